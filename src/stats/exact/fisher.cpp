@@ -91,11 +91,13 @@ struct fisher_keynode {
     fisher_keynode* next;
 };
 
-// The bounds of a child node, computed once per stage.
+// The bounds of a child node, computed once per stage, with the child's
+// node in the stage being built once it has one.
 struct fisher_cache {
     uint64_t key;
     double upper, lower;
     fisher_cache* next;
+    fisher_keynode* node;
 };
 
 // Records handed out from chunks of PER_CHUNK, at most 10 chunks per unit
@@ -169,7 +171,11 @@ struct fisher_net {
     fisher_pool<fisher_cache, 30000> cache_pool;
     fisher_keynode* table[2][NBUCKET];
     int lo[2] = {NBUCKET, NBUCKET}, hi[2] = {0, 0};
-    fisher_cache* cache[NBUCKET];
+    // The cache's buckets: a power of two of them, at least as many as
+    // records, so that a lookup meets about one record.
+    std::vector<fisher_cache*> cache;
+    size_t cached = 0;
+    int cache_bits = 14;
     uint64_t radix[2] = {0, 0};
     int build = 1;  // the parity being built
     int32_t count = 0, millions = 0;
@@ -179,7 +185,6 @@ struct fisher_net {
     {
         units = u;
         std::fill(&table[0][0], &table[0][0] + 2 * NBUCKET, nullptr);
-        std::fill(cache, cache + NBUCKET, nullptr);
         for (int p = 0; p < 2; ++p) {
             if (int32_t rc = keys[p].init(u)) return rc;
             if (int32_t rc = past[p].init(u)) return rc;
@@ -187,6 +192,7 @@ struct fisher_net {
         if (int32_t rc = cache_pool.init(u)) return rc;
         try {
             stack.reserve(1024);
+            cache.assign(size_t{1} << cache_bits, nullptr);
         } catch (const std::bad_alloc&) {
             return err_rc(909);
         }
@@ -218,14 +224,23 @@ struct fisher_net {
         return p;
     }
 
-    // Adds f paths of past value m to the node key of the stage being built.
-    int32_t stat_fisher_past_add(uint64_t key, uint64_t f, double m)
+    // The link that holds (or is to hold) the node key in the stage being
+    // built: its bucket's chain is followed to it, or to its end.
+    fisher_keynode** find_key(uint64_t key)
     {
         const int b = static_cast<int>(key % NBUCKET);
         lo[build] = std::min(lo[build], b);
         hi[build] = std::max(hi[build], b);
         fisher_keynode** link = &table[build][b];
         while (*link != nullptr && (*link)->key != key) link = &(*link)->next;
+        return link;
+    }
+
+    // Adds f paths of past value m to the node at link (made there, ending
+    // its chain, when there is none): to the past value within the
+    // tolerance, else as a new past value.
+    int32_t stat_fisher_past_add(fisher_keynode** link, uint64_t key, uint64_t f, double m)
+    {
         int32_t rc = 0;
         if (*link == nullptr) {
             fisher_keynode* kn = keys[build].take(&rc);
@@ -235,7 +250,13 @@ struct fisher_net {
             kn->root = new_past(m, f, &rc);
             return rc;
         }
-        fisher_pastnode* p = (*link)->root;
+        return stat_fisher_tree_add(*link, f, m);
+    }
+
+    int32_t stat_fisher_tree_add(fisher_keynode* kn, uint64_t f, double m)
+    {
+        int32_t rc = 0;
+        fisher_pastnode* p = kn->root;
         for (;;) {
             const double d = std::fabs(p->value - m);
             const bool close = std::fabs(p->value) <= EPS ? d < 100 * EPS : d < 100 * EPS * std::fabs(p->value);
@@ -252,62 +273,138 @@ struct fisher_net {
         }
     }
 
-    // The bounds of the child key, from the cache or computed and cached.
-    int32_t child_bounds(uint64_t key, const int* s, const int* later, int m, double s_later, double* u, double* l)
+    size_t cache_slot(uint64_t key) const { return static_cast<size_t>((key * 0x9E3779B97F4A7C15ULL) >> (64 - cache_bits)); }
+
+    // Doubles the cache's buckets and rechains its records.
+    int32_t cache_grow()
     {
-        fisher_cache** link = &cache[key % NBUCKET];
-        for (fisher_cache* c = *link; c != nullptr; c = c->next)
+        std::vector<fisher_cache*> old;
+        try {
+            old.assign(cache.size() * 2, nullptr);
+        } catch (const std::bad_alloc&) {
+            return err_rc(909);
+        }
+        old.swap(cache);
+        ++cache_bits;
+        for (fisher_cache* c : old)
+            while (c != nullptr) {
+                fisher_cache* next = c->next;
+                fisher_cache*& head = cache[cache_slot(c->key)];
+                c->next = head;
+                head = c;
+                c = next;
+            }
+        return 0;
+    }
+
+    // The bounds of the child key, from the cache or computed and cached.
+    int32_t child_bounds(uint64_t key, const int* s, const int* later, int m, double s_later, fisher_cache** out)
+    {
+        for (fisher_cache* c = cache[cache_slot(key)]; c != nullptr; c = c->next)
             if (c->key == key) {
-                *u = c->upper;
-                *l = c->lower;
+                *out = c;
                 return 0;
             }
         const fisher_margins mg{s, rows, later, m};
-        *u = stat_fisher_upper_bound(*lf, mg, s_later);
+        const double u = stat_fisher_upper_bound(*lf, mg, s_later);
+        double l;
         if (m >= 4) {
-            *l = FISHER_NO_BOUND;
+            l = FISHER_NO_BOUND;
         } else {
             bool equal = true;
             for (int j = 1; j < m; ++j) equal = equal && later[j] == later[0];
             double best;
             if (equal || rows * m > 25)
-                *l = stat_fisher_lower_quick(*lf, mg);
+                l = stat_fisher_lower_quick(*lf, mg);
             else
-                *l = stat_fisher_lower_search(*lf, mg, 0.0, &best) ? s_later + best : FISHER_NO_BOUND;
+                l = stat_fisher_lower_search(*lf, mg, 0.0, &best) ? s_later + best : FISHER_NO_BOUND;
         }
         int32_t rc = 0;
         fisher_cache* c = cache_pool.take(&rc);
         if (c == nullptr) return rc;
-        *c = fisher_cache{key, *u, *l, *link};
-        *link = c;
+        if (++cached > cache.size())
+            if ((rc = cache_grow()) != 0) return rc;
+        fisher_cache*& head = cache[cache_slot(key)];
+        *c = fisher_cache{key, u, l, head, nullptr};
+        head = c;
+        *out = c;
         return 0;
     }
 
-    // Walks a node's past values for one child: the paths whose every
-    // completion is less probable than the observed table are counted, the
-    // others passed on to the child unless none of their completions can
-    // count.
-    int32_t stat_fisher_visit(fisher_pastnode* root, bool has_key, uint64_t key, bool flag, double f, double g, double u, double l)
+    // The past values of the node being expanded, ascending, each with
+    // pre = sum over it and the values before it of freq * exp(value - its
+    // value): the paths below any threshold are counted with one exp.
+    struct past_item {
+        double value;
+        uint64_t freq;
+        double pre;
+    };
+    std::vector<past_item> items;
+
+    // Copies a node's tree of past values into items, in order.
+    int32_t flatten(fisher_pastnode* root)
     {
+        items.clear();
         stack.clear();
-        stack.push_back(root);
-        while (!stack.empty()) {
-            fisher_pastnode* p = stack.back();
-            stack.pop_back();
+        try {
+            for (fisher_pastnode* p = root; p != nullptr || !stack.empty();) {
+                for (; p != nullptr; p = p->smaller) stack.push_back(p);
+                p = stack.back();
+                stack.pop_back();
+                const double f = static_cast<double>(p->freq);
+                const double pre = items.empty() ? f : items.back().pre * std::exp(items.back().value - p->value) + f;
+                items.push_back(past_item{p->value, p->freq, pre});
+                p = p->greater;
+            }
+        } catch (const std::bad_alloc&) {
+            return err_rc(909);
+        }
+        return 0;
+    }
+
+    // The node's past values for one child, whose column adds f and whose
+    // completions add between l and u (g over all of them): the paths for
+    // which every completion is less probable than the observed table are
+    // counted, the others passed on to the child unless (with flag) none of
+    // their completions can count. Both sets are ranges of the sorted
+    // values; the values passed on go in halving order, so that the
+    // child's tree stays shallow.
+    int32_t stat_fisher_visit(fisher_cache* child, bool flag, double f, double g, double u, double l)
+    {
+        const double t = t_obs;
+        const past_item* first = items.data();
+        const past_item* last = first + items.size();
+        const past_item* counted = std::partition_point(first, last, [&](const past_item& it) { return t > (it.value + f) + u; });
+        if (counted != first) {
+            const past_item& top = counted[-1];
+            add_p(top.pre * std::exp(((top.value + f) + g) - k_const));
+        }
+        util_poll_tick();
+        if (break_flag) return break_flag;
+        if (child == nullptr) return 0;
+        const past_item* kept = last;
+        if (flag) kept = std::partition_point(counted, last, [&](const past_item& it) { return !(t <= (it.value + f) + l); });
+        struct span {
+            const past_item *lo, *hi;
+        };
+        span todo[2 * 64];
+        int n = 0;
+        todo[n++] = span{counted, kept};
+        while (n > 0) {
+            const span sp = todo[--n];
+            if (sp.lo >= sp.hi) continue;
+            const past_item* mid = sp.lo + (sp.hi - sp.lo) / 2;
+            if (child->node == nullptr) {
+                fisher_keynode** link = find_key(child->key);
+                if (int32_t rc = stat_fisher_past_add(link, child->key, mid->freq, mid->value + f)) return rc;
+                child->node = *link;
+            } else if (int32_t rc = stat_fisher_tree_add(child->node, mid->freq, mid->value + f)) {
+                return rc;
+            }
             util_poll_tick();
             if (break_flag) return break_flag;
-            const double m = p->value + f;
-            if (t_obs > m + u) {
-                add_p(std::exp(m + g - k_const) * static_cast<double>(p->freq));
-            } else if (!has_key) {
-                // The completion is fixed: no larger past value can count.
-                if (p->smaller != nullptr) stack.push_back(p->smaller);
-                continue;
-            } else if (!(flag && t_obs <= m + l)) {
-                if (int32_t rc = stat_fisher_past_add(key, p->freq, m)) return rc;
-            }
-            if (p->greater != nullptr) stack.push_back(p->greater);
-            if (p->smaller != nullptr) stack.push_back(p->smaller);
+            todo[n++] = span{mid + 1, sp.hi};
+            todo[n++] = span{sp.lo, mid};
         }
         return 0;
     }
@@ -323,7 +420,7 @@ struct fisher_net {
         double s_later;    // sum of ln(c_j!) over the later columns
     };
 
-    int32_t stat_fisher_expand(const int* v, fisher_pastnode* root, const stage_ctx& sc)
+    int32_t stat_fisher_expand(const int* v, const stage_ctx& sc)
     {
         const fisher_lnfact& lnf = *lf;
         const int r = rows;
@@ -360,7 +457,7 @@ struct fisher_net {
                 const double f = lnf(sc.c) - pf[r], g = sc.a0 - pg[r];
                 int32_t rc;
                 if (sc.m < 2) {
-                    rc = stat_fisher_visit(root, false, 0, false, f, g, g, g);
+                    rc = stat_fisher_visit(nullptr, false, f, g, g, g);
                 } else {
                     for (int i = 0; i < r; ++i) {
                         int k = i;
@@ -368,10 +465,10 @@ struct fisher_net {
                         sorted[k] = s[i];
                     }
                     uint64_t key;
-                    double u, l;
+                    fisher_cache* child = nullptr;
                     if ((rc = stat_fisher_key(sorted, r, radix[build], &key)) != 0) return rc;
-                    if ((rc = child_bounds(key, sorted, sc.later, sc.m, sc.s_later, &u, &l)) != 0) return rc;
-                    rc = stat_fisher_visit(root, true, key, sc.m < 4, f, g, u, l);
+                    if ((rc = child_bounds(key, sorted, sc.later, sc.m, sc.s_later, &child)) != 0) return rc;
+                    rc = stat_fisher_visit(child, sc.m < 4, f, g, child->upper, child->lower);
                 }
                 if (rc) return rc;
             }
@@ -390,7 +487,8 @@ struct fisher_net {
         past[build].stat_fisher_pool_reset();
         cache_pool.stat_fisher_pool_reset();
         std::fill(table[build], table[build] + NBUCKET, nullptr);
-        std::fill(cache, cache + NBUCKET, nullptr);
+        std::fill(cache.begin(), cache.end(), nullptr);
+        cached = 0;
         lo[build] = NBUCKET;
         hi[build] = 0;
         count = millions = 0;
@@ -489,7 +587,7 @@ int32_t stat_fisher_exact_rxc(int32_t* t, int nr, int nc, int32_t exact_units, b
     uint64_t key;
     if (int32_t rc = stat_fisher_key(rowt, nr, net.radix[0], &key)) return rc;
     net.build = 0;
-    if (int32_t rc = net.stat_fisher_past_add(key, 1, 0)) return rc;
+    if (int32_t rc = net.stat_fisher_past_add(net.find_key(key), key, 1, 0)) return rc;
     double v_obs = 0;
     for (int j = 0; j < nc; ++j) v_obs += lf(t[nr * TAB_STRIDE + j]);
     for (int i = 0; i < nr; ++i)
@@ -530,7 +628,8 @@ int32_t stat_fisher_exact_rxc(int32_t* t, int nr, int nc, int32_t exact_units, b
         for (int b = net.lo[rd]; b <= net.hi[rd]; ++b)
             for (fisher_keynode* kn = net.table[rd][b]; kn != nullptr; kn = kn->next) {
                 decode_key(kn->key, nr, read_radix, v);
-                if (int32_t rc = net.stat_fisher_expand(v, kn->root, sc)) return rc;
+                if (int32_t rc = net.flatten(kn->root)) return rc;
+                if (int32_t rc = net.stat_fisher_expand(v, sc)) return rc;
                 util_poll_tick();
                 if (break_flag) return break_flag;
             }
