@@ -7,6 +7,9 @@
 #include <utility>
 #include <vector>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include "core/errors.h"
 #include "core/events.h"
 #include "core/missing.h"
@@ -75,19 +78,21 @@ void decode_key(uint64_t key, int n, uint64_t radix, int* digits)
 }
 
 // The distinct past values of the partial paths reaching a node, in a
-// search tree by value, each with the number of paths that have it.
+// search tree by value, each with the number of paths that have it. The
+// tree's records hold the value and the children by their place in the
+// pool (0 for none), 16 bytes that a search reads in one cache line; the
+// numbers of paths sit in a pool of their own at the same places.
 struct fisher_pastnode {
     double value;
-    uint64_t freq;
-    fisher_pastnode* greater;
-    fisher_pastnode* smaller;  // values smaller or equal
+    uint32_t greater;
+    uint32_t smaller;  // values smaller or equal
 };
 
 // A node of a stage: its key (the sorted remaining row totals) and its tree
 // of past values, chained with the other keys of its bucket.
 struct fisher_keynode {
     uint64_t key;
-    fisher_pastnode* root;
+    uint32_t root;
     fisher_keynode* next;
 };
 
@@ -157,6 +162,80 @@ private:
     int32_t units_ = 1;
 };
 
+// The same for the past values, whose records are found by their place:
+// the chunks lie in one reserved range of addresses, committed as they are
+// needed, so that a place is a plain index. Each chunk starts at a
+// multiple of stride records, a whole number of pages for records of 8
+// and 16 bytes, so that two arenas give their records the same places.
+template <class T>
+class fisher_arena {
+public:
+    static constexpr size_t PER_CHUNK = 75000;
+
+    static size_t stride()
+    {
+        const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+        const size_t unit = std::max<size_t>(page / 8, 1);
+        return (PER_CHUNK + unit - 1) / unit * unit;
+    }
+    // Reserves room for the chunks exact(#) allows and commits the first.
+    int32_t init(int32_t units)
+    {
+        units_ = units;
+        stride_ = stride();
+        bytes_ = stride_ * sizeof(T) * 10 * static_cast<size_t>(units);
+        void* p = mmap(nullptr, bytes_, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+        if (p == MAP_FAILED) return err_rc(909);
+        base_ = static_cast<T*>(p);
+        return stat_fisher_pool_grow();
+    }
+    ~fisher_arena()
+    {
+        if (base_ != nullptr) munmap(base_, bytes_);
+    }
+    // The place of a new record (0 is taken first, and means none), or 0
+    // with *rc set (910 or 909 after its message).
+    uint32_t take(int32_t* rc)
+    {
+        if (pos_ == PER_CHUNK) {
+            if ((*rc = stat_fisher_pool_grow()) != 0) return 0;
+        }
+        return static_cast<uint32_t>((chunks_ - 1) * stride_ + pos_++);
+    }
+    T& at(uint32_t i) { return base_[i]; }
+    void stat_fisher_pool_reset()
+    {
+        if (chunks_ > 1) {
+            char* rest = reinterpret_cast<char*>(base_ + stride_);
+            const size_t n = (chunks_ - 1) * stride_ * sizeof(T);
+            madvise(rest, n, MADV_DONTNEED);
+            mprotect(rest, n, PROT_NONE);
+            chunks_ = 1;
+        }
+        cap_ = 10;
+        pos_ = 0;
+    }
+
+private:
+    int32_t stat_fisher_pool_grow()
+    {
+        if (chunks_ == cap_) {
+            if (cap_ >= 10 * static_cast<size_t>(units_)) return pool_limit(units_);
+            cap_ += 10;
+        }
+        if (mprotect(base_ + chunks_ * stride_, stride_ * sizeof(T), PROT_READ | PROT_WRITE) != 0) return err_rc(909);
+        ++chunks_;
+        pos_ = 0;
+        return 0;
+    }
+
+    T* base_ = nullptr;
+    size_t bytes_ = 0, stride_ = 0;
+    size_t chunks_ = 0, cap_ = 10;
+    size_t pos_ = PER_CHUNK;
+    int32_t units_ = 1;
+};
+
 // The network of one test: two stage tables that alternate, the one being
 // read and the one being built, with their pools and the bound cache.
 struct fisher_net {
@@ -167,7 +246,8 @@ struct fisher_net {
     double t_obs = 0, k_const = 0;
     double sum = 0, comp = 0;
     fisher_pool<fisher_keynode, 15000> keys[2];
-    fisher_pool<fisher_pastnode, 75000> past[2];
+    fisher_arena<fisher_pastnode> past[2];
+    fisher_arena<uint64_t> freqs[2];
     fisher_pool<fisher_cache, 30000> cache_pool;
     fisher_keynode* table[2][NBUCKET];
     int lo[2] = {NBUCKET, NBUCKET}, hi[2] = {0, 0};
@@ -179,7 +259,7 @@ struct fisher_net {
     uint64_t radix[2] = {0, 0};
     int build = 1;  // the parity being built
     int32_t count = 0, millions = 0;
-    std::vector<fisher_pastnode*> stack;
+    std::vector<uint32_t> stack;
 
     int32_t init(int32_t u)
     {
@@ -188,6 +268,10 @@ struct fisher_net {
         for (int p = 0; p < 2; ++p) {
             if (int32_t rc = keys[p].init(u)) return rc;
             if (int32_t rc = past[p].init(u)) return rc;
+            if (int32_t rc = freqs[p].init(u)) return rc;
+            int32_t rc = 0;
+            past[p].take(&rc);  // place 0 means no child
+            freqs[p].take(&rc);
         }
         if (int32_t rc = cache_pool.init(u)) return rc;
         try {
@@ -215,13 +299,14 @@ struct fisher_net {
         if (log) out_ovtxf("{col 11}exceeding %dx10^6 enumerations\n", millions);
     }
 
-    fisher_pastnode* new_past(double m, uint64_t f, int32_t* rc)
+    uint32_t new_past(double m, uint64_t f, int32_t* rc)
     {
-        fisher_pastnode* p = past[build].take(rc);
-        if (p == nullptr) return nullptr;
-        *p = fisher_pastnode{m, f, nullptr, nullptr};
+        const uint32_t i = past[build].take(rc);
+        if (i == 0 || freqs[build].take(rc) == 0) return 0;
+        past[build].at(i) = fisher_pastnode{m, 0, 0};
+        freqs[build].at(i) = f;
         enumerated();
-        return p;
+        return i;
     }
 
     // The link that holds (or is to hold) the node key in the stage being
@@ -245,7 +330,7 @@ struct fisher_net {
         if (*link == nullptr) {
             fisher_keynode* kn = keys[build].take(&rc);
             if (kn == nullptr) return rc;
-            *kn = fisher_keynode{key, nullptr, nullptr};
+            *kn = fisher_keynode{key, 0, nullptr};
             *link = kn;
             kn->root = new_past(m, f, &rc);
             return rc;
@@ -256,20 +341,26 @@ struct fisher_net {
     int32_t stat_fisher_tree_add(fisher_keynode* kn, uint64_t f, double m)
     {
         int32_t rc = 0;
-        fisher_pastnode* p = kn->root;
+        auto& pool = past[build];
+        uint32_t at = kn->root;
+        fisher_pastnode* p = &pool.at(at);
         for (;;) {
             const double d = std::fabs(p->value - m);
             const bool close = std::fabs(p->value) <= EPS ? d < 100 * EPS : d < 100 * EPS * std::fabs(p->value);
             if (close) {
-                if (__builtin_add_overflow(p->freq, f, &p->freq)) return overflow("integer overflow due to large frequencies\n");
+                uint64_t& n = freqs[build].at(static_cast<uint32_t>(at));
+                if (__builtin_add_overflow(n, f, &n)) return overflow("integer overflow due to large frequencies\n");
                 return 0;
             }
-            fisher_pastnode** child = m > p->value ? &p->greater : &p->smaller;
-            if (*child == nullptr) {
-                *child = new_past(m, f, &rc);
-                return rc;
+            uint32_t* child = m > p->value ? &p->greater : &p->smaller;
+            if (*child == 0) {
+                const uint32_t i = new_past(m, f, &rc);
+                if (i == 0) return rc;
+                *child = i;  // p stays valid: chunks never move
+                return 0;
             }
-            p = *child;
+            at = *child;
+            p = &pool.at(at);
         }
     }
 
@@ -342,19 +433,21 @@ struct fisher_net {
     std::vector<past_item> items;
 
     // Copies a node's tree of past values into items, in order.
-    int32_t flatten(fisher_pastnode* root)
+    int32_t flatten(uint32_t root)
     {
+        auto& pool = past[1 - build];
         items.clear();
         stack.clear();
         try {
-            for (fisher_pastnode* p = root; p != nullptr || !stack.empty();) {
-                for (; p != nullptr; p = p->smaller) stack.push_back(p);
-                p = stack.back();
+            for (uint32_t i = root; i != 0 || !stack.empty();) {
+                for (; i != 0; i = pool.at(i).smaller) stack.push_back(i);
+                const fisher_pastnode& p = pool.at(stack.back());
+                const uint64_t n = freqs[1 - build].at(stack.back());
                 stack.pop_back();
-                const double f = static_cast<double>(p->freq);
-                const double pre = items.empty() ? f : items.back().pre * std::exp(items.back().value - p->value) + f;
-                items.push_back(past_item{p->value, p->freq, pre});
-                p = p->greater;
+                const double f = static_cast<double>(n);
+                const double pre = items.empty() ? f : items.back().pre * std::exp(items.back().value - p.value) + f;
+                items.push_back(past_item{p.value, n, pre});
+                i = p.greater;
             }
         } catch (const std::bad_alloc&) {
             return err_rc(909);
@@ -485,6 +578,10 @@ struct fisher_net {
         build = 1 - build;
         keys[build].stat_fisher_pool_reset();
         past[build].stat_fisher_pool_reset();
+        freqs[build].stat_fisher_pool_reset();
+        int32_t rc = 0;
+        past[build].take(&rc);
+        freqs[build].take(&rc);
         cache_pool.stat_fisher_pool_reset();
         std::fill(table[build], table[build] + NBUCKET, nullptr);
         std::fill(cache.begin(), cache.end(), nullptr);
