@@ -32,6 +32,13 @@ double stat_fisher_lnchoose(const fisher_lnfact& lf, int n, int a, int b)
     return r < 0 ? 0 : r;
 }
 
+// Whether past value m is within the tolerance of the stored value v.
+bool close_to(double v, double m)
+{
+    const double d = std::fabs(v - m);
+    return std::fabs(v) <= EPS ? d < 100 * EPS : d < 100 * EPS * std::fabs(v);
+}
+
 int32_t overflow(const char* what)
 {
     out_newline();
@@ -261,6 +268,16 @@ struct fisher_net {
     int32_t count = 0, millions = 0;
     std::vector<uint32_t> stack;
 
+    // The past values of the node being expanded, ascending, each with
+    // pre = sum over it and the values before it of freq * exp(value - its
+    // value): the paths below any threshold are counted with one exp.
+    struct past_item {
+        double value;
+        uint64_t freq;
+        double pre;
+    };
+    std::vector<past_item> items;
+
     int32_t init(int32_t u)
     {
         units = u;
@@ -345,9 +362,7 @@ struct fisher_net {
         uint32_t at = kn->root;
         fisher_pastnode* p = &pool.at(at);
         for (;;) {
-            const double d = std::fabs(p->value - m);
-            const bool close = std::fabs(p->value) <= EPS ? d < 100 * EPS : d < 100 * EPS * std::fabs(p->value);
-            if (close) {
+            if (close_to(p->value, m)) {
                 uint64_t& n = freqs[build].at(static_cast<uint32_t>(at));
                 if (__builtin_add_overflow(n, f, &n)) return overflow("integer overflow due to large frequencies\n");
                 return 0;
@@ -361,6 +376,101 @@ struct fisher_net {
             }
             at = *child;
             p = &pool.at(at);
+        }
+    }
+
+    int32_t add_freq(uint32_t at, uint64_t f)
+    {
+        uint64_t& n = freqs[build].at(at);
+        if (__builtin_add_overflow(n, f, &n)) return overflow("integer overflow due to large frequencies\n");
+        return 0;
+    }
+
+    // New past values, ascending and apart, as a balanced subtree whose
+    // root goes to *slot.
+    struct run_item {
+        double value;
+        uint64_t freq;
+    };
+    std::vector<run_item> run;
+
+    int32_t build_run(size_t lo, size_t hi, uint32_t* slot)
+    {
+        if (lo >= hi) return 0;
+        const size_t mid = lo + (hi - lo) / 2;
+        int32_t rc = 0;
+        const uint32_t i = new_past(run[mid].value, run[mid].freq, &rc);
+        if (i == 0) return rc;
+        *slot = i;
+        if ((rc = build_run(lo, mid, &past[build].at(i).smaller)) != 0) return rc;
+        return build_run(mid + 1, hi, &past[build].at(i).greater);
+    }
+
+    // Adds the paths of [lo, hi) (ascending past values of the node being
+    // read, each shifted by f) to the child kn, as each would be added on
+    // its own: a value joins a stored one within the tolerance, else it
+    // goes to the free place between its stored neighbours. The walk goes
+    // through the child's tree in order, seeking past the stored values no
+    // new one falls near, and the new values of each gap go in as one
+    // balanced subtree.
+    int32_t stat_fisher_merge_span(fisher_keynode* kn, const past_item* lo, const past_item* hi, double f)
+    {
+        auto& pool = past[build];
+        std::vector<uint32_t>& succ = stack;  // stored values above the gap, nearest last
+        succ.clear();
+        uint32_t prev = 0;  // the stored value below the gap
+        uint32_t cur = kn->root;
+        const past_item* it = lo;
+        int32_t rc = 0;
+        try {
+            for (;;) {
+                // Seek the gap of the next new value below cur.
+                const double m0 = it->value + f;
+                while (cur != 0) {
+                    const fisher_pastnode& x = pool.at(cur);
+                    if (m0 > x.value) {
+                        prev = cur;
+                        cur = x.greater;
+                    } else {
+                        succ.push_back(cur);
+                        cur = x.smaller;
+                    }
+                }
+                const uint32_t next = succ.empty() ? 0 : succ.back();
+                const double pv = prev != 0 ? pool.at(prev).value : 0, nv = next != 0 ? pool.at(next).value : 0;
+                run.clear();
+                for (; it < hi; ++it) {
+                    const double m = it->value + f;
+                    if (next != 0 && m > nv) break;
+                    if (prev != 0 && close_to(pv, m)) {
+                        rc = add_freq(prev, it->freq);
+                    } else if (next != 0 && close_to(nv, m)) {
+                        rc = add_freq(next, it->freq);
+                    } else if (!run.empty() && close_to(run.back().value, m)) {
+                        if (__builtin_add_overflow(run.back().freq, it->freq, &run.back().freq))
+                            rc = overflow("integer overflow due to large frequencies\n");
+                    } else {
+                        run.push_back(run_item{m, it->freq});
+                    }
+                    if (rc) return rc;
+                    util_poll_tick();
+                    if (break_flag) return break_flag;
+                }
+                if (!run.empty()) {
+                    uint32_t* slot = &kn->root;
+                    if (prev != 0 && pool.at(prev).greater == 0)
+                        slot = &pool.at(prev).greater;
+                    else if (next != 0)
+                        slot = &pool.at(next).smaller;
+                    if ((rc = build_run(0, run.size(), slot)) != 0) return rc;
+                }
+                if (it == hi || next == 0) return 0;
+                succ.pop_back();
+                prev = next;
+                cur = pool.at(next).greater;
+            }
+        } catch (const std::bad_alloc&) {
+            return err_rc(909);
         }
     }
 
@@ -422,15 +532,6 @@ struct fisher_net {
         return 0;
     }
 
-    // The past values of the node being expanded, ascending, each with
-    // pre = sum over it and the values before it of freq * exp(value - its
-    // value): the paths below any threshold are counted with one exp.
-    struct past_item {
-        double value;
-        uint64_t freq;
-        double pre;
-    };
-    std::vector<past_item> items;
 
     // Copies a node's tree of past values into items, in order.
     int32_t flatten(uint32_t root)
@@ -477,29 +578,17 @@ struct fisher_net {
         if (child == nullptr) return 0;
         const past_item* kept = last;
         if (flag) kept = std::partition_point(counted, last, [&](const past_item& it) { return !(t <= (it.value + f) + l); });
-        struct span {
-            const past_item *lo, *hi;
-        };
-        span todo[2 * 64];
-        int n = 0;
-        todo[n++] = span{counted, kept};
-        while (n > 0) {
-            const span sp = todo[--n];
-            if (sp.lo >= sp.hi) continue;
-            const past_item* mid = sp.lo + (sp.hi - sp.lo) / 2;
-            if (child->node == nullptr) {
-                fisher_keynode** link = find_key(child->key);
-                if (int32_t rc = stat_fisher_past_add(link, child->key, mid->freq, mid->value + f)) return rc;
-                child->node = *link;
-            } else if (int32_t rc = stat_fisher_tree_add(child->node, mid->freq, mid->value + f)) {
-                return rc;
-            }
-            util_poll_tick();
-            if (break_flag) return break_flag;
-            todo[n++] = span{mid + 1, sp.hi};
-            todo[n++] = span{sp.lo, mid};
+        if (counted == kept) return 0;
+        if (child->node == nullptr) {
+            fisher_keynode** link = find_key(child->key);
+            int32_t rc = 0;
+            fisher_keynode* kn = keys[build].take(&rc);
+            if (kn == nullptr) return rc;
+            *kn = fisher_keynode{child->key, 0, nullptr};
+            *link = kn;
+            child->node = kn;
         }
-        return 0;
+        return stat_fisher_merge_span(child->node, counted, kept, f);
     }
 
     // The children of one node: every way to fill the current column
