@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "core/events.h"
+#include "core/hooks.h"
 #include "core/results.h"
 #include "stats/exact/fisher_bounds.h"
 #include "stats/tab_assoc.h"
@@ -225,6 +227,54 @@ TEST(FisherBounds, BracketEveryCompletion)
     // The searches must have answered, or the comparisons above test little.
     EXPECT_GT(searched_upper, 300);
     EXPECT_GT(searched_lower, 300);
+}
+
+// Two rows over many unequal columns: the exact search runs out of fills
+// before it can tell its best is the largest, so that best (below the
+// largest) must not be taken for a bound; the quick bound is.
+TEST(FisherBounds, SearchThatGivesUpLeavesTheQuickBound)
+{
+    fisher_lnfact lf;
+    lf.build(400);
+    const int rows[] = {184, 202};
+    const int cols[] = {14, 15, 15, 16, 17, 17, 19, 19, 20, 21, 21, 21, 22, 22, 23, 23, 25, 28, 28};
+    const fisher_margins mg{rows, 2, cols, 19};
+    double s = 0;
+    for (int c : cols) s += lf(c);
+    double best;
+    EXPECT_FALSE(stat_fisher_upper_search(lf, mg, &best));
+    EXPECT_EQ(stat_fisher_upper_bound(lf, mg, s), stat_fisher_upper_quick(lf, mg));
+}
+
+// Break part-way through the network: its code comes back, nothing is
+// posted, and the next test starts clean.
+int fx_pumps = 0;
+void fx_pump_then_break()
+{
+    if (++fx_pumps == 40) break_flag = 1;
+}
+
+TEST(FisherExact, BreakEndsTheTestAndPostsNothing)
+{
+    const std::vector<std::vector<int>> t = {{3, 1, 4, 1}, {5, 2, 6, 5}, {3, 5, 8, 9}};
+    const auto saved_pump = gui_hooks.pump_events;
+    const int64_t saved_time = polltime;
+    const int32_t saved_every = poll_every_fast;
+    gui_hooks.pump_events = fx_pump_then_break;
+    polltime = 0;
+    poll_every_fast = 1;
+    fx_pumps = 0;
+    double p;
+    EXPECT_EQ(network_p(t, 1, &p), 1);
+    EXPECT_EQ(p, -1);  // nothing posted
+    EXPECT_GE(fx_pumps, 40);
+    break_flag = 0;
+    gui_hooks.pump_events = saved_pump;
+    polltime = saved_time;
+    poll_every_fast = saved_every;
+    ASSERT_EQ(network_p(t, 1, &p), 0);
+    const double want = brute_p(t);
+    EXPECT_NEAR(p, want, 1e-10 * want);
 }
 
 }  // namespace
