@@ -32,6 +32,9 @@ double stat_fisher_lnchoose(const fisher_lnfact& lf, int n, int a, int b)
     return r < 0 ? 0 : r;
 }
 
+// Sorts [lo, hi) ascending in place.
+void stat_fisher_isort(int* lo, int* hi) { std::sort(lo, hi); }
+
 // Whether past value m is within the tolerance of the stored value v.
 bool close_to(double v, double m)
 {
@@ -316,7 +319,7 @@ struct fisher_net {
         if (log) out_ovtxf("{col 11}exceeding %dx10^6 enumerations\n", millions);
     }
 
-    uint32_t new_past(double m, uint64_t f, int32_t* rc)
+    uint32_t stat_fisher_past_new(double m, uint64_t f, int32_t* rc)
     {
         const uint32_t i = past[build].take(rc);
         if (i == 0 || freqs[build].take(rc) == 0) return 0;
@@ -338,45 +341,26 @@ struct fisher_net {
         return link;
     }
 
-    // Adds f paths of past value m to the node at link (made there, ending
-    // its chain, when there is none): to the past value within the
-    // tolerance, else as a new past value.
-    int32_t stat_fisher_past_add(fisher_keynode** link, uint64_t key, uint64_t f, double m)
+    // A new node for key, ending the chain at link, with no past values.
+    fisher_keynode* stat_fisher_keynode_new(fisher_keynode** link, uint64_t key, int32_t* rc)
     {
-        int32_t rc = 0;
-        if (*link == nullptr) {
-            fisher_keynode* kn = keys[build].take(&rc);
-            if (kn == nullptr) return rc;
-            *kn = fisher_keynode{key, 0, nullptr};
-            *link = kn;
-            kn->root = new_past(m, f, &rc);
-            return rc;
-        }
-        return stat_fisher_tree_add(*link, f, m);
+        fisher_keynode* kn = keys[build].take(rc);
+        if (kn == nullptr) return nullptr;
+        *kn = fisher_keynode{key, 0, nullptr};
+        *link = kn;
+        return kn;
     }
 
-    int32_t stat_fisher_tree_add(fisher_keynode* kn, uint64_t f, double m)
+    // Adds f paths of past value m to the node key of the stage being
+    // built, made when there is none.
+    int32_t stat_fisher_past_add(uint64_t key, uint64_t f, double m)
     {
+        fisher_keynode** link = find_key(key);
         int32_t rc = 0;
-        auto& pool = past[build];
-        uint32_t at = kn->root;
-        fisher_pastnode* p = &pool.at(at);
-        for (;;) {
-            if (close_to(p->value, m)) {
-                uint64_t& n = freqs[build].at(static_cast<uint32_t>(at));
-                if (__builtin_add_overflow(n, f, &n)) return overflow("integer overflow due to large frequencies\n");
-                return 0;
-            }
-            uint32_t* child = m > p->value ? &p->greater : &p->smaller;
-            if (*child == 0) {
-                const uint32_t i = new_past(m, f, &rc);
-                if (i == 0) return rc;
-                *child = i;  // p stays valid: chunks never move
-                return 0;
-            }
-            at = *child;
-            p = &pool.at(at);
-        }
+        fisher_keynode* kn = *link != nullptr ? *link : stat_fisher_keynode_new(link, key, &rc);
+        if (kn == nullptr) return rc;
+        const past_item one{m, f, 0};
+        return stat_fisher_merge_span(kn, &one, &one + 1, 0.0);
     }
 
     int32_t add_freq(uint32_t at, uint64_t f)
@@ -399,7 +383,7 @@ struct fisher_net {
         if (lo >= hi) return 0;
         const size_t mid = lo + (hi - lo) / 2;
         int32_t rc = 0;
-        const uint32_t i = new_past(run[mid].value, run[mid].freq, &rc);
+        const uint32_t i = stat_fisher_past_new(run[mid].value, run[mid].freq, &rc);
         if (i == 0) return rc;
         *slot = i;
         if ((rc = build_run(lo, mid, &past[build].at(i).smaller)) != 0) return rc;
@@ -520,6 +504,11 @@ struct fisher_net {
             else
                 l = stat_fisher_lower_search(*lf, mg, 0.0, &best) ? s_later + best : FISHER_NO_BOUND;
         }
+        return stat_fisher_cache_new(key, u, l, out);
+    }
+
+    int32_t stat_fisher_cache_new(uint64_t key, double u, double l, fisher_cache** out)
+    {
         int32_t rc = 0;
         fisher_cache* c = cache_pool.take(&rc);
         if (c == nullptr) return rc;
@@ -580,13 +569,9 @@ struct fisher_net {
         if (flag) kept = std::partition_point(counted, last, [&](const past_item& it) { return !(t <= (it.value + f) + l); });
         if (counted == kept) return 0;
         if (child->node == nullptr) {
-            fisher_keynode** link = find_key(child->key);
             int32_t rc = 0;
-            fisher_keynode* kn = keys[build].take(&rc);
-            if (kn == nullptr) return rc;
-            *kn = fisher_keynode{child->key, 0, nullptr};
-            *link = kn;
-            child->node = kn;
+            child->node = stat_fisher_keynode_new(find_key(child->key), child->key, &rc);
+            if (child->node == nullptr) return rc;
         }
         return stat_fisher_merge_span(child->node, counted, kept, f);
     }
@@ -641,11 +626,8 @@ struct fisher_net {
                 if (sc.m < 2) {
                     rc = stat_fisher_visit(nullptr, false, f, g, g, g);
                 } else {
-                    for (int i = 0; i < r; ++i) {
-                        int k = i;
-                        for (; k > 0 && sorted[k - 1] > s[i]; --k) sorted[k] = sorted[k - 1];
-                        sorted[k] = s[i];
-                    }
+                    std::copy(s, s + r, sorted);
+                    stat_fisher_isort(sorted, sorted + r);
                     uint64_t key;
                     fisher_cache* child = nullptr;
                     if ((rc = stat_fisher_key(sorted, r, radix[build], &key)) != 0) return rc;
@@ -749,8 +731,8 @@ int32_t stat_fisher_exact_rxc(int32_t* t, int nr, int nc, int32_t exact_units, b
     int rowt[MAX_DIM], colt[MAX_DIM];
     for (int i = 0; i < nr; ++i) rowt[i] = t[i * TAB_STRIDE + nc];
     for (int j = 0; j < nc; ++j) colt[j] = t[nr * TAB_STRIDE + j];
-    std::sort(rowt, rowt + nr);
-    std::sort(colt, colt + nc);
+    stat_fisher_isort(rowt, rowt + nr);
+    stat_fisher_isort(colt, colt + nc);
     if (rowt[0] == 0 || colt[0] == 0) return 2001;
     const int total = t[nr * TAB_STRIDE + nc];
     fisher_lnfact lf;
@@ -773,7 +755,7 @@ int32_t stat_fisher_exact_rxc(int32_t* t, int nr, int nc, int32_t exact_units, b
     uint64_t key;
     if (int32_t rc = stat_fisher_key(rowt, nr, net.radix[0], &key)) return rc;
     net.build = 0;
-    if (int32_t rc = net.stat_fisher_past_add(net.find_key(key), key, 1, 0)) return rc;
+    if (int32_t rc = net.stat_fisher_past_add(key, 1, 0)) return rc;
     double v_obs = 0;
     for (int j = 0; j < nc; ++j) v_obs += lf(t[nr * TAB_STRIDE + j]);
     for (int i = 0; i < nr; ++i)

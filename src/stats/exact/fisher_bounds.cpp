@@ -90,13 +90,13 @@ struct fb_upper {
     }
 
     // Cell (i, j) onwards of row i, with a of the row still to place.
-    void row(int i, int j, int a, double value)
+    void stat_fisher_upper_row(int i, int j, int a, double value)
     {
         if (j == J) {
             if (i + 1 == I) {
                 complete(value);
             } else if (!(value < best)) {
-                row(i + 1, 0, rt[i + 1], value);
+                stat_fisher_upper_row(i + 1, 0, rt[i + 1], value);
             }
             return;
         }
@@ -125,7 +125,7 @@ struct fb_upper {
             if (skip) continue;
             x[i][j] = xv;
             crem[j] -= xv;
-            row(i, j + 1, a - xv, value - lf(xv));
+            stat_fisher_upper_row(i, j + 1, a - xv, value - lf(xv));
             crem[j] += xv;
             if (stop) return;
         }
@@ -159,6 +159,19 @@ struct fb_lower {
         return k;
     }
 
+    // The side that holds the largest margin (P, the rows on a tie) and
+    // where its largest and the other side's largest are.
+    struct step {
+        bool p_rows;
+        int pk, qk;
+    };
+    static step stat_fisher_lower_step(const side& rows, const side& cols)
+    {
+        const int rk = largest(rows), ck = largest(cols);
+        if (rows.v[rk] >= cols.v[ck]) return step{true, rk, ck};
+        return step{false, ck, rk};
+    }
+
     // Whether value v is met in s before position k: the branch it would
     // open has been searched already.
     static bool seen(const side& s, int k, int skip)
@@ -186,11 +199,11 @@ struct fb_lower {
             }
             return;
         }
-        const int rk = largest(rows), ck = largest(cols);
-        const bool p_rows = rows.v[rk] >= cols.v[ck];
+        const step st = stat_fisher_lower_step(rows, cols);
+        const bool p_rows = st.p_rows;
         const side& P = p_rows ? rows : cols;
         const side& Q = p_rows ? cols : rows;
-        const int pk = p_rows ? rk : ck, qk = p_rows ? ck : rk;
+        const int pk = st.pk, qk = st.qk;
         if (Q.n >= P.n) {
             // Each entry of P in turn meets the largest entry of Q.
             for (int j = 0; j < P.n && !gave_up; ++j) {
@@ -263,7 +276,7 @@ bool stat_fisher_upper_search(const fisher_lnfact& lf, const fisher_margins& mg,
     s.J = mg.nc;
     for (int i = 0; i < mg.nr; ++i) s.rt[i] = mg.rows[i];
     for (int j = 0; j < mg.nc; ++j) s.ct[j] = s.crem[j] = mg.cols[j];
-    s.row(0, 0, s.rt[0], 0.0);
+    s.stat_fisher_upper_row(0, 0, s.rt[0], 0.0);
     if (s.gave_up || !s.found) return false;
     *best = s.best;
     return true;
