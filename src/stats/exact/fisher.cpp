@@ -452,6 +452,14 @@ struct fisher_net {
                 succ.pop_back();
                 prev = next;
                 cur = pool.at(next).greater;
+                // Stored values the next new one lies beyond are passed
+                // with their right subtrees unseen.
+                const double m1 = it->value + f;
+                while (!succ.empty() && m1 > pool.at(succ.back()).value) {
+                    prev = succ.back();
+                    succ.pop_back();
+                    cur = pool.at(prev).greater;
+                }
             }
         } catch (const std::bad_alloc&) {
             return err_rc(909);
