@@ -173,10 +173,12 @@ private:
 };
 
 // The same for the past values, whose records are found by their place:
-// the chunks lie in one reserved range of addresses, committed as they are
-// needed, so that a place is a plain index. Each chunk starts at a
+// the chunks lie in one mapping, which grows (and may move) ten chunks at
+// a time as the pool does, so that a place is a plain index and nothing
+// keeps a record's address across a new record. Each chunk starts at a
 // multiple of stride records, a whole number of pages for records of 8
-// and 16 bytes, so that two arenas give their records the same places.
+// and 16 bytes, so that two arenas give their records the same places and
+// a reset can hand all but the first chunk back.
 template <class T>
 class fisher_arena {
 public:
@@ -188,14 +190,17 @@ public:
         const size_t unit = std::max<size_t>(page / 8, 1);
         return (PER_CHUNK + unit - 1) / unit * unit;
     }
-    // Reserves room for the chunks exact(#) allows and commits the first.
+    // Maps room for ten chunks and takes the first.
     int32_t init(int32_t units)
     {
         units_ = units;
         stride_ = stride();
-        bytes_ = stride_ * sizeof(T) * 10 * static_cast<size_t>(units);
-        void* p = mmap(nullptr, bytes_, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-        if (p == MAP_FAILED) return err_rc(909);
+        bytes_ = bytes_for(10);
+        void* p = mmap(nullptr, bytes_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+        if (p == MAP_FAILED) {
+            bytes_ = 0;
+            return err_rc(909);
+        }
         base_ = static_cast<T*>(p);
         return stat_fisher_pool_grow();
     }
@@ -213,27 +218,33 @@ public:
         return static_cast<uint32_t>((chunks_ - 1) * stride_ + pos_++);
     }
     T& at(uint32_t i) { return base_[i]; }
+    // Keeps the first chunk and the room for ten.
     void stat_fisher_pool_reset()
     {
-        if (chunks_ > 1) {
-            char* rest = reinterpret_cast<char*>(base_ + stride_);
-            const size_t n = (chunks_ - 1) * stride_ * sizeof(T);
-            madvise(rest, n, MADV_DONTNEED);
-            mprotect(rest, n, PROT_NONE);
-            chunks_ = 1;
+        if (chunks_ > 1) madvise(base_ + stride_, (chunks_ - 1) * stride_ * sizeof(T), MADV_DONTNEED);
+        if (cap_ > 10) {
+            const size_t keep = bytes_for(10);
+            if (mremap(base_, bytes_, keep, 0) != MAP_FAILED) bytes_ = keep;
         }
-        cap_ = 10;
+        chunks_ = std::min<size_t>(chunks_, 1);
+        cap_ = bytes_ / (stride_ * sizeof(T));
         pos_ = 0;
     }
 
 private:
+    size_t bytes_for(size_t chunks) const { return chunks * stride_ * sizeof(T); }
+
     int32_t stat_fisher_pool_grow()
     {
         if (chunks_ == cap_) {
             if (cap_ >= 10 * static_cast<size_t>(units_)) return pool_limit(units_);
+            const size_t more = bytes_for(cap_ + 10);
+            void* p = mremap(base_, bytes_, more, MREMAP_MAYMOVE);
+            if (p == MAP_FAILED) return err_rc(909);
+            base_ = static_cast<T*>(p);
+            bytes_ = more;
             cap_ += 10;
         }
-        if (mprotect(base_ + chunks_ * stride_, stride_ * sizeof(T), PROT_READ | PROT_WRITE) != 0) return err_rc(909);
         ++chunks_;
         pos_ = 0;
         return 0;
@@ -378,16 +389,21 @@ struct fisher_net {
     };
     std::vector<run_item> run;
 
-    int32_t build_run(size_t lo, size_t hi, uint32_t* slot)
+    int32_t build_run(size_t lo, size_t hi, uint32_t* root)
     {
+        *root = 0;
         if (lo >= hi) return 0;
         const size_t mid = lo + (hi - lo) / 2;
         int32_t rc = 0;
         const uint32_t i = stat_fisher_past_new(run[mid].value, run[mid].freq, &rc);
         if (i == 0) return rc;
-        *slot = i;
-        if ((rc = build_run(lo, mid, &past[build].at(i).smaller)) != 0) return rc;
-        return build_run(mid + 1, hi, &past[build].at(i).greater);
+        uint32_t below, above;
+        if ((rc = build_run(lo, mid, &below)) != 0 || (rc = build_run(mid + 1, hi, &above)) != 0) return rc;
+        fisher_pastnode& x = past[build].at(i);  // only now: new records may move the arena
+        x.smaller = below;
+        x.greater = above;
+        *root = i;
+        return 0;
     }
 
     // Adds the paths of [lo, hi) (ascending past values of the node being
@@ -441,12 +457,14 @@ struct fisher_net {
                     if (break_flag) return break_flag;
                 }
                 if (!run.empty()) {
-                    uint32_t* slot = &kn->root;
+                    uint32_t sub;
+                    if ((rc = build_run(0, run.size(), &sub)) != 0) return rc;
                     if (prev != 0 && pool.at(prev).greater == 0)
-                        slot = &pool.at(prev).greater;
+                        pool.at(prev).greater = sub;
                     else if (next != 0)
-                        slot = &pool.at(next).smaller;
-                    if ((rc = build_run(0, run.size(), slot)) != 0) return rc;
+                        pool.at(next).smaller = sub;
+                    else
+                        kn->root = sub;
                 }
                 if (it == hi || next == 0) return 0;
                 succ.pop_back();
