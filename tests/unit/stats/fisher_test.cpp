@@ -120,6 +120,8 @@ int32_t network_p(const std::vector<std::vector<int>>& t, int32_t units, double*
     res_legacy_slots[8] = -1;
     const int32_t rc = stat_fisher_exact_rxc(buf.data(), nr, nc, units, true);
     *p = res_legacy_slots[8];
+    // The test posts r(); clear it so that nothing outlives the case.
+    res_r_clear_all();
     return rc;
 }
 
