@@ -423,7 +423,9 @@ int32_t read_text(tok_cursor* cur, file_hrec* h)
     if (int32_t rc = syn_check_local_name(local, name.c_str())) return rc;
     if (!at_end(cur)) return err_rc(198);
     const int64_t limit = max_string();
-    std::string line;
+    // Kept from line to line, so that its room is taken once.
+    static std::string line;
+    line.clear();
     const char* status = "none";
     int eof = 0;
     int rc = file_h_fill(h);
