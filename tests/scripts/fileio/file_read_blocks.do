@@ -16,7 +16,6 @@ file seek h query
 display r(loc)
 file read h l
 display "`:length local l' " r(status)
-file debug h
 file read h l
 display "`:length local l' " r(status)
 file seek h query
@@ -29,7 +28,6 @@ file read h l
 display "`:length local l' " r(status)
 file seek h query
 display r(loc)
-file debug h
 file read h l
 display "[`l'] " r(status)
 file read h l
