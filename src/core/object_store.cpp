@@ -344,6 +344,24 @@ void* obj_resize(void* payload, int64_t size, int64_t capacity)
     return payload_of(r);
 }
 
+void obj_renew(void* payload)
+{
+    obj_rec* r = rec_of(payload);
+    unlink_bucket(r);
+    link_bucket(r);
+    unlink_kind(r);
+    link_kind(r);
+    r->hits = 0;
+}
+
+void* obj_kind_only(int32_t kind)
+{
+    obj_rec* r = store.kinds[kind];
+    return r && !r->kind_next ? payload_of(r) : nullptr;
+}
+
+bool obj_kind_empty(int32_t kind) { return store.kinds[kind] == nullptr; }
+
 void obj_free_type(int32_t kind)
 {
     while (obj_rec* r = store.kinds[kind]) obj_free(payload_of(r));

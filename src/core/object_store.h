@@ -58,6 +58,15 @@ bool obj_is_newest(const void* payload);
 // place in the store's lists; null when there is no memory, the object then
 // left as it was.
 void* obj_resize(void* payload, int64_t size, int64_t capacity);
+// Puts the object where a new object of its name and kind would go (first
+// in its hash bucket and in its kind's walk), its look-up count reset: with
+// its payload, attributes and lengths set anew, the store is as freeing it
+// and making it again would leave it, without the system allocator.
+void obj_renew(void* payload);
+// The object of the kind when there is exactly one, else null.
+void* obj_kind_only(int32_t kind);
+// Whether the store holds no object of the kind.
+bool obj_kind_empty(int32_t kind);
 void obj_free_type(int32_t kind);
 void obj_rename(void* payload, const char* new_name);
 void obj_retype(void* payload, int32_t new_kind);

@@ -229,6 +229,33 @@ void res_r_clear()
     res_r_flags = 0;
 }
 
+int32_t res_r_set_scalar_macro(const char* scalar, double value, const char* macro, const char* text,
+                               int16_t category)
+{
+    const size_t n = strlen(text);
+    if (res_r_flags == (RES_R_FAST | RES_R_OBJECTS) && res_r_fast.count == 1 &&
+        strcmp(res_r_fast.names[0], scalar) == 0) {
+        void* m = obj_kind_only(RES_K_R_MACRO);
+        // The object as res_r_post_macro would make it: only its text and
+        // attributes differ.
+        if (m && obj_capacity(m) == static_cast<int64_t>(n) + 1 && obj_size(m) == obj_capacity(m) &&
+            strcmp(obj_name(m), macro) == 0 &&
+            obj_kind_empty(RES_K_R_SCALAR) && obj_kind_empty(RES_K_R_MATRIX) && obj_kind_empty(RES_K_R_ROWS) &&
+            obj_kind_empty(RES_K_R_COLS) && obj_kind_empty(RES_K_R_ROWS_ELEM) && obj_kind_empty(RES_K_R_COLS_ELEM)) {
+            res_r_fast.values[0] = value;
+            res_r_fast.categories[0] = category;
+            obj_renew(m);
+            memcpy(m, text, n + 1);
+            obj_set_user_length(m, static_cast<int32_t>(n));
+            obj_set_attrs(m, -1, category);
+            return 0;
+        }
+    }
+    res_r_clear();
+    if (int32_t rc = res_r_post_scalar(scalar, category, value)) return rc;
+    return res_r_post_macro(macro, text, category);
+}
+
 void res_r_clear_all()
 {
     free_kinds({RES_K_R_SCALAR, RES_K_R_MACRO, RES_K_R_MATRIX, RES_K_R_ROWS, RES_K_R_COLS, RES_K_R_ROWS_ELEM,

@@ -153,6 +153,12 @@ void read_token(tok_cursor* c, char* dst, long max, const char* set_text, const 
     }
 
     // A word: runs to the next member of the set or the end of the text.
+    if (!opt.strings_in_words && !opt.bind) {
+        while (*p && !set.has(*p) && n < max) dst[n++] = *p++;
+        dst[n] = 0;
+        c->pos = p;
+        return;
+    }
     while (*p && !set.has(*p)) {
         const char* end = nullptr;
         if (opt.strings_in_words && n > 0) {
