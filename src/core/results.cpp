@@ -229,6 +229,16 @@ void res_r_clear()
     res_r_flags = 0;
 }
 
+namespace {
+// Whether r() has no object besides its macros.
+bool no_other_r_objects()
+{
+    for (int32_t k : {RES_K_R_SCALAR, RES_K_R_MATRIX, RES_K_R_ROWS, RES_K_R_COLS, RES_K_R_ROWS_ELEM, RES_K_R_COLS_ELEM})
+        if (!obj_kind_empty(k)) return false;
+    return true;
+}
+}  // namespace
+
 int32_t res_r_set_scalar_macro(const char* scalar, double value, const char* macro, const char* text,
                                int16_t category)
 {
@@ -239,9 +249,7 @@ int32_t res_r_set_scalar_macro(const char* scalar, double value, const char* mac
         // The object as res_r_post_macro would make it: only its text and
         // attributes differ.
         if (m && obj_capacity(m) == static_cast<int64_t>(n) + 1 && obj_size(m) == obj_capacity(m) &&
-            strcmp(obj_name(m), macro) == 0 &&
-            obj_kind_empty(RES_K_R_SCALAR) && obj_kind_empty(RES_K_R_MATRIX) && obj_kind_empty(RES_K_R_ROWS) &&
-            obj_kind_empty(RES_K_R_COLS) && obj_kind_empty(RES_K_R_ROWS_ELEM) && obj_kind_empty(RES_K_R_COLS_ELEM)) {
+            strcmp(obj_name(m), macro) == 0 && no_other_r_objects()) {
             res_r_fast.values[0] = value;
             res_r_fast.categories[0] = category;
             obj_renew(m);

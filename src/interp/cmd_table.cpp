@@ -465,10 +465,10 @@ const cmd_row* search(const cmd_table& t, const char* word, bool skip_mode)
 }
 
 // The words found last, with what decided their rows: a loop's lines name
-// the same few commands over and over.
+// the same few commands over and over. A word is kept as three 8-byte
+// pieces, zero after its end, and compared piece by piece.
 struct found_word {
-    char word[24] = {};
-    size_t length = 0;
+    uint64_t word[3] = {};
     const cmd_table* table = nullptr;
     uint32_t generation = 0;
     int16_t version = 0;
@@ -484,17 +484,19 @@ size_t found_next = 0;
 
 const cmd_row* cmd_table_find(const cmd_table& t, const char* word, bool skip_mode)
 {
-    const size_t n = strlen(word);
-    if (n >= sizeof found_words[0].word) return search(t, word, skip_mode);
+    uint64_t w[3] = {0, 0, 0};
+    size_t n = 0;
+    while (n < sizeof w && word[n]) ++n;
+    if (word[n]) return search(t, word, skip_mode);  // 24 bytes or more
+    memcpy(w, word, n);
     for (const found_word& f : found_words)
-        if (f.length == n && f.word[0] == word[0] && memcmp(f.word, word, n) == 0 && f.table == &t &&
+        if (f.word[0] == w[0] && f.word[1] == w[1] && f.word[2] == w[2] && f.table == &t &&
             f.generation == t.generation && f.version == set_version && f.internal == set_internal_cmds &&
             f.skip_mode == skip_mode)
             return f.row;
     const cmd_row* row = search(t, word, skip_mode);
     found_word& f = found_words[found_next++ % FOUND_WORDS];
-    memcpy(f.word, word, n + 1);
-    f.length = n;
+    memcpy(f.word, w, sizeof w);
     f.table = &t;
     f.generation = t.generation;
     f.version = set_version;

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <string>
 
 #include "core/events.h"
 #include "core/memory.h"
@@ -72,6 +73,52 @@ bool is_loop_header()
     }
     tok_state_restore(&cmd_cursor, &saved);
     return loop;
+}
+
+// The first tokens of the plain lines run last: lines of a stored program
+// without references or escapes, which a loop runs again and again. The
+// same text reads the same first token, so the cursor is put where reading
+// it leaves it.
+struct line_word {
+    bool used = false;
+    std::string text;
+    int32_t start = 0;  // where the token begins, from the line's start
+    int32_t pos = 0;    // where the cursor stands after it
+    int32_t length = 0;
+    char token[24] = {};
+};
+constexpr size_t LINE_WORDS = 8;
+line_word line_words[LINE_WORDS];
+size_t line_word_next = 0;
+
+const line_word* find_line_word(const char* line, size_t n)
+{
+    for (const line_word& w : line_words)
+        if (w.used && w.text.size() == n && memcmp(w.text.data(), line, n) == 0) return &w;
+    return nullptr;
+}
+
+// Notes the token just read from the start of the plain line of n bytes.
+void note_line_word(size_t n)
+{
+    const size_t length = strlen(cmd_cursor.token);
+    if (n > 256 || length >= sizeof line_words[0].token || !cmd_cursor.start) return;
+    line_word& w = line_words[line_word_next++ % LINE_WORDS];
+    w.used = true;
+    w.text.assign(cmd_line, n);
+    w.start = static_cast<int32_t>(cmd_cursor.start - cmd_line);
+    w.pos = static_cast<int32_t>(cmd_cursor.pos - cmd_line);
+    w.length = static_cast<int32_t>(length);
+    memcpy(w.token, cmd_cursor.token, length + 1);
+}
+
+// The cursor as reading the line's first token leaves it.
+void take_line_word(const line_word& w)
+{
+    tok_init(&cmd_cursor, cmd_line);
+    cmd_cursor.start = cmd_line + w.start;
+    cmd_cursor.pos = cmd_line + w.pos;
+    memcpy(cmd_cursor.token, w.token, static_cast<size_t>(w.length) + 1);
 }
 
 // The one place a handler's context is made.
@@ -220,12 +267,24 @@ int cmd_execute()
     if (timed) cmd_clock_read(&start, 0);
 
     int32_t exp_rc = 0;
+    // A program line without references or escapes (and no old-style pass
+    // under its version) is its own expansion.
+    size_t plain_length = 0;
+    bool plain = false;
+    const line_word* known = nullptr;
     if (cmd_in_program) {
         if (cmd_executing) {
-            bool echo = set_trace && set_traceexpand;
-            uint32_t before = echo ? cmd_line_hash(cmd_line) : 0;
-            exp_rc = mac_expand_line();
-            if (echo && exp_rc == 0 && cmd_line_hash(cmd_line) != before) cmd_trace_line(1);
+            plain_length = strcspn(cmd_line, "$`\\");
+            plain = cmd_line[plain_length] == 0 && set_version >= 320;
+            if (plain) {
+                known = find_line_word(cmd_line, plain_length);
+                exp_rc = break_flag ? 1 : 0;
+            } else {
+                bool echo = set_trace && set_traceexpand;
+                uint32_t before = echo ? cmd_line_hash(cmd_line) : 0;
+                exp_rc = mac_expand_line();
+                if (echo && exp_rc == 0 && cmd_line_hash(cmd_line) != before) cmd_trace_line(1);
+            }
         }
     } else if (is_loop_header()) {
         cmd_line_expanded = 0;
@@ -235,8 +294,14 @@ int cmd_execute()
     }
 
     if (exp_rc == 0) {
-        tok_init(&cmd_cursor, cmd_line);
-        set_command_word(tok_next(&cmd_cursor, tok_delims_std));
+        if (known) {
+            take_line_word(*known);
+            set_command_word(cmd_cursor.token);
+        } else {
+            tok_init(&cmd_cursor, cmd_line);
+            set_command_word(tok_next(&cmd_cursor, tok_delims_std));
+            if (plain) note_line_word(plain_length);
+        }
         cmd_rc = cmd_dispatch();
         if (ds_K > static_cast<uint32_t>(cmd_var_mark)) ds_trunc_vars(ds_current, static_cast<uint32_t>(cmd_var_mark), 0);
         // The observation range of the last parse (which may reach past _N for

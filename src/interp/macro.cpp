@@ -1180,6 +1180,12 @@ private:
 int32_t mac_expand_line()
 {
     if (!cmd_executing || !cmd_line) return 0;
+    // A line without references or escapes, where no old-style pass
+    // follows, stays as it is.
+    if (set_version >= 320 && cmd_line[strcspn(cmd_line, "$`\\")] == 0) {
+        tok_init(&cmd_cursor, cmd_line);
+        return break_flag ? 1 : 0;
+    }
     const mac_scratch_scope scratch;
     expander e;
     return e.run();

@@ -425,7 +425,7 @@ int32_t file_write(tok_cursor* cur)
 // The words after "file read" of the last text read whose line parsed:
 // the same text names the same handle and local macro again.
 struct read_words {
-    std::string rest;  // the line after the subcommand word, as written
+    std::string rest;  // the line after the command word, as written
     std::string handle;
     char local[130] = {};
 };
@@ -502,7 +502,7 @@ int32_t read_line(file_hrec* h, const char* local)
 }
 
 // file read handle name on a text handle, the handle's checks passed; rest
-// is the line after the subcommand word.
+// is the line after the command word.
 int32_t read_text(tok_cursor* cur, file_hrec* h, const std::string& handle, const char* rest)
 {
     const std::string name = tok_next(cur, tok_delims_std);
@@ -563,22 +563,27 @@ int32_t read_binary(tok_cursor* cur, file_hrec* hp)
     return h.error ? err_rc(691) : 0;
 }
 
-int32_t file_read(tok_cursor* cur)
+// The words of the last text read written the same way again: a loop's
+// read line is not parsed again (its handle is still looked up). True when
+// the read was made, its code in *rc.
+bool read_again(tok_cursor* cur, int32_t* rc)
 {
     const char* rest = tok_rest(cur);
-    // The words of the last text read, written the same: a loop's read
-    // line is not parsed again (the handle is still looked up).
-    if (!last_read.handle.empty() && last_read.rest == rest) {
-        file_hrec* h = file_h_find(last_read.handle.c_str());
-        if (h && h->type != 1) {
-            tok_init(cur, rest + strlen(rest));
-            if (int32_t rc = read_checks(h, last_read.handle)) {
-                res_r_clear();
-                return rc;
-            }
-            return read_line(h, last_read.local);
-        }
+    if (last_read.handle.empty() || last_read.rest != rest) return false;
+    file_hrec* h = file_h_find(last_read.handle.c_str());
+    if (!h || h->type == 1) return false;
+    tok_init(cur, rest + strlen(rest));
+    if ((*rc = read_checks(h, last_read.handle))) {
+        res_r_clear();
+        return true;
     }
+    *rc = read_line(h, last_read.local);
+    return true;
+}
+
+// rest: the line after the command word.
+int32_t file_read(tok_cursor* cur, const char* rest)
+{
     file_hrec* h = nullptr;
     std::string name;
     if (int32_t rc = lookup(cur, &h, &name)) return rc;
@@ -865,11 +870,13 @@ int32_t file_classwrite(tok_cursor* cur)
 int32_t cmd_file(cmd_ctx& ctx)
 {
     tok_cursor* cur = &ctx.cur;
+    if (int32_t rc; read_again(cur, &rc)) return rc;
+    const char* rest = tok_rest(cur);
     // The cursor's own token: each test below ends in a handler or the next test.
     const char* w = tok_next(cur, tok_delims_std);
     auto is = [w](const char* word) { return strcmp(w, word) == 0; };
     if (tok_abbrev_match(w, "write", 1)) return file_write(cur);
-    if (tok_abbrev_match(w, "read", 1)) return file_read(cur);
+    if (tok_abbrev_match(w, "read", 1)) return file_read(cur, rest);
     if (is("open")) return file_open_cmd(ctx);
     if (is("close")) return file_close_cmd(cur);
     if (tok_abbrev_match(w, "query", 1)) return file_query_cmd(cur);
