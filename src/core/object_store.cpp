@@ -360,7 +360,12 @@ void* obj_kind_only(int32_t kind)
     return r && !r->kind_next ? payload_of(r) : nullptr;
 }
 
-bool obj_kind_empty(int32_t kind) { return store.kinds[kind] == nullptr; }
+bool obj_kinds_empty(const int32_t* kinds, int n)
+{
+    for (int i = 0; i < n; ++i)
+        if (store.kinds[kinds[i]]) return false;
+    return true;
+}
 
 void obj_free_type(int32_t kind)
 {

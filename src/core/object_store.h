@@ -65,8 +65,8 @@ void* obj_resize(void* payload, int64_t size, int64_t capacity);
 void obj_renew(void* payload);
 // The object of the kind when there is exactly one, else null.
 void* obj_kind_only(int32_t kind);
-// Whether the store holds no object of the kind.
-bool obj_kind_empty(int32_t kind);
+// Whether the store holds no object of any of the n kinds.
+bool obj_kinds_empty(const int32_t* kinds, int n);
 void obj_free_type(int32_t kind);
 void obj_rename(void* payload, const char* new_name);
 void obj_retype(void* payload, int32_t new_kind);

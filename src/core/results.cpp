@@ -233,9 +233,9 @@ namespace {
 // Whether r() has no object besides its macros.
 bool no_other_r_objects()
 {
-    for (int32_t k : {RES_K_R_SCALAR, RES_K_R_MATRIX, RES_K_R_ROWS, RES_K_R_COLS, RES_K_R_ROWS_ELEM, RES_K_R_COLS_ELEM})
-        if (!obj_kind_empty(k)) return false;
-    return true;
+    static constexpr int32_t others[] = {RES_K_R_SCALAR, RES_K_R_MATRIX,    RES_K_R_ROWS,
+                                         RES_K_R_COLS,   RES_K_R_ROWS_ELEM, RES_K_R_COLS_ELEM};
+    return obj_kinds_empty(others, 6);
 }
 }  // namespace
 

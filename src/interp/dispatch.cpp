@@ -86,23 +86,29 @@ struct line_word {
     int32_t pos = 0;    // where the cursor stands after it
     int32_t length = 0;
     char token[24] = {};
+    // The row the dispatcher found for the word while running (null: none
+    // yet), with the table's state and the settings it was found under.
+    const cmd_row* row = nullptr;
+    uint32_t generation = 0;
+    int16_t version = 0;
+    uint8_t internal = 0;
 };
 constexpr size_t LINE_WORDS = 8;
 line_word line_words[LINE_WORDS];
 size_t line_word_next = 0;
 
-const line_word* find_line_word(const char* line, size_t n)
+line_word* find_line_word(const char* line, size_t n)
 {
-    for (const line_word& w : line_words)
+    for (line_word& w : line_words)
         if (w.used && w.text.size() == n && memcmp(w.text.data(), line, n) == 0) return &w;
     return nullptr;
 }
 
 // Notes the token just read from the start of the plain line of n bytes.
-void note_line_word(size_t n)
+line_word* note_line_word(size_t n)
 {
     const size_t length = strlen(cmd_cursor.token);
-    if (n > 256 || length >= sizeof line_words[0].token || !cmd_cursor.start) return;
+    if (n > 256 || length >= sizeof line_words[0].token || !cmd_cursor.start) return nullptr;
     line_word& w = line_words[line_word_next++ % LINE_WORDS];
     w.used = true;
     w.text.assign(cmd_line, n);
@@ -110,6 +116,26 @@ void note_line_word(size_t n)
     w.pos = static_cast<int32_t>(cmd_cursor.pos - cmd_line);
     w.length = static_cast<int32_t>(length);
     memcpy(w.token, cmd_cursor.token, length + 1);
+    w.row = nullptr;
+    return &w;
+}
+
+// The row of a known line's word, when it was found under the same table
+// and settings; else null.
+const cmd_row* known_row(const line_word& w)
+{
+    if (w.row && w.generation == cmd_builtins.generation && w.version == set_version &&
+        w.internal == set_internal_cmds)
+        return w.row;
+    return nullptr;
+}
+
+void note_row(line_word& w, const cmd_row* row)
+{
+    w.row = row;
+    w.generation = cmd_builtins.generation;
+    w.version = set_version;
+    w.internal = set_internal_cmds;
 }
 
 // The cursor as reading the line's first token leaves it.
@@ -206,11 +232,23 @@ void cmd_reset_state()
     out_level = OUT_RESULT;
 }
 
-int32_t cmd_dispatch()
+namespace {
+
+int32_t dispatch_polls = 0;
+
+// The dispatcher; word, when not null, is the line memo's entry for the
+// command word in cmd_word, whose row it knows or learns.
+int32_t dispatch(line_word* word)
 {
     cmd_reset_state();
     if (++cmd_counter > 2147483646) cmd_counter = 1;
-    util_poll_events();
+    // Events are pumped at most every polltime ms; the clock that decides
+    // is read at every eighth command, a few microseconds apart in a loop
+    // (with no wait between passes, at every command).
+    if (polltime <= 0 || ++dispatch_polls >= 8) {
+        dispatch_polls = 0;
+        util_poll_events();
+    }
 
     if (cmd_word[0] == 0 || cmd_word[0] == '*') return 0;
 
@@ -236,7 +274,11 @@ int32_t cmd_dispatch()
     }
     if (cmd_word[0] == '{' && cmd_word[1] == 0) return cmd_brace_block();
 
-    const cmd_row* b = cmd_table_find(cmd_builtins, cmd_word, false);
+    const cmd_row* b = word ? known_row(*word) : nullptr;
+    if (!b) {
+        b = cmd_table_find(cmd_builtins, cmd_word, false);
+        if (word && b) note_row(*word, b);
+    }
     if (b && b->fn) {
         int32_t rc = run_builtin(*b);
         if ((b->name[0] == 'c' && strcmp(b->name, "capture") == 0) || (b->name[0] == 'p' && strcmp(b->name, "push") == 0))
@@ -245,6 +287,10 @@ int32_t cmd_dispatch()
     }
     return run_program_path();
 }
+
+}  // namespace
+
+int32_t cmd_dispatch() { return dispatch(nullptr); }
 
 int cmd_execute()
 {
@@ -271,7 +317,7 @@ int cmd_execute()
     // under its version) is its own expansion.
     size_t plain_length = 0;
     bool plain = false;
-    const line_word* known = nullptr;
+    line_word* known = nullptr;
     if (cmd_in_program) {
         if (cmd_executing) {
             plain_length = strcspn(cmd_line, "$`\\");
@@ -296,13 +342,13 @@ int cmd_execute()
     if (exp_rc == 0) {
         if (known) {
             take_line_word(*known);
-            set_command_word(cmd_cursor.token);
+            memcpy(cmd_word, known->token, static_cast<size_t>(known->length) + 1);
         } else {
             tok_init(&cmd_cursor, cmd_line);
             set_command_word(tok_next(&cmd_cursor, tok_delims_std));
-            if (plain) note_line_word(plain_length);
+            if (plain) known = note_line_word(plain_length);
         }
-        cmd_rc = cmd_dispatch();
+        cmd_rc = dispatch(known);
         if (ds_K > static_cast<uint32_t>(cmd_var_mark)) ds_trunc_vars(ds_current, static_cast<uint32_t>(cmd_var_mark), 0);
         // The observation range of the last parse (which may reach past _N for
         // commands that load data) ends with its command.

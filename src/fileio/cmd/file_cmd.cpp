@@ -569,10 +569,12 @@ int32_t read_binary(tok_cursor* cur, file_hrec* hp)
 bool read_again(tok_cursor* cur, int32_t* rc)
 {
     const char* rest = tok_rest(cur);
-    if (last_read.handle.empty() || last_read.rest != rest) return false;
+    if (last_read.handle.empty()) return false;
+    const size_t n = last_read.rest.size();
+    if (strncmp(last_read.rest.data(), rest, n) != 0 || rest[n] != 0) return false;
     file_hrec* h = file_h_find(last_read.handle.c_str());
     if (!h || h->type == 1) return false;
-    tok_init(cur, rest + strlen(rest));
+    tok_init(cur, rest + n);
     if ((*rc = read_checks(h, last_read.handle))) {
         res_r_clear();
         return true;
