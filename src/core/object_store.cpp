@@ -92,11 +92,19 @@ void unlink_kind(obj_rec* r)
     r->kind_prev = r->kind_next = nullptr;
 }
 
+// Names are short: compared byte by byte in place.
+inline bool same_name(const char* a, const char* b)
+{
+    for (; *a == *b; ++a, ++b)
+        if (!*a) return true;
+    return false;
+}
+
 // The bucket walk shared by the finds: kind first, bytes only on a kind match.
 inline obj_rec* lookup(const char* name, int32_t kind)
 {
     for (obj_rec* r = store.buckets[bucket_of(name)]; r; r = r->hash_next)
-        if (r->kind == kind && strcmp(r->name, name) == 0) return r;
+        if (r->kind == kind && same_name(r->name, name)) return r;
     return nullptr;
 }
 
@@ -347,10 +355,14 @@ void* obj_resize(void* payload, int64_t size, int64_t capacity)
 void obj_renew(void* payload)
 {
     obj_rec* r = rec_of(payload);
-    unlink_bucket(r);
-    link_bucket(r);
-    unlink_kind(r);
-    link_kind(r);
+    if (r->hash_prev) {
+        unlink_bucket(r);
+        link_bucket(r);
+    }
+    if (r->kind_prev) {
+        unlink_kind(r);
+        link_kind(r);
+    }
     r->hits = 0;
 }
 

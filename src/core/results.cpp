@@ -73,10 +73,18 @@ double scalar_of(const void* p)
 
 // ---- Fast tables ------------------------------------------------------------------------
 
+// Result names are short: compared byte by byte in place.
+bool same_name(const char* a, const char* b)
+{
+    for (; *a == *b; ++a, ++b)
+        if (!*a) return true;
+    return false;
+}
+
 int fast_index(const res_fast_table& t, const char* name)
 {
     for (int i = 0; i < t.count; ++i)
-        if (strcmp(t.names[i], name) == 0) return i;
+        if (same_name(t.names[i], name)) return i;
     return -1;
 }
 
@@ -243,13 +251,12 @@ int32_t res_r_set_scalar_macro(const char* scalar, double value, const char* mac
                                int16_t category)
 {
     const size_t n = strlen(text);
-    if (res_r_flags == (RES_R_FAST | RES_R_OBJECTS) && res_r_fast.count == 1 &&
-        strcmp(res_r_fast.names[0], scalar) == 0) {
+    if (res_r_flags == (RES_R_FAST | RES_R_OBJECTS) && res_r_fast.count == 1 && same_name(res_r_fast.names[0], scalar)) {
         void* m = obj_kind_only(RES_K_R_MACRO);
         // The object as res_r_post_macro would make it: only its text and
         // attributes differ.
         if (m && obj_capacity(m) == static_cast<int64_t>(n) + 1 && obj_size(m) == obj_capacity(m) &&
-            strcmp(obj_name(m), macro) == 0 && no_other_r_objects()) {
+            same_name(obj_name(m), macro) && no_other_r_objects()) {
             res_r_fast.values[0] = value;
             res_r_fast.categories[0] = category;
             obj_renew(m);

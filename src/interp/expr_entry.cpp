@@ -681,7 +681,6 @@ bool expr_compile_kept(const char* p, const char* end, expr_prog* prog, int type
         if (!m) return false;
         int32_t count = cmd_var_mark < static_cast<int32_t>(ds_K) ? cmd_var_mark : static_cast<int32_t>(ds_K);
         if (count < 0) count = 0;
-        expr_prog_clear(prog);
         return reuse(*m->k, m->text.c_str(), m->lits, prog, ds_nam, count);
     }
     const std::string_view key_now(k, n);
@@ -699,7 +698,6 @@ bool expr_compile_kept(const char* p, const char* end, expr_prog* prog, int type
     }
     int32_t count = cmd_var_mark < static_cast<int32_t>(ds_K) ? cmd_var_mark : static_cast<int32_t>(ds_K);
     if (count < 0) count = 0;
-    expr_prog_clear(prog);
     return reuse(*found, text, lits, prog, ds_nam, count);
 }
 
