@@ -38,6 +38,10 @@ struct object_state {
     obj_rec* kinds[OBJ_KINDS];
 } store;
 
+// Counts the changes after which a remembered look-up may no longer hold:
+// an object made, freed, moved, renamed or retyped.
+uint64_t store_epoch = 1;
+
 inline obj_rec* rec_of(const void* payload)
 {
     return reinterpret_cast<obj_rec*>(static_cast<char*>(const_cast<void*>(payload)) - sizeof(obj_rec));
@@ -196,7 +200,11 @@ void obj_nomem_msg(const char* name, int32_t kind)
     out_newline();
 }
 
-void obj_store_init() { memset(&store, 0, sizeof store); }
+void obj_store_init()
+{
+    memset(&store, 0, sizeof store);
+    ++store_epoch;
+}
 
 void* obj_new(const char* name, int32_t kind, int32_t user_length, int64_t n)
 {
@@ -205,6 +213,7 @@ void* obj_new(const char* name, int32_t kind, int32_t user_length, int64_t n)
         obj_nomem_msg(name, kind);
         return nullptr;
     }
+    ++store_epoch;
     set_name(r, name);
     r->kind = kind;
     r->capacity = r->size = n;
@@ -247,7 +256,13 @@ void* obj_new_copy_attr(const char* name, int32_t kind, int32_t user_length, int
 
 void* obj_replace(const char* name, int32_t kind, int32_t user_length, int16_t attr1, int16_t attr2, int64_t n)
 {
-    void* p = obj_find(name, kind, nullptr);
+    return obj_replace_memo(nullptr, name, kind, user_length, attr1, attr2, n);
+}
+
+void* obj_replace_memo(obj_find_memo* m, const char* name, int32_t kind, int32_t user_length, int16_t attr1,
+                       int16_t attr2, int64_t n)
+{
+    void* p = m ? obj_find_memo_get(m, name, kind, nullptr) : obj_find(name, kind, nullptr);
     if (p) {
         obj_rec* r = rec_of(p);
         int64_t slack = n / 2 < 1024 ? n / 2 : 1024;
@@ -264,10 +279,11 @@ void* obj_replace(const char* name, int32_t kind, int32_t user_length, int16_t a
     return obj_new_attr(name, kind, user_length, attr1, attr2, n);
 }
 
-void* obj_find(const char* name, int32_t kind, int32_t* user_length)
+namespace {
+// What a find does to the object it found: counts the hit, and every
+// eleventh moves the object to its bucket's head.
+void* found(obj_rec* r, int32_t* user_length)
 {
-    obj_rec* r = lookup(name, kind);
-    if (!r) return nullptr;
     if (user_length) *user_length = r->user_length;
     if (++r->hits > MOVE_AFTER_HITS) {
         r->hits = 0;
@@ -277,6 +293,29 @@ void* obj_find(const char* name, int32_t kind, int32_t* user_length)
         }
     }
     return payload_of(r);
+}
+}  // namespace
+
+void* obj_find(const char* name, int32_t kind, int32_t* user_length)
+{
+    obj_rec* r = lookup(name, kind);
+    return r ? found(r, user_length) : nullptr;
+}
+
+void* obj_find_memo_get(obj_find_memo* m, const char* name, int32_t kind, int32_t* user_length)
+{
+    if (m->epoch == store_epoch && m->kind == kind && same_name(m->name, name))
+        return found(rec_of(m->payload), user_length);
+    obj_rec* r = lookup(name, kind);
+    if (!r) return nullptr;
+    const size_t n = strlen(name);
+    if (n < sizeof m->name) {
+        memcpy(m->name, name, n + 1);
+        m->kind = kind;
+        m->payload = payload_of(r);
+        m->epoch = store_epoch;
+    }
+    return found(r, user_length);
 }
 
 void* obj_find_plain(const char* name, int32_t kind)
@@ -318,6 +357,7 @@ void obj_free(void* payload)
     obj_rec* r = rec_of(payload);
     unlink_bucket(r);
     unlink_kind(r);
+    ++store_epoch;
     if (obj_free_notify) obj_free_notify(payload);
     free(r);
 }
@@ -338,6 +378,7 @@ void* obj_resize(void* payload, int64_t size, int64_t capacity)
         if (!moved) return nullptr;
         if (moved != r) {
             // The neighbours still point at the old block.
+            ++store_epoch;
             r = moved;
             if (r->hash_prev) r->hash_prev->hash_next = r;
             else store.buckets[r->bucket] = r;
@@ -366,10 +407,18 @@ void obj_renew(void* payload)
     r->hits = 0;
 }
 
-void* obj_kind_only(int32_t kind)
+void* obj_refill_only(int32_t kind, const char* name, const void* src, int64_t n, int32_t user_length,
+                      int16_t attr1, int16_t attr2)
 {
     obj_rec* r = store.kinds[kind];
-    return r && !r->kind_next ? payload_of(r) : nullptr;
+    if (!r || r->kind_next || r->size != n || r->capacity != n || !same_name(r->name, name)) return nullptr;
+    void* p = payload_of(r);
+    obj_renew(p);
+    memcpy(p, src, static_cast<size_t>(n));
+    r->user_length = user_length;
+    r->attr1 = attr1;
+    r->attr2 = attr2;
+    return p;
 }
 
 bool obj_kinds_empty(const int32_t* kinds, int n)
@@ -387,6 +436,7 @@ void obj_free_type(int32_t kind)
 void obj_rename(void* payload, const char* new_name)
 {
     obj_rec* r = rec_of(payload);
+    ++store_epoch;
     unlink_bucket(r);
     set_name(r, new_name);
     r->bucket = bucket_of(r->name);
@@ -396,6 +446,7 @@ void obj_rename(void* payload, const char* new_name)
 void obj_retype(void* payload, int32_t new_kind)
 {
     obj_rec* r = rec_of(payload);
+    ++store_epoch;
     unlink_kind(r);
     r->kind = new_kind;
     link_kind(r);
@@ -405,6 +456,7 @@ void obj_retype_all(int32_t from_kind, int32_t to_kind)
 {
     obj_rec* first = store.kinds[from_kind];
     if (!first || from_kind == to_kind) return;
+    ++store_epoch;
     obj_rec* last = first;
     for (obj_rec* r = first; r; r = r->kind_next) {
         r->kind = to_kind;

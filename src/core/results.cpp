@@ -251,20 +251,14 @@ int32_t res_r_set_scalar_macro(const char* scalar, double value, const char* mac
                                int16_t category)
 {
     const size_t n = strlen(text);
-    if (res_r_flags == (RES_R_FAST | RES_R_OBJECTS) && res_r_fast.count == 1 && same_name(res_r_fast.names[0], scalar)) {
-        void* m = obj_kind_only(RES_K_R_MACRO);
-        // The object as res_r_post_macro would make it: only its text and
-        // attributes differ.
-        if (m && obj_capacity(m) == static_cast<int64_t>(n) + 1 && obj_size(m) == obj_capacity(m) &&
-            same_name(obj_name(m), macro) && no_other_r_objects()) {
-            res_r_fast.values[0] = value;
-            res_r_fast.categories[0] = category;
-            obj_renew(m);
-            memcpy(m, text, n + 1);
-            obj_set_user_length(m, static_cast<int32_t>(n));
-            obj_set_attrs(m, -1, category);
-            return 0;
-        }
+    // The macro's object as res_r_post_macro would make it: only its text
+    // and attributes differ.
+    if (res_r_flags == (RES_R_FAST | RES_R_OBJECTS) && res_r_fast.count == 1 && same_name(res_r_fast.names[0], scalar) &&
+        no_other_r_objects() &&
+        obj_refill_only(RES_K_R_MACRO, macro, text, static_cast<int64_t>(n) + 1, static_cast<int32_t>(n), -1, category)) {
+        res_r_fast.values[0] = value;
+        res_r_fast.categories[0] = category;
+        return 0;
     }
     res_r_clear();
     if (int32_t rc = res_r_post_scalar(scalar, category, value)) return rc;

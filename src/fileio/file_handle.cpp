@@ -332,8 +332,10 @@ int32_t file_h_write_fmt(file_hrec* h, const char* text, const char* format, int
 
 file_hrec* file_h_find(const char* name)
 {
+    // The handle found last: a loop reads or writes the same one.
+    static obj_find_memo last_found;
     int32_t ulen = 0;
-    return static_cast<file_hrec*>(obj_find(name, OBJ_FILE_HANDLE, &ulen));
+    return static_cast<file_hrec*>(obj_find_memo_get(&last_found, name, OBJ_FILE_HANDLE, &ulen));
 }
 
 void file_h_release(file_hrec* h)

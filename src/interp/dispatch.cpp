@@ -1,5 +1,6 @@
 #include "interp/dispatch.h"
 
+#include <bit>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -93,28 +94,81 @@ struct line_word {
     int16_t version = 0;
     uint8_t internal = 0;
 };
-constexpr size_t LINE_WORDS = 8;
+// Each line has one place, chosen by its first sixteen bytes.
+constexpr size_t LINE_WORDS = 16;
 line_word line_words[LINE_WORDS];
-size_t line_word_next = 0;
 
-line_word* find_line_word(const char* line, size_t n)
+// Eight bytes of text, those after its end (when it ends among them) set
+// to zero: what follows a line's end in the buffer is left from longer lines.
+uint64_t word_to_end(const char* p, bool* ended)
 {
-    for (line_word& w : line_words)
-        if (w.used && w.text.size() == n && memcmp(w.text.data(), line, n) == 0) return &w;
-    return nullptr;
+    uint64_t w;
+    memcpy(&w, p, 8);
+    // The lowest byte flagged is the first zero byte (bytes are read least
+    // significant first).
+    const uint64_t zero = (w - 0x0101010101010101u) & ~w & 0x8080808080808080u;
+    if (!zero) return w;
+    *ended = true;
+    const int bytes = std::countr_zero(zero) / 8;
+    return bytes ? w & (~uint64_t{0} >> (64 - 8 * bytes)) : 0;
+}
+
+// The place of the line in cmd_line, by its first sixteen bytes; they lie
+// inside cmd_line's room, whatever the line's length.
+line_word& place_of_line()
+{
+    uint64_t a = 0, b = 0;
+    if (cmd_line_max >= 16) {
+        bool ended = false;
+        a = word_to_end(cmd_line, &ended);
+        if (!ended) b = word_to_end(cmd_line + 8, &ended);
+    }
+    const uint64_t h = (a * 0x9e3779b97f4a7c15u) ^ (b * 0xc2b2ae3d27d4eb4fu);
+    return line_words[(h >> 59) & (LINE_WORDS - 1)];
+}
+
+// Whether cmd_line holds the entry's line: compared eight bytes at a time
+// in place (a call of the library's compare costs more than these short
+// lines). The entry's text and its end fit in cmd_line's room, so every
+// byte read lies inside it.
+bool is_line_of(const line_word& w)
+{
+    const size_t n = w.text.size();
+    if (!w.used || static_cast<int64_t>(n) + 1 > cmd_line_max) return false;
+    const char* t = w.text.c_str();
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        uint64_t a, b;
+        memcpy(&a, t + i, 8);
+        memcpy(&b, cmd_line + i, 8);
+        if (a != b) return false;
+    }
+    for (; i < n; ++i)
+        if (t[i] != cmd_line[i]) return false;
+    return cmd_line[n] == 0;
+}
+
+// The entry of the line in cmd_line (every entry is a plain line), or null.
+line_word* find_line_word()
+{
+    line_word& w = place_of_line();
+    return is_line_of(w) ? &w : nullptr;
 }
 
 // Notes the token just read from the start of the plain line of n bytes.
 line_word* note_line_word(size_t n)
 {
     const size_t length = strlen(cmd_cursor.token);
-    if (n > 256 || length >= sizeof line_words[0].token || !cmd_cursor.start) return nullptr;
-    line_word& w = line_words[line_word_next++ % LINE_WORDS];
+    if (n > 256 || static_cast<int64_t>(n) + 1 > cmd_line_max || length >= sizeof line_words[0].token ||
+        !cmd_cursor.start)
+        return nullptr;
+    line_word& w = place_of_line();
     w.used = true;
     w.text.assign(cmd_line, n);
     w.start = static_cast<int32_t>(cmd_cursor.start - cmd_line);
     w.pos = static_cast<int32_t>(cmd_cursor.pos - cmd_line);
     w.length = static_cast<int32_t>(length);
+    memset(w.token, 0, sizeof w.token);
     memcpy(w.token, cmd_cursor.token, length + 1);
     w.row = nullptr;
     return &w;
@@ -144,7 +198,8 @@ void take_line_word(const line_word& w)
     tok_init(&cmd_cursor, cmd_line);
     cmd_cursor.start = cmd_line + w.start;
     cmd_cursor.pos = cmd_line + w.pos;
-    memcpy(cmd_cursor.token, w.token, static_cast<size_t>(w.length) + 1);
+    // The whole token buffer, of a fixed size the compiler copies in place.
+    memcpy(cmd_cursor.token, w.token, sizeof w.token);
 }
 
 // The one place a handler's context is made.
@@ -320,10 +375,13 @@ int cmd_execute()
     line_word* known = nullptr;
     if (cmd_in_program) {
         if (cmd_executing) {
-            plain_length = strcspn(cmd_line, "$`\\");
-            plain = cmd_line[plain_length] == 0 && set_version >= 320;
-            if (plain) {
-                known = find_line_word(cmd_line, plain_length);
+            // A line run before is plain by being known.
+            known = set_version >= 320 ? find_line_word() : nullptr;
+            if (!known) {
+                plain_length = strcspn(cmd_line, "$`\\");
+                plain = cmd_line[plain_length] == 0 && set_version >= 320;
+            }
+            if (known || plain) {
                 exp_rc = break_flag ? 1 : 0;
             } else {
                 bool echo = set_trace && set_traceexpand;
@@ -342,7 +400,7 @@ int cmd_execute()
     if (exp_rc == 0) {
         if (known) {
             take_line_word(*known);
-            memcpy(cmd_word, known->token, static_cast<size_t>(known->length) + 1);
+            memcpy(cmd_word, known->token, sizeof known->token);
         } else {
             tok_init(&cmd_cursor, cmd_line);
             set_command_word(tok_next(&cmd_cursor, tok_delims_std));

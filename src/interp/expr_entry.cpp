@@ -431,8 +431,21 @@ size_t raw_memo_next = 0;
 
 bool raw_matches(const raw_memo& m, const char* p, size_t n, char stop, int type)
 {
-    return m.k && m.generation == kept_generation && m.raw.size() == n && m.stop == stop && m.type == type &&
-           m.version == set_version && memcmp(m.raw.data(), p, n) == 0;
+    if (!m.k || m.generation != kept_generation || m.raw.size() != n || m.stop != stop || m.type != type ||
+        m.version != set_version)
+        return false;
+    // Eight bytes at a time in place: the texts are short.
+    const char* r = m.raw.data();
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        uint64_t a, b;
+        memcpy(&a, r + i, 8);
+        memcpy(&b, p + i, 8);
+        if (a != b) return false;
+    }
+    for (; i < n; ++i)
+        if (r[i] != p[i]) return false;
+    return true;
 }
 
 // Notes the program kept for the text written at [p, stop) (a compilation
@@ -457,11 +470,14 @@ void note_raw(const char* p, const char* stop, int type, int stop_at_bracket, co
     slot->lits = literals;
 }
 
+const raw_memo* last_raw = nullptr;
+
 const raw_memo* find_raw(const char* p, const char* end, int type)
 {
     const auto n = static_cast<size_t>(end - p);
+    if (last_raw && raw_matches(*last_raw, p, n, *end, type)) return last_raw;
     for (const raw_memo& m : raw_memos)
-        if (raw_matches(m, p, n, *end, type)) return &m;
+        if (raw_matches(m, p, n, *end, type)) return last_raw = &m;
     return nullptr;
 }
 

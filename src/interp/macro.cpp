@@ -42,9 +42,12 @@ int32_t kind_of(const char* name)
     return name[0] == '_' ? OBJ_LOCAL_MACRO_BASE + mac_level : OBJ_GLOBAL_MACRO;
 }
 
+// The macro stored last: a loop sets the same one again and again.
+obj_find_memo last_stored;
+
 int32_t store(const char* name, int32_t kind, const char* value, size_t n)
 {
-    void* p = obj_replace(name, kind, static_cast<int32_t>(n + 1), -1, -1, static_cast<int64_t>(n) + 1);
+    void* p = obj_replace_memo(&last_stored, name, kind, static_cast<int32_t>(n + 1), -1, -1, static_cast<int64_t>(n) + 1);
     if (!p) return 950;
     memcpy(p, value, n);
     static_cast<char*>(p)[n] = 0;
