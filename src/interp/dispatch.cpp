@@ -76,12 +76,15 @@ bool is_loop_header()
     return loop;
 }
 
-// The first tokens of the plain lines run last: lines of a stored program
-// without references or escapes, which a loop runs again and again. The
-// same text reads the same first token, so the cursor is put where reading
-// it leaves it.
+// The first tokens of the lines of stored programs run last, which a loop
+// runs again and again. A plain line (without references or escapes) is
+// its own expansion, and the same text reads the same first token, so the
+// cursor is put where reading it leaves it. A line with references keeps
+// the text before its first one, which expansion leaves as it is: when its
+// first token ends there, the expanded line reads the same token.
 struct line_word {
     bool used = false;
+    bool whole = false;  // text is the whole line; else the text before its first reference
     std::string text;
     int32_t start = 0;  // where the token begins, from the line's start
     int32_t pos = 0;    // where the cursor stands after it
@@ -113,24 +116,24 @@ uint64_t word_to_end(const char* p, bool* ended)
     return bytes ? w & (~uint64_t{0} >> (64 - 8 * bytes)) : 0;
 }
 
-// The place of the line in cmd_line, by its first sixteen bytes; they lie
-// inside cmd_line's room, whatever the line's length.
-line_word& place_of_line()
+// The place of a line by its first sixteen bytes (to its end), at text:
+// cmd_line as read, or a copy of its first sixteen bytes.
+line_word& place_of(const char* text)
 {
-    uint64_t a = 0, b = 0;
-    if (cmd_line_max >= 16) {
-        bool ended = false;
-        a = word_to_end(cmd_line, &ended);
-        if (!ended) b = word_to_end(cmd_line + 8, &ended);
-    }
+    bool ended = false;
+    const uint64_t a = word_to_end(text, &ended);
+    const uint64_t b = ended ? 0 : word_to_end(text + 8, &ended);
     const uint64_t h = (a * 0x9e3779b97f4a7c15u) ^ (b * 0xc2b2ae3d27d4eb4fu);
     return line_words[(h >> 59) & (LINE_WORDS - 1)];
 }
 
-// Whether cmd_line holds the entry's line: compared eight bytes at a time
-// in place (a call of the library's compare costs more than these short
-// lines). The entry's text and its end fit in cmd_line's room, so every
-// byte read lies inside it.
+bool starts_reference(char c) { return c == '$' || c == '`' || c == '\\'; }
+
+// Whether cmd_line (as read, before expansion) holds the entry's line, or
+// for a line with references starts with its text up to the first one:
+// compared eight bytes at a time in place (a call of the library's compare
+// costs more than these short lines). The entry's text and the byte after
+// it fit in cmd_line's room, so every byte read lies inside it.
 bool is_line_of(const line_word& w)
 {
     const size_t n = w.text.size();
@@ -145,25 +148,33 @@ bool is_line_of(const line_word& w)
     }
     for (; i < n; ++i)
         if (t[i] != cmd_line[i]) return false;
-    return cmd_line[n] == 0;
+    return w.whole ? cmd_line[n] == 0 : starts_reference(cmd_line[n]);
 }
 
-// The entry of the line in cmd_line (every entry is a plain line), or null.
+// The entry of the line in cmd_line as read, or null. cmd_line's room holds
+// sixteen bytes at least.
 line_word* find_line_word()
 {
-    line_word& w = place_of_line();
+    line_word& w = place_of(cmd_line);
     return is_line_of(w) ? &w : nullptr;
 }
 
-// Notes the token just read from the start of the plain line of n bytes.
-line_word* note_line_word(size_t n)
+// Notes the token just read from the start of the line: a plain line of n
+// bytes (whole), or one whose first reference is at n. raw holds the line
+// as read (its first 16 bytes at least, those after its end as in cmd_line),
+// from which its place is found.
+line_word* note_line_word(size_t n, bool whole, const char* raw)
 {
     const size_t length = strlen(cmd_cursor.token);
     if (n > 256 || static_cast<int64_t>(n) + 1 > cmd_line_max || length >= sizeof line_words[0].token ||
         !cmd_cursor.start)
         return nullptr;
-    line_word& w = place_of_line();
+    // Before expansion the token must end inside the text kept: every byte
+    // the tokenizer looked at lies before the first reference.
+    if (!whole && cmd_cursor.pos - cmd_line >= static_cast<ptrdiff_t>(n)) return nullptr;
+    line_word& w = place_of(raw);
     w.used = true;
+    w.whole = whole;
     w.text.assign(cmd_line, n);
     w.start = static_cast<int32_t>(cmd_cursor.start - cmd_line);
     w.pos = static_cast<int32_t>(cmd_cursor.pos - cmd_line);
@@ -370,23 +381,29 @@ int cmd_execute()
     int32_t exp_rc = 0;
     // A program line without references or escapes (and no old-style pass
     // under its version) is its own expansion.
-    size_t plain_length = 0;
-    bool plain = false;
+    // The line's first reference (its length when it has none), and the
+    // first sixteen bytes as read, by which a line's first token is noted.
+    size_t first_ref = 0;
+    bool plain = false, noting = false;
+    char raw[16];
     line_word* known = nullptr;
     if (cmd_in_program) {
         if (cmd_executing) {
-            // A line run before is plain by being known.
-            known = set_version >= 320 ? find_line_word() : nullptr;
-            if (!known) {
-                plain_length = strcspn(cmd_line, "$`\\");
-                plain = cmd_line[plain_length] == 0 && set_version >= 320;
+            noting = set_version >= 320 && cmd_line_max >= 16;
+            known = noting ? find_line_word() : nullptr;
+            if (known && known->whole) {
+                plain = true;
+            } else {
+                first_ref = known ? known->text.size() : strcspn(cmd_line, "$`\\");
+                plain = cmd_line[first_ref] == 0 && set_version >= 320;
             }
-            if (known || plain) {
+            if (plain) {
                 exp_rc = break_flag ? 1 : 0;
             } else {
+                if (noting && !known) memcpy(raw, cmd_line, sizeof raw);
                 bool echo = set_trace && set_traceexpand;
                 uint32_t before = echo ? cmd_line_hash(cmd_line) : 0;
-                exp_rc = mac_expand_line();
+                exp_rc = mac_expand_line_from(static_cast<int32_t>(first_ref));
                 if (echo && exp_rc == 0 && cmd_line_hash(cmd_line) != before) cmd_trace_line(1);
             }
         }
@@ -404,7 +421,7 @@ int cmd_execute()
         } else {
             tok_init(&cmd_cursor, cmd_line);
             set_command_word(tok_next(&cmd_cursor, tok_delims_std));
-            if (plain) known = note_line_word(plain_length);
+            if (noting) known = note_line_word(first_ref, plain, plain ? cmd_line : raw);
         }
         cmd_rc = dispatch(known);
         if (ds_K > static_cast<uint32_t>(cmd_var_mark)) ds_trunc_vars(ds_current, static_cast<uint32_t>(cmd_var_mark), 0);

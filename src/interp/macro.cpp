@@ -447,10 +447,11 @@ public:
     expander(const expander&) = delete;
     expander& operator=(const expander&) = delete;
 
-    int32_t run()
+    // first: where the scan may start (no reference or escape before it).
+    int32_t run(int32_t first)
     {
         int32_t rc = 0;
-        for (int32_t i = 0; i < len_;) {
+        for (int32_t i = first; i < len_;) {
             // Plain text up to the next reference or escape.
             if (!stops_scan(line_[i])) i += static_cast<int32_t>(strcspn(line_ + i, "$`\\"));
             if (i >= len_) break;
@@ -1191,5 +1192,13 @@ int32_t mac_expand_line()
     }
     const mac_scratch_scope scratch;
     expander e;
-    return e.run();
+    return e.run(0);
+}
+
+int32_t mac_expand_line_from(int32_t first)
+{
+    if (!cmd_executing || !cmd_line) return 0;
+    const mac_scratch_scope scratch;
+    expander e;
+    return e.run(first);
 }
