@@ -39,3 +39,11 @@ forvalues i = 1/2 {
     display "\$G"
 }
 macro drop G
+* Trace shows plain lines and lines with references the same way on
+* every pass.
+set trace on
+forvalues i = 1/2 {
+    display "plain"
+    display "ref `i'"
+}
+set trace off
