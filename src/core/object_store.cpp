@@ -39,7 +39,7 @@ struct object_state {
 } store;
 
 // Counts the changes after which a remembered look-up may no longer hold:
-// an object made, freed, moved, renamed or retyped.
+// an object made, freed, resized, renamed or retyped.
 uint64_t store_epoch = 1;
 
 inline obj_rec* rec_of(const void* payload)
@@ -373,12 +373,12 @@ void* obj_resize(void* payload, int64_t size, int64_t capacity)
     obj_rec* r = rec_of(payload);
     if (capacity < size) capacity = size;
     if (size < 0 || capacity > MEM_ALLOC_MAX) return nullptr;
+    ++store_epoch;
     if (capacity != r->capacity) {
         auto* moved = static_cast<obj_rec*>(realloc(r, sizeof(obj_rec) + static_cast<size_t>(capacity)));
         if (!moved) return nullptr;
         if (moved != r) {
             // The neighbours still point at the old block.
-            ++store_epoch;
             r = moved;
             if (r->hash_prev) r->hash_prev->hash_next = r;
             else store.buckets[r->bucket] = r;
@@ -413,13 +413,24 @@ void* obj_refill_only(int32_t kind, const char* name, const void* src, int64_t n
     obj_rec* r = store.kinds[kind];
     if (!r || r->kind_next || r->size != n || r->capacity != n || !same_name(r->name, name)) return nullptr;
     void* p = payload_of(r);
-    obj_renew(p);
-    memcpy(p, src, static_cast<size_t>(n));
+    obj_refill(p, src, n, user_length, attr1, attr2);
+    return p;
+}
+
+bool obj_refill(void* payload, const void* src, int64_t n, int32_t user_length, int16_t attr1, int16_t attr2)
+{
+    obj_rec* r = rec_of(payload);
+    if (r->capacity != n) return false;
+    obj_renew(payload);
+    memcpy(payload, src, static_cast<size_t>(n));
+    r->size = n;
     r->user_length = user_length;
     r->attr1 = attr1;
     r->attr2 = attr2;
-    return p;
+    return true;
 }
+
+uint64_t obj_store_epoch() { return store_epoch; }
 
 bool obj_kinds_empty(const int32_t* kinds, int n)
 {

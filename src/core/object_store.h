@@ -44,7 +44,7 @@ void* obj_new_copy_attr(const char* name, int32_t kind, int32_t user_length, int
 void* obj_replace(const char* name, int32_t kind, int32_t user_length, int16_t attr1, int16_t attr2, int64_t n);
 void* obj_find(const char* name, int32_t kind, int32_t* user_length);
 // A remembered look-up: the object a name and kind found, which holds
-// while no object has been made, freed, moved, renamed or retyped since.
+// while no object has been made, freed, resized, renamed or retyped since.
 struct obj_find_memo {
     uint64_t epoch = 0;
     int32_t kind = 0;
@@ -78,11 +78,17 @@ void* obj_resize(void* payload, int64_t size, int64_t capacity);
 // and making it again would leave it, without the system allocator.
 void obj_renew(void* payload);
 // When the object of the kind is the only one, is named name and holds n
-// bytes (its size and its capacity): the n bytes of src become its payload,
-// with the user length and attributes given, and it is renewed (obj_renew).
-// The object, or null with the store unchanged.
+// bytes (its size and its capacity): obj_refill with them. The object, or
+// null with the store unchanged.
 void* obj_refill_only(int32_t kind, const char* name, const void* src, int64_t n, int32_t user_length,
                       int16_t attr1, int16_t attr2);
+// When the object's capacity is n bytes: the n bytes of src become its
+// payload (and its size), with the user length and attributes given, the
+// object renewed, and true. Otherwise false, the object as it was.
+bool obj_refill(void* payload, const void* src, int64_t n, int32_t user_length, int16_t attr1, int16_t attr2);
+// Counts the changes of the store after which a remembered object may be
+// gone or another: an object made, freed, resized, renamed or retyped.
+uint64_t obj_store_epoch();
 // Whether the store holds no object of any of the n kinds.
 bool obj_kinds_empty(const int32_t* kinds, int n);
 void obj_free_type(int32_t kind);

@@ -238,6 +238,16 @@ void res_r_clear()
 }
 
 namespace {
+// The macro object the last in-place set of r() filled, with the store's
+// count of changes then and its size; macro is the name it was set under.
+struct set_in_place {
+    uint64_t epoch = 0;
+    void* object = nullptr;
+    int64_t size = 0;
+    const char* macro = nullptr;
+};
+set_in_place last_set;
+
 // Whether r() has no object besides its macros.
 bool no_other_r_objects()
 {
@@ -252,13 +262,25 @@ int32_t res_r_set_scalar_macro(const char* scalar, double value, const char* mac
 {
     const size_t n = strlen(text);
     // The macro's object as res_r_post_macro would make it: only its text
-    // and attributes differ.
-    if (res_r_flags == (RES_R_FAST | RES_R_OBJECTS) && res_r_fast.count == 1 && same_name(res_r_fast.names[0], scalar) &&
-        no_other_r_objects() &&
-        obj_refill_only(RES_K_R_MACRO, macro, text, static_cast<int64_t>(n) + 1, static_cast<int32_t>(n), -1, category)) {
-        res_r_fast.values[0] = value;
-        res_r_fast.categories[0] = category;
-        return 0;
+    // and attributes differ. When nothing was made, freed or resized in the
+    // store since the last set, the object that set filled is still r()'s
+    // only one (its room is checked again).
+    if (res_r_flags == (RES_R_FAST | RES_R_OBJECTS) && res_r_fast.count == 1 && same_name(res_r_fast.names[0], scalar)) {
+        const auto size = static_cast<int64_t>(n) + 1;
+        const auto length = static_cast<int32_t>(n);
+        void* m = nullptr;
+        if (last_set.object && last_set.epoch == obj_store_epoch() && last_set.size == size &&
+            last_set.macro == macro && obj_refill(last_set.object, text, size, length, -1, category)) {
+            m = last_set.object;
+        } else if (no_other_r_objects()) {
+            m = obj_refill_only(RES_K_R_MACRO, macro, text, size, length, -1, category);
+        }
+        if (m) {
+            last_set = {obj_store_epoch(), m, size, macro};
+            res_r_fast.values[0] = value;
+            res_r_fast.categories[0] = category;
+            return 0;
+        }
     }
     res_r_clear();
     if (int32_t rc = res_r_post_scalar(scalar, category, value)) return rc;
