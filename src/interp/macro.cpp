@@ -109,14 +109,19 @@ char* mac_number_text(char* dst, double x, const char* format)
     return number_text(dst, x, format ? format : "%18.0g");
 }
 
+namespace {
+// The macro looked up last: a loop's references name the same few.
+obj_find_memo last_found;
+}  // namespace
+
 const char* mac_find(const char* name)
 {
-    return static_cast<const char*>(obj_find(name, kind_of(name), nullptr));
+    return static_cast<const char*>(obj_find_memo_get(&last_found, name, kind_of(name), nullptr));
 }
 
 const char* mac_find_len(const char* name, int32_t* length)
 {
-    const char* p = static_cast<const char*>(obj_find(name, kind_of(name), length));
+    const char* p = static_cast<const char*>(obj_find_memo_get(&last_found, name, kind_of(name), length));
     if (!p) *length = 0;
     return p;
 }
