@@ -7,7 +7,9 @@
 #   a forvalues loop of 10^6 file reads, less an empty forvalues loop of
 #     10^6 turns (timer 2 of the same do-file): what one file read line
 #     costs the command loop and the command.
-# BENCH_RUNS sets the turns (default 5).
+# BENCH_RUNS sets the turns (default 5). With ORVEL_BEFORE naming another
+# orvel binary (the build before a change), the while loop is also timed
+# with it beside Python in the same run, and the two binaries side by side.
 set -euo pipefail
 source "$(dirname "$0")/timing.bash"
 source "$(dirname "$0")/peers.bash"
@@ -57,3 +59,8 @@ runs=${BENCH_RUNS:-5}
 for r in $(seq 1 "$runs"); do
   (cd "$dir" && printf 'do each.do\n' | HOME="$dir" "$orvel" -q) | awk '$1 == "1:" { s = $NF } $1 == "2:" { d = $NF } END { print s, d }'
 done | sort -n | head -1 | awk '{ printf "peer_fileread: forvalues of 10^6 file reads best %.4f s, empty forvalues %.4f s: %.3f us a line\n", $1, $2, ($1 - $2) }'
+if [ -n "${ORVEL_BEFORE:-}" ]; then
+  peer_before "peer_fileread: while.do" while.do
+  orvel=$(realpath "$ORVEL_BEFORE")
+  peer_compare "peer_fileread before: file read of 10^6 lines in a while loop vs Python for line in f" while.do "$py" lines.py
+fi

@@ -4,7 +4,8 @@
 #   while {$i < 1000000} { set i [expr {$i + 1}] } at top level;
 #   forvalues i = 1/10^7 with an empty body, as passes per second.
 # Usage: peer_loop.sh ORVEL [OLD_ORVEL]: with a second binary (the build
-# before a change) its figures are taken in the same run.
+# before a change, or the one ORVEL_BEFORE names) its figures are taken in
+# the same run, and the two binaries are set side by side.
 set -euo pipefail
 source "$(dirname "$0")/timing.bash"
 source "$(dirname "$0")/peers.bash"
@@ -48,8 +49,10 @@ forvalues_rate() {
 
 peer_compare "while 10^6 local i = \`i' + 1 vs tclsh" while.do tcl_loop
 forvalues_rate orvel
-if [ $# -ge 2 ]; then
-  orvel=$(realpath "$2")
+before=${2:-${ORVEL_BEFORE:-}}
+if [ -n "$before" ]; then
+  ORVEL_BEFORE=$before peer_before "while.do" while.do
+  orvel=$(realpath "$before")
   peer_compare "before: while 10^6 vs tclsh" while.do tcl_loop
   forvalues_rate before
 fi

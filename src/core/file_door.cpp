@@ -141,6 +141,7 @@ int file_open_local(const char* name, uint32_t flags)
 {
     char path[PATH_MAX_ORVEL];
     bool quiet = flags & FO_QUIET;
+    if (flags & (FO_WRITE | FO_APPEND)) io_note_write();
     if (flags & FO_APPEND) {
         int rw = (flags & FO_READ) ? O_RDWR : O_WRONLY;
         if (file_clean_name(name, path, 1)) {
@@ -215,6 +216,7 @@ int file_open_raw(const char* name, uint32_t flags)
     char path[PATH_MAX_ORVEL];
     if (file_clean_name(name, path, 1)) return -1;
     if (!((flags & FO_WRITE) ? sandbox_may_write(path) : sandbox_may_read(path))) return -1;
+    if (flags & FO_WRITE) io_note_write();
     int fd = open(path, ((flags & FO_WRITE) ? O_RDWR : O_RDONLY) | O_CLOEXEC);
     return fd < 0 ? -1 : fd;
 }

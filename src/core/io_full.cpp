@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cerrno>
 
+uint64_t io_write_epoch = 0;
+
 namespace {
 
 // Moves n bytes through calls of at most chunk bytes each.

@@ -19,3 +19,9 @@ int64_t io_write_full64(int fd, const void* buf, int64_t n);
 // For sockets: below 32 KiB one read whose result is returned as it is;
 // otherwise reads of at most 16 KiB until n bytes came or a read gives 0.
 int32_t io_read_chunked(int fd, void* buf, int32_t n);
+
+// Counts the session's changes to files that a reader keeping bytes read
+// ahead may hold: writes through file handles, files opened for writing,
+// other programs run. A reader whose count is behind reads again.
+extern uint64_t io_write_epoch;
+inline void io_note_write() { ++io_write_epoch; }

@@ -38,6 +38,10 @@ struct object_state {
     obj_rec* kinds[OBJ_KINDS];
 } store;
 
+// Counts the changes after which a remembered look-up may no longer hold:
+// an object made, freed, resized, renamed or retyped.
+uint64_t store_epoch = 1;
+
 inline obj_rec* rec_of(const void* payload)
 {
     return reinterpret_cast<obj_rec*>(static_cast<char*>(const_cast<void*>(payload)) - sizeof(obj_rec));
@@ -92,11 +96,19 @@ void unlink_kind(obj_rec* r)
     r->kind_prev = r->kind_next = nullptr;
 }
 
+// Names are short: compared byte by byte in place.
+inline bool same_name(const char* a, const char* b)
+{
+    for (; *a == *b; ++a, ++b)
+        if (!*a) return true;
+    return false;
+}
+
 // The bucket walk shared by the finds: kind first, bytes only on a kind match.
 inline obj_rec* lookup(const char* name, int32_t kind)
 {
     for (obj_rec* r = store.buckets[bucket_of(name)]; r; r = r->hash_next)
-        if (r->kind == kind && strcmp(r->name, name) == 0) return r;
+        if (r->kind == kind && same_name(r->name, name)) return r;
     return nullptr;
 }
 
@@ -188,7 +200,11 @@ void obj_nomem_msg(const char* name, int32_t kind)
     out_newline();
 }
 
-void obj_store_init() { memset(&store, 0, sizeof store); }
+void obj_store_init()
+{
+    memset(&store, 0, sizeof store);
+    ++store_epoch;
+}
 
 void* obj_new(const char* name, int32_t kind, int32_t user_length, int64_t n)
 {
@@ -197,6 +213,7 @@ void* obj_new(const char* name, int32_t kind, int32_t user_length, int64_t n)
         obj_nomem_msg(name, kind);
         return nullptr;
     }
+    ++store_epoch;
     set_name(r, name);
     r->kind = kind;
     r->capacity = r->size = n;
@@ -239,7 +256,13 @@ void* obj_new_copy_attr(const char* name, int32_t kind, int32_t user_length, int
 
 void* obj_replace(const char* name, int32_t kind, int32_t user_length, int16_t attr1, int16_t attr2, int64_t n)
 {
-    void* p = obj_find(name, kind, nullptr);
+    return obj_replace_memo(nullptr, name, kind, user_length, attr1, attr2, n);
+}
+
+void* obj_replace_memo(obj_find_memo* m, const char* name, int32_t kind, int32_t user_length, int16_t attr1,
+                       int16_t attr2, int64_t n)
+{
+    void* p = m ? obj_find_memo_get(m, name, kind, nullptr) : obj_find(name, kind, nullptr);
     if (p) {
         obj_rec* r = rec_of(p);
         int64_t slack = n / 2 < 1024 ? n / 2 : 1024;
@@ -256,10 +279,11 @@ void* obj_replace(const char* name, int32_t kind, int32_t user_length, int16_t a
     return obj_new_attr(name, kind, user_length, attr1, attr2, n);
 }
 
-void* obj_find(const char* name, int32_t kind, int32_t* user_length)
+namespace {
+// What a find does to the object it found: counts the hit, and every
+// eleventh moves the object to its bucket's head.
+void* found(obj_rec* r, int32_t* user_length)
 {
-    obj_rec* r = lookup(name, kind);
-    if (!r) return nullptr;
     if (user_length) *user_length = r->user_length;
     if (++r->hits > MOVE_AFTER_HITS) {
         r->hits = 0;
@@ -269,6 +293,29 @@ void* obj_find(const char* name, int32_t kind, int32_t* user_length)
         }
     }
     return payload_of(r);
+}
+}  // namespace
+
+void* obj_find(const char* name, int32_t kind, int32_t* user_length)
+{
+    obj_rec* r = lookup(name, kind);
+    return r ? found(r, user_length) : nullptr;
+}
+
+void* obj_find_memo_get(obj_find_memo* m, const char* name, int32_t kind, int32_t* user_length)
+{
+    if (m->epoch == store_epoch && m->kind == kind && same_name(m->name, name))
+        return found(rec_of(m->payload), user_length);
+    obj_rec* r = lookup(name, kind);
+    if (!r) return nullptr;
+    const size_t n = strlen(name);
+    if (n < sizeof m->name) {
+        memcpy(m->name, name, n + 1);
+        m->kind = kind;
+        m->payload = payload_of(r);
+        m->epoch = store_epoch;
+    }
+    return found(r, user_length);
 }
 
 void* obj_find_plain(const char* name, int32_t kind)
@@ -310,6 +357,7 @@ void obj_free(void* payload)
     obj_rec* r = rec_of(payload);
     unlink_bucket(r);
     unlink_kind(r);
+    ++store_epoch;
     if (obj_free_notify) obj_free_notify(payload);
     free(r);
 }
@@ -325,6 +373,7 @@ void* obj_resize(void* payload, int64_t size, int64_t capacity)
     obj_rec* r = rec_of(payload);
     if (capacity < size) capacity = size;
     if (size < 0 || capacity > MEM_ALLOC_MAX) return nullptr;
+    ++store_epoch;
     if (capacity != r->capacity) {
         auto* moved = static_cast<obj_rec*>(realloc(r, sizeof(obj_rec) + static_cast<size_t>(capacity)));
         if (!moved) return nullptr;
@@ -344,6 +393,52 @@ void* obj_resize(void* payload, int64_t size, int64_t capacity)
     return payload_of(r);
 }
 
+void obj_renew(void* payload)
+{
+    obj_rec* r = rec_of(payload);
+    if (r->hash_prev) {
+        unlink_bucket(r);
+        link_bucket(r);
+    }
+    if (r->kind_prev) {
+        unlink_kind(r);
+        link_kind(r);
+    }
+    r->hits = 0;
+}
+
+void* obj_refill_only(int32_t kind, const char* name, const void* src, int64_t n, int32_t user_length,
+                      int16_t attr1, int16_t attr2)
+{
+    obj_rec* r = store.kinds[kind];
+    if (!r || r->kind_next || r->size != n || r->capacity != n || !same_name(r->name, name)) return nullptr;
+    void* p = payload_of(r);
+    obj_refill(p, src, n, user_length, attr1, attr2);
+    return p;
+}
+
+bool obj_refill(void* payload, const void* src, int64_t n, int32_t user_length, int16_t attr1, int16_t attr2)
+{
+    obj_rec* r = rec_of(payload);
+    if (r->capacity != n) return false;
+    obj_renew(payload);
+    memcpy(payload, src, static_cast<size_t>(n));
+    r->size = n;
+    r->user_length = user_length;
+    r->attr1 = attr1;
+    r->attr2 = attr2;
+    return true;
+}
+
+uint64_t obj_store_epoch() { return store_epoch; }
+
+bool obj_kinds_empty(const int32_t* kinds, int n)
+{
+    for (int i = 0; i < n; ++i)
+        if (store.kinds[kinds[i]]) return false;
+    return true;
+}
+
 void obj_free_type(int32_t kind)
 {
     while (obj_rec* r = store.kinds[kind]) obj_free(payload_of(r));
@@ -352,6 +447,7 @@ void obj_free_type(int32_t kind)
 void obj_rename(void* payload, const char* new_name)
 {
     obj_rec* r = rec_of(payload);
+    ++store_epoch;
     unlink_bucket(r);
     set_name(r, new_name);
     r->bucket = bucket_of(r->name);
@@ -361,6 +457,7 @@ void obj_rename(void* payload, const char* new_name)
 void obj_retype(void* payload, int32_t new_kind)
 {
     obj_rec* r = rec_of(payload);
+    ++store_epoch;
     unlink_kind(r);
     r->kind = new_kind;
     link_kind(r);
@@ -370,6 +467,7 @@ void obj_retype_all(int32_t from_kind, int32_t to_kind)
 {
     obj_rec* first = store.kinds[from_kind];
     if (!first || from_kind == to_kind) return;
+    ++store_epoch;
     obj_rec* last = first;
     for (obj_rec* r = first; r; r = r->kind_next) {
         r->kind = to_kind;

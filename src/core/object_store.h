@@ -43,6 +43,20 @@ void* obj_new_copy_attr(const char* name, int32_t kind, int32_t user_length, int
                         const void* src, int64_t n);
 void* obj_replace(const char* name, int32_t kind, int32_t user_length, int16_t attr1, int16_t attr2, int64_t n);
 void* obj_find(const char* name, int32_t kind, int32_t* user_length);
+// A remembered look-up: the object a name and kind found, which holds
+// while no object has been made, freed, resized, renamed or retyped since.
+struct obj_find_memo {
+    uint64_t epoch = 0;
+    int32_t kind = 0;
+    void* payload = nullptr;
+    char name[33] = {};
+};
+// As obj_find, through the memo, which it fills: a caller that looks the
+// same name up again and again does not hash it each time.
+void* obj_find_memo_get(obj_find_memo* m, const char* name, int32_t kind, int32_t* user_length);
+// As obj_replace, its look-up through the memo (null: none).
+void* obj_replace_memo(obj_find_memo* m, const char* name, int32_t kind, int32_t user_length, int16_t attr1,
+                       int16_t attr2, int64_t n);
 void* obj_find_plain(const char* name, int32_t kind);
 void* obj_find_any(const char* name);
 void* obj_find_next(void* payload, int32_t kind);
@@ -58,6 +72,25 @@ bool obj_is_newest(const void* payload);
 // place in the store's lists; null when there is no memory, the object then
 // left as it was.
 void* obj_resize(void* payload, int64_t size, int64_t capacity);
+// Puts the object where a new object of its name and kind would go (first
+// in its hash bucket and in its kind's walk), its look-up count reset: with
+// its payload, attributes and lengths set anew, the store is as freeing it
+// and making it again would leave it, without the system allocator.
+void obj_renew(void* payload);
+// When the object of the kind is the only one, is named name and holds n
+// bytes (its size and its capacity): obj_refill with them. The object, or
+// null with the store unchanged.
+void* obj_refill_only(int32_t kind, const char* name, const void* src, int64_t n, int32_t user_length,
+                      int16_t attr1, int16_t attr2);
+// When the object's capacity is n bytes: the n bytes of src become its
+// payload (and its size), with the user length and attributes given, the
+// object renewed, and true. Otherwise false, the object as it was.
+bool obj_refill(void* payload, const void* src, int64_t n, int32_t user_length, int16_t attr1, int16_t attr2);
+// Counts the changes of the store after which a remembered object may be
+// gone or another: an object made, freed, resized, renamed or retyped.
+uint64_t obj_store_epoch();
+// Whether the store holds no object of any of the n kinds.
+bool obj_kinds_empty(const int32_t* kinds, int n);
 void obj_free_type(int32_t kind);
 void obj_rename(void* payload, const char* new_name);
 void obj_retype(void* payload, int32_t new_kind);

@@ -73,10 +73,18 @@ double scalar_of(const void* p)
 
 // ---- Fast tables ------------------------------------------------------------------------
 
+// Result names are short: compared byte by byte in place.
+bool same_name(const char* a, const char* b)
+{
+    for (; *a == *b; ++a, ++b)
+        if (!*a) return true;
+    return false;
+}
+
 int fast_index(const res_fast_table& t, const char* name)
 {
     for (int i = 0; i < t.count; ++i)
-        if (strcmp(t.names[i], name) == 0) return i;
+        if (same_name(t.names[i], name)) return i;
     return -1;
 }
 
@@ -227,6 +235,56 @@ void res_r_clear()
     if (res_r_flags & RES_R_OBJECTS) res_r_clear_all();
     res_r_fast.count = 0;
     res_r_flags = 0;
+}
+
+namespace {
+// The macro object the last in-place set of r() filled, with the store's
+// count of changes then and its size; macro is the name it was set under.
+struct set_in_place {
+    uint64_t epoch = 0;
+    void* object = nullptr;
+    int64_t size = 0;
+    const char* macro = nullptr;
+};
+set_in_place last_set;
+
+// Whether r() has no object besides its macros.
+bool no_other_r_objects()
+{
+    static constexpr int32_t others[] = {RES_K_R_SCALAR, RES_K_R_MATRIX,    RES_K_R_ROWS,
+                                         RES_K_R_COLS,   RES_K_R_ROWS_ELEM, RES_K_R_COLS_ELEM};
+    return obj_kinds_empty(others, 6);
+}
+}  // namespace
+
+int32_t res_r_set_scalar_macro(const char* scalar, double value, const char* macro, const char* text,
+                               int16_t category)
+{
+    const size_t n = strlen(text);
+    // The macro's object as res_r_post_macro would make it: only its text
+    // and attributes differ. When nothing was made, freed or resized in the
+    // store since the last set, the object that set filled is still r()'s
+    // only one (its room is checked again).
+    if (res_r_flags == (RES_R_FAST | RES_R_OBJECTS) && res_r_fast.count == 1 && same_name(res_r_fast.names[0], scalar)) {
+        const auto size = static_cast<int64_t>(n) + 1;
+        const auto length = static_cast<int32_t>(n);
+        void* m = nullptr;
+        if (last_set.object && last_set.epoch == obj_store_epoch() && last_set.size == size &&
+            last_set.macro == macro && obj_refill(last_set.object, text, size, length, -1, category)) {
+            m = last_set.object;
+        } else if (no_other_r_objects()) {
+            m = obj_refill_only(RES_K_R_MACRO, macro, text, size, length, -1, category);
+        }
+        if (m) {
+            last_set = {obj_store_epoch(), m, size, macro};
+            res_r_fast.values[0] = value;
+            res_r_fast.categories[0] = category;
+            return 0;
+        }
+    }
+    res_r_clear();
+    if (int32_t rc = res_r_post_scalar(scalar, category, value)) return rc;
+    return res_r_post_macro(macro, text, category);
 }
 
 void res_r_clear_all()

@@ -100,6 +100,12 @@ int32_t res_r_find(const char* name);
 void res_r_drop(const char* name);
 void res_r_clear();
 void res_r_clear_all();
+// r() becomes exactly one scalar and one macro (text not empty), as
+// res_r_clear followed by res_r_post_scalar and res_r_post_macro would
+// leave it; when r() holds just those two names already, in place. A loop
+// of reads that post the same two results each time takes no memory.
+int32_t res_r_set_scalar_macro(const char* scalar, double value, const char* macro, const char* text,
+                               int16_t category);
 int32_t res_r_spill();
 int res_r_fast_entry(int i, char* name_out, double* value_out);
 // Conveniences over res_r_find: null when there is no such scalar or macro.

@@ -55,7 +55,7 @@ thread_local unsigned next_built = 0;
 // The table of a set: the standard sets are built once; any other set (a
 // parse() list the caller made) is built for the read unless it is one of
 // the last ones built.
-inline delim_table table_of(const char* set)
+inline const delim_table& table_of(const char* set)
 {
     if (set == tok_delims_std) return std_table;
     if (set == tok_delims_value) return value_table;
@@ -63,7 +63,12 @@ inline delim_table table_of(const char* set)
     for (const built_set& b : built)
         if (b.at == set && strcmp(b.text, set) == 0) return b.table;
     const size_t n = strlen(set);
-    if (n >= sizeof built[0].text) return delim_table(set);
+    if (n >= sizeof built[0].text) {
+        // Too long to keep: built for this read alone.
+        thread_local delim_table once{""};
+        once = delim_table(set);
+        return once;
+    }
     built_set& b = built[next_built++ % 4];
     b.at = set;
     memcpy(b.text, set, n + 1);
@@ -88,7 +93,7 @@ struct read_opts {
 // NUL). Moves pos and start; the flags are the caller's.
 void read_token(tok_cursor* c, char* dst, long max, const char* set_text, const read_opts& opt)
 {
-    const delim_table set = table_of(set_text);
+    const delim_table& set = table_of(set_text);
     const char* p = c->pos;
     while (*p == ' ') ++p;
     c->start = p;
@@ -153,6 +158,12 @@ void read_token(tok_cursor* c, char* dst, long max, const char* set_text, const 
     }
 
     // A word: runs to the next member of the set or the end of the text.
+    if (!opt.strings_in_words && !opt.bind) {
+        while (*p && !set.has(*p) && n < max) dst[n++] = *p++;
+        dst[n] = 0;
+        c->pos = p;
+        return;
+    }
     while (*p && !set.has(*p)) {
         const char* end = nullptr;
         if (opt.strings_in_words && n > 0) {

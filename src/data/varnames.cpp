@@ -18,6 +18,9 @@ bool has_forbidden(const char* text)
     return false;
 }
 
+bool ascii_letter(unsigned char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool ascii_word(unsigned char c) { return ascii_letter(c) || (c >= '0' && c <= '9') || c == '_'; }
+
 bool starts_with_letter(const char* text)
 {
     if (text[0] == '_') return true;
@@ -32,7 +35,11 @@ bool starts_with_letter(const char* text)
 
 int32_t ds_name_length(const char* text)
 {
-    const int32_t bytes = static_cast<int32_t>(strlen(text));
+    // ASCII text counts its bytes.
+    int32_t ascii = 0;
+    while (static_cast<unsigned char>(text[ascii]) - 1u < 0x7fu) ++ascii;
+    if (text[ascii] == 0) return ascii;
+    const int32_t bytes = ascii + static_cast<int32_t>(strlen(text + ascii));
     int32_t count = 0;
     for (int32_t i = 0; i < bytes; ++count) {
         UChar32 c;
@@ -44,6 +51,14 @@ int32_t ds_name_length(const char* text)
 
 bool ds_name_ok(const char* text)
 {
+    // A name of ASCII letters, digits and underscores, first a letter or an
+    // underscore, is decided by its length alone.
+    const auto c0 = static_cast<unsigned char>(text[0]);
+    if (c0 == '_' || ascii_letter(c0)) {
+        int32_t n = 1;
+        while (ascii_word(static_cast<unsigned char>(text[n]))) ++n;
+        if (text[n] == 0) return n <= DS_NAME_MAX_CHARS;
+    }
     return ds_name_length(text) <= DS_NAME_MAX_CHARS && !has_forbidden(text) && starts_with_letter(text);
 }
 

@@ -3,6 +3,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 #include "core/errors.h"
@@ -16,7 +18,70 @@ uint8_t file_h_temp_flag = 0;
 
 namespace {
 
-int64_t sys_pos(const file_hrec* h) { return lseek(static_cast<int>(h->fd), 0, SEEK_CUR); }
+int32_t ahead_unread(const file_hrec* h) { return h->ahead ? h->ahead_len - h->ahead_pos : 0; }
+
+// The system position as the buffer's rules see it: the descriptor's, less
+// what is still read ahead.
+int64_t sys_pos(const file_hrec* h)
+{
+    const int64_t at = lseek(static_cast<int>(h->fd), 0, SEEK_CUR);
+    return at < 0 ? at : at - ahead_unread(h);
+}
+
+// Forgets the read-ahead, giving its unread bytes back to the descriptor;
+// false when the descriptor cannot be moved back.
+bool settle(file_hrec* h)
+{
+    const int32_t unread = ahead_unread(h);
+    h->ahead_pos = h->ahead_len = 0;
+    return unread == 0 || lseek(static_cast<int>(h->fd), -unread, SEEK_CUR) >= 0;
+}
+
+// One read of the descriptor into the emptied read-ahead: the bytes read,
+// 0 at the end of the file, negative on failure.
+int64_t refill(file_hrec* h)
+{
+    ssize_t r;
+    do r = read(static_cast<int>(h->fd), h->ahead, FILE_H_AHEAD);
+    while (r < 0 && errno == EINTR);
+    h->ahead_pos = 0;
+    h->ahead_len = r > 0 ? static_cast<int32_t>(r) : 0;
+    h->ahead_epoch = io_write_epoch;
+    return r;
+}
+
+// What io_read_full64 gives on the descriptor, read through the read-ahead:
+// n bytes, fewer at the end of the file, negative on failure.
+int64_t stream_read(file_hrec* h, unsigned char* dst, int64_t n)
+{
+    if (n <= 0) return 0;
+    if (!h->ahead) {
+        h->ahead = static_cast<unsigned char*>(malloc(FILE_H_AHEAD));
+        h->ahead_pos = h->ahead_len = 0;
+        // Without the memory, the descriptor is read directly.
+        if (!h->ahead) return io_read_full64(static_cast<int>(h->fd), dst, n);
+    }
+    // Bytes read before the session changed a file may be out of date.
+    if (h->ahead_epoch != io_write_epoch && !settle(h)) return -1;
+    int64_t done = 0;
+    while (done < n) {
+        if (h->ahead_pos == h->ahead_len) {
+            if (n - done >= FILE_H_AHEAD) {
+                // A whole block or more goes to the caller in one call.
+                const int64_t r = io_read_full64(static_cast<int>(h->fd), dst + done, n - done);
+                return r < 0 ? r : done + r;
+            }
+            const int64_t r = refill(h);
+            if (r < 0) return r;
+            if (r == 0) break;
+        }
+        const int64_t k = std::min<int64_t>(n - done, h->ahead_len - h->ahead_pos);
+        memcpy(dst + done, h->ahead + h->ahead_pos, static_cast<size_t>(k));
+        h->ahead_pos += static_cast<int32_t>(k);
+        done += k;
+    }
+    return done;
+}
 
 bool holds_output(const file_hrec* h)
 {
@@ -31,6 +96,7 @@ int file_h_flush(file_hrec* h)
     if (h->mode == FILE_H_READ || !h->bufisoutput || h->pos == 0) return 0;
     const int32_t n = h->pos;
     h->pos = h->len = 0;
+    io_note_write();
     if (io_write_full(static_cast<int>(h->fd), h->buffer, n) != n) {
         h->error = 1;
         return 1;
@@ -44,7 +110,7 @@ int file_h_fill(file_hrec* h)
     if (h->pos < h->len) return 0;
     if (h->eof) return 100;
     h->pos = 0;
-    const int32_t n = io_read_full(static_cast<int>(h->fd), h->buffer, FILE_H_BUF);
+    const auto n = static_cast<int32_t>(stream_read(h, h->buffer, FILE_H_BUF));
     if (n < 0) {
         h->len = 0;
         h->error = 1;
@@ -62,6 +128,10 @@ int file_h_reset(file_hrec* h)
     if (holds_output(h)) return file_h_flush(h);
     h->pos = h->len = 0;
     h->eof = 0;
+    if (!settle(h)) {
+        h->error = 1;
+        return 1;
+    }
     return 0;
 }
 
@@ -73,11 +143,15 @@ int file_h_write(file_hrec* h, const void* bytes, int64_t length)
     const int fd = static_cast<int>(h->fd);
     if (h->bufisoutput && h->pos == FILE_H_BUF && file_h_flush(h)) return 1;
     if (!h->bufisoutput) {
-        // Writing starts where the user is, not where the read-ahead left
-        // the system position.
-        if (h->mode == FILE_H_RW && h->pos < h->len && lseek(fd, -(h->len - h->pos), SEEK_CUR) < 0) {
-            h->error = 1;
-            return 1;
+        // Writing starts where the user is, not where the buffer and the
+        // read-ahead left the descriptor.
+        if (h->mode == FILE_H_RW) {
+            const int64_t back = (h->pos < h->len ? h->len - h->pos : 0) + ahead_unread(h);
+            h->ahead_pos = h->ahead_len = 0;
+            if (back > 0 && lseek(fd, -back, SEEK_CUR) < 0) {
+                h->error = 1;
+                return 1;
+            }
         }
         h->pos = h->len = 0;
         h->txt_col = 0;
@@ -97,6 +171,7 @@ int file_h_write(file_hrec* h, const void* bytes, int64_t length)
             // Every whole buffer but the last goes out in one call, as the
             // buffer would have sent it piece by piece.
             const int64_t m = (length - 1) / FILE_H_BUF * FILE_H_BUF;
+            io_note_write();
             if (io_write_full64(fd, p, m) != m) {
                 h->error = 1;
                 return 1;
@@ -133,7 +208,7 @@ int64_t file_h_read(file_hrec* h, void* dst, int64_t length, int binary_only)
             // Every whole buffer but the last comes in one call, leaving
             // the handle as filling the buffer piece by piece would.
             const int64_t m = (length - done - 1) / FILE_H_BUF * FILE_H_BUF;
-            const int64_t got = io_read_full64(static_cast<int>(h->fd), out + done, m);
+            const int64_t got = stream_read(h, out + done, m);
             h->pos = h->len = 0;
             if (got < 0) {
                 h->error = 1;
@@ -257,12 +332,22 @@ int32_t file_h_write_fmt(file_hrec* h, const char* text, const char* format, int
 
 file_hrec* file_h_find(const char* name)
 {
+    // The handle found last: a loop reads or writes the same one.
+    static obj_find_memo last_found;
     int32_t ulen = 0;
-    return static_cast<file_hrec*>(obj_find(name, OBJ_FILE_HANDLE, &ulen));
+    return static_cast<file_hrec*>(obj_find_memo_get(&last_found, name, OBJ_FILE_HANDLE, &ulen));
+}
+
+void file_h_release(file_hrec* h)
+{
+    free(h->ahead);
+    h->ahead = nullptr;
+    h->ahead_pos = h->ahead_len = 0;
 }
 
 int32_t file_h_close(file_hrec* h)
 {
+    file_h_release(h);
     const int failed = file_h_flush(h);
     const int closed = file_close(static_cast<int>(h->fd));
     obj_free(h);

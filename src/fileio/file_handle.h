@@ -4,10 +4,19 @@
 // the record below; its one 512-byte buffer serves reading and writing in
 // turn, and its error flag, once set by a failed transfer, makes every
 // later operation fail.
+//
+// Under the buffer, a handle that reads keeps a larger block read ahead
+// from the descriptor, so that a file is read in a few large system calls
+// while the buffer fills exactly as reads of 512 bytes would fill it: the
+// system position every rule of the buffer sees is the descriptor's less
+// the bytes still ahead. The block is read again when the session has
+// written files meanwhile (io_write_epoch), and given back to the
+// descriptor before the handle writes or seeks.
 #pragma once
 #include <cstdint>
 
 constexpr int32_t FILE_H_BUF = 512;
+constexpr int32_t FILE_H_AHEAD = 65536;
 
 enum : uint8_t { FILE_H_READ = 1, FILE_H_WRITE = 2, FILE_H_RW = 3 };
 enum : uint8_t { FILE_H_HILO = 1, FILE_H_LOHI = 2 };
@@ -25,6 +34,13 @@ struct file_hrec {
     uint8_t append;
     uint32_t txt_col;  // bytes since the last line end, page break, seek or turn
     unsigned char buffer[FILE_H_BUF];
+    // The read-ahead (FILE_H_AHEAD bytes once the handle first reads, else
+    // null): ahead[ahead_pos, ahead_len) came from the descriptor and has not
+    // reached the buffer; ahead_epoch is io_write_epoch when it was read.
+    unsigned char* ahead;
+    int32_t ahead_pos;
+    int32_t ahead_len;
+    uint64_t ahead_epoch;
 };
 
 // Set once a handle with a temporary name ("__...") has been opened.
@@ -53,6 +69,9 @@ int32_t file_h_write_fmt(file_hrec* h, const char* text, const char* format, int
 file_hrec* file_h_find(const char* name);
 // Flushes, closes and frees: 0, or 691 when the flush failed (not printed).
 int32_t file_h_close(file_hrec* h);
+// Frees the read-ahead of a record that is not closed through
+// file_h_close (the descriptor is left as it is).
+void file_h_release(file_hrec* h);
 // Closes every handle, ignoring errors.
 void file_h_close_all();
 // Closes the handles named by temporary names made since mark.

@@ -378,12 +378,16 @@ int refuse(std::string* why, std::string text)
     return 1;
 }
 
+// Numbers every state of every table, so that no two states share one.
+uint32_t table_generations = 0;
+
 }  // namespace
 
 cmd_table cmd_builtins;
 
 cmd_table::cmd_table()
 {
+    generation = ++table_generations;
     for (int c = 0; c < 256; ++c) chain_first[c] = chain_end[c] = -1;
     entries.reserve(std::size(command_words));
     for (const command_word& w : command_words) {
@@ -426,6 +430,7 @@ int cmd_table_add(cmd_table& t, const char* owner, std::span<const cmd_row> rows
         slots[i]->row = rows[i];
         slots[i]->owner = owner;
     }
+    t.generation = ++table_generations;
     return 0;
 }
 
@@ -439,7 +444,9 @@ int cmd_table_check_whole(const cmd_table& t, std::string* why)
     return 0;
 }
 
-const cmd_row* cmd_table_find(const cmd_table& t, const char* word, bool skip_mode)
+namespace {
+
+const cmd_row* search(const cmd_table& t, const char* word, bool skip_mode)
 {
     const auto c = static_cast<unsigned char>(word[0]);
     for (int32_t i = t.chain_first[c]; i >= 0 && i < t.chain_end[c]; ++i) {
@@ -455,4 +462,46 @@ const cmd_row* cmd_table_find(const cmd_table& t, const char* word, bool skip_mo
         return &r;
     }
     return nullptr;
+}
+
+// The words found last, with what decided their rows: a loop's lines name
+// the same few commands over and over. A word is kept as three 8-byte
+// pieces, zero after its end, and compared piece by piece.
+struct found_word {
+    uint64_t word[3] = {};
+    const cmd_table* table = nullptr;
+    uint32_t generation = 0;
+    int16_t version = 0;
+    uint8_t internal = 0;
+    bool skip_mode = false;
+    const cmd_row* row = nullptr;
+};
+constexpr size_t FOUND_WORDS = 8;
+found_word found_words[FOUND_WORDS];
+size_t found_next = 0;
+
+}  // namespace
+
+const cmd_row* cmd_table_find(const cmd_table& t, const char* word, bool skip_mode)
+{
+    uint64_t w[3] = {0, 0, 0};
+    size_t n = 0;
+    while (n < sizeof w && word[n]) ++n;
+    if (word[n]) return search(t, word, skip_mode);  // 24 bytes or more
+    memcpy(w, word, n);
+    for (const found_word& f : found_words)
+        if (f.word[0] == w[0] && f.word[1] == w[1] && f.word[2] == w[2] && f.table == &t &&
+            f.generation == t.generation && f.version == set_version && f.internal == set_internal_cmds &&
+            f.skip_mode == skip_mode)
+            return f.row;
+    const cmd_row* row = search(t, word, skip_mode);
+    found_word& f = found_words[found_next++ % FOUND_WORDS];
+    memcpy(f.word, w, sizeof w);
+    f.table = &t;
+    f.generation = t.generation;
+    f.version = set_version;
+    f.internal = set_internal_cmds;
+    f.skip_mode = skip_mode;
+    f.row = row;
+    return row;
 }

@@ -51,6 +51,10 @@ struct cmd_table {
     std::vector<entry> entries;
     int32_t chain_first[256];
     int32_t chain_end[256];
+    // Numbers the state of the rows (a number no other state of any table
+    // has had), so that a word's row found before a change is not taken
+    // for the row it finds after.
+    uint32_t generation = 0;
     cmd_table();
 };
 

@@ -140,10 +140,12 @@ int32_t expr_compile_core(tok_cursor* cur, expr_prog* prog, int type, int stop_a
                           const char* names, int32_t name_count, int matrix_literal);
 // When the text from p to end is a plain numeric expression (digits,
 // periods, operators, parentheses and blanks, all of which the lexer would
-// read) whose compiled form an earlier compilation of the same form kept:
-// that program put into prog, as expr_compile of the text against the
-// dataset's own names would give it, and true. Otherwise false, prog
-// perhaps emptied, and the caller compiles in full.
+// read) whose compiled form an earlier compilation of the same form kept,
+// or the very text (from its first non-blank byte to a "{" or the end of
+// the line) of an earlier compilation that was kept: that program put into
+// prog, as expr_compile of the text against the dataset's own names would
+// give it, and true. Otherwise false, and the caller compiles in full. prog
+// comes emptied (expr_prog_free) and may be left partly filled.
 bool expr_compile_kept(const char* p, const char* end, expr_prog* prog, int type);
 // The classic matrix command's entry: commas and backslashes optionally
 // operators from the start.

@@ -119,6 +119,9 @@ void expr_trace_var(int32_t v, bool str);
 void expr_trace_number(const char* b, const char* e, int32_t slot);
 // A use of pool slot (every addition of a number to the pool).
 void expr_trace_slot(int32_t slot);
+// A saved result folded into the program: its class (EXPR_RES_*), name,
+// the kind found (EXPR_FOUND_*) and, for a scalar, its value.
+void expr_trace_result(int cls, const char* name, int32_t found, double value);
 
 // Copies the expression at the cursor into out (blanks outside strings
 // dropped) and leaves the cursor on the character that ends it. 0, or a

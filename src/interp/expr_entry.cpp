@@ -67,6 +67,13 @@ struct expr_trace {
     };
     std::vector<number> numbers;
     std::vector<int32_t> slot_uses;
+    struct result {
+        int cls;
+        std::string name;
+        int32_t found;
+        double value;
+    };
+    std::vector<result> results;
 };
 
 void expr_trace_impure()
@@ -90,6 +97,11 @@ void expr_trace_number(const char* b, const char* e, int32_t slot)
         t->numbers.push_back({static_cast<int32_t>(b - t->base), static_cast<int32_t>(e - t->base), slot});
 }
 
+void expr_trace_result(int cls, const char* name, int32_t found, double value)
+{
+    if (expr_trace* t = expr_cs.trace) t->results.push_back({cls, name, found, value});
+}
+
 void expr_trace_slot(int32_t slot)
 {
     expr_trace* t = expr_cs.trace;
@@ -107,6 +119,7 @@ struct kept_program {
     std::vector<double> fixed;        // the numbers of the other slots
     std::vector<std::pair<std::string, int32_t>> lookups;
     std::vector<std::pair<int32_t, bool>> vars;
+    std::vector<expr_trace::result> results;
     int32_t sum_top = -1;
     uint8_t result_kind = EXPR_NUMERIC;
     uint8_t zero_on_error = 0;
@@ -257,6 +270,18 @@ bool var_is_str(int32_t v)
     return ds_is_str(type) || type == ST_STRL;
 }
 
+// Whether the saved result reads now as it read when the program was
+// compiled: the same kind and, for a scalar, the same value to the bit.
+bool result_same(const expr_trace::result& r)
+{
+    int32_t found = res_find(r.cls, r.name.c_str());
+    if (found != RES_FOUND_SCALAR && found != RES_FOUND_MACRO && found != RES_FOUND_MATRIX) found = EXPR_FOUND_NONE;
+    if (found != r.found) return false;
+    if (found != RES_FOUND_SCALAR) return true;
+    const double v = res_found_value();
+    return memcmp(&v, &r.value, sizeof v) == 0;
+}
+
 // Puts the kept program into prog when what it read is unchanged and every
 // literal reads as a number; false otherwise.
 bool reuse(const kept_program& k, const char* text, const std::vector<literal>& lits, expr_prog* prog,
@@ -282,6 +307,8 @@ bool reuse(const kept_program& k, const char* text, const std::vector<literal>& 
         if (lookup_now(name.c_str(), names, count) != result) return false;
     for (const auto& [v, str] : k.vars)
         if (var_is_str(v) != str) return false;
+    for (const expr_trace::result& r : k.results)
+        if (!result_same(r)) return false;
     memcpy(prog->code, k.code.data(), k.code.size() * sizeof(int16_t));
     prog->code_last = static_cast<int32_t>(k.code.size()) - 1;
     if (!k.nums.empty()) memcpy(prog->num_pool, k.nums.data(), k.nums.size() * sizeof(double));
@@ -296,33 +323,47 @@ bool reuse(const kept_program& k, const char* text, const std::vector<literal>& 
 }
 
 // Keeps the program just compiled when its compilation read nothing it may
-// not, and each literal taken out of the text was read into a slot of its
-// own.
-void keep(const std::string& key, const std::vector<literal>& lits, const expr_trace& t, const expr_prog* prog)
+// not: under the template of its text (template_key) when each literal
+// taken out of the text was read into a slot of its own, else under the
+// text itself (exact_key), its numbers as they are. The program kept, or
+// null.
+const kept_program* keep(std::string_view template_key, std::string_view exact_key, const std::vector<literal>& lits,
+                         const expr_trace& t, const expr_prog* prog)
 {
-    if (t.impure || prog->str_count != 0 || prog->uses_matrices || prog->var_refs) return;
-    if (lits.size() > 64 || prog->code_last < 0) return;
+    if (t.impure || prog->str_count != 0 || prog->uses_matrices || prog->var_refs) return nullptr;
+    if (prog->code_last < 0) return nullptr;
     kept_program k;
-    k.token_slot.assign(lits.size(), -1);
-    for (const expr_trace::number& n : t.numbers) {
-        for (size_t i = 0; i < lits.size(); ++i) {
-            if (lits[i].b != n.b || lits[i].e != n.e) continue;
-            if (k.token_slot[i] != -1) return;
-            k.token_slot[i] = n.slot;
+    auto slots_of_literals = [&] {
+        if (lits.size() > 64) return false;
+        k.token_slot.assign(lits.size(), -1);
+        for (const expr_trace::number& n : t.numbers) {
+            for (size_t i = 0; i < lits.size(); ++i) {
+                if (lits[i].b != n.b || lits[i].e != n.e) continue;
+                if (k.token_slot[i] != -1) return false;
+                k.token_slot[i] = n.slot;
+            }
         }
+        for (size_t i = 0; i < lits.size(); ++i) {
+            const int32_t slot = k.token_slot[i];
+            if (slot < 0 || static_cast<size_t>(slot) >= t.slot_uses.size() ||
+                t.slot_uses[static_cast<size_t>(slot)] != 1)
+                return false;
+        }
+        return true;
+    };
+    const bool templated = slots_of_literals();
+    if (templated) {
+        for (int32_t slot = 0; slot < prog->num_count; ++slot)
+            if (std::find(k.token_slot.begin(), k.token_slot.end(), slot) == k.token_slot.end())
+                k.fixed.push_back(prog->num_pool[slot]);
+    } else {
+        k.token_slot.clear();
     }
-    for (size_t i = 0; i < lits.size(); ++i) {
-        const int32_t slot = k.token_slot[i];
-        if (slot < 0 || static_cast<size_t>(slot) >= t.slot_uses.size() || t.slot_uses[static_cast<size_t>(slot)] != 1)
-            return;
-    }
-    for (int32_t slot = 0; slot < prog->num_count; ++slot)
-        if (std::find(k.token_slot.begin(), k.token_slot.end(), slot) == k.token_slot.end())
-            k.fixed.push_back(prog->num_pool[slot]);
     k.code.assign(prog->code, prog->code + prog->code_last + 1);
     k.nums.assign(prog->num_pool, prog->num_pool + prog->num_count);
     k.lookups = t.lookups;
     k.vars = t.vars;
+    k.results = t.results;
     k.sum_top = prog->sum_top;
     k.result_kind = prog->result_kind;
     k.zero_on_error = prog->zero_on_error;
@@ -330,7 +371,8 @@ void keep(const std::string& key, const std::vector<literal>& lits, const expr_t
         kept.clear();
         ++kept_generation;
     }
-    kept.insert_or_assign(key, std::move(k));
+    auto placed = kept.insert_or_assign(std::string(templated ? template_key : exact_key), std::move(k));
+    return &placed.first->second;
 }
 
 // The key of the text being compiled (only the outermost compilation
@@ -353,6 +395,90 @@ auto find_kept(const char* t, size_t n, int type, int stop_at_bracket)
     k[5] = 0;
     key_len = HEAD + make_template(t, n, k + HEAD, lits);
     return kept.find(std::string_view(k, key_len));
+}
+
+// The key of the blank-free text t (n bytes) itself, its literals left in:
+// the head of the template's key, marked apart from it.
+std::string exact_key;
+std::string_view make_exact_key(const char* t, size_t n)
+{
+    exact_key.assign(key.data(), 6);
+    exact_key[5] = 1;
+    exact_key.append(t, n);
+    return exact_key;
+}
+
+const std::vector<literal> no_literals;
+
+// The texts as written (from their first non-blank byte to the byte that
+// ended the expression) that the last compilations read, each with the
+// program kept for it and the literals taken out of its blank-free text:
+// the same bytes lex to the same text, so a loop's condition or assignment
+// written with names is found again without the lexer and the parser.
+struct raw_memo {
+    std::string raw;
+    char stop = 0;  // the byte that ended the expression ('{' or the end of the line)
+    int type = 0;
+    int16_t version = 0;
+    uint64_t generation = 0;
+    const kept_program* k = nullptr;
+    std::string text;  // blank-free
+    std::vector<literal> lits;
+};
+constexpr size_t RAW_MEMOS = 8;
+raw_memo raw_memos[RAW_MEMOS];
+size_t raw_memo_next = 0;
+
+bool raw_matches(const raw_memo& m, const char* p, size_t n, char stop, int type)
+{
+    if (!m.k || m.generation != kept_generation || m.raw.size() != n || m.stop != stop || m.type != type ||
+        m.version != set_version)
+        return false;
+    // Eight bytes at a time in place: the texts are short.
+    const char* r = m.raw.data();
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        uint64_t a, b;
+        memcpy(&a, r + i, 8);
+        memcpy(&b, p + i, 8);
+        if (a != b) return false;
+    }
+    for (; i < n; ++i)
+        if (r[i] != p[i]) return false;
+    return true;
+}
+
+// Notes the program kept for the text written at [p, stop) (a compilation
+// that ended at a brace or at the end of the line).
+void note_raw(const char* p, const char* stop, int type, int stop_at_bracket, const kept_program* k,
+              const std::string& text, const std::vector<literal>& literals)
+{
+    if (!k || stop_at_bracket || constraint_compile || !p || stop < p || (*stop != '{' && *stop != 0)) return;
+    const auto n = static_cast<size_t>(stop - p);
+    if (n > 256) return;
+    raw_memo* slot = nullptr;
+    for (raw_memo& m : raw_memos)
+        if (raw_matches(m, p, n, *stop, type)) slot = &m;
+    if (!slot) slot = &raw_memos[raw_memo_next++ % RAW_MEMOS];
+    slot->raw.assign(p, n);
+    slot->stop = *stop;
+    slot->type = type;
+    slot->version = set_version;
+    slot->generation = kept_generation;
+    slot->k = k;
+    slot->text = text;
+    slot->lits = literals;
+}
+
+const raw_memo* last_raw = nullptr;
+
+const raw_memo* find_raw(const char* p, const char* end, int type)
+{
+    const auto n = static_cast<size_t>(end - p);
+    if (last_raw && raw_matches(*last_raw, p, n, *end, type)) return last_raw;
+    for (const raw_memo& m : raw_memos)
+        if (raw_matches(m, p, n, *end, type)) return last_raw = &m;
+    return nullptr;
 }
 
 }  // namespace
@@ -413,7 +539,15 @@ int32_t expr_compile_core(tok_cursor* cur, expr_prog* prog, int type, int stop_a
     }
     if (keepable) {
         auto it = find_kept(text.c_str(), text.size(), type, stop_at_bracket);
-        if (it != kept.end() && reuse(it->second, text.c_str(), lits, prog, names, name_count)) return 0;
+        if (it != kept.end() && reuse(it->second, text.c_str(), lits, prog, names, name_count)) {
+            note_raw(prog->text_begin, prog->text_end, type, stop_at_bracket, &it->second, text, lits);
+            return 0;
+        }
+        auto exact = kept.find(make_exact_key(text.c_str(), text.size()));
+        if (exact != kept.end() && reuse(exact->second, text.c_str(), no_literals, prog, names, name_count)) {
+            note_raw(prog->text_begin, prog->text_end, type, stop_at_bracket, &exact->second, text, no_literals);
+            return 0;
+        }
     }
 
     prog->names = names;
@@ -436,8 +570,14 @@ int32_t expr_compile_core(tok_cursor* cur, expr_prog* prog, int type, int stop_a
     }
     prog->names = nullptr;
     prog->name_count = 0;
-    if (rc) clear_failed(prog);
-    else if (keepable) keep(std::string(key.data(), key_len), lits, trace, prog);
+    if (rc) {
+        clear_failed(prog);
+    } else if (keepable) {
+        const std::string_view exact = make_exact_key(text.c_str(), text.size());
+        const kept_program* k = keep(std::string_view(key.data(), key_len), exact, lits, trace, prog);
+        if (k) note_raw(prog->text_begin, prog->text_end, type, stop_at_bracket, k, text,
+                        k->token_slot.empty() ? no_literals : lits);
+    }
     return rc;
 }
 
@@ -551,7 +691,14 @@ bool expr_compile_kept(const char* p, const char* end, expr_prog* prog, int type
     k[5] = 0;
     lits.clear();
     const size_t n = plain_template(p, end, k, HEAD, CAP, text, lits);
-    if (n == 0) return false;
+    if (n == 0) {
+        // Not plain arithmetic: found again only as the very text written.
+        const raw_memo* m = find_raw(p, end, type);
+        if (!m) return false;
+        int32_t count = cmd_var_mark < static_cast<int32_t>(ds_K) ? cmd_var_mark : static_cast<int32_t>(ds_K);
+        if (count < 0) count = 0;
+        return reuse(*m->k, m->text.c_str(), m->lits, prog, ds_nam, count);
+    }
     const std::string_view key_now(k, n);
     const kept_program* found = nullptr;
     for (const recent_kept& r : recent)
@@ -567,7 +714,6 @@ bool expr_compile_kept(const char* p, const char* end, expr_prog* prog, int type
     }
     int32_t count = cmd_var_mark < static_cast<int32_t>(ds_K) ? cmd_var_mark : static_cast<int32_t>(ds_K);
     if (count < 0) count = 0;
-    expr_prog_clear(prog);
     return reuse(*found, text, lits, prog, ds_nam, count);
 }
 

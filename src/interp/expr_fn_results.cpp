@@ -57,6 +57,7 @@ void expr_fn_result(int cls, const char* call_b, const char* call_e)
     const std::string name = expr_call_text(call_b, call_e);
     expr_prog* p = expr_cs.prog;
     if (cls == EXPR_RES_E) {
+        if (name == "sample" || name == "b" || name == "V" || name == "Cns") expr_trace_impure();
         if (name == "sample") {
             // Without estimation results, or without their marker, no
             // observation is in the sample.
@@ -79,7 +80,9 @@ void expr_fn_result(int cls, const char* call_b, const char* call_e)
     }
     double value = 0;
     const char* text = nullptr;
-    switch (find_result(cls, name.c_str(), &value, &text)) {
+    const int found = find_result(cls, name.c_str(), &value, &text);
+    expr_trace_result(cls, name.c_str(), found, value);
+    switch (found) {
     case EXPR_FOUND_SCALAR: expr_emit_number(value); return;
     case EXPR_FOUND_MACRO: expr_emit(OP_TEXT, expr_add_string(p, text ? text : ""), EXPR_T_STR); return;
     case EXPR_FOUND_MATRIX: {

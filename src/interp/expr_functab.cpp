@@ -222,9 +222,10 @@ bool compile_special(const char* name, const char* call_b, const char* call_e)
     if (const expr_special_form* row = find(function_table().special, name)) {
         const expr_special_form& f = *row;
         if (!row_applies(f)) return false;
-        // The forms that only compile their arguments read nothing else.
+        // The forms that only compile their arguments read nothing else;
+        // a saved result notes what it read itself.
         if (f.kind != SF_COND && f.kind != SF_SUM && f.kind != SF_MISSING && f.kind != SF_INRANGE &&
-            f.kind != SF_INLIST)
+            f.kind != SF_INLIST && f.kind != SF_RESULT)
             expr_trace_impure();
         switch (f.kind) {
         case SF_TYPED: expr_fn_typed(f, call_b, call_e); break;

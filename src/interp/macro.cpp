@@ -42,9 +42,12 @@ int32_t kind_of(const char* name)
     return name[0] == '_' ? OBJ_LOCAL_MACRO_BASE + mac_level : OBJ_GLOBAL_MACRO;
 }
 
+// The macro stored last: a loop sets the same one again and again.
+obj_find_memo last_stored;
+
 int32_t store(const char* name, int32_t kind, const char* value, size_t n)
 {
-    void* p = obj_replace(name, kind, static_cast<int32_t>(n + 1), -1, -1, static_cast<int64_t>(n) + 1);
+    void* p = obj_replace_memo(&last_stored, name, kind, static_cast<int32_t>(n + 1), -1, -1, static_cast<int64_t>(n) + 1);
     if (!p) return 950;
     memcpy(p, value, n);
     static_cast<char*>(p)[n] = 0;
@@ -106,14 +109,19 @@ char* mac_number_text(char* dst, double x, const char* format)
     return number_text(dst, x, format ? format : "%18.0g");
 }
 
+namespace {
+// The macro looked up last: a loop's references name the same few.
+obj_find_memo last_found;
+}  // namespace
+
 const char* mac_find(const char* name)
 {
-    return static_cast<const char*>(obj_find(name, kind_of(name), nullptr));
+    return static_cast<const char*>(obj_find_memo_get(&last_found, name, kind_of(name), nullptr));
 }
 
 const char* mac_find_len(const char* name, int32_t* length)
 {
-    const char* p = static_cast<const char*>(obj_find(name, kind_of(name), length));
+    const char* p = static_cast<const char*>(obj_find_memo_get(&last_found, name, kind_of(name), length));
     if (!p) *length = 0;
     return p;
 }
@@ -444,10 +452,11 @@ public:
     expander(const expander&) = delete;
     expander& operator=(const expander&) = delete;
 
-    int32_t run()
+    // first: where the scan may start (no reference or escape before it).
+    int32_t run(int32_t first)
     {
         int32_t rc = 0;
-        for (int32_t i = 0; i < len_;) {
+        for (int32_t i = first; i < len_;) {
             // Plain text up to the next reference or escape.
             if (!stops_scan(line_[i])) i += static_cast<int32_t>(strcspn(line_ + i, "$`\\"));
             if (i >= len_) break;
@@ -1180,7 +1189,21 @@ private:
 int32_t mac_expand_line()
 {
     if (!cmd_executing || !cmd_line) return 0;
+    // A line without references or escapes, where no old-style pass
+    // follows, stays as it is.
+    if (set_version >= 320 && cmd_line[strcspn(cmd_line, "$`\\")] == 0) {
+        tok_init(&cmd_cursor, cmd_line);
+        return break_flag ? 1 : 0;
+    }
     const mac_scratch_scope scratch;
     expander e;
-    return e.run();
+    return e.run(0);
+}
+
+int32_t mac_expand_line_from(int32_t first)
+{
+    if (!cmd_executing || !cmd_line) return 0;
+    const mac_scratch_scope scratch;
+    expander e;
+    return e.run(first);
 }

@@ -76,6 +76,9 @@ char* mac_now_text(char* dst, int time_flag);
 // on it. Nothing happens in skip mode. 0, or 920 after its message when the
 // line would reach the line length or a reference chains too far.
 int32_t mac_expand_line();
+// The same for a line whose first reference or escape the caller has found
+// at first (a byte index of cmd_line).
+int32_t mac_expand_line_from(int32_t first);
 // The explanation printed after the message of 920.
 void mac_too_long_msg();
 

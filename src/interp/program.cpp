@@ -406,18 +406,6 @@ int32_t parse_define_options(tok_cursor* cur, define_options* o)
 
 // ---- The record -------------------------------------------------------------------
 
-int32_t* prog_line_offsets(void* prog) { return reinterpret_cast<int32_t*>(static_cast<char*>(prog) + PROG_HEADER); }
-
-const int32_t* prog_line_offsets(const void* prog)
-{
-    return reinterpret_cast<const int32_t*>(static_cast<const char*>(prog) + PROG_HEADER);
-}
-
-const char* prog_line_text(const void* prog, int32_t k)
-{
-    return static_cast<const char*>(prog) + prog_line_offsets(prog)[k];
-}
-
 int32_t prog_line_count(const void* prog) { return obj_user_length(prog); }
 
 const char* prog_def_scope()

@@ -53,9 +53,18 @@ static_assert(sizeof(plugin_rec) == 5440);
 
 // The line-offset table of a stored program and its stored line k (the
 // indentation byte first).
-int32_t* prog_line_offsets(void* prog);
-const int32_t* prog_line_offsets(const void* prog);
-const char* prog_line_text(const void* prog, int32_t k);
+inline int32_t* prog_line_offsets(void* prog)
+{
+    return reinterpret_cast<int32_t*>(static_cast<char*>(prog) + PROG_HEADER);
+}
+inline const int32_t* prog_line_offsets(const void* prog)
+{
+    return reinterpret_cast<const int32_t*>(static_cast<const char*>(prog) + PROG_HEADER);
+}
+inline const char* prog_line_text(const void* prog, int32_t k)
+{
+    return static_cast<const char*>(prog) + prog_line_offsets(prog)[k];
+}
 int32_t prog_line_count(const void* prog);
 
 // Class mode: set by the class system while a class file loads; programs

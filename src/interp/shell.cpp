@@ -16,6 +16,7 @@
 #include "core/errors.h"
 #include "core/events.h"
 #include "core/files.h"
+#include "core/io_full.h"
 #include "core/output.h"
 #include "core/sandbox.h"
 #include "core/tokenizer.h"
@@ -96,6 +97,8 @@ void stop_child_group(pid_t pid)
 int32_t run_piped(const std::vector<std::string>& words, bool newline_first, int* exit_status)
 {
     if (sandbox_on()) return err_rc(702);  // no process leaves a harness
+    // What the program writes may be a file a handle has read ahead.
+    io_note_write();
     int p[2];
     if (pipe2(p, O_CLOEXEC) != 0) return err_rc(703);
     fd_owner rd(p[0]), wr(p[1]);
@@ -290,6 +293,7 @@ int32_t winexec_run(const char* command)
     if (int32_t rc = shell_split_words(command ? command : "", &words)) return rc;
     if (words.empty()) return err_rc(198);
     if (sandbox_on()) return err_rc(702);
+    io_note_write();
     std::vector<char*> argv;
     for (const auto& w : words) argv.push_back(const_cast<char*>(w.c_str()));
     argv.push_back(nullptr);

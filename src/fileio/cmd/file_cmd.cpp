@@ -88,13 +88,20 @@ int32_t for_write(file_hrec* h, const std::string& name)
     return 0;
 }
 
-int32_t for_read(file_hrec* h, const std::string& name)
+// What a handle must be to be read from (a read-write one is turned to
+// reading); r() is the caller's.
+int32_t read_checks(file_hrec* h, const std::string& name)
 {
-    res_r_clear();
     if (h->mode == FILE_H_WRITE) return error_text("may not read from write-only file handle " + name + "\n", 198);
     if (h->error) return err_rc(691);
     if (h->mode == FILE_H_RW && h->bufisoutput) return file_h_turn(h, 0);
     return 0;
+}
+
+int32_t for_read(file_hrec* h, const std::string& name)
+{
+    res_r_clear();
+    return read_checks(h, name);
 }
 
 // ---- Binary formats -----------------------------------------------------------------
@@ -415,19 +422,28 @@ int32_t file_write(tok_cursor* cur)
 
 // ---- file read ----------------------------------------------------------------------
 
-int32_t read_text(tok_cursor* cur, file_hrec* h)
+// The words after "file read" of the last text read whose line parsed:
+// the same text names the same handle and local macro again.
+struct read_words {
+    std::string rest;  // the line after the command word, as written
+    std::string handle;
+    char local[130] = {};
+};
+read_words last_read;
+
+// One line of the text handle into the local macro (its stored name), and
+// r() as the line's end makes it. r() is cleared whatever happens.
+int32_t read_line(file_hrec* h, const char* local)
 {
-    const std::string name = tok_next(cur, tok_delims_std);
-    char local[130];
-    if (name.empty()) return err_rc(198);
-    if (int32_t rc = syn_check_local_name(local, name.c_str())) return rc;
-    if (!at_end(cur)) return err_rc(198);
     const int64_t limit = max_string();
-    std::string line;
+    // Kept from line to line, so that its room is taken once.
+    static std::string line;
+    line.clear();
     const char* status = "none";
     int eof = 0;
     int rc = file_h_fill(h);
     if (rc == 902) {
+        res_r_clear();
         mac_set(local, "");
         return err_rc(691);
     }
@@ -439,6 +455,7 @@ int32_t read_text(tok_cursor* cur, file_hrec* h)
             if (h->pos >= h->len) {
                 rc = file_h_fill(h);
                 if (rc == 902) {
+                    res_r_clear();
                     mac_set(local, "");
                     return err_rc(691);
                 }
@@ -476,10 +493,30 @@ int32_t read_text(tok_cursor* cur, file_hrec* h)
         }
     }
     // Macros hold text: a NUL byte ends the value.
-    if (int32_t r = mac_set(local, line.c_str())) return r;
-    res_r_post_scalar("eof", RES_ORDINARY, eof);
-    res_r_post_macro("status", status, RES_ORDINARY);
+    if (int32_t r = mac_set(local, line.c_str())) {
+        res_r_clear();
+        return r;
+    }
+    res_r_set_scalar_macro("eof", eof, "status", status, RES_ORDINARY);
     return 0;
+}
+
+// file read handle name on a text handle, the handle's checks passed; rest
+// is the line after the command word.
+int32_t read_text(tok_cursor* cur, file_hrec* h, const std::string& handle, const char* rest)
+{
+    const std::string name = tok_next(cur, tok_delims_std);
+    char local[130];
+    int32_t rc = name.empty() ? err_rc(198) : syn_check_local_name(local, name.c_str());
+    if (!rc && !at_end(cur)) rc = err_rc(198);
+    if (rc) {
+        res_r_clear();
+        return rc;
+    }
+    last_read.rest = rest;
+    last_read.handle = handle;
+    memcpy(last_read.local, local, sizeof local);
+    return read_line(h, local);
 }
 
 int32_t read_binary(tok_cursor* cur, file_hrec* hp)
@@ -526,13 +563,46 @@ int32_t read_binary(tok_cursor* cur, file_hrec* hp)
     return h.error ? err_rc(691) : 0;
 }
 
-int32_t file_read(tok_cursor* cur)
+// The words of the last text read written the same way again: a loop's
+// read line is not parsed again (its handle is still looked up). True when
+// the read was made, its code in *rc.
+bool read_again(tok_cursor* cur, int32_t* rc)
+{
+    const char* rest = tok_rest(cur);
+    if (last_read.handle.empty()) return false;
+    // Compared in place: the words are few.
+    const char* t = last_read.rest.c_str();
+    const char* r = rest;
+    for (; *t; ++t, ++r)
+        if (*t != *r) return false;
+    if (*r) return false;
+    const size_t n = last_read.rest.size();
+    file_hrec* h = file_h_find(last_read.handle.c_str());
+    if (!h || h->type == 1) return false;
+    tok_init(cur, rest + n);
+    if ((*rc = read_checks(h, last_read.handle))) {
+        res_r_clear();
+        return true;
+    }
+    *rc = read_line(h, last_read.local);
+    return true;
+}
+
+// rest: the line after the command word.
+int32_t file_read(tok_cursor* cur, const char* rest)
 {
     file_hrec* h = nullptr;
     std::string name;
     if (int32_t rc = lookup(cur, &h, &name)) return rc;
-    if (int32_t rc = for_read(h, name)) return rc;
-    return h->type == 1 ? read_binary(cur, h) : read_text(cur, h);
+    if (h->type == 1) {
+        if (int32_t rc = for_read(h, name)) return rc;
+        return read_binary(cur, h);
+    }
+    if (int32_t rc = read_checks(h, name)) {
+        res_r_clear();
+        return rc;
+    }
+    return read_text(cur, h, name, rest);
 }
 
 // ---- open, close, query, set, seek, debug --------------------------------------------
@@ -807,17 +877,21 @@ int32_t file_classwrite(tok_cursor* cur)
 int32_t cmd_file(cmd_ctx& ctx)
 {
     tok_cursor* cur = &ctx.cur;
-    const std::string w = tok_next(cur, tok_delims_std);
-    if (tok_abbrev_match(w.c_str(), "write", 1)) return file_write(cur);
-    if (tok_abbrev_match(w.c_str(), "read", 1)) return file_read(cur);
-    if (w == "open") return file_open_cmd(ctx);
-    if (w == "close") return file_close_cmd(cur);
-    if (tok_abbrev_match(w.c_str(), "query", 1)) return file_query_cmd(cur);
-    if (w == "set") return file_set_cmd(cur);
-    if (w == "seek") return file_seek_cmd(cur);
-    if (w == "sersetwrite") return file_sersetwrite(ctx);
-    if (w == "sersetread") return file_sersetread(ctx);
-    if (w == "classwrite") return file_classwrite(cur);
-    if (w == "debug") return file_debug_cmd(cur);
+    if (int32_t rc; read_again(cur, &rc)) return rc;
+    const char* rest = tok_rest(cur);
+    // The cursor's own token: each test below ends in a handler or the next test.
+    const char* w = tok_next(cur, tok_delims_std);
+    auto is = [w](const char* word) { return strcmp(w, word) == 0; };
+    if (tok_abbrev_match(w, "write", 1)) return file_write(cur);
+    if (tok_abbrev_match(w, "read", 1)) return file_read(cur, rest);
+    if (is("open")) return file_open_cmd(ctx);
+    if (is("close")) return file_close_cmd(cur);
+    if (tok_abbrev_match(w, "query", 1)) return file_query_cmd(cur);
+    if (is("set")) return file_set_cmd(cur);
+    if (is("seek")) return file_seek_cmd(cur);
+    if (is("sersetwrite")) return file_sersetwrite(ctx);
+    if (is("sersetread")) return file_sersetread(ctx);
+    if (is("classwrite")) return file_classwrite(cur);
+    if (is("debug")) return file_debug_cmd(cur);
     return err_rc(198);
 }

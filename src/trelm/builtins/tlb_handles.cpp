@@ -334,6 +334,7 @@ int64_t tl_fwrite(int32_t h, const void* buf, int64_t n)
     if (n <= 0) return store<int64_t>(f, 0);
     if (f->io_error) return store<int64_t>(f, -691);
     give_back(f);
+    io_note_write();
     if (io_write_full64(f->fd, buf, n) != n) {
         f->io_error = 1;
         return store<int64_t>(f, -691);

@@ -179,6 +179,67 @@ TEST_F(ObjectStore, EleventhHitMovesToBucketHead)
     EXPECT_EQ(obj_find_any("x"), newer);
 }
 
+// A remembered find gives what obj_find gives, its hits counted the same
+// way, and finds afresh after any change that could make it wrong: a new
+// object that shadows the name, a free, a rename, a retype, a resize.
+TEST_F(ObjectStore, RememberedFindFollowsEveryChange)
+{
+    obj_find_memo m;
+    void* first = make("m", OBJ_GLOBAL_MACRO);
+    void* other = make("m", OBJ_SCALAR);
+    ASSERT_EQ(obj_find_memo_get(&m, "m", OBJ_GLOBAL_MACRO, nullptr), first);
+    for (int i = 0; i < 9; ++i) EXPECT_EQ(obj_find_memo_get(&m, "m", OBJ_GLOBAL_MACRO, nullptr), first);
+    EXPECT_EQ(obj_find_any("m"), other) << "ten hits leave it in place";
+    obj_find_memo_get(&m, "m", OBJ_GLOBAL_MACRO, nullptr);
+    EXPECT_EQ(obj_find_any("m"), first) << "the 11th moves it to the front, as obj_find does";
+    EXPECT_EQ(obj_find_memo_get(&m, "m", OBJ_SCALAR, nullptr), other) << "another kind is found afresh";
+
+    void* shadow = obj_new("m", OBJ_SCALAR, 0, 8);
+    EXPECT_EQ(obj_find_memo_get(&m, "m", OBJ_SCALAR, nullptr), shadow);
+    obj_free(shadow);
+    EXPECT_EQ(obj_find_memo_get(&m, "m", OBJ_SCALAR, nullptr), other);
+    obj_rename(other, "n");
+    EXPECT_EQ(obj_find_memo_get(&m, "m", OBJ_SCALAR, nullptr), nullptr);
+    obj_retype(first, OBJ_SCALAR);
+    EXPECT_EQ(obj_find_memo_get(&m, "m", OBJ_SCALAR, nullptr), first);
+    void* moved = obj_resize(first, 100000, 100000);
+    ASSERT_NE(moved, nullptr);
+    EXPECT_EQ(obj_find_memo_get(&m, "m", OBJ_SCALAR, nullptr), moved);
+    EXPECT_EQ(obj_find_memo_get(&m, "m", OBJ_GLOBAL_MACRO, nullptr), nullptr);
+}
+
+// A refill leaves the store as freeing the object and making it again
+// would: first in its bucket and its kind, its counter of hits at zero;
+// only an object of the same room is refilled, only the only one of its
+// kind by obj_refill_only.
+TEST_F(ObjectStore, RefillRenewsAsANewObjectWould)
+{
+    void* r = obj_new_copy("r", OBJ_GLOBAL_MACRO, 3, "abc", 4);
+    void* later = make("r", OBJ_SCALAR);
+    for (int i = 0; i < 10; ++i) obj_find("r", OBJ_GLOBAL_MACRO, nullptr);
+    ASSERT_EQ(obj_find_any("r"), later);
+    EXPECT_FALSE(obj_refill(r, "abcde", 6, 5, -1, 7)) << "another room";
+    ASSERT_TRUE(obj_refill(r, "xyz", 4, 3, -1, 7));
+    EXPECT_EQ(obj_find_any("r"), r);
+    EXPECT_STREQ(static_cast<const char*>(r), "xyz");
+    EXPECT_EQ(obj_user_length(r), 3);
+    EXPECT_EQ(obj_attr2(r), 7);
+    // Its ten hits before are gone: once the other is first again, ten
+    // more do not move it.
+    for (int i = 0; i < 11; ++i) obj_find("r", OBJ_SCALAR, nullptr);
+    ASSERT_EQ(obj_find_any("r"), later);
+    for (int i = 0; i < 10; ++i) obj_find("r", OBJ_GLOBAL_MACRO, nullptr);
+    EXPECT_EQ(obj_find_any("r"), later);
+
+    EXPECT_EQ(obj_refill_only(OBJ_GLOBAL_MACRO, "q", "uvw", 4, 3, -1, 0), nullptr) << "another name";
+    make("s", OBJ_GLOBAL_MACRO);
+    EXPECT_EQ(obj_refill_only(OBJ_GLOBAL_MACRO, "r", "uvw", 4, 3, -1, 0), nullptr) << "not the only one";
+    EXPECT_STREQ(static_cast<const char*>(r), "xyz");
+    obj_free(obj_find_plain("s", OBJ_GLOBAL_MACRO));
+    EXPECT_EQ(obj_refill_only(OBJ_GLOBAL_MACRO, "r", "uvw", 4, 3, -1, 0), r);
+    EXPECT_STREQ(static_cast<const char*>(r), "uvw");
+}
+
 TEST_F(ObjectStore, DuplicateNewShadowsUntilFreed)
 {
     void* first = obj_new("d", OBJ_SCALAR, 1, 8);

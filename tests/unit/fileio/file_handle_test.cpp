@@ -11,6 +11,7 @@
 #include <cstring>
 #include <string>
 
+#include "core/io_full.h"
 #include "fileio/file_handle.h"
 
 namespace {
@@ -95,8 +96,73 @@ TEST(FileHandle, LargeReadsLeaveTheHandleAsBufferedReadsDo)
                 char x[5] = {}, y[5] = {};
                 EXPECT_EQ(file_h_read(&big, x, 5, 0), file_h_read(&small, y, 5, 0)) << what;
                 EXPECT_EQ(memcmp(x, y, 5), 0) << what;
+                file_h_release(&big);
+                file_h_release(&small);
                 close(fd2);
             }
+}
+
+std::string pattern(int size)
+{
+    std::string bytes(static_cast<size_t>(size), 0);
+    for (int i = 0; i < size; ++i) bytes[static_cast<size_t>(i)] = static_cast<char>(i * 7 + i / 256);
+    return bytes;
+}
+
+// Reads of every size, across the blocks read ahead: the bytes, the
+// position the user sees and a seek back across a block's end.
+TEST(FileHandle, ReadAheadKeepsTheBytesAndThePosition)
+{
+    temp_file f;
+    const int size = 3 * FILE_H_AHEAD + 1234;
+    const std::string bytes = pattern(size);
+    ASSERT_EQ(write(f.fd, bytes.data(), bytes.size()), size);
+    lseek(f.fd, 0, SEEK_SET);
+    file_hrec h = make(f.fd, FILE_H_READ);
+    const int64_t pieces[] = {1, 511, 512, 513, 3000, FILE_H_AHEAD, FILE_H_AHEAD + 700};
+    std::string got(static_cast<size_t>(FILE_H_AHEAD) * 2, 0);
+    int64_t at = 0;
+    for (int i = 0; at < size; ++i) {
+        const int64_t want = pieces[i % 7];
+        const int64_t n = file_h_read(&h, got.data(), want, 0);
+        ASSERT_EQ(n, std::min<int64_t>(want, size - at)) << at;
+        ASSERT_EQ(got.compare(0, static_cast<size_t>(n), bytes, static_cast<size_t>(at), static_cast<size_t>(n)), 0) << at;
+        at += n;
+        ASSERT_EQ(file_h_logical_pos(&h), at);
+        ASSERT_EQ(file_h_seek(&h, 0, 1), at);
+    }
+    EXPECT_EQ(file_h_read(&h, got.data(), 1, 0), 0);
+    EXPECT_EQ(h.eof, 1);
+    for (int64_t to : {int64_t{FILE_H_AHEAD - 5}, int64_t{511}, int64_t{2 * FILE_H_AHEAD - 1}}) {
+        ASSERT_EQ(file_h_seek(&h, to, 0), to);
+        ASSERT_EQ(file_h_read(&h, got.data(), 20, 0), 20);
+        EXPECT_EQ(got.compare(0, 20, bytes, static_cast<size_t>(to), 20), 0) << to;
+        EXPECT_EQ(file_h_logical_pos(&h), to + 20);
+    }
+    file_h_release(&h);
+}
+
+// A write of the session after the read-ahead (here another descriptor's,
+// announced as the engine's writers announce theirs) is seen by the reads
+// that follow, as reads of the descriptor would see it.
+TEST(FileHandle, ReadAheadSeesWhatTheSessionWrote)
+{
+    temp_file f;
+    const std::string bytes = pattern(3000);
+    ASSERT_EQ(write(f.fd, bytes.data(), bytes.size()), 3000);
+    lseek(f.fd, 0, SEEK_SET);
+    file_hrec h = make(f.fd, FILE_H_READ);
+    std::string got(3000, 0);
+    ASSERT_EQ(file_h_read(&h, got.data(), 10, 0), 10);
+    const int fd2 = open(f.path.c_str(), O_WRONLY);
+    ASSERT_EQ(pwrite(fd2, "CHANGED", 7, 1000), 7);
+    io_note_write();
+    close(fd2);
+    ASSERT_EQ(file_h_read(&h, got.data(), 990, 0), 990);
+    ASSERT_EQ(file_h_read(&h, got.data(), 7, 0), 7);
+    EXPECT_EQ(got.substr(0, 7), "CHANGED");
+    EXPECT_EQ(file_h_logical_pos(&h), 1007);
+    file_h_release(&h);
 }
 
 TEST(FileHandle, ReadWriteHandleWritesWhereTheReadingStopped)
@@ -117,6 +183,30 @@ TEST(FileHandle, ReadWriteHandleWritesWhereTheReadingStopped)
     ASSERT_EQ(file_h_turn(&h, 0), 0);
     ASSERT_EQ(file_h_read(&h, got, 3, 0), 3);
     EXPECT_EQ(std::string(got, 3), "nop");
+    file_h_release(&h);
+}
+
+// The same in a file longer than the buffer and the read-ahead together:
+// the bytes read ahead go back before the write.
+TEST(FileHandle, ReadWriteHandleWritesWhereTheReadingStoppedInALongFile)
+{
+    temp_file f;
+    const std::string bytes = pattern(FILE_H_AHEAD + 3000);
+    ASSERT_EQ(write(f.fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    lseek(f.fd, 0, SEEK_SET);
+    file_hrec h = make(f.fd, FILE_H_RW);
+    char got[10];
+    ASSERT_EQ(file_h_read(&h, got, 10, 0), 10);
+    ASSERT_EQ(file_h_write(&h, "123", 3), 0);
+    ASSERT_EQ(file_h_flush(&h), 0);
+    char mid[5] = {};
+    ASSERT_EQ(pread(f.fd, mid, 5, 9), 5);
+    EXPECT_EQ(std::string(mid, 5), bytes.substr(9, 1) + "123" + bytes.substr(13, 1));
+    ASSERT_EQ(file_h_turn(&h, 0), 0);
+    ASSERT_EQ(file_h_read(&h, got, 3, 0), 3);
+    EXPECT_EQ(std::string(got, 3), bytes.substr(13, 3));
+    EXPECT_EQ(f.size(), static_cast<int64_t>(bytes.size()));
+    file_h_release(&h);
 }
 
 TEST(FileHandle, AFailedWriteMakesEveryLaterOperationFail)
