@@ -103,6 +103,46 @@ TEST_F(StoreBlocks, ReadsDecodeAsTheCellAccessorDoes)
     }
 }
 
+// Whole rows of several variables, in any order and with repeats: the
+// doubles alone (read a record at a time) and every type together, into
+// rows wider than the variables, across the segment boundaries.
+TEST_F(StoreBlocks, RowReadsDecodeAsTheCellAccessorDoes)
+{
+    for (size_t i = 0; i < std::size(TYPES); ++i)
+        for (uint32_t o = 1; o <= N; ++o) {
+            ds_set_num(ds.get(), a_of(i), o, value_at(o, i));
+            ds_set_num(ds.get(), b_of(i), o, value_at(o + 3, i));
+        }
+    size_t dbl = 0, dbl1 = 0;
+    for (size_t i = 0; i < std::size(TYPES); ++i) {
+        if (TYPES[i] == ST_DOUBLE) dbl = i;
+        if (TYPES[i] == ST_DOUBLE_1MV) dbl1 = i;
+    }
+    std::vector<uint32_t> all;
+    for (size_t i = std::size(TYPES); i-- > 0;) all.push_back(i % 2 ? a_of(i) : b_of(i));
+    const std::vector<uint32_t> lists[] = {
+        {b_of(dbl), a_of(dbl), b_of(dbl)},
+        {a_of(dbl)},
+        all,
+        {a_of(dbl1), a_of(dbl)},
+    };
+    for (const auto& vars : lists) {
+        const auto nv = static_cast<int32_t>(vars.size());
+        const int64_t ld = nv + 2;
+        for (const auto& [first, n] : windows(N)) {
+            std::vector<double> got(static_cast<size_t>(n * ld), 7.0);
+            ds_get_num_rows(ds.get(), vars.data(), nv, first, n, got.data(), ld);
+            for (int32_t k = 0; k < n; ++k) {
+                const uint32_t o = first + static_cast<uint32_t>(k);
+                for (int32_t j = 0; j < nv; ++j)
+                    ASSERT_TRUE(same_bits(got[size_t(k * ld + j)], ds_get_num(ds.get(), vars[size_t(j)], o)))
+                        << "variable " << vars[size_t(j)] << " obs " << o << " block " << first << "+" << n;
+                ASSERT_EQ(got[size_t(k * ld + nv)], 7.0);  // past the row: untouched
+            }
+        }
+    }
+}
+
 TEST_F(StoreBlocks, WritesEncodeAsTheCellAccessorDoes)
 {
     std::vector<double> x(N);
