@@ -261,6 +261,19 @@ void ds_get_num_rows(const dsadf* ds, const uint32_t* vars, int32_t nv, uint32_t
     }
 }
 
+const char* ds_num_rows_in_place(const dsadf* ds, const uint32_t* vars, int32_t nv, uint32_t first, int32_t n,
+                                 uint64_t* stride)
+{
+    if (nv < 1) return nullptr;
+    const int32_t off = ds->var.off.p[vars[0] - 1];
+    for (int32_t j = 0; j < nv; ++j)
+        if (ds->var.typ.p[vars[j] - 1] != ST_DOUBLE || ds->var.off.p[vars[j] - 1] != off + 8 * j) return nullptr;
+    const char* run = ds_record_run(ds, first, n);
+    if (!run) return nullptr;
+    *stride = ds->obs.width;
+    return run + off;
+}
+
 void ds_set_num_block(dsadf* ds, uint32_t v, uint32_t first, int32_t n, const double* x, const uint8_t* mask)
 {
     const uint16_t t = ds->var.typ.p[v - 1];
