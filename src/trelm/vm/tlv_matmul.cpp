@@ -6,6 +6,10 @@
 #include <memory>
 #include <new>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "core/missing.h"
 #include "numeric/lapack_bridge.h"
 #include "trelm/vm/tlv_vm.h"
@@ -275,8 +279,6 @@ constexpr int64_t MM_BLAS_FLOOR = 4096;
 constexpr int64_t MM_CALL_TERMS = int64_t(1) << 31;
 constexpr int64_t MM_CALL_ROWS = 64;
 
-inline bool mm_finite_number(double x) { return x > -HUGE_VAL && x < MV_SYS; }
-
 // What a column of B holds, as flags.
 constexpr uint8_t MM_MISSING = 1;  // a missing value: the column of Y is "."
 constexpr uint8_t MM_ODD = 2;      // a NaN or an infinity that is not missing
@@ -289,53 +291,206 @@ std::unique_ptr<T[]> mm_work(int64_t n)
     return w;
 }
 
+// The smallest and largest magnitude of a scan's elements.
+struct mm_span {
+    double least = HUGE_VAL, most = 0;
+};
+
+// Whether an element of x[0 .. n) lies outside (lo, hi), with the span of
+// their magnitudes taken into *span; four at a time in vector registers
+// where the processor has them.
+bool mm_any_outside(const double* x, int32_t n, double lo, double hi, mm_span* span)
+{
+    int32_t k = 0;
+    bool out = false;
+    double least = span->least, most = span->most;
+#if defined(__SSE2__)
+    const __m128d l = _mm_set1_pd(lo), h = _mm_set1_pd(hi), sign = _mm_set1_pd(-0.0);
+    __m128d in0 = _mm_castsi128_pd(_mm_set1_epi32(-1)), in1 = in0;
+    __m128d mn = _mm_set1_pd(least), mx = _mm_set1_pd(most);
+    for (; k + 4 <= n; k += 4) {
+        const __m128d a = _mm_loadu_pd(x + k), b = _mm_loadu_pd(x + k + 2);
+        in0 = _mm_and_pd(in0, _mm_and_pd(_mm_cmpgt_pd(a, l), _mm_cmplt_pd(a, h)));
+        in1 = _mm_and_pd(in1, _mm_and_pd(_mm_cmpgt_pd(b, l), _mm_cmplt_pd(b, h)));
+        const __m128d aa = _mm_andnot_pd(sign, a), ab = _mm_andnot_pd(sign, b);
+        mn = _mm_min_pd(mn, _mm_min_pd(aa, ab));
+        mx = _mm_max_pd(mx, _mm_max_pd(aa, ab));
+    }
+    out = _mm_movemask_pd(_mm_and_pd(in0, in1)) != 3;
+    double t[2];
+    _mm_storeu_pd(t, mn);
+    least = std::min(t[0], t[1]);
+    _mm_storeu_pd(t, mx);
+    most = std::max(t[0], t[1]);
+#endif
+    for (; k < n; ++k) {
+        out |= !(x[k] > lo && x[k] < hi);
+        least = std::min(least, std::fabs(x[k]));
+        most = std::max(most, std::fabs(x[k]));
+    }
+    span->least = least;
+    span->most = most;
+    return out;
+}
+
+// True when no sum of m terms with factors in spans a and b can reach "."
+// or make -0 (or NaN or an infinity): no factor is 0, no product of two
+// underflows to 0, and no sum can come near the largest number. BLAS's
+// sums then need no second look.
+bool mm_sums_safe(const mm_span& a, const mm_span& b, int32_t m)
+{
+    return a.least > 0 && b.least > 0 && a.least * b.least >= 0x1p-1022 && double(m) * a.most * b.most < 0x1p1020;
+}
+
+void mm_widen(mm_span* to, const mm_span& s)
+{
+    to->least = std::min(to->least, s.least);
+    to->most = std::max(to->most, s.most);
+}
+
 // The rows of A that give "." rows of Y: a missing value, or a NaN or an
 // infinity in either part (any of those makes every sum of the row
 // infinite or NaN, so its row is "." either way); one step per row. ar
 // and ai are A's parts (ai null for a real A). Returns the rows kept, or
-// -1 after a Break.
-int32_t mm_scan_rows(const double* ar, const double* ai, int32_t n, int32_t m, uint8_t* bad)
+// -1 after a Break. *span takes the magnitudes of the rows kept.
+int32_t mm_scan_rows(const double* ar, const double* ai, int32_t n, int32_t m, uint8_t* bad, mm_span* span)
 {
     int32_t kept = 0;
     for (int32_t i = 0; i < n; ++i) {
         if (mm_break()) return -1;
-        const double* r = ar + int64_t(i) * m;
-        bool b = false;
-        for (int32_t k = 0; k < m; ++k) b |= !mm_finite_number(r[k]);
-        if (ai) {
-            const double* q = ai + int64_t(i) * m;
-            for (int32_t k = 0; k < m; ++k) b |= !std::isfinite(q[k]);
-        }
+        mm_span row;
+        bool b = mm_any_outside(ar + int64_t(i) * m, m, -HUGE_VAL, MV_SYS, &row);
+        if (ai && !b) b = mm_any_outside(ai + int64_t(i) * m, m, -HUGE_VAL, HUGE_VAL, &row);
         bad[i] = b;
         kept += !b;
+        if (!b) mm_widen(span, row);
     }
     return kept;
 }
 
-// The flags of B's columns (MM_MISSING, MM_ODD); br and bi are B's parts.
-// Returns the columns kept, or -1 when a column holds a NaN or an
-// infinity and no missing value: only the accumulation leaves such a
-// value out where A's factor is 0.
-int32_t mm_scan_cols(const double* br, const double* bi, int32_t m, int32_t p, uint8_t* flags)
+// The flags of rows k0 .. k1 - 1 of B's columns (parts br and bi, p
+// columns) ORed into f, the magnitudes of their real parts into *span,
+// and (row_bad not null) whether each row holds a flagged element, which
+// is the test of mm_scan_rows.
+void mm_scan_col_flags(const double* br, const double* bi, int32_t p, int64_t k0, int64_t k1, int64_t* f,
+                       mm_span* span, uint8_t* row_bad)
 {
-    memset(flags, 0, static_cast<size_t>(p));
-    for (int32_t k = 0; k < m; ++k) {
-        const double* r = br + int64_t(k) * p;
-        for (int32_t j = 0; j < p; ++j) {
+    for (int64_t k = k0; k < k1; ++k) {
+        const double* r = br + k * p;
+        const double* q = bi ? bi + k * p : nullptr;
+        int32_t j = 0;
+        int64_t row = 0;
+#if defined(__SSE2__)
+        // The flags as 64-bit lanes, two columns to a register.
+        const __m128d lo = _mm_set1_pd(-HUGE_VAL), sys = _mm_set1_pd(MV_SYS), inf = _mm_set1_pd(HUGE_VAL);
+        const __m128d missing = _mm_castsi128_pd(_mm_set1_epi64x(MM_MISSING));
+        const __m128d odd = _mm_castsi128_pd(_mm_set1_epi64x(MM_ODD));
+        const __m128d sign = _mm_set1_pd(-0.0);
+        __m128d mn = _mm_set1_pd(span->least), mx = _mm_set1_pd(span->most);
+        __m128d rows = _mm_setzero_pd();  // the flags of this row's elements
+        for (; j + 2 <= p; j += 2) {
+            const __m128d x = _mm_loadu_pd(r + j);
+            const __m128d ax = _mm_andnot_pd(sign, x);
+            mn = _mm_min_pd(mn, ax);
+            mx = _mm_max_pd(mx, ax);
+            __m128d e = _mm_or_pd(_mm_and_pd(_mm_cmpge_pd(x, sys), missing), _mm_and_pd(_mm_cmpngt_pd(x, lo), odd));
+            if (q) {
+                const __m128d y = _mm_loadu_pd(q + j);
+                e = _mm_or_pd(e, _mm_andnot_pd(_mm_and_pd(_mm_cmpgt_pd(y, lo), _mm_cmplt_pd(y, inf)), odd));
+            }
+            const __m128d g = _mm_or_pd(_mm_loadu_pd(reinterpret_cast<const double*>(f + j)), e);
+            _mm_storeu_pd(reinterpret_cast<double*>(f + j), g);
+            rows = _mm_or_pd(rows, e);
+        }
+        double t[2];
+        _mm_storeu_pd(t, mn);
+        span->least = std::min(t[0], t[1]);
+        _mm_storeu_pd(t, mx);
+        span->most = std::max(t[0], t[1]);
+        int64_t w[2];
+        _mm_storeu_pd(reinterpret_cast<double*>(w), rows);
+        row = w[0] | w[1];
+#endif
+        for (; j < p; ++j) {
             const double x = r[j];
-            flags[j] |= static_cast<uint8_t>((x >= MV_SYS ? MM_MISSING : 0) | (x > -HUGE_VAL ? 0 : MM_ODD));
+            span->least = std::min(span->least, std::fabs(x));
+            span->most = std::max(span->most, std::fabs(x));
+            const int64_t g = (x >= MV_SYS ? MM_MISSING : 0) | (x > -HUGE_VAL ? 0 : MM_ODD) |
+                              (q && !std::isfinite(q[j]) ? MM_ODD : 0);
+            f[j] |= g;
+            row |= g;
         }
-        if (bi) {
-            const double* q = bi + int64_t(k) * p;
-            for (int32_t j = 0; j < p; ++j) flags[j] |= std::isfinite(q[j]) ? 0 : MM_ODD;
-        }
+        if (row_bad) row_bad[k] = row != 0;
+    }
+}
+
+// The flags of B's columns (MM_MISSING, MM_ODD); br and bi are B's parts.
+// Returns the columns kept, -1 when a column holds a NaN or an infinity
+// and no missing value (only the accumulation leaves such a value out
+// where A's factor is 0), or -2 without memory for the work (3900 set).
+// *span takes the magnitudes of B's real parts (of every column). With
+// row_bad, B is also A, and its rows are flagged as mm_scan_rows would
+// flag them, in the same pass (one step per row).
+int32_t mm_scan_cols(const double* br, const double* bi, int32_t m, int32_t p, uint8_t* flags, mm_span* span,
+                     uint8_t* row_bad = nullptr)
+{
+    auto wide = mm_work<int64_t>(p);
+    if (!wide) return -2;
+    int64_t* f = wide.get();
+    memset(f, 0, sizeof(int64_t) * static_cast<size_t>(p));
+    for (int32_t k = 0; k < m; ++k) {
+        if (row_bad && mm_break()) return -3;
+        mm_scan_col_flags(br, bi, p, k, k + 1, f, span, row_bad);
     }
     int32_t kept = 0;
     for (int32_t j = 0; j < p; ++j) {
+        flags[j] = static_cast<uint8_t>(f[j]);
         if (flags[j] == MM_ODD) return -1;
         kept += flags[j] == 0;
     }
     return kept;
+}
+
+// What the scans of A and B found.
+struct mm_found {
+    int32_t ng = 0, pg = 0;  // the rows of A and columns of B kept
+    mm_span sa, sb;          // the magnitudes of A's rows kept and of B
+};
+
+// Scans A (n x m, parts ar and ai) and B (m x p, br and bi) into row_bad
+// and col, in one pass when they are the same matrix. 0: done; 1: stop
+// (Break, or no memory: the code is set); 2: left to the accumulation.
+int mm_scan(const double* ar, const double* ai, int32_t n, int32_t m, const double* br, const double* bi, int32_t p,
+            uint8_t* row_bad, uint8_t* col, mm_found* got)
+{
+    if (ar == br) {
+        got->pg = mm_scan_cols(br, bi, m, p, col, &got->sb, row_bad);
+        if (got->pg == -1) return 2;
+        if (got->pg < 0) return 1;
+        got->sa = got->sb;
+        for (int32_t i = 0; i < n; ++i) got->ng += !row_bad[i];
+        return 0;
+    }
+    got->ng = mm_scan_rows(ar, ai, n, m, row_bad, &got->sa);
+    if (got->ng < 0) return 1;
+    got->pg = mm_scan_cols(br, bi, m, p, col, &got->sb);
+    return got->pg == -1 ? 2 : got->pg < 0 ? 1 : 0;
+}
+
+// Sums that are not finite become "."; a zero is +0, as the
+// accumulation's (which never makes -0).
+void mm_fix_sums(double* y, int64_t n)
+{
+    int64_t k = 0;
+#if defined(__SSE2__)
+    const __m128d zero = _mm_setzero_pd(), lo = _mm_set1_pd(-HUGE_VAL), sys = _mm_set1_pd(MV_SYS);
+    for (; k + 2 <= n; k += 2) {
+        const __m128d v = _mm_add_pd(_mm_loadu_pd(y + k), zero);
+        const __m128d ok = _mm_and_pd(_mm_cmpgt_pd(v, lo), _mm_cmplt_pd(v, sys));
+        _mm_storeu_pd(y + k, _mm_or_pd(_mm_and_pd(ok, v), _mm_andnot_pd(ok, sys)));
+    }
+#endif
+    for (; k < n; ++k) y[k] = mm_fix(y[k] + 0.0);
 }
 
 // Rows of A at a time through one BLAS call each, a Break looked at
@@ -362,10 +517,10 @@ bool mm_real_blas(tl_matrix* y, const tl_matrix* a, const tl_matrix* b)
     auto row_bad = mm_work<uint8_t>(n);
     auto col = mm_work<uint8_t>(p);
     if (!row_bad || !col) return true;
-    const int32_t ng = mm_scan_rows(A, nullptr, n, m, row_bad.get());
-    if (ng < 0) return true;
-    const int32_t pg = mm_scan_cols(B, nullptr, m, p, col.get());
-    if (pg < 0) return false;
+    mm_found got;
+    const int scanned = mm_scan(A, nullptr, n, m, B, nullptr, p, row_bad.get(), col.get(), &got);
+    if (scanned) return scanned == 1;
+    const int32_t ng = got.ng, pg = got.pg;
     const bool packed = ng < n || pg < p;
     // The rows and columns kept, packed together when some are not.
     std::unique_ptr<double[]> ap, bp, yp;
@@ -402,9 +557,7 @@ bool mm_real_blas(tl_matrix* y, const tl_matrix* a, const tl_matrix* b)
                    &lp, 1, 1);
         });
         if (!done) return true;
-        // Sums that are not finite; a zero is +0, as the accumulation's.
-        const int64_t total = int64_t(ng) * pg;
-        for (int64_t k = 0; k < total; ++k) Yg[k] = mm_fix(Yg[k] + 0.0);
+        if (packed || !mm_sums_safe(got.sa, got.sb, m)) mm_fix_sums(Yg, int64_t(ng) * pg);
     }
     if (!packed) return true;
     // The kept block into its place, "." around it.
@@ -435,10 +588,10 @@ bool mm_cx_blas(tl_matrix* y, const tl_matrix* a, const tl_matrix* b)
     auto row_bad = mm_work<uint8_t>(n);
     auto col = mm_work<uint8_t>(p);
     if (!row_bad || !col) return true;
-    const int32_t ng = mm_scan_rows(ar, ai, n, m, row_bad.get());
-    if (ng < 0) return true;
-    const int32_t pg = mm_scan_cols(br, bi, m, p, col.get());
-    if (pg < 0) return false;
+    mm_found got;
+    const int scanned = mm_scan(ar, ai, n, m, br, bi, p, row_bad.get(), col.get(), &got);
+    if (scanned) return scanned == 1;
+    const int32_t ng = got.ng, pg = got.pg;
     std::unique_ptr<double[]> yc;
     if (ng > 0 && pg > 0) {
         auto ac = mm_work<double>(2 * int64_t(ng) * m);

@@ -107,6 +107,7 @@ struct mul_case {
     bool cx_a, cx_b;
     void (*mark)(double* a, double* b, int32_t n, int32_t m, int32_t p);  // special values
     bool exact;
+    bool same = false;  // A times itself (b is a; mark gets a twice)
 };
 
 void no_marks(double*, double*, int32_t, int32_t, int32_t) {}
@@ -221,6 +222,26 @@ TEST_F(TlMul, BlasProductAgreesWithTheAccumulation)
              for (int32_t k = 0; k < m; ++k) a[4 * m + k] = 0;
          },
          false},
+        // Without zeros BLAS's sums need no second look unless they may
+        // overflow or their products underflow.
+        {"no zeros", 30, 40, 50, false, false,
+         [](double* a, double* b, int32_t n, int32_t m, int32_t p) {
+             for (int64_t k = 0; k < int64_t(n) * m; ++k) a[k] = a[k] == 0 ? -0.5 : a[k];
+             for (int64_t k = 0; k < int64_t(m) * p; ++k) b[k] = b[k] == 0 ? 0.25 : b[k];
+         },
+         false},
+        {"no zeros, sums that overflow", 30, 40, 50, false, false,
+         [](double* a, double* b, int32_t n, int32_t m, int32_t p) {
+             for (int64_t k = 0; k < int64_t(n) * m; ++k) a[k] = a[k] == 0 ? 1e200 : a[k] * 1e200;
+             for (int64_t k = 0; k < int64_t(m) * p; ++k) b[k] = b[k] == 0 ? 1e200 : b[k] * 1e200;
+         },
+         false},
+        {"no zeros, products that underflow", 30, 40, 50, false, false,
+         [](double* a, double* b, int32_t n, int32_t m, int32_t p) {
+             for (int64_t k = 0; k < int64_t(n) * m; ++k) a[k] = a[k] == 0 ? -1e-200 : -1e-200 * std::fabs(a[k]);
+             for (int64_t k = 0; k < int64_t(m) * p; ++k) b[k] = b[k] == 0 ? 1e-200 : 1e-200 * std::fabs(b[k]);
+         },
+         false},
         {"no rows", 0, 100, 100, false, false, no_marks, true},
         {"no columns", 100, 100, 0, false, false, no_marks, true},
         {"no inner terms", 100, 0, 100, false, false, no_marks, true},
@@ -236,6 +257,21 @@ TEST_F(TlMul, BlasProductAgreesWithTheAccumulation)
              b[int64_t(m) * p + 2 * p] = HUGE_VAL;  // an infinite imaginary part: left to the accumulation
          },
          true},
+        {"itself", 40, 40, 40, false, false, no_marks, false, true},
+        {"itself with missing values", 40, 40, 40, false, false,
+         [](double* a, double*, int32_t, int32_t m, int32_t) {
+             a[3 * m + 5] = M;
+             a[10 * m + 10] = MA;
+         },
+         false, true},
+        {"itself with a NaN", 40, 40, 40, false, false,
+         [](double* a, double*, int32_t, int32_t m, int32_t) { a[7 * m + 2] = std::nan(""); }, true, true},
+        {"itself, complex", 30, 30, 30, true, true,
+         [](double* a, double*, int32_t n, int32_t m, int32_t) {
+             a[2 * m + 4] = M;
+             a[int64_t(n) * m + 8] = std::nan("");  // an imaginary part: row 0 and column 8
+         },
+         true, true},
         {"complex with infinities in A", 30, 40, 50, true, true,
          [](double* a, double*, int32_t n, int32_t m, int32_t) {
              a[int64_t(n) * m + 6 * m + 1] = std::nan("");
@@ -247,7 +283,7 @@ TEST_F(TlMul, BlasProductAgreesWithTheAccumulation)
     std::mt19937 g(11);
     for (const mul_case& c : cases) {
         tl_matrix* a = random_values(g, c.n, c.m, c.cx_a);
-        tl_matrix* b = random_values(g, c.m, c.p, c.cx_b);
+        tl_matrix* b = c.same ? a : random_values(g, c.m, c.p, c.cx_b);
         c.mark(static_cast<double*>(a->data), static_cast<double*>(b->data), c.n, c.m, c.p);
         const bool cx = c.cx_a || c.cx_b;
         tl_matrix* got = tl_new_matrix(cx ? TL_COMPLEX : TL_REAL, c.n, c.p);
@@ -262,7 +298,8 @@ TEST_F(TlMul, BlasProductAgreesWithTheAccumulation)
         }
         ASSERT_EQ(tl_errcode, 0) << c.what;
         EXPECT_TRUE(same_product(c, a, b, got, want));
-        for (tl_matrix* v : {a, b, got, want}) tl_free_matrix(v);
+        for (tl_matrix* v : {a, got, want}) tl_free_matrix(v);
+        if (!c.same) tl_free_matrix(b);
     }
 }
 
