@@ -220,11 +220,15 @@ int32_t cb_pack(const cb_plan& pl, int32_t lo, int32_t n, cb_buffers& b, double*
 
 // ---- cross(): one BLAS call a piece ----
 
-// The rows a piece: the cuts depend on the widths only.
-int64_t cb_grain(const cb_plan& pl)
+// The rows a piece: the cuts depend on the widths only. The pieces on the
+// pool's threads keep their memory in the cache (and a thread keeps it
+// for the next call); a wide product's pieces, one after another, give
+// BLAS more rows a call, in memory freed at the end.
+int64_t cb_grain(const cb_plan& pl, bool wide)
 {
-    const int64_t width = pl.pw + (pl.sym ? 0 : pl.qw);
-    return std::clamp<int64_t>((int64_t(1) << 16) / std::max<int64_t>(width, 1), 256, 8192);
+    const int64_t width = std::max<int64_t>(pl.pw + (pl.sym ? 0 : pl.qw), 1);
+    return wide ? std::clamp<int64_t>((int64_t(1) << 20) / width, 64, 8192)
+                : std::clamp<int64_t>((int64_t(1) << 16) / width, 16, 8192);
 }
 
 // The piece's product C (rx x cz, row-major; for the symmetric product
@@ -330,9 +334,9 @@ struct cb_piece_mem {
 
 bool cb_blas(const cb_plan& pl, double* R)
 {
-    const int64_t grain = cb_grain(pl);
     const int64_t elems = int64_t(pl.rx) * pl.cz;
     const bool wide = elems > CB_WIDE;
+    const int64_t grain = cb_grain(pl, wide);
     const int64_t pieces = par_pieces(pl.r, grain);
     const int64_t batch = wide ? 1 : std::clamp<int64_t>(CB_PARTIALS / std::max<int64_t>(elems, 1), 1, 64);
     std::vector<double> parts;
@@ -344,11 +348,13 @@ bool cb_blas(const cb_plan& pl, double* R)
     std::unique_ptr<blas_single_thread> one;
     if (!wide) one = std::make_unique<blas_single_thread>();
     bool oom = false;
+    cb_piece_mem own;  // the wide product's
     for (int64_t first = 0; first < pieces; first += batch) {
         const int64_t np = std::min(batch, pieces - first);
         const int64_t lo0 = first * grain, hi0 = std::min<int64_t>(pl.r, (first + np) * grain);
         cb_for(pl.parallel && !wide, hi0 - lo0, grain, [&](int64_t piece, int64_t lo, int64_t hi) {
-            thread_local cb_piece_mem mem;
+            thread_local cb_piece_mem kept;
+            cb_piece_mem& mem = wide ? own : kept;
             const auto n = static_cast<int32_t>(hi - lo);
             try {
                 mem.P.resize(static_cast<size_t>(n) * pl.pw);
@@ -494,7 +500,7 @@ bool cb_quad(const cb_plan& pl, double* R)
 {
     // Rows a piece: what the first- and second-level caches hold.
     const int64_t width = pl.pw + (pl.sym ? 0 : pl.qw) + 1;
-    const int64_t grain = std::clamp<int64_t>((int64_t(1) << 15) / width, 64, 4096);
+    const int64_t grain = std::clamp<int64_t>((int64_t(1) << 15) / width, 16, 4096);
     const int64_t acc = int64_t(pl.rx) * pl.qw;  // the sums or the error terms of a piece
     const int64_t pieces = par_pieces(pl.r, grain);
     const int64_t batch = std::clamp<int64_t>(CB_PARTIALS / std::max<int64_t>(2 * acc, 1), 1, 64);

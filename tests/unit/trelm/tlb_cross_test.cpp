@@ -366,6 +366,40 @@ TEST_F(TlbCrossBlocks, BlocksAgreeWithTheRowLoop)
     for (tl_matrix* m : {X, Xa, Z, Za, L, La, w, wa, wrow, two, miss, lw, odd, gone, op}) tl_free_matrix(m);
 }
 
+// A product too wide for the pool's threads goes piece after piece, each
+// a BLAS call of many rows: two pieces here, with and without weights.
+TEST_F(TlbCrossBlocks, WideProductsAgreeWithTheRowLoop)
+{
+    constexpr int32_t R = 5800, C = 182;
+    tl_matrix* X = tl_new_matrix(TL_REAL, R, C);
+    tl_matrix* w = tl_new_matrix(TL_REAL, R, 1);
+    std::mt19937 g(29);
+    std::uniform_real_distribution<double> u(0.5, 1.5);
+    auto* x = static_cast<double*>(X->data);
+    // Mostly zeros, which the row loop passes over quickly.
+    for (int64_t k = 0; k < int64_t(R) * C; ++k) x[k] = g() % 10 ? 0.0 : u(g);
+    x[int64_t(7) * C + 3] = MV_SYS;
+    for (int32_t i = 0; i < R; ++i) static_cast<double*>(w->data)[i] = u(g);
+    for (const tl_matrix* wt : {static_cast<tl_matrix*>(nullptr), w}) {
+        tlb_cross_args a;
+        a.X = a.Z = X;
+        a.w = wt;
+        a.symmetric = true;
+        tl_matrix* want = tlb_cross_by_rows(a);
+        tl_matrix* got = tlb_cross_blocked(a);
+        ASSERT_TRUE(want && got);
+        const int64_t n = int64_t(C) * C;
+        for (int64_t e = 0; e < n; ++e) {
+            const double p = static_cast<double*>(got->data)[e], q = static_cast<double*>(want->data)[e];
+            ASSERT_TRUE(agree(p, q, false)) << (wt ? "weighted " : "") << e << ": " << p << " vs " << q;
+        }
+        tl_free_matrix(want);
+        tl_free_matrix(got);
+    }
+    tl_free_matrix(X);
+    tl_free_matrix(w);
+}
+
 // Break ends the blocks with error 1 and no result.
 TEST_F(TlbCrossBlocks, BreakStopsTheBlocks)
 {
