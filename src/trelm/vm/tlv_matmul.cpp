@@ -6,7 +6,9 @@
 #include <memory>
 #include <new>
 
-#if defined(__SSE2__)
+#if defined(__x86_64__)
+#include <immintrin.h>
+#elif defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
@@ -368,6 +370,54 @@ int32_t mm_scan_rows(const double* ar, const double* ai, int32_t n, int32_t m, u
     return kept;
 }
 
+#if defined(__x86_64__)
+// The first columns of a row of mm_scan_col_flags, four to an AVX2
+// register: the flags of each ORed into f and into *row, the magnitudes
+// into *span. Returns how many columns it took.
+__attribute__((target("avx2"))) int32_t mm_scan_row_avx2(const double* r, const double* q, int32_t p, int64_t* f,
+                                                         mm_span* span, int64_t* row)
+{
+    const __m256d lo = _mm256_set1_pd(-HUGE_VAL), sys = _mm256_set1_pd(MV_SYS), inf = _mm256_set1_pd(HUGE_VAL);
+    const __m256d missing = _mm256_castsi256_pd(_mm256_set1_epi64x(MM_MISSING));
+    const __m256d odd = _mm256_castsi256_pd(_mm256_set1_epi64x(MM_ODD));
+    const __m256d sign = _mm256_set1_pd(-0.0);
+    __m256d mn = _mm256_set1_pd(span->least), mx = _mm256_set1_pd(span->most), rows = _mm256_setzero_pd();
+    int32_t j = 0;
+    for (; j + 4 <= p; j += 4) {
+        const __m256d x = _mm256_loadu_pd(r + j);
+        const __m256d ax = _mm256_andnot_pd(sign, x);
+        mn = _mm256_min_pd(mn, ax);
+        mx = _mm256_max_pd(mx, ax);
+        __m256d e = _mm256_or_pd(_mm256_and_pd(_mm256_cmp_pd(x, sys, _CMP_GE_OQ), missing),
+                                 _mm256_and_pd(_mm256_cmp_pd(x, lo, _CMP_NGT_UQ), odd));
+        if (q) {
+            const __m256d y = _mm256_loadu_pd(q + j);
+            e = _mm256_or_pd(
+                e, _mm256_andnot_pd(_mm256_and_pd(_mm256_cmp_pd(y, lo, _CMP_GT_OQ), _mm256_cmp_pd(y, inf, _CMP_LT_OQ)),
+                                    odd));
+        }
+        double* fj = reinterpret_cast<double*>(f + j);
+        _mm256_storeu_pd(fj, _mm256_or_pd(_mm256_loadu_pd(fj), e));
+        rows = _mm256_or_pd(rows, e);
+    }
+    double t[4];
+    _mm256_storeu_pd(t, mn);
+    span->least = std::min(std::min(t[0], t[1]), std::min(t[2], t[3]));
+    _mm256_storeu_pd(t, mx);
+    span->most = std::max(std::max(t[0], t[1]), std::max(t[2], t[3]));
+    int64_t w[4];
+    _mm256_storeu_pd(reinterpret_cast<double*>(w), rows);
+    *row |= w[0] | w[1] | w[2] | w[3];
+    return j;
+}
+
+bool mm_have_avx2()
+{
+    static const bool have = (__builtin_cpu_init(), __builtin_cpu_supports("avx2") != 0);
+    return have;
+}
+#endif
+
 // The flags of rows k0 .. k1 - 1 of B's columns (parts br and bi, p
 // columns) ORed into f, the magnitudes of their real parts into *span,
 // and (row_bad not null) whether each row holds a flagged element, which
@@ -380,6 +430,9 @@ void mm_scan_col_flags(const double* br, const double* bi, int32_t p, int64_t k0
         const double* q = bi ? bi + k * p : nullptr;
         int32_t j = 0;
         int64_t row = 0;
+#if defined(__x86_64__)
+        if (mm_have_avx2()) j = mm_scan_row_avx2(r, q, p, f, span, &row);
+#endif
 #if defined(__SSE2__)
         // The flags as 64-bit lanes, two columns to a register.
         const __m128d lo = _mm_set1_pd(-HUGE_VAL), sys = _mm_set1_pd(MV_SYS), inf = _mm_set1_pd(HUGE_VAL);
@@ -409,7 +462,7 @@ void mm_scan_col_flags(const double* br, const double* bi, int32_t p, int64_t k0
         span->most = std::max(t[0], t[1]);
         int64_t w[2];
         _mm_storeu_pd(reinterpret_cast<double*>(w), rows);
-        row = w[0] | w[1];
+        row |= w[0] | w[1];
 #endif
         for (; j < p; ++j) {
             const double x = r[j];
