@@ -69,6 +69,32 @@ inline void decode(uint16_t t, int32_t n, double* __restrict out, Cell cell)
     }
 }
 
+// The same into every ld-th element of out.
+template <class Cell>
+inline void decode_strided(uint16_t t, int32_t n, double* __restrict out, int64_t ld, Cell cell)
+{
+    switch (t) {
+    case ST_DOUBLE:
+        for (int32_t i = 0; i < n; ++i) out[i * ld] = ds_detail::decode<ST_DOUBLE>(cell(i));
+        break;
+    case ST_FLOAT:
+        for (int32_t i = 0; i < n; ++i) out[i * ld] = ds_detail::decode<ST_FLOAT>(cell(i));
+        break;
+    case ST_LONG:
+        for (int32_t i = 0; i < n; ++i) out[i * ld] = ds_detail::decode<ST_LONG>(cell(i));
+        break;
+    case ST_INT:
+        for (int32_t i = 0; i < n; ++i) out[i * ld] = ds_detail::decode<ST_INT>(cell(i));
+        break;
+    case ST_BYTE:
+        for (int32_t i = 0; i < n; ++i) out[i * ld] = ds_detail::decode<ST_BYTE>(cell(i));
+        break;
+    default:
+        for (int32_t i = 0; i < n; ++i) out[i * ld] = ds_cell_decode_num(t, cell(i));
+        break;
+    }
+}
+
 // Encoding of one type, as ds_set_num does it (a double is stored as a
 // double without the type switch).
 template <uint16_t T>
@@ -197,6 +223,55 @@ void ds_get_num_block(const dsadf* ds, uint32_t v, uint32_t first, int32_t n, do
 {
     const uint16_t t = ds->var.typ.p[v - 1];
     over_cells(walk_of(ds, v, first, n), [t, n, out](auto cell) { decode(t, n, out, cell); });
+}
+
+void ds_get_num_rows(const dsadf* ds, const uint32_t* vars, int32_t nv, uint32_t first, int32_t n, double* out,
+                     int64_t ld)
+{
+    bool doubles = true;
+    for (int32_t j = 0; j < nv; ++j) doubles &= ds->var.typ.p[vars[j] - 1] == ST_DOUBLE;
+    const uint64_t stride = ds->obs.width;
+    const uint32_t last = first + static_cast<uint32_t>(n) - 1;
+    // A run of records of one segment at a time.
+    for (uint32_t o = first; o <= last;) {
+        const uint32_t len = ds_record_run_length(ds, o, last);
+        const char* const base = ds_record_ptr(ds, o);
+        double* const dst = out + static_cast<int64_t>(o - first) * ld;
+        if (doubles) {
+            constexpr int32_t CHUNK = 64;  // the offsets of so many variables at a time
+            int32_t off[CHUNK];
+            for (int32_t j0 = 0; j0 < nv; j0 += CHUNK) {
+                const int32_t m = nv - j0 < CHUNK ? nv - j0 : CHUNK;
+                for (int32_t j = 0; j < m; ++j) off[j] = ds->var.off.p[vars[j0 + j] - 1];
+                for (uint32_t i = 0; i < len; ++i) {
+                    const char* rec = base + i * stride;
+                    double* row = dst + static_cast<int64_t>(i) * ld + j0;
+                    for (int32_t j = 0; j < m; ++j) row[j] = ds_detail::load<double>(rec + off[j]);
+                }
+            }
+        } else {
+            for (int32_t j = 0; j < nv; ++j) {
+                const int32_t off = ds->var.off.p[vars[j] - 1];
+                decode_strided(ds->var.typ.p[vars[j] - 1], static_cast<int32_t>(len), dst + j, ld,
+                               [base, stride, off](int32_t i) { return base + static_cast<uint64_t>(i) * stride + off; });
+            }
+        }
+        if (o + len - 1 >= last) break;
+        o += len;
+    }
+}
+
+const char* ds_num_rows_in_place(const dsadf* ds, const uint32_t* vars, int32_t nv, uint32_t first, int32_t n,
+                                 uint64_t* stride)
+{
+    if (nv < 1) return nullptr;
+    const int32_t off = ds->var.off.p[vars[0] - 1];
+    for (int32_t j = 0; j < nv; ++j)
+        if (ds->var.typ.p[vars[j] - 1] != ST_DOUBLE || ds->var.off.p[vars[j] - 1] != off + 8 * j) return nullptr;
+    const char* run = ds_record_run(ds, first, n);
+    if (!run) return nullptr;
+    *stride = ds->obs.width;
+    return run + off;
 }
 
 void ds_set_num_block(dsadf* ds, uint32_t v, uint32_t first, int32_t n, const double* x, const uint8_t* mask)

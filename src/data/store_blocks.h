@@ -21,6 +21,22 @@
 // into out[0 .. n-1], each what ds_get_num gives. n >= 1.
 void ds_get_num_block(const dsadf* ds, uint32_t v, uint32_t first, int32_t n, double* out);
 
+// The values of the numeric variables vars[0 .. nv-1] at observations
+// first .. first + n - 1, row by row: out[i * ld + j] gets what ds_get_num
+// gives for vars[j] at observation first + i. Where every variable is a
+// double, a record's cells are read in one pass. n >= 1.
+void ds_get_num_rows(const dsadf* ds, const uint32_t* vars, int32_t nv, uint32_t first, int32_t n, double* out,
+                     int64_t ld);
+
+// The rows of ds_get_num_rows where they lie in the store: when every
+// variable is a double, their cells follow one another in the record in
+// the order of vars, and observations first .. first + n - 1 lie in one
+// segment, the address of the first variable's cell at observation first
+// (the row of observation first + i starts i * *stride bytes further on,
+// its nv doubles one after another); null otherwise. n >= 1.
+const char* ds_num_rows_in_place(const dsadf* ds, const uint32_t* vars, int32_t nv, uint32_t first, int32_t n,
+                                 uint64_t* stride);
+
 // Stores x[i] at observation first + i of numeric variable v as ds_set_num
 // stores it, for every i where mask is null or mask[i] is not 0; the other
 // cells are left as they are. n >= 1.

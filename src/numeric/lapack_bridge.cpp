@@ -8,6 +8,24 @@
 
 #include "core/output.h"
 
+extern "C" {
+// OpenBLAS's thread controls, when the BLAS linked is OpenBLAS.
+void openblas_set_num_threads(int n) __attribute__((weak));
+int openblas_get_num_threads() __attribute__((weak));
+}
+
+blas_single_thread::blas_single_thread()
+{
+    if (!openblas_set_num_threads || !openblas_get_num_threads) return;
+    saved_ = openblas_get_num_threads();
+    if (saved_ > 1) openblas_set_num_threads(1);
+}
+
+blas_single_thread::~blas_single_thread()
+{
+    if (saved_ > 1) openblas_set_num_threads(saved_);
+}
+
 int32_t lapack_silent = 0;
 int32_t lapack_error = 0;
 int32_t lapack_param_position = 0;

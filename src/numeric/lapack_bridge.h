@@ -59,6 +59,20 @@ bool lapack_reports_parameter_errors(const char* routine);
 // The integer width of the linked LAPACK (the reference LP64 interface).
 using la_int = int;
 
+// For its life, BLAS calls run on the thread that makes them (where the
+// caller's own threads split the work between them), and on as many
+// threads as before afterwards.
+class blas_single_thread {
+public:
+    blas_single_thread();
+    ~blas_single_thread();
+    blas_single_thread(const blas_single_thread&) = delete;
+    blas_single_thread& operator=(const blas_single_thread&) = delete;
+
+private:
+    int saved_ = 0;
+};
+
 // The routines the engine calls, with the reference calling interface.
 extern "C" {
 // BLAS: y = alpha A x + beta y for a general band matrix A.
@@ -71,6 +85,11 @@ void dsyrk_(const char* uplo, const char* trans, const la_int* n, const la_int* 
             int trans_len);
 // BLAS: C = alpha op(A) op(B) + beta C.
 void dgemm_(const char* transa, const char* transb, const la_int* m, const la_int* n, const la_int* k,
+            const double* alpha, const double* a, const la_int* lda, const double* b, const la_int* ldb,
+            const double* beta, double* c, const la_int* ldc, int transa_len, int transb_len);
+// BLAS: C = alpha op(A) op(B) + beta C, complex (each element its real and
+// imaginary parts side by side; alpha and beta likewise).
+void zgemm_(const char* transa, const char* transb, const la_int* m, const la_int* n, const la_int* k,
             const double* alpha, const double* a, const la_int* lda, const double* b, const la_int* ldb,
             const double* beta, double* c, const la_int* ldc, int transa_len, int transb_len);
 void dpotrf_(const char* uplo, const la_int* n, double* a, const la_int* lda, la_int* info, int uplo_len);

@@ -7,6 +7,7 @@
 #include "core/events.h"
 #include "core/missing.h"
 #include "numeric/ksum.h"
+#include "trelm/builtins/tlb_cross_blocks.h"
 #include "trelm/builtins/tlb_table.h"
 #include "trelm/vm/tlv_value.h"
 #include "trelm/vm/tlv_view.h"
@@ -351,12 +352,23 @@ void cr_body(int32_t argc, bool quad, bool dev)
     cr_call c;
     c.quad = quad;
     if (!cr_parse(argc, dev, c)) return;
-    std::vector<uint8_t> sel;
-    if (!cr_select(c, sel)) return;
     const bool symmetric = c.X == c.Z && c.xc == c.zc && (!dev || c.x == c.z);
-    tl_matrix* R = symmetric ? cr_symmetric(c, sel, dev)
-                   : dev     ? cr_general(c, sel, dev)
-                             : tlb_cross_general(quad, sel, c.X, c.xc, c.w, c.Z, c.zc);
+    tlb_cross_args big;
+    big.X = c.X;
+    big.Z = c.Z;
+    big.w = c.w;
+    big.xc = c.xc;
+    big.zc = c.zc;
+    big.quad = quad;
+    big.symmetric = symmetric;
+    tl_matrix* R = nullptr;
+    if (!dev && tlb_cross_blocked_takes(big)) {
+        R = tlb_cross_blocked(big);
+    } else {
+        std::vector<uint8_t> sel;
+        if (!cr_select(c, sel)) return;
+        R = symmetric ? cr_symmetric(c, sel, dev) : cr_general(c, sel, dev);
+    }
     if (!R) return;
     for (int32_t i = 0; i < argc; ++i) tl_pop();
     tl_push(R);
@@ -380,6 +392,15 @@ constexpr tlb_row cross_rows[] = {
 tl_matrix* tlb_cross_general(bool quad, std::span<const uint8_t> sel, const tl_matrix* X, bool xc, const tl_matrix* w,
                              const tl_matrix* Z, bool zc)
 {
+    tlb_cross_args big;
+    big.X = X;
+    big.Z = Z;
+    big.w = w;
+    big.xc = xc;
+    big.zc = zc;
+    big.quad = quad;
+    big.sel = sel.data();
+    if (tlb_cross_blocked_takes(big)) return tlb_cross_blocked(big);
     cr_call c;
     c.X = X;
     c.Z = Z;
@@ -426,6 +447,21 @@ int tlb_crossdev_into_square(bool quad, std::span<const uint8_t> sel, const tl_m
     if (fits) std::copy_n(static_cast<const double*>(R->data), k * k, static_cast<double*>(out->data));
     tl_free_matrix(R);
     return fits ? 0 : (cr_fail(3200), 1);
+}
+
+tl_matrix* tlb_cross_by_rows(const tlb_cross_args& a)
+{
+    cr_call c;
+    c.X = a.X;
+    c.Z = a.Z;
+    c.w = a.w;
+    c.xc = a.xc;
+    c.zc = a.zc;
+    c.quad = a.quad;
+    std::vector<uint8_t> own;
+    if (!a.sel && !cr_select(c, own)) return nullptr;
+    const std::span<const uint8_t> sel = a.sel ? std::span<const uint8_t>(a.sel, size_t(a.Z->u1)) : own;
+    return a.symmetric ? cr_symmetric(c, sel, false) : cr_general(c, sel, false);
 }
 
 std::span<const tlb_row> tlb_cross_rows() { return cross_rows; }

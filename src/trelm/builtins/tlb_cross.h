@@ -7,6 +7,7 @@
 #include "trelm/builtins/tlb_row.h"
 
 struct tl_matrix;
+struct tlb_cross_args;
 
 std::span<const tlb_row> tlb_cross_rows();
 
@@ -17,6 +18,7 @@ std::span<const tlb_row> tlb_cross_rows();
 // form. Each returns 0, or 1 with the Trelm error code set.
 
 // X'WZ as cross() forms it when X and Z differ: a new matrix, or null.
+// (Large products go through the blocks of tlb_cross_blocks.)
 tl_matrix* tlb_cross_general(bool quad, std::span<const uint8_t> sel, const tl_matrix* X, bool xc, const tl_matrix* w,
                              const tl_matrix* Z, bool zc);
 
@@ -30,3 +32,8 @@ int tlb_cross_into_row(bool quad, std::span<const uint8_t> sel, const tl_matrix*
 // array, k = cols(X) + xc.
 int tlb_crossdev_into_square(bool quad, std::span<const uint8_t> sel, const tl_matrix* X, bool xc, const tl_matrix* x,
                              const tl_matrix* w, tl_matrix* out);
+
+// The product cross() or quadcross() forms for a (selecting the rows
+// itself when a.sel is null) by the accumulation row by row, whatever
+// its size: what the blocks are held to.
+tl_matrix* tlb_cross_by_rows(const tlb_cross_args& a);

@@ -3,9 +3,12 @@
 // absolute value; and the running sums of a vector. Missing values are
 // skipped unless the caller's switch makes them count; a sum that
 // overflows to an infinity (or gives NaN) is ".".
+#include <algorithm>
+#include <bit>
 #include <cfloat>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 #include "core/missing.h"
 #include "numeric/ksum.h"
@@ -57,32 +60,227 @@ struct part_sum {
     double value(bool quad) const { return quad ? s + c : s; }
 };
 
-struct group_sum {
-    part_sum re, im;
-    bool dead = false;  // a counted missing value ended the group
+// The running sums of the groups, part by part: the sums and error terms
+// of the real parts and of the imaginary parts, and (not 0) whether a
+// counted missing value was met.
+struct group_acc {
+    double* sr;
+    double* cr;
+    double* si;
+    double* ci;
+    int64_t* dead;
 };
 
+// One addition to a running sum. The compensated form is the step of
+// stat_neumaier_step with its branch taken as a select: the same sums bit
+// for bit.
 template <bool Quad>
-void sum_into(const tl_matrix* x, group_by by, bool counts, group_sum* g)
+inline void acc_add(double& s, double& c, double x)
+{
+    if constexpr (Quad) {
+        const double t = s;
+        const double sn = t + x;
+        const uint64_t et = (std::bit_cast<uint64_t>(t) >> 52) & 0x7FF;
+        const uint64_t ex = (std::bit_cast<uint64_t>(x) >> 52) & 0x7FF;
+        const double small_sum = ((x - sn) + t) + c;
+        const double small_x = ((t - sn) + x) + c;
+        c = et < ex ? small_sum : small_x;
+        s = sn;
+    } else {
+        s += x;
+    }
+}
+
+typedef double sm_v4 __attribute__((vector_size(32)));
+typedef int64_t sm_i4 __attribute__((vector_size(32)));
+
+// acc_add on four sums side by side (vectors pass through memcpy, never by
+// value through a call: their passing differs between the builds).
+#define SM_ADD4(QUAD, SP, CP, X)                                                              \
+    do {                                                                                      \
+        sm_v4 s_, c_;                                                                         \
+        memcpy(&s_, SP, sizeof s_);                                                           \
+        if (QUAD) {                                                                           \
+            const sm_i4 e_ = {0x7FF0000000000000LL, 0x7FF0000000000000LL, 0x7FF0000000000000LL, \
+                              0x7FF0000000000000LL};                                          \
+            memcpy(&c_, CP, sizeof c_);                                                       \
+            const sm_v4 n_ = s_ + (X);                                                        \
+            const sm_i4 lt_ = ((sm_i4)s_ & e_) < ((sm_i4)(X) & e_);                           \
+            const sm_v4 a_ = (((X) - n_) + s_) + c_;                                          \
+            const sm_v4 b_ = ((s_ - n_) + (X)) + c_;                                          \
+            c_ = (sm_v4)((lt_ & (sm_i4)a_) | (~lt_ & (sm_i4)b_));                             \
+            memcpy(CP, &c_, sizeof c_);                                                       \
+            s_ = n_;                                                                          \
+        } else {                                                                              \
+            s_ += (X);                                                                        \
+        }                                                                                     \
+        memcpy(SP, &s_, sizeof s_);                                                           \
+    } while (0)
+
+// Column sums of nr rows of nc columns (ld bytes from the start of a row
+// to the next; im the imaginary parts, with ldi, or null), four columns at
+// a time: each column still takes its elements one by one, top to bottom.
+// A missing element adds 0, which leaves a sum as it is (a sum is never
+// -0), and marks its column. Rows are read where they lie (an array, or a
+// view's records), doubles one after another.
+template <bool Quad>
+[[gnu::always_inline]] inline void sum_cols_body(const char* p, int64_t ld, const char* im, int64_t ldi, int32_t nr,
+                                                 int32_t nc, const group_acc& a)
+{
+    const sm_v4 sys = {MV_SYS, MV_SYS, MV_SYS, MV_SYS};
+    const int32_t nv = nc / 4 * 4;
+    for (int32_t i = 0; i < nr; ++i) {
+        const char* row = p + int64_t(i) * ld;
+        const char* irow = im ? im + int64_t(i) * ldi : nullptr;
+        for (int32_t j = 0; j < nv; j += 4) {
+            sm_v4 v;
+            memcpy(&v, row + 8 * j, sizeof v);
+            const sm_i4 miss = v >= sys;
+            sm_i4 dw;
+            memcpy(&dw, a.dead + j, sizeof dw);
+            dw |= miss;
+            memcpy(a.dead + j, &dw, sizeof dw);
+            const sm_v4 x = (sm_v4)((sm_i4)v & ~miss);
+            SM_ADD4(Quad, a.sr + j, a.cr + j, x);
+            if (irow) {
+                sm_v4 w;
+                memcpy(&w, irow + 8 * j, sizeof w);
+                const sm_v4 y = (sm_v4)((sm_i4)w & ~miss);
+                SM_ADD4(Quad, a.si + j, a.ci + j, y);
+            }
+        }
+        for (int32_t j = nv; j < nc; ++j) {
+            double v;
+            memcpy(&v, row + 8 * j, sizeof v);
+            const bool miss = v >= MV_SYS;
+            a.dead[j] |= miss;
+            acc_add<Quad>(a.sr[j], a.cr[j], miss ? 0.0 : v);
+            if (irow) {
+                double w;
+                memcpy(&w, irow + 8 * j, sizeof w);
+                acc_add<Quad>(a.si[j], a.ci[j], miss ? 0.0 : w);
+            }
+        }
+    }
+}
+
+template <bool Quad>
+void sum_cols_base(const char* p, int64_t ld, const char* im, int64_t ldi, int32_t nr, int32_t nc, const group_acc& a)
+{
+    sum_cols_body<Quad>(p, ld, im, ldi, nr, nc, a);
+}
+
+#if defined(__x86_64__)
+// The same four columns to one AVX2 register (no fused multiply-add).
+template <bool Quad>
+__attribute__((target("avx2"))) void sum_cols_avx2(const char* p, int64_t ld, const char* im, int64_t ldi, int32_t nr,
+                                                   int32_t nc, const group_acc& a)
+{
+    sum_cols_body<Quad>(p, ld, im, ldi, nr, nc, a);
+}
+
+bool sum_have_avx2()
+{
+    static const bool have = (__builtin_cpu_init(), __builtin_cpu_supports("avx2") != 0);
+    return have;
+}
+#endif
+
+template <bool Quad>
+void sum_cols(const char* p, int64_t ld, const char* im, int64_t ldi, int32_t nr, int32_t nc, const group_acc& a)
+{
+#if defined(__x86_64__)
+    if (sum_have_avx2()) {
+        sum_cols_avx2<Quad>(p, ld, im, ldi, nr, nc, a);
+        return;
+    }
+#endif
+    sum_cols_base<Quad>(p, ld, im, ldi, nr, nc, a);
+}
+
+// The elements of nr rows and nc columns from column c0 of row i0, row by
+// row (ld bytes from the start of a row to the next; im the imaginary
+// parts, with ldi, or null), added into their groups in reading order.
+template <bool Quad>
+void sum_tile(const char* p, int64_t ld, const char* im, int64_t ldi, int32_t i0, int32_t nr, int32_t c0, int32_t nc,
+              group_by by, const group_acc& a)
+{
+    if (by == BY_COL) {
+        const group_acc at{a.sr + c0, a.cr + c0, a.si + c0, a.ci + c0, a.dead + c0};
+        sum_cols<Quad>(p, ld, im, ldi, nr, nc, at);
+        return;
+    }
+    for (int32_t i = 0; i < nr; ++i) {
+        const int32_t k = by == BY_ROW ? i0 + i : 0;
+        const char* row = p + int64_t(i) * ld;
+        double s = a.sr[k], c = a.cr[k];
+        bool dead = a.dead[k] != 0;
+        for (int32_t j = 0; j < nc; ++j) {
+            double v;
+            memcpy(&v, row + 8 * j, sizeof v);
+            const bool miss = v >= MV_SYS;
+            dead |= miss;
+            acc_add<Quad>(s, c, miss ? 0.0 : v);
+        }
+        a.sr[k] = s;
+        a.cr[k] = c;
+        a.dead[k] = dead;
+        if (im) {
+            const char* irow = im + int64_t(i) * ldi;
+            s = a.si[k];
+            c = a.ci[k];
+            for (int32_t j = 0; j < nc; ++j) {
+                double v, w;
+                memcpy(&v, row + 8 * j, sizeof v);
+                memcpy(&w, irow + 8 * j, sizeof w);
+                acc_add<Quad>(s, c, v >= MV_SYS ? 0.0 : w);
+            }
+            a.si[k] = s;
+            a.ci[k] = c;
+        }
+    }
+}
+
+// The elements of x into their groups: an array in place, a view's rows
+// in place in the store's records where they lie there as doubles one
+// after another, else its cells read into a buffer a stretch of rows (or
+// of one row) at a time. Either way each group takes its elements in the
+// reading order: columns top to bottom, rows and the whole matrix row by
+// row, left to right.
+template <bool Quad>
+void sum_into(const tl_matrix* x, group_by by, const group_acc& a)
 {
     const int32_t R = x->u1, C = x->u2;
-    const int64_t n = int64_t(R) * C;
-    const auto* d = x->cu3 == 0 ? static_cast<const double*>(x->data) : nullptr;
-    const bool cx = x->cu2 == TL_COMPLEX;
-    for (int32_t i = 0; i < R; ++i) {
-        for (int32_t j = 0; j < C; ++j) {
-            group_sum& a = g[by == BY_ALL ? 0 : by == BY_ROW ? i : j];
-            if (a.dead) {
-                if (by == BY_ALL) return;
+    if (R == 0 || C == 0) return;
+    constexpr int32_t CAP = 4096;  // the doubles of a view's stretch
+    const int32_t rb = C <= CAP ? std::max(1, std::min(R, CAP / C)) : 1;
+    const int32_t cb = std::min(C, CAP);
+    const auto* d = x->cu3 == 0 ? static_cast<const char*>(x->data) : nullptr;
+    const int64_t row_bytes = 8 * int64_t(C);
+    const char* im = d && x->cu2 == TL_COMPLEX ? d + int64_t(R) * row_bytes : nullptr;
+    if (d && (C <= CAP || by == BY_COL)) {
+        // An array in whole rows: its stretches are only for the order.
+        sum_tile<Quad>(d, row_bytes, im, row_bytes, 0, R, 0, C, by, a);
+        return;
+    }
+    double buf[CAP];
+    for (int32_t i0 = 0; i0 < R; i0 += rb) {
+        const int32_t nr = std::min(rb, R - i0);
+        for (int32_t c0 = 0; c0 < C; c0 += cb) {
+            const int32_t nc = std::min(cb, C - c0);
+            if (d) {
+                sum_tile<Quad>(d + i0 * row_bytes + 8 * c0, row_bytes, im ? im + i0 * row_bytes + 8 * c0 : nullptr,
+                               row_bytes, i0, nr, c0, nc, by, a);
                 continue;
             }
-            const double v = elem(x, d, i, j);
-            if (mv_is_missing(v)) {
-                if (counts) a.dead = true;
-                continue;
+            uint64_t stride = 0;
+            const char* rows = nc == C ? tl_view_rows_in_place(x, i0, nr, &stride) : nullptr;
+            if (rows) {
+                sum_tile<Quad>(rows, int64_t(stride), nullptr, 0, i0, nr, c0, nc, by, a);
+            } else {
+                tl_view_read_rows(x, i0, nr, c0, nc, buf, nc);
+                sum_tile<Quad>(reinterpret_cast<const char*>(buf), 8 * int64_t(nc), nullptr, 0, i0, nr, c0, nc, by, a);
             }
-            a.re.add<Quad>(v);
-            if (cx) a.im.add<Quad>(d[n + int64_t(i) * C + j]);
         }
     }
 }
@@ -103,31 +301,36 @@ void sums(int32_t m, const char* name, group_by by, bool quad)
         tl_free_matrix(r);
         return;
     }
-    // The accumulators are kept in the result's own storage when there is
-    // one group, and in a work block otherwise.
-    group_sum one;
-    group_sum* g = &one;
+    // The accumulators: on the stack for one group, in a work block
+    // otherwise.
+    double one[4] = {0, 0, 0, 0};
+    int64_t one_dead = 0;
+    group_acc a{one, one + 1, one + 2, one + 3, &one_dead};
     void* work = nullptr;
     if (groups > 1) {
-        work = tl_alloc_work(int64_t(groups) * int64_t(sizeof(group_sum)));
+        const int64_t g = groups;
+        work = tl_alloc_work(g * (4 * int64_t(sizeof(double)) + int64_t(sizeof(int64_t))));
         if (!work) {
             tl_free_matrix(r);
             return;
         }
-        g = static_cast<group_sum*>(work);
-        for (int32_t k = 0; k < groups; ++k) g[k] = group_sum{};
+        auto* w = static_cast<double*>(work);
+        a = {w, w + g, w + 2 * g, w + 3 * g, reinterpret_cast<int64_t*>(w + 4 * g)};
+        std::fill_n(w, 4 * g, 0.0);
+        std::fill_n(a.dead, g, int64_t(0));
     }
     if (quad)
-        sum_into<true>(x, by, counts, g);
+        sum_into<true>(x, by, a);
     else
-        sum_into<false>(x, by, counts, g);
+        sum_into<false>(x, by, a);
     auto* out = static_cast<double*>(r->data);
     const bool cx = x->cu2 == TL_COMPLEX;
     for (int32_t k = 0; k < groups; ++k) {
-        const group_sum& a = g[k];
-        const bool miss = a.dead || a.re.bad() || (cx && a.im.bad());
-        out[k] = miss ? MV_SYS : a.re.value(quad);
-        if (cx) out[groups + k] = miss ? MV_SYS : a.im.value(quad);
+        // The test for a sum that is not finite is on the sum, before its
+        // error term is added.
+        const bool miss = (counts && a.dead[k]) || !std::isfinite(a.sr[k]) || (cx && !std::isfinite(a.si[k]));
+        out[k] = miss ? MV_SYS : quad ? a.sr[k] + a.cr[k] : a.sr[k];
+        if (cx) out[groups + k] = miss ? MV_SYS : quad ? a.si[k] + a.ci[k] : a.si[k];
     }
     if (work) free(work);
     tl_result_replace(m, r);

@@ -49,6 +49,10 @@ void copy_real_block(tl_matrix* dst, int32_t r0, int32_t c0, const tl_matrix* sr
         tl_copy_block_real(dst, r0, c0, src, r1, c1, nr, nc);
         return;
     }
+    if (!is_view(dst)) {
+        tl_view_read_rows(src, r1, nr, c1, nc, reals(dst) + at(dst, r0, c0), dst->u2);
+        return;
+    }
     for (int32_t i = 0; i < nr; ++i)
         for (int32_t j = 0; j < nc; ++j) {
             const double x = real_at(src, r1 + i, c1 + j);

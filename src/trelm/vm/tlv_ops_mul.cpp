@@ -8,6 +8,7 @@
 #include "core/missing.h"
 #include "trelm/vm/tlv_copy.h"
 #include "trelm/vm/tlv_cx.h"
+#include "trelm/vm/tlv_matmul.h"
 #include "trelm/vm/tlv_opcodes.h"
 #include "trelm/vm/tlv_view.h"
 #include "trelm/vm/tlv_vmstate.h"
@@ -27,7 +28,6 @@ inline bool mu_missing(double x) { return x >= MV_SYS; }
 // A computed double that is not a number below "." (infinite, not a
 // number, or so large that it would read as a missing code) becomes ".".
 inline double mu_fix(double r) { return (r < MV_SYS && r > -HUGE_VAL) ? r : MV_SYS; }
-inline bool mu_bad(double r) { return !(r < MV_SYS && r > -HUGE_VAL); }
 
 // A counted step; true when Break stopped the operator (error 1 set).
 inline bool mu_break()
@@ -89,246 +89,14 @@ tl_matrix* mu_view_array(const tl_matrix* v)
     mu_owned r(tl_new_matrix(TL_REAL, v->u1, v->u2));
     if (!r.m) return nullptr;
     double* out = mu_dbl(r.m);
-    for (int32_t i = 0; i < v->u1; ++i) {
-        if (mu_break()) return nullptr;
-        for (int32_t j = 0; j < v->u2; ++j) *out++ = tl_view_get_real(v, i, j);
+    constexpr int32_t STRETCH = 1024;
+    for (int32_t i0 = 0; i0 < v->u1; i0 += STRETCH) {
+        const int32_t n = v->u1 - i0 < STRETCH ? v->u1 - i0 : STRETCH;
+        for (int32_t i = 0; i < n; ++i)
+            if (mu_break()) return nullptr;
+        tl_view_read_rows(v, i0, n, 0, v->u2, out + int64_t(i0) * v->u2, v->u2);
     }
     return r.release();
-}
-
-// ---- the real matrix product ----
-
-// Blocks of the accumulation: a panel of MU_KB rows by MU_JB columns of B
-// (256 KiB) stays in the second-level cache while every row of A passes
-// over it, and the MU_JB-long stretch of a row of Y stays in the first.
-// Each element still receives its terms in ascending order of k.
-constexpr int32_t MU_JB = 256;
-constexpr int32_t MU_KB = 128;
-
-// y[0..n) += a * b[0..n), two elements to a vector register (a plain
-// loop of this shape is left scalar by the compiler's cheap cost model at
-// -O2). Each element is still one product and one sum, as in the scalar
-// loop, so the values are the same.
-typedef double mu_v2 __attribute__((vector_size(16)));
-inline mu_v2 mu_ld(const double* p)
-{
-    mu_v2 x;
-    memcpy(&x, p, sizeof x);
-    return x;
-}
-inline void mu_st(double* p, mu_v2 x) { memcpy(p, &x, sizeof x); }
-
-inline void mu_axpy(double* __restrict y, double a, const double* __restrict b, int32_t n)
-{
-    const mu_v2 av = {a, a};
-    int32_t j = 0;
-    for (; j + 2 <= n; j += 2) mu_st(y + j, mu_ld(y + j) + av * mu_ld(b + j));
-    for (; j < n; ++j) y[j] += a * b[j];
-}
-
-// The same for four rows of Y at once where all four factors are nonzero,
-// so that each element of B is loaded once for four rows.
-inline void mu_axpy4(double* __restrict y0, double* __restrict y1, double* __restrict y2, double* __restrict y3,
-                     double a0, double a1, double a2, double a3, const double* __restrict b, int32_t n)
-{
-    const mu_v2 c0 = {a0, a0}, c1 = {a1, a1}, c2 = {a2, a2}, c3 = {a3, a3};
-    int32_t j = 0;
-    for (; j + 2 <= n; j += 2) {
-        const mu_v2 x = mu_ld(b + j);
-        mu_st(y0 + j, mu_ld(y0 + j) + c0 * x);
-        mu_st(y1 + j, mu_ld(y1 + j) + c1 * x);
-        mu_st(y2 + j, mu_ld(y2 + j) + c2 * x);
-        mu_st(y3 + j, mu_ld(y3 + j) + c3 * x);
-    }
-    for (; j < n; ++j) {
-        const double x = b[j];
-        y0[j] += a0 * x;
-        y1[j] += a1 * x;
-        y2[j] += a2 * x;
-        y3[j] += a3 * x;
-    }
-}
-
-// The steps of the nonzero terms among four.
-inline bool mu_count_terms(double f0, double f1, double f2, double f3)
-{
-    return (f0 != 0 && mu_break()) || (f1 != 0 && mu_break()) || (f2 != 0 && mu_break()) || (f3 != 0 && mu_break());
-}
-
-bool mu_row_missing(const double* row, int64_t m)
-{
-    for (int64_t k = 0; k < m; ++k)
-        if (mu_missing(row[k])) return true;
-    return false;
-}
-
-}  // namespace
-
-void tl_matmul_real(tl_matrix* y, const tl_matrix* a, const tl_matrix* b)
-{
-    const int32_t n = a->u1, m = a->u2, p = b->u2;
-    const double* A = mu_dbl(a);
-    const double* B = mu_dbl(b);
-    double* Y = mu_dbl(y);
-    if (int64_t(n) * p == 0) return;
-
-    // Rows of A that hold a missing value give "." rows; the others start
-    // at 0. One step per row, as the row-by-row accumulation would count.
-    std::unique_ptr<unsigned char[]> row_bad(new (std::nothrow) unsigned char[static_cast<size_t>(n)]);
-    if (!row_bad) {
-        tl_errcode = 3900;
-        return;
-    }
-    for (int32_t i = 0; i < n; ++i) {
-        if (mu_break()) return;
-        double* yi = Y + int64_t(i) * p;
-        row_bad[i] = mu_row_missing(A + int64_t(i) * m, m);
-        const double fill = row_bad[i] ? MV_SYS : 0.0;
-        for (int32_t j = 0; j < p; ++j) yi[j] = fill;
-    }
-
-    // Row k of B times A[i,k] added into row i of Y for every nonzero
-    // A[i,k], k ascending within each element; the step before each such
-    // term is counted on the first pass over the columns.
-    for (int32_t j0 = 0; j0 < p; j0 += MU_JB) {
-        const int32_t jn = p - j0 < MU_JB ? p - j0 : MU_JB;
-        const bool counting = j0 == 0;
-        for (int32_t k0 = 0; k0 < m; k0 += MU_KB) {
-            const int32_t k1 = m - k0 < MU_KB ? m : k0 + MU_KB;
-            int32_t i = 0;
-            while (i < n) {
-                // Four good rows side by side share the loads of B.
-                if (i + 4 <= n && !row_bad[i] && !row_bad[i + 1] && !row_bad[i + 2] && !row_bad[i + 3]) {
-                    double* y0 = Y + int64_t(i) * p + j0;
-                    double* y1 = y0 + p;
-                    double* y2 = y1 + p;
-                    double* y3 = y2 + p;
-                    const double* a0 = A + int64_t(i) * m;
-                    const double* a1 = a0 + m;
-                    const double* a2 = a1 + m;
-                    const double* a3 = a2 + m;
-                    for (int32_t k = k0; k < k1; ++k) {
-                        const double* bk = B + int64_t(k) * p + j0;
-                        const double f0 = a0[k], f1 = a1[k], f2 = a2[k], f3 = a3[k];
-                        if (counting && mu_count_terms(f0, f1, f2, f3)) return;
-                        if (f0 != 0 && f1 != 0 && f2 != 0 && f3 != 0) {
-                            mu_axpy4(y0, y1, y2, y3, f0, f1, f2, f3, bk, jn);
-                        } else {
-                            if (f0 != 0) mu_axpy(y0, f0, bk, jn);
-                            if (f1 != 0) mu_axpy(y1, f1, bk, jn);
-                            if (f2 != 0) mu_axpy(y2, f2, bk, jn);
-                            if (f3 != 0) mu_axpy(y3, f3, bk, jn);
-                        }
-                    }
-                    i += 4;
-                    continue;
-                }
-                if (!row_bad[i]) {
-                    double* yi = Y + int64_t(i) * p + j0;
-                    const double* ai = A + int64_t(i) * m;
-                    for (int32_t k = k0; k < k1; ++k) {
-                        const double f = ai[k];
-                        if (f == 0) continue;
-                        if (counting && mu_break()) return;
-                        mu_axpy(yi, f, B + int64_t(k) * p + j0, jn);
-                    }
-                }
-                ++i;
-            }
-        }
-    }
-
-    // Columns of B that hold a missing value give "." columns.
-    if (mu_break()) return;
-    std::unique_ptr<unsigned char[]> col_bad(new (std::nothrow) unsigned char[static_cast<size_t>(p)]());
-    if (!col_bad) {
-        tl_errcode = 3900;
-        return;
-    }
-    bool any = false;
-    for (int64_t k = 0; k < m; ++k) {
-        const double* bk = B + k * p;
-        for (int32_t j = 0; j < p; ++j)
-            if (mu_missing(bk[j])) col_bad[j] = 1, any = true;
-    }
-    if (any)
-        for (int32_t i = 0; i < n; ++i)
-            for (int32_t j = 0; j < p; ++j)
-                if (col_bad[j]) Y[int64_t(i) * p + j] = MV_SYS;
-
-    // Sums that are not finite.
-    if (mu_break()) return;
-    const int64_t total = int64_t(n) * p;
-    for (int64_t k = 0; k < total; ++k) Y[k] = mu_fix(Y[k]);
-}
-
-namespace {
-
-// Row times column of two arrays: the sum directly, "." at the first
-// missing element met.
-double mu_dot(const double* x, const double* y, int32_t m)
-{
-    double s = 0.0;
-    for (int32_t k = 0; k < m; ++k) {
-        const double u = x[k], v = y[k];
-        if (mu_missing(u) || mu_missing(v)) return MV_SYS;
-        if (u == 0 || v == 0) continue;
-        s += u * v;
-    }
-    return mu_fix(s);
-}
-
-// The complex product of arrays a (n x m) and b (m x p), either or both
-// complex, into the complex array y. An element counts as missing when
-// its real part is missing.
-void mu_matmul_cx(tl_matrix* y, const tl_matrix* a, const tl_matrix* b)
-{
-    const int32_t n = a->u1, m = a->u2, p = b->u2;
-    const int64_t na = mu_elems(a), nb = mu_elems(b), ny = int64_t(n) * p;
-    const double* ar = mu_dbl(a);
-    const double* ai = a->cu2 == TL_COMPLEX ? ar + na : nullptr;
-    const double* br = mu_dbl(b);
-    const double* bi = b->cu2 == TL_COMPLEX ? br + nb : nullptr;
-    double* yr = mu_dbl(y);
-    double* yi = yr + ny;
-    if (ny == 0) return;
-    for (int32_t i = 0; i < n; ++i) {
-        if (mu_break()) return;
-        double* ri = yr + int64_t(i) * p;
-        double* ii = yi + int64_t(i) * p;
-        const int64_t a0 = int64_t(i) * m;
-        const double fill = mu_row_missing(ar + a0, m) ? MV_SYS : 0.0;
-        for (int32_t j = 0; j < p; ++j) ri[j] = ii[j] = fill;
-        if (fill != 0.0) continue;
-        for (int32_t k = 0; k < m; ++k) {
-            const double xr = ar[a0 + k], xi = ai ? ai[a0 + k] : 0.0;
-            if (xr == 0 && xi == 0) continue;
-            if (mu_break()) return;
-            const double* bkr = br + int64_t(k) * p;
-            const double* bki = bi ? bi + int64_t(k) * p : nullptr;
-            if (bki) {
-                for (int32_t j = 0; j < p; ++j) {
-                    ri[j] += xr * bkr[j] - xi * bki[j];
-                    ii[j] += xr * bki[j] + xi * bkr[j];
-                }
-            } else {
-                for (int32_t j = 0; j < p; ++j) {
-                    ri[j] += xr * bkr[j];
-                    ii[j] += xi * bkr[j];
-                }
-            }
-        }
-    }
-    if (mu_break()) return;
-    for (int32_t j = 0; j < p; ++j) {
-        bool bad = false;
-        for (int32_t k = 0; k < m && !bad; ++k) bad = mu_missing(br[int64_t(k) * p + j]);
-        if (!bad) continue;
-        for (int32_t i = 0; i < n; ++i) yr[int64_t(i) * p + j] = yi[int64_t(i) * p + j] = MV_SYS;
-    }
-    if (mu_break()) return;
-    for (int64_t k = 0; k < ny; ++k)
-        if (mu_bad(yr[k]) || mu_bad(yi[k])) yr[k] = yi[k] = MV_SYS;
 }
 
 // The matrix product of two numeric operands with matching inner
@@ -356,10 +124,10 @@ void mu_product(tl_matrix* a, tl_matrix* b)
     mu_owned r(tl_new_matrix(cx ? TL_COMPLEX : TL_REAL, A->u1, B->u2));
     if (!r.m) return;
     if (cx) {
-        mu_matmul_cx(r.m, A, B);
+        tl_matmul_cx(r.m, A, B);
     } else if (A->u1 == 1 && B->u2 == 1) {
         if (mu_break()) return;
-        *mu_dbl(r.m) = mu_dot(mu_dbl(A), mu_dbl(B), A->u2);
+        *mu_dbl(r.m) = tl_matmul_dot(mu_dbl(A), mu_dbl(B), A->u2);
     } else {
         tl_matmul_real(r.m, A, B);
     }

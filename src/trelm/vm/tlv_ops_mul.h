@@ -6,6 +6,7 @@
 // on failure it sets the error code (the range operators have already
 // removed their operands by then).
 #pragma once
+#include "trelm/vm/tlv_matmul.h"
 #include "trelm/vm/tlv_vm.h"
 
 void tl_op_mul();        // 21  "*"
@@ -14,13 +15,6 @@ void tl_op_transpose();  // 72  postfix "'"
 void tl_op_range_row();  // 87  ".."
 void tl_op_range_col();  // 88  "::"
 void tl_op_to_ptr();     // 154 (pointer) cast
-
-// The real matrix product y = a b of two real arrays, a n x m and b m x p,
-// into the real n x p array y that the caller made. Y[i,j] is "." when row
-// i of a or column j of b holds a missing value, else the sum over k
-// ascending of the nonzero-factor terms a[i,k] b[k,j], "." when it is not
-// finite. A Break sets error 1 and leaves y partly filled.
-void tl_matmul_real(tl_matrix* y, const tl_matrix* a, const tl_matrix* b);
 
 // The steps of *: each takes its two operands (the order given, whichever
 // stack entry each is) and places the result on the stack itself.

@@ -4,6 +4,7 @@
 #include "trelm/vm/tlv_view.h"
 
 #include <cstdio>
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "core/object_store.h"
 #include "data/cells.h"
 #include "data/dataset.h"
+#include "data/store_blocks.h"
 #include "interp/tsops.h"
 #include "matrix/fv_cols.h"
 #include "matrix/fv_views.h"
@@ -127,6 +129,108 @@ double tl_view_get_real_any(const tl_matrix* v, int32_t i, int32_t j)
     if (!ctx || o < 1 || static_cast<uint32_t>(o) > ds_N) return MV_SYS;
     const int32_t col = ints_of(v)[j];
     return fvl::fv_view_col_in_data(ctx, col) ? fvl::fv_term_value(ctx, col, o) : MV_SYS;
+}
+
+namespace {
+
+// Observations first .. first + n - 1 of variable x into out, "." for
+// those outside the dataset; x is a valid variable.
+void vw_read_obs_run(uint32_t x, int64_t first, int32_t n, double* out)
+{
+    const int64_t lo = first < 1 ? 1 : first;
+    const int64_t hi = first + n - 1 > int64_t(ds_N) ? int64_t(ds_N) : first + n - 1;
+    if (lo > hi) {
+        for (int32_t i = 0; i < n; ++i) out[i] = MV_SYS;
+        return;
+    }
+    for (int64_t o = first; o < lo; ++o) out[o - first] = MV_SYS;
+    ds_get_num_block(ds_current, x, static_cast<uint32_t>(lo), static_cast<int32_t>(hi - lo + 1), out + (lo - first));
+    for (int64_t o = hi + 1; o < first + n; ++o) out[o - first] = MV_SYS;
+}
+
+}  // namespace
+
+void tl_view_read_col(const tl_matrix* v, int32_t j, int32_t r0, int32_t nr, double* out)
+{
+    if (nr <= 0) return;
+    if (!is_plain(v)) {
+        for (int32_t i = 0; i < nr; ++i) out[i] = tl_view_get_real_any(v, r0 + i, j);
+        return;
+    }
+    const int32_t x = ints_of(v)[j];
+    if (x < 1 || !ds_current || static_cast<uint32_t>(x) > ds_K) {
+        for (int32_t i = 0; i < nr; ++i) out[i] = MV_SYS;
+        return;
+    }
+    const auto var = static_cast<uint32_t>(x);
+    if (v->cu3 == TL_VIEW_RANGE) {
+        vw_read_obs_run(var, int64_t(ints_of(v)[v->u2]) + r0, nr, out);
+        return;
+    }
+    // A list view: its runs of consecutive observations.
+    const int32_t* obs = ints_of(v) + v->u2 + r0;
+    int32_t i = 0;
+    while (i < nr) {
+        int32_t k = i + 1;
+        while (k < nr && int64_t(obs[k]) == int64_t(obs[k - 1]) + 1) ++k;
+        vw_read_obs_run(var, obs[i], k - i, out + i);
+        i = k;
+    }
+}
+
+void tl_view_read_rows(const tl_matrix* v, int32_t r0, int32_t nr, int32_t c0, int32_t nc, double* out, int64_t ld)
+{
+    if (nr <= 0 || nc <= 0) return;
+    // A plain view of variables that all exist: whole rows of its runs of
+    // observations from the records, "." for rows outside the dataset.
+    bool plain = is_plain(v) && ds_current;
+    const int32_t* cols = ints_of(v) + c0;
+    for (int32_t j = 0; plain && j < nc; ++j) plain = cols[j] >= 1 && static_cast<uint32_t>(cols[j]) <= ds_K;
+    if (plain) {
+        const auto* vars = reinterpret_cast<const uint32_t*>(cols);
+        const bool range = v->cu3 == TL_VIEW_RANGE;
+        const int32_t* obs = range ? nullptr : ints_of(v) + v->u2 + r0;
+        const int64_t first = range ? int64_t(ints_of(v)[v->u2]) + r0 : 0;
+        auto obs_of = [&](int32_t i) { return range ? first + i : int64_t(obs[i]); };
+        int32_t i = 0;
+        while (i < nr) {
+            const int64_t o = obs_of(i);
+            if (o < 1 || o > int64_t(ds_N)) {
+                std::fill_n(out + int64_t(i) * ld, nc, MV_SYS);
+                ++i;
+                continue;
+            }
+            int32_t k = i + 1;
+            while (k < nr && obs_of(k) == obs_of(k - 1) + 1 && obs_of(k) <= int64_t(ds_N)) ++k;
+            ds_get_num_rows(ds_current, vars, nc, static_cast<uint32_t>(o), k - i, out + int64_t(i) * ld, ld);
+            i = k;
+        }
+        return;
+    }
+    // Otherwise a stretch of rows at a time, column by column, through a
+    // buffer the first-level cache holds.
+    constexpr int32_t STRETCH = 256;
+    double buf[STRETCH];
+    for (int32_t i0 = 0; i0 < nr; i0 += STRETCH) {
+        const int32_t n = nr - i0 < STRETCH ? nr - i0 : STRETCH;
+        for (int32_t j = 0; j < nc; ++j) {
+            tl_view_read_col(v, c0 + j, r0 + i0, n, buf);
+            double* o = out + int64_t(i0) * ld + j;
+            for (int32_t i = 0; i < n; ++i) o[int64_t(i) * ld] = buf[i];
+        }
+    }
+}
+
+const char* tl_view_rows_in_place(const tl_matrix* v, int32_t r0, int32_t nr, uint64_t* stride)
+{
+    if (v->cu3 != TL_VIEW_RANGE || !ds_current || nr < 1) return nullptr;
+    const int32_t* cols = ints_of(v);
+    for (int32_t j = 0; j < v->u2; ++j)
+        if (cols[j] < 1 || static_cast<uint32_t>(cols[j]) > ds_K) return nullptr;
+    const int64_t o = int64_t(cols[v->u2]) + r0;
+    if (o < 1 || o + nr - 1 > int64_t(ds_N)) return nullptr;
+    return ds_num_rows_in_place(ds_current, reinterpret_cast<const uint32_t*>(cols), v->u2, static_cast<uint32_t>(o),
+                                nr, stride);
 }
 
 void tl_view_put_real(const tl_matrix* v, int32_t i, int32_t j, double x)

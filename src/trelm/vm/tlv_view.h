@@ -60,6 +60,24 @@ inline double tl_view_get_real(const tl_matrix* v, int32_t i, int32_t j)
     return ds_get_num(ds_current, static_cast<uint32_t>(x), static_cast<uint32_t>(o));
 }
 void tl_view_put_real(const tl_matrix* v, int32_t i, int32_t j, double x);
+// Block reads of a real view (refreshed), each value what tl_view_get_real
+// gives: plain views read runs of consecutive observations straight from
+// the store's records, op.var views go cell by cell. Rows r0 .. r0 + nr - 1
+// of column j into out[0 .. nr - 1]:
+void tl_view_read_col(const tl_matrix* v, int32_t j, int32_t r0, int32_t nr, double* out);
+// ... and of columns c0 .. c0 + nc - 1 into out, row by row, ld doubles
+// from the start of a row to the start of the next.
+void tl_view_read_rows(const tl_matrix* v, int32_t r0, int32_t nr, int32_t c0, int32_t nc, double* out, int64_t ld);
+// Rows r0 .. r0 + nr - 1 of a range view where they lie in the store (see
+// ds_num_rows_in_place): the address of row r0's first cell, the row of
+// r0 + i starting i * *stride bytes further on with its cols doubles; or
+// null (another view, a row outside the dataset, another storage type or
+// layout, or rows across a segment boundary), when tl_view_read_rows
+// serves.
+const char* tl_view_rows_in_place(const tl_matrix* v, int32_t r0, int32_t nr, uint64_t* stride);
+// True when the block reads of v may run in several threads at once (they
+// only read the store); an op.var view evaluates through shared tables.
+inline bool tl_view_reads_in_parallel(const tl_matrix* v) { return v->cu3 == TL_VIEW_RANGE || v->cu3 == TL_VIEW_LIST; }
 double tl_view_get_lin(const tl_matrix* v, int64_t k);
 void tl_view_put_lin(const tl_matrix* v, int64_t k, double x);
 char* tl_view_get_str(const tl_matrix* v, int32_t i, int32_t j, char* buf);

@@ -33,3 +33,22 @@ trelm: cross(X,(1,1\1,1),X)
 trelm: cross(X,(1,2),X)
 trelm: cross((1\2),(1\2\3))
 trelm: cross(X,1,X,"c")
+* Large cross products follow the same rules; the integer values here make
+* every order of the sums exact, so the plain and the compensated agree
+drop _all
+set obs 1100
+generate x1 = mod(_n, 7) - 3
+generate x2 = mod(_n * 3, 11) - 5
+generate x3 = mod(_n * 5, 13)
+replace x3 = . if mod(_n, 101) == 0
+replace x1 = .a in 17
+generate w = mod(_n, 3)
+replace w = . in 40
+trelm: V = .; ov_view(V, ., "x1 x2 x3"); W = .; ov_view(W, ., "w"); A = V; a = W
+trelm: R = J(3, 3, 0); for (i = 1; i <= 1100; i++) if (!hasmissing(A[i,.])) R = R + A[i,.]' * A[i,.]; R
+trelm: cross(V, V) == R, quadcross(V, V) == R, cross(A, A) == R, quadcross(A, A) == R
+trelm: S = .; ov_view(S, ., "x1 x2 x3", 0); rows(S), cross(S, S) == R, quadcross(S, 1, S, 1) == cross(A, 1, A, 1)
+trelm: cross(V, 1, W, V, 1) == cross(A, 1, a, A, 1), quadcross(V, W, V) == cross(A, a, A), cross(V, 2, V) == 2 * R
+trelm: cross(V, 1, W, V, 1)
+trelm: cross(V, 1, V[., (2, 3)], 0) == cross(A, 1, A[., (2, 3)], 0), quadcross(2, 1, V, 1) == quadcross(J(1100, 1, 2), 1, A, 1)
+trelm: cross(V, ., V); cross(V, 1, ., V, 1)

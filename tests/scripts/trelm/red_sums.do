@@ -33,3 +33,16 @@ replace x = . in 4
 gen y = -_n
 trelm: V=.; ov_view(V,.,"x"); colsum(V), sum(V, 1), quadcolsum(V), colmaxabs(V), minmax(V)
 trelm: W=.; ov_view(W,.,"x y"); colsum(W); rowsum(W)'; colminmax(W); rowmaxabs(W)'
+* Views of more rows are read in place from the records (doubles one after
+* another) or through a buffer, and sum as their arrays do
+drop _all
+set obs 1100
+gen double a = mod(_n * 7, 19) / 4
+gen double b = cond(mod(_n, 3) == 1, 1e16, cond(mod(_n, 3) == 2, 1, -1e16))
+gen float c = mod(_n, 9) - 4
+replace a = . in 5
+replace a = .b in 900
+trelm: V=.; ov_view(V,.,"a b"); A = V; colsum(V) == colsum(A), quadcolsum(V) == quadcolsum(A), colsum(V, 1) == colsum(A, 1)
+trelm: quadcolsum(V) :- (0, 1e16), colsum(V) :- (0, 1e16), sum(V) == sum(A), quadsum(V) == quadsum(A), rowsum(V) == rowsum(A)
+trelm: U=.; ov_view(U,.,"b c a"); B = U; colsum(U) == colsum(B), quadcolsum(U, 1) == quadcolsum(B, 1), quadrowsum(U) == quadrowsum(B)
+trelm: S=.; ov_view(S,.,"a c", 0); rows(S), colsum(S)[1] == colsum(A)[1], colsum(S)[2], colsum(B)[2]

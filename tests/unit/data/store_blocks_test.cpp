@@ -103,6 +103,82 @@ TEST_F(StoreBlocks, ReadsDecodeAsTheCellAccessorDoes)
     }
 }
 
+// Whole rows of several variables, in any order and with repeats: the
+// doubles alone (read a record at a time) and every type together, into
+// rows wider than the variables, across the segment boundaries.
+TEST_F(StoreBlocks, RowReadsDecodeAsTheCellAccessorDoes)
+{
+    for (size_t i = 0; i < std::size(TYPES); ++i)
+        for (uint32_t o = 1; o <= N; ++o) {
+            ds_set_num(ds.get(), a_of(i), o, value_at(o, i));
+            ds_set_num(ds.get(), b_of(i), o, value_at(o + 3, i));
+        }
+    size_t dbl = 0, dbl1 = 0;
+    for (size_t i = 0; i < std::size(TYPES); ++i) {
+        if (TYPES[i] == ST_DOUBLE) dbl = i;
+        if (TYPES[i] == ST_DOUBLE_1MV) dbl1 = i;
+    }
+    std::vector<uint32_t> all;
+    for (size_t i = std::size(TYPES); i-- > 0;) all.push_back(i % 2 ? a_of(i) : b_of(i));
+    const std::vector<uint32_t> lists[] = {
+        {b_of(dbl), a_of(dbl), b_of(dbl)},
+        {a_of(dbl)},
+        all,
+        {a_of(dbl1), a_of(dbl)},
+    };
+    for (const auto& vars : lists) {
+        const auto nv = static_cast<int32_t>(vars.size());
+        const int64_t ld = nv + 2;
+        for (const auto& [first, n] : windows(N)) {
+            std::vector<double> got(static_cast<size_t>(n * ld), 7.0);
+            ds_get_num_rows(ds.get(), vars.data(), nv, first, n, got.data(), ld);
+            for (int32_t k = 0; k < n; ++k) {
+                const uint32_t o = first + static_cast<uint32_t>(k);
+                for (int32_t j = 0; j < nv; ++j)
+                    ASSERT_TRUE(same_bits(got[size_t(k * ld + j)], ds_get_num(ds.get(), vars[size_t(j)], o)))
+                        << "variable " << vars[size_t(j)] << " obs " << o << " block " << first << "+" << n;
+                ASSERT_EQ(got[size_t(k * ld + nv)], 7.0);  // past the row: untouched
+            }
+        }
+    }
+}
+
+// Rows in place: only doubles that follow one another in the record, in
+// that order, over observations of one segment; the address and stride
+// then reach every cell.
+TEST_F(StoreBlocks, RowsInPlaceOnlyWhereTheCellsFollowOneAnother)
+{
+    size_t dbl = 0, flt = 0;
+    for (size_t i = 0; i < std::size(TYPES); ++i) {
+        if (TYPES[i] == ST_DOUBLE) dbl = i;
+        if (TYPES[i] == ST_FLOAT) flt = i;
+    }
+    for (uint32_t o = 1; o <= N; ++o) {
+        ds_set_num(ds.get(), a_of(dbl), o, o + 0.5);
+        ds_set_num(ds.get(), b_of(dbl), o, -double(o));
+    }
+    const uint32_t pair[] = {a_of(dbl), b_of(dbl)}, swapped[] = {b_of(dbl), a_of(dbl)},
+                   mixed[] = {a_of(flt), b_of(flt)};
+    uint64_t stride = 0;
+    int32_t found = 0, refused = 0;
+    for (const auto& [first, n] : windows(N)) {
+        const char* p = ds_num_rows_in_place(ds.get(), pair, 2, first, n, &stride);
+        const bool one_segment = ds_record_run(ds.get(), first, n) != nullptr;
+        ASSERT_EQ(p != nullptr, one_segment) << first << "+" << n;
+        (p ? found : refused) += 1;
+        for (int32_t k = 0; p && k < n; ++k) {
+            double x[2];
+            memcpy(x, p + uint64_t(k) * stride, sizeof x);
+            ASSERT_EQ(x[0], ds_get_num(ds.get(), pair[0], first + uint32_t(k)));
+            ASSERT_EQ(x[1], ds_get_num(ds.get(), pair[1], first + uint32_t(k)));
+        }
+        EXPECT_EQ(ds_num_rows_in_place(ds.get(), swapped, 2, first, n, &stride), nullptr);
+        EXPECT_EQ(ds_num_rows_in_place(ds.get(), mixed, 2, first, n, &stride), nullptr);
+    }
+    EXPECT_GT(found, 0);
+    EXPECT_GT(refused, 0);
+}
+
 TEST_F(StoreBlocks, WritesEncodeAsTheCellAccessorDoes)
 {
     std::vector<double> x(N);

@@ -33,6 +33,9 @@ double reference_elem(const tl_matrix* a, const tl_matrix* b, int32_t i, int32_t
     return std::isfinite(s) && s < M ? s : M;
 }
 
+// Where the imaginary parts of v start.
+int64_t mm_off(const tl_matrix* v) { return int64_t(v->u1) * v->u2; }
+
 tl_matrix* random_reals(std::mt19937& g, int32_t rows, int32_t cols)
 {
     tl_matrix* v = tl_new_matrix(TL_REAL, rows, cols);
@@ -52,11 +55,11 @@ tl_matrix* instance(double member)
     return in;
 }
 
-// The blocked product agrees bit for bit with the definition, across the
-// edges of its blocks (rows not a multiple of four, inner and column counts
-// past one block), with missing values in a row of A and a column of B,
-// zeros that leave terms out, and sums that overflow.
-TEST_F(TlMul, ProductMatchesItsDefinitionBitForBit)
+// The blocked accumulation agrees bit for bit with the definition, across
+// the edges of its blocks (rows not a multiple of four, inner and column
+// counts past one block), with missing values in a row of A and a column
+// of B, zeros that leave terms out, and sums that overflow.
+TEST_F(TlMul, AccumulationMatchesItsDefinitionBitForBit)
 {
     std::mt19937 g(7);
     struct shape {
@@ -76,7 +79,7 @@ TEST_F(TlMul, ProductMatchesItsDefinitionBitForBit)
         }
         tl_matrix* y = tl_new_matrix(TL_REAL, s.n, s.p);
         tl_errcode = 0;
-        tl_matmul_real(y, a, b);
+        tl_matmul_real_rows(y, a, b);
         ASSERT_EQ(tl_errcode, 0);
         const auto* Y = static_cast<const double*>(y->data);
         int64_t differ = 0;
@@ -92,6 +95,235 @@ TEST_F(TlMul, ProductMatchesItsDefinitionBitForBit)
         tl_free_matrix(b);
         tl_free_matrix(y);
     }
+}
+
+// Elements of the product by the accumulation (want) and by whatever
+// path the size takes (got), compared: the same "." cells, the same
+// zeros (never -0), and sums within rounding of one another. With exact
+// set, bit for bit (the cases the accumulation must keep).
+struct mul_case {
+    const char* what;
+    int32_t n, m, p;
+    bool cx_a, cx_b;
+    void (*mark)(double* a, double* b, int32_t n, int32_t m, int32_t p);  // special values
+    bool exact;
+    bool same = false;  // A times itself (b is a; mark gets a twice)
+};
+
+void no_marks(double*, double*, int32_t, int32_t, int32_t) {}
+
+testing::AssertionResult same_product(const mul_case& c, const tl_matrix* a, const tl_matrix* b, const tl_matrix* got,
+                                      const tl_matrix* want)
+{
+    const int64_t ny = int64_t(c.n) * c.p;
+    const bool cx = got->cu2 == TL_COMPLEX;
+    const auto* g = static_cast<const double*>(got->data);
+    const auto* w = static_cast<const double*>(want->data);
+    const auto* A = static_cast<const double*>(a->data);
+    const auto* B = static_cast<const double*>(b->data);
+    for (int64_t k = 0; k < ny * (cx ? 2 : 1); ++k) {
+        const double x = g[k], y = w[k];
+        if (c.exact || x >= M || y >= M || x == 0 || y == 0) {
+            if (memcmp(&x, &y, sizeof x) != 0)
+                return testing::AssertionFailure() << c.what << ": element " << k << " is " << x << ", want " << y;
+            continue;
+        }
+        // The sum of the terms' magnitudes bounds the rounding of any order.
+        const int64_t e = k % ny;
+        const int32_t i = int32_t(e / c.p), j = int32_t(e % c.p);
+        double scale = 0;
+        for (int32_t t = 0; t < c.m; ++t) {
+            const double u = std::fabs(A[int64_t(i) * c.m + t]) + (c.cx_a ? std::fabs(A[mm_off(a) + i * c.m + t]) : 0);
+            const double v = std::fabs(B[int64_t(t) * c.p + j]) + (c.cx_b ? std::fabs(B[mm_off(b) + t * c.p + j]) : 0);
+            scale += u * v;
+        }
+        if (!(std::fabs(x - y) <= 4 * c.m * 2.3e-16 * scale))
+            return testing::AssertionFailure() << c.what << ": element " << k << " is " << x << ", want " << y;
+    }
+    return testing::AssertionSuccess();
+}
+
+tl_matrix* random_values(std::mt19937& g, int32_t rows, int32_t cols, bool complex)
+{
+    tl_matrix* v = tl_new_matrix(complex ? TL_COMPLEX : TL_REAL, rows, cols);
+    std::uniform_real_distribution<double> u(-1, 1);
+    auto* x = static_cast<double*>(v->data);
+    for (int64_t k = 0; k < int64_t(rows) * cols * (complex ? 2 : 1); ++k) x[k] = g() % 5 == 0 ? 0.0 : u(g);
+    return v;
+}
+
+// The product through BLAS agrees with the accumulation: missing values
+// in some rows and columns only, all rows or all columns missing, NaN and
+// infinities in A (a "." row either way), NaN in a column of B without a
+// missing value (left to the accumulation, which leaves out 0 x NaN),
+// sums that overflow, rows of zeros times negative columns (+0, not -0),
+// empty and 1-wide operands, sizes either side of the BLAS floor, and
+// complex operands in every combination.
+TEST_F(TlMul, BlasProductAgreesWithTheAccumulation)
+{
+    const mul_case cases[] = {
+        {"plain", 40, 50, 60, false, false, no_marks, false},
+        {"just past the floor", 16, 16, 16, false, false, no_marks, false},
+        {"just below the floor", 16, 16, 15, false, false, no_marks, true},
+        {"row times column", 1, 5000, 1, false, false, no_marks, false},
+        {"row times matrix", 1, 70, 90, false, false, no_marks, false},
+        {"matrix times column", 90, 70, 1, false, false, no_marks, false},
+        {"missing in some rows and columns", 33, 41, 57, false, false,
+         [](double* a, double* b, int32_t, int32_t m, int32_t p) {
+             a[2 * m + 5] = M;
+             a[7 * m] = MA;
+             a[30 * m + m - 1] = MB;
+             b[3 * p + 4] = M;
+             b[40 * p + 56] = MA;
+         },
+         false},
+        {"every row missing", 20, 30, 40, false, false,
+         [](double* a, double*, int32_t n, int32_t m, int32_t) {
+             for (int32_t i = 0; i < n; ++i) a[i * m + i % m] = M;
+         },
+         true},
+        {"every column missing", 20, 30, 40, false, false,
+         [](double*, double* b, int32_t, int32_t, int32_t p) {
+             for (int32_t j = 0; j < p; ++j) b[(j % 30) * p + j] = M;
+         },
+         true},
+        {"NaN and infinities in A", 30, 30, 30, false, false,
+         [](double* a, double*, int32_t, int32_t m, int32_t) {
+             a[1 * m + 3] = std::nan("");
+             a[4 * m + 0] = -HUGE_VAL;
+             a[9 * m + 2] = HUGE_VAL;  // at or above ".": missing
+         },
+         false},
+        {"NaN in a column of B", 30, 30, 30, false, false,
+         [](double* a, double* b, int32_t, int32_t m, int32_t p) {
+             b[5 * p + 7] = std::nan("");
+             b[6 * p + 8] = -HUGE_VAL;
+             for (int32_t i = 0; i < 30; ++i) a[i * m + 5] = a[i * m + 6] = 0;  // the terms left out
+         },
+         true},
+        {"NaN in a column of B that is missing anyway", 30, 30, 30, false, false,
+         [](double*, double* b, int32_t, int32_t, int32_t p) {
+             b[5 * p + 7] = std::nan("");
+             b[9 * p + 7] = MA;
+         },
+         false},
+        {"sums that overflow", 20, 20, 20, false, false,
+         [](double* a, double* b, int32_t, int32_t m, int32_t p) {
+             a[0] = a[1] = 1e300;
+             b[0] = b[p] = 1e300;
+             a[3 * m + 1] = 1e300;
+             b[1 * p + 5] = -1e300;
+         },
+         false},
+        {"zero rows times negative columns", 20, 20, 20, false, false,
+         [](double* a, double* b, int32_t, int32_t m, int32_t p) {
+             for (int32_t k = 0; k < m; ++k) a[2 * m + k] = -1e-200;
+             for (int32_t k = 0; k < m; ++k) b[k * p + 3] = 1e-200;  // each term -0 after underflow
+             for (int32_t k = 0; k < m; ++k) a[4 * m + k] = 0;
+         },
+         false},
+        // Without zeros BLAS's sums need no second look unless they may
+        // overflow or their products underflow.
+        {"no zeros", 30, 40, 50, false, false,
+         [](double* a, double* b, int32_t n, int32_t m, int32_t p) {
+             for (int64_t k = 0; k < int64_t(n) * m; ++k) a[k] = a[k] == 0 ? -0.5 : a[k];
+             for (int64_t k = 0; k < int64_t(m) * p; ++k) b[k] = b[k] == 0 ? 0.25 : b[k];
+         },
+         false},
+        {"no zeros, sums that overflow", 30, 40, 50, false, false,
+         [](double* a, double* b, int32_t n, int32_t m, int32_t p) {
+             for (int64_t k = 0; k < int64_t(n) * m; ++k) a[k] = a[k] == 0 ? 1e200 : a[k] * 1e200;
+             for (int64_t k = 0; k < int64_t(m) * p; ++k) b[k] = b[k] == 0 ? 1e200 : b[k] * 1e200;
+         },
+         false},
+        {"no zeros, products that underflow", 30, 40, 50, false, false,
+         [](double* a, double* b, int32_t n, int32_t m, int32_t p) {
+             for (int64_t k = 0; k < int64_t(n) * m; ++k) a[k] = a[k] == 0 ? -1e-200 : -1e-200 * std::fabs(a[k]);
+             for (int64_t k = 0; k < int64_t(m) * p; ++k) b[k] = b[k] == 0 ? 1e-200 : 1e-200 * std::fabs(b[k]);
+         },
+         false},
+        {"no rows", 0, 100, 100, false, false, no_marks, true},
+        {"no columns", 100, 100, 0, false, false, no_marks, true},
+        {"no inner terms", 100, 0, 100, false, false, no_marks, true},
+        {"complex times complex", 30, 40, 50, true, true, no_marks, false},
+        {"real times complex", 30, 40, 50, false, true, no_marks, false},
+        {"complex times real", 30, 40, 50, true, false, no_marks, false},
+        {"complex below the floor", 8, 8, 8, true, true, no_marks, true},
+        {"complex with missing real parts", 30, 40, 50, true, true,
+         [](double* a, double* b, int32_t n, int32_t m, int32_t p) {
+             a[3 * m + 2] = M;               // a missing row
+             a[int64_t(n) * m + 5 * m] = M;   // a missing imaginary part counts as a number
+             b[7 * p + 9] = MA;              // a missing column
+             b[int64_t(m) * p + 2 * p] = HUGE_VAL;  // an infinite imaginary part: left to the accumulation
+         },
+         true},
+        {"itself", 40, 40, 40, false, false, no_marks, false, true},
+        {"itself with missing values", 40, 40, 40, false, false,
+         [](double* a, double*, int32_t, int32_t m, int32_t) {
+             a[3 * m + 5] = M;
+             a[10 * m + 10] = MA;
+         },
+         false, true},
+        {"itself with a NaN", 40, 40, 40, false, false,
+         [](double* a, double*, int32_t, int32_t m, int32_t) { a[7 * m + 2] = std::nan(""); }, true, true},
+        {"itself, complex", 30, 30, 30, true, true,
+         [](double* a, double*, int32_t n, int32_t m, int32_t) {
+             a[2 * m + 4] = M;
+             a[int64_t(n) * m + 8] = std::nan("");  // an imaginary part: row 0 and column 8
+         },
+         true, true},
+        {"complex with infinities in A", 30, 40, 50, true, true,
+         [](double* a, double*, int32_t n, int32_t m, int32_t) {
+             a[int64_t(n) * m + 6 * m + 1] = std::nan("");
+             a[int64_t(n) * m + 8 * m + 1] = -HUGE_VAL;
+             a[10 * m + 3] = -HUGE_VAL;
+         },
+         false},
+    };
+    std::mt19937 g(11);
+    for (const mul_case& c : cases) {
+        tl_matrix* a = random_values(g, c.n, c.m, c.cx_a);
+        tl_matrix* b = c.same ? a : random_values(g, c.m, c.p, c.cx_b);
+        c.mark(static_cast<double*>(a->data), static_cast<double*>(b->data), c.n, c.m, c.p);
+        const bool cx = c.cx_a || c.cx_b;
+        tl_matrix* got = tl_new_matrix(cx ? TL_COMPLEX : TL_REAL, c.n, c.p);
+        tl_matrix* want = tl_new_matrix(cx ? TL_COMPLEX : TL_REAL, c.n, c.p);
+        tl_errcode = 0;
+        if (cx) {
+            tl_matmul_cx(got, a, b);
+            tl_matmul_cx_rows(want, a, b);
+        } else {
+            tl_matmul_real(got, a, b);
+            tl_matmul_real_rows(want, a, b);
+        }
+        ASSERT_EQ(tl_errcode, 0) << c.what;
+        EXPECT_TRUE(same_product(c, a, b, got, want));
+        for (tl_matrix* v : {a, got, want}) tl_free_matrix(v);
+        if (!c.same) tl_free_matrix(b);
+    }
+}
+
+// A Break during the BLAS product ends it with error 1.
+TEST_F(TlMul, BreakStopsTheBlasProduct)
+{
+    std::mt19937 g(3);
+    tl_matrix* a = random_values(g, 40, 40, false);
+    tl_matrix* b = random_values(g, 40, 40, false);
+    tl_matrix* y = tl_new_matrix(TL_REAL, 40, 40);
+    for (bool cx : {false, true}) {
+        tl_matrix* z = cx ? tl_new_matrix(TL_COMPLEX, 40, 40) : y;
+        break_flag = 1;
+        tl_errcode = 0;
+        if (cx)
+            tl_matmul_cx(z, a, b);
+        else
+            tl_matmul_real(z, a, b);
+        EXPECT_EQ(tl_errcode, TL_ERR_BREAK) << cx;
+        break_flag = 0;
+        tl_errcode = 0;
+        if (cx) tl_free_matrix(z);
+    }
+    for (tl_matrix* v : {a, b, y}) tl_free_matrix(v);
 }
 
 TEST_F(TlMul, ScalingWritesOverATemporaryAndCopiesAHeldMatrix)
@@ -366,6 +598,56 @@ TEST_F(TlMulView, ViewsAreReadAndNeverHoldTheResult)
         drain();
     }
     EXPECT_EQ(ds_get_num(ds.get(), 1, 1), 1.5);  // the data are as they were
+}
+
+// A product of views large enough for BLAS gives what the same product of
+// their cells as arrays gives: a range view, and a list view whose rows
+// skip observations (as a view with a selection does), on either side,
+// with a missing value in the data.
+TEST_F(TlMulView, LargeProductsOfViewsMatchTheirArrays)
+{
+    std::vector<double> xs;
+    for (int k = 1; k <= 120; ++k) xs.push_back(k % 17 == 0 ? M : k * 0.25 - 7);
+    ds.reset();  // the four observations of SetUp make way
+    ASSERT_TRUE(start_fresh_current_dataset(ds));
+    ASSERT_EQ(ds_add_var(ds.get(), ST_DOUBLE, "x", "%9.0g"), 0);
+    ASSERT_EQ(ds_add_var(ds.get(), ST_FLOAT, "y", "%9.0g"), 0);
+    ASSERT_EQ(ds_add_obs(ds.get(), 120, 1), 0);
+    for (uint32_t o = 1; o <= 120; ++o) {
+        ds_set_num(ds.get(), 1, o, xs[o - 1]);
+        ds_set_num(ds.get(), 2, o, o % 5 ? 0.5 * o : 0);
+    }
+    auto list = [](int32_t rows) {
+        tl_matrix* v = tl_new_view(TL_REAL, TL_VIEW_LIST, rows, 2);
+        tl_view_cols(v)[0] = 2;
+        tl_view_cols(v)[1] = 1;
+        for (int32_t i = 0; i < rows; ++i) tl_view_obs(v)[i] = i < 50 ? i + 1 : i + 9;  // a gap after 50
+        return v;
+    };
+    auto cells = [](const tl_matrix* v) {
+        tl_matrix* a = tl_new_matrix(TL_REAL, v->u1, v->u2);
+        for (int32_t i = 0; i < v->u1; ++i)
+            for (int32_t j = 0; j < v->u2; ++j) static_cast<double*>(a->data)[int64_t(i) * v->u2 + j] = tl_view_get_real(v, i, j);
+        return a;
+    };
+    std::mt19937 g(5);
+    for (bool left : {true, false}) {
+        tl_matrix* views[] = {range_view(TL_REAL, {1, 2}, 3, 100), list(100)};
+        for (tl_matrix* v : views) {
+            tl_matrix* other = left ? random_reals(g, 2, 70) : random_reals(g, 60, 100);
+            tl_matrix* va = cells(v);
+            tl_matrix* oa = tl_dup(other);
+            outcome o = left ? apply(TL_OP_MUL, {v, other}) : apply(TL_OP_MUL, {other, v});
+            ASSERT_EQ(o.code, 0);
+            const std::vector<double> got = parts(o.v);
+            drain();
+            o = left ? apply(TL_OP_MUL, {va, oa}) : apply(TL_OP_MUL, {oa, va});
+            ASSERT_EQ(o.code, 0);
+            EXPECT_EQ(memcmp(got.data(), parts(o.v).data(), got.size() * sizeof(double)), 0) << left;
+            EXPECT_EQ(got.size(), parts(o.v).size());
+            drain();
+        }
+    }
 }
 
 TEST_F(TlMulView, StringAndTransposedViews)

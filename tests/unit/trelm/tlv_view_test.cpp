@@ -178,6 +178,55 @@ TEST_F(TlView, NumbersOfZeroAndBelowReadMissingAndAreNeverWritten)
     for (tl_matrix* m : {v, s, r}) tl_free_matrix(m);
 }
 
+// The block reads give what the cell accessor gives, for every kind of
+// view and every stretch of rows: range views running off either end of
+// the dataset, list views with runs of consecutive observations broken by
+// gaps, repeats, descents and numbers outside the dataset, variables that
+// do not exist, a byte variable, and op.var views.
+TEST_F(TlView, BlockReadsGiveWhatTheCellAccessorGives)
+{
+    tl_fv_table* ctx = table("c.b#c.x b");
+    ASSERT_NE(ctx, nullptr);
+    std::vector<int32_t> obs = {3, 4, 5, 6, 0, 7, 8, 8, 9, 2, 1, 21, 22, 19, 20, -4, 10, 11, 12, 13, 14, 15};
+    tl_matrix* views[] = {
+        range_view(TL_REAL, {1, 2, 0, 4, -1}, -2, 26),
+        range_view(TL_REAL, {2, 1}, 5, 10),
+        range_view(TL_REAL, {1, 1}, -2, 26),  // doubles only: the records' rows read whole
+        list_view(TL_REAL, {2, 1, 5, 0}, obs),
+        list_view(TL_REAL, {1, 2, 1}, obs),
+        opvar_view(TL_VIEW_OPVAR_LIST, ctx, {0, 1}, 9),
+    };
+    for (tl_matrix* v : views) {
+        const int32_t R = v->u1, C = v->u2;
+        for (int32_t r0 = 0; r0 < R; ++r0)
+            for (int32_t nr = 1; r0 + nr <= R; ++nr) {
+                // Column by column, and all columns row by row with a
+                // wider stride than the row (padding left untouched).
+                std::vector<double> col(static_cast<size_t>(nr), 7.0);
+                std::vector<double> rows(static_cast<size_t>(nr) * (C + 1), 7.0);
+                tl_view_read_rows(v, r0, nr, 0, C, rows.data(), C + 1);
+                for (int32_t j = 0; j < C; ++j) {
+                    tl_view_read_col(v, j, r0, nr, col.data());
+                    for (int32_t i = 0; i < nr; ++i) {
+                        const double want = tl_view_get_real(v, r0 + i, j);
+                        ASSERT_EQ(col[static_cast<size_t>(i)], want) << int(v->cu3) << " row " << r0 + i << " col " << j;
+                        ASSERT_EQ(rows[static_cast<size_t>(i) * (C + 1) + j], want);
+                    }
+                }
+                for (int32_t i = 0; i < nr; ++i) ASSERT_EQ(rows[static_cast<size_t>(i) * (C + 1) + C], 7.0);
+            }
+    }
+    // A stretch of columns in the middle lands at the start of the row.
+    double two[4];
+    tl_view_read_rows(views[0], 3, 2, 1, 2, two, 2);
+    EXPECT_EQ(two[0], tl_view_get_real(views[0], 3, 1));
+    EXPECT_EQ(two[1], MV_SYS);
+    EXPECT_EQ(two[2], tl_view_get_real(views[0], 4, 1));
+    EXPECT_TRUE(tl_view_reads_in_parallel(views[3]));
+    EXPECT_FALSE(tl_view_reads_in_parallel(views[5]));
+    for (tl_matrix* m : views) tl_free_matrix(m);
+}
+
 TEST_F(TlView, StringViewsReadAndWriteStrCells)
 {
     tl_matrix* s = range_view(TL_STRING, {3}, 2, 25);
