@@ -118,6 +118,7 @@ struct mover {
     uint64_t fresh;         // the first block that held no records (wider)
     uint64_t fresh_pieces;  // the pieces of blocks fresh .. last_t
     ds_cell_filler* filler;
+    uint16_t* const* map;  // the observation map's chunks
 
     struct piece {
         uint64_t t, i0, i1;  // new segment, records i0 .. i1 - 1
@@ -192,6 +193,20 @@ struct mover {
     }
 
     char* place(const piece& p) const { return seg[p.t] + (p.i0 - p.t * n_new) * a; }
+
+    // The observation map of records i0 .. i1 - 1, all in segment t, at the
+    // new width: entries no one else reads while the records move (the
+    // filler reads the map of the records it fills, before this).
+    void map_to(uint64_t i0, uint64_t i1, uint64_t t) const
+    {
+        while (i0 < i1) {
+            const uint64_t end = std::min(i1, (i0 | (DS_FSA_CHUNK - 1)) + 1);
+            uint16_t* chunk = map[i0 >> DS_FSA_SHIFT];
+            std::fill(chunk + (i0 & (DS_FSA_CHUNK - 1)), chunk + ((end - 1) & (DS_FSA_CHUNK - 1)) + 1,
+                      static_cast<uint16_t>(t));
+            i0 = end;
+        }
+    }
 };
 
 // Which pieces are being built, by which worker: a piece may be written
@@ -259,6 +274,7 @@ void run_pieces(const mover& m, int64_t first, int64_t last)
             if (m.filler) m.filler->fill(static_cast<uint32_t>(p.i0), static_cast<uint32_t>(p.i1 - p.i0), stage + m.copy, m.a);
             board.wait_to_write(w, p);
             put_piece(m.place(p), stage, (p.i1 - p.i0) * m.a);
+            m.map_to(p.i0, p.i1, p.t);
             fence();
             board.done(w);
         }
@@ -276,6 +292,7 @@ void move_one_by_one(const mover& m)
         memmove(dst, m.seg[s_old] + (i - s_old * m.n_old) * m.w_old, m.copy);
         memset(dst + m.copy, 0, m.a - m.copy);
     }
+    for (uint64_t t = 0; t * m.n_new < m.N; ++t) m.map_to(t * m.n_new, std::min(m.N, (t + 1) * m.n_new), t);
 }
 
 }  // namespace record_move_local
@@ -294,8 +311,12 @@ bool ds_move_records(dsadf* ds, uint64_t a, uint64_t copy, ds_cell_filler* fille
     m.N = o.N_;
     m.wider = a > o.width;
     m.filler = filler;
+    m.map = ds->fsa.fsa;
     if (m.N == 0) return filler != nullptr;
-    if (copy == 0 && !filler) return false;  // no bytes to move
+    if (copy == 0 && !filler) {  // no bytes to move
+        for (uint64_t t = 0; t * m.n_new < m.N; ++t) m.map_to(t * m.n_new, std::min(m.N, (t + 1) * m.n_new), t);
+        return false;
+    }
     if (a > STAGE) {
         move_one_by_one(m);
         return false;

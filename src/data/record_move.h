@@ -35,5 +35,7 @@ protected:
 // bytes of a new record past its copied ones are zeros, or, with filler,
 // its cell at byte copy is filled as the record moves (true: filled; false:
 // records too wide to move through a buffer, the caller fills the cells).
-// width, n_per_S and the bases stay the caller's to update.
+// The observation map is brought to the new layout for records 0 .. N_ - 1
+// as they move; width, n_per_S, the bases and the map's record of what it
+// was filled for stay the caller's to update.
 bool ds_move_records(dsadf* ds, uint64_t a, uint64_t copy, ds_cell_filler* filler);

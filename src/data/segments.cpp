@@ -744,6 +744,9 @@ bool repart_move(dsadf* ds, uint64_t a, uint64_t copy, ds_cell_filler* filler)
     const bool filled = ds_move_records(ds, a, copy, filler);
     o.width = a;
     o.n_per_S = static_cast<uint32_t>(o.segment_size / a);
+    // The map moved with the records.
+    ds->fsa.fsa_n_per_S = o.n_per_S;
+    ds->fsa.fsa_N = o.N_;
     ds->status.in_repart = 0;
     if (wider)
         ++ds->hist.repart_wider_s;
