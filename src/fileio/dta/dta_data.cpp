@@ -458,6 +458,7 @@ int32_t write_converted(io_bfile* f, dsadf* ds, uint32_t N, int64_t width, Patch
     const auto settle = [&](chunk_writer::progress p) -> int32_t {
         f->filepos += p.written - counted;
         counted = p.written;
+        io_bf_wrote(f);
         if (!p.failed) return 0;
         p = writer.wait(0);
         f->filepos += p.written - counted;

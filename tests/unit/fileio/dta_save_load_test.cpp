@@ -466,6 +466,9 @@ TEST_F(DtaSaveLoad, FailedSaveKeepsTheOldFileAndLeavesNoPartialFile)
         // (7.2 MB of records).
         {"disk full in the first chunk", 118, 3, 1 << 20, 693, "I/O error writing .dta file", 300000},
         {"disk full in a later chunk", 118, 3, 6 << 20, 693, "I/O error writing .dta file", 300000},
+        // ... once the write-out of the file to the disk has begun behind the
+        // writer (14.4 MB of records).
+        {"disk full after the write-out began", 118, 6, 12 << 20, 693, "I/O error writing .dta file", 300000},
     };
     struct n_max_guard {
         uint32_t n_max = ds_current->tune.dta.N_max;
