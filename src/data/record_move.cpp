@@ -10,7 +10,9 @@
 // written once every piece still running whose records lie under its new
 // place has read them. Threads take the pieces in order, and a piece waits
 // only for those few: one at the start of the data, where the records hardly
-// move, many further on. No memory besides the table's blocks is written.
+// move, many further on. The pieces of blocks that held no records (wider
+// records reach past the old ones) need no order and go first, a block to a
+// thread. No memory besides the table's blocks is written.
 #include "data/record_move.h"
 
 #include <algorithm>
@@ -125,31 +127,19 @@ struct mover {
         uint64_t c0, c1;     // records of others whose old bytes lie under its new place (c0 > c1: none)
     };
 
-    // The k-th piece taken. Narrower: from the first piece up. Wider: the
-    // pieces of the blocks that held no records come first, as they need
-    // no order (nothing is read from their blocks), taken across the blocks
-    // so that the threads write, and have the kernel back, blocks of their
-    // own side by side; then the others from the last one down.
+    // The k-th piece taken after the blocks that held no records: from the
+    // first piece up (narrower) or from the last one down (wider).
     piece at(int64_t k) const
     {
-        uint64_t t, j;
-        const auto uk = static_cast<uint64_t>(k);
-        if (uk < fresh_pieces) {
-            const uint64_t nf = last_t - fresh + 1;  // blocks, the last (with q_last pieces) first
-            if (uk < q_last * nf) {
-                j = uk / nf;
-                t = last_t - uk % nf;
-            } else {
-                const uint64_t r = uk - q_last * nf;
-                j = q_last + r / (nf - 1);
-                t = last_t - 1 - r % (nf - 1);
-            }
-        } else {
-            const uint64_t rest = static_cast<uint64_t>(pieces) - fresh_pieces;
-            const uint64_t u = wider ? rest - 1 - (uk - fresh_pieces) : uk;
-            t = u / q < last_t ? u / q : last_t;
-            j = u - t * q;
-        }
+        const uint64_t rest = static_cast<uint64_t>(pieces) - fresh_pieces;
+        const uint64_t u = wider ? rest - 1 - static_cast<uint64_t>(k) : static_cast<uint64_t>(k);
+        const uint64_t t = u / q < last_t ? u / q : last_t;
+        return piece_of(t, u - t * q);
+    }
+
+    // Piece j of new segment t.
+    piece piece_of(uint64_t t, uint64_t j) const
+    {
         piece p;
         p.t = t;
         p.i0 = t * n_new + j * per;
@@ -250,7 +240,34 @@ private:
     held slot_[MAX_WORKERS];
 };
 
-// Pieces first .. last - 1 (in the order of taking) on the pool's threads.
+// The pieces of the blocks that held no records, which need no order
+// (nothing is read from their blocks): each thread takes whole blocks,
+// blocks first .. last - 1 of them, and writes a block from its start on,
+// so that each reads and writes memory of its own in order, and has the
+// kernel back its fresh blocks side by side with the others.
+void run_fresh(const mover& m, uint64_t first, uint64_t last)
+{
+    par_for(static_cast<int64_t>(last - first), 1, [&](int64_t, int64_t lo, int64_t hi) {
+        alignas(LINE) char stage[STAGE];
+        memset(stage, 0, STAGE);
+        for (int64_t b = lo; b < hi; ++b) {
+            const uint64_t t = m.last_t - (first + static_cast<uint64_t>(b));
+            const uint64_t q = t == m.last_t ? m.q_last : m.q;
+            for (uint64_t j = 0; j < q; ++j) {
+                const mover::piece p = m.piece_of(t, j);
+                m.gather(p, stage);
+                if (m.filler)
+                    m.filler->fill(static_cast<uint32_t>(p.i0), static_cast<uint32_t>(p.i1 - p.i0), stage + m.copy, m.a);
+                put_piece(m.place(p), stage, (p.i1 - p.i0) * m.a);
+                m.map_to(p.i0, p.i1, p.t);
+            }
+        }
+        fence();
+    });
+}
+
+// The other pieces, first .. last - 1 in the order of taking, on the
+// pool's threads.
 void run_pieces(const mover& m, int64_t first, int64_t last)
 {
     const int64_t threads = std::min<int64_t>({par_threads(), last - first, MAX_WORKERS});
@@ -337,9 +354,19 @@ bool ds_move_records(dsadf* ds, uint64_t a, uint64_t copy, ds_cell_filler* fille
     const uint64_t held = copy ? (m.N + m.n_old - 1) / m.n_old : 0;
     m.fresh = m.wider ? std::min(held, m.last_t + 1) : m.last_t + 1;
     m.fresh_pieces = m.fresh > m.last_t ? 0 : (m.last_t - m.fresh) * m.q + m.q_last;
-    const int64_t batch = filler ? BATCH_PIECES : m.pieces;
-    for (int64_t k = 0; k < m.pieces; k += batch) {
-        run_pieces(m, k, std::min(m.pieces, k + batch));
+    // Batches of about BATCH_PIECES pieces when the filler polls between
+    // them: fresh blocks first (from the last one down), then the others.
+    const uint64_t fresh_blocks = m.last_t + 1 - m.fresh;
+    const uint64_t block_batch =
+        filler ? std::max<uint64_t>(par_threads(), BATCH_PIECES / m.q) : std::max<uint64_t>(fresh_blocks, 1);
+    for (uint64_t b = 0; b < fresh_blocks; b += block_batch) {
+        run_fresh(m, b, std::min(fresh_blocks, b + block_batch));
+        if (filler) filler->between_batches();
+    }
+    const auto rest = static_cast<int64_t>(static_cast<uint64_t>(m.pieces) - m.fresh_pieces);
+    const int64_t batch = filler ? BATCH_PIECES : std::max<int64_t>(rest, 1);
+    for (int64_t k = 0; k < rest; k += batch) {
+        run_pieces(m, k, std::min(rest, k + batch));
         if (filler) filler->between_batches();
     }
     return filler != nullptr;
