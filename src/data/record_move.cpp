@@ -35,8 +35,10 @@ namespace record_move_local {
 // the old records to the writing of the new ones.
 constexpr uint64_t STAGE = 64 << 10;
 constexpr uint64_t LINE = 64;
-// Pieces between two calls of the filler's between_batches (about 8 MB).
-constexpr int64_t BATCH_PIECES = 128;
+// Pieces between two calls of the filler's between_batches (about 32 MB,
+// a few milliseconds): each call waits for every thread to finish its
+// piece.
+constexpr int64_t BATCH_PIECES = 512;
 // The most threads that take part (the pool's own limit).
 constexpr int64_t MAX_WORKERS = 64;
 
@@ -358,7 +360,7 @@ bool ds_move_records(dsadf* ds, uint64_t a, uint64_t copy, ds_cell_filler* fille
     // them: fresh blocks first (from the last one down), then the others.
     const uint64_t fresh_blocks = m.last_t + 1 - m.fresh;
     const uint64_t block_batch =
-        filler ? std::max<uint64_t>(par_threads(), BATCH_PIECES / m.q) : std::max<uint64_t>(fresh_blocks, 1);
+        filler ? std::max<uint64_t>(2 * par_threads(), BATCH_PIECES / m.q) : std::max<uint64_t>(fresh_blocks, 1);
     for (uint64_t b = 0; b < fresh_blocks; b += block_batch) {
         run_fresh(m, b, std::min(fresh_blocks, b + block_batch));
         if (filler) filler->between_batches();
