@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# save of 10^7 observations of 3 doubles (240 MB of records) with replace,
+# save of 10^7 observations of 4 doubles (320 MB of records) with replace,
 # timed with timer, against numpy's tofile of the same bytes (a C-ordered
-# 10^7 x 3 array, the records' layout) into the same folder. Both write to
+# 10^7 x 4 array, the records' layout) into the same folder. Both write to
 # the page cache and both replace a file of that size that exists already.
 # A second row saves to a new name, beside tofile into a new file: save
 # writes a temporary file and renames it, and a file system may write a
@@ -24,6 +24,7 @@ py=/usr/bin/python3
   echo 'generate double x1 = _n + 0.5'
   echo 'generate double x2 = 2*_n'
   echo 'generate double x3 = _n/3'
+  echo 'generate double x4 = _n/7'
   echo 'save big, replace'
   echo 'timer on 1'
   echo 'save big, replace'
@@ -35,10 +36,11 @@ cat > "$dir/np.py" <<'PY'
 import time
 import numpy as np
 n = np.arange(1, 10**7 + 1, dtype="f8")
-a = np.empty((10**7, 3))
+a = np.empty((10**7, 4))
 a[:, 0] = n + 0.5
 a[:, 1] = 2 * n
 a[:, 2] = n / 3
+a[:, 3] = n / 7
 a.tofile("peer.bin")
 t = time.perf_counter()
 a.tofile("peer.bin")
@@ -46,7 +48,7 @@ t = time.perf_counter() - t
 print(f"{t:.4f}")
 PY
 
-peer_compare "peer_save: save of 10^7 x 3 doubles vs numpy tofile" save.do "$py" np.py
+peer_compare "peer_save: save of 10^7 x 4 doubles over an existing file vs numpy tofile" save.do "$py" np.py
 
 {
   echo '_dsasys Nmax 10000001'
@@ -54,6 +56,7 @@ peer_compare "peer_save: save of 10^7 x 3 doubles vs numpy tofile" save.do "$py"
   echo 'generate double x1 = _n + 0.5'
   echo 'generate double x2 = 2*_n'
   echo 'generate double x3 = _n/3'
+  echo 'generate double x4 = _n/7'
   echo 'save big, replace'
   echo 'capture erase fresh.dta'
   echo 'timer on 1'
@@ -65,10 +68,11 @@ cat > "$dir/np_new.py" <<'PY'
 import os, time
 import numpy as np
 n = np.arange(1, 10**7 + 1, dtype="f8")
-a = np.empty((10**7, 3))
+a = np.empty((10**7, 4))
 a[:, 0] = n + 0.5
 a[:, 1] = 2 * n
 a[:, 2] = n / 3
+a[:, 3] = n / 7
 a.tofile("peer.bin")
 if os.path.exists("fresh.bin"):
     os.remove("fresh.bin")
@@ -77,10 +81,10 @@ a.tofile("fresh.bin")
 t = time.perf_counter() - t
 print(f"{t:.4f}")
 PY
-peer_compare "peer_save: save of 10^7 x 3 doubles to a new name vs numpy tofile to a new file" save_new.do "$py" np_new.py
+peer_compare "peer_save: save of 10^7 x 4 doubles to a new name vs numpy tofile to a new file" save_new.do "$py" np_new.py
 
 if [ -n "${ORVEL_BEFORE:-}" ]; then
   before=$(realpath "$ORVEL_BEFORE")
-  peer_compare "peer_save: save of 10^7 x 3 doubles vs $before" save.do \
+  peer_compare "peer_save: save of 10^7 x 4 doubles over an existing file vs $before" save.do \
     sh -c "printf 'do save.do\n' | HOME='$dir' '$before' -q | awk '\$1 == \"1:\" { print \$NF }'"
 fi

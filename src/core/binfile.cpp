@@ -6,9 +6,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <new>
 #include <system_error>
 #include <thread>
@@ -114,6 +116,7 @@ int open_record_file(io_bfile* f)
     }
     f->staged = 1;
     f->staged_fifo = fifo ? 1 : 0;
+    f->replaces = exists && !fifo;
     f->staged_mode = static_cast<uint32_t>(file_user_mode(mode));
     str_lcopy(f->target, dest.path.c_str(), sizeof f->target);
     str_lcopy(f->local_path, temp.c_str(), sizeof f->local_path);
@@ -187,6 +190,104 @@ int32_t pour_into_fifo(io_bfile* f)
     return ok ? 0 : 693;
 }
 
+}  // namespace
+
+// A file renamed over another is written out by the file system before the
+// rename completes, so that a crash cannot leave the name on a file of
+// zeros; a large file takes it a good while, and a save would wait for it
+// at the end. A writer that replaces a file has the write-out start behind
+// it instead, a few megabytes at a time on a thread of its own, while it
+// writes on: little is left to write out at the rename. What the file
+// holds does not change, nor when the rename happens.
+struct io_write_behind {
+    explicit io_write_behind(int fd) : fd(fd) {}
+    ~io_write_behind() { stop(); }
+    io_write_behind(const io_write_behind&) = delete;
+    io_write_behind& operator=(const io_write_behind&) = delete;
+
+    // The file holds its bytes up to end.
+    void reached(int64_t end)
+    {
+        {
+            const std::lock_guard<std::mutex> lk(mu);
+            if (end <= this->end) return;
+            this->end = end;
+            if (end - started < STEP) return;
+            if (!thread.joinable() && !no_thread) {
+                try {
+                    thread = std::thread([this] { run(); });
+                } catch (const std::system_error&) {
+                    no_thread = true;  // the rename writes it all out
+                }
+            }
+        }
+        cv.notify_one();
+    }
+    // Ends the thread; what it started goes on by itself.
+    void stop()
+    {
+        {
+            const std::lock_guard<std::mutex> lk(mu);
+            done = true;
+        }
+        cv.notify_one();
+        if (thread.joinable()) thread.join();
+    }
+
+private:
+    static constexpr int64_t STEP = int64_t{8} << 20;
+
+    void run()
+    {
+        std::unique_lock<std::mutex> lk(mu);
+        for (;;) {
+            cv.wait(lk, [this] { return done || end - started >= STEP; });
+            if (done) return;
+            const int64_t from = started, n = (end - started) / STEP * STEP;
+            started += n;
+            lk.unlock();
+#if defined(SYNC_FILE_RANGE_WRITE)
+            sync_file_range(fd, from, n, SYNC_FILE_RANGE_WRITE);
+#else
+            (void)from;
+#endif
+            lk.lock();
+        }
+    }
+
+    const int fd;
+    std::mutex mu;
+    std::condition_variable cv;
+    std::thread thread;
+    int64_t end = 0;      // the bytes the file holds
+    int64_t started = 0;  // the bytes whose write-out has been asked for
+    bool done = false, no_thread = false;
+};
+
+namespace {
+
+// The file's bytes up to its position are in it: the write-out of a file
+// that replaces another follows.
+void wrote_up_to(io_bfile* f)
+{
+    if (!f->replaces) return;
+    if (!f->behind) {
+        f->behind = new (std::nothrow) io_write_behind(f->fd);
+        if (!f->behind) {
+            f->replaces = 0;
+            return;
+        }
+    }
+    f->behind->reached(f->filepos);
+}
+
+void stop_write_behind(io_bfile* f)
+{
+    delete f->behind;
+    f->behind = nullptr;
+    f->replaces = 0;
+}
+
 // Puts a finished staged file in place of its target; 0, 602 when a file
 // without replace finds its name taken meanwhile (that file is kept), or 693.
 int32_t commit_staged(io_bfile* f)
@@ -227,6 +328,7 @@ io_bfile* io_bf_new(int64_t bufsize)
 void io_bf_free(io_bfile* f)
 {
     if (!f) return;
+    stop_write_behind(f);
     free(f->buffer);
     delete f;
 }
@@ -318,6 +420,7 @@ int32_t io_bf_close(io_bfile* f)
     } else if (f->erase_on_failure) {
         f->failed = 1;
     }
+    stop_write_behind(f);
 
     if (f->staged && !f->failed) {
         const int32_t c = commit_staged(f);
@@ -338,7 +441,10 @@ int64_t io_bf_write_direct(io_bfile* f, const void* src, int64_t n)
     if (n == 0) return 0;
     const int64_t w = io_write_full64(f->fd, src, n);
     if (w > 0) f->filepos += w;
-    if (w == n) return n;
+    if (w == n) {
+        wrote_up_to(f);
+        return n;
+    }
     f->rc = err_rc(693);  // 693 has no text of its own
     return -693;
 }
@@ -423,6 +529,11 @@ int64_t io_bf_write(io_bfile* f, const void* src, int64_t n)
         done += k;
     }
     return n;
+}
+
+void io_bf_wrote(io_bfile* f)
+{
+    if (f->rc == 0) wrote_up_to(f);
 }
 
 int64_t io_bf_read(io_bfile* f, void* dst, int64_t n)

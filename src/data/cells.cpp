@@ -552,7 +552,11 @@ int32_t ds_add_var(dsadf* ds, uint16_t type, const char* name, const char* forma
 {
     if (type == 0) type = 1;
     const int w = ds_type_width(type);
-    if (int32_t rc = ds_reserve(ds, 1, static_cast<uint64_t>(w), 0)) return rc;
+    // A waiting move is asked for once, and only for a number: a string's
+    // cells are set as it is added.
+    const bool defer = ds->obs.defer_next && type >= ST_DOUBLE && type <= ST_BYTE;
+    ds->obs.defer_next = 0;
+    if (int32_t rc = ds_reserve_var(ds, static_cast<uint64_t>(w), defer)) return rc;
     dsavarinfodf& vi = ds->var;
     const uint32_t k = vi.K;
     vi.off.p[k] = static_cast<int32_t>(ds->obs.lrec);
@@ -635,8 +639,16 @@ void ds_clear_obs(dsadf* ds)
     }
 }
 
-void ds_trunc_vars(dsadf* ds, uint32_t k, int clear) { trunc_vars(ds, k, clear, true); }
-void ds_trunc_vars_keep(dsadf* ds, uint32_t k) { trunc_vars(ds, k, 0, false); }
+void ds_trunc_vars(dsadf* ds, uint32_t k, int clear)
+{
+    ds_widen_run(ds, nullptr, nullptr);
+    trunc_vars(ds, k, clear, true);
+}
+void ds_trunc_vars_keep(dsadf* ds, uint32_t k)
+{
+    ds_widen_run(ds, nullptr, nullptr);
+    trunc_vars(ds, k, 0, false);
+}
 
 uint8_t* ds_drop_open(dsadf* ds, uint8_t value)
 {
@@ -659,6 +671,7 @@ void ds_drop_close(dsadf* ds, uint8_t* mask)
 
 int32_t ds_drop_flagged(dsadf* ds, uint8_t* mask, int clear)
 {
+    ds_widen_run(ds, nullptr, nullptr);
     ds_hist_add(ds, DSH_DROP, 0);
     dsavarinfodf& vi = ds->var;
     const uint32_t K0 = vi.K;
@@ -796,6 +809,7 @@ void ds_drop_marked_obs(dsadf* ds, uint32_t marker_v)
 void ds_move_var(dsadf* ds, uint32_t from, uint32_t to, syn_block* varlist, int renumber)
 {
     if (from == to) return;
+    ds_widen_run(ds, nullptr, nullptr);
     dsavarinfodf& vi = ds->var;
     const uint32_t lo = std::min(from, to), hi = std::max(from, to);
     const size_t w = static_cast<size_t>(ds_type_width(vi.typ.p[from - 1]));

@@ -412,6 +412,8 @@ void ds_release(dsadf* ds)
 {
     if (!ds) return;
     if (ds->status.state != DS_STARTING && ds->status.state != DS_STARTED) return;
+    ds_widen_run(ds, nullptr, nullptr);
+    ds->obs.defer_next = 0;
     ds_hist_add(ds, DSH_SHUTDOWN, 0);
 
     dsaobsdf& o = ds->obs;

@@ -198,6 +198,13 @@ struct dsaobsdf {
     uint64_t segment_size = 0;  // bytes per segment
     segmenttabdf segtab;
     char* spare = nullptr;      // the spare segment, or NULL
+    // A move of the records to another width that waits for the command
+    // adding a variable (ds_widen_defer, segments.h): the width (0: none
+    // waits) and the bytes of each record that move; and whether the next
+    // numeric variable added may leave its move waiting.
+    uint64_t pending_width = 0;
+    uint64_t pending_copy = 0;
+    uint8_t defer_next = 0;
 };
 
 // The observation map: entry r holds the segment number of record r, so

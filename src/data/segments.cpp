@@ -5,20 +5,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <condition_variable>
 #include <ctime>
-#include <mutex>
-#include <numeric>
 #include <system_error>
 #include <thread>
 #include <utility>
 #include <vector>
 
 #include <sys/mman.h>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 #ifndef MADV_POPULATE_WRITE
 #define MADV_POPULATE_WRITE 23  // Linux 5.14; older kernels refuse it and nothing changes
@@ -31,6 +24,7 @@
 #include "core/output.h"
 #include "core/par.h"
 #include "core/sandbox.h"
+#include "data/record_move.h"
 #include "data/strl.h"
 
 namespace {
@@ -366,188 +360,6 @@ void fsa_fill(dsadf* ds, uint64_t a, uint64_t b)
 }
 
 int32_t chunks_for(uint64_t nrec) { return static_cast<int32_t>(ceil_div(std::max<uint64_t>(nrec, 1), DS_FSA_CHUNK)); }
-
-// Copies run records of lrec bytes, src_w apart, to places dst_w apart.
-// The record length is a constant of the loop for the common lengths, so
-// that each copy is a few moves rather than a call; other lengths go in
-// 32-byte moves, the last one ending at the record's end (overlapping the
-// one before), which writes exactly the record's bytes without a call.
-template <uint64_t L>
-void copy_records_of(char* dst, const char* src, uint64_t run, uint64_t dst_w, uint64_t src_w)
-{
-    for (uint64_t k = 0; k < run; ++k, dst += dst_w, src += src_w) memcpy(dst, src, L);
-}
-template <uint64_t M>
-void copy_records_in(char* dst, const char* src, uint64_t run, uint64_t lrec, uint64_t dst_w, uint64_t src_w)
-{
-    for (uint64_t k = 0; k < run; ++k, dst += dst_w, src += src_w) {
-        uint64_t b = 0;
-        for (; b + M < lrec; b += M) memcpy(dst + b, src + b, M);
-        memcpy(dst + lrec - M, src + lrec - M, M);
-    }
-}
-void copy_records(char* dst, const char* src, uint64_t run, uint64_t lrec, uint64_t dst_w, uint64_t src_w)
-{
-    switch (lrec) {
-    case 8: copy_records_of<8>(dst, src, run, dst_w, src_w); return;
-    case 16: copy_records_of<16>(dst, src, run, dst_w, src_w); return;
-    case 24: copy_records_of<24>(dst, src, run, dst_w, src_w); return;
-    case 32: copy_records_of<32>(dst, src, run, dst_w, src_w); return;
-    case 40: copy_records_of<40>(dst, src, run, dst_w, src_w); return;
-    case 48: copy_records_of<48>(dst, src, run, dst_w, src_w); return;
-    case 56: copy_records_of<56>(dst, src, run, dst_w, src_w); return;
-    case 64: copy_records_of<64>(dst, src, run, dst_w, src_w); return;
-    default:
-        if (lrec >= 32)
-            copy_records_in<32>(dst, src, run, lrec, dst_w, src_w);
-        else if (lrec >= 8)
-            copy_records_in<8>(dst, src, run, lrec, dst_w, src_w);
-        else
-            for (uint64_t k = 0; k < run; ++k, dst += dst_w, src += src_w) memcpy(dst, src, lrec);
-    }
-}
-
-// A new segment is written once and not read again soon: built a few
-// kilobytes at a time in a buffer that stays in the cache and streamed out
-// past it, its lines are written without first being read, which saves a
-// third of the traffic of copies running side by side. The gaps between
-// records come out as zeros. False (nothing done) where streaming does not
-// apply: very wide records, a block not on a 16-byte boundary, or no
-// streaming stores.
-template <class Place>
-bool stream_records(uint64_t first, uint64_t last, uint64_t a, char* dst, const Place& place)
-{
-#if defined(__SSE2__)
-    constexpr uint64_t STAGE = 64 << 10;
-    constexpr uint64_t LINE = 64;
-    if (a * LINE > STAGE || reinterpret_cast<uintptr_t>(dst) % 16 != 0) return false;
-    // Whole lines per fill, so that every fill starts on a line.
-    const uint64_t step = LINE / std::gcd(a, LINE);
-    const uint64_t per = STAGE / a / step * step;
-    alignas(LINE) char stage[STAGE];
-    memset(stage, 0, per * a);
-    for (uint64_t i = first; i < last; i += per) {
-        const uint64_t n = std::min(per, last - i);
-        place(i, i + n, stage);
-        const uint64_t bytes = n * a, whole = bytes & ~uint64_t{15};
-        for (uint64_t b = 0; b < whole; b += 16) {
-            const __m128i v = _mm_load_si128(reinterpret_cast<const __m128i*>(stage + b));
-            _mm_stream_si128(reinterpret_cast<__m128i*>(dst + b), v);
-        }
-        memcpy(dst + whole, stage + whole, bytes - whole);
-        dst += bytes;
-    }
-    _mm_sfence();  // the streamed lines are in memory before the block is swapped in
-    return true;
-#else
-    (void)first, (void)last, (void)a, (void)dst, (void)place;
-    return false;
-#endif
-}
-
-// The repartition proper: builds each new segment in a spare block and
-// swaps it into the table. Narrower records (more per segment) are built
-// from the first segment on, wider ones from the last: new segment t reads
-// only old segments >= t (narrower) or <= t (wider), so an old segment may
-// be swapped out, and its block reused, once every new segment up to it in
-// that order is built.
-// With several spare blocks, threads build whole segments side by side:
-// each takes the next segment in the order and a free block, and the built
-// blocks are swapped in strictly in the order, as the finished ones reach
-// the first one still being built (cutting one segment among threads, or
-// waiting for a whole batch, makes every thread wait at every step, which a
-// busy machine turns into more than the copy). What lands in each record
-// does not depend on the number of blocks or threads. On return the blocks
-// are again the ones outside the table.
-void repart_copy(dsadf* ds, std::vector<char*>& blocks, uint64_t a)
-{
-    dsaobsdf& o = ds->obs;
-    const uint64_t n_old = o.n_per_S, w_old = o.width, lrec = o.lrec;
-    const uint64_t n_new = o.segment_size / a;
-    const uint64_t N = o.N_;
-    const int64_t used = static_cast<int64_t>(ceil_div(N, n_new));
-    char** seg = o.segtab.seg;
-    if (lrec == 0 || used == 0) return;  // no record to move
-    // One thread alone writes faster through the cache; streaming pays
-    // when several share the memory's bandwidth.
-    const bool stream = blocks.size() > 1 && par_threads() > 1;
-
-    // Records i .. last - 1 to their places from dst on.
-    auto place = [&](uint64_t i, uint64_t last, char* dst) {
-        while (i < last) {
-            const uint64_t s = i / n_old;
-            const uint64_t j = i - s * n_old;
-            const uint64_t run = std::min(last - i, n_old - j);
-            copy_records(dst, seg[s] + j * w_old, run, lrec, a, w_old);
-            dst += run * a;
-            i += run;
-        }
-    };
-    auto build = [&](int64_t t, char* dst) {
-        const uint64_t first = static_cast<uint64_t>(t) * n_new;
-        const uint64_t last = std::min(N, first + n_new);
-        if (!stream || !stream_records(first, last, a, dst, place)) place(first, last, dst);
-    };
-    const bool narrower = a < w_old;
-    const auto at = [&](int64_t k) { return narrower ? k : used - 1 - k; };
-
-    std::mutex mu;
-    std::condition_variable freed;
-    std::vector<char*>& free_blocks = blocks;
-    std::vector<char*> built(static_cast<size_t>(used), nullptr);
-    int64_t next = 0, in_place = 0;  // taken, and swapped in, in the order
-    auto worker = [&] {
-        std::unique_lock<std::mutex> lk(mu);
-        for (;;) {
-            // Nothing free means every block is being built or waits for an
-            // earlier one that a running thread is building.
-            freed.wait(lk, [&] { return next >= used || !free_blocks.empty(); });
-            if (next >= used) return;
-            const int64_t k = next++;
-            char* dst = free_blocks.back();
-            free_blocks.pop_back();
-            lk.unlock();
-            build(at(k), dst);
-            lk.lock();
-            built[static_cast<size_t>(k)] = dst;
-            const int64_t from = in_place;
-            for (; in_place < next && built[static_cast<size_t>(in_place)]; ++in_place) {
-                char*& b = built[static_cast<size_t>(in_place)];
-                std::swap(b, seg[at(in_place)]);
-                free_blocks.push_back(b);
-            }
-            if (in_place > from) freed.notify_all();
-        }
-    };
-    const auto threads = std::min<int64_t>(static_cast<int64_t>(blocks.size()), par_threads());
-    par_for(threads, 1, [&](int64_t, int64_t, int64_t) { worker(); });
-}
-
-// More spare blocks for a repartition on several threads: two per thread
-// in all (so that a thread whose segment is done seldom waits for a block
-// while a slower one finishes an earlier segment), no more than the
-// segments to build, and at most 64 MB or an eighth of the segments'
-// bytes. Quietly, under the memory ceiling; whatever cannot be had is done
-// without, down to the one spare and one thread.
-void take_extra_spares(dsadf* ds, int64_t used, std::vector<char*>& spares)
-{
-    const uint64_t size = ds->obs.segment_size;
-    const uint64_t budget = std::max<uint64_t>(uint64_t{64} << 20, static_cast<uint64_t>(used) * size / 8);
-    const int64_t threads = par_threads();
-    if (threads < 2) return;
-    const int64_t want = std::min<int64_t>({2 * threads - 1, used - 1, static_cast<int64_t>(budget / size)});
-    // Silenced without an entry in the history: the history reads the same
-    // whatever the thread count.
-    const auto noisy = ds->status.noisy;
-    ds->status.noisy = 0;
-    for (int64_t k = 0; k < want; ++k) {
-        char* block = ds_seg_alloc(ds, size, 1);
-        if (!block) break;
-        dsa_seg_bytes += size;
-        spares.push_back(block);
-    }
-    ds->status.noisy = noisy;
-}
 
 }  // namespace
 
@@ -898,52 +710,96 @@ int64_t ds_probe_S(dsadf* ds)
 
 // ---- Repartition ------------------------------------------------------------------------------
 
-int32_t ds_repart(dsadf* ds, uint64_t a)
+namespace {
+
+// The checks of a repartition to width a, after its history entry: 0 to
+// go on, -1 when the records have that width already, else the code.
+int32_t repart_check(dsadf* ds, uint64_t a)
 {
     ds_hist_add(ds, DSH_ADJ_WIDTH, a);
-    dsaobsdf& o = ds->obs;
-    if (a == o.width) return 0;
+    const dsaobsdf& o = ds->obs;
+    if (a == o.width) return -1;
     if (ds->status.in_repart) return 9602;
     if (a == 0) return 9609;
     if (a < o.lrec || (o.segment_size / a) * static_cast<uint64_t>(o.segtab.S) < o.N_) return 9625;
-    const bool wider = a > o.width;
-    if (wider && a > ds->tune.wid.width_max) return 9611;
+    if (a > o.width && a > ds->tune.wid.width_max) return 9611;
+    return 0;
+}
 
-    char* spare = o.spare;
-    const bool borrowed = spare == nullptr;
-    if (borrowed) {
-        spare = ds_seg_alloc(ds, o.segment_size, 1);
-        if (!spare) return 909;
-        dsa_seg_bytes += o.segment_size;
-    }
+// Moves the records to width a, the first copy bytes of each, and takes
+// the new layout; true when filler filled the new variable's cells.
+bool repart_move(dsadf* ds, uint64_t a, uint64_t copy, ds_cell_filler* filler)
+{
+    dsaobsdf& o = ds->obs;
+    const bool wider = a > o.width;
+    // Wider records reach segments that held none (records without bytes
+    // held none anywhere), perhaps never touched. Threads that move the
+    // records have the kernel back them side by side; one alone is helped
+    // by a few threads backing them first.
+    const auto held = static_cast<int64_t>(copy && o.n_per_S ? ceil_div(o.N_, o.n_per_S) : 0);
     const auto used = static_cast<int64_t>(ceil_div(o.N_, o.segment_size / a));
-    std::vector<char*> spares{spare};
-    if (o.lrec != 0) take_extra_spares(ds, used, spares);  // else nothing is copied
-    if (spares.size() == 1) {
-        // One thread copies (or nothing is copied and the records' cells
-        // are written next): the records' new places (the first segments
-        // and the spare) are backed first, by a few threads at once. (With
-        // several, the threads that copy take the faults side by side.)
-        std::vector<char*> targets(o.segtab.seg, o.segtab.seg + std::min(o.segtab.S, used));
-        targets.push_back(spare);
-        prefault_segments(std::move(targets), o.segment_size);
-    }
+    if (used > held && par_threads() == 1)
+        prefault_segments(std::vector<char*>(o.segtab.seg + held, o.segtab.seg + used), o.segment_size);
     ds->status.in_repart = 1;
-    repart_copy(ds, spares, a);
-    // The blocks left over are old segments; one stays the spare.
-    if (borrowed)
-        free_segment(ds, spares[0]);
-    else
-        o.spare = spares[0];
-    for (size_t k = 1; k < spares.size(); ++k) free_segment(ds, spares[k]);
+    const bool filled = ds_move_records(ds, a, copy, filler);
     o.width = a;
     o.n_per_S = static_cast<uint32_t>(o.segment_size / a);
+    // The map moved with the records.
+    ds->fsa.fsa_n_per_S = o.n_per_S;
+    ds->fsa.fsa_N = o.N_;
     ds->status.in_repart = 0;
     if (wider)
         ++ds->hist.repart_wider_s;
     else
         ++ds->hist.repart_longer_s;
     ds_seg_bases(ds);
+    return filled;
+}
+
+// A waiting move runs before anything else looks at the records.
+void settle(dsadf* ds)
+{
+    if (ds->obs.pending_width) ds_widen_run(ds, nullptr, nullptr);
+}
+
+}  // namespace
+
+int32_t ds_repart(dsadf* ds, uint64_t a)
+{
+    settle(ds);
+    const int32_t rc = repart_check(ds, a);
+    if (rc) return rc < 0 ? 0 : rc;
+    dsaobsdf& o = ds->obs;
+    // The records move within the table's blocks; the spare is not
+    // written, but a dataset without one borrows it all the same, so that
+    // what a repartition needs does not depend on how it copies.
+    char* borrowed = nullptr;
+    if (!o.spare) {
+        borrowed = ds_seg_alloc(ds, o.segment_size, 1);
+        if (!borrowed) return 909;
+        dsa_seg_bytes += o.segment_size;
+    }
+    repart_move(ds, a, o.lrec, nullptr);
+    if (borrowed) free_segment(ds, borrowed);
+    return 0;
+}
+
+void ds_widen_defer(dsadf* ds, bool on) { ds->obs.defer_next = on; }
+
+int32_t ds_widen_run(dsadf* ds, ds_cell_filler* filler, bool* filled)
+{
+    if (filled) *filled = false;
+    dsaobsdf& o = ds->obs;
+    const uint64_t a = o.pending_width;
+    if (!a) return 0;
+    o.pending_width = 0;
+    const bool f = repart_move(ds, a, o.pending_copy, filler);
+    if (filled) *filled = f;
+    // The map's chunks were reserved with the room, so this needs no memory.
+    if (ds_fsa_update(ds)) {
+        ds_fatal_track(ds, 3);
+        return 9666;
+    }
     return 0;
 }
 
@@ -985,8 +841,11 @@ uint64_t ds_choose_width(const dsadf* ds, uint64_t need, uint64_t nrec, int64_t 
 
 // ---- Reserving ----------------------------------------------------------------------------------
 
-int32_t ds_reserve(dsadf* ds, uint32_t add_vars, uint64_t add_width, uint64_t add_obs)
+namespace {
+
+int32_t reserve(dsadf* ds, uint32_t add_vars, uint64_t add_width, uint64_t add_obs, bool defer)
 {
+    settle(ds);
     dsaobsdf& o = ds->obs;
     const bool noisy = ds->status.noisy;
     if (add_vars < 1 || add_width < 1) add_vars = 0, add_width = 0;
@@ -1058,6 +917,16 @@ int32_t ds_reserve(dsadf* ds, uint32_t add_vars, uint64_t add_width, uint64_t ad
                 msg_system_error();
             }
             rc = 909;
+        } else if (defer && o.spare) {
+            // The move waits for the caller; what ds_repart checks and
+            // records is checked and recorded now.
+            rc = repart_check(ds, w);
+            if (rc == 0) {
+                o.pending_width = w;
+                o.pending_copy = o.lrec;
+            } else if (rc < 0) {
+                rc = 0;
+            }
         } else {
             rc = ds_repart(ds, w);
         }
@@ -1072,6 +941,15 @@ int32_t ds_reserve(dsadf* ds, uint32_t add_vars, uint64_t add_width, uint64_t ad
     }
     return rc;
 }
+
+}  // namespace
+
+int32_t ds_reserve(dsadf* ds, uint32_t add_vars, uint64_t add_width, uint64_t add_obs)
+{
+    return reserve(ds, add_vars, add_width, add_obs, false);
+}
+
+int32_t ds_reserve_var(dsadf* ds, uint64_t add_width, bool defer) { return reserve(ds, 1, add_width, 0, defer); }
 
 // ---- Downsizing ------------------------------------------------------------------------------------
 
@@ -1093,6 +971,7 @@ int64_t ds_S_wanted(const dsadf* ds)
 
 int32_t ds_shrink(dsadf* ds)
 {
+    settle(ds);
     dsaobsdf& o = ds->obs;
     if (o.segtab.S == 1 || o.segtab.S == ds->tune.dta.memory_min_S) return 0;
     const bool noisy = ds->status.noisy;

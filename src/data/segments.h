@@ -5,6 +5,8 @@
 
 #include "data/dataset.h"
 
+class ds_cell_filler;
+
 int32_t ds_reserve(dsadf* ds, uint32_t add_vars, uint64_t add_width, uint64_t add_obs);
 int32_t ds_downsize(dsadf* ds);
 int32_t ds_downsize_now(dsadf* ds);
@@ -15,6 +17,31 @@ int64_t ds_add_S_upto(dsadf* ds, int64_t n, bool breakable = false);
 void ds_truncate_S(dsadf* ds, int64_t n);
 int64_t ds_probe_S(dsadf* ds);
 int32_t ds_repart(dsadf* ds, uint64_t new_width);
+
+// ---- A move left to the command that adds the variable ---------------------------
+//
+// A command that computes every cell of the one numeric variable it adds
+// (generate) may have the records move to their new width and the new
+// cells written in one pass over the data. It asks with ds_widen_defer
+// before the variable is added: the next ds_add_var of a numeric type
+// (byte to double) then reserves exactly as always, with the same checks,
+// return codes, messages and history, except that when the records must
+// move to another width and the dataset has its spare segment, the move
+// waits: the variable is in the tables, but the records cannot hold its
+// cells until ds_widen_run moves them. Meanwhile no cell of the dataset may
+// be read or written; reserving room, repartitioning, giving memory back,
+// dropping or moving variables and releasing the dataset run a waiting
+// move first. off cancels a request that no variable used.
+void ds_widen_defer(dsadf* ds, bool on);
+inline bool ds_widen_pending(const dsadf* ds) { return ds->obs.pending_width != 0; }
+// Runs the waiting move (nothing when none waits); with filler, the new
+// variable's cells are written as the records move (*filled, when not
+// null, says whether they were). 0, or 9666 after the fatal message when
+// the observation map cannot follow.
+int32_t ds_widen_run(dsadf* ds, ds_cell_filler* filler, bool* filled);
+// ds_reserve for one new variable of add_width bytes, as ds_add_var asks
+// for it: with defer, a move of the records may wait (above).
+int32_t ds_reserve_var(dsadf* ds, uint64_t add_width, bool defer);
 char* ds_seg_alloc(dsadf* ds, uint64_t bytes, int check);
 // Brings the observation map up to the dataset's records; 0, or 9666
 // (nothing committed) when a chunk cannot be had.

@@ -280,6 +280,11 @@ void ds_set_num_block(dsadf* ds, uint32_t v, uint32_t first, int32_t n, const do
     over_cells(walk_of(ds, v, first, n), [t, n, x, mask](auto cell) { encode(t, n, x, mask, cell); });
 }
 
+void ds_encode_num_cells(uint16_t t, int32_t n, const double* x, char* cells, uint64_t stride)
+{
+    encode(t, n, x, nullptr, [cells, stride](int32_t i) { return cells + static_cast<uint64_t>(i) * stride; });
+}
+
 void ds_update_num_block(dsadf* ds, uint32_t v, uint32_t first, int32_t n, const double* x, const uint8_t* mask,
                          double* old, uint8_t* changed)
 {

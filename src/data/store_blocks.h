@@ -42,6 +42,11 @@ const char* ds_num_rows_in_place(const dsadf* ds, const uint32_t* vars, int32_t 
 // cells are left as they are. n >= 1.
 void ds_set_num_block(dsadf* ds, uint32_t v, uint32_t first, int32_t n, const double* x, const uint8_t* mask);
 
+// Stores x[i] into the cell at cells + i x stride as ds_set_num stores it
+// into a variable of numeric type t: for cells that are not yet any
+// variable's (a variable being added, ds_cell_filler). n >= 1.
+void ds_encode_num_cells(uint16_t t, int32_t n, const double* x, char* cells, uint64_t stride);
+
 // Reads and stores in one pass: old[i] receives what ds_get_num gives at
 // observation first + i; where mask is null or mask[i] is not 0, and x[i]
 // differs from old[i] as a number (!(x[i] == old[i]), so NaN always, and

@@ -19,6 +19,7 @@
 #include "data/cmd/generate_kernels.h"
 #include "data/dataset.h"
 #include "data/dmprims.h"
+#include "data/segments.h"
 #include "interp/cmd_ctx.h"
 #include "interp/dispatch.h"
 #include "interp/expr.h"
@@ -100,6 +101,29 @@ int32_t placement(const char* word, int32_t var_mark)
     return syn_var_find_in(word, 1, 0, ds_nam, var_mark);
 }
 
+// A new number's records may wait to widen until its cells are computed,
+// so that the records are moved and filled in one pass: asked for as the
+// line is parsed (the parser adds the variable), and on every way out the
+// request ends and a move still waiting runs.
+class widen_later {
+public:
+    explicit widen_later(dsadf* ds) : ds_(ds)
+    {
+        if (ds_) ds_widen_defer(ds_, true);
+    }
+    ~widen_later()
+    {
+        if (!ds_) return;
+        ds_widen_defer(ds_, false);
+        ds_widen_run(ds_, nullptr, nullptr);
+    }
+    widen_later(const widen_later&) = delete;
+    widen_later& operator=(const widen_later&) = delete;
+
+private:
+    dsadf* ds_;
+};
+
 // ---- replace ------------------------------------------------------------------------------
 
 rep_counts rep;
@@ -126,6 +150,8 @@ int32_t cmd_generate(cmd_ctx& ctx)
         .existing = 0,
         .exp_type = 3,
     };
+    // Under by the variable is filled a group at a time.
+    const widen_later widen(ctx.by.mode == 0 ? ds_current : nullptr);
     if (int32_t rc = syn_parse_as(&ctx.cur, b, line_spec)) return rc;
     if (later_group) syn_opts_reset(b);
 
@@ -173,15 +199,18 @@ int32_t cmd_generate(cmd_ctx& ctx)
 
     ds_note_var_change(v);
     const uint16_t t = ds_typ[v - 1];
+    // Only a new number's records wait, and only without by.
+    const bool widening = ds_widen_pending(ds_current);
     if (ctx.by.mode == 0) {
-        gen_fill_outside(v, b->in_first, b->in_last);
+        if (!widening) gen_fill_outside(v, b->in_first, b->in_last);
         gen.missing = static_cast<int64_t>(ds_N) - (b->in_last - b->in_first + 1);
         if (gen.missing < 0) gen.missing = 0;
     }
 
     int status = 0;
     int32_t rc;
-    if (ds_is_numeric(t)) rc = gen_numeric(b, v, &gen.missing);
+    if (widening) rc = gen_numeric_widening(b, v, &gen.missing);
+    else if (ds_is_numeric(t)) rc = gen_numeric(b, v, &gen.missing);
     else if (t == ST_STRL) rc = gen_strl(b, v, coalesce, &gen.missing, &status);
     else rc = gen_str(b, v, gen.auto_str, &gen.missing, &status);
 

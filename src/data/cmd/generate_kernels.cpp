@@ -13,6 +13,7 @@
 #include "data/cmd/generate_kernels.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cstdlib>
 #include <cstring>
@@ -28,6 +29,8 @@
 #include "data/cells.h"
 #include "data/dataset.h"
 #include "data/dmprims.h"
+#include "data/record_move.h"
+#include "data/segments.h"
 #include "data/store_blocks.h"
 #include "data/strl.h"
 #include "interp/expr.h"
@@ -274,6 +277,79 @@ int32_t gen_numeric(syn_block* b, uint32_t v, int64_t* missing)
     return 0;
 }
 
+// The cells of the new variable written as the records widen for it: the
+// records of a piece are evaluated where they still are (the expression
+// reads only its own observation's record, which nothing has written yet),
+// and their values go into the new records before these are written out.
+// Records outside the range get . ; the scratch record is left alone.
+// Break, polled between batches, stops the evaluating (the records still
+// move; the variable is dropped).
+class gen_filler final : public ds_cell_filler {
+public:
+    gen_filler(syn_block* b, uint32_t v, const expr_block_plan& vp, const expr_block_plan& cp)
+        : vp_(vp), cp_(cp), test_(b->has_if != 0), type_(ds_typ[v - 1]), first_(b->in_first), last_(b->in_last)
+    {
+    }
+
+    void fill(uint32_t rec, uint32_t n, char* cells, uint64_t stride) override
+    {
+        if (stop_.load(std::memory_order_relaxed)) return;
+        static const missing_run dots;
+        expr_block_scratch scratch;
+        uint8_t cond[EXPR_BLOCK_OBS];
+        double value[EXPR_BLOCK_OBS];
+        int64_t miss = 0;
+        const int64_t end = static_cast<int64_t>(rec) + n;
+        for (int64_t o = rec; o < end;) {
+            char* const cell = cells + static_cast<uint64_t>(o - rec) * stride;
+            if (o == 0) {
+                ++o;
+                continue;
+            }
+            if (o < first_ || o > last_) {
+                const int32_t m = static_cast<int32_t>(std::min<int64_t>(o < first_ ? std::min(end, first_) - o : end - o, EXPR_BLOCK_OBS));
+                ds_encode_num_cells(type_, m, dots.x, cell, stride);
+                o += m;
+                continue;
+            }
+            const int32_t m = expr_block_length(o, std::min(last_, end - 1));
+            if (test_) expr_block_truths(cp_, &scratch, o, m, cond);
+            expr_block_values(vp_, &scratch, o, m, test_ ? cond : nullptr, value);
+            miss += test_ ? mask_missing(value, cond, m) : count_missing(value, m);
+            ds_encode_num_cells(type_, m, value, cell, stride);
+            o += m;
+        }
+        missing_.fetch_add(miss, std::memory_order_relaxed);
+        records_.fetch_add(n, std::memory_order_relaxed);
+    }
+
+    void between_batches() override
+    {
+        const int64_t done = records_.load(std::memory_order_relaxed);
+        const auto n = static_cast<int32_t>(std::min<int64_t>(done - polled_, INT32_MAX));
+        polled_ = done;
+        if (dm_poll_break(n)) stop_.store(true, std::memory_order_relaxed);
+    }
+
+    bool stopped() const { return stop_.load(std::memory_order_relaxed); }
+    int64_t missing() const { return missing_.load(std::memory_order_relaxed); }
+
+private:
+    struct missing_run {
+        double x[EXPR_BLOCK_OBS];
+        missing_run() { std::fill(std::begin(x), std::end(x), MV_SYS); }
+    };
+    const expr_block_plan& vp_;
+    const expr_block_plan& cp_;
+    const bool test_;
+    const uint16_t type_;
+    const int64_t first_, last_;
+    std::atomic<int64_t> missing_{0};
+    std::atomic<int64_t> records_{0};
+    std::atomic<bool> stop_{false};
+    int64_t polled_ = 0;
+};
+
 // The strL loop: equal consecutive results share one stored value.
 int32_t gen_strl(syn_block* b, uint32_t v, bool coalesce, int64_t* missing, int* status)
 {
@@ -363,6 +439,27 @@ void gen_fill_outside(uint32_t v, int64_t first, int64_t last)
         if (ds_is_str(t)) ds_put_str(ds, v, static_cast<uint32_t>(o), "");
         else if (ds_is_numeric(t)) ds_set_num(ds, v, static_cast<uint32_t>(o), MV_SYS);
     }
+}
+
+int32_t gen_numeric_widening(syn_block* b, uint32_t v, int64_t* missing)
+{
+    dsadf* ds = ds_current;
+    expr_block_plan vp, cp;
+    // Threads move the records, so both programs must run on any thread.
+    if (start_range(b, &vp, &cp) && vp.local && (!b->has_if || cp.local)) {
+        gen_filler filler(b, v, vp, cp);
+        bool filled = false;
+        if (int32_t rc = ds_widen_run(ds, &filler, &filled)) return rc;
+        if (filled) {
+            if (filler.stopped()) return 1;
+            *missing += filler.missing();
+            return 0;
+        }
+    } else if (int32_t rc = ds_widen_run(ds, nullptr, nullptr)) {
+        return rc;
+    }
+    generate_kernels_local::gen_fill_outside(v, b->in_first, b->in_last);
+    return generate_kernels_local::gen_numeric(b, v, missing);
 }
 
 // The old values of what replace changed, to put back after a failure.
@@ -859,6 +956,11 @@ int32_t gen_str(syn_block* b, uint32_t v, bool auto_str, int64_t* missing, int* 
 void gen_fill_outside(uint32_t v, int64_t first, int64_t last)
 {
     generate_kernels_local::gen_fill_outside(v, first, last);
+}
+
+int32_t gen_numeric_widening(syn_block* b, uint32_t v, int64_t* missing)
+{
+    return generate_kernels_local::gen_numeric_widening(b, v, missing);
 }
 
 rep_end rep_run(syn_block* b, uint32_t v, bool promote, bool coalesce, rep_counts* total)

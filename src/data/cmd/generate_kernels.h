@@ -15,6 +15,12 @@ struct syn_block;
 // values stored. 0, 1 for Break, or a return code; an evaluation or
 // long-string status in *status (left for the caller's Aside).
 int32_t gen_numeric(syn_block* b, uint32_t v, int64_t* missing);
+// gen_fill_outside and gen_numeric for a new numeric variable whose records
+// wait to widen (ds_widen_pending, data/segments.h), the whole dataset the
+// range (no by): the records move, and where the expression and the
+// condition run over blocks on any thread, the cells are computed as they
+// move, in the same pass over the data.
+int32_t gen_numeric_widening(syn_block* b, uint32_t v, int64_t* missing);
 // strL: with coalesce, equal consecutive results share one stored value.
 int32_t gen_strl(syn_block* b, uint32_t v, bool coalesce, int64_t* missing, int* status);
 // str#: with auto_str the variable widens to the longest result and becomes

@@ -22,7 +22,6 @@
 #include "core/events.h"
 #include "core/memory.h"
 #include "core/output.h"
-#include "core/par.h"
 #include "data/cells.h"
 #include "data/dataset.h"
 #include "data/strl.h"
@@ -203,17 +202,16 @@ int32_t read_runs_parallel(io_bfile* f, dsadf* ds, uint32_t o0, uint32_t n, int6
 
 // Records not already in the file's layout (spaced wider in the store than
 // the file's records, or holding strL references to fill in) are converted
-// a chunk at a time into a buffer of about this many bytes: large enough
-// that each write moves megabytes, small enough to stay in the cache from
-// the conversion to the write.
-constexpr int64_t DTA_WRITE_CHUNK = int64_t{4} << 20;
+// a chunk at a time into a buffer of about this many bytes, on this thread,
+// while the writer's thread writes the chunks before: converting is quicker
+// than writing, so the two keep the file system's writing busy. The
+// buffers stay in the cache from the conversion to the write, and more
+// threads copying would only take memory bandwidth and processors from the
+// writer.
+constexpr int64_t DTA_WRITE_CHUNK = int64_t{1} << 20;
 // Chunks converted ahead of the writer: enough that a moment's delay of
 // either thread does not hold up the other.
 constexpr int DTA_WRITE_BUFFERS = 4;
-// Bytes of records one piece of the conversion copies: a chunk is a few
-// pieces, as many threads; copying is quicker than writing, and more
-// threads would only take turns with the writer's.
-constexpr int64_t DTA_GATHER_PIECE = int64_t{1} << 20;
 
 // The conversion buffers, kept from one save to the next: fresh pages cost
 // a large save as much as the copying into them does.
@@ -275,21 +273,17 @@ void copy_strided(char* dst, const char* src, uint32_t n, int64_t width, uint64_
 }
 
 // The first width bytes of the records of observations first .. first + n
-// - 1, back to back into out; pieces of the copy run on the pool's threads.
+// - 1, back to back into out.
 void gather_records(const dsadf* ds, uint32_t first, uint32_t n, int64_t width, char* out)
 {
     const uint64_t stride = ds_record_stride(ds);
-    const int64_t grain = std::max<int64_t>(1, DTA_GATHER_PIECE / width);
-    par_for(n, grain, [&](int64_t, int64_t lo, int64_t hi) {
-        char* dst = out + lo * width;
-        const uint32_t last = first + static_cast<uint32_t>(hi) - 1;
-        for (uint32_t o = first + static_cast<uint32_t>(lo); o <= last;) {
-            const uint32_t run = ds_record_run_length(ds, o, last);
-            copy_strided(dst, ds_record_ptr(ds, o), run, width, stride);
-            dst += static_cast<int64_t>(run) * width;
-            o += run;
-        }
-    });
+    const uint32_t last = first + n - 1;
+    for (uint32_t o = first; o <= last;) {
+        const uint32_t run = ds_record_run_length(ds, o, last);
+        copy_strided(out, ds_record_ptr(ds, o), run, width, stride);
+        out += static_cast<int64_t>(run) * width;
+        o += run;
+    }
 }
 
 // All n bytes at p to the descriptor; the bytes written (fewer after a
@@ -418,8 +412,8 @@ int32_t flush_buffer_checked(io_bfile* f)
 // Observations 1..N in the file's layout, each the first width bytes of its
 // record as patch(chunk, first, n) leaves it (patch sees the records of
 // observations first .. first + n - 1, back to back, in observation order,
-// on this thread). The pool's threads convert a chunk at a time into one of
-// a few buffers, and the writer's thread writes them while the chunks after
+// on this thread). This thread converts a chunk at a time into one of a
+// few buffers, and the writer's thread writes them while the chunks after
 // them are converted. 0, a return code after its message, or -1 when the
 // buffers cannot be had.
 template <class Patch>
@@ -458,6 +452,7 @@ int32_t write_converted(io_bfile* f, dsadf* ds, uint32_t N, int64_t width, Patch
     const auto settle = [&](chunk_writer::progress p) -> int32_t {
         f->filepos += p.written - counted;
         counted = p.written;
+        io_bf_wrote(f);
         if (!p.failed) return 0;
         p = writer.wait(0);
         f->filepos += p.written - counted;

@@ -230,6 +230,88 @@ TEST_F(GenerateTest, ResultsDoNotDependOnTheThreads)
     }
 }
 
+// A new variable whose records must widen has its cells computed as the
+// records move: on any number of threads the values, storage types and
+// notes are those of records that had room for it already.
+TEST_F(GenerateTest, WideningResultsDoNotDependOnTheThreads)
+{
+    const char* const lines[] = {
+        "generate double y = 2*x + 1",
+        "generate float f = x / 3 if x > 0 in 7/149990",
+        "generate byte b = x",
+        "generate int i = _n - 100 if x < 20",
+        "generate long l = 2*_n in 1000/120001",
+        "generate double d = x / 0 if x > 40",
+    };
+    struct result {
+        std::string notes;
+        std::vector<uint16_t> types;
+        std::vector<double> values;
+        uint64_t widened = 0;
+    };
+    // room: the records have room for every new variable; else each line
+    // finds them just as wide as what they hold.
+    auto run_all = [&](unsigned threads, bool room) {
+        par_set_threads(threads);
+        result r;
+        EXPECT_EQ(cmd("drop _all"), 0);
+        EXPECT_EQ(cmd("set obs 150000"), 0) << out_;
+        EXPECT_EQ(cmd("generate double x = mod(_n * 7919, 1000) / 7 - 50"), 0);
+        EXPECT_EQ(cmd("replace x = . if mod(_n, 97) == 0"), 0);
+        EXPECT_EQ(cmd("replace x = .a if mod(_n, 1013) == 0"), 0);
+        if (room) {
+            EXPECT_EQ(cmd("_dsasys S 20"), 0) << out_;
+            EXPECT_EQ(cmd("_dsasys width 200"), 0) << out_;
+        }
+        const uint64_t wider = ds_current->hist.repart_wider_s;
+        for (const char* line : lines) {
+            if (!room) EXPECT_EQ(cmd(("_dsasys width " + std::to_string(ds_current->obs.lrec)).c_str()), 0) << out_;
+            EXPECT_EQ(cmd(line), 0) << line << "\n" << out_;
+            r.notes += std::string(line) + "\n" + out_;
+        }
+        r.widened = ds_current->hist.repart_wider_s - wider;
+        for (uint32_t v = 1; v <= ds_K; ++v) {
+            r.types.push_back(ds_typ[v - 1]);
+            for (uint32_t o = 1; o <= ds_N; ++o) r.values.push_back(ds_get_num(ds_current, v, o));
+        }
+        return r;
+    };
+    ASSERT_EQ(cmd("_dsasys Nmax 150001"), 0) << out_;
+    const result roomy = run_all(1, true);
+    EXPECT_EQ(roomy.widened, 0u);
+    EXPECT_TRUE(says(roomy.notes, "missing values generated")) << roomy.notes;
+    for (const unsigned threads : {1u, 2u, 3u, 8u}) {
+        const result widening = run_all(threads, false);
+        EXPECT_EQ(widening.widened, std::size(lines)) << threads << " threads";
+        EXPECT_EQ(widening.notes, roomy.notes) << threads << " threads";
+        EXPECT_EQ(widening.types, roomy.types) << threads << " threads";
+        ASSERT_EQ(widening.values.size(), roomy.values.size());
+        for (size_t k = 0; k < roomy.values.size(); ++k)
+            ASSERT_EQ(std::memcmp(&widening.values[k], &roomy.values[k], sizeof(double)), 0)
+                << threads << " threads, cell " << k;
+    }
+}
+
+// Break while the records widen for a new variable, whose cells are
+// computed as they move: the variable goes, the records keep their values
+// (moved all the same), and the line works when typed again.
+TEST_F(GenerateTest, BreakWhileTheRecordsWidenLeavesNoTrace)
+{
+    par_set_threads(4);
+    ASSERT_EQ(cmd("_dsasys Nmax 1000001"), 0) << out_;
+    ASSERT_EQ(cmd("set obs 1000000"), 0) << out_;
+    ASSERT_EQ(cmd("generate double x = _n"), 0);
+    const uint64_t width = ds_current->obs.width;
+    break_at_pass(1);
+    EXPECT_EQ(cmd("generate double y = 2*x + 1"), 1) << out_;
+    gui_hooks.pump_events = nullptr;
+    EXPECT_EQ(ds_K, 1u);
+    EXPECT_GT(ds_current->obs.width, width);
+    for (uint32_t o = 1; o <= ds_N; o += 997) ASSERT_EQ(num("x", o), o) << o;
+    ASSERT_EQ(cmd("generate double y = 2*x + 1"), 0) << out_;
+    for (uint32_t o = 1; o <= ds_N; o += 997) ASSERT_EQ(num("y", o), 2.0 * o + 1) << o;
+}
+
 // Break between two chunks of a range split over threads: the chunk already
 // done is put back, and a new variable is not kept.
 TEST_F(GenerateTest, BreakBetweenThreadedChunksLeavesNoTrace)

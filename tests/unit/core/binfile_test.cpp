@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -352,6 +353,49 @@ TEST_F(BinFile, ReplacingWriterNeverClobbersTheTarget)
     EXPECT_EQ(io_bf_close(f), 0);
     EXPECT_EQ(contents("data"), "newer");
     EXPECT_EQ(entries().size(), 1u);
+}
+
+// A writer that replaces a file has the new file written out to the disk
+// behind it once it holds a few megabytes (a new file is left to the
+// system): the bytes are the ones written, and a writer that fails still
+// leaves the old file and no temporary.
+TEST_F(BinFile, ReplacingWriterStartsTheWriteOutBehindIt)
+{
+    const std::string old_bytes(size_t{1} << 20, 'o');
+    std::string bytes(size_t{20} << 20, '\0');
+    for (size_t k = 0; k < bytes.size(); ++k) bytes[k] = static_cast<char>(k * 131 % 251);
+    const auto write_all = [&](io_bfile* f) {
+        // A buffer's worth at a time and past the buffer, as the dataset writer does.
+        for (size_t at = 0; at < bytes.size();) {
+            const size_t n = std::min(bytes.size() - at, at < (size_t{3} << 20) ? size_t{65536} : size_t{4} << 20);
+            ASSERT_EQ(io_bf_write(f, bytes.data() + at, static_cast<int64_t>(n)), static_cast<int64_t>(n));
+            at += n;
+        }
+    };
+    for (const bool replaces : {true, false}) {
+        if (replaces) put("data", old_bytes);
+        io_bfile* f = open_file("data", FO_WRITE | (replaces ? FO_REPLACE : 0));
+        ASSERT_NE(f, nullptr);
+        write_all(f);
+        EXPECT_EQ(f->behind != nullptr, replaces);
+        EXPECT_EQ(io_bf_close(f), 0);
+        EXPECT_EQ(contents("data"), bytes);
+        EXPECT_EQ(entries().size(), 1u);
+        unlink(path("data").c_str());
+    }
+
+    put("data", old_bytes);
+    io_bfile* f = open_file("data", FO_WRITE | FO_REPLACE);
+    ASSERT_NE(f, nullptr);
+    f->erase_on_failure = 1;
+    write_all(f);
+    ASSERT_NE(f->behind, nullptr);
+    ASSERT_EQ(io_bf_write(f, "lost", 4), 4);
+    break_descriptor(f);
+    EXPECT_EQ(io_bf_flush(f), -693);
+    EXPECT_EQ(io_bf_close(f), 0);
+    EXPECT_EQ(contents("data"), old_bytes);
+    EXPECT_EQ(entries().size(), 1u) << "temporary copy left behind";
 }
 
 // A replaced FIFO stays a FIFO: its reader gets the finished file, also

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <random>
 #include <string>
@@ -13,6 +15,7 @@
 #include "core/par.h"
 #include "data/cells.h"
 #include "data/dataset.h"
+#include "data/record_move.h"
 #include "data/strl.h"
 #include "data_fixture.h"
 #include "support/output_capture.h"
@@ -261,10 +264,10 @@ TEST_F(SegmentsTest, RepartitionRefusals)
 
 // Narrower and wider layouts across many segments keep every value, for
 // records of an odd length and of a length copied in whole words, on one
-// thread and on several (which build segments side by side in blocks of
-// their own); a dataset without a spare segment borrows one and gives it
-// back, and under a ceiling that leaves room for no more blocks, or for
-// fewer than the threads, the blocks that can be had do the work, silently.
+// thread and on several (which move pieces side by side within the
+// segments); a dataset without a spare segment borrows one and gives it
+// back, and under a ceiling that leaves room for no more blocks the
+// records move all the same, silently.
 TEST_F(SegmentsTest, RepartitionKeepsEveryValue)
 {
     const struct {
@@ -322,6 +325,238 @@ TEST_F(SegmentsTest, RepartitionKeepsEveryValue)
         ds.reset();
     }
     par_set_threads(0);
+}
+
+// The new variable's value of record r while its records widen: 2 x the
+// first variable + 1, read where the record still is, or r / 2 when there
+// is no variable yet. Record 0 is left alone.
+class twice_plus_one final : public ds_cell_filler {
+public:
+    explicit twice_plus_one(dsadf* ds) : ds_(ds), from_var_(ds->var.K > 1), hits_(ds->obs.N_, 0) {}
+    static double value(double first, uint32_t r, bool from_var) { return from_var ? 2 * first + 1 : r * 0.5; }
+    void fill(uint32_t first, uint32_t n, char* cells, uint64_t stride) override
+    {
+        for (uint32_t i = 0; i < n; ++i) {
+            const uint32_t r = first + i;
+            ++hits_[r];  // the threads fill records of their own
+            if (r == 0) continue;
+            const double x = value(from_var_ ? ds_get_num(ds_, 1, r) : 0, r, from_var_);
+            memcpy(cells + i * stride, &x, sizeof x);
+        }
+    }
+    void between_batches() override { ++batches_; }
+    // Every record filled once.
+    bool each_once() const
+    {
+        return std::all_of(hits_.begin(), hits_.end(), [](uint8_t h) { return h == 1; });
+    }
+    int batches() const { return batches_; }
+
+private:
+    dsadf* ds_;
+    bool from_var_;
+    std::vector<uint8_t> hits_;
+    int batches_ = 0;
+};
+
+// A new double's records widen and its cells are filled in the same pass,
+// on one thread or several: every record is filled once, from the old
+// values, for counts at and around the ends of the old and the new
+// segments, with and without variables before it, and over more than one
+// batch (Break is polled between batches). Records too wide for the
+// buffer move on their own and are left to the caller to fill.
+TEST_F(SegmentsTest, WideningFillsTheNewCellsAsTheRecordsMove)
+{
+    // 1m segments; with free_big 0 the records widen to just what they
+    // need: 9 bytes (a double and a byte) hold 116508 a segment, 17 bytes
+    // 61680.
+    const struct {
+        bool vars;
+        uint32_t obs;
+        unsigned threads;
+    } cases[] = {{true, 116506, 3},  {true, 116507, 2}, {true, 116508, 8}, {true, 123358, 1}, {true, 123359, 3},
+                 {true, 123360, 8},  {true, 5, 8},      {true, 600000, 1}, {true, 600000, 3}, {true, 600000, 8},
+                 {false, 131071, 2}, {false, 131072, 8}, {false, 262144, 1}};
+    {
+        for (const auto& c : cases) {
+            par_set_threads(c.threads);
+            SCOPED_TRACE(testing::Message() << c.threads << " threads, " << c.obs << " obs, vars " << c.vars);
+            start([](dsadf* d) { d->tune.wid.free_big = 0; });
+            if (c.vars) {
+                add_var(ST_DOUBLE);
+                add_var(ST_BYTE);
+            }
+            add_obs(c.obs);
+            const uint64_t packed = std::max<uint64_t>(ds->obs.lrec, 1);
+            ASSERT_EQ(ds_repart(ds.get(), packed), 0);
+            ASSERT_EQ(ds_fsa_update(ds.get()), 0);
+            const uint64_t wider = ds->hist.repart_wider_s;
+            ds_widen_defer(ds.get(), true);
+            ASSERT_EQ(ds_add_var(ds.get(), ST_DOUBLE, "new", "%10.0g"), 0);
+            ASSERT_TRUE(ds_widen_pending(ds.get()));
+            EXPECT_EQ(ds->obs.width, packed);
+            const uint32_t v = ds->var.K;
+            twice_plus_one filler(ds.get());
+            bool filled = false;
+            ASSERT_EQ(ds_widen_run(ds.get(), &filler, &filled), 0);
+            EXPECT_TRUE(filled);
+            EXPECT_FALSE(ds_widen_pending(ds.get()));
+            EXPECT_EQ(ds->obs.width, ds->obs.lrec);
+            EXPECT_EQ(ds->hist.repart_wider_s, wider + 1);
+            EXPECT_TRUE(filler.each_once());
+            EXPECT_GE(filler.batches(), c.obs > 500000 ? 2 : 1);
+            EXPECT_TRUE(map_is_right(ds.get()));
+            // The variables before it keep their values; it holds its own.
+            ds->var.K = v - 1;
+            EXPECT_TRUE(all_values_kept(ds.get()));
+            ds->var.K = v;
+            for (uint32_t o = 1; o <= c.obs; ++o) {
+                const double want = twice_plus_one::value(c.vars ? value_for(ST_DOUBLE, 1, o) : 0, o, c.vars);
+                ASSERT_TRUE(same_bits(ds_get_num(ds.get(), v, o), want)) << o;
+            }
+            ds.reset();
+        }
+    }
+    par_set_threads(0);
+
+    // 33 str2045 and a double: 67493 bytes a record.
+    start([](dsadf* d) { d->tune.wid.free_big = 0; });
+    for (int k = 0; k < 33; ++k) add_var(ST_STR_MAX);
+    add_obs(100);
+    ASSERT_EQ(ds_repart(ds.get(), ds->obs.lrec), 0);
+    ASSERT_EQ(ds_fsa_update(ds.get()), 0);
+    ds_widen_defer(ds.get(), true);
+    ASSERT_EQ(ds_add_var(ds.get(), ST_DOUBLE, "new", "%10.0g"), 0);
+    twice_plus_one filler(ds.get());
+    bool filled = true;
+    ASSERT_EQ(ds_widen_run(ds.get(), &filler, &filled), 0);
+    EXPECT_FALSE(filled);
+    EXPECT_EQ(filler.batches(), 0);
+    EXPECT_EQ(ds->obs.width, ds->obs.lrec);
+    ds->var.K = 33;
+    EXPECT_TRUE(map_is_right(ds.get()));
+    EXPECT_TRUE(all_values_kept(ds.get()));
+}
+
+// A move that waits for the command adding the variable keeps the store's
+// rules: the history and the layout end as if the records had moved at
+// once, also when the variable is dropped before its cells were computed
+// or a second variable comes first. Long strings, a dataset without a
+// spare, a request no variable used and a refused reservation do not wait.
+TEST_F(SegmentsTest, AWaitingMoveEndsAsAnImmediateOne)
+{
+    struct layout {
+        std::vector<sys_hist_tab_df> events;
+        uint64_t wider, longer, width, lrec;
+        int64_t S;
+        std::vector<double> cells;
+    };
+    auto snapshot = [&] {
+        layout l{};
+        for (uint64_t k = 0; k < ds->hist.count; ++k) l.events.push_back(ds->hist.ring[k]);
+        l.wider = ds->hist.repart_wider_s;
+        l.longer = ds->hist.repart_longer_s;
+        l.width = ds->obs.width;
+        l.lrec = ds->obs.lrec;
+        l.S = ds->obs.segtab.S;
+        for (uint32_t v = 1; v <= ds->var.K; ++v)
+            for (uint32_t o = 1; o < ds->obs.N_; ++o) l.cells.push_back(ds_get_num(ds.get(), v, o));
+        return l;
+    };
+    auto same = [](const layout& a, const layout& b) -> ::testing::AssertionResult {
+        if (a.events.size() != b.events.size()) return ::testing::AssertionFailure() << "event count";
+        for (size_t k = 0; k < a.events.size(); ++k) {
+            const sys_hist_tab_df &x = a.events[k], &y = b.events[k];
+            if (x.seq != y.seq || x.event != y.event || x.value != y.value || x.width != y.width || x.S != y.S ||
+                x.N != y.N || x.lrec != y.lrec)
+                return ::testing::AssertionFailure() << "event " << k + 1;
+        }
+        if (a.wider != b.wider || a.longer != b.longer || a.width != b.width || a.lrec != b.lrec || a.S != b.S)
+            return ::testing::AssertionFailure() << "layout";
+        if (a.cells.size() != b.cells.size()) return ::testing::AssertionFailure() << "cell count";
+        for (size_t k = 0; k < a.cells.size(); ++k)
+            if (!same_bits(a.cells[k], b.cells[k])) return ::testing::AssertionFailure() << "cell " << k;
+        return ::testing::AssertionSuccess();
+    };
+    enum class then { run, drop, second_var };
+    for (const then after : {then::run, then::drop, then::second_var}) {
+        SCOPED_TRACE(static_cast<int>(after));
+        layout l[2];
+        for (const bool defer : {false, true}) {
+            start();
+            add_var(ST_DOUBLE);
+            add_obs(150000);
+            ASSERT_EQ(ds_repart(ds.get(), 8), 0);
+            ASSERT_EQ(ds_fsa_update(ds.get()), 0);
+            ds_widen_defer(ds.get(), defer);
+            ASSERT_EQ(ds_add_var(ds.get(), ST_FLOAT, "f", "%9.0g"), 0);
+            EXPECT_EQ(ds_widen_pending(ds.get()), defer);
+            if (after == then::run) ASSERT_EQ(ds_widen_run(ds.get(), nullptr, nullptr), 0);
+            if (after == then::drop) ds_trunc_vars(ds.get(), 1, 1);
+            if (after == then::second_var) ASSERT_EQ(ds_add_var(ds.get(), ST_INT, "i", "%8.0g"), 0);
+            EXPECT_FALSE(ds_widen_pending(ds.get()));
+            // The new cells are set as a command would set them.
+            for (uint32_t v = 2; v <= ds->var.K; ++v)
+                for (uint32_t o = 1; o < ds->obs.N_; ++o) put_value(ds.get(), v, o);
+            EXPECT_TRUE(map_is_right(ds.get()));
+            EXPECT_TRUE(all_values_kept(ds.get()));
+            l[defer] = snapshot();
+            ds.reset();
+        }
+        EXPECT_TRUE(same(l[0], l[1]));
+    }
+
+    // Nothing waits for a long string, without a spare, or once the request
+    // is withdrawn; the request is used up by the first variable.
+    const struct {
+        uint16_t type;
+        bool spare, withdrawn;
+    } cases[] = {{ST_STRL, true, false}, {ST_DOUBLE, false, false}, {ST_DOUBLE, true, true}};
+    for (const auto& c : cases) {
+        start([&c](dsadf* d) { d->tune.seg.preallocate = c.spare; });
+        add_var(ST_DOUBLE);
+        add_obs(150000);
+        ASSERT_EQ(ds_repart(ds.get(), 8), 0);
+        ASSERT_EQ(ds_fsa_update(ds.get()), 0);
+        ds_widen_defer(ds.get(), true);
+        if (c.withdrawn) ds_widen_defer(ds.get(), false);
+        ASSERT_EQ(ds_add_var(ds.get(), c.type, "w", "%9s"), 0);
+        EXPECT_FALSE(ds_widen_pending(ds.get())) << c.type;
+        EXPECT_GT(ds->obs.width, 8u);
+        ASSERT_EQ(ds_add_var(ds.get(), ST_DOUBLE, "w2", "%10.0g"), 0);
+        EXPECT_FALSE(ds_widen_pending(ds.get()));
+        const bool strl = c.type == ST_STRL;
+        for (uint32_t v = strl ? 3 : 2; v <= 3; ++v)
+            for (uint32_t o = 1; o < ds->obs.N_; ++o) put_value(ds.get(), v, o);
+        if (strl) {
+            // Its cells are empty long strings already.
+            for (uint32_t o = 1; o < ds->obs.N_; ++o) ASSERT_EQ(ds_strl_blob(ds.get(), 2, o), nullptr) << o;
+            ds->var.K = 1;
+        }
+        EXPECT_TRUE(all_values_kept(ds.get()));
+        ds->var.K = 3;
+        ds.reset();
+    }
+
+    // A reservation the ceiling refuses leaves the old layout and no move.
+    max_memory_guard guard{dsa_mem_used() + 200 * MiB};
+    start([](dsadf*) {}, false);
+    add_var(ST_DOUBLE);
+    add_obs(150000);
+    ASSERT_EQ(ds_repart(ds.get(), 8), 0);
+    ASSERT_EQ(ds_fsa_update(ds.get()), 0);
+    max_memory = dsa_mem_used();
+    const uint64_t width = ds->obs.width;
+    const int64_t S = ds->obs.segtab.S;
+    ds_widen_defer(ds.get(), true);
+    EXPECT_EQ(ds_add_var(ds.get(), ST_DOUBLE, "y", "%10.0g"), 909);
+    EXPECT_FALSE(ds_widen_pending(ds.get()));
+    EXPECT_EQ(ds->obs.defer_next, 0);
+    EXPECT_EQ(ds->var.K, 1u);
+    EXPECT_EQ(ds->obs.width, width);
+    EXPECT_EQ(ds->obs.segtab.S, S);
+    EXPECT_TRUE(map_is_right(ds.get()));
+    EXPECT_TRUE(all_values_kept(ds.get()));
 }
 
 // Variables of random widths and observations in random batches: the

@@ -4,6 +4,7 @@
 // file, and damaged files that never leave half a dataset.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -466,6 +467,9 @@ TEST_F(DtaSaveLoad, FailedSaveKeepsTheOldFileAndLeavesNoPartialFile)
         // (7.2 MB of records).
         {"disk full in the first chunk", 118, 3, 1 << 20, 693, "I/O error writing .dta file", 300000},
         {"disk full in a later chunk", 118, 3, 6 << 20, 693, "I/O error writing .dta file", 300000},
+        // ... once the write-out of the file to the disk has begun behind the
+        // writer (14.4 MB of records).
+        {"disk full after the write-out began", 118, 6, 12 << 20, 693, "I/O error writing .dta file", 300000},
     };
     struct n_max_guard {
         uint32_t n_max = ds_current->tune.dta.N_max;
@@ -498,6 +502,43 @@ TEST_F(DtaSaveLoad, FailedSaveKeepsTheOldFileAndLeavesNoPartialFile)
     }
     ASSERT_EQ(dta_engine::load(f), 0) << printed();
     EXPECT_EQ(ds_get_num(ds_current, 1, 1), 123);
+}
+
+// A save over a large file writes the bytes a save to a new name writes
+// (the new file's write-out to the disk runs behind the writer, which
+// changes nothing in it), also through a link, which stays a link.
+TEST_F(DtaSaveLoad, SavingOverALargeFileWritesWhatANewFileGets)
+{
+    struct n_max_guard {
+        uint32_t n_max = ds_current->tune.dta.N_max;
+        ~n_max_guard() { ds_current->tune.dta.N_max = n_max; }
+    } guard;
+    ds_current->tune.dta.N_max = 300010;
+    for (uint32_t v = 1; v <= 6; ++v) add_var(ST_DOUBLE, ("x" + std::to_string(v)).c_str());
+    add_obs(300000);  // 14.4 MB of records
+    for (uint32_t v = 1; v <= 6; ++v)
+        for (uint32_t o = 1; o <= 300000; o += 7) ds_set_num(ds_current, v, o, o * 0.25 + v);
+    // The header's time of the save aside.
+    const auto untimed = [](std::string bytes) {
+        const size_t at = bytes.find("<timestamp>");
+        if (at != std::string::npos) bytes.replace(at, 30, 30, '#');
+        return bytes;
+    };
+    const std::string fresh = temp_path("fresh.dta"), old = temp_path("old.dta"), link = temp_path("link.dta");
+    ASSERT_EQ(dta_engine::save(fresh), 0) << printed();
+    const std::string want = untimed(slurp(fresh));
+    ASSERT_GT(want.size(), size_t{12} << 20);
+    ASSERT_EQ(dta_engine::save(old), 0) << printed();
+    ASSERT_EQ(dta_engine::save(old), 0) << printed();
+    EXPECT_EQ(untimed(slurp(old)), want);
+    ASSERT_EQ(symlink(base_of(old).c_str(), link.c_str()), 0);
+    ASSERT_EQ(dta_engine::save(link), 0) << printed();
+    struct stat st;
+    ASSERT_EQ(lstat(link.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    EXPECT_EQ(untimed(slurp(old)), want);
+    EXPECT_TRUE(files_with_prefix(dir_of(old), ".old.dta").empty());
+    unlink(link.c_str());
 }
 
 // ---- Damaged files ---------------------------------------------------------------------------

@@ -1,0 +1,36 @@
+* generate into a new variable whose records must widen to hold it: the
+* values, the notes, the layout the store chooses and its history of
+* memory events, also when the line fails after the variable was made (the
+* records widen all the same, and the variable is dropped) and when a
+* string result makes the new number a string
+_dsasys Nmax 200001
+set obs 200000
+generate double x = mod(_n * 7919, 10007) / 3
+_dsasys query data
+generate double y = 2*x + 1
+assert y == 2*x + 1
+_dsasys query data
+generate float f = x - 1 if x > 100 in 5/199990
+assert f == float(x - 1) if x > 100 in 5/199990
+assert f == . if x <= 100 | _n < 5 | _n > 199990
+generate byte b = x / 30
+assert b == cond(x / 30 < 101, trunc(x / 30), .)
+generate int i = _n - 20000 in 1/40000
+assert i == . in 40001/200000
+assert i == _n - 20000 in 1/40000
+_dsasys query data
+* a line that fails once its variable exists
+generate double e = 2*x +
+generate double s = "a" + "b"
+generate long k = x, before(nosuch)
+_dsasys query data
+* a string result for a variable that was made a number
+generate t = "ab" + string(_n)
+assert t == "ab" + string(_n)
+describe t
+* the variable goes where before() puts it
+generate double z = -x, before(y)
+assert z == -x
+describe
+summarize
+_dsasys history detail
