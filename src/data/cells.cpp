@@ -890,8 +890,8 @@ ds_workvar* ds_workvar_open(dsadf* ds, uint16_t type)
     } else {
         char name[64], fmt[DS_FMT_SIZE];
         util_tempname_new(name);
-        if (ds_is_str(type))
-            snprintf(fmt, sizeof fmt, "%%%ds", type ? static_cast<int>(type) : 1);
+        if (ds_is_string(type))
+            snprintf(fmt, sizeof fmt, "%%%ds", ds_is_strl(type) ? 9 : type ? static_cast<int>(type) : 1);
         else
             snprintf(fmt, sizeof fmt, "%%9.0g");
         rc = ds_add_var(ds, type, name, fmt);
