@@ -27,7 +27,6 @@ constexpr int RELEASE_GROUP = 100;
 
 uint16_t type_of(const dsadf* ds, uint32_t v) { return ds->var.typ.p[v - 1]; }
 bool is_strl(uint16_t t) { return t == ST_STRL; }
-bool is_strl_cell(uint16_t t) { return t == ST_STRL || t == ST_STRL_FILEREF; }
 
 dsablobdf* holder_at(const char* cell)
 {
@@ -386,7 +385,7 @@ strl_gso* ds_get_str_head(const dsadf* ds, uint32_t v, uint32_t o, int64_t len, 
 
 dsablobdf* ds_strl_blob(const dsadf* ds, uint32_t v, uint32_t o)
 {
-    return is_strl_cell(type_of(ds, v)) ? holder(ds, v, o) : nullptr;
+    return ds_is_strl(type_of(ds, v)) ? holder(ds, v, o) : nullptr;
 }
 
 void ds_get_strl(const dsadf* ds, uint32_t v, uint32_t o, dsablobdf** blob, strl_gso** value)
@@ -412,7 +411,7 @@ void ds_get_strl_raw(const dsadf* ds, uint32_t v, uint32_t o, dsablobdf** blob, 
 
 void ds_set_strl_blob(dsadf* ds, uint32_t v, uint32_t o, dsablobdf* blob)
 {
-    if (is_strl_cell(type_of(ds, v))) set_holder_at(ds_cell_ptr(ds, v, o), blob);
+    if (ds_is_strl(type_of(ds, v))) set_holder_at(ds_cell_ptr(ds, v, o), blob);
 }
 
 int ds_set_strl_gso(dsadf* ds, uint32_t v, uint32_t o, strl_gso* value)
@@ -456,7 +455,7 @@ int ds_strl_copy(dsadf* ds, uint32_t v, uint32_t o, uint32_t src_v, uint32_t src
 
 int ds_strl_copy_vo(dsadf* ds, uint32_t v, uint32_t o, uint32_t src_v, uint32_t src_o)
 {
-    if (type_of(ds, v) != ST_STRL_FILEREF || !is_strl_cell(type_of(ds, src_v))) return 6;
+    if (type_of(ds, v) != ST_STRL_FILEREF || !ds_is_strl(type_of(ds, src_v))) return 6;
     set_holder_at(ds_cell_ptr(ds, v, o), nullptr);
     return strl_cell_share_vo(ds, v, o, src_v, src_o);
 }
@@ -609,7 +608,7 @@ int32_t ds_add_obs(dsadf* ds, int64_t n, int fill)
             for (uint32_t r = first; r < o.N_; ++r) memcpy(ds_record_ptr(ds, r), tmpl, o.lrec);
     } else if (ds->var.nstrl) {
         for (uint32_t v = 1; v <= ds->var.K; ++v)
-            if (is_strl_cell(type_of(ds, v))) set_holder_at(ds_cell_ptr(ds, v, first), nullptr);
+            if (ds_is_strl(type_of(ds, v))) set_holder_at(ds_cell_ptr(ds, v, first), nullptr);
     }
     ds_mirrors_refresh(ds);
     return 0;
@@ -905,8 +904,8 @@ ds_workvar* ds_workvar_open(dsadf* ds, uint16_t type)
     } else {
         char name[64], fmt[DS_FMT_SIZE];
         util_tempname_new(name);
-        if (ds_is_str(type))
-            snprintf(fmt, sizeof fmt, "%%%ds", type ? static_cast<int>(type) : 1);
+        if (ds_is_string(type))
+            snprintf(fmt, sizeof fmt, "%%%ds", ds_is_strl(type) ? 9 : type ? static_cast<int>(type) : 1);
         else
             snprintf(fmt, sizeof fmt, "%%9.0g");
         rc = ds_add_var(ds, type, name, fmt);

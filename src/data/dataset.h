@@ -300,7 +300,14 @@ dsadf* ds_new_aux(int32_t* rc, int32_t kmax, uint64_t seg_size, uint64_t divisor
 int ds_type_width(uint16_t type);
 uint16_t ds_base_type(uint16_t type);
 inline bool ds_is_numeric(uint16_t type) { return type >= ST_DOUBLE; }
+// The string tests. ds_is_str is str# alone (a fixed-width cell of 1 to
+// 2045 bytes) and ds_is_strl is strL alone (a file reference is a strL
+// whose string is still in the file). Whether a variable is a string, to
+// refuse it, leave it out or read it as text, is ds_is_string: a check
+// written with ds_is_str lets every strL through as if it were a number.
 inline bool ds_is_str(uint16_t type) { return type <= ST_STR_MAX; }
+inline bool ds_is_strl(uint16_t type) { return type == ST_STRL || type == ST_STRL_FILEREF; }
+inline bool ds_is_string(uint16_t type) { return ds_is_str(type) || ds_is_strl(type); }
 
 // Pure conversions between a double and a cell of a numeric storage type,
 // with the missing-value codes of the type. A value out of the type's range

@@ -31,9 +31,6 @@ char* name_of(uint32_t v) { return ds_nam + static_cast<int64_t>(v - 1) * DS_NAM
 char* fmt_of(uint32_t v) { return ds_fmt + static_cast<int64_t>(v - 1) * DS_FMT_SIZE; }
 char* vlab_of(uint32_t v) { return ds_lbl + static_cast<int64_t>(v - 1) * DS_NAME_SIZE; }
 
-bool is_strl_type(uint16_t t) { return t == ST_STRL || t == ST_STRL_FILEREF; }
-bool is_string_type(uint16_t t) { return ds_is_str(t) || is_strl_type(t); }
-
 void free_global(const char* name)
 {
     if (void* p = obj_find_plain(name, OBJ_GLOBAL_MACRO)) obj_free(p);
@@ -82,7 +79,7 @@ void string_format(char* dst, const char* old_fmt, uint16_t type)
     const char* just = "";
     if (old_fmt[0] == '%' && old_fmt[1] == '-') just = "-";
     else if (old_fmt[0] == '%' && old_fmt[1] == '~') just = "~";
-    const int width = is_strl_type(type) ? 9 : (type > 9 ? type : 9);
+    const int width = ds_is_strl(type) ? 9 : (type > 9 ? type : 9);
     snprintf(dst, DS_FMT_SIZE, "%%%s%ds", just, width);
 }
 
@@ -306,11 +303,11 @@ int32_t dm_recast_var(uint32_t var, uint16_t new_type, uint32_t nobs)
     dsadf* ds = ds_current;
     const uint16_t old_type = ds_typ[var - 1];
     if (old_type == new_type) return 0;
-    if (is_string_type(old_type) != is_string_type(new_type)) return err_rc(109);
+    if (ds_is_string(old_type) != ds_is_string(new_type)) return err_rc(109);
 
     char name[DS_NAME_SIZE], fmt[DS_FMT_SIZE];
     snprintf(name, sizeof name, "%s", name_of(var));
-    if (is_string_type(new_type)) string_format(fmt, fmt_of(var), new_type);
+    if (ds_is_string(new_type)) string_format(fmt, fmt_of(var), new_type);
     else snprintf(fmt, sizeof fmt, "%s", fmt_of(var));
 
     // The copy is a second variable of the same name at the end; the label
@@ -320,7 +317,7 @@ int32_t dm_recast_var(uint32_t var, uint16_t new_type, uint32_t nobs)
     if (nobs > ds_N) nobs = ds_N;
 
     auto drop_copy = [&] { ds_trunc_vars_keep(ds, nv - 1); };
-    if (!is_string_type(new_type)) {
+    if (!ds_is_string(new_type)) {
         for (uint32_t o = 1; o <= nobs; ++o) {
             util_poll_tick();
             if (break_flag) {
@@ -330,7 +327,7 @@ int32_t dm_recast_var(uint32_t var, uint16_t new_type, uint32_t nobs)
             ds_set_num(ds, nv, o, ds_get_num(ds, var, o));
         }
     } else {
-        const bool to_strl = is_strl_type(new_type);
+        const bool to_strl = ds_is_strl(new_type);
         char buf[ST_STR_MAX + 1];
         for (uint32_t o = 1; o <= nobs; ++o) {
             util_poll_tick();
@@ -499,7 +496,7 @@ char* dm_default_format(char* dst, uint16_t type)
     case ST_LONG: strcpy(dst, "%12.0g"); break;
     case ST_FLOAT: strcpy(dst, "%9.0g"); break;
     case ST_DOUBLE: strcpy(dst, "%10.0g"); break;
-    default: snprintf(dst, 16, "%%%ds", is_strl_type(type) ? 9 : (type > 9 ? type : 9)); break;
+    default: snprintf(dst, 16, "%%%ds", ds_is_strl(type) ? 9 : (type > 9 ? type : 9)); break;
     }
     return dst;
 }

@@ -24,7 +24,6 @@ namespace {
 constexpr int64_t ENC_TEXT_MAX = 32000;  // bytes of a text that encode compares
 constexpr int64_t ENC_EMPTY_PEEK = 2045; // bytes that decide whether a text is empty
 
-bool enc_is_strl(uint16_t type) { return type == ST_STRL || type == ST_STRL_FILEREF; }
 
 // The text of a string cell, at most max bytes (a text strL ends at its
 // first NUL, a binary one at its length).
@@ -151,7 +150,7 @@ uint16_t dm_decode_type(const char* setname, int32_t maxlength)
 int32_t dm_decode(uint32_t numvar, uint32_t newvar, const char* setname, int32_t width, int64_t first, int64_t last,
                   dm_obs_test keep, void* arg)
 {
-    const bool strl = enc_is_strl(ds_typ[newvar - 1]);
+    const bool strl = ds_is_strl(ds_typ[newvar - 1]);
     if (!strl) {
         for (uint32_t o = 1; o <= ds_N; ++o)
             if (o < first || o > last) ds_set_str(ds_current, newvar, o, "");

@@ -882,8 +882,7 @@ void expr_emit_var(int32_t v, int subscripted)
     const expr_prog* p = expr_cs.prog;
     bool str = false;
     if (p->names == ds_nam && ds_typ && static_cast<uint32_t>(v) <= ds_K) {
-        const uint16_t type = ds_typ[v - 1];
-        str = ds_is_str(type) || type == ST_STRL;
+        str = ds_is_string(ds_typ[v - 1]);
     }
     const int op = subscripted ? (str ? OP_SVARSUB : OP_VARSUB) : (str ? OP_SVAR : OP_VAR);
     expr_emit(op, v, str ? EXPR_T_STR : EXPR_T_NUM);

@@ -266,8 +266,7 @@ int32_t lookup_now(const char* name, const char* names, int32_t count)
 bool var_is_str(int32_t v)
 {
     if (!ds_typ || static_cast<uint32_t>(v) > ds_K || v < 1) return false;
-    const uint16_t type = ds_typ[v - 1];
-    return ds_is_str(type) || type == ST_STRL;
+    return ds_is_string(ds_typ[v - 1]);
 }
 
 // Whether the saved result reads now as it read when the program was

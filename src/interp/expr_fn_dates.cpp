@@ -83,7 +83,7 @@ void expr_fn_tin(bool within, const char* call_b, const char* call_e)
     if (dm_char_get_n("_dta", "_TStvar", tvar, sizeof tvar)[0] == 0) expr_abort(err_rc(6101));
     const int32_t v = syn_var_find(tvar, 1, set_varabbrev ? 0 : 1);
     if (v < 0) expr_abort(-v);
-    if (ds_is_str(ds_typ[v - 1]) || ds_typ[v - 1] == ST_STRL) expr_abort_std(109);
+    if (ds_is_string(ds_typ[v - 1])) expr_abort_std(109);
     const std::string text = expr_call_text(call_b, call_e);
     const size_t comma = text.find(',');
     if (comma == std::string::npos) expr_abort_std(198);

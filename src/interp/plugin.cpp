@@ -70,7 +70,7 @@ uint32_t numeric_var(int32_t k, int32_t obs)
 {
     if (k < 1 || k > cb_nvars() || obs < 1 || static_cast<uint32_t>(obs) > ds_N) return 0;
     int32_t v = call_block->vl_vr[k - 1];
-    if (v < 1 || static_cast<uint32_t>(v) > ds_K || ds_is_str(ds_current->var.typ.p[v - 1])) return 0;
+    if (v < 1 || static_cast<uint32_t>(v) > ds_K || ds_is_string(ds_current->var.typ.p[v - 1])) return 0;
     return static_cast<uint32_t>(v);
 }
 

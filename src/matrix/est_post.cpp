@@ -173,7 +173,7 @@ int32_t esample_check(int32_t v)
 {
     if (v <= 0) return 0;
     const auto uv = static_cast<uint32_t>(v);
-    if (ds_is_str(ds_typ[v - 1])) return err_rc(471);
+    if (ds_is_string(ds_typ[v - 1])) return err_rc(471);
     for (uint32_t o = 1; o <= ds_N; ++o) {
         const double x = ds_get_num(ds_current, uv, o);
         if (x != 0 && x != 1) return err_rc(471);

@@ -739,7 +739,7 @@ private:
     // name scope (coefficient names) never are, whatever the dataset holds.
     static bool is_string_var(int32_t v)
     {
-        return v > 0 && !name_universe::current() && ds_is_str(ds_typ[v - 1]);
+        return v > 0 && !name_universe::current() && ds_is_string(ds_typ[v - 1]);
     }
 
     // names() against the innermost name scope's list.

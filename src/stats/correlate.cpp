@@ -120,7 +120,7 @@ int32_t stat_correlate(syn_block* b, const stat_corr_opts& o)
         for (int32_t e = 0; e < b->vl_n; ++e) {
             const bool operated = b->ts_n && b->vl_rcp && b->vl_rcp[e].op;
             const int32_t v = operated ? b->vl_rcp[e].var : b->vl_vr[e];
-            if (ds_is_str(ds_typ[v - 1])) {
+            if (ds_is_string(ds_typ[v - 1])) {
                 out_set_level(OUT_TEXT);
                 out_textf("(%s ignored because string variable)\n", ds_nam + static_cast<size_t>(v - 1) * DS_NAME_SIZE);
                 continue;

@@ -49,7 +49,7 @@ int32_t gather(const stat_summ_row& r, const stat_summ_sample& s, column* c)
 {
     c->x.clear();
     c->w.clear();
-    if (ds_is_str(ds_typ[r.var - 1])) return 0;
+    if (ds_is_string(ds_typ[r.var - 1])) return 0;
     const int64_t n = range_count(s);
     const bool weighted = s.weighted;
     c->x.reserve(static_cast<size_t>(n));
@@ -338,7 +338,7 @@ int32_t table_pass(const std::vector<stat_summ_row>& rows, const stat_summ_sampl
     const bool all_kept = s.keep.empty();
     std::vector<size_t> plain, operated;  // row indexes; strings have no sums
     for (size_t k = 0; k < rows.size(); ++k) {
-        if (ds_is_str(ds_typ[rows[k].var - 1])) continue;
+        if (ds_is_string(ds_typ[rows[k].var - 1])) continue;
         (rows[k].operated && !rows[k].fv ? operated : plain).push_back(k);
     }
     const size_t P = plain.size(), R = P + operated.size();

@@ -286,7 +286,7 @@ int32_t stat_tab_dim_init(stat_tab_dim* d, const syn_block* b, int32_t vl_index,
         d->var = static_cast<uint32_t>(b->vl_vr[vl_index]);
         d->vl_index = vl_index;
         const uint16_t t = ds_typ[d->var - 1];
-        d->is_str = ds_is_str(t) || t == ST_STRL;
+        d->is_str = ds_is_string(t);
         d->is_strl = t == ST_STRL;
         d->limit = limit;
         d->last = -1;

@@ -32,7 +32,6 @@ constexpr int64_t CL_STRL_SHOWN = 2045;
 
 const char* cl_name(int32_t v) { return ds_nam + static_cast<size_t>(v - 1) * DS_NAME_SIZE; }
 const char* cl_fmt(int32_t v) { return ds_fmt + static_cast<size_t>(v - 1) * DS_FMT_SIZE; }
-bool cl_is_strl(uint16_t t) { return t == ST_STRL || t == ST_STRL_FILEREF; }
 bool cl_left(const char* fmt) { return fmt[0] == '%' && fmt[1] == '-'; }
 
 int32_t cl_width(int32_t v) { return dm_column_width(v); }
@@ -143,7 +142,7 @@ int32_t clister::table_row(int64_t obs)
         if (ds_is_str(type)) {
             ds_get_str(ds_current, static_cast<uint32_t>(v), o32, str);
             cl_field(str, static_cast<int64_t>(strlen(str)), cl_width(v), cl_left(fmt), &buf_);
-        } else if (cl_is_strl(type)) {
+        } else if (ds_is_strl(type)) {
             int64_t n = 0;
             const char* p = ds_strl_text(ds_current, static_cast<uint32_t>(v), o32, &n);
             n = std::min<int64_t>(p ? static_cast<int64_t>(strnlen(p, static_cast<size_t>(n))) : 0, CL_STRL_SHOWN);
@@ -218,7 +217,7 @@ int32_t clister::display_obs(int64_t obs)
                 out_text("..");
                 short_lead = true;
             }
-        } else if (cl_is_strl(type)) {
+        } else if (ds_is_strl(type)) {
             int64_t n = 0;
             const char* p = ds_strl_text(ds_current, static_cast<uint32_t>(v), o32, &n);
             std::string head(p ? p : "", static_cast<size_t>(std::min<int64_t>(p ? n : 0, 14)));

@@ -144,7 +144,7 @@ bool cf_type_matches(const std::string& qual, uint16_t type)
 {
     const uint16_t t = ds_is_numeric(type) ? ds_base_type(type) : type;
     if (qual == "numeric") return ds_is_numeric(t);
-    if (qual == "string") return ds_is_str(t) || t == ST_STRL;
+    if (qual == "string") return ds_is_string(t);
     if (qual == "str#") return ds_is_str(t);
     return syn_storage_type(qual.c_str()) == t;
 }

@@ -51,7 +51,7 @@ int32_t cmd_encode(cmd_ctx& ctx)
     const bool extend = syn_opt_onoff(b, "extend", 3, 1) != 0;
     if (int32_t rc = syn_opts_leftover(b)) return rc;
     const uint32_t var = static_cast<uint32_t>(b->vl_vr[0]);
-    if (!ds_is_str(ds_typ[var - 1]) && ds_typ[var - 1] != ST_STRL && ds_typ[var - 1] != ST_STRL_FILEREF)
+    if (!ds_is_string(ds_typ[var - 1]))
         return err_rc(107);
     if (!extend && !setname[0]) {
         out_set_level(OUT_ERROR);

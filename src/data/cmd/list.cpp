@@ -66,7 +66,7 @@ struct list_col {
     std::string head;   // header text
 
     bool is_str() const { return ds_is_str(type); }
-    bool is_strl() const { return type == ST_STRL || type == ST_STRL_FILEREF; }
+    bool is_strl() const { return ds_is_strl(type); }
     bool is_text() const { return is_str() || is_strl(); }
 };
 
@@ -189,7 +189,7 @@ bool lister::same(int32_t v, int64_t a, int64_t o)
         ds_get_str(ds_current, static_cast<uint32_t>(v), static_cast<uint32_t>(o), tmp2_.data());
         return strcmp(tmp_.data(), tmp2_.data()) == 0;
     }
-    if (t == ST_STRL || t == ST_STRL_FILEREF) {
+    if (ds_is_strl(t)) {
         const str_view x = strl_view(v, a), y = strl_view(v, o);
         return x.n == y.n && memcmp(x.p, y.p, static_cast<size_t>(x.n)) == 0;
     }

@@ -33,7 +33,7 @@ bool plain_column(const syn_block& b, int32_t v)
 bool is_text(int32_t v)
 {
     const uint16_t t = ds_typ[v - 1];
-    return ds_is_str(t) || t == ST_STRL || t == ST_STRL_FILEREF;
+    return ds_is_string(t);
 }
 
 }  // namespace

@@ -158,6 +158,15 @@ uint16_t ds3_wider_type(uint16_t m, uint16_t u)
 namespace ds3_detail {
 namespace {
 
+// Whether two observations of a strL variable hold the same bytes.
+bool same_strl(const dsadf* ds, uint32_t v, uint32_t a, uint32_t b)
+{
+    int64_t na = 0, nb = 0;
+    const char* pa = ds_strl_text(ds, v, a, &na);
+    const char* pb = ds_strl_text(ds, v, b, &nb);
+    return na == nb && memcmp(pa, pb, static_cast<size_t>(na)) == 0;
+}
+
 int32_t classify(ds3_rec& r)
 {
     std::vector<int32_t> offs(static_cast<size_t>(r.uK) + 1, 0);
@@ -326,6 +335,9 @@ int32_t master_checks(ds3_rec& r)
             const uint16_t t = ds_var_type(r.ds, static_cast<uint32_t>(v));
             if (ds_is_str(t)) {
                 if (strncmp(ds_cell_ptr(r.ds, v, i), ds_cell_ptr(r.ds, v, i - 1), t) != 0) same = false;
+            } else if (ds_is_strl(t)) {
+                // Refused as a key later, but its values are texts here too.
+                if (!same_strl(r.ds, static_cast<uint32_t>(v), i, i - 1)) same = false;
             } else if (ds_get_num(r.ds, v, i) != ds_get_num(r.ds, v, i - 1)) {
                 same = false;
             }

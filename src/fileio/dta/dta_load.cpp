@@ -22,8 +22,6 @@
 
 namespace {
 
-bool is_strl_code(uint16_t t) { return t == ST_STRL || t == ST_STRL_FILEREF; }
-
 void print_data_label(const char* label)
 {
     if (!label[0]) return;
@@ -403,9 +401,9 @@ int32_t load_subset(io_bfile* f, dta_hdr* h, const dta_load_opts& opts)
     if (int32_t rc = choose_vars(*opts.vars, buf.data(), ftypes.data(), K, &sel)) return rc;
     for (int32_t v : sel) {
         const uint16_t t = ftypes[v - 1];
-        const uint16_t code = is_strl_code(t) ? static_cast<uint16_t>(ST_STRL_FILEREF) : t;
+        const uint16_t code = ds_is_strl(t) ? static_cast<uint16_t>(ST_STRL_FILEREF) : t;
         char fmt[16];
-        dm_default_format(fmt, is_strl_code(t) ? static_cast<uint16_t>(ST_STRL) : code);
+        dm_default_format(fmt, ds_is_strl(t) ? static_cast<uint16_t>(ST_STRL) : code);
         if (int32_t rc = ds_add_var(ds, code, buf.data() + static_cast<size_t>(v - 1) * DS_NAME_SIZE, fmt)) return rc;
     }
     ds_set_datalabel(h->label);
@@ -415,7 +413,7 @@ int32_t load_subset(io_bfile* f, dta_hdr* h, const dta_load_opts& opts)
     dta_strl_list file_strls{};
     std::vector<int32_t> fstrl_vars;
     for (int32_t v = 1; v <= K; ++v)
-        if (is_strl_code(ftypes[v - 1])) fstrl_vars.push_back(v);
+        if (ds_is_strl(ftypes[v - 1])) fstrl_vars.push_back(v);
     file_strls.count = static_cast<int32_t>(fstrl_vars.size());
     file_strls.vars = fstrl_vars.empty() ? nullptr : fstrl_vars.data();
     const dta_strl_list_ptr owner(dta_strl_list_new(ST_STRL_FILEREF, 1, nsel, 0));

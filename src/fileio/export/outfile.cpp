@@ -52,7 +52,7 @@ ocol outfile_column(uint32_t v, const vl_set* set)
     c.var = v;
     c.type = ds_typ[v - 1];
     c.str = ds_is_str(c.type);
-    c.strl = c.type == ST_STRL || c.type == ST_STRL_FILEREF;
+    c.strl = ds_is_strl(c.type);
     const char* fmt = ds_fmt + static_cast<size_t>(v - 1) * DS_FMT_SIZE;
     syn_fmt_canon(c.canon, fmt);
     c.date = !c.str && !c.strl && syn_fmt_is_datetime(fmt);

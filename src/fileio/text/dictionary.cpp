@@ -715,14 +715,8 @@ struct data_read {
 
     void blank_from(size_t first, uint32_t o)
     {
-        for (size_t k = first; k < d.entries.size(); ++k) {
-            const uint32_t v = static_cast<uint32_t>(d.entries[k].var);
-            const uint16_t t = ds_typ[v - 1];
-            if (ds_is_numeric(t))
-                ds_set_num(ds, v, o, MV_SYS);
-            else if (ds_is_str(t))
-                ds_set_str(ds, v, o, "");
-        }
+        for (size_t k = first; k < d.entries.size(); ++k)
+            io_text_blank_cell(ds, static_cast<uint32_t>(d.entries[k].var), o);
     }
 
     // One entry's field from the record at *pos into the variable. 0 or a code.

@@ -59,6 +59,17 @@ int32_t io_text_obs_room(uint32_t o, uint32_t* cap)
     return 0;
 }
 
+void io_text_blank_cell(dsadf* ds, uint32_t v, uint32_t o)
+{
+    const uint16_t t = ds_var_type(ds, v);
+    if (ds_is_numeric(t))
+        ds_set_num(ds, v, o, MV_SYS);
+    else if (ds_is_str(t))
+        ds_set_str(ds, v, o, "");
+    else
+        ds_set_strl_gso(ds, v, o, nullptr);  // the shared empty value: nothing to allocate
+}
+
 int io_infile_field(io_infile_reader* r)
 {
     io_byte_source* s = &r->src;
@@ -174,12 +185,7 @@ struct free_read {
     {
         for (size_t e = first; e < opts.vars.size(); ++e) {
             const int32_t v = opts.vars[e];
-            if (v <= 0) continue;
-            const uint16_t t = ds_typ[v - 1];
-            if (ds_is_numeric(t))
-                ds_set_num(ds, static_cast<uint32_t>(v), o, MV_SYS);
-            else if (ds_is_str(t))
-                ds_set_str(ds, static_cast<uint32_t>(v), o, "");
+            if (v > 0) io_text_blank_cell(ds, static_cast<uint32_t>(v), o);
         }
     }
 

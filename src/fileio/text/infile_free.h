@@ -15,6 +15,8 @@
 
 #include "fileio/text/byte_source.h"
 
+struct dsadf;
+
 // The field reader over a byte source.
 struct io_infile_reader {
     io_byte_source src;
@@ -32,6 +34,10 @@ struct io_infile_reader {
 // dataset's limit), and the caller cuts the spare ones at the end. 0 or
 // the store's code after its message.
 int32_t io_text_obs_room(uint32_t o, uint32_t* cap);
+// Cell (v, o) holds nothing read: . for a number, an empty string for a
+// str# or a strL. An observation that a record left unkept is read again,
+// so its cells may hold that record's values.
+void io_text_blank_cell(dsadf* ds, uint32_t v, uint32_t o);
 
 // The next field into r->field: 0, or -1 at the end of the file.
 int io_infile_field(io_infile_reader* r);

@@ -566,14 +566,16 @@ int32_t matrix_glsaccum(tok_cursor* cur, syn_block* b)
     if (!*syn_opt_string(b, "glsmat", 2, wname, sizeof wname)) return acc_required("glsmat");
     acc_clear_r();
     // A string variable names each group's matrix; otherwise one matrix
-    // serves every group.
+    // serves every group. Names are at most 128 bytes: a str# that can
+    // hold no more, or a strL whose texts in the sample are that short
+    // (looked at once the sample is known).
     int32_t wvar_names = 0;
     mat_handle w{};
     {
         const int32_t v = syn_var_find(wname, 11, 0);
         if (v >= 1 && v <= static_cast<int32_t>(ds_K)) {
             const uint16_t t = ds_typ[v - 1];
-            if (!ds_is_str(t) || t > 128) return err_rc(198);
+            if (!(ds_is_str(t) && t <= 128) && !ds_is_strl(t)) return err_rc(198);
             wvar_names = v;
         } else if (int32_t rc = acc_gls_matrix(wname, &w)) {
             return rc;
@@ -602,6 +604,14 @@ int32_t matrix_glsaccum(tok_cursor* cur, syn_block* b)
     auto weight = [&](int64_t o) {
         return ds_get_num(ds_current, static_cast<uint32_t>(wtvar), static_cast<uint32_t>(o));
     };
+    if (wvar_names && ds_is_strl(ds_typ[wvar_names - 1])) {
+        for (int64_t o = b->in_first; o <= b->in_last; ++o) {
+            if (!in_sample(o)) continue;
+            int64_t len = 0;
+            ds_strl_text(ds_current, static_cast<uint32_t>(wvar_names), static_cast<uint32_t>(o), &len);
+            if (len > 128) return err_rc(198);
+        }
+    }
 
     // The weights' total and mean; each observation's scale s = sqrt(w),
     // with analytic weights normalised to mean 1 first.

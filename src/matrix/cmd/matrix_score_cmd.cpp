@@ -42,8 +42,9 @@ int32_t matrix_score(tok_cursor* cur, syn_block* b, int32_t* var_mark)
 {
     std::string word = tok_next(cur, tok_delims_std);
     uint16_t type = syn_storage_type(word.c_str());
-    const bool typed = type != 0 && !ds_is_str(type);
-    if (type != 0 && ds_is_str(type)) type = 0;
+    // Only a numeric type is a type here: str5 or strL is read as the name.
+    const bool typed = type != 0 && !ds_is_string(type);
+    if (type != 0 && ds_is_string(type)) type = 0;
     if (typed) word = tok_next(cur, tok_delims_std);
     if (word.empty() || word == "=") return err_rc(198);
     if (int32_t rc = syn_check_name(word.c_str(), 1)) return rc;

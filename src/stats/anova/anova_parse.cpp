@@ -204,7 +204,7 @@ int32_t anova_read_terms(tok_cursor* cur, anova_model* m)
             if (k == 8) return err_rc(145);
             const int32_t v = ap_lookup(word.c_str());
             if (v < 0) return -v;
-            if (ds_is_str(ds_typ[v - 1])) return err_rc(109);
+            if (ds_is_string(ds_typ[v - 1])) return err_rc(109);
             vars[k++] = v;
             const char* op = tok_next(cur, tok_delims_std);
             if (std::strcmp(op, "*") == 0 || std::strcmp(op, "|") == 0) {
@@ -317,7 +317,7 @@ int32_t anova_parse_model(tok_cursor* cur, syn_block* b, anova_model** out, anov
     tok = tok_next(cur, tok_delims_std);
     const int32_t dv = ap_lookup(tok);
     if (dv < 0) return -dv;
-    if (ds_is_str(ds_typ[dv - 1])) return err_rc(109);
+    if (ds_is_string(ds_typ[dv - 1])) return err_rc(109);
     m->depvar = static_cast<int16_t>(dv);
     std::snprintf(m->depname, sizeof m->depname, "%s", ds_nam + static_cast<size_t>(dv - 1) * DS_NAME_SIZE);
     {

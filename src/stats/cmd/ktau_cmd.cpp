@@ -55,7 +55,7 @@ int32_t cmd__ktau(cmd_ctx& ctx)
     if (int32_t rc = syn_parse_as(&ctx.cur, b, spec)) return rc;
     if (int32_t rc = stat_varlist_count(b, 4)) return rc;
     for (int k = 0; k < 4; ++k)
-        if (ds_is_str(ds_current->var.typ.p[b->vl_vr[k] - 1])) return err_rc(109);
+        if (ds_is_string(ds_current->var.typ.p[b->vl_vr[k] - 1])) return err_rc(109);
     const int64_t f = std::max<int64_t>(1, b->in_first);
     int64_t e = std::min<int64_t>(ds_N, b->in_last);
     const int32_t last = syn_opt_long(b, "N", 1, static_cast<int32_t>(e));

@@ -114,7 +114,7 @@ int32_t mv10_parse(cmd_ctx& ctx, mv_manova_model* m, mv10_opts* o, bool* replay)
             tok_state_restore(cur, &at);
         }
         for (int32_t u = v; u <= last; ++u) {
-            if (ds_is_str(ds_typ[u - 1])) return err_rc(109);
+            if (ds_is_string(ds_typ[u - 1])) return err_rc(109);
             if (m->ndep >= m->depcap) return err_rc(146);
             m->depvars[static_cast<size_t>(m->ndep)] = static_cast<int16_t>(u);
             m->means[static_cast<size_t>(m->ndep++)] = 0;

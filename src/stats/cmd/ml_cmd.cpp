@@ -829,7 +829,7 @@ int32_t cmd_mlmatbysum(cmd_ctx& ctx)
         return rc;
     };
     if (!byvar) return fail("option -by()- required", 198);
-    if (ds_is_str(ds_typ[byvar - 1])) return fail("string variable not allowed in -by()- option", 109);
+    if (ds_is_string(ds_typ[byvar - 1])) return fail("string variable not allowed in -by()- option", 109);
     if (ds_sort_position(byvar) != 0) return fail("data not sorted", 5);
     if (b->vl_n < 2) return err_rc(102);
     if (b->vl_n > 3) return err_rc(103);

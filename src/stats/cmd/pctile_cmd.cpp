@@ -128,7 +128,7 @@ int32_t pctile_run(syn_block* b)
 {
     if (b->vl_n > 1) return err_rc(103);
     const auto var = static_cast<uint32_t>(b->vl_vr[0]);
-    if (ds_is_str(ds_current->var.typ.p[var - 1])) return err_rc(109);
+    if (ds_is_string(ds_current->var.typ.p[var - 1])) return err_rc(109);
     if (b->has_wexp) syn_weight_assumed(b, SYN_WT_A);
     const bool weighted = b->has_wexp && b->wt_kind != 0;
     std::vector<double> pts;

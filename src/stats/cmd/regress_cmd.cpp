@@ -116,7 +116,7 @@ int32_t cmd__regress(cmd_ctx& ctx)
     for (int32_t e = 0; fit && e < b->vl_n; ++e) {
         const bool op = b->ts_n && b->vl_rcp && b->vl_rcp[e].op;
         const int32_t v = op ? b->vl_rcp[e].var : b->vl_vr[e];
-        if (v > 0 && ds_is_str(ds_typ[v - 1])) return err_rc(109);
+        if (v > 0 && ds_is_string(ds_typ[v - 1])) return err_rc(109);
     }
 
     reg_opts o;

@@ -123,8 +123,8 @@ int32_t cmd__ROBUST(cmd_ctx& ctx)
     }
     if (q.want_srs)
         if (int32_t rc = mat_find_checked(sname, nullptr)) return rc;
-    if (q.fpc_var && ds_is_str(ds_typ[q.fpc_var - 1])) return err_rc(109);
-    if (q.subpop_var && ds_is_str(ds_typ[q.subpop_var - 1])) return err_rc(109);
+    if (q.fpc_var && ds_is_string(ds_typ[q.fpc_var - 1])) return err_rc(109);
+    if (q.subpop_var && ds_is_string(ds_typ[q.subpop_var - 1])) return err_rc(109);
 
     // D: the named matrix, or e(V) of likelihood results.
     const bool named = vname[0] != 0;

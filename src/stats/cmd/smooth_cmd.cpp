@@ -21,7 +21,7 @@
 
 namespace {
 
-bool sm_is_string(int32_t v) { return ds_is_str(ds_current->var.typ.p[v - 1]); }
+bool sm_is_string(int32_t v) { return ds_is_string(ds_current->var.typ.p[v - 1]); }
 
 int32_t sm_not_numeric(int32_t v)
 {

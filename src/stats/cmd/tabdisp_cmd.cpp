@@ -632,7 +632,7 @@ int32_t cmd_tabdisp(cmd_ctx& ctx)
         if (!d.var) continue;
         const uint16_t t = ds_typ[d.var - 1];
         d.is_strl = t == ST_STRL;
-        d.is_str = d.is_strl || ds_is_str(t);
+        d.is_str = ds_is_string(t);
         if (!d.is_str) d.set = vl_find(ds_lbl + static_cast<size_t>(d.var - 1) * DS_NAME_SIZE);
     }
     // Formats: key variables in the stub width, cells in the cell width,

@@ -125,7 +125,7 @@ int32_t mf_parse_line(const std::string& line, syn_block* b, uint8_t* hascons, b
     for (int32_t e = 0; b->has_vl && e < b->vl_n; ++e) {
         const bool op = b->ts_n && b->vl_rcp && b->vl_rcp[e].op;
         const int32_t v = op ? b->vl_rcp[e].var : b->vl_vr[e];
-        if (v > 0 && ds_is_str(ds_typ[v - 1])) return err_rc(109);
+        if (v > 0 && ds_is_string(ds_typ[v - 1])) return err_rc(109);
     }
     return 0;
 }
@@ -171,7 +171,7 @@ int32_t mf_parse_fit(const std::string& line, syn_block* b, mv_zmanova_model* m,
     std::string full;
     for (int32_t i = 0; i < nd; ++i) {
         const int32_t v = deps[static_cast<size_t>(i)];
-        if (ds_is_str(ds_typ[v - 1])) return err_rc(109);
+        if (ds_is_string(ds_typ[v - 1])) return err_rc(109);
         depnames.push_back(mf_var_name(v));
         full += depnames.back() + " ";
     }

@@ -28,7 +28,7 @@ namespace {
 bool svy_nonmissing(int32_t var, uint32_t o, bool strings_ok)
 {
     if (var == 0) return true;
-    if (ds_is_str(ds_typ[var - 1])) {
+    if (ds_is_string(ds_typ[var - 1])) {
         if (!strings_ok) return false;
         char c[2];
         ds_get_str_n(ds_current, static_cast<uint32_t>(var), o, c, 1);

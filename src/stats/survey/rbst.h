@@ -10,6 +10,7 @@
 
 #include "data/cells.h"
 #include "data/dataset.h"
+#include "stats/likelihood/group_ranks.h"
 
 struct syn_block;
 namespace fvl {
@@ -49,22 +50,16 @@ struct rbst_req {
 int32_t rbst_compute(rbst_req& q, const syn_block* b, std::vector<double>& M);
 
 // A design variable's value at an observation, compared exactly (numbers)
-// or by content (strings).
+// or by content (str# and strL strings, a strL's whole text).
 struct svy_key_reader {
     int32_t var = 0;
     bool str = false;
     void set(int32_t v)
     {
         var = v;
-        str = v > 0 && ds_is_str(ds_typ[v - 1]);
+        str = v > 0 && ds_is_string(ds_typ[v - 1]);
     }
-    std::string text(uint32_t o) const
-    {
-        std::string s(2100, '\0');
-        ds_get_str_n(ds_current, static_cast<uint32_t>(var), o, s.data(), 2099);
-        s.resize(std::strlen(s.c_str()));
-        return s;
-    }
+    std::string text(uint32_t o) const { return stat_text_cell(var, o); }
     double num(uint32_t o) const { return ds_get_num(ds_current, static_cast<uint32_t>(var), o); }
     // -1, 0, 1 ordering of two observations.
     int cmp(uint32_t a, uint32_t b) const

@@ -30,7 +30,6 @@ void** slots(const tl_matrix* v) { return static_cast<void**>(v->data); }
 
 bool is_missing(double x) { return x >= MV_SYS; }
 
-bool is_strl(uint16_t t) { return t == ST_STRL || t == ST_STRL_FILEREF; }
 
 // A numeric cell; a string variable reads as missing.
 double num_cell(uint32_t v, int64_t o)
@@ -45,7 +44,7 @@ double num_cell(uint32_t v, int64_t o)
 bool str_cell_into(void** s, int64_t k, uint32_t v, int64_t o)
 {
     const uint16_t t = ds_var_type(ds_current, v);
-    if (is_strl(t)) {
+    if (ds_is_strl(t)) {
         int64_t len = 0;
         const char* text = ds_strl_text(ds_current, v, static_cast<uint32_t>(o), &len);
         // A text strL counts its terminating NUL; the value stops before it.
@@ -61,7 +60,7 @@ bool str_cell_into(void** s, int64_t k, uint32_t v, int64_t o)
 bool str_cell_empty(uint32_t v, int64_t o)
 {
     const uint16_t t = ds_var_type(ds_current, v);
-    if (is_strl(t)) {
+    if (ds_is_strl(t)) {
         int64_t len = 0;
         const char* text = ds_strl_text(ds_current, v, static_cast<uint32_t>(o), &len);
         return len == 0 || (len == 1 && text[0] == 0);
@@ -79,7 +78,7 @@ bool str_store(uint32_t v, int64_t o, const void* block)
     const char* bytes = tl_str_bytes(block);
     const int64_t n = tl_str_len(block);
     const auto obs = static_cast<uint32_t>(o);
-    if (is_strl(t)) {
+    if (ds_is_strl(t)) {
         int32_t rc;
         if (memchr(bytes, 0, static_cast<size_t>(n)))
             rc = ds_set_strl_bytes(ds_current, v, obs, STRL_BINARY, n, bytes);
@@ -674,7 +673,7 @@ void tlb__ov_strlpart(int32_t m)
     int32_t v = 0;
     for (uint32_t k = 1; k <= ds_K && !v; ++k)
         if (vname == ds_nam + static_cast<int64_t>(k - 1) * DS_NAME_SIZE) v = static_cast<int32_t>(k);
-    const bool in = v > 0 && is_strl(ds_var_type(ds_current, static_cast<uint32_t>(v))) && o >= 1 &&
+    const bool in = v > 0 && ds_is_strl(ds_var_type(ds_current, static_cast<uint32_t>(v))) && o >= 1 &&
                     o < double(ds_N) + 1 && n >= 1;
     if (!in) {
         tl_result_str(m, "", 0);

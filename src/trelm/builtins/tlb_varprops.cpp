@@ -69,11 +69,7 @@ int32_t vp_var_arg(tl_matrix* a)
     return v;
 }
 
-bool vp_is_strvar(int32_t v)
-{
-    const uint16_t t = ds_typ[v - 1];
-    return (t >= 1 && t <= ST_STR_MAX) || t == ST_STRL || t == ST_STRL_FILEREF;
-}
+bool vp_is_strvar(int32_t v) { return ds_is_string(ds_typ[v - 1]); }
 
 bool vp_valid_name(const std::string& s, bool blanks)
 {

@@ -27,10 +27,8 @@ bool is_run(int8_t kind) { return kind == TL_VIEW_RANGE || kind == TL_VIEW_OPVAR
 
 bool any_strl(const std::vector<int32_t>& vars)
 {
-    for (int32_t v : vars) {
-        const uint16_t t = ds_var_type(ds_current, static_cast<uint32_t>(v));
-        if (t == ST_STRL || t == ST_STRL_FILEREF) return true;
-    }
+    for (int32_t v : vars)
+        if (ds_is_strl(ds_var_type(ds_current, static_cast<uint32_t>(v)))) return true;
     return false;
 }
 

@@ -59,6 +59,9 @@ _anova10 y a*b*x*n*c*a*b*x*n
 gen str1 sv = "s"
 _anova10 y a sv
 _anova10 sv a
+gen strL sl = "1"
+_anova10 y a sl
+_anova10 sl a
 _anova10 y a [aw=x], repeated(a)
 _anova10 y a if a > 5
 _anova10 y a if n == 1

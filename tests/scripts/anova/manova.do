@@ -86,7 +86,10 @@ _manova y1 y2 = i.b
 _manova y1 y2 = i.a [pw=a]
 generate sv = "x"
 _manova y1 y2 = i.a sv
-drop sv
+generate strL sl = "1"
+_manova y1 y2 = i.a sl
+_manova y1 sl = i.a
+drop sv sl
 * a line the parser refuses keeps the last results; a fit that starts
 * and fails clears them
 display e(N) " `e(cmd)'"

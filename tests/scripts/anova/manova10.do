@@ -79,6 +79,14 @@ display e(df_m)
 _manova10 y1 y2 = a b y3, category(a) continuous(b)
 _manova10 y1 y2 = a b, category(a) continuous(a)
 _manova10 y1 y2 = a, bogus
+* string variables, str# or strL, are refused on either side
+gen str1 s1 = "a"
+gen strL sl = "1"
+_manova10 y1 s1 = a
+_manova10 y1 sl = a
+_manova10 y1 y2 = a s1
+_manova10 y1 y2 = a sl
+drop s1 sl
 _regress y1 a
 _manova10
 _manovatest10 a

@@ -109,3 +109,15 @@ display _rc
 * without esample() the old marker goes with the old results
 ereturn post b
 count if e(sample)
+* the marker must be numeric: a str# or strL one is refused, even when
+* there are no observations to look at
+drop _all
+generate str1 s1 = ""
+generate strL sl = ""
+matrix b = (1,2)
+matrix colnames b = x1 x2
+capture noisily ereturn post b, esample(s1)
+display _rc
+capture noisily ereturn post b, esample(sl)
+display _rc
+describe, short

@@ -44,6 +44,9 @@ display _rc
 generate str1 sid = "a"
 capture noisily mlmatbysum f H a bb, by(sid)
 display _rc
+generate strL lid = "a"
+capture noisily mlmatbysum f H a bb, by(lid)
+display _rc
 capture noisily mlmatbysum f H a, by(id)
 display _rc
 capture noisily mlmatbysum f H a bb c bb, by(id)

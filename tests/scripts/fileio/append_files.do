@@ -38,4 +38,10 @@ list
 sort note
 quietly save append_files_dup, replace
 _merge note using append_files_dup
+* uniqmaster reads the master's strL keys as texts: distinct ones reach
+* the same refusal, repeated ones are found first
+_merge note using append_files_dup, uniqmaster
+replace note = "master" in 1
+sort note
+_merge note using append_files_dup, uniqmaster
 erase append_files_dup.dta

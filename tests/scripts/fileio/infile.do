@@ -24,6 +24,9 @@ list
 * a file ending inside an observation keeps it, filled with missing values
 infile a b c using infile/short.raw, clear
 list
+* the values a record left unkept are gone from one that ends early
+infile a str1 b strL c using infile/short.raw if a > 1, clear
+list
 * an empty file reads no observation and leaves no variable
 infile a b using infile/empty.raw, clear
 display c(N) " " c(k)

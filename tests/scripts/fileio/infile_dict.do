@@ -22,6 +22,9 @@ infile using infile/lines.dct in 2/3, clear
 list
 infile using infile/lines.dct if a > 1, clear
 list
+* the values a record left unkept are gone from a record that ends early
+infile using infile/lines_strl.dct if a > 1, clear
+list
 * the data begin on a given line of the file
 infile using infile/first.dct, clear
 list

@@ -30,8 +30,14 @@ fvshow D.(a#c.x)
 fvshow i.a if x > 2 in 1/3
 fvshow a*
 fvshow
-* errors keep the system's messages
+* errors keep the system's messages; a strL is a string as a str# is
 fvshow i.s
+generate strL sl = "u"
+fvshow i.sl
+fvshow L.s
+fvshow L.sl
+fvshow i.a#sl
+drop sl
 fvshow x/a
 fvshow a|b
 fvshow i.nosuch

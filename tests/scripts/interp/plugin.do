@@ -11,6 +11,14 @@ replace x = . in 2
 generate y = 10*_n
 plugin call hello x y if x > 1, sum
 display scalar(pg_sum) " `pg_n'"
+* a string variable, str# or strL, has no numbers for the plug-in to read
+generate str1 s = "a"
+generate strL sl = "1"
+capture noisily plugin call hello x s, sum
+display _rc
+capture noisily plugin call hello x sl, sum
+display _rc
+drop s sl
 plugin call hello x in 3/4, twice
 list x, noobs
 plugin call hello x in 2/3, range

@@ -23,6 +23,18 @@ return list
 matrix V = I(2)
 matrix glsaccum A = x, gr(g) gl(wn) r(r)
 matrix list A
+* a strL names them as well while its names in the sample are at most 128
+* bytes long; a str# wider than that is refused, whatever it holds
+generate strL wl = wn
+matrix glsaccum A = x, gr(g) gl(wl) r(r)
+matrix list A
+replace wl = 129 * "V" in 4
+matrix glsaccum A = x, gr(g) gl(wl) r(r)
+matrix glsaccum A = x if x < 4, gr(g) gl(wl) r(r)
+matrix list A
+generate str129 wlong = wn
+matrix glsaccum A = x, gr(g) gl(wlong) r(r)
+drop wl wlong
 matrix glsaccum A = x, group(g) glsmat(W) row(r) noconstant
 matrix list A
 * errors

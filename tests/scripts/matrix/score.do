@@ -17,6 +17,9 @@ list s3
 matrix score s3 = b if x < 2, replace
 list s3
 matrix score double s3 = b, replace
+* only a numeric type is a type here: a string one, str# or strL, is not
+matrix score str5 s8 = b
+matrix score strL s8 = b
 * a one-equation stripe has no second equation
 matrix score s4 = b, equation(#2)
 * a missing coefficient makes the whole variable missing

@@ -16,9 +16,11 @@ correlate x, covariance
 return list
 * A constant variable has missing correlations; strings are left out.
 generate c = 1
-correlate x c y s
+generate strL sl = "1"
+correlate x c y s sl
 matrix list r(C)
-correlate s
+correlate s sl
+drop sl
 * Weights.
 cor x y [fweight = x]
 cor x y [aweight = x], cov

@@ -52,6 +52,10 @@ _regress y x if x > 4
 _regress y x, eform(a,b)
 generate str1 s = "a"
 _regress y x s
+generate strL sl = "1"
+_regress y x sl
+_regress sl x
+drop sl
 _regress y x, cformat(%9.3q)
 _regress y x, nosuch
 ereturn clear

@@ -16,6 +16,36 @@ matrix rownames V = x _cons
 _ROBUST s, variance(V) psu(p)
 matrix list V
 return list
+* PSUs and strata given by strings group by their texts, a strL's by the
+* whole of it: psu(pl) is psu(p) again, and strata(hs), strata(hl) are
+* two strata each
+generate strL pl = 2050 * "a" + string(p)
+generate str1 hs = string(h)
+generate strL hl = pl
+matrix V = I(2)
+matrix colnames V = x _cons
+matrix rownames V = x _cons
+_ROBUST s, variance(V) psu(pl)
+matrix list V
+display r(N_clust)
+matrix V = I(2)
+matrix colnames V = x _cons
+matrix rownames V = x _cons
+_ROBUST s, variance(V) strata(hs)
+matrix list V
+display r(N_strata)
+matrix V = I(2)
+matrix colnames V = x _cons
+matrix rownames V = x _cons
+_ROBUST s, variance(V) strata(hl)
+matrix list V
+display r(N_strata)
+* fpc() and subpop() are numeric: a str# or strL variable is refused
+_ROBUST s, variance(V) fpc(hs)
+_ROBUST s, variance(V) fpc(hl)
+_ROBUST s, variance(V) subpop(hs)
+_ROBUST s, variance(V) subpop(hl)
+drop pl hs hl
 * A stratum with a single PSU stops with the matrix unchanged; nofatal
 * gives zeros.
 replace p = _n

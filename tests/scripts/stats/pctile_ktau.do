@@ -33,6 +33,11 @@ replace w = -1 in 1
 _pctile x [fw=w], p(50)
 replace w = 1.5 in 1
 _pctile x [fw=w], p(50)
+* a string variable is refused, str# or strL alike
+gen str1 s = "a"
+gen strL sl = "1"
+_pctile s, p(50)
+_pctile sl, p(50)
 _pctile x if x > 10, p(50)
 return list
 set obs 5
@@ -73,3 +78,8 @@ display r(score)
 _ktau x y t
 _ktau x y t u x
 _ktau x y t u, N(4)
+* the four variables are numeric: a str# or strL one is refused
+gen str1 s = "a"
+gen strL sl = "1"
+_ktau x y t s
+_ktau x y sl u

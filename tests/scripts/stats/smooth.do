@@ -47,6 +47,10 @@ _KDE x, at(a) kde(k) width(-1)
 _KDE x, at(a) kde(k) width(1) gaussian parzen
 gen str1 s = "a"
 _KDE s, at(a) kde(k) width(1)
+gen strL sl = "1"
+_KDE sl, at(a) kde(k) width(1)
+_KDE x, at(sl) kde(k) width(1)
+_KDE x, at(a) kde(sl) width(1)
 _KDE, at(a) kde(k) width(1)
 _KDE x a, at(a) kde(k) width(1)
 _KDE x, at(a) kde(k)
@@ -104,3 +108,7 @@ _LOWESS y x, bwidth(.8)
 gen str1 t = "a"
 _LOWESS t x, lowess(s) bwidth(.8)
 _LOWESS y x, lowess(t) bwidth(.8)
+gen strL tl = "1"
+_LOWESS tl x, lowess(s) bwidth(.8)
+_LOWESS y tl, lowess(s) bwidth(.8)
+_LOWESS y x, lowess(tl) bwidth(.8)

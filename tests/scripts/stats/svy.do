@@ -18,6 +18,12 @@ display r(estimate) " " r(Var) " " r(N_psu)
 _svy y, strata(s) psu(p) fpc(w)
 _svy y, strata(s) psu(p)
 display r(Var) " " r(N_psu)
+* strata and PSUs given by strings, a strL by its whole text: the same
+generate strL sl = 2050 * "a" + string(s)
+generate str1 ps = string(p)
+_svy y, strata(sl) psu(ps)
+display r(Var) " " r(N_strata) " " r(N_psu)
+drop sl ps
 * Totals and ratios into matrices, and the variance under simple random
 * sampling.
 _svy y x, type(total) b(B) variance(V) vsrs(VS)

@@ -546,6 +546,20 @@ TEST_F(CellsTest, WorkingVariableBeyondTheLimit)
     EXPECT_EQ(ds->tune.dta.K_max, 120u);
 }
 
+TEST_F(CellsTest, WorkingVariableFormatFollowsItsType)
+{
+    const struct {
+        uint16_t type;
+        const char* format;
+    } cases[] = {{ST_DOUBLE, "%9.0g"}, {5, "%5s"}, {ST_STRL, "%9s"}};
+    for (const auto& c : cases) {
+        ds_workvar* w = ds_workvar_open(ds.get(), c.type);
+        ASSERT_NE(w, nullptr);
+        EXPECT_STREQ(ds->var.fmt.p + static_cast<size_t>(w->v - 1) * DS_FMT_SIZE, c.format) << c.type;
+        ds_workvar_close(ds.get(), w);
+    }
+}
+
 TEST_F(CellsTest, ExactLookupWithoutTheInterpreter)
 {
     make({ST_BYTE, ST_BYTE}, 0);
