@@ -24,8 +24,8 @@
 #include "core/object_store.h"
 #include "harness.h"
 #include "core/results.h"
-#include "matrix/aov_yanova.h"
 #include "matrix/matrix.h"
+#include "stats/anova/aov_yanova.h"
 #include "trelm/builtins/tlb_estresults.h"
 
 namespace {

@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """The layers check on small trees of its own: each case adds a file or two
 to a tree of three libraries (core; unicode and matrix above it, neither
-allowed the other) and says what the check must report, or that it must
-pass. The check reads only the sources here (no archives).
+allowed the other), some of them with command libraries and an interface
+above those given rows by pattern, and says what the check must report, or
+that it must pass. The check reads only the sources here (no archives).
 
     check_layers_test.py scripts/check-layers
 """
@@ -32,6 +33,16 @@ BASE = {
     "src/matrix/stripes.h": "#pragma once\n",
 }
 
+# The same tree with a command library above each of matrix and unicode
+# and an interface above them, the table giving them rows by pattern.
+COMMANDS = {
+    "README.md": TABLE + "    */cmd        *\n    ui           */cmd\n",
+    "src/matrix/cmd/CMakeLists.txt": "orvel_add_library(orvel_matrix_cmd)\n",
+    "src/matrix/cmd/matrix_cmd.h": "#pragma once\n",
+    "src/unicode/cmd/CMakeLists.txt": "orvel_add_library(orvel_unicode_cmd)\n",
+    "src/ui/CMakeLists.txt": "orvel_add_library(orvel_ui)\n",
+}
+
 # (what, files added, a line the report must hold, or None for a pass)
 CASES = [
     ("a quoted include of another library's header",
@@ -55,6 +66,27 @@ CASES = [
     ("a quoted include found beside the file before src/",
      {"src/core/a.cpp": '#include "stripes.h"\n', "src/stripes.h": "#pragma once\n"},
      None),
+    ("a command library of a pattern row uses every library above it",
+     {**COMMANDS, "src/unicode/cmd/a.cpp": '#include "matrix/stripes.h"\n#include <unicode/text.h>\n'},
+     None),
+    ("a command library uses another of its pattern row",
+     {**COMMANDS, "src/unicode/cmd/a.cpp": '#include "matrix/cmd/matrix_cmd.h"\n'},
+     'src/unicode/cmd/a.cpp includes "matrix/cmd/matrix_cmd.h"'),
+    ("an engine uses a command library of a row below it",
+     {**COMMANDS, "src/matrix/a.cpp": '#include "matrix/cmd/matrix_cmd.h"\n'},
+     'src/matrix/a.cpp includes "matrix/cmd/matrix_cmd.h"'),
+    ("a pattern in a list names the libraries of a pattern row above it",
+     {**COMMANDS, "src/ui/a.cpp": '#include "matrix/cmd/matrix_cmd.h"\n#include "core/output.h"\n'},
+     None),
+    ("a library with a row of its own and a pattern row",
+     {**COMMANDS, "README.md": COMMANDS["README.md"] + "    matrix/cmd   core\n"},
+     "table: src/matrix/cmd has two rows in README.md's table of allowed edges"),
+    ("a pattern in a list that matches no library above it",
+     {**COMMANDS, "README.md": TABLE + "    */cmd        */cmd\n    ui           */cmd\n"},
+     "table: the row of */cmd names */cmd, which matches no library of the rows above it"),
+    ("a pattern row that matches no library",
+     {**COMMANDS, "README.md": COMMANDS["README.md"] + "    */doc        core\n"},
+     "table: the row */doc matches no library folder under src/"),
 ]
 
 

@@ -168,9 +168,6 @@ struct set_service_hooks_t {
     // The locale of the Unicode string functions (unicode_install): 0, or a
     // failure of the setter.
     int (*locale_functions_set)(const char* locale) = nullptr;
-    // A new interface-text locale (unicode_install): the string tables
-    // drop what they loaded in the old language.
-    void (*locale_ui_set)(const char* locale) = nullptr;
     // The state text of generator gen (2 kiss32, 3 mt64) in a buffer the
     // generators keep (interp_install, from numeric/rng.h).
     const char* (*rng_state_text)(int gen) = nullptr;

@@ -10,7 +10,6 @@
 #include "graph/gdev_screen.h"
 #include "graph/gr_prim.h"
 #include "graph/natscale.h"
-#include "trelm/builtins/tlb_geo.h"
 #include "graph/gr_record.h"
 #include "graph/gr_ssdraw.h"
 #include "graph/gr_text.h"
@@ -18,6 +17,7 @@
 #include "interp/class_path.h"
 #include "interp/macro.h"
 #include "numeric/elementary.h"
+#include "numeric/geo_plane.h"
 
 ginfodf* gr_cur_ctx = nullptr;
 

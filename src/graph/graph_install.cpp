@@ -9,7 +9,6 @@
 #include "graph/gr_layer.h"
 #include "graph/gr_settings.h"
 #include "graph/gr_text.h"
-#include "graph/serset_file.h"
 #include "graph/serset_query.h"
 #include "graph/serset_store.h"
 #include "interp/expr_eval.h"
@@ -52,32 +51,6 @@ int32_t op_strserset(expr_machine* m)
     return 0;
 }
 
-serset_stream stream_of(const hook_byte_stream& b)
-{
-    serset_stream s;
-    s.h = b.h;
-    s.read = b.read;
-    s.write = b.write;
-    s.tell = b.tell;
-    s.seek = b.seek;
-    s.write_failed = b.write_failed;
-    return s;
-}
-
-int32_t serset_write_hook(hook_byte_stream& b)
-{
-    serset_stream s = stream_of(b);
-    const int32_t rc = serset_file_write(s);
-    b.write_failed = s.write_failed;
-    return rc;
-}
-
-int32_t serset_read_hook(hook_byte_stream& b)
-{
-    serset_stream s = stream_of(b);
-    return serset_file_read(s);
-}
-
 void graph_macro_value(const char* fn, const char* args, char* out, int cap)
 {
     out[0] = 0;
@@ -108,8 +81,6 @@ void graph_install()
     interp_hooks.serset_macro = serset_macro;
     interp_hooks.graph_text_width = tr_graph_text_width;
     interp_hooks.graph_pdf_windowfont = gr_pdf_windowfont;
-    interp_hooks.serset_write = serset_write_hook;
-    interp_hooks.serset_read = serset_read_hook;
     interp_hooks.graph_macro_value = graph_macro_value;
     discard_hooks.graph_discard = graph_drop_all;
     engine_hooks.graph_at_exit = graph_drop_all;

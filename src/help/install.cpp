@@ -7,7 +7,6 @@
 #include "help/cmdlog.h"
 #include "help/log.h"
 #include "help/help_lookup.h"
-#include "help/line_ring.h"
 #include "help/results_ring.h"
 #include "interp/hooks.h"
 
@@ -22,23 +21,10 @@ int32_t results_sink(void* user, const uint8_t* data, int op)
     return interface_sink ? interface_sink(user, data, op) : 0;
 }
 
-int32_t results_lines(int32_t (*each)(void* user, const uint8_t* record), void* user)
-{
-    circbufdf* r = view_results_ring();
-    if (!r) return -1;
-    for (int32_t k = r->first; k < r->next; ++k) {
-        const uint8_t* rec = view_ring_line(r, k, nullptr);
-        if (!rec) continue;
-        if (int32_t rc = each(user, rec)) return rc;
-    }
-    return 0;
-}
-
 }  // namespace
 
 void help_install()
 {
-    interp_hooks.results_lines = results_lines;
     interp_hooks.cmdlog_write = log_cmdlog_write;
     // The renderer's {findalias} directive reads the ovtx-alias tables.
     out_findalias_hook = help_ovtx_alias;

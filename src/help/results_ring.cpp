@@ -31,3 +31,15 @@ void view_results_feed(const uint8_t* record, int op)
     else view_ring_append(r, record, n);
     last_partial = op == 2;
 }
+
+int32_t view_results_lines(int32_t (*each)(void* user, const uint8_t* record), void* user)
+{
+    circbufdf* r = view_results_ring();
+    if (!r) return -1;
+    for (int32_t k = r->first; k < r->next; ++k) {
+        const uint8_t* rec = view_ring_line(r, k, nullptr);
+        if (!rec) continue;
+        if (int32_t rc = each(user, rec)) return rc;
+    }
+    return 0;
+}

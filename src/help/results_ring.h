@@ -10,3 +10,7 @@ circbufdf* view_results_ring();
 // Puts a rendered line into the ring: a line rendered again after a
 // partial line (op 2) replaces it.
 void view_results_feed(const uint8_t* record, int op);
+// Hands each line kept in the ring, oldest first, to each (a rendered-line
+// record) until it returns non-zero: that value, 0, or -1 when there is no
+// ring.
+int32_t view_results_lines(int32_t (*each)(void* user, const uint8_t* record), void* user);

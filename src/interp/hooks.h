@@ -18,17 +18,6 @@ struct syn_block;
 
 struct expr_term;
 
-// A byte stream as the serset file reader and writer see it: a file
-// command's handle behind plain callbacks.
-struct hook_byte_stream {
-    void* h = nullptr;
-    int64_t (*read)(void* h, void* buf, int64_t n) = nullptr;
-    int64_t (*write)(void* h, const void* buf, int64_t n) = nullptr;
-    int (*tell)(void* h, int64_t* pos) = nullptr;
-    int (*seek)(void* h, int64_t pos) = nullptr;
-    bool write_failed = false;
-};
-
 struct interp_hooks_t {
     // Parses a variable element written in an expression (L.x, 2.x, 2b.x,
     // o.x, 1.a#c.z) into t: 0, or 111 (reported unless quiet), 198.
@@ -51,12 +40,6 @@ struct interp_hooks_t {
     void (*est_hold_program_end)(int32_t caller_mark, int64_t tempname_mark) = nullptr;
     // Drops every hold, for session_reset. Filled by: matrix_cmd_install.
     void (*est_holds_clear)() = nullptr;
-    // The serset file writer and reader, for file sersetwrite and
-    // sersetread: the writer returns 1 when no serset is current; the
-    // reader its return code (after its message). Filled by: graph_install;
-    // empty, the file command says that sersets are not available.
-    int32_t (*serset_write)(hook_byte_stream& s) = nullptr;
-    int32_t (*serset_read)(hook_byte_stream& s) = nullptr;
     // Time of day (seconds, microseconds) for cmd_clock_read. Filled by: timer_test; empty is the system clock.
     void (*clock_now)(int64_t* seconds, int64_t* microseconds) = nullptr;
     // The text the display directives at the cursor make, into dest
@@ -86,10 +69,6 @@ struct interp_hooks_t {
     // The windowfont flag (0 or 1) behind c(graph2pdf_windowfont). Filled
     // by: graph_install; empty: 1, the flag's default.
     int (*graph_pdf_windowfont)() = nullptr;
-    // Hands each line kept in the Results window's scroll-back, oldest
-    // first, to each (a rendered-line record) until it returns non-zero;
-    // that value, or 0. Filled by: help_install; empty: no scroll-back (-1).
-    int32_t (*results_lines)(int32_t (*each)(void* user, const uint8_t* record), void* user) = nullptr;
 };
 extern interp_hooks_t interp_hooks;
 
@@ -114,10 +93,6 @@ struct syn_fv_services {
     // The table's terms as typed, blank separated, into dest (size bytes).
     // 0 or 1000.
     int32_t (*termlist)(const syn_block* b, char* dest, size_t size) = nullptr;
-    // Turns the block's table into its plain list and frees it: 101 with
-    // "factor variables not allowed" or "interaction operators not
-    // allowed" when it holds them. 0 without a table.
-    int32_t (*plain)(syn_block* b) = nullptr;
 };
 extern syn_fv_services syn_fv_svc;
 

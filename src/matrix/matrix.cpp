@@ -599,7 +599,6 @@ void matrix_install()
     syn_fv_svc.termlist = [](const syn_block* b, char* dest, size_t size) {
         return fvl::fv_toc_termlist(fvl::fv_varlist_table(b), dest, size, 0, -1);
     };
-    syn_fv_svc.plain = [](syn_block* b) { return fvl::fv_varlist_plain(b, 0, 0); };
 }
 
 // ---- Posting a matrix as a result ----------------------------------------------------

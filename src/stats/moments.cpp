@@ -23,8 +23,6 @@
 #include "stats/sample.h"
 #include "stats/stats_common.h"
 
-stat_accum_fn stat_moments_accum = nullptr;
-
 namespace {
 
 constexpr float FLOAT_MISSING = 1.7014118346046923e38f;  // 2^127
@@ -236,11 +234,7 @@ int32_t stat_moments_compute(syn_block* b, stat_moments_req* req, double* out, f
         req->weight_kind = b->wt_kind;
         req->weight_var = est_weight_var;
     }
-    if (!stat_moments_accum) {
-        out_error("option absorb() not allowed\n");
-        return 198;
-    }
-    return stat_moments_accum(b, req, out, mins, maxs);
+    return acc_moments(b, req, out, mins, maxs);
 }
 
 int32_t stat_moments_run(syn_block* b, stat_moments_req* req, double* out)

@@ -9,11 +9,6 @@
 
 struct syn_block;
 
-// The cross-product accumulation engine, which takes requests with an
-// absorbed variable; filled by stats_install.
-using stat_accum_fn = int32_t (*)(syn_block* b, stat_moments_req* req, double* out, float* mins, float* maxs);
-extern stat_accum_fn stat_moments_accum;
-
 // The whole operation on a parsed block: marks the sample (its temporary
 // variables stay until the command ends), computes into out (row stride
 // matsize, (k+1) x (k+1), both triangles filled), prints the notes and the

@@ -13,7 +13,6 @@
 #include "core/cmd/set_cmd.h"
 #include "core/cmd/set_parts.h"
 #include "core/errors.h"
-#include "core/hooks.h"
 #include "core/numparse.h"
 #include "core/output.h"
 #include "core/prefs.h"
@@ -26,6 +25,7 @@
 #include "interp/sortseed.h"
 #include "numeric/rng.h"
 #include "unicode/function_locale.h"
+#include "unicode/loc_tables.h"
 
 using namespace set_parts;
 
@@ -247,7 +247,7 @@ int32_t set_h_locale_ui(cmd_ctx& ctx, const set_entry& e)
     if ((rc = opts_leftover(ctx))) return rc;
     if (!language_ok(value)) return invalid_locale(value);
     str_lcopy(set_locale_ui, value.c_str(), sizeof set_locale_ui);
-    if (set_service_hooks.locale_ui_set) set_service_hooks.locale_ui_set(set_locale_ui);
+    loc_set_ui_locale(set_locale_ui);
     if (perm) {
         set_pref_put_str(set_pref_group_of(e), key_of(e), is_default ? "" : value.c_str());
         out_level_scope lv(OUT_TEXT);

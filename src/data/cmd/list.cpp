@@ -29,6 +29,7 @@
 #include "interp/syntax.h"
 #include "interp/tsops.h"
 #include "interp/varlist.h"
+#include "matrix/fv_varlist.h"
 
 namespace {
 
@@ -740,7 +741,7 @@ int32_t cmd_list(cmd_ctx& ctx, int flist)
         rc = syn_parse(&ctx.cur, &b);
         // Columns of factor-variable terms are not listed yet: such a
         // varlist is refused rather than listed as its bare variables.
-        if (!rc && syn_fv_svc.plain) rc = syn_fv_svc.plain(&b);
+        if (!rc) rc = fvl::fv_varlist_plain(&b, 0, 0);
         if (!rc) rc = std::make_unique<lister>(b, flist, by_first)->run();
     } catch (const std::bad_alloc&) {
         rc = 9710;  // a work area of the call could not be had

@@ -23,13 +23,13 @@
 #include "core/tokenizer.h"
 #include "data/strl.h"
 #include "fileio/file_handle.h"
+#include "graph/serset_file.h"
 #include "interp/class_node.h"
 #include "interp/class_path.h"
 #include "interp/class_scan.h"
 #include "interp/cmd_ctx.h"
 #include "interp/dispatch.h"
 #include "interp/expr.h"
-#include "interp/hooks.h"
 #include "interp/macro.h"
 #include "interp/names.h"
 #include "interp/options.h"
@@ -792,9 +792,9 @@ int32_t file_debug_cmd(tok_cursor* cur)
 
 // ---- sersets -----------------------------------------------------------------------
 
-hook_byte_stream stream_over(file_hrec* h)
+serset_stream stream_over(file_hrec* h)
 {
-    hook_byte_stream s;
+    serset_stream s;
     s.h = h;
     s.read = [](void* p, void* buf, int64_t n) { return file_h_read(static_cast<file_hrec*>(p), buf, n, 0); };
     s.write = [](void* p, const void* buf, int64_t n) -> int64_t {
@@ -808,13 +808,6 @@ hook_byte_stream stream_over(file_hrec* h)
     return s;
 }
 
-int32_t no_sersets()
-{
-    out_level_scope lv(OUT_ERROR);
-    out_text("sersets are not available\n");
-    return 198;
-}
-
 int32_t file_sersetwrite(cmd_ctx& ctx)
 {
     file_hrec* h = nullptr;
@@ -826,10 +819,9 @@ int32_t file_sersetwrite(cmd_ctx& ctx)
                                                                     .using_file = SYN_REFUSED, .exp = SYN_REFUSED,
                                                                     .options = SYN_REFUSED}))
         return rc;
-    if (!interp_hooks.serset_write) return no_sersets();
-    hook_byte_stream s = stream_over(h);
+    serset_stream s = stream_over(h);
     // Nothing current means nothing written, which is no success.
-    if (interp_hooks.serset_write(s) == 1) return error_text("no serset in use\n", 198);
+    if (serset_file_write(s) == 1) return error_text("no serset in use\n", 198);
     return 0;
 }
 
@@ -841,9 +833,8 @@ int32_t file_sersetread(cmd_ctx& ctx)
     if (int32_t rc = lookup(&ctx.cur, &h, &name)) return rc;
     if (int32_t rc = for_read(h, name)) return rc;
     if (!at_end(&ctx.cur)) return err_rc(198);
-    if (!interp_hooks.serset_read) return no_sersets();
-    hook_byte_stream s = stream_over(h);
-    return interp_hooks.serset_read(s);
+    serset_stream s = stream_over(h);
+    return serset_file_read(s);
 }
 
 // ---- class members ------------------------------------------------------------------

@@ -17,7 +17,7 @@
 #include "graph/gr_text.h"
 #include "graph/serset_store.h"
 #include "interp/class_node.h"
-#include "trelm/builtins/tlb_geo.h"
+#include "numeric/geo_plane.h"
 
 namespace gdi {
 namespace {

@@ -23,8 +23,8 @@
 #include "graph/tr_text.h"
 #include "graph/pdf_text.h"
 #include "graph/ps_text.h"
+#include "help/results_ring.h"
 #include "core/tokenizer.h"
-#include "interp/hooks.h"
 #include "interp/options.h"
 #include "interp/syntax.h"
 
@@ -361,13 +361,8 @@ int32_t tr_window_line(void* user, const uint8_t* record)
 // when there is no scroll-back.
 int32_t tr_window_feed(pinfodf* st, const int32_t* sink_rc)
 {
-    if (!interp_hooks.results_lines) {
-        out_level_scope lv(OUT_ERROR);
-        out_text("Results not available\n");
-        return 601;
-    }
     tr_window_run run{st};
-    const int32_t rc = interp_hooks.results_lines(tr_window_line, &run);
+    const int32_t rc = view_results_lines(tr_window_line, &run);
     if (rc) {
         st->state = 5;
         tr_page_free(st);

@@ -31,9 +31,10 @@
 #include "matrix/fv_stripe.h"
 #include "matrix/fv_query.h"
 #include "matrix/fv_varlist.h"
-#include "matrix/hooks.h"
 #include "matrix/matrix.h"
 #include "matrix/stripes.h"
+#include "stats/moments.h"
+#include "stats/sample.h"
 
 namespace {
 
@@ -79,11 +80,36 @@ constexpr syn_cmd_spec acc_fv_spec{
     .weight_kinds = SYN_WT_A | SYN_WT_F | SYN_WT_I | SYN_WT_P,
 };
 
-int32_t acc_unavailable(const char* what)
+// The moment matrix of matrix accum over the sample the request marks: an
+// empty sample is an all-zero result, unless the moment routine refuses it
+// for another reason. (k+1) x (k+1) at row stride matsize, the constant at
+// index 0 (N, then the column sums), with the "(obs=" note.
+int32_t acc_moments_of(syn_block* b, stat_moments_req* req, double* out)
 {
-    out_level_scope lv(OUT_ERROR);
-    out_textf("matrix %s not available\n", what);
-    return 198;
+    stat_allow_empty = 1;
+    int32_t rc = stat_moments_run(b, req, out);
+    if (rc == 2000 && stat_allow_empty) rc = 0;
+    stat_allow_empty = 0;
+    return rc;
+}
+
+// Marks the estimation sample of the sums of vecaccum, opaccum and
+// glsaccum, with extra1 and extra2 (0 for none) required nonmissing; an
+// empty or one-observation sample is accepted when allow_empty. *marker
+// gets the byte marker variable (1 in the sample) and *weight the weight
+// work variable (0 unweighted); both live until the command ends.
+int32_t acc_mark_sample(syn_block* b, int32_t extra1, int32_t extra2, bool allow_empty, int32_t* marker,
+                        int32_t* weight)
+{
+    stat_allow_empty = static_cast<uint8_t>(allow_empty);
+    // Only a weighted line needs the weight variable beside the marker.
+    const bool weighted = b->has_wexp && b->wt_kind != 0;
+    const int32_t rc = est_mark_sample(b, 0, weighted ? 3 : 1, extra1, 0, extra2);
+    stat_allow_empty = 0;
+    if (rc) return rc;
+    *marker = est_marker;
+    *weight = weighted ? est_weight_var : 0;
+    return 0;
 }
 
 void acc_clear_r()
@@ -146,7 +172,6 @@ int32_t matrix_accum(tok_cursor* cur, syn_block* b)
         std::strcpy(means, checked);
     }
     if (b->vl_n == 0 && !constant) return err_rc(198);
-    if (!matrix_hooks.moments) return acc_unavailable("accum");
 
     const int64_t side = static_cast<int64_t>(matsize) + 1;
     std::unique_ptr<double[]> work(new (std::nothrow) double[static_cast<size_t>(side * side)]());
@@ -162,7 +187,7 @@ int32_t matrix_accum(tok_cursor* cur, syn_block* b)
     req.force_general = oldbuildraw && !fv ? 1 : 0;
     req.absorb_var = absorb;
     req.engine = 1;
-    if (int32_t rc = matrix_hooks.moments(b, &req, a)) return rc;
+    if (int32_t rc = acc_moments_of(b, &req, a)) return rc;
 
     // The constant moves from the first row and column to the last.
     const int32_t k = fvl::fv_varlist_count(b);
@@ -209,10 +234,9 @@ int32_t matrix_vecaccum(tok_cursor* cur, syn_block* b)
     // The first variable is the one every column is multiplied by: without
     // it there is nothing to accumulate, constant or not.
     if (k == 0) return err_rc(198);
-    if (!matrix_hooks.mark_sample) return acc_unavailable("vecaccum");
     acc_clear_r();
     int32_t marker = 0, wvar = 0;
-    if (int32_t rc = matrix_hooks.mark_sample(b, 0, 0, anysumok ? 1 : 0, &marker, &wvar)) return rc;
+    if (int32_t rc = acc_mark_sample(b, 0, 0, anysumok, &marker, &wvar)) return rc;
     // A factor-variable list sums over its expanded columns, an omitted
     // one giving zeros; y, the first, must be a plain variable.
     const bool fv = fvl::fv_varlist_has_fvops(b) != 0;
@@ -476,7 +500,6 @@ int32_t matrix_opaccum(tok_cursor* cur, syn_block* b)
     const bool constant = syn_opt_onoff(b, "constant", 1, 1) == 1;
     if (int32_t rc = syn_opts_leftover(b)) return rc;
     if (k == 0 && !constant) return err_rc(198);
-    if (!matrix_hooks.mark_sample) return acc_unavailable("opaccum");
     const int32_t m = k + (constant ? 1 : 0);
     std::unique_ptr<double[]> work(new (std::nothrow) double[static_cast<size_t>(matsize) * matsize]());
     if (!work) return err_rc(909);
@@ -489,7 +512,7 @@ int32_t matrix_opaccum(tok_cursor* cur, syn_block* b)
         return 2000;
     }
     int32_t marker = 0, wvar = 0;
-    if (int32_t rc = matrix_hooks.mark_sample(b, opvar[0], group, 0, &marker, &wvar)) {
+    if (int32_t rc = acc_mark_sample(b, opvar[0], group, false, &marker, &wvar)) {
         acc_clear_r();
         return rc;
     }
@@ -585,7 +608,6 @@ int32_t matrix_glsaccum(tok_cursor* cur, syn_block* b)
     const bool constant = syn_opt_onoff(b, "constant", 1, 1) == 1;
     if (int32_t rc = syn_opts_leftover(b)) return rc;
     if (k == 0 && !constant) return err_rc(198);
-    if (!matrix_hooks.mark_sample) return acc_unavailable("glsaccum");
     // A string row variable reads as missing everywhere, as a string
     // variable of the list does: no observation picks a row of W.
     if (!ds_is_numeric(ds_typ[rowvar - 1])) {
@@ -597,7 +619,7 @@ int32_t matrix_glsaccum(tok_cursor* cur, syn_block* b)
     if (!work) return err_rc(909);
     double* a = work.get();
     int32_t marker = 0, wtvar = 0;
-    if (int32_t rc = matrix_hooks.mark_sample(b, group, 0, 0, &marker, &wtvar)) return rc;
+    if (int32_t rc = acc_mark_sample(b, group, 0, false, &marker, &wtvar)) return rc;
     auto in_sample = [&](int64_t o) {
         return ds_get_num(ds_current, static_cast<uint32_t>(marker), static_cast<uint32_t>(o)) != 0;
     };

@@ -36,10 +36,10 @@
 #include "matrix/mat_input.h"
 #include "matrix/mat_list.h"
 #include "matrix/mat_ref.h"
-#include "matrix/hooks.h"
 #include "matrix/matrix.h"
 #include "matrix/stripes.h"
 #include "matrix/work_array.h"
+#include "stats/mv_dissim_matrix.h"
 
 namespace {
 
@@ -525,8 +525,7 @@ int32_t run_sub(const sub_entry& e, tok_cursor* cur, syn_block* syn, int32_t* va
     case sub::repost: return stat_ereturn_repost(cur, syn, *var_mark, eclass);
     case sub::makecns: return cmd_matrix_makecns(cur);
     case sub::dispcns: return cmd_matrix_dispcns(cur);
-    case sub::dissimilarity:
-        return matrix_hooks.dissimilarity ? matrix_hooks.dissimilarity(cur, syn) : not_available(e.name);
+    case sub::dissimilarity: return mv_matrix_dissimilarity(cur, syn);
     default: return not_available(e.name);
     }
 }

@@ -13,7 +13,6 @@
 #include "core/output.h"
 #include "core/results.h"
 #include "interp/varlist.h"
-#include "matrix/hooks.h"
 
 namespace {
 
@@ -541,10 +540,4 @@ void anova_label_lines_show(const std::string lines[3], size_t width)
     }
     lab.append(width - lab.size(), ' ');
     out_text(lab.c_str());
-}
-
-void anova_install()
-{
-    matrix_hooks.anova_get = anova_to_vectors;
-    matrix_hooks.anova_put = anova_from_vectors;
 }

@@ -119,6 +119,3 @@ void anova_label_lines_show(const std::string lines[3], size_t width);
 // every member is blank, lines 1 and 2 are cleared.
 constexpr int32_t ANOVA_NO_LEVEL = INT32_MIN;
 void anova_level_code_lines(const std::vector<int32_t>& levels, int li, std::string* lines);
-
-// Fills the model layer's hooks for the vector form.
-void anova_install();

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "matrix/aov_yanova.h"
 #include "stats/anova/anova10.h"
+#include "stats/anova/aov_yanova.h"
 
 struct syn_block;
 struct reg_fit;

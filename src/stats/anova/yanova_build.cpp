@@ -12,9 +12,9 @@
 #include "core/output.h"
 #include "core/results.h"
 #include "data/cells.h"
-#include "matrix/aov_plist.h"
-#include "matrix/aov_stripe.h"
+#include "stats/anova/aov_plist.h"
 #include "matrix/stripes.h"
+#include "stats/anova/aov_stripe.h"
 #include "stats/anova/yanova.h"
 
 namespace {

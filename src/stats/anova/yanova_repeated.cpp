@@ -22,9 +22,9 @@
 #include "interp/names.h"
 #include "interp/syntax.h"
 #include "interp/varlist.h"
-#include "matrix/aov_plist.h"
 #include "matrix/est_book.h"
 #include "matrix/stripes.h"
+#include "stats/anova/aov_plist.h"
 #include "stats/anova/yanova.h"
 #include "stats/regress/reg_fit.h"
 

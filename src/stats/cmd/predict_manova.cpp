@@ -20,8 +20,8 @@
 #include "interp/iftest.h"
 #include "interp/names.h"
 #include "interp/syntax.h"
-#include "matrix/aov_plist.h"
 #include "matrix/stripes.h"
+#include "stats/anova/aov_plist.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include "core/output.h"
 #include "data/dataset.h"
 #include "interp/est_results.h"
-#include "matrix/aov_plist.h"
 #include "stats/anova/anova10.h"
+#include "stats/anova/aov_plist.h"
 
 namespace {
 

@@ -15,7 +15,6 @@
 #include "core/output.h"
 #include "core/results.h"
 #include "data/dataset.h"
-#include "matrix/hooks.h"
 #include "matrix/matrix.h"
 #include "matrix/stripes.h"
 #include "stats/anova/anova_model.h"
@@ -338,10 +337,4 @@ int32_t mv_model_put(const char* name, const std::vector<double>& R, const std::
     if (R[2] == MV_MANOVA_ATTR) return put(name, R, S, true);
     if (R[2] == MV_ZMANOVA_ATTR) return put(name, R, S, false);
     return 459;
-}
-
-void manova_install()
-{
-    matrix_hooks.manova_get = mv_model_get;
-    matrix_hooks.manova_put = mv_model_put;
 }

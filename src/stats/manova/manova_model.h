@@ -57,5 +57,3 @@ int32_t mv_zmanova_label_matrix(const mv_zmanova_model& m, const char* name, int
 // the payload's first attribute, put on R[2].
 int32_t mv_model_get(const void* payload, std::vector<double>* R, std::vector<std::string>* S);
 int32_t mv_model_put(const char* name, const std::vector<double>& R, const std::vector<std::string>& S);
-
-void manova_install();

@@ -6,8 +6,8 @@
 #include "core/results.h"
 #include "core/settings.h"
 #include "interp/est_results.h"
-#include "matrix/aov_plist.h"
 #include "stats/anova/anova10.h"
+#include "stats/anova/aov_plist.h"
 
 mv_column_desc mv_zmanova_column(const mv_zmanova_model& m, int32_t c, const std::vector<std::string>& names)
 {

@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "core/output.h"
-#include "matrix/aov_plist.h"
+#include "stats/anova/aov_plist.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-#include "matrix/aov_yanova.h"
+#include "stats/anova/aov_yanova.h"
 #include "stats/manova/manova_model.h"
 
 // Copies a's model variables, their kinds and its term list (links,

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "matrix/aov_plist.h"
-#include "matrix/aov_yanova.h"
+#include "stats/anova/aov_plist.h"
+#include "stats/anova/aov_yanova.h"
 #include "stats/manova/manova_model.h"
 
 struct mv_anova_view {

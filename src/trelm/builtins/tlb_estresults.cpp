@@ -19,11 +19,12 @@
 #include "core/settings.h"
 #include "core/strutil.h"
 #include "data/vlabels.h"
-#include "matrix/aov_yanova.h"
-#include "matrix/hooks.h"
 #include "matrix/matrix.h"
 #include "matrix/est_fvlists.h"
 #include "matrix/stripes.h"
+#include "stats/anova/anova_model.h"
+#include "stats/anova/aov_yanova.h"
+#include "stats/manova/manova_model.h"
 #include "trelm/builtins/tlb_frame.h"
 #include "trelm/vm/tlv_value.h"
 #include "trelm/vm/tlv_view.h"
@@ -491,33 +492,6 @@ int32_t tl_usb_decode_matrix(const std::vector<double>& R, const std::vector<std
     return 0;
 }
 
-// ---- owners' serialisers --------------------------------------------------------------
-
-int32_t aov_block_get(const void* p, std::vector<double>* R, std::vector<std::string>* S)
-{
-    return matrix_hooks.anova_get ? matrix_hooks.anova_get(p, R, S) : USB_RC_BAD;
-}
-int32_t aov_block_put(const char* name, const std::vector<double>& R, const std::vector<std::string>& S)
-{
-    return matrix_hooks.anova_put ? matrix_hooks.anova_put(name, R, S) : USB_RC_BAD;
-}
-int32_t mnv_block2_get(const void* p, std::vector<double>* R, std::vector<std::string>* S)
-{
-    return matrix_hooks.manova_get ? matrix_hooks.manova_get(p, R, S) : USB_RC_BAD;
-}
-int32_t mnv_block2_put(const char* name, const std::vector<double>& R, const std::vector<std::string>& S)
-{
-    return matrix_hooks.manova_put ? matrix_hooks.manova_put(name, R, S) : USB_RC_BAD;
-}
-int32_t mvreg_block_get(const void* p, std::vector<double>* R, std::vector<std::string>* S)
-{
-    return matrix_hooks.manova_get ? matrix_hooks.manova_get(p, R, S) : USB_RC_BAD;
-}
-int32_t mvreg_block_put(const char* name, const std::vector<double>& R, const std::vector<std::string>& S)
-{
-    return matrix_hooks.manova_put ? matrix_hooks.manova_put(name, R, S) : USB_RC_BAD;
-}
-
 // ---- value-label sets -----------------------------------------------------------------
 
 int32_t tl_usb_get_vlab(const void* payload, int64_t size, int32_t length, std::vector<double>* R,
@@ -861,10 +835,10 @@ void tlb_ov_sys_getusb(int32_t m)
         code = tl_usb_get_stripe(ms_find(name.c_str(), TL_USB_KIND), &R, &S);
         if (!code) code = break_flag ? 1 : 0;
         break;
-    case 14: code = aov_block_get(p, &R, &S); break;
-    case 16: code = mvreg_block_get(p, &R, &S); break;
+    case 14: code = anova_to_vectors(p, &R, &S); break;
+    case 16: code = mv_model_get(p, &R, &S); break;
     case 18: code = anova_yanova_get(p, &R, &S); break;
-    case 19: code = mnv_block2_get(p, &R, &S); break;
+    case 19: code = mv_model_get(p, &R, &S); break;
     default:
         code = tl_usb_encode(p, obj_size(p), obj_user_length(p), subtype, &R, &S);
         // Counted blocks report a pending Break like the conversions do.
@@ -905,10 +879,10 @@ void tlb_ov_sys_putusb(int32_t m)
         if (!code) code = usb_store_block(name.c_str(), TL_USB_KIND, b);
         if (!code) code = break_flag ? 1 : 0;
         break;
-    case 14: code = aov_block_put(name.c_str(), R, S); break;
-    case 16: code = mvreg_block_put(name.c_str(), R, S); break;
+    case 14: code = anova_from_vectors(name.c_str(), R, S); break;
+    case 16: code = mv_model_put(name.c_str(), R, S); break;
     case 18: code = anova_yanova_put(name.c_str(), R, S); break;
-    case 19: code = mnv_block2_put(name.c_str(), R, S); break;
+    case 19: code = mv_model_put(name.c_str(), R, S); break;
     default:
         code = tl_usb_decode(R, S, &b);
         if (!code) code = usb_store_block(name.c_str(), TL_USB_KIND, b);

@@ -19,7 +19,7 @@
 #include "core/results.h"
 #include "matrix/matrix_fixture.h"
 #include "matrix/stripes.h"
-#include "matrix/aov_plist.h"
+#include "stats/anova/aov_plist.h"
 
 namespace {
 

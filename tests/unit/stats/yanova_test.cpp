@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/missing.h"
-#include "matrix/aov_plist.h"
+#include "stats/anova/aov_plist.h"
 
 namespace {
 

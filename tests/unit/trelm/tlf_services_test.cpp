@@ -2,7 +2,7 @@
 // packed record lists, the tricube weight, the
 // label-language name check, the move of "(e)" and the stripe-element
 // name check.
-#include "matrix/aov_plist.h"
+#include "stats/anova/aov_plist.h"
 
 #include <gtest/gtest.h>
 

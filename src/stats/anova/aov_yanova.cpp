@@ -1,4 +1,4 @@
-#include "matrix/aov_yanova.h"
+#include "stats/anova/aov_yanova.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,7 +12,7 @@
 #include "core/output.h"
 #include "core/results.h"
 #include "core/settings.h"
-#include "matrix/aov_plist.h"
+#include "stats/anova/aov_plist.h"
 
 namespace {
 

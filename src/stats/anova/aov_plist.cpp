@@ -1,4 +1,4 @@
-#include "matrix/aov_plist.h"
+#include "stats/anova/aov_plist.h"
 
 #include <cstring>
 
