@@ -15,6 +15,10 @@
 struct gdev_screen {
     ginfodf* ctx = nullptr;
     gw_view* view = nullptr;
+    // What the drawing is for: anything but the window sets the page up
+    // from the output settings, takes their colour mode and records no
+    // objects.
+    gr_target target = GR_TARGET_SCREEN;
     // Device rectangle (16-bit values).
     int16_t top = 0, left = 0, bottom = 400, right = 600;
     // Output settings carried by the pen block: magnifications, the

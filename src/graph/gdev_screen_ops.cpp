@@ -21,7 +21,7 @@ constexpr int32_t GDS_POLL_LIMIT = 1000;
 
 int16_t gds_i16(double v) { return static_cast<int16_t>(std::clamp(std::trunc(v), -32768.0, 32767.0)); }
 
-bool gds_offscreen(const ginfodf* c) { return c->printing || c->exporting_bitmap || c->exporting; }
+bool gds_offscreen(const gdev_screen* d) { return d->target != GR_TARGET_SCREEN; }
 
 // A SEM diagram fits its page to the visible part of its view once (the
 // zoom becomes the magnification) and keeps its scroll position.
@@ -59,7 +59,7 @@ void gds_sem_fit(gdev_screen* d, double w, double h)
         d->bottom = gds_i16(top + H);
         d->sem_cy = 0;
     }
-    if (!gds_offscreen(d->ctx)) d->view->adjust_scrollbars();
+    if (!gds_offscreen(d)) d->view->adjust_scrollbars();
 }
 
 void gds_page(gdev_screen* d)
@@ -75,10 +75,10 @@ void gds_page(gdev_screen* d)
     d->pc.page_h = h;
     d->obj_counter = 0;
     d->obj.reset();
-    if (c->printing) {
+    if (d->target == GR_TARGET_PRINT) {
         d->right = gds_i16(d->left + d->xmag / 100.0 * (w * 72 * d->mag / 100.0));
         d->bottom = gds_i16(d->top + d->ymag / 100.0 * (h * 72 * d->mag / 100.0));
-    } else if (c->exporting_bitmap || c->exporting) {
+    } else if (d->target == GR_TARGET_BITMAP || d->target == GR_TARGET_EXPORT) {
         double W, H;
         if (c->regs.usepens) {
             W = d->xmag / 100.0 * (d->resx * w * d->mag / 100.0);
@@ -138,7 +138,7 @@ void gds_end(gdev_screen* d)
     if (d->view) {
         d->view->destroy_context();
         // The screen pass is finished once: the view shows the drawing.
-        if (!gds_offscreen(d->ctx) && !d->finished) {
+        if (!gds_offscreen(d) && !d->finished) {
             d->finished = true;
             d->view->flush();
         }
@@ -150,7 +150,7 @@ void gds_end(gdev_screen* d)
 
 void gds_object_begin(gdev_screen* d)
 {
-    if (d->obj || d->highlight != 0 || gds_offscreen(d->ctx) || !d->view || !d->view->keeps_objects() ||
+    if (d->obj || d->highlight != 0 || gds_offscreen(d) || !d->view || !d->view->keeps_objects() ||
         d->rec_idle || d->rec_from_file)
         return;
     // Without memory the object goes unrecorded; the drawing goes on.

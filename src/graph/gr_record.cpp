@@ -218,7 +218,7 @@ int gr_end_graph(ginfodf* c)
 
 namespace {
 
-inline int32_t rc_play(ginfodf* c, giodf* s, int32_t op)
+inline int32_t rc_play(ginfodf* c, giodf* s, int32_t op, gr_device dev)
 {
     goptdf& o = c->opt;
     o.op = op;
@@ -333,22 +333,22 @@ inline int32_t rc_play(ginfodf* c, giodf* s, int32_t op)
     default: return 6000;
     }
     if (s->error) return 691;
-    return gr_exec(c);
+    return gr_exec(c, dev);
 }
 
 }  // namespace
 
-int32_t gr_rec_play_op(ginfodf* c, giodf* s, int32_t op) { return rc_play(c, s, op); }
+int32_t gr_rec_play_op(ginfodf* c, giodf* s, int32_t op, gr_device dev) { return rc_play(c, s, op, dev); }
 
-int32_t gr_rec_replay(ginfodf* c, giodf* s)
+int32_t gr_rec_replay(ginfodf* c, giodf* s, gr_device dev)
 {
     if (gr_rec_rewind(s)) return 691;
-    if (c->device) c->device(c->devdata, GR_DEV_BEGIN);
+    if (dev.fn) dev.fn(dev.data, GR_DEV_BEGIN);
     int32_t rc;
     do {
-        rc = rc_play(c, s, gr_rec_get_byte(s));
+        rc = rc_play(c, s, gr_rec_get_byte(s), dev);
     } while (rc == 0);
-    if (c->device) c->device(c->devdata, GR_DEV_END);
+    if (dev.fn) dev.fn(dev.data, GR_DEV_END);
     return rc;
 }
 

@@ -58,27 +58,30 @@ inline void gr_emit_double(ginfodf* c, double v, int copy = 1) { gr_emit_bytes(c
 void gr_emit_text(ginfodf* c, const char* text, int32_t n);
 
 // Applies the current record (opt.op) to the registers and hands it to the
-// device: 1 when the device asks to stop, else 0.
+// device dev: 1 when the device asks to stop, else 0.
 void gr_exec_regs(ginfodf* c);
-inline int gr_exec(ginfodf* c)
+inline int gr_exec(ginfodf* c, gr_device dev)
 {
     const int op = c->opt.op;
     if (op == GR_OP_SETREG || op == GR_OP_BEGIN) gr_exec_regs(c);
-    if (!c->regs.maybedraw || !c->device) return 0;
-    return c->device(c->devdata, op) ? 1 : 0;
+    if (!c->regs.maybedraw || !dev.fn) return 0;
+    return dev.fn(dev.data, op) ? 1 : 0;
 }
+// Live drawing: the record on the context's own device.
+inline int gr_exec(ginfodf* c) { return gr_exec(c, c->device); }
 int gr_end_graph(ginfodf* c);
 // The registers as record 0 leaves them before it takes its own operands.
 void gr_regs_reset(regdf* r);
 
-// Decodes one record whose opcode byte was read and executes it: 0 go on,
-// 1 the device stopped, 6000 not a record (or a bad header), 6001-6003 an
-// unsupported version, 691 a stream error or an operand too long for its
-// field.
-int32_t gr_rec_play_op(ginfodf* c, giodf* s, int32_t op);
-// Replays a whole stream into the context's installed device, from begin to
-// end: the last result of gr_rec_play_op, or 691 when it cannot be read.
-int32_t gr_rec_replay(ginfodf* c, giodf* s);
+// Decodes one record whose opcode byte was read and executes it on dev: 0
+// go on, 1 the device stopped, 6000 not a record (or a bad header),
+// 6001-6003 an unsupported version, 691 a stream error or an operand too
+// long for its field.
+int32_t gr_rec_play_op(ginfodf* c, giodf* s, int32_t op, gr_device dev);
+// Replays a whole stream onto dev, from begin to end: the last result of
+// gr_rec_play_op, or 691 when it cannot be read. The context's own device
+// is neither used nor changed, so a window may keep drawing on it.
+int32_t gr_rec_replay(ginfodf* c, giodf* s, gr_device dev);
 // The message of a read result (NAME: the file, or the default) and the
 // command's return code: 1 gives 0 silently.
 int32_t gr_rec_error(int32_t code, const char* name);

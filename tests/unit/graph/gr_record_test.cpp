@@ -61,7 +61,6 @@ struct file_stream {
         fclose(f);
         ctx->stream.from_file = 1;
         EXPECT_EQ(gr_rec_open_file(&ctx->stream, path.c_str()), 0);
-        gr_set_device(gr_null_device, nullptr, ctx.get());
     }
     ~file_stream()
     {
@@ -73,7 +72,7 @@ struct file_stream {
     {
         int32_t rc;
         do {
-            rc = gr_rec_play_op(ctx.get(), &ctx->stream, gr_rec_get_byte(&ctx->stream));
+            rc = gr_rec_play_op(ctx.get(), &ctx->stream, gr_rec_get_byte(&ctx->stream), {gr_null_device, nullptr});
         } while (rc == 0);
         return rc;
     }
@@ -192,9 +191,7 @@ TEST(GraphRecords, AGdiGraphRecordsHeaderRegistersAndDrawing)
     ginfodf& c = gr_builtin_ctx;
     gr_recdev rec;
     rec.ctx = &c;
-    gr_set_device(gr_recording_device, &rec, &c);
-    EXPECT_EQ(gr_rec_replay(&c, &c.stream), 1);
-    gr_set_device(nullptr, nullptr, &c);
+    EXPECT_EQ(gr_rec_replay(&c, &c.stream, {gr_recording_device, &rec}), 1);
     EXPECT_EQ(gr_rec_error(1, nullptr), 0);
     std::vector<int> want{GR_DEV_BEGIN, 129, 148, 148, 0};
     size_t resets = 0;
