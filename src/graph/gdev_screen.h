@@ -1,8 +1,8 @@
 // The screen graph device: turns each replayed op into drawing on a drawing
 // view (gw_view). The same device serves printing, copying and PDF export,
 // which differ in the page set-up and the colour modes, record no objects
-// and skip the screen's finishing step. Without a view only ops 15 and 5001
-// act (they end drawing).
+// and skip the screen's finishing step. Without a view only the end record
+// and the replay's end act (they end drawing).
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -59,7 +59,7 @@ struct gdev_screen {
     int32_t rec_pos = 0;
 };
 
-// The device callback: 1 for op 15, else 0.
+// The device callback: 1 for the end record, else 0.
 int gdev_screen_op(gdev_screen* d, int op);
 
 // Graph units to device pixels and back.

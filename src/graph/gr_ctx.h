@@ -91,7 +91,7 @@ struct gboxdf {
 
 struct goptdf {
     int32_t op = 0;
-    uint8_t magic = 0, version = 0, byteorder = 2;
+    uint8_t magic = 0, version = 0, byteorder = GR_BYTEORDER_NATIVE;
     double devx = 0, devy = 0;
     double xcur = 0, ycur = 0;
     double x0text = 0, y0text = 0, x1text = 0, y1text = 0;

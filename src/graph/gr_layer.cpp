@@ -152,19 +152,19 @@ int gr_recording_device(void* data, int op)
     case GR_OP_SETREG:
         add(o.sub);
         switch (o.sub) {
-        case 5:
+        case GR_REG_PENCHANGE:
             for (double v : {static_cast<double>(r.pen), static_cast<double>(r.curpen.r),
                              static_cast<double>(r.curpen.g), static_cast<double>(r.curpen.b), r.curpen.width,
                              static_cast<double>(r.curpen.dash.count)})
                 add(v);
             break;
-        case 9:
+        case GR_REG_SHADECHANGE:
             for (double v : {static_cast<double>(r.curshade.r), static_cast<double>(r.curshade.g),
                              static_cast<double>(r.curshade.b), r.curshade.level,
                              static_cast<double>(r.curshade.pattern)})
                 add(v);
             break;
-        case 15:
+        case GR_REG_TEXTCHANGE:
             for (double v : {static_cast<double>(r.curtext.r), static_cast<double>(r.curtext.g),
                              static_cast<double>(r.curtext.b), r.curtext.size, static_cast<double>(r.curtext.angle),
                              static_cast<double>(r.curtext.halign), static_cast<double>(r.curtext.valign)})

@@ -8,23 +8,7 @@
 #include <cstdint>
 
 #include "graph/gr_ctx.h"
-
-enum : int {
-    GR_OP_BEGIN = 0, GR_OP_END = 15, GR_OP_LINE = 48, GR_OP_LINETO = 49, GR_OP_MOVETO = 50,
-    GR_OP_RECTANGLE = 51, GR_OP_POINT = 52, GR_OP_SLEEP = 53, GR_OP_UPDATE = 54, GR_OP_CPOINT = 55,
-    GR_OP_CTEXT = 56, GR_OP_RLINETO = 57, GR_OP_RMOVETO = 58, GR_OP_POLYBEGIN = 59, GR_OP_POLYEND = 60,
-    GR_OP_SIZEDPOINT = 61, GR_OP_OVAL = 62, GR_OP_CURVE = 66, GR_OP_CURVETO = 67, GR_OP_RCURVETO = 68,
-    GR_OP_OBJECTBGN = 69, GR_OP_OBJECTEND = 70, GR_OP_HEADER = 129, GR_OP_PATHBEGIN = 144,
-    GR_OP_PATHSTROKE = 145, GR_OP_POINTCLOUD = 146, GR_OP_SCATTER = 147, GR_OP_SETREG = 148,
-    GR_OP_SCATTERLINE = 149, GR_OP_TEXT = 150, GR_OP_PIESLICE = 151, GR_OP_SCATTERVALUE = 152,
-    GR_OP_SCATTERLABEL = 153, GR_OP_SCATTERWEIGHT = 154, GR_OP_EXTTEXT = 155, GR_OP_EXTCTEXT = 156,
-    GR_OP_EXTSCATTERVALUE = 157, GR_OP_EXTSCATTERLABEL = 158,
-    GR_DEV_BEGIN = 5000, GR_DEV_END = 5001,
-};
-
-// Header versions: live graphs drawn through gdi, and old-style plots.
-constexpr uint8_t GR_VERSION_LIVE = 35, GR_VERSION_OLD = 8;
-constexpr uint8_t GR_MAGIC = 132;
+#include "graph/gr_opcodes.h"
 
 // The saving copy of old-style plots: the bytes the stream receives, also
 // written to a file the owning command opened. A failed write is kept:
@@ -70,7 +54,8 @@ inline int gr_exec(ginfodf* c, gr_device dev)
 // Live drawing: the record on the context's own device.
 inline int gr_exec(ginfodf* c) { return gr_exec(c, c->device); }
 int gr_end_graph(ginfodf* c);
-// The registers as record 0 leaves them before it takes its own operands.
+// The registers as the begin record leaves them before it takes its own
+// operands.
 void gr_regs_reset(regdf* r);
 
 // Decodes one record whose opcode byte was read and executes it on dev: 0
