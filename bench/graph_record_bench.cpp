@@ -82,7 +82,7 @@ void BM_gr_lines_write_replay_1e6(benchmark::State& state)
         gr_rec_begin_write(&c->stream);
         for (int32_t i = 0; i < GRB_N; ++i) gr_line(c.get(), i & 0x3fff, i & 0x1fff, (i + 7) & 0x3fff, 100);
         // The replay ends at the end of the data (no record 15 here).
-        if (gr_rec_replay(c.get(), &c->stream) != 691 || c->stream.pos != 9 * GRB_N)
+        if (gr_rec_replay(c.get(), &c->stream, {gr_null_device, nullptr}) != 691 || c->stream.pos != 9 * GRB_N)
             state.SkipWithError("not every record was read");
         sum += static_cast<int64_t>(c->opt.x2);
     }

@@ -24,13 +24,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     gr_ctx_init(c.get());
     gr_recdev rec;
     rec.ctx = c.get();
-    gr_set_device(gr_recording_device, &rec, c.get());
     c->stream.from_file = 1;
     if (gr_rec_open_file(&c->stream, "fz.gph") != 0) return 0;
     int32_t rc = 0;
     size_t records = 0;
     do {
-        rc = gr_rec_play_op(c.get(), &c->stream, gr_rec_get_byte(&c->stream));
+        rc = gr_rec_play_op(c.get(), &c->stream, gr_rec_get_byte(&c->stream), {gr_recording_device, &rec});
         if (++records > size + 2) abort();  // each record takes at least one byte
     } while (rc == 0);
     if (strlen(c->opt.text) >= sizeof c->opt.text || strlen(c->opt.format) >= sizeof c->opt.format ||

@@ -335,8 +335,8 @@ void gdev_pen_color(const gdev_screen* d, int32_t pen, int32_t* r, int32_t* g, i
         *b = static_cast<int32_t>(p.b);
         return;
     }
-    if (c->printing || c->exporting) gdev_print_color(c, r, g, b, c->out.printcolor);
-    else if (c->exporting_bitmap) gdev_print_color(c, r, g, b, c->out.copycolor);
+    if (d->target == GR_TARGET_PRINT || d->target == GR_TARGET_EXPORT) gdev_print_color(c, r, g, b, c->out.printcolor);
+    else if (d->target == GR_TARGET_BITMAP) gdev_print_color(c, r, g, b, c->out.copycolor);
 }
 
 double gdev_pen_width(const gdev_screen* d, int32_t pen, double w)

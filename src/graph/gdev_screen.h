@@ -1,8 +1,8 @@
 // The screen graph device: turns each replayed op into drawing on a drawing
 // view (gw_view). The same device serves printing, copying and PDF export,
 // which differ in the page set-up and the colour modes, record no objects
-// and skip the screen's finishing step. Without a view only ops 15 and 5001
-// act (they end drawing).
+// and skip the screen's finishing step. Without a view only the end record
+// and the replay's end act (they end drawing).
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -15,6 +15,10 @@
 struct gdev_screen {
     ginfodf* ctx = nullptr;
     gw_view* view = nullptr;
+    // What the drawing is for: anything but the window sets the page up
+    // from the output settings, takes their colour mode and records no
+    // objects.
+    gr_target target = GR_TARGET_SCREEN;
     // Device rectangle (16-bit values).
     int16_t top = 0, left = 0, bottom = 400, right = 600;
     // Output settings carried by the pen block: magnifications, the
@@ -55,7 +59,7 @@ struct gdev_screen {
     int32_t rec_pos = 0;
 };
 
-// The device callback: 1 for op 15, else 0.
+// The device callback: 1 for the end record, else 0.
 int gdev_screen_op(gdev_screen* d, int op);
 
 // Graph units to device pixels and back.

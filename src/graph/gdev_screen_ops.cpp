@@ -11,17 +11,18 @@
 #include "graph/gdev_screen.h"
 #include "graph/gr_jitter.h"
 #include "graph/gr_labels.h"
+#include "graph/gr_opcodes.h"
 #include "graph/gr_serset_loop.h"
 #include "graph/serset_store.h"
 
 namespace {
 
-// Op 54 counts on the engine's poll counter and pumps at this many.
+// The update op counts on the engine's poll counter and pumps at this many.
 constexpr int32_t GDS_POLL_LIMIT = 1000;
 
 int16_t gds_i16(double v) { return static_cast<int16_t>(std::clamp(std::trunc(v), -32768.0, 32767.0)); }
 
-bool gds_offscreen(const ginfodf* c) { return c->printing || c->exporting_bitmap || c->exporting; }
+bool gds_offscreen(const gdev_screen* d) { return d->target != GR_TARGET_SCREEN; }
 
 // A SEM diagram fits its page to the visible part of its view once (the
 // zoom becomes the magnification) and keeps its scroll position.
@@ -59,7 +60,7 @@ void gds_sem_fit(gdev_screen* d, double w, double h)
         d->bottom = gds_i16(top + H);
         d->sem_cy = 0;
     }
-    if (!gds_offscreen(d->ctx)) d->view->adjust_scrollbars();
+    if (!gds_offscreen(d)) d->view->adjust_scrollbars();
 }
 
 void gds_page(gdev_screen* d)
@@ -75,10 +76,10 @@ void gds_page(gdev_screen* d)
     d->pc.page_h = h;
     d->obj_counter = 0;
     d->obj.reset();
-    if (c->printing) {
+    if (d->target == GR_TARGET_PRINT) {
         d->right = gds_i16(d->left + d->xmag / 100.0 * (w * 72 * d->mag / 100.0));
         d->bottom = gds_i16(d->top + d->ymag / 100.0 * (h * 72 * d->mag / 100.0));
-    } else if (c->exporting_bitmap || c->exporting) {
+    } else if (d->target == GR_TARGET_BITMAP || d->target == GR_TARGET_EXPORT) {
         double W, H;
         if (c->regs.usepens) {
             W = d->xmag / 100.0 * (d->resx * w * d->mag / 100.0);
@@ -138,7 +139,7 @@ void gds_end(gdev_screen* d)
     if (d->view) {
         d->view->destroy_context();
         // The screen pass is finished once: the view shows the drawing.
-        if (!gds_offscreen(d->ctx) && !d->finished) {
+        if (!gds_offscreen(d) && !d->finished) {
             d->finished = true;
             d->view->flush();
         }
@@ -150,7 +151,7 @@ void gds_end(gdev_screen* d)
 
 void gds_object_begin(gdev_screen* d)
 {
-    if (d->obj || d->highlight != 0 || gds_offscreen(d->ctx) || !d->view || !d->view->keeps_objects() ||
+    if (d->obj || d->highlight != 0 || gds_offscreen(d) || !d->view || !d->view->keeps_objects() ||
         d->rec_idle || d->rec_from_file)
         return;
     // Without memory the object goes unrecorded; the drawing goes on.
@@ -187,7 +188,7 @@ void gds_scatter(gdev_screen* d, int op)
 {
     ginfodf* c = d->ctx;
     double ms1 = 1, mo1 = 0, ms2 = 1, mo2 = 0;
-    if (op == 146) {
+    if (op == GR_OP_POINTCLOUD) {
         int32_t keep = serset_current_id();
         if (serset_select(c->opt.serset) == 0) {
             gr_linmap(serset_var_min(c->opt.xvar), serset_var_max(c->opt.xvar), c->opt.box.x0, c->opt.box.x1, &ms1, &mo1);
@@ -200,12 +201,12 @@ void gds_scatter(gdev_screen* d, int op)
     gds_serset_loop(d, [&](int32_t r) {
         double a = serset_get_num(c->opt.xvar, r), b = serset_get_num(c->opt.yvar, r);
         if (mv_is_missing(a) || mv_is_missing(b)) return false;
-        if (op == 146) {
+        if (op == GR_OP_POINTCLOUD) {
             gdev_marker(d, std::trunc(b * ms2 + mo2), std::trunc(a * ms1 + mo1), c->regs.symbolsize);
             return true;
         }
         double x = gr_map_x(c, a), y = gr_map_y(c, b);
-        if (op == 154) {
+        if (op == GR_OP_SCATTERWEIGHT) {
             double w = serset_get_num(c->opt.wvar, r);
             if (mv_is_missing(w) || w < 0) return false;
             gdev_marker(d, x, y, c->regs.symbolsize * (std::sqrt(w) * c->opt.weightscale));
@@ -238,12 +239,14 @@ void gds_connected(gdev_screen* d)
     });
 }
 
-// Value labels (152, 157) at the truncated position; coded labels (153,
-// 158) at the exact one.
+// Value labels (GR_OP_SCATTERVALUE and its markup form) at the truncated
+// position; coded labels (GR_OP_SCATTERLABEL and its markup form) at the
+// exact one.
 void gds_labels(gdev_screen* d, int op)
 {
     ginfodf* c = d->ctx;
-    const bool value = op == 152 || op == 157, markup = op == 157 || op == 158;
+    const bool value = op == GR_OP_SCATTERVALUE || op == GR_OP_EXTSCATTERVALUE;
+    const bool markup = op == GR_OP_EXTSCATTERVALUE || op == GR_OP_EXTSCATTERLABEL;
     gds_serset_loop(d, [&](int32_t r) {
         const double a = serset_get_num(c->opt.xvar, r), b = serset_get_num(c->opt.yvar, r);
         if (mv_is_missing(a) || mv_is_missing(b)) return false;
@@ -270,7 +273,7 @@ void gds_box(gdev_screen* d, int op)
     const double ax = std::trunc(gdev_x_to_px(d, c->opt.x1)), ay = std::trunc(gdev_y_to_px(d, c->opt.y1));
     const double bx = std::trunc(gdev_x_to_px(d, c->opt.x2)), by = std::trunc(gdev_y_to_px(d, c->opt.y2));
     const double x = std::min(ax, bx), y = std::min(ay, by), w = std::fabs(bx - ax), h = std::fabs(by - ay);
-    if (op == 51) {
+    if (op == GR_OP_RECTANGLE) {
         d->view->fill_rect(x, y, w, h);
         d->view->frame_rect(x, y, w, h);
     } else {
@@ -288,7 +291,7 @@ void gds_path_paint(gdev_screen* d, int op)
 {
     if (!d->path_open) return;
     const gdev_rect& b = d->path_box;
-    if (op == 60) {
+    if (op == GR_OP_POLYEND) {
         d->view->path_close_paint(!d->ctx->regs.antialias && d->pc.pen_px < 0.01 ? 0 : d->pc.pen_px);
         d->view->path_end();
         d->path_open = false;
@@ -303,66 +306,66 @@ void gds_op(gdev_screen* d, int op)
     ginfodf* c = d->ctx;
     const int32_t tlen = std::max(0, c->opt.textlen);
     switch (op) {
-    case 0: gds_page(d); break;
-    case 48: gdev_segment(d, true, c->opt.x1, c->opt.y1, c->opt.x2, c->opt.y2); break;
-    case 49: gdev_line_to(d, true, c->opt.x2, c->opt.y2); break;
-    case 50: gdev_move_to(d, true, c->opt.x1, c->opt.y1); break;
-    case 51:
-    case 62: gds_box(d, op); break;
-    case 52: gdev_marker(d, c->opt.x1, c->opt.y1, c->regs.symbolsize); break;
-    case 53: util_sleep_ms(c->opt.ms); break;
-    case 54:
+    case GR_OP_BEGIN: gds_page(d); break;
+    case GR_OP_LINE: gdev_segment(d, true, c->opt.x1, c->opt.y1, c->opt.x2, c->opt.y2); break;
+    case GR_OP_LINETO: gdev_line_to(d, true, c->opt.x2, c->opt.y2); break;
+    case GR_OP_MOVETO: gdev_move_to(d, true, c->opt.x1, c->opt.y1); break;
+    case GR_OP_RECTANGLE:
+    case GR_OP_OVAL: gds_box(d, op); break;
+    case GR_OP_POINT: gdev_marker(d, c->opt.x1, c->opt.y1, c->regs.symbolsize); break;
+    case GR_OP_SLEEP: util_sleep_ms(c->opt.ms); break;
+    case GR_OP_UPDATE:
         d->view->redraw_now();
         if (++poll_counter >= GDS_POLL_LIMIT) util_poll_events();
         break;
-    case 55: gdev_marker(d, c->opt.xcur, c->opt.ycur, c->regs.symbolsize); break;
-    case 61: gdev_marker(d, c->opt.x1, c->opt.y1, c->opt.size); break;
-    case 56: gdev_text(d, tlen, c->opt.text, c->opt.xcur, c->opt.ycur); break;
-    case 150: gdev_text(d, tlen, c->opt.text, c->opt.x1, c->opt.y1); break;
-    case 155: gdev_text_ovtx(d, tlen, c->opt.text, c->opt.x1, c->opt.y1); break;
-    case 156: gdev_text_ovtx(d, tlen, c->opt.text, c->opt.xcur, c->opt.ycur); break;
-    case 57: gdev_line_to(d, true, c->opt.xcur + c->opt.x2, c->opt.ycur + c->opt.y2); break;
-    case 58: gdev_move_to(d, true, c->opt.xcur + c->opt.x1, c->opt.ycur + c->opt.y1); break;
-    case 59:
-    case 144:
+    case GR_OP_CPOINT: gdev_marker(d, c->opt.xcur, c->opt.ycur, c->regs.symbolsize); break;
+    case GR_OP_SIZEDPOINT: gdev_marker(d, c->opt.x1, c->opt.y1, c->opt.size); break;
+    case GR_OP_CTEXT: gdev_text(d, tlen, c->opt.text, c->opt.xcur, c->opt.ycur); break;
+    case GR_OP_TEXT: gdev_text(d, tlen, c->opt.text, c->opt.x1, c->opt.y1); break;
+    case GR_OP_EXTTEXT: gdev_text_ovtx(d, tlen, c->opt.text, c->opt.x1, c->opt.y1); break;
+    case GR_OP_EXTCTEXT: gdev_text_ovtx(d, tlen, c->opt.text, c->opt.xcur, c->opt.ycur); break;
+    case GR_OP_RLINETO: gdev_line_to(d, true, c->opt.xcur + c->opt.x2, c->opt.ycur + c->opt.y2); break;
+    case GR_OP_RMOVETO: gdev_move_to(d, true, c->opt.xcur + c->opt.x1, c->opt.ycur + c->opt.y1); break;
+    case GR_OP_POLYBEGIN:
+    case GR_OP_PATHBEGIN:
         if (d->path_open) d->view->path_end();
         d->view->path_begin(d->px, d->py);
         d->path_open = true;
         d->path_box = {d->px, d->py, 0, 0};
         break;
-    case 60:
-    case 145: gds_path_paint(d, op); break;
-    case 66: {
+    case GR_OP_POLYEND:
+    case GR_OP_PATHSTROKE: gds_path_paint(d, op); break;
+    case GR_OP_CURVE: {
         const double p[8] = {c->opt.x1, c->opt.y1, c->opt.x2, c->opt.y2, c->opt.x3, c->opt.y3, c->opt.x4, c->opt.y4};
         gdev_curve(d, p);
         break;
     }
-    case 67: gdev_curve_from(d, c->opt.x2, c->opt.y2, c->opt.x3, c->opt.y3, c->opt.x4, c->opt.y4); break;
-    case 68: {
+    case GR_OP_CURVETO: gdev_curve_from(d, c->opt.x2, c->opt.y2, c->opt.x3, c->opt.y3, c->opt.x4, c->opt.y4); break;
+    case GR_OP_RCURVETO: {
         const double ox = c->opt.xcur, oy = c->opt.ycur;
         gdev_curve_from(d, ox + c->opt.x2, oy + c->opt.y2, ox + c->opt.x3, oy + c->opt.y3, ox + c->opt.x4, oy + c->opt.y4);
         break;
     }
-    case 69: gds_object_begin(d); break;
-    case 70: gds_object_end(d); break;
-    case 146:
-    case 147:
-    case 154: gds_scatter(d, op); break;
-    case 149: gds_connected(d); break;
-    case 152:
-    case 153:
-    case 157:
-    case 158: gds_labels(d, op); break;
-    case 148:
+    case GR_OP_OBJECTBGN: gds_object_begin(d); break;
+    case GR_OP_OBJECTEND: gds_object_end(d); break;
+    case GR_OP_POINTCLOUD:
+    case GR_OP_SCATTER:
+    case GR_OP_SCATTERWEIGHT: gds_scatter(d, op); break;
+    case GR_OP_SCATTERLINE: gds_connected(d); break;
+    case GR_OP_SCATTERVALUE:
+    case GR_OP_SCATTERLABEL:
+    case GR_OP_EXTSCATTERVALUE:
+    case GR_OP_EXTSCATTERLABEL: gds_labels(d, op); break;
+    case GR_OP_SETREG:
         switch (c->opt.sub) {
-        case 5: gdev_select_pen(d); break;
-        case 9: gdev_select_shade(d); break;
-        case 15: gdev_select_text(d); break;
-        case 192: d->view->set_antialias(c->opt.antialias != 0); break;
+        case GR_REG_PENCHANGE: gdev_select_pen(d); break;
+        case GR_REG_SHADECHANGE: gdev_select_shade(d); break;
+        case GR_REG_TEXTCHANGE: gdev_select_text(d); break;
+        case GR_REG_ANTIALIAS: d->view->set_antialias(c->opt.antialias != 0); break;
         default: break;
         }
         break;
-    case 151:
+    case GR_OP_PIESLICE:
         d->view->pie(gdev_x_to_px(d, c->opt.x1), gdev_y_to_px(d, c->opt.y1), gdev_dx_to_px(d, c->opt.size), 360 - c->opt.angle2,
                      360 - c->opt.angle1, d->pc.pen_px);
         break;
@@ -374,19 +377,19 @@ void gds_op(gdev_screen* d, int op)
 
 int gdev_screen_op(gdev_screen* d, int op)
 {
-    if (op == 15) {
+    if (op == GR_OP_END) {
         gds_end(d);
         d->ended = 1;
         return 1;
     }
-    if (op == 5001) {
+    if (op == GR_DEV_END) {
         if (!d->ended) {
             d->ended = 1;
             gds_end(d);
         }
         return 0;
     }
-    if (op == 5000) {
+    if (op == GR_DEV_BEGIN) {
         d->ended = 0;
         return 0;
     }

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstddef>
 
+#include "graph/gr_opcodes.h"
+
 int32_t gr7_char_h = 570, gr7_char_w = 290;
 
 namespace {
@@ -228,11 +230,11 @@ void gdev_stroke_text(ginfodf* c, int32_t x, int32_t y, int32_t len, const char*
             if (start) {
                 c->opt.x1 = px;
                 c->opt.y1 = py;
-                fn(dev, 50);
+                fn(dev, GR_OP_MOVETO);
             } else {
                 c->opt.x2 = px;
                 c->opt.y2 = py;
-                fn(dev, 49);
+                fn(dev, GR_OP_LINETO);
             }
             start = false;
         }

@@ -6,8 +6,10 @@
 #include <cstdint>
 
 #include "graph/gr_ctx.h"
+#include "graph/gr_opcodes.h"
 
-// op 50: move to the first operand pair; op 49: line to the second pair.
+// GR_OP_MOVETO: move to the first operand pair; GR_OP_LINETO: line to the
+// second pair.
 using gdev_op_fn = void (*)(void* dev, int op);
 
 // Size S from the point size; also stores angle (tenths of a degree) and

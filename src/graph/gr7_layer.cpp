@@ -79,7 +79,7 @@ int32_t gr7_begin_plot(int* was_open, double xsize, double ysize)
     if (S7.open) return 0;
     // The pens are those of the settings the graph is about to be drawn
     // with: loaded first, so that the background is pen 0's.
-    gr_dev_setup(&gr_builtin_ctx);
+    gr_dev_setup(&gr_builtin_ctx, GR_TARGET_SCREEN);
     const winpendf& p0 = gr_builtin_ctx.out.pens[0];
     if (int32_t rc = gr_open_graph(static_cast<int32_t>(p0.r), static_cast<int32_t>(p0.g), static_cast<int32_t>(p0.b),
                                    1, 0, xsize, ysize, ""))

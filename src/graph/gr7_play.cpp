@@ -97,10 +97,12 @@ int32_t read_file(const std::string& path, std::vector<uint8_t>* out)
 
 int32_t version_code(int v, bool old)
 {
-    if (v == 1 || (v >= 2 && v <= 4) || v == 8) return old ? 0 : 6005;
-    if (v >= 33 && v <= 35) return old ? 6004 : 0;
-    if ((v >= 9 && v <= 32) || (v >= 36 && v <= 64)) return 6002;
-    if (v >= 65) return 6003;
+    if (v == GR_VERSION_V1 || (v >= GR_VERSION_EARLY_FIRST && v <= GR_VERSION_EARLY_LAST) || v == GR_VERSION_OLD)
+        return old ? 0 : 6005;
+    if (v >= GR_VERSION_LIVE_FIRST && v <= GR_VERSION_LIVE) return old ? 6004 : 0;
+    if ((v > GR_VERSION_OLD && v < GR_VERSION_LIVE_FIRST) || (v > GR_VERSION_LIVE && v <= GR_VERSION_RELEASE_LAST))
+        return 6002;
+    if (v > GR_VERSION_RELEASE_LAST) return 6003;
     return 610;
 }
 
@@ -108,7 +110,7 @@ struct player {
     gr7_player& pl;
     gph_in in;
     int32_t X = 32000, Y = 21333;
-    bool opened = false;        // whole mode: the graph begun by record 0
+    bool opened = false;        // whole mode: the graph begun by the begin record
     std::vector<uint8_t> early;  // whole mode: the records before it
 
     // Scaled values of a file's numbers, held inside an int whatever they are.
@@ -216,48 +218,78 @@ struct player {
             return 0;
         }
         case GR_OP_END: return -2;
-        case 48: case 51: case 62: pos16(o); pos16(o); break;
-        case 49: case 50: case 52: case 57: case 58: pos16(o); break;
-        case 53: copy_num<int32_t>(o, 1); break;
-        case 54: case 55: case 59: case 60: case 70: case 144: case 145: break;
-        case 56: case 156:
+        case GR_OP_LINE: case GR_OP_RECTANGLE: case GR_OP_OVAL: pos16(o); pos16(o); break;
+        case GR_OP_LINETO:
+        case GR_OP_MOVETO:
+        case GR_OP_POINT:
+        case GR_OP_RLINETO:
+        case GR_OP_RMOVETO: pos16(o); break;
+        case GR_OP_SLEEP: copy_num<int32_t>(o, 1); break;
+        case GR_OP_UPDATE:
+        case GR_OP_CPOINT:
+        case GR_OP_POLYBEGIN:
+        case GR_OP_POLYEND:
+        case GR_OP_OBJECTEND:
+        case GR_OP_PATHBEGIN:
+        case GR_OP_PATHSTROKE: break;
+        case GR_OP_CTEXT: case GR_OP_EXTCTEXT:
             if (!text(o)) return 688;
             break;
-        case 61: pos16(o); len16(o); break;
-        case 66: for (int i = 0; i < 4; ++i) pos32(o); break;
-        case 67: case 68: for (int i = 0; i < 3; ++i) pos32(o); break;
-        case 69: case 147: case 149: copy_num<int16_t>(o, 3); break;
-        case 146: copy_num<int16_t>(o, 3); pos32(o); pos32(o); break;
-        case 148: {
+        case GR_OP_SIZEDPOINT: pos16(o); len16(o); break;
+        case GR_OP_CURVE: for (int i = 0; i < 4; ++i) pos32(o); break;
+        case GR_OP_CURVETO: case GR_OP_RCURVETO: for (int i = 0; i < 3; ++i) pos32(o); break;
+        case GR_OP_OBJECTBGN: case GR_OP_SCATTER: case GR_OP_SCATTERLINE: copy_num<int16_t>(o, 3); break;
+        case GR_OP_POINTCLOUD: copy_num<int16_t>(o, 3); pos32(o); pos32(o); break;
+        case GR_OP_SETREG: {
             const int32_t sub = in.byte();
             o.byte(sub);
             switch (sub) {
-            case 1: case 3: case 8: case 13: case 14: case 21: case 22: case 29: case 30: case 32: case 33:
-            case 43: case 192: {
+            case GR_REG_SYMBOL:
+            case GR_REG_PEN:
+            case GR_REG_SHADEPATTERN:
+            case GR_REG_TEXTHALIGN:
+            case GR_REG_TEXTVALIGN:
+            case GR_REG_CONNECT_TYPE:
+            case GR_REG_CONNECT_MISSING:
+            case GR_REG_XTRANSFORM:
+            case GR_REG_YTRANSFORM:
+            case GR_REG_NATURALLY_WHITE:
+            case GR_REG_USEPENS:
+            case GR_REG_TEXTORIENT:
+            case GR_REG_ANTIALIAS: {
                 const int32_t v = in.byte();
                 o.byte(v);
-                if (sub == 3 && !pl.whole) {
+                if (sub == GR_REG_PEN && !pl.whole) {
                     // In a panel the pen is the page's pen of that number.
                     if (!in.short_read) gr7_pen(v);
                     emit = false;
                 }
                 break;
             }
-            case 2: len16(o); break;
-            case 4: case 6: case 10: copy(o, 3); break;
-            case 5: case 9: case 15: break;
-            case 7: case 25: case 26: case 37: case 38: case 39: copy_num<double>(o, 1); break;
-            case 16: case 17: case 18: case 19: case 24:
+            case GR_REG_SYMBOLSIZE: len16(o); break;
+            case GR_REG_LINERGB: case GR_REG_SHADERGB: case GR_REG_TEXTRGB: copy(o, 3); break;
+            case GR_REG_PENCHANGE: case GR_REG_SHADECHANGE: case GR_REG_TEXTCHANGE: break;
+            case GR_REG_SHADELEVEL:
+            case GR_REG_JITTER:
+            case GR_REG_JITTERSEED:
+            case GR_REG_ARROWLENGTH:
+            case GR_REG_ARROWBLENGTH:
+            case GR_REG_ARROWWIDTH: copy_num<double>(o, 1); break;
+            case GR_REG_XALPHA: case GR_REG_XBETA: case GR_REG_YALPHA: case GR_REG_YBETA: case GR_REG_GBETA:
                 copy_num<double>(o, 1);
                 if (!pl.whole) emit = false;
                 break;
-            case 11: case 23: lenf(o); break;
-            case 12: case 36: case 40: case 41: case 42: copy_num<int16_t>(o, 1); break;
-            case 27: case 28: copy_num<double>(o, 2); break;
-            case 31:
+            case GR_REG_TEXTSIZE: case GR_REG_LINEWIDTH: lenf(o); break;
+            case GR_REG_TEXTANGLE:
+            case GR_REG_TEXTTANGENT:
+            case GR_REG_ARROWFILL:
+            case GR_REG_ARROWCURVE:
+            case GR_REG_ARROWLINE: copy_num<int16_t>(o, 1); break;
+            case GR_REG_XBOUNDS: case GR_REG_YBOUNDS: copy_num<double>(o, 2); break;
+            case GR_REG_TEXTFONT:
                 if (!text(o)) return 688;
                 break;
-            case 20: {
+            case GR_REG_LINEDASH: {
                 const int32_t k = in.num<int16_t>();
                 if (in.short_read) return 612;
                 // A dash pattern holds at most 20 boundaries.
@@ -270,17 +302,18 @@ struct player {
             }
             break;
         }
-        case 150: case 155:
+        case GR_OP_TEXT: case GR_OP_EXTTEXT:
             pos16(o);
             if (!text(o)) return 688;
             break;
-        case 151: pos16(o); len16(o); copy_num<double>(o, 2); break;
-        case 152: case 157:
+        case GR_OP_PIESLICE: pos16(o); len16(o); copy_num<double>(o, 2); break;
+        case GR_OP_SCATTERVALUE: case GR_OP_EXTSCATTERVALUE:
             copy_num<int16_t>(o, 4);
             if (!text(o)) return 688;
             break;
-        case 153: case 158: copy_num<int16_t>(o, 4); copy_num<int64_t>(o, 1); break;
-        case 154: copy_num<int16_t>(o, 4); copy_num<double>(o, 1); break;
+        case GR_OP_SCATTERLABEL:
+        case GR_OP_EXTSCATTERLABEL: copy_num<int16_t>(o, 4); copy_num<int64_t>(o, 1); break;
+        case GR_OP_SCATTERWEIGHT: copy_num<int16_t>(o, 4); copy_num<double>(o, 1); break;
         default: return 688;
         }
         if (in.short_read) return 612;
@@ -302,36 +335,36 @@ struct player {
     int32_t version1(int32_t op)
     {
         int32_t r, c, r2, c2;
-        if (op == 0) {
+        if (op == GR_V1_PAGE) {
             const int32_t H = in.num<int16_t>(), W = in.num<int16_t>();
             if (in.short_read) return 612;
             pl.H = H > 0 ? H : 23063;
             pl.W = W > 0 ? W : 32000;
             return 0;
         }
-        if (op == 15) return -2;
-        if (op >= 32 && op <= 47) {
+        if (op == GR_V1_END) return -2;
+        if (op >= GR_V1_POINT && op < GR_V1_POINT + GR_V1_SYMBOLS) {
             v1pos(&r, &c);
             if (in.short_read) return 612;
-            gr7_point(r, c, op - 32);
+            gr7_point(r, c, op - GR_V1_POINT);
             return 0;
         }
-        if (op >= 80 && op <= 95) {
+        if (op >= GR_V1_MARKER && op < GR_V1_MARKER + GR_V1_SYMBOLS) {
             v1pos(&r, &c);
             const int32_t size = in.num<int16_t>();
             if (in.short_read) return 612;
-            gr7_marker(r, c, rd(size, pl.w, pl.W), op - 80);
+            gr7_marker(r, c, rd(size, pl.w, pl.W), op - GR_V1_MARKER);
             return 0;
         }
         switch (op) {
-        case 48:
+        case GR_V1_LINE:
             v1pos(&r, &c);
             v1pos(&r2, &c2);
             in.byte();
             if (in.short_read) return 612;
             gr7_line(r, c, r2, c2);
             return 0;
-        case 64: {
+        case GR_V1_TEXT: {
             v1pos(&r, &c);
             const int32_t rot = in.byte(), align = in.byte(), n = in.byte();
             if (in.short_read) return 612;
@@ -341,13 +374,13 @@ struct player {
             gr7_text(t.c_str(), r, c, rot == 255 ? -1 : rot, align == 255 ? -1 : align);
             return 0;
         }
-        case 65: {
+        case GR_V1_TEXTSIZE: {
             const int32_t th = in.num<int16_t>(), tw = in.num<int16_t>();
             if (in.short_read) return 612;
             gr7_text_size(rd(th, pl.h, pl.H), rd(tw, pl.w, pl.W));
             return 0;
         }
-        case 96: {
+        case GR_V1_BOX: {
             v1pos(&r, &c);
             v1pos(&r2, &c2);
             const int32_t sh = in.byte();
@@ -355,7 +388,7 @@ struct player {
             gr7_box_fill(r, c, r2, c2, sh);
             return 0;
         }
-        case 104: {
+        case GR_V1_PIE: {
             v1pos(&r, &c);
             const int32_t rad = in.num<int16_t>(), a = in.num<int16_t>(), b = in.num<int16_t>();
             const int32_t sh = in.byte();
@@ -363,13 +396,13 @@ struct player {
             gr7_pie_slice(r, c, rd(rad, pl.w, pl.W), a, b, sh);
             return 0;
         }
-        case 112: {
+        case GR_V1_PEN: {
             const int32_t pen = in.byte();
             if (in.short_read) return 612;
             gr7_pen(pen);
             return 0;
         }
-        case 113:
+        case GR_V1_CLEAR:
             v1pos(&r, &c);
             v1pos(&r2, &c2);
             if (in.short_read) return 612;
@@ -389,9 +422,9 @@ int32_t gr7_file_check(gr7_player* pl, bool old)
     uint8_t h[4];
     const ssize_t n = read(fd, h, 4);
     close(fd);
-    if (n != 4 || h[0] != 129 || h[1] != 132) return 610;
+    if (n != 4 || h[0] != GR_OP_HEADER || h[1] != GR_MAGIC) return 610;
     pl->version = h[2];
-    pl->swap = h[3] != 2;
+    pl->swap = h[3] != GR_BYTEORDER_NATIVE;
     return version_code(h[2], old);
 }
 
@@ -418,7 +451,7 @@ int32_t gph_play_old(gr7_player* pl)
             rc = 612;
             break;
         }
-        rc = pl->version == 1 ? P.version1(op) : P.drawing(op);
+        rc = pl->version == GR_VERSION_V1 ? P.version1(op) : P.drawing(op);
         if (rc) break;
     }
     if (pl->whole && P.opened) gr_close_current();

@@ -100,8 +100,7 @@ void gr_ctx_init(ginfodf* c)
     c->name[0] = 0;
     c->screendev = gr_screen_device;
     c->screendata = c;
-    c->device = nullptr;
-    c->devdata = nullptr;
+    c->device = {};
     c->winno = -1;
 }
 
@@ -234,14 +233,14 @@ void gr_symbol_to_unicode(uint16_t* out, const char* text)
     out[i] = 0;
 }
 
-void gr_dev_setup(ginfodf* c)
+void gr_dev_setup(ginfodf* c, gr_target target)
 {
     gipendf& o = c->out;
     const gr_screenset& s = gr_screen;
     int32_t scheme = s.scheme;
     o.lmargin = o.tmargin = 0;
     o.prlogo = o.preview = o.fittopage = 0;
-    if (c->printing) {
+    if (target == GR_TARGET_PRINT) {
         const gr_outset& p = gr_printer;
         scheme = p.scheme;
         o.xsize = p.xsize;
@@ -258,7 +257,7 @@ void gr_dev_setup(ginfodf* c)
         o.fittopage = p.fittopage;
         o.thickpens = 1;
         o.vfont = p.orvelfonts;
-    } else if (c->exporting || c->exporting_bitmap) {
+    } else if (target == GR_TARGET_EXPORT || target == GR_TARGET_BITMAP) {
         const gr_pctset& p = gr_gpct;
         scheme = p.scheme;
         o.xsize = p.xsize;

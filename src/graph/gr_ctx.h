@@ -91,7 +91,7 @@ struct gboxdf {
 
 struct goptdf {
     int32_t op = 0;
-    uint8_t magic = 0, version = 0, byteorder = 2;
+    uint8_t magic = 0, version = 0, byteorder = GR_BYTEORDER_NATIVE;
     double devx = 0, devy = 0;
     double xcur = 0, ycur = 0;
     double x0text = 0, y0text = 0, x1text = 0, y1text = 0;
@@ -165,6 +165,17 @@ struct gipendf {
 struct ginfodf;
 // A device: (device data, operation) → non-zero to stop a replay.
 using gr_device_fn = int (*)(void* data, int op);
+// A device with its data, as a context keeps the one it draws on live and
+// as a replay is handed the one it draws on.
+struct gr_device {
+    gr_device_fn fn = nullptr;
+    void* data = nullptr;
+};
+
+// What a drawing is made for: the window, a printed page, an exported
+// document, or a bitmap copy. They differ in the page set-up, the output
+// settings and the colour mode.
+enum gr_target : uint8_t { GR_TARGET_SCREEN = 0, GR_TARGET_PRINT, GR_TARGET_EXPORT, GR_TARGET_BITMAP };
 
 // The screen device's caches, headed by the graph's width and height.
 struct gregdf {
@@ -196,10 +207,10 @@ struct ginfodf {
     gr_device_fn screendev = nullptr;
     void* screendata = nullptr;
     uint8_t devdone = 0;
-    gr_device_fn device = nullptr;
-    void* devdata = nullptr;
+    // The device that live drawing executes each record on; a replay takes
+    // its device as a parameter and leaves this one alone.
+    gr_device device;
     gr_rect devrect;
-    uint8_t printing = 0, exporting = 0, exporting_bitmap = 0;
     char name[GR_NAME_BYTES] = {};
     gipendf out;
     int32_t winno = -1;
@@ -252,8 +263,9 @@ uint16_t gr_symbol_char(uint8_t b);
 // unit; a byte with no single character stands for itself. out holds
 // strlen(text) + 1 units.
 void gr_symbol_to_unicode(uint16_t* out, const char* text);
-// Loads out for the context's target: printing, an export or the screen.
-void gr_dev_setup(ginfodf* c);
+// Loads out for the target: printing, an export (a document or a bitmap
+// copy) or the screen.
+void gr_dev_setup(ginfodf* c, gr_target target);
 
 // ---- Graph values to device units ----------------------------------------------------------
 

@@ -38,20 +38,16 @@ std::string ly_num(double v)
 
 // ---- Devices --------------------------------------------------------------------------------
 
-void gr_set_device(gr_device_fn device, void* data, ginfodf* c)
-{
-    c->device = device;
-    c->devdata = data;
-}
+void gr_set_device(gr_device_fn device, void* data, ginfodf* c) { c->device = {device, data}; }
 
 void gr_dev_begin(ginfodf* c)
 {
-    if (c->device) c->device(c->devdata, GR_DEV_BEGIN);
+    if (c->device.fn) c->device.fn(c->device.data, GR_DEV_BEGIN);
 }
 
 void gr_dev_end(ginfodf* c)
 {
-    if (c->device) c->device(c->devdata, GR_DEV_END);
+    if (c->device.fn) c->device.fn(c->device.data, GR_DEV_END);
 }
 
 int gr_screen_device(void* data, int op)
@@ -156,19 +152,19 @@ int gr_recording_device(void* data, int op)
     case GR_OP_SETREG:
         add(o.sub);
         switch (o.sub) {
-        case 5:
+        case GR_REG_PENCHANGE:
             for (double v : {static_cast<double>(r.pen), static_cast<double>(r.curpen.r),
                              static_cast<double>(r.curpen.g), static_cast<double>(r.curpen.b), r.curpen.width,
                              static_cast<double>(r.curpen.dash.count)})
                 add(v);
             break;
-        case 9:
+        case GR_REG_SHADECHANGE:
             for (double v : {static_cast<double>(r.curshade.r), static_cast<double>(r.curshade.g),
                              static_cast<double>(r.curshade.b), r.curshade.level,
                              static_cast<double>(r.curshade.pattern)})
                 add(v);
             break;
-        case 15:
+        case GR_REG_TEXTCHANGE:
             for (double v : {static_cast<double>(r.curtext.r), static_cast<double>(r.curtext.g),
                              static_cast<double>(r.curtext.b), r.curtext.size, static_cast<double>(r.curtext.angle),
                              static_cast<double>(r.curtext.halign), static_cast<double>(r.curtext.valign)})
@@ -223,7 +219,7 @@ int32_t gr_open_graph(int32_t r, int32_t g, int32_t b, uint8_t usepens, int gtyp
     gr_set_maybedraw(c, 1);
     c->gtype = static_cast<uint8_t>(gtype);
     gr_set_device(c->screendev, c->screendata, c);
-    gr_dev_setup(c);
+    gr_dev_setup(c, GR_TARGET_SCREEN);
     gr_dev_begin(c);
     gr_set_force(c, 1);
     gr_begin_graph(c, 32000, 32000, r, g, b, xsize, ysize, usepens, gtype);

@@ -17,7 +17,7 @@ void gr_dev_end(ginfodf* c);
 // The screen device saved in every context (its data is the context):
 // without a window it only marks drawing begun and ended.
 int gr_screen_device(void* data, int op);
-// Draws nothing, never stops a replay before record 15.
+// Draws nothing, never stops a replay before the end record.
 int gr_null_device(void* data, int op);
 
 // The recording device, for tests: one line per operation with the

@@ -11,7 +11,7 @@
 
 namespace {
 
-// A register record: 148, the sub-code, the operands, then execution.
+// A register record: its opcode, the sub-code, the operands, then execution.
 template <class Operands>
 void pr_reg(ginfodf* c, int sub, Operands operands)
 {
@@ -179,113 +179,113 @@ uint8_t pr_scheme_white()
 
 void gr_set_symbol(ginfodf* c, uint8_t v)
 {
-    if (!pr_skip(c, c->regs.symbol == v)) pr_byte(c, 1, v, &c->opt.symbol);
+    if (!pr_skip(c, c->regs.symbol == v)) pr_byte(c, GR_REG_SYMBOL, v, &c->opt.symbol);
 }
 void gr_set_symbolsize(ginfodf* c, int32_t v)
 {
-    if (!pr_skip(c, c->regs.symbolsize == v)) pr_i16(c, 2, v, &c->opt.size);
+    if (!pr_skip(c, c->regs.symbolsize == v)) pr_i16(c, GR_REG_SYMBOLSIZE, v, &c->opt.size);
 }
 void gr_set_pen(ginfodf* c, int32_t v)
 {
     if (pr_skip(c, c->regs.pen == v)) return;
     c->opt.pen = v;
-    pr_reg(c, 3, [&] { gr_emit_byte(c, static_cast<uint8_t>(v)); });
+    pr_reg(c, GR_REG_PEN, [&] { gr_emit_byte(c, static_cast<uint8_t>(v)); });
 }
 void gr_set_linergb(ginfodf* c, int32_t r, int32_t g, int32_t b)
 {
     const linependf& p = c->regs.curpen;
-    if (!pr_skip(c, p.r == r && p.g == g && p.b == b)) pr_rgb(c, 4, r, g, b);
+    if (!pr_skip(c, p.r == r && p.g == g && p.b == b)) pr_rgb(c, GR_REG_LINERGB, r, g, b);
 }
 void gr_set_shadergb(ginfodf* c, int32_t r, int32_t g, int32_t b)
 {
     const shadedf& p = c->regs.curshade;
-    if (!pr_skip(c, p.r == r && p.g == g && p.b == b)) pr_rgb(c, 6, r, g, b);
+    if (!pr_skip(c, p.r == r && p.g == g && p.b == b)) pr_rgb(c, GR_REG_SHADERGB, r, g, b);
 }
 void gr_set_textrgb(ginfodf* c, int32_t r, int32_t g, int32_t b)
 {
     const textdf& p = c->regs.curtext;
-    if (!pr_skip(c, p.r == r && p.g == g && p.b == b)) pr_rgb(c, 10, r, g, b);
+    if (!pr_skip(c, p.r == r && p.g == g && p.b == b)) pr_rgb(c, GR_REG_TEXTRGB, r, g, b);
 }
 void gr_set_shadelevel(ginfodf* c, double v)
 {
-    if (!pr_skip(c, c->regs.curshade.level == v)) pr_double(c, 7, v, &c->opt.shadelevel);
+    if (!pr_skip(c, c->regs.curshade.level == v)) pr_double(c, GR_REG_SHADELEVEL, v, &c->opt.shadelevel);
 }
 void gr_set_shadepattern(ginfodf* c, uint8_t v)
 {
-    if (!pr_skip(c, c->regs.curshade.pattern == v)) pr_byte(c, 8, v, &c->opt.shadepattern);
+    if (!pr_skip(c, c->regs.curshade.pattern == v)) pr_byte(c, GR_REG_SHADEPATTERN, v, &c->opt.shadepattern);
 }
 void gr_set_textsize(ginfodf* c, double v)
 {
-    if (!pr_skip(c, c->regs.curtext.size == v)) pr_double(c, 11, v, &c->opt.textsize);
+    if (!pr_skip(c, c->regs.curtext.size == v)) pr_double(c, GR_REG_TEXTSIZE, v, &c->opt.textsize);
 }
 void gr_set_textangle(ginfodf* c, int32_t v)
 {
-    if (!pr_skip(c, c->regs.curtext.angle == v)) pr_i16(c, 12, v, &c->opt.textangle);
+    if (!pr_skip(c, c->regs.curtext.angle == v)) pr_i16(c, GR_REG_TEXTANGLE, v, &c->opt.textangle);
 }
 void gr_set_texthalign(ginfodf* c, uint8_t v)
 {
-    if (!pr_skip(c, c->regs.curtext.halign == v)) pr_byte(c, 13, v, &c->opt.align);
+    if (!pr_skip(c, c->regs.curtext.halign == v)) pr_byte(c, GR_REG_TEXTHALIGN, v, &c->opt.align);
 }
 void gr_set_textvalign(ginfodf* c, uint8_t v)
 {
-    if (!pr_skip(c, c->regs.curtext.valign == v)) pr_byte(c, 14, v, &c->opt.align);
+    if (!pr_skip(c, c->regs.curtext.valign == v)) pr_byte(c, GR_REG_TEXTVALIGN, v, &c->opt.align);
 }
 void gr_set_xalpha(ginfodf* c, double v)
 {
-    if (!pr_skip(c, c->regs.xalpha == v)) pr_double(c, 16, v, &c->opt.xalpha);
+    if (!pr_skip(c, c->regs.xalpha == v)) pr_double(c, GR_REG_XALPHA, v, &c->opt.xalpha);
 }
 void gr_set_xbeta(ginfodf* c, double v)
 {
-    if (!pr_skip(c, c->regs.xbeta == v)) pr_double(c, 17, v, &c->opt.xbeta);
+    if (!pr_skip(c, c->regs.xbeta == v)) pr_double(c, GR_REG_XBETA, v, &c->opt.xbeta);
 }
 void gr_set_yalpha(ginfodf* c, double v)
 {
-    if (!pr_skip(c, c->regs.yalpha == v)) pr_double(c, 18, v, &c->opt.yalpha);
+    if (!pr_skip(c, c->regs.yalpha == v)) pr_double(c, GR_REG_YALPHA, v, &c->opt.yalpha);
 }
 void gr_set_ybeta(ginfodf* c, double v)
 {
-    if (!pr_skip(c, c->regs.ybeta == v)) pr_double(c, 19, v, &c->opt.ybeta);
+    if (!pr_skip(c, c->regs.ybeta == v)) pr_double(c, GR_REG_YBETA, v, &c->opt.ybeta);
 }
 void gr_set_linedash(ginfodf* c, const linestydf& d)
 {
     linestydf v = d;
     if (v.count > 19) v.count = 19;
     c->opt.dash = v;
-    pr_reg(c, 20, [&] {
+    pr_reg(c, GR_REG_LINEDASH, [&] {
         gr_emit_i16(c, static_cast<int16_t>(v.count));
         for (int32_t i = 0; i <= v.count; ++i) gr_emit_i32(c, v.positions[i]);
     });
 }
 void gr_set_connect_type(ginfodf* c, uint8_t v)
 {
-    if (!pr_skip(c, c->regs.connect_type == v)) pr_byte(c, 21, v, &c->opt.connect_type);
+    if (!pr_skip(c, c->regs.connect_type == v)) pr_byte(c, GR_REG_CONNECT_TYPE, v, &c->opt.connect_type);
 }
 void gr_set_connect_missing(ginfodf* c, uint8_t v)
 {
-    if (!pr_skip(c, c->regs.connect_missing == v)) pr_byte(c, 22, v, &c->opt.connect_missing);
+    if (!pr_skip(c, c->regs.connect_missing == v)) pr_byte(c, GR_REG_CONNECT_MISSING, v, &c->opt.connect_missing);
 }
 void gr_set_linewidth(ginfodf* c, double v)
 {
-    if (!pr_skip(c, c->regs.curpen.width == v)) pr_double(c, 23, v, &c->opt.linewidth);
+    if (!pr_skip(c, c->regs.curpen.width == v)) pr_double(c, GR_REG_LINEWIDTH, v, &c->opt.linewidth);
 }
 void gr_set_gbeta(ginfodf* c, double v)
 {
-    if (!pr_skip(c, c->regs.gbeta == v)) pr_double(c, 24, v, &c->opt.gbeta);
+    if (!pr_skip(c, c->regs.gbeta == v)) pr_double(c, GR_REG_GBETA, v, &c->opt.gbeta);
 }
 void gr_set_jitter(ginfodf* c, double v)
 {
-    if (!pr_skip(c, c->regs.jitter == v)) pr_double(c, 25, v, &c->opt.jitter);
+    if (!pr_skip(c, c->regs.jitter == v)) pr_double(c, GR_REG_JITTER, v, &c->opt.jitter);
 }
 void gr_set_jitterseed(ginfodf* c, double v)
 {
-    if (!pr_skip(c, c->regs.jitterseed == v)) pr_double(c, 26, v, &c->opt.jitterseed);
+    if (!pr_skip(c, c->regs.jitterseed == v)) pr_double(c, GR_REG_JITTERSEED, v, &c->opt.jitterseed);
 }
 void gr_set_xbounds(ginfodf* c, double lo, double hi)
 {
     if (pr_skip(c, c->regs.xbounds[0] == lo && c->regs.xbounds[1] == hi)) return;
     c->opt.xlo = lo;
     c->opt.xhi = hi;
-    pr_reg(c, 27, [&] {
+    pr_reg(c, GR_REG_XBOUNDS, [&] {
         gr_emit_double(c, lo);
         gr_emit_double(c, hi);
     });
@@ -295,18 +295,18 @@ void gr_set_ybounds(ginfodf* c, double lo, double hi)
     if (pr_skip(c, c->regs.ybounds[0] == lo && c->regs.ybounds[1] == hi)) return;
     c->opt.ylo = lo;
     c->opt.yhi = hi;
-    pr_reg(c, 28, [&] {
+    pr_reg(c, GR_REG_YBOUNDS, [&] {
         gr_emit_double(c, lo);
         gr_emit_double(c, hi);
     });
 }
 void gr_set_xtransform(ginfodf* c, uint8_t v)
 {
-    if (!pr_skip(c, c->regs.xtransform == v)) pr_byte(c, 29, v, &c->opt.transform);
+    if (!pr_skip(c, c->regs.xtransform == v)) pr_byte(c, GR_REG_XTRANSFORM, v, &c->opt.transform);
 }
 void gr_set_ytransform(ginfodf* c, uint8_t v)
 {
-    if (!pr_skip(c, c->regs.ytransform == v)) pr_byte(c, 30, v, &c->opt.transform);
+    if (!pr_skip(c, c->regs.ytransform == v)) pr_byte(c, GR_REG_YTRANSFORM, v, &c->opt.transform);
 }
 void gr_set_textfont(ginfodf* c, const char* font)
 {
@@ -315,57 +315,57 @@ void gr_set_textfont(ginfodf* c, const char* font)
     cut[GR_FONT_BYTES - 1] = 0;
     if (pr_skip(c, strcmp(c->regs.curtext.font, cut) == 0)) return;
     memcpy(c->opt.font, cut, sizeof cut);
-    pr_reg(c, 31, [&] { gr_emit_text(c, cut, static_cast<int32_t>(strlen(cut))); });
+    pr_reg(c, GR_REG_TEXTFONT, [&] { gr_emit_text(c, cut, static_cast<int32_t>(strlen(cut))); });
 }
 void gr_set_naturally_white(ginfodf* c, uint8_t v)
 {
-    if (!pr_skip(c, c->regs.naturally_white == v)) pr_byte(c, 32, v, &c->opt.naturally_white);
+    if (!pr_skip(c, c->regs.naturally_white == v)) pr_byte(c, GR_REG_NATURALLY_WHITE, v, &c->opt.naturally_white);
 }
 void gr_set_usepens(ginfodf* c, uint8_t v)
 {
-    if (!pr_skip(c, c->regs.usepens == v)) pr_byte(c, 33, v, &c->opt.usepens);
+    if (!pr_skip(c, c->regs.usepens == v)) pr_byte(c, GR_REG_USEPENS, v, &c->opt.usepens);
 }
 void gr_set_texttangent(ginfodf* c, int32_t v)
 {
     const auto b = static_cast<uint8_t>(v);
     if (pr_skip(c, c->regs.texttangent == b)) return;
     c->opt.texttangent = b;
-    pr_reg(c, 36, [&] { gr_emit_i16(c, b); });
+    pr_reg(c, GR_REG_TEXTTANGENT, [&] { gr_emit_i16(c, b); });
 }
 void gr_set_arrowlength(ginfodf* c, double v)
 {
-    if (!pr_skip(c, c->regs.arrowlength == v)) pr_double(c, 37, v, &c->opt.arrowlength);
+    if (!pr_skip(c, c->regs.arrowlength == v)) pr_double(c, GR_REG_ARROWLENGTH, v, &c->opt.arrowlength);
 }
 void gr_set_arrowblength(ginfodf* c, double v)
 {
-    if (!pr_skip(c, c->regs.arrowblength == v)) pr_double(c, 38, v, &c->opt.arrowblength);
+    if (!pr_skip(c, c->regs.arrowblength == v)) pr_double(c, GR_REG_ARROWBLENGTH, v, &c->opt.arrowblength);
 }
 void gr_set_arrowwidth(ginfodf* c, double v)
 {
-    if (!pr_skip(c, c->regs.arrowwidth == v)) pr_double(c, 39, v, &c->opt.arrowwidth);
+    if (!pr_skip(c, c->regs.arrowwidth == v)) pr_double(c, GR_REG_ARROWWIDTH, v, &c->opt.arrowwidth);
 }
 void gr_set_arrowfill(ginfodf* c, int32_t v)
 {
     const auto b = static_cast<uint8_t>(v);
     if (pr_skip(c, c->regs.arrowfill == b)) return;
     c->opt.arrowfill = b;
-    pr_reg(c, 40, [&] { gr_emit_i16(c, b); });
+    pr_reg(c, GR_REG_ARROWFILL, [&] { gr_emit_i16(c, b); });
 }
 void gr_set_arrowcurve(ginfodf* c, int32_t v)
 {
-    if (!pr_skip(c, c->regs.arrowcurve == v)) pr_i16(c, 41, v, &c->opt.arrowcurve);
+    if (!pr_skip(c, c->regs.arrowcurve == v)) pr_i16(c, GR_REG_ARROWCURVE, v, &c->opt.arrowcurve);
 }
 void gr_set_arrowline(ginfodf* c, int32_t v)
 {
-    if (!pr_skip(c, c->regs.arrowline == v)) pr_i16(c, 42, v, &c->opt.arrowline);
+    if (!pr_skip(c, c->regs.arrowline == v)) pr_i16(c, GR_REG_ARROWLINE, v, &c->opt.arrowline);
 }
 void gr_set_textorient(ginfodf* c, uint8_t v)
 {
-    if (!pr_skip(c, c->regs.textorient == v)) pr_byte(c, 43, v, &c->opt.textorient);
+    if (!pr_skip(c, c->regs.textorient == v)) pr_byte(c, GR_REG_TEXTORIENT, v, &c->opt.textorient);
 }
 void gr_set_antialias(ginfodf* c, uint8_t v)
 {
-    if (!pr_skip(c, c->regs.antialias == v)) pr_byte(c, 192, v, &c->opt.antialias);
+    if (!pr_skip(c, c->regs.antialias == v)) pr_byte(c, GR_REG_ANTIALIAS, v, &c->opt.antialias);
 }
 
 namespace {
@@ -380,9 +380,9 @@ int pr_select(ginfodf* c, int sub, uint8_t dirty)
 }
 }  // namespace
 
-int gr_penchange(ginfodf* c) { return pr_select(c, 5, c->regs.curpen.dirty); }
-int gr_shadechange(ginfodf* c) { return pr_select(c, 9, c->regs.curshade.dirty); }
-int gr_textchange(ginfodf* c) { return pr_select(c, 15, c->regs.curtext.dirty); }
+int gr_penchange(ginfodf* c) { return pr_select(c, GR_REG_PENCHANGE, c->regs.curpen.dirty); }
+int gr_shadechange(ginfodf* c) { return pr_select(c, GR_REG_SHADECHANGE, c->regs.curshade.dirty); }
+int gr_textchange(ginfodf* c) { return pr_select(c, GR_REG_TEXTCHANGE, c->regs.curtext.dirty); }
 
 void gr_set_record(ginfodf* c, int on) { c->regs.record_off = on == 0; }
 void gr_set_maybedraw(ginfodf* c, int v) { c->regs.maybedraw = static_cast<uint8_t>(v); }
@@ -537,11 +537,11 @@ int gr_begin_graph(ginfodf* c, int32_t xmetric, int32_t ymetric, int32_t r, int3
     const uint8_t version = gtype != 0 ? GR_VERSION_LIVE : GR_VERSION_OLD;
     c->opt.magic = GR_MAGIC;
     c->opt.version = version;
-    c->opt.byteorder = 2;
+    c->opt.byteorder = GR_BYTEORDER_NATIVE;
     gr_emit_byte(c, GR_OP_HEADER);
     gr_emit_byte(c, GR_MAGIC);
     gr_emit_byte(c, version);
-    gr_emit_byte(c, 2);
+    gr_emit_byte(c, GR_BYTEORDER_NATIVE);
     gr_set_naturally_white(c, gtype == 2 ? pr_scheme_white() : 0);
     gr_set_usepens(c, usepens);
     goptdf& o = c->opt;

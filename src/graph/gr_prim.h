@@ -92,8 +92,8 @@ int gr_polyend(ginfodf* c);
 int gr_objectbgn(ginfodf* c, int32_t kind, int32_t arg1, int32_t arg2);
 int gr_objectend(ginfodf* c);
 
-// Opens the stream and writes the header, the two scheme registers and
-// record 0 (the extents fitted to xsize by ysize).
+// Opens the stream and writes the header, the two scheme registers and the
+// begin record (the extents fitted to xsize by ysize).
 int gr_begin_graph(ginfodf* c, int32_t xmetric, int32_t ymetric, int32_t r, int32_t g, int32_t b, double xsize,
                    double ysize, uint8_t usepens, int gtype);
 

@@ -115,7 +115,7 @@ void gr_rec_open_temp(giodf* s, int32_t winno)
     strncpy(s->path, path, sizeof s->path - 1);
     s->path[sizeof s->path - 1] = 0;
     s->open = 1;
-    s->byteorder = 2;
+    s->byteorder = GR_BYTEORDER_NATIVE;
     s->state = GR_RS_IDLE;
 }
 

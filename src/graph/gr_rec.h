@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "graph/gr_opcodes.h"
+
 constexpr int32_t GR_REC_BUF = 16384;
 constexpr int GR_PATH_BYTES = 5287;
 
@@ -30,7 +32,7 @@ struct giodf {
     uint8_t from_file = 0;
     int32_t error = 0;
     int32_t state = GR_RS_IDLE;
-    uint8_t byteorder = 2;  // 2: this machine's order; else multi-byte operands are swapped
+    uint8_t byteorder = GR_BYTEORDER_NATIVE;  // any other: multi-byte operands are swapped
 };
 
 // Attaches a new temporary file (created exclusively, mode 0600, no link
@@ -83,7 +85,7 @@ inline bool gr_rec_get_value(giodf* s, T* out)
     const uint8_t* p = gr_rec_take(s, sizeof(T));
     if (!p) return false;
     memcpy(out, p, sizeof(T));
-    if (s->byteorder != 2) {
+    if (s->byteorder != GR_BYTEORDER_NATIVE) {
         auto* b = reinterpret_cast<uint8_t*>(out);
         for (size_t i = 0; i < sizeof(T) / 2; ++i) {
             const uint8_t t = b[i];

@@ -18,48 +18,48 @@ void rc_apply_reg(ginfodf* c)
     regdf& r = c->regs;
     const goptdf& o = c->opt;
     switch (o.sub) {
-    case 1: r.symbol = o.symbol; break;
-    case 2: r.symbolsize = o.size; break;
-    case 3: r.pen = o.pen; r.curpen.dirty = 1; break;
-    case 4: r.curpen.r = o.r; r.curpen.g = o.g; r.curpen.b = o.b; r.curpen.dirty = 1; break;
-    case 5: r.curpen.dirty = 0; break;
-    case 6: r.curshade.r = o.r; r.curshade.g = o.g; r.curshade.b = o.b; r.curshade.dirty = 1; break;
-    case 7: r.curshade.level = o.shadelevel; r.curshade.dirty = 1; break;
-    case 8: r.curshade.pattern = o.shadepattern; r.curshade.dirty = 1; break;
-    case 9: r.curshade.dirty = 0; break;
-    case 10: r.curtext.r = o.r; r.curtext.g = o.g; r.curtext.b = o.b; r.curtext.dirty = 1; break;
-    case 11: r.curtext.size = o.textsize; r.curtext.dirty = 1; break;
-    case 12: r.curtext.angle = o.textangle; r.curtext.dirty = 1; break;
-    case 13: r.curtext.halign = o.align; r.curtext.dirty = 1; break;
-    case 14: r.curtext.valign = o.align; r.curtext.dirty = 1; break;
-    case 15: r.curtext.dirty = 0; break;
-    case 16: r.xalpha = o.xalpha; break;
-    case 17: r.xbeta = o.xbeta; break;
-    case 18: r.yalpha = o.yalpha; break;
-    case 19: r.ybeta = o.ybeta; break;
-    case 20: r.curpen.dash = o.dash; r.curpen.dirty = 1; break;
-    case 21: r.connect_type = o.connect_type; break;
-    case 22: r.connect_missing = o.connect_missing; break;
-    case 23: r.curpen.width = o.linewidth; r.curpen.dirty = 1; break;
-    case 24: r.gbeta = o.gbeta; break;
-    case 25: r.jitter = o.jitter; break;
-    case 26: r.jitterseed = o.jitterseed; break;
-    case 27: r.xbounds[0] = o.xlo; r.xbounds[1] = o.xhi; break;
-    case 28: r.ybounds[0] = o.ylo; r.ybounds[1] = o.yhi; break;
-    case 29: r.xtransform = o.transform; break;
-    case 30: r.ytransform = o.transform; break;
-    case 31: memcpy(r.curtext.font, o.font, sizeof r.curtext.font); r.curtext.dirty = 1; break;
-    case 32: r.naturally_white = o.naturally_white; break;
-    case 33: r.usepens = o.usepens; break;
-    case 36: r.texttangent = o.texttangent; break;
-    case 37: r.arrowlength = o.arrowlength; break;
-    case 38: r.arrowblength = o.arrowblength; break;
-    case 39: r.arrowwidth = o.arrowwidth; break;
-    case 40: r.arrowfill = o.arrowfill; break;
-    case 41: r.arrowcurve = o.arrowcurve; break;
-    case 42: r.arrowline = o.arrowline; break;
-    case 43: r.textorient = o.textorient; break;
-    case 192: r.antialias = o.antialias; break;
+    case GR_REG_SYMBOL: r.symbol = o.symbol; break;
+    case GR_REG_SYMBOLSIZE: r.symbolsize = o.size; break;
+    case GR_REG_PEN: r.pen = o.pen; r.curpen.dirty = 1; break;
+    case GR_REG_LINERGB: r.curpen.r = o.r; r.curpen.g = o.g; r.curpen.b = o.b; r.curpen.dirty = 1; break;
+    case GR_REG_PENCHANGE: r.curpen.dirty = 0; break;
+    case GR_REG_SHADERGB: r.curshade.r = o.r; r.curshade.g = o.g; r.curshade.b = o.b; r.curshade.dirty = 1; break;
+    case GR_REG_SHADELEVEL: r.curshade.level = o.shadelevel; r.curshade.dirty = 1; break;
+    case GR_REG_SHADEPATTERN: r.curshade.pattern = o.shadepattern; r.curshade.dirty = 1; break;
+    case GR_REG_SHADECHANGE: r.curshade.dirty = 0; break;
+    case GR_REG_TEXTRGB: r.curtext.r = o.r; r.curtext.g = o.g; r.curtext.b = o.b; r.curtext.dirty = 1; break;
+    case GR_REG_TEXTSIZE: r.curtext.size = o.textsize; r.curtext.dirty = 1; break;
+    case GR_REG_TEXTANGLE: r.curtext.angle = o.textangle; r.curtext.dirty = 1; break;
+    case GR_REG_TEXTHALIGN: r.curtext.halign = o.align; r.curtext.dirty = 1; break;
+    case GR_REG_TEXTVALIGN: r.curtext.valign = o.align; r.curtext.dirty = 1; break;
+    case GR_REG_TEXTCHANGE: r.curtext.dirty = 0; break;
+    case GR_REG_XALPHA: r.xalpha = o.xalpha; break;
+    case GR_REG_XBETA: r.xbeta = o.xbeta; break;
+    case GR_REG_YALPHA: r.yalpha = o.yalpha; break;
+    case GR_REG_YBETA: r.ybeta = o.ybeta; break;
+    case GR_REG_LINEDASH: r.curpen.dash = o.dash; r.curpen.dirty = 1; break;
+    case GR_REG_CONNECT_TYPE: r.connect_type = o.connect_type; break;
+    case GR_REG_CONNECT_MISSING: r.connect_missing = o.connect_missing; break;
+    case GR_REG_LINEWIDTH: r.curpen.width = o.linewidth; r.curpen.dirty = 1; break;
+    case GR_REG_GBETA: r.gbeta = o.gbeta; break;
+    case GR_REG_JITTER: r.jitter = o.jitter; break;
+    case GR_REG_JITTERSEED: r.jitterseed = o.jitterseed; break;
+    case GR_REG_XBOUNDS: r.xbounds[0] = o.xlo; r.xbounds[1] = o.xhi; break;
+    case GR_REG_YBOUNDS: r.ybounds[0] = o.ylo; r.ybounds[1] = o.yhi; break;
+    case GR_REG_XTRANSFORM: r.xtransform = o.transform; break;
+    case GR_REG_YTRANSFORM: r.ytransform = o.transform; break;
+    case GR_REG_TEXTFONT: memcpy(r.curtext.font, o.font, sizeof r.curtext.font); r.curtext.dirty = 1; break;
+    case GR_REG_NATURALLY_WHITE: r.naturally_white = o.naturally_white; break;
+    case GR_REG_USEPENS: r.usepens = o.usepens; break;
+    case GR_REG_TEXTTANGENT: r.texttangent = o.texttangent; break;
+    case GR_REG_ARROWLENGTH: r.arrowlength = o.arrowlength; break;
+    case GR_REG_ARROWBLENGTH: r.arrowblength = o.arrowblength; break;
+    case GR_REG_ARROWWIDTH: r.arrowwidth = o.arrowwidth; break;
+    case GR_REG_ARROWFILL: r.arrowfill = o.arrowfill; break;
+    case GR_REG_ARROWCURVE: r.arrowcurve = o.arrowcurve; break;
+    case GR_REG_ARROWLINE: r.arrowline = o.arrowline; break;
+    case GR_REG_TEXTORIENT: r.textorient = o.textorient; break;
+    case GR_REG_ANTIALIAS: r.antialias = o.antialias; break;
     default: break;
     }
 }
@@ -75,7 +75,7 @@ bool rc_text(giodf* s, char* field, int32_t cap, int32_t* len)
     return true;
 }
 
-// The operands of register record 148; false when one overruns its field.
+// The operands of a register record; false when one overruns its field.
 bool rc_read_reg(giodf* s, goptdf& o)
 {
     const int32_t sub = gr_rec_get_byte(s);
@@ -86,20 +86,20 @@ bool rc_read_reg(giodf* s, goptdf& o)
         o.b = gr_rec_get_byte(s);
     };
     switch (sub) {
-    case 1: o.symbol = static_cast<uint8_t>(gr_rec_get_byte(s)); break;
-    case 2: o.size = gr_rec_get_i16(s); break;
-    case 3: o.pen = gr_rec_get_byte(s); break;
-    case 4: case 6: case 10: rgb(); break;
-    case 7: o.shadelevel = gr_rec_get_double(s); break;
-    case 8: o.shadepattern = static_cast<uint8_t>(gr_rec_get_byte(s)); break;
-    case 11: o.textsize = gr_rec_get_double(s); break;
-    case 12: o.textangle = gr_rec_get_i16(s); break;
-    case 13: case 14: o.align = static_cast<uint8_t>(gr_rec_get_byte(s)); break;
-    case 16: o.xalpha = gr_rec_get_double(s); break;
-    case 17: o.xbeta = gr_rec_get_double(s); break;
-    case 18: o.yalpha = gr_rec_get_double(s); break;
-    case 19: o.ybeta = gr_rec_get_double(s); break;
-    case 20: {
+    case GR_REG_SYMBOL: o.symbol = static_cast<uint8_t>(gr_rec_get_byte(s)); break;
+    case GR_REG_SYMBOLSIZE: o.size = gr_rec_get_i16(s); break;
+    case GR_REG_PEN: o.pen = gr_rec_get_byte(s); break;
+    case GR_REG_LINERGB: case GR_REG_SHADERGB: case GR_REG_TEXTRGB: rgb(); break;
+    case GR_REG_SHADELEVEL: o.shadelevel = gr_rec_get_double(s); break;
+    case GR_REG_SHADEPATTERN: o.shadepattern = static_cast<uint8_t>(gr_rec_get_byte(s)); break;
+    case GR_REG_TEXTSIZE: o.textsize = gr_rec_get_double(s); break;
+    case GR_REG_TEXTANGLE: o.textangle = gr_rec_get_i16(s); break;
+    case GR_REG_TEXTHALIGN: case GR_REG_TEXTVALIGN: o.align = static_cast<uint8_t>(gr_rec_get_byte(s)); break;
+    case GR_REG_XALPHA: o.xalpha = gr_rec_get_double(s); break;
+    case GR_REG_XBETA: o.xbeta = gr_rec_get_double(s); break;
+    case GR_REG_YALPHA: o.yalpha = gr_rec_get_double(s); break;
+    case GR_REG_YBETA: o.ybeta = gr_rec_get_double(s); break;
+    case GR_REG_LINEDASH: {
         const int32_t n = gr_rec_get_i16(s);
         if (s->error) return true;
         if (n > 19) return false;
@@ -108,33 +108,34 @@ bool rc_read_reg(giodf* s, goptdf& o)
         for (int32_t i = 0; i <= n; ++i) o.dash.positions[i] = gr_rec_get_i32(s);
         break;
     }
-    case 21: o.connect_type = static_cast<uint8_t>(gr_rec_get_byte(s)); break;
-    case 22: o.connect_missing = static_cast<uint8_t>(gr_rec_get_byte(s)); break;
-    case 23: o.linewidth = gr_rec_get_double(s); break;
-    case 24: o.gbeta = gr_rec_get_double(s); break;
-    case 25: o.jitter = gr_rec_get_double(s); break;
-    case 26: o.jitterseed = gr_rec_get_double(s); break;
-    case 27:
+    case GR_REG_CONNECT_TYPE: o.connect_type = static_cast<uint8_t>(gr_rec_get_byte(s)); break;
+    case GR_REG_CONNECT_MISSING: o.connect_missing = static_cast<uint8_t>(gr_rec_get_byte(s)); break;
+    case GR_REG_LINEWIDTH: o.linewidth = gr_rec_get_double(s); break;
+    case GR_REG_GBETA: o.gbeta = gr_rec_get_double(s); break;
+    case GR_REG_JITTER: o.jitter = gr_rec_get_double(s); break;
+    case GR_REG_JITTERSEED: o.jitterseed = gr_rec_get_double(s); break;
+    case GR_REG_XBOUNDS:
         o.xlo = gr_rec_get_double(s);
         o.xhi = gr_rec_get_double(s);
         break;
-    case 28:
+    case GR_REG_YBOUNDS:
         o.ylo = gr_rec_get_double(s);
         o.yhi = gr_rec_get_double(s);
         break;
-    case 29: case 30: o.transform = static_cast<uint8_t>(gr_rec_get_byte(s)); break;
-    case 31: return rc_text(s, o.font, GR_FONT_BYTES, nullptr) || s->error;
-    case 32: o.naturally_white = static_cast<uint8_t>(gr_rec_get_byte(s)); break;
-    case 33: o.usepens = static_cast<uint8_t>(gr_rec_get_byte(s)); break;
-    case 36: o.texttangent = static_cast<uint8_t>(gr_rec_get_i16(s)); break;
-    case 37: o.arrowlength = gr_rec_get_double(s); break;
-    case 38: o.arrowblength = gr_rec_get_double(s); break;
-    case 39: o.arrowwidth = gr_rec_get_double(s); break;
-    case 40: o.arrowfill = static_cast<uint8_t>(gr_rec_get_i16(s)); break;
-    case 41: o.arrowcurve = gr_rec_get_i16(s); break;
-    case 42: o.arrowline = gr_rec_get_i16(s); break;
-    case 43: o.textorient = static_cast<uint8_t>(gr_rec_get_byte(s)); break;
-    case 192: o.antialias = static_cast<uint8_t>(gr_rec_get_byte(s)); break;
+    case GR_REG_XTRANSFORM:
+    case GR_REG_YTRANSFORM: o.transform = static_cast<uint8_t>(gr_rec_get_byte(s)); break;
+    case GR_REG_TEXTFONT: return rc_text(s, o.font, GR_FONT_BYTES, nullptr) || s->error;
+    case GR_REG_NATURALLY_WHITE: o.naturally_white = static_cast<uint8_t>(gr_rec_get_byte(s)); break;
+    case GR_REG_USEPENS: o.usepens = static_cast<uint8_t>(gr_rec_get_byte(s)); break;
+    case GR_REG_TEXTTANGENT: o.texttangent = static_cast<uint8_t>(gr_rec_get_i16(s)); break;
+    case GR_REG_ARROWLENGTH: o.arrowlength = gr_rec_get_double(s); break;
+    case GR_REG_ARROWBLENGTH: o.arrowblength = gr_rec_get_double(s); break;
+    case GR_REG_ARROWWIDTH: o.arrowwidth = gr_rec_get_double(s); break;
+    case GR_REG_ARROWFILL: o.arrowfill = static_cast<uint8_t>(gr_rec_get_i16(s)); break;
+    case GR_REG_ARROWCURVE: o.arrowcurve = gr_rec_get_i16(s); break;
+    case GR_REG_ARROWLINE: o.arrowline = gr_rec_get_i16(s); break;
+    case GR_REG_TEXTORIENT: o.textorient = static_cast<uint8_t>(gr_rec_get_byte(s)); break;
+    case GR_REG_ANTIALIAS: o.antialias = static_cast<uint8_t>(gr_rec_get_byte(s)); break;
     default: break;
     }
     return true;
@@ -149,7 +150,8 @@ bool rc_coords(giodf* s, double* const (&out)[N])
     for (int i = 0; i < N; ++i) {
         int16_t v;
         memcpy(&v, p + 2 * i, 2);
-        if (s->byteorder != 2) v = static_cast<int16_t>((static_cast<uint16_t>(v) >> 8) | (static_cast<uint16_t>(v) << 8));
+        if (s->byteorder != GR_BYTEORDER_NATIVE)
+            v = static_cast<int16_t>((static_cast<uint16_t>(v) >> 8) | (static_cast<uint16_t>(v) << 8));
         *out[i] = v < -16000 ? v + 65536 : v;
     }
     return true;
@@ -218,7 +220,7 @@ int gr_end_graph(ginfodf* c)
 
 namespace {
 
-inline int32_t rc_play(ginfodf* c, giodf* s, int32_t op)
+inline int32_t rc_play(ginfodf* c, giodf* s, int32_t op, gr_device dev)
 {
     goptdf& o = c->opt;
     o.op = op;
@@ -286,7 +288,9 @@ inline int32_t rc_play(ginfodf* c, giodf* s, int32_t op)
         const int32_t v = gr_rec_get_byte(s);
         if (s->error) break;
         o.version = static_cast<uint8_t>(v);
-        if (!(v == 33 || v == 34 || v == 35 || v == 0 || v == 8)) return v < 33 ? 6001 : v <= 64 ? 6002 : 6003;
+        const bool live = v >= GR_VERSION_LIVE_FIRST && v <= GR_VERSION_LIVE;
+        if (!(live || v == 0 || v == GR_VERSION_OLD))
+            return v < GR_VERSION_LIVE_FIRST ? 6001 : v <= GR_VERSION_RELEASE_LAST ? 6002 : 6003;
         const int32_t bo = gr_rec_get_byte(s);
         o.byteorder = static_cast<uint8_t>(bo);
         s->byteorder = static_cast<uint8_t>(bo);
@@ -333,22 +337,22 @@ inline int32_t rc_play(ginfodf* c, giodf* s, int32_t op)
     default: return 6000;
     }
     if (s->error) return 691;
-    return gr_exec(c);
+    return gr_exec(c, dev);
 }
 
 }  // namespace
 
-int32_t gr_rec_play_op(ginfodf* c, giodf* s, int32_t op) { return rc_play(c, s, op); }
+int32_t gr_rec_play_op(ginfodf* c, giodf* s, int32_t op, gr_device dev) { return rc_play(c, s, op, dev); }
 
-int32_t gr_rec_replay(ginfodf* c, giodf* s)
+int32_t gr_rec_replay(ginfodf* c, giodf* s, gr_device dev)
 {
     if (gr_rec_rewind(s)) return 691;
-    if (c->device) c->device(c->devdata, GR_DEV_BEGIN);
+    if (dev.fn) dev.fn(dev.data, GR_DEV_BEGIN);
     int32_t rc;
     do {
-        rc = rc_play(c, s, gr_rec_get_byte(s));
+        rc = rc_play(c, s, gr_rec_get_byte(s), dev);
     } while (rc == 0);
-    if (c->device) c->device(c->devdata, GR_DEV_END);
+    if (dev.fn) dev.fn(dev.data, GR_DEV_END);
     return rc;
 }
 

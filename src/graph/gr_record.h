@@ -8,23 +8,7 @@
 #include <cstdint>
 
 #include "graph/gr_ctx.h"
-
-enum : int {
-    GR_OP_BEGIN = 0, GR_OP_END = 15, GR_OP_LINE = 48, GR_OP_LINETO = 49, GR_OP_MOVETO = 50,
-    GR_OP_RECTANGLE = 51, GR_OP_POINT = 52, GR_OP_SLEEP = 53, GR_OP_UPDATE = 54, GR_OP_CPOINT = 55,
-    GR_OP_CTEXT = 56, GR_OP_RLINETO = 57, GR_OP_RMOVETO = 58, GR_OP_POLYBEGIN = 59, GR_OP_POLYEND = 60,
-    GR_OP_SIZEDPOINT = 61, GR_OP_OVAL = 62, GR_OP_CURVE = 66, GR_OP_CURVETO = 67, GR_OP_RCURVETO = 68,
-    GR_OP_OBJECTBGN = 69, GR_OP_OBJECTEND = 70, GR_OP_HEADER = 129, GR_OP_PATHBEGIN = 144,
-    GR_OP_PATHSTROKE = 145, GR_OP_POINTCLOUD = 146, GR_OP_SCATTER = 147, GR_OP_SETREG = 148,
-    GR_OP_SCATTERLINE = 149, GR_OP_TEXT = 150, GR_OP_PIESLICE = 151, GR_OP_SCATTERVALUE = 152,
-    GR_OP_SCATTERLABEL = 153, GR_OP_SCATTERWEIGHT = 154, GR_OP_EXTTEXT = 155, GR_OP_EXTCTEXT = 156,
-    GR_OP_EXTSCATTERVALUE = 157, GR_OP_EXTSCATTERLABEL = 158,
-    GR_DEV_BEGIN = 5000, GR_DEV_END = 5001,
-};
-
-// Header versions: live graphs drawn through gdi, and old-style plots.
-constexpr uint8_t GR_VERSION_LIVE = 35, GR_VERSION_OLD = 8;
-constexpr uint8_t GR_MAGIC = 132;
+#include "graph/gr_opcodes.h"
 
 // The saving copy of old-style plots: the bytes the stream receives, also
 // written to a file the owning command opened. A failed write is kept:
@@ -58,27 +42,31 @@ inline void gr_emit_double(ginfodf* c, double v, int copy = 1) { gr_emit_bytes(c
 void gr_emit_text(ginfodf* c, const char* text, int32_t n);
 
 // Applies the current record (opt.op) to the registers and hands it to the
-// device: 1 when the device asks to stop, else 0.
+// device dev: 1 when the device asks to stop, else 0.
 void gr_exec_regs(ginfodf* c);
-inline int gr_exec(ginfodf* c)
+inline int gr_exec(ginfodf* c, gr_device dev)
 {
     const int op = c->opt.op;
     if (op == GR_OP_SETREG || op == GR_OP_BEGIN) gr_exec_regs(c);
-    if (!c->regs.maybedraw || !c->device) return 0;
-    return c->device(c->devdata, op) ? 1 : 0;
+    if (!c->regs.maybedraw || !dev.fn) return 0;
+    return dev.fn(dev.data, op) ? 1 : 0;
 }
+// Live drawing: the record on the context's own device.
+inline int gr_exec(ginfodf* c) { return gr_exec(c, c->device); }
 int gr_end_graph(ginfodf* c);
-// The registers as record 0 leaves them before it takes its own operands.
+// The registers as the begin record leaves them before it takes its own
+// operands.
 void gr_regs_reset(regdf* r);
 
-// Decodes one record whose opcode byte was read and executes it: 0 go on,
-// 1 the device stopped, 6000 not a record (or a bad header), 6001-6003 an
-// unsupported version, 691 a stream error or an operand too long for its
-// field.
-int32_t gr_rec_play_op(ginfodf* c, giodf* s, int32_t op);
-// Replays a whole stream into the context's installed device, from begin to
-// end: the last result of gr_rec_play_op, or 691 when it cannot be read.
-int32_t gr_rec_replay(ginfodf* c, giodf* s);
+// Decodes one record whose opcode byte was read and executes it on dev: 0
+// go on, 1 the device stopped, 6000 not a record (or a bad header),
+// 6001-6003 an unsupported version, 691 a stream error or an operand too
+// long for its field.
+int32_t gr_rec_play_op(ginfodf* c, giodf* s, int32_t op, gr_device dev);
+// Replays a whole stream onto dev, from begin to end: the last result of
+// gr_rec_play_op, or 691 when it cannot be read. The context's own device
+// is neither used nor changed, so a window may keep drawing on it.
+int32_t gr_rec_replay(ginfodf* c, giodf* s, gr_device dev);
 // The message of a read result (NAME: the file, or the default) and the
 // command's return code: 1 gives 0 silently.
 int32_t gr_rec_error(int32_t code, const char* name);

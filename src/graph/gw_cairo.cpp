@@ -366,6 +366,9 @@ int32_t gc_replay(ginfodf* c, cairo_t* cr, double w, double h, double min_w, boo
         stamps = std::make_unique<gw_stamper>(cairo_get_target(cr), &view);
         view.stamps = stamps.get();
     }
+    // Drawn as on a window of the image's size (the device's target stays
+    // the screen): the device takes its rectangle from the view's bounds,
+    // so nothing needs scaling after.
     auto dev = std::make_unique<gdev_screen>();
     dev->ctx = c;
     dev->view = &view;
@@ -379,19 +382,7 @@ int32_t gc_replay(ginfodf* c, cairo_t* cr, double w, double h, double min_w, boo
     // Coloured pens keep the window's solid fills; one-coloured pens take
     // the shades of the document writers so that series stay apart.
     dev->doc_fills = gc_pens_one_colour(c);
-    const gr_device_fn keep = c->device;
-    void* const keep_data = c->devdata;
-    // Drawn as on a window of the image's size: the device takes its
-    // rectangle from the view's bounds, so nothing needs scaling after.
-    const uint8_t keep_bitmap = c->exporting_bitmap, keep_export = c->exporting;
-    c->exporting = c->exporting_bitmap = 0;
-    c->device = gc_screen_op;
-    c->devdata = dev.get();
-    const int32_t code = gr_rec_replay(c, &c->stream);
-    c->device = keep;
-    c->devdata = keep_data;
-    c->exporting = keep_export;
-    c->exporting_bitmap = keep_bitmap;
+    const int32_t code = gr_rec_replay(c, &c->stream, {gc_screen_op, dev.get()});
     if (stamps) {
         view.draw();
         if (counts) *counts = stamps->counts();

@@ -19,6 +19,7 @@
 #include "graph/gdev_stroke.h"
 #include "graph/gr_jitter.h"
 #include "graph/gr_markup.h"
+#include "graph/gr_opcodes.h"
 #include "graph/gr_serset_loop.h"
 #include "graph/serset_store.h"
 
@@ -668,13 +669,13 @@ void ps_exttext(ps_writer* w, double x, double y, const char* text, int32_t n)
     ps_put_line(o, "pop pop pop pop");
 }
 
-// The stroke font's strokes come back as move (50) and line (49) ops.
+// The stroke font's strokes come back as move and line ops.
 void ps_stroke_op(void* dev, int op)
 {
     ps_writer* w = static_cast<ps_writer*>(dev);
     const goptdf& o = w->ctx->opt;
-    if (op == 50) ps_moveto(w, o.x1, o.y1, false);
-    else if (op == 49) ps_lineto(w, o.x2, o.y2, false);
+    if (op == GR_OP_MOVETO) ps_moveto(w, o.x1, o.y1, false);
+    else if (op == GR_OP_LINETO) ps_lineto(w, o.x2, o.y2, false);
 }
 
 void ps_stroke_text(ps_writer* w, double x, double y, const char* text, int32_t n)
@@ -694,8 +695,8 @@ void ps_select(ps_writer* w)
 {
     ginfodf* c = w->ctx;
     switch (c->opt.sub) {
-    case 5: ps_set_pen(w); break;
-    case 9: {
+    case GR_REG_PENCHANGE: ps_set_pen(w); break;
+    case GR_REG_SHADECHANGE: {
         const uint8_t p = c->regs.curshade.pattern;
         const double a = gr_export_fill_factor(p, &w->fill);
         int32_t r = c->regs.curshade.r, g = c->regs.curshade.g, b = c->regs.curshade.b;
@@ -712,7 +713,7 @@ void ps_select(ps_writer* w)
         w->shade_pattern = p;
         break;
     }
-    case 15: {
+    case GR_REG_TEXTCHANGE: {
         int32_t r = c->regs.curtext.r, g = c->regs.curtext.g, b = c->regs.curtext.b;
         ps_pen_color(w, c->regs.pen, &r, &g, &b);
         const int32_t t = c->regs.curtext.angle;
@@ -897,34 +898,34 @@ int ps_dev_op(void* data, int op)
     ginfodf* c = w->ctx;
     const goptdf& o = c->opt;
     switch (op) {
-    case 0: ps_begin_page(w); break;
-    case 15:
+    case GR_OP_BEGIN: ps_begin_page(w); break;
+    case GR_OP_END:
         ps_end_page(w);
         return 1;
-    case 48: ps_line(w, std::trunc(o.x1), std::trunc(o.y1), std::trunc(o.x2), std::trunc(o.y2), true); break;
-    case 49: ps_lineto(w, std::trunc(o.x2), std::trunc(o.y2), true); break;
-    case 50: ps_moveto(w, std::trunc(o.x1), std::trunc(o.y1), true); break;
-    case 51:
+    case GR_OP_LINE: ps_line(w, std::trunc(o.x1), std::trunc(o.y1), std::trunc(o.x2), std::trunc(o.y2), true); break;
+    case GR_OP_LINETO: ps_lineto(w, std::trunc(o.x2), std::trunc(o.y2), true); break;
+    case GR_OP_MOVETO: ps_moveto(w, std::trunc(o.x1), std::trunc(o.y1), true); break;
+    case GR_OP_RECTANGLE:
         ps_rect(w, o.x1, o.y1, o.x2, o.y2);
         c->opt.xcur = std::trunc(o.x2);
         c->opt.ycur = std::trunc(o.y2);
         break;
-    case 52: ps_marker(w, std::trunc(o.x1), std::trunc(o.y1), c->regs.symbolsize); break;
-    case 55: ps_marker(w, o.xcur, o.ycur, c->regs.symbolsize); break;
-    case 56: ps_text(w, o.xcur, o.ycur, o.text, std::max(0, o.textlen)); break;
-    case 57: ps_lineto(w, o.xcur + std::trunc(o.x2), o.ycur + std::trunc(o.y2), true); break;
-    case 58: ps_moveto(w, o.xcur + std::trunc(o.x1), o.ycur + std::trunc(o.y1), true); break;
-    case 59:
+    case GR_OP_POINT: ps_marker(w, std::trunc(o.x1), std::trunc(o.y1), c->regs.symbolsize); break;
+    case GR_OP_CPOINT: ps_marker(w, o.xcur, o.ycur, c->regs.symbolsize); break;
+    case GR_OP_CTEXT: ps_text(w, o.xcur, o.ycur, o.text, std::max(0, o.textlen)); break;
+    case GR_OP_RLINETO: ps_lineto(w, o.xcur + std::trunc(o.x2), o.ycur + std::trunc(o.y2), true); break;
+    case GR_OP_RMOVETO: ps_moveto(w, o.xcur + std::trunc(o.x1), o.ycur + std::trunc(o.y1), true); break;
+    case GR_OP_POLYBEGIN:
         w->in_poly = 1;
         ps_put_line(w->out, "Sbp");
         ps_linef(w->out, "%d %d Sm", ps_round(o.devx), ps_round(o.devy));
         break;
-    case 60:
+    case GR_OP_POLYEND:
         ps_linef(w->out, "%d Sep", w->fill);
         w->in_poly = 0;
         break;
-    case 61: ps_marker(w, std::trunc(o.x1), std::trunc(o.y1), o.size); break;
-    case 62: {
+    case GR_OP_SIZEDPOINT: ps_marker(w, std::trunc(o.x1), std::trunc(o.y1), o.size); break;
+    case GR_OP_OVAL: {
         const int32_t x0 = ps_i(std::min(o.x1, o.x2)), y0 = ps_i(std::min(o.y1, o.y2));
         const int32_t hx = ps_i(std::fabs(o.x2 - o.x1)) / 2, hy = ps_i(std::fabs(o.y2 - o.y1)) / 2;
         ps_linef(w->out, "%d %d %d %d %d Sellipse", x0 + hx, y0 + hy, hx, hy, w->fill);
@@ -932,25 +933,25 @@ int ps_dev_op(void* data, int op)
         c->opt.ycur = std::trunc(o.y2);
         break;
     }
-    case 66:
+    case GR_OP_CURVE:
         ps_linef(w->out, "%d %d Sm", ps_i(o.x1), ps_i(o.y1));
         ps_linef(w->out, "%d %d %d %d %d %d Scrv", ps_i(o.x2), ps_i(o.y2), ps_i(o.x3), ps_i(o.y3), ps_i(o.x4), ps_i(o.y4));
         ps_points(w, std::trunc(o.x4), std::trunc(o.y4));
         break;
-    case 67: ps_curveto(w, o.x2, o.y2, o.x3, o.y3, o.x4, o.y4); break;
-    case 68: {
+    case GR_OP_CURVETO: ps_curveto(w, o.x2, o.y2, o.x3, o.y3, o.x4, o.y4); break;
+    case GR_OP_RCURVETO: {
         const double ox = o.xcur, oy = o.ycur;
         ps_curveto(w, ox + o.x2, oy + o.y2, ox + o.x3, oy + o.y3, ox + o.x4, oy + o.y4);
         break;
     }
-    case 146: ps_pointcloud(w); break;
-    case 148: ps_select(w); break;
-    case 150: ps_text(w, std::trunc(o.x1), std::trunc(o.y1), o.text, std::max(0, o.textlen)); break;
-    case 151: ps_pie(w); break;
-    case 155: ps_exttext(w, std::trunc(o.x1), std::trunc(o.y1), o.text, std::max(0, o.textlen)); break;
-    case 156: ps_exttext(w, o.xcur, o.ycur, o.text, std::max(0, o.textlen)); break;
-    case 5000: w->ended = 0; break;
-    case 5001:
+    case GR_OP_POINTCLOUD: ps_pointcloud(w); break;
+    case GR_OP_SETREG: ps_select(w); break;
+    case GR_OP_TEXT: ps_text(w, std::trunc(o.x1), std::trunc(o.y1), o.text, std::max(0, o.textlen)); break;
+    case GR_OP_PIESLICE: ps_pie(w); break;
+    case GR_OP_EXTTEXT: ps_exttext(w, std::trunc(o.x1), std::trunc(o.y1), o.text, std::max(0, o.textlen)); break;
+    case GR_OP_EXTCTEXT: ps_exttext(w, o.xcur, o.ycur, o.text, std::max(0, o.textlen)); break;
+    case GR_DEV_BEGIN: w->ended = 0; break;
+    case GR_DEV_END:
         if (!w->ended) ps_end_page(w);
         break;
     default: break;

@@ -17,6 +17,7 @@
 #include "graph/gr_jitter.h"
 #include "graph/gr_labels.h"
 #include "graph/gr_markup.h"
+#include "graph/gr_opcodes.h"
 #include "graph/gr_serset_loop.h"
 #include "graph/serset_store.h"
 #include "unicode/utf8edit.h"
@@ -486,7 +487,7 @@ void svd_select(svg_state* s)
 {
     ginfodf* c = s->ctx;
     switch (c->opt.sub) {
-    case 5: {
+    case GR_REG_PENCHANGE: {
         int32_t r = c->regs.curpen.r, g = c->regs.curpen.g, b = c->regs.curpen.b;
         svd_pen_color(s, c->regs.pen, &r, &g, &b);
         s->pen_r = r;
@@ -496,7 +497,7 @@ void svd_select(svg_state* s)
         s->pattern = c->regs.curpen.dash;
         break;
     }
-    case 9: {
+    case GR_REG_SHADECHANGE: {
         const uint8_t k = c->regs.curshade.pattern;
         const double factor = gr_export_fill_factor(k, &s->fill_on);
         s->fill_kind = k;
@@ -510,7 +511,7 @@ void svd_select(svg_state* s)
         s->fill_b = light(b);
         break;
     }
-    case 15: {
+    case GR_REG_TEXTCHANGE: {
         int32_t r = c->regs.curtext.r, g = c->regs.curtext.g, b = c->regs.curtext.b;
         svd_pen_color(s, c->regs.pen, &r, &g, &b);
         s->text_r = r;
@@ -631,9 +632,9 @@ void svd_open_group(svg_state* s, const char* id)
 void svd_scatter(svg_state* s, int op)
 {
     ginfodf* c = s->ctx;
-    svd_open_group(s, op == 146 ? "pointCloud" : op == 147 ? "scatter" : nullptr);
+    svd_open_group(s, op == GR_OP_POINTCLOUD ? "pointCloud" : op == GR_OP_SCATTER ? "scatter" : nullptr);
     double ms1 = 1, mo1 = 0, ms2 = 1, mo2 = 0;
-    if (op == 146) {
+    if (op == GR_OP_POINTCLOUD) {
         int32_t keep = serset_current_id();
         if (serset_select(c->opt.serset) == 0) {
             gr_linmap(serset_var_min(c->opt.xvar), serset_var_max(c->opt.xvar), c->opt.box.x0, c->opt.box.x1, &ms1,
@@ -648,13 +649,13 @@ void svd_scatter(svg_state* s, int op)
     svd_serset_loop(s, [&](int32_t r) {
         double a = serset_get_num(c->opt.xvar, r), b = serset_get_num(c->opt.yvar, r);
         if (mv_is_missing(a) || mv_is_missing(b)) return;
-        if (op == 146) {
+        if (op == GR_OP_POINTCLOUD) {
             svd_marker(s, std::trunc(b * ms2 + mo2), std::trunc(a * ms1 + mo1), c->regs.symbolsize, true);
             return;
         }
         double x = gr_map_x(c, a), y = gr_map_y(c, b);
         int32_t size = c->regs.symbolsize;
-        if (op == 154) {
+        if (op == GR_OP_SCATTERWEIGHT) {
             double w = serset_get_num(c->opt.wvar, r);
             if (mv_is_missing(w) || w < 0) return;
             size = svg_round(c->regs.symbolsize * std::sqrt(w) * c->opt.weightscale);
@@ -683,19 +684,20 @@ void svd_connected(svg_state* s)
     if (s->verbose) svo_str(s->out, "</g>\n");
 }
 
-// Value labels (152, 157) and coded labels (153, 158) at each observation.
+// Value labels and coded labels (each plain or with markup) at each
+// observation.
 void svd_labels(svg_state* s, int op)
 {
     ginfodf* c = s->ctx;
-    const bool markup = op == 157 || op == 158;
+    const bool markup = op == GR_OP_EXTSCATTERVALUE || op == GR_OP_EXTSCATTERLABEL;
     svd_serset_loop(s, [&](int32_t r) {
         double a = serset_get_num(c->opt.xvar, r), b = serset_get_num(c->opt.yvar, r);
         if (mv_is_missing(a) || mv_is_missing(b)) return;
         const double x = std::trunc(gr_map_x(c, a)), y = std::trunc(gr_map_y(c, b));
-        std::string label = (op == 152 || op == 157)
+        std::string label = (op == GR_OP_SCATTERVALUE || op == GR_OP_EXTSCATTERVALUE)
                                 ? gr_value_label(c->opt.labvar, r, c->opt.format)
                                 : gr_coded_element_of(c->opt.labels, serset_get_num(c->opt.labvar, r));
-        if ((op == 153 || op == 158) && label.empty()) return;
+        if ((op == GR_OP_SCATTERLABEL || op == GR_OP_EXTSCATTERLABEL) && label.empty()) return;
         if (markup) svd_text_ovtx(s, x, y, label.data(), label.size());
         else svd_text(s, x, y, label.data(), label.size());
     });
@@ -763,38 +765,38 @@ int svg_device_op(svg_state* s, int op)
 {
     ginfodf* c = s->ctx;
     switch (op) {
-    case 0: svd_page(s); break;
-    case 15:
+    case GR_OP_BEGIN: svd_page(s); break;
+    case GR_OP_END:
         svd_end(s);
         s->ended = 1;
         return 1;
-    case 48: svd_segment(s, std::trunc(c->opt.x1), std::trunc(c->opt.y1), std::trunc(c->opt.x2), std::trunc(c->opt.y2), true); break;
-    case 49: svd_line_to(s, std::trunc(c->opt.x2), std::trunc(c->opt.y2), true); break;
-    case 50: svd_move_to(s, std::trunc(c->opt.x1), std::trunc(c->opt.y1), true); break;
-    case 51:
+    case GR_OP_LINE: svd_segment(s, std::trunc(c->opt.x1), std::trunc(c->opt.y1), std::trunc(c->opt.x2), std::trunc(c->opt.y2), true); break;
+    case GR_OP_LINETO: svd_line_to(s, std::trunc(c->opt.x2), std::trunc(c->opt.y2), true); break;
+    case GR_OP_MOVETO: svd_move_to(s, std::trunc(c->opt.x1), std::trunc(c->opt.y1), true); break;
+    case GR_OP_RECTANGLE:
         svd_rect(s, c->opt.x1, c->opt.y1, c->opt.x2, c->opt.y2, nullptr);
         svd_style_end(s, true);
         c->opt.xcur = std::trunc(c->opt.x2);
         c->opt.ycur = std::trunc(c->opt.y2);
         break;
-    case 52: svd_marker(s, std::trunc(c->opt.x1), std::trunc(c->opt.y1), c->regs.symbolsize, false); break;
-    case 55: svd_marker(s, c->opt.xcur, c->opt.ycur, c->regs.symbolsize, false); break;
-    case 61: svd_marker(s, std::trunc(c->opt.x1), std::trunc(c->opt.y1), c->opt.size, false); break;
-    case 56: svd_text(s, c->opt.xcur, c->opt.ycur, c->opt.text, static_cast<size_t>(std::max(0, c->opt.textlen))); break;
-    case 150: svd_text(s, std::trunc(c->opt.x1), std::trunc(c->opt.y1), c->opt.text, static_cast<size_t>(std::max(0, c->opt.textlen))); break;
-    case 57: svd_line_to(s, c->opt.xcur + std::trunc(c->opt.x2), c->opt.ycur + std::trunc(c->opt.y2), true); break;
-    case 58: svd_move_to(s, c->opt.xcur + std::trunc(c->opt.x1), c->opt.ycur + std::trunc(c->opt.y1), true); break;
-    case 59:
+    case GR_OP_POINT: svd_marker(s, std::trunc(c->opt.x1), std::trunc(c->opt.y1), c->regs.symbolsize, false); break;
+    case GR_OP_CPOINT: svd_marker(s, c->opt.xcur, c->opt.ycur, c->regs.symbolsize, false); break;
+    case GR_OP_SIZEDPOINT: svd_marker(s, std::trunc(c->opt.x1), std::trunc(c->opt.y1), c->opt.size, false); break;
+    case GR_OP_CTEXT: svd_text(s, c->opt.xcur, c->opt.ycur, c->opt.text, static_cast<size_t>(std::max(0, c->opt.textlen))); break;
+    case GR_OP_TEXT: svd_text(s, std::trunc(c->opt.x1), std::trunc(c->opt.y1), c->opt.text, static_cast<size_t>(std::max(0, c->opt.textlen))); break;
+    case GR_OP_RLINETO: svd_line_to(s, c->opt.xcur + std::trunc(c->opt.x2), c->opt.ycur + std::trunc(c->opt.y2), true); break;
+    case GR_OP_RMOVETO: svd_move_to(s, c->opt.xcur + std::trunc(c->opt.x1), c->opt.ycur + std::trunc(c->opt.y1), true); break;
+    case GR_OP_POLYBEGIN:
         s->in_path = 1;
         svo_fmt(s->out, "\t<path d=\"M%.2lf %.2lf", s->vx, s->vy);
         break;
-    case 60:
+    case GR_OP_POLYEND:
         if (!s->in_path) break;
         svo_str(s->out, " Z\" stroke-linecap=\"round\"");
         svd_style_end(s, true);
         s->in_path = 0;
         break;
-    case 62: {
+    case GR_OP_OVAL: {
         double ax = svd_sx(s, c->opt.x1), ay = svd_sy(s, c->opt.y1), bx = svd_sx(s, c->opt.x2), by = svd_sy(s, c->opt.y2);
         svo_fmt(s->out, "\t<ellipse %scx=\"%.2lf\" cy=\"%.2lf\" rx=\"%.2lf\" ry=\"%.2lf\"", "", (ax + bx) / 2,
                 (ay + by) / 2, std::fabs(bx - ax) / 2, std::fabs(by - ay) / 2);
@@ -803,7 +805,7 @@ int svg_device_op(svg_state* s, int op)
         c->opt.ycur = std::trunc(c->opt.y2);
         break;
     }
-    case 66:
+    case GR_OP_CURVE:
         svo_fmt(s->out,
                 "<path d=\"M%.2lf,%.2lf C%.2lf,%.2lf %.2lf,%.2lf %.2lf,%.2lf\" "
                 "%sstyle=\"fill:none;stroke:#%02X%02X%02X;stroke-width:%.2lf\"/>\n",
@@ -814,28 +816,28 @@ int svg_device_op(svg_state* s, int op)
         s->vx = svd_sx(s, c->opt.x4);
         s->vy = svd_sy(s, c->opt.y4);
         break;
-    case 67: svd_curve_from(s, c->opt.x2, c->opt.y2, c->opt.x3, c->opt.y3, c->opt.x4, c->opt.y4); break;
-    case 68: {
+    case GR_OP_CURVETO: svd_curve_from(s, c->opt.x2, c->opt.y2, c->opt.x3, c->opt.y3, c->opt.x4, c->opt.y4); break;
+    case GR_OP_RCURVETO: {
         double ox = c->opt.xcur, oy = c->opt.ycur;
         svd_curve_from(s, ox + c->opt.x2, oy + c->opt.y2, ox + c->opt.x3, oy + c->opt.y3, ox + c->opt.x4, oy + c->opt.y4);
         break;
     }
-    case 146:
-    case 147:
-    case 154: svd_scatter(s, op); break;
-    case 149: svd_connected(s); break;
-    case 152:
-    case 153:
-    case 157:
-    case 158: svd_labels(s, op); break;
-    case 155:
+    case GR_OP_POINTCLOUD:
+    case GR_OP_SCATTER:
+    case GR_OP_SCATTERWEIGHT: svd_scatter(s, op); break;
+    case GR_OP_SCATTERLINE: svd_connected(s); break;
+    case GR_OP_SCATTERVALUE:
+    case GR_OP_SCATTERLABEL:
+    case GR_OP_EXTSCATTERVALUE:
+    case GR_OP_EXTSCATTERLABEL: svd_labels(s, op); break;
+    case GR_OP_EXTTEXT:
         svd_text_ovtx(s, std::trunc(c->opt.x1), std::trunc(c->opt.y1), c->opt.text, static_cast<size_t>(std::max(0, c->opt.textlen)));
         break;
-    case 156: svd_text_ovtx(s, c->opt.xcur, c->opt.ycur, c->opt.text, static_cast<size_t>(std::max(0, c->opt.textlen))); break;
-    case 148: svd_select(s); break;
-    case 151: svd_pie(s); break;
-    case 5000: s->ended = 0; break;
-    case 5001:
+    case GR_OP_EXTCTEXT: svd_text_ovtx(s, c->opt.xcur, c->opt.ycur, c->opt.text, static_cast<size_t>(std::max(0, c->opt.textlen))); break;
+    case GR_OP_SETREG: svd_select(s); break;
+    case GR_OP_PIESLICE: svd_pie(s); break;
+    case GR_DEV_BEGIN: s->ended = 0; break;
+    case GR_DEV_END:
         if (!s->ended) {
             s->ended = 1;
             svd_end(s);

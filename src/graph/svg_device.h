@@ -45,7 +45,7 @@ struct svg_state {
 
 // Fills the state from the stored SVG settings and the scheme they name.
 void svg_setup(svg_state* s, ginfodf* ctx, svg_out* out);
-// The device callback: one op. 1 for op 15, else 0.
+// The device callback: one op. 1 for the end record, else 0.
 int svg_device_op(svg_state* s, int op);
 // Writes what is buffered. 0, or 1 when a write failed (then or before): the
 // caller removes the file.

@@ -105,7 +105,7 @@ int32_t tr_write_target(const std::string& target, const std::string& path, cons
     return rc;
 }
 
-// The PostScript writer as the device of c for one replay of its stream,
+// The PostScript writer as the device of one replay of c's stream,
 // the options applied to a copy of the stored settings; *preview tells
 // whether the copy asks for a preview.
 int32_t tr_graph_ps(ginfodf* c, int fd, bool eps, const char* srcname, syn_block* sb, bool* preview)
@@ -117,13 +117,7 @@ int32_t tr_graph_ps(ginfodf* c, int fd, bool eps, const char* srcname, syn_block
     auto set = std::make_unique<gr_outset>(eps ? gr_epsprinter : gr_psprinter);
     if (int32_t rc = tr_opt_graph_ps(w.get(), set.get(), sb)) return rc;
     *preview = set->preview != 0;
-    const gr_device_fn keep_dev = c->device;
-    void* const keep_data = c->devdata;
-    c->device = ps_dev_op;
-    c->devdata = w.get();
-    const int32_t code = gr_rec_replay(c, &c->stream);
-    c->device = keep_dev;
-    c->devdata = keep_data;
+    const int32_t code = gr_rec_replay(c, &c->stream, {ps_dev_op, w.get()});
     const int failed = ps_flush(out.get());
     if (int32_t rc = gr_rec_error(code, srcname)) return rc;
     return failed ? 693 : 0;
@@ -133,26 +127,14 @@ int32_t tr_graph_ps(ginfodf* c, int fd, bool eps, const char* srcname, syn_block
 // needs them ahead of its replay.
 int32_t tr_load_regs(ginfodf* c, const char* srcname)
 {
-    const gr_device_fn keep_dev = c->device;
-    void* const keep_data = c->devdata;
-    c->device = gr_null_device;
-    c->devdata = nullptr;
-    const int32_t code = gr_rec_replay(c, &c->stream);
-    c->device = keep_dev;
-    c->devdata = keep_data;
-    return gr_rec_error(code, srcname);
+    return gr_rec_error(gr_rec_replay(c, &c->stream, {gr_null_device, nullptr}), srcname);
 }
 
 // The graph's output block for printing or a PDF copy, with the options
 // applied; the caller restores the block after the translation.
 int32_t tr_graph_out(ginfodf* c, bool printing, syn_block* sb)
 {
-    const uint8_t keep_p = c->printing, keep_e = c->exporting;
-    c->printing = printing ? 1 : 0;
-    c->exporting = printing ? 0 : 1;
-    gr_dev_setup(c);
-    c->printing = keep_p;
-    c->exporting = keep_e;
+    gr_dev_setup(c, printing ? GR_TARGET_PRINT : GR_TARGET_EXPORT);
     return printing ? tr_opt_graph_prn(&c->out, sb) : tr_opt_graph_pdf(&c->out, sb);
 }
 

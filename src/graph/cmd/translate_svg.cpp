@@ -124,13 +124,7 @@ int32_t tr_graph_svg(ginfodf* c, int fd, const char* srcname, syn_block* sb)
     auto faces = std::make_unique<gr_faces>(*s->faces);
     s->faces = faces.get();
     if (int32_t rc = tr_opt_svg(s.get(), sb)) return rc;
-    const gr_device_fn keep_dev = c->device;
-    void* const keep_data = c->devdata;
-    c->device = svgo_dev;
-    c->devdata = s.get();
-    const int32_t code = gr_rec_replay(c, &c->stream);
-    c->device = keep_dev;
-    c->devdata = keep_data;
+    const int32_t code = gr_rec_replay(c, &c->stream, {svgo_dev, s.get()});
     const int failed = svg_flush(out.get());
     if (int32_t rc = gr_rec_error(code, srcname)) return rc;
     return failed ? 693 : 0;

@@ -92,7 +92,7 @@ TEST_F(Screen, CopiesAreCappedAt32000Pixels)
         int w, h;
     } rows[] = {{40000, 20000, 32000, 16000}, {40000, 40000, 32000, 32000}, {20000, 40000, 16000, 32000},
                 {3000, 2000, 3000, 2000}};
-    ctx.exporting_bitmap = 1;
+    dev.target = GR_TARGET_BITMAP;
     for (auto r : rows) {
         ctx.opt.xmetric = r.xe;
         ctx.opt.ymetric = r.ye;
@@ -240,7 +240,7 @@ TEST_F(Screen, ObjectRecordsKeepTheirBounds)
 
     // Printing, a highlight pass or a file's records record nothing.
     for (int k = 0; k < 3; ++k) {
-        ctx.printing = k == 0;
+        dev.target = k == 0 ? GR_TARGET_PRINT : GR_TARGET_SCREEN;
         dev.highlight = k == 1 ? 3 : 0;
         dev.rec_from_file = k == 2;
         gdev_screen_op(&dev, 69);

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -61,7 +62,6 @@ struct file_stream {
         fclose(f);
         ctx->stream.from_file = 1;
         EXPECT_EQ(gr_rec_open_file(&ctx->stream, path.c_str()), 0);
-        gr_set_device(gr_null_device, nullptr, ctx.get());
     }
     ~file_stream()
     {
@@ -73,7 +73,7 @@ struct file_stream {
     {
         int32_t rc;
         do {
-            rc = gr_rec_play_op(ctx.get(), &ctx->stream, gr_rec_get_byte(&ctx->stream));
+            rc = gr_rec_play_op(ctx.get(), &ctx->stream, gr_rec_get_byte(&ctx->stream), {gr_null_device, nullptr});
         } while (rc == 0);
         return rc;
     }
@@ -192,9 +192,7 @@ TEST(GraphRecords, AGdiGraphRecordsHeaderRegistersAndDrawing)
     ginfodf& c = gr_builtin_ctx;
     gr_recdev rec;
     rec.ctx = &c;
-    gr_set_device(gr_recording_device, &rec, &c);
-    EXPECT_EQ(gr_rec_replay(&c, &c.stream), 1);
-    gr_set_device(nullptr, nullptr, &c);
+    EXPECT_EQ(gr_rec_replay(&c, &c.stream, {gr_recording_device, &rec}), 1);
     EXPECT_EQ(gr_rec_error(1, nullptr), 0);
     std::vector<int> want{GR_DEV_BEGIN, 129, 148, 148, 0};
     size_t resets = 0;
@@ -266,6 +264,184 @@ TEST(GraphRecords, ReadErrorsAndTheirMessages)
     g.pop_back();
     file_stream cut(g);
     EXPECT_EQ(cut.play(), 691);
+}
+
+// Saved graph files hold these numbers: every record the writer makes keeps
+// its opcode, its register sub-code and the size of its operands, and reads
+// back into the same operands and registers.
+TEST(GraphRecords, EveryRecordKeepsTheNumbersAndSizesFilesHold)
+{
+    use_test_tmpdir();
+    auto c = new_ctx(12);
+    gr_recdev wrote;
+    wrote.ctx = c.get();
+    gr_set_device(gr_recording_device, &wrote, c.get());
+    gr_rec_open_temp(&c->stream, 12);
+    gr_rec_begin_write(&c->stream);
+    gr_set_force(c.get(), 1);
+    ginfodf* g = c.get();
+    linestydf dash;
+    dash.count = 1;
+    dash.positions[1] = 300;
+    struct row {
+        std::function<void()> write;
+        std::vector<uint8_t> head;  // the opcode, and a register's sub-code
+        int32_t size;               // of the whole record
+    } rows[] = {
+        {[&] { gr_set_symbol(g, 3); }, {148, 1}, 3},
+        {[&] { gr_set_symbolsize(g, 120); }, {148, 2}, 4},
+        {[&] { gr_set_pen(g, 2); }, {148, 3}, 3},
+        {[&] { gr_set_linergb(g, 1, 2, 3); }, {148, 4}, 5},
+        {[&] { gr_penchange(g); }, {148, 5}, 2},
+        {[&] { gr_set_shadergb(g, 4, 5, 6); }, {148, 6}, 5},
+        {[&] { gr_set_shadelevel(g, 0.25); }, {148, 7}, 10},
+        {[&] { gr_set_shadepattern(g, 2); }, {148, 8}, 3},
+        {[&] { gr_shadechange(g); }, {148, 9}, 2},
+        {[&] { gr_set_textrgb(g, 7, 8, 9); }, {148, 10}, 5},
+        {[&] { gr_set_textsize(g, 1.5); }, {148, 11}, 10},
+        {[&] { gr_set_textangle(g, 450); }, {148, 12}, 4},
+        {[&] { gr_set_texthalign(g, 1); }, {148, 13}, 3},
+        {[&] { gr_set_textvalign(g, 2); }, {148, 14}, 3},
+        {[&] { gr_set_textfont(g, "Sans"); }, {148, 31}, 9},
+        {[&] { gr_textchange(g); }, {148, 15}, 2},
+        {[&] { gr_set_xalpha(g, 1.25); }, {148, 16}, 10},
+        {[&] { gr_set_xbeta(g, 2.5); }, {148, 17}, 10},
+        {[&] { gr_set_yalpha(g, 3.75); }, {148, 18}, 10},
+        {[&] { gr_set_ybeta(g, -1); }, {148, 19}, 10},
+        {[&] { gr_set_linedash(g, dash); }, {148, 20}, 12},
+        {[&] { gr_set_connect_type(g, 2); }, {148, 21}, 3},
+        {[&] { gr_set_connect_missing(g, 1); }, {148, 22}, 3},
+        {[&] { gr_set_linewidth(g, 0.5); }, {148, 23}, 10},
+        {[&] { gr_set_gbeta(g, 0.125); }, {148, 24}, 10},
+        {[&] { gr_set_jitter(g, 3); }, {148, 25}, 10},
+        {[&] { gr_set_jitterseed(g, 17); }, {148, 26}, 10},
+        {[&] { gr_set_xbounds(g, -1, 9); }, {148, 27}, 18},
+        {[&] { gr_set_ybounds(g, -2, 8); }, {148, 28}, 18},
+        {[&] { gr_set_xtransform(g, 1); }, {148, 29}, 3},
+        {[&] { gr_set_ytransform(g, 2); }, {148, 30}, 3},
+        {[&] { gr_set_naturally_white(g, 1); }, {148, 32}, 3},
+        {[&] { gr_set_usepens(g, 1); }, {148, 33}, 3},
+        {[&] { gr_set_texttangent(g, 1); }, {148, 36}, 4},
+        {[&] { gr_set_arrowlength(g, 4); }, {148, 37}, 10},
+        {[&] { gr_set_arrowblength(g, 3); }, {148, 38}, 10},
+        {[&] { gr_set_arrowwidth(g, 2); }, {148, 39}, 10},
+        {[&] { gr_set_arrowfill(g, 1); }, {148, 40}, 4},
+        {[&] { gr_set_arrowcurve(g, 5); }, {148, 41}, 4},
+        {[&] { gr_set_arrowline(g, 2); }, {148, 42}, 4},
+        {[&] { gr_set_textorient(g, 1); }, {148, 43}, 3},
+        {[&] { gr_set_antialias(g, 1); }, {148, 192}, 3},
+        {[&] { gr_line(g, 10, 20, 30, 40); }, {48}, 9},
+        {[&] { gr_lineto(g, 50, 60); }, {49}, 5},
+        {[&] { gr_moveto(g, 70, 80); }, {50}, 5},
+        {[&] { gr_rectangle(g, 1, 2, 3, 4); }, {51}, 9},
+        {[&] { gr_point(g, 5, 6); }, {52}, 5},
+        {[&] { gr_sleep(g, 0); }, {53}, 5},
+        {[&] { gr_update(g); }, {54}, 1},
+        {[&] { gr_cpoint(g); }, {55}, 1},
+        {[&] { gr_ctext(g, "ab"); }, {56}, 6},
+        {[&] { gr_rlineto(g, 7, -8); }, {57}, 5},
+        {[&] { gr_rmoveto(g, -9, 10); }, {58}, 5},
+        {[&] { gr_polybegin(g); }, {59}, 1},
+        {[&] { gr_polyend(g); }, {60}, 1},
+        {[&] { gr_sizedpoint(g, 11, 12, 13); }, {61}, 7},
+        {[&] { gr_oval(g, 14, 15, 16, 17); }, {62}, 9},
+        {[&] { gr_curve(g, 1, 2, 3, 4, 5, 6, 7, 8); }, {66}, 33},
+        {[&] { gr_curveto(g, 9, 10, 11, 12, 13, 14); }, {67}, 25},
+        {[&] { gr_rcurveto(g, 15, 16, 17, 18, 19, 20); }, {68}, 25},
+        {[&] { gr_objectbgn(g, 3, 4, 5); }, {69}, 7},
+        {[&] { gr_objectend(g); }, {70}, 1},
+        {[&] { gr_pathbegin(g); }, {144}, 1},
+        {[&] { gr_pathstroke(g); }, {145}, 1},
+        {[&] { gr_pointcloud(g, 1, 2, 3, 100, 200, 300, 400); }, {146}, 23},
+        {[&] { gr_text(g, 21, 22, "cd"); }, {150}, 10},
+        {[&] { gr_pieslice(g, 23, 24, 25, 30, 60); }, {151}, 23},
+        {[&] { gr_exttext(g, 26, 27, "{bf:e}"); }, {155}, 14},
+        {[&] { gr_extctext(g, "{it:f}"); }, {156}, 10},
+    };
+    std::vector<int32_t> starts;
+    std::vector<int> ops;
+    for (const row& r : rows) {
+        starts.push_back(c->stream.pos);
+        r.write();
+        ops.push_back(r.head[0]);
+    }
+    starts.push_back(c->stream.pos);
+    const std::vector<uint8_t> all = stream_bytes(&c->stream);
+    gr_rec_close(&c->stream);
+    ASSERT_EQ(all.size(), static_cast<size_t>(starts.back()));
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        const row& r = rows[i];
+        EXPECT_EQ(starts[i + 1] - starts[i], r.size) << "record " << int(r.head[0]) << " " << int(r.head.back());
+        EXPECT_EQ(std::vector<uint8_t>(all.begin() + starts[i], all.begin() + starts[i] + r.head.size()), r.head);
+    }
+    std::vector<uint8_t> file{129, 132, 35, 2};
+    file.insert(file.end(), all.begin(), all.end());
+    file.push_back(15);
+
+    // Read back as a saved file: the same records with the same operands,
+    // and the registers the writer left.
+    file_stream fs(file);
+    gr_recdev read;
+    read.ctx = fs.ctx.get();
+    int32_t rc;
+    do {
+        giodf* in = &fs.ctx->stream;
+        rc = gr_rec_play_op(fs.ctx.get(), in, gr_rec_get_byte(in), {gr_recording_device, &read});
+    } while (rc == 0);
+    ASSERT_EQ(rc, 1);
+    ops.insert(ops.begin(), 129);
+    ops.push_back(15);
+    EXPECT_EQ(read.ops, ops);
+    ASSERT_EQ(read.lines.size(), wrote.lines.size() + 2);
+    for (size_t i = 0; i < wrote.lines.size(); ++i) EXPECT_EQ(read.lines[i + 1], wrote.lines[i]);
+    const regdf &w = c->regs, &r = fs.ctx->regs;
+    EXPECT_EQ(r.symbol, w.symbol);
+    EXPECT_EQ(r.symbolsize, 120);
+    EXPECT_EQ(r.curshade.level, 0.25);
+    EXPECT_STREQ(r.curtext.font, "Sans");
+    EXPECT_EQ(r.curpen.dash.positions[1], 300);
+    EXPECT_EQ(r.ybeta, -1);
+    EXPECT_EQ(r.jitterseed, 17);
+    EXPECT_EQ(r.xbounds[1], 9);
+    EXPECT_EQ(r.ytransform, 2);
+    EXPECT_EQ(r.usepens, 1);
+    EXPECT_EQ(r.texttangent, 1);
+    EXPECT_EQ(r.arrowblength, 3);
+    EXPECT_EQ(r.arrowcurve, 5);
+    EXPECT_EQ(r.textorient, 1);
+    EXPECT_EQ(r.antialias, 1);
+    EXPECT_EQ(r.gbeta, w.gbeta);
+
+    // The serset records come only from files: serset 1, variables 2 and 3,
+    // then the label or weight variable 4 and the record's last operand.
+    struct serset_row {
+        std::vector<uint8_t> bytes;
+        const char* format;
+        uint64_t labels;
+        double weightscale;
+    } sersets[] = {
+        {{147, 1, 0, 2, 0, 3, 0}, "", 0, 1},
+        {{149, 1, 0, 2, 0, 3, 0}, "", 0, 1},
+        {{152, 1, 0, 2, 0, 3, 0, 4, 0, 4, 0, '%', '9', 's', 0}, "%9s", 0, 1},
+        {{157, 1, 0, 2, 0, 3, 0, 4, 0, 3, 0, '%', 'g', 0}, "%g", 0, 1},
+        {{153, 1, 0, 2, 0, 3, 0, 4, 0, 7, 0, 0, 0, 0, 0, 0, 0}, "", 7, 1},
+        {{158, 1, 0, 2, 0, 3, 0, 4, 0, 7, 0, 0, 0, 0, 0, 0, 0}, "", 7, 1},
+        {{154, 1, 0, 2, 0, 3, 0, 4, 0, 0, 0, 0, 0, 0, 0, 0, 0x40}, "", 0, 2},
+    };
+    for (const serset_row& sr : sersets) {
+        std::vector<uint8_t> b{129, 132, 35, 2};
+        b.insert(b.end(), sr.bytes.begin(), sr.bytes.end());
+        b.push_back(15);
+        file_stream one(b);
+        SCOPED_TRACE(int(sr.bytes[0]));
+        EXPECT_EQ(one.play(), 1);
+        const goptdf& o = one.ctx->opt;
+        EXPECT_EQ(std::vector<int32_t>({o.serset, o.xvar, o.yvar}), std::vector<int32_t>({1, 2, 3}));
+        if (sr.bytes.size() > 7) EXPECT_EQ(sr.bytes[0] == 154 ? o.wvar : o.labvar, 4);
+        EXPECT_STREQ(o.format, sr.format);
+        EXPECT_EQ(o.labels, sr.labels);
+        EXPECT_EQ(o.weightscale, sr.weightscale);
+    }
 }
 
 TEST(GraphRecords, SettersWriteOnlyChangesUnlessForced)

@@ -225,9 +225,7 @@ TEST_F(CairoExport, FillKindsTakeTheDocumentsShadesUnderOneColouredPens)
         x += 7000;
     }
     gr_close_current();
-    c->exporting = 1;
-    gr_dev_setup(c);
-    c->exporting = 0;
+    gr_dev_setup(c, GR_TARGET_EXPORT);
     ASSERT_EQ(c->out.pens[2].r + c->out.pens[2].g + c->out.pens[2].b, 0u);
 
     const std::set<std::vector<int>> fills =

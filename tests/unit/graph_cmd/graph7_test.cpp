@@ -130,9 +130,7 @@ std::vector<std::string> lines_of(ginfodf* c)
 {
     gr_recdev rec;
     rec.ctx = c;
-    gr_set_device(gr_recording_device, &rec, c);
-    gr_rec_replay(c, &c->stream);
-    gr_set_device(nullptr, nullptr, c);
+    gr_rec_replay(c, &c->stream, {gr_recording_device, &rec});
     std::vector<std::string> out;
     for (size_t i = 0; i < rec.ops.size(); ++i)
         if (rec.ops[i] == GR_OP_LINE) out.push_back(rec.lines[i]);
