@@ -104,9 +104,10 @@ bool gsa_row(void* p, int32_t c, double** out)
     return true;
 }
 
-bool gsa_y(void* p, int id, int32_t* N, const double** out)
+bool gsa_y(void* p, int id, int32_t* N, const double** out) { return gsa_y_cols(p, gsem_y_cols(id), N, out); }
+
+bool gsa_y_cols(void* p, int cols, int32_t* N, const double** out)
 {
-    const int cols = gsem_y_cols(id);
     tl_matrix* v;
     if (cols == 1) {
         double* d;

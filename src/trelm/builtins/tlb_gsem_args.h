@@ -38,6 +38,8 @@ inline bool gsem_survival_id(int id) { return gsem_y_cols(id) == 3; }
 inline bool gsem_binomial_id(int id) { return id >= 4 && id <= 6; }
 
 inline bool gsa_miss(double x) { return x >= MV_SYS; }
+// Neither missing nor an infinity, a NaN or a number as large as missing.
+inline bool gsa_finite(double x) { return x < MV_SYS && x > -MV_SYS; }
 
 // --- checks ----------------------------------------------------------------------
 
@@ -68,6 +70,8 @@ bool gsa_row(void* p, int32_t c, double** out);
 // array (3102, 3103, 3203, 3253). Several (gsem_y_cols): an array
 // (3102, 3103) of that many columns (3200), real (3253).
 bool gsa_y(void* p, int id, int32_t* N, const double** out);
+// The same for a layout of cols columns that the kernel names itself.
+bool gsa_y_cols(void* p, int cols, int32_t* N, const double** out);
 
 // Ids 4 to 6 without their denominators: 3300 with the message shown at
 // once. True when the call may go on.
