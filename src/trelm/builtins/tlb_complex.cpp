@@ -13,7 +13,7 @@
 namespace tlb_complex_local {
 namespace {
 
-int64_t count_of(const tl_matrix* x) { return int64_t(x->u1) * x->u2; }
+int64_t cx_count_of(const tl_matrix* x) { return int64_t(x->u1) * x->u2; }
 
 void tlb_conj(int32_t m)
 {
@@ -32,7 +32,7 @@ void tlb_conj(int32_t m)
     }
     tl_matrix* r = z->lc == 1 ? z : tl_dup(z);
     if (!r) return;
-    const int64_t n = count_of(r);
+    const int64_t n = cx_count_of(r);
     auto* d = static_cast<double*>(r->data);
     for (int64_t k = 0; k < n; ++k)
         if (!mv_is_missing(d[n + k])) d[n + k] = -d[n + k];
@@ -58,7 +58,7 @@ void tlb_Re(int32_t m)
     }
     tl_matrix* r = tl_new_matrix(TL_REAL, z->u1, z->u2);
     if (!r) return;
-    const int64_t n = count_of(z);
+    const int64_t n = cx_count_of(z);
     if (n) memcpy(r->data, z->data, size_t(n) * sizeof(double));
     tl_result_replace(m, r);
 }
@@ -74,7 +74,7 @@ void tlb_Im(int32_t m)
         tl_bi_fail(3251);
         return;
     }
-    const int64_t n = count_of(z);
+    const int64_t n = cx_count_of(z);
     if (z->cu2 == TL_REAL && z->lc == 1) {
         auto* d = static_cast<double*>(z->data);
         for (int64_t k = 0; k < n; ++k) d[k] = 0;
@@ -106,7 +106,7 @@ void c_of_one(int32_t m)
     }
     tl_matrix* r = tl_new_matrix(TL_COMPLEX, z->u1, z->u2);
     if (!r) return;
-    const int64_t n = count_of(z);
+    const int64_t n = cx_count_of(z);
     const auto* d = static_cast<const double*>(z->data);
     auto* out = static_cast<double*>(r->data);
     for (int64_t k = 0; k < n; ++k) {

@@ -16,7 +16,7 @@
 namespace tlb_missing_local {
 namespace {
 
-int64_t count_of(const tl_matrix* x) { return int64_t(x->u1) * x->u2; }
+int64_t miss_count_of(const tl_matrix* x) { return int64_t(x->u1) * x->u2; }
 
 // Element (i, j) of a numeric value as the double its missing test reads:
 // a real view through its accessor, an array (real, or the real plane of a
@@ -33,7 +33,7 @@ void tlb_any_all(int32_t m, bool all)
     if (!tl_test_matrix(p)) return;
     auto* x = static_cast<tl_matrix*>(p);
     if (!tl_test_real(x)) return;
-    const int64_t n = count_of(x);
+    const int64_t n = miss_count_of(x);
     if (n == 0) {
         tl_result_real(m, 0);
         return;
@@ -92,7 +92,7 @@ struct anyof_cmp {
             return tl_class_equal(static_cast<void* const*>(x->data)[k], static_cast<void* const*>(v->data)[0]);
         case TL_COMPLEX: {
             const auto* d = static_cast<const double*>(x->data);
-            const int64_t n = count_of(x);
+            const int64_t n = miss_count_of(x);
             return d[k] == vr && d[n + k] == vi;
         }
         default:
@@ -111,7 +111,7 @@ void tlb_anyof_allof(int32_t m, bool all)
     if (!tl_test_matrix(px) || !tl_test_matrix(pv)) return;
     auto* x = static_cast<tl_matrix*>(px);
     auto* v = static_cast<tl_matrix*>(pv);
-    const int64_t n = count_of(x);
+    const int64_t n = miss_count_of(x);
     if (v->u1 == 0 || v->u2 == 0) {
         tl_result_real(m, n == 0 ? 1 : 0);
         return;
@@ -212,7 +212,7 @@ void missing_counts(int32_t m, int by, bool nonmissing)
                 out[i] = double(nonmissing ? C - c : c);
             }
         }
-        if (by == 0) out[0] = double(nonmissing ? count_of(x) - total : total);
+        if (by == 0) out[0] = double(nonmissing ? miss_count_of(x) - total : total);
     }
     tl_result_replace(m, r);
 }
@@ -299,7 +299,7 @@ void tlb__editmissing(int32_t m)
     double vr, vi;
     if (!tl_test_scalar(v) || !tlb_edit_operand(v, x->cu2, &vr, &vi)) return;
     if (tl_break_poll()) return;
-    const int64_t n = count_of(x);
+    const int64_t n = miss_count_of(x);
     auto* d = static_cast<double*>(x->data);
     for (int64_t k = 0; k < n; ++k)
         if (mv_is_missing(d[k])) {
@@ -323,7 +323,7 @@ void tlb__editvalue(int32_t m)
     if (!tl_test_matrix(pt) || !tl_test_scalar(static_cast<tl_matrix*>(pt))) return;
     auto* from = static_cast<tl_matrix*>(pf);
     auto* to = static_cast<tl_matrix*>(pt);
-    const int64_t n = count_of(x);
+    const int64_t n = miss_count_of(x);
     if (x->cu2 == TL_STRING) {
         if (tl_break_poll()) return;
         if (!tl_test_string(from) || !tl_test_string(to)) return;

@@ -44,6 +44,7 @@
 #include "trelm/builtins/tlb_qr.h"
 #include "trelm/builtins/tlb_geo.h"
 #include "trelm/builtins/tlb_gsem.h"
+#include "trelm/builtins/tlb_gsem_eval.h"
 #include "trelm/builtins/tlb_special.h"
 #include "trelm/builtins/tlb_spectral.h"
 #include "trelm/builtins/tlb_ssm.h"
@@ -87,7 +88,7 @@ constexpr bi_family bi_families[] = {
     tlb_flop_rows, tlb_lapi_rows,
     tlb_order_rows, tlb_dsshape_rows, tlb_lastest_rows, tlb_varprops_rows, tlb_vlsets_rows,
     tlb_runtime_rows, tlb_external_rows, tlb_hash_rows, tlb_dir_rows, tlb_variance_rows, tlb_mopt_rows,
-    tlb_ssm_rows, tlb_gsem_rows, tlb_geo_rows, tlb_ghk_rows, tlb_contrast_rows,
+    tlb_ssm_rows, tlb_gsem_rows, tlb_gsem_noaux_rows, tlb_gsem_laplace_rows, tlb_gsem_scale_rows, tlb_geo_rows, tlb_ghk_rows, tlb_contrast_rows,
     tlb_xtgm_rows, tlb_xtdpd_rows,
 };
 

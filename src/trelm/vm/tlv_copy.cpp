@@ -19,7 +19,7 @@
 namespace {
 
 inline bool is_view(const tl_matrix* v) { return v->cu3 != 0; }
-inline int64_t count_of(const tl_matrix* v) { return int64_t(v->u1) * v->u2; }
+inline int64_t copy_count_of(const tl_matrix* v) { return int64_t(v->u1) * v->u2; }
 inline int64_t at(const tl_matrix* v, int32_t i, int32_t j) { return int64_t(i) * v->u2 + j; }
 inline double* reals(const tl_matrix* v) { return static_cast<double*>(v->data); }
 inline void** slots(const tl_matrix* v) { return static_cast<void**>(v->data); }
@@ -103,7 +103,7 @@ int tl_copy_block(tl_matrix* dst, int32_t r0, int32_t c0, const tl_matrix* src, 
         return 0;
     case TL_COMPLEX:
         if (src->cu2 == TL_COMPLEX) {
-            const int64_t nd = count_of(dst), ns = count_of(src);
+            const int64_t nd = copy_count_of(dst), ns = copy_count_of(src);
             for (int plane = 0; plane < 2; ++plane)
                 for (int32_t i = 0; i < nr; ++i)
                     memmove(reals(dst) + plane * nd + at(dst, r0 + i, c0), reals(src) + plane * ns + at(src, r1 + i, c1),
@@ -141,11 +141,11 @@ int tl_copy_elem(tl_matrix* dst, int32_t i0, int32_t j0, const tl_matrix* src, i
             reals(dst)[at(dst, i0, j0)] = real_at(src, i1, j1);
         return 0;
     case TL_COMPLEX: {
-        const int64_t nd = count_of(dst), k = at(dst, i0, j0);
+        const int64_t nd = copy_count_of(dst), k = at(dst, i0, j0);
         if (src->cu2 == TL_COMPLEX) {
             const int64_t ks = at(src, i1, j1);
             reals(dst)[k] = reals(src)[ks];
-            reals(dst)[nd + k] = reals(src)[count_of(src) + ks];
+            reals(dst)[nd + k] = reals(src)[copy_count_of(src) + ks];
             return 0;
         }
         if (src->cu2 != TL_REAL) return fail(3250);
@@ -230,12 +230,12 @@ int tl_struct_assign(void** slot, tl_matrix* src)
         if (void* old = tl_ptr_slot_take(slot, 0)) tl_release(old);
         return 0;
     }
-    return tl_struct_assign_n(slot, src, static_cast<int32_t>(count_of(src)) - 1);
+    return tl_struct_assign_n(slot, src, static_cast<int32_t>(copy_count_of(src)) - 1);
 }
 
 int tl_struct_assign_n(void** slot, tl_matrix* src, int32_t q)
 {
-    const int64_t members = count_of(src);
+    const int64_t members = copy_count_of(src);
     if (q < 0 || q >= members) return fail(3999);
     // Copying an instance onto itself would release the members it reads.
     if (*slot == src) return 0;
@@ -289,7 +289,7 @@ int tl_struct_assign_n(void** slot, tl_matrix* src, int32_t q)
 
 void tl_cx_imag_from_real(tl_matrix* cx, int32_t r0, int32_t c0, int32_t nr, int32_t nc)
 {
-    const int64_t n = count_of(cx);
+    const int64_t n = copy_count_of(cx);
     double* d = reals(cx);
     for (int32_t i = 0; i < nr; ++i)
         for (int32_t j = 0; j < nc; ++j) {
@@ -301,7 +301,7 @@ void tl_cx_imag_from_real(tl_matrix* cx, int32_t r0, int32_t c0, int32_t nr, int
 void tl_cx_imag_part(tl_matrix* dst, int32_t r0, int32_t c0, const tl_matrix* src, int32_t r1, int32_t c1,
                      int32_t nr, int32_t nc)
 {
-    const int64_t n = count_of(src);
+    const int64_t n = copy_count_of(src);
     const double* s = reals(src);
     for (int32_t i = 0; i < nr; ++i)
         for (int32_t j = 0; j < nc; ++j) {
@@ -313,7 +313,7 @@ void tl_cx_imag_part(tl_matrix* dst, int32_t r0, int32_t c0, const tl_matrix* sr
 void tl_cx_set_imag(tl_matrix* dst, int32_t r0, int32_t c0, const tl_matrix* src, int32_t r1, int32_t c1,
                     int32_t nr, int32_t nc)
 {
-    const int64_t n = count_of(dst);
+    const int64_t n = copy_count_of(dst);
     double* d = reals(dst);
     for (int32_t i = 0; i < nr; ++i)
         for (int32_t j = 0; j < nc; ++j) {
@@ -443,7 +443,7 @@ int tl_any_missing(const tl_matrix* v, int allow_empty)
     }
     if (v->cu2 != TL_REAL && v->cu2 != TL_COMPLEX) return 0;
     const double* d = reals(v);
-    const int64_t n = count_of(v);
+    const int64_t n = copy_count_of(v);
     for (int64_t k = 0; k < n; ++k)
         if (mv_is_missing(d[k])) return 1;
     return 0;
@@ -452,7 +452,7 @@ int tl_any_missing(const tl_matrix* v, int allow_empty)
 int tl_fill_missing(tl_matrix* v)
 {
     if (is_view(v)) return fail(3103);
-    const int64_t n = count_of(v);
+    const int64_t n = copy_count_of(v);
     switch (v->cu2) {
     case TL_REAL:
     case TL_COMPLEX: {
