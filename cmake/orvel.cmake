@@ -104,18 +104,25 @@ endfunction()
 #
 # Every test of the calling folder (call it after its last add_test) runs
 # sealed from the machine's user, however its runner treats the environment:
-# a home of its own, test-homes/<test> in the build tree (made afresh, empty,
-# by the fixture test test-homes before any test that needs it), as HOME and
-# as every XDG folder; the variables the program reads as settings removed
-# (the ado-path, the Trelm libraries, proxies, the documents folder), unless
-# the test sets one itself; the locale and the shell of the expected outputs;
-# and PATH, along which profiles are looked for, without the folders of the
-# user's home. The runners seal each session again on their own
+# a home of its own, test-homes/<test> in the build tree (made, and emptied
+# of what killed runs left, by the fixture test test-homes before any test
+# that needs it: cmake/test_homes.cmake), as HOME and as every XDG folder,
+# and its tmp/ as the temporary folder (ORVELTMP, which the program reads
+# before TMPDIR, TMPDIR for everything else the test starts, and
+# GoogleTest's TEST_TMPDIR), in which each test process makes a folder of
+# its own and removes it when it ends, so that no test writes to the shared
+# /tmp and no two processes, of one run or of two side by side, share a
+# temporary file; the variables the program reads as settings removed (the
+# ado-path, the Trelm libraries, proxies, the documents folder); the locale
+# and the shell of the expected outputs; and PATH, along which profiles are
+# looked for, without the folders of the user's home. A variable the test
+# sets itself is left as it sets it. The runners seal each session again on their own
 # (tests/unit/support/sealed_home.h, tests/sealed_home.bash), so that a run
 # started by hand is sealed too.
 set(ORVEL_TEST_HOMES ${CMAKE_BINARY_DIR}/test-homes)
-set(ORVEL_TEST_UNSET S_ADO TRELMLIB XDG_DOCUMENTS_DIR REMOTEHOST ORVELTMP http_proxy HTTP_PROXY https_proxy
-    HTTPS_PROXY ALL_PROXY all_proxy LANGUAGE LC_ALL LC_CTYPE LC_NUMERIC LC_TIME LC_COLLATE LC_MONETARY LC_MESSAGES)
+set(ORVEL_TEST_UNSET S_ADO TRELMLIB XDG_DOCUMENTS_DIR REMOTEHOST http_proxy HTTP_PROXY https_proxy HTTPS_PROXY
+    ALL_PROXY all_proxy LANGUAGE LC_ALL LC_CTYPE LC_NUMERIC LC_TIME LC_COLLATE LC_MONETARY LC_MESSAGES)
+set(ORVEL_TEST_TMP_VARS ORVELTMP TMPDIR TEST_TMPDIR)
 function(orvel_seal_tests)
   set(path "")
   string(REGEX REPLACE "/+$" "" home "$ENV{HOME}")
@@ -142,10 +149,15 @@ function(orvel_seal_tests)
         XDG_CACHE_HOME=set:${dir}/.cache XDG_STATE_HOME=set:${dir}/.local/state
         LANG=set:C.UTF-8 SHELL=set:/bin/bash PATH=set:${path})
     get_property(own TEST ${test} PROPERTY ENVIRONMENT)
-    foreach(var ${ORVEL_TEST_UNSET})
+    foreach(var ${ORVEL_TEST_UNSET} ${ORVEL_TEST_TMP_VARS})
       set(mine ${own})
       list(FILTER mine INCLUDE REGEX "^${var}=")
-      if(NOT mine)
+      if(mine)
+        continue()
+      endif()
+      if(var IN_LIST ORVEL_TEST_TMP_VARS)
+        list(APPEND env ${var}=set:${dir}/tmp)
+      else()
         list(APPEND env ${var}=unset:)
       endif()
     endforeach()

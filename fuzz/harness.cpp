@@ -80,8 +80,10 @@ void fuzz_engine_start()
     if (hs.started) return;
     hs.started = true;
 
-    char tmpl[] = "/tmp/orvel-fuzz-XXXXXX";
-    if (!mkdtemp(tmpl)) {
+    // In the temporary folder the process was started with: under ctest the
+    // test's own, so that a replay that dies leaves nothing in /tmp.
+    std::string tmpl = sealed_home_base() + "/" + sealed_home_stem("fuzz") + "XXXXXX";
+    if (!mkdtemp(tmpl.data())) {
         perror("fuzz: mkdtemp");
         abort();
     }
@@ -93,14 +95,14 @@ void fuzz_engine_start()
         dup2(null_fd, STDIN_FILENO);
         close(null_fd);
     }
-    if (sandbox_set(tmpl) != 0) {
-        fprintf(stderr, "fuzz: cannot enter %s\n", tmpl);
+    if (sandbox_set(tmpl.c_str()) != 0) {
+        fprintf(stderr, "fuzz: cannot enter %s\n", tmpl.c_str());
         abort();
     }
-    // The scratch folder is the home and every folder of the user's
-    // settings too, so that no profile or preference of the user is read.
-    sealed_home_enter(hs.scratch);
-    setenv("ORVELTMP", tmpl, 1);
+    // The scratch folder is the home, the temporary folder and every folder
+    // of the user's settings too, so that no profile or preference of the
+    // user is read.
+    sealed_home_enter(hs.scratch, hs.scratch);
     const std::string prefs = hs.scratch + "/preferences";
     pref_set_file(prefs.c_str());
 

@@ -91,7 +91,8 @@ CASES = [
 
 
 def run_case(check, files):
-    with tempfile.TemporaryDirectory(prefix="orvel-layers-") as root:
+    # Named for this process (cmake/test_homes.cmake removes what a killed run left).
+    with tempfile.TemporaryDirectory(prefix=f"orvel-layers-{os.getpid()}-") as root:
         for rel, text in {**BASE, **files}.items():
             path = os.path.join(root, rel)
             os.makedirs(os.path.dirname(path), exist_ok=True)

@@ -1,12 +1,14 @@
 # Sourced by the shell runners (tests/run-transcript, tests/cli/lib.bash):
-# `sealed_home_enter DIR` seals what runs after it from the machine's user,
-# as support/sealed_home.h does for the runners written in C++: DIR is HOME
-# and holds every configuration, data, cache and state folder; the variables
-# the program reads as settings are removed; the locale and the shell are
-# those of the expected outputs; PATH (along which profiles are looked for)
-# loses the folders of the user's home.
+# `sealed_home_enter DIR [TMP]` seals what runs after it from the machine's
+# user, as support/sealed_home.h does for the runners written in C++: DIR is
+# HOME and holds every configuration, data, cache and state folder, and TMP
+# (DIR/tmp unless given) is the temporary folder (ORVELTMP, TMPDIR,
+# TEST_TMPDIR); the variables the
+# program reads as settings are removed; the locale and the shell are those
+# of the expected outputs; PATH (along which profiles are looked for) loses
+# the folders of the user's home.
 sealed_home_enter() {
-  local dir=$1 homes d kept=
+  local dir=$1 tmp=${2:-$1/tmp} homes d kept=
   homes=("${HOME:-}" "$(getent passwd "$(id -u)" | cut -d: -f6)")
   local IFS=:
   for d in $PATH; do
@@ -20,9 +22,11 @@ sealed_home_enter() {
     kept=${kept:+$kept:}$d
   done
   export PATH=${kept:-/usr/bin:/bin}
+  mkdir -p "$tmp"
   export HOME=$dir XDG_CONFIG_HOME=$dir/.config XDG_DATA_HOME=$dir/.local/share \
-    XDG_CACHE_HOME=$dir/.cache XDG_STATE_HOME=$dir/.local/state
-  unset S_ADO TRELMLIB XDG_DOCUMENTS_DIR REMOTEHOST ORVELTMP http_proxy HTTP_PROXY https_proxy HTTPS_PROXY \
+    XDG_CACHE_HOME=$dir/.cache XDG_STATE_HOME=$dir/.local/state \
+    ORVELTMP=$tmp TMPDIR=$tmp TEST_TMPDIR=$tmp
+  unset S_ADO TRELMLIB XDG_DOCUMENTS_DIR REMOTEHOST http_proxy HTTP_PROXY https_proxy HTTPS_PROXY \
     ALL_PROXY all_proxy LANGUAGE LC_ALL LC_CTYPE LC_NUMERIC LC_TIME LC_COLLATE LC_MONETARY LC_MESSAGES
   export LANG=C.UTF-8 SHELL=/bin/bash
 }

@@ -10,7 +10,7 @@
 set -u
 runner=$1 run_one=$2 orvel=$3
 shift 3
-user=$(mktemp -d)
+user=$(mktemp -d "${TMPDIR:-/tmp}/orvel-user-$$-XXXXXX")
 trap 'rm -rf "$user"' EXIT
 failures=0
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
@@ -24,8 +24,10 @@ for p in "$user/.config/orvel/profile.do" "$user/profile.do" "$user/bin/profile.
   printf 'display "the user profile %s ran"\nset level 80\n' "$p" > "$p"
 done
 
-# The bait is taken by a session that is not sealed.
-plain=$(printf 'query\nmacro list S_ADO\n' | (cd "$user" && "$orvel" -q) 2>&1)
+# The bait is taken by a session that is not sealed. The user's folder is
+# in the test's temporary folder, as long as the build tree's path makes it:
+# a path cut at the line's end (to go on after "> ") is joined again.
+plain=$(printf 'query\nmacro list S_ADO\n' | (cd "$user" && "$orvel" -q) 2>&1 | perl -0pe 's/\n *> //g')
 for want in "set httpproxyport    18777" "set httpproxyauth    on" "running $user/" "set level            80" \
   "set maxiter          77" "$user/ado"; do
   case "$plain" in *"$want"*) ;; *) fail "an unsealed session does not show [$want]: the bait is not taken" ;; esac

@@ -51,10 +51,13 @@ namespace {
 
 // The file being run, for a session that ends the process (a crash or a
 // sanitizer's report): what it printed so far, the report included, and
-// its name go to the runner's own standard error.
+// its name go to the runner's own standard error, and its home (in /tmp)
+// is removed with the runner's own.
 struct {
     std::string dofile;
     std::string capture;
+    std::string home;
+    std::string process_home;
     int err_fd = -1;
 } running;
 
@@ -70,6 +73,8 @@ void report_death()
         close(fd);
     }
     dprintf(running.err_fd, "\ntranscript ended the process: %s\n", running.dofile.c_str());
+    sealed_home_remove(running.home);
+    sealed_home_remove(running.process_home);
 }
 
 void on_fatal_signal(int sig)
@@ -124,13 +129,20 @@ struct session_files {
     std::string capture;  // what the session printed
 };
 
+// The sessions' homes are made in /tmp, whatever the temporary folder the
+// runner was given: the expected outputs break their lines where a path in
+// the home (masked as <home>) reaches the edge, so the home's path must be
+// as long wherever the tests run. Each is unique (mkdtemp) and removed when
+// its session ends, or when the process dies in it. The home is the
+// session's temporary folder too (c(tmpdir) is <home>).
+const char* const session_home_template = "/tmp/orvel-transcript-XXXXXX";
+
 bool enter_session(const std::string& dofile, session_files* s)
 {
-    s->scratch = sealed_home_make("transcript");
+    s->scratch = sealed_home_make_at(session_home_template, true);
     if (s->scratch.empty()) return false;
     s->folder = dofile.substr(0, dofile.rfind('/'));
     s->capture = s->scratch + "/.transcript-output";
-    setenv("ORVELTMP", s->scratch.c_str(), 1);
     if (chdir(s->folder.c_str()) != 0) return false;
     int in = open(dofile.c_str(), O_RDONLY | O_CLOEXEC);
     int out = open(s->capture.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
@@ -211,6 +223,7 @@ int main(int argc, char** argv)
         perror("no scratch home could be made");
         return 2;
     }
+    running.process_home = process_home;
     ui_install();
     layers_install();
     sessions_in_process = 1;
@@ -232,9 +245,12 @@ int main(int argc, char** argv)
         if (!enter_session(files[i], &s)) {
             leave_session(saved_out, saved_err);
             fprintf(stderr, "cannot start the session of %s\n", files[i].c_str());
+            sealed_home_remove(s.scratch);
+            sealed_home_remove(process_home);
             return 2;
         }
         running.capture = s.capture;
+        running.home = s.scratch;
         if (i == 0) {
             // The process starts as `orvel -q` does, with the preferences
             // of the session's home.
@@ -246,6 +262,8 @@ int main(int argc, char** argv)
             if (init_engine(2, args) != 0) {
                 leave_session(saved_out, saved_err);
                 fprintf(stderr, "the engine did not start\n");
+                sealed_home_remove(s.scratch);
+                sealed_home_remove(process_home);
                 return 2;
             }
             session_snapshot_take();
@@ -257,6 +275,7 @@ int main(int argc, char** argv)
         running.dofile.clear();
         failed += judge(files[i], s);
         sealed_home_remove(s.scratch);
+        running.home.clear();
     }
     sealed_home_remove(process_home);
     if (failed) fprintf(stderr, "%d of %zu transcripts differ\n", failed, files.size());

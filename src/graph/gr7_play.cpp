@@ -189,7 +189,8 @@ struct player {
         for (int i = 0; i < k; ++i) o.put<T>(in.num<T>());
     }
 
-    // One drawing record: 0, -2 at the end record, 612 or 688.
+    // One drawing record: 0, -2 at the end record, 612 or 688, or the code
+    // of a graph that could not be opened (already told).
     int32_t drawing(int32_t op)
     {
         gph_out o;
@@ -209,7 +210,7 @@ struct player {
             // A page size no graph can have marks a damaged file.
             if (!(xs > 0 && xs <= 10000 && ys > 0 && ys <= 10000)) return 688;
             if (opened) gr_close_current();
-            if (gr_open_graph(r, g, b, 1, 1, xs, ys, "")) return 688;
+            if (int32_t rc = gr_open_graph(r, g, b, 1, 1, xs, ys, "")) return rc;
             opened = true;
             // The settings recorded before the page (pen use, white
             // background) apply to it.

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/errors.h"
 #include "core/numparse.h"
 #include "core/prefs.h"
 #include "core/tokenizer.h"
@@ -196,6 +197,8 @@ std::string gr_live_name()
 int32_t gr_open_graph(int32_t r, int32_t g, int32_t b, uint8_t usepens, int gtype, double xsize, double ysize,
                       const char* name)
 {
+    // A graph that cannot be opened leaves the names as they were: the
+    // live graph's is cleared, and the context renamed, only once it is.
     std::string nm;
     int kind = 2;
     if (gtype == 2) {
@@ -203,15 +206,14 @@ int32_t gr_open_graph(int32_t r, int32_t g, int32_t b, uint8_t usepens, int gtyp
     } else if (gtype == 3) {
         nm = name ? name : "";
         kind = 3;
-    } else {
-        cls_key k = cls_find(LY_LIVE);
-        if (k != CLS_NULL) cls_set_string(k, "");
-        nm = gr_live_name();
     }
     ginfodf* c = gr_find_graph(nm.c_str(), kind);
+    std::string old_name;
+    const bool renamed = !c;
     if (!c) {
         c = gr_ctx_new(kind);
-        if (!c) return 950;
+        if (!c) return err_rc(950);
+        old_name = c->name;
         gr_ctx_set_name(c, nm.c_str());
     }
     gr_cur_ctx = c;
@@ -222,7 +224,19 @@ int32_t gr_open_graph(int32_t r, int32_t g, int32_t b, uint8_t usepens, int gtyp
     gr_dev_setup(c, GR_TARGET_SCREEN);
     gr_dev_begin(c);
     gr_set_force(c, 1);
-    gr_begin_graph(c, 32000, 32000, r, g, b, xsize, ysize, usepens, gtype);
+    const int32_t begun = gr_begin_graph(c, 32000, 32000, r, g, b, xsize, ysize, usepens, gtype);
+    if (!c->stream.open) {
+        // No file to record into (already told): nothing was drawn, and no
+        // graph is current for the drawing commands that would follow.
+        if (renamed) gr_ctx_set_name(c, old_name.c_str());
+        gr_set_force(c, 0);
+        gr_cur_ctx = nullptr;
+        return begun;
+    }
+    if (gtype != 2 && gtype != 3) {
+        cls_key k = cls_find(LY_LIVE);
+        if (k != CLS_NULL) cls_set_string(k, "");
+    }
     gr_reset_regs();
     return 0;
 }

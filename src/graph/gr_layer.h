@@ -30,7 +30,8 @@ struct gr_recdev {
 int gr_recording_device(void* data, int op);
 
 // ---- Opening and closing ---------------------------------------------------------------------
-// 0, or 950 when no context can be had.
+// 0, or (with its message) 950 when no context can be had and 603 when the
+// graph has no temporary file to record into.
 int32_t gr_open_graph(int32_t r, int32_t g, int32_t b, uint8_t usepens, int gtype, double xsize, double ysize,
                       const char* name);
 std::string gr_live_name();

@@ -528,9 +528,11 @@ int gr_objectend(ginfodf* c)
 int gr_begin_graph(ginfodf* c, int32_t xmetric, int32_t ymetric, int32_t r, int32_t g, int32_t b, double xsize,
                    double ysize, uint8_t usepens, int gtype)
 {
-    if (gr_saving_fd >= 0) gr_mirror_new(gr_saving_fd);
     c->stream.from_file = 0;
-    gr_rec_open_temp(&c->stream, c->winno < 0 ? 0 : c->winno);
+    // Nothing is begun, not even the saving copy, for a graph that has no
+    // file to record into.
+    if (int32_t rc = gr_rec_open_temp(&c->stream, c->winno < 0 ? 0 : c->winno)) return rc;
+    if (gr_saving_fd >= 0) gr_mirror_new(gr_saving_fd);
     gr_rec_begin_write(&c->stream);
     if (xsize > ysize) ymetric = static_cast<int32_t>(ymetric * ysize / xsize);
     else xmetric = static_cast<int32_t>(xmetric * xsize / ysize);

@@ -93,7 +93,9 @@ int gr_objectbgn(ginfodf* c, int32_t kind, int32_t arg1, int32_t arg2);
 int gr_objectend(ginfodf* c);
 
 // Opens the stream and writes the header, the two scheme registers and the
-// begin record (the extents fitted to xsize by ysize).
+// begin record (the extents fitted to xsize by ysize): 0, or 1 when the
+// device asks to stop. 603, with its message, when the stream has no
+// temporary file to record into; nothing is written then.
 int gr_begin_graph(ginfodf* c, int32_t xmetric, int32_t ymetric, int32_t r, int32_t g, int32_t b, double xsize,
                    double ysize, uint8_t usepens, int gtype);
 

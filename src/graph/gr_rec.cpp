@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "core/file_errors.h"
 #include "core/io_full.h"
 #include "core/temp_names.h"
 
@@ -90,12 +91,12 @@ void rec_reset_read(giodf* s)
 
 }  // namespace
 
-void gr_rec_open_temp(giodf* s, int32_t winno)
+int32_t gr_rec_open_temp(giodf* s, int32_t winno)
 {
     s->error = 0;
     if (s->open) {
         s->error = GR_RE_OPEN;
-        return;
+        return 0;
     }
     // The name comes from the window number; a file already there (an old
     // one, or someone's link) is never opened through: a fresh name is
@@ -108,8 +109,11 @@ void gr_rec_open_temp(giodf* s, int32_t winno)
         fd = util_tmpfile_create(path);
     }
     if (fd < 0) {
+        // A graph with nothing to record into would draw nothing, and be
+        // lost to every replay, without a word: the user hears which file
+        // could not be made (the last name tried).
         s->error = GR_RE_FILE;
-        return;
+        return file_error(603, path);
     }
     s->fd = fd;
     strncpy(s->path, path, sizeof s->path - 1);
@@ -117,6 +121,7 @@ void gr_rec_open_temp(giodf* s, int32_t winno)
     s->open = 1;
     s->byteorder = GR_BYTEORDER_NATIVE;
     s->state = GR_RS_IDLE;
+    return 0;
 }
 
 void gr_rec_begin_write(giodf* s)

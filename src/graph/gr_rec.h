@@ -36,8 +36,11 @@ struct giodf {
 };
 
 // Attaches a new temporary file (created exclusively, mode 0600, no link
-// followed) named after the window number.
-void gr_rec_open_temp(giodf* s, int32_t winno);
+// followed) named after the window number, or another name when that one is
+// taken. 0, also for a stream already open (kept as it is, error
+// GR_RE_OPEN); 603 with its message when no file can be made, the stream
+// left closed with error GR_RE_FILE.
+int32_t gr_rec_open_temp(giodf* s, int32_t winno);
 void gr_rec_begin_write(giodf* s);
 
 void gr_rec_spill_buf(giodf* s);

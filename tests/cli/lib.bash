@@ -1,12 +1,12 @@
 # Shared by the command-line tests: a scratch folder as HOME (sealed from
-# the user's settings, tests/sealed_home.bash) and working directory, and
-# small assertions.
+# the user's settings, tests/sealed_home.bash), temporary folder and
+# working directory, and small assertions.
 source "$(dirname "${BASH_SOURCE[0]}")/../sealed_home.bash"
 orvel=$1
-work=$(mktemp -d)
+# Named for this process (cmake/test_homes.cmake removes what a killed run left).
+work=$(mktemp -d "${TMPDIR:-/tmp}/orvel-cli-$$-XXXXXX")
 trap 'rm -rf "$work"' EXIT
-sealed_home_enter "$work"
-export ORVELTMP=$work
+sealed_home_enter "$work" "$work"
 cd "$work"
 failures=0
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }

@@ -49,13 +49,16 @@ SETTINGS_VARIABLES = ("S_ADO", "TRELMLIB", "XDG_DOCUMENTS_DIR", "REMOTEHOST", "h
 def sealed_environment(home):
     """The environment of a session in the scratch folder home, sealed from
     the user's settings: home is HOME and holds every folder of the user's
-    (the data folder, where the history is kept, is home/data), and PATH,
+    (the data folder, where the history is kept, is home/data), home is the
+    program's temporary folder and home/tmp that of what it starts, and PATH,
     along which profiles are looked for, loses the folders of the user's home."""
     env = {k: v for k, v in os.environ.items() if k not in SETTINGS_VARIABLES}
     homes = [h.rstrip("/") for h in (os.environ.get("HOME", ""), pwd.getpwuid(os.getuid()).pw_dir) if h.rstrip("/")]
     path = [d for d in env.get("PATH", "").split(":")
             if d and not any(d == h or d.startswith(h + "/") for h in homes)]
-    env.update(HOME=home, ORVELTMP=home, XDG_CONFIG_HOME=os.path.join(home, ".config"),
+    os.makedirs(os.path.join(home, "tmp"), exist_ok=True)
+    env.update(HOME=home, ORVELTMP=home, TMPDIR=os.path.join(home, "tmp"), TEST_TMPDIR=os.path.join(home, "tmp"),
+               XDG_CONFIG_HOME=os.path.join(home, ".config"),
                XDG_DATA_HOME=os.path.join(home, "data"), XDG_CACHE_HOME=os.path.join(home, ".cache"),
                XDG_STATE_HOME=os.path.join(home, ".local", "state"), PATH=":".join(path) or "/usr/bin:/bin",
                TERM="xterm", INPUTRC="/dev/null", LANG="C.UTF-8", SHELL="/bin/bash")
@@ -212,7 +215,8 @@ def second_session(home):
 
 
 def main():
-    home = tempfile.mkdtemp(prefix="orvel-terminal-")
+    # Named for this process (cmake/test_homes.cmake removes what a killed run left).
+    home = tempfile.mkdtemp(prefix=f"orvel-terminal-{os.getpid()}-")
     history = os.path.join(home, "data", "orvel", "history")
     try:
         first_session(home)

@@ -94,9 +94,7 @@ int32_t gd_init(gd_line& l)
     if (int32_t rc = syn_opts_leftover(&sb)) return rc;
     if (int32_t rc = syn_check_range_real("xsize", xs, 1, 20)) return rc;
     if (int32_t rc = syn_check_range_real("ysize", ys, 1, 20)) return rc;
-    if (int32_t rc = gr_open_graph(r, g, b, static_cast<uint8_t>(usepens != 0), mode, xs, ys, name.c_str()))
-        return err_rc(rc);
-    return 0;
+    return gr_open_graph(r, g, b, static_cast<uint8_t>(usepens != 0), mode, xs, ys, name.c_str());
 }
 
 int32_t gd_linedash(gd_line& l)

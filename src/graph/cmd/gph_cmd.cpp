@@ -69,7 +69,10 @@ int32_t gph_open(cmd_ctx& ctx)
         if (path.find('.', slash == std::string::npos ? 0 : slash) == std::string::npos) path += ".gph";
         if (int32_t rc = gr7_saving_begin(path, sv == 2)) return err_rc(rc);
     }
-    if (int32_t rc = gr7_begin_plot(nullptr, xs, ys)) return err_rc(rc);
+    if (int32_t rc = gr7_begin_plot(nullptr, xs, ys)) {
+        gr7_end_plot(0, 1);  // the saving() file begun for it goes too
+        return rc;           // already told
+    }
     return 0;
 }
 

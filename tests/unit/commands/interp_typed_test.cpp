@@ -258,12 +258,12 @@ TEST_F(SysDir, CodewordsStandForTheSystemDirectories)
 
     EXPECT_EQ(run_line("sysdir set PLUS ~/myplus"), "");
     EXPECT_STREQ(path_sysdir("PLUS"), "~/myplus/");
-    std::string listed = run_line("sysdir");
+    std::string listed = unbroken(run_line("sysdir"));
     EXPECT_NE(listed.find("\n    BASE:  " + base + "\n"), std::string::npos) << listed;
     EXPECT_NE(listed.find("\n    PLUS:  ~/myplus/\nPERSONAL:  "), std::string::npos) << listed;
     EXPECT_NE(listed.find("\nOLDPLACE:  ~/ado/\n"), std::string::npos) << listed;
     EXPECT_EQ(listed.find("UPDATES"), std::string::npos);
-    EXPECT_EQ(run_line("sysdir l"), listed);
+    EXPECT_EQ(unbroken(run_line("sysdir l")), listed);
 }
 
 using TimerList = WithCommands<Timer>;

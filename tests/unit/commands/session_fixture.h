@@ -37,7 +37,7 @@ protected:
     // goes to path_.
     void write_file(const std::string& suffix, const std::string& text)
     {
-        std::string name = "/tmp/orvel_break_test_XXXXXX" + suffix;
+        std::string name = ::testing::TempDir() + "orvel_break_test_XXXXXX" + suffix;
         const int fd = mkstemps(name.data(), static_cast<int>(suffix.size()));
         ASSERT_GE(fd, 0);
         path_ = name;

@@ -19,7 +19,7 @@ class XmlBreakTest : public FileCmdBreakTest {};
 
 TEST_F(XmlBreakTest, BreakLeavesTheOldFileAndTheOldData)
 {
-    const std::string path = "/tmp/orvel_xml_break_" + std::to_string(getpid()) + ".xml";
+    const std::string path = ::testing::TempDir() + "orvel_xml_break.xml";
     unlink(path.c_str());
     ASSERT_EQ(cmd("drop _all"), 0) << out_;
     ASSERT_EQ(cmd("set obs 1000"), 0) << out_;

@@ -18,8 +18,8 @@ protected:
     std::string dir;
     void SetUp() override
     {
-        char tmpl[] = "/tmp/orvel_file_dirs_XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        std::string tmpl = ::testing::TempDir() + "orvel_file_dirs_XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
         dir = tmpl;
     }
     void TearDown() override { ASSERT_EQ(system(("rm -rf '" + dir + "'").c_str()), 0); }

@@ -17,8 +17,8 @@ protected:
     std::string dir;
     void SetUp() override
     {
-        char tmpl[] = "/tmp/orvel_file_txt_XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        std::string tmpl = ::testing::TempDir() + "orvel_file_txt_XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
         dir = tmpl;
     }
     void TearDown() override

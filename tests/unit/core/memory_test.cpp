@@ -28,16 +28,36 @@ TEST(Memory, ZeroByteAllocationIsAUniqueBlock)
     free(b);
 }
 
+// The temporary folder and process number of the engine, put back when a
+// test that changes them ends, so that later tests of the process make
+// their files in the test's own folder.
+class temp_names_guard {
+public:
+    temp_names_guard() : dir_(tmpdir_path), number_(process_number) {}
+    ~temp_names_guard()
+    {
+        strcpy(tmpdir_path, dir_.c_str());
+        process_number = number_;
+    }
+    temp_names_guard(const temp_names_guard&) = delete;
+    temp_names_guard& operator=(const temp_names_guard&) = delete;
+
+private:
+    std::string dir_;
+    int32_t number_;
+};
+
 TEST(TempNames, FileNamesUseBase34Digits)
 {
-    strcpy(tmpdir_path, "/tmp");
+    temp_names_guard keep;
+    strcpy(tmpdir_path, "/scratch");  // only named: no file is made
     process_number = 123;
     char name[4300];
     int prefix = util_tmpfile_name(name, '_', 35);
-    EXPECT_STREQ(name, "/tmp/S_00123.000011");
-    EXPECT_EQ(prefix, 13);
+    EXPECT_STREQ(name, "/scratch/S_00123.000011");
+    EXPECT_EQ(prefix, 17);
     util_tmpfile_name(name, 'B', 1544804415);
-    EXPECT_STREQ(name, "/tmp/SB00123.xxxxxx");
+    EXPECT_STREQ(name, "/scratch/SB00123.xxxxxx");
 }
 
 TEST(TempNames, TemporaryNamesUseBase36Digits)
@@ -75,6 +95,7 @@ TEST(TempNames, CreatedExclusivelyWithOwnerOnlyMode)
 
 TEST(TempNames, PurgeRemovesFilesSinceTheMark)
 {
+    temp_names_guard keep;
     strcpy(tmpdir_path, ::testing::TempDir().c_str());
     size_t n = strlen(tmpdir_path);
     if (n > 1 && tmpdir_path[n - 1] == '/') tmpdir_path[n - 1] = 0;

@@ -84,12 +84,12 @@ std::string read_file(int fd)
 
 struct temp_file {
     int fd;
-    char path[64] = "/tmp/orvel_out_testXXXXXX";
-    temp_file() { fd = mkstemp(path); }
+    std::string path = ::testing::TempDir() + "orvel_out_testXXXXXX";
+    temp_file() { fd = mkstemp(path.data()); }
     ~temp_file()
     {
         close(fd);
-        unlink(path);
+        unlink(path.c_str());
     }
 };
 

@@ -198,7 +198,7 @@ TEST_F(Prefs, DamagedFilesAreIgnored)
         output_capture cap;
         EXPECT_EQ(set_pref_get_int("set_w", "adosize", 1000), 1000);
         EXPECT_EQ(pref_damage_note(), 1);
-        const std::string note = cap.text();
+        const std::string note = unbroken(cap.text());
         EXPECT_EQ(note, "(note: the preferences could not be read and were ignored:\n    " + file_ + ")\n");
         EXPECT_EQ(pref_damage_note(), 0);
         unlink((file_ + ".damaged").c_str());

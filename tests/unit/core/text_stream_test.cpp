@@ -18,8 +18,8 @@ protected:
     std::string dir;
     void SetUp() override
     {
-        char tmpl[] = "/tmp/orvel_text_stream_XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        std::string tmpl = ::testing::TempDir() + "orvel_text_stream_XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
         dir = tmpl;
     }
     void TearDown() override

@@ -328,7 +328,7 @@ TEST_F(BcalTest, FilesThatCannotBeRead)
     {
         output_capture out;
         EXPECT_EQ(bcal_load(missing.c_str(), "missing", 1, 0), 601);
-        EXPECT_EQ(out.text(), missing + " could not be opened for read\n");
+        EXPECT_EQ(unbroken(out.text()), missing + " could not be opened for read\n");
     }
     // A folder opens but cannot be read.
     const std::string folder = dir.path() + "/folder.ovbcal";

@@ -224,10 +224,9 @@ TEST_F(DtaHeader, ForeignAndDamagedHeaders)
     for (const auto& c : cases) {
         dta_hdr h;
         EXPECT_EQ(read(c.bytes, &h), c.rc) << c.what;
-        std::string flat = out_;
-        for (char& ch : flat)
-            if (ch == '\n') ch = ' ';
-        EXPECT_NE(flat.find(c.msg), std::string::npos) << c.what << ":\n" << out_;
+        // The messages name the file, whose path is as long as the test's
+        // temporary folder makes it: its line breaks are not compared.
+        EXPECT_TRUE(says(unbroken(out_), c.msg)) << c.what << ":\n" << out_;
     }
 }
 

@@ -218,13 +218,13 @@ TEST_F(DtaSaveLoad, SaveReportsTheFileAndRefusesToOverwrite)
     unlink(f.c_str());
     char stamp[DTA_TIMESTAMP_SIZE];
     ASSERT_EQ(dta_save(f.c_str(), dta_save_opts{}, stamp), 0) << printed();
-    EXPECT_EQ(printed(), "file " + f + " saved\n");
+    EXPECT_EQ(unbroken(printed()), "file " + f + " saved\n");
     EXPECT_EQ(strlen(stamp), 17u);
     EXPECT_EQ(ds_change_count, 0);
 
     ds_change_count = 1;
     EXPECT_EQ(dta_save(f.c_str(), dta_save_opts{}, stamp), 602);
-    EXPECT_EQ(flat(printed()), flat("file " + f + " already exists\n"));
+    EXPECT_EQ(flat(unbroken(printed())), flat("file " + f + " already exists\n"));
     EXPECT_NE(ds_change_count, 0);
 
     // A folder where the file is named cannot be replaced; in a folder that
@@ -234,11 +234,11 @@ TEST_F(DtaSaveLoad, SaveReportsTheFileAndRefusesToOverwrite)
     dta_save_opts replace;
     replace.replace = true;
     EXPECT_EQ(dta_save(dir.c_str(), replace, stamp), 608);
-    EXPECT_EQ(flat(printed()), flat("file " + dir + " is read-only; cannot be modified or erased\n"));
+    EXPECT_EQ(flat(unbroken(printed())), flat("file " + dir + " is read-only; cannot be modified or erased\n"));
     rmdir(dir.c_str());
     const std::string nowhere = temp_path("nosuchdir/x.dta");
     EXPECT_EQ(dta_save(nowhere.c_str(), dta_save_opts{}, stamp), 603);
-    EXPECT_EQ(flat(printed()), flat("file " + nowhere + " could not be opened\n"));
+    EXPECT_EQ(flat(unbroken(printed())), flat("file " + nowhere + " could not be opened\n"));
 
     // A read-only file is replaced only by a user who may write it.
     if (geteuid() != 0) {
@@ -248,7 +248,7 @@ TEST_F(DtaSaveLoad, SaveReportsTheFileAndRefusesToOverwrite)
         const std::string old_bytes = slurp(ro);
         printed();
         EXPECT_EQ(dta_save(ro.c_str(), replace, stamp), 608);
-        EXPECT_EQ(flat(printed()), flat("file " + ro + " is read-only; cannot be modified or erased\n"));
+        EXPECT_EQ(flat(unbroken(printed())), flat("file " + ro + " is read-only; cannot be modified or erased\n"));
         EXPECT_EQ(slurp(ro), old_bytes);
         unlink(ro.c_str());
     }

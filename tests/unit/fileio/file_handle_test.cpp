@@ -31,9 +31,8 @@ struct temp_file {
     int fd = -1;
     temp_file()
     {
-        char name[] = "/tmp/orvel_fh_XXXXXX";
-        fd = mkstemp(name);
-        path = name;
+        path = ::testing::TempDir() + "orvel_fh_XXXXXX";
+        fd = mkstemp(path.data());
     }
     ~temp_file()
     {

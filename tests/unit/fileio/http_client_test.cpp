@@ -113,8 +113,8 @@ protected:
     void SetUp() override
     {
         FileIoTest::SetUp();
-        char dir[] = "/tmp/orvel_http_XXXXXX";
-        ASSERT_NE(mkdtemp(dir), nullptr);
+        std::string dir = ::testing::TempDir() + "orvel_http_XXXXXX";
+        ASSERT_NE(mkdtemp(dir.data()), nullptr);
         dir_ = dir;
         dest_ = dir_ + "/got.txt";
     }

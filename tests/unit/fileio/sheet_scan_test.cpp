@@ -40,8 +40,8 @@ std::string show(const std::vector<field_seen>& v)
 // Every field of the file by the character reader, from its first line.
 std::vector<field_seen> by_characters(const std::string& bytes, char delim, int32_t limit)
 {
-    char name[] = "/tmp/orvel_sheet_scan_XXXXXX";
-    const int fd = mkstemp(name);
+    std::string name = ::testing::TempDir() + "orvel_sheet_scan_XXXXXX";
+    const int fd = mkstemp(name.data());
     EXPECT_GE(fd, 0);
     EXPECT_EQ(write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
     std::vector<field_seen> out;
@@ -56,7 +56,7 @@ std::vector<field_seen> by_characters(const std::string& bytes, char delim, int3
         }
     }
     close(fd);
-    unlink(name);
+    unlink(name.c_str());
     return out;
 }
 

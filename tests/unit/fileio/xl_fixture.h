@@ -16,8 +16,8 @@ protected:
     void SetUp() override
     {
         FileIoTest::SetUp();
-        char tmpl[] = "/tmp/orvel_xl_test_XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        std::string tmpl = ::testing::TempDir() + "orvel_xl_test_XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
         dir_ = tmpl;
     }
     void TearDown() override

@@ -174,6 +174,41 @@ std::vector<uint8_t> draw_small_graph()
     return stream_bytes(&c->stream);
 }
 
+// A temporary folder that takes no file: the stream says which file could
+// not be made and stays closed, and a graph opened on it is refused once,
+// with its name as it was and no graph current to draw into.
+TEST(GraphStream, AFolderThatTakesNoFileIsToldAndRefusesTheGraph)
+{
+    use_test_tmpdir();
+    snprintf(tmpdir_path, sizeof tmpdir_path, "%s", (::testing::TempDir() + "no_such_folder").c_str());
+    char named[GR_PATH_BYTES], builtin[GR_PATH_BYTES];
+    util_tmpfile_name(named, 'G', 7);
+    util_tmpfile_name(builtin, 'G', 0);
+    {
+        output_capture out(255);  // the path on one line
+        auto c = new_ctx(7);
+        EXPECT_EQ(gr_rec_open_temp(&c->stream, 7), 603);
+        EXPECT_EQ(c->stream.error, GR_RE_FILE);
+        EXPECT_EQ(c->stream.open, 0);
+        gr_rec_begin_write(&c->stream);
+        gr_rec_put_byte(&c->stream, 1);
+        EXPECT_EQ(gr_rec_rewind(&c->stream), 1);
+        EXPECT_EQ(unbroken(out.text()), "file " + std::string(named) + " could not be opened\n");
+    }
+    gr_init();
+    for (int gtype : {1, 3}) {
+        output_capture out(255);  // the path on one line
+        EXPECT_EQ(gr_open_graph(255, 255, 255, 0, gtype, 6, 4, "g1"), 603) << gtype;
+        EXPECT_EQ(unbroken(out.text()), "file " + std::string(builtin) + " could not be opened\n") << gtype;
+        EXPECT_EQ(gr_cur_ctx, nullptr) << gtype;
+        EXPECT_STREQ(gr_builtin_ctx.name, "Graph") << gtype;
+        EXPECT_EQ(gr_builtin_ctx.stream.open, 0) << gtype;
+    }
+    // Once the folder takes files, graphs are drawn again.
+    EXPECT_GT(draw_small_graph().size(), 40u);
+    gr_rec_close(&gr_builtin_ctx.stream);
+}
+
 TEST(GraphRecords, AGdiGraphRecordsHeaderRegistersAndDrawing)
 {
     std::vector<uint8_t> b = draw_small_graph();

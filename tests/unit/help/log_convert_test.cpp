@@ -48,7 +48,7 @@ TEST(LogConvertFile, WritesTheTargetAndSaysSo)
     write_file(src, "{ovtx}\na<b&c>\n\n");
     output_capture cap;
     ASSERT_EQ(log_convert_file(src.c_str(), dst.c_str(), false, log_convert_opts{}, LOG_MODE_HTML), 0);
-    EXPECT_EQ(cap.text(), "(file " + dst + " written)\n");
+    EXPECT_EQ(unbroken(cap.text()), "(file " + dst + " written)\n");
     EXPECT_EQ(read_whole_file(dst), "<pre>\na&lt;b&amp;c&gt;\n<p>\n</pre>");
     EXPECT_EQ(files_in(dir.path()), 2);
 }

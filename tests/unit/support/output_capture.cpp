@@ -44,3 +44,21 @@ std::string output_capture::text()
 }
 
 void output_capture::clear() { lines_.clear(); }
+
+std::string unbroken(const std::string& text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\n') {
+            size_t j = i + 1;
+            while (j < text.size() && text[j] == ' ') ++j;
+            if (text.compare(j, 2, "> ") == 0) {
+                i = j + 1;
+                continue;
+            }
+        }
+        out += text[i];
+    }
+    return out;
+}

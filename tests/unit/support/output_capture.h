@@ -24,3 +24,10 @@ private:
     std::string lines_;
     static int sink(void* user, const unsigned char* data, int op);
 };
+
+// The printed text with the cuts of words too long for their line undone: a
+// long word (a path in the test's temporary folder, whose length depends on
+// where the tests run) is cut at the line's end and goes on on the next
+// line, at the paragraph's indent, after "> ". Messages that name such a
+// path compare the same whatever its length.
+std::string unbroken(const std::string& text);

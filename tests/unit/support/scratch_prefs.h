@@ -11,11 +11,11 @@
 
 class scratch_prefs {
 public:
-    // The folder is /tmp/orvel-SUITE-XXXXXX; the file is at path below it,
-    // which may name a folder not yet made.
+    // The folder is orvel-SUITE-XXXXXX in the test's temporary folder; the
+    // file is at path below it, which may name a folder not yet made.
     explicit scratch_prefs(const std::string& suite, const std::string& path = "preferences")
     {
-        std::string tmpl = "/tmp/orvel-" + suite + "-XXXXXX";
+        std::string tmpl = ::testing::TempDir() + "orvel-" + suite + "-XXXXXX";
         if (mkdtemp(tmpl.data())) {
             dir_ = tmpl;
         } else {

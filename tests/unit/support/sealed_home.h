@@ -1,10 +1,14 @@
 // A test process sealed from the machine's user: a scratch folder of its own
-// as HOME and as every configuration, data, cache and state folder, the
-// environment variables that the program reads as settings removed (the
-// ado-path, the Trelm libraries, proxies, the documents folder), the locale
-// and the shell those of the expected outputs, and PATH without the folders
-// of the user's home (profiles are looked for along PATH). Nothing the user
-// keeps (preferences, profile.do, history, personal ado-files) is then found.
+// as HOME and as every configuration, data, cache and state folder, its
+// tmp/ the temporary folder of the program and of everything the process
+// starts (ORVELTMP, TMPDIR, and GoogleTest's TEST_TMPDIR), the environment
+// variables that the program reads as settings removed (the ado-path, the
+// Trelm libraries, proxies, the documents folder), the locale and the shell
+// those of the expected outputs, and PATH without the folders of the user's
+// home (profiles are looked for along PATH). Nothing the user keeps
+// (preferences, profile.do, history, personal ado-files) is then found, and
+// the program's temporary files, whose names other processes and leftovers
+// of other runs would take in a shared folder, are the session's alone.
 //
 // The unit-test main, the transcript runner and the fuzz harness call it
 // before the engine reads anything; the shell runners do the same in
@@ -59,33 +63,72 @@ inline int remove_entry(const char* path, const struct stat*, int, struct FTW*) 
 
 }  // namespace sealed_home_detail
 
-// Points HOME and the XDG base folders into dir (which exists) and drops
-// the settings the environment would give.
-inline void sealed_home_enter(const std::string& dir)
+// The folder the homes are made in: the temporary folder the process was
+// started with (under ctest the test's own, in the test's home), else /tmp.
+// Taken once, before the first home is entered, so that the homes of later
+// sessions are not made inside the first one's.
+inline const std::string& sealed_home_base()
 {
+    static const std::string base = [] {
+        const char* t = getenv("TMPDIR");
+        std::string b = t && *t ? t : "/tmp";
+        while (b.size() > 1 && b.back() == '/') b.pop_back();
+        return b;
+    }();
+    return base;
+}
+
+// The temporary folder of a home entered by sealed_home_enter.
+inline std::string sealed_home_tmp(const std::string& dir) { return dir + "/tmp"; }
+
+// Points HOME and the XDG base folders into dir (which exists), makes tmp
+// (made when missing; the home's tmp/ unless told) the process's temporary
+// folder, and drops the settings the environment would give.
+inline void sealed_home_enter(const std::string& dir, const std::string& tmp)
+{
+    sealed_home_base();
     sealed_home_detail::strip_path();
+    mkdir(tmp.c_str(), 0700);
+    for (const char* name : {"ORVELTMP", "TMPDIR", "TEST_TMPDIR"}) setenv(name, tmp.c_str(), 1);
     setenv("HOME", dir.c_str(), 1);
     setenv("XDG_CONFIG_HOME", (dir + "/.config").c_str(), 1);
     setenv("XDG_DATA_HOME", (dir + "/.local/share").c_str(), 1);
     setenv("XDG_CACHE_HOME", (dir + "/.cache").c_str(), 1);
     setenv("XDG_STATE_HOME", (dir + "/.local/state").c_str(), 1);
-    for (const char* name : {"S_ADO", "TRELMLIB", "XDG_DOCUMENTS_DIR", "REMOTEHOST", "ORVELTMP", "http_proxy",
-                             "HTTP_PROXY", "https_proxy", "HTTPS_PROXY", "ALL_PROXY", "all_proxy", "LANGUAGE",
-                             "LC_ALL", "LC_CTYPE", "LC_NUMERIC", "LC_TIME", "LC_COLLATE", "LC_MONETARY",
-                             "LC_MESSAGES"})
+    for (const char* name : {"S_ADO", "TRELMLIB", "XDG_DOCUMENTS_DIR", "REMOTEHOST", "http_proxy", "HTTP_PROXY",
+                             "https_proxy", "HTTPS_PROXY", "ALL_PROXY", "all_proxy", "LANGUAGE", "LC_ALL",
+                             "LC_CTYPE", "LC_NUMERIC", "LC_TIME", "LC_COLLATE", "LC_MONETARY", "LC_MESSAGES"})
         unsetenv(name);
     setenv("LANG", "C.UTF-8", 1);
     setenv("SHELL", "/bin/bash", 1);
 }
+inline void sealed_home_enter(const std::string& dir) { sealed_home_enter(dir, sealed_home_tmp(dir)); }
 
-// A fresh folder /tmp/orvel-<what>-XXXXXX, entered as above; empty when
-// none could be made.
+// The start of the name of a scratch folder made in a test's temporary
+// folder, "orvel-<what>-<pid>-", before mkdtemp's six characters: the
+// process number says whose it is, so that the fixture test test-homes
+// (cmake/test_homes.cmake) removes what a killed run left and keeps what a
+// run still going beside it uses.
+inline std::string sealed_home_stem(const char* what)
+{
+    return std::string("orvel-") + what + "-" + std::to_string(getpid()) + "-";
+}
+
+// A fresh folder from the mkdtemp template tmpl, entered as above (with the
+// folder itself as the temporary folder when home_is_tmp); empty when none
+// could be made.
+inline std::string sealed_home_make_at(std::string tmpl, bool home_is_tmp)
+{
+    if (!mkdtemp(tmpl.data())) return "";
+    sealed_home_enter(tmpl, home_is_tmp ? tmpl : sealed_home_tmp(tmpl));
+    return tmpl;
+}
+
+// A fresh home orvel-<what>-<pid>-XXXXXX in the temporary folder the
+// process was started with, entered as above.
 inline std::string sealed_home_make(const char* what)
 {
-    std::string tmpl = std::string("/tmp/orvel-") + what + "-XXXXXX";
-    if (!mkdtemp(tmpl.data())) return "";
-    sealed_home_enter(tmpl);
-    return tmpl;
+    return sealed_home_make_at(sealed_home_base() + "/" + sealed_home_stem(what) + "XXXXXX", false);
 }
 
 // Removes a folder made by sealed_home_make, with all it holds.

@@ -60,7 +60,7 @@ class scratch_dir {
 public:
     explicit scratch_dir(const char* stem)
     {
-        std::string tmpl = "/tmp/orvel-" + std::string(stem) + "-XXXXXX";
+        std::string tmpl = ::testing::TempDir() + "orvel-" + std::string(stem) + "-XXXXXX";
         if (mkdtemp(tmpl.data())) path_ = tmpl;
         EXPECT_FALSE(path_.empty()) << "no scratch folder";
     }

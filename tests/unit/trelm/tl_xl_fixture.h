@@ -30,8 +30,8 @@ protected:
         ASSERT_EQ(tl_stack_init(1), 0);
         reset_machine();
         tl_regs = {};
-        char tmpl[] = "/tmp/orvel_tlxl_test_XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        std::string tmpl = ::testing::TempDir() + "orvel_tlxl_test_XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
         dir_ = tmpl;
     }
     void TearDown() override

@@ -258,7 +258,7 @@ TEST(FileConversion, NeverHarmsTheInputOrAnExistingOutput)
     EXPECT_EQ(u8_fileconv(in.c_str(), "utf-8", "stop", (dir.path() + "/no/dir").c_str(), "latin1", "stop", 0, 0), 603);
     EXPECT_EQ(u8_fileconv(nullptr, "utf-8", "stop", out.c_str(), "latin1", "stop", 0, 0), 198);
     EXPECT_EQ(u8_fileconv(in.c_str(), "utf-8", "stop", nullptr, "latin1", "stop", 0, 0), 198);
-    EXPECT_EQ(cap.text(), "file \"" + dir.path() + "/none\" can not be opened\nfile \"" + dir.path() +
+    EXPECT_EQ(unbroken(cap.text()), "file \"" + dir.path() + "/none\" can not be opened\nfile \"" + dir.path() +
                               "/no/dir\" can not be opened\ninput file required\noutput file required\n");
     // A good conversion replaces the old output, and no temporary file stays.
     EXPECT_EQ(u8_fileconv(in.c_str(), "utf-8", "stop", out.c_str(), "latin1", "stop", 0, 0), 0);
