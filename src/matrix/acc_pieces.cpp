@@ -62,8 +62,6 @@ void acc_fv_block_check(acc_sample& d)
     d.fv_block = true;
 }
 
-bool acc_sample::fweights() const { return weight && weight_kind == SYN_WT_F; }
-
 void acc_sample_init(acc_sample& d, const syn_block* b, int32_t marker, int32_t weight, uint8_t weight_kind)
 {
     d.b = b;
@@ -71,7 +69,7 @@ void acc_sample_init(acc_sample& d, const syn_block* b, int32_t marker, int32_t 
     d.last = std::min<int64_t>(ds_N, b->in_last);
     d.marker = marker;
     d.weight = weight;
-    d.weight_kind = weight ? weight_kind : 0;
+    d.fweights = weight && weight_kind == SYN_WT_F;
     d.elems.clear();
     for (int32_t e = 0; e < b->vl_n; ++e) d.elems.push_back(e);
     d.K = b->vl_n;

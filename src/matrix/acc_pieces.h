@@ -28,7 +28,7 @@ struct acc_sample {
     int64_t first = 1, last = 0; // observation range
     int32_t marker = 0;          // sample marker (nonzero in the sample)
     int32_t weight = 0;          // weight variable, 0 unweighted
-    uint8_t weight_kind = 0;     // its SYN_WT_ kind
+    bool fweights = false;       // frequency weights: an observation counts w times
     bool fv = false;             // columns are the factor-variable table's (elems index them)
     bool fv_block = false;       // ... and every one is read a block at a time (any thread)
     // Centres: column j of observation o is centred at centre[j] or, with
@@ -38,8 +38,6 @@ struct acc_sample {
     std::vector<double> gmean;
     std::vector<double> gweight; // each group's weight total
     int32_t ngroups = 0;
-
-    bool fweights() const;       // frequency weights: an observation counts w times
 };
 
 // The sample of parse b over its range: marker, weight variable (0

@@ -124,7 +124,7 @@ int32_t rbst_vce_sandwich(const acc_sample& d, rbst_vce_req& rq, const std::vect
                     for (size_t a = 0; a < un; ++a) rk[static_cast<size_t>(i) * un + a] = s * x[a];
                     continue;
                 }
-                const double s2 = s * s / (d.fweights() ? w : 1);
+                const double s2 = s * s / (d.fweights ? w : 1);
                 for (size_t a = 0; a < un; ++a) {
                     const double xa = x[a] * s2;
                     for (size_t b2 = a; b2 < un; ++b2) m[a * un + b2] += xa * x[b2];
