@@ -20,6 +20,7 @@
 #include "interp/syntax.h"
 #include "matrix/acc_core.h"
 #include "matrix/acc_engine.h"
+#include "matrix/acc_pieces.h"
 #include "matrix/fv_base.h"
 #include "matrix/fv_cols.h"
 #include "matrix/fv_varlist.h"
@@ -72,18 +73,17 @@ struct blas_one_thread {
 template <class Body, class Combine>
 int32_t batched_pieces(int64_t n, int64_t grain, int64_t batch, const bool& oom, Body&& body, Combine&& combine)
 {
-    const int64_t pieces = par_pieces(n, grain);
-    for (int64_t first = 0; first < pieces; first += batch) {
-        const int64_t np = std::min(batch, pieces - first);
-        const int64_t lo0 = first * grain, hi0 = std::min(n, (first + np) * grain);
-        par_for(hi0 - lo0, grain, [&](int64_t piece, int64_t lo, int64_t hi) { body(piece, lo0 + lo, lo0 + hi); });
-        if (oom) return err_rc(909);
-        for (int64_t k = 0; k < np; ++k)
-            if (!combine(k)) return 0;
-        util_poll_events();
-        if (break_flag) return break_flag;
-    }
-    return 0;
+    auto run = [&](int64_t k0, int64_t k1) {
+        for (int64_t k = k0; k < k1; ++k) body(k % batch, k * grain, std::min(n, (k + 1) * grain));
+    };
+    auto done = [&](int64_t k0, int64_t k1) {
+        if (oom) return false;
+        for (int64_t k = k0; k < k1; ++k)
+            if (!combine(k - k0)) return false;
+        return true;
+    };
+    const int32_t rc = acc_run_pieces(par_pieces(n, grain), batch, false, run, done);
+    return oom ? err_rc(909) : rc;
 }
 
 // C (nc x nc, column-major, lower triangle) = A'A, or A'WA from the

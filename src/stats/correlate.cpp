@@ -21,11 +21,11 @@
 #include "interp/syntax.h"
 #include "interp/tsops.h"
 #include "interp/varlist.h"
+#include "matrix/acc_pieces.h"
 #include "matrix/est_book.h"
 #include "matrix/matrix.h"
 #include "matrix/stripes.h"
 #include "stats/moments.h"
-#include "stats/regress/reg_data.h"
 #include "stats/regress/reg_fit.h"
 #include "stats/sample.h"
 #include "stats/stats_common.h"
@@ -50,10 +50,10 @@ int32_t corr_centred_moments(syn_block* b, const stat_corr_opts& o, double* ws, 
     }
     const bool weighted = b->has_wexp && b->wt_kind != 0;
     if (int32_t rc = est_mark_sample(b, 0, weighted ? 3 : 0, 0, 0, 0)) return rc;
-    reg_data d;
-    reg_data_sample(d, b, est_marker, weighted ? est_weight_var : 0);
-    reg_sums su;
-    if (int32_t rc = reg_pass_sums(d, su)) return rc;
+    acc_sample d;
+    acc_sample_init(d, b, est_marker, weighted ? est_weight_var : 0, b->wt_kind);
+    acc_sums su;
+    if (int32_t rc = acc_pass_sums(d, su)) return rc;
     // Analytic weights count as observations: their scale cancels in the
     // moments divided by their total, so only N changes.
     double W = su.W;
@@ -70,7 +70,7 @@ int32_t corr_centred_moments(syn_block* b, const stat_corr_opts& o, double* ws, 
     d.centre.resize(static_cast<size_t>(d.K));
     for (int32_t j = 0; j < d.K; ++j) d.centre[static_cast<size_t>(j)] = su.S[static_cast<size_t>(j)] / W;
     std::vector<double> C;
-    if (int32_t rc = reg_pass_cross(d, C)) return rc;
+    if (int32_t rc = acc_pass_cross(d, C)) return rc;
     const double scale = aw ? Nn / W : 1;
     for (int32_t i = 0; i < d.K; ++i)
         for (int32_t j = 0; j < d.K; ++j)

@@ -19,13 +19,14 @@
 #include "data/store_blocks.h"
 #include "interp/syntax.h"
 #include "interp/tsops.h"
+#include "matrix/acc_pieces.h"
 #include "matrix/est_book.h"
 #include "matrix/fv_varlist.h"
 #include "matrix/mat_sweep.h"
 #include "matrix/matrix.h"
 #include "matrix/stripes.h"
 #include "numeric/maximiser.h"
-#include "stats/regress/reg_data.h"
+#include "stats/regress/reg_fit.h"
 #include "stats/sample.h"
 #include "stats/stats_common.h"
 
@@ -261,8 +262,8 @@ int32_t ml_fv_expand(syn_block* b, int32_t marker, int32_t weight_var)
 int32_t ml_sample_load(ml_sample& s, const syn_block* b, int32_t marker, int32_t weight_var, int32_t offset_var,
                        int32_t aux_var)
 {
-    reg_data d;
-    reg_data_sample(d, b, marker, weight_var);
+    acc_sample d;
+    acc_sample_init(d, b, marker, weight_var, b->wt_kind);
     s = ml_sample{};
     s.marker = marker;
     s.weighted = weight_var != 0;
@@ -302,11 +303,11 @@ int32_t ml_sample_load(ml_sample& s, const syn_block* b, int32_t marker, int32_t
     d.K = static_cast<int32_t>(d.elems.size());
     const int32_t k = d.K - 1;
     s.x.assign(static_cast<size_t>(k), {});
-    reg_piece p;
+    acc_piece p;
     std::vector<double> ov, av;
-    for (int64_t o0 = d.first; o0 <= d.last; o0 += REG_PIECE) {
-        const auto len = static_cast<int32_t>(std::min<int64_t>(REG_PIECE, d.last - o0 + 1));
-        reg_read_piece(d, o0, len, p, false);
+    for (int64_t o0 = d.first; o0 <= d.last; o0 += ACC_PIECE) {
+        const auto len = static_cast<int32_t>(std::min<int64_t>(ACC_PIECE, d.last - o0 + 1));
+        acc_read_piece(d, o0, len, p, false);
         if (offset_var) {
             ov.resize(static_cast<size_t>(len));
             ds_get_num_block(ds_current, static_cast<uint32_t>(offset_var), static_cast<uint32_t>(o0), len, ov.data());

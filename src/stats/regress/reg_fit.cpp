@@ -22,6 +22,7 @@
 #include "interp/names.h"
 #include "interp/syntax.h"
 #include "interp/tsops.h"
+#include "matrix/acc_pieces.h"
 #include "matrix/est_book.h"
 #include "matrix/est_post.h"
 #include "matrix/fv_stripe.h"
@@ -31,7 +32,6 @@
 #include "matrix/stripes.h"
 #include "stats/anova/anova_model.h"
 #include "stats/moments.h"
-#include "stats/regress/reg_data.h"
 #include "stats/regress/reg_vce.h"
 #include "stats/sample.h"
 #include "stats/stats_common.h"
@@ -202,38 +202,6 @@ void reg_elem_parts(const syn_block* b, int32_t e, std::string* op, std::string*
     if (operated) *op = syn_tsop_text(b->vl_rcp[e].op, 1);
 }
 
-// Rescales analytic weights to sum to the number of observations, with the
-// note on their sum.
-int32_t reg_normalise_aweights(const syn_block* b, int32_t marker, int32_t weight, double* scale)
-{
-    stat_ksum W;
-    int64_t n = 0;
-    const int64_t first = std::max<int32_t>(1, b->in_first), last = std::min<int64_t>(ds_N, b->in_last);
-    for (int64_t o = first; o <= last; ++o) {
-        const auto u = static_cast<uint32_t>(o);
-        if (ds_get_num(ds_current, static_cast<uint32_t>(marker), u) == 0) continue;
-        W.add(ds_get_num(ds_current, static_cast<uint32_t>(weight), u));
-        ++n;
-    }
-    const double sumw = W.total();
-    if (stat_output_shown()) {
-        out_set_level(OUT_TEXT);
-        out_text("(sum of wgt is ");
-        out_text(fmt_num("%12.4e", sumw));
-        out_text(")\n");
-    }
-    *scale = n > 0 ? sumw / static_cast<double>(n) : 1;
-    if (!(*scale > 0)) return 0;
-    for (int64_t o = first; o <= last; ++o) {
-        const auto u = static_cast<uint32_t>(o);
-        if (ds_get_num(ds_current, static_cast<uint32_t>(marker), u) == 0) continue;
-        const auto wv = static_cast<uint32_t>(weight);
-        ds_set_num(ds_current, wv, u, ds_get_num(ds_current, wv, u) / *scale);
-        util_poll_tick();
-    }
-    return break_flag;
-}
-
 // Everything one fit computes, before it is posted.
 struct reg_fit_work {
     reg_fit f;
@@ -261,7 +229,7 @@ namespace {
 
 // ---- The least-squares and instrumental-variables roads ----------------------------
 
-int32_t reg_fit_core(syn_block* b, reg_opts& o, reg_data& d, reg_fit_work& fw)
+int32_t reg_fit_core(syn_block* b, reg_opts& o, acc_sample& d, reg_fit_work& fw)
 {
     reg_fit& f = fw.f;
     const bool iv = fw.iv;
@@ -271,8 +239,8 @@ int32_t reg_fit_core(syn_block* b, reg_opts& o, reg_data& d, reg_fit_work& fw)
     f.constant = static_cast<uint8_t>(constant);
     f.hascons = o.hascons;
 
-    reg_sums su;
-    if (int32_t rc = reg_pass_sums(d, su)) return rc;
+    acc_sums su;
+    if (int32_t rc = acc_pass_sums(d, su)) return rc;
     const double N = su.W;
     if (!(N > 0) || su.n == 0) return stat_no_obs();
     if (su.n == 1 && !(b->wt_kind == SYN_WT_I)) return err_rc(2001);
@@ -283,12 +251,12 @@ int32_t reg_fit_core(syn_block* b, reg_opts& o, reg_data& d, reg_fit_work& fw)
     for (int32_t j = 0; j < d.K; ++j) mean[static_cast<size_t>(j)] = su.S[static_cast<size_t>(j)] / N;
     if (constant) d.centre = mean;
     if (o.absvar) {
-        if (int32_t rc = reg_pass_groups(d, o.absvar)) return rc;
+        if (int32_t rc = acc_pass_groups(d, o.absvar)) return rc;
         fw.ngroups = d.ngroups;
         o.ngroups = d.ngroups;
     }
     std::vector<double> C;
-    if (int32_t rc = reg_pass_cross(d, C)) return rc;
+    if (int32_t rc = acc_pass_cross(d, C)) return rc;
     auto c = [&](int32_t i, int32_t j) { return C[static_cast<size_t>(i) * d.K + j]; };
     f.yy = c(0, 0);
     // Between-group part of the total sum of squares about the overall mean.
@@ -381,7 +349,7 @@ int32_t reg_fit_core(syn_block* b, reg_opts& o, reg_data& d, reg_fit_work& fw)
     for (int32_t pass = 0; !iv && !o.bmat && p > 0 && pass < 2; ++pass) {
         double rss0 = 0;
         std::vector<double> xe;
-        if (int32_t rc = reg_pass_resid(d, bs, &rss0, &xe)) return rc;
+        if (int32_t rc = acc_pass_resid(d, bs, &rss0, &xe)) return rc;
         std::vector<double> delta;
         if (reg_chol_solve(XX, xe, dropped, delta)) break;
         // A second pass only when the first moved the slopes noticeably.
@@ -505,9 +473,9 @@ int32_t reg_fit_core(syn_block* b, reg_opts& o, reg_data& d, reg_fit_work& fw)
         // instrument column is 0.
         std::vector<double> cc(static_cast<size_t>(d.K) - 1, 0);
         for (int32_t i = 0; i < p; ++i) cc[static_cast<size_t>(i)] = bs[static_cast<size_t>(i)];
-        if (int32_t rc = reg_pass_resid(d, cc, &rss, nullptr)) return rc;
+        if (int32_t rc = acc_pass_resid(d, cc, &rss, nullptr)) return rc;
     } else if (p > 0) {
-        if (int32_t rc = reg_pass_resid(d, bs, &rss, nullptr)) return rc;
+        if (int32_t rc = acc_pass_resid(d, bs, &rss, nullptr)) return rc;
     } else {
         rss = f.yy;
     }
@@ -680,7 +648,7 @@ int32_t reg_post_weight(const syn_block* b, const char* wexp)
     return res_e_post_macro("wexp", (std::string("= ") + wexp).c_str(), RES_ORDINARY);
 }
 
-int32_t reg_post_fit(syn_block* b, const reg_opts& o, reg_fit_work& fw, int32_t esample, const reg_data& d)
+int32_t reg_post_fit(syn_block* b, const reg_opts& o, reg_fit_work& fw, int32_t esample, const acc_sample& d)
 {
     reg_fit& f = fw.f;
     const auto k = static_cast<int32_t>(fw.coef.size());
@@ -815,13 +783,13 @@ int32_t reg_fit_run(syn_block* b, reg_opts& o, int32_t& var_mark)
     if (int32_t rc = est_mark_sample(b, 0, weighted ? 3 : 0, o.cluster_var, o.absvar, 0)) return rc;
 
     reg_fit_work fw;
-    reg_data d;
-    reg_data_sample(d, b, est_marker, weighted ? est_weight_var : 0);
+    acc_sample d;
+    acc_sample_init(d, b, est_marker, weighted ? est_weight_var : 0, b->wt_kind);
     d.elems.clear();
     fw.f.nonfw = static_cast<uint8_t>(weighted && b->wt_kind != SYN_WT_F);
     if (weighted && b->wt_kind == SYN_WT_A) {
         double scale = 1;
-        if (int32_t rc = reg_normalise_aweights(b, d.marker, d.weight, &scale)) return rc;
+        if (int32_t rc = acc_normalise_aweights(d, stat_output_shown(), &scale)) return rc;
         b->user_num = scale;
     }
 
@@ -877,7 +845,7 @@ int32_t reg_fit_run(syn_block* b, reg_opts& o, int32_t& var_mark)
     }
     d.K = static_cast<int32_t>(d.elems.size());
     if (d.K > matsize - 2) return err_rc(908);
-    reg_fv_block_check(d);
+    acc_fv_block_check(d);
     if (d.fv) {
         char dep[512];
         fvl::fv_varlist_name(b, 0, dep, sizeof dep);
@@ -893,6 +861,18 @@ int32_t reg_fit_run(syn_block* b, reg_opts& o, int32_t& var_mark)
         return rc;
     }
     return reg_post_fit(b, o, fw, esample, d);
+}
+
+int32_t reg_fv_depvar_check(const syn_block* b)
+{
+    if (!b->fvtab || !b->fv_mark) return 0;
+    char dep[512];
+    fvl::fv_varlist_name(b, 0, dep, sizeof dep);
+    if (fvl::fv_varlist_is_special(b, 0) && (std::strchr(dep, '#') || (dep[0] >= '0' && dep[0] <= '9'))) {
+        out_error("depvar may not be a factor variable\n");
+        return 198;
+    }
+    return 0;
 }
 
 std::vector<int32_t> reg_fv_pivot_order(const syn_block* b, const int32_t* elems, int32_t n)

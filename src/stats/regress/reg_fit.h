@@ -52,6 +52,10 @@ struct reg_opts {
 // condition, 506 for a failed factorisation, 1 on Break).
 int32_t reg_fit_run(syn_block* b, reg_opts& o, int32_t& var_mark);
 
+// In factor-variable mode, 198 with its message when the dependent
+// variable (column 0) is a factor level or an interaction; else 0.
+int32_t reg_fv_depvar_check(const syn_block* b);
+
 // The sweep's pivot order over n columns of a factor-variable varlist
 // whose elements are elems[0 .. n): plain variables first, then the factor
 // columns in their order, the omitted ones last; indexes from 0, ended by

@@ -6,12 +6,11 @@
 
 #include "core/events.h"
 #include "core/missing.h"
-#include "core/par.h"
 #include "core/results.h"
 #include "data/cells.h"
 #include "data/dataset.h"
+#include "matrix/acc_pieces.h"
 #include "matrix/est_book.h"
-#include "stats/regress/reg_data.h"
 #include "stats/stats_common.h"
 #include "stats/survey/rbst.h"
 
@@ -21,7 +20,7 @@ namespace {
 // regressors at their centred values plus their means (within-group
 // deviations shifted to the overall means under absorb), or projected
 // through A, then 1 for the constant.
-void rbst_regressor_row(const reg_data& d, const rbst_vce_req& rq, const std::vector<double>& mx, const reg_piece& p,
+void rbst_regressor_row(const acc_sample& d, const rbst_vce_req& rq, const std::vector<double>& mx, const acc_piece& p,
                    int32_t i, double* x)
 {
     const int32_t k = rq.k;
@@ -41,7 +40,7 @@ void rbst_regressor_row(const reg_data& d, const rbst_vce_req& rq, const std::ve
 }
 
 // The residual of observation i of a piece (centred values), unweighted.
-double rbst_residual(const reg_piece& p, const std::vector<double>& c, int32_t K, int32_t i)
+double rbst_residual(const acc_piece& p, const std::vector<double>& c, int32_t K, int32_t i)
 {
     double e = p.vals[static_cast<size_t>(i)];
     for (int32_t j = 1; j < K; ++j) e -= p.vals[static_cast<size_t>(j) * p.len + i] * c[static_cast<size_t>(j) - 1];
@@ -61,7 +60,7 @@ double rbst_quad(const std::vector<double>& V, int32_t n, const double* x)
 
 }  // namespace
 
-int32_t rbst_vce_sandwich(const reg_data& d, rbst_vce_req& rq, const std::vector<double>& c,
+int32_t rbst_vce_sandwich(const acc_sample& d, rbst_vce_req& rq, const std::vector<double>& c,
                           const std::vector<double>& mx, std::vector<double>& V)
 {
     const int32_t n = rq.k + (rq.has_cons ? 1 : 0);
@@ -80,7 +79,7 @@ int32_t rbst_vce_sandwich(const reg_data& d, rbst_vce_req& rq, const std::vector
     if (by_groups) {
         nclust = rq.n_absorb;
     } else if (cluster) {
-        if (int32_t rc = reg_group_ids(d, rq.cluster_var, cid, &nclust)) return rc;
+        if (int32_t rc = acc_group_ids(d, rq.cluster_var, cid, &nclust)) return rc;
     }
     const std::vector<int32_t>& ids = by_groups ? d.gid : cid;
     if (cluster) T.assign(static_cast<size_t>(nclust) * un, 0);
@@ -89,59 +88,57 @@ int32_t rbst_vce_sandwich(const reg_data& d, rbst_vce_req& rq, const std::vector
     // pieces at a time: without clusters each piece keeps its own meat
     // (added in piece order), with clusters the rows are added to their
     // cluster's total in observation order.
-    const int64_t pieces = par_pieces(d.last - d.first + 1, REG_PIECE);
+    const int64_t pieces = acc_pieces(d);
     constexpr int64_t chunk = 32;
     std::vector<double> part, rows;
     std::vector<uint8_t> lev(static_cast<size_t>(pieces), 0);
     if (!cluster) part.assign(static_cast<size_t>(pieces) * un * un, 0);
-    else rows.assign(static_cast<size_t>(chunk) * REG_PIECE * un, 0);
-    for (int64_t c0 = 0; c0 < pieces; c0 += chunk) {
-        const int64_t c1 = std::min(pieces, c0 + chunk);
-        auto body = [&](int64_t, int64_t lo, int64_t hi) {
-            reg_piece p;
-            std::vector<double> x(un);
-            for (int64_t k = c0 + lo; k < c0 + hi; ++k) {
-                const int64_t o0 = d.first + k * REG_PIECE;
-                const auto len = static_cast<int32_t>(std::min<int64_t>(REG_PIECE, d.last - o0 + 1));
-                reg_read_piece(d, o0, len, p, true);
-                double* m = cluster ? nullptr : part.data() + static_cast<size_t>(k) * un * un;
-                double* rk = cluster ? rows.data() + static_cast<size_t>(k - c0) * REG_PIECE * un : nullptr;
-                for (int32_t i = 0; i < len; ++i) {
-                    const double w = p.w[i];
-                    if (w == 0) continue;
-                    double s = w * rbst_residual(p, c, d.K, i);
-                    rbst_regressor_row(d, rq, mx, p, i, x.data());
-                    if (hc) {
-                        const double h = rbst_quad(V, n, x.data());
-                        if (h == 1) {
-                            s = 0;
-                            lev[static_cast<size_t>(k)] = 1;
-                        } else {
-                            s = rq.hc2 ? s / std::sqrt(1 - h) : s / (1 - h);
-                        }
-                    }
-                    if (rq.score_var)
-                        ds_set_num(ds_current, static_cast<uint32_t>(rq.score_var), static_cast<uint32_t>(o0 + i),
-                                   rq.negate_scores ? -s : s);
-                    if (cluster) {
-                        for (size_t a = 0; a < un; ++a) rk[static_cast<size_t>(i) * un + a] = s * x[a];
-                        continue;
-                    }
-                    const double s2 = s * s / (d.fweights ? w : 1);
-                    for (size_t a = 0; a < un; ++a) {
-                        const double xa = x[a] * s2;
-                        for (size_t b2 = a; b2 < un; ++b2) m[a * un + b2] += xa * x[b2];
+    else rows.assign(static_cast<size_t>(chunk) * ACC_PIECE * un, 0);
+    auto body = [&](int64_t k0, int64_t k1) {
+        acc_piece p;
+        std::vector<double> x(un);
+        for (int64_t k = k0; k < k1; ++k) {
+            const int64_t o0 = d.first + k * ACC_PIECE;
+            const auto len = static_cast<int32_t>(std::min<int64_t>(ACC_PIECE, d.last - o0 + 1));
+            acc_read_piece(d, o0, len, p, true);
+            double* m = cluster ? nullptr : part.data() + static_cast<size_t>(k) * un * un;
+            double* rk = cluster ? rows.data() + static_cast<size_t>(k % chunk) * ACC_PIECE * un : nullptr;
+            for (int32_t i = 0; i < len; ++i) {
+                const double w = p.w[i];
+                if (w == 0) continue;
+                double s = w * rbst_residual(p, c, d.K, i);
+                rbst_regressor_row(d, rq, mx, p, i, x.data());
+                if (hc) {
+                    const double h = rbst_quad(V, n, x.data());
+                    if (h == 1) {
+                        s = 0;
+                        lev[static_cast<size_t>(k)] = 1;
+                    } else {
+                        s = rq.hc2 ? s / std::sqrt(1 - h) : s / (1 - h);
                     }
                 }
+                if (rq.score_var)
+                    ds_set_num(ds_current, static_cast<uint32_t>(rq.score_var), static_cast<uint32_t>(o0 + i),
+                               rq.negate_scores ? -s : s);
+                if (cluster) {
+                    for (size_t a = 0; a < un; ++a) rk[static_cast<size_t>(i) * un + a] = s * x[a];
+                    continue;
+                }
+                const double s2 = s * s / (d.fweights ? w : 1);
+                for (size_t a = 0; a < un; ++a) {
+                    const double xa = x[a] * s2;
+                    for (size_t b2 = a; b2 < un; ++b2) m[a * un + b2] += xa * x[b2];
+                }
             }
-        };
-        if (reg_serial(d)) body(0, 0, c1 - c0);
-        else par_for(c1 - c0, 1, body);
+        }
+    };
+    // The clusters' totals take the rows of a batch in observation order.
+    auto done = [&](int64_t k0, int64_t k1) {
         if (cluster)
-            for (int64_t k = c0; k < c1; ++k) {
-                const int64_t o0 = d.first + k * REG_PIECE;
-                const auto len = static_cast<int32_t>(std::min<int64_t>(REG_PIECE, d.last - o0 + 1));
-                const double* rk = rows.data() + static_cast<size_t>(k - c0) * REG_PIECE * un;
+            for (int64_t k = k0; k < k1; ++k) {
+                const int64_t o0 = d.first + k * ACC_PIECE;
+                const auto len = static_cast<int32_t>(std::min<int64_t>(ACC_PIECE, d.last - o0 + 1));
+                const double* rk = rows.data() + static_cast<size_t>(k % chunk) * ACC_PIECE * un;
                 for (int32_t i = 0; i < len; ++i) {
                     const int32_t id = ids[static_cast<size_t>(o0 + i - d.first)];
                     if (id < 0) continue;
@@ -149,9 +146,9 @@ int32_t rbst_vce_sandwich(const reg_data& d, rbst_vce_req& rq, const std::vector
                     for (size_t a = 0; a < un; ++a) t[a] += rk[static_cast<size_t>(i) * un + a];
                 }
             }
-        util_poll_events();
-        if (break_flag) return 1;
-    }
+        return true;
+    };
+    if (acc_run_pieces(pieces, chunk, acc_serial(d), body, done)) return 1;
     for (uint8_t l : lev) rq.leverage_one = rq.leverage_one || l;
     if (!cluster) {
         for (size_t a = 0; a < un; ++a)
@@ -201,12 +198,12 @@ int32_t rbst_vce_sandwich(const reg_data& d, rbst_vce_req& rq, const std::vector
     return est_post_vcetype(rq.hc2 ? "Robust HC2" : rq.hc3 ? "Robust HC3" : "Robust");
 }
 
-int32_t rbst_write_scores(const reg_data& d, const std::vector<double>& c, int32_t var, bool negate)
+int32_t rbst_write_scores(const acc_sample& d, const std::vector<double>& c, int32_t var, bool negate)
 {
-    reg_piece p;
-    for (int64_t o0 = d.first; o0 <= d.last; o0 += REG_PIECE) {
-        const auto len = static_cast<int32_t>(std::min<int64_t>(REG_PIECE, d.last - o0 + 1));
-        reg_read_piece(d, o0, len, p, true);
+    acc_piece p;
+    for (int64_t o0 = d.first; o0 <= d.last; o0 += ACC_PIECE) {
+        const auto len = static_cast<int32_t>(std::min<int64_t>(ACC_PIECE, d.last - o0 + 1));
+        acc_read_piece(d, o0, len, p, true);
         for (int32_t i = 0; i < len; ++i) {
             if (p.w[i] == 0) continue;
             const double s = p.w[i] * rbst_residual(p, c, d.K, i);

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-struct reg_data;
+struct acc_sample;
 
 struct rbst_vce_req {
     int32_t score_var = 0;    // variable that receives the scores, 0 none
@@ -34,8 +34,8 @@ struct rbst_vce_req {
 // entry and the robust variance on return; c are the slopes of the centred
 // columns 1 .. K - 1 (0 for instrument columns), mx the regressors' means.
 // Posts e(vce), e(vcetype), e(clustvar) and e(N_clust). 0, 909 or 1.
-int32_t rbst_vce_sandwich(const reg_data& d, rbst_vce_req& rq, const std::vector<double>& c,
+int32_t rbst_vce_sandwich(const acc_sample& d, rbst_vce_req& rq, const std::vector<double>& c,
                           const std::vector<double>& mx, std::vector<double>& V);
 // Writes the weighted residuals (negated with negate) into var over the
 // sample. 0 or 1.
-int32_t rbst_write_scores(const reg_data& d, const std::vector<double>& c, int32_t var, bool negate);
+int32_t rbst_write_scores(const acc_sample& d, const std::vector<double>& c, int32_t var, bool negate);

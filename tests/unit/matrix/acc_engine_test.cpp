@@ -18,6 +18,7 @@
 #include "interp/dispatch.h"
 #include "interp/syntax.h"
 #include "matrix/acc_engine.h"
+#include "matrix/acc_pieces.h"
 #include "interp/expr.h"
 #include "matrix/fv_termref.h"
 #include "matrix/fv_toc.h"
@@ -289,6 +290,129 @@ TEST_F(AccEngine, MomentsDoNotDependOnTheThreads)
             EXPECT_EQ(at(3, 0), n2);
             EXPECT_NEAR(at(12, xc), xz3, 1e-9 * xz3);  // 3.a#c.z is column 11
         }
+    }
+}
+
+// The piece passes (the regression's, correlate's) over many observations:
+// raw sums, cross products centred at the means, then within absorbed
+// groups, and the residual's products; each the same on one thread or on
+// four, for plain columns and for factor-variable columns read a block at
+// a time, and the frequency-weighted sums of the centred marked values.
+TEST_F(AccEngine, PiecePassesDoNotDependOnTheThreads)
+{
+    fv_free_all_levels();
+    ds_.reset();
+    ASSERT_TRUE(start_fresh_current_dataset(ds_));
+    dsadf* big = ds_.get();
+    for (const char* n : {"y", "x", "a", "g", "w", "m"}) ASSERT_EQ(ds_add_var(big, ST_DOUBLE, n, "%9.0g"), 0);
+    constexpr uint32_t N = 30000;  // 4 pieces, the last one short
+    ASSERT_EQ(ds_add_obs(big, N, 1), 0);
+    auto xv = [](uint32_t o) { return std::sqrt(o) / 3; };
+    auto av = [](uint32_t o) { return static_cast<double>(o % 7); };
+    auto gv = [](uint32_t o) { return static_cast<double>(o * 37 % 101); };  // first seen out of order
+    auto yv = [&](uint32_t o) { return 2 * xv(o) + av(o) + (o * 7919) % 101 / 7.0; };
+    auto wv = [](uint32_t o) { return 1.0 + o % 3; };
+    auto in = [](uint32_t o) { return o % 5 != 0; };
+    for (uint32_t o = 1; o <= N; ++o) {
+        const double row[] = {yv(o), xv(o), av(o), gv(o), wv(o), in(o) ? 1.0 : 0.0};
+        for (uint32_t v = 0; v < 6; ++v) ds_set_num(big, v + 1, o, row[v]);
+    }
+    struct passes {
+        acc_sums su;
+        std::vector<double> Cm, Cg, gmean, gweight, xe;
+        std::vector<int32_t> gid;
+        double rss = 0;
+    };
+    for (const bool fv : {false, true}) {
+        const char* line = fv ? "y x i.a" : "y x a";
+        passes one, four;
+        for (unsigned threads : {1u, 4u}) {
+            par_set_threads(threads);
+            syn_local_block b;
+            b.get()->sp_fv = fv ? 1 : SYN_REFUSED;
+            b.get()->sp_ts = 0;
+            b.get()->sp_opts = SYN_REFUSED;
+            tok_cursor cur;
+            tok_init(&cur, line);
+            ASSERT_EQ(syn_parse(&cur, b.get()), 0) << line << capture_->text();
+            acc_sample d;
+            acc_sample_init(d, b.get(), 6, 5, SYN_WT_F);
+            if (fv) {
+                ASSERT_EQ(fv_varlist_expand(b.get(), 6, 5, 0), 0) << line << capture_->text();
+                d.fv = true;
+                d.elems.clear();
+                for (int32_t e = 0; e < fv_varlist_count(b.get()); ++e) d.elems.push_back(e);
+                d.K = static_cast<int32_t>(d.elems.size());
+                acc_fv_block_check(d);
+                ASSERT_TRUE(d.fv_block) << line;
+            }
+            passes& r = threads == 1 ? one : four;
+            ASSERT_EQ(acc_pass_sums(d, r.su), 0);
+            ASSERT_GT(r.su.W, 0);
+            d.centre.resize(static_cast<size_t>(d.K));
+            for (int32_t j = 0; j < d.K; ++j) d.centre[static_cast<size_t>(j)] = r.su.S[static_cast<size_t>(j)] / r.su.W;
+            ASSERT_EQ(acc_pass_cross(d, r.Cm), 0);
+            ASSERT_EQ(acc_pass_groups(d, 4), 0);
+            ASSERT_EQ(acc_pass_cross(d, r.Cg), 0);
+            std::vector<double> c(static_cast<size_t>(d.K) - 1, 0.0);
+            c[0] = 0.5;
+            c[1] = 0.25;
+            ASSERT_EQ(acc_pass_resid(d, c, &r.rss, &r.xe), 0);
+            r.gid = d.gid;
+            r.gmean = d.gmean;
+            r.gweight = d.gweight;
+            EXPECT_EQ(d.ngroups, 101) << line;
+        }
+        par_set_threads(0);
+        EXPECT_EQ(one.su.W, four.su.W) << line;
+        EXPECT_EQ(one.su.n, four.su.n) << line;
+        EXPECT_EQ(one.su.S, four.su.S) << line;
+        EXPECT_EQ(one.Cm, four.Cm) << line;
+        EXPECT_EQ(one.gid, four.gid) << line;
+        EXPECT_EQ(one.gmean, four.gmean) << line;
+        EXPECT_EQ(one.gweight, four.gweight) << line;
+        EXPECT_EQ(one.Cg, four.Cg) << line;
+        EXPECT_EQ(one.rss, four.rss) << line;
+        EXPECT_EQ(one.xe, four.xe) << line;
+        if (fv) continue;
+
+        // The plain list against sums formed observation by observation.
+        double W = 0, n = 0, sx = 0, sy = 0;
+        std::vector<double> gw(101, 0.0), gx(101, 0.0), gy(101, 0.0), ga(101, 0.0);
+        int32_t next = 0;
+        for (uint32_t o = 1; o <= N; ++o) {
+            const int32_t id = one.gid[o - 1];
+            if (!in(o)) {
+                EXPECT_EQ(id, -1) << o;
+                continue;
+            }
+            // Ids are given in the order the groups are first met.
+            if (id == next) ++next;
+            else EXPECT_LT(id, next) << o;
+            const double w = wv(o);
+            W += w, n += 1, sx += w * xv(o), sy += w * yv(o);
+            gw[static_cast<size_t>(id)] += w;
+            gx[static_cast<size_t>(id)] += w * xv(o);
+            gy[static_cast<size_t>(id)] += w * yv(o);
+            ga[static_cast<size_t>(id)] += w * av(o);
+        }
+        EXPECT_EQ(next, 101);
+        EXPECT_EQ(one.su.W, W);
+        EXPECT_EQ(one.su.n, static_cast<int64_t>(n));
+        EXPECT_NEAR(one.su.S[1], sx, 1e-12 * sx);
+        double xxm = 0, xxg = 0, rss = 0, xe = 0;
+        for (uint32_t o = 1; o <= N; ++o) {
+            if (!in(o)) continue;
+            const auto id = static_cast<size_t>(one.gid[o - 1]);
+            const double w = wv(o), dm = xv(o) - sx / W, dg = xv(o) - gx[id] / gw[id];
+            const double e = (yv(o) - gy[id] / gw[id]) - 0.5 * dg - 0.25 * (av(o) - ga[id] / gw[id]);
+            xxm += w * dm * dm, xxg += w * dg * dg, rss += w * e * e, xe += w * e * dg;
+        }
+        EXPECT_NEAR(one.Cm[1 * 3 + 1], xxm, 1e-9 * xxm);
+        EXPECT_NEAR(one.Cg[1 * 3 + 1], xxg, 1e-9 * xxg);
+        EXPECT_EQ(one.Cg[1 * 3 + 2], one.Cg[2 * 3 + 1]);  // both triangles
+        EXPECT_NEAR(one.rss, rss, 1e-9 * rss);
+        EXPECT_NEAR(one.xe[0], xe, 1e-9 * std::abs(xe) + 1e-9);
     }
 }
 

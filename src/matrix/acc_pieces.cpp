@@ -1,4 +1,4 @@
-#include "stats/regress/reg_data.h"
+#include "matrix/acc_pieces.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,24 +7,24 @@
 #include <unordered_map>
 
 #include "core/events.h"
+#include "core/fmt.h"
 #include "core/output.h"
 #include "core/par.h"
 #include "data/cells.h"
 #include "data/dataset.h"
 #include "data/store_blocks.h"
-#include "numeric/ksum.h"
 #include "interp/syntax.h"
 #include "interp/tsops.h"
 #include "matrix/fv_colblock.h"
 #include "matrix/fv_varlist.h"
-#include "stats/stats_common.h"
+#include "numeric/ksum.h"
 
 namespace {
 
 // Four dot products of a with b0 .. b3, each added in exactly the order of
 // stat_dot4 (so the sums are the same to the bit), a read once for all four.
-void dot4_by4(const double* __restrict a, const double* __restrict b0, const double* __restrict b1,
-              const double* __restrict b2, const double* __restrict b3, int64_t n, double* out)
+void piece_dot4_by4(const double* __restrict a, const double* __restrict b0, const double* __restrict b1,
+                    const double* __restrict b2, const double* __restrict b3, int64_t n, double* out)
 {
     double s00 = 0, s01 = 0, s02 = 0, s03 = 0, s10 = 0, s11 = 0, s12 = 0, s13 = 0;
     double s20 = 0, s21 = 0, s22 = 0, s23 = 0, s30 = 0, s31 = 0, s32 = 0, s33 = 0;
@@ -43,52 +43,11 @@ void dot4_by4(const double* __restrict a, const double* __restrict b0, const dou
     out[3] = (s30 + s31) + (s32 + s33);
 }
 
-
-// The pieces of the range, each run by f on the threads; Break polled
-// between chunks of pieces.
-template <class F>
-int32_t reg_for_pieces(const reg_data& d, bool centred, F&& f)
-{
-    const int64_t n = d.last - d.first + 1;
-    if (n <= 0) return 0;
-    const int64_t pieces = par_pieces(n, REG_PIECE);
-    constexpr int64_t chunk = 256;
-    for (int64_t c0 = 0; c0 < pieces; c0 += chunk) {
-        const int64_t c1 = std::min(pieces, c0 + chunk);
-        auto body = [&](int64_t, int64_t lo, int64_t hi) {
-            reg_piece p;
-            for (int64_t k = c0 + lo; k < c0 + hi; ++k) {
-                const int64_t o0 = d.first + k * REG_PIECE;
-                const auto len = static_cast<int32_t>(std::min<int64_t>(REG_PIECE, d.last - o0 + 1));
-                reg_read_piece(d, o0, len, p, centred);
-                f(k, p);
-            }
-        };
-        if (reg_serial(d)) body(0, 0, c1 - c0);
-        else par_for(c1 - c0, 1, body);
-        util_poll_events();
-        if (break_flag) return 1;
-    }
-    return 0;
-}
-
 }  // namespace
 
-int32_t reg_fv_depvar_check(const syn_block* b)
-{
-    if (!b->fvtab || !b->fv_mark) return 0;
-    char dep[512];
-    fvl::fv_varlist_name(b, 0, dep, sizeof dep);
-    if (fvl::fv_varlist_is_special(b, 0) && (std::strchr(dep, '#') || (dep[0] >= '0' && dep[0] <= '9'))) {
-        out_error("depvar may not be a factor variable\n");
-        return 198;
-    }
-    return 0;
-}
+bool acc_serial(const acc_sample& d) { return (d.fv && !d.fv_block) || (d.b && d.b->ts_n > 0); }
 
-bool reg_serial(const reg_data& d) { return (d.fv && !d.fv_block) || (d.b && d.b->ts_n > 0); }
-
-void reg_fv_block_check(reg_data& d)
+void acc_fv_block_check(acc_sample& d)
 {
     d.fv_block = false;
     if (!d.fv || !d.b || d.b->ts_n > 0 || d.last < d.first) return;
@@ -103,20 +62,49 @@ void reg_fv_block_check(reg_data& d)
     d.fv_block = true;
 }
 
-void reg_data_sample(reg_data& d, const syn_block* b, int32_t marker, int32_t weight)
+void acc_sample_init(acc_sample& d, const syn_block* b, int32_t marker, int32_t weight, uint8_t weight_kind)
 {
     d.b = b;
     d.first = std::max<int32_t>(1, b->in_first);
     d.last = std::min<int64_t>(ds_N, b->in_last);
     d.marker = marker;
     d.weight = weight;
-    d.fweights = weight && b->wt_kind == SYN_WT_F;
+    d.fweights = weight && weight_kind == SYN_WT_F;
     d.elems.clear();
     for (int32_t e = 0; e < b->vl_n; ++e) d.elems.push_back(e);
     d.K = b->vl_n;
 }
 
-void reg_read_piece(const reg_data& d, int64_t o0, int32_t len, reg_piece& p, bool centred)
+int32_t acc_normalise_aweights(const acc_sample& d, bool note, double* scale)
+{
+    stat_ksum W;
+    int64_t n = 0;
+    const auto marker = static_cast<uint32_t>(d.marker), weight = static_cast<uint32_t>(d.weight);
+    for (int64_t o = d.first; o <= d.last; ++o) {
+        const auto u = static_cast<uint32_t>(o);
+        if (ds_get_num(ds_current, marker, u) == 0) continue;
+        W.add(ds_get_num(ds_current, weight, u));
+        ++n;
+    }
+    const double sumw = W.total();
+    if (note) {
+        out_set_level(OUT_TEXT);
+        out_text("(sum of wgt is ");
+        out_text(fmt_num("%12.4e", sumw));
+        out_text(")\n");
+    }
+    *scale = n > 0 ? sumw / static_cast<double>(n) : 1;
+    if (!(*scale > 0)) return 0;
+    for (int64_t o = d.first; o <= d.last; ++o) {
+        const auto u = static_cast<uint32_t>(o);
+        if (ds_get_num(ds_current, marker, u) == 0) continue;
+        ds_set_num(ds_current, weight, u, ds_get_num(ds_current, weight, u) / *scale);
+        util_poll_tick();
+    }
+    return break_flag;
+}
+
+void acc_read_piece(const acc_sample& d, int64_t o0, int32_t len, acc_piece& p, bool centred)
 {
     p.o0 = o0;
     p.len = len;
@@ -160,13 +148,13 @@ void reg_read_piece(const reg_data& d, int64_t o0, int32_t len, reg_piece& p, bo
     }
 }
 
-int32_t reg_pass_sums(const reg_data& d, reg_sums& out)
+int32_t acc_pass_sums(const acc_sample& d, acc_sums& out)
 {
-    const int64_t pieces = par_pieces(d.last - d.first + 1, REG_PIECE);
+    const int64_t pieces = par_pieces(d.last - d.first + 1, ACC_PIECE);
     const auto K = static_cast<size_t>(d.K);
     std::vector<double> part(static_cast<size_t>(pieces) * (K + 1));
     std::vector<int64_t> cnt(static_cast<size_t>(pieces));
-    const int32_t rc = reg_for_pieces(d, false, [&](int64_t k, reg_piece& p) {
+    const int32_t rc = acc_for_pieces(d, false, [&](int64_t k, acc_piece& p) {
         double* s = part.data() + static_cast<size_t>(k) * (K + 1);
         int64_t c = 0;
         for (int32_t i = 0; i < p.len; ++i) c += p.w[i] != 0;
@@ -189,19 +177,19 @@ int32_t reg_pass_sums(const reg_data& d, reg_sums& out)
     return 0;
 }
 
-int32_t reg_group_ids(const reg_data& d, int32_t var, std::vector<int32_t>& gid, int32_t* ngroups)
+int32_t acc_group_ids(const acc_sample& d, int32_t var, std::vector<int32_t>& gid, int32_t* ngroups)
 {
     const int64_t n = d.last - d.first + 1;
     gid.assign(static_cast<size_t>(std::max<int64_t>(n, 0)), -1);
     int32_t G = 0;
     const auto v = static_cast<uint32_t>(var);
-    std::vector<double> w(REG_PIECE), x(REG_PIECE);
+    std::vector<double> w(ACC_PIECE), x(ACC_PIECE);
     if (!ds_is_numeric(ds_typ[var - 1])) {  // str# or strL
         std::unordered_map<std::string, int32_t> ids;
         std::string key;
         char tmp[2100];
-        for (int64_t o0 = d.first; o0 <= d.last; o0 += REG_PIECE) {
-            const auto len = static_cast<int32_t>(std::min<int64_t>(REG_PIECE, d.last - o0 + 1));
+        for (int64_t o0 = d.first; o0 <= d.last; o0 += ACC_PIECE) {
+            const auto len = static_cast<int32_t>(std::min<int64_t>(ACC_PIECE, d.last - o0 + 1));
             ds_get_num_block(ds_current, static_cast<uint32_t>(d.marker), static_cast<uint32_t>(o0), len, w.data());
             for (int32_t i = 0; i < len; ++i) {
                 if (w[i] == 0) continue;
@@ -220,8 +208,8 @@ int32_t reg_group_ids(const reg_data& d, int32_t var, std::vector<int32_t>& gid,
     // values by hashing.
     double lo = 0, hi = 0;
     bool whole = true, any = false;
-    for (int64_t o0 = d.first; o0 <= d.last && whole; o0 += REG_PIECE) {
-        const auto len = static_cast<int32_t>(std::min<int64_t>(REG_PIECE, d.last - o0 + 1));
+    for (int64_t o0 = d.first; o0 <= d.last && whole; o0 += ACC_PIECE) {
+        const auto len = static_cast<int32_t>(std::min<int64_t>(ACC_PIECE, d.last - o0 + 1));
         ds_get_num_block(ds_current, static_cast<uint32_t>(d.marker), static_cast<uint32_t>(o0), len, w.data());
         ds_get_num_block(ds_current, v, static_cast<uint32_t>(o0), len, x.data());
         for (int32_t i = 0; i < len; ++i) {
@@ -239,8 +227,8 @@ int32_t reg_group_ids(const reg_data& d, int32_t var, std::vector<int32_t>& gid,
     std::vector<int32_t> slot;
     std::unordered_map<double, int32_t> ids;
     if (table) slot.assign(static_cast<size_t>(hi - lo) + 1, -1);
-    for (int64_t o0 = d.first; o0 <= d.last; o0 += REG_PIECE) {
-        const auto len = static_cast<int32_t>(std::min<int64_t>(REG_PIECE, d.last - o0 + 1));
+    for (int64_t o0 = d.first; o0 <= d.last; o0 += ACC_PIECE) {
+        const auto len = static_cast<int32_t>(std::min<int64_t>(ACC_PIECE, d.last - o0 + 1));
         ds_get_num_block(ds_current, static_cast<uint32_t>(d.marker), static_cast<uint32_t>(o0), len, w.data());
         ds_get_num_block(ds_current, v, static_cast<uint32_t>(o0), len, x.data());
         int32_t* g = gid.data() + (o0 - d.first);
@@ -266,9 +254,9 @@ int32_t reg_group_ids(const reg_data& d, int32_t var, std::vector<int32_t>& gid,
     return 0;
 }
 
-int32_t reg_pass_groups(reg_data& d, int32_t absvar)
+int32_t acc_pass_groups(acc_sample& d, int32_t absvar)
 {
-    if (int32_t rc = reg_group_ids(d, absvar, d.gid, &d.ngroups)) return rc;
+    if (int32_t rc = acc_group_ids(d, absvar, d.gid, &d.ngroups)) return rc;
     const int32_t G = d.ngroups;
     const auto K = static_cast<size_t>(d.K);
     const auto uG = static_cast<size_t>(G);
@@ -278,10 +266,10 @@ int32_t reg_pass_groups(reg_data& d, int32_t absvar)
     std::vector<double> cols((K + 1) * uG, 0);
     auto column = [&](size_t j) {
         double* out = cols.data() + j * uG;
-        std::vector<double> w(REG_PIECE), x(REG_PIECE), wt(REG_PIECE);
+        std::vector<double> w(ACC_PIECE), x(ACC_PIECE), wt(ACC_PIECE);
         const int32_t e = j < K ? d.elems[j] : 0;
-        for (int64_t o0 = d.first; o0 <= d.last; o0 += REG_PIECE) {
-            const auto len = static_cast<int32_t>(std::min<int64_t>(REG_PIECE, d.last - o0 + 1));
+        for (int64_t o0 = d.first; o0 <= d.last; o0 += ACC_PIECE) {
+            const auto len = static_cast<int32_t>(std::min<int64_t>(ACC_PIECE, d.last - o0 + 1));
             const auto first = static_cast<uint32_t>(o0);
             ds_get_num_block(ds_current, static_cast<uint32_t>(d.marker), first, len, w.data());
             if (d.weight) {
@@ -296,13 +284,13 @@ int32_t reg_pass_groups(reg_data& d, int32_t absvar)
                 if (w[i] != 0) out[g[i]] += j < K ? w[i] * x[i] : w[i];
         }
     };
-    if (d.fv || reg_serial(d)) {
+    if (d.fv || acc_serial(d)) {
         // Values through the table or operators: one pass, in order (the
         // column reader above knows plain variables only).
-        reg_piece p;
-        for (int64_t o0 = d.first; o0 <= d.last; o0 += REG_PIECE) {
-            const auto len = static_cast<int32_t>(std::min<int64_t>(REG_PIECE, d.last - o0 + 1));
-            reg_read_piece(d, o0, len, p, false);
+        acc_piece p;
+        for (int64_t o0 = d.first; o0 <= d.last; o0 += ACC_PIECE) {
+            const auto len = static_cast<int32_t>(std::min<int64_t>(ACC_PIECE, d.last - o0 + 1));
+            acc_read_piece(d, o0, len, p, false);
             const int32_t* g = d.gid.data() + (o0 - d.first);
             for (int32_t i = 0; i < len; ++i) {
                 if (p.w[i] == 0) continue;
@@ -327,13 +315,13 @@ int32_t reg_pass_groups(reg_data& d, int32_t absvar)
     return 0;
 }
 
-int32_t reg_pass_cross(const reg_data& d, std::vector<double>& C)
+int32_t acc_pass_cross(const acc_sample& d, std::vector<double>& C)
 {
-    const int64_t pieces = par_pieces(d.last - d.first + 1, REG_PIECE);
+    const int64_t pieces = par_pieces(d.last - d.first + 1, ACC_PIECE);
     const auto K = static_cast<size_t>(d.K);
     const size_t tri = K * (K + 1) / 2;
     std::vector<double> part(static_cast<size_t>(pieces) * tri);
-    const int32_t rc = reg_for_pieces(d, true, [&](int64_t k, reg_piece& p) {
+    const int32_t rc = acc_for_pieces(d, true, [&](int64_t k, acc_piece& p) {
         double* s = part.data() + static_cast<size_t>(k) * tri;
         std::vector<double> xw(static_cast<size_t>(p.len));
         size_t at = 0;
@@ -344,7 +332,7 @@ int32_t reg_pass_cross(const reg_data& d, std::vector<double>& C)
             const size_t n = static_cast<size_t>(p.len);
             size_t l = 0;
             for (; l + 4 <= j + 1; l += 4, at += 4)
-                dot4_by4(xw.data(), v + l * n, v + (l + 1) * n, v + (l + 2) * n, v + (l + 3) * n, p.len, s + at);
+                piece_dot4_by4(xw.data(), v + l * n, v + (l + 1) * n, v + (l + 2) * n, v + (l + 3) * n, p.len, s + at);
             for (; l <= j; ++l) s[at++] = stat_dot4(xw.data(), v + l * n, p.len);
         }
     });
@@ -360,12 +348,12 @@ int32_t reg_pass_cross(const reg_data& d, std::vector<double>& C)
     return 0;
 }
 
-int32_t reg_pass_resid(const reg_data& d, const std::vector<double>& c, double* rss, std::vector<double>* xe)
+int32_t acc_pass_resid(const acc_sample& d, const std::vector<double>& c, double* rss, std::vector<double>* xe)
 {
-    const int64_t pieces = par_pieces(d.last - d.first + 1, REG_PIECE);
+    const int64_t pieces = par_pieces(d.last - d.first + 1, ACC_PIECE);
     const auto K = static_cast<size_t>(d.K);
     std::vector<double> part(static_cast<size_t>(pieces) * K);
-    const int32_t rc = reg_for_pieces(d, true, [&](int64_t k, reg_piece& p) {
+    const int32_t rc = acc_for_pieces(d, true, [&](int64_t k, acc_piece& p) {
         double* s = part.data() + static_cast<size_t>(k) * K;
         std::vector<double> e(p.vals.begin(), p.vals.begin() + p.len);
         for (size_t j = 1; j < K; ++j) {
