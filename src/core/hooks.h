@@ -74,6 +74,9 @@ struct engine_hooks_t {
     int (*trelm_init)() = nullptr;            // the matrix language's tables (trelm_install); 0 ok, 1 failure
     void (*trelm_at_exit)() = nullptr;        // frees the matrix language's stack and tables (trelm_install)
     void (*graph_at_exit)() = nullptr;        // drops every serset and its file (graph_install)
+    // Puts the built-in graph back as start-up leaves it (its name "Graph",
+    // no device), for session_reset (graph_install).
+    void (*graph_reset)() = nullptr;
     // Puts the matrix language back as start-up leaves it, for session_reset:
     // no functions or values, its stack and tables made again if the end of
     // a session freed them (trelm_install).

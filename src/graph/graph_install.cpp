@@ -84,4 +84,5 @@ void graph_install()
     interp_hooks.graph_macro_value = graph_macro_value;
     discard_hooks.graph_discard = graph_drop_all;
     engine_hooks.graph_at_exit = graph_drop_all;
+    engine_hooks.graph_reset = gr_init;
 }

@@ -230,6 +230,7 @@ void session_reset()
     // the matrix language's functions ...), then the matrices, constraints
     // and every saved result.
     discard_all();
+    if (engine_hooks.graph_reset) engine_hooks.graph_reset();
     cls_session_reset();
     if (engine_hooks.trelm_reset) engine_hooks.trelm_reset();
     for (int32_t kind : {9, 10, 11, 50, 51, 13}) obj_free_type(kind);  // matrices, their stripes, constraints
@@ -246,6 +247,8 @@ void session_reset()
     cmd_review_clear();
     cmd_break_clear();
     cmd_capture_rc = 0;
+    // The next session's first prompt follows no line of this one.
+    if (cmd_line) cmd_line[0] = 0;
     set_snapshot_restore();
     // The system directories follow the home folder and the environment of
     // the new session (session_globals_init sets them up again).

@@ -1,0 +1,2 @@
+* Runs after session_end.do: its graph name and its last line are gone.
+display "`gdi(topwindow)'"
