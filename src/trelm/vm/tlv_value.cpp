@@ -13,7 +13,7 @@
 
 namespace {
 
-int64_t count_of(const tl_matrix* v) { return int64_t(v->u1) * v->u2; }
+int64_t val_count_of(const tl_matrix* v) { return int64_t(v->u1) * v->u2; }
 
 // Copies every element of rhs into lhs, an array of the same type and
 // shape: real and complex arrays with one memory copy, everything else (a
@@ -21,7 +21,7 @@ int64_t count_of(const tl_matrix* v) { return int64_t(v->u1) * v->u2; }
 int copy_elements(tl_matrix* lhs, const tl_matrix* rhs)
 {
     if (rhs->cu3 == 0 && (rhs->cu2 == TL_REAL || rhs->cu2 == TL_COMPLEX)) {
-        int64_t n = count_of(rhs);
+        int64_t n = val_count_of(rhs);
         if (n) memcpy(lhs->data, rhs->data, static_cast<size_t>(n) * (rhs->cu2 == TL_COMPLEX ? 16 : 8));
         return 0;
     }
