@@ -116,3 +116,42 @@ inline bool gsa_poll(int32_t limit)
     tl_errcode = 1;
     return true;
 }
+
+// --- work space, whole numbers and vech positions (index, ordinal, Gaussian,
+// structural and residual kernels) ---------------------------------------------
+#include <cmath>
+#include <cstdlib>
+
+#include "core/mem_alloc.h"
+
+// A work block of n elements from mem_alloc, freed on every path. ok() is
+// false (3900 stored) when it could not be had.
+template <class T>
+class gsa_work {
+public:
+    explicit gsa_work(int64_t n)
+        : p_(static_cast<T*>(n >= 0 && n <= MEM_ALLOC_MAX / int64_t(sizeof(T)) ? mem_alloc(n * int64_t(sizeof(T))) : nullptr))
+    {
+        if (!p_) tl_errcode = 3900;
+    }
+    ~gsa_work() { std::free(p_); }
+    gsa_work(const gsa_work&) = delete;
+    gsa_work& operator=(const gsa_work&) = delete;
+    bool ok() const { return p_ != nullptr; }
+    T* get() const { return p_; }
+    T& operator[](int64_t k) const { return p_[k]; }
+
+private:
+    T* p_;
+};
+
+// A whole number: not missing and equal to its truncation.
+inline bool gsa_whole(double x) { return !gsa_miss(x) && x == std::trunc(x); }
+
+// The 0-based place of element (r, c), 0-based, in the vech row of an
+// n x n symmetric matrix (its lower triangle column by column).
+inline int64_t gsem_vech_pos(int64_t n, int64_t r, int64_t c)
+{
+    const int64_t lo = r < c ? r : c, hi = r < c ? c : r;
+    return hi + n * lo - lo * (lo + 1) / 2;
+}

@@ -56,6 +56,11 @@
 #include "trelm/builtins/tlb_vlsets.h"
 #include "trelm/builtins/tlb_xtdpd.h"
 #include "trelm/builtins/tlb_xtgm.h"
+#include "trelm/builtins/tlb_gsem_gauss.h"
+#include "trelm/builtins/tlb_gsem_index.h"
+#include "trelm/builtins/tlb_gsem_ordinal.h"
+#include "trelm/builtins/tlb_gsem_resid.h"
+#include "trelm/builtins/tlb_gsem_sm.h"
 #include "trelm/builtins/tlb_random.h"
 #include "trelm/builtins/tlb_runtime.h"
 #include "trelm/builtins/unicode/tlb_unicode.h"
@@ -90,6 +95,9 @@ constexpr bi_family bi_families[] = {
     tlb_runtime_rows, tlb_external_rows, tlb_hash_rows, tlb_dir_rows, tlb_variance_rows, tlb_mopt_rows,
     tlb_ssm_rows, tlb_gsem_rows, tlb_gsem_noaux_rows, tlb_gsem_laplace_rows, tlb_gsem_scale_rows, tlb_geo_rows, tlb_ghk_rows, tlb_contrast_rows,
     tlb_xtgm_rows, tlb_xtdpd_rows,
+    // The generalized SEM index, categorical, Gaussian, structural and
+    // residual kernels.
+    tlb_gsem_index_rows, tlb_gsem_ordinal_rows, tlb_gsem_gauss_rows, tlb_gsem_sm_rows, tlb_gsem_resid_rows,
 };
 
 // The lookup's version rules: before version 10 the name date finds the row
