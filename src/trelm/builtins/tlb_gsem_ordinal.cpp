@@ -27,6 +27,26 @@ struct go_row {
     double hee = 0, hloe = 0, hhie = 0, hlolo = 0, hhilo = 0, hhihi = 0;
 };
 
+// A middle category, P = F(kappa_hi - eta) - F(kappa_lo - eta): its terms
+// from the slopes g1, g2 of ln P in the lower and upper bound's density
+// (each that density over P, negated) and their curvatures c1, c2, which is
+// all that differs between the links.
+bool go_middle(double g1, double g2, double c1, double c2, double P, go_row* r)
+{
+    const double m = g2 - g1;
+    r->glo = g1;
+    r->ghi = -g2;
+    r->ge = m;
+    r->hloe = c1 - g1 * m;
+    r->hhie = g2 * m - c2;
+    r->hlolo = -c1 - g1 * g1;
+    r->hhilo = g1 * g2;
+    r->hhihi = c2 - g2 * g2;
+    r->hee = c2 - c1 - m * m;
+    r->lnf = num_log(P);
+    return true;
+}
+
 // Each link gives false when the pass must stop there (an exponential or a
 // normal probability that came back missing, a probability the link
 // refuses).
@@ -62,19 +82,8 @@ bool go_logit(double eta, double klo, double khi, go_kind kind, go_row* r)
     if (gsa_miss(O) || gsa_miss(v)) return false;
     const double P1 = 1 / (1 + O), P2 = 1 / (1 + v), P = P2 - P1;
     if (!(P > 0)) return false;
-    const double G1 = -O * P1 * P1 / P, G2 = -v * P2 * P2 / P, m = G2 - G1;
-    const double A1 = (1 - 2 * O * P1) * G1, A2 = (1 - 2 * v * P2) * G2;
-    r->glo = G1;
-    r->ghi = -G2;
-    r->ge = m;
-    r->hloe = A1 - G1 * m;
-    r->hhie = G2 * m - A2;
-    r->hlolo = -A1 - G1 * G1;
-    r->hhilo = G1 * G2;
-    r->hhihi = A2 - G2 * G2;
-    r->hee = A2 - A1 - m * m;
-    r->lnf = num_log(P);
-    return true;
+    const double G1 = -O * P1 * P1 / P, G2 = -v * P2 * P2 / P;
+    return go_middle(G1, G2, (1 - 2 * O * P1) * G1, (1 - 2 * v * P2) * G2, P, r);
 }
 
 // A category of probability 0 has lnf 0 and no slope in eta; its cut-point
@@ -117,18 +126,8 @@ bool go_probit(double eta, double klo, double khi, go_kind kind, go_row* r)
     const double P = Pb - Pa;
     if (P < 0) return false;
     if (P == 0) return go_probit_zero(r), true;
-    const double A = -dist_normalden(a) / P, B = -dist_normalden(b) / P, d = B - A;
-    r->glo = A;
-    r->ghi = -B;
-    r->ge = d;
-    r->hloe = a * A - A * d;
-    r->hhie = B * d - b * B;
-    r->hlolo = -a * A - A * A;
-    r->hhilo = A * B;
-    r->hhihi = b * B - B * B;
-    r->hee = b * B - a * A - d * d;
-    r->lnf = num_log(P);
-    return true;
+    const double A = -dist_normalden(a) / P, B = -dist_normalden(b) / P;
+    return go_middle(A, B, a * A, b * B, P, r);
 }
 
 bool go_cloglog(double eta, double klo, double khi, go_kind kind, go_row* r)
@@ -174,19 +173,8 @@ bool go_cloglog(double eta, double klo, double khi, go_kind kind, go_row* r)
         ehi = 1;
         P = 1;
     }
-    const double Bd = -B * elo / P, Dd = -D * ehi / P, m = Dd - Bd;
-    const double R = (1 - elo) * Bd, G = (1 - ehi) * Dd;
-    r->glo = Bd;
-    r->ghi = -Dd;
-    r->ge = m;
-    r->hloe = R - Bd * m;
-    r->hhie = Dd * m - G;
-    r->hlolo = -R - Bd * Bd;
-    r->hhilo = Bd * Dd;
-    r->hhihi = G - Dd * Dd;
-    r->hee = G - R - m * m;
-    r->lnf = num_log(P);
-    return true;
+    const double Bd = -B * elo / P, Dd = -D * ehi / P;
+    return go_middle(Bd, Dd, (1 - elo) * Bd, (1 - ehi) * Dd, P, r);
 }
 
 // The arguments of both ordinal kernels.

@@ -172,6 +172,25 @@ TEST_F(GenerateTest, ReplaceCutsTheSortOrderOnlyWhenValuesChange)
     EXPECT_EQ(ds_srt[1], 0);
 }
 
+// What a run of generate and replace lines leaves: the notes they print,
+// the storage types and every cell, bit for bit.
+struct gen_result {
+    std::string notes;
+    std::vector<uint16_t> types;
+    std::vector<double> values;
+    uint64_t widened = 0;
+};
+
+void expect_same_run(const gen_result& got, const gen_result& want, unsigned threads)
+{
+    EXPECT_EQ(got.notes, want.notes) << threads << " threads";
+    EXPECT_EQ(got.types, want.types) << threads << " threads";
+    ASSERT_EQ(got.values.size(), want.values.size());
+    for (size_t k = 0; k < want.values.size(); ++k)
+        ASSERT_EQ(std::memcmp(&got.values[k], &want.values[k], sizeof(double)), 0)
+            << threads << " threads, cell " << k;
+}
+
 // Ranges long enough to be cut into pieces for threads: every value, every
 // storage type and every note must be what one thread gives, whatever the
 // count. The lines take each kind of target (a new variable of each type,
@@ -192,14 +211,9 @@ TEST_F(GenerateTest, ResultsDoNotDependOnTheThreads)
         "replace l = l + 1, nopromote",
         "replace b = b * 4 if b < 100, nopromote",
     };
-    struct result {
-        std::string notes;
-        std::vector<uint16_t> types;
-        std::vector<double> values;
-    };
     auto run_all = [&](unsigned threads) {
         par_set_threads(threads);
-        result r;
+        gen_result r;
         EXPECT_EQ(cmd("drop _all"), 0);
         EXPECT_EQ(cmd("set obs 150000"), 0) << out_;
         EXPECT_EQ(cmd("generate double x = mod(_n * 7919, 1000) / 7 - 50"), 0);
@@ -216,17 +230,12 @@ TEST_F(GenerateTest, ResultsDoNotDependOnTheThreads)
         return r;
     };
     ASSERT_EQ(cmd("_dsasys Nmax 150001"), 0) << out_;
-    const result one = run_all(1);
+    const gen_result one = run_all(1);
     EXPECT_TRUE(says(one.notes, "variable l was long now double")) << one.notes;
     EXPECT_TRUE(says(one.notes, "variable i was int now float")) << one.notes;
     for (const unsigned threads : {2u, 3u, 8u}) {
-        const result many = run_all(threads);
-        EXPECT_EQ(many.notes, one.notes) << threads << " threads";
-        EXPECT_EQ(many.types, one.types) << threads << " threads";
-        ASSERT_EQ(many.values.size(), one.values.size());
-        for (size_t k = 0; k < one.values.size(); ++k)
-            ASSERT_EQ(std::memcmp(&many.values[k], &one.values[k], sizeof(double)), 0)
-                << threads << " threads, cell " << k;
+        const gen_result many = run_all(threads);
+        expect_same_run(many, one, threads);
     }
 }
 
@@ -243,17 +252,11 @@ TEST_F(GenerateTest, WideningResultsDoNotDependOnTheThreads)
         "generate long l = 2*_n in 1000/120001",
         "generate double d = x / 0 if x > 40",
     };
-    struct result {
-        std::string notes;
-        std::vector<uint16_t> types;
-        std::vector<double> values;
-        uint64_t widened = 0;
-    };
     // room: the records have room for every new variable; else each line
     // finds them just as wide as what they hold.
     auto run_all = [&](unsigned threads, bool room) {
         par_set_threads(threads);
-        result r;
+        gen_result r;
         EXPECT_EQ(cmd("drop _all"), 0);
         EXPECT_EQ(cmd("set obs 150000"), 0) << out_;
         EXPECT_EQ(cmd("generate double x = mod(_n * 7919, 1000) / 7 - 50"), 0);
@@ -277,18 +280,13 @@ TEST_F(GenerateTest, WideningResultsDoNotDependOnTheThreads)
         return r;
     };
     ASSERT_EQ(cmd("_dsasys Nmax 150001"), 0) << out_;
-    const result roomy = run_all(1, true);
+    const gen_result roomy = run_all(1, true);
     EXPECT_EQ(roomy.widened, 0u);
     EXPECT_TRUE(says(roomy.notes, "missing values generated")) << roomy.notes;
     for (const unsigned threads : {1u, 2u, 3u, 8u}) {
-        const result widening = run_all(threads, false);
+        const gen_result widening = run_all(threads, false);
         EXPECT_EQ(widening.widened, std::size(lines)) << threads << " threads";
-        EXPECT_EQ(widening.notes, roomy.notes) << threads << " threads";
-        EXPECT_EQ(widening.types, roomy.types) << threads << " threads";
-        ASSERT_EQ(widening.values.size(), roomy.values.size());
-        for (size_t k = 0; k < roomy.values.size(); ++k)
-            ASSERT_EQ(std::memcmp(&widening.values[k], &roomy.values[k], sizeof(double)), 0)
-                << threads << " threads, cell " << k;
+        expect_same_run(widening, roomy, threads);
     }
 }
 
