@@ -810,7 +810,9 @@ int32_t reg_fit_run(syn_block* b, reg_opts& o, int32_t& var_mark)
         req.use_formats = o.format;
         req.deviations = static_cast<uint8_t>(o.constant || o.hascons);
         std::vector<double> ws(static_cast<size_t>(matsize) * static_cast<size_t>(matsize));
-        if (int32_t rc = stat_moments_run(b, &req, ws.data())) return rc;
+        est_sample means;
+        if (int32_t rc = stat_moments_mark(b, &req, 0, means)) return rc;
+        if (int32_t rc = stat_moments_run(means, &req, ws.data())) return rc;
     }
     if (int32_t rc = est_mark_sample(b, 0, weighted ? 3 : 0, o.cluster_var, o.absvar, 0)) return rc;
 
