@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "core/errors.h"
@@ -9,6 +11,7 @@
 #include "core/results.h"
 #include "data/dataset.h"
 #include "interp/cmd_ctx.h"
+#include "interp/macro.h"
 #include "interp/names.h"
 #include "interp/options.h"
 #include "interp/syn_cmd_spec.h"
@@ -95,6 +98,126 @@ est_sample xre_range_sample(syn_block* b)
     s.last = std::min<int64_t>(static_cast<int64_t>(ds_N), b->in_last > 0 ? b->in_last : static_cast<int64_t>(ds_N));
     s.n = std::max<int64_t>(0, s.last - s.first + 1);
     return s;
+}
+
+std::vector<std::string> words_of(const char* text)
+{
+    std::vector<std::string> w;
+    std::istringstream is(text ? text : "");
+    std::string s;
+    while (is >> s) w.push_back(s);
+    return w;
+}
+
+// A macro-name option: 0 with the macro's words; 198 when required and
+// absent or over 128 characters; the name check's code.
+int32_t macro_opt(syn_block* b, const char* name, int min, bool required, bool* given,
+                  std::vector<std::string>* words)
+{
+    char text[200] = "";
+    syn_opt_string(b, name, min, text, 130);
+    *given = text[0] != 0;
+    if (!text[0]) return required ? err_rc(198) : 0;
+    if (int32_t rc = syn_check_name(text, 1)) return rc;
+    *words = words_of(mac_find((std::string("_") + text).c_str()));
+    return 0;
+}
+
+int32_t name_opt(syn_block* b, const char* name, int min, std::string* out)
+{
+    char text[200] = "";
+    syn_opt_string(b, name, min, text, 130);
+    *out = text;
+    return 0;
+}
+
+int32_t var_opt(syn_block* b, const char* name, int min, int32_t* out)
+{
+    int32_t v[2] = {0, 0};
+    if (syn_opt_varlist(b, name, min, v, 1) != 1) return err_rc(198);
+    *out = v[0];
+    return 0;
+}
+
+int32_t int_opt(syn_block* b, const char* name, int min, bool required, int32_t* out)
+{
+    *out = syn_opt_int(b, name, min, 0);
+    if (required && *out == 0) return err_rc(198);
+    return 0;
+}
+
+// The dynamic-panel command file's sums; which: 0 _xtzv, 1 _xta2, 2
+// _xtwhw, 3 _xtzw.
+int32_t xt_abond_command(int which, cmd_ctx& ctx)
+{
+    syn_block* b = &ctx.syn;
+    static constexpr syn_cmd_spec spec{
+        .tsops = 3,
+        .varlist = SYN_REQUIRED,
+        .options = SYN_OPTIONAL,
+    };
+    if (which == 2) res_r_clear();
+    if (int32_t rc = syn_parse_as(&ctx.cur, b, spec)) return rc;
+    xt_abond_opts o;
+    name_opt(b, "zimat", 5, &o.zimat);
+    bool g1 = false, g2 = false, g3 = false, gw = false;
+    if (int32_t rc = macro_opt(b, "zivars", 6, true, &g1, &o.zv)) return rc;
+    if (int32_t rc = macro_opt(b, "timac", 5, true, &g2, &o.tv)) return rc;
+    if (int32_t rc = macro_opt(b, "lvmac", 5, true, &g3, &o.lv)) return rc;
+    if (int32_t rc = macro_opt(b, "indmac", 6, false, &o.ind_given, &o.ind)) return rc;
+    if (int32_t rc = macro_opt(b, "instmac", 7, false, &o.inst_given, &o.inst)) return rc;
+    est_sample s;
+    s.cols = b;
+    s.first = 1;
+    s.last = static_cast<int64_t>(ds_N);
+    if (int32_t rc = var_opt(b, "touse", 5, &s.marker)) return rc;
+    if (ds_typ[s.marker - 1] != ST_BYTE) return err_rc(109);
+    if (int32_t rc = var_opt(b, "ivar", 4, &o.ivar)) return rc;
+    if (ds_typ[o.ivar - 1] != ST_LONG) return err_rc(109);
+    if (int32_t rc = var_opt(b, "tvar", 4, &o.tvar)) return rc;
+    if (ds_typ[o.tvar - 1] != ST_LONG && ds_typ[o.tvar - 1] != ST_DOUBLE) return err_rc(109);
+    if (int32_t rc = int_opt(b, "imax", 4, true, &o.imax)) return rc;
+    if (int32_t rc = int_opt(b, "tmin", 4, true, &o.tmin)) return rc;
+    if (int32_t rc = int_opt(b, "tmax", 4, true, &o.tmax)) return rc;
+    if (int32_t rc = int_opt(b, "lags", 4, true, &o.lags)) return rc;
+    if (int32_t rc = int_opt(b, "zwords", 6, true, &o.zwords)) return rc;
+    int_opt(b, "indwords", 8, false, &o.indwords);
+    int_opt(b, "instwords", 9, false, &o.instwords);
+    std::string* r = o.names;  // the command's matrix names
+    switch (which) {
+    case 0:
+        name_opt(b, "zvname", 6, &r[0]);
+        break;
+    case 1:
+        name_opt(b, "a2name", 6, &r[0]);
+        name_opt(b, "hzname", 6, &r[1]);
+        break;
+    case 2: {
+        name_opt(b, "zhname", 6, &r[0]);
+        name_opt(b, "wwname", 6, &r[1]);
+        name_opt(b, "hwname", 6, &r[2]);
+        name_opt(b, "wtname", 6, &r[3]);
+        int32_t v[2] = {0, 0};
+        if (syn_opt_varlist(b, "res1", 4, v, 1) == 1) o.res1 = v[0];
+        break;
+    }
+    default:
+        name_opt(b, "aname", 5, &r[0]);
+        name_opt(b, "zwname", 6, &r[1]);
+        name_opt(b, "zyname", 6, &r[2]);
+        name_opt(b, "hzname", 6, &r[3]);
+        name_opt(b, "hztname", 7, &r[4]);
+        name_opt(b, "zitname", 5, &r[5]);
+        for (int i = 0; i < 3; ++i)
+            if (int32_t rc = syn_check_name(r[i].c_str(), 1)) return rc;
+        break;
+    }
+    if (which >= 2) {
+        if (int32_t rc = macro_opt(b, "wvmac", 5, true, &gw, &o.wvw)) return rc;
+        if (int32_t rc = int_opt(b, "wwords", 6, true, &o.wwords)) return rc;
+    }
+    if (int32_t rc = syn_opts_leftover(b)) return rc;
+    return xt_abond(which, s, o);
 }
 
 }  // namespace
@@ -267,8 +390,8 @@ int32_t cmd__XTRENORM(cmd_ctx& ctx)
     return xt_renorm(xre_range_sample(b), st, c, o);
 }
 
-int32_t cmd__xtzv(cmd_ctx& ctx) { return xt_abond_run(0, &ctx.cur, &ctx.syn); }
-int32_t cmd__xta2(cmd_ctx& ctx) { return xt_abond_run(1, &ctx.cur, &ctx.syn); }
-int32_t cmd__xtwhw(cmd_ctx& ctx) { return xt_abond_run(2, &ctx.cur, &ctx.syn); }
-int32_t cmd__xtzw(cmd_ctx& ctx) { return xt_abond_run(3, &ctx.cur, &ctx.syn); }
+int32_t cmd__xtzv(cmd_ctx& ctx) { return xt_abond_command(0, ctx); }
+int32_t cmd__xta2(cmd_ctx& ctx) { return xt_abond_command(1, ctx); }
+int32_t cmd__xtwhw(cmd_ctx& ctx) { return xt_abond_command(2, ctx); }
+int32_t cmd__xtzw(cmd_ctx& ctx) { return xt_abond_command(3, ctx); }
 int32_t cmd__xtarm(cmd_ctx&) { return xt_abond_outdated(); }
