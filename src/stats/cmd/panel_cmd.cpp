@@ -8,6 +8,7 @@
 
 #include "core/errors.h"
 #include "core/output.h"
+#include "core/mem_alloc.h"
 #include "core/results.h"
 #include "data/dataset.h"
 #include "interp/cmd_ctx.h"
@@ -19,6 +20,7 @@
 #include "matrix/est_book.h"
 #include "matrix/fv_query.h"
 #include "matrix/fv_varlist.h"
+#include "matrix/matrix.h"
 #include "stats/ml_settings.h"
 #include "stats/panel/xt_abond.h"
 #include "stats/panel/xt_adapt.h"
@@ -222,7 +224,82 @@ int32_t xt_abond_command(int which, cmd_ctx& ctx)
 
 }  // namespace
 
-int32_t cmd__GetAdap(cmd_ctx& ctx) { return xt_getadap_run(&ctx.cur, &ctx.syn); }
+int32_t cmd__GetAdap(cmd_ctx& ctx)
+{
+    syn_block* b = &ctx.syn;
+    res_r_clear();
+    static constexpr syn_cmd_spec spec{
+        .tsops = 3,
+        .varlist = SYN_OPTIONAL,
+        .options = SYN_OPTIONAL,
+    };
+    if (int32_t rc = syn_parse_as(&ctx.cur, b, spec)) return rc;
+    if (!b->has_vl || b->vl_n < 1) return err_rc(102);
+    xt_getadap_opts o;
+    o.shat = xre_var(b, "shat", 4);
+    o.hh = xre_var(b, "hh", 2);
+    o.ivar = xre_var(b, "ivar", 1);
+    o.logF = xre_var(b, "logF", 4);
+    o.constant = syn_opt_onoff(b, "constant", 3, 1) == 1;
+    if (int32_t rc = ml_opt_numvar(b, "offset", 3, &o.offset)) return rc;
+    const bool fams[5] = {syn_opt_onoff(b, "probit", 3, 0) == 1, syn_opt_onoff(b, "logit", 4, 0) == 1,
+                          syn_opt_onoff(b, "poisson", 3, 0) == 1, syn_opt_onoff(b, "cloglog", 3, 0) == 1,
+                          syn_opt_onoff(b, "intreg", 3, 0) == 1};
+    o.cvar = xre_var(b, "cvar", 4);
+    char bname[160] = "";
+    syn_opt_string(b, "b", 1, bname, sizeof bname);
+    if (int32_t rc = syn_opts_leftover(b)) return rc;
+    if (!o.shat) return xre_required("shat() required\n");
+    if (!o.hh) return xre_required("hh() required\n");
+    if (!o.ivar) return xre_required("ivar() required\n");
+    if (fams[4] && !o.cvar) {
+        out_error("cvar() required \n");
+        return 101;
+    }
+    if (!bname[0]) return xre_required("b() required\n");
+    mat_handle h;
+    if (int32_t rc = mat_find_checked(bname, &h)) return rc;
+    if (h.type != MAT_DENSE || h.cols > matsize) {
+        out_error((std::string("could not load vector ") + bname + " \n").c_str());
+        return 198;
+    }
+    if (!h.data || h.rows < 1 || h.cols < 1) {
+        out_error((std::string("could not load matrix ") + bname + "\n").c_str());
+        return 198;
+    }
+    if (h.rows != 1) {
+        out_error("rowsof(beta) not 1 \n");
+        return 198;
+    }
+    o.beta.assign(static_cast<size_t>(h.cols), 0);
+    mat_copy_out(&h, o.beta.data());
+    int nf = 0;
+    const int codes[5] = {1, 2, 4, 3, 6};  // probit, logit, Poisson, cloglog, interval
+    for (int i = 0; i < 5; ++i)
+        if (fams[i]) {
+            ++nf;
+            o.family = codes[i];
+        }
+    if (nf >= 2) {
+        out_error("may only specify one of logit, probit, poisson, cloglog, intreg\n");
+        return 198;
+    }
+    if (nf == 0) {
+        out_error("must specify one of logit, probit, poisson, cloglog, intreg\n");
+        return 197;
+    }
+    const bool interval = o.family == 6;
+    const int32_t ndep = interval ? 2 : 1;
+    const int32_t nreg = b->vl_n - ndep;
+    if (nreg < 0) return err_rc(102);
+    const int32_t need = nreg + (o.constant ? 1 : 0) + (interval ? 2 : 1);
+    if (h.cols < need) return err_rc(503);
+    est_sample s;
+    s.cols = b;
+    s.first = b->in_first;
+    s.last = b->in_last;
+    return xt_getadap(s, o);
+}
 
 int32_t cmd__GetQuad(cmd_ctx& ctx)
 {
