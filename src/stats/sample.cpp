@@ -19,12 +19,6 @@
 #include "interp/tsops.h"
 #include "stats/stats_common.h"
 
-int32_t est_marker = 0;
-int32_t est_outcome_var = 0;
-int32_t est_weight_var = 0;
-int64_t est_sample_n = 0;
-uint8_t stat_allow_empty = 0;
-
 namespace {
 
 // A new temporary variable of the type; its number, or 0 when it cannot be
@@ -212,24 +206,4 @@ int32_t est_mark_sample(syn_block* b, const est_sample_req& r, est_sample& s)
     if (n == 0) return stat_no_obs();
     if (n == 1) return err_rc(2001);
     return 0;
-}
-
-int32_t est_mark_sample(const syn_block* b, int reuse_marker, int mode, int32_t extra1, int32_t must,
-                        int32_t extra2)
-{
-    est_sample_req r;
-    r.reuse = reuse_marker ? est_marker : 0;
-    r.work_vars = mode == 3;
-    r.extra1 = extra1;
-    r.must = must;
-    r.extra2 = extra2;
-    r.allow_empty = stat_allow_empty != 0;
-    est_sample s;
-    const int32_t rc = est_mark_sample(const_cast<syn_block*>(b), r, s);
-    // The globals keep what the marking had made when it stopped.
-    est_marker = s.marker;
-    est_outcome_var = s.outcome;
-    est_weight_var = s.weight;
-    if (!rc) est_sample_n = s.n;
-    return rc;
 }

@@ -1,6 +1,7 @@
 // The estimation sample: a byte marker variable that is 1 for the
 // observations an estimation uses, with, on request, the two-valued outcome
-// marker and the weight work variable beside it.
+// marker and the weight work variable beside it, held in a value that the
+// command's handler makes once and hands to the engine.
 #pragma once
 #include <cstdint>
 
@@ -50,22 +51,3 @@ struct est_sample_req {
 // 2000 when their sum is not positive; 900 when a variable cannot be made;
 // the break code. s is filled as far as the marking got.
 int32_t est_mark_sample(syn_block* b, const est_sample_req& r, est_sample& s);
-
-// ---- The sample as globals, for the commands not yet handed the value ----
-
-// The current marker variable (0 when none), and in mode 3 the outcome
-// marker and the weight variable of the last marking through the entry
-// below.
-extern int32_t est_marker;
-extern int32_t est_outcome_var;
-extern int32_t est_weight_var;
-// Observations in the last marked sample.
-extern int64_t est_sample_n;
-
-// A caller sets this to accept an empty (or one-observation) sample.
-extern uint8_t stat_allow_empty;
-
-// The marking above into the globals: with reuse_marker the current marker
-// is written instead of a new one; mode 3 makes the work variables.
-int32_t est_mark_sample(const syn_block* b, int reuse_marker, int mode, int32_t extra1, int32_t must,
-                        int32_t extra2);
