@@ -49,10 +49,8 @@ void BM_est_mark_sample_1e7x10(benchmark::State& state)
     tok_init(&c, "x1-x10");
     static constexpr syn_cmd_spec spec{.varlist = SYN_REQUIRED, .existing = 1};
     must(syn_parse_as(&c, b.get(), spec) == 0, "the varlist");
-    for (auto _ : state) {
-        est_marker = K + 1;
-        must(est_mark_sample(b.get(), 1, 2, 0, 0, 0) == 0, "est_mark_sample");
-    }
+    est_sample s;
+    for (auto _ : state) must(est_mark_sample(b.get(), {.reuse = K + 1}, s) == 0, "est_mark_sample");
     state.SetItemsProcessed(state.iterations() * N);
 }
 BENCHMARK(BM_est_mark_sample_1e7x10)->Unit(benchmark::kMillisecond);

@@ -19,7 +19,6 @@ struct syn_block;
 // A moment request. The caller owns it (usually on its stack), clears it
 // with stat_moments_init and sets what it needs.
 struct stat_moments_req {
-    uint8_t reuse_marker;    // mark the sample in the current marker
     uint8_t show_obs;        // print the "(obs=" note
     uint8_t use_formats;     // the summary table in each variable's format merged into %9.0g
     uint8_t summary;         // minima and maxima; the "(obs=" note and the summary table
@@ -46,6 +45,7 @@ struct stat_moments_req {
     double N;                // set by the engine: observations or weight total (per entry)
     int32_t ngroups;         // set by the engine: the number of absorbed groups
     uint8_t engine;          // plain lists too take this engine rather than the general routine
+    uint8_t allow_empty;     // an empty sample is no error (importance weights summed raw only)
 };
 
 // Zeroes the record and sets mode 1.

@@ -44,14 +44,17 @@ int32_t corr_centred_moments(syn_block* b, const stat_corr_opts& o, double* ws, 
         req.deviations = 1;
         req.summary = 1;
         req.use_formats = o.format;
-        if (int32_t rc = stat_moments_run(b, &req, ws)) return rc;
+        est_sample smp;
+        if (int32_t rc = stat_moments_mark(b, &req, 0, smp)) return rc;
+        if (int32_t rc = stat_moments_run(smp, &req, ws)) return rc;
         *N = ws[0];
         return 0;
     }
     const bool weighted = b->has_wexp && b->wt_kind != 0;
-    if (int32_t rc = est_mark_sample(b, 0, weighted ? 3 : 0, 0, 0, 0)) return rc;
+    est_sample smp;
+    if (int32_t rc = est_mark_sample(b, {.work_vars = weighted}, smp)) return rc;
     acc_sample d;
-    acc_sample_init(d, b, est_marker, weighted ? est_weight_var : 0, b->wt_kind);
+    acc_sample_init(d, b, smp.marker, smp.weight_var(), b->wt_kind);
     acc_sums su;
     if (int32_t rc = acc_pass_sums(d, su)) return rc;
     // Analytic weights count as observations: their scale cancels in the

@@ -124,12 +124,10 @@ int32_t fv_build_h_matrix(syn_block* b, int addcons, int32_t eq)
             if (!marker) {
                 // The sample once for every equation: the block's
                 // condition (e(sample)) and weights.
-                stat_allow_empty = 1;
-                const int32_t rc = est_mark_sample(b, 0, 3, 0, 0, 0);
-                stat_allow_empty = 0;
-                if (rc) return rc;
-                marker = est_marker;
-                wvar = b->has_wexp && b->wt_kind != 0 ? est_weight_var : 0;
+                est_sample smp;
+                if (int32_t rc = est_mark_sample(b, {.work_vars = true, .allow_empty = true}, smp)) return rc;
+                marker = smp.marker;
+                wvar = smp.weight_var();
             }
             if (int32_t rc = factor_block(s, e, trailing_cons || addcons, marker, wvar, blk.n, blk.cells)) return rc;
         }

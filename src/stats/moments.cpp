@@ -28,7 +28,11 @@ namespace {
 constexpr float FLOAT_MISSING = 1.7014118346046923e38f;  // 2^127
 
 
-bool is_weighted(const syn_block* b) { return b->has_wexp && b->wt_kind != 0; }
+// Whether an empty sample is no error for the request.
+bool allow_empty(const stat_moments_req* req, uint8_t wt_kind)
+{
+    return req->allow_empty && wt_kind == SYN_WT_I && !req->deviations;
+}
 
 // Element (i, j) of a moment matrix.
 inline double& cell(double* out, int32_t i, int32_t j) { return out[static_cast<int64_t>(i) * matsize + j]; }
@@ -79,12 +83,13 @@ void summary_table(const syn_block* b, double* out, const float* mins, const flo
 
 }  // namespace
 
-bool stat_moments_row(const syn_block* b, int64_t obs, double* row, int32_t mode)
+bool stat_moments_row(const est_sample& s, int64_t obs, double* row, int32_t mode)
 {
+    const syn_block* b = s.cols;
     const auto o = static_cast<uint32_t>(obs);
-    const double marker = ds_get_num(ds_current, static_cast<uint32_t>(est_outcome_var), o);
+    const double marker = ds_get_num(ds_current, static_cast<uint32_t>(s.outcome), o);
     if (marker == 0) return false;
-    if (is_weighted(b)) row[0] = ds_get_num(ds_current, static_cast<uint32_t>(est_weight_var), o);
+    if (s.weighted()) row[0] = ds_get_num(ds_current, static_cast<uint32_t>(s.weight), o);
     const int32_t k = b->vl_n;
     if (mode == 2) {
         row[1] = marker - 1;
@@ -95,9 +100,10 @@ bool stat_moments_row(const syn_block* b, int64_t obs, double* row, int32_t mode
     return true;
 }
 
-int32_t stat_moments_general(syn_block* b, int64_t* count, double* out, float* mins, float* maxs, bool minmax,
+int32_t stat_moments_general(const est_sample& s, int64_t* count, double* out, float* mins, float* maxs, bool minmax,
                              int32_t mode, bool deviations, bool quiet_sumw)
 {
+    syn_block* b = s.cols;
     // Values are read through the varlist with any operator applied; a
     // materialised column reads the same.
     std::vector<double> row, comp;
@@ -114,11 +120,10 @@ int32_t stat_moments_general(syn_block* b, int64_t* count, double* out, float* m
         mins[j] = FLOAT_MISSING;
         maxs[j] = -FLOAT_MISSING;
     }
-    const bool wt = is_weighted(b);
-    const int kind = b->wt_kind;
-    const bool aw = wt && kind == SYN_WT_A;
-    const int64_t first = std::max<int32_t>(1, b->in_first);
-    const int64_t last = std::min<int64_t>(ds_N, b->in_last);
+    const bool wt = s.weighted();
+    const bool aw = s.wt_kind == SYN_WT_A;
+    const int64_t first = std::max<int64_t>(1, s.first);
+    const int64_t last = std::min<int64_t>(ds_N, s.last);
     int64_t polls = 0;
     int64_t n = 0;
 
@@ -127,7 +132,7 @@ int32_t stat_moments_general(syn_block* b, int64_t* count, double* out, float* m
         int64_t nw = 0;
         for (int64_t o = first; o <= last; ++o) {
             if (poll_obs(polls)) return break_flag;
-            if (!stat_moments_row(b, o, row.data(), mode)) continue;
+            if (!stat_moments_row(s, o, row.data(), mode)) continue;
             W.add(row[0]);
             ++nw;
         }
@@ -146,8 +151,8 @@ int32_t stat_moments_general(syn_block* b, int64_t* count, double* out, float* m
         for (int64_t o = first; o <= last; ++o) {
             if (poll_obs(polls)) return break_flag;
             const auto ob = static_cast<uint32_t>(o);
-            if (ds_get_num(ds_current, static_cast<uint32_t>(est_outcome_var), ob) == 0) continue;
-            const auto wv = static_cast<uint32_t>(est_weight_var);
+            if (ds_get_num(ds_current, static_cast<uint32_t>(s.outcome), ob) == 0) continue;
+            const auto wv = static_cast<uint32_t>(s.weight);
             ds_set_num(ds_current, wv, ob, ds_get_num(ds_current, wv, ob) / scale);
         }
     }
@@ -155,7 +160,7 @@ int32_t stat_moments_general(syn_block* b, int64_t* count, double* out, float* m
     if (!deviations) {
         for (int64_t o = first; o <= last; ++o) {
             if (poll_obs(polls)) return break_flag;
-            if (!stat_moments_row(b, o, row.data(), mode)) continue;
+            if (!stat_moments_row(s, o, row.data(), mode)) continue;
             ++n;
             const double w = wt ? row[0] : 1;
             cell(out, 0, 0) += aw || !wt ? 1 : w;
@@ -170,7 +175,7 @@ int32_t stat_moments_general(syn_block* b, int64_t* count, double* out, float* m
         const bool counted = aw || !wt;
         for (int64_t o = first; o <= last; ++o) {
             if (poll_obs(polls)) return break_flag;
-            if (!stat_moments_row(b, o, row.data(), mode)) continue;
+            if (!stat_moments_row(s, o, row.data(), mode)) continue;
             ++n;
             const double w = wt ? row[0] : 1;
             if (counted) {
@@ -197,7 +202,7 @@ int32_t stat_moments_general(syn_block* b, int64_t* count, double* out, float* m
         for (int32_t j = 1; j <= k; ++j) cell(out, 0, j) = cell(out, j, 0) / N;
         for (int64_t o = first; o <= last; ++o) {
             if (poll_obs(polls)) return break_flag;
-            if (!stat_moments_row(b, o, row.data(), mode)) continue;
+            if (!stat_moments_row(s, o, row.data(), mode)) continue;
             const double w = wt ? row[0] : 1;
             for (int32_t j = 1; j <= k; ++j) {
                 row[static_cast<size_t>(j)] -= cell(out, 0, j);
@@ -212,7 +217,7 @@ int32_t stat_moments_general(syn_block* b, int64_t* count, double* out, float* m
     if (minmax) {
         for (int64_t o = first; o <= last; ++o) {
             if (poll_obs(polls)) return break_flag;
-            if (!stat_moments_row(b, o, row.data(), mode)) continue;
+            if (!stat_moments_row(s, o, row.data(), mode)) continue;
             for (int32_t j = 1; j <= k; ++j) {
                 const double x = row[static_cast<size_t>(j)];
                 if (x < mins[j]) mins[j] = static_cast<float>(x);
@@ -223,22 +228,33 @@ int32_t stat_moments_general(syn_block* b, int64_t* count, double* out, float* m
     return break_flag;
 }
 
-int32_t stat_moments_compute(syn_block* b, stat_moments_req* req, double* out, float* mins, float* maxs)
+int32_t stat_moments_compute(const est_sample& s, stat_moments_req* req, double* out, float* mins, float* maxs)
 {
-    const bool fv = fvl::fv_varlist_has_fvops(b) != 0;
+    const bool fv = fvl::fv_varlist_has_fvops(s.cols) != 0;
     if (req->force_general || (req->absorb_var == 0 && !fv && !req->engine))
-        return stat_moments_general(b, nullptr, out, mins, maxs, req->summary, req->mode, req->deviations,
+        return stat_moments_general(s, nullptr, out, mins, maxs, req->summary, req->mode, req->deviations,
                                     req->quiet_sumw);
-    req->outcome_marker = est_outcome_var;
-    if (is_weighted(b)) {
-        req->weight_kind = b->wt_kind;
-        req->weight_var = est_weight_var;
+    req->outcome_marker = s.outcome;
+    if (s.weighted()) {
+        req->weight_kind = s.wt_kind;
+        req->weight_var = s.weight;
     }
-    return acc_moments(b, req, out, mins, maxs);
+    return acc_moments(s.cols, req, out, mins, maxs);
 }
 
-int32_t stat_moments_run(syn_block* b, stat_moments_req* req, double* out)
+int32_t stat_moments_mark(syn_block* b, const stat_moments_req* req, int32_t reuse, est_sample& s)
 {
+    est_sample_req r;
+    r.reuse = reuse;
+    r.work_vars = true;
+    r.must = req->absorb_var ? req->absorb_var : req->check_var;
+    r.allow_empty = allow_empty(req, b->has_wexp ? b->wt_kind : 0);
+    return est_mark_sample(b, r, s);
+}
+
+int32_t stat_moments_run(const est_sample& s, stat_moments_req* req, double* out)
+{
+    syn_block* b = s.cols;
     std::vector<float> mins, maxs;
     try {
         mins.assign(static_cast<size_t>(matsize), FLOAT_MISSING);
@@ -247,18 +263,16 @@ int32_t stat_moments_run(syn_block* b, stat_moments_req* req, double* out)
         return err_rc(909);
     }
     out[0] = 0;
-    const bool iw = is_weighted(b) && b->wt_kind == SYN_WT_I;
-    if (!(iw && !req->deviations)) stat_allow_empty = 0;
-    if (int32_t rc = est_mark_sample(b, req->reuse_marker, 3, 0, req->absorb_var ? req->absorb_var : req->check_var, 0))
-        return rc;
-    req->outcome_marker = est_outcome_var;
+    const bool iw = s.wt_kind == SYN_WT_I;
+    const bool empty_ok = allow_empty(req, s.wt_kind);
+    req->outcome_marker = s.outcome;
     if (fvl::fv_varlist_has_fvops(b) && !req->force_general)
-        if (int32_t rc = fvl::fv_varlist_expand(b, est_marker, is_weighted(b) ? est_weight_var : 0, 0)) return rc;
+        if (int32_t rc = fvl::fv_varlist_expand(b, s.marker, s.weight_var(), 0)) return rc;
     const int32_t k = fvl::fv_varlist_count(b);
     if (k > matsize - 1 - req->extra_cols) return err_rc(908);
-    if (int32_t rc = stat_moments_compute(b, req, out, mins.data(), maxs.data())) return rc;
+    if (int32_t rc = stat_moments_compute(s, req, out, mins.data(), maxs.data())) return rc;
     const double N = out[0];
-    if (!stat_allow_empty && N <= (iw ? 0 : 1)) return stat_no_obs();
+    if (!empty_ok && N <= (iw ? 0 : 1)) return stat_no_obs();
     if (!iw && N > INT32_MAX) return err_rc(1400);
     if ((req->show_obs || req->summary) && stat_output_shown()) {
         out_set_level(OUT_TEXT);
@@ -274,23 +288,22 @@ int32_t stat_moments_run(syn_block* b, stat_moments_req* req, double* out)
         out_text(")\n");
     }
     util_poll_tick();
-    if (stat_allow_empty || !req->summary || iw) return break_flag;
+    if (empty_ok || !req->summary || iw) return break_flag;
     if (stat_output_shown()) summary_table(b, out, mins.data(), maxs.data(), req->use_formats, req->deviations);
     return break_flag ? 1 : 0;
 }
 
-int32_t stat_moments_corr(syn_block* b, double* out, bool summary, bool use_formats, bool centre, bool covariance,
-                          bool keep_sd)
+int32_t stat_moments_corr(const est_sample& s, double* out, bool summary, bool use_formats, bool centre,
+                          bool covariance, bool keep_sd)
 {
     stat_moments_req req;
     stat_moments_init(&req);
-    req.reuse_marker = 1;
     req.show_obs = 1;
     req.summary = summary;
     req.use_formats = use_formats;
-    if (int32_t rc = stat_moments_run(b, &req, out)) return rc;
+    if (int32_t rc = stat_moments_run(s, &req, out)) return rc;
     const double N = cell(out, 0, 0);
-    const int32_t K = b->vl_n;
+    const int32_t K = s.cols->vl_n;
     for (int32_t i = 1; i <= K; ++i) {
         const double mi = centre ? cell(out, 0, i) / N : 0;
         cell(out, 0, i) = mi;

@@ -19,12 +19,6 @@
 #include "interp/tsops.h"
 #include "stats/stats_common.h"
 
-int32_t est_marker = 0;
-int32_t est_outcome_var = 0;
-int32_t est_weight_var = 0;
-int64_t est_sample_n = 0;
-uint8_t stat_allow_empty = 0;
-
 namespace {
 
 // A new temporary variable of the type; its number, or 0 when it cannot be
@@ -151,28 +145,32 @@ int32_t mark_by_blocks(const syn_block* b, uint32_t marker, int32_t extra1, int3
 
 }  // namespace
 
-int32_t est_mark_sample(const syn_block* b, int reuse_marker, int mode, int32_t extra1, int32_t must,
-                        int32_t extra2)
+int32_t est_mark_sample(syn_block* b, const est_sample_req& r, est_sample& s)
 {
-    if (!reuse_marker || est_marker <= 0 || est_marker > static_cast<int32_t>(ds_K)) {
-        est_marker = temp_var(ST_BYTE);
-        if (!est_marker) return err_rc(900);
+    s = est_sample{};
+    s.cols = b;
+    s.first = b->in_first;
+    s.last = b->in_last;
+    s.marker = r.reuse;
+    if (s.marker <= 0 || s.marker > static_cast<int32_t>(ds_K)) {
+        s.marker = temp_var(ST_BYTE);
+        if (!s.marker) return err_rc(900);
     }
-    est_outcome_var = est_weight_var = 0;
-    if (mode == 3) {
-        est_outcome_var = temp_var(ST_BYTE);
-        est_weight_var = temp_var(ST_DOUBLE);
-        if (!est_outcome_var || !est_weight_var) return err_rc(900);
+    if (r.work_vars) {
+        s.outcome = temp_var(ST_BYTE);
+        s.weight = temp_var(ST_DOUBLE);
+        if (!s.outcome || !s.weight) return err_rc(900);
     }
     const bool weighted = b->has_wexp && b->wt_kind != 0;
+    s.wt_kind = weighted ? b->wt_kind : 0;
     const bool iw = b->wt_kind == SYN_WT_I;
-    const auto marker = static_cast<uint32_t>(est_marker);
+    const auto marker = static_cast<uint32_t>(s.marker);
     int64_t n = 0;
     double sumw = 0;
-    if (!weighted && mode != 3 && (!b->has_if || expr_block_eligible(b->ifpgm))) {
-        if (int32_t rc = mark_by_blocks(b, marker, extra1, must, extra2, &n)) return rc;
-        est_sample_n = n;
-        if (stat_allow_empty) return 0;
+    if (!weighted && !r.work_vars && (!b->has_if || expr_block_eligible(b->ifpgm))) {
+        if (int32_t rc = mark_by_blocks(b, marker, r.extra1, r.must, r.extra2, &n)) return rc;
+        s.n = n;
+        if (r.allow_empty) return 0;
         if (n == 0) return stat_no_obs();
         if (n == 1) return err_rc(2001);
         return 0;
@@ -189,21 +187,21 @@ int32_t est_mark_sample(const syn_block* b, int reuse_marker, int mode, int32_t 
             if (!(w < MV_SYS) || (iw ? w == 0 : w <= 0)) in = false;
         }
         for (int32_t k = 0; in && k < b->vl_n; ++k) in = syn_var_value(b, k, o) < MV_SYS;
-        in = in && present(extra1, o) && present(must, o) && present(extra2, o);
+        in = in && present(r.extra1, o) && present(r.must, o) && present(r.extra2, o);
         ds_set_num(ds_current, marker, o, in ? 1 : 0);
-        if (mode == 3) {
+        if (r.work_vars) {
             double outcome = 0;
             if (in) outcome = (b->vl_n > 0 && syn_var_value(b, 0, o) != 0) ? 2 : 1;
-            ds_set_num(ds_current, static_cast<uint32_t>(est_outcome_var), o, outcome);
-            ds_set_num(ds_current, static_cast<uint32_t>(est_weight_var), o, in ? (weighted ? w : 1) : 0);
+            ds_set_num(ds_current, static_cast<uint32_t>(s.outcome), o, outcome);
+            ds_set_num(ds_current, static_cast<uint32_t>(s.weight), o, in ? (weighted ? w : 1) : 0);
         }
         if (in) {
             ++n;
             sumw += weighted ? w : 1;
         }
     }
-    est_sample_n = n;
-    if (stat_allow_empty) return 0;
+    s.n = n;
+    if (r.allow_empty) return 0;
     if (iw) return sumw > 0 ? 0 : stat_no_obs();
     if (n == 0) return stat_no_obs();
     if (n == 1) return err_rc(2001);

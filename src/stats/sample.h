@@ -1,33 +1,53 @@
 // The estimation sample: a byte marker variable that is 1 for the
 // observations an estimation uses, with, on request, the two-valued outcome
-// marker and the weight work variable beside it.
+// marker and the weight work variable beside it, held in a value that the
+// command's handler makes once and hands to the engine.
 #pragma once
 #include <cstdint>
 
 struct syn_block;
 
-// The current marker variable (0 when none), and in mode 3 the outcome
-// marker (0 out of the sample, 1 in it with the first varlist variable 0,
-// 2 in it otherwise) and the weight variable (the weight where valid, 0
-// elsewhere). They are temporary variables, dropped when the command ends.
-extern int32_t est_marker;
-extern int32_t est_outcome_var;
-extern int32_t est_weight_var;
-// Observations in the last marked sample.
-extern int64_t est_sample_n;
+// The estimation sample as a command's handler builds it, once per command,
+// and hands it to the engine that fits on it. The variables it names are
+// temporary, dropped when the command ends.
+struct est_sample {
+    // The parsed varlist whose elements are the columns (operators applied
+    // when read, the factor-variable table expanded over the sample); an
+    // engine reads its elements only, never its range, condition or weight,
+    // which the marking has settled.
+    syn_block* cols = nullptr;
+    int32_t marker = 0;   // byte variable: 1 for the observations in the sample
+    // With the work variables: the outcome marker (0 out of the sample, 1
+    // in it with the first column 0, 2 in it otherwise) and the weight work
+    // variable (the weight in the sample, 1 there unweighted, 0 elsewhere).
+    int32_t outcome = 0;
+    int32_t weight = 0;
+    uint8_t wt_kind = 0;  // the weight's kind (SYN_WT_), 0 unweighted
+    int64_t first = 1, last = 0;  // the observation range the sample lies in
+    int64_t n = 0;        // observations in the sample
 
-// A caller sets this to accept an empty (or one-observation) sample.
-extern uint8_t stat_allow_empty;
+    bool weighted() const { return wt_kind != 0; }
+    // The weight work variable of a weighted sample, 0 unweighted.
+    int32_t weight_var() const { return weighted() ? weight : 0; }
+};
 
-// Marks the sample of parse b: observations in its range where its
-// if-condition holds, every varlist element is nonmissing, the variables
-// extra1, must and extra2 (each 0 for none) are nonmissing (a string:
-// non-empty) and the weight is valid (missing or not positive excludes;
-// for importance weights only 0 and missing exclude). With reuse_marker the
-// current marker is written instead of a new one. Mode 3 also makes the
-// outcome and weight variables. 0; 401 for a non-integer frequency weight;
-// 2000 (no observations) or 2001 (insufficient observations) unless
-// stat_allow_empty; with importance weights 2000 when their sum is not
-// positive; 900 when a variable cannot be made; the break code.
-int32_t est_mark_sample(const syn_block* b, int reuse_marker, int mode, int32_t extra1, int32_t must,
-                        int32_t extra2);
+// What a command asks of its sample.
+struct est_sample_req {
+    // A marker variable to write again (0, or a number that names no
+    // variable: a new one is made).
+    int32_t reuse = 0;
+    bool work_vars = false;  // make the outcome and weight work variables
+    // Variables that must be nonmissing (a string: non-empty); 0 for none.
+    int32_t extra1 = 0, must = 0, extra2 = 0;
+    bool allow_empty = false;  // accept an empty (or one-observation) sample
+};
+
+// Marks the sample of parse b into s: observations in its range where its
+// if-condition holds, every varlist element is nonmissing, the request's
+// extra variables are present and the weight is valid (missing or not
+// positive excludes; for importance weights only 0 and missing exclude).
+// 0; 401 for a non-integer frequency weight; 2000 (no observations) or 2001
+// (insufficient observations) unless allow_empty; with importance weights
+// 2000 when their sum is not positive; 900 when a variable cannot be made;
+// the break code. s is filled as far as the marking got.
+int32_t est_mark_sample(syn_block* b, const est_sample_req& r, est_sample& s);

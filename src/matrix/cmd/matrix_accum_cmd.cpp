@@ -86,10 +86,11 @@ constexpr syn_cmd_spec acc_fv_spec{
 // index 0 (N, then the column sums), with the "(obs=" note.
 int32_t acc_moments_of(syn_block* b, stat_moments_req* req, double* out)
 {
-    stat_allow_empty = 1;
-    int32_t rc = stat_moments_run(b, req, out);
-    if (rc == 2000 && stat_allow_empty) rc = 0;
-    stat_allow_empty = 0;
+    req->allow_empty = 1;
+    est_sample smp;
+    int32_t rc = stat_moments_mark(b, req, 0, smp);
+    if (!rc) rc = stat_moments_run(smp, req, out);
+    if (rc == 2000 && smp.wt_kind == SYN_WT_I && !req->deviations) rc = 0;
     return rc;
 }
 
@@ -101,14 +102,13 @@ int32_t acc_moments_of(syn_block* b, stat_moments_req* req, double* out)
 int32_t acc_mark_sample(syn_block* b, int32_t extra1, int32_t extra2, bool allow_empty, int32_t* marker,
                         int32_t* weight)
 {
-    stat_allow_empty = static_cast<uint8_t>(allow_empty);
     // Only a weighted line needs the weight variable beside the marker.
     const bool weighted = b->has_wexp && b->wt_kind != 0;
-    const int32_t rc = est_mark_sample(b, 0, weighted ? 3 : 1, extra1, 0, extra2);
-    stat_allow_empty = 0;
-    if (rc) return rc;
-    *marker = est_marker;
-    *weight = weighted ? est_weight_var : 0;
+    est_sample smp;
+    const est_sample_req req{.work_vars = weighted, .extra1 = extra1, .extra2 = extra2, .allow_empty = allow_empty};
+    if (int32_t rc = est_mark_sample(b, req, smp)) return rc;
+    *marker = smp.marker;
+    *weight = smp.weight_var();
     return 0;
 }
 

@@ -18,6 +18,8 @@
 #include "stats/cmd/ml_est_cmd.h"
 #include "stats/likelihood/ml_mlogit.h"
 #include "stats/likelihood/ml_ologit.h"
+#include "stats/likelihood/ml_common.h"
+#include "stats/sample.h"
 #include "stats/ml_settings.h"
 
 int32_t cmd__mlogit(cmd_ctx& ctx)
@@ -61,7 +63,11 @@ int32_t cmd__mlogit(cmd_ctx& ctx)
     if (fit) {
         if (b->has_wexp && !b->wt_given) syn_weight_assumed(b, SYN_WT_F);
         st.nonfreq = static_cast<uint8_t>(b->has_wexp && b->wt_kind != SYN_WT_F);
-        const int32_t rc = ml_mlogit_fit(b, st, o, ctx.var_mark);
+        err_est_abort(false, false);
+        int32_t esample = 0;
+        est_sample smp;
+        int32_t rc = ml_mark_sample(b, ctx.var_mark, o.cluster_var, 0, &esample, smp);
+        if (!rc) rc = ml_mlogit_fit(smp, esample, st, o, ctx.var_mark);
         if (rc) return est_nobs_rc(rc, ctx.by.mode != 0);
     }
     if (!table && fit) return 0;
@@ -100,7 +106,10 @@ int32_t cmd__ologit(cmd_ctx& ctx, int logit)
     if (fit) {
         if (b->has_wexp && !b->wt_given) syn_weight_assumed(b, set_version < 600 ? SYN_WT_A : SYN_WT_F);
         st.nonfreq = static_cast<uint8_t>(b->has_wexp && b->wt_kind != SYN_WT_F);
-        const int32_t rc = ml_ologit_fit(b, st, o, ctx.var_mark);
+        int32_t esample = 0;
+        est_sample smp;
+        int32_t rc = ml_mark_sample(b, ctx.var_mark, o.cluster_var, st.offset, &esample, smp);
+        if (!rc) rc = ml_ologit_fit(smp, esample, st, o, ctx.var_mark);
         if (rc) return est_nobs_rc(rc, ctx.by.mode != 0);
     }
     return ml_ologit_display(logit != 0, coef, odds, table);

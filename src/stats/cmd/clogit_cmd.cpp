@@ -73,17 +73,16 @@ int32_t group_option(syn_block* b, int32_t* var)
 int32_t load_groups(syn_block* b, int32_t group_var, int32_t offset_var, bool clear_marker, ml_sample& s,
                     clogit_data& cd, ml_settings* prep)
 {
-    stat_allow_empty = 1;
-    int32_t rc = est_mark_sample(b, 0, 3, group_var, offset_var, 0);
-    stat_allow_empty = 0;
+    est_sample smp;
+    int32_t rc = est_mark_sample(b, {.work_vars = true, .extra1 = group_var, .must = offset_var, .allow_empty = true},
+                                 smp);
     if (rc) return rc;
-    if (est_sample_n < 2) {
+    if (smp.n < 2) {
         out_level_scope lv(OUT_TEXT);
         out_text("insufficient observations\n");
         return 2000;
     }
-    const bool weighted = b->has_wexp && b->wt_kind != 0;
-    if ((rc = ml_sample_load(s, b, est_marker, weighted ? est_weight_var : 0, offset_var, 0))) return rc;
+    if ((rc = ml_sample_load(s, b, smp.marker, smp.weight_var(), offset_var, 0))) return rc;
     if (b->fvtab && b->fv_mark) {
         // Factor-variable columns in place of the variables they are made
         // of; a base or omitted column is 0.

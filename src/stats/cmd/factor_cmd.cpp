@@ -150,12 +150,13 @@ int32_t fit(cmd_ctx& ctx, syn_block* b)
     if (p0 + 1 > matsize) return err_rc(908);
     int32_t marker = 0;
     if (int32_t rc = est_esample_var(&marker, ctx.var_mark)) return rc;
-    // The moments mark their sample in the current marker: e(sample).
-    est_marker = marker;
+    // The moments are taken over e(sample), marked in its variable.
+    est_sample smp;
+    if (int32_t rc = est_mark_sample(b, {.reuse = marker, .work_vars = true}, smp)) return rc;
     std::vector<double> ws(static_cast<size_t>(matsize) * matsize, 0);
     const bool covariance = o.method == MV_FAC_PC && o.covariance;
     const bool constant = o.method == MV_FAC_PC ? o.constant : true;
-    if (int32_t rc = stat_moments_corr(b, ws.data(), o.means, o.format, constant, covariance, true)) return rc;
+    if (int32_t rc = stat_moments_corr(smp, ws.data(), o.means, o.format, constant, covariance, true)) return rc;
     const double N = ws_at(ws, 0, 0);
     // Variables without variance are dropped.
     std::vector<int32_t> keep;

@@ -67,7 +67,7 @@ struct hub_sums {
     explicit hub_sums(size_t k) : M(k * k, 0), B(k * k, 0), sw(k, 0) {}
 };
 
-int32_t hub_ungrouped(const syn_block* b, const std::vector<int32_t>& map, int32_t uvar, int32_t hvar, int32_t dv,
+int32_t hub_ungrouped(const est_sample& smp, const std::vector<int32_t>& map, int32_t uvar, int32_t hvar, int32_t dv,
                       bool fw, int64_t lo, int64_t hi, hub_sums& tot)
 {
     constexpr int64_t CHUNK = 1 << 20, GRAIN = 32768;
@@ -83,8 +83,8 @@ int32_t hub_ungrouped(const syn_block* b, const std::vector<int32_t>& map, int32
             for (int64_t q = plo; q < phi; q += SUB) {
                 const auto m = static_cast<int32_t>(std::min<int64_t>(SUB, phi - q));
                 const auto first = static_cast<uint32_t>(o0 + q);
-                ds_get_num_block(ds_current, static_cast<uint32_t>(est_marker), first, m, mk.data());
-                if (b->has_wexp) ds_get_num_block(ds_current, static_cast<uint32_t>(est_weight_var), first, m, w.data());
+                ds_get_num_block(ds_current, static_cast<uint32_t>(smp.marker), first, m, mk.data());
+                if (smp.weight) ds_get_num_block(ds_current, static_cast<uint32_t>(smp.weight), first, m, w.data());
                 else std::fill(w.begin(), w.begin() + m, 1.0);
                 ds_get_num_block(ds_current, static_cast<uint32_t>(uvar), first, m, u.data());
                 ds_get_num_block(ds_current, static_cast<uint32_t>(hvar), first, m, h.data());
@@ -213,11 +213,10 @@ int32_t cmd__huber(cmd_ctx& ctx)
             map[static_cast<size_t>(j)] = v;
         }
     }
-    const uint8_t saved_allow = stat_allow_empty;
-    stat_allow_empty = 1;
     // Only weights need the weight variable of the slower marking pass.
-    int32_t rc = est_mark_sample(b, 0, b->has_wexp ? 3 : 0, group, dv, 0);
-    stat_allow_empty = saved_allow;
+    est_sample smp;
+    const est_sample_req req{.work_vars = b->has_wexp != 0, .extra1 = group, .must = dv, .allow_empty = true};
+    int32_t rc = est_mark_sample(b, req, smp);
     if (rc) return rc;
 
     const auto uk = static_cast<size_t>(k);
@@ -225,7 +224,7 @@ int32_t cmd__huber(cmd_ctx& ctx)
     double W = 0, d = 0, sum_yw = 0;
     bool run_open = false;
     const int32_t uvar = b->vl_vr[0], hvar = b->vl_vr[1];
-    const int64_t lo = std::max<int32_t>(1, b->in_first), hi = std::min<int64_t>(ds_N, b->in_last);
+    const int64_t lo = std::max<int64_t>(1, smp.first), hi = std::min<int64_t>(ds_N, smp.last);
     auto group_of = [&](int64_t o) {
         return group ? ds_get_num(ds_current, static_cast<uint32_t>(group), static_cast<uint32_t>(o)) : static_cast<double>(o);
     };
@@ -248,8 +247,8 @@ int32_t cmd__huber(cmd_ctx& ctx)
             if (first_obs || g != prev_g) close_run();
             first_obs = false;
             prev_g = g;
-            if (ds_get_num(ds_current, static_cast<uint32_t>(est_marker), u) != 0) {
-                const double w = b->has_wexp ? ds_get_num(ds_current, static_cast<uint32_t>(est_weight_var), u) : 1;
+            if (ds_get_num(ds_current, static_cast<uint32_t>(smp.marker), u) != 0) {
+                const double w = smp.weight ? ds_get_num(ds_current, static_cast<uint32_t>(smp.weight), u) : 1;
                 bool valid = w > 0;
                 for (int32_t j = 0; j < k && valid; ++j) {
                     const int32_t m = map[static_cast<size_t>(j)];
@@ -280,7 +279,7 @@ int32_t cmd__huber(cmd_ctx& ctx)
         // Every observation is its own run: the sums go by pieces over the
         // threads and are added in piece order.
         hub_sums tot(uk);
-        if (int32_t r2 = hub_ungrouped(b, map, uvar, hvar, dv, fw, lo, hi, tot)) return r2;
+        if (int32_t r2 = hub_ungrouped(smp, map, uvar, hvar, dv, fw, lo, hi, tot)) return r2;
         M = tot.M;
         B = tot.B;
         sw = tot.sw;

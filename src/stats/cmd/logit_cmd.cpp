@@ -18,6 +18,8 @@
 #include "matrix/est_table.h"
 #include "stats/cmd/ml_est_cmd.h"
 #include "stats/likelihood/ml_binary.h"
+#include "stats/likelihood/ml_common.h"
+#include "stats/sample.h"
 #include "stats/ml_settings.h"
 
 namespace {
@@ -73,7 +75,11 @@ int32_t logit_common(cmd_ctx& ctx, bool logit)
             // The scores of the sandwich live in a work variable.
             o.score_var = 0;
         }
-        const int32_t rc = ml_bin_fit(b, st, o, ctx.var_mark);
+        err_est_abort(false, false);
+        int32_t esample = 0;
+        est_sample smp;
+        int32_t rc = ml_mark_sample(b, ctx.var_mark, o.cluster_var, st.offset, &esample, smp);
+        if (!rc) rc = ml_bin_fit(smp, esample, st, o);
         // A by group without a usable sample is passed over.
         if (rc) return est_nobs_rc(rc, ctx.by.mode != 0);
         if (o.score_given) ctx.var_mark = std::max<int32_t>(ctx.var_mark, o.score_var);

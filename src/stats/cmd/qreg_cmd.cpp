@@ -8,8 +8,11 @@
 #include "interp/syntax.h"
 #include "interp/weights.h"
 #include "matrix/est_book.h"
+#include "interp/est_results.h"
 #include "stats/cmd/ml_est_cmd.h"
 #include "stats/likelihood/ml_qreg.h"
+#include "stats/likelihood/ml_common.h"
+#include "stats/sample.h"
 #include "stats/ml_settings.h"
 
 int32_t cmd__qreg(cmd_ctx& ctx)
@@ -34,5 +37,9 @@ int32_t cmd__qreg(cmd_ctx& ctx)
     if (int32_t rc = syn_opts_leftover(b)) return rc;
     if (!fit) return 0;
     if (b->has_wexp && !b->wt_given) syn_weight_assumed(b, SYN_WT_A);
-    return est_nobs_rc(stat_qreg_fit(b, st, o, ctx.var_mark), false);
+    int32_t esample = 0;
+    est_sample smp;
+    int32_t rc = ml_mark_sample(b, ctx.var_mark, 0, 0, &esample, smp);
+    if (!rc) rc = stat_qreg_fit(smp, esample, st, o);
+    return est_nobs_rc(rc, false);
 }

@@ -5,9 +5,11 @@
 #include <cstring>
 #include <strings.h>
 #include <string>
+#include <vector>
 
 #include "core/errors.h"
 #include "core/fmt.h"
+#include "core/mem_alloc.h"
 #include "core/missing.h"
 #include "core/output.h"
 #include "core/results.h"
@@ -26,7 +28,10 @@
 #include "matrix/fv_varlist.h"
 #include "matrix/ms_rowlabel.h"
 #include "stats/cmd/weight_text.h"
+#include "stats/moments.h"
 #include "stats/regress/reg_fit.h"
+#include "stats/sample.h"
+#include "stats/stats_common.h"
 
 namespace {
 
@@ -88,6 +93,30 @@ int32_t check_title(const char* text)
         return 198;
     }
     return 0;
+}
+
+// The fit's sample: the old results go first (a fit that fails leaves
+// none), e(sample) found or made (*esample), the "(obs=" note and means
+// table of the moment routine when asked, then the observations marked
+// with the cluster and absorb variables present.
+int32_t reg_mark_sample(syn_block* b, const reg_opts& o, int32_t& var_mark, int32_t* esample, est_sample& s)
+{
+    err_est_abort(false, false);
+    if (int32_t rc = est_esample_var(esample, var_mark)) return rc;
+    if (o.means && stat_output_shown()) {
+        stat_moments_req req;
+        stat_moments_init(&req);
+        req.show_obs = 1;
+        req.summary = 1;
+        req.use_formats = o.format;
+        req.deviations = static_cast<uint8_t>(o.constant || o.hascons);
+        std::vector<double> ws(static_cast<size_t>(matsize) * static_cast<size_t>(matsize));
+        est_sample means;
+        if (int32_t rc = stat_moments_mark(b, &req, 0, means)) return rc;
+        if (int32_t rc = stat_moments_run(means, &req, ws.data())) return rc;
+    }
+    const bool weighted = b->has_wexp && b->wt_kind != 0;
+    return est_mark_sample(b, {.work_vars = weighted, .extra1 = o.cluster_var, .must = o.absvar}, s);
 }
 
 }  // namespace
@@ -192,7 +221,10 @@ int32_t cmd__regress(cmd_ctx& ctx)
     std::strncpy(o.wexp, wexp.c_str(), sizeof o.wexp - 1);
 
     if (fit) {
-        int32_t rc = reg_fit_run(b, o, ctx.var_mark);
+        int32_t esample = 0;
+        est_sample smp;
+        int32_t rc = reg_mark_sample(b, o, ctx.var_mark, &esample, smp);
+        if (!rc) rc = reg_fit_run(smp, esample, o);
         rc = est_nobs_rc(rc, false);
         if (rc) return rc;
         if (o.score_made) ctx.var_mark = std::max<int32_t>(ctx.var_mark, o.score_var);

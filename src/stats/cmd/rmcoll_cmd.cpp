@@ -90,11 +90,11 @@ int32_t rmc_old(cmd_ctx& ctx)
     if (int32_t rc = syn_opts_leftover(b)) return rc;
     if (!b->has_vl || b->vl_n == 0) return 0;
     if (b->has_wexp && !b->wt_given) b->wt_kind = b->wt_given = SYN_WT_F;
-    if (int32_t rc = est_mark_sample(b, 0, 3, 0, 0, 0)) return rc < 0 ? 0 : rc;
-    if (int32_t rc = fvl::fv_varlist_insert_first(b, est_marker)) return rc;
+    est_sample smp;
+    if (int32_t rc = est_mark_sample(b, {.work_vars = true}, smp)) return rc < 0 ? 0 : rc;
+    if (int32_t rc = fvl::fv_varlist_insert_first(b, smp.marker)) return rc;
     ml_sample d;
-    const bool weighted = b->has_wexp && b->wt_kind != 0;
-    if (int32_t rc = ml_sample_load(d, b, est_marker, weighted ? est_weight_var : 0, 0, 0)) return rc;
+    if (int32_t rc = ml_sample_load(d, b, smp.marker, smp.weight_var(), 0, 0)) return rc;
     st.model = 1;
     const int32_t rc = stat_drop_collinear(false, &st, false, d);
     if (rc < 0) return 0;
@@ -160,18 +160,19 @@ int32_t cmd__rmcoll(cmd_ctx& ctx)
         if (models) syn_weight_assumed(b, SYN_WT_F);
         else b->wt_kind = b->wt_given = SYN_WT_F;
     }
-    if (int32_t rc = est_mark_sample(b, 0, 3, offset, 0, 0)) return est_nobs_rc(rc, ctx.by.mode != 0);
-    const bool weighted = b->has_wexp && b->wt_kind != 0;
-    const int32_t wvar = weighted ? est_weight_var : 0;
+    est_sample smp;
+    if (int32_t rc = est_mark_sample(b, {.work_vars = true, .extra1 = offset}, smp))
+        return est_nobs_rc(rc, ctx.by.mode != 0);
+    const int32_t wvar = smp.weight_var();
     if (!models)
-        if (int32_t rc = fvl::fv_varlist_insert_first(b, est_marker)) return rc;
+        if (int32_t rc = fvl::fv_varlist_insert_first(b, smp.marker)) return rc;
     if (b->fvtab) {
         if (!autobase) fvl::fv_varlist_set_no_default_base(b, 1);
-        if (int32_t rc = ml_fv_expand(b, est_marker, wvar)) return rc;
+        if (int32_t rc = ml_fv_expand(b, smp.marker, wvar)) return rc;
     }
     st.model = logit ? (asis ? 22 : 4) : probit ? (asis ? 21 : 3) : ologit ? 14 : oprobit ? 13 : mlogit ? 10 : 1;
     ml_sample d;
-    if (int32_t rc = ml_sample_load(d, b, est_marker, wvar, offset, 0)) return rc;
+    if (int32_t rc = ml_sample_load(d, b, smp.marker, wvar, offset, 0)) return rc;
     const int32_t nvars = d.k() + 1;
     // The columns before collinear ones are taken out, to mark them after.
     std::vector<std::string> before;
@@ -233,14 +234,14 @@ int32_t cmd__rmcoll(cmd_ctx& ctx)
         if (int32_t rc = stat_rules_post(false)) return rc;
         if (int32_t rc = stat_mns_post(false)) return rc;
     } else if (ologit || oprobit) {
-        if (int32_t rc = stat_ologit_start(b, est_marker, wvar, oprobit, nvars)) return rc;
+        if (int32_t rc = stat_ologit_start(b, smp.marker, wvar, oprobit, nvars)) return rc;
     } else if (mlogit) {
-        if (int32_t rc = mlogit_outcome_table(b, est_marker, wvar, st.constant != 0, base, nvars)) return rc;
+        if (int32_t rc = mlogit_outcome_table(b, smp.marker, wvar, st.constant != 0, base, nvars)) return rc;
     }
     if (touse > 0) {
-        const int64_t lo = std::max<int32_t>(1, b->in_first), hi = std::min<int64_t>(ds_N, b->in_last);
+        const int64_t lo = std::max<int64_t>(1, smp.first), hi = std::min<int64_t>(ds_N, smp.last);
         for (int64_t o = lo; o <= hi; ++o)
-            if (ds_get_num(ds_current, static_cast<uint32_t>(est_marker), static_cast<uint32_t>(o)) == 0)
+            if (ds_get_num(ds_current, static_cast<uint32_t>(smp.marker), static_cast<uint32_t>(o)) == 0)
                 ds_set_num(ds_current, static_cast<uint32_t>(touse), static_cast<uint32_t>(o), 0);
     }
     return 0;

@@ -39,15 +39,12 @@ int32_t sm_opt_var(syn_block* b, const char* name, int min)
     return v[0];
 }
 
-// The sample marker is taken with an empty sample allowed: the commands
-// report that themselves, after their options.
-struct sm_allow_empty {
-    uint8_t was = stat_allow_empty;
-    sm_allow_empty() { stat_allow_empty = 1; }
-    ~sm_allow_empty() { stat_allow_empty = was; }
-};
-
-bool sm_in_sample(uint32_t o) { return ds_get_num(ds_current, static_cast<uint32_t>(est_marker), o) == 1; }
+// The sample is marked with an empty sample allowed: the commands report
+// that themselves, after their options.
+bool sm_in_sample(const est_sample& s, uint32_t o)
+{
+    return ds_get_num(ds_current, static_cast<uint32_t>(s.marker), o) == 1;
+}
 
 int32_t kde_command(cmd_ctx& ctx, bool squared)
 {
@@ -65,9 +62,9 @@ int32_t kde_command(cmd_ctx& ctx, bool squared)
     const int32_t xv = b->vl_vr[0];
     if (sm_is_string(xv)) return sm_not_numeric(xv);
     if (b->has_wexp) syn_weight_assumed(b, SYN_WT_F);
-    const bool weighted = b->has_wexp && b->wt_kind != 0;
-    sm_allow_empty allow;
-    if (int32_t rc = est_mark_sample(b, 0, 3, 0, 0, 0)) return rc;
+    est_sample smp;
+    if (int32_t rc = est_mark_sample(b, {.work_vars = true, .allow_empty = true}, smp)) return rc;
+    const bool weighted = smp.weighted();
 
     static const struct {
         const char* name;
@@ -99,19 +96,19 @@ int32_t kde_command(cmd_ctx& ctx, bool squared)
     if (int32_t rc = syn_opts_leftover(b)) return rc;
 
     // The sample in observation order.
-    const int64_t first = std::max<int64_t>(1, b->in_first), last = std::min<int64_t>(ds_N, b->in_last);
+    const int64_t first = std::max<int64_t>(1, smp.first), last = std::min<int64_t>(ds_N, smp.last);
     std::vector<double> x, w;
     double W = 0;
     for (int64_t o = first; o <= last; ++o) {
         const auto ob = static_cast<uint32_t>(o);
-        if (!sm_in_sample(ob)) continue;
+        if (!sm_in_sample(smp, ob)) continue;
         x.push_back(ds_get_num(ds_current, static_cast<uint32_t>(xv), ob));
-        const double wt = weighted ? ds_get_num(ds_current, static_cast<uint32_t>(est_weight_var), ob) : 1.0;
+        const double wt = weighted ? ds_get_num(ds_current, static_cast<uint32_t>(smp.weight), ob) : 1.0;
         if (weighted) w.push_back(wt);
         W += wt;
     }
     if (x.empty()) return stat_no_obs();
-    if (b->wt_kind == SYN_WT_I && weighted) W = 1;
+    if (smp.wt_kind == SYN_WT_I) W = 1;
     if (h < 0) {
         out_set_level(OUT_ERROR);
         out_text("option width() requires positive values\n");
@@ -162,8 +159,8 @@ int32_t cmd__LOWESS(cmd_ctx& ctx)
     const int32_t yv = b->vl_vr[0], xv = b->vl_vr[1];
     if (sm_is_string(yv)) return sm_not_numeric(yv);
     if (sm_is_string(xv)) return sm_not_numeric(xv);
-    sm_allow_empty allow;
-    if (int32_t rc = est_mark_sample(b, 0, 0, 0, 0, 0)) return rc;
+    est_sample smp;
+    if (int32_t rc = est_mark_sample(b, {.allow_empty = true}, smp)) return rc;
     const int32_t sv = sm_opt_var(b, "lowess", 3);
     if (!sv) return err_invalid("lowess()");
     double bw[2];
@@ -172,10 +169,10 @@ int32_t cmd__LOWESS(cmd_ctx& ctx)
     const bool mean = syn_opt_onoff(b, "mean", 1, 0) == 1;
     if (int32_t rc = syn_opts_leftover(b)) return rc;
 
-    const int64_t first = std::max<int64_t>(1, b->in_first), last = std::min<int64_t>(ds_N, b->in_last);
+    const int64_t first = std::max<int64_t>(1, smp.first), last = std::min<int64_t>(ds_N, smp.last);
     std::vector<uint32_t> obs;
     for (uint32_t o = 1; o <= ds_N; ++o) {
-        if (o >= first && o <= last && sm_in_sample(o))
+        if (o >= first && o <= last && sm_in_sample(smp, o))
             obs.push_back(o);
         else
             ds_set_num(ds_current, static_cast<uint32_t>(sv), o, MV_SYS);

@@ -14,9 +14,11 @@
 #include "interp/syntax.h"
 #include "interp/weights.h"
 #include "matrix/est_book.h"
+#include "interp/est_results.h"
 #include "stats/cmd/ml_est_cmd.h"
 #include "stats/likelihood/ml_common.h"
 #include "stats/likelihood/ml_tobit.h"
+#include "stats/sample.h"
 #include "stats/ml_settings.h"
 
 namespace {
@@ -75,7 +77,11 @@ int32_t tobit_common(cmd_ctx& ctx, bool tobit)
     if (ctx.by.mode != 2) g_not_converged = false;
     bool shown = true;
     if (fit) {
-        const int32_t rc = ml_tobit_fit(b, st, lim, tobit, wexp.c_str(), ctx.var_mark);
+        err_est_abort(false, false);
+        int32_t esample = 0;
+        est_sample smp;
+        int32_t rc = ml_mark_sample(b, ctx.var_mark, lim.censvar, st.offset, &esample, smp);
+        if (!rc) rc = ml_tobit_fit(smp, esample, st, lim, tobit, wexp.c_str());
         // A by group without a usable sample is passed over.
         if (int32_t code = rc ? est_nobs_rc(rc, ctx.by.mode != 0) : 0) return code;
         shown = rc == 0;

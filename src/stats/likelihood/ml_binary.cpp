@@ -193,12 +193,10 @@ int32_t ml_probit_eval(ml_settings* s, const double* b, double* f, double* g, do
     return bin_eval(false, s, b, f, g, H, request);
 }
 
-int32_t ml_bin_fit(syn_block* b, ml_settings& st, const ml_bin_opts& o, int32_t& var_mark)
+int32_t ml_bin_fit(const est_sample& smp, int32_t esample, ml_settings& st, const ml_bin_opts& o)
 {
-    err_est_abort(false, false);
-    int32_t esample = 0;
     ml_sample d;
-    if (int32_t rc = ml_fit_sample(b, var_mark, o.cluster_var, st.offset, 0, true, &esample, d)) return rc;
+    if (int32_t rc = ml_fit_sample(smp, st.offset, 0, true, d)) return rc;
     st.extra = &d;
     auto fail = [&](int32_t rc) {
         st.extra = nullptr;
@@ -294,13 +292,14 @@ int32_t ml_bin_fit(syn_block* b, ml_settings& st, const ml_bin_opts& o, int32_t&
     // e(sample).
     ml_set_esample(esample, d.obs);
     const char* cmd = o.logit ? "logit" : "probit";
-    std::string dep = std::string(b->ts_n && b->vl_rcp && b->vl_rcp[0].op ? syn_tsop_text(b->vl_rcp[0].op, 1) : "");
-    const int32_t dv = dep.empty() ? b->vl_vr[0] : b->vl_rcp[0].var;
+    const syn_block* vl = smp.cols;
+    std::string dep = std::string(vl->ts_n && vl->vl_rcp && vl->vl_rcp[0].op ? syn_tsop_text(vl->vl_rcp[0].op, 1) : "");
+    const int32_t dv = dep.empty() ? vl->vl_vr[0] : vl->vl_rcp[0].var;
     dep = dep.empty() ? ml_var_name(dv) : dep + "." + ml_var_name(dv);
     std::snprintf(sv.st.depvar, sizeof sv.st.depvar, "%s", dep.c_str());
     std::snprintf(st.depvar, sizeof st.depvar, "%s", dep.c_str());
     if (void* obj = obj_find_plain("probit", RES_K_EST)) std::memcpy(obj, &sv, sizeof sv);
-    if (int32_t rc = stat_post_weight(b, o.wexp)) return fail(rc);
+    if (int32_t rc = stat_post_weight(smp, o.wexp)) return fail(rc);
     if (int32_t rc = res_e_post_macro("estat_cmd", o.logit ? "logit_estat" : "probit_estat", RES_ORDINARY))
         return fail(rc);
     if (int32_t rc = res_e_post_macro("properties", "b V", RES_ORDINARY)) return fail(rc);

@@ -7,7 +7,7 @@
 #include "numeric/maximiser.h"
 #include "stats/likelihood/ml_common.h"
 
-struct syn_block;
+struct est_sample;
 
 // The evaluators: f = minus the log likelihood over s->extra (an
 // ml_sample), gradient and Hessian (row stride matsize).
@@ -23,7 +23,8 @@ struct ml_bin_opts {
     const char* wexp = "";
 };
 
-// Fits on the parse b (options already read into st and o) and posts e().
-int32_t ml_bin_fit(syn_block* b, ml_settings& st, const ml_bin_opts& o, int32_t& var_mark);
+// Fits on the marked sample smp (options already read into st and o) and
+// posts e(), with e(sample) in the variable esample.
+int32_t ml_bin_fit(const est_sample& smp, int32_t esample, ml_settings& st, const ml_bin_opts& o);
 // The display of the last binary fit: the command type must be 3 or 4.
 int32_t ml_bin_display(bool logit, bool coef, bool odds, bool grouped, bool tabulate);

@@ -545,8 +545,15 @@ int32_t stat_mns_post(bool eclass)
 
 int32_t stat_post_weight(const syn_block* b, const char* wexp)
 {
-    if (!b->has_wexp || !b->wt_kind || !wexp || !*wexp) return 0;
-    const int kind = b->wt_kind;
+    est_sample s;
+    s.wt_kind = b->has_wexp ? b->wt_kind : 0;
+    return stat_post_weight(s, wexp);
+}
+
+int32_t stat_post_weight(const est_sample& s, const char* wexp)
+{
+    if (!s.wt_kind || !wexp || !*wexp) return 0;
+    const int kind = s.wt_kind;
     const char* word = kind == SYN_WT_A ? "aweight" : kind == SYN_WT_F ? "fweight"
                        : kind == SYN_WT_P ? "pweight" : kind == SYN_WT_I ? "iweight" : nullptr;
     if (!word) return 0;
@@ -618,15 +625,18 @@ int32_t ml_post_scorevars(int32_t first_var, int32_t n)
     return res_e_post_macro("scorevars", t.c_str(), RES_ORDINARY);
 }
 
-int32_t ml_fit_sample(syn_block* b, int32_t& var_mark, int32_t keep_var, int32_t offset_var, int32_t aux_var, bool fv,
-                      int32_t* esample, ml_sample& d)
+int32_t ml_mark_sample(syn_block* b, int32_t& var_mark, int32_t keep_var, int32_t offset_var, int32_t* esample,
+                       est_sample& s)
 {
     if (int32_t rc = est_esample_var(esample, var_mark)) return rc;
-    if (int32_t rc = est_mark_sample(b, 0, 3, keep_var, offset_var, 0)) return rc;
-    const bool weighted = b->has_wexp && b->wt_kind != 0;
+    return est_mark_sample(b, {.work_vars = true, .extra1 = keep_var, .must = offset_var}, s);
+}
+
+int32_t ml_fit_sample(const est_sample& s, int32_t offset_var, int32_t aux_var, bool fv, ml_sample& d)
+{
     if (fv)
-        if (int32_t rc = ml_fv_expand(b, est_marker, weighted ? est_weight_var : 0)) return rc;
-    return ml_sample_load(d, b, est_marker, weighted ? est_weight_var : 0, offset_var, aux_var);
+        if (int32_t rc = ml_fv_expand(s.cols, s.marker, s.weight_var())) return rc;
+    return ml_sample_load(d, s.cols, s.marker, s.weight_var(), offset_var, aux_var);
 }
 
 void ml_set_esample(int32_t esample, const std::vector<uint32_t>& obs)

@@ -14,6 +14,7 @@
 
 struct ms_stripe;
 struct syn_block;
+struct est_sample;
 struct ml_settings;
 
 // One removal: kind 1 regressor != value, 2 regressor > value (the tie
@@ -99,15 +100,21 @@ int32_t ml_post_results(bool wald, int32_t N, int32_t df_m, int32_t df_r, int32_
 int32_t ml_post_chi2(bool wald, int32_t df_m, double chi2);
 // e(wtype) and e(wexp) from the weight as written on the line.
 int32_t stat_post_weight(const syn_block* b, const char* wexp);
+// The same for the weight of a marked sample.
+int32_t stat_post_weight(const est_sample& s, const char* wexp);
 // The legacy result slots from e().
 void ml_load_legacy();
 int32_t ml_post_scorevars(int32_t first_var, int32_t n);
 
-// A likelihood fit's sample: the variable "(e)" found or made (*esample),
-// the observations marked with keep_var and offset_var non-missing, factor
-// variables expanded when fv, then d loaded with offset_var and aux_var.
-int32_t ml_fit_sample(syn_block* b, int32_t& var_mark, int32_t keep_var, int32_t offset_var, int32_t aux_var, bool fv,
-                      int32_t* esample, ml_sample& d);
+// A likelihood fit's sample as its handler marks it: the variable "(e)"
+// found or made (*esample; var_mark follows it), then the observations of
+// parse b marked, with keep_var and offset_var nonmissing, and the work
+// variables made.
+int32_t ml_mark_sample(syn_block* b, int32_t& var_mark, int32_t keep_var, int32_t offset_var, int32_t* esample,
+                       est_sample& s);
+// d loaded from the marked sample s, factor variables expanded first when
+// fv, with offset_var and aux_var read beside.
+int32_t ml_fit_sample(const est_sample& s, int32_t offset_var, int32_t aux_var, bool fv, ml_sample& d);
 // e(sample): 1 in the observations obs, 0 elsewhere (nothing without the
 // variable, esample 0).
 void ml_set_esample(int32_t esample, const std::vector<uint32_t>& obs);

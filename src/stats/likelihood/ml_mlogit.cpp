@@ -391,12 +391,10 @@ int32_t mlogit_eval(ml_settings* s, const double* b, double* f, double* g, doubl
     return 0;
 }
 
-int32_t ml_mlogit_fit(syn_block* b, ml_settings& st, ml_mlogit_opts& o, int32_t& var_mark)
+int32_t ml_mlogit_fit(const est_sample& smp, int32_t esample, ml_settings& st, ml_mlogit_opts& o, int32_t& var_mark)
 {
-    err_est_abort(false, false);
-    int32_t esample = 0;
     ml_sample d;
-    if (int32_t rc = ml_fit_sample(b, var_mark, o.cluster_var, 0, 0, false, &esample, d)) return rc;
+    if (int32_t rc = ml_fit_sample(smp, 0, 0, false, d)) return rc;
     auto fail = [&](int32_t rc) {
         st.extra = nullptr;
         err_est_abort(false, false);
@@ -448,7 +446,7 @@ int32_t ml_mlogit_fit(syn_block* b, ml_settings& st, ml_mlogit_opts& o, int32_t&
             const int32_t j = e < base ? e : e + 1;
             bv[static_cast<size_t>(e * p + k)] = std::log(counts[static_cast<size_t>(j)] / counts[static_cast<size_t>(base)]);
         }
-    const int32_t dv = b->vl_vr[0];
+    const int32_t dv = smp.cols->vl_vr[0];
     std::vector<std::string> eqn;
     for (double v : outv) eqn.push_back(mlg_eq_name(dv, v));
     double f0 = 0;
@@ -606,7 +604,7 @@ int32_t ml_mlogit_fit(syn_block* b, ml_settings& st, ml_mlogit_opts& o, int32_t&
         if (e) eqnames += ' ';
         eqnames += "`\"" + eqn[static_cast<size_t>(e)] + "\"'";
     }
-    if (int32_t rc = stat_post_weight(b, o.wexp)) return fail(rc);
+    if (int32_t rc = stat_post_weight(smp, o.wexp)) return fail(rc);
     if (int32_t rc = res_e_post_macro("eqnames", eqnames.c_str(), RES_ORDINARY)) return fail(rc);
     if (int32_t rc = res_e_post_macro("properties", "b V", RES_ORDINARY)) return fail(rc);
     if (int32_t rc = res_e_post_macro("predict", "mlogit_p", RES_ORDINARY)) return fail(rc);

@@ -10,6 +10,7 @@
 #include "numeric/maximiser.h"
 
 struct syn_block;
+struct est_sample;
 struct ml_sample;
 
 // The saved outcome record "mlogit".
@@ -38,8 +39,10 @@ struct ml_mlogit_opts {
 
 int32_t mlogit_eval(ml_settings* s, const double* b, double* f, double* g, double* H, int32_t request);
 
-// Fits on the parse b (the varlist's first variable the outcome) and posts e().
-int32_t ml_mlogit_fit(syn_block* b, ml_settings& st, ml_mlogit_opts& o, int32_t& var_mark);
+// Fits on the marked sample smp (the first column the outcome) and posts
+// e(), with e(sample) in the variable esample; var_mark follows the score
+// variables made.
+int32_t ml_mlogit_fit(const est_sample& smp, int32_t esample, ml_settings& st, ml_mlogit_opts& o, int32_t& var_mark);
 // The display of the last fit: 301 unless the current results are this model's.
 int32_t ml_mlogit_display(bool rrr);
 // The outcome table of the first variable of b over the marked sample for

@@ -220,11 +220,10 @@ int32_t stat_ologit_eval(ml_settings* s, const double* b, double* f, double* g, 
     return 0;
 }
 
-int32_t ml_ologit_fit(syn_block* b, ml_settings& st, ml_ologit_opts& o, int32_t& var_mark)
+int32_t ml_ologit_fit(const est_sample& smp, int32_t esample, ml_settings& st, ml_ologit_opts& o, int32_t& var_mark)
 {
-    int32_t esample = 0;
     ml_sample d;
-    if (int32_t rc = ml_fit_sample(b, var_mark, o.cluster_var, st.offset, 0, true, &esample, d)) return rc;
+    if (int32_t rc = ml_fit_sample(smp, st.offset, 0, true, d)) return rc;
     auto fail = [&](int32_t rc) {
         st.extra = nullptr;
         err_est_abort(false, false);
@@ -355,8 +354,9 @@ int32_t ml_ologit_fit(syn_block* b, ml_settings& st, ml_ologit_opts& o, int32_t&
     sv.st.extra = nullptr;
     sv.robust = o.robust;
     sv.ncd = m.ncd;
-    std::string dep = std::string(b->ts_n && b->vl_rcp && b->vl_rcp[0].op ? syn_tsop_text(b->vl_rcp[0].op, 1) : "");
-    const int32_t dv = dep.empty() ? b->vl_vr[0] : b->vl_rcp[0].var;
+    const syn_block* vl = smp.cols;
+    std::string dep = std::string(vl->ts_n && vl->vl_rcp && vl->vl_rcp[0].op ? syn_tsop_text(vl->vl_rcp[0].op, 1) : "");
+    const int32_t dv = dep.empty() ? vl->vl_vr[0] : vl->vl_rcp[0].var;
     dep = dep.empty() ? ml_var_name(dv) : dep + "." + ml_var_name(dv);
     std::snprintf(sv.st.depvar, sizeof sv.st.depvar, "%s", dep.c_str());
     st.extra = nullptr;
@@ -365,7 +365,7 @@ int32_t ml_ologit_fit(syn_block* b, ml_settings& st, ml_ologit_opts& o, int32_t&
     if (!obj_new_copy_attr("probit", RES_K_EST, p, 3, -1, &sv, sizeof sv)) return fail(950);
     if (!obj_new_copy_attr("oprobit", RES_K_EST, ncat, 3, -1, &cats, sizeof cats)) return fail(950);
     ml_set_esample(esample, d.obs);
-    if (int32_t rc = stat_post_weight(b, o.wexp)) return fail(rc);
+    if (int32_t rc = stat_post_weight(smp, o.wexp)) return fail(rc);
     if (int32_t rc = res_e_post_scalar("k_cat", RES_ORDINARY, ncat)) return fail(rc);
     if (int32_t rc = ml_post_matrix(true, "cat", values, 1, ncat, nullptr, nullptr)) return fail(rc);
     if (o.score_first)

@@ -9,6 +9,7 @@
 #include "numeric/maximiser.h"
 
 struct syn_block;
+struct est_sample;
 
 // The saved category table "oprobit".
 struct ologit_cats {
@@ -28,8 +29,9 @@ struct ml_ologit_opts {
 
 int32_t stat_ologit_eval(ml_settings* s, const double* b, double* f, double* g, double* H, int32_t request);
 
-// Fits on the parse b and posts e().
-int32_t ml_ologit_fit(syn_block* b, ml_settings& st, ml_ologit_opts& o, int32_t& var_mark);
+// Fits on the marked sample smp and posts e(), with e(sample) in the
+// variable esample; var_mark follows the score variables made.
+int32_t ml_ologit_fit(const est_sample& smp, int32_t esample, ml_settings& st, ml_ologit_opts& o, int32_t& var_mark);
 // The display of the last fit (logit 1 ordered logit): 301 unless the
 // current results are that model's; 430 when it did not converge.
 int32_t ml_ologit_display(bool logit, bool coef, bool odds, bool table);

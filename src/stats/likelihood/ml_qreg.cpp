@@ -91,12 +91,11 @@ void post_r(const char* name, double v) { res_r_post_scalar(name, RES_ORDINARY, 
 
 }  // namespace
 
-int32_t stat_qreg_fit(syn_block* b, ml_settings& st, qreg_opts o, int32_t& var_mark)
+int32_t stat_qreg_fit(const est_sample& smp, int32_t esample, ml_settings& st, qreg_opts o)
 {
-    int32_t esample = 0;
     ml_sample d;
-    if (int32_t rc = ml_fit_sample(b, var_mark, 0, 0, 0, true, &esample, d)) return rc;
-    const bool weighted = b->has_wexp && b->wt_kind != 0;
+    if (int32_t rc = ml_fit_sample(smp, 0, 0, true, d)) return rc;
+    const bool weighted = smp.weighted();
     if (int32_t rc = stat_drop_collinear(true, &st, false, d, true)) return rc;
     const double q = o.q;
     qdata Q;
@@ -377,7 +376,7 @@ int32_t stat_qreg_fit(syn_block* b, ml_settings& st, qreg_opts o, int32_t& var_m
     fit.mse = 1;
     fit.constant = Q.cons;
     fit.hascons = 1;
-    std::snprintf(fit.depname, sizeof fit.depname, "%s", ds_nam + static_cast<size_t>(b->ts_n && b->vl_rcp && b->vl_rcp[0].op ? b->vl_rcp[0].var - 1 : b->vl_vr[0] - 1) * DS_NAME_SIZE);
+    std::snprintf(fit.depname, sizeof fit.depname, "%s", ds_nam + static_cast<size_t>(smp.cols->ts_n && smp.cols->vl_rcp && smp.cols->vl_rcp[0].op ? smp.cols->vl_rcp[0].var - 1 : smp.cols->vl_vr[0] - 1) * DS_NAME_SIZE);
     obj_free(obj_find_plain("regress", RES_K_EST));
     if (!ok || !obj_new_copy_attr("regress", RES_K_EST, pfull, 2, -1, &fit, sizeof fit)) {
         err_est_abort(false, false);

@@ -7,12 +7,13 @@
 
 #include "numeric/maximiser.h"
 
-struct syn_block;
+struct est_sample;
 
 struct qreg_opts {
     double q = 0.5;
     double accuracy = 1e-10;
 };
 
-// Fits on the parse b and posts r(). 0 or a return code.
-int32_t stat_qreg_fit(syn_block* b, ml_settings& st, qreg_opts o, int32_t& var_mark);
+// Fits on the marked sample smp and posts r(), with e(sample) in the
+// variable esample. 0 or a return code.
+int32_t stat_qreg_fit(const est_sample& smp, int32_t esample, ml_settings& st, qreg_opts o);

@@ -201,19 +201,16 @@ int32_t ml_tobit_eval(ml_settings* s, const double* b, double* f, double* g, dou
     return 0;
 }
 
-int32_t ml_tobit_fit(syn_block* b, ml_settings& st, stat_tobit_limits& lim, bool tobit, const char* wexp,
-                     int32_t& var_mark)
+int32_t ml_tobit_fit(const est_sample& smp, int32_t esample, ml_settings& st, stat_tobit_limits& lim, bool tobit,
+                     const char* wexp)
 {
-    err_est_abort(false, false);
-    int32_t esample = 0;
     ml_sample d;
-    if (int32_t rc = ml_fit_sample(b, var_mark, lim.censvar, st.offset, lim.censvar, true, &esample, d)) return rc;
-    const bool weighted = b->has_wexp && b->wt_kind != 0;
+    if (int32_t rc = ml_fit_sample(smp, st.offset, lim.censvar, true, d)) return rc;
     tobit_ctx c;
     c.d = &d;
     c.lim = &lim;
     c.tobit = tobit;
-    c.aweights = weighted && b->wt_kind == SYN_WT_A;
+    c.aweights = smp.wt_kind == SYN_WT_A;
     auto fail = [&](int32_t rc) {
         st.extra = nullptr;
         err_est_abort(false, false);
@@ -305,8 +302,9 @@ int32_t ml_tobit_fit(syn_block* b, ml_settings& st, stat_tobit_limits& lim, bool
     if (int32_t rc = ml_post_results(false, st.N, df_m, st.N - df_m, st.offset, st.stop, ll_0, st.ll, MV_SYS))
         return fail(rc);
 
-    std::string dep = std::string(b->ts_n && b->vl_rcp && b->vl_rcp[0].op ? syn_tsop_text(b->vl_rcp[0].op, 1) : "");
-    const int32_t dv = dep.empty() ? b->vl_vr[0] : b->vl_rcp[0].var;
+    const syn_block* vl = smp.cols;
+    std::string dep = std::string(vl->ts_n && vl->vl_rcp && vl->vl_rcp[0].op ? syn_tsop_text(vl->vl_rcp[0].op, 1) : "");
+    const int32_t dv = dep.empty() ? vl->vl_vr[0] : vl->vl_rcp[0].var;
     dep = dep.empty() ? ml_var_name(dv) : dep + "." + ml_var_name(dv);
     tobit_saved sv;
     sv.st = st;
@@ -320,7 +318,7 @@ int32_t ml_tobit_fit(syn_block* b, ml_settings& st, stat_tobit_limits& lim, bool
     obj_free(obj_find_plain("tobit", RES_K_EST));
     if (!obj_new_copy_attr("tobit", RES_K_EST, p, 6, -1, &lim, sizeof lim)) return fail(950);
     ml_set_esample(esample, d.obs);
-    if (int32_t rc = stat_post_weight(b, wexp)) return fail(rc);
+    if (int32_t rc = stat_post_weight(smp, wexp)) return fail(rc);
     if (tobit) {
         if (lim.ll_set)
             if (int32_t rc = res_e_post_scalar("llopt", RES_ORDINARY, lim.ll)) return fail(rc);

@@ -7,7 +7,7 @@
 
 #include "numeric/maximiser.h"
 
-struct syn_block;
+struct est_sample;
 
 // The censoring limits and counts, kept with the results.
 struct stat_tobit_limits {
@@ -19,8 +19,9 @@ struct stat_tobit_limits {
 
 int32_t ml_tobit_eval(ml_settings* s, const double* b, double* f, double* g, double* H, int32_t request);
 
-// ll/ul: the limits asked for; a switch without a number is given as
-// *_set with the value missing (the sample's extreme is taken).
-int32_t ml_tobit_fit(syn_block* b, ml_settings& st, stat_tobit_limits& lim, bool tobit, const char* wexp,
-                     int32_t& var_mark);
+// Fits on the marked sample smp and posts e(), with e(sample) in the
+// variable esample. ll/ul: the limits asked for; a switch without a number
+// is given as *_set with the value missing (the sample's extreme is taken).
+int32_t ml_tobit_fit(const est_sample& smp, int32_t esample, ml_settings& st, stat_tobit_limits& lim, bool tobit,
+                     const char* wexp);
 int32_t ml_tobit_display(bool tobit, bool coef);

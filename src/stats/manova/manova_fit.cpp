@@ -133,7 +133,8 @@ int32_t mf_parse_line(const std::string& line, syn_block* b, uint8_t* hascons, b
 // The fit's line: the dependent variables, "=" (or ":"), the term list.
 // On success b holds the whole list parsed as one factor-variable varlist
 // (the dependent variables first) and *p their number.
-int32_t mf_parse_fit(const std::string& line, syn_block* b, mv_zmanova_model* m, int32_t* p, int32_t& var_mark)
+int32_t mf_parse_fit(const std::string& line, syn_block* b, mv_zmanova_model* m, int32_t* p, int32_t& var_mark,
+                     int32_t* esample)
 {
     *m = mv_zmanova_new();
     if (m->termcap <= 0) return err_rc(909);
@@ -187,10 +188,7 @@ int32_t mf_parse_fit(const std::string& line, syn_block* b, mv_zmanova_model* m,
     // The old results go before the line is read into variable numbers:
     // dropping their e(sample) and making the new one move variables.
     err_est_abort(false, false);
-    int32_t esample = 0;
-    if (int32_t rc = est_esample_var(&esample, var_mark)) return rc;
-    // The moments mark their sample in the current marker: e(sample).
-    est_marker = esample;
+    if (int32_t rc = est_esample_var(esample, var_mark)) return rc;
     for (int32_t i = 0; i < nd; ++i) {
         const int32_t v = syn_var_lookup(depnames[static_cast<size_t>(i)].c_str());
         if (v < 0) return -v;
@@ -441,7 +439,8 @@ int32_t mf_post(syn_block* b, const mv_zmanova_model& m, mf_fit& f, const char* 
     return 0;
 }
 
-int32_t mf_run_fit(syn_block* b, mv_zmanova_model* m, int32_t p, const char* wexp)
+// The moments mark their sample in e(sample), the variable esample.
+int32_t mf_run_fit(syn_block* b, mv_zmanova_model* m, int32_t p, const char* wexp, int32_t esample)
 {
     std::vector<double> W;
     try {
@@ -451,11 +450,12 @@ int32_t mf_run_fit(syn_block* b, mv_zmanova_model* m, int32_t p, const char* wex
     }
     stat_moments_req req;
     stat_moments_init(&req);
-    req.reuse_marker = 1;
     req.deviations = 1;
     req.extra_cols = 1;
     req.engine = 1;
-    if (int32_t rc = stat_moments_run(b, &req, W.data())) return mf_abort(rc);
+    est_sample smp;
+    if (int32_t rc = stat_moments_mark(b, &req, esample, smp)) return mf_abort(rc);
+    if (int32_t rc = stat_moments_run(smp, &req, W.data())) return mf_abort(rc);
     int32_t rc = 0;
     mf_fit f;
     f.p = p;
@@ -484,9 +484,9 @@ int32_t mv_zmanova_run(tok_cursor* cur, syn_block* b, mv_zmanova_model* m, const
     if (syn_is_keyword_or_bracket(first)) {
         rc = mf_replay(cur, b, m);
     } else {
-        int32_t p = 0;
-        rc = mf_parse_fit(line, b, m, &p, var_mark);
-        if (!rc) rc = est_nobs_rc(mf_run_fit(b, m, p, wexp), false);
+        int32_t p = 0, esample = 0;
+        rc = mf_parse_fit(line, b, m, &p, var_mark, &esample);
+        if (!rc) rc = est_nobs_rc(mf_run_fit(b, m, p, wexp, esample), false);
     }
     if (rc) return rc;
     if ((rc = mv_manova_table(*m))) return rc;

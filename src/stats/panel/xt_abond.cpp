@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstring>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -14,14 +13,12 @@
 #include "core/results.h"
 #include "data/cells.h"
 #include "data/dataset.h"
-#include "interp/macro.h"
 #include "interp/names.h"
-#include "interp/options.h"
-#include "interp/syn_cmd_spec.h"
 #include "interp/syntax.h"
 #include "interp/tsops.h"
 #include "interp/varlist.h"
 #include "matrix/matrix.h"
+#include "stats/sample.h"
 
 namespace {
 
@@ -40,7 +37,7 @@ int32_t xt_abond_error(const char* msg)
 }
 
 struct xt_abond_ctx {
-    syn_block* b = nullptr;
+    const syn_block* b = nullptr;
     int32_t touse = 0, ivar = 0, tvar = 0;
     int32_t imax = 0, tmin = 0, tmax = 0, lags = 0, tstar = 0;
     int32_t zwords = 0, indwords = 0, instwords = 0, wwords = 0;
@@ -69,52 +66,6 @@ struct xt_abond_ctx {
     }
     int64_t obs(int32_t t) const { return start - 1 + t; }
 };
-
-std::vector<std::string> words_of(const char* text)
-{
-    std::vector<std::string> w;
-    std::istringstream is(text ? text : "");
-    std::string s;
-    while (is >> s) w.push_back(s);
-    return w;
-}
-
-// A macro-name option: 0 with the macro's words; 198 when required and
-// absent or over 128 characters; the name check's code.
-int32_t macro_opt(syn_block* b, const char* name, int min, bool required, bool* given,
-                  std::vector<std::string>* words)
-{
-    char text[200] = "";
-    syn_opt_string(b, name, min, text, 130);
-    *given = text[0] != 0;
-    if (!text[0]) return required ? err_rc(198) : 0;
-    if (int32_t rc = syn_check_name(text, 1)) return rc;
-    *words = words_of(mac_find((std::string("_") + text).c_str()));
-    return 0;
-}
-
-int32_t name_opt(syn_block* b, const char* name, int min, std::string* out)
-{
-    char text[200] = "";
-    syn_opt_string(b, name, min, text, 130);
-    *out = text;
-    return 0;
-}
-
-int32_t var_opt(syn_block* b, const char* name, int min, int32_t* out)
-{
-    int32_t v[2] = {0, 0};
-    if (syn_opt_varlist(b, name, min, v, 1) != 1) return err_rc(198);
-    *out = v[0];
-    return 0;
-}
-
-int32_t int_opt(syn_block* b, const char* name, int min, bool required, int32_t* out)
-{
-    *out = syn_opt_int(b, name, min, 0);
-    if (required && *out == 0) return err_rc(198);
-    return 0;
-}
 
 int32_t lookup_var(const std::string& w, int32_t* v)
 {
@@ -279,76 +230,27 @@ int32_t xt_abond_outdated()
     return 499;
 }
 
-int32_t xt_abond_run(int which, tok_cursor* cur, syn_block* b)
+int32_t xt_abond(int which, const est_sample& s, const xt_abond_opts& o)
 {
-    static constexpr syn_cmd_spec spec{
-        .tsops = 3,
-        .varlist = SYN_REQUIRED,
-        .options = SYN_OPTIONAL,
-    };
-    if (which == 2) res_r_clear();
-    if (int32_t rc = syn_parse_as(cur, b, spec)) return rc;
     xt_abond_ctx c;
-    c.b = b;
-    std::string zimat;
-    name_opt(b, "zimat", 5, &zimat);
-    std::vector<std::string> zv, tv, lv, ind, inst, wvw;
-    bool g1 = false, g2 = false, g3 = false, gi = false, gs = false, gw = false;
-    if (int32_t rc = macro_opt(b, "zivars", 6, true, &g1, &zv)) return rc;
-    if (int32_t rc = macro_opt(b, "timac", 5, true, &g2, &tv)) return rc;
-    if (int32_t rc = macro_opt(b, "lvmac", 5, true, &g3, &lv)) return rc;
-    if (int32_t rc = macro_opt(b, "indmac", 6, false, &gi, &ind)) return rc;
-    if (int32_t rc = macro_opt(b, "instmac", 7, false, &gs, &inst)) return rc;
-    if (int32_t rc = var_opt(b, "touse", 5, &c.touse)) return rc;
-    if (ds_typ[c.touse - 1] != ST_BYTE) return err_rc(109);
-    if (int32_t rc = var_opt(b, "ivar", 4, &c.ivar)) return rc;
-    if (ds_typ[c.ivar - 1] != ST_LONG) return err_rc(109);
-    if (int32_t rc = var_opt(b, "tvar", 4, &c.tvar)) return rc;
-    if (ds_typ[c.tvar - 1] != ST_LONG && ds_typ[c.tvar - 1] != ST_DOUBLE) return err_rc(109);
-    if (int32_t rc = int_opt(b, "imax", 4, true, &c.imax)) return rc;
-    if (int32_t rc = int_opt(b, "tmin", 4, true, &c.tmin)) return rc;
-    if (int32_t rc = int_opt(b, "tmax", 4, true, &c.tmax)) return rc;
-    if (int32_t rc = int_opt(b, "lags", 4, true, &c.lags)) return rc;
-    if (int32_t rc = int_opt(b, "zwords", 6, true, &c.zwords)) return rc;
-    int_opt(b, "indwords", 8, false, &c.indwords);
-    int_opt(b, "instwords", 9, false, &c.instwords);
-    std::string r1, r2, r3, r4, r5, r6;  // the command's matrix names
-    int32_t res1 = 0;
-    switch (which) {
-    case 0:
-        name_opt(b, "zvname", 6, &r1);
-        break;
-    case 1:
-        name_opt(b, "a2name", 6, &r1);
-        name_opt(b, "hzname", 6, &r2);
-        break;
-    case 2: {
-        name_opt(b, "zhname", 6, &r1);
-        name_opt(b, "wwname", 6, &r2);
-        name_opt(b, "hwname", 6, &r3);
-        name_opt(b, "wtname", 6, &r4);
-        int32_t v[2] = {0, 0};
-        if (syn_opt_varlist(b, "res1", 4, v, 1) == 1) res1 = v[0];
-        break;
-    }
-    default:
-        name_opt(b, "aname", 5, &r1);
-        name_opt(b, "zwname", 6, &r2);
-        name_opt(b, "zyname", 6, &r3);
-        name_opt(b, "hzname", 6, &r4);
-        name_opt(b, "hztname", 7, &r5);
-        name_opt(b, "zitname", 5, &r6);
-        for (const std::string* s : {&r1, &r2, &r3})
-            if (int32_t rc = syn_check_name(s->c_str(), 1)) return rc;
-        break;
-    }
-    if (which >= 2) {
-        if (int32_t rc = macro_opt(b, "wvmac", 5, true, &gw, &wvw)) return rc;
-        if (int32_t rc = int_opt(b, "wwords", 6, true, &c.wwords)) return rc;
-    }
-    if (int32_t rc = syn_opts_leftover(b)) return rc;
-
-    if (int32_t rc = inst_lists(c, zv, tv, lv, ind, gi, inst, gs)) return rc;
+    c.b = s.cols;
+    c.touse = s.marker;
+    c.ivar = o.ivar;
+    c.tvar = o.tvar;
+    c.imax = o.imax;
+    c.tmin = o.tmin;
+    c.tmax = o.tmax;
+    c.lags = o.lags;
+    c.zwords = o.zwords;
+    c.indwords = o.indwords;
+    c.instwords = o.instwords;
+    c.wwords = o.wwords;
+    const syn_block* b = s.cols;
+    const std::vector<std::string>& wvw = o.wvw;
+    const std::string &r1 = o.names[0], &r2 = o.names[1], &r3 = o.names[2], &r4 = o.names[3], &r5 = o.names[4],
+                      &r6 = o.names[5];
+    const int32_t res1 = o.res1;
+    if (int32_t rc = inst_lists(c, o.zv, o.tv, o.lv, o.ind, o.ind_given, o.inst, o.inst_given)) return rc;
     if (which >= 2) {
         if (static_cast<int64_t>(wvw.size()) > c.wwords) return xt_abond_error("wvmac has more words than wwords()");
         for (const auto& w : wvw) {
@@ -482,6 +384,6 @@ int32_t xt_abond_run(int which, tok_cursor* cur, syn_block* b)
             if (!s->empty()) mat_drop(s->c_str());
     }
     if (rc) return fail(rc);
-    if (!zimat.empty()) mat_drop(zimat.c_str());
+    if (!o.zimat.empty()) mat_drop(o.zimat.c_str());
     return 0;
 }

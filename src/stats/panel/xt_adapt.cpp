@@ -4,22 +4,16 @@
 #include <cstring>
 #include <vector>
 
-#include "core/errors.h"
 #include "core/events.h"
-#include "core/mem_alloc.h"
 #include "core/missing.h"
 #include "core/output.h"
-#include "core/results.h"
 #include "data/cells.h"
 #include "data/dataset.h"
-#include "interp/options.h"
-#include "interp/syn_cmd_spec.h"
 #include "interp/syntax.h"
 #include "interp/tsops.h"
-#include "matrix/matrix.h"
 #include "numeric/gamma.h"
 #include "numeric/normal.h"
-#include "stats/ml_settings.h"
+#include "stats/sample.h"
 
 namespace {
 
@@ -240,102 +234,32 @@ double panel_logsum(const xt_panel_rec& pr, double u)
     return S;
 }
 
-int32_t one_var(syn_block* b, const char* name, int min, int32_t* out)
-{
-    int32_t v[2] = {0, 0};
-    *out = syn_opt_varlist(b, name, min, v, 1) == 1 ? v[0] : 0;
-    return 0;
-}
-
-int32_t required(const char* msg)
-{
-    out_error(msg);
-    return 100;
-}
-
 }  // namespace
 
-int32_t xt_getadap_run(tok_cursor* cur, syn_block* b)
+int32_t xt_getadap(const est_sample& s, const xt_getadap_opts& opts)
 {
-    res_r_clear();
-    static constexpr syn_cmd_spec spec{
-        .tsops = 3,
-        .varlist = SYN_OPTIONAL,
-        .options = SYN_OPTIONAL,
-    };
-    if (int32_t rc = syn_parse_as(cur, b, spec)) return rc;
-    if (!b->has_vl || b->vl_n < 1) return err_rc(102);
-    int32_t shat = 0, hh = 0, ivar = 0, logF = 0, offset = 0, cvar = 0;
-    one_var(b, "shat", 4, &shat);
-    one_var(b, "hh", 2, &hh);
-    one_var(b, "ivar", 1, &ivar);
-    one_var(b, "logF", 4, &logF);
-    const bool cons = syn_opt_onoff(b, "constant", 3, 1) == 1;
-    if (int32_t rc = ml_opt_numvar(b, "offset", 3, &offset)) return rc;
-    const bool fams[5] = {syn_opt_onoff(b, "probit", 3, 0) == 1, syn_opt_onoff(b, "logit", 4, 0) == 1,
-                          syn_opt_onoff(b, "poisson", 3, 0) == 1, syn_opt_onoff(b, "cloglog", 3, 0) == 1,
-                          syn_opt_onoff(b, "intreg", 3, 0) == 1};
-    one_var(b, "cvar", 4, &cvar);
-    char bname[160] = "";
-    syn_opt_string(b, "b", 1, bname, sizeof bname);
-    if (int32_t rc = syn_opts_leftover(b)) return rc;
-    if (!shat) return required("shat() required\n");
-    if (!hh) return required("hh() required\n");
-    if (!ivar) return required("ivar() required\n");
-    if (fams[4] && !cvar) {
-        out_error("cvar() required \n");
-        return 101;
-    }
-    if (!bname[0]) return required("b() required\n");
-    mat_handle h;
-    if (int32_t rc = mat_find_checked(bname, &h)) return rc;
-    if (h.type != MAT_DENSE || h.cols > matsize) {
-        out_error((std::string("could not load vector ") + bname + " \n").c_str());
-        return 198;
-    }
-    if (!h.data || h.rows < 1 || h.cols < 1) {
-        out_error((std::string("could not load matrix ") + bname + "\n").c_str());
-        return 198;
-    }
-    if (h.rows != 1) {
-        out_error("rowsof(beta) not 1 \n");
-        return 198;
-    }
-    std::vector<double> beta(static_cast<size_t>(h.cols));
-    mat_copy_out(&h, beta.data());
-    int nf = 0, fam = 0;
-    const int codes[5] = {FAM_PROBIT, FAM_LOGIT, FAM_POISSON, FAM_CLOGLOG, FAM_INTREG};
-    for (int i = 0; i < 5; ++i)
-        if (fams[i]) {
-            ++nf;
-            fam = codes[i];
-        }
-    if (nf >= 2) {
-        out_error("may only specify one of logit, probit, poisson, cloglog, intreg\n");
-        return 198;
-    }
-    if (nf == 0) {
-        out_error("must specify one of logit, probit, poisson, cloglog, intreg\n");
-        return 197;
-    }
+    const syn_block* b = s.cols;
+    const std::vector<double>& beta = opts.beta;
+    const auto ncols = static_cast<int32_t>(beta.size());
+    const int fam = opts.family;
     const int32_t ndep = fam == FAM_INTREG ? 2 : 1;
     const int32_t nreg = b->vl_n - ndep;
-    if (nreg < 0) return err_rc(102);
-    const int32_t need = nreg + (cons ? 1 : 0) + (fam == FAM_INTREG ? 2 : 1);
-    if (h.cols < need) return err_rc(503);
-    const double last = beta[static_cast<size_t>(h.cols - 1)];
+    const int32_t shat = opts.shat, hh = opts.hh, ivar = opts.ivar, logF = opts.logF, offset = opts.offset;
+    const int32_t cvar = opts.cvar;
+    const bool cons = opts.constant;
+    const double last = beta[static_cast<size_t>(ncols - 1)];
     xt_panel_rec pr;
     std::vector<double> pxb, py, py2, pc;
     std::vector<int8_t> pq;
     pr.fam = fam;
     if (fam == FAM_INTREG) {
-        pr.sigma_u = beta[static_cast<size_t>(h.cols - 2)];
+        pr.sigma_u = beta[static_cast<size_t>(ncols - 2)];
         pr.sigma_e = last;
     } else {
         pr.sigma_u = std::exp(last / 2);
     }
 
-    const int64_t first = std::max<int32_t>(1, b->in_first), lastobs = std::min<int64_t>(ds_N, b->in_last);
+    const int64_t first = std::max<int64_t>(1, s.first), lastobs = std::min<int64_t>(ds_N, s.last);
     auto value = [&](int32_t e, int64_t o) { return syn_var_value(b, e, o); };
     auto xb_of = [&](int64_t o) {
         double v = offset ? ds_get_num(ds_current, static_cast<uint32_t>(offset), static_cast<uint32_t>(o)) : 0;

@@ -3,13 +3,24 @@
 // effect and the scale from its curvature there.
 #pragma once
 #include <cstdint>
+#include <vector>
 
-struct syn_block;
-struct tok_cursor;
+struct est_sample;
 
-// _GetAdap varlist [in], shat() hh() ivar() b() family [logF() offset()
-// noconstant cvar()]: the two variables filled panel by panel.
-int32_t xt_getadap_run(tok_cursor* cur, syn_block* b);
+// What _GetAdap varlist [in], shat() hh() ivar() b() family [logF()
+// offset() noconstant cvar()] gave: the family code (1 probit, 2 logit, 3
+// cloglog, 4 Poisson, 6 interval; the interval model's two outcomes lead
+// the varlist), the variables (0 for none) and b()'s elements.
+struct xt_getadap_opts {
+    int family = 2;
+    int32_t shat = 0, hh = 0, ivar = 0, logF = 0, offset = 0, cvar = 0;
+    bool constant = true;
+    std::vector<double> beta;
+};
+
+// shat() and hh() filled panel by panel over the range of the sample s
+// (the varlist's columns; the command takes no condition and no weights).
+int32_t xt_getadap(const est_sample& s, const xt_getadap_opts& opts);
 
 // One panel for the adaptive step: T observations of the linear predictor,
 // outcome (lower bound), upper bound, censoring type and outcome sign; the

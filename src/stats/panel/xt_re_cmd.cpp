@@ -18,10 +18,7 @@
 #include "data/cells.h"
 #include "data/dataset.h"
 #include "interp/est_results.h"
-#include "interp/names.h"
-#include "interp/options.h"
 #include "interp/scalars.h"
-#include "interp/syn_cmd_spec.h"
 #include "interp/syntax.h"
 #include "matrix/est_book.h"
 #include "matrix/est_post.h"
@@ -36,14 +33,9 @@
 #include "stats/ml_settings.h"
 #include "stats/panel/xt_adapt.h"
 #include "stats/panel/xt_re.h"
+#include "stats/sample.h"
 
 namespace {
-
-int32_t xre_var(syn_block* b, const char* name, int min)
-{
-    int32_t v[2] = {0, 0};
-    return syn_opt_varlist(b, name, min, v, 1) == 1 ? v[0] : 0;
-}
 
 int32_t xre_required(const char* msg, int32_t rc = 100)
 {
@@ -61,9 +53,11 @@ void xre_set(int32_t var, int64_t obs, double v)
     ds_set_num(ds_current, static_cast<uint32_t>(var), static_cast<uint32_t>(obs), v);
 }
 
+}  // namespace
+
 // The points are kept in observations 1..n of the two variables, so the
 // dataset must hold that many.
-int32_t xre_check_quad(int32_t quad)
+int32_t xt_check_quad(int32_t quad)
 {
     if (static_cast<int64_t>(quad) > static_cast<int64_t>(ds_N)) {
         out_error("number of quadrature points must be less than or equal to number of obs\n");
@@ -78,8 +72,7 @@ int32_t xre_check_quad(int32_t quad)
     return 0;
 }
 
-// The coefficient row vector named name into beta: its messages and codes.
-int32_t xre_load_b(const char* name, std::vector<double>& beta, int32_t* k)
+int32_t xt_load_b(const char* name, std::vector<double>& beta, int32_t* k)
 {
     mat_handle h;
     if (int32_t rc = mat_find_checked(name, &h)) return rc;
@@ -94,13 +87,7 @@ int32_t xre_load_b(const char* name, std::vector<double>& beta, int32_t* k)
     return 0;
 }
 
-// Option b(): the name is required, then the vector is loaded.
-int32_t xre_opt_b(syn_block* b, char* name, int size, std::vector<double>& beta, int32_t* k)
-{
-    syn_opt_string(b, "b", 1, name, size);
-    if (!name[0]) return xre_required("b() required\n");
-    return xre_load_b(name, beta, k);
-}
+namespace {
 
 // The points: from the two variables when both are given, else computed.
 int32_t xre_points(xt_re_ctx& c, int32_t avar, int32_t wvar)
@@ -118,41 +105,10 @@ int32_t xre_points(xt_re_ctx& c, int32_t avar, int32_t wvar)
     return xt_gauss_hermite(c.quad, c.a, c.om);
 }
 
-struct xre_family_opts {
-    int count = 0;
-    int32_t code = 0;
-};
-
-xre_family_opts xre_families(syn_block* b, bool intreg, bool regress)
-{
-    struct row {
-        const char* name;
-        int min;
-        int32_t code;
-    };
-    static constexpr row rows[] = {{"probit", 3, XT_PROBIT}, {"logit", 4, XT_LOGIT},     {"poisson", 3, XT_POISSON},
-                                   {"cloglog", 3, XT_CLOGLOG}, {"intreg", 3, XT_INTREG}, {"regress", 3, XT_REGRESS}};
-    xre_family_opts f;
-    for (const row& r : rows) {
-        if (r.code == XT_INTREG && !intreg) continue;
-        if (r.code == XT_REGRESS && !regress) continue;
-        if (syn_opt_onoff(b, r.name, r.min, 0) == 1) {
-            ++f.count;
-            f.code = r.code;
-        }
-    }
-    return f;
-}
-
 // The sample of the in-range into the record: regressor columns ndep ..
 // ndep+K-1 of the expanded varlist, the outcome(s), panels by ivar, the
 // panel weight and log scale at each panel's first observation.
-struct xre_vars {
-    int32_t ivar = 0, wvar = 0, offset = 0, cvar = 0, logF = 0, xbvar = 0;
-    int32_t ndep = 1;
-};
-
-int32_t xre_gather(syn_block* b, xt_re_ctx& c, const xre_vars& v, int64_t first, int64_t last)
+int32_t xre_gather(const syn_block* b, xt_re_ctx& c, const xt_re_vars& v, int64_t first, int64_t last)
 {
     c.rows = std::max<int64_t>(0, last - first + 1);
     const auto R = static_cast<size_t>(c.rows), K = static_cast<size_t>(c.K);
@@ -233,38 +189,10 @@ void xre_mark(int32_t marker, int64_t first, int64_t last)
     for (int64_t o = 1; o <= static_cast<int64_t>(ds_N); ++o) xre_set(marker, o, o >= first && o <= last ? 1 : 0);
 }
 
-int32_t xre_parse_varlist(tok_cursor* cur, syn_block* b)
-{
-    static constexpr syn_cmd_spec spec{
-        .factor_vars = 1,
-        .range = SYN_OPTIONAL,
-        .cond = SYN_REFUSED,
-        .varlist = SYN_OPTIONAL,
-        .weights = SYN_REFUSED,
-        .options = SYN_OPTIONAL,
-    };
-    return syn_parse_as(cur, b, spec);
-}
-
-void xre_range(const syn_block* b, int64_t* first, int64_t* last)
-{
-    *first = std::max<int64_t>(1, b->in_first);
-    *last = std::min<int64_t>(static_cast<int64_t>(ds_N), b->in_last > 0 ? b->in_last : static_cast<int64_t>(ds_N));
-}
-
 }  // namespace
 
-int32_t xt_getquad_run(tok_cursor* cur, syn_block* b)
+int32_t xt_getquad(int32_t quad, int32_t avar, int32_t wvar)
 {
-    static constexpr syn_cmd_spec spec{.varlist = SYN_OPTIONAL, .weights = SYN_REFUSED, .options = SYN_OPTIONAL};
-    if (int32_t rc = syn_parse_as(cur, b, spec)) return rc;
-    const int32_t quad = syn_opt_int(b, "quad", 4, 12);
-    if (int32_t rc = xre_check_quad(quad)) return rc;
-    const int32_t avar = xre_var(b, "avar", 4);
-    const int32_t wvar = xre_var(b, "wvar", 4);
-    if (int32_t rc = syn_opts_leftover(b)) return rc;
-    if (!avar) return xre_required("avar() required and must contain 1 variable\n");
-    if (!wvar) return xre_required("wvar() required and must contain 1 variable\n");
     std::vector<double> a, w;
     if (int32_t rc = xt_gauss_hermite(quad, a, w)) return rc;
     for (int32_t j = 0; j < quad; ++j) {
@@ -274,61 +202,18 @@ int32_t xt_getquad_run(tok_cursor* cur, syn_block* b)
     return break_flag;
 }
 
-int32_t xt_getrho_run(tok_cursor* cur, syn_block* b)
+int32_t xt_getrho(const est_sample& s, const ml_settings& st, xt_re_ctx& c, xt_getrho_opts& o)
 {
-    res_r_clear();
-    if (int32_t rc = xre_parse_varlist(cur, b)) return rc;
-    if (!b->has_vl || b->vl_n < 1) return err_rc(102);
-    if (int32_t rc = fvl::fv_varlist_expand(b, -1, 0, 0)) return rc;
-    const int32_t K = fvl::fv_varlist_count(b) - 1;
-    ml_settings st;
-    st.log = 1;
-    if (int32_t rc = ml_parse_maxopts(cur, b, &st, 4, 3, 4, 2, 2, 3)) return rc;
-    xt_re_ctx c;
-    c.constant = syn_opt_onoff(b, "constant", 3, 1) == 1;
-    xre_vars v;
-    v.wvar = xre_var(b, "w", 1);
-    if (!v.wvar) return xre_required("w() required \n");
-    v.logF = xre_var(b, "logF", 4);
-    v.offset = st.offset;
-    char bname[160] = "";
-    std::vector<double> beta;
-    int32_t k = 0;
-    if (int32_t rc = xre_opt_b(b, bname, sizeof bname, beta, &k)) return rc;
-    const xre_family_opts fam = xre_families(b, false, false);
-    char rho_name[160] = "";
-    syn_opt_string(b, "rho", 3, rho_name, sizeof rho_name);
-    if (!rho_name[0]) return xre_required("rho() required\n");
-    if (int32_t rc = syn_check_name_sp(rho_name, 1)) return rc;
-    v.ivar = xre_var(b, "ivar", 4);
-    if (!v.ivar) return xre_required("ivar() required and must contain 1 variable\n");
-    const int32_t avar = xre_var(b, "avar", 3), wvar = xre_var(b, "wvar", 3);
-    c.quad = syn_opt_int(b, "quad", 4, 12);
-    if (fam.count >= 2) {
-        out_error("too many type options\n");
-        return err_rc(198);
-    }
-    if (fam.count == 0) {
-        out_error("option logit, probit, poisson or cloglog required\n");
-        return err_rc(197);
-    }
-    if (int32_t rc = syn_opts_leftover(b)) return rc;
-    if (int32_t rc = xre_check_quad(c.quad)) return rc;
-    c.family = fam.code;
-    c.K = K;
-    c.m = k - 1;
-    c.nparm = k;
-    // The coefficients the linear predictor reads, then the variance.
-    if (k < K + (c.constant ? 1 : 0) + 1) return err_rc(503);
-    int64_t first, last;
-    xre_range(b, &first, &last);
-    if (int32_t rc = xre_gather(b, c, v, first, last)) return rc;
-    if (int32_t rc = xre_points(c, avar, wvar)) return rc;
+    const int32_t k = o.k;
+    std::vector<double>& beta = o.beta;
+    const char* bname = o.bname;
+    if (int32_t rc = xre_gather(s.cols, c, o.v, s.first, s.last)) return rc;
+    if (int32_t rc = xre_points(c, o.avar, o.wvar)) return rc;
     xt_re_linpred(c, beta.data());
     double rho = 0;
     if (int32_t rc = xt_rho_start(c, st.log != 0, st.crittype, &rho)) return rc;
     const double theta = std::log(rho / (1 - rho));
-    if (int32_t rc = cmd_scalar_set(rho_name, &theta)) return rc;
+    if (int32_t rc = cmd_scalar_set(o.rho_name, &theta)) return rc;
     beta[static_cast<size_t>(k - 1)] = theta;
     mat_drop(bname);
     if (!mat_store_rowvec(bname, beta.data(), 0, k - 1)) return xre_required("could not save beta matrix\n", 950);
@@ -343,75 +228,17 @@ int32_t xt_getrho_run(tok_cursor* cur, syn_block* b)
     return break_flag;
 }
 
-int32_t xt_llcalc_run(tok_cursor* cur, syn_block* b, int32_t& var_mark)
+int32_t xt_llcalc(const est_sample& s, xt_re_ctx& c, xt_llcalc_opts& o)
 {
-    if (int32_t rc = xre_parse_varlist(cur, b)) return rc;
-    if (!b->has_vl || b->vl_n < 1) return err_rc(102);
-    xre_vars v;
-    v.xbvar = xre_var(b, "xbeta", 5);
-    if (!v.xbvar) return 101;
-    v.wvar = xre_var(b, "w", 1);
-    if (!v.wvar) return 101;
-    const int32_t lnf = xre_var(b, "lnf", 3);
-    if (!lnf) return 101;
-    v.logF = xre_var(b, "logF", 4);
-    const bool adapt = syn_opt_onoff(b, "noadapt", 4, 0) != 1;
-    int32_t shat = 0, hh = 0;
-    if (adapt) {
-        shat = xre_var(b, "shat", 4);
-        if (!shat) return xre_required("shat() required\n");
-        hh = xre_var(b, "hh", 2);
-        if (!hh) return xre_required("hh() required\n");
-    }
-    // The offset is already in the linear predictor.
-    xre_var(b, "offset", 3);
-    const int32_t avar = xre_var(b, "avar", 3), wvar = xre_var(b, "wvar", 3);
-    char bname[160] = "";
-    std::vector<double> beta;
-    int32_t k = 0;
-    if (int32_t rc = xre_opt_b(b, bname, sizeof bname, beta, &k)) return rc;
-    char gname[160] = "", hname[160] = "";
-    syn_opt_string(b, "g", 1, gname, sizeof gname);
-    if (!gname[0]) return xre_required("g() required\n");
-    syn_opt_string(b, "negH", 4, hname, sizeof hname);
-    if (!hname[0]) return xre_required("negH() required\n");
-    if (int32_t rc = syn_check_name_sp(gname, 1)) return rc;
-    if (int32_t rc = syn_check_name_sp(hname, 1)) return rc;
-    xt_re_ctx c;
-    c.quad = syn_opt_int(b, "quad", 4, 12);
-    const int32_t todo = syn_opt_int(b, "todo", 4, 1);
-    v.ivar = xre_var(b, "ivar", 4);
-    if (!v.ivar) return xre_required("ivar() required and must contain 1 variable\n");
-    c.constant = syn_opt_onoff(b, "constant", 3, 1) == 1;
-    int32_t marker = 0;
-    if (int32_t rc = est_esample_var(&marker, var_mark)) return rc;
-    double ll0 = 0;
-    c.ll0_given = syn_opt_reals(b, "ll_0", 3, &ll0, 1, 0) == 1;
-    c.ll_0 = ll0;
-    const xre_family_opts fam = xre_families(b, true, false);
-    const bool madapt = syn_opt_onoff(b, "madapt", 3, 0) == 1;
-    if (fam.count == 1 && fam.code == XT_INTREG) {
-        v.cvar = xre_var(b, "cvar", 4);
-        if (!v.cvar) return 101;
-    }
-    if (int32_t rc = syn_opts_leftover(b)) return rc;
-    if (fam.count == 0) return 197;
-    if (fam.count > 1) return 198;
-    c.family = fam.code;
-    v.ndep = c.family == XT_INTREG ? 2 : 1;
-    if (int32_t rc = fv_check_depvar(fvl::fv_varlist_table(b), 1, nullptr, v.ndep)) return rc;
-    if (int32_t rc = fvl::fv_varlist_expand(b, -1, 0, 0)) return rc;
-    if (int32_t rc = xre_check_quad(c.quad)) return rc;
-    c.m = k - (c.family == XT_INTREG ? 2 : 1);
-    c.nparm = k;
-    c.K = c.m - (c.constant ? 1 : 0);
-    // Every coefficient must have its column in the varlist.
-    if (c.K < 0 || c.K > fvl::fv_varlist_count(b) - v.ndep) return err_rc(503);
-    int64_t first, last;
-    xre_range(b, &first, &last);
-    if (int32_t rc = xre_gather(b, c, v, first, last)) return rc;
-    xre_mark(marker, first, last);
-    if (int32_t rc = xre_points(c, avar, wvar)) return rc;
+    const xt_re_vars& v = o.v;
+    const int64_t first = s.first, last = s.last;
+    std::vector<double>& beta = o.beta;
+    const int32_t k = o.k, todo = o.todo, lnf = o.lnf, shat = o.shat, hh = o.hh;
+    const bool adapt = o.adapt, madapt = o.madapt;
+    const char *bname = o.bname, *gname = o.gname, *hname = o.hname;
+    if (int32_t rc = xre_gather(s.cols, c, v, first, last)) return rc;
+    xre_mark(o.marker, first, last);
+    if (int32_t rc = xre_points(c, o.avar, o.wvar)) return rc;
 
     const int64_t np = c.npanels();
     std::vector<double> scale, loc;
@@ -493,40 +320,11 @@ int32_t xt_llcalc_run(tok_cursor* cur, syn_block* b, int32_t& var_mark)
     return break_flag;
 }
 
-int32_t xt_renorm_run(tok_cursor* cur, syn_block* b, int32_t& var_mark)
+int32_t xt_renorm(const est_sample& smp, ml_settings& st, xt_re_ctx& c, xt_renorm_opts& o)
 {
-    res_r_clear();
-    if (int32_t rc = xre_parse_varlist(cur, b)) return rc;
-    if (int32_t rc = syn_opt_level(b, 1)) return rc;
-    if (!b->has_vl || b->vl_n < 1) return syn_opts_leftover(b);
-    int32_t esample = 0;
-    if (int32_t rc = est_esample_var(&esample, var_mark)) return rc;
-    ml_settings st;
-    st.log = 1;
-    if (int32_t rc = ml_parse_maxopts(cur, b, &st, 4, 3, 4, 2, 2, 3)) return rc;
-    xre_vars v;
-    v.ivar = xre_var(b, "i", 1);
-    v.wvar = xre_var(b, "w", 1);
-    char bname[160] = "";
-    syn_opt_string(b, "b", 1, bname, sizeof bname);
-    xt_re_ctx c;
-    c.quad = syn_opt_int(b, "quad", 4, 8);
-    double ll0 = 0;
-    c.ll0_given = syn_opt_reals(b, "ll_0", 3, &ll0, 1, 0) == 1;
-    c.ll_0 = ll0;
-    syn_opt_onoff(b, "display", 4, 1);
-    c.constant = syn_opt_onoff(b, "constant", 3, 1) == 1;
-    const xre_family_opts fam = xre_families(b, true, true);
-    const bool refine = syn_opt_onoff(b, "refine", 6, 1) == 1;
-    if (fam.count == 1 && fam.code == XT_INTREG) v.cvar = xre_var(b, "cvar", 4);
-    if (int32_t rc = syn_opts_leftover(b)) return rc;
-    if (fam.count == 0) return 197;
-    if (fam.count > 1) return 198;
-    c.family = fam.code;
-    if (!v.ivar || !v.wvar || (c.family == XT_INTREG && !v.cvar)) return 101;
-    if (!bname[0]) return 110;
-    v.ndep = c.family == XT_INTREG ? 2 : 1;
-    v.offset = st.offset;
+    syn_block* b = smp.cols;
+    const xt_re_vars& v = o.v;
+    const char* bname = o.bname;
     auto fail = [&](int32_t rc) {
         err_est_abort(false, false);
         return est_nobs_rc(rc, false);
@@ -539,13 +337,12 @@ int32_t xt_renorm_run(tok_cursor* cur, syn_block* b, int32_t& var_mark)
     c.m = c.K + (c.constant ? 1 : 0);
     const int32_t nvar = c.family == XT_REGRESS || c.family == XT_INTREG ? 2 : 1;
     c.nparm = c.m + nvar;
-    int64_t first, last;
-    xre_range(b, &first, &last);
+    const int64_t first = smp.first, last = smp.last;
     const int64_t N = std::max<int64_t>(0, last - first + 1);
     if (N < c.m) return fail(err_rc(N == 0 ? 2000 : 2001));
     if (c.family != XT_REGRESS)
-        if (int32_t rc = xre_check_quad(c.quad)) return fail(rc);
-    xre_mark(esample, first, last);
+        if (int32_t rc = xt_check_quad(c.quad)) return fail(rc);
+    xre_mark(o.esample, first, last);
     if (int32_t rc = xre_gather(b, c, v, first, last)) return fail(rc);
     if (c.family != XT_REGRESS)
         if (int32_t rc = xt_gauss_hermite(c.quad, c.a, c.om)) return fail(rc);
@@ -567,7 +364,7 @@ int32_t xt_renorm_run(tok_cursor* cur, syn_block* b, int32_t& var_mark)
     mat_copy_out(&h, bv.data());
     xt_re_linpred(c, bv.data());
     c.xb_stale = false;
-    if (refine && c.family != XT_REGRESS && c.family != XT_INTREG) {
+    if (o.refine && c.family != XT_REGRESS && c.family != XT_INTREG) {
         double rho = 0;
         if (int32_t rc = xt_rho_start(c, st.log != 0, st.crittype, &rho)) return fail(rc);
         bv[static_cast<size_t>(c.m)] = std::log(rho / (1 - rho));

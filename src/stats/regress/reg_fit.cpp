@@ -31,7 +31,6 @@
 #include "matrix/matrix.h"
 #include "matrix/stripes.h"
 #include "stats/anova/anova_model.h"
-#include "stats/moments.h"
 #include "stats/regress/reg_vce.h"
 #include "stats/sample.h"
 #include "stats/stats_common.h"
@@ -761,33 +760,16 @@ int32_t reg_post_fit(syn_block* b, const reg_opts& o, reg_fit_work& fw, int32_t 
 
 }  // namespace
 
-int32_t reg_fit_run(syn_block* b, reg_opts& o, int32_t& var_mark)
+int32_t reg_fit_run(const est_sample& s, int32_t esample, reg_opts& o)
 {
-    // The old results go first; a fit that fails leaves none.
-    err_est_abort(false, false);
-    int32_t esample = 0;
-    if (int32_t rc = est_esample_var(&esample, var_mark)) return rc;
-
-    const bool weighted = b->has_wexp && b->wt_kind != 0;
-    if (o.means && stat_output_shown()) {
-        // "(obs=" and the means table of the moment routine.
-        stat_moments_req req;
-        stat_moments_init(&req);
-        req.show_obs = 1;
-        req.summary = 1;
-        req.use_formats = o.format;
-        req.deviations = static_cast<uint8_t>(o.constant || o.hascons);
-        std::vector<double> ws(static_cast<size_t>(matsize) * static_cast<size_t>(matsize));
-        if (int32_t rc = stat_moments_run(b, &req, ws.data())) return rc;
-    }
-    if (int32_t rc = est_mark_sample(b, 0, weighted ? 3 : 0, o.cluster_var, o.absvar, 0)) return rc;
-
+    syn_block* b = s.cols;
+    const bool weighted = s.weighted();
     reg_fit_work fw;
     acc_sample d;
-    acc_sample_init(d, b, est_marker, weighted ? est_weight_var : 0, b->wt_kind);
+    acc_sample_init(d, b, s.marker, s.weight_var(), b->wt_kind);
     d.elems.clear();
-    fw.f.nonfw = static_cast<uint8_t>(weighted && b->wt_kind != SYN_WT_F);
-    if (weighted && b->wt_kind == SYN_WT_A) {
+    fw.f.nonfw = static_cast<uint8_t>(weighted && s.wt_kind != SYN_WT_F);
+    if (s.wt_kind == SYN_WT_A) {
         double scale = 1;
         if (int32_t rc = acc_normalise_aweights(d, stat_output_shown(), &scale)) return rc;
         b->user_num = scale;

@@ -16,6 +16,7 @@
 #include "interp/est_results.h"
 
 struct syn_block;
+struct est_sample;
 struct ms_table_opts;
 struct ms_disp_opts;
 
@@ -46,11 +47,12 @@ struct reg_opts {
     char wexp[512] = {};        // the weight expression as written
 };
 
-// Fits and posts e(); b is a parsed varlist (the dependent variable first;
-// a parenthesised group takes the instrumental-variables road). 0 or a
-// return code (2000 and 2001 for empty samples, 481 for the order
-// condition, 506 for a failed factorisation, 1 on Break).
-int32_t reg_fit_run(syn_block* b, reg_opts& o, int32_t& var_mark);
+// Fits on the marked sample s and posts e(), with e(sample) in the variable
+// esample. The sample's columns are the parsed varlist (the dependent
+// variable first; a parenthesised group takes the instrumental-variables
+// road). 0 or a return code (2000 and 2001 for empty samples, 481 for the
+// order condition, 506 for a failed factorisation, 1 on Break).
+int32_t reg_fit_run(const est_sample& s, int32_t esample, reg_opts& o);
 
 // In factor-variable mode, 198 with its message when the dependent
 // variable (column 0) is a factor level or an interaction; else 0.

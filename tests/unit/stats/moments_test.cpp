@@ -34,8 +34,6 @@ protected:
     void TearDown() override
     {
         matsize = 100;
-        stat_allow_empty = 0;
-        est_marker = 0;
         cmd_var_mark = 0;
         ds_.reset();
         ScreenTest::TearDown();
@@ -50,7 +48,8 @@ protected:
                 ds_set_num(ds_.get(), static_cast<uint32_t>(v + 1), static_cast<uint32_t>(o + 1), cols[v].second[o]);
         cmd_var_mark = static_cast<int32_t>(ds_K);
     }
-    // Parses line into the block and runs the request on it; the code.
+    // Parses line into the block, marks its sample and runs the request
+    // on it; the code.
     int32_t run_req(const char* line, stat_moments_req& req)
     {
         clear_screen();
@@ -62,12 +61,14 @@ protected:
         tok_cursor cur;
         tok_init(&cur, line);
         if (int32_t rc = syn_parse(&cur, b)) return rc;
-        return stat_moments_run(b, &req, out_.data());
+        if (int32_t rc = stat_moments_mark(b, &req, 0, sample_)) return rc;
+        return stat_moments_run(sample_, &req, out_.data());
     }
     double at(int i, int j) const { return out_[static_cast<size_t>(i) * matsize + j]; }
 
     ds_ptr ds_;
     syn_local_block block_;
+    est_sample sample_;
     std::vector<double> out_;
 };
 
@@ -83,7 +84,7 @@ TEST_F(Moments, AnalyticWeightsAreRescaledToTheCount)
     EXPECT_DOUBLE_EQ(block_->user_num, 8.0 / 3);
     const double want[] = {0.75, 0.75, 1.5};
     for (uint32_t o = 1; o <= 3; ++o)
-        EXPECT_DOUBLE_EQ(ds_get_num(ds_current, static_cast<uint32_t>(est_weight_var), o), want[o - 1]);
+        EXPECT_DOUBLE_EQ(ds_get_num(ds_current, static_cast<uint32_t>(sample_.weight), o), want[o - 1]);
 
     stat_moments_init(&req);
     req.quiet_sumw = 1;
@@ -152,7 +153,7 @@ TEST_F(Moments, SizeLimitAndSampleRefusals)
     // the caller's flag an empty importance-weighted sample gives N = 0.
     EXPECT_EQ(run_req("a [iw=b] in 1", req), 0);
     EXPECT_EQ(at(0, 0), 1);
-    stat_allow_empty = 1;
+    req.allow_empty = 1;
     EXPECT_EQ(run_req("a [iw=w]", req), 0);
     EXPECT_EQ(at(0, 0), 0);
 }
@@ -167,15 +168,18 @@ TEST_F(Moments, CorrelationAndCovariance)
         tok_init(&cur, line);
         ASSERT_EQ(syn_parse(&cur, b), 0);
     };
+    est_sample smp;
     parse("x y z");
-    ASSERT_EQ(stat_moments_corr(b, out_.data(), false, false, true, false, false), 0);
+    ASSERT_EQ(est_mark_sample(b, {.work_vars = true}, smp), 0);
+    ASSERT_EQ(stat_moments_corr(smp, out_.data(), false, false, true, false, false), 0);
     EXPECT_DOUBLE_EQ(at(2, 1), 1);
     EXPECT_DOUBLE_EQ(at(3, 1), -1);
     EXPECT_EQ(at(1, 1), 1);
     EXPECT_NE(screen().find("(obs=4)"), std::string::npos);
 
     parse("x y");
-    ASSERT_EQ(stat_moments_corr(b, out_.data(), false, false, true, true, false), 0);
+    ASSERT_EQ(est_mark_sample(b, {.work_vars = true}, smp), 0);
+    ASSERT_EQ(stat_moments_corr(smp, out_.data(), false, false, true, true, false), 0);
     EXPECT_DOUBLE_EQ(at(1, 1), 5.0 / 3);
     EXPECT_DOUBLE_EQ(at(2, 1), 10.0 / 3);
     EXPECT_DOUBLE_EQ(at(0, 1), 2.5);
