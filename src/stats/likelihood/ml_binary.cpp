@@ -293,9 +293,7 @@ int32_t ml_bin_fit(const est_sample& smp, int32_t esample, ml_settings& st, cons
     ml_set_esample(esample, d.obs);
     const char* cmd = o.logit ? "logit" : "probit";
     const syn_block* vl = smp.cols;
-    std::string dep = std::string(vl->ts_n && vl->vl_rcp && vl->vl_rcp[0].op ? syn_tsop_text(vl->vl_rcp[0].op, 1) : "");
-    const int32_t dv = dep.empty() ? vl->vl_vr[0] : vl->vl_rcp[0].var;
-    dep = dep.empty() ? ml_var_name(dv) : dep + "." + ml_var_name(dv);
+    const std::string dep = ml_depvar_name(vl);
     std::snprintf(sv.st.depvar, sizeof sv.st.depvar, "%s", dep.c_str());
     std::snprintf(st.depvar, sizeof st.depvar, "%s", dep.c_str());
     if (void* obj = obj_find_plain("probit", RES_K_EST)) std::memcpy(obj, &sv, sizeof sv);

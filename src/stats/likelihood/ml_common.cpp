@@ -771,3 +771,10 @@ int32_t ml_post_matrix(bool eclass, const char* name, const std::vector<double>&
 {
     return post_matrix(eclass, name, cells, rows, cols, rownames, colnames);
 }
+
+std::string ml_depvar_name(const syn_block* vl)
+{
+    if (vl->ts_n && vl->vl_rcp && vl->vl_rcp[0].op)
+        return std::string(syn_tsop_text(vl->vl_rcp[0].op, 1)) + ml_var_name(vl->vl_rcp[0].var);
+    return ml_var_name(vl->vl_vr[0]);
+}

@@ -159,6 +159,9 @@ int32_t ml_store_estimates(const std::vector<double>& b, const std::vector<doubl
                            bool cons, const std::vector<std::string>& extra);
 // The name of dataset variable v (1-based).
 std::string ml_var_name(int32_t v);
+// The dependent variable's name as e(depvar) holds it: its time-series
+// operator first when it has one ("L.y").
+std::string ml_depvar_name(const syn_block* vl);
 // An e() (eclass) or r() matrix, rows x cols by row, with optional stripes
 // of element texts ("eq:name" allowed); a stripe not given has the default
 // names r1 ... or c1 .... 0 or 950.

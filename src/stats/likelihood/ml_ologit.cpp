@@ -355,9 +355,7 @@ int32_t ml_ologit_fit(const est_sample& smp, int32_t esample, ml_settings& st, m
     sv.robust = o.robust;
     sv.ncd = m.ncd;
     const syn_block* vl = smp.cols;
-    std::string dep = std::string(vl->ts_n && vl->vl_rcp && vl->vl_rcp[0].op ? syn_tsop_text(vl->vl_rcp[0].op, 1) : "");
-    const int32_t dv = dep.empty() ? vl->vl_vr[0] : vl->vl_rcp[0].var;
-    dep = dep.empty() ? ml_var_name(dv) : dep + "." + ml_var_name(dv);
+    const std::string dep = ml_depvar_name(vl);
     std::snprintf(sv.st.depvar, sizeof sv.st.depvar, "%s", dep.c_str());
     st.extra = nullptr;
     obj_free(obj_find_plain("probit", RES_K_EST));

@@ -303,9 +303,8 @@ int32_t ml_tobit_fit(const est_sample& smp, int32_t esample, ml_settings& st, st
         return fail(rc);
 
     const syn_block* vl = smp.cols;
-    std::string dep = std::string(vl->ts_n && vl->vl_rcp && vl->vl_rcp[0].op ? syn_tsop_text(vl->vl_rcp[0].op, 1) : "");
-    const int32_t dv = dep.empty() ? vl->vl_vr[0] : vl->vl_rcp[0].var;
-    dep = dep.empty() ? ml_var_name(dv) : dep + "." + ml_var_name(dv);
+    const std::string dep = ml_depvar_name(vl);
+    const int32_t dv = vl->ts_n && vl->vl_rcp && vl->vl_rcp[0].op ? vl->vl_rcp[0].var : vl->vl_vr[0];
     tobit_saved sv;
     sv.st = st;
     sv.st.extra = nullptr;

@@ -53,3 +53,10 @@ quietly _logit y L.x x
 matrix list e(b)
 version 10: quietly _logit y L.x x
 matrix list e(b)
+* An operated dependent variable keeps its operator in e(depvar).
+quietly _logit L.y x
+display "`e(depvar)'"
+quietly _ologit L.g x
+display "`e(depvar)'"
+quietly _tobit L.x y, ll
+display "`e(depvar)'"
