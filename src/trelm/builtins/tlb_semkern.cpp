@@ -1,7 +1,10 @@
 #include "trelm/builtins/tlb_semkern.h"
 
+#include <cmath>
+
 #include "core/missing.h"
 #include "numeric/elementary.h"
+#include "numeric/ksum.h"
 
 void tlb_invlower_row(double* L, int64_t n, int64_t i, double pivot)
 {
@@ -135,6 +138,27 @@ void tlb_mat_add(int32_t m, int32_t n, const double* A, int32_t lda, const doubl
     for (int32_t i = 0; i < m; ++i)
         for (int32_t j = 0; j < n; ++j)
             Y[int64_t(i) * ldy + j] = A[int64_t(i) * lda + j] + B[int64_t(i) * ldb + j];
+}
+
+void tlb_mat_scale(int32_t m, int32_t n, const double* A, int32_t lda, double* B, int32_t ldb, double x)
+{
+    for (int32_t i = 0; i < m; ++i)
+        for (int32_t j = 0; j < n; ++j) B[int64_t(i) * ldb + j] = x * A[int64_t(i) * lda + j];
+}
+
+double tlb_vec_sum(int mode, int32_t n, const double* x, int32_t stride)
+{
+    if (int64_t(n) * stride <= 0) return 0.0;
+    double sum = 0.0, comp = 0.0;
+    for (int32_t i = 0; i < n; ++i) {
+        double v = x[int64_t(i) * stride];
+        if (mode == 1) v = num_log(v);
+        const double old = sum;
+        sum = old + v;
+        stat_neumaier_step(&comp, &sum, &old, &v);
+    }
+    const double r = sum + comp;
+    return std::isfinite(r) ? r : MV_SYS;
 }
 
 void tlb_mat_add_bt(int mode, int32_t m, const double* A, int32_t lda, const double* B, int32_t ldb, double* Y,

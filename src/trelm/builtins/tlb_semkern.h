@@ -40,6 +40,8 @@ void tlb_mat_tmul_acc(int flags, int32_t m, int32_t n, const double* A, int32_t 
 void tlb_mat_mul_bt(int32_t m, int32_t k, int32_t p, const double* A, const double* V, double* Y);
 // Y (m x m) = A A' with A m x n; the whole square.
 void tlb_mat_aat(int32_t m, int32_t n, const double* A, int32_t lda, double* Y, int32_t ldy);
+// B = x A (m x n), elementwise; B may be A.
+void tlb_mat_scale(int32_t m, int32_t n, const double* A, int32_t lda, double* B, int32_t ldb, double x);
 // Y = A + B (m x n); Y may be A or B.
 void tlb_mat_add(int32_t m, int32_t n, const double* A, int32_t lda, const double* B, int32_t ldb, double* Y,
                  int32_t ldy);
@@ -47,6 +49,11 @@ void tlb_mat_add(int32_t m, int32_t n, const double* A, int32_t lda, const doubl
 // mode 3 Y -= s, other modes Y = s. Y must be neither A nor B.
 void tlb_mat_add_bt(int mode, int32_t m, const double* A, int32_t lda, const double* B, int32_t ldb, double* Y,
                     int32_t ldy);
+// The compensated sum of x[0], x[stride], ... (n terms), each first
+// replaced by its natural logarithm when mode is 1 (zero or a negative
+// gives missing). A sum that is not finite is returned as missing; n times
+// stride of 0 or less gives 0.
+double tlb_vec_sum(int mode, int32_t n, const double* x, int32_t stride);
 // The threshold of the tolerant triangular solves over the n x n L's
 // diagonal: -tol for tol < 0, else the sum of |L_ii| (1e-13 / n), times
 // tol when tol > 0.

@@ -4,6 +4,7 @@
 #include <limits>
 #include <vector>
 
+#include "core/missing.h"
 #include "trelm/builtins/tlb_semkern.h"
 
 namespace {
@@ -47,6 +48,32 @@ TEST(TlbSemkern, RankOneUpdateIsColumnMajorAndSkipsZeroColumns)
     tlb_blas_dger(2, 3, 2.0, x, 1, y, 1, A.data(), 3);
     const std::vector<double> want = {3, 6, -1, INFINITY, 4, -1, 3, 2, -1};
     EXPECT_EQ(A, want);
+}
+
+TEST(TlbSemkern, CompensatedSumOfAStridedColumn)
+{
+    // Column 1 of a 4 x 3 row-major array; a plain sum loses both ones.
+    const double x[] = {1e16, 9, 9, 1, 9, 9, -1e16, 9, 9, 1, 9, 9};
+    EXPECT_EQ(tlb_vec_sum(0, 4, x, 3), 2.0);
+    EXPECT_EQ(tlb_vec_sum(0, 4, x, 0), 0.0);
+    EXPECT_EQ(tlb_vec_sum(0, -1, x, 3), 0.0);
+    const double e[] = {std::exp(1.0), 1, std::exp(2.0)};
+    EXPECT_NEAR(tlb_vec_sum(1, 3, e, 1), 3.0, 1e-15);
+    // The logarithm of zero is missing, and so is their sum.
+    const double z[] = {2, 0, 3};
+    EXPECT_GE(tlb_vec_sum(1, 3, z, 1), MV_SYS);
+    // An overflow is reported as missing, not as an infinity.
+    const double big[] = {1.7e308, 1.7e308};
+    EXPECT_EQ(tlb_vec_sum(0, 2, big, 1), MV_SYS);
+}
+
+TEST(TlbSemkern, ScaledCopyHonoursRowStrides)
+{
+    const double A[] = {1, 2, 99, 3, 4, 99};
+    double B[] = {0, 0, 0, 0, 7, 7};
+    tlb_mat_scale(2, 2, A, 3, B, 2, -2.0);
+    const std::vector<double> want = {-2, -4, -6, -8, 7, 7};
+    EXPECT_EQ(std::vector<double>(B, B + 6), want);
 }
 
 }  // namespace
