@@ -66,6 +66,7 @@
 #include "trelm/builtins/unicode/tlb_unicode.h"
 #include "trelm/builtins/xl/tlb_xl_builtins.h"
 #include "trelm/builtins/tlb_crmult.h"
+#include "trelm/builtins/tlb_mgarch.h"
 #include "trelm/builtins/tlb_semderiv.h"
 #include "trelm/builtins/tlb_semmom.h"
 #include "trelm/compiler/tlc_symtab.h"
@@ -103,7 +104,7 @@ constexpr bi_family bi_families[] = {
     tlb_gsem_index_rows, tlb_gsem_ordinal_rows, tlb_gsem_gauss_rows, tlb_gsem_sm_rows, tlb_gsem_resid_rows,
     // The SEM moment matrices, elementary-matrix products and derivative
     // kernels, and the multivariate GARCH loops.
-    tlb_semmom_rows, tlb_crmult_rows, tlb_semderiv_rows,
+    tlb_semmom_rows, tlb_crmult_rows, tlb_semderiv_rows, tlb_mgarch_rows,
 };
 
 // The lookup's version rules: before version 10 the name date finds the row
