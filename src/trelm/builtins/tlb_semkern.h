@@ -40,6 +40,8 @@ void tlb_mat_tmul_acc(int flags, int32_t m, int32_t n, const double* A, int32_t 
 void tlb_mat_mul_bt(int32_t m, int32_t k, int32_t p, const double* A, const double* V, double* Y);
 // Y (m x m) = A A' with A m x n; the whole square.
 void tlb_mat_aat(int32_t m, int32_t n, const double* A, int32_t lda, double* Y, int32_t ldy);
+// B = x A (m x n), elementwise; B may be A.
+void tlb_mat_scale(int32_t m, int32_t n, const double* A, int32_t lda, double* B, int32_t ldb, double x);
 // Y = A + B (m x n); Y may be A or B.
 void tlb_mat_add(int32_t m, int32_t n, const double* A, int32_t lda, const double* B, int32_t ldb, double* Y,
                  int32_t ldy);
@@ -47,6 +49,11 @@ void tlb_mat_add(int32_t m, int32_t n, const double* A, int32_t lda, const doubl
 // mode 3 Y -= s, other modes Y = s. Y must be neither A nor B.
 void tlb_mat_add_bt(int mode, int32_t m, const double* A, int32_t lda, const double* B, int32_t ldb, double* Y,
                     int32_t ldy);
+// The compensated sum of x[0], x[stride], ... (n terms), each first
+// replaced by its natural logarithm when mode is 1 (zero or a negative
+// gives missing). A sum that is not finite is returned as missing; n times
+// stride of 0 or less gives 0.
+double tlb_vec_sum(int mode, int32_t n, const double* x, int32_t stride);
 // The threshold of the tolerant triangular solves over the n x n L's
 // diagonal: -tol for tol < 0, else the sum of |L_ii| (1e-13 / n), times
 // tol when tol > 0.
@@ -57,3 +64,20 @@ double tlb_tri_threshold(int32_t n, const double* L, int32_t ldl, double tol);
 // use. Returns the number of rows solved. X may be B.
 int32_t tlb_solvelower_tol(int32_t n, int32_t c, const double* L, int32_t ldl, const double* B, int32_t ldb,
                            double tol, double* X, int32_t ldx);
+
+// The four vector services of the likelihood kernels, with the argument
+// order and arithmetic of the reference routines of the same names: the
+// arrays are walked from the first element (or, for a negative increment,
+// from the last, as the reference routines do), each term formed and added
+// in the same order, so results do not depend on the linked BLAS. A of
+// tlb_blas_dger is column-major with column stride lda.
+// x := a x; nothing for n <= 0 or incx <= 0.
+void tlb_blas_dscal(int64_t n, double a, double* x, int64_t incx);
+// y := a x + y; nothing for n <= 0 or a == 0.
+void tlb_blas_daxpy(int64_t n, double a, const double* x, int64_t incx, double* y, int64_t incy);
+// x'y summed in ascending order from 0.0; 0 for n <= 0.
+double tlb_blas_ddot(int64_t n, const double* x, int64_t incx, const double* y, int64_t incy);
+// A (m x n) := a x y' + A; column j gets x times (a y_j) when y_j is not
+// zero. Nothing for m or n of 0 or less, a == 0, or a zero increment.
+void tlb_blas_dger(int64_t m, int64_t n, double a, const double* x, int64_t incx, const double* y, int64_t incy,
+                   double* A, int64_t lda);

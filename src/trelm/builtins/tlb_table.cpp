@@ -65,6 +65,10 @@
 #include "trelm/builtins/tlb_runtime.h"
 #include "trelm/builtins/unicode/tlb_unicode.h"
 #include "trelm/builtins/xl/tlb_xl_builtins.h"
+#include "trelm/builtins/tlb_crmult.h"
+#include "trelm/builtins/tlb_mgarch.h"
+#include "trelm/builtins/tlb_semderiv.h"
+#include "trelm/builtins/tlb_semmom.h"
 #include "trelm/compiler/tlc_symtab.h"
 #include "trelm/vm/tlv_vm.h"
 #include "trelm/vm/tlv_vmstate.h"
@@ -98,6 +102,9 @@ constexpr bi_family bi_families[] = {
     // The generalized SEM index, categorical, Gaussian, structural and
     // residual kernels.
     tlb_gsem_index_rows, tlb_gsem_ordinal_rows, tlb_gsem_gauss_rows, tlb_gsem_sm_rows, tlb_gsem_resid_rows,
+    // The SEM moment matrices, elementary-matrix products and derivative
+    // kernels, and the multivariate GARCH loops.
+    tlb_semmom_rows, tlb_crmult_rows, tlb_semderiv_rows, tlb_mgarch_rows,
 };
 
 // The lookup's version rules: before version 10 the name date finds the row
