@@ -202,10 +202,9 @@ int32_t read_runs_parallel(io_bfile* f, dsadf* ds, uint32_t o0, uint32_t n, int6
 // a chunk of about this many bytes at a time into one buffer, which is
 // written from there while it is still in the cache. One thread converts
 // and writes: a save over a file has the file's write-out started behind
-// it on a thread of its own, which takes the other processor, and a second
-// thread writing chunks converted by the first only moved every chunk from
-// one processor's cache to the other's, slowing the writes more than the
-// converting beside them gained.
+// it on a thread of its own, and with another thread writing (or
+// converting) beside them the three took turns on the processors and the
+// writes slowed by more than the converting beside them saved.
 constexpr int64_t DTA_WRITE_CHUNK = int64_t{1} << 20;
 
 // The conversion buffer, kept from one save to the next: fresh pages cost
