@@ -8,10 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <cerrno>
-#include <condition_variable>
-#include <deque>
 #include <initializer_list>
-#include <mutex>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -202,18 +199,15 @@ int32_t read_runs_parallel(io_bfile* f, dsadf* ds, uint32_t o0, uint32_t n, int6
 
 // Records not already in the file's layout (spaced wider in the store than
 // the file's records, or holding strL references to fill in) are converted
-// a chunk at a time into a buffer of about this many bytes, on this thread,
-// while the writer's thread writes the chunks before: converting is quicker
-// than writing, so the two keep the file system's writing busy. The
-// buffers stay in the cache from the conversion to the write, and more
-// threads copying would only take memory bandwidth and processors from the
-// writer.
+// a chunk of about this many bytes at a time into one buffer, which is
+// written from there while it is still in the cache. One thread converts
+// and writes: a save over a file has the file's write-out started behind
+// it on a thread of its own, and with another thread writing (or
+// converting) beside them the three took turns on the processors and the
+// writes slowed by more than the converting beside them saved.
 constexpr int64_t DTA_WRITE_CHUNK = int64_t{1} << 20;
-// Chunks converted ahead of the writer: enough that a moment's delay of
-// either thread does not hold up the other.
-constexpr int DTA_WRITE_BUFFERS = 4;
 
-// The conversion buffers, kept from one save to the next: fresh pages cost
+// The conversion buffer, kept from one save to the next: fresh pages cost
 // a large save as much as the copying into them does.
 class write_space {
 public:
@@ -228,11 +222,11 @@ public:
         }
         return p_;
     }
-    // Gives back space beyond the usual buffers (records wider than a chunk
+    // Gives back space beyond the usual buffer (records wider than a chunk
     // asked for it).
     void trim()
     {
-        if (size_ <= DTA_WRITE_BUFFERS * DTA_WRITE_CHUNK) return;
+        if (size_ <= DTA_WRITE_CHUNK) return;
         free(p_);
         p_ = nullptr;
         size_ = 0;
@@ -286,207 +280,31 @@ void gather_records(const dsadf* ds, uint32_t first, uint32_t n, int64_t width, 
     }
 }
 
-// All n bytes at p to the descriptor; the bytes written (fewer after a
-// failure).
-int64_t write_fully(int fd, const char* p, int64_t n)
-{
-    int64_t done = 0;
-    while (done < n) {
-        const ssize_t k = write(fd, p + done, static_cast<size_t>(std::min<int64_t>(n - done, int64_t{1} << 30)));
-        if (k < 0 && errno == EINTR) continue;
-        if (k <= 0) break;
-        done += k;
-    }
-    return done;
-}
-
-// Writes the chunks handed to it to a descriptor, in order, on a thread of
-// its own, while the caller converts the chunks that follow. After a write
-// that comes up short it writes nothing more until the caller has dealt
-// with it. Without a thread to be had, a chunk is written when it is handed
-// over.
-class chunk_writer {
-public:
-    explicit chunk_writer(int fd) : fd_(fd)
-    {
-        try {
-            thread_ = std::thread([this] { run(); });
-        } catch (const std::system_error&) {
-        }
-    }
-    ~chunk_writer()
-    {
-        if (!thread_.joinable()) return;
-        {
-            const std::lock_guard<std::mutex> lock(m_);
-            stop_ = true;
-        }
-        cv_.notify_all();
-        thread_.join();
-    }
-    chunk_writer(const chunk_writer&) = delete;
-    chunk_writer& operator=(const chunk_writer&) = delete;
-
-    void put(const char* p, int64_t n)
-    {
-        if (!thread_.joinable()) {
-            finish(failed_ ? 0 : write_fully(fd_, p, n), n);
-            return;
-        }
-        {
-            const std::lock_guard<std::mutex> lock(m_);
-            queue_.push_back({p, n});
-            ++pending_;
-        }
-        cv_.notify_all();
-    }
-    // The bytes written so far, and whether a write came up short.
-    struct progress {
-        int64_t written;
-        bool failed;
-    };
-    // Waits until at most n chunks are still to be written.
-    progress wait(size_t n)
-    {
-        std::unique_lock<std::mutex> lock(m_);
-        cv_.wait(lock, [this, n] { return pending_ <= n; });
-        return {written_, failed_};
-    }
-    // The caller wrote what was left: the chunks it hands over next are
-    // written again.
-    void resume()
-    {
-        const std::lock_guard<std::mutex> lock(m_);
-        failed_ = false;
-    }
-
-private:
-    struct chunk {
-        const char* p;
-        int64_t n;
-    };
-    void finish(int64_t done, int64_t n)
-    {
-        written_ += done;
-        if (done < n) failed_ = true;
-    }
-    void run()
-    {
-        std::unique_lock<std::mutex> lock(m_);
-        for (;;) {
-            cv_.wait(lock, [this] { return !queue_.empty() || stop_; });
-            if (queue_.empty()) return;
-            const chunk c = queue_.front();
-            queue_.pop_front();
-            const bool skip = failed_;
-            lock.unlock();
-            const int64_t done = skip ? 0 : write_fully(fd_, c.p, c.n);
-            lock.lock();
-            finish(done, c.n);
-            --pending_;
-            cv_.notify_all();
-        }
-    }
-
-    int fd_;
-    std::thread thread_;
-    std::mutex m_;
-    std::condition_variable cv_;
-    std::deque<chunk> queue_;
-    size_t pending_ = 0;  // queued or being written
-    int64_t written_ = 0;
-    bool failed_ = false;
-    bool stop_ = false;
-};
-
-// Writes out what the file's buffer holds; 0, or the write error's message
-// and code.
-int32_t flush_buffer_checked(io_bfile* f)
-{
-    const int old = io_bf_set_noisy(f, 0);
-    const int64_t r = io_bf_flush(f);
-    io_bf_set_noisy(f, old);
-    return r < 0 ? dta_msg_write_error() : 0;
-}
-
 // Observations 1..N in the file's layout, each the first width bytes of its
 // record as patch(chunk, first, n) leaves it (patch sees the records of
-// observations first .. first + n - 1, back to back, in observation order,
-// on this thread). This thread converts a chunk at a time into one of a
-// few buffers, and the writer's thread writes them while the chunks after
-// them are converted. 0, a return code after its message, or -1 when the
-// buffers cannot be had.
+// observations first .. first + n - 1, back to back, in observation order),
+// a chunk at a time through the conversion buffer. 0, a return code after
+// its message, or -1 when the buffer cannot be had.
 template <class Patch>
 int32_t write_converted(io_bfile* f, dsadf* ds, uint32_t N, int64_t width, Patch patch)
 {
     const int64_t per = std::max<int64_t>(1, DTA_WRITE_CHUNK / width);
-    const int64_t chunk_bytes = per * width;
     const int64_t total = static_cast<int64_t>(N) * width;
-    char* space = conversion_space.get(total <= chunk_bytes ? total : DTA_WRITE_BUFFERS * chunk_bytes);
-    if (!space) return -1;
+    char* buffer = conversion_space.get(std::min(total, per * width));
+    if (!buffer) return -1;
     struct trim_after {
         ~trim_after() { conversion_space.trim(); }
     } trim;
-    if (total <= chunk_bytes) {
-        gather_records(ds, 1, N, width, space);
-        patch(space, 1, N);
-        poll_records(N);
-        return dta_write(f, space, total);
-    }
-
-    // The writer's thread writes to the descriptor itself: what the file's
-    // buffer holds goes first, and the file's position follows the chunks.
-    if (int32_t rc = flush_buffer_checked(f)) return rc;
-    chunk_writer writer(f->fd);
-    struct slot {
-        const char* p = nullptr;
-        int64_t at = 0;  // bytes of records before the chunk
-        int64_t n = 0;
-    } ring[DTA_WRITE_BUFFERS];
-    uint64_t seq = 0;       // chunks handed over
-    int64_t counted = 0;    // of the writer's bytes, those f->filepos has
-    int64_t rewritten = 0;  // bytes of records written here after a short write
-    // Takes the writer's bytes into the file's position; after a short write,
-    // the rest of the chunks handed over goes through the checked write,
-    // which reports what stopped it (a full disk) as any write does.
-    const auto settle = [&](chunk_writer::progress p) -> int32_t {
-        f->filepos += p.written - counted;
-        counted = p.written;
-        io_bf_wrote(f);
-        if (!p.failed) return 0;
-        p = writer.wait(0);
-        f->filepos += p.written - counted;
-        counted = p.written;
-        const int64_t in_file = counted + rewritten;
-        for (uint64_t q = seq > DTA_WRITE_BUFFERS ? seq - DTA_WRITE_BUFFERS : 0; q < seq; ++q) {
-            const slot& s = ring[q % DTA_WRITE_BUFFERS];
-            if (s.at + s.n <= in_file) continue;
-            const int64_t from = std::max<int64_t>(0, in_file - s.at);
-            if (int32_t rc = dta_write(f, s.p + from, s.n - from)) return rc;
-            rewritten += s.n - from;
-        }
-        if (int32_t rc = flush_buffer_checked(f)) return rc;
-        writer.resume();
-        return 0;
-    };
-    int64_t at = 0;
-    for (uint32_t o = 1; o <= N; ++seq) {
-        // The buffer of the chunk handed over DTA_WRITE_BUFFERS chunks ago
-        // is reused once that chunk is written.
-        if (seq >= DTA_WRITE_BUFFERS)
-            if (int32_t rc = settle(writer.wait(DTA_WRITE_BUFFERS - 1))) return rc;
-        slot& s = ring[seq % DTA_WRITE_BUFFERS];
-        char* buffer = space + static_cast<int64_t>(seq % DTA_WRITE_BUFFERS) * chunk_bytes;
+    for (uint32_t o = 1; o <= N;) {
         const auto n = static_cast<uint32_t>(std::min<int64_t>(per, static_cast<int64_t>(N - o) + 1));
         gather_records(ds, o, n, width, buffer);
         patch(buffer, o, n);
-        s = {buffer, at, static_cast<int64_t>(n) * width};
-        at += s.n;
-        writer.put(s.p, s.n);
         poll_records(n);
+        if (int32_t rc = dta_write(f, buffer, static_cast<int64_t>(n) * width)) return rc;
+        if (n >= N - o + 1) break;
         o += n;
     }
-    return settle(writer.wait(0));
+    return 0;
 }
 
 // Observations 1..N, the first width bytes of each record. Records that lie

@@ -462,9 +462,9 @@ TEST_F(DtaSaveLoad, FailedSaveKeepsTheOldFileAndLeavesNoPartialFile)
         {"disk full in the data", 118, 100, 4096, 693, "I/O error writing .dta file"},
         // The disk fills when the last buffer is written.
         {"disk full at the end", 118, 1, 1024, 693, "I/O error writing .dta file"},
-        // Records copied a few megabytes at a time and written on a thread of
-        // their own: the disk fills in the first chunk, or in a later one
-        // (7.2 MB of records).
+        // Records converted a megabyte at a time and written chunk by chunk:
+        // the disk fills in the first chunk, or in a later one (7.2 MB of
+        // records).
         {"disk full in the first chunk", 118, 3, 1 << 20, 693, "I/O error writing .dta file", 300000},
         {"disk full in a later chunk", 118, 3, 6 << 20, 693, "I/O error writing .dta file", 300000},
         // ... once the write-out of the file to the disk has begun behind the
