@@ -101,7 +101,7 @@ constexpr bi_family bi_families[] = {
     tlb_gsem_index_rows, tlb_gsem_ordinal_rows, tlb_gsem_gauss_rows, tlb_gsem_sm_rows, tlb_gsem_resid_rows,
     // The generalized SEM prediction kernels: means and probabilities,
     // densities, distribution and survivor functions.
-    tlb_gsem_mu_rows,
+    tlb_gsem_mu_rows, tlb_gsem_predict_rows,
 };
 
 // The lookup's version rules: before version 10 the name date finds the row
