@@ -4,10 +4,12 @@
 // written into consecutive columns of R from column b on. R may be a view,
 // so that predictions land in dataset variables.
 #include <cmath>
+#include <cstring>
 
 #include "numeric/elementary.h"
 #include "numeric/gamma.h"
 #include "numeric/normal.h"
+#include "data/store_blocks.h"
 #include "trelm/builtins/tlb_gsem_predict.h"
 #include "trelm/builtins/tlb_gsem_predict_frame.h"
 
@@ -16,20 +18,75 @@ namespace {
 constexpr double GM_PI = 3.14159265358979323846;
 constexpr double GM_LN_PI = 1.1447298858494002;
 
-// Where predictions go: into R's elements when it is an array, into the
-// dataset cells it names when it is a view (cells outside the dataset take
-// nothing).
-struct gm_out {
-    const tl_matrix* m = nullptr;
-    double* d = nullptr;
-    int32_t w = 0;
-    void put(int32_t i, int32_t j, double x) const
+// Where predictions go when R is an array: its elements.
+struct gm_array {
+    double* d;
+    int32_t w;
+    void put(int32_t i, int32_t j, double x) const { d[int64_t(i) * w + j] = x; }
+    void finish() {}
+};
+
+// Rows of a view staged together before they go to the dataset.
+constexpr int32_t GM_BLOCK = 256;
+
+// Where predictions go when R is a view: the dataset cells it names, each
+// as tl_view_put_real would store it (cells outside the dataset take
+// nothing). Rows come in increasing order; they are staged a block at a
+// time, column by column with a mark per written cell, and a range view's
+// block goes to the store in one call per column instead of a look-up per
+// cell. finish() stores what is staged.
+class gm_view {
+public:
+    gm_view(const tl_matrix* v, int32_t b0, int32_t nout)
+        : v_(v), b0_(b0), nout_(nout), buf_(int64_t(GM_BLOCK) * nout), mark_(int64_t(GM_BLOCK) * nout)
     {
-        if (d)
-            d[int64_t(i) * w + j] = x;
-        else
-            tl_view_put_real(m, i, j, x);
+        if (mark_.ok()) std::memset(mark_.get(), 0, size_t(GM_BLOCK) * size_t(nout));
     }
+    bool ok() const { return buf_.ok() && mark_.ok(); }
+    void put(int32_t i, int32_t j, double x)
+    {
+        int32_t k = i - r0_;
+        if (k >= GM_BLOCK) {
+            flush();
+            r0_ = i;
+            k = 0;
+        }
+        const int64_t e = int64_t(j - b0_) * GM_BLOCK + k;
+        buf_[e] = x;
+        mark_[e] = 1;
+        if (k >= n_) n_ = k + 1;
+    }
+    void finish() { flush(); }
+
+private:
+    void flush()
+    {
+        if (n_ == 0) return;
+        for (int32_t c = 0; c < nout_; ++c) {
+            const int32_t j = b0_ + c;
+            double* x = buf_.get() + int64_t(c) * GM_BLOCK;
+            uint8_t* mk = mark_.get() + int64_t(c) * GM_BLOCK;
+            bool stored = false;
+            if (v_->cu3 == TL_VIEW_RANGE && ds_current) {
+                const int32_t var = tl_view_cols(v_)[j];
+                const int64_t o = int64_t(*tl_view_first(v_)) + r0_;
+                if (var >= 1 && uint32_t(var) <= ds_K && o >= 1 && o + n_ - 1 <= int64_t(ds_N)) {
+                    ds_set_num_block(ds_current, uint32_t(var), uint32_t(o), n_, x, mk);
+                    stored = true;
+                }
+            }
+            if (!stored)
+                for (int32_t k = 0; k < n_; ++k)
+                    if (mk[k]) tl_view_put_real(v_, r0_ + k, j, x[k]);
+            std::memset(mk, 0, size_t(n_));
+        }
+        n_ = 0;
+    }
+    const tl_matrix* v_;
+    int32_t b0_, nout_;
+    gsa_work<double> buf_;
+    gsa_work<uint8_t> mark_;
+    int32_t r0_ = 0, n_ = 0;
 };
 
 // A product with a missing factor can pass the largest double: it is held
@@ -38,8 +95,8 @@ inline double gm_value(double x) { return x < MV_SYS ? x : MV_SYS; }
 
 // The pass of an id with one output: f(i) is row i's prediction, stored in
 // column col of the selected rows.
-template <class F>
-void gm_pass(int32_t N, const double* sel, const gm_out& R, int32_t col, F f)
+template <class W, class F>
+void gm_pass(int32_t N, const double* sel, W& R, int32_t col, F f)
 {
     for (int32_t i = 0; i < N; ++i) {
         if (gp_poll()) return;
@@ -88,16 +145,15 @@ struct gm_call {
     int32_t N, q, k, v, b0, nden;
     const double *pick, *sel, *den, *cut, *eta;
     double a, base;
-    gm_out R;
 };
 
 // Ids 1 to 21: one output per row.
-void gm_single(const gm_call& c)
+template <class W>
+void gm_single(const gm_call& c, W& R)
 {
     const double* eta = c.eta;
     const int32_t N = c.N, b0 = c.b0;
     const double* sel = c.sel;
-    const gm_out& R = c.R;
     const double a = c.a;
     switch (c.id) {
     case 1: case 19: return gm_pass(N, sel, R, b0, [eta](int32_t i) { return num_invcloglog(eta[i]); });
@@ -112,70 +168,73 @@ void gm_single(const gm_call& c)
         });
     }
     case 7: case 9: case 10: case 12: case 13: case 14:
-        return gm_pass(N, sel, R, b0, [eta](int32_t i) { return num_exp(eta[i]); });
-    case 8: return gm_pass(N, sel, R, b0, [eta](int32_t i) { return num_exp(-eta[i]); });
+        return gm_pass(N, sel, R, b0, [eta](int32_t i) { return gp_exp(eta[i]); });
+    case 8: return gm_pass(N, sel, R, b0, [eta](int32_t i) { return gp_exp(-eta[i]); });
     case 11: return gm_pass(N, sel, R, b0, [eta](int32_t i) { return eta[i]; });
     case 15: case 16: {
         // The Weibull mean: Gamma(1 + 1/p) scaled by exp(-eta/p) (hazards)
         // or exp(eta) (failure times), with 1/p = exp(-a).
         if (gsa_miss(a)) return;
-        const double ip = num_exp(-a);
+        const double ip = gp_exp(-a);
         if (gsa_miss(ip)) return;
         const double lg = num_lngamma(1 + ip);
         if (gsa_miss(lg)) return;
-        if (c.id == 16) return gm_pass(N, sel, R, b0, [eta, lg](int32_t i) { return num_exp(eta[i] + lg); });
+        if (c.id == 16) return gm_pass(N, sel, R, b0, [eta, lg](int32_t i) { return gp_exp(eta[i] + lg); });
         // 1/p that underflowed to 0 is not applied: exp(-eta) remains.
         return gm_pass(N, sel, R, b0, [eta, ip, lg](int32_t i) {
-            return num_exp((ip != 0 ? -eta[i] * ip : -eta[i]) + lg);
+            return gp_exp((ip != 0 ? -eta[i] * ip : -eta[i]) + lg);
         });
     }
     case 17: {
         if (gsa_miss(a)) return;
-        const double e2 = num_exp(2 * a);
+        const double e2 = gp_exp(2 * a);
         if (gsa_miss(e2)) return;
         const double s = e2 / 2;
-        return gm_pass(N, sel, R, b0, [eta, s](int32_t i) { return num_exp(eta[i] + s); });
+        return gm_pass(N, sel, R, b0, [eta, s](int32_t i) { return gp_exp(eta[i] + s); });
     }
     case 18: {
         // The log-logistic mean exp(eta) pi g / sin(pi g), g = exp(a),
         // exists only for g < 1: above it the rows are given missing.
         if (gsa_miss(a)) return;
-        const double g = num_exp(a);
+        const double g = gp_exp(a);
         if (gsa_miss(g)) return;
         if (g >= 1) return gm_pass(N, sel, R, b0, [](int32_t) { return MV_SYS; });
-        const double ls = num_log(num_sin(GM_PI * g));
+        const double ls = gp_log(num_sin(GM_PI * g));
         if (gsa_miss(ls)) return;
         const double s = GM_LN_PI + a - ls;
-        return gm_pass(N, sel, R, b0, [eta, s](int32_t i) { return num_exp(eta[i] + s); });
+        return gm_pass(N, sel, R, b0, [eta, s](int32_t i) { return gp_exp(eta[i] + s); });
     }
     default: return;
     }
 }
 
 // Ids 22 and 23: the guessing probability c lifts the logistic curve.
-void gm_guess(const gm_call& x)
+template <class W>
+void gm_guess(const gm_call& x, W& R)
 {
     const double c = x.id == 22 ? x.a : num_invlogit(x.a);
     if (gsa_miss(c) || c > 1 || c < 0 || x.N < 1) return;
     const double* eta = x.eta;
     const int32_t q = x.q;
-    gm_pass(x.N, x.sel, x.R, x.b0, [eta, q, c](int32_t i) { return c + (1 - c) * num_invlogit(eta[int64_t(i) * q]); });
+    gm_pass(x.N, x.sel, R, x.b0, [eta, q, c](int32_t i) { return c + (1 - c) * num_invlogit(eta[int64_t(i) * q]); });
 }
 
-void gm_ordinal_pass(const gm_call& c)
+template <class W>
+void gm_ordinal_pass(const gm_call& c, W& R)
 {
     for (int32_t i = 0; i < c.N; ++i) {
         if (gp_poll()) return;
         if (c.sel[i] == 0) continue;
         int32_t col = c.b0;
         for (int32_t j = 0; j <= c.k; ++j)
-            if (c.pick[j] != 0) c.R.put(i, col++, gm_ordinal(c.id, c.cut, c.k, j, c.eta[i]));
+            if (c.pick[j] != 0) R.put(i, col++, gm_ordinal(c.id, c.cut, c.k, j, c.eta[i]));
     }
 }
 
 // Id 27: category B (0-based here) has the value 1, the others exp of their
 // column of eta in order; each probability is its value over their sum.
-void gm_multinomial_pass(const gm_call& c, double* val)
+template <class W>
+void gm_multinomial_pass(const gm_call& c, double* val, W& R)
 {
     const int32_t q = c.q, B = static_cast<int32_t>(c.base) - 1;
     for (int32_t i = 0; i < c.N; ++i) {
@@ -184,13 +243,45 @@ void gm_multinomial_pass(const gm_call& c, double* val)
         const double* e = c.eta + int64_t(i) * q;
         double S = 0;
         for (int32_t j = 0; j <= q; ++j) {
-            val[j] = j == B ? 1 : num_exp(e[j < B ? j : j - 1]);
+            val[j] = j == B ? 1 : gp_exp(e[j < B ? j : j - 1]);
             S += val[j];
         }
         int32_t col = c.b0;
         for (int32_t j = 0; j <= q; ++j)
-            if (c.pick[j] != 0) c.R.put(i, col++, val[j] / S);
+            if (c.pick[j] != 0) R.put(i, col++, val[j] / S);
     }
+}
+
+// The pass of the id, on arguments already checked.
+template <class W>
+void gm_run(const gm_call& c, double* val, W& R)
+{
+    if (c.id <= 21)
+        gm_single(c, R);
+    else if (c.id <= 23)
+        gm_guess(c, R);
+    else if (c.id <= 26)
+        gm_ordinal_pass(c, R);
+    else
+        gm_multinomial_pass(c, val, R);
+}
+
+// Runs the pass into R, an array or a view writing nout columns from b on;
+// false (3900 stored, nothing written) when a view's staging space cannot
+// be had.
+bool gm_deliver(const gm_call& c, tl_matrix* R, int32_t nout, double* val)
+{
+    if (nout == 0) return true;
+    if (R->cu3 == 0) {
+        gm_array out{static_cast<double*>(R->data), R->u2};
+        gm_run(c, val, out);
+        return true;
+    }
+    gm_view out(R, c.b0, nout);
+    if (!out.ok()) return false;
+    gm_run(c, val, out);
+    out.finish();
+    return true;
 }
 
 // __gsem_mu(R, b, selector, id, sel, denom, a, cuts, base, eta)
@@ -226,25 +317,25 @@ void tlb_gsem_mu(int32_t m)
     c.eta = p;
     c.q = tl_arg(m, 10)->u2;
     if (c.q < 1) return (void)tl_bi_fail(3200);
-    c.R = gm_out{R, R->cu3 == 0 ? static_cast<double*>(R->data) : nullptr, w};
 
     if (c.id <= 21) {
         if (c.q != 1) return (void)tl_bi_fail(3200);
         if (c.v != 1) return (void)tl_bi_fail(3204);
         if (gsem_binomial_id(c.id) && c.nden != c.N) return (void)tl_bi_fail(3200);
-        if (c.pick[0] != 0) gm_single(c);
+        if (c.pick[0] != 0 && !gm_deliver(c, R, 1, nullptr)) return;
     } else if (c.id <= 23) {
-        gm_guess(c);
+        if (!gm_deliver(c, R, 1, nullptr)) return;
     } else if (c.id <= 26) {
-        if (c.q != 1 || c.v <= c.k || c.b0 + gm_chosen(c.pick, c.v) > w) return (void)tl_bi_fail(3200);
-        gm_ordinal_pass(c);
+        const int32_t nout = gm_chosen(c.pick, c.v);
+        if (c.q != 1 || c.v <= c.k || c.b0 + nout > w) return (void)tl_bi_fail(3200);
+        if (!gm_deliver(c, R, nout, nullptr)) return;
     } else if (c.id == 27) {
         if (!gsa_whole(c.base)) return (void)tl_bi_fail(3250);
         if (c.base < 1 || c.base > double(c.q) + 1) return (void)tl_bi_fail(3300);
-        if (c.v <= c.q || c.b0 + gm_chosen(c.pick, c.v) > w) return (void)tl_bi_fail(3200);
+        const int32_t nout = gm_chosen(c.pick, c.v);
+        if (c.v <= c.q || c.b0 + nout > w) return (void)tl_bi_fail(3200);
         gsa_work<double> val(int64_t(c.q) + 1);
-        if (!val.ok()) return;
-        gm_multinomial_pass(c, val.get());
+        if (!val.ok() || !gm_deliver(c, R, nout, val.get())) return;
     }
     tl_result_empty(m);
 }

@@ -42,34 +42,34 @@ double pd_binomial(int id, double y, double n, double eta)
     if (!(d <= n && d >= 0)) return MV_SYS;
     double p = 0, lq;
     if (id == 4) {
-        const double h = num_exp(eta);
+        const double h = gp_exp(eta);
         if (gsa_miss(h)) return MV_SYS;
         lq = -h;
         if (y != 0) {
-            const double m = num_exp(-h);
+            const double m = gp_exp(-h);
             if (gsa_miss(m)) return MV_SYS;
             p = 1 - m;
         }
     } else if (id == 5) {
-        const double e = num_exp(pd_clamp(eta, 18));
+        const double e = gp_exp(pd_clamp(eta, 18));
         if (gsa_miss(e)) return MV_SYS;
         const double q = 1 / (e + 1);
-        lq = num_log(q);
+        lq = gp_log(q);
         p = e * q;
     } else {
         const double z = pd_clamp(eta, 6);
         p = dist_normal(z);
         if (gsa_miss(p)) return MV_SYS;
-        lq = num_log(dist_normal(-z));
+        lq = gp_log(dist_normal(-z));
     }
     double lp;
     if (y == 0)
         lp = d * lq;
     else if (y == n)
-        lp = y * num_log(p);
+        lp = y * gp_log(p);
     else
-        lp = d * lq + y * num_log(p) + num_lngamma(n + 1) - num_lngamma(y + 1) - num_lngamma(d + 1);
-    return num_exp(lp);
+        lp = d * lq + y * gp_log(p) + num_lngamma(n + 1) - num_lngamma(y + 1) - num_lngamma(d + 1);
+    return gp_exp(lp);
 }
 
 // Ids 24 to 26: the probability of category j (1 to K + 1) between the cut
@@ -82,20 +82,20 @@ double pd_ordinal(int id, const double* c, int32_t K, double y, double eta)
     const auto J = static_cast<int32_t>(j);
     if (id == 24) {
         if (J == 1) {
-            const double m = num_exp(eta - c[0]);
-            return gsa_miss(m) ? MV_SYS : num_exp(-m);
+            const double m = gp_exp(eta - c[0]);
+            return gsa_miss(m) ? MV_SYS : gp_exp(-m);
         }
-        const double v = num_exp(eta - c[J - 2]);
+        const double v = gp_exp(eta - c[J - 2]);
         if (gsa_miss(v)) return MV_SYS;
-        const double B = num_exp(-v);
+        const double B = gp_exp(-v);
         if (gsa_miss(B)) return MV_SYS;
         if (J == K + 1) {
             const double r = 1 - B;
             return r > 0 ? r : MV_SYS;
         }
-        const double D = num_exp(eta - c[J - 1]);
+        const double D = gp_exp(eta - c[J - 1]);
         if (gsa_miss(D)) return MV_SYS;
-        const double E = num_exp(-D);
+        const double E = gp_exp(-D);
         if (gsa_miss(E)) return MV_SYS;
         const double r = E - B;
         if (r < 0) return MV_SYS;
@@ -103,12 +103,12 @@ double pd_ordinal(int id, const double* c, int32_t K, double y, double eta)
     }
     if (id == 25) {
         if (J == 1 || J == K + 1) {
-            const double e = J == 1 ? num_exp(eta - c[0]) : num_exp(c[K - 1] - eta);
+            const double e = J == 1 ? gp_exp(eta - c[0]) : gp_exp(c[K - 1] - eta);
             return gsa_miss(e) ? MV_SYS : 1 / (1 + e);
         }
-        const double e1 = num_exp(eta - c[J - 2]);
+        const double e1 = gp_exp(eta - c[J - 2]);
         if (gsa_miss(e1)) return MV_SYS;
-        const double e2 = num_exp(eta - c[J - 1]);
+        const double e2 = gp_exp(eta - c[J - 1]);
         if (gsa_miss(e2)) return MV_SYS;
         const double r = 1 / (1 + e2) - 1 / (1 + e1);
         return r >= 0 ? r : MV_SYS;
@@ -136,7 +136,7 @@ void pd_multinomial(const gp_args& g)
         const double *xb = g.xb + int64_t(i) * M, *off = g.off + int64_t(i) * M;
         double den = 1, num = 1;
         for (int32_t j = 0; j < M; ++j) {
-            const double t = num_exp(xb[j] + off[j]);
+            const double t = gp_exp(xb[j] + off[j]);
             if (gsa_miss(t)) continue;
             den += t;
             if (o != k && o == double(j < k ? j : j + 1)) num = t;
@@ -156,52 +156,52 @@ bool pd_scale(const gp_args& g)
         double k, km1, c, dk, dc, d2k, d2c;
         if (gsa_miss(a) || gsem_gamma_shape(0, a, &k, &km1, &c, &dk, &dc, &d2k, &d2c) != 0) return false;
         pd_loop(g, [=](int32_t i, double eta) {
-            const double m = num_exp(-eta);
+            const double m = gp_exp(-eta);
             if (gsa_miss(m)) return MV_SYS;
-            const double ti = t[int64_t(i) * 3], L = num_log(ti);
+            const double ti = t[int64_t(i) * 3], L = gp_log(ti);
             if (gsa_miss(L)) return MV_SYS;
             double s = c - (eta + ti * m) * k;
             if (km1 != 0) s += km1 * L;
-            return num_exp(s);
+            return gp_exp(s);
         });
         return true;
     }
     case 11: case 12: {
-        const double s2 = a, ls = num_log(s2);
+        const double s2 = a, ls = gp_log(s2);
         if (gsa_miss(a) || gsa_miss(ls)) return false;
         const bool log_link = g.id == 12;
         pd_loop(g, [=](int32_t i, double eta) {
             if (gsa_miss(eta)) return MV_SYS;
-            const double mu = log_link ? num_exp(eta) : eta;
+            const double mu = log_link ? gp_exp(eta) : eta;
             if (gsa_miss(mu)) return MV_SYS;
             const double r = y[i] - mu;
-            return num_exp(-0.5 * (PD_LN_2PI + ls + r * r / s2));
+            return gp_exp(-0.5 * (PD_LN_2PI + ls + r * r / s2));
         });
         return true;
     }
     case 13: {
-        const double m = num_exp(-a);
+        const double m = gp_exp(-a);
         if (gsa_miss(a) || gsa_miss(m)) return false;
         const double g3 = num_lngamma(m);  // the same for every row
         pd_loop(g, [=](int32_t i, double eta) {
-            const double mu = num_exp(eta);
+            const double mu = gp_exp(eta);
             if (gsa_miss(mu)) return MV_SYS;
             const double yi = y[i], g1 = num_lngamma(m + yi);
             if (gsa_miss(g1)) return MV_SYS;
             const double g2 = num_lngamma(1 + yi);
             if (gsa_miss(g2) || gsa_miss(g3)) return MV_SYS;
-            const double v = num_exp(eta + a);
+            const double v = gp_exp(eta + a);
             if (gsa_miss(v)) return MV_SYS;
-            return num_exp(g1 - g2 - g3 - (m + yi) * num_log(1 + v) + yi * (eta + a));
+            return gp_exp(g1 - g2 - g3 - (m + yi) * gp_log(1 + v) + yi * (eta + a));
         });
         return true;
     }
     case 14: {
         if (gsa_miss(a)) return false;
-        const double delta = num_exp(a), Ld = num_log(1 + delta);
+        const double delta = gp_exp(a), Ld = gp_log(1 + delta);
         if (gsa_miss(Ld)) return false;
         pd_loop(g, [=](int32_t i, double eta) {
-            const double mu = num_exp(eta);
+            const double mu = gp_exp(eta);
             if (gsa_miss(mu)) return MV_SYS;
             const double yi = y[i], r = mu / delta, g1 = num_lngamma(yi + r);
             if (gsa_miss(g1)) return MV_SYS;
@@ -209,68 +209,68 @@ bool pd_scale(const gp_args& g)
             if (gsa_miss(g2)) return MV_SYS;
             const double g3 = num_lngamma(r);
             if (gsa_miss(g3)) return MV_SYS;
-            return num_exp(g1 - g2 - g3 - (yi + r) * Ld + yi * a);
+            return gp_exp(g1 - g2 - g3 - (yi + r) * Ld + yi * a);
         });
         return true;
     }
     case 15: case 16: {
-        const double p = num_exp(a);
+        const double p = gp_exp(a);
         if (gsa_miss(a) || gsa_miss(p)) return false;
         const bool aft = g.id == 16;
         pd_loop(g, [=](int32_t i, double eta) {
-            const double L = num_log(t[int64_t(i) * 3]);
+            const double L = gp_log(t[int64_t(i) * 3]);
             if (gsa_miss(L)) return MV_SYS;
-            const double z = aft ? p * L - p * eta : p * L + eta, H = num_exp(z);
+            const double z = aft ? p * L - p * eta : p * L + eta, H = gp_exp(z);
             if (gsa_miss(H)) return MV_SYS;
-            return num_exp(z + a - L - H);
+            return gp_exp(z + a - L - H);
         });
         return true;
     }
     case 17: {
-        const double sigma = num_exp(a);
+        const double sigma = gp_exp(a);
         if (gsa_miss(a) || gsa_miss(sigma)) return false;
         pd_loop(g, [=](int32_t i, double eta) {
-            const double L = num_log(t[int64_t(i) * 3]);
+            const double L = gp_log(t[int64_t(i) * 3]);
             if (gsa_miss(L)) return MV_SYS;
             const double z = (L - eta) / sigma;
-            return num_exp(-0.5 * PD_LN_2PI - L - a - 0.5 * z * z);
+            return gp_exp(-0.5 * PD_LN_2PI - L - a - 0.5 * z * z);
         });
         return true;
     }
     case 18: {
-        const double gm = num_exp(a);
+        const double gm = gp_exp(a);
         if (gsa_miss(a) || gsa_miss(gm) || gm == 0) return false;
         pd_loop(g, [=](int32_t i, double eta) {
-            const double L = num_log(t[int64_t(i) * 3]);
+            const double L = gp_log(t[int64_t(i) * 3]);
             if (gsa_miss(L)) return MV_SYS;
-            const double z = (L - eta) / gm, e = num_exp(z);
+            const double z = (L - eta) / gm, e = gp_exp(z);
             if (gsa_miss(e)) return MV_SYS;
-            const double w = num_log(1 / (1 + e));
+            const double w = gp_log(1 / (1 + e));
             if (gsa_miss(w)) return MV_SYS;
-            return num_exp(z + 2 * w - L - a);
+            return gp_exp(z + 2 * w - L - a);
         });
         return true;
     }
     default: {  // 19 to 21, beta
-        const double phi = num_exp(a);
+        const double phi = gp_exp(a);
         if (gsa_miss(a) || gsa_miss(phi) || !(phi * phi < MV_SYS)) return false;
         const double G = num_lngamma(phi);
         if (gsa_miss(G)) return false;
         const int id = g.id;
         pd_loop(g, [=](int32_t i, double eta) {
-            const double yi = y[i], ly = num_log(yi);
+            const double yi = y[i], ly = gp_log(yi);
             if (gsa_miss(ly)) return MV_SYS;
-            const double l1 = num_log(1 - yi);
+            const double l1 = gp_log(1 - yi);
             if (gsa_miss(eta)) return MV_SYS;
             double mu;
             if (id == 19) {
-                const double h = num_exp(eta);
+                const double h = gp_exp(eta);
                 if (gsa_miss(h)) return MV_SYS;
-                const double m = num_exp(-h);
+                const double m = gp_exp(-h);
                 if (gsa_miss(m)) return MV_SYS;
                 mu = 1 - m;
             } else if (id == 20) {
-                const double e = num_exp(eta);
+                const double e = gp_exp(eta);
                 if (gsa_miss(e)) return MV_SYS;
                 mu = e / (1 + e);
             } else {
@@ -278,7 +278,7 @@ bool pd_scale(const gp_args& g)
                 if (gsa_miss(mu)) return MV_SYS;
             }
             const double A = mu * phi, B = phi - A;
-            return num_exp(G - num_lngamma(A) - num_lngamma(B) + (A - 1) * ly + (B - 1) * l1);
+            return gp_exp(G - num_lngamma(A) - num_lngamma(B) + (A - 1) * ly + (B - 1) * l1);
         });
         return true;
     }
@@ -293,15 +293,15 @@ void gp_dens(const gp_args& g)
     switch (g.id) {
     case 1:
         return pd_loop(g, [y](int32_t i, double eta) {
-            const double h = num_exp(eta);
+            const double h = gp_exp(eta);
             if (gsa_miss(h)) return MV_SYS;
-            const double m = num_exp(-h);
+            const double m = gp_exp(-h);
             if (gsa_miss(m)) return MV_SYS;
             return y[i] != 0 ? 1 - m : m;
         });
     case 2:
         return pd_loop(g, [y](int32_t i, double eta) {
-            const double e = num_exp(pd_clamp(eta, 18));
+            const double e = gp_exp(pd_clamp(eta, 18));
             if (gsa_miss(e)) return MV_SYS;
             // 1 - p taken as 1/(e + 1): no cancellation where p is near 1.
             return y[i] != 0 ? e / (e + 1) : 1 / (e + 1);
@@ -318,28 +318,28 @@ void gp_dens(const gp_args& g)
     }
     case 7:
         return pd_loop(g, [y](int32_t i, double eta) {
-            const double mu = num_exp(eta);
+            const double mu = gp_exp(eta);
             if (gsa_miss(mu)) return MV_SYS;
-            return num_exp(y[i] * eta - mu - num_lngamma(y[i] + 1));
+            return gp_exp(y[i] * eta - mu - num_lngamma(y[i] + 1));
         });
     case 8:
         return pd_loop(g, [t](int32_t i, double eta) {
-            const double lam = num_exp(eta);
+            const double lam = gp_exp(eta);
             if (gsa_miss(lam)) return MV_SYS;
-            return num_exp(eta - t[int64_t(i) * 3] * lam);
+            return gp_exp(eta - t[int64_t(i) * 3] * lam);
         });
     case 9:
         return pd_loop(g, [t](int32_t i, double eta) {
-            const double lam = num_exp(-eta);
+            const double lam = gp_exp(-eta);
             if (gsa_miss(lam)) return MV_SYS;
-            return num_exp(-eta - t[int64_t(i) * 3] * lam);
+            return gp_exp(-eta - t[int64_t(i) * 3] * lam);
         });
     case 22: case 23: {
         const double c = g.id == 22 ? g.a : num_invlogit(g.a);
         const bool usable = !gsa_miss(c) && c >= 0 && c <= 1;
         return pd_loop(g, [y, c, usable](int32_t i, double eta) {
             if (!usable) return MV_SYS;
-            const double e = num_exp(pd_clamp(eta, 18));
+            const double e = gp_exp(pd_clamp(eta, 18));
             if (gsa_miss(e)) return MV_SYS;
             return y[i] != 0 ? c + (1 - c) * (e / (e + 1)) : (1 - c) / (e + 1);
         });

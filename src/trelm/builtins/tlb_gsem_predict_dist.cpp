@@ -50,13 +50,13 @@ double pq_binomial(int id, double y, double n, double eta)
     if (!(d <= n && d >= 0)) return MV_SYS;
     double p;
     if (id == 4) {
-        const double h = num_exp(eta);
+        const double h = gp_exp(eta);
         if (gsa_miss(h)) return MV_SYS;
-        const double m = num_exp(-h);
+        const double m = gp_exp(-h);
         if (gsa_miss(m)) return MV_SYS;
         p = 1 - m;
     } else if (id == 5) {
-        const double e = num_exp(pq_clamp(eta, 18));
+        const double e = gp_exp(pq_clamp(eta, 18));
         if (gsa_miss(e)) return MV_SYS;
         p = e / (e + 1);
     } else {
@@ -75,9 +75,9 @@ double pq_ordinal(int id, const double* c, int32_t K, double y, double eta)
     if (j == double(K) + 1) return 1;
     const double cj = c[static_cast<int32_t>(j) - 1];
     if (id == 26) return dist_normal(cj - eta);
-    const double e = num_exp(eta - cj);
+    const double e = gp_exp(eta - cj);
     if (gsa_miss(e)) return MV_SYS;
-    return id == 24 ? num_exp(-e) : 1 / (1 + e);
+    return id == 24 ? gp_exp(-e) : 1 / (1 + e);
 }
 
 // The ids with one ancillary value (10 to 21); false when it is unusable.
@@ -90,7 +90,7 @@ bool pq_scale(const gp_args& g)
         double k;
         if (!pq_gamma_k(a, &k)) return false;
         pq_loop(g, MV_SYS, [=](int32_t i, double eta) {
-            const double m = num_exp(-eta);
+            const double m = gp_exp(-eta);
             if (gsa_miss(m)) return MV_SYS;
             return dist_gammap(k, t[int64_t(i) * 3] * m * k);
         });
@@ -102,17 +102,17 @@ bool pq_scale(const gp_args& g)
         const bool log_link = g.id == 12;
         pq_loop(g, MV_SYS, [=](int32_t i, double eta) {
             if (gsa_miss(eta)) return MV_SYS;
-            const double mu = log_link ? num_exp(eta) : eta;
+            const double mu = log_link ? gp_exp(eta) : eta;
             if (gsa_miss(mu)) return MV_SYS;
             return dist_normal((y[i] - mu) / s);
         });
         return true;
     }
     case 13: {
-        const double m = num_exp(-a);
+        const double m = gp_exp(-a);
         if (gsa_miss(a) || gsa_miss(m)) return false;
         pq_loop(g, MV_SYS, [=](int32_t i, double eta) {
-            const double mu = num_exp(eta);
+            const double mu = gp_exp(eta);
             if (gsa_miss(mu)) return MV_SYS;
             return dist_nbinomial(m, y[i], 1 / (1 + mu / m));
         });
@@ -120,64 +120,64 @@ bool pq_scale(const gp_args& g)
     }
     case 14: {
         if (gsa_miss(a)) return false;
-        const double delta = num_exp(a);
+        const double delta = gp_exp(a);
         pq_loop(g, MV_SYS, [=](int32_t i, double eta) {
-            const double mu = num_exp(eta);
+            const double mu = gp_exp(eta);
             if (gsa_miss(mu)) return MV_SYS;
             return dist_nbinomial(mu / delta, y[i], 1 / (1 + delta));
         });
         return true;
     }
     case 15: case 16: {
-        const double p = num_exp(a);
+        const double p = gp_exp(a);
         if (gsa_miss(a) || gsa_miss(p)) return false;
         const bool aft = g.id == 16;
         pq_loop(g, MV_SYS, [=](int32_t i, double eta) {
-            const double L = num_log(t[int64_t(i) * 3]);
+            const double L = gp_log(t[int64_t(i) * 3]);
             if (gsa_miss(L)) return MV_SYS;
-            const double H = num_exp(aft ? p * L - p * eta : p * L + eta);
+            const double H = gp_exp(aft ? p * L - p * eta : p * L + eta);
             if (gsa_miss(H)) return MV_SYS;
-            return 1 - num_exp(-H);
+            return 1 - gp_exp(-H);
         });
         return true;
     }
     case 17: {
-        const double sigma = num_exp(a);
+        const double sigma = gp_exp(a);
         if (gsa_miss(a) || gsa_miss(sigma)) return false;
         pq_loop(g, MV_SYS, [=](int32_t i, double eta) {
-            const double L = num_log(t[int64_t(i) * 3]);
+            const double L = gp_log(t[int64_t(i) * 3]);
             if (gsa_miss(L)) return MV_SYS;
             return dist_normal((L - eta) / sigma);
         });
         return true;
     }
     case 18: {
-        const double gm = num_exp(a);
+        const double gm = gp_exp(a);
         if (gsa_miss(a) || gsa_miss(gm) || gm == 0) return false;
         pq_loop(g, MV_SYS, [=](int32_t i, double eta) {
-            const double L = num_log(t[int64_t(i) * 3]);
+            const double L = gp_log(t[int64_t(i) * 3]);
             if (gsa_miss(L)) return MV_SYS;
-            const double e = num_exp(-(L - eta) / gm);
+            const double e = gp_exp(-(L - eta) / gm);
             if (gsa_miss(e)) return MV_SYS;
             return 1 / (1 + e);
         });
         return true;
     }
     default: {  // 19 to 21, beta
-        const double phi = num_exp(a);
+        const double phi = gp_exp(a);
         if (gsa_miss(a) || gsa_miss(phi)) return false;
         const int id = g.id;
         pq_loop(g, MV_SYS, [=](int32_t i, double eta) {
             if (gsa_miss(eta)) return MV_SYS;
             double mu;
             if (id == 19) {
-                const double h = num_exp(eta);
+                const double h = gp_exp(eta);
                 if (gsa_miss(h)) return MV_SYS;
-                const double m = num_exp(-h);
+                const double m = gp_exp(-h);
                 if (gsa_miss(m)) return MV_SYS;
                 mu = 1 - m;
             } else if (id == 20) {
-                const double e = num_exp(eta);
+                const double e = gp_exp(eta);
                 if (gsa_miss(e)) return MV_SYS;
                 mu = e / (1 + e);
             } else {
@@ -200,15 +200,15 @@ void gp_dist(const gp_args& g)
     switch (g.id) {
     case 1:
         return pq_loop(g, MV_SYS, [y](int32_t i, double eta) {
-            const double h = num_exp(eta);
+            const double h = gp_exp(eta);
             if (gsa_miss(h)) return MV_SYS;
-            const double m = num_exp(-h);
+            const double m = gp_exp(-h);
             if (gsa_miss(m)) return MV_SYS;
             return y[i] != 0 ? 1 : m;
         });
     case 2:
         return pq_loop(g, MV_SYS, [y](int32_t i, double eta) {
-            const double e = num_exp(pq_clamp(eta, 18));
+            const double e = gp_exp(pq_clamp(eta, 18));
             if (gsa_miss(e)) return MV_SYS;
             return y[i] != 0 ? 1 : 1 / (e + 1);  // 1 - p without the cancellation
         });
@@ -221,7 +221,7 @@ void gp_dist(const gp_args& g)
     }
     case 7:
         return pq_loop(g, MV_SYS, [y](int32_t i, double eta) {
-            const double mu = num_exp(eta);
+            const double mu = gp_exp(eta);
             if (gsa_miss(mu)) return MV_SYS;
             // P(Y <= y) = Q(y + 1, mu); a y that the incomplete gamma
             // refuses leaves the row missing rather than 1 - missing.
@@ -231,9 +231,9 @@ void gp_dist(const gp_args& g)
     case 8: case 9: {
         const bool aft = g.id == 9;
         return pq_loop(g, MV_SYS, [t, aft](int32_t i, double eta) {
-            const double lam = num_exp(aft ? -eta : eta);
+            const double lam = gp_exp(aft ? -eta : eta);
             if (gsa_miss(lam)) return MV_SYS;
-            return 1 - num_exp(-t[int64_t(i) * 3] * lam);
+            return 1 - gp_exp(-t[int64_t(i) * 3] * lam);
         });
     }
     case 22: case 23: {
@@ -241,7 +241,7 @@ void gp_dist(const gp_args& g)
         const bool usable = !gsa_miss(c) && c >= 0 && c <= 1;
         return pq_loop(g, MV_SYS, [y, c, usable](int32_t i, double eta) {
             if (!usable) return MV_SYS;
-            const double e = num_exp(pq_clamp(eta, 18));
+            const double e = gp_exp(pq_clamp(eta, 18));
             if (gsa_miss(e)) return MV_SYS;
             return y[i] != 0 ? 1 : (1 - c) / (e + 1);
         });
@@ -266,9 +266,9 @@ void gp_surv(const gp_args& g)
     if (g.id == 8 || g.id == 9) {
         const bool aft = g.id == 9;
         return pq_loop(g, MV_SYS, [t, aft](int32_t i, double eta) {
-            const double lam = num_exp(aft ? -eta : eta);
+            const double lam = gp_exp(aft ? -eta : eta);
             if (gsa_miss(lam)) return MV_SYS;
-            return num_exp(-t[int64_t(i) * 3] * lam);
+            return gp_exp(-t[int64_t(i) * 3] * lam);
         });
     }
     if (g.N >= 1) g.out[0] = MV_SYS;
@@ -277,39 +277,39 @@ void gp_surv(const gp_args& g)
         double k;
         if (!pq_gamma_k(a, &k)) return;
         return pq_loop(g, MV_SYS, [t, k](int32_t i, double eta) {
-            const double m = num_exp(-eta);
+            const double m = gp_exp(-eta);
             if (gsa_miss(m)) return MV_SYS;
             return dist_gammaptail(k, t[int64_t(i) * 3] * m * k);
         });
     }
     case 15: case 16: {
-        const double p = num_exp(a);
+        const double p = gp_exp(a);
         if (gsa_miss(a) || gsa_miss(p)) return;
         const bool aft = g.id == 16;
         return pq_loop(g, 0, [t, p, aft](int32_t i, double eta) {
-            const double L = num_log(t[int64_t(i) * 3]);
+            const double L = gp_log(t[int64_t(i) * 3]);
             if (gsa_miss(L)) return MV_SYS;
-            const double H = num_exp(aft ? p * L - p * eta : p * L + eta);
+            const double H = gp_exp(aft ? p * L - p * eta : p * L + eta);
             if (gsa_miss(H)) return MV_SYS;
-            return num_exp(-H);
+            return gp_exp(-H);
         });
     }
     case 17: {
-        const double sigma = num_exp(a);
+        const double sigma = gp_exp(a);
         if (gsa_miss(a) || gsa_miss(sigma)) return;
         return pq_loop(g, 0, [t, sigma](int32_t i, double eta) {
-            const double L = num_log(t[int64_t(i) * 3]);
+            const double L = gp_log(t[int64_t(i) * 3]);
             if (gsa_miss(L)) return MV_SYS;
             return dist_normal(-(L - eta) / sigma);
         });
     }
     default: {  // 18
-        const double gm = num_exp(a);
+        const double gm = gp_exp(a);
         if (gsa_miss(a) || gsa_miss(gm) || gm == 0) return;
         return pq_loop(g, 0, [t, gm](int32_t i, double eta) {
-            const double L = num_log(t[int64_t(i) * 3]);
+            const double L = gp_log(t[int64_t(i) * 3]);
             if (gsa_miss(L)) return MV_SYS;
-            const double e = num_exp((L - eta) / gm);
+            const double e = gp_exp((L - eta) / gm);
             if (gsa_miss(e)) return MV_SYS;
             return 1 / (1 + e);
         });

@@ -3,6 +3,7 @@
 // the density, distribution and survivor kernels, which one handler checks
 // and the passes of tlb_gsem_predict_dens and tlb_gsem_predict_dist read.
 #pragma once
+#include <cmath>
 #include <cstdint>
 
 #include "core/events.h"
@@ -17,6 +18,22 @@ inline bool gp_poll()
 {
     if (++poll_counter >= GSA_POLL) util_poll_events();
     return break_flag != 0;
+}
+
+// num_exp and num_log of the numeric layer, value for value (missing above
+// 709 and for a missing or NaN argument, 0 below -709; missing for a
+// logarithm of a number not above 0 or infinite), inline so that the
+// passes' per-row calls cost no more than the library's exp and log.
+inline double gp_exp(double x)
+{
+    if (!(x <= 709.0)) return MV_SYS;
+    if (x < -709.0) return 0.0;
+    return std::exp(x);
+}
+inline double gp_log(double x)
+{
+    if (!(x > 0.0) || std::isinf(x)) return MV_SYS;
+    return std::log(x);
 }
 
 // The checked arguments of __gsem_predict_dens(), _dist() and _surv().

@@ -44,6 +44,14 @@ trelm: V = . ; ov_view(V, ., ("m1","m2","m3")) ; __gsem_mu(V,1,(1,1,1),27,(1\0\1
 list
 trelm: V = . ; ov_view(V, ., ("m2","m3")) ; __gsem_mu(V,2,1,7,(1\1\0),1,0,0,1,(0\ln(5)\0))
 list
+* Over many observations with gaps in the selection a view gets what an array gets; a view of chosen observations too
+set obs 700
+replace m1 = -1
+replace m2 = -1
+replace m3 = -1
+trelm: i = (1::700) ; E = (mod(i*7, 97)/97 :- .5, mod(i*11, 89)/89 :- .5) ; s = mod(i, 3) :!= 0 ; s[250::520] = J(271,1,0)
+trelm: R = J(700,3,-1) ; __gsem_mu(R,1,(1,1,1),27,s,1,0,0,3,E) ; V = . ; ov_view(V, ., ("m1","m2","m3")) ; __gsem_mu(V,1,(1,1,1),27,s,1,0,0,3,E) ; V == R, sum(R :== -1)
+trelm: W = . ; ov_view(W, (2\699), ("m1","m3")) ; __gsem_mu(W,2,1,11,(1\1),1,0,0,1,(5\6)) ; V[(1,2,699,700),.]
 * Refused before anything is written: the output, b, the selector, the id, the selection, the trials, a, the cut points, the base, eta
 trelm: R = J(1,2,9)
 trelm: __gsem_mu("a",1,1,7,1,1,0,0,1,0)

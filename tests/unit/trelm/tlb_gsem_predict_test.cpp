@@ -12,7 +12,7 @@
 #include "core/missing.h"
 #include "trelm/builtins/tlb_gsem_predict_frame.h"
 #include "trelm/builtins/tlb_table.h"
-#include "trelm/tl_ops_fixture.h"
+#include "trelm/tl_view_fixture.h"
 
 namespace {
 
@@ -34,6 +34,7 @@ protected:
         break_flag = 0;
         TlOperators::TearDown();
         tlc_builtins_free();
+        ds.reset();
     }
     static tl_matrix* fill(int32_t rows, int32_t cols, double x)
     {
@@ -49,6 +50,7 @@ protected:
     }
     void (*saved_pump)() = nullptr;
     int64_t saved_polltime = 0;
+    ds_ptr ds;
 };
 
 TEST_F(TlGsemPredict, BreakEndsThePassWithTheRowsDoneWritten)
@@ -59,7 +61,9 @@ TEST_F(TlGsemPredict, BreakEndsThePassWithTheRowsDoneWritten)
         double id;
         int32_t ycols;
         int out_arg;  // the argument written (1-based)
+        bool view;    // __gsem_mu into a view onto a dataset variable
     } cases[] = {
+        {"__gsem_mu", 7, 1, 1, true},
         {"__gsem_mu", 7, 1, 1},
         {"__gsem_mu", 27, 1, 1},
         {"__gsem_predict_dens", 2, 1, 7},
@@ -72,10 +76,21 @@ TEST_F(TlGsemPredict, BreakEndsThePassWithTheRowsDoneWritten)
         SCOPED_TRACE(testing::Message() << c.name << " id " << c.id);
         const bool mu = c.out_arg == 1;
         const int32_t q = c.id == 27 ? 2 : 1;
-        tl_matrix* out = fill(N, mu ? q + 1 : 1, 9);
+        tl_matrix* out = fill(N, mu && !c.view ? q + 1 : 1, 9);
+        tl_matrix* into = out;
+        if (c.view) {
+            // The view's variable starts as 9 everywhere; out is read back
+            // from it after the call.
+            ASSERT_TRUE(start_fresh_current_dataset(ds));
+            ASSERT_EQ(ds_add_var(ds.get(), ST_DOUBLE, "p", "%9.0g"), 0);
+            ASSERT_EQ(ds_add_obs(ds.get(), N, 1), 0);
+            for (uint32_t o = 1; o <= uint32_t(N); ++o) ds_set_num(ds.get(), 1, o, 9);
+            into = range_view(TL_REAL, {1}, 1, N);
+            into->lc = 0;
+        }
         std::vector<tl_matrix*> args;
         if (mu) {
-            args = {out, real(1), fill(1, c.id == 27 ? q + 1 : 1, 1), real(c.id), fill(N, 1, 1), real(1), real(0), real(0), real(1),
+            args = {into, real(1), fill(1, c.id == 27 ? q + 1 : 1, 1), real(c.id), fill(N, 1, 1), real(1), real(0), real(0), real(1),
                     fill(N, q, 0)};
         } else {
             tl_matrix* y = fill(N, c.ycols, 1);
@@ -101,6 +116,8 @@ TEST_F(TlGsemPredict, BreakEndsThePassWithTheRowsDoneWritten)
         EXPECT_EQ(top()->u1, 0);
         EXPECT_EQ(top()->u2, 0);
         break_flag = 0;
+        if (c.view)
+            for (uint32_t o = 1; o <= uint32_t(N); ++o) static_cast<double*>(out->data)[o - 1] = ds_get_num(ds.get(), 1, o);
         // The row that brings the counter to the limit finds the Break
         // before it is computed; it and the rows after it are as they were.
         const auto* o = static_cast<const double*>(out->data);
