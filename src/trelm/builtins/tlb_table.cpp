@@ -59,6 +59,7 @@
 #include "trelm/builtins/tlb_gsem_gauss.h"
 #include "trelm/builtins/tlb_gsem_index.h"
 #include "trelm/builtins/tlb_gsem_ordinal.h"
+#include "trelm/builtins/tlb_gsem_predict.h"
 #include "trelm/builtins/tlb_gsem_resid.h"
 #include "trelm/builtins/tlb_gsem_sm.h"
 #include "trelm/builtins/tlb_random.h"
@@ -105,6 +106,9 @@ constexpr bi_family bi_families[] = {
     // The SEM moment matrices, elementary-matrix products and derivative
     // kernels, and the multivariate GARCH loops.
     tlb_semmom_rows, tlb_crmult_rows, tlb_semderiv_rows, tlb_mgarch_rows,
+    // The generalized SEM prediction kernels: means and probabilities,
+    // densities, distribution and survivor functions.
+    tlb_gsem_mu_rows, tlb_gsem_predict_rows,
 };
 
 // The lookup's version rules: before version 10 the name date finds the row
