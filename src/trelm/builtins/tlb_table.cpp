@@ -58,6 +58,7 @@
 #include "trelm/builtins/tlb_xtgm.h"
 #include "trelm/builtins/tlb_gsem_gauss.h"
 #include "trelm/builtins/tlb_gsem_index.h"
+#include "trelm/builtins/tlb_gsem_quad.h"
 #include "trelm/builtins/tlb_gsem_ordinal.h"
 #include "trelm/builtins/tlb_gsem_resid.h"
 #include "trelm/builtins/tlb_gsem_sm.h"
@@ -98,6 +99,9 @@ constexpr bi_family bi_families[] = {
     // The generalized SEM index, categorical, Gaussian, structural and
     // residual kernels.
     tlb_gsem_index_rows, tlb_gsem_ordinal_rows, tlb_gsem_gauss_rows, tlb_gsem_sm_rows, tlb_gsem_resid_rows,
+    // The generalized SEM adaptive quadrature, assembly and block-sum
+    // kernels, the Gaussian quadrature rules and the Box-Cox smearing estimate.
+    tlb_gsem_quad_rows,
 };
 
 // The lookup's version rules: before version 10 the name date finds the row
