@@ -42,6 +42,7 @@
 #include "trelm/builtins/tlb_panel.h"
 #include "trelm/builtins/tlb_order.h"
 #include "trelm/builtins/tlb_qr.h"
+#include "trelm/builtins/tlb_quadnodes.h"
 #include "trelm/builtins/tlb_geo.h"
 #include "trelm/builtins/tlb_gsem.h"
 #include "trelm/builtins/tlb_gsem_accum.h"
@@ -103,7 +104,7 @@ constexpr bi_family bi_families[] = {
     tlb_gsem_index_rows, tlb_gsem_ordinal_rows, tlb_gsem_gauss_rows, tlb_gsem_sm_rows, tlb_gsem_resid_rows,
     // The generalized SEM adaptive quadrature, assembly and block-sum
     // kernels, the Gaussian quadrature rules and the Box-Cox smearing estimate.
-    tlb_gsem_quad_rows, tlb_gsem_assemble_rows, tlb_gsem_accum_rows,
+    tlb_gsem_quad_rows, tlb_gsem_assemble_rows, tlb_gsem_accum_rows, tlb_quadnodes_rows,
 };
 
 // The lookup's version rules: before version 10 the name date finds the row
