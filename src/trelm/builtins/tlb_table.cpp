@@ -15,6 +15,7 @@
 #include "trelm/builtins/tlb_core.h"
 #include "trelm/builtins/tlb_arfima.h"
 #include "trelm/builtins/tlb_banded.h"
+#include "trelm/builtins/tlb_boxcox.h"
 #include "trelm/builtins/tlb_contrast.h"
 #include "trelm/builtins/tlb_cross.h"
 #include "trelm/builtins/tlb_data.h"
@@ -104,7 +105,7 @@ constexpr bi_family bi_families[] = {
     tlb_gsem_index_rows, tlb_gsem_ordinal_rows, tlb_gsem_gauss_rows, tlb_gsem_sm_rows, tlb_gsem_resid_rows,
     // The generalized SEM adaptive quadrature, assembly and block-sum
     // kernels, the Gaussian quadrature rules and the Box-Cox smearing estimate.
-    tlb_gsem_quad_rows, tlb_gsem_assemble_rows, tlb_gsem_accum_rows, tlb_quadnodes_rows,
+    tlb_gsem_quad_rows, tlb_gsem_assemble_rows, tlb_gsem_accum_rows, tlb_quadnodes_rows, tlb_boxcox_rows,
 };
 
 // The lookup's version rules: before version 10 the name date finds the row
