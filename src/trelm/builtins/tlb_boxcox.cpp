@@ -3,6 +3,7 @@
 #include "trelm/builtins/tlb_boxcox.h"
 
 #include <bit>
+#include <cmath>
 #include <cstdint>
 
 #include "core/missing.h"
@@ -57,6 +58,17 @@ void tlb_boxcox_smearing_u(int32_t nargs)
         return (void)tl_bi_fail(459);
     }
     const double r = 1 / lambda;
+    // num_pow(g, r) for g > 0 and an exponent that is not a whole number
+    // from 1 to 64 in size is exp(r ln g) within the exponential's limits:
+    // written out here, the N^2 powers run without a call and its tests.
+    // Whole exponents keep num_pow's repeated products.
+    const bool inline_pow = !(std::fabs(r) >= 1 && std::fabs(r) <= 64) || (!num_error_flag && r != std::trunc(r));
+    const auto power = [inline_pow, r](double g) {
+        if (!inline_pow) return num_pow(g, r);
+        const double t = std::log(g) * r;
+        if (!(t <= 709)) return MV_SYS;
+        return t < -709 ? 0.0 : std::exp(t);
+    };
     for (int32_t i = 0; i < N; ++i) {
         const double x = xb[i];
         double sum = 0;
@@ -64,7 +76,7 @@ void tlb_boxcox_smearing_u(int32_t nargs)
         for (int32_t j = 0; j < N; ++j) {
             const double g = (u[j] + x) * lambda + 1;
             if (bc_finite(g) && g > 0) {
-                sum += num_pow(g, r);
+                sum += power(g);
                 ++count;
             }
         }
