@@ -32,6 +32,7 @@
 #include "interp/macro.h"
 #include "interp/searchpath.h"
 #include "interp/version.h"
+#include "numeric/quadrature.h"
 #include "numeric/rng.h"
 #include "numeric/elementary.h"
 
@@ -238,7 +239,7 @@ cval_row ROWS[] = {
     {"maxoptions", [](cval_out& o) { return num(o, 70); }},
     {"tokenlen", [](cval_out& o) { return num(o, 5292); }},
     {"filenamelen", [](cval_out& o) { return num(o, 5287); }},
-    {"max_intpoints", [](cval_out& o) { return num(o, 195); }},
+    {"max_intpoints", [](cval_out& o) { return num(o, QUAD_MAX_INTPOINTS); }},
 
     // Numerical limits: those of the double and float storage types.
     {"mindouble", [](cval_out& o) { return num(o, -0x1.fffffffffffffp+1022); }},

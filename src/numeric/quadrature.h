@@ -2,6 +2,10 @@
 #pragma once
 #include <memory>
 
+// The most points a rule handed to Trelm code or a model may have; c()
+// reports it as max_intpoints.
+constexpr int QUAD_MAX_INTPOINTS = 195;
+
 // Gauss-Hermite nodes and weights for the weight exp(-v^2) on the whole
 // line; null when n <= 0.
 std::unique_ptr<double[]> quad_hermite_nodes(int n);

@@ -15,6 +15,7 @@
 #include "trelm/builtins/tlb_core.h"
 #include "trelm/builtins/tlb_arfima.h"
 #include "trelm/builtins/tlb_banded.h"
+#include "trelm/builtins/tlb_boxcox.h"
 #include "trelm/builtins/tlb_contrast.h"
 #include "trelm/builtins/tlb_cross.h"
 #include "trelm/builtins/tlb_data.h"
@@ -42,8 +43,11 @@
 #include "trelm/builtins/tlb_panel.h"
 #include "trelm/builtins/tlb_order.h"
 #include "trelm/builtins/tlb_qr.h"
+#include "trelm/builtins/tlb_quadnodes.h"
 #include "trelm/builtins/tlb_geo.h"
 #include "trelm/builtins/tlb_gsem.h"
+#include "trelm/builtins/tlb_gsem_accum.h"
+#include "trelm/builtins/tlb_gsem_assemble.h"
 #include "trelm/builtins/tlb_gsem_eval.h"
 #include "trelm/builtins/tlb_special.h"
 #include "trelm/builtins/tlb_spectral.h"
@@ -58,6 +62,7 @@
 #include "trelm/builtins/tlb_xtgm.h"
 #include "trelm/builtins/tlb_gsem_gauss.h"
 #include "trelm/builtins/tlb_gsem_index.h"
+#include "trelm/builtins/tlb_gsem_quad.h"
 #include "trelm/builtins/tlb_gsem_ordinal.h"
 #include "trelm/builtins/tlb_gsem_predict.h"
 #include "trelm/builtins/tlb_gsem_resid.h"
@@ -109,6 +114,9 @@ constexpr bi_family bi_families[] = {
     // The generalized SEM prediction kernels: means and probabilities,
     // densities, distribution and survivor functions.
     tlb_gsem_mu_rows, tlb_gsem_predict_rows,
+    // The generalized SEM adaptive quadrature, assembly and block-sum
+    // kernels, the Gaussian quadrature rules and the Box-Cox smearing estimate.
+    tlb_gsem_quad_rows, tlb_gsem_assemble_rows, tlb_gsem_accum_rows, tlb_quadnodes_rows, tlb_boxcox_rows,
 };
 
 // The lookup's version rules: before version 10 the name date finds the row
