@@ -46,6 +46,7 @@
 #include "trelm/builtins/tlb_gsem.h"
 #include "trelm/builtins/tlb_gsem_eval.h"
 #include "trelm/builtins/tlb_special.h"
+#include "trelm/builtins/tlb_speckern.h"
 #include "trelm/builtins/tlb_spectral.h"
 #include "trelm/builtins/tlb_ssm.h"
 #include "trelm/builtins/tlb_string.h"
@@ -98,6 +99,10 @@ constexpr bi_family bi_families[] = {
     // The generalized SEM index, categorical, Gaussian, structural and
     // residual kernels.
     tlb_gsem_index_rows, tlb_gsem_ordinal_rows, tlb_gsem_gauss_rows, tlb_gsem_sm_rows, tlb_gsem_resid_rows,
+    // The specialised kernels: database stand-ins, panel sums, radial basis
+    // functions, matching, latent-variable lists, stripe elements,
+    // haplotypes.
+    tlb_dbstub_rows, tlb_panelsum_rows,
 };
 
 // The lookup's version rules: before version 10 the name date finds the row
