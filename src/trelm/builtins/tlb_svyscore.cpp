@@ -7,7 +7,7 @@
 
 namespace {
 
-inline const svy_ctx& C(const void* p) { return *static_cast<const svy_ctx*>(p); }
+inline const svy_ctx& svy_ctx_of(const void* p) { return *static_cast<const svy_ctx*>(p); }
 inline int64_t row_len(const svy_ctx& c) { return int64_t(c.n) * c.G; }
 
 // R of poststratum h at column col: with standard strata the poststratum's
@@ -25,7 +25,7 @@ double r_post(const svy_ctx& c, int32_t h, int64_t col)
 
 void svy_score_total(double* u, const void* ctx, int64_t i, int32_t k)
 {
-    const svy_ctx& c = C(ctx);
+    const svy_ctx& c = svy_ctx_of(ctx);
     svy_fill(u, c.m, 0.0);
     if (k < 0) return;
     for (int32_t v = 0; v < c.n; ++v) u[int64_t(v) * c.G + k] = c.data.at(i, v);
@@ -33,7 +33,7 @@ void svy_score_total(double* u, const void* ctx, int64_t i, int32_t k)
 
 void svy_score_total_post(double* u, const void* ctx, int64_t i, int32_t k)
 {
-    const svy_ctx& c = C(ctx);
+    const svy_ctx& c = svy_ctx_of(ctx);
     const int32_t h = c.ps[i];
     const double Dh = c.D[h];
     if (Dh == 0) {
@@ -51,7 +51,7 @@ void svy_score_total_post(double* u, const void* ctx, int64_t i, int32_t k)
 
 void svy_score_mean(double* u, const void* ctx, int64_t i, int32_t k)
 {
-    const svy_ctx& c = C(ctx);
+    const svy_ctx& c = svy_ctx_of(ctx);
     svy_fill(u, c.m, 0.0);
     if (k < 0) return;
     const double Wk = c.Wg[k];
@@ -64,7 +64,7 @@ void svy_score_mean(double* u, const void* ctx, int64_t i, int32_t k)
 
 void svy_score_mean_std(double* u, const void* ctx, int64_t i, int32_t k)
 {
-    const svy_ctx& c = C(ctx);
+    const svy_ctx& c = svy_ctx_of(ctx);
     svy_fill(u, c.m, 0.0);
     if (k < 0) return;
     const int32_t s = c.st[i];
@@ -80,7 +80,7 @@ void svy_score_mean_std(double* u, const void* ctx, int64_t i, int32_t k)
 
 void svy_score_mean_post(double* u, const void* ctx, int64_t i, int32_t k)
 {
-    const svy_ctx& c = C(ctx);
+    const svy_ctx& c = svy_ctx_of(ctx);
     const int32_t h = c.ps[i];
     const double Dh = c.D[h];
     if (Dh == 0) {
@@ -106,7 +106,7 @@ void svy_score_mean_post(double* u, const void* ctx, int64_t i, int32_t k)
 
 void svy_score_mean_post_std(double* u, const void* ctx, int64_t i, int32_t k)
 {
-    const svy_ctx& c = C(ctx);
+    const svy_ctx& c = svy_ctx_of(ctx);
     svy_fill(u, c.m, 0.0);
     const int32_t h = c.ps[i];
     const double Dh = c.D[h];
@@ -135,7 +135,7 @@ void svy_score_mean_post_std(double* u, const void* ctx, int64_t i, int32_t k)
 
 void svy_score_ratio(double* u, const void* ctx, int64_t i, int32_t k)
 {
-    const svy_ctx& c = C(ctx);
+    const svy_ctx& c = svy_ctx_of(ctx);
     svy_fill(u, c.m, 0.0);
     if (k < 0) return;
     for (int32_t p = 0; p < c.n / 2; ++p) {
@@ -148,7 +148,7 @@ void svy_score_ratio(double* u, const void* ctx, int64_t i, int32_t k)
 
 void svy_score_ratio_std(double* u, const void* ctx, int64_t i, int32_t k)
 {
-    const svy_ctx& c = C(ctx);
+    const svy_ctx& c = svy_ctx_of(ctx);
     svy_fill(u, c.m, 0.0);
     if (k < 0) return;
     const int32_t s = c.st[i];
@@ -164,7 +164,7 @@ void svy_score_ratio_std(double* u, const void* ctx, int64_t i, int32_t k)
 
 void svy_score_ratio_post(double* u, const void* ctx, int64_t i, int32_t k)
 {
-    const svy_ctx& c = C(ctx);
+    const svy_ctx& c = svy_ctx_of(ctx);
     svy_fill(u, c.m, 0.0);
     const int32_t h = c.ps[i];
     const double Dh = c.D[h];
@@ -184,7 +184,7 @@ void svy_score_ratio_post(double* u, const void* ctx, int64_t i, int32_t k)
 
 void svy_score_ratio_post_std(double* u, const void* ctx, int64_t i, int32_t k)
 {
-    const svy_ctx& c = C(ctx);
+    const svy_ctx& c = svy_ctx_of(ctx);
     svy_fill(u, c.m, 0.0);
     const int32_t h = c.ps[i];
     const double Dh = c.D[h];
