@@ -184,3 +184,50 @@ int32_t tlb_solvelower_tol(int32_t n, int32_t c, const double* L, int32_t ldl, c
     }
     return rank;
 }
+
+namespace {
+
+// The index of the first element a reference vector routine visits.
+int64_t semkern_first(int64_t n, int64_t inc)
+{
+    return inc < 0 ? (1 - n) * inc : 0;
+}
+
+}  // namespace
+
+void tlb_blas_dscal(int64_t n, double a, double* x, int64_t incx)
+{
+    if (n <= 0 || incx <= 0 || a == 1.0) return;
+    for (int64_t i = 0; i < n; ++i) x[i * incx] = a * x[i * incx];
+}
+
+void tlb_blas_daxpy(int64_t n, double a, const double* x, int64_t incx, double* y, int64_t incy)
+{
+    if (n <= 0 || a == 0.0) return;
+    int64_t ix = semkern_first(n, incx), iy = semkern_first(n, incy);
+    for (int64_t i = 0; i < n; ++i, ix += incx, iy += incy) y[iy] = y[iy] + a * x[ix];
+}
+
+double tlb_blas_ddot(int64_t n, const double* x, int64_t incx, const double* y, int64_t incy)
+{
+    double s = 0.0;
+    if (n <= 0) return s;
+    int64_t ix = semkern_first(n, incx), iy = semkern_first(n, incy);
+    for (int64_t i = 0; i < n; ++i, ix += incx, iy += incy) s = s + x[ix] * y[iy];
+    return s;
+}
+
+void tlb_blas_dger(int64_t m, int64_t n, double a, const double* x, int64_t incx, const double* y, int64_t incy,
+                   double* A, int64_t lda)
+{
+    if (m <= 0 || n <= 0 || a == 0.0 || incx == 0 || incy == 0) return;
+    const int64_t x0 = semkern_first(m, incx);
+    int64_t jy = semkern_first(n, incy);
+    for (int64_t j = 0; j < n; ++j, jy += incy) {
+        if (y[jy] == 0.0) continue;
+        const double t = a * y[jy];
+        double* col = A + j * lda;
+        int64_t ix = x0;
+        for (int64_t i = 0; i < m; ++i, ix += incx) col[i] = col[i] + x[ix] * t;
+    }
+}

@@ -57,3 +57,20 @@ double tlb_tri_threshold(int32_t n, const double* L, int32_t ldl, double tol);
 // use. Returns the number of rows solved. X may be B.
 int32_t tlb_solvelower_tol(int32_t n, int32_t c, const double* L, int32_t ldl, const double* B, int32_t ldb,
                            double tol, double* X, int32_t ldx);
+
+// The four vector services of the likelihood kernels, with the argument
+// order and arithmetic of the reference routines of the same names: the
+// arrays are walked from the first element (or, for a negative increment,
+// from the last, as the reference routines do), each term formed and added
+// in the same order, so results do not depend on the linked BLAS. A of
+// tlb_blas_dger is column-major with column stride lda.
+// x := a x; nothing for n <= 0 or incx <= 0.
+void tlb_blas_dscal(int64_t n, double a, double* x, int64_t incx);
+// y := a x + y; nothing for n <= 0 or a == 0.
+void tlb_blas_daxpy(int64_t n, double a, const double* x, int64_t incx, double* y, int64_t incy);
+// x'y summed in ascending order from 0.0; 0 for n <= 0.
+double tlb_blas_ddot(int64_t n, const double* x, int64_t incx, const double* y, int64_t incy);
+// A (m x n) := a x y' + A; column j gets x times (a y_j) when y_j is not
+// zero. Nothing for m or n of 0 or less, a == 0, or a zero increment.
+void tlb_blas_dger(int64_t m, int64_t n, double a, const double* x, int64_t incx, const double* y, int64_t incy,
+                   double* A, int64_t lda);
