@@ -102,7 +102,7 @@ constexpr bi_family bi_families[] = {
     // The specialised kernels: database stand-ins, panel sums, radial basis
     // functions, matching, latent-variable lists, stripe elements,
     // haplotypes.
-    tlb_dbstub_rows, tlb_panelsum_rows, tlb_rbf_rows, tlb_matchnn_rows, tlb_lvlists_rows, tlb_msnorm_rows, tlb_haplo_rows,
+    tlb_dbstub_rows, tlb_panelsum_rows, tlb_rbf_rows, tlb_matchnn_rows, tlb_lvlists_rows, tlb_msnorm_rows, tlb_haplo_rows, tlb_haplo_d2_rows,
 };
 
 // The lookup's version rules: before version 10 the name date finds the row
