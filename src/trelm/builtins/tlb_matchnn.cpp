@@ -18,6 +18,7 @@
 #include "core/missing.h"
 #include "core/output.h"
 #include "trelm/builtins/tlb_frame.h"
+#include "trelm/builtins/tlb_gsem_args.h"
 #include "trelm/builtins/tlb_kernel_args.h"
 #include "trelm/builtins/tlb_speckern.h"
 #include "trelm/vm/tlv_view.h"
@@ -31,6 +32,11 @@ inline int32_t nn_int(double x)
 {
     return x > -2147483649.0 && x < 2147483648.0 ? static_cast<int32_t>(x) : INT32_MIN;
 }
+
+// The candidate table: -1 for an observation that does not take part, its
+// treatment for 0 and 1, and 2 for any other value (which, like every
+// value but 0 and 1, equals no group).
+constexpr int32_t NN_UNUSED = -1;
 
 struct nn_args {
     int32_t M = 0, between = 0, wflag = 0, metric = 0, estimand = 0;
@@ -185,6 +191,9 @@ struct nn_list {
     {
         int64_t k = 0;
         while (k < n && !(d[k] * (1 + tol) > dd)) ++k;
+        // Placed past a full list and no tie of the M-th entry, the candidate
+        // would fall off at once: nothing changes.
+        if (k == n && n >= M && !(d[M - 1] >= (1 - tol) * dd)) return false;
         for (int64_t q = n; q > k; --q) {
             j[q] = j[q - 1];
             d[q] = d[q - 1];
@@ -254,7 +263,27 @@ void bi_matchnn_neighbors(int32_t m)
     gsa_work<int64_t> cj(N + 1), taken(N + 1);
     gsa_work<double> cd(N + 1), numbers(N + 1);
     if (!cj.ok() || !taken.ok() || !cd.ok() || !numbers.ok()) return;
+    gsa_work<int32_t> group(N + 1);
+    if (!group.ok()) return;
+    for (int64_t j = 0; j < N; ++j) {
+        const int32_t tj = nn_int(a.treat[j]);
+        group[j] = a.touse[j] == 0 ? NN_UNUSED : tj == 0 || tj == 1 ? tj : 2;
+    }
     const bool sorted = a.metric == 1 && a.norder == N;
+    // On one covariate, without exact variables and outside sorted mode,
+    // each excluded group's candidates are gathered once with their values.
+    const bool compact = a.px == 1 && a.pe == 0 && !sorted;
+    gsa_work<int64_t> cand_j[2] = {gsa_work<int64_t>(compact ? N + 1 : 1), gsa_work<int64_t>(compact ? N + 1 : 1)};
+    gsa_work<double> cand_x[2] = {gsa_work<double>(compact ? N + 1 : 1), gsa_work<double>(compact ? N + 1 : 1)};
+    int64_t ncand[2] = {0, 0};
+    for (int e = 0; e < 2; ++e)
+        if (!cand_j[e].ok() || !cand_x[e].ok()) return;
+    for (int64_t j = 0; compact && j < N; ++j)
+        for (int e = 0; e < 2; ++e)
+            if (group[j] != e && group[j] != NN_UNUSED) {
+                cand_j[e][ncand[e]] = j;
+                cand_x[e][ncand[e]++] = a.X[j];
+            }
     int64_t start[2] = {0, 0};
     int64_t smallest = 2147483647, largest = 0, deficient = 0;
     auto** lists = static_cast<void**>(a.lists->data);
@@ -270,13 +299,68 @@ void bi_matchnn_neighbors(int32_t m)
         const bool self_ok = a.between != 1 && a.wflag == 1 && a.w[i] > 1;
         nn_list L{cj.get(), cd.get()};
         bool changed_once = false;
-        for (int64_t j = sorted ? start[grp] : 0; j < N; ++j) {
-            if (a.touse[j] == 0 || nn_int(a.treat[j]) == g) continue;
+        // The scan reads only locals and the candidate table, so that the
+        // list's stores cannot make the compiler reload the arguments.
+        const int32_t* gr = group.get();
+        const double* X = a.X;
+        const double* Xe = a.Xe;
+        const int64_t px = a.px, pe = a.pe;
+        const double tol = a.tol, caliper = a.caliper, xi = px == 1 ? X[i] : 0;
+        const int32_t Mi = a.M;
+        // Once the list is full, a candidate farther than every entry (with
+        // the tolerance) and no tie of the M-th one cannot change it. On one
+        // covariate without exact variables its squared distance is held
+        // against that bound, widened past any rounding, before the root is
+        // taken: candidates beyond it are passed over as the insertion
+        // would pass them.
+        const bool bounded = px == 1 && pe == 0 && tol >= 0 && tol < 1;
+        double bound2 = INFINITY;
+        auto rebound = [&] {
+            if (!bounded || L.n < Mi) return;
+            double T = L.d[Mi - 1] / (1 - tol);
+            for (int64_t k = 0; k < L.n; ++k) T = L.d[k] * (1 + tol) > T ? L.d[k] * (1 + tol) : T;
+            const double b = T * (1 + 1e-9);
+            bound2 = T >= 0 && T < 1e150 ? b * b : INFINITY;
+        };
+        if (compact) {
+            // The candidates of the other groups, in order, without the
+            // group test: the same candidates and the same steps as below.
+            const int64_t* cj_ = cand_j[g].get();
+            const double* cx = cand_x[g].get();
+            const int64_t nc = ncand[g];
+            for (int64_t q = 0; q < nc; ++q) {
+                const int64_t j = cj_[q];
+                if (j == i && !self_ok) continue;
+                const double xj = cx[q];
+                double d = 0;
+                if (xi < MV_SYS && xj < MV_SYS) {
+                    const double e = xi - xj, sq = e * e;
+                    if (sq > bound2) continue;
+                    d = !std::isfinite(sq) ? MV_SYS : sq >= MV_SYS ? sq : std::sqrt(sq);
+                }
+                if (d <= caliper && L.insert(j, d, Mi, tol)) rebound();
+            }
+        }
+        for (int64_t j = compact ? N : sorted ? start[grp] : 0; j < N; ++j) {
+            if (gr[j] == g || gr[j] == NN_UNUSED) continue;
             if (j == i && !self_ok) continue;
-            if (a.pe > 0 && nn_dist(a.Xe, a.pe, i, j) > a.tol) continue;
-            const double d = a.px > 0 ? nn_dist(a.X, a.px, i, j) : 0;
+            if (pe > 0 && nn_dist(Xe, pe, i, j) > tol) continue;
+            double d = 0;
             bool changed = false;
-            if (a.pe > 0 || d <= a.caliper) changed = L.insert(j, d, a.M, a.tol);
+            if (px == 1) {
+                // One covariate: the distance of nn_dist written out.
+                const double xj = X[j];
+                if (xi < MV_SYS && xj < MV_SYS) {
+                    const double e = xi - xj, sq = e * e;
+                    if (sq > bound2) goto scanned;
+                    d = !std::isfinite(sq) ? MV_SYS : sq >= MV_SYS ? sq : std::sqrt(sq);
+                }
+            } else if (px > 0) {
+                d = nn_dist(X, px, i, j);
+            }
+            if (pe > 0 || d <= caliper) changed = L.insert(j, d, Mi, tol);
+            if (changed) rebound();
+        scanned:
             if (sorted) {
                 if (changed_once && !changed) break;
                 changed_once = changed_once || changed;
