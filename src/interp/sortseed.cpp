@@ -1,5 +1,7 @@
 #include "interp/sortseed.h"
 
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -15,22 +17,33 @@ namespace {
 constexpr int32_t SORTSEED_START = 1001;
 int32_t lcg_state = SORTSEED_START;
 int32_t lcg_low = 0;
-int32_t lcg_width = 0;
+double lcg_width = 0;
+
+// x truncated toward zero plus the lower bound. The sum is formed in double
+// so that a width beyond the int32 range cannot overflow; the one draw that
+// may pass an end of the int32 range (a state of 2^31 - 1 lands just beyond
+// the width) is held at that end.
+inline int32_t lcg_value(double x)
+{
+    const double v = std::trunc(x) + lcg_low;
+    if (v >= 2147483647.0) return INT32_MAX;
+    if (v <= -2147483648.0) return INT32_MIN;
+    return static_cast<int32_t>(v);
+}
 
 }  // namespace
 
-int32_t rng_lcg_range(int32_t low, int32_t high)
+double rng_lcg_range(int32_t low, int32_t high)
 {
     lcg_low = low;
-    lcg_width = high - low;
+    lcg_width = double(high) - double(low);
     return lcg_width;
 }
 
 int32_t rng_lcg_draw()
 {
     lcg_state = static_cast<int32_t>((static_cast<uint32_t>(lcg_state) * 68969u) & 2147483647u);
-    const double x = lcg_state / 2147483646.0 * lcg_width + 0.5;
-    return static_cast<int32_t>(x) + lcg_low;
+    return lcg_value(lcg_state / 2147483646.0 * lcg_width + 0.5);
 }
 
 void rng_lcg_draws(int32_t* out, int64_t n)
@@ -39,8 +52,7 @@ void rng_lcg_draws(int32_t* out, int64_t n)
     const double width = lcg_width;
     for (int64_t i = 0; i < n; ++i) {
         state = (state * 68969u) & 2147483647u;
-        const double x = static_cast<int32_t>(state) / 2147483646.0 * width + 0.5;
-        out[i] = static_cast<int32_t>(x) + lcg_low;
+        out[i] = lcg_value(static_cast<int32_t>(state) / 2147483646.0 * width + 0.5);
     }
     lcg_state = static_cast<int32_t>(state);
 }

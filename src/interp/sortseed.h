@@ -6,8 +6,10 @@
 // A 31-bit congruential generator for random tie-breaking in sorting and a
 // few commands; its state is the sort seed (1001 at start-up).
 
-// Draws will lie from low to high; returns high - low.
-int32_t rng_lcg_range(int32_t low, int32_t high);
+// Draws will lie from low to high; returns high - low. The width is held
+// as a double, so that a range spanning more than the int32 range (low
+// near -2^31, high near 2^31) keeps its true width.
+double rng_lcg_range(int32_t low, int32_t high);
 int32_t rng_lcg_draw();
 // n draws into out: the same numbers and the same state afterwards as n
 // calls of rng_lcg_draw.

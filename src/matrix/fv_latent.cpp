@@ -97,8 +97,9 @@ int32_t lv_list_add(const char* name)
 {
     if (int32_t rc = syn_check_name(name, 1)) return rc;
     if (int32_t rc = lv_list_ensure()) return rc;
-    if (lv_list_find(name, 0) > 0) return 0;
+    // A full list refuses every name, one already listed too.
     if (lv_list_count() >= lv.capacity) return err_rc(103);
+    if (lv_list_find(name, 0) > 0) return 0;
     try {
         lv.names.emplace_back(name);
     } catch (const std::bad_alloc&) {

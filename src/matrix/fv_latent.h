@@ -31,8 +31,9 @@ const char* lv_list_name(int32_t k);
 // The 1-based number of name, or 0; with abbreviations a unique
 // abbreviation is taken (an exact name first) and -1 means ambiguous.
 int32_t lv_list_find(const char* name, int abbreviations);
-// Adds a name (checked as a name: 198 with the message); a name already
-// listed is ignored; 103 when the list is full; 950 when it cannot be made.
+// Adds a name (checked as a name: 198 with the message); 103 when the list
+// is full, even for a name already listed; otherwise a name already listed
+// is ignored; 950 when the list cannot be made.
 int32_t lv_list_add(const char* name);
 // Removes a name, closing the gap (nothing when absent).
 void lv_list_remove(const char* name);

@@ -50,6 +50,7 @@
 #include "trelm/builtins/tlb_gsem_assemble.h"
 #include "trelm/builtins/tlb_gsem_eval.h"
 #include "trelm/builtins/tlb_special.h"
+#include "trelm/builtins/tlb_speckern.h"
 #include "trelm/builtins/tlb_spectral.h"
 #include "trelm/builtins/tlb_ssm.h"
 #include "trelm/builtins/tlb_string.h"
@@ -117,6 +118,10 @@ constexpr bi_family bi_families[] = {
     // The generalized SEM adaptive quadrature, assembly and block-sum
     // kernels, the Gaussian quadrature rules and the Box-Cox smearing estimate.
     tlb_gsem_quad_rows, tlb_gsem_assemble_rows, tlb_gsem_accum_rows, tlb_quadnodes_rows, tlb_boxcox_rows,
+    // The specialised kernels: database stand-ins, panel sums, radial basis
+    // functions, matching, latent-variable lists, stripe elements,
+    // haplotypes.
+    tlb_dbstub_rows, tlb_panelsum_rows, tlb_rbf_rows, tlb_matchnn_rows, tlb_lvlists_rows, tlb_msnorm_rows, tlb_haplo_rows, tlb_haplo_d2_rows,
 };
 
 // The lookup's version rules: before version 10 the name date finds the row

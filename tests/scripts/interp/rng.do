@@ -1,3 +1,5 @@
+* the sort-seed generator from start-up: five draws on 1..100
+display __sys_rndobs(1,100) " " __sys_rndobs(1,100) " " __sys_rndobs(1,100) " " __sys_rndobs(1,100) " " __sys_rndobs(1,100)
 * The uniform draws: each generator after a seed, the interval and integer forms and their bounds
 set rng kiss32
 set seed 42

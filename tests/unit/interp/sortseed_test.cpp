@@ -26,6 +26,49 @@ TEST(SortSeed, GeneratorStepsAndDrawsInItsRange)
     EXPECT_EQ(sortseed_value(), static_cast<int32_t>((2147483647u * 68969u) & 2147483647u));
 }
 
+// From the start-up state over 1..100; seeds 0 and 1001 and a negative seed
+// and its absolute value give the same sequence; over 0..1 a draw is 1
+// exactly when state / 2147483646 reaches one half.
+TEST(SortSeed, KnownSequencesAndTheHalfWayDraw)
+{
+    sortseed_reset();
+    rng_lcg_range(1, 100);
+    const int32_t want[] = {4, 24, 5, 26, 16};
+    for (int32_t w : want) EXPECT_EQ(rng_lcg_draw(), w);
+    const char* pairs[][2] = {{"0", "1001"}, {"-977", "977"}};
+    for (const auto& p : pairs) {
+        int32_t a[20], b[20];
+        ASSERT_EQ(sortseed_set(p[0]), 0);
+        rng_lcg_range(1, 1000);
+        for (int32_t& v : a) v = rng_lcg_draw();
+        ASSERT_EQ(sortseed_set(p[1]), 0);
+        for (int32_t& v : b) v = rng_lcg_draw();
+        for (int i = 0; i < 20; ++i) ASSERT_EQ(a[i], b[i]) << p[0] << ": draw " << i;
+    }
+    ASSERT_EQ(sortseed_set("12345"), 0);
+    rng_lcg_range(0, 1);
+    for (int i = 0; i < 500; ++i) {
+        const int32_t v = rng_lcg_draw();
+        ASSERT_EQ(v, sortseed_value() / 2147483646.0 >= 0.5 ? 1 : 0) << i;
+    }
+}
+
+// A range wider than the int32 range keeps its width: the draws spread
+// over it instead of wrapping to a negative width.
+TEST(SortSeed, WidthBeyondTheInt32Range)
+{
+    EXPECT_EQ(rng_lcg_range(-2147483647, 2147483647), 4294967294.0);
+    ASSERT_EQ(sortseed_set("1001"), 0);
+    bool low = false, high = false;
+    for (int i = 0; i < 200; ++i) {
+        const int32_t v = rng_lcg_draw();
+        low = low || v < -1000000000;
+        high = high || v > 1000000000;
+    }
+    EXPECT_TRUE(low);
+    EXPECT_TRUE(high);
+}
+
 // Draws in bulk are the single draws, in order, and leave the same state.
 TEST(SortSeed, BulkDrawsAreSingleDraws)
 {
