@@ -235,6 +235,7 @@ int32_t cb_pack_sym(const cb_plan& pl, int32_t lo, int32_t n, cb_buffers& b, dou
     b.wraw.resize(static_cast<size_t>(n));
     double* w = b.wraw.data();
     pl.W.read(lo, n, w);
+    // A single weight scales the product once, at the end.
     const bool unit = pl.W.kind != cb_weight::PER_ROW;
     const int32_t p = pl.p;
     int32_t cnt = 0;
