@@ -100,7 +100,7 @@ int32_t svw_stage(svw_walk& w, int32_t s)
             end = N;
             n = w.n_whole;
             empty = w.Wsub == 0;
-            if (empty) {
+            if (empty && !w.group_rule) {
                 count = double(N);
                 for (int64_t i = 0; i < N; ++i) wtot += w.wt[i];
             }
@@ -150,7 +150,7 @@ int32_t svw_stage(svw_walk& w, int32_t s)
         p = end;
         if (broke()) return 1;
 
-        if (s == 0) {
+        if (s == 0 && !w.group_rule) {
             if (empty) {
                 w.empty_obs += count;
                 w.empty_wt += wtot;

@@ -95,9 +95,10 @@ struct svw_walk {
     const double* given = nullptr;   // per-observation factor for svw_factor::given*
     double mode = 1;                 // single-unit mode
     int32_t code_negative = 0, code_varies = 0, code_below = 0;
-    // The caller's own group rule and row check (then the built-in rule,
-    // the FPC column, the counts per stage and the single-unit mode are not
-    // used).
+    // The caller's own group rule and row check. With a rule of its own a
+    // caller gives no FPC column (the rule applies its correction, the row
+    // check its checks), and the counts per stage, the counts for the
+    // summary, the marker and the single-unit mode are not used.
     svw_group_fn group_rule = nullptr;
     svw_row_fn row_check = nullptr;
     void* rule_ctx = nullptr;
