@@ -586,11 +586,9 @@ int32_t anova_test_table(const anova_model* m, const anova_spec& num, const anov
     if (int32_t rc = anova_term_hypothesis(m, num, x, &H, nullptr)) return rc;
     if (int32_t rc = anova_hypothesis_ss(H, x, x.mse, &ss1, &F1, &df1)) return rc;
     const bool with_den = den && !den->terms.empty();
-    double F = F1;
     if (with_den) {
         if (int32_t rc = anova_term_hypothesis(m, *den, x, &H, nullptr)) return rc;
         if (int32_t rc = anova_hypothesis_ss(H, x, x.mse, &ss2, &F2, &df2)) return rc;
-        F = df1 != 0 && df2 != 0 && ss2 != 0 && ss1 < MV_SYS && ss2 < MV_SYS ? (ss1 / df1) / (ss2 / df2) : MV_SYS;
     }
     const std::vector<std::string> names = anova_vn_names();
     std::string l1[4], l2[4];
@@ -598,5 +596,5 @@ int32_t anova_test_table(const anova_model* m, const anova_spec& num, const anov
     anova_spec_label(m, num, names, l1, &w1);
     if (with_den) anova_spec_label(m, *den, names, l2, &w2);
     const int32_t w = std::max({w1, w2, 10});
-    return anova_tab_test(anova_tab_style::cells, f, w, l1, df1, ss1, F, with_den ? l2 : nullptr, df2, ss2);
+    return anova_tab_test(anova_tab_style::cells, f, w, l1, df1, ss1, F1, with_den ? l2 : nullptr, df2, ss2);
 }

@@ -177,6 +177,9 @@ int32_t anova_tab_body(anova_tab_style st, const reg_fit& f, int32_t w, const st
 int32_t anova_tab_test(anova_tab_style st, const reg_fit& f, int32_t w, const std::string num[4], int32_t df,
                        double ss, double F, const std::string* den, int32_t den_df, double den_ss)
 {
+    if (den)
+        F = df != 0 && den_df != 0 && den_ss != 0 && ss < MV_SYS && den_ss < MV_SYS ? (ss / df) / (den_ss / den_df)
+                                                                                  : MV_SYS;
     if (break_flag) return 1;
     if (anova_tab_header(st, false, w + 1)) return 1;
     anova_tab_row(st, num, df, den ? den_df : f.df_r, ss, F);

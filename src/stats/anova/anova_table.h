@@ -34,8 +34,9 @@ void anova_tab_row(anova_tab_style st, const std::string lines[4], int32_t df, i
 int32_t anova_tab_body(anova_tab_style st, const reg_fit& f, int32_t w, const std::vector<int32_t>& links,
                        const std::vector<anova_term_vals>& vals,
                        const std::function<void(size_t, std::string[4])>& label);
-// The test of terms (label lines num, width w) against the terms den (null:
-// against the residual), and r(ss), r(df), r(rss), r(df_r), r(F). 1 on Break.
+// The test of terms (label lines num, width w; F against the residual)
+// against the terms den (null: against the residual), F then the ratio of
+// their mean squares, and r(ss), r(df), r(rss), r(df_r), r(F). 1 on Break.
 int32_t anova_tab_test(anova_tab_style st, const reg_fit& f, int32_t w, const std::string num[4], int32_t df,
                        double ss, double F, const std::string* den, int32_t den_df, double den_ss);
 // The term rows of a table grouped by error term (links and values in list

@@ -404,7 +404,6 @@ int32_t anova_test_display(const anova_yanova* m, const yanova_termspec& spec, c
     if (with_err) {
         if (int32_t rc = anova_term_hypothesis(m, err, x, &L, nullptr)) return rc;
         if (int32_t rc = anova_hypothesis_ss(L, x, x.mse, &ssE, &FE, &dfE)) return rc;
-        F = df != 0 && dfE != 0 && ssE != 0 && ss < MV_SYS && ssE < MV_SYS ? (ss / df) / (ssE / dfE) : MV_SYS;
     }
     const std::vector<std::string> names = anova_vns_names();
     std::string l1[4], l2[4];
