@@ -116,7 +116,7 @@ void anova_tab_row(anova_tab_style st, const std::string lines[4], int32_t df, i
         if (i) out_newline();
         const int wd = u8_display_width(lines[i].c_str(), static_cast<long>(lines[i].size()));
         {
-            out_level_scope lv(L.pad_as_text ? OUT_TEXT : out_level);
+            out_level_scope lv(L.pad_as_text ? static_cast<uint8_t>(OUT_TEXT) : out_level);
             if (wd < 24) out_spaces(24 - wd);
         }
         {

@@ -223,41 +223,60 @@ int32_t rbst_compute(rbst_req& q, const syn_block* b, std::vector<double>& M)
     }
 
     // Order by stratum, then PSU; the sort is stable so that the data's
-    // order holds within a PSU.
+    // order holds within a PSU. Numeric keys are read once, in the data's
+    // order; strings are compared through the reader.
     svy_key_reader sk, pk;
     sk.set(q.strata_var);
     pk.set(q.psu_var);
+    std::vector<double> sv, pv;
+    auto load = [&](const svy_key_reader& r, std::vector<double>& v) {
+        if (r.var == 0 || r.str) return;
+        v.resize(static_cast<size_t>(n));
+        for (size_t i = 0; i < v.size(); ++i) v[i] = r.num(idx[i]);
+    };
+    load(sk, sv);
+    load(pk, pv);
+    auto key_cmp = [&](const svy_key_reader& r, const std::vector<double>& v, int64_t a, int64_t c) {
+        if (r.var == 0) return 0;
+        if (!r.str) {
+            const double x = v[static_cast<size_t>(a)], y = v[static_cast<size_t>(c)];
+            return x < y ? -1 : x > y ? 1 : 0;
+        }
+        return r.cmp(idx[static_cast<size_t>(a)], idx[static_cast<size_t>(c)]);
+    };
+    const bool sorted = q.strata_var || q.psu_var;
     std::vector<int64_t> order(static_cast<size_t>(n));
     for (int64_t i = 0; i < n; ++i) order[static_cast<size_t>(i)] = i;
-    if (q.strata_var || q.psu_var)
+    if (sorted)
         std::stable_sort(order.begin(), order.end(), [&](int64_t a, int64_t c) {
-            const uint32_t oa = idx[static_cast<size_t>(a)], oc = idx[static_cast<size_t>(c)];
-            const int s = sk.cmp(oa, oc);
+            const int s = key_cmp(sk, sv, a, c);
             if (s) return s < 0;
-            return pk.cmp(oa, oc) < 0;
+            return key_cmp(pk, pv, a, c) < 0;
         });
 
-    // The design as the walk reads it: each position's row, and the strata
-    // and PSUs as numbers that change where their values do.
-    const bool sorted = q.strata_var || q.psu_var;
-    std::vector<int32_t> pos;
+    // The design as the walk reads it: the sample in processing order, and
+    // the strata and PSUs as numbers that change where their values do.
     std::vector<double> skey, pkey;
     if (sorted) {
-        pos.resize(static_cast<size_t>(n));
         if (q.strata_var) skey.resize(static_cast<size_t>(n));
         if (q.psu_var) pkey.resize(static_cast<size_t>(n));
         double sl = 0, pl = 0;
-        for (int64_t i = 0; i < n; ++i) {
-            const auto at = static_cast<size_t>(order[static_cast<size_t>(i)]);
-            pos[static_cast<size_t>(i)] = static_cast<int32_t>(at);
+        for (size_t i = 0; i < order.size(); ++i) {
             if (i > 0) {
-                const uint32_t o = idx[at], before = idx[static_cast<size_t>(order[static_cast<size_t>(i - 1)])];
-                if (q.strata_var && !sk.same(before, o)) sl += 1, pl += 1;
-                else if (q.psu_var && !pk.same(before, o)) pl += 1;
+                if (q.strata_var && key_cmp(sk, sv, order[i - 1], order[i]) != 0) sl += 1, pl += 1;
+                else if (q.psu_var && key_cmp(pk, pv, order[i - 1], order[i]) != 0) pl += 1;
             }
-            if (q.strata_var) skey[at] = sl;
-            if (q.psu_var) pkey[at] = pl;
+            if (q.strata_var) skey[i] = sl;
+            if (q.psu_var) pkey[i] = pl;
         }
+        std::vector<uint32_t> sidx(static_cast<size_t>(n));
+        std::vector<double> swt(static_cast<size_t>(n));
+        for (size_t i = 0; i < sidx.size(); ++i) {
+            sidx[i] = idx[static_cast<size_t>(order[i])];
+            swt[i] = wt[static_cast<size_t>(order[i])];
+        }
+        idx.swap(sidx);
+        wt.swap(swt);
     }
     auto in_sub = [&](uint32_t o) {
         return q.subpop_var == 0 || ds_get_num(ds_current, static_cast<uint32_t>(q.subpop_var), o) != 0;
@@ -290,7 +309,6 @@ int32_t rbst_compute(rbst_req& q, const syn_block* b, std::vector<double>& M)
     w.N = n;
     w.k = k;
     w.stages = 1;
-    w.order = sorted ? pos.data() : nullptr;
     if (q.strata_var) w.strata = {skey.data(), 1};
     if (q.psu_var) w.units = {pkey.data(), 1};
     w.wt = wt.data();
@@ -325,10 +343,9 @@ int32_t rbst_compute(rbst_req& q, const syn_block* b, std::vector<double>& M)
     q.srs.assign(q.want_srs ? uk * uk : 0, 0);
     if (q.want_srs)
         for (int64_t i = 0; i < n; ++i) {
-            const auto at = static_cast<size_t>(sorted ? pos[static_cast<size_t>(i)] : i);
-            if (grp[at] < 0) continue;
-            rbst_score(z.data(), &rules, static_cast<int64_t>(at), 0);
-            const double wa = wt[at];
+            if (grp[static_cast<size_t>(i)] < 0) continue;
+            rbst_score(z.data(), &rules, i, 0);
+            const double wa = wt[static_cast<size_t>(i)];
             for (size_t a = 0; a < uk; ++a)
                 for (size_t c = 0; c <= a; ++c) q.srs[a * uk + c] += wa * z[a] * z[c];
             util_poll_tick();
