@@ -81,13 +81,15 @@ struct svw_walk {
     const double* grand = nullptr;   // grand mean vector, when one was made
 
     // The rules.
-    bool n_by_weight = false;        // O and S: n sums weights (frequency weights) and a row's
-                                     // deviation is weighted through its factor
+    bool n_by_weight = false;        // where observations are the units, n sums their weights
+                                     // (frequency weights) and a row's deviation carries its
+                                     // weight in its factor
     bool n_weight_trunc = true;      // those weights are truncated first
-    bool s_nonzero_only = false;     // S: n counts only observations with a nonzero weight
+    bool s_nonzero_only = false;     // with strata and no units, n counts only nonzero weights
     bool skip_zero_weight = false;   // zero weights add nothing to the sums
     const double* group_total = nullptr;  // when set, groups whose total is 0 are left out of the second pass
-    bool whole_first_pass = false;   // O at stage 0 walks its first pass even without an FPC column
+    bool whole_first_pass = false;   // the whole sample's first pass is walked even without
+                                     // units or an FPC column
     svw_centre first_centre = svw_centre::none;
     double n_whole = 0;              // n of the whole sample when that first pass is skipped
     svw_factor factor = svw_factor::ratio;
