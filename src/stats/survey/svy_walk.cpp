@@ -10,7 +10,8 @@ void svy_fill(double* p, int64_t count, double x)
     for (int64_t i = 0; i < count; ++i) p[i] = x;
 }
 
-void svy_axpy(double* y, const double* x, int64_t count, double a)
+// Kept out of line: inlined into the walk's loops it measured slower.
+[[gnu::noinline]] void svy_axpy(double* y, const double* x, int64_t count, double a)
 {
     for (int64_t i = 0; i < count; ++i) y[i] += a * x[i];
 }
