@@ -330,6 +330,7 @@ int32_t rbst_compute(rbst_req& q, const syn_block* b, std::vector<double>& M)
     w.rule_ctx = &rules;
     w.centre_at_total = true;
     w.factor_later = true;
+    w.poll_rows = true;
     w.M = work.data();
     w.u = u.data();
     w.z = z.data();

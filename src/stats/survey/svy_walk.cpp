@@ -144,7 +144,7 @@ int32_t svw_stage(svw_walk& w, int32_t s)
                 } else {
                     n += 1;
                 }
-                if (broke()) return 1;
+                if (w.poll_rows && broke()) return 1;
             }
             end = p;
         }
@@ -226,7 +226,7 @@ int32_t svw_stage(svw_walk& w, int32_t s)
                     svy_scale_copy(w.z, w.u, k, at_total ? n * wr : wr);
                     outer(w, w.z, centre, q);
                 }
-                if (broke()) return 1;
+                if (w.poll_rows && broke()) return 1;
             }
         } else {
             int64_t q2 = p0;
@@ -243,7 +243,7 @@ int32_t svw_stage(svw_walk& w, int32_t s)
                     if (w.group_total && g >= 0 && w.group_total[g] == 0) continue;
                     w.score(w.u, w.sctx, r, g);
                     svy_axpy(w.z, w.u, k, wr);
-                    if (broke()) return 1;
+                    if (w.poll_rows && broke()) return 1;
                 }
                 if (at_total) svy_scale_copy(w.z, w.z, k, n);
                 outer(w, w.z, centre, q);

@@ -112,6 +112,9 @@ struct svw_walk {
     bool centre_at_total = false;
     bool weight_squared = false;
     bool factor_later = false;
+    // Break is looked for at every observation; else after each group's
+    // first pass and after each stage only.
+    bool poll_rows = false;
 
     // Work space, N or k or k x k doubles, owned by the caller.
     double* M = nullptr;
