@@ -262,21 +262,8 @@ bool pd_scale(const gp_args& g)
             if (gsa_miss(ly)) return MV_SYS;
             const double l1 = gp_log(1 - yi);
             if (gsa_miss(eta)) return MV_SYS;
-            double mu;
-            if (id == 19) {
-                const double h = gp_exp(eta);
-                if (gsa_miss(h)) return MV_SYS;
-                const double m = gp_exp(-h);
-                if (gsa_miss(m)) return MV_SYS;
-                mu = 1 - m;
-            } else if (id == 20) {
-                const double e = gp_exp(eta);
-                if (gsa_miss(e)) return MV_SYS;
-                mu = e / (1 + e);
-            } else {
-                mu = dist_normal(eta);
-                if (gsa_miss(mu)) return MV_SYS;
-            }
+            const double mu = gp_beta_mean(id, eta);
+            if (gsa_miss(mu)) return MV_SYS;
             const double A = mu * phi, B = phi - A;
             return gp_exp(G - num_lngamma(A) - num_lngamma(B) + (A - 1) * ly + (B - 1) * l1);
         });

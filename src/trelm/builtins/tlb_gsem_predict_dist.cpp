@@ -169,21 +169,8 @@ bool pq_scale(const gp_args& g)
         const int id = g.id;
         pq_loop(g, MV_SYS, [=](int32_t i, double eta) {
             if (gsa_miss(eta)) return MV_SYS;
-            double mu;
-            if (id == 19) {
-                const double h = gp_exp(eta);
-                if (gsa_miss(h)) return MV_SYS;
-                const double m = gp_exp(-h);
-                if (gsa_miss(m)) return MV_SYS;
-                mu = 1 - m;
-            } else if (id == 20) {
-                const double e = gp_exp(eta);
-                if (gsa_miss(e)) return MV_SYS;
-                mu = e / (1 + e);
-            } else {
-                mu = dist_normal(eta);
-                if (gsa_miss(mu)) return MV_SYS;
-            }
+            const double mu = gp_beta_mean(id, eta);
+            if (gsa_miss(mu)) return MV_SYS;
             const double A = mu * phi;
             return dist_ibeta_old(A, phi - A, y[i]);
         });

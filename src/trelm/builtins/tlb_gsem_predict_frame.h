@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "core/events.h"
+#include "numeric/normal.h"
 #include "trelm/builtins/tlb_gsem_args.h"
 
 // One observation's step of a prediction pass: counts it on the engine's
@@ -34,6 +35,25 @@ inline double gp_log(double x)
 {
     if (!(x > 0.0) || std::isinf(x)) return MV_SYS;
     return std::log(x);
+}
+
+// The mean of a beta response at eta for ids 19 (cloglog), 20 (logit) and
+// 21 (probit); missing where an exponential or the normal probability is.
+inline double gp_beta_mean(int id, double eta)
+{
+    if (id == 19) {
+        const double h = gp_exp(eta);
+        if (gsa_miss(h)) return MV_SYS;
+        const double m = gp_exp(-h);
+        if (gsa_miss(m)) return MV_SYS;
+        return 1 - m;
+    }
+    if (id == 20) {
+        const double e = gp_exp(eta);
+        if (gsa_miss(e)) return MV_SYS;
+        return e / (1 + e);
+    }
+    return dist_normal(eta);
 }
 
 // The checked arguments of __gsem_predict_dens(), _dist() and _surv().

@@ -8,38 +8,13 @@
 #include "core/hooks.h"
 #include "core/missing.h"
 #include "trelm/builtins/tlb_table.h"
-#include "trelm/tl_ops_fixture.h"
+#include "trelm/tl_builtin_fixture.h"
 
 namespace {
 
 void press_break() { break_flag = 1; }
 
-class TlGsemEval : public TlOperators {
-protected:
-    void SetUp() override
-    {
-        TlOperators::SetUp();
-        ASSERT_EQ(tlc_builtins_init(), 0);
-        saved_pump = gui_hooks.pump_events;
-        saved_polltime = polltime;
-    }
-    void TearDown() override
-    {
-        gui_hooks.pump_events = saved_pump;
-        polltime = saved_polltime;
-        break_flag = 0;
-        TlOperators::TearDown();
-        tlc_builtins_free();
-    }
-    static tl_matrix* fill(int32_t rows, int32_t cols, double x)
-    {
-        tl_matrix* v = tl_new_matrix(TL_REAL, rows, cols);
-        for (int64_t k = 0; k < int64_t(rows) * cols; ++k) static_cast<double*>(v->data)[k] = x;
-        return v;
-    }
-    void (*saved_pump)() = nullptr;
-    int64_t saved_polltime = 0;
-};
+class TlGsemEval : public TlBuiltins {};
 
 TEST_F(TlGsemEval, BreakInThePollEndsThePass)
 {

@@ -8,33 +8,18 @@
 
 #include "trelm/builtins/tlb_gsem_args.h"
 #include "trelm/builtins/tlb_table.h"
-#include "trelm/tl_ops_fixture.h"
+#include "trelm/tl_builtin_fixture.h"
 
 namespace {
 
 constexpr double UNTOUCHED = 99;  // what the derivative outputs hold before a call
 
-class TlGsemKernels : public TlOperators {
+class TlGsemKernels : public TlBuiltins {
 protected:
-    void SetUp() override
-    {
-        TlOperators::SetUp();
-        ASSERT_EQ(tlc_builtins_init(), 0);
-    }
-    void TearDown() override
-    {
-        for (tl_matrix* v : vars_) tl_release(v);
-        vars_.clear();
-        TlOperators::TearDown();
-        tlc_builtins_free();
-    }
-
     // A real matrix held as a variable for the whole test.
     tl_matrix* var(int32_t rows, int32_t cols, const std::vector<double>& xs = {})
     {
-        tl_matrix* v = tl_new_matrix(TL_REAL, rows, cols);
-        ++v->lc;
-        vars_.push_back(v);
+        tl_matrix* v = hold(tl_new_matrix(TL_REAL, rows, cols));
         set(v, xs.empty() ? std::vector<double>(size_t(rows) * size_t(cols), UNTOUCHED) : xs);
         return v;
     }
@@ -44,9 +29,7 @@ protected:
         tl_matrix* v = tl_new_matrix(TL_POINTER, 1, static_cast<int32_t>(targets.size()));
         for (size_t k = 0; k < targets.size(); ++k)
             if (targets[k]) tl_ptr_slot_set(static_cast<void**>(v->data), int64_t(k), targets[k]);
-        ++v->lc;
-        vars_.push_back(v);
-        return v;
+        return hold(v);
     }
     static void set(tl_matrix* v, const std::vector<double>& xs)
     {
@@ -76,9 +59,6 @@ protected:
         drain();
         return code;
     }
-
-private:
-    std::vector<tl_matrix*> vars_;
 };
 
 constexpr double H_STEP = 1e-5;

@@ -12,35 +12,19 @@
 #include "core/missing.h"
 #include "trelm/builtins/tlb_gsem_predict_frame.h"
 #include "trelm/builtins/tlb_table.h"
+#include "trelm/tl_builtin_fixture.h"
 #include "trelm/tl_view_fixture.h"
 
 namespace {
 
 void predict_press_break() { break_flag = 1; }
 
-class TlGsemPredict : public TlOperators {
+class TlGsemPredict : public TlBuiltins {
 protected:
-    void SetUp() override
-    {
-        TlOperators::SetUp();
-        ASSERT_EQ(tlc_builtins_init(), 0);
-        saved_pump = gui_hooks.pump_events;
-        saved_polltime = polltime;
-    }
     void TearDown() override
     {
-        gui_hooks.pump_events = saved_pump;
-        polltime = saved_polltime;
-        break_flag = 0;
-        TlOperators::TearDown();
-        tlc_builtins_free();
+        TlBuiltins::TearDown();
         ds.reset();
-    }
-    static tl_matrix* fill(int32_t rows, int32_t cols, double x)
-    {
-        tl_matrix* v = tl_new_matrix(TL_REAL, rows, cols);
-        for (int64_t k = 0; k < int64_t(rows) * cols; ++k) static_cast<double*>(v->data)[k] = x;
-        return v;
     }
     static tl_builtin_fn handler_of(const char* name)
     {
@@ -48,8 +32,6 @@ protected:
             if (std::strcmp(r.name, name) == 0) return r.handler;
         return nullptr;
     }
-    void (*saved_pump)() = nullptr;
-    int64_t saved_polltime = 0;
     ds_ptr ds;
 };
 

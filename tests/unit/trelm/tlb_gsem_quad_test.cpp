@@ -10,36 +10,16 @@
 #include "core/events.h"
 #include "trelm/builtins/tlb_gsem_assemble.h"
 #include "trelm/builtins/tlb_table.h"
-#include "trelm/tl_ops_fixture.h"
+#include "trelm/tl_builtin_fixture.h"
 
 namespace {
 
 constexpr double QUAD_UNTOUCHED = 99;
 
-class TlGsemQuad : public TlOperators {
+class TlGsemQuad : public TlBuiltins {
 protected:
-    void SetUp() override
-    {
-        TlOperators::SetUp();
-        ASSERT_EQ(tlc_builtins_init(), 0);
-    }
-    void TearDown() override
-    {
-        for (tl_matrix* v : vars_) tl_release(v);
-        vars_.clear();
-        break_flag = 0;
-        TlOperators::TearDown();
-        tlc_builtins_free();
-    }
     // A real rows x cols matrix held for the whole test, every element x.
-    tl_matrix* var(int32_t rows, int32_t cols, double x)
-    {
-        tl_matrix* v = tl_new_matrix(TL_REAL, rows, cols);
-        ++v->lc;
-        vars_.push_back(v);
-        for (int64_t k = 0; k < int64_t(rows) * cols; ++k) static_cast<double*>(v->data)[k] = x;
-        return v;
-    }
+    tl_matrix* var(int32_t rows, int32_t cols, double x) { return hold(fill(rows, cols, x)); }
     // The built-in's first error code on the arguments, Break pressed or not.
     int32_t call(const char* name, const std::vector<tl_matrix*>& args, bool brk)
     {
@@ -62,9 +42,6 @@ protected:
         return code;
     }
     static double at(const tl_matrix* v, int64_t k) { return static_cast<const double*>(v->data)[k]; }
-
-private:
-    std::vector<tl_matrix*> vars_;
 };
 
 TEST_F(TlGsemQuad, BreakFailsTheKernelsBeforeTheirFirstRow)
