@@ -591,36 +591,50 @@ void st_subst(t1_glyph& g, const std::vector<t1_stem>& hs, const std::vector<int
     int nh = (int)hs.size(), nv = (int)vs.size();
     int pend_h = -1, pend_v = -1;  // edges a line left at its end
     bool failed = false;
-    for (t1_pathel* e = g.first; e && !failed; e = e->next) {
-        if (e->type != 'L' && e->type != 'C') {
-            pend_h = pend_v = -1;
-            continue;
-        }
+    // Stems at the start of e (with the edges a line left pending there);
+    // the edges e leaves pending at its end.
+    auto treat = [&](t1_pathel* e, int& ph, int& pv) {
         int32_t x0 = t1_start_ix(e), y0 = t1_start_iy(e);
-        int bv = t1_find_stem_at(x0, y0, e, vs.data(), vp.data(), nv, pend_v);
-        int bh = t1_find_stem_at(y0, x0, e, hs.data(), hp.data(), nh, pend_h);
-        pend_h = pend_v = -1;
+        int bv = t1_find_stem_at(x0, y0, e, vs.data(), vp.data(), nv, pv);
+        int bh = t1_find_stem_at(y0, x0, e, hs.data(), hp.data(), nh, ph);
+        ph = pv = -1;
         if (e->type == 'L' && e->ix[2] == x0 && e->iy[2] != y0) {
             bv = t1_find_stem_at(x0, e->iy[2], e->frwd, vs.data(), vp.data(), nv, bv);
-            pend_v = bv;
+            pv = bv;
         } else if (e->type == 'L' && e->iy[2] == y0 && e->ix[2] != x0) {
             bh = t1_find_stem_at(y0, e->ix[2], e->frwd, hs.data(), hp.data(), nh, bh);
-            pend_h = bh;
+            ph = bh;
         }
         std::vector<t1_subst_stem> stems;
         if (bv >= 0) stems.push_back(st_make(vs, bv, vp[bv], true));
         if (bh >= 0) stems.push_back(st_make(hs, bh, hp[bh], false));
         if (stems.empty()) {
             e->group = -1;
-            continue;
+            return true;
         }
         int gi = st_place(gs, stems, current);
-        if (gi < 0) {
+        if (gi < 0) return false;
+        e->group = (int8_t)gi;
+        current = gi;
+        return true;
+    };
+    t1_pathel* cfirst = nullptr;
+    for (t1_pathel* e = g.first; e && !failed; e = e->next) {
+        if (e->type != 'L' && e->type != 'C') {
+            pend_h = pend_v = -1;
+            cfirst = nullptr;
+            continue;
+        }
+        if (!cfirst) cfirst = e;
+        if (!treat(e, pend_h, pend_v)) {
             failed = true;
             break;
         }
-        e->group = (int8_t)gi;
-        current = gi;
+        // A line ending on the contour's start leaves edges for its first
+        // element: that one is treated again.
+        if (e->next && e->next->type == 'P' && (pend_h >= 0 || pend_v >= 0) && cfirst != e &&
+            !treat(cfirst, pend_h, pend_v))
+            failed = true;
     }
     if (failed || gs.g.size() <= 1) {
         st_drop_groups(g);
