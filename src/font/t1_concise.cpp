@@ -574,7 +574,7 @@ void cn_lines(t1_pathel* m)
 
 }  // namespace
 
-int t1_force_concise(t1_glyph& g)
+static int cn_force_concise(t1_glyph& g)
 {
     if (!(g.flags & T1_GF_FLOAT)) return 0;
     t1_del_small(g, 0.05);
@@ -616,4 +616,17 @@ int t1_force_concise(t1_glyph& g)
         e->join = nullptr;
     }
     return 0;
+}
+
+int t1_force_concise(t1_glyph& g)
+{
+    try {
+        return cn_force_concise(g);
+    } catch (const std::bad_alloc&) {
+        for (t1_pathel* e = g.first; e; e = e->next) {
+            delete e->join;
+            e->join = nullptr;
+        }
+        return -1;
+    }
 }

@@ -764,7 +764,7 @@ int t1_path_to_int(t1_glyph& g)
     return 0;
 }
 
-int t1_reverse_paths(t1_pathel* first, t1_pathel* stop)
+static int ol_reverse_paths(t1_pathel* first, t1_pathel* stop)
 {
     std::vector<t1_pathel*> d;
     for (t1_pathel* e = first; e && e != stop; e = e->next) {
@@ -810,3 +810,12 @@ int t1_reverse_paths(t1_pathel* first, t1_pathel* stop)
 }
 
 int t1_reverse_glyph(t1_glyph& g) { return t1_reverse_paths(g.first, nullptr); }
+
+int t1_reverse_paths(t1_pathel* first, t1_pathel* stop)
+{
+    try {
+        return ol_reverse_paths(first, stop);
+    } catch (const std::bad_alloc&) {
+        return -1;
+    }
+}

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <new>
 #include <utility>
 
 namespace {
@@ -679,7 +680,7 @@ void st_unify_partners(const std::vector<t1_stem>& s, std::vector<int16_t>& p)
 
 }  // namespace
 
-int t1_find_stems(t1_conv& cv, t1_glyph& g)
+static int st_find_stems(t1_conv& cv, t1_glyph& g)
 {
     const t1_font_hints& fh = cv.fh;
     st_list h, v;
@@ -724,4 +725,15 @@ int t1_find_stems(t1_conv& cv, t1_glyph& g)
     if (depth >= cv.opt.max_hint_depth) st_drop_groups(g);
     if (main >= cv.opt.max_hint_depth) g.hstems.clear(), g.vstems.clear();
     return 0;
+}
+
+int t1_find_stems(t1_conv& cv, t1_glyph& g)
+{
+    try {
+        return st_find_stems(cv, g);
+    } catch (const std::bad_alloc&) {
+        st_drop_groups(g);
+        g.hstems.clear(), g.vstems.clear();
+        return -1;
+    }
 }

@@ -1,6 +1,7 @@
 #include "font/t1_writer.h"
 
 #include <cstdarg>
+#include <new>
 #include <vector>
 
 #include "font/t1_charstring.h"
@@ -52,7 +53,7 @@ const char* const WR_STD_SUBRS[5] = {
 
 }  // namespace
 
-int t1_write_font(t1_conv& cv, const t1_font_header& hdr, std::string* out)
+static int wr_write_font(t1_conv& cv, const t1_font_header& hdr, std::string* out)
 {
     t1_writer w;
     t1_asm_init(w, out);
@@ -145,4 +146,13 @@ int t1_write_font(t1_conv& cv, const t1_font_header& hdr, std::string* out)
     o.line("mark currentfile closefile\n");
     o.line("cleartomark\n");
     return o.rc;
+}
+
+int t1_write_font(t1_conv& cv, const t1_font_header& hdr, std::string* out)
+{
+    try {
+        return wr_write_font(cv, hdr, out);
+    } catch (const std::bad_alloc&) {
+        return -1;
+    }
 }
