@@ -253,6 +253,13 @@ int t1_ig_lineto(t1_glyph& g, int32_t x, int32_t y)
     return 0;
 }
 
+t1_pathel* t1_walk_last(t1_glyph& g)
+{
+    t1_pathel* e = g.first;
+    while (e && e->next) e = e->next;
+    return e;
+}
+
 t1_pathel* t1_contour_moveto(t1_pathel* e)
 {
     for (t1_pathel* p = e; p; p = p->prev)

@@ -125,6 +125,8 @@ int t1_ig_lineto(t1_glyph& g, int32_t x, int32_t y);
 // The glyph's kind agrees with its flag and with its last element: 0 or -1.
 int t1_check_float(const t1_glyph& g);
 int t1_check_int(const t1_glyph& g);
+// The last element of the glyph's list (nullptr when empty).
+t1_pathel* t1_walk_last(t1_glyph& g);
 // Consistency of a whole list from its first element: 0 or -1.
 int t1_path_check(const t1_pathel* first);
 

@@ -245,3 +245,5 @@ void t1_straighten(t1_glyph& g)
         e = e->next;
     }
 }
+
+void t1_smooth_int(t1_glyph&) {}

@@ -34,6 +34,9 @@ void t1_split_extrema(t1_glyph& g);
 void t1_split_zigzags(t1_glyph& g);
 int t1_force_concise(t1_glyph& g);
 void t1_straighten(t1_glyph& g);
+// The smoothing step after integer conversion: it has nothing left to do
+// and changes nothing; the pass order keeps its place.
+void t1_smooth_int(t1_glyph& g);
 
 void t1_set_tangents(t1_pathel* e);
 void t1_classify_element(t1_pathel* e);

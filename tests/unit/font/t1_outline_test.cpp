@@ -43,6 +43,7 @@ TEST(T1Builders, DiscardIgnoreAndRemove)
     t1_g_closepath(g);                // closes nothing: the lone moveto goes
     EXPECT_EQ(path_text(g), "M10,0 L10,100 L0,100 L0,0 P");
     EXPECT_EQ(t1_path_check(g.first), 0);
+    EXPECT_EQ(t1_walk_last(g), g.last);
     // The contour ring holds the three drawing elements, cyclic.
     const t1_pathel* l1 = g.first->next;
     EXPECT_EQ(l1->frwd->frwd->frwd, l1);
