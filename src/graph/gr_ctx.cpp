@@ -102,6 +102,10 @@ void gr_ctx_init(ginfodf* c)
     c->screendata = c;
     c->device = {};
     c->winno = -1;
+    gr_ed_reset(c);
+    c->editor_on = 0;
+    c->busy_timer = 0;
+    c->busy_ticks = 0;
 }
 
 void gr_init()

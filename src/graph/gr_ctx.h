@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "core/missing.h"
+#include "graph/gr_editor.h"
 #include "graph/gr_linesty.h"
 #include "graph/gr_rec.h"
 
@@ -214,6 +215,12 @@ struct ginfodf {
     char name[GR_NAME_BYTES] = {};
     gipendf out;
     int32_t winno = -1;
+    // The graph editor: its state, whether the window has it open, and the
+    // busy watchdog's timer and its count of idle seconds.
+    gedidf ed;
+    uint8_t editor_on = 0;
+    uint8_t busy_timer = 0;
+    int32_t busy_ticks = 0;
 };
 
 extern ginfodf gr_builtin_ctx;

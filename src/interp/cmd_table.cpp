@@ -45,7 +45,7 @@ constexpr command_word command_words[] = {
     {"_export_delimited"},
     {"_test"},
     {"_findhlpalias"},
-    {"_gedi", 5},
+    {"_gedi"},
     {"_GEEBT"},
     {"_GEEUC"},
     {"_GEERC"},

@@ -2,6 +2,7 @@
 #include "graph/cmd/install.h"
 
 #include "graph/cmd/gdi_cmd.h"
+#include "graph/cmd/gedi_cmd.h"
 #include "graph/cmd/gph_cmd.h"
 #include "graph/cmd/graph7_cmd.h"
 #include "graph/cmd/gprefs_cmd.h"
@@ -17,6 +18,7 @@
 const cmd_row graph_cmd_row_table[] = {
     {"_asis", 5, 0, cmd__asis},
     {"gdi", 3, 0, cmd_gdi},
+    {"_gedi", 5, 0, cmd__gedi},
     {"gph", 3, CMD_BEFORE_V8, cmd_gph},
     {"gprefs", 6, 0, cmd_gprefs},
     {"graph", 2, CMD_BEFORE_V8, cmd_graph7},

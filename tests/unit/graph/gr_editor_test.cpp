@@ -1,0 +1,91 @@
+// The graph editor's state: the two object-kind tables, selection and its
+// clearing, reset, and the fixed fields' bounds.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "graph/gr_ctx.h"
+#include "graph/gr_editor.h"
+#include "graph/gw_window.h"
+
+namespace {
+
+TEST(EditorState, KindTablesDifferWhereTheToolbarAddsWords)
+{
+    struct row {
+        const char* word;
+        int32_t sel, tb;
+    } rows[] = {
+        {"line", 1, 1},       {"dot", 27, 28},      {"rcap", -1, 4},       {"rline", -1, 4},
+        {"sunflower", -1, 2}, {"grid", -1, 15},     {"rconnected", -1, 19}, {"grideditor", -1, 27},
+        {"contour", -1, 29},  {"contourline", -1, 30}, {"none", 0, 0},      {"", 0, 0},
+        {"boxplot", 23, 23},  {"Line", -1, -1},     {"nosuch", -1, -1},
+    };
+    for (const row& r : rows) {
+        EXPECT_EQ(gr_ed_selection_kind(r.word), r.sel) << r.word;
+        EXPECT_EQ(gr_ed_toolbar_kind(r.word), r.tb) << r.word;
+    }
+}
+
+int validations = 0;
+void count_validate(ginfodf*) { ++validations; }
+
+TEST(EditorState, SelectionStoresClearsAndRevalidates)
+{
+    ginfodf* c = new ginfodf;
+    gr_ctx_init(c);
+    gw_window.toolbar_validate = count_validate;
+    validations = 0;
+    c->ed.pl_obs = 4;
+    c->ed.grid_rows = {1, 2};
+    c->ed.grid_nrows = 2;
+    gr_ed_set_selection(c, "none", "", 1, 2, 3, 4);
+    EXPECT_EQ(c->ed.sel_kind, 0);
+    EXPECT_EQ(c->ed.selected, 1);
+    EXPECT_EQ(c->ed.sel_x1, 3);
+    EXPECT_EQ(gr_ed_has_selection(c), 1);
+    gr_ed_set_selection(c, "bar", "g.plot1", 1, 2, 3, 4);
+    EXPECT_EQ(c->ed.sel_kind, 5);
+    EXPECT_STREQ(c->ed.sel_obj, "g.plot1");
+    // Both words empty: nothing is selected, the plot and the grid are gone.
+    gr_ed_set_selection(c, "", "", 1, 2, 3, 4);
+    EXPECT_EQ(c->ed.selected, 0);
+    EXPECT_EQ(c->ed.sel_x1, 0);
+    EXPECT_EQ(c->ed.pl_obs, -1);
+    EXPECT_TRUE(c->ed.grid_rows.empty());
+    EXPECT_EQ(c->ed.grid_nrows, 0);
+    EXPECT_GE(validations, 3);
+    EXPECT_EQ(gr_ed_has_selection(nullptr), 0);
+    gw_window.toolbar_validate = nullptr;
+    delete c;
+}
+
+TEST(EditorState, ResetKeepsTheSelectionKindAndCutsLongNames)
+{
+    ginfodf* c = new ginfodf;
+    gr_ctx_init(c);
+    const std::string longname(6000, 'n');
+    gr_ed_set_selection(c, longname.c_str(), longname.c_str(), 0, 0, 1, 1);
+    EXPECT_EQ(strlen(c->ed.sel_type), 129u);
+    EXPECT_EQ(strlen(c->ed.sel_obj), 5292u);
+    EXPECT_EQ(c->ed.sel_kind, -1);
+    c->ed.mode = 4;
+    c->ed.busy = c->ed.can_undo = 1;
+    c->ed.xtransform = 2;
+    c->ed.tb_index = 3;
+    gr_ed_reset(c);
+    EXPECT_EQ(c->ed.sel_kind, -1);
+    EXPECT_EQ(c->ed.mode, 1);
+    EXPECT_EQ(c->ed.selected, 0);
+    EXPECT_EQ(c->ed.busy + c->ed.can_undo, 0);
+    EXPECT_EQ(c->ed.xtransform, 1);
+    EXPECT_EQ(c->ed.tb_index, -1);
+    EXPECT_STREQ(c->ed.sel_obj, "");
+    // No graph object, or no name: never dirty.
+    EXPECT_EQ(gr_ed_is_dirty(c), 0);
+    EXPECT_EQ(gr_ed_is_dirty(nullptr), 0);
+    delete c;
+}
+
+}  // namespace
