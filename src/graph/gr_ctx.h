@@ -219,6 +219,19 @@ struct ginfodf {
     // busy watchdog's timer and its count of idle seconds.
     gedidf ed;
     uint8_t editor_on = 0;
+    // The editor's pointer: the shift timer is running; the rubber band
+    // (x, y, width, height in pixels, from the current point to the
+    // anchor); a press inside the selection waits to become a click; the
+    // grid edge and cell last highlighted; a press was seen; the shift
+    // timer's tick makes the next move count even on the same pixel. The
+    // press point, last move point and grabbed line end are down_pt,
+    // last_pt and grab_pt.
+    uint8_t shift_timer = 0;
+    double drag_rect[4] = {0, 0, 0, 0};
+    uint8_t click_pending = 0;
+    int32_t grid_drag = 0;
+    int16_t grid_cell[4] = {-1, -1, -1, -1};  // top, left, bottom, right
+    uint8_t mouse_down = 0, shift_tick = 0;
     uint8_t busy_timer = 0;
     int32_t busy_ticks = 0;
 };

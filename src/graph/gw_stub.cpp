@@ -1,4 +1,7 @@
 // The stand-in window. Its actions, each done while the engine is idle:
+//   @press|@drag|@release x y [shift] [alt]  the mouse button, with the
+//                                Shift and alternate keys
+//   @move x y                    the mouse moves with the button up
 //   @dblclick                    a double click (mode 1)
 //   @browser select|menu|open obj  the object browser's selection, its
 //                                right-click menu, its being built
@@ -7,6 +10,9 @@
 //   @tick s                      s seconds of the busy watchdog
 //   @answer k                    the button the next alerts answer with
 //   @show editor                 the editor state, one field a line
+//   @show cursor                 the cursor
+//   @show overlay                what the overlay drew when it last
+//                                redisplayed (a long list shortened)
 // Dialogs are recorded and give 0; alerts are printed and answered with
 // the scripted button (1 unless @answer said otherwise).
 #include "graph/gw_stub.h"
@@ -23,6 +29,8 @@
 #include "core/tokenizer.h"
 #include "graph/gr_ctx.h"
 #include "graph/gr_edevents.h"
+#include "graph/gr_edoverlay.h"
+#include "graph/gr_edpointer.h"
 #include "graph/gr_editor.h"
 #include "graph/gw_view.h"
 #include "graph/gw_window.h"
@@ -32,7 +40,11 @@ namespace {
 
 struct stub_state {
     gw_recording_view view;
+    gw_recording_view overlay;
     int answer = 1;
+    int cursor = GW_CURSOR_ARROW;
+    bool ignore_mouse = false;
+    int32_t mx = -1, my = -1;  // the mouse, -1 before it came over the view
 };
 stub_state& stub()
 {
@@ -67,9 +79,56 @@ void stub_browser_fullname(ginfodf*, const char* obj, char* buf, int cap)
     stub_say(std::string("browser_fullname ") + obj);
     snprintf(buf, static_cast<size_t>(cap), "%s", obj);
 }
-void stub_overlay_refresh(ginfodf*) { stub_say("overlay_refresh"); }
-void stub_grid_pick(ginfodf*, int32_t x, int32_t y) { stub_say("overlay_grid_pick " + num(x) + " " + num(y)); }
-void stub_grid_reset(ginfodf*) { stub_say("overlay_grid_reset"); }
+void stub_overlay_refresh(ginfodf* c)
+{
+    stub_say("overlay_refresh");
+    gr_ed_refresh_overlay(c);
+}
+void stub_grid_pick(ginfodf* c, int32_t x, int32_t y)
+{
+    stub_say("overlay_grid_pick " + num(x) + " " + num(y));
+    gr_ed_grab_end(c, x, y);
+}
+void stub_grid_reset(ginfodf* c)
+{
+    stub_say("overlay_grid_reset");
+    gr_ed_load_grid(c);
+}
+void stub_set_cursor(ginfodf*, int cursor)
+{
+    stub_say(std::string("set_cursor ") + gw_cursor_name(cursor));
+    stub().cursor = cursor;
+}
+void stub_shift_start(ginfodf*) { stub_say("shift_timer_start"); }
+void stub_shift_stop(ginfodf*) { stub_say("shift_timer_stop"); }
+void stub_overlay_redisplay(ginfodf* c)
+{
+    stub_say("overlay_redisplay");
+    stub().overlay.calls.clear();
+    gr_ed_paint_overlay(c, &stub().overlay);
+}
+
+void show_overlay()
+{
+    const std::vector<std::string>& calls = stub().overlay.calls;
+    const size_t n = calls.size();
+    out_text(("overlay " + std::to_string(n) + " calls\n").c_str());
+    for (size_t i = 0; i < n; ++i) {
+        if (n > 40 && i == 20) {
+            out_text("...\n");
+            i = n - 5;
+        }
+        out_text((calls[i] + "\n").c_str());
+    }
+    out_flush();
+}
+bool stub_mouse_position(ginfodf*, int32_t* x, int32_t* y)
+{
+    if (stub().mx < 0) return false;
+    *x = stub().mx;
+    *y = stub().my;
+    return true;
+}
 void stub_toolbar_validate(ginfodf*) { stub_say("toolbar_validate"); }
 void stub_editor_start(ginfodf* c)
 {
@@ -102,7 +161,11 @@ void stub_redo_title(ginfodf*, int enabled, const char* title)
     stub_say("set_redo_title " + num(enabled) + " " + title);
 }
 void stub_set_edited(ginfodf*, int flag) { stub_say("set_edited " + num(flag)); }
-void stub_mouse_ignore(ginfodf*, int flag) { stub_say("mouse_ignore " + num(flag)); }
+void stub_mouse_ignore(ginfodf*, int flag)
+{
+    stub_say("mouse_ignore " + num(flag));
+    stub().ignore_mouse = flag != 0;
+}
 void stub_timer_start(ginfodf*) { stub_say("busy_timer_start"); }
 void stub_timer_stop(ginfodf*) { stub_say("busy_timer_stop"); }
 void stub_busy_cursor(int flag) { stub_say("set_busy_cursor " + num(flag)); }
@@ -175,6 +238,18 @@ void show_editor(const ginfodf* c)
     show_line("can_redo", num(e.can_redo));
     show_line("can_undo", num(e.can_undo));
     show_line("editor_on", num(c->editor_on));
+    show_line("shift_timer", num(c->shift_timer));
+    show_line("drag_rect", dbl(c->drag_rect[0]) + " " + dbl(c->drag_rect[1]) + " " + dbl(c->drag_rect[2]) + " " +
+                               dbl(c->drag_rect[3]));
+    show_line("click_pending", num(c->click_pending));
+    show_line("grid_drag", num(c->grid_drag));
+    show_line("grid_cell", num(c->grid_cell[0]) + " " + num(c->grid_cell[1]) + " " + num(c->grid_cell[2]) + " " +
+                               num(c->grid_cell[3]));
+    show_line("mouse_down", num(c->mouse_down));
+    show_line("shift_tick", num(c->shift_tick));
+    show_line("down_pt", num(c->down_pt[0]) + " " + num(c->down_pt[1]));
+    show_line("last_pt", num(c->last_pt[0]) + " " + num(c->last_pt[1]));
+    show_line("grab_pt", num(c->grab_pt[0]) + " " + num(c->grab_pt[1]));
     out_flush();
 }
 
@@ -182,8 +257,8 @@ void show_editor(const ginfodf* c)
 
 void gw_stub_install()
 {
-    stub().view.r = 640;
-    stub().view.b = 480;
+    stub().view.r = stub().overlay.r = 640;
+    stub().view.b = stub().overlay.b = 480;
     gw_window_t& w = gw_window;
     w.view_of = stub_view_of;
     w.view_invalidate = stub_invalidate;
@@ -210,6 +285,11 @@ void gw_stub_install()
     w.busy_timer_start = stub_timer_start;
     w.busy_timer_stop = stub_timer_stop;
     w.set_busy_cursor = stub_busy_cursor;
+    w.set_cursor = stub_set_cursor;
+    w.shift_timer_start = stub_shift_start;
+    w.shift_timer_stop = stub_shift_stop;
+    w.overlay_redisplay = stub_overlay_redisplay;
+    w.mouse_position = stub_mouse_position;
     w.msgbox = stub_msgbox;
     w.open_dialog = stub_open_dialog;
     engine_hooks.ui_action = gw_stub_action;
@@ -224,9 +304,41 @@ int gw_stub_action(const char* line)
     auto integer = [&] { return atoi(tok_next(&cur, tok_delims_value)); };
     ginfodf* c = &gr_builtin_ctx;
     const int echo = gr_ed_echo();
-    if (what == "show") {
+    if (what == "press" || what == "drag" || what == "release" || what == "move") {
+        const int32_t x = integer(), y = integer();
+        bool shift = false, alt = false;
+        for (std::string w = word(); !w.empty(); w = word()) {
+            if (w == "shift") shift = true;
+            else if (w == "alt") alt = true;
+        }
+        stub().mx = x;
+        stub().my = y;
+        // A busy editor's window takes no mouse; drags and releases count
+        // only after a press it saw.
+        if (stub().ignore_mouse) return 1;
+        int32_t l = 0, t = 0, r = 0, b = 0;
+        {
+            double L, T, R, B;
+            stub().view.bounds(&L, &T, &R, &B);
+            l = static_cast<int32_t>(L), t = static_cast<int32_t>(T), r = static_cast<int32_t>(R);
+            b = static_cast<int32_t>(B);
+        }
+        const int32_t w = r - l, h = b - t;
+        if (what == "press") {
+            if (gr_ed_mouse_down(c, x, y, w, h, 1, shift || alt)) c->mouse_down = 1;
+        } else if (what == "move") {
+            gr_ed_mouse_moved(c, x, y, w, h, alt, shift, 0, 7);
+        } else if (c->mouse_down && what == "drag") {
+            gr_ed_mouse_moved(c, x, y, w, h, alt, shift, 1, 7);
+        } else if (c->mouse_down) {
+            c->mouse_down = 0;
+            gr_ed_mouse_up(c, x, y, w, h, alt, shift);
+        }
+    } else if (what == "show") {
         const std::string w = word();
         if (w == "editor") show_editor(c);
+        else if (w == "overlay") show_overlay();
+        else if (w == "cursor") out_text((std::string(gw_cursor_name(stub().cursor)) + "\n").c_str());
         else return 0;
     } else if (what == "tick") {
         const int s = integer();

@@ -108,3 +108,28 @@ int32_t gw_open_dialog(ginfodf* c, const char* dialog, const char* args)
 {
     return gw_window.open_dialog ? gw_window.open_dialog(c, dialog, args) : 0;
 }
+void gw_set_cursor(ginfodf* c, int cursor)
+{
+    if (gw_window.set_cursor) gw_window.set_cursor(c, cursor);
+}
+void gw_shift_timer_start(ginfodf* c)
+{
+    if (gw_window.shift_timer_start) gw_window.shift_timer_start(c);
+}
+void gw_shift_timer_stop(ginfodf* c)
+{
+    if (gw_window.shift_timer_stop) gw_window.shift_timer_stop(c);
+}
+void gw_overlay_redisplay(ginfodf* c)
+{
+    if (gw_window.overlay_redisplay) gw_window.overlay_redisplay(c);
+}
+bool gw_mouse_position(ginfodf* c, int32_t* x, int32_t* y)
+{
+    return gw_window.mouse_position && gw_window.mouse_position(c, x, y);
+}
+const char* gw_cursor_name(int cursor)
+{
+    static const char* const names[] = {"arrow", "watch", "move", "crosshair", "ibeam"};
+    return cursor >= 0 && cursor <= GW_CURSOR_IBEAM ? names[cursor] : "arrow";
+}

@@ -40,6 +40,14 @@ struct gw_window_t {
     // Starts the repeating 1-second busy watchdog of the overlay; stops it.
     void (*busy_timer_start)(ginfodf* c) = nullptr;
     void (*busy_timer_stop)(ginfodf* c) = nullptr;
+    // The editor overlay's cursor.
+    void (*set_cursor)(ginfodf* c, int cursor) = nullptr;
+    // The overlay's 0.1-second shift timer; the overlay redisplays; the
+    // mouse position in the overlay (false when unknown).
+    void (*shift_timer_start)(ginfodf* c) = nullptr;
+    void (*shift_timer_stop)(ginfodf* c) = nullptr;
+    void (*overlay_redisplay)(ginfodf* c) = nullptr;
+    bool (*mouse_position)(ginfodf* c, int32_t* x, int32_t* y) = nullptr;
     // The watch cursor (1) or the arrow (0).
     void (*set_busy_cursor)(int flag) = nullptr;
     // A modal alert (type 1 information, 2 warning, 3 critical) with the
@@ -52,6 +60,9 @@ struct gw_window_t {
     int32_t (*open_dialog)(ginfodf* c, const char* dialog, const char* args) = nullptr;
 };
 extern gw_window_t gw_window;
+
+enum gw_cursor : int { GW_CURSOR_ARROW = 0, GW_CURSOR_WATCH, GW_CURSOR_MOVE, GW_CURSOR_CROSSHAIR, GW_CURSOR_IBEAM };
+const char* gw_cursor_name(int cursor);
 
 // The calls, each doing nothing (or giving 0) when its slot is empty.
 gw_view* gw_view_of(ginfodf* c);
@@ -79,5 +90,10 @@ void gw_mouse_ignore(ginfodf* c, int flag);
 void gw_busy_timer_start(ginfodf* c);
 void gw_busy_timer_stop(ginfodf* c);
 void gw_set_busy_cursor(int flag);
+void gw_set_cursor(ginfodf* c, int cursor);
+void gw_shift_timer_start(ginfodf* c);
+void gw_shift_timer_stop(ginfodf* c);
+void gw_overlay_redisplay(ginfodf* c);
+bool gw_mouse_position(ginfodf* c, int32_t* x, int32_t* y);
 int gw_msgbox(ginfodf* c, int type, const char* message, const char* informative, const char* const* buttons);
 int32_t gw_open_dialog(ginfodf* c, const char* dialog, const char* args);

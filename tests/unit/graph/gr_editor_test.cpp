@@ -89,3 +89,44 @@ TEST(EditorState, ResetKeepsTheSelectionKindAndCutsLongNames)
 }
 
 }  // namespace
+
+#include "graph/gr_edpointer.h"
+
+namespace {
+
+TEST(EditorPointer, ConstrainKeepsToAxesAndDiagonals)
+{
+    struct row {
+        gr_ed_point p;
+        int flags;
+        gr_ed_point want;
+    } rows[] = {
+        {{112, 102}, 7, {112, 100}}, {{110, 109}, 7, {110, 110}}, {{101, 110}, 7, {100, 110}},
+        {{90, 109}, 7, {90, 110}},   {{130, 120}, 2, {130, 100}}, {{130, 120}, 1, {100, 120}},
+        {{130, 120}, 3, {130, 100}}, {{110, 130}, 3, {100, 130}}, {{130, 120}, 0, {130, 120}},
+    };
+    for (const row& r : rows) {
+        gr_ed_point p = r.p;
+        gr_ed_constrain(&p, {100, 100}, r.flags);
+        EXPECT_EQ(p.x, r.want.x) << r.p.x << " " << r.p.y << " flags " << r.flags;
+        EXPECT_EQ(p.y, r.want.y) << r.p.x << " " << r.p.y << " flags " << r.flags;
+    }
+}
+
+TEST(EditorPointer, GridEdgesAndAnEmptyGrid)
+{
+    ginfodf* c = new ginfodf;
+    gr_ctx_init(c);
+    EXPECT_EQ(gr_ed_grid_below(c, 37, 0), 37);
+    EXPECT_EQ(gr_ed_grid_above(c, 37, 1), 37);
+    const gr_ed_cell cell{100, 200, 180, 400};  // top, left, bottom, right
+    struct row {
+        int32_t x, y, edge;
+    } rows[] = {{300, 178, 1}, {300, 102, 2}, {398, 140, 3}, {203, 140, 4}, {300, 140, 5}};
+    for (const row& r : rows) EXPECT_EQ(gr_ed_grid_edge(r.x, r.y, cell), r.edge) << r.x << " " << r.y;
+    // A cell of no height is its bottom edge.
+    EXPECT_EQ(gr_ed_grid_edge(300, 100, {100, 200, 100, 400}), 1);
+    delete c;
+}
+
+}  // namespace
