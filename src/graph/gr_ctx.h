@@ -10,6 +10,7 @@
 #pragma once
 #include <cmath>
 #include <cstdint>
+#include <memory>
 
 #include "core/missing.h"
 #include "graph/gr_editor.h"
@@ -232,6 +233,8 @@ struct ginfodf {
     int32_t grid_drag = 0;
     int16_t grid_cell[4] = {-1, -1, -1, -1};  // top, left, bottom, right
     uint8_t mouse_down = 0, shift_tick = 0;
+    // The contextual toolbar's controls (gr_edtoolbar).
+    std::shared_ptr<struct gr_tbt_toolbar> tbt;
     uint8_t busy_timer = 0;
     int32_t busy_ticks = 0;
 };

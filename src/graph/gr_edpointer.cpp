@@ -103,12 +103,12 @@ void ep_load_axis(const char* path, std::vector<int32_t>* out, int32_t* count)
     if (k == CLS_NULL) return;
     cls_node* a = cls_deref(&k);
     if (!a) return;
-    const int32_t n = cls_array_last(k);
-    if (n < 0) return;
+    const int32_t n = cls_array_last(k) + 1;  // the last index, from 0
+    if (n <= 0) return;
     std::vector<int32_t> v(static_cast<size_t>(n) + 2);
     int32_t lo = 32000, hi = 0;
     for (int32_t i = 0; i < n; ++i) {
-        const double* d = cls_get_double(cls_array_get(k, i + 1));
+        const double* d = cls_get_double(cls_array_get(k, i));
         const int32_t p = d ? static_cast<int32_t>(*d) : 0;
         v[static_cast<size_t>(i)] = p;
         lo = std::min(lo, p);

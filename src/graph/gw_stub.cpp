@@ -7,6 +7,13 @@
 //                                right-click menu, its being built
 //   @tool n                      a tool button: mode n, then ModeChange
 //   @more                        the contextual toolbar's More button
+//   @pick tag item               an item (from 0) of a toolbar pop-up or menu
+//   @field tag text              a toolbar field committed with Return
+//   @escape tag                  Escape in a toolbar field
+//   @button tag                  a toolbar button
+//   @check tag on|off            the toolbar's check box
+//   @show toolbar                the toolbar's controls, one a line:
+//                                tag kind width enabled selected text
 //   @tick s                      s seconds of the busy watchdog
 //   @answer k                    the button the next alerts answer with
 //   @show editor                 the editor state, one field a line
@@ -31,6 +38,7 @@
 #include "graph/gr_edevents.h"
 #include "graph/gr_edoverlay.h"
 #include "graph/gr_edpointer.h"
+#include "graph/gr_edtoolbar.h"
 #include "graph/gr_editor.h"
 #include "graph/gw_view.h"
 #include "graph/gw_window.h"
@@ -253,6 +261,20 @@ void show_editor(const ginfodf* c)
     out_flush();
 }
 
+void show_toolbar(ginfodf* c)
+{
+    static const char* const kinds[] = {"label", "popup", "pulldown", "field", "button", "check"};
+    for (const gr_tbt_control& k : gr_tbt_of(c).controls) {
+        std::string text = k.text;
+        if (k.kind == TBT_POPUP) text = k.selected >= 0 ? k.items[static_cast<size_t>(k.selected)] : "";
+        if (k.kind == TBT_CHECK) text += k.on ? " [on]" : " [off]";
+        out_text((num(k.tag) + " " + kinds[k.kind] + " " + num(static_cast<long>(k.w)) + " " + num(k.enabled) +
+                  " " + num(k.selected) + " " + text + "\n")
+                     .c_str());
+    }
+    out_flush();
+}
+
 }  // namespace
 
 void gw_stub_install()
@@ -338,6 +360,7 @@ int gw_stub_action(const char* line)
         const std::string w = word();
         if (w == "editor") show_editor(c);
         else if (w == "overlay") show_overlay();
+        else if (w == "toolbar") show_toolbar(c);
         else if (w == "cursor") out_text((std::string(gw_cursor_name(stub().cursor)) + "\n").c_str());
         else return 0;
     } else if (what == "tick") {
@@ -351,6 +374,20 @@ int gw_stub_action(const char* line)
     } else if (what == "tool") {
         c->ed.mode = integer();
         gr_ed_send_mode_change(c, echo);
+    } else if (what == "pick") {
+        const int32_t tag = integer();
+        gr_tbt_pick(c, tag, integer());
+    } else if (what == "field") {
+        const int32_t tag = integer();
+        const char* rest = tok_skip_blanks(&cur);
+        gr_tbt_commit_field(c, tag, rest ? rest : "");
+    } else if (what == "escape") {
+        gr_tbt_refresh_text(c, integer());
+    } else if (what == "button") {
+        gr_tbt_press(c, integer());
+    } else if (what == "check") {
+        const int32_t tag = integer();
+        gr_tbt_check(c, tag, word() == "on");
     } else if (what == "more") {
         gr_ed_more_action(c);
     } else if (what == "browser") {
