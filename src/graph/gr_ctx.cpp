@@ -103,6 +103,7 @@ void gr_ctx_init(ginfodf* c)
     c->device = {};
     c->winno = -1;
     gr_ed_reset(c);
+    gr_sem_reset(&c->sem);
     c->editor_on = 0;
     c->busy_timer = 0;
     c->busy_ticks = 0;

@@ -15,6 +15,7 @@
 #include "core/missing.h"
 #include "graph/gr_editor.h"
 #include "graph/gr_linesty.h"
+#include "graph/gr_sem.h"
 #include "graph/gr_rec.h"
 
 constexpr int GR_TEXT_BYTES = 5292;   // a text operand with its NUL
@@ -219,6 +220,7 @@ struct ginfodf {
     // The graph editor: its state, whether the window has it open, and the
     // busy watchdog's timer and its count of idle seconds.
     gedidf ed;
+    sedidf sem;  // the SEM builder's state
     uint8_t editor_on = 0;
     // The editor's pointer: the shift timer is running; the rubber band
     // (x, y, width, height in pixels, from the current point to the

@@ -16,7 +16,14 @@
 //                                tag kind width enabled selected text
 //   @tick s                      s seconds of the busy watchdog
 //   @answer k                    the button the next alerts answer with
+//   @sem estmode|modechange|delete|add x0 y0 x1 y1 a b|composite x y|
+//        area x0 y0 x1 y1|moved dx dy|bezier k x y|endpoint n angle
+//                                an edit in the SEM builder's diagram; the
+//                                curve a bezier edit moves runs from (100,
+//                                100) through (150, 50) and (250, 50) to
+//                                (300, 100) pixels
 //   @show editor                 the editor state, one field a line
+//   @show builder                the SEM builder's state
 //   @show cursor                 the cursor
 //   @show overlay                what the overlay drew when it last
 //                                redisplayed (a long list shortened)
@@ -39,10 +46,12 @@
 #include "graph/gr_edoverlay.h"
 #include "graph/gr_edpointer.h"
 #include "graph/gr_edtoolbar.h"
+#include "graph/gr_sem.h"
 #include "graph/gr_editor.h"
 #include "graph/gw_view.h"
 #include "graph/gw_window.h"
 #include "interp/dispatch.h"
+#include "interp/prefix.h"
 
 namespace {
 
@@ -261,6 +270,72 @@ void show_editor(const ginfodf* c)
     out_flush();
 }
 
+void stub_sem_signal(const char* graph, const char* property, const char* value, const char* title)
+{
+    stub_say(std::string("signal ") + graph + " " + property + " [" + value + "] " + title);
+    std::string text;
+    if (gr_sem_statement(graph, property, value, title, &text)) cmd_type_in(text.c_str(), gr_sem_debug > 2);
+}
+int32_t stub_sem_select(ginfodf*, const char* numbers)
+{
+    stub_say(std::string("select_objects ") + numbers);
+    return 0;
+}
+void stub_sem_set_properties(ginfodf*, const char* g, const char* p, const char* v, const char* h)
+{
+    stub_say(std::string("set_properties ") + g + " | " + p + " | " + v + " | " + h);
+}
+void stub_sem_text_dialog(ginfodf*, int edit, int32_t x, int32_t y)
+{
+    stub_say("run_text_dialog " + num(edit) + " " + num(x) + " " + num(y));
+}
+int32_t stub_stopbox(ginfodf*, const char* text)
+{
+    stub_say(std::string("window_stopbox ") + text);
+    return 0;
+}
+#define STUB_SAY_CALL(fn, text) \
+    void fn(ginfodf*) { stub_say(text); }
+STUB_SAY_CALL(stub_sem_ctx_toolbar, "ctx_toolbar_update")
+STUB_SAY_CALL(stub_sem_validate, "validate_toolbar")
+STUB_SAY_CALL(stub_sem_clear_props, "clear_properties")
+STUB_SAY_CALL(stub_sem_reset_props, "reset_properties")
+STUB_SAY_CALL(stub_sem_reload_props, "reload_properties")
+STUB_SAY_CALL(stub_sem_doc_edited, "set_doc_edited")
+STUB_SAY_CALL(stub_sem_groups, "update_groups")
+STUB_SAY_CALL(stub_sem_estimates, "update_status_estimates")
+STUB_SAY_CALL(stub_sem_estmode, "update_estmode")
+STUB_SAY_CALL(stub_sem_toolbar_mode, "update_toolbar_mode")
+#undef STUB_SAY_CALL
+
+void show_builder(const ginfodf* c)
+{
+    const sedidf& s = c->sem;
+    show_line("estmode", num(s.estmode));
+    show_line("tool", num(s.tool));
+    show_line("tb_kind", num(s.tb_kind));
+    show_line("tb_class", s.tb_class);
+    show_line("busy", num(s.busy));
+    show_line("position", num(s.position));
+    show_line("latent_w", dbl(s.latent_w));
+    show_line("latent_h", dbl(s.latent_h));
+    show_line("observed_w", dbl(s.observed_w));
+    show_line("observed_h", dbl(s.observed_h));
+    show_line("can_redo", num(s.can_redo));
+    show_line("redo_title", s.redo_title);
+    show_line("can_undo", num(s.can_undo));
+    show_line("undo_title", s.undo_title);
+    show_line("dirty", num(s.dirty));
+    show_line("est_stale", num(s.est_stale));
+    show_line("estimates", num(s.estimates));
+    show_line("group", num(s.group));
+    show_line("stdized", num(s.stdized));
+    show_line("busy_timer", num(s.busy_timer));
+    show_line("busy_ticks", num(s.busy_ticks));
+    show_line("resize", num(s.resize));
+    out_flush();
+}
+
 void show_toolbar(ginfodf* c)
 {
     static const char* const kinds[] = {"label", "popup", "pulldown", "field", "button", "check"};
@@ -314,6 +389,21 @@ void gw_stub_install()
     w.mouse_position = stub_mouse_position;
     w.msgbox = stub_msgbox;
     w.open_dialog = stub_open_dialog;
+    w.sem_signal = stub_sem_signal;
+    w.sem_select_objects = stub_sem_select;
+    w.sem_ctx_toolbar_update = stub_sem_ctx_toolbar;
+    w.sem_validate_toolbar = stub_sem_validate;
+    w.sem_set_properties = stub_sem_set_properties;
+    w.sem_clear_properties = stub_sem_clear_props;
+    w.sem_reset_properties = stub_sem_reset_props;
+    w.sem_reload_properties = stub_sem_reload_props;
+    w.sem_set_doc_edited = stub_sem_doc_edited;
+    w.sem_update_groups = stub_sem_groups;
+    w.sem_update_status_estimates = stub_sem_estimates;
+    w.sem_update_estmode = stub_sem_estmode;
+    w.sem_run_text_dialog = stub_sem_text_dialog;
+    w.sem_update_toolbar_mode = stub_sem_toolbar_mode;
+    w.window_stopbox = stub_stopbox;
     engine_hooks.ui_action = gw_stub_action;
 }
 
@@ -361,6 +451,7 @@ int gw_stub_action(const char* line)
         if (w == "editor") show_editor(c);
         else if (w == "overlay") show_overlay();
         else if (w == "toolbar") show_toolbar(c);
+        else if (w == "builder") show_builder(c);
         else if (w == "cursor") out_text((std::string(gw_cursor_name(stub().cursor)) + "\n").c_str());
         else return 0;
     } else if (what == "tick") {
@@ -374,6 +465,35 @@ int gw_stub_action(const char* line)
     } else if (what == "tool") {
         c->ed.mode = integer();
         gr_ed_send_mode_change(c, echo);
+    } else if (what == "sem") {
+        const std::string w = word();
+        auto real = [&] { return atof(tok_next(&cur, tok_delims_value)); };
+        if (w == "estmode") gr_sem_send_estmode(c);
+        else if (w == "modechange") gr_sem_send_mode_change(c);
+        else if (w == "delete") gr_sem_send_delete(c);
+        else if (w == "add") {
+            const int32_t x0 = integer(), y0 = integer(), x1 = integer(), y1 = integer(), a = integer();
+            gr_sem_send_add_object(c, x0, y0, x1, y1, a, integer());
+        } else if (w == "composite") {
+            const int32_t x = integer();
+            gr_sem_send_add_composite(c, x, integer());
+        } else if (w == "area") {
+            const int32_t x0 = integer(), y0 = integer(), x1 = integer();
+            gr_sem_send_add_area(c, x0, y0, x1, integer());
+        } else if (w == "moved") {
+            const double dx = real();
+            gr_sem_send_moved_by(c, dx, real());
+        } else if (w == "bezier") {
+            static const double curve[8] = {100, 100, 150, 50, 250, 50, 300, 100};
+            const int k = integer();
+            const int32_t x = integer();
+            gr_sem_send_edit_bezier(c, k, curve, x, integer());
+        } else if (w == "endpoint") {
+            const int n = integer();
+            gr_sem_send_move_endpoint(c, n, real());
+        } else {
+            return 0;
+        }
     } else if (what == "pick") {
         const int32_t tag = integer();
         gr_tbt_pick(c, tag, integer());

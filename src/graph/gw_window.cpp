@@ -133,3 +133,40 @@ const char* gw_cursor_name(int cursor)
     static const char* const names[] = {"arrow", "watch", "move", "crosshair", "ibeam"};
     return cursor >= 0 && cursor <= GW_CURSOR_IBEAM ? names[cursor] : "arrow";
 }
+void gw_sem_signal(const char* graph, const char* property, const char* value, const char* title)
+{
+    if (gw_window.sem_signal) gw_window.sem_signal(graph, property, value, title);
+}
+int32_t gw_sem_select_objects(ginfodf* c, const char* numbers)
+{
+    return gw_window.sem_select_objects ? gw_window.sem_select_objects(c, numbers) : 0;
+}
+#define GW_SEM_CALL(name)                                   \
+    void gw_##name(ginfodf* c)                              \
+    {                                                       \
+        if (gw_window.name) gw_window.name(c);              \
+    }
+GW_SEM_CALL(sem_ctx_toolbar_update)
+GW_SEM_CALL(sem_validate_toolbar)
+GW_SEM_CALL(sem_clear_properties)
+GW_SEM_CALL(sem_reset_properties)
+GW_SEM_CALL(sem_reload_properties)
+GW_SEM_CALL(sem_set_doc_edited)
+GW_SEM_CALL(sem_update_groups)
+GW_SEM_CALL(sem_update_status_estimates)
+GW_SEM_CALL(sem_update_estmode)
+GW_SEM_CALL(sem_update_toolbar_mode)
+#undef GW_SEM_CALL
+void gw_sem_set_properties(ginfodf* c, const char* group, const char* property, const char* value, const char* help)
+{
+    if (gw_window.sem_set_properties) gw_window.sem_set_properties(c, group, property, value, help);
+}
+void gw_sem_run_text_dialog(ginfodf* c, int edit, int32_t x, int32_t y)
+{
+    if (gw_window.sem_run_text_dialog) gw_window.sem_run_text_dialog(c, edit, x, y);
+}
+int32_t gw_window_stopbox(ginfodf* c, const char* text)
+{
+    // Without a window the stop box cannot be shown.
+    return gw_window.window_stopbox ? gw_window.window_stopbox(c, text) : 8002;
+}

@@ -58,6 +58,27 @@ struct gw_window_t {
     // Opens a dialog with its argument text as a child of the graph's
     // window: the dialog runtime's return code.
     int32_t (*open_dialog)(ginfodf* c, const char* dialog, const char* args) = nullptr;
+    // The SEM builder window.
+    // Queues the builder statement of a signal (gr_sem_statement).
+    void (*sem_signal)(const char* graph, const char* property, const char* value, const char* title) = nullptr;
+    // Selects the objects numbered in the text (none: clears); 125 for a
+    // number outside the objects.
+    int32_t (*sem_select_objects)(ginfodf* c, const char* numbers) = nullptr;
+    void (*sem_ctx_toolbar_update)(ginfodf* c) = nullptr;
+    void (*sem_validate_toolbar)(ginfodf* c) = nullptr;
+    void (*sem_set_properties)(ginfodf* c, const char* group, const char* property, const char* value,
+                               const char* help) = nullptr;
+    void (*sem_clear_properties)(ginfodf* c) = nullptr;
+    void (*sem_reset_properties)(ginfodf* c) = nullptr;
+    void (*sem_reload_properties)(ginfodf* c) = nullptr;
+    void (*sem_set_doc_edited)(ginfodf* c) = nullptr;
+    void (*sem_update_groups)(ginfodf* c) = nullptr;
+    void (*sem_update_status_estimates)(ginfodf* c) = nullptr;
+    void (*sem_update_estmode)(ginfodf* c) = nullptr;
+    void (*sem_run_text_dialog)(ginfodf* c, int edit, int32_t x, int32_t y) = nullptr;
+    void (*sem_update_toolbar_mode)(ginfodf* c) = nullptr;
+    // The window stop box (kind and lines in text): its return code.
+    int32_t (*window_stopbox)(ginfodf* c, const char* text) = nullptr;
 };
 extern gw_window_t gw_window;
 
@@ -97,3 +118,18 @@ void gw_overlay_redisplay(ginfodf* c);
 bool gw_mouse_position(ginfodf* c, int32_t* x, int32_t* y);
 int gw_msgbox(ginfodf* c, int type, const char* message, const char* informative, const char* const* buttons);
 int32_t gw_open_dialog(ginfodf* c, const char* dialog, const char* args);
+void gw_sem_signal(const char* graph, const char* property, const char* value, const char* title);
+int32_t gw_sem_select_objects(ginfodf* c, const char* numbers);
+void gw_sem_ctx_toolbar_update(ginfodf* c);
+void gw_sem_validate_toolbar(ginfodf* c);
+void gw_sem_set_properties(ginfodf* c, const char* group, const char* property, const char* value, const char* help);
+void gw_sem_clear_properties(ginfodf* c);
+void gw_sem_reset_properties(ginfodf* c);
+void gw_sem_reload_properties(ginfodf* c);
+void gw_sem_set_doc_edited(ginfodf* c);
+void gw_sem_update_groups(ginfodf* c);
+void gw_sem_update_status_estimates(ginfodf* c);
+void gw_sem_update_estmode(ginfodf* c);
+void gw_sem_run_text_dialog(ginfodf* c, int edit, int32_t x, int32_t y);
+void gw_sem_update_toolbar_mode(ginfodf* c);
+int32_t gw_window_stopbox(ginfodf* c, const char* text);

@@ -82,7 +82,7 @@ constexpr command_word command_words[] = {
     {"_rotate_mat"},
     {"_rmcoll"},
     {"_search"},
-    {"_sedi", 5},
+    {"_sedi"},
     {"_svy"},
     {"_tobit"},
     {"_tsnatscale"},

@@ -7,6 +7,7 @@
 #include "graph/cmd/graph7_cmd.h"
 #include "graph/cmd/gprefs_cmd.h"
 #include "graph/cmd/natscale_cmd.h"
+#include "graph/cmd/sedi_cmd.h"
 #include "graph/cmd/serset_cmd.h"
 #include "graph/cmd/stypop_cmd.h"
 #include "graph/cmd/translate_cmd.h"
@@ -27,6 +28,7 @@ const cmd_row graph_cmd_row_table[] = {
     {"plot", 2, 0, cmd_graph7},
     {"_natscale", 9, 0, cmd__natscale},
     {"_tsnatscale", 9, 0, cmd__tsnatscale},
+    {"_sedi", 5, 0, cmd__sedi},
     {"serset", 6, 0, cmd_serset},
     {"stypop", 6, 0, cmd_stypop},
     {"translate", 5, 0, cmd_translate},

@@ -13,3 +13,11 @@ di "[`_gedi(mode)'] [`_gedi(dragging)'] [`_gedi(browser nameof x)']"
 * the editor's preferences
 _gedi pref colors bar red
 di "[`_gedi(pref colors bar)'] [`_gedi(pref colors nosuch)']"
+* _sedi with no builder window: cert and debug check their numbers
+_sedi cert 2
+_sedi cert 1
+_sedi cert 0
+_sedi debug 5
+_sedi debug 0
+_sedi frob d
+_sedi estmode d 0.5

@@ -130,3 +130,41 @@ TEST(EditorPointer, GridEdgesAndAnEmptyGrid)
 }
 
 }  // namespace
+
+#include "graph/gr_sem.h"
+
+namespace {
+
+TEST(SemBuilder, SignalsNeverLeaveTheirQuotes)
+{
+    struct row {
+        const char *graph, *value, *title;
+        bool sent;
+    } rows[] = {
+        {"d", " 1 2 ", "move", true},          {"d", "a \"b\" c", "t", true},  {"d", "x\"' y", "t", false},
+        {"d", "a\nb", "t", false},             {"d", "<multiple>", "t", false}, {"d\"x", "1", "t", false},
+        {"d", "1", "say \"hi\"", false},       {"d", "1", "two\nlines", false},
+    };
+    for (const row& r : rows) {
+        std::string out;
+        EXPECT_EQ(gr_sem_statement(r.graph, "P", r.value, r.title, &out), r.sent) << r.value << " " << r.title;
+    }
+    std::string out;
+    ASSERT_TRUE(gr_sem_statement("d", "MovedBy", " 1 2 ", "move", &out));
+    EXPECT_EQ(out, "trelm: sg__global.signal(\"d\", \"MovedBy\", `\"1 2\"', \"move\")");
+}
+
+TEST(SemBuilder, ToolsAndNodeClasses)
+{
+    EXPECT_EQ(gr_sem_tool_code("Area"), 116);
+    EXPECT_EQ(gr_sem_tool_code("Pointer"), 100);
+    EXPECT_EQ(gr_sem_tool_code("area"), 0);
+    EXPECT_STREQ(gr_sem_tool_name(104), "GeneralizedResponseVariable");
+    EXPECT_STREQ(gr_sem_tool_name(117), "");
+    EXPECT_EQ(gr_sem_node_kind("sg__obsvarm"), 6);
+    EXPECT_EQ(gr_sem_node_kind("sg__properties"), 14);
+    EXPECT_EQ(gr_sem_node_kind(""), 0);
+    EXPECT_EQ(gr_sem_node_kind("bogus"), -1);
+}
+
+}  // namespace
