@@ -71,6 +71,7 @@ void ed_clear_fields(gedidf& e)
     std::vector<int32_t>().swap(e.grid_rows);
     std::vector<int32_t>().swap(e.grid_cols);
     e.grid_nrows = e.grid_ncols = 0;
+    e.points.valid = false;
 }
 
 }  // namespace

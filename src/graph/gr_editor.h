@@ -10,6 +10,15 @@
 constexpr int GR_ED_WORD_BYTES = 130;   // a type word with its NUL
 constexpr int GR_ED_OBJ_BYTES = 5293;   // an object name with its NUL
 
+// The data values the overlay last read for the selected plot: per drawn
+// observation its x, y, x2, y2 and label position (missing where the plot
+// has no such variable), so that redraws while the selection stays read
+// the serset once. Forgotten whenever a plot selection is set or cleared.
+struct gr_ed_points {
+    bool valid = false;
+    std::vector<double> v;  // five values per observation
+};
+
 struct gedidf {
     int32_t mode = 1;  // 1 select, 2 grid, 3 line, 4 text, 5 (none of its own), 6 crosshair
     int32_t sel_x0 = 0, sel_y0 = 0;
@@ -37,6 +46,7 @@ struct gedidf {
     uint8_t selected = 0, dragging = 0, recording = 0, paused = 0, busy = 0, pending = 0;
     uint8_t xtransform = 1, ytransform = 1;
     uint8_t can_redo = 0, can_undo = 0;
+    gr_ed_points points;
 };
 
 struct ginfodf;

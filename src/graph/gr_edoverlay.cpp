@@ -56,19 +56,10 @@ struct ov_bounds {
     int32_t x0 = 32000, y0 = 32000, x1 = 0, y1 = 0;
 };
 
-// The variables of the plot checked once against the current serset: a
-// variable that it does not have draws nothing.
-struct ov_plot {
-    int32_t nvars = 0;
-    bool ok(int32_t var) const { return var >= 0 && var < nvars; }
-};
-
-void ov_cross(const ginfodf* c, gw_view* v, const ov_plot& pl, int32_t xv, int32_t yv, int32_t half, int64_t obs,
-              ov_bounds* bb, double ox, double oy)
+// One cross at the data values (vx, vy), moved by the label offset.
+void ov_cross(const ginfodf* c, gw_view* v, double vx, double vy, int32_t half, ov_bounds* bb, double ox, double oy)
 {
-    if (!pl.ok(xv) || !pl.ok(yv)) return;
     const gedidf& e = c->ed;
-    double vx = serset_get_num(xv, obs), vy = serset_get_num(yv, obs);
     if (e.xtransform == 2) vx = vx > 0 && vx < MV_SYS ? num_log(vx) : MV_SYS;
     if (e.ytransform == 2) vy = vy > 0 && vy < MV_SYS ? num_log(vy) : MV_SYS;
     if (mv_is_missing(vx) || mv_is_missing(vy)) return;
@@ -83,8 +74,8 @@ void ov_cross(const ginfodf* c, gw_view* v, const ov_plot& pl, int32_t xv, int32
     bb->y1 = std::max(bb->y1, Y);
 }
 
-// The offset of observation i's marker label, in pixels.
-void ov_label_offset(const ginfodf* c, const ov_plot& pl, int64_t i, double* ox, double* oy)
+// The offset of a marker label at clock position pv, in pixels.
+void ov_label_offset(const ginfodf* c, double pv, double* ox, double* oy)
 {
     const gedidf& e = c->ed;
     *ox = *oy = 0;
@@ -93,9 +84,7 @@ void ov_label_offset(const ginfodf* c, const ov_plot& pl, int64_t i, double* ox,
         *oy = gr_ed_dy_to_px(c, std::trunc(e.ml_dy));
         return;
     }
-    if (e.ml_posvar == 0 || !pl.ok(e.ml_posvar)) return;
-    const double pv = serset_get_num(e.ml_posvar, i);
-    if (mv_is_missing(pv)) return;
+    if (e.ml_posvar == 0 || mv_is_missing(pv)) return;
     const int32_t p = static_cast<int32_t>(pv);
     if (p == 0) return;
     const int32_t k = p <= 8 ? p + 3 : p - 9;
@@ -104,42 +93,59 @@ void ov_label_offset(const ginfodf* c, const ov_plot& pl, int64_t i, double* ox,
     *oy = gr_ed_dy_to_px(c, std::sin(angle) * d);
 }
 
-// Crosses at the selected plot's points: every step-th observation (about
-// 300 in all), or the one selected; labels moves each cross by its label's
-// offset.
-void ov_plot_points(ginfodf* c, gw_view* v, int with_box, bool labels)
+// Reads the values of the observations the overlay draws (every step-th,
+// about 300 in all, or the one selected); a variable the serset does not
+// have reads as missing, so that it draws nothing.
+bool ov_read_points(gedidf& e)
 {
-    const gedidf& e = c->ed;
     const int32_t was = serset_current_id();
+    e.points.v.clear();
     if (e.pl_serset < 0 || serset_select(e.pl_serset) != 0) {
         serset_use_id(was);
-        return;
+        return false;
     }
     const int64_t n = serset_nobs();
-    ov_plot pl;
-    pl.nvars = serset_header().k;
+    const int32_t nvars = serset_header().k;
+    auto get = [&](int32_t var, int64_t i) { return var >= 0 && var < nvars ? serset_get_num(var, i) : MV_SYS; };
+    auto one = [&](int64_t i) {
+        for (int32_t var : e.pl_var) e.points.v.push_back(get(var, i));
+        e.points.v.push_back(get(e.ml_posvar, i));
+    };
     if (n > 0) {
         const int64_t step = (n + 299) / 300;
-        int32_t half = 4;
-        if (!labels) half = std::max(4, static_cast<int32_t>(gr_ed_dx_to_px(c, std::trunc(e.pl_msize))));
-        ov_bounds bb;
-        ov_begin(v);
-        auto one = [&](int64_t i) {
-            double ox = 0, oy = 0;
-            if (labels) ov_label_offset(c, pl, i, &ox, &oy);
-            ov_cross(c, v, pl, e.pl_var[0], e.pl_var[1], half, i, &bb, ox, oy);
-            ov_cross(c, v, pl, e.pl_var[2], e.pl_var[3], half, i, &bb, ox, oy);
-        };
         if (e.pl_obs < 0) {
+            e.points.v.reserve(static_cast<size_t>(5 * ((n + step - 1) / step)));
             for (int64_t i = 0; i < n; i += step) one(i);
         } else if (e.pl_obs < n) {
             one(e.pl_obs);
         }
-        ov_end(v);
-        if ((labels || with_box) && e.pl_obs == -1 && bb.x0 <= bb.x1)
-            ov_box(c, v, bb.x0 - half, bb.y0 - half, bb.x1 + half, bb.y1 + half, 0);
     }
     serset_use_id(was);
+    e.points.valid = true;
+    return true;
+}
+
+// Crosses at the selected plot's points; labels moves each cross by its
+// label's offset.
+void ov_plot_points(ginfodf* c, gw_view* v, int with_box, bool labels)
+{
+    gedidf& e = c->ed;
+    if (!e.points.valid && !ov_read_points(e)) return;
+    const std::vector<double>& pts = e.points.v;
+    if (pts.empty()) return;
+    int32_t half = 4;
+    if (!labels) half = std::max(4, static_cast<int32_t>(gr_ed_dx_to_px(c, std::trunc(e.pl_msize))));
+    ov_bounds bb;
+    ov_begin(v);
+    for (size_t i = 0; i + 5 <= pts.size(); i += 5) {
+        double ox = 0, oy = 0;
+        if (labels) ov_label_offset(c, pts[i + 4], &ox, &oy);
+        ov_cross(c, v, pts[i], pts[i + 1], half, &bb, ox, oy);
+        ov_cross(c, v, pts[i + 2], pts[i + 3], half, &bb, ox, oy);
+    }
+    ov_end(v);
+    if ((labels || with_box) && e.pl_obs == -1 && bb.x0 <= bb.x1)
+        ov_box(c, v, bb.x0 - half, bb.y0 - half, bb.x1 + half, bb.y1 + half, 0);
 }
 
 void ov_grid(const ginfodf* c, gw_view* v)

@@ -181,6 +181,7 @@ int32_t ge_plotextent(ge_line& l, ginfodf* c)
     e.pl_yalpha = m[2];
     e.pl_ybeta = m[3];
     e.pl_msize = m[4];
+    e.points.valid = false;
     gw_toolbar_validate(c);
     return 0;
 }
@@ -216,6 +217,7 @@ int32_t ge_mlabelextent(ge_line& l, ginfodf* c)
     e.ml_dx = dx;
     e.ml_dy = dy;
     e.ml_posvar = q - 1;
+    e.points.valid = false;
     gw_toolbar_validate(c);
     return 0;
 }
