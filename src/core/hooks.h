@@ -62,6 +62,10 @@ struct engine_hooks_t {
     int (*batch_log_open)(const char* command, int ovtx) = nullptr;
     const char* (*batch_label)() = nullptr;     // the batch job's command text
     const char* (*batch_log_name)() = nullptr;
+    // A user action typed as an input line beginning "@", done while the
+    // engine is idle at its prompt (the graph window's stand-in for tests,
+    // gw_stub_install); 1 when the line was taken as one.
+    int (*ui_action)(const char* line) = nullptr;
     // Sets a global macro (the saved confidence level becomes S_level).
     int32_t (*global_set)(const char* name, const char* value) = nullptr;
 

@@ -355,6 +355,14 @@ void run_loop()
         engine_busy = 0;
         gui_refresh_title(1);
         if (engine_hooks.cmd_next_line(0, 1)) break;  // the console's input has ended
+        if (engine_hooks.ui_action) {
+            const char* line = engine_hooks.cmd_line_get();
+            if (line && line[0] == '@') {
+                // The action is the user's, done while the engine waits.
+                engine_busy = 0;
+                if (engine_hooks.ui_action(line)) continue;
+            }
+        }
         engine_busy = 1;
         if (!engine_hooks.cmd_execute() || session_ended) break;
     }

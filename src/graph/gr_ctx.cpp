@@ -102,6 +102,16 @@ void gr_ctx_init(ginfodf* c)
     c->screendata = c;
     c->device = {};
     c->winno = -1;
+    gr_ed_reset(c);
+    gr_sem_reset(&c->sem);
+    c->editor_on = 0;
+    c->busy_timer = 0;
+    c->busy_ticks = 0;
+    c->shift_timer = c->click_pending = c->mouse_down = c->shift_tick = 0;
+    c->grid_drag = 0;
+    for (double& v : c->drag_rect) v = 0;
+    for (int16_t& v : c->grid_cell) v = -1;
+    c->last_pt[0] = c->last_pt[1] = 0;
 }
 
 void gr_init()

@@ -10,9 +10,12 @@
 #pragma once
 #include <cmath>
 #include <cstdint>
+#include <memory>
 
 #include "core/missing.h"
+#include "graph/gr_editor.h"
 #include "graph/gr_linesty.h"
+#include "graph/gr_sem.h"
 #include "graph/gr_rec.h"
 
 constexpr int GR_TEXT_BYTES = 5292;   // a text operand with its NUL
@@ -214,6 +217,28 @@ struct ginfodf {
     char name[GR_NAME_BYTES] = {};
     gipendf out;
     int32_t winno = -1;
+    // The graph editor: its state, whether the window has it open, and the
+    // busy watchdog's timer and its count of idle seconds.
+    gedidf ed;
+    sedidf sem;  // the SEM builder's state
+    uint8_t editor_on = 0;
+    // The editor's pointer: the shift timer is running; the rubber band
+    // (x, y, width, height in pixels, from the current point to the
+    // anchor); a press inside the selection waits to become a click; the
+    // grid edge and cell last highlighted; a press was seen; the shift
+    // timer's tick makes the next move count even on the same pixel. The
+    // press point, last move point and grabbed line end are down_pt,
+    // last_pt and grab_pt.
+    uint8_t shift_timer = 0;
+    double drag_rect[4] = {0, 0, 0, 0};
+    uint8_t click_pending = 0;
+    int32_t grid_drag = 0;
+    int16_t grid_cell[4] = {-1, -1, -1, -1};  // top, left, bottom, right
+    uint8_t mouse_down = 0, shift_tick = 0;
+    // The contextual toolbar's controls (gr_edtoolbar).
+    std::shared_ptr<struct gr_tbt_toolbar> tbt;
+    uint8_t busy_timer = 0;
+    int32_t busy_ticks = 0;
 };
 
 extern ginfodf gr_builtin_ctx;

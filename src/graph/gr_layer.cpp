@@ -14,6 +14,7 @@
 #include "graph/gr_record.h"
 #include "graph/gr_ssdraw.h"
 #include "graph/gr_text.h"
+#include "graph/gw_window.h"
 #include "interp/class_node.h"
 #include "interp/class_path.h"
 #include "interp/macro.h"
@@ -590,9 +591,36 @@ void gr_natscale(double* lo, double* hi, int32_t* n, double* step)
 
 // ---- _gedi() and _sedi() -----------------------------------------------------------------------
 
-void gr_gedi_value(const char*, char* out, int cap)
+void gr_gedi_value(const char* arg, char* out, int cap)
 {
-    if (cap > 0) out[0] = 0;
+    if (cap <= 0) return;
+    out[0] = 0;
+    ginfodf* c = gr_find_graph(gr_live_name().c_str(), 2);
+    tok_cursor cur;
+    tok_init(&cur, arg);
+    const std::string what = tok_next(&cur, tok_delims_std);
+    if (what == "pref") {
+        const std::string group = tok_next(&cur, tok_delims_std), key = tok_next(&cur, tok_delims_std);
+        char buf[PREF_TEXT_MAX + 1] = {};
+        set_pref_get_str(("gedi_" + group).c_str(), key.c_str(), "", buf, sizeof buf);
+        snprintf(out, static_cast<size_t>(cap), "%s", buf);
+        return;
+    }
+    if (!c) return;
+    const gedidf& e = c->ed;
+    int32_t v;
+    if (what == "mode") v = e.mode;
+    else if (what == "dragable") v = e.dragable;
+    else if (what == "dragging") v = e.dragging;
+    else if (what == "recording") v = e.recording && !e.paused;
+    else {
+        if (what == "browser" && std::string(tok_next(&cur, tok_delims_std)) == "nameof") {
+            const std::string obj = tok_next(&cur, " \"'`:;,={}");
+            gw_browser_fullname(c, obj.c_str(), out, cap);
+        }
+        return;
+    }
+    snprintf(out, static_cast<size_t>(cap), "%d", v);
 }
 
 void gr_sedi_value(const char* arg, char* out, int cap)

@@ -2,8 +2,10 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 
 #include "core/startup.h"
+#include "graph/gw_stub.h"
 #include "ui/layers.h"
 #include "ui/terminal.h"
 
@@ -36,5 +38,10 @@ int main(int argc, char** argv)
     blas_spin_setting(argv);
     ui_install();
     layers_install();
+    // The headless stand-in for the graph window, for tests.
+    if (const char* gw = getenv("ORVEL_GW"); gw && strcmp(gw, "stub") == 0) {
+        gw_stub_install();
+        terminal_one_line_at_a_time();
+    }
     return orvel_main(argc, argv);
 }

@@ -33,6 +33,7 @@ struct terminal_state {
     struct termios editing {};   // what the editor starts from (it echoes only when this does)
     std::string pending;         // piped input not yet queued
     bool input_eof = false;
+    bool one_line = false;       // piped lines go to the queue one at a time
     std::string partial;         // text of the current screen line already written
     std::string preset;          // text put where the user types, not yet shown
     // The engine echoes each command line it reads; a line typed into the
@@ -101,6 +102,7 @@ void restore_terminal()
 void queue_piped_lines()
 {
     for (;;) {
+        if (ts.one_line && key_ring_nonempty()) return;
         size_t nl = ts.pending.find('\n');
         if (nl == std::string::npos) {
             if (!ts.input_eof || ts.pending.empty()) return;
@@ -148,6 +150,12 @@ void pump_lines()
     ts.pending.append(buf, static_cast<size_t>(n));
     queue_piped_lines();
 }
+
+}  // namespace
+
+void terminal_one_line_at_a_time() { ts.one_line = true; }
+
+namespace {
 
 void add_to_review_ring(const char* line) { cmd_review_add(line, 0); }
 

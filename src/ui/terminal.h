@@ -14,3 +14,7 @@ void ui_install();
 // after another in one process: what was read from the last one and not
 // run, and the screen line it left, are forgotten.
 void terminal_new_input();
+// Piped input is queued a line at a time, each once the engine has taken
+// the one before, so that what a line queues (the graph window stand-in's
+// event messages) runs before the next line.
+void terminal_one_line_at_a_time();

@@ -2,10 +2,12 @@
 #include "graph/cmd/install.h"
 
 #include "graph/cmd/gdi_cmd.h"
+#include "graph/cmd/gedi_cmd.h"
 #include "graph/cmd/gph_cmd.h"
 #include "graph/cmd/graph7_cmd.h"
 #include "graph/cmd/gprefs_cmd.h"
 #include "graph/cmd/natscale_cmd.h"
+#include "graph/cmd/sedi_cmd.h"
 #include "graph/cmd/serset_cmd.h"
 #include "graph/cmd/stypop_cmd.h"
 #include "graph/cmd/translate_cmd.h"
@@ -17,6 +19,7 @@
 const cmd_row graph_cmd_row_table[] = {
     {"_asis", 5, 0, cmd__asis},
     {"gdi", 3, 0, cmd_gdi},
+    {"_gedi", 5, 0, cmd__gedi},
     {"gph", 3, CMD_BEFORE_V8, cmd_gph},
     {"gprefs", 6, 0, cmd_gprefs},
     {"graph", 2, CMD_BEFORE_V8, cmd_graph7},
@@ -25,6 +28,7 @@ const cmd_row graph_cmd_row_table[] = {
     {"plot", 2, 0, cmd_graph7},
     {"_natscale", 9, 0, cmd__natscale},
     {"_tsnatscale", 9, 0, cmd__tsnatscale},
+    {"_sedi", 5, 0, cmd__sedi},
     {"serset", 6, 0, cmd_serset},
     {"stypop", 6, 0, cmd_stypop},
     {"translate", 5, 0, cmd_translate},
