@@ -20,10 +20,10 @@
 #include "data/dataset.h"
 #include "interp/dispatch.h"
 #include "interp/syntax.h"
-#include "matrix/acc_engine.h"
+#include "matrix/accum/acc_engine.h"
 #include "matrix/cmd/install.h"
-#include "matrix/fv_toc.h"
-#include "matrix/fv_varlist.h"
+#include "matrix/fv/fv_toc.h"
+#include "matrix/fv/fv_varlist.h"
 #include "matrix/matrix.h"
 #include "stats/stats_install.h"
 

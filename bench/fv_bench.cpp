@@ -17,9 +17,9 @@
 #include "data/cells.h"
 #include "data/dataset.h"
 #include "interp/dispatch.h"
-#include "matrix/fv_parse.h"
-#include "matrix/fv_sample.h"
-#include "matrix/fv_toc.h"
+#include "matrix/fv/fv_parse.h"
+#include "matrix/fv/fv_sample.h"
+#include "matrix/fv/fv_toc.h"
 
 namespace {
 

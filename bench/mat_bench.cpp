@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "core/mem_alloc.h"
-#include "matrix/mat_ops.h"
-#include "matrix/mat_sweep.h"
+#include "matrix/mat/mat_ops.h"
+#include "matrix/mat/mat_sweep.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "core/object_store.h"
-#include "matrix/stripes.h"
+#include "matrix/stripes/stripes.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 
 #include "core/object_store.h"
 #include "harness.h"
-#include "matrix/stripes.h"
+#include "matrix/stripes/stripes.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 #include "matrix/matrix.h"
-#include "matrix/fv_termref.h"
+#include "matrix/fv/fv_termref.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,11 +19,11 @@
 #include "interp/expr_eval.h"
 #include "interp/hooks.h"
 #include "interp/names.h"
-#include "matrix/fv_cols.h"
-#include "matrix/fv_varlist.h"
-#include "matrix/mat_ref.h"
-#include "matrix/mat_opcodes.h"
-#include "matrix/stripes.h"
+#include "matrix/fv/fv_cols.h"
+#include "matrix/fv/fv_varlist.h"
+#include "matrix/mat/mat_ref.h"
+#include "matrix/mat/mat_opcodes.h"
+#include "matrix/stripes/stripes.h"
 #include "core/events.h"
 #include "core/output.h"
 

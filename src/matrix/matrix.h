@@ -8,7 +8,7 @@
 //   2 symmetric  the lower triangle packed by row, cols(cols+1)/2 doubles
 //   3 sparse     nnz triplets {double value, int16 row, int16 col} by row,
 //                absent elements reading as 0
-// Row and column names are the matrix's stripes (matrix/stripes.h): objects
+// Row and column names are the matrix's stripes (matrix/stripes/stripes.h): objects
 // of the family's stripe kinds under the matrix's name.
 //
 // Names are looked up under mat_cur_kind, which every operation that

@@ -14,12 +14,12 @@
 #include "interp/est_results.h"
 #include "interp/syntax.h"
 #include "interp/tsops.h"
-#include "matrix/acc_engine.h"
-#include "matrix/fv_stripe.h"
-#include "matrix/fv_toc.h"
-#include "matrix/mat_sweep.h"
+#include "matrix/accum/acc_engine.h"
+#include "matrix/fv/fv_stripe.h"
+#include "matrix/fv/fv_toc.h"
+#include "matrix/mat/mat_sweep.h"
 #include "matrix/matrix.h"
-#include "matrix/stripes.h"
+#include "matrix/stripes/stripes.h"
 #include "stats/sample.h"
 
 namespace {

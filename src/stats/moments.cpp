@@ -19,7 +19,7 @@
 #include "interp/syntax.h"
 #include "interp/tsops.h"
 #include "interp/varlist.h"
-#include "matrix/fv_varlist.h"
+#include "matrix/fv/fv_varlist.h"
 #include "stats/sample.h"
 #include "stats/stats_common.h"
 

@@ -5,7 +5,7 @@
 #pragma once
 #include <cstdint>
 
-#include "matrix/acc_engine.h"
+#include "matrix/accum/acc_engine.h"
 
 struct syn_block;
 struct est_sample;

@@ -27,7 +27,7 @@
 #include "interp/syn_cmd_spec.h"
 #include "interp/syntax.h"
 #include "matrix/matrix.h"
-#include "matrix/stripes.h"
+#include "matrix/stripes/stripes.h"
 #include "numeric/elementary.h"
 #include "stats/mv_dissim.h"
 

@@ -12,7 +12,7 @@
 #include "core/object_store.h"
 #include "core/output.h"
 #include "core/settings.h"
-#include "matrix/mat_sweep.h"
+#include "matrix/mat/mat_sweep.h"
 #include "matrix/matrix.h"
 #include "numeric/eigen.h"
 #include "numeric/rng.h"

@@ -7,7 +7,7 @@
 #include "core/events.h"
 #include "core/mem_alloc.h"
 #include "core/output.h"
-#include "matrix/mat_ops.h"
+#include "matrix/mat/mat_ops.h"
 #include "numeric/elementary.h"
 #include "numeric/maximiser.h"
 

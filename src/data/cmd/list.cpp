@@ -29,7 +29,7 @@
 #include "interp/syntax.h"
 #include "interp/tsops.h"
 #include "interp/varlist.h"
-#include "matrix/fv_varlist.h"
+#include "matrix/fv/fv_varlist.h"
 
 namespace {
 

@@ -25,9 +25,9 @@
 #include "interp/syn_cmd_spec.h"
 #include "interp/syntax.h"
 #include "matrix/cmd/results_cmd.h"
-#include "matrix/est_post.h"
-#include "matrix/est_table.h"
-#include "matrix/results_list.h"
+#include "matrix/est/est_post.h"
+#include "matrix/est/est_table.h"
+#include "matrix/mat/mat_results_list.h"
 
 namespace {
 

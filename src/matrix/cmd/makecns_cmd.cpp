@@ -21,10 +21,10 @@
 #include "interp/syntax.h"
 #include "matrix/cmd/ms_cmd.h"
 #include "matrix/cmd/ms_common.h"
-#include "matrix/est_restrict.h"
-#include "matrix/fv_termref.h"
+#include "matrix/est/est_restrict.h"
+#include "matrix/fv/fv_termref.h"
 #include "matrix/matrix.h"
-#include "matrix/stripes.h"
+#include "matrix/stripes/stripes.h"
 
 namespace {
 

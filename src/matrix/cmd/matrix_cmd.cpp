@@ -1,4 +1,4 @@
-#include "matrix/est_restrict.h"
+#include "matrix/est/est_restrict.h"
 #include "matrix/cmd/matrix_cmd.h"
 
 #include <cmath>
@@ -29,16 +29,16 @@
 #include "interp/weights.h"
 #include "matrix/cmd/matrix_accum_cmd.h"
 #include "matrix/cmd/matrix_decomp_cmd.h"
-#include "matrix/mat_cat.h"
-#include "matrix/est_post.h"
-#include "matrix/est_table.h"
-#include "matrix/mat_expr.h"
-#include "matrix/mat_input.h"
-#include "matrix/mat_list.h"
-#include "matrix/mat_ref.h"
+#include "matrix/mat/mat_cat.h"
+#include "matrix/est/est_post.h"
+#include "matrix/est/est_table.h"
+#include "matrix/mat/mat_expr.h"
+#include "matrix/mat/mat_input.h"
+#include "matrix/mat/mat_list.h"
+#include "matrix/mat/mat_ref.h"
 #include "matrix/matrix.h"
-#include "matrix/stripes.h"
-#include "matrix/work_array.h"
+#include "matrix/stripes/stripes.h"
+#include "matrix/mat/mat_work_array.h"
 #include "stats/mv_dissim_matrix.h"
 
 namespace {

@@ -9,11 +9,11 @@
 #include "core/mem_alloc.h"
 #include "core/tokenizer.h"
 #include "interp/names.h"
-#include "matrix/mat_eigenvalues.h"
-#include "matrix/mat_ops.h"
-#include "matrix/mat_svd.h"
+#include "matrix/mat/mat_eigenvalues.h"
+#include "matrix/mat/mat_ops.h"
+#include "matrix/mat/mat_svd.h"
 #include "matrix/matrix.h"
-#include "matrix/stripes.h"
+#include "matrix/stripes/stripes.h"
 
 namespace {
 

@@ -20,11 +20,11 @@
 #include "interp/syntax.h"
 #include "interp/tsops.h"
 #include "matrix/cmd/matrix_accum_cmd.h"
-#include "matrix/fv_cols.h"
-#include "matrix/fv_stripe.h"
-#include "matrix/fv_toc.h"
+#include "matrix/fv/fv_cols.h"
+#include "matrix/fv/fv_stripe.h"
+#include "matrix/fv/fv_toc.h"
 #include "matrix/matrix.h"
-#include "matrix/stripes.h"
+#include "matrix/stripes/stripes.h"
 
 namespace {
 

@@ -24,7 +24,7 @@
 #include "matrix/cmd/ms_cmd.h"
 #include "matrix/cmd/ms_common.h"
 #include "matrix/matrix.h"
-#include "matrix/stripes.h"
+#include "matrix/stripes/stripes.h"
 
 namespace {
 

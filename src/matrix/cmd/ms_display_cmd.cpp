@@ -19,10 +19,10 @@
 #include "matrix/cmd/ms_cmd.h"
 #include "matrix/cmd/ms_common.h"
 #include "matrix/matrix.h"
-#include "matrix/ms_labels.h"
-#include "matrix/ms_params.h"
-#include "matrix/ms_rowlabel.h"
-#include "matrix/stripes.h"
+#include "matrix/stripes/stripes_labelfit.h"
+#include "matrix/stripes/stripes_params.h"
+#include "matrix/stripes/stripes_rowlabel.h"
+#include "matrix/stripes/stripes.h"
 
 namespace {
 

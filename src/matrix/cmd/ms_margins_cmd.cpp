@@ -20,12 +20,12 @@
 #include "interp/syntax.h"
 #include "matrix/cmd/ms_cmd.h"
 #include "matrix/cmd/ms_common.h"
-#include "matrix/fv_cols.h"
-#include "matrix/fv_sample.h"
-#include "matrix/fv_stripe.h"
-#include "matrix/fv_toc.h"
+#include "matrix/fv/fv_cols.h"
+#include "matrix/fv/fv_sample.h"
+#include "matrix/fv/fv_stripe.h"
+#include "matrix/fv/fv_toc.h"
 #include "matrix/matrix.h"
-#include "matrix/stripes.h"
+#include "matrix/stripes/stripes.h"
 
 
 int32_t cmd__ms_means(cmd_ctx& ctx)

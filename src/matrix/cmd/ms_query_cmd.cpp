@@ -24,11 +24,11 @@
 #include "matrix/cmd/fv_cmd.h"
 #include "matrix/cmd/ms_cmd.h"
 #include "matrix/cmd/ms_common.h"
-#include "matrix/est_fvinfo.h"
-#include "matrix/fv_sample.h"
+#include "matrix/est/est_fvinfo.h"
+#include "matrix/fv/fv_sample.h"
 #include "matrix/matrix.h"
-#include "matrix/stripes.h"
-#include "matrix/stripes_parts.h"
+#include "matrix/stripes/stripes.h"
+#include "matrix/stripes/stripes_parts.h"
 
 // ---- Shared helpers ---------------------------------------------------------------------------
 

@@ -23,9 +23,9 @@
 #include "interp/syntax.h"
 #include "matrix/cmd/ms_cmd.h"
 #include "matrix/cmd/ms_common.h"
-#include "matrix/est_fvlists.h"
+#include "matrix/est/est_fvlists.h"
 #include "matrix/matrix.h"
-#include "matrix/stripes.h"
+#include "matrix/stripes/stripes.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "interp/syn_cmd_spec.h"
 #include "interp/syntax.h"
 #include "matrix/matrix.h"
-#include "matrix/results_list.h"
+#include "matrix/mat/mat_results_list.h"
 
 namespace {
 

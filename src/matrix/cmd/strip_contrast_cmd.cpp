@@ -15,10 +15,10 @@
 #include "interp/syntax.h"
 #include "matrix/cmd/fv_cmd.h"
 #include "matrix/cmd/ms_cmd.h"
-#include "matrix/est_fvlists.h"
-#include "matrix/fv_cols.h"
-#include "matrix/fv_toc.h"
-#include "matrix/stripes.h"
+#include "matrix/est/est_fvlists.h"
+#include "matrix/fv/fv_cols.h"
+#include "matrix/fv/fv_toc.h"
+#include "matrix/stripes/stripes.h"
 
 using namespace fvl;
 

@@ -11,7 +11,7 @@
 #include "interp/syn_cmd_spec.h"
 #include "interp/syntax.h"
 #include "interp/tsops.h"
-#include "matrix/var_stderr.h"
+#include "matrix/est/est_var_stderr.h"
 
 namespace {
 

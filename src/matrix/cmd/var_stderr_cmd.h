@@ -1,5 +1,5 @@
 // _varfstd, _fevdstd and _sfevdstd: read the matrix names and integers of
-// their options and run the VAR standard-error engines (matrix/var_stderr).
+// their options and run the VAR standard-error engines (matrix/est/est_var_stderr).
 #pragma once
 #include <cstdint>
 

@@ -25,7 +25,7 @@
 #include "interp/est_results.h"
 #include "interp/varlist.h"
 #include "matrix/matrix.h"
-#include "matrix/stripes.h"
+#include "matrix/stripes/stripes.h"
 #include "numeric/dist_beta.h"
 #include "stats/anova/anova10.h"
 #include "stats/anova/anova_table.h"

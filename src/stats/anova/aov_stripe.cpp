@@ -1,6 +1,6 @@
 #include "stats/anova/aov_stripe.h"
 
-#include "matrix/stripes.h"
+#include "matrix/stripes/stripes.h"
 
 int32_t aov_elem_namerec(const ms_stripe* s, int32_t i)
 {

@@ -13,7 +13,7 @@
 #include "core/results.h"
 #include "data/cells.h"
 #include "stats/anova/aov_plist.h"
-#include "matrix/stripes.h"
+#include "matrix/stripes/stripes.h"
 #include "stats/anova/aov_stripe.h"
 #include "stats/anova/yanova.h"
 

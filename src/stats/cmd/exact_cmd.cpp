@@ -25,7 +25,7 @@
 #include "interp/tsops.h"
 #include "interp/weights.h"
 #include "matrix/matrix.h"
-#include "matrix/stripes.h"
+#include "matrix/stripes/stripes.h"
 #include "stats/exact/exact_enum.h"
 #include "stats/ml_settings.h"
 

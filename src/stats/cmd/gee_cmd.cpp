@@ -21,10 +21,10 @@
 #include "interp/syn_cmd_spec.h"
 #include "interp/syntax.h"
 #include "stats/stats_common.h"
-#include "matrix/fv_varlist.h"
-#include "matrix/mat_sweep.h"
+#include "matrix/fv/fv_varlist.h"
+#include "matrix/mat/mat_sweep.h"
 #include "matrix/matrix.h"
-#include "matrix/work_array.h"
+#include "matrix/mat/mat_work_array.h"
 #include "stats/gee.h"
 
 namespace {

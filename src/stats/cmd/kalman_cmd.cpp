@@ -22,10 +22,10 @@
 #include "interp/syn_cmd_spec.h"
 #include "interp/syntax.h"
 #include "interp/tsops.h"
-#include "matrix/mat_sweep.h"
+#include "matrix/mat/mat_sweep.h"
 #include "matrix/matrix.h"
-#include "matrix/stripes.h"
-#include "matrix/work_array.h"
+#include "matrix/stripes/stripes.h"
+#include "matrix/mat/mat_work_array.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include "interp/options.h"
 #include "interp/syn_cmd_spec.h"
 #include "interp/syntax.h"
-#include "matrix/est_restrict.h"
+#include "matrix/est/est_restrict.h"
 #include "matrix/matrix.h"
 #include "stats/cmd/anova_cmd.h"
 #include "stats/manova/manova10.h"

@@ -20,7 +20,7 @@
 #include "interp/iftest.h"
 #include "interp/names.h"
 #include "interp/syntax.h"
-#include "matrix/stripes.h"
+#include "matrix/stripes/stripes.h"
 #include "stats/anova/aov_plist.h"
 
 namespace {

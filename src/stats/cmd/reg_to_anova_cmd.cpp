@@ -24,9 +24,9 @@
 #include "interp/names.h"
 #include "interp/syntax.h"
 #include "interp/varlist.h"
-#include "matrix/est_book.h"
+#include "matrix/est/est_book.h"
 #include "matrix/matrix.h"
-#include "matrix/stripes.h"
+#include "matrix/stripes/stripes.h"
 #include "stats/anova/yanova.h"
 #include "stats/regress/reg_fit.h"
 

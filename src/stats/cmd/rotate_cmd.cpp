@@ -28,7 +28,7 @@
 #include "interp/syn_cmd_spec.h"
 #include "interp/syntax.h"
 #include "matrix/matrix.h"
-#include "matrix/stripes.h"
+#include "matrix/stripes/stripes.h"
 #include "numeric/maximiser.h"
 #include "stats/mv_factor.h"
 #include "stats/mv_rotate.h"

@@ -14,7 +14,7 @@
 #include "interp/syntax.h"
 #include "interp/weights.h"
 #include "matrix/matrix.h"
-#include "matrix/stripes.h"
+#include "matrix/stripes/stripes.h"
 #include "stats/stats_common.h"
 #include "stats/survey/svy.h"
 

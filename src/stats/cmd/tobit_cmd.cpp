@@ -13,7 +13,7 @@
 #include "interp/syn_cmd_spec.h"
 #include "interp/syntax.h"
 #include "interp/weights.h"
-#include "matrix/est_book.h"
+#include "matrix/est/est_book.h"
 #include "interp/est_results.h"
 #include "stats/cmd/ml_est_cmd.h"
 #include "stats/likelihood/ml_common.h"

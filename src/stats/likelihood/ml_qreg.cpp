@@ -20,7 +20,7 @@
 #include "data/dataset.h"
 #include "interp/est_results.h"
 #include "interp/syntax.h"
-#include "matrix/est_book.h"
+#include "matrix/est/est_book.h"
 #include "matrix/matrix.h"
 #include "stats/likelihood/ml_common.h"
 #include "stats/regress/reg_fit.h"

@@ -16,7 +16,7 @@
 #include "core/results.h"
 #include "data/dataset.h"
 #include "matrix/matrix.h"
-#include "matrix/stripes.h"
+#include "matrix/stripes/stripes.h"
 #include "stats/anova/anova_model.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "core/missing.h"
 #include "core/results.h"
 #include "matrix/matrix.h"
-#include "matrix/stripes.h"
+#include "matrix/stripes/stripes.h"
 #include "numeric/dist_beta.h"
 
 namespace {

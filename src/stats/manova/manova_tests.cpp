@@ -22,7 +22,7 @@
 #include "core/results.h"
 #include "interp/est_results.h"
 #include "matrix/matrix.h"
-#include "matrix/stripes.h"
+#include "matrix/stripes/stripes.h"
 #include "stats/anova/aov_plist.h"
 #include "stats/anova/yanova.h"
 #include "stats/manova/manova.h"

@@ -25,7 +25,7 @@
 #include "interp/est_results.h"
 #include "interp/syntax.h"
 #include "matrix/matrix.h"
-#include "matrix/stripes.h"
+#include "matrix/stripes/stripes.h"
 #include "stats/anova/yanova.h"
 #include "stats/manova/manova.h"
 #include "stats/manova/manova_table.h"

@@ -9,8 +9,8 @@
 #include "core/results.h"
 #include "data/cells.h"
 #include "data/dataset.h"
-#include "matrix/acc_pieces.h"
-#include "matrix/est_book.h"
+#include "matrix/accum/acc_pieces.h"
+#include "matrix/est/est_book.h"
 #include "stats/stats_common.h"
 #include "stats/survey/rbst.h"
 

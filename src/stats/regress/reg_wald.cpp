@@ -14,7 +14,7 @@
 #include "core/output.h"
 #include "core/results.h"
 #include "interp/est_results.h"
-#include "matrix/mat_sweep.h"
+#include "matrix/mat/mat_sweep.h"
 #include "matrix/matrix.h"
 #include "numeric/dist_beta.h"
 #include "numeric/gammadist.h"

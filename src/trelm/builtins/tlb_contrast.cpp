@@ -12,9 +12,9 @@
 
 #include "core/errors.h"
 #include "core/missing.h"
-#include "matrix/ctr_builders.h"
-#include "matrix/fv_contrast_spec.h"
-#include "matrix/fv_margins.h"
+#include "matrix/fv/fv_contrast_builders.h"
+#include "matrix/fv/fv_contrast_spec.h"
+#include "matrix/fv/fv_margins.h"
 #include "trelm/builtins/tlb_frame.h"
 #include "trelm/builtins/tlb_kernel_args.h"
 #include "trelm/vm/tlv_value.h"

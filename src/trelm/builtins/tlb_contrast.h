@@ -1,5 +1,5 @@
 // contrastmat(), the contrast matrix of a coding operator (the builders
-// themselves are the factor-variable code's, matrix/ctr_builders.h).
+// themselves are the factor-variable code's, matrix/fv/fv_contrast_builders.h).
 #pragma once
 #include <cstdint>
 #include <span>

@@ -19,8 +19,8 @@
 #include "trelm/builtins/tlb_dsargs.h"
 #include "trelm/builtins/tlb_esample.h"
 #include "trelm/builtins/tlb_frame.h"
-#include "matrix/fv_cols.h"
-#include "matrix/fv_views.h"
+#include "matrix/fv/fv_cols.h"
+#include "matrix/fv/fv_views.h"
 #include "trelm/vm/tlv_view.h"
 
 namespace {

@@ -15,10 +15,10 @@
 #include "data/dataset.h"
 #include "data/store_blocks.h"
 #include "interp/syntax.h"
-#include "matrix/acc_engine.h"
-#include "matrix/fv_query.h"
-#include "matrix/fv_toc.h"
-#include "matrix/fv_views.h"
+#include "matrix/accum/acc_engine.h"
+#include "matrix/fv/fv_query.h"
+#include "matrix/fv/fv_toc.h"
+#include "matrix/fv/fv_views.h"
 #include "trelm/builtins/tlb_mopt.h"
 
 namespace {

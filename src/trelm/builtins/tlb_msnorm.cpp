@@ -15,7 +15,7 @@
 #include "core/settings.h"
 #include "data/dataset.h"
 #include "interp/names.h"
-#include "matrix/stripes.h"
+#include "matrix/stripes/stripes.h"
 #include "trelm/builtins/tlb_frame.h"
 #include "trelm/builtins/tlb_speckern.h"
 #include "trelm/builtins/tlb_strarg.h"

@@ -16,7 +16,7 @@
 #include "interp/cvals.h"
 #include "interp/macro.h"
 #include "interp/names.h"
-#include "matrix/results_list.h"
+#include "matrix/mat/mat_results_list.h"
 #include "trelm/builtins/tlb_esample.h"
 #include "trelm/builtins/tlb_frame.h"
 #include "trelm/builtins/tlb_named_internal.h"

@@ -12,7 +12,7 @@
 #include "trelm/builtins/tlb_frame.h"
 #include "trelm/builtins/tlb_order_rank.h"
 #include "trelm/vm/tlv_copy.h"
-#include "matrix/fv_toc.h"
+#include "matrix/fv/fv_toc.h"
 #include "trelm/vm/tlv_view.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "data/strl.h"
 #include "interp/cvals.h"
 #include "interp/scalars.h"
-#include "matrix/results_list.h"
+#include "matrix/mat/mat_results_list.h"
 #include "trelm/builtins/tlb_frame.h"
 #include "trelm/builtins/tlb_named.h"
 #include "trelm/builtins/tlb_named_internal.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/missing.h"
-#include "matrix/mat_svd.h"
+#include "matrix/mat/mat_svd.h"
 #include "trelm/vm/tlv_copy.h"
 #include "trelm/vm/tlv_value.h"
 #include "trelm/vm/tlv_vm.h"

@@ -1,9 +1,9 @@
 // Variable names, storage types, formats, labels and value-label names
 // from Trelm, the tests of names and formats, and variable lists expanded
 // as commands expand them.
-#include "matrix/fv_cols.h"
-#include "matrix/fv_toc.h"
-#include "matrix/fv_varlist.h"
+#include "matrix/fv/fv_cols.h"
+#include "matrix/fv/fv_toc.h"
+#include "matrix/fv/fv_varlist.h"
 #include "trelm/builtins/tlb_varprops.h"
 
 #include <cstring>

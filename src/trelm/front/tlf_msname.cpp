@@ -6,7 +6,7 @@
 
 #include "core/errors.h"
 #include "core/output.h"
-#include "matrix/stripes.h"
+#include "matrix/stripes/stripes.h"
 
 int32_t ms_canon_name(char* text, size_t capacity, int quiet)
 {

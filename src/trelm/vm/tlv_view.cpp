@@ -14,8 +14,8 @@
 #include "data/dataset.h"
 #include "data/store_blocks.h"
 #include "interp/tsops.h"
-#include "matrix/fv_cols.h"
-#include "matrix/fv_views.h"
+#include "matrix/fv/fv_cols.h"
+#include "matrix/fv/fv_views.h"
 #include "trelm/vm/tlv_vmstate.h"
 
 namespace {

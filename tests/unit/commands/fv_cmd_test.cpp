@@ -10,8 +10,8 @@
 #include "interp/cmd_table.h"
 #include "interp/dispatch.h"
 #include "matrix/cmd/install.h"
-#include "matrix/fv_summary.h"
-#include "matrix/fv_toc.h"
+#include "matrix/fv/fv_summary.h"
+#include "matrix/fv/fv_toc.h"
 #include "matrix/matrix_fixture.h"
 
 namespace {

@@ -8,10 +8,10 @@
 
 #include "core/object_store.h"
 #include "data/chars.h"
-#include "matrix/fv_base.h"
-#include "matrix/fv_iterm.h"
-#include "matrix/fv_toc.h"
-#include "matrix/stripes.h"
+#include "matrix/fv/fv_base.h"
+#include "matrix/fv/fv_iterm.h"
+#include "matrix/fv/fv_toc.h"
+#include "matrix/stripes/stripes.h"
 #include "matrix_fixture.h"
 
 namespace {

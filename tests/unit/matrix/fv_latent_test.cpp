@@ -8,9 +8,9 @@
 #include "data/cells.h"
 #include "data/dataset.h"
 #include "data/data_fixture.h"
-#include "matrix/fv_latent.h"
-#include "matrix/fv_parse.h"
-#include "matrix/fv_toc.h"
+#include "matrix/fv/fv_latent.h"
+#include "matrix/fv/fv_parse.h"
+#include "matrix/fv/fv_toc.h"
 #include "matrix_fixture.h"
 
 namespace {

@@ -5,9 +5,9 @@
 
 #include "core/object_store.h"
 #include "data/dataset.h"
-#include "matrix/fv_iterm.h"
-#include "matrix/fv_levels.h"
-#include "matrix/fv_toc.h"
+#include "matrix/fv/fv_iterm.h"
+#include "matrix/fv/fv_levels.h"
+#include "matrix/fv/fv_toc.h"
 #include "matrix_fixture.h"
 
 namespace {

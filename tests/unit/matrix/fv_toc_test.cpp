@@ -7,8 +7,8 @@
 
 #include "core/object_store.h"
 #include "data/dataset.h"
-#include "matrix/fv_toc.h"
-#include "matrix/stripes.h"
+#include "matrix/fv/fv_toc.h"
+#include "matrix/stripes/stripes.h"
 #include "matrix_fixture.h"
 
 namespace {

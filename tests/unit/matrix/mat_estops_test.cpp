@@ -1,6 +1,6 @@
 // The whole-matrix operations the estimation commands share, and the
 // equation names appended to a stripe, on matrices in the object store.
-#include "matrix/mat_estops.h"
+#include "matrix/mat/mat_estops.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@
 #include "core/object_store.h"
 #include "interp/interp_fixture.h"
 #include "matrix/matrix.h"
-#include "matrix/stripes.h"
+#include "matrix/stripes/stripes.h"
 
 namespace {
 

@@ -16,10 +16,10 @@
 #include "interp/expr.h"
 #include "interp/expr_eval.h"
 #include "interp/interp_fixture.h"
-#include "matrix/mat_expr.h"
-#include "matrix/mat_scalar_funcs.h"
+#include "matrix/mat/mat_expr.h"
+#include "matrix/mat/mat_scalar_funcs.h"
 #include "matrix/matrix.h"
-#include "matrix/stripes.h"
+#include "matrix/stripes/stripes.h"
 
 namespace mat_expr_test {
 

@@ -10,9 +10,9 @@
 #include "core/object_store.h"
 #include "core/tokenizer.h"
 #include "interp/interp_fixture.h"
-#include "matrix/mat_input.h"
+#include "matrix/mat/mat_input.h"
 #include "matrix/matrix.h"
-#include "matrix/stripes.h"
+#include "matrix/stripes/stripes.h"
 #include "support/output_capture.h"
 
 namespace mat_input_test {

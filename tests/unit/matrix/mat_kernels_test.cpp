@@ -12,8 +12,8 @@
 #include "core/missing.h"
 #include "core/object_store.h"
 #include "core/settings.h"
-#include "matrix/mat_ops.h"
-#include "matrix/mat_sweep.h"
+#include "matrix/mat/mat_ops.h"
+#include "matrix/mat/mat_sweep.h"
 #include "matrix/matrix.h"
 #include "support/output_capture.h"
 

@@ -13,11 +13,11 @@
 #include "core/object_store.h"
 #include "core/tokenizer.h"
 #include "interp/interp_fixture.h"
-#include "matrix/mat_eigenvalues.h"
-#include "matrix/mat_ops.h"
-#include "matrix/mat_svd.h"
+#include "matrix/mat/mat_eigenvalues.h"
+#include "matrix/mat/mat_ops.h"
+#include "matrix/mat/mat_svd.h"
 #include "matrix/matrix.h"
-#include "matrix/stripes.h"
+#include "matrix/stripes/stripes.h"
 #include "support/output_capture.h"
 
 namespace mat_ops_test {

@@ -1,4 +1,4 @@
-#include "matrix/mat_ref.h"
+#include "matrix/mat/mat_ref.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 #include "interp/interp_fixture.h"
 #include "interp/macro.h"
 #include "matrix/matrix.h"
-#include "matrix/stripes.h"
+#include "matrix/stripes/stripes.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "core/results.h"
 #include "interp/macro.h"
 #include "matrix/matrix_fixture.h"
-#include "matrix/stripes.h"
+#include "matrix/stripes/stripes.h"
 #include "core/missing.h"
 #include "core/settings.h"
 #include "support/temp_files.h"

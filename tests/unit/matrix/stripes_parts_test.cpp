@@ -6,8 +6,8 @@
 #include <string>
 
 #include "core/results.h"
-#include "matrix/stripes.h"
-#include "matrix/stripes_parts.h"
+#include "matrix/stripes/stripes.h"
+#include "matrix/stripes/stripes_parts.h"
 #include "matrix_fixture.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "matrix/stripes.h"
+#include "matrix/stripes/stripes.h"
 
 #include <gtest/gtest.h>
 
@@ -15,9 +15,9 @@
 #include "interp/interp_fixture.h"
 #include "interp/syntax.h"
 #include "interp/tsops.h"
-#include "matrix/fv_parse.h"
-#include "matrix/fv_sample.h"
-#include "matrix/fv_toc.h"
+#include "matrix/fv/fv_parse.h"
+#include "matrix/fv/fv_sample.h"
+#include "matrix/fv/fv_toc.h"
 #include "matrix/matrix.h"
 
 namespace {

@@ -18,7 +18,7 @@
 #include "core/missing.h"
 #include "core/results.h"
 #include "matrix/matrix_fixture.h"
-#include "matrix/stripes.h"
+#include "matrix/stripes/stripes.h"
 #include "stats/anova/aov_plist.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "core/settings.h"
 #include "interp/est_results.h"
 #include "matrix/matrix.h"
-#include "matrix/stripes.h"
+#include "matrix/stripes/stripes.h"
 #include "trelm/builtins/tlb_table.h"
 #include "trelm/builtins/tlb_frame.h"
 #include "trelm/tl_ops_fixture.h"

@@ -1,0 +1,390 @@
+#include "matrix/accum/acc_pieces.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <unordered_map>
+
+#include "core/events.h"
+#include "core/fmt.h"
+#include "core/output.h"
+#include "core/par.h"
+#include "data/cells.h"
+#include "data/dataset.h"
+#include "data/store_blocks.h"
+#include "interp/syntax.h"
+#include "interp/tsops.h"
+#include "matrix/fv/fv_colblock.h"
+#include "matrix/fv/fv_varlist.h"
+#include "numeric/ksum.h"
+
+namespace {
+
+// Four dot products of a with b0 .. b3, each added in exactly the order of
+// stat_dot4 (so the sums are the same to the bit), a read once for all four.
+void piece_dot4_by4(const double* __restrict a, const double* __restrict b0, const double* __restrict b1,
+                    const double* __restrict b2, const double* __restrict b3, int64_t n, double* out)
+{
+    double s00 = 0, s01 = 0, s02 = 0, s03 = 0, s10 = 0, s11 = 0, s12 = 0, s13 = 0;
+    double s20 = 0, s21 = 0, s22 = 0, s23 = 0, s30 = 0, s31 = 0, s32 = 0, s33 = 0;
+    int64_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+        const double a0 = a[i], a1 = a[i + 1], a2 = a[i + 2], a3 = a[i + 3];
+        s00 += a0 * b0[i], s01 += a1 * b0[i + 1], s02 += a2 * b0[i + 2], s03 += a3 * b0[i + 3];
+        s10 += a0 * b1[i], s11 += a1 * b1[i + 1], s12 += a2 * b1[i + 2], s13 += a3 * b1[i + 3];
+        s20 += a0 * b2[i], s21 += a1 * b2[i + 1], s22 += a2 * b2[i + 2], s23 += a3 * b2[i + 3];
+        s30 += a0 * b3[i], s31 += a1 * b3[i + 1], s32 += a2 * b3[i + 2], s33 += a3 * b3[i + 3];
+    }
+    for (; i < n; ++i) s00 += a[i] * b0[i], s10 += a[i] * b1[i], s20 += a[i] * b2[i], s30 += a[i] * b3[i];
+    out[0] = (s00 + s01) + (s02 + s03);
+    out[1] = (s10 + s11) + (s12 + s13);
+    out[2] = (s20 + s21) + (s22 + s23);
+    out[3] = (s30 + s31) + (s32 + s33);
+}
+
+}  // namespace
+
+bool acc_serial(const acc_sample& d) { return (d.fv && !d.fv_block) || (d.b && d.b->ts_n > 0); }
+
+void acc_fv_block_check(acc_sample& d)
+{
+    d.fv_block = false;
+    if (!d.fv || !d.b || d.b->ts_n > 0 || d.last < d.first) return;
+    // The block reader refuses a column without touching the output; one
+    // observation is enough to learn which road each column takes.
+    double v = 0;
+    for (int32_t j = 0; j < d.K; ++j) {
+        const int32_t e = d.elems[static_cast<size_t>(j)];
+        if (fvl::fv_varlist_is_omitted(d.b, e)) continue;
+        if (!fvl::fv_varlist_values_block(d.b, e, d.first, 1, &v)) return;
+    }
+    d.fv_block = true;
+}
+
+void acc_sample_init(acc_sample& d, const syn_block* b, int32_t marker, int32_t weight, uint8_t weight_kind)
+{
+    d.b = b;
+    d.first = std::max<int32_t>(1, b->in_first);
+    d.last = std::min<int64_t>(ds_N, b->in_last);
+    d.marker = marker;
+    d.weight = weight;
+    d.fweights = weight && weight_kind == SYN_WT_F;
+    d.elems.clear();
+    for (int32_t e = 0; e < b->vl_n; ++e) d.elems.push_back(e);
+    d.K = b->vl_n;
+}
+
+int32_t acc_normalise_aweights(const acc_sample& d, bool note, double* scale)
+{
+    stat_ksum W;
+    int64_t n = 0;
+    const auto marker = static_cast<uint32_t>(d.marker), weight = static_cast<uint32_t>(d.weight);
+    for (int64_t o = d.first; o <= d.last; ++o) {
+        const auto u = static_cast<uint32_t>(o);
+        if (ds_get_num(ds_current, marker, u) == 0) continue;
+        W.add(ds_get_num(ds_current, weight, u));
+        ++n;
+    }
+    const double sumw = W.total();
+    if (note) {
+        out_set_level(OUT_TEXT);
+        out_text("(sum of wgt is ");
+        out_text(fmt_num("%12.4e", sumw));
+        out_text(")\n");
+    }
+    *scale = n > 0 ? sumw / static_cast<double>(n) : 1;
+    if (!(*scale > 0)) return 0;
+    for (int64_t o = d.first; o <= d.last; ++o) {
+        const auto u = static_cast<uint32_t>(o);
+        if (ds_get_num(ds_current, marker, u) == 0) continue;
+        ds_set_num(ds_current, weight, u, ds_get_num(ds_current, weight, u) / *scale);
+        util_poll_tick();
+    }
+    return break_flag;
+}
+
+void acc_read_piece(const acc_sample& d, int64_t o0, int32_t len, acc_piece& p, bool centred)
+{
+    p.o0 = o0;
+    p.len = len;
+    p.vars.clear();
+    p.vals.resize(static_cast<size_t>(d.K) * static_cast<size_t>(len));
+    p.w.resize(static_cast<size_t>(len));
+    const auto first = static_cast<uint32_t>(o0);
+    ds_get_num_block(ds_current, static_cast<uint32_t>(d.marker), first, len, p.w.data());
+    if (d.weight) {
+        std::vector<double> wt(static_cast<size_t>(len));
+        ds_get_num_block(ds_current, static_cast<uint32_t>(d.weight), first, len, wt.data());
+        for (int32_t i = 0; i < len; ++i) p.w[i] = p.w[i] != 0 ? wt[i] : 0;
+    } else {
+        for (int32_t i = 0; i < len; ++i) p.w[i] = p.w[i] != 0 ? 1 : 0;
+    }
+    for (int32_t j = 0; j < d.K; ++j) {
+        double* x = p.vals.data() + static_cast<size_t>(j) * len;
+        const int32_t e = d.elems[static_cast<size_t>(j)];
+        const bool op = !d.fv && d.b->ts_n && d.b->vl_rcp && d.b->vl_rcp[e].op;
+        if (d.fv) {
+            const bool omitted = fvl::fv_varlist_is_omitted(d.b, e);
+            // Observations outside the sample are set to 0 below.
+            if (omitted || !fvl::fv_varlist_values_block(d.b, e, o0, len, x, p.vars)) {
+                for (int32_t i = 0; i < len; ++i)
+                    x[i] = p.w[i] != 0 && !omitted ? fvl::fv_varlist_value_ts(d.b, e, o0 + i) : 0;
+            }
+        } else if (op) {
+            for (int32_t i = 0; i < len; ++i) x[i] = p.w[i] != 0 ? syn_var_value(d.b, e, o0 + i) : 0;
+        } else {
+            ds_get_num_block(ds_current, static_cast<uint32_t>(d.b->vl_vr[e]), first, len, x);
+        }
+        // Observations outside the sample read as 0 so that they add nothing.
+        if (centred && !d.gid.empty()) {
+            const int32_t* g = d.gid.data() + (o0 - d.first);
+            for (int32_t i = 0; i < len; ++i)
+                x[i] = p.w[i] != 0 ? x[i] - d.gmean[static_cast<size_t>(g[i]) * d.K + j] : 0;
+        } else {
+            const double c = centred && !d.centre.empty() ? d.centre[static_cast<size_t>(j)] : 0;
+            for (int32_t i = 0; i < len; ++i) x[i] = p.w[i] != 0 ? x[i] - c : 0;
+        }
+    }
+}
+
+int32_t acc_pass_sums(const acc_sample& d, acc_sums& out)
+{
+    const int64_t pieces = par_pieces(d.last - d.first + 1, ACC_PIECE);
+    const auto K = static_cast<size_t>(d.K);
+    std::vector<double> part(static_cast<size_t>(pieces) * (K + 1));
+    std::vector<int64_t> cnt(static_cast<size_t>(pieces));
+    const int32_t rc = acc_for_pieces(d, false, [&](int64_t k, acc_piece& p) {
+        double* s = part.data() + static_cast<size_t>(k) * (K + 1);
+        int64_t c = 0;
+        for (int32_t i = 0; i < p.len; ++i) c += p.w[i] != 0;
+        cnt[static_cast<size_t>(k)] = c;
+        double ws = 0;
+        for (int32_t i = 0; i < p.len; ++i) ws += p.w[i];
+        s[0] = ws;
+        for (size_t j = 0; j < K; ++j) s[j + 1] = stat_dot4(p.vals.data() + j * p.len, p.w.data(), p.len);
+    });
+    if (rc) return rc;
+    std::vector<stat_ksum> acc(K + 1);
+    out.n = 0;
+    for (int64_t k = 0; k < pieces; ++k) {
+        for (size_t j = 0; j <= K; ++j) acc[j].add(part[static_cast<size_t>(k) * (K + 1) + j]);
+        out.n += cnt[static_cast<size_t>(k)];
+    }
+    out.W = acc[0].total();
+    out.S.resize(K);
+    for (size_t j = 0; j < K; ++j) out.S[j] = acc[j + 1].total();
+    return 0;
+}
+
+int32_t acc_group_ids(const acc_sample& d, int32_t var, std::vector<int32_t>& gid, int32_t* ngroups)
+{
+    const int64_t n = d.last - d.first + 1;
+    gid.assign(static_cast<size_t>(std::max<int64_t>(n, 0)), -1);
+    int32_t G = 0;
+    const auto v = static_cast<uint32_t>(var);
+    std::vector<double> w(ACC_PIECE), x(ACC_PIECE);
+    if (!ds_is_numeric(ds_typ[var - 1])) {  // str# or strL
+        std::unordered_map<std::string, int32_t> ids;
+        std::string key;
+        char tmp[2100];
+        for (int64_t o0 = d.first; o0 <= d.last; o0 += ACC_PIECE) {
+            const auto len = static_cast<int32_t>(std::min<int64_t>(ACC_PIECE, d.last - o0 + 1));
+            ds_get_num_block(ds_current, static_cast<uint32_t>(d.marker), static_cast<uint32_t>(o0), len, w.data());
+            for (int32_t i = 0; i < len; ++i) {
+                if (w[i] == 0) continue;
+                key = ds_get_str_n(ds_current, v, static_cast<uint32_t>(o0 + i), tmp, sizeof tmp - 1);
+                const auto it = ids.try_emplace(key, G).first;
+                if (it->second == G) ++G;
+                gid[static_cast<size_t>(o0 + i - d.first)] = it->second;
+            }
+            util_poll_tick();
+            if (break_flag) return 1;
+        }
+        *ngroups = G;
+        return 0;
+    }
+    // Whole numbers in a modest range are looked up in a table; other
+    // values by hashing.
+    double lo = 0, hi = 0;
+    bool whole = true, any = false;
+    for (int64_t o0 = d.first; o0 <= d.last && whole; o0 += ACC_PIECE) {
+        const auto len = static_cast<int32_t>(std::min<int64_t>(ACC_PIECE, d.last - o0 + 1));
+        ds_get_num_block(ds_current, static_cast<uint32_t>(d.marker), static_cast<uint32_t>(o0), len, w.data());
+        ds_get_num_block(ds_current, v, static_cast<uint32_t>(o0), len, x.data());
+        for (int32_t i = 0; i < len; ++i) {
+            if (w[i] == 0) continue;
+            if (x[i] != std::floor(x[i])) {
+                whole = false;
+                break;
+            }
+            if (!any || x[i] < lo) lo = x[i];
+            if (!any || x[i] > hi) hi = x[i];
+            any = true;
+        }
+    }
+    const bool table = whole && any && hi - lo <= std::max<double>(4.0 * static_cast<double>(n), 1 << 20) && hi - lo < (1 << 30);
+    std::vector<int32_t> slot;
+    std::unordered_map<double, int32_t> ids;
+    if (table) slot.assign(static_cast<size_t>(hi - lo) + 1, -1);
+    for (int64_t o0 = d.first; o0 <= d.last; o0 += ACC_PIECE) {
+        const auto len = static_cast<int32_t>(std::min<int64_t>(ACC_PIECE, d.last - o0 + 1));
+        ds_get_num_block(ds_current, static_cast<uint32_t>(d.marker), static_cast<uint32_t>(o0), len, w.data());
+        ds_get_num_block(ds_current, v, static_cast<uint32_t>(o0), len, x.data());
+        int32_t* g = gid.data() + (o0 - d.first);
+        for (int32_t i = 0; i < len; ++i) {
+            if (w[i] == 0) continue;
+            int32_t id;
+            if (table) {
+                int32_t& sl = slot[static_cast<size_t>(x[i] - lo)];
+                if (sl < 0) sl = G++;
+                id = sl;
+            } else {
+                const double key = x[i] == 0 ? 0 : x[i];  // -0 and 0 are one group
+                const auto it = ids.try_emplace(key, G).first;
+                if (it->second == G) ++G;
+                id = it->second;
+            }
+            g[i] = id;
+        }
+        util_poll_tick();
+        if (break_flag) return 1;
+    }
+    *ngroups = G;
+    return 0;
+}
+
+int32_t acc_pass_groups(acc_sample& d, int32_t absvar)
+{
+    if (int32_t rc = acc_group_ids(d, absvar, d.gid, &d.ngroups)) return rc;
+    const int32_t G = d.ngroups;
+    const auto K = static_cast<size_t>(d.K);
+    const auto uG = static_cast<size_t>(G);
+    // Column by column (the weight total as column K): each column's group
+    // sums are taken in observation order, so the threads, one column each,
+    // give the same sums as one.
+    std::vector<double> cols((K + 1) * uG, 0);
+    auto column = [&](size_t j) {
+        double* out = cols.data() + j * uG;
+        std::vector<double> w(ACC_PIECE), x(ACC_PIECE), wt(ACC_PIECE);
+        const int32_t e = j < K ? d.elems[j] : 0;
+        for (int64_t o0 = d.first; o0 <= d.last; o0 += ACC_PIECE) {
+            const auto len = static_cast<int32_t>(std::min<int64_t>(ACC_PIECE, d.last - o0 + 1));
+            const auto first = static_cast<uint32_t>(o0);
+            ds_get_num_block(ds_current, static_cast<uint32_t>(d.marker), first, len, w.data());
+            if (d.weight) {
+                ds_get_num_block(ds_current, static_cast<uint32_t>(d.weight), first, len, wt.data());
+                for (int32_t i = 0; i < len; ++i) w[i] = w[i] != 0 ? wt[i] : 0;
+            } else {
+                for (int32_t i = 0; i < len; ++i) w[i] = w[i] != 0 ? 1 : 0;
+            }
+            if (j < K) ds_get_num_block(ds_current, static_cast<uint32_t>(d.b->vl_vr[e]), first, len, x.data());
+            const int32_t* g = d.gid.data() + (o0 - d.first);
+            for (int32_t i = 0; i < len; ++i)
+                if (w[i] != 0) out[g[i]] += j < K ? w[i] * x[i] : w[i];
+        }
+    };
+    if (d.fv || acc_serial(d)) {
+        // Values through the table or operators: one pass, in order (the
+        // column reader above knows plain variables only).
+        acc_piece p;
+        for (int64_t o0 = d.first; o0 <= d.last; o0 += ACC_PIECE) {
+            const auto len = static_cast<int32_t>(std::min<int64_t>(ACC_PIECE, d.last - o0 + 1));
+            acc_read_piece(d, o0, len, p, false);
+            const int32_t* g = d.gid.data() + (o0 - d.first);
+            for (int32_t i = 0; i < len; ++i) {
+                if (p.w[i] == 0) continue;
+                cols[K * uG + g[i]] += p.w[i];
+                for (size_t j = 0; j < K; ++j) cols[j * uG + g[i]] += p.w[i] * p.vals[j * len + i];
+            }
+            util_poll_tick();
+            if (break_flag) return 1;
+        }
+    } else {
+        par_for(static_cast<int64_t>(K) + 1, 1, [&](int64_t, int64_t lo, int64_t hi) {
+            for (int64_t j = lo; j < hi; ++j) column(static_cast<size_t>(j));
+        });
+        util_poll_events();
+        if (break_flag) return 1;
+    }
+    d.gweight.assign(cols.begin() + static_cast<std::ptrdiff_t>(K * uG), cols.end());
+    d.gmean.assign(uG * K, 0);
+    for (size_t g = 0; g < uG; ++g)
+        for (size_t j = 0; j < K; ++j)
+            d.gmean[g * K + j] = d.gweight[g] > 0 ? cols[j * uG + g] / d.gweight[g] : 0;
+    return 0;
+}
+
+int32_t acc_pass_cross(const acc_sample& d, std::vector<double>& C)
+{
+    const int64_t pieces = par_pieces(d.last - d.first + 1, ACC_PIECE);
+    const auto K = static_cast<size_t>(d.K);
+    const size_t tri = K * (K + 1) / 2;
+    std::vector<double> part(static_cast<size_t>(pieces) * tri);
+    const int32_t rc = acc_for_pieces(d, true, [&](int64_t k, acc_piece& p) {
+        double* s = part.data() + static_cast<size_t>(k) * tri;
+        std::vector<double> xw(static_cast<size_t>(p.len));
+        size_t at = 0;
+        for (size_t j = 0; j < K; ++j) {
+            const double* xj = p.vals.data() + j * p.len;
+            for (int32_t i = 0; i < p.len; ++i) xw[i] = xj[i] * p.w[i];
+            const double* v = p.vals.data();
+            const size_t n = static_cast<size_t>(p.len);
+            size_t l = 0;
+            for (; l + 4 <= j + 1; l += 4, at += 4)
+                piece_dot4_by4(xw.data(), v + l * n, v + (l + 1) * n, v + (l + 2) * n, v + (l + 3) * n, p.len, s + at);
+            for (; l <= j; ++l) s[at++] = stat_dot4(xw.data(), v + l * n, p.len);
+        }
+    });
+    if (rc) return rc;
+    C.assign(K * K, 0);
+    size_t at = 0;
+    for (size_t j = 0; j < K; ++j)
+        for (size_t l = 0; l <= j; ++l, ++at) {
+            stat_ksum acc;
+            for (int64_t k = 0; k < pieces; ++k) acc.add(part[static_cast<size_t>(k) * tri + at]);
+            C[j * K + l] = C[l * K + j] = acc.total();
+        }
+    return 0;
+}
+
+int32_t acc_pass_resid(const acc_sample& d, const std::vector<double>& c, double* rss, std::vector<double>* xe)
+{
+    const int64_t pieces = par_pieces(d.last - d.first + 1, ACC_PIECE);
+    const auto K = static_cast<size_t>(d.K);
+    std::vector<double> part(static_cast<size_t>(pieces) * K);
+    const int32_t rc = acc_for_pieces(d, true, [&](int64_t k, acc_piece& p) {
+        double* s = part.data() + static_cast<size_t>(k) * K;
+        std::vector<double> e(p.vals.begin(), p.vals.begin() + p.len);
+        for (size_t j = 1; j < K; ++j) {
+            const double cj = c[j - 1];
+            if (cj == 0) continue;
+            const double* xj = p.vals.data() + j * p.len;
+            for (int32_t i = 0; i < p.len; ++i) e[i] -= xj[i] * cj;
+        }
+        for (int32_t i = 0; i < p.len; ++i) e[i] *= p.w[i];
+        // s[0]: sum of w e^2 (e already carries w once, and is 0 outside).
+        double q0 = 0, q1 = 0;
+        int32_t i = 0;
+        for (; i + 2 <= p.len; i += 2) {
+            const double a = p.w[i] != 0 ? e[i] * e[i] / p.w[i] : 0;
+            const double bq = p.w[i + 1] != 0 ? e[i + 1] * e[i + 1] / p.w[i + 1] : 0;
+            q0 += a;
+            q1 += bq;
+        }
+        for (; i < p.len; ++i) q0 += p.w[i] != 0 ? e[i] * e[i] / p.w[i] : 0;
+        s[0] = q0 + q1;
+        if (xe)
+            for (size_t j = 1; j < K; ++j) s[j] = stat_dot4(e.data(), p.vals.data() + j * p.len, p.len);
+    });
+    if (rc) return rc;
+    std::vector<stat_ksum> acc(K);
+    for (int64_t k = 0; k < pieces; ++k)
+        for (size_t j = 0; j < K; ++j) acc[j].add(part[static_cast<size_t>(k) * K + j]);
+    *rss = acc[0].total();
+    if (xe) {
+        xe->assign(K - 1, 0);
+        for (size_t j = 1; j < K; ++j) (*xe)[j - 1] = acc[j].total();
+    }
+    return 0;
+}

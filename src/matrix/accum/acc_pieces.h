@@ -1,0 +1,133 @@
+// The accumulation engine's passes over pieces of observations: the
+// columns of a parsed varlist over a sample, read ACC_PIECE observations at
+// a time into dense column-major blocks, raw, centred at the means or
+// centred within absorbed groups, and the sums estimators take from them
+// (the weight total and the count, the column sums, the cross products, the
+// residual's products). Pieces of a fixed length run on the threads; their
+// sums are added in piece order, so results never depend on the threads.
+//
+// Every pass returns 0 or 1 on Break. Observations outside the sample read
+// as 0 with weight 0, so that they add nothing.
+#pragma once
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "core/events.h"
+#include "core/par.h"
+#include "matrix/fv/fv_colblock.h"
+
+struct syn_block;
+
+// The sample of a pass: which columns are read, over which observations,
+// under which weight, and about which centres.
+struct acc_sample {
+    const syn_block* b = nullptr;
+    std::vector<int32_t> elems;  // varlist elements of the columns, in their order (column 0 first)
+    int32_t K = 0;               // columns
+    int64_t first = 1, last = 0; // observation range
+    int32_t marker = 0;          // sample marker (nonzero in the sample)
+    int32_t weight = 0;          // weight variable, 0 unweighted
+    bool fweights = false;       // frequency weights: an observation counts w times
+    bool fv = false;             // columns are the factor-variable table's (elems index them)
+    bool fv_block = false;       // ... and every one is read a block at a time (any thread)
+    // Centres: column j of observation o is centred at centre[j] or, with
+    // groups, at gmean[gid[o - first] * K + j].
+    std::vector<double> centre;
+    std::vector<int32_t> gid;    // absorbed group of each observation in range, -1 outside
+    std::vector<double> gmean;
+    std::vector<double> gweight; // each group's weight total
+    int32_t ngroups = 0;
+};
+
+// The sample of parse b over its range: marker, weight variable (0
+// unweighted) and its kind, the varlist's elements as the columns.
+void acc_sample_init(acc_sample& d, const syn_block* b, int32_t marker, int32_t weight, uint8_t weight_kind);
+
+// Whether the columns must be read on the engine's thread alone (values
+// through the factor-variable table's one-observation reader, or
+// time-series operators); factor-variable columns the block reader takes
+// run on the threads.
+bool acc_serial(const acc_sample& d);
+
+// In factor-variable mode, marks d.fv_block when every column is read by
+// the block reader, so that the passes may run on the threads.
+void acc_fv_block_check(acc_sample& d);
+
+// Analytic weights normalised to sum to the number of observations of the
+// sample: the weight variable divided by the mean weight, which goes into
+// *scale (1 for an empty sample; a total that is not positive leaves the
+// weights as they are). note prints "(sum of wgt is ...)". 0 or the break code.
+int32_t acc_normalise_aweights(const acc_sample& d, bool note, double* scale);
+
+// The values of one piece: column j at vals[j * len], the weight (1 when
+// unweighted, 0 outside the sample) at w.
+struct acc_piece {
+    int64_t o0 = 0;
+    int32_t len = 0;
+    std::vector<double> vals, w;
+    fvl::fv_block_vars vars;  // factor-variable columns: the variables read for this piece
+};
+void acc_read_piece(const acc_sample& d, int64_t o0, int32_t len, acc_piece& p, bool centred);
+
+// Observations per piece.
+constexpr int32_t ACC_PIECE = 8192;
+
+// The pieces of the sample's range.
+inline int64_t acc_pieces(const acc_sample& d) { return par_pieces(d.last - d.first + 1, ACC_PIECE); }
+
+// Runs pieces 0 .. pieces - 1 a batch at a time: body(k0, k1) runs pieces
+// k0 .. k1 - 1 on one thread, the batch's pieces shared out over the
+// threads (or all on this thread when serial); then done(k0, k1) runs on
+// this thread, batch after batch in order, and stops the run by returning
+// false. Break is polled between batches. 0 or the break code.
+template <class Body, class Done>
+int32_t acc_run_pieces(int64_t pieces, int64_t batch, bool serial, Body&& body, Done&& done)
+{
+    for (int64_t k0 = 0; k0 < pieces; k0 += batch) {
+        const int64_t k1 = std::min(pieces, k0 + batch);
+        if (serial) body(k0, k1);
+        else par_for(k1 - k0, 1, [&](int64_t, int64_t lo, int64_t hi) { body(k0 + lo, k0 + hi); });
+        if (!done(k0, k1)) return 0;
+        util_poll_events();
+        if (break_flag) return break_flag;
+    }
+    return 0;
+}
+
+// Each piece of the sample read (centred or not) and handed to f(k, piece)
+// on the threads, 256 pieces at a time. 0 or 1 on Break.
+template <class F> int32_t acc_for_pieces(const acc_sample& d, bool centred, F&& f)
+{
+    auto body = [&](int64_t k0, int64_t k1) {
+        acc_piece p;
+        for (int64_t k = k0; k < k1; ++k) {
+            const int64_t o0 = d.first + k * ACC_PIECE;
+            const auto len = static_cast<int32_t>(std::min<int64_t>(ACC_PIECE, d.last - o0 + 1));
+            acc_read_piece(d, o0, len, p, centred);
+            f(k, p);
+        }
+    };
+    return acc_run_pieces(acc_pieces(d), 256, acc_serial(d), body, [](int64_t, int64_t) { return true; }) ? 1 : 0;
+}
+
+// Weight total, the column sums (compensated, piece order) and the count
+// of observations in the sample.
+struct acc_sums {
+    double W = 0;
+    int64_t n = 0;
+    std::vector<double> S;
+};
+int32_t acc_pass_sums(const acc_sample& d, acc_sums& out);
+// Ids (from 0, in order of first appearance) of the values of var
+// (numeric or string) over the sample, -1 outside, per observation in range.
+int32_t acc_group_ids(const acc_sample& d, int32_t var, std::vector<int32_t>& gid, int32_t* ngroups);
+// Groups of the absorb variable (numeric or string) over the sample, in the
+// order they first appear, with their weighted means of every column.
+int32_t acc_pass_groups(acc_sample& d, int32_t absvar);
+// The cross products of the centred columns, both triangles, K x K.
+int32_t acc_pass_cross(const acc_sample& d, std::vector<double>& C);
+// With coefficients c (column j >= 1 times c[j - 1]): the residual
+// e = y - sum x_j c_j of the centred values, its weighted sum of squares and
+// the weighted cross products of e with each centred column j >= 1.
+int32_t acc_pass_resid(const acc_sample& d, const std::vector<double>& c, double* rss, std::vector<double>* xe);
