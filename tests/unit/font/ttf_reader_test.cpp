@@ -191,9 +191,9 @@ TEST(TtfReader, UnicodeAndSymbolMaps)
 
     opened p(fixture("post3.ttf"));
     EXPECT_EQ(ttf_encoding(p.glyphs, p.enc, p.map), 1);
-    EXPECT_EQ(p.enc[0x20], 1);
-    EXPECT_EQ(p.enc[0x41], 2);
-    EXPECT_EQ(p.enc[0xE9], 3);
+    EXPECT_EQ(p.enc[0x20], 2);
+    EXPECT_EQ(p.enc[0x41], 3);
+    EXPECT_EQ(p.enc[0xE9], 4);
 
     opened s(fixture("symbol.ttf"));
     EXPECT_EQ(ttf_encoding(s.glyphs, s.enc, s.map), 0);
