@@ -1,11 +1,14 @@
 // The bytes as a TrueType collection and as one face: the face picked and
 // the names read, every offset and length checked against the data; then
 // the same bytes through the font converter's reader: names, metrics, the
-// character map and every glyph's outline.
+// character map and every glyph's outline; then the whole conversion.
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
+#include "font/t1_driver.h"
 #include "font/ttf_reader.h"
 #include "graph/ttf_font.h"
 
@@ -33,5 +36,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (int32_t n = 0; n < (int32_t)glyphs.size(); ++n) ttf_glyph_path(n, glyphs);
     ttf_kerning(glyphs, [](int32_t, int32_t, int32_t) { return 0; });
     ttf_release();
+
+    // The whole conversion, as the PostScript export runs it.
+    if (FILE* f = tmpfile()) {
+        if (fwrite(data, 1, size, f) == size && fflush(f) == 0) {
+            rewind(f);
+            std::string program;
+            std::string name = t1_convert_font(0, fileno(f), &program);
+            if (name.empty() && !program.empty()) abort();
+        }
+        fclose(f);
+    }
     return 0;
 }

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 
 #include "font/bdf_reader.h"
 #include "font/t1_trace.h"
@@ -345,4 +346,87 @@ void t1_finish(t1_run& r)
     if (r.fe) r.fe->close();
     ttf_release();
     bdf_reset();
+}
+
+namespace {
+
+std::string now_ctime()
+{
+    time_t t = time(nullptr);
+    char buf[32];
+    struct tm tmv;
+    if (!localtime_r(&t, &tmv) || !strftime(buf, sizeof buf, "%a %b %e %H:%M:%S %Y", &tmv)) return "";
+    return buf;
+}
+
+// Closing and integer conversion of every used glyph's outline, then the
+// reversal of its contours; the front end draws each outline first.
+int convert_outlines(t1_run& r)
+{
+    std::vector<t1_glyph>& g = r.cv.glyphs;
+    for (size_t i = 0; i < g.size(); ++i) {
+        t1_glyph& x = g[i];
+        if (!(x.flags & T1_GF_USED)) continue;
+        x.scaled_width = t1_scale_round(x.width);
+        if (x.outline_size == 0) {
+            x.flags = (int16_t)(x.flags & ~T1_GF_FLOAT);
+            continue;
+        }
+        r.fe->glyph_path((int32_t)i, g);
+        if (t1_close_paths(x) < 0 || t1_path_to_int(x) < 0) return -1;
+    }
+    if (r.cv.opt.reverse)
+        for (t1_glyph& x : g)
+            if ((x.flags & T1_GF_USED) && x.first && t1_reverse_glyph(x) < 0) return -1;
+    return 0;
+}
+
+}  // namespace
+
+std::string t1_convert_args(const std::vector<std::string>& argv, const char* lang, int in_fd,
+                            std::string* program)
+{
+    t1_run r;
+    t1_set_input_fd(in_fd);
+    std::string name;
+    if (t1_parse_args(argv, lang, r) == 0 && t1_prepare(r) == 0 && convert_outlines(r) == 0) {
+        t1_font_header h;
+        h.ps_name = r.fm.ps_name;
+        h.suffix = r.maps->suffix;
+        h.notice = r.fm.notice;
+        h.version = r.fm.version;
+        h.full_name = r.fm.full_name;
+        h.family_name = r.fm.family_name;
+        h.weight = r.fm.weight;
+        h.frontend = r.fe->name;
+        h.args_text = r.args_text;
+        h.creation_date = now_ctime();
+        double angle = r.fm.italic_angle;
+        h.italic_angle = (angle < -45 || angle > 45) ? 0 : angle;
+        h.fixed_pitch = r.fm.fixed_pitch != 0;
+        h.underline_position = t1_scale_round(r.fm.underline_position);
+        h.underline_thickness = t1_scale_round(r.fm.underline_thickness);
+        h.force_bold = r.cv.opt.force_bold ? r.fm.force_bold : -1;
+        h.charstrings = r.o.gen_font && r.out_base != "-";
+        h.encoding = r.enc;
+        if (r.fm.fixed_pitch) r.cv.opt.correct_width = false;
+        if (!r.cv.opt.hints)
+            for (int k = 0; k < 4; ++k) r.cv.fh.bbox[k] = t1_scale_round(r.fm.bbox[k]);
+        r.cv.fh.italic_angle = h.italic_angle;
+        std::string out;
+        if (t1_write_font(r.cv, h, &out) == 0) {
+            name = h.ps_name;
+            program->append(out);
+        }
+    }
+    t1_finish(r);
+    t1_set_input_fd(-1);
+    t1_forced_cmap() = t1_cmap_force{};
+    return name;
+}
+
+std::string t1_convert_font(int plane, int in_fd, std::string* program)
+{
+    std::vector<std::string> argv = {"", "-e", "-G", "a", "-l", "plane+" + std::to_string(plane), "font.ttf", "font"};
+    return t1_convert_args(argv, nullptr, in_fd, program);
 }

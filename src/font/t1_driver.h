@@ -12,6 +12,7 @@
 #include "font/t1_conv.h"
 #include "font/t1_frontend.h"
 #include "font/t1_maps.h"
+#include "font/t1_writer.h"
 
 // Switches of the -O and -G feature tables beyond those of t1_options.
 struct t1_driver_opts {
@@ -56,3 +57,14 @@ int t1_parse_args(const std::vector<std::string>& argv, const char* lang, t1_run
 int t1_prepare(t1_run& run);
 // Closes the front end and releases the readers.
 void t1_finish(t1_run& run);
+
+// A whole conversion from an argument vector: the font program of the used
+// glyphs appended to *program, and the PostScript name (without the
+// suffix) returned; "" on any failure, *program then unchanged. The
+// TrueType front end reads in_fd.
+std::string t1_convert_args(const std::vector<std::string>& argv, const char* lang, int in_fd,
+                            std::string* program);
+// The conversion the PostScript export asks for: the TrueType font on
+// in_fd under the plane map of that plane, into memory; the font defines
+// itself as the returned name followed by "-" and the plane.
+std::string t1_convert_font(int plane, int in_fd, std::string* program);

@@ -161,3 +161,41 @@ TEST(T1Driver, MapsAndFrontEnds)
 }
 
 }  // namespace t1_driver_test
+
+namespace t1_driver_test {
+
+// Fonts the converter refuses give no name and leave the program as it
+// was.
+TEST(T1Driver, RefusedConversionsWriteNothing)
+{
+    std::string here = __FILE__;
+    std::string dir = here.substr(0, here.rfind("/unit/")) + "/fixtures/fonts/";
+    std::vector<uint8_t> img;
+    {
+        FILE* f = fopen((dir + "basic.ttf").c_str(), "rb");
+        ASSERT_NE(f, nullptr);
+        int c;
+        while ((c = fgetc(f)) != EOF) img.push_back((uint8_t)c);
+        fclose(f);
+    }
+    std::vector<uint8_t> otto = img, noloca = img;
+    memcpy(otto.data(), "OTTO", 4);
+    for (size_t i = 0; i < (size_t)(img[4] << 8 | img[5]); ++i)
+        if (memcmp(noloca.data() + 12 + 16 * i, "loca", 4) == 0) noloca[12 + 16 * i] = 'x';
+    for (auto* bytes : {&otto, &noloca}) {
+        FILE* f = tmpfile();
+        ASSERT_NE(f, nullptr);
+        fwrite(bytes->data(), 1, bytes->size(), f);
+        fflush(f);
+        rewind(f);
+        std::string program = "kept";
+        EXPECT_EQ(t1_convert_font(0, fileno(f), &program), "");
+        EXPECT_EQ(program, "kept");
+        fclose(f);
+    }
+    std::string program;
+    EXPECT_EQ(t1_convert_font(0, -1, &program), "");
+    EXPECT_TRUE(program.empty());
+}
+
+}  // namespace t1_driver_test
