@@ -14,6 +14,9 @@ constexpr size_t kLineMax = 10239;
 // cannot make the reader allocate without bound.
 constexpr int32_t kMaxChars = 1 << 20;
 constexpr int32_t kMaxPixels = 1 << 24;
+// Widths and offsets in pixels beyond any real font; within it, scaled
+// values and traced points stay inside 32 bits.
+constexpr int32_t kMaxOffset = 1 << 16;
 
 enum { P_FONT, P_SIZE, P_FBB, P_FAMILY, P_WEIGHT, P_COPYRIGHT, P_SLANT, P_SPACING, P_SETWIDTH, P_REGISTRY,
        P_ENCODING, P_ASCENT, P_DESCENT, P_UTHICK, P_UPOS, P_CHARS, P_COUNT };
@@ -182,11 +185,15 @@ int glyph_line(const std::string& line, std::vector<t1_glyph>& glyphs)
     } else if (starts(line, "DWIDTH")) {
         int a, b;
         if (std::sscanf(line.c_str(), "DWIDTH %d %d", &a, &b) != 2) return -1;
+        if (a < -kMaxOffset || a > kMaxOffset) return -1;
         g.width = (int16_t)(BS.s * a);
     } else if (starts(line, "BBX")) {
         int w, h, x, y;
         if (std::sscanf(line.c_str(), "BBX %d %d %d %d", &w, &h, &x, &y) != 4) return -1;
         if (w < 0 || h < 0 || (w > 0 && h > kMaxPixels / w)) return -1;
+        if (w > kMaxOffset || h > kMaxOffset || x < -kMaxOffset || x > kMaxOffset || y < -kMaxOffset ||
+            y > kMaxOffset)
+            return -1;
         BS.bw = w, BS.bh = h, BS.bx = x, BS.by = y;
         BS.bitmap.assign((size_t)w * (size_t)h, 0);
         BS.have_bitmap = w > 0 && h > 0;

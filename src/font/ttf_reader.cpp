@@ -223,11 +223,12 @@ int draw_simple(t1_glyph& g, ttf_rd& r, int16_t ncont, const ttf_matrix* m)
         int32_t cur = 0;
         for (int32_t i = 0; i < npts; ++i) {
             uint8_t f = flags[(size_t)i];
+            // Coordinates are 16-bit: sums wrap as the format's do.
             if (f & bshort) {
                 int32_t mag = r.u8(p++);
-                cur += (f & bsame) ? mag : -mag;
+                cur = (int16_t)(cur + ((f & bsame) ? mag : -mag));
             } else if (!(f & bsame)) {
-                cur += r.s16(p);
+                cur = (int16_t)(cur + r.s16(p));
                 p += 2;
             }
             v[(size_t)i] = (int16_t)cur;

@@ -190,6 +190,8 @@ TEST(BdfReader, RefusedFonts)
         {"bad ENCODING", header("", 1) + glyph("x", "FF\n") + "ENDFONT\n", false},
         {"end inside the characters", header("", 1) + glyph("65", "FF\n"), false},
         {"negative BBX", header("", 1) + glyph("65", "FF\n", -1, 1) + "ENDFONT\n", false},
+        {"BBX offset past any font", header("", 1) + "STARTCHAR g\nENCODING 65\nBBX 8 1 2000000000 0\nBITMAP\nFF\nENDCHAR\nENDFONT\n", false},
+        {"DWIDTH past any font", header("", 1) + "STARTCHAR g\nENCODING 65\nDWIDTH 2000000000 0\nENDCHAR\nENDFONT\n", false},
     };
     for (auto& c : cases) {
         font f(c.text);
