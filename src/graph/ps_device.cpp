@@ -342,6 +342,7 @@ void ps_begin_page(ps_writer* w)
     ginfodf* c = w->ctx;
     ps_out* o = w->out;
     memset(w->font_used, 0, sizeof w->font_used);
+    ps_ttf_reset(w->ttf);
     w->in_poly = 0;
     w->text_r = w->text_g = w->text_b = -1;
     w->shade_r = w->shade_g = w->shade_b = -1;
@@ -416,6 +417,7 @@ void ps_end_page(ps_writer* w)
     }
     ps_put_line(w->out, "S showpage");
     ps_put_line(w->out, "%%EOF");
+    ps_ttf_reset(w->ttf);
     w->ended = 1;
 }
 
@@ -615,6 +617,7 @@ void ps_exttext(ps_writer* w, double x, double y, const char* text, int32_t n)
     ps_start_point(w, x, y, m, &sx, &sy);
     ps_out* o = w->out;
     std::vector<int> fonts;
+    std::vector<std::string> names;  // the font each run selects; a TrueType face or a standard one
     for (const gr_markup_run& r : runs) {
         std::string face = gr_markup_face(r.face, &w->set->f);
         char buf[GR_FACE_BYTES];
@@ -623,7 +626,15 @@ void ps_exttext(ps_writer* w, double x, double y, const char* text, int32_t n)
         face = buf;
         const int attr = ((r.style & 2) ? 0x10 : 0) | ((r.style & 1) ? 0x08 : 0);
         int f = ps_font_index(face, attr);
-        if (f < 0) f = ps_face_font(w, attr);
+        if (f < 0) {
+            std::string ttf = ps_ttf_font(w->ttf, w->set->fontdir, face, attr, o);
+            if (!ttf.empty()) {
+                fonts.push_back(-1);
+                names.push_back(ttf);
+                continue;
+            }
+            f = ps_face_font(w, attr);
+        }
         if (!w->font_used[f]) {
             ps_linef(o, "/%s findfont", PS_FONTS[f]);
             ps_put_line(o, "\t\tdup length dict begin");
@@ -634,6 +645,7 @@ void ps_exttext(ps_writer* w, double x, double y, const char* text, int32_t n)
             ps_define_font(w, f);
         }
         fonts.push_back(f);
+        names.push_back(PS_FONTS[f]);
     }
     auto run_size = [&](const gr_markup_run& r) {
         return (r.style & (4 | 8)) ? ps_i(0.583 * s) : s;
@@ -642,7 +654,7 @@ void ps_exttext(ps_writer* w, double x, double y, const char* text, int32_t n)
     if (w->text_halign == 1 || w->text_halign == 2) {
         ps_linef(o, "%d %d 0", sx, sy);
         for (size_t i = 0; i < runs.size(); ++i) {
-            ps_linef(o, "/%s-0 findfont %d yratio mul scalefont setfont", PS_FONTS[fonts[i]], run_size(runs[i]));
+            ps_linef(o, "/%s-0 findfont %d yratio mul scalefont setfont", names[i].c_str(), run_size(runs[i]));
             const std::string str = ps_string(runs[i].text.data(), runs[i].text.size(), fonts[i] != 28 && fonts[i] != 34);
             pso_put(o, str.data(), str.size());
             ps_put_line(o, " stringwidth pop add");
@@ -654,7 +666,7 @@ void ps_exttext(ps_writer* w, double x, double y, const char* text, int32_t n)
     }
     for (size_t i = 0; i < runs.size(); ++i) {
         const gr_markup_run& r = runs[i];
-        ps_linef(o, "/fntsize {/%s-0 findfont exch scalefont setfont } def", PS_FONTS[fonts[i]]);
+        ps_linef(o, "/fntsize {/%s-0 findfont exch scalefont setfont } def", names[i].c_str());
         if (r.style & 8) ps_linef(o, "%d dup 4 3 roll exch %.3f sin mul sub 3 1 roll %.3f cos mul add", ps_i(s / -7.0), a, a);
         else if (r.style & 4)
             ps_linef(o, "%d dup 4 3 roll exch %.3f sin mul sub 3 1 roll %.3f cos mul add", ps_i(11.0 * s / 21), a, a);

@@ -9,6 +9,7 @@
 #include "graph/gr_ctx.h"
 #include "graph/gr_outbuf.h"
 #include "graph/gr_settings.h"
+#include "graph/ps_ttf.h"
 
 using ps_out = gr_outbuf;
 
@@ -37,6 +38,7 @@ struct ps_writer {
     int32_t orientation = 0;
     uint8_t fill = 0, in_poly = 0;
     uint8_t font_used[35] = {};
+    ps_ttf_registry ttf;  // TrueType faces found and embedded in this file
 };
 
 // Fills the writer from the EPS or PostScript settings and their scheme.
