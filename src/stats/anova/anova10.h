@@ -177,17 +177,7 @@ struct anova_term_vals {
 int32_t anova_term_values(const anova_model* m, int sstype, const anova_mats& x, std::vector<anova_term_vals>* out);
 
 int32_t anova_ss_table(const anova_model* m, int mode);
-// The term rows of a table grouped by error term (links and values in list
-// order, links as list positions): an error term is shown without F under
-// the terms it tests and closes their group with a rule; tested itself, it
-// is shown again with its F in the next group. 1 on Break.
-int32_t anova_group_rows(const std::vector<int32_t>& links, const std::vector<anova_term_vals>& vals, int32_t df_r,
-                         const std::function<void(size_t, int32_t, int32_t, double, double)>& row,
-                         const std::function<void()>& rule);
 int32_t anova_label_width(const anova_model* m, const std::vector<std::string>& names);
-void anova_table_rule(int32_t w);
-void anova_table_row(const std::string lines[4], int32_t df, int32_t dendf, double ss, double F);
-int32_t anova_table_header(int sstype, int32_t w);
 int32_t anova_test_table(const anova_model* m, const anova_spec& num, const anova_spec* den);
 std::string anova_spec_label(const anova_model* m, const anova_spec& s, const std::vector<std::string>& names,
                              std::string lines[4], int32_t* longest);

@@ -28,6 +28,7 @@
 #include "matrix/stripes.h"
 #include "numeric/dist_beta.h"
 #include "stats/anova/anova10.h"
+#include "stats/anova/anova_table.h"
 #include "stats/regress/reg_fit.h"
 
 namespace {
@@ -598,7 +599,7 @@ int32_t anova_rm_show(const anova_rm_view& v, const anova_rm_saved_objs& so, int
         out_newline();
         ar_txt(std::string(44, ' ') + "{hline 12} Prob > F {hline 12}\n");
         ar_txt("                  Source {c |}     df      F    Regular    H-F      G-G      Box\n");
-        anova_table_rule(w);
+        anova_tab_rule(anova_tab_style::cells, w);
         if (break_flag) return 1;
         const double hfp1 = eh < MV_SYS && eh > 1 ? 1 : eh;
         bool needs = false, pending = false, follows = false;

@@ -26,6 +26,7 @@
 #include "matrix/stripes.h"
 #include "numeric/dist_beta.h"
 #include "stats/anova/anova10.h"
+#include "stats/anova/anova_table.h"
 #include "stats/regress/reg_fit.h"
 
 namespace {
@@ -110,12 +111,6 @@ std::string as_term_name(const anova_model* m, int32_t t, const std::vector<std:
         if (op) out += op == 1 ? "*" : "|";
     }
     return out.substr(0, 1040);
-}
-
-void as_txt(const char* s)
-{
-    out_level_scope lv(OUT_TEXT);
-    out_ovtx(s);
 }
 
 }  // namespace
@@ -489,53 +484,6 @@ int32_t anova_label_width(const anova_model* m, const std::vector<std::string>& 
     return anova_term_next(m, -1) < 0 ? 11 : as_label_width_of(m, names);
 }
 
-void anova_table_rule(int32_t w)
-{
-    out_spaces(25 - w);
-    as_txt(("{hline " + std::to_string(w) + "}{c +}{hline 52}\n").c_str());
-}
-
-int32_t anova_table_header(int sstype, int32_t w)
-{
-    out_newline();
-    as_txt(sstype == 2 ? "                  Source {c |}    Seq. SS     df       MS           F     Prob > F\n"
-                    : "                  Source {c |}  Partial SS    df       MS           F     Prob > F\n");
-    anova_table_rule(w);
-    return break_flag ? 1 : 0;
-}
-
-void anova_table_row(const std::string lines[4], int32_t df, int32_t dendf, double ss, double F)
-{
-    bool first = true;
-    for (int i = 0; i < 4; ++i) {
-        if (lines[i].empty()) continue;
-        if (!first) out_newline();
-        first = false;
-        const int wd = u8_display_width(lines[i].c_str(), static_cast<long>(lines[i].size()));
-        if (wd < 24) out_spaces(24 - wd);
-        {
-            out_level_scope lv(OUT_TEXT);
-            out_text(lines[i].c_str());
-        }
-        as_txt(" {c |} ");
-    }
-    out_level_scope lv(OUT_RESULT);
-    out_text(fmt_num("%11.0g", df == 0 ? 0 : ss));
-    out_textf("%6d", df);
-    if (df != 0) {
-        out_space();
-        out_text(fmt_num("%11.0g", ss < MV_SYS ? ss / df : MV_SYS));
-        if (F < MV_SYS && F < 99999999) {
-            out_spaces(3);
-            out_text(fmt_num("%8.2f", F));
-            out_spaces(4);
-            out_text(fmt_num("%7.4f", dist_ftail(F, df, dendf)));
-        }
-    }
-    out_newline();
-    util_poll_events();
-}
-
 int32_t anova_ss_table(const anova_model* m, int mode)
 {
     reg_fit f;
@@ -574,59 +522,13 @@ int32_t anova_ss_table(const anova_model* m, int mode)
         return 0;
     }
     const int32_t w = offs.empty() ? 11 : as_label_width_of(m, names);
-    out_newline();
-    {
-        out_level_scope lv(OUT_TEXT);
-        out_spaces(27);
-        out_text("Number of obs =");
-        {
-            out_level_scope r(OUT_RESULT);
-            out_textf("%8.0f", std::trunc(f.N));
-        }
-        out_spaces(5);
-        out_text("R-squared     =");
-        if (f.r2 < MV_SYS) {
-            out_level_scope r(OUT_RESULT);
-            out_text(fmt_num("%8.4f", f.r2));
-        }
-        out_newline();
-        if (break_flag) return 1;
-        out_spaces(27);
-        out_text("Root MSE      =");
-        {
-            out_level_scope r(OUT_RESULT);
-            out_text(fmt_num("%8.0g", std::sqrt(f.mse)));
-        }
-        out_spaces(5);
-        out_text("Adj R-squared =");
-        if (f.r2_a < MV_SYS) {
-            out_level_scope r(OUT_RESULT);
-            out_text(fmt_num("%8.4f", f.r2_a));
-        }
-        out_newline();
-    }
-    if (anova_table_header(m->sstype, w)) return 1;
-    std::string lines[4];
-    lines[0] = "Model";
-    anova_table_row(lines, f.df_m, f.df_r, f.mss, f.F);
-    as_txt("                         {c |}\n");
+    if (anova_tab_fit(anova_tab_style::cells, f)) return 1;
+    if (anova_tab_header(anova_tab_style::cells, m->sstype == 2, w)) return 1;
     std::vector<int32_t> links;
     for (int32_t t : offs) links.push_back(anova_term_link(m, t));
-    if (anova_group_rows(
-            links, vals, f.df_r,
-            [&](size_t i, int32_t df, int32_t df2, double ss, double F) {
-                anova_term_label(m, offs[i], names, 24, lines);
-                anova_table_row(lines, df, df2, ss, F);
-            },
-            [&] { anova_table_rule(w); }))
+    if (anova_tab_body(anova_tab_style::cells, f, w, links, vals,
+                       [&](size_t i, std::string lines[4]) { anova_term_label(m, offs[i], names, 24, lines); }))
         return 1;
-    as_txt("                         {c |}\n");
-    for (auto& l : lines) l.clear();
-    lines[0] = "Residual";
-    anova_table_row(lines, f.df_r, f.df_r, f.rss, MV_SYS);
-    anova_table_rule(w);
-    lines[0] = "Total";
-    anova_table_row(lines, f.n_1, f.df_r, f.tss, MV_SYS);
     if (obj_find_plain("repeated", RES_K_EST)) {
         char st[32] = "";
         res_e_get_macro("sstype", st, sizeof st);
@@ -634,36 +536,6 @@ int32_t anova_ss_table(const anova_model* m, int mode)
         if (int32_t rc = anova_repeated_tests(m, w, recompute)) return rc;
     }
     return break_flag ? 1 : 0;
-}
-
-int32_t anova_group_rows(const std::vector<int32_t>& links, const std::vector<anova_term_vals>& vals, int32_t df_r,
-                         const std::function<void(size_t, int32_t, int32_t, double, double)>& row,
-                         const std::function<void()>& rule)
-{
-    bool flag = false;
-    for (size_t i = 0; i < links.size(); ++i) {
-        const int32_t link = links[i];
-        const anova_term_vals& v = vals[i];
-        if (link == -2) {
-            row(i, v.df, df_r, v.ss, MV_SYS);
-            rule();
-            flag = false;
-            continue;
-        }
-        if (flag) {
-            row(i, v.df, df_r, v.ss, MV_SYS);
-            rule();
-        }
-        if (link == -1) {
-            row(i, v.df, df_r, v.ss, v.F);
-            flag = false;
-        } else {
-            row(i, v.df, v.dfE, v.ss, v.F);
-            flag = static_cast<size_t>(link) == i + 1;
-        }
-        if (break_flag) return 1;
-    }
-    return 0;
 }
 
 // ---- Labels of test specifications and the test of terms ---------------------------
@@ -714,11 +586,9 @@ int32_t anova_test_table(const anova_model* m, const anova_spec& num, const anov
     if (int32_t rc = anova_term_hypothesis(m, num, x, &H, nullptr)) return rc;
     if (int32_t rc = anova_hypothesis_ss(H, x, x.mse, &ss1, &F1, &df1)) return rc;
     const bool with_den = den && !den->terms.empty();
-    double F = F1;
     if (with_den) {
         if (int32_t rc = anova_term_hypothesis(m, *den, x, &H, nullptr)) return rc;
         if (int32_t rc = anova_hypothesis_ss(H, x, x.mse, &ss2, &F2, &df2)) return rc;
-        F = df1 != 0 && df2 != 0 && ss2 != 0 && ss1 < MV_SYS && ss2 < MV_SYS ? (ss1 / df1) / (ss2 / df2) : MV_SYS;
     }
     const std::vector<std::string> names = anova_vn_names();
     std::string l1[4], l2[4];
@@ -726,19 +596,5 @@ int32_t anova_test_table(const anova_model* m, const anova_spec& num, const anov
     anova_spec_label(m, num, names, l1, &w1);
     if (with_den) anova_spec_label(m, *den, names, l2, &w2);
     const int32_t w = std::max({w1, w2, 10});
-    if (anova_table_header(1, w + 1)) return 1;
-    anova_table_row(l1, df1, with_den ? df2 : f.df_r, ss1, F);
-    if (with_den) {
-        anova_table_row(l2, df2, f.df_r, ss2, MV_SYS);
-    } else {
-        for (auto& l : l2) l.clear();
-        l2[0] = "Residual";
-        anova_table_row(l2, f.df_r, f.df_r, f.rss, MV_SYS);
-    }
-    res_r_post_scalar("ss", RES_ORDINARY, ss1);
-    res_r_post_scalar("df", RES_ORDINARY, df1);
-    res_r_post_scalar("rss", RES_ORDINARY, with_den ? ss2 : f.rss);
-    res_r_post_scalar("df_r", RES_ORDINARY, with_den ? df2 : f.df_r);
-    res_r_post_scalar("F", RES_ORDINARY, F);
-    return break_flag ? 1 : 0;
+    return anova_tab_test(anova_tab_style::cells, f, w, l1, df1, ss1, F1, with_den ? l2 : nullptr, df2, ss2);
 }

@@ -60,9 +60,6 @@ int32_t anova_table(const anova_yanova* m, int display);
 int32_t anova_test_display(const anova_yanova* m, const yanova_termspec& spec, const yanova_termspec& err);
 // The names of the stripe "vns", in model order.
 std::vector<std::string> anova_vns_names();
-void yv_table_row(const std::string lines[4], int32_t df, int32_t df2, double ss, double F);
-int32_t yv_table_header(int sstype, int32_t w);
-void yv_table_rule(int32_t w);
 void anova_term_name(const anova_yanova* m, int32_t t, const std::vector<std::string>& names, int32_t max,
                      std::string lines[4]);
 int32_t anova_name_width(const anova_yanova* m, const std::vector<std::string>& names);

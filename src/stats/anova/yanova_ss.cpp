@@ -23,6 +23,7 @@
 #include "interp/est_results.h"
 #include "interp/varlist.h"
 #include "numeric/dist_beta.h"
+#include "stats/anova/anova_table.h"
 #include "stats/anova/yanova.h"
 #include "stats/regress/reg_fit.h"
 
@@ -34,12 +35,6 @@ bool ys_load_fit(reg_fit* f)
     if (!p || obj_size(p) < static_cast<int64_t>(sizeof *f)) return false;
     std::memcpy(f, p, sizeof *f);
     return true;
-}
-
-void ys_txt(const char* s)
-{
-    out_level_scope lv(OUT_TEXT);
-    out_ovtx(s);
 }
 
 // The coefficient rows of a term: its run of consecutive columns.
@@ -285,54 +280,6 @@ std::string anova_column_name(const anova_yanova* m, int32_t col, const std::vec
 
 // ---- The table -------------------------------------------------------------------------
 
-void yv_table_rule(int32_t w)
-{
-    out_spaces(25 - w);
-    ys_txt(("{hline " + std::to_string(w) + "}{c +}{hline 52}\n").c_str());
-    util_poll_events();
-}
-
-int32_t yv_table_header(int sstype, int32_t w)
-{
-    out_newline();
-    ys_txt(sstype == 1 ? "                  Source {c |} Partial SS         df         MS        F    Prob>F\n"
-                       : "                  Source {c |}    Seq. SS         df         MS        F    Prob>F\n");
-    yv_table_rule(w);
-    return break_flag ? 1 : 0;
-}
-
-void yv_table_row(const std::string lines[4], int32_t df, int32_t df2, double ss, double F)
-{
-    for (int i = 0; i < 4 && !lines[i].empty(); ++i) {
-        if (i) out_newline();
-        const int wd = u8_display_width(lines[i].c_str(), static_cast<long>(lines[i].size()));
-        out_level_scope lv(OUT_TEXT);
-        if (wd < 24) {
-            out_spaces(24 - wd);
-            out_text(lines[i].c_str());
-        } else {
-            out_text(lines[i].c_str());
-        }
-        out_ovtx(" {c |} ");
-    }
-    out_level_scope lv(OUT_RESULT);
-    out_text(fmt_num("%10.0g", df == 0 ? 0 : ss));
-    out_space();
-    out_text(fmt_num("%10.0fc", df));
-    if (df != 0) {
-        out_spaces(2);
-        out_text(fmt_num("%10.0g", ss < MV_SYS ? ss / df : MV_SYS));
-        out_spaces(2);
-        if (F < MV_SYS && F < 99999999) {
-            out_text(fmt_num("%8.2f", F));
-            out_space();
-            out_text(fmt_num("%7.4f", dist_ftail(F, df, df2)));
-        }
-    }
-    out_newline();
-    util_poll_events();
-}
-
 int32_t anova_table(const anova_yanova* m, int display)
 {
     char st[16] = "";
@@ -393,60 +340,14 @@ int32_t anova_table(const anova_yanova* m, int display)
             v.dfE = dfE < MV_SYS ? static_cast<int32_t>(dfE) : 0;
         }
     const int32_t w = anova_name_width(m, names);
-    out_newline();
-    {
-        out_level_scope lv(OUT_TEXT);
-        out_spaces(25);
-        out_text("Number of obs = ");
-        {
-            out_level_scope r(OUT_RESULT);
-            out_text(fmt_num("%10.0fc", f.N));
-        }
-        out_spaces(4);
-        out_text("R-squared     =");
-        if (f.r2 < MV_SYS) {
-            out_level_scope r(OUT_RESULT);
-            out_text(fmt_num("%8.4f", f.r2));
-        }
-        out_newline();
-        if (break_flag) return 1;
-        out_spaces(25);
-        out_text("Root MSE      =   ");
-        {
-            out_level_scope r(OUT_RESULT);
-            out_text(fmt_num("%8.0g", f.mse < MV_SYS ? std::sqrt(f.mse) : MV_SYS));
-        }
-        out_spaces(4);
-        out_text("Adj R-squared =");
-        if (f.r2_a < MV_SYS) {
-            out_level_scope r(OUT_RESULT);
-            out_text(fmt_num("%8.4f", f.r2_a));
-        }
-        out_newline();
-    }
-    if (yv_table_header(m->sstype, w)) return 1;
-    std::string lines[4];
-    lines[0] = "Model";
-    yv_table_row(lines, f.df_m, f.df_r, f.mss, f.F);
-    ys_txt("                         {c |}\n");
+    if (anova_tab_fit(anova_tab_style::regress, f)) return 1;
+    if (anova_tab_header(anova_tab_style::regress, m->sstype != 1, w)) return 1;
     // Links are ordinals, which are the terms' list positions.
     std::vector<int32_t> links;
     for (int32_t t : offs) links.push_back(yv_term_link(m, t));
-    if (anova_group_rows(
-            links, vals, f.df_r,
-            [&](size_t i, int32_t df, int32_t df2, double ss, double F) {
-                anova_term_name(m, offs[i], names, 24, lines);
-                yv_table_row(lines, df, df2, ss, F);
-            },
-            [&] { yv_table_rule(w); }))
+    if (anova_tab_body(anova_tab_style::regress, f, w, links, vals,
+                       [&](size_t i, std::string lines[4]) { anova_term_name(m, offs[i], names, 24, lines); }))
         return 1;
-    ys_txt("                         {c |}\n");
-    for (auto& l : lines) l.clear();
-    lines[0] = "Residual";
-    yv_table_row(lines, f.df_r, 0, f.rss, MV_SYS);
-    yv_table_rule(w);
-    lines[0] = "Total";
-    yv_table_row(lines, f.n_1, 0, f.tss, MV_SYS);
     if (obj_find_plain("repeated", RES_K_EST))
         if (int32_t rc = anova_rm_display(m, w, !from_e)) return rc;
     util_poll_events();
@@ -503,26 +404,10 @@ int32_t anova_test_display(const anova_yanova* m, const yanova_termspec& spec, c
     if (with_err) {
         if (int32_t rc = anova_term_hypothesis(m, err, x, &L, nullptr)) return rc;
         if (int32_t rc = anova_hypothesis_ss(L, x, x.mse, &ssE, &FE, &dfE)) return rc;
-        F = df != 0 && dfE != 0 && ssE != 0 && ss < MV_SYS && ssE < MV_SYS ? (ss / df) / (ssE / dfE) : MV_SYS;
     }
     const std::vector<std::string> names = anova_vns_names();
     std::string l1[4], l2[4];
     int32_t w = std::max(10, anova_termspec_label(spec, names, 24, "#", l1));
     if (with_err) w = std::max(w, anova_termspec_label(err, names, 24, "#", l2));
-    if (break_flag) return 1;
-    if (yv_table_header(1, w + 1)) return 1;
-    yv_table_row(l1, df, dfE, ss, F);
-    if (with_err) {
-        yv_table_row(l2, dfE, 0, ssE, MV_SYS);
-    } else {
-        l2[0] = "Residual";
-        yv_table_row(l2, f.df_r, 0, f.rss, MV_SYS);
-    }
-    res_r_post_scalar("ss", RES_ORDINARY, ss);
-    res_r_post_scalar("df", RES_ORDINARY, df);
-    res_r_post_scalar("rss", RES_ORDINARY, with_err ? ssE : f.rss);
-    res_r_post_scalar("df_r", RES_ORDINARY, with_err ? dfE : f.df_r);
-    res_r_post_scalar("F", RES_ORDINARY, F);
-    util_poll_events();
-    return break_flag ? 1 : 0;
+    return anova_tab_test(anova_tab_style::regress, f, w, l1, df, ss, F, with_err ? l2 : nullptr, dfE, ssE);
 }

@@ -26,6 +26,7 @@
 #include "matrix/est_post.h"
 #include "matrix/est_table.h"
 #include "numeric/normal.h"
+#include "stats/likelihood/binary_term.h"
 #include "stats/sample.h"
 #include "stats/survey/rbst.h"
 
@@ -58,7 +59,7 @@ int32_t bin_eval(bool logit, ml_settings* s, const double* b, double* f, double*
     const int32_t k = s->k, p = s->nparm;
     const bool cons = s->constant != 0;
     const bool deriv = request >= 1;
-    const double T = logit ? 18 : 6;
+    const bin_model model = logit ? bin_model::logit : bin_model::probit;
     const int64_t npieces = par_pieces(d.n, GRAIN);
     std::vector<piece_sums> parts(static_cast<size_t>(std::max<int64_t>(npieces, 1)));
     par_for(d.n, GRAIN, [&](int64_t piece, int64_t lo, int64_t hi) {
@@ -76,32 +77,17 @@ int32_t bin_eval(bool logit, ml_settings* s, const double* b, double* f, double*
             const int sgn = xb >= 0 ? 1 : 0;
             ps.nsign[y * 2 + sgn]++;
             ps.wsign[y * 2 + sgn] += w;
-            if (std::fabs(xb) > T) {
-                if ((xb > 0) == (y == 1)) {
-                    ps.ndet[y]++;
-                    ps.wdet[y] += w;
-                    continue;
-                }
-                xb = xb > 0 ? T : -T;
+            if (!bin_bound_xb(model, y != 0, &xb)) {
+                ps.ndet[y]++;
+                ps.wdet[y] += w;
+                continue;
             }
-            double r1, h;
-            if (logit) {
-                const double e = std::exp(xb);
-                const double pr = e / (e + 1);
-                ps.f -= w * (y ? std::log(pr) : std::log1p(-pr));
-                r1 = y ? 1 - pr : -pr;
-                h = pr * (1 - pr);
-            } else {
-                const double dn = dist_normalden(xb);
-                const double P = y ? dist_normal(xb) : dist_normal(-xb);
-                ps.f -= w * std::log(P);
-                r1 = y ? dn / P : -dn / P;
-                h = r1 * (xb + r1);
-            }
+            const bin_term term = bin_term_at(model, bin_tail::log1p, y != 0, xb);
+            ps.f -= w * term.l;
             if (!deriv) continue;
             for (int32_t j = 0; j < k; ++j) x[static_cast<size_t>(j)] = d.x[static_cast<size_t>(j)][u];
             if (cons) x[static_cast<size_t>(k)] = 1;
-            const double gr = w * r1, hw = w * h;
+            const double gr = w * term.s, hw = w * term.h;
             for (int32_t i = 0; i < p; ++i) {
                 const double xi = x[static_cast<size_t>(i)];
                 ps.g[static_cast<size_t>(i)] -= gr * xi;

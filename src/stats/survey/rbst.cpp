@@ -20,10 +20,7 @@
 #include "matrix/fv_cols.h"
 #include "matrix/matrix.h"
 #include "stats/stats_common.h"
-
-namespace {
-
-}  // namespace
+#include "stats/survey/svy_walk.h"
 
 bool svy_nonmissing(int32_t var, uint32_t o, bool strings_ok)
 {
@@ -72,6 +69,89 @@ int32_t svy_fpc_apply(double* mult, double* prev_kind, double f, double n)
     *prev_kind = f;
     return 0;
 }
+
+namespace {
+
+// What the design walk hands back to _ROBUST's own rules: the request and
+// the sample, the fpc seen so far, the overall factor of stratified designs
+// and the counts of strata and of units.
+struct rbst_rules {
+    const rbst_req* q = nullptr;
+    const uint32_t* idx = nullptr;  // the observation of each sample row
+    const char* unit = "PSU";
+    double fprev = -1, fkind = -1;
+    double g = 1;
+    double units = 0;               // PSUs (or observations, or weights) over the groups
+    int32_t n_strata = 0;
+};
+
+// The score row of sample row r: each equation's score times its columns'
+// values (1 for the constant), 0 outside the subpopulation.
+void rbst_score(double* u, const void* ctx, int64_t r, int32_t g)
+{
+    const auto& c = *static_cast<const rbst_rules*>(ctx);
+    const rbst_req& q = *c.q;
+    if (g < 0) {
+        std::fill(u, u + q.k, 0.0);
+        return;
+    }
+    const uint32_t o = c.idx[r];
+    for (size_t e = 0; e < q.score_vars.size(); ++e) {
+        const double s = ds_get_num(ds_current, static_cast<uint32_t>(q.score_vars[e]), o);
+        for (int32_t col = q.eq_first[e]; col <= q.eq_last[e]; ++col) {
+            const int32_t v = q.col_var[static_cast<size_t>(col)];
+            const double x = v == 0 ? 1 : q.fv_table ? fvl::fv_term_value(q.fv_table, col, o)
+                                                     : ds_get_num(ds_current, static_cast<uint32_t>(v), o);
+            u[col] = s * x;
+        }
+    }
+}
+
+// Every observation's fpc is checked within its stratum (the whole sample
+// without strata).
+int32_t rbst_row(void* ctx, int64_t r, bool first)
+{
+    auto& c = *static_cast<rbst_rules*>(ctx);
+    if (first) c.fprev = -1;
+    return svy_fpc_check(&c.fprev, c.q->fpc_var, c.idx[r]);
+}
+
+// A stratum's factor g / ((n - 1) n), 1 / n^2 under minus(0), with its fpc;
+// a stratum of one unit stops the command or, without fatal, makes the
+// whole variance 0. Without strata the sample's one group has factor 1 and
+// the multiplier comes after the walk.
+int32_t rbst_group(void* ctx, int32_t, double n, int64_t, double* f)
+{
+    auto& c = *static_cast<rbst_rules*>(ctx);
+    const rbst_req& q = *c.q;
+    if (!q.strata_var) {
+        c.units = n;
+        *f = 1;
+        return 0;
+    }
+    ++c.n_strata;
+    double mh;
+    if (q.minus == 0) {
+        mh = 1 / (n * n);
+    } else if (n <= 1) {
+        if (q.fatal) {
+            out_error(q.psu_var ? (std::string("stratum with only one ") + c.unit + " detected\n").c_str()
+                                : "stratum with only one observation detected\n");
+            return 460;
+        }
+        mh = 0;
+        c.g = 0;
+    } else {
+        mh = c.g / ((n - 1) * n);
+    }
+    if (q.fpc_var)
+        if (int32_t rc = svy_fpc_apply(&mh, &c.fkind, c.fprev, n)) return rc;
+    c.units += n;
+    *f = mh;
+    return 0;
+}
+
+}  // namespace
 
 int32_t rbst_compute(rbst_req& q, const syn_block* b, std::vector<double>& M)
 {
@@ -143,47 +223,71 @@ int32_t rbst_compute(rbst_req& q, const syn_block* b, std::vector<double>& M)
     }
 
     // Order by stratum, then PSU; the sort is stable so that the data's
-    // order holds within a PSU.
+    // order holds within a PSU. Numeric keys are read once, in the data's
+    // order; strings are compared through the reader.
     svy_key_reader sk, pk;
     sk.set(q.strata_var);
     pk.set(q.psu_var);
+    std::vector<double> sv, pv;
+    auto load = [&](const svy_key_reader& r, std::vector<double>& v) {
+        if (r.var == 0 || r.str) return;
+        v.resize(static_cast<size_t>(n));
+        for (size_t i = 0; i < v.size(); ++i) v[i] = r.num(idx[i]);
+    };
+    load(sk, sv);
+    load(pk, pv);
+    auto key_cmp = [&](const svy_key_reader& r, const std::vector<double>& v, int64_t a, int64_t c) {
+        if (r.var == 0) return 0;
+        if (!r.str) {
+            const double x = v[static_cast<size_t>(a)], y = v[static_cast<size_t>(c)];
+            return x < y ? -1 : x > y ? 1 : 0;
+        }
+        return r.cmp(idx[static_cast<size_t>(a)], idx[static_cast<size_t>(c)]);
+    };
+    const bool sorted = q.strata_var || q.psu_var;
     std::vector<int64_t> order(static_cast<size_t>(n));
     for (int64_t i = 0; i < n; ++i) order[static_cast<size_t>(i)] = i;
-    if (q.strata_var || q.psu_var)
+    if (sorted)
         std::stable_sort(order.begin(), order.end(), [&](int64_t a, int64_t c) {
-            const uint32_t oa = idx[static_cast<size_t>(a)], oc = idx[static_cast<size_t>(c)];
-            const int s = sk.cmp(oa, oc);
+            const int s = key_cmp(sk, sv, a, c);
             if (s) return s < 0;
-            return pk.cmp(oa, oc) < 0;
+            return key_cmp(pk, pv, a, c) < 0;
         });
 
-    std::vector<double> z(uk), T(uk), t(uk);
-    auto score_row = [&](uint32_t o) {
-        for (size_t e = 0; e < q.score_vars.size(); ++e) {
-            const double s = ds_get_num(ds_current, static_cast<uint32_t>(q.score_vars[e]), o);
-            for (int32_t c = q.eq_first[e]; c <= q.eq_last[e]; ++c) {
-                const int32_t v = q.col_var[static_cast<size_t>(c)];
-                const double x = v == 0 ? 1 : q.fv_table ? fvl::fv_term_value(q.fv_table, c, o)
-                                                         : ds_get_num(ds_current, static_cast<uint32_t>(v), o);
-                z[static_cast<size_t>(c)] = s * x;
+    // The design as the walk reads it: the sample in processing order, and
+    // the strata and PSUs as numbers that change where their values do.
+    std::vector<double> skey, pkey;
+    if (sorted) {
+        if (q.strata_var) skey.resize(static_cast<size_t>(n));
+        if (q.psu_var) pkey.resize(static_cast<size_t>(n));
+        double sl = 0, pl = 0;
+        for (size_t i = 0; i < order.size(); ++i) {
+            if (i > 0) {
+                if (q.strata_var && key_cmp(sk, sv, order[i - 1], order[i]) != 0) sl += 1, pl += 1;
+                else if (q.psu_var && key_cmp(pk, pv, order[i - 1], order[i]) != 0) pl += 1;
             }
+            if (q.strata_var) skey[i] = sl;
+            if (q.psu_var) pkey[i] = pl;
         }
-    };
+        std::vector<uint32_t> sidx(static_cast<size_t>(n));
+        std::vector<double> swt(static_cast<size_t>(n));
+        for (size_t i = 0; i < sidx.size(); ++i) {
+            sidx[i] = idx[static_cast<size_t>(order[i])];
+            swt[i] = wt[static_cast<size_t>(order[i])];
+        }
+        idx.swap(sidx);
+        wt.swap(swt);
+    }
     auto in_sub = [&](uint32_t o) {
         return q.subpop_var == 0 || ds_get_num(ds_current, static_cast<uint32_t>(q.subpop_var), o) != 0;
     };
-    q.srs.assign(q.want_srs ? uk * uk : 0, 0);
-    // The simple-random-sampling sums of a subpopulation observation whose
-    // score row is in z; each observation adds once, in one of the passes.
-    auto add_srs = [&](double w) {
-        if (!q.want_srs) return;
-        for (size_t i = 0; i < uk; ++i)
-            for (size_t j = 0; j <= i; ++j) q.srs[i * uk + j] += w * z[i] * z[j];
-    };
-    auto add_outer = [&](const std::vector<double>& x, double c) {
-        for (size_t i = 0; i < uk; ++i)
-            for (size_t j = 0; j <= i; ++j) M[i * uk + j] += c * x[i] * x[j];
-    };
+    std::vector<int32_t> grp(static_cast<size_t>(n));
+    for (int64_t i = 0; i < n; ++i) grp[static_cast<size_t>(i)] = in_sub(idx[static_cast<size_t>(i)]) ? 0 : -1;
+
+    rbst_rules rules;
+    rules.q = &q;
+    rules.idx = idx.data();
+    rules.unit = q.psu_word ? "PSU" : "cluster";
     const double N = q.N;
     const double minus = q.minus;
     auto err_minus = [&]() {
@@ -191,34 +295,67 @@ int32_t rbst_compute(rbst_req& q, const syn_block* b, std::vector<double>& M)
                    " for robust variance computation\n").c_str());
         return 461;
     };
-    const char* unit = q.psu_word ? "PSU" : "cluster";
-    double fprev = -1, fkind = -1;
-    // The fpc check of sample position at (observation o), then its weighted
-    // score row added to the running total when it is in the subpopulation.
-    auto add_total = [&](int64_t at, uint32_t o, bool srs) -> int32_t {
-        if (int32_t rc = svy_fpc_check(&fprev, q.fpc_var, o)) return rc;
-        if (in_sub(o)) {
-            score_row(o);
-            for (size_t j = 0; j < uk; ++j) T[j] += wt[static_cast<size_t>(at)] * z[j];
-            if (srs) add_srs(wt[static_cast<size_t>(at)]);
+    if (q.strata_var) {
+        // The overall factor of stratified designs.
+        if (N <= minus) {
+            if (q.fatal) return err_minus();
+            rules.g = 0;
+        } else {
+            rules.g = minus > 1 ? (N - 1) / (N - minus) : 1;
         }
-        return 0;
-    };
-    double mult = 1;
+    }
+    std::vector<double> work(uk * uk), u(uk), z(uk), ubar(uk), dwork(uk);
+    svw_walk w;
+    w.N = n;
+    w.k = k;
+    w.stages = 1;
+    if (q.strata_var) w.strata = {skey.data(), 1};
+    if (q.psu_var) w.units = {pkey.data(), 1};
+    w.wt = wt.data();
+    w.grp = grp.data();
+    w.score = rbst_score;
+    w.sctx = &rules;
+    // Frequency weights count as that many units where observations are
+    // the units. Without strata or PSUs the walk adds each observation's
+    // score outer product times its weight squared (times the weight with
+    // frequency weights), uncentred, and the multiplier comes after; with
+    // strata a stratum is centred at its total, n t - T.
+    w.n_by_weight = fw;
+    w.n_weight_trunc = false;
+    w.weight_squared = !fw && !sorted;
+    w.whole_first_pass = q.fpc_var != 0;
+    w.first_centre = svw_centre::none;
+    w.group_rule = rbst_group;
+    w.row_check = q.fpc_var ? rbst_row : nullptr;
+    w.rule_ctx = &rules;
+    w.centre_at_total = true;
+    w.factor_later = true;
+    w.poll_rows = true;
+    w.M = work.data();
+    w.u = u.data();
+    w.z = z.data();
+    w.ubar = ubar.data();
+    w.dwork = dwork.data();
+    w.V = M.data();
+    if (int32_t rc = svw_walk_stages(w)) return rc;
 
-    if (!q.strata_var && !q.psu_var) {
-        // (a) each observation its own unit.
+    // The simple-random-sampling sums, each subpopulation observation once
+    // in processing order.
+    q.srs.assign(q.want_srs ? uk * uk : 0, 0);
+    if (q.want_srs)
         for (int64_t i = 0; i < n; ++i) {
-            const uint32_t o = idx[static_cast<size_t>(i)];
-            if (int32_t rc = svy_fpc_check(&fprev, q.fpc_var, o)) return rc;
-            if (!in_sub(o)) continue;
-            score_row(o);
-            const double w = wt[static_cast<size_t>(i)];
-            add_srs(w);
-            add_outer(z, fw ? w : w * w);
+            if (grp[static_cast<size_t>(i)] < 0) continue;
+            rbst_score(z.data(), &rules, i, 0);
+            const double wa = wt[static_cast<size_t>(i)];
+            for (size_t a = 0; a < uk; ++a)
+                for (size_t c = 0; c <= a; ++c) q.srs[a * uk + c] += wa * z[a] * z[c];
             util_poll_tick();
             if (break_flag) return 1;
         }
+
+    double mult = 1;
+    if (!sorted) {
+        // (a) each observation its own unit.
         if (N > minus) {
             mult = minus == 0 ? 1 : N / (N - minus);
         } else {
@@ -226,26 +363,12 @@ int32_t rbst_compute(rbst_req& q, const syn_block* b, std::vector<double>& M)
             mult = 0;
         }
         if (q.fpc_var)
-            if (int32_t rc = svy_fpc_apply(&mult, &fkind, fprev, N)) return rc;
+            if (int32_t rc = svy_fpc_apply(&mult, &rules.fkind, rules.fprev, N)) return rc;
         q.n_clust = N;
         q.n_strata = 1;
     } else if (!q.strata_var) {
         // (b) PSUs without strata.
-        int64_t K = 0;
-        std::fill(T.begin(), T.end(), 0);
-        for (int64_t i = 0; i < n; ++i) {
-            const int64_t at = order[static_cast<size_t>(i)];
-            const uint32_t o = idx[static_cast<size_t>(at)];
-            if (int32_t rc = add_total(at, o, true)) return rc;
-            const bool end = i + 1 == n || !pk.same(o, idx[static_cast<size_t>(order[static_cast<size_t>(i + 1)])]);
-            if (end) {
-                add_outer(T, 1);
-                std::fill(T.begin(), T.end(), 0);
-                ++K;
-            }
-            util_poll_tick();
-            if (break_flag) return 1;
-        }
+        const double K = rules.units;
         if (minus == 0) {
             mult = 1;
         } else if (N <= minus) {
@@ -253,101 +376,27 @@ int32_t rbst_compute(rbst_req& q, const syn_block* b, std::vector<double>& M)
             mult = 0;
         } else if (K <= 1) {
             if (q.fatal) {
-                out_error((std::string("only one ") + unit + " detected\n").c_str());
+                out_error((std::string("only one ") + rules.unit + " detected\n").c_str());
                 return 460;
             }
             mult = 0;
         } else if (minus == 1) {
-            mult = static_cast<double>(K) / (K - 1);
+            mult = K / (K - 1);
         } else {
             mult = (N - 1) * K / ((K - 1) * (N - minus));
         }
         if (q.fpc_var)
-            if (int32_t rc = svy_fpc_apply(&mult, &fkind, fprev, static_cast<double>(K))) return rc;
-        q.n_clust = static_cast<double>(K);
+            if (int32_t rc = svy_fpc_apply(&mult, &rules.fkind, rules.fprev, K)) return rc;
+        q.n_clust = K;
         q.n_strata = 1;
     } else {
         // (c), (d): strata, with or without PSUs.
-        double g;
-        if (N <= minus) {
-            if (q.fatal) return err_minus();
-            g = 0;
-        } else {
-            g = minus > 1 ? (N - 1) / (N - minus) : 1;
-        }
-        q.n_clust = 0;
-        q.n_strata = 0;
-        int64_t s0 = 0;
-        while (s0 < n) {
-            int64_t s1 = s0;
-            const uint32_t head = idx[static_cast<size_t>(order[static_cast<size_t>(s0)])];
-            while (s1 < n && sk.same(head, idx[static_cast<size_t>(order[static_cast<size_t>(s1)])])) ++s1;
-            ++q.n_strata;
-            // First pass: the stratum's total and its count of units.
-            std::fill(T.begin(), T.end(), 0);
-            double nh = 0;
-            fprev = -1;
-            for (int64_t i = s0; i < s1; ++i) {
-                const int64_t at = order[static_cast<size_t>(i)];
-                const uint32_t o = idx[static_cast<size_t>(at)];
-                if (int32_t rc = add_total(at, o, false)) return rc;
-                if (!q.psu_var) nh += fw ? wt[static_cast<size_t>(at)] : 1;
-                else if (i + 1 == s1 || !pk.same(o, idx[static_cast<size_t>(order[static_cast<size_t>(i + 1)])])) nh += 1;
-            }
-            double mh;
-            if (minus == 0) {
-                mh = 1 / (nh * nh);
-            } else if (nh <= 1) {
-                if (q.fatal) {
-                    out_error(q.psu_var ? (std::string("stratum with only one ") + unit + " detected\n").c_str()
-                                        : "stratum with only one observation detected\n");
-                    return 460;
-                }
-                mh = 0;
-                g = 0;
-            } else {
-                mh = g / ((nh - 1) * nh);
-            }
-            if (q.fpc_var)
-                if (int32_t rc = svy_fpc_apply(&mh, &fkind, fprev, nh)) return rc;
-            // Second pass: deviations of the units' totals.
-            std::fill(t.begin(), t.end(), 0);
-            for (int64_t i = s0; i < s1; ++i) {
-                const int64_t at = order[static_cast<size_t>(i)];
-                const uint32_t o = idx[static_cast<size_t>(at)];
-                const double w = wt[static_cast<size_t>(at)];
-                if (!q.psu_var) {
-                    if (in_sub(o)) {
-                        score_row(o);
-                        add_srs(w);
-                        const double a = fw ? nh : nh * w;
-                        for (size_t j = 0; j < uk; ++j) t[j] = a * z[j] - T[j];
-                        add_outer(t, fw ? mh * w : mh);
-                    } else {
-                        add_outer(T, fw ? mh * w : mh);
-                    }
-                    continue;
-                }
-                if (in_sub(o)) {
-                    score_row(o);
-                    add_srs(w);
-                    for (size_t j = 0; j < uk; ++j) t[j] += w * z[j];
-                }
-                if (i + 1 == s1 || !pk.same(o, idx[static_cast<size_t>(order[static_cast<size_t>(i + 1)])])) {
-                    for (size_t j = 0; j < uk; ++j) t[j] = nh * t[j] - T[j];
-                    add_outer(t, mh);
-                    std::fill(t.begin(), t.end(), 0);
-                }
-                util_poll_tick();
-                if (break_flag) return 1;
-            }
-            q.n_clust += nh;
-            s0 = s1;
-        }
-        mult = g == 0 ? 0 : 1;
+        q.n_clust = rules.units;
+        q.n_strata = rules.n_strata;
+        mult = rules.g == 0 ? 0 : 1;
     }
     for (size_t i = 0; i < uk; ++i)
-        for (size_t j = 0; j <= i; ++j) M[j * uk + i] = M[i * uk + j] *= mult;
+        for (size_t j = 0; j <= i; ++j) M[i * uk + j] = M[j * uk + i] *= mult;
     for (size_t i = 0; i < uk && q.want_srs; ++i)
         for (size_t j = 0; j < i; ++j) q.srs[j * uk + i] = q.srs[i * uk + j];
     if (kind == SYN_WT_A) {

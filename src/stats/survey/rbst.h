@@ -1,6 +1,8 @@
 // The linearised (sandwich) variance of score totals under a sampling
 // design: strata, primary sampling units, a finite population correction,
-// a subpopulation and the four weight kinds. The design primitives (the
+// a subpopulation and the four weight kinds. The sample's strata and PSUs
+// are walked by the design-variance walk (svy_walk) under this command's
+// own rules for a stratum's factor and its fpc. The design primitives (the
 // fpc checks) are shared with the survey estimates.
 #pragma once
 #include <cstdint>

@@ -28,6 +28,9 @@ constexpr int64_t CB_WIDE = int64_t(1) << 15;
 // The products of the pieces in flight stay within this many doubles.
 constexpr int64_t CB_PARTIALS = int64_t(1) << 21;
 
+typedef double cb_v4 __attribute__((vector_size(32)));
+typedef int64_t cb_i4 __attribute__((vector_size(32)));
+
 bool cb_fail(int32_t code)
 {
     tl_errcode = code;
@@ -151,6 +154,115 @@ struct cb_buffers {
     std::vector<double> xraw, zraw, wraw;
 };
 
+// A stretch of a piece's rows where they lie: rows i0 .. i0 + len - 1 of
+// the piece, the first at p, each ld bytes after the one before (a view's
+// records need not keep their doubles on 8-byte boundaries).
+struct cb_run {
+    const char* p;
+    int64_t ld;
+    int32_t i0, len;
+};
+
+// Calls f on the runs that make up rows lo .. lo + n - 1 of D, in order:
+// an array in one run, a view's records in place one segment at a time,
+// what does not lie in place read into buf.
+template <class F>
+void cb_each_run(const cb_data& D, int32_t lo, int32_t n, std::vector<double>& buf, F&& f)
+{
+    const int64_t row = 8 * int64_t(D.cols);
+    if (D.d) {
+        f(cb_run{reinterpret_cast<const char*>(D.d + int64_t(lo) * D.cols), row, 0, n});
+        return;
+    }
+    int32_t i = 0;
+    while (i < n) {
+        uint64_t stride = 0;
+        int32_t len = 0;
+        const char* p = tl_view_rows_in_place_run(D.m, lo + i, n - i, &stride, &len);
+        if (!p) break;
+        f(cb_run{p, int64_t(stride), i, len});
+        i += len;
+    }
+    if (i < n) {
+        buf.resize(static_cast<size_t>(n - i) * D.cols);
+        tl_view_read_rows(D.m, lo + i, n - i, 0, D.cols, buf.data(), D.cols);
+        f(cb_run{reinterpret_cast<const char*>(buf.data()), row, i, n - i});
+    }
+}
+
+typedef uint64_t cb_u2 __attribute__((vector_size(16)));
+
+// Copies the p doubles at z to o, telling whether one is missing and
+// whether one is not finite. The copy looks only for a biased exponent of
+// 0x7FE or more (missing values, infinities and NaNs, and numbers below
+// -2^1023), two doubles at a time with integer operations; the rare row
+// that has one is looked at again element by element.
+inline void cb_copy_row(const char* z, int32_t p, double* o, bool* miss, bool* nonfinite)
+{
+    // (u & MV_BITS) + 2^53 carries into the sign bit exactly when the
+    // exponent bits of MV_BITS are all set.
+    const cb_u2 top = {MV_BITS, MV_BITS}, carry = {uint64_t(1) << 53, uint64_t(1) << 53};
+    cb_u2 acc = {0, 0};
+    int32_t j = 0;
+    for (; j + 2 <= p; j += 2) {
+        cb_u2 u;
+        memcpy(&u, z + 8 * int64_t(j), sizeof u);
+        acc |= (u & top) + carry;
+        memcpy(o + j, &u, sizeof u);
+    }
+    uint64_t hi = acc[0] | acc[1];
+    if (j < p) {
+        uint64_t u;
+        memcpy(&u, z + 8 * int64_t(j), sizeof u);
+        hi |= (u & MV_BITS) + (uint64_t(1) << 53);
+        memcpy(o + j, &u, sizeof u);
+    }
+    bool ms = false, fs = false;
+    if (hi >> 63) {
+        for (int32_t k = 0; k < p; ++k) {
+            ms |= o[k] >= MV_SYS;
+            fs |= !std::isfinite(o[k]);
+        }
+    }
+    *miss = ms;
+    *nonfinite = fs;
+}
+
+// cb_pack for the symmetric product: X's rows go straight from where they
+// lie (an array, a view's records) into P, checked on the way.
+int32_t cb_pack_sym(const cb_plan& pl, int32_t lo, int32_t n, cb_buffers& b, double* P, double* wt, bool* odd)
+{
+    b.wraw.resize(static_cast<size_t>(n));
+    double* w = b.wraw.data();
+    pl.W.read(lo, n, w);
+    // A single weight scales the product once, at the end.
+    const bool unit = pl.W.kind != cb_weight::PER_ROW;
+    const int32_t p = pl.p;
+    int32_t cnt = 0;
+    bool bad = false;
+    cb_each_run(pl.Z, lo, n, b.zraw, [&](const cb_run& run) {
+        for (int32_t k = 0; k < run.len; ++k) {
+            const int32_t i = run.i0 + k;
+            if (pl.sel && !pl.sel[lo + i]) continue;
+            double* o = P + int64_t(cnt) * pl.pw;
+            bool miss, nonfinite;
+            cb_copy_row(run.p + int64_t(k) * run.ld, p, o, &miss, &nonfinite);
+            if (!pl.sel) {
+                if (pl.w_tested) miss |= w[i] >= MV_SYS;
+                if (miss) continue;  // the next row taken overwrites it
+            }
+            bad |= nonfinite;
+            int32_t j = p;
+            if (pl.xc) o[j++] = 1.0;
+            for (; j < pl.pw; ++j) o[j] = 0.0;
+            wt[cnt] = unit ? 1.0 : w[i];
+            ++cnt;
+        }
+    });
+    *odd = bad;
+    return cnt;
+}
+
 // Packs the rows lo .. lo + n - 1 that take part into P, Q (general
 // product) and wt (each row's weight as its products use it), from row 0
 // of each; returns how many. *odd is set when a packed value along the
@@ -159,7 +271,8 @@ struct cb_buffers {
 // multiply it by 0.
 int32_t cb_pack(const cb_plan& pl, int32_t lo, int32_t n, cb_buffers& b, double* P, double* Q, double* wt, bool* odd)
 {
-    const bool read_x = !pl.sym && !pl.x_fixed;
+    if (pl.sym) return cb_pack_sym(pl, lo, n, b, P, wt, odd);
+    const bool read_x = !pl.x_fixed;
     if (read_x && !pl.X.d) b.xraw.resize(static_cast<size_t>(n) * pl.p);
     if (!pl.Z.d) b.zraw.resize(static_cast<size_t>(n) * pl.q);
     b.wraw.resize(static_cast<size_t>(n));
@@ -167,9 +280,6 @@ int32_t cb_pack(const cb_plan& pl, int32_t lo, int32_t n, cb_buffers& b, double*
     const double* zr = pl.Z.rows(lo, n, b.zraw.data());
     double* w = b.wraw.data();
     pl.W.read(lo, n, w);
-    // The symmetric product scales by a single weight at the end.
-    const bool per_row = pl.W.kind == cb_weight::PER_ROW;
-    const bool unit = pl.sym && !per_row;
     const int32_t p = pl.p, q = pl.q;
     int32_t cnt = 0;
     bool bad = false;
@@ -186,32 +296,21 @@ int32_t cb_pack(const cb_plan& pl, int32_t lo, int32_t n, cb_buffers& b, double*
             if (pl.w_tested) miss |= w[i] >= MV_SYS;
             if (miss) continue;
         }
-        if (pl.sym) {
-            double* o = P + int64_t(cnt) * pl.pw;
-            for (int32_t j = 0; j < p; ++j) {
-                o[j] = z[j];
-                bad |= !std::isfinite(z[j]);
-            }
-            int32_t j = p;
-            if (pl.xc) o[j++] = 1.0;
-            for (; j < pl.pw; ++j) o[j] = 0.0;
-        } else {
-            double* o = P + int64_t(cnt) * pl.pw;
-            if (pl.x_fixed)
-                o[0] = pl.x_value;
-            else
-                std::copy_n(x, p, o);
-            if (pl.xc) o[pl.rx - 1] = 1.0;
-            double* oq = Q + int64_t(cnt) * pl.qw;
-            for (int32_t j = 0; j < q; ++j) {
-                oq[j] = z[j];
-                bad |= !std::isfinite(z[j]);
-            }
-            int32_t j = q;
-            if (pl.zc) oq[j++] = 1.0;
-            for (; j < pl.qw; ++j) oq[j] = 0.0;
+        double* o = P + int64_t(cnt) * pl.pw;
+        if (pl.x_fixed)
+            o[0] = pl.x_value;
+        else
+            std::copy_n(x, p, o);
+        if (pl.xc) o[pl.rx - 1] = 1.0;
+        double* oq = Q + int64_t(cnt) * pl.qw;
+        for (int32_t j = 0; j < q; ++j) {
+            oq[j] = z[j];
+            bad |= !std::isfinite(z[j]);
         }
-        wt[cnt] = unit ? 1.0 : w[i];
+        int32_t j = q;
+        if (pl.zc) oq[j++] = 1.0;
+        for (; j < pl.qw; ++j) oq[j] = 0.0;
+        wt[cnt] = w[i];
         ++cnt;
     }
     *odd = bad;
@@ -396,8 +495,6 @@ struct cb_block {
     int32_t pw, qw;
 };
 
-typedef double cb_v4 __attribute__((vector_size(32)));
-typedef int64_t cb_i4 __attribute__((vector_size(32)));
 
 // The compensated additions of the block's rows to nv vectors of sums s
 // and error terms c, in row order: each lane is one step of
@@ -429,10 +526,12 @@ template <int NV>
             x *= vv;
             const cb_v4 t = s[u];
             const cb_v4 sn = t + x;
+            // The larger operand is chosen first, so that one rounding
+            // error is formed rather than both.
             const cb_i4 lt = ((cb_i4)t & expo) < ((cb_i4)x & expo);
-            const cb_v4 small_sum = ((x - sn) + t) + c[u];
-            const cb_v4 small_x = ((t - sn) + x) + c[u];
-            c[u] = (cb_v4)((lt & (cb_i4)small_sum) | (~lt & (cb_i4)small_x));
+            const cb_v4 big = (cb_v4)((lt & (cb_i4)x) | (~lt & (cb_i4)t));
+            const cb_v4 small = (cb_v4)((lt & (cb_i4)t) | (~lt & (cb_i4)x));
+            c[u] = ((big - sn) + small) + c[u];
             s[u] = sn;
         }
     }

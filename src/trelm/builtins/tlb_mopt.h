@@ -2,7 +2,8 @@
 // library code hands to compiled code. Linear predictors and their held
 // columns (tlb_mopt_xb), score and cross-product sums, plain and by group
 // (tlb_mopt_sum), the binary, ordered and multinomial model evaluators
-// (tlb_mopt_binary, tlb_mopt_ordered) and the two derivative loops of the
+// (tlb_mopt_eval; the binary models' term per observation is
+// the estimation engine's) and the two derivative loops of the
 // instrumental-variables probit (tlb_mopt_ivp).
 //
 // What they share is here: the argument roles and their checks (each stores

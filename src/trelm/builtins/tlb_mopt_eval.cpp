@@ -6,10 +6,14 @@
 // set missing first and receives the log likelihood only when every
 // observation was processed; a probability that cannot be formed stops the
 // pass with the value missing, which is a failed evaluation, not an error.
+// A binary model's term of one observation is the estimation engine's
+// (binary_term), the one _logit and _probit use.
 #include <algorithm>
+#include <cmath>
 
 #include "numeric/elementary.h"
 #include "numeric/normal.h"
+#include "stats/likelihood/binary_term.h"
 #include "trelm/builtins/tlb_mopt.h"
 
 namespace {
@@ -165,8 +169,6 @@ struct ev_rows {
 
 // --- logit and probit ---------------------------------------------------------------
 
-enum class bin_model : uint8_t { logit, probit };
-
 void mopt_binary_eval(int32_t m, bin_model model, ev_form form)
 {
     ev_args e;
@@ -206,7 +208,6 @@ void mopt_binary_eval(int32_t m, bin_model model, ev_form form)
     double* H = e.level >= 2 ? static_cast<double*>(e.H->data) : nullptr;
     mo_symacc acc;
     if (H && !acc.init(n, H, e.N)) return;
-    const double t = model == bin_model::logit ? 18.0 : 6.0;
     const bool e2 = form == ev_form::e2;
     *e.v = MO_MISS;
     double L = 0;
@@ -220,49 +221,21 @@ void mopt_binary_eval(int32_t m, bin_model model, ev_form form)
         const bool pos = rows.y.lin(r) != 0;
         double xb = rows.row_xb(r, x.p, b, c);
         const double w = rows.weight(r);
-        if (xb < -t || xb > t) {
-            if (pos == (xb >= 0)) {
-                ppd[pos ? 1 : 0] += 1;
-                if (rows.w) ppd[pos ? 3 : 2] += w;
-                if (e2 && e.level != 0) mo_put(e.g, r, 0, 0.0);
-                continue;
-            }
-            xb = xb < 0 ? -t : t;
+        if (!bin_bound_xb(model, pos, &xb)) {
+            ppd[pos ? 1 : 0] += 1;
+            if (rows.w) ppd[pos ? 3 : 2] += w;
+            if (e2 && e.level != 0) mo_put(e.g, r, 0, 0.0);
+            continue;
         }
-        double l, s, h;
-        if (model == bin_model::logit) {
-            const double ex = num_exp(xb);
-            if (mo_miss(ex)) {
-                done = false;
-                break;
-            }
-            const double P = ex / (ex + 1);
-            const double Q = 1 - P;
-            l = num_log(pos ? P : Q);
-            s = pos ? Q : -P;
-            h = P * Q;
-        } else {
-            const double q = pos ? 1.0 : -1.0;
-            const double Phi = dist_normal(q * xb);
-            if (mo_miss(Phi)) {
-                done = false;
-                break;
-            }
-            l = num_log(Phi);
-            if (mo_miss(l)) {
-                done = false;
-                break;
-            }
-            s = q * dist_normalden(xb) / Phi;
-            h = s * (s + xb);
-        }
-        // A logarithm that failed is carried by the sum into the value:
-        // missing stays missing.
-        if (mo_miss(l)) {
+        // Within the bound the exponential and the probability are always
+        // formed; only an undefined xb (from overflowing products) is not.
+        if (std::isnan(xb)) {
             done = false;
             break;
         }
-        L += w * l;
+        const bin_term term = bin_term_at(model, bin_tail::complement, pos, xb);
+        const double s = term.s, h = term.h;
+        L += w * term.l;
         if (e.level != 0) {
             if (e2) mo_put(e.g, r, 0, s);
             else {

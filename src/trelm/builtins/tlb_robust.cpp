@@ -274,10 +274,10 @@ void tlb__robust_work(int32_t nargs)
         return;
     }
     const int32_t stages = static_cast<int32_t>(std::trunc(stages_d));
-    vk_walk w;
-    w.fpc.set(fpc_m);
-    w.strata.set(str_m);
-    w.units.set(unit_m);
+    svw_walk w;
+    w.fpc = vk_walk_col(fpc_m);
+    w.strata = vk_walk_col(str_m);
+    w.units = vk_walk_col(unit_m);
     if ((str_m->u1 > 0 && (str_m->u1 != N || str_m->u2 > stages)) ||
         (unit_m->u1 > 0 && (unit_m->u1 != N || (unit_m->u2 != stages && unit_m->u2 != stages - 1))) ||
         (fpc_m->u1 > 0 && (fpc_m->u1 != N || (fpc_m->u2 != stages && fpc_m->u2 != stages - 1)))) {
@@ -394,7 +394,7 @@ void tlb__robust_work(int32_t nargs)
     }
 
     double* sm = tlk_d(summary);
-    const vk_score_fn builder = has_ps ? robust_score_post : robust_score;
+    const svw_score_fn builder = has_ps ? robust_score_post : robust_score;
     if (want_v) {
         // Stage weights carry the poststratum multiplier.
         vk_buf<double> wst;
@@ -424,9 +424,9 @@ void tlb__robust_work(int32_t nargs)
         w.Wsub = Wsub;
         w.grand = grand.p;
         w.n_by_weight = kind == 1;
-        w.first_centre = vk_centre::none;
+        w.first_centre = svw_centre::none;
         w.n_whole = kind == 1 ? Nprime : N;
-        w.factor = vk_factor::ratio;
+        w.factor = svw_factor::ratio;
         w.small_sample = small_count != 0;
         w.mode = mode_d;
         w.code_negative = 7;
@@ -443,8 +443,8 @@ void tlb__robust_work(int32_t nargs)
         w.nstrata = tlk_d(tl_arg(n, 7));
         w.nsingle = tlk_d(tl_arg(n, 8));
         w.ncensus = tlk_d(tl_arg(n, 9));
-        w.marker = marker_m->u1 > 0 ? marker_m : nullptr;
-        const int32_t rc = vk_walk_stages(w);
+        w.marker = vk_walk_out(marker_m->u1 > 0 ? marker_m : nullptr);
+        const int32_t rc = vk_walk_run(w);
         if (rc == 1) return;
         if (rc) {
             tl_result_real(n, rc);

@@ -264,6 +264,24 @@ void sum_into(const tl_matrix* x, group_by by, const group_acc& a)
         return;
     }
     double buf[CAP];
+    if (!d && cb == C) {
+        // A view of whole rows: its records in place a segment's run at a
+        // time, what does not lie in place a stretch at a time.
+        for (int32_t i0 = 0; i0 < R;) {
+            uint64_t stride = 0;
+            int32_t len = 0;
+            if (const char* rows = tl_view_rows_in_place_run(x, i0, R - i0, &stride, &len)) {
+                sum_tile<Quad>(rows, int64_t(stride), nullptr, 0, i0, len, 0, C, by, a);
+                i0 += len;
+                continue;
+            }
+            const int32_t nr = std::min(rb, R - i0);
+            tl_view_read_rows(x, i0, nr, 0, C, buf, C);
+            sum_tile<Quad>(reinterpret_cast<const char*>(buf), 8 * int64_t(C), nullptr, 0, i0, nr, 0, C, by, a);
+            i0 += nr;
+        }
+        return;
+    }
     for (int32_t i0 = 0; i0 < R; i0 += rb) {
         const int32_t nr = std::min(rb, R - i0);
         for (int32_t c0 = 0; c0 < C; c0 += cb) {
@@ -273,14 +291,8 @@ void sum_into(const tl_matrix* x, group_by by, const group_acc& a)
                                row_bytes, i0, nr, c0, nc, by, a);
                 continue;
             }
-            uint64_t stride = 0;
-            const char* rows = nc == C ? tl_view_rows_in_place(x, i0, nr, &stride) : nullptr;
-            if (rows) {
-                sum_tile<Quad>(rows, int64_t(stride), nullptr, 0, i0, nr, c0, nc, by, a);
-            } else {
-                tl_view_read_rows(x, i0, nr, c0, nc, buf, nc);
-                sum_tile<Quad>(reinterpret_cast<const char*>(buf), 8 * int64_t(nc), nullptr, 0, i0, nr, c0, nc, by, a);
-            }
+            tl_view_read_rows(x, i0, nr, c0, nc, buf, nc);
+            sum_tile<Quad>(reinterpret_cast<const char*>(buf), 8 * int64_t(nc), nullptr, 0, i0, nr, c0, nc, by, a);
         }
     }
 }

@@ -206,10 +206,10 @@ void tlb__svy(int32_t nargs)
         tl_errcode = 3200;
         return;
     }
-    vk_walk w;
-    w.fpc.set(fpc_m);
-    w.strata.set(str_m);
-    w.units.set(unit_m);
+    svw_walk w;
+    w.fpc = vk_walk_col(fpc_m);
+    w.strata = vk_walk_col(str_m);
+    w.units = vk_walk_col(unit_m);
     bool fpc_ones = false;
     vk_buf<double> fpcprod;
     if (!vk_fpc_prepare(w, fpc_m, N, fpcprod, &fpc_ones)) return;
@@ -408,12 +408,12 @@ void tlb__svy(int32_t nargs)
 
     double* sm = tlk_d(summary);
     if (want_v) {
-        static constexpr vk_score_fn fns[3][4] = {
+        static constexpr svw_score_fn fns[3][4] = {
             {svy_score_total, svy_score_total, svy_score_total_post, svy_score_total_post},
             {svy_score_mean, svy_score_mean_std, svy_score_mean_post, svy_score_mean_post_std},
             {svy_score_ratio, svy_score_ratio_std, svy_score_ratio_post, svy_score_ratio_post_std},
         };
-        const vk_score_fn score = fns[K - 1][(has_ps ? 2 : 0) + (has_std ? 1 : 0)];
+        const svw_score_fn score = fns[K - 1][(has_ps ? 2 : 0) + (has_std ? 1 : 0)];
 
         // Stage weights: the weight with the poststratum multiplier, or 1
         // when the weights hold per-stratum scale factors.
@@ -446,9 +446,9 @@ void tlb__svy(int32_t nargs)
         w.skip_zero_weight = true;
         w.group_total = wg;
         w.whole_first_pass = scale != 0;
-        w.first_centre = scale == 0 ? vk_centre::grand : vk_centre::own;
+        w.first_centre = scale == 0 ? svw_centre::grand : svw_centre::own;
         w.n_whole = N;
-        w.factor = scale == 0 ? vk_factor::ratio : scale == 1 ? vk_factor::given_unit : vk_factor::given;
+        w.factor = scale == 0 ? svw_factor::ratio : scale == 1 ? svw_factor::given_unit : svw_factor::given;
         w.small_sample = true;
         w.given = wt.p;
         w.mode = mode_d;
@@ -466,8 +466,8 @@ void tlb__svy(int32_t nargs)
         w.nstrata = tlk_d(tl_arg(na, 13));
         w.nsingle = tlk_d(tl_arg(na, 14));
         w.ncensus = tlk_d(tl_arg(na, 15));
-        w.marker = marker_m->u1 > 0 ? marker_m : nullptr;
-        if (const int32_t rc = vk_walk_stages(w)) {
+        w.marker = vk_walk_out(marker_m->u1 > 0 ? marker_m : nullptr);
+        if (const int32_t rc = vk_walk_run(w)) {
             tl_errcode = rc;
             return;
         }

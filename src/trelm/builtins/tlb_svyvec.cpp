@@ -30,18 +30,3 @@ void svy_fill_matrix(tl_matrix* v, double x)
 {
     svy_fill(static_cast<double*>(v->data), int64_t(v->u1) * v->u2, x);
 }
-
-void svy_fill(double* p, int64_t count, double x)
-{
-    for (int64_t i = 0; i < count; ++i) p[i] = x;
-}
-
-void svy_axpy(double* y, const double* x, int64_t count, double a)
-{
-    for (int64_t i = 0; i < count; ++i) y[i] += a * x[i];
-}
-
-void svy_scale_copy(double* y, const double* x, int64_t count, double a)
-{
-    for (int64_t i = 0; i < count; ++i) y[i] = a * x[i];
-}

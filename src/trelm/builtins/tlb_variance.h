@@ -2,8 +2,9 @@
 // parameter scores and returns the sandwich, cluster or multistage design
 // variance of their total with its simple-random-sampling counterparts and
 // design counts; _svy() estimates totals, means and ratios by group with
-// their linearised design variance. Both walk their stages through
-// tlb_vkwalk.
+// their linearised design variance. Both walk their stages through the
+// statistics engine's design-variance walk (tlb_vkwalk hands it their
+// arguments).
 #pragma once
 #include <cstdint>
 #include <cstdlib>

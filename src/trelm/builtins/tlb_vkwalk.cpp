@@ -1,224 +1,51 @@
 #include "trelm/builtins/tlb_vkwalk.h"
 
-#include <cmath>
-
-#include "numeric/elementary.h"
 #include "trelm/builtins/tlb_frame.h"
-#include "trelm/builtins/tlb_svyvec.h"
-
-void vk_outer_add(int32_t k, const double* a, const double* b, double* M, double x)
-{
-    if (!(x > 0)) return;
-    for (int32_t i = 0; i < k; ++i) {
-        const double di = x * (a[i] - b[i]);
-        if (di == 0) continue;
-        double* row = M + int64_t(i) * k;
-        for (int32_t j = i; j < k; ++j) row[j] += di * (a[j] - b[j]);
-    }
-}
 
 namespace {
 
-// One stage of the walk; see vk_walk_stages.
-int32_t vk_stage(vk_walk& w, int32_t s)
+double view_get(const void* v, int64_t r, int32_t j)
 {
-    const int64_t N = w.N;
-    const int32_t k = w.k;
-    const int64_t kk = int64_t(k) * k;
-    const bool has_str = s < w.strata.cols;
-    const bool has_unit = s < w.units.cols;
-    const bool has_fpc = s < w.fpc.cols;
-    const double* prev = nullptr;
-    double* next = nullptr;
-    if (w.stages >= 2) {
-        prev = (s % 2 == 0) ? w.lab0 : w.lab1;
-        next = (s % 2 == 0) ? w.lab1 : w.lab0;
-    }
-    const bool write_lab = has_unit && s < w.stages - 1;
-    // At the first stage without strata the whole sample is one group, and
-    // its scores are summed in the first pass only when it is centred at its
-    // own mean.
-    const bool first_whole = !has_str && s == 0;
-    const bool sum_now = !first_whole || w.first_centre == vk_centre::own;
-    svy_fill(w.M, kk, 0.0);
-    if (first_whole && w.first_centre == vk_centre::none) svy_fill(w.ubar, k, 0.0);
-
-    auto obs = [&](int64_t p) -> int64_t { return w.order ? w.order[p] : p; };
-    double label = -1;
-    int64_t p = 0;
-    while (p < N) {
-        const int64_t p0 = p;
-        const int64_t r0 = obs(p0);
-        svy_fill(w.z, k, 0.0);
-        const double f = has_fpc ? w.fpc.at(r0, s) : 0.0;
-        if (f < 0) return w.code_negative;
-        double n = 0, count = 0, wtot = 0;
-        bool empty = true;
-        int64_t end;
-        if (first_whole && !has_unit && !has_fpc && !w.whole_first_pass) {
-            end = N;
-            n = w.n_whole;
-            empty = w.Wsub == 0;
-            if (empty) {
-                count = double(N);
-                for (int64_t i = 0; i < N; ++i) wtot += w.wt[i];
-            }
-        } else {
-            const double sval = has_str ? w.strata.at(r0, s) : 0.0;
-            const double plab = (s >= 1 && prev) ? prev[p0] : 0.0;
-            double uval = 0;
-            for (; p < N; ++p) {
-                const int64_t r = obs(p);
-                if (p > p0) {
-                    if (has_str && w.strata.at(r, s) != sval) break;
-                    if (s >= 1 && prev && prev[p] != plab) break;
-                }
-                if (has_fpc && num_fabs(f - w.fpc.at(r, s)) / (1 + f) > 1e-7) return w.code_varies;
-                const double wr = w.wt[r];
-                const int32_t g = w.grp[r];
-                if (empty) {
-                    count += 1;
-                    wtot += wr;
-                    if (g >= 0 && wr != 0) empty = false;
-                }
-                if (sum_now && !(w.skip_zero_weight && wr == 0)) {
-                    w.score(w.u, w.sctx, r, g);
-                    svy_axpy(w.z, w.u, k, wr);
-                }
-                if (has_unit) {
-                    const double uv = w.units.at(r, s);
-                    if (p == p0 || uv != uval) {
-                        uval = uv;
-                        n += 1;
-                        label += 1;
-                    }
-                    if (write_lab) next[p] = label;
-                } else if (w.n_by_weight) {
-                    n += std::trunc(wr);
-                } else if (has_str && w.s_nonzero_only) {
-                    if (wr != 0) n += 1;
-                } else {
-                    n += 1;
-                }
-            }
-            end = p;
-        }
-        p = end;
-        if (tl_break_poll()) return 1;
-
-        if (s == 0) {
-            if (empty) {
-                w.empty_obs += count;
-                w.empty_wt += wtot;
-                w.empty_strata += 1;
-                if (w.marker) {
-                    for (int64_t q = p0; q < end; ++q) {
-                        const int64_t r = obs(q);
-                        if (w.marker->cu3 == 0) static_cast<double*>(w.marker->data)[r] = 0.0;
-                        else tl_view_put_real(w.marker, static_cast<int32_t>(r), 0, 0.0);
-                    }
-                }
-            } else {
-                w.strata1 += 1;
-                w.units1 += n;
-            }
-        }
-        if (empty) continue;
-        w.nstrata[s] += 1;
-        if (f == 1 || f == n) {
-            w.ncensus[s] += 1;
-            continue;
-        }
-        if (n == 1) {
-            w.nsingle[s] += 1;
-            w.single_seen = true;
-            if (w.mode != 3) continue;
-        }
-
-        // A contributing group: its centre and factor, then the second pass.
-        if (!first_whole || w.first_centre == vk_centre::own) svy_scale_copy(w.ubar, w.z, k, 1.0 / n);
-        else if (w.first_centre == vk_centre::grand) svy_scale_copy(w.ubar, w.grand, k, w.W / n);
-        double q;
-        if (w.factor == vk_factor::ratio) {
-            q = (w.small_sample && n >= 2) ? n / (n - 1) : 1.0;
-        } else {
-            q = w.given[r0];
-            if (w.factor == vk_factor::given_unit && q == 1.0 && n >= 2) q = (n - 1) / n;
-        }
-        if (w.fpcprod) q *= w.fpcprod[r0];
-        double rate = 0;
-        if (has_fpc) {
-            rate = f;
-            if (f > 1) {
-                if (n > f) return w.code_below;
-                rate = n / f;
-            }
-            q *= 1 - rate;
-        }
-        const double* centre = (n >= 2 || !w.grand) ? w.ubar : w.grand;
-        const bool keep_rate = w.fpcprod && s < w.stages - 1;
-        if (!has_unit) {
-            for (int64_t q2 = p0; q2 < end; ++q2) {
-                const int64_t r = obs(q2);
-                const double wr = w.wt[r];
-                const int32_t g = w.grp[r];
-                if (w.skip_zero_weight && wr == 0) continue;
-                if (w.group_total && g >= 0 && w.group_total[g] == 0) continue;
-                w.score(w.u, w.sctx, r, g);
-                if (w.n_by_weight) {
-                    vk_outer_add(k, w.u, centre, w.M, wr * q);
-                } else {
-                    svy_scale_copy(w.z, w.u, k, wr);
-                    vk_outer_add(k, w.z, centre, w.M, q);
-                }
-            }
-        } else {
-            int64_t q2 = p0;
-            while (q2 < end) {
-                const double uv = w.units.at(obs(q2), s);
-                svy_fill(w.z, k, 0.0);
-                for (; q2 < end; ++q2) {
-                    const int64_t r = obs(q2);
-                    if (w.units.at(r, s) != uv) break;
-                    if (keep_rate) w.fpcprod[r] *= rate;
-                    const double wr = w.wt[r];
-                    const int32_t g = w.grp[r];
-                    if (w.skip_zero_weight && wr == 0) continue;
-                    if (w.group_total && g >= 0 && w.group_total[g] == 0) continue;
-                    w.score(w.u, w.sctx, r, g);
-                    svy_axpy(w.z, w.u, k, wr);
-                }
-                vk_outer_add(k, w.z, centre, w.M, q);
-            }
-        }
-    }
-    if (tl_break_poll()) return 1;
-
-    // The stage's matrix joins the variance unless single units rule it out.
-    double scale = 1;
-    if (w.mode == 0 && w.single_seen) return 0;
-    if (w.mode == 2) {
-        const double t = std::trunc(w.nsingle[s]);
-        if (t != 0) {
-            const double ns = std::trunc(w.nstrata[s] - w.ncensus[s]);
-            if (!(ns > t)) return 0;
-            scale = ns / (ns - t);
-        }
-    }
-    for (int64_t i = 0; i < kk; ++i) w.V[i] += w.M[i] * scale;
-    return 0;
+    return tl_view_get_real(static_cast<const tl_matrix*>(v), static_cast<int32_t>(r), j);
 }
+
+void view_put(void* v, int64_t r, double x) { tl_view_put_real(static_cast<tl_matrix*>(v), static_cast<int32_t>(r), 0, x); }
 
 }  // namespace
 
-int32_t vk_walk_stages(vk_walk& w)
+svw_col vk_walk_col(const tl_matrix* v)
 {
-    for (int32_t s = 0; s < w.stages; ++s)
-        if (const int32_t rc = vk_stage(w, s)) return rc;
-    return 0;
+    vk_col c;
+    c.set(v);
+    svw_col out;
+    out.d = c.d;
+    out.cols = c.cols;
+    out.get = view_get;
+    out.src = v;
+    return out;
 }
 
-bool vk_fpc_prepare(const vk_walk& w, const tl_matrix* fpc_m, int32_t N, vk_buf<double>& fpcprod, bool* fpc_ones)
+svw_out vk_walk_out(tl_matrix* v)
+{
+    svw_out out;
+    if (!v) return out;
+    if (v->cu3 == 0) {
+        out.d = static_cast<double*>(v->data);
+    } else {
+        out.put = view_put;
+        out.dst = v;
+    }
+    return out;
+}
+
+int32_t vk_walk_run(svw_walk& w)
+{
+    const int32_t rc = svw_walk_stages(w);
+    if (rc == 1) tl_errcode = TL_ERR_BREAK;
+    return rc;
+}
+
+bool vk_fpc_prepare(const svw_walk& w, const tl_matrix* fpc_m, int32_t N, vk_buf<double>& fpcprod, bool* fpc_ones)
 {
     *fpc_ones = false;
     if (fpc_m->u1 <= 0) return true;

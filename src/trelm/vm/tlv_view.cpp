@@ -221,16 +221,20 @@ void tl_view_read_rows(const tl_matrix* v, int32_t r0, int32_t nr, int32_t c0, i
     }
 }
 
-const char* tl_view_rows_in_place(const tl_matrix* v, int32_t r0, int32_t nr, uint64_t* stride)
+const char* tl_view_rows_in_place_run(const tl_matrix* v, int32_t r0, int32_t nr, uint64_t* stride, int32_t* len)
 {
     if (v->cu3 != TL_VIEW_RANGE || !ds_current || nr < 1) return nullptr;
     const int32_t* cols = ints_of(v);
     for (int32_t j = 0; j < v->u2; ++j)
         if (cols[j] < 1 || static_cast<uint32_t>(cols[j]) > ds_K) return nullptr;
     const int64_t o = int64_t(cols[v->u2]) + r0;
-    if (o < 1 || o + nr - 1 > int64_t(ds_N)) return nullptr;
-    return ds_num_rows_in_place(ds_current, reinterpret_cast<const uint32_t*>(cols), v->u2, static_cast<uint32_t>(o),
-                                nr, stride);
+    if (o < 1 || o > int64_t(ds_N)) return nullptr;
+    const int64_t last = std::min<int64_t>(o + nr - 1, int64_t(ds_N));
+    const uint32_t run = ds_record_run_length(ds_current, static_cast<uint32_t>(o), static_cast<uint32_t>(last));
+    const char* p = ds_num_rows_in_place(ds_current, reinterpret_cast<const uint32_t*>(cols), v->u2,
+                                         static_cast<uint32_t>(o), static_cast<int32_t>(run), stride);
+    if (p) *len = static_cast<int32_t>(run);
+    return p;
 }
 
 void tl_view_put_real(const tl_matrix* v, int32_t i, int32_t j, double x)

@@ -68,13 +68,15 @@ void tl_view_read_col(const tl_matrix* v, int32_t j, int32_t r0, int32_t nr, dou
 // ... and of columns c0 .. c0 + nc - 1 into out, row by row, ld doubles
 // from the start of a row to the start of the next.
 void tl_view_read_rows(const tl_matrix* v, int32_t r0, int32_t nr, int32_t c0, int32_t nc, double* out, int64_t ld);
-// Rows r0 .. r0 + nr - 1 of a range view where they lie in the store (see
-// ds_num_rows_in_place): the address of row r0's first cell, the row of
-// r0 + i starting i * *stride bytes further on with its cols doubles; or
-// null (another view, a row outside the dataset, another storage type or
-// layout, or rows across a segment boundary), when tl_view_read_rows
-// serves.
-const char* tl_view_rows_in_place(const tl_matrix* v, int32_t r0, int32_t nr, uint64_t* stride);
+// The rows of a range view from r0 that lie in place in the store's
+// records (see ds_num_rows_in_place), as one run: the address of row r0's
+// first cell, with *len (1 .. nr) the rows of the run, the row of r0 + i
+// starting i * *stride bytes further on with its cols doubles (not always
+// on 8-byte boundaries). Null where row r0 does not lie in place (another
+// view, a row outside the dataset, another storage type or layout), when
+// tl_view_read_rows serves. A run ends where a segment of records does, so
+// a loop over many rows takes them run after run without a buffer.
+const char* tl_view_rows_in_place_run(const tl_matrix* v, int32_t r0, int32_t nr, uint64_t* stride, int32_t* len);
 // True when the block reads of v may run in several threads at once (they
 // only read the store); an op.var view evaluates through shared tables.
 inline bool tl_view_reads_in_parallel(const tl_matrix* v) { return v->cu3 == TL_VIEW_RANGE || v->cu3 == TL_VIEW_LIST; }

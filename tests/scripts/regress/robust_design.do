@@ -143,3 +143,33 @@ char _dta[_TStvar] t
 _ROBUST s, variance(V)
 matrix list V
 return list
+* Strata with frequency weights: a stratum's n is its weight total and each
+* observation counts w times, so with D = I the result is
+* sum_h n_h/(n_h - 1) sum_j w_j (z_j - T_h/n_h)(z_j - T_h/n_h)' =
+* (114, 44 \ 44, 18); an fpc rate per stratum (.5 and .25) scales the two
+* strata's (57, 21.67 \ 21.67, 9) and (57, 22.33 \ 22.33, 9) apart.
+drop _all
+set obs 6
+generate x = 1 + mod(_n - 1, 3)
+generate s = cond(_n == 2, -1, cond(_n == 3, 2, cond(_n == 5, 0, cond(_n == 6, -2, 1))))
+generate h = 1 + (_n > 3)
+generate w = cond(_n == 2 | _n == 6, 2, 1)
+generate f = cond(h == 1, .5, .25)
+matrix V = I(2)
+matrix colnames V = x _cons
+matrix rownames V = x _cons
+_ROBUST s [fweight = w], variance(V) strata(h)
+matrix list V
+display r(N) " " r(N_strata) " " r(N_clust)
+matrix V = I(2)
+matrix colnames V = x _cons
+matrix rownames V = x _cons
+_ROBUST s [fweight = w], variance(V) strata(h) fpc(f)
+matrix list V
+* A rate in one stratum and a total in another; too few observations for
+* minus(); one PSU; a stratum of one observation.
+replace f = cond(h == 1, .5, 10)
+_ROBUST s [fweight = w], variance(V) strata(h) fpc(f)
+_ROBUST s in 1/2, variance(V) minus(2)
+_ROBUST s in 1/3, variance(V) psu(h)
+_ROBUST s in 1/4, variance(V) strata(h)

@@ -45,6 +45,9 @@ trelm: _mopt_logit_d2(1, (0), NULL, &20, NULL, (0), v, pp, g, H); printf("%15.10
 trelm: _mopt_probit_d2(1, (0), NULL, &-6.5, NULL, (0), v, pp, g, H); v, pp
 trelm: _mopt_probit_d2(1, (0), NULL, &-6, NULL, (0), v, pp, g, H); v, pp
 trelm: _mopt_probit_d2(1, (0\1\1), NULL, &(-7\7\0), &(2\3\1), (0), v, pp, g, H); pp
+* A linear predictor that cannot be formed (inf - inf in the second row) stops the pass: v stays missing, g holds the first row
+trelm: Xu = (1, 1 \ 1e300, 1e300); bu = (1e10, -1e10); _mopt_logit_d2(1, (1\0), &Xu, NULL, NULL, bu, v, pp, g, H); v, g
+trelm: _mopt_probit_d2(1, (1\0), &Xu, NULL, NULL, bu, v, pp, g, H); v, g
 * Level 0 leaves g and H as they were; b of p + 2 columns; an e2 view of two columns; an output that is also an input
 trelm: g = 7; H = 8; _mopt_logit_d2(0, y, &X, NULL, NULL, b, v, pp, g, H); printf("%12.7f\n", v); g, H
 trelm: _mopt_logit_d2(1, y, &X, NULL, NULL, (0,0,0), v, pp, g, H)

@@ -46,3 +46,18 @@ trelm: V=.; ov_view(V,.,"a b"); A = V; colsum(V) == colsum(A), quadcolsum(V) == 
 trelm: quadcolsum(V) :- (0, 1e16), colsum(V) :- (0, 1e16), sum(V) == sum(A), quadsum(V) == quadsum(A), rowsum(V) == rowsum(A)
 trelm: U=.; ov_view(U,.,"b c a"); B = U; colsum(U) == colsum(B), quadcolsum(U, 1) == quadcolsum(B, 1), quadrowsum(U) == quadrowsum(B)
 trelm: S=.; ov_view(S,.,"a c", 0); rows(S), colsum(S)[1] == colsum(A)[1], colsum(S)[2], colsum(B)[2]
+* Views of many rows are read from the records a segment after another:
+* every sum in the order of its array, missing values and all, and every
+* cross product the very bits of its array's
+drop _all
+_dsasys restart 1048576
+_dsasys Nmax 40001
+set obs 40000
+gen double a = cond(mod(_n, 3) == 1, 1e16, cond(mod(_n, 3) == 2, 1, -1e16)) + mod(_n, 7) / 8
+gen double b = mod(_n * 7, 19) / 4 - 2
+gen double c = 1 / _n
+replace b = . if mod(_n, 997) == 0
+replace c = .a in 20001
+trelm: V=.; ov_view(V,.,"a b c"); A = V; colsum(V) == colsum(A), quadcolsum(V) == quadcolsum(A), colsum(V, 1) == colsum(A, 1), sum(V) == sum(A), rowsum(V) == rowsum(A)
+trelm: quadcolsum(V) :- colsum(V), cross(V, V) == cross(A, A), quadcross(V, V) == quadcross(A, A), cross(V, 1, V, 1) == cross(A, 1, A, 1), quadcross(V, 1, V, 1) == quadcross(A, 1, A, 1)
+trelm: W=.; ov_view(W,.,"c"); quadcross(V, W, V) == quadcross(A, W[.,.], A), cross(V, W, V) == cross(A, W[.,.], A)

@@ -7,6 +7,7 @@
 #include "core/events.h"
 #include "trelm/builtins/tlb_svyctx.h"
 #include "trelm/builtins/tlb_svyvec.h"
+#include "trelm/builtins/tlb_vkwalk.h"
 #include "trelm/tl_view_fixture.h"
 
 namespace {
@@ -166,11 +167,11 @@ TEST(TlVkWalk, BreakStopsTheWalkWithCodeOneAndAddsNoStage)
     std::vector<int32_t> grp(4, 0);
     tl_matrix um = array(units, 4, 1);
     double M = 0, u = 0, z = 0, ubar = 0, V = 0, n1 = 0, n2 = 0, n3 = 0;
-    vk_walk w;
+    svw_walk w;
     w.N = 4;
     w.k = 1;
     w.stages = 1;
-    w.units.set(&um);
+    w.units = vk_walk_col(&um);
     w.wt = wt.data();
     w.grp = grp.data();
     w.score = plain_score;
@@ -186,12 +187,12 @@ TEST(TlVkWalk, BreakStopsTheWalkWithCodeOneAndAddsNoStage)
     w.ncensus = &n3;
     break_flag = 1;
     tl_errcode = 0;
-    EXPECT_EQ(vk_walk_stages(w), 1);
+    EXPECT_EQ(vk_walk_run(w), 1);
     EXPECT_EQ(tl_errcode, 1);
     EXPECT_EQ(V, 0);
     break_flag = 0;
     tl_errcode = 0;
     n1 = 0;
-    EXPECT_EQ(vk_walk_stages(w), 0);
+    EXPECT_EQ(vk_walk_run(w), 0);
     EXPECT_EQ(V, 146);
 }
