@@ -103,110 +103,127 @@ int32_t stat_correlate_stripe(const char* name, int row, syn_block* b)
     return ms_finish(s) ? 950 : 0;
 }
 
-int32_t stat_correlate(syn_block* b, const stat_corr_opts& o)
-{
-    std::vector<double> work;
-    try {
-        work.assign(static_cast<size_t>(matsize) * static_cast<size_t>(matsize), 0);
-    } catch (const std::bad_alloc&) {
-        return err_rc(909);
-    }
-    double* ws = work.data();
-    auto at = [&](int32_t i, int32_t j) -> double& { return ws[static_cast<int64_t>(i) * matsize + j]; };
-    stat_clear_rresults();
+namespace {
+
+// The table being made: the work matrix (row and column 0 hold the count
+// from the data), its first index, its size and the columns' names.
+struct corr_table {
+    double* ws = nullptr;
     int32_t first = 1, k = 0;
     std::vector<corr_col_name> cols;
-    bool ops = false;
-    if (!o.coef) {
-        // String variables are left out with a note.
-        int32_t kept = 0;
-        for (int32_t e = 0; e < b->vl_n; ++e) {
-            const bool operated = b->ts_n && b->vl_rcp && b->vl_rcp[e].op;
-            const int32_t v = operated ? b->vl_rcp[e].var : b->vl_vr[e];
-            if (ds_is_string(ds_typ[v - 1])) {
-                out_set_level(OUT_TEXT);
-                out_textf("(%s ignored because string variable)\n", ds_nam + static_cast<size_t>(v - 1) * DS_NAME_SIZE);
-                continue;
-            }
-            b->vl_vr[kept] = b->vl_vr[e];
-            if (b->vl_rcp) b->vl_rcp[kept] = b->vl_rcp[e];
-            ++kept;
+    bool ops = false;  // some column carries a time-series operator
+};
+
+// The moments of the data: string variables dropped with a note, the
+// covariances by N - 1, and the columns' names.
+int32_t corr_from_data(syn_block* b, const stat_corr_opts& o, corr_table& tab)
+{
+    double* ws = tab.ws;
+    auto at = [&](int32_t i, int32_t j) -> double& { return ws[static_cast<int64_t>(i) * matsize + j]; };
+    // String variables are left out with a note.
+    int32_t kept = 0;
+    for (int32_t e = 0; e < b->vl_n; ++e) {
+        const bool operated = b->ts_n && b->vl_rcp && b->vl_rcp[e].op;
+        const int32_t v = operated ? b->vl_rcp[e].var : b->vl_vr[e];
+        if (ds_is_string(ds_typ[v - 1])) {
+            out_set_level(OUT_TEXT);
+            out_textf("(%s ignored because string variable)\n", ds_nam + static_cast<size_t>(v - 1) * DS_NAME_SIZE);
+            continue;
         }
-        b->vl_n = kept;
-        if (kept == 0) return err_rc(102);
-        if (kept > matsize - 1) return err_rc(908);
-        double N = 0;
-        if (int32_t rc = corr_centred_moments(b, o, ws, &N)) {
-            res_legacy_slots[1] = 0;
-            res_r_post_scalar("N", RES_ORDINARY, 0);
-            return est_nobs_rc(rc, false);
+        b->vl_vr[kept] = b->vl_vr[e];
+        if (b->vl_rcp) b->vl_rcp[kept] = b->vl_rcp[e];
+        ++kept;
+    }
+    b->vl_n = kept;
+    if (kept == 0) return err_rc(102);
+    if (kept > matsize - 1) return err_rc(908);
+    double N = 0;
+    if (int32_t rc = corr_centred_moments(b, o, ws, &N)) {
+        res_legacy_slots[1] = 0;
+        res_r_post_scalar("N", RES_ORDINARY, 0);
+        return est_nobs_rc(rc, false);
+    }
+    N = ws[0];
+    if (int32_t rc = res_r_post_scalar("N", RES_ORDINARY, N)) return rc;
+    res_legacy_slots[1] = N;
+    tab.k = kept;
+    const int32_t k = tab.k;
+    for (int32_t j = 1; j <= k; ++j)
+        for (int32_t l = 1; l <= j; ++l) at(j, l) = at(j, l) / (N - 1);
+    for (int32_t e = 0; e < k; ++e) {
+        const bool operated = b->ts_n && b->vl_rcp && b->vl_rcp[e].op;
+        const int32_t v = operated ? b->vl_rcp[e].var : b->vl_vr[e];
+        corr_col_name c;
+        c.name = ds_nam + static_cast<size_t>(v - 1) * DS_NAME_SIZE;
+        if (operated) {
+            c.op = syn_tsop_text(b->vl_rcp[e].op, 0);
+            tab.ops = true;
         }
-        N = ws[0];
-        if (int32_t rc = res_r_post_scalar("N", RES_ORDINARY, N)) return rc;
-        res_legacy_slots[1] = N;
-        k = kept;
-        for (int32_t j = 1; j <= k; ++j)
-            for (int32_t l = 1; l <= j; ++l) at(j, l) = at(j, l) / (N - 1);
-        for (int32_t e = 0; e < k; ++e) {
-            const bool operated = b->ts_n && b->vl_rcp && b->vl_rcp[e].op;
-            const int32_t v = operated ? b->vl_rcp[e].var : b->vl_vr[e];
-            corr_col_name c;
-            c.name = ds_nam + static_cast<size_t>(v - 1) * DS_NAME_SIZE;
-            if (operated) {
-                c.op = syn_tsop_text(b->vl_rcp[e].op, 0);
-                ops = true;
-            }
-            cols.push_back(c);
-        }
-    } else {
-        const ms_stripe* s = ms_find("colnames", RES_K_EST_STRIPE);
-        if (!s) return err_rc(301);
-        if (set_version >= 1100 || ms_has_fvinfo(s)) {
-            out_error("correlate's _coef option is deprecated, use estat vce\n");
-            return 198;
-        }
-        const int32_t cls = est_last_class();
-        mat_cur_kind = RES_K_EST;
-        mat_handle v;
-        mat_lookup("VCE", &v);
-        const int32_t lrc = v.object ? mat_load_ws("VCE", ws) : 1;
-        mat_cur_kind = OBJ_MATRIX;
-        if (lrc) return err_rc(908);
-        first = 0;
-        k = v.rows - 1;
-        reg_fit f;
-        const void* p = obj_find_plain("regress", RES_K_EST);
-        const bool have = p && obj_size(p) >= static_cast<int64_t>(sizeof f);
-        if (have) std::memcpy(&f, p, sizeof f);
-        switch (cls) {
-        case 3: case 4: case 6: case 7: case 9: case 11: break;
-        case 1: case 8:
-            if (have && f.hascons && at(k, k) == 0) --k;
-            if (cls == 1)
-                for (int32_t i = 0; i <= k; ++i)
-                    for (int32_t j = 0; j <= k; ++j) at(i, j) *= have ? f.mse : 1;
-            break;
-        case 2: case 10:
+        tab.cols.push_back(c);
+    }
+    return 0;
+}
+
+// The variance of the last estimates, scaled by the model's residual
+// variance where the model keeps it unscaled, and its stripe's names.
+int32_t corr_from_vce(corr_table& tab)
+{
+    double* ws = tab.ws;
+    auto at = [&](int32_t i, int32_t j) -> double& { return ws[static_cast<int64_t>(i) * matsize + j]; };
+    const ms_stripe* s = ms_find("colnames", RES_K_EST_STRIPE);
+    if (!s) return err_rc(301);
+    if (set_version >= 1100 || ms_has_fvinfo(s)) {
+        out_error("correlate's _coef option is deprecated, use estat vce\n");
+        return 198;
+    }
+    const int32_t cls = est_last_class();
+    mat_cur_kind = RES_K_EST;
+    mat_handle v;
+    mat_lookup("VCE", &v);
+    const int32_t lrc = v.object ? mat_load_ws("VCE", ws) : 1;
+    mat_cur_kind = OBJ_MATRIX;
+    if (lrc) return err_rc(908);
+    tab.first = 0;
+    int32_t k = v.rows - 1;
+    reg_fit f;
+    const void* p = obj_find_plain("regress", RES_K_EST);
+    const bool have = p && obj_size(p) >= static_cast<int64_t>(sizeof f);
+    if (have) std::memcpy(&f, p, sizeof f);
+    switch (cls) {
+    case 3: case 4: case 6: case 7: case 9: case 11: break;
+    case 1: case 8:
+        if (have && f.hascons && at(k, k) == 0) --k;
+        if (cls == 1)
             for (int32_t i = 0; i <= k; ++i)
                 for (int32_t j = 0; j <= k; ++j) at(i, j) *= have ? f.mse : 1;
-            break;
-        default: return err_rc(301);
-        }
-        for (int32_t i = 0; i <= k; ++i) {
-            char eq[64] = "", op[64] = "", name[256] = "";
-            ms_get_parts(s, i, eq, sizeof eq, op, sizeof op, name, sizeof name);
-            corr_col_name c{op, name, eq};
-            if (op[0]) ops = true;
-            cols.push_back(c);
-        }
-        k = k + 1;  // columns 0 .. k - 1
+        break;
+    case 2: case 10:
+        for (int32_t i = 0; i <= k; ++i)
+            for (int32_t j = 0; j <= k; ++j) at(i, j) *= have ? f.mse : 1;
+        break;
+    default: return err_rc(301);
     }
-    // Index range f .. last.
-    const int32_t last = o.coef ? k - 1 : k;
-    const int32_t ncols = last - first + 1;
-    if (!o.covariance)
-        for (int32_t i = first; i <= last; ++i) at(i, i) = at(i, i) >= 0 ? std::sqrt(at(i, i)) : MV_SYS;
+    for (int32_t i = 0; i <= k; ++i) {
+        char eq[64] = "", op[64] = "", name[256] = "";
+        ms_get_parts(s, i, eq, sizeof eq, op, sizeof op, name, sizeof name);
+        corr_col_name c{op, name, eq};
+        if (op[0]) tab.ops = true;
+        tab.cols.push_back(c);
+    }
+    tab.k = k + 1;  // columns 0 .. k - 1
+    return 0;
+}
 
+// The panels of the lower triangle, as many columns as the line holds (all
+// with wrap); correlations replace the covariances as they are shown.
+int32_t corr_display(const stat_corr_opts& o, corr_table& tab, int32_t last)
+{
+    double* ws = tab.ws;
+    auto at = [&](int32_t i, int32_t j) -> double& { return ws[static_cast<int64_t>(i) * matsize + j]; };
+    const int32_t first = tab.first;
+    const std::vector<corr_col_name>& cols = tab.cols;
+    const bool ops = tab.ops;
+    const int32_t ncols = last - first + 1;
     // The panels.
     const int32_t per = o.wrap ? ncols : std::max(1, (set_linesize - 14) / 9);
     const bool eqs = o.coef && !cols.empty() && !cols.front().eq.empty();
@@ -286,6 +303,17 @@ int32_t stat_correlate(syn_block* b, const stat_corr_opts& o)
         }
         if (c1 < last) out_newline();
     }
+    return 0;
+}
+
+// The r() results: the first pair's statistics and the matrix C with its
+// stripes.
+int32_t corr_post(syn_block* b, const stat_corr_opts& o, corr_table& tab, int32_t last)
+{
+    double* ws = tab.ws;
+    auto at = [&](int32_t i, int32_t j) -> double& { return ws[static_cast<int64_t>(i) * matsize + j]; };
+    const int32_t first = tab.first;
+    const int32_t ncols = last - first + 1;
     if (!o.covariance)
         for (int32_t i = first; i <= last; ++i) at(i, i) = at(i, i) != 0 && at(i, i) < MV_SYS ? 1 : MV_SYS;
 
@@ -320,4 +348,28 @@ int32_t stat_correlate(syn_block* b, const stat_corr_opts& o)
         if (!t || !s || ms_copy_elems(t, s, 0, ncols, 0) || ms_finish(t)) return 950;
     }
     return 0;
+}
+
+}  // namespace
+
+int32_t stat_correlate(syn_block* b, const stat_corr_opts& o)
+{
+    std::vector<double> work;
+    try {
+        work.assign(static_cast<size_t>(matsize) * static_cast<size_t>(matsize), 0);
+    } catch (const std::bad_alloc&) {
+        return err_rc(909);
+    }
+    corr_table tab;
+    tab.ws = work.data();
+    auto at = [&](int32_t i, int32_t j) -> double& { return tab.ws[static_cast<int64_t>(i) * matsize + j]; };
+    stat_clear_rresults();
+    if (int32_t rc = o.coef ? corr_from_vce(tab) : corr_from_data(b, o, tab)) return rc;
+    // Index range f .. last.
+    const int32_t first = tab.first;
+    const int32_t last = o.coef ? tab.k - 1 : tab.k;
+    if (!o.covariance)
+        for (int32_t i = first; i <= last; ++i) at(i, i) = at(i, i) >= 0 ? std::sqrt(at(i, i)) : MV_SYS;
+    if (int32_t rc = corr_display(o, tab, last)) return rc;
+    return corr_post(b, o, tab, last);
 }

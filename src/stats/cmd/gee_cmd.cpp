@@ -129,14 +129,15 @@ struct gee_rinv_cache {
     bool valid = false;
 };
 
-int32_t gee_bt_run(syn_block* b, const gee_bt_args& a)
+// The model from the settings the caller left in macros (link, family,
+// correlation, constant) and from the arguments; its sums sized and zero.
+int32_t gee_bt_model(syn_block* b, const gee_bt_args& a, stat_gee_model& m)
 {
     char link[GEE_NAME], fam[GEE_NAME], corr[GEE_NAME], con[GEE_NAME];
     mac_get_n("S_X_link", link, sizeof link);
     mac_get_n("S_X_mvar", fam, sizeof fam);
     mac_get_n("S_X_corr", corr, sizeof corr);
     mac_get_n("S_X_con", con, sizeof con);
-    stat_gee_model m;
     m.k_nb = gee_macro_num("S_X_nba");
     m.a_pow = gee_macro_num("S_X_pow");
     m.link = stat_gee_link_code(link);
@@ -160,7 +161,15 @@ int32_t gee_bt_run(syn_block* b, const gee_bt_args& a)
     const auto P = static_cast<size_t>(p);
     m.xx.assign(P * P, 0);
     m.xy.assign(m.variance ? P * P : P, 0);
+    return 0;
+}
 
+int32_t gee_bt_run(syn_block* b, const gee_bt_args& a)
+{
+    stat_gee_model m;
+    if (int32_t rc = gee_bt_model(b, a, m)) return rc;
+    const int32_t p = m.k + (m.cons ? 1 : 0);
+    const auto P = static_cast<size_t>(p);
     mat_cur_kind = 9;
     mat_handle hb, hR;
     if (int32_t rc = mat_find_checked(a.b1, &hb)) return rc;

@@ -145,7 +145,132 @@ int32_t hub_ungrouped(const est_sample& smp, const std::vector<int32_t>& map, in
     return 0;
 }
 
+// Each coefficient's regressor from the stripe: -1 the constant, 0 a
+// dropped one (zero variance), else the variable.
+int32_t hub_coef_map(const est_matrix& V, const ms_stripe* s, int32_t k, std::vector<int32_t>& map)
+{
+    map.assign(static_cast<size_t>(k), 0);
+    for (int32_t j = 0; j < k; ++j) {
+        char eq[256] = "", op[64] = "", name[256] = "";
+        ms_get_parts(s, j, eq, sizeof eq, op, sizeof op, name, sizeof name);
+        if (std::strcmp(name, "_cons") == 0) {
+            map[static_cast<size_t>(j)] = -1;
+        } else if (V.at(j, j) == 0) {
+            map[static_cast<size_t>(j)] = 0;
+        } else {
+            const int32_t v = syn_var_find(name, 1, 0);
+            if (v < 0) return -v;
+            map[static_cast<size_t>(j)] = v;
+        }
+    }
+    return 0;
+}
+
+// The sums over groups of observations (each group one run of the data):
+// the score products of each group's total, the bread, the weights.
+int32_t hub_grouped(const est_sample& smp, const std::vector<int32_t>& map, int32_t group, int32_t uvar, int32_t hvar,
+                    int32_t dv, bool fw, int64_t lo, int64_t hi, hub_sums& tot)
+{
+    const auto uk = map.size();
+    const auto k = static_cast<int32_t>(uk);
+    std::vector<double>& M = tot.M;
+    std::vector<double>& B = tot.B;
+    std::vector<double>& sw = tot.sw;
+    std::vector<double> sx(uk, 0), x(uk);
+    double W = 0, d = 0, sum_yw = 0;
+    bool run_open = false;
+    auto group_of = [&](int64_t o) {
+        return group ? ds_get_num(ds_current, static_cast<uint32_t>(group), static_cast<uint32_t>(o)) : static_cast<double>(o);
+    };
+    auto close_run = [&]() {
+        if (run_open) {
+            const double div = fw && !group ? d : 1;
+            for (size_t i = 0; i < uk; ++i)
+                for (size_t j = i; j < uk; ++j) M[i * uk + j] += sx[i] * sx[j] / div;
+        }
+        std::fill(sx.begin(), sx.end(), 0);
+        d = 0;
+        run_open = false;
+    };
+    double prev_g = MV_SYS;
+    bool first_obs = true;
+    for (int64_t o = lo; o <= hi; ++o) {
+        const auto u = static_cast<uint32_t>(o);
+        const double g = group_of(o);
+        if (first_obs || g != prev_g) close_run();
+        first_obs = false;
+        prev_g = g;
+        if (ds_get_num(ds_current, static_cast<uint32_t>(smp.marker), u) != 0) {
+            const double w = smp.weight ? ds_get_num(ds_current, static_cast<uint32_t>(smp.weight), u) : 1;
+            bool valid = w > 0;
+            for (int32_t j = 0; j < k && valid; ++j) {
+                const int32_t m = map[static_cast<size_t>(j)];
+                x[static_cast<size_t>(j)] = m < 0 ? 1 : m == 0 ? 0 : ds_get_num(ds_current, static_cast<uint32_t>(m), u);
+                valid = !mv_is_missing(x[static_cast<size_t>(j)]);
+            }
+            if (valid) {
+                const double uu = w * ds_get_num(ds_current, static_cast<uint32_t>(uvar), u);
+                const double hh = w * ds_get_num(ds_current, static_cast<uint32_t>(hvar), u);
+                sum_yw += w * ds_get_num(ds_current, static_cast<uint32_t>(dv), u);
+                for (size_t j = 0; j < uk; ++j) {
+                    sx[j] += x[j] * uu;
+                    sw[j] += x[j] * w;
+                    for (size_t l = 0; l <= j; ++l) B[j * uk + l] += x[j] * x[l] * hh;
+                }
+                d += w;
+                W += w;
+                run_open = true;
+            }
+        }
+        if ((o - lo) % 4096 == 0) {
+            util_poll_events();
+            if (break_flag) return 1;
+        }
+    }
+    close_run();
+    tot.W = W;
+    tot.yw = sum_yw;
+    return 0;
+}
+
+// The sandwich V = B^-1 M B^-1 from the meat M and the bread B (upper and
+// lower triangles), with the inverted bread kept matsize wide in Bi.
+int32_t hub_sandwich(int32_t k, std::vector<double>& M, std::vector<double>& B, std::vector<double>& Bi,
+                     std::vector<double>& Vr)
+{
+    const auto uk = static_cast<size_t>(k);
+    for (size_t j = 0; j < uk; ++j)
+        for (size_t l = 0; l < j; ++l) {
+            B[l * uk + j] = B[j * uk + l];
+            M[j * uk + l] = M[l * uk + j];
+        }
+    const auto ms = static_cast<size_t>(matsize);
+    Bi.assign(ms * ms, 0);
+    for (size_t j = 0; j < uk; ++j)
+        for (size_t l = 0; l < uk; ++l) Bi[j * ms + l] = B[j * uk + l];
+    if (int32_t r2 = num_sweep_inv(k, Bi.data(), matsize)) return r2;
+    // V = B^-1 M B^-1.
+    std::vector<double> T(uk * uk, 0);
+    Vr.assign(uk * uk, 0);
+    for (size_t i = 0; i < uk; ++i)
+        for (size_t l = 0; l < uk; ++l) {
+            const double a = Bi[i * ms + l];
+            if (a == 0) continue;
+            for (size_t j = 0; j < uk; ++j) T[i * uk + j] += a * M[l * uk + j];
+        }
+    for (size_t i = 0; i < uk; ++i)
+        for (size_t l = 0; l < uk; ++l) {
+            const double a = T[i * uk + l];
+            if (a == 0) continue;
+            for (size_t j = 0; j < uk; ++j) Vr[i * uk + j] += a * Bi[l * ms + j];
+        }
+    for (size_t i = 0; i < uk; ++i)
+        for (size_t j = 0; j < i; ++j) Vr[i * uk + j] = Vr[j * uk + i] = (Vr[i * uk + j] + Vr[j * uk + i]) / 2;
+    return 0;
+}
+
 }  // namespace
+
 
 int32_t cmd__huber(cmd_ctx& ctx)
 {
@@ -198,21 +323,8 @@ int32_t cmd__huber(cmd_ctx& ctx)
     if (!est_matrix_find("VCE", &V) || !s) return err_rc(950);
     const int32_t k = ms_count(s);
     if (k > V.rows || k >= matsize) return err_rc(908);
-    // Each coefficient's regressor: -1 the constant, 0 a dropped one.
-    std::vector<int32_t> map(static_cast<size_t>(k));
-    for (int32_t j = 0; j < k; ++j) {
-        char eq[256] = "", op[64] = "", name[256] = "";
-        ms_get_parts(s, j, eq, sizeof eq, op, sizeof op, name, sizeof name);
-        if (std::strcmp(name, "_cons") == 0) {
-            map[static_cast<size_t>(j)] = -1;
-        } else if (V.at(j, j) == 0) {
-            map[static_cast<size_t>(j)] = 0;
-        } else {
-            const int32_t v = syn_var_find(name, 1, 0);
-            if (v < 0) return -v;
-            map[static_cast<size_t>(j)] = v;
-        }
-    }
+    std::vector<int32_t> map;
+    if (int32_t r2 = hub_coef_map(V, s, k, map)) return r2;
     // Only weights need the weight variable of the slower marking pass.
     est_sample smp;
     const est_sample_req req{.work_vars = b->has_wexp != 0, .extra1 = group, .must = dv, .allow_empty = true};
@@ -220,98 +332,20 @@ int32_t cmd__huber(cmd_ctx& ctx)
     if (rc) return rc;
 
     const auto uk = static_cast<size_t>(k);
-    std::vector<double> M(uk * uk, 0), B(uk * uk, 0), sx(uk, 0), sw(uk, 0), x(uk);
-    double W = 0, d = 0, sum_yw = 0;
-    bool run_open = false;
     const int32_t uvar = b->vl_vr[0], hvar = b->vl_vr[1];
     const int64_t lo = std::max<int64_t>(1, smp.first), hi = std::min<int64_t>(ds_N, smp.last);
-    auto group_of = [&](int64_t o) {
-        return group ? ds_get_num(ds_current, static_cast<uint32_t>(group), static_cast<uint32_t>(o)) : static_cast<double>(o);
-    };
-    auto close_run = [&]() {
-        if (run_open) {
-            const double div = fw && !group ? d : 1;
-            for (size_t i = 0; i < uk; ++i)
-                for (size_t j = i; j < uk; ++j) M[i * uk + j] += sx[i] * sx[j] / div;
-        }
-        std::fill(sx.begin(), sx.end(), 0);
-        d = 0;
-        run_open = false;
-    };
-    if (group) {
-        double prev_g = MV_SYS;
-        bool first_obs = true;
-        for (int64_t o = lo; o <= hi; ++o) {
-            const auto u = static_cast<uint32_t>(o);
-            const double g = group_of(o);
-            if (first_obs || g != prev_g) close_run();
-            first_obs = false;
-            prev_g = g;
-            if (ds_get_num(ds_current, static_cast<uint32_t>(smp.marker), u) != 0) {
-                const double w = smp.weight ? ds_get_num(ds_current, static_cast<uint32_t>(smp.weight), u) : 1;
-                bool valid = w > 0;
-                for (int32_t j = 0; j < k && valid; ++j) {
-                    const int32_t m = map[static_cast<size_t>(j)];
-                    x[static_cast<size_t>(j)] = m < 0 ? 1 : m == 0 ? 0 : ds_get_num(ds_current, static_cast<uint32_t>(m), u);
-                    valid = !mv_is_missing(x[static_cast<size_t>(j)]);
-                }
-                if (valid) {
-                    const double uu = w * ds_get_num(ds_current, static_cast<uint32_t>(uvar), u);
-                    const double hh = w * ds_get_num(ds_current, static_cast<uint32_t>(hvar), u);
-                    sum_yw += w * ds_get_num(ds_current, static_cast<uint32_t>(dv), u);
-                    for (size_t j = 0; j < uk; ++j) {
-                        sx[j] += x[j] * uu;
-                        sw[j] += x[j] * w;
-                        for (size_t l = 0; l <= j; ++l) B[j * uk + l] += x[j] * x[l] * hh;
-                    }
-                    d += w;
-                    W += w;
-                    run_open = true;
-                }
-            }
-            if ((o - lo) % 4096 == 0) {
-                util_poll_events();
-                if (break_flag) return 1;
-            }
-        }
-        close_run();
-    } else {
-        // Every observation is its own run: the sums go by pieces over the
-        // threads and are added in piece order.
-        hub_sums tot(uk);
-        if (int32_t r2 = hub_ungrouped(smp, map, uvar, hvar, dv, fw, lo, hi, tot)) return r2;
-        M = tot.M;
-        B = tot.B;
-        sw = tot.sw;
-        W = tot.W;
-        sum_yw = tot.yw;
-    }
-    for (size_t j = 0; j < uk; ++j)
-        for (size_t l = 0; l < j; ++l) {
-            B[l * uk + j] = B[j * uk + l];
-            M[j * uk + l] = M[l * uk + j];
-        }
+    // Without groups every observation is its own run: the sums go by
+    // pieces over the threads and are added in piece order.
+    hub_sums tot(uk);
+    if (int32_t r2 = group ? hub_grouped(smp, map, group, uvar, hvar, dv, fw, lo, hi, tot)
+                           : hub_ungrouped(smp, map, uvar, hvar, dv, fw, lo, hi, tot))
+        return r2;
+    std::vector<double>& M = tot.M;
+    const std::vector<double>& sw = tot.sw;
+    const double W = tot.W, sum_yw = tot.yw;
     const auto ms = static_cast<size_t>(matsize);
-    std::vector<double> Bi(ms * ms, 0);
-    for (size_t j = 0; j < uk; ++j)
-        for (size_t l = 0; l < uk; ++l) Bi[j * ms + l] = B[j * uk + l];
-    if (int32_t r2 = num_sweep_inv(k, Bi.data(), matsize)) return r2;
-    // V = B^-1 M B^-1.
-    std::vector<double> T(uk * uk, 0), Vr(uk * uk, 0);
-    for (size_t i = 0; i < uk; ++i)
-        for (size_t l = 0; l < uk; ++l) {
-            const double a = Bi[i * ms + l];
-            if (a == 0) continue;
-            for (size_t j = 0; j < uk; ++j) T[i * uk + j] += a * M[l * uk + j];
-        }
-    for (size_t i = 0; i < uk; ++i)
-        for (size_t l = 0; l < uk; ++l) {
-            const double a = T[i * uk + l];
-            if (a == 0) continue;
-            for (size_t j = 0; j < uk; ++j) Vr[i * uk + j] += a * Bi[l * ms + j];
-        }
-    for (size_t i = 0; i < uk; ++i)
-        for (size_t j = 0; j < i; ++j) Vr[i * uk + j] = Vr[j * uk + i] = (Vr[i * uk + j] + Vr[j * uk + i]) / 2;
+    std::vector<double> Bi, Vr;
+    if (int32_t r2 = hub_sandwich(k, M, tot.B, Bi, Vr)) return r2;
     // The meat, the inverted bread and the sandwich stay beside VCE.
     std::vector<double> ir2(uk * uk);
     for (size_t j = 0; j < uk; ++j)

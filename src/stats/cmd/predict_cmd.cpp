@@ -693,23 +693,9 @@ int32_t prd_manova(prd_ctx& c, syn_block* b, const mv_zmanova_model& m, const ch
     return 0;
 }
 
-int32_t prd_run(cmd_ctx& ctx, prd_ctx& c)
+// The statistic the options ask for, from those the model's class offers.
+int prd_requested_stat(syn_block* b, int32_t cls)
 {
-    syn_block* b = &ctx.syn;
-    const ms_stripe* cn = ms_find("colnames", RES_K_EST_STRIPE);
-    int32_t n = cn ? ms_count(cn) : 0;
-    char cname[130] = "";
-    syn_opt_string(b, "constant", 3, cname, sizeof cname);
-    if (cname[0]) {
-        const int32_t v = syn_var_find(cname, 1, 0);
-        if (v < 0) return -v;
-        c.cons_var = v;
-    }
-    const bool label = syn_opt_onoff(b, "label", 3, 1) == 1;
-    const int32_t cls = est_last_class();
-    const int32_t type = est_type_code();
-    if (cls < 1 || cls > 11) return err_rc(301);
-
     static const prd_opt basic[] = {{"index", 1, PRD_XB}, {"xb", 2, PRD_XB}};
     static const prd_opt stdp[] = {{"stdp", 4, PRD_STDP}};
     static const prd_opt lin[] = {{"residuals", 1, PRD_RESID}, {"stdf", 4, PRD_STDF},    {"stdr", 4, PRD_STDR},
@@ -717,27 +703,36 @@ int32_t prd_run(cmd_ctx& ctx, prd_ctx& c)
                                   {"cooksd", 1, PRD_COOKSD},   {"hat", 1, PRD_HAT}};
     static const prd_opt resid[] = {{"residuals", 1, PRD_RESID}};
     static const prd_opt diff[] = {{"stddp", 4, PRD_STDDP}};
-    c.stat = prd_read_stats(b, basic, 2);
-    if (c.stat == PRD_NONE && cls != 5) c.stat = prd_read_stats(b, stdp, 1);
-    if (c.stat == PRD_NONE) {
-        if (cls == 1 || cls == 2 || cls == 10) c.stat = prd_read_stats(b, lin, 7);
-        else if (cls == 5 || cls == 8) c.stat = prd_read_stats(b, resid, 1);
-        else if (cls == 4 || cls == 7) c.stat = prd_read_stats(b, diff, 1);
+    int stat = prd_read_stats(b, basic, 2);
+    if (stat == PRD_NONE && cls != 5) stat = prd_read_stats(b, stdp, 1);
+    if (stat == PRD_NONE) {
+        if (cls == 1 || cls == 2 || cls == 10) stat = prd_read_stats(b, lin, 7);
+        else if (cls == 5 || cls == 8) stat = prd_read_stats(b, resid, 1);
+        else if (cls == 4 || cls == 7) stat = prd_read_stats(b, diff, 1);
         else if (cls == 9 || cls == 11) {
-            c.stat = prd_read_stats(b, resid, 1);
-            if (c.stat == PRD_NONE) c.stat = prd_read_stats(b, diff, 1);
+            stat = prd_read_stats(b, resid, 1);
+            if (stat == PRD_NONE) stat = prd_read_stats(b, diff, 1);
         }
     }
-    const int requested = c.stat;
-    bool asif = false;
-    reg_fit rf;
-    bool have_rf = false;
-    auto take_regress = [&] {
-        const void* p = obj_find_plain("regress", RES_K_EST);
-        if (!p || obj_size(p) < static_cast<int64_t>(sizeof rf)) return false;
-        std::memcpy(&rf, p, sizeof rf);
-        return true;
-    };
+    return stat;
+}
+
+// The saved least-squares record, when the model left one.
+bool prd_take_regress(reg_fit& rf)
+{
+    const void* p = obj_find_plain("regress", RES_K_EST);
+    if (!p || obj_size(p) < static_cast<int64_t>(sizeof rf)) return false;
+    std::memcpy(&rf, p, sizeof rf);
+    return true;
+}
+
+// What each class of model adds to the request: the likelihood models'
+// statistic and rules, the equations of the multiple-equation ones, the
+// saved record of the least-squares ones. The multivariate analyses of
+// variance are predicted here whole, and `finished` says so.
+int32_t prd_class_setup(prd_ctx& c, syn_block* b, int32_t cls, int32_t type, bool label, int32_t& n, reg_fit& rf,
+                        bool& have_rf, bool& finished)
+{
     if (cls == 3) {
         const void* p = obj_find_plain("probit", RES_K_EST);
         if (p && obj_size(p) >= static_cast<int64_t>(sizeof(ml_settings))) {
@@ -749,7 +744,7 @@ int32_t prd_run(cmd_ctx& ctx, prd_ctx& c)
         if (type == 3 || type == 4) {
             c.probit = type == 3;
             if (c.stat == PRD_NONE) c.stat = PRD_PR;
-            asif = syn_opt_onoff(b, "asif", 1, 0) == 1;
+            const bool asif = syn_opt_onoff(b, "asif", 1, 0) == 1;
             if (!asif && c.stat != PRD_STDP) c.use_rules = syn_opt_onoff(b, "rules", 2, 0) == 1;
             if (!asif)
                 if (int32_t rc = prd_load_rules(c)) return rc;
@@ -777,12 +772,13 @@ int32_t prd_run(cmd_ctx& ctx, prd_ctx& c)
         }
         if (c.stat == PRD_NONE) c.stat = cls == 4 ? PRD_PR : PRD_XB;
     } else if (cls == 5) {
-        if (!take_regress()) return err_rc(301);
+        if (!prd_take_regress(rf)) return err_rc(301);
     } else if (cls == 9 || cls == 11) {
         char words[256] = "";
         syn_opt_words(b, "equation", 1, words, sizeof words, 80);
         if (c.stat == PRD_NONE) c.stat = PRD_XB;
         if (int32_t rc = prd_mv_equations(words, c.stat == PRD_STDDP, &c.eq1, &c.eq2)) return rc;
+        finished = true;
         mv_zmanova_model m;
         if (cls == 11) {
             if (!mv_zmanova_clone(nullptr, &m)) return err_rc(909);
@@ -793,20 +789,20 @@ int32_t prd_run(cmd_ctx& ctx, prd_ctx& c)
         // columns after the dependent variables and the constant.
         return prd_manova(c, b, m, "mvn", m.ndep + 1 - m.hascons, true, label);
     }
-    if (cls == 1 || cls == 2 || cls == 10) have_rf = take_regress();
-    if (c.stat == PRD_NONE) c.stat = PRD_XB;
-    if (int32_t rc = prd_offset(c, b, c.eq1 == EST_BASE_OUTCOME ? -1 : c.eq1)) return rc;
-    if (int32_t rc = syn_opts_leftover(b)) return rc;
-    est_matrix bm;
-    if (!est_matrix_find("_b", &bm) || !cn) return err_rc(321);
-    if (b->vl_n != 1) return err_rc(103);
+    if (cls == 1 || cls == 2 || cls == 10) have_rf = prd_take_regress(rf);
+    return 0;
+}
 
+// What the statistic needs (the linear prediction, the variance, the
+// outcome), the variance matrix checked, the outcome variable found and the
+// least-squares figures the residual statistics scale by.
+int32_t prd_fit_figures(prd_ctx& c, int32_t cls, reg_fit& rf, bool have_rf, est_matrix& vm)
+{
     const int st = c.stat;
     c.need_xb = st != PRD_HAT;
     c.need_v = st == PRD_STDP || st == PRD_STDR || st == PRD_HAT || st == PRD_RSTANDARD || st == PRD_COOKSD ||
                st == PRD_RSTUDENT || st == PRD_STDF || st == PRD_STDDP;
     c.need_y = st == PRD_RESID || st == PRD_RSTANDARD || st == PRD_COOKSD || st == PRD_RSTUDENT;
-    est_matrix vm;
     if (c.need_v) {
         if (!est_matrix_find("VCE", &vm)) return err_rc(321);
         if (vm.rows > matsize) return err_rc(908);
@@ -814,7 +810,7 @@ int32_t prd_run(cmd_ctx& ctx, prd_ctx& c)
             if (mv_is_missing(v)) return err_rc(908);
     }
     if ((have_rf || cls == 5 || cls == 8) && (c.need_y || (have_rf && c.need_v))) {
-        if (!have_rf) have_rf = take_regress();
+        if (!have_rf) have_rf = prd_take_regress(rf);
         if (have_rf && c.need_v && st != PRD_STDP && st != PRD_HAT && rf.nonfw) {
             out_error("not possible with weighted data\n");
             return 135;
@@ -841,22 +837,31 @@ int32_t prd_run(cmd_ctx& ctx, prd_ctx& c)
             c.rs2 = rf.df_r * c.s2 / c.rm1;
         }
     }
+    return 0;
+}
 
-    prd_toc_guard guard{c.fvt, c.aov};
-    const int32_t var = b->vl_vr[0];
-    const int64_t first_obs = std::max<int32_t>(1, b->in_first), hi = std::min<int64_t>(ds_N, b->in_last);
-    int64_t lo = first_obs;
-    // The equation layout: one row of "_b" per outcome (class 4), or the
-    // columns of the chosen equations (class 7).
-    int32_t L = n, R = 1;
-    int32_t f1 = 0, e1 = n, f2 = 0, e2 = 0;
+// The equation layout: one row of "_b" per outcome (class 4, R rows of L
+// columns), or the columns of the chosen equations (class 7: [f1, e1) and
+// [f2, e2)).
+struct prd_shape {
+    int32_t L = 0, R = 1;
+    int32_t f1 = 0, e1 = 0, f2 = 0, e2 = 0;
+};
+
+// The columns each coefficient reads, the coefficients and the variance
+// in the layout of the model's class.
+int32_t prd_layout(prd_ctx& c, int32_t cls, int32_t n, const ms_stripe* cn, const est_matrix& bm,
+                   const est_matrix& vm, prd_shape& sh)
+{
+    sh.L = n;
+    sh.e1 = n;
     if (cls == 4) {
-        R = bm.rows;
-        L = bm.cols;
-        e1 = L;
+        sh.R = bm.rows;
+        sh.L = bm.cols;
+        sh.e1 = sh.L;
     } else if (cls == 7) {
-        if (res_eq_range(c.eq1, &f1, &e1)) return err_rc(303);
-        if (c.eq2 >= 0 && res_eq_range(c.eq2, &f2, &e2)) return err_rc(303);
+        if (res_eq_range(c.eq1, &sh.f1, &sh.e1)) return err_rc(303);
+        if (c.eq2 >= 0 && res_eq_range(c.eq2, &sh.f2, &sh.e2)) return err_rc(303);
     }
     if (cls == 4 || cls == 7) {
         if (n >= matsize) return err_rc(908);
@@ -874,29 +879,31 @@ int32_t prd_run(cmd_ctx& ctx, prd_ctx& c)
             c.aov_vars.push_back(v);
         }
         c.cols.assign(static_cast<size_t>(n), prd_col{1});
-    } else if (int32_t rc = prd_map_cols(c, cn, f1, e1, f2, e2)) {
+    } else if (int32_t rc = prd_map_cols(c, cn, sh.f1, sh.e1, sh.f2, sh.e2)) {
         return rc;
     }
-    if (cls == 4) c.cols.resize(static_cast<size_t>(L));
+    if (cls == 4) c.cols.resize(static_cast<size_t>(sh.L));
     else c.cols.resize(static_cast<size_t>(n));
     if (c.ts)
         if (int32_t rc = syn_ts_settings()) return rc;
     c.n = static_cast<int32_t>(c.cols.size());
     c.b.assign(bm.cells.begin(), bm.cells.end());
     if (c.need_v) {
-        const int32_t m = cls == 4 ? R * L : c.n;
+        const int32_t m = cls == 4 ? sh.R * sh.L : c.n;
         if (vm.rows < m) return err_rc(908);
         c.V.assign(static_cast<size_t>(m) * m, 0);
         for (int32_t i = 0; i < m; ++i)
             for (int32_t j = 0; j < m; ++j) c.V[static_cast<size_t>(i) * m + j] = vm.at(i, j);
     }
+    return 0;
+}
 
-    const bool plain = !c.ts && !c.fvt && c.rules.empty() && cls != 2 && cls != 4 && !(cls == 7 && st == PRD_STDDP);
-    if (plain) {
-        if (int32_t rc = prd_fast(c, b, var, lo, hi, st)) return rc;
-        lo = hi + 1;
-    }
-    // The values are made a block at a time and stored together.
+// The predictions of observations lo .. hi into var, made a block at a time
+// and stored together.
+int32_t prd_blocks(prd_ctx& c, syn_block* b, int32_t cls, const prd_shape& sh, int32_t var, int64_t lo, int64_t hi)
+{
+    const int st = c.stat;
+    const int32_t L = sh.L, R = sh.R, f2 = sh.f2, e2 = sh.e2;
     constexpr int32_t BLK = 4096;
     std::vector<double> x(static_cast<size_t>(std::max(1, cls == 4 ? R * L : c.n)), 0), out(BLK), d;
     std::vector<uint8_t> cond(BLK);
@@ -961,6 +968,52 @@ int32_t prd_run(cmd_ctx& ctx, prd_ctx& c)
         util_poll_events();
         if (break_flag) return 1;
     }
+    return 0;
+}
+
+int32_t prd_run(cmd_ctx& ctx, prd_ctx& c)
+{
+    syn_block* b = &ctx.syn;
+    const ms_stripe* cn = ms_find("colnames", RES_K_EST_STRIPE);
+    int32_t n = cn ? ms_count(cn) : 0;
+    char cname[130] = "";
+    syn_opt_string(b, "constant", 3, cname, sizeof cname);
+    if (cname[0]) {
+        const int32_t v = syn_var_find(cname, 1, 0);
+        if (v < 0) return -v;
+        c.cons_var = v;
+    }
+    const bool label = syn_opt_onoff(b, "label", 3, 1) == 1;
+    const int32_t cls = est_last_class();
+    const int32_t type = est_type_code();
+    if (cls < 1 || cls > 11) return err_rc(301);
+    c.stat = prd_requested_stat(b, cls);
+    const int requested = c.stat;
+    reg_fit rf;
+    bool have_rf = false, finished = false;
+    if (int32_t rc = prd_class_setup(c, b, cls, type, label, n, rf, have_rf, finished); rc || finished) return rc;
+    if (c.stat == PRD_NONE) c.stat = PRD_XB;
+    if (int32_t rc = prd_offset(c, b, c.eq1 == EST_BASE_OUTCOME ? -1 : c.eq1)) return rc;
+    if (int32_t rc = syn_opts_leftover(b)) return rc;
+    est_matrix bm;
+    if (!est_matrix_find("_b", &bm) || !cn) return err_rc(321);
+    if (b->vl_n != 1) return err_rc(103);
+    est_matrix vm;
+    if (int32_t rc = prd_fit_figures(c, cls, rf, have_rf, vm)) return rc;
+
+    prd_toc_guard guard{c.fvt, c.aov};
+    const int st = c.stat;
+    const int32_t var = b->vl_vr[0];
+    const int64_t first_obs = std::max<int32_t>(1, b->in_first), hi = std::min<int64_t>(ds_N, b->in_last);
+    int64_t lo = first_obs;
+    prd_shape sh;
+    if (int32_t rc = prd_layout(c, cls, n, cn, bm, vm, sh)) return rc;
+    const bool plain = !c.ts && !c.fvt && c.rules.empty() && cls != 2 && cls != 4 && !(cls == 7 && st == PRD_STDDP);
+    if (plain) {
+        if (int32_t rc = prd_fast(c, b, var, lo, hi, st)) return rc;
+        lo = hi + 1;
+    }
+    if (int32_t rc = prd_blocks(c, b, cls, sh, var, lo, hi)) return rc;
     const int shown = cls == 4 && c.stat == PRD_PR ? PRD_PR : requested == PRD_STDDP ? PRD_STDDP : c.stat;
     prd_finish(c, var, first_obs, hi, label, shown);
     return 0;

@@ -80,7 +80,148 @@ int32_t rbst_store_srs(const rbst_req& q, const syn_block* b, const std::vector<
     return 0;
 }
 
+// D: the named matrix, or e(V) of likelihood results; cols its stripe.
+int32_t rbst_read_d(bool named, const char* vname, std::vector<double>& D, int32_t& k, const ms_stripe*& cols)
+{
+    if (named) {
+        mat_cur_kind = OBJ_MATRIX;
+        mat_handle h;
+        if (int32_t rc = mat_find_checked(vname, &h)) return rc;
+        if (!mat_is_symmetric(vname, OBJ_MATRIX)) {
+            mat_cur_kind = OBJ_MATRIX;
+            return err_rc(505);
+        }
+        mat_cur_kind = OBJ_MATRIX;
+        mat_lookup(vname, &h);
+        k = h.rows;
+        D.resize(static_cast<size_t>(k) * k);
+        mat_copy_out(&h, D.data());
+        cols = ms_find(vname, mat_colstripe_kind(OBJ_MATRIX));
+        if (!cols) return 9000;
+    } else {
+        const int32_t cls = est_last_class();
+        if (cls != 6 && cls != 7) return err_rc(301);
+        cols = ms_find("colnames", RES_K_EST_STRIPE);
+        if (!cols) return 9000;
+        mat_cur_kind = RES_K_EST;
+        mat_handle h;
+        mat_lookup("VCE", &h);
+        mat_cur_kind = OBJ_MATRIX;
+        if (!h.object) return err_rc(301);
+        k = h.rows;
+        D.resize(static_cast<size_t>(k) * k);
+        mat_copy_out(&h, D.data());
+    }
+
+    return 0;
+}
+
+// The equations' columns and the variable behind each column; factor
+// levels, interactions and operated variables read through a table built
+// from the stripe, which the caller owns.
+int32_t rbst_map_columns(const syn_block* b, const ms_stripe* cols, int32_t k, rbst_req& q,
+                         std::unique_ptr<fvl::fv_toc, void (*)(fvl::fv_toc*)>& table)
+{
+    q.k = k;
+    const int32_t neq = ms_has_eqnames(cols) ? ms_neq(cols) : 1;
+    if (neq != b->vl_n) {
+        out_error("number of scores must equal number of equations\n");
+        return err_rc(198);
+    }
+    for (int32_t e = 0; e < b->vl_n; ++e) q.score_vars.push_back(b->vl_vr[e]);
+    if (neq == 1) {
+        q.eq_first.push_back(0);
+        q.eq_last.push_back(k - 1);
+    } else {
+        for (int32_t e = 0; e < neq; ++e) {
+            int32_t f = 0, end = 0;
+            if (ms_eq_range(cols, e + 1, 1, &f, &end)) return 9000;
+            q.eq_first.push_back(f);
+            q.eq_last.push_back(end - 1);
+        }
+    }
+    if (ms_has_fvinfo(cols) || ms_has_tsops(cols)) {
+        fvl::fv_toc* t = nullptr;
+        int has_ts = 0;
+        if (int32_t rc = fvl::fv_toc_from_stripe(cols, 0, -1, 0, 1, &t, &has_ts)) return rc;
+        table.reset(t);
+        if (!t || t->ncols != k) return 9000;
+        if (has_ts)
+            if (int32_t rc = syn_ts_settings()) return rc;
+        q.fv_table = t;
+    }
+    for (int32_t c = 0; c < k; ++c) {
+        char op[64] = "", name[256] = "";
+        ms_get_parts(cols, c, nullptr, 0, op, sizeof op, name, sizeof name);
+        if (std::strcmp(name, "_cons") == 0 && !op[0]) {
+            q.col_var.push_back(0);
+            continue;
+        }
+        if (q.fv_table) {
+            q.col_var.push_back(-1);
+            continue;
+        }
+        const int32_t v = syn_var_index(name);
+        if (v <= 0) return err_var_not_found(name);
+        q.col_var.push_back(v);
+    }
+
+    return 0;
+}
+
+// The results: the simple-random-sampling matrix, D M D into the target
+// (with e(vcetype) and the clusters when it is e(V)), and the counts.
+int32_t rbst_post(const syn_block* b, const rbst_req& q, const std::vector<double>& D, const std::vector<double>& M,
+                  int32_t k, bool named, const char* vname, const char* sname, bool srssubpop)
+{
+    const double rN = q.N;
+    const bool weighted = b->has_wexp && b->wt_kind != 0;
+    if (q.want_srs)
+        if (int32_t rc = rbst_store_srs(q, b, D, srssubpop, sname, named ? vname : nullptr)) return rc;
+
+    // D M D into the target.
+    const std::vector<double> R = rbst_mat_sandwich(D, M, k, 1.0);
+    if (named) {
+        mat_cur_kind = OBJ_MATRIX;
+        const bool ok = mat_store_block(vname, MAT_SYMMETRIC, R.data(), k, 0, k - 1, 0, k - 1) != nullptr;
+        if (!ok) return 950;
+    } else {
+        mat_cur_kind = RES_K_EST;
+        const bool ok = mat_store_block("VCE", MAT_SYMMETRIC, R.data(), k, 0, k - 1, 0, k - 1) != nullptr;
+        mat_cur_kind = OBJ_MATRIX;
+        if (!ok) return err_est_abort(false, false);
+        if (int32_t rc = est_set_vcetype("Robust")) return rc;
+        est_drop_clustvar();
+        est_drop_nclust();
+        if (q.psu_var) {
+            const std::string n = ds_nam + static_cast<size_t>(q.psu_var - 1) * DS_NAME_SIZE;
+            if (int32_t rc = est_set_clustvar(n.c_str())) return rc;
+            if (int32_t rc = est_set_nclust(static_cast<int64_t>(q.n_clust))) return rc;
+        }
+    }
+    struct item {
+        const char* name;
+        double v;
+        int slot;
+    };
+    std::vector<item> items = {{"N_strata", static_cast<double>(q.n_strata), 2},
+                               {"N_clust", q.n_clust, 3},
+                               {"sum_w", weighted ? q.sum_w : rN, 4}};
+    if (q.subpop_var) {
+        const bool fw = weighted && b->wt_kind == SYN_WT_F;
+        const double nsub = fw ? q.sum_wsub : q.n_sub;
+        items.push_back({"N_sub", nsub, 5});
+        items.push_back({"sum_wsub", weighted ? q.sum_wsub : nsub, 6});
+    }
+    for (const item& it : items) {
+        if (int32_t rc = res_r_post_scalar(it.name, RES_ORDINARY, it.v)) return rc;
+        res_legacy_slots[it.slot] = it.v;
+    }
+    return 0;
+}
+
 }  // namespace
+
 
 int32_t cmd__ROBUST(cmd_ctx& ctx)
 {
@@ -131,83 +272,12 @@ int32_t cmd__ROBUST(cmd_ctx& ctx)
     std::vector<double> D;
     int32_t k = 0;
     const ms_stripe* cols = nullptr;
-    if (named) {
-        mat_cur_kind = OBJ_MATRIX;
-        mat_handle h;
-        if (int32_t rc = mat_find_checked(vname, &h)) return rc;
-        if (!mat_is_symmetric(vname, OBJ_MATRIX)) {
-            mat_cur_kind = OBJ_MATRIX;
-            return err_rc(505);
-        }
-        mat_cur_kind = OBJ_MATRIX;
-        mat_lookup(vname, &h);
-        k = h.rows;
-        D.resize(static_cast<size_t>(k) * k);
-        mat_copy_out(&h, D.data());
-        cols = ms_find(vname, mat_colstripe_kind(OBJ_MATRIX));
-        if (!cols) return 9000;
-    } else {
-        const int32_t cls = est_last_class();
-        if (cls != 6 && cls != 7) return err_rc(301);
-        cols = ms_find("colnames", RES_K_EST_STRIPE);
-        if (!cols) return 9000;
-        mat_cur_kind = RES_K_EST;
-        mat_handle h;
-        mat_lookup("VCE", &h);
-        mat_cur_kind = OBJ_MATRIX;
-        if (!h.object) return err_rc(301);
-        k = h.rows;
-        D.resize(static_cast<size_t>(k) * k);
-        mat_copy_out(&h, D.data());
-    }
-
+    if (int32_t rc = rbst_read_d(named, vname, D, k, cols)) return rc;
     // The equations' columns and the variable behind each column.
-    q.k = k;
-    const int32_t neq = ms_has_eqnames(cols) ? ms_neq(cols) : 1;
-    if (neq != b->vl_n) {
-        out_error("number of scores must equal number of equations\n");
-        return err_rc(198);
-    }
-    for (int32_t e = 0; e < b->vl_n; ++e) q.score_vars.push_back(b->vl_vr[e]);
-    if (neq == 1) {
-        q.eq_first.push_back(0);
-        q.eq_last.push_back(k - 1);
-    } else {
-        for (int32_t e = 0; e < neq; ++e) {
-            int32_t f = 0, end = 0;
-            if (ms_eq_range(cols, e + 1, 1, &f, &end)) return 9000;
-            q.eq_first.push_back(f);
-            q.eq_last.push_back(end - 1);
-        }
-    }
     // Factor levels, interactions and operated variables take their values
     // from a table built from the stripe.
     std::unique_ptr<fvl::fv_toc, void (*)(fvl::fv_toc*)> table(nullptr, [](fvl::fv_toc* t) { fvl::fv_toc_free(t, 1); });
-    if (ms_has_fvinfo(cols) || ms_has_tsops(cols)) {
-        fvl::fv_toc* t = nullptr;
-        int has_ts = 0;
-        if (int32_t rc = fvl::fv_toc_from_stripe(cols, 0, -1, 0, 1, &t, &has_ts)) return rc;
-        table.reset(t);
-        if (!t || t->ncols != k) return 9000;
-        if (has_ts)
-            if (int32_t rc = syn_ts_settings()) return rc;
-        q.fv_table = t;
-    }
-    for (int32_t c = 0; c < k; ++c) {
-        char op[64] = "", name[256] = "";
-        ms_get_parts(cols, c, nullptr, 0, op, sizeof op, name, sizeof name);
-        if (std::strcmp(name, "_cons") == 0 && !op[0]) {
-            q.col_var.push_back(0);
-            continue;
-        }
-        if (q.fv_table) {
-            q.col_var.push_back(-1);
-            continue;
-        }
-        const int32_t v = syn_var_index(name);
-        if (v <= 0) return err_var_not_found(name);
-        q.col_var.push_back(v);
-    }
+    if (int32_t rc = rbst_map_columns(b, cols, k, q, table)) return rc;
 
     stat_clear_rresults();
     std::vector<double> M;
@@ -217,47 +287,5 @@ int32_t cmd__ROBUST(cmd_ctx& ctx)
     res_legacy_slots[1] = q.n == 0 ? 0 : rN;
     if (q.n == 0) return 0;
 
-    const bool weighted = b->has_wexp && b->wt_kind != 0;
-    if (q.want_srs)
-        if (int32_t rc = rbst_store_srs(q, b, D, srssubpop, sname, named ? vname : nullptr)) return rc;
-
-    // D M D into the target.
-    const std::vector<double> R = rbst_mat_sandwich(D, M, k, 1.0);
-    if (named) {
-        mat_cur_kind = OBJ_MATRIX;
-        const bool ok = mat_store_block(vname, MAT_SYMMETRIC, R.data(), k, 0, k - 1, 0, k - 1) != nullptr;
-        if (!ok) return 950;
-    } else {
-        mat_cur_kind = RES_K_EST;
-        const bool ok = mat_store_block("VCE", MAT_SYMMETRIC, R.data(), k, 0, k - 1, 0, k - 1) != nullptr;
-        mat_cur_kind = OBJ_MATRIX;
-        if (!ok) return err_est_abort(false, false);
-        if (int32_t rc = est_set_vcetype("Robust")) return rc;
-        est_drop_clustvar();
-        est_drop_nclust();
-        if (q.psu_var) {
-            const std::string n = ds_nam + static_cast<size_t>(q.psu_var - 1) * DS_NAME_SIZE;
-            if (int32_t rc = est_set_clustvar(n.c_str())) return rc;
-            if (int32_t rc = est_set_nclust(static_cast<int64_t>(q.n_clust))) return rc;
-        }
-    }
-    struct item {
-        const char* name;
-        double v;
-        int slot;
-    };
-    std::vector<item> items = {{"N_strata", static_cast<double>(q.n_strata), 2},
-                               {"N_clust", q.n_clust, 3},
-                               {"sum_w", weighted ? q.sum_w : rN, 4}};
-    if (q.subpop_var) {
-        const bool fw = weighted && b->wt_kind == SYN_WT_F;
-        const double nsub = fw ? q.sum_wsub : q.n_sub;
-        items.push_back({"N_sub", nsub, 5});
-        items.push_back({"sum_wsub", weighted ? q.sum_wsub : nsub, 6});
-    }
-    for (const item& it : items) {
-        if (int32_t rc = res_r_post_scalar(it.name, RES_ORDINARY, it.v)) return rc;
-        res_legacy_slots[it.slot] = it.v;
-    }
-    return 0;
+    return rbst_post(b, q, D, M, k, named, vname, sname, srssubpop);
 }

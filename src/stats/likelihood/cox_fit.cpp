@@ -69,26 +69,35 @@ void fill_var(int32_t v, const cox_data& d, const std::vector<double>& vals, siz
 
 }  // namespace
 
-int32_t cox_fit(syn_block* b, ml_settings& st, cox_opts& o, bool blank, int32_t& var_mark)
-{
-    int32_t esample = 0;
-    if (int32_t rc = est_esample_var(&esample, var_mark)) return rc;
-    const bool weighted = b->has_wexp && b->wt_kind != 0;
-    const bool iw = weighted && b->wt_kind == SYN_WT_I;
-    const bool fw = weighted && b->wt_kind == SYN_WT_F;
+namespace {
+
+// The state of one fit, passed from step to step: the sample as read, its
+// fitted columns, and the estimates with their variances.
+struct cox_work {
     cox_data d;
-    d.q = static_cast<int32_t>(o.tvc.size());
-    d.method = o.method;
-    d.testb = o.testb;
-    d.weighted = weighted;
-    d.fweights = fw;
-    // The candidate covariate columns: the varlist's elements, or the
-    // expanded factor-variable columns (base and omitted ones not fitted).
-    ml_sample s;
-    std::vector<int32_t> cand;   // element (or column) of each fitted candidate
+    ml_sample s;                          // the candidates that are fitted, as collinearity leaves them
+    std::vector<int32_t> cand;            // element (or column) of each fitted candidate
     std::vector<std::string> cand_names;
-    const int32_t ncand = o.fv ? fvl::fv_varlist_count(b) - 1 : b->vl_n - 1;
-    for (int32_t e = 1; e <= ncand; ++e) {
+    int32_t ncand = 0;
+    std::vector<double> tvraw;            // n x q: the time-varying covariates as read
+    double sumw = 0;
+    bool weighted = false, iw = false, fw = false;
+    std::vector<int32_t> fitted_col;      // each candidate's fitted column, -1 when not fitted
+    int32_t pq = 0;
+    int32_t k = 0;
+    std::vector<double> coef, V, Vmodel;
+};
+
+// The candidate covariate columns: the varlist's elements, or the expanded
+// factor-variable columns (base and omitted ones not fitted); then the
+// sample, in which every variable the fit reads must be present.
+int32_t cox_read_sample(syn_block* b, const cox_opts& o, int32_t esample, cox_work& w)
+{
+    cox_data& d = w.d;
+    ml_sample& s = w.s;
+    const bool weighted = w.weighted, iw = w.iw, fw = w.fw;
+    w.ncand = o.fv ? fvl::fv_varlist_count(b) - 1 : b->vl_n - 1;
+    for (int32_t e = 1; e <= w.ncand; ++e) {
         std::string name, op;
         if (o.fv) {
             char buf[512];
@@ -99,17 +108,17 @@ int32_t cox_fit(syn_block* b, ml_settings& st, cox_opts& o, bool blank, int32_t&
             name = var_name(operated ? b->vl_rcp[e].var : b->vl_vr[e]);
             op = operated ? syn_tsop_text(b->vl_rcp[e].op, 1) : "";
         }
-        cand_names.push_back(op.empty() ? name : op + "." + name);
+        w.cand_names.push_back(op.empty() ? name : op + "." + name);
         if (o.fv && fvl::fv_varlist_is_omitted(b, e)) continue;
-        cand.push_back(e);
+        w.cand.push_back(e);
         s.names.push_back(name);
         s.ops.push_back(op);
     }
+    const std::vector<int32_t>& cand = w.cand;
     s.x.assign(cand.size(), {});
-    std::vector<double> tvraw;
+    std::vector<double>& tvraw = w.tvraw;
     double sumw = 0;
     const int32_t t0v = o.t0;
-    // The sample: every variable the fit reads must be present.
     for (int64_t ob = std::max<int32_t>(b->in_first, 1); ob <= b->in_last && ob <= static_cast<int64_t>(ds_N); ++ob) {
         util_poll_tick();
         if (break_flag) return break_flag;
@@ -122,12 +131,12 @@ int32_t cox_fit(syn_block* b, ml_settings& st, cox_opts& o, bool blank, int32_t&
         for (int32_t v : o.strata) in = in && stat_cell_present(v, u);
         in = in && stat_cell_present(o.cluster, u) && stat_cell_present(o.dead, u) && stat_cell_present(o.id, u) && stat_cell_present(t0v, u);
         if (!in) continue;
-        double w = 1;
+        double wt = 1;
         if (weighted) {
-            w = expr_eval_num(b, b->wepgm, ob);
-            if (!(w < MV_SYS) || w == 0) continue;
-            if (!iw && w < 0) return err_rc(402);
-            if (fw && w != std::floor(w)) return err_rc(401);
+            wt = expr_eval_num(b, b->wepgm, ob);
+            if (!(wt < MV_SYS) || wt == 0) continue;
+            if (!iw && wt < 0) return err_rc(402);
+            if (fw && wt != std::floor(wt)) return err_rc(401);
         }
         const double t = syn_var_value(b, 0, ob);
         const double t0 = t0v ? ds_get_num(ds_current, static_cast<uint32_t>(t0v), u) : 0;
@@ -137,8 +146,8 @@ int32_t cox_fit(syn_block* b, ml_settings& st, cox_opts& o, bool blank, int32_t&
         }
         d.t.push_back(t);
         d.t0.push_back(t0);
-        d.w.push_back(w);
-        sumw += w;
+        d.w.push_back(wt);
+        sumw += wt;
         d.fail.push_back(o.dead ? ds_get_num(ds_current, static_cast<uint32_t>(o.dead), u) != 0 : 1);
         if (o.offset) d.off.push_back(ds_get_num(ds_current, static_cast<uint32_t>(o.offset), u));
         for (size_t j = 0; j < cand.size(); ++j)
@@ -146,6 +155,7 @@ int32_t cox_fit(syn_block* b, ml_settings& st, cox_opts& o, bool blank, int32_t&
         for (int32_t v : o.tvc) tvraw.push_back(ds_get_num(ds_current, static_cast<uint32_t>(v), u));
         d.obs.push_back(u);
     }
+    w.sumw = sumw;
     d.n = static_cast<int64_t>(d.obs.size());
     err_est_abort(false, false);
     if (d.n == 0) return stat_no_obs();
@@ -153,8 +163,21 @@ int32_t cox_fit(syn_block* b, ml_settings& st, cox_opts& o, bool blank, int32_t&
         err_rc(2001);
         return 2000;
     }
-    const auto n = static_cast<size_t>(d.n);
     ml_set_esample(esample, d.obs);
+    return 0;
+}
+
+// The fitted columns: frailty groups, collinear covariates dropped with
+// their notes, the design matrix, the failure-time values of the
+// time-varying covariates, strata, clusters and implied entry times; then
+// the event list in order.
+int32_t cox_build_columns(syn_block* b, ml_settings& st, const cox_opts& o, bool blank, cox_work& w)
+{
+    cox_data& d = w.d;
+    ml_sample& s = w.s;
+    const auto n = static_cast<size_t>(d.n);
+    const int32_t ncand = w.ncand;
+    const int32_t t0v = o.t0;
     // Frailty groups.
     if (o.frailty) {
         d.frail.resize(n);
@@ -175,36 +198,37 @@ int32_t cox_fit(syn_block* b, ml_settings& st, cox_opts& o, bool blank, int32_t&
     s.pos.assign(n, 1);
     s.w = d.w;
     s.obs = d.obs;
-    s.weighted = weighted;
-    s.fweights = fw;
+    s.weighted = w.weighted;
+    s.fweights = w.fw;
     st.model = 5;
     st.constant = 1;
     st.keepcoll = 0;
     if (int32_t rc = stat_drop_collinear(true, &st, blank && !o.eval_only, s)) return rc < 0 ? 2000 : rc;
     st.constant = 0;
     d.p = s.k();
-    // Each candidate's fitted column, -1 when it is not fitted; in
-    // factor-variable mode the ones dropped for collinearity are marked
-    // omitted in the table.
-    std::vector<int32_t> fitted_col(static_cast<size_t>(ncand), -1);
+    // In factor-variable mode the candidates dropped for collinearity are
+    // marked omitted in the table.
+    std::vector<int32_t>& fitted_col = w.fitted_col;
+    fitted_col.assign(static_cast<size_t>(ncand), -1);
     for (int32_t j = 0, c = 0; j < d.p; ++j) {
         const std::string nm = s.ops[static_cast<size_t>(j)].empty()
                                    ? s.names[static_cast<size_t>(j)]
                                    : s.ops[static_cast<size_t>(j)] + "." + s.names[static_cast<size_t>(j)];
-        while (c < ncand && cand_names[static_cast<size_t>(c)] != nm) ++c;
+        while (c < ncand && w.cand_names[static_cast<size_t>(c)] != nm) ++c;
         if (c < ncand) fitted_col[static_cast<size_t>(c++)] = j;
     }
     if (o.fv)
-        for (size_t j = 0; j < cand.size(); ++j)
-            if (fitted_col[static_cast<size_t>(cand[j] - 1)] < 0) {
+        for (size_t j = 0; j < w.cand.size(); ++j)
+            if (fitted_col[static_cast<size_t>(w.cand[j] - 1)] < 0) {
                 int dropped = 0;
-                fvl::fv_note_omitted(b, cand[j], 0, &dropped);
+                fvl::fv_note_omitted(b, w.cand[j], 0, &dropped);
             }
     const int32_t pq = d.p + d.q;
+    w.pq = pq;
     d.X.resize(n * static_cast<size_t>(pq));
     for (size_t r = 0; r < n; ++r) {
         for (int32_t j = 0; j < d.p; ++j) d.X[r * pq + j] = s.x[static_cast<size_t>(j)][r];
-        for (int32_t j = 0; j < d.q; ++j) d.X[r * pq + d.p + j] = tvraw[r * d.q + j];
+        for (int32_t j = 0; j < d.q; ++j) d.X[r * pq + d.p + j] = w.tvraw[r * d.q + j];
     }
     // The time values of the time-varying covariates at each failure.
     if (d.q) {
@@ -274,11 +298,22 @@ int32_t cox_fit(syn_block* b, ml_settings& st, cox_opts& o, bool blank, int32_t&
         d.next.assign(n, -1);
         d.prev.assign(n, -1);
     }
-    d.k = pq + d.G;
-    int32_t k = d.k;
+    return 0;
+}
+
+// The start value with compensated sums, the iterations with plain ones
+// (and a refining pass with compensated ones when asked), and the model
+// variance at the estimates.  With eval_only only the value, gradient and
+// Hessian at the start are stored, and `evaluated` is set.
+int32_t cox_maximize(ml_settings& st, const cox_opts& o, cox_work& w, bool& evaluated)
+{
+    cox_data& d = w.d;
+    d.k = w.pq + d.G;
+    const int32_t k = d.k;
+    w.k = k;
     if (k > matsize) return err_rc(908);
     st.N = static_cast<int32_t>(d.n);
-    if ((fw || iw) && sumw > 0 && sumw < 2147483647.0) st.N = static_cast<int32_t>(std::llround(sumw));
+    if ((w.fw || w.iw) && w.sumw > 0 && w.sumw < 2147483647.0) st.N = static_cast<int32_t>(std::llround(w.sumw));
     st.k = k;
     st.nparm = k;
     st.extra = &d;
@@ -293,7 +328,6 @@ int32_t cox_fit(syn_block* b, ml_settings& st, cox_opts& o, bool blank, int32_t&
                 bv[static_cast<size_t>(j)] = v < MV_SYS ? v : 0;
             }
     }
-    // The start value with compensated sums; the iterations with plain ones.
     double f0 = 0;
     d.plain = false;
     if (int32_t rc = cox_value(d, bv.data(), &f0, g.data(), H.data(), matsize, false)) return rc;
@@ -308,6 +342,7 @@ int32_t cox_fit(syn_block* b, ml_settings& st, cox_opts& o, bool blank, int32_t&
         if (!o.hessian.empty())
             if (int32_t rc = stat_store_ordinary(o.hessian.c_str(), H.data(), k, k, matsize, true)) return rc;
         st.extra = nullptr;
+        evaluated = true;
         return 0;
     }
     st.ll_0 = f0 < MV_SYS ? -f0 : MV_SYS;
@@ -329,47 +364,58 @@ int32_t cox_fit(syn_block* b, ml_settings& st, cox_opts& o, bool blank, int32_t&
     }
     d.plain = true;
     const auto uk = static_cast<size_t>(k);
-    std::vector<double> coef(bv.begin(), bv.begin() + k), V(uk * uk);
+    w.coef.assign(bv.begin(), bv.begin() + k);
+    w.V.resize(uk * uk);
     for (size_t i = 0; i < uk; ++i)
-        for (size_t j = 0; j < uk; ++j) V[i * uk + j] = H[i * ms + j];
+        for (size_t j = 0; j < uk; ++j) w.V[i * uk + j] = H[i * ms + j];
+    return 0;
+}
 
-    // Residuals and baseline functions.
-    const bool want_esr = !o.esr.empty() || o.robust;
-    const bool want_sch = !o.sch.empty() || !o.scaledsch.empty();
-    const bool want_base = o.basesurv || o.basehc || o.basechazard;
-    cox_resids res;
-    if (o.mgale || want_esr || want_sch || want_base)
-        if (int32_t rc = cox_residuals(d, coef.data(), o.mgale != 0, want_esr, want_sch, want_base, res)) return rc;
-    const auto upq = static_cast<size_t>(pq);
-    std::vector<double> Vmodel;
-    if (o.robust) {
-        Vmodel = V;
-        std::vector<double> M(uk * uk, 0), tsum(uk, 0);
-        auto add_outer = [&](const double* v, double f) {
-            for (size_t i = 0; i < uk; ++i)
-                for (size_t j = 0; j < uk; ++j) M[i * uk + j] += f * v[i] * v[j];
-        };
-        double count = 0;
-        if (o.cluster) {
-            std::vector<double> totals(static_cast<size_t>(d.nclust) * uk, 0);
-            for (size_t r = 0; r < n; ++r)
-                for (size_t j = 0; j < upq; ++j)
-                    totals[static_cast<size_t>(d.cluster[r]) * uk + j] += res.esr[r * upq + j];
-            for (int32_t c = 0; c < d.nclust; ++c) add_outer(totals.data() + static_cast<size_t>(c) * uk, 1);
-            count = d.nclust;
-        } else {
-            for (size_t r = 0; r < n; ++r) {
-                std::fill(tsum.begin(), tsum.end(), 0.0);
-                for (size_t j = 0; j < upq; ++j) tsum[j] = res.esr[r * upq + j];
-                // A frequency weight stands for that many equal observations.
-                add_outer(tsum.data(), fw ? 1 / d.w[r] : 1);
-            }
-            count = fw ? sumw : static_cast<double>(d.n);
+// The robust variance: the sandwich of the model variance around the outer
+// products of the score residuals, summed within clusters when there are
+// any; the model-based variance is kept beside it.
+void cox_robust_variance(const cox_opts& o, const cox_resids& res, cox_work& w)
+{
+    const cox_data& d = w.d;
+    const auto n = static_cast<size_t>(d.n);
+    const auto uk = static_cast<size_t>(w.k);
+    const auto upq = static_cast<size_t>(w.pq);
+    w.Vmodel = w.V;
+    std::vector<double> M(uk * uk, 0), tsum(uk, 0);
+    auto add_outer = [&](const double* v, double f) {
+        for (size_t i = 0; i < uk; ++i)
+            for (size_t j = 0; j < uk; ++j) M[i * uk + j] += f * v[i] * v[j];
+    };
+    double count = 0;
+    if (o.cluster) {
+        std::vector<double> totals(static_cast<size_t>(d.nclust) * uk, 0);
+        for (size_t r = 0; r < n; ++r)
+            for (size_t j = 0; j < upq; ++j)
+                totals[static_cast<size_t>(d.cluster[r]) * uk + j] += res.esr[r * upq + j];
+        for (int32_t c = 0; c < d.nclust; ++c) add_outer(totals.data() + static_cast<size_t>(c) * uk, 1);
+        count = d.nclust;
+    } else {
+        for (size_t r = 0; r < n; ++r) {
+            std::fill(tsum.begin(), tsum.end(), 0.0);
+            for (size_t j = 0; j < upq; ++j) tsum[j] = res.esr[r * upq + j];
+            // A frequency weight stands for that many equal observations.
+            add_outer(tsum.data(), w.fw ? 1 / d.w[r] : 1);
         }
-        const double hh = o.adjust && count > 1 ? count / (count - 1) : 1;
-        V = rbst_mat_sandwich(V, M, k, hh);
+        count = w.fw ? w.sumw : static_cast<double>(d.n);
     }
-    // Scaled Schoenfeld residuals: D V s + b.
+    const double hh = o.adjust && count > 1 ? count / (count - 1) : 1;
+    w.V = rbst_mat_sandwich(w.V, M, w.k, hh);
+}
+
+// The requested variables: martingale residuals, baseline functions, and
+// the score and Schoenfeld residuals (scaled ones as D V s + b).
+void cox_fill_variables(const cox_opts& o, const cox_resids& res, const cox_work& w)
+{
+    const cox_data& d = w.d;
+    const auto n = static_cast<size_t>(d.n);
+    const auto uk = static_cast<size_t>(w.k);
+    const auto upq = static_cast<size_t>(w.pq);
+    const int32_t ncand = w.ncand;
     std::vector<double> scaled;
     if (!o.scaledsch.empty()) {
         double D = 0;
@@ -379,12 +425,11 @@ int32_t cox_fit(syn_block* b, ml_settings& st, cox_opts& o, bool blank, int32_t&
             if (!d.fail[r]) continue;
             for (size_t j = 0; j < upq; ++j) {
                 double t = 0;
-                for (size_t l = 0; l < upq; ++l) t += V[j * uk + l] * res.sch[r * upq + l];
-                scaled[r * upq + j] = D * t + coef[j];
+                for (size_t l = 0; l < upq; ++l) t += w.V[j * uk + l] * res.sch[r * upq + l];
+                scaled[r * upq + j] = D * t + w.coef[j];
             }
         }
     }
-    // The requested variables.
     if (o.mgale) fill_var(o.mgale, d, res.mgale, 1, 0);
     if (o.basesurv) fill_var(o.basesurv, d, res.basesurv, 1, 0);
     if (o.basehc) fill_var(o.basehc, d, res.basehc, 1, 0);
@@ -392,14 +437,14 @@ int32_t cox_fit(syn_block* b, ml_settings& st, cox_opts& o, bool blank, int32_t&
     // The residual lists name one variable per candidate column and time-
     // varying covariate; a column that was not fitted gets 0 in the sample.
     auto column_of = [&](size_t i) -> int32_t {
-        return i < static_cast<size_t>(ncand) ? fitted_col[i] : d.p + static_cast<int32_t>(i - ncand);
+        return i < static_cast<size_t>(ncand) ? w.fitted_col[i] : d.p + static_cast<int32_t>(i - ncand);
     };
     const std::vector<double> zeros(n, 0);
     for (size_t i = 0; i < o.esr.size(); ++i) {
         const int32_t j = column_of(i);
         std::vector<double> col(n, 0);
         if (j >= 0)
-            for (size_t r = 0; r < n; ++r) col[r] = res.esr[r * upq + static_cast<size_t>(j)] / (weighted ? d.w[r] : 1);
+            for (size_t r = 0; r < n; ++r) col[r] = res.esr[r * upq + static_cast<size_t>(j)] / (w.weighted ? d.w[r] : 1);
         fill_var(o.esr[i], d, col, 1, 0);
     }
     for (size_t i = 0; i < o.sch.size(); ++i) {
@@ -411,8 +456,21 @@ int32_t cox_fit(syn_block* b, ml_settings& st, cox_opts& o, bool blank, int32_t&
         j >= 0 ? fill_var(o.scaledsch[i], d, scaled, upq, static_cast<size_t>(j))
                : fill_var(o.scaledsch[i], d, zeros, 1, 0);
     }
+}
 
-    // Posting.
+// The posted results: coefficients and variances under their stripe, the
+// model-based variance of a robust fit, the saved record and the macros.
+int32_t cox_post(syn_block* b, ml_settings& st, const cox_opts& o, cox_work& w)
+{
+    const cox_data& d = w.d;
+    const ml_sample& s = w.s;
+    const int32_t ncand = w.ncand;
+    const int32_t t0v = o.t0;
+    int32_t k = w.k;
+    const auto uk = static_cast<size_t>(k);
+    std::vector<double>& coef = w.coef;
+    std::vector<double>& V = w.V;
+    std::vector<double>& Vmodel = w.Vmodel;
     const bool has_tvc = d.q > 0;
     const char* eq1 = has_tvc ? (set_version <= 1000 ? "rh" : "main") : "";
     const char* eq2 = set_version <= 1000 ? "t" : "tvc";
@@ -422,7 +480,7 @@ int32_t cox_fit(syn_block* b, ml_settings& st, cox_opts& o, bool blank, int32_t&
         const int32_t K = ncand + d.q + d.G;
         const auto uK = static_cast<size_t>(K);
         std::vector<int32_t> from(uK);
-        for (int32_t i = 0; i < K; ++i) from[static_cast<size_t>(i)] = i < ncand ? fitted_col[static_cast<size_t>(i)] : d.p + i - ncand;
+        for (int32_t i = 0; i < K; ++i) from[static_cast<size_t>(i)] = i < ncand ? w.fitted_col[static_cast<size_t>(i)] : d.p + i - ncand;
         auto widen = [&](const std::vector<double>& M) {
             std::vector<double> W(uK * uK, 0);
             for (size_t i = 0; i < uK; ++i)
@@ -528,6 +586,39 @@ int32_t cox_fit(syn_block* b, ml_settings& st, cox_opts& o, bool blank, int32_t&
         if (fv_post_design(cs) || ms_keep_vlabels(cs)) return 950;
     }
     return 0;
+}
+
+}  // namespace
+
+int32_t cox_fit(syn_block* b, ml_settings& st, cox_opts& o, bool blank, int32_t& var_mark)
+{
+    int32_t esample = 0;
+    if (int32_t rc = est_esample_var(&esample, var_mark)) return rc;
+    cox_work w;
+    w.weighted = b->has_wexp && b->wt_kind != 0;
+    w.iw = w.weighted && b->wt_kind == SYN_WT_I;
+    w.fw = w.weighted && b->wt_kind == SYN_WT_F;
+    cox_data& d = w.d;
+    d.q = static_cast<int32_t>(o.tvc.size());
+    d.method = o.method;
+    d.testb = o.testb;
+    d.weighted = w.weighted;
+    d.fweights = w.fw;
+    if (int32_t rc = cox_read_sample(b, o, esample, w)) return rc;
+    if (int32_t rc = cox_build_columns(b, st, o, blank, w)) return rc;
+    bool evaluated = false;
+    if (int32_t rc = cox_maximize(st, o, w, evaluated)) return rc;
+    if (evaluated) return 0;
+    // Residuals and baseline functions.
+    const bool want_esr = !o.esr.empty() || o.robust;
+    const bool want_sch = !o.sch.empty() || !o.scaledsch.empty();
+    const bool want_base = o.basesurv || o.basehc || o.basechazard;
+    cox_resids res;
+    if (o.mgale || want_esr || want_sch || want_base)
+        if (int32_t rc = cox_residuals(d, w.coef.data(), o.mgale != 0, want_esr, want_sch, want_base, res)) return rc;
+    if (o.robust) cox_robust_variance(o, res, w);
+    cox_fill_variables(o, res, w);
+    return cox_post(b, st, o, w);
 }
 
 int32_t cox_display(bool hr, bool coef, bool header)

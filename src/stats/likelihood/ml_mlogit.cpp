@@ -391,19 +391,47 @@ int32_t mlogit_eval(ml_settings* s, const double* b, double* f, double* g, doubl
     return 0;
 }
 
-int32_t ml_mlogit_fit(const est_sample& smp, int32_t esample, ml_settings& st, ml_mlogit_opts& o, int32_t& var_mark)
-{
+namespace {
+
+// The state of one fit, handed from step to step: the sample, the
+// outcomes, the start and the estimates.
+struct mlg_fit {
     ml_sample d;
-    if (int32_t rc = ml_fit_sample(smp, 0, 0, false, d)) return rc;
-    auto fail = [&](int32_t rc) {
-        st.extra = nullptr;
-        err_est_abort(false, false);
-        return rc;
-    };
-    if (int32_t rc = stat_drop_collinear(true, &st, true, d)) return fail(rc);
+    mlg_data m;                        // the evaluator's view of the sample
     std::vector<double> values, counts;
+    int32_t base = 0, nout = 0;
+    int32_t p = 0, K = 0, k = 0;       // per equation, in all, regressors
+    bool cons = false;
+    std::vector<double> bv, g, H;      // matsize-wide work of the maximiser
+    std::vector<double> outv;          // non-base values, then the base
+    int32_t dv = 0;
+    std::vector<std::string> eqn;
+    double ll_0 = MV_SYS;
+    std::vector<int32_t> free_of;
+    bool has_cns = false;
+    int32_t np = 0;                    // free parameters
+    std::vector<double> coef, V;
+};
+
+int32_t mlg_fail(ml_settings& st, int32_t rc)
+{
+    st.extra = nullptr;
+    err_est_abort(false, false);
+    return rc;
+}
+
+// The outcomes: their values and counts, the base one, each observation's
+// equation, and the score variables.
+int32_t mlg_read_outcomes(ml_settings& st, ml_mlogit_opts& o, mlg_fit& F, int32_t& var_mark)
+{
+    ml_sample& d = F.d;
+    mlg_data& m = F.m;
+    std::vector<double>& values = F.values;
+    std::vector<double>& counts = F.counts;
+    auto fail = [&](int32_t rc) { return mlg_fail(st, rc); };
     if (int32_t rc = ml_tabulate_outcomes(d.y, d.w, MLG_MAX_OUT, &values, &counts)) return fail(rc);
-    const int32_t base = mlg_pick_base(values, counts, o.base);
+    F.base = mlg_pick_base(values, counts, o.base);
+    const int32_t base = F.base;
     if (base < 0) return fail(111);
     if (d.n < 2) {
         err_rc(2001);
@@ -413,13 +441,16 @@ int32_t ml_mlogit_fit(const est_sample& smp, int32_t esample, ml_settings& st, m
         out_error("too few categories\n");
         return fail(148);
     }
-    const auto nout = static_cast<int32_t>(values.size());
-    mlg_data m;
+    F.nout = static_cast<int32_t>(values.size());
+    const int32_t nout = F.nout;
     m.d = &d;
     m.neq = nout - 1;
     m.p = st.nparm;
-    const int32_t p = m.p, K = m.neq * p, k = st.k;
-    const bool cons = st.constant != 0;
+    F.p = m.p;
+    F.K = m.neq * F.p;
+    F.k = st.k;
+    F.cons = st.constant != 0;
+    const int32_t K = F.K;
     if (K >= matsize) return fail(err_rc(908));
     m.eq.resize(static_cast<size_t>(d.n));
     for (int64_t r = 0; r < d.n; ++r) {
@@ -434,10 +465,34 @@ int32_t ml_mlogit_fit(const est_sample& smp, int32_t esample, ml_settings& st, m
     st.extra = &m;
     st.nparm = K;
     ml_robust_crittype(st.crittype, o.robust, st.crittype_set);
+    return 0;
+}
 
+// The start: the constants at the outcomes' log odds against the base, the
+// value there, and under constraints the free parameters where they stood.
+int32_t mlg_start(const est_sample& smp, ml_settings& st, const ml_mlogit_opts& o, mlg_fit& F)
+{
+    ml_sample& d = F.d;
+    mlg_data& m = F.m;
+    std::vector<double>& values = F.values;
+    std::vector<double>& counts = F.counts;
+    const int32_t base = F.base;
+    const int32_t nout = F.nout;
+    const int32_t p = F.p;
+    const int32_t K = F.K;
+    const int32_t k = F.k;
+    const bool cons = F.cons;
+    std::vector<double>& bv = F.bv;
+    std::vector<double>& g = F.g;
+    std::vector<double>& H = F.H;
+    std::vector<double>& outv = F.outv;
+    std::vector<std::string>& eqn = F.eqn;
+    std::vector<int32_t>& free_of = F.free_of;
+    auto fail = [&](int32_t rc) { return mlg_fail(st, rc); };
     const auto ms = static_cast<size_t>(matsize);
-    std::vector<double> bv(ms, 0), g(ms, 0), H(ms * ms, 0);
-    std::vector<double> outv;  // non-base values, then the base
+    bv.assign(ms, 0);
+    g.assign(ms, 0);
+    H.assign(ms * ms, 0);
     for (int32_t j = 0; j < nout; ++j)
         if (j != base) outv.push_back(values[static_cast<size_t>(j)]);
     outv.push_back(values[static_cast<size_t>(base)]);
@@ -446,14 +501,14 @@ int32_t ml_mlogit_fit(const est_sample& smp, int32_t esample, ml_settings& st, m
             const int32_t j = e < base ? e : e + 1;
             bv[static_cast<size_t>(e * p + k)] = std::log(counts[static_cast<size_t>(j)] / counts[static_cast<size_t>(base)]);
         }
-    const int32_t dv = smp.cols->vl_vr[0];
-    std::vector<std::string> eqn;
+    F.dv = smp.cols->vl_vr[0];
+    const int32_t dv = F.dv;
     for (double v : outv) eqn.push_back(mlg_eq_name(dv, v));
     double f0 = 0;
     if (int32_t rc = mlogit_eval(&st, bv.data(), &f0, g.data(), H.data(), 0)) return fail(rc);
-    const double ll_0 = f0 < MV_SYS ? -f0 : MV_SYS;
-    std::vector<int32_t> free_of;
-    const bool has_cns = o.constraints && *o.constraints;
+    F.ll_0 = f0 < MV_SYS ? -f0 : MV_SYS;
+    F.has_cns = o.constraints && *o.constraints;
+    const bool has_cns = F.has_cns;
     if (has_cns) {
         // The constraints are read against the coefficients' names.
         std::vector<double> start(bv.begin(), bv.begin() + K);
@@ -488,13 +543,32 @@ int32_t ml_mlogit_fit(const est_sample& smp, int32_t esample, ml_settings& st, m
         for (int32_t j = 0; j < st.nparm; ++j) zf[static_cast<size_t>(j)] = bv[static_cast<size_t>(free_of[static_cast<size_t>(j)])];
         bv = zf;
     }
+    return 0;
+}
+
+// The maximisation and the variance at the estimates, mapped back
+// through the constraints.
+int32_t mlg_maximize(ml_settings& st, mlg_fit& F)
+{
+    mlg_data& m = F.m;
+    const int32_t K = F.K;
+    std::vector<double>& bv = F.bv;
+    std::vector<double>& g = F.g;
+    std::vector<double>& H = F.H;
+    const bool has_cns = F.has_cns;
+    std::vector<double>& coef = F.coef;
+    std::vector<double>& V = F.V;
+    const auto ms = static_cast<size_t>(matsize);
+    auto fail = [&](int32_t rc) { return mlg_fail(st, rc); };
     const ml_evaluator ev = has_cns ? mlg_eval_cns : mlogit_eval;
     if (int32_t rc = num_maximize(0, &st, ev, bv.data(), g.data(), H.data())) return fail(rc);
-    const int32_t np = st.nparm;
+    F.np = st.nparm;
+    const int32_t np = F.np;
     if (st.stop == 1) {
         if (int32_t rc = ml_variance_at(ev, &st, bv.data(), g.data(), H.data(), np)) return fail(rc);
     }
-    std::vector<double> coef(static_cast<size_t>(K)), V(static_cast<size_t>(K) * K);
+    coef.assign(static_cast<size_t>(K), 0);
+    V.assign(static_cast<size_t>(K) * K, 0);
     if (has_cns) {
         // V = T1 V_free T1', T1 the columns of T that multiply the free ones.
         mlg_full(m, bv.data(), K, coef.data());
@@ -518,7 +592,22 @@ int32_t ml_mlogit_fit(const est_sample& smp, int32_t esample, ml_settings& st, m
             for (int32_t j = 0; j < K; ++j) V[static_cast<size_t>(i) * K + j] = H[static_cast<size_t>(i) * ms + j];
     }
     st.nparm = K;
+    return 0;
+}
 
+// Scores: one column per equation, [y is the outcome] - its probability;
+// the robust variance from them and the score variables asked for.
+int32_t mlg_scores(ml_settings& st, const ml_mlogit_opts& o, mlg_fit& F)
+{
+    ml_sample& d = F.d;
+    mlg_data& m = F.m;
+    const int32_t p = F.p;
+    const int32_t K = F.K;
+    const int32_t k = F.k;
+    const bool cons = F.cons;
+    std::vector<double>& coef = F.coef;
+    std::vector<double>& V = F.V;
+    auto fail = [&](int32_t rc) { return mlg_fail(st, rc); };
     // Scores: one column per equation, [y is the outcome] - its probability.
     std::vector<double> score;
     if (o.robust || o.score_first) {
@@ -551,7 +640,31 @@ int32_t ml_mlogit_fit(const est_sample& smp, int32_t esample, ml_settings& st, m
                 ds_set_num(ds_current, sv, d.obs[static_cast<size_t>(r)], score[static_cast<size_t>(r) * m.neq + e]);
         }
     }
+    return 0;
+}
 
+// The posted results and the saved records.
+int32_t mlg_post(const est_sample& smp, int32_t esample, ml_settings& st, const ml_mlogit_opts& o, mlg_fit& F)
+{
+    ml_sample& d = F.d;
+    mlg_data& m = F.m;
+    std::vector<double>& values = F.values;
+    std::vector<double>& counts = F.counts;
+    const int32_t base = F.base;
+    const int32_t nout = F.nout;
+    const int32_t p = F.p;
+    const int32_t K = F.K;
+    const int32_t k = F.k;
+    const bool cons = F.cons;
+    std::vector<double>& outv = F.outv;
+    const int32_t dv = F.dv;
+    std::vector<std::string>& eqn = F.eqn;
+    const double ll_0 = F.ll_0;
+    const bool has_cns = F.has_cns;
+    const int32_t np = F.np;
+    std::vector<double>& coef = F.coef;
+    std::vector<double>& V = F.V;
+    auto fail = [&](int32_t rc) { return mlg_fail(st, rc); };
     // The results: "_b" one row per non-base outcome, "VCE", the stripes.
     if (int32_t rc = mlg_store_b(d, m.neq, p, k, coef, outv, eqn)) return fail(rc);
     mat_cur_kind = RES_K_EST;
@@ -625,6 +738,20 @@ int32_t ml_mlogit_fit(const est_sample& smp, int32_t esample, ml_settings& st, m
     if (o.score_given)
         if (int32_t rc = ml_post_scorevars(o.score_first, std::min(m.neq, m.neq))) return fail(rc);
     return 0;
+}
+
+}  // namespace
+
+int32_t ml_mlogit_fit(const est_sample& smp, int32_t esample, ml_settings& st, ml_mlogit_opts& o, int32_t& var_mark)
+{
+    mlg_fit F;
+    if (int32_t rc = ml_fit_sample(smp, 0, 0, false, F.d)) return rc;
+    if (int32_t rc = stat_drop_collinear(true, &st, true, F.d)) return mlg_fail(st, rc);
+    if (int32_t rc = mlg_read_outcomes(st, o, F, var_mark)) return rc;
+    if (int32_t rc = mlg_start(smp, st, o, F)) return rc;
+    if (int32_t rc = mlg_maximize(st, F)) return rc;
+    if (int32_t rc = mlg_scores(st, o, F)) return rc;
+    return mlg_post(smp, esample, st, o, F);
 }
 
 int32_t ml_mlogit_display(bool rrr)

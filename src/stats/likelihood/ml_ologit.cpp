@@ -220,27 +220,48 @@ int32_t stat_ologit_eval(ml_settings* s, const double* b, double* f, double* g, 
     return 0;
 }
 
-int32_t ml_ologit_fit(const est_sample& smp, int32_t esample, ml_settings& st, ml_ologit_opts& o, int32_t& var_mark)
-{
+namespace {
+
+// The state of one fit, handed from step to step.
+struct olg_fit {
     ml_sample d;
-    if (int32_t rc = ml_fit_sample(smp, st.offset, 0, true, d)) return rc;
-    auto fail = [&](int32_t rc) {
-        st.extra = nullptr;
-        err_est_abort(false, false);
-        return rc;
-    };
+    olg_data m;                        // the evaluator's view of the sample
+    std::vector<double> values, counts;
+    int32_t ncat = 0, k = 0, nc = 0, p = 0;  // categories, regressors, cut points, parameters
+    double total = 0;                  // the weight over the categories
+    double ll_0 = 0;
+    std::vector<double> coef, V;
+};
+
+int32_t olg_fail(ml_settings& st, int32_t rc)
+{
+    st.extra = nullptr;
+    err_est_abort(false, false);
+    return rc;
+}
+
+// The regressors, the outcome's categories and each observation's one,
+// and the score variables.
+int32_t olg_read_categories(ml_settings& st, ml_ologit_opts& o, olg_fit& F, int32_t& var_mark)
+{
+    ml_sample& d = F.d;
+    olg_data& m = F.m;
+    std::vector<double>& values = F.values;
+    std::vector<double>& counts = F.counts;
+    auto fail = [&](int32_t rc) { return olg_fail(st, rc); };
     // The cut points take the constant's place: regressors are checked
     // against it, and none at all is a model of cut points alone.
     st.constant = 1;
     st.keepcoll = 0;
     if (int32_t rc = stat_drop_collinear(true, &st, true, d)) return fail(rc);
     st.constant = 0;
-    std::vector<double> values, counts;
     if (int32_t rc = ml_tabulate_outcomes(d.y, d.w, OLG_MAX_CAT, &values, &counts)) return fail(rc);
-    const auto ncat = static_cast<int32_t>(values.size());
-    const int32_t k = d.k(), nc = ncat - 1, p = k + nc;
+    F.ncat = static_cast<int32_t>(values.size());
+    F.k = d.k();
+    F.nc = F.ncat - 1;
+    F.p = F.k + F.nc;
+    const int32_t ncat = F.ncat, k = F.k, p = F.p;
     if (k + 1 + ncat > matsize) return fail(err_rc(908));
-    olg_data m;
     m.d = &d;
     m.ncat = ncat;
     m.logit = o.logit;
@@ -248,8 +269,7 @@ int32_t ml_ologit_fit(const est_sample& smp, int32_t esample, ml_settings& st, m
     for (int64_t r = 0; r < d.n; ++r)
         m.cat[static_cast<size_t>(r)] = static_cast<int32_t>(
             std::lower_bound(values.begin(), values.end(), d.y[static_cast<size_t>(r)]) - values.begin());
-    double total = 0;
-    for (double c : counts) total += c;
+    for (double c : counts) F.total += c;
     if (o.score && *o.score) {
         if (int32_t rc = ml_score_vars(o.score, ncat, 0, &o.score_first)) return fail(rc);
         var_mark = static_cast<int32_t>(ds_K);
@@ -257,6 +277,17 @@ int32_t ml_ologit_fit(const est_sample& smp, int32_t esample, ml_settings& st, m
     st.extra = &m;
     st.k = k;
     st.nparm = p;
+    return 0;
+}
+
+// The cut points start at the cumulative proportions' quantiles; then the
+// maximisation and the variance at the estimates.
+int32_t olg_maximize(ml_settings& st, const ml_ologit_opts& o, olg_fit& F)
+{
+    const std::vector<double>& counts = F.counts;
+    const double total = F.total;
+    const int32_t k = F.k, nc = F.nc, p = F.p;
+    auto fail = [&](int32_t rc) { return olg_fail(st, rc); };
     const auto ms = static_cast<size_t>(matsize);
     std::vector<double> bv(ms, 0), g(ms, 0), H(ms * ms, 0);
     double cum = 0;
@@ -267,7 +298,7 @@ int32_t ml_ologit_fit(const est_sample& smp, int32_t esample, ml_settings& st, m
     double f0 = 0;
     if (nc > 0)
         if (int32_t rc = stat_ologit_eval(&st, bv.data(), &f0, g.data(), H.data(), 0)) return fail(rc);
-    const double ll_0 = nc > 0 && f0 < MV_SYS ? -f0 : 0;
+    F.ll_0 = nc > 0 && f0 < MV_SYS ? -f0 : 0;
     if (nc > 0) {
         if (int32_t rc = num_maximize(0, &st, stat_ologit_eval, bv.data(), g.data(), H.data())) return fail(rc);
         if (st.stop == 1) {
@@ -282,8 +313,22 @@ int32_t ml_ologit_fit(const est_sample& smp, int32_t esample, ml_settings& st, m
         st.ll = 0;
         st.stop = 2;
     }
-    std::vector<double> coef(bv.begin(), bv.begin() + p), V = ml_top_block(H.data(), p, ms);
+    F.coef.assign(bv.begin(), bv.begin() + p);
+    F.V = ml_top_block(H.data(), p, ms);
 
+    return 0;
+}
+
+// Scores: the index's, then each cut's; the robust variance from them and
+// the score variables asked for.
+int32_t olg_scores(ml_settings& st, const ml_ologit_opts& o, olg_fit& F)
+{
+    const ml_sample& d = F.d;
+    const olg_data& m = F.m;
+    const int32_t ncat = F.ncat, k = F.k, nc = F.nc, p = F.p;
+    const std::vector<double>& coef = F.coef;
+    std::vector<double>& V = F.V;
+    auto fail = [&](int32_t rc) { return olg_fail(st, rc); };
     // Scores: the index's, then each cut's.
     const auto uc = static_cast<size_t>(ncat);
     std::vector<double> score;
@@ -320,6 +365,22 @@ int32_t ml_ologit_fit(const est_sample& smp, int32_t esample, ml_settings& st, m
         }
     }
 
+    return 0;
+}
+
+// The posted results and the saved records.
+int32_t olg_post(const est_sample& smp, int32_t esample, ml_settings& st, const ml_ologit_opts& o, olg_fit& F)
+{
+    const ml_sample& d = F.d;
+    const olg_data& m = F.m;
+    const std::vector<double>& values = F.values;
+    const std::vector<double>& counts = F.counts;
+    const double total = F.total;
+    const int32_t ncat = F.ncat, k = F.k, nc = F.nc, p = F.p;
+    const double ll_0 = F.ll_0;
+    const std::vector<double>& coef = F.coef;
+    const std::vector<double>& V = F.V;
+    auto fail = [&](int32_t rc) { return olg_fail(st, rc); };
     std::vector<std::string> cuts;
     for (int32_t j = 1; j <= nc; ++j) cuts.push_back("_cut" + std::to_string(j));
     if (int32_t rc = ml_store_estimates(coef, V, d, false, cuts)) return fail(rc);
@@ -375,6 +436,18 @@ int32_t ml_ologit_fit(const est_sample& smp, int32_t esample, ml_settings& st, m
     if (int32_t rc = stat_post_cmd_depvar(o.logit ? "ologit" : "oprobit", dep.c_str())) return fail(rc);
     est_set_type(o.logit ? 14 : 13, stat_fvts_flag(dep.c_str()) != 0);
     return 0;
+}
+
+}  // namespace
+
+int32_t ml_ologit_fit(const est_sample& smp, int32_t esample, ml_settings& st, ml_ologit_opts& o, int32_t& var_mark)
+{
+    olg_fit F;
+    if (int32_t rc = ml_fit_sample(smp, st.offset, 0, true, F.d)) return rc;
+    if (int32_t rc = olg_read_categories(st, o, F, var_mark)) return rc;
+    if (int32_t rc = olg_maximize(st, o, F)) return rc;
+    if (int32_t rc = olg_scores(st, o, F)) return rc;
+    return olg_post(smp, esample, st, o, F);
 }
 
 int32_t ml_ologit_display(bool logit, bool coef, bool odds, bool table)

@@ -89,50 +89,77 @@ std::vector<double> basis_matrix(const qdata& Q, const std::vector<int64_t>& bas
 
 void post_r(const char* name, double v) { res_r_post_scalar(name, RES_ORDINARY, v); }
 
-}  // namespace
-
-int32_t stat_qreg_fit(const est_sample& smp, int32_t esample, ml_settings& st, qreg_opts o)
-{
+// The state of one fit, handed from step to step: the sample, the basis of
+// the simplex and the residuals about its solution.
+struct qreg_state {
     ml_sample d;
-    if (int32_t rc = ml_fit_sample(smp, 0, 0, true, d)) return rc;
-    const bool weighted = smp.weighted();
-    if (int32_t rc = stat_drop_collinear(true, &st, false, d, true)) return rc;
-    const double q = o.q;
     qdata Q;
-    Q.d = &d;
-    Q.k = st.k;
-    Q.cons = st.constant != 0;
-    // The parameters are the regressors kept and, only with a constant, the constant.
-    Q.p = st.k + (Q.cons ? 1 : 0);
-    const int32_t p = Q.p;
-    if (p > matsize) return err_rc(908);
-    if (p == 0) return err_rc(102);
-    const int64_t n = d.n;
-    const auto up = static_cast<size_t>(p);
-
+    bool weighted = false;
+    double q = 0;
+    int32_t p = 0;
+    int64_t n = 0;
+    size_t up = 0;
     std::vector<int64_t> basis;
-    std::vector<double> bcoef(up), r(static_cast<size_t>(n));
-    std::vector<int8_t> sgn(static_cast<size_t>(n));
+    std::vector<double> bcoef, r;
+    std::vector<int8_t> sgn;
+    std::vector<uint8_t> inbasis;
+    std::vector<double> g;          // the loss's gradient at the last iteration
     double loss = 0;
-    double acc = o.accuracy;
-    auto residuals = [&]() {
-        loss = 0;
-        for (int64_t i = 0; i < n; ++i) {
-            double v = d.y[static_cast<size_t>(i)];
-            for (int32_t j = 0; j < p; ++j) v -= Q.x(i, j) * bcoef[static_cast<size_t>(j)];
-            r[static_cast<size_t>(i)] = v;
-        }
-        for (int64_t bi : basis) r[static_cast<size_t>(bi)] = 0;
-        for (int64_t i = 0; i < n; ++i) loss += d.w[static_cast<size_t>(i)] * rho(q, r[static_cast<size_t>(i)]);
-    };
-    auto solve_b = [&]() {
-        std::vector<double> z(up);
-        for (size_t i = 0; i < up; ++i) z[i] = d.w[static_cast<size_t>(basis[i])] * d.y[static_cast<size_t>(basis[i])];
-        return solve(basis_matrix(Q, basis, false), p, z) ? (bcoef = z, true) : false;
-    };
+    double acc = 0;
+    int32_t it = 1, stop = 0;
+};
 
-    // The initial basis: observations in order whose weighted row is not a
-    // combination of those accepted before.
+// The figures the posted results add to the coefficients: the quantile of
+// the outcome, the deviations about it and the density estimate.
+struct qreg_summary {
+    double W = 0;
+    double q_v = MV_SYS;
+    double sum_rdev = 0;
+    double f_r = 0;
+    int64_t j1 = 0, j2 = 0;
+};
+
+// The residuals about the current coefficients (0 on the basis) and the loss.
+void qreg_residuals(qreg_state& s)
+{
+    const ml_sample& d = s.d;
+    const qdata& Q = s.Q;
+    const double q = s.q;
+    const int32_t p = s.p;
+    const int64_t n = s.n;
+    const std::vector<double>& bcoef = s.bcoef;
+    std::vector<double>& r = s.r;
+    double loss = 0;
+    for (int64_t i = 0; i < n; ++i) {
+        double v = d.y[static_cast<size_t>(i)];
+        for (int32_t j = 0; j < p; ++j) v -= Q.x(i, j) * bcoef[static_cast<size_t>(j)];
+        r[static_cast<size_t>(i)] = v;
+    }
+    for (int64_t bi : s.basis) r[static_cast<size_t>(bi)] = 0;
+    for (int64_t i = 0; i < n; ++i) loss += d.w[static_cast<size_t>(i)] * rho(q, r[static_cast<size_t>(i)]);
+    s.loss = loss;
+}
+
+// The coefficients through the basic observations; false when singular.
+bool qreg_solve_basis(qreg_state& s)
+{
+    std::vector<double> z(s.up);
+    for (size_t i = 0; i < s.up; ++i) z[i] = s.d.w[static_cast<size_t>(s.basis[i])] * s.d.y[static_cast<size_t>(s.basis[i])];
+    return solve(basis_matrix(s.Q, s.basis, false), s.p, z) ? (s.bcoef = z, true) : false;
+}
+
+// The initial basis: observations in order whose weighted row is not a
+// combination of those accepted before; the tolerance grows when the
+// solution through them does not fit them.
+int32_t qreg_initial_basis(qreg_state& s)
+{
+    const ml_sample& d = s.d;
+    const qdata& Q = s.Q;
+    const int32_t p = s.p;
+    const int64_t n = s.n;
+    const size_t up = s.up;
+    std::vector<int64_t>& basis = s.basis;
+    double& acc = s.acc;
     bool found = false;
     for (int attempt = 0; attempt < 5 && !found; ++attempt) {
         basis.clear();
@@ -161,12 +188,12 @@ int32_t stat_qreg_fit(const est_sample& smp, int32_t esample, ml_settings& st, q
             basis.push_back(i);
         }
         if (static_cast<int32_t>(basis.size()) < p) return err_rc(2001);
-        bool ok = solve_b();
+        bool ok = qreg_solve_basis(s);
         if (ok) {
-            residuals();
+            qreg_residuals(s);
             for (int64_t bi : basis) {
                 double v = d.y[static_cast<size_t>(bi)];
-                for (int32_t j = 0; j < p; ++j) v -= Q.x(bi, j) * bcoef[static_cast<size_t>(j)];
+                for (int32_t j = 0; j < p; ++j) v -= Q.x(bi, j) * s.bcoef[static_cast<size_t>(j)];
                 if (std::fabs(v) >= std::max(acc, 1e-7 * (1 + std::fabs(d.y[static_cast<size_t>(bi)])))) ok = false;
             }
         }
@@ -183,13 +210,37 @@ int32_t stat_qreg_fit(const est_sample& smp, int32_t esample, ml_settings& st, q
         out_flush();
         return 491;
     }
-    std::vector<uint8_t> inbasis(static_cast<size_t>(n), 0);
-    for (int64_t bi : basis) inbasis[static_cast<size_t>(bi)] = 1;
+    s.inbasis.assign(static_cast<size_t>(n), 0);
+    for (int64_t bi : basis) s.inbasis[static_cast<size_t>(bi)] = 1;
     for (int64_t i = 0; i < n; ++i)
-        sgn[static_cast<size_t>(i)] = inbasis[static_cast<size_t>(i)] ? 0 : (r[static_cast<size_t>(i)] < 0 ? -1 : 1);
+        s.sgn[static_cast<size_t>(i)] =
+            s.inbasis[static_cast<size_t>(i)] ? 0 : (s.r[static_cast<size_t>(i)] < 0 ? -1 : 1);
+    return 0;
+}
 
-    int32_t it = 1, stop = 0;
-    std::vector<double> g(up), u(up), dir(up), f(static_cast<size_t>(n));
+// The simplex iterations: each swaps one observation into the basis along
+// the steepest descent of the loss, until none descends (stop 1) or the
+// iteration limit is reached (stop 3).
+int32_t qreg_simplex(const ml_settings& st, qreg_state& s)
+{
+    const ml_sample& d = s.d;
+    const qdata& Q = s.Q;
+    const double q = s.q;
+    const int32_t p = s.p;
+    const int64_t n = s.n;
+    const size_t up = s.up;
+    const double acc = s.acc;
+    std::vector<int64_t>& basis = s.basis;
+    std::vector<double>& bcoef = s.bcoef;
+    std::vector<double>& r = s.r;
+    std::vector<int8_t>& sgn = s.sgn;
+    std::vector<uint8_t>& inbasis = s.inbasis;
+    std::vector<double>& g = s.g;
+    double loss = s.loss;
+    int32_t& it = s.it;
+    int32_t& stop = s.stop;
+    g.assign(up, 0);
+    std::vector<double> u(up), dir(up), f(static_cast<size_t>(n));
     for (; it <= st.iterate; ++it) {
         {
             out_level_scope lv(OUT_TEXT);
@@ -212,9 +263,9 @@ int32_t stat_qreg_fit(const est_sample& smp, int32_t esample, ml_settings& st, q
         // g: the loss's gradient from the observations off the basis.
         std::fill(g.begin(), g.end(), 0);
         for (int64_t i = 0; i < n; ++i) {
-            const int8_t s = sgn[static_cast<size_t>(i)];
-            if (!s) continue;
-            const double psi = (s > 0 ? q : q - 1) * d.w[static_cast<size_t>(i)];
+            const int8_t sg = sgn[static_cast<size_t>(i)];
+            if (!sg) continue;
+            const double psi = (sg > 0 ? q : q - 1) * d.w[static_cast<size_t>(i)];
             for (int32_t j = 0; j < p; ++j) g[static_cast<size_t>(j)] += psi * Q.x(i, j);
         }
         // u solves B' u = g.
@@ -303,19 +354,29 @@ int32_t stat_qreg_fit(const est_sample& smp, int32_t esample, ml_settings& st, q
             out_text("note:  alternate solutions exist\n");
         }
     }
+    s.loss = loss;
     if (it > st.iterate) stop = 3;
-    if (!solve_b()) return err_rc(2001);
+    return 0;
+}
 
-    // Results.
-    err_est_abort(false, false);
+// The outcome's quantile and the deviations about it; then the density of
+// the residuals at the quantile, from the residuals around it.
+qreg_summary qreg_quantile_density(const qreg_state& s)
+{
+    const ml_sample& d = s.d;
+    const double q = s.q;
+    const int64_t n = s.n;
+    const std::vector<double>& r = s.r;
+    qreg_summary m;
     double W = 0;
     for (double w : d.w) W += w;
+    m.W = W;
     std::vector<int64_t> idx(static_cast<size_t>(n));
     std::iota(idx.begin(), idx.end(), 0);
     std::stable_sort(idx.begin(), idx.end(),
                      [&](int64_t a, int64_t c) { return d.y[static_cast<size_t>(a)] < d.y[static_cast<size_t>(c)]; });
     double q_v = MV_SYS;
-    if (weighted) {
+    if (s.weighted) {
         double run = 0;
         for (int64_t i : idx) {
             run += d.w[static_cast<size_t>(i)];
@@ -329,10 +390,11 @@ int32_t stat_qreg_fit(const est_sample& smp, int32_t esample, ml_settings& st, q
         const auto pos = std::min<int64_t>(n, std::max<int64_t>(1, static_cast<int64_t>(std::floor((n + 1) * q))));
         q_v = d.y[static_cast<size_t>(idx[static_cast<size_t>(pos - 1)])];
     }
+    m.q_v = q_v;
     double sum_rdev = 0;
     for (int64_t i = 0; i < n; ++i) sum_rdev += d.w[static_cast<size_t>(i)] * rho(q, d.y[static_cast<size_t>(i)] - q_v);
+    m.sum_rdev = sum_rdev;
 
-    // The density estimate at the quantile from the residuals around it.
     std::stable_sort(idx.begin(), idx.end(),
                      [&](int64_t a, int64_t c) { return r[static_cast<size_t>(a)] < r[static_cast<size_t>(c)]; });
     auto rr = [&](int64_t pos) { return r[static_cast<size_t>(idx[static_cast<size_t>(pos)])]; };
@@ -358,23 +420,36 @@ int32_t stat_qreg_fit(const est_sample& smp, int32_t esample, ml_settings& st, q
         D += ww(j2);
     }
     const double spread = rr(j1) - rr(j2);
-    const double f_r = spread > 0 ? (std::min(h, D) + std::min(h, U) - p) / W / spread : spread;
+    m.f_r = spread > 0 ? (std::min(h, D) + std::min(h, U) - s.p) / W / spread : spread;
+    m.j1 = j1;
+    m.j2 = j2;
+    return m;
+}
 
-    if (int32_t rc = ml_store_estimates(bcoef, std::vector<double>(up * up, 0), d, Q.cons, {})) {
+// The posted results: the coefficients, the means row, the saved record,
+// the r() figures with their legacy slots, and the sample marker.
+int32_t qreg_post(const est_sample& smp, int32_t esample, const qreg_state& s, const qreg_summary& m)
+{
+    const ml_sample& d = s.d;
+    const double q = s.q;
+    const int32_t p = s.p;
+    const int64_t n = s.n;
+    const double W = m.W;
+    if (int32_t rc = ml_store_estimates(s.bcoef, std::vector<double>(s.up * s.up, 0), d, s.Q.cons, {})) {
         err_est_abort(false, false);
         return rc;
     }
-    const std::vector<double> gfull = d.full_row(g, Q.cons ? 1 : 0);
+    const std::vector<double> gfull = d.full_row(s.g, s.Q.cons ? 1 : 0);
     const auto pfull = static_cast<int32_t>(gfull.size());
     mat_cur_kind = RES_K_EST;
     const bool ok = mat_store_rowvec("mns", gfull.data(), 0, pfull - 1) != nullptr;
     mat_cur_kind = OBJ_MATRIX;
     reg_fit fit;
-    fit.sum_y = q_v;
+    fit.sum_y = m.q_v;
     fit.N = std::round(d.fweights ? W : static_cast<double>(n));
     fit.df_r = static_cast<int32_t>(fit.N) - p;
     fit.mse = 1;
-    fit.constant = Q.cons;
+    fit.constant = s.Q.cons;
     fit.hascons = 1;
     std::snprintf(fit.depname, sizeof fit.depname, "%s", ds_nam + static_cast<size_t>(smp.cols->ts_n && smp.cols->vl_rcp && smp.cols->vl_rcp[0].op ? smp.cols->vl_rcp[0].var - 1 : smp.cols->vl_vr[0] - 1) * DS_NAME_SIZE);
     obj_free(obj_find_plain("regress", RES_K_EST));
@@ -384,16 +459,16 @@ int32_t stat_qreg_fit(const est_sample& smp, int32_t esample, ml_settings& st, q
     }
     est_set_type(15, false);
     std::string bl;
-    for (int64_t bi : basis) {
+    for (int64_t bi : s.basis) {
         if (!bl.empty()) bl += ' ';
         bl += std::to_string(d.obs[static_cast<size_t>(bi)]);
     }
     double loss_final = 0;
-    for (int64_t i = 0; i < n; ++i) loss_final += d.w[static_cast<size_t>(i)] * rho(q, r[static_cast<size_t>(i)]);
-    const double vals[] = {std::round(d.fweights || !weighted ? (weighted ? W : static_cast<double>(n)) : W), W,
-                           static_cast<double>(p - 1), loss_final, q, q_v, sum_rdev, static_cast<double>(stop),
-                           acc, f_r, static_cast<double>(j1 + 1), static_cast<double>(j2 + 1),
-                           static_cast<double>(it)};
+    for (int64_t i = 0; i < n; ++i) loss_final += d.w[static_cast<size_t>(i)] * rho(q, s.r[static_cast<size_t>(i)]);
+    const double vals[] = {std::round(d.fweights || !s.weighted ? (s.weighted ? W : static_cast<double>(n)) : W), W,
+                           static_cast<double>(p - 1), loss_final, q, m.q_v, m.sum_rdev, static_cast<double>(s.stop),
+                           s.acc, m.f_r, static_cast<double>(m.j1 + 1), static_cast<double>(m.j2 + 1),
+                           static_cast<double>(s.it)};
     const char* names[] = {"N", "sum_w", "df_m", "sum_adev", "q", "q_v", "sum_rdev", "convcode",
                            "tolerance", "f_r", "j1_r", "j2_r", "ic"};
     for (size_t i = 0; i < std::size(names); ++i) post_r(names[i], vals[i]);
@@ -403,4 +478,36 @@ int32_t stat_qreg_fit(const est_sample& smp, int32_t esample, ml_settings& st, q
         if (slots[i] >= 0) res_legacy_slots[slots[i]] = vals[i];
     ml_set_esample(esample, d.obs);
     return 0;
+}
+
+}  // namespace
+
+int32_t stat_qreg_fit(const est_sample& smp, int32_t esample, ml_settings& st, qreg_opts o)
+{
+    qreg_state s;
+    ml_sample& d = s.d;
+    if (int32_t rc = ml_fit_sample(smp, 0, 0, true, d)) return rc;
+    s.weighted = smp.weighted();
+    if (int32_t rc = stat_drop_collinear(true, &st, false, d, true)) return rc;
+    s.q = o.q;
+    qdata& Q = s.Q;
+    Q.d = &d;
+    Q.k = st.k;
+    Q.cons = st.constant != 0;
+    // The parameters are the regressors kept and, only with a constant, the constant.
+    Q.p = st.k + (Q.cons ? 1 : 0);
+    s.p = Q.p;
+    if (s.p > matsize) return err_rc(908);
+    if (s.p == 0) return err_rc(102);
+    s.n = d.n;
+    s.up = static_cast<size_t>(s.p);
+    s.bcoef.assign(s.up, 0);
+    s.r.assign(static_cast<size_t>(s.n), 0);
+    s.sgn.assign(static_cast<size_t>(s.n), 0);
+    s.acc = o.accuracy;
+    if (int32_t rc = qreg_initial_basis(s)) return rc;
+    if (int32_t rc = qreg_simplex(st, s)) return rc;
+    if (!qreg_solve_basis(s)) return err_rc(2001);
+    err_est_abort(false, false);
+    return qreg_post(smp, esample, s, qreg_quantile_density(s));
 }

@@ -228,25 +228,45 @@ namespace {
 
 // ---- The least-squares and instrumental-variables roads ----------------------------
 
-int32_t reg_fit_core(syn_block* b, reg_opts& o, acc_sample& d, reg_fit_work& fw)
+// What the steps of one fit hand each other: the moments of the data, the
+// normal equations, their solution and the counts that follow from it.
+struct reg_core_state {
+    bool constant = false;
+    double N = 0;
+    int32_t K = 0;               // columns of the data: y, then the regressors (and instruments)
+    std::vector<double> mean;    // K weighted means
+    std::vector<double> C;       // K x K cross-products (centred with a constant)
+    int32_t p = 0;               // regressors
+    reg_sq XX;                   // p x p (projected with instruments)
+    std::vector<double> Xy;      // p
+    std::vector<int32_t> order;  // pivot order with factor variables (empty: by size)
+    reg_sq G;                    // the generalized inverse of XX
+    std::vector<uint8_t> dropped;
+    std::vector<double> bs;      // the slopes
+    std::vector<double> mx;      // the regressors' means
+    int32_t user_cons = -1;      // hascons: the regressor that carries the intercept
+    int32_t k = 0, rank = 0;
+    int32_t tc = 0;              // tsscons: sums of squares about the mean without a constant
+    double c(int32_t i, int32_t j) const { return C[static_cast<size_t>(i) * K + j]; }
+};
+
+// The moments: sums and means, absorbed groups, the cross-products, the
+// between-group part of the total sum of squares and the variances.
+int32_t reg_moments(syn_block* b, reg_opts& o, acc_sample& d, reg_fit_work& fw, reg_core_state& cs)
 {
     reg_fit& f = fw.f;
-    const bool iv = fw.iv;
-    // With hascons the fit has a constant as usual; a constant column of the
-    // varlist then takes its place (below).
-    const bool constant = o.constant || o.hascons;
-    f.constant = static_cast<uint8_t>(constant);
-    f.hascons = o.hascons;
-
+    const bool constant = cs.constant;
     acc_sums su;
     if (int32_t rc = acc_pass_sums(d, su)) return rc;
     const double N = su.W;
     if (!(N > 0) || su.n == 0) return stat_no_obs();
     if (su.n == 1 && !(b->wt_kind == SYN_WT_I)) return err_rc(2001);
+    cs.N = N;
     f.N = N;
     f.sum_y = su.S[0];
     f.centred = static_cast<uint8_t>(constant);
-    std::vector<double> mean(static_cast<size_t>(d.K));
+    std::vector<double>& mean = cs.mean;
+    mean.assign(static_cast<size_t>(d.K), 0);
     for (int32_t j = 0; j < d.K; ++j) mean[static_cast<size_t>(j)] = su.S[static_cast<size_t>(j)] / N;
     if (constant) d.centre = mean;
     if (o.absvar) {
@@ -254,10 +274,9 @@ int32_t reg_fit_core(syn_block* b, reg_opts& o, acc_sample& d, reg_fit_work& fw)
         fw.ngroups = d.ngroups;
         o.ngroups = d.ngroups;
     }
-    std::vector<double> C;
-    if (int32_t rc = acc_pass_cross(d, C)) return rc;
-    auto c = [&](int32_t i, int32_t j) { return C[static_cast<size_t>(i) * d.K + j]; };
-    f.yy = c(0, 0);
+    if (int32_t rc = acc_pass_cross(d, cs.C)) return rc;
+    cs.K = d.K;
+    f.yy = cs.c(0, 0);
     // Between-group part of the total sum of squares about the overall mean.
     if (o.absvar && fw.ngroups >= 2) {
         const std::vector<double>& wg = d.gweight;
@@ -271,16 +290,25 @@ int32_t reg_fit_core(syn_block* b, reg_opts& o, acc_sample& d, reg_fit_work& fw)
     }
     fw.s2.assign(static_cast<size_t>(d.K), 0);
     for (int32_t j = 0; j < d.K; ++j) {
-        double v = c(j, j) / N - (constant ? 0 : mean[static_cast<size_t>(j)] * mean[static_cast<size_t>(j)]);
+        double v = cs.c(j, j) / N - (constant ? 0 : mean[static_cast<size_t>(j)] * mean[static_cast<size_t>(j)]);
         fw.s2[static_cast<size_t>(j)] = v > 0 ? v : 0;
     }
+    return 0;
+}
 
-    // The regressors are columns 1 .. p of the data; with instruments the
-    // endogenous and exogenous regressors come first, then the excluded
-    // instruments.
+// The normal equations. The regressors are columns 1 .. p of the data;
+// with instruments the endogenous and exogenous regressors come first, then
+// the excluded instruments, and the equations are projected on them.
+int32_t reg_normal_equations(syn_block* b, acc_sample& d, reg_fit_work& fw, reg_core_state& cs)
+{
+    const bool iv = fw.iv;
     const int32_t p = iv ? fw.nreg : d.K - 1;
-    reg_sq XX(p);
-    std::vector<double> Xy(static_cast<size_t>(p));
+    cs.p = p;
+    cs.XX = reg_sq(p);
+    cs.Xy.assign(static_cast<size_t>(p), 0);
+    reg_sq& XX = cs.XX;
+    std::vector<double>& Xy = cs.Xy;
+    auto c = [&](int32_t i, int32_t j) { return cs.c(i, j); };
     if (!iv) {
         for (int32_t i = 0; i < p; ++i) {
             Xy[static_cast<size_t>(i)] = c(i + 1, 0);
@@ -321,16 +349,26 @@ int32_t reg_fit_core(syn_block* b, reg_opts& o, acc_sample& d, reg_fit_work& fw)
         for (int32_t i = 0; i < p; ++i)
             if (fvl::fv_varlist_is_omitted(b, d.elems[static_cast<size_t>(i) + 1]))
                 for (int32_t j = 0; j < p; ++j) XX(i, j) = XX(j, i) = 0;
+    return 0;
+}
+
+// The slopes: the generalized inverse, the solution, and its refinement
+// against the data.
+int32_t reg_solve(syn_block* b, const reg_opts& o, acc_sample& d, reg_fit_work& fw, reg_core_state& cs)
+{
+    const bool iv = fw.iv;
+    const int32_t p = cs.p;
+    const reg_sq& XX = cs.XX;
+    const std::vector<double>& Xy = cs.Xy;
+    std::vector<uint8_t>& dropped = cs.dropped;
+    std::vector<double>& bs = cs.bs;
     // With factor variables the pivots follow the model's terms: plain
     // columns first, then each factor term's columns in their order, the
     // omitted ones last; so a level collinear with a plain regressor is the
     // one dropped, whatever the sizes of their sums of squares.
-    std::vector<int32_t> order;
-    if (d.fv && !o.optsweep) order = reg_fv_pivot_order(b, d.elems.data() + 1, p);
-    reg_sq G;
-    std::vector<uint8_t> dropped;
-    if (int32_t rc = reg_sweep_inverse(XX, G, dropped, order.empty() ? nullptr : &order)) return rc;
-    std::vector<double> bs;
+    if (d.fv && !o.optsweep) cs.order = reg_fv_pivot_order(b, d.elems.data() + 1, p);
+    reg_sq& G = cs.G;
+    if (int32_t rc = reg_sweep_inverse(XX, G, dropped, cs.order.empty() ? nullptr : &cs.order)) return rc;
     if (o.bmat) {
         // The coefficients straight from the generalized inverse.
         bs.assign(static_cast<size_t>(p), 0);
@@ -362,9 +400,23 @@ int32_t reg_fit_core(syn_block* b, reg_opts& o, acc_sample& d, reg_fit_work& fw)
     }
     for (int32_t i = 0; i < p; ++i)
         if (dropped[static_cast<size_t>(i)]) bs[static_cast<size_t>(i)] = 0;
+    return 0;
+}
 
-    // The constant and the full variance.
-    std::vector<double> mx(static_cast<size_t>(p));
+// The constant and the full variance, the estimable functions, the sums
+// that beta and the margins need, and the hascons intercept; then the rank.
+int32_t reg_coef_variance(syn_block* b, const reg_opts& o, const acc_sample& d, reg_fit_work& fw, reg_core_state& cs)
+{
+    const bool iv = fw.iv;
+    const bool constant = cs.constant;
+    const int32_t p = cs.p;
+    const double N = cs.N;
+    const reg_sq& XX = cs.XX;
+    const std::vector<double>& mean = cs.mean;
+    const std::vector<double>& bs = cs.bs;
+    std::vector<uint8_t>& dropped = cs.dropped;
+    std::vector<double>& mx = cs.mx;
+    mx.assign(static_cast<size_t>(p), 0);
     for (int32_t i = 0; i < p; ++i) mx[static_cast<size_t>(i)] = mean[static_cast<size_t>(i) + 1];
     fw.coef = bs;
     if (constant) {
@@ -373,7 +425,7 @@ int32_t reg_fit_core(syn_block* b, reg_opts& o, acc_sample& d, reg_fit_work& fw)
         for (int32_t i = 0; i < p; ++i) b0.add(-mx[static_cast<size_t>(i)] * bs[static_cast<size_t>(i)]);
         fw.coef.push_back(b0.total());
     }
-    fw.V = reg_full_vce(G, mx, N, constant);
+    fw.V = reg_full_vce(cs.G, mx, N, constant);
     // The estimable functions come from the raw moments, the constant's
     // row and column bordered in last and pivoted first.
     fw.H.clear();
@@ -392,9 +444,9 @@ int32_t reg_fit_core(syn_block* b, reg_opts& o, acc_sample& d, reg_fit_work& fw)
                 if (fvl::fv_varlist_is_omitted(b, d.elems[static_cast<size_t>(i) + 1]))
                     for (int32_t j = 0; j < kk; ++j) Lat(i, j) = Lat(j, i) = 0;
         std::vector<int32_t> raw_order;
-        if (!order.empty()) {
+        if (!cs.order.empty()) {
             if (constant) raw_order.push_back(p);
-            raw_order.insert(raw_order.end(), order.begin(), order.end());
+            raw_order.insert(raw_order.end(), cs.order.begin(), cs.order.end());
         }
         if (int32_t rc = reg_hmat(L, kk, raw_order.empty() ? nullptr : &raw_order, fw.H)) return rc;
     }
@@ -406,7 +458,7 @@ int32_t reg_fit_core(syn_block* b, reg_opts& o, acc_sample& d, reg_fit_work& fw)
     }
     // hascons: the first regressor that is a nonzero constant over the
     // sample carries the intercept, and the added constant goes.
-    int32_t user_cons = -1;
+    int32_t& user_cons = cs.user_cons;
     if (o.hascons && !iv)
         for (int32_t i = 0; i < p && user_cons < 0; ++i)
             if (XX(i, i) == 0 && mx[static_cast<size_t>(i)] != 0 && dropped[static_cast<size_t>(i)] &&
@@ -426,15 +478,21 @@ int32_t reg_fit_core(syn_block* b, reg_opts& o, acc_sample& d, reg_fit_work& fw)
         fw.V = W;
         dropped[static_cast<size_t>(user_cons)] = 0;
     }
-    const auto k = static_cast<int32_t>(fw.coef.size());
+    cs.k = static_cast<int32_t>(fw.coef.size());
     int32_t rank = 0;
-    for (int32_t i = 0; i < k; ++i) rank += fw.V(i, i) != 0;
-    f.rank = rank;
+    for (int32_t i = 0; i < cs.k; ++i) rank += fw.V(i, i) != 0;
+    cs.rank = rank;
+    fw.f.rank = rank;
+    return 0;
+}
 
-    // Names and the collinearity notes.
+// The coefficients' names and the collinearity notes.
+void reg_name_coefs(syn_block* b, const acc_sample& d, reg_fit_work& fw, const reg_core_state& cs)
+{
+    const int32_t p = cs.p;
     fw.ops.clear();
     fw.names.clear();
-    fw.omitted.assign(static_cast<size_t>(k), 0);
+    fw.omitted.assign(static_cast<size_t>(cs.k), 0);
     for (int32_t i = 0; i < p; ++i) {
         std::string op, name;
         if (d.fv) {
@@ -452,7 +510,7 @@ int32_t reg_fit_core(syn_block* b, reg_opts& o, acc_sample& d, reg_fit_work& fw)
             fw.omitted[static_cast<size_t>(i)] = 1;
             continue;
         }
-        if (dropped[static_cast<size_t>(i)]) {
+        if (cs.dropped[static_cast<size_t>(i)]) {
             fw.omitted[static_cast<size_t>(i)] = 1;
             if (set_version >= 1100 && stat_output_shown()) {
                 out_set_level(OUT_TEXT);
@@ -460,12 +518,23 @@ int32_t reg_fit_core(syn_block* b, reg_opts& o, acc_sample& d, reg_fit_work& fw)
             }
         }
     }
-    if (constant && user_cons < 0) {
+    if (cs.constant && cs.user_cons < 0) {
         fw.ops.emplace_back();
         fw.names.emplace_back("_cons");
     }
+}
 
-    // Residual sums of squares over the data.
+// The residual sum of squares over the data, the degrees of freedom, the
+// sums of squares, R-squared and the model test.
+int32_t reg_fit_stats(const reg_opts& o, acc_sample& d, reg_fit_work& fw, reg_core_state& cs)
+{
+    reg_fit& f = fw.f;
+    const bool iv = fw.iv;
+    const bool constant = cs.constant;
+    const int32_t p = cs.p;
+    const double N = cs.N;
+    const int32_t rank = cs.rank;
+    const std::vector<double>& bs = cs.bs;
     double rss = 0;
     if (iv) {
         // The residuals of the actual regressors: the coefficient of each
@@ -499,6 +568,7 @@ int32_t reg_fit_core(syn_block* b, reg_opts& o, acc_sample& d, reg_fit_work& fw)
         h -= G1;
     }
     const int32_t tc = o.tsscons ? 1 : 0;
+    cs.tc = tc;
     f.n_1 = constant ? static_cast<int32_t>(N) - 1 : static_cast<int32_t>(N) - tc;
     f.df_m = constant ? rank - 1 : rank - tc;
 
@@ -533,7 +603,7 @@ int32_t reg_fit_core(syn_block* b, reg_opts& o, acc_sample& d, reg_fit_work& fw)
     }
     if (o.rssmat && !iv && fw.ngroups == 0) {
         stat_ksum bxy;
-        for (int32_t i = 0; i < p; ++i) bxy.add(bs[static_cast<size_t>(i)] * Xy[static_cast<size_t>(i)]);
+        for (int32_t i = 0; i < p; ++i) bxy.add(bs[static_cast<size_t>(i)] * cs.Xy[static_cast<size_t>(i)]);
         rss = f.yy - bxy.total();
         mss = bxy.total();
         if (!constant && tc) mss -= f.sum_y * f.sum_y / N;
@@ -585,8 +655,19 @@ int32_t reg_fit_core(syn_block* b, reg_opts& o, acc_sample& d, reg_fit_work& fw)
     f.r2 = r2;
     f.r2_a = r2a;
     f.F = F;
+    return 0;
+}
 
-    // Robust variance.
+// The robust variance and its F test, or the scores alone when only they
+// were asked for.
+int32_t reg_robust_variance(syn_block* b, const reg_opts& o, acc_sample& d, reg_fit_work& fw, const reg_core_state& cs)
+{
+    reg_fit& f = fw.f;
+    const bool iv = fw.iv;
+    const bool constant = cs.constant;
+    const int32_t p = cs.p;
+    const int32_t k = cs.k;
+    const std::vector<double>& bs = cs.bs;
     if (o.robust) {
         rbst_vce_req rq;
         rq.cluster_var = o.cluster_var;
@@ -594,8 +675,8 @@ int32_t reg_fit_core(syn_block* b, reg_opts& o, acc_sample& d, reg_fit_work& fw)
         rq.absorb_fe = o.fe;
         rq.hc2 = o.hc2;
         rq.hc3 = o.hc3;
-        rq.n_params = rank;
-        rq.count = std::round(N);
+        rq.n_params = cs.rank;
+        rq.count = std::round(cs.N);
         rq.has_cons = constant;
         rq.k = p;
         rq.dfadj = 1;
@@ -615,7 +696,7 @@ int32_t reg_fit_core(syn_block* b, reg_opts& o, acc_sample& d, reg_fit_work& fw)
         if (b->wt_kind == SYN_WT_A && b->user_num > 0)
             for (double& v : Vm.a) v /= b->user_num;
         fw.V_model = Vm;
-        if (int32_t rc = rbst_vce_sandwich(d, rq, cc, mx, fw.V.a)) return rc;
+        if (int32_t rc = rbst_vce_sandwich(d, rq, cc, cs.mx, fw.V.a)) return rc;
         f.df_r = rq.df_r;
         fw.robust_done = true;
         // The robust F: the rank of the slopes' variance replaces df_m.
@@ -624,7 +705,7 @@ int32_t reg_fit_core(syn_block* b, reg_opts& o, acc_sample& d, reg_fit_work& fw)
         } else {
             double W;
             int32_t rk;
-            reg_wald(fw.V, fw.coef, constant || tc ? k - (constant ? 1 : 0) : k, &W, &rk);
+            reg_wald(fw.V, fw.coef, constant || cs.tc ? k - (constant ? 1 : 0) : k, &W, &rk);
             if (rk < f.df_m) W = MV_SYS;
             f.df_m = rk;
             f.F = W < MV_SYS && rk > 0 ? W / rk : MV_SYS;
@@ -635,6 +716,24 @@ int32_t reg_fit_core(syn_block* b, reg_opts& o, acc_sample& d, reg_fit_work& fw)
         if (int32_t rc = rbst_write_scores(d, cc, o.score_var, false)) return rc;
     }
     return 0;
+}
+
+int32_t reg_fit_core(syn_block* b, reg_opts& o, acc_sample& d, reg_fit_work& fw)
+{
+    reg_fit& f = fw.f;
+    reg_core_state cs;
+    // With hascons the fit has a constant as usual; a constant column of the
+    // varlist then takes its place.
+    cs.constant = o.constant || o.hascons;
+    f.constant = static_cast<uint8_t>(cs.constant);
+    f.hascons = o.hascons;
+    if (int32_t rc = reg_moments(b, o, d, fw, cs)) return rc;
+    if (int32_t rc = reg_normal_equations(b, d, fw, cs)) return rc;
+    if (int32_t rc = reg_solve(b, o, d, fw, cs)) return rc;
+    if (int32_t rc = reg_coef_variance(b, o, d, fw, cs)) return rc;
+    reg_name_coefs(b, d, fw, cs);
+    if (int32_t rc = reg_fit_stats(o, d, fw, cs)) return rc;
+    return reg_robust_variance(b, o, d, fw, cs);
 }
 
 // e(wtype) and e(wexp) from the weight as written.

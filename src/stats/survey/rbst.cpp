@@ -151,21 +151,35 @@ int32_t rbst_group(void* ctx, int32_t, double n, int64_t, double* f)
     return 0;
 }
 
-}  // namespace
+// The sample of one computation in the walk's processing order, with the
+// design keys and the walk's work space.
+struct rbst_sample {
+    bool marked = false, weighted = false, fw = false, sorted = false;
+    int kind = 0;
+    int64_t n = 0;
+    std::vector<uint32_t> idx;      // the observation of each row
+    std::vector<double> wt;
+    std::vector<int32_t> grp;       // 0 in the subpopulation, else -1
+    std::vector<double> skey, pkey; // strata and PSUs as numbers that change where their values do
+    std::vector<double> work, u, z, ubar, dwork;
+};
 
-int32_t rbst_compute(rbst_req& q, const syn_block* b, std::vector<double>& M)
+int32_t rbst_err_minus(const rbst_req& q)
+{
+    out_error(("number of obs must be greater than " + std::to_string(q.minus) +
+               " for robust variance computation\n").c_str());
+    return 461;
+}
+
+// The sample: observations passing if/in, weights and completeness; or
+// the caller's sample as it is marked.
+int32_t rbst_read_sample(rbst_req& q, const syn_block* b, rbst_sample& s)
 {
     const int32_t k = q.k;
-    const auto uk = static_cast<size_t>(k);
-    M.assign(uk * uk, 0);
-    const bool marked = q.index_var != 0 && q.n == 0;
-    const bool weighted = marked ? q.weight_var != 0 : b->has_wexp && b->wt_kind != 0;
-    const int kind = weighted ? b->wt_kind : 0;
-    const bool fw = kind == SYN_WT_F;
-
-    // The sample: observations passing if/in, weights and completeness.
-    std::vector<uint32_t> idx;
-    std::vector<double> wt;
+    const bool marked = s.marked, weighted = s.weighted, fw = s.fw;
+    const int kind = s.kind;
+    std::vector<uint32_t>& idx = s.idx;
+    std::vector<double>& wt = s.wt;
     const double caller_N = q.N, caller_sum_w = q.sum_w;
     q.sum_w = q.sum_wsub = 0;
     q.n_sub = 0;
@@ -187,7 +201,7 @@ int32_t rbst_compute(rbst_req& q, const syn_block* b, std::vector<double>& M)
                 complete = q.fv_table ? v == 0 || fvl::fv_term_value(q.fv_table, c, u) < MV_SYS
                                       : svy_nonmissing(v, u, false);
             }
-            for (int32_t s : q.score_vars) complete = complete && svy_nonmissing(s, u, false);
+            for (int32_t sv : q.score_vars) complete = complete && svy_nonmissing(sv, u, false);
             complete = complete && svy_nonmissing(q.strata_var, u, true) && svy_nonmissing(q.psu_var, u, true);
             if (weighted) {
                 w = expr_eval_num(b, b->wepgm, o);
@@ -207,6 +221,7 @@ int32_t rbst_compute(rbst_req& q, const syn_block* b, std::vector<double>& M)
         }
     }
     const auto n = static_cast<int64_t>(idx.size());
+    s.n = n;
     q.n = n;
     q.N = static_cast<double>(n);
     if (fw) {
@@ -217,14 +232,18 @@ int32_t rbst_compute(rbst_req& q, const syn_block* b, std::vector<double>& M)
         q.N = caller_N;
         q.sum_w = caller_sum_w;
     }
-    if (n == 0) {
-        err_note_no_obs();
-        return 0;
-    }
+    return 0;
+}
 
-    // Order by stratum, then PSU; the sort is stable so that the data's
-    // order holds within a PSU. Numeric keys are read once, in the data's
-    // order; strings are compared through the reader.
+// Order by stratum, then PSU; the sort is stable so that the data's order
+// holds within a PSU. Numeric keys are read once, in the data's order;
+// strings are compared through the reader. Then the design as the walk
+// reads it: the sample in processing order, the strata and PSUs as keys,
+// and each row's subpopulation group.
+void rbst_order_design(const rbst_req& q, rbst_sample& s)
+{
+    const int64_t n = s.n;
+    std::vector<uint32_t>& idx = s.idx;
     svy_key_reader sk, pk;
     sk.set(q.strata_var);
     pk.set(q.psu_var);
@@ -244,75 +263,71 @@ int32_t rbst_compute(rbst_req& q, const syn_block* b, std::vector<double>& M)
         }
         return r.cmp(idx[static_cast<size_t>(a)], idx[static_cast<size_t>(c)]);
     };
-    const bool sorted = q.strata_var || q.psu_var;
+    const bool sorted = s.sorted;
     std::vector<int64_t> order(static_cast<size_t>(n));
     for (int64_t i = 0; i < n; ++i) order[static_cast<size_t>(i)] = i;
     if (sorted)
         std::stable_sort(order.begin(), order.end(), [&](int64_t a, int64_t c) {
-            const int s = key_cmp(sk, sv, a, c);
-            if (s) return s < 0;
+            const int sc = key_cmp(sk, sv, a, c);
+            if (sc) return sc < 0;
             return key_cmp(pk, pv, a, c) < 0;
         });
-
-    // The design as the walk reads it: the sample in processing order, and
-    // the strata and PSUs as numbers that change where their values do.
-    std::vector<double> skey, pkey;
     if (sorted) {
-        if (q.strata_var) skey.resize(static_cast<size_t>(n));
-        if (q.psu_var) pkey.resize(static_cast<size_t>(n));
+        if (q.strata_var) s.skey.resize(static_cast<size_t>(n));
+        if (q.psu_var) s.pkey.resize(static_cast<size_t>(n));
         double sl = 0, pl = 0;
         for (size_t i = 0; i < order.size(); ++i) {
             if (i > 0) {
                 if (q.strata_var && key_cmp(sk, sv, order[i - 1], order[i]) != 0) sl += 1, pl += 1;
                 else if (q.psu_var && key_cmp(pk, pv, order[i - 1], order[i]) != 0) pl += 1;
             }
-            if (q.strata_var) skey[i] = sl;
-            if (q.psu_var) pkey[i] = pl;
+            if (q.strata_var) s.skey[i] = sl;
+            if (q.psu_var) s.pkey[i] = pl;
         }
         std::vector<uint32_t> sidx(static_cast<size_t>(n));
         std::vector<double> swt(static_cast<size_t>(n));
         for (size_t i = 0; i < sidx.size(); ++i) {
             sidx[i] = idx[static_cast<size_t>(order[i])];
-            swt[i] = wt[static_cast<size_t>(order[i])];
+            swt[i] = s.wt[static_cast<size_t>(order[i])];
         }
         idx.swap(sidx);
-        wt.swap(swt);
+        s.wt.swap(swt);
     }
     auto in_sub = [&](uint32_t o) {
         return q.subpop_var == 0 || ds_get_num(ds_current, static_cast<uint32_t>(q.subpop_var), o) != 0;
     };
-    std::vector<int32_t> grp(static_cast<size_t>(n));
-    for (int64_t i = 0; i < n; ++i) grp[static_cast<size_t>(i)] = in_sub(idx[static_cast<size_t>(i)]) ? 0 : -1;
+    s.grp.resize(static_cast<size_t>(n));
+    for (int64_t i = 0; i < n; ++i) s.grp[static_cast<size_t>(i)] = in_sub(idx[static_cast<size_t>(i)]) ? 0 : -1;
+}
 
-    rbst_rules rules;
-    rules.q = &q;
-    rules.idx = idx.data();
-    rules.unit = q.psu_word ? "PSU" : "cluster";
+// The walk over the design: the overall factor of stratified designs, then
+// the score outer products summed by stratum and PSU into M.
+int32_t rbst_walk(const rbst_req& q, rbst_sample& s, rbst_rules& rules, std::vector<double>& M)
+{
+    const auto uk = static_cast<size_t>(q.k);
     const double N = q.N;
     const double minus = q.minus;
-    auto err_minus = [&]() {
-        out_error(("number of obs must be greater than " + std::to_string(q.minus) +
-                   " for robust variance computation\n").c_str());
-        return 461;
-    };
     if (q.strata_var) {
-        // The overall factor of stratified designs.
         if (N <= minus) {
-            if (q.fatal) return err_minus();
+            if (q.fatal) return rbst_err_minus(q);
             rules.g = 0;
         } else {
             rules.g = minus > 1 ? (N - 1) / (N - minus) : 1;
         }
     }
-    std::vector<double> work(uk * uk), u(uk), z(uk), ubar(uk), dwork(uk);
+    s.work.assign(uk * uk, 0);
+    s.u.assign(uk, 0);
+    s.z.assign(uk, 0);
+    s.ubar.assign(uk, 0);
+    s.dwork.assign(uk, 0);
     svw_walk w;
-    w.N = n;
-    w.k = k;
+    w.N = s.n;
+    w.k = q.k;
     w.stages = 1;
-    if (q.strata_var) w.strata = {skey.data(), 1};
-    if (q.psu_var) w.units = {pkey.data(), 1};
-    w.wt = wt.data();
-    w.grp = grp.data();
+    if (q.strata_var) w.strata = {s.skey.data(), 1};
+    if (q.psu_var) w.units = {s.pkey.data(), 1};
+    w.wt = s.wt.data();
+    w.grp = s.grp.data();
     w.score = rbst_score;
     w.sctx = &rules;
     // Frequency weights count as that many units where observations are
@@ -320,9 +335,9 @@ int32_t rbst_compute(rbst_req& q, const syn_block* b, std::vector<double>& M)
     // score outer product times its weight squared (times the weight with
     // frequency weights), uncentred, and the multiplier comes after; with
     // strata a stratum is centred at its total, n t - T.
-    w.n_by_weight = fw;
+    w.n_by_weight = s.fw;
     w.n_weight_trunc = false;
-    w.weight_squared = !fw && !sorted;
+    w.weight_squared = !s.fw && !s.sorted;
     w.whole_first_pass = q.fpc_var != 0;
     w.first_centre = svw_centre::none;
     w.group_rule = rbst_group;
@@ -331,35 +346,50 @@ int32_t rbst_compute(rbst_req& q, const syn_block* b, std::vector<double>& M)
     w.centre_at_total = true;
     w.factor_later = true;
     w.poll_rows = true;
-    w.M = work.data();
-    w.u = u.data();
-    w.z = z.data();
-    w.ubar = ubar.data();
-    w.dwork = dwork.data();
+    w.M = s.work.data();
+    w.u = s.u.data();
+    w.z = s.z.data();
+    w.ubar = s.ubar.data();
+    w.dwork = s.dwork.data();
     w.V = M.data();
-    if (int32_t rc = svw_walk_stages(w)) return rc;
+    return svw_walk_stages(w);
+}
 
-    // The simple-random-sampling sums, each subpopulation observation once
-    // in processing order.
+// The simple-random-sampling sums, each subpopulation observation once in
+// processing order.
+int32_t rbst_srs_sums(rbst_req& q, rbst_sample& s, const rbst_rules& rules)
+{
+    const auto uk = static_cast<size_t>(q.k);
+    std::vector<double>& z = s.z;
     q.srs.assign(q.want_srs ? uk * uk : 0, 0);
     if (q.want_srs)
-        for (int64_t i = 0; i < n; ++i) {
-            if (grp[static_cast<size_t>(i)] < 0) continue;
+        for (int64_t i = 0; i < s.n; ++i) {
+            if (s.grp[static_cast<size_t>(i)] < 0) continue;
             rbst_score(z.data(), &rules, i, 0);
-            const double wa = wt[static_cast<size_t>(i)];
+            const double wa = s.wt[static_cast<size_t>(i)];
             for (size_t a = 0; a < uk; ++a)
                 for (size_t c = 0; c <= a; ++c) q.srs[a * uk + c] += wa * z[a] * z[c];
             util_poll_tick();
             if (break_flag) return 1;
         }
+    return 0;
+}
 
+// The small-sample multiplier of the design's kind, with its fpc, and the
+// counts of clusters and strata; then M scaled and made symmetric, and
+// rescaled for analytic weights.
+int32_t rbst_scale(rbst_req& q, const rbst_sample& s, rbst_rules& rules, std::vector<double>& M)
+{
+    const auto uk = static_cast<size_t>(q.k);
+    const double N = q.N;
+    const double minus = q.minus;
     double mult = 1;
-    if (!sorted) {
+    if (!s.sorted) {
         // (a) each observation its own unit.
         if (N > minus) {
             mult = minus == 0 ? 1 : N / (N - minus);
         } else {
-            if (q.fatal) return err_minus();
+            if (q.fatal) return rbst_err_minus(q);
             mult = 0;
         }
         if (q.fpc_var)
@@ -372,7 +402,7 @@ int32_t rbst_compute(rbst_req& q, const syn_block* b, std::vector<double>& M)
         if (minus == 0) {
             mult = 1;
         } else if (N <= minus) {
-            if (q.fatal) return err_minus();
+            if (q.fatal) return rbst_err_minus(q);
             mult = 0;
         } else if (K <= 1) {
             if (q.fatal) {
@@ -399,12 +429,39 @@ int32_t rbst_compute(rbst_req& q, const syn_block* b, std::vector<double>& M)
         for (size_t j = 0; j <= i; ++j) M[i * uk + j] = M[j * uk + i] *= mult;
     for (size_t i = 0; i < uk && q.want_srs; ++i)
         for (size_t j = 0; j < i; ++j) q.srs[j * uk + i] = q.srs[i * uk + j];
-    if (kind == SYN_WT_A) {
+    if (s.kind == SYN_WT_A) {
         if (q.sum_w == 0) return err_rc(463);
         const double c = (N / q.sum_w) * (N / q.sum_w);
         for (double& x : M) x *= c;
     }
     return 0;
+}
+
+}  // namespace
+
+int32_t rbst_compute(rbst_req& q, const syn_block* b, std::vector<double>& M)
+{
+    const auto uk = static_cast<size_t>(q.k);
+    M.assign(uk * uk, 0);
+    rbst_sample s;
+    s.marked = q.index_var != 0 && q.n == 0;
+    s.weighted = s.marked ? q.weight_var != 0 : b->has_wexp && b->wt_kind != 0;
+    s.kind = s.weighted ? b->wt_kind : 0;
+    s.fw = s.kind == SYN_WT_F;
+    if (int32_t rc = rbst_read_sample(q, b, s)) return rc;
+    if (s.n == 0) {
+        err_note_no_obs();
+        return 0;
+    }
+    s.sorted = q.strata_var || q.psu_var;
+    rbst_order_design(q, s);
+    rbst_rules rules;
+    rules.q = &q;
+    rules.idx = s.idx.data();
+    rules.unit = q.psu_word ? "PSU" : "cluster";
+    if (int32_t rc = rbst_walk(q, s, rules, M)) return rc;
+    if (int32_t rc = rbst_srs_sums(q, s, rules)) return rc;
+    return rbst_scale(q, s, rules, M);
 }
 
 std::vector<double> rbst_mat_sandwich(const std::vector<double>& D, const std::vector<double>& M, int32_t n, double h)

@@ -34,6 +34,7 @@ struct svy_run {
     std::vector<double> V, S;
     std::vector<double> acc, z;
     bool has_total = false;
+    bool weighted = false;         // a weight was given
     size_t dim() const { return static_cast<size_t>(nv) * static_cast<size_t>(q->nby); }
     size_t cell(int32_t v, int32_t c) const { return static_cast<size_t>(v) * static_cast<size_t>(q->nby) + static_cast<size_t>(c - 1); }
     double W(int32_t c) const { return q->nby == 1 ? q->N_subpop : Wc[static_cast<size_t>(c)]; }
@@ -100,25 +101,11 @@ struct svy_run {
     }
 };
 
-}  // namespace
-
-int32_t svy_compute(svy_req& q, const syn_block* b)
+// The sample: observations passing if/in with complete design and
+// variables, their by-group cell and weight, and the cells' totals.
+int32_t svy_read_sample(svy_req& q, const syn_block* b, svy_run& r)
 {
-    svy_run r;
-    r.q = &q;
-    r.b = b;
-    r.nv = b->vl_n;
-    const size_t dim = r.dim();
-    r.Y.assign(dim, 0);
-    r.nc.assign(static_cast<size_t>(q.nby) + 1, 0);
-    r.Wc.assign(static_cast<size_t>(q.nby) + 1, 0);
-    r.y.assign(static_cast<size_t>(r.nv), 0);
-    r.V.assign(dim * dim, 0);
-    r.S.assign(q.want_srs ? dim * dim : 0, 0);
-    r.acc.assign(dim, 0);
-    r.z.assign(dim, 0);
-    for (uint8_t k : q.kind) r.has_total = r.has_total || k == SVY_TOTAL;
-    const bool weighted = b->has_wexp && b->wt_kind != 0;
+    const bool weighted = r.weighted;
     q.N_pop = q.N_subpop = 0;
     q.n_sub = 0;
     for (int64_t o = b->in_first; o <= b->in_last; ++o) {
@@ -165,127 +152,129 @@ int32_t svy_compute(svy_req& q, const syn_block* b)
         r.sample.push_back({u, c, x, w});
         q.N_pop += weighted && !q.jknife ? w : 1;
     }
-    q.N = static_cast<int32_t>(r.sample.size());
-    if (q.N == 0) {
-        err_note_no_obs();
-        return 0;
-    }
-    svy_key_reader sk, pk;
-    sk.set(static_cast<int32_t>(q.strata_var));
-    pk.set(static_cast<int32_t>(q.psu_var));
-    if (q.strata_var || q.psu_var)
-        std::stable_sort(r.sample.begin(), r.sample.end(), [&](const svy_obs& a, const svy_obs& c) {
-            const int s = sk.cmp(a.obs, c.obs);
-            if (s) return s < 0;
-            return pk.cmp(a.obs, c.obs) < 0;
-        });
+    return 0;
+}
+
+// The variance of a stratified design (also the jackknife's, and the
+// counts alone without variance): each stratum's PSU totals about its
+// mean, with its factor and fpc.
+int32_t svy_strata_variance(svy_req& q, svy_run& r, const svy_key_reader& sk, const svy_key_reader& pk, double* fkind)
+{
+    const bool weighted = r.weighted;
     const int64_t n = q.N;
     auto psu_ends = [&](int64_t i, int64_t end) {
         // Without a PSU variable each observation is its own PSU.
         return i + 1 == end || !q.psu_var || !pk.same(r.sample[static_cast<size_t>(i)].obs, r.sample[static_cast<size_t>(i + 1)].obs);
     };
+    const size_t dim = r.dim();
     std::vector<double> T(dim), d(dim);
-    double fkind = -1;
-    double global = 1;  // the multiplier applied to the whole of V at the end
-    q.n_strata = 0;
-    q.n_psu = 0;
-    const bool strata_design = q.strata_var != 0 || q.jknife || q.novariance;
-    if (strata_design) {
-        int64_t s0 = 0;
-        while (s0 < n) {
-            int64_t s1 = s0;
-            const uint32_t head = r.sample[static_cast<size_t>(s0)].obs;
-            while (s1 < n && sk.same(head, r.sample[static_cast<size_t>(s1)].obs)) ++s1;
-            ++q.n_strata;
-            std::fill(T.begin(), T.end(), 0.0);
-            double nh = 0, fprev = -1;
-            for (int64_t i = s0; i < s1; ++i) {
-                const svy_obs& so = r.sample[static_cast<size_t>(i)];
-                if (int32_t rc = svy_fpc_check(&fprev, static_cast<int32_t>(q.fpc_var), so.obs)) return rc;
-                if (!q.novariance && so.c != 0) {
-                    r.load(so.obs);
-                    r.add(T, so.c, q.jknife ? 1 : so.x);
-                }
-                if (psu_ends(i, s1)) nh += 1;
-            }
-            if (nh < 2) return out_error_rc("stratum with only one PSU detected\n", 460);
-            q.n_psu += static_cast<int32_t>(nh);
-            if (!q.novariance) {
-                double m;
-                if (q.jknife)
-                    m = weighted ? r.sample[static_cast<size_t>(s0)].w / (nh * nh) : (nh - 1) / (nh * nh * nh);
-                else
-                    m = 1 / ((nh - 1) * nh);
-                if (q.fpc_var)
-                    if (int32_t rc = svy_fpc_apply(&m, &fkind, fprev, nh)) return rc;
-                std::fill(r.acc.begin(), r.acc.end(), 0.0);
-                for (int64_t i = s0; i < s1; ++i) {
-                    const svy_obs& so = r.sample[static_cast<size_t>(i)];
-                    r.load(so.obs);
-                    r.add(r.acc, so.c, q.jknife ? 1 : so.x);
-                    r.add_srs(so.c, q.jknife ? m : so.x);
-                    if (psu_ends(i, s1)) {
-                        for (size_t k = 0; k < dim; ++k) d[k] = nh * r.acc[k] - T[k];
-                        r.outer(d, m);
-                        std::fill(r.acc.begin(), r.acc.end(), 0.0);
-                    }
-                    util_poll_tick();
-                    if (break_flag) return 1;
-                }
-            } else if (q.want_srs) {
-                for (int64_t i = s0; i < s1; ++i) {
-                    const svy_obs& so = r.sample[static_cast<size_t>(i)];
-                    r.load(so.obs);
-                    r.add_srs(so.c, so.x);
-                }
-            }
-            s0 = s1;
-        }
-    } else {
-        // One stratum: the total cells' totals are its total.
+    int64_t s0 = 0;
+    while (s0 < n) {
+        int64_t s1 = s0;
+        const uint32_t head = r.sample[static_cast<size_t>(s0)].obs;
+        while (s1 < n && sk.same(head, r.sample[static_cast<size_t>(s1)].obs)) ++s1;
+        ++q.n_strata;
         std::fill(T.begin(), T.end(), 0.0);
-        for (int32_t v = 0; v < r.nv; ++v)
-            if (q.kind[static_cast<size_t>(v)] == SVY_TOTAL)
-                for (int32_t c = 1; c <= q.nby; ++c) T[r.cell(v, c)] = r.Y[r.cell(v, c)];
-        double fprev = -1;
-        double K = 0;
-        for (int64_t i = 0; i < n; ++i)
-            if (psu_ends(i, n)) K += 1;
-        if (q.psu_var && K < 2) return out_error_rc("only one PSU detected\n", 460);
-        if (!q.psu_var && n < 2) return out_error_rc("only one observation detected\n", 460);
-        const double nn = q.psu_var ? (r.has_total ? K : 1) : static_cast<double>(n);
-        std::fill(r.acc.begin(), r.acc.end(), 0.0);
-        for (int64_t i = 0; i < n; ++i) {
+        double nh = 0, fprev = -1;
+        for (int64_t i = s0; i < s1; ++i) {
             const svy_obs& so = r.sample[static_cast<size_t>(i)];
             if (int32_t rc = svy_fpc_check(&fprev, static_cast<int32_t>(q.fpc_var), so.obs)) return rc;
-            r.load(so.obs);
-            r.add(r.acc, so.c, so.x);
-            r.add_srs(so.c, so.x);
-            if (psu_ends(i, n)) {
-                for (size_t k = 0; k < dim; ++k) d[k] = nn * r.acc[k] - T[k];
-                r.outer(d, 1);
-                std::fill(r.acc.begin(), r.acc.end(), 0.0);
+            if (!q.novariance && so.c != 0) {
+                r.load(so.obs);
+                r.add(T, so.c, q.jknife ? 1 : so.x);
             }
-            util_poll_tick();
-            if (break_flag) return 1;
+            if (psu_ends(i, s1)) nh += 1;
         }
-        if (q.psu_var)
-            global = r.has_total ? 1 / (K * (K - 1)) : K / (K - 1);
-        else
-            global = 1 / ((static_cast<double>(n) - 1) * static_cast<double>(n));
-        if (q.fpc_var)
-            if (int32_t rc = svy_fpc_apply(&global, &fkind, fprev, q.psu_var ? K : static_cast<double>(n))) return rc;
-        q.n_strata = 1;
-        q.n_psu = static_cast<int32_t>(q.psu_var ? K : static_cast<double>(n));
+        if (nh < 2) return out_error_rc("stratum with only one PSU detected\n", 460);
+        q.n_psu += static_cast<int32_t>(nh);
+        if (!q.novariance) {
+            double m;
+            if (q.jknife)
+                m = weighted ? r.sample[static_cast<size_t>(s0)].w / (nh * nh) : (nh - 1) / (nh * nh * nh);
+            else
+                m = 1 / ((nh - 1) * nh);
+            if (q.fpc_var)
+                if (int32_t rc = svy_fpc_apply(&m, fkind, fprev, nh)) return rc;
+            std::fill(r.acc.begin(), r.acc.end(), 0.0);
+            for (int64_t i = s0; i < s1; ++i) {
+                const svy_obs& so = r.sample[static_cast<size_t>(i)];
+                r.load(so.obs);
+                r.add(r.acc, so.c, q.jknife ? 1 : so.x);
+                r.add_srs(so.c, q.jknife ? m : so.x);
+                if (psu_ends(i, s1)) {
+                    for (size_t k = 0; k < dim; ++k) d[k] = nh * r.acc[k] - T[k];
+                    r.outer(d, m);
+                    std::fill(r.acc.begin(), r.acc.end(), 0.0);
+                }
+                util_poll_tick();
+                if (break_flag) return 1;
+            }
+        } else if (q.want_srs) {
+            for (int64_t i = s0; i < s1; ++i) {
+                const svy_obs& so = r.sample[static_cast<size_t>(i)];
+                r.load(so.obs);
+                r.add_srs(so.c, so.x);
+            }
+        }
+        s0 = s1;
     }
-    // Symmetric V and S.
-    for (size_t i = 0; i < dim; ++i)
-        for (size_t j = 0; j <= i; ++j) {
-            r.V[i * dim + j] *= global;
-            r.V[j * dim + i] = r.V[i * dim + j];
-            if (q.want_srs) r.S[j * dim + i] = r.S[i * dim + j];
-        }
+    return 0;
+}
 
+// The variance of a design of one stratum: PSU (or observation) totals
+// about the total, and the multiplier applied to the whole of V.
+int32_t svy_one_stratum_variance(svy_req& q, svy_run& r, const svy_key_reader& pk, double* fkind, double* global)
+{
+    const int64_t n = q.N;
+    auto psu_ends = [&](int64_t i, int64_t end) {
+        // Without a PSU variable each observation is its own PSU.
+        return i + 1 == end || !q.psu_var || !pk.same(r.sample[static_cast<size_t>(i)].obs, r.sample[static_cast<size_t>(i + 1)].obs);
+    };
+    const size_t dim = r.dim();
+    std::vector<double> T(dim), d(dim);
+    // One stratum: the total cells' totals are its total.
+    std::fill(T.begin(), T.end(), 0.0);
+    for (int32_t v = 0; v < r.nv; ++v)
+        if (q.kind[static_cast<size_t>(v)] == SVY_TOTAL)
+            for (int32_t c = 1; c <= q.nby; ++c) T[r.cell(v, c)] = r.Y[r.cell(v, c)];
+    double fprev = -1;
+    double K = 0;
+    for (int64_t i = 0; i < n; ++i)
+        if (psu_ends(i, n)) K += 1;
+    if (q.psu_var && K < 2) return out_error_rc("only one PSU detected\n", 460);
+    if (!q.psu_var && n < 2) return out_error_rc("only one observation detected\n", 460);
+    const double nn = q.psu_var ? (r.has_total ? K : 1) : static_cast<double>(n);
+    std::fill(r.acc.begin(), r.acc.end(), 0.0);
+    for (int64_t i = 0; i < n; ++i) {
+        const svy_obs& so = r.sample[static_cast<size_t>(i)];
+        if (int32_t rc = svy_fpc_check(&fprev, static_cast<int32_t>(q.fpc_var), so.obs)) return rc;
+        r.load(so.obs);
+        r.add(r.acc, so.c, so.x);
+        r.add_srs(so.c, so.x);
+        if (psu_ends(i, n)) {
+            for (size_t k = 0; k < dim; ++k) d[k] = nn * r.acc[k] - T[k];
+            r.outer(d, 1);
+            std::fill(r.acc.begin(), r.acc.end(), 0.0);
+        }
+        util_poll_tick();
+        if (break_flag) return 1;
+    }
+    if (q.psu_var)
+        *global = r.has_total ? 1 / (K * (K - 1)) : K / (K - 1);
+    else
+        *global = 1 / ((static_cast<double>(n) - 1) * static_cast<double>(n));
+    if (q.fpc_var)
+        if (int32_t rc = svy_fpc_apply(global, fkind, fprev, q.psu_var ? K : static_cast<double>(n))) return rc;
+    q.n_strata = 1;
+    q.n_psu = static_cast<int32_t>(q.psu_var ? K : static_cast<double>(n));
+    return 0;
+}
+
+// Estimates, the variance scaled to them, the simple-random-sampling
+// variance, and the results without the ratios' denominator cells.
+void svy_estimates(svy_req& q, svy_run& r)
+{
+    const size_t dim = r.dim();
     // Estimates, and the rows and columns of the variance scaled to them.
     q.b.assign(dim, 0);
     auto scale = [&](std::vector<double>& M, size_t k, double f) {
@@ -368,5 +357,57 @@ int32_t svy_compute(svy_req& q, const syn_block* b)
     q.b = std::move(b2);
     q.V = std::move(V2);
     q.S = std::move(S2);
+}
+
+}  // namespace
+
+int32_t svy_compute(svy_req& q, const syn_block* b)
+{
+    svy_run r;
+    r.q = &q;
+    r.b = b;
+    r.nv = b->vl_n;
+    const size_t dim = r.dim();
+    r.Y.assign(dim, 0);
+    r.nc.assign(static_cast<size_t>(q.nby) + 1, 0);
+    r.Wc.assign(static_cast<size_t>(q.nby) + 1, 0);
+    r.y.assign(static_cast<size_t>(r.nv), 0);
+    r.V.assign(dim * dim, 0);
+    r.S.assign(q.want_srs ? dim * dim : 0, 0);
+    r.acc.assign(dim, 0);
+    r.z.assign(dim, 0);
+    for (uint8_t k : q.kind) r.has_total = r.has_total || k == SVY_TOTAL;
+    r.weighted = b->has_wexp && b->wt_kind != 0;
+    if (int32_t rc = svy_read_sample(q, b, r)) return rc;
+    q.N = static_cast<int32_t>(r.sample.size());
+    if (q.N == 0) {
+        err_note_no_obs();
+        return 0;
+    }
+    svy_key_reader sk, pk;
+    sk.set(static_cast<int32_t>(q.strata_var));
+    pk.set(static_cast<int32_t>(q.psu_var));
+    if (q.strata_var || q.psu_var)
+        std::stable_sort(r.sample.begin(), r.sample.end(), [&](const svy_obs& a, const svy_obs& c) {
+            const int s = sk.cmp(a.obs, c.obs);
+            if (s) return s < 0;
+            return pk.cmp(a.obs, c.obs) < 0;
+        });
+    double fkind = -1;
+    double global = 1;  // the multiplier applied to the whole of V at the end
+    q.n_strata = 0;
+    q.n_psu = 0;
+    const bool strata_design = q.strata_var != 0 || q.jknife || q.novariance;
+    if (int32_t rc = strata_design ? svy_strata_variance(q, r, sk, pk, &fkind)
+                                   : svy_one_stratum_variance(q, r, pk, &fkind, &global))
+        return rc;
+    // Symmetric V and S.
+    for (size_t i = 0; i < dim; ++i)
+        for (size_t j = 0; j <= i; ++j) {
+            r.V[i * dim + j] *= global;
+            r.V[j * dim + i] = r.V[i * dim + j];
+            if (q.want_srs) r.S[j * dim + i] = r.S[i * dim + j];
+        }
+    svy_estimates(q, r);
     return 0;
 }
