@@ -13,6 +13,7 @@
 #include "core/output.h"
 #include "core/prefs.h"
 #include "core/tokenizer.h"
+#include "graph/cmd/edit_args.h"
 #include "graph/gr_ctx.h"
 #include "graph/gr_edevents.h"
 #include "graph/gr_editor.h"
@@ -29,38 +30,12 @@ constexpr const char GE_NAME_DELIMS[] = " \"'`:;,={}";
 
 struct ge_line {
     tok_cursor& cur;
-    std::string word() { return unquote(tok_next(&cur, tok_delims_std)); }
-    std::string num() { return unquote(tok_next(&cur, tok_delims_value)); }
-    std::string name() { return unquote(tok_next(&cur, GE_NAME_DELIMS)); }
+    std::string word() { return ed_unquote(tok_next(&cur, tok_delims_std)); }
+    std::string num() { return ed_unquote(tok_next(&cur, tok_delims_value)); }
+    std::string name() { return ed_unquote(tok_next(&cur, GE_NAME_DELIMS)); }
     // Nothing may follow.
-    int32_t tail()
-    {
-        std::string t = tok_next(&cur, tok_delims_std);
-        return t.empty() ? 0 : err_not_allowed(t.c_str());
-    }
-    static std::string unquote(const char* t)
-    {
-        std::string w = t ? t : "";
-        if (w.size() >= 2 && w[0] == '`' && w[1] == '"') {
-            w.erase(0, 2);
-            if (w.size() >= 2 && w.compare(w.size() - 2, 2, "\"'") == 0) w.resize(w.size() - 2);
-        } else if (!w.empty() && w[0] == '"') {
-            w.erase(0, 1);
-            if (!w.empty() && w.back() == '"') w.pop_back();
-        }
-        return w;
-    }
+    int32_t tail() { return ed_tail(cur); }
 };
-
-// A number of digits only, lo..hi.
-bool ge_digits(const std::string& t, int lo, int hi, int32_t* v)
-{
-    if (t.empty() || t.size() > 9) return false;
-    for (char ch : t)
-        if (ch < '0' || ch > '9') return false;
-    *v = std::stoi(t);
-    return *v >= lo && *v <= hi;
-}
 
 int32_t ge_int(ge_line& l, int32_t* v)
 {
@@ -349,23 +324,13 @@ int32_t ge_byte_flag(ge_line& l, uint8_t* field)
 
 int32_t cmd__gedi(cmd_ctx& ctx)
 {
-    if (gr_ed_debug == 2 || gr_ed_debug == 4) {
-        const uint8_t saved_threshold = out_threshold;
-        out_threshold = OUT_COMMAND;
-        {
-            out_level_scope lv(OUT_COMMAND);
-            out_text(cmd_line);
-            out_text("\n");
-        }
-        out_threshold = saved_threshold;
-        out_flush();
-    }
+    if (gr_ed_debug == 2 || gr_ed_debug == 4) ed_echo_line();
     ge_line l{ctx.cur};
     const std::string sub = l.word();
     if (sub == "debug" || sub == "showrandom") {
         const std::string t = l.word();
         int32_t n;
-        if (!ge_digits(t, 0, sub == "debug" ? 4 : 1, &n)) return err_not_allowed(t.c_str());
+        if (!ed_digits(t, 0, sub == "debug" ? 4 : 1, &n)) return err_not_allowed(t.c_str());
         if (int32_t rc = l.tail()) return rc;
         if (sub == "debug") gr_ed_debug = n;
         return 0;
@@ -378,7 +343,7 @@ int32_t cmd__gedi(cmd_ctx& ctx)
         const std::string t = l.word();
         int32_t n;
         const bool mode = sub == "mode";
-        if (!ge_digits(t, mode ? 1 : 0, mode ? 6 : 3, &n)) return err_not_allowed(t.c_str());
+        if (!ed_digits(t, mode ? 1 : 0, mode ? 6 : 3, &n)) return err_not_allowed(t.c_str());
         if (int32_t rc = l.tail()) return rc;
         (mode ? e.mode : e.dragable) = n;
         return 0;

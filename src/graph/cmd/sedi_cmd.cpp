@@ -13,6 +13,7 @@
 #include "core/output.h"
 #include "core/prefs.h"
 #include "core/tokenizer.h"
+#include "graph/cmd/edit_args.h"
 #include "graph/gr_ctx.h"
 #include "graph/gr_sem.h"
 #include "graph/gw_window.h"
@@ -23,35 +24,10 @@ namespace {
 
 struct se_line {
     tok_cursor& cur;
-    static std::string unquote(const char* t)
-    {
-        std::string w = t ? t : "";
-        if (w.size() >= 2 && w[0] == '`' && w[1] == '"') {
-            w.erase(0, 2);
-            if (w.size() >= 2 && w.compare(w.size() - 2, 2, "\"'") == 0) w.resize(w.size() - 2);
-        } else if (!w.empty() && w[0] == '"') {
-            w.erase(0, 1);
-            if (!w.empty() && w.back() == '"') w.pop_back();
-        }
-        return w;
-    }
-    std::string word() { return unquote(tok_next(&cur, tok_delims_std)); }
+    std::string word() { return ed_unquote(tok_next(&cur, tok_delims_std)); }
     std::string num() { return tok_next(&cur, tok_delims_value); }
-    int32_t tail()
-    {
-        std::string t = tok_next(&cur, tok_delims_std);
-        return t.empty() ? 0 : err_not_allowed(t.c_str());
-    }
+    int32_t tail() { return ed_tail(cur); }
 };
-
-bool se_digits(const std::string& t, int lo, int hi, int32_t* v)
-{
-    if (t.empty() || t.size() > 9) return false;
-    for (char ch : t)
-        if (ch < '0' || ch > '9') return false;
-    *v = std::stoi(t);
-    return *v >= lo && *v <= hi;
-}
 
 // A number, missing values allowed; not allowed otherwise.
 int32_t se_number(se_line& l, double* v)
@@ -260,23 +236,13 @@ int32_t se_diagram(se_line& l, ginfodf* c, const std::string& sub)
 
 int32_t cmd__sedi(cmd_ctx& ctx)
 {
-    if (gr_sem_debug == 2 || gr_sem_debug == 4) {
-        const uint8_t saved_threshold = out_threshold;
-        out_threshold = OUT_COMMAND;
-        {
-            out_level_scope lv(OUT_COMMAND);
-            out_text(cmd_line);
-            out_text("\n");
-        }
-        out_threshold = saved_threshold;
-        out_flush();
-    }
+    if (gr_sem_debug == 2 || gr_sem_debug == 4) ed_echo_line();
     se_line l{ctx.cur};
     const std::string sub = l.word();
     if (sub == "cert" || sub == "debug") {
         const std::string t = l.word();
         int32_t n;
-        if (!se_digits(t, 0, sub == "cert" ? 1 : 4, &n)) return err_not_allowed(t.c_str());
+        if (!ed_digits(t, 0, sub == "cert" ? 1 : 4, &n)) return err_not_allowed(t.c_str());
         if (int32_t rc = l.tail()) return rc;
         (sub == "cert" ? gr_sem_cert : gr_sem_debug) = n;
         return 0;
