@@ -20,7 +20,7 @@
 #include "interp/names.h"
 #include "interp/syntax.h"
 #include "interp/tsops.h"
-#include "stats/summarize.h"
+#include "stats/tables/tab_summarize.h"
 #include "data/store_blocks.h"
 #include "unicode/utf8text.h"
 

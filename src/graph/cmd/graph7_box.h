@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "graph/cmd/graph7_cmd.h"
-#include "stats/boxstats.h"
+#include "stats/tables/tab_boxstats.h"
 
 struct gr7_series_ctx;
 

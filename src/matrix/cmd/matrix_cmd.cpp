@@ -39,7 +39,7 @@
 #include "matrix/matrix.h"
 #include "matrix/stripes/stripes.h"
 #include "matrix/mat/mat_work_array.h"
-#include "stats/mv_dissim_matrix.h"
+#include "stats/multivariate/mv_dissim_matrix.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include "interp/options.h"
 #include "interp/syn_cmd_spec.h"
 #include "interp/syntax.h"
-#include "stats/mv_cluster.h"
-#include "stats/mv_dissim.h"
-#include "stats/mv_slink.h"
+#include "stats/multivariate/mv_cluster.h"
+#include "stats/multivariate/mv_dissim.h"
+#include "stats/multivariate/mv_single_linkage.h"
 
 namespace {
 
@@ -80,7 +80,7 @@ int32_t cmd__cluster(cmd_ctx& ctx)
         // The pointer representation needs no store of pairs; forcelinkclus
         // takes the general linkage instead.
         if (syn_opt_onoff(b, "forcelinkclus", 13, 0) == 1) rc = mv_linkage(b, code, MV_SINGLE, nullptr, power, &keep);
-        else rc = mv_slink(b, code, power, &keep);
+        else rc = mv_single_linkage(b, code, power, &keep);
     } else {
         int32_t method = 0;
         for (const method_opt& m : LINKAGE_OPTS)

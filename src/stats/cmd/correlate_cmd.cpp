@@ -8,7 +8,7 @@
 #include "interp/syntax.h"
 #include "interp/tsops.h"
 #include "interp/weights.h"
-#include "stats/correlate.h"
+#include "stats/tables/tab_correlate.h"
 
 int32_t cmd_correlate(cmd_ctx& ctx)
 {

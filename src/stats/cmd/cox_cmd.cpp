@@ -27,7 +27,7 @@
 #include "matrix/matrix.h"
 #include "stats/cmd/ml_est_cmd.h"
 #include "stats/likelihood/cox.h"
-#include "stats/ml_settings.h"
+#include "stats/likelihood/ml_max_options.h"
 
 namespace {
 

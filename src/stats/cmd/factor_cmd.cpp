@@ -24,10 +24,10 @@
 #include "matrix/mat/mat_sweep.h"
 #include "matrix/matrix.h"
 #include "numeric/eigen.h"
-#include "stats/ml_settings.h"
+#include "stats/likelihood/ml_max_options.h"
 #include "stats/moments.h"
 #include "stats/sample.h"
-#include "stats/mv_factor.h"
+#include "stats/multivariate/mv_factor.h"
 #include "stats/stats_common.h"
 
 namespace {

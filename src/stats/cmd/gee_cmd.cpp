@@ -25,7 +25,7 @@
 #include "matrix/mat/mat_sweep.h"
 #include "matrix/matrix.h"
 #include "matrix/mat/mat_work_array.h"
-#include "stats/gee.h"
+#include "stats/panel/xt_gee.h"
 
 namespace {
 

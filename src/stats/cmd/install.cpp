@@ -5,7 +5,7 @@
 #include "interp/cmd_table.h"
 #include "interp/dispatch.h"
 #include "stats/cmd/anova_cmd.h"
-#include "stats/cmd/choice_cmd.h"
+#include "stats/cmd/mlogit_ologit_cmd.h"
 #include "stats/cmd/clogit_cmd.h"
 #include "stats/cmd/cluster_cmd.h"
 #include "stats/cmd/correlate_cmd.h"

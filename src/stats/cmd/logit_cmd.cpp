@@ -20,7 +20,7 @@
 #include "stats/likelihood/ml_binary.h"
 #include "stats/likelihood/ml_common.h"
 #include "stats/sample.h"
-#include "stats/ml_settings.h"
+#include "stats/likelihood/ml_max_options.h"
 
 namespace {
 

@@ -44,7 +44,7 @@
 #include "matrix/matrix.h"
 #include "matrix/stripes/stripes.h"
 #include "numeric/ksum.h"
-#include "stats/ml_sums.h"
+#include "stats/likelihood/ml_sums.h"
 
 namespace {
 

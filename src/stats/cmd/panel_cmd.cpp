@@ -21,11 +21,11 @@
 #include "matrix/fv/fv_query.h"
 #include "matrix/fv/fv_varlist.h"
 #include "matrix/matrix.h"
-#include "stats/ml_settings.h"
+#include "stats/likelihood/ml_max_options.h"
 #include "stats/panel/xt_abond.h"
 #include "stats/panel/xt_adapt.h"
 #include "stats/panel/xt_re.h"
-#include "stats/panel/xt_re_cmd.h"
+#include "stats/panel/xt_re_fit.h"
 #include "stats/sample.h"
 
 namespace {

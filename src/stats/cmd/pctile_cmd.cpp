@@ -23,7 +23,7 @@
 #include "interp/syntax.h"
 #include "interp/weights.h"
 #include "numeric/convert.h"
-#include "stats/percentiles.h"
+#include "stats/tables/tab_percentiles.h"
 #include "stats/stats_common.h"
 
 namespace {

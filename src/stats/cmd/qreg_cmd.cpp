@@ -13,7 +13,7 @@
 #include "stats/likelihood/ml_qreg.h"
 #include "stats/likelihood/ml_common.h"
 #include "stats/sample.h"
-#include "stats/ml_settings.h"
+#include "stats/likelihood/ml_max_options.h"
 
 int32_t cmd__qreg(cmd_ctx& ctx)
 {

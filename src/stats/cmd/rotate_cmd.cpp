@@ -30,8 +30,8 @@
 #include "matrix/matrix.h"
 #include "matrix/stripes/stripes.h"
 #include "numeric/maximiser.h"
-#include "stats/mv_factor.h"
-#include "stats/mv_rotate.h"
+#include "stats/multivariate/mv_factor.h"
+#include "stats/multivariate/mv_rotate.h"
 #include "stats/stats_common.h"
 
 namespace {

@@ -26,7 +26,7 @@
 #include "matrix/stripes/stripes_rowlabel.h"
 #include "matrix/stripes/stripes.h"
 #include "stats/stats_common.h"
-#include "stats/summarize.h"
+#include "stats/tables/tab_summarize.h"
 
 namespace {
 

@@ -12,9 +12,9 @@
 #include "interp/syntax.h"
 #include "interp/weights.h"
 #include "stats/stats_common.h"
-#include "stats/tabulate.h"
-#include "stats/summtab.h"
-#include "stats/tabulate2.h"
+#include "stats/tables/tab_oneway.h"
+#include "stats/tables/tab_summtab.h"
+#include "stats/tables/tab_twoway.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include "stats/likelihood/ml_common.h"
 #include "stats/likelihood/ml_tobit.h"
 #include "stats/sample.h"
-#include "stats/ml_settings.h"
+#include "stats/likelihood/ml_max_options.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "core/results.h"
 #include "numeric/ksum.h"
 #include "stats/exact/fisher_bounds.h"
-#include "stats/tab_assoc.h"
+#include "stats/tables/tab_assoc.h"
 
 namespace {
 

@@ -38,7 +38,7 @@
 #include "stats/likelihood/group_ranks.h"
 #include "stats/likelihood/ml_common.h"
 #include "stats/likelihood/ml_store.h"
-#include "stats/ml_settings.h"
+#include "stats/likelihood/ml_max_options.h"
 #include "stats/stats_common.h"
 #include "stats/survey/rbst.h"
 

@@ -21,7 +21,7 @@
 #include "interp/est_results.h"
 #include "interp/syntax.h"
 #include "interp/tsops.h"
-#include "stats/ml_settings.h"
+#include "stats/likelihood/ml_max_options.h"
 #include "matrix/est/est_book.h"
 #include "matrix/est/est_post.h"
 #include "matrix/est/est_table.h"

@@ -34,7 +34,7 @@
 #include "matrix/matrix.h"
 #include "matrix/stripes/stripes.h"
 #include "stats/likelihood/ml_common.h"
-#include "stats/ml_settings.h"
+#include "stats/likelihood/ml_max_options.h"
 #include "stats/sample.h"
 #include "stats/survey/rbst.h"
 

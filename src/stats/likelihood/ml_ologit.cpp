@@ -30,7 +30,7 @@
 #include "numeric/normal.h"
 #include "stats/likelihood/ml_common.h"
 #include "stats/likelihood/ml_mlogit.h"
-#include "stats/ml_settings.h"
+#include "stats/likelihood/ml_max_options.h"
 #include "stats/sample.h"
 #include "stats/survey/rbst.h"
 

@@ -1,6 +1,6 @@
 // Quartiles and adjacent values over a sorted run, with and without
 // weights.
-#include "stats/boxstats.h"
+#include "stats/tables/tab_boxstats.h"
 
 #include <gtest/gtest.h>
 

@@ -15,7 +15,7 @@
 #include "core/hooks.h"
 #include "core/results.h"
 #include "stats/exact/fisher_bounds.h"
-#include "stats/tab_assoc.h"
+#include "stats/tables/tab_assoc.h"
 #include "support/output_capture.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "core/missing.h"
-#include "stats/percentiles.h"
+#include "stats/tables/tab_percentiles.h"
 #include "stats/stats_common.h"
 #include "stats/textwrap.h"
 

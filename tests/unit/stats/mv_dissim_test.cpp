@@ -2,7 +2,7 @@
 // code and power, the abbreviations, the two-variable check and the
 // refusals; and the clustering kernels give the same results on any
 // number of threads.
-#include "stats/mv_dissim.h"
+#include "stats/multivariate/mv_dissim.h"
 
 #include <gtest/gtest.h>
 
@@ -17,8 +17,8 @@
 #include "interp/options.h"
 #include "interp/screen_fixture.h"
 #include "interp/syntax.h"
-#include "stats/mv_cluster.h"
-#include "stats/mv_slink.h"
+#include "stats/multivariate/mv_cluster.h"
+#include "stats/multivariate/mv_single_linkage.h"
 
 namespace {
 
@@ -221,7 +221,7 @@ TEST(SlinkOrder, OrderAndInconsistentPointers)
     for (const order_case& c : cases) {
         const auto n = static_cast<int32_t>(c.pi.size()) - 1;
         std::vector<int32_t> order(static_cast<size_t>(n), 0);
-        EXPECT_EQ(mv_slink_order(n, c.pi.data(), c.lambda.data(), order.data()), c.rc);
+        EXPECT_EQ(mv_single_linkage_order(n, c.pi.data(), c.lambda.data(), order.data()), c.rc);
         if (c.rc == 0) EXPECT_EQ(order, c.order);
     }
 }

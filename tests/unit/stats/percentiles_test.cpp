@@ -1,7 +1,7 @@
 // The percentiles of a large unsorted sample, found by selection over
 // buckets of values, equal those of the sorted sample, ties and negative
 // values included.
-#include "stats/percentiles.h"
+#include "stats/tables/tab_percentiles.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // compensated sums, and the pass that reads columns straight from the
 // segments and shares blocks over threads against the same rows read one
 // observation at a time, on one thread and on several.
-#include "stats/summarize.h"
+#include "stats/tables/tab_summarize.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +24,7 @@
 #include "interp/expr_block.h"
 #include "interp/screen_fixture.h"
 #include "interp/syntax.h"
-#include "stats/summ_blocks_kernel.h"
+#include "stats/tables/tab_summ_blocks_kernel.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The block sums of summarize, written once over a pack of four doubles
-// and compiled twice: in summ_blocks.cpp for the baseline instruction set
-// (a pack is two 2-double registers) and in summ_blocks_avx2.cpp, built
+// and compiled twice: in tab_summ_blocks.cpp for the baseline instruction set
+// (a pack is two 2-double registers) and in tab_summ_blocks_avx2.cpp, built
 // with AVX2, where a pack is one 4-double register. Only those two files
 // (and the kernel's unit test) include this header.
 //
@@ -17,7 +17,7 @@
 #include <cstring>
 
 #include "core/missing.h"
-#include "stats/summ_blocks.h"
+#include "stats/tables/tab_summ_blocks.h"
 
 // The AVX2 build of the kernel, present on x86-64 (the caller checks that
 // the processor has AVX2).

@@ -1,4 +1,4 @@
-#include "stats/panel/xt_re_cmd.h"
+#include "stats/panel/xt_re_fit.h"
 
 #include <algorithm>
 #include <cmath>
@@ -30,7 +30,7 @@
 #include "numeric/gamma.h"
 #include "numeric/maximiser.h"
 #include "stats/likelihood/ml_common.h"
-#include "stats/ml_settings.h"
+#include "stats/likelihood/ml_max_options.h"
 #include "stats/panel/xt_adapt.h"
 #include "stats/panel/xt_re.h"
 #include "stats/sample.h"

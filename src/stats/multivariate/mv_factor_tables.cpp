@@ -12,7 +12,7 @@
 #include "interp/varlist.h"
 #include "matrix/matrix.h"
 #include "numeric/gammadist.h"
-#include "stats/mv_factor.h"
+#include "stats/multivariate/mv_factor.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "stats/summtab.h"
+#include "stats/tables/tab_summtab.h"
 
 #include <algorithm>
 #include <bit>
@@ -33,7 +33,7 @@
 #include "numeric/gammadist.h"
 #include "numeric/ksum.h"
 #include "stats/stats_common.h"
-#include "stats/tabulate.h"
+#include "stats/tables/tab_oneway.h"
 #include "stats/textwrap.h"
 
 namespace {

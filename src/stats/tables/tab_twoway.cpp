@@ -1,4 +1,4 @@
-#include "stats/tabulate2.h"
+#include "stats/tables/tab_twoway.h"
 
 #include <algorithm>
 #include <cmath>
@@ -24,8 +24,8 @@
 #include "matrix/matrix.h"
 #include "stats/exact/fisher.h"
 #include "stats/stats_common.h"
-#include "stats/tab_assoc.h"
-#include "stats/tabulate.h"
+#include "stats/tables/tab_assoc.h"
+#include "stats/tables/tab_oneway.h"
 #include "stats/textwrap.h"
 
 namespace {

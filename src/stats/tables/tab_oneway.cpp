@@ -1,4 +1,4 @@
-#include "stats/tabulate.h"
+#include "stats/tables/tab_oneway.h"
 
 #include <algorithm>
 #include <bit>

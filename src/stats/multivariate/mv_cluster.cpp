@@ -1,4 +1,4 @@
-#include "stats/mv_cluster.h"
+#include "stats/multivariate/mv_cluster.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,7 +21,7 @@
 #include "interp/options.h"
 #include "interp/syntax.h"
 #include "matrix/matrix.h"
-#include "stats/mv_dissim.h"
+#include "stats/multivariate/mv_dissim.h"
 
 namespace {
 

@@ -16,8 +16,8 @@
 #include "interp/options.h"
 #include "interp/syntax.h"
 #include "numeric/elementary.h"
-#include "stats/mv_cluster.h"
-#include "stats/mv_dissim.h"
+#include "stats/multivariate/mv_cluster.h"
+#include "stats/multivariate/mv_dissim.h"
 
 namespace {
 

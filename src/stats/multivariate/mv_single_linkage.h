@@ -9,9 +9,9 @@ struct syn_block;
 // required) from the parsed block b; measure code 1..24 with its power.
 // Creates the five variables; *keep the last of them. 0, 198, 2000 (no
 // object), 9391, 9392..9395, the variables' or the break code.
-int32_t mv_slink(syn_block* b, int32_t code, double power, int32_t* keep);
+int32_t mv_single_linkage(syn_block* b, int32_t code, double power, int32_t* keep);
 
 // The dendrogram order of a pointer representation (pi, lambda indexed
 // 1..n, lambda[n] the largest): order[0..n-1] the objects. 0, or 9392..9395
 // when the pointers are inconsistent.
-int32_t mv_slink_order(int32_t n, const int32_t* pi, const double* lambda, int32_t* order);
+int32_t mv_single_linkage_order(int32_t n, const int32_t* pi, const double* lambda, int32_t* order);

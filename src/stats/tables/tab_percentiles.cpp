@@ -1,4 +1,4 @@
-#include "stats/percentiles.h"
+#include "stats/tables/tab_percentiles.h"
 
 #include <algorithm>
 #include <bit>

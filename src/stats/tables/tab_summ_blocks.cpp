@@ -1,6 +1,6 @@
-#include "stats/summ_blocks.h"
+#include "stats/tables/tab_summ_blocks.h"
 
-#include "stats/summ_blocks_kernel.h"
+#include "stats/tables/tab_summ_blocks_kernel.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "stats/gee.h"
+#include "stats/panel/xt_gee.h"
 
 #include <bit>
 #include <cmath>

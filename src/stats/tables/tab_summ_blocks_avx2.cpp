@@ -1,8 +1,8 @@
-// The kernel of summ_blocks_kernel.h built with AVX2 (this file alone is
-// compiled so, on x86-64); summ_blocks.cpp calls it when the processor has
+// The kernel of tab_summ_blocks_kernel.h built with AVX2 (this file alone is
+// compiled so, on x86-64); tab_summ_blocks.cpp calls it when the processor has
 // AVX2.
 #if defined(__AVX2__)
-#include "stats/summ_blocks_kernel.h"
+#include "stats/tables/tab_summ_blocks_kernel.h"
 
 stat_summ_block stat_summ_block_sums_avx2(const double* x, const double* w, int32_t m, bool squares)
 {

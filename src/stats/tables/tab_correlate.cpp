@@ -1,4 +1,4 @@
-#include "stats/correlate.h"
+#include "stats/tables/tab_correlate.h"
 
 #include <algorithm>
 #include <cmath>

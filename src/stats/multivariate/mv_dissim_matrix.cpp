@@ -1,7 +1,7 @@
 // matrix dissimilarity: the measures between the used observations (or
 // between variables) into a symmetric named matrix with row and column
 // names.
-#include "stats/mv_dissim_matrix.h"
+#include "stats/multivariate/mv_dissim_matrix.h"
 
 #include <algorithm>
 #include <cmath>
@@ -29,7 +29,7 @@
 #include "matrix/matrix.h"
 #include "matrix/stripes/stripes.h"
 #include "numeric/elementary.h"
-#include "stats/mv_dissim.h"
+#include "stats/multivariate/mv_dissim.h"
 
 namespace {
 

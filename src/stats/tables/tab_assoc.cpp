@@ -1,4 +1,4 @@
-#include "stats/tab_assoc.h"
+#include "stats/tables/tab_assoc.h"
 
 #include <cmath>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "stats/summarize.h"
+#include "stats/tables/tab_summarize.h"
 
 #include <algorithm>
 #include <cmath>
@@ -24,9 +24,9 @@
 #include "interp/expr_block.h"
 #include "interp/syntax.h"
 #include "numeric/convert.h"
-#include "stats/percentiles.h"
+#include "stats/tables/tab_percentiles.h"
 #include "stats/stats_common.h"
-#include "stats/summ_blocks.h"
+#include "stats/tables/tab_summ_blocks.h"
 #include "stats/textwrap.h"
 
 namespace {

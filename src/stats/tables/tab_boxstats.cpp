@@ -1,4 +1,4 @@
-#include "stats/boxstats.h"
+#include "stats/tables/tab_boxstats.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "stats/cmd/choice_cmd.h"
+#include "stats/cmd/mlogit_ologit_cmd.h"
 
 #include <string>
 
@@ -20,7 +20,7 @@
 #include "stats/likelihood/ml_ologit.h"
 #include "stats/likelihood/ml_common.h"
 #include "stats/sample.h"
-#include "stats/ml_settings.h"
+#include "stats/likelihood/ml_max_options.h"
 
 int32_t cmd__mlogit(cmd_ctx& ctx)
 {

@@ -1,4 +1,4 @@
-#include "stats/mv_factor.h"
+#include "stats/multivariate/mv_factor.h"
 
 #include <algorithm>
 #include <cmath>

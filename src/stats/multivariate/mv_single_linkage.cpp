@@ -2,7 +2,7 @@
 // at a time and each one's pointer and height are updated from its
 // dissimilarities to the earlier objects, so no matrix of dissimilarities is
 // ever held.
-#include "stats/mv_slink.h"
+#include "stats/multivariate/mv_single_linkage.h"
 
 #include <algorithm>
 #include <cstring>
@@ -21,7 +21,7 @@
 #include "interp/names.h"
 #include "interp/options.h"
 #include "interp/syntax.h"
-#include "stats/mv_dissim.h"
+#include "stats/multivariate/mv_dissim.h"
 
 namespace {
 
@@ -34,7 +34,7 @@ int32_t slink_required(const char* opt)
 
 }  // namespace
 
-int32_t mv_slink_order(int32_t n, const int32_t* pi, const double* lambda, int32_t* order)
+int32_t mv_single_linkage_order(int32_t n, const int32_t* pi, const double* lambda, int32_t* order)
 {
     if (n < 1) return 0;
     // Objects 1..n-1 by ascending height, the higher number first among
@@ -67,7 +67,7 @@ int32_t mv_slink_order(int32_t n, const int32_t* pi, const double* lambda, int32
     return 0;
 }
 
-int32_t mv_slink(syn_block* b, int32_t code, double power, int32_t* keep)
+int32_t mv_single_linkage(syn_block* b, int32_t code, double power, int32_t* keep)
 {
     if (int32_t rc = err_old_cmd_bigdata("cluster singlelinkage", ds_N)) return rc;
     static const char* const opts[5] = {"idvar", "ordvar", "hgtvar", "pivar", "lamvar"};
@@ -163,7 +163,7 @@ int32_t mv_slink(syn_block* b, int32_t code, double power, int32_t* keep)
     lambda[static_cast<size_t>(n)] = MV_SYS;
 
     std::vector<int32_t> order(static_cast<size_t>(n));
-    if (int32_t rc = mv_slink_order(n, pi.data(), lambda.data(), order.data())) return rc;
+    if (int32_t rc = mv_single_linkage_order(n, pi.data(), lambda.data(), order.data())) return rc;
     // Similarities were clustered as one minus the similarity.
     const bool similarity = code <= 16;
     auto height = [&](int32_t k) {

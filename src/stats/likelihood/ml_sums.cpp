@@ -1,4 +1,4 @@
-#include "stats/ml_sums.h"
+#include "stats/likelihood/ml_sums.h"
 
 #include <algorithm>
 #include <atomic>

@@ -1,4 +1,4 @@
-#include "stats/mv_dissim.h"
+#include "stats/multivariate/mv_dissim.h"
 
 #include <cmath>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "stats/ml_settings.h"
+#include "stats/likelihood/ml_max_options.h"
 
 #include <cstdio>
 #include <cstring>

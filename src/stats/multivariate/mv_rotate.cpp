@@ -1,4 +1,4 @@
-#include "stats/mv_rotate.h"
+#include "stats/multivariate/mv_rotate.h"
 
 #include <cmath>
 #include <numbers>
