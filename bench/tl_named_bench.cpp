@@ -14,7 +14,7 @@
 #include "trelm/vm/tlv_value.h"
 #include "trelm/vm/tlv_vm.h"
 #include "trelm/vm/tlv_vmstate.h"
-#include "trelm/builtins/tlb_matrix.h"
+#include "trelm/builtins/data/tlb_matrix.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "core/object_store.h"
-#include "trelm/builtins/tlb_handles.h"
+#include "trelm/builtins/files/tlb_handles.h"
 #include "trelm/vm/tlv_value.h"
 #include "trelm/vm/tlv_vmstate.h"
 

@@ -8,7 +8,7 @@
 
 #include "core/object_store.h"
 #include "harness.h"
-#include "trelm/builtins/tlb_handles.h"
+#include "trelm/builtins/files/tlb_handles.h"
 #include "trelm/vm/tlv_funcstore.h"
 #include "trelm/vm/tlv_value.h"
 

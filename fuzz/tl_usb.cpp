@@ -26,7 +26,7 @@
 #include "core/results.h"
 #include "matrix/matrix.h"
 #include "stats/anova/aov_yanova.h"
-#include "trelm/builtins/tlb_estresults.h"
+#include "trelm/builtins/data/tlb_estresults.h"
 
 namespace {
 

@@ -13,76 +13,76 @@
 #include "core/settings.h"
 #include "numeric/elementary.h"
 #include "trelm/builtins/tlb_core.h"
-#include "trelm/builtins/tlb_arfima.h"
-#include "trelm/builtins/tlb_banded.h"
-#include "trelm/builtins/tlb_boxcox.h"
-#include "trelm/builtins/tlb_contrast.h"
-#include "trelm/builtins/tlb_cross.h"
-#include "trelm/builtins/tlb_data.h"
-#include "trelm/builtins/tlb_dir.h"
-#include "trelm/builtins/tlb_discprob.h"
-#include "trelm/builtins/tlb_dvech.h"
-#include "trelm/builtins/tlb_dsshape.h"
-#include "trelm/builtins/tlb_estresults.h"
-#include "trelm/builtins/tlb_external.h"
-#include "trelm/builtins/tlb_factor.h"
-#include "trelm/builtins/tlb_files.h"
-#include "trelm/builtins/tlb_flop.h"
-#include "trelm/builtins/tlb_ghk.h"
+#include "trelm/builtins/estimation/tlb_arfima.h"
+#include "trelm/builtins/linalg/tlb_banded.h"
+#include "trelm/builtins/estimation/tlb_boxcox.h"
+#include "trelm/builtins/estimation/tlb_contrast.h"
+#include "trelm/builtins/linalg/tlb_cross.h"
+#include "trelm/builtins/data/tlb_data.h"
+#include "trelm/builtins/data/tlb_dir.h"
+#include "trelm/builtins/numeric/tlb_discprob.h"
+#include "trelm/builtins/estimation/tlb_diagvech.h"
+#include "trelm/builtins/data/tlb_dsshape.h"
+#include "trelm/builtins/data/tlb_estresults.h"
+#include "trelm/builtins/data/tlb_external.h"
+#include "trelm/builtins/linalg/tlb_factor.h"
+#include "trelm/builtins/files/tlb_files.h"
+#include "trelm/builtins/linalg/tlb_flop.h"
+#include "trelm/builtins/numeric/tlb_ghk.h"
 #include "trelm/builtins/tlb_frame.h"
-#include "trelm/builtins/tlb_lapi.h"
-#include "trelm/builtins/tlb_hash.h"
-#include "trelm/builtins/tlb_lasmall.h"
-#include "trelm/builtins/tlb_lastest.h"
-#include "trelm/builtins/tlb_lnmvn.h"
-#include "trelm/builtins/tlb_matcalc.h"
-#include "trelm/builtins/tlb_matrix.h"
-#include "trelm/builtins/tlb_mopt.h"
-#include "trelm/builtins/tlb_named.h"
-#include "trelm/builtins/tlb_numeric.h"
-#include "trelm/builtins/tlb_panel.h"
-#include "trelm/builtins/tlb_order.h"
-#include "trelm/builtins/tlb_qr.h"
-#include "trelm/builtins/tlb_quadnodes.h"
-#include "trelm/builtins/tlb_geo.h"
-#include "trelm/builtins/tlb_gsem.h"
-#include "trelm/builtins/tlb_gsem_accum.h"
-#include "trelm/builtins/tlb_gsem_assemble.h"
-#include "trelm/builtins/tlb_gsem_eval.h"
-#include "trelm/builtins/tlb_special.h"
+#include "trelm/builtins/linalg/tlb_lapack_calls.h"
+#include "trelm/builtins/numeric/tlb_hash.h"
+#include "trelm/builtins/linalg/tlb_lasmall.h"
+#include "trelm/builtins/data/tlb_lastest.h"
+#include "trelm/builtins/numeric/tlb_lnmvn.h"
+#include "trelm/builtins/linalg/tlb_matcalc.h"
+#include "trelm/builtins/data/tlb_matrix.h"
+#include "trelm/builtins/estimation/tlb_mopt.h"
+#include "trelm/builtins/data/tlb_named.h"
+#include "trelm/builtins/numeric/tlb_numeric.h"
+#include "trelm/builtins/estimation/tlb_panel.h"
+#include "trelm/builtins/linalg/tlb_order.h"
+#include "trelm/builtins/linalg/tlb_qr.h"
+#include "trelm/builtins/numeric/tlb_quadnodes.h"
+#include "trelm/builtins/geometry/tlb_geo.h"
+#include "trelm/builtins/estimation/tlb_gsem.h"
+#include "trelm/builtins/estimation/tlb_gsem_accum.h"
+#include "trelm/builtins/estimation/tlb_gsem_assemble.h"
+#include "trelm/builtins/estimation/tlb_gsem_eval.h"
+#include "trelm/builtins/linalg/tlb_special.h"
 #include "trelm/builtins/tlb_speckern.h"
-#include "trelm/builtins/tlb_spectral.h"
-#include "trelm/builtins/tlb_ssm.h"
-#include "trelm/builtins/tlb_string.h"
-#include "trelm/builtins/tlb_svdgr.h"
-#include "trelm/builtins/tlb_sweep.h"
-#include "trelm/builtins/tlb_variance.h"
-#include "trelm/builtins/tlb_varprops.h"
-#include "trelm/builtins/tlb_vlsets.h"
-#include "trelm/builtins/tlb_xtdpd.h"
-#include "trelm/builtins/tlb_xtgm.h"
-#include "trelm/builtins/tlb_gsem_gauss.h"
-#include "trelm/builtins/tlb_gsem_index.h"
-#include "trelm/builtins/tlb_gsem_quad.h"
-#include "trelm/builtins/tlb_gsem_ordinal.h"
-#include "trelm/builtins/tlb_gsem_predict.h"
-#include "trelm/builtins/tlb_gsem_resid.h"
-#include "trelm/builtins/tlb_gsem_sm.h"
-#include "trelm/builtins/tlb_random.h"
+#include "trelm/builtins/linalg/tlb_spectral.h"
+#include "trelm/builtins/estimation/tlb_ssm.h"
+#include "trelm/builtins/strings/tlb_string.h"
+#include "trelm/builtins/linalg/tlb_own_svd.h"
+#include "trelm/builtins/linalg/tlb_sweep.h"
+#include "trelm/builtins/estimation/tlb_variance.h"
+#include "trelm/builtins/data/tlb_varprops.h"
+#include "trelm/builtins/data/tlb_vlsets.h"
+#include "trelm/builtins/estimation/tlb_xtdpd.h"
+#include "trelm/builtins/estimation/tlb_mlglm.h"
+#include "trelm/builtins/estimation/tlb_gsem_gauss.h"
+#include "trelm/builtins/estimation/tlb_gsem_index.h"
+#include "trelm/builtins/estimation/tlb_gsem_quad.h"
+#include "trelm/builtins/estimation/tlb_gsem_ordinal.h"
+#include "trelm/builtins/estimation/tlb_gsem_predict.h"
+#include "trelm/builtins/estimation/tlb_gsem_resid.h"
+#include "trelm/builtins/estimation/tlb_gsem_sm.h"
+#include "trelm/builtins/numeric/tlb_random.h"
 #include "trelm/builtins/tlb_runtime.h"
 #include "trelm/builtins/unicode/tlb_unicode.h"
 #include "trelm/builtins/xl/tlb_xl_builtins.h"
-#include "trelm/builtins/tlb_crmult.h"
-#include "trelm/builtins/tlb_mgarch.h"
-#include "trelm/builtins/tlb_semderiv.h"
-#include "trelm/builtins/tlb_semmom.h"
+#include "trelm/builtins/linalg/tlb_crmult.h"
+#include "trelm/builtins/estimation/tlb_mgarch.h"
+#include "trelm/builtins/estimation/tlb_semderiv.h"
+#include "trelm/builtins/estimation/tlb_semmom.h"
 #include "trelm/compiler/tlc_symtab.h"
 #include "trelm/vm/tlv_vm.h"
 #include "trelm/vm/tlv_vmstate.h"
 
 namespace {
 
-// A built-in of the table's own. lnmvnormalden()'s handler is in tlb_lnmvn.
+// A built-in of the table's own. lnmvnormalden()'s handler is in numeric/tlb_lnmvn.
 constexpr tlb_row bi_own_rows[] = {
     {"abs", 12, tlb_abs, 1, 0, 1, 1},
     {"callersversion", 29, tlb_callersversion, 1, 1, 0, 0},
@@ -91,36 +91,56 @@ constexpr tlb_row bi_own_rows[] = {
 };
 
 // The families in the order the compiler searches them; the first row with
-// the name wins.
+// the name wins, so the order stays as it grew and a line may draw on more
+// than one folder: the table's own rows, the core queries and the runtime
+// controls are here at the top, the rest in strings/, numeric/, data/,
+// linalg/, estimation/, geometry/, files/, unicode/ and xl/.
 using bi_family = std::span<const tlb_row> (*)();
 constexpr bi_family bi_families[] = {
     [] { return std::span<const tlb_row>(bi_own_rows); },
+    // The core queries; the dataset, named objects, matrices and stripes (data/).
     tlb_core_rows, tlb_data_rows, tlb_named_rows, tlb_matrix_rows, tlb_stripe_rows,
+    // Saved estimation results (data/); files, directory paths and buffers
+    // (files/); Unicode and spreadsheets; the numeric families (numeric/).
     tlb_estresults_rows, tlb_files_rows, tlb_dirpath_rows, tlb_buffer_rows, tlb_unicode_rows, tlb_xl_rows, tlb_complex_rows, tlb_math_rows, tlb_missing_rows, tlb_sum_rows, tlb_typename_rows, tlb_reldif_rows, tlb_dates_rows, tlb_dist_rows,
+    // The inverse, factorizations and decompositions, cross products (linalg/).
     tlb_sweep_rows, tlb_factor_rows, tlb_qr_rows, tlb_spectral_rows, tlb_cross_rows, tlb_lasmall_rows, tlb_svdgr_rows,
+    // Random numbers and discrete probabilities (numeric/), Givens rotations
+    // to band storage (linalg/), the ARFIMA kernels (estimation/).
     tlb_random_rows, tlb_discprob_rows, tlb_special_rows, tlb_banded_rows, tlb_arfima_rows,
+    // Duplication and vech matrices (linalg/); the diagonal-vech and panel
+    // kernels (estimation/).
     tlb_matcalc_rows, tlb_dvech_rows, tlb_dvech_block_rows, tlb_dvech_tdist_rows, tlb_panel_rows,
+    // The byte strings, their conversions and printing (strings/).
     tlb_string_rows, tlb_strconv_rows, tlb_printf_rows,
+    // The LAPACK order and the LA_ built-ins (linalg/).
     tlb_flop_rows, tlb_lapi_rows,
+    // Ordering (linalg/); the dataset's shape, properties and labels (data/).
     tlb_order_rows, tlb_dsshape_rows, tlb_lastest_rows, tlb_varprops_rows, tlb_vlsets_rows,
+    // Run-time controls; externals (data/), hash1() (numeric/), the listing
+    // of named objects (data/), the variance and optimiser kernels (estimation/).
     tlb_runtime_rows, tlb_external_rows, tlb_hash_rows, tlb_dir_rows, tlb_variance_rows, tlb_mopt_rows,
+    // The state-space filter and generalized SEM evaluators (estimation/), the
+    // path-diagram geometry (geometry/), GHK (numeric/), contrasts (estimation/).
     tlb_ssm_rows, tlb_gsem_rows, tlb_gsem_noaux_rows, tlb_gsem_laplace_rows, tlb_gsem_scale_rows, tlb_geo_rows, tlb_ghk_rows, tlb_contrast_rows,
+    // The multilevel GLM and dynamic-panel kernels (estimation/).
     tlb_xtgm_rows, tlb_xtdpd_rows,
     // The generalized SEM index, categorical, Gaussian, structural and
-    // residual kernels.
+    // residual kernels (estimation/).
     tlb_gsem_index_rows, tlb_gsem_ordinal_rows, tlb_gsem_gauss_rows, tlb_gsem_sm_rows, tlb_gsem_resid_rows,
-    // The SEM moment matrices, elementary-matrix products and derivative
-    // kernels, and the multivariate GARCH loops.
+    // The SEM moment matrices, elementary-matrix products (linalg/) and
+    // derivative kernels, and the multivariate GARCH loops (estimation/).
     tlb_semmom_rows, tlb_crmult_rows, tlb_semderiv_rows, tlb_mgarch_rows,
     // The generalized SEM prediction kernels: means and probabilities,
-    // densities, distribution and survivor functions.
+    // densities, distribution and survivor functions (estimation/).
     tlb_gsem_mu_rows, tlb_gsem_predict_rows,
     // The generalized SEM adaptive quadrature, assembly and block-sum
-    // kernels, the Gaussian quadrature rules and the Box-Cox smearing estimate.
+    // kernels (estimation/), the Gaussian quadrature rules (numeric/) and the
+    // Box-Cox smearing estimate (estimation/).
     tlb_gsem_quad_rows, tlb_gsem_assemble_rows, tlb_gsem_accum_rows, tlb_quadnodes_rows, tlb_boxcox_rows,
-    // The specialised kernels: database stand-ins, panel sums, radial basis
-    // functions, matching, latent-variable lists, stripe elements,
-    // haplotypes.
+    // The specialised kernels: database stand-ins (data/), panel sums, radial
+    // basis functions, matching (estimation/), latent-variable lists, stripe
+    // elements (data/), haplotypes (estimation/).
     tlb_dbstub_rows, tlb_panelsum_rows, tlb_rbf_rows, tlb_matchnn_rows, tlb_lvlists_rows, tlb_msnorm_rows, tlb_haplo_rows, tlb_haplo_d2_rows,
 };
 

@@ -9,7 +9,7 @@
 #include "core/output.h"
 #include "core/tokenizer.h"
 #include "interp/names.h"
-#include "trelm/builtins/tlb_handles.h"
+#include "trelm/builtins/files/tlb_handles.h"
 #include "trelm/vm/tlv_funcstore.h"
 #include "trelm/vm/tlv_library.h"
 #include "trelm/compiler/tlc_types.h"

@@ -10,7 +10,7 @@
 #include "matrix/matrix.h"
 #include "trelm/vm/tlv_value.h"
 #include "trelm/vm/tlv_vmstate.h"
-#include "trelm/builtins/tlb_wishart.h"
+#include "trelm/builtins/numeric/tlb_wishart.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "core/output.h"
 #include "core/output_stream.h"
 #include "core/settings.h"
-#include "trelm/builtins/tlb_handles.h"
+#include "trelm/builtins/files/tlb_handles.h"
 #include "trelm/vm/tlv_funcstore.h"
 #include "trelm/vm/tlv_vm.h"
 #include "trelm/vm/tlv_vmstate.h"

@@ -1,7 +1,7 @@
 // The cross-product entry points other built-ins call with their own row
 // selection: the general product into a row and the symmetric deviation
 // product into a square.
-#include "trelm/builtins/tlb_cross.h"
+#include "trelm/builtins/linalg/tlb_cross.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,7 @@
 #include "data/data_fixture.h"
 #include "matrix/fv/fv_toc.h"
 #include "matrix/fv/fv_views.h"
-#include "trelm/builtins/tlb_cross_blocks.h"
+#include "trelm/builtins/linalg/tlb_cross_blocks.h"
 #include "trelm/tl_view_fixture.h"
 #include "trelm/tl_vm_fixture.h"
 #include "trelm/vm/tlv_value.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/missing.h"
-#include "trelm/builtins/tlb_semkern.h"
+#include "trelm/builtins/estimation/tlb_semkern.h"
 #include "trelm/builtins/tlb_table.h"
 #include "trelm/tl_ops_fixture.h"
 

@@ -1,4 +1,4 @@
-#include "trelm/builtins/tlb_estresults.h"
+#include "trelm/builtins/data/tlb_estresults.h"
 
 #include <gtest/gtest.h>
 

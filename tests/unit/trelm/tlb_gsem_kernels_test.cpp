@@ -6,7 +6,7 @@
 #include <cmath>
 #include <vector>
 
-#include "trelm/builtins/tlb_gsem_args.h"
+#include "trelm/builtins/estimation/tlb_gsem_args.h"
 #include "trelm/builtins/tlb_table.h"
 #include "trelm/tl_builtin_fixture.h"
 

@@ -10,7 +10,7 @@
 #include "core/events.h"
 #include "core/hooks.h"
 #include "core/missing.h"
-#include "trelm/builtins/tlb_gsem_predict_frame.h"
+#include "trelm/builtins/estimation/tlb_gsem_predict_frame.h"
 #include "trelm/builtins/tlb_table.h"
 #include "trelm/tl_builtin_fixture.h"
 #include "trelm/tl_view_fixture.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/events.h"
-#include "trelm/builtins/tlb_gsem_assemble.h"
+#include "trelm/builtins/estimation/tlb_gsem_assemble.h"
 #include "trelm/builtins/tlb_table.h"
 #include "trelm/tl_builtin_fixture.h"
 

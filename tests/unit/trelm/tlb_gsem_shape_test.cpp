@@ -9,7 +9,7 @@
 #include "core/events.h"
 #include "core/missing.h"
 #include "numeric/gamma.h"
-#include "trelm/builtins/tlb_gsem_shape.h"
+#include "trelm/builtins/estimation/tlb_gsem_shape.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "trelm/builtins/tlb_handles.h"
+#include "trelm/builtins/files/tlb_handles.h"
 
 #include <gtest/gtest.h>
 #include <pwd.h>
@@ -13,7 +13,7 @@
 #include "support/output_capture.h"
 #include "support/temp_files.h"
 #include "trelm/tl_heap_clear.h"
-#include "trelm/builtins/tlb_path.h"
+#include "trelm/builtins/files/tlb_path.h"
 #include "trelm/vm/tlv_value.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include "trelm/builtins/tlb_table.h"
 #include "trelm/builtins/tlb_frame.h"
 #include "trelm/tl_ops_fixture.h"
-#include "trelm/builtins/tlb_matrix.h"
+#include "trelm/builtins/data/tlb_matrix.h"
 
 class TlMatrix : public TlOperators {
 protected:

@@ -14,7 +14,7 @@
 #include "trelm/builtins/tlb_table.h"
 #include "trelm/builtins/tlb_frame.h"
 #include "trelm/tl_ops_fixture.h"
-#include "trelm/builtins/tlb_named.h"
+#include "trelm/builtins/data/tlb_named.h"
 
 class TlNamed : public TlOperators {
 protected:

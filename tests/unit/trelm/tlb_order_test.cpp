@@ -15,7 +15,7 @@
 #include "core/events.h"
 #include "core/missing.h"
 #include "interp/sortseed.h"
-#include "trelm/builtins/tlb_order.h"
+#include "trelm/builtins/linalg/tlb_order.h"
 #include "trelm/vm/tlv_value.h"
 #include "trelm/vm/tlv_vmstate.h"
 

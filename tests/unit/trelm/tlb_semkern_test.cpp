@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/missing.h"
-#include "trelm/builtins/tlb_semkern.h"
+#include "trelm/builtins/estimation/tlb_semkern.h"
 
 namespace {
 

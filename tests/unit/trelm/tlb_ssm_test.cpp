@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "core/missing.h"
-#include "trelm/builtins/tlb_qr.h"
-#include "trelm/builtins/tlb_semkern.h"
-#include "trelm/builtins/tlb_ssm.h"
+#include "trelm/builtins/linalg/tlb_qr.h"
+#include "trelm/builtins/estimation/tlb_semkern.h"
+#include "trelm/builtins/estimation/tlb_ssm.h"
 #include "trelm/tl_ops_fixture.h"
 
 namespace {

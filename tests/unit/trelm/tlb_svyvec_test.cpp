@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "core/events.h"
-#include "trelm/builtins/tlb_svyctx.h"
-#include "trelm/builtins/tlb_svyvec.h"
-#include "trelm/builtins/tlb_vkwalk.h"
+#include "trelm/builtins/estimation/tlb_svyctx.h"
+#include "trelm/builtins/estimation/tlb_svyvec.h"
+#include "trelm/builtins/estimation/tlb_vkwalk.h"
 #include "trelm/tl_view_fixture.h"
 
 namespace {

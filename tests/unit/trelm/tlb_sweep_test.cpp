@@ -8,7 +8,7 @@
 
 #include "core/par.h"
 #include "core/settings.h"
-#include "trelm/builtins/tlb_sweep.h"
+#include "trelm/builtins/linalg/tlb_sweep.h"
 #include "trelm/vm/tlv_vmstate.h"
 
 namespace {

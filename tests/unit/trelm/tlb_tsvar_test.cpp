@@ -9,7 +9,7 @@
 #include "data/dataset.h"
 #include "interp/tsops.h"
 #include "support/output_capture.h"
-#include "trelm/builtins/tlb_data.h"
+#include "trelm/builtins/data/tlb_data.h"
 #include "trelm/tl_ops_fixture.h"
 
 namespace {

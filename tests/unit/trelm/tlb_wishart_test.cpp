@@ -1,5 +1,5 @@
 // The Wishart and inverse Wishart log-density kernels.
-#include "trelm/builtins/tlb_wishart.h"
+#include "trelm/builtins/numeric/tlb_wishart.h"
 
 #include <gtest/gtest.h>
 

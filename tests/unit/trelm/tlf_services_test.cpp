@@ -17,7 +17,7 @@
 #include "data/cells.h"
 #include "data/data_fixture.h"
 #include "support/output_capture.h"
-#include "trelm/builtins/tlb_esample.h"
+#include "trelm/builtins/data/tlb_esample.h"
 #include "trelm/front/tlf_langname.h"
 #include "trelm/front/tlf_msname.h"
 #include "numeric/tricube.h"

@@ -9,7 +9,7 @@
 
 #include "core/settings.h"
 #include "support/temp_files.h"
-#include "trelm/builtins/tlb_handles.h"
+#include "trelm/builtins/files/tlb_handles.h"
 #include "trelm/vm/tlv_funcstore.h"
 #include "trelm/tl_heap_clear.h"
 #include "trelm/vm/tlv_value.h"
