@@ -33,33 +33,33 @@ unsigned default_threads()
 }
 
 std::atomic<unsigned> wanted{0};  // 0: not yet decided
-thread_local bool inside_piece = false;
+thread_local bool inside_slice = false;
 
-// One loop being run: the pieces are taken in order from `next`.
+// One loop being run: the slices are taken in order from `next`.
 struct par_job {
     int64_t n = 0;
     int64_t grain = 1;
-    int64_t pieces = 0;
+    int64_t slices = 0;
     const par_body* body = nullptr;
     std::atomic<int64_t> next{0};
 };
 
-void run_pieces(par_job& job)
+void run_slices(par_job& job)
 {
-    const bool was_inside = inside_piece;
-    inside_piece = true;
+    const bool was_inside = inside_slice;
+    inside_slice = true;
     for (;;) {
         const int64_t k = job.next.fetch_add(1, std::memory_order_relaxed);
-        if (k >= job.pieces) break;
+        if (k >= job.slices) break;
         const int64_t lo = k * job.grain;
         const int64_t hi = lo + job.grain < job.n ? lo + job.grain : job.n;
         (*job.body)(k, lo, hi);
     }
-    inside_piece = was_inside;
+    inside_slice = was_inside;
 }
 
 // The waiting threads. A loop publishes its job under the mutex and bumps
-// the generation; each worker that wakes for a generation takes pieces until
+// the generation; each worker that wakes for a generation takes slices until
 // none is left, then reports that it let go of the job.
 class par_pool {
 public:
@@ -85,9 +85,9 @@ public:
         ++generation_;
         lk.unlock();
         if (helpers > 0) wake_.notify_all();
-        run_pieces(job);
+        run_slices(job);
         lk.lock();
-        // Every piece is taken; wait for workers still inside one, and close
+        // Every slice is taken; wait for workers still inside one, and close
         // the job to late risers.
         slots_ = 0;
         done_.wait(lk, [this] { return busy_ == 0; });
@@ -101,7 +101,7 @@ private:
             try {
                 threads_.emplace_back([this] { work(); });
             } catch (...) {
-                return;  // no thread to be had: the caller takes those pieces
+                return;  // no thread to be had: the caller takes those slices
             }
         }
     }
@@ -118,7 +118,7 @@ private:
             ++busy_;
             par_job* job = job_;
             lk.unlock();
-            run_pieces(*job);
+            run_slices(*job);
             lk.lock();
             if (--busy_ == 0) done_.notify_all();
         }
@@ -166,19 +166,19 @@ void par_for(int64_t n, int64_t grain, par_body body)
     par_job job;
     job.n = n;
     job.grain = grain;
-    job.pieces = par_pieces(n, grain);
+    job.slices = par_slices(n, grain);
     job.body = &body;
-    if (job.pieces == 0) return;
+    if (job.slices == 0) return;
     const unsigned threads = par_threads();
-    if (job.pieces == 1 || threads <= 1 || inside_piece) {
-        run_pieces(job);
+    if (job.slices == 1 || threads <= 1 || inside_slice) {
+        run_slices(job);
         return;
     }
     std::unique_lock<std::mutex> lk(loop_mu, std::try_to_lock);
     if (!lk.owns_lock()) {  // another thread's loop holds the pool
-        run_pieces(job);
+        run_slices(job);
         return;
     }
-    const int64_t helpers = job.pieces - 1 < threads - 1 ? job.pieces - 1 : threads - 1;
+    const int64_t helpers = job.slices - 1 < threads - 1 ? job.slices - 1 : threads - 1;
     pool().run(job, static_cast<unsigned>(helpers));
 }

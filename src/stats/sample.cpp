@@ -118,7 +118,7 @@ int32_t mark_by_blocks(const syn_block* b, uint32_t marker, int32_t extra1, int3
     // parallel (the count is a sum of integers, the same in any order).
     if (!b->has_if && !any_ops && ntext == 0) {
         const int64_t grain = int64_t{EXPR_BLOCK_OBS} * 64;
-        std::vector<int64_t> counts(static_cast<size_t>(par_pieces(N, grain)), 0);
+        std::vector<int64_t> counts(static_cast<size_t>(par_slices(N, grain)), 0);
         par_for(N, grain, [&](int64_t piece, int64_t lo, int64_t hi) __attribute__((aligned(64))) {
             int64_t m = 0;
             for (int64_t o0 = lo + 1; o0 <= hi; o0 += EXPR_BLOCK_OBS) m += block(o0, expr_block_length(o0, hi));

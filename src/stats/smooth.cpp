@@ -94,7 +94,7 @@ template <class K, bool Squared, bool Weighted>
 int32_t kde_run(const double* x, const double* w, int64_t n, double h, double norm, const double* at, int64_t npts,
                 double* out)
 {
-    const int64_t pieces = par_pieces(n, KDE_PIECE);
+    const int64_t pieces = par_slices(n, KDE_PIECE);
     std::vector<double> part(static_cast<size_t>(pieces * KDE_BATCH));
     for (int64_t p0 = 0; p0 < npts; p0 += KDE_BATCH) {
         const int64_t np = std::min(KDE_BATCH, npts - p0);

@@ -193,7 +193,7 @@ bool over_range(int64_t first, int64_t last, bool threads, Acc* total, int64_t* 
                 p += m;
             }
         });
-        const int64_t pieces = par_pieces(n, PIECE_OBS);
+        const int64_t pieces = par_slices(n, PIECE_OBS);
         for (int64_t k = 0; k < pieces; ++k) add_to(*total, part[k]);
         o += n;
         *done = o - 1;

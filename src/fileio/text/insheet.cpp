@@ -373,7 +373,7 @@ int32_t scan_memory(int fd, io_sheet_reader* r, const io_insheet_opts& opts, she
     // counted: where there are quotes, cuts must be at line ends outside
     // them.
     const size_t PART_BYTES = part_bytes(size);
-    const int64_t nblocks = par_pieces(static_cast<int64_t>(size), static_cast<int64_t>(PART_BYTES));
+    const int64_t nblocks = par_slices(static_cast<int64_t>(size), static_cast<int64_t>(PART_BYTES));
     std::vector<int64_t> quotes(static_cast<size_t>(nblocks));
     if (int32_t rc = run_parts(nblocks, [&](int64_t k) {
             const size_t lo = static_cast<size_t>(k) * PART_BYTES;

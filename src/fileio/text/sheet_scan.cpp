@@ -45,7 +45,7 @@ int32_t io_sheet_bytes::open(int fd)
         if (!heap_) return 909;
         madvise(heap_.get(), room, MADV_HUGEPAGE);
         constexpr int64_t piece = int64_t{4} << 20;
-        std::vector<int64_t> got(static_cast<size_t>(par_pieces(static_cast<int64_t>(n), piece)));
+        std::vector<int64_t> got(static_cast<size_t>(par_slices(static_cast<int64_t>(n), piece)));
         std::vector<int> err(got.size(), 0);
         char* buf = heap_.get();
         par_for(static_cast<int64_t>(n), piece, [&](int64_t k, int64_t lo, int64_t hi) {

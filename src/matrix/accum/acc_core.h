@@ -70,7 +70,7 @@ struct core {
     double value(int32_t col, uint32_t obs) const;
     // Evaluates the observation into x, cell and v; true when a value is
     // missing. eval_into fills the caller's buffers (ncont, nblocks,
-    // nblocks entries) and may run in a piece of a parallel loop when no
+    // nblocks entries) and may run in a slice of a parallel loop when no
     // column has time-series operators.
     bool eval(uint32_t obs);
     bool eval_into(uint32_t obs, double* xs, int32_t* cells, double* vs) const;

@@ -248,16 +248,16 @@ int32_t obs_marked(const syn_block* b, int32_t marker, std::vector<uint32_t>& li
     if (first > last) return 0;
     const auto mv = static_cast<uint32_t>(marker);
     // A byte marker is read straight from the records, run by run (a
-    // missing byte is nonzero, as its value is), in pieces joined in order.
+    // missing byte is nonzero, as its value is), in slices joined in order.
     const bool byte = ds_var_type(ds_current, mv) == ST_BYTE;
     const int32_t off = ds_var_offset(ds_current, mv);
     const uint64_t stride = ds_record_stride(ds_current);
     const int64_t n = last - first + 1, grain = int64_t{1} << 16;
     try {
-        std::vector<std::vector<uint32_t>> parts(static_cast<size_t>(par_pieces(n, grain)));
+        std::vector<std::vector<uint32_t>> parts(static_cast<size_t>(par_slices(n, grain)));
         bool oom = false;
-        par_for(n, grain, [&](int64_t piece, int64_t lo, int64_t hi) {
-            std::vector<uint32_t>& out = parts[static_cast<size_t>(piece)];
+        par_for(n, grain, [&](int64_t slice, int64_t lo, int64_t hi) {
+            std::vector<uint32_t>& out = parts[static_cast<size_t>(slice)];
             try {
                 out.reserve(static_cast<size_t>(hi - lo));
             } catch (const std::bad_alloc&) {

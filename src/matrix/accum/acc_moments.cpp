@@ -20,7 +20,7 @@
 #include "interp/syntax.h"
 #include "matrix/accum/acc_core.h"
 #include "matrix/accum/acc_engine.h"
-#include "matrix/accum/acc_pieces.h"
+#include "matrix/accum/acc_slices.h"
 #include "matrix/fv/fv_base.h"
 #include "matrix/fv/fv_cols.h"
 #include "matrix/fv/fv_varlist.h"
@@ -28,7 +28,7 @@
 #include "numeric/lapack_bridge.h"
 
 extern "C" {
-// OpenBLAS's own threads would compete with the pieces' threads.
+// OpenBLAS's own threads would compete with the slices' threads.
 void openblas_set_num_threads(int n) __attribute__((weak));
 int openblas_get_num_threads() __attribute__((weak));
 }
@@ -50,7 +50,7 @@ int32_t missing_values()
     return 459;
 }
 
-// BLAS runs on one thread inside the pieces, and as before afterwards.
+// BLAS runs on one thread inside the slices, and as before afterwards.
 struct blas_one_thread {
     int saved = 0;
     blas_one_thread()
@@ -65,13 +65,13 @@ struct blas_one_thread {
     }
 };
 
-// Runs body(piece, lo, hi) over [0, n) in pieces of grain, batch pieces at
-// a time (piece counted within its batch), then combine(piece) for each
-// piece of the batch in order; combine returns false to stop (a missing
+// Runs body(slice, lo, hi) over [0, n) in slices of grain, batch slices at
+// a time (slice counted within its batch), then combine(slice) for each
+// slice of the batch in order; combine returns false to stop (a missing
 // value). Break is polled between batches. 0, 909 when oom was raised, the
 // break code.
 template <class Body, class Combine>
-int32_t batched_pieces(int64_t n, int64_t grain, int64_t batch, const bool& oom, Body&& body, Combine&& combine)
+int32_t batched_slices(int64_t n, int64_t grain, int64_t batch, const bool& oom, Body&& body, Combine&& combine)
 {
     auto run = [&](int64_t k0, int64_t k1) {
         for (int64_t k = k0; k < k1; ++k) body(k % batch, k * grain, std::min(n, (k + 1) * grain));
@@ -82,7 +82,7 @@ int32_t batched_pieces(int64_t n, int64_t grain, int64_t batch, const bool& oom,
             if (!combine(k - k0)) return false;
         return true;
     };
-    const int32_t rc = acc_run_pieces(par_pieces(n, grain), batch, false, run, done);
+    const int32_t rc = acc_run_slices(par_slices(n, grain), batch, false, run, done);
     return oom ? err_rc(909) : rc;
 }
 
@@ -100,13 +100,13 @@ void gram_rows(const double* a, const double* wa, int rows, int nc, double* C)
 
 // ---- Plain lists: blocks of observations through BLAS ---------------------------------
 //
-// Every column a plain variable: the observations are cut into pieces of a
-// size that depends only on their number and the columns; each piece
+// Every column a plain variable: the observations are cut into slices of a
+// size that depends only on their number and the columns; each slice
 // gathers its values into a column-major buffer, forms its compensated
-// sums and its X'WX by one BLAS call, and the pieces' results are added in
-// piece order, so the result does not depend on the threads.
+// sums and its X'WX by one BLAS call, and the slices' results are added in
+// slice order, so the result does not depend on the threads.
 
-struct plain_piece {
+struct plain_slice {
     double w = 0, wc = 0;
     std::vector<double> s, sc, C;
     bool missing = false;
@@ -134,17 +134,17 @@ int32_t plain_moments(core& c, const plain_obs& ob, const double* w, bool centre
         off[static_cast<size_t>(i)] = static_cast<uint32_t>(ds_var_offset(ds_current, v));
         dbl[static_cast<size_t>(i)] = ds_var_type(ds_current, v) == ST_DOUBLE;
     }
-    // Rows per piece: at least 4096, and few enough pieces that their
+    // Rows per slice: at least 4096, and few enough slices that their
     // products stay within 2^24 doubles.
     const int64_t sq = static_cast<int64_t>(nc) * nc;
     int64_t grain = 4096;
-    while (par_pieces(n, grain) * (sq + 4 * nc) > (int64_t{1} << 24) && grain < n) grain *= 2;
-    const int64_t pieces = par_pieces(n, grain);
-    // Break is polled between batches of pieces.
+    while (par_slices(n, grain) * (sq + 4 * nc) > (int64_t{1} << 24) && grain < n) grain *= 2;
+    const int64_t slices = par_slices(n, grain);
+    // Break is polled between batches of slices.
     const int64_t batch = 64;
-    std::vector<plain_piece> res;
+    std::vector<plain_slice> res;
     try {
-        res.resize(static_cast<size_t>(std::min(pieces, batch)));
+        res.resize(static_cast<size_t>(std::min(slices, batch)));
         for (auto& p : res) {
             p.s.assign(static_cast<size_t>(nc), 0.0);
             p.sc.assign(static_cast<size_t>(nc), 0.0);
@@ -157,8 +157,8 @@ int32_t plain_moments(core& c, const plain_obs& ob, const double* w, bool centre
     std::vector<stat_ksum> S(static_cast<size_t>(nc));
     std::vector<double> C(static_cast<size_t>(sq), 0.0);
     bool oom = false;
-    auto body = [&](int64_t piece, int64_t lo, int64_t hi) {
-        plain_piece& p = res[static_cast<size_t>(piece)];
+    auto body = [&](int64_t slice, int64_t lo, int64_t hi) {
+        plain_slice& p = res[static_cast<size_t>(slice)];
         p.w = p.wc = 0;
         p.missing = false;
         // Row-major buffers: observation r's values at r * nc.
@@ -220,7 +220,7 @@ int32_t plain_moments(core& c, const plain_obs& ob, const double* w, bool centre
         gram_rows(a, w ? wa : nullptr, r, nc, p.C.data());
     };
     auto combine = [&](int64_t k) {
-        const plain_piece& p = res[static_cast<size_t>(k)];
+        const plain_slice& p = res[static_cast<size_t>(k)];
         if (p.missing) {
             req->missing_found = 1;
             return false;
@@ -235,7 +235,7 @@ int32_t plain_moments(core& c, const plain_obs& ob, const double* w, bool centre
             for (int64_t e = 0; e < sq; ++e) C[static_cast<size_t>(e)] += p.C[static_cast<size_t>(e)];
         return true;
     };
-    if (int32_t rc = batched_pieces(n, grain, batch, oom, body, combine)) return rc;
+    if (int32_t rc = batched_slices(n, grain, batch, oom, body, combine)) return rc;
     if (req->missing_found) return 0;
     if (count) *count = W.total();
     if (!centred)
@@ -247,21 +247,21 @@ int32_t plain_moments(core& c, const plain_obs& ob, const double* w, bool centre
     return 0;
 }
 
-// ---- Factor-variable lists in pieces -----------------------------------------------------
+// ---- Factor-variable lists in slices -----------------------------------------------------
 //
 // Without operators to apply, a factor-variable list's sums and products
-// run in pieces of observations (their size depends only on the number of
+// run in slices of observations (their size depends only on the number of
 // observations), each with its own compensated sums and its own packed
-// lower triangle, added in piece order: the result does not depend on the
+// lower triangle, added in slice order: the result does not depend on the
 // threads. Per observation only the active cells are touched.
 
-struct fv_piece {
+struct fv_slice {
     std::vector<double> s, sc, tri;  // sums (continuous, then cells), compensations, products
     double w = 0, wc = 0;
     bool missing = false;
 };
 
-int32_t fv_moments_pieces(const core& c, const std::vector<uint32_t>& list, const double* w, stat_moments_req* req,
+int32_t fv_moments_slices(const core& c, const std::vector<uint32_t>& list, const double* w, stat_moments_req* req,
                           double* out)
 {
     const fvl::acc_colplan& p = *c.plan;
@@ -269,12 +269,12 @@ int32_t fv_moments_pieces(const core& c, const std::vector<uint32_t>& list, cons
     const int64_t n = static_cast<int64_t>(list.size());
     const int64_t tri = static_cast<int64_t>(k) * (k + 1) / 2;
     const int64_t grain = std::max<int64_t>(int64_t{1} << 14, (n + 63) / 64);
-    const int64_t pieces = par_pieces(n, grain);
+    const int64_t slices = par_slices(n, grain);
     const int64_t batch = std::max<int64_t>(1, std::min<int64_t>(64, (int64_t{1} << 24) / std::max<int64_t>(tri, 1)));
     const size_t nsums = static_cast<size_t>(nc + ncells);
-    std::vector<fv_piece> res;
+    std::vector<fv_slice> res;
     try {
-        res.resize(static_cast<size_t>(std::min(pieces, batch)));
+        res.resize(static_cast<size_t>(std::min(slices, batch)));
         for (auto& r : res) {
             r.s.assign(nsums, 0.0);
             r.sc.assign(nsums, 0.0);
@@ -289,8 +289,8 @@ int32_t fv_moments_pieces(const core& c, const std::vector<uint32_t>& list, cons
     const int32_t* cont = p.cont;
     const int32_t* cell_col = c.cell_col.data();
     bool oom = false;
-    auto body = [&](int64_t piece, int64_t lo, int64_t hi) {
-        fv_piece& r = res[static_cast<size_t>(piece)];
+    auto body = [&](int64_t slice, int64_t lo, int64_t hi) {
+        fv_slice& r = res[static_cast<size_t>(slice)];
         std::fill(r.s.begin(), r.s.end(), 0.0);
         std::fill(r.sc.begin(), r.sc.end(), 0.0);
         std::fill(r.tri.begin(), r.tri.end(), 0.0);
@@ -368,7 +368,7 @@ int32_t fv_moments_pieces(const core& c, const std::vector<uint32_t>& list, cons
         }
     };
     auto combine = [&](int64_t q) {
-        const fv_piece& r = res[static_cast<size_t>(q)];
+        const fv_slice& r = res[static_cast<size_t>(q)];
         if (r.missing) {
             req->missing_found = 1;
             return false;
@@ -380,7 +380,7 @@ int32_t fv_moments_pieces(const core& c, const std::vector<uint32_t>& list, cons
         for (int64_t e = 0; e < tri; ++e) T[static_cast<size_t>(e)] += r.tri[static_cast<size_t>(e)];
         return true;
     };
-    if (int32_t rc = batched_pieces(n, grain, batch, oom, body, combine)) return rc;
+    if (int32_t rc = batched_slices(n, grain, batch, oom, body, combine)) return rc;
     if (req->missing_found) return 0;
     for (int32_t q = 0; q < nc; ++q) at(out, cont[q] + 1, 0) = S[static_cast<size_t>(q)].total();
     for (int32_t g = 0; g < ncells; ++g) at(out, cell_col[g] + 1, 0) = S[static_cast<size_t>(nc + g)].total();
@@ -906,7 +906,7 @@ int32_t acc_moments(syn_block* b, stat_moments_req* req, double* out, float* min
         }
         if (req->missing_found) return missing_values();
     } else if (fv_fused) {
-        if (int32_t rc = fv_moments_pieces(c, list, wp, req, out)) return rc;
+        if (int32_t rc = fv_moments_slices(c, list, wp, req, out)) return rc;
         if (req->missing_found) return missing_values();
     } else {
         accx::obs_view s{list.data(), wp, nobs, false};

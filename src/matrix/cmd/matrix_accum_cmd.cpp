@@ -392,7 +392,7 @@ int32_t acc_op_sums(syn_block* b, int32_t k, bool constant, int32_t marker, int3
         return break_flag;
     }
     const int64_t n = last - first + 1, grain = int64_t{1} << 15;
-    const int64_t pieces = par_pieces(n, grain);
+    const int64_t pieces = par_slices(n, grain);
     std::vector<double> part;
     std::vector<int64_t> counts(static_cast<size_t>(pieces), 0);
     try {

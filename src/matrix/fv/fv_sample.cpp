@@ -471,7 +471,7 @@ int32_t count_levels(const fv_sample_spec& s, const std::vector<fv_fvar*>& recs,
         types[k] = ds_current->var.typ.p[vars[k] - 1];
     }
     const auto marker = static_cast<uint32_t>(s.marker > 0 ? s.marker : 0);
-    const int64_t chunk_pieces = par_pieces(kChunkObs, kPieceObs);
+    const int64_t chunk_pieces = par_slices(kChunkObs, kPieceObs);
     std::vector<level_counts> part(static_cast<size_t>(chunk_pieces));
     for (int64_t o0 = first; o0 <= last;) {
         util_poll_events();
@@ -555,7 +555,7 @@ int32_t count_levels(const fv_sample_spec& s, const std::vector<fv_fvar*>& recs,
                 }
             }
         });
-        const int64_t pieces = par_pieces(n, kPieceObs);
+        const int64_t pieces = par_slices(n, kPieceObs);
         for (int64_t k = 0; k < pieces; ++k) total->merge(part[static_cast<size_t>(k)]);
         o0 += n;
     }
@@ -961,7 +961,7 @@ int32_t fv_toc_col_means(fv_toc* t, const fv_sample_spec& s)
         }
         // Reading a record is cheap: Break is polled less often here.
         constexpr int64_t chunk_obs = kChunkObs * 4;
-        const int64_t chunk_pieces = par_pieces(chunk_obs, kPieceObs);
+        const int64_t chunk_pieces = par_slices(chunk_obs, kPieceObs);
         std::vector<ksum> part(static_cast<size_t>(chunk_pieces) * k);
         std::vector<int64_t> part_n(static_cast<size_t>(chunk_pieces));
         for (int64_t o0 = first; o0 <= last && !rc;) {
@@ -1045,7 +1045,7 @@ int32_t fv_toc_col_means(fv_toc* t, const fv_sample_spec& s)
                     if (count[c]) acc[c].add(static_cast<double>(count[c]));
                 part_n[static_cast<size_t>(piece)] = used;
             });
-            const int64_t pieces = par_pieces(m, kPieceObs);
+            const int64_t pieces = par_slices(m, kPieceObs);
             for (int64_t q = 0; q < pieces; ++q) {
                 for (size_t c = 0; c < k; ++c) sums[c].add(part[static_cast<size_t>(q) * k + c].value());
                 n += part_n[static_cast<size_t>(q)];

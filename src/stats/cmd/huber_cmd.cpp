@@ -76,7 +76,7 @@ int32_t hub_ungrouped(const est_sample& smp, const std::vector<int32_t>& map, in
     const auto uk = static_cast<size_t>(k);
     for (int64_t o0 = lo; o0 <= hi; o0 += CHUNK) {
         const int64_t len = std::min<int64_t>(CHUNK, hi - o0 + 1);
-        std::vector<hub_sums> parts(static_cast<size_t>(par_pieces(len, GRAIN)), hub_sums(uk));
+        std::vector<hub_sums> parts(static_cast<size_t>(par_slices(len, GRAIN)), hub_sums(uk));
         par_for(len, GRAIN, [&](int64_t piece, int64_t plo, int64_t phi) {
             hub_sums& ps = parts[static_cast<size_t>(piece)];
             std::vector<double> X(uk * SUB), mk(SUB), w(SUB), u(SUB), h(SUB), y(SUB), a(SUB), c(SUB);

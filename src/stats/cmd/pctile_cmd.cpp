@@ -79,7 +79,7 @@ int32_t pctile_sample(const syn_block* b, uint32_t var, std::vector<double>& x, 
         const int64_t n = last - first + 1;
         constexpr int64_t grain = 1 << 16;
         x.resize(static_cast<size_t>(n));
-        std::vector<int64_t> kept(static_cast<size_t>(par_pieces(n, grain)));
+        std::vector<int64_t> kept(static_cast<size_t>(par_slices(n, grain)));
         par_for(n, grain, [&](int64_t piece, int64_t lo, int64_t hi) {
             int64_t k = lo;
             for (int64_t i = lo; i < hi; ++i) {

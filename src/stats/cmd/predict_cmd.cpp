@@ -524,7 +524,7 @@ int32_t prd_fast(prd_ctx& c, const syn_block* b, int32_t var, int64_t lo, int64_
             for (int64_t i = 0; i < len; i += SUB)
                 util_if_true_block(b, o0 + i, static_cast<int32_t>(std::min<int64_t>(SUB, len - i)), cond.data() + i);
         }
-        std::vector<int64_t> miss(static_cast<size_t>(par_pieces(len, GRAIN)), 0);
+        std::vector<int64_t> miss(static_cast<size_t>(par_slices(len, GRAIN)), 0);
         par_for(len, GRAIN, [&](int64_t piece, int64_t plo, int64_t phi) {
             std::vector<double> X(static_cast<size_t>(n) * SUB), off(SUB), y(SUB), xb(SUB), h(SUB), out(SUB), t(SUB);
             std::vector<uint8_t> ok(SUB);

@@ -197,7 +197,7 @@ int32_t stat_clogit_value(const clogit_data& d, const double* b, bool grad, bool
     const auto up = static_cast<size_t>(p);
     const bool deriv = grad || hess;
     const int64_t G = d.groups();
-    const int64_t npieces = std::max<int64_t>(par_pieces(G, GROUP_GRAIN), 1);
+    const int64_t npieces = std::max<int64_t>(par_slices(G, GROUP_GRAIN), 1);
     std::vector<clogit_piece_sums> parts(static_cast<size_t>(npieces));
     const bool has_off = !d.off.empty();
     par_for(G, GROUP_GRAIN, [&](int64_t piece, int64_t lo, int64_t hi) {

@@ -60,7 +60,7 @@ int32_t bin_eval(bool logit, ml_settings* s, const double* b, double* f, double*
     const bool cons = s->constant != 0;
     const bool deriv = request >= 1;
     const bin_model model = logit ? bin_model::logit : bin_model::probit;
-    const int64_t npieces = par_pieces(d.n, GRAIN);
+    const int64_t npieces = par_slices(d.n, GRAIN);
     std::vector<piece_sums> parts(static_cast<size_t>(std::max<int64_t>(npieces, 1)));
     par_for(d.n, GRAIN, [&](int64_t piece, int64_t lo, int64_t hi) {
         piece_sums& ps = parts[static_cast<size_t>(piece)];
@@ -109,7 +109,7 @@ int32_t bin_eval(bool logit, ml_settings* s, const double* b, double* f, double*
         for (int i = 0; i < 4; ++i) s->nsign[i] += ps.nsign[i], s->wsign[i] += ps.wsign[i];
         for (int i = 0; i < 2; ++i) s->ndet[i] += ps.ndet[i], s->wdet[i] += ps.wdet[i];
         if (!deriv || ps.g.empty()) continue;
-        ml_add_piece_gH(p, ps.g, ps.H, g, H, matsize);
+        ml_add_slice_gH(p, ps.g, ps.H, g, H, matsize);
     }
     if (deriv) ml_mirror_lower(p, H, matsize);
     *f = ft;

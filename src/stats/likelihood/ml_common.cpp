@@ -19,7 +19,7 @@
 #include "data/store_blocks.h"
 #include "interp/syntax.h"
 #include "interp/tsops.h"
-#include "matrix/accum/acc_pieces.h"
+#include "matrix/accum/acc_slices.h"
 #include "matrix/est/est_book.h"
 #include "matrix/fv/fv_varlist.h"
 #include "matrix/mat/mat_sweep.h"
@@ -303,11 +303,11 @@ int32_t ml_sample_load(ml_sample& s, const syn_block* b, int32_t marker, int32_t
     d.K = static_cast<int32_t>(d.elems.size());
     const int32_t k = d.K - 1;
     s.x.assign(static_cast<size_t>(k), {});
-    acc_piece p;
+    acc_slice p;
     std::vector<double> ov, av;
-    for (int64_t o0 = d.first; o0 <= d.last; o0 += ACC_PIECE) {
-        const auto len = static_cast<int32_t>(std::min<int64_t>(ACC_PIECE, d.last - o0 + 1));
-        acc_read_piece(d, o0, len, p, false);
+    for (int64_t o0 = d.first; o0 <= d.last; o0 += ACC_SLICE) {
+        const auto len = static_cast<int32_t>(std::min<int64_t>(ACC_SLICE, d.last - o0 + 1));
+        acc_read_slice(d, o0, len, p, false);
         if (offset_var) {
             ov.resize(static_cast<size_t>(len));
             ds_get_num_block(ds_current, static_cast<uint32_t>(offset_var), static_cast<uint32_t>(o0), len, ov.data());
@@ -664,7 +664,7 @@ void ml_clear_gH(int32_t p, double* g, double* H, int32_t matsize)
     }
 }
 
-void ml_add_piece_gH(int32_t p, const std::vector<double>& pg, const std::vector<double>& pH, double* g, double* H,
+void ml_add_slice_gH(int32_t p, const std::vector<double>& pg, const std::vector<double>& pH, double* g, double* H,
                      int32_t matsize)
 {
     for (int32_t i = 0; i < p; ++i) {

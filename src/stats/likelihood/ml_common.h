@@ -123,12 +123,12 @@ void ml_set_esample(int32_t esample, const std::vector<uint32_t>& obs);
 // value: the clusters as runs of equal values.
 std::vector<std::pair<double, int64_t>> ml_cluster_order(const ml_sample& d, int32_t cluster_var);
 
-// The threaded evaluators sum per-piece gradients and Hessians into g and H
+// The threaded evaluators sum per-slice gradients and Hessians into g and H
 // (row stride matsize). Clears g[0..p) and the p x p block of H.
 void ml_clear_gH(int32_t p, double* g, double* H, int32_t matsize);
-// Adds a piece's gradient pg (p) and the lower triangle of its Hessian pH
+// Adds a slice's gradient pg (p) and the lower triangle of its Hessian pH
 // (p x p by row) to g and H.
-void ml_add_piece_gH(int32_t p, const std::vector<double>& pg, const std::vector<double>& pH, double* g, double* H,
+void ml_add_slice_gH(int32_t p, const std::vector<double>& pg, const std::vector<double>& pH, double* g, double* H,
                      int32_t matsize);
 // After a converged fit the last step has moved b past the point whose
 // Hessian was inverted: evaluates ev at b with derivatives (the criterion

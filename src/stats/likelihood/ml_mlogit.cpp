@@ -328,7 +328,7 @@ int32_t mlogit_eval(ml_settings* s, const double* b, double* f, double* g, doubl
     const bool cons = p > k;
     const bool deriv = request >= 1;
     const int32_t tri = p * (p + 1) / 2, npair = neq * (neq + 1) / 2;
-    const int64_t npieces = par_pieces(d.n, MLG_GRAIN);
+    const int64_t npieces = par_slices(d.n, MLG_GRAIN);
     std::vector<mlg_piece> parts(static_cast<size_t>(std::max<int64_t>(npieces, 1)));
     par_for(d.n, MLG_GRAIN, [&](int64_t piece, int64_t lo, int64_t hi) {
         mlg_piece& ps = parts[static_cast<size_t>(piece)];

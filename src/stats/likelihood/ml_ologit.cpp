@@ -152,7 +152,7 @@ int32_t stat_ologit_eval(ml_settings* s, const double* b, double* f, double* g, 
             *f = MV_SYS;
             return 0;
         }
-    const int64_t npieces = par_pieces(d.n, OLG_GRAIN);
+    const int64_t npieces = par_slices(d.n, OLG_GRAIN);
     std::vector<olg_piece> parts(static_cast<size_t>(std::max<int64_t>(npieces, 1)));
     par_for(d.n, OLG_GRAIN, [&](int64_t piece, int64_t lo, int64_t hi) {
         olg_piece& ps = parts[static_cast<size_t>(piece)];
@@ -212,7 +212,7 @@ int32_t stat_ologit_eval(ml_settings* s, const double* b, double* f, double* g, 
         ncd += ps.ncd;
         bad = bad || ps.bad;
         if (!deriv || ps.g.empty()) continue;
-        ml_add_piece_gH(p, ps.g, ps.H, g, H, matsize);
+        ml_add_slice_gH(p, ps.g, ps.H, g, H, matsize);
     }
     if (deriv) ml_mirror_lower(p, H, matsize);
     m.ncd = ncd;

@@ -84,7 +84,7 @@ void weighted_blocks(const ml_colset* sets[2], block_cols* bcs[2], int64_t first
 template <class Accum>
 int32_t piece_sums(int64_t N, int32_t size, double* out, bool* missing, Accum accum, bool serial = false)
 {
-    const int64_t pieces = par_pieces(N, ML_PIECE);
+    const int64_t pieces = par_slices(N, ML_PIECE);
     std::vector<double> part(static_cast<size_t>(std::max<int64_t>(pieces, 1)) * static_cast<size_t>(size), 0.0);
     std::vector<uint8_t> miss(static_cast<size_t>(std::max<int64_t>(pieces, 1)), 0);
     // Break is polled between chunks of pieces on the calling thread.

@@ -172,7 +172,7 @@ int32_t mv_kmeans_pass(km_state& s, bool* changed)
 {
     const int32_t k = s.k;
     constexpr int64_t GRAIN = 16384;
-    const int64_t pieces = par_pieces(s.n, GRAIN);
+    const int64_t pieces = par_slices(s.n, GRAIN);
     std::vector<int32_t> pcount(static_cast<size_t>(pieces * k)), pfar(static_cast<size_t>(pieces * k));
     std::vector<double> pwide(static_cast<size_t>(pieces * k));
     std::vector<uint8_t> pchanged(static_cast<size_t>(pieces));

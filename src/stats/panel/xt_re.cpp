@@ -544,7 +544,7 @@ int32_t xt_re_sum(xt_re_ctx& c, const double* b, bool derivs, bool floor, const 
     const auto NP = static_cast<size_t>(c.nparm);
     // Pieces depend on the panel count only.
     const int64_t grain = std::max<int64_t>(32, (np + 255) / 256);
-    const int64_t pieces = par_pieces(np, grain);
+    const int64_t pieces = par_slices(np, grain);
     const size_t stride = derivs ? NP + NP * NP : 0;
     std::vector<double> part(static_cast<size_t>(pieces) * (stride + 1), 0.0);
     std::vector<int32_t> floored(static_cast<size_t>(pieces), 0);

@@ -22,7 +22,7 @@
 #include "interp/names.h"
 #include "interp/syntax.h"
 #include "interp/tsops.h"
-#include "matrix/accum/acc_pieces.h"
+#include "matrix/accum/acc_slices.h"
 #include "matrix/est/est_book.h"
 #include "matrix/est/est_post.h"
 #include "matrix/fv/fv_stripe.h"

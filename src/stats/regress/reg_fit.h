@@ -4,8 +4,8 @@
 // posting of e(), and the header and analysis-of-variance table.
 //
 // The fit works on moments centred at the means (or within the absorbed
-// groups), gathered in fixed pieces of observations over the threads and
-// added in piece order, so results never depend on the thread count. The
+// groups), gathered in fixed slices of observations over the threads and
+// added in slice order, so results never depend on the thread count. The
 // slopes come from a Cholesky factor of the scaled moments and are refined
 // once against the data; the variance is the sweep's generalized inverse.
 #pragma once

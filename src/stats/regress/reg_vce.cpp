@@ -9,18 +9,18 @@
 #include "core/results.h"
 #include "data/cells.h"
 #include "data/dataset.h"
-#include "matrix/accum/acc_pieces.h"
+#include "matrix/accum/acc_slices.h"
 #include "matrix/est/est_book.h"
 #include "stats/stats_common.h"
 #include "stats/survey/rbst.h"
 
 namespace {
 
-// The regressor row of observation i of a piece (centred values in p): the
+// The regressor row of observation i of a slice (centred values in p): the
 // regressors at their centred values plus their means (within-group
 // deviations shifted to the overall means under absorb), or projected
 // through A, then 1 for the constant.
-void rbst_regressor_row(const acc_sample& d, const rbst_vce_req& rq, const std::vector<double>& mx, const acc_piece& p,
+void rbst_regressor_row(const acc_sample& d, const rbst_vce_req& rq, const std::vector<double>& mx, const acc_slice& p,
                    int32_t i, double* x)
 {
     const int32_t k = rq.k;
@@ -39,8 +39,8 @@ void rbst_regressor_row(const acc_sample& d, const rbst_vce_req& rq, const std::
     (void)d;
 }
 
-// The residual of observation i of a piece (centred values), unweighted.
-double rbst_residual(const acc_piece& p, const std::vector<double>& c, int32_t K, int32_t i)
+// The residual of observation i of a slice (centred values), unweighted.
+double rbst_residual(const acc_slice& p, const std::vector<double>& c, int32_t K, int32_t i)
 {
     double e = p.vals[static_cast<size_t>(i)];
     for (int32_t j = 1; j < K; ++j) e -= p.vals[static_cast<size_t>(j) * p.len + i] * c[static_cast<size_t>(j) - 1];
@@ -85,24 +85,24 @@ int32_t rbst_vce_sandwich(const acc_sample& d, rbst_vce_req& rq, const std::vect
     if (cluster) T.assign(static_cast<size_t>(nclust) * un, 0);
 
     // The observations' score rows are formed on the threads, a chunk of
-    // pieces at a time: without clusters each piece keeps its own meat
-    // (added in piece order), with clusters the rows are added to their
+    // slices at a time: without clusters each slice keeps its own meat
+    // (added in slice order), with clusters the rows are added to their
     // cluster's total in observation order.
-    const int64_t pieces = acc_pieces(d);
+    const int64_t slices = acc_slices(d);
     constexpr int64_t chunk = 32;
     std::vector<double> part, rows;
-    std::vector<uint8_t> lev(static_cast<size_t>(pieces), 0);
-    if (!cluster) part.assign(static_cast<size_t>(pieces) * un * un, 0);
-    else rows.assign(static_cast<size_t>(chunk) * ACC_PIECE * un, 0);
+    std::vector<uint8_t> lev(static_cast<size_t>(slices), 0);
+    if (!cluster) part.assign(static_cast<size_t>(slices) * un * un, 0);
+    else rows.assign(static_cast<size_t>(chunk) * ACC_SLICE * un, 0);
     auto body = [&](int64_t k0, int64_t k1) {
-        acc_piece p;
+        acc_slice p;
         std::vector<double> x(un);
         for (int64_t k = k0; k < k1; ++k) {
-            const int64_t o0 = d.first + k * ACC_PIECE;
-            const auto len = static_cast<int32_t>(std::min<int64_t>(ACC_PIECE, d.last - o0 + 1));
-            acc_read_piece(d, o0, len, p, true);
+            const int64_t o0 = d.first + k * ACC_SLICE;
+            const auto len = static_cast<int32_t>(std::min<int64_t>(ACC_SLICE, d.last - o0 + 1));
+            acc_read_slice(d, o0, len, p, true);
             double* m = cluster ? nullptr : part.data() + static_cast<size_t>(k) * un * un;
-            double* rk = cluster ? rows.data() + static_cast<size_t>(k % chunk) * ACC_PIECE * un : nullptr;
+            double* rk = cluster ? rows.data() + static_cast<size_t>(k % chunk) * ACC_SLICE * un : nullptr;
             for (int32_t i = 0; i < len; ++i) {
                 const double w = p.w[i];
                 if (w == 0) continue;
@@ -136,9 +136,9 @@ int32_t rbst_vce_sandwich(const acc_sample& d, rbst_vce_req& rq, const std::vect
     auto done = [&](int64_t k0, int64_t k1) {
         if (cluster)
             for (int64_t k = k0; k < k1; ++k) {
-                const int64_t o0 = d.first + k * ACC_PIECE;
-                const auto len = static_cast<int32_t>(std::min<int64_t>(ACC_PIECE, d.last - o0 + 1));
-                const double* rk = rows.data() + static_cast<size_t>(k % chunk) * ACC_PIECE * un;
+                const int64_t o0 = d.first + k * ACC_SLICE;
+                const auto len = static_cast<int32_t>(std::min<int64_t>(ACC_SLICE, d.last - o0 + 1));
+                const double* rk = rows.data() + static_cast<size_t>(k % chunk) * ACC_SLICE * un;
                 for (int32_t i = 0; i < len; ++i) {
                     const int32_t id = ids[static_cast<size_t>(o0 + i - d.first)];
                     if (id < 0) continue;
@@ -148,13 +148,13 @@ int32_t rbst_vce_sandwich(const acc_sample& d, rbst_vce_req& rq, const std::vect
             }
         return true;
     };
-    if (acc_run_pieces(pieces, chunk, acc_serial(d), body, done)) return 1;
+    if (acc_run_slices(slices, chunk, acc_serial(d), body, done)) return 1;
     for (uint8_t l : lev) rq.leverage_one = rq.leverage_one || l;
     if (!cluster) {
         for (size_t a = 0; a < un; ++a)
             for (size_t b2 = a; b2 < un; ++b2) {
                 stat_ksum acc;
-                for (int64_t k = 0; k < pieces; ++k) acc.add(part[static_cast<size_t>(k) * un * un + a * un + b2]);
+                for (int64_t k = 0; k < slices; ++k) acc.add(part[static_cast<size_t>(k) * un * un + a * un + b2]);
                 M[a * un + b2] = acc.total();
             }
     } else {
@@ -200,10 +200,10 @@ int32_t rbst_vce_sandwich(const acc_sample& d, rbst_vce_req& rq, const std::vect
 
 int32_t rbst_write_scores(const acc_sample& d, const std::vector<double>& c, int32_t var, bool negate)
 {
-    acc_piece p;
-    for (int64_t o0 = d.first; o0 <= d.last; o0 += ACC_PIECE) {
-        const auto len = static_cast<int32_t>(std::min<int64_t>(ACC_PIECE, d.last - o0 + 1));
-        acc_read_piece(d, o0, len, p, true);
+    acc_slice p;
+    for (int64_t o0 = d.first; o0 <= d.last; o0 += ACC_SLICE) {
+        const auto len = static_cast<int32_t>(std::min<int64_t>(ACC_SLICE, d.last - o0 + 1));
+        acc_read_slice(d, o0, len, p, true);
         for (int32_t i = 0; i < len; ++i) {
             if (p.w[i] == 0) continue;
             const double s = p.w[i] * rbst_residual(p, c, d.K, i);

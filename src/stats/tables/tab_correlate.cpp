@@ -21,7 +21,7 @@
 #include "interp/syntax.h"
 #include "interp/tsops.h"
 #include "interp/varlist.h"
-#include "matrix/accum/acc_pieces.h"
+#include "matrix/accum/acc_slices.h"
 #include "matrix/est/est_book.h"
 #include "matrix/matrix.h"
 #include "matrix/stripes/stripes.h"

@@ -134,7 +134,7 @@ constexpr size_t SEL_BUCKETS = size_t{1} << SEL_BITS;
 // passes are shared out over threads; the result is the same on any number.
 int32_t select_ranks_bucketed(double* vals, int64_t n, const std::vector<int64_t>& ranks, double* out)
 {
-    const int64_t pieces = par_pieces(n, SEL_GRAIN);
+    const int64_t pieces = par_slices(n, SEL_GRAIN);
     std::vector<uint32_t> hist(static_cast<size_t>(pieces) * SEL_BUCKETS, 0);
     par_for(n, SEL_GRAIN, [&](int64_t piece, int64_t lo, int64_t hi) {
         uint32_t* h = hist.data() + static_cast<size_t>(piece) * SEL_BUCKETS;

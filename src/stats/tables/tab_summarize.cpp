@@ -342,7 +342,7 @@ int32_t table_pass(const std::vector<stat_summ_row>& rows, const stat_summ_sampl
         (rows[k].operated && !rows[k].fv ? operated : plain).push_back(k);
     }
     const size_t P = plain.size(), R = P + operated.size();
-    const int64_t nb = par_pieces(range_count(s), EXPR_BLOCK_OBS);
+    const int64_t nb = par_slices(range_count(s), EXPR_BLOCK_OBS);
     if (nb == 0) return 0;
     if (R == 0) {
         util_poll_tick();

@@ -211,7 +211,7 @@ int32_t accumulate_fast(summ_work& s, const summ_opts& o, std::vector<int32_t>* 
             if (break_flag) return 1;
         }
     }
-    const int64_t pieces = par_pieces(span, SUMM_GRAIN);
+    const int64_t pieces = par_slices(span, SUMM_GRAIN);
     std::vector<summ_piece> out(static_cast<size_t>(pieces));
     constexpr size_t SLOTS = 1024;  // over twice the most cells
     par_for(span, SUMM_GRAIN, [&](int64_t piece, int64_t lo, int64_t hi) {
@@ -363,7 +363,7 @@ int32_t accumulate(summ_work& s, const summ_opts& o)
         yd.var = s.yvar;
         const size_t nc = s.cells.size(), nr = s.rows.size(), nk = s.cols.size();
         const size_t width = nc + nr + nk + 1;
-        const int64_t pieces = par_pieces(static_cast<int64_t>(span), SUMM_GRAIN);
+        const int64_t pieces = par_slices(static_cast<int64_t>(span), SUMM_GRAIN);
         std::vector<stat_ksum> part(static_cast<size_t>(pieces) * width);
         const bool two = s.c_elem >= 0;
         par_for(static_cast<int64_t>(span), SUMM_GRAIN, [&](int64_t piece, int64_t lo, int64_t hi) {

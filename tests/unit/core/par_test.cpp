@@ -22,7 +22,7 @@ TEST_F(Par, EveryPieceRunsOnceWithItsBoundsWhateverTheThreads)
         for (unsigned threads : {1u, 2u, 8u}) {
             par_set_threads(threads);
             const int64_t grain = l.grain < 1 ? 1 : l.grain;
-            const int64_t pieces = par_pieces(l.n, grain);
+            const int64_t pieces = par_slices(l.n, grain);
             std::vector<std::atomic<int>> runs(static_cast<size_t>(pieces));
             std::vector<int64_t> lo(pieces), hi(pieces);
             par_for(l.n, l.grain, [&](int64_t k, int64_t a, int64_t b) {
@@ -45,7 +45,7 @@ TEST_F(Par, PiecesCombinedInOrderGiveTheSameSumOnAnyThreads)
     for (size_t i = 0; i < x.size(); ++i) x[i] = 1.0 / static_cast<double>(i + 1) * ((i % 3) ? 1e10 : 1e-10);
     auto sum_with = [&](unsigned threads) {
         par_set_threads(threads);
-        std::vector<double> part(par_pieces(static_cast<int64_t>(x.size()), 1000));
+        std::vector<double> part(par_slices(static_cast<int64_t>(x.size()), 1000));
         par_for(static_cast<int64_t>(x.size()), 1000, [&](int64_t k, int64_t a, int64_t b) {
             double s = 0;
             for (int64_t i = a; i < b; ++i) s += x[i];

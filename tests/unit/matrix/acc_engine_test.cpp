@@ -18,7 +18,7 @@
 #include "interp/dispatch.h"
 #include "interp/syntax.h"
 #include "matrix/accum/acc_engine.h"
-#include "matrix/accum/acc_pieces.h"
+#include "matrix/accum/acc_slices.h"
 #include "interp/expr.h"
 #include "matrix/fv/fv_termref.h"
 #include "matrix/fv/fv_toc.h"
@@ -236,7 +236,7 @@ TEST_F(AccEngine, TermReferencesFindTheirStripeElements)
     EXPECT_EQ(ctx.cns_kind, 7);
 }
 
-// The moment matrix over many observations runs in pieces: the result is
+// The moment matrix over many observations runs in slices: the result is
 // the same on one thread or on four, for plain and factor-variable lists.
 TEST_F(AccEngine, MomentsDoNotDependOnTheThreads)
 {
@@ -293,19 +293,19 @@ TEST_F(AccEngine, MomentsDoNotDependOnTheThreads)
     }
 }
 
-// The piece passes (the regression's, correlate's) over many observations:
+// The slice passes (the regression's, correlate's) over many observations:
 // raw sums, cross products centred at the means, then within absorbed
 // groups, and the residual's products; each the same on one thread or on
 // four, for plain columns and for factor-variable columns read a block at
 // a time, and the frequency-weighted sums of the centred marked values.
-TEST_F(AccEngine, PiecePassesDoNotDependOnTheThreads)
+TEST_F(AccEngine, SlicePassesDoNotDependOnTheThreads)
 {
     fv_free_all_levels();
     ds_.reset();
     ASSERT_TRUE(start_fresh_current_dataset(ds_));
     dsadf* big = ds_.get();
     for (const char* n : {"y", "x", "a", "g", "w", "m"}) ASSERT_EQ(ds_add_var(big, ST_DOUBLE, n, "%9.0g"), 0);
-    constexpr uint32_t N = 30000;  // 4 pieces, the last one short
+    constexpr uint32_t N = 30000;  // 4 slices, the last one short
     ASSERT_EQ(ds_add_obs(big, N, 1), 0);
     auto xv = [](uint32_t o) { return std::sqrt(o) / 3; };
     auto av = [](uint32_t o) { return static_cast<double>(o % 7); };

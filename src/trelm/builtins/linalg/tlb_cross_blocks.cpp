@@ -436,7 +436,7 @@ bool cb_blas(const cb_plan& pl, double* R)
     const int64_t elems = int64_t(pl.rx) * pl.cz;
     const bool wide = elems > CB_WIDE;
     const int64_t grain = cb_grain(pl, wide);
-    const int64_t pieces = par_pieces(pl.r, grain);
+    const int64_t pieces = par_slices(pl.r, grain);
     const int64_t batch = wide ? 1 : std::clamp<int64_t>(CB_PARTIALS / std::max<int64_t>(elems, 1), 1, 64);
     std::vector<double> parts;
     try {
@@ -601,7 +601,7 @@ bool cb_quad(const cb_plan& pl, double* R)
     const int64_t width = pl.pw + (pl.sym ? 0 : pl.qw) + 1;
     const int64_t grain = std::clamp<int64_t>((int64_t(1) << 15) / width, 16, 4096);
     const int64_t acc = int64_t(pl.rx) * pl.qw;  // the sums or the error terms of a piece
-    const int64_t pieces = par_pieces(pl.r, grain);
+    const int64_t pieces = par_slices(pl.r, grain);
     const int64_t batch = std::clamp<int64_t>(CB_PARTIALS / std::max<int64_t>(2 * acc, 1), 1, 64);
     std::vector<double> parts, s, c, c2;
     std::vector<cb_item> items;

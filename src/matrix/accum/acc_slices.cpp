@@ -1,4 +1,4 @@
-#include "matrix/accum/acc_pieces.h"
+#include "matrix/accum/acc_slices.h"
 
 #include <algorithm>
 #include <cmath>
@@ -23,7 +23,7 @@ namespace {
 
 // Four dot products of a with b0 .. b3, each added in exactly the order of
 // stat_dot4 (so the sums are the same to the bit), a read once for all four.
-void piece_dot4_by4(const double* __restrict a, const double* __restrict b0, const double* __restrict b1,
+void slice_dot4_by4(const double* __restrict a, const double* __restrict b0, const double* __restrict b1,
                     const double* __restrict b2, const double* __restrict b3, int64_t n, double* out)
 {
     double s00 = 0, s01 = 0, s02 = 0, s03 = 0, s10 = 0, s11 = 0, s12 = 0, s13 = 0;
@@ -104,7 +104,7 @@ int32_t acc_normalise_aweights(const acc_sample& d, bool note, double* scale)
     return break_flag;
 }
 
-void acc_read_piece(const acc_sample& d, int64_t o0, int32_t len, acc_piece& p, bool centred)
+void acc_read_slice(const acc_sample& d, int64_t o0, int32_t len, acc_slice& p, bool centred)
 {
     p.o0 = o0;
     p.len = len;
@@ -150,12 +150,12 @@ void acc_read_piece(const acc_sample& d, int64_t o0, int32_t len, acc_piece& p, 
 
 int32_t acc_pass_sums(const acc_sample& d, acc_sums& out)
 {
-    const int64_t pieces = par_pieces(d.last - d.first + 1, ACC_PIECE);
+    const int64_t slices = par_slices(d.last - d.first + 1, ACC_SLICE);
     const auto K = static_cast<size_t>(d.K);
-    std::vector<double> part(static_cast<size_t>(pieces) * (K + 1));
-    std::vector<int64_t> cnt(static_cast<size_t>(pieces));
-    const int32_t rc = acc_for_pieces(d, false, [&](int64_t k, acc_piece& p) {
-        double* s = part.data() + static_cast<size_t>(k) * (K + 1);
+    std::vector<double> partial(static_cast<size_t>(slices) * (K + 1));
+    std::vector<int64_t> cnt(static_cast<size_t>(slices));
+    const int32_t rc = acc_for_slices(d, false, [&](int64_t k, acc_slice& p) {
+        double* s = partial.data() + static_cast<size_t>(k) * (K + 1);
         int64_t c = 0;
         for (int32_t i = 0; i < p.len; ++i) c += p.w[i] != 0;
         cnt[static_cast<size_t>(k)] = c;
@@ -167,8 +167,8 @@ int32_t acc_pass_sums(const acc_sample& d, acc_sums& out)
     if (rc) return rc;
     std::vector<stat_ksum> acc(K + 1);
     out.n = 0;
-    for (int64_t k = 0; k < pieces; ++k) {
-        for (size_t j = 0; j <= K; ++j) acc[j].add(part[static_cast<size_t>(k) * (K + 1) + j]);
+    for (int64_t k = 0; k < slices; ++k) {
+        for (size_t j = 0; j <= K; ++j) acc[j].add(partial[static_cast<size_t>(k) * (K + 1) + j]);
         out.n += cnt[static_cast<size_t>(k)];
     }
     out.W = acc[0].total();
@@ -183,13 +183,13 @@ int32_t acc_group_ids(const acc_sample& d, int32_t var, std::vector<int32_t>& gi
     gid.assign(static_cast<size_t>(std::max<int64_t>(n, 0)), -1);
     int32_t G = 0;
     const auto v = static_cast<uint32_t>(var);
-    std::vector<double> w(ACC_PIECE), x(ACC_PIECE);
+    std::vector<double> w(ACC_SLICE), x(ACC_SLICE);
     if (!ds_is_numeric(ds_typ[var - 1])) {  // str# or strL
         std::unordered_map<std::string, int32_t> ids;
         std::string key;
         char tmp[2100];
-        for (int64_t o0 = d.first; o0 <= d.last; o0 += ACC_PIECE) {
-            const auto len = static_cast<int32_t>(std::min<int64_t>(ACC_PIECE, d.last - o0 + 1));
+        for (int64_t o0 = d.first; o0 <= d.last; o0 += ACC_SLICE) {
+            const auto len = static_cast<int32_t>(std::min<int64_t>(ACC_SLICE, d.last - o0 + 1));
             ds_get_num_block(ds_current, static_cast<uint32_t>(d.marker), static_cast<uint32_t>(o0), len, w.data());
             for (int32_t i = 0; i < len; ++i) {
                 if (w[i] == 0) continue;
@@ -208,8 +208,8 @@ int32_t acc_group_ids(const acc_sample& d, int32_t var, std::vector<int32_t>& gi
     // values by hashing.
     double lo = 0, hi = 0;
     bool whole = true, any = false;
-    for (int64_t o0 = d.first; o0 <= d.last && whole; o0 += ACC_PIECE) {
-        const auto len = static_cast<int32_t>(std::min<int64_t>(ACC_PIECE, d.last - o0 + 1));
+    for (int64_t o0 = d.first; o0 <= d.last && whole; o0 += ACC_SLICE) {
+        const auto len = static_cast<int32_t>(std::min<int64_t>(ACC_SLICE, d.last - o0 + 1));
         ds_get_num_block(ds_current, static_cast<uint32_t>(d.marker), static_cast<uint32_t>(o0), len, w.data());
         ds_get_num_block(ds_current, v, static_cast<uint32_t>(o0), len, x.data());
         for (int32_t i = 0; i < len; ++i) {
@@ -227,8 +227,8 @@ int32_t acc_group_ids(const acc_sample& d, int32_t var, std::vector<int32_t>& gi
     std::vector<int32_t> slot;
     std::unordered_map<double, int32_t> ids;
     if (table) slot.assign(static_cast<size_t>(hi - lo) + 1, -1);
-    for (int64_t o0 = d.first; o0 <= d.last; o0 += ACC_PIECE) {
-        const auto len = static_cast<int32_t>(std::min<int64_t>(ACC_PIECE, d.last - o0 + 1));
+    for (int64_t o0 = d.first; o0 <= d.last; o0 += ACC_SLICE) {
+        const auto len = static_cast<int32_t>(std::min<int64_t>(ACC_SLICE, d.last - o0 + 1));
         ds_get_num_block(ds_current, static_cast<uint32_t>(d.marker), static_cast<uint32_t>(o0), len, w.data());
         ds_get_num_block(ds_current, v, static_cast<uint32_t>(o0), len, x.data());
         int32_t* g = gid.data() + (o0 - d.first);
@@ -266,10 +266,10 @@ int32_t acc_pass_groups(acc_sample& d, int32_t absvar)
     std::vector<double> cols((K + 1) * uG, 0);
     auto column = [&](size_t j) {
         double* out = cols.data() + j * uG;
-        std::vector<double> w(ACC_PIECE), x(ACC_PIECE), wt(ACC_PIECE);
+        std::vector<double> w(ACC_SLICE), x(ACC_SLICE), wt(ACC_SLICE);
         const int32_t e = j < K ? d.elems[j] : 0;
-        for (int64_t o0 = d.first; o0 <= d.last; o0 += ACC_PIECE) {
-            const auto len = static_cast<int32_t>(std::min<int64_t>(ACC_PIECE, d.last - o0 + 1));
+        for (int64_t o0 = d.first; o0 <= d.last; o0 += ACC_SLICE) {
+            const auto len = static_cast<int32_t>(std::min<int64_t>(ACC_SLICE, d.last - o0 + 1));
             const auto first = static_cast<uint32_t>(o0);
             ds_get_num_block(ds_current, static_cast<uint32_t>(d.marker), first, len, w.data());
             if (d.weight) {
@@ -287,10 +287,10 @@ int32_t acc_pass_groups(acc_sample& d, int32_t absvar)
     if (d.fv || acc_serial(d)) {
         // Values through the table or operators: one pass, in order (the
         // column reader above knows plain variables only).
-        acc_piece p;
-        for (int64_t o0 = d.first; o0 <= d.last; o0 += ACC_PIECE) {
-            const auto len = static_cast<int32_t>(std::min<int64_t>(ACC_PIECE, d.last - o0 + 1));
-            acc_read_piece(d, o0, len, p, false);
+        acc_slice p;
+        for (int64_t o0 = d.first; o0 <= d.last; o0 += ACC_SLICE) {
+            const auto len = static_cast<int32_t>(std::min<int64_t>(ACC_SLICE, d.last - o0 + 1));
+            acc_read_slice(d, o0, len, p, false);
             const int32_t* g = d.gid.data() + (o0 - d.first);
             for (int32_t i = 0; i < len; ++i) {
                 if (p.w[i] == 0) continue;
@@ -317,12 +317,12 @@ int32_t acc_pass_groups(acc_sample& d, int32_t absvar)
 
 int32_t acc_pass_cross(const acc_sample& d, std::vector<double>& C)
 {
-    const int64_t pieces = par_pieces(d.last - d.first + 1, ACC_PIECE);
+    const int64_t slices = par_slices(d.last - d.first + 1, ACC_SLICE);
     const auto K = static_cast<size_t>(d.K);
     const size_t tri = K * (K + 1) / 2;
-    std::vector<double> part(static_cast<size_t>(pieces) * tri);
-    const int32_t rc = acc_for_pieces(d, true, [&](int64_t k, acc_piece& p) {
-        double* s = part.data() + static_cast<size_t>(k) * tri;
+    std::vector<double> partial(static_cast<size_t>(slices) * tri);
+    const int32_t rc = acc_for_slices(d, true, [&](int64_t k, acc_slice& p) {
+        double* s = partial.data() + static_cast<size_t>(k) * tri;
         std::vector<double> xw(static_cast<size_t>(p.len));
         size_t at = 0;
         for (size_t j = 0; j < K; ++j) {
@@ -332,7 +332,7 @@ int32_t acc_pass_cross(const acc_sample& d, std::vector<double>& C)
             const size_t n = static_cast<size_t>(p.len);
             size_t l = 0;
             for (; l + 4 <= j + 1; l += 4, at += 4)
-                piece_dot4_by4(xw.data(), v + l * n, v + (l + 1) * n, v + (l + 2) * n, v + (l + 3) * n, p.len, s + at);
+                slice_dot4_by4(xw.data(), v + l * n, v + (l + 1) * n, v + (l + 2) * n, v + (l + 3) * n, p.len, s + at);
             for (; l <= j; ++l) s[at++] = stat_dot4(xw.data(), v + l * n, p.len);
         }
     });
@@ -342,7 +342,7 @@ int32_t acc_pass_cross(const acc_sample& d, std::vector<double>& C)
     for (size_t j = 0; j < K; ++j)
         for (size_t l = 0; l <= j; ++l, ++at) {
             stat_ksum acc;
-            for (int64_t k = 0; k < pieces; ++k) acc.add(part[static_cast<size_t>(k) * tri + at]);
+            for (int64_t k = 0; k < slices; ++k) acc.add(partial[static_cast<size_t>(k) * tri + at]);
             C[j * K + l] = C[l * K + j] = acc.total();
         }
     return 0;
@@ -350,11 +350,11 @@ int32_t acc_pass_cross(const acc_sample& d, std::vector<double>& C)
 
 int32_t acc_pass_resid(const acc_sample& d, const std::vector<double>& c, double* rss, std::vector<double>* xe)
 {
-    const int64_t pieces = par_pieces(d.last - d.first + 1, ACC_PIECE);
+    const int64_t slices = par_slices(d.last - d.first + 1, ACC_SLICE);
     const auto K = static_cast<size_t>(d.K);
-    std::vector<double> part(static_cast<size_t>(pieces) * K);
-    const int32_t rc = acc_for_pieces(d, true, [&](int64_t k, acc_piece& p) {
-        double* s = part.data() + static_cast<size_t>(k) * K;
+    std::vector<double> partial(static_cast<size_t>(slices) * K);
+    const int32_t rc = acc_for_slices(d, true, [&](int64_t k, acc_slice& p) {
+        double* s = partial.data() + static_cast<size_t>(k) * K;
         std::vector<double> e(p.vals.begin(), p.vals.begin() + p.len);
         for (size_t j = 1; j < K; ++j) {
             const double cj = c[j - 1];
@@ -379,8 +379,8 @@ int32_t acc_pass_resid(const acc_sample& d, const std::vector<double>& c, double
     });
     if (rc) return rc;
     std::vector<stat_ksum> acc(K);
-    for (int64_t k = 0; k < pieces; ++k)
-        for (size_t j = 0; j < K; ++j) acc[j].add(part[static_cast<size_t>(k) * K + j]);
+    for (int64_t k = 0; k < slices; ++k)
+        for (size_t j = 0; j < K; ++j) acc[j].add(partial[static_cast<size_t>(k) * K + j]);
     *rss = acc[0].total();
     if (xe) {
         xe->assign(K - 1, 0);

@@ -1,10 +1,10 @@
-// The accumulation engine's passes over pieces of observations: the
-// columns of a parsed varlist over a sample, read ACC_PIECE observations at
+// The accumulation engine's passes over slices of observations: the
+// columns of a parsed varlist over a sample, read ACC_SLICE observations at
 // a time into dense column-major blocks, raw, centred at the means or
 // centred within absorbed groups, and the sums estimators take from them
 // (the weight total and the count, the column sums, the cross products, the
-// residual's products). Pieces of a fixed length run on the threads; their
-// sums are added in piece order, so results never depend on the threads.
+// residual's products). Slices of a fixed length run on the threads; their
+// sums are added in slice order, so results never depend on the threads.
 //
 // Every pass returns 0 or 1 on Break. Observations outside the sample read
 // as 0 with weight 0, so that they add nothing.
@@ -60,32 +60,32 @@ void acc_fv_block_check(acc_sample& d);
 // weights as they are). note prints "(sum of wgt is ...)". 0 or the break code.
 int32_t acc_normalise_aweights(const acc_sample& d, bool note, double* scale);
 
-// The values of one piece: column j at vals[j * len], the weight (1 when
+// The values of one slice: column j at vals[j * len], the weight (1 when
 // unweighted, 0 outside the sample) at w.
-struct acc_piece {
+struct acc_slice {
     int64_t o0 = 0;
     int32_t len = 0;
     std::vector<double> vals, w;
-    fvl::fv_block_vars vars;  // factor-variable columns: the variables read for this piece
+    fvl::fv_block_vars vars;  // factor-variable columns: the variables read for this slice
 };
-void acc_read_piece(const acc_sample& d, int64_t o0, int32_t len, acc_piece& p, bool centred);
+void acc_read_slice(const acc_sample& d, int64_t o0, int32_t len, acc_slice& p, bool centred);
 
-// Observations per piece.
-constexpr int32_t ACC_PIECE = 8192;
+// Observations per slice.
+constexpr int32_t ACC_SLICE = 8192;
 
-// The pieces of the sample's range.
-inline int64_t acc_pieces(const acc_sample& d) { return par_pieces(d.last - d.first + 1, ACC_PIECE); }
+// The slices of the sample's range.
+inline int64_t acc_slices(const acc_sample& d) { return par_slices(d.last - d.first + 1, ACC_SLICE); }
 
-// Runs pieces 0 .. pieces - 1 a batch at a time: body(k0, k1) runs pieces
-// k0 .. k1 - 1 on one thread, the batch's pieces shared out over the
+// Runs slices 0 .. slices - 1 a batch at a time: body(k0, k1) runs slices
+// k0 .. k1 - 1 on one thread, the batch's slices shared out over the
 // threads (or all on this thread when serial); then done(k0, k1) runs on
 // this thread, batch after batch in order, and stops the run by returning
 // false. Break is polled between batches. 0 or the break code.
 template <class Body, class Done>
-int32_t acc_run_pieces(int64_t pieces, int64_t batch, bool serial, Body&& body, Done&& done)
+int32_t acc_run_slices(int64_t slices, int64_t batch, bool serial, Body&& body, Done&& done)
 {
-    for (int64_t k0 = 0; k0 < pieces; k0 += batch) {
-        const int64_t k1 = std::min(pieces, k0 + batch);
+    for (int64_t k0 = 0; k0 < slices; k0 += batch) {
+        const int64_t k1 = std::min(slices, k0 + batch);
         if (serial) body(k0, k1);
         else par_for(k1 - k0, 1, [&](int64_t, int64_t lo, int64_t hi) { body(k0 + lo, k0 + hi); });
         if (!done(k0, k1)) return 0;
@@ -95,23 +95,23 @@ int32_t acc_run_pieces(int64_t pieces, int64_t batch, bool serial, Body&& body, 
     return 0;
 }
 
-// Each piece of the sample read (centred or not) and handed to f(k, piece)
-// on the threads, 256 pieces at a time. 0 or 1 on Break.
-template <class F> int32_t acc_for_pieces(const acc_sample& d, bool centred, F&& f)
+// Each slice of the sample read (centred or not) and handed to f(k, slice)
+// on the threads, 256 slices at a time. 0 or 1 on Break.
+template <class F> int32_t acc_for_slices(const acc_sample& d, bool centred, F&& f)
 {
     auto body = [&](int64_t k0, int64_t k1) {
-        acc_piece p;
+        acc_slice p;
         for (int64_t k = k0; k < k1; ++k) {
-            const int64_t o0 = d.first + k * ACC_PIECE;
-            const auto len = static_cast<int32_t>(std::min<int64_t>(ACC_PIECE, d.last - o0 + 1));
-            acc_read_piece(d, o0, len, p, centred);
+            const int64_t o0 = d.first + k * ACC_SLICE;
+            const auto len = static_cast<int32_t>(std::min<int64_t>(ACC_SLICE, d.last - o0 + 1));
+            acc_read_slice(d, o0, len, p, centred);
             f(k, p);
         }
     };
-    return acc_run_pieces(acc_pieces(d), 256, acc_serial(d), body, [](int64_t, int64_t) { return true; }) ? 1 : 0;
+    return acc_run_slices(acc_slices(d), 256, acc_serial(d), body, [](int64_t, int64_t) { return true; }) ? 1 : 0;
 }
 
-// Weight total, the column sums (compensated, piece order) and the count
+// Weight total, the column sums (compensated, slice order) and the count
 // of observations in the sample.
 struct acc_sums {
     double W = 0;
