@@ -8,6 +8,7 @@
 
 #include "core/errors.h"
 #include "core/output.h"
+#include "core/prefs.h"
 #include "core/tokenizer.h"
 #include "interp/dispatch.h"
 
@@ -39,6 +40,24 @@ inline bool ed_digits(const std::string& t, int lo, int hi, int32_t* v)
         if (ch < '0' || ch > '9') return false;
     *v = std::stoi(t);
     return *v >= lo && *v <= hi;
+}
+
+// pref and prefclear: the setting name of group in the editor's family
+// ("gedi_" or "sedi_"), cleared, or set to the value next() reads. 1 when a
+// key or the value is too long for the preferences.
+template <class Next>
+int32_t ed_pref(const char* family, const std::string& group, const std::string& name, bool clear, Next next)
+{
+    if (group.size() > PREF_KEY_MAX || name.size() > PREF_KEY_MAX) return 1;
+    const std::string g = family + group;
+    if (clear) {
+        set_pref_remove(g.c_str(), name.c_str());
+        return 0;
+    }
+    const std::string value = next();
+    if (value.size() > PREF_TEXT_MAX) return 1;
+    set_pref_put_str(g.c_str(), name.c_str(), value.c_str());
+    return 0;
 }
 
 // The command line as typed, shown whatever the output level.

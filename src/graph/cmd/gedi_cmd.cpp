@@ -128,6 +128,29 @@ int32_t ge_opt_int(ge_line& l, int32_t def)
     return !t.empty() && syn_str_to_int(t.c_str(), &v) == 0 ? v : def;
 }
 
+// Selects a plot (or its marker labels) of serset s: the object, its
+// kind, the observation (1-based, 0 for none), the variables (1-based, 0
+// for none) and the scales' a, b for x and y in m[0..3]; the points the
+// overlay keeps are read again.
+void ge_select_plot(gedidf& e, const char* obj, int32_t kind, int32_t s, int32_t obs, int32_t vx, int32_t vy,
+                    int32_t vx2, int32_t vy2, const double* m)
+{
+    gr_ed_copy(e.sel_obj, obj, GR_ED_OBJ_BYTES);
+    e.selected = 1;
+    e.sel_kind = kind;
+    e.pl_serset = s;
+    e.pl_obs = obs - 1;
+    e.pl_var[0] = vx - 1;
+    e.pl_var[1] = vy - 1;
+    e.pl_var[2] = vx2 - 1;
+    e.pl_var[3] = vy2 - 1;
+    e.pl_xalpha = m[0];
+    e.pl_xbeta = m[1];
+    e.pl_yalpha = m[2];
+    e.pl_ybeta = m[3];
+    e.points.valid = false;
+}
+
 int32_t ge_plotextent(ge_line& l, ginfodf* c)
 {
     int32_t k, s, vx, vy, vx2 = 0, vy2 = 0;
@@ -142,21 +165,8 @@ int32_t ge_plotextent(ge_line& l, ginfodf* c)
         if (ge_real(l, &d)) return 198;
     const int32_t obs = ge_opt_int(l, 0);
     gedidf& e = c->ed;
-    gr_ed_copy(e.sel_obj, type.c_str(), GR_ED_OBJ_BYTES);
-    e.selected = 1;
-    e.sel_kind = kind;
-    e.pl_serset = s;
-    e.pl_obs = obs - 1;
-    e.pl_var[0] = vx - 1;
-    e.pl_var[1] = vy - 1;
-    e.pl_var[2] = vx2 - 1;
-    e.pl_var[3] = vy2 - 1;
-    e.pl_xalpha = m[0];
-    e.pl_xbeta = m[1];
-    e.pl_yalpha = m[2];
-    e.pl_ybeta = m[3];
+    ge_select_plot(e, type.c_str(), kind, s, obs, vx, vy, vx2, vy2, m);
     e.pl_msize = m[4];
-    e.points.valid = false;
     gw_toolbar_validate(c);
     return 0;
 }
@@ -176,23 +186,10 @@ int32_t ge_mlabelextent(ge_line& l, ginfodf* c)
         if (ge_real(l, &dx) || ge_int(l, &q)) return 198;
     }
     gedidf& e = c->ed;
-    gr_ed_copy(e.sel_obj, "markerlabel", GR_ED_OBJ_BYTES);
-    e.selected = 1;
-    e.sel_kind = 7;
-    e.pl_serset = s;
-    e.pl_obs = p - 1;
-    e.pl_var[0] = vx - 1;
-    e.pl_var[1] = vy - 1;
-    e.pl_var[2] = vx2 - 1;
-    e.pl_var[3] = vy2 - 1;
-    e.pl_xalpha = m[0];
-    e.pl_xbeta = m[1];
-    e.pl_yalpha = m[2];
-    e.pl_ybeta = m[3];
+    ge_select_plot(e, "markerlabel", 7, s, p, vx, vy, vx2, vy2, m);
     e.ml_dx = dx;
     e.ml_dy = dy;
     e.ml_posvar = q - 1;
-    e.points.valid = false;
     gw_toolbar_validate(c);
     return 0;
 }
@@ -200,16 +197,7 @@ int32_t ge_mlabelextent(ge_line& l, ginfodf* c)
 int32_t ge_pref(ge_line& l, bool clear)
 {
     const std::string group = l.name(), name = l.name();
-    if (group.size() > PREF_KEY_MAX || name.size() > PREF_KEY_MAX) return 1;
-    const std::string g = "gedi_" + group;
-    if (clear) {
-        set_pref_remove(g.c_str(), name.c_str());
-        return 0;
-    }
-    const std::string value = l.name();
-    if (value.size() > PREF_TEXT_MAX) return 1;
-    set_pref_put_str(g.c_str(), name.c_str(), value.c_str());
-    return 0;
+    return ed_pref("gedi_", group, name, clear, [&] { return l.name(); });
 }
 
 int32_t ge_undo_redo(ge_line& l, ginfodf* c, bool undo)

@@ -48,16 +48,7 @@ int32_t se_flag(se_line& l, uint8_t* v)
 int32_t se_pref(se_line& l, bool clear)
 {
     const std::string group = l.word(), name = l.word();
-    if (group.size() > PREF_KEY_MAX || name.size() > PREF_KEY_MAX) return 1;
-    const std::string g = "sedi_" + group;
-    if (clear) {
-        set_pref_remove(g.c_str(), name.c_str());
-        return 0;
-    }
-    const std::string value = l.word();
-    if (value.size() > PREF_TEXT_MAX) return 1;
-    set_pref_put_str(g.c_str(), name.c_str(), value.c_str());
-    return 0;
+    return ed_pref("sedi_", group, name, clear, [&] { return l.word(); });
 }
 
 // Two sizes: a token that is no number, or none, gives 0.
