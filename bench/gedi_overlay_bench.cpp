@@ -13,10 +13,10 @@
 #include "core/temp_names.h"
 #include "data/dataset.h"
 #include "graph/gr_ctx.h"
-#include "graph/gr_edoverlay.h"
-#include "graph/gw_view.h"
-#include "graph/gw_window.h"
-#include "graph/serset_store.h"
+#include "graph/editor/ed_overlay.h"
+#include "graph/devices/gdev_view.h"
+#include "graph/devices/gdev_window.h"
+#include "graph/serset/serset_store.h"
 
 namespace {
 

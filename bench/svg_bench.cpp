@@ -14,8 +14,8 @@
 #include "core/temp_names.h"
 #include "data/dataset.h"
 #include "graph/gr_settings.h"
-#include "graph/serset_store.h"
-#include "graph/svg_device.h"
+#include "graph/serset/serset_store.h"
+#include "graph/devices/gdev_svg.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <memory>
 #include <unistd.h>
 
-#include "graph/gr_layer.h"
-#include "graph/gr_record.h"
+#include "graph/record/rec_layer.h"
+#include "graph/record/rec_record.h"
 #include "harness.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <string>
 
-#include "graph/serset_file.h"
-#include "graph/serset_store.h"
+#include "graph/serset/serset_file.h"
+#include "graph/serset/serset_store.h"
 #include "harness.h"
 
 namespace {

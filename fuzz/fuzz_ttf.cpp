@@ -10,7 +10,7 @@
 
 #include "font/t1_driver.h"
 #include "font/ttf_reader.h"
-#include "graph/ttf_font.h"
+#include "graph/text/text_fontfile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

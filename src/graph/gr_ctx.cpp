@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "graph/gr_layer.h"
+#include "graph/record/rec_layer.h"
 #include "graph/gr_settings.h"
 #include "unicode/loc_tables.h"
 

@@ -13,10 +13,10 @@
 #include <memory>
 
 #include "core/missing.h"
-#include "graph/gr_editor.h"
-#include "graph/gr_linesty.h"
-#include "graph/gr_sem.h"
-#include "graph/gr_rec.h"
+#include "graph/editor/ed_state.h"
+#include "graph/devices/gdev_linesty.h"
+#include "graph/editor/ed_sem.h"
+#include "graph/record/rec_stream.h"
 
 constexpr int GR_TEXT_BYTES = 5292;   // a text operand with its NUL
 constexpr int GR_FORMAT_BYTES = 57;   // a display format operand with its NUL
@@ -235,7 +235,7 @@ struct ginfodf {
     int32_t grid_drag = 0;
     int16_t grid_cell[4] = {-1, -1, -1, -1};  // top, left, bottom, right
     uint8_t mouse_down = 0, shift_tick = 0;
-    // The contextual toolbar's controls (gr_edtoolbar).
+    // The contextual toolbar's controls (ed_toolbar).
     std::shared_ptr<struct gr_tbt_toolbar> tbt;
     uint8_t busy_timer = 0;
     int32_t busy_ticks = 0;

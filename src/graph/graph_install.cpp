@@ -6,16 +6,16 @@
 #include "core/hooks.h"
 #include "core/missing.h"
 #include "graph/gr_ctx.h"
-#include "graph/gr_layer.h"
+#include "graph/record/rec_layer.h"
 #include "graph/gr_settings.h"
-#include "graph/gr_text.h"
-#include "graph/serset_query.h"
-#include "graph/serset_store.h"
+#include "graph/text/text_directives.h"
+#include "graph/serset/serset_query.h"
+#include "graph/serset/serset_store.h"
 #include "interp/expr_eval.h"
 #include "interp/expr_opcodes.h"
 #include "interp/expr_strings.h"
 #include "interp/hooks.h"
-#include "graph/tr_settings.h"
+#include "graph/translate/tr_settings.h"
 
 namespace {
 

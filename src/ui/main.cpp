@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "core/startup.h"
-#include "graph/gw_stub.h"
+#include "graph/devices/gdev_stub.h"
 #include "ui/layers.h"
 #include "ui/terminal.h"
 

@@ -23,7 +23,7 @@
 #include "core/tokenizer.h"
 #include "data/strl.h"
 #include "fileio/file_handle.h"
-#include "graph/serset_file.h"
+#include "graph/serset/serset_file.h"
 #include "interp/class_node.h"
 #include "interp/class_path.h"
 #include "interp/class_scan.h"

@@ -8,7 +8,7 @@
 #include "core/missing.h"
 #include "core/numparse.h"
 #include "core/tokenizer.h"
-#include "graph/gr_layer.h"
+#include "graph/record/rec_layer.h"
 #include "interp/cmd_ctx.h"
 #include "interp/expr.h"
 #include "interp/options.h"

@@ -13,7 +13,7 @@
 #include "data/dataset.h"
 #include "graph/cmd/graph7_series.h"
 #include "graph/cmd/graph7_style.h"
-#include "graph/gr7_layer.h"
+#include "graph/gr7/gr7_layer.h"
 #include "graph/gr_ctx.h"
 #include "interp/names.h"
 #include "interp/options.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "graph/gr7_layout.h"
+#include "graph/gr7/gr7_layout.h"
 
 struct cmd_ctx;
 struct syn_block;

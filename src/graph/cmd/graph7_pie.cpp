@@ -13,7 +13,7 @@
 #include "graph/cmd/graph7_box.h"
 #include "graph/cmd/graph7_cmd.h"
 #include "graph/cmd/graph7_style.h"
-#include "graph/gr7_layer.h"
+#include "graph/gr7/gr7_layer.h"
 #include "graph/gr_ctx.h"
 #include "interp/options.h"
 #include "interp/syntax.h"

@@ -12,7 +12,7 @@
 #include "data/cells.h"
 #include "data/dataset.h"
 #include "data/vlabels.h"
-#include "graph/gr7_layer.h"
+#include "graph/gr7/gr7_layer.h"
 #include "graph/gr_ctx.h"
 #include "interp/scatter_median_bands.h"
 #include "interp/syntax.h"

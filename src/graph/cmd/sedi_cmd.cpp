@@ -15,8 +15,8 @@
 #include "core/tokenizer.h"
 #include "graph/cmd/edit_args.h"
 #include "graph/gr_ctx.h"
-#include "graph/gr_sem.h"
-#include "graph/gw_window.h"
+#include "graph/editor/ed_sem.h"
+#include "graph/devices/gdev_window.h"
 #include "interp/cmd_ctx.h"
 #include "interp/dispatch.h"
 

@@ -9,7 +9,7 @@
 #include "core/output.h"
 #include "core/results.h"
 #include "core/tokenizer.h"
-#include "graph/tr_settings.h"
+#include "graph/translate/tr_settings.h"
 #include "interp/options.h"
 
 namespace {

@@ -13,8 +13,8 @@
 #include "graph/cmd/translate_text.h"
 #include "graph/gr_ctx.h"
 #include "graph/gr_settings.h"
-#include "graph/ps_device.h"
-#include "graph/tr_settings.h"
+#include "graph/devices/gdev_ps.h"
+#include "graph/translate/tr_settings.h"
 #include "interp/options.h"
 #include "interp/syntax.h"
 

@@ -15,8 +15,8 @@
 #include "graph/cmd/translate_text.h"
 #include "graph/gr_settings.h"
 #include "graph/gr_ctx.h"
-#include "graph/gr_record.h"
-#include "graph/svg_device.h"
+#include "graph/record/rec_record.h"
+#include "graph/devices/gdev_svg.h"
 #include "interp/options.h"
 #include "interp/syntax.h"
 

@@ -17,7 +17,7 @@
 #include "core/tokenizer.h"
 #include "graph/cmd/tr_values.h"
 #include "graph/cmd/translator_graph.h"
-#include "graph/tr_settings.h"
+#include "graph/translate/tr_settings.h"
 #include "interp/cmd_ctx.h"
 #include "interp/options.h"
 

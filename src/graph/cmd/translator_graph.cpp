@@ -10,7 +10,7 @@
 #include "core/tokenizer.h"
 #include "graph/cmd/tr_values.h"
 #include "graph/gr_settings.h"
-#include "graph/tr_settings.h"
+#include "graph/translate/tr_settings.h"
 
 namespace {
 

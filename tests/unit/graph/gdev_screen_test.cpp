@@ -12,12 +12,12 @@
 #include "core/missing.h"
 #include "core/temp_names.h"
 #include "data/dataset.h"
-#include "graph/gdev_screen.h"
+#include "graph/devices/gdev_screen.h"
 #include "graph/gr_settings.h"
 #include "interp/class_node.h"
 #include "interp/class_path.h"
 #include "interp/class_obj.h"
-#include "graph/serset_store.h"
+#include "graph/serset/serset_store.h"
 #include "support/output_capture.h"
 
 namespace {

@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "graph/gdev_stroke.h"
-#include "graph/gr_jitter.h"
-#include "graph/gr_layer.h"
-#include "graph/gr_linesty.h"
+#include "graph/text/text_stroke.h"
+#include "graph/devices/gdev_jitter.h"
+#include "graph/record/rec_layer.h"
+#include "graph/devices/gdev_linesty.h"
 #include "graph/gr_settings.h"
 #include "core/prefs.h"
 #include "support/scratch_prefs.h"
-#include "graph/gr_text.h"
+#include "graph/text/text_directives.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "graph/gr_ctx.h"
-#include "graph/gr_editor.h"
-#include "graph/gw_window.h"
+#include "graph/editor/ed_state.h"
+#include "graph/devices/gdev_window.h"
 
 namespace {
 
@@ -90,7 +90,7 @@ TEST(EditorState, ResetKeepsTheSelectionKindAndCutsLongNames)
 
 }  // namespace
 
-#include "graph/gr_edpointer.h"
+#include "graph/editor/ed_pointer.h"
 
 namespace {
 
@@ -131,7 +131,7 @@ TEST(EditorPointer, GridEdgesAndAnEmptyGrid)
 
 }  // namespace
 
-#include "graph/gr_sem.h"
+#include "graph/editor/ed_sem.h"
 
 namespace {
 

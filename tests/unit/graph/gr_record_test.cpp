@@ -16,11 +16,11 @@
 
 #include "core/temp_names.h"
 #include "data/dataset.h"
-#include "graph/gr_layer.h"
-#include "graph/gr_prim.h"
-#include "graph/gr_record.h"
-#include "graph/gr_ssdraw.h"
-#include "graph/serset_store.h"
+#include "graph/record/rec_layer.h"
+#include "graph/record/rec_prim.h"
+#include "graph/record/rec_record.h"
+#include "graph/record/rec_ssdraw.h"
+#include "graph/serset/serset_store.h"
 #include "support/output_capture.h"
 
 namespace {

@@ -19,14 +19,14 @@
 #include <string>
 #include <vector>
 
-#include "graph/gr7_layer.h"
-#include "graph/gr7_layout.h"
-#include "graph/gr_layer.h"
-#include "graph/gr_prim.h"
-#include "graph/gr_record.h"
+#include "graph/gr7/gr7_layer.h"
+#include "graph/gr7/gr7_layout.h"
+#include "graph/record/rec_layer.h"
+#include "graph/record/rec_prim.h"
+#include "graph/record/rec_record.h"
 #include "graph/gr_settings.h"
-#include "graph/gw_cairo.h"
-#include "graph/gw_stamp.h"
+#include "graph/devices/gdev_cairo.h"
+#include "graph/devices/gdev_stamp.h"
 
 // Cairo's text goes through fontconfig, whose process-wide cache lives
 // until exit.

@@ -15,11 +15,11 @@
 #include <vector>
 
 #include "core/results.h"
-#include "graph/gr7_box.h"
+#include "graph/gr7/gr7_box.h"
 #include "interp/macro.h"
 #include "graph/gr_settings.h"
-#include "graph/ps_device.h"
-#include "graph/ttf_font.h"
+#include "graph/devices/gdev_ps.h"
+#include "graph/text/text_fontfile.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "graph/gr_outbuf.h"
-#include "graph/ps_ttf.h"
+#include "graph/devices/gdev_outbuf.h"
+#include "graph/devices/gdev_ps_ttf.h"
 
 namespace ps_ttf_test {
 

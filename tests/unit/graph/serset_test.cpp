@@ -12,8 +12,8 @@
 #include "core/temp_names.h"
 #include "data/dataset.h"
 #include "graph/natscale.h"
-#include "graph/serset_file.h"
-#include "graph/serset_store.h"
+#include "graph/serset/serset_file.h"
+#include "graph/serset/serset_store.h"
 #include "support/output_capture.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/output_stream.h"
-#include "graph/tr_pager.h"
+#include "graph/translate/tr_pager.h"
 
 namespace {
 

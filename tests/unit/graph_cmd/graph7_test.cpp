@@ -10,11 +10,11 @@
 #include "core/temp_names.h"
 #include "graph/cmd/graph7_cmd.h"
 #include "graph/cmd/graph7_style.h"
-#include "graph/gr7_layer.h"
-#include "graph/gr7_layout.h"
-#include "graph/gr7_play.h"
-#include "graph/gr_layer.h"
-#include "graph/gr_record.h"
+#include "graph/gr7/gr7_layer.h"
+#include "graph/gr7/gr7_layout.h"
+#include "graph/gr7/gr7_play.h"
+#include "graph/record/rec_layer.h"
+#include "graph/record/rec_record.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "core/events.h"
 #include "core/tokenizer.h"
 #include "graph/cmd/translate_text.h"
-#include "graph/tr_settings.h"
+#include "graph/translate/tr_settings.h"
 #include "interp/syn_cmd_spec.h"
 #include "interp/syntax.h"
 

@@ -14,8 +14,8 @@
 
 #include "core/temp_names.h"
 #include "graph/cmd/translate_print.h"
-#include "graph/gw_cairo.h"
-#include "graph/ps_text.h"
+#include "graph/devices/gdev_cairo.h"
+#include "graph/translate/tr_ps_text.h"
 #include "support/output_capture.h"
 
 namespace {
