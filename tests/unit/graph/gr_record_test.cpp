@@ -195,6 +195,9 @@ TEST(GraphStream, AFolderThatTakesNoFileIsToldAndRefusesTheGraph)
         EXPECT_EQ(gr_rec_rewind(&c->stream), 1);
         EXPECT_EQ(unbroken(out.text()), "file " + std::string(named) + " could not be opened\n");
     }
+    // Tests that ran before in this process may have left the built-in
+    // graph's stream open, and an open stream would be reused.
+    gr_rec_close(&gr_builtin_ctx.stream);
     gr_init();
     for (int gtype : {1, 3}) {
         output_capture out(255);  // the path on one line
