@@ -1,14 +1,18 @@
-// The converter driver up to the choice of used glyphs: its own option
-// parser (errors and the fixed vector of the in-process conversion), the
-// front end and map choice, glyph naming and encoding of the fixture fonts.
+// The converter driver: its own option parser (errors and the fixed vector
+// of the in-process conversion), the front end and map choice, glyph
+// naming and encoding of the fixture fonts, the passes the options switch,
+// and whole conversions with their metrics and encoding files.
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "font/t1_driver.h"
+#include "support/temp_files.h"
 
 namespace t1_driver_test {
 
@@ -196,6 +200,283 @@ TEST(T1Driver, RefusedConversionsWriteNothing)
     std::string program;
     EXPECT_EQ(t1_convert_font(0, -1, &program), "");
     EXPECT_TRUE(program.empty());
+}
+
+}  // namespace t1_driver_test
+
+namespace t1_driver_test {
+
+int count_elements(const t1_glyph& g, char type)
+{
+    int n = 0;
+    for (const t1_pathel* e = g.first; e; e = e->next) n += e->type == type;
+    return n;
+}
+
+int glyph_index(const t1_run& r, const char* name)
+{
+    for (size_t i = 0; i < r.cv.glyphs.size(); ++i)
+        if (r.cv.glyphs[i].name == name) return (int)i;
+    return -1;
+}
+
+// A front end of one glyph: an arch whose top lies inside its one curve.
+int draw_arch(int32_t, std::vector<t1_glyph>& glyphs)
+{
+    t1_glyph& g = glyphs[0];
+    t1_fg_moveto(g, 0, 0);
+    t1_fg_curveto(g, 0, 600, 600, 600, 600, 0);
+    t1_g_closepath(g);
+    return 0;
+}
+const t1_frontend arch_frontend = {"arch", "", {nullptr}, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                   nullptr, nullptr, draw_arch, nullptr};
+
+int arch_curves(bool smooth)
+{
+    t1_run r;
+    r.fe = &arch_frontend;
+    r.cv.opt.smooth = smooth;
+    r.cv.opt.hints = false;
+    r.cv.glyphs.resize(1);
+    r.cv.glyphs[0].flags = T1_GF_USED | T1_GF_FLOAT;
+    r.cv.glyphs[0].outline_size = 1;
+    if (t1_run_passes(r) < 0) return -1;
+    EXPECT_FALSE(r.cv.glyphs[0].flags & T1_GF_FLOAT);  // the outline is in integers
+    return count_elements(r.cv.glyphs[0], 'C');
+}
+
+// Each pass runs when its switch is on and only then: smoothing splits a
+// curve at its extremum, hints give zones and stems (or the font's own box
+// without them), -w widens a glyph whose outline passes its width, and
+// -d r keeps the reader's direction of travel.
+TEST(T1Driver, PassesFollowTheirSwitches)
+{
+    EXPECT_EQ(arch_curves(true), 2);
+    EXPECT_EQ(arch_curves(false), 1);
+
+    prepared on("-a -l plane+0", "basic.ttf");
+    prepared off("-a -s -h -d r -l plane+0", "basic.ttf");
+    prepared wide("-a -w -l plane+0", "basic.ttf");
+    ASSERT_EQ(on.rc, 0);
+    ASSERT_EQ(off.rc, 0);
+    ASSERT_EQ(wide.rc, 0);
+    ASSERT_EQ(t1_run_passes(on.r), 0);
+    ASSERT_EQ(t1_run_passes(off.r), 0);
+    ASSERT_EQ(t1_run_passes(wide.r), 0);
+    int oo = glyph_index(on.r, "offonly"), a = glyph_index(on.r, "A");
+    ASSERT_GE(oo, 0);
+    ASSERT_GE(a, 0);
+
+    // Hints: the baseline zone of the squares and A, and A's two stems.
+    ASSERT_GE(on.r.cv.fh.nblues, 2);
+    EXPECT_LE(on.r.cv.fh.blue_values[0], 0);
+    EXPECT_GE(on.r.cv.fh.blue_values[1], 0);
+    EXPECT_FALSE(on.r.cv.glyphs[(size_t)a].vstems.empty());
+    EXPECT_EQ(on.r.cv.fh.bbox[0], 0);
+    EXPECT_EQ(on.r.cv.fh.bbox[3], 700);
+    EXPECT_EQ(off.r.cv.fh.nblues, 0);
+    EXPECT_TRUE(off.r.cv.glyphs[(size_t)a].vstems.empty());
+    for (int k = 0; k < 4; ++k) EXPECT_EQ(off.r.cv.fh.bbox[k], off.r.fm.bbox[k]) << k;
+
+    // "offonly" reaches x = 600 with width 500: widened by the margin.
+    EXPECT_EQ(on.r.cv.glyphs[(size_t)oo].scaled_width, 500);
+    const t1_glyph& w = wide.r.cv.glyphs[(size_t)oo];
+    EXPECT_EQ(w.old_width, 500);
+    EXPECT_GE(w.scaled_width, 610);
+    EXPECT_LE(w.scaled_width, 660);
+
+    // Reversal: A's first line after the moveto leaves in opposite
+    // directions with and without -d r.
+    auto first_step = [](const t1_glyph& g) {
+        const t1_pathel* m = g.first;
+        const t1_pathel* l = m ? m->next : nullptr;
+        return l ? std::pair<int, int>(l->ix[2] - m->ix[2], l->iy[2] - m->iy[2]) : std::pair<int, int>(0, 0);
+    };
+    auto rev = first_step(on.r.cv.glyphs[(size_t)a]), kept = first_step(off.r.cv.glyphs[(size_t)a]);
+    EXPECT_EQ(kept, (std::pair<int, int>(0, 700)));  // as drawn: up the left side
+    EXPECT_EQ(rev, (std::pair<int, int>(390, 0)));
+}
+
+// The bytes of a fixture, or of a copy changed by the caller.
+std::vector<uint8_t> fixture_bytes(const char* name)
+{
+    std::vector<uint8_t> img;
+    FILE* f = fopen(fixture_path(name).c_str(), "rb");
+    if (!f) return img;
+    int c;
+    while ((c = fgetc(f)) != EOF) img.push_back((uint8_t)c);
+    fclose(f);
+    return img;
+}
+
+// A whole conversion of the image through t1_convert_args.
+struct converted {
+    std::string name, program, side;
+    converted(const std::string& args, const std::vector<uint8_t>& img, const char* lang = nullptr)
+    {
+        FILE* f = tmpfile();
+        if (!f) return;
+        fwrite(img.data(), 1, img.size(), f);
+        fflush(f);
+        rewind(f);
+        name = t1_convert_args(split(args), lang, fileno(f), &program, &side);
+        fclose(f);
+    }
+    // The eexec part decrypted.
+    std::string private_part() const
+    {
+        size_t e = program.find("currentfile eexec\n");
+        size_t z = program.find(std::string(64, '0'));
+        if (e == std::string::npos || z == std::string::npos) return "";
+        std::string hex;
+        for (size_t i = e + 18; i < z; ++i)
+            if (program[i] != '\n') hex += program[i];
+        std::string plain;
+        uint16_t key = 55665;
+        for (size_t i = 0; i + 1 < hex.size(); i += 2) {
+            uint8_t c = (uint8_t)std::stoi(hex.substr(i, 2), nullptr, 16);
+            plain += (char)(c ^ (key >> 8));
+            key = (uint16_t)((c + key) * 52845u + 22719u);
+        }
+        return plain;
+    }
+};
+
+std::vector<std::string> lines_of(const std::string& text)
+{
+    std::vector<std::string> v;
+    size_t p = 0;
+    while (p < text.size()) {
+        size_t q = text.find('\n', p);
+        if (q == std::string::npos) q = text.size();
+        v.push_back(text.substr(p, q - p));
+        p = q + 1;
+    }
+    return v;
+}
+
+bool has_line(const std::string& text, const std::string& line)
+{
+    for (const std::string& l : lines_of(text))
+        if (l == line) return true;
+    return false;
+}
+
+// The metrics file: header from the font's metrics, a line for every code
+// that holds a used glyph, the kerning pairs of both subtables (the zero
+// pair left out), and the encoding file naming glyphs by number.
+TEST(T1Driver, MetricsAndEncodingFiles)
+{
+    std::string base = temp_path("metrics");
+    converted c("-G AE -l plane+0 font.ttf " + base, fixture_bytes("basic.ttf"));
+    ASSERT_EQ(c.name, "DDFont-Pro");
+    EXPECT_TRUE(c.side.empty());
+    std::string afm = read_whole_file(base + ".afm"), enc = read_whole_file(base + ".enc");
+    std::vector<std::string> head = lines_of(afm);
+    ASSERT_GE(head.size(), 17u) << afm;
+    const std::vector<std::string> expect_head = {
+        "StartFontMetrics 4.1",
+        "FontName DDFont-Pro-0",
+        "FullName Test Sans Bold Italic",
+        "Notice Notice [c] here",
+        "EncodingScheme FontSpecific",
+        "FamilyName Test Sans",
+        "Weight Bold Italic",
+        "Version Version 1.0",
+    };
+    for (size_t i = 0; i < expect_head.size(); ++i) EXPECT_EQ(head[i], expect_head[i]);
+    for (const char* l : {"ItalicAngle 0.0", "Ascender 800", "Descender -200", "IsFixedPitch false",
+                          "StartCharMetrics 256", "C 32 ; WX 250 ; N space ; B 0 0 0 0 ;",
+                          "C 65 ; WX 600 ; N A ; B 10 0 400 700 ;", "C 66 ; WX 500 ; N .notdef ; B 0 0 0 0 ;",
+                          "EndCharMetrics", "StartKernData", "StartKernPairs 2", "KPX A V -80", "KPX V A -40",
+                          "EndKernPairs", "EndKernData"})
+        EXPECT_TRUE(has_line(afm, l)) << l << "\n" << afm;
+    EXPECT_EQ(head.back(), "EndFontMetrics");
+    EXPECT_EQ(afm.find("KPX A A"), std::string::npos);
+
+    std::vector<std::string> e = lines_of(enc);
+    ASSERT_EQ(e.size(), 258u) << enc;
+    EXPECT_EQ(e[0], "/DDFont-Pro-0Encoding [");
+    EXPECT_EQ(e[1 + 0x41], "/index0x0003");
+    EXPECT_EQ(e[1 + 0x42], "/.notdef");
+    EXPECT_EQ(e[257], "] def");
+
+    // Width correction moves the kerning values with the widened glyph's
+    // width, and glyphs outside the encoding (with -a) are listed with
+    // code -1, counted in StartCharMetrics.
+    std::string wbase = temp_path("metrics-a");
+    converted all("-a -G A -l plane+0 font.ttf " + wbase, fixture_bytes("basic.ttf"));
+    ASSERT_EQ(all.name, "DDFont-Pro");
+    std::string aafm = read_whole_file(wbase + ".afm");
+    EXPECT_TRUE(has_line(aafm, "C -1 ; WX 500 ; N _b_6 ; B 0 0 100 100 ;")) << aafm;
+    int outside = 0;
+    for (const std::string& l : lines_of(aafm)) outside += l.rfind("C -1 ;", 0) == 0;
+    EXPECT_TRUE(has_line(aafm, "StartCharMetrics " + std::to_string(256 + outside)));
+    EXPECT_FALSE(has_line(aafm, "StartKernPairs 0"));
+    EXPECT_EQ(read_whole_file(wbase + ".enc"), "");  // -G e is off by default
+}
+
+// With the output name "-" one stream goes to standard output: the
+// metrics with -A or when -G a was the last switch turned on, else the
+// encoding file for -G e; the font program then carries no charstrings.
+// The in-process conversion writes no file at all.
+TEST(T1Driver, OutputNameDashAndTheFixedVector)
+{
+    std::vector<uint8_t> img = fixture_bytes("basic.ttf");
+    converted a("-A -l plane+0 font.ttf -", img);
+    ASSERT_EQ(a.name, "DDFont-Pro");
+    EXPECT_EQ(a.side.rfind("StartFontMetrics 4.1\n", 0), 0u);
+    EXPECT_EQ(a.program.find("/CharStrings"), std::string::npos);
+    std::string ap = a.private_part();
+    EXPECT_NE(ap.find("/Subrs 5 array"), std::string::npos);
+
+    converted e("-G aE -l plane+0 font.ttf -", img);
+    EXPECT_EQ(e.side.rfind("/DDFont-Pro-0Encoding [\n", 0), 0u);
+
+    converted f("-G ae -l plane+0 font.ttf -", img);
+    EXPECT_TRUE(f.side.empty());
+    EXPECT_NE(f.private_part().find("/CharStrings"), std::string::npos);
+
+    std::string prog;
+    FILE* tf = tmpfile();
+    ASSERT_NE(tf, nullptr);
+    fwrite(img.data(), 1, img.size(), tf);
+    fflush(tf);
+    rewind(tf);
+    EXPECT_EQ(t1_convert_font(0, fileno(tf), &prog), "DDFont-Pro");
+    fclose(tf);
+    EXPECT_EQ(read_whole_file("font.afm"), "");
+    EXPECT_EQ(read_whole_file("font.enc"), "");
+}
+
+// A metrics file that cannot be written fails the conversion, and a
+// refused font leaves no metrics file.
+TEST(T1Driver, FailedConversionsLeaveNoFiles)
+{
+    std::vector<uint8_t> img = fixture_bytes("basic.ttf");
+    converted nodir("-G A -l plane+0 font.ttf " + temp_path("no/such/dir/out"), img);
+    EXPECT_EQ(nodir.name, "");
+    EXPECT_TRUE(nodir.program.empty());
+
+    std::vector<uint8_t> otto = img;
+    memcpy(otto.data(), "OTTO", 4);
+    std::string base = temp_path("refused");
+    converted refused("-G AE -l plane+0 font.ttf " + base, otto);
+    EXPECT_EQ(refused.name, "");
+    std::string stem = "orvel_" + std::to_string(getpid()) + "_refused";
+    EXPECT_EQ(count_temp_entries(stem), 0);
+    EXPECT_EQ(count_temp_entries("." + stem), 0);
+
+    // A metrics file that exists stays as it was when the encoding file
+    // cannot be written (a folder has its name).
+    std::string kept = write_temp_file("kept.afm", "old\n");
+    std::string kbase = kept.substr(0, kept.size() - 4);
+    ASSERT_EQ(mkdir((kbase + ".enc").c_str(), 0700), 0);
+    converted half("-G AE -l plane+0 font.ttf " + kbase, img);
+    EXPECT_EQ(half.name, "");
+    EXPECT_EQ(read_whole_file(kept), "old\n");
+    rmdir((kbase + ".enc").c_str());
 }
 
 }  // namespace t1_driver_test
