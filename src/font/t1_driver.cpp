@@ -243,6 +243,7 @@ int t1_prepare(t1_run& r)
     bdf_reset();
     ttf_reset();
     t1_trace_reset();
+    t1_trace_vectorize(r.o.vectorize);
     const std::string& input = r.names[0];
     size_t dot = input.rfind('.');
     std::string suffix = dot == std::string::npos ? "" : input.substr(dot + 1);
@@ -353,6 +354,7 @@ int t1_prepare(t1_run& r)
 void t1_finish(t1_run& r)
 {
     if (r.fe) r.fe->close();
+    t1_trace_vectorize(false);
     ttf_release();
     bdf_reset();
 }
@@ -619,6 +621,7 @@ std::string t1_convert_args(const std::vector<std::string>& argv, const char* la
     } catch (const std::bad_alloc&) {
         name.clear();
         ttf_release();
+        t1_trace_vectorize(false);
         bdf_reset();
     }
     t1_set_input_fd(-1);

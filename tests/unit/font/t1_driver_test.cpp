@@ -450,6 +450,29 @@ TEST(T1Driver, OutputNameDashAndTheFixedVector)
     EXPECT_EQ(read_whole_file("font.enc"), "");
 }
 
+// -O v reaches the bitmap tracer for one conversion only.
+TEST(T1Driver, VectorisingIsSwitchedPerConversion)
+{
+    std::string base = temp_path("vec");
+    for (const char* o : {"-O V ", ""}) {
+        std::string program;
+        std::string args = std::string("-p bdf -a ") + o + fixture_path("fixed.bdf") + " " + base;
+        EXPECT_EQ(t1_convert_args(split(args), nullptr, -1, &program), "FixedBoldItalic") << o;
+        EXPECT_NE(program.find("cleartomark"), std::string::npos);
+    }
+    // The dot's one pixel: a staircase starts at its top left corner, the
+    // vectorised outline in the middle of its top edge (s = 62).
+    for (const char* o : {"-O V", "-O v", ""}) {
+        prepared p(std::string("-p bdf -l latin1 ") + o, "fixed.bdf");
+        ASSERT_EQ(p.rc, 0);
+        int32_t dot = p.r.enc[46];
+        p.r.fe->glyph_path(dot, p.r.cv.glyphs);
+        const t1_pathel* m = p.r.cv.glyphs[(size_t)dot].first;
+        ASSERT_NE(m, nullptr);
+        EXPECT_EQ(m->fx[2], std::string(o) == "-O V" ? 31 : 0) << o;
+    }
+}
+
 // A metrics file that cannot be written fails the conversion, and a
 // refused font leaves no metrics file.
 TEST(T1Driver, FailedConversionsLeaveNoFiles)
