@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -500,6 +501,221 @@ TEST(T1Driver, FailedConversionsLeaveNoFiles)
     EXPECT_EQ(half.name, "");
     EXPECT_EQ(read_whole_file(kept), "old\n");
     rmdir((kbase + ".enc").c_str());
+}
+
+}  // namespace t1_driver_test
+
+namespace t1_driver_test {
+
+size_t table_at(const std::vector<uint8_t>& img, const char* tag)
+{
+    size_t n = (size_t)(img[4] << 8 | img[5]);
+    for (size_t i = 0; i < n; ++i)
+        if (memcmp(img.data() + 12 + 16 * i, tag, 4) == 0) {
+            const uint8_t* o = img.data() + 12 + 16 * i + 8;
+            return (size_t)o[0] << 24 | (size_t)o[1] << 16 | (size_t)o[2] << 8 | o[3];
+        }
+    return 0;
+}
+
+void put16(std::vector<uint8_t>& img, size_t at, uint16_t v)
+{
+    img[at] = (uint8_t)(v >> 8);
+    img[at + 1] = (uint8_t)v;
+}
+
+// basic.ttf changed through its post table: glyph k takes the name of
+// post index idx (a Macintosh standard name below 258).
+std::vector<uint8_t> renamed(int glyph, uint16_t idx)
+{
+    std::vector<uint8_t> img = fixture_bytes("basic.ttf");
+    put16(img, table_at(img, "post") + 34 + 2 * (size_t)glyph, idx);
+    return img;
+}
+
+std::vector<uint8_t> with_italic_angle(int16_t degrees)
+{
+    std::vector<uint8_t> img = fixture_bytes("basic.ttf");
+    size_t post = table_at(img, "post");
+    put16(img, post + 4, (uint16_t)degrees);
+    put16(img, post + 6, 0);
+    return img;
+}
+
+// Every name record in a language the reader does not take.
+std::vector<uint8_t> without_names()
+{
+    std::vector<uint8_t> img = fixture_bytes("basic.ttf");
+    size_t name = table_at(img, "name");
+    size_t count = (size_t)(img[name + 2] << 8 | img[name + 3]);
+    for (size_t i = 0; i < count; ++i) put16(img, name + 6 + 12 * i + 4, 0x0407);
+    return img;
+}
+
+// The glyph names and font-wide entries a whole conversion writes: the
+// PostScript name and what the font defines itself as, names the glyphs
+// get (invalid, repeated, glyph 1), the italic angle and ForceBold.
+TEST(T1Driver, NamesThroughTheWholeConversion)
+{
+    std::vector<uint8_t> basic = fixture_bytes("basic.ttf");
+    struct {
+        const char* what;
+        std::vector<uint8_t> img;
+        const char* args;
+        const char* name;
+        std::vector<std::string> clear, priv, not_priv;
+    } cases[] = {
+        {"basic", basic, "-a -l plane+0 font.ttf -", "DDFont-Pro",
+         {"%!PS-AdobeFont-1.0: DDFont-Pro Notice [c] here", "/FontName /DDFont-Pro-0 def",
+          "/ItalicAngle 0.000000 def", "/Weight (Bold Italic) readonly def", "dup 65 /A put", "dup 66 /.notdef put"},
+         {"/ForceBold true def", "/_b_6 ", "/A.alt ", "/.null ", "/.notdef "},
+         {"/1stglyph "}},
+        {"no ForceBold guess", basic, "-f -l plane+0 font.ttf -", "DDFont-Pro", {}, {"/Subrs 5 array"},
+         {"/ForceBold"}},
+        {"second A", renamed(7, 36), "-a -l plane+0 font.ttf -", "DDFont-Pro", {"dup 65 /A put"}, {"/_d_7 ", "/A "},
+         {"/A.alt "}},
+        {"glyph 1 a real name", renamed(1, 2), "-a -l plane+0 font.ttf -", "DDFont-Pro", {}, {"/.null "},
+         {"/nonmarkingreturn "}},
+        {"no names", without_names(), "-l plane+0 font.ttf -", "Unknown", {"/FontName /Unknown-0 def"}, {}, {}},
+        {"italic -50", with_italic_angle(-50), "-l plane+0 font.ttf -", "DDFont-Pro",
+         {"/ItalicAngle 0.000000 def"}, {}, {}},
+        {"italic -12", with_italic_angle(-12), "-l plane+0 font.ttf -", "DDFont-Pro",
+         {"/ItalicAngle -12.000000 def"}, {}, {}},
+        {"Semibold", fixture_bytes("post3.ttf"), "-l plane+0 font.ttf -", "Plain-Semibold",
+         {"/Weight (Semibold) readonly def", "dup 32 /space put", "dup 65 /A put", "dup 233 /eacute put"},
+         {"/ForceBold false def"}, {}},
+    };
+    for (auto& c : cases) {
+        converted v(c.args, c.img);
+        ASSERT_EQ(v.name, c.name) << c.what;
+        std::string clear = v.program.substr(0, v.program.find("currentfile eexec"));
+        std::string priv = v.private_part();
+        for (const std::string& l : c.clear) EXPECT_TRUE(has_line(clear, l)) << c.what << ": " << l;
+        for (const std::string& l : c.priv) EXPECT_NE(priv.find(l), std::string::npos) << c.what << ": " << l;
+        for (const std::string& l : c.not_priv) EXPECT_EQ(priv.find(l), std::string::npos) << c.what << ": " << l;
+    }
+}
+
+}  // namespace t1_driver_test
+
+namespace t1_driver_test {
+
+// A glyph's charstring read back from a decrypted private part and run:
+// its contours as on-curve points, with the count of curves.
+struct drawn {
+    std::vector<std::vector<std::pair<int, int>>> contours;
+    int curves = 0;
+    bool found = false;
+    double area(size_t k) const
+    {
+        double a = 0;
+        const auto& c = contours[k];
+        for (size_t i = 0; i < c.size(); ++i) {
+            const auto& p = c[i];
+            const auto& q = c[(i + 1) % c.size()];
+            a += (double)p.first * q.second - (double)q.first * p.second;
+        }
+        return a / 2;
+    }
+};
+
+drawn run_charstring(const std::string& priv, const std::string& glyph)
+{
+    drawn d;
+    size_t at = priv.find("/" + glyph + " ");
+    if (at == std::string::npos) return d;
+    at += glyph.size() + 2;
+    int n = std::atoi(priv.c_str() + at);
+    at = priv.find(" RD ", at) + 4;
+    std::vector<uint8_t> b;
+    uint16_t key = 4330;
+    for (int i = 0; i < n && at + (size_t)i < priv.size(); ++i) {
+        uint8_t c = (uint8_t)priv[at + (size_t)i];
+        b.push_back((uint8_t)(c ^ (key >> 8)));
+        key = (uint16_t)((c + key) * 52845u + 22719u);
+    }
+    d.found = true;
+    std::vector<int> st;
+    int x = 0, y = 0;
+    auto to = [&](int dx, int dy) {
+        x += dx, y += dy;
+        d.contours.back().emplace_back(x, y);
+    };
+    for (size_t i = 4; i < b.size(); ++i) {
+        int v = b[i];
+        if (v >= 32) {
+            if (v <= 246) st.push_back(v - 139);
+            else if (v <= 250) st.push_back((v - 247) * 256 + b[++i] + 108);
+            else if (v <= 254) st.push_back(-(v - 251) * 256 - b[++i] - 108);
+            else {
+                uint32_t u = 0;
+                for (int k = 0; k < 4; ++k) u = u << 8 | b[++i];
+                st.push_back((int32_t)u);
+            }
+            continue;
+        }
+        auto arg = [&](size_t k) { return st.size() > k ? st[k] : 0; };
+        switch (v) {
+        case 13: x = arg(0), y = 0; break;                                      // hsbw
+        case 21: d.contours.emplace_back(), x += arg(0), y += arg(1); break;      // rmoveto
+        case 22: d.contours.emplace_back(), x += arg(0); break;                   // hmoveto
+        case 4: d.contours.emplace_back(), y += arg(0); break;                    // vmoveto
+        case 5: to(arg(0), arg(1)); break;                                        // rlineto
+        case 6: to(arg(0), 0); break;                                             // hlineto
+        case 7: to(0, arg(0)); break;                                             // vlineto
+        case 8: to(arg(0) + arg(2) + arg(4), arg(1) + arg(3) + arg(5)), ++d.curves; break;  // rrcurveto
+        case 30: to(arg(1) + arg(3), arg(0) + arg(2)), ++d.curves; break;         // vhcurveto
+        case 31: to(arg(0) + arg(1), arg(2) + arg(3)), ++d.curves; break;         // hvcurveto
+        case 12: ++i; break;                                                      // escapes: no drawing here
+        default: break;                                                           // hints, closepath, subrs
+        }
+        st.clear();
+    }
+    for (auto& c : d.contours)
+        if (c.size() > 1 && c.front() == c.back()) c.pop_back();
+    return d;
+}
+
+// What the TrueType reader draws, seen in the converted font: two
+// consecutive off-curve points make one curve, the innermost of 21 nested
+// composites draws nothing, a component mirrored in x keeps the travel of
+// the glyph it mirrors; a symbol map fills 0x20 to 0xFF (glyph 1, at 0x20,
+// is ".null" as in every converted font).
+TEST(T1Driver, ReaderResultsInTheFontProgram)
+{
+    converted rough("-a -s -l plane+0 font.ttf -", fixture_bytes("basic.ttf"));
+    converted dflt("-a -l plane+0 font.ttf -", fixture_bytes("basic.ttf"));
+    ASSERT_EQ(rough.name, "DDFont-Pro");
+    std::string rp = rough.private_part(), dp = dflt.private_part();
+    drawn offtwo = run_charstring(rp, "offtwo");
+    ASSERT_TRUE(offtwo.found);
+    EXPECT_EQ(offtwo.curves, 1);
+    EXPECT_EQ(run_charstring(dp, "offtwo").curves, 2);  // smoothing splits it at its top
+
+    drawn deep20 = run_charstring(dp, "deep20"), deep21 = run_charstring(dp, "deep21");
+    ASSERT_TRUE(deep21.found);
+    EXPECT_EQ(deep20.contours.size(), 1u);
+    EXPECT_TRUE(deep21.contours.empty());
+
+    drawn a = run_charstring(dp, "A"), m = run_charstring(dp, "mirror");
+    ASSERT_EQ(a.contours.size(), 1u);
+    ASSERT_EQ(m.contours.size(), 1u);
+    EXPECT_EQ(a.area(0) > 0, m.area(0) > 0);
+    EXPECT_DOUBLE_EQ(a.area(0), m.area(0));
+    int xmin = 9999, xmax = -9999;
+    for (auto& p : m.contours[0]) xmin = std::min(xmin, p.first), xmax = std::max(xmax, p.first);
+    EXPECT_EQ(xmin, 100);
+    EXPECT_EQ(xmax, 490);
+
+    converted sym("-l plane+0 font.ttf -", fixture_bytes("symbol.ttf"));
+    ASSERT_NE(sym.name, "");
+    EXPECT_TRUE(has_line(sym.program, "dup 31 /.notdef put"));
+    EXPECT_TRUE(has_line(sym.program, "dup 32 /.null put"));  // glyph 1, whatever its name
+    char line[32];
+    for (int c = 0x21; c <= 0xFF; ++c) {
+        snprintf(line, sizeof line, "dup %d /s%02X put", c, c);
+        ASSERT_TRUE(has_line(sym.program, line)) << line;
+    }
 }
 
 }  // namespace t1_driver_test
