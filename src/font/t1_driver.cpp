@@ -7,6 +7,7 @@
 #include <cstring>
 #include <ctime>
 #include <new>
+#include <unordered_set>
 
 #include "core/file_stage.h"
 #include "core/io_full.h"
@@ -272,9 +273,12 @@ int t1_prepare(t1_run& r)
     for (size_t i = 0; i < g.size(); ++i)
         if (!valid_name(g[i].name)) g[i].name = "_b_" + std::to_string(i);
     if (!r.no_names) {
-        for (size_t k = 1; k < g.size(); ++k)
-            for (size_t j = 0; j < k; ++j)
-                if (g[j].name == g[k].name) { g[k].name = "_d_" + std::to_string(k); break; }
+        // The names earlier glyphs ended up with: a repeat is renamed.
+        std::unordered_set<std::string> earlier;
+        for (size_t k = 0; k < g.size(); ++k) {
+            if (k > 0 && earlier.count(g[k].name)) g[k].name = "_d_" + std::to_string(k);
+            earlier.insert(g[k].name);
+        }
         assign_by_name(r, 0);
     }
     if (r.lang) {
