@@ -1,11 +1,13 @@
 // The bytes as a BDF font: the header, every character and its bitmap
-// traced, the encoding and each glyph's outline handed out.
+// traced (vectorised too when the input's length is odd), the encoding and
+// each glyph's outline handed out.
 #include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "font/bdf_reader.h"
+#include "font/t1_trace.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -15,6 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::fclose(f);
         f = nullptr;
     }
+    t1_trace_vectorize(size % 2 == 1);
     if (bdf_open_stream(f) != 0) return 0;
     std::vector<t1_glyph> glyphs((size_t)bdf_glyph_count());
     if (bdf_glyph_names(glyphs) == 0) {
@@ -29,5 +32,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         for (int32_t n = 0; n < (int32_t)glyphs.size(); ++n) bdf_glyph_path(n, glyphs);
     }
     bdf_reset();
+    t1_trace_vectorize(false);
     return 0;
 }

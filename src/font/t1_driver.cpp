@@ -1,11 +1,21 @@
 #include "font/t1_driver.h"
 
 #include <cctype>
+#include <cstdarg>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <new>
+#include <unordered_set>
 
+#include "core/file_stage.h"
+#include "core/io_full.h"
 #include "font/bdf_reader.h"
+#include "font/t1_hints.h"
+#include "font/t1_metrics.h"
+#include "font/t1_smooth.h"
+#include "font/t1_stems.h"
 #include "font/t1_trace.h"
 #include "font/ttf_reader.h"
 
@@ -234,6 +244,7 @@ int t1_prepare(t1_run& r)
     bdf_reset();
     ttf_reset();
     t1_trace_reset();
+    t1_trace_vectorize(r.o.vectorize);
     const std::string& input = r.names[0];
     size_t dot = input.rfind('.');
     std::string suffix = dot == std::string::npos ? "" : input.substr(dot + 1);
@@ -262,9 +273,12 @@ int t1_prepare(t1_run& r)
     for (size_t i = 0; i < g.size(); ++i)
         if (!valid_name(g[i].name)) g[i].name = "_b_" + std::to_string(i);
     if (!r.no_names) {
-        for (size_t k = 1; k < g.size(); ++k)
-            for (size_t j = 0; j < k; ++j)
-                if (g[j].name == g[k].name) { g[k].name = "_d_" + std::to_string(k); break; }
+        // The names earlier glyphs ended up with: a repeat is renamed.
+        std::unordered_set<std::string> earlier;
+        for (size_t k = 0; k < g.size(); ++k) {
+            if (k > 0 && earlier.count(g[k].name)) g[k].name = "_d_" + std::to_string(k);
+            earlier.insert(g[k].name);
+        }
         assign_by_name(r, 0);
     }
     if (r.lang) {
@@ -344,6 +358,7 @@ int t1_prepare(t1_run& r)
 void t1_finish(t1_run& r)
 {
     if (r.fe) r.fe->close();
+    t1_trace_vectorize(false);
     ttf_release();
     bdf_reset();
 }
@@ -359,8 +374,49 @@ std::string now_ctime()
     return buf;
 }
 
-// Closing and integer conversion of every used glyph's outline, then the
-// reversal of its contours; the front end draws each outline first.
+void dr_append(std::string& out, const char* fmt, ...) __attribute__((format(printf, 2, 3)));
+
+void dr_append(std::string& out, const char* fmt, ...)
+{
+    va_list ap;
+    va_start(ap, fmt);
+    va_list again;
+    va_copy(again, ap);
+    int n = vsnprintf(nullptr, 0, fmt, ap);
+    va_end(ap);
+    if (n > 0) {
+        size_t at = out.size();
+        out.resize(at + (size_t)n + 1);
+        vsnprintf(out.data() + at, (size_t)n + 1, fmt, again);
+        out.resize(at + (size_t)n);
+    }
+    va_end(again);
+}
+
+// One glyph through the outline passes, each checked: closing, smoothing
+// (when on), integer conversion.
+int glyph_passes(const t1_options& o, t1_glyph& x)
+{
+    if (t1_close_paths(x) < 0 || t1_path_check(x.first) < 0) return -1;
+    if (o.smooth) {
+        t1_split_extrema(x);
+        if (t1_path_check(x.first) < 0) return -1;
+        t1_split_zigzags(x);
+        if (t1_path_check(x.first) < 0) return -1;
+        if (t1_force_concise(x) < 0 || t1_path_check(x.first) < 0) return -1;
+        t1_straighten(x);
+        if (t1_path_check(x.first) < 0) return -1;
+    }
+    if (t1_path_to_int(x) < 0 || t1_path_check(x.first) < 0) return -1;
+    if (o.smooth) {
+        t1_smooth_int(x);
+        if (t1_path_check(x.first) < 0) return -1;
+    }
+    return 0;
+}
+
+// Every used glyph's outline, drawn by the front end and taken through the
+// outline passes.
 int convert_outlines(t1_run& r)
 {
     std::vector<t1_glyph>& g = r.cv.glyphs;
@@ -373,53 +429,205 @@ int convert_outlines(t1_run& r)
             continue;
         }
         r.fe->glyph_path((int32_t)i, g);
-        if (t1_close_paths(x) < 0 || t1_path_to_int(x) < 0) return -1;
+        if (glyph_passes(r.cv.opt, x) < 0) return -1;
     }
-    if (r.cv.opt.reverse)
-        for (t1_glyph& x : g)
-            if ((x.flags & T1_GF_USED) && x.first && t1_reverse_glyph(x) < 0) return -1;
+    return 0;
+}
+
+// The font-wide passes after every outline is in integers: the italic
+// angle, the hint values and stems (or the font's own box), the width
+// correction and the reversal of contours.
+int font_passes(t1_run& r)
+{
+    t1_conv& cv = r.cv;
+    double angle = r.fm.italic_angle;
+    cv.fh.italic_angle = (angle < -45 || angle > 45) ? 0 : angle;
+    if (cv.opt.hints) {
+        t1_find_blues(cv);
+        for (t1_glyph& x : cv.glyphs)
+            if ((x.flags & T1_GF_USED) && t1_find_stems(cv, x) < 0) return -1;
+        t1_stem_stats(cv);
+    } else {
+        for (int k = 0; k < 4; ++k) cv.fh.bbox[k] = t1_scale_round(r.fm.bbox[k]);
+    }
+    if (r.fm.fixed_pitch) cv.opt.correct_width = false;
+    t1_correct_width(cv);
+    if (cv.opt.reverse)
+        for (t1_glyph& x : cv.glyphs)
+            if ((x.flags & T1_GF_USED) && x.first && (t1_reverse_glyph(x) < 0 || t1_path_check(x.first) < 0))
+                return -1;
+    return 0;
+}
+
+// Where the three streams of a conversion go.
+struct dr_streams {
+    bool charstrings = true;  // the font stream is not the null device
+    bool afm = false, enc = false;
+    bool afm_to_side = false, enc_to_side = false;  // "standard output" of an output name "-"
+};
+
+dr_streams choose_streams(const t1_run& r)
+{
+    dr_streams s;
+    if (r.out_base != "-") {
+        s.charstrings = r.o.gen_font;
+        s.afm = r.o.gen_afm;
+        s.enc = r.o.gen_enc;
+        return s;
+    }
+    s.charstrings = false;
+    if (r.o.afm_stdout || r.o.last_on == 'a') s.afm = s.afm_to_side = true;
+    else if (r.o.last_on == 'e') s.enc = s.enc_to_side = true;
+    else s.charstrings = true;
+    return s;
+}
+
+t1_conv* kern_target = nullptr;  // the conversion whose pairs the front end reports
+
+int add_kern_pair(int32_t left, int32_t right, int32_t value)
+{
+    return t1_add_kern(*kern_target, left, right, value);
+}
+
+// The metrics file of the used glyphs, with the kerning the front end
+// reports: 0, or -1 when kerning fails.
+int afm_text(t1_run& r, const t1_font_header& h, std::string& out)
+{
+    const t1_conv& cv = r.cv;
+    int used = 0, outside = 0;
+    for (const t1_glyph& x : cv.glyphs)
+        if (x.flags & T1_GF_USED) ++used, outside += x.code == -1;
+    out += "StartFontMetrics 4.1\n";
+    dr_append(out, "FontName %s%s\n", h.ps_name.c_str(), h.suffix.c_str());
+    dr_append(out, "FullName %s\n", h.full_name.c_str());
+    dr_append(out, "Notice %s\n", h.notice.c_str());
+    out += "EncodingScheme FontSpecific\n";
+    dr_append(out, "FamilyName %s\n", h.family_name.c_str());
+    dr_append(out, "Weight %s\n", h.weight.c_str());
+    dr_append(out, "Version %s\n", h.version.c_str());
+    dr_append(out, "Characters %d\n", used);
+    dr_append(out, "ItalicAngle %.1f\n", h.italic_angle);
+    dr_append(out, "Ascender %d\n", t1_scale_round(r.fm.ascender));
+    dr_append(out, "Descender %d\n", t1_scale_round(r.fm.descender));
+    dr_append(out, "UnderlineThickness %d\n", h.underline_thickness);
+    dr_append(out, "UnderlinePosition %d\n", h.underline_position);
+    dr_append(out, "IsFixedPitch %s\n", h.fixed_pitch ? "true" : "false");
+    dr_append(out, "FontBBox %d %d %d %d\n", cv.fh.bbox[0], cv.fh.bbox[1], cv.fh.bbox[2], cv.fh.bbox[3]);
+    dr_append(out, "StartCharMetrics %d\n", 256 + outside);
+    for (int k = 0; k < 256; ++k) {
+        int32_t gi = r.enc[k];
+        if (gi >= 0 && (size_t)gi < cv.glyphs.size() && (cv.glyphs[(size_t)gi].flags & T1_GF_USED))
+            t1_afm_char(cv, out, k, gi);
+    }
+    for (size_t i = 0; i < cv.glyphs.size(); ++i)
+        if ((cv.glyphs[i].flags & T1_GF_USED) && cv.glyphs[i].code == -1) t1_afm_char(cv, out, -1, (int)i);
+    out += "EndCharMetrics\n";
+    kern_target = &r.cv;
+    int rc = r.fe->kerning ? r.fe->kerning(r.cv.glyphs, add_kern_pair) : 0;
+    kern_target = nullptr;
+    if (rc < 0) return -1;
+    t1_afm_kern(cv, out);
+    out += "EndFontMetrics\n";
+    return 0;
+}
+
+// The encoding file: each code's glyph by number.
+std::string enc_text(const t1_run& r, const t1_font_header& h)
+{
+    std::string out;
+    dr_append(out, "/%s%sEncoding [\n", h.ps_name.c_str(), h.suffix.c_str());
+    for (int k = 0; k < 256; ++k) {
+        if (r.enc[k] != 0) dr_append(out, "/index0x%04X\n", (unsigned)r.enc[k]);
+        else out += "/.notdef\n";
+    }
+    out += "] def\n";
+    return out;
+}
+
+// A file of the conversion, written beside its name and put in place only
+// by commit.
+struct dr_file {
+    file_stage st;
+    int open_write(const std::string& path, const std::string& text)
+    {
+        file_dest d;
+        if (file_dest_find(path.c_str(), &d) < 0 || d.is_dir || st.open(d) < 0) return -1;
+        if (io_write_full64(st.fd(), text.data(), (int64_t)text.size()) != (int64_t)text.size()) return -1;
+        return 0;
+    }
+};
+
+t1_font_header make_header(const t1_run& r)
+{
+    t1_font_header h;
+    h.ps_name = r.fm.ps_name;
+    h.suffix = r.maps->suffix;
+    h.notice = r.fm.notice;
+    h.version = r.fm.version;
+    h.full_name = r.fm.full_name;
+    h.family_name = r.fm.family_name;
+    h.weight = r.fm.weight;
+    h.frontend = r.fe->name;
+    h.args_text = r.args_text;
+    h.creation_date = now_ctime();
+    h.italic_angle = r.cv.fh.italic_angle;
+    h.fixed_pitch = r.fm.fixed_pitch != 0;
+    h.underline_position = t1_scale_round(r.fm.underline_position);
+    h.underline_thickness = t1_scale_round(r.fm.underline_thickness);
+    h.force_bold = r.cv.opt.force_bold ? r.fm.force_bold : -1;
+    h.encoding = r.enc;
+    return h;
+}
+
+// The font program, then the metrics and encoding files the options ask
+// for; the files reach their names only when everything succeeded.
+int write_outputs(t1_run& r, std::string* program, std::string* side)
+{
+    dr_streams s = choose_streams(r);
+    t1_font_header h = make_header(r);
+    h.charstrings = s.charstrings;
+    std::string font, afm, enc;
+    if (t1_write_font(r.cv, h, &font) < 0) return -1;
+    if (s.afm && afm_text(r, h, afm) < 0) return -1;
+    if (s.enc) enc = enc_text(r, h);
+    dr_file af, ef;
+    if (s.afm && !s.afm_to_side && af.open_write(r.out_base + ".afm", afm) < 0) return -1;
+    if (s.enc && !s.enc_to_side && ef.open_write(r.out_base + ".enc", enc) < 0) return -1;
+    mode_t mode = file_user_mode(0);
+    if (s.afm && !s.afm_to_side && af.st.commit(mode) != 0) return -1;
+    if (s.enc && !s.enc_to_side && ef.st.commit(mode) != 0) return -1;
+    program->append(font);
+    if (side) {
+        if (s.afm_to_side) side->append(afm);
+        if (s.enc_to_side) side->append(enc);
+    }
     return 0;
 }
 
 }  // namespace
 
-std::string t1_convert_args(const std::vector<std::string>& argv, const char* lang, int in_fd,
-                            std::string* program)
+int t1_run_passes(t1_run& r)
 {
-    t1_run r;
-    t1_set_input_fd(in_fd);
+    return convert_outlines(r) == 0 && font_passes(r) == 0 ? 0 : -1;
+}
+
+std::string t1_convert_args(const std::vector<std::string>& argv, const char* lang, int in_fd,
+                            std::string* program, std::string* side)
+{
     std::string name;
-    if (t1_parse_args(argv, lang, r) == 0 && t1_prepare(r) == 0 && convert_outlines(r) == 0) {
-        t1_font_header h;
-        h.ps_name = r.fm.ps_name;
-        h.suffix = r.maps->suffix;
-        h.notice = r.fm.notice;
-        h.version = r.fm.version;
-        h.full_name = r.fm.full_name;
-        h.family_name = r.fm.family_name;
-        h.weight = r.fm.weight;
-        h.frontend = r.fe->name;
-        h.args_text = r.args_text;
-        h.creation_date = now_ctime();
-        double angle = r.fm.italic_angle;
-        h.italic_angle = (angle < -45 || angle > 45) ? 0 : angle;
-        h.fixed_pitch = r.fm.fixed_pitch != 0;
-        h.underline_position = t1_scale_round(r.fm.underline_position);
-        h.underline_thickness = t1_scale_round(r.fm.underline_thickness);
-        h.force_bold = r.cv.opt.force_bold ? r.fm.force_bold : -1;
-        h.charstrings = r.o.gen_font && r.out_base != "-";
-        h.encoding = r.enc;
-        if (r.fm.fixed_pitch) r.cv.opt.correct_width = false;
-        if (!r.cv.opt.hints)
-            for (int k = 0; k < 4; ++k) r.cv.fh.bbox[k] = t1_scale_round(r.fm.bbox[k]);
-        r.cv.fh.italic_angle = h.italic_angle;
-        std::string out;
-        if (t1_write_font(r.cv, h, &out) == 0) {
-            name = h.ps_name;
-            program->append(out);
-        }
+    try {
+        t1_run r;
+        t1_set_input_fd(in_fd);
+        if (t1_parse_args(argv, lang, r) == 0 && t1_prepare(r) == 0 && t1_run_passes(r) == 0 &&
+            write_outputs(r, program, side) == 0)
+            name = r.fm.ps_name;
+        t1_finish(r);
+    } catch (const std::bad_alloc&) {
+        name.clear();
+        ttf_release();
+        t1_trace_vectorize(false);
+        bdf_reset();
     }
-    t1_finish(r);
     t1_set_input_fd(-1);
     t1_forced_cmap() = t1_cmap_force{};
     return name;

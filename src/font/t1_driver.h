@@ -55,15 +55,24 @@ int t1_parse_args(const std::vector<std::string>& argv, const char* lang, t1_run
 // Opens the font through the chosen front end and runs the naming and
 // encoding steps up to the choice of used glyphs (T1_GF_USED): 0 or -1.
 int t1_prepare(t1_run& run);
+// After t1_prepare: every used glyph's outline drawn and taken through
+// closing, smoothing and integer conversion, then the font-wide hint
+// values, each glyph's stems, the width correction and the reversal of
+// contours, as the options switch them: 0 or -1.
+int t1_run_passes(t1_run& r);
 // Closes the front end and releases the readers.
 void t1_finish(t1_run& run);
 
 // A whole conversion from an argument vector: the font program of the used
 // glyphs appended to *program, and the PostScript name (without the
-// suffix) returned; "" on any failure, *program then unchanged. The
-// TrueType front end reads in_fd.
+// suffix) returned; "" on any failure, *program then unchanged and no file
+// written. The metrics (".afm") and encoding (".enc") files the options ask
+// for are written beside the output base name; with the output name "-"
+// the one of them that goes to standard output is appended to *side
+// instead (dropped when side is nullptr). The TrueType front end reads
+// in_fd.
 std::string t1_convert_args(const std::vector<std::string>& argv, const char* lang, int in_fd,
-                            std::string* program);
+                            std::string* program, std::string* side = nullptr);
 // The conversion the PostScript export asks for: the TrueType font on
 // in_fd under the plane map of that plane, into memory; the font defines
 // itself as the returned name followed by "-" and the plane.

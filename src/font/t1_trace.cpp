@@ -5,6 +5,7 @@
 namespace {
 
 bool trace_once = false;  // set by the first tracing of a conversion
+bool vectorize = false;   // -O v
 
 // The edge maps: H[r][c] the edge below pixel row r in column c (1 a
 // bottom edge of ink, 2 a top edge), V[r][c] the edge left of column c in
@@ -42,6 +43,8 @@ int8_t* leaving(edge_maps& m, int32_t x, int32_t y, int dx, int dy)
 }  // namespace
 
 void t1_trace_reset() { trace_once = false; }
+
+void t1_trace_vectorize(bool on) { vectorize = on; }
 
 int t1_trace_bitmap(t1_glyph& g, int32_t s, const uint8_t* bitmap, int32_t w, int32_t h, int32_t xoff,
                     int32_t yoff)
@@ -107,6 +110,7 @@ int t1_trace_bitmap(t1_glyph& g, int32_t s, const uint8_t* bitmap, int32_t w, in
         }
         if (t1_ig_lineto(g, sc + xoff, sr + yoff) || t1_g_closepath(g)) return -1;
     }
+    if (vectorize) return t1_vectorize_glyph(g, s);
     for (t1_pathel* e = g.first; e; e = e->next) {
         for (int k = 0; k < 3; ++k) {
             e->fx[k] = (double)e->ix[k] * s;

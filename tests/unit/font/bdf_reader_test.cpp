@@ -1,13 +1,15 @@
 // Bitmap glyph tracing and the BDF front end: staircase outlines of small
-// bitmaps, the header and characters of tests/fixtures/fonts/fixed.bdf
+// bitmaps and their vectorised form, the header and characters of tests/fixtures/fonts/fixed.bdf
 // (written by hand), and fonts that must be refused.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "font/bdf_reader.h"
+#include "font/t1_smooth.h"
 #include "font/t1_trace.h"
 
 namespace bdf_reader_test {
@@ -70,6 +72,176 @@ TEST(T1Trace, Staircases)
     EXPECT_EQ(a[0], -9);  // outer, clockwise
     EXPECT_EQ(a[1], 1);   // hole, counter-clockwise
     EXPECT_TRUE(ring.flags & T1_GF_FLOAT);
+}
+
+// Points along an outline (curves sampled), one list per contour.
+std::vector<std::vector<t1_trace_point>> polyline(const t1_glyph& g)
+{
+    std::vector<std::vector<t1_trace_point>> out;
+    double x = 0, y = 0;
+    for (const t1_pathel* e = g.first; e; e = e->next) {
+        if (e->type == 'M') out.emplace_back();
+        if (e->type == 'C')
+            for (int k = 1; k < 32; ++k) {
+                double t = k / 32.0, u = 1 - t;
+                out.back().push_back({u * u * u * x + 3 * u * u * t * e->fx[0] + 3 * u * t * t * e->fx[1] + t * t * t * e->fx[2],
+                                      u * u * u * y + 3 * u * u * t * e->fy[0] + 3 * u * t * t * e->fy[1] + t * t * t * e->fy[2]});
+            }
+        if (e->type != 'P') {
+            x = e->fx[2], y = e->fy[2];
+            out.back().push_back({x, y});
+        }
+    }
+    return out;
+}
+
+// The largest distance from a point of a to the outline b (both sampled).
+double farthest(const std::vector<std::vector<t1_trace_point>>& a, const std::vector<std::vector<t1_trace_point>>& b)
+{
+    double worst = 0;
+    for (const auto& ca : a)
+        for (const t1_trace_point& p : ca) {
+            double best = 1e300;
+            for (const auto& cb : b)
+                for (size_t i = 0; i < cb.size(); ++i) {
+                    const t1_trace_point& q = cb[i];
+                    const t1_trace_point& r = cb[(i + 1) % cb.size()];
+                    best = std::fmin(best, t1_dist_to_segment(q.x, q.y, r.x, r.y, p.x, p.y));
+                }
+            worst = std::fmax(worst, best);
+        }
+    return std::sqrt(worst);
+}
+
+int count(const t1_glyph& g, char type)
+{
+    int n = 0;
+    for (const t1_pathel* e = g.first; e; e = e->next) n += e->type == type;
+    return n;
+}
+
+// Vectorised tracing keeps within about a pixel of the staircase (both
+// ways), keeps each contour's direction, turns round shapes into curves and
+// slanted strokes into lines, and leaves square corners alone.
+TEST(T1Trace, VectorisedStaircases)
+{
+    std::vector<std::string> disc;
+    for (int r = 0; r < 17; ++r) {
+        std::string row;
+        for (int c = 0; c < 17; ++c) row += (r - 8) * (r - 8) + (c - 8) * (c - 8) <= 64 ? '#' : '.';
+        disc.push_back(row);
+    }
+    std::vector<std::string> stroke;
+    for (int r = 0; r < 12; ++r) {
+        std::string row(14, '.');
+        row[(size_t)(11 - r)] = row[(size_t)(12 - r)] = row[(size_t)(13 - r) % 14] = '#';
+        stroke.push_back(row);
+    }
+    std::vector<std::string> ring = {"######", "#....#", "#....#", "######"};
+    struct {
+        const char* what;
+        std::vector<std::string> rows;
+        int min_curves, max_elements;
+        bool fewer;  // than the staircase's lines
+    } cases[] = {
+        {"disc", disc, 4, 24, true},  // four quarter arcs
+        {"stroke", stroke, 0, 12, true},
+        {"ring", ring, 0, 8, false},
+        {"block", {"###", "###"}, 0, 4, false},
+    };
+    for (auto& c : cases) {
+        t1_glyph steps, vec;
+        ASSERT_NE(trace(c.rows, 10, 1, -2, &steps), "failed") << c.what;
+        t1_trace_vectorize(true);
+        std::string v = trace(c.rows, 10, 1, -2, &vec);
+        t1_trace_vectorize(false);
+        ASSERT_NE(v, "failed") << c.what;
+        EXPECT_TRUE(vec.flags & T1_GF_FLOAT) << c.what;
+        EXPECT_EQ(t1_path_check(vec.first), 0) << c.what;
+        EXPECT_GE(count(vec, 'C'), c.min_curves) << c.what << ": " << v;
+        EXPECT_LE(count(vec, 'L') + count(vec, 'C'), c.max_elements) << c.what << ": " << v;
+        if (c.fewer) EXPECT_LT(count(vec, 'L') + count(vec, 'C'), count(steps, 'L')) << c.what;
+        std::vector<double> as = areas(steps), av = areas(vec);
+        ASSERT_EQ(as.size(), av.size()) << c.what;
+        for (size_t k = 0; k < as.size(); ++k) EXPECT_EQ(as[k] > 0, av[k] > 0) << c.what << " contour " << k;
+        auto ps = polyline(steps), pv = polyline(vec);
+        EXPECT_LE(farthest(ps, pv), 15.0) << c.what << ": " << v;  // s = 10: a pixel and a half
+        EXPECT_LE(farthest(pv, ps), 10.0) << c.what << ": " << v;
+    }
+    // A block keeps its four corners exactly (the contour starts in the
+    // middle of its top edge).
+    t1_trace_vectorize(true);
+    EXPECT_EQ(trace({"###", "###"}, 10), "M15,20 L30,20 L30,0 L0,0 L0,20 P");
+    t1_trace_vectorize(false);
+    EXPECT_EQ(trace({"#"}, 62), "M0,62 L62,62 L62,0 L0,0 L0,62 P");  // off again: staircases
+}
+
+// Random bitmaps (noise, blobs, touching corners) vectorise without
+// failing and stay near their staircases.
+TEST(T1Trace, VectorisedRandomBitmaps)
+{
+    uint64_t seed = 99;
+    auto next = [&seed]() {
+        seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+        return (double)(seed >> 11) / 9007199254740992.0;
+    };
+    for (int n = 0; n < 200; ++n) {
+        int w = 1 + (int)(next() * 14), h = 1 + (int)(next() * 14);
+        double density = next();
+        std::vector<std::string> rows((size_t)h, std::string((size_t)w, '.'));
+        for (auto& r : rows)
+            for (char& c : r) c = next() < density ? '#' : '.';
+        t1_glyph steps, vec;
+        ASSERT_NE(trace(rows, 10, 0, 0, &steps), "failed");
+        t1_trace_vectorize(true);
+        std::string v = trace(rows, 10, 0, 0, &vec);
+        t1_trace_vectorize(false);
+        ASSERT_NE(v, "failed") << n;
+        ASSERT_EQ(t1_path_check(vec.first), 0) << n;
+        EXPECT_EQ(areas(steps).size(), areas(vec).size()) << n;
+        EXPECT_LE(farthest(polyline(steps), polyline(vec)), 15.0) << n << ": " << v;
+        EXPECT_LE(farthest(polyline(vec), polyline(steps)), 15.0) << n << ": " << v;
+    }
+}
+
+// A curve is trimmed back to a point between its ends, and only then.
+TEST(T1Trace, CutCurve)
+{
+    struct {
+        double target[2];
+        int end, rc;
+        double want[4][2];
+    } cases[] = {
+        {{15, 3}, 3, 1, {{0, 0}, {5, 0}, {10, 0}, {15, 0}}},
+        {{15, 3}, 0, 1, {{15, 0}, {20, 0}, {25, 0}, {30, 0}}},
+        {{40, 0}, 3, 0, {{0, 0}, {10, 0}, {20, 0}, {30, 0}}},
+        {{15, 0}, 1, -1, {{0, 0}, {10, 0}, {20, 0}, {30, 0}}},
+    };
+    for (auto& c : cases) {
+        double p[4][2] = {{0, 0}, {10, 0}, {20, 0}, {30, 0}};
+        EXPECT_EQ(t1_cut_curve(p, c.target, c.end), c.rc) << c.end;
+        for (int i = 0; i < 4; ++i)
+            for (int k = 0; k < 2; ++k) EXPECT_NEAR(p[i][k], c.want[i][k], 1e-3) << c.end << " point " << i;
+    }
+    // The end near the target on an axis takes the target's value there.
+    double q[4][2] = {{0, 0}, {0, 10}, {10, 10}, {10, 0}};
+    const double t[2] = {5, 7.5};
+    EXPECT_EQ(t1_cut_curve(q, t, 3), 1);
+    EXPECT_TRUE(q[3][0] == 5 || q[3][1] == 7.5);
+    EXPECT_GT(q[3][1], 7);
+}
+
+// Runs that do not follow each other along the contour are refused.
+TEST(T1Trace, RunsMustFollowEachOther)
+{
+    std::vector<t1_trace_point> square = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
+    std::vector<t1_trace_run> runs = {{0, 1, T1_RUN_STEPS, {}}, {2, 3, T1_RUN_STEPS, {}}};
+    EXPECT_EQ(t1_trace_runs_fix(square, runs, 4), -1);
+    std::vector<t1_trace_run> backwards = {{2, 1, T1_RUN_STEPS, {}}};
+    EXPECT_EQ(t1_trace_runs_fix(square, backwards, 4), -1);
+    std::vector<t1_trace_run> good = {{0, 1, T1_RUN_STEPS, {}}, {1, 2, T1_RUN_STEPS, {}}};
+    EXPECT_EQ(t1_trace_runs_fix(square, good, 4), 0);
+    EXPECT_EQ(good[0].kind, T1_RUN_STEPS);
 }
 
 std::string fixture_path(const char* name)
