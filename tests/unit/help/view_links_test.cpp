@@ -1,6 +1,6 @@
 // Taking Viewer requests apart: link words, "##" fragments and window
 // names, link status texts, manual links and the URLs of external links.
-#include "help/view_links.h"
+#include "help/viewer/view_links.h"
 
 #include <gtest/gtest.h>
 

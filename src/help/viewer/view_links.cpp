@@ -1,4 +1,4 @@
-#include "help/view_links.h"
+#include "help/viewer/view_links.h"
 
 #include <sys/stat.h>
 
