@@ -38,6 +38,7 @@ public:
     std::map<std::string, std::string> defaults_text;
     int cursor = WIN_CURSOR_ARROW;
     int next_timer = 1;              // handles handed out by schedule_scroll_check
+    int current_face = 0;            // what set_style answers as the previous face
 
     // The recorded lines since the last take, and forgets them.
     std::vector<std::string> take();

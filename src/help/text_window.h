@@ -189,6 +189,9 @@ void win_startup_hook();
 // The Results ring: made on first use with the scroll-buffer size (10240
 // bytes when that much cannot be had); null when none can be made.
 circbufdf* win_results_ring();
+// Makes the Results window's rings (view_ring_new without memory of the
+// caller's); tests put a failing maker here.
+extern circbufdf* (*win_ring_maker)(int32_t size);
 
 // ---- The lines of a record, whatever buffer holds them ----------------------------
 // Lines the buffer has dropped (the ring's first kept line - 1; 0 for a page).

@@ -171,7 +171,7 @@ constexpr command_word command_words[] = {
     {"chelp"},
     {"class"},
     {"c_local"},
-    {"cls", 3},
+    {"cls"},
     {"compress"},
     {"confirm"},
     {"constraint"},

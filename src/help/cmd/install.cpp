@@ -3,6 +3,7 @@
 
 #include "help/cmd/log_cmd.h"
 #include "help/cmd/chelp_cmd.h"
+#include "help/cmd/cls_cmd.h"
 #include "help/cmd/lookup_cmd.h"
 #include "interp/dispatch.h"
 
@@ -16,6 +17,8 @@ const cmd_row help_cmd_row_table[] = {
     // the search index
     {"lookup", 2, 0, cmd_lookup},
     {"_search", 7, 0, cmd_lookup},
+    // the Results window
+    {"cls", 3, 0, cmd_cls},
 };
 
 std::span<const cmd_row> help_cmd_rows() { return help_cmd_row_table; }
