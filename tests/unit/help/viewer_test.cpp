@@ -101,6 +101,13 @@ int32_t fake_lookup(cmd_ctx& ctx)
 
 const cmd_row lookup_rows[] = {{"lookup", 2, 0, fake_lookup}};
 
+std::vector<std::string> dialogs_opened;
+int32_t record_dialog(const char* name, const char* instance, const char* message)
+{
+    dialogs_opened.push_back(std::string(name) + "|" + instance + "|" + message);
+    return strcmp(name, "broken") == 0 ? 601 : 0;
+}
+
 class TextWinViewer : public InterpTest {
 protected:
     static void SetUpTestSuite()
@@ -413,6 +420,37 @@ TEST_F(TextWinViewer, DialogLinksAskAndRemember)
     r = w;
     EXPECT_EQ(view_open(&r, "", 26), 0);
     EXPECT_EQ(port_.with_prefix("preferences"), std::vector<std::string>{"preferences 3"});
+}
+
+TEST_F(TextWinViewer, DialogLinksAndTheGraphEditor)
+{
+    dialogs_opened.clear();
+    view_dialog_open_hook = record_dialog;
+    const char* links[] = {"dialog regress", "dialog regress, message(-r 2-) name(reg2)", "dialog regress, message x",
+                           "dialog regress, name(open", "dialog broken"};
+    for (const char* link : links) {
+        wininfodf* w = view_new();
+        EXPECT_EQ(view_open(&w, link, -1), 0) << link;
+    }
+    view_dialog_open_hook = nullptr;
+    const std::vector<std::string> want = {"regress||", "regress|reg2|-r 2-", "broken||"};
+    EXPECT_EQ(dialogs_opened, want);
+    ASSERT_EQ(port_.alerts().size(), 1u);
+    EXPECT_NE(port_.alerts()[0].find("VIEWER_MSGBOX_COULD_NOT_OPEN_DIALOG\\tbroken"), std::string::npos);
+
+    // while the graph editor is active, package and command links wait;
+    // help still opens
+    port_.state = 3;
+    port_.take();
+    wininfodf* w = view_new();
+    EXPECT_EQ(view_open(&w, "net from here", -1), 0);
+    w = view_new();
+    EXPECT_EQ(view_open(&w, "orvel display 1", -1), 0);
+    ASSERT_EQ(port_.alerts().size(), 2u);
+    EXPECT_NE(port_.alerts()[1].find("VIEWER_MSGBOX_ORVEL_BUSY_EDITING_GRAPH"), std::string::npos);
+    EXPECT_TRUE(port_.with_prefix("submit").empty());
+    EXPECT_EQ(first_line(open("help other")), "The other page.");
+    port_.state = 0;
 }
 
 // ---- The mouse -----------------------------------------------------------------------
