@@ -579,6 +579,24 @@ TEST_F(TextWinViewer, ViewerMenuCommands)
     EXPECT_EQ(current_label(w), "help links");
 }
 
+TEST_F(TextWinViewer, AFailedRefreshKeepsThePage)
+{
+    write("zzpage.ovhlp", "{ovtx}\nA page that goes away.\n");
+    wininfodf* w = open("help other");
+    ASSERT_EQ(view_open(&w, "help zzpage", -1), 1);
+    remove((dir_ + "/zzpage.ovhlp").c_str());
+    port_.take();
+    view_refresh(w);
+    const auto alerts = port_.alerts();
+    ASSERT_EQ(alerts.size(), 2u);
+    EXPECT_NE(alerts[0].find("VIEWER_MSGBOX_NO_ENTRIES_FOUND_FMT\\tzzpage"), std::string::npos) << alerts[0];
+    EXPECT_NE(alerts[1].find("\"Could not refresh.\""), std::string::npos) << alerts[1];
+    EXPECT_EQ(first_line(w), "A page that goes away.");
+    EXPECT_EQ(w->history->current, 1);
+    EXPECT_EQ(w->refreshing, 0);
+    EXPECT_EQ(current_label(w), "help zzpage");
+}
+
 // ---- External links and menu topics --------------------------------------------------
 
 TEST_F(TextWinViewer, BrowseOpensWebAddressesAndAsksForTheRest)
