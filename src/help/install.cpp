@@ -7,18 +7,25 @@
 #include "help/cmdlog.h"
 #include "help/log.h"
 #include "help/help_lookup.h"
-#include "help/results_ring.h"
+#include "help/text_port.h"
+#include "help/win_sink.h"
+#include "help/viewer/view_install.h"
 #include "interp/hooks.h"
 
 namespace {
 
 int32_t (*interface_sink)(void* user, const uint8_t* data, int op) = nullptr;
 
-// Every line the Results window receives also goes to its scroll-back.
+// The Results stream writes into the Results record. A window drawn
+// through the port answers the --more-- pause itself; in console mode the
+// terminal beneath keeps printing the lines and answers it.
 int32_t results_sink(void* user, const uint8_t* data, int op)
 {
-    view_results_feed(data, op);
-    return interface_sink ? interface_sink(user, data, op) : 0;
+    const int32_t rc = win_sink(win_results(), data, op);
+    if (op == 5 && !win_console_mode()) return rc;
+    const int32_t below = interface_sink ? interface_sink(user, data, op) : 0;
+    if (op != 5) return below;
+    return interface_sink ? below : rc;
 }
 
 }  // namespace
@@ -29,6 +36,7 @@ void help_install()
     // The renderer's {findalias} directive reads the ovtx-alias tables.
     out_findalias_hook = help_ovtx_alias;
     out_log_failed_hook = log_tell_write_failed;
+    view_install();
     if (gui_hooks.results_sink != results_sink) {
         interface_sink = gui_hooks.results_sink;
         gui_hooks.results_sink = results_sink;

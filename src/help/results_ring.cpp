@@ -1,35 +1,17 @@
 #include "help/results_ring.h"
 
-#include "core/out_record.h"
-#include "core/settings.h"
 #include "help/line_ring.h"
+#include "help/text_window.h"
+#include "help/win_sink.h"
 
-namespace {
-circbufdf* ring = nullptr;
-bool tried = false;
-bool last_partial = false;
-}  // namespace
-
-circbufdf* view_results_ring()
-{
-    if (!ring && !tried) {
-        tried = true;
-        ring = view_ring_new(set_scrollbufsize, nullptr);
-        if (!ring) ring = view_ring_new(10240, nullptr);
-    }
-    return ring;
-}
+// The ring is the Results window record's buffer: what the window shows,
+// translate @Results reads, and cls replaces.
+circbufdf* view_results_ring() { return win_results_ring(); }
 
 void view_results_feed(const uint8_t* record, int op)
 {
     if (op != 1 && op != 2) return;
-    circbufdf* r = view_results_ring();
-    if (!r) return;
-    const int32_t n = static_cast<int32_t>(out_get16(record + OUT_REC_TOTAL));
-    // A line larger than the whole ring is not kept.
-    if (last_partial) view_ring_replace_last(r, record, n);
-    else view_ring_append(r, record, n);
-    last_partial = op == 2;
+    win_sink(win_results(), record, op);
 }
 
 int32_t view_results_lines(int32_t (*each)(void* user, const uint8_t* record), void* user)

@@ -1,4 +1,5 @@
-// The Results window's scroll-back ring, fed by the Results stream's sink.
+// The Results window's scroll-back ring (the Results record's buffer), fed
+// by the Results stream's sink.
 #pragma once
 #include <cstdint>
 
