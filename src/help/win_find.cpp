@@ -44,21 +44,25 @@ bool printable_ascii(const char* s, int n)
     return true;
 }
 
-// Whether the pattern can occur in an ASCII text at all: in such a text
-// every collation match is also a match with ASCII letters folded, so a
-// miss here is a miss, and only a possible hit asks the collator.
-bool may_occur(const char* t, int n, const char* p, int m)
+// Whether the pattern can occur in a text of printable ASCII at all: in
+// such a text every collation match is also a match with ASCII letters
+// folded, so a miss here is a miss and only a possible hit asks the
+// collator. 1 possible, 0 a miss, -1 when the text is not printable ASCII
+// (the collator must decide). One pass does both tests.
+int may_occur(const char* text, int n, const char* p, int m)
 {
-    if (m > n) return false;
+    const auto* t = reinterpret_cast<const unsigned char*>(text);
     const unsigned char f0 = fold_table[static_cast<unsigned char>(p[0])];
-    for (int i = 0; i + m <= n; ++i) {
-        if (fold_table[static_cast<unsigned char>(t[i])] != f0) continue;
+    int verdict = 0;
+    for (int i = 0; i < n; ++i) {
+        const unsigned char c = t[i];
+        if (c < 32 || c > 126) return -1;
+        if (verdict || fold_table[c] != f0 || i + m > n) continue;
         int j = 1;
-        while (j < m && fold_table[static_cast<unsigned char>(t[i + j])] == fold_table[static_cast<unsigned char>(p[j])])
-            ++j;
-        if (j == m) return true;
+        while (j < m && fold_table[t[i + j]] == fold_table[static_cast<unsigned char>(p[j])]) ++j;
+        if (j == m) verdict = 1;
     }
-    return false;
+    return verdict;
 }
 
 // The line's text with table rules as plain characters, NUL-terminated.
@@ -86,12 +90,19 @@ long col_to_byte(const char* text, long n, int col)
 // before (-1: the whole line); true with the hit in s.
 bool search_line(find_state& s, const uint8_t* record, int32_t row, long from, long before)
 {
+    if (s.ascii_pattern && before < 0) {
+        // Most lines are plain ASCII and miss: decide those in place.
+        const out_line_view v = out_record_view(record);
+        const int n = std::clamp(v.len, 0, OUT_LINE_MAX);
+        const int start = static_cast<int>(std::min<long>(from, n));
+        if (may_occur(v.text + start, n - start, s.pattern, s.plen) == 0) return false;
+    }
     char* line = s.line;
     const int n = line_text(record, line);
-    if (s.ascii_pattern && printable_ascii(line, n)) {
+    if (s.ascii_pattern) {
         const int lim = before >= 0 ? static_cast<int>(std::min<long>(before, n)) : n;
         const int start = static_cast<int>(std::min<long>(from, lim));
-        if (!may_occur(line + start, lim - start, s.pattern, s.plen)) return false;
+        if (may_occur(line + start, lim - start, s.pattern, s.plen) == 0) return false;
     }
     long pos, len;
     if (before >= 0) {
