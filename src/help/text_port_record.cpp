@@ -203,7 +203,6 @@ int textwin_recording_port::msgbox(int type, wininfodf*, const char* message, co
 void textwin_recording_port::set_more_state(int on) { note("more " + std::to_string(on)); }
 void textwin_recording_port::refresh_title(int force) { note("title " + std::to_string(force)); }
 bool textwin_recording_port::command_pane_has_text() { return pane_has_text; }
-int textwin_recording_port::gui_state() { return state; }
 
 bool textwin_recording_port::user_default_bool(const char* key, bool dflt)
 {

@@ -60,7 +60,7 @@ int32_t sink_more_pause(wininfodf*)
 {
     textwin_port* port = textwin_port_get();
     if (more_waiting || key_more_waiting || out_more_mode() == 1 || !port || key_ring_nonempty() ||
-        port->command_pane_has_text() || port->gui_state() == 3)
+        port->command_pane_has_text() || gui_state == 3)
         return 32;
     more_waiting = true;
     port->refresh_title(0);

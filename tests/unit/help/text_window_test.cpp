@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/events.h"
 #include "core/hooks.h"
 #include "core/key_ring.h"
 #include "core/output_stream.h"
@@ -351,13 +352,18 @@ TEST(TextWinSink, MorePauseWaitsOnlyWhenSomeoneCanAnswer)
         pump_keys = {'q'};
         if (c.typed_ahead) key_push('x');
         port.pane_has_text = c.pane_text;
-        port.state = c.state;
+        setting_guard<int32_t> editor(gui_state, c.state);
         EXPECT_EQ(win_sink(&r.w, prompt.data(), 5), 32) << c.what;
         EXPECT_TRUE(port.with_prefix("more").empty()) << c.what;
         while (key_ring_nonempty()) key_ring_pop();
     }
     port.pane_has_text = false;
-    port.state = 0;
+
+    // Break ends the wait as a break.
+    setting_guard<void (*)()> breaking(gui_hooks.pump_events, [] { util_break_request(); });
+    EXPECT_EQ(win_sink(&r.w, prompt.data(), 5), 3);
+    break_flag = 0;
+    break_parked = 0;
 
     // A Viewer page never waits and stores nothing.
     test_window v(WIN_KIND_VIEWER);
