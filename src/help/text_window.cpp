@@ -96,6 +96,8 @@ void win_create_buffers()
     s.created = true;
     wininfodf* res = &s.global[0];
     wininfodf* vt = &s.global[1];
+    // Set up again, the Results window starts a new ring.
+    if (res->buf && !res->filebuf) view_ring_free(static_cast<circbufdf*>(res->buf));
     win_init(res);
     win_init(vt);
     res->kind = WIN_KIND_RESULTS;
