@@ -2,6 +2,7 @@
 #include "help/win_find.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "core/out_record.h"
@@ -44,25 +45,52 @@ bool wfind_printable_ascii(const char* s, int n)
     return true;
 }
 
+// Whether every byte is printable ASCII (32 to 126), eight at a time.
+bool wfind_all_printable(const unsigned char* t, int n)
+{
+    constexpr uint64_t ones = 0x0101010101010101ull, highs = 0x8080808080808080ull;
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        uint64_t w;
+        std::memcpy(&w, t + i, 8);
+        const uint64_t below_space = (w - 0x20 * ones) & ~w & highs;
+        const uint64_t x = w ^ (0x7F * ones);
+        const uint64_t is_del = (x - ones) & ~x & highs;
+        if ((w & highs) | below_space | is_del) return false;
+    }
+    for (; i < n; ++i)
+        if (t[i] < 32 || t[i] > 126) return false;
+    return true;
+}
+
 // Whether the pattern can occur in a text of printable ASCII at all: in
 // such a text every collation match is also a match with ASCII letters
 // folded, so a miss here is a miss and only a possible hit asks the
 // collator. 1 possible, 0 a miss, -1 when the text is not printable ASCII
-// (the collator must decide). One pass does both tests.
+// (the collator must decide).
 int wfind_may_occur(const char* text, int n, const char* p, int m)
 {
     const auto* t = reinterpret_cast<const unsigned char*>(text);
-    const unsigned char f0 = wfind_fold[static_cast<unsigned char>(p[0])];
-    int verdict = 0;
-    for (int i = 0; i < n; ++i) {
-        const unsigned char c = t[i];
-        if (c < 32 || c > 126) return -1;
-        if (verdict || wfind_fold[c] != f0 || i + m > n) continue;
-        int j = 1;
-        while (j < m && wfind_fold[t[i + j]] == wfind_fold[static_cast<unsigned char>(p[j])]) ++j;
-        if (j == m) verdict = 1;
+    if (!wfind_all_printable(t, n)) return -1;
+    if (m > n) return 0;
+    const auto c0 = static_cast<unsigned char>(p[0]);
+    const unsigned char lower = wfind_fold[c0];
+    const unsigned char upper = lower >= 'a' && lower <= 'z' ? static_cast<unsigned char>(lower - 32) : lower;
+    // Candidates for the first character, each case found by memchr.
+    for (const unsigned char first : {lower, upper}) {
+        const unsigned char* at = t;
+        const unsigned char* last = t + (n - m);
+        while (at <= last) {
+            at = static_cast<const unsigned char*>(std::memchr(at, first, static_cast<size_t>(last - at + 1)));
+            if (!at) break;
+            int j = 1;
+            while (j < m && wfind_fold[at[j]] == wfind_fold[static_cast<unsigned char>(p[j])]) ++j;
+            if (j == m) return 1;
+            ++at;
+        }
+        if (upper == lower) break;
     }
-    return verdict;
+    return 0;
 }
 
 // The line's text with table rules as plain characters, NUL-terminated.
