@@ -1,6 +1,7 @@
 // Text-window records and the output sink, on the recording port: geometry,
 // the scroll-buffer size, Viewer numbers, storing and following lines, the
-// link lists of a page, the --more-- pause and clearing the Results window.
+// link lists of a page, the --more-- pause, clearing the Results window and
+// find.
 #include "help/text_window.h"
 
 #include <gtest/gtest.h>
