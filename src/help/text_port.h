@@ -92,8 +92,6 @@ public:
     virtual void set_more_state(int /*on*/) {}
     virtual void refresh_title(int /*force*/) {}
     virtual bool command_pane_has_text() { return false; }
-    // 3 while the graph editor is active.
-    virtual int gui_state() { return 0; }
     // The interface's user defaults (fonts, highlight and match-case
     // switches, tabbed Viewers).
     virtual bool user_default_bool(const char* /*key*/, bool dflt) { return dflt; }

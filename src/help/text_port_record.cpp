@@ -6,9 +6,9 @@
 
 namespace {
 
-std::string rgb(win_rgb c) { return std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b); }
+std::string rec_rgb(win_rgb c) { return std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b); }
 
-std::string quoted(const char* bytes, int len)
+std::string rec_quoted(const char* bytes, int len)
 {
     std::string s = "\"";
     for (int i = 0; i < len; ++i) {
@@ -33,9 +33,9 @@ std::string quoted(const char* bytes, int len)
     return s + "\"";
 }
 
-std::string quoted(const char* text) { return text ? quoted(text, static_cast<int>(std::strlen(text))) : "null"; }
+std::string rec_quoted(const char* text) { return text ? rec_quoted(text, static_cast<int>(std::strlen(text))) : "null"; }
 
-std::string rect(win_rect r)
+std::string rec_rect(win_rect r)
 {
     return std::to_string(r.left) + "," + std::to_string(r.top) + "-" + std::to_string(r.right) + "," +
            std::to_string(r.bottom);
@@ -65,7 +65,7 @@ std::vector<std::string> textwin_recording_port::with_prefix(const std::string& 
 
 void textwin_recording_port::save_gstate(wininfodf*) { note("save"); }
 void textwin_recording_port::restore_gstate(wininfodf*) { note("restore"); }
-void textwin_recording_port::set_fg_color(wininfodf*, win_rgb c) { note("fg " + rgb(c)); }
+void textwin_recording_port::set_fg_color(wininfodf*, win_rgb c) { note("fg " + rec_rgb(c)); }
 
 int textwin_recording_port::set_style(wininfodf*, int face)
 {
@@ -78,12 +78,12 @@ int textwin_recording_port::set_style(wininfodf*, int face)
 void textwin_recording_port::fill_rect(wininfodf*, int x, int y, int w, int h, win_rgb c)
 {
     note("fill " + std::to_string(x) + "," + std::to_string(y) + " " + std::to_string(w) + "x" + std::to_string(h) +
-         " " + rgb(c));
+         " " + rec_rgb(c));
 }
 
 void textwin_recording_port::draw_text(wininfodf*, int x, int y, const char* bytes, int len, bool antialias)
 {
-    note("text " + std::to_string(x) + "," + std::to_string(y) + (antialias ? " aa " : " ") + quoted(bytes, len));
+    note("text " + std::to_string(x) + "," + std::to_string(y) + (antialias ? " aa " : " ") + rec_quoted(bytes, len));
 }
 
 void textwin_recording_port::stroke(wininfodf*, int x0, int y0, int x1, int y1)
@@ -96,7 +96,7 @@ void textwin_recording_port::setup_scroll(wininfodf*) { note("setup-scroll"); }
 
 void textwin_recording_port::reset_font(wininfodf* w, const char* font)
 {
-    note("font " + quoted(font));
+    note("font " + rec_quoted(font));
     w->charwidth = font_charwidth;
     w->fontheight = font_height;
     w->lineheight = font_height + w->linegap;
@@ -109,7 +109,7 @@ void textwin_recording_port::redraw_rect(wininfodf*, win_rect r)
 {
     ++redraw_rects;
     last_redraw = r;
-    note("redraw " + rect(r));
+    note("redraw " + rec_rect(r));
 }
 
 void textwin_recording_port::redraw(wininfodf*) { note("redraw-all"); }
@@ -135,16 +135,16 @@ void textwin_recording_port::cancel_timer(wininfodf*, void*) { note("cancel-time
 
 void textwin_recording_port::set_status_text(wininfodf*, const char* text, int pos)
 {
-    note("status " + quoted(text) + " " + std::to_string(pos));
+    note("status " + rec_quoted(text) + " " + std::to_string(pos));
 }
 
-void textwin_recording_port::find_status(wininfodf*, const char* text) { note("find-status " + quoted(text)); }
+void textwin_recording_port::find_status(wininfodf*, const char* text) { note("find-status " + rec_quoted(text)); }
 void textwin_recording_port::find_field_color(wininfodf*, int red) { note(red ? "find-field red" : "find-field normal"); }
 bool textwin_recording_port::find_panel_shown(wininfodf*) { return find_panel; }
 
 void textwin_recording_port::copy_bytes(wininfodf*, const char* bytes, int len, int mode)
 {
-    note("copy " + std::to_string(mode) + " " + quoted(bytes, len));
+    note("copy " + std::to_string(mode) + " " + rec_quoted(bytes, len));
 }
 
 int textwin_recording_port::print(wininfodf*, wiprinterdf*, int bypass)
@@ -179,7 +179,7 @@ void textwin_recording_port::set_toolbar_item(wininfodf*, int tag, int enabled)
 
 void* textwin_recording_port::window_menu_add(wininfodf* w, const char* title)
 {
-    note("menu-add " + quoted(title));
+    note("menu-add " + rec_quoted(title));
     return w;
 }
 
@@ -188,7 +188,7 @@ void textwin_recording_port::window_menu_remove(wininfodf*, void*) { note("menu-
 int textwin_recording_port::msgbox(int type, wininfodf*, const char* message, const char* informative,
                                    std::span<const char* const> buttons)
 {
-    std::string line = "msgbox " + std::to_string(type) + " " + quoted(message) + " " + quoted(informative) + " [";
+    std::string line = "msgbox " + std::to_string(type) + " " + rec_quoted(message) + " " + rec_quoted(informative) + " [";
     for (size_t i = 0; i < buttons.size(); ++i) {
         if (i) line += ",";
         line += buttons[i] ? buttons[i] : "";
@@ -203,7 +203,6 @@ int textwin_recording_port::msgbox(int type, wininfodf*, const char* message, co
 void textwin_recording_port::set_more_state(int on) { note("more " + std::to_string(on)); }
 void textwin_recording_port::refresh_title(int force) { note("title " + std::to_string(force)); }
 bool textwin_recording_port::command_pane_has_text() { return pane_has_text; }
-int textwin_recording_port::gui_state() { return state; }
 
 bool textwin_recording_port::user_default_bool(const char* key, bool dflt)
 {

@@ -29,7 +29,6 @@ public:
     std::deque<int> msgbox_answers;  // popped per alert; 0 when empty
     bool find_panel = false;
     bool pane_has_text = false;
-    int state = 0;                   // gui_state
     win_rect bounds{0, 0, 600, 800}; // view_bounds
     int mouse_x = -1, mouse_y = -1;  // mouse_position (unknown when negative)
     // What reset_font sets.
@@ -80,7 +79,6 @@ public:
     void set_more_state(int on) override;
     void refresh_title(int force) override;
     bool command_pane_has_text() override;
-    int gui_state() override;
     bool user_default_bool(const char* key, bool dflt) override;
     void user_default_put_bool(const char* key, bool value) override;
     bool user_default_text(const char* key, char* dst, int size) override;

@@ -17,37 +17,37 @@
 
 namespace {
 
-struct records_state {
+struct win_records_state {
     wininfodf global[2];
     bool created = false;
     std::vector<wininfodf*> viewers;  // made by view_new, oldest first
 };
 
-records_state& records()
+win_records_state& win_records()
 {
     // Made on first use so that no start-up order decides whether the
     // records exist when the first output arrives.
-    static records_state* s = new records_state;
+    static win_records_state* s = new win_records_state;
     return *s;
 }
 
-void copy_name(char* dst, const char* src, size_t size)
+void win_copy_name(char* dst, const char* src, size_t size)
 {
     std::strncpy(dst, src, size - 1);
     dst[size - 1] = 0;
 }
 
-void ensure_created()
+void win_ensure_created()
 {
-    if (!records().created) win_create_buffers();
+    if (!win_records().created) win_create_buffers();
 }
 
 }  // namespace
 
 wininfodf* win_global(int index)
 {
-    ensure_created();
-    return &records().global[index == WIN_GLOBAL_VIEWER ? 1 : 0];
+    win_ensure_created();
+    return &win_records().global[index == WIN_GLOBAL_VIEWER ? 1 : 0];
 }
 
 void win_init(wininfodf* w)
@@ -92,10 +92,12 @@ void win_init(wininfodf* w)
 
 void win_create_buffers()
 {
-    records_state& s = records();
+    win_records_state& s = win_records();
     s.created = true;
     wininfodf* res = &s.global[0];
     wininfodf* vt = &s.global[1];
+    // Set up again, the Results window starts a new ring.
+    if (res->buf && !res->filebuf) view_ring_free(static_cast<circbufdf*>(res->buf));
     win_init(res);
     win_init(vt);
     res->kind = WIN_KIND_RESULTS;
@@ -104,12 +106,12 @@ void win_create_buffers()
     vt->kind = WIN_KIND_VIEWER;
     vt->filebuf = 1;
     vt->follow = 0;
-    copy_name(res->winname, "Results", sizeof res->winname);
-    copy_name(vt->winname, "Viewer", sizeof vt->winname);
+    win_copy_name(res->winname, "Results", sizeof res->winname);
+    win_copy_name(vt->winname, "Viewer", sizeof vt->winname);
     view_scheme_builtin(res);
     view_scheme_builtin(vt);
-    copy_name(res->prefgroup, "Results", sizeof res->prefgroup);
-    copy_name(vt->prefgroup, "Viewer", sizeof vt->prefgroup);
+    win_copy_name(res->prefgroup, "Results", sizeof res->prefgroup);
+    win_copy_name(vt->prefgroup, "Viewer", sizeof vt->prefgroup);
     view_scheme_reset(vt);
     view_load_scheme(vt);
     // The Results window's saved scheme is loaded when its view sets
@@ -120,8 +122,8 @@ void win_create_buffers()
 
 wininfodf* view_new()
 {
-    ensure_created();
-    records_state& s = records();
+    win_ensure_created();
+    win_records_state& s = win_records();
     wininfodf* w = new (std::nothrow) wininfodf;
     if (!w) return nullptr;
     *w = s.global[1];
@@ -132,7 +134,7 @@ wininfodf* view_new()
     int32_t top = 0;
     for (const wininfodf* v : s.viewers) top = std::max(top, v->number);
     w->number = top + 1;
-    copy_name(w->prefgroup, "Viewer", sizeof w->prefgroup);
+    win_copy_name(w->prefgroup, "Viewer", sizeof w->prefgroup);
     w->fresh = 1;
     try {
         s.viewers.push_back(w);
@@ -146,7 +148,7 @@ wininfodf* view_new()
 void view_free(wininfodf* w)
 {
     if (!w) return;
-    records_state& s = records();
+    win_records_state& s = win_records();
     auto it = std::find(s.viewers.begin(), s.viewers.end(), w);
     if (it == s.viewers.end()) return;
     s.viewers.erase(it);
@@ -165,13 +167,13 @@ void view_free(wininfodf* w)
 
 std::span<wininfodf* const> win_viewers()
 {
-    const std::vector<wininfodf*>& v = records().viewers;
+    const std::vector<wininfodf*>& v = win_records().viewers;
     return {v.data(), v.size()};
 }
 
 wininfodf* win_viewer_by_number(int32_t number)
 {
-    for (wininfodf* v : records().viewers)
+    for (wininfodf* v : win_records().viewers)
         if (v->number == number) return v;
     return nullptr;
 }
@@ -251,6 +253,17 @@ circbufdf* win_results_ring()
         if (!r->buf) r->buf = win_ring_maker(10240);
     }
     return static_cast<circbufdf*>(r->buf);
+}
+
+void win_results_attach(textwin_view* view)
+{
+    wininfodf* r = win_results();
+    r->view = view;
+    view_load_scheme(r);
+    view_scheme_apply(r);
+    win_results_ring();
+    r->leftmargin = 3;
+    r->topmargin = 0;
 }
 
 int32_t win_dropped(const wininfodf* w)

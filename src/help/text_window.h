@@ -160,14 +160,16 @@ struct win_rect {
 };
 
 void win_init(wininfodf* w);
-// Sets up both global records; called once at start-up. The Results ring
-// is made when first needed (win_results_ring).
+// Sets up both global records. The first use of a record does it, so no
+// start-up order matters; a later call starts both afresh. The Results
+// ring is made when first needed (win_results_ring).
 void win_create_buffers();
 // A new Viewer record copied from the template, numbered one above the
 // highest live Viewer; null when memory is exhausted.
 wininfodf* view_new();
 // Frees a Viewer record made by view_new with its buffer and history
-// pages; the template, the Results record and null are ignored.
+// pages (each page owns its buffer; the current one may be among them);
+// the template, the Results record and null are ignored.
 void view_free(wininfodf* w);
 // The live Viewer records, oldest first.
 std::span<wininfodf* const> win_viewers();
@@ -180,11 +182,16 @@ void win_setup_scroll(wininfodf* w);
 void win_reset_font(wininfodf* w);
 win_rect win_view_rect(wininfodf* w);
 
-// The scroll-buffer size: 200000 until a preference is read.
+// The scroll-buffer size (the scrollbufsize setting): 200000 until a
+// preference is read; a stored size outside 10240..2048000 reads as 204800.
 void win_load_scrollbufsize(const char* group);
 void win_save_scrollbufsize(const char* group);
 int32_t win_scrollbufsize();
 void win_startup_hook();
+
+// The Results view sets itself up: it is attached, the saved scheme is
+// loaded and applied, the ring is made and the margins are set.
+void win_results_attach(textwin_view* view);
 
 // The Results ring: made on first use with the scroll-buffer size (10240
 // bytes when that much cannot be had); null when none can be made.

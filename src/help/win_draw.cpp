@@ -14,7 +14,7 @@
 namespace {
 
 // Display columns of the character starting at byte i, and its length.
-int char_at(const char* text, int n, int i, int* cols)
+int draw_char_at(const char* text, int n, int i, int* cols)
 {
     int32_t cp;
     const long next = u8_next_general(reinterpret_cast<const unsigned char*>(text), n, i, &cp);
@@ -22,13 +22,13 @@ int char_at(const char* text, int n, int i, int* cols)
     return std::max(1, static_cast<int>(next - i));
 }
 
-struct run {
+struct draw_run {
     int start, end;
     uint16_t attr;
 };
 
 // The runs of a line record, clipped to its text.
-int line_runs(const uint8_t* record, int text_len, run* out, int cap)
+int draw_line_runs(const uint8_t* record, int text_len, draw_run* out, int cap)
 {
     const uint8_t* runs = record + out_get16(record + OUT_REC_RUNS);
     const int n = static_cast<int>(out_get16(runs));
@@ -42,28 +42,28 @@ int line_runs(const uint8_t* record, int text_len, run* out, int cap)
     return k;
 }
 
-int pen_of(uint16_t attr)
+int draw_pen_of(uint16_t attr)
 {
     const int code = attr & 7;
     return code == 0 ? WIN_PEN_PLAIN : code;
 }
 
-int face_of(const wininfodf* w, uint16_t attr)
+int draw_face_of(const wininfodf* w, uint16_t attr)
 {
-    const winpendf& p = w->pens[pen_of(attr)];
+    const winpendf& p = w->pens[draw_pen_of(attr)];
     const int bold = (attr & OUT_STYLE_FONT) == OUT_STYLE_BOLD || p.bold ? 1 : 0;
     const int italic = (attr & OUT_STYLE_FONT) == OUT_STYLE_ITALIC ? 1 : 0;
     const int ul = (attr & OUT_STYLE_UNDERLINE) || p.ul ? 1 : 0;
     return bold + 2 * italic + 4 * ul;
 }
 
-win_rgb pen_rgb(const wininfodf* w, uint16_t attr)
+win_rgb draw_pen_rgb(const wininfodf* w, uint16_t attr)
 {
-    const winpendf& p = w->pens[pen_of(attr)];
+    const winpendf& p = w->pens[draw_pen_of(attr)];
     return {static_cast<uint8_t>(p.pred), static_cast<uint8_t>(p.pgreen), static_cast<uint8_t>(p.pblue)};
 }
 
-bool highlighting(wininfodf* w, textwin_port* port, bool* match_case)
+bool draw_highlighting(wininfodf* w, textwin_port* port, bool* match_case)
 {
     const bool results = w->kind == WIN_KIND_RESULTS;
     *match_case = port->user_default_bool(results ? "resultsMatchCase" : "viewerMatchCase", false);
@@ -73,7 +73,7 @@ bool highlighting(wininfodf* w, textwin_port* port, bool* match_case)
 
 // Marks the bytes of text that lie inside an occurrence of the find text
 // (a byte search, ASCII letters folded unless case matters).
-void mark_matches(const char* text, int n, const char* find, bool match_case, bool* inside)
+void draw_mark_matches(const char* text, int n, const char* find, bool match_case, bool* inside)
 {
     std::fill(inside, inside + n, false);
     const int m = static_cast<int>(std::strlen(find));
@@ -88,7 +88,7 @@ void mark_matches(const char* text, int n, const char* find, bool match_case, bo
     }
 }
 
-bool valid_utf8(const char* s)
+bool draw_valid_utf8(const char* s)
 {
     const long n = static_cast<long>(std::strlen(s));
     for (long i = 0; i < n;) {
@@ -141,7 +141,7 @@ void win_draw_text(wininfodf* w, int x0, int y, const char* text, int len, bool 
     int col = 0;
     for (int h = 0; h < len;) {
         int cols;
-        const int clen = char_at(text, len, h, &cols);
+        const int clen = draw_char_at(text, len, h, &cols);
         const int x = x0 + col * cw;
         const auto b = static_cast<unsigned char>(text[h]);
         const bool rule = linedraw && clen == 1 && ((b >= 1 && b <= 8) || b == '+' || b == '-' || b == '|');
@@ -181,22 +181,22 @@ void win_draw_line(wininfodf* w, const uint8_t* record, int32_t row)
     const out_line_view v = out_record_view(record);
     const char* text = v.text;
     const int n = std::clamp(v.len, 0, OUT_LINE_MAX);
-    run runs[OUT_RUNS_MAX + 1];
-    const int nruns = line_runs(record, n, runs, OUT_RUNS_MAX + 1);
+    draw_run runs[OUT_RUNS_MAX + 1];
+    const int nruns = draw_line_runs(record, n, runs, OUT_RUNS_MAX + 1);
     const int y = win_row_y(w, row);
     bool match_case = false;
-    const bool hilite = highlighting(w, port, &match_case);
+    const bool hilite = draw_highlighting(w, port, &match_case);
     const int lh = w->lineheight, cw = w->charwidth;
     port->save_gstate(w);
 
     const int32_t lo = std::min(w->selline0, w->selline1), hi = std::max(w->selline0, w->selline1);
     if (w->selecting && lo <= row && row <= hi) {
         bool inside[OUT_LINE_MAX + 1];
-        if (hilite) mark_matches(text, n, w->findtext, match_case, inside);
+        if (hilite) draw_mark_matches(text, n, w->findtext, match_case, inside);
         int col = 0, r = 0;
         for (int h = 0; h < n;) {
             int cols;
-            const int clen = char_at(text, n, h, &cols);
+            const int clen = draw_char_at(text, n, h, &cols);
             while (r + 1 < nruns && h >= runs[r].end) ++r;
             const uint16_t attr = nruns ? runs[r].attr : 0;
             const int x = win_col_x(w, col);
@@ -204,10 +204,10 @@ void win_draw_line(wininfodf* w, const uint8_t* record, int32_t row)
                 port->set_fg_color(w, port->selected_text_fg());
                 port->fill_rect(w, x, y, cols * cw, lh, port->selected_text_bg());
             } else {
-                port->set_fg_color(w, pen_rgb(w, attr));
+                port->set_fg_color(w, draw_pen_rgb(w, attr));
                 if (hilite && inside[h]) port->fill_rect(w, x, y, cols * cw, lh, win_find_highlight(w));
             }
-            const int face = face_of(w, attr);
+            const int face = draw_face_of(w, attr);
             const int was = face ? port->set_style(w, face) : 0;
             win_draw_text(w, x, y, text + h, clen, (attr & OUT_STYLE_LINEDRAW) && set_usecharalignment);
             if (face) port->set_style(w, was);
@@ -218,7 +218,7 @@ void win_draw_line(wininfodf* w, const uint8_t* record, int32_t row)
         return;
     }
 
-    if (hilite && valid_utf8(w->findtext)) {
+    if (hilite && draw_valid_utf8(w->findtext)) {
         // Every occurrence, found as the find command finds them.
         char line[OUT_LINE_MAX + 1];
         std::memcpy(line, text, static_cast<size_t>(n));
@@ -236,9 +236,9 @@ void win_draw_line(wininfodf* w, const uint8_t* record, int32_t row)
         }
     }
     for (int r = 0; r < nruns; ++r) {
-        const run& u = runs[r];
-        port->set_fg_color(w, pen_rgb(w, u.attr));
-        const int face = face_of(w, u.attr);
+        const draw_run& u = runs[r];
+        port->set_fg_color(w, draw_pen_rgb(w, u.attr));
+        const int face = draw_face_of(w, u.attr);
         const int was = face ? port->set_style(w, face) : 0;
         const int x = win_col_x(w, u8_display_width(text, u.start));
         const int len = u.end - u.start;

@@ -16,36 +16,45 @@ const char* const win_scheme_names[WIN_SCHEMES] = {"Standard", "Studio",   "Clas
 
 namespace {
 
-struct pen_spec {
+struct scheme_pen {
     uint8_t r, g, b;
     uint8_t bold, ul;
 };
 
-constexpr pen_spec B = {0, 0, 0, 1, 0};    // black, bold
-constexpr pen_spec K = {0, 0, 0, 0, 0};    // black
-constexpr pen_spec P3 = {0, 255, 255, 0, 0};  // the pen of runs with code 0
-constexpr pen_spec RED = {255, 0, 0, 0, 0};
-constexpr pen_spec BLUE = {0, 0, 255, 0, 0};
-constexpr pen_spec WHITE = {255, 255, 255, 0, 0};
+constexpr scheme_pen SCH_BOLD = {0, 0, 0, 1, 0};  // black, bold
+constexpr scheme_pen SCH_BLACK = {0, 0, 0, 0, 0};
+constexpr scheme_pen SCH_PLAIN = {0, 255, 255, 0, 0};  // the pen of runs with code 0
+constexpr scheme_pen SCH_RED = {255, 0, 0, 0, 0};
+constexpr scheme_pen SCH_BLUE = {0, 0, 255, 0, 0};
+constexpr scheme_pen SCH_WHITE = {255, 255, 255, 0, 0};
 
 // The seven built-in window schemes; the custom ones start as copies of
 // the first three.
-constexpr pen_spec window_schemes[7][WIN_PENS] = {
-    {WHITE, B, K, P3, RED, B, BLUE, B},                                                    // Standard
-    {WHITE, {0, 0, 128, 0, 0}, K, P3, RED, B, {0, 0, 255, 0, 1}, B},                       // Studio
-    {{0, 0, 0, 0, 0}, {255, 255, 0, 0, 0}, {0, 255, 0, 0, 0}, P3, RED, WHITE, P3, {255, 255, 255, 1, 0}},  // Classic
-    {{251, 249, 247, 0, 0}, {128, 64, 0, 0, 0}, K, P3, RED, B, BLUE, B},                   // Desert
-    {WHITE, {0, 80, 0, 0, 0}, K, P3, RED, B, BLUE, B},                                     // Mountain
-    {{240, 243, 249, 0, 0}, {50, 79, 88, 0, 0}, K, P3, RED, B, BLUE, B},                   // Ocean
-    {WHITE, K, {70, 70, 70, 0, 0}, P3, RED, B, BLUE, B},                                   // Simple
+constexpr scheme_pen scheme_window_table[7][WIN_PENS] = {
+    // Standard
+    {SCH_WHITE, SCH_BOLD, SCH_BLACK, SCH_PLAIN, SCH_RED, SCH_BOLD, SCH_BLUE, SCH_BOLD},
+    // Studio
+    {SCH_WHITE, {0, 0, 128, 0, 0}, SCH_BLACK, SCH_PLAIN, SCH_RED, SCH_BOLD, {0, 0, 255, 0, 1}, SCH_BOLD},
+    // Classic
+    {{0, 0, 0, 0, 0}, {255, 255, 0, 0, 0}, {0, 255, 0, 0, 0}, SCH_PLAIN, SCH_RED, SCH_WHITE, SCH_PLAIN, {255, 255, 255, 1, 0}},
+    // Desert
+    {{251, 249, 247, 0, 0}, {128, 64, 0, 0, 0}, SCH_BLACK, SCH_PLAIN, SCH_RED, SCH_BOLD, SCH_BLUE, SCH_BOLD},
+    // Mountain
+    {SCH_WHITE, {0, 80, 0, 0, 0}, SCH_BLACK, SCH_PLAIN, SCH_RED, SCH_BOLD, SCH_BLUE, SCH_BOLD},
+    // Ocean
+    {{240, 243, 249, 0, 0}, {50, 79, 88, 0, 0}, SCH_BLACK, SCH_PLAIN, SCH_RED, SCH_BOLD, SCH_BLUE, SCH_BOLD},
+    // Simple
+    {SCH_WHITE, SCH_BLACK, {70, 70, 70, 0, 0}, SCH_PLAIN, SCH_RED, SCH_BOLD, SCH_BLUE, SCH_BOLD},
 };
 
-constexpr pen_spec print_schemes[2][WIN_PENS] = {
-    {WHITE, B, K, K, B, K, {0, 0, 0, 0, 1}, B},                                  // black and white
-    {WHITE, B, K, P3, {255, 0, 0, 1, 0}, K, {0, 0, 255, 0, 1}, B},               // colour
+constexpr scheme_pen scheme_print_table[2][WIN_PENS] = {
+    // black and white
+    {SCH_WHITE, SCH_BOLD, SCH_BLACK, SCH_BLACK, SCH_BOLD, SCH_BLACK, {0, 0, 0, 0, 1}, SCH_BOLD},
+    // colour
+    {SCH_WHITE, SCH_BOLD, SCH_BLACK, SCH_PLAIN, {255, 0, 0, 1, 0}, SCH_BLACK, {0, 0, 255, 0, 1}, SCH_BOLD},
 };
 
-void fill(winschemedf* dst, const pen_spec* src)
+void scheme_fill(winschemedf* dst, const scheme_pen* src)
 {
     for (int k = 0; k < WIN_PENS; ++k) {
         dst[k] = winschemedf{};
@@ -57,7 +66,7 @@ void fill(winschemedf* dst, const pen_spec* src)
     }
 }
 
-void apply(winpendf* pens, const winschemedf* scheme)
+void scheme_to_pens(winpendf* pens, const winschemedf* scheme)
 {
     for (int k = 0; k < WIN_PENS; ++k) {
         pens[k].pred = scheme[k].pred;
@@ -68,7 +77,7 @@ void apply(winpendf* pens, const winschemedf* scheme)
     }
 }
 
-void colors(winpendf* pens)
+void pens_16bit(winpendf* pens)
 {
     for (int k = 0; k < WIN_PENS; ++k) {
         // Stored values are not clamped: the 16-bit colour wraps as the
@@ -79,7 +88,7 @@ void colors(winpendf* pens)
     }
 }
 
-std::string custom_group(const char* base, int n)
+std::string scheme_custom_group(const char* base, int n)
 {
     char g[WIN_NAME_SIZE + 16];
     std::snprintf(g, sizeof g, "%s_%d", base, n);
@@ -89,7 +98,7 @@ std::string custom_group(const char* base, int n)
 // Fills pens 0, 1, ... from a comma-separated list, stopping at its end or
 // after the eighth value.
 template <typename Store>
-void read_list(const char* group, const char* name, Store store)
+void scheme_read_list(const char* group, const char* name, Store store)
 {
     if (!pref_has(group, name)) return;
     char text[PREF_TEXT_MAX + 1] = {};
@@ -105,7 +114,7 @@ void read_list(const char* group, const char* name, Store store)
 }
 
 template <typename Get>
-void write_list(const char* group, const char* name, Get get)
+void scheme_write_list(const char* group, const char* name, Get get)
 {
     std::string text;
     for (int k = 0; k < WIN_PENS; ++k) {
@@ -115,7 +124,7 @@ void write_list(const char* group, const char* name, Get get)
     set_pref_put_str(group, name, text.c_str());
 }
 
-bool read_int(const char* group, const char* name, int32_t* v)
+bool scheme_read_int(const char* group, const char* name, int32_t* v)
 {
     if (!pref_has(group, name)) return false;
     *v = set_pref_get_int(group, name, 0);
@@ -124,7 +133,7 @@ bool read_int(const char* group, const char* name, int32_t* v)
 
 // The login user's full name (the first field of the account's comment),
 // else the login name.
-void full_user_name(char* dst, size_t size)
+void scheme_user_name(char* dst, size_t size)
 {
     dst[0] = 0;
     const passwd* pw = getpwuid(getuid());
@@ -140,36 +149,36 @@ void full_user_name(char* dst, size_t size)
 
 void win_scheme_read_lists(const char* group, winschemedf* pens)
 {
-    read_list(group, "pen_ul", [&](int k, int32_t v) { pens[k].ul = v > 0; });
-    read_list(group, "pen_bold", [&](int k, int32_t v) { pens[k].bold = v > 0; });
-    read_list(group, "pen_red", [&](int k, int32_t v) { pens[k].pred = static_cast<uint32_t>(v); });
-    read_list(group, "pen_green", [&](int k, int32_t v) { pens[k].pgreen = static_cast<uint32_t>(v); });
-    read_list(group, "pen_blue", [&](int k, int32_t v) { pens[k].pblue = static_cast<uint32_t>(v); });
+    scheme_read_list(group, "pen_ul", [&](int k, int32_t v) { pens[k].ul = v > 0; });
+    scheme_read_list(group, "pen_bold", [&](int k, int32_t v) { pens[k].bold = v > 0; });
+    scheme_read_list(group, "pen_red", [&](int k, int32_t v) { pens[k].pred = static_cast<uint32_t>(v); });
+    scheme_read_list(group, "pen_green", [&](int k, int32_t v) { pens[k].pgreen = static_cast<uint32_t>(v); });
+    scheme_read_list(group, "pen_blue", [&](int k, int32_t v) { pens[k].pblue = static_cast<uint32_t>(v); });
 }
 
 void win_scheme_write_lists(const char* group, const winschemedf* pens)
 {
-    write_list(group, "pen_ul", [&](int k) { return static_cast<int64_t>(pens[k].ul ? 1 : 0); });
-    write_list(group, "pen_bold", [&](int k) { return static_cast<int64_t>(pens[k].bold ? 1 : 0); });
-    write_list(group, "pen_red", [&](int k) { return static_cast<int64_t>(static_cast<int32_t>(pens[k].pred)); });
-    write_list(group, "pen_green", [&](int k) { return static_cast<int64_t>(static_cast<int32_t>(pens[k].pgreen)); });
-    write_list(group, "pen_blue", [&](int k) { return static_cast<int64_t>(static_cast<int32_t>(pens[k].pblue)); });
+    scheme_write_list(group, "pen_ul", [&](int k) { return static_cast<int64_t>(pens[k].ul ? 1 : 0); });
+    scheme_write_list(group, "pen_bold", [&](int k) { return static_cast<int64_t>(pens[k].bold ? 1 : 0); });
+    scheme_write_list(group, "pen_red", [&](int k) { return static_cast<int64_t>(static_cast<int32_t>(pens[k].pred)); });
+    scheme_write_list(group, "pen_green", [&](int k) { return static_cast<int64_t>(static_cast<int32_t>(pens[k].pgreen)); });
+    scheme_write_list(group, "pen_blue", [&](int k) { return static_cast<int64_t>(static_cast<int32_t>(pens[k].pblue)); });
 }
 
 void view_scheme_builtin(wininfodf* w)
 {
-    for (int s = 0; s < 7; ++s) fill(w->schemes[s], window_schemes[s]);
-    for (int s = 7; s < WIN_SCHEMES; ++s) fill(w->schemes[s], window_schemes[s - 7]);
+    for (int s = 0; s < 7; ++s) scheme_fill(w->schemes[s], scheme_window_table[s]);
+    for (int s = 7; s < WIN_SCHEMES; ++s) scheme_fill(w->schemes[s], scheme_window_table[s - 7]);
 }
 
 void view_scheme_apply(wininfodf* w)
 {
     const int s = w->schemetype >= 0 && w->schemetype < WIN_SCHEMES ? w->schemetype : 0;
-    apply(w->pens, w->schemes[s]);
+    scheme_to_pens(w->pens, w->schemes[s]);
     win_pen_colors(w);
 }
 
-void win_pen_colors(wininfodf* w) { colors(w->pens); }
+void win_pen_colors(wininfodf* w) { pens_16bit(w->pens); }
 
 void view_scheme_reset(wininfodf* w)
 {
@@ -181,13 +190,13 @@ void view_scheme_reset(wininfodf* w)
 void view_load_scheme(wininfodf* w)
 {
     int32_t v;
-    if (read_int(w->prefgroup, "linegap", &v)) {
+    if (scheme_read_int(w->prefgroup, "linegap", &v)) {
         w->linegap = v;
         if (v < 0) view_scheme_reset(w);
     }
-    if (!read_int(w->prefgroup, "schemetype", &v) || v < 0 || v > 9) view_scheme_reset(w);
+    if (!scheme_read_int(w->prefgroup, "schemetype", &v) || v < 0 || v > 9) view_scheme_reset(w);
     else w->schemetype = v;
-    for (int n = 1; n <= 3; ++n) win_scheme_read_lists(custom_group(w->prefgroup, n).c_str(), w->schemes[6 + n]);
+    for (int n = 1; n <= 3; ++n) win_scheme_read_lists(scheme_custom_group(w->prefgroup, n).c_str(), w->schemes[6 + n]);
     view_scheme_apply(w);
 }
 
@@ -195,7 +204,7 @@ void view_save_scheme(wininfodf* w)
 {
     set_pref_put_int(w->prefgroup, "linegap", w->linegap);
     set_pref_put_int(w->prefgroup, "schemetype", w->schemetype);
-    for (int n = 1; n <= 3; ++n) win_scheme_write_lists(custom_group(w->prefgroup, n).c_str(), w->schemes[6 + n]);
+    for (int n = 1; n <= 3; ++n) win_scheme_write_lists(scheme_custom_group(w->prefgroup, n).c_str(), w->schemes[6 + n]);
 }
 
 void view_scheme_copy(wininfodf* w)
@@ -218,22 +227,22 @@ void prn_scheme_init(wiprinterdf* p)
     for (double& d : p->page_settings) d = 1.0;
     p->title[0] = p->project[0] = 0;
     p->user[0] = 0;
-    full_user_name(p->user, sizeof p->user);
+    scheme_user_name(p->user, sizeof p->user);
     p->header_footer = p->logo = p->line_numbers = 1;
-    fill(p->schemes[0], print_schemes[0]);
-    fill(p->schemes[1], print_schemes[1]);
-    fill(p->schemes[2], print_schemes[0]);
-    fill(p->schemes[3], print_schemes[1]);
+    scheme_fill(p->schemes[0], scheme_print_table[0]);
+    scheme_fill(p->schemes[1], scheme_print_table[1]);
+    scheme_fill(p->schemes[2], scheme_print_table[0]);
+    scheme_fill(p->schemes[3], scheme_print_table[1]);
 }
 
 void prn_scheme_apply(wiprinterdf* p)
 {
     const int s = p->schemetype >= 0 && p->schemetype < PRN_SCHEMES ? p->schemetype : 0;
-    apply(p->pens, p->schemes[s]);
+    scheme_to_pens(p->pens, p->schemes[s]);
     prn_pen_colors(p);
 }
 
-void prn_pen_colors(wiprinterdf* p) { colors(p->pens); }
+void prn_pen_colors(wiprinterdf* p) { pens_16bit(p->pens); }
 
 void prn_scheme_reset(wiprinterdf* p)
 {
@@ -244,14 +253,14 @@ void prn_scheme_reset(wiprinterdf* p)
 void prn_load_scheme(wiprinterdf* p)
 {
     int32_t v;
-    if (!read_int(p->prefgroup, "schemetype", &v) || v < 0 || v >= PRN_SCHEMES) prn_scheme_reset(p);
+    if (!scheme_read_int(p->prefgroup, "schemetype", &v) || v < 0 || v >= PRN_SCHEMES) prn_scheme_reset(p);
     else p->schemetype = v;
-    for (int n = 1; n <= 2; ++n) win_scheme_read_lists(custom_group(p->prefgroup, n).c_str(), p->schemes[1 + n]);
+    for (int n = 1; n <= 2; ++n) win_scheme_read_lists(scheme_custom_group(p->prefgroup, n).c_str(), p->schemes[1 + n]);
     prn_scheme_apply(p);
 }
 
 void prn_save_scheme(wiprinterdf* p)
 {
     set_pref_put_int(p->prefgroup, "schemetype", p->schemetype);
-    for (int n = 1; n <= 2; ++n) win_scheme_write_lists(custom_group(p->prefgroup, n).c_str(), p->schemes[1 + n]);
+    for (int n = 1; n <= 2; ++n) win_scheme_write_lists(scheme_custom_group(p->prefgroup, n).c_str(), p->schemes[1 + n]);
 }

@@ -20,7 +20,7 @@ namespace {
 int32_t lines_since_poll = 0;
 bool more_waiting = false;
 
-void copy_cut(char* dst, const char* src, size_t size, size_t n)
+void sink_copy_cut(char* dst, const char* src, size_t size, size_t n)
 {
     n = std::min(n, size - 1);
     std::memcpy(dst, src, n);
@@ -28,15 +28,15 @@ void copy_cut(char* dst, const char* src, size_t size, size_t n)
 }
 
 // One entry of a page's link list; a full list drops it.
-void list_add(viewtbdf& l, int which, const char* name, const char* target, size_t target_len)
+void sink_list_add(viewtbdf& l, int which, const char* name, const char* target, size_t target_len)
 {
     if (l.count[which] >= VIEW_LIST_MAX) return;
     const int k = l.count[which]++;
-    copy_cut(l.name[which][k], name, VIEW_LIST_NAME, std::strlen(name));
-    copy_cut(l.target[which][k], target, VIEW_LIST_TARGET, target_len);
+    sink_copy_cut(l.name[which][k], name, VIEW_LIST_NAME, std::strlen(name));
+    sink_copy_cut(l.target[which][k], target, VIEW_LIST_TARGET, target_len);
 }
 
-void list_entry(wininfodf* w, int op, const uint8_t* data)
+void sink_list_entry(wininfodf* w, int op, const uint8_t* data)
 {
     if (w->kind != WIN_KIND_VIEWER || !data) return;
     const char* name = reinterpret_cast<const char*>(data);
@@ -48,19 +48,19 @@ void list_entry(wininfodf* w, int op, const uint8_t* data)
         // separator: the target up to its fragment ("doc" of "doc##intro").
         size_t page_len = std::strlen(target);
         if (const char* h = std::strchr(target, '#'); h && h[1] == '#') page_len = static_cast<size_t>(h - target);
-        list_add(l, which, "Top", target, page_len);
-        list_add(l, which, "", "--", 2);
+        sink_list_add(l, which, "Top", target, page_len);
+        sink_list_add(l, which, "", "--", 2);
     }
-    list_add(l, which, name, target, std::strlen(target));
+    sink_list_add(l, which, name, target, std::strlen(target));
 }
 
 // The pause of the Results window at a page's end: the key that decides how
 // output goes on.
-int32_t more_pause(wininfodf*)
+int32_t sink_more_pause(wininfodf*)
 {
     textwin_port* port = textwin_port_get();
     if (more_waiting || key_more_waiting || out_more_mode() == 1 || !port || key_ring_nonempty() ||
-        port->command_pane_has_text() || port->gui_state() == 3)
+        port->command_pane_has_text() || gui_state == 3)
         return 32;
     more_waiting = true;
     port->refresh_title(0);
@@ -73,7 +73,7 @@ int32_t more_pause(wininfodf*)
     return key;
 }
 
-void redraw_last_line(wininfodf* w, textwin_port* port, int32_t dropped)
+void sink_redraw_last_line(wininfodf* w, textwin_port* port, int32_t dropped)
 {
     const win_rect b = port->view_bounds(w);
     win_rect r;
@@ -86,7 +86,7 @@ void redraw_last_line(wininfodf* w, textwin_port* port, int32_t dropped)
     if (win_hover_hook && port->mouse_position(w, &x, &y)) win_hover_hook(w, x, y);
 }
 
-int32_t store(wininfodf* w, const uint8_t* data, int op)
+int32_t sink_store(wininfodf* w, const uint8_t* data, int op)
 {
     if (!data) return 0;
     textwin_port* port = textwin_port_get();
@@ -109,7 +109,7 @@ int32_t store(wininfodf* w, const uint8_t* data, int op)
     if (w->follow) w->topline = w->nlines - w->rows;
     if (w->topline < dropped) w->topline = dropped;
     if (w->follow && port && w->view) {
-        if (w->pendscroll == 0 && w->nlines <= w->rows) redraw_last_line(w, port, dropped);
+        if (w->pendscroll == 0 && w->nlines <= w->rows) sink_redraw_last_line(w, port, dropped);
         else if (!w->scrolltimer && (op == 2 || op == 5)) win_schedule_scroll(w, win_scroll_interval());
     }
     if (++lines_since_poll >= 100) {
@@ -126,16 +126,16 @@ int32_t win_sink(void* user, const uint8_t* data, int op)
     wininfodf* w = user ? static_cast<wininfodf*>(user) : win_results();
     switch (op) {
     case 1:
-    case 2: return store(w, data, op);
+    case 2: return sink_store(w, data, op);
     case 5:
         // A page being filled never waits.
         if (w->kind == WIN_KIND_VIEWER) return 32;
-        store(w, data, op);
-        return more_pause(w);
+        sink_store(w, data, op);
+        return sink_more_pause(w);
     case 11: w->follow = 1; return 0;
     case 13:
     case 14:
-    case 15: list_entry(w, op, data); return 0;
+    case 15: sink_list_entry(w, op, data); return 0;
     default: return 0;
     }
 }

@@ -22,4 +22,12 @@ display "again"
 cls
 translate @Results cls_out.txt, logo(off) cmdnumber(off) replace
 show_file cls_out.txt
+* in the console a --more-- pause goes on at once, and the next line takes
+* the prompt's place in the Results window
+cls
+display "a"
+more
+display "b"
+translate @Results cls_out.txt, logo(off) cmdnumber(off) replace
+show_file cls_out.txt
 erase cls_out.txt

@@ -1,6 +1,7 @@
 // Text-window records and the output sink, on the recording port: geometry,
 // the scroll-buffer size, Viewer numbers, storing and following lines, the
-// link lists of a page, the --more-- pause and clearing the Results window.
+// link lists of a page, the --more-- pause, clearing the Results window and
+// find.
 #include "help/text_window.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/events.h"
 #include "core/hooks.h"
 #include "core/key_ring.h"
 #include "core/output_stream.h"
@@ -351,13 +353,18 @@ TEST(TextWinSink, MorePauseWaitsOnlyWhenSomeoneCanAnswer)
         pump_keys = {'q'};
         if (c.typed_ahead) key_push('x');
         port.pane_has_text = c.pane_text;
-        port.state = c.state;
+        setting_guard<int32_t> editor(gui_state, c.state);
         EXPECT_EQ(win_sink(&r.w, prompt.data(), 5), 32) << c.what;
         EXPECT_TRUE(port.with_prefix("more").empty()) << c.what;
         while (key_ring_nonempty()) key_ring_pop();
     }
     port.pane_has_text = false;
-    port.state = 0;
+
+    // Break ends the wait as a break.
+    setting_guard<void (*)()> breaking(gui_hooks.pump_events, [] { util_break_request(); });
+    EXPECT_EQ(win_sink(&r.w, prompt.data(), 5), 3);
+    break_flag = 0;
+    break_parked = 0;
 
     // A Viewer page never waits and stores nothing.
     test_window v(WIN_KIND_VIEWER);

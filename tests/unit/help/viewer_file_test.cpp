@@ -10,6 +10,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/temp_names.h"
 #include "support/temp_files.h"
@@ -136,6 +137,48 @@ TEST_F(ViewerFile, TheFileIsNewPrivateAndNeverAnExistingOne)
     EXPECT_EQ(get(b.get(), 1), "<null>");
     unlink(next1);
     unlink(next2);
+}
+
+TEST_F(ViewerFile, AForwardPassReadsEveryLineAcrossBlockEnds)
+{
+    // Records of varying length, long enough together to need several
+    // blocks, some as long as the capacity, so that records straddle the
+    // end of a block.
+    lf_ptr b(view_lf_new(3216));
+    ASSERT_TRUE(b);
+    std::vector<std::string> lines;
+    for (int i = 1; i <= 3000; ++i) {
+        std::string t = "line " + std::to_string(i) + " " + std::string(static_cast<size_t>(i * 7 % 90), 'x');
+        if (i % 997 == 0) t = std::string(3216, 'L');
+        lines.push_back(t);
+        ASSERT_EQ(view_lf_append(b.get(), t.data(), static_cast<int32_t>(t.size())), i);
+    }
+    struct seen_t {
+        const std::vector<std::string>* lines;
+        int32_t next;
+        int32_t stop_at;
+        bool ok = true;
+    };
+    auto visit = [](void* user, int32_t n, const uint8_t* rec, int32_t len) -> int32_t {
+        auto* s = static_cast<seen_t*>(user);
+        if (n != s->next++ || std::string(reinterpret_cast<const char*>(rec), static_cast<size_t>(len)) !=
+                                  (*s->lines)[static_cast<size_t>(n - 1)])
+            s->ok = false;
+        return n == s->stop_at ? 7 : 0;
+    };
+    seen_t all{&lines, 2, -1};
+    EXPECT_EQ(view_lf_each(b.get(), 2, 5000, visit, &all), 0);  // clipped to the stored lines
+    EXPECT_TRUE(all.ok);
+    EXPECT_EQ(all.next, 3001);
+    seen_t part{&lines, 1990, 2500};
+    EXPECT_EQ(view_lf_each(b.get(), 1990, 3000, visit, &part), 7);  // the visitor's value ends the pass
+    EXPECT_TRUE(part.ok);
+    EXPECT_EQ(part.next, 2501);
+    seen_t none{&lines, 0, -1};
+    EXPECT_EQ(view_lf_each(b.get(), 3001, 4000, visit, &none), 0);
+    EXPECT_EQ(none.next, 0);
+    // Random reads still work after a pass.
+    EXPECT_EQ(get(b.get(), 12), lines[11]);
 }
 
 TEST(StrIndexAny, TheSetsOrderDecides)
