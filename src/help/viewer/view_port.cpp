@@ -137,6 +137,5 @@ void vp_set_default_bool(const char* key, bool value)
 
 int vp_gui_state()
 {
-    textwin_port* p = textwin_port_get();
-    return p ? p->gui_state() : gui_state;
+    return gui_state;
 }

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/events.h"
 #include "core/key_ring.h"
 #include "core/out_record.h"
 #include "core/output.h"
@@ -440,7 +441,7 @@ TEST_F(TextWinViewer, DialogLinksAndTheGraphEditor)
 
     // while the graph editor is active, package and command links wait;
     // help still opens
-    port_.state = 3;
+    gui_state = 3;
     port_.take();
     wininfodf* w = view_new();
     EXPECT_EQ(view_open(&w, "net from here", -1), 0);
@@ -450,7 +451,7 @@ TEST_F(TextWinViewer, DialogLinksAndTheGraphEditor)
     EXPECT_NE(port_.alerts()[1].find("VIEWER_MSGBOX_ORVEL_BUSY_EDITING_GRAPH"), std::string::npos);
     EXPECT_TRUE(port_.with_prefix("submit").empty());
     EXPECT_EQ(first_line(open("help other")), "The other page.");
-    port_.state = 0;
+    gui_state = 0;
 }
 
 // ---- The mouse -----------------------------------------------------------------------
