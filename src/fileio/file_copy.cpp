@@ -21,6 +21,7 @@
 #include "core/strutil.h"
 #include "data/checksum.h"
 #include "fileio/http_client.h"
+#include "fileio/pkg/net_site.h"
 #include "fileio/url_helper.h"
 
 namespace {
@@ -160,7 +161,8 @@ int32_t copy_file(const char* source, const char* destination, uint32_t flags, b
         // stays as it was until the whole body has come. A dropped
         // connection from the package archive is tried again from the start.
         const off_t start = lseek(tmp.fd(), 0, SEEK_CUR);
-        const int attempts = strncmp(source, FILE_PACKAGE_SITE, strlen(FILE_PACKAGE_SITE)) == 0 ? 10 : 1;
+        const std::string archive = net_package_site();
+        const int attempts = strncmp(source, archive.c_str(), archive.size()) == 0 ? 10 : 1;
         int code = 0;
         for (int a = 0; a < attempts; ++a) {
             if (a) {
