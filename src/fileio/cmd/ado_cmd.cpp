@@ -110,6 +110,9 @@ int32_t pkg_crit_parse(tok_cursor* cur, pkg_crit* c, bool required)
 // The options of ado dir, describe and uninstall.
 int32_t ado_options(tok_cursor* cur, cmd_ctx& ctx, bool with_find, std::string* dir, std::string* find)
 {
+    const char* t = tok_next(cur, tok_delims_std);
+    if (*t && strcmp(t, ",") != 0) return err_rc(198);
+    if (*t) tok_unget(cur);
     const syn_cmd_spec spec{.range = SYN_REFUSED, .cond = SYN_REFUSED, .varlist = SYN_REFUSED,
                             .weights = SYN_REFUSED, .using_file = SYN_REFUSED, .exp = SYN_REFUSED,
                             .options = SYN_OPTIONAL};
@@ -119,8 +122,8 @@ int32_t ado_options(tok_cursor* cur, cmd_ctx& ctx, bool with_find, std::string* 
     syn_opt_string(&ctx.syn, "from", 4, from, sizeof from);
     if (with_find) syn_opt_string(&ctx.syn, "find", 4, text, sizeof text);
     if (int32_t rc = syn_opts_leftover(&ctx.syn)) return rc;
-    *dir = net_expand(from[0] ? from : "PLUS");
-    if (find) *find = net_lower(text);
+    *dir = net_expand(from[0] ? net_unquote(from) : "PLUS");
+    if (find) *find = net_lower(net_unquote(text));
     return 0;
 }
 

@@ -320,7 +320,7 @@ int32_t net_describe(tok_cursor* cur, cmd_ctx& ctx)
     char from[NET_NAME_MAX + 1] = "";
     if (site.empty()) syn_opt_string(&ctx.syn, "from", 4, from, sizeof from);
     if (int32_t rc = syn_opts_leftover(&ctx.syn)) return rc;
-    if (from[0]) site = from;
+    if (from[0]) site = net_unquote(from);
     if (int32_t rc = net_site_open(site.empty() ? net_current_site() : site, false)) return rc;
     pkg_rec rec;
     if (int32_t rc = pkg_load(name, &rec)) return rc;
@@ -417,6 +417,15 @@ void net_link(int, const char* cmd, const std::string& args, const std::string& 
 }
 
 void net_page_start(int) { out_sync_class(); }
+
+std::string net_unquote(const char* text)
+{
+    std::string t = text;
+    if (t.size() >= 4 && t.compare(0, 2, "`\"") == 0 && t.compare(t.size() - 2, 2, "\"'") == 0)
+        return t.substr(2, t.size() - 4);
+    if (t.size() >= 2 && t.front() == '"' && t.back() == '"') return t.substr(1, t.size() - 2);
+    return t;
+}
 
 void net_say(const char* text)
 {

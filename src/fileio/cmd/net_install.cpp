@@ -213,7 +213,7 @@ int32_t net_install(tok_cursor* cur, cmd_ctx& ctx, bool install)
     char from[5287] = "";
     if (site.empty()) syn_opt_string(b, "from", 4, from, sizeof from);
     if (int32_t rc = syn_opts_leftover(b)) return rc;
-    if (from[0]) site = from;
+    if (from[0]) site = net_unquote(from);
     if (int32_t rc = net_site_open(site.empty() ? net_current_site() : site, false)) return rc;
     if (!results) {
         out_spaces(8);

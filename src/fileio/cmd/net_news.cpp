@@ -179,7 +179,7 @@ int32_t net_search_cmd(tok_cursor* cur, cmd_ctx& ctx)
     char engine[257] = "";
     syn_opt_string(b, "engine", 3, engine, sizeof engine);
     if (int32_t rc = syn_opts_leftover(b)) return rc;
-    q.engine = engine;
+    q.engine = net_unquote(engine);
     if (pkg + tocpkg + toc > 1) return net_error("options tocpkg, toc, and pkg are mutually exclusive\n", 198);
     if (everywhere && filenames) return net_error("options everywhere and filenames are mutually exclusive\n", 198);
     if (filenames && (tocpkg || toc)) return net_error("option filenames may not be combined with tocpkg or toc\n", 198);
