@@ -134,8 +134,8 @@ int32_t net_search(const search_request& q)
         return rc;
     }
     net_say("\n");
+    // The answer is current markup: the old help mode would show its braces.
     out_ovtx_reset();
-    out_ovtx("{s6hlp}\n");
     uint8_t pending = 0;
     stream_markup(&pending, buf, n);
     for (ssize_t m; !break_flag && (m = read(fd, buf, sizeof buf)) > 0;) {
@@ -214,8 +214,8 @@ int32_t news_show()
     unlink(tmp);
     if (lrc) return err_rc(9610);
     net_link_guard links;
+    // The page is current markup: the old help mode would show its braces.
     out_ovtx_reset();
-    out_ovtx("{s6hlp}\n");
     // Lines longer than the reader keeps are left out whole.
     size_t pos = 0;
     const std::string& t = lines.text;
