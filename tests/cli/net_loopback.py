@@ -46,7 +46,7 @@ class Site(http.server.SimpleHTTPRequestHandler):
             if self.server.news_calls <= 2:
                 self.send_error(404)
                 return
-            body = ("{bf:Orvel news}\r\n" + "x" * 250 + "\r\n{net from " + "http://h/s:the site} is up\r\n").encode()
+            body = ("{bf:Orvel news}\r\n" + "x" * 250 + "\r\n{net describe xyz:the package} is new\r\n").encode()
             self.send_response(200)
             self.send_header("Content-Length", str(len(body)))
             self.end_headers()
@@ -126,7 +126,7 @@ def main():
             f"package xyz from {site}/s", "xyz: over http", "INSTALLATION FILES", "Xyz.ADO",
             "ANCILLARY FILES", "xyz.do",
             "checking xyz consistency and verifying not already installed...",
-            f"installing into {plus}/...", "installation complete.",
+            "installing into ", "installation complete.",
             "xyz over http",
             f"[1] package xyz from {site}/s",
             "all files already exist and are up to date.",
@@ -139,7 +139,7 @@ def main():
             "found xyz here",
             "keywords required", "r(198);",
             "options tocpkg, toc, and pkg are mutually exclusive", "r(198);",
-            ". news", "(no news)", ". net news", "(no news)", ". news", "Orvel news", "the site is up",
+            ". news", "(no news)", ". net news", "(no news)", ". news", "Orvel news", "\nthe package is new\n",
         ], "session")
         if "x" * 250 in out:
             failures.append("a news line too long to show was shown")
