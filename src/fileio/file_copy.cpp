@@ -107,7 +107,7 @@ int32_t pump(int in, int out)
 
 // The copy; with verify the downloaded bytes are checked against the .sum
 // published beside the source before they take the destination's name.
-int32_t copy_file(const char* source, const char* destination, uint32_t flags, bool verify)
+int32_t copy_file(const char* source, const char* destination, uint32_t flags, bool verify, bool sync = true)
 {
     const bool quiet = flags & FO_QUIET;
     const bool url = file_is_url(source);
@@ -199,7 +199,7 @@ int32_t copy_file(const char* source, const char* destination, uint32_t flags, b
     }
     // An appended copy keeps the mode of the file it extends.
     const mode_t mode = append && exists ? old.st_mode & 07777 : file_user_mode(flags & FO_PUBLIC);
-    if ((!tmp.in_place() && fsync(tmp.fd()) != 0) || tmp.commit(mode) != 0) return quiet ? 603 : file_error(603, path);
+    if ((sync && !tmp.in_place() && fsync(tmp.fd()) != 0) || tmp.commit(mode) != 0) return quiet ? 603 : file_error(603, path);
     return 0;
 }
 
@@ -213,6 +213,11 @@ int32_t file_copy(const char* source, const char* destination, uint32_t flags)
 int32_t file_copy_checked(const char* source, const char* destination, uint32_t flags)
 {
     return copy_file(source, destination, flags, set_checksum && !(flags & FO_NOCHECKSUM) && file_is_url(source));
+}
+
+int32_t file_copy_unsynced(const char* source, const char* destination, uint32_t flags)
+{
+    return copy_file(source, destination, flags, set_checksum && !(flags & FO_NOCHECKSUM) && file_is_url(source), false);
 }
 
 int32_t path_chdir(char* path, size_t size, int quiet)

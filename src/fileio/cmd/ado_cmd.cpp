@@ -162,15 +162,27 @@ int32_t ado_dir(tok_cursor* cur, cmd_ctx& ctx, bool describe)
     std::string dir, find;
     if (int32_t rc = ado_options(cur, ctx, true, &dir, &find)) return rc;
     if (!find.empty() && !results) net_say(("all packages containing \"" + find + "\":\n").c_str());
-    trk_db db;
-    const int32_t rc = trk_load(dir, &db);
-    if (rc == 1) return 1;
+    // Records are shown as they are read: a damaged one ends the list
+    // after those before it.
+    pkg_lines lines;
+    int32_t rc = pkg_lines_load(trk_path(dir).c_str(), &lines);
     int listed = 0;
-    for (const pkg_rec& r : db.recs) {
-        if (!pkg_matches(r, crit) || (!find.empty() && !pkg_has_text(r, find))) continue;
-        ++listed;
+    if (rc == 0) {
+        std::string line;
+        while (lines.next(&line) && !line.empty()) {
+        }
+        pkg_rec r;
         const int flags = results ? (describe ? 3 : 2) : (describe ? 35 : 18);
-        if (pkg_show(r, flags)) return 1;
+        for (int32_t i = 1;; ++i) {
+            if (break_flag) return 1;
+            rc = pkg_read(&r, &lines, true, nullptr);
+            if (rc) break;
+            r.entry = i;
+            if (!pkg_matches(r, crit) || (!find.empty() && !pkg_has_text(r, find))) continue;
+            ++listed;
+            if (pkg_show(r, flags)) return 1;
+        }
+        if (rc == -1) rc = 0;
     }
     if (rc && rc != 601) return rc;
     if (!results && !describe && listed) net_divider(2);

@@ -86,18 +86,37 @@ bool same_bytes(const std::string& a, const std::string& b, int32_t* rc)
     return same;
 }
 
-// Copies src into the new file staged (already made, empty) with mode.
+// Puts the downloaded copy src (already complete on disk) into the new
+// file staged beside its destination, with mode: renamed when both are on
+// one file system, else copied.
 int32_t fill_staged(const std::string& src, const std::string& staged, mode_t mode)
 {
-    const int32_t rc = file_copy(src.c_str(), staged.c_str(), FO_WRITE | FO_REPLACE | FO_QUIET);
-    if (rc) return file_error(rc == 1 ? 1 : 603, staged.c_str());
+    if (rename(src.c_str(), staged.c_str()) != 0) {
+        const int32_t rc = file_copy(src.c_str(), staged.c_str(), FO_WRITE | FO_REPLACE | FO_QUIET);
+        if (rc) return file_error(rc == 1 ? 1 : 603, staged.c_str());
+    }
     if (chmod(staged.c_str(), mode) != 0) return file_error(603, staged.c_str());
     return 0;
 }
 
-// Puts every staged file in its place, keeping what it replaces.
+// Puts every staged file in its place, keeping what it replaces. The
+// staged copies reach the disk first: their write-back is started for all
+// of them before the first is waited for, so that the disk takes them
+// together.
 int32_t place_all(std::vector<staged_file>& files)
 {
+    std::vector<int> fds;
+    for (const staged_file& f : files) {
+        const int fd = open(f.staged.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd >= 0) sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+        fds.push_back(fd);
+    }
+    bool synced = true;
+    for (int fd : fds) {
+        if (fd < 0 || fsync(fd) != 0) synced = false;
+        if (fd >= 0) close(fd);
+    }
+    if (!synced) return file_error(603, files.front().dest.c_str());
     for (staged_file& f : files) {
         if (access(f.dest.c_str(), F_OK) == 0) {
             f.backup = beside(f.dest, ".ovold");
@@ -246,7 +265,7 @@ int32_t net_install(tok_cursor* cur, cmd_ctx& ctx, bool install)
         char tmp[PATH_MAX_ORVEL];
         util_tmpfile_new(tmp);
         const std::string url = net_join(net_current_site(), f.remote.empty() ? f.name : f.remote);
-        int32_t rc = file_copy_checked(url.c_str(), tmp, FO_WRITE);
+        int32_t rc = file_copy_unsynced(url.c_str(), tmp, FO_WRITE);
         if (rc == 0 && prog_ext_is_text(f.name.c_str()) && ext_of(f.name) != ".plugin" && ext_of(f.name) != ".mlib" &&
             ext_of(f.name) != ".png" && ext_of(f.name) != ".jar" && ext_of(f.name) != ".mo") {
             char text[PATH_MAX_ORVEL];

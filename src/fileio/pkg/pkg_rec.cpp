@@ -109,16 +109,23 @@ void add_desc(pkg_rec* rec, const std::string& text, bool must_fit, int32_t* rc)
 
 bool pkg_lines::next(std::string* line)
 {
-    if (pos >= text.size()) return false;
-    size_t end = pos;
-    while (end < text.size() && text[end] != '\n' && text[end] != '\r') ++end;
+    const size_t size = text.size();
+    if (pos >= size) return false;
+    const char* base = text.data();
+    const char* lf = static_cast<const char*>(memchr(base + pos, '\n', size - pos));
+    size_t end = lf ? static_cast<size_t>(lf - base) : size;
+    size_t next = lf ? end + 1 : size;
+    // A lone CR ends a line too.
+    if (const char* cr = static_cast<const char*>(memchr(base + pos, '\r', end - pos))) {
+        end = static_cast<size_t>(cr - base);
+        next = end + 1 < size && base[end + 1] == '\n' ? end + 2 : end + 1;
+    }
     const size_t n = end - pos;
-    line->assign(text, pos, n < PKG_LINE_MAX ? n : PKG_LINE_MAX);
-    for (char& c : *line)
-        if (c == '\t') c = ' ';
-    if (end < text.size() && text[end] == '\r') ++end;
-    if (end < text.size() && text[end] == '\n') ++end;
-    pos = end;
+    line->assign(base + pos, n < PKG_LINE_MAX ? n : PKG_LINE_MAX);
+    if (line->find('\t') != std::string::npos)
+        for (char& c : *line)
+            if (c == '\t') c = ' ';
+    pos = next;
     return true;
 }
 
