@@ -228,34 +228,48 @@ int32_t ado_uninstall(tok_cursor* cur, cmd_ctx& ctx)
     if (int32_t rc = pkg_crit_parse(cur, &crit, true)) return rc;
     std::string dir;
     if (int32_t rc = ado_options(cur, ctx, false, &dir, nullptr)) return rc;
-    trk_db db;
-    const int32_t lrc = trk_load(dir, &db);
-    if (lrc == 601) return err_not_found("package");
-    const pkg_rec* cand = nullptr;
-    for (const pkg_rec& r : db.recs) {
-        if (!pkg_matches(r, crit)) continue;
-        if (!cand) {
-            cand = &r;
-            if (crit.entry >= 0 || crit.serial >= 0) break;
-            continue;
-        }
-        return net_error("criterion matches more than one package\n", 111);
+    pkg_lines lines;
+    if (pkg_lines_load(trk_path(dir).c_str(), &lines)) return err_not_found("package");
+    std::string line;
+    while (lines.next(&line) && !line.empty()) {
     }
-    if (!cand && lrc) return lrc;
-    if (!cand) return not_found(results);
-    if (pkg_show(*cand, 8 | 2)) return 1;
+    pkg_rec cand, r;
+    bool have = false;
+    for (int32_t i = 1;; ++i) {
+        if (break_flag) return 1;
+        const int32_t rc = pkg_read(&r, &lines, true, nullptr);
+        if (rc == -1) break;
+        if (rc) return rc;
+        r.entry = i;
+        if (!pkg_matches(r, crit)) continue;
+        if (have) return net_error("criterion matches more than one package\n", 111);
+        cand = r;
+        have = true;
+        if (crit.entry >= 0 || crit.serial >= 0) break;
+    }
+    if (!have) return not_found(results);
+    if (pkg_show(cand, 8 | 2)) return 1;
     prog_discard_all();
-    // A file another record lists too stays.
+    // A file another record lists too stays, and so does every file when
+    // the database cannot be read through (quietly: the rewrite reports).
+    trk_db db;
+    int32_t again;
+    {
+        const uint8_t keep = out_threshold;
+        out_threshold = 255;
+        again = trk_load(dir, &db);
+        out_threshold = keep;
+    }
     std::vector<std::string> gone;
     bool mlib = false;
-    for (const pkg_file& f : cand->files) {
+    for (const pkg_file& f : cand.files) {
         const std::string path = net_join(dir, f.name);
         struct stat sb {};
         if (lstat(path.c_str(), &sb) != 0) continue;
-        bool shared = false;
-        for (const pkg_rec& r : db.recs) {
-            if (&r == cand) continue;
-            for (const pkg_file& g : r.files)
+        bool shared = again != 0;
+        for (const pkg_rec& o : db.recs) {
+            if (o.entry == cand.entry) continue;
+            for (const pkg_file& g : o.files)
                 if (eq_nocase(g.name, f.name)) shared = true;
         }
         if (shared) continue;
@@ -277,7 +291,7 @@ int32_t ado_uninstall(tok_cursor* cur, cmd_ctx& ctx)
         }
         aside.emplace_back(p, t);
     }
-    if (rc == 0) rc = trk_remove(dir, cand->entry);
+    if (rc == 0) rc = trk_remove(dir, cand.entry);
     if (rc) {
         for (auto& [p, t] : aside) rename(t.c_str(), p.c_str());
         return rc;

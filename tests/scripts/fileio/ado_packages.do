@@ -61,6 +61,28 @@ ado d [*41], from("`t'/h")
 ado uninstall old, from("`t'/h")
 type "`t'/h/orvel.trk"
 ado dir, from("`t'/s")
+* A database damaged after the chosen record: the rewrite fails, and the
+* package's file and the database stay as they were
+mkdir d
+mkdir d/o
+quietly putlines d/o/old.ado "* old"
+quietly putlines d/orvel.trk "* 00000002" "*! version 1.0.0" "" "S /a" "N old.pkg" "D 1 Jan 2016" "U 1" "f o/old.ado" "e" "S /b" "N new.pkg" "v 9" "e"
+ado uninstall old, from("`t'/d")
+ado uninstall [1], from("`t'/d")
+confirm file "`t'/d/o/old.ado"
+type "`t'/d/orvel.trk"
+local left : dir "`t'/d/o" files "*"
+display `"`left'"'
+* The new database cannot be written: the files moved aside come back
+mkdir e
+mkdir e/o
+mkdir e/next.trk
+quietly putlines e/o/old.ado "* old"
+quietly putlines e/orvel.trk "* 00000001" "*! version 1.0.0" "" "S /a" "N old.pkg" "D 1 Jan 2016" "U 1" "f o/old.ado" "e"
+ado uninstall old, from("`t'/e")
+local left : dir "`t'/e/o" files "*"
+display `"`left'"'
+ado dir, from("`t'/e")
 * The forms that are not allowed
 ado uninstall
 ado uninstall [x]

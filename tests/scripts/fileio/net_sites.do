@@ -56,6 +56,32 @@ net describe nosuch
 net describe "`t'/o/../s/xyz.pkg"
 net describe xyz, from("`t'/s") bogus
 net describe
+* Journal issues and bulletins under the sites S_QJ and S_QRB name
+mkdir j
+mkdir j/qj3-4
+mkdir b
+mkdir b/qrb54
+quietly putlines j/qj3-4/orvel.toc "d Issue 3-4" "p st0001_1 a package of the issue"
+quietly putlines j/qj3-4/st0001_1.pkg "d st0001_1: from the journal" "f st0001.ado"
+quietly putlines b/qrb54/orvel.toc "d Bulletin 54"
+global S_QJ "`t'/j"
+global S_QRB "`t'/b"
+net qj 3-4
+net qj qj3-4 st0001.1
+net qrb 54
+net QRB qrb-54
+net qj 3
+net qrb x
+net qj 3-4 st0001.1 more
+* Searches refused before anything is asked
+net search
+net search a + b
+net search a&b
+net search abcdef abcdef abcdef abcdef abcdef abcdef abcdef abcdef abcdef abcdef abcdef abcdef abcdef abcdef abcdef abcdef abcdef abcdef abcdef abcdef abcdef abcdef abcdef abcdef abcdef abcdef abcdef abcdef abcdef abcdef
+net search x, pkg toc
+net search x, everywhere filenames
+net search x, filenames toc
+net search x, bogus
 * The settings and the subcommands that are not there
 net query
 net set ado "`t'/nosuchdir/sub"
