@@ -265,9 +265,11 @@ int32_t net_install(tok_cursor* cur, cmd_ctx& ctx, bool install)
         char tmp[PATH_MAX_ORVEL];
         util_tmpfile_new(tmp);
         const std::string url = net_join(net_current_site(), f.remote.empty() ? f.name : f.remote);
+        // Installed under its last component in lower case; a text file's
+        // line ends become LF.
+        const std::string local = net_lower(prog_path_base(f.name.c_str()));
         int32_t rc = file_copy_unsynced(url.c_str(), tmp, FO_WRITE);
-        if (rc == 0 && prog_ext_is_text(f.name.c_str()) && ext_of(f.name) != ".plugin" && ext_of(f.name) != ".mlib" &&
-            ext_of(f.name) != ".png" && ext_of(f.name) != ".jar" && ext_of(f.name) != ".mo") {
+        if (rc == 0 && prog_ext_is_text(local.c_str())) {
             char text[PATH_MAX_ORVEL];
             util_tmpfile_new(text);
             rc = copytextfile(tmp, text, 1);
@@ -283,7 +285,7 @@ int32_t net_install(tok_cursor* cur, cmd_ctx& ctx, bool install)
             return no_action(rc);
         }
         f.tmp = tmp;
-        f.name = net_lower(prog_path_base(f.name.c_str()));
+        f.name = local;
     }
     bool differ = false;
     for (pkg_file& f : rec.files) {

@@ -84,6 +84,17 @@ net get xyz
 quietly cd ..
 net set other "`t'/w"
 net get xyz, all
+* A text file's line ends become LF; other files keep their bytes
+quietly putlines s/crlf.pkg "d line ends" "f Crlf.ADO" "f crlf.plugin"
+file open h using s/Crlf.ADO, write replace
+file write h "line1" _char(13) _char(10) "line2" _char(13)
+file close h
+copy s/Crlf.ADO s/crlf.plugin
+net install crlf
+quietly checksum "`t'/plus/c/crlf.ado"
+display r(filelen)
+quietly checksum "`t'/plus/c/crlf.plugin"
+display r(filelen)
 * Arguments
 net install
 net install xyz, bogus
