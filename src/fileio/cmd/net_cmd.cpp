@@ -555,11 +555,6 @@ int32_t net_pkg_arg(tok_cursor* cur, std::string* site, std::string* name)
         return rc;
     }
     if (w[0] == '"') w.erase(0, 1);
-    if (!net_in_results()) {
-        net_say("package name:  ");
-        net_hilite(2, w);
-        net_say("\n");
-    }
     *name = net_pkg_ext(w);
     return 0;
 }

@@ -221,6 +221,13 @@ int32_t net_install(tok_cursor* cur, cmd_ctx& ctx, bool install)
     }
     std::string site, name;
     if (int32_t rc = net_pkg_arg(cur, &site, &name)) return rc;
+    if (!results) {
+        std::string shown = name;
+        if (shown.size() > 4 && shown.compare(shown.size() - 4, 4, ".pkg") == 0) shown.resize(shown.size() - 4);
+        net_say("package name:  ");
+        net_hilite(2, shown);
+        net_say("\n");
+    }
     const syn_cmd_spec spec{.range = SYN_REFUSED, .cond = SYN_REFUSED, .varlist = SYN_REFUSED,
                             .weights = SYN_REFUSED, .using_file = SYN_REFUSED, .exp = SYN_REFUSED,
                             .options = SYN_OPTIONAL};
