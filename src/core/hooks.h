@@ -85,6 +85,10 @@ struct engine_hooks_t {
     // no functions or values, its stack and tables made again if the end of
     // a session freed them (trelm_install).
     void (*trelm_reset)() = nullptr;
+    // Puts the package commands' state back as start-up leaves it (the
+    // maker's package site, not loaded; ado and other directories unset),
+    // for session_reset (fileio_cmd_install).
+    void (*packages_reset)() = nullptr;
     // At the process's end: closes what the store holds open (its memory is
     // left to the kernel).
     void (*dataset_at_exit)() = nullptr;

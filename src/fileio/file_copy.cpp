@@ -21,6 +21,7 @@
 #include "core/strutil.h"
 #include "data/checksum.h"
 #include "fileio/http_client.h"
+#include "fileio/pkg/net_site.h"
 #include "fileio/url_helper.h"
 
 namespace {
@@ -106,7 +107,7 @@ int32_t pump(int in, int out)
 
 // The copy; with verify the downloaded bytes are checked against the .sum
 // published beside the source before they take the destination's name.
-int32_t copy_file(const char* source, const char* destination, uint32_t flags, bool verify)
+int32_t copy_file(const char* source, const char* destination, uint32_t flags, bool verify, bool sync = true)
 {
     const bool quiet = flags & FO_QUIET;
     const bool url = file_is_url(source);
@@ -160,7 +161,8 @@ int32_t copy_file(const char* source, const char* destination, uint32_t flags, b
         // stays as it was until the whole body has come. A dropped
         // connection from the package archive is tried again from the start.
         const off_t start = lseek(tmp.fd(), 0, SEEK_CUR);
-        const int attempts = strncmp(source, FILE_PACKAGE_SITE, strlen(FILE_PACKAGE_SITE)) == 0 ? 10 : 1;
+        const std::string archive = net_package_site();
+        const int attempts = strncmp(source, archive.c_str(), archive.size()) == 0 ? 10 : 1;
         int code = 0;
         for (int a = 0; a < attempts; ++a) {
             if (a) {
@@ -197,7 +199,7 @@ int32_t copy_file(const char* source, const char* destination, uint32_t flags, b
     }
     // An appended copy keeps the mode of the file it extends.
     const mode_t mode = append && exists ? old.st_mode & 07777 : file_user_mode(flags & FO_PUBLIC);
-    if ((!tmp.in_place() && fsync(tmp.fd()) != 0) || tmp.commit(mode) != 0) return quiet ? 603 : file_error(603, path);
+    if ((sync && !tmp.in_place() && fsync(tmp.fd()) != 0) || tmp.commit(mode) != 0) return quiet ? 603 : file_error(603, path);
     return 0;
 }
 
@@ -211,6 +213,11 @@ int32_t file_copy(const char* source, const char* destination, uint32_t flags)
 int32_t file_copy_checked(const char* source, const char* destination, uint32_t flags)
 {
     return copy_file(source, destination, flags, set_checksum && !(flags & FO_NOCHECKSUM) && file_is_url(source));
+}
+
+int32_t file_copy_unsynced(const char* source, const char* destination, uint32_t flags)
+{
+    return copy_file(source, destination, flags, set_checksum && !(flags & FO_NOCHECKSUM) && file_is_url(source), false);
 }
 
 int32_t path_chdir(char* path, size_t size, int quiet)

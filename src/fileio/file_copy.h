@@ -15,6 +15,11 @@ int32_t file_copy(const char* source, const char* destination, uint32_t flags);
 // the checksum's code (639, 616, 692) comes back.
 int32_t file_copy_checked(const char* source, const char* destination, uint32_t flags);
 
+// file_copy_checked without the wait for the copy to reach the disk: for a
+// copy its caller makes durable itself (a package's downloads, staged and
+// flushed together before any of them takes its name).
+int32_t file_copy_unsynced(const char* source, const char* destination, uint32_t flags);
+
 // Changes the working directory to path (empty: the home directory; "~"
 // expanded except for "." and ".."), writes the new one into path (size
 // bytes) and, unless quiet, prints it. 0, or 170 ("unable to change to"

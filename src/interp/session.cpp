@@ -233,6 +233,7 @@ void session_reset()
     if (engine_hooks.graph_reset) engine_hooks.graph_reset();
     cls_session_reset();
     if (engine_hooks.trelm_reset) engine_hooks.trelm_reset();
+    if (engine_hooks.packages_reset) engine_hooks.packages_reset();
     for (int32_t kind : {9, 10, 11, 50, 51, 13}) obj_free_type(kind);  // matrices, their stripes, constraints
     if (interp_hooks.est_holds_clear) interp_hooks.est_holds_clear();
     res_r_clear_all();

@@ -12,6 +12,7 @@
 #include "fileio/cmd/infile.h"
 #include "fileio/cmd/insheet.h"
 #include "fileio/cmd/merge.h"
+#include "fileio/cmd/net_state.h"
 #include "fileio/cmd/postfile.h"
 #include "fileio/cmd/preserve.h"
 #include "fileio/cmd/save.h"
@@ -77,6 +78,10 @@ const cmd_row fileio_cmd_row_table[] = {
     // zip archives
     {"_zipfile", 7, 0, cmd__zipfile},
     {"_unzipfile", 9, 0, cmd__unzipfile},
+    // package sites, installed packages and news
+    {"net", 3, 0, cmd_net},
+    {"ado", 3, 0, cmd_ado},
+    {"news", 4, 0, cmd_news},
 };
 
 std::span<const cmd_row> fileio_cmd_rows() { return fileio_cmd_row_table; }
@@ -88,4 +93,5 @@ void fileio_cmd_install()
     interp_hooks.close_temp_handles = file_close_temp_handles;
     engine_hooks.url_copy = file_copy_checked;
     engine_hooks.snapshots_at_exit = [] { snapshot_erase(true); };
+    engine_hooks.packages_reset = [] { net_st() = net_state{}; };
 }

@@ -1,0 +1,94 @@
+// The state and the shared pieces of the package commands net, ado and
+// news: the current site with its table of contents, the ado and other
+// directories, the markup forms of the package pages, the package argument
+// and the package loader and page.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "core/tokenizer.h"
+#include "interp/cmd_ctx.h"
+#include "fileio/pkg/pkg_rec.h"
+
+struct net_state {
+    std::string site;  // the current site; the maker's package site at first
+    bool site_set = false;
+    bool loaded = false;
+    net_toc toc;
+    std::string ado_dir;
+    bool ado_set = false;
+    std::string other_dir;
+    bool other_set = false;
+    bool viewer_mode = false;
+};
+net_state& net_st();
+
+// True when the output goes to the Results window rather than a page.
+bool net_in_results();
+// The current site (the maker's package site until one is chosen).
+const std::string& net_current_site();
+
+// Downloaded markup is rendered with its command and Trelm links of the
+// kinds that confirm before they run, for the life of the guard.
+struct net_link_guard {
+    net_link_guard();
+    ~net_link_guard();
+    net_link_guard(const net_link_guard&) = delete;
+    net_link_guard& operator=(const net_link_guard&) = delete;
+    uint8_t cmd_type, trelm_type;
+    void* stream;
+};
+
+// Markup forms by format version: version 1 the old forms, later ones ovtx.
+void net_divider(int v);
+void net_hilite(int v, const std::string& text);
+void net_link(int v, const char* cmd, const std::string& args, const std::string& text);
+void net_page_start(int v);
+// An option's text without its double quotes (simple or compound).
+std::string net_unquote(const char* text);
+// Prints plain text line by line.
+void net_say(const char* text);
+// Prints text at the error level and returns rc.
+int32_t net_error(const std::string& text, int32_t rc);
+
+// A site or directory as typed: the system-directory words and a leading
+// "~" expanded.
+std::string net_expand(const std::string& text);
+// "dir" joined with "name" by "/".
+std::string net_join(const std::string& dir, const std::string& name);
+// Makes a site current (downloading its table of contents when it is not
+// the loaded one) and, with show, prints that table.
+int32_t net_site_open(const std::string& text, bool show);
+// The package argument of describe, install and get: a package name, or
+// the URL or absolute path of a package file (site filled in then). The
+// name comes back with its extension. 0 or 198.
+int32_t net_pkg_arg(tok_cursor* cur, std::string* site, std::string* name);
+// A package name completed with ".pkg" unless it has an extension.
+std::string net_pkg_ext(const std::string& name);
+// Checks a package name: 0 or 198.
+int32_t net_pkg_name(const std::string& name);
+bool net_pkg_name_ok(const std::string& name);
+// The ado directory in force ("PLUS" expanded until one is set).
+std::string net_ado_dir();
+// Fetches name from the current site and reads it. 0 or the rc after the
+// "could not load" line.
+int32_t pkg_load(const std::string& name, pkg_rec* rec);
+// The package page (flags: 1 full page, 2 with the date, 4 with the install
+// and get instructions, 8 without the entry number, 16 a one-line entry
+// with a describe link, 32 with the uninstall link). 1 after Break.
+int32_t pkg_show(const pkg_rec& rec, int flags);
+// Today as "dd Mon yyyy".
+std::string net_today();
+// Folds ASCII letters to lower case.
+std::string net_lower(const std::string& s);
+
+// The subcommands that live with their own engines.
+int32_t net_install(tok_cursor* cur, cmd_ctx& ctx, bool install);
+int32_t ado_main(tok_cursor* cur, cmd_ctx& ctx, int mode, bool allowed);
+int32_t ado_uninstall(tok_cursor* cur, cmd_ctx& ctx);
+int32_t news_show();
+int32_t net_search_cmd(tok_cursor* cur, cmd_ctx& ctx);
+
+int32_t cmd_net(cmd_ctx& ctx);
+int32_t cmd_ado(cmd_ctx& ctx);
+int32_t cmd_news(cmd_ctx& ctx);
