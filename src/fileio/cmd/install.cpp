@@ -17,6 +17,7 @@
 #include "fileio/cmd/save.h"
 #include "fileio/cmd/snapshot.h"
 #include "fileio/cmd/textout.h"
+#include "fileio/cmd/update.h"
 #include "fileio/cmd/use.h"
 #include "fileio/cmd/xpt_cmds.h"
 #include "fileio/cmd/xml_cmds.h"
@@ -77,6 +78,8 @@ const cmd_row fileio_cmd_row_table[] = {
     // zip archives
     {"_zipfile", 7, 0, cmd__zipfile},
     {"_unzipfile", 9, 0, cmd__unzipfile},
+    // keeping the installation current
+    {"update", 6, 0, cmd_update},
 };
 
 std::span<const cmd_row> fileio_cmd_rows() { return fileio_cmd_row_table; }
