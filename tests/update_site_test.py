@@ -100,12 +100,13 @@ def installation(name):
     return inst
 
 
-def run(inst, do, env_extra=None):
-    """Runs orvel -q of the installation on the do-file's lines in a fresh
-    home; what it printed (standard error too)."""
-    home = tempfile.mkdtemp(dir=SCRATCH, prefix="home-")
+def run(inst, do, env_extra=None, home=None, quiet=True):
+    """Runs orvel -q (or with its banner) of the installation on the
+    do-file's lines, in a fresh home or the one given; what it printed
+    (standard error too)."""
+    home = home or tempfile.mkdtemp(dir=SCRATCH, prefix="home-")
     tmp = os.path.join(home, "tmp")
-    os.mkdir(tmp)
+    os.makedirs(tmp, exist_ok=True)
     env = {k: v for k, v in os.environ.items()
            if not k.lower().endswith("_proxy") and k not in ("S_ADO", "ORVEL_SITE")}
     env.update(HOME=home, XDG_CONFIG_HOME=os.path.join(home, ".config"), ORVELTMP=tmp, TMPDIR=tmp,
@@ -113,7 +114,7 @@ def run(inst, do, env_extra=None):
     env.update(env_extra or {})
     # Lines as long as the scratch paths make them, unbroken.
     wide = "set linesize 255\n"
-    r = subprocess.run([os.path.join(inst, "orvel"), "-q"], input=wide + do, cwd=home, env=env,
+    r = subprocess.run([os.path.join(inst, "orvel")] + (["-q"] if quiet else []), input=wide + do, cwd=home, env=env,
                        capture_output=True, text=True, timeout=120)
     leftovers = [n for n in os.listdir(tmp) if n.startswith("OVUP_")]
     out = r.stdout + r.stderr
@@ -344,9 +345,24 @@ def web_site_over_loopback():
         site = f"http://127.0.0.1:{server.server_address[1]}"
         env = {"ORVEL_SITE": site}
         inst = installation("web")
-        out, _ = run(inst, "update query\ndisplay r(avbl_ado) == td(20dec2017)\n", env)
+        home = tempfile.mkdtemp(dir=SCRATCH, prefix="home-")
+        out, _ = run(inst, "update query\ndisplay r(avbl_ado) == td(20dec2017)\n", env, home)
         expect_in(out, f"(contacting {site})", "New update available:    20 Dec 2017  (what's new)",
                   "Install available updates             (or type -update all-)", "\n1\n")
+        # The next start-up's banner says that an update waits.
+        out, _ = run(inst, "", env, home, quiet=False)
+        expect_in(out, "      2.  New update available; type -update all-\n")
+        # Without the question before a check, start-up (without -q, which
+        # also suppresses the check) checks the maker's site, and not again
+        # within update_interval days.
+        start = tempfile.mkdtemp(dir=SCRATCH, prefix="home-")
+        run(inst, "set update_prompt off\n", env, start)
+        out, _ = run(inst, "", env, start, quiet=False)
+        expect_in(out, f"Checking for updates...\n(contacting {site})\n",
+                  "Click to edit automatic update checking preferences")
+        out, _ = run(inst, "", env, start, quiet=False)
+        expect_in(out, "Unicode is supported")
+        expect_not_in(out, "Checking for updates")
         out, _ = run(inst, "update all, exit\n", env)
         expect_in(out, "installing ado files ...              complete", "All files were successfully installed.")
         assert read(base(inst, "n/newcmd.ado")) == NEWCMD

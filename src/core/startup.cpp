@@ -516,6 +516,7 @@ int init_engine(int argc, char** argv)
         out_text("\nNotes:\n");
         print_note("Orvel Compact: 120 variables and 1,200 observations at start.");
         if (batch_marker) print_note("Orvel is running in batch mode.");
+        if (engine_hooks.update_note) engine_hooks.update_note(&st.notes);
     }
 
     set_graphics = 1;
@@ -621,6 +622,7 @@ int orvel_main(int argc, char** argv)
         }
         engine_hooks.cmd_execute();
     }
+    if (engine_hooks.update_check) engine_hooks.update_check();
     if (batch_mode) {
         if (!batch_no_prompt) {
             gui_notify_user();

@@ -91,4 +91,6 @@ void fileio_cmd_install()
     interp_hooks.close_temp_handles = file_close_temp_handles;
     engine_hooks.url_copy = file_copy_checked;
     engine_hooks.snapshots_at_exit = [] { snapshot_erase(true); };
+    engine_hooks.update_note = update_startup_note;
+    engine_hooks.update_check = update_startup_check;
 }

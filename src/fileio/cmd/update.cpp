@@ -241,3 +241,15 @@ int32_t cmd_update(cmd_ctx& ctx)
     out_flush();
     return rc;
 }
+
+void update_startup_note(int* notes)
+{
+    fill_env();
+    upd_startup_note(notes);
+}
+
+int32_t update_startup_check()
+{
+    fill_env();
+    return upd_startup_check();
+}

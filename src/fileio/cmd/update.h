@@ -5,3 +5,6 @@
 
 struct cmd_ctx;
 int32_t cmd_update(cmd_ctx& ctx);
+// The updater's part of start-up: the banner's note and the periodic check.
+void update_startup_note(int* notes);
+int32_t update_startup_check();

@@ -83,3 +83,15 @@ int32_t upd_query_report(bool with_class);
 int32_t upd_status(bool after_query);
 // update alone: the installed levels posted and the status.
 int32_t upd_show_status(bool with_class);
+
+// ---- Start-up -------------------------------------------------------------------
+
+// The banner's numbered note that the site offered a newer ado level than
+// the installed one (outside batch mode; notes is the number of notes
+// printed so far).
+void upd_startup_note(int* notes);
+// The check every update_interval days at the end of start-up (not in
+// batch mode, nor after -noup, nor with update_query off). The console
+// answers the question before a check with "at the next launch", so with
+// update_prompt on nothing is checked. 0 when nothing was done.
+int32_t upd_startup_check();

@@ -9,6 +9,8 @@
 #include "core/output.h"
 #include "core/prefs.h"
 #include "core/results.h"
+#include "core/settings.h"
+#include "core/startup.h"
 #include "core/temp_names.h"
 #include "data/dates.h"
 #include "fileio/file_copy.h"
@@ -171,4 +173,48 @@ int32_t upd_show_status(bool with_class)
         post_installed(upd_level_ado_installed(), util, util_dir, docs, docs_dir, with_class);
     }
     return upd_status(false);
+}
+
+void upd_startup_note(int* notes)
+{
+    if (upd_env.batch || !notes) return;
+    if (!(upd_level_day(upd_level_ado_installed()) < upd_level_day(pref("adosourcedate")))) return;
+    out_level_scope lv(OUT_TEXT);
+    out_textf("     %2d.  ", *notes + 1);
+    out_ovtx("New update available; type -{orvel update all:update all}-\n");
+    ++*notes;
+}
+
+int32_t upd_startup_check()
+{
+    if (upd_env.batch || no_update_prompt || !set_update_query) return 0;
+    const double today = upd_level_day(upd_today());
+    const std::string asked = pref("update_prompt_date");
+    if (!asked.empty() && today - upd_level_day(asked) < set_update_interval) return 0;
+    // The question before a check: a console answers "at the next launch".
+    if (set_update_prompt) return 0;
+    const int64_t mark = util_tmpfile_counter();
+    {
+        out_level_scope lv(OUT_TEXT);
+        out_text("\nChecking for updates...\n");
+    }
+    int32_t rc = upd_site_contact("", false);
+    if (rc) {
+        if (rc != 610) {
+            out_level_scope lv(OUT_TEXT);
+            out_ovtx("unable to check for update; verify Internet settings are correct.\n");
+        }
+        util_tmpfiles_purge(mark);
+        return rc;
+    }
+    rc = upd_query_report(false);
+    {
+        out_level_scope lv(OUT_TEXT);
+        out_ovtx("\n");
+        out_ovtx("Click to {netpref_d:edit automatic update checking} preferences\n");
+    }
+    util_tmpfiles_purge(mark);
+    set_pref_put_str(UPD_PREF_GROUP, "update_prompt_date", upd_today().c_str());
+    set_pref_put_str(UPD_PREF_GROUP, "update_query_date", upd_today().c_str());
+    return rc;
 }
