@@ -297,7 +297,7 @@ def interrupted_install_is_finished_from_the_downloaded_copy():
 
 
 @case
-def bundle_is_swapped_and_the_old_one_kept():
+def bundle_is_swapped_and_the_new_program_started():
     inst = installation("bundle")
     orvel_dir = os.path.join(inst, "share")
     write(os.path.join(orvel_dir, "orvel.app/orvel"), "old\n")
@@ -307,13 +307,19 @@ def bundle_is_swapped_and_the_old_one_kept():
     write(os.path.join(u, "zevor/update"), "20 Dec 2017\n")
     buf = io.BytesIO()
     with zipfile.ZipFile(buf, "w") as z:
-        z.writestr("orvel.app/orvel", "new\n")
+        entry = zipfile.ZipInfo("orvel.app/orvel")
+        entry.external_attr = 0o100755 << 16
+        z.writestr(entry, "#!/bin/sh\necho relaunched \"$@\"\n")
     write(os.path.join(u, "zevor/orvel.zip"), buf.getvalue())
     sign(u)
-    out, _ = run(inst, f"update all, from({site}) exit justme\n")
+    # Without exit the program ends and becomes the bundle's new program,
+    # with the arguments it had.
+    out, _ = run(inst, f"update all, from({site}) justme\n")
     expect_in(out, "downloading executable files ...      complete",
-              "installing executable files ...       complete", "All files were successfully installed.")
-    assert read(os.path.join(orvel_dir, "orvel.app/orvel")) == "new\n"
+              "installing executable files ...       complete", "All files were successfully installed.",
+              "The update has completed.  You should restart Orvel now.", "The update has been installed.",
+              "relaunched -q\n")
+    assert read(os.path.join(orvel_dir, "orvel.app/orvel")).startswith("#!/bin/sh")
     assert read(os.path.join(orvel_dir, "orvel_old.app/orvel")) == "old\n"
     assert not os.path.exists(os.path.join(orvel_dir, "orvel_old2.app"))
 
