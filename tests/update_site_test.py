@@ -324,6 +324,62 @@ def bundle_is_swapped_and_the_new_program_started():
     assert not os.path.exists(os.path.join(orvel_dir, "orvel_old2.app"))
 
 
+def zip_bytes(entries):
+    buf = io.BytesIO()
+    with zipfile.ZipFile(buf, "w") as z:
+        for name, text in entries.items():
+            z.writestr(name, text)
+    return buf.getvalue()
+
+
+@case
+def documentation_and_utilities_come_along():
+    inst = installation("stages")
+    site = os.path.join(SCRATCH, "stages-site")
+    u = ado_site(site)
+    write(os.path.join(u, "docs/update"), "20 Dec 2017\n")
+    write(os.path.join(u, "docs/contents"), "20 Dec 2017 guide.txt\n20 Dec 2017 notes.txt\n")
+    # guide.txt is served packed, notes.txt plain.
+    write(os.path.join(u, "docs/guide.txt.zip"), zip_bytes({"guide.txt": "guide\n"}))
+    write(os.path.join(u, "docs/notes.txt"), "notes\n")
+    write(os.path.join(u, "utilities/linux64/update"), "20 Dec 2017\n")
+    write(os.path.join(u, "utilities/linux64/contents"), "20 Dec 2017 tools.zip\n")
+    write(os.path.join(u, "utilities/linux64/tools.zip"), zip_bytes({"bin/tool.sh": "echo tool\n"}))
+    sign(u)
+    out, _ = run(inst, f"update all, from({site}) exit\n")
+    expect_in(out, "downloading utility files ...         complete\n"
+              "downloading documentation files ...   complete\n"
+              "downloading ado files ...             complete\n",
+              "installing utility files ...          complete\n"
+              "installing documentation files ...    complete\n"
+              "installing ado files ...              complete\n")
+    share = os.path.join(inst, "share")
+    assert read(os.path.join(share, "docs/guide.txt")) == "guide\n"
+    assert read(os.path.join(share, "docs/notes.txt")) == "notes\n"
+    assert read(os.path.join(share, "utilities/bin/tool.sh")) == "echo tool\n"
+    for kind in ("docs", "utilities", "ado/base"):
+        assert read(os.path.join(share, kind, "update")) == "20 Dec 2017\n", kind
+
+
+@case
+def single_stage_needs_the_override():
+    inst = installation("single")
+    site = os.path.join(SCRATCH, "single-site")
+    sign(ado_site(site))
+    into = os.path.join(SCRATCH, "single-into")
+    os.makedirs(into)
+    out, _ = run(inst, f"update ado, from({site}) into({into})\n")
+    expect_in(out, "update ado has been deprecated. Use update all instead.")
+    assert not os.path.exists(os.path.join(into, "newcmd.ado"))
+    out, _ = run(inst, f"set debug on\nset update_oride on\nupdate ado, from({site}) into({into})\n")
+    expect_in(out, "checking ado files\n", "downloading ado files to temporary area\n    downloading newcmd.ado\n",
+              f"    copying ado files to {into}\n", "ado files successfully installed.",
+              "The update has completed.  You should restart Orvel now.")
+    assert read(os.path.join(into, "newcmd.ado")) == NEWCMD
+    assert read(os.path.join(into, "update")) == "20 Dec 2017\n"
+    untouched(inst)
+
+
 # ---- A web site ---------------------------------------------------------------------------
 
 

@@ -1,5 +1,6 @@
 #include "fileio/update/upd_site.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -135,12 +136,18 @@ double upd_level_day(const std::string& level)
 
 int upd_level_write(const std::string& path, const std::string& level)
 {
-    remove(path.c_str());
-    FILE* f = fopen(path.c_str(), "wx");
-    if (!f) return 1;
-    const bool ok = fprintf(f, "%s\n", level.c_str()) > 0;
-    if (fclose(f) != 0 || !ok) return 1;
-    chmod(path.c_str(), 0664);
+    // Written beside and renamed over, so that the old level stays until
+    // the new one is complete.
+    const std::string tmp = path + ".new";
+    unlink(tmp.c_str());
+    const int fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) return 1;
+    const std::string text = level + "\n";
+    const bool ok = write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) && fsync(fd) == 0;
+    if (close(fd) != 0 || !ok || chmod(tmp.c_str(), 0664) != 0 || rename(tmp.c_str(), path.c_str()) != 0) {
+        unlink(tmp.c_str());
+        return 1;
+    }
     return 0;
 }
 
