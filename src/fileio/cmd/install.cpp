@@ -25,6 +25,7 @@
 #include "fileio/file_copy.h"
 #include "fileio/file_handle.h"
 #include "fileio/postfile.h"
+#include "fileio/update/upd_site.h"
 #include "interp/dispatch.h"
 #include "interp/hooks.h"
 
@@ -93,4 +94,5 @@ void fileio_cmd_install()
     engine_hooks.snapshots_at_exit = [] { snapshot_erase(true); };
     engine_hooks.update_note = update_startup_note;
     engine_hooks.update_check = update_startup_check;
+    interp_hooks.update_site_forget = upd_site_forget;
 }

@@ -205,6 +205,8 @@ const std::string& upd_current_dir()
     return state.dir;
 }
 
+void upd_site_forget() { state = site_state{}; }
+
 int32_t upd_site_normalize(std::string* out, const std::string& text, bool allow_url)
 {
     std::string s = text;
