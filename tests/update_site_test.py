@@ -401,6 +401,8 @@ def web_site_over_loopback():
     u = ado_site(root, path="updates9/",
                  contents="20 Dec 2017 newcmd.ado\n20 Dec 2017 a#b.ado ab.ado\n",
                  files={"newcmd.ado": NEWCMD, "a#b.ado": "* hash\n"})
+    # The site's word to those it offers an update.
+    write(os.path.join(u, "update.msg"), "Please {bf:update} soon.\n")
     sign(u)
     server = serve(root)
     try:
@@ -410,7 +412,8 @@ def web_site_over_loopback():
         home = tempfile.mkdtemp(dir=SCRATCH, prefix="home-")
         out, _ = run(inst, "update query\ndisplay r(avbl_ado) == td(20dec2017)\n", env, home)
         expect_in(out, f"(contacting {site})", "New update available:    20 Dec 2017  (what's new)",
-                  "Install available updates             (or type -update all-)", "\n1\n")
+                  "Install available updates             (or type -update all-)", "\n1\n",
+                  "\nComment\n    Please update soon.\n")
         # The next start-up's banner says that an update waits.
         out, _ = run(inst, "", env, home, quiet=False)
         expect_in(out, "      2.  New update available; type -update all-\n")

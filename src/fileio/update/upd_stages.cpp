@@ -459,9 +459,11 @@ int32_t files_download(run_state& r, upd_kind k, const std::string& cls, double 
                                   upd_join(rel, e.source + ".zip"), z.c_str(), 1);
             if (rc == 639) return rc;
             if (rc == 0) {
-                if (work.empty()) work = make_work_folder();
-                if (work.empty()) return file_error(603, tmpdir_path);
-                if (r.detail) say("    extracting files\n");
+                if (work.empty()) {
+                    work = make_work_folder();
+                    if (work.empty()) return file_error(603, tmpdir_path);
+                    if (r.detail) say("    extracting files\n");
+                }
                 const int32_t ex = extract_in(work, z, e.destination.c_str());
                 remove(z.c_str());
                 if (ex) {
