@@ -327,13 +327,13 @@ std::string source_rel(upd_kind k, const std::string& cls)
 
 // The entries of a contents list newer than the level, every name checked
 // to stay inside its folder: 0, 9610, or 610 for a name that does not.
-int32_t read_entries(const std::string& list, double level, bool url, const std::string& where,
-                     std::vector<upd_entry>* out)
+int32_t read_entries(const std::string& list, double level, const std::string& where, std::vector<upd_entry>* out)
 {
     file_txt s;
     if (file_txt_open(&s, list.c_str(), FTXT_READ, 0)) return err_rc(9610);
     upd_entry e;
     int32_t rc = 0;
+    // The names as listed: a URL's form of a name is made when it is fetched.
     while (upd_contents_next(&s, &e, level, false) == 0) {
         if (!upd_name_safe(e.source) || !upd_name_safe(e.destination)) {
             say_error(where + "contents names " + (upd_name_safe(e.source) ? e.destination : e.source) +
@@ -345,7 +345,6 @@ int32_t read_entries(const std::string& list, double level, bool url, const std:
         out->push_back(e);
     }
     file_txt_close(&s);
-    (void)url;
     return rc;
 }
 
@@ -438,7 +437,7 @@ int32_t files_download(run_state& r, upd_kind k, const std::string& cls, double 
     } lg{list};
     if (r.detail) say(std::string("downloading ") + tx.files + " to temporary area\n");
     std::vector<upd_entry> entries;
-    if ((rc = read_entries(list, inst, url, upd_join(rel, ""), &entries))) return rc;
+    if ((rc = read_entries(list, inst, upd_join(rel, ""), &entries))) return rc;
 
     std::vector<fetched> files;
     struct files_guard {
