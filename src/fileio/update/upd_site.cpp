@@ -24,6 +24,7 @@
 #include "data/dates.h"
 #include "fileio/file_copy.h"
 #include "fileio/pkg/net_site.h"
+#include "fileio/update/upd_out.h"
 #include "fileio/update/upd_paths.h"
 
 upd_env_t upd_env;
@@ -48,7 +49,7 @@ void error_text(const std::string& text)
 {
     out_level_scope lv(OUT_ERROR);
     out_sync_class();
-    out_text(text.c_str());
+    upd_write_lines(text, false);
 }
 
 // A text cleaned as a date-tracking file's is: tabs as blanks, cut at the
@@ -237,10 +238,8 @@ namespace {
 
 void invalid_reason(int reason, const std::string& site)
 {
-    out_level_scope lv(OUT_ERROR);
-    out_sync_class();
-    if (set_debug) out_textf("reason %d\n", reason);
-    out_text((site + " is not a valid update site\n").c_str());
+    if (set_debug) error_text("reason " + std::to_string(reason) + "\n");
+    error_text(site + " is not a valid update site\n");
 }
 
 // Finds this release's line in the index copy; 0 with the update path.
@@ -254,9 +253,9 @@ int32_t read_index(const char* copy, const std::string& site, bool url, bool sil
         const int32_t n = file_txt_getline(&s, line, sizeof line);
         if (n == 0) {
             if (!silent) {
-                out_level_scope lv(OUT_ERROR);
-                out_sync_class();
-                out_textf("%s\ndoes not contain updates for Orvel %.1f\n", site.c_str(), UPD_RELEASE / 100.0);
+                char release[16];
+                snprintf(release, sizeof release, "%.1f", UPD_RELEASE / 100.0);
+                error_text(site + "\ndoes not contain updates for Orvel " + release + "\n");
             }
             rc = 610;
             break;

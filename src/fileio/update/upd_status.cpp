@@ -14,6 +14,7 @@
 #include "core/temp_names.h"
 #include "data/dates.h"
 #include "fileio/file_copy.h"
+#include "fileio/update/upd_out.h"
 #include "fileio/update/upd_paths.h"
 #include "fileio/update/upd_site.h"
 
@@ -104,9 +105,7 @@ int32_t upd_status(bool after_query)
     }
     std::string current = "    Current update level:    " + hilite(inst);
     if (I > 0) current += "  {help whatsnew:(what's new)}";
-    // One write per line: the renderer counts a line's columns from the
-    // start of the write that began it.
-    for (const std::string* l : {&checked, &latest, &current}) out_ovtx((*l + "\n").c_str());
+    upd_write_lines(checked + "\n" + latest + "\n" + current + "\n", true);
 
     if (after_query) site_comment(available);
 

@@ -176,7 +176,7 @@ int32_t upd_copy_checked(const upd_sums& s, const std::string& src, const std::s
     // The copy lands on a fresh name: a replace would announce the missing
     // file it replaces.
     remove(dst);
-    const uint32_t flags = FO_WRITE | FO_NOCHECKSUM | (quiet ? FO_QUIET : 0);
+    const uint32_t flags = FO_WRITE | FO_NOCHECKSUM | (quiet ? uint32_t{FO_QUIET} : uint32_t{0});
     if (int32_t rc = file_copy(src.c_str(), dst, flags)) return rc;
     if (int32_t rc = upd_sums_check(s, rel, dst)) {
         remove(dst);

@@ -52,6 +52,10 @@ wr site/u/ado/newcmd.ado "program newcmd"
 * fetched and BASE keeps its level
 update all, from(site)
 type base/update
+* Without BASE's level file there is nothing to compare with
+erase base/update
+update all, from(site)
+wr base/update "01 Dec 2017"
 * With changed data update all refuses before it fetches anything
 set obs 1
 update all, from(site)
