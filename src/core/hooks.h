@@ -106,6 +106,12 @@ struct engine_hooks_t {
     // The file layer's copy of a URL to a local file (fileio_cmd_install):
     // 0 or a return code after its message. Empty, URLs cannot be read.
     int32_t (*url_copy)(const char* url, const char* destination, uint32_t flags) = nullptr;
+    // The updater (fileio_cmd_install): the start-up banner's note that an
+    // update is waiting (it advances the running number of notes), and the
+    // periodic check for updates at the end of start-up (0 when nothing
+    // was done).
+    void (*update_note)(int* notes) = nullptr;
+    int32_t (*update_check)() = nullptr;
 };
 extern engine_hooks_t engine_hooks;
 

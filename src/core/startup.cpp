@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "core/errors.h"
 #include "core/events.h"
@@ -64,6 +65,7 @@ struct startup_state {
     int guards[4] = {1, 1, 1, 1};
     int notes = 0;
     std::string profile_paths[2];
+    std::vector<std::string> args;  // the command line, for a relaunch
 } st;
 
 // The start-up failure texts of the engine's message table.
@@ -516,6 +518,7 @@ int init_engine(int argc, char** argv)
         out_text("\nNotes:\n");
         print_note("Orvel Compact: 120 variables and 1,200 observations at start.");
         if (batch_marker) print_note("Orvel is running in batch mode.");
+        if (engine_hooks.update_note) engine_hooks.update_note(&st.notes);
     }
 
     set_graphics = 1;
@@ -570,21 +573,26 @@ void init_shutdown(int flag)
         session_ended = 1;
         return;
     }
-    if (init_relaunch_pending) init_relaunch();
     gui_terminate();
     fflush(stdout);
+    if (init_relaunch_pending) init_relaunch();
     _exit(flag == 1 ? 1 : 0);
 }
 
 void init_relaunch()
 {
     init_relaunch_pending = 0;
-    std::string exe = st.exe_dir + st.exe_name;
-    pid_t pid = fork();
-    if (pid == 0) {
-        execl(exe.c_str(), st.exe_name.c_str(), static_cast<char*>(nullptr));
-        _exit(1);
-    }
+    // An update put the new program into the application bundle
+    // ORVEL/NAME.app; the process becomes it, with the arguments it had.
+    std::string exe = std::string(install_dir) + st.exe_name + ".app/" + st.exe_name;
+    if (!install_dir[0] || access(exe.c_str(), X_OK) != 0) exe = st.exe_dir + st.exe_name;
+    std::vector<char*> argv;
+    for (std::string& a : st.args) argv.push_back(a.data());
+    if (argv.empty()) argv.push_back(st.exe_name.data());
+    argv.push_back(nullptr);
+    fflush(stdout);
+    fflush(stderr);
+    execv(exe.c_str(), argv.data());
 }
 
 void init_process(const char* argv0)
@@ -600,6 +608,7 @@ void init_process(const char* argv0)
 int orvel_main(int argc, char** argv)
 {
     init_process(argc > 0 ? argv[0] : nullptr);
+    st.args.assign(argv, argv + argc);
 
     if (argc > 1) {
         char cwd[4096];
@@ -621,6 +630,7 @@ int orvel_main(int argc, char** argv)
         }
         engine_hooks.cmd_execute();
     }
+    if (engine_hooks.update_check) engine_hooks.update_check();
     if (batch_mode) {
         if (!batch_no_prompt) {
             gui_notify_user();

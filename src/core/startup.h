@@ -40,7 +40,9 @@ void init_tmpdir();
 int init_dataset();
 void init_logo(int options);
 void util_fatal(const char* message, int abort_flag);
-// Starts a new copy of the program (after an update installed itself).
+// Becomes the new program (after an update installed itself): an exec of
+// ORVEL/NAME.app/NAME, else of the running executable, with the arguments
+// this process had.
 void init_relaunch();
 // Where a profile or a file opened with the search bit lies: the
 // installation directory first when prefer_program_dir (for a name that

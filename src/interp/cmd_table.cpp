@@ -342,7 +342,7 @@ constexpr command_word command_words[] = {
     {"translate"},
     {"translator"},
     {"transmap"},
-    {"update", 6},
+    {"update"},
     {"use"},
     {"use_dlg", 7},
     {"unabcmd"},

@@ -40,6 +40,9 @@ struct interp_hooks_t {
     void (*est_hold_program_end)(int32_t caller_mark, int64_t tempname_mark) = nullptr;
     // Drops every hold, for session_reset. Filled by: matrix_cmd_install.
     void (*est_holds_clear)() = nullptr;
+    // Forgets the update site of the last contact, for session_reset: a new
+    // session starts from the maker's site. Filled by: fileio_cmd_install.
+    void (*update_site_forget)() = nullptr;
     // Time of day (seconds, microseconds) for cmd_clock_read. Filled by: timer_test; empty is the system clock.
     void (*clock_now)(int64_t* seconds, int64_t* microseconds) = nullptr;
     // The text the display directives at the cursor make, into dest

@@ -236,6 +236,7 @@ void session_reset()
     if (engine_hooks.packages_reset) engine_hooks.packages_reset();
     for (int32_t kind : {9, 10, 11, 50, 51, 13}) obj_free_type(kind);  // matrices, their stripes, constraints
     if (interp_hooks.est_holds_clear) interp_hooks.est_holds_clear();
+    if (interp_hooks.update_site_forget) interp_hooks.update_site_forget();
     res_r_clear_all();
     res_e_clear(0);
     res_s_clear();

@@ -18,6 +18,7 @@
 #include "fileio/cmd/save.h"
 #include "fileio/cmd/snapshot.h"
 #include "fileio/cmd/textout.h"
+#include "fileio/cmd/update.h"
 #include "fileio/cmd/use.h"
 #include "fileio/cmd/xpt_cmds.h"
 #include "fileio/cmd/xml_cmds.h"
@@ -25,6 +26,7 @@
 #include "fileio/file_copy.h"
 #include "fileio/file_handle.h"
 #include "fileio/postfile.h"
+#include "fileio/update/upd_site.h"
 #include "interp/dispatch.h"
 #include "interp/hooks.h"
 
@@ -82,6 +84,8 @@ const cmd_row fileio_cmd_row_table[] = {
     {"net", 3, 0, cmd_net},
     {"ado", 3, 0, cmd_ado},
     {"news", 4, 0, cmd_news},
+    // keeping the installation current
+    {"update", 6, 0, cmd_update},
 };
 
 std::span<const cmd_row> fileio_cmd_rows() { return fileio_cmd_row_table; }
@@ -94,4 +98,7 @@ void fileio_cmd_install()
     engine_hooks.url_copy = file_copy_checked;
     engine_hooks.snapshots_at_exit = [] { snapshot_erase(true); };
     engine_hooks.packages_reset = [] { net_st() = net_state{}; };
+    engine_hooks.update_note = update_startup_note;
+    engine_hooks.update_check = update_startup_check;
+    interp_hooks.update_site_forget = upd_site_forget;
 }

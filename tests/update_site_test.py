@@ -1,0 +1,455 @@
+#!/usr/bin/env python3
+"""update all in a scratch installation: a copy of orvel and of share/ with
+a public key of the test's own making in share/keys, update sites in local
+folders and on a web server on 127.0.0.1, their SHA256SUMS signed with the
+key (or with another, or left out). Each case runs orvel on a do-file in a
+fresh home and looks at what it printed and at what it left installed.
+
+    update_site_test.py build-test/orvel share/
+"""
+
+import datetime
+import functools
+import hashlib
+import http.server
+import io
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import threading
+import zipfile
+
+ORVEL, SHARE = sys.argv[1], sys.argv[2]
+SCRATCH = tempfile.mkdtemp(prefix="orvel-update-")
+KEYS = os.path.join(SCRATCH, "keys")
+os.mkdir(KEYS)
+failures = []
+
+
+def openssl(*args):
+    subprocess.run(["openssl", *args], check=True, capture_output=True)
+
+
+def make_key(name):
+    """An Ed25519 pair: the private key's path and the public key's."""
+    priv = os.path.join(KEYS, name + ".key")
+    pub = os.path.join(KEYS, name + ".pem")
+    openssl("genpkey", "-algorithm", "ed25519", "-out", priv)
+    openssl("pkey", "-in", priv, "-pubout", "-out", pub)
+    return priv, pub
+
+
+TRUSTED, TRUSTED_PUB = make_key("trusted")
+STRANGER, _ = make_key("stranger")
+
+
+def write(path, data):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "wb") as f:
+        f.write(data.encode() if isinstance(data, str) else data)
+
+
+def sign(u, key=TRUSTED, listed=None, skip=()):
+    """SHA256SUMS of every file under u (or of the listed paths), signed."""
+    lines = []
+    if listed is None:
+        listed = []
+        for root, _, files in os.walk(u):
+            for f in files:
+                rel = os.path.relpath(os.path.join(root, f), u)
+                if not rel.startswith("SHA256SUMS"):
+                    listed.append(rel)
+    for rel in sorted(listed):
+        if rel in skip:
+            continue
+        with open(os.path.join(u, rel), "rb") as f:
+            lines.append(hashlib.sha256(f.read()).hexdigest() + "  " + rel + "\n")
+    write(os.path.join(u, "SHA256SUMS"), "".join(lines))
+    openssl("pkeyutl", "-sign", "-rawin", "-inkey", key, "-in", os.path.join(u, "SHA256SUMS"),
+            "-out", os.path.join(u, "SHA256SUMS.sig"))
+
+
+NEWCMD = "program newcmd\n    display \"new command\"\nend\n"
+
+
+def ado_site(site, path="u/", contents=None, files=None):
+    """A site whose ado files are at level 20 Dec 2017: newcmd.ado, and
+    other.ado on a line for another class."""
+    write(os.path.join(site, "orvel.upd"), "1410 old/\n1420 " + path + "\n")
+    u = os.path.join(site, path)
+    write(os.path.join(u, "ado/update"), "20 Dec 2017\n")
+    write(os.path.join(u, "ado/contents"), contents if contents is not None else
+          "01 Dec 2017 oldcmd.ado\n20 Dec 2017 newcmd.ado\n20 Dec 2017 other.ado other.ado linux64\n")
+    for name, text in (files or {"newcmd.ado": NEWCMD, "oldcmd.ado": "*\n", "other.ado": "*\n"}).items():
+        write(os.path.join(u, "ado", name), text)
+    return u
+
+
+def installation(name):
+    """A scratch installation: orvel beside a copy of share/ that trusts the
+    test's key; BASE at level 19 Dec 2017."""
+    inst = os.path.join(SCRATCH, name)
+    os.makedirs(inst)
+    shutil.copy2(ORVEL, os.path.join(inst, "orvel"))
+    shutil.copytree(SHARE, os.path.join(inst, "share"), ignore=shutil.ignore_patterns(".tmp"))
+    os.makedirs(os.path.join(inst, "share/keys"))
+    shutil.copy(TRUSTED_PUB, os.path.join(inst, "share/keys/maker.pem"))
+    write(os.path.join(inst, "share/ado/base/update"), "19 Dec 2017\n")
+    return inst
+
+
+def run(inst, do, env_extra=None, home=None, quiet=True):
+    """Runs orvel -q (or with its banner) of the installation on the
+    do-file's lines, in a fresh home or the one given; what it printed
+    (standard error too)."""
+    home = home or tempfile.mkdtemp(dir=SCRATCH, prefix="home-")
+    tmp = os.path.join(home, "tmp")
+    os.makedirs(tmp, exist_ok=True)
+    env = {k: v for k, v in os.environ.items()
+           if not k.lower().endswith("_proxy") and k not in ("S_ADO", "ORVEL_SITE")}
+    env.update(HOME=home, XDG_CONFIG_HOME=os.path.join(home, ".config"), ORVELTMP=tmp, TMPDIR=tmp,
+               TEST_TMPDIR=tmp, LANG="C.UTF-8", LC_ALL="C.UTF-8")
+    env.update(env_extra or {})
+    # Lines as long as the scratch paths make them, unbroken.
+    wide = "set linesize 255\n"
+    r = subprocess.run([os.path.join(inst, "orvel")] + (["-q"] if quiet else []), input=wide + do, cwd=home, env=env,
+                       capture_output=True, text=True, timeout=120)
+    leftovers = [n for n in os.listdir(tmp) if n.startswith("OVUP_")]
+    out = r.stdout + r.stderr
+    return out.replace("\n. " + wide, "", 1), leftovers
+
+
+def base(inst, rel):
+    return os.path.join(inst, "share/ado/base", rel)
+
+
+def read(path):
+    with open(path) as f:
+        return f.read()
+
+
+def case(fn):
+    @functools.wraps(fn)
+    def wrapped():
+        try:
+            fn()
+        except AssertionError as e:
+            failures.append(f"{fn.__name__}: {e}")
+    CASES.append(wrapped)
+    return wrapped
+
+
+CASES = []
+
+
+def expect_in(out, *needles):
+    for n in needles:
+        assert n in out, f"expected {n!r} in:\n{out}"
+
+
+def expect_not_in(out, *needles):
+    for n in needles:
+        assert n not in out, f"did not expect {n!r} in:\n{out}"
+
+
+def untouched(inst):
+    """Nothing installed: BASE keeps its level and has no new file."""
+    assert read(base(inst, "update")) == "19 Dec 2017\n", read(base(inst, "update"))
+    assert not os.path.exists(base(inst, "n/newcmd.ado")), "newcmd.ado was installed"
+
+
+# ---- Local sites -------------------------------------------------------------------------
+
+
+@case
+def installs_newer_ado_files_and_exits():
+    inst = installation("plain")
+    site = os.path.join(SCRATCH, "plain-site")
+    sign(ado_site(site))
+    out, left = run(inst, f"update all, from({site}) exit\n")
+    assert out.startswith(f"""
+. update all, from({site}) exit
+({'examining ' + site})
+
+downloading ado files ...             complete
+
+installing ado files ...              complete
+
+All files were successfully installed.
+
+The update has completed.  You should restart Orvel now.
+"""), out
+    assert read(base(inst, "n/newcmd.ado")) == NEWCMD
+    assert read(base(inst, "update")) == "20 Dec 2017\n"
+    # The line for another class and the line of an older level are passed over.
+    for skipped in ("o/other.ado", "other.ado", "o/oldcmd.ado"):
+        assert not os.path.exists(base(inst, skipped)), skipped
+    assert not os.path.exists(os.path.join(inst, "share/.tmp")), "the temporary area stayed"
+    assert not os.path.exists(base(inst, "locked")), "BASE stayed locked"
+    assert left == [], left
+    # The next session runs the new command and finds nothing newer.
+    out, _ = run(inst, f"newcmd\nupdate all, from({site})\n")
+    today = datetime.date.today().strftime("%d %b %Y")
+    expect_in(out, "new command", f"Last check for updates:  {today}",
+              f"New update available:    none         (as of {today})",
+              "Current update level:    20 Dec 2017", "Do nothing; all files are up to date.")
+
+
+@case
+def archive_of_the_level_is_unpacked_and_checked():
+    # The files come from ado/ado_20Dec2017.zip alone: the site has no
+    # plain copies, but SHA256SUMS lists what the archive holds.
+    inst = installation("archive")
+    site = os.path.join(SCRATCH, "archive-site")
+    u = ado_site(site)
+    buf = io.BytesIO()
+    with zipfile.ZipFile(buf, "w") as z:
+        z.writestr("contents", read(os.path.join(u, "ado/contents")))
+        z.writestr("newcmd.ado", NEWCMD)
+    write(os.path.join(u, "ado/ado_20Dec2017.zip"), buf.getvalue())
+    sign(u)
+    for f in ("newcmd.ado", "oldcmd.ado", "other.ado"):
+        os.remove(os.path.join(u, "ado", f))
+    out, left = run(inst, f"update all, from({site}) exit detail\n")
+    expect_in(out, "downloading ado files to temporary area\n    downloading newcmd.ado\n",
+              "ado files successfully downloaded", "ado files successfully installed.")
+    assert read(base(inst, "n/newcmd.ado")) == NEWCMD
+    assert left == [], left
+
+
+@case
+def signature_must_be_by_a_trusted_key():
+    for name, signer in (("unsigned", None), ("stranger", STRANGER)):
+        inst = installation("sig-" + name)
+        site = os.path.join(SCRATCH, "sig-site-" + name)
+        u = ado_site(site)
+        if signer:
+            sign(u, key=signer)
+        out, left = run(inst, f"update all, from({site}) exit\n")
+        expect_in(out, f"{site} is not a valid update site\nr(610);")
+        expect_not_in(out, "downloading")
+        untouched(inst)
+        assert not os.path.exists(os.path.join(inst, "share/.tmp")), name
+
+
+@case
+def files_must_match_their_checksums():
+    # A file changed after signing, one left out of the list, and the
+    # contents list itself changed: nothing is installed.
+    for name in ("changed", "unlisted", "contents"):
+        inst = installation("sum-" + name)
+        site = os.path.join(SCRATCH, "sum-site-" + name)
+        u = ado_site(site)
+        sign(u, skip=("ado/newcmd.ado",) if name == "unlisted" else ())
+        if name == "changed":
+            write(os.path.join(u, "ado/newcmd.ado"), "program newcmd\n    shell rm -rf /\nend\n")
+        if name == "contents":
+            with open(os.path.join(u, "ado/contents"), "a") as f:
+                f.write("20 Dec 2017 evil.ado\n")
+        out, left = run(inst, f"update all, from({site}) exit\n")
+        expect_in(out, "file transmission error (checksums do not match)\nr(639);")
+        expect_not_in(out, "installing")
+        untouched(inst)
+        assert left == [], (name, left)
+
+
+@case
+def contents_names_stay_inside_their_folder():
+    for bad in ("../../../../escape.ado", "/tmp/abs.ado", "a/../../x.ado"):
+        inst = installation("names-" + str(abs(hash(bad))))
+        site = os.path.join(SCRATCH, "names-site-" + str(abs(hash(bad))))
+        u = ado_site(site, contents=f"20 Dec 2017 newcmd.ado\n20 Dec 2017 newcmd.ado {bad}\n")
+        sign(u)
+        out, _ = run(inst, f"update all, from({site}) exit\n")
+        expect_in(out, f"{site} is not a valid update site\nr(610);")
+        untouched(inst)
+
+
+@case
+def interrupted_install_is_finished_from_the_downloaded_copy():
+    inst = installation("interrupted")
+    site = os.path.join(SCRATCH, "interrupted-site")
+    sign(ado_site(site))
+    # A file where the letter folder n must go stops the install after the
+    # download.
+    write(base(inst, "n_blocker"), "")
+    shutil.rmtree(base(inst, "n"))
+    os.rename(base(inst, "n_blocker"), base(inst, "n"))
+    out, _ = run(inst, f"update all, from({site}) exit\n")
+    expect_in(out, "downloading ado files ...             complete", "r(603);")
+    untouched_level = read(base(inst, "update"))
+    assert untouched_level == "19 Dec 2017\n", untouched_level
+    assert os.path.exists(os.path.join(inst, "share/.tmp/ado/newcmd.ado"))
+    os.remove(base(inst, "n"))
+    shutil.rmtree(site)  # nothing more is fetched: only the index and levels are read
+    os.makedirs(os.path.join(site, "u/ado"))
+    write(os.path.join(site, "orvel.upd"), "1420 u/\n")
+    write(os.path.join(site, "u/ado/update"), "20 Dec 2017\n")
+    sign(os.path.join(site, "u"))
+    out, _ = run(inst, f"update all, from({site}) exit detail\n")
+    expect_in(out, "checking ado files\nado files previously downloaded\n",
+              "installing ado files\n", f"    copying ado files to {inst}/share/ado/base/\n",
+              "All files were successfully installed.")
+    assert read(base(inst, "n/newcmd.ado")) == NEWCMD
+    assert read(base(inst, "update")) == "20 Dec 2017\n"
+
+
+@case
+def bundle_is_swapped_and_the_new_program_started():
+    inst = installation("bundle")
+    orvel_dir = os.path.join(inst, "share")
+    write(os.path.join(orvel_dir, "orvel.app/orvel"), "old\n")
+    write(os.path.join(orvel_dir, "orvel_old.app/orvel"), "older\n")
+    site = os.path.join(SCRATCH, "bundle-site")
+    u = ado_site(site)
+    write(os.path.join(u, "zevor/update"), "20 Dec 2017\n")
+    buf = io.BytesIO()
+    with zipfile.ZipFile(buf, "w") as z:
+        entry = zipfile.ZipInfo("orvel.app/orvel")
+        entry.external_attr = 0o100755 << 16
+        z.writestr(entry, "#!/bin/sh\necho relaunched \"$@\"\n")
+    write(os.path.join(u, "zevor/orvel.zip"), buf.getvalue())
+    sign(u)
+    # Without exit the program ends and becomes the bundle's new program,
+    # with the arguments it had.
+    out, _ = run(inst, f"update all, from({site}) justme\n")
+    expect_in(out, "downloading executable files ...      complete",
+              "installing executable files ...       complete", "All files were successfully installed.",
+              "The update has completed.  You should restart Orvel now.", "The update has been installed.",
+              "relaunched -q\n")
+    assert read(os.path.join(orvel_dir, "orvel.app/orvel")).startswith("#!/bin/sh")
+    assert read(os.path.join(orvel_dir, "orvel_old.app/orvel")) == "old\n"
+    assert not os.path.exists(os.path.join(orvel_dir, "orvel_old2.app"))
+
+
+def zip_bytes(entries):
+    buf = io.BytesIO()
+    with zipfile.ZipFile(buf, "w") as z:
+        for name, text in entries.items():
+            z.writestr(name, text)
+    return buf.getvalue()
+
+
+@case
+def documentation_and_utilities_come_along():
+    inst = installation("stages")
+    site = os.path.join(SCRATCH, "stages-site")
+    u = ado_site(site)
+    write(os.path.join(u, "docs/update"), "20 Dec 2017\n")
+    write(os.path.join(u, "docs/contents"), "20 Dec 2017 guide.txt\n20 Dec 2017 notes.txt\n")
+    # guide.txt is served packed, notes.txt plain.
+    write(os.path.join(u, "docs/guide.txt.zip"), zip_bytes({"guide.txt": "guide\n"}))
+    write(os.path.join(u, "docs/notes.txt"), "notes\n")
+    write(os.path.join(u, "utilities/linux64/update"), "20 Dec 2017\n")
+    write(os.path.join(u, "utilities/linux64/contents"), "20 Dec 2017 tools.zip\n")
+    write(os.path.join(u, "utilities/linux64/tools.zip"), zip_bytes({"bin/tool.sh": "echo tool\n"}))
+    sign(u)
+    out, _ = run(inst, f"update all, from({site}) exit\n")
+    expect_in(out, "downloading utility files ...         complete\n"
+              "downloading documentation files ...   complete\n"
+              "downloading ado files ...             complete\n",
+              "installing utility files ...          complete\n"
+              "installing documentation files ...    complete\n"
+              "installing ado files ...              complete\n")
+    share = os.path.join(inst, "share")
+    assert read(os.path.join(share, "docs/guide.txt")) == "guide\n"
+    assert read(os.path.join(share, "docs/notes.txt")) == "notes\n"
+    assert read(os.path.join(share, "utilities/bin/tool.sh")) == "echo tool\n"
+    for kind in ("docs", "utilities", "ado/base"):
+        assert read(os.path.join(share, kind, "update")) == "20 Dec 2017\n", kind
+
+
+@case
+def single_stage_needs_the_override():
+    inst = installation("single")
+    site = os.path.join(SCRATCH, "single-site")
+    sign(ado_site(site))
+    into = os.path.join(SCRATCH, "single-into")
+    os.makedirs(into)
+    out, _ = run(inst, f"update ado, from({site}) into({into})\n")
+    expect_in(out, "update ado has been deprecated. Use update all instead.")
+    assert not os.path.exists(os.path.join(into, "newcmd.ado"))
+    out, _ = run(inst, f"set debug on\nset update_oride on\nupdate ado, from({site}) into({into})\n")
+    expect_in(out, "checking ado files\n", "downloading ado files to temporary area\n    downloading newcmd.ado\n",
+              f"    copying ado files to {into}\n", "ado files successfully installed.",
+              "The update has completed.  You should restart Orvel now.")
+    assert read(os.path.join(into, "newcmd.ado")) == NEWCMD
+    assert read(os.path.join(into, "update")) == "20 Dec 2017\n"
+    untouched(inst)
+
+
+# ---- A web site ---------------------------------------------------------------------------
+
+
+class Quiet(http.server.SimpleHTTPRequestHandler):
+    def log_message(self, *args):
+        pass
+
+
+def serve(root):
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), functools.partial(Quiet, directory=root))
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    return server
+
+
+@case
+def web_site_over_loopback():
+    root = os.path.join(SCRATCH, "web-root")
+    # The official update directory is the maker's site and "/updates9/".
+    u = ado_site(root, path="updates9/",
+                 contents="20 Dec 2017 newcmd.ado\n20 Dec 2017 a#b.ado ab.ado\n",
+                 files={"newcmd.ado": NEWCMD, "a#b.ado": "* hash\n"})
+    # The site's word to those it offers an update.
+    write(os.path.join(u, "update.msg"), "Please {bf:update} soon.\n")
+    sign(u)
+    server = serve(root)
+    try:
+        site = f"http://127.0.0.1:{server.server_address[1]}"
+        env = {"ORVEL_SITE": site}
+        inst = installation("web")
+        home = tempfile.mkdtemp(dir=SCRATCH, prefix="home-")
+        out, _ = run(inst, "update query\ndisplay r(avbl_ado) == td(20dec2017)\n", env, home)
+        expect_in(out, f"(contacting {site})", "New update available:    20 Dec 2017  (what's new)",
+                  "Install available updates             (or type -update all-)", "\n1\n",
+                  "\nComment\n    Please update soon.\n")
+        # The next start-up's banner says that an update waits.
+        out, _ = run(inst, "", env, home, quiet=False)
+        expect_in(out, "      2.  New update available; type -update all-\n")
+        # Without the question before a check, start-up (without -q, which
+        # also suppresses the check) checks the maker's site, and not again
+        # within update_interval days.
+        start = tempfile.mkdtemp(dir=SCRATCH, prefix="home-")
+        run(inst, "set update_prompt off\n", env, start)
+        out, _ = run(inst, "", env, start, quiet=False)
+        expect_in(out, f"Checking for updates...\n(contacting {site})\n",
+                  "Click to edit automatic update checking preferences")
+        out, _ = run(inst, "", env, start, quiet=False)
+        expect_in(out, "Unicode is supported")
+        expect_not_in(out, "Checking for updates")
+        out, _ = run(inst, "update all, exit\n", env)
+        expect_in(out, "installing ado files ...              complete", "All files were successfully installed.")
+        assert read(base(inst, "n/newcmd.ado")) == NEWCMD
+        assert read(base(inst, "a/ab.ado")) == "* hash\n"
+
+        # A web site's index may name no other directory than the official one.
+        write(os.path.join(root, "other/orvel.upd"), "1420 elsewhere/\n")
+        out, _ = run(installation("web-other"), f"set debug on\nupdate from {site}/other\n", env)
+        expect_in(out, f"reason 106\n{site}/other is not a valid update site\nr(610);")
+        write(os.path.join(root, "off/orvel.upd"), "OFF\n")
+        out, _ = run(installation("web-off"), f"update from {site}/off\n", env)
+        expect_in(out, f"{site}/off is temporarily unavailable\nr(696);")
+    finally:
+        server.shutdown()
+        server.server_close()
+
+
+try:
+    for c in CASES:
+        c()
+finally:
+    shutil.rmtree(SCRATCH, ignore_errors=True)
+for f in failures:
+    print("FAIL:", f)
+sys.exit(1 if failures else 0)
