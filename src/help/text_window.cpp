@@ -253,6 +253,17 @@ circbufdf* win_results_ring()
     return static_cast<circbufdf*>(r->buf);
 }
 
+void win_results_attach(textwin_view* view)
+{
+    wininfodf* r = win_results();
+    r->view = view;
+    view_load_scheme(r);
+    view_scheme_apply(r);
+    win_results_ring();
+    r->leftmargin = 3;
+    r->topmargin = 0;
+}
+
 int32_t win_dropped(const wininfodf* w)
 {
     if (w->filebuf || !w->buf) return 0;

@@ -186,6 +186,10 @@ void win_save_scrollbufsize(const char* group);
 int32_t win_scrollbufsize();
 void win_startup_hook();
 
+// The Results view sets itself up: it is attached, the saved scheme is
+// loaded and applied, the ring is made and the margins are set.
+void win_results_attach(textwin_view* view);
+
 // The Results ring: made on first use with the scroll-buffer size (10240
 // bytes when that much cannot be had); null when none can be made.
 circbufdf* win_results_ring();

@@ -6,7 +6,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <memory>
+#include <new>
 #include <cstdlib>
 #include <cstring>
 
@@ -232,4 +235,39 @@ int32_t str_index_any(const char* subject, const char* set)
     for (const char* c = set; *c; ++c)
         if (const char* at = strchr(subject, *c)) return static_cast<int32_t>(at - subject);
     return -1;
+}
+
+int32_t view_lf_each(infbufdf* b, int32_t from, int32_t to, view_lf_visit each, void* user)
+{
+    if (from < 1) from = 1;
+    if (to > b->next - 1) to = b->next - 1;
+    if (from > to) return 0;
+    // Finding the first line leaves its header offset in the cache.
+    if (!view_lf_get(b, from, nullptr)) return -1;
+    int64_t off = b->cached_off;
+    const int64_t block_size = std::max<int64_t>(65536, 2 * (static_cast<int64_t>(b->capacity) + 8));
+    std::unique_ptr<uint8_t[]> block(new (std::nothrow) uint8_t[static_cast<size_t>(block_size)]);
+    if (!block) return -1;
+    int64_t block_off = 0, block_len = 0;
+    auto load = [&](int64_t at) {
+        const int64_t want = std::min(block_size, b->end - at);
+        if (want <= 0 || !read_at(b->fd, at, block.get(), want)) return false;
+        block_off = at;
+        block_len = want;
+        return true;
+    };
+    for (int32_t n = from; n <= to; ++n) {
+        if (off < block_off || off + 8 > block_off + block_len) {
+            if (!load(off)) return -1;
+        }
+        int32_t len;
+        memcpy(&len, block.get() + (off - block_off) + 4, 4);
+        if (len < 0 || len > b->capacity) return -1;
+        if (off + 8 + len > block_off + block_len) {
+            if (!load(off) || off + 8 + len > block_off + block_len) return -1;
+        }
+        if (int32_t rc = each(user, n, block.get() + (off - block_off) + 8, len)) return rc;
+        off += 8 + len;
+    }
+    return 0;
 }

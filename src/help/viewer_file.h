@@ -46,6 +46,13 @@ int32_t view_lf_replace_last(infbufdf* b, const void* bytes, int32_t len);
 // next - 1. A read error gives an empty record.
 const uint8_t* view_lf_get(infbufdf* b, int32_t n, int32_t* len);
 
+// Hands lines from to to (clipped to the stored ones), in order, to each
+// until it returns non-zero, reading the file in large blocks so that a
+// pass over a long page costs few reads. each's value, 0, or -1 on a read
+// error or a damaged record. The record is valid only during the call.
+using view_lf_visit = int32_t (*)(void* user, int32_t n, const uint8_t* record, int32_t len);
+int32_t view_lf_each(infbufdf* b, int32_t from, int32_t to, view_lf_visit each, void* user);
+
 // The position of the first occurrence in subject of the first character of
 // set (in the set's order) that occurs at all; -1 when none does or the set
 // is empty.

@@ -8,6 +8,7 @@
 #include "core/settings.h"
 #include "core/utf8.h"
 #include "help/text_port.h"
+#include "unicode/loc_tables.h"
 #include "unicode/ustr_search.h"
 
 namespace {
@@ -222,7 +223,7 @@ void win_draw_line(wininfodf* w, const uint8_t* record, int32_t row)
         char line[OUT_LINE_MAX + 1];
         std::memcpy(line, text, static_cast<size_t>(n));
         line[n] = 0;
-        if (ustr_search_setup(line, w->findtext, nullptr, match_case) == 0) {
+        if (ustr_search_setup(line, w->findtext, loc_ui_locale(), match_case) == 0) {
             long at = 0;
             long pos, len;
             while (at < n && ustr_search_first(line + at, &pos, &len) == 0 && len > 0) {

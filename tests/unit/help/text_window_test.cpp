@@ -17,6 +17,7 @@
 #include "help/line_ring.h"
 #include "help/text_port_record.h"
 #include "help/viewer_file.h"
+#include "help/win_find.h"
 #include "help/win_sink.h"
 #include "support/scratch_prefs.h"
 #include "support/setting_guard.h"
@@ -389,6 +390,112 @@ TEST(TextWinSink, ClsFallsBackToASmallRingWhenTheSizeCannotBeHad)
     char buf[64];
     const int k = out_record_plain_text(win_line(r, 1, &len), buf, sizeof buf);
     EXPECT_EQ(std::string(buf, static_cast<size_t>(k)), "after");
+}
+
+// ---- Find ----
+
+struct find_window {
+    textwin_recording_port port;
+    textwin_port_guard guard{&port};
+    test_window t;
+    explicit find_window(int kind, const std::vector<std::string>& lines) : t(kind, 10)
+    {
+        t.w.view = some_view;
+        t.w.follow = 0;
+        window_stream out(&t.w);
+        for (const auto& l : lines) out.say(l + "\n");
+        port.take();
+    }
+    // Row, first and last column of the selection, or "none".
+    std::string find(const char* text, int direction, int match_case = 0)
+    {
+        win_find(text, direction, match_case, &t.w);
+        if (!t.w.selecting) return "none";
+        return std::to_string(t.w.selline0) + ":" + std::to_string(t.w.selcol0) + "-" + std::to_string(t.w.selcol1);
+    }
+    std::vector<std::string> statuses() { return port.with_prefix("find-"); }
+};
+
+TEST(TextWinFind, ForwardAndBackwardThroughTheOccurrences)
+{
+    for (int kind : {WIN_KIND_VIEWER, WIN_KIND_RESULTS}) {
+        find_window f(kind, {"no match", "total and Total", "sub", "the total"});
+        EXPECT_EQ(f.find("total", WIN_FIND_NEXT), "1:0-4") << kind;
+        EXPECT_EQ(f.statuses(), (std::vector<std::string>{"find-status \"\"", "find-field normal"}));
+        EXPECT_EQ(f.find("total", WIN_FIND_NEXT), "1:10-14");
+        EXPECT_EQ(f.find("total", WIN_FIND_NEXT), "3:4-8");
+        EXPECT_EQ(f.find("total", WIN_FIND_PREVIOUS), "1:10-14");
+        EXPECT_EQ(f.find("total", WIN_FIND_PREVIOUS), "1:0-4");
+        // At column 0 a backward search goes on with the line above, and
+        // from the top it wraps to the bottom.
+        f.port.take();
+        EXPECT_EQ(f.find("total", WIN_FIND_PREVIOUS), "3:4-8");
+        const auto wrapped = f.statuses();
+        if (kind == WIN_KIND_VIEWER)
+            EXPECT_EQ(wrapped.back(), "find-status \"FIND_LBL_SEARCH_WRAPPED_BACKWARDS\"");
+        else
+            EXPECT_EQ(wrapped.back(), "find-field normal");
+        // Forward from the last one wraps to the top: a Viewer says so, the
+        // Results window does not.
+        f.port.take();
+        EXPECT_EQ(f.find("total", WIN_FIND_NEXT), "1:0-4");
+        EXPECT_EQ(f.statuses().size(), kind == WIN_KIND_VIEWER ? 3u : 2u);
+        // Matching case skips the capitalised one.
+        EXPECT_EQ(f.find("Total", WIN_FIND_NEXT, 1), "1:10-14");
+        EXPECT_EQ(f.find("Total", WIN_FIND_NEXT, 1), "1:10-14");  // the only one: found again after wrapping
+    }
+}
+
+TEST(TextWinFind, AMissLeavesNoSelectionAndTurnsTheFieldRed)
+{
+    find_window f(WIN_KIND_VIEWER, {"alpha", "beta"});
+    EXPECT_EQ(f.find("beta", WIN_FIND_NEXT), "1:0-3");
+    f.port.take();
+    EXPECT_EQ(f.find("gamma", WIN_FIND_NEXT), "none");
+    const auto calls = f.port.take();
+    EXPECT_EQ(calls.back(), "redraw-all");
+    EXPECT_NE(std::find(calls.begin(), calls.end(), "find-status \"FIND_LBL_NOT_FOUND\""), calls.end());
+    EXPECT_NE(std::find(calls.begin(), calls.end(), "find-field red"), calls.end());
+    // An empty or malformed text only clears the status.
+    EXPECT_EQ(f.find("", WIN_FIND_NEXT), "none");
+    EXPECT_EQ(f.port.take(), (std::vector<std::string>{"find-status \"\""}));
+    EXPECT_EQ(f.find("\xff", WIN_FIND_NEXT), "none");
+    EXPECT_EQ(f.port.take(), (std::vector<std::string>{"find-status \"\""}));
+}
+
+TEST(TextWinFind, ColumnsAreDisplayColumns)
+{
+    // A two-column character before the match, accents kept and case
+    // ignored by the collator, table rules found as plain characters.
+    find_window f(WIN_KIND_VIEWER, {"\xe4\xb8\xad" "ab ab", "Et\xc3\xa9 ete", "{hline 3}+"});
+    EXPECT_EQ(f.find("ab", WIN_FIND_NEXT), "0:2-3");
+    EXPECT_EQ(f.find("ab", WIN_FIND_NEXT), "0:5-6");
+    EXPECT_EQ(f.find("\xc3\x89T\xc3\x89", WIN_FIND_NEXT), "none");
+    EXPECT_EQ(f.find("ET\xc3\x89", WIN_FIND_NEXT), "1:0-2");
+    EXPECT_EQ(f.find("ete", WIN_FIND_NEXT), "1:4-6");
+    EXPECT_EQ(f.find("--", WIN_FIND_NEXT), "2:0-1");
+    // The text edited: searching again from the current match.
+    EXPECT_EQ(f.find("--+", WIN_FIND_AGAIN), "2:1-3");
+}
+
+TEST(TextWinFind, ResultsRowsCountFromTheFirstKeptLine)
+{
+    textwin_recording_port port;
+    textwin_port_guard guard(&port);
+    test_window t(WIN_KIND_RESULTS, 10);
+    t.w.follow = 0;
+    window_stream out(&t.w);
+    for (int i = 0; i < 2000; ++i) out.say("line " + std::to_string(i) + (i % 100 == 7 ? " needle" : "") + "\n");
+    const int32_t dropped = win_dropped(&t.w);
+    ASSERT_GT(dropped, 7);
+    win_find("needle", WIN_FIND_NEXT, 0, &t.w);
+    ASSERT_EQ(t.w.selecting, 1);
+    const int32_t row = t.w.selline0;
+    EXPECT_GE(row, dropped);
+    EXPECT_EQ(t.text(row + 1).substr(t.text(row + 1).size() - 6), "needle");
+    EXPECT_GE(t.w.topline, dropped);
+    win_find("needle", WIN_FIND_PREVIOUS, 0, &t.w);  // wraps to the last
+    EXPECT_EQ(t.w.selline0, 1907);
 }
 
 }  // namespace
