@@ -9,6 +9,7 @@
 #include "help/help_lookup.h"
 #include "help/text_port.h"
 #include "help/win_sink.h"
+#include "help/viewer/view_install.h"
 #include "interp/hooks.h"
 
 namespace {
@@ -35,6 +36,7 @@ void help_install()
     // The renderer's {findalias} directive reads the ovtx-alias tables.
     out_findalias_hook = help_ovtx_alias;
     out_log_failed_hook = log_tell_write_failed;
+    view_install();
     if (gui_hooks.results_sink != results_sink) {
         interface_sink = gui_hooks.results_sink;
         gui_hooks.results_sink = results_sink;

@@ -5,6 +5,7 @@
 #include "help/cmd/chelp_cmd.h"
 #include "help/cmd/cls_cmd.h"
 #include "help/cmd/lookup_cmd.h"
+#include "help/cmd/view_cmd.h"
 #include "interp/dispatch.h"
 
 const cmd_row help_cmd_row_table[] = {
@@ -19,6 +20,9 @@ const cmd_row help_cmd_row_table[] = {
     {"_search", 7, 0, cmd_lookup},
     // the Results window
     {"cls", 3, 0, cmd_cls},
+    // Viewer pages
+    {"_view", 5, 0, cmd__view},
+    {"view", 4, 0, cmd_view},
 };
 
 std::span<const cmd_row> help_cmd_rows() { return help_cmd_row_table; }
