@@ -15,7 +15,7 @@
 namespace {
 
 // The selected lines as a table copy turns them into cells.
-std::string cells_of(const std::vector<std::string>& lines, int32_t setting)
+std::string copy_cells_of(const std::vector<std::string>& lines, int32_t setting)
 {
     uint8_t mask[WIN_TABLE_COLS] = {};
     uint8_t gaps[WIN_TABLE_COLS];
@@ -32,7 +32,7 @@ std::string cells_of(const std::vector<std::string>& lines, int32_t setting)
     return out;
 }
 
-struct cells_case {
+struct copy_cells_case {
     const char* what;
     std::vector<std::string> lines;
     int32_t setting;
@@ -41,7 +41,7 @@ struct cells_case {
 
 TEST(TextWinCopyTable, LinesBecomeTabSeparatedCells)
 {
-    const cells_case cases[] = {
+    const copy_cells_case cases[] = {
         {"padding inside and around cells", {"a  b", "cc d"}, TABCOPY_DROP, "a\tb\ncc\td"},
         {"a bar between blanks is a rule", {"x | y"}, TABCOPY_DROP, "x\ty"},
         {"setting 2 keeps the bar as a cell", {"x | y"}, TABCOPY_KEEP, "x\t|\ty"},
@@ -64,7 +64,7 @@ TEST(TextWinCopyTable, LinesBecomeTabSeparatedCells)
         {"a sign at a gap start stays with its number",
          {" a -1", " b-2"}, TABCOPY_DROP, "\ta\t-1\n\tb\t-2"},
     };
-    for (const cells_case& c : cases) EXPECT_EQ(cells_of(c.lines, c.setting), c.expected) << c.what;
+    for (const copy_cells_case& c : cases) EXPECT_EQ(copy_cells_of(c.lines, c.setting), c.expected) << c.what;
 }
 
 TEST(TextWinCopyTable, SettingComesFromThePreferenceAndFallsBackTo1)
@@ -82,7 +82,7 @@ TEST(TextWinCopyTable, SettingComesFromThePreferenceAndFallsBackTo1)
 }
 
 // The value of a header field of the clipboard text ("StartHTML" ...).
-long long header_field(const std::string& h, const std::string& name)
+long long copy_header_field(const std::string& h, const std::string& name)
 {
     const size_t at = h.find(name + ":");
     if (at == std::string::npos) return -1;
@@ -100,9 +100,9 @@ TEST(TextWinCopyHtml, OffsetsOfTheHeaderPointIntoTheText)
               "<HTML><BODY><!--StartFragment--><TABLE BORDER><tr><td>a</td><td>b</td></tr>"
               "<tr><td>cc</td><td>d</td></tr></TABLE><!--EndFragment--></BODY></HTML>");
     EXPECT_EQ(h.substr(105, 6), "<HTML>");
-    EXPECT_EQ(header_field(h, "EndHTML"), static_cast<long long>(h.size()));
-    EXPECT_EQ(h.substr(static_cast<size_t>(header_field(h, "StartFragment")), 6), "<TABLE");
-    EXPECT_EQ(h.substr(static_cast<size_t>(header_field(h, "EndFragment")), 18), "<!--EndFragment-->");
+    EXPECT_EQ(copy_header_field(h, "EndHTML"), static_cast<long long>(h.size()));
+    EXPECT_EQ(h.substr(static_cast<size_t>(copy_header_field(h, "StartFragment")), 6), "<TABLE");
+    EXPECT_EQ(h.substr(static_cast<size_t>(copy_header_field(h, "EndFragment")), 18), "<!--EndFragment-->");
 }
 
 TEST(TextWinCopyHtml, EachLineIsARowAndAFinalLineEndAddsNothing)
@@ -111,11 +111,11 @@ TEST(TextWinCopyHtml, EachLineIsARowAndAFinalLineEndAddsNothing)
     for (const char* text : {"one\ntwo", "one\ntwo\n"}) {
         const std::string h = clip_html(text);
         EXPECT_NE(h.find(body), std::string::npos) << text << "\n" << h;
-        EXPECT_EQ(header_field(h, "EndHTML"), static_cast<long long>(h.size()));
+        EXPECT_EQ(copy_header_field(h, "EndHTML"), static_cast<long long>(h.size()));
     }
     // Text that looks like a placeholder leaves the header's own alone.
     const std::string h = clip_html("aaaaaaaaaa zzzzzzzzzz");
-    EXPECT_EQ(header_field(h, "StartHTML"), 105);
+    EXPECT_EQ(copy_header_field(h, "StartHTML"), 105);
     EXPECT_NE(h.find("<td>aaaaaaaaaa zzzzzzzzzz</td>"), std::string::npos);
 }
 
@@ -229,7 +229,7 @@ TEST_F(TextWinCopy, ModesAndTheTableSetting)
               "<tr><td>cc</td><td>d</td></tr></TABLE><!--EndFragment--></BODY></HTML>");
     const std::string html = copied(WIN_COPY_HTML);
     EXPECT_EQ(html.rfind("Version:0.9\r\nStartHTML:0000000105\r\n", 0), 0u) << html;
-    EXPECT_EQ(header_field(html, "EndHTML"), static_cast<long long>(html.size()));
+    EXPECT_EQ(copy_header_field(html, "EndHTML"), static_cast<long long>(html.size()));
     EXPECT_NE(html.find("<tr><td>a  b</td></tr><tr><td>cc d</td></tr></TABLE>"), std::string::npos) << html;
 
     select(2, 0, 2, 4);

@@ -18,14 +18,14 @@
 
 namespace {
 
-std::string num(double v)
+std::string pt_num(double v)
 {
     char b[32];
     snprintf(b, sizeof b, "%g", v);
     return b;
 }
 
-std::string quoted(const char* p, int32_t n)
+std::string pt_quoted(const char* p, int32_t n)
 {
     std::string s = "\"";
     for (int32_t i = 0; i < n; ++i) {
@@ -42,7 +42,7 @@ std::string quoted(const char* p, int32_t n)
 }
 
 // Writes down every request; the session's calls answer from a script.
-class recording_context : public prn_context {
+class recording_print_context : public prn_context {
 public:
     std::vector<std::string> calls;
     std::deque<int32_t> begin_document_rc, begin_page_rc, graphics_rc, end_page_rc;
@@ -59,8 +59,8 @@ public:
         return 0;
     }
     prn_rect printable() override { return area; }
-    void scale(double sx, double sy) override { calls.push_back("scale " + num(sx) + "," + num(sy)); }
-    void translate(double dx, double dy) override { calls.push_back("translate " + num(dx) + "," + num(dy)); }
+    void scale(double sx, double sy) override { calls.push_back("scale " + pt_num(sx) + "," + pt_num(sy)); }
+    void translate(double dx, double dy) override { calls.push_back("translate " + pt_num(dx) + "," + pt_num(dy)); }
     void set_color(uint32_t r, uint32_t g, uint32_t b) override
     {
         calls.push_back("color " + std::to_string(r) + "," + std::to_string(g) + "," + std::to_string(b));
@@ -74,15 +74,15 @@ public:
     }
     void draw_text(double x, double y, const char* bytes, int32_t len) override
     {
-        calls.push_back("text " + num(x) + "," + num(y) + " " + quoted(bytes, len));
+        calls.push_back("text " + pt_num(x) + "," + pt_num(y) + " " + pt_quoted(bytes, len));
     }
     void stroke(double x0, double y0, double x1, double y1) override
     {
-        calls.push_back("stroke " + num(x0) + "," + num(y0) + "-" + num(x1) + "," + num(y1));
+        calls.push_back("stroke " + pt_num(x0) + "," + pt_num(y0) + "-" + pt_num(x1) + "," + pt_num(y1));
     }
     void draw_label(const std::string& text, prn_rect r, double size, bool centred) override
     {
-        calls.push_back("label " + num(size) + (centred ? " centred " : " left ") + rect(r) + " \"" + text + "\"");
+        calls.push_back("label " + pt_num(size) + (centred ? " centred " : " left ") + rect(r) + " \"" + text + "\"");
     }
     std::string date_time_text() override { return "Friday, 1 May 2026 at 09:30"; }
     bool logo_size(double* w, double* h) override
@@ -110,10 +110,10 @@ private:
         script.pop_front();
         return rc;
     }
-    static std::string rect(prn_rect r) { return num(r.x) + "," + num(r.y) + " " + num(r.w) + "x" + num(r.h); }
+    static std::string rect(prn_rect r) { return pt_num(r.x) + "," + pt_num(r.y) + " " + pt_num(r.w) + "x" + pt_num(r.h); }
 };
 
-class recording_view : public prn_view {
+class recording_print_view : public prn_view {
 public:
     std::vector<std::string> calls;
     void render(const uint8_t*, int32_t code) override { calls.push_back("render " + std::to_string(code)); }
@@ -121,8 +121,8 @@ public:
 
 class TextWinPrint : public ::testing::Test {
 protected:
-    recording_context ctx;
-    recording_view view;
+    recording_print_context ctx;
+    recording_print_view view;
     wiprinterdf p;
 
     void SetUp() override
@@ -245,7 +245,7 @@ TEST_F(TextWinPrint, SessionFailuresSkipTheRestButTheDocumentStillEnds)
         {"getting the page's context", 0, 0, 7, {"begin-document", "begin-page", "graphics", "end-document"}},
     };
     for (auto& c : cases) {
-        recording_context fresh;
+        recording_print_context fresh;
         fresh.begin_document_rc = {c.doc_rc};
         fresh.begin_page_rc = {c.page_rc};
         fresh.graphics_rc = {c.graphics_rc};
@@ -337,6 +337,31 @@ TEST_F(TextWinPrint, RunsTakeTheirPensFacesAndCells)
     }
 }
 
+TEST(TextWinPrintJob, PrintSchemesGiveTheRunsTheirColoursAndFaces)
+{
+    rendered_lines l("{res}r{err}e{txt}t{help regress}\n");
+    struct {
+        int32_t scheme;
+        std::vector<std::string> expected;
+    } cases[] = {
+        {0, {"color 0,0,0", "face 1", "color 0,0,0", "face 1", "color 0,0,0", "color 0,0,0", "face 4"}},
+        {1, {"color 0,0,0", "face 1", "color 255,0,0", "face 1", "color 0,0,0", "color 0,0,255", "face 4"}},
+    };
+    for (const auto& c : cases) {
+        wiprinterdf p;
+        prn_scheme_init(&p);
+        p.schemetype = c.scheme;
+        prn_scheme_apply(&p);
+        recording_print_context ctx;
+        p.print_info = &ctx;
+        prn_draw_line(&p, 0, 0, l[0], 0);
+        std::vector<std::string> pens;
+        for (const std::string& call : ctx.calls)
+            if (call.rfind("color", 0) == 0 || (call.rfind("face", 0) == 0 && call != "face 0")) pens.push_back(call);
+        EXPECT_EQ(pens, c.expected) << "scheme " << c.scheme;
+    }
+}
+
 // A port that prints and says with what.
 class printing_port : public textwin_recording_port, public prn_fd_port {
 public:
@@ -381,7 +406,7 @@ TEST(TextWinPrintJob, AWindowWithASelectionPrintsWithTheSelectionFlag)
     EXPECT_EQ(port.bypass, 0);
 
     wiprinterdf p;
-    recording_context ctx;
+    recording_print_context ctx;
     ctx.page_open = 1;
     p.print_info = &ctx;
     snprintf(p.prefgroup, sizeof p.prefgroup, "ovtxprn");
