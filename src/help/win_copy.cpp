@@ -244,7 +244,7 @@ std::string win_copy_text(wininfodf* w, int32_t mode)
 
 void win_copy(wininfodf* w, int32_t mode)
 {
-    if (!w || !w->selecting || copy_running) return;
+    if (!w || !w->selecting || w->selline0 < 0 || w->selline1 < 0 || copy_running) return;
     textwin_port* port = textwin_port_get();
     if (!port) return;
     if (mode < WIN_COPY_TEXT || mode > WIN_COPY_HTML) return;

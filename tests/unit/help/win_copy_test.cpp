@@ -245,6 +245,9 @@ TEST_F(TextWinCopy, NothingWithoutASelectionAPortOrWhileACopyRuns)
     w.selecting = 0;
     EXPECT_EQ(copied(WIN_COPY_TEXT), "<0 copies>");
     w.selecting = 1;
+    w.selline1 = -1;
+    EXPECT_EQ(copied(WIN_COPY_TEXT), "<0 copies>") << "a selection without its moving line leaves the clipboard alone";
+    w.selline1 = 0;
     {
         textwin_port_guard console(nullptr);
         win_copy(&w, WIN_COPY_TEXT);
