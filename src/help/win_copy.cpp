@@ -198,19 +198,19 @@ copy_span copy_order(const wininfodf* w)
 }
 
 // The plain text of the stored line of a row, cut to the selection on the
-// first and last row.
-std::string copy_row_text(wininfodf* w, int32_t row, const copy_span& s)
+// first and last row; false when the line is not held.
+bool copy_row_text(wininfodf* w, int32_t row, const copy_span& s, std::string* out)
 {
     int32_t len = 0;
     const uint8_t* rec = win_line(w, row + 1, &len);
-    if (!rec) return {};
+    if (!rec) return false;
     char text[OUT_LINE_MAX + 1];
     long n = out_record_plain_text(rec, text, sizeof text);
     if (row == s.line1) n = u8_cols_to_bytes(text, n, s.col1 + 1, 0);
     long from = 0;
     if (row == s.line0) from = u8_cols_to_bytes(text, n, s.col0, 0);
-    if (from >= n) return {};
-    return std::string(text + from, static_cast<size_t>(n - from));
+    out->assign(text + (from < n ? from : n), static_cast<size_t>(from < n ? n - from : 0));
+    return true;
 }
 
 }  // namespace
@@ -219,9 +219,14 @@ std::string win_copy_text(wininfodf* w, int32_t mode)
 {
     if (!w || !w->selecting || w->selline0 < 0 || w->selline1 < 0) return {};
     const copy_span s = copy_order(w);
+    // Rows the buffer no longer holds (dropped from the ring) or never held
+    // (dragged past the end) add no lines.
+    const int32_t lo = s.line0 > win_dropped(w) ? s.line0 : win_dropped(w);
+    const int32_t hi = s.line1 < w->nlines - 1 ? s.line1 : w->nlines - 1;
     std::vector<std::string> lines;
-    lines.reserve(static_cast<size_t>(s.line1 - s.line0 + 1));
-    for (int32_t row = s.line0; row <= s.line1; ++row) lines.push_back(copy_row_text(w, row, s));
+    std::string line;
+    for (int32_t row = lo; row <= hi; ++row)
+        if (copy_row_text(w, row, s, &line)) lines.push_back(line);
     if (mode == WIN_COPY_TABLE || mode == WIN_COPY_TABLE_HTML) {
         const int32_t setting = win_tabcopy();
         uint8_t mask[WIN_TABLE_COLS] = {};

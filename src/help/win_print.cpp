@@ -11,10 +11,10 @@
 
 namespace {
 
-prn_context* prn_ctx(const wiprinterdf* p) { return static_cast<prn_context*>(p->print_info); }
+prn_context* print_ctx(const wiprinterdf* p) { return static_cast<prn_context*>(p->print_info); }
 
 // The byte after the character at i of text, and its display width.
-long prn_char_end(const char* text, long n, long i, int* width)
+long print_char_end(const char* text, long n, long i, int* width)
 {
     int32_t cp;
     long next = u8_next_general(reinterpret_cast<const unsigned char*>(text), n, i, &cp);
@@ -26,7 +26,7 @@ long prn_char_end(const char* text, long n, long i, int* width)
 
 // The strokes of a line-drawing byte in a cell of the printed line; false
 // for a byte that is drawn as text.
-bool prn_strokes(prn_context* c, unsigned char b, double xl, double cw, double yt, double lh)
+bool print_strokes(prn_context* c, unsigned char b, double xl, double cw, double yt, double lh)
 {
     const double xr = xl + cw, xc = xl + cw / 2, yb = yt + lh, ym = yt + lh / 2;
     switch (b) {
@@ -47,7 +47,7 @@ bool prn_strokes(prn_context* c, unsigned char b, double xl, double cw, double y
 }
 
 // The page footer: date and time, then the page number.
-std::string prn_footer_text(const wiprinterdf* p, prn_context* c)
+std::string print_footer_text(const wiprinterdf* p, prn_context* c)
 {
     static const char key[] = "PRN_LBL_PAGE_NUM_FMT.MAC";
     const char* page = loc_ui_ex_fmt(0, key, "%i", p->page);
@@ -59,7 +59,7 @@ std::string prn_footer_text(const wiprinterdf* p, prn_context* c)
     return c->date_time_text() + "   " + number;
 }
 
-void prn_begin_page(wiprinterdf* p, prn_context* c)
+void print_begin_page(wiprinterdf* p, prn_context* c)
 {
     if (!c->page_open && p->error == 0) {
         if (const int32_t e = c->begin_page()) {
@@ -83,13 +83,13 @@ void prn_begin_page(wiprinterdf* p, prn_context* c)
     c->page_line = 0;
 }
 
-void prn_end_page(wiprinterdf* p, prn_context* c)
+void print_end_page(wiprinterdf* p, prn_context* c)
 {
     if (p->error) return;
     const prn_rect area = c->printable();
     const double bottom = area.y + area.h;
     if (p->header_footer)
-        c->draw_label(prn_footer_text(p, c), {area.x, bottom - PRN_BAND_HEIGHT, area.w, PRN_BAND_HEIGHT},
+        c->draw_label(print_footer_text(p, c), {area.x, bottom - PRN_BAND_HEIGHT, area.w, PRN_BAND_HEIGHT},
                       PRN_LABEL_SIZE, true);
     double w, h;
     if (p->logo && c->logo_size(&w, &h) && w > 0) {
@@ -113,7 +113,7 @@ std::string prn_header_text(const wiprinterdf* p)
 
 void prn_draw_line(wiprinterdf* p, int32_t col_offset, int32_t index, const uint8_t* record, int right_align)
 {
-    prn_context* c = prn_ctx(p);
+    prn_context* c = print_ctx(p);
     if (!c || !record) return;
     const out_line_view v = out_record_view(record);
     const char* text = v.text;
@@ -149,10 +149,10 @@ void prn_draw_line(wiprinterdf* p, int32_t col_offset, int32_t index, const uint
             int col = 0;
             for (long i = start; i < end;) {
                 int w;
-                const long next = prn_char_end(text, end, i, &w);
+                const long next = print_char_end(text, end, i, &w);
                 const double x = cw * (run_col + col);
                 const unsigned char b = static_cast<unsigned char>(text[i]);
-                if (!(linedraw && next == i + 1 && prn_strokes(c, b, x, cw, y, p->lineheight)))
+                if (!(linedraw && next == i + 1 && print_strokes(c, b, x, cw, y, p->lineheight)))
                     c->draw_text(x, y, text + i, static_cast<int32_t>(next - i));
                 col += w;
                 i = next;
@@ -166,7 +166,7 @@ void prn_draw_line(wiprinterdf* p, int32_t col_offset, int32_t index, const uint
 
 int32_t prn_render_cb(wiprinterdf* p, const uint8_t* data, int32_t code)
 {
-    prn_context* c = prn_ctx(p);
+    prn_context* c = print_ctx(p);
     if (!c) {
         if (p->view) static_cast<prn_view*>(p->view)->render(data, code);
         return 0;
@@ -185,13 +185,13 @@ int32_t prn_render_cb(wiprinterdf* p, const uint8_t* data, int32_t code)
         }
         return 0;
     case PRN_BEGIN_PAGE:
-        prn_begin_page(p, c);
+        print_begin_page(p, c);
         return p->error ? 1 : 0;
     case PRN_LINE_NUMBER:
         if (p->line_numbers && !p->error) prn_draw_line(p, p->col_offset, c->page_line, data, 1);
         return 0;
     case PRN_END_PAGE:
-        prn_end_page(p, c);
+        print_end_page(p, c);
         return 0;
     case PRN_END_DOCUMENT:
         c->end_document();
@@ -225,6 +225,6 @@ void win_print_dialog(wiprinterdf* p, wininfodf* w, int bypass)
 void win_print_fd(int fd, wiprinterdf* p, wininfodf* w, int raw)
 {
     prn_save_scheme(p);
-    if (prn_context* c = prn_ctx(p)) c->page_open = 0;
+    if (prn_context* c = print_ctx(p)) c->page_open = 0;
     if (auto* port = dynamic_cast<prn_fd_port*>(textwin_port_get())) port->print_fd(w, p, fd, raw);
 }

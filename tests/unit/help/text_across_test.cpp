@@ -174,6 +174,13 @@ TEST(TextWinAcrossResults, RowsOfAWrappedRingMeanTheSameLinesToMouseFindAndCopy)
     EXPECT_EQ(copied(), ("line " + std::to_string(dropped + 1)).substr(0, 9));
     win_find("needle", WIN_FIND_NEXT, 0, &w);
     EXPECT_EQ(copied(), "needle");
+    // From a row the ring dropped: the copy starts with the first line kept.
+    w.selecting = 1;
+    w.selline0 = 0;
+    w.selcol0 = 3;
+    w.selline1 = dropped + 1;
+    w.selcol1 = 255;
+    EXPECT_EQ(copied(), "line " + std::to_string(dropped + 1) + "\nline " + std::to_string(dropped + 2));
     view_ring_free(ring);
 }
 

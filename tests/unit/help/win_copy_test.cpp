@@ -211,6 +211,13 @@ TEST_F(TextWinCopy, TheSelectionIsCutAtItsColumnsWhicheverWayItWasMade)
     }
 }
 
+TEST_F(TextWinCopy, RowsPastTheStoredLinesAddNothing)
+{
+    show("{txt}abc\n{txt}\n{txt}de\n");
+    select(0, 1, 9, 255);
+    EXPECT_EQ(copied(WIN_COPY_TEXT), "bc\n\nde") << "a blank line is kept, rows past the end are not";
+}
+
 TEST_F(TextWinCopy, RulesOfATableCopyAsPrintableCharacters)
 {
     show("{txt}{hline 3}{c +}{hline 2}\n{txt}  x {c |} y\n");
