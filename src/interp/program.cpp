@@ -352,15 +352,7 @@ int32_t parse_define_options(tok_cursor* cur, define_options* o)
     syn_local_block block;
     if (block.init_rc()) return block.init_rc();
     syn_block& b = *block.get();
-    static constexpr syn_cmd_spec line_spec{
-        .range = SYN_REFUSED,
-        .cond = SYN_REFUSED,
-        .varlist = SYN_REFUSED,
-        .weights = SYN_REFUSED,
-        .using_file = SYN_REFUSED,
-        .exp = SYN_REFUSED,
-        .options = SYN_OPTIONAL,
-    };
+    constexpr const syn_cmd_spec& line_spec = SYN_OPTIONS_ONLY;
     if (int32_t rc = syn_parse_as(cur, &b, line_spec)) return rc;
     tok_cursor oc;
     if (syn_opt_find(&b, &oc, "plugin", 4, 0)) {

@@ -106,15 +106,7 @@ int32_t with_options(cmd_ctx& ctx, int16_t v)
     const std::string options = colon ? std::string(rest, colon) : std::string(rest);
 
     syn_block& b = ctx.syn;
-    static constexpr syn_cmd_spec line_spec{
-        .range = SYN_REFUSED,
-        .cond = SYN_REFUSED,
-        .varlist = SYN_REFUSED,
-        .weights = SYN_REFUSED,
-        .using_file = SYN_REFUSED,
-        .exp = SYN_REFUSED,
-        .options = SYN_OPTIONAL,
-    };
+    constexpr const syn_cmd_spec& line_spec = SYN_OPTIONS_ONLY;
     tok_cursor cur;
     const std::string line = ", " + options;
     tok_init(&cur, line.c_str());

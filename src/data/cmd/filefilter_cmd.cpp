@@ -57,15 +57,7 @@ int32_t cmd_filefilter(cmd_ctx& ctx)
     char old_name[TOK_MAX + 1], new_name[TOK_MAX + 1];
     if (tok_get_word(cur, old_name) || tok_get_word(cur, new_name)) return ffc_message("invalid file specification");
     syn_block* b = &ctx.syn;
-    static constexpr syn_cmd_spec line_spec{
-        .range = SYN_REFUSED,
-        .cond = SYN_REFUSED,
-        .varlist = SYN_REFUSED,
-        .weights = SYN_REFUSED,
-        .using_file = SYN_REFUSED,
-        .exp = SYN_REFUSED,
-        .options = SYN_OPTIONAL,
-    };
+    constexpr const syn_cmd_spec& line_spec = SYN_OPTIONS_ONLY;
     if (int32_t rc = syn_parse_as(cur, b, line_spec)) return rc;
 
     char from_text[ffc_SEQ_MAX] = {}, to_text[ffc_SEQ_MAX] = {};

@@ -182,15 +182,7 @@ int32_t restore_at_level_end(int32_t& var_mark) { return restore_run(1, false, f
 int32_t cmd_preserve(cmd_ctx& ctx)
 {
     syn_block* b = &ctx.syn;
-    static constexpr syn_cmd_spec line_spec{
-        .range = SYN_REFUSED,
-        .cond = SYN_REFUSED,
-        .varlist = SYN_REFUSED,
-        .weights = SYN_REFUSED,
-        .using_file = SYN_REFUSED,
-        .exp = SYN_REFUSED,
-        .options = SYN_OPTIONAL,
-    };
+    constexpr const syn_cmd_spec& line_spec = SYN_OPTIONS_ONLY;
     if (int32_t rc = syn_parse_as(&ctx.cur, b, line_spec)) return rc;
     const bool changed = syn_opt_onoff(b, "changed", 2, 0) == 1;
     if (int32_t rc = syn_opts_leftover(b)) return rc;
@@ -200,15 +192,7 @@ int32_t cmd_preserve(cmd_ctx& ctx)
 int32_t cmd_restore(cmd_ctx& ctx)
 {
     syn_block* b = &ctx.syn;
-    static constexpr syn_cmd_spec line_spec{
-        .range = SYN_REFUSED,
-        .cond = SYN_REFUSED,
-        .varlist = SYN_REFUSED,
-        .weights = SYN_REFUSED,
-        .using_file = SYN_REFUSED,
-        .exp = SYN_REFUSED,
-        .options = SYN_OPTIONAL,
-    };
+    constexpr const syn_cmd_spec& line_spec = SYN_OPTIONS_ONLY;
     if (int32_t rc = syn_parse_as(&ctx.cur, b, line_spec)) return rc;
     const bool not_ = syn_opt_onoff(b, "not", 3, 0) == 1;
     // preserve is not looked for beside not, so both together are an

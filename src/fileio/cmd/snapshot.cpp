@@ -156,15 +156,7 @@ int32_t write_copy(const char* path, char* timestamp)
 int32_t sub_save(cmd_ctx& ctx)
 {
     syn_block* b = &ctx.syn;
-    static constexpr syn_cmd_spec line_spec{
-        .range = SYN_REFUSED,
-        .cond = SYN_REFUSED,
-        .varlist = SYN_REFUSED,
-        .weights = SYN_REFUSED,
-        .using_file = SYN_REFUSED,
-        .exp = SYN_REFUSED,
-        .options = SYN_OPTIONAL,
-    };
+    constexpr const syn_cmd_spec& line_spec = SYN_OPTIONS_ONLY;
     if (int32_t rc = syn_parse_as(&ctx.cur, b, line_spec)) return rc;
     char label[SNAPSHOT_LABEL_MAX + 1];
     syn_opt_words(b, "label", 5, label, sizeof label, 1);

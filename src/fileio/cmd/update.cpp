@@ -40,15 +40,7 @@ void fill_env()
 
 int32_t parse_options(cmd_ctx& ctx)
 {
-    static constexpr syn_cmd_spec spec{
-        .range = SYN_REFUSED,
-        .cond = SYN_REFUSED,
-        .varlist = SYN_REFUSED,
-        .weights = SYN_REFUSED,
-        .using_file = SYN_REFUSED,
-        .exp = SYN_REFUSED,
-        .options = SYN_OPTIONAL,
-    };
+    constexpr const syn_cmd_spec& spec = SYN_OPTIONS_ONLY;
     return syn_parse_as(&ctx.cur, &ctx.syn, spec);
 }
 

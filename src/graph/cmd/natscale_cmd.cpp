@@ -63,15 +63,7 @@ int32_t cmd__tsnatscale(cmd_ctx& ctx)
     int32_t d;
     if (int32_t rc = ns_read_numbers(ctx, &lo, &hi, &d)) return rc;
     syn_block* b = &ctx.syn;
-    static constexpr syn_cmd_spec spec{
-        .range = SYN_REFUSED,
-        .cond = SYN_REFUSED,
-        .varlist = SYN_REFUSED,
-        .weights = SYN_REFUSED,
-        .using_file = SYN_REFUSED,
-        .exp = SYN_REFUSED,
-        .options = SYN_OPTIONAL,
-    };
+    constexpr const syn_cmd_spec& spec = SYN_OPTIONS_ONLY;
     if (syn_parse_as(&ctx.cur, b, spec)) return 198;
     static const char* const units[] = {"daily", "weekly", "monthly", "quarterly", "halfyearly", "yearly"};
     int unit = 0, given = 0;

@@ -98,15 +98,7 @@ int32_t cmd_lookup(cmd_ctx& ctx)
     tok_cursor cur;
     tok_init(&cur, opts.get());
     syn_block& b = ctx.syn;
-    static constexpr syn_cmd_spec line_spec{
-        .range = SYN_REFUSED,
-        .cond = SYN_REFUSED,
-        .varlist = SYN_REFUSED,
-        .weights = SYN_REFUSED,
-        .using_file = SYN_REFUSED,
-        .exp = SYN_REFUSED,
-        .options = SYN_OPTIONAL,
-    };
+    constexpr const syn_cmd_spec& line_spec = SYN_OPTIONS_ONLY;
     if (int32_t rc = syn_parse_as(&cur, &b, line_spec)) return rc;
 
     auto req = std::make_unique<help_search_req>();

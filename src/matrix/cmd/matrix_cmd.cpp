@@ -427,15 +427,7 @@ int32_t matrix_rename(tok_cursor* cur, syn_block* b)
     if (int32_t rc = mat_ref_parse(cur, from, 1)) return rc;
     if (int32_t rc = mat_ref_parse(cur, to, 2)) return rc;
     if (int32_t rc = syn_check_reserved(to + 1)) return rc;
-    static constexpr syn_cmd_spec line_spec{
-        .range = SYN_REFUSED,
-        .cond = SYN_REFUSED,
-        .varlist = SYN_REFUSED,
-        .weights = SYN_REFUSED,
-        .using_file = SYN_REFUSED,
-        .exp = SYN_REFUSED,
-        .options = SYN_OPTIONAL,
-    };
+    constexpr const syn_cmd_spec& line_spec = SYN_OPTIONS_ONLY;
     if (int32_t rc = syn_parse_as(cur, b, line_spec)) return rc;
     const bool replace = syn_opt_onoff(b, "replace", 7, 0) == 1;
     if (int32_t rc = syn_opts_leftover(b)) return rc;

@@ -147,15 +147,7 @@ int32_t return_restore(cmd_ctx& ctx)
     std::string name;
     if (int32_t rc = hold_name(ctx.cur, &name)) return rc;
     syn_block& b = ctx.syn;
-    static constexpr syn_cmd_spec line_spec{
-        .range = SYN_REFUSED,
-        .cond = SYN_REFUSED,
-        .varlist = SYN_REFUSED,
-        .weights = SYN_REFUSED,
-        .using_file = SYN_REFUSED,
-        .exp = SYN_REFUSED,
-        .options = SYN_OPTIONAL,
-    };
+    constexpr const syn_cmd_spec& line_spec = SYN_OPTIONS_ONLY;
     if (int32_t rc = syn_parse_as(&ctx.cur, &b, line_spec)) return rc;
     tok_cursor oc;
     const bool keep = syn_opt_find(&b, &oc, "hold", 1, 0) != 0;

@@ -167,15 +167,7 @@ int32_t mat_list(tok_cursor* cur, syn_block* b)
     char ref[MAT_REF_SIZE];
     if (int32_t rc = mat_ref_parse(cur, ref, 1)) return rc;
 
-    static constexpr syn_cmd_spec line_spec{
-        .range = SYN_REFUSED,
-        .cond = SYN_REFUSED,
-        .varlist = SYN_REFUSED,
-        .weights = SYN_REFUSED,
-        .using_file = SYN_REFUSED,
-        .exp = SYN_REFUSED,
-        .options = SYN_OPTIONAL,
-    };
+    constexpr const syn_cmd_spec& line_spec = SYN_OPTIONS_ONLY;
     if (int32_t rc = syn_parse_as(cur, b, line_spec)) return rc;
     mat_list_opts o;
     std::string title(5300, '\0');
