@@ -40,7 +40,7 @@ struct interp_hooks_t {
     void (*est_hold_program_end)(int32_t caller_mark, int64_t tempname_mark) = nullptr;
     // Drops every hold, for session_reset. Filled by: matrix_cmd_install.
     void (*est_holds_clear)() = nullptr;
-    // Time of day (seconds, microseconds) for cmd_clock_read. Filled by: timer_test; empty is the system clock.
+    // Time of day (seconds, microseconds) for clock_read. Filled by: timer_test; empty is the system clock.
     void (*clock_now)(int64_t* seconds, int64_t* microseconds) = nullptr;
     // The text the display directives at the cursor make, into dest
     // (macrolen bytes), for `: display', parsed with the dispatcher's block b.

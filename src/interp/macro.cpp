@@ -1075,7 +1075,7 @@ private:
         set_dp_comma = 0;
         bool is_verbatim = false;
         if (strcmp(fn, "ferest") == 0) {
-            cmd_foreach_rest(out);
+            exec_foreach_rest(out);
         } else if (strcmp(fn, "gdi") == 0 || strcmp(fn, "_gedi") == 0 || strcmp(fn, "_sedi") == 0) {
             if (interp_hooks.graph_macro_value) interp_hooks.graph_macro_value(fn, args, out, macrolen);
         } else if (strcmp(fn, "c") == 0) {

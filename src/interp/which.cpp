@@ -225,15 +225,15 @@ constexpr abbrev_entry byable_builtins[] = {
 
 // ---- Resolution -----------------------------------------------------------------------
 
-const char* cmd_canonical_name(const char* word)
+const char* exec_canonical_name(const char* word)
 {
     if (!word) return nullptr;
     const char c = word[0];
     if (c != '_' && !(c >= 'a' && c <= 'x')) return nullptr;
-    return cmd_builtin_name(word);
+    return exec_builtin_name(word);
 }
 
-const char* cmd_byable_builtin(const char* word)
+const char* exec_byable_builtin(const char* word)
 {
     if (!word || !*word) return nullptr;
     for (const auto& e : byable_builtins) {

@@ -10,10 +10,10 @@
 // special first characters and no skip mode: only words that begin with
 // "_" or a lower-case letter a to x can match. Null when none does. The
 // answer does not depend on whether this build has the command's handler.
-const char* cmd_canonical_name(const char* word);
+const char* exec_canonical_name(const char* word);
 // The full name of a built-in command that runs once per group under by,
 // or null.
-const char* cmd_byable_builtin(const char* word);
+const char* exec_byable_builtin(const char* word);
 
 // Lists a text file as plain text at the result level: CR, LF, CR LF and
 // LF CR each end a line; tabs become blanks up to the next multiple of 8

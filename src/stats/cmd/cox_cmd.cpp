@@ -165,7 +165,7 @@ int32_t cox_parse_outputs(cmd_ctx& ctx, cox_opts& o, bool* blank)
     }
     if (!o.lnf.empty()) {
         const double miss = MV_SYS;
-        if (int32_t rc = cmd_scalar_set(o.lnf.c_str(), &miss)) return rc;
+        if (int32_t rc = scalar_set(o.lnf.c_str(), &miss)) return rc;
     }
     if (b->fvtab) {
         if (int32_t rc = fvl::fv_varlist_expand(b, 0, 0, 0)) return rc;

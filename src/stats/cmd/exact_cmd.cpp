@@ -126,7 +126,7 @@ int32_t cmd__exact_msa(cmd_ctx& ctx)
     syn_opt_words(b, "eps", 3, epsname, sizeof epsname, 1);
     if (b->last_found) {
         double e;
-        if (int32_t rc = cmd_scalar_get(epsname, &e, 1)) return rc;
+        if (int32_t rc = scalar_get(epsname, &e, 1)) return rc;
         if (e < 0 || e >= 1) {
             out_error("invalid epsilon\n");
             return 198;

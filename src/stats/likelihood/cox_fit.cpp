@@ -336,7 +336,7 @@ int32_t cox_maximize(ml_settings& st, const cox_opts& o, cox_work& w, bool& eval
         double f = 0;
         if (int32_t rc = cox_value(d, bv.data(), &f, g.data(), H.data(), matsize, true)) return rc;
         if (!o.lnf.empty())
-            if (int32_t rc = cmd_scalar_set(o.lnf.c_str(), &f)) return rc;
+            if (int32_t rc = scalar_set(o.lnf.c_str(), &f)) return rc;
         if (!o.gradient.empty())
             if (int32_t rc = stat_store_ordinary(o.gradient.c_str(), g.data(), 1, k, k, false)) return rc;
         if (!o.hessian.empty())

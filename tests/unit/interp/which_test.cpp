@@ -40,11 +40,11 @@ TEST_F(CanonicalName, WalksTheCommandTableOnly)
         {"", nullptr},
     };
     for (const auto& c : cases) {
-        const char* got = cmd_canonical_name(c.word);
+        const char* got = exec_canonical_name(c.word);
         if (c.name) EXPECT_STREQ(got, c.name) << c.word;
         else EXPECT_EQ(got, nullptr) << c.word;
     }
-    EXPECT_EQ(cmd_canonical_name(nullptr), nullptr);
+    EXPECT_EQ(exec_canonical_name(nullptr), nullptr);
 }
 
 TEST(ByableBuiltins, ShortListWithTheSameRule)
@@ -62,7 +62,7 @@ TEST(ByableBuiltins, ShortListWithTheSameRule)
     const int16_t saved = set_version;
     for (const auto& c : cases) {
         set_version = c.version;
-        const char* got = cmd_byable_builtin(c.word);
+        const char* got = exec_byable_builtin(c.word);
         if (c.name) EXPECT_STREQ(got, c.name) << c.word << " at " << c.version;
         else EXPECT_EQ(got, nullptr) << c.word << " at " << c.version;
     }
