@@ -31,3 +31,14 @@ int32_t type_list_markup(const char* path, int help);
 // within 80 characters of its "*!", by a CR, LF or NUL, one per line. The
 // file_open code or the Break state.
 int32_t type_list_plugin_versions(const char* path);
+
+// The read window of type_refill_window.
+constexpr int32_t TYPE_WINDOW_SIZE = 512;
+
+// Makes at least needed bytes available from pos in buf (TYPE_WINDOW_SIZE
+// bytes, len of them valid, read from fd), as far as the file allows. When
+// fewer than needed remain, the bytes pos..len-1 move to the front, the
+// rest of the window is read from fd and *moved is set: the caller then
+// continues at the start of buf. *new_len is the window's valid length;
+// the result the bytes available from where the caller continues.
+int32_t type_refill_window(int fd, char* buf, int32_t pos, int32_t len, int32_t needed, int32_t* new_len, bool* moved);

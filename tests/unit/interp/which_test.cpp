@@ -110,4 +110,50 @@ TEST(PlainListing, BreakStopsIt)
     unlink(path.c_str());
 }
 
+// The window over a pipe that holds the given bytes and then ends.
+struct piped {
+    int fd[2];
+    explicit piped(const std::string& bytes)
+    {
+        EXPECT_EQ(pipe(fd), 0);
+        EXPECT_EQ(write(fd[1], bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+        close(fd[1]);
+    }
+    ~piped() { close(fd[0]); }
+};
+
+TEST(TypeListing, RefillWindow)
+{
+    char buf[TYPE_WINDOW_SIZE];
+    for (int i = 0; i < TYPE_WINDOW_SIZE; ++i) buf[i] = static_cast<char>('a' + i % 26);
+    int32_t len = 0;
+    bool moved = true;
+    {
+        // Enough left after the position: nothing moves, nothing is read.
+        piped p("XYZ");
+        EXPECT_EQ(type_refill_window(p.fd[0], buf, 482, 512, 21, &len, &moved), 30);
+        EXPECT_FALSE(moved);
+        EXPECT_EQ(len, 512);
+        EXPECT_EQ(buf[0], 'a');
+    }
+    {
+        // Ten left: they move to the front and the rest of the file comes.
+        const std::string tail(600, 'Q');
+        piped p(tail);
+        const char first = buf[502];
+        EXPECT_EQ(type_refill_window(p.fd[0], buf, 502, 512, 21, &len, &moved), 512);
+        EXPECT_TRUE(moved);
+        EXPECT_EQ(len, 512);
+        EXPECT_EQ(buf[0], first);
+        EXPECT_EQ(buf[10], 'Q');
+    }
+    {
+        // At the end of the file only the ten remain.
+        piped p("");
+        EXPECT_EQ(type_refill_window(p.fd[0], buf, 502, 512, 21, &len, &moved), 10);
+        EXPECT_TRUE(moved);
+        EXPECT_EQ(len, 10);
+    }
+}
+
 }  // namespace
