@@ -183,8 +183,12 @@ int32_t est_mark_sample(syn_block* b, const est_sample_req& r, est_sample& s)
         double w = 0;
         if (in && weighted) {
             w = expr_eval_num(b, b->wepgm, o);
-            if (b->wt_kind == SYN_WT_F && w < MV_SYS && w > 0 && w != std::floor(w)) return err_rc(401);
-            if (!(w < MV_SYS) || (iw ? w == 0 : w <= 0)) in = false;
+            if (r.engine_checks_weights) {
+                if (!(w < MV_SYS) || w == 0) in = false;
+            } else {
+                if (b->wt_kind == SYN_WT_F && w < MV_SYS && w > 0 && w != std::floor(w)) return err_rc(401);
+                if (!(w < MV_SYS) || (iw ? w == 0 : w <= 0)) in = false;
+            }
         }
         for (int32_t k = 0; in && k < b->vl_n; ++k) in = syn_var_value(b, k, o) < MV_SYS;
         in = in && present(r.extra1, o) && present(r.must, o) && present(r.extra2, o);
