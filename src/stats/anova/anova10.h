@@ -17,7 +17,6 @@
 #include "stats/anova/anova_model.h"
 
 struct syn_block;
-struct est_sample;
 struct tok_cursor;
 
 // What the model line asks of the driver besides the model.
@@ -76,12 +75,9 @@ void anova_rank_terms(anova_model* m);
 // ---- Cells, levels ------------------------------------------------------------------
 // Finds the cells and accumulates the cross-products into ws (row stride
 // matsize): 0 y, 1 the constant, cells from 2 in order of creation.
-// The marked sample s (marked with the weights left unchecked: a weight
-// that is not positive leaves the observation out here) gives the range,
-// the observations and their weights; the model's variables must be
-// present. esample is the sample marker variable; for repeated measures the two
+// esample is the sample marker variable; for repeated measures the two
 // work variables receive the used observations and their weights.
-int32_t anova_accum_cells(anova_model* m, const anova_parse_opts& o, const est_sample& s, int32_t esample, double* ws,
+int32_t anova_accum_cells(anova_model* m, const anova_parse_opts& o, const syn_block* b, int32_t esample, double* ws,
                           int32_t* obs_var, int32_t* wt_var, int64_t* n_used);
 // The same pass over p dependent variables: ws rows and columns 0 .. p - 1
 // the dependent variables less their means, p the constant, the cells from
@@ -94,7 +90,7 @@ struct anova_cells_req {
     bool wscale = true;       // analytic weights rescaled to mean 1
     int32_t wt_var = 0;       // when > 0 receives each used observation's weight
 };
-int32_t anova_cells_pass(anova_model* m, const anova_cells_req& r, const est_sample& s, int32_t esample, double* ws,
+int32_t anova_cells_pass(anova_model* m, const anova_cells_req& r, const syn_block* b, int32_t esample, double* ws,
                          int64_t* n_used);
 void anova_code_levels(anova_model* m);
 int32_t anova_show_levels(const anova_model* m, bool from_saved);

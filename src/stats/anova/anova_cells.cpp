@@ -26,7 +26,6 @@
 #include "interp/syntax.h"
 #include "interp/varlist.h"
 #include "stats/anova/anova10.h"
-#include "stats/sample.h"
 
 namespace {
 
@@ -66,10 +65,9 @@ struct ac_reader {
     const anova_model* m;
     const int16_t* deps;
     int32_t p;
-    uint32_t marker;   // the marked sample
-    uint32_t wt_var;   // its weights when weighted
+    const syn_block* b;
     bool weighted;
-    std::vector<double> mark;  // one block of the marker
+    bool block_w;
 
     void read(ac_obs_block& k, int64_t o0, int32_t len)
     {
@@ -80,10 +78,7 @@ struct ac_reader {
         k.y.resize(static_cast<size_t>(len) * p);
         k.x.resize(static_cast<size_t>(len) * std::max<int32_t>(m->nvars, 1));
         const auto first = static_cast<uint32_t>(o0);
-        mark.resize(static_cast<size_t>(len));
-        ds_get_num_block(ds_current, marker, first, len, mark.data());
-        for (int32_t i = 0; i < len; ++i)
-            if (mark[static_cast<size_t>(i)] == 0) k.use[i] = 0;
+        if (b->has_if) util_if_true_block(b, o0, len, k.use.data());
         for (int32_t d = 0; d < p; ++d) {
             double* y = k.y.data() + static_cast<size_t>(d) * len;
             ds_get_num_block(ds_current, static_cast<uint32_t>(deps[d]), first, len, y);
@@ -97,7 +92,8 @@ struct ac_reader {
                 if (!(x[i] < MV_SYS)) k.use[i] = 0;
         }
         if (weighted) {
-            ds_get_num_block(ds_current, wt_var, first, len, k.w.data());
+            if (!block_w || expr_eval_block(b, b->wepgm, o0, len, k.w.data()) != 0)
+                for (int32_t i = 0; i < len; ++i) k.w[i] = expr_eval_num(b, b->wepgm, o0 + i);
             for (int32_t i = 0; i < len; ++i)
                 if (!(k.w[i] > 0 && k.w[i] < MV_SYS)) k.use[i] = 0;
         }
@@ -106,17 +102,17 @@ struct ac_reader {
 
 }  // namespace
 
-int32_t anova_cells_pass(anova_model* m, const anova_cells_req& r, const est_sample& smp, int32_t esample, double* ws,
+int32_t anova_cells_pass(anova_model* m, const anova_cells_req& r, const syn_block* b, int32_t esample, double* ws,
                          int64_t* n_used)
 {
     const int32_t ms = matsize;
     const int32_t p = r.p;
     *n_used = 0;
-    const int64_t first = std::max<int64_t>(1, smp.first);
-    const int64_t last = std::min<int64_t>(ds_N, smp.last);
-    const bool weighted = smp.weighted();
-    const bool analytic = weighted && smp.wt_kind == SYN_WT_A && r.wscale;
-    ac_reader rd{m, r.deps, p, static_cast<uint32_t>(smp.marker), static_cast<uint32_t>(smp.weight_var()), weighted, {}};
+    const int64_t first = std::max<int64_t>(1, b->in_first);
+    const int64_t last = std::min<int64_t>(ds_N, b->in_last);
+    const bool weighted = b->has_wexp && b->wt_kind != 0;
+    const bool analytic = weighted && b->wt_kind == SYN_WT_A && r.wscale;
+    ac_reader rd{m, r.deps, p, b, weighted, weighted && expr_block_eligible(b->wepgm) != 0};
     ac_obs_block blk;
     auto each_block = [&](auto&& f) -> int32_t {
         for (int64_t o0 = first; o0 <= last; o0 += ac_BLOCK) {
@@ -303,7 +299,7 @@ int32_t anova_cells_pass(anova_model* m, const anova_cells_req& r, const est_sam
     return 0;
 }
 
-int32_t anova_accum_cells(anova_model* m, const anova_parse_opts& o, const est_sample& smp, int32_t esample, double* ws,
+int32_t anova_accum_cells(anova_model* m, const anova_parse_opts& o, const syn_block* b, int32_t esample, double* ws,
                           int32_t* obs_var, int32_t* wt_var, int64_t* n_used)
 {
     const int32_t ms = matsize;
@@ -322,10 +318,10 @@ int32_t anova_accum_cells(anova_model* m, const anova_parse_opts& o, const est_s
     r.means = &m->mean;
     r.wscale = m->wscale != 0;
     r.wt_var = *wt_var;
-    if (int32_t rc = anova_cells_pass(m, r, smp, esample, ws, n_used)) return rc;
+    if (int32_t rc = anova_cells_pass(m, r, b, esample, ws, n_used)) return rc;
     if (*obs_var > 0) {
-        const int64_t first = std::max<int64_t>(1, smp.first);
-        const int64_t last = std::min<int64_t>(ds_N, smp.last);
+        const int64_t first = std::max<int64_t>(1, b->in_first);
+        const int64_t last = std::min<int64_t>(ds_N, b->in_last);
         int64_t at = 1;
         for (int64_t ob = first; ob <= last; ++ob)
             if (ds_get_num(ds_current, static_cast<uint32_t>(esample), static_cast<uint32_t>(ob)) != 0)

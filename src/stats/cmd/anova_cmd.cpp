@@ -32,7 +32,6 @@
 #include "stats/manova/manova_order.h"
 #include "stats/likelihood/ml_common.h"
 #include "stats/regress/reg_fit.h"
-#include "stats/sample.h"
 
 namespace {
 
@@ -69,7 +68,7 @@ void anova_save_coef_model(const anova_model* m, int32_t depvars)
     est_save_model(em);
 }
 
-int32_t av_fit_start(cmd_ctx& ctx, int32_t* esample, std::vector<double>* ws, est_sample* smp)
+int32_t av_fit_start(cmd_ctx& ctx, int32_t* esample, std::vector<double>* ws)
 {
     if (int32_t rc = est_esample_var(esample, ctx.var_mark)) return rc;
     const auto ms = static_cast<size_t>(matsize);
@@ -78,11 +77,7 @@ int32_t av_fit_start(cmd_ctx& ctx, int32_t* esample, std::vector<double>* ws, es
     } catch (const std::bad_alloc&) {
         return err_rc(909);
     }
-    // A weight that is not positive drops its observation in the pass,
-    // which also needs the model's variables; the marking refuses nothing.
-    syn_block* b = &ctx.syn;
-    return est_mark_sample(b, {.work_vars = b->has_wexp && b->wt_kind != 0, .allow_empty = true, .engine_checks_weights = true},
-                           *smp);
+    return 0;
 }
 
 namespace {
@@ -107,12 +102,11 @@ int32_t av_estimate(cmd_ctx& ctx, anova_model* m, const anova_parse_opts& o, con
     syn_block* b = &ctx.syn;
     int32_t esample = 0;
     std::vector<double> ws;
-    est_sample smp;
-    if (int32_t rc = av_fit_start(ctx, &esample, &ws, &smp)) return rc;
+    if (int32_t rc = av_fit_start(ctx, &esample, &ws)) return rc;
     const auto ms = static_cast<size_t>(matsize);
     int32_t obs_var = 0, wt_var = 0;
     int64_t n_used = 0;
-    if (int32_t rc = anova_accum_cells(m, o, smp, esample, ws.data(), &obs_var, &wt_var, &n_used)) return rc;
+    if (int32_t rc = anova_accum_cells(m, o, b, esample, ws.data(), &obs_var, &wt_var, &n_used)) return rc;
     anova_code_levels(m);
     if (o.show_detail)
         if (int32_t rc = anova_show_levels(m, false)) return rc;

@@ -9,7 +9,6 @@
 struct cmd_ctx;
 struct anova_model;
 struct syn_block;
-struct est_sample;
 
 int32_t cmd__anova10(cmd_ctx& ctx);
 int32_t cmd_anovadef(cmd_ctx& ctx);
@@ -25,7 +24,6 @@ void anova_save_coef_model(const anova_model* m, int32_t depvars);
 // options, which b reads from rest while it lives.
 int32_t stat_term_lists_split(syn_block* b, const std::string& text, std::string* lists, std::string* rest);
 // The start of a cells fit: the hidden e(sample) variable made current in
-// *esample, a cleared matsize x matsize work array in *ws (909 when it
-// cannot be had) and the line's sample marked into *smp, its weights left
-// for the cells pass to judge.
-int32_t av_fit_start(cmd_ctx& ctx, int32_t* esample, std::vector<double>* ws, est_sample* smp);
+// *esample and a cleared matsize x matsize work array in *ws (909 when it
+// cannot be had).
+int32_t av_fit_start(cmd_ctx& ctx, int32_t* esample, std::vector<double>* ws);

@@ -34,7 +34,6 @@
 #include "stats/manova/manova10.h"
 #include "stats/manova/manova_table.h"
 #include "stats/manova/manova_tests.h"
-#include "stats/sample.h"
 
 namespace {
 
@@ -184,10 +183,9 @@ int32_t mv10_fit(cmd_ctx& ctx, mv_manova_model* m, const mv10_opts& o, const std
     syn_block* b = &ctx.syn;
     int32_t esample = 0;
     std::vector<double> W;
-    est_sample smp;
-    if (int32_t rc = av_fit_start(ctx, &esample, &W, &smp)) return rc;
+    if (int32_t rc = av_fit_start(ctx, &esample, &W)) return rc;
     const auto ms = static_cast<size_t>(matsize);
-    if (int32_t rc = mv10_accum(m, smp, esample, W.data())) return rc;
+    if (int32_t rc = mv10_accum(m, b, esample, W.data())) return rc;
     mv10_code_levels(m);
     if (o.detail)
         if (int32_t rc = mv10_list_levels(*m, false)) return rc;

@@ -12,7 +12,6 @@
 #include "stats/manova/manova_model.h"
 
 struct syn_block;
-struct est_sample;
 
 // The record seen as a cells model. The live view works on the record's own
 // arrays (sync copies the counts back); the coefficient view works on a copy
@@ -33,7 +32,7 @@ struct mv10_view {
 // (matsize stride; 0 .. p - 1 the dependent variables less their means, p
 // the constant, the cells from p + 1), the sample marked in esample, nobs
 // and the means set. 0, 2000, 2001, 146, 909 or the Break code.
-int32_t mv10_accum(mv_manova_model* m, const est_sample& s, int32_t esample, double* W);
+int32_t mv10_accum(mv_manova_model* m, const syn_block* b, int32_t esample, double* W);
 // Every categorical variable's levels coded (the values 1 to 99 when all are
 // whole, else their ranks) alike in every term, each term's cells in code
 // order.
