@@ -30,7 +30,7 @@ inline void add_commands(const char* owner, std::span<const cmd_row> rows)
     static std::set<std::string> added;
     if (!added.insert(owner).second) return;
     std::string why;
-    if (cmd_table_add(cmd_builtins, owner, rows, &why)) {
+    if (exec_table_add(cmd_builtins, owner, rows, &why)) {
         fprintf(stderr, "the command table: %s\n", why.c_str());
         exit(1);
     }
@@ -50,7 +50,7 @@ inline void engine_start()
     add_commands("src/core/cmd", core_cmd_rows());
     add_commands("src/data/cmd", data_cmd_rows());
     add_commands("src/fileio/cmd", fileio_cmd_rows());
-    if (cmd_line_alloc() || key_ring_alloc(nullptr) || strl_store_init() || strl_pool_init(1) || strl_empty_init()) {
+    if (exec_line_alloc() || key_ring_alloc(nullptr) || strl_store_init() || strl_pool_init(1) || strl_empty_init()) {
         fprintf(stderr, "the engine did not start\n");
         exit(1);
     }
@@ -80,8 +80,8 @@ inline void must(bool ok, const char* what)
 // Runs a command line as typed; its return code.
 inline int32_t run(const char* line)
 {
-    cmd_line_set(line);
-    cmd_execute();
+    exec_line_set(line);
+    exec_command();
     return cmd_rc;
 }
 

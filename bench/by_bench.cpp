@@ -67,7 +67,7 @@ void BM_by_recall_program_1e6_obs_1e4_groups(benchmark::State& state)
     // body, none, ends at the "end" waiting in the keyboard queue, read as
     // typed at the console.
     static const bool defined = [] {
-        if (cmd_console_init(nullptr)) return false;
+        if (input_console_init(nullptr)) return false;
         key_push_command("end", 0);
         return run("program define nothing, byable(recall, noheader)") == 0;
     }();

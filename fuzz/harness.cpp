@@ -162,8 +162,8 @@ fuzz_input::~fuzz_input()
 
 int32_t fuzz_run(const std::string& line)
 {
-    cmd_line_set(line.c_str());
-    cmd_execute();
+    exec_line_set(line.c_str());
+    exec_command();
     return cmd_rc;
 }
 

@@ -116,7 +116,7 @@ void util_poll_set_rate(int32_t n)
     poll_every_slow = n > INT32_MAX / 10 ? INT32_MAX : 10 * n;
 }
 
-void cmd_break_clear()
+void util_break_clear()
 {
     break_flag = 0;
     break_parked = 0;

@@ -44,4 +44,4 @@ inline void util_poll_tick()
 }
 
 // Clears the Break flag and the interface's pending Break.
-void cmd_break_clear();
+void util_break_clear();

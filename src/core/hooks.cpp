@@ -30,4 +30,4 @@ void gui_review_push(const char* text, int executed)
     if (gui_hooks.review_push) gui_hooks.review_push(text, executed);
 }
 void gui_notify_user() {}
-void cmd_beep_sys() { if (gui_hooks.beep) gui_hooks.beep(); }
+void gui_beep_sys() { if (gui_hooks.beep) gui_hooks.beep(); }

@@ -24,7 +24,7 @@ struct gui_hooks_t {
     void (*beep)() = nullptr;
     void (*startup_alert)(const char* text) = nullptr;  // a start-up failure
     void (*usage)(const char* text) = nullptr;           // command-line usage text
-    void (*cmd_set_text)(const char* text) = nullptr;    // put a command where the user types
+    void (*ui_set_text)(const char* text) = nullptr;    // put a command where the user types
     void (*submit_command)() = nullptr;                  // submit what is there
     // A command line the line reader recorded in the review ring (its
     // secrets masked): the interface's list of commands to recall.
@@ -46,7 +46,7 @@ void gui_save_prefs_close();
 void gui_terminate();
 void gui_notify_user();
 void gui_review_push(const char* text, int executed);
-void cmd_beep_sys();
+void gui_beep_sys();
 
 // ---- Start-up, the main loop and shutdown ----------------------------------------
 struct engine_hooks_t {
@@ -54,11 +54,11 @@ struct engine_hooks_t {
     int (*console_alloc)() = nullptr;         // the command-line buffer; 0 ok, 1 failure
     void (*interp_init)() = nullptr;          // zero the main cursor, clear the syntax block
     int (*session_globals_init)() = nullptr;
-    void (*cmd_line_set)(const char* text) = nullptr;  // copy into the command line, start the cursor
+    void (*exec_line_set)(const char* text) = nullptr;  // copy into the command line, start the cursor
     const char* (*cmd_line_get)() = nullptr;
-    int (*cmd_execute)() = nullptr;           // true to continue
-    int (*cmd_next_line)(int program_lines, int interactive) = nullptr;
-    void (*cmd_type_in)(const char* text, int keep_line) = nullptr;
+    int (*exec_command)() = nullptr;           // true to continue
+    int (*exec_next_line)(int program_lines, int interactive) = nullptr;
+    void (*exec_type_in)(const char* text, int keep_line) = nullptr;
     int (*batch_log_open)(const char* command, int ovtx) = nullptr;
     const char* (*batch_label)() = nullptr;     // the batch job's command text
     const char* (*batch_log_name)() = nullptr;

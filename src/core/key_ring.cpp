@@ -59,7 +59,7 @@ int key_push(uint32_t code)
     if (kr.capacity == 0) return 1;
     int32_t next = (kr.tail + 1) % kr.capacity;
     if (next == kr.head) {
-        cmd_beep_sys();
+        gui_beep_sys();
         return 1;
     }
     kr.slots[kr.tail] = code;
@@ -78,7 +78,7 @@ int key_push_command(const char* text, int no_echo)
 {
     int32_t need = static_cast<int32_t>(strlen(text)) + 1 + (no_echo ? 1 : 0);
     if (kr.capacity == 0 || need > kr.capacity - 1 - key_ring_count()) {
-        cmd_beep_sys();
+        gui_beep_sys();
         return 1;
     }
     if (key_more_waiting) key_space_request = 1;
@@ -176,7 +176,7 @@ void key_put_command(const char* text)
     std::string t = text;
     bool submit = !t.empty() && t.back() == 13;
     if (submit) t.pop_back();
-    if (gui_hooks.cmd_set_text) gui_hooks.cmd_set_text(t.c_str());
+    if (gui_hooks.ui_set_text) gui_hooks.ui_set_text(t.c_str());
     util_pump_events();
     if (submit && gui_hooks.submit_command) gui_hooks.submit_command();
 }

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "core/events.h"
+#include "core/fmt.h"
 #include "core/hooks.h"
 #include "core/output_stream.h"
 #include "core/settings.h"
@@ -462,4 +463,15 @@ char* fmt_pad_signed(char* buffer, const char* digits, int negative, int width)
     memset(buffer, ' ', static_cast<size_t>(pad));
     if (sign) buffer[pad] = '-';
     return buffer;
+}
+
+void out_missing_note(int64_t count, bool newline)
+{
+    if (count == 0) return;
+    out_level_scope level(OUT_TEXT);
+    char num[48];
+    out_text("(");
+    out_text(str_rjust_commas(num, 0, static_cast<long>(count)));
+    out_text(count == 1 ? " missing value generated)" : " missing values generated)");
+    if (newline) out_text("\n");
 }

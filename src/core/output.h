@@ -103,3 +103,7 @@ int out_capture_active();
 // The status bar's current text (the terminal front end shows no status
 // bar; the text is kept for the interface that has one).
 const char* out_status_text();
+
+// "(1,234 missing values generated)" in text style; nothing for 0. The
+// newline only when asked.
+void out_missing_note(int64_t count, bool newline);

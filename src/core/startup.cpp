@@ -341,9 +341,9 @@ void run_profiles(int first_command_waiting)
         out_newline();
         out_level = OUT_TEXT;
         out_text(("running " + path + " ...\n").c_str());
-        engine_hooks.cmd_line_set(("run \"" + path + "\"").c_str());
-        engine_hooks.cmd_execute();
-        engine_hooks.cmd_line_set(first_command_waiting ? saved.c_str() : "");
+        engine_hooks.exec_line_set(("run \"" + path + "\"").c_str());
+        engine_hooks.exec_command();
+        engine_hooks.exec_line_set(first_command_waiting ? saved.c_str() : "");
         if (first_command_waiting) out_newline();
     }
 }
@@ -356,7 +356,7 @@ void run_loop()
     for (;;) {
         engine_busy = 0;
         gui_refresh_title(1);
-        if (engine_hooks.cmd_next_line(0, 1)) break;  // the console's input has ended
+        if (engine_hooks.exec_next_line(0, 1)) break;  // the console's input has ended
         if (engine_hooks.ui_action) {
             const char* line = engine_hooks.cmd_line_get();
             if (line && line[0] == '@') {
@@ -366,7 +366,7 @@ void run_loop()
             }
         }
         engine_busy = 1;
-        if (!engine_hooks.cmd_execute() || session_ended) break;
+        if (!engine_hooks.exec_command() || session_ended) break;
     }
 }
 
@@ -540,8 +540,8 @@ int init_engine(int argc, char** argv)
     }
 
     if (engine_hooks.interp_init) engine_hooks.interp_init();
-    if (batch_mode || st.first_command.empty()) engine_hooks.cmd_line_set(st.first_command.c_str());
-    else engine_hooks.cmd_type_in(st.first_command.c_str(), 1);
+    if (batch_mode || st.first_command.empty()) engine_hooks.exec_line_set(st.first_command.c_str());
+    else engine_hooks.exec_type_in(st.first_command.c_str(), 1);
     set_more = st.saved_more;
     out_init_more_mode(set_more == 1 ? 1 : 0);
     if (engine_hooks.cmd_line_get()[0]) {
@@ -628,7 +628,7 @@ int orvel_main(int argc, char** argv)
             out_level = OUT_COMMAND;
             out_text((std::string(". ") + engine_hooks.cmd_line_get() + "\n").c_str());
         }
-        engine_hooks.cmd_execute();
+        engine_hooks.exec_command();
     }
     if (engine_hooks.update_check) engine_hooks.update_check();
     if (batch_mode) {

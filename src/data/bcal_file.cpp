@@ -296,12 +296,12 @@ private:
     // ---- commands
     int32_t line(const char* text);
     int32_t from_prefix();
-    int32_t cmd_version();
-    int32_t cmd_purpose();
-    int32_t cmd_dateformat();
-    int32_t cmd_range();
-    int32_t cmd_centerdate();
-    int32_t cmd_omit();
+    int32_t directive_version();
+    int32_t directive_purpose();
+    int32_t directive_dateformat();
+    int32_t directive_range();
+    int32_t directive_centerdate();
+    int32_t directive_omit();
     int32_t omit_dayofweek();
     int32_t omit_date();
     int32_t omit_dowinmonth();
@@ -513,13 +513,13 @@ int32_t bcal_parser::line(const char* text)
         cmd = next_copy();
     }
     if (cmd.empty()) return found_where(cmd, "{bf:ovbcal} command");
-    if (cmd == "omit") return cmd_omit();
+    if (cmd == "omit") return directive_omit();
     int32_t (bcal_parser::*handler)() = nullptr;
-    if (cmd == "version") handler = &bcal_parser::cmd_version;
-    else if (cmd == "purpose") handler = &bcal_parser::cmd_purpose;
-    else if (cmd == "dateformat") handler = &bcal_parser::cmd_dateformat;
-    else if (cmd == "range") handler = &bcal_parser::cmd_range;
-    else if (cmd == "centerdate") handler = &bcal_parser::cmd_centerdate;
+    if (cmd == "version") handler = &bcal_parser::directive_version;
+    else if (cmd == "purpose") handler = &bcal_parser::directive_purpose;
+    else if (cmd == "dateformat") handler = &bcal_parser::directive_dateformat;
+    else if (cmd == "range") handler = &bcal_parser::directive_range;
+    else if (cmd == "centerdate") handler = &bcal_parser::directive_centerdate;
     if (!handler) {
         const std::string msg = cmd + " invalid ovbcal command";
         return fail({msg.c_str()});
@@ -533,7 +533,7 @@ int32_t bcal_parser::line(const char* text)
 
 // version #[.#]: two digits at most on either side of the point; a number
 // after the point below 10 counts in tens (14.2 and 14.02 are both 14.20).
-int32_t bcal_parser::cmd_version()
+int32_t bcal_parser::directive_version()
 {
     const std::string t = next_copy();
     const size_t dot = t.find('.');
@@ -555,7 +555,7 @@ int32_t bcal_parser::cmd_version()
     return 0;
 }
 
-int32_t bcal_parser::cmd_purpose()
+int32_t bcal_parser::directive_purpose()
 {
     if (purpose_set_) return fail({"{bf:purpose} has already been defined"});
     const std::string t = next_copy();
@@ -573,7 +573,7 @@ int32_t bcal_parser::cmd_purpose()
     return 0;
 }
 
-int32_t bcal_parser::cmd_dateformat()
+int32_t bcal_parser::directive_dateformat()
 {
     const std::string t = next_copy();
     const bool ok = t.size() == 3 && t.find('d') != std::string::npos && t.find('m') != std::string::npos &&
@@ -584,7 +584,7 @@ int32_t bcal_parser::cmd_dateformat()
     return 0;
 }
 
-int32_t bcal_parser::cmd_range()
+int32_t bcal_parser::directive_range()
 {
     if (lo_ != BCAL_NONE) return fail({"{bf:range} has already been set"});
     int32_t a, b;
@@ -606,7 +606,7 @@ int32_t bcal_parser::cmd_range()
     return 0;
 }
 
-int32_t bcal_parser::cmd_centerdate()
+int32_t bcal_parser::directive_centerdate()
 {
     if (lo_ == BCAL_NONE) return range_undefined("centerdate");
     if (ctr_ != BCAL_NONE) return fail({"{bf:centerdate} has already been set"});
@@ -618,7 +618,7 @@ int32_t bcal_parser::cmd_centerdate()
     return 0;
 }
 
-int32_t bcal_parser::cmd_omit()
+int32_t bcal_parser::directive_omit()
 {
     if (lo_ == BCAL_NONE) return range_undefined("{bf:omit}");
     const std::string sub = next_copy();

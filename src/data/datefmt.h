@@ -106,3 +106,8 @@ char* dt_fmt_narrow(char* dst, char kind, int width);
 
 // Fills the core formatter's date slots.
 void datefmt_install();
+
+// "%2d Mon%5d" (day, three-letter month, year) into dst (at least 16
+// bytes): 0. A month outside 1..12, a day outside 1..31 or a year outside
+// -999..9999 writes " invld date" and gives 1.
+int dt_fmt_dmy(char* dst, int month, int day, int year);

@@ -103,7 +103,7 @@ bool interp_state_push(tok_cursor* cursor, int32_t level, int class_load, const 
     str_lcopy(prog_scope_name, cmd_word, sizeof prog_scope_name);
     str_lcopy(prog_namespace, cmd_word, sizeof prog_namespace);
     std::string line = std::string("\"") + path + "\"";
-    cmd_line_set(line.c_str());
+    exec_line_set(line.c_str());
     prog_loading_class = static_cast<uint8_t>(class_load);
     prog_load_stamp = cmd_counter;
     return true;
@@ -136,7 +136,7 @@ bool interp_state_pop(tok_cursor* cursor, int32_t level)
     return true;
 }
 
-int32_t cmd_autoload(const char* word_in, const char* ext, int must_define)
+int32_t exec_autoload(const char* word_in, const char* ext, int must_define)
 {
     std::string word = word_in;  // cmd_word itself changes while the file loads
     bool is_class = strcmp(ext, "class") == 0;

@@ -23,7 +23,7 @@ extern uint8_t autoload_outside;    // 0 while the loader runs a file
 // Loads word.ext ("ado" from the dispatcher, "class" from the class
 // system); with must_define, checks that it defined the program word.
 // 0, or 199 with its message, or the file's own code.
-int32_t cmd_autoload(const char* word, const char* ext, int must_define);
+int32_t exec_autoload(const char* word, const char* ext, int must_define);
 
 bool interp_state_push(tok_cursor* cursor, int32_t level, int class_load, const char* path);
 bool interp_state_pop(tok_cursor* cursor, int32_t level);

@@ -53,7 +53,7 @@ struct block_state {
 // do-file or program (the request is passed on to the enclosing level).
 bool run_block_line(int32_t* rc)
 {
-    if (!cmd_execute()) {
+    if (!exec_command()) {
         cmd_exit_pending = 1;
         return false;
     }
@@ -109,7 +109,7 @@ int32_t pass_too_deep_block(int balance, bool old_form)
     while (balance > 0) {
         util_poll_tick();
         if (break_flag) return rc ? rc : 1;
-        if (cmd_next_line(1, 0)) break;
+        if (exec_next_line(1, 0)) break;
         if (old_form) {
             balance += prog_brace_balance(cmd_line);
             continue;
@@ -124,9 +124,9 @@ int32_t pass_too_deep_block(int balance, bool old_form)
 
 }  // namespace
 
-int32_t cmd_brace_block() { return set_version >= 800 ? cmd_block_run(&cmd_cursor) : cmd_block_run_old(); }
+int32_t exec_brace_block() { return set_version >= 800 ? exec_block_run(&cmd_cursor) : exec_block_run_old(); }
 
-int32_t cmd_block_run(const tok_cursor* cur)
+int32_t exec_block_run(const tok_cursor* cur)
 {
     if (!blank_rest(tok_rest(cur))) return brace_error("code follows on the same line as open brace");
     if (too_deep()) return pass_too_deep_block(1, false);
@@ -135,7 +135,7 @@ int32_t cmd_block_run(const tok_cursor* cur)
     int32_t rc = 0;
     for (;;) {
         note_break(&rc);
-        if (cmd_next_line(1, 0)) {
+        if (exec_next_line(1, 0)) {
             if (rc == 0) rc = brace_error("matching close brace not found");
             break;
         }
@@ -155,7 +155,7 @@ int32_t cmd_block_run(const tok_cursor* cur)
     return rc;
 }
 
-int32_t cmd_block_run_old()
+int32_t exec_block_run_old()
 {
     if (too_deep()) {
         // The line holds the block's "{" and perhaps its "}" and more.
@@ -168,7 +168,7 @@ int32_t cmd_block_run_old()
     int32_t rc = 0;
     for (bool current = true;; current = false) {
         note_break(&rc);
-        if (!current && cmd_next_line(1, 0)) break;
+        if (!current && exec_next_line(1, 0)) break;
         // Outside double quotes a "}" cuts the line and ends the block; a
         // "{" first belongs to a nested block that its command runs.
         bool ends = false;
@@ -328,7 +328,7 @@ void trace_timing(int end, int depth, const std::string& label)
 
 }  // namespace
 
-void cmd_trace_line(int reecho)
+void exec_trace_line(int reecho)
 {
     if (!set_trace || !set_tracecode) return;
     int depth = exec_depth;
@@ -343,12 +343,12 @@ void cmd_trace_line(int reecho)
     if (set_traceindent && depth > 1) head.append(static_cast<size_t>(2 * depth - 2), ' ');
     head += reecho ? '=' : (cmd_executing ? '-' : ' ');
     out_text(head.c_str());
-    put_traced_text(cmd_mask_secrets(cmd_line).c_str());
+    put_traced_text(input_mask_secrets(cmd_line).c_str());
     out_text("\n");
     out_flush();
 }
 
-void cmd_trace_sep(int end, const char* prefix, const char* name)
+void exec_trace_sep(int end, const char* prefix, const char* name)
 {
     if (!set_trace) return;
     int depth = exec_depth;

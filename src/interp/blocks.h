@@ -27,14 +27,14 @@ constexpr int BLOCK_MAX_NEST = 1000;
 
 // Runs the block whose "{" is the last token read from cmd_cursor: the
 // current form, or under version 7 and before the old form. Return code.
-int32_t cmd_brace_block();
+int32_t exec_brace_block();
 // The current form: the rest of cur after the "{" must be blank.
-int32_t cmd_block_run(const tok_cursor* cur);
+int32_t exec_block_run(const tok_cursor* cur);
 // The old form: the first "{" of cmd_line becomes a blank and the line runs
 // as far as a "}" outside double quotes; without one, the following lines
 // run up to the line holding it. A "{" on a line stops the search on that
 // line (its own command runs that nested block).
-int32_t cmd_block_run_old();
+int32_t exec_block_run_old();
 
 // The number of "{" minus the number of "}" in a line, outside double quotes
 // and compound quotes.
@@ -43,9 +43,9 @@ int prog_brace_balance(const char* text);
 // Echoes cmd_line as a traced line: "-" in front of a line being run, " " of
 // a line read in skip mode, "=" (reecho 1) of the line again after macro
 // expansion.
-void cmd_trace_line(int reecho);
+void exec_trace_line(int reecho);
 // The separator line at the beginning (end 0) or end (end 1) of a run of a
 // do-file or program named prefix.name (prefix may be null or empty), and
 // with tracetime its timing line at the end. Call it outside the run's
 // level: before the run's context is entered and after it is left.
-void cmd_trace_sep(int end, const char* prefix, const char* name);
+void exec_trace_sep(int end, const char* prefix, const char* name);

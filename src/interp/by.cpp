@@ -103,7 +103,7 @@ int32_t dispatch_word(tok_cursor* cur)
     size_t n = strnlen(w, 128);
     memcpy(cmd_word, w, n);
     cmd_word[n] = 0;
-    return cmd_dispatch();
+    return exec_dispatch();
 }
 
 void note_rc0(int32_t rc)
@@ -170,7 +170,7 @@ int32_t builtin_loop(cmd_ctx& ctx, const char* command, const std::string& word,
         rc = dispatch_word(&ctx.cur);
         // Variables the command made on an earlier group (the new variable
         // of generate) stay until the last group has run.
-        if (is_last) cmd_drop_temp_vars();
+        if (is_last) exec_drop_temp_vars();
 
         // A group that failed may have failed in its parse, which is then
         // not kept: the next group parses the line again.
@@ -205,7 +205,7 @@ int32_t onecall(cmd_ctx& ctx, const char* command, int32_t depth, bool rc0)
     by_pending = by_call{1, 1, static_cast<int64_t>(ds_N), 1, 1};
     tok_init(&ctx.cur, command);
     int32_t rc = dispatch_word(&ctx.cur);
-    cmd_drop_temp_vars();
+    exec_drop_temp_vars();
     by_pending.mode = 0;
     mac_drop(by_macro_name(1, depth).c_str());
     return rc;
@@ -330,7 +330,7 @@ int32_t recall(cmd_ctx& ctx, const char* command, int32_t depth, int mode, bool 
             rc = err_rc(9612);
             break;
         }
-        cmd_line_set(text);
+        exec_line_set(text);
         if ((rc = reread_vars(depth))) break;
         const int32_t marker = syn_var_index(table.marker.c_str());
         if (marker < 1) {
@@ -349,7 +349,7 @@ int32_t recall(cmd_ctx& ctx, const char* command, int32_t depth, int mode, bool 
                              static_cast<uint8_t>(g == G ? 1 : 0)};
         bs.marker = table.marker;
         rc = dispatch_word(&ctx.cur);
-        cmd_drop_temp_vars();
+        exec_drop_temp_vars();
         if (rc == 2000 || rc == 2001) rc = 0;
         if (rc0 && rc >= 2) {
             note_rc0(rc);
@@ -386,15 +386,15 @@ int32_t run_command(cmd_ctx& ctx, const char* command, bool rc0)
 
     // A built-in command that accepts by but is not built yet takes the
     // program path, as it does without by.
-    if (const char* full = cmd_builtin_name(word.c_str())) {
-        if (!cmd_byable_builtin(word.c_str())) return not_with_by(full);
-        if (cmd_builtin_built(word.c_str())) return builtin_loop(ctx, command, word, rc0);
+    if (const char* full = exec_builtin_name(word.c_str())) {
+        if (!exec_byable_builtin(word.c_str())) return not_with_by(full);
+        if (exec_builtin_built(word.c_str())) return builtin_loop(ctx, command, word, rc0);
     }
 
     int kind = prog_by_kind(word.c_str());
     if (kind == 9) {
         bs.autoloading = 1;
-        const int32_t rc = cmd_autoload(word.c_str(), "ado", 0);
+        const int32_t rc = exec_autoload(word.c_str(), "ado", 0);
         bs.autoloading = 0;
         if (rc) return rc;
         kind = prog_by_kind(word.c_str());

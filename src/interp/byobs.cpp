@@ -72,7 +72,7 @@ bool byobs_closing(std::string* text, std::string* after)
 // of the source; or the expansion's code.
 int32_t next_line(byobs_block* st, std::string* line)
 {
-    if (cmd_next_line(1, 0)) {
+    if (exec_next_line(1, 0)) {
         st->source_end = true;
         return err_rc(612);
     }
@@ -324,7 +324,7 @@ int32_t skip_block(cmd_ctx& ctx)
     if (!open) return err_rc(198);
     if (strchr(open, '}')) return 0;
     for (;;) {
-        if (cmd_next_line(1, 0)) return err_rc(198);
+        if (exec_next_line(1, 0)) return err_rc(198);
         if (strchr(cmd_line, '}')) return 0;
     }
 }

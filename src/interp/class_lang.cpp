@@ -224,7 +224,7 @@ int32_t cls_load_class(const char* name_in)
     cls_nesting = 0;
     uint8_t mode = prog_class_mode;
     prog_class_mode = 1;
-    rc = cmd_autoload(name.c_str(), "class", 0);
+    rc = exec_autoload(name.c_str(), "class", 0);
     prog_class_mode = mode;
     cls_nesting = nesting;
     memcpy(cmd_line, line.c_str(), line.size() + 1);
@@ -583,7 +583,7 @@ int32_t parse_block(block_kind kind, cls_key cls, const std::string& first, std:
     for (bool first_line = true;; first_line = false) {
         if (!first_line) {
             if (cmd_exit_pending) break;
-            if (cmd_next_line(1, 0)) {
+            if (exec_next_line(1, 0)) {
                 if (err) return err;
                 return cmd_in_program ? 0 : 612;
             }
@@ -874,7 +874,7 @@ int32_t cls_subcommand(const char* text_in)
     }
     if (tok_abbrev_match(w.c_str(), "orvel", 5)) {
         if (rest.empty()) return 0;
-        return cmd_exec_text(rest.c_str());
+        return exec_text(rest.c_str());
     }
     if (tok_abbrev_match(w.c_str(), "toplevel", 8)) return cls_toplevel(rest);
     if (tok_abbrev_match(w.c_str(), "try", 3)) {

@@ -16,7 +16,7 @@ void system_time(int64_t* seconds, int64_t* microseconds)
 }
 }  // namespace
 
-void cmd_clock_read(cmd_clock* c, int with_local)
+void clock_read(clock_reading* c, int with_local)
 {
     int64_t secs = 0, micros = 0;
     (interp_hooks.clock_now ? interp_hooks.clock_now : system_time)(&secs, &micros);
@@ -37,13 +37,13 @@ void cmd_clock_read(cmd_clock* c, int with_local)
     c->year = lt.tm_year + 1900;
 }
 
-double cmd_clock_diff(const cmd_clock* start, const cmd_clock* end)
+double clock_diff(const clock_reading* start, const clock_reading* end)
 {
     return static_cast<double>(end->seconds - start->seconds) +
            static_cast<double>(end->milliseconds - start->milliseconds) / 1000.0;
 }
 
-void cmd_clock_hundredths(const cmd_clock* start, const cmd_clock* end, int* seconds, int* hundredths)
+void clock_hundredths(const clock_reading* start, const clock_reading* end, int* seconds, int* hundredths)
 {
     const int64_t h = (end->seconds - start->seconds) * 100 + (end->milliseconds - start->milliseconds) / 10;
     *seconds = static_cast<int>(h / 100);

@@ -383,9 +383,9 @@ uint32_t table_generations = 0;
 
 }  // namespace
 
-cmd_table cmd_builtins;
+exec_table cmd_builtins;
 
-cmd_table::cmd_table()
+exec_table::exec_table()
 {
     generation = ++table_generations;
     for (int c = 0; c < 256; ++c) chain_first[c] = chain_end[c] = -1;
@@ -399,9 +399,9 @@ cmd_table::cmd_table()
     }
 }
 
-int cmd_table_add(cmd_table& t, const char* owner, std::span<const cmd_row> rows, std::string* why)
+int exec_table_add(exec_table& t, const char* owner, std::span<const cmd_row> rows, std::string* why)
 {
-    std::vector<cmd_table::entry*> slots;
+    std::vector<exec_table::entry*> slots;
     slots.reserve(rows.size());
     for (const cmd_row& r : rows) {
         const std::string where = std::string(" (a row of ") + owner + ")";
@@ -410,7 +410,7 @@ int cmd_table_add(cmd_table& t, const char* owner, std::span<const cmd_row> rows
         if (!r.fn) return refuse(why, "command " + name + " has no handler" + where);
         if (r.min < 1 || r.min > name.size())
             return refuse(why, "command " + name + " has minimum abbreviation " + std::to_string(r.min) + where);
-        cmd_table::entry* slot = nullptr;
+        exec_table::entry* slot = nullptr;
         for (auto& e : t.entries)
             if (name == e.row.name) {
                 slot = &e;
@@ -422,7 +422,7 @@ int cmd_table_add(cmd_table& t, const char* owner, std::span<const cmd_row> rows
         if (slot->row.min)
             return refuse(why, "command " + name + " is given a row by " + owner +
                                    " and keeps its own in the command words; drop its abbreviation there");
-        for (const cmd_table::entry* s : slots)
+        for (const exec_table::entry* s : slots)
             if (s == slot) return refuse(why, "command " + name + " is given two rows by " + owner);
         slots.push_back(slot);
     }
@@ -434,7 +434,7 @@ int cmd_table_add(cmd_table& t, const char* owner, std::span<const cmd_row> rows
     return 0;
 }
 
-int cmd_table_check_whole(const cmd_table& t, std::string* why)
+int exec_table_check_whole(const exec_table& t, std::string* why)
 {
     std::set<std::string> seen;
     for (const auto& e : t.entries) {
@@ -446,7 +446,7 @@ int cmd_table_check_whole(const cmd_table& t, std::string* why)
 
 namespace {
 
-const cmd_row* search(const cmd_table& t, const char* word, bool skip_mode)
+const cmd_row* search(const exec_table& t, const char* word, bool skip_mode)
 {
     const auto c = static_cast<unsigned char>(word[0]);
     for (int32_t i = t.chain_first[c]; i >= 0 && i < t.chain_end[c]; ++i) {
@@ -469,7 +469,7 @@ const cmd_row* search(const cmd_table& t, const char* word, bool skip_mode)
 // pieces, zero after its end, and compared piece by piece.
 struct found_word {
     uint64_t word[3] = {};
-    const cmd_table* table = nullptr;
+    const exec_table* table = nullptr;
     uint32_t generation = 0;
     int16_t version = 0;
     uint8_t internal = 0;
@@ -482,7 +482,7 @@ size_t found_next = 0;
 
 }  // namespace
 
-const cmd_row* cmd_table_find(const cmd_table& t, const char* word, bool skip_mode)
+const cmd_row* exec_table_find(const exec_table& t, const char* word, bool skip_mode)
 {
     uint64_t w[3] = {0, 0, 0};
     size_t n = 0;

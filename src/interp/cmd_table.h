@@ -43,7 +43,7 @@ struct cmd_row {
 // The dispatcher's table: every command word in trial order, each with the
 // row a layer gave it (or its own, for a word no layer runs yet), and the
 // range of the table that each first byte selects.
-struct cmd_table {
+struct exec_table {
     struct entry {
         cmd_row row;        // min 0: the word awaits a layer's row and matches nothing
         const char* owner;  // the layer that gave the row; null for the table's own
@@ -55,20 +55,20 @@ struct cmd_table {
     // has had), so that a word's row found before a change is not taken
     // for the row it finds after.
     uint32_t generation = 0;
-    cmd_table();
+    exec_table();
 };
 
 // The table the dispatcher, the name resolver and the by prefix use.
-extern cmd_table cmd_builtins;
+extern exec_table cmd_builtins;
 
 // Adds one layer's rows (owner names the layer in messages). A row that is
 // refused leaves the table as it was and returns 1 with the reason in why.
-int cmd_table_add(cmd_table& t, const char* owner, std::span<const cmd_row> rows, std::string* why);
+int exec_table_add(exec_table& t, const char* owner, std::span<const cmd_row> rows, std::string* why);
 // 0 when every word that awaits a layer's row has one; otherwise 1 and the
 // first word without, in why. The program checks this once every layer has
 // added its rows.
-int cmd_table_check_whole(const cmd_table& t, std::string* why);
+int exec_table_check_whole(const exec_table& t, std::string* why);
 // The row the word selects, or null: the first entry of the word's chain
 // that it abbreviates and whose flags allow it. In skip mode only the
 // entries flagged CMD_SKIP count.
-const cmd_row* cmd_table_find(const cmd_table& t, const char* word, bool skip_mode);
+const cmd_row* exec_table_find(const exec_table& t, const char* word, bool skip_mode);

@@ -74,7 +74,7 @@ struct block_body {
         // each run of the block expands it afresh.
         if (cmd_in_program && prog_cur && prog_cur_line > 0 && prog_cur_line <= prog_cur_count)
             line = prog_line_text(prog_cur, prog_cur_line - 1) + 1;
-        if (const char* brace = cmd_find_open_brace(line, 0)) b.brace_text = brace;
+        if (const char* brace = exec_find_open_brace(line, 0)) b.brace_text = brace;
         return b;
     }
 
@@ -86,10 +86,10 @@ struct block_body {
             // The line of the brace was checked by its command; the block
             // must not look at it again.
             tok_init(cur, empty_text);
-            return cmd_block_run(cur);
+            return exec_block_run(cur);
         }
-        cmd_line_set(brace_text.c_str());
-        return cmd_block_run_old();
+        exec_line_set(brace_text.c_str());
+        return exec_block_run_old();
     }
 
     // Reads the block through without running it; executing is the skip
@@ -201,7 +201,7 @@ int32_t skip_line_block(tok_cursor* cur)
 {
     const char* rest = tok_rest(cur);
     if (modern()) {
-        if (!cmd_ends_with_brace(rest)) return 0;
+        if (!exec_ends_with_brace(rest)) return 0;
         return block_body{}.skip(cur, false);
     }
     const char* last = strrchr(rest, '{');
@@ -215,8 +215,8 @@ int32_t skip_line_block(tok_cursor* cur)
 // The header of a loop must end with its brace (the old form: hold one).
 int32_t check_loop_brace(const char* rest)
 {
-    if (modern()) return cmd_ends_with_brace(rest) ? 0 : cmd_brace_error(rest);
-    return cmd_find_open_brace(rest, 1) ? 0 : 100;
+    if (modern()) return exec_ends_with_brace(rest) ? 0 : exec_brace_error(rest);
+    return exec_find_open_brace(rest, 1) ? 0 : 100;
 }
 
 // The start that forvalues and foreach share; true when the loop ends there
@@ -331,7 +331,7 @@ int32_t if_old(cmd_ctx& ctx, int while_flag)
     if (!ctx.executing) return skip_line_block(&ctx.cur);
     const char* rest = tok_rest(&ctx.cur);
     const int32_t line_index = prog_cur_line - 1;
-    const char* brace = cmd_find_open_brace(rest, 1);
+    const char* brace = exec_find_open_brace(rest, 1);
     if (!brace) return 100;
     const std::string condition(rest, brace);
     const block_body body = block_body::of_line(rest);
@@ -378,7 +378,7 @@ struct program_context {
 int32_t text_to_brace(tok_cursor* cur, std::string* text)
 {
     const char* start = str_skip_blanks(tok_rest(cur));
-    const char* brace = cmd_find_open_brace(start, 1);
+    const char* brace = exec_find_open_brace(start, 1);
     if (!brace) return 100;
     const char* end = brace;
     while (end > start && end[-1] == ' ') --end;
@@ -414,7 +414,7 @@ int32_t foreach_varlist(tok_cursor* cur, syn_block* block, const std::string& li
     auto vc = std::make_unique<tok_cursor>();
     tok_init(vc.get(), text.c_str());
     int32_t rc = syn_parse_as(vc.get(), &b, line_spec);
-    if (rc == 0) rc = cmd_foreach_store_vars(list_name.c_str(), &b);
+    if (rc == 0) rc = exec_foreach_store_vars(list_name.c_str(), &b);
     if (!existing && ds_K > kept) ds_trunc_vars(ds_current, kept, 0);
     return rc;
 }
@@ -423,7 +423,7 @@ int32_t foreach_varlist(tok_cursor* cur, syn_block* block, const std::string& li
 
 // ---- Brace helpers --------------------------------------------------------------------
 
-const char* cmd_find_open_brace(const char* line, int report)
+const char* exec_find_open_brace(const char* line, int report)
 {
     int nest = 0;
     for (const char* p = line; *p; ++p) {
@@ -446,14 +446,14 @@ const char* cmd_find_open_brace(const char* line, int report)
     return nullptr;
 }
 
-bool cmd_ends_with_brace(const char* text)
+bool exec_ends_with_brace(const char* text)
 {
     const char* end = text + strlen(text);
     while (end > text && end[-1] == ' ') --end;
     return end > text && end[-1] == '{';
 }
 
-int32_t cmd_brace_error(const char* text)
+int32_t exec_brace_error(const char* text)
 {
     if (strchr(text, '{')) return err_brace_code('{');
     return err_required("{");
@@ -476,7 +476,7 @@ int32_t cmd_if(cmd_ctx& ctx, int while_flag)
         if (!blank(after + 1)) return err_brace_code('{');
         return run_condition_block(ctx, condition_value(&ctx.syn), while_flag, line_index, block_body{});
     }
-    if (*after == 0 || while_flag) return cmd_brace_error(after);
+    if (*after == 0 || while_flag) return exec_brace_error(after);
 
     // The one-line form: the rest of the line is a command run under the
     // condition.
@@ -490,13 +490,13 @@ int32_t cmd_if(cmd_ctx& ctx, int while_flag)
         }
     }
     const int cond = condition_value(&ctx.syn);
-    if (!cond && !cmd_ends_with_brace(after)) {
+    if (!cond && !exec_ends_with_brace(after)) {
         cmd_if_state = 0;
         return 0;
     }
     const condition_scope scope(cond, ctx.executing);
     // The command stands alone on the line, as if typed so.
-    cmd_line_from(&ctx.cur, after);
+    exec_line_from(&ctx.cur, after);
     cmd_line_expanded = 0;
     return cmd_dispatch_next(ctx, 0);
 }
@@ -510,7 +510,7 @@ int32_t cmd_else(cmd_ctx& ctx)
 
 // ---- forvalues ---------------------------------------------------------------------------
 
-int32_t cmd_forvalues_range(tok_cursor* cur, cmd_fv_range* range)
+int32_t exec_forvalues_range(tok_cursor* cur, exec_fv_range* range)
 {
     if (int32_t rc = syn_check_local_name(range->name, tok_next(cur, tok_delims_std))) return rc;
     if (!same(tok_next(cur, tok_delims_std), "=")) return err_rc(198);
@@ -546,8 +546,8 @@ int32_t cmd_forvalues(cmd_ctx& ctx)
     block_body body;
     if (int32_t rc; loop_start(ctx, &body, &rc)) return rc;
 
-    cmd_fv_range range;
-    if (int32_t rc = cmd_forvalues_range(&ctx.cur, &range)) return rc;
+    exec_fv_range range;
+    if (int32_t rc = exec_forvalues_range(&ctx.cur, &range)) return rc;
     loop_passes passes(body, &ctx.cur, ctx.executing);
     int32_t rc = 0;
     // Each value is start + k*step, never a running sum, and the count of steps allows for
@@ -576,7 +576,7 @@ int32_t cmd_forvalues(cmd_ctx& ctx)
 
 // ---- foreach -------------------------------------------------------------------------------
 
-bool cmd_foreach_next(const char* text, size_t* pos, std::string* element)
+bool exec_foreach_next(const char* text, size_t* pos, std::string* element)
 {
     const char* p = str_skip_blanks(text + *pos);
     if (!*p) {
@@ -604,7 +604,7 @@ bool cmd_foreach_next(const char* text, size_t* pos, std::string* element)
     return true;
 }
 
-int32_t cmd_foreach_store_vars(const char* macro, const syn_block* b)
+int32_t exec_foreach_store_vars(const char* macro, const syn_block* b)
 {
     std::string text;
     const size_t limit = macrolen > 5 ? static_cast<size_t>(macrolen - 5) : 0;
@@ -619,7 +619,7 @@ int32_t cmd_foreach_store_vars(const char* macro, const syn_block* b)
     return mac_set(macro, text.c_str());
 }
 
-int32_t cmd_foreach_list(tok_cursor* cur, syn_block* b, std::string* list_name, char* loop_name, int* created)
+int32_t exec_foreach_list(tok_cursor* cur, syn_block* b, std::string* list_name, char* loop_name, int* created)
 {
     *created = 0;
     if (int32_t rc = syn_check_local_name(loop_name, tok_next(cur, tok_delims_std))) return rc;
@@ -660,7 +660,7 @@ int32_t cmd_foreach_list(tok_cursor* cur, syn_block* b, std::string* list_name, 
     }
     if (kind == "any") {
         const char* start = tok_rest(cur);
-        const char* brace = cmd_find_open_brace(start, 1);
+        const char* brace = exec_find_open_brace(start, 1);
         if (!brace) return 100;
         *created = 1;
         return mac_set(list_name->c_str(), std::string(start, brace).c_str());
@@ -668,7 +668,7 @@ int32_t cmd_foreach_list(tok_cursor* cur, syn_block* b, std::string* list_name, 
     return err_rc(198);
 }
 
-void cmd_foreach_rest(char* dst)
+void exec_foreach_rest(char* dst)
 {
     dst[0] = 0;
     if (!list_running) return;
@@ -688,7 +688,7 @@ int32_t cmd_foreach(cmd_ctx& ctx)
     std::string list = "!" + std::to_string(cmd_foreach_depth) + "fe";
     char loop_name[129];
     int created = 0;
-    int32_t rc = cmd_foreach_list(&ctx.cur, &ctx.syn, &list, loop_name, &created);
+    int32_t rc = exec_foreach_list(&ctx.cur, &ctx.syn, &list, loop_name, &created);
     if (rc) {
         if (created) mac_drop(list.c_str());
         --cmd_foreach_depth;
@@ -718,7 +718,7 @@ int32_t cmd_foreach(cmd_ctx& ctx)
         }
         std::string element;
         size_t pos = current_list.offset;
-        if (!cmd_foreach_next(value, &pos, &element)) {
+        if (!exec_foreach_next(value, &pos, &element)) {
             mac_drop(loop_name);
             break;
         }
@@ -765,7 +765,7 @@ int32_t cmd_loop_program(cmd_ctx& ctx)
         return 198;
     }
     if (cmd_while_depth >= WHILE_DEPTH_MAX) return err_rc(198);
-    const char* brace = cmd_find_open_brace(word, 1);
+    const char* brace = exec_find_open_brace(word, 1);
     if (!brace) return 100;
     if (modern() && !blank(brace + 1)) return err_brace_code('{');
 
@@ -789,11 +789,11 @@ int32_t cmd_loop_program(cmd_ctx& ctx)
     int32_t rc = 0;
     for (;;) {
         break_flag = 0;
-        if (cmd_next_line(1, 0)) {
+        if (exec_next_line(1, 0)) {
             rc = break_flag ? 1 : 0;
             break;
         }
-        if (!cmd_execute()) break;
+        if (!exec_command()) break;
         if ((rc = cmd_rc) != 0) break;
     }
     --cmd_while_depth;

@@ -45,14 +45,14 @@ int32_t cmd_loop_program(cmd_ctx& ctx);
 
 // The range of forvalues: lname = #1/#2, #1(#d)#2, #1 #t to #2 or
 // #1 #t : #2, followed by "{". The cursor stands after the command word.
-struct cmd_fv_range {
+struct exec_fv_range {
     char name[129] = {};  // the loop macro's stored name ("_" + lname)
     double start = 0;
     double end = 0;
     double step = 0;
 };
 // 0, or 198 (a step of 0 after its message) or the name check's code.
-int32_t cmd_forvalues_range(tok_cursor* cur, cmd_fv_range* range);
+int32_t exec_forvalues_range(tok_cursor* cur, exec_fv_range* range);
 
 // Parses "lname in list" or "lname of listtype list" from the cursor and
 // stores the list in the macro list_name unless the form names an existing
@@ -60,24 +60,24 @@ int32_t cmd_forvalues_range(tok_cursor* cur, cmd_fv_range* range);
 // name and *created is 0. loop_name receives the loop macro's stored name
 // (129 bytes each). The varlist forms are parsed into b. 0 or a return
 // code after its message.
-int32_t cmd_foreach_list(tok_cursor* cur, syn_block* b, std::string* list_name, char* loop_name, int* created);
+int32_t exec_foreach_list(tok_cursor* cur, syn_block* b, std::string* list_name, char* loop_name, int* created);
 // The next element of a foreach list from text + *pos: a simple string
 // without its quotes, a compound string without its outer quotes, or a word
 // up to the next blank. *pos moves past it. False at the end of the list.
-bool cmd_foreach_next(const char* text, size_t* pos, std::string* element);
+bool exec_foreach_next(const char* text, size_t* pos, std::string* element);
 // The names of the block's parsed varlist, each after its time-series
 // operator text, joined by blanks, into the macro. 0, or 103 when the text
 // would reach the macro length.
-int32_t cmd_foreach_store_vars(const char* macro, const syn_block* b);
+int32_t exec_foreach_store_vars(const char* macro, const syn_block* b);
 // The unread rest of the innermost running foreach list (macrolen bytes),
 // for ferest().
-void cmd_foreach_rest(char* dst);
+void exec_foreach_rest(char* dst);
 
 // The first "{" outside quotes, parentheses and square brackets, or null;
 // with report, "{ required" is printed when there is none.
-const char* cmd_find_open_brace(const char* line, int report);
+const char* exec_find_open_brace(const char* line, int report);
 // Whether the last non-blank character is "{".
-bool cmd_ends_with_brace(const char* text);
+bool exec_ends_with_brace(const char* text);
 // For a line that lacks its final "{": 198 with the open-brace message
 // when the text holds a "{" (code follows it), else 100 with "{ required".
-int32_t cmd_brace_error(const char* text);
+int32_t exec_brace_error(const char* text);

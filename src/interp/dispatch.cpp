@@ -227,7 +227,7 @@ int32_t run_builtin(const cmd_row& b)
                 cmd_executing != 0,
                 cmd_in_program != 0,
                 prog_run_class,
-                cmd_trailing_blanks()};
+                input_trailing_blanks()};
     return b.fn(ctx);
 }
 
@@ -236,37 +236,37 @@ int32_t run_program_path()
     void* prog = prog_find(cmd_word, prog_scope_name, 3);
     if (prog && obj_kind_of(prog) == OBJ_PLUGIN) return plugin_run_named(prog);
     if (prog) return exec_run(&cmd_cursor, EXEC_PROGRAM, 0);
-    int32_t rc = cmd_autoload(cmd_word, "ado", 1);
+    int32_t rc = exec_autoload(cmd_word, "ado", 1);
     if (rc) return rc;
     return exec_run(&cmd_cursor, EXEC_PROGRAM, 0);
 }
 
 }  // namespace
 
-const char* cmd_builtin_name(const char* word)
+const char* exec_builtin_name(const char* word)
 {
     if (!*word) return nullptr;
-    const cmd_row* b = cmd_table_find(cmd_builtins, word, false);
+    const cmd_row* b = exec_table_find(cmd_builtins, word, false);
     return b ? b->name : nullptr;
 }
 
-bool cmd_builtin_built(const char* word)
+bool exec_builtin_built(const char* word)
 {
     if (!*word) return false;
-    const cmd_row* b = cmd_table_find(cmd_builtins, word, false);
+    const cmd_row* b = exec_table_find(cmd_builtins, word, false);
     return b && b->fn;
 }
 
 bool interp_in_program() { return cmd_in_program != 0; }
 
-uint32_t cmd_line_hash(const char* text)
+uint32_t exec_line_hash(const char* text)
 {
     uint32_t h = 0;
     for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p; ++p) h = h * 31 + *p;
     return h % 1997333137u;
 }
 
-int cmd_line_alloc()
+int exec_line_alloc()
 {
     cmd_line = static_cast<char*>(mem_track_alloc(conslen, "console"));
     if (!cmd_line) return 1;
@@ -276,7 +276,7 @@ int cmd_line_alloc()
     return 0;
 }
 
-void cmd_line_set(const char* text)
+void exec_line_set(const char* text)
 {
     size_t n = strlen(text);
     if (n >= static_cast<size_t>(cmd_line_max)) n = static_cast<size_t>(cmd_line_max) - 1;
@@ -285,13 +285,13 @@ void cmd_line_set(const char* text)
     tok_init(&cmd_cursor, cmd_line);
 }
 
-void cmd_line_from(tok_cursor* cur, const char* at)
+void exec_line_from(tok_cursor* cur, const char* at)
 {
     if (at >= cmd_line && at < cmd_line + cmd_line_max) memset(cmd_line, ' ', static_cast<size_t>(at - cmd_line));
     tok_init(cur, at);
 }
 
-void cmd_reset_state()
+void exec_reset_state()
 {
     cmd_var_mark = static_cast<int32_t>(ds_K);
     syn_block_reset(&cmd_dispatch_block);
@@ -306,7 +306,7 @@ int32_t dispatch_polls = 0;
 // command word in cmd_word, whose row it knows or learns.
 int32_t dispatch(line_word* word)
 {
-    cmd_reset_state();
+    exec_reset_state();
     if (++cmd_counter > 2147483646) cmd_counter = 1;
     // Events are pumped at most every polltime ms; the clock that decides
     // is read at every eighth command, a few microseconds apart in a loop
@@ -319,8 +319,8 @@ int32_t dispatch(line_word* word)
     if (cmd_word[0] == 0 || cmd_word[0] == '*') return 0;
 
     if (!cmd_executing) {
-        if (cmd_word[0] == '{') return cmd_brace_block();
-        const cmd_row* b = cmd_table_find(cmd_builtins, cmd_word, true);
+        if (cmd_word[0] == '{') return exec_brace_block();
+        const cmd_row* b = exec_table_find(cmd_builtins, cmd_word, true);
         if (!b || !b->fn) return 0;
         return run_builtin(*b);
     }
@@ -335,14 +335,14 @@ int32_t dispatch(line_word* word)
     }
     if (cmd_word[0] == '!' && cmd_word[1] == 0) {
         // "!" is shell written short: the rest of the line is its command.
-        const cmd_row* shell = cmd_table_find(cmd_builtins, "shell", false);
+        const cmd_row* shell = exec_table_find(cmd_builtins, "shell", false);
         return shell && shell->fn ? run_builtin(*shell) : run_program_path();
     }
-    if (cmd_word[0] == '{' && cmd_word[1] == 0) return cmd_brace_block();
+    if (cmd_word[0] == '{' && cmd_word[1] == 0) return exec_brace_block();
 
     const cmd_row* b = word ? known_row(*word) : nullptr;
     if (!b) {
-        b = cmd_table_find(cmd_builtins, cmd_word, false);
+        b = exec_table_find(cmd_builtins, cmd_word, false);
         if (word && b) note_row(*word, b);
     }
     if (b && b->fn) {
@@ -356,17 +356,17 @@ int32_t dispatch(line_word* word)
 
 }  // namespace
 
-int32_t cmd_dispatch() { return dispatch(nullptr); }
+int32_t exec_dispatch() { return dispatch(nullptr); }
 
-int cmd_execute()
+int exec_command()
 {
     // A command run inside this one (a program's line) has its own count
     // of removed blanks; this line's comes back when it returns.
     struct trailing_scope {
-        int32_t outer = cmd_trailing_blanks();
-        ~trailing_scope() { cmd_trailing_blanks_set(outer); }
+        int32_t outer = input_trailing_blanks();
+        ~trailing_scope() { input_trailing_blanks_set(outer); }
     } trailing;
-    cmd_trailing_blanks_take(cmd_line);
+    input_trailing_blanks_take(cmd_line);
     uint8_t saved_in_execute = cmd_in_execute;
     cmd_in_execute = 1;
     break_parked = 0;
@@ -374,9 +374,9 @@ int cmd_execute()
     cmd_exit_pending = 0;
     cmd_last_pass = 1;
 
-    cmd_clock start;
+    clock_reading start;
     bool timed = set_rmsg != 0;
-    if (timed) cmd_clock_read(&start, 0);
+    if (timed) clock_read(&start, 0);
 
     int32_t exp_rc = 0;
     // A program line without references or escapes (and no old-style pass
@@ -402,9 +402,9 @@ int cmd_execute()
             } else {
                 if (noting && !known) memcpy(raw, cmd_line, sizeof raw);
                 bool echo = set_trace && set_traceexpand;
-                uint32_t before = echo ? cmd_line_hash(cmd_line) : 0;
+                uint32_t before = echo ? exec_line_hash(cmd_line) : 0;
                 exp_rc = mac_expand_line_from(static_cast<int32_t>(first_ref));
-                if (echo && exp_rc == 0 && cmd_line_hash(cmd_line) != before) cmd_trace_line(1);
+                if (echo && exp_rc == 0 && exec_line_hash(cmd_line) != before) exec_trace_line(1);
             }
         }
     } else if (is_loop_header()) {
@@ -438,10 +438,10 @@ int cmd_execute()
     }
 
     int secs = 0, hundredths = 0;
-    cmd_clock end;
+    clock_reading end;
     if (timed) {
-        cmd_clock_read(&end, 1);
-        cmd_clock_hundredths(&start, &end, &secs, &hundredths);
+        clock_read(&end, 1);
+        clock_hundredths(&start, &end, &secs, &hundredths);
     }
 
     out_level = OUT_INFORM;

@@ -1,8 +1,8 @@
 // Command execution and the built-in command dispatcher.
 //
-// cmd_execute runs the line in cmd_line: it expands macros, takes the
+// exec_command runs the line in cmd_line: it expands macros, takes the
 // command word, dispatches it, drops the temporary variables the command
-// left behind and reports the outcome (the Break line, r(#);). cmd_dispatch
+// left behind and reports the outcome (the Break line, r(#);). exec_dispatch
 // maps the word to a built-in command by the abbreviation rule, or runs the
 // program, plug-in or ado-file of that name.
 #pragma once
@@ -30,30 +30,30 @@ extern uint8_t cmd_last_pass;
 extern double cmd_last_seconds;
 extern char prog_scope_name[129];
 
-int cmd_execute();
-int32_t cmd_dispatch();
-void cmd_reset_state();
-uint32_t cmd_line_hash(const char* text);
+int exec_command();
+int32_t exec_dispatch();
+void exec_reset_state();
+uint32_t exec_line_hash(const char* text);
 // Whether a program's lines are running, for code that runs outside any
 // command's context (a handler reads ctx.in_program).
 bool interp_in_program();
 
 // Copies text into cmd_line (cut to its size) and starts cmd_cursor on it.
-void cmd_line_set(const char* text);
+void exec_line_set(const char* text);
 // Makes the text from at (a position in cmd_line) the whole command line,
 // as if typed alone there, and restarts cur (the main cursor) at it.
-void cmd_line_from(tok_cursor* cur, const char* at);
+void exec_line_from(tok_cursor* cur, const char* at);
 // Allocates the command line buffer (conslen bytes); 0 ok, 1 failure.
-int cmd_line_alloc();
+int exec_line_alloc();
 
 // Built-in commands: the dispatcher's table is cmd_builtins (cmd_table.h),
 // built at start-up from each layer's rows.
 // The full name of the built-in command the word abbreviates, or null
 // (same minimum abbreviations and version guards as the dispatcher).
-const char* cmd_builtin_name(const char* word);
+const char* exec_builtin_name(const char* word);
 // Whether the word selects a built-in command that has its handler (one
 // without is not built yet and the word takes the program path).
-bool cmd_builtin_built(const char* word);
+bool exec_builtin_built(const char* word);
 
 // Fills the interpreter's hooks in the core.
 void interp_install();

@@ -48,7 +48,7 @@ int32_t exec_run(tok_cursor* cur, int mode, int restore)
     exec_ctx ctx;
     // The trace separator of a program stands outside the program's level.
     std::string traced = mode == 3 ? cmd_word : "";
-    if (mode == 3 && set_trace) cmd_trace_sep(0, prog_scope_name, traced.c_str());
+    if (mode == 3 && set_trace) exec_trace_sep(0, prog_scope_name, traced.c_str());
     int32_t rc = exec_ctx_push(&ctx, mode, cur);
     if (rc) return rc;
     if (sortpreserve && (rc = by_sortpreserve_save())) {
@@ -62,7 +62,7 @@ int32_t exec_run(tok_cursor* cur, int mode, int restore)
             out_level = OUT_TEXT;
             out_newline();
         }
-        if (cmd_next_line(1, 0)) {
+        if (exec_next_line(1, 0)) {
             cmd_rc = 0;
             break;
         }
@@ -70,7 +70,7 @@ int32_t exec_run(tok_cursor* cur, int mode, int restore)
             cmd_rc = 1;
             break;
         }
-        int go_on = cmd_execute();
+        int go_on = exec_command();
         if (!go_on || (ctx.stop && cmd_rc != 0)) break;
     }
     rc = cmd_rc;
@@ -96,7 +96,7 @@ int32_t exec_run(tok_cursor* cur, int mode, int restore)
         if (rc == 0) rc = end_rc;
     }
     exec_ctx_pop(&ctx, mode, restore);
-    if (mode == 3 && set_trace) cmd_trace_sep(1, prog_scope_name, traced.c_str());
+    if (mode == 3 && set_trace) exec_trace_sep(1, prog_scope_name, traced.c_str());
     return rc;
 }
 
@@ -117,7 +117,7 @@ bool program_line(int32_t k)
 }
 }  // namespace
 
-int cmd_next_line(int program_lines, int interactive)
+int exec_next_line(int program_lines, int interactive)
 {
     uint8_t was_in_execute = cmd_in_execute;
     for (;;) {
@@ -129,12 +129,12 @@ int cmd_next_line(int program_lines, int interactive)
             }
             if (prog_cur_line >= prog_cur_count) return 1;
             program_line(prog_cur_line++);
-            if (set_trace) cmd_trace_line(0);
+            if (set_trace) exec_trace_line(0);
         } else {
-            cmd_file_reader* r = exec_current_reader();
+            exec_file_reader* r = exec_current_reader();
             if (r && break_flag) return 1;
             cmd_in_execute = 0;
-            cmd_read_input(cmd_line_max, 1, 0, interactive);
+            input_read_command(cmd_line_max, 1, 0, interactive);
             while (cmd_in_execute) util_pump_events();
             cmd_in_execute = was_in_execute;
             if (cmd_input_ended) return 1;
@@ -149,9 +149,9 @@ int cmd_next_line(int program_lines, int interactive)
 
 namespace {
 // A reader over an open descriptor, its first block read at once.
-cmd_file_reader* reader_on(int fd, int32_t* rc)
+exec_file_reader* reader_on(int fd, int32_t* rc)
 {
-    auto* r = new (std::nothrow) cmd_file_reader;
+    auto* r = new (std::nothrow) exec_file_reader;
     if (!r) {
         file_close(fd);
         *rc = err_rc(909);
@@ -163,7 +163,7 @@ cmd_file_reader* reader_on(int fd, int32_t* rc)
 }
 }  // namespace
 
-cmd_file_reader* cmd_file_reader_open(const char* path, int32_t* rc)
+exec_file_reader* exec_file_reader_open(const char* path, int32_t* rc)
 {
     *rc = 0;
     char name[PATH_MAX_ORVEL];
@@ -176,7 +176,7 @@ cmd_file_reader* cmd_file_reader_open(const char* path, int32_t* rc)
     return reader_on(fd, rc);
 }
 
-cmd_file_reader* cmd_file_reader_open_search(const char* path, char* found_path, int32_t* rc)
+exec_file_reader* exec_file_reader_open_search(const char* path, char* found_path, int32_t* rc)
 {
     *rc = 0;
     char name[PATH_MAX_ORVEL];
@@ -201,7 +201,7 @@ cmd_file_reader* cmd_file_reader_open_search(const char* path, char* found_path,
     return reader_on(fd, rc);
 }
 
-int cmd_file_reader_getc(cmd_file_reader* r, int* status)
+int exec_file_reader_getc(exec_file_reader* r, int* status)
 {
     *status = 0;
     if (r->pushed_back) {
@@ -229,11 +229,11 @@ int cmd_file_reader_getc(cmd_file_reader* r, int* status)
     return static_cast<signed char>(r->buffer[r->position++]);
 }
 
-int cmd_file_reader_getc_eol(cmd_file_reader* r, int* status)
+int exec_file_reader_getc_eol(exec_file_reader* r, int* status)
 {
-    int c = cmd_file_reader_getc(r, status);
+    int c = exec_file_reader_getc(r, status);
     if (*status == 0 && c == 13) {
-        int next = cmd_file_reader_getc(r, status);
+        int next = exec_file_reader_getc(r, status);
         if (*status == 0 && next != 10) r->pushed_back = static_cast<unsigned char>(next);
         *status = 0;  // a CR that ends the file still ends the last line
         return 10;
@@ -241,7 +241,7 @@ int cmd_file_reader_getc_eol(cmd_file_reader* r, int* status)
     return c;
 }
 
-void cmd_file_reader_close(cmd_file_reader* r)
+void exec_file_reader_close(exec_file_reader* r)
 {
     if (!r) return;
     file_close(r->fd);

@@ -9,7 +9,7 @@ struct cmd_ctx;
 struct tok_cursor;
 
 // A buffered reader of one open do-file.
-struct cmd_file_reader {
+struct exec_file_reader {
     int32_t fd = -1;
     int32_t position = 0;     // next byte in the buffer
     int32_t fill = 0;         // bytes in the buffer; 0 at end of file, negative after a read error
@@ -29,13 +29,13 @@ int32_t cmd_run(cmd_ctx& ctx);
 int32_t cmd_include(cmd_ctx& ctx);
 // 0 when cmd_line holds a line and cmd_cursor is started on it; 1 at the
 // end of the source or after a Break between do-file lines.
-int cmd_next_line(int program_lines, int interactive);
+int exec_next_line(int program_lines, int interactive);
 
-cmd_file_reader* cmd_file_reader_open(const char* path, int32_t* rc);
-cmd_file_reader* cmd_file_reader_open_search(const char* path, char* found_path, int32_t* rc);
-int cmd_file_reader_getc(cmd_file_reader* r, int* status);
-int cmd_file_reader_getc_eol(cmd_file_reader* r, int* status);
-void cmd_file_reader_close(cmd_file_reader* r);
+exec_file_reader* exec_file_reader_open(const char* path, int32_t* rc);
+exec_file_reader* exec_file_reader_open_search(const char* path, char* found_path, int32_t* rc);
+int exec_file_reader_getc(exec_file_reader* r, int* status);
+int exec_file_reader_getc_eol(exec_file_reader* r, int* status);
+void exec_file_reader_close(exec_file_reader* r);
 
 int32_t cmd_exit(cmd_ctx& ctx);
 

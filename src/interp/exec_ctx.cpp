@@ -36,7 +36,7 @@ int32_t exec_depth = 0;
 int64_t exec_preserve_marker = -1;
 
 namespace {
-cmd_file_reader* reader_head = nullptr;
+exec_file_reader* reader_head = nullptr;
 
 // Adds ".ext" when the last path component has no extension; a final "."
 // asks for none (the file layer removes it when the file is opened).
@@ -130,9 +130,9 @@ int32_t open_file_of(exec_ctx* ctx, int kind, tok_cursor* cur, std::string* args
     add_default_ext(fname, "do");
     if (search) {
         char found[PATH_MAX_ORVEL];
-        ctx->reader = cmd_file_reader_open_search(fname, found, &rc);
+        ctx->reader = exec_file_reader_open_search(fname, found, &rc);
     } else {
-        ctx->reader = cmd_file_reader_open(fname, &rc);
+        ctx->reader = exec_file_reader_open(fname, &rc);
     }
     return ctx->reader ? 0 : rc;
 }
@@ -183,7 +183,7 @@ void drop_temp_vars(int64_t mark)
 }
 }  // namespace
 
-cmd_file_reader* exec_current_reader() { return reader_head; }
+exec_file_reader* exec_current_reader() { return reader_head; }
 
 int32_t exec_ctx_push(exec_ctx* ctx, int kind, tok_cursor* cur)
 {
@@ -198,7 +198,7 @@ int32_t exec_ctx_push(exec_ctx* ctx, int kind, tok_cursor* cur)
         if (rc) return rc;
     }
     auto close_reader = [ctx] {
-        if (ctx->reader) cmd_file_reader_close(ctx->reader);
+        if (ctx->reader) exec_file_reader_close(ctx->reader);
         ctx->reader = nullptr;
     };
 
@@ -312,7 +312,7 @@ void exec_ctx_pop(exec_ctx* ctx, int kind, int keep_class_exit)
         prog_run_leave();
         by_prog_restore(ctx->saved_by_call);
     } else {
-        if (ctx->reader) cmd_file_reader_close(ctx->reader);
+        if (ctx->reader) exec_file_reader_close(ctx->reader);
         ctx->reader = nullptr;
         reader_head = ctx->prev_reader;
         cmd_input_ended = 0;

@@ -17,15 +17,15 @@
 #include "interp/by.h"
 #include "interp/syntax.h"
 
-struct cmd_file_reader;
+struct exec_file_reader;
 struct tok_cursor;
 
 // Context kinds, as exec_run passes them.
 enum : int { EXEC_DO = 0, EXEC_RUN = 1, EXEC_PROGRAM = 3, EXEC_INCLUDE = 4 };
 
 struct exec_ctx {
-    cmd_file_reader* reader = nullptr;       // this level's file (do, run, include)
-    cmd_file_reader* prev_reader = nullptr;  // the reader it was pushed over
+    exec_file_reader* reader = nullptr;       // this level's file (do, run, include)
+    exec_file_reader* prev_reader = nullptr;  // the reader it was pushed over
     uint8_t stop = 1;                        // stop at the first failing command
     uint8_t saved_delimit = 0;               // the caller's #delimit mode
     // Saved interpreter state.
@@ -87,4 +87,4 @@ int32_t exec_ctx_push(exec_ctx* ctx, int kind, tok_cursor* cur);
 void exec_ctx_pop(exec_ctx* ctx, int kind, int keep_class_exit);
 
 // The do-file the line reader reads from (the head of the reader stack), or null.
-cmd_file_reader* exec_current_reader();
+exec_file_reader* exec_current_reader();

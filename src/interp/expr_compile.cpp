@@ -526,15 +526,15 @@ bool parse_scalar(const std::string& name)
 {
     expr_trace_impure();
     int32_t length = 0;
-    if (cmd_scalar_exists(name.c_str(), &length)) return false;
+    if (scalar_exists(name.c_str(), &length)) return false;
     if (length == 0) {
         double v;
-        if (cmd_scalar_get(name.c_str(), &v, 0)) return false;
+        if (scalar_get(name.c_str(), &v, 0)) return false;
         expr_emit_number(v);
         return true;
     }
     strl_gso* value = nullptr;
-    if (const int32_t rc = cmd_scalar_get_str(name.c_str(), &value, 1)) expr_abort(rc);
+    if (const int32_t rc = scalar_get_str(name.c_str(), &value, 1)) expr_abort(rc);
     expr_emit(OP_TEXT, expr_add_string_value(expr_cs.prog, value), EXPR_T_STR);
     return true;
 }

@@ -43,7 +43,7 @@ struct interp_hooks_t {
     // Forgets the update site of the last contact, for session_reset: a new
     // session starts from the maker's site. Filled by: fileio_cmd_install.
     void (*update_site_forget)() = nullptr;
-    // Time of day (seconds, microseconds) for cmd_clock_read. Filled by: timer_test; empty is the system clock.
+    // Time of day (seconds, microseconds) for clock_read. Filled by: timer_test; empty is the system clock.
     void (*clock_now)(int64_t* seconds, int64_t* microseconds) = nullptr;
     // The text the display directives at the cursor make, into dest
     // (macrolen bytes), for `: display', parsed with the dispatcher's block b.

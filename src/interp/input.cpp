@@ -80,7 +80,7 @@ struct echo_buffer {
     }
     void write_part()
     {
-        std::string shown = cmd_mask_secrets(text.c_str());
+        std::string shown = input_mask_secrets(text.c_str());
         std::string out = line_started || lines == 0 ? shown : "> " + shown;
         out_command_text(out.c_str());
         line_started = true;
@@ -95,7 +95,7 @@ struct echo_buffer {
             text.clear();
             return;
         }
-        std::string shown = cmd_mask_secrets(text.c_str());
+        std::string shown = input_mask_secrets(text.c_str());
         std::string out = line_started || lines == 0 ? shown : "> " + shown;
         out += '\n';
         out_command_text(out.c_str());
@@ -336,7 +336,7 @@ void review_list(tok_cursor* cur)
 
     bool printed = false;
     for (int k = first; k > first - count; --k) {
-        cmd_review_fetch(k - 1);
+        input_review_fetch(k - 1);
         if (!printed && cmd_line[0] == 0) continue;
         printed = true;
         std::string line = std::to_string(k) + " " + cmd_line + "\n";
@@ -348,14 +348,14 @@ void review_list(tok_cursor* cur)
 
 // ---------------------------------------------------------------------------
 
-int cmd_read_dofile_line(char* dst, cmd_file_reader* r, int max_len, int delim_mode, uint8_t* end_flag)
+int input_read_dofile_line(char* dst, exec_file_reader* r, int max_len, int delim_mode, uint8_t* end_flag)
 {
     bool echo = r == exec_current_reader();
     logical_line_reader lr(dst, max_len, delim_mode, echo);
     bool any = false;
     for (;;) {
         int status;
-        int c = cmd_file_reader_getc_eol(r, &status);
+        int c = exec_file_reader_getc_eol(r, &status);
         if (status == -2) {
             lr.abandon();
             print_at(OUT_ERROR, "unexpected end of do-file\n");
@@ -387,7 +387,7 @@ int cmd_read_dofile_line(char* dst, cmd_file_reader* r, int max_len, int delim_m
 
 char cmd_prompt_text[8] = ". ";
 
-void cmd_prompt(int newline)
+void input_prompt(int newline)
 {
     if (out_level < out_threshold) return;
     // What the last command wrote goes to the logs first, so that a log
@@ -402,7 +402,7 @@ void cmd_prompt(int newline)
     gui_refresh_title(0);
 }
 
-int cmd_fkey_text(char* dst, int size, int key)
+int input_fkey_text(char* dst, int size, int key)
 {
     if (size <= 0) return 0;
     dst[0] = 0;
@@ -417,13 +417,13 @@ int cmd_fkey_text(char* dst, int size, int key)
     return n;
 }
 
-int cmd_read_line(int max_len, int from_dofile, int newline)
+int input_read_line(int max_len, int from_dofile, int newline)
 {
     if (max_len > cmd_line_max) max_len = cmd_line_max;
-    if (!cmd_silent_input) cmd_prompt(newline && cmd_line[0] != 0);
-    cmd_file_reader* r = from_dofile ? exec_current_reader() : nullptr;
+    if (!cmd_silent_input) input_prompt(newline && cmd_line[0] != 0);
+    exec_file_reader* r = from_dofile ? exec_current_reader() : nullptr;
     if (r) {
-        int n = cmd_read_dofile_line(cmd_line, r, max_len, cmd_delimit_mode, &r->at_end);
+        int n = input_read_dofile_line(cmd_line, r, max_len, cmd_delimit_mode, &r->at_end);
         cmd_input_ended = r->at_end;
         return n;
     }
@@ -455,7 +455,7 @@ int cmd_read_line(int max_len, int from_dofile, int newline)
         if (k >= 351 && k <= 360) {
             // A function key types its text; a line end in it is Enter.
             char text[512];
-            cmd_fkey_text(text, sizeof text, k);
+            input_fkey_text(text, sizeof text, k);
             for (const char* p = text; *p && !done; ++p) {
                 if (*p == '\n') done = true;
                 else if (len < cap) cmd_line[len++] = *p;
@@ -467,52 +467,52 @@ int cmd_read_line(int max_len, int from_dofile, int newline)
     cmd_line[len] = 0;
     cmd_input_ended = 0;
     if (!cmd_silent_input) {
-        if (len > 0) cmd_review_add(cmd_line, 1);
-        std::string echo = cmd_mask_secrets(cmd_line) + "\n";
+        if (len > 0) input_review_add(cmd_line, 1);
+        std::string echo = input_mask_secrets(cmd_line) + "\n";
         uint8_t saved = out_set_level(OUT_COMMAND);
         out_command_text(echo.c_str());
         out_level = saved;
-        if (len > 0 && interp_hooks.cmdlog_write) interp_hooks.cmdlog_write(cmd_mask_secrets(cmd_line).c_str());
+        if (len > 0 && interp_hooks.cmdlog_write) interp_hooks.cmdlog_write(input_mask_secrets(cmd_line).c_str());
     }
     engine_busy = 1;
     return len;
 }
 
-int cmd_read_typed_line(std::string* line, int max_len)
+int input_read_typed_line(std::string* line, int max_len)
 {
-    const cmd_line_keeper keep;
-    const int n = cmd_read_line(max_len, 0, 0);
+    const exec_line_keeper keep;
+    const int n = input_read_line(max_len, 0, 0);
     line->assign(cmd_line, static_cast<size_t>(std::max(n, 0)));
     return n;
 }
 
 namespace {
-// The last line cmd_read_input delivered and the blanks it removed from its
+// The last line input_read_command delivered and the blanks it removed from its
 // end (until a command takes them), and those of the running command.
 std::string trail_line;
 int32_t trail_read = 0;
 int32_t trail_running = 0;
 }  // namespace
 
-int32_t cmd_trailing_blanks() { return trail_running; }
+int32_t input_trailing_blanks() { return trail_running; }
 
-int32_t cmd_trailing_blanks_take(const char* line)
+int32_t input_trailing_blanks_take(const char* line)
 {
     trail_running = trail_read && line && trail_line == line ? trail_read : 0;
     trail_read = 0;
     return trail_running;
 }
 
-void cmd_trailing_blanks_set(int32_t n) { trail_running = n; }
+void input_trailing_blanks_set(int32_t n) { trail_running = n; }
 
-int cmd_read_input(int max_len, int allow_delimit, int pass_unknown_hash, int newline_before_prompt)
+int input_read_command(int max_len, int allow_delimit, int pass_unknown_hash, int newline_before_prompt)
 {
     bool dofile_running = exec_current_reader() != nullptr;
     bool from_dofile = dofile_running && allow_delimit;
     uint8_t saved = out_set_level(dofile_running ? OUT_INFORM : OUT_COMMAND);
     int n;
     for (;;) {
-        n = cmd_read_line(max_len, from_dofile, newline_before_prompt);
+        n = input_read_line(max_len, from_dofile, newline_before_prompt);
         if (n <= 0) break;
         const char* p = cmd_line;
         while (*p == ' ') ++p;
@@ -551,7 +551,7 @@ int cmd_read_input(int max_len, int allow_delimit, int pass_unknown_hash, int ne
 
 // ---------------------------------------------------------------------------
 
-std::string cmd_mask_secrets(const char* line)
+std::string input_mask_secrets(const char* line)
 {
     static constexpr char SECRET[] = "httpproxypw";
     auto name_char = [](char c) { return isalnum(static_cast<unsigned char>(c)) || c == '_'; };
@@ -585,14 +585,14 @@ std::string cmd_mask_secrets(const char* line)
     return text;
 }
 
-void cmd_review_clear()
+void input_review_clear()
 {
     if (rv.buf) review_reset();
 }
 
-void cmd_review_add(const char* raw, int to_pane)
+void input_review_add(const char* raw, int to_pane)
 {
-    const std::string shown = cmd_mask_secrets(raw);
+    const std::string shown = input_mask_secrets(raw);
     const char* text = shown.c_str();
     if (to_pane) gui_review_push(text, 1);
     if (!review_alloc()) return;
@@ -607,7 +607,7 @@ void cmd_review_add(const char* raw, int to_pane)
     rv.buf[rv.pos] = REVIEW_MARK;
 }
 
-int cmd_review_get(int index, char* dst, int size)
+int input_review_get(int index, char* dst, int size)
 {
     if (size > 0) dst[0] = 0;
     if (index < 0 || !review_alloc()) return 0;
@@ -632,21 +632,21 @@ int cmd_review_get(int index, char* dst, int size)
     }
 }
 
-int cmd_review_fetch(int index) { return cmd_review_get(index, cmd_line, cmd_line_max); }
+int input_review_fetch(int index) { return input_review_get(index, cmd_line, cmd_line_max); }
 
-int cmd_console_init(int64_t* size_out)
+int input_console_init(int64_t* size_out)
 {
-    cmd_console_free();
-    if (cmd_line_alloc()) return 1;
+    input_console_free();
+    if (exec_line_alloc()) return 1;
     if (!review_alloc()) {
-        cmd_console_free();
+        input_console_free();
         return 1;
     }
     if (size_out) *size_out = 2 * static_cast<int64_t>(cmd_line_max) + 1;
     return 0;
 }
 
-void cmd_console_free()
+void input_console_free()
 {
     free(rv.buf);
     rv = review_ring{};

@@ -6,7 +6,7 @@
 #include <string>
 #include <cstdint>
 
-struct cmd_file_reader;
+struct exec_file_reader;
 
 // Set when the last read found the end of its input (the end of the
 // do-file, or the console's input closed).
@@ -24,57 +24,57 @@ extern uint8_t cmd_delimit_mode;
 // allow_delimit: read from the running do-file and obey #delimit there;
 // pass_unknown_hash: "#" lines other than #review are returned as text
 // instead of being refused.
-int cmd_read_input(int max_len, int allow_delimit, int pass_unknown_hash, int newline_before_prompt);
-// The blanks cmd_read_input removed from the end of the line that the
+int input_read_command(int max_len, int allow_delimit, int pass_unknown_hash, int newline_before_prompt);
+// The blanks input_read_command removed from the end of the line that the
 // running command was read as (constraint keeps a text as typed, trailing
 // blanks included); 0 for a line that was not read as typed, such as a
-// program's stored line. cmd_execute takes them with
-// cmd_trailing_blanks_take as it starts a line that is the last one read,
-// and cmd_trailing_blanks_set puts the outer command's value back after it.
-int32_t cmd_trailing_blanks();
-int32_t cmd_trailing_blanks_take(const char* line);
-void cmd_trailing_blanks_set(int32_t n);
+// program's stored line. exec_command takes them with
+// input_trailing_blanks_take as it starts a line that is the last one read,
+// and input_trailing_blanks_set puts the outer command's value back after it.
+int32_t input_trailing_blanks();
+int32_t input_trailing_blanks_take(const char* line);
+void input_trailing_blanks_set(int32_t n);
 // One raw line, from the running do-file or from the keyboard queue.
-int cmd_read_line(int max_len, int from_dofile, int newline);
+int input_read_line(int max_len, int from_dofile, int newline);
 // One line typed at the keyboard (never from the do-file), for a command
 // that asks the user for it, into *line (at most max_len - 1 bytes); the
 // running command's line is put back. The length read (0 at the end of the
 // input).
-int cmd_read_typed_line(std::string* line, int max_len);
+int input_read_typed_line(std::string* line, int max_len);
 // One logical line of a command file into dst (at most max_len - 1 bytes):
 // comments removed, continuation lines joined, tabs expanded; in semicolon
 // mode (delim_mode 1) physical lines are joined up to a ";". Returns its
 // length; at the end of the file (or after a line too long) sets *end_flag
 // and returns 0. The running do-file's text is echoed as it is read; other
 // files are read silently.
-int cmd_read_dofile_line(char* dst, cmd_file_reader* r, int max_len, int delim_mode, uint8_t* end_flag);
+int input_read_dofile_line(char* dst, exec_file_reader* r, int max_len, int delim_mode, uint8_t* end_flag);
 // The prompt shown before a line is read (". "; the matrix language sets
 // its own while it reads statements).
 extern char cmd_prompt_text[8];
-void cmd_prompt(int newline);
+void input_prompt(int newline);
 
 // The text a function key types (key codes 351 to 360 for F1 to F10): the
 // global macro F1 ... F10, a final ";" turned into a line end. Returns its
 // length (the text is cut to size - 1 bytes).
-int cmd_fkey_text(char* dst, int size, int key);
+int input_fkey_text(char* dst, int size, int key);
 
 // The review ring: the commands typed lately, newest first. to_pane: the
 // line goes to the interface's recall list too.
-void cmd_review_add(const char* text, int to_pane);
+void input_review_add(const char* text, int to_pane);
 
 // The text of a command line as it may be shown or kept: the value given to a
 // setting that holds a password (set httpproxypw ...) becomes a fixed mask, so
 // the secret never reaches Results, logs, the trace or the review list.
-std::string cmd_mask_secrets(const char* line);
+std::string input_mask_secrets(const char* line);
 // Copies entry index (0 = newest) into dst (at most size - 1 bytes); 1 when
 // it exists, else 0 and "".
-int cmd_review_get(int index, char* dst, int size);
-int cmd_review_fetch(int index);
+int input_review_get(int index, char* dst, int size);
+int input_review_fetch(int index);
 // Empties the review ring (a new session).
-void cmd_review_clear();
+void input_review_clear();
 
 // Allocates the console line and the review ring at start-up and points the
 // main cursor at the empty line; 0, or 1 when either cannot be had (both
 // are then freed). *size_out (when given) receives the bytes taken.
-int cmd_console_init(int64_t* size_out);
-void cmd_console_free();
+int input_console_init(int64_t* size_out);
+void input_console_free();

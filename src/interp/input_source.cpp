@@ -51,22 +51,22 @@ int util_next_input_line(int /*kind*/, int size, int pass)
         memcpy(cmd_line, base + offsets[k], static_cast<size_t>(n));
         cmd_line[n - 1] = 0;
         cmd_line[0] = ' ';
-        if (set_trace) cmd_trace_line(0);
+        if (set_trace) exec_trace_line(0);
         ++prog_cur_line;
         return 0;
     }
     if (exec_current_reader()) {
         if (break_flag) return 1;
-        cmd_read_input(cmd_line_max, 1, pass, 0);
+        input_read_command(cmd_line_max, 1, pass, 0);
         return cmd_input_ended ? 1 : 0;
     }
-    cmd_read_input(cmd_line_max, 0, pass, 0);
+    input_read_command(cmd_line_max, 0, pass, 0);
     return 0;
 }
 
 int util_read_block_line(std::string* line, bool expand)
 {
-    const cmd_line_keeper keep;
+    const exec_line_keeper keep;
     const int level = util_input_source_level();
     if (util_next_input_line(4, cmd_line_max, 0) != 0) return 1;
     if (level < 4 && cmd_input_ended) return 1;
@@ -87,7 +87,7 @@ void util_cmd_args_memo(tok_cursor* cur, const char* name)
     if (!stored) return;
     const std::string line = std::string(name) + " " + stored;
     str_lcopy(cmd_line, line.c_str(), static_cast<size_t>(cmd_line_max));
-    if (!cmd_in_program) cmd_review_add(cmd_line, 1);
+    if (!cmd_in_program) input_review_add(cmd_line, 1);
     const size_t at = strlen(name) + 1;
     tok_init(cur, at < strlen(cmd_line) ? cmd_line + at : cmd_line + strlen(cmd_line));
 }

@@ -174,18 +174,18 @@ void interp_install()
                                 int flags, int32_t lo, int32_t hi) {
         return syn_numlist_ints(cur, text, out, min_count, max_count, flags, lo, hi, nullptr);
     };
-    out_msg_text_hook = cmd_msg_text;
+    out_msg_text_hook = legacy_msg_text;
     out_capture_hook = capture_using;
-    engine_hooks.cmd_execute = cmd_execute;
-    engine_hooks.cmd_next_line = cmd_next_line;
-    engine_hooks.cmd_line_set = cmd_line_set;
+    engine_hooks.exec_command = exec_command;
+    engine_hooks.exec_next_line = exec_next_line;
+    engine_hooks.exec_line_set = exec_line_set;
     engine_hooks.cmd_line_get = line_get;
-    engine_hooks.cmd_type_in = cmd_type_in;
+    engine_hooks.exec_type_in = exec_type_in;
     engine_hooks.session_globals_init = session_globals_init;
     engine_hooks.batch_log_open = batch_log_open;
     engine_hooks.batch_label = batch_label;
     engine_hooks.batch_log_name = batch_log_name;
-    engine_hooks.console_alloc = [] { return cmd_console_init(nullptr); };
+    engine_hooks.console_alloc = [] { return input_console_init(nullptr); };
     engine_hooks.global_set = mac_set;
     res_hooks.local_base = [] { return static_cast<int32_t>(OBJ_LOCAL_MACRO_BASE + mac_level); };
     res_hooks.est_reset = [] { est_set_type(0, false); };
@@ -194,7 +194,7 @@ void interp_install()
     mem_owner_hooks.scratch_pool_alloc = [] { return mac_scratch_init(nullptr); };
     mem_owner_hooks.owners_free = [] {
         mac_scratch_free();
-        cmd_console_free();
+        input_console_free();
     };
 
     obj_free_notify = prog_free_notify;

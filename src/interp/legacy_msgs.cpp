@@ -110,7 +110,7 @@ static_assert(messages_fit(), "a legacy message is out of range or longer than t
 
 }  // namespace
 
-char* cmd_msg_text(char* dst, int i)
+char* legacy_msg_text(char* dst, int i)
 {
     const char* text = "";
     for (const msg_entry& e : MESSAGES)

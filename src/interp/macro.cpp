@@ -21,10 +21,10 @@
 #include "core/output.h"
 #include "core/results.h"
 #include "core/settings.h"
-#include "core/text_notes.h"
 #include "core/strutil.h"
 #include "core/tokenizer.h"
 #include "data/chars.h"
+#include "data/datefmt.h"
 #include "data/strl.h"
 #include "interp/control.h"
 #include "interp/dispatch.h"
@@ -1075,7 +1075,7 @@ private:
         set_dp_comma = 0;
         bool is_verbatim = false;
         if (strcmp(fn, "ferest") == 0) {
-            cmd_foreach_rest(out);
+            exec_foreach_rest(out);
         } else if (strcmp(fn, "gdi") == 0 || strcmp(fn, "_gedi") == 0 || strcmp(fn, "_sedi") == 0) {
             if (interp_hooks.graph_macro_value) interp_hooks.graph_macro_value(fn, args, out, macrolen);
         } else if (strcmp(fn, "c") == 0) {

@@ -391,7 +391,7 @@ int32_t properties(tok_cursor* cur, char* result)
     std::string name = tok_next(cur, tok_delims_std);
     if (name.empty() || syn_check_name(name.c_str(), 1)) return 198;
     if (int32_t rc = ext_expect_end(cur)) return rc;
-    if (const char* builtin = cmd_canonical_name(name.c_str())) {
+    if (const char* builtin = exec_canonical_name(name.c_str())) {
         if (ext_is(builtin, "_regress") || ext_is(builtin, "_probit") || ext_is(builtin, "_oprobit"))
             ext_set_text(result, "svy");
         else if (ext_is(builtin, "_logit") || ext_is(builtin, "_ologit"))
@@ -407,7 +407,7 @@ int32_t properties(tok_cursor* cur, char* result)
             char saved[sizeof cmd_word];
             memcpy(saved, cmd_word, sizeof saved);
             snprintf(cmd_word, sizeof cmd_word, "%s", name.c_str());
-            const int32_t rc = cmd_autoload(name.c_str(), "ado", 0);
+            const int32_t rc = exec_autoload(name.c_str(), "ado", 0);
             memcpy(cmd_word, saved, sizeof saved);
             if (rc) return rc;
             prog = prog_find(name.c_str(), prog_def_scope(), 1);

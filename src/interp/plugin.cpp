@@ -93,13 +93,13 @@ int32_t cb_data_put(int32_t k, int32_t obs, double value)
 int32_t cb_scalar_get(const char* name, double* value)
 {
     if (!name || !value) return 198;
-    return cmd_scalar_get(name, value, 0) ? 111 : 0;
+    return scalar_get(name, value, 0) ? 111 : 0;
 }
 
 int32_t cb_scalar_set(const char* name, double value)
 {
     if (!name) return 198;
-    return cmd_scalar_set(name, &value);
+    return scalar_set(name, &value);
 }
 
 int32_t cb_macro_get(const char* name, char* dst, int32_t size)
@@ -298,7 +298,7 @@ bool plugin_input_line(char* buffer, int32_t size, int mode)
     // The line reader reads into the command line, which still holds the
     // plug-in's own command: keep it for the executor.
     std::string saved(cmd_line ? cmd_line : "");
-    int n = cmd_read_input(cmd_line_max, 0, 1, mode);
+    int n = input_read_command(cmd_line_max, 0, 1, mode);
     str_lcopy(buffer, n > 0 ? cmd_line : "", static_cast<size_t>(size));
     if (cmd_line) memcpy(cmd_line, saved.c_str(), saved.size() + 1);
     return buffer[0] == 0;

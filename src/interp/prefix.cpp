@@ -39,7 +39,7 @@ void set_prefix_word(const char* tok)
 
 }  // namespace
 
-void cmd_drop_temp_vars()
+void exec_drop_temp_vars()
 {
     if (cmd_var_mark >= 0 && ds_K > static_cast<uint32_t>(cmd_var_mark))
         ds_trunc_vars(ds_current, static_cast<uint32_t>(cmd_var_mark), 0);
@@ -50,8 +50,8 @@ int32_t cmd_dispatch_next(cmd_ctx& ctx, int colon_ok)
     const char* tok = tok_next(&ctx.cur, tok_delims_std);
     if (colon_ok && strcmp(tok, ":") == 0) tok = tok_next(&ctx.cur, tok_delims_std);
     set_prefix_word(tok);
-    int32_t rc = cmd_dispatch();
-    cmd_drop_temp_vars();
+    int32_t rc = exec_dispatch();
+    exec_drop_temp_vars();
     return rc;
 }
 
@@ -109,54 +109,54 @@ int32_t cmd_varabbrev(cmd_ctx& ctx, int mode)
     return rc;
 }
 
-int32_t cmd_exec_text(const char* text)
+int32_t exec_text(const char* text)
 {
     // The cursor with its token buffer is larger than a handler's usual frame.
     auto saved = std::make_unique<tok_cursor>();
     tok_save_full(&cmd_cursor, saved.get());
-    cmd_line_set(text);
+    exec_line_set(text);
     set_prefix_word(tok_next(&cmd_cursor, tok_delims_std));
     if (out_current) out_stream_reset_lines_shown(out_current);
-    int32_t rc = cmd_dispatch();
-    cmd_drop_temp_vars();
+    int32_t rc = exec_dispatch();
+    exec_drop_temp_vars();
     out_flush();
     tok_restore_full(saved.get(), &cmd_cursor);
     return rc;
 }
 
-cmd_line_keeper::cmd_line_keeper() : line_(cmd_line ? cmd_line : ""), cursor_(std::make_unique<tok_cursor>())
+exec_line_keeper::exec_line_keeper() : line_(cmd_line ? cmd_line : ""), cursor_(std::make_unique<tok_cursor>())
 {
     memcpy(word_, cmd_word, sizeof word_);
     tok_save_full(&cmd_cursor, cursor_.get());
 }
 
-cmd_line_keeper::~cmd_line_keeper()
+exec_line_keeper::~exec_line_keeper()
 {
     if (cmd_line) str_lcopy(cmd_line, line_.c_str(), static_cast<size_t>(cmd_line_max));
     memcpy(cmd_word, word_, sizeof word_);
     tok_restore_full(cursor_.get(), &cmd_cursor);
 }
 
-int32_t cmd_run_nested(const char* word, const char* args)
+int32_t exec_run_nested(const char* word, const char* args)
 {
-    const cmd_line_keeper keep;
-    cmd_line_set(args);
+    const exec_line_keeper keep;
+    exec_line_set(args);
     set_prefix_word(word);
-    return cmd_dispatch();
+    return exec_dispatch();
 }
 
-int32_t cmd_run_nested_line(const char* text)
+int32_t exec_run_nested_line(const char* text)
 {
-    const cmd_line_keeper keep;
-    cmd_line_set(text);
+    const exec_line_keeper keep;
+    exec_line_set(text);
     set_prefix_word(tok_next(&cmd_cursor, tok_delims_std));
-    return cmd_dispatch();
+    return exec_dispatch();
 }
 
-int32_t cmd_expand_text(const char* text, std::string* out)
+int32_t exec_expand_text(const char* text, std::string* out)
 {
-    const cmd_line_keeper keep;
-    cmd_line_set(text);
+    const exec_line_keeper keep;
+    exec_line_set(text);
     const int32_t rc = mac_expand_line();
     out->assign(cmd_line);
     return rc;
@@ -164,27 +164,27 @@ int32_t cmd_expand_text(const char* text, std::string* out)
 
 int cmd_ctx::next_line(std::string& line, bool expand) const { return util_read_block_line(&line, expand); }
 
-int32_t cmd_ctx::run(const char* word, const char* args) const { return cmd_run_nested(word, args); }
+int32_t cmd_ctx::run(const char* word, const char* args) const { return exec_run_nested(word, args); }
 
-bool cmd_exec_from_gui(const char* text, int32_t* rc, int echo)
+bool exec_from_gui(const char* text, int32_t* rc, int echo)
 {
     if (engine_busy || cmd_in_execute || cmd_gui_active) return false;
     if (echo) {
         out_level_scope lv(OUT_COMMAND);
-        out_text((cmd_mask_secrets(text) + "\n").c_str());
+        out_text((input_mask_secrets(text) + "\n").c_str());
         out_flush();
     }
     // The command must not re-enter the event loop that called it.
     util_poll_suspend(1);
     cmd_gui_active = 1;
-    int32_t code = cmd_exec_text(text);
+    int32_t code = exec_text(text);
     if (rc) *rc = code;
     cmd_gui_active = 0;
     util_poll_suspend(0);
     return true;
 }
 
-void cmd_type_in(const char* text, int keep_line)
+void exec_type_in(const char* text, int keep_line)
 {
     if (key_push_command(text, keep_line ? 0 : 1)) err_rc(1004);
 }

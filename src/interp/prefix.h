@@ -9,8 +9,8 @@
 // dispatches it again, so prefixes nest (capture quietly noisily cmd).
 //
 // Nested execution runs a command text from inside another command
-// (cmd_exec_text), from the interface while the engine waits at its prompt
-// (cmd_exec_from_gui), or by typing it into the keyboard queue (cmd_type_in).
+// (exec_text), from the interface while the engine waits at its prompt
+// (exec_from_gui), or by typing it into the keyboard queue (exec_type_in).
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -37,32 +37,32 @@ int32_t cmd_varabbrev(cmd_ctx& ctx, int mode);
 // command did not keep. The command's return code.
 int32_t cmd_dispatch_next(cmd_ctx& ctx, int colon_ok);
 // Drops the variables above cmd_var_mark.
-void cmd_drop_temp_vars();
+void exec_drop_temp_vars();
 
 // Runs text as a command: no macro expansion, no trace echo and no
 // return-code line. The caller's line is overwritten (callers use this as
 // their last action on it); the main cursor is put back. Return code.
-int32_t cmd_exec_text(const char* text);
+int32_t exec_text(const char* text);
 // Runs the command word with args as the rest of its line, as if typed (no
 // macro expansion, no return-code line, the variables it leaves stay), for
 // a command or an engine that runs another command inside its own: the
 // caller's line, word and main cursor are put back. Return code.
-int32_t cmd_run_nested(const char* word, const char* args);
+int32_t exec_run_nested(const char* word, const char* args);
 // The same for a whole line, its first word the command word.
-int32_t cmd_run_nested_line(const char* text);
+int32_t exec_run_nested_line(const char* text);
 // The macros of text expanded as in a command line, into *out: 0, or the
 // expansion's return code after its message (*out then holds what the
 // expansion left). The caller's line, word and main cursor are put back.
-int32_t cmd_expand_text(const char* text, std::string* out);
+int32_t exec_expand_text(const char* text, std::string* out);
 
 // Keeps the interpreter's command line, command word and main cursor while
 // a nested reader or command uses them, and puts them back as it goes.
-class cmd_line_keeper {
+class exec_line_keeper {
 public:
-    cmd_line_keeper();
-    ~cmd_line_keeper();
-    cmd_line_keeper(const cmd_line_keeper&) = delete;
-    cmd_line_keeper& operator=(const cmd_line_keeper&) = delete;
+    exec_line_keeper();
+    ~exec_line_keeper();
+    exec_line_keeper(const exec_line_keeper&) = delete;
+    exec_line_keeper& operator=(const exec_line_keeper&) = delete;
 
 private:
     std::string line_;
@@ -73,7 +73,7 @@ private:
 // Runs text at once for the interface; refused (false) unless the engine is
 // idle at its prompt. With echo the text is shown as a command first. The
 // return code goes to *rc when rc is not null.
-bool cmd_exec_from_gui(const char* text, int32_t* rc, int echo);
+bool exec_from_gui(const char* text, int32_t* rc, int echo);
 // Queues text as typed input followed by Enter; unless keep_line it is sent
 // without echo. A text too long for the queue is refused with a message.
-void cmd_type_in(const char* text, int keep_line);
+void exec_type_in(const char* text, int keep_line);

@@ -153,7 +153,7 @@ public:
                 out_text_nomore(num);
                 out_level = saved;
             }
-            if (cmd_next_line(1, 0)) {
+            if (exec_next_line(1, 0)) {
                 // The console's reader ends the prompt's line itself at the
                 // end of its input; a do-file's does not.
                 if (exec_current_reader()) {

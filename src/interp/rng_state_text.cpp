@@ -2,7 +2,7 @@
 
 #include "core/strutil.h"
 
-int32_t cmd_str_hash(const void* bytes, size_t length)
+int32_t syn_str_hash(const void* bytes, size_t length)
 {
     const auto* b = static_cast<const unsigned char*>(bytes);
     uint32_t h = 0;

@@ -27,7 +27,7 @@ constexpr int32_t OBJ_ROW_STRIPE = 10;
 constexpr int32_t OBJ_COL_STRIPE = 11;
 // The store marks its own copies of long string records in the flags byte.
 constexpr uint8_t SCALAR_COPY = 0x80;
-constexpr int64_t TEXT_MAX = 2045;  // longest text cmd_scalar_text gives
+constexpr int64_t TEXT_MAX = 2045;  // longest text scalar_text gives
 
 int32_t not_found(const char* name, int report)
 {
@@ -102,7 +102,7 @@ void show_all()
 {
     char name[OBJ_NAME_MAX + 1];
     for (void* p = obj_next(nullptr, name, OBJ_SCALAR, nullptr); p; p = obj_next(p, name, OBJ_SCALAR, nullptr)) {
-        cmd_scalar_show(name);
+        scalar_show(name);
         if (break_flag) return;
     }
 }
@@ -111,7 +111,7 @@ void show_all()
 
 // ---- The store ----------------------------------------------------------------------
 
-int32_t cmd_scalar_exists(const char* name, int32_t* length)
+int32_t scalar_exists(const char* name, int32_t* length)
 {
     int32_t n = 0;
     if (!obj_find(name, OBJ_SCALAR, &n)) {
@@ -122,7 +122,7 @@ int32_t cmd_scalar_exists(const char* name, int32_t* length)
     return 0;
 }
 
-int32_t cmd_scalar_get(const char* name, double* value, int report)
+int32_t scalar_get(const char* name, double* value, int report)
 {
     int32_t n = 0;
     const void* payload = obj_find(name, OBJ_SCALAR, &n);
@@ -132,7 +132,7 @@ int32_t cmd_scalar_get(const char* name, double* value, int report)
     return 0;
 }
 
-int32_t cmd_scalar_set(const char* name, const double* value)
+int32_t scalar_set(const char* name, const double* value)
 {
     int32_t n = 0;
     void* old = obj_find(name, OBJ_SCALAR, &n);
@@ -148,7 +148,7 @@ int32_t cmd_scalar_set(const char* name, const double* value)
     return 0;
 }
 
-int32_t cmd_scalar_set_str(const char* name, const strl_gso* value)
+int32_t scalar_set_str(const char* name, const strl_gso* value)
 {
     int32_t n = 0;
     void* old = obj_find(name, OBJ_SCALAR, &n);
@@ -172,7 +172,7 @@ int32_t cmd_scalar_set_str(const char* name, const strl_gso* value)
     return 0;
 }
 
-int32_t cmd_scalar_get_str(const char* name, strl_gso** value, int report)
+int32_t scalar_get_str(const char* name, strl_gso** value, int report)
 {
     int32_t n = 0;
     const void* payload = obj_find(name, OBJ_SCALAR, &n);
@@ -191,11 +191,11 @@ int32_t cmd_scalar_get_str(const char* name, strl_gso** value, int report)
     return 0;
 }
 
-int32_t cmd_scalar_text(char* dst, const char* name, int report)
+int32_t scalar_text(char* dst, const char* name, int report)
 {
     dst[0] = 0;
     strl_gso* value = nullptr;
-    if (int32_t rc = cmd_scalar_get_str(name, &value, report)) return rc;
+    if (int32_t rc = scalar_get_str(name, &value, report)) return rc;
     strl_gso_cstr(dst, value, TEXT_MAX + 1);
     strl_gso_release(value);
     return 0;
@@ -203,7 +203,7 @@ int32_t cmd_scalar_text(char* dst, const char* name, int report)
 
 // ---- The command ----------------------------------------------------------------------
 
-void cmd_scalar_show(const char* name)
+void scalar_show(const char* name)
 {
     int32_t n = 0;
     const void* payload = obj_find(name, OBJ_SCALAR, &n);
@@ -237,7 +237,7 @@ int32_t scalar_list(tok_cursor* cur)
     for (;;) {
         const char* t = tok_next(cur, tok_delims_std);
         if (!*t) return break_flag;
-        cmd_scalar_show(t);
+        scalar_show(t);
     }
 }
 
@@ -268,14 +268,14 @@ int32_t scalar_define(tok_cursor* cur, syn_block* block, int skip_keyword)
         strl_gso* value = nullptr;
         int32_t rc = expr_eval_strobj(&b, prog, obs, &value);
         if (rc) rc = err_rc(rc);
-        else rc = cmd_scalar_set_str(name.c_str(), value);  // the store reports 950 itself
+        else rc = scalar_set_str(name.c_str(), value);  // the store reports 950 itself
         strl_gso_release(value);
         return rc;
     }
     if (prog->result_kind != EXPR_NUMERIC) return err_rc(109);
     double x;
     if (int32_t rc = expr_eval_num_rc(&b, prog, obs, &x)) return err_rc(rc);
-    return cmd_scalar_set(name.c_str(), &x);
+    return scalar_set(name.c_str(), &x);
 }
 }  // namespace
 

@@ -19,20 +19,20 @@ struct strl_gso;
 // scalar drop {names|_all}
 int32_t cmd_scalar(cmd_ctx& ctx);
 // Prints "      name = value" (a missing scalar prints nothing).
-void cmd_scalar_show(const char* name);
+void scalar_show(const char* name);
 
 // 0 and the stored length (0 for a number), or 111 with length 0.
-int32_t cmd_scalar_exists(const char* name, int32_t* length);
+int32_t scalar_exists(const char* name, int32_t* length);
 // The value of a numeric scalar: 0, 109 (a string scalar) or 111 (none).
 // With report the failures print their messages.
-int32_t cmd_scalar_get(const char* name, double* value, int report);
+int32_t scalar_get(const char* name, double* value, int report);
 // Creates or replaces a numeric scalar. 0 or 950.
-int32_t cmd_scalar_set(const char* name, const double* value);
+int32_t scalar_set(const char* name, const double* value);
 // Creates or replaces a string scalar with a copy of value; null deletes
 // the scalar. 0 or 950.
-int32_t cmd_scalar_set_str(const char* name, const strl_gso* value);
+int32_t scalar_set_str(const char* name, const strl_gso* value);
 // A new string value copied from a string scalar: 0, 109, 111 or 950.
-int32_t cmd_scalar_get_str(const char* name, strl_gso** value, int report);
+int32_t scalar_get_str(const char* name, strl_gso** value, int report);
 // The text of a string scalar, at most 2045 bytes, into dst (2046 bytes);
-// the codes of cmd_scalar_get_str.
-int32_t cmd_scalar_text(char* dst, const char* name, int report);
+// the codes of scalar_get_str.
+int32_t scalar_text(char* dst, const char* name, int report);

@@ -240,14 +240,14 @@ void session_reset()
     res_r_clear_all();
     res_e_clear(0);
     res_s_clear();
-    cmd_timer_clear(-1);
+    timer_clear(-1);
     // The leap-second table is read afresh from the ado-path when next needed.
     dt_leap_forget();
     // Temporary names and class-object keys number from the first again,
     // and the review ring starts empty.
     util_tempname_restart();
-    cmd_review_clear();
-    cmd_break_clear();
+    input_review_clear();
+    util_break_clear();
     cmd_capture_rc = 0;
     // The next session's first prompt follows no line of this one.
     if (cmd_line) cmd_line[0] = 0;

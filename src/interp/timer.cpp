@@ -10,7 +10,7 @@ struct timer_slot {
     double total = 0;         // seconds
     uint32_t starts = 0;      // the count of starts, with the wraps of the
     uint32_t starts_hi = 0;   // count kept apart
-    cmd_clock start;          // seconds and milliseconds only
+    clock_reading start;          // seconds and milliseconds only
 };
 
 timer_slot slots[TIMER_COUNT + 1];  // slot 0 unused
@@ -21,26 +21,26 @@ double starts_of(const timer_slot& t) { return t.starts_hi * 4294967296.0 + t.st
 
 }  // namespace
 
-void cmd_timer_on(int n)
+void timer_on(int n)
 {
     if (!in_range(n) || slots[n].running) return;
     timer_slot& t = slots[n];
     t.running = 1;
     if (++t.starts == 0) ++t.starts_hi;
-    cmd_clock_read(&t.start, 0);
+    clock_read(&t.start, 0);
 }
 
-void cmd_timer_off(int n)
+void timer_off(int n)
 {
     if (!in_range(n) || !slots[n].running) return;
     timer_slot& t = slots[n];
     t.running = 0;
-    cmd_clock now;
-    cmd_clock_read(&now, 0);
-    t.total += cmd_clock_diff(&t.start, &now);
+    clock_reading now;
+    clock_read(&now, 0);
+    t.total += clock_diff(&t.start, &now);
 }
 
-void cmd_timer_clear(int n)
+void timer_clear(int n)
 {
     if (n == -1) {
         for (timer_slot& t : slots) t = timer_slot{};
@@ -49,7 +49,7 @@ void cmd_timer_clear(int n)
     }
 }
 
-void cmd_timer_value(int n, double* total, double* starts)
+void timer_value(int n, double* total, double* starts)
 {
     if (!in_range(n)) {
         *total = *starts = MV_SYS;

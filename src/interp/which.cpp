@@ -10,11 +10,11 @@
 #include "core/errors.h"
 #include "core/events.h"
 #include "core/files.h"
+#include "core/io_full.h"
 #include "core/output.h"
 #include "core/output_stream.h"
 #include "core/settings.h"
 #include "core/strutil.h"
-#include "core/text_notes.h"
 #include "core/tokenizer.h"
 #include "interp/dispatch.h"
 
@@ -163,6 +163,20 @@ int32_t type_list_markup(const char* path, int help)
     return 0;
 }
 
+int32_t type_refill_window(int fd, char* buf, int32_t pos, int32_t len, int32_t needed, int32_t* new_len, bool* moved)
+{
+    *moved = false;
+    *new_len = len;
+    int32_t avail = len - pos;
+    if (avail >= needed) return avail;
+    std::memmove(buf, buf + pos, static_cast<size_t>(avail));
+    const int32_t got = io_read_full(fd, buf + avail, TYPE_WINDOW_SIZE - avail);
+    *moved = true;
+    if (got > 0) avail += got;
+    *new_len = avail;
+    return avail;
+}
+
 int32_t type_list_plugin_versions(const char* path)
 {
     int fd = open_for_reading(path);
@@ -174,11 +188,11 @@ int32_t type_list_plugin_versions(const char* path)
     static const char marker[] = "pluginversionnumber*!";
     constexpr int32_t mlen = sizeof marker - 1;
     constexpr int32_t reach = 80;
-    char buf[IO_WINDOW_SIZE];
+    char buf[TYPE_WINDOW_SIZE];
     int32_t pos = 0, len = 0;
     for (;;) {
         bool moved = false;
-        const int32_t avail = io_refill_window(fd, buf, pos, len, mlen - 2 + reach, &len, &moved);
+        const int32_t avail = type_refill_window(fd, buf, pos, len, mlen - 2 + reach, &len, &moved);
         if (moved) {
             pos = 0;
             util_poll_events();
@@ -225,15 +239,15 @@ constexpr abbrev_entry byable_builtins[] = {
 
 // ---- Resolution -----------------------------------------------------------------------
 
-const char* cmd_canonical_name(const char* word)
+const char* exec_canonical_name(const char* word)
 {
     if (!word) return nullptr;
     const char c = word[0];
     if (c != '_' && !(c >= 'a' && c <= 'x')) return nullptr;
-    return cmd_builtin_name(word);
+    return exec_builtin_name(word);
 }
 
-const char* cmd_byable_builtin(const char* word)
+const char* exec_byable_builtin(const char* word)
 {
     if (!word || !*word) return nullptr;
     for (const auto& e : byable_builtins) {

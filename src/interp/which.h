@@ -10,10 +10,10 @@
 // special first characters and no skip mode: only words that begin with
 // "_" or a lower-case letter a to x can match. Null when none does. The
 // answer does not depend on whether this build has the command's handler.
-const char* cmd_canonical_name(const char* word);
+const char* exec_canonical_name(const char* word);
 // The full name of a built-in command that runs once per group under by,
 // or null.
-const char* cmd_byable_builtin(const char* word);
+const char* exec_byable_builtin(const char* word);
 
 // Lists a text file as plain text at the result level: CR, LF, CR LF and
 // LF CR each end a line; tabs become blanks up to the next multiple of 8
@@ -31,3 +31,14 @@ int32_t type_list_markup(const char* path, int help);
 // within 80 characters of its "*!", by a CR, LF or NUL, one per line. The
 // file_open code or the Break state.
 int32_t type_list_plugin_versions(const char* path);
+
+// The read window of type_refill_window.
+constexpr int32_t TYPE_WINDOW_SIZE = 512;
+
+// Makes at least needed bytes available from pos in buf (TYPE_WINDOW_SIZE
+// bytes, len of them valid, read from fd), as far as the file allows. When
+// fewer than needed remain, the bytes pos..len-1 move to the front, the
+// rest of the window is read from fd and *moved is set: the caller then
+// continues at the start of buf. *new_len is the window's valid length;
+// the result the bytes available from where the caller continues.
+int32_t type_refill_window(int fd, char* buf, int32_t pos, int32_t len, int32_t needed, int32_t* new_len, bool* moved);

@@ -143,6 +143,54 @@ int32_t mark_by_blocks(const syn_block* b, uint32_t marker, int32_t extra1, int3
     return 0;
 }
 
+// The marking with weights that the engine checks (so that it refuses
+// nothing here), a block of observations at a time when the condition and
+// the weight expression take the block evaluator: the same marker, outcome
+// and weight variables, count and weight sum as the observation loop gives.
+int32_t mark_weighted_by_blocks(syn_block* b, const est_sample_req& r, const est_sample& s, int64_t* count, double* sum)
+{
+    const int64_t N = ds_N;
+    const auto marker = static_cast<uint32_t>(s.marker);
+    int64_t n = 0;
+    double sumw = 0;
+    alignas(64) uint8_t in[EXPR_BLOCK_OBS], cond[EXPR_BLOCK_OBS];
+    alignas(64) double w[EXPR_BLOCK_OBS], mark[EXPR_BLOCK_OBS], outcome[EXPR_BLOCK_OBS], weight[EXPR_BLOCK_OBS];
+    for (int64_t o0 = 1; o0 <= N; o0 += EXPR_BLOCK_OBS) {
+        const int32_t cnt = expr_block_length(o0, N);
+        poll_counter += cnt;
+        if (poll_counter >= poll_every_fast) {
+            util_poll_events();
+            if (break_flag) return break_flag;
+        }
+        for (int32_t i = 0; i < cnt; ++i) in[i] = o0 + i >= b->in_first && o0 + i <= b->in_last;
+        if (b->has_if) {
+            util_if_true_block(b, o0, cnt, cond);
+            for (int32_t i = 0; i < cnt; ++i) in[i] &= cond[i] != 0;
+        }
+        expr_eval_block(b, b->wepgm, o0, cnt, w);
+        for (int32_t i = 0; i < cnt; ++i) {
+            const auto o = static_cast<uint32_t>(o0 + i);
+            bool ok = in[i] != 0 && w[i] < MV_SYS && w[i] != 0;
+            for (int32_t k = 0; ok && k < b->vl_n; ++k) ok = syn_var_value(b, k, o) < MV_SYS;
+            ok = ok && present(r.extra1, o) && present(r.must, o) && present(r.extra2, o);
+            mark[i] = ok ? 1 : 0;
+            outcome[i] = ok ? ((b->vl_n > 0 && syn_var_value(b, 0, o) != 0) ? 2 : 1) : 0;
+            weight[i] = ok ? w[i] : 0;
+            if (ok) {
+                ++n;
+                sumw += w[i];
+            }
+        }
+        const auto first = static_cast<uint32_t>(o0);
+        ds_set_num_block(ds_current, marker, first, cnt, mark, nullptr);
+        ds_set_num_block(ds_current, static_cast<uint32_t>(s.outcome), first, cnt, outcome, nullptr);
+        ds_set_num_block(ds_current, static_cast<uint32_t>(s.weight), first, cnt, weight, nullptr);
+    }
+    *count = n;
+    *sum = sumw;
+    return 0;
+}
+
 }  // namespace
 
 int32_t est_mark_sample(syn_block* b, const est_sample_req& r, est_sample& s)
@@ -175,6 +223,16 @@ int32_t est_mark_sample(syn_block* b, const est_sample_req& r, est_sample& s)
         if (n == 1) return err_rc(2001);
         return 0;
     }
+    if (weighted && r.work_vars && r.engine_checks_weights && expr_block_eligible(b->wepgm) &&
+        (!b->has_if || expr_block_eligible(b->ifpgm))) {
+        if (int32_t rc = mark_weighted_by_blocks(b, r, s, &n, &sumw)) return rc;
+        s.n = n;
+        if (r.allow_empty) return 0;
+        if (iw) return sumw > 0 ? 0 : stat_no_obs();
+        if (n == 0) return stat_no_obs();
+        if (n == 1) return err_rc(2001);
+        return 0;
+    }
     for (uint32_t o = 1; o <= ds_N; ++o) {
         util_poll_tick();
         if (break_flag) return break_flag;
@@ -183,8 +241,12 @@ int32_t est_mark_sample(syn_block* b, const est_sample_req& r, est_sample& s)
         double w = 0;
         if (in && weighted) {
             w = expr_eval_num(b, b->wepgm, o);
-            if (b->wt_kind == SYN_WT_F && w < MV_SYS && w > 0 && w != std::floor(w)) return err_rc(401);
-            if (!(w < MV_SYS) || (iw ? w == 0 : w <= 0)) in = false;
+            if (r.engine_checks_weights) {
+                if (!(w < MV_SYS) || w == 0) in = false;
+            } else {
+                if (b->wt_kind == SYN_WT_F && w < MV_SYS && w > 0 && w != std::floor(w)) return err_rc(401);
+                if (!(w < MV_SYS) || (iw ? w == 0 : w <= 0)) in = false;
+            }
         }
         for (int32_t k = 0; in && k < b->vl_n; ++k) in = syn_var_value(b, k, o) < MV_SYS;
         in = in && present(r.extra1, o) && present(r.must, o) && present(r.extra2, o);

@@ -40,13 +40,18 @@ struct est_sample_req {
     // Variables that must be nonmissing (a string: non-empty); 0 for none.
     int32_t extra1 = 0, must = 0, extra2 = 0;
     bool allow_empty = false;  // accept an empty (or one-observation) sample
+    // Keep an observation whose weight is negative or, for frequency
+    // weights, not an integer (only 0 and missing exclude): the engine
+    // refuses it in its own walk, in observation order with its own checks.
+    bool engine_checks_weights = false;
 };
 
 // Marks the sample of parse b into s: observations in its range where its
 // if-condition holds, every varlist element is nonmissing, the request's
 // extra variables are present and the weight is valid (missing or not
-// positive excludes; for importance weights only 0 and missing exclude).
-// 0; 401 for a non-integer frequency weight; 2000 (no observations) or 2001
+// positive excludes; for importance weights, and when the engine checks the
+// weights, only 0 and missing exclude). 0; 401 for a non-integer frequency
+// weight unless the engine checks the weights; 2000 (no observations) or 2001
 // (insufficient observations) unless allow_empty; with importance weights
 // 2000 when their sum is not positive; 900 when a variable cannot be made;
 // the break code. s is filled as far as the marking got.

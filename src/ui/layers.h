@@ -29,7 +29,7 @@
 
 // Adds every layer's rows to the command table t and checks that every
 // command word has its row; 0, or 1 with the fault in why.
-inline int layers_build_commands(cmd_table& t, std::string* why)
+inline int layers_build_commands(exec_table& t, std::string* why)
 {
     const struct {
         const char* owner;
@@ -47,8 +47,8 @@ inline int layers_build_commands(cmd_table& t, std::string* why)
         {"src/graph/cmd", graph_cmd_rows()},
     };
     for (const auto& l : layers)
-        if (cmd_table_add(t, l.owner, l.rows, why)) return 1;
-    return cmd_table_check_whole(t, why);
+        if (exec_table_add(t, l.owner, l.rows, why)) return 1;
+    return exec_table_check_whole(t, why);
 }
 
 inline void layers_install()

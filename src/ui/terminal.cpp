@@ -157,7 +157,7 @@ void terminal_one_line_at_a_time() { ts.one_line = true; }
 
 namespace {
 
-void add_to_review_ring(const char* line) { cmd_review_add(line, 0); }
+void add_to_review_ring(const char* line) { input_review_add(line, 0); }
 
 void line_typed(const char* line)
 {
@@ -167,7 +167,7 @@ void line_typed(const char* line)
         fprintf(stderr, "orvel: the line is too long to run\n");
         return;
     }
-    ts.echo = cmd_mask_secrets(line);
+    ts.echo = input_mask_secrets(line);
     ts.echo_pos = 0;
     ts.echo_waiting = true;
     ts.echo_first_row = true;
@@ -353,7 +353,7 @@ void beep()
     flush_out();
 }
 
-void cmd_set_text(const char* text)
+void ui_set_text(const char* text)
 {
     if (le_active()) suspend_editing();
     ts.preset = text;
@@ -439,7 +439,7 @@ void ui_install()
     gui_hooks.beep = beep;
     gui_hooks.terminate = terminate;
     gui_hooks.results_sink = results_sink;
-    gui_hooks.cmd_set_text = cmd_set_text;
+    gui_hooks.ui_set_text = ui_set_text;
     gui_hooks.submit_command = submit_command;
     gui_hooks.review_push = review_push;
 }

@@ -105,7 +105,7 @@ int32_t cmd_assert(cmd_ctx& ctx)
         char msg[96];
         if (st.tested == 0) {
             out_set_level(OUT_TEXT);
-            out_text(cmd_msg_text(msg, 89));
+            out_text(legacy_msg_text(msg, 89));
             out_newline();
         }
         if (st.tested > 1 && st.contradictions && !fast) {
@@ -119,7 +119,7 @@ int32_t cmd_assert(cmd_ctx& ctx)
         }
         if (st.contradictions) {
             out_set_level(OUT_ERROR);
-            out_text(cmd_msg_text(msg, 86));
+            out_text(legacy_msg_text(msg, 86));
             out_newline();
         }
     }

@@ -89,7 +89,7 @@ bool cf_scalar_exists(const cf_ref& r)
     if (r.kind == 'r') return res_r_scalar(r.name.c_str()) != nullptr;
     if (r.kind == 'e') return false;  // no command posts e() scalars yet
     int32_t len = 0;
-    return cmd_scalar_exists(r.name.c_str(), &len) == 0;
+    return scalar_exists(r.name.c_str(), &len) == 0;
 }
 
 int32_t cf_confirm_objects(tok_cursor* cur, bool matrix)

@@ -304,7 +304,7 @@ int32_t displayer::request(bool raw)
     out_flush();
     std::string line;
     if (raw) {
-        cmd_read_typed_line(&line, macrolen);
+        input_read_typed_line(&line, macrolen);
         cur_.start = nullptr;
     } else {
         for (;;) {

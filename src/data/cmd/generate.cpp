@@ -13,7 +13,6 @@
 #include "core/events.h"
 #include "core/output.h"
 #include "core/settings.h"
-#include "core/text_notes.h"
 #include "core/tokenizer.h"
 #include "data/cells.h"
 #include "data/cmd/generate_kernels.h"

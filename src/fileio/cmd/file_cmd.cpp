@@ -554,7 +554,7 @@ int32_t read_binary(tok_cursor* cur, file_hrec* hp)
                 order(&h, b, f.size);
                 x = decode_number(f, b);
             }
-            if ((rc = cmd_scalar_set(target.c_str(), &x))) break;
+            if ((rc = scalar_set(target.c_str(), &x))) break;
         }
     }
     *hp = h;

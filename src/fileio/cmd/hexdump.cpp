@@ -202,6 +202,50 @@ struct row {
     }
 };
 
+// The labels of the byte values seen, wrapped to the line.
+void show_observed(const int64_t* c, bool extended)
+{
+    out_set_level(OUT_TEXT);
+    out_text("\n  Observed were:");
+    int col = 79;  // the first label starts a new line
+    out_set_level(OUT_RESULT);
+    for (int v = 0; v < 256; ++v) {
+        if (!c[v]) continue;
+        const std::string lab = hex_byte_label(v, extended);
+        const int w = 1 + static_cast<int>(lab.size());
+        if (col + w > 78) {
+            out_text("\n   ");
+            col = 3;
+        }
+        out_text((" " + lab).c_str());
+        col += w;
+    }
+    out_text("\n");
+}
+
+// The frequency of each byte value seen, and the file's size.
+void show_tabulation(const int64_t* c, int64_t total, bool extended)
+{
+    out_set_level(OUT_TEXT);
+    out_text("\n  Tabulation (character not listed if unobserved):\n");
+    out_text("     Dec Hex  Char        Frequency\n");
+    out_ovtx("     {hline 30}\n");
+    for (int v = 0; v < 256 && !break_flag; ++v) {
+        if (!c[v]) continue;
+        out_set_level(OUT_TEXT);
+        out_textf("     %03d  %02x  %-5s ", v, v, hex_byte_label(v, extended).c_str());
+        out_set_level(OUT_RESULT);
+        out_text(fmt_num("%15.0gc", static_cast<double>(c[v])));
+        out_text("\n");
+    }
+    out_set_level(OUT_TEXT);
+    out_ovtx("     {hline 30}\n");
+    out_text("     Total          ");
+    out_set_level(OUT_RESULT);
+    out_text(fmt_num("%15.0gc", static_cast<double>(total)));
+    out_text("\n");
+}
+
 int32_t analyze(source* s, int64_t start, int64_t end, bool extended, bool tabulate, bool results)
 {
     hex_analysis a;
@@ -307,44 +351,8 @@ int32_t analyze(source* s, int64_t start, int64_t end, bool extended, bool tabul
     r.number(27, a.total, "filesize");
     r.end();
 
-    if (!break_flag) {
-        out_set_level(OUT_TEXT);
-        out_text("\n  Observed were:");
-        int col = 79;  // the first label starts a new line
-        out_set_level(OUT_RESULT);
-        for (int v = 0; v < 256; ++v) {
-            if (!c[v]) continue;
-            const std::string lab = hex_byte_label(v, extended);
-            const int w = 1 + static_cast<int>(lab.size());
-            if (col + w > 78) {
-                out_text("\n   ");
-                col = 3;
-            }
-            out_text((" " + lab).c_str());
-            col += w;
-        }
-        out_text("\n");
-    }
-    if (tabulate) {
-        out_set_level(OUT_TEXT);
-        out_text("\n  Tabulation (character not listed if unobserved):\n");
-        out_text("     Dec Hex  Char        Frequency\n");
-        out_ovtx("     {hline 30}\n");
-        for (int v = 0; v < 256 && !break_flag; ++v) {
-            if (!c[v]) continue;
-            out_set_level(OUT_TEXT);
-            out_textf("     %03d  %02x  %-5s ", v, v, hex_byte_label(v, extended).c_str());
-            out_set_level(OUT_RESULT);
-            out_text(fmt_num("%15.0gc", static_cast<double>(c[v])));
-            out_text("\n");
-        }
-        out_set_level(OUT_TEXT);
-        out_ovtx("     {hline 30}\n");
-        out_text("     Total          ");
-        out_set_level(OUT_RESULT);
-        out_text(fmt_num("%15.0gc", static_cast<double>(a.total)));
-        out_text("\n");
-    }
+    if (!break_flag) show_observed(c, extended);
+    if (tabulate) show_tabulation(c, a.total, extended);
     if (results) {
         for (int v = 0; v < 256; ++v) {
             char name[8];

@@ -49,7 +49,7 @@ int32_t io_input_obs(const int32_t* vars, int32_t n, int64_t obs, const vl_set**
         uint8_t saved = out_set_level(OUT_TEXT);
         out_text_nomore(num);
         out_level = saved;
-        if (engine_hooks.cmd_next_line(1, 0)) {
+        if (engine_hooks.exec_next_line(1, 0)) {
             saved = out_set_level(OUT_TEXT);
             out_newline();
             out_level = saved;

@@ -787,7 +787,7 @@ void restart(bool silent)
     }
     util_sleep_ms(2000);
     init_relaunch_pending = 1;
-    if (engine_hooks.cmd_type_in) engine_hooks.cmd_type_in("exit", 0);
+    if (engine_hooks.exec_type_in) engine_hooks.exec_type_in("exit", 0);
 }
 
 // Break interruption off for the life of the scope.
@@ -871,7 +871,7 @@ int32_t upd_all(const upd_all_opts& o)
     }
     if (o.exit || upd_env.batch) {
         util_sleep_ms(2000);
-        if (engine_hooks.cmd_type_in) engine_hooks.cmd_type_in("exit", 0);
+        if (engine_hooks.exec_type_in) engine_hooks.exec_type_in("exit", 0);
     } else {
         restart(silent);
     }

@@ -85,7 +85,7 @@ int32_t cmd_graph7(cmd_ctx& ctx)
             g7_last_args = p;
         } else if (!g7_last_args.empty()) {
             g7_replay = g7_last_args;
-            if (!ctx.in_program && exec_depth == 0) cmd_review_add(("graph " + g7_replay).c_str(), 1);
+            if (!ctx.in_program && exec_depth == 0) input_review_add(("graph " + g7_replay).c_str(), 1);
             tok_init(&ctx.cur, g7_replay.c_str());
         }
     }

@@ -274,7 +274,7 @@ void stub_sem_signal(const char* graph, const char* property, const char* value,
 {
     stub_say(std::string("signal ") + graph + " " + property + " [" + value + "] " + title);
     std::string text;
-    if (gr_sem_statement(graph, property, value, title, &text)) cmd_type_in(text.c_str(), gr_sem_debug > 2);
+    if (gr_sem_statement(graph, property, value, title, &text)) exec_type_in(text.c_str(), gr_sem_debug > 2);
 }
 int32_t stub_sem_select(ginfodf*, const char* numbers)
 {

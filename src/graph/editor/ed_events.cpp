@@ -24,13 +24,13 @@ std::string ev_format(const char* fmt, ...)
     return buf;
 }
 
-void ev_queue(const std::string& text, int echo) { cmd_type_in(text.c_str(), echo); }
+void ev_queue(const std::string& text, int echo) { exec_type_in(text.c_str(), echo); }
 
 // Run now when the engine can take it; otherwise the message is dropped.
 bool ev_now(const std::string& text, int echo)
 {
     int32_t rc = 0;
-    return cmd_exec_from_gui(text.c_str(), &rc, echo);
+    return exec_from_gui(text.c_str(), &rc, echo);
 }
 
 void ev_send(const std::string& text, int at_once, int echo)

@@ -114,7 +114,7 @@ std::string tb_num(double v)
 std::string tb_core(const char* key) { return loc_ui_core(0, key); }
 std::string tb_menu(const char* key) { return loc_menu_text(0, key); }
 
-void tb_submit(const std::string& text) { cmd_type_in(text.c_str(), gr_ed_echo()); }
+void tb_submit(const std::string& text) { exec_type_in(text.c_str(), gr_ed_echo()); }
 
 std::string tb_jindex(const ginfodf* c)
 {

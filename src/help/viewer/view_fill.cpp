@@ -43,7 +43,7 @@ uint32_t view_fill(wininfodf* w, int kind, const char* target, int flag)
     if (!page.ok()) return 0;
     if (kind == VK_HELP) return help_show_topic(target) == 0 ? 1 : 0;
     // A search that finds nothing shows no page.
-    if (cmd_run_nested("lookup", target)) return 0;
+    if (exec_run_nested("lookup", target)) return 0;
     const double* matches = res_r_scalar("matches");
     return matches && *matches > 0 ? 1 : 0;
 }

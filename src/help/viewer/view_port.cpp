@@ -118,7 +118,7 @@ void vp_submit_command(const char* text)
         shell->submit_command(text);
         return;
     }
-    if (gui_hooks.cmd_set_text) gui_hooks.cmd_set_text(text);
+    if (gui_hooks.ui_set_text) gui_hooks.ui_set_text(text);
     if (gui_hooks.submit_command) gui_hooks.submit_command();
 }
 

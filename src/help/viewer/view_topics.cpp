@@ -49,7 +49,7 @@ void view_open_topic(int code)
     case 1003: view_open_new("", VK_SEARCH_DIALOG); return;
     case 1004: view_open_new("", VK_HELP_DIALOG); return;
     case 1007: view_open_new("news", VK_NEWS); return;
-    case 1008: cmd_type_in("update query", 1); return;
+    case 1008: exec_type_in("update query", 1); return;
     case 1010: view_open_pdf("i.pdf", "nameddest=iCONTENTS"); return;
     case 1011: view_open_pdf("sem.pdf", "nameddest=semBuilder"); return;
     default: return;

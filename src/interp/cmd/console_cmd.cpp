@@ -31,13 +31,13 @@ int32_t cmd_more(cmd_ctx& ctx)
 int32_t cmd_beep(cmd_ctx& ctx)
 {
     if (int32_t rc = plain_command(ctx)) return rc;
-    cmd_beep_sys();
+    gui_beep_sys();
     return 0;
 }
 
 int32_t cmd_push(cmd_ctx& ctx)
 {
     const char* rest = tok_skip_blanks(&ctx.cur);
-    if (*rest) cmd_review_add(rest, 1);
+    if (*rest) input_review_add(rest, 1);
     return 0;
 }

@@ -23,7 +23,7 @@ int32_t list_timer(int n)
     res_r_drop(t_name);
     res_r_drop(nt_name);
     double total, starts;
-    cmd_timer_value(n, &total, &starts);
+    timer_value(n, &total, &starts);
     if (starts == 0) return 0;
     if (int32_t rc = res_r_post_scalar(t_name, RES_ORDINARY, total)) return err_rc(rc);
     if (int32_t rc = res_r_post_scalar(nt_name, RES_ORDINARY, starts)) return err_rc(rc);
@@ -46,15 +46,15 @@ int32_t cmd_timer(cmd_ctx& ctx)
         n = v;
     }
     if (sub == "clear") {
-        cmd_timer_clear(n ? n : -1);
+        timer_clear(n ? n : -1);
         return 0;
     }
     if (sub == "on" && n) {
-        cmd_timer_on(n);
+        timer_on(n);
         return 0;
     }
     if (sub == "off" && n) {
-        cmd_timer_off(n);
+        timer_off(n);
         return 0;
     }
     if (sub == "list") {

@@ -75,7 +75,7 @@ int32_t not_found_as_command(const char* word, bool bold)
 // which for a command word: the built-in it names, then its ado-files.
 int32_t which_command(const char* word, bool all)
 {
-    const char* full = cmd_canonical_name(word);
+    const char* full = exec_canonical_name(word);
     if (full) {
         if (all) text_line("");
         out_level_scope lvl(OUT_TEXT);
@@ -207,7 +207,7 @@ int32_t cmd_unabcmd(cmd_ctx& ctx)
 
     const char* full = nullptr;
     if (word == ".") full = ".";
-    if (!full) full = cmd_canonical_name(word.c_str());
+    if (!full) full = exec_canonical_name(word.c_str());
     for (const auto& e : ado_estimators) {
         if (full) break;
         if (tok_abbrev_match(word.c_str(), e.name, e.min)) full = e.name;

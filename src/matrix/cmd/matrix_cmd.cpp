@@ -515,8 +515,8 @@ int32_t run_sub(const sub_entry& e, tok_cursor* cur, syn_block* syn, int32_t* va
     case sub::mlout: return est_mlout(cur, syn);
     case sub::post: return stat_ereturn_post(cur, syn, *var_mark);
     case sub::repost: return stat_ereturn_repost(cur, syn, *var_mark, eclass);
-    case sub::makecns: return cmd_matrix_makecns(cur);
-    case sub::dispcns: return cmd_matrix_dispcns(cur);
+    case sub::makecns: return est_matrix_makecns(cur);
+    case sub::dispcns: return est_matrix_dispcns(cur);
     case sub::dissimilarity: return mv_matrix_dissimilarity(cur, syn);
     default: return not_available(e.name);
     }
@@ -555,7 +555,7 @@ int32_t cmd_matrix(cmd_ctx& ctx)
             // typed mean is decided by the version they were typed under.
             const int16_t saved = mat_list_request_version;
             mat_list_request_version = set_version;
-            rc = cmd_exec_text(line.c_str());
+            rc = exec_text(line.c_str());
             mat_list_request_version = saved;
         }
     }

@@ -249,6 +249,152 @@ int32_t resolve(std::vector<at_rec>& recs, const std::string& op, const std::str
     return 0;
 }
 
+// A factor named in e(asbalanced) (followed by a blank or the end) is
+// held at its balanced statistic.
+void mark_asbalanced(std::vector<at_rec>& recs, const char* asbal)
+{
+    for (at_rec& x : recs) {
+        if (!x.factor) continue;
+        const std::string n = rec_text(x);
+        for (const char* p = strstr(asbal, n.c_str()); p; p = strstr(p + 1, n.c_str())) {
+            const char after = p[n.size()];
+            const bool starts = p == asbal || p[-1] == ' ';
+            if (starts && (after == ' ' || after == '\0')) x.st.code = ST_ASBAL;
+        }
+    }
+}
+
+// The statistics and values the at() text gives the covariates, in order;
+// atvars receives the covariates it names. 0 or the error's code (its
+// message shown).
+int32_t read_at_spec(const std::string& spec_text, std::vector<at_rec>& recs, std::string& atvars)
+{
+    statistic cur;
+    const std::vector<std::string> tk = tokens_of(spec_text);
+    auto spec = std::make_unique<ms_spec>();
+    for (size_t i = 0; i < tk.size(); ++i) {
+        const std::string& w = tk[i];
+        if (w == "(") {
+            if (i + 1 >= tk.size() || tk[i + 1] == ")" || i + 2 >= tk.size() || tk[i + 2] != ")") {
+                out_level_scope lv(OUT_ERROR);
+                out_text("invalid at() specification;\nunmatched open parenthesis\n");
+                return 198;
+            }
+            if (int32_t rc = read_stat(tk[i + 1], &cur)) return rc;
+            i += 2;
+            continue;
+        }
+        if (w == "_all" || w == "*" || prefix_of(w, "_continuous", 2) || prefix_of(w, "_factors", 2)) {
+            const bool cont = w != "_factors" && !prefix_of(w, "_factors", 2);
+            const bool fact = w == "_all" || w == "*" || !cont;
+            for (at_rec& x : recs)
+                if ((x.factor && fact) || (!x.factor && cont))
+                    if (int32_t rc = give_stat(x, cur)) return rc;
+            continue;
+        }
+        if (w == "_cons") return msg198({"invalid at() specification;\n", "_cons", " not allowed"});
+        ms_spec_init(spec.get());
+        if (int32_t rc = ms_parse_spec(nullptr, spec.get(), w.c_str(), MS_SYNTAX_LEVEL, 0, 0, 1)) return rc;
+        const ms_spec& p = *spec;
+        if (p.type == 1 || p.type == 3 || p.type == 4 || p.type == 5) {
+            const char* what = p.type == 1 ? "error terms" : p.type == 3 ? "latent terms"
+                               : p.type == 4 ? "levels of interactions" : "levels of products";
+            return msg198({"invalid at() specification;\n", what, " not allowed"});
+        }
+        at_rec* x = nullptr;
+        int32_t level_at = -1;
+        if (p.type == 2) {
+            const std::string op = p.factor[0].op, name = p.factor[0].name;
+            for (at_rec& y : recs)
+                if (y.factor && y.op == op && (y.name == name || (set_varabbrev && y.name.compare(0, name.size(), name) == 0))) {
+                    x = &y;
+                    if (y.name == name) break;
+                }
+            if (!x) return not_in_covariates("factor ", nullptr, name);
+            for (size_t k = 0; k < x->levels.size(); ++k)
+                if (x->levels[k] == p.factor[0].level) level_at = static_cast<int32_t>(k);
+            if (level_at < 0) {
+                char lv[32];
+                snprintf(lv, sizeof lv, "%d", p.factor[0].level);
+                return not_in_covariates("", lv, name);
+            }
+        } else {
+            if (int32_t rc = resolve(recs, p.var[0].op, p.var[0].name, &x)) return rc;
+        }
+        if (!atvars.empty()) atvars += ' ';
+        atvars += rec_text(*x);
+        if (i + 1 >= tk.size() || tk[i + 1] != "=") {
+            if (int32_t rc = give_stat(*x, cur)) return rc;
+            continue;
+        }
+        i += 2;
+        if (i >= tk.size()) {
+            out_level_scope lv(OUT_ERROR);
+            out_text("'' found where number expected\n");
+            return 7;
+        }
+        std::vector<double> vals;
+        if (prefix_of(tk[i], "generate", 3)) {
+            if (x->factor)
+                return msg198({"invalid at() specification;\n", "suboption generate() not allowed",
+                                " with factor variables"});
+            if (i + 1 >= tk.size() || tk[i + 1] != "(")
+                return msg198({"invalid at() specification;\n", "suboption generate() incorrectly specified"});
+            // The expression runs to the matching parenthesis of the text.
+            const size_t at = spec_text.find('(', spec_text.find(tk[i]));
+            int depth = 0;
+            size_t e = at;
+            for (; e < spec_text.size(); ++e) {
+                if (spec_text[e] == '(') ++depth;
+                if (spec_text[e] == ')' && --depth == 0) break;
+            }
+            x->expr = spec_text.substr(at + 1, e - at - 1);
+            x->st.code = ST_GEN;
+            int d = 0;
+            for (++i; i < tk.size(); ++i) {
+                if (tk[i] == "(") ++d;
+                if (tk[i] == ")" && --d == 0) break;
+            }
+            continue;
+        }
+        if (tk[i] == "(") {
+            std::string nl;
+            for (++i; i < tk.size() && tk[i] != ")"; ++i) nl += tk[i] + " ";
+            std::vector<double> buf(101);
+            const int32_t n = syn_numlist_reals(nullptr, nl.c_str(), buf.data(), 1, 100, 0, 0, 0, nullptr);
+            if (n < 0) return err_numlist(-n, 0);
+            if (n > set_matsize) return err_rc(123);
+            vals.assign(buf.begin(), buf.begin() + n);
+        } else {
+            const std::string& t = tk[i];
+            char* end = nullptr;
+            const double v = std::strtod(t.c_str(), &end);
+            if (t == "." || (t.size() == 2 && t[0] == '.' && t[1] >= 'a' && t[1] <= 'z')) {
+                out_level_scope lv(OUT_ERROR);
+                out_text("missing value found where number expected\n");
+                return 7;
+            }
+            if (t.empty() || *end) {
+                out_level_scope lv(OUT_ERROR);
+                out_ovtxf("'%s' found where number expected\n", t.c_str());
+                return 7;
+            }
+            vals.push_back(v);
+        }
+        for (double v : vals) {
+            if (v >= MV_SYS) {
+                out_level_scope lv(OUT_ERROR);
+                out_text("missing value found where number expected\n");
+                return 7;
+            }
+            if (level_at >= 0) x->lvalues[static_cast<size_t>(level_at)].push_back(v);
+            else add_unique(x->values, v);
+        }
+    }
+
+    return 0;
+}
+
 }  // namespace
 
 int32_t cmd__ms_at_parse(cmd_ctx& ctx)
@@ -274,16 +420,7 @@ int32_t cmd__ms_at_parse(cmd_ctx& ctx)
 
     std::vector<at_rec> recs;
     collect(s, &recs);
-    // A factor named in e(asbalanced) followed by a blank or the end.
-    for (at_rec& x : recs) {
-        if (!x.factor) continue;
-        const std::string n = rec_text(x);
-        for (const char* p = strstr(asbal, n.c_str()); p; p = strstr(p + 1, n.c_str())) {
-            const char after = p[n.size()];
-            const bool starts = p == asbal || p[-1] == ' ';
-            if (starts && (after == ' ' || after == '\0')) x.st.code = ST_ASBAL;
-        }
-    }
+    mark_asbalanced(recs, asbal);
     if (recs.empty()) {
         res_r_clear();
         return 0;
@@ -297,128 +434,7 @@ int32_t cmd__ms_at_parse(cmd_ctx& ctx)
         return rc;
     };
     std::string atvars;
-    statistic cur;
-    const std::vector<std::string> tk = tokens_of(spec_text);
-    auto spec = std::make_unique<ms_spec>();
-    for (size_t i = 0; i < tk.size(); ++i) {
-        const std::string& w = tk[i];
-        if (w == "(") {
-            if (i + 1 >= tk.size() || tk[i + 1] == ")" || i + 2 >= tk.size() || tk[i + 2] != ")") {
-                out_level_scope lv(OUT_ERROR);
-                out_text("invalid at() specification;\nunmatched open parenthesis\n");
-                return fail(198);
-            }
-            if (int32_t rc = read_stat(tk[i + 1], &cur)) return fail(rc);
-            i += 2;
-            continue;
-        }
-        if (w == "_all" || w == "*" || prefix_of(w, "_continuous", 2) || prefix_of(w, "_factors", 2)) {
-            const bool cont = w != "_factors" && !prefix_of(w, "_factors", 2);
-            const bool fact = w == "_all" || w == "*" || !cont;
-            for (at_rec& x : recs)
-                if ((x.factor && fact) || (!x.factor && cont))
-                    if (int32_t rc = give_stat(x, cur)) return fail(rc);
-            continue;
-        }
-        if (w == "_cons") return fail(msg198({"invalid at() specification;\n", "_cons", " not allowed"}));
-        ms_spec_init(spec.get());
-        if (int32_t rc = ms_parse_spec(nullptr, spec.get(), w.c_str(), MS_SYNTAX_LEVEL, 0, 0, 1)) return fail(rc);
-        const ms_spec& p = *spec;
-        if (p.type == 1 || p.type == 3 || p.type == 4 || p.type == 5) {
-            const char* what = p.type == 1 ? "error terms" : p.type == 3 ? "latent terms"
-                               : p.type == 4 ? "levels of interactions" : "levels of products";
-            return fail(msg198({"invalid at() specification;\n", what, " not allowed"}));
-        }
-        at_rec* x = nullptr;
-        int32_t level_at = -1;
-        if (p.type == 2) {
-            const std::string op = p.factor[0].op, name = p.factor[0].name;
-            for (at_rec& y : recs)
-                if (y.factor && y.op == op && (y.name == name || (set_varabbrev && y.name.compare(0, name.size(), name) == 0))) {
-                    x = &y;
-                    if (y.name == name) break;
-                }
-            if (!x) return fail(not_in_covariates("factor ", nullptr, name));
-            for (size_t k = 0; k < x->levels.size(); ++k)
-                if (x->levels[k] == p.factor[0].level) level_at = static_cast<int32_t>(k);
-            if (level_at < 0) {
-                char lv[32];
-                snprintf(lv, sizeof lv, "%d", p.factor[0].level);
-                return fail(not_in_covariates("", lv, name));
-            }
-        } else {
-            if (int32_t rc = resolve(recs, p.var[0].op, p.var[0].name, &x)) return fail(rc);
-        }
-        if (!atvars.empty()) atvars += ' ';
-        atvars += rec_text(*x);
-        if (i + 1 >= tk.size() || tk[i + 1] != "=") {
-            if (int32_t rc = give_stat(*x, cur)) return fail(rc);
-            continue;
-        }
-        i += 2;
-        if (i >= tk.size()) {
-            out_level_scope lv(OUT_ERROR);
-            out_text("'' found where number expected\n");
-            return fail(7);
-        }
-        std::vector<double> vals;
-        if (prefix_of(tk[i], "generate", 3)) {
-            if (x->factor)
-                return fail(msg198({"invalid at() specification;\n", "suboption generate() not allowed",
-                                    " with factor variables"}));
-            if (i + 1 >= tk.size() || tk[i + 1] != "(")
-                return fail(msg198({"invalid at() specification;\n", "suboption generate() incorrectly specified"}));
-            // The expression runs to the matching parenthesis of the text.
-            const size_t at = spec_text.find('(', spec_text.find(tk[i]));
-            int depth = 0;
-            size_t e = at;
-            for (; e < spec_text.size(); ++e) {
-                if (spec_text[e] == '(') ++depth;
-                if (spec_text[e] == ')' && --depth == 0) break;
-            }
-            x->expr = spec_text.substr(at + 1, e - at - 1);
-            x->st.code = ST_GEN;
-            int d = 0;
-            for (++i; i < tk.size(); ++i) {
-                if (tk[i] == "(") ++d;
-                if (tk[i] == ")" && --d == 0) break;
-            }
-            continue;
-        }
-        if (tk[i] == "(") {
-            std::string nl;
-            for (++i; i < tk.size() && tk[i] != ")"; ++i) nl += tk[i] + " ";
-            std::vector<double> buf(101);
-            const int32_t n = syn_numlist_reals(nullptr, nl.c_str(), buf.data(), 1, 100, 0, 0, 0, nullptr);
-            if (n < 0) return fail(err_numlist(-n, 0));
-            if (n > set_matsize) return fail(err_rc(123));
-            vals.assign(buf.begin(), buf.begin() + n);
-        } else {
-            const std::string& t = tk[i];
-            char* end = nullptr;
-            const double v = std::strtod(t.c_str(), &end);
-            if (t == "." || (t.size() == 2 && t[0] == '.' && t[1] >= 'a' && t[1] <= 'z')) {
-                out_level_scope lv(OUT_ERROR);
-                out_text("missing value found where number expected\n");
-                return fail(7);
-            }
-            if (t.empty() || *end) {
-                out_level_scope lv(OUT_ERROR);
-                out_ovtxf("'%s' found where number expected\n", t.c_str());
-                return fail(7);
-            }
-            vals.push_back(v);
-        }
-        for (double v : vals) {
-            if (v >= MV_SYS) {
-                out_level_scope lv(OUT_ERROR);
-                out_text("missing value found where number expected\n");
-                return fail(7);
-            }
-            if (level_at >= 0) x->lvalues[static_cast<size_t>(level_at)].push_back(v);
-            else add_unique(x->values, v);
-        }
-    }
+    if (int32_t rc = read_at_spec(spec_text, recs, atvars)) return fail(rc);
 
     // Bases, then the grid.
     size_t rows = 1;
@@ -504,6 +520,7 @@ int32_t cmd__ms_at_parse(cmd_ctx& ctx)
     if (ms_post_rmatrix("at", grid, static_cast<int32_t>(rows), static_cast<int32_t>(cols))) return fail(err_rc(950));
     ms_stripe* cs = ms_reset("at", RES_K_R_MATRIX, 1, static_cast<int32_t>(cols));
     if (!cs) return fail(err_rc(950));
+    auto spec = std::make_unique<ms_spec>();
     for (const at_rec& x : recs) {
         if (!x.factor) {
             if (ms_append(cs, nullptr, 0, x.op.c_str(), x.name.c_str())) return fail(err_rc(950));

@@ -525,6 +525,65 @@ int32_t stat_ereturn_post(tok_cursor* cur, syn_block* b, int32_t& var_mark)
     return finish_coefs(b, o, m.given[M_B], m.given[M_V]);
 }
 
+namespace {
+
+// Installs the reposted coefficients: reshaped for a multinomial model,
+// and with rename or resize the new stripe and the gamma record the
+// estimator's own results keep.
+int32_t repost_install_b(const post_mats& m, int32_t cls, int32_t kind, bool rename, bool resize, mat_handle hb,
+                         const mat_handle& cur_b)
+{
+    // A multinomial model keeps its coefficients' shape.
+    if (kind == 10 && !resize && hb.rows == 1 && cur_b.rows != 1) {
+        std::vector<double> cells(static_cast<size_t>(hb.cols));
+        mat_copy_out(&hb, cells.data());
+        mat_cur_kind = OBJ_MATRIX;
+        mat_store_block(k_copy[M_B], MAT_DENSE, cells.data(), cur_b.cols, 0, cur_b.rows - 1, 0, cur_b.cols - 1);
+    }
+    const ms_stripe* nc = ms_find(k_copy[M_B], 11);
+    if (rename || resize) {
+        const bool own = cls == 0 || cls == 3 || cls == 4 || cls == 6 || cls == 7 || cls == 11;
+        const bool eqn = nc && ms_has_eqnames(nc);
+        if (own) {
+            ms_drop("_bn", RES_K_EST_STRIPE);
+            install(M_B, true);
+            if (eqn && build_bn(ms_find("colnames", RES_K_EST_STRIPE))) {
+                err_est_abort(false, false);
+                return 950;
+            }
+            est_gamma g{};
+            const bool had = est_gamma_read(&g);
+            if (!had) {
+                g.nobs = -1;
+                g.has_b = 1;
+                g.has_v = m.given[M_V] ? 1 : 0;
+            }
+            g.has_eqnames = eqn ? 1 : 0;
+            mat_cur_kind = RES_K_EST;
+            mat_handle nb;
+            mat_lookup("_b", &nb);
+            mat_cur_kind = OBJ_MATRIX;
+            g.k = nb.cols;
+            if (void* p = obj_find_plain("gamma", RES_K_EST)) obj_free(p);
+            if (!obj_new_copy_attr("gamma", RES_K_EST, g.k, 1, -1, &g, sizeof g)) {
+                err_est_abort(false, false);
+                return 950;
+            }
+            if (kind == 18 || kind == 19) est_set_type(eqn ? 19 : 18, stat_fvts_flag(g.depvar) != 0);
+        } else {
+            char dep[256];
+            res_e_get_macro("depvar", dep, sizeof dep);
+            install(M_B, true);
+            est_set_type(kind, stat_fvts_flag(dep) != 0);
+        }
+    } else {
+        install(M_B, false);
+    }
+    return 0;
+}
+
+}  // namespace
+
 int32_t stat_ereturn_repost(tok_cursor* cur, syn_block* b, int32_t& var_mark, bool eclass)
 {
     if (!eclass) return err_rc(152);
@@ -615,54 +674,8 @@ int32_t stat_ereturn_repost(tok_cursor* cur, syn_block* b, int32_t& var_mark, bo
         if (int32_t rc = esample_adopt(var_name(v), var_mark)) return rc;
     }
 
-    if (m.given[M_B]) {
-        // A multinomial model keeps its coefficients' shape.
-        if (kind == 10 && !resize && hb.rows == 1 && cur_b.rows != 1) {
-            std::vector<double> cells(static_cast<size_t>(hb.cols));
-            mat_copy_out(&hb, cells.data());
-            mat_cur_kind = OBJ_MATRIX;
-            mat_store_block(k_copy[M_B], MAT_DENSE, cells.data(), cur_b.cols, 0, cur_b.rows - 1, 0, cur_b.cols - 1);
-        }
-        const ms_stripe* nc = ms_find(k_copy[M_B], 11);
-        if (rename || resize) {
-            const bool own = cls == 0 || cls == 3 || cls == 4 || cls == 6 || cls == 7 || cls == 11;
-            const bool eqn = nc && ms_has_eqnames(nc);
-            if (own) {
-                ms_drop("_bn", RES_K_EST_STRIPE);
-                install(M_B, true);
-                if (eqn && build_bn(ms_find("colnames", RES_K_EST_STRIPE))) {
-                    err_est_abort(false, false);
-                    return 950;
-                }
-                est_gamma g{};
-                const bool had = est_gamma_read(&g);
-                if (!had) {
-                    g.nobs = -1;
-                    g.has_b = 1;
-                    g.has_v = m.given[M_V] ? 1 : 0;
-                }
-                g.has_eqnames = eqn ? 1 : 0;
-                mat_cur_kind = RES_K_EST;
-                mat_handle nb;
-                mat_lookup("_b", &nb);
-                mat_cur_kind = OBJ_MATRIX;
-                g.k = nb.cols;
-                if (void* p = obj_find_plain("gamma", RES_K_EST)) obj_free(p);
-                if (!obj_new_copy_attr("gamma", RES_K_EST, g.k, 1, -1, &g, sizeof g)) {
-                    err_est_abort(false, false);
-                    return 950;
-                }
-                if (kind == 18 || kind == 19) est_set_type(eqn ? 19 : 18, stat_fvts_flag(g.depvar) != 0);
-            } else {
-                char dep[256];
-                res_e_get_macro("depvar", dep, sizeof dep);
-                install(M_B, true);
-                est_set_type(kind, stat_fvts_flag(dep) != 0);
-            }
-        } else {
-            install(M_B, false);
-        }
-    }
+    if (m.given[M_B])
+        if (int32_t rc = repost_install_b(m, cls, kind, rename, resize, hb, cur_b)) return rc;
     if (m.given[M_V]) install(M_V, false);
     if (resize || m.given[M_C])
         if (void* old = obj_find_plain("Cns", RES_K_EST)) obj_free(old);

@@ -767,7 +767,7 @@ int32_t est_cns_display(int32_t type_code, bool to_r)
     return est_test_parse(&t, "", to_r, false);
 }
 
-int32_t cmd_matrix_makecns(tok_cursor* cur)
+int32_t est_matrix_makecns(tok_cursor* cur)
 {
     const int32_t cls = est_last_class();
     if (cls != 6 && cls != 7) return err_rc(301);
@@ -785,7 +785,7 @@ int32_t cmd_matrix_makecns(tok_cursor* cur)
     return rc;
 }
 
-int32_t cmd_matrix_dispcns(tok_cursor* cur)
+int32_t est_matrix_dispcns(tok_cursor* cur)
 {
     const int32_t cls = est_last_class();
     if (cls != 6 && cls != 7 && est_type_code() != 10) return err_rc(301);

@@ -69,5 +69,5 @@ int32_t est_cns_install(const char* name, const char* target);
 // appended to the restriction matrix "Cns" (empty forms add nothing).
 int32_t est_cns_apply_text(const char* text);
 int32_t est_cns_display(int32_t type_code, bool to_r);
-int32_t cmd_matrix_makecns(tok_cursor* cur);
-int32_t cmd_matrix_dispcns(tok_cursor* cur);
+int32_t est_matrix_makecns(tok_cursor* cur);
+int32_t est_matrix_dispcns(tok_cursor* cur);

@@ -694,5 +694,5 @@ int32_t est_display_prepare(tok_cursor* cur)
     cur->pos += std::strlen(cur->pos);
     if (static_cast<int64_t>(rest.size()) + 20 > macrolen) return err_rc(198);
     const std::string line = "_ereturn_display " + rest;
-    return cmd_exec_text(line.c_str());
+    return exec_text(line.c_str());
 }

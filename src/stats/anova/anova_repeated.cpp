@@ -143,31 +143,53 @@ int32_t anova_repeated(const anova_model* m, const anova_parse_opts& o, int32_t 
     return anova_rm_pool(T, su, obs_var, wt_var, n_used);
 }
 
-int32_t anova_rm_pool(const anova_rm_terms& T, const anova_rm_setup& su, int32_t obs_var, int32_t wt_var, int64_t n_used)
-{
-    const std::vector<int32_t>& rep = su.rep;
-    const auto P = static_cast<int32_t>(rep.size());
-    const int32_t df_bse = su.df_bse, N_bse = su.N_bse;
-    // The used observations and what sorting needs of them.
-    const auto n = static_cast<size_t>(n_used);
-    std::vector<int64_t> obs(n);
-    for (size_t i = 0; i < n; ++i)
-        obs[i] = static_cast<int64_t>(ds_get_num(ds_current, static_cast<uint32_t>(obs_var), static_cast<uint32_t>(i + 1)));
-    auto val = [](int32_t v, int64_t ob) { return ds_get_num(ds_current, static_cast<uint32_t>(v), static_cast<uint32_t>(ob)); };
-    std::vector<size_t> idx(n);
-    std::iota(idx.begin(), idx.end(), 0);
-    auto rep_less = [&](size_t a, size_t c) {
-        for (int32_t v : rep) {
+namespace {
+
+// The used observations in their sort orders: each one's observation
+// number, its group and its subject (numbered in subject order), the
+// order idx of (group, unit, repeated variables) and the number p of
+// distinct patterns of the repeated variables.
+struct rm_pool_work {
+    const std::vector<int32_t>* rep = nullptr;
+    size_t n = 0;
+    int32_t p = 0;
+    std::vector<int64_t> obs;
+    std::vector<size_t> idx;
+    std::vector<int32_t> group, subj;
+    static double val(int32_t v, int64_t ob) { return ds_get_num(ds_current, static_cast<uint32_t>(v), static_cast<uint32_t>(ob)); }
+    bool rep_less(size_t a, size_t c) const
+    {
+        for (int32_t v : *rep) {
             const double x1 = val(v, obs[a]), x2 = val(v, obs[c]);
             if (x1 != x2) return x1 < x2;
         }
         return false;
-    };
-    auto rep_same = [&](size_t a, size_t c) {
-        for (int32_t v : rep)
+    }
+    bool rep_same(size_t a, size_t c) const
+    {
+        for (int32_t v : *rep)
             if (val(v, obs[a]) != val(v, obs[c])) return false;
         return true;
-    };
+    }
+};
+
+// The patterns, the groups and the subjects of the used observations; a
+// repeated pattern within a subject is error 422.
+int32_t rm_order(const anova_rm_setup& su, int32_t obs_var, int64_t n_used, rm_pool_work& w)
+{
+    w.rep = &su.rep;
+    const auto n = static_cast<size_t>(n_used);
+    w.n = n;
+    std::vector<int64_t>& obs = w.obs;
+    obs.assign(n, 0);
+    for (size_t i = 0; i < n; ++i)
+        obs[i] = static_cast<int64_t>(ds_get_num(ds_current, static_cast<uint32_t>(obs_var), static_cast<uint32_t>(i + 1)));
+    auto val = &rm_pool_work::val;
+    std::vector<size_t>& idx = w.idx;
+    idx.assign(n, 0);
+    std::iota(idx.begin(), idx.end(), 0);
+    auto rep_less = [&](size_t a, size_t c) { return w.rep_less(a, c); };
+    auto rep_same = [&](size_t a, size_t c) { return w.rep_same(a, c); };
     std::stable_sort(idx.begin(), idx.end(), rep_less);
     int64_t p64 = n ? 1 : 0;
     for (size_t i = 1; i < n; ++i) p64 += !rep_same(idx[i - 1], idx[i]);
@@ -175,11 +197,12 @@ int32_t anova_rm_pool(const anova_rm_terms& T, const anova_rm_setup& su, int32_t
         out_error("too many patterns\n");
         return 134;
     }
-    const auto p = static_cast<int32_t>(p64);
+    w.p = static_cast<int32_t>(p64);
     const int32_t unit = su.unit;
 
     // Groups.
-    std::vector<int32_t> group(n, 1);
+    std::vector<int32_t>& group = w.group;
+    group.assign(n, 1);
     std::vector<int32_t> gvars = su.gvars;
     if (su.grouping_var > 0) gvars.assign(1, su.grouping_var);
     {
@@ -216,7 +239,8 @@ int32_t anova_rm_pool(const anova_rm_terms& T, const anova_rm_setup& su, int32_t
         if (u1 != u2) return u1 < u2;
         return rep_less(a, c);
     });
-    std::vector<int32_t> subj(n, 1);
+    std::vector<int32_t>& subj = w.subj;
+    subj.assign(n, 1);
     for (size_t i = 1, within = 0; i < n; ++i) {
         const size_t a = idx[i - 1], c = idx[i];
         const bool change = group[a] != group[c] || val(unit, obs[a]) != val(unit, obs[c]);
@@ -226,12 +250,35 @@ int32_t anova_rm_pool(const anova_rm_terms& T, const anova_rm_setup& su, int32_t
         util_poll_tick();
         if (break_flag) return 1;
     }
-    if (p >= matsize) return 9131;
+    return 0;
+}
 
-    // The pooled covariance of complete subjects.
-    std::vector<double> S(static_cast<size_t>(p) * p, 0), sum(static_cast<size_t>(p), 0), z(static_cast<size_t>(p));
-    double df = 0, Wg = 0;
-    int64_t first_complete = -1, last_subject = n ? 0 : -1;
+// The pooled covariance S of the complete subjects (p observations each),
+// kept as e(Srep); df its degrees of freedom, and the first complete (or
+// else the last) subject's position, whose patterns the epsilons read.
+struct rm_pooled {
+    std::vector<double> S;
+    double df = 0;
+    int64_t first_complete = -1, last_subject = -1;
+};
+
+int32_t rm_pooled_cov(const anova_rm_terms& T, const rm_pool_work& wk, int32_t wt_var, rm_pooled& pc)
+{
+    const size_t n = wk.n;
+    const int32_t p = wk.p;
+    const std::vector<int64_t>& obs = wk.obs;
+    const std::vector<size_t>& idx = wk.idx;
+    const std::vector<int32_t>& group = wk.group;
+    const std::vector<int32_t>& subj = wk.subj;
+    auto val = &rm_pool_work::val;
+    std::vector<double>& S = pc.S;
+    S.assign(static_cast<size_t>(p) * p, 0);
+    std::vector<double> sum(static_cast<size_t>(p), 0), z(static_cast<size_t>(p));
+    double& df = pc.df;
+    double Wg = 0;
+    int64_t& first_complete = pc.first_complete;
+    int64_t& last_subject = pc.last_subject;
+    last_subject = n ? 0 : -1;
     for (size_t i = 0; i < n;) {
         size_t e = i;
         while (e < n && subj[e] == subj[i]) ++e;
@@ -278,7 +325,32 @@ int32_t anova_rm_pool(const anova_rm_terms& T, const anova_rm_setup& su, int32_t
         obj_set_attrs(h, obj_attr1(h), RES_ORDINARY);
         if (ms_set_default_names("Srep", RES_K_E_MATRIX)) return err_est_abort(false, false);
     }
+    return 0;
+}
 
+}  // namespace
+
+int32_t anova_rm_pool(const anova_rm_terms& T, const anova_rm_setup& su, int32_t obs_var, int32_t wt_var, int64_t n_used)
+{
+    const std::vector<int32_t>& rep = su.rep;
+    const auto P = static_cast<int32_t>(rep.size());
+    const int32_t df_bse = su.df_bse, N_bse = su.N_bse;
+    rm_pool_work w;
+    if (int32_t rc = rm_order(su, obs_var, n_used, w)) return rc;
+    const size_t n = w.n;
+    const int32_t p = w.p;
+    const int32_t unit = su.unit;
+    const std::vector<int64_t>& obs = w.obs;
+    const std::vector<size_t>& idx = w.idx;
+    auto val = &rm_pool_work::val;
+    if (p >= matsize) return 9131;
+
+    rm_pooled pc;
+    if (int32_t rc = rm_pooled_cov(T, w, wt_var, pc)) return rc;
+    const std::vector<double>& S = pc.S;
+    const double df = pc.df;
+    const bool have_S = df > 0;
+    const int64_t first_complete = pc.first_complete, last_subject = pc.last_subject;
     // The epsilons of every combination of the repeated variables.
     const int64_t block = first_complete >= 0 ? first_complete : last_subject;
     double box[15], gg[15], hf[15];

@@ -354,7 +354,7 @@ int32_t cmd__clogit_lf(cmd_ctx& ctx)
             if (int32_t rc = syn_check_name(nm, 1)) return rc;
     const double miss = MV_SYS;
     if (*lnf)
-        if (int32_t rc = cmd_scalar_set(lnf, &miss)) return rc;
+        if (int32_t rc = scalar_set(lnf, &miss)) return rc;
 
     ml_sample s;
     clogit_data cd;
@@ -381,7 +381,7 @@ int32_t cmd__clogit_lf(cmd_ctx& ctx)
     if (request == 2)
         if (int32_t rc = stat_store_ordinary(hname, H.data(), p, p, p, true)) return rc;
     if (*lnf)
-        if (int32_t rc = cmd_scalar_set(lnf, &ll)) return rc;
+        if (int32_t rc = scalar_set(lnf, &ll)) return rc;
     if (score_var) ds_note_new_vars(1);
     return 0;
 }

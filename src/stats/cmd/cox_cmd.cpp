@@ -28,6 +28,7 @@
 #include "stats/cmd/ml_est_cmd.h"
 #include "stats/likelihood/cox.h"
 #include "stats/likelihood/ml_max_options.h"
+#include "stats/sample.h"
 
 namespace {
 
@@ -165,7 +166,7 @@ int32_t cox_parse_outputs(cmd_ctx& ctx, cox_opts& o, bool* blank)
     }
     if (!o.lnf.empty()) {
         const double miss = MV_SYS;
-        if (int32_t rc = cmd_scalar_set(o.lnf.c_str(), &miss)) return rc;
+        if (int32_t rc = scalar_set(o.lnf.c_str(), &miss)) return rc;
     }
     if (b->fvtab) {
         if (int32_t rc = fvl::fv_varlist_expand(b, 0, 0, 0)) return rc;
@@ -270,7 +271,15 @@ int32_t cmd_cox(cmd_ctx& ctx)
     if (b->has_wexp && !b->wt_given) syn_weight_assumed(b, SYN_WT_F);
     if (fit) {
         if (int32_t rc = cox_check_request(b, st, o)) return rc;
-        int32_t rc = cox_fit(b, st, o, blank, ctx.var_mark);
+        int32_t esample = 0;
+        int32_t rc = est_esample_var(&esample, ctx.var_mark);
+        est_sample smp;
+        if (!rc)
+            rc = est_mark_sample(b,
+                                 {.reuse = esample, .work_vars = b->has_wexp && b->wt_kind != 0, .allow_empty = true,
+                                  .engine_checks_weights = true},
+                                 smp);
+        if (!rc) rc = cox_fit(smp, st, o, blank);
         if (rc) {
             err_est_abort(false, false);
             return est_nobs_rc(rc, false);

@@ -140,25 +140,11 @@ int32_t eigen(std::vector<double>& ws, int32_t p, std::vector<double>& lam)
     return num_symeigen(p, ws.data(), lam.data());
 }
 
-int32_t fit(cmd_ctx& ctx, syn_block* b)
+// The analysed matrix of the variables with variance (the others are
+// dropped with a note) into R, its means and standard deviations; all
+// three and the names are kept among the estimation results.
+int32_t analysed_matrix(syn_block* b, std::vector<double>& ws, int32_t p0, bool covariance, std::vector<double>& R, int32_t* p_out)
 {
-    const int32_t p0 = b->vl_n;
-    if (p0 < 2) return err_rc(102);
-    fac_opts o;
-    if (int32_t rc = parse_options(b, p0, &o)) return rc;
-    if (o.method == MV_FAC_ML && p0 < 3) return err_rc(102);
-    if (p0 + 1 > matsize) return err_rc(908);
-    int32_t marker = 0;
-    if (int32_t rc = est_esample_var(&marker, ctx.var_mark)) return rc;
-    // The moments are taken over e(sample), marked in its variable.
-    est_sample smp;
-    if (int32_t rc = est_mark_sample(b, {.reuse = marker, .work_vars = true}, smp)) return rc;
-    std::vector<double> ws(static_cast<size_t>(matsize) * matsize, 0);
-    const bool covariance = o.method == MV_FAC_PC && o.covariance;
-    const bool constant = o.method == MV_FAC_PC ? o.constant : true;
-    if (int32_t rc = stat_moments_corr(smp, ws.data(), o.means, o.format, constant, covariance, true)) return rc;
-    const double N = ws_at(ws, 0, 0);
-    // Variables without variance are dropped.
     std::vector<int32_t> keep;
     for (int32_t i = 1; i <= p0; ++i) {
         if (ws_at(ws, i, i) == 0) {
@@ -174,7 +160,9 @@ int32_t fit(cmd_ctx& ctx, syn_block* b)
         return 498;
     }
     const auto p = static_cast<int32_t>(keep.size());
-    std::vector<double> R(static_cast<size_t>(p) * p), mean(static_cast<size_t>(p)), sd(static_cast<size_t>(p));
+    *p_out = p;
+    R.assign(static_cast<size_t>(p) * p, 0);
+    std::vector<double> mean(static_cast<size_t>(p)), sd(static_cast<size_t>(p));
     std::vector<char> names(static_cast<size_t>(p) * 129, 0);
     for (int32_t a = 0; a < p; ++a) {
         const int32_t i = keep[static_cast<size_t>(a)];
@@ -194,6 +182,161 @@ int32_t fit(cmd_ctx& ctx, syn_block* b)
     mat_store_rowvec("Mean", mean.data(), 0, p - 1);
     if (!covariance) mat_store_rowvec("SD", sd.data(), 0, p - 1);
     mat_store_block("Co", MAT_SYMMETRIC, R.data(), p, 0, p - 1, 0, p - 1);
+    return 0;
+}
+
+// The analysed matrix into the work area, with 1 - psi on its diagonal
+// when diag.
+void load_analysed(std::vector<double>& ws, const std::vector<double>& R, int32_t p, const std::vector<double>& psi, bool diag)
+{
+    std::fill(ws.begin(), ws.end(), 0);
+    for (int32_t i = 0; i < p; ++i)
+        for (int32_t j = 0; j < p; ++j) ws_at(ws, i, j) = R[static_cast<size_t>(i) * p + j];
+    if (diag)
+        for (int32_t i = 0; i < p; ++i) ws_at(ws, i, i) = 1 - psi[static_cast<size_t>(i)];
+}
+
+// The starting uniquenesses: one less the squared multiple correlations,
+// from the inverse of the analysed matrix (nudged when it is singular).
+int32_t initial_psi(const fac_opts& o, std::vector<double>& ws, const std::vector<double>& R, int32_t p, std::vector<double>& psi)
+{
+    load_analysed(ws, R, p, psi, false);
+    if (int32_t rc = mat_sweep_inv(ws.data(), 0, p - 1, -1)) return rc;
+    bool zero = false;
+    for (int32_t i = 0; i < p; ++i) {
+        const double d = ws_at(ws, i, i);
+        psi[static_cast<size_t>(i)] = d == 0 ? 0 : 1 / d;
+        zero = zero || d == 0;
+    }
+    if (zero) {
+        if (o.method == MV_FAC_ML) {
+            out_level_scope lv(OUT_ERROR);
+            out_text("collinear variables specified\n");
+            return 459;
+        }
+        {
+            out_level_scope lv(OUT_TEXT);
+            out_text("(collinear variables specified)\n");
+        }
+        load_analysed(ws, R, p, psi, false);
+        for (int32_t i = 0; i < p; ++i)
+            if (psi[static_cast<size_t>(i)] == 0) ws_at(ws, i, i) += 1e-5;
+        if (int32_t rc = mat_sweep_inv(ws.data(), 0, p - 1, -1)) return rc;
+        for (int32_t i = 0; i < p; ++i) {
+            const double d = ws_at(ws, i, i);
+            psi[static_cast<size_t>(i)] = d > 100 || d == 0 ? 0 : 1 / d;
+        }
+    }
+    mat_store_rowvec("Psi", psi.data(), 0, p - 1);
+    mat_store_rowvec("Psibest", psi.data(), 0, p - 1);
+    return 0;
+}
+
+// The maximum-likelihood fit and its tables.
+int32_t fit_ml(cmd_ctx& ctx, syn_block* b, fac_opts& o, mv_factor_spec& rec, int32_t factors)
+{
+    ml_settings& ml = o.ml;
+    rec.k_f = factors;
+    rec.rot_cols = 0;
+    const int64_t n_range = static_cast<int64_t>(std::min<int64_t>(b->in_last, ds_N)) - std::max(1, b->in_first) + 1;
+    bool multiple = false;
+    int32_t rc = mv_factor_ml(&rec, &ml, n_range, o.random, &multiple);
+    if (rc) return rc > 0 ? rc : 430;
+    if (!o.notable) {
+        if (int32_t trc = mv_factor_eigen_table(&rec)) return trc;
+        if (int32_t trc = mv_factor_lr_tests(&rec, &ml, false)) return trc;
+        if (int32_t trc = mv_factor_loadings_table(&rec, 0, ctx.by.mode == 1)) return trc;
+    } else {
+        post_lambdas(rec);
+        if (int32_t trc = mv_factor_lr_tests(&rec, &ml, true)) return trc;
+    }
+    res_r_post_scalar("ll_0", RES_ORDINARY, rec.ll_0);
+    res_r_post_scalar("ll", RES_ORDINARY, ml.ll);
+    if (o.protect > 0) res_r_post_scalar("protect_multiple", RES_ORDINARY, multiple ? 1 : 0);
+    return 0;
+}
+
+// The principal-factor, iterated principal-factor and principal-component
+// fits: loadings from the eigenvectors of the analysed matrix with the
+// current communalities, and their tables.
+int32_t fit_principal(cmd_ctx& ctx, const fac_opts& o, mv_factor_spec& rec, std::vector<double>& ws, const std::vector<double>& R,
+                      int32_t p, std::vector<double>& psi, bool smc, int32_t factors)
+{
+    std::vector<double> lam;
+    int32_t iter = 0;
+    int32_t k = 0;
+    for (;;) {
+        load_analysed(ws, R, p, psi, smc);
+        if (int32_t rc = eigen(ws, p, lam)) return rc;
+        int32_t g = 0;
+        while (g < p && lam[static_cast<size_t>(g)] > rec.mineigen) ++g;
+        k = std::min(factors, g);
+        if (o.method == MV_FAC_PC) break;
+        for (int32_t j = 0; j < k; ++j) {
+            const double s = std::sqrt(lam[static_cast<size_t>(j)]);
+            for (int32_t i = 0; i < p; ++i) ws_at(ws, i, j) *= s;
+        }
+        double d = 0;
+        for (int32_t i = 0; i < p; ++i) {
+            double h = 0;
+            for (int32_t j = 0; j < k && lam[static_cast<size_t>(j)] >= 0; ++j) h += ws_at(ws, i, j) * ws_at(ws, i, j);
+            const double old = psi[static_cast<size_t>(i)];
+            d += (1 - old - h) * (1 - old - h);
+            psi[static_cast<size_t>(i)] = 1 - h;
+        }
+        mat_store_rowvec("Psi", psi.data(), 0, p - 1);
+        if (o.method != MV_FAC_IPF) break;
+        if (!((d >= 1e-8 && o.citerate < 0) || iter < o.citerate)) break;
+        // Iterating to convergence may never get there (collinear
+        // variables keep the communalities moving): the passes stop at
+        // the iteration limit that the maximiser's iterate() defaults to.
+        if (o.citerate < 0 && iter >= set_maxiter) {
+            out_level_scope lv(OUT_ERROR);
+            out_text("convergence not achieved\n");
+            break;
+        }
+        for (double& v : psi) v = std::max(v, 0.0);
+        mat_store_rowvec("Psi", psi.data(), 0, p - 1);
+        ++iter;
+        util_poll_events();
+        if (break_flag) return 1;
+    }
+    rec.k_f = k;
+    rec.rot_cols = k;
+    std::vector<double> L(static_cast<size_t>(p) * std::max(k, 1));
+    for (int32_t i = 0; i < p; ++i)
+        for (int32_t j = 0; j < k; ++j) L[static_cast<size_t>(i) * k + j] = ws_at(ws, i, j);
+    if (k > 0) mat_store_block("Ld", MAT_DENSE, L.data(), k, 0, p - 1, 0, k - 1);
+    mat_store_rowvec("Ev", lam.data(), 0, p - 1);
+    if (!o.notable) {
+        if (int32_t rc = show(rec, nullptr, ctx.by.mode == 1)) return rc;
+    } else {
+        post_lambdas(rec);
+    }
+    return 0;
+}
+
+int32_t fit(cmd_ctx& ctx, syn_block* b)
+{
+    const int32_t p0 = b->vl_n;
+    if (p0 < 2) return err_rc(102);
+    fac_opts o;
+    if (int32_t rc = parse_options(b, p0, &o)) return rc;
+    if (o.method == MV_FAC_ML && p0 < 3) return err_rc(102);
+    if (p0 + 1 > matsize) return err_rc(908);
+    int32_t marker = 0;
+    if (int32_t rc = est_esample_var(&marker, ctx.var_mark)) return rc;
+    // The moments are taken over e(sample), marked in its variable.
+    est_sample smp;
+    if (int32_t rc = est_mark_sample(b, {.reuse = marker, .work_vars = true}, smp)) return rc;
+    std::vector<double> ws(static_cast<size_t>(matsize) * matsize, 0);
+    const bool covariance = o.method == MV_FAC_PC && o.covariance;
+    const bool constant = o.method == MV_FAC_PC ? o.constant : true;
+    if (int32_t rc = stat_moments_corr(smp, ws.data(), o.means, o.format, constant, covariance, true)) return rc;
+    const double N = ws_at(ws, 0, 0);
+    std::vector<double> R;
+    int32_t p = 0;
+    if (int32_t rc = analysed_matrix(b, ws, p0, covariance, R, &p)) return rc;
 
     mv_factor_spec rec;
     rec.method = o.method;
@@ -210,118 +353,15 @@ int32_t fit(cmd_ctx& ctx, syn_block* b)
     if (o.mineigen >= 5e-6) rec.mineigen = o.mineigen;
     const int32_t factors = std::min(o.factors, p);
 
-    auto load = [&](const std::vector<double>& psi, bool diag) {
-        std::fill(ws.begin(), ws.end(), 0);
-        for (int32_t i = 0; i < p; ++i)
-            for (int32_t j = 0; j < p; ++j) ws_at(ws, i, j) = R[static_cast<size_t>(i) * p + j];
-        if (diag)
-            for (int32_t i = 0; i < p; ++i) ws_at(ws, i, i) = 1 - psi[static_cast<size_t>(i)];
-    };
     std::vector<double> psi(static_cast<size_t>(p), 0);
     const bool smc = o.method == MV_FAC_PF || o.method == MV_FAC_ML || o.method == MV_FAC_IPF;
-    if (smc) {
-        load(psi, false);
-        if (int32_t rc = mat_sweep_inv(ws.data(), 0, p - 1, -1)) return rc;
-        bool zero = false;
-        for (int32_t i = 0; i < p; ++i) {
-            const double d = ws_at(ws, i, i);
-            psi[static_cast<size_t>(i)] = d == 0 ? 0 : 1 / d;
-            zero = zero || d == 0;
-        }
-        if (zero) {
-            if (o.method == MV_FAC_ML) {
-                out_level_scope lv(OUT_ERROR);
-                out_text("collinear variables specified\n");
-                return 459;
-            }
-            {
-                out_level_scope lv(OUT_TEXT);
-                out_text("(collinear variables specified)\n");
-            }
-            load(psi, false);
-            for (int32_t i = 0; i < p; ++i)
-                if (psi[static_cast<size_t>(i)] == 0) ws_at(ws, i, i) += 1e-5;
-            if (int32_t rc = mat_sweep_inv(ws.data(), 0, p - 1, -1)) return rc;
-            for (int32_t i = 0; i < p; ++i) {
-                const double d = ws_at(ws, i, i);
-                psi[static_cast<size_t>(i)] = d > 100 || d == 0 ? 0 : 1 / d;
-            }
-        }
-        mat_store_rowvec("Psi", psi.data(), 0, p - 1);
-        mat_store_rowvec("Psibest", psi.data(), 0, p - 1);
-    }
+    if (smc)
+        if (int32_t rc = initial_psi(o, ws, R, p, psi)) return rc;
 
-    ml_settings& ml = o.ml;
     if (o.method == MV_FAC_ML) {
-        rec.k_f = factors;
-        rec.rot_cols = 0;
-        const int64_t n_range = static_cast<int64_t>(std::min<int64_t>(b->in_last, ds_N)) - std::max(1, b->in_first) + 1;
-        bool multiple = false;
-        int32_t rc = mv_factor_ml(&rec, &ml, n_range, o.random, &multiple);
-        if (rc) return rc > 0 ? rc : 430;
-        if (!o.notable) {
-            if (int32_t trc = mv_factor_eigen_table(&rec)) return trc;
-            if (int32_t trc = mv_factor_lr_tests(&rec, &ml, false)) return trc;
-            if (int32_t trc = mv_factor_loadings_table(&rec, 0, ctx.by.mode == 1)) return trc;
-        } else {
-            post_lambdas(rec);
-            if (int32_t trc = mv_factor_lr_tests(&rec, &ml, true)) return trc;
-        }
-        res_r_post_scalar("ll_0", RES_ORDINARY, rec.ll_0);
-        res_r_post_scalar("ll", RES_ORDINARY, ml.ll);
-        if (o.protect > 0) res_r_post_scalar("protect_multiple", RES_ORDINARY, multiple ? 1 : 0);
+        if (int32_t rc = fit_ml(ctx, b, o, rec, factors)) return rc;
     } else {
-        std::vector<double> lam;
-        int32_t iter = 0;
-        int32_t k = 0;
-        for (;;) {
-            load(psi, smc);
-            if (int32_t rc = eigen(ws, p, lam)) return rc;
-            int32_t g = 0;
-            while (g < p && lam[static_cast<size_t>(g)] > rec.mineigen) ++g;
-            k = std::min(factors, g);
-            if (o.method == MV_FAC_PC) break;
-            for (int32_t j = 0; j < k; ++j) {
-                const double s = std::sqrt(lam[static_cast<size_t>(j)]);
-                for (int32_t i = 0; i < p; ++i) ws_at(ws, i, j) *= s;
-            }
-            double d = 0;
-            for (int32_t i = 0; i < p; ++i) {
-                double h = 0;
-                for (int32_t j = 0; j < k && lam[static_cast<size_t>(j)] >= 0; ++j) h += ws_at(ws, i, j) * ws_at(ws, i, j);
-                const double old = psi[static_cast<size_t>(i)];
-                d += (1 - old - h) * (1 - old - h);
-                psi[static_cast<size_t>(i)] = 1 - h;
-            }
-            mat_store_rowvec("Psi", psi.data(), 0, p - 1);
-            if (o.method != MV_FAC_IPF) break;
-            if (!((d >= 1e-8 && o.citerate < 0) || iter < o.citerate)) break;
-            // Iterating to convergence may never get there (collinear
-            // variables keep the communalities moving): the passes stop at
-            // the iteration limit that the maximiser's iterate() defaults to.
-            if (o.citerate < 0 && iter >= set_maxiter) {
-                out_level_scope lv(OUT_ERROR);
-                out_text("convergence not achieved\n");
-                break;
-            }
-            for (double& v : psi) v = std::max(v, 0.0);
-            mat_store_rowvec("Psi", psi.data(), 0, p - 1);
-            ++iter;
-            util_poll_events();
-            if (break_flag) return 1;
-        }
-        rec.k_f = k;
-        rec.rot_cols = k;
-        std::vector<double> L(static_cast<size_t>(p) * std::max(k, 1));
-        for (int32_t i = 0; i < p; ++i)
-            for (int32_t j = 0; j < k; ++j) L[static_cast<size_t>(i) * k + j] = ws_at(ws, i, j);
-        if (k > 0) mat_store_block("Ld", MAT_DENSE, L.data(), k, 0, p - 1, 0, k - 1);
-        mat_store_rowvec("Ev", lam.data(), 0, p - 1);
-        if (!o.notable) {
-            if (int32_t rc = show(rec, nullptr, ctx.by.mode == 1)) return rc;
-        } else {
-            post_lambdas(rec);
-        }
+        if (int32_t rc = fit_principal(ctx, o, rec, ws, R, p, psi, smc, factors)) return rc;
     }
     if (int32_t rc = store_record(rec)) return err_est_abort(false, false);
     est_set_type(FACTOR_TYPE, false);

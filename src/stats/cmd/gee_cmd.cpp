@@ -189,7 +189,7 @@ int32_t gee_bt_run(syn_block* b, const gee_bt_args& a)
     // xx() and xy() exist, zero, from the start.
     if (int32_t rc = store()) return rc;
     if (m.variance)
-        if (int32_t rc = cmd_scalar_get(a.phi, &m.scale, 1)) return rc;
+        if (int32_t rc = scalar_get(a.phi, &m.scale, 1)) return rc;
 
     gee_rinv_cache cache;
     cache.pattern.assign(nn, 0);
@@ -289,7 +289,7 @@ int32_t gee_bt_run(syn_block* b, const gee_bt_args& a)
     const int32_t src = store();
     if (rc) return rc;
     if (src) return src;
-    if (m.variance) return cmd_scalar_set(a.phi, &m.scale);
+    if (m.variance) return scalar_set(a.phi, &m.scale);
     return 0;
 }
 
@@ -393,7 +393,7 @@ int32_t cmd__GEEUC(cmd_ctx& ctx)
         return 0;
     });
     if (rc) return rc;
-    if (corr == 2) return cmd_scalar_set(aname, &exch);
+    if (corr == 2) return scalar_set(aname, &exch);
     if (!full) return mat_store_block(aname, MAT_DENSE, lag.data(), n, 0, 0, 0, n - 1) ? 0 : 950;
     if (W != 0)
         for (size_t u = 0; u < nn; ++u)
@@ -434,7 +434,7 @@ int32_t cmd__GEERC(cmd_ctx& ctx)
     double rho = 0;
     mat_handle ha;
     if (corr == 2) {
-        if (cmd_scalar_get(aname, &rho, 0)) rho = 0;
+        if (scalar_get(aname, &rho, 0)) rho = 0;
     } else if (corr != 1) {
         if (int32_t rc = mat_find_checked(aname, &ha)) return rc;
         const int32_t need_cols = corr == 3 ? std::min(bl, n) : n;

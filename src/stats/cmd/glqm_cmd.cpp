@@ -618,7 +618,7 @@ int32_t stat_gll_lnu_level(stat_gll_lnu_args& a, const gll_range& R)
                 out_set_level(OUT_TEXT);
                 out_textf("overflow at level %d \n", a.levno - 1);
                 const double m = MV_SYS;
-                return cmd_scalar_set(a.lnf, &m);
+                return scalar_set(a.lnf, &m);
             }
         if (a.what == 1) {
             const int32_t h = gll_count(a.nrfc, 2, a.levno - 1);

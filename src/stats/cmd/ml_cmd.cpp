@@ -319,7 +319,7 @@ int32_t ml_parse_sum_line(tok_cursor* cur, syn_block* b, std::string* scalar, st
 void set_missing_scalar(const std::string& name)
 {
     const double m = MV_SYS;
-    cmd_scalar_set(name.c_str(), &m);
+    scalar_set(name.c_str(), &m);
 }
 
 // The equation numbers of eq(#[,#]), rounded; the default 1 and 1.
@@ -523,7 +523,7 @@ int32_t cmd_mleval(cmd_ctx& ctx)
     double delta = 0;
     if (const char* d = ml_mac("ML_delta", e); d && *d) {
         double v = 0;
-        if (cmd_scalar_get(d, &v, 0) == 0 && v < MV_SYS) delta = v;
+        if (scalar_get(d, &v, 0) == 0 && v < MV_SYS) delta = v;
     }
     if (scalar) {
         const char* ip = ml_mac("ML_ip", e);
@@ -538,7 +538,7 @@ int32_t cmd_mleval(cmd_ctx& ctx)
             return 198;
         }
         const double x = mat_get(&h, 0, fp - 1) + delta;
-        return cmd_scalar_set(newvar.c_str(), &x);
+        return scalar_set(newvar.c_str(), &x);
     }
     const ms_stripe* cs = ms_find(vec.c_str(), mat_colstripe_kind(OBJ_MATRIX));
     if (!cs || ms_count(cs) < lp) return err_rc(305);
@@ -672,7 +672,7 @@ int32_t cmd_mlsum(cmd_ctx& ctx)
     }
     double total = sum.total();
     if (!std::isfinite(total) || !(total < MV_SYS)) total = MV_SYS;
-    return cmd_scalar_set(scalar.c_str(), &total);
+    return scalar_set(scalar.c_str(), &total);
 }
 
 int32_t cmd_mlvecsum(cmd_ctx& ctx)

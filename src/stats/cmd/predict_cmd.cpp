@@ -16,7 +16,6 @@
 #include "core/par.h"
 #include "core/results.h"
 #include "core/settings.h"
-#include "core/text_notes.h"
 #include "data/cells.h"
 #include "data/dataset.h"
 #include "data/store_blocks.h"

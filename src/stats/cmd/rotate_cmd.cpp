@@ -221,74 +221,27 @@ int32_t cmd__rotate_mat(cmd_ctx& ctx)
     return 0;
 }
 
-int32_t cmd_score_cmd8(cmd_ctx& ctx)
-{
-    rot_kind_scope kind_scope(ROT_EST_KIND);
-    syn_block* b = &ctx.syn;
-    stat_clear_rresults();
-    static constexpr syn_cmd_spec spec{
-        .varlist = SYN_OPTIONAL, .weights = SYN_REFUSED, .options = SYN_OPTIONAL, .existing = 0};
-    if (int32_t rc = syn_parse_as(&ctx.cur, b, spec)) return rc;
-    mv_factor_spec rec;
-    if (int32_t rc = fetch_record(&rec)) return rc;
-    const int32_t p = rec.p;
-    int32_t len = 0;
-    const auto* names = static_cast<const char*>(obj_find("Nam", ROT_EST_KIND, &len));
-    if (!names) return err_rc(301);
-    std::vector<int32_t> vars(static_cast<size_t>(p));
-    for (int32_t i = 0; i < p; ++i) {
-        const int32_t v = syn_var_find(names + static_cast<size_t>(i) * 129, 1, 0);
-        if (v < 0) return -v;
-        vars[static_cast<size_t>(i)] = v;
-    }
-    rec.bartlett = (rec.method >= MV_FAC_PF && syn_opt_onoff(b, "bartlett", 1, 0) == 1) ? 1 : 0;
-    const int rotate = syn_opt_onoff(b, "rotate", 1, -1);
-    if (int32_t rc = syn_opts_leftover(b)) return rc;
-    rec.score_rotated = static_cast<uint8_t>(rotate == -1 ? (rec.rotated ? 1 : 0) : rotate);
-    if (rotate == -1) {
-        out_level_scope lv(OUT_TEXT);
-        out_textf("            (based on %srotated %s)", rec.score_rotated ? "" : "un",
-                  rec.method == MV_FAC_PC ? "principal components" : "factors");
-    }
-    if (rec.score_rotated && !rec.rotated) {
-        out_level_scope lv(OUT_ERROR);
-        out_newline();
-        out_text("no rotated loadings to score\n");
-        return 301;
-    }
-    // The new variables are the last of the dataset.
-    const int32_t v_new = b->vl_n;
-    int32_t s = rec.score_rotated ? rec.rot_cols : rec.k_f;
-    if (v_new != s) {
-        out_level_scope lv(OUT_TEXT);
-        out_newline();
-        out_text("            ");
-        if (v_new > s) {
-            out_text("(excess variables dropped)\n");
-            ds_trunc_vars(ds_current, ds_K - static_cast<uint32_t>(v_new - s), 0);
-        } else if (v_new > 0) {
-            out_textf("(%d scoring", s - v_new);
-            out_text(s - v_new == 1 ? " " : "s ");
-            out_text("not used)\n");
-            s = v_new;
-        }
-    }
-    const int32_t first_new = static_cast<int32_t>(ds_K) - std::min(v_new, s) + 1;
+namespace {
 
+// The scoring coefficients B of the s scores kept from the p variables,
+// with the scaled loadings sL they come from; for factors the diagonal of
+// B' diag(sqrt(1 - psi^2)) B into the numbered results.
+int32_t score_coefficients(const mv_factor_spec& rec, int32_t p, int32_t s, mat& sL, mat& B)
+{
     // Loadings used: rotated or not; principal components scaled by their
     // eigenvalues.
     int32_t lr = 0, lc = 0;
     const mat S0 = load(rec.score_rotated ? "L" : "Ld", &lr, &lc);
     if (lr != p || lc < s) return err_rc(301);
     const mat Ev = load("Ev"), Psi = load("Psi");
-    mat sL(static_cast<size_t>(p) * static_cast<size_t>(s));
+    sL.assign(static_cast<size_t>(p) * static_cast<size_t>(s), 0);
     for (int32_t r = 0; r < p; ++r)
         for (int32_t c = 0; c < s; ++c) {
             double x = S0[static_cast<size_t>(r) * lc + c];
             if (rec.method == MV_FAC_PC) x *= Ev[static_cast<size_t>(c)];
             sL[static_cast<size_t>(r) * s + c] = x;
         }
-    mat B(static_cast<size_t>(p) * static_cast<size_t>(s), 0);
+    B.assign(static_cast<size_t>(p) * static_cast<size_t>(s), 0);
     if (rec.bartlett) {
         // Psi^-1 L (L' Psi^-1 L)^-1.
         mat W(static_cast<size_t>(p) * static_cast<size_t>(s));
@@ -348,51 +301,121 @@ int32_t cmd_score_cmd8(cmd_ctx& ctx)
             res_legacy_slots[4 + i] = v;
         }
     }
+    return 0;
+}
+
+// The scores into the s variables from first_new on, in the observations
+// of the line's range and condition where every scored variable is
+// present (missing elsewhere).
+int32_t score_fill(syn_block* b, const mv_factor_spec& rec, const std::vector<int32_t>& vars, const mat& B, int32_t p, int32_t s,
+                   int32_t first_new)
+{
+    const mat mean = load("Mean"), sd = rec.covariance ? mat() : load("SD");
+    const bool centre = rec.constant && !rec.covariance, scale = !rec.covariance;
+    const int64_t first = std::max(1, b->in_first), last = std::min<int64_t>(b->in_last, ds_N);
+    std::vector<uint8_t> use;
+    if (b->has_if) {
+        use.assign(static_cast<size_t>(ds_N) + 1, 0);
+        for (int64_t o = first; o <= last; ++o) {
+            util_poll_tick();
+            use[static_cast<size_t>(o)] = util_if_true_in(b, o) ? 1 : 0;
+        }
+    }
+    dsadf* ds = ds_current;
+    par_for(ds_N, 65536, [&](int64_t, int64_t lo, int64_t hi) {
+        std::vector<double> z(static_cast<size_t>(p));
+        for (int64_t i = lo; i < hi; ++i) {
+            const auto o = static_cast<uint32_t>(i + 1);
+            bool used = o >= first && o <= last && (use.empty() || use[o]);
+            for (int32_t v = 0; used && v < p; ++v) {
+                const double x = ds_get_num(ds, static_cast<uint32_t>(vars[static_cast<size_t>(v)]), o);
+                if (mv_is_missing(x)) used = false;
+                else if (centre) z[static_cast<size_t>(v)] = (x - mean[static_cast<size_t>(v)]) / sd[static_cast<size_t>(v)];
+                else if (scale) z[static_cast<size_t>(v)] = x / sd[static_cast<size_t>(v)];
+                else z[static_cast<size_t>(v)] = x;
+            }
+            for (int32_t j = 0; j < s; ++j) {
+                double sc = MV_SYS;
+                if (used) {
+                    sc = 0;
+                    for (int32_t v = 0; v < p; ++v) sc += z[static_cast<size_t>(v)] * B[static_cast<size_t>(v) * s + j];
+                }
+                ds_set_num(ds, static_cast<uint32_t>(first_new + j), o, sc);
+            }
+        }
+    });
+    util_poll_events();
+    if (break_flag) return 1;
+    dm_note_data_change();
+    return 0;
+}
+
+}  // namespace
+
+int32_t cmd_score_cmd8(cmd_ctx& ctx)
+{
+    rot_kind_scope kind_scope(ROT_EST_KIND);
+    syn_block* b = &ctx.syn;
+    stat_clear_rresults();
+    static constexpr syn_cmd_spec spec{
+        .varlist = SYN_OPTIONAL, .weights = SYN_REFUSED, .options = SYN_OPTIONAL, .existing = 0};
+    if (int32_t rc = syn_parse_as(&ctx.cur, b, spec)) return rc;
+    mv_factor_spec rec;
+    if (int32_t rc = fetch_record(&rec)) return rc;
+    const int32_t p = rec.p;
+    int32_t len = 0;
+    const auto* names = static_cast<const char*>(obj_find("Nam", ROT_EST_KIND, &len));
+    if (!names) return err_rc(301);
+    std::vector<int32_t> vars(static_cast<size_t>(p));
+    for (int32_t i = 0; i < p; ++i) {
+        const int32_t v = syn_var_find(names + static_cast<size_t>(i) * 129, 1, 0);
+        if (v < 0) return -v;
+        vars[static_cast<size_t>(i)] = v;
+    }
+    rec.bartlett = (rec.method >= MV_FAC_PF && syn_opt_onoff(b, "bartlett", 1, 0) == 1) ? 1 : 0;
+    const int rotate = syn_opt_onoff(b, "rotate", 1, -1);
+    if (int32_t rc = syn_opts_leftover(b)) return rc;
+    rec.score_rotated = static_cast<uint8_t>(rotate == -1 ? (rec.rotated ? 1 : 0) : rotate);
+    if (rotate == -1) {
+        out_level_scope lv(OUT_TEXT);
+        out_textf("            (based on %srotated %s)", rec.score_rotated ? "" : "un",
+                  rec.method == MV_FAC_PC ? "principal components" : "factors");
+    }
+    if (rec.score_rotated && !rec.rotated) {
+        out_level_scope lv(OUT_ERROR);
+        out_newline();
+        out_text("no rotated loadings to score\n");
+        return 301;
+    }
+    // The new variables are the last of the dataset.
+    const int32_t v_new = b->vl_n;
+    int32_t s = rec.score_rotated ? rec.rot_cols : rec.k_f;
+    if (v_new != s) {
+        out_level_scope lv(OUT_TEXT);
+        out_newline();
+        out_text("            ");
+        if (v_new > s) {
+            out_text("(excess variables dropped)\n");
+            ds_trunc_vars(ds_current, ds_K - static_cast<uint32_t>(v_new - s), 0);
+        } else if (v_new > 0) {
+            out_textf("(%d scoring", s - v_new);
+            out_text(s - v_new == 1 ? " " : "s ");
+            out_text("not used)\n");
+            s = v_new;
+        }
+    }
+    const int32_t first_new = static_cast<int32_t>(ds_K) - std::min(v_new, s) + 1;
+
+    mat sL, B;
+    if (int32_t rc = score_coefficients(rec, p, s, sL, B)) return rc;
     rec.score_cols = s;
     if (int32_t rc = store("sL", sL, p, s)) return err_rc(rc);
     if (int32_t rc = store("B", B, p, s)) return err_rc(rc);
     if (int32_t rc = put_record(rec)) return rc;
     if (int32_t rc = mv_factor_loadings_table(&rec, 2, false)) return rc;
 
-    if (v_new > 0 && s > 0) {
-        const mat mean = load("Mean"), sd = rec.covariance ? mat() : load("SD");
-        const bool centre = rec.constant && !rec.covariance, scale = !rec.covariance;
-        const int64_t first = std::max(1, b->in_first), last = std::min<int64_t>(b->in_last, ds_N);
-        std::vector<uint8_t> use;
-        if (b->has_if) {
-            use.assign(static_cast<size_t>(ds_N) + 1, 0);
-            for (int64_t o = first; o <= last; ++o) {
-                util_poll_tick();
-                use[static_cast<size_t>(o)] = util_if_true_in(b, o) ? 1 : 0;
-            }
-        }
-        dsadf* ds = ds_current;
-        par_for(ds_N, 65536, [&](int64_t, int64_t lo, int64_t hi) {
-            std::vector<double> z(static_cast<size_t>(p));
-            for (int64_t i = lo; i < hi; ++i) {
-                const auto o = static_cast<uint32_t>(i + 1);
-                bool used = o >= first && o <= last && (use.empty() || use[o]);
-                for (int32_t v = 0; used && v < p; ++v) {
-                    const double x = ds_get_num(ds, static_cast<uint32_t>(vars[static_cast<size_t>(v)]), o);
-                    if (mv_is_missing(x)) used = false;
-                    else if (centre) z[static_cast<size_t>(v)] = (x - mean[static_cast<size_t>(v)]) / sd[static_cast<size_t>(v)];
-                    else if (scale) z[static_cast<size_t>(v)] = x / sd[static_cast<size_t>(v)];
-                    else z[static_cast<size_t>(v)] = x;
-                }
-                for (int32_t j = 0; j < s; ++j) {
-                    double sc = MV_SYS;
-                    if (used) {
-                        sc = 0;
-                        for (int32_t v = 0; v < p; ++v) sc += z[static_cast<size_t>(v)] * B[static_cast<size_t>(v) * s + j];
-                    }
-                    ds_set_num(ds, static_cast<uint32_t>(first_new + j), o, sc);
-                }
-            }
-        });
-        util_poll_events();
-        if (break_flag) return 1;
-        dm_note_data_change();
-    }
+    if (v_new > 0 && s > 0)
+        if (int32_t rc = score_fill(b, rec, vars, B, p, s, first_new)) return rc;
     ctx.var_mark = static_cast<int32_t>(ds_K);
     return 0;
 }

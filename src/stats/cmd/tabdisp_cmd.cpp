@@ -416,107 +416,139 @@ int32_t td_one_var(tstate& s)
     return 0;
 }
 
-// Two or three variables: columns (in blocks of supercolumns) with a line
-// per cell variable.
-int32_t multi_var(tstate& s)
-{
-    const int L = set_linesize;
-    const bool super = s.d[D_SUP].var != 0;
-    const int ncol = static_cast<int>(s.d[D_COL].values.size());
-    const int nsup = super ? static_cast<int>(s.d[D_SUP].values.size()) : 1;
-    auto cols_per = [&](int sw, int csep) { return (L - sw - s.cw - 3) / (s.cw + csep) + 1; };
-    auto blocks_per = [&](int sw, int csep, int scsep) {
+// The shape of a two- or three-variable table: how many columns and
+// supercolumns it has, and how many of them fit across the line.
+struct td_shape {
+    int L = 0;
+    bool super = false;
+    int ncol = 0, nsup = 1;
+    const tstate* s = nullptr;
+    int cols_per(int sw, int csep) const { return (L - sw - s->cw - 3) / (s->cw + csep) + 1; }
+    int blocks_per(int sw, int csep, int scsep) const
+    {
         int b = 0;
-        while (b < nsup && sw - scsep + 3 + (b + 1) * (scsep + s.cw + (s.cw + csep) * (ncol - 1)) <= L) ++b;
+        while (b < nsup && sw - scsep + 3 + (b + 1) * (scsep + s->cw + (s->cw + csep) * (ncol - 1)) <= L) ++b;
         return b;
-    };
-    if (!super) {
-        if (!s.csep_given) s.csep = cols_per(s.sw, 2) >= cols_per(s.sw, 1) ? 2 : 1;
+    }
+};
+
+// The separator and stub widths not given, each as wide as fits the most
+// columns (or blocks of supercolumns) across the line.
+void fit_separators(tstate& s, const td_shape& sh)
+{
+    if (!sh.super) {
+        if (!s.csep_given) s.csep = sh.cols_per(s.sw, 2) >= sh.cols_per(s.sw, 1) ? 2 : 1;
         if (!s.sw_given)
-            while (s.sw < 9 && cols_per(s.sw + 1, s.csep) >= cols_per(s.sw, s.csep)) ++s.sw;
+            while (s.sw < 9 && sh.cols_per(s.sw + 1, s.csep) >= sh.cols_per(s.sw, s.csep)) ++s.sw;
     } else {
-        if (!s.scsep_given) s.scsep = blocks_per(s.sw, s.csep, 2) >= blocks_per(s.sw, s.csep, 1) ? 2 : 1;
-        if (!s.csep_given && blocks_per(s.sw, 2, s.scsep) >= blocks_per(s.sw, 1, s.scsep)) s.csep = 2;
+        if (!s.scsep_given) s.scsep = sh.blocks_per(s.sw, s.csep, 2) >= sh.blocks_per(s.sw, s.csep, 1) ? 2 : 1;
+        if (!s.csep_given && sh.blocks_per(s.sw, 2, s.scsep) >= sh.blocks_per(s.sw, 1, s.scsep)) s.csep = 2;
         if (!s.scsep_given && s.csep > 1) {
             for (int t : {4, 3})
-                if (blocks_per(s.sw, s.csep, t) >= blocks_per(s.sw, s.csep, s.scsep)) {
+                if (sh.blocks_per(s.sw, s.csep, t) >= sh.blocks_per(s.sw, s.csep, s.scsep)) {
                     s.scsep = t;
                     break;
                 }
         }
         if (!s.sw_given)
-            while (s.sw < 9 && blocks_per(s.sw + 1, s.csep, s.scsep) >= blocks_per(s.sw, s.csep, s.scsep)) ++s.sw;
+            while (s.sw < 9 && sh.blocks_per(s.sw + 1, s.csep, s.scsep) >= sh.blocks_per(s.sw, s.csep, s.scsep)) ++s.sw;
     }
+}
+
+// The heading lines of one panel: the column variable's title (with the
+// supercolumn variable's) over the supercolumn values and column values.
+int32_t panel_heading(const tstate& s, const td_shape& sh, const std::vector<std::string>& st, int first, int last, int len)
+{
+    const bool super = sh.super;
+    const int ncol = sh.ncol;
+    const int P = s.cw + (s.cw + s.csep) * (ncol - 1);
+    const std::string title = super ? var_title(s.d[D_SUP].var, 320) + " and " + var_title(s.d[D_COL].var, 320)
+                                    : var_title(s.d[D_COL].var, 320);
+    const std::vector<std::string> tl = wrap_words(title, len - 1);
+    const int extra = super ? 2 : 1;
+    const int lines = std::max(static_cast<int>(st.size()), static_cast<int>(tl.size()) + extra);
+    if (out_newline()) return 1;
+    rule(s, 1, len);
+    int ln = 0;
+    auto colheads = [&]() {
+        for (int q = 0; q < ncol; ++q) {
+            if (q > 0) out_spaces(s.csep);
+            put(key_text(s, s.d[D_COL], s.d[D_COL].values[static_cast<size_t>(q)]), s.cw, s.center);
+        }
+    };
+    for (int i = 0; i < lines; ++i) {
+        out_ovtx("{txt}");
+        stub_lines(s, st, lines, &ln);
+        const int t = i - (lines - extra - static_cast<int>(tl.size()));
+        if (i < lines - extra) {
+            if (t >= 0) {
+                const std::string& x = tl[static_cast<size_t>(t)];
+                out_spaces((len - cols(x)) / 2);
+                out_text(x.c_str());
+            }
+        } else if (super && i == lines - 2) {
+            out_text(" ");
+            for (int b = first; b < last; ++b) {
+                if (b > first) out_spaces(s.scsep);
+                std::string v = key_text(s, s.d[D_SUP], s.d[D_SUP].values[static_cast<size_t>(b)]);
+                int R = P - cols(v);
+                if (R <= 3) {
+                    if (P - 4 <= 0) {
+                        v = v.substr(0, static_cast<size_t>(std::max(0, P)));
+                        R = 2;
+                    } else {
+                        v = v.substr(0, static_cast<size_t>(P - 4));
+                        R = 4;
+                    }
+                }
+                out_ovtxf("{hline %d} ", std::max(0, R - R / 2 - 1));
+                out_text(v.c_str());
+                out_ovtxf(" {hline %d}", std::max(0, R / 2 - 1));
+            }
+        } else {
+            out_text(" ");
+            if (super) {
+                for (int b = first; b < last; ++b) {
+                    if (b > first) out_spaces(s.scsep);
+                    colheads();
+                }
+            } else {
+                for (int q = first; q < last; ++q) {
+                    if (q > first) out_spaces(s.csep);
+                    put(key_text(s, s.d[D_COL], s.d[D_COL].values[static_cast<size_t>(q)]), s.cw, s.center);
+                }
+            }
+        }
+        if (out_newline()) return 1;
+    }
+    return 0;
+}
+
+// Two or three variables: columns (in blocks of supercolumns) with a line
+// per cell variable.
+int32_t multi_var(tstate& s)
+{
+    td_shape sh;
+    sh.L = set_linesize;
+    sh.super = s.d[D_SUP].var != 0;
+    sh.ncol = static_cast<int>(s.d[D_COL].values.size());
+    sh.nsup = sh.super ? static_cast<int>(s.d[D_SUP].values.size()) : 1;
+    sh.s = &s;
+    fit_separators(s, sh);
+    const bool super = sh.super;
+    const int ncol = sh.ncol;
+    const int nsup = sh.nsup;
     // The panels: ranges of columns (two variables) or of blocks.
-    const int per = super ? std::max(1, blocks_per(s.sw, s.csep, s.scsep)) : std::max(1, cols_per(s.sw, s.csep));
+    const int per = super ? std::max(1, sh.blocks_per(s.sw, s.csep, s.scsep)) : std::max(1, sh.cols_per(s.sw, s.csep));
     const int units = super ? nsup : ncol;
     const std::vector<std::string> st = wrap_words(stub_title(s), s.sw);
     const std::vector<int64_t>& rows = s.d[D_ROW].values;
-    const int P = s.cw + (s.cw + s.csep) * (ncol - 1);
     for (int first = 0; first < units; first += per) {
         const int last = std::min(units, first + per);
         const int n = last - first;
         const int len = super ? (s.cw + s.scsep + (s.cw + s.csep) * (ncol - 1)) * n - s.scsep + 1
                               : s.cw + (n - 1) * (s.cw + s.csep) + 1;
-        const std::string title = super ? var_title(s.d[D_SUP].var, 320) + " and " + var_title(s.d[D_COL].var, 320)
-                                        : var_title(s.d[D_COL].var, 320);
-        const std::vector<std::string> tl = wrap_words(title, len - 1);
-        const int extra = super ? 2 : 1;
-        const int lines = std::max(static_cast<int>(st.size()), static_cast<int>(tl.size()) + extra);
-        if (out_newline()) return 1;
-        rule(s, 1, len);
-        int ln = 0;
-        auto colheads = [&]() {
-            for (int q = 0; q < ncol; ++q) {
-                if (q > 0) out_spaces(s.csep);
-                put(key_text(s, s.d[D_COL], s.d[D_COL].values[static_cast<size_t>(q)]), s.cw, s.center);
-            }
-        };
-        for (int i = 0; i < lines; ++i) {
-            out_ovtx("{txt}");
-            stub_lines(s, st, lines, &ln);
-            const int t = i - (lines - extra - static_cast<int>(tl.size()));
-            if (i < lines - extra) {
-                if (t >= 0) {
-                    const std::string& x = tl[static_cast<size_t>(t)];
-                    out_spaces((len - cols(x)) / 2);
-                    out_text(x.c_str());
-                }
-            } else if (super && i == lines - 2) {
-                out_text(" ");
-                for (int b = first; b < last; ++b) {
-                    if (b > first) out_spaces(s.scsep);
-                    std::string v = key_text(s, s.d[D_SUP], s.d[D_SUP].values[static_cast<size_t>(b)]);
-                    int R = P - cols(v);
-                    if (R <= 3) {
-                        if (P - 4 <= 0) {
-                            v = v.substr(0, static_cast<size_t>(std::max(0, P)));
-                            R = 2;
-                        } else {
-                            v = v.substr(0, static_cast<size_t>(P - 4));
-                            R = 4;
-                        }
-                    }
-                    out_ovtxf("{hline %d} ", std::max(0, R - R / 2 - 1));
-                    out_text(v.c_str());
-                    out_ovtxf(" {hline %d}", std::max(0, R / 2 - 1));
-                }
-            } else {
-                out_text(" ");
-                if (super) {
-                    for (int b = first; b < last; ++b) {
-                        if (b > first) out_spaces(s.scsep);
-                        colheads();
-                    }
-                } else {
-                    for (int q = first; q < last; ++q) {
-                        if (q > first) out_spaces(s.csep);
-                        put(key_text(s, s.d[D_COL], s.d[D_COL].values[static_cast<size_t>(q)]), s.cw, s.center);
-                    }
-                }
-            }
-            if (out_newline()) return 1;
-        }
+        if (int32_t rc = panel_heading(s, sh, st, first, last, len)) return rc;
         rule(s, 2, len);
         const int32_t rc = by_groups(s, len, [&](const std::vector<int32_t>& by) -> int32_t {
             // the (column, supercolumn) pairs of the panel
@@ -572,6 +604,68 @@ int32_t multi_var(tstate& s)
         if (rc) return rc;
         rule(s, 3, len);
     }
+    return 0;
+}
+
+// Each key variable's distinct values in the sample, in display order (at
+// most POOL of them in all), each observation's value indexes, and the
+// first observation of each combination.
+int32_t index_values(tstate& s)
+{
+    int pool = 0;
+    std::vector<std::vector<int32_t>> idx(s.sample.size(), std::vector<int32_t>(7, 0));
+    for (int i = 0; i < D_CELL1; ++i) {
+        tdim& d = s.d[i];
+        if (!d.var) continue;
+        for (size_t k = 0; k < s.sample.size(); ++k) {
+            const int64_t obs = s.sample[k];
+            auto it = std::lower_bound(d.values.begin(), d.values.end(), obs,
+                                       [&](int64_t stored, int64_t x) { return compare(s, d, x, stored) > 0; });
+            if (it == d.values.end() || compare(s, d, obs, *it) != 0) {
+                if (++pool > POOL) return err_rc(134);
+                it = d.values.insert(it, obs);
+            }
+        }
+        util_poll_tick();
+        if (break_flag) return 1;
+    }
+    // Each observation's value indexes, and the first observation of each
+    // combination.
+    for (size_t k = 0; k < s.sample.size(); ++k) {
+        for (int i = 0; i < D_CELL1; ++i) {
+            const tdim& d = s.d[i];
+            if (!d.var) continue;
+            auto it = std::lower_bound(d.values.begin(), d.values.end(), s.sample[k],
+                                       [&](int64_t stored, int64_t x) { return compare(s, d, x, stored) > 0; });
+            idx[k][static_cast<size_t>(i)] = static_cast<int32_t>(it - d.values.begin());
+        }
+        s.first_obs.try_emplace(idx[k], s.sample[k]);
+    }
+    return 0;
+}
+
+// A table too wide for its supercolumns shows them as the last by()
+// variable instead.
+int32_t move_super_to_by(tstate& s)
+{
+    out_ovtxf("{txt}note: table too wide, %s moved to by()\n", td_name_of(s.d[D_SUP].var));
+    if (s.nby >= 4) {
+        out_level_scope lv(OUT_ERROR);
+        out_text("too many by() variables\n");
+        return 103;
+    }
+    // The supercolumn's values become the last by() variable's.
+    s.d[D_BY1 + s.nby] = s.d[D_SUP];
+    s.d[D_SUP] = tdim{};
+    std::map<std::vector<int32_t>, int64_t> moved;
+    for (auto& [k, v] : s.first_obs) {
+        std::vector<int32_t> k2 = k;
+        k2[static_cast<size_t>(3 + s.nby)] = k[2];
+        k2[2] = 0;
+        moved.try_emplace(k2, v);
+    }
+    s.first_obs = std::move(moved);
+    ++s.nby;
     return 0;
 }
 
@@ -654,35 +748,7 @@ int32_t cmd_tabdisp(cmd_ctx& ctx)
     for (int64_t obs = b->in_first; obs <= b->in_last; ++obs)
         if (!b->has_if || util_if_true_in(b, obs)) s.sample.push_back(obs);
     if (s.sample.empty()) return stat_no_obs();
-    int pool = 0;
-    std::vector<std::vector<int32_t>> idx(s.sample.size(), std::vector<int32_t>(7, 0));
-    for (int i = 0; i < D_CELL1; ++i) {
-        tdim& d = s.d[i];
-        if (!d.var) continue;
-        for (size_t k = 0; k < s.sample.size(); ++k) {
-            const int64_t obs = s.sample[k];
-            auto it = std::lower_bound(d.values.begin(), d.values.end(), obs,
-                                       [&](int64_t stored, int64_t x) { return compare(s, d, x, stored) > 0; });
-            if (it == d.values.end() || compare(s, d, obs, *it) != 0) {
-                if (++pool > POOL) return err_rc(134);
-                it = d.values.insert(it, obs);
-            }
-        }
-        util_poll_tick();
-        if (break_flag) return 1;
-    }
-    // Each observation's value indexes, and the first observation of each
-    // combination.
-    for (size_t k = 0; k < s.sample.size(); ++k) {
-        for (int i = 0; i < D_CELL1; ++i) {
-            const tdim& d = s.d[i];
-            if (!d.var) continue;
-            auto it = std::lower_bound(d.values.begin(), d.values.end(), s.sample[k],
-                                       [&](int64_t stored, int64_t x) { return compare(s, d, x, stored) > 0; });
-            idx[k][static_cast<size_t>(i)] = static_cast<int32_t>(it - d.values.begin());
-        }
-        s.first_obs.try_emplace(idx[k], s.sample[k]);
-    }
+    if (int32_t rc = index_values(s)) return rc;
     // Widths from the data.
     int widest = 0, widest_col = 0, widest_stub = 0;
     for (int64_t obs : s.sample)
@@ -707,26 +773,8 @@ int32_t cmd_tabdisp(cmd_ctx& ctx)
         if (s.d[D_SUP].var) {
             const int ncol = static_cast<int>(s.d[D_COL].values.size());
             const int need = s.sw - s.scsep + 3 + (s.scsep + s.cw + (s.cw + s.csep) * (ncol - 1));
-            if (need > set_linesize) {
-                out_ovtxf("{txt}note: table too wide, %s moved to by()\n", td_name_of(s.d[D_SUP].var));
-                if (s.nby >= 4) {
-                    out_level_scope lv(OUT_ERROR);
-                    out_text("too many by() variables\n");
-                    return 103;
-                }
-                // The supercolumn's values become the last by() variable's.
-                s.d[D_BY1 + s.nby] = s.d[D_SUP];
-                s.d[D_SUP] = tdim{};
-                std::map<std::vector<int32_t>, int64_t> moved;
-                for (auto& [k, v] : s.first_obs) {
-                    std::vector<int32_t> k2 = k;
-                    k2[static_cast<size_t>(3 + s.nby)] = k[2];
-                    k2[2] = 0;
-                    moved.try_emplace(k2, v);
-                }
-                s.first_obs = std::move(moved);
-                ++s.nby;
-            }
+            if (need > set_linesize)
+                if (int32_t mrc = move_super_to_by(s)) return mrc;
         }
         rc = multi_var(s);
     }

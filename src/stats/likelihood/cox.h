@@ -11,6 +11,7 @@
 #include "numeric/maximiser.h"
 
 struct syn_block;
+struct est_sample;
 
 // Methods for tied failure times.
 enum : int32_t { COX_BRESLOW = 1, COX_EFRON = 2, COX_EXACTM = 3, COX_EXACTP = 4 };
@@ -104,9 +105,14 @@ struct cox_resids {
 int32_t cox_residuals(cox_data& d, const double* b, bool want_mgale, bool want_esr, bool want_sch, bool want_base,
                       cox_resids& out);
 
-// The fit: marks the sample of parse b, fits, writes the requested
-// variables and posts e() (or, evaluating only, stores lnf, gradient and
-// Hessian). A return code; the caller clears e() on failure.
-int32_t cox_fit(syn_block* b, ml_settings& st, cox_opts& o, bool blank, int32_t& var_mark);
+// The fit over the marked sample s (marked into e(sample)'s variable with
+// the weights left for the fit to check): the variables only the fit reads
+// narrow it, a negative weight (402, but for importance weights), a
+// frequency weight that is not an integer (401) and an entry time not
+// below the exit time (498) are refused in observation order; then it
+// fits, writes the requested variables and posts e() (or, evaluating only,
+// stores lnf, gradient and Hessian). A return code; the caller clears e()
+// on failure.
+int32_t cox_fit(const est_sample& s, ml_settings& st, cox_opts& o, bool blank);
 // The display of the current Cox results (the command type 5 or 24).
 int32_t cox_display(bool hr, bool coef, bool header);

@@ -39,6 +39,7 @@
 #include "stats/likelihood/ml_common.h"
 #include "stats/likelihood/ml_store.h"
 #include "stats/likelihood/ml_max_options.h"
+#include "stats/sample.h"
 #include "stats/stats_common.h"
 #include "stats/survey/rbst.h"
 
@@ -91,8 +92,9 @@ struct cox_work {
 // The candidate covariate columns: the varlist's elements, or the expanded
 // factor-variable columns (base and omitted ones not fitted); then the
 // sample, in which every variable the fit reads must be present.
-int32_t cox_read_sample(syn_block* b, const cox_opts& o, int32_t esample, cox_work& w)
+int32_t cox_read_sample(const est_sample& smp, const cox_opts& o, cox_work& w)
 {
+    syn_block* b = smp.cols;
     cox_data& d = w.d;
     ml_sample& s = w.s;
     const bool weighted = w.weighted, iw = w.iw, fw = w.fw;
@@ -119,22 +121,24 @@ int32_t cox_read_sample(syn_block* b, const cox_opts& o, int32_t esample, cox_wo
     std::vector<double>& tvraw = w.tvraw;
     double sumw = 0;
     const int32_t t0v = o.t0;
-    for (int64_t ob = std::max<int32_t>(b->in_first, 1); ob <= b->in_last && ob <= static_cast<int64_t>(ds_N); ++ob) {
+    // The marking has applied the range, the condition, the covariates and
+    // a weight of 0 or missing; the walk adds the variables only the fit
+    // reads and refuses a bad weight or entry time in observation order.
+    const auto marker = static_cast<uint32_t>(smp.marker);
+    const auto wvar = static_cast<uint32_t>(smp.weight_var());
+    for (int64_t ob = std::max<int64_t>(smp.first, 1); ob <= smp.last && ob <= static_cast<int64_t>(ds_N); ++ob) {
         util_poll_tick();
         if (break_flag) return break_flag;
         const auto u = static_cast<uint32_t>(ob);
-        if (!util_if_true_in(b, ob)) continue;
-        bool in = true;
-        for (int32_t e = 0; in && e < b->vl_n; ++e) in = syn_var_value(b, e, ob) < MV_SYS;
-        in = in && stat_cell_present(o.offset, u);
+        if (ds_get_num(ds_current, marker, u) == 0) continue;
+        bool in = stat_cell_present(o.offset, u);
         for (int32_t v : o.tvc) in = in && stat_cell_present(v, u);
         for (int32_t v : o.strata) in = in && stat_cell_present(v, u);
         in = in && stat_cell_present(o.cluster, u) && stat_cell_present(o.dead, u) && stat_cell_present(o.id, u) && stat_cell_present(t0v, u);
         if (!in) continue;
         double wt = 1;
         if (weighted) {
-            wt = expr_eval_num(b, b->wepgm, ob);
-            if (!(wt < MV_SYS) || wt == 0) continue;
+            wt = ds_get_num(ds_current, wvar, u);
             if (!iw && wt < 0) return err_rc(402);
             if (fw && wt != std::floor(wt)) return err_rc(401);
         }
@@ -163,7 +167,7 @@ int32_t cox_read_sample(syn_block* b, const cox_opts& o, int32_t esample, cox_wo
         err_rc(2001);
         return 2000;
     }
-    ml_set_esample(esample, d.obs);
+    ml_set_esample(smp.marker, d.obs);
     return 0;
 }
 
@@ -336,7 +340,7 @@ int32_t cox_maximize(ml_settings& st, const cox_opts& o, cox_work& w, bool& eval
         double f = 0;
         if (int32_t rc = cox_value(d, bv.data(), &f, g.data(), H.data(), matsize, true)) return rc;
         if (!o.lnf.empty())
-            if (int32_t rc = cmd_scalar_set(o.lnf.c_str(), &f)) return rc;
+            if (int32_t rc = scalar_set(o.lnf.c_str(), &f)) return rc;
         if (!o.gradient.empty())
             if (int32_t rc = stat_store_ordinary(o.gradient.c_str(), g.data(), 1, k, k, false)) return rc;
         if (!o.hessian.empty())
@@ -590,21 +594,20 @@ int32_t cox_post(syn_block* b, ml_settings& st, const cox_opts& o, cox_work& w)
 
 }  // namespace
 
-int32_t cox_fit(syn_block* b, ml_settings& st, cox_opts& o, bool blank, int32_t& var_mark)
+int32_t cox_fit(const est_sample& smp, ml_settings& st, cox_opts& o, bool blank)
 {
-    int32_t esample = 0;
-    if (int32_t rc = est_esample_var(&esample, var_mark)) return rc;
+    syn_block* b = smp.cols;
     cox_work w;
-    w.weighted = b->has_wexp && b->wt_kind != 0;
-    w.iw = w.weighted && b->wt_kind == SYN_WT_I;
-    w.fw = w.weighted && b->wt_kind == SYN_WT_F;
+    w.weighted = smp.weighted();
+    w.iw = smp.wt_kind == SYN_WT_I;
+    w.fw = smp.wt_kind == SYN_WT_F;
     cox_data& d = w.d;
     d.q = static_cast<int32_t>(o.tvc.size());
     d.method = o.method;
     d.testb = o.testb;
     d.weighted = w.weighted;
     d.fweights = w.fw;
-    if (int32_t rc = cox_read_sample(b, o, esample, w)) return rc;
+    if (int32_t rc = cox_read_sample(smp, o, w)) return rc;
     if (int32_t rc = cox_build_columns(b, st, o, blank, w)) return rc;
     bool evaluated = false;
     if (int32_t rc = cox_maximize(st, o, w, evaluated)) return rc;

@@ -93,11 +93,11 @@ double lance_williams(int32_t method, double dKm, double dJm, double dKJ, double
     }
 }
 
-}  // namespace
-
-int32_t mv_linkage(syn_block* b, int32_t code, int32_t method, const char* matrix, double power, int32_t* keep)
+// The four result variables the options name, made in the order idvar,
+// ordvar, phtvar and hgtvar, missing everywhere: var[] in the options'
+// order.
+int32_t linkage_make_vars(syn_block* b, int32_t method, int32_t var[4])
 {
-    if (int32_t rc = err_old_cmd_bigdata("cluster completelinkage, averagelinkage, ...", ds_N)) return rc;
     static const char* const OPT[4] = {"idvar", "ordvar", "hgtvar", "phtvar"};
     char names[4][130] = {};
     for (int i = 0; i < 4; ++i) {
@@ -112,7 +112,6 @@ int32_t mv_linkage(syn_block* b, int32_t code, int32_t method, const char* matri
     if (method < 1 || method > 7) return 9400;
     // Created in this order: idvar, ordvar, phtvar (long) and hgtvar (double).
     const int order[4] = {0, 1, 3, 2};
-    int32_t var[4] = {};
     for (int i : order) {
         if (int32_t rc = syn_newvar(names[i], i == 2 ? ST_DOUBLE : ST_LONG)) return rc;
         var[i] = static_cast<int32_t>(ds_K);
@@ -120,68 +119,55 @@ int32_t mv_linkage(syn_block* b, int32_t code, int32_t method, const char* matri
     dsadf* ds = ds_current;
     const auto vid = static_cast<uint32_t>(var[0]), vord = static_cast<uint32_t>(var[1]);
     const auto vhgt = static_cast<uint32_t>(var[2]), vpht = static_cast<uint32_t>(var[3]);
-    std::vector<uint32_t> obs;
     for (uint32_t o = 1; o <= ds_N; ++o) {
         ds_set_num(ds, vhgt, o, MV_SYS);
         ds_set_num(ds, vpht, o, MV_SYS);
         ds_set_num(ds, vord, o, MV_SYS);
         ds_set_num(ds, vid, o, MV_SYS);
     }
-    const int64_t last = std::min<int64_t>(b->in_last, ds_N);
-    for (int64_t o = std::max(1, b->in_first); o <= last; ++o) {
-        util_poll_tick();
-        if (break_flag) return 1;
-        if (util_if_true_in(b, o)) obs.push_back(static_cast<uint32_t>(o));
-    }
-    const auto n = static_cast<int32_t>(obs.size());
-    // Without a selected observation there is no dendrogram to describe.
-    if (n == 0) {
-        err_rc(2000);
-        return 2000;
-    }
-    if (n > MV_LINKAGE_MAX) {
-        out_level_scope lv(OUT_ERROR);
-        out_textf("insufficient memory for %s\n", "ClusterMatrix");
-        return 950;
-    }
-    cluster_store_guard guard;
-    const int64_t bytes = static_cast<int64_t>(n) * (n - 1) * 4 + 8;
-    auto* d = static_cast<double*>(obj_new("ClusterMatrix", CLUSTER_MATRIX_KIND, 0, bytes));
-    if (!d) return 950;
-    // The merges walk the store down its columns, a row apart: large pages
-    // spare most of the page-table walks that costs.
-    {
-        constexpr uintptr_t HUGE_PAGE = uintptr_t{1} << 21;
-        const auto lo = (reinterpret_cast<uintptr_t>(d) + HUGE_PAGE - 1) & ~(HUGE_PAGE - 1);
-        const auto hi = (reinterpret_cast<uintptr_t>(d) + static_cast<uintptr_t>(bytes)) & ~(HUGE_PAGE - 1);
-        if (hi > lo) madvise(reinterpret_cast<void*>(lo), hi - lo, MADV_HUGEPAGE);
-    }
-    if (code) {
-        mv_rows rows;
-        read_rows(b, obs, &rows);
-        if (int32_t rc = mv_linkage_dissim(code, rows, d, power)) return break_flag ? 1 : rc;
-    } else {
-        const int32_t kind = mat_cur_kind;
-        mat_cur_kind = 9;
-        mat_handle h;
-        const int32_t rc = mat_find_checked(matrix, &h);
-        mat_cur_kind = kind;
-        if (rc) return rc;
-        if (h.cols != n || h.cols == 0 || h.rows < h.cols) return err_rc(503);
-        for (int32_t i = 2; i <= n; ++i)
-            for (int32_t j = 1; j < i; ++j) {
-                const double v = mat_get(&h, i - 1, j - 1);
-                if (mv_is_missing(v)) return err_rc(504);
-                d[tri(i, j)] = v;
-            }
-    }
+    return 0;
+}
 
-    // The dendrogram order by position 1..n: item, attaching height, step.
-    std::vector<int32_t> item(static_cast<size_t>(n) + 1), step(static_cast<size_t>(n) + 1, 0);
-    std::vector<double> height(static_cast<size_t>(n) + 1, MV_SYS);
+// The dissimilarities of n items from the named matrix's lower triangle.
+int32_t linkage_from_matrix(const char* matrix, int32_t n, double* d)
+{
+    const int32_t kind = mat_cur_kind;
+    mat_cur_kind = 9;
+    mat_handle h;
+    const int32_t rc = mat_find_checked(matrix, &h);
+    mat_cur_kind = kind;
+    if (rc) return rc;
+    if (h.cols != n || h.cols == 0 || h.rows < h.cols) return err_rc(503);
+    for (int32_t i = 2; i <= n; ++i)
+        for (int32_t j = 1; j < i; ++j) {
+            const double v = mat_get(&h, i - 1, j - 1);
+            if (mv_is_missing(v)) return err_rc(504);
+            d[tri(i, j)] = v;
+        }
+    return 0;
+}
+
+// The dendrogram order by position 1..n: item, attaching height, step;
+// reversal when a later merge came at a smaller height.
+struct linkage_tree {
+    std::vector<int32_t> item, step;
+    std::vector<double> height;
+    bool reversal = false;
+};
+
+// Merges the n items of the dissimilarity store d by the method, nearest
+// pair first, the store updated in place.
+int32_t linkage_merge(int32_t method, int32_t n, double* d, linkage_tree& tree)
+{
+    std::vector<int32_t>& item = tree.item;
+    std::vector<int32_t>& step = tree.step;
+    std::vector<double>& height = tree.height;
+    item.assign(static_cast<size_t>(n) + 1, 0);
+    step.assign(static_cast<size_t>(n) + 1, 0);
+    height.assign(static_cast<size_t>(n) + 1, MV_SYS);
     std::vector<int32_t> size(static_cast<size_t>(n) + 1, 1);
     for (int32_t i = 1; i <= n; ++i) item[static_cast<size_t>(i)] = i;
-    bool reversal = false;
+    bool& reversal = tree.reversal;
     double prev = MV_SYS;
     row_minima rm(d, size, n);
     for (int32_t J = 2; J <= n; ++J) rm.scan(J);
@@ -248,6 +234,63 @@ int32_t mv_linkage(syn_block* b, int32_t code, int32_t method, const char* matri
     }
     height[static_cast<size_t>(n)] = MV_SYS;
     step[static_cast<size_t>(n)] = 0;
+    return 0;
+}
+
+}  // namespace
+
+int32_t mv_linkage(syn_block* b, int32_t code, int32_t method, const char* matrix, double power, int32_t* keep)
+{
+    if (int32_t rc = err_old_cmd_bigdata("cluster completelinkage, averagelinkage, ...", ds_N)) return rc;
+    int32_t var[4] = {};
+    if (int32_t rc = linkage_make_vars(b, method, var)) return rc;
+    dsadf* ds = ds_current;
+    const auto vid = static_cast<uint32_t>(var[0]), vord = static_cast<uint32_t>(var[1]);
+    const auto vhgt = static_cast<uint32_t>(var[2]), vpht = static_cast<uint32_t>(var[3]);
+    std::vector<uint32_t> obs;
+    const int64_t last = std::min<int64_t>(b->in_last, ds_N);
+    for (int64_t o = std::max(1, b->in_first); o <= last; ++o) {
+        util_poll_tick();
+        if (break_flag) return 1;
+        if (util_if_true_in(b, o)) obs.push_back(static_cast<uint32_t>(o));
+    }
+    const auto n = static_cast<int32_t>(obs.size());
+    // Without a selected observation there is no dendrogram to describe.
+    if (n == 0) {
+        err_rc(2000);
+        return 2000;
+    }
+    if (n > MV_LINKAGE_MAX) {
+        out_level_scope lv(OUT_ERROR);
+        out_textf("insufficient memory for %s\n", "ClusterMatrix");
+        return 950;
+    }
+    cluster_store_guard guard;
+    const int64_t bytes = static_cast<int64_t>(n) * (n - 1) * 4 + 8;
+    auto* d = static_cast<double*>(obj_new("ClusterMatrix", CLUSTER_MATRIX_KIND, 0, bytes));
+    if (!d) return 950;
+    // The merges walk the store down its columns, a row apart: large pages
+    // spare most of the page-table walks that costs.
+    {
+        constexpr uintptr_t HUGE_PAGE = uintptr_t{1} << 21;
+        const auto lo = (reinterpret_cast<uintptr_t>(d) + HUGE_PAGE - 1) & ~(HUGE_PAGE - 1);
+        const auto hi = (reinterpret_cast<uintptr_t>(d) + static_cast<uintptr_t>(bytes)) & ~(HUGE_PAGE - 1);
+        if (hi > lo) madvise(reinterpret_cast<void*>(lo), hi - lo, MADV_HUGEPAGE);
+    }
+    if (code) {
+        mv_rows rows;
+        read_rows(b, obs, &rows);
+        if (int32_t rc = mv_linkage_dissim(code, rows, d, power)) return break_flag ? 1 : rc;
+    } else {
+        if (int32_t rc = linkage_from_matrix(matrix, n, d)) return rc;
+    }
+
+    linkage_tree tree;
+    if (int32_t rc = linkage_merge(method, n, d, tree)) return rc;
+    const std::vector<int32_t>& item = tree.item;
+    const std::vector<int32_t>& step = tree.step;
+    const std::vector<double>& height = tree.height;
+    const bool reversal = tree.reversal;
     for (int32_t o = 1; o <= n; ++o) {
         const uint32_t row = obs[static_cast<size_t>(o) - 1];
         double h = height[static_cast<size_t>(o)];

@@ -230,9 +230,18 @@ int32_t xt_abond_outdated()
     return 499;
 }
 
-int32_t xt_abond(int which, const est_sample& s, const xt_abond_opts& o)
+namespace {
+
+// What the panel walk of one form adds up.
+struct abond_sums {
+    std::vector<double> acc1, acc2, acc3;
+    double wHw = 0;
+};
+
+// The panel context from the sample and the options: the instrument lists
+// and, for the weighted forms, the variables of the weight list.
+int32_t abond_setup(int which, const est_sample& s, const xt_abond_opts& o, xt_abond_ctx& c)
 {
-    xt_abond_ctx c;
     c.b = s.cols;
     c.touse = s.marker;
     c.ivar = o.ivar;
@@ -245,11 +254,7 @@ int32_t xt_abond(int which, const est_sample& s, const xt_abond_opts& o)
     c.indwords = o.indwords;
     c.instwords = o.instwords;
     c.wwords = o.wwords;
-    const syn_block* b = s.cols;
     const std::vector<std::string>& wvw = o.wvw;
-    const std::string &r1 = o.names[0], &r2 = o.names[1], &r3 = o.names[2], &r4 = o.names[3], &r5 = o.names[4],
-                      &r6 = o.names[5];
-    const int32_t res1 = o.res1;
     if (int32_t rc = inst_lists(c, o.zv, o.tv, o.lv, o.ind, o.ind_given, o.inst, o.inst_given)) return rc;
     if (which >= 2) {
         if (static_cast<int64_t>(wvw.size()) > c.wwords) return xt_abond_error("wvmac has more words than wwords()");
@@ -259,6 +264,51 @@ int32_t xt_abond(int which, const est_sample& s, const xt_abond_opts& o)
             c.wv.push_back(v);
         }
     }
+    return 0;
+}
+
+// The sums of one form into the matrices named in the options; the
+// matrices of the other forms' names are dropped.
+int32_t abond_store(int which, xt_abond_ctx& c, const xt_abond_opts& o, abond_sums& a)
+{
+    const auto n = static_cast<size_t>(c.n), d = c.wv.size();
+    const std::string &r1 = o.names[0], &r2 = o.names[1], &r3 = o.names[2], &r4 = o.names[3], &r5 = o.names[4],
+                      &r6 = o.names[5];
+    std::vector<double>& acc1 = a.acc1;
+    std::vector<double>& acc2 = a.acc2;
+    std::vector<double>& acc3 = a.acc3;
+    int32_t rc = 0;
+    if (which == 0) {
+        rc = store(c, r1, acc1, c.n, 1);
+    } else if (which == 1) {
+        for (size_t i = 0; i < n; ++i)
+            for (size_t j = 0; j < i; ++j) acc1[j * n + i] = acc1[i * n + j];
+        rc = store(c, r1, acc1, c.n, c.n);
+        if (!rc) rc = store(c, r2, acc2, 1, c.n);
+    } else if (which == 2) {
+        rc = store(c, r2, acc2, 1, static_cast<int32_t>(std::max<size_t>(d, 1)));
+        if (!rc) rc = store(c, r1, acc1, c.n, 1);
+        if (!rc) rc = res_r_post_scalar("wHw", RES_ORDINARY, a.wHw);
+        for (const std::string* s : {&r3, &r4})
+            if (!s->empty()) mat_drop(s->c_str());
+    } else {
+        rc = store(c, r1, acc1, c.n, c.n);
+        if (!rc) rc = store(c, r2, acc2, c.n, static_cast<int32_t>(std::max<size_t>(d, 1)));
+        if (!rc) rc = store(c, r3, acc3, c.n, 1);
+        for (const std::string* s : {&r4, &r5, &r6})
+            if (!s->empty()) mat_drop(s->c_str());
+    }
+    return rc;
+}
+
+}  // namespace
+
+int32_t xt_abond(int which, const est_sample& s, const xt_abond_opts& o)
+{
+    xt_abond_ctx c;
+    if (int32_t rc = abond_setup(which, s, o, c)) return rc;
+    const syn_block* b = s.cols;
+    const int32_t res1 = o.res1;
     c.tstar = c.tmax - c.lags - 1;
     if (c.tstar < 1 || c.n < 1) return xt_abond_error("Zi out of bounds");
     const auto n = static_cast<size_t>(c.n), T = static_cast<size_t>(c.tstar), d = c.wv.size();
@@ -362,28 +412,8 @@ int32_t xt_abond(int which, const est_sample& s, const xt_abond_opts& o)
             }
         }
     }
-    int32_t rc = 0;
-    if (which == 0) {
-        rc = store(c, r1, acc1, c.n, 1);
-    } else if (which == 1) {
-        for (size_t i = 0; i < n; ++i)
-            for (size_t j = 0; j < i; ++j) acc1[j * n + i] = acc1[i * n + j];
-        rc = store(c, r1, acc1, c.n, c.n);
-        if (!rc) rc = store(c, r2, acc2, 1, c.n);
-    } else if (which == 2) {
-        rc = store(c, r2, acc2, 1, static_cast<int32_t>(std::max<size_t>(d, 1)));
-        if (!rc) rc = store(c, r1, acc1, c.n, 1);
-        if (!rc) rc = res_r_post_scalar("wHw", RES_ORDINARY, wHw);
-        for (const std::string* s : {&r3, &r4})
-            if (!s->empty()) mat_drop(s->c_str());
-    } else {
-        rc = store(c, r1, acc1, c.n, c.n);
-        if (!rc) rc = store(c, r2, acc2, c.n, static_cast<int32_t>(std::max<size_t>(d, 1)));
-        if (!rc) rc = store(c, r3, acc3, c.n, 1);
-        for (const std::string* s : {&r4, &r5, &r6})
-            if (!s->empty()) mat_drop(s->c_str());
-    }
-    if (rc) return fail(rc);
+    abond_sums sums{std::move(acc1), std::move(acc2), std::move(acc3), wHw};
+    if (int32_t rc = abond_store(which, c, o, sums)) return fail(rc);
     if (!o.zimat.empty()) mat_drop(o.zimat.c_str());
     return 0;
 }

@@ -213,7 +213,7 @@ int32_t xt_getrho(const est_sample& s, const ml_settings& st, xt_re_ctx& c, xt_g
     double rho = 0;
     if (int32_t rc = xt_rho_start(c, st.log != 0, st.crittype, &rho)) return rc;
     const double theta = std::log(rho / (1 - rho));
-    if (int32_t rc = cmd_scalar_set(o.rho_name, &theta)) return rc;
+    if (int32_t rc = scalar_set(o.rho_name, &theta)) return rc;
     beta[static_cast<size_t>(k - 1)] = theta;
     mat_drop(bname);
     if (!mat_store_rowvec(bname, beta.data(), 0, k - 1)) return xre_required("could not save beta matrix\n", 950);

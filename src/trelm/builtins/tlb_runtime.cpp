@@ -165,12 +165,12 @@ void tlb_timer_clear(int32_t m)
             if (!t) return;
         }
     }
-    cmd_timer_clear(t);
+    timer_clear(t);
     tl_result_empty(m);
 }
 
-void tlb_timer_on(int32_t m) { rt_timer_switch(m, cmd_timer_on, "timer_on()"); }
-void tlb_timer_off(int32_t m) { rt_timer_switch(m, cmd_timer_off, "timer_off()"); }
+void tlb_timer_on(int32_t m) { rt_timer_switch(m, timer_on, "timer_on()"); }
+void tlb_timer_off(int32_t m) { rt_timer_switch(m, timer_off, "timer_off()"); }
 
 void tlb_timer_value(int32_t m)
 {
@@ -180,7 +180,7 @@ void tlb_timer_value(int32_t m)
     tl_matrix* r = tl_new_matrix(TL_REAL, 1, 2);
     if (!r) return;
     auto* d = static_cast<double*>(r->data);
-    cmd_timer_value(t, &d[0], &d[1]);
+    timer_value(t, &d[0], &d[1]);
     tl_result_replace(m, r);
 }
 

@@ -95,3 +95,22 @@ gen thirdfactorname = 1+mod(n,2)
 _anova10 y firstfactor secondfactor thirdfactorname firstfactor*secondfactor*thirdfactorname
 display e(term_4)
 _anovatest firstfactor secondfactor thirdfactorname firstfactor*secondfactor*thirdfactorname
+* weights that are missing, zero or negative leave their observations out,
+* beside those the range and the condition leave out; frequency weights
+* need not be whole
+drop _all
+set obs 12
+gen n = _n
+gen a = 1+(n>6)
+gen b = 1+mod(n-1,3)
+gen y = mod(7*n,11)
+gen wt = cond(n == 2, -1, cond(n == 3, 0, cond(n == 4, ., 1 + mod(n, 2) / 2)))
+_anova10 y a b [aw=wt] in 2/11 if n != 6
+display e(N) " " e(df_r) " " e(mss) " " e(rss)
+count if e(sample)
+_anova10 y a b [fw=wt] if n != 6, nooutput
+display e(N) " " e(df_r) " " e(mss) " " e(rss)
+count if e(sample)
+_manova10 y n = a [aw=wt] in 2/11, nooutput
+display e(N) " " e(df_r)
+count if e(sample)

@@ -143,6 +143,19 @@ capture noisily cox t x z, dead(d) t0(t0) id(id)
 generate tt = t
 capture noisily cox t x z, dead(d) t0(tt)
 display _rc
+* a negative weight and a t0() not below t in the same data: the one met
+* first in observation order decides
+generate wn = w
+replace wn = -1 in 2
+replace tt = t - 1
+replace tt = t in 5
+capture noisily cox t x z [fw=wn], dead(d) t0(tt)
+display _rc
+replace wn = w in 2
+replace wn = -1 in 8
+capture noisily cox t x z [fw=wn], dead(d) t0(tt)
+display _rc
+drop wn
 replace id = 1 in 1/2
 capture noisily cox t x z, dead(d) id(id)
 display _rc

@@ -29,7 +29,7 @@ protected:
     static void SetUpTestSuite()
     {
         WithCommands<Matrix>::SetUpTestSuite();
-        if (!cmd_table_find(cmd_builtins, "_estimates", false)) add_commands("src/matrix/cmd", matrix_cmd_rows());
+        if (!exec_table_find(cmd_builtins, "_estimates", false)) add_commands("src/matrix/cmd", matrix_cmd_rows());
     }
     void TearDown() override
     {

@@ -23,7 +23,7 @@ protected:
     static void SetUpTestSuite()
     {
         WithCommands<Matrix>::SetUpTestSuite();
-        if (!cmd_table_find(cmd_builtins, "_fvisclear", false)) add_commands("src/matrix/cmd", matrix_cmd_rows());
+        if (!exec_table_find(cmd_builtins, "_fvisclear", false)) add_commands("src/matrix/cmd", matrix_cmd_rows());
     }
     void TearDown() override
     {
@@ -110,7 +110,7 @@ protected:
     {
         SessionTest::SetUpTestSuite();
         matrix_install();
-        if (!cmd_table_find(cmd_builtins, "_fvisclear", false)) add_commands("src/matrix/cmd", matrix_cmd_rows());
+        if (!exec_table_find(cmd_builtins, "_fvisclear", false)) add_commands("src/matrix/cmd", matrix_cmd_rows());
     }
     void TearDown() override
     {

@@ -196,24 +196,24 @@ TEST_F(Prefix, PushAddsToTheReviewWithoutRunning)
     run_line("push   error 198  ");
     EXPECT_EQ(cmd_rc, 0);
     char text[64];
-    ASSERT_EQ(cmd_review_get(0, text, sizeof text), 1);
+    ASSERT_EQ(input_review_get(0, text, sizeof text), 1);
     EXPECT_STREQ(text, "error 198  ");
     run_line("push");
-    ASSERT_EQ(cmd_review_get(0, text, sizeof text), 1);
+    ASSERT_EQ(input_review_get(0, text, sizeof text), 1);
     EXPECT_STREQ(text, "error 198  ") << "an empty push adds nothing";
 }
 
 TEST_F(Prefix, ExecTextRunsWithoutExpansionOrReport)
 {
-    cmd_line_set("local a 1");
+    exec_line_set("local a 1");
     tok_next(&cmd_cursor, tok_delims_std);
     const char* pos = tok_rest(&cmd_cursor);
     clear_screen();
-    EXPECT_EQ(cmd_exec_text("error 198"), 198);
+    EXPECT_EQ(exec_text("error 198"), 198);
     EXPECT_EQ(screen(), "invalid syntax\n");
     EXPECT_EQ(tok_rest(&cmd_cursor), pos) << "the caller's cursor is put back";
 
-    EXPECT_EQ(cmd_exec_text("local b `a'"), 0);
+    EXPECT_EQ(exec_text("local b `a'"), 0);
     EXPECT_STREQ(mac_find("_b"), "`a'");
     mac_drop("_b");
 }

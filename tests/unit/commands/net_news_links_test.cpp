@@ -56,8 +56,8 @@ TEST_F(NetNewsLinks, DownloadedCommandsConfirmFirst)
     news_links_seen seen;
     out_stream* s = capture_->stream();
     out_stream_set_sink(s, news_links_sink, &seen);
-    cmd_line_set("news");
-    cmd_execute();
+    exec_line_set("news");
+    exec_command();
     out_stream_flush(s);
     EXPECT_NE(seen.text.find("run a command or a Trelm line"), std::string::npos) << seen.text;
     EXPECT_EQ(seen.types, (std::set<int>{22, 24}));

@@ -22,7 +22,7 @@ protected:
     {
         WithCommands<Matrix>::SetUpTestSuite();
         // Another suite of the process may have added them already.
-        if (!cmd_table_find(cmd_builtins, "return", false)) add_commands("src/matrix/cmd", matrix_cmd_rows());
+        if (!exec_table_find(cmd_builtins, "return", false)) add_commands("src/matrix/cmd", matrix_cmd_rows());
     }
 };
 

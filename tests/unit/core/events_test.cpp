@@ -93,7 +93,7 @@ TEST(BreakHelpers, ClearBothFlags)
 {
     break_flag = 1;
     break_parked = 1;
-    cmd_break_clear();
+    util_break_clear();
     EXPECT_EQ(break_flag, 0);
     EXPECT_EQ(break_parked, 0);
 }

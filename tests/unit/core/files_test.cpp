@@ -13,6 +13,7 @@
 
 #include "core/file_door.h"
 #include "core/files.h"
+#include "core/temp_names.h"
 #include "support/output_capture.h"
 #include "support/temp_files.h"
 
@@ -114,6 +115,19 @@ TEST(FileOpen, SearchBitLooksAlongPath)
     file_close(with);
     EXPECT_EQ(dot, -601);
     unlink(path.c_str());
+}
+
+TEST(TempNames, TmpfileNameAtLeavesTheCounter)
+{
+    char a[4200], b[4200];
+    const int64_t before = util_tmpfile_counter();
+    util_tmpfile_name_at(a, 41);
+    util_tmpfile_name(b, '_', 42);
+    EXPECT_STREQ(a, b);
+    util_tmpfile_name_at(a, 1544000000);
+    util_tmpfile_name(b, '_', 1);
+    EXPECT_STREQ(a, b);
+    EXPECT_EQ(util_tmpfile_counter(), before);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "core/output.h"
 #include "core/output_stream.h"
 #include "core/settings.h"
+#include "support/output_capture.h"
 
 namespace {
 
@@ -366,6 +367,16 @@ TEST(OutputLevel, SetLevelReturnsThePrevious)
     EXPECT_EQ(out_set_level(OUT_ERROR), OUT_RESULT);
     EXPECT_EQ(out_level, OUT_ERROR);
     out_level = keep;
+}
+
+TEST(OutputNotes, MissingValuesNote)
+{
+    output_capture cap;
+    out_missing_note(0, true);
+    out_missing_note(1, true);
+    out_missing_note(1234, true);
+    out_missing_note(2, false);
+    EXPECT_EQ(cap.text(), "(1 missing value generated)\n(1,234 missing values generated)\n(2 missing values generated)");
 }
 
 }  // namespace

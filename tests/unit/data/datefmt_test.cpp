@@ -176,4 +176,23 @@ TEST(DateFormats, PadTrimsThenJustifies)
     }
 }
 
+TEST(DateFormats, DayMonthYearText)
+{
+    struct dmy_case {
+        int month, day, year;
+        const char* text;
+        int rc;
+    };
+    const dmy_case cases[] = {
+        {3, 15, 2024, "15 Mar 2024", 0}, {3, 5, 2024, " 5 Mar 2024", 0},  {2, 30, 2024, "30 Feb 2024", 0},
+        {12, 31, -999, "31 Dec -999", 0}, {13, 1, 2024, " invld date", 1}, {0, 1, 2024, " invld date", 1},
+        {1, 32, 2024, " invld date", 1},  {1, 0, 2024, " invld date", 1},  {1, 1, 10000, " invld date", 1},
+    };
+    for (const dmy_case& c : cases) {
+        char buf[32];
+        EXPECT_EQ(dt_fmt_dmy(buf, c.month, c.day, c.year), c.rc) << c.text;
+        EXPECT_STREQ(buf, c.text);
+    }
+}
+
 }  // namespace

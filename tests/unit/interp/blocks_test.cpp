@@ -99,8 +99,8 @@ protected:
     std::string traced(const char* line, int reecho)
     {
         capture_->clear();
-        cmd_line_set(line);
-        cmd_trace_line(reecho);
+        exec_line_set(line);
+        exec_trace_line(reecho);
         return capture_->text();
     }
 };
@@ -178,17 +178,17 @@ TEST_F(Trace, SeparatorLines)
 {
     exec_depth = 0;
     capture_->clear();
-    cmd_trace_sep(0, nullptr, "myprog");
-    cmd_trace_sep(1, "cls", "myprog");
+    exec_trace_sep(0, nullptr, "myprog");
+    exec_trace_sep(1, "cls", "myprog");
     exec_depth = 1;
-    cmd_trace_sep(0, "", "sub");
-    cmd_trace_sep(0, nullptr, nullptr);  // no name: no separator
+    exec_trace_sep(0, "", "sub");
+    exec_trace_sep(0, nullptr, nullptr);  // no name: no separator
     EXPECT_EQ(capture_->text(), std::string(62, '-') + " begin myprog " + "---\n" +
                                     std::string(60, '-') + " end cls.myprog " + "---\n" + "  " +
                                     std::string(63, '-') + " begin sub " + "---\n");
     set_tracesep = 0;
     capture_->clear();
-    cmd_trace_sep(0, nullptr, "myprog");
+    exec_trace_sep(0, nullptr, "myprog");
     EXPECT_EQ(capture_->text(), "");
 }
 
@@ -198,12 +198,12 @@ TEST_F(Trace, TimingLinesAddNestedRuns)
     set_tracesep = 0;
     capture_->clear();
     exec_depth = 0;
-    cmd_trace_sep(0, nullptr, "outer");
+    exec_trace_sep(0, nullptr, "outer");
     exec_depth = 1;
-    cmd_trace_sep(0, nullptr, "inner");
-    cmd_trace_sep(1, nullptr, "inner");
+    exec_trace_sep(0, nullptr, "inner");
+    exec_trace_sep(1, nullptr, "inner");
     exec_depth = 0;
-    cmd_trace_sep(1, nullptr, "outer");
+    exec_trace_sep(1, nullptr, "outer");
     std::string out = capture_->text();
     // "+++TIME <own> <nested> <name>" for each run, inner first.
     char inner_own[32], inner_nested[32], outer_own[32], outer_nested[32], n1[16], n2[16];

@@ -148,7 +148,7 @@ protected:
         const std::string out = run(("scalar s = " + expression).c_str());
         if (printed) *printed = out;
         if (out.find("r(") != std::string::npos) return std::stoi(out.substr(out.rfind("r(") + 2));
-        return cmd_scalar_get("s", v, 0);
+        return scalar_get("s", v, 0);
     }
 };
 

@@ -43,16 +43,16 @@ TEST(ForvaluesRange, Forms)
     for (const auto& c : cases) {
         tok_cursor cur;
         tok_init(&cur, c.text);
-        cmd_fv_range r;
-        ASSERT_EQ(cmd_forvalues_range(&cur, &r), 0) << c.text;
+        exec_fv_range r;
+        ASSERT_EQ(exec_forvalues_range(&cur, &r), 0) << c.text;
         EXPECT_EQ(r.start, c.start) << c.text;
         EXPECT_EQ(r.end, c.end) << c.text;
         EXPECT_EQ(r.step, c.step) << c.text;
     }
     tok_cursor cur;
     tok_init(&cur, "abc = 1/2 {");
-    cmd_fv_range r;
-    cmd_forvalues_range(&cur, &r);
+    exec_fv_range r;
+    exec_forvalues_range(&cur, &r);
     EXPECT_STREQ(r.name, "_abc");
 }
 
@@ -73,8 +73,8 @@ TEST(ForvaluesRange, Refused)
     for (const char* text : cases) {
         tok_cursor cur;
         tok_init(&cur, text);
-        cmd_fv_range r;
-        EXPECT_EQ(cmd_forvalues_range(&cur, &r), 198) << text;
+        exec_fv_range r;
+        EXPECT_EQ(exec_forvalues_range(&cur, &r), 198) << text;
     }
 }
 
@@ -97,10 +97,10 @@ TEST(ForeachNext, Elements)
         size_t pos = 0;
         std::string element;
         for (const char* expected : c.elements) {
-            ASSERT_TRUE(cmd_foreach_next(c.list, &pos, &element)) << c.list;
+            ASSERT_TRUE(exec_foreach_next(c.list, &pos, &element)) << c.list;
             EXPECT_EQ(element, expected) << c.list;
         }
-        EXPECT_FALSE(cmd_foreach_next(c.list, &pos, &element)) << c.list;
+        EXPECT_FALSE(exec_foreach_next(c.list, &pos, &element)) << c.list;
         EXPECT_EQ(pos, strlen(c.list)) << c.list;
     }
 }
@@ -119,12 +119,12 @@ TEST(BraceHelpers, OpenBraceOutsideQuotesAndBrackets)
         {"x in \"{", -1},
     };
     for (const auto& c : cases) {
-        const char* p = cmd_find_open_brace(c.line, 0);
+        const char* p = exec_find_open_brace(c.line, 0);
         EXPECT_EQ(p ? static_cast<int>(p - c.line) : -1, c.at) << c.line;
     }
-    EXPECT_TRUE(cmd_ends_with_brace("x {  "));
-    EXPECT_FALSE(cmd_ends_with_brace("x { y"));
-    EXPECT_FALSE(cmd_ends_with_brace(""));
+    EXPECT_TRUE(exec_ends_with_brace("x {  "));
+    EXPECT_FALSE(exec_ends_with_brace("x { y"));
+    EXPECT_FALSE(exec_ends_with_brace(""));
 }
 
 // ---- Through the executor, as typed at the console ---------------------------------
@@ -272,12 +272,12 @@ TEST_F(ControlVarlists, StoredNamesCarryTheirOperators)
     b.vl_n = 4;
     b.vl_vr = vars;
     b.vl_rcp = recs;
-    ASSERT_EQ(cmd_foreach_store_vars("_list", &b), 0);
+    ASSERT_EQ(exec_foreach_store_vars("_list", &b), 0);
     EXPECT_STREQ(mac_find("_list"), "L2.price mpg FD.make S12.price");
 
     const int32_t saved = macrolen;
     macrolen = 20;
-    EXPECT_EQ(cmd_foreach_store_vars("_list", &b), 103);
+    EXPECT_EQ(exec_foreach_store_vars("_list", &b), 103);
     macrolen = saved;
     b.vl_vr = nullptr;
     b.vl_rcp = nullptr;

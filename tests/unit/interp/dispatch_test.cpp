@@ -35,14 +35,14 @@ TEST(CommandTable, RefusesAFaultyRowAndKeepsTheTable)
         {{}, {ok, {nullptr, 1, 0, row_handler}}, "without a name"},
     };
     for (const auto& c : cases) {
-        cmd_table t;
+        exec_table t;
         std::string why;
-        ASSERT_EQ(cmd_table_add(t, "earlier", c.earlier, &why), 0) << why;
-        EXPECT_EQ(cmd_table_add(t, "later", c.rows, &why), 1) << c.reason;
+        ASSERT_EQ(exec_table_add(t, "earlier", c.earlier, &why), 0) << why;
+        EXPECT_EQ(exec_table_add(t, "later", c.rows, &why), 1) << c.reason;
         EXPECT_NE(why.find(c.reason), std::string::npos) << why;
         // Nothing of the refused table was added.
-        EXPECT_EQ(cmd_table_find(t, "l", false), nullptr) << c.reason;
-        if (c.earlier.empty()) EXPECT_EQ(cmd_table_find(t, "so", false), nullptr) << c.reason;
+        EXPECT_EQ(exec_table_find(t, "l", false), nullptr) << c.reason;
+        if (c.earlier.empty()) EXPECT_EQ(exec_table_find(t, "so", false), nullptr) << c.reason;
     }
 }
 
@@ -50,9 +50,9 @@ TEST(CommandTable, RefusesAFaultyRowAndKeepsTheTable)
 // layer gave is named.
 TEST(CommandTable, AWordWithoutItsRowIsNamed)
 {
-    cmd_table t;
+    exec_table t;
     std::string why;
-    EXPECT_EQ(cmd_table_check_whole(t, &why), 1);
+    EXPECT_EQ(exec_table_check_whole(t, &why), 1);
     EXPECT_EQ(why, "command _anova10 is given no row by any layer");
 }
 
@@ -62,24 +62,24 @@ TEST(CommandTable, AWordWithoutItsRowIsNamed)
 // entries.
 TEST(CommandTable, RowsTakeTheirWordsPlace)
 {
-    cmd_table t;
-    EXPECT_EQ(cmd_table_find(t, "so", false), nullptr);
+    exec_table t;
+    EXPECT_EQ(exec_table_find(t, "so", false), nullptr);
     const cmd_row rows[] = {{"sort", 2, 0, row_handler}, {"numlist", 7, CMD_FROM_V6 | CMD_SKIP, row_handler}};
     std::string why;
-    ASSERT_EQ(cmd_table_add(t, "rows", rows, &why), 0) << why;
-    const cmd_row* r = cmd_table_find(t, "so", false);
+    ASSERT_EQ(exec_table_add(t, "rows", rows, &why), 0) << why;
+    const cmd_row* r = exec_table_find(t, "so", false);
     ASSERT_NE(r, nullptr);
     EXPECT_STREQ(r->name, "sort");
     EXPECT_EQ(r->fn, row_handler);
-    EXPECT_EQ(cmd_table_find(t, "s", false), nullptr);
-    EXPECT_EQ(cmd_table_find(t, "so", true), nullptr);
+    EXPECT_EQ(exec_table_find(t, "s", false), nullptr);
+    EXPECT_EQ(exec_table_find(t, "so", true), nullptr);
     int16_t saved = set_version;
     set_version = 600;
-    EXPECT_NE(cmd_table_find(t, "numlist", true), nullptr);
+    EXPECT_NE(exec_table_find(t, "numlist", true), nullptr);
     set_version = 599;
-    EXPECT_EQ(cmd_table_find(t, "numlist", false), nullptr);
+    EXPECT_EQ(exec_table_find(t, "numlist", false), nullptr);
     set_version = saved;
-    r = cmd_table_find(t, "doe", false);
+    r = exec_table_find(t, "doe", false);
     ASSERT_NE(r, nullptr);
     EXPECT_STREQ(r->name, "doedit");
     EXPECT_EQ(r->fn, nullptr);
@@ -88,14 +88,14 @@ TEST(CommandTable, RowsTakeTheirWordsPlace)
 TEST(BuiltinTable, AWordLongerThan128BytesIsCut)
 {
     std::string w = "display" + std::string(200, 'y');
-    EXPECT_EQ(cmd_builtin_name(w.c_str()), nullptr);
+    EXPECT_EQ(exec_builtin_name(w.c_str()), nullptr);
 }
 
 TEST(LineHash, MatchesTheRule)
 {
     uint32_t h = 0;
     for (const char* p = "display 1"; *p; ++p) h = h * 31 + static_cast<unsigned char>(*p);
-    EXPECT_EQ(cmd_line_hash("display 1"), h % 1997333137u);
+    EXPECT_EQ(exec_line_hash("display 1"), h % 1997333137u);
 }
 
 using Execute = InterpTest;

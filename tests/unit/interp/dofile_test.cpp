@@ -16,16 +16,16 @@ namespace {
 std::string read_lines(const std::string& path)
 {
     int32_t rc;
-    cmd_file_reader* r = cmd_file_reader_open(path.c_str(), &rc);
+    exec_file_reader* r = exec_file_reader_open(path.c_str(), &rc);
     EXPECT_NE(r, nullptr);
     std::string out;
     int status;
     for (;;) {
-        int c = cmd_file_reader_getc_eol(r, &status);
+        int c = exec_file_reader_getc_eol(r, &status);
         if (status) break;
         out += c == 10 ? '|' : static_cast<char>(c);
     }
-    cmd_file_reader_close(r);
+    exec_file_reader_close(r);
     return out;
 }
 
@@ -64,7 +64,7 @@ TEST_F(DoFiles, ArgumentsBecomeLocalMacros)
 {
     std::string path = write_temp_file("/args.do", "");
     std::string line = "do " + path + " a \"b c\" `\"d \"e\" f\"' \"\"x";
-    cmd_line_set(line.c_str());
+    exec_line_set(line.c_str());
     tok_next(&cmd_cursor, tok_delims_std);  // the command word
     exec_ctx ctx;
     ASSERT_EQ(exec_ctx_push(&ctx, 0, &cmd_cursor), 0);

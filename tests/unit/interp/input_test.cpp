@@ -21,13 +21,13 @@ std::string logical_lines(const std::string& text, int mode, int max_len = 200)
 {
     std::string path = write_temp_file("/logical.do", text);
     int32_t rc;
-    cmd_file_reader* r = cmd_file_reader_open(path.c_str(), &rc);
+    exec_file_reader* r = exec_file_reader_open(path.c_str(), &rc);
     EXPECT_NE(r, nullptr);
     std::string out;
     std::string line(static_cast<size_t>(max_len), '\0');
     for (int i = 0; i < 100; ++i) {
         uint8_t end = 0;
-        int n = cmd_read_dofile_line(line.data(), r, max_len, mode, &end);
+        int n = input_read_dofile_line(line.data(), r, max_len, mode, &end);
         if (end) {
             EXPECT_EQ(n, 0);
             break;
@@ -36,7 +36,7 @@ std::string logical_lines(const std::string& text, int mode, int max_len = 200)
         if (i > 0) out += '|';
         out += line.c_str();
     }
-    cmd_file_reader_close(r);
+    exec_file_reader_close(r);
     return out;
 }
 
@@ -113,20 +113,20 @@ protected:
     void SetUp() override
     {
         ScreenTest::SetUp();
-        ASSERT_EQ(cmd_console_init(nullptr), 0);
+        ASSERT_EQ(input_console_init(nullptr), 0);
     }
     // Types the lines and reads one command as the interpreter does.
     std::string read_typed(std::initializer_list<const char*> typed, int pass_unknown = 0)
     {
         type(typed);
         clear_screen();
-        cmd_read_input(cmd_line_max, 1, pass_unknown, 0);
+        input_read_command(cmd_line_max, 1, pass_unknown, 0);
         return screen();
     }
     std::string entry(int i)
     {
         char buf[64];
-        return cmd_review_get(i, buf, sizeof buf) ? buf : "<none>";
+        return input_review_get(i, buf, sizeof buf) ? buf : "<none>";
     }
 };
 
@@ -134,16 +134,16 @@ TEST_F(Console, ReviewRingKeepsTheNewestEntriesFirst)
 {
     EXPECT_EQ(entry(0), " ");  // a fresh ring holds one blank entry
     EXPECT_EQ(entry(1), "<none>");
-    cmd_review_add("a", 0);
-    cmd_review_add("", 0);
-    cmd_review_add("ccc", 0);
+    input_review_add("a", 0);
+    input_review_add("", 0);
+    input_review_add("ccc", 0);
     EXPECT_EQ(entry(0), "ccc");
     EXPECT_EQ(entry(1), "");
     EXPECT_EQ(entry(2), "a");
     EXPECT_EQ(entry(3), " ");
     EXPECT_EQ(entry(4), "<none>");
     char small[3];
-    EXPECT_EQ(cmd_review_get(0, small, sizeof small), 1);
+    EXPECT_EQ(input_review_get(0, small, sizeof small), 1);
     EXPECT_STREQ(small, "cc");
 }
 
@@ -156,10 +156,10 @@ TEST_F(Console, ReviewRingWrapsAndNeverReturnsAnOverwrittenEntry)
         t.resize(text_len, 'x');
         return t;
     };
-    for (int i = 0; i < n; ++i) cmd_review_add(text_of(i).c_str(), 0);
+    for (int i = 0; i < n; ++i) input_review_add(text_of(i).c_str(), 0);
     int found = 0;
     std::string buf(200, '\0');
-    while (cmd_review_get(found, buf.data(), 200)) {
+    while (input_review_get(found, buf.data(), 200)) {
         ASSERT_EQ(std::string(buf.c_str()), text_of(n - 1 - found)) << found;
         ++found;
     }
@@ -168,7 +168,7 @@ TEST_F(Console, ReviewRingWrapsAndNeverReturnsAnOverwrittenEntry)
     int whole = cmd_line_max / (text_len + 1);
     EXPECT_GE(found, whole - 1);
     EXPECT_LE(found, whole);
-    EXPECT_EQ(cmd_review_get(found + 1, buf.data(), 200), 0);
+    EXPECT_EQ(input_review_get(found + 1, buf.data(), 200), 0);
 }
 
 TEST_F(Console, TypedLinesAreEchoedAndRecorded)
@@ -179,7 +179,7 @@ TEST_F(Console, TypedLinesAreEchoedAndRecorded)
     // A line sent silently: no echo, not recorded, and no new prompt after it.
     key_push_command("error 0  ", 1);
     clear_screen();
-    cmd_read_input(cmd_line_max, 1, 0, 0);
+    input_read_command(cmd_line_max, 1, 0, 0);
     EXPECT_EQ(screen(), ". ");
     EXPECT_STREQ(cmd_line, "error 0");  // trailing blanks removed
     EXPECT_EQ(entry(0), "error 0");
@@ -193,15 +193,15 @@ TEST_F(Console, FunctionKeysTypeTheirGlobals)
     ASSERT_EQ(mac_set("F2", "error 0;"), 0);
     ASSERT_EQ(mac_set("F3", "error "), 0);
     key_push(16 | (120u << 8));  // F2: a final ";" is Enter
-    cmd_read_input(cmd_line_max, 1, 0, 0);
+    input_read_command(cmd_line_max, 1, 0, 0);
     EXPECT_STREQ(cmd_line, "error 0");
     key_push(16 | (99u << 8));  // F3, then typed text
     key_push(16 | (118u << 8)); // F4: no global, types nothing
     key_push_command("198", 0);
-    cmd_read_input(cmd_line_max, 1, 0, 0);
+    input_read_command(cmd_line_max, 1, 0, 0);
     EXPECT_STREQ(cmd_line, "error 198");
     char text[4];
-    EXPECT_EQ(cmd_fkey_text(text, sizeof text, 352), 3);  // cut to the buffer
+    EXPECT_EQ(input_fkey_text(text, sizeof text, 352), 3);  // cut to the buffer
     EXPECT_STREQ(text, "err");
     mac_drop("F2");
     mac_drop("F3");
@@ -215,10 +215,10 @@ TEST_F(Console, HashDirectives)
     // A negative count gives 5; a second number above the first is ignored.
     EXPECT_EQ(read_typed({"#r -3 9", "n"}), ". #r -3 9\n5 c5\n4 c6\n3 #review 4 2\n2 next\n1 #r -3 9\n. n\n");
     // At most 100 entries back.
-    for (int i = 0; i < 120; ++i) cmd_review_add(("e" + std::to_string(i)).c_str(), 0);
+    for (int i = 0; i < 120; ++i) input_review_add(("e" + std::to_string(i)).c_str(), 0);
     EXPECT_EQ(read_typed({"#review 200 1", "n"}), ". #review 200 1\n100 e21\n. n\n");
     // Entries that do not exist are skipped until one is shown.
-    ASSERT_EQ(cmd_console_init(nullptr), 0);
+    ASSERT_EQ(input_console_init(nullptr), 0);
     EXPECT_EQ(read_typed({"#review", "n"}), ". #review\n2  \n1 #review\n. n\n");
     // #delimit belongs to do-files.
     EXPECT_EQ(read_typed({"#delimit ;", "n"}), ". #delimit ;\nUnknown #command\n. n\n");
@@ -229,7 +229,7 @@ TEST_F(Console, HashDirectives)
 
 TEST_F(Console, EndOfInput)
 {
-    EXPECT_EQ(cmd_read_input(cmd_line_max, 1, 0, 0), 0);
+    EXPECT_EQ(input_read_command(cmd_line_max, 1, 0, 0), 0);
     EXPECT_EQ(cmd_input_ended, 1);
     EXPECT_EQ(screen(), ". \n");
 }
@@ -249,5 +249,5 @@ TEST(SecretMask, OnlyThePasswordValueIsHidden)
         {"set httpproxyuser bob", "set httpproxyuser bob"},
         {"display \"httpproxypw abc\"", "display \"httpproxypw abc\""},
     };
-    for (const auto& c : cases) EXPECT_EQ(cmd_mask_secrets(c.line), c.shown) << c.line;
+    for (const auto& c : cases) EXPECT_EQ(input_mask_secrets(c.line), c.shown) << c.line;
 }

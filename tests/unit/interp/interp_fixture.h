@@ -37,8 +37,8 @@ public:
     command_stand_in& operator=(const command_stand_in&) = delete;
 
 private:
-    cmd_table::entry* slot_ = nullptr;
-    cmd_table::entry saved_{};
+    exec_table::entry* slot_ = nullptr;
+    exec_table::entry saved_{};
 };
 
 class InterpTest : public ::testing::Test {
@@ -51,14 +51,14 @@ protected:
         obj_store_init();
         interp_install();
         add_commands("src/interp", interp_rows());
-        ASSERT_EQ(cmd_line_alloc(), 0);
+        ASSERT_EQ(exec_line_alloc(), 0);
         ASSERT_EQ(key_ring_alloc(nullptr), 0);
     }
     // Adds a layer's rows to the dispatcher's table (once per process).
     static void add_commands(const char* owner, std::span<const cmd_row> rows)
     {
         std::string why;
-        ASSERT_EQ(cmd_table_add(cmd_builtins, owner, rows, &why), 0) << why;
+        ASSERT_EQ(exec_table_add(cmd_builtins, owner, rows, &why), 0) << why;
     }
     void SetUp() override { capture_ = std::make_unique<output_capture>(); }
     void TearDown() override
@@ -71,8 +71,8 @@ protected:
     std::string run(const char* line)
     {
         capture_->clear();
-        cmd_line_set(line);
-        cmd_execute();
+        exec_line_set(line);
+        exec_command();
         return capture_->text();
     }
     std::unique_ptr<output_capture> capture_;

@@ -59,7 +59,7 @@ protected:
     // The line after expansion; rc receives the expansion's code.
     std::string expand(const std::string& in, int32_t* rc = nullptr)
     {
-        cmd_line_set(in.c_str());
+        exec_line_set(in.c_str());
         const int32_t r = mac_expand_line();
         if (rc) *rc = r;
         return cmd_line;

@@ -109,12 +109,12 @@ TEST_F(Prefix, NoisilyUnderOldVersionsShowsEverything)
     out_threshold = 3;
     out_entry_threshold = 3;
     set_version = 210;
-    cmd_line_set(line("noisily").c_str());
-    cmd_execute();
+    exec_line_set(line("noisily").c_str());
+    exec_command();
     EXPECT_EQ(seen.threshold, 0);
     set_version = 220;
-    cmd_line_set(line("noisily").c_str());
-    cmd_execute();
+    exec_line_set(line("noisily").c_str());
+    exec_command();
     EXPECT_EQ(seen.threshold, 3);
     EXPECT_EQ(out_threshold, 3);
 }
@@ -160,8 +160,8 @@ TEST_F(Prefix, CaptureInSkipModeLeavesRcAlone)
     cmd_capture_rc = 7;
     probe_rc = 459;
     cmd_executing = 0;
-    cmd_line_set(line("capture").c_str());
-    cmd_execute();
+    exec_line_set(line("capture").c_str());
+    exec_command();
     cmd_executing = 1;
     EXPECT_EQ(seen.runs, 0);
     EXPECT_EQ(cmd_capture_rc, 7);
@@ -221,13 +221,13 @@ TEST_F(Prefix, GuiCommandsRunOnlyWhileTheEngineIsIdle)
     const int32_t fast = poll_every_fast;
 
     cmd_in_execute = 1;
-    EXPECT_FALSE(cmd_exec_from_gui(PROBE, &rc, 0));
+    EXPECT_FALSE(exec_from_gui(PROBE, &rc, 0));
     cmd_in_execute = 0;
     EXPECT_EQ(seen.runs, 0);
 
     probe_rc = 459;
     clear_screen();
-    EXPECT_TRUE(cmd_exec_from_gui(PROBE, &rc, 1));
+    EXPECT_TRUE(exec_from_gui(PROBE, &rc, 1));
     EXPECT_EQ(rc, 459);
     EXPECT_EQ(screen(), std::string(PROBE) + "\nprobe output\n");
     EXPECT_EQ(seen.gui_active, 1);
@@ -236,16 +236,16 @@ TEST_F(Prefix, GuiCommandsRunOnlyWhileTheEngineIsIdle)
     EXPECT_EQ(gui_pump_disabled, 0);
     EXPECT_EQ(cmd_gui_active, 0);
 
-    EXPECT_TRUE(cmd_exec_from_gui(PROBE, nullptr, 0));
+    EXPECT_TRUE(exec_from_gui(PROBE, nullptr, 0));
     engine_busy = 1;
-    EXPECT_FALSE(cmd_exec_from_gui(PROBE, &rc, 0));
+    EXPECT_FALSE(exec_from_gui(PROBE, &rc, 0));
     engine_busy = busy;
 }
 
 TEST_F(Prefix, TypeInQueuesTheTextAndEnter)
 {
-    cmd_type_in("ab", 0);
-    cmd_type_in("c", 1);
+    exec_type_in("ab", 0);
+    exec_type_in("c", 1);
     const int32_t expected[] = {255, 'a', 'b', 13, 'c', 13};
     ASSERT_EQ(key_ring_count(), 6);
     for (int32_t k : expected) EXPECT_EQ(key_ring_pop(), k);

@@ -336,12 +336,12 @@ TEST_F(SearchPath, IncludeFindsItsFileAlongThePath)
     mac_set("S_ADO", a.c_str());
     char found[PATH_MAX_ORVEL];
     int32_t rc = -1;
-    cmd_file_reader* r = cmd_file_reader_open_search("elsewhere/included.do", found, &rc);
+    exec_file_reader* r = exec_file_reader_open_search("elsewhere/included.do", found, &rc);
     ASSERT_NE(r, nullptr);
     EXPECT_EQ(rc, 0);
     EXPECT_EQ(std::string(found), a + "i/included.do");
-    cmd_file_reader_close(r);
-    EXPECT_EQ(cmd_file_reader_open_search("elsewhere/missing.do", found, &rc), nullptr);
+    exec_file_reader_close(r);
+    EXPECT_EQ(exec_file_reader_open_search("elsewhere/missing.do", found, &rc), nullptr);
     EXPECT_EQ(rc, 601);
 }
 

@@ -8,11 +8,11 @@ namespace {
 
 TEST(StateTextHelpers, HashAndHexDecoding)
 {
-    EXPECT_EQ(cmd_str_hash("abc", 3), 16318);  // 96354 mod 20009
-    EXPECT_EQ(cmd_str_hash("", 0), 0);
+    EXPECT_EQ(syn_str_hash("abc", 3), 16318);  // 96354 mod 20009
+    EXPECT_EQ(syn_str_hash("", 0), 0);
     // Unsigned wrap-around: a long text still lands in 0..20008.
     const std::string long_text(1000, '\xff');
-    const int32_t h = cmd_str_hash(long_text.data(), long_text.size());
+    const int32_t h = syn_str_hash(long_text.data(), long_text.size());
     EXPECT_GE(h, 0);
     EXPECT_LT(h, 20009);
 

@@ -46,8 +46,8 @@ protected:
     std::string run_line(const char* line)
     {
         clear_screen();
-        cmd_line_set(line);
-        cmd_execute();
+        exec_line_set(line);
+        exec_command();
         return screen();
     }
     void type(std::initializer_list<const char*> lines)

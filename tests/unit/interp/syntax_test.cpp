@@ -762,7 +762,7 @@ protected:
     }
     int32_t names(const char* line, int allow_empty, int keep)
     {
-        cmd_line_set(line);
+        exec_line_set(line);
         capture_->clear();
         return syn_parse_objnames(&cmd_cursor, KIND, allow_empty, keep, "scalar");
     }

@@ -28,12 +28,12 @@ protected:
     {
         InterpTest::SetUp();
         interp_hooks.clock_now = fake_clock;
-        cmd_timer_clear(-1);
+        timer_clear(-1);
         res_r_clear();
     }
     void TearDown() override
     {
-        cmd_timer_clear(-1);
+        timer_clear(-1);
         res_r_clear();
         interp_hooks.clock_now = saved_;
         InterpTest::TearDown();
@@ -41,13 +41,13 @@ protected:
     static double total(int n)
     {
         double t, s;
-        cmd_timer_value(n, &t, &s);
+        timer_value(n, &t, &s);
         return t;
     }
     static double starts(int n)
     {
         double t, s;
-        cmd_timer_value(n, &t, &s);
+        timer_value(n, &t, &s);
         return s;
     }
     decltype(interp_hooks.clock_now) saved_ = interp_hooks.clock_now;

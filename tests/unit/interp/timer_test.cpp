@@ -13,9 +13,9 @@
 
 namespace {
 
-cmd_clock reading(int64_t s, int64_t ms)
+clock_reading reading(int64_t s, int64_t ms)
 {
-    cmd_clock c;
+    clock_reading c;
     c.seconds = s;
     c.milliseconds = ms;
     return c;
@@ -24,7 +24,7 @@ cmd_clock reading(int64_t s, int64_t ms)
 TEST(Clock, DifferencesInSecondsAndHundredths)
 {
     struct {
-        cmd_clock start, end;
+        clock_reading start, end;
         double seconds;
         int whole, hundredths;
     } cases[] = {
@@ -35,9 +35,9 @@ TEST(Clock, DifferencesInSecondsAndHundredths)
         {reading(0, 0), reading(3600, 999), 3600.999, 3600, 99},
     };
     for (const auto& c : cases) {
-        EXPECT_NEAR(cmd_clock_diff(&c.start, &c.end), c.seconds, 1e-9);
+        EXPECT_NEAR(clock_diff(&c.start, &c.end), c.seconds, 1e-9);
         int s = -1, h = -1;
-        cmd_clock_hundredths(&c.start, &c.end, &s, &h);
+        clock_hundredths(&c.start, &c.end, &s, &h);
         EXPECT_EQ(s, c.whole) << c.seconds;
         EXPECT_EQ(h, c.hundredths) << c.seconds;
     }
@@ -48,14 +48,14 @@ TEST(Clock, ReadingKeepsMillisecondsAndLocalTimeWhenAsked)
     const auto saved = interp_hooks.clock_now;
     interp_hooks.clock_now = fake_clock;
     at(1700000000, 456789);
-    cmd_clock c;
+    clock_reading c;
     c.hour = 99;
-    cmd_clock_read(&c, 0);
+    clock_read(&c, 0);
     EXPECT_EQ(c.seconds, 1700000000);
     EXPECT_EQ(c.milliseconds, 456);
     EXPECT_EQ(c.hour, 0);
 
-    cmd_clock_read(&c, 1);
+    clock_read(&c, 1);
     const time_t t = 1700000000;
     struct tm lt{};
     localtime_r(&t, &lt);
@@ -71,20 +71,20 @@ TEST(Clock, ReadingKeepsMillisecondsAndLocalTimeWhenAsked)
 TEST_F(Timer, OnAndOffAddRunsInWholeMilliseconds)
 {
     at(1000, 0);
-    cmd_timer_on(1);
+    timer_on(1);
     at(1001, 0);
-    cmd_timer_on(1);  // already running: neither a start nor a new start time
+    timer_on(1);  // already running: neither a start nor a new start time
     at(1002, 500999);
-    cmd_timer_off(1);
+    timer_off(1);
     EXPECT_DOUBLE_EQ(total(1), 2.5);
     EXPECT_EQ(starts(1), 1);
 
-    cmd_timer_off(1);  // not running: nothing
+    timer_off(1);  // not running: nothing
     at(1010, 0);
-    cmd_timer_on(1);
+    timer_on(1);
     at(1010, 123456);
     EXPECT_DOUBLE_EQ(total(1), 2.5);  // a run in progress is not counted
-    cmd_timer_off(1);
+    timer_off(1);
     EXPECT_DOUBLE_EQ(total(1), 2.623);
     EXPECT_EQ(starts(1), 2);
 }
@@ -92,13 +92,13 @@ TEST_F(Timer, OnAndOffAddRunsInWholeMilliseconds)
 TEST_F(Timer, TimersRunIndependently)
 {
     at(0, 0);
-    cmd_timer_on(1);
+    timer_on(1);
     at(1, 0);
-    cmd_timer_on(100);
+    timer_on(100);
     at(3, 0);
-    cmd_timer_off(1);
+    timer_off(1);
     at(7, 0);
-    cmd_timer_off(100);
+    timer_off(100);
     EXPECT_EQ(total(1), 3);
     EXPECT_EQ(total(100), 6);
     EXPECT_EQ(total(50), 0);
@@ -108,24 +108,24 @@ TEST_F(Timer, TimersRunIndependently)
 TEST_F(Timer, ClearAndNumbersOutsideTheRange)
 {
     at(0, 0);
-    for (int n : {1, 2, 3}) cmd_timer_on(n);
+    for (int n : {1, 2, 3}) timer_on(n);
     at(1, 0);
-    for (int n : {1, 2, 3}) cmd_timer_off(n);
-    cmd_timer_clear(2);
+    for (int n : {1, 2, 3}) timer_off(n);
+    timer_clear(2);
     EXPECT_EQ(starts(2), 0);
     EXPECT_EQ(starts(1), 1);
-    cmd_timer_clear(0);
-    cmd_timer_clear(101);
+    timer_clear(0);
+    timer_clear(101);
     EXPECT_EQ(starts(3), 1);
-    cmd_timer_clear(-1);
+    timer_clear(-1);
     EXPECT_EQ(starts(1), 0);
     EXPECT_EQ(starts(3), 0);
 
     for (int n : {0, 101, -1}) {
-        cmd_timer_on(n);
-        cmd_timer_off(n);
+        timer_on(n);
+        timer_off(n);
         double t = 0, s = 0;
-        cmd_timer_value(n, &t, &s);
+        timer_value(n, &t, &s);
         EXPECT_EQ(t, MV_SYS) << n;
         EXPECT_EQ(s, MV_SYS) << n;
     }

@@ -40,11 +40,11 @@ TEST_F(CanonicalName, WalksTheCommandTableOnly)
         {"", nullptr},
     };
     for (const auto& c : cases) {
-        const char* got = cmd_canonical_name(c.word);
+        const char* got = exec_canonical_name(c.word);
         if (c.name) EXPECT_STREQ(got, c.name) << c.word;
         else EXPECT_EQ(got, nullptr) << c.word;
     }
-    EXPECT_EQ(cmd_canonical_name(nullptr), nullptr);
+    EXPECT_EQ(exec_canonical_name(nullptr), nullptr);
 }
 
 TEST(ByableBuiltins, ShortListWithTheSameRule)
@@ -62,7 +62,7 @@ TEST(ByableBuiltins, ShortListWithTheSameRule)
     const int16_t saved = set_version;
     for (const auto& c : cases) {
         set_version = c.version;
-        const char* got = cmd_byable_builtin(c.word);
+        const char* got = exec_byable_builtin(c.word);
         if (c.name) EXPECT_STREQ(got, c.name) << c.word << " at " << c.version;
         else EXPECT_EQ(got, nullptr) << c.word << " at " << c.version;
     }
@@ -108,6 +108,52 @@ TEST(PlainListing, BreakStopsIt)
     break_flag = 0;
     EXPECT_EQ(cap.text(), "");
     unlink(path.c_str());
+}
+
+// The window over a pipe that holds the given bytes and then ends.
+struct piped {
+    int fd[2];
+    explicit piped(const std::string& bytes)
+    {
+        EXPECT_EQ(pipe(fd), 0);
+        EXPECT_EQ(write(fd[1], bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+        close(fd[1]);
+    }
+    ~piped() { close(fd[0]); }
+};
+
+TEST(TypeListing, RefillWindow)
+{
+    char buf[TYPE_WINDOW_SIZE];
+    for (int i = 0; i < TYPE_WINDOW_SIZE; ++i) buf[i] = static_cast<char>('a' + i % 26);
+    int32_t len = 0;
+    bool moved = true;
+    {
+        // Enough left after the position: nothing moves, nothing is read.
+        piped p("XYZ");
+        EXPECT_EQ(type_refill_window(p.fd[0], buf, 482, 512, 21, &len, &moved), 30);
+        EXPECT_FALSE(moved);
+        EXPECT_EQ(len, 512);
+        EXPECT_EQ(buf[0], 'a');
+    }
+    {
+        // Ten left: they move to the front and the rest of the file comes.
+        const std::string tail(600, 'Q');
+        piped p(tail);
+        const char first = buf[502];
+        EXPECT_EQ(type_refill_window(p.fd[0], buf, 502, 512, 21, &len, &moved), 512);
+        EXPECT_TRUE(moved);
+        EXPECT_EQ(len, 512);
+        EXPECT_EQ(buf[0], first);
+        EXPECT_EQ(buf[10], 'Q');
+    }
+    {
+        // At the end of the file only the ten remain.
+        piped p("");
+        EXPECT_EQ(type_refill_window(p.fd[0], buf, 502, 512, 21, &len, &moved), 10);
+        EXPECT_TRUE(moved);
+        EXPECT_EQ(len, 10);
+    }
 }
 
 }  // namespace

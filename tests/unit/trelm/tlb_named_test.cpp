@@ -53,12 +53,12 @@ TEST_F(TlNamed, PostOutOfMemoryFailsWith3900AndPostsNothing)
         {"numeric scalar", builtin_number("ov_numscalar"), "oomn", true,
          [] {
              int32_t len = 0;
-             return cmd_scalar_exists("oomn", &len) == 111;
+             return scalar_exists("oomn", &len) == 111;
          }},
         {"string scalar", builtin_number("ov_strscalar"), "ooms",
          false, [] {
              int32_t len = 0;
-             return cmd_scalar_exists("ooms", &len) == 111;
+             return scalar_exists("ooms", &len) == 111;
          }},
     };
     for (const auto& c : cases) {

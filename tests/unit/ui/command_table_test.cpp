@@ -20,11 +20,11 @@ protected:
     {
         int16_t saved = set_version;
         set_version = version;
-        const cmd_row* r = cmd_table_find(table_, word, skip_mode);
+        const cmd_row* r = exec_table_find(table_, word, skip_mode);
         set_version = saved;
         return r ? r->name : nullptr;
     }
-    cmd_table table_;
+    exec_table table_;
     std::string why_;
 };
 

@@ -61,7 +61,7 @@ bool orv_run_line(std::string* line, bool execute, bool nooutput, bool noexpand,
         return tl_bi_fail(3300);
     if (!noexpand) {
         std::string expanded;
-        *rc = cmd_expand_text(line->c_str(), &expanded);
+        *rc = exec_expand_text(line->c_str(), &expanded);
         *line = std::move(expanded);
         if (*rc != 0) return true;
     }
@@ -72,11 +72,11 @@ bool orv_run_line(std::string* line, bool execute, bool nooutput, bool noexpand,
     const uint8_t saved_threshold = out_threshold;
     const uint8_t saved_level = out_level;
     if (nooutput) out_threshold = ORVEL_THRESHOLD_SILENT;
-    *rc = cmd_run_nested_line(line->c_str());
+    *rc = exec_run_nested_line(line->c_str());
     if (nooutput) out_threshold = saved_threshold;
     out_level = saved_level;
     // Work variables the command left behind go, as after every command.
-    cmd_drop_temp_vars();
+    exec_drop_temp_vars();
     // The command may have defined or dropped what compiled code looked up.
     tl_generation_next();
     return true;

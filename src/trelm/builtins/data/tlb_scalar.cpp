@@ -46,7 +46,7 @@ void sc_numscalar_get(int32_t m, const tl_objref& ref)
     bool found = false;
     const char* text = "";
     switch (ref.kind) {
-        case TL_REF_PLAIN: found = cmd_scalar_get(ref.name, &v, 0) == 0; break;
+        case TL_REF_PLAIN: found = scalar_get(ref.name, &v, 0) == 0; break;
         case TL_REF_R:
         case TL_REF_RETURN:
         case TL_REF_E:
@@ -75,7 +75,7 @@ void sc_numscalar_put(int32_t m, const tl_objref& ref, const tl_matrix* value, i
             if (del) {
                 if (void* p = obj_find_plain(ref.name, OBJ_SCALAR)) obj_free(p);
             } else {
-                rc = cmd_scalar_set(ref.name, &v);
+                rc = scalar_set(ref.name, &v);
             }
             break;
         case TL_REF_R:
@@ -133,7 +133,7 @@ void tlb_ov_strscalar(int32_t m)
             return;
         }
         strl_gso* copy = nullptr;
-        const int32_t rc = cmd_scalar_get_str(ref.name, &copy, 0);
+        const int32_t rc = scalar_get_str(ref.name, &copy, 0);
         if (rc == 109 || rc == 111) {
             sc_result_empty_string(m);
             return;
@@ -173,7 +173,7 @@ void tlb_ov_strscalar(int32_t m)
         tl_bi_fail(3300);
         return;
     }
-    const int32_t rc = cmd_scalar_set_str(ref.name, gso);
+    const int32_t rc = scalar_set_str(ref.name, gso);
     if (gso) strl_gso_release(gso);
     if (rc != 0) {
         tl_bi_fail(3900);

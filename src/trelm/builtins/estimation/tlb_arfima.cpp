@@ -37,34 +37,52 @@ bool afm_real_scalar(void* p, double* out)
 
 bool afm_numeric_type(const tl_matrix* v) { return v->cu2 == TL_REAL || v->cu2 == TL_COMPLEX || tl_bi_fail(3251); }
 
+// The arguments of _hypergeometricseries_u(): the range of rows, a and
+// c, the argument vector X, the result H, the tolerance and the iteration
+// limit; false (the error set) when one is not what it must be.
+struct afm_hyper_args {
+    tl_matrix *rg = nullptr, *X = nullptr, *H = nullptr;
+    double a = 0, c = 0;
+    double tol = 2.3283064365386963e-10;
+    double maxiter_d = 50000;
+};
+
+bool afm_hyper_read_args(int32_t m, afm_hyper_args& g)
+{
+    if (!tl_test_matrix(tl_arg_any(m, 1))) return false;
+    tl_matrix* rg = g.rg = tl_arg(m, 1);
+    if (!tl_test_real(rg) || !tl_test_vector(rg)) return false;
+    if (int64_t(rg->u1) * rg->u2 != 2) return tl_bi_fail(3200), false;
+    if (rg->cu3 && tl_view_refresh(rg)) return false;
+    if (!afm_real_scalar(tl_arg_any(m, 2), &g.a) || !afm_real_scalar(tl_arg_any(m, 3), &g.c)) return false;
+    if (!tl_test_matrix(tl_arg_any(m, 4))) return false;
+    tl_matrix* X = g.X = tl_arg(m, 4);
+    if (!afm_numeric_type(X) || !tl_test_vector(X)) return false;
+    if (!tl_test_matrix(tl_arg_any(m, 5))) return false;
+    tl_matrix* H = g.H = tl_arg(m, 5);
+    if (!afm_numeric_type(H) || !tl_test_array(H)) return false;
+    double& tol = g.tol;
+    if (m >= 6) {
+        if (!afm_real_scalar(tl_arg_any(m, 6), &tol)) return false;
+        if (!(tol > 0 && tol < 1)) return tl_bi_fail(3300), false;
+    }
+    double& maxiter_d = g.maxiter_d;
+    if (m >= 7) {
+        double v = 0;
+        if (!afm_real_scalar(tl_arg_any(m, 7), &v)) return false;
+        maxiter_d = std::floor(v + 0.5);
+        if (!(maxiter_d >= 1) || mv_is_missing(v)) return tl_bi_fail(3300), false;
+    }
+    return true;
+}
+
 void afm_bi_hyperseries(int32_t m)
 {
     tl_bi_begin("_hypergeometricseries_u()");
-    if (!tl_test_matrix(tl_arg_any(m, 1))) return;
-    tl_matrix* rg = tl_arg(m, 1);
-    if (!tl_test_real(rg) || !tl_test_vector(rg)) return;
-    if (int64_t(rg->u1) * rg->u2 != 2) return void(tl_bi_fail(3200));
-    if (rg->cu3 && tl_view_refresh(rg)) return;
-    double a = 0, c = 0;
-    if (!afm_real_scalar(tl_arg_any(m, 2), &a) || !afm_real_scalar(tl_arg_any(m, 3), &c)) return;
-    if (!tl_test_matrix(tl_arg_any(m, 4))) return;
-    tl_matrix* X = tl_arg(m, 4);
-    if (!afm_numeric_type(X) || !tl_test_vector(X)) return;
-    if (!tl_test_matrix(tl_arg_any(m, 5))) return;
-    tl_matrix* H = tl_arg(m, 5);
-    if (!afm_numeric_type(H) || !tl_test_array(H)) return;
-    double tol = 2.3283064365386963e-10;
-    if (m >= 6) {
-        if (!afm_real_scalar(tl_arg_any(m, 6), &tol)) return;
-        if (!(tol > 0 && tol < 1)) return void(tl_bi_fail(3300));
-    }
-    double maxiter_d = 50000;
-    if (m >= 7) {
-        double v = 0;
-        if (!afm_real_scalar(tl_arg_any(m, 7), &v)) return;
-        maxiter_d = std::floor(v + 0.5);
-        if (!(maxiter_d >= 1) || mv_is_missing(v)) return void(tl_bi_fail(3300));
-    }
+    afm_hyper_args g;
+    if (!afm_hyper_read_args(m, g)) return;
+    tl_matrix *rg = g.rg, *X = g.X, *H = g.H;
+    const double a = g.a, c = g.c, tol = g.tol, maxiter_d = g.maxiter_d;
     const int64_t maxiter = maxiter_d > 9e18 ? int64_t(9e18) : static_cast<int64_t>(maxiter_d);
     const double r0 = tl_real_at(rg, 0), r1 = tl_real_at(rg, 1);
     const double lo_d = std::floor(std::min(r0, r1) + 0.5), hi_d = std::floor(std::max(r0, r1) + 0.5);

@@ -12,8 +12,8 @@ namespace {
 
 // DGEHRD's time goes to the user's stopwatch 1, success or not.
 struct stopwatch1 {
-    stopwatch1() { cmd_timer_on(1); }
-    ~stopwatch1() { cmd_timer_off(1); }
+    stopwatch1() { timer_on(1); }
+    ~stopwatch1() { timer_off(1); }
     stopwatch1(const stopwatch1&) = delete;
     stopwatch1& operator=(const stopwatch1&) = delete;
 };
