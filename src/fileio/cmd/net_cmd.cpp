@@ -18,7 +18,7 @@
 #include "core/output_stream.h"
 #include "core/strutil.h"
 #include "core/temp_names.h"
-#include "core/text_notes.h"
+#include "data/datefmt.h"
 #include "fileio/cmd/net_state.h"
 #include "fileio/file_copy.h"
 #include "fileio/pkg/net_site.h"
