@@ -68,6 +68,9 @@ struct ac_reader {
     const syn_block* b;
     bool weighted;
     bool block_w;
+    // A frequency weight that is not whole among the observations used:
+    // the pass stops with 401, as every other estimator does.
+    bool noninteger = false;
 
     void read(ac_obs_block& k, int64_t o0, int32_t len)
     {
@@ -96,6 +99,9 @@ struct ac_reader {
                 for (int32_t i = 0; i < len; ++i) k.w[i] = expr_eval_num(b, b->wepgm, o0 + i);
             for (int32_t i = 0; i < len; ++i)
                 if (!(k.w[i] > 0 && k.w[i] < MV_SYS)) k.use[i] = 0;
+            if (b->wt_kind == SYN_WT_F)
+                for (int32_t i = 0; i < len; ++i)
+                    if (k.use[i] && k.w[i] != std::floor(k.w[i])) noninteger = true;
         }
     }
 };
@@ -118,6 +124,7 @@ int32_t anova_cells_pass(anova_model* m, const anova_cells_req& r, const syn_blo
         for (int64_t o0 = first; o0 <= last; o0 += ac_BLOCK) {
             const auto len = static_cast<int32_t>(std::min<int64_t>(ac_BLOCK, last - o0 + 1));
             rd.read(blk, o0, len);
+            if (rd.noninteger) return err_rc(401);
             if (int32_t rc = f(blk)) return rc;
             util_poll_events();
             if (break_flag) return 1;

@@ -97,7 +97,7 @@ display e(term_4)
 _anovatest firstfactor secondfactor thirdfactorname firstfactor*secondfactor*thirdfactorname
 * weights that are missing, zero or negative leave their observations out,
 * beside those the range and the condition leave out; frequency weights
-* need not be whole
+* must be whole where they are used
 drop _all
 set obs 12
 gen n = _n
@@ -108,7 +108,10 @@ gen wt = cond(n == 2, -1, cond(n == 3, 0, cond(n == 4, ., 1 + mod(n, 2) / 2)))
 _anova10 y a b [aw=wt] in 2/11 if n != 6
 display e(N) " " e(df_r) " " e(mss) " " e(rss)
 count if e(sample)
-_anova10 y a b [fw=wt] if n != 6, nooutput
+capture noisily _anova10 y a b [fw=wt] if n != 6, nooutput
+display _rc
+gen iw = round(wt)
+_anova10 y a b [fw=iw] if n != 6, nooutput
 display e(N) " " e(df_r) " " e(mss) " " e(rss)
 count if e(sample)
 _manova10 y n = a [aw=wt] in 2/11, nooutput
