@@ -304,12 +304,11 @@ int32_t ml_tobit_fit(const est_sample& smp, int32_t esample, ml_settings& st, st
 
     const syn_block* vl = smp.cols;
     const std::string dep = ml_depvar_name(vl);
-    const int32_t dv = vl->ts_n && vl->vl_rcp && vl->vl_rcp[0].op ? vl->vl_rcp[0].var : vl->vl_vr[0];
     tobit_saved sv;
     sv.st = st;
     sv.st.extra = nullptr;
     std::snprintf(sv.st.depvar, sizeof sv.st.depvar, "%s", dep.c_str());
-    std::snprintf(sv.depshort, sizeof sv.depshort, "%s", ml_var_name(dv).substr(0, 8).c_str());
+    std::snprintf(sv.depshort, sizeof sv.depshort, "%s", dep.substr(0, 8).c_str());
     sv.lim = lim;
     st.extra = nullptr;
     obj_free(obj_find_plain("probit", RES_K_EST));

@@ -60,3 +60,5 @@ quietly _ologit L.g x
 display "`e(depvar)'"
 quietly _tobit L.x y, ll
 display "`e(depvar)'"
+* and the censoring limit in its observation summary
+_tobit
