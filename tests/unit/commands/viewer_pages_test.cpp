@@ -29,6 +29,7 @@
 #include "interp/interp_fixture.h"
 #include "interp/macro.h"
 #include "interp/searchpath.h"
+#include "support/loopback_server.h"
 #include "support/output_capture.h"
 #include "support/temp_files.h"
 
@@ -63,7 +64,7 @@ protected:
         write("site/sub/orvel.toc", "d The sub folder\n");
         write("site/xyz.pkg", "v 3\nd xyz: a package\nd {orvel erase x:erase it}\nf xyz.ado\nf xyz.ovhlp\n");
         write("site/xyz.ado", "program xyz\nend\n");
-        write("site/xyz.ovhlp", "{ovtx}\nHelp of {bf:xyz}, {orvel display 2:an example}\n");
+        write("site/xyz.ovhlp", "{ovtx}\nHelp of {bf:xyz}, {orvel display 2:an example}\n{trelmcmd x = 2:in Trelm}\n");
         write("site/old.ovhlp", ".h xyz\n");
         net_st() = net_state{};
         prog_adopath_init();
@@ -235,6 +236,7 @@ TEST_F(ViewerPages, DownloadedCommandLinksAskBeforeTheyRun)
         {"net from \"" + site_ + "\"", "this command", "display 1"},
         {"net describe xyz", "erase it", "erase x"},
         {"rnethelp \"" + site_ + "/xyz.ovhlp\"", "an example", "display 2"},
+        {"rnethelp \"" + site_ + "/xyz.ovhlp\"", "in Trelm", "x = 2"},
     };
     wininfodf* w = nullptr;
     for (const auto& c : cases) {
@@ -242,7 +244,7 @@ TEST_F(ViewerPages, DownloadedCommandLinksAskBeforeTheyRun)
         const auto all = links(w);
         const page_link* l = find_link(all, c.link);
         ASSERT_NE(l, nullptr) << c.request << "\n" << page(w);
-        EXPECT_EQ(l->kind, 22) << c.request;
+        EXPECT_EQ(l->kind, c.link == "in Trelm" ? 24 : 22) << c.request;
         port_.take();
         port_.msgbox_answers = {1};  // Cancel
         const int x = w->leftmargin + l->column * w->charwidth + 1;
@@ -265,6 +267,29 @@ TEST_F(ViewerPages, DownloadedCommandLinksAskBeforeTheyRun)
     win_mouse_down(w, x, y);
     win_mouse_up(w, 0, 0, x, y);
     EXPECT_EQ(port_.with_prefix("submit"), std::vector<std::string>{"submit display 2"});
+}
+
+TEST_F(ViewerPages, FilesFromTheWebAskBeforeTheirCommandsRun)
+{
+    const std::string body = "{orvel display 3:go}\n";
+    const std::string reply = "HTTP/1.0 200 OK\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+    one_shot_server web(reply);
+    write("mine.ovtx", body);
+    // the same text: a file of the user's runs its command at once, one
+    // from the web only once confirmed
+    struct {
+        std::string file;
+        int kind;
+    } cases[] = {{root_ + "/mine.ovtx", 21}, {web.url("/page.ovtx"), 22}};
+    for (const auto& c : cases) {
+        wininfodf* w = open("view \"" + c.file + "\"");
+        const auto all = links(w);
+        const page_link* go = find_link(all, "go");
+        ASSERT_NE(go, nullptr) << c.file << "\n" << page(w);
+        EXPECT_EQ(go->kind, c.kind) << c.file;
+        EXPECT_EQ(go->target, "display 3");
+    }
+    EXPECT_EQ(web.request().rfind("GET /page.ovtx HTTP/1.0\r\n", 0), 0u) << web.request();
 }
 
 TEST_F(ViewerPages, AdoPagesUninstallOnlyFromAnAdoPage)
