@@ -12,6 +12,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -226,6 +227,43 @@ TEST_F(ViewerPages, NetPagesLinkAndInstallOnlyFromANetPage)
     EXPECT_TRUE(exists(plus_ + "/orvel.trk"));
 }
 
+TEST_F(ViewerPages, AChangedFileOffersTheWaysOut)
+{
+    run(("net install xyz, from(\"" + site_ + "\")").c_str());
+    write("plus/x/xyz.ado", "* mine\n");
+    wininfodf* w = open("net from \"" + site_ + "\"");
+    open("net describe xyz", w);
+    open("net install xyz.pkg", w);
+    const std::string text = page(w);
+    const std::string dest = plus_ + "/x/xyz.ado";
+    for (const std::string& line : {"the following files already exist and are different:\n    " + dest + "\n",
+                                    std::string("no files installed or copied\n"), std::string("r(602);")})
+        EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
+    const auto all = links(w);
+    struct {
+        std::string text, target;
+        int kind;
+    } want[] = {
+        {dest, "dir, find(\"xyz.ado\")", 16},
+        {"Forget it", "", 11},
+        {"Look for an already-installed package of the same name", "dir, find(\"xyz\")", 16},
+        {"Force installation replacing already-installed files", "install xyz, replace", 15},
+    };
+    for (const auto& l : want) {
+        const page_link* got = find_link(all, l.text);
+        ASSERT_NE(got, nullptr) << l.text << "\n" << text;
+        EXPECT_EQ(got->kind, l.kind) << l.text;
+        if (l.kind != 11) EXPECT_EQ(got->target, l.target);
+    }
+    std::ifstream mine(dest);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(mine), {}), "* mine\n");
+    // the last way out, followed from this page, replaces the file
+    open("net install xyz, replace", w);
+    EXPECT_NE(page(w).find("the following files will be replaced:"), std::string::npos) << page(w);
+    std::ifstream now(dest);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(now), {}), "program xyz\nend\n");
+}
+
 TEST_F(ViewerPages, DownloadedCommandLinksAskBeforeTheyRun)
 {
     // on the site's page, the package's page and its help file, a command
@@ -345,6 +383,7 @@ TEST_F(ViewerPages, FailuresEndWithTheirCodeAndTheWayBack)
     } cases[] = {
         {"net from \"" + root_ + "/none\"", root_ + "/none either", 601, false},
         {"net from relative", "relative is not an absolute path or a URL", 198, false},
+        {"net cd", "The file or URL specified, <nothing>, is invalid", 198, false},
         {"net nonsense", "", 198, true},
         {"ado uninstall xyz", "", 198, true},
         {"rnethelp \"" + site_ + "/none.ovhlp\"", "display remote help file", 601, false},
