@@ -3,9 +3,10 @@
 // of typed instructions, installs only from a link of a net page, the
 // site of each page, a move between sites kept as a "from"), ado pages
 // (uninstall only from an ado page, the listing made again when shown),
-// the help file of a package on its site, files shown as pages, news and
-// update pages, the code and the way back after a failure, and downloaded
-// command links that ask before they run.
+// the help file of a package on its site, files shown as pages, news,
+// search and update pages, the code and the way back after a failure, and
+// downloaded command links (from a site, a package, a search engine or a
+// file from the web) that ask before they run.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -262,6 +263,29 @@ TEST_F(ViewerPages, AChangedFileOffersTheWaysOut)
     EXPECT_NE(page(w).find("the following files will be replaced:"), std::string::npos) << page(w);
     std::ifstream now(dest);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(now), {}), "program xyz\nend\n");
+}
+
+TEST_F(ViewerPages, SearchPagesShowTheEnginesAnswer)
+{
+    const auto http = [](const std::string& body) {
+        return "HTTP/1.0 200 OK\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+    };
+    one_shot_server engine(std::vector<std::string>{http("found {orvel display 4:a command} here\n"),
+                                                    http("++ 459 passed over\r\nthe engine says {bf:no}\n")});
+    const std::string at = ", engine(" + engine.url("") + ")";
+    wininfodf* w = open("net search kw" + at);
+    std::string text = page(w);
+    EXPECT_NE(text.find("found a command here"), std::string::npos) << text;
+    const auto all = links(w);
+    const page_link* cmd = find_link(all, "a command");
+    ASSERT_NE(cmd, nullptr) << text;
+    EXPECT_EQ(cmd->kind, 22);
+    // an engine's refusal is its code
+    open("net search other" + at, w);
+    text = page(w);
+    EXPECT_NE(text.find("the engine says no\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("r(459);"), std::string::npos) << text;
+    EXPECT_EQ(text.find("passed over"), std::string::npos) << text;
 }
 
 TEST_F(ViewerPages, DownloadedCommandLinksAskBeforeTheyRun)
