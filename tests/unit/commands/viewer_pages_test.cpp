@@ -252,6 +252,11 @@ TEST_F(ViewerPages, AChangedFileOffersTheWaysOut)
     };
     for (const auto& l : want) {
         const page_link* got = find_link(all, l.text);
+        if (!got && l.text == dest) {
+            // a long path goes on on the next line: its first piece
+            for (const page_link& p : all)
+                if (p.target == l.target && dest.compare(0, p.text.size(), p.text) == 0) got = &p;
+        }
         ASSERT_NE(got, nullptr) << l.text << "\n" << text;
         EXPECT_EQ(got->kind, l.kind) << l.text;
         if (l.kind != 11) EXPECT_EQ(got->target, l.target);
