@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/errors.h"
@@ -327,9 +328,11 @@ int32_t ado_main(tok_cursor* cur, cmd_ctx& ctx, int mode, bool allowed)
 int32_t cmd_ado(cmd_ctx& ctx)
 {
     net_state& st = net_st();
+    const bool allow = std::exchange(st.page_allow, true);
+    const int mode = std::exchange(st.page_ado_mode, 3);
     st.viewer_mode = true;
     const int64_t mark = util_tmpfile_counter();
-    const int32_t rc = ado_main(&ctx.cur, ctx, 3, true);
+    const int32_t rc = ado_main(&ctx.cur, ctx, mode, allow);
     util_tmpfiles_purge(mark);
     st.viewer_mode = false;
     return rc;

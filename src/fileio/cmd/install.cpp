@@ -27,6 +27,7 @@
 #include "fileio/file_handle.h"
 #include "fileio/postfile.h"
 #include "fileio/update/upd_site.h"
+#include "help/viewer/view_fill.h"
 #include "interp/dispatch.h"
 #include "interp/hooks.h"
 
@@ -101,4 +102,10 @@ void fileio_cmd_install()
     engine_hooks.update_note = update_startup_note;
     engine_hooks.update_check = update_startup_check;
     interp_hooks.update_site_forget = upd_site_forget;
+    view_pkg_pages.net = net_viewer_run;
+    view_pkg_pages.net_site = net_viewer_site;
+    view_pkg_pages.ado = ado_viewer_run;
+    view_pkg_pages.remote_help = net_remote_help;
+    view_pkg_pages.file = view_file;
+    view_pkg_pages.update = upd_run_in_viewer;
 }

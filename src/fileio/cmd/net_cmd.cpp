@@ -8,6 +8,7 @@
 #include <cstring>
 #include <ctime>
 #include <string>
+#include <utility>
 
 #include "core/errors.h"
 #include "core/events.h"
@@ -56,19 +57,6 @@ bool net_at_end(tok_cursor* cur)
         return false;
     }
     return true;
-}
-
-// A file or site argument: not empty and at most 5,286 bytes.
-int32_t net_arg_check(const std::string& a)
-{
-    if (!a.empty() && a.size() <= NET_NAME_MAX) return 0;
-    if (net_st().viewer_mode && !net_in_results()) {
-        std::string shown = "<nothing>";
-        if (!a.empty()) shown = a.substr(0, 19) + "..." + a.substr(a.size() > 15 ? a.size() - 15 : 0);
-        net_say(("The file or URL specified, " + shown + ", is invalid\n").c_str());
-        return 198;
-    }
-    return err_rc(198);
 }
 
 // "CD" and "DISKETTE" ask the interface for a folder.
@@ -370,6 +358,18 @@ int32_t net_main(tok_cursor* cur, cmd_ctx& ctx, bool allow)
 }  // namespace
 
 net_state& net_st() { return net_state_value; }
+
+int32_t net_arg_check(const std::string& a)
+{
+    if (!a.empty() && a.size() <= NET_NAME_MAX) return 0;
+    if (net_st().viewer_mode && !net_in_results()) {
+        std::string shown = "<nothing>";
+        if (!a.empty()) shown = a.substr(0, 19) + "..." + a.substr(a.size() > 15 ? a.size() - 15 : 0);
+        net_say(("The file or URL specified, " + shown + ", is invalid\n").c_str());
+        return 198;
+    }
+    return err_rc(198);
+}
 
 bool net_in_results() { return out_to_results() != 0; }
 
@@ -773,9 +773,10 @@ int32_t cmd_net(cmd_ctx& ctx)
 {
     out_level_scope lv(OUT_TEXT);
     net_state& st = net_st();
+    const bool allow = std::exchange(st.page_allow, true);
     st.viewer_mode = true;
     const int64_t mark = util_tmpfile_counter();
-    const int32_t rc = net_main(&ctx.cur, ctx, true);
+    const int32_t rc = net_main(&ctx.cur, ctx, allow);
     util_tmpfiles_purge(mark);
     out_ovtx_reset();
     st.viewer_mode = false;

@@ -20,6 +20,17 @@ struct net_state {
     std::string other_dir;
     bool other_set = false;
     bool viewer_mode = false;
+    // What a Viewer page asks of the net or ado command it runs, taken (and
+    // put back to these defaults) by that command: whether installs and
+    // uninstalls run, and which forms of ado it takes (1 listing and
+    // describe, 2 uninstall only, 3 all).
+    bool page_allow = true;
+    int page_ado_mode = 3;
+    // The sites of the Viewer's net pages, newest at site_newest (-1 before
+    // the first); a page's id is its slot plus 2.
+    static constexpr int SITE_HISTORY = 20;
+    std::string site_history[SITE_HISTORY];
+    int site_newest = -1;
 };
 net_state& net_st();
 
@@ -38,6 +49,10 @@ struct net_link_guard {
     uint8_t cmd_type, trelm_type;
     void* stream;
 };
+
+// A file or site argument: not empty and at most 5,286 bytes; 0, or 198
+// after the message (on a page the long one that shows the argument).
+int32_t net_arg_check(const std::string& a);
 
 // Markup forms by format version: version 1 the old forms, later ones ovtx.
 void net_divider(int v);
@@ -88,6 +103,14 @@ int32_t ado_main(tok_cursor* cur, cmd_ctx& ctx, int mode, bool allowed);
 int32_t ado_uninstall(tok_cursor* cur, cmd_ctx& ctx);
 int32_t news_show();
 int32_t net_search_cmd(tok_cursor* cur, cmd_ctx& ctx);
+
+// The Viewer's pages of net, ado and remote files (net_viewer.cpp).
+uint32_t net_viewer_run(char* text, int cap, int allow);
+void net_viewer_site(uint32_t id);
+void ado_viewer_run(const char* text, int uninstall, int allow);
+void net_remote_help(const char* text);
+int32_t view_file(const char* text);
+void view_request_echo(const char* text);
 
 int32_t cmd_net(cmd_ctx& ctx);
 int32_t cmd_ado(cmd_ctx& ctx);

@@ -17,6 +17,8 @@
 #include "fileio/update/upd_stages.h"
 #include "interp/cmd_ctx.h"
 #include "interp/discard.h"
+#include "interp/dispatch.h"
+#include "interp/prefix.h"
 #include "interp/options.h"
 #include "interp/searchpath.h"
 #include "interp/syn_cmd_spec.h"
@@ -245,4 +247,18 @@ int32_t update_startup_check()
 {
     fill_env();
     return upd_startup_check();
+}
+
+int upd_run_in_viewer(const char* text)
+{
+    out_set_level(OUT_TEXT);
+    // The command keeps its own temporary files and resets the parse state.
+    const int32_t rc = cmd_run_nested("update", text);
+    out_set_level(OUT_TEXT);
+    if (rc) {
+        out_textf("\nr(%d);\n", static_cast<int>(rc));
+        out_dashes_line(2);
+    }
+    out_ovtx("({back:click here to return to the previous screen})\n");
+    return break_flag;
 }

@@ -194,7 +194,9 @@ int page_failed(wininfodf* r, infbufdf* fresh, const char* arg)
 }
 
 // Step 9: a page is filled, recorded and shown.
-int show_page(wininfodf* r, int kind, const char* arg, const char* fragment)
+// A package page may rewrite arg (VIEW_TARGET_MAX + 1 bytes) into the
+// request that makes it again.
+int show_page(wininfodf* r, int kind, char* arg, const char* fragment)
 {
     vp_busy(r, true);
     view_hand_state = false;

@@ -30,18 +30,54 @@ private:
     bool ok_;
 };
 
+// Whether the page of the kind has its filler.
+bool page_known(int kind)
+{
+    const view_pkg_pages_t& p = view_pkg_pages;
+    switch (kind) {
+    case VK_HELP:
+    case VK_SEARCH: return true;
+    case VK_NET:
+    case VK_NEWS: return p.net != nullptr;
+    case VK_ADO:
+    case VK_ADORM: return p.ado != nullptr;
+    case VK_UPDATE: return p.update != nullptr;
+    case VK_RNETHELP: return p.remote_help != nullptr;
+    case VK_VIEW: return p.file != nullptr;
+    default: return false;
+    }
+}
+
 }  // namespace
 
-uint32_t view_fill(wininfodf* w, int kind, const char* target, int flag)
+view_pkg_pages_t view_pkg_pages;
+
+uint32_t view_fill(wininfodf* w, int kind, char* target, int flag)
 {
-    (void)flag;  // which previous page a package page continues; theirs when they come
     w->follow = 0;
     w->linedone = 1;
-    if (kind != VK_HELP && kind != VK_SEARCH) return 0;
+    if (!page_known(kind)) return 0;
     if (kind == VK_SEARCH && !target[0]) return 0;
     page_output page(w);
     if (!page.ok()) return 0;
-    if (kind == VK_HELP) return help_show_topic(target) == 0 ? 1 : 0;
+    const view_pkg_pages_t& pkg = view_pkg_pages;
+    // The package pages show what their command printed, its errors too:
+    // a page that ends in an error is still a page.
+    switch (kind) {
+    case VK_HELP: return help_show_topic(target) == 0 ? 1 : 0;
+    case VK_NET: return pkg.net(target, VIEW_TARGET_MAX + 1, flag);
+    case VK_NEWS: {
+        char news[] = "news";
+        pkg.net(news, sizeof news, 0);
+        return 1;
+    }
+    case VK_ADO: pkg.ado(target, 0, 1); return 1;
+    case VK_ADORM: pkg.ado(target, 1, flag); return 1;
+    case VK_UPDATE: pkg.update(target); return 1;
+    case VK_RNETHELP: pkg.remote_help(target); return 1;
+    case VK_VIEW: pkg.file(target); return 1;
+    default: break;
+    }
     // A search that finds nothing shows no page.
     if (exec_run_nested("lookup", target)) return 0;
     const double* matches = res_r_scalar("matches");

@@ -298,6 +298,9 @@ void view_show_target(wininfodf* w)
 void view_set_title(wininfodf* w)
 {
     if (!w->view || !w->history || w->history->current < 0) return;
+    // A net page shown again takes the package browser back to its site.
+    const lprojpage& e = w->history->page[w->history->current];
+    if (e.kind == VK_NET && view_pkg_pages.net_site) view_pkg_pages.net_site(e.pkgstate);
     char label[600];
     view_page_label(w, label, sizeof label);
     vp_label(w, label);
