@@ -275,7 +275,7 @@ uint32_t net_viewer_run(char* text, int cap, int allow)
     // the site as it is now.
     if (word == "cd" || word == "from") st.loaded = false;
     st.page_allow = allow != 0;
-    const int32_t rc = cmd_run_nested("net", text);
+    const int32_t rc = exec_run_nested("net", text);
     st.page_allow = true;
     out_set_level(OUT_TEXT);
     if (rc == 0 && (word == "cd" || word == "from" || word == "link")) {
@@ -313,7 +313,7 @@ void ado_viewer_run(const char* text, int uninstall, int allow)
     net_state& st = net_st();
     st.page_allow = allow != 0;
     st.page_ado_mode = uninstall ? 2 : 1;
-    const int32_t rc = cmd_run_nested("ado", text);
+    const int32_t rc = exec_run_nested("ado", text);
     st.page_allow = true;
     st.page_ado_mode = 3;
     out_set_level(OUT_TEXT);
@@ -333,7 +333,7 @@ void net_remote_help(const char* text)
         rc = remote_help(text);
         out_flush();
     }
-    cmd_reset_state();
+    exec_reset_state();
     out_set_level(OUT_TEXT);
     util_tmpfiles_purge(mark);
     st.viewer_mode = false;
@@ -342,7 +342,7 @@ void net_remote_help(const char* text)
 
 int32_t view_file(const char* text)
 {
-    cmd_reset_state();
+    exec_reset_state();
     net_state& st = net_st();
     st.viewer_mode = true;
     const int64_t mark = util_tmpfile_counter();

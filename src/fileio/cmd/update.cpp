@@ -253,7 +253,7 @@ int upd_run_in_viewer(const char* text)
 {
     out_set_level(OUT_TEXT);
     // The command keeps its own temporary files and resets the parse state.
-    const int32_t rc = cmd_run_nested("update", text);
+    const int32_t rc = exec_run_nested("update", text);
     out_set_level(OUT_TEXT);
     if (rc) {
         out_textf("\nr(%d);\n", static_cast<int>(rc));

@@ -410,7 +410,9 @@ TEST_F(ViewerPages, FailuresEndWithTheirCodeAndTheWayBack)
         int rc;
         bool silent;  // a word the command does not know says nothing more
     } cases[] = {
-        {"net from \"" + root_ + "/none\"", root_ + "/none either", 601, false},
+        // the scratch folder's path is as long as the checkout's, so the
+        // message is matched on the words after it, wherever the line breaks
+        {"net from \"" + root_ + "/none\"", "either\n  1)  does not exist or", 601, false},
         {"net from relative", "relative is not an absolute path or a URL", 198, false},
         {"net cd", "The file or URL specified, <nothing>, is invalid", 198, false},
         {"net nonsense", "", 198, true},
