@@ -34,47 +34,12 @@
 
 namespace {
 
-// The recording port with the Viewer shell's requests written into the
-// same notebook, and scripted answers for the lookup panels.
-class viewer_port : public textwin_recording_port, public viewer_shell_port {
+// The recording port, giving each Viewer a view to measure, with its
+// alerts at hand.
+class viewer_port : public textwin_recording_port {
 public:
-    std::deque<std::pair<bool, std::string>> panel_answers;  // OK?, text
-    intptr_t view_serial = 0;
-
-    void set_label(wininfodf*, const char* label) override { calls.push_back(std::string("label ") + label); }
-    void set_command_field(wininfodf*, const char* text) override
-    {
-        calls.push_back(std::string("command-field ") + text);
-    }
-    bool attach_measuring_view(wininfodf* w) override
-    {
-        w->view = reinterpret_cast<textwin_view*>(static_cast<intptr_t>(++view_serial));
-        return true;
-    }
-    bool lookup_panel(const char* title, const char*, bool, char* buf, int cap) override
-    {
-        calls.push_back(std::string("lookup ") + title + " [" + buf + "]");
-        return answer(buf, cap);
-    }
-    bool search_panel(const char* title, const char*, int* scope, char* buf, int cap) override
-    {
-        calls.push_back(std::string("search-panel ") + title + " " + std::to_string(*scope));
-        return answer(buf, cap);
-    }
-    void submit_command(const char* text) override { calls.push_back(std::string("submit ") + text); }
-    void open_preferences(int index) override { calls.push_back("preferences " + std::to_string(index)); }
-
+    viewer_port() { measuring_views = true; }
     std::vector<std::string> alerts() const { return with_prefix("msgbox"); }
-
-private:
-    bool answer(char* buf, int cap)
-    {
-        if (panel_answers.empty()) return false;
-        auto [ok, text] = panel_answers.front();
-        panel_answers.pop_front();
-        if (ok) snprintf(buf, static_cast<size_t>(cap), "%s", text.c_str());
-        return ok;
-    }
 };
 
 std::vector<std::pair<std::string, std::string>> opened;  // what the opener was given
@@ -134,7 +99,6 @@ protected:
         write("other.ovhlp", "{ovtx}\nThe other page.\n");
         for (int i = 1; i <= 22; ++i) write("p" + std::to_string(i) + ".ovhlp", "{ovtx}\nPage " + std::to_string(i) + "\n");
         port_.defaults_bool["viewerOpenTabbed"] = false;
-        viewer_shell_set(&port_);
         opened.clear();
         opener_answer = true;
         view_opener_hook = record_opener;
@@ -145,7 +109,6 @@ protected:
         view_close_named("_all");
         for (wininfodf* w : std::vector<wininfodf*>(win_viewers().begin(), win_viewers().end())) view_free(w);
         view_opener_hook = nullptr;
-        viewer_shell_set(nullptr);
         mac_drop("S_ADO");
         for (const std::string& f : files_) remove(f.c_str());
         rmdir(dir_.c_str());
