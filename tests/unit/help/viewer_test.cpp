@@ -599,6 +599,25 @@ TEST_F(TextWinViewer, MenuTopics)
     EXPECT_EQ(typed.substr(0, 12), "update query");
 }
 
+TEST_F(TextWinViewer, ThePageBringsItsWindowForwardAndRetitlesItsMenuItem)
+{
+    wininfodf* w = open("help regress");
+    const std::string n = std::to_string(w->number);
+    EXPECT_EQ(port_.with_prefix("menu-add"), std::vector<std::string>{"menu-add \"help regress\""});
+    EXPECT_EQ(port_.with_prefix("show"), std::vector<std::string>{"show " + n + " 0"});
+    // While a modal window is up the Viewer is ordered forward only when
+    // hidden; the next page retitles the same item.
+    port_.take();
+    port_.modal_up = true;
+    wininfodf* r = w;
+    ASSERT_EQ(view_open(&r, "help other", -1), 1);
+    EXPECT_EQ(r, w);
+    EXPECT_EQ(port_.with_prefix("menu-"), std::vector<std::string>{"menu-title \"help other\""});
+    const std::vector<std::string> shows = port_.with_prefix("show");
+    ASSERT_FALSE(shows.empty());
+    for (const std::string& c : shows) EXPECT_EQ(c, "show " + n + " 1");
+}
+
 TEST_F(TextWinViewer, RequestsWaitForTheOneRunning)
 {
     wininfodf* w = open("help regress");
