@@ -374,17 +374,23 @@ const char* out_put_text(out_stream* s, const char* start, const char* end)
         out_para_put_text(s, start, end);
         return end;
     }
-    if (start >= end) return end;
-    if (end[-1] == '\n') {
-        out_line_append(s, start, end - 1);
+    // Every newline of the run ends the line, not only its last byte: the
+    // text after one is a line of its own, whose columns count from its
+    // start (a write may hold many lines).
+    while (start < end) {
+        const char* nl = static_cast<const char*>(memchr(start, '\n', static_cast<size_t>(end - start)));
+        if (!nl) {
+            out_line_append(s, start, end);
+            break;
+        }
+        out_line_append(s, start, nl);
         if (s->nl_ends_line) {
             out_line_emit(s);
             out_line_start(s, 0);
         } else {
             s->nl_ends_line = 1;
         }
-    } else {
-        out_line_append(s, start, end);
+        start = nl + 1;
     }
     return end;
 }

@@ -219,13 +219,18 @@ void render_asis(out_stream* s, const char* p, long n)
         s->at_mode_start = 0;
         if (*p == '\n') ++p, --n;
     }
-    if (n <= 0) return;
-    bool nl = p[n - 1] == '\n';
-    if (nl) --n;
-    if (n > 0) out_line_append(s, p, p + n);
-    if (nl) {
+    // Each newline ends a line, wherever it stands in the write.
+    while (n > 0) {
+        const char* nl = static_cast<const char*>(memchr(p, '\n', static_cast<size_t>(n)));
+        if (!nl) {
+            out_line_append(s, p, p + n);
+            return;
+        }
+        out_line_append(s, p, nl);
         out_line_emit(s);
         out_line_start(s, 0);
+        n -= nl + 1 - p;
+        p = nl + 1;
     }
 }
 

@@ -1,6 +1,7 @@
 // The one door between the text-window back end and the windows that show
-// it: every drawing, timer, cursor, pasteboard, alert, toolbar and menu
-// request goes through the port installed here. The desktop fills it with
+// it: every drawing, timer, cursor, pasteboard, printing, alert, panel,
+// toolbar, menu and Viewer-window request goes through the port installed
+// here. The desktop fills it with
 // its views; the tests install a recording port. With no port installed
 // the program is in console mode: nothing is drawn, pauses never wait and
 // requests that need a window are refused.
@@ -70,6 +71,9 @@ public:
     // ---- Pasteboard, printing ----
     virtual void copy_bytes(wininfodf*, const char* /*bytes*/, int /*len*/, int /*mode*/) {}
     virtual int print(wininfodf*, wiprinterdf*, int /*bypass*/) { return 0; }
+    // The same job printed to an open file descriptor (raw: no page
+    // decoration); 0, or the job's error.
+    virtual int print_fd(wininfodf*, wiprinterdf*, int /*fd*/, int /*raw*/) { return 0; }
 
     // ---- Cursors, busy state ----
     virtual int current_cursor(wininfodf*) { return WIN_CURSOR_ARROW; }
@@ -83,6 +87,18 @@ public:
     virtual void set_toolbar_item(wininfodf*, int /*tag*/, int /*enabled*/) {}
     virtual void* window_menu_add(wininfodf*, const char* /*title*/) { return nullptr; }
     virtual void window_menu_remove(wininfodf*, void* /*item*/) {}
+    // A new title for a Window-menu item.
+    virtual void set_menu_title(wininfodf*, void* /*item*/, const char* /*title*/) {}
+    // The tab's label and, while its tab is selected, the window title.
+    virtual void set_label(wininfodf*, const char* /*label*/) {}
+    // The page's command in the window's command field (made first responder).
+    virtual void set_command_field(wininfodf*, const char* /*text*/) {}
+    // The record's window made key and put in front; with only_if_hidden,
+    // only ordered to the front when it is not visible.
+    virtual void show_window(wininfodf*, bool /*only_if_hidden*/) {}
+    // Attaches a view without a window to the record (for measuring it);
+    // false when none can be made.
+    virtual bool attach_measuring_view(wininfodf*) { return false; }
 
     // ---- The application shell ----
     // A modal alert; the index of the button pressed (1 for the second).
@@ -92,6 +108,24 @@ public:
     virtual void set_more_state(int /*on*/) {}
     virtual void refresh_title(int /*force*/) {}
     virtual bool command_pane_has_text() { return false; }
+    // Puts the text into the command pane and submits it; without a pane of
+    // its own the port types it where the user types (win_type_command).
+    virtual void submit_command(const char* text);
+    // Whether a modal window is up.
+    virtual bool modal_window_up() { return false; }
+    virtual void open_preferences(int /*index*/) {}
+    // The lookup panel: true on OK with the field's text in buf (cap bytes).
+    virtual bool lookup_panel(const char* /*title*/, const char* /*label*/, bool /*path_control*/, char* /*buf*/,
+                              int /*cap*/)
+    {
+        return false;
+    }
+    // The keyword panel: true on OK with the keywords in buf and the scope
+    // (5 local, 6 net, 7 both) in *scope.
+    virtual bool search_panel(const char* /*title*/, const char* /*label*/, int* /*scope*/, char* /*buf*/, int /*cap*/)
+    {
+        return false;
+    }
     // The interface's user defaults (fonts, highlight and match-case
     // switches, tabbed Viewers).
     virtual bool user_default_bool(const char* /*key*/, bool dflt) { return dflt; }
@@ -105,3 +139,6 @@ textwin_port* textwin_port_get();
 // Installs a port (null: console mode); the port previously installed.
 textwin_port* textwin_port_set(textwin_port* port);
 inline bool win_console_mode() { return textwin_port_get() == nullptr; }
+// Puts text where the user types commands and submits it, through the
+// interface's hooks (the terminal's input line).
+void win_type_command(const char* text);

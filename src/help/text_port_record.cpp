@@ -153,6 +153,12 @@ int textwin_recording_port::print(wininfodf*, wiprinterdf*, int bypass)
     return 0;
 }
 
+int textwin_recording_port::print_fd(wininfodf*, wiprinterdf*, int fd, int raw)
+{
+    note("print-fd " + std::to_string(fd) + " " + std::to_string(raw));
+    return 0;
+}
+
 int textwin_recording_port::current_cursor(wininfodf*) { return cursor; }
 
 void textwin_recording_port::set_cursor(wininfodf*, int c)
@@ -185,6 +191,30 @@ void* textwin_recording_port::window_menu_add(wininfodf* w, const char* title)
 
 void textwin_recording_port::window_menu_remove(wininfodf*, void*) { note("menu-remove"); }
 
+void textwin_recording_port::set_menu_title(wininfodf*, void*, const char* title)
+{
+    note("menu-title " + rec_quoted(title));
+}
+
+void textwin_recording_port::set_label(wininfodf*, const char* label) { note(std::string("label ") + label); }
+
+void textwin_recording_port::set_command_field(wininfodf*, const char* text)
+{
+    note(std::string("command-field ") + text);
+}
+
+void textwin_recording_port::show_window(wininfodf* w, bool only_if_hidden)
+{
+    note("show " + std::to_string(w->number) + (only_if_hidden ? " 1" : " 0"));
+}
+
+bool textwin_recording_port::attach_measuring_view(wininfodf* w)
+{
+    if (!measuring_views) return false;
+    w->view = reinterpret_cast<textwin_view*>(++view_serial);
+    return true;
+}
+
 int textwin_recording_port::msgbox(int type, wininfodf*, const char* message, const char* informative,
                                    std::span<const char* const> buttons)
 {
@@ -203,6 +233,30 @@ int textwin_recording_port::msgbox(int type, wininfodf*, const char* message, co
 void textwin_recording_port::set_more_state(int on) { note("more " + std::to_string(on)); }
 void textwin_recording_port::refresh_title(int force) { note("title " + std::to_string(force)); }
 bool textwin_recording_port::command_pane_has_text() { return pane_has_text; }
+void textwin_recording_port::submit_command(const char* text) { note(std::string("submit ") + text); }
+bool textwin_recording_port::modal_window_up() { return modal_up; }
+void textwin_recording_port::open_preferences(int index) { note("preferences " + std::to_string(index)); }
+
+bool textwin_recording_port::panel_answer(char* buf, int cap)
+{
+    if (panel_answers.empty()) return false;
+    auto [ok, text] = panel_answers.front();
+    panel_answers.pop_front();
+    if (ok) std::snprintf(buf, static_cast<size_t>(cap), "%s", text.c_str());
+    return ok;
+}
+
+bool textwin_recording_port::lookup_panel(const char* title, const char*, bool, char* buf, int cap)
+{
+    note(std::string("lookup ") + title + " [" + buf + "]");
+    return panel_answer(buf, cap);
+}
+
+bool textwin_recording_port::search_panel(const char* title, const char*, int* scope, char* buf, int cap)
+{
+    note(std::string("search-panel ") + title + " " + std::to_string(*scope));
+    return panel_answer(buf, cap);
+}
 
 bool textwin_recording_port::user_default_bool(const char* key, bool dflt)
 {

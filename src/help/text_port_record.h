@@ -5,7 +5,11 @@
 //   fill 3,26 10x13 255,255,0   style 1           redraw 0,0-13,800
 //   status "text"         find-status "FIND_LBL_NOT_FOUND"   copy 1 "a\tb"
 //   msgbox 1 "message" "informative" [OK,Cancel]   timer 0.05   more 1
-// (text: x,y, "aa" when antialiased, the bytes with C escapes). With
+//   label help regress    command-field help regress##syntax   show 2 0
+//   lookup TITLE [field]  search-panel TITLE 5   submit display 1
+//   preferences 3         menu-title "Viewer (help regress)"   print-fd 7 1
+// (text: x,y, "aa" when antialiased, the bytes with C escapes; label,
+// command-field, lookup and submit carry their text as it is). With
 // recording off only the counters move, so that a benchmark measures the
 // back end and not the notebook.
 #pragma once
@@ -13,6 +17,7 @@
 #include <deque>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "help/text_port.h"
@@ -38,6 +43,13 @@ public:
     int cursor = WIN_CURSOR_ARROW;
     int next_timer = 1;              // handles handed out by schedule_scroll_check
     int current_face = 0;            // what set_style answers as the previous face
+    // The lookup and keyword panels' answers, popped per panel (OK?, the
+    // field's text); Cancel when empty.
+    std::deque<std::pair<bool, std::string>> panel_answers;
+    // attach_measuring_view gives each record a new handle (else it fails).
+    bool measuring_views = false;
+    intptr_t view_serial = 0;        // the last handle it gave
+    bool modal_up = false;           // modal_window_up
 
     // The recorded lines since the last take, and forgets them.
     std::vector<std::string> take();
@@ -66,6 +78,7 @@ public:
     bool find_panel_shown(wininfodf*) override;
     void copy_bytes(wininfodf*, const char* bytes, int len, int mode) override;
     int print(wininfodf*, wiprinterdf*, int bypass) override;
+    int print_fd(wininfodf*, wiprinterdf*, int fd, int raw) override;
     int current_cursor(wininfodf*) override;
     void set_cursor(wininfodf*, int cursor) override;
     void set_processing(wininfodf*, int busy) override;
@@ -74,17 +87,28 @@ public:
     void set_toolbar_item(wininfodf*, int tag, int enabled) override;
     void* window_menu_add(wininfodf*, const char* title) override;
     void window_menu_remove(wininfodf*, void* item) override;
+    void set_menu_title(wininfodf*, void* item, const char* title) override;
+    void set_label(wininfodf*, const char* label) override;
+    void set_command_field(wininfodf*, const char* text) override;
+    void show_window(wininfodf*, bool only_if_hidden) override;
+    bool attach_measuring_view(wininfodf*) override;
     int msgbox(int type, wininfodf* parent, const char* message, const char* informative,
                std::span<const char* const> buttons) override;
     void set_more_state(int on) override;
     void refresh_title(int force) override;
     bool command_pane_has_text() override;
+    void submit_command(const char* text) override;
+    bool modal_window_up() override;
+    void open_preferences(int index) override;
+    bool lookup_panel(const char* title, const char* label, bool path_control, char* buf, int cap) override;
+    bool search_panel(const char* title, const char* label, int* scope, char* buf, int cap) override;
     bool user_default_bool(const char* key, bool dflt) override;
     void user_default_put_bool(const char* key, bool value) override;
     bool user_default_text(const char* key, char* dst, int size) override;
 
 private:
     void note(std::string line);
+    bool panel_answer(char* buf, int cap);
 };
 
 // Installs a recording port for the life of the guard and puts the previous

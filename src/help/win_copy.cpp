@@ -161,6 +161,12 @@ std::string clip_html(const std::string& text)
             if (i + 1 < text.size() && text[i + 1] == ' ') ++i;
         } else if (c == '\n') {
             if (i + 1 < text.size()) h += "</td></tr><tr><td>";
+        } else if (c == '<') {
+            h += "&lt;";
+        } else if (c == '>') {
+            h += "&gt;";
+        } else if (c == '&') {
+            h += "&amp;";
         } else {
             h += c;
         }

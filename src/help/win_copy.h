@@ -44,5 +44,6 @@ int32_t win_table_cells(const uint8_t* gaps, std::string& line, int32_t setting)
 // placeholder in text; 1 when placeholder does not occur.
 int clip_put_offset(const char* placeholder, std::string& text, int64_t number);
 // The clipboard's HTML form of a text (one table row per line, a cell per
-// tab-separated field) with its offset header filled in.
+// tab-separated field, "<", ">" and "&" as entities) with its offset header
+// filled in.
 std::string clip_html(const std::string& text);

@@ -226,5 +226,5 @@ void win_print_fd(int fd, wiprinterdf* p, wininfodf* w, int raw)
 {
     prn_save_scheme(p);
     if (prn_context* c = print_ctx(p)) c->page_open = 0;
-    if (auto* port = dynamic_cast<prn_fd_port*>(textwin_port_get())) port->print_fd(w, p, fd, raw);
+    if (textwin_port* port = textwin_port_get()) port->print_fd(w, p, fd, raw);
 }

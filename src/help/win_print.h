@@ -68,14 +68,6 @@ public:
     virtual void render(const uint8_t* data, int32_t code) = 0;
 };
 
-// A port that can also print to a file descriptor (the desktop's port
-// implements both interfaces).
-class prn_fd_port {
-public:
-    virtual ~prn_fd_port() = default;
-    virtual int print_fd(wininfodf* w, wiprinterdf* p, int fd, int raw) = 0;
-};
-
 // Renderer codes.
 enum : int32_t {
     PRN_LINE = 1,
@@ -100,7 +92,7 @@ void win_print(wininfodf* w);
 // no print panel is shown.
 void win_print_dialog(wiprinterdf* p, wininfodf* w, int bypass);
 // The same to an open file descriptor (raw: no page decoration by the
-// port); nothing without a port that prints to descriptors.
+// port); nothing without a port.
 void win_print_fd(int fd, wiprinterdf* p, wininfodf* w, int raw);
 
 // The renderer's callback for one step of a job: 0, or 1 when the job

@@ -152,17 +152,17 @@ int32_t ado_dir(tok_cursor* cur, cmd_ctx& ctx, bool describe)
 {
     const bool results = net_in_results();
     if (!results && !describe) {
-        net_say("\n");
+        out_text("\n");
         net_divider(2);
         net_hilite(2, "directory of installed user-written packages");
-        net_say("\n");
+        out_text("\n");
         net_divider(2);
     }
     pkg_crit crit;
     if (int32_t rc = pkg_crit_parse(cur, &crit, false)) return rc;
     std::string dir, find;
     if (int32_t rc = ado_options(cur, ctx, true, &dir, &find)) return rc;
-    if (!find.empty() && !results) net_say(("all packages containing \"" + find + "\":\n").c_str());
+    if (!find.empty() && !results) out_text(("all packages containing \"" + find + "\":\n").c_str());
     // Records are shown as they are read: a damaged one ends the list
     // after those before it.
     pkg_lines lines;
@@ -191,17 +191,17 @@ int32_t ado_dir(tok_cursor* cur, cmd_ctx& ctx, bool describe)
     if (describe) {
         net_divider(2);
         net_hilite(2, "describe installed package(s)");
-        net_say("\n");
+        out_text("\n");
         net_divider(2);
-        net_say("\n");
-        if (!crit.given()) net_say("(none)\n");
+        out_text("\n");
+        if (!crit.given()) out_text("(none)\n");
         else if (!crit.name.empty()) out_ovtx(("the package {hilite:" + crit.name + "} is not or is no longer installed\n").c_str());
         else {
-            net_say("this page previously contained a description of a package that\n");
-            net_say("you recently uninstalled\n");
+            out_text("this page previously contained a description of a package that\n");
+            out_text("you recently uninstalled\n");
         }
     } else {
-        net_say("\n(none)\n");
+        out_text("\n(none)\n");
     }
     net_divider(2);
     return 0;
@@ -219,10 +219,10 @@ int32_t ado_uninstall(tok_cursor* cur, cmd_ctx& ctx)
 {
     const bool results = net_in_results();
     if (!results) {
-        net_say("\n");
+        out_text("\n");
         net_divider(2);
         net_hilite(2, "uninstall package");
-        net_say("\n");
+        out_text("\n");
         net_divider(2);
     }
     pkg_crit crit;
@@ -300,7 +300,7 @@ int32_t ado_uninstall(tok_cursor* cur, cmd_ctx& ctx)
     for (auto& [p, t] : aside) unlink(t.c_str());
     if (mlib) tl_mlib_index_refresh();
     out_ovtx_reset();
-    net_say("\n(package uninstalled)\n");
+    out_text("\n(package uninstalled)\n");
     if (!results) net_divider(2);
     return 0;
 }

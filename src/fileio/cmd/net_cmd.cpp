@@ -81,7 +81,7 @@ void print_padded_link(int v, const char* args_word, const std::string& name, co
     }
     out_spaces(used < TOC_NAME_COLUMNS ? TOC_NAME_COLUMNS - used : 1);
     out_ovtx(desc.c_str());
-    net_say("\n");
+    out_text("\n");
 }
 
 int32_t net_toc_show()
@@ -92,39 +92,39 @@ int32_t net_toc_show()
     net_link_guard links;
     net_page_start(v);
     net_divider(v);
-    net_say(st.site.c_str());
-    net_say("\n");
-    if (t.titles.empty()) net_say("(no title)\n");
+    out_text(st.site.c_str());
+    out_text("\n");
+    if (t.titles.empty()) out_text("(no title)\n");
     else {
         net_hilite(v, t.titles[0]);
-        net_say("\n");
+        out_text("\n");
     }
     net_divider(v);
     if (t.titles.size() > 1) {
-        net_say("\n");
+        out_text("\n");
         for (size_t i = 1; i < t.titles.size(); ++i) {
             if (break_flag) return 1;
             out_ovtx(t.titles[i].c_str());
-            net_say("\n");
+            out_text("\n");
         }
     }
     int n[3] = {0, 0, 0};
     for (const toc_entry& e : t.entries) ++n[e.kind];
     if (!n[0] && !n[1] && !n[2]) {
-        net_say("This site provides additions and other materials for use with Orvel but\n");
-        net_say("provides no table of contents.  No doubt you have a memo from somebody\n");
-        net_say("telling you what you can -");
+        out_text("This site provides additions and other materials for use with Orvel but\n");
+        out_text("provides no table of contents.  No doubt you have a memo from somebody\n");
+        out_text("telling you what you can -");
         net_hilite(v, "net install");
-        net_say("- and -");
+        out_text("- and -");
         net_hilite(v, "net get");
-        net_say("-.\n");
+        out_text("-.\n");
         net_divider(v);
         return 0;
     }
     if (n[TOC_LINK]) {
-        net_say("\nPLACES you could -");
+        out_text("\nPLACES you could -");
         net_hilite(v, "net link");
-        net_say("- to:\n");
+        out_text("- to:\n");
         for (const toc_entry& e : t.entries) {
             if (break_flag) return 1;
             if (e.kind != TOC_LINK) continue;
@@ -133,13 +133,13 @@ int32_t net_toc_show()
             const int used = static_cast<int>(e.link_name.size());
             out_spaces(used < TOC_NAME_COLUMNS ? TOC_NAME_COLUMNS - used : 1);
             out_ovtx(e.desc.c_str());
-            net_say("\n");
+            out_text("\n");
         }
     }
     if (n[TOC_DIR]) {
-        net_say("\nDIRECTORIES you could -");
+        out_text("\nDIRECTORIES you could -");
         net_hilite(v, "net cd");
-        net_say("- to:\n");
+        out_text("- to:\n");
         out_ovtx("{p2colset 5 23 23 2}{...}\n");
         for (const toc_entry& e : t.entries) {
             if (break_flag) return 1;
@@ -153,9 +153,9 @@ int32_t net_toc_show()
         out_ovtx("{p2colreset}{...}\n");
     }
     if (n[TOC_PKG]) {
-        net_say("\nPACKAGES you could -");
+        out_text("\nPACKAGES you could -");
         net_hilite(v, "net describe");
-        net_say("-:\n");
+        out_text("-:\n");
         for (const toc_entry& e : t.entries) {
             if (break_flag) return 1;
             if (e.kind == TOC_PKG) print_padded_link(v, "describe", e.name, e.desc);
@@ -222,15 +222,15 @@ int32_t net_link_cmd(tok_cursor* cur)
 int32_t net_query()
 {
     net_state& st = net_st();
-    net_say("from    ");
+    out_text("from    ");
     net_hilite(2, net_current_site());
-    net_say("\n");
-    net_say("ado     ");
-    net_say(net_ado_dir().c_str());
-    net_say("\n");
-    net_say("other   ");
-    net_say(st.other_dir.empty() ? "(current directory)" : st.other_dir.c_str());
-    net_say("\n");
+    out_text("\n");
+    out_text("ado     ");
+    out_text(net_ado_dir().c_str());
+    out_text("\n");
+    out_text("other   ");
+    out_text(st.other_dir.empty() ? "(current directory)" : st.other_dir.c_str());
+    out_text("\n");
     return 0;
 }
 
@@ -365,7 +365,7 @@ int32_t net_arg_check(const std::string& a)
     if (net_st().viewer_mode && !net_in_results()) {
         std::string shown = "<nothing>";
         if (!a.empty()) shown = a.substr(0, 19) + "..." + a.substr(a.size() > 15 ? a.size() - 15 : 0);
-        net_say(("The file or URL specified, " + shown + ", is invalid\n").c_str());
+        out_text(("The file or URL specified, " + shown + ", is invalid\n").c_str());
         return 198;
     }
     return err_rc(198);
@@ -427,24 +427,11 @@ std::string net_unquote(const char* text)
     return t;
 }
 
-void net_say(const char* text)
-{
-    // One line at a time: the plain writer keeps counting columns past a
-    // newline that text follows within the same write.
-    const char* p = text;
-    while (const char* nl = strchr(p, '\n')) {
-        if (nl > p) out_text(std::string(p, static_cast<size_t>(nl - p)).c_str());
-        out_text("\n");
-        p = nl + 1;
-    }
-    if (*p) out_text(p);
-}
-
 int32_t net_error(const std::string& text, int32_t rc)
 {
     out_level_scope lv(OUT_ERROR);
     out_sync_class();
-    net_say(text.c_str());
+    out_text(text.c_str());
     return rc;
 }
 
@@ -490,16 +477,16 @@ int32_t net_site_open(const std::string& text_in, bool show)
             unlink(tmp);
             out_level_scope lv(OUT_ERROR);
             out_sync_class();
-            net_say((text + " either\n").c_str());
+            out_text((text + " either\n").c_str());
             if (url) {
-                net_say("  1)  is not a valid URL, or\n");
-                net_say("  2)  could not be contacted, or\n");
-                net_say("  3)  is not a Orvel download site (has no orvel.toc file).\n");
+                out_text("  1)  is not a valid URL, or\n");
+                out_text("  2)  could not be contacted, or\n");
+                out_text("  3)  is not a Orvel download site (has no orvel.toc file).\n");
             } else {
-                net_say("  1)  does not exist or\n");
-                net_say("  2)  is not a Orvel download directory (has no orvel.toc file).\n");
+                out_text("  1)  does not exist or\n");
+                out_text("  2)  is not a Orvel download directory (has no orvel.toc file).\n");
             }
-            if (st.loaded) net_say(("\ncurrent site is still " + st.site + "\n").c_str());
+            if (st.loaded) out_text(("\ncurrent site is still " + st.site + "\n").c_str());
             return rc;
         }
         pkg_lines lines;
@@ -613,11 +600,11 @@ int32_t pkg_load(const std::string& name, pkg_rec* rec)
         out_ovtx_reset();
         out_level_scope lv(OUT_ERROR);
         out_sync_class();
-        net_say("could not load ");
+        out_text("could not load ");
         net_hilite(2, rec->name);
-        net_say(" from ");
+        out_text(" from ");
         net_hilite(2, net_current_site());
-        net_say("\n");
+        out_text("\n");
     }
     return rc;
 }
@@ -634,11 +621,11 @@ void pkg_show_name(int v, const std::string& name)
 void pkg_heading(const pkg_rec& rec, int flags)
 {
     if (rec.entry > 0 && !(flags & 8)) out_textf("[%d] ", static_cast<int>(rec.entry));
-    net_say("package ");
+    out_text("package ");
     pkg_show_name(rec.version, rec.name);
-    net_say(" from ");
-    net_say(rec.source.c_str());
-    net_say("\n");
+    out_text(" from ");
+    out_text(rec.source.c_str());
+    out_text("\n");
 }
 
 bool is_help_file(const std::string& f)
@@ -654,7 +641,7 @@ int32_t pkg_show(const pkg_rec& rec, int flags)
 {
     const int v = rec.version;
     const bool results = net_in_results();
-    net_say("\n");
+    out_text("\n");
     out_ovtx_reset();
     // The package's own texts are downloaded markup.
     net_link_guard links;
@@ -666,11 +653,11 @@ int32_t pkg_show(const pkg_rec& rec, int flags)
             out_spaces(6);
             net_link(2, "ado", "describe [*" + std::to_string(rec.serial) + "]",
                      title.empty() ? "(click here to list files)" : title);
-            net_say("\n");
+            out_text("\n");
         } else if (!title.empty()) {
             out_spaces(6);
             net_hilite(v, title);
-            net_say("\n");
+            out_text("\n");
         }
         return 0;
     }
@@ -680,61 +667,61 @@ int32_t pkg_show(const pkg_rec& rec, int flags)
     out_ovtx_reset();
     net_divider(v);
     net_page_start(v);
-    net_say("\n");
+    out_text("\n");
     net_hilite(v, "TITLE");
     if (flags & 32) {
         out_spaces(48);
         net_link(2, "adorm", "uninstall [*" + std::to_string(rec.serial) + "]", "(click here to uninstall)");
     }
-    net_say("\n");
+    out_text("\n");
     out_spaces(6);
-    if (title.empty()) net_say("(none)");
+    if (title.empty()) out_text("(none)");
     else out_ovtx(title.c_str());
-    net_say("\n\n");
+    out_text("\n\n");
     net_hilite(v, "DESCRIPTION/AUTHOR(S)");
-    net_say("\n");
+    out_text("\n");
     if (rec.desc.size() <= 1) {
         out_spaces(6);
-        net_say("(none)\n");
+        out_text("(none)\n");
     }
     for (size_t i = 1; i < rec.desc.size(); ++i) {
         if (break_flag) return 1;
         out_spaces(6);
         out_ovtx(rec.desc[i].c_str());
-        net_say("\n");
+        out_text("\n");
     }
     int ninst = 0, nanc = 0;
     for (const pkg_file& f : rec.files) (f.kind ? ninst : nanc)++;
     if (rec.files.empty()) {
-        net_say("\n");
+        out_text("\n");
         net_hilite(v, "INSTALLATION AND ANCILLARY FILES");
-        net_say("\n");
+        out_text("\n");
         out_spaces(6);
-        net_say("(none)\n");
+        out_text("(none)\n");
     }
     const int namelen = static_cast<int>(rec.name.size());
     std::string bare = rec.name;
     if (bare.size() > 4 && bare.compare(bare.size() - 4, 4, ".pkg") == 0) bare.resize(bare.size() - 4);
     for (int kind = 1; kind >= 0; --kind) {
         if ((kind ? ninst : nanc) == 0) continue;
-        net_say("\n");
+        out_text("\n");
         net_hilite(v, kind ? "INSTALLATION FILES" : "ANCILLARY FILES");
         if (flags & 4) {
             const char* verb = kind ? "install" : "get";
             if (results) {
                 const int pad = (kind ? 41 : 44) - namelen;
                 out_spaces(pad > 0 ? pad : 1);
-                net_say("(type ");
+                out_text("(type ");
                 net_hilite(v, std::string("net ") + verb);
-                net_say((" " + bare + ")").c_str());
+                out_text((" " + bare + ")").c_str());
             } else {
                 out_spaces(kind ? 34 : 37);
-                net_say("(");
+                out_text("(");
                 net_link(2, "net", std::string(verb) + " " + rec.name, kind ? "click here to install" : "click here to get");
-                net_say(")");
+                out_text(")");
             }
         }
-        net_say("\n");
+        out_text("\n");
         for (const pkg_file& f : rec.files) {
             if (break_flag) return 1;
             if (f.kind != kind) continue;
@@ -749,20 +736,20 @@ int32_t pkg_show(const pkg_rec& rec, int flags)
                     else out_ovtx(("{help " + base + ":" + f.name + "}").c_str());
                 }
             } else {
-                net_say(f.name.c_str());
+                out_text(f.name.c_str());
             }
-            net_say("\n");
+            out_text("\n");
         }
     }
     if (flags & 2) {
-        net_say("\n");
+        out_text("\n");
         net_hilite(v, "INSTALLED ON");
-        net_say("\n");
+        out_text("\n");
         out_spaces(6);
         std::string d = rec.date;
         while (!d.empty() && d[0] == ' ') d.erase(0, 1);
-        net_say(d.c_str());
-        net_say("\n");
+        out_text(d.c_str());
+        out_text("\n");
     }
     out_ovtx_reset();
     net_divider(v);

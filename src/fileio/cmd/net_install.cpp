@@ -167,7 +167,7 @@ std::string install_dest(const std::string& ado, const std::string& other, const
 
 int32_t no_action(int32_t rc)
 {
-    net_say("(no action taken)\n");
+    out_text("(no action taken)\n");
     return rc;
 }
 
@@ -180,9 +180,9 @@ int32_t stage_kind(const pkg_rec& rec, int kind, const std::string& ado, const s
         if (f.tmp.empty()) {
             if (noisy) {
                 out_spaces(6);
-                net_say("skipping ");
+                out_text("skipping ");
                 net_hilite(2, f.name);
-                net_say(" (already exists and the same)\n");
+                out_text(" (already exists and the same)\n");
             }
             continue;
         }
@@ -191,9 +191,9 @@ int32_t stage_kind(const pkg_rec& rec, int kind, const std::string& ado, const s
         s.dest = install_dest(ado, other, f, &sub);
         if (noisy) {
             out_spaces(6);
-            net_say("copying  ");
+            out_text("copying  ");
             net_hilite(2, f.name);
-            net_say("\n");
+            out_text("\n");
             out_flush();
         }
         s.staged = beside(s.dest, ".ovnew");
@@ -212,21 +212,21 @@ int32_t net_install(tok_cursor* cur, cmd_ctx& ctx, bool install)
     net_state& st = net_st();
     const bool results = net_in_results();
     if (!results) {
-        net_say("\n");
+        out_text("\n");
         net_divider(2);
         net_hilite(2, install ? "package installation" : "copying of ancillary files");
-        net_say("\n");
+        out_text("\n");
         net_divider(2);
-        net_say("\n");
+        out_text("\n");
     }
     std::string site, name;
     if (int32_t rc = net_pkg_arg(cur, &site, &name)) return rc;
     if (!results) {
         std::string shown = name;
         if (shown.size() > 4 && shown.compare(shown.size() - 4, 4, ".pkg") == 0) shown.resize(shown.size() - 4);
-        net_say("package name:  ");
+        out_text("package name:  ");
         net_hilite(2, shown);
-        net_say("\n");
+        out_text("\n");
     }
     const syn_cmd_spec spec{.range = SYN_REFUSED, .cond = SYN_REFUSED, .varlist = SYN_REFUSED,
                             .weights = SYN_REFUSED, .using_file = SYN_REFUSED, .exp = SYN_REFUSED,
@@ -243,9 +243,9 @@ int32_t net_install(tok_cursor* cur, cmd_ctx& ctx, bool install)
     if (int32_t rc = net_site_open(site.empty() ? net_current_site() : site, false)) return rc;
     if (!results) {
         out_spaces(8);
-        net_say("from:  ");
+        out_text("from:  ");
         net_hilite(2, net_current_site());
-        net_say("\n\n");
+        out_text("\n\n");
     }
     const std::string ado = net_expand(net_ado_dir());
     const std::string other = net_expand(st.other_dir);
@@ -257,14 +257,14 @@ int32_t net_install(tok_cursor* cur, cmd_ctx& ctx, bool install)
         if (all || f.kind == (install ? 1 : 0)) kept.push_back(f);
     rec.files = kept;
     if (rec.files.empty()) {
-        net_say(install ? "nothing to install\n" : "nothing to copy\n");
+        out_text(install ? "nothing to install\n" : "nothing to copy\n");
         return 0;
     }
     std::string bare = rec.name;
     if (bare.size() > 4 && bare.compare(bare.size() - 4, 4, ".pkg") == 0) bare.resize(bare.size() - 4);
-    net_say("checking ");
+    out_text("checking ");
     net_hilite(2, bare);
-    net_say(" consistency and verifying not already installed...\n");
+    out_text(" consistency and verifying not already installed...\n");
     out_flush();
     // Every file is downloaded before anything is compared or written.
     for (pkg_file& f : rec.files) {
@@ -286,9 +286,9 @@ int32_t net_install(tok_cursor* cur, cmd_ctx& ctx, bool install)
         if (rc) {
             unlink(tmp);
             out_ovtx_reset();
-            net_say("could not copy ");
+            out_text("could not copy ");
             net_hilite(2, url);
-            net_say("\n");
+            out_text("\n");
             return no_action(rc);
         }
         f.tmp = tmp;
@@ -309,8 +309,8 @@ int32_t net_install(tok_cursor* cur, cmd_ctx& ctx, bool install)
             continue;
         }
         if (!differ) {
-            net_say("\n");
-            net_say(replace || force ? "the following files will be replaced:\n"
+            out_text("\n");
+            out_text(replace || force ? "the following files will be replaced:\n"
                                       : "the following files already exist and are different:\n");
             differ = true;
         }
@@ -318,24 +318,24 @@ int32_t net_install(tok_cursor* cur, cmd_ctx& ctx, bool install)
         if (replace || force) net_hilite(2, dest);
         else if (results) net_error(dest, 0);
         else out_ovtx(("{ado dir, find(\"" + f.name + "\"):" + dest + "}").c_str());
-        net_say("\n");
+        out_text("\n");
     }
     if (differ && !replace && !force) {
-        net_say("\n");
+        out_text("\n");
         net_error("no files installed or copied\n", 0);
         if (!results) {
-            net_say("Possible things to do:\n");
+            out_text("Possible things to do:\n");
             out_ovtx("    1.  {back:Forget it}\n");
-            net_say("        (best choice if any of the above files were written by you and just\n");
-            net_say("        happen to have the same name or you do not want the originals changed)\n");
+            out_text("        (best choice if any of the above files were written by you and just\n");
+            out_text("        happen to have the same name or you do not want the originals changed)\n");
             out_ovtx(("    2.  {ado dir, find(\"" + bare + "\"):Look for an already-installed package of the same name}\n").c_str());
-            net_say("        (which you might then choose to uninstall)\n");
-            net_say("    3.  Search installed packages for the duplicate file(s) by clicking\n");
-            net_say("        on the file names above\n");
+            out_text("        (which you might then choose to uninstall)\n");
+            out_text("    3.  Search installed packages for the duplicate file(s) by clicking\n");
+            out_text("        on the file names above\n");
             out_ovtx(("    4.  {net install " + bare + ", replace:Force installation replacing already-installed files}\n").c_str());
-            net_say("        (if this is an update, this would be a safe choice; you will end\n");
-            net_say("        up with the original and the update apparently installed, but it\n");
-            net_say("        doesn't matter; you can even uninstall the original later)\n");
+            out_text("        (if this is an update, this would be a safe choice; you will end\n");
+            out_text("        up with the original and the update apparently installed, but it\n");
+            out_text("        doesn't matter; you can even uninstall the original later)\n");
         }
         return no_action(602);
     }
@@ -344,7 +344,7 @@ int32_t net_install(tok_cursor* cur, cmd_ctx& ctx, bool install)
     for (const pkg_file& f : rec.files)
         if (!f.tmp.empty()) ++towrite[f.kind];
     if (!towrite[0] && !towrite[1]) {
-        net_say("all files already exist and are up to date.\n");
+        out_text("all files already exist and are up to date.\n");
         if (!results) net_divider(2);
         return 0;
     }
@@ -375,7 +375,7 @@ int32_t net_install(tok_cursor* cur, cmd_ctx& ctx, bool install)
     if (towrite[1]) {
         if (int32_t rc = file_dir_lock(ado.c_str(), 1)) return rc;
         const bool breaks = tlb_breakintr_switch(false);
-        net_say(("installing into " + ado + "...\n").c_str());
+        out_text(("installing into " + ado + "...\n").c_str());
         out_flush();
         std::vector<staged_file> staged;
         int32_t rc = stage_kind(rec, 1, ado, other, &staged, false);
@@ -399,15 +399,15 @@ int32_t net_install(tok_cursor* cur, cmd_ctx& ctx, bool install)
         file_dir_unlock(ado.c_str());
         tlb_breakintr_switch(breaks);
         if (rc) return rc;
-        net_say("installation complete.\n");
+        out_text("installation complete.\n");
         out_flush();
         if (mlib) tl_mlib_index_refresh();
     }
     if (towrite[0]) {
-        net_say("\ncopying into ");
-        if (other.empty()) net_say("current directory");
+        out_text("\ncopying into ");
+        if (other.empty()) out_text("current directory");
         else net_hilite(2, other);
-        net_say("...\n");
+        out_text("...\n");
         out_flush();
         std::vector<staged_file> staged;
         int32_t rc = stage_kind(rec, 0, ado, other, &staged, true);
@@ -417,7 +417,7 @@ int32_t net_install(tok_cursor* cur, cmd_ctx& ctx, bool install)
             return rc;
         }
         drop_backups(staged);
-        net_say("ancillary files successfully copied.\n");
+        out_text("ancillary files successfully copied.\n");
         out_flush();
     }
     out_ovtx_reset();

@@ -74,12 +74,12 @@ int32_t net_search(const search_request& q)
     out_level_scope lv(OUT_TEXT);
     if (q.window) {
         net_divider(2);
-        net_say(engine.c_str());
-        net_say("\n");
+        out_text(engine.c_str());
+        out_text("\n");
         net_hilite(2, "Search web for user-written additions to Orvel");
-        net_say("\n");
+        out_text("\n");
         net_divider(2);
-        net_say("\n");
+        out_text("\n");
     }
     tok_cursor cur;
     tok_init(&cur, q.keywords.c_str());
@@ -101,7 +101,7 @@ int32_t net_search(const search_request& q)
     char url[1024];
     snprintf(url, sizeof url, "%s/websee.cgi?r=2&s=%s&o=w&j=%c&k=%s", engine.c_str(), q.code, q.any ? 'o' : 'a',
              joined.c_str());
-    net_say(("(contacting " + engine + ")\n").c_str());
+    out_text(("(contacting " + engine + ")\n").c_str());
     out_flush();
     char raw[PATH_MAX_ORVEL], text[PATH_MAX_ORVEL];
     util_tmpfile_new(raw);
@@ -124,7 +124,7 @@ int32_t net_search(const search_request& q)
     if (n <= 0) {
         close(fd);
         unlink(text);
-        net_say("no matches\n");
+        out_text("no matches\n");
         return q.errnone ? 111 : 0;
     }
     if (n >= 2 && buf[0] == '+' && buf[1] == '+') {
@@ -133,7 +133,7 @@ int32_t net_search(const search_request& q)
         unlink(text);
         return rc;
     }
-    net_say("\n");
+    out_text("\n");
     // The answer is current markup: the old help mode would show its braces.
     out_ovtx_reset();
     uint8_t pending = 0;
@@ -200,7 +200,7 @@ int32_t news_show()
         unlink(tmp);
         if (!results) net_divider(2);
         if (rc == 601) {
-            net_say("(no news)\n");
+            out_text("(no news)\n");
             return 0;
         }
         rc = file_copy_checked(url.c_str(), tmp, FO_WRITE);
@@ -225,7 +225,7 @@ int32_t news_show()
         while (end < t.size() && t[end] != '\n' && t[end] != '\r') ++end;
         if (end - pos <= 199) {
             out_ovtx(t.substr(pos, end - pos).c_str());
-            net_say("\n");
+            out_text("\n");
         }
         if (end < t.size() && t[end] == '\r') ++end;
         if (end < t.size() && t[end] == '\n') ++end;

@@ -61,8 +61,6 @@ void net_link(int v, const char* cmd, const std::string& args, const std::string
 void net_page_start(int v);
 // An option's text without its double quotes (simple or compound).
 std::string net_unquote(const char* text);
-// Prints plain text line by line.
-void net_say(const char* text);
 // Prints text at the error level and returns rc.
 int32_t net_error(const std::string& text, int32_t rc);
 

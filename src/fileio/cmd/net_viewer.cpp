@@ -129,7 +129,7 @@ int32_t remote_help(const char* text)
         const size_t slash = url.find_last_of('/');
         const std::string dir = slash == std::string::npos ? "" : url.substr(0, slash + 1);
         const std::string target = dir + name + url_ext(url);
-        net_say((url + " redirects to " + target + "\n\n").c_str());
+        out_text((url + " redirects to " + target + "\n\n").c_str());
         url = target;
         lines.reset();
         if (fetch(url, tmp)) return file_error(601, url.c_str());

@@ -12,7 +12,6 @@
 #include "core/startup.h"
 #include "core/temp_names.h"
 #include "core/tokenizer.h"
-#include "fileio/update/upd_out.h"
 #include "fileio/update/upd_site.h"
 #include "fileio/update/upd_stages.h"
 #include "interp/cmd_ctx.h"
@@ -135,7 +134,7 @@ int32_t update_from(cmd_ctx& ctx)
     if (int32_t rc = upd_site_contact(norm, false)) return rc;
     if (!upd_env.results) {
         out_level_scope lv(OUT_TEXT);
-        upd_write_lines("{.-}\nupdate from {hilite:" + norm + "}\n{.-}\n", true);
+        out_ovtx(("{.-}\nupdate from {hilite:" + norm + "}\n{.-}\n").c_str());
     }
     return upd_query_report(false);
 }

@@ -24,7 +24,6 @@
 #include "data/dates.h"
 #include "fileio/file_copy.h"
 #include "fileio/pkg/net_site.h"
-#include "fileio/update/upd_out.h"
 #include "fileio/update/upd_paths.h"
 
 upd_env_t upd_env;
@@ -49,7 +48,7 @@ void error_text(const std::string& text)
 {
     out_level_scope lv(OUT_ERROR);
     out_sync_class();
-    upd_write_lines(text, false);
+    out_text(text.c_str());
 }
 
 // A text cleaned as a date-tracking file's is: tabs as blanks, cut at the

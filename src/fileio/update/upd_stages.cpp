@@ -20,7 +20,6 @@
 #include "core/temp_names.h"
 #include "data/cells.h"
 #include "fileio/file_copy.h"
-#include "fileio/update/upd_out.h"
 #include "fileio/update/upd_paths.h"
 #include "fileio/update/upd_site.h"
 #include "fileio/zip/zip_archive.h"
@@ -52,20 +51,20 @@ void say(const std::string& text)
 {
     out_level_scope lv(OUT_TEXT);
     out_sync_class();
-    upd_write_lines(text, false);
+    out_text(text.c_str());
 }
 
 void say_ovtx(const std::string& text)
 {
     out_level_scope lv(OUT_TEXT);
-    upd_write_lines(text, true);
+    out_ovtx(text.c_str());
 }
 
 void say_error(const std::string& text)
 {
     out_level_scope lv(OUT_ERROR);
     out_sync_class();
-    upd_write_lines(text, false);
+    out_text(text.c_str());
 }
 
 std::string tmp_name()

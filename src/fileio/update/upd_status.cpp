@@ -14,7 +14,6 @@
 #include "core/temp_names.h"
 #include "data/dates.h"
 #include "fileio/file_copy.h"
-#include "fileio/update/upd_out.h"
 #include "fileio/update/upd_paths.h"
 #include "fileio/update/upd_site.h"
 
@@ -105,7 +104,7 @@ int32_t upd_status(bool after_query)
     }
     std::string current = "    Current update level:    " + hilite(inst);
     if (I > 0) current += "  {help whatsnew:(what's new)}";
-    upd_write_lines(checked + "\n" + latest + "\n" + current + "\n", true);
+    out_ovtx((checked + "\n" + latest + "\n" + current + "\n").c_str());
 
     if (after_query) site_comment(available);
 

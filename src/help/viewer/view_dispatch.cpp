@@ -374,7 +374,7 @@ int view_dispatch(wininfodf** pw, const char* text, int kind)
         if (r->view && r->btn.state[0]) view_back(r);
         return 0;
     case VK_DIALOG: open_dialog(r, arg); return release(r, 0);
-    case VK_NETPREF: vp_shell().open_preferences(3); return release(r, 0);
+    case VK_NETPREF: vp_preferences(3); return release(r, 0);
     case VK_SEARCH_AGAIN:
         if (!view_keyword_again(arg, sizeof arg)) {
             snprintf(buf, sizeof buf, "Unknown link type: %d", kind);

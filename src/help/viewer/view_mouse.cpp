@@ -165,11 +165,10 @@ bool win_is_busy_cursor(wininfodf* w) { return vp_cursor(w) == WIN_CURSOR_WAIT; 
 
 void win_show(wininfodf* w)
 {
-    viewer_shell_port& shell = vp_shell();
     if (w->kind != WIN_KIND_VIEWER) {
-        shell.show_window(w, false);
+        vp_show(w, false);
         return;
     }
-    if (shell.modal_window_up()) shell.show_window(w, true);
-    else if (!w->refreshing) shell.show_window(w, false);
+    if (vp_modal_up()) vp_show(w, true);
+    else if (!w->refreshing) vp_show(w, false);
 }

@@ -2,30 +2,11 @@
 
 #include <vector>
 
-#include "core/hooks.h"
 #include "core/events.h"
 
 bool (*view_opener_hook)(const char* url_or_path, const char* destination) = nullptr;
 
-namespace {
-viewer_shell_port* shell = nullptr;
-viewer_shell_port console_shell;  // answers for every call without a port
-
-viewer_shell_port& sh() { return shell ? *shell : console_shell; }
-}  // namespace
-
-viewer_shell_port* viewer_shell_get() { return shell; }
-
-viewer_shell_port* viewer_shell_set(viewer_shell_port* port)
-{
-    viewer_shell_port* old = shell;
-    shell = port;
-    return old;
-}
-
 bool vp_console() { return win_console_mode(); }
-
-viewer_shell_port& vp_shell() { return sh(); }
 
 int vp_alert(int type, wininfodf* w, const char* message, const char* informative, const char* button1,
              const char* button2)
@@ -52,8 +33,15 @@ void vp_view_destroy(wininfodf* w)
     if (textwin_port* p = textwin_port_get()) p->viewer_destroy(w);
 }
 
-void vp_command_field(wininfodf* w, const char* text) { sh().set_command_field(w, text); }
-void vp_label(wininfodf* w, const char* label) { sh().set_label(w, label); }
+void vp_command_field(wininfodf* w, const char* text)
+{
+    if (textwin_port* p = textwin_port_get()) p->set_command_field(w, text);
+}
+
+void vp_label(wininfodf* w, const char* label)
+{
+    if (textwin_port* p = textwin_port_get()) p->set_label(w, label);
+}
 
 void vp_menu_item(wininfodf* w, const char* title)
 {
@@ -63,7 +51,7 @@ void vp_menu_item(wininfodf* w, const char* title)
         if (w->menuitem) p->window_menu_remove(w, w->menuitem);
         w->menuitem = nullptr;
     } else if (w->menuitem) {
-        sh().set_menu_title(w, w->menuitem, title);
+        p->set_menu_title(w, w->menuitem, title);
     } else {
         w->menuitem = p->window_menu_add(w, title);
     }
@@ -114,12 +102,42 @@ void vp_set_cursor(wininfodf* w, int cursor)
 
 void vp_submit_command(const char* text)
 {
-    if (shell) {
-        shell->submit_command(text);
-        return;
-    }
-    if (gui_hooks.ui_set_text) gui_hooks.ui_set_text(text);
-    if (gui_hooks.submit_command) gui_hooks.submit_command();
+    if (textwin_port* p = textwin_port_get()) p->submit_command(text);
+    else win_type_command(text);
+}
+
+void vp_show(wininfodf* w, bool only_if_hidden)
+{
+    if (textwin_port* p = textwin_port_get()) p->show_window(w, only_if_hidden);
+}
+
+bool vp_modal_up()
+{
+    textwin_port* p = textwin_port_get();
+    return p && p->modal_window_up();
+}
+
+bool vp_measuring_view(wininfodf* w)
+{
+    textwin_port* p = textwin_port_get();
+    return p && p->attach_measuring_view(w);
+}
+
+void vp_preferences(int index)
+{
+    if (textwin_port* p = textwin_port_get()) p->open_preferences(index);
+}
+
+bool vp_lookup_panel(const char* title, const char* label, bool path_control, char* buf, int cap)
+{
+    textwin_port* p = textwin_port_get();
+    return p && p->lookup_panel(title, label, path_control, buf, cap);
+}
+
+bool vp_search_panel(const char* title, const char* label, int* scope, char* buf, int cap)
+{
+    textwin_port* p = textwin_port_get();
+    return p && p->search_panel(title, label, scope, buf, cap);
 }
 
 void vp_pump() { util_pump_events(); }

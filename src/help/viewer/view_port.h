@@ -1,51 +1,12 @@
-// What the Viewer code asks of the interface, in its own words. Drawing,
-// cursors, alerts, toolbar and menu items go to the text-window port
-// (text_port.h); the few requests that only Viewer windows make (their
-// labels and command field, the lookup panels, the preferences, opening
-// URLs and files with the desktop) go to the Viewer shell port below.
+// What the Viewer code asks of the interface, in its own words: every
+// request goes to the text-window port (text_port.h) but opening URLs and
+// files with the desktop, which goes through the opener hook below.
 // Without a port (the console) each call does nothing and answers as a
 // window that was not there would.
 #pragma once
 #include <cstdint>
 
 #include "help/text_port.h"
-
-class viewer_shell_port {
-public:
-    virtual ~viewer_shell_port() = default;
-    // The tab's label and, while its tab is selected, the window title.
-    virtual void set_label(wininfodf*, const char* /*label*/) {}
-    // The page's command in the window's command field (made first responder).
-    virtual void set_command_field(wininfodf*, const char* /*text*/) {}
-    // A new title for a Window-menu item.
-    virtual void set_menu_title(wininfodf*, void* /*item*/, const char* /*title*/) {}
-    // The record's window made key and put in front; with only_if_hidden,
-    // only ordered to the front when it is not visible.
-    virtual void show_window(wininfodf*, bool /*only_if_hidden*/) {}
-    // Whether a modal window is up.
-    virtual bool modal_window_up() { return false; }
-    // Attaches a view without a window to the record (for measuring it);
-    // false when none can be made.
-    virtual bool attach_measuring_view(wininfodf*) { return false; }
-    virtual void open_preferences(int /*index*/) {}
-    // The lookup panel: true on OK with the field's text in buf (cap bytes).
-    virtual bool lookup_panel(const char* /*title*/, const char* /*label*/, bool /*path_control*/, char* /*buf*/,
-                              int /*cap*/)
-    {
-        return false;
-    }
-    // The keyword panel: true on OK with the keywords in buf and the scope
-    // (5 local, 6 net, 7 both) in *scope.
-    virtual bool search_panel(const char* /*title*/, const char* /*label*/, int* /*scope*/, char* /*buf*/, int /*cap*/)
-    {
-        return false;
-    }
-    // Puts the text into the command pane and submits it.
-    virtual void submit_command(const char* /*text*/) {}
-};
-
-viewer_shell_port* viewer_shell_get();
-viewer_shell_port* viewer_shell_set(viewer_shell_port* port);
 
 // Opens a URL (destination null) or a file at a destination ("page=3",
 // "nameddest=uintro" or empty) with the desktop's application; false when
@@ -55,7 +16,6 @@ extern bool (*view_opener_hook)(const char* url_or_path, const char* destination
 // ---- The calls the Viewer code makes ----------------------------------------------
 
 bool vp_console();
-viewer_shell_port& vp_shell();
 // A modal alert attached to w (or none): its type, message, informative
 // text (or none) and up to two button keys (none: OK alone); the index of
 // the button pressed (1 the second). Texts are the interface's keys; a key
@@ -78,6 +38,16 @@ void vp_status(wininfodf* w, const char* text, int pos);
 int vp_cursor(wininfodf* w);
 void vp_set_cursor(wininfodf* w, int cursor);
 void vp_submit_command(const char* text);
+// The record's window put in front (only_if_hidden: only when not visible).
+void vp_show(wininfodf* w, bool only_if_hidden);
+bool vp_modal_up();
+// A view without a window attached to w for measuring it; false when none.
+bool vp_measuring_view(wininfodf* w);
+void vp_preferences(int index);
+// The lookup and keyword panels (see textwin_port); false on Cancel or
+// without a port.
+bool vp_lookup_panel(const char* title, const char* label, bool path_control, char* buf, int cap);
+bool vp_search_panel(const char* title, const char* label, int* scope, char* buf, int cap);
 void vp_pump();
 // 3 while the graph editor is active.
 int vp_gui_state();

@@ -61,7 +61,7 @@ int view_lookup_dialog(char* buf, int cap, const char* title, const char* label,
 {
     char text[256];
     str_lcopy(text, buf, sizeof text);
-    if (!vp_shell().lookup_panel(title, label, path, text, sizeof text)) return 1;
+    if (!vp_lookup_panel(title, label, path, text, sizeof text)) return 1;
     str_trim_ws(text);
     str_lcopy(buf, text, static_cast<size_t>(cap));
     return 0;
@@ -73,7 +73,7 @@ int view_keyword_dialog(char* result, int cap, int scope_flag)
     char text[256];
     str_lcopy(text, keywords.keywords, sizeof text);
     int scope = keywords.scope;
-    if (!vp_shell().search_panel("KEYWORD_SRCH_TITLE", "KEYWORD_SRCH_LBL_KEYWORDS", &scope, text, sizeof text))
+    if (!vp_search_panel("KEYWORD_SRCH_TITLE", "KEYWORD_SRCH_LBL_KEYWORDS", &scope, text, sizeof text))
         return 0;
     str_trim_ws(text);
     if (!text[0]) return 0;

@@ -224,7 +224,7 @@ void view_show_window(int flag, wininfodf* w)
 void view_measure(wininfodf* w)
 {
     w->keep = 1;
-    if (vp_shell().attach_measuring_view(w)) {
+    if (vp_measuring_view(w)) {
         view_setup(w);
         const win_rect r = win_view_rect(w);
         w->framex = r.left;

@@ -33,6 +33,11 @@ label define yesno 2 "two" 3, add
 label define yesno 2 "two" three "3", add
 label define yesno 2 "two" "3" "three", add
 label list yesno
+* The line after a line end in a text has the whole width.
+local twoline = "ab" + char(10) + 70*"b"
+label define twoline 1 "`twoline'"
+label list twoline
+label drop twoline
 label define yesno 1 "x", add replace
 label define yesno 1 "x", modify replace
 label define yesno 1 "x", bogus

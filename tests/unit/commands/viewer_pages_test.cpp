@@ -72,7 +72,6 @@ protected:
         prog_adopath_init();
         ASSERT_EQ(path_sysdir_set("PLUS", plus_.c_str()), 0);
         port_.defaults_bool["viewerOpenTabbed"] = false;
-        viewer_shell_set(&port_);
         // Pages are asked for while the engine waits at its prompt; a line
         // an earlier test typed leaves it marked busy.
         engine_busy = 0;
@@ -83,7 +82,6 @@ protected:
         view_request_active = false;
         view_close_named("_all");
         for (wininfodf* w : std::vector<wininfodf*>(win_viewers().begin(), win_viewers().end())) view_free(w);
-        viewer_shell_set(nullptr);
         net_st() = net_state{};
         prog_adopath_forget();
         std::string rm = "rm -rf '" + root_ + "'";

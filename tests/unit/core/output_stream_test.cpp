@@ -107,13 +107,11 @@ TEST(OutputStreamHeader, RecognisedOnlyWhereAWriteEnds)
         {"split 3+4 returns to markup", {"{asis}\n", "{ov", "tx}\n", "{bf:x}\n"}, {"x"}},
         {"split then other text", {"{asis}\n", "{ov", "abc\n"}, {"{ovabc"}},
         {"byte by byte", {"{asis}\n", "{", "o", "v", "t", "x", "}", "\n", "{bf:z}\n"}, {"z"}},
-        // (A newline inside a run stays in the line; only a run's final
-        // newline ends it.)
-        {"middle of a write is markup", {"{asis}\n", "x{ovtx}\ny\n", "{bf:z}\n"}, {"x{ovtx}\ny", "{bf:z}"}},
+        {"middle of a write is markup", {"{asis}\n", "x{ovtx}\ny\n", "{bf:z}\n"}, {"x{ovtx}", "y", "{bf:z}"}},
         {"end of a longer write", {"{asis}\n", "a\n{ovtx}\n", "{bf:z}\n"}, {"a", "z"}},
         {"mismatch, then a whole header", {"{asis}\n", "{ov", "{ovtx}\n", "{bf:z}\n"}, {"{ov", "z"}},
         {"ends an unfinished line", {"a{ov", "tx}\n", "b\n"}, {"a", "b"}},
-        {"in ovtx mode, mid-write", {"p{ovtx}\nq\n"}, {"p{ovtx}\nq"}},
+        {"in ovtx mode, mid-write", {"p{ovtx}\nq\n"}, {"p{ovtx}", "q"}},
     };
     for (const header_case& c : cases) {
         stream_recorder r;

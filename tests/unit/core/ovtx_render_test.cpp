@@ -249,11 +249,40 @@ TEST(OvtxRenderer, NewlinesEndLinesUnlessJoined)
     } cases[] = {
         {{"a{...}\n", "b\n"}, {"ab"}},
         {{"\n", "\n"}, {"", ""}},
-        {{"\n\n"}, {"\n"}},  // only the final newline of a run ends the line
+        {{"\n\n"}, {"", ""}},
         {{"a", "b", "\n"}, {"ab"}},
         {{"{bf:a}\n{bf:b}\n"}, {"a", "b"}},
     };
     for (auto& c : cases) EXPECT_EQ(render(c.writes), c.shown) << c.writes[0];
+}
+
+// Every newline inside a write ends a line: the text after it is a line of
+// its own, which has the whole width.
+TEST(OvtxRenderer, TextAfterANewlineInsideAWriteIsALineOfItsOwn)
+{
+    const std::string x40(40, 'x');
+    struct {
+        const char* what;
+        bool plain;
+        std::vector<std::string> writes;
+        lines shown;
+    } cases[] = {
+        {"plain text fills the width after the newline", true, {"ab\n" + x40 + "\n"}, {"ab", x40}},
+        {"and breaks where it passes it", true, {"ab\n" + x40 + "yz\n"}, {"ab", x40, "> yz"}},
+        {"plain braces before the newline", true, {"{a}\n" + x40 + "\n"}, {"{a}", x40}},
+        {"many lines, longer together than a record", true,
+         {"ab\n" + x40 + "\n" + x40 + "\n" + x40 + "\n" + x40 + "\n" + x40 + "\n" + x40 + "\n" + x40 + "\n"},
+         {"ab", x40, x40, x40, x40, x40, x40, x40}},
+        {"markup", false, {"{bf:ab}\n" + x40 + "\n"}, {"ab", x40}},
+        {"a column is counted from the line's start", false, {"abcdefgh\nab{col 5}x\n"}, {"abcdefgh", "ab  x"}},
+        {"a joined newline inside a write still joins", false, {"a{...}\nb\nc\n"}, {"ab", "c"}},
+        {"as-is text", false, {"{asis}\n", "ab\n" + x40 + "\n"}, {"ab", x40}},
+    };
+    for (const auto& c : cases) {
+        render_recorder r(40);
+        for (const std::string& w : c.writes) c.plain ? r.plain(w) : r.ovtx(w);
+        EXPECT_EQ(r.plains(), c.shown) << c.what;
+    }
 }
 
 TEST(OvtxRenderer, LongLinesBreakWithContinuationMarker)

@@ -11,7 +11,6 @@
 
 #include "core/out_record.h"
 #include "help/text_port_record.h"
-#include "help/viewer/view_port.h"
 #include "help/viewer/view_windows.h"
 #include "help/win_copy.h"
 #include "interp/interp_fixture.h"
@@ -22,15 +21,10 @@ namespace {
 
 // The recording port that also gives a Viewer a view to measure, and keeps
 // what was copied.
-class page_port : public textwin_recording_port, public viewer_shell_port {
+class page_port : public textwin_recording_port {
 public:
-    intptr_t serial = 0;
+    page_port() { measuring_views = true; }
     std::vector<std::string> clips;
-    bool attach_measuring_view(wininfodf* w) override
-    {
-        w->view = reinterpret_cast<textwin_view*>(++serial);
-        return true;
-    }
     void copy_bytes(wininfodf* w, const char* bytes, int len, int mode) override
     {
         textwin_recording_port::copy_bytes(w, bytes, len, mode);
@@ -61,14 +55,12 @@ protected:
               "    {cmd:menus} [{it:varlist}]\n"
               "{marker remarks}Remarks\n");
         write("plain.ovhlp", "{ovtx}\nA page without menus.\n");
-        viewer_shell_set(&port_);
     }
     void TearDown() override
     {
         view_request_active = false;
         view_close_named("_all");
         for (wininfodf* w : std::vector<wininfodf*>(win_viewers().begin(), win_viewers().end())) view_free(w);
-        viewer_shell_set(nullptr);
         mac_drop("S_ADO");
         for (const std::string& f : files_) remove(f.c_str());
         rmdir(dir_.c_str());

@@ -92,7 +92,6 @@ protected:
         write("other.ovhlp", "{ovtx}\nThe other page.\n");
         for (int i = 1; i <= 22; ++i) write("p" + std::to_string(i) + ".ovhlp", "{ovtx}\nPage " + std::to_string(i) + "\n");
         port_.defaults_bool["viewerOpenTabbed"] = false;
-        viewer_shell_set(&port_);
         opened.clear();
         opener_answer = true;
         view_opener_hook = record_opener;
@@ -103,7 +102,6 @@ protected:
         view_close_named("_all");
         for (wininfodf* w : std::vector<wininfodf*>(win_viewers().begin(), win_viewers().end())) view_free(w);
         view_opener_hook = nullptr;
-        viewer_shell_set(nullptr);
         mac_drop("S_ADO");
         for (const std::string& f : files_) remove(f.c_str());
         rmdir(dir_.c_str());
@@ -592,6 +590,25 @@ TEST_F(TextWinViewer, MenuTopics)
         if (k > 0 && k < 256) typed += static_cast<char>(k);
     }
     EXPECT_EQ(typed.substr(0, 12), "update query");
+}
+
+TEST_F(TextWinViewer, ThePageBringsItsWindowForwardAndRetitlesItsMenuItem)
+{
+    wininfodf* w = open("help regress");
+    const std::string n = std::to_string(w->number);
+    EXPECT_EQ(port_.with_prefix("menu-add"), std::vector<std::string>{"menu-add \"help regress\""});
+    EXPECT_EQ(port_.with_prefix("show"), std::vector<std::string>{"show " + n + " 0"});
+    // While a modal window is up the Viewer is ordered forward only when
+    // hidden; the next page retitles the same item.
+    port_.take();
+    port_.modal_up = true;
+    wininfodf* r = w;
+    ASSERT_EQ(view_open(&r, "help other", -1), 1);
+    EXPECT_EQ(r, w);
+    EXPECT_EQ(port_.with_prefix("menu-"), std::vector<std::string>{"menu-title \"help other\""});
+    const std::vector<std::string> shows = port_.with_prefix("show");
+    ASSERT_FALSE(shows.empty());
+    for (const std::string& c : shows) EXPECT_EQ(c, "show " + n + " 1");
 }
 
 TEST_F(TextWinViewer, RequestsWaitForTheOneRunning)

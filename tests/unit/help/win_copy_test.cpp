@@ -99,10 +99,19 @@ TEST(TextWinCopyHtml, OffsetsOfTheHeaderPointIntoTheText)
               "StartFragment:0000000137\r\nEndFragment:0000000218\r\n"
               "<HTML><BODY><!--StartFragment--><TABLE BORDER><tr><td>a</td><td>b</td></tr>"
               "<tr><td>cc</td><td>d</td></tr></TABLE><!--EndFragment--></BODY></HTML>");
-    EXPECT_EQ(h.substr(105, 6), "<HTML>");
-    EXPECT_EQ(copy_header_field(h, "EndHTML"), static_cast<long long>(h.size()));
-    EXPECT_EQ(h.substr(static_cast<size_t>(copy_header_field(h, "StartFragment")), 6), "<TABLE");
-    EXPECT_EQ(h.substr(static_cast<size_t>(copy_header_field(h, "EndFragment")), 18), "<!--EndFragment-->");
+    // Markup characters of the text become entities, and the offsets count
+    // the longer fragment.
+    const std::string m = clip_html("x < 5 & y > 2\n<!--EndFragment-->\t&amp;");
+    EXPECT_NE(m.find("<TABLE BORDER><tr><td>x &lt; 5 &amp; y &gt; 2</td></tr>"
+                     "<tr><td>&lt;!--EndFragment--&gt;</td><td>&amp;amp;</td></tr></TABLE><!--EndFragment-->"),
+              std::string::npos)
+        << m;
+    for (const std::string& t : {h, m}) {
+        EXPECT_EQ(t.substr(105, 6), "<HTML>");
+        EXPECT_EQ(copy_header_field(t, "EndHTML"), static_cast<long long>(t.size()));
+        EXPECT_EQ(t.substr(static_cast<size_t>(copy_header_field(t, "StartFragment")), 6), "<TABLE");
+        EXPECT_EQ(t.substr(static_cast<size_t>(copy_header_field(t, "EndFragment"))), "<!--EndFragment--></BODY></HTML>");
+    }
 }
 
 TEST(TextWinCopyHtml, EachLineIsARowAndAFinalLineEndAddsNothing)

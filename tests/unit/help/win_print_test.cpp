@@ -363,12 +363,11 @@ TEST(TextWinPrintJob, PrintSchemesGiveTheRunsTheirColoursAndFaces)
 }
 
 // A port that prints and says with what.
-class printing_port : public textwin_recording_port, public prn_fd_port {
+class printing_port : public textwin_recording_port {
 public:
     int printed = 0;
     int32_t selection = -1, scheme = -1, bypass = -1;
     double settings = 0;
-    int fd = -1, raw = -1;
     int print(wininfodf*, wiprinterdf* p, int b) override
     {
         ++printed;
@@ -376,12 +375,6 @@ public:
         scheme = p->schemetype;
         settings = p->page_settings[0] + p->page_settings[1] + p->page_settings[2] + p->page_settings[3];
         bypass = b;
-        return 0;
-    }
-    int print_fd(wininfodf*, wiprinterdf*, int f, int r) override
-    {
-        fd = f;
-        raw = r;
         return 0;
     }
 };
@@ -413,8 +406,7 @@ TEST(TextWinPrintJob, AWindowWithASelectionPrintsWithTheSelectionFlag)
     p.schemetype = 3;
     win_print_fd(7, &p, &w, 1);
     EXPECT_EQ(ctx.page_open, 0);
-    EXPECT_EQ(port.fd, 7);
-    EXPECT_EQ(port.raw, 1);
+    EXPECT_EQ(port.with_prefix("print-fd"), std::vector<std::string>{"print-fd 7 1"}) << "descriptor 7, raw";
     EXPECT_EQ(set_pref_get_int("ovtxprn", "schemetype", -1), 3) << "the print schemes are saved first";
 }
 
