@@ -1,3 +1,6 @@
 #include "bridges/bridges_install.h"
 
-void bridges_install() {}
+#include "bridges/plugin_slots.h"
+#include "interp/hooks.h"
+
+void bridges_install() { interp_hooks.plugin_invoke = plugin_invoke; }
