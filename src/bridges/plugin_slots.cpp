@@ -62,11 +62,16 @@ inline uint32_t var_of_pos(int32_t pos)
     return v >= 1 && static_cast<uint32_t>(v) <= ds_K ? static_cast<uint32_t>(v) : 0;
 }
 
-// The dataset variable at pos when pos and obs are in range, else 0.
+// The dataset variable at pos when pos and obs are in range, else 0: the
+// one test of the checked cell slots, which a plug-in calls per cell.
 inline uint32_t checked_var(int32_t pos, int32_t obs)
 {
-    if (obs < 1 || static_cast<uint32_t>(obs) > ds_N) return 0;
-    return var_of_pos(pos);
+    const syn_block* b = plugin_call_block;
+    if (!b || static_cast<uint32_t>(obs) - 1 >= ds_N || static_cast<uint32_t>(pos) - 1 >= static_cast<uint32_t>(b->vl_n) ||
+        !b->has_vl)
+        return 0;
+    const uint32_t v = static_cast<uint32_t>(b->vl_vr[pos - 1]);
+    return v - 1 < ds_K ? v : 0;
 }
 
 inline uint16_t type_of(uint32_t v) { return ds_current->var.typ.p[v - 1]; }
