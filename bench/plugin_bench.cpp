@@ -13,25 +13,20 @@
 #include "bridges/plugin_slots.h"
 #include "data/cells.h"
 #include "interp/plugin.h"
-#include "interp/syntax.h"
 
 namespace {
 
 constexpr int32_t PLUGIN_NOBS = 10000000;
 
 // A current dataset of one double variable x = _n over 10^7 observations,
-// and the varlist block of a command that named it.
+// and the varlist of a command that named it.
 struct plugin_data {
-    syn_block block;
     int32_t var = 1;
     plugin_data()
     {
         bench::fresh_dataset();
         bench::must(bench::run("set obs 10000000") == 0, "set obs");
         bench::must(bench::run("generate double x = _n") == 0, "generate");
-        block.has_vl = 1;
-        block.vl_n = 1;
-        block.vl_vr = &var;
     }
 };
 
@@ -44,7 +39,7 @@ plugin_data& data()
 void BM_plugin_vdata_store(benchmark::State& state)
 {
     plugin_data& d = data();
-    plugin_call_block = &d.block;
+    plugin_call_line = plugin_line{.vars = &d.var, .nvars = 1};
     plugin_slots_fill(3, 0);
     const plugin_api* api = &plugin_table;
     benchmark::DoNotOptimize(api);
@@ -56,7 +51,7 @@ void BM_plugin_vdata_store(benchmark::State& state)
         }
         benchmark::ClobberMemory();
     }
-    plugin_call_block = nullptr;
+    plugin_call_line = plugin_line{};
     state.SetItemsProcessed(state.iterations() * PLUGIN_NOBS);
 }
 BENCHMARK(BM_plugin_vdata_store)->Unit(benchmark::kMillisecond);

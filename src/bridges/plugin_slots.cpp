@@ -15,13 +15,11 @@
 #include "data/cells.h"
 #include "data/dataset.h"
 #include "data/strl.h"
-#include "interp/iftest.h"
 #include "interp/macro.h"
 #include "interp/names.h"
 #include "interp/plugin.h"
 #include "interp/program.h"
 #include "interp/scalars.h"
-#include "interp/syntax.h"
 #include "interp/varlist.h"
 #include "matrix/matrix.h"
 #include "numeric/convert.h"
@@ -45,33 +43,27 @@ int poll_tick = 0;
 
 // ---- The varlist -------------------------------------------------------------------------
 
-int32_t slot_nvars()
-{
-    const syn_block* b = plugin_call_block;
-    return b && b->has_vl ? b->vl_n : 0;
-}
+int32_t slot_nvars() { return plugin_call_line.nvars; }
 
 // The dataset variable at varlist position pos (no checks).
-inline uint32_t var_at(int32_t pos) { return static_cast<uint32_t>(plugin_call_block->vl_vr[pos - 1]); }
+inline uint32_t var_at(int32_t pos) { return static_cast<uint32_t>(plugin_call_line.vars[pos - 1]); }
 
-// The dataset variable at pos, or 0 when pos is outside the varlist.
+// The dataset variable at pos, or 0 when pos is outside the varlist (a
+// _skip placeholder is no variable either).
 inline uint32_t var_of_pos(int32_t pos)
 {
-    if (pos < 1 || pos > slot_nvars()) return 0;
-    const int32_t v = plugin_call_block->vl_vr[pos - 1];
-    return v >= 1 && static_cast<uint32_t>(v) <= ds_K ? static_cast<uint32_t>(v) : 0;
+    const plugin_line& l = plugin_call_line;
+    if (static_cast<uint32_t>(pos) - 1 >= static_cast<uint32_t>(l.nvars)) return 0;
+    const uint32_t v = static_cast<uint32_t>(l.vars[pos - 1]);
+    return v - 1 < ds_K ? v : 0;
 }
 
 // The dataset variable at pos when pos and obs are in range, else 0: the
 // one test of the checked cell slots, which a plug-in calls per cell.
 inline uint32_t checked_var(int32_t pos, int32_t obs)
 {
-    const syn_block* b = plugin_call_block;
-    if (!b || static_cast<uint32_t>(obs) - 1 >= ds_N || static_cast<uint32_t>(pos) - 1 >= static_cast<uint32_t>(b->vl_n) ||
-        !b->has_vl)
-        return 0;
-    const uint32_t v = static_cast<uint32_t>(b->vl_vr[pos - 1]);
-    return v - 1 < ds_K ? v : 0;
+    if (static_cast<uint32_t>(obs) - 1 >= ds_N) return 0;
+    return var_of_pos(pos);
 }
 
 inline uint16_t type_of(uint32_t v) { return ds_current->var.typ.p[v - 1]; }
@@ -118,9 +110,8 @@ char* slot_next_token(char* dst, int32_t mode)
     if (!dst) return nullptr;
     const char* set = mode == 1 ? tok_delims_std : mode == 2 ? delims_mode2 : mode == 3 ? tok_delims_value : nullptr;
     dst[0] = 0;
-    if (!set || !plugin_call_cursor) return dst;
-    const char* t = tok_next(plugin_call_cursor, set);
-    strcpy(dst, t ? t : "");
+    if (!set) return dst;
+    strcpy(dst, plugin_line_token(set));
     return dst;
 }
 
@@ -409,23 +400,9 @@ int32_t slot_sdata(int32_t pos, int32_t obs, char* dst)
     return 0;
 }
 
-int32_t slot_if_true(int32_t obs)
-{
-    const syn_block* b = plugin_call_block;
-    if (!b) return 1;
-    if (obs < 1 || static_cast<uint32_t>(obs) > ds_N) return 0;
-    return util_if_true_in(b, obs) ? 1 : 0;
-}
-int32_t slot_in_first()
-{
-    const syn_block* b = plugin_call_block;
-    return b && b->has_in ? b->in_first : 1;
-}
-int32_t slot_in_last()
-{
-    const syn_block* b = plugin_call_block;
-    return b && b->has_in ? b->in_last : static_cast<int32_t>(ds_N);
-}
+int32_t slot_if_true(int32_t obs) { return plugin_line_if_true(obs); }
+int32_t slot_in_first() { return plugin_call_line.has_in ? plugin_call_line.in_first : 1; }
+int32_t slot_in_last() { return plugin_call_line.has_in ? plugin_call_line.in_last : static_cast<int32_t>(ds_N); }
 
 // ---- Long strings ---------------------------------------------------------------------------
 
@@ -566,9 +543,9 @@ int32_t plugin_invoke(const plugin_rec& rec, int kind, int32_t argc, char** argv
     if (rec.iface_major < 1 || rec.iface_major > PLUGIN_IFACE_MAJOR)
         return plugin_version_error(rec.iface_major, rec.iface_minor);
     plugin_slots_fill(rec.iface_major, rec.iface_minor);
-    std::string symbol = kind == PLUGIN_ARGS ? "orvel_call" : kind == PLUGIN_MAIN ? "orvel_entry" : "";
-    if (kind != PLUGIN_ARGS && kind != PLUGIN_MAIN && plugin_call_cursor)
-        if (const char* t = tok_next(plugin_call_cursor, delims_mode2)) symbol = t;
+    const std::string symbol = kind == PLUGIN_ARGS ? "orvel_call"
+                               : kind == PLUGIN_MAIN ? "orvel_entry"
+                                                     : plugin_line_token(delims_mode2);
     if (!rec.lib) return 9999;
     // The plug-in starts at the ordinary text level; whatever level it
     // leaves is not the caller's.

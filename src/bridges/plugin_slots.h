@@ -13,7 +13,7 @@ struct plugin_rec;
 void plugin_slots_fill(int16_t major, int16_t minor);
 
 // Runs an entry point of rec: kind 0 the function named by the next token
-// of plugin_call_cursor (quotes, ; , < > ( ) = [ ] { } | and blanks end
+// of the command's line (quotes, ; , < > ( ) = [ ] { } | and blanks end
 // it), 1 orvel_entry, 2 orvel_call(argc, argv). The entry point's result,
 // 9997 (the version is not 1 to 3, after its two lines), 9998 (no such
 // entry point, nothing printed) or 9999 (no library).

@@ -91,8 +91,29 @@ std::string option_text(const char* p)
 }  // namespace plugin_impl
 
 plugin_api plugin_table;
-const syn_block* plugin_call_block = nullptr;
-tok_cursor* plugin_call_cursor = nullptr;
+plugin_line plugin_call_line;
+
+namespace plugin_impl {
+// The parse and the cursor of the running entry point's command.
+const syn_block* call_block = nullptr;
+tok_cursor* call_cursor = nullptr;
+}  // namespace plugin_impl
+
+int plugin_line_if_true(int32_t obs)
+{
+    using namespace plugin_impl;
+    if (!call_block) return 1;
+    if (obs < 1 || static_cast<uint32_t>(obs) > ds_N) return 0;
+    return util_if_true_in(call_block, obs) ? 1 : 0;
+}
+
+const char* plugin_line_token(const char* set)
+{
+    using namespace plugin_impl;
+    if (!call_cursor) return "";
+    const char* t = tok_next(call_cursor, set);
+    return t ? t : "";
+}
 
 int32_t plugin_version_error(int32_t major, int32_t minor)
 {
@@ -179,16 +200,29 @@ int32_t prog_load_plugin(const char* name, int ret_class, const char* file)
 int32_t plugin_call(const plugin_rec& rec, int kind, const syn_block* block, tok_cursor* cur, int32_t argc,
                     char** argv)
 {
+    using namespace plugin_impl;
     if (!interp_hooks.plugin_invoke) return 9999;
-    // A plug-in may run commands that run plug-ins: each call sees its own
-    // line, and the caller's comes back after it.
-    const syn_block* saved_block = plugin_call_block;
-    tok_cursor* saved_cursor = plugin_call_cursor;
-    plugin_call_block = block;
-    plugin_call_cursor = cur;
+    // Each call sees its own line; whatever ran before gets its own back.
+    const syn_block* saved_block = call_block;
+    tok_cursor* saved_cursor = call_cursor;
+    const plugin_line saved_line = plugin_call_line;
+    call_block = block;
+    call_cursor = cur;
+    plugin_line line;
+    if (block && block->has_vl) {
+        line.vars = block->vl_vr;
+        line.nvars = block->vl_n;
+    }
+    if (block && block->has_in) {
+        line.has_in = true;
+        line.in_first = block->in_first;
+        line.in_last = block->in_last;
+    }
+    plugin_call_line = line;
     int32_t rc = interp_hooks.plugin_invoke(rec, kind, argc, argv);
-    plugin_call_block = saved_block;
-    plugin_call_cursor = saved_cursor;
+    call_block = saved_block;
+    call_cursor = saved_cursor;
+    plugin_call_line = saved_line;
     return rc;
 }
 

@@ -31,11 +31,23 @@ enum : int { PLUGIN_XEQ = 0, PLUGIN_MAIN = 1, PLUGIN_ARGS = 2 };
 // whole run; its slots are written before each entry point runs.
 extern plugin_api plugin_table;
 
-// What the slots of the running entry point see: the parse of its command
-// line (null: an empty varlist, no condition and the whole dataset) and the
-// cursor over the rest of that line (null: nothing left to read).
-extern const syn_block* plugin_call_block;
-extern tok_cursor* plugin_call_cursor;
+// What the slots of the running entry point see of its command line, as
+// plain values: the dataset variables its varlist named (-1 for a _skip
+// placeholder) and its in range. A plug-in run without a parsed line sees
+// an empty varlist and the whole dataset.
+struct plugin_line {
+    const int32_t* vars = nullptr;
+    int32_t nvars = 0;
+    bool has_in = false;
+    int32_t in_first = 1, in_last = 0;  // 1-based, inclusive, when has_in
+};
+extern plugin_line plugin_call_line;
+// Whether the command's if-condition holds at obs (1 without one, 0 for an
+// observation outside 1..N when there is one).
+int plugin_line_if_true(int32_t obs);
+// The next token of the rest of the command's line, read with the
+// delimiter set ("" when nothing is left or there is no line to read).
+const char* plugin_line_token(const char* set);
 
 // The library at path, opened with lazy binding; null after the system's
 // text and a newline at the current level.
@@ -52,8 +64,9 @@ int32_t plugin_version_error(int32_t major, int32_t minor);
 int32_t prog_load_plugin(const char* name, int ret_class, const char* file);
 
 // Runs an entry point of the plug-in whose record is rec (a copy: the
-// plug-in may drop itself) through interp_hooks.plugin_invoke, with the
-// block and cursor its slots see. The plug-in's result, or 9997 (interface
+// plug-in may drop itself) through interp_hooks.plugin_invoke; its slots
+// see the parse in block (or none) and the rest of the line at cur (or
+// none). The plug-in's result, or 9997 (interface
 // version), 9998 (no such entry), 9999 (no library).
 int32_t plugin_call(const plugin_rec& rec, int kind, const syn_block* block, tok_cursor* cur, int32_t argc,
                     char** argv);

@@ -46,7 +46,7 @@ TEST_F(PluginLibraries, ARefusedLibraryIsClosedAndADroppedOneToo)
     EXPECT_EQ(cmd_rc, 0);
     EXPECT_TRUE(loaded(hello));
     // Running it is the bridges' (a layer above): the name reaches the hook
-    // with the program's record and the rest of its line.
+    // with the program's record, the rest of its line left to read.
     static int seen_kind = -1;
     static std::string seen_rest;
     static void* seen_lib = nullptr;
@@ -54,17 +54,17 @@ TEST_F(PluginLibraries, ARefusedLibraryIsClosedAndADroppedOneToo)
     interp_hooks.plugin_invoke = [](const plugin_rec& rec, int kind, int32_t, char**) -> int32_t {
         seen_kind = kind;
         seen_lib = rec.lib;
-        seen_rest = plugin_call_cursor ? tok_rest(plugin_call_cursor) : "";
+        seen_rest = plugin_line_token(tok_delims_std);
         return 7;
     };
     run("capture hello a-b c");
     EXPECT_EQ(cmd_capture_rc, 7);
     EXPECT_EQ(seen_kind, PLUGIN_MAIN);
     EXPECT_NE(seen_lib, nullptr);
-    EXPECT_EQ(seen_rest, " a-b c");
+    EXPECT_EQ(seen_rest, "a");
     run("capture plugin xeq hello shout");
     EXPECT_EQ(seen_kind, PLUGIN_XEQ);
-    EXPECT_EQ(seen_rest, " shout");
+    EXPECT_EQ(seen_rest, "shout");
     interp_hooks.plugin_invoke = saved;
     run("program drop hello");
     EXPECT_FALSE(loaded(hello));
