@@ -191,6 +191,22 @@ static int strings(void)
     return 0;
 }
 
+/* The first variable's first cell, a binary strL: its bytes in hex. */
+static int binary(void)
+{
+    char all[10], two[10];
+    int n = api->strl_read(1, 1, all, 10), m = api->strl_read(1, 1, two, 2);
+    snprintf(line, sizeof line, "binary %d, strl_len %d; read %d:", api->is_binary(1, 1), api->strl_len(1, 1), n);
+    say();
+    for (int i = 0; i < n; ++i) {
+        snprintf(line, sizeof line, " %02x", (unsigned char)all[i]);
+        say();
+    }
+    snprintf(line, sizeof line, "; with len 2 %d: %02x %02x\n", m, (unsigned char)two[0], (unsigned char)two[1]);
+    say();
+    return 0;
+}
+
 /* The services that need no dataset. */
 static int services(void)
 {
@@ -230,6 +246,8 @@ PG_EXPORT int orvel_call(int argc, char* argv[])
             rc = matrices();
         } else if (strcmp(a, "strings") == 0) {
             rc = strings();
+        } else if (strcmp(a, "binary") == 0) {
+            rc = binary();
         } else if (strcmp(a, "services") == 0) {
             rc = services();
         } else if (strcmp(a, "input") == 0) {

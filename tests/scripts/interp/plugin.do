@@ -53,6 +53,14 @@ plugin call hello s l y, strings
 display strlen(s[2])
 plugin call old s l y, strings
 display strlen(s[2])
+* a binary long string passes its bytes as they are, without a NUL
+tempfile bin
+tempname h
+file open `h' using `"`bin'"', write binary
+file write `h' %1b (65) %1b (0) %1b (66)
+file close `h'
+replace l = fileread(`"`bin'"') in 1
+plugin call hello l, binary
 label define pg_lab 1 "one"
 plugin call hello y, services
 plugin call hello y, a b
