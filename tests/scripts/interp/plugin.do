@@ -64,6 +64,8 @@ plugin call hello l, binary
 label define pg_lab 1 "one"
 plugin call hello y, services
 plugin call hello y, a b
+* display_text shows braces as typed (display reads them as markup: shout, below)
+plugin call hello, "{res}as typed{txt}"
 * it reads lines of input
 plugin call hello, input
 a line for the plug-in
