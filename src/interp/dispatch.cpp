@@ -234,7 +234,7 @@ int32_t run_builtin(const cmd_row& b)
 int32_t run_program_path()
 {
     void* prog = prog_find(cmd_word, prog_scope_name, 3);
-    if (prog && obj_kind_of(prog) == OBJ_PLUGIN) return plugin_run_named(prog);
+    if (prog && obj_kind_of(prog) == OBJ_PLUGIN) return plugin_run_named(prog, &cmd_cursor);
     if (prog) return exec_run(&cmd_cursor, EXEC_PROGRAM, 0);
     int32_t rc = exec_autoload(cmd_word, "ado", 1);
     if (rc) return rc;

@@ -12,6 +12,7 @@
 
 struct tok_cursor;
 struct syn_block;
+struct plugin_rec;
 
 
 // ---- The interpreter's own slots -------------------------------------------------------
@@ -54,6 +55,12 @@ struct interp_hooks_t {
     // what 0 equations, 1 prefixes, 2 names, 3 full names. Filled by:
     // matrix_install; empty: no matrix exists (111).
     int32_t (*stripe_text)(tok_cursor* cur, char* dest, int columns, int what) = nullptr;
+    // Runs an entry point of a loaded plug-in (kind 0 the function the
+    // command line names next, 1 orvel_entry, 2 orvel_call with argc and
+    // argv), its slots seeing plugin_call_block and plugin_call_cursor
+    // (plugin.h): the plug-in's result, 9997, 9998 or 9999. Filled by:
+    // bridges_install; empty: no plug-in can run (9999).
+    int32_t (*plugin_invoke)(const plugin_rec& rec, int kind, int32_t argc, char** argv) = nullptr;
     // Each command line the user typed, for the command log. Filled by: help_install; empty: nothing is kept.
     void (*cmdlog_write)(const char* line) = nullptr;
     // The answer of the extended macro function `serset' (the query at the

@@ -21,6 +21,7 @@
 #include "interp/autoload.h"
 #include "interp/cmd_ctx.h"
 #include "interp/dispatch.h"
+#include "interp/hooks.h"
 #include "interp/iftest.h"
 #include "interp/input.h"
 #include "interp/macro.h"
@@ -35,127 +36,7 @@
 // anonymous namespaces of different files meet.
 namespace plugin_impl {
 
-// ---- The callbacks ----------------------------------------------------------------------
-
-// What the callbacks of the running entry point see: the parse of its
-// command line, or none (an empty varlist and the whole dataset).
-const syn_block* call_block = nullptr;
-
-void cb_display(const char* text)
-{
-    if (text) out_text(text);
-}
-
-void cb_error(const char* text)
-{
-    if (!text) return;
-    out_level_scope level(OUT_ERROR);
-    out_text(text);
-}
-
-int32_t cb_nvars() { return call_block && call_block->has_vl ? call_block->vl_n : 0; }
-int32_t cb_in_first() { return call_block && call_block->has_in ? call_block->in_first : 1; }
-int32_t cb_in_last()
-{
-    return call_block && call_block->has_in ? call_block->in_last : static_cast<int32_t>(ds_N);
-}
-int32_t cb_if_true(int32_t obs)
-{
-    if (obs < 1 || static_cast<uint32_t>(obs) > ds_N) return 0;
-    return call_block ? util_if_true_in(call_block, obs) : 1;
-}
-
-// The dataset variable of the k-th name of the varlist, or 0.
-uint32_t numeric_var(int32_t k, int32_t obs)
-{
-    if (k < 1 || k > cb_nvars() || obs < 1 || static_cast<uint32_t>(obs) > ds_N) return 0;
-    int32_t v = call_block->vl_vr[k - 1];
-    if (v < 1 || static_cast<uint32_t>(v) > ds_K || ds_is_string(ds_current->var.typ.p[v - 1])) return 0;
-    return static_cast<uint32_t>(v);
-}
-
-int32_t cb_data_get(int32_t k, int32_t obs, double* value)
-{
-    uint32_t v = numeric_var(k, obs);
-    if (!v || !value) return 198;
-    *value = ds_get_num(ds_current, v, static_cast<uint32_t>(obs));
-    return 0;
-}
-
-int32_t cb_data_put(int32_t k, int32_t obs, double value)
-{
-    uint32_t v = numeric_var(k, obs);
-    if (!v) return 198;
-    ds_set_num(ds_current, v, static_cast<uint32_t>(obs), value);
-    return 0;
-}
-
-int32_t cb_scalar_get(const char* name, double* value)
-{
-    if (!name || !value) return 198;
-    return scalar_get(name, value, 0) ? 111 : 0;
-}
-
-int32_t cb_scalar_set(const char* name, double value)
-{
-    if (!name) return 198;
-    return scalar_set(name, &value);
-}
-
-int32_t cb_macro_get(const char* name, char* dst, int32_t size)
-{
-    if (!name || !dst || size < 1) return 198;
-    const char* v = mac_find(("_" + std::string(name)).c_str());
-    if (!v) {
-        dst[0] = 0;
-        return 111;
-    }
-    str_lcopy(dst, v, static_cast<size_t>(size));
-    return 0;
-}
-
-int32_t cb_macro_set(const char* name, const char* value)
-{
-    if (!name || !value) return 198;
-    char stored[260];
-    if (strlen(name) > 31) return 198;
-    snprintf(stored, sizeof stored, "_%s", name);
-    return mac_set(stored, value);
-}
-
-int32_t cb_input_line(char* buffer, int32_t size) { return plugin_input_line(buffer, size, 0) ? 1 : 0; }
-
-int32_t cb_poll_break()
-{
-    util_poll_events();
-    return break_flag != 0;
-}
-
-int32_t cb_is_missing(double x) { return mv_is_missing(x) ? 1 : 0; }
-
-// The table whose address every plug-in receives from pginit; plugin_call
-// fills it before each call.
-orvel_plugin_api callbacks;
-
-void fill_callbacks()
-{
-    callbacks.display = cb_display;
-    callbacks.error = cb_error;
-    callbacks.nvars = cb_nvars;
-    callbacks.in_first = cb_in_first;
-    callbacks.in_last = cb_in_last;
-    callbacks.if_true = cb_if_true;
-    callbacks.data_get = cb_data_get;
-    callbacks.data_put = cb_data_put;
-    callbacks.scalar_get = cb_scalar_get;
-    callbacks.scalar_set = cb_scalar_set;
-    callbacks.macro_get = cb_macro_get;
-    callbacks.macro_set = cb_macro_set;
-    callbacks.input_line = cb_input_line;
-    callbacks.poll_break = cb_poll_break;
-    callbacks.missing = MV_SYS;
-    callbacks.is_missing = cb_is_missing;
-}
+// ---- The table and its context ---------------------------------------------------------
 
 // ---- Loading ------------------------------------------------------------------------------
 
@@ -180,13 +61,6 @@ const char* scope_of(const void* p)
                                         : static_cast<const prog_rec*>(p)->scope;
 }
 
-int32_t version_error(int major, int minor)
-{
-    out_level_scope level(OUT_ERROR);
-    out_textf("plugin interface version is %d.%d.\n", major, minor);
-    out_textf("This Orvel only understands plugin interfaces up to %d.%d.\n", PLUGIN_IFACE_MAJOR, PLUGIN_IFACE_MINOR);
-    return 9997;
-}
 
 // ---- plugin call's arguments -------------------------------------------------------------------
 
@@ -216,6 +90,57 @@ std::string option_text(const char* p)
 
 }  // namespace plugin_impl
 
+plugin_api plugin_table;
+plugin_line plugin_call_line;
+
+namespace plugin_impl {
+// The parse and the cursor of the running entry point's command.
+const syn_block* call_block = nullptr;
+tok_cursor* call_cursor = nullptr;
+}  // namespace plugin_impl
+
+int plugin_line_if_true(int32_t obs)
+{
+    using namespace plugin_impl;
+    if (!call_block) return 1;
+    if (obs < 1 || static_cast<uint32_t>(obs) > ds_N) return 0;
+    return util_if_true_in(call_block, obs) ? 1 : 0;
+}
+
+const char* plugin_line_token(const char* set)
+{
+    using namespace plugin_impl;
+    if (!call_cursor) return "";
+    const char* t = tok_next(call_cursor, set);
+    return t ? t : "";
+}
+
+int32_t plugin_version_error(int32_t major, int32_t minor)
+{
+    out_level_scope level(OUT_ERROR);
+    out_textf("plugin interface version is %d.%d.\n", static_cast<int>(major), static_cast<int>(minor));
+    out_textf("This Orvel only understands plugin interfaces up to %d.%d.\n", PLUGIN_IFACE_MAJOR, PLUGIN_IFACE_MINOR);
+    return 9997;
+}
+
+void* plugin_open(const char* path)
+{
+    void* h = dlopen(path, RTLD_LAZY);
+    if (!h)
+        if (const char* e = dlerror()) {
+            out_text(e);
+            out_newline();
+        }
+    return h;
+}
+
+void* plugin_sym(void* handle, const char* name)
+{
+    dlerror();
+    void* f = dlsym(handle, name);
+    return dlerror() ? nullptr : f;
+}
+
 int32_t prog_load_plugin(const char* name, int ret_class, const char* file)
 {
     using namespace plugin_impl;
@@ -241,26 +166,22 @@ int32_t prog_load_plugin(const char* name, int ret_class, const char* file)
     // dlopen looks a name without "/" up in the system's library folders.
     std::string load_path = strchr(path, '/') ? std::string(path) : "./" + std::string(path);
     library lib;
-    lib.handle = dlopen(load_path.c_str(), RTLD_LAZY);
-    if (!lib.handle) {
+    {
         out_level_scope level(OUT_ERROR);
-        if (const char* e = dlerror()) {
-            out_text(e);
+        lib.handle = plugin_open(load_path.c_str());
+        if (!lib.handle) {
+            out_text("Could not load plugin: ");
+            out_text(path);
             out_newline();
+            return 9999;
         }
-        out_text("Could not load plugin: ");
-        out_text(path);
-        out_newline();
-        return 9999;
     }
-    using init_fn = int32_t (*)(orvel_plugin_api*);
-    dlerror();
-    auto init = reinterpret_cast<init_fn>(dlsym(lib.handle, "pginit"));
-    if (!init || dlerror()) return 9998;
-    fill_callbacks();
-    uint32_t v = static_cast<uint32_t>(init(&callbacks));
+    using init_fn = int32_t (*)(plugin_api*);
+    auto init = reinterpret_cast<init_fn>(plugin_sym(lib.handle, "pginit"));
+    if (!init) return 9998;
+    uint32_t v = static_cast<uint32_t>(init(&plugin_table));
     int16_t major = static_cast<int16_t>(v & 0xffff), minor = static_cast<int16_t>(v >> 16);
-    if (major > PLUGIN_IFACE_MAJOR) return version_error(major, minor);
+    if (major > PLUGIN_IFACE_MAJOR) return plugin_version_error(major, minor);
     void* p = obj_new(name, OBJ_PLUGIN, 0, sizeof(plugin_rec));
     if (!p) return 950;
     plugin_rec* r = static_cast<plugin_rec*>(p);
@@ -276,19 +197,33 @@ int32_t prog_load_plugin(const char* name, int ret_class, const char* file)
     return 0;
 }
 
-int32_t plugin_call(const plugin_rec& rec, int mode, const char* entry, int32_t argc, char** argv)
+int32_t plugin_call(const plugin_rec& rec, int kind, const syn_block* block, tok_cursor* cur, int32_t argc,
+                    char** argv)
 {
     using namespace plugin_impl;
-    if (rec.iface_major < 1 || rec.iface_major > PLUGIN_IFACE_MAJOR) return version_error(rec.iface_major, rec.iface_minor);
-    if (!rec.lib) return 9999;
-    const char* symbol = mode == PLUGIN_ARGS ? "pgcall" : mode == PLUGIN_MAIN ? "pgmain" : entry;
-    if (!symbol || !*symbol) return 9998;
-    dlerror();
-    void* f = dlsym(rec.lib, symbol);
-    if (!f || dlerror()) return 9998;
-    fill_callbacks();
-    if (mode == PLUGIN_ARGS) return reinterpret_cast<int32_t (*)(int32_t, char**)>(f)(argc, argv);
-    return reinterpret_cast<int32_t (*)()>(f)();
+    if (!interp_hooks.plugin_invoke) return 9999;
+    // Each call sees its own line; whatever ran before gets its own back.
+    const syn_block* saved_block = call_block;
+    tok_cursor* saved_cursor = call_cursor;
+    const plugin_line saved_line = plugin_call_line;
+    call_block = block;
+    call_cursor = cur;
+    plugin_line line;
+    if (block && block->has_vl) {
+        line.vars = block->vl_vr;
+        line.nvars = block->vl_n;
+    }
+    if (block && block->has_in) {
+        line.has_in = true;
+        line.in_first = block->in_first;
+        line.in_last = block->in_last;
+    }
+    plugin_call_line = line;
+    int32_t rc = interp_hooks.plugin_invoke(rec, kind, argc, argv);
+    call_block = saved_block;
+    call_cursor = saved_cursor;
+    plugin_call_line = saved_line;
+    return rc;
 }
 
 bool plugin_input_line(char* buffer, int32_t size, int mode)
@@ -335,38 +270,29 @@ int32_t cmd_plugin_call(cmd_ctx& ctx)
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
 
-    const syn_block* saved = call_block;
-    call_block = &b;
-    int32_t rc = plugin_call(rec, PLUGIN_ARGS, nullptr, static_cast<int32_t>(args.size()), argv.data());
-    call_block = saved;
-    return rc;
+    return plugin_call(rec, PLUGIN_ARGS, &b, &ctx.cur, static_cast<int32_t>(args.size()), argv.data());
 }
 
-int32_t plugin_run_named(void* prog)
+int32_t plugin_run_named(void* prog, tok_cursor* cur)
 {
-    using namespace plugin_impl;
     const plugin_rec rec = *static_cast<const plugin_rec*>(prog);
-    const syn_block* saved = call_block;
-    call_block = nullptr;
-    int32_t rc = plugin_call(rec, PLUGIN_MAIN, nullptr, 0, nullptr);
-    call_block = saved;
-    return rc;
+    return plugin_call(rec, PLUGIN_MAIN, nullptr, cur, 0, nullptr);
 }
 
-int32_t cmd_plugin(cmd_ctx& ctx)
+int32_t cmd_plugin_xeq(cmd_ctx& ctx)
 {
-    using namespace plugin_impl;
-    std::string sub = tok_next(&ctx.cur, tok_delims_std);
-    if (tok_abbrev_match(sub.c_str(), "call", 4)) return cmd_plugin_call(ctx);
-    if (!tok_abbrev_match(sub.c_str(), "xeq", 3)) return err_rc(198);
     std::string name = tok_next(&ctx.cur, tok_delims_std);
     void* p = name.empty() ? nullptr : prog_find(name.c_str(), prog_scope_name, 2);
     if (!p) return err_rc(199);
     const plugin_rec rec = *static_cast<const plugin_rec*>(p);
-    std::string entry = tok_next(&ctx.cur, tok_delims_std);
-    const syn_block* saved = call_block;
-    call_block = nullptr;
-    int32_t rc = plugin_call(rec, PLUGIN_XEQ, entry.c_str(), 0, nullptr);
-    call_block = saved;
-    return rc;
+    // The function's name is the next token, which the bridge reads.
+    return plugin_call(rec, PLUGIN_XEQ, nullptr, &ctx.cur, 0, nullptr);
+}
+
+int32_t cmd_plugin(cmd_ctx& ctx)
+{
+    std::string sub = tok_next(&ctx.cur, tok_delims_std);
+    if (tok_abbrev_match(sub.c_str(), "call", 4)) return cmd_plugin_call(ctx);
+    if (tok_abbrev_match(sub.c_str(), "xeq", 3)) return cmd_plugin_xeq(ctx);
+    return err_rc(198);
 }

@@ -2,6 +2,11 @@
 program hello, plugin
 hello
 plugin call hello
+* run by its name, the plug-in reads the rest of its line, token by token
+hello tok 1 a-b c
+hello tok 2 a-b c
+hello tok 3 a-b+c d
+hello tok 9 a-b c
 * each option is one argument: a quoted one without its quotes, a word with its parentheses
 plugin call hello, "a, (b)" `"c "d""' word(x (y) z)   plain  
 * the plug-in reads the varlist, if and in, writes cells, scalars and locals
@@ -23,9 +28,44 @@ plugin call hello x in 3/4, twice
 list x, noobs
 plugin call hello x in 2/3, range
 plugin call hello, range
+* macros and scalars, locals of the caller and globals; a bad name is refused
 local pg_in "from the caller"
 scalar pg_in = 42
+scalar pg_str = "text"
 plugin call hello, macro
+display "[`pg_out'] [$pg_glob] " scalar(pg_ref)
+* matrices: stored, read back, checked; a symmetric one keeps its storage
+* under interface 2.5 and turns dense with one element changed under 3.0
+matrix A = (1, 2 \ 3, 4)
+plugin call hello, matrix
+matrix list P
+matrix list S
+program old, plugin
+plugin call old, matrix
+matrix list S
+* strings: 2045 bytes pass under 3.0, 244 under 2.5
+drop _all
+set obs 2
+generate str2045 s = 300*"a"
+generate strL l = "hello"
+generate y = 1
+plugin call hello s l y, strings
+display strlen(s[2])
+plugin call old s l y, strings
+display strlen(s[2])
+* a binary long string passes its bytes as they are, without a NUL
+tempfile bin
+tempname h
+file open `h' using `"`bin'"', write binary
+file write `h' %1b (65) %1b (0) %1b (66)
+file close `h'
+replace l = fileread(`"`bin'"') in 1
+plugin call hello l, binary
+label define pg_lab 1 "one"
+plugin call hello y, services
+plugin call hello y, a b
+* display_text shows braces as typed (display reads them as markup: shout, below)
+plugin call hello, "{res}as typed{txt}"
 * it reads lines of input
 plugin call hello, input
 a line for the plug-in
@@ -62,6 +102,12 @@ capture noisily program hello, plugin
 display _rc
 program newer, plugin
 newer
+* a plug-in that declared interface 0.0 loads, and no entry point runs
+program zero, plugin
+capture noisily zero
+display _rc
+capture noisily plugin xeq zero shout
+display _rc
 capture noisily program toonew, plugin
 display _rc
 capture noisily program noinit, plugin
@@ -79,7 +125,7 @@ foreach p in toonew noinit gone web bad {
     display "`p' " _rc
 }
 * program drop closes the library; it can be loaded again
-program drop hello newer
+program drop hello newer old zero
 capture noisily hello
 program hello, plugin
 hello

@@ -2,6 +2,11 @@
 
 #include <string>
 
+#include "core/tokenizer.h"
+
+#include "interp/hooks.h"
+#include "interp/plugin.h"
+#include "interp/program.h"
 #include "interp_fixture.h"
 
 namespace {
@@ -40,7 +45,27 @@ TEST_F(PluginLibraries, ARefusedLibraryIsClosedAndADroppedOneToo)
     run(("program hello, plugin using(" + hello + ")").c_str());
     EXPECT_EQ(cmd_rc, 0);
     EXPECT_TRUE(loaded(hello));
-    EXPECT_EQ(run("hello"), "hello from the plug-in\n");
+    // Running it is the bridges' (a layer above): the name reaches the hook
+    // with the program's record, the rest of its line left to read.
+    static int seen_kind = -1;
+    static std::string seen_rest;
+    static void* seen_lib = nullptr;
+    auto saved = interp_hooks.plugin_invoke;
+    interp_hooks.plugin_invoke = [](const plugin_rec& rec, int kind, int32_t, char**) -> int32_t {
+        seen_kind = kind;
+        seen_lib = rec.lib;
+        seen_rest = plugin_line_token(tok_delims_std);
+        return 7;
+    };
+    run("capture hello a-b c");
+    EXPECT_EQ(cmd_capture_rc, 7);
+    EXPECT_EQ(seen_kind, PLUGIN_MAIN);
+    EXPECT_NE(seen_lib, nullptr);
+    EXPECT_EQ(seen_rest, "a");
+    run("capture plugin xeq hello shout");
+    EXPECT_EQ(seen_kind, PLUGIN_XEQ);
+    EXPECT_EQ(seen_rest, "shout");
+    interp_hooks.plugin_invoke = saved;
     run("program drop hello");
     EXPECT_FALSE(loaded(hello));
 }
