@@ -72,6 +72,10 @@ void odbc_settle_auth(odbc_conn_state& st);
 // a message that echoes the connection string has the password masked.
 void odbc_report_diag(SQLSMALLINT type, SQLHANDLE h);
 
+// Text for ovtx output with its braces written as characters, so that a
+// driver's or a name's text never reads as markup.
+std::string odbc_ovtx_text(const std::string& text);
+
 // ---- Calls whose strings follow wide mode (results also in odbc_last_rc) ------
 SQLRETURN odbc_exec_direct(odbc_session& s, const std::string& sql);
 SQLRETURN odbc_prepare(odbc_session& s, const std::string& sql);
@@ -103,3 +107,5 @@ void odbc_info_set(const char* member, const std::string& text);
 // Empties the array member (made on first use), then appends to it.
 void odbc_info_clear(const char* member);
 void odbc_info_push(const char* member, const std::string& text);
+// Replaces the array member's first element.
+void odbc_info_replace_first(const char* member, const std::string& text);
