@@ -381,7 +381,7 @@ void odbc_info_clear(const char* member)
 {
     cls_key m = odbc_info_member(member, true);
     if (!m) return;
-    while (cls_array_last(m) > 0) cls_array_pop(m);
+    while (cls_array_last(m) >= 0) cls_array_pop(m);
 }
 
 void odbc_info_push(const char* member, const std::string& text)
@@ -393,5 +393,5 @@ void odbc_info_push(const char* member, const std::string& text)
 void odbc_info_replace_first(const char* member, const std::string& text)
 {
     cls_key m = odbc_info_member(member, true);
-    if (m) cls_array_set_string(m, 1, text.c_str());
+    if (m) cls_array_set_string(m, 0, text.c_str());
 }
