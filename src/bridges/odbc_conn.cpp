@@ -107,7 +107,9 @@ std::string odbc_input_string(const odbc_conn_state& st, bool length_test)
 {
     std::string in;
     if (!st.connstr.empty()) in = st.connstr;
-    else if (!st.dsn.empty()) in = "DSN=" + odbc_conn_value(st.dsn) + ";";
+    // The name goes as it stands: a remembered "Excel Files;DBQ=<file>;"
+    // carries the attributes that reach its file.
+    else if (!st.dsn.empty()) in = "DSN=" + st.dsn + ";";
     if (st.user.empty()) return in;
     std::string uid = odbc_conn_value(st.user), pwd = odbc_conn_value(st.password);
     if (!length_test || in.size() + uid.size() < ODBC_UIDPWD_LIMIT) in += "UID=" + uid + ";";

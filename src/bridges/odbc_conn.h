@@ -52,8 +52,8 @@ void odbc_release(odbc_session& s);
 // with every "}" doubled.
 std::string odbc_conn_value(const std::string& v);
 // The input connection string: connstr when given, else "DSN=<dsn>;" (or
-// nothing when dsn is empty and with_dsn_fallback is false), then UID= and
-// PWD= of user and password when the user is non-empty. With length_test
+// nothing when dsn is empty), then UID= and PWD= of user and password
+// (each through odbc_conn_value) when the user is non-empty. With length_test
 // each part is added only while the text so far plus the value stays below
 // ODBC_UIDPWD_LIMIT bytes.
 std::string odbc_input_string(const odbc_conn_state& st, bool length_test);

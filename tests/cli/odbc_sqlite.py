@@ -3,7 +3,8 @@
 # folder gets odbcinst.ini (the SQLite driver), odbc.ini (the data sources)
 # and the database files, made here with python's sqlite3; each transcript
 # of tests/odbc runs in that folder with ODBCSYSINI and ODBCINI pointing at
-# it (tests/run-transcript, so <cwd> stands for the folder in the .log).
+# it (tests/run-transcript, so <cwd> stands for the folder in the .log),
+# beside the SQL files of tests/odbc.
 # ORVEL_BLESS=1 writes the .log files back instead of comparing.
 # The driver manager and the SQLite driver come from scripts/install-deps.
 import glob
@@ -64,10 +65,14 @@ def main():
                 f.write(f"[SQLite3]\nDescription=SQLite3 ODBC Driver\nDriver={driver}\n")
             with open(os.path.join(scratch, "odbc.ini"), "w") as f:
                 f.write(f"[test]\nDescription=scratch tables\nDriver=SQLite3\nDatabase={scratch}/test.db\n\n")
-                f.write(f"[we{{ird]\nDescription=a name links cannot hold\nDriver=SQLite3\nDatabase={scratch}/test.db\n")
+                f.write(f"[we{{ird]\nDescription=a name links cannot hold\nDriver=SQLite3\nDatabase={scratch}/test.db\n\n")
+                # A name that query extends with the path of its file.
+                f.write(f"[Excel Files]\nDescription=a workbook\nDriver=SQLite3\nDatabase={scratch}/test.db\n")
             make_databases(scratch)
             name = os.path.basename(do)
             shutil.copy(do, os.path.join(scratch, name))
+            for fixture in glob.glob(os.path.join(CASES, "*.sql")):
+                shutil.copy(fixture, scratch)
             log = do[:-3] + ".log"
             if os.path.exists(log):
                 shutil.copy(log, os.path.join(scratch, name[:-3] + ".log"))

@@ -30,3 +30,10 @@ odbc describe t3, dsn(test) connectionstring("DSN=test;")
 odbc describe t3, connectionstring("DSN=test;")
 odbc query nosuch
 return list
+* The workbook source is remembered with the path of its file, and
+* describe offers to query it again with the driver's dialog.
+quietly log using excel.ovtx, replace
+odbc query "Excel Files"
+odbc describe t3
+quietly log close
+type excel.ovtx, asis

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "bridges/cmd/odbc_cmd.h"
+#include "bridges/odbc_sqltext.h"
 #include "core/file_door.h"
 #include "core/io_full.h"
 #include "core/missing.h"
@@ -252,44 +253,7 @@ int32_t odbc_run_options(cmd_ctx& c, bool* loud)
     return syn_opts_leftover(b);
 }
 
-int odbc_count_quotes(const char* p, size_t n)
-{
-    int q = 0;
-    for (size_t i = 0; i < n; ++i)
-        if ((p[i] == '"' || p[i] == '\'') && (i == 0 || p[i - 1] != '\\')) ++q;
-    return q;
-}
-
-// Takes the unread text up to the next ";" into the statement: true when
-// the statement is complete (its ";" outside quotes).
-bool odbc_take_statement(std::string& unread, std::string& stmt)
-{
-    size_t at = unread.find(';');
-    if (at == std::string::npos) {
-        stmt += unread;
-        unread.clear();
-        return false;
-    }
-    int q = odbc_count_quotes(stmt.data(), stmt.size()) + odbc_count_quotes(unread.data(), at);
-    stmt.append(unread, 0, at + 1);
-    unread.erase(0, at + 1);
-    return q % 2 == 0;
-}
-
 }  // namespace
-
-std::vector<std::string> odbc_split_sql(const std::string& text, std::string* rest)
-{
-    std::vector<std::string> out;
-    std::string unread = text, stmt;
-    while (!unread.empty())
-        if (odbc_take_statement(unread, stmt)) {
-            out.push_back(stmt);
-            stmt.clear();
-        }
-    *rest = stmt;
-    return out;
-}
 
 int32_t odbc_exec(cmd_ctx& c, odbc_session& s)
 {
