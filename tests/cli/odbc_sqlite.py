@@ -36,6 +36,7 @@ def make_databases(scratch):
         create table "back`tick" (x integer);
         create table long_names (abcdefghijklmnopqrstuvwxyzabcdefghijklmn integer);
         create table words (w text);
+        create view v3 as select a from t3;
         insert into words values ('""" + "x" * 120 + """');
         """
     )

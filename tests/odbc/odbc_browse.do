@@ -28,6 +28,10 @@ odbc query,
 odbc query test, connectionstring("DSN=test;")
 odbc describe t3, dsn(test) connectionstring("DSN=test;")
 odbc describe t3, connectionstring("DSN=test;")
+* verbose lists views too; schema stores a table without one by its name.
+odbc query test, verbose
+odbc query test, schema
+di `"`.__ODBC_INFO.TABLE.arrnels': `.__ODBC_INFO.TABLE[1]'"'
 odbc query nosuch
 return list
 * The workbook source is remembered with the path of its file, and
