@@ -64,11 +64,14 @@ def main():
             os.makedirs(scratch)
             with open(os.path.join(scratch, "odbcinst.ini"), "w") as f:
                 f.write(f"[SQLite3]\nDescription=SQLite3 ODBC Driver\nDriver={driver}\n")
+            # The database by a name relative to the session's folder: the
+            # folder's path is as long as the build tree's, and the lines
+            # that show a path must break at the same place everywhere.
             with open(os.path.join(scratch, "odbc.ini"), "w") as f:
-                f.write(f"[test]\nDescription=scratch tables\nDriver=SQLite3\nDatabase={scratch}/test.db\n\n")
-                f.write(f"[we{{ird]\nDescription=a name links cannot hold\nDriver=SQLite3\nDatabase={scratch}/test.db\n\n")
+                f.write(f"[test]\nDescription=scratch tables\nDriver=SQLite3\nDatabase=test.db\n\n")
+                f.write(f"[we{{ird]\nDescription=a name links cannot hold\nDriver=SQLite3\nDatabase=test.db\n\n")
                 # A name that query extends with the path of its file.
-                f.write(f"[Excel Files]\nDescription=a workbook\nDriver=SQLite3\nDatabase={scratch}/test.db\n")
+                f.write(f"[Excel Files]\nDescription=a workbook\nDriver=SQLite3\nDatabase=test.db\n")
             make_databases(scratch)
             name = os.path.basename(do)
             shutil.copy(do, os.path.join(scratch, name))

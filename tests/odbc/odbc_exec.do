@@ -24,3 +24,6 @@ return list
 di "`.__ODBC_INFO.ODBC_ERR_MSG'"
 odbc exec("select a from t3"), dsn(test) dialog(x)
 odbc exec("select a from t3"), dsn(test) frob
+* A statement longer than any one token is sent whole.
+local x = "x" * 6000
+odbc exec("select length('`x'') as n"), dsn(test)

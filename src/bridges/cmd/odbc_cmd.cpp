@@ -66,6 +66,17 @@ constexpr struct {
 
 std::string odbc_next_word(tok_cursor& cur)
 {
+    // A quoted word is taken whole from the line, however long: a
+    // statement must never be cut to the length a token keeps.
+    if (!cur.pushed_back) {
+        const char* p = tok_skip_blanks(&cur);
+        const char *from, *to, *after;
+        if ((*p == '"' || (p[0] == '`' && p[1] == '"')) && tok_quoted_span(&cur, p, &from, &to, &after) == 0) {
+            cur.start = p;
+            cur.pos = after;
+            return std::string(from, to);
+        }
+    }
     const char* t = tok_next(&cur, tok_delims_word);
     if (*t == '"') ++t;
     return t;
