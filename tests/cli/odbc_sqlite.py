@@ -2,7 +2,7 @@
 # odbc against SQLite files through the system's driver manager: a scratch
 # folder gets odbcinst.ini (the SQLite driver), odbc.ini (the data sources)
 # and the database files, made here with python's sqlite3; each transcript
-# of tests/odbc runs in that folder with ODBCSYSINI and ODBCINI pointing at
+# tests/odbc/odbc_*.do runs in that folder with ODBCSYSINI and ODBCINI pointing at
 # it (tests/run-transcript, so <cwd> stands for the folder in the .log),
 # beside the SQL files of tests/odbc.
 # ORVEL_BLESS=1 writes the .log files back instead of comparing.
@@ -57,7 +57,9 @@ def main():
     failures = []
     base = tempfile.mkdtemp(prefix="orvel-odbc-")
     try:
-        for do in sorted(glob.glob(os.path.join(CASES, "*.do"))):
+        # The transcripts of list, query, describe, exec and sqlfile; the
+        # folder's other transcripts have runners of their own.
+        for do in sorted(glob.glob(os.path.join(CASES, "odbc_*.do"))):
             # A fresh folder for every transcript: what one changes never
             # reaches the next.
             scratch = os.path.join(base, os.path.basename(do)[:-3])
