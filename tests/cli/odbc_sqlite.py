@@ -2,9 +2,9 @@
 # odbc against SQLite files through the system's driver manager: a scratch
 # folder gets odbcinst.ini (the SQLite driver), odbc.ini (the data sources)
 # and the database files, made here with python's sqlite3; each transcript
-# tests/odbc/odbc_*.do runs in that folder with ODBCSYSINI and ODBCINI pointing at
-# it (tests/run-transcript, so <cwd> stands for the folder in the .log),
-# beside the SQL files of tests/odbc.
+# tests/odbc/odbc_*.do runs in that folder, beside the SQL files of
+# tests/odbc, with ODBCSYSINI and ODBCINI pointing at it (through
+# tests/run-transcript, so <cwd> stands for the folder in the .log).
 # ORVEL_BLESS=1 writes the .log files back instead of comparing.
 # The driver manager and the SQLite driver come from scripts/install-deps.
 import glob
