@@ -9,6 +9,7 @@
 #include <span>
 #include <string>
 
+#include "bridges/cmd/install.h"
 #include "core/cmd/install.h"
 #include "data/cmd/install.h"
 #include "data/install.h"
@@ -45,6 +46,7 @@ inline int layers_build_commands(cmd_table& t, std::string* why)
         {"src/trelm/cmd", trelm_cmd_rows()},
         {"src/stats/cmd", stats_cmd_rows()},
         {"src/graph/cmd", graph_cmd_rows()},
+        {"src/bridges/cmd", bridges_cmd_rows()},
     };
     for (const auto& l : layers)
         if (cmd_table_add(t, l.owner, l.rows, why)) return 1;
@@ -64,6 +66,7 @@ inline void layers_install()
     stats_install();
     trelm_install();
     graph_install();
+    bridges_cmd_install();
     // A fault in the table is the developer's: it stops the program here,
     // before anything runs.
     std::string why;

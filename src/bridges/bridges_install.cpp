@@ -1,0 +1,3 @@
+#include "bridges/bridges_install.h"
+
+void bridges_install() {}

@@ -1,0 +1,10 @@
+// The commands of the bridges: their rows of the dispatcher's table.
+#include "bridges/cmd/install.h"
+
+#include "bridges/bridges_install.h"
+#include "interp/dispatch.h"
+
+// Each bridge's command rows are listed here as that bridge lands.
+std::span<const cmd_row> bridges_cmd_rows() { return {}; }
+
+void bridges_cmd_install() { bridges_install(); }
