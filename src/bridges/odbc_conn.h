@@ -52,8 +52,8 @@ void odbc_release(odbc_session& s);
 // with every "}" doubled.
 std::string odbc_conn_value(const std::string& v);
 // The input connection string: connstr when given, else "DSN=<dsn>;" (or
-// nothing when dsn is empty and with_dsn_fallback is false), then UID= and
-// PWD= of user and password when the user is non-empty. With length_test
+// nothing when dsn is empty), then UID= and PWD= of user and password
+// (each through odbc_conn_value) when the user is non-empty. With length_test
 // each part is added only while the text so far plus the value stays below
 // ODBC_UIDPWD_LIMIT bytes.
 std::string odbc_input_string(const odbc_conn_state& st, bool length_test);
@@ -71,6 +71,10 @@ void odbc_settle_auth(odbc_conn_state& st);
 // __ODBC_INFO.ODBC_ERR_MSG. The password is never part of what it prints:
 // a message that echoes the connection string has the password masked.
 void odbc_report_diag(SQLSMALLINT type, SQLHANDLE h);
+
+// Text for ovtx output with its braces written as characters, so that a
+// driver's or a name's text never reads as markup.
+std::string odbc_ovtx_text(const std::string& text);
 
 // ---- Calls whose strings follow wide mode (results also in odbc_last_rc) ------
 SQLRETURN odbc_exec_direct(odbc_session& s, const std::string& sql);
@@ -103,3 +107,5 @@ void odbc_info_set(const char* member, const std::string& text);
 // Empties the array member (made on first use), then appends to it.
 void odbc_info_clear(const char* member);
 void odbc_info_push(const char* member, const std::string& text);
+// Replaces the array member's first element.
+void odbc_info_replace_first(const char* member, const std::string& text);

@@ -20,8 +20,8 @@ struct tok_cursor;
 
 int32_t cmd_odbc(cmd_ctx& c);
 
-// The next word of the line with its opening double quote dropped (the
-// closing one went with the tokenizer): a name that holds blanks.
+// The next word of the line; a quoted one (a name or statement that holds
+// blanks) without its quotes, whole whatever its length.
 std::string odbc_next_word(tok_cursor& cur);
 
 // Which of dsn() and connectionstring() this command gave.
