@@ -7,6 +7,7 @@
 
 #include "bridges/cmd/odbc_browse.h"
 #include "bridges/cmd/odbc_exec.h"
+#include "bridges/cmd/odbc_load.h"
 #include "core/errors.h"
 #include "core/output.h"
 #include "core/settings.h"
@@ -44,10 +45,6 @@ int32_t odbc_setauth(cmd_ctx& c, odbc_session&)
     }
     return 0;
 }
-
-// Until load and insert land.
-int32_t odbc_load(cmd_ctx&, odbc_session&) { return 199; }
-int32_t odbc_insert(cmd_ctx&, odbc_session&) { return 199; }
 
 using odbc_sub_fn = int32_t (*)(cmd_ctx&, odbc_session&);
 
