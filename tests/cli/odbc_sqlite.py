@@ -83,6 +83,15 @@ def main():
             if os.path.exists(log):
                 shutil.copy(log, os.path.join(scratch, name[:-3] + ".log"))
             env = dict(os.environ, ODBCSYSINI=scratch, ODBCINI=os.path.join(scratch, "odbc.ini"))
+            if name == "odbc_manager.do":
+                # A folder of LD_LIBRARY_PATH whose libiodbc.so.2 is a library
+                # without the driver manager's functions (zlib).
+                libs = os.path.join(scratch, "libs")
+                os.makedirs(libs)
+                zlib = next(os.path.join(d, "libz.so.1") for d in MANAGER_DIRS
+                            if os.path.exists(os.path.join(d, "libz.so.1")))
+                os.symlink(zlib, os.path.join(libs, "libiodbc.so.2"))
+                env["LD_LIBRARY_PATH"] = libs
             r = subprocess.run(["bash", RUN, ORVEL, os.path.join(scratch, name)], env=env,
                                stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
             if os.environ.get("ORVEL_BLESS") == "1":
