@@ -1,5 +1,5 @@
 // The built-in member functions every value answers, the classes made by the
-// engine (dialog controls and properties, odbc__info), and the member
+// engine (dialog controls and properties), and the member
 // functions implemented in the engine.
 #include <cinttypes>
 #include <cstdio>
@@ -337,7 +337,6 @@ const std::vector<builtin_class>& classes()
         {"d_child_cnt", {{"value", CLS_DOUBLE, 0}}, {"d_child"}, true},
         {"d_parent", {{"_dlg_rsrcname", CLS_STRING, 0}}, {"d_persistent"}, false},
         {"d_position", {{"xloc", CLS_DOUBLE, 0}, {"yloc", CLS_DOUBLE, 0}}, {"d_persistent"}, true},
-        {"odbc__info", {{"TABLE", CLS_ARRAY, 0}, {"VARIABLES", CLS_ARRAY, 0}}, {}, true},
     };
     return table;
 }

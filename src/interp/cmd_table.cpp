@@ -272,7 +272,7 @@ constexpr command_word command_words[] = {
     {"numlist"},
     {"notes_dlg", 9},
     {"novarabbrev"},
-    {"odbc", 4},
+    {"odbc"},
     {"oldgprefs", 9},
     {"oneway"},
     {"outfile"},

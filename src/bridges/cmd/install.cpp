@@ -2,9 +2,16 @@
 #include "bridges/cmd/install.h"
 
 #include "bridges/bridges_install.h"
+#include "bridges/cmd/odbc_cmd.h"
 #include "interp/dispatch.h"
 
 // Each bridge's command rows are listed here as that bridge lands.
-std::span<const cmd_row> bridges_cmd_rows() { return {}; }
+std::span<const cmd_row> bridges_cmd_rows()
+{
+    static const cmd_row rows[] = {
+        {"odbc", 4, 0, cmd_odbc},
+    };
+    return rows;
+}
 
 void bridges_cmd_install() { bridges_install(); }

@@ -1,0 +1,734 @@
+// odbc load: a table or the result of SQL becomes the dataset in memory.
+//
+// Each result column gets a record that the driver writes into (SQLBindCol)
+// or that the long-value reader fills (SQLGetData); the records live in a
+// table as long as the result set is wide, so nothing is bound past an end.
+// Rows are stored straight from the records into the new variables; string
+// variables widen and integer variables promote as values arrive.
+#include "bridges/cmd/odbc_load.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bridges/cmd/odbc_cmd.h"
+#include "bridges/odbc_api.h"
+#include "bridges/odbc_conn.h"
+#include "bridges/odbc_long.h"
+#include "core/errors.h"
+#include "core/mem_alloc.h"
+#include "core/missing.h"
+#include "core/output.h"
+#include "core/settings.h"
+#include "core/tokenizer.h"
+#include "data/cells.h"
+#include "data/dataset.h"
+#include "data/dates.h"
+#include "data/dmprims.h"
+#include "data/strl.h"
+#include "data/vlabels.h"
+#include "interp/cmd_ctx.h"
+#include "interp/iftest.h"
+#include "interp/names.h"
+#include "interp/options.h"
+#include "interp/syntax.h"
+
+namespace {
+
+// Column kinds: what a record's value slot holds.
+enum : int32_t {
+    K_INT = 1, K_SBIG = 2, K_UBIG = 3, K_DOUBLE = 4, K_STR = 5, K_UNSUPPORTED = 6,
+    K_TIMESTAMP = 7, K_TIME = 8, K_DATE = 9, K_LONG = 10,
+};
+
+// Storage a column maps to; ST_ codes for the numeric ones.
+enum : uint16_t { LT_NONE = 0, LT_STRING = 1, LT_STRL = 2 };
+
+constexpr SQLUSMALLINT SQL_UNBIND_ = 2;
+constexpr SQLUSMALLINT SQL_DESC_CONCISE_TYPE_ = 2;
+constexpr SQLUSMALLINT SQL_DESC_LABEL_ = 18;
+
+struct odbc_date_s {
+    int16_t year;
+    uint16_t month, day;
+};
+struct odbc_time_s {
+    uint16_t hour, minute, second;
+};
+struct odbc_timestamp_s {
+    int16_t year;
+    uint16_t month, day, hour, minute, second;
+    uint32_t fraction;
+};
+static_assert(sizeof(odbc_date_s) == 6 && sizeof(odbc_time_s) == 6 && sizeof(odbc_timestamp_s) == 16);
+
+struct odbc_colrec {
+    SQLLEN ind = SQL_NULL_DATA;
+    int32_t kind = 0;
+    SQLUSMALLINT column = 0;
+    SQLSMALLINT target = 0;
+    int32_t ival = 0;
+    double dval = 0;
+    int64_t sbig = 0;
+    uint64_t ubig = 0;
+    std::vector<char> buf;  // kinds 5 and 10; bound buffers never move
+    odbc_date_s date{};
+    odbc_time_s time{};
+    odbc_timestamp_s ts{};
+};
+
+struct load_opts {
+    bool has_list = false, ifin = false, clear = false, replace = false, lowercase = false, noquote = false;
+    bool sqlshow = false, allstring = false, datestring = false, longdata = false, bigint = false;
+    bool multi = false;
+};
+
+// What one load holds; the records are released (after the driver has let
+// go of them) when it ends.
+struct load_state {
+    odbc_session& s;
+    load_opts opt;
+    std::vector<std::unique_ptr<odbc_colrec>> recs;  // index = variable number - 1 once packed
+    std::vector<char> chunk;                          // SQLGetData's chunk buffer
+    std::string text;                                 // UTF-8 of a wide value
+    explicit load_state(odbc_session& session) : s(session) {}
+    ~load_state()
+    {
+        if (s.stmt && odbc_mgr.SQLFreeStmt) odbc_mgr.SQLFreeStmt(s.stmt, SQL_UNBIND_);
+        recs.clear();
+        odbc_release(s);
+    }
+};
+
+int32_t stmt_fail(load_state& st, int32_t code)
+{
+    odbc_report_diag(SQL_HANDLE_STMT, st.s.stmt);
+    return code;
+}
+
+void print_text_line(const std::string& text)
+{
+    out_level_scope lv(OUT_TEXT);
+    out_text(text.c_str());
+    out_newline();
+}
+
+// The storage and target of one column (LT_/ST_ codes; 0 unsupported).
+uint16_t map_type(SQLSMALLINT sqltype, SQLULEN* size, const load_opts& o, bool wide, SQLSMALLINT* target)
+{
+    const SQLSMALLINT text = wide ? SQL_C_WCHAR : SQL_C_CHAR;
+    *target = SQL_C_CHAR;
+    if (o.allstring) return LT_STRING;
+    const bool datetime = sqltype == SQL_DATE || sqltype == SQL_TIME || sqltype == SQL_TIMESTAMP ||
+                          sqltype == SQL_TYPE_DATE || sqltype == SQL_TYPE_TIME || sqltype == SQL_TYPE_TIMESTAMP;
+    auto fixed_str = [size]() -> uint16_t {
+        if (*size > ST_STR_MAX || *size == 0) *size = ST_STR_MAX;
+        return static_cast<uint16_t>(*size);
+    };
+    if (datetime && o.datestring) return fixed_str();
+    switch (sqltype) {
+    case SQL_CHAR:
+    case SQL_VARCHAR: return LT_STRING;
+    case SQL_NUMERIC:
+    case SQL_DECIMAL:
+    case SQL_FLOAT:
+    case SQL_REAL:
+    case SQL_DOUBLE: *target = SQL_C_DOUBLE; return ST_DOUBLE;
+    case SQL_INTEGER: *target = SQL_C_LONG; return ST_LONG;
+    case SQL_SMALLINT: *target = SQL_C_LONG; return ST_INT;
+    case SQL_BIT:
+    case SQL_TINYINT: *target = SQL_C_LONG; return ST_BYTE;
+    case SQL_DATE:
+    case SQL_TYPE_DATE: *target = SQL_C_DATE; return ST_DOUBLE;
+    case SQL_TIME:
+    case SQL_TYPE_TIME:
+        if (set_version >= 1000) {
+            *target = SQL_C_TIME;
+            return ST_DOUBLE;
+        }
+        return fixed_str();
+    case SQL_TIMESTAMP:
+    case SQL_TYPE_TIMESTAMP: *target = SQL_C_TIMESTAMP; return ST_DOUBLE;
+    case SQL_BIGINT:
+        if (!o.bigint) return LT_STRING;
+        if (*size == 19) {
+            *target = SQL_C_SBIGINT;
+            return ST_DOUBLE;
+        }
+        if (*size == 20) {
+            *target = SQL_C_UBIGINT;
+            return ST_DOUBLE;
+        }
+        *target = text;
+        return LT_STRING;
+    case SQL_WCHAR:
+    case SQL_WVARCHAR: *target = text; return LT_STRING;
+    case SQL_WLONGVARCHAR: *target = text; return LT_STRL;
+    case SQL_LONGVARCHAR: return LT_STRL;
+    case SQL_BINARY:
+    case SQL_VARBINARY:
+    case SQL_LONGVARBINARY: *target = SQL_C_BINARY; return LT_STRL;
+    default: return LT_NONE;
+    }
+}
+
+// Makes the record of variable position pos, binds it (unless values come
+// through SQLGetData), creates the variable and gives it its format and
+// label. 0 or a return code.
+int32_t bind_column(load_state& st, SQLUSMALLINT col, size_t pos, uint16_t stype, SQLSMALLINT target,
+                    const std::string& name, SQLULEN size)
+{
+    if (st.recs.size() <= pos) st.recs.resize(pos + 1);
+    auto& slot = st.recs[pos];
+    const bool wide = st.s.wide;
+    const bool bind = !st.opt.longdata;
+    uint16_t vtype = stype;
+    if (!slot) {
+        slot = std::make_unique<odbc_colrec>();
+        odbc_colrec& r = *slot;
+        r.column = col;
+        r.target = target;
+        SQLPOINTER ptr = nullptr;
+        SQLLEN len = 0;
+        if (stype == LT_NONE) {
+            r.kind = K_UNSUPPORTED;
+            r.ind = SQL_NULL_DATA;
+            vtype = ST_BYTE;
+            out_level_scope lv(OUT_TEXT);
+            out_text("note: ");
+            out_text(name.c_str());
+            out_text(" is of a type not supported in Orvel; stored as missing\n");
+        } else if (stype == LT_STRL) {
+            r.kind = K_LONG;
+            vtype = ST_STRL;
+            if (bind) {
+                size_t n = static_cast<size_t>(std::min<SQLULEN>(size, 1u << 30)) + (target == SQL_C_BINARY ? 0 : 1);
+                if (wide && target == SQL_C_WCHAR) n *= 2;
+                r.buf.assign(n, 0);
+                ptr = r.buf.data();
+                len = static_cast<SQLLEN>(n);
+            }
+        } else if (stype == LT_STRING || stype <= ST_STR_MAX) {
+            r.kind = K_STR;
+            vtype = stype == LT_STRING ? 1 : stype;
+            if (bind) {
+                size_t n = static_cast<size_t>(std::min<SQLULEN>(size, 1u << 30)) + 6;
+                if (target == SQL_C_WCHAR) n *= 2;
+                r.buf.assign(n, 0);
+                ptr = r.buf.data();
+                len = static_cast<SQLLEN>(n);
+            }
+        } else if (stype == ST_DOUBLE || stype == ST_FLOAT) {
+            switch (target) {
+            case SQL_C_DATE: r.kind = K_DATE, ptr = &r.date, len = 6; break;
+            case SQL_C_TIME: r.kind = K_TIME, ptr = &r.time, len = 6; break;
+            case SQL_C_TIMESTAMP: r.kind = K_TIMESTAMP, ptr = &r.ts, len = 16; break;
+            case SQL_C_UBIGINT: r.kind = K_UBIG, ptr = &r.ubig, len = 8; break;
+            case SQL_C_SBIGINT: r.kind = K_SBIG, ptr = &r.sbig, len = 8; break;
+            default: r.kind = K_DOUBLE, ptr = &r.dval, len = 8; break;
+            }
+        } else {
+            r.kind = K_INT;
+            ptr = &r.ival;
+            len = 4;
+        }
+        if (bind && ptr) {
+            const SQLRETURN rc = odbc_mgr.SQLBindCol(st.s.stmt, col, target, ptr, len, &r.ind);
+            odbc_last_rc = rc;
+            if (!odbc_ok(rc)) return stmt_fail(st, 683);
+        }
+    }
+    if (int32_t rc = syn_newvar(name.c_str(), vtype)) return rc;
+    const uint32_t v = ds_K;
+    char* fmt = ds_fmt + static_cast<size_t>(v - 1) * DS_FMT_SIZE;
+    if (target == SQL_C_DATE)
+        snprintf(fmt, DS_FMT_SIZE, "%%td");
+    else if (target == SQL_C_TIME && set_version >= 1000)
+        snprintf(fmt, DS_FMT_SIZE, "%%tcHH:MM:SS");
+    else if (target == SQL_C_TIMESTAMP)
+        snprintf(fmt, DS_FMT_SIZE, set_version >= 1000 ? "%%tc" : "%%td");
+    // The column's label becomes the variable's label where it says more
+    // than the name.
+    std::string label;
+    SQLSMALLINT got = 0;
+    SQLRETURN rc;
+    if (wide) {
+        SQLWCHAR w[128] = {};
+        rc = odbc_mgr.SQLColAttributeW(st.s.stmt, col, SQL_DESC_LABEL_, w, sizeof w - 2, &got, nullptr);
+        if (odbc_ok(rc)) label = odbc_from_utf16(w, std::min<int64_t>(got / 2, 127));
+        if (label.size() > 254) label.resize(254);
+    } else {
+        char b[255] = {};
+        rc = odbc_mgr.SQLColAttribute(st.s.stmt, col, SQL_DESC_LABEL_, b, sizeof b, &got, nullptr);
+        label = b;
+    }
+    odbc_last_rc = rc;
+    if (rc != SQL_SUCCESS) return stmt_fail(st, 683);
+    if (!label.empty() && label != name) ds_set_varlabel(v, label.c_str(), nullptr);
+    return 0;
+}
+
+// The variable name a column name gives: lower-cased on request, blanks
+// made underscores.
+std::string var_name_of(const std::string& col, bool lower)
+{
+    std::string n = col;
+    for (char& c : n) {
+        if (c == ' ') c = '_';
+        if (lower && c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return n;
+}
+
+// Removes the half-stored observation o after a failure.
+int32_t drop_obs(uint32_t o, int32_t code)
+{
+    if (ds_current && ds_N >= o) ds_trunc_obs(ds_current, o - 1);
+    return code;
+}
+
+// Stores text of len bytes (terminated) into string variable v at o,
+// widening it or turning it into strL as the value needs.
+int32_t store_text(uint32_t v, uint32_t o, const char* text, int64_t len, bool binary)
+{
+    const uint16_t t = ds_typ[v - 1];
+    if (ds_is_str(t) && (binary || len > ST_STR_MAX)) {
+        if (int32_t rc = dm_recast_var(v, ST_STRL, o - 1)) return drop_obs(o, rc);
+    } else if (ds_is_str(t) && len > t) {
+        if (int32_t rc = dm_recast_var(v, static_cast<uint16_t>(len), ds_N)) return drop_obs(o, rc);
+    }
+    if (ds_is_strl(ds_typ[v - 1])) {
+        const int32_t status = binary ? ds_set_strl_bytes(ds_current, v, o, STRL_BINARY, len, text)
+                                      : ds_set_strl_bytes(ds_current, v, o, STRL_TEXT, len + 1, text);
+        if (status) return drop_obs(o, err_dsa_rc(status));
+        return 0;
+    }
+    ds_set_str(ds_current, v, o, text);
+    return 0;
+}
+
+int32_t big_fail(uint32_t o)
+{
+    out_level_scope lv(OUT_ERROR);
+    out_text("Could not convert big int to double\n");
+    return drop_obs(o, 683);
+}
+
+// Stores the value the record holds into variable v at observation o.
+int32_t store_value(load_state& st, uint32_t o, uint32_t v)
+{
+    odbc_colrec* rp = st.recs[v - 1].get();
+    if (!rp) return 0;
+    odbc_colrec& r = *rp;
+    const uint16_t t = ds_typ[v - 1];
+    if (r.kind == K_UNSUPPORTED) return 0;
+    if (ds_is_strl(t) && r.kind == K_LONG) {
+        if (r.ind < 0) return 0;
+        if (r.target == SQL_C_WCHAR) {
+            const int64_t units = std::min<int64_t>(r.ind, static_cast<int64_t>(r.buf.size()) - 2) / 2;
+            st.text = odbc_from_utf16(reinterpret_cast<const SQLWCHAR*>(r.buf.data()), units);
+            const int32_t status = ds_set_strl_bytes(ds_current, v, o, STRL_TEXT,
+                                                     static_cast<int64_t>(st.text.size()) + 1, st.text.c_str());
+            return status ? drop_obs(o, err_dsa_rc(status)) : 0;
+        }
+        const int64_t len = std::min<int64_t>(r.ind, static_cast<int64_t>(r.buf.size()) - (r.target == SQL_C_BINARY ? 0 : 1));
+        const char* bytes = r.buf.data();
+        const bool binary = memchr(bytes, 0, static_cast<size_t>(len)) != nullptr;
+        int32_t status;
+        if (binary) {
+            status = ds_set_strl_bytes(ds_current, v, o, STRL_BINARY, len, bytes);
+        } else if (static_cast<size_t>(len) < r.buf.size() && bytes[len] == 0) {
+            status = ds_set_strl_bytes(ds_current, v, o, STRL_TEXT, len + 1, bytes);
+        } else {
+            st.text.assign(bytes, static_cast<size_t>(len));
+            status = ds_set_strl_bytes(ds_current, v, o, STRL_TEXT, len + 1, st.text.c_str());
+        }
+        return status ? drop_obs(o, err_dsa_rc(status)) : 0;
+    }
+    if (ds_is_numeric(t) && (t == ST_DOUBLE || t == ST_FLOAT)) {
+        double x;
+        if (r.ind == SQL_NULL_DATA) {
+            x = MV_SYS;
+        } else {
+            switch (r.kind) {
+            case K_INT: x = r.ival; break;
+            case K_SBIG:
+                if (r.sbig < -9007199254740992LL || r.sbig > 9007199254740966LL) return big_fail(o);
+                x = static_cast<double>(r.sbig);
+                break;
+            case K_UBIG:
+                if (r.ubig > 9007199254740966ULL) return big_fail(o);
+                x = static_cast<double>(r.ubig);
+                break;
+            case K_TIMESTAMP:
+                x = dt_mdy(r.ts.month, r.ts.day, r.ts.year);
+                if (set_version >= 1000) x = dt_dhms(x, r.ts.hour, r.ts.minute, r.ts.second);
+                break;
+            case K_TIME: x = dt_dhms(0, r.time.hour, r.time.minute, r.time.second); break;
+            case K_DATE: x = dt_mdy(r.date.month, r.date.day, r.date.year); break;
+            default: x = r.dval; break;
+            }
+        }
+        ds_set_num(ds_current, v, o, x);
+        return 0;
+    }
+    if (ds_is_numeric(t)) {
+        if (r.ind == SQL_NULL_DATA) {
+            ds_set_num(ds_current, v, o, MV_SYS);
+            return 0;
+        }
+        const double x = r.ival;
+        if (dm_promote_numtype(t, x) != t) {
+            uint16_t now = t;
+            if (int32_t rc = dm_promote_var(v, x, &now)) return drop_obs(o, rc);
+            if (now != t) dm_note_recast(ds_nam + static_cast<size_t>(v - 1) * DS_NAME_SIZE, t, now, false);
+        }
+        ds_set_num(ds_current, v, o, x);
+        return 0;
+    }
+    // A string variable (str# or, once widened, strL).
+    if (r.ind < 0) {
+        if (ds_is_strl(t)) return 0;
+        ds_set_str(ds_current, v, o, "");
+        return 0;
+    }
+    if (r.target == SQL_C_WCHAR) {
+        const int64_t units = std::min<int64_t>(r.ind, static_cast<int64_t>(r.buf.size()) - 2) / 2;
+        st.text = odbc_from_utf16(reinterpret_cast<const SQLWCHAR*>(r.buf.data()), units);
+        return store_text(v, o, st.text.c_str(), static_cast<int64_t>(st.text.size()), false);
+    }
+    int64_t len = std::min<int64_t>(r.ind, static_cast<int64_t>(r.buf.size()) - 1);
+    char* bytes = r.buf.data();
+    const bool binary = memchr(bytes, 0, static_cast<size_t>(len)) != nullptr;
+    // A value the driver cut to the bound buffer ends at the buffer's end.
+    bytes[len] = 0;
+    return store_text(v, o, bytes, len, binary);
+}
+
+// Fetches the values of the current row with SQLGetData into the records.
+int32_t get_row_data(load_state& st)
+{
+    for (size_t i = 0; i < st.recs.size(); ++i) {
+        odbc_colrec* rp = st.recs[i].get();
+        if (!rp || rp->kind == K_UNSUPPORTED) continue;
+        odbc_colrec& r = *rp;
+        SQLRETURN rc;
+        if (r.kind == K_STR || r.kind == K_LONG) {
+            rc = odbc_read_long(odbc_mgr.SQLGetData, st.s.stmt, r.column, r.target, st.chunk, r.buf, &r.ind);
+        } else {
+            SQLPOINTER p;
+            SQLLEN n;
+            SQLSMALLINT tt = r.target;
+            switch (r.kind) {
+            case K_INT: p = &r.ival, n = 4; break;
+            case K_SBIG: p = &r.sbig, n = 8; break;
+            case K_UBIG: p = &r.ubig, n = 8; break;
+            case K_DATE: p = &r.date, n = 6; break;
+            case K_TIME: p = &r.time, n = 6; break;
+            case K_TIMESTAMP: p = &r.ts, n = 16; break;
+            default: p = &r.dval, n = 8; break;
+            }
+            rc = odbc_mgr.SQLGetData(st.s.stmt, r.column, tt, p, n, &r.ind);
+        }
+        odbc_last_rc = rc;
+        if (!odbc_ok(rc) && rc != SQL_NO_DATA) return stmt_fail(st, 683);
+    }
+    return 0;
+}
+
+// Runs the statement(s) whose result set is loaded. 0 or 682.
+int32_t run_sql(load_state& st, const std::string& table, const std::string& exec)
+{
+    auto run = [&st](const std::string& sql) -> int32_t {
+        const SQLRETURN rc = odbc_exec_direct(st.s, sql);
+        odbc_last_rc = rc;
+        if (!odbc_ok(rc) && rc != SQL_NO_DATA) return stmt_fail(st, 682);
+        return 0;
+    };
+    if (!table.empty() || exec.empty()) {
+        const std::string sql = st.opt.noquote ? "SELECT * FROM " + table : "SELECT * FROM \"" + table + "\"";
+        if (st.opt.sqlshow) print_text_line(sql);
+        return run(sql);
+    }
+    if (st.opt.sqlshow) print_text_line(exec);
+    if (!st.opt.multi) return run(exec);
+    // Pieces between semicolons; a piece of five bytes or fewer ends the
+    // list, so a trailing ";" runs nothing more.
+    bool ran = false;
+    size_t at = 0;
+    while (at <= exec.size()) {
+        size_t end = exec.find(';', at);
+        if (end == std::string::npos) end = exec.size();
+        std::string piece = exec.substr(at, end - at);
+        const size_t b = piece.find_first_not_of(' ');
+        piece = b == std::string::npos ? std::string() : piece.substr(b, piece.find_last_not_of(' ') - b + 1);
+        if (piece.size() <= 5) break;
+        if (ran && odbc_mgr.SQLFreeStmt) odbc_mgr.SQLFreeStmt(st.s.stmt, SQL_CLOSE);
+        if (int32_t rc = run(piece)) return rc;
+        ran = true;
+        at = end + 1;
+    }
+    return ran ? 0 : run(std::string());
+}
+
+// The column named col among the result's columns: its number and
+// description, or 0 after the message.
+SQLUSMALLINT find_column(load_state& st, SQLSMALLINT ncols, const std::string& col, odbc_col_desc* d, int32_t* rc)
+{
+    for (SQLSMALLINT c = 1; c <= ncols; ++c) {
+        const SQLRETURN r = odbc_describe_col(st.s, static_cast<SQLUSMALLINT>(c), d);
+        if (!odbc_ok(r)) {
+            *rc = stmt_fail(st, 683);
+            return 0;
+        }
+        if (d->name == col) return static_cast<SQLUSMALLINT>(c);
+    }
+    out_level_scope lv(OUT_ERROR);
+    out_text("variable ");
+    out_text(col.c_str());
+    out_text(" not found\n");
+    *rc = 683;
+    return 0;
+}
+
+int32_t concise_type(load_state& st, SQLUSMALLINT c, odbc_col_desc* d)
+{
+    if (d->type != 0) return 0;
+    SQLLEN num = 0;
+    const SQLRETURN r = st.s.wide ? odbc_mgr.SQLColAttributeW(st.s.stmt, c, SQL_DESC_CONCISE_TYPE_, nullptr, 0, nullptr, &num)
+                                  : odbc_mgr.SQLColAttribute(st.s.stmt, c, SQL_DESC_CONCISE_TYPE_, nullptr, 0, nullptr, &num);
+    odbc_last_rc = r;
+    if (!odbc_ok(r)) return stmt_fail(st, 683);
+    d->type = static_cast<SQLSMALLINT>(num);
+    return 0;
+}
+
+// Creates one variable per column (or per item of the list).
+int32_t make_variables(load_state& st, tok_cursor& cur, const tok_state& list_at)
+{
+    SQLSMALLINT ncols = 0;
+    SQLRETURN r = odbc_num_result_cols(st.s, &ncols);
+    odbc_last_rc = r;
+    if (!odbc_ok(r)) return stmt_fail(st, 683);
+    // Long values anywhere switch every column to SQLGetData.
+    std::vector<odbc_col_desc> desc(static_cast<size_t>(std::max<SQLSMALLINT>(ncols, 0)));
+    for (SQLSMALLINT c = 1; c <= ncols; ++c) {
+        odbc_col_desc& d = desc[static_cast<size_t>(c - 1)];
+        r = odbc_describe_col(st.s, static_cast<SQLUSMALLINT>(c), &d);
+        odbc_last_rc = r;
+        if (!odbc_ok(r)) return stmt_fail(st, 683);
+        if (d.type == SQL_LONGVARCHAR || d.type == SQL_WLONGVARCHAR || d.type == SQL_LONGVARBINARY ||
+            ((d.type == SQL_VARCHAR || d.type == SQL_WVARCHAR) && d.size == 0))
+            st.opt.longdata = true;
+    }
+    if (!st.opt.has_list) {
+        size_t pos = 0;
+        for (SQLSMALLINT c = 1; c <= ncols; ++c) {
+            odbc_col_desc& d = desc[static_cast<size_t>(c - 1)];
+            if (int32_t rc = concise_type(st, static_cast<SQLUSMALLINT>(c), &d)) return rc;
+            std::string name = var_name_of(d.name, st.opt.lowercase);
+            if (syn_check_name(name.c_str(), 1) != 0) {
+                const std::string now = "var" + std::to_string(c);
+                out_level_scope lv(OUT_ERROR);
+                out_text(" - converted ");
+                out_text(name.c_str());
+                out_text(" to ");
+                out_text(now.c_str());
+                out_newline();
+                name = now;
+            }
+            SQLSMALLINT target;
+            SQLULEN size = d.size;
+            const uint16_t stype = map_type(d.type, &size, st.opt, st.s.wide, &target);
+            if (stype == LT_NONE) {
+                out_level_scope lv(OUT_TEXT);
+                out_text("note: ");
+                out_text(name.c_str());
+                out_text(" is of a type not supported in Orvel; skipped\n");
+                continue;
+            }
+            if (int32_t rc = bind_column(st, static_cast<SQLUSMALLINT>(c), pos++, stype, target, name, size)) return rc;
+        }
+        return 0;
+    }
+    tok_state_restore(&cur, &list_at);
+    size_t pos = 0;
+    for (;;) {
+        tok_state before;
+        tok_state_save(&cur, &before);
+        std::string var = tok_next(&cur, tok_delims_std);
+        if (syn_is_keyword(var.c_str()) && var != "=") break;
+        std::string col = var;
+        tok_state_save(&cur, &before);
+        if (strcmp(tok_next(&cur, tok_delims_std), "=") == 0) {
+            col = odbc_next_word(cur);
+            if (col.size() > 128) col.resize(128);
+        } else {
+            tok_state_restore(&cur, &before);
+        }
+        odbc_col_desc d;
+        int32_t rc = 0;
+        const SQLUSMALLINT c = find_column(st, ncols, col, &d, &rc);
+        if (!c) return rc;
+        const std::string name = var_name_of(var, st.opt.lowercase);
+        if (int32_t bad = syn_check_name(name.c_str(), 1)) return bad;
+        if ((rc = concise_type(st, c, &d))) return rc;
+        SQLSMALLINT target;
+        SQLULEN size = d.size;
+        const uint16_t stype = map_type(d.type, &size, st.opt, st.s.wide, &target);
+        if ((rc = bind_column(st, c, pos++, stype, target, name, size))) return rc;
+    }
+    return 0;
+}
+
+// Reads the rows into observations: rows outside in are passed over, rows
+// for which the if-condition is false leave no observation.
+int32_t fetch_rows(load_state& st, syn_block* b)
+{
+    const uint32_t K = ds_K;
+    const int64_t limit = dm_obs_limit();
+    uint32_t o = 1;
+    int64_t row = 0;
+    int32_t code = 0;
+    for (;;) {
+        const SQLRETURN r = odbc_mgr.SQLFetch(st.s.stmt);
+        if (r == SQL_NO_DATA) break;
+        if (r == SQL_ERROR) {
+            odbc_last_rc = r;
+            code = stmt_fail(st, 693);
+            break;
+        }
+        ++row;
+        if (st.opt.ifin && b->has_in && (row < b->in_first || row > b->in_last)) continue;
+        if (ds_N < o) {
+            // Room for the next rows in one step; what is left over goes at the end.
+            const int64_t room = std::min<int64_t>(std::max<int64_t>(1024, ds_N / 4), limit - ds_N);
+            if (int32_t rc = ds_add_obs(ds_current, std::max<int64_t>(room, 1), 1)) {
+                code = rc;
+                break;
+            }
+        }
+        if (st.opt.longdata)
+            if ((code = get_row_data(st))) break;
+        for (uint32_t v = 1; v <= K; ++v)
+            if ((code = store_value(st, o, v))) break;
+        if (code) {
+            o = std::min<uint32_t>(o, ds_N + 1);
+            break;
+        }
+        if (!st.opt.ifin || !b->has_if || util_if_true_in(b, o)) {
+            ++o;
+        } else {
+            // The slot is filled again by the next row; clear what was stored.
+            for (uint32_t v = 1; v <= K; ++v) {
+                const uint16_t t = ds_typ[v - 1];
+                if (ds_is_numeric(t))
+                    ds_set_num(ds_current, v, o, MV_SYS);
+                else if (ds_is_str(t))
+                    ds_set_str(ds_current, v, o, "");
+                else
+                    ds_set_strl_bytes(ds_current, v, o, STRL_TEXT, 1, "");
+            }
+        }
+    }
+    if (ds_current && ds_N >= o) ds_trunc_obs(ds_current, o - 1);
+    if (code) return code;
+    dm_note_data_change();
+    return 0;
+}
+
+}  // namespace
+
+int32_t odbc_load(cmd_ctx& ctx, odbc_session& s)
+{
+    tok_cursor& cur = ctx.cur;
+    syn_block* b = &ctx.syn;
+    syn_opt_clear(&cur);
+    if (ds_N != 0 || ds_K != 0) return err_rc(18);
+
+    // The list of columns comes before the qualifiers; it is read once the
+    // result's columns are known.
+    tok_state list_at;
+    tok_state_save(&cur, &list_at);
+    bool has_list = false;
+    for (;;) {
+        tok_state here;
+        tok_state_save(&cur, &here);
+        const char* t = tok_next(&cur, tok_delims_std);
+        if (syn_is_keyword(t) && strcmp(t, "=") != 0) {
+            tok_state_restore(&cur, &here);
+            break;
+        }
+        has_list = true;
+    }
+    tok_state rest_at;
+    tok_state_save(&cur, &rest_at);
+    b->sp_vl = SYN_REFUSED;
+    b->sp_wt = SYN_REFUSED;
+    b->sp_using = SYN_REFUSED;
+    b->sp_exp = SYN_REFUSED;
+    b->sp_if = 4;
+    b->sp_in = 2;
+    b->sp_opts = 0;
+    if (int32_t rc = syn_parse(&cur, b)) return rc;
+
+    load_opts o;
+    o.has_list = has_list;
+    o.ifin = b->has_if || b->has_in;
+    o.clear = syn_opt_onoff(b, "clear", 5, 0) == 1;
+    o.replace = syn_opt_onoff(b, "replace", 7, 0) == 1;
+    if (!o.clear && !o.replace && ds_change_count != 0) return err_rc(4);
+
+    std::string table, exec;
+    const bool has_table = odbc_opt_text(b, "table", 1, 128, &table);
+    const bool has_exec = odbc_opt_text(b, "exec", 1, static_cast<size_t>(macrolen), &exec);
+    auto refuse = [](const char* msg) {
+        out_level_scope lv(OUT_ERROR);
+        out_text(msg);
+        return 198;
+    };
+    if (!has_table && !has_exec) return refuse("table() or exec() is required\n");
+    if (has_table && has_exec) return refuse("table() and exec() are mutually exclusive\n");
+    odbc_conn_given given;
+    if (int32_t rc = odbc_conn_options(b, &given)) return rc;
+    if (odbc_conn.dsn.empty() && odbc_conn.connstr.empty()) return refuse("dsn() or connectionstring() required\n");
+    if (given.dsn && given.connstr) return refuse("dsn() and connectionstring() are mutually exclusive\n");
+    o.lowercase = syn_opt_onoff(b, "lowercase", 3, 0) == 1;
+    o.noquote = syn_opt_onoff(b, "noquote", 3, 0) == 1;
+    o.sqlshow = syn_opt_onoff(b, "sqlshow", 3, 0) == 1;
+    o.allstring = syn_opt_onoff(b, "allstring", 6, 0) == 1;
+    o.datestring = syn_opt_onoff(b, "datestring", 7, 0) == 1;
+    o.multi = syn_opt_onoff(b, "multistatement", 6, 0) == 1;
+    o.bigint = syn_opt_onoff(b, "bigintasdouble", 5, 0) == 1;
+    if (o.multi && !has_exec) return refuse("must specify exec() with multistatement\n");
+    if (int32_t rc = odbc_auth_options(b)) return rc;
+    if (int32_t rc = syn_opts_leftover(b)) return rc;
+
+    if (int32_t rc = odbc_connect(s, true)) return rc;
+    load_state st(s);
+    st.opt = o;
+    if (int32_t rc = run_sql(st, table, has_exec ? exec : std::string())) return rc;
+    // The variables stay, whatever happens after they were made.
+    const int32_t made = make_variables(st, cur, list_at);
+    ctx.var_mark = static_cast<int32_t>(ds_K);
+    if (made) return made;
+    // The list may name one column twice, or leave records unmade: variable
+    // i is record i.
+    st.recs.erase(std::remove(st.recs.begin(), st.recs.end(), nullptr), st.recs.end());
+
+    if (o.ifin) {
+        // Now that the variables exist the qualifiers can be compiled; the
+        // range is read without an end, as the rows are not yet counted.
+        tok_state_restore(&cur, &rest_at);
+        b->sp_if = 0;
+        b->sp_in = 2;
+        if (int32_t rc = syn_parse(&cur, b)) {
+            dm_clear_data(false);
+            ctx.var_mark = static_cast<int32_t>(ds_K);
+            return rc;
+        }
+    }
+    return fetch_rows(st, b);
+}

@@ -1,0 +1,175 @@
+// The ODBC layer's pieces that no data source shows: how connection-string
+// values are quoted, what goes into the input string, where the driver
+// manager is looked for, and the product-name table.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "bridges/odbc_api.h"
+#include "bridges/odbc_conn.h"
+#include "bridges/odbc_drivers.h"
+#include "bridges/odbc_sqltext.h"
+
+TEST(OdbcConnString, ValuesWithSeparatorsOrOuterBlanksGoInBraces)
+{
+    const struct {
+        const char* value;
+        const char* expect;
+    } cases[] = {
+        {"bob", "bob"},
+        {"", ""},
+        {"in side", "in side"},
+        {"a;b", "{a;b}"},
+        {"a{b", "{a{b}"},
+        {"a}b", "{a}}b}"},
+        {"}}", "{}}}}}"},
+        {" lead", "{ lead}"},
+        {"trail ", "{trail }"},
+        {"p;w}d", "{p;w}}d}"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(odbc_conn_value(c.value), c.expect) << c.value;
+}
+
+TEST(OdbcConnString, InputStringTakesConnectionStringOrDsnThenUidAndPwd)
+{
+    odbc_conn_state st;
+    st.dsn = "test";
+    EXPECT_EQ(odbc_input_string(st, true), "DSN=test;");
+    st.user = "a;b";
+    st.password = "p}w";
+    EXPECT_EQ(odbc_input_string(st, true), "DSN=test;UID={a;b};PWD={p}}w};");
+    st.connstr = "Driver=x;Database=y;";
+    EXPECT_EQ(odbc_input_string(st, true), "Driver=x;Database=y;UID={a;b};PWD={p}}w};");
+    // Without a user neither part is added, the password alone is not sent.
+    st.user.clear();
+    EXPECT_EQ(odbc_input_string(st, true), "Driver=x;Database=y;");
+    // No data source: only the UID and PWD parts.
+    odbc_conn_state bare;
+    bare.user = "u";
+    bare.password = "p";
+    EXPECT_EQ(odbc_input_string(bare, false), "UID=u;PWD=p;");
+}
+
+TEST(OdbcConnString, UidAndPwdAreLeftOutWhenTheTextWouldReachTheLimit)
+{
+    odbc_conn_state st;
+    st.user = "u";
+    st.password = std::string(20, 'p');
+    // "UID=" and what follows must start below the limit.
+    st.connstr = std::string(ODBC_UIDPWD_LIMIT - 2, 'x');
+    std::string in = odbc_input_string(st, true);
+    EXPECT_EQ(in.substr(st.connstr.size()), "UID=u;") << "the password part does not fit";
+    st.connstr = std::string(ODBC_UIDPWD_LIMIT - 1, 'x');
+    EXPECT_EQ(odbc_input_string(st, true), st.connstr);
+    // query adds them without the test.
+    EXPECT_EQ(odbc_input_string(st, false), st.connstr + "UID=u;PWD=" + st.password + ";");
+}
+
+TEST(OdbcConnString, AConnectionWithoutUserFallsBackOnTheSavedOne)
+{
+    odbc_conn_state st;
+    st.user = "ann";
+    st.password = "pw";
+    odbc_settle_auth(st);
+    EXPECT_EQ(st.saved_user, "ann");
+    EXPECT_EQ(st.saved_password, "pw");
+    st.user.clear();
+    st.password.clear();
+    odbc_settle_auth(st);
+    EXPECT_EQ(st.user, "ann");
+    EXPECT_EQ(st.password, "pw");
+}
+
+TEST(OdbcManager, SearchFoldersAreAbsoluteAndAtMost32)
+{
+    auto dirs = odbc_search_dirs("/opt/a::relative:./here:/opt/b:");
+    ASSERT_GE(dirs.size(), 3u);
+    EXPECT_EQ(dirs[0], "/opt/a");
+    EXPECT_EQ(dirs[1], "/opt/b");
+    EXPECT_EQ(dirs[2], "/usr/lib/x86_64-linux-gnu");
+    for (const auto& d : dirs) EXPECT_EQ(d[0], '/') << d;
+    EXPECT_EQ(odbc_search_dirs(nullptr).size(), 6u);
+    std::string many;
+    for (int i = 0; i < 40; ++i) many += "/d" + std::to_string(i) + ":";
+    dirs = odbc_search_dirs(many.c_str());
+    ASSERT_EQ(dirs.size(), static_cast<size_t>(ODBC_SEARCH_MAX));
+    EXPECT_EQ(dirs.back(), "/d31");
+    EXPECT_STREQ(odbc_library_name(2), "libodbc.so.2");
+    EXPECT_STREQ(odbc_library_name(1), "libiodbc.so.2");
+}
+
+TEST(OdbcText, Utf16RoundTrip)
+{
+    const std::string text = "a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80";  // a, e-acute, euro, an emoji
+    std::u16string w = odbc_to_utf16(text);
+    ASSERT_EQ(w.size(), 5u);
+    EXPECT_EQ(w[3], 0xD83D);
+    EXPECT_EQ(w[4], 0xDE00);
+    EXPECT_EQ(odbc_from_utf16(reinterpret_cast<const SQLWCHAR*>(w.c_str())), text);
+    // A byte that begins no character and a lone surrogate become U+FFFD.
+    EXPECT_EQ(odbc_to_utf16("\xFF"), std::u16string(1, u'\uFFFD'));
+    const SQLWCHAR lone[] = {0xD800, 'x', 0};
+    EXPECT_EQ(odbc_from_utf16(lone), "\xEF\xBF\xBDx");
+}
+
+TEST(OdbcDrivers, ProductNamesMatchAsTheTableSays)
+{
+    const struct {
+        const char* server;
+        const char* driver;
+        odbc_product product;
+        bool match;
+    } cases[] = {
+        {"EXCEL", "", ODBC_PRODUCT_EXCEL_DBASE, true},
+        {"DBASE", "", ODBC_PRODUCT_EXCEL_DBASE, true},
+        {"excel", "", ODBC_PRODUCT_EXCEL_DBASE, false},
+        {"ACCESS", "", ODBC_PRODUCT_ACCESS, true},
+        {"", "MonetDB", ODBC_PRODUCT_MONETDB, true},
+        {"", "monetdb5", ODBC_PRODUCT_MONETDB, false},
+        {"", "libmsodbcSQLSRV17.so", ODBC_PRODUCT_SQLSERVER, true},
+        {"", "SQLNCLI11.DLL", ODBC_PRODUCT_SQLSERVER, true},
+        {"", "libsqora.so", ODBC_PRODUCT_CLOB_TEXT, false},
+        {"", "libSQORA.so", ODBC_PRODUCT_CLOB_TEXT, true},
+        {"", "DB2CLI", ODBC_PRODUCT_CLOB_TEXT, true},
+        {"", "libsqlite3odbc.so", ODBC_PRODUCT_SQLSERVER, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(odbc_names_match(c.server, c.driver, c.product), c.match) << c.server << "/" << c.driver;
+}
+
+TEST(OdbcSqlText, StatementsEndAtSemicolonsOutsideQuotes)
+{
+    const struct {
+        const char* text;
+        std::vector<std::string> statements;
+        const char* rest;
+    } cases[] = {
+        {"a;b;", {"a;", "b;"}, ""},
+        {"insert 'x;y';select 1;", {"insert 'x;y';", "select 1;"}, ""},
+        // Double and single quotes count together.
+        {"a \"it's;\" b; c;", {"a \"it's;"}, "\" b; c;"},
+        // A quote after a backslash does not change the quoted state.
+        {"say 'a\\';b';c;", {"say 'a\\';b';", "c;"}, ""},
+        {"'lead;';x;", {"'lead;';", "x;"}, ""},
+        // Text after the last complete statement is never run.
+        {"one;two", {"one;"}, "two"},
+        {"'open; never", {}, "'open; never"},
+    };
+    for (const auto& c : cases) {
+        std::string rest;
+        EXPECT_EQ(odbc_split_sql(c.text, &rest), c.statements) << c.text;
+        EXPECT_EQ(rest, c.rest) << c.text;
+    }
+}
+
+TEST(OdbcSqlText, AStatementMayArriveInPieces)
+{
+    // The reader hands over the file as its buffer fills: a quote opened in
+    // one piece is still open in the next.
+    std::string stmt, unread = "insert 'a;";
+    EXPECT_FALSE(odbc_take_statement(unread, stmt));
+    unread += "b';";
+    EXPECT_TRUE(odbc_take_statement(unread, stmt));
+    EXPECT_EQ(stmt, "insert 'a;b';");
+}
