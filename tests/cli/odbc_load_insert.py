@@ -53,6 +53,10 @@ def main():
         db.executescript(FIXTURE)
         db.executemany("insert into seq values (?, ?)", [(i, i / 2) for i in range(1, 11)])
         db.execute("insert into notes values (3, ?, NULL)", ("x" * 2999 + "y",))
+        # A text column makes every column read piecewise, so the varchar
+        # values come whole: the third is too long for any str#.
+        db.execute("create table grow (id integer, note text, v varchar(10))")
+        db.executemany("insert into grow values (?, 'n', ?)", [(1, "a"), (2, "abcdefgh"), (3, "z" * 3000), (4, "b")])
         # A result wider than any fixed table of columns would hold.
         db.execute("drop table wide")
         db.execute("create table wide (" + ", ".join(f"c{i} integer" for i in range(1, 131)) + ")")

@@ -41,6 +41,10 @@ describe
 list id, noobs
 display strlen(body[3]) "  " substr(body[3], -3, .) "  " body[1]
 display length(raw[1]) "  " strpos(raw[1], "A")
+* a string variable widens, then turns strL, keeping the earlier values
+odbc load id v, table(grow) clear
+describe v
+display v[1] "  " v[2] "  " strlen(v[3]) "  " v[4]
 * allstring and datestring
 odbc load id x d, exec("select * from kinds") allstring clear
 describe

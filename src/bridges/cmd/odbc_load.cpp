@@ -295,7 +295,7 @@ int32_t store_text(uint32_t v, uint32_t o, const char* text, int64_t len, bool b
 {
     const uint16_t t = ds_typ[v - 1];
     if (ds_is_str(t) && (binary || len > ST_STR_MAX)) {
-        if (int32_t rc = dm_recast_var(v, ST_STRL, o - 1)) return drop_obs(o, rc);
+        if (int32_t rc = dm_recast_var(v, ST_STRL, ds_N)) return drop_obs(o, rc);
     } else if (ds_is_str(t) && len > t) {
         if (int32_t rc = dm_recast_var(v, static_cast<uint16_t>(len), ds_N)) return drop_obs(o, rc);
     }
