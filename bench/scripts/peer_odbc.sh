@@ -131,11 +131,12 @@ int main(int argc, char** argv)
         SQLSetStmtAttr(s, SQL_ATTR_PARAMSET_SIZE, (void*)1000, 0);
         SQLSetStmtAttr(s, SQL_ATTR_PARAM_BIND_TYPE, 0, 0);
         for (int b = 0; b < 1000; b++) {
-            for (int r = 0; r < 1000; r++)
-                for (int i = 0; i < 5; i++) {
-                    ia[i][r] = b * 1000 + r + i;
-                    da[i][r] = (b * 1000 + r) * 0.5 + i;
-                }
+            // The rows of table t, which orvel's side sends.
+            for (int r = 0; r < 1000; r++) {
+                const int n = b * 1000 + r + 1;
+                ia[0][r] = n, ia[1][r] = n % 1000, ia[2][r] = n % 7, ia[3][r] = -n, ia[4][r] = n / 3;
+                da[0][r] = n / 7.0, da[1][r] = n * 0.5, da[2][r] = n / 3.0, da[3][r] = -n / 11.0, da[4][r] = n * 1.25;
+            }
             SQLRETURN rc = SQLExecute(s);
             if (rc != SQL_SUCCESS && rc != SQL_SUCCESS_WITH_INFO) return 1;
         }
