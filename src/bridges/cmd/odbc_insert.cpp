@@ -31,6 +31,7 @@
 #include "interp/iftest.h"
 #include "interp/options.h"
 #include "interp/syntax.h"
+#include "unicode/encoding_conv.h"
 
 namespace {
 
@@ -256,9 +257,12 @@ struct block_column {
     size_t stride = 0;        // bytes or units of one string
 };
 
-// UTF-16 of text into dst of cap units (terminated), cut at a whole unit.
+// UTF-16 of text into dst of cap units (terminated), straight into the
+// bound buffer; the scratch copy serves only text the fast conversion
+// refuses.
 void to_wide(const char* text, SQLWCHAR* dst, size_t cap, std::u16string& scratch)
 {
+    if (u8_to_u16(text, reinterpret_cast<char16_t*>(dst), static_cast<long>(cap)) == 0) return;
     scratch = odbc_to_utf16(text);
     const size_t n = std::min(scratch.size(), cap - 1);
     memcpy(dst, scratch.data(), n * 2);
@@ -334,8 +338,13 @@ int32_t insert_rows(insert_state& st, std::vector<param>& ps)
                     memcpy(p.bytes.data(), bytes, static_cast<size_t>(len));
                     p.ind = len;
                 } else if (wide) {
-                    std::string t(bytes, static_cast<size_t>(len));
-                    to_wide(t.c_str(), p.wide.data(), p.wide.size(), scratch);
+                    // A text strL is stored with its terminator.
+                    if (bytes[len] == 0) {
+                        to_wide(bytes, p.wide.data(), p.wide.size(), scratch);
+                    } else {
+                        const std::string t(bytes, static_cast<size_t>(len));
+                        to_wide(t.c_str(), p.wide.data(), p.wide.size(), scratch);
+                    }
                     p.ind = SQL_NTS;
                 } else {
                     memcpy(p.bytes.data(), bytes, static_cast<size_t>(len));

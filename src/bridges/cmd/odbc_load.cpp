@@ -34,6 +34,7 @@
 #include "interp/names.h"
 #include "interp/options.h"
 #include "interp/syntax.h"
+#include "unicode/encoding_conv.h"
 
 namespace {
 
@@ -101,6 +102,19 @@ struct load_state {
         odbc_release(s);
     }
 };
+
+// UTF-8 of units UTF-16 units into st.text, whose room is kept from value
+// to value.
+void from_wide(load_state& st, const char* bytes, int64_t units)
+{
+    const auto* w = reinterpret_cast<const char16_t*>(bytes);
+    st.text.resize(static_cast<size_t>(units) * 3 + 1);
+    const long n = u16n_to_u8(w, static_cast<long>(units), st.text.data(), static_cast<long>(st.text.size()));
+    if (n >= 0 && static_cast<size_t>(n) < st.text.size())
+        st.text.resize(static_cast<size_t>(n));
+    else
+        st.text = odbc_from_utf16(reinterpret_cast<const SQLWCHAR*>(bytes), units);
+}
 
 int32_t stmt_fail(load_state& st, int32_t code)
 {
@@ -295,7 +309,7 @@ int32_t store_text(uint32_t v, uint32_t o, const char* text, int64_t len, bool b
 {
     const uint16_t t = ds_typ[v - 1];
     if (ds_is_str(t) && (binary || len > ST_STR_MAX)) {
-        if (int32_t rc = dm_recast_var(v, ST_STRL, o - 1)) return drop_obs(o, rc);
+        if (int32_t rc = dm_recast_var(v, ST_STRL, ds_N)) return drop_obs(o, rc);
     } else if (ds_is_str(t) && len > t) {
         if (int32_t rc = dm_recast_var(v, static_cast<uint16_t>(len), ds_N)) return drop_obs(o, rc);
     }
@@ -328,7 +342,7 @@ int32_t store_value(load_state& st, uint32_t o, uint32_t v)
         if (r.ind < 0) return 0;
         if (r.target == SQL_C_WCHAR) {
             const int64_t units = std::min<int64_t>(r.ind, static_cast<int64_t>(r.buf.size()) - 2) / 2;
-            st.text = odbc_from_utf16(reinterpret_cast<const SQLWCHAR*>(r.buf.data()), units);
+            from_wide(st, r.buf.data(), units);
             const int32_t status = ds_set_strl_bytes(ds_current, v, o, STRL_TEXT,
                                                      static_cast<int64_t>(st.text.size()) + 1, st.text.c_str());
             return status ? drop_obs(o, err_dsa_rc(status)) : 0;
@@ -396,7 +410,7 @@ int32_t store_value(load_state& st, uint32_t o, uint32_t v)
     }
     if (r.target == SQL_C_WCHAR) {
         const int64_t units = std::min<int64_t>(r.ind, static_cast<int64_t>(r.buf.size()) - 2) / 2;
-        st.text = odbc_from_utf16(reinterpret_cast<const SQLWCHAR*>(r.buf.data()), units);
+        from_wide(st, r.buf.data(), units);
         return store_text(v, o, st.text.c_str(), static_cast<int64_t>(st.text.size()), false);
     }
     int64_t len = std::min<int64_t>(r.ind, static_cast<int64_t>(r.buf.size()) - 1);

@@ -1,0 +1,85 @@
+#!/usr/bin/env python3
+# odbc load and odbc insert against SQLite data sources: the test writes the
+# driver manager's odbcinst.ini and odbc.ini into a scratch folder (found
+# through ODBCSYSINI and ODBCINI), makes the databases with python's sqlite3
+# and then runs each transcript of tests/odbc_transfer (a do-file and the
+# exact output beside it) through tests/run-transcript; ORVEL_BLESS=1 writes
+# the .log files instead. The data source "test"
+# holds the fixture tables below; "scratch" is an empty database for the
+# inserts.
+import os
+import shutil
+import sqlite3
+import subprocess
+import sys
+import tempfile
+
+ORVEL = os.path.abspath(sys.argv[1])
+HERE = os.path.dirname(os.path.abspath(__file__))
+SCRIPTS = os.path.join(os.path.dirname(HERE), "odbc_transfer")
+RUNNER = os.path.join(os.path.dirname(HERE), "run-transcript")
+DRIVER = "/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so"
+
+FIXTURE = """
+create table kinds (id integer, x real, s varchar(10), tiny tinyint, small smallint,
+                    d date, ts timestamp, tm time, "first name" varchar(5), "1st value" integer);
+insert into kinds values (1, 2.5, 'abc', 200, 7, '2001-02-03', '2001-02-03 04:05:06.789', '04:05:06', 'Ann', 4);
+insert into kinds values (2, NULL, NULL, 3, NULL, NULL, NULL, NULL, 'Bob', 5);
+insert into kinds values (3, -1.25, 'longer', 5, 30000, '1960-01-01', '1960-01-01 00:00:01', '23:59:59', 'Cy', 6);
+create table big (b bigint);
+insert into big values (9007199254740966);
+insert into big values (9007199254740967);
+create table seq (n integer, half real);
+create table notes (id integer, body text, raw blob);
+insert into notes values (1, 'short', x'00ff41');
+insert into notes values (2, NULL, NULL);
+create table wide (c1 integer);
+"""
+
+
+def write(path, text):
+    with open(path, "w") as f:
+        f.write(text)
+
+
+def main():
+    if not os.path.exists(DRIVER):
+        print(f"the SQLite ODBC driver {DRIVER} is not installed (scripts/install-deps)")
+        return 1
+    scratch = tempfile.mkdtemp(prefix="orvel-odbc-")
+    try:
+        test_db = os.path.join(scratch, "test.db")
+        db = sqlite3.connect(test_db)
+        db.executescript(FIXTURE)
+        db.executemany("insert into seq values (?, ?)", [(i, i / 2) for i in range(1, 11)])
+        db.execute("insert into notes values (3, ?, NULL)", ("x" * 2999 + "y",))
+        # A text column makes every column read piecewise, so the varchar
+        # values come whole: the third is too long for any str#.
+        db.execute("create table grow (id integer, note text, v varchar(10))")
+        db.executemany("insert into grow values (?, 'n', ?)", [(1, "a"), (2, "abcdefgh"), (3, "z" * 3000), (4, "b")])
+        # A result wider than any fixed table of columns would hold.
+        db.execute("drop table wide")
+        db.execute("create table wide (" + ", ".join(f"c{i} integer" for i in range(1, 131)) + ")")
+        db.execute("insert into wide values (" + ", ".join(str(i) for i in range(1, 131)) + ")")
+        db.commit()
+        db.close()
+        write(os.path.join(scratch, "odbcinst.ini"), f"[SQLite3]\nDriver={DRIVER}\n")
+        write(os.path.join(scratch, "odbc.ini"),
+              f"[test]\nDriver=SQLite3\nDatabase={test_db}\n\n"
+              f"[scratch]\nDriver=SQLite3\nDatabase={os.path.join(scratch, 'scratch.db')}\n")
+        env = dict(os.environ, ODBCSYSINI=scratch, ODBCINI=os.path.join(scratch, "odbc.ini"))
+        failures = 0
+        for name in sorted(os.listdir(SCRIPTS)):
+            if not name.endswith(".do"):
+                continue
+            run = subprocess.run(["bash", RUNNER, ORVEL, os.path.join(SCRIPTS, name)], env=env,
+                                 capture_output=True, text=True, timeout=300)
+            if run.returncode != 0:
+                failures += 1
+                print(run.stdout + run.stderr)
+        return 1 if failures else 0
+    finally:
+        shutil.rmtree(scratch, ignore_errors=True)
+
+
+sys.exit(main())
