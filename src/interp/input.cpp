@@ -551,6 +551,57 @@ int input_read_command(int max_len, int allow_delimit, int pass_unknown_hash, in
 
 // ---------------------------------------------------------------------------
 
+namespace {
+
+// The database password of an odbc line: the password() option (any
+// abbreviation down to "p"), a PWD= item of a connection string, and the
+// second word after _setauth.
+void mask_odbc_secrets(std::string& text, size_t from)
+{
+    static constexpr char STARS[] = "********";
+    auto name_char = [](char c) { return isalnum(static_cast<unsigned char>(c)) || c == '_'; };
+    size_t i = from;
+    int setauth_words = -1;  // words left before the password of _setauth
+    while (i < text.size()) {
+        if (!name_char(text[i])) {
+            ++i;
+            continue;
+        }
+        size_t j = i;
+        while (j < text.size() && name_char(text[j])) ++j;
+        std::string word = text.substr(i, j - i);
+        for (char& c : word) c = static_cast<char>(tolower(static_cast<unsigned char>(c)));
+        if (setauth_words > 0 && --setauth_words == 0) {
+            text.replace(i, j - i, STARS);
+            j = i + sizeof STARS - 1;
+        } else if (word == "_setauth") {
+            setauth_words = 2;
+        } else if (j < text.size() && text[j] == '(' && std::string("password").starts_with(word)) {
+            size_t depth = 1, k = j + 1;
+            while (k < text.size() && depth > 0) {
+                if (text[k] == '"') {  // a ")" inside quotes is the password's
+                    size_t q = text.find('"', k + 1);
+                    k = q == std::string::npos ? text.size() : q + 1;
+                    continue;
+                }
+                if (text[k] == '(') ++depth;
+                else if (text[k] == ')' && --depth == 0) break;
+                ++k;
+            }
+            text.replace(j + 1, k - j - 1, STARS);
+            j = j + 1 + sizeof STARS - 1;
+        } else if (word == "pwd" && j < text.size() && text[j] == '=') {
+            size_t k = j + 1;
+            while (k < text.size() && text[k] != ';' && text[k] != '"' && text[k] != ')') ++k;
+            text.replace(j + 1, k - j - 1, STARS);
+            j = j + 1 + sizeof STARS - 1;
+        }
+        i = j;
+    }
+}
+
+}  // namespace
+
 std::string input_mask_secrets(const char* line)
 {
     static constexpr char SECRET[] = "httpproxypw";
@@ -566,6 +617,10 @@ std::string input_mask_secrets(const char* line)
         size_t j = i;
         while (j < text.size() && name_char(text[j])) ++j;
         const std::string word = text.substr(i, j - i);
+        if (word == "odbc") {
+            mask_odbc_secrets(text, j);
+            break;
+        }
         if (word == "se" || word == "set") {
             after_set = true;
         } else if (after_set && word == SECRET) {

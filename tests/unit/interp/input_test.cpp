@@ -248,6 +248,16 @@ TEST(SecretMask, OnlyThePasswordValueIsHidden)
         {"set httpproxypw", "set httpproxypw"},
         {"set httpproxyuser bob", "set httpproxyuser bob"},
         {"display \"httpproxypw abc\"", "display \"httpproxypw abc\""},
+        // the database password of an odbc line, however it is given
+        {"odbc load, table(t) dsn(x) user(bob) password(s3cr(e)t)",
+         "odbc load, table(t) dsn(x) user(bob) password(********)"},
+        {"capture odbc exec(\"select 1\"), dsn(x) pa(abc)", "capture odbc exec(\"select 1\"), dsn(x) pa(********)"},
+        {"odbc query, connectionstring(\"DSN=x;UID=bob;PWD=abc;\")",
+         "odbc query, connectionstring(\"DSN=x;UID=bob;PWD=********;\")"},
+        {"odbc _setauth bob abc", "odbc _setauth bob ********"},
+        {"odbc exec(\"x\"), dsn(d) password(\"a)b\") user(u)", "odbc exec(\"x\"), dsn(d) password(********) user(u)"},
+        {"odbc list, dsn(x) user(pat)", "odbc list, dsn(x) user(pat)"},
+        {"display \"password(abc)\"", "display \"password(abc)\""},
     };
     for (const auto& c : cases) EXPECT_EQ(input_mask_secrets(c.line), c.shown) << c.line;
 }
