@@ -208,6 +208,9 @@ void java_print_lines(const char* text, int32_t (*printer)(const char*))
     out_flush();
 }
 
+// Whatever a failed step leaves pending is cleared, never described: Java
+// would describe it on the process's own error stream, outside the Results
+// and the logs.
 void java_exc_print(JNIEnv* env)
 {
     jthrowable exc = env->ExceptionOccurred();
@@ -218,7 +221,7 @@ void java_exc_print(JNIEnv* env)
         say_error(TRACE_MISSING);
         say_debug_level(1);
         env->DeleteLocalRef(exc);
-        env->ExceptionDescribe();
+        env->ExceptionClear();
         return;
     }
     env->DeleteLocalRef(exc_class);
@@ -226,7 +229,7 @@ void java_exc_print(JNIEnv* env)
     if (!toolkit) {
         say_error(TRACE_MISSING);
         say_debug_level(2);
-        env->ExceptionDescribe();
+        env->ExceptionClear();
         env->DeleteLocalRef(exc);
         return;
     }
@@ -236,7 +239,7 @@ void java_exc_print(JNIEnv* env)
         say_debug_level(3);
         env->DeleteLocalRef(toolkit);
         env->DeleteLocalRef(exc);
-        env->ExceptionDescribe();
+        env->ExceptionClear();
         return;
     }
     auto trace = static_cast<jstring>(env->CallStaticObjectMethod(toolkit, m, exc));
@@ -253,7 +256,6 @@ int32_t java_exc_check(JNIEnv* env, int32_t rc)
 {
     if (!env->ExceptionCheck()) return rc;
     java_exc_print(env);
-    env->ExceptionDescribe();
     env->ExceptionClear();
     return 5100;
 }
@@ -270,7 +272,6 @@ int32_t java_gc_call(int request)
     }
     if (env->ExceptionCheck()) {
         java_exc_print(env);
-        env->ExceptionDescribe();
         env->ExceptionClear();
         return java_err_main(5100);
     }
