@@ -1,13 +1,16 @@
 // The Java machine's start-up choices, which no transcript can read back
-// from a running machine: the heap floors, the option list under the debug
-// switches, where the runtime is looked for, and the charset rule. No
-// machine is started here.
+// from a running machine (the heap floors, the option list under the debug
+// switches, where the runtime is looked for, the charset rule), and the
+// hand-off of a worker's engine work to the main thread. No machine is
+// started here.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "bridges/java_host.h"
+#include "bridges/java_main_queue.h"
 #include "bridges/java_text.h"
 #include "core/settings.h"
 
@@ -101,4 +104,29 @@ TEST(JavaHost, NoCollectionAndNoMachineBeforeAnyJavaUse)
     ASSERT_FALSE(java_vm_exists());
     EXPECT_EQ(java_gc(), 0);
     EXPECT_FALSE(java_vm_exists());
+}
+
+// A worker's engine work runs on the main thread, in the order posted,
+// while the main thread waits for the worker to end; on the main thread
+// itself it runs at once.
+TEST(JavaMainQueue, WorkerPostsRunOnTheMainThreadUntilTheWorkerEnds)
+{
+    java_main_mark();
+    std::vector<int> ran;
+    bool all_on_main = true;
+    java_run_on_main([&] { ran.push_back(0); });
+    bool done = false;
+    std::thread worker([&] {
+        for (int i = 1; i <= 100; ++i)
+            java_run_on_main([&, i] {
+                all_on_main = all_on_main && java_on_main_thread();
+                ran.push_back(i);
+            });
+        java_main_finish(&done);
+    });
+    java_main_serve_until(&done);
+    worker.join();
+    ASSERT_EQ(ran.size(), 101u);
+    for (int i = 0; i <= 100; ++i) EXPECT_EQ(ran[static_cast<size_t>(i)], i);
+    EXPECT_TRUE(all_on_main);
 }
