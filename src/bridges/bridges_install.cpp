@@ -1,6 +1,15 @@
 #include "bridges/bridges_install.h"
 
+#include "bridges/java_host.h"
+#include "bridges/java_main_queue.h"
 #include "bridges/plugin_slots.h"
 #include "interp/hooks.h"
 
-void bridges_install() { interp_hooks.plugin_invoke = plugin_invoke; }
+void bridges_install()
+{
+    interp_hooks.plugin_invoke = plugin_invoke;
+    interp_hooks.java_initialized = java_vm_exists;
+    // Start-up runs on the engine's thread: Java code on other threads
+    // hands its engine work to this one.
+    java_main_mark();
+}

@@ -435,7 +435,7 @@ cval_row ROWS[] = {
     {"excelsupport", [](cval_out& o) { return num(o, 1); }},
     {"hasicu", [](cval_out& o) { return num(o, 1); }},
     {"hasharu", [](cval_out& o) { return num(o, 1); }},
-    {"java_init", [](cval_out& o) { return num(o, 0); }},  // no Java virtual machine in this build
+    {"java_init", [](cval_out& o) { return num(o, interp_hooks.java_initialized ? interp_hooks.java_initialized() : 0); }},
     {"java_debugger", [](cval_out& o) { return onoff_text(o, set_java_debugger); }},
     {"java_jconsole", [](cval_out& o) { return onoff_text(o, set_java_jconsole); }},
     {"graph2pdf_windowfont",

@@ -61,6 +61,9 @@ struct interp_hooks_t {
     // (plugin.h): the plug-in's result, 9997, 9998 or 9999. Filled by:
     // bridges_install; empty: no plug-in can run (9999).
     int32_t (*plugin_invoke)(const plugin_rec& rec, int kind, int32_t argc, char** argv) = nullptr;
+    // 1 once the Java virtual machine has been created, for c(java_init).
+    // Filled by: bridges_install; empty: no machine (0).
+    int (*java_initialized)() = nullptr;
     // Each command line the user typed, for the command log. Filled by: help_install; empty: nothing is kept.
     void (*cmdlog_write)(const char* line) = nullptr;
     // The answer of the extended macro function `serset' (the query at the

@@ -2,6 +2,7 @@
 #include "bridges/cmd/install.h"
 
 #include "bridges/bridges_install.h"
+#include "bridges/cmd/java_cmd.h"
 #include "bridges/cmd/odbc_cmd.h"
 #include "interp/dispatch.h"
 
@@ -9,6 +10,8 @@
 std::span<const cmd_row> bridges_cmd_rows()
 {
     static const cmd_row rows[] = {
+        {"javacall", 8, 0, cmd_javacall},
+        {"jniinit", 7, 0, cmd_jniinit},
         {"odbc", 4, 0, cmd_odbc},
     };
     return rows;

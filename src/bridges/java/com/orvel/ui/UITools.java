@@ -1,0 +1,6 @@
+package com.orvel.ui;
+
+/** Interface services for Java code, through the engine's native methods. */
+public final class UITools {
+    private UITools() {}
+}

@@ -1,0 +1,56 @@
+#include "bridges/java_natives.h"
+
+#include <span>
+
+#include "bridges/java_host.h"
+
+namespace {
+
+struct native_class {
+    const char* name;
+    std::span<const JNINativeMethod> methods;
+};
+
+// The order is the one Java code may rely on: a class that cannot be
+// found leaves every class after it without its natives. Each class gets
+// its methods here as their engine side is written.
+const native_class classes[] = {
+    {"com/orvel/xpi/Data", {}},
+    {"com/orvel/xpi/DataFrame", {}},
+    {"com/orvel/xpi/Macro", {}},
+    {"com/orvel/xpi/Scalar", {}},
+    {"com/orvel/xpi/Matrix", {}},
+    {"com/orvel/xpi/Trelm", {}},
+    {"com/orvel/xpi/ValueLabel", {}},
+    {"com/orvel/ui/UITools", {}},
+    {"com/orvel/ui/OvFrame", {}},
+    {"com/orvel/xpi/XPIToolkit", {}},
+    {"com/orvel/xpi/util/Preference", {}},
+    {"com/orvel/Resource", {}},
+    {"com/orvel/OvUrlExtender", {}},
+};
+
+int32_t register_class(JNIEnv* env, const native_class& c)
+{
+    jclass cls = env->FindClass(c.name);
+    if (cls) {
+        // One at a time; a method the class does not declare leaves a
+        // Java error pending, which ends the registration with its trace
+        // (no further Java call is allowed while it is pending).
+        for (const JNINativeMethod& m : c.methods) {
+            env->RegisterNatives(cls, &m, 1);
+            if (env->ExceptionCheck()) break;
+        }
+        env->DeleteLocalRef(cls);
+    }
+    return java_exc_check(env, 0);
+}
+
+}  // namespace
+
+int32_t java_register_natives(JNIEnv* env)
+{
+    for (const native_class& c : classes)
+        if (int32_t rc = register_class(env, c)) return rc;
+    return java_exc_check(env, 0);
+}

@@ -1,0 +1,132 @@
+// The Java machine's start-up choices, which no transcript can read back
+// from a running machine (the heap floors, the option list under the debug
+// switches, where the runtime is looked for, the charset rule), and the
+// hand-off of a worker's engine work to the main thread. No machine is
+// started here.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "bridges/java_host.h"
+#include "bridges/java_main_queue.h"
+#include "bridges/java_text.h"
+#include "core/settings.h"
+
+namespace {
+
+struct java_settings_guard {
+    int32_t init = set_java_heapinit, max = set_java_heapmax;
+    uint8_t debugger = set_java_debugger, jconsole = set_java_jconsole;
+    std::string path = set_java_vmpath;
+    ~java_settings_guard()
+    {
+        set_java_heapinit = init;
+        set_java_heapmax = max;
+        set_java_debugger = debugger;
+        set_java_jconsole = jconsole;
+        snprintf(set_java_vmpath, sizeof set_java_vmpath, "%s", path.c_str());
+    }
+};
+
+}  // namespace
+
+TEST(JavaHost, HeapsKeepTheirFloorsAndTheMaximumNeverBelowTheStart)
+{
+    java_settings_guard g;
+    const struct {
+        int32_t init, max, want_init, want_max;
+    } cases[] = {
+        {500, 100, 500, 500},  // the start raises a smaller maximum
+        {0, 0, 16, 64},        // both below their floors
+        {15, 63, 16, 64},
+        {16, 384, 16, 384},
+        {100, 200, 100, 200},
+    };
+    for (const auto& c : cases) {
+        set_java_heapinit = c.init;
+        set_java_heapmax = c.max;
+        EXPECT_EQ(java_heap_init(), c.want_init) << c.init << " " << c.max;
+        EXPECT_EQ(java_heap_max(), c.want_max) << c.init << " " << c.max;
+    }
+}
+
+TEST(JavaHost, OptionsInOrderWithTheAgentBeforeTheManagementOption)
+{
+    java_settings_guard g;
+    set_java_heapinit = 500;
+    set_java_heapmax = 100;
+    set_java_debugger = 0;
+    set_java_jconsole = 0;
+    std::vector<std::string> o = java_vm_options("/a/:/a/x.jar:");
+    const std::vector<std::string> base = {
+        "-Djava.class.path=/a/:/a/x.jar:", "-Xms500M", "-Xmx500M", "-Xss2M", "-XX:+UseParNewGC",
+        "-XX:+UseConcMarkSweepGC", "-XX:MinHeapFreeRatio=40", "-XX:MaxHeapFreeRatio=70", "-XX:ErrorFile=/dev/null"};
+    EXPECT_EQ(o, base);
+
+    set_java_jconsole = 1;
+    o = java_vm_options("");
+    ASSERT_EQ(o.size(), 10u);
+    EXPECT_EQ(o[9], "-Dcom.sun.management.jmxremote");
+
+    set_java_debugger = 1;
+    o = java_vm_options("");
+    ASSERT_EQ(o.size(), 11u);
+    // The agent listens on the loopback interface alone.
+    EXPECT_EQ(o[9], "-agentlib:jdwp=transport=dt_socket,server=y,suspend=n,address=127.0.0.1:8001");
+    EXPECT_EQ(o[10], "-Dcom.sun.management.jmxremote");
+}
+
+TEST(JavaHost, RuntimePathIsThePreferenceOrTheSystemRuntime)
+{
+    java_settings_guard g;
+    snprintf(set_java_vmpath, sizeof set_java_vmpath, "%s", "/opt/jdk");
+    EXPECT_EQ(java_vm_path(), "/opt/jdk");
+    set_java_vmpath[0] = 0;
+    // No runtime is shipped in this installation's utilities folder.
+    EXPECT_EQ(java_vm_path(), "/usr/lib/jvm/java-17-openjdk-amd64/lib/server/libjvm.so");
+}
+
+TEST(JavaText, CharsetFollowsTheCallersVersion)
+{
+    const struct {
+        int32_t version, charset;
+        const char* want;
+    } cases[] = {
+        {1400, 0, "UTF-8"}, {1800, 1, "UTF-8"}, {1399, 1, "iso-8859-1"}, {1300, 0, "MacRoman"}, {600, 1, "iso-8859-1"},
+    };
+    for (const auto& c : cases) EXPECT_STREQ(java_charset_name(c.version, c.charset), c.want) << c.version;
+}
+
+TEST(JavaHost, NoCollectionAndNoMachineBeforeAnyJavaUse)
+{
+    ASSERT_FALSE(java_vm_exists());
+    EXPECT_EQ(java_gc(), 0);
+    EXPECT_FALSE(java_vm_exists());
+}
+
+// A worker's engine work runs on the main thread, in the order posted,
+// while the main thread waits for the worker to end; on the main thread
+// itself it runs at once.
+TEST(JavaMainQueue, WorkerPostsRunOnTheMainThreadUntilTheWorkerEnds)
+{
+    java_main_mark();
+    std::vector<int> ran;
+    bool all_on_main = true;
+    java_run_on_main([&] { ran.push_back(0); });
+    bool done = false;
+    std::thread worker([&] {
+        for (int i = 1; i <= 100; ++i)
+            java_run_on_main([&, i] {
+                all_on_main = all_on_main && java_on_main_thread();
+                ran.push_back(i);
+            });
+        java_main_finish(&done);
+    });
+    java_main_serve_until(&done);
+    worker.join();
+    ASSERT_EQ(ran.size(), 101u);
+    for (int i = 0; i <= 100; ++i) EXPECT_EQ(ran[static_cast<size_t>(i)], i);
+    EXPECT_TRUE(all_on_main);
+}
