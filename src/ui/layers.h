@@ -13,6 +13,7 @@
 #include "core/cmd/install.h"
 #include "data/cmd/install.h"
 #include "data/install.h"
+#include "dialog/cmd/install.h"
 #include "fileio/cmd/install.h"
 #include "graph/cmd/install.h"
 #include "graph/graph_install.h"
@@ -47,6 +48,7 @@ inline int layers_build_commands(exec_table& t, std::string* why)
         {"src/stats/cmd", stats_cmd_rows()},
         {"src/graph/cmd", graph_cmd_rows()},
         {"src/bridges/cmd", bridges_cmd_rows()},
+        {"src/dialog/cmd", dialog_cmd_rows()},
     };
     for (const auto& l : layers)
         if (exec_table_add(t, l.owner, l.rows, why)) return 1;

@@ -1,0 +1,19 @@
+// The parsed resource's lifetime.
+#include "dialog/dlg_rsrc.h"
+
+dlg_pos dlg_last_pos;
+
+void dlg_rsrc_free(dlg_rsrc& r)
+{
+    r.rsrc_name.clear();
+    r.obj_name.clear();
+    r.dialogs.clear();
+    r.scripts.clear();
+    r.lists.clear();
+    r.programs.clear();
+    r.position = {};
+    r.position_defined = false;
+    for (auto& b : r.buttons) b = {};
+    r.state = 0;
+    r.version = 0;
+}
