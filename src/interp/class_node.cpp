@@ -433,6 +433,28 @@ int32_t cls_new_array(cls_key* out, const char* name)
     return cls_node_new(CLS_ARRAY, name, out);
 }
 
+// The name index of a member array follows its changes instead of being
+// made again after each one: building an object adds its members one at a
+// time and looks each next name up, which a dropped index turns quadratic.
+// A name stands for its lowest index, as a search from the start finds it.
+static void cls_names_forget(cls_array_rec& r, cls_key old, int32_t n)
+{
+    if (!r.names || !old) return;
+    cls_node* e = cls_get(old);
+    if (!e || !e->has_name) return;
+    auto it = r.names->find(e->name);
+    if (it != r.names->end() && it->second == n) r.names.reset();  // a later twin may stand for it now
+}
+
+static void cls_names_note(cls_array_rec& r, cls_key key, int32_t n)
+{
+    if (!r.names || !key) return;
+    cls_node* e = cls_get(key);
+    if (!e || !e->has_name) return;
+    auto [it, added] = r.names->try_emplace(e->name, n);
+    if (!added && n < it->second) it->second = n;
+}
+
 int32_t cls_array_set(cls_node* a, int32_t n, cls_key key)
 {
     if (n < 0) {
@@ -463,7 +485,8 @@ int32_t cls_array_set(cls_node* a, int32_t n, cls_key key)
     while (n >= r.size) r.size = r.size ? r.size * 10 : 10;
     cls_key old = r.el[static_cast<size_t>(n)];
     r.el[static_cast<size_t>(n)] = key;
-    r.names.reset();
+    cls_names_forget(r, old, n);
+    cls_names_note(r, key, n);
     if (n > r.nels && key) r.nels = n;
     cls_release(old);
     return 0;
@@ -514,7 +537,7 @@ void cls_array_pop(cls_key array)
     int32_t n = a->arr().nels;
     cls_key old = a->arr().el[static_cast<size_t>(n)];
     a->arr().el[static_cast<size_t>(n)] = CLS_NULL;
-    a->arr().names.reset();
+    cls_names_forget(a->arr(), old, n);
     a->arr().nels = n - 1;
     cls_release(old);
 }
@@ -530,7 +553,7 @@ int32_t cls_array_drop(cls_key array, int32_t n)
     }
     cls_key old = a->arr().el[static_cast<size_t>(n)];
     a->arr().el[static_cast<size_t>(n)] = CLS_NULL;
-    a->arr().names.reset();
+    cls_names_forget(a->arr(), old, n);
     if (n == a->arr().nels) {
         int32_t k = n;
         while (k >= 0 && !a->arr().el[static_cast<size_t>(k)]) --k;
