@@ -425,14 +425,7 @@ int32_t parser::statement()
 
 int32_t dlg_parse(dlg_rsrc& r)
 {
-    r.dialogs.clear();
-    r.scripts.clear();
-    r.lists.clear();
-    r.programs.clear();
-    r.position = {};
-    r.position_defined = false;
-    for (auto& b : r.buttons) b = {};
-    r.version = 0;
+    dlg_rsrc_clear_parse(r);
     int32_t rc = 0;
     {
         parser p(r);

@@ -3,10 +3,8 @@
 
 dlg_pos dlg_last_pos;
 
-void dlg_rsrc_free(dlg_rsrc& r)
+void dlg_rsrc_clear_parse(dlg_rsrc& r)
 {
-    r.rsrc_name.clear();
-    r.obj_name.clear();
     r.dialogs.clear();
     r.scripts.clear();
     r.lists.clear();
@@ -14,6 +12,13 @@ void dlg_rsrc_free(dlg_rsrc& r)
     r.position = {};
     r.position_defined = false;
     for (auto& b : r.buttons) b = {};
-    r.state = 0;
     r.version = 0;
+}
+
+void dlg_rsrc_free(dlg_rsrc& r)
+{
+    r.rsrc_name.clear();
+    r.obj_name.clear();
+    dlg_rsrc_clear_parse(r);
+    r.state = 0;
 }

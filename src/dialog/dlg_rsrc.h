@@ -138,6 +138,9 @@ extern dlg_pos dlg_last_pos;
 // Reads rsrc_name.dlg (with its includes) from the ado-path into r; on
 // failure r holds nothing and the code is returned.
 int32_t dlg_parse(dlg_rsrc& r);
+// Empties what a parse fills (tabs, blocks, position, buttons, version),
+// keeping the names the record was made for.
+void dlg_rsrc_clear_parse(dlg_rsrc& r);
 // Releases what a parse made; safe on an empty record.
 void dlg_rsrc_free(dlg_rsrc& r);
 // The debug dump, as plain output lines.
