@@ -38,7 +38,7 @@ constexpr command_word command_words[] = {
     {"_cnreg"},
     {"_datasignature"},
     {"_describe"},
-    {"_dialog", 7},
+    {"_dialog"},
     {"_dsasys"},
     {"_datatest"},
     {"_estimates"},

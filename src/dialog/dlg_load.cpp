@@ -1,0 +1,113 @@
+// The load of a dialog and the open-dialog table.
+#include "dialog/dlg_load.h"
+
+#include <string>
+#include <vector>
+
+#include "core/hooks.h"
+#include "core/output.h"
+#include "core/settings.h"
+#include "dialog/dlg_objects.h"
+#include "interp/class_obj.h"
+#include "interp/class_path.h"
+
+namespace {
+
+// Names in the order of registration, packed from the front.
+std::vector<std::string> g_table;
+
+bool shown(const std::string& name)
+{
+    const cls_key k = cls_find(name.c_str());
+    int type = 0;
+    return k && cls_member(k, "_dlg_hwnd", &type);
+}
+
+int limit() { return set_maxdb < 5 ? 5 : set_maxdb > DLG_TABLE_MAX ? DLG_TABLE_MAX : set_maxdb; }
+
+void register_name(const std::string& name)
+{
+    if (dlg_table_has(name.c_str())) return;
+    if (static_cast<int>(g_table.size()) + 1 > limit()) {
+        for (size_t i = 0; i < g_table.size(); ++i)
+            if (!shown(g_table[i])) {
+                dlg_table_remove(static_cast<int>(i));
+                break;
+            }
+        // Every entry shown: the limit check before the build rules this
+        // out, so the oldest entry makes room.
+        if (static_cast<int>(g_table.size()) + 1 > limit()) dlg_table_remove(0);
+    }
+    g_table.push_back(name);
+}
+
+}  // namespace
+
+int32_t dlg_object_name(std::string* name)
+{
+    if (name->size() + 4 > DLG_NAME_MAX) return out_error_rc("Dialog name too long\n", 198);
+    *name += "_dlg";
+    return 0;
+}
+
+void dlg_table_clear() { g_table.clear(); }
+
+bool dlg_table_has(const char* name)
+{
+    for (const auto& n : g_table)
+        if (n == name) return true;
+    return false;
+}
+
+void dlg_table_remove(int index)
+{
+    if (index < 0 || index >= static_cast<int>(g_table.size())) return;
+    cls_drop(g_table[static_cast<size_t>(index)].c_str(), false);
+    g_table.erase(g_table.begin() + index);
+}
+
+int dlg_count_open() { return static_cast<int>(g_table.size()); }
+
+int dlg_count_shown()
+{
+    int n = 0;
+    for (const auto& name : g_table) n += shown(name);
+    return n;
+}
+
+const char* dlg_table_entry(int i)
+{
+    return i >= 0 && i < static_cast<int>(g_table.size()) ? g_table[static_cast<size_t>(i)].c_str() : nullptr;
+}
+
+int32_t dlg_load(dlg_rsrc& r, const dlg_load_request& req)
+{
+    r.synchronous_only = r.modal = false;
+    r.child = req.child;
+    const std::string name = r.obj_name;
+    if (int32_t rc = dlg_parse(r)) return rc;
+    if (req.debug) dlg_rsrc_dump(r);
+    int32_t rc = 0;
+    if (!dlg_table_has(name.c_str()) && dlg_count_shown() >= limit()) {
+        if (req.check) gui_msgbox(3, "PDIALOG_MSGBOX_TOO_MANY_DIALOGS_1", "PDIALOG_MSGBOX_TOO_MANY_DIALOGS_2");
+        else out_ovtx("{err}too many dialogs; see help {help maxdb}.\n");
+        rc = 1000;
+    }
+    if (!rc && shown(name)) {
+        if (set_debug) out_textf("Dialog %s is already on the screen; no action taken\n", name.c_str());
+    } else if (!rc) {
+        // An object loaded before and never shown is built afresh, so that
+        // a second load finds none of the first one's members in its way.
+        if (const cls_key old = cls_find(name.c_str()); old && cls_isa(old, "d_resource")) cls_drop(name.c_str(), false);
+        cls_key obj = CLS_NULL;
+        rc = dlg_build(r, {.dialog_cmd_call = !req.check, .message = req.message}, &obj);
+    }
+    if (rc) {
+        cls_drop(name.c_str(), false);
+        dlg_rsrc_free(r);
+        return rc;
+    }
+    register_name(name);
+    dlg_rsrc_free(r);
+    return 0;
+}

@@ -1,0 +1,32 @@
+// Loading a dialog (parse, build its objects, register it) and the table
+// of open dialogs.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "dialog/dlg_rsrc.h"
+
+// Entries of the open-dialog table; only the first c(maxdb) are used.
+constexpr int DLG_TABLE_MAX = 500;
+
+struct dlg_load_request {
+    bool debug = false;             // dump the parse
+    bool check = false;             // a child's or a prediction dialog's load
+    bool child = false;
+    const char* message = nullptr;  // __MESSAGE's text, when given
+};
+
+// r holds the resource and object names; 0 or the code (after a failure no
+// object, no table entry and no parsed data remain).
+int32_t dlg_load(dlg_rsrc& r, const dlg_load_request& req);
+// Appends "_dlg" to name; 198 after "Dialog name too long" when the result
+// would pass 128 characters.
+int32_t dlg_object_name(std::string* name);
+
+void dlg_table_clear();
+bool dlg_table_has(const char* name);
+void dlg_table_remove(int index);  // drops the entry's object too
+int dlg_count_open();
+int dlg_count_shown();
+// The name of used entry i (0-based), or null.
+const char* dlg_table_entry(int i);

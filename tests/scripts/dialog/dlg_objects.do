@@ -1,0 +1,62 @@
+* The objects of a loaded dialog: the resource object, its buttons, tabs,
+* controls and block arrays, and the loads that leave no object behind.
+capture program drop putlines
+program putlines
+    gettoken f 0 : 0
+    file open h using `"`f'"', write replace
+    foreach l of local 0 {
+        file write h `"`l'"' _n
+    }
+    file close h
+end
+capture program drop tryit
+program tryit
+    capture noisily `0'
+    display "r(" _rc ")"
+end
+quietly cd "`c(tmpdir)'"
+quietly putlines t.dlg "VERSION 14.2" "POSITION . . 400 200" "OK ok1" "SUBMIT sub1" "CANCEL can1" `"DIALOG main, title("Test")"' "BEGIN" `"  EDIT ed_y 10 10 100 ., label("Dependent:") default(y)"' "  EDIT ed_x 10 40 100 ., default(x)" `"  CHECKBOX ck_nc 10 70 200 ., label("No constant") option(noconstant) default(1)"' "END" "PROGRAM command" "BEGIN" `"  put "regress""' "  varlist main.ed_y main.ed_x" "  beginoptions" "  option main.ck_nc" "  endoptions" "END"
+_dialog create t
+display "`.t_dlg._dlg_version' `.t_dlg._dlg_btnok' `.t_dlg._dlg_rsrcfname' `.t_dlg.ok1.uaction' `.t_dlg.ok1.target'"
+display "`.t_dlg._dlg_rsrcname' `.t_dlg._dlg_isChild' `.t_dlg._dlg_asynchronous' `.t_dlg._dlg_modal' `.t_dlg._dlg_dialog_cmd_call'"
+display "`.t_dlg.main.label' | `.t_dlg.main.ed_y.label' | `.t_dlg.main.ed_y.default' | `.t_dlg.main.ck_nc.altvalue' | `.t_dlg.main._dlg_numcontrols'"
+display "`.t_dlg.sub1.label' `.t_dlg.sub1.target' | `.t_dlg.can1.label' [`.t_dlg.can1.uaction'] | `.t_dlg._dlg_btncancel' [`.t_dlg._dlg_btnhelp']"
+display `"`.t_dlg.command[1]' | `.t_dlg.command[5]' | `.t_dlg.__MESSAGE._parent' [`.t_dlg.__MESSAGE.value']"'
+* A second load of a dialog never shown builds its object afresh
+tryit _dialog create t
+display "`.t_dlg._dlg_version' `.t_dlg.main._dlg_numcontrols'"
+
+* The object name: an instance word as written, or __NAME with "_dlg"
+_dialog create t myobj, __MESSAGE("hello there")
+display "`.myobj._dlg_rsrcname' `.myobj._dlg_rsrcfname' | `.myobj.__MESSAGE.value'"
+tryit _dialog create t myobj2, __NAME(x)
+_dialog create t, __NAME(`=substr("a"*124,1,.)')
+display "`.`=substr("a"*124,1,.)'_dlg._dlg_version'"
+tryit _dialog create t, __NAME(`=substr("a"*125,1,.)')
+tryit _dialog create t, __NAME(a.b)
+tryit _dialog create t, __NAME(9a)
+tryit _dialog create t, nosuch
+tryit _dialog create 9t
+tryit _dialog
+tryit _dialog nosuch t
+
+* Text arguments: resource texts and globals
+global GG hello
+quietly putlines g.dlg "VERSION 14" "POSITION 1 2 3 4" "OK ok, label(global GG)" "DIALOG main, title(resource BTN_SUBMIT)" "BEGIN" "TEXT tx 1 1 1 1, label(global GG)" "TEXT ty 1 1 1 1, label(global NOSUCHGLOBAL)" "END"
+_dialog create g
+display "`.g_dlg.ok.label' | `.g_dlg.main.label' | `.g_dlg.main.tx.label' | [`.g_dlg.main.ty.label']"
+
+* Failed loads leave no object behind
+quietly putlines f.dlg "VERSION 14" "POSITION 1 2 3 4" "DIALOG main" "BEGIN" "END" "SCRIPT main" "BEGIN" "END"
+tryit _dialog create f
+display "[`.f_dlg._dlg_version']"
+quietly putlines f.dlg "VERSION 14" "POSITION 1 2 3 4" "DIALOG main" "BEGIN" "EDIT a 1 1 1 1" "CHECKBOX a 1 1 1 1" "END"
+tryit _dialog create f
+display "[`.f_dlg._dlg_version']"
+quietly putlines f.dlg "VERSION 14" "POSITION 1 2 3 4" "LIST l" "BEGIN" "END" "PROGRAM l" "BEGIN" "END"
+tryit _dialog create f
+quietly putlines f.dlg "VERSION 14" "POSITION 1 2 3 4" "OK _dlg_version"
+tryit _dialog create f
+quietly putlines f.dlg "VERSION 14"
+tryit _dialog create f
+display "[`.f_dlg._dlg_version']"
