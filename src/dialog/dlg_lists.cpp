@@ -3,6 +3,7 @@
 #include <unicode/locid.h>
 #include <unicode/unistr.h>
 
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -125,9 +126,20 @@ void cut_utf8(std::string& text, size_t max)
 }
 
 // The items of one list: texts shown and, for the kinds that have them,
-// their values.
+// their values. The long lists are written straight into the arrays
+// (put), the others gathered first.
 struct list_items {
+    cls_key ca = CLS_NULL, va = CLS_NULL;
+    int32_t put_count = 0;
+    int32_t rc = 0;
     std::vector<std::string> contents, values;
+    void put(const char* c, const char* v)
+    {
+        if (rc) return;
+        rc = cls_array_set_string(ca, put_count, c);
+        if (!rc && va) rc = cls_array_set_string(va, put_count, v);
+        ++put_count;
+    }
 };
 
 // The words of a string split at every single blank: blanks in a row give
@@ -148,16 +160,22 @@ void split_words(std::string text, std::vector<std::string>& out)
 void fill_matrices(list_kind kind, list_items& it)
 {
     char name[OBJ_NAME_MAX + 1];
-    char text[OBJ_NAME_MAX + 32];
+    std::string text;
     for (void* p = obj_next(nullptr, name, OBJ_MATRIX, nullptr); p; p = obj_next(p, name, OBJ_MATRIX, nullptr)) {
         const auto* h = static_cast<const mat_head*>(p);
         const int r = h->rows, c = h->cols;
         const bool keep = kind == LK_MATRIX || (kind == LK_VECTOR && (r == 1 || c == 1)) ||
                           (kind == LK_COLUMN && c == 1) || (kind == LK_ROW && r == 1) || (kind == LK_SQUARE && r == c);
         if (!keep) continue;
-        snprintf(text, sizeof text, "%s[%d,%d]", name, r, c);
-        it.contents.emplace_back(text);
-        it.values.emplace_back(name);
+        char dims[32];
+        char* e = dims;
+        *e++ = '[';
+        e = std::to_chars(e, dims + sizeof dims, r).ptr;
+        *e++ = ',';
+        e = std::to_chars(e, dims + sizeof dims, c).ptr;
+        *e++ = ']';
+        text.assign(name).append(dims, static_cast<size_t>(e - dims));
+        it.put(text.c_str(), name);
     }
 }
 
@@ -300,8 +318,8 @@ int32_t read_char_ref(tok_cursor* cur, std::string& owner, std::string& name)
     return 0;
 }
 
-// The array named name in owner, made when missing; emptied when asked.
-int32_t array_named(cls_key owner, const std::string& name, bool empty, cls_key* out)
+// The array named name in owner, made when missing.
+int32_t array_named(cls_key owner, const std::string& name, cls_key* out)
 {
     cls_key a = cls_member(owner, name.c_str(), nullptr);
     if (!a) {
@@ -309,8 +327,6 @@ int32_t array_named(cls_key owner, const std::string& name, bool empty, cls_key*
         a = cls_member(owner, name.c_str(), nullptr);
     }
     if (!a || cls_type_of(a) != CLS_ARRAY) return 4005;
-    if (empty)
-        while (cls_array_last(a) >= 0) cls_array_pop(a);
     *out = a;
     return 0;
 }
@@ -323,17 +339,25 @@ int32_t list_array(cls_key owner, int mode, bool fixed, const char* passed, cons
 {
     if (mode == DLG_LISTS_REFRESH || fixed) {
         name = mode == DLG_LISTS_REFRESH && passed && *passed ? passed : fixed_name;
-        return array_named(owner, name, mode == DLG_LISTS_REFRESH, out);
+        return array_named(owner, name, out);
     }
     if (int32_t rc = dlg_new_list_name(owner, prefix, name)) return rc;
     *out = cls_member(owner, name.c_str(), nullptr);
     return *out ? 0 : 4005;
 }
 
-int32_t store_items(cls_key array, const std::vector<std::string>& items)
+// The items from the first element on. A refill keeps no element past
+// them; the elements it overwrites keep their nodes, so that a list asked
+// for again and again costs no node per item.
+// The items after the first `start` elements. A refill keeps no element
+// past them; the elements it overwrites keep their nodes, so that a list
+// asked for again and again costs no node per item.
+int32_t store_items(cls_key array, const std::vector<std::string>& items, int32_t start, bool refill)
 {
     for (size_t i = 0; i < items.size(); ++i)
-        if (int32_t rc = cls_array_set_string(array, static_cast<int32_t>(i), items[i].c_str())) return rc;
+        if (int32_t rc = cls_array_set_string(array, start + static_cast<int32_t>(i), items[i].c_str())) return rc;
+    if (refill)
+        while (cls_array_last(array) >= start + static_cast<int32_t>(items.size())) cls_array_pop(array);
     return 0;
 }
 
@@ -437,6 +461,8 @@ int32_t cr_lists(cls_key owner, std::string& contents, std::string& values, int 
         if (int32_t rc = list_array(owner, mode, fixed, vname, "_dv_" + suffix, "_dvlst_", varray, &va)) return rc;
 
     list_items it;
+    it.ca = ca;
+    it.va = va;
     switch (word->kind) {
     case LK_MATRIX:
     case LK_VECTOR:
@@ -481,9 +507,11 @@ int32_t cr_lists(cls_key owner, std::string& contents, std::string& values, int 
     case LK_EQNAMES_IVARS: fill_stripe(word->kind, it); break;
     case LK_LANGUAGES: fill_languages(it); break;
     }
-    if (int32_t rc = store_items(ca, it.contents)) return rc;
+    const bool refill = mode == DLG_LISTS_REFRESH;
+    if (it.rc) return it.rc;
+    if (int32_t rc = store_items(ca, it.contents, it.put_count, refill)) return rc;
     if (va)
-        if (int32_t rc = store_items(va, it.values)) return rc;
+        if (int32_t rc = store_items(va, it.values, it.put_count, refill)) return rc;
 
     contents = carray;
     // The style lists keep a values() the file gave; the margins, calendar

@@ -23,6 +23,7 @@ struct mnu_load {
     gui_menu_sink* sink = nullptr;
     bool error_shown = false;
     bool adding = true;
+    bool has_table = false;  // a "menu" string table to translate by
     void* menu = nullptr;  // none at the top level
     file_txt* reader = nullptr;
     int line = 0;
@@ -125,11 +126,36 @@ void mnu_line_fault(mnu_load& st, const char* what)
     mnu_fault(st, st.path, "line " + std::to_string(st.line), what);
 }
 
-// The description's text in the interface's language.
-std::string mnu_title(const std::string& desc)
+// Whether the "menu" table has a file in the interface's language (the
+// string tables look along the ado-path for one at every lookup until one
+// is there, which would cost a search per line).
+bool mnu_table_exists()
 {
-    const char* t = loc_menu_text(0, desc.c_str());
-    return t ? t : desc;
+    if (!resource_hooks.find) return false;
+    const std::string lang = loc_ui_language(), country = loc_ui_country();
+    const std::string names[] = {"menu_" + lang + "_" + country + ".resource", "menu_" + lang + ".resource",
+                                 "menu.resource"};
+    char path[PATH_MAX_ORVEL];
+    for (const std::string& n : names)
+        if (resource_hooks.find(n.c_str(), path)) return true;
+    return false;
+}
+
+// The description's text in the interface's language: without a table,
+// the description itself, its "&" markers taken out as the table's texts
+// have them.
+std::string mnu_title(const mnu_load& st, const std::string& desc)
+{
+    if (st.has_table) {
+        const char* t = loc_menu_text(0, desc.c_str());
+        return t ? t : desc;
+    }
+    std::string out;
+    for (size_t i = 0; i < desc.size() && out.size() < DLG_MNU_DESC_MAX; ++i) {
+        if (desc[i] == '&' && ++i == desc.size()) break;
+        out += desc[i];
+    }
+    return out;
 }
 
 int mnu_parse(mnu_load& st, bool in_block);
@@ -172,7 +198,7 @@ int mnu_submenu(mnu_load& st)
         }
     }
     if (!st.adding) return mnu_block(st, false, st.menu);
-    void* menu = st.sink->gui_menu_add_submenu(mnu_title(desc).c_str(), n == 3 ? tag.c_str() : nullptr, st.menu);
+    void* menu = st.sink->gui_menu_add_submenu(mnu_title(st, desc).c_str(), n == 3 ? tag.c_str() : nullptr, st.menu);
     if (!menu) {
         mnu_line_fault(st, "addmenu failed");
         return mnu_block(st, false, st.menu);
@@ -203,7 +229,7 @@ int mnu_item(mnu_load& st)
     }
     // At the top level there is no menu for an item to go to.
     if (st.adding && st.menu &&
-        st.sink->gui_menu_add_item(mnu_title(desc).c_str(), action.c_str(), st.menu) != 0)
+        st.sink->gui_menu_add_item(mnu_title(st, desc).c_str(), action.c_str(), st.menu) != 0)
         mnu_line_fault(st, "additem failed");
     return 0;
 }
@@ -345,6 +371,7 @@ int dlg_mnu_load(gui_menu_sink& sink)
     st.sink = &sink;
     st.reader = reader.get();
     st.path = path;
+    st.has_table = mnu_table_exists();
     const int r = mnu_parse(st, false);
     file_txt_close(reader.get());
     return r;

@@ -119,7 +119,8 @@ TEST_F(MenuFiles, EntriesReachTheMenusTheirBlocksName)
          "* the program's menus\n"
          "\n"
          "\"Data\" ovData {\n"
-         "\t\"Item A\" \"display 1\"\n"
+         "\t\"&Item A\" \"display 1\"\n"
+         "\t\"Fish && chips\" fish\n"
          "  --\n"
          "  \"Sort\" sorttag {\n"
          "    `\"Sort \"up\"\"' sort\n"
@@ -134,7 +135,9 @@ TEST_F(MenuFiles, EntriesReachTheMenusTheirBlocksName)
          "  \"Open\" \"use auto\"\n");
     const mnu_run r = load();
     EXPECT_EQ(r.rc, 0);
-    EXPECT_EQ(r.log, (lines{"ovData: Item A = display 1", "ovData: --", "submenu ovData/Sort tag sorttag",
+    // Without a string table the descriptions show as written, less
+    // their mnemonic markers.
+    EXPECT_EQ(r.log, (lines{"ovData: Item A = display 1", "ovData: Fish & chips = fish", "ovData: --", "submenu ovData/Sort tag sorttag",
                             "ovData/Sort: Sort \"up\" = sort", "ovData/Sort: --", "submenu ovData/Plain",
                             "ovData/Plain: Word = list in 1/5", "ovUser: Open = use auto"}));
     EXPECT_TRUE(r.boxes.empty());
