@@ -18,6 +18,7 @@
 #include "core/tokenizer.h"
 #include "data/chars.h"
 #include "data/dataset.h"
+#include "dialog/hooks.h"
 #include "graph/gr_style.h"
 #include "interp/class_obj.h"
 #include "interp/class_path.h"
@@ -28,8 +29,6 @@
 #include "matrix/matrix.h"
 #include "matrix/stripes/stripes.h"
 #include "unicode/loc_tables.h"
-
-dlg_list_hooks_t dlg_list_hooks;
 
 namespace {
 

@@ -43,11 +43,3 @@ int32_t dlg_lists_refresh(cls_key owner, const char* cspec, const char* vspec, c
 // The first prefix0 to prefix299 that is no member of owner, added as an
 // empty array, into out: 0, or 1001 when all are taken.
 int32_t dlg_new_list_name(cls_key owner, const char* prefix, std::string& out);
-
-// What the lists read that lives above this layer: the name of the stored
-// estimation results in a slot (0 to 300), "" for an empty slot. Filled by
-// the interface layer; empty, the estimates list has no items.
-struct dlg_list_hooks_t {
-    const char* (*est_store_name)(int32_t slot) = nullptr;
-};
-extern dlg_list_hooks_t dlg_list_hooks;

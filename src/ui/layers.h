@@ -14,7 +14,7 @@
 #include "data/cmd/install.h"
 #include "data/install.h"
 #include "dialog/cmd/install.h"
-#include "dialog/dlg_lists.h"
+#include "dialog/hooks.h"
 #include "fileio/cmd/install.h"
 #include "graph/cmd/install.h"
 #include "graph/graph_install.h"

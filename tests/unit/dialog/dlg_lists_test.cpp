@@ -14,6 +14,7 @@
 #include "core/settings.h"
 #include "data/chars.h"
 #include "dialog/dlg_lists.h"
+#include "dialog/hooks.h"
 #include "graph/gr_style.h"
 #include "interp/class_obj.h"
 #include "interp/interp_fixture.h"
@@ -227,6 +228,19 @@ TEST_F(BuiltinLists, ConstraintsShowTheirNumberAndACutText)
               (texts{"3: x = 1", "12: " + std::string(127, 'x') + "...", "2000: " + std::string(128, 'y') + "..."}));
     EXPECT_EQ(array(values), (texts{"3", "12", "2000"}));
     for (const auto& d : defined) obj_free(obj_find_plain(std::to_string(d.n).c_str(), OBJ_CONSTRAINT));
+}
+
+TEST_F(BuiltinLists, EstimatesListTheStoresBySlot)
+{
+    dlg_list_hooks.est_store_name = [](int32_t slot) -> const char* {
+        return slot == 0 ? "first" : slot == 7 ? "seventh" : slot == 300 ? "last" : "";
+    };
+    std::string values;
+    EXPECT_EQ(create("est", &values, "v"), 0);
+    dlg_list_hooks.est_store_name = nullptr;
+    EXPECT_EQ(array(contents_), (texts{"first", "seventh", "last"}));
+    // A list without values leaves the values text alone.
+    EXPECT_EQ(values, "v");
 }
 
 TEST_F(BuiltinLists, LanguagesAreNamedInEnglish)
