@@ -14,6 +14,7 @@
 #include "data/cmd/install.h"
 #include "data/install.h"
 #include "dialog/cmd/install.h"
+#include "dialog/hooks.h"
 #include "fileio/cmd/install.h"
 #include "graph/cmd/install.h"
 #include "graph/graph_install.h"
@@ -21,6 +22,7 @@
 #include "help/install.h"
 #include "interp/cmd/install.h"
 #include "interp/dispatch.h"
+#include "matrix/cmd/estimates_cmd.h"
 #include "matrix/cmd/install.h"
 #include "matrix/matrix.h"
 #include "stats/cmd/install.h"
@@ -69,6 +71,9 @@ inline void layers_install()
     trelm_install();
     graph_install();
     bridges_cmd_install();
+    // The dialogs' estimates list names the stores that the estimation
+    // commands keep.
+    dlg_list_hooks.est_store_name = est_hold_name;
     // A fault in the table is the developer's: it stops the program here,
     // before anything runs.
     std::string why;
