@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/errors.h"
+#include "dialog/dlg_lists.h"
 #include "interp/class_obj.h"
 #include "interp/class_path.h"
 #include "interp/macro.h"
@@ -76,7 +77,7 @@ const char* class_of(int32_t type)
 }
 
 // The members of one control, in the order its class's readers expect.
-int32_t control_members(cls_key o, const dlg_control_def& c, const std::string& tab, int32_t index)
+int32_t control_members(cls_key res, cls_key o, const dlg_control_def& c, const std::string& tab, int32_t index)
 {
     int32_t rc = 0;
     auto S = [&](const char* n, const std::string& v) {
@@ -90,13 +91,15 @@ int32_t control_members(cls_key o, const dlg_control_def& c, const std::string& 
         if (!c.onselchange.empty()) S("onselchange", c.onselchange);
         else S("onselchangelist", c.onselchangelist);
     };
-    // The list arrays are named as written until the built-in lists
-    // resolve the generated ones.
+    // A built-in list fills arrays of the resource object and the control
+    // keeps their names; any other text names a LIST block and stays.
     auto lists = [&] {
         S("contents_spec", c.contents);
         S("values_spec", c.values);
-        S("contents", c.contents);
-        S("values", c.values);
+        std::string contents = c.contents, values = c.values;
+        if (!rc && !contents.empty()) rc = cr_lists(res, contents, values, DLG_LISTS_CREATE, "", "");
+        S("contents", contents);
+        S("values", values);
     };
     switch (c.type) {
     case DLG_CHECKBOX:
@@ -207,7 +210,7 @@ int32_t build_dialog(cls_key res, const dlg_dialog_def& d)
         if (int32_t rc = put_pos(o, c.pos)) return rc;
         if (rname)
             if (int32_t rc = cls_add_string(o, "_dlg_rsrcname", rname)) return rc;
-        if (int32_t rc = control_members(o, c, d.name, static_cast<int32_t>(i))) return rc;
+        if (int32_t rc = control_members(res, o, c, d.name, static_cast<int32_t>(i))) return rc;
         const int32_t rc = cls_call_member("postnew", o);
         if (rc > 0) return rc;
     }

@@ -60,3 +60,18 @@ tryit _dialog create f
 quietly putlines f.dlg "VERSION 14"
 tryit _dialog create f
 display "[`.f_dlg._dlg_version']"
+
+* Built-in lists fill arrays of the resource object; a LIST block's name stays
+matrix A = (1,2\3,4)
+quietly putlines l.dlg "VERSION 14.2" "POSITION . . 400 200" "DIALOG main" "BEGIN" "  LISTBOX lb 10 10 100 ., contents(matrix)" "  LISTBOX lb2 10 40 100 ., contents(matrix)" "  COMBOBOX cb 10 70 100 ., dropdownlist contents(mylist)" "  LISTBOX s1 10 90 100 ., contents(symbols)" "  LISTBOX s2 10 110 100 ., contents(symbols)" "  COMBOBOX co 10 130 100 ., dropdownlist contents(_colors)" "END" "LIST mylist" "BEGIN" "  a" "END"
+_dialog create l
+display "`.l_dlg.main.lb.contents' `.l_dlg._dclst_0[1]' `.l_dlg._dvlst_0[1]' `.l_dlg.main.lb2.contents' | `.l_dlg.main.cb.contents'"
+display "`.l_dlg.main.s1.contents' `.l_dlg.main.s2.contents' `.l_dlg.main.s1.values' | `.l_dlg.main.co.contents' `.l_dlg.`.l_dlg.main.co.contents'[1]' `.l_dlg.`.l_dlg.main.co.values'[1]'"
+* before version 9 the style lists get generated names
+quietly putlines l8.dlg "VERSION 8" "POSITION . . 400 200" "DIALOG main" "BEGIN" "  LISTBOX s1 10 90 100 ., contents(symbols)" "  LISTBOX s2 10 110 100 ., contents(symbols)" "END"
+_dialog create l8
+display "`.l8_dlg.main.s1.contents' `.l8_dlg.main.s2.contents'"
+* a parenthesis after a first letter other than e is refused, and no object stays
+quietly putlines lx.dlg "VERSION 14.2" "POSITION . . 400 200" "DIALOG main" "BEGIN" "  LISTBOX lb 10 10 100 ., contents(x(a))" "END"
+tryit _dialog create lx
+display "`.lx_dlg._dlg_version'|"
