@@ -75,6 +75,9 @@ struct odbc_colrec {
     int64_t sbig = 0;
     uint64_t ubig = 0;
     std::vector<char> buf;  // kinds 5 and 10; bound buffers never move
+    // The earlier record of the same column, whose values this one reads:
+    // a driver keeps one binding a column and hands its value out once.
+    odbc_colrec* same = nullptr;
     odbc_date_s date{};
     odbc_time_s time{};
     odbc_timestamp_s ts{};
@@ -197,9 +200,13 @@ int32_t bind_column(load_state& st, SQLUSMALLINT col, uint16_t stype, SQLSMALLIN
     const bool wide = st.s.wide;
     const bool bind = !st.opt.longdata;
     uint16_t vtype = stype;
+    odbc_colrec* earlier = nullptr;
+    for (const auto& e : st.recs)
+        if (e->column == col && !e->same) earlier = e.get();
     odbc_colrec& r = *st.recs.emplace_back(std::make_unique<odbc_colrec>());
     r.column = col;
     r.target = target;
+    r.same = earlier;
     SQLPOINTER ptr = nullptr;
     SQLLEN len = 0;
     if (stype == LT_NONE) {
@@ -244,7 +251,7 @@ int32_t bind_column(load_state& st, SQLUSMALLINT col, uint16_t stype, SQLSMALLIN
         ptr = &r.ival;
         len = 4;
     }
-    if (bind && ptr) {
+    if (bind && ptr && !r.same) {
         const SQLRETURN rc = odbc_mgr.SQLBindCol(st.s.stmt, col, target, ptr, len, &r.ind);
         odbc_last_rc = rc;
         if (!odbc_ok(rc)) return stmt_fail(st, 683);
@@ -330,7 +337,7 @@ int32_t store_value(load_state& st, uint32_t o, uint32_t v)
 {
     odbc_colrec* rp = st.recs[v - 1].get();
     if (!rp) return 0;
-    odbc_colrec& r = *rp;
+    odbc_colrec& r = rp->same ? *rp->same : *rp;
     const uint16_t t = ds_typ[v - 1];
     if (r.kind == K_UNSUPPORTED) return 0;
     if (ds_is_strl(t) && r.kind == K_LONG) {
@@ -421,7 +428,7 @@ int32_t get_row_data(load_state& st)
 {
     for (size_t i = 0; i < st.recs.size(); ++i) {
         odbc_colrec* rp = st.recs[i].get();
-        if (!rp || rp->kind == K_UNSUPPORTED) continue;
+        if (!rp || rp->kind == K_UNSUPPORTED || rp->same) continue;
         odbc_colrec& r = *rp;
         SQLRETURN rc;
         if (r.kind == K_STR || r.kind == K_LONG) {
