@@ -7,6 +7,7 @@
 #include "core/missing.h"
 #include "core/output.h"
 #include "core/results.h"
+#include "core/utf8.h"
 #include "interp/class_node.h"
 #include "interp/class_obj.h"
 #include "interp/class_path.h"
@@ -275,34 +276,20 @@ std::u16string odbc_to_utf16(const std::string& s)
 {
     std::u16string out;
     out.reserve(s.size());
-    const unsigned char* p = reinterpret_cast<const unsigned char*>(s.data());
-    size_t n = s.size(), i = 0;
-    while (i < n) {
-        uint32_t cp = p[i];
-        size_t len = cp < 0x80 ? 1 : (cp >> 5) == 6 ? 2 : (cp >> 4) == 14 ? 3 : (cp >> 3) == 30 ? 4 : 0;
-        bool good = len > 0 && i + len <= n;
-        if (good && len > 1) {
-            cp &= 0x7F >> len;
-            for (size_t k = 1; k < len; ++k) {
-                if ((p[i + k] & 0xC0) != 0x80) good = false;
-                cp = cp << 6 | (p[i + k] & 0x3F);
-            }
-            static const uint32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
-            if (cp < least[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp < 0xE000)) good = false;
-        }
-        if (!good) {
+    const auto* p = reinterpret_cast<const unsigned char*>(s.data());
+    const long n = static_cast<long>(s.size());
+    for (long i = 0; i < n;) {
+        int32_t cp;
+        i = u8_next_general(p, n, i, &cp);
+        if (cp < 0) {
             out += u'\uFFFD';
-            ++i;
-            continue;
-        }
-        if (cp >= 0x10000) {
+        } else if (cp >= 0x10000) {
             cp -= 0x10000;
             out += static_cast<char16_t>(0xD800 + (cp >> 10));
             out += static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
         } else {
             out += static_cast<char16_t>(cp);
         }
-        i += len;
     }
     return out;
 }

@@ -22,7 +22,8 @@ constexpr SQLLEN ODBC_LONG_CHUNK_WIDE = 10000;
 
 // Reads column col of the current row as target (SQL_C_CHAR, SQL_C_WCHAR or
 // SQL_C_BINARY) into out: the value's bytes followed by a terminator of
-// one unit for text (two bytes for SQL_C_WCHAR), none for binary. chunk
+// one unit for text (two bytes for SQL_C_WCHAR) and one zero byte after
+// binary, so that out is never empty. chunk
 // is the caller's buffer of at least the chunk size, reused from row to
 // row; out keeps its capacity, so a column of values of similar length
 // allocates only while it grows. *len receives the value's length in bytes

@@ -25,6 +25,11 @@ odbc load who = "first name" id, exec("select * from kinds") clear
 describe, short
 list
 odbc load id nosuch, table(kinds) clear
+* one column under two names fills both, bound or read piece by piece
+odbc load id again = id s, table(kinds) clear
+list
+odbc load id again = id body, table(notes) clear
+list id again
 * big integers: text by default, doubles on request up to 2^53 - 26
 odbc load, table(big) clear
 describe

@@ -75,6 +75,9 @@ struct odbc_colrec {
     int64_t sbig = 0;
     uint64_t ubig = 0;
     std::vector<char> buf;  // kinds 5 and 10; bound buffers never move
+    // The earlier record of the same column, whose values this one reads:
+    // a driver keeps one binding a column and hands its value out once.
+    odbc_colrec* same = nullptr;
     odbc_date_s date{};
     odbc_time_s time{};
     odbc_timestamp_s ts{};
@@ -91,7 +94,7 @@ struct load_opts {
 struct load_state {
     odbc_session& s;
     load_opts opt;
-    std::vector<std::unique_ptr<odbc_colrec>> recs;  // index = variable number - 1 once packed
+    std::vector<std::unique_ptr<odbc_colrec>> recs;  // index = variable number - 1
     std::vector<char> chunk;                          // SQLGetData's chunk buffer
     std::string text;                                 // UTF-8 of a wide value
     explicit load_state(odbc_session& session) : s(session) {}
@@ -188,71 +191,70 @@ uint16_t map_type(SQLSMALLINT sqltype, SQLULEN* size, const load_opts& o, bool w
     }
 }
 
-// Makes the record of variable position pos, binds it (unless values come
+// Makes the record of the next variable, binds it (unless values come
 // through SQLGetData), creates the variable and gives it its format and
 // label. 0 or a return code.
-int32_t bind_column(load_state& st, SQLUSMALLINT col, size_t pos, uint16_t stype, SQLSMALLINT target,
-                    const std::string& name, SQLULEN size)
+int32_t bind_column(load_state& st, SQLUSMALLINT col, uint16_t stype, SQLSMALLINT target, const std::string& name,
+                    SQLULEN size)
 {
-    if (st.recs.size() <= pos) st.recs.resize(pos + 1);
-    auto& slot = st.recs[pos];
     const bool wide = st.s.wide;
     const bool bind = !st.opt.longdata;
     uint16_t vtype = stype;
-    if (!slot) {
-        slot = std::make_unique<odbc_colrec>();
-        odbc_colrec& r = *slot;
-        r.column = col;
-        r.target = target;
-        SQLPOINTER ptr = nullptr;
-        SQLLEN len = 0;
-        if (stype == LT_NONE) {
-            r.kind = K_UNSUPPORTED;
-            r.ind = SQL_NULL_DATA;
-            vtype = ST_BYTE;
-            out_level_scope lv(OUT_TEXT);
-            out_text("note: ");
-            out_text(name.c_str());
-            out_text(" is of a type not supported in Orvel; stored as missing\n");
-        } else if (stype == LT_STRL) {
-            r.kind = K_LONG;
-            vtype = ST_STRL;
-            if (bind) {
-                size_t n = static_cast<size_t>(std::min<SQLULEN>(size, 1u << 30)) + (target == SQL_C_BINARY ? 0 : 1);
-                if (wide && target == SQL_C_WCHAR) n *= 2;
-                r.buf.assign(n, 0);
-                ptr = r.buf.data();
-                len = static_cast<SQLLEN>(n);
-            }
-        } else if (stype == LT_STRING || stype <= ST_STR_MAX) {
-            r.kind = K_STR;
-            vtype = stype == LT_STRING ? 1 : stype;
-            if (bind) {
-                size_t n = static_cast<size_t>(std::min<SQLULEN>(size, 1u << 30)) + 6;
-                if (target == SQL_C_WCHAR) n *= 2;
-                r.buf.assign(n, 0);
-                ptr = r.buf.data();
-                len = static_cast<SQLLEN>(n);
-            }
-        } else if (stype == ST_DOUBLE || stype == ST_FLOAT) {
-            switch (target) {
-            case SQL_C_DATE: r.kind = K_DATE, ptr = &r.date, len = 6; break;
-            case SQL_C_TIME: r.kind = K_TIME, ptr = &r.time, len = 6; break;
-            case SQL_C_TIMESTAMP: r.kind = K_TIMESTAMP, ptr = &r.ts, len = 16; break;
-            case SQL_C_UBIGINT: r.kind = K_UBIG, ptr = &r.ubig, len = 8; break;
-            case SQL_C_SBIGINT: r.kind = K_SBIG, ptr = &r.sbig, len = 8; break;
-            default: r.kind = K_DOUBLE, ptr = &r.dval, len = 8; break;
-            }
-        } else {
-            r.kind = K_INT;
-            ptr = &r.ival;
-            len = 4;
+    odbc_colrec* earlier = nullptr;
+    for (const auto& e : st.recs)
+        if (e->column == col && !e->same) earlier = e.get();
+    odbc_colrec& r = *st.recs.emplace_back(std::make_unique<odbc_colrec>());
+    r.column = col;
+    r.target = target;
+    r.same = earlier;
+    SQLPOINTER ptr = nullptr;
+    SQLLEN len = 0;
+    if (stype == LT_NONE) {
+        r.kind = K_UNSUPPORTED;
+        r.ind = SQL_NULL_DATA;
+        vtype = ST_BYTE;
+        out_level_scope lv(OUT_TEXT);
+        out_text("note: ");
+        out_text(name.c_str());
+        out_text(" is of a type not supported in Orvel; stored as missing\n");
+    } else if (stype == LT_STRL) {
+        r.kind = K_LONG;
+        vtype = ST_STRL;
+        if (bind) {
+            size_t n = static_cast<size_t>(std::min<SQLULEN>(size, 1u << 30)) + (target == SQL_C_BINARY ? 0 : 1);
+            if (wide && target == SQL_C_WCHAR) n *= 2;
+            r.buf.assign(n, 0);
+            ptr = r.buf.data();
+            len = static_cast<SQLLEN>(n);
         }
-        if (bind && ptr) {
-            const SQLRETURN rc = odbc_mgr.SQLBindCol(st.s.stmt, col, target, ptr, len, &r.ind);
-            odbc_last_rc = rc;
-            if (!odbc_ok(rc)) return stmt_fail(st, 683);
+    } else if (stype == LT_STRING || stype <= ST_STR_MAX) {
+        r.kind = K_STR;
+        vtype = stype == LT_STRING ? 1 : stype;
+        if (bind) {
+            size_t n = static_cast<size_t>(std::min<SQLULEN>(size, 1u << 30)) + 6;
+            if (target == SQL_C_WCHAR) n *= 2;
+            r.buf.assign(n, 0);
+            ptr = r.buf.data();
+            len = static_cast<SQLLEN>(n);
         }
+    } else if (stype == ST_DOUBLE || stype == ST_FLOAT) {
+        switch (target) {
+        case SQL_C_DATE: r.kind = K_DATE, ptr = &r.date, len = 6; break;
+        case SQL_C_TIME: r.kind = K_TIME, ptr = &r.time, len = 6; break;
+        case SQL_C_TIMESTAMP: r.kind = K_TIMESTAMP, ptr = &r.ts, len = 16; break;
+        case SQL_C_UBIGINT: r.kind = K_UBIG, ptr = &r.ubig, len = 8; break;
+        case SQL_C_SBIGINT: r.kind = K_SBIG, ptr = &r.sbig, len = 8; break;
+        default: r.kind = K_DOUBLE, ptr = &r.dval, len = 8; break;
+        }
+    } else {
+        r.kind = K_INT;
+        ptr = &r.ival;
+        len = 4;
+    }
+    if (bind && ptr && !r.same) {
+        const SQLRETURN rc = odbc_mgr.SQLBindCol(st.s.stmt, col, target, ptr, len, &r.ind);
+        odbc_last_rc = rc;
+        if (!odbc_ok(rc)) return stmt_fail(st, 683);
     }
     if (int32_t rc = syn_newvar(name.c_str(), vtype)) return rc;
     const uint32_t v = ds_K;
@@ -335,7 +337,7 @@ int32_t store_value(load_state& st, uint32_t o, uint32_t v)
 {
     odbc_colrec* rp = st.recs[v - 1].get();
     if (!rp) return 0;
-    odbc_colrec& r = *rp;
+    odbc_colrec& r = rp->same ? *rp->same : *rp;
     const uint16_t t = ds_typ[v - 1];
     if (r.kind == K_UNSUPPORTED) return 0;
     if (ds_is_strl(t) && r.kind == K_LONG) {
@@ -426,7 +428,7 @@ int32_t get_row_data(load_state& st)
 {
     for (size_t i = 0; i < st.recs.size(); ++i) {
         odbc_colrec* rp = st.recs[i].get();
-        if (!rp || rp->kind == K_UNSUPPORTED) continue;
+        if (!rp || rp->kind == K_UNSUPPORTED || rp->same) continue;
         odbc_colrec& r = *rp;
         SQLRETURN rc;
         if (r.kind == K_STR || r.kind == K_LONG) {
@@ -538,7 +540,6 @@ int32_t make_variables(load_state& st, tok_cursor& cur, const tok_state& list_at
             st.opt.longdata = true;
     }
     if (!st.opt.has_list) {
-        size_t pos = 0;
         for (SQLSMALLINT c = 1; c <= ncols; ++c) {
             odbc_col_desc& d = desc[static_cast<size_t>(c - 1)];
             if (int32_t rc = concise_type(st, static_cast<SQLUSMALLINT>(c), &d)) return rc;
@@ -563,12 +564,11 @@ int32_t make_variables(load_state& st, tok_cursor& cur, const tok_state& list_at
                 out_text(" is of a type not supported in Orvel; skipped\n");
                 continue;
             }
-            if (int32_t rc = bind_column(st, static_cast<SQLUSMALLINT>(c), pos++, stype, target, name, size)) return rc;
+            if (int32_t rc = bind_column(st, static_cast<SQLUSMALLINT>(c), stype, target, name, size)) return rc;
         }
         return 0;
     }
     tok_state_restore(&cur, &list_at);
-    size_t pos = 0;
     for (;;) {
         tok_state before;
         tok_state_save(&cur, &before);
@@ -592,7 +592,7 @@ int32_t make_variables(load_state& st, tok_cursor& cur, const tok_state& list_at
         SQLSMALLINT target;
         SQLULEN size = d.size;
         const uint16_t stype = map_type(d.type, &size, st.opt, st.s.wide, &target);
-        if ((rc = bind_column(st, c, pos++, stype, target, name, size))) return rc;
+        if ((rc = bind_column(st, c, stype, target, name, size))) return rc;
     }
     return 0;
 }
@@ -728,10 +728,6 @@ int32_t odbc_load(cmd_ctx& ctx, odbc_session& s)
     const int32_t made = make_variables(st, cur, list_at);
     ctx.var_mark = static_cast<int32_t>(ds_K);
     if (made) return made;
-    // The list may name one column twice, or leave records unmade: variable
-    // i is record i.
-    st.recs.erase(std::remove(st.recs.begin(), st.recs.end(), nullptr), st.recs.end());
-
     if (o.ifin) {
         // Now that the variables exist the qualifiers can be compiled; the
         // range is read without an end, as the rows are not yet counted.
