@@ -29,6 +29,7 @@
 #include "matrix/matrix.h"
 #include "matrix/stripes/stripes.h"
 #include "unicode/loc_tables.h"
+#include "unicode/utf8text.h"
 
 namespace {
 
@@ -119,9 +120,8 @@ bool word_matches(const char* w, const list_word& e)
 void cut_utf8(std::string& text, size_t max)
 {
     if (text.size() <= max) return;
-    size_t n = max;
-    while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;
-    text.resize(n);
+    const long start = u8_char_start(text.data(), static_cast<long>(max), static_cast<long>(text.size()));
+    text.resize(start < 0 ? max : static_cast<size_t>(start));
 }
 
 // The items of one list: texts shown and, for the kinds that have them,

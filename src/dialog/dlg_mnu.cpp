@@ -10,6 +10,7 @@
 #include "core/strutil.h"
 #include "interp/searchpath.h"
 #include "unicode/loc_tables.h"
+#include "unicode/utf8text.h"
 
 namespace {
 
@@ -101,9 +102,8 @@ bool mnu_is_text(const mnu_token& t) { return t.quoted || (t.text.size() != 1 ||
 void mnu_cut(std::string& text, size_t max)
 {
     if (text.size() <= max) return;
-    size_t n = max;
-    while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;
-    text.resize(n);
+    const long start = u8_char_start(text.data(), static_cast<long>(max), static_cast<long>(text.size()));
+    text.resize(start < 0 ? max : static_cast<size_t>(start));
 }
 
 void mnu_box(const std::string& a, const std::string& b, const std::string& c)

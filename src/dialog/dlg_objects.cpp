@@ -9,12 +9,8 @@
 #include "interp/class_obj.h"
 #include "interp/class_path.h"
 #include "interp/macro.h"
-#include "interp/searchpath.h"
-#include "unicode/loc_tables.h"
 
 namespace {
-
-int find_resource_file(const char* name, char* out) { return path_find_ado(name, nullptr, 1, out); }
 
 // Number and string members that a repeated load may find already there.
 int32_t put_num(cls_key obj, const char* name, double v)
@@ -228,11 +224,7 @@ std::string dlg_text_arg(const std::string& text)
         while (*p == ' ') ++p;
         return p;
     };
-    if (const char* key = rest_after("resource")) {
-        char buf[1024];
-        const char* t = loc_lookup("dlg", key, buf, sizeof buf, find_resource_file);
-        return t ? t : key;
-    }
+    if (const char* key = rest_after("resource")) return dlg_resource_text(key);
     if (const char* name = rest_after("global")) {
         const char* v = mac_find(name);
         return v ? v : "";

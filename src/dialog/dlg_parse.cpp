@@ -23,7 +23,6 @@
 #include "interp/names.h"
 #include "interp/searchpath.h"
 #include "interp/syn_cmd_spec.h"
-#include "unicode/loc_tables.h"
 
 namespace {
 
@@ -42,15 +41,6 @@ enum : int32_t {
     ST_DIALOG,
     ST_DIALOG_BODY,
 };
-
-int find_resource(const char* name, char* out) { return path_find_ado(name, nullptr, 1, out); }
-
-std::string dlg_text(const char* key)
-{
-    char buf[1024];
-    const char* t = loc_lookup("dlg", key, buf, sizeof buf, find_resource);
-    return t ? t : key;
-}
 
 void debug_msg(const std::string& text)
 {
@@ -161,7 +151,7 @@ int32_t parser::version()
     for (const char* g = word(); g && *g; g = word()) {
         if (!strcmp(g, "UNIX")) ours = true;
         else if (strcmp(g, "MACINTOSH") && strcmp(g, "WINDOWS")) {
-            std::string text = dlg_text("PDIALOG_MSGBOX_INVALID_OS_FMT");
+            std::string text = dlg_resource_text("PDIALOG_MSGBOX_INVALID_OS_FMT");
             const size_t at = text.find("%s");
             if (at != std::string::npos) text.replace(at, 2, g);
             gui_msgbox(3, text.c_str(), nullptr);
@@ -170,7 +160,7 @@ int32_t parser::version()
         guarded = true;
     }
     if (guarded && !ours) {
-        gui_msgbox(3, dlg_text("PDIALOG_MSGBOX_DIALOG_NOT_FOR_OS").c_str(), nullptr);
+        gui_msgbox(3, dlg_resource_text("PDIALOG_MSGBOX_DIALOG_NOT_FOR_OS").c_str(), nullptr);
         return 198;
     }
     r.version = v;
@@ -254,7 +244,7 @@ int32_t parser::button(int which)
         b.target = t.has_target ? t.target : "orvel";
         break;
     case DLG_BTN_SUBMIT:
-        b.label = t.has_label ? t.label : dlg_text("BTN_SUBMIT");
+        b.label = t.has_label ? t.label : dlg_resource_text("BTN_SUBMIT");
         b.uaction = t.has_uaction ? t.uaction : "command";
         b.target = t.has_target ? t.target : "orvel";
         break;

@@ -145,3 +145,5 @@ void dlg_rsrc_clear_parse(dlg_rsrc& r);
 void dlg_rsrc_free(dlg_rsrc& r);
 // The debug dump, as plain output lines.
 void dlg_rsrc_dump(const dlg_rsrc& r);
+// The text of key in the dialog texts' table, or the key itself.
+std::string dlg_resource_text(const char* key);
