@@ -23,9 +23,8 @@ int32_t results_sink(void* user, const uint8_t* data, int op)
 {
     const int32_t rc = win_sink(win_results(), data, op);
     if (op == 5 && !win_console_mode()) return rc;
-    const int32_t below = interface_sink ? interface_sink(user, data, op) : 0;
-    if (op != 5) return below;
-    return interface_sink ? below : rc;
+    if (interface_sink) return interface_sink(user, data, op);
+    return op == 5 ? rc : 0;
 }
 
 }  // namespace

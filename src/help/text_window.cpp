@@ -3,13 +3,13 @@
 #include "help/text_window.h"
 
 #include <algorithm>
-#include <cstring>
 #include <new>
 #include <vector>
 
 #include "core/output_stream.h"
 #include "core/prefs.h"
 #include "core/settings.h"
+#include "core/strutil.h"
 #include "help/line_ring.h"
 #include "help/text_port.h"
 #include "help/viewer_file.h"
@@ -29,12 +29,6 @@ win_records_state& win_records()
     // records exist when the first output arrives.
     static win_records_state* s = new win_records_state;
     return *s;
-}
-
-void win_copy_name(char* dst, const char* src, size_t size)
-{
-    std::strncpy(dst, src, size - 1);
-    dst[size - 1] = 0;
 }
 
 void win_ensure_created()
@@ -106,12 +100,12 @@ void win_create_buffers()
     vt->kind = WIN_KIND_VIEWER;
     vt->filebuf = 1;
     vt->follow = 0;
-    win_copy_name(res->winname, "Results", sizeof res->winname);
-    win_copy_name(vt->winname, "Viewer", sizeof vt->winname);
+    str_lcopy(res->winname, "Results", sizeof res->winname);
+    str_lcopy(vt->winname, "Viewer", sizeof vt->winname);
     view_scheme_builtin(res);
     view_scheme_builtin(vt);
-    win_copy_name(res->prefgroup, "Results", sizeof res->prefgroup);
-    win_copy_name(vt->prefgroup, "Viewer", sizeof vt->prefgroup);
+    str_lcopy(res->prefgroup, "Results", sizeof res->prefgroup);
+    str_lcopy(vt->prefgroup, "Viewer", sizeof vt->prefgroup);
     view_scheme_reset(vt);
     view_load_scheme(vt);
     // The Results window's saved scheme is loaded when its view sets
@@ -134,7 +128,7 @@ wininfodf* view_new()
     int32_t top = 0;
     for (const wininfodf* v : s.viewers) top = std::max(top, v->number);
     w->number = top + 1;
-    win_copy_name(w->prefgroup, "Viewer", sizeof w->prefgroup);
+    str_lcopy(w->prefgroup, "Viewer", sizeof w->prefgroup);
     w->fresh = 1;
     try {
         s.viewers.push_back(w);

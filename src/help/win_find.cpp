@@ -36,15 +36,6 @@ void wfind_make_fold()
     wfind_fold_ready = true;
 }
 
-bool wfind_printable_ascii(const char* s, int n)
-{
-    for (int i = 0; i < n; ++i) {
-        const auto c = static_cast<unsigned char>(s[i]);
-        if (c < 32 || c > 126) return false;
-    }
-    return true;
-}
-
 // Whether every byte is printable ASCII (32 to 126), eight at a time.
 bool wfind_all_printable(const unsigned char* t, int n)
 {
@@ -233,7 +224,7 @@ int32_t win_find(const char* text, int direction, int match_case, wininfodf* w)
     wfind_state s;
     s.pattern = text;
     s.plen = static_cast<int>(std::strlen(text));
-    s.ascii_pattern = wfind_printable_ascii(text, s.plen);
+    s.ascii_pattern = wfind_all_printable(reinterpret_cast<const unsigned char*>(text), s.plen);
     s.match_case = match_case != 0;
 
     const int32_t first = win_dropped(w);  // row of the first kept line

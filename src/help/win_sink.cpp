@@ -8,7 +8,6 @@
 #include "core/events.h"
 #include "core/key_ring.h"
 #include "core/output_stream.h"
-#include "core/settings.h"
 #include "help/line_ring.h"
 #include "help/text_port.h"
 #include "interp/exec_ctx.h"
@@ -160,8 +159,8 @@ void win_clear_results()
     wininfodf* r = win_results();
     r->selecting = 0;
     view_ring_free(static_cast<circbufdf*>(r->buf));
-    r->buf = win_ring_maker(set_scrollbufsize);
-    if (!r->buf) r->buf = win_ring_maker(10240);
+    r->buf = nullptr;
+    win_results_ring();
     r->nlines = 0;
     r->topline = 0;
     r->linedone = 1;

@@ -90,7 +90,7 @@ int32_t find_marked_line(wininfodf* w, const char* fragment)
     return 0;
 }
 
-// Step 3: a window name sends the request to another Viewer.
+// A window name sends the request to another Viewer.
 wininfodf* choose_window(wininfodf* r, const char* name)
 {
     if (!name[0] || strcmp(name, r->winname) == 0) return r;
@@ -193,7 +193,7 @@ int page_failed(wininfodf* r, infbufdf* fresh, const char* arg)
     return release(r, 0);
 }
 
-// Step 9: a page is filled, recorded and shown.
+// A page is filled, recorded and shown.
 // A package page may rewrite arg (VIEW_TARGET_MAX + 1 bytes) into the
 // request that makes it again.
 int show_page(wininfodf* r, int kind, char* arg, const char* fragment)

@@ -100,6 +100,8 @@ void view_step(wininfodf* w, int step)
 
 // ---- The list of open Viewers -------------------------------------------------------
 
+namespace {
+
 // The open Viewers: the live records that have a view, oldest first.
 std::vector<wininfodf*> open_viewers()
 {
@@ -109,7 +111,14 @@ std::vector<wininfodf*> open_viewers()
     return out;
 }
 
-int view_open_count() { return static_cast<int>(open_viewers().size()); }
+}  // namespace
+
+int view_open_count()
+{
+    const std::span<wininfodf* const> all = win_viewers();
+    const auto has_view = [](const wininfodf* w) { return w->view != nullptr; };
+    return static_cast<int>(std::count_if(all.begin(), all.end(), has_view));
+}
 
 wininfodf* view_each(wininfodf* (*fn)(wininfodf* w, void* data), void* data)
 {
