@@ -272,14 +272,12 @@ void gr_outset_save(const gr_outset* o, const char* g)
 
 namespace {
 
-constexpr const char* GS_FONTDIR = "/System/Library/Fonts; /Library/Fonts; ~/Library/Fonts";
-
 // The PostScript part both the PostScript and the EPS records have.
 void gs_ps_part_defaults(gr_outset* o)
 {
     o->orientation = 0;
     o->prcmyk = 0;
-    gs_copy_text(o->fontdir, GS_FONTDIR, GR_FACE_SIZE);
+    gs_copy_text(o->fontdir, GR_DEFAULT_FONTDIR, GR_FACE_SIZE);
     gs_faces_defaults(&o->f);
 }
 void gs_ps_part_load(gr_outset* o, const char* g)

@@ -9,6 +9,9 @@
 #include <cstdint>
 
 constexpr int GR_FACE_SIZE = 5287;  // bytes of a font-face field
+// fontdir as it stands until set; the PostScript writer then asks the
+// system's font service instead of scanning these folders alone.
+constexpr const char* GR_DEFAULT_FONTDIR = "/System/Library/Fonts; /Library/Fonts; ~/Library/Fonts";
 
 struct gr_faces {
     char face[GR_FACE_SIZE], mono[GR_FACE_SIZE], sans[GR_FACE_SIZE], serif[GR_FACE_SIZE],

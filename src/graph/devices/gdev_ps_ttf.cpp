@@ -14,6 +14,7 @@
 #include "font/t1_driver.h"
 #include "graph/devices/gdev_outbuf.h"
 #include "graph/devices/gdev_ps.h"
+#include "graph/gr_settings.h"
 #include "graph/text/text_fontfile.h"
 
 namespace {
@@ -90,6 +91,7 @@ void scan_dirs(ps_ttf_registry& reg, const char* fontdir)
 void ps_ttf_reset(ps_ttf_registry& reg)
 {
     reg.faces.clear();
+    reg.asked.clear();
     reg.scanned = false;
 }
 
@@ -97,7 +99,9 @@ std::string ps_ttf_font(ps_ttf_registry& reg, const char* fontdir, const std::st
                         gr_outbuf* out)
 {
     int bold = (attributes & 0x10) ? 1 : 0, italic = (attributes & 0x08) ? 1 : 0;
-    if (fontdir && std::strcmp(fontdir, "/System/Library/Fonts; /Library/Fonts; ~/Library/Fonts") == 0) {
+    // The font service is asked once per face and file, not once per run of
+    // text: a match is a search over every installed font.
+    if (fontdir && std::strcmp(fontdir, GR_DEFAULT_FONTDIR) == 0 && reg.asked.insert(face).second) {
         char path[4096];
         if (util_font_file_path(face.c_str(), path, sizeof path) && has_ttf_suffix(path))
             reg.faces.emplace(key_of(face, 0, 0), ps_out_face{path, "", false});

@@ -4,6 +4,7 @@
 // as a Type 1 font program the first time a file uses it.
 #pragma once
 #include <map>
+#include <set>
 #include <string>
 
 struct ps_out_face {
@@ -14,6 +15,7 @@ struct ps_out_face {
 
 struct ps_ttf_registry {
     std::map<std::string, ps_out_face> faces;
+    std::set<std::string> asked;  // faces the system's font service was asked for
     bool scanned = false;
 };
 
