@@ -88,7 +88,6 @@ bool tg_set_size(tok_cursor* cur, const std::string& w, R* r, int32_t* rc)
 
 // The face fields take a long text; the default texts stand for the face
 // of a system's fonts.
-constexpr const char* TG_FONTDIR = "/System/Library/Fonts; /Library/Fonts; ~/Library/Fonts";
 
 int32_t tg_set_outset(tok_cursor* cur, const std::string& w, tg_group g)
 {
@@ -97,7 +96,7 @@ int32_t tg_set_outset(tok_cursor* cur, const std::string& w, tg_group g)
     int32_t rc = 0;
     if (tg_is(w, "scheme", 5)) return tr_parse_gscheme(cur, &o->scheme);
     if (ps) {
-        if (tg_is(w, "fontdir", 7)) return tr_parse_quoted(cur, o->fontdir, GR_FACE_SIZE, TG_FONTDIR);
+        if (tg_is(w, "fontdir", 7)) return tr_parse_quoted(cur, o->fontdir, GR_FACE_SIZE, GR_DEFAULT_FONTDIR);
         if (tg_set_face(cur, w, &o->f, &rc)) return rc;
     } else if (tg_is(w, "fontface", 8)) {
         // The printer draws with the screen's faces: accepted, unread.
