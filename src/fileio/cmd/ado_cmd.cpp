@@ -274,10 +274,9 @@ int32_t ado_uninstall(tok_cursor* cur, cmd_ctx& ctx)
     std::vector<std::pair<std::string, std::string>> aside;
     int32_t rc = 0;
     for (const std::string& p : gone) {
-        std::string t = p + ".ovdel" + "XXXXXX";
-        const int fd = mkstemp(t.data());
-        if (fd < 0 || (close(fd), rename(p.c_str(), t.c_str())) != 0) {
-            if (fd >= 0) unlink(t.c_str());
+        const std::string t = net_beside(p, ".ovdel");
+        if (t.empty() || rename(p.c_str(), t.c_str()) != 0) {
+            if (!t.empty()) unlink(t.c_str());
             rc = file_error(693, p.c_str());
             break;
         }

@@ -49,16 +49,6 @@ std::string ext_of(const std::string& f)
     return f.substr(dot);
 }
 
-// A file made exclusively beside path, named after it: its name, or "".
-std::string beside(const std::string& path, const char* tag)
-{
-    std::string t = path + tag + "XXXXXX";
-    const int fd = mkstemp(t.data());
-    if (fd < 0) return "";
-    close(fd);
-    return t;
-}
-
 // Whether the two files hold the same bytes.
 bool same_bytes(const std::string& a, const std::string& b, int32_t* rc)
 {
@@ -119,7 +109,7 @@ int32_t place_all(std::vector<staged_file>& files)
     if (!synced) return file_error(603, files.front().dest.c_str());
     for (staged_file& f : files) {
         if (access(f.dest.c_str(), F_OK) == 0) {
-            f.backup = beside(f.dest, ".ovold");
+            f.backup = net_beside(f.dest, ".ovold");
             if (f.backup.empty() || unlink(f.backup.c_str()) != 0 || link(f.dest.c_str(), f.backup.c_str()) != 0) {
                 f.backup.clear();
                 return file_error(603, f.dest.c_str());
@@ -196,7 +186,7 @@ int32_t stage_kind(const pkg_rec& rec, int kind, const std::string& ado, const s
             out_text("\n");
             out_flush();
         }
-        s.staged = beside(s.dest, ".ovnew");
+        s.staged = net_beside(s.dest, ".ovnew");
         if (s.staged.empty()) return file_error(603, s.dest.c_str());
         out->push_back(s);
         const mode_t mode = ext_of(f.name) == ".plugin" ? 0755 : 0644;
@@ -222,10 +212,8 @@ int32_t net_install(tok_cursor* cur, cmd_ctx& ctx, bool install)
     std::string site, name;
     if (int32_t rc = net_pkg_arg(cur, &site, &name)) return rc;
     if (!results) {
-        std::string shown = name;
-        if (shown.size() > 4 && shown.compare(shown.size() - 4, 4, ".pkg") == 0) shown.resize(shown.size() - 4);
         out_text("package name:  ");
-        net_hilite(2, shown);
+        net_hilite(2, net_pkg_bare(name));
         out_text("\n");
     }
     const syn_cmd_spec spec{.range = SYN_REFUSED, .cond = SYN_REFUSED, .varlist = SYN_REFUSED,
@@ -260,8 +248,7 @@ int32_t net_install(tok_cursor* cur, cmd_ctx& ctx, bool install)
         out_text(install ? "nothing to install\n" : "nothing to copy\n");
         return 0;
     }
-    std::string bare = rec.name;
-    if (bare.size() > 4 && bare.compare(bare.size() - 4, 4, ".pkg") == 0) bare.resize(bare.size() - 4);
+    const std::string bare = net_pkg_bare(rec.name);
     out_text("checking ");
     net_hilite(2, bare);
     out_text(" consistency and verifying not already installed...\n");
