@@ -266,8 +266,7 @@ int32_t ado_uninstall(tok_cursor* cur, cmd_ctx& ctx)
         }
         if (shared) continue;
         gone.push_back(path);
-        const size_t dot = f.name.rfind('.');
-        if (dot != std::string::npos && f.name.substr(dot) == ".mlib") mlib = true;
+        if (net_ext(f.name) == ".mlib") mlib = true;
     }
     // The files are moved aside, the database rewritten, and only then are
     // the files deleted.

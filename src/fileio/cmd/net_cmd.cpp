@@ -533,6 +533,14 @@ std::string net_pkg_bare(const std::string& name)
     return name;
 }
 
+std::string net_ext(const std::string& path)
+{
+    const size_t dot = path.rfind('.');
+    const size_t slash = path.rfind('/');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return "";
+    return path.substr(dot);
+}
+
 std::string net_beside(const std::string& path, const char* tag)
 {
     std::string t = path + tag + "XXXXXX";

@@ -41,14 +41,6 @@ struct staged_file {
     bool placed = false;
 };
 
-std::string ext_of(const std::string& f)
-{
-    const size_t dot = f.rfind('.');
-    const size_t slash = f.rfind('/');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return "";
-    return f.substr(dot);
-}
-
 // Whether the two files hold the same bytes.
 bool same_bytes(const std::string& a, const std::string& b, int32_t* rc)
 {
@@ -189,7 +181,7 @@ int32_t stage_kind(const pkg_rec& rec, int kind, const std::string& ado, const s
         s.staged = net_beside(s.dest, ".ovnew");
         if (s.staged.empty()) return file_error(603, s.dest.c_str());
         out->push_back(s);
-        const mode_t mode = ext_of(f.name) == ".plugin" ? 0755 : 0644;
+        const mode_t mode = net_ext(f.name) == ".plugin" ? 0755 : 0644;
         if (int32_t rc = fill_staged(f.tmp, out->back().staged, mode)) return rc;
     }
     return 0;
@@ -358,7 +350,7 @@ int32_t net_install(tok_cursor* cur, cmd_ctx& ctx, bool install)
     prog_discard_all();
     bool mlib = false;
     for (const pkg_file& f : rec.files)
-        if (!f.tmp.empty() && ext_of(f.name) == ".mlib") mlib = true;
+        if (!f.tmp.empty() && net_ext(f.name) == ".mlib") mlib = true;
     if (towrite[1]) {
         if (int32_t rc = file_dir_lock(ado.c_str(), 1)) return rc;
         const bool breaks = tlb_breakintr_switch(false);
