@@ -133,10 +133,7 @@ int32_t ado_options(tok_cursor* cur, cmd_ctx& ctx, bool with_find, std::string* 
 int32_t trk_load(const std::string& dir, trk_db* db)
 {
     pkg_lines lines;
-    if (pkg_lines_load(trk_path(dir).c_str(), &lines)) return 601;
-    std::string line;
-    while (lines.next(&line) && !line.empty()) {
-    }
+    if (trk_lines_load(dir, &lines)) return 601;
     for (int32_t i = 1;; ++i) {
         if (break_flag) return 1;
         pkg_rec r;
@@ -166,12 +163,9 @@ int32_t ado_dir(tok_cursor* cur, cmd_ctx& ctx, bool describe)
     // Records are shown as they are read: a damaged one ends the list
     // after those before it.
     pkg_lines lines;
-    int32_t rc = pkg_lines_load(trk_path(dir).c_str(), &lines);
+    int32_t rc = trk_lines_load(dir, &lines);
     int listed = 0;
     if (rc == 0) {
-        std::string line;
-        while (lines.next(&line) && !line.empty()) {
-        }
         pkg_rec r;
         const int flags = results ? (describe ? 3 : 2) : (describe ? 35 : 18);
         for (int32_t i = 1;; ++i) {
@@ -230,10 +224,7 @@ int32_t ado_uninstall(tok_cursor* cur, cmd_ctx& ctx)
     std::string dir;
     if (int32_t rc = ado_options(cur, ctx, false, &dir, nullptr)) return rc;
     pkg_lines lines;
-    if (pkg_lines_load(trk_path(dir).c_str(), &lines)) return err_not_found("package");
-    std::string line;
-    while (lines.next(&line) && !line.empty()) {
-    }
+    if (trk_lines_load(dir, &lines)) return err_not_found("package");
     pkg_rec cand, r;
     bool have = false;
     for (int32_t i = 1;; ++i) {
@@ -275,18 +266,16 @@ int32_t ado_uninstall(tok_cursor* cur, cmd_ctx& ctx)
         }
         if (shared) continue;
         gone.push_back(path);
-        const size_t dot = f.name.rfind('.');
-        if (dot != std::string::npos && f.name.substr(dot) == ".mlib") mlib = true;
+        if (net_ext(f.name) == ".mlib") mlib = true;
     }
     // The files are moved aside, the database rewritten, and only then are
     // the files deleted.
     std::vector<std::pair<std::string, std::string>> aside;
     int32_t rc = 0;
     for (const std::string& p : gone) {
-        std::string t = p + ".ovdel" + "XXXXXX";
-        const int fd = mkstemp(t.data());
-        if (fd < 0 || (close(fd), rename(p.c_str(), t.c_str())) != 0) {
-            if (fd >= 0) unlink(t.c_str());
+        const std::string t = net_beside(p, ".ovdel");
+        if (t.empty() || rename(p.c_str(), t.c_str()) != 0) {
+            if (!t.empty()) unlink(t.c_str());
             rc = file_error(693, p.c_str());
             break;
         }

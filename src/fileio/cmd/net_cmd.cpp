@@ -5,6 +5,7 @@
 
 #include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <string>
@@ -526,6 +527,29 @@ std::string net_pkg_ext(const std::string& name)
     return name + ".pkg";
 }
 
+std::string net_pkg_bare(const std::string& name)
+{
+    if (name.size() > 4 && name.compare(name.size() - 4, 4, ".pkg") == 0) return name.substr(0, name.size() - 4);
+    return name;
+}
+
+std::string net_ext(const std::string& path)
+{
+    const size_t dot = path.rfind('.');
+    const size_t slash = path.rfind('/');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return "";
+    return path.substr(dot);
+}
+
+std::string net_beside(const std::string& path, const char* tag)
+{
+    std::string t = path + tag + "XXXXXX";
+    const int fd = mkstemp(t.data());
+    if (fd < 0) return "";
+    close(fd);
+    return t;
+}
+
 int32_t net_pkg_arg(tok_cursor* cur, std::string* site, std::string* name)
 {
     site->clear();
@@ -613,9 +637,7 @@ namespace {
 
 void pkg_show_name(int v, const std::string& name)
 {
-    std::string n = name;
-    if (n.size() > 4 && n.compare(n.size() - 4, 4, ".pkg") == 0) n.resize(n.size() - 4);
-    net_hilite(v, n);
+    net_hilite(v, net_pkg_bare(name));
 }
 
 void pkg_heading(const pkg_rec& rec, int flags)
@@ -700,8 +722,7 @@ int32_t pkg_show(const pkg_rec& rec, int flags)
         out_text("(none)\n");
     }
     const int namelen = static_cast<int>(rec.name.size());
-    std::string bare = rec.name;
-    if (bare.size() > 4 && bare.compare(bare.size() - 4, 4, ".pkg") == 0) bare.resize(bare.size() - 4);
+    const std::string bare = net_pkg_bare(rec.name);
     for (int kind = 1; kind >= 0; --kind) {
         if ((kind ? ninst : nanc) == 0) continue;
         out_text("\n");

@@ -41,24 +41,6 @@ struct staged_file {
     bool placed = false;
 };
 
-std::string ext_of(const std::string& f)
-{
-    const size_t dot = f.rfind('.');
-    const size_t slash = f.rfind('/');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return "";
-    return f.substr(dot);
-}
-
-// A file made exclusively beside path, named after it: its name, or "".
-std::string beside(const std::string& path, const char* tag)
-{
-    std::string t = path + tag + "XXXXXX";
-    const int fd = mkstemp(t.data());
-    if (fd < 0) return "";
-    close(fd);
-    return t;
-}
-
 // Whether the two files hold the same bytes.
 bool same_bytes(const std::string& a, const std::string& b, int32_t* rc)
 {
@@ -119,7 +101,7 @@ int32_t place_all(std::vector<staged_file>& files)
     if (!synced) return file_error(603, files.front().dest.c_str());
     for (staged_file& f : files) {
         if (access(f.dest.c_str(), F_OK) == 0) {
-            f.backup = beside(f.dest, ".ovold");
+            f.backup = net_beside(f.dest, ".ovold");
             if (f.backup.empty() || unlink(f.backup.c_str()) != 0 || link(f.dest.c_str(), f.backup.c_str()) != 0) {
                 f.backup.clear();
                 return file_error(603, f.dest.c_str());
@@ -196,10 +178,10 @@ int32_t stage_kind(const pkg_rec& rec, int kind, const std::string& ado, const s
             out_text("\n");
             out_flush();
         }
-        s.staged = beside(s.dest, ".ovnew");
+        s.staged = net_beside(s.dest, ".ovnew");
         if (s.staged.empty()) return file_error(603, s.dest.c_str());
         out->push_back(s);
-        const mode_t mode = ext_of(f.name) == ".plugin" ? 0755 : 0644;
+        const mode_t mode = net_ext(f.name) == ".plugin" ? 0755 : 0644;
         if (int32_t rc = fill_staged(f.tmp, out->back().staged, mode)) return rc;
     }
     return 0;
@@ -222,10 +204,8 @@ int32_t net_install(tok_cursor* cur, cmd_ctx& ctx, bool install)
     std::string site, name;
     if (int32_t rc = net_pkg_arg(cur, &site, &name)) return rc;
     if (!results) {
-        std::string shown = name;
-        if (shown.size() > 4 && shown.compare(shown.size() - 4, 4, ".pkg") == 0) shown.resize(shown.size() - 4);
         out_text("package name:  ");
-        net_hilite(2, shown);
+        net_hilite(2, net_pkg_bare(name));
         out_text("\n");
     }
     const syn_cmd_spec spec{.range = SYN_REFUSED, .cond = SYN_REFUSED, .varlist = SYN_REFUSED,
@@ -260,8 +240,7 @@ int32_t net_install(tok_cursor* cur, cmd_ctx& ctx, bool install)
         out_text(install ? "nothing to install\n" : "nothing to copy\n");
         return 0;
     }
-    std::string bare = rec.name;
-    if (bare.size() > 4 && bare.compare(bare.size() - 4, 4, ".pkg") == 0) bare.resize(bare.size() - 4);
+    const std::string bare = net_pkg_bare(rec.name);
     out_text("checking ");
     net_hilite(2, bare);
     out_text(" consistency and verifying not already installed...\n");
@@ -371,7 +350,7 @@ int32_t net_install(tok_cursor* cur, cmd_ctx& ctx, bool install)
     prog_discard_all();
     bool mlib = false;
     for (const pkg_file& f : rec.files)
-        if (!f.tmp.empty() && ext_of(f.name) == ".mlib") mlib = true;
+        if (!f.tmp.empty() && net_ext(f.name) == ".mlib") mlib = true;
     if (towrite[1]) {
         if (int32_t rc = file_dir_lock(ado.c_str(), 1)) return rc;
         const bool breaks = tlb_breakintr_switch(false);

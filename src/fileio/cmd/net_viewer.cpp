@@ -51,15 +51,6 @@ void page_end(int32_t rc, bool back)
     if (back) out_ovtx("({back:click here to return to the previous screen})\n");
 }
 
-// The file's extension (with its dot) as a URL or path has it.
-std::string url_ext(const std::string& url)
-{
-    const size_t slash = url.find_last_of('/');
-    const size_t dot = url.rfind('.');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return "";
-    return url.substr(dot);
-}
-
 // A downloaded copy read a line at a time, each cut to REMOTE_LINE_MAX
 // bytes.
 class remote_lines {
@@ -128,7 +119,7 @@ int32_t remote_help(const char* text)
         std::string name = first.substr(3, REDIRECT_NAME_MAX);
         const size_t slash = url.find_last_of('/');
         const std::string dir = slash == std::string::npos ? "" : url.substr(0, slash + 1);
-        const std::string target = dir + name + url_ext(url);
+        const std::string target = dir + name + net_ext(url);
         out_text((url + " redirects to " + target + "\n\n").c_str());
         url = target;
         lines.reset();

@@ -77,6 +77,15 @@ std::string trk_path(const std::string& dir, const char* file)
     return dir + "/" + file;
 }
 
+int32_t trk_lines_load(const std::string& dir, pkg_lines* lines)
+{
+    if (int32_t rc = pkg_lines_load(trk_path(dir).c_str(), lines)) return rc;
+    std::string line;
+    while (lines->next(&line) && !line.empty()) {
+    }
+    return 0;
+}
+
 int32_t trk_write_header(const std::string& path, int32_t serial)
 {
     return write_new(path, serial_line(serial) + TRK_HEADER_TAIL);
@@ -148,10 +157,10 @@ int32_t trk_add(const std::string& dir, pkg_rec* rec)
 
 int32_t trk_remove(const std::string& dir, int32_t n)
 {
-    const std::string db = trk_path(dir), next = trk_path(dir, "next.trk");
+    const std::string next = trk_path(dir, "next.trk");
     unlink(next.c_str());
     pkg_lines old;
-    if (pkg_lines_load(db.c_str(), &old)) {
+    if (trk_lines_load(dir, &old)) {
         out_ovtx_reset();
         out_level_scope lv(OUT_ERROR);
         out_sync_class();
@@ -161,10 +170,6 @@ int32_t trk_remove(const std::string& dir, int32_t n)
     int32_t serial = 1;
     if (old.text.compare(0, 2, "* ") == 0) serial = static_cast<int32_t>(strtol(old.text.c_str() + 2, nullptr, 10));
     std::string body = serial_line(serial) + TRK_HEADER_TAIL;
-    // Skip the header: the records start after the first empty line.
-    std::string line;
-    while (old.next(&line) && !line.empty()) {
-    }
     pkg_rec rec;
     for (int32_t i = 1;; ++i) {
         const int32_t rc = pkg_read(&rec, &old, true, nullptr);

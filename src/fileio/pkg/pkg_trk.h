@@ -10,6 +10,9 @@
 
 // The database file of dir (dir ends in "/" or not).
 std::string trk_path(const std::string& dir, const char* file = "orvel.trk");
+// The database of dir read whole and positioned at its first record (the
+// header ends at the first empty line): pkg_lines_load's 0, 601 or 692.
+int32_t trk_lines_load(const std::string& dir, pkg_lines* lines);
 // Creates a database file holding only the header with serial: 0, or 603
 // / 699 after the file door's message.
 int32_t trk_write_header(const std::string& path, int32_t serial);
