@@ -614,7 +614,12 @@ void mask_odbc_secrets(std::string& text, size_t from)
             j = j + 1 + sizeof STARS - 1;
         } else if (word == "pwd" && j < text.size() && text[j] == '=') {
             size_t k = j + 1;
-            while (k < text.size() && text[k] != ';' && text[k] != '"' && text[k] != ')') ++k;
+            if (k < text.size() && text[k] == '{') {  // a braced value may hold ";"
+                const size_t close = text.find('}', k);
+                k = close == std::string::npos ? text.size() : close + 1;
+            } else {
+                while (k < text.size() && text[k] != ';' && text[k] != '"' && text[k] != ')') ++k;
+            }
             text.replace(j + 1, k - j - 1, STARS);
             j = j + 1 + sizeof STARS - 1;
         }

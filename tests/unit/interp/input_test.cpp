@@ -254,6 +254,8 @@ TEST(SecretMask, OnlyThePasswordValueIsHidden)
         {"capture odbc exec(\"select 1\"), dsn(x) pa(abc)", "capture odbc exec(\"select 1\"), dsn(x) pa(********)"},
         {"odbc query, connectionstring(\"DSN=x;UID=bob;PWD=abc;\")",
          "odbc query, connectionstring(\"DSN=x;UID=bob;PWD=********;\")"},
+        {"odbc query, connectionstring(\"DSN=x;PWD={a;b)c};UID=bob\")",
+         "odbc query, connectionstring(\"DSN=x;PWD=********;UID=bob\")"},
         {"odbc _setauth bob abc", "odbc _setauth bob ********"},
         {"odbc _setauth a.b p@ss!w", "odbc _setauth a.b ********"},
         {"odbc _setauth \"an n\" \"my secret\"", "odbc _setauth \"an n\" ********"},
