@@ -560,12 +560,10 @@ void datefmt_install()
 
 int dt_fmt_dmy(char* dst, int month, int day, int year)
 {
-    static const char* const months[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                           "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
     if (month < 1 || month > 12 || day < 1 || day > 31 || year < -999 || year > 9999) {
         std::strcpy(dst, " invld date");
         return 1;
     }
-    std::snprintf(dst, 16, "%2d %s%5d", day, months[month - 1], year);
+    std::snprintf(dst, 16, "%2d %.3s%5d", day, MONTH_NAMES[month - 1], year);
     return 0;
 }

@@ -553,6 +553,20 @@ int input_read_command(int max_len, int allow_delimit, int pass_unknown_hash, in
 
 namespace {
 
+// The end of the word of an odbc line that starts at i, as _setauth reads
+// its user and password: a quoted span whole, else up to a delimiter.
+size_t odbc_word_end(const std::string& text, size_t i)
+{
+    const bool compound = text.compare(i, 2, "`\"") == 0;
+    if (compound || text[i] == '"') {
+        const size_t close = compound ? text.find("\"'", i + 2) : text.find('"', i + 1);
+        return close == std::string::npos ? text.size() : close + (compound ? 2 : 1);
+    }
+    size_t j = i;
+    while (j < text.size() && !std::strchr(tok_delims_word, text[j])) ++j;
+    return j;
+}
+
 // The database password of an odbc line: the password() option (any
 // abbreviation down to "p"), a PWD= item of a connection string, and the
 // second word after _setauth.
@@ -561,7 +575,6 @@ void mask_odbc_secrets(std::string& text, size_t from)
     static constexpr char STARS[] = "********";
     auto name_char = [](char c) { return isalnum(static_cast<unsigned char>(c)) || c == '_'; };
     size_t i = from;
-    int setauth_words = -1;  // words left before the password of _setauth
     while (i < text.size()) {
         if (!name_char(text[i])) {
             ++i;
@@ -571,11 +584,20 @@ void mask_odbc_secrets(std::string& text, size_t from)
         while (j < text.size() && name_char(text[j])) ++j;
         std::string word = text.substr(i, j - i);
         for (char& c : word) c = static_cast<char>(tolower(static_cast<unsigned char>(c)));
-        if (setauth_words > 0 && --setauth_words == 0) {
-            text.replace(i, j - i, STARS);
-            j = i + sizeof STARS - 1;
-        } else if (word == "_setauth") {
-            setauth_words = 2;
+        if (word == "_setauth") {
+            // The user and the password are whole words, which may hold
+            // punctuation or, quoted, blanks: the second is hidden whole.
+            for (int w = 0; w < 2; ++w) {
+                while (j < text.size() && text[j] == ' ') ++j;
+                const bool quoted = j < text.size() && (text[j] == '"' || text.compare(j, 2, "`\"") == 0);
+                if (j >= text.size() || (!quoted && std::strchr(tok_delims_word, text[j]))) break;
+                const size_t end = odbc_word_end(text, j);
+                if (w == 1) {
+                    text.replace(j, end - j, STARS);
+                    return;
+                }
+                j = end;
+            }
         } else if (j < text.size() && text[j] == '(' && std::string("password").starts_with(word)) {
             size_t depth = 1, k = j + 1;
             while (k < text.size() && depth > 0) {
@@ -592,7 +614,12 @@ void mask_odbc_secrets(std::string& text, size_t from)
             j = j + 1 + sizeof STARS - 1;
         } else if (word == "pwd" && j < text.size() && text[j] == '=') {
             size_t k = j + 1;
-            while (k < text.size() && text[k] != ';' && text[k] != '"' && text[k] != ')') ++k;
+            if (k < text.size() && text[k] == '{') {  // a braced value may hold ";"
+                const size_t close = text.find('}', k);
+                k = close == std::string::npos ? text.size() : close + 1;
+            } else {
+                while (k < text.size() && text[k] != ';' && text[k] != '"' && text[k] != ')') ++k;
+            }
             text.replace(j + 1, k - j - 1, STARS);
             j = j + 1 + sizeof STARS - 1;
         }

@@ -185,12 +185,10 @@ int32_t cox_parse_outputs(cmd_ctx& ctx, cox_opts& o, bool* blank)
     } bases[] = {{"basesurv", 5, &o.basesurv}, {"basehc", 6, &o.basehc}, {"basechazard", 5, &o.basechazard}};
     for (const made& m : bases) {
         name[0] = 0;
-        if (!*syn_opt_string(b, m.opt, m.min, name, sizeof name)) {
-            if (m.var == &o.basehc && set_version <= 600 && *syn_opt_string(b, "basehazard", 5, name, sizeof name)) {
-            } else {
-                continue;
-            }
-        }
+        // Up to version 6 basehc() may also be spelt basehazard().
+        if (!*syn_opt_string(b, m.opt, m.min, name, sizeof name) &&
+            !(m.var == &o.basehc && set_version <= 600 && *syn_opt_string(b, "basehazard", 5, name, sizeof name)))
+            continue;
         if (int32_t rc = new_missing_var(name, m.var, ctx)) return rc;
     }
     const int32_t p = o.fv ? fvl::fv_varlist_count(b) - 1 : b->vl_n - 1;

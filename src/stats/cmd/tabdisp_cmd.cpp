@@ -613,7 +613,6 @@ int32_t multi_var(tstate& s)
 int32_t index_values(tstate& s)
 {
     int pool = 0;
-    std::vector<std::vector<int32_t>> idx(s.sample.size(), std::vector<int32_t>(7, 0));
     for (int i = 0; i < D_CELL1; ++i) {
         tdim& d = s.d[i];
         if (!d.var) continue;
@@ -631,15 +630,16 @@ int32_t index_values(tstate& s)
     }
     // Each observation's value indexes, and the first observation of each
     // combination.
-    for (size_t k = 0; k < s.sample.size(); ++k) {
+    std::vector<int32_t> key(7, 0);
+    for (const int64_t obs : s.sample) {
         for (int i = 0; i < D_CELL1; ++i) {
             const tdim& d = s.d[i];
             if (!d.var) continue;
-            auto it = std::lower_bound(d.values.begin(), d.values.end(), s.sample[k],
+            auto it = std::lower_bound(d.values.begin(), d.values.end(), obs,
                                        [&](int64_t stored, int64_t x) { return compare(s, d, x, stored) > 0; });
-            idx[k][static_cast<size_t>(i)] = static_cast<int32_t>(it - d.values.begin());
+            key[static_cast<size_t>(i)] = static_cast<int32_t>(it - d.values.begin());
         }
-        s.first_obs.try_emplace(idx[k], s.sample[k]);
+        s.first_obs.try_emplace(key, obs);
     }
     return 0;
 }

@@ -38,6 +38,12 @@ quietly cox t x z, dead(d) mgale(m) basechazard(H) basesurv(S) basehc(h) nolog
 list m H S h, noobs
 summarize m, meanonly
 display abs(r(sum)) < 1e-12
+* up to version 6 basehazard() names the baseline hazard contributions;
+* later it is not an option
+version 6: quietly cox t x z, dead(d) basehazard(h6) nolog
+assert h6 == h
+capture noisily cox t x z, dead(d) basehazard(h7) nolog
+display _rc
 * efficient score and Schoenfeld residuals, plain and scaled, under Efron
 quietly cox t x z, dead(d) efron esr(e1 e2) schoenfeld(s*) scaledsch(ss*) nolog
 list e1 e2 s1 s2 ss1 ss2, noobs
