@@ -23,6 +23,7 @@
 #include "interp/class_path.h"
 #include "interp/macro.h"
 #include "interp/numlist.h"
+#include "unicode/loc_tables.h"
 #include "unicode/utf8text.h"
 
 namespace {
@@ -321,6 +322,41 @@ int32_t string_append(const std::string& args)
     const size_t n = strlen(old);
     if (n + t.size() > DLG_VALUE_MAX) return member_fail(130, "string_append expression too long");
     return cls_set_string(k, (std::string(old, n) + t).c_str());
+}
+
+// "format": the arguments resolved one by one; the first is a template
+// (a message pattern with numbered places) that the others fill. The
+// arguments together keep to the limit of a quoted list of them: one that
+// would pass it is left out.
+int32_t string_format(const std::string& args)
+{
+    const cls_key k = cur_member("value", CLS_STRING);
+    if (!k) return member_fail(111, "string_format value key not found");
+    tok_cursor c;
+    tok_init(&c, args.c_str());
+    std::vector<std::string> words;
+    size_t list_len = 0;
+    for (;;) {
+        const char* t = tok_next(&c, tok_delims_std);
+        if (!*t && !is_quoted(t)) break;
+        const std::string w = resolve_text(is_quoted(t) ? t + 1 : t);
+        if (w.size() + list_len + 6 > DLG_VALUE_MAX) continue;
+        list_len += w.size() + 4 + (words.empty() ? 0 : 1);
+        words.push_back(w);
+    }
+    std::string out;
+    if (words.size() == 1) {
+        out = words[0];
+    } else if (words.size() > 1) {
+        std::vector<char> buf(DLG_VALUE_MAX + 1);
+        if (loc_message_format(words[0].c_str(), words.data() + 1, static_cast<int>(words.size() - 1), buf.data(),
+                               static_cast<long>(buf.size())) == 0)
+            out = buf.data();
+        else if (set_debug)
+            out_error("Error getting formatted string\n");
+    }
+    cut_text(out, DLG_VALUE_MAX);
+    return cls_set_string(k, out.c_str());
 }
 
 int32_t string_expand_numlist(const std::string&)
@@ -705,6 +741,7 @@ cls_engine_fn dlg_string_resolve(const char* member)
         {"setstring", string_setstring},
         {"setvalue", string_setstring},
         {"append", string_append},
+        {"format", string_format},
         {"expandNumlist", string_expand_numlist},
         {"storeDialogClassName", string_store_dialog_name},
         {"storeClsArrayToQuotedStr", string_array_to_quoted},

@@ -101,6 +101,14 @@ display "`.mem_dlg.s.value'"
 display "`.mem_dlg.s.value'"
 .mem_dlg.s.storeDialogClassName
 display "`.mem_dlg.s.value'"
+* format fills a template's numbered places with the other arguments,
+* each resolved; one argument is the text itself
+.mem_dlg.s.format "{0} has {1} obs" auto "global NUM"
+display "`.mem_dlg.s.value'"
+.mem_dlg.s.format "literal x"
+display "`.mem_dlg.s.value'"
+.mem_dlg.s.format "bad {0" x
+display "[`.mem_dlg.s.value']"
 * append up to 5,399 bytes; past that it is refused and the value stays
 .mem_dlg.s.setvalue "`=5000*"a"'"
 .mem_dlg.s.append "`=398*"b"'"
@@ -226,7 +234,7 @@ tryit .q.withvalue script @
 
 * With debug on the diagnostics show
 set debug on
-foreach c in "create DOUBLE" "create LIST" "create FLOAT f" `"n.setvalue "2""' "n.storeClsArraySize nosuch" "n.withvalue x" "s.tokenize nosuch" "s.tokenizeOnStr nosuch ," "s.tokenizeOnChars nosuch ;" "v.store 0 x" "v.store" "v.swap 1 9" "v.swap 1" "v.copyFromArray nosuch" "v.copyFromArray s" "v.copyToArray nosuch" "v.copyToArray s" "v.copyToString arr" "v.copyToString nosuch" {
+foreach c in "create DOUBLE" "create LIST" "create FLOAT f" `"n.setvalue "2""' "n.storeClsArraySize nosuch" "n.withvalue x" "s.tokenize nosuch" "s.tokenizeOnStr nosuch ," "s.tokenizeOnChars nosuch ;" "v.store 0 x" "v.store" "v.swap 1 9" "v.swap 1" "v.copyFromArray nosuch" "v.copyFromArray s" "v.copyToArray nosuch" "v.copyToArray s" "v.copyToString arr" "v.copyToString nosuch" `"s.format "bad {0" x"' {
     tryit .mem_dlg.`c'
 }
 .mem_dlg.s.setvalue "`=5000*"a"'"
