@@ -7,6 +7,7 @@
 // what the script sees.
 #include "dialog/dlg_members.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstring>
@@ -98,7 +99,9 @@ std::string object_text(cls_key k)
         return v && !mv_is_missing(*v) ? fmt_g(*v) : "";
     }
     const char* s = cls_get_string(k);
-    return s ? s : "";
+    std::string t = s ? s : "";
+    cut_text(t, DLG_VALUE_MAX);
+    return t;
 }
 
 // A text argument given as a string: "literal X" gives X, "class NAME" the
