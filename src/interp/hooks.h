@@ -10,9 +10,15 @@
 #include <cstddef>
 #include <cstdint>
 
+#include <string>
+
 struct tok_cursor;
 struct syn_block;
 struct plugin_rec;
+
+// An engine-implemented member function: it reads its arguments from the
+// text and works on the class system's current object (class_path.h).
+using cls_engine_fn = int32_t (*)(const std::string& args);
 
 
 // ---- The interpreter's own slots -------------------------------------------------------
@@ -82,6 +88,12 @@ struct interp_hooks_t {
     // The windowfont flag (0 or 1) behind c(graph2pdf_windowfont). Filled
     // by: graph_install; empty: 1, the flag's default.
     int (*graph_pdf_windowfont)() = nullptr;
+    // The engine function of a member of one of the built-in dialog classes
+    // (the dialog objects and the value objects a dialog keeps), or null
+    // when the dialog runtime has none of that name for the class. Filled
+    // by: dialog_install; empty: those classes answer only the class
+    // system's own members.
+    cls_engine_fn (*dialog_member)(const char* class_name, const char* member) = nullptr;
 };
 extern interp_hooks_t interp_hooks;
 
