@@ -29,7 +29,10 @@ void OVStatusWindow::setWindowViewString(QWidget* window, QWidget* view, const Q
     OVStatusWindow* w = status_state().shared;
     if (!w) w = status_state().shared = initWithWindow(window);
     if (!w || !window) return;
+    // One form at a time: a text shows without the last image.
     w->setWindowView(window, view);
+    w->imageView()->clear();
+    w->imageView()->hide();
     w->setString(text);
 }
 
@@ -44,6 +47,7 @@ void OVStatusWindow::setWindowViewImage(QWidget* window, QWidget* view, const QI
     w->setInterval(0.3);
     w->setDrawBorder(false);
     w->setWindowView(window, view);
+    w->textView()->clear();
     w->setImage(image);
 }
 

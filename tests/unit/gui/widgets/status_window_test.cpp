@@ -61,7 +61,9 @@ private slots:
         QVERIFY(std::abs(status_centre(s).y() - viewCentre.y()) <= 1);
     }
 
-    // Once an image has shown, text shows keep the image form's look.
+    // Once an image has shown, text shows keep the image form's look; each
+    // show has its own content only (no stale text under an image, no
+    // stale image over a text).
     void imageFormStays()
     {
         QWidget window;
@@ -69,10 +71,14 @@ private slots:
         window.show();
         QImage wrap(40, 40, QImage::Format_ARGB32);
         wrap.fill(Qt::white);
+        OVStatusWindow::setWindowViewString(&window, nullptr, "12 x 5");
         OVStatusWindow::setWindowViewImage(&window, nullptr, wrap);
         OVStatusWindow* s = OVStatusWindow::shared();
         QVERIFY(s->imageView()->isVisible());
+        QVERIFY(s->textView()->text().isEmpty());
         OVStatusWindow::setWindowViewString(&window, nullptr, "80 x 24");
+        QVERIFY(s->imageView()->isHidden());
+        QCOMPARE(s->textView()->text(), QString("80 x 24"));
         QCOMPARE(s->size(), QSize(100, 100));
         QCOMPARE(s->backColor(), QColor::fromRgbF(0.4, 0.4, 0.4, 0.75));
         QCOMPARE(s->interval(), 0.3);
