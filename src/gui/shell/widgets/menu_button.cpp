@@ -1,5 +1,7 @@
 #include "gui/shell/widgets/menu_button.h"
 
+#include <QApplication>
+#include <QMainWindow>
 #include <QMenu>
 #include <QMetaMethod>
 #include <QMouseEvent>
@@ -131,6 +133,7 @@ void OVMenuButton::showMenuFromPress()
     tmpTooltip_ = toolTip();
     setToolTip(QString());
     connect(menu_, &QMenu::aboutToHide, this, &OVMenuButton::menuClosed, Qt::UniqueConnection);
+    validatePrintItem();
     menu_->popup(menuOrigin(menu_->sizeHint()));
 }
 
@@ -171,5 +174,91 @@ void OVMenuButton::mouseMoveEvent(QMouseEvent* e)
 void OVMenuButton::popUpMenu()
 {
     if (!menu_) return;
+    validatePrintItem();
     menu_->popup(mapToGlobal(QPoint(0, height())));
+}
+
+namespace {
+
+QObject* menu_button_object_property(const QObject* o, const char* name)
+{
+    return o ? o->property(name).value<QObject*>() : nullptr;
+}
+
+bool menu_button_answers(const QObject* o, const char* signature)
+{
+    return o && o->metaObject()->indexOfMethod(signature) >= 0;
+}
+
+bool menu_button_prints(const QObject* o) { return menu_button_answers(o, "printDocument()"); }
+
+bool menu_button_validates(const QObject* o) { return menu_button_answers(o, "validateMenuItem(QAction*)"); }
+
+bool menu_button_ask(QObject* o, QAction* item)
+{
+    bool ok = false;
+    QMetaObject::invokeMethod(o, "validateMenuItem", Qt::DirectConnection, Q_RETURN_ARG(bool, ok),
+                              Q_ARG(QAction*, item));
+    return ok;
+}
+
+struct menu_button_chain {
+    QObject* controller = nullptr;
+    QObject* document = nullptr;
+    QObject* responder = nullptr;
+    QObject* view = nullptr;
+};
+
+menu_button_chain menu_button_print_chain()
+{
+    menu_button_chain c;
+    QWidget* key = QApplication::activeWindow();
+    if (!key) return c;
+    c.controller = menu_button_object_property(key, "windowController");
+    if (!c.controller) c.controller = key;
+    c.document = menu_button_object_property(c.controller, "document");
+    c.responder = QApplication::focusWidget();
+    c.view = menu_button_object_property(c.controller, "view");
+    if (!c.view)
+        if (auto* main = qobject_cast<QMainWindow*>(c.controller)) c.view = main->centralWidget();
+    return c;
+}
+
+}  // namespace
+
+void OVMenuButton::printDocument()
+{
+    const menu_button_chain c = menu_button_print_chain();
+    if (!c.controller) return;
+    QObject* target = nullptr;
+    if (c.document)
+        target = menu_button_prints(c.document) ? c.document : nullptr;
+    else if (menu_button_prints(c.responder))
+        target = c.responder;
+    else if (menu_button_prints(c.view))
+        target = c.view;
+    if (target) QMetaObject::invokeMethod(target, "printDocument", Qt::DirectConnection);
+}
+
+bool OVMenuButton::validateMenuItem(QAction* item) const
+{
+    if (!item || item->objectName() != "printDocument") {
+        QObject* next = parentWidget();
+        return menu_button_validates(next) ? menu_button_ask(next, item) : true;
+    }
+    const menu_button_chain c = menu_button_print_chain();
+    if (!c.controller) return false;
+    if (c.document) return menu_button_validates(c.document) ? menu_button_ask(c.document, item) : true;
+    if (menu_button_prints(c.responder) && menu_button_validates(c.responder)) return menu_button_ask(c.responder, item);
+    if (!c.view) return false;
+    if (c.controller != c.view && menu_button_validates(c.controller) && !menu_button_ask(c.controller, item))
+        return false;
+    return menu_button_prints(c.view) && (!menu_button_validates(c.view) || menu_button_ask(c.view, item));
+}
+
+void OVMenuButton::validatePrintItem()
+{
+    if (!menu_) return;
+    for (QAction* a : menu_->actions())
+        if (a->objectName() == "printDocument") a->setEnabled(validateMenuItem(a));
 }

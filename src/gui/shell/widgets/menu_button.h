@@ -39,9 +39,22 @@ public:
 
     QSize sizeHint() const override;
 
+    // Whether an item of the button's menu is enabled. The print item
+    // (object name "printDocument") follows the key window's print chain
+    // (printDocument); others are asked of the button's parent.
+    Q_INVOKABLE bool validateMenuItem(QAction* item) const;
+
 public slots:
     // Pulls the menu down under the button.
     void popUpMenu();
+    // Prints what the key window shows: its controller's document when it
+    // has one, else its focus widget when that prints, else the
+    // controller's view when that prints. The controller is the window's
+    // "windowController" property, else the window; the document and view
+    // are the controller's "document" and "view" properties (a main
+    // window's central widget for the view). What prints answers the
+    // invokable printDocument(), what validates bool validateMenuItem(QAction*).
+    void printDocument();
 
 protected:
     void paintEvent(QPaintEvent* e) override;
@@ -53,6 +66,8 @@ private:
     bool hasAction() const;
     void showMenuFromPress();
     void menuClosed();
+    // The menu's print item is enabled by the print chain as the menu opens.
+    void validatePrintItem();
 
     QPointer<QMenu> menu_;
     QTimer* delayTimer_;

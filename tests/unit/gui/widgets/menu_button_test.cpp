@@ -119,6 +119,137 @@ private slots:
 };
 OV_WIDGET_TEST(MenuButtonTest);
 
+// What the print chain reaches: something that prints and validates, one
+// that only prints, and a controller that only validates.
+class PrintsAndValidates : public QLineEdit {
+    Q_OBJECT
+public:
+    int printed = 0;
+    bool answer = true;
+    Q_INVOKABLE void printDocument() { ++printed; }
+    Q_INVOKABLE bool validateMenuItem(QAction*) { return answer; }
+};
+
+class OnlyPrints : public QLineEdit {
+    Q_OBJECT
+public:
+    int printed = 0;
+    Q_INVOKABLE void printDocument() { ++printed; }
+};
+
+class OnlyValidates : public QObject {
+    Q_OBJECT
+public:
+    bool answer = false;
+    Q_INVOKABLE bool validateMenuItem(QAction*) { return answer; }
+};
+
+class MenuButtonPrintTest : public QObject {
+    Q_OBJECT
+private slots:
+    // The print item prints and is enabled by the key window's chain:
+    // document, then a focus widget that prints, then the view.
+    void printFollowsTheKeyWindowsChain()
+    {
+        enum Who { nobody, document, focus, view };
+        struct {
+            const char* name;
+            bool withDocument, documentSays, focusPrints, focusSays;
+            int viewKind;  // 0 none, 1 prints only, 2 prints and validates
+            bool viewSays, controllerRefuses;
+            Who prints;
+            bool enabled;
+        } cases[] = {
+            {"document decides", true, false, true, true, 1, true, false, document, false},
+            {"document accepts", true, true, false, false, 0, true, false, document, true},
+            {"focus widget prints", false, false, true, true, 1, true, false, focus, true},
+            {"focus widget refuses", false, false, true, false, 1, true, false, focus, false},
+            {"view that only prints", false, false, false, false, 1, true, false, view, true},
+            {"view refuses", false, false, false, false, 2, false, false, view, false},
+            {"view accepts", false, false, false, false, 2, true, false, view, true},
+            {"no view", false, false, false, false, 0, true, false, nobody, false},
+            {"controller refuses", false, false, false, false, 1, true, true, view, false},
+        };
+        for (const auto& c : cases) {
+            QWidget window;
+            window.setGeometry(10, 10, 300, 100);
+            OnlyValidates controller;
+            if (c.controllerRefuses) {
+                window.setProperty("windowController", QVariant::fromValue<QObject*>(&controller));
+            }
+            QObject* owner = c.controllerRefuses ? static_cast<QObject*>(&controller) : &window;
+            PrintsAndValidates doc;
+            doc.answer = c.documentSays;
+            if (c.withDocument) owner->setProperty("document", QVariant::fromValue<QObject*>(&doc));
+            QLineEdit* focusWidget = nullptr;
+            PrintsAndValidates* printingFocus = nullptr;
+            if (c.focusPrints) {
+                printingFocus = new PrintsAndValidates;
+                printingFocus->answer = c.focusSays;
+                focusWidget = printingFocus;
+            } else {
+                focusWidget = new QLineEdit;
+            }
+            focusWidget->setParent(&window);
+            OnlyPrints* plainView = nullptr;
+            PrintsAndValidates* checkingView = nullptr;
+            if (c.viewKind == 1) plainView = new OnlyPrints;
+            if (c.viewKind == 2) {
+                checkingView = new PrintsAndValidates;
+                checkingView->answer = c.viewSays;
+            }
+            QWidget* v = plainView ? static_cast<QWidget*>(plainView) : checkingView;
+            if (v) {
+                v->setParent(&window);
+                v->move(0, 40);
+                owner->setProperty("view", QVariant::fromValue<QObject*>(v));
+            }
+            auto* button = new OVMenuButton(&window);
+            button->move(200, 0);
+            QMenu menu;
+            QAction* print = menu.addAction("Print");
+            print->setObjectName("printDocument");
+            button->setMenu(&menu);
+            window.show();
+            QVERIFY2(widget_test_activate(&window), c.name);
+            focusWidget->setFocus();
+
+            QVERIFY2(button->validateMenuItem(print) == c.enabled, c.name);
+            button->printDocument();
+            const int printedDoc = doc.printed;
+            const int printedFocus = printingFocus ? printingFocus->printed : 0;
+            const int printedView = plainView ? plainView->printed : checkingView ? checkingView->printed : 0;
+            QVERIFY2(printedDoc == (c.prints == document ? 1 : 0), c.name);
+            QVERIFY2(printedFocus == (c.prints == focus ? 1 : 0), c.name);
+            QVERIFY2(printedView == (c.prints == view ? 1 : 0), c.name);
+        }
+    }
+
+    // As the menu opens, the print item takes the chain's answer; another
+    // item is left to the button's parent.
+    void menuOpensWithThePrintItemValidated()
+    {
+        QWidget window;
+        window.setGeometry(10, 10, 300, 100);
+        auto* button = new OVMenuButton(&window);
+        QMenu menu;
+        QAction* print = menu.addAction("Print");
+        print->setObjectName("printDocument");
+        QAction* other = menu.addAction("Other");
+        button->setMenu(&menu);
+        window.show();
+        QVERIFY(widget_test_activate(&window));
+        QVERIFY(print->isEnabled());
+        button->popUpMenu();
+        QVERIFY(menu.isVisible());
+        QVERIFY(!print->isEnabled());  // no view, nothing prints
+        QVERIFY(other->isEnabled());
+        QVERIFY(button->validateMenuItem(other));
+        menu.hide();
+    }
+};
+OV_WIDGET_TEST(MenuButtonPrintTest);
+
 class MaxLengthTest : public QObject {
     Q_OBJECT
 private slots:
