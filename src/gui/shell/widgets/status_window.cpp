@@ -58,7 +58,7 @@ OVStatusWindow* OVStatusWindow::initWithWindow(QWidget* window)
 }
 
 OVStatusWindow::OVStatusWindow(QWidget* window)
-    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus),
+    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint),
       textView_(new QLabel(this)),
       imageView_(new QLabel(this)),
       parentWindow_(window ? window->window() : nullptr),

@@ -48,6 +48,10 @@ public:
     bool drawBorder() const { return drawBorder_; }
     void setDrawBorder(bool on) { drawBorder_ = on; }
 
+    // It may take the keyboard when clicked but is never the main window,
+    // and the Window menu leaves it out.
+    bool isExcludedFromWindowsMenu() const { return true; }
+
     QLabel* textView() const { return textView_; }
     QLabel* imageView() const { return imageView_; }
     QWidget* parentWindow() const { return parentWindow_; }

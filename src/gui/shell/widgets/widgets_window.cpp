@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QWidget>
+#include <QWindow>
 
 namespace {
 
@@ -36,6 +37,12 @@ QWidget* ov_main_window()
     QWidget* w = QApplication::activeWindow();
     while (w && !can_be_main(w)) {
         QWidget* up = w->parentWidget();
+        // A window kept above another without being its child (the status
+        // window) belongs to that one.
+        if (!up && w->windowHandle())
+            if (QWindow* over = w->windowHandle()->transientParent())
+                for (QWidget* top : QApplication::topLevelWidgets())
+                    if (top->windowHandle() == over) up = top;
         w = up ? up->window() : nullptr;
     }
     return w;

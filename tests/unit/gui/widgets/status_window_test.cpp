@@ -8,6 +8,7 @@
 
 #include "gui/shell/widgets/status_window.h"
 #include "gui/shell/widgets/stepper_field.h"
+#include "gui/shell/widgets/widgets_window.h"
 #include "widget_tests.h"
 
 namespace {
@@ -53,6 +54,9 @@ private slots:
         QVERIFY(std::abs(status_centre(s).y() - window.frameGeometry().center().y()) <= 1);
         QVERIFY(s->hideTimer()->isActive());
         QCOMPARE(s->hideTimer()->interval(), 50);
+        // Clicked, it takes the keyboard, but its window stays the main one.
+        QVERIFY(widget_test_activate(s));
+        QCOMPARE(ov_main_window(), &window);
 
         OVStatusWindow::setWindowViewString(&window, view, "12 x 5");
         QCOMPARE(OVStatusWindow::shared(), s);
