@@ -5,6 +5,7 @@
 #include <QLinearGradient>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QWindow>
 
 #include "gui/shell/widgets/widgets_window.h"
 

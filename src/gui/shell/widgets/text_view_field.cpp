@@ -4,10 +4,7 @@
 #include <QMetaMethod>
 #include <QPainter>
 
-OVTextViewField::OVTextViewField(QWidget* parent) : QPlainTextEdit(parent)
-{
-    setTabChangesFocus(true);
-}
+OVTextViewField::OVTextViewField(QWidget* parent) : QPlainTextEdit(parent) {}
 
 void OVTextViewField::setEditable(bool on)
 {

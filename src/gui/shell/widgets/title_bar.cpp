@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QMouseEvent>
+#include <QWindow>
 
 #include "gui/shell/widgets/placard.h"
 #include "gui/shell/widgets/widgets_window.h"
