@@ -113,6 +113,8 @@ int32_t java_frame_var_index(const dsadf* ds, const char* name)
 int32_t java_frame_add_var(dsadf* ds, const char* name, uint16_t type)
 {
     if (int32_t rc = syn_check_name_sp(name, 1)) return rc;
+    // A second variable of one name would hide from every lookup.
+    if (java_frame_var_index(ds, name)) return 110;
     if (int32_t rc = ds_add_var(ds, type, name, "")) return set_debug ? err_rc(rc) : rc;
     const uint32_t v = ds->var.K;
     const int64_t n = java_frame_nobs(ds);

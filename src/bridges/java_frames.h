@@ -26,7 +26,8 @@ int32_t java_frame_nvars(const dsadf* ds);
 // The variable of exactly that name (from 1), 0 when absent.
 int32_t java_frame_var_index(const dsadf* ds, const char* name);
 // Adds a variable filled with missing values (empty texts for str#): 0,
-// the name check's code (its message printed) or the store's code.
+// the name check's code (its message printed), 110 when the frame has a
+// variable of that name, or the store's code.
 int32_t java_frame_add_var(dsadf* ds, const char* name, uint16_t type);
 // Grows the frame to n observations: 0, 198 (the range message) unless
 // N_f <= n <= its limit, or the store's code.
