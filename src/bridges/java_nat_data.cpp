@@ -166,11 +166,20 @@ jstring getFormattedValue(JNIEnv* env, jclass, jint var, jlong obs, jboolean lab
     std::string text;
     java_main_do([&] {
         if (!var_ok(var) || !obs_ok(obs)) return;
-        if (ds_is_string(type_of(var))) {
-            if (java_cell_text(ds_current, var, obs, &text) && text.size() > ST_STR_MAX) text.resize(ST_STR_MAX);
+        const uint32_t v = static_cast<uint32_t>(var), o = static_cast<uint32_t>(obs);
+        if (ds_is_str(type_of(var))) {
+            char cell[ST_STR_MAX + 3];
+            text = ds_get_str(ds_current, v, o, cell);
             return;
         }
-        const double x = ds_get_num(ds_current, static_cast<uint32_t>(var), static_cast<uint32_t>(obs));
+        if (ds_is_strl(type_of(var))) {
+            // What a str# could show of it, whatever its kind.
+            int64_t len = 0;
+            const char* bytes = ds_strl_text(ds_current, v, o, &len);
+            text.assign(bytes, static_cast<size_t>(std::min<int64_t>(len, ST_STR_MAX)));
+            return;
+        }
+        const double x = ds_get_num(ds_current, v, o);
         char buf[OUT_FMTBUF_SIZE];
         text = fmt_num_vlab_to_str(buf, format_of(var), labels ? vlab_of(var) : "", x);
     });

@@ -78,6 +78,7 @@ public class DataProbe {
             for (int k = 0; k < t.length(); ++k) b.append(k > 0 ? " " : "").append(Integer.toHexString(t.charAt(k)));
             return b.toString();
         }
+        case "getFormattedLen": return "" + Data.getFormattedValue(i(a[1]), l(a[2]), false).length();
         case "getFormattedValue": return str(Data.getFormattedValue(i(a[1]), l(a[2]), a[3].equals("1")));
         case "storeNum": return "" + Data.storeNum(i(a[1]), l(a[2]), d(a[3]));
         case "storeStr": return "" + Data.storeStr(i(a[1]), l(a[2]), a[3]);

@@ -32,7 +32,7 @@ set type float
 javacall DataProbe run, args(storeStr 2 1 "ten bytes!", getStr 2 1, storeStr 4 1 x)
 local t : type s
 display "`t'"
-javacall DataProbe run, args(storeStrN 2 2 3000 z, getStrLen 2 2, getStr 2 1, getStr 2 3)
+javacall DataProbe run, args(storeStrN 2 2 3000 z, getStrLen 2 2, getFormattedLen 2 2, getStr 2 1, getStr 2 3)
 local t : type s
 display "`t' " strlen(s[2])
 list b s in 1, noobs
