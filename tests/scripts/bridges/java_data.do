@@ -32,10 +32,20 @@ set type float
 javacall DataProbe run, args(storeStr 2 1 "ten bytes!", getStr 2 1, storeStr 4 1 x)
 local t : type s
 display "`t'"
-javacall DataProbe run, args(storeStrN 2 2 3000 z, getStrLen 2 2, getFormattedLen 2 2, getStr 2 1, getStr 2 3)
-local t : type s
-display "`t' " strlen(s[2])
-list b s in 1, noobs
+generate str5 r = "cd"
+javacall DataProbe run, args(storeStrN 7 2 3000 z, getStrLen 7 2, getFormattedLen 7 2, getStr 7 1, getStr 7 3)
+local t : type r
+display "`t' " strlen(r[2])
+list b s r in 1, noobs
+* a binary strL has no text for Java, though its first bytes can be shown
+tempfile f
+file open h using `f', write binary
+file write h %1bu (65) %1bu (0) %1bu (66)
+file close h
+generate strL bin = fileread("`f'")
+set debug on
+javacall DataProbe run, args(getStr 8 1, getFormattedValue 8 1 0)
+set debug off
 * The best type of a value, starting from byte
 javacall DataProbe run, args(getBestType 100, getBestType 101, getBestType 40000, getBestType 3000000000, getBestType 0.5, getBestType ., getMissingValue)
 * New variables are filled with missing values and stay after javacall
