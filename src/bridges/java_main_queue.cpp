@@ -1,5 +1,7 @@
 #include "bridges/java_main_queue.h"
 
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -8,9 +10,15 @@
 
 namespace {
 
+// Java code on a worker calls the engine cell by cell, so each hand-off
+// is one round trip between two threads. Waking a sleeping thread costs
+// tens of microseconds; each side therefore first watches for the other
+// for a short while, and sleeps only when nothing comes.
+constexpr auto SPIN_FOR = std::chrono::microseconds(50);
+
 struct posted {
     const std::function<void()>* work;
-    bool done = false;
+    std::atomic<bool> done{false};
 };
 
 struct main_queue {
@@ -19,8 +27,23 @@ struct main_queue {
     std::condition_variable wake_main;    // something posted, or a call ended
     std::condition_variable wake_worker;  // a posted piece of work ran
     std::deque<posted*> q;
+    // Advances with every post and every call's end, for the main thread
+    // to watch without the lock.
+    std::atomic<uint64_t> news{0};
 };
 main_queue mq;
+
+// Watches until ready() holds or the spin time is over; whether it held.
+template <class F>
+bool spin_until(F ready)
+{
+    const auto end = std::chrono::steady_clock::now() + SPIN_FOR;
+    for (int i = 0;; ++i) {
+        if (ready()) return true;
+        if ((i & 63) == 63 && std::chrono::steady_clock::now() >= end) return false;
+        __builtin_ia32_pause();
+    }
+}
 
 }  // namespace
 
@@ -35,10 +58,15 @@ void java_run_on_main(const std::function<void()>& work)
         return;
     }
     posted p{&work};
+    {
+        std::lock_guard lk(mq.m);
+        mq.q.push_back(&p);
+        mq.news.fetch_add(1, std::memory_order_release);
+        mq.wake_main.notify_one();
+    }
+    if (spin_until([&] { return p.done.load(std::memory_order_acquire); })) return;
     std::unique_lock lk(mq.m);
-    mq.q.push_back(&p);
-    mq.wake_main.notify_one();
-    mq.wake_worker.wait(lk, [&] { return p.done; });
+    mq.wake_worker.wait(lk, [&] { return p.done.load(std::memory_order_acquire); });
 }
 
 void java_main_serve_until(const bool* done)
@@ -51,13 +79,20 @@ void java_main_serve_until(const bool* done)
             lk.unlock();
             (*p->work)();
             lk.lock();
-            p->done = true;
+            // The poster may see this and return at once: p is not
+            // touched after it.
+            p->done.store(true, std::memory_order_release);
             mq.wake_worker.notify_all();
         }
         if (*done) return;
-        // A worker's post or its end wakes the loop at once. The terminal
-        // has no events of its own to serve while it waits; a desktop
-        // interface's non-input events would be pumped here.
+        // A worker that calls the engine again soon is caught without
+        // sleeping; after that a worker's post or its end wakes the loop.
+        // The terminal has no events of its own to serve while it waits; a
+        // desktop interface's non-input events would be pumped here.
+        const uint64_t seen = mq.news.load(std::memory_order_acquire);
+        lk.unlock();
+        spin_until([&] { return mq.news.load(std::memory_order_acquire) != seen; });
+        lk.lock();
         mq.wake_main.wait(lk, [&] { return *done || !mq.q.empty(); });
     }
 }
@@ -66,5 +101,6 @@ void java_main_finish(bool* done)
 {
     std::lock_guard lk(mq.m);
     *done = true;
+    mq.news.fetch_add(1, std::memory_order_release);
     mq.wake_main.notify_all();
 }

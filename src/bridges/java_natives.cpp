@@ -3,6 +3,8 @@
 #include <span>
 
 #include "bridges/java_host.h"
+#include "bridges/java_nat_data.h"
+#include "bridges/java_nat_frame.h"
 
 namespace {
 
@@ -15,8 +17,8 @@ struct native_class {
 // found leaves every class after it without its natives. Each class gets
 // its methods here as their engine side is written.
 const native_class classes[] = {
-    {"com/orvel/xpi/Data", {}},
-    {"com/orvel/xpi/DataFrame", {}},
+    {"com/orvel/xpi/Data", java_data_natives()},
+    {"com/orvel/xpi/DataFrame", java_frame_natives()},
     {"com/orvel/xpi/Macro", {}},
     {"com/orvel/xpi/Scalar", {}},
     {"com/orvel/xpi/Matrix", {}},

@@ -7,12 +7,14 @@
 
 #include "bridges/java_call.h"
 #include "bridges/java_host.h"
+#include "bridges/java_nat_data.h"
 #include "core/errors.h"
 #include "core/memory.h"
 #include "core/output.h"
 #include "core/settings.h"
 #include "core/tokenizer.h"
 #include "interp/cmd_ctx.h"
+#include "interp/iftest.h"
 #include "interp/options.h"
 #include "interp/syn_cmd_spec.h"
 
@@ -52,6 +54,19 @@ int32_t cmd_javacall(cmd_ctx& ctx)
     const int ui = syn_opt_onoff(&b, "ui", 2, 0);
     syn_opt_string(&b, "args", 4, args.get(), static_cast<int>(size));
     if (int32_t rc = syn_opts_leftover(&b)) return rc;
+    // What the line parsed, for the Data natives the Java code may call.
+    java_call_line line;
+    if (b.has_vl) {
+        line.has_vl = true;
+        line.vars.assign(b.vl_vr, b.vl_vr + b.vl_n);
+    }
+    if (b.has_in) {
+        line.has_in = true;
+        line.in_first = b.in_first;
+        line.in_last = b.in_last;
+    }
+    if (b.has_if) line.if_true = [&b](int64_t obs) { return util_if_true_in(&b, obs) != 0; };
+    java_call_line_scope scope(&line);
     return java_call_main(cls.c_str(), method.c_str(), args.get(), ui);
 }
 

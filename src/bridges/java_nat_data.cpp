@@ -1,0 +1,538 @@
+#include "bridges/java_nat_data.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "bridges/java_c18data.h"
+#include "bridges/java_host.h"
+#include "core/errors.h"
+#include "core/fmt.h"
+#include "core/missing.h"
+#include "core/numparse.h"
+#include "core/output.h"
+#include "core/settings.h"
+#include "core/strutil.h"
+#include "data/cells.h"
+#include "data/dataset.h"
+#include "data/dmprims.h"
+#include "data/strl.h"
+#include "data/vlabels.h"
+#include "fileio/text/varname.h"
+#include "interp/dispatch.h"
+#include "interp/names.h"
+#include "interp/options.h"
+
+// A named namespace: the bridges are compiled in batches of files, where
+// anonymous namespaces of different files meet.
+namespace java_nat_data_impl {
+
+constexpr int32_t VARLABEL_ROOM = DS_VARLABEL_BYTES + 1;
+constexpr size_t MAKE_NAME_MAX = 320;
+
+java_call_line* line = nullptr;
+
+// ---- Checks shared by the cell methods --------------------------------------------
+
+inline bool var_ok(int32_t var) { return var >= 1 && static_cast<uint32_t>(var) <= ds_K; }
+inline bool obs_ok(int64_t obs) { return obs >= 1 && obs <= static_cast<int64_t>(ds_N); }
+inline uint16_t type_of(int32_t var) { return ds_typ[var - 1]; }
+inline const char* name_of(int32_t var) { return ds_nam + static_cast<size_t>(var - 1) * DS_NAME_SIZE; }
+inline char* format_of(int32_t var) { return ds_fmt + static_cast<size_t>(var - 1) * DS_FMT_SIZE; }
+inline const char* vlab_of(int32_t var) { return ds_lbl + static_cast<size_t>(var - 1) * DS_NAME_SIZE; }
+
+// 0 when both numbers name a cell, else 198 (saying which with debug on).
+int32_t cell_range(int32_t var, int64_t obs)
+{
+    if (!var_ok(var)) {
+        java_debug_error("var out of range\n");
+        return 198;
+    }
+    if (!obs_ok(obs)) {
+        java_debug_error("obs out of range\n");
+        return 198;
+    }
+    return 0;
+}
+
+int32_t type_mismatch()
+{
+    java_debug_error("type mismatch\n");
+    return 109;
+}
+
+int32_t esample_var() { return syn_var_index("(e)"); }
+
+// ---- The engine work of the storing and shaping methods ----------------------------
+
+int32_t store_num(int32_t var, int64_t obs, double value)
+{
+    if (int32_t rc = cell_range(var, obs)) return rc;
+    const uint16_t old_type = type_of(var);
+    if (ds_is_string(old_type)) return type_mismatch();
+    uint16_t t = dm_promote_numtype(old_type, value);
+    if (t == ST_FLOAT && set_type == ST_DOUBLE) t = ST_DOUBLE;
+    const uint32_t v = static_cast<uint32_t>(var);
+    if (t != old_type)
+        if (int32_t rc = dm_recast_var(v, t, ds_N)) return rc;
+    ds_set_num(ds_current, v, static_cast<uint32_t>(obs), value);
+    ds_note_var_change(v);
+    return 0;
+}
+
+int32_t store_str(int32_t var, int64_t obs, const char* text)
+{
+    if (int32_t rc = cell_range(var, obs)) return rc;
+    const uint16_t old_type = type_of(var);
+    if (!ds_is_string(old_type)) return type_mismatch();
+    const uint32_t v = static_cast<uint32_t>(var);
+    const int64_t len = static_cast<int64_t>(strlen(text));
+    if (ds_is_str(old_type) && len > old_type) {
+        const uint16_t wider = len > ST_STR_MAX ? ST_STRL : static_cast<uint16_t>(len);
+        if (int32_t rc = dm_recast_clamped(v, wider, ds_N); rc > 0) return rc;
+    }
+    if (int32_t status = ds_set_str_bytes(ds_current, v, static_cast<uint32_t>(obs), STRL_TEXT, len + 1, text))
+        return err_dsa_rc(status);
+    ds_note_var_change(v);
+    return 0;
+}
+
+int32_t set_obs(int64_t n)
+{
+    const int64_t have = ds_N;
+    const int64_t limit = std::min<int64_t>(dm_obs_limit(), SYN_OBS_MAX);
+    if (int32_t rc = syn_check_obsno("obs", n, have, limit)) return rc;
+    // The new observations are missing and outside the estimation sample;
+    // the counters move as for set obs.
+    return dm_obs_add(n - have);
+}
+
+int32_t add_var_named(const char* name, uint16_t type)
+{
+    if (int32_t rc = syn_check_name_sp(name, set_debug)) return rc;
+    if (syn_var_index(name) > 0) return 110;
+    int32_t rc = syn_newvar(name, type);
+    if (rc == 0) {
+        const uint32_t v = ds_K;
+        for (uint32_t o = 1; o <= ds_N; ++o) {
+            if (ds_is_numeric(type))
+                ds_set_num(ds_current, v, o, MV_SYS);
+            else if (ds_is_str(type))
+                ds_put_str(ds_current, v, o, "");
+        }
+        // Kept when the command ends, as a variable the user made.
+        cmd_var_mark = static_cast<int32_t>(ds_K);
+        ds_note_var_change(v);
+    }
+    return rc && set_debug ? err_rc(rc) : rc;
+}
+
+int32_t drop_var(int32_t var)
+{
+    java_call_line none;
+    java_call_line& l = line ? *line : none;
+    l.vars.clear();
+    if (!var_ok(var) || var == esample_var()) return 1;
+    l.vars.push_back(var);
+    int32_t count = 1;
+    int32_t rc = dm_drop_vars(l.vars.data(), &count, false);
+    if (rc == 0 && count > 0 && var <= cmd_var_mark) --cmd_var_mark;
+    return rc;
+}
+
+// ---- The methods ---------------------------------------------------------------------
+
+jdouble getNum(JNIEnv*, jclass, jint var, jlong obs)
+{
+    return java_main_do([var, obs] {
+        if (!var_ok(var) || !obs_ok(obs)) return MV_SYS;
+        return ds_get_num(ds_current, static_cast<uint32_t>(var), static_cast<uint32_t>(obs));
+    });
+}
+
+jstring getStr(JNIEnv* env, jclass, jint var, jlong obs)
+{
+    std::string text;
+    const bool ok = java_main_do([&] {
+        if (cell_range(var, obs)) return false;
+        if (!ds_is_string(type_of(var))) return type_mismatch(), false;
+        return java_cell_text(ds_current, var, obs, &text);
+    });
+    return ok ? java_str_from_c(env, text.c_str()) : nullptr;
+}
+
+jstring getFormattedValue(JNIEnv* env, jclass, jint var, jlong obs, jboolean labels)
+{
+    std::string text;
+    java_main_do([&] {
+        if (!var_ok(var) || !obs_ok(obs)) return;
+        const uint32_t v = static_cast<uint32_t>(var), o = static_cast<uint32_t>(obs);
+        if (ds_is_str(type_of(var))) {
+            char cell[ST_STR_MAX + 3];
+            text = ds_get_str(ds_current, v, o, cell);
+            return;
+        }
+        if (ds_is_strl(type_of(var))) {
+            // What a str# could show of it, whatever its kind.
+            int64_t len = 0;
+            const char* bytes = ds_strl_text(ds_current, v, o, &len);
+            text.assign(bytes, static_cast<size_t>(std::min<int64_t>(len, ST_STR_MAX)));
+            return;
+        }
+        const double x = ds_get_num(ds_current, v, o);
+        char buf[OUT_FMTBUF_SIZE];
+        text = fmt_num_vlab_to_str(buf, format_of(var), labels ? vlab_of(var) : "", x);
+    });
+    return java_str_from_c(env, text.c_str());
+}
+
+jint storeNum(JNIEnv*, jclass, jint var, jlong obs, jdouble value)
+{
+    return java_main_do([=] { return java_store_num(var, obs, value); });
+}
+
+jint storeStr(JNIEnv* env, jclass, jint var, jlong obs, jstring s)
+{
+    java_text_arg text(env, s);
+    if (!text.ok()) return 0;
+    return java_main_do([&] { return java_store_str(var, obs, text.get()); });
+}
+
+jint getVarCount(JNIEnv*, jclass)
+{
+    return java_main_do([] { return static_cast<jint>(ds_K); });
+}
+
+jlong getObsTotal(JNIEnv*, jclass)
+{
+    return java_main_do([] { return static_cast<jlong>(ds_N); });
+}
+
+jint setObsTotal(JNIEnv*, jclass, jlong n)
+{
+    return java_main_do([n] { return java_set_obs(n); });
+}
+
+// The storage-type constants are the Java class's: read once, and again
+// while any of them could not be read.
+struct type_constants {
+    jint value[5] = {};
+    bool known = false;
+};
+type_constants type_consts;
+
+bool read_type_constants(JNIEnv* env, jclass cls)
+{
+    static const char* const names[5] = {"TYPE_BYTE", "TYPE_INT", "TYPE_LONG", "TYPE_FLOAT", "TYPE_DOUBLE"};
+    type_constants got;
+    for (int i = 0; i < 5; ++i) {
+        jfieldID f = env->GetStaticFieldID(cls, names[i], "I");
+        if (!f) return false;
+        got.value[i] = env->GetStaticIntField(cls, f);
+    }
+    got.known = true;
+    type_consts = got;
+    return true;
+}
+
+jint getBestType(JNIEnv* env, jclass cls, jdouble value)
+{
+    jint result = -1;
+    if (type_consts.known || read_type_constants(env, cls)) {
+        const int which = java_main_do([value] {
+            switch (dm_promote_numtype(ST_BYTE, value)) {
+            case ST_BYTE: return 0;
+            case ST_INT: return 1;
+            case ST_LONG: return 2;
+            case ST_FLOAT: return set_type == ST_DOUBLE ? 4 : 3;
+            case ST_DOUBLE: return 4;
+            default: return -1;
+            }
+        });
+        if (which >= 0) result = type_consts.value[which];
+    }
+    if (env->ExceptionCheck()) {
+        java_exc_print(env);
+        env->ExceptionDescribe();
+        env->ExceptionClear();
+        return -5100;
+    }
+    return result;
+}
+
+// The addVar methods: a name that cannot be converted is refused aloud.
+jint add_var(JNIEnv* env, jstring s, uint16_t type)
+{
+    java_text_arg name(env, s);
+    if (!name.ok()) return java_err_main(102);
+    return java_main_do([&] { return java_add_var(name.get(), type); });
+}
+
+jint addVarDouble(JNIEnv* env, jclass, jstring name) { return add_var(env, name, ST_DOUBLE); }
+jint addVarFloat(JNIEnv* env, jclass, jstring name) { return add_var(env, name, ST_FLOAT); }
+jint addVarLong(JNIEnv* env, jclass, jstring name) { return add_var(env, name, ST_LONG); }
+jint addVarInt(JNIEnv* env, jclass, jstring name) { return add_var(env, name, ST_INT); }
+jint addVarByte(JNIEnv* env, jclass, jstring name) { return add_var(env, name, ST_BYTE); }
+jint addVarStrL(JNIEnv* env, jclass, jstring name) { return add_var(env, name, ST_STRL); }
+
+jint addVarStr(JNIEnv* env, jclass, jstring name, jint width)
+{
+    if (width <= 0) return 198;
+    return add_var(env, name, width <= ST_STR_MAX ? static_cast<uint16_t>(width) : ST_STRL);
+}
+
+jint getVarIndex(JNIEnv* env, jclass, jstring s)
+{
+    java_text_arg name(env, s);
+    if (!name.ok()) return 0;
+    // Exact and silent: an abbreviation or a bad name is no variable.
+    return java_main_do([&] { return syn_var_find(name.get(), 10, 1); });
+}
+
+jstring getVarName(JNIEnv* env, jclass, jint var)
+{
+    std::string text;
+    java_main_do([&] {
+        if (var_ok(var)) text = name_of(var);
+    });
+    return java_str_from_c(env, text.c_str());
+}
+
+jint renameVar(JNIEnv* env, jclass, jint var, jstring s)
+{
+    java_text_arg name(env, s);
+    if (!name.ok()) return 0;
+    return java_main_do([&] {
+        if (!var_ok(var)) return 111;
+        // A text from Java may hold blanks, which no command's token does
+        // and the rename's own checks let through.
+        if (int32_t rc = syn_check_name_sp(name.get(), 1)) return rc;
+        return dm_rename_var(static_cast<uint32_t>(var), name.get());
+    });
+}
+
+jstring getVarLabel(JNIEnv* env, jclass, jint var)
+{
+    char label[VARLABEL_ROOM] = "";
+    java_main_do([&] {
+        if (var_ok(var)) ds_get_varlabel_n(static_cast<uint32_t>(var), label, VARLABEL_ROOM);
+    });
+    return java_str_from_c(env, label);
+}
+
+jint setVarLabel(JNIEnv* env, jclass, jint var, jstring s)
+{
+    java_text_arg label(env, s);
+    if (!label.ok()) return 0;
+    return java_main_do([&] {
+        if (!var_ok(var)) return 111;
+        ds_set_varlabel(static_cast<uint32_t>(var), label.get(), nullptr);
+        return 0;
+    });
+}
+
+jstring getVarFormat(JNIEnv* env, jclass, jint var)
+{
+    std::string text;
+    java_main_do([&] {
+        if (var_ok(var)) text = format_of(var);
+    });
+    return java_str_from_c(env, text.c_str());
+}
+
+jint setVarFormat(JNIEnv* env, jclass, jint var, jstring s)
+{
+    java_text_arg format(env, s);
+    if (!format.ok()) return 0;
+    return java_main_do([&] {
+        if (!var_ok(var)) return 111;
+        char cut[FMT_TEXT_MAX + 1];
+        str_lcopy(cut, format.get(), sizeof cut);
+        const int allowed = ds_is_string(type_of(var)) ? FMT_ALLOW_STRING : FMT_ALLOW_NUMERIC;
+        if (syn_fmt_parse(cut, allowed, nullptr)) return 120;
+        memcpy(format_of(var), cut, strlen(cut) + 1);
+        ++fmt_change_count;
+        return 0;
+    });
+}
+
+jint dropVar(JNIEnv*, jclass, jint var)
+{
+    return java_main_do([var] { return java_drop_var(var); });
+}
+
+jstring makeVarName(JNIEnv* env, jclass, jstring s, jboolean keep_case)
+{
+    java_text_arg text(env, s);
+    if (!text.ok()) return nullptr;
+    std::string name(text.get(), std::min(strlen(text.get()), MAKE_NAME_MAX));
+    const bool ok = java_main_do([&] {
+        return io_make_varname(name.data(), keep_case != 0) == 1 && syn_var_index(name.c_str()) == 0;
+    });
+    return ok ? java_str_from_c(env, name.c_str()) : nullptr;
+}
+
+jint getMaxStrLength(JNIEnv*, jclass) { return ST_STR_MAX; }
+jint getMaxVars(JNIEnv*, jclass) { return static_cast<jint>(ds_maxvar); }
+
+// A type test of a variable; false when out of range.
+template <bool (*test)(uint16_t)>
+jboolean var_type_is(JNIEnv*, jclass, jint var)
+{
+    return java_main_do([var] { return var_ok(var) && test(type_of(var)); }) ? JNI_TRUE : JNI_FALSE;
+}
+
+jint getStrVarWidth(JNIEnv*, jclass, jint var)
+{
+    return java_main_do([var] {
+        if (!var_ok(var) || !ds_is_str(type_of(var))) return 0;
+        return static_cast<int>(type_of(var));
+    });
+}
+
+jboolean isValueMissing(JNIEnv*, jclass, jdouble x) { return mv_is_missing(x) ? JNI_TRUE : JNI_FALSE; }
+jdouble getMissingValue(JNIEnv*, jclass) { return MV_SYS; }
+
+jobject getRealOfString(JNIEnv* env, jclass, jstring s)
+{
+    java_text_arg text(env, s);
+    if (!text.ok()) return nullptr;
+    double x = 0;
+    const bool ok = java_main_do([&] { return syn_str_to_num(text.get(), &x, 1) == 0; });
+    return ok ? java_new_double(env, x) : nullptr;
+}
+
+jlong getObsParsedIn1(JNIEnv*, jclass)
+{
+    return java_main_do([] { return static_cast<jlong>(line && line->has_in ? line->in_first : 1); });
+}
+
+jlong getObsParsedIn2(JNIEnv*, jclass)
+{
+    return java_main_do([] { return static_cast<jlong>(line && line->has_in ? line->in_last : ds_N); });
+}
+
+jboolean isVarlistSpecified(JNIEnv*, jclass)
+{
+    return java_main_do([] { return line && line->has_vl; }) ? JNI_TRUE : JNI_FALSE;
+}
+
+jint getParsedVarCount(JNIEnv*, jclass)
+{
+    return java_main_do([] { return line && line->has_vl ? static_cast<jint>(line->vars.size()) : 0; });
+}
+
+jint mapParsedVarIndex(JNIEnv*, jclass, jint i)
+{
+    return java_main_do([i] {
+        if (!line || !line->has_vl) return i;
+        if (i < 1 || static_cast<size_t>(i) > line->vars.size()) return 0;
+        return line->vars[static_cast<size_t>(i) - 1];
+    });
+}
+
+jboolean isParsedIfTrue(JNIEnv*, jclass, jlong obs)
+{
+    return java_main_do([obs] {
+        if (!line || !line->if_true) return true;
+        // The condition reads the observation's cells: outside the data
+        // there is nothing for it to hold at.
+        return obs_ok(obs) && line->if_true(obs);
+    })
+               ? JNI_TRUE
+               : JNI_FALSE;
+}
+
+bool is_str(uint16_t t) { return ds_is_str(t); }
+bool is_string(uint16_t t) { return ds_is_string(t); }
+bool is_strl(uint16_t t) { return ds_is_strl(t); }
+
+template <class F>
+JNINativeMethod method(const char* name, const char* sig, F* fn)
+{
+    return {const_cast<char*>(name), const_cast<char*>(sig), reinterpret_cast<void*>(fn)};
+}
+
+const JNINativeMethod methods[] = {
+    method("getNum", "(IJ)D", getNum),
+    method("getStr", "(IJ)Ljava/lang/String;", getStr),
+    method("getFormattedValue", "(IJZ)Ljava/lang/String;", getFormattedValue),
+    method("storeNum", "(IJD)I", storeNum),
+    method("storeStr", "(IJLjava/lang/String;)I", storeStr),
+    method("getVarCount", "()I", getVarCount),
+    method("getObsTotal", "()J", getObsTotal),
+    method("setObsTotal", "(J)I", setObsTotal),
+    method("getBestType", "(D)I", getBestType),
+    method("addVarDouble", "(Ljava/lang/String;)I", addVarDouble),
+    method("addVarFloat", "(Ljava/lang/String;)I", addVarFloat),
+    method("addVarLong", "(Ljava/lang/String;)I", addVarLong),
+    method("addVarInt", "(Ljava/lang/String;)I", addVarInt),
+    method("addVarByte", "(Ljava/lang/String;)I", addVarByte),
+    method("addVarStr", "(Ljava/lang/String;I)I", addVarStr),
+    method("addVarStrL", "(Ljava/lang/String;)I", addVarStrL),
+    method("getVarIndex", "(Ljava/lang/String;)I", getVarIndex),
+    method("getVarName", "(I)Ljava/lang/String;", getVarName),
+    method("renameVar", "(ILjava/lang/String;)I", renameVar),
+    method("getVarLabel", "(I)Ljava/lang/String;", getVarLabel),
+    method("setVarLabel", "(ILjava/lang/String;)I", setVarLabel),
+    method("getVarFormat", "(I)Ljava/lang/String;", getVarFormat),
+    method("setVarFormat", "(ILjava/lang/String;)I", setVarFormat),
+    method("dropVar", "(I)I", dropVar),
+    method("makeVarName", "(Ljava/lang/String;Z)Ljava/lang/String;", makeVarName),
+    method("getMaxStrLength", "()I", getMaxStrLength),
+    method("getMaxVars", "()I", getMaxVars),
+    method("isVarTypeString", "(I)Z", var_type_is<is_string>),
+    method("isVarTypeStr", "(I)Z", var_type_is<is_str>),
+    method("getStrVarWidth", "(I)I", getStrVarWidth),
+    method("isVarTypeStrL", "(I)Z", var_type_is<is_strl>),
+    method("isValueMissing", "(D)Z", isValueMissing),
+    method("getMissingValue", "()D", getMissingValue),
+    method("getRealOfString", "(Ljava/lang/String;)Ljava/lang/Double;", getRealOfString),
+    method("getObsParsedIn1", "()J", getObsParsedIn1),
+    method("getObsParsedIn2", "()J", getObsParsedIn2),
+    method("isVarlistSpecified", "()Z", isVarlistSpecified),
+    method("getParsedVarCount", "()I", getParsedVarCount),
+    method("mapParsedVarIndex", "(I)I", mapParsedVarIndex),
+    method("isParsedIfTrue", "(J)Z", isParsedIfTrue),
+};
+static_assert(std::size(methods) == 40);
+
+}  // namespace java_nat_data_impl
+
+
+java_call_line_scope::java_call_line_scope(java_call_line* l) : saved_(java_nat_data_impl::line)
+{
+    java_nat_data_impl::line = l;
+}
+
+java_call_line_scope::~java_call_line_scope() { java_nat_data_impl::line = saved_; }
+
+int32_t java_store_num(int32_t var, int64_t obs, double value) { return java_nat_data_impl::store_num(var, obs, value); }
+int32_t java_store_str(int32_t var, int64_t obs, const char* text) { return java_nat_data_impl::store_str(var, obs, text); }
+int32_t java_set_obs(int64_t n) { return java_nat_data_impl::set_obs(n); }
+int32_t java_add_var(const char* name, uint16_t type) { return java_nat_data_impl::add_var_named(name, type); }
+int32_t java_drop_var(int32_t var) { return java_nat_data_impl::drop_var(var); }
+
+bool java_cell_text(const dsadf* ds, int32_t var, int64_t obs, std::string* out)
+{
+    const uint32_t v = static_cast<uint32_t>(var), o = static_cast<uint32_t>(obs);
+    const uint16_t t = ds->var.typ.p[var - 1];
+    if (ds_is_str(t)) {
+        char cell[ST_STR_MAX + 3];
+        out->assign(ds_get_str(ds, v, o, cell));
+        return true;
+    }
+    dsablobdf* blob;
+    strl_gso* value;
+    ds_get_strl(ds, v, o, &blob, &value);
+    if (value && !strl_is_status(value) && value->type == STRL_BINARY) {
+        java_debug_error("strL (binary)\n");
+        return false;
+    }
+    int64_t len = 0;
+    const char* text = strl_gso_text(value, &len);
+    out->assign(text, static_cast<size_t>(len));
+    return true;
+}
+
+std::span<const JNINativeMethod> java_data_natives() { return java_nat_data_impl::methods; }

@@ -1,0 +1,302 @@
+#include "bridges/java_nat_frame.h"
+
+#include <cstring>
+#include <string>
+
+#include "bridges/java_c18data.h"
+#include "bridges/java_frames.h"
+#include "bridges/java_host.h"
+#include "bridges/java_nat_data.h"
+#include "core/errors.h"
+#include "core/fmt.h"
+#include "core/missing.h"
+#include "core/strutil.h"
+#include "data/cells.h"
+#include "data/dataset.h"
+#include "data/strl.h"
+
+// A named namespace: the bridges are compiled in batches of files, where
+// anonymous namespaces of different files meet.
+namespace java_nat_frame_impl {
+
+inline bool var_ok(const dsadf* ds, int32_t var) { return var >= 1 && var <= java_frame_nvars(ds); }
+inline bool obs_ok(const dsadf* ds, int64_t obs) { return obs >= 1 && obs <= java_frame_nobs(ds); }
+inline uint16_t type_of(const dsadf* ds, int32_t var) { return ds->var.typ.p[var - 1]; }
+inline char* format_of(const dsadf* ds, int32_t var) { return ds->var.fmt.p + static_cast<size_t>(var - 1) * DS_FMT_SIZE; }
+inline const char* name_of(const dsadf* ds, int32_t var)
+{
+    return ds->var.nam.p + static_cast<size_t>(var - 1) * DS_NAME_SIZE;
+}
+
+int32_t cell_range(const dsadf* ds, int32_t var, int64_t obs)
+{
+    if (!var_ok(ds, var)) {
+        java_debug_error("var out of range\n");
+        return 198;
+    }
+    if (!obs_ok(ds, obs)) {
+        java_debug_error("obs out of range\n");
+        return 198;
+    }
+    return 0;
+}
+
+int32_t type_mismatch()
+{
+    java_debug_error("type mismatch\n");
+    return 109;
+}
+
+// ---- The methods ---------------------------------------------------------------------
+
+jint allocate(JNIEnv* env, jclass, jstring f)
+{
+    java_text_arg name(env, f);
+    if (!name.ok()) return 102;
+    return java_main_do([&] { return java_frame_alloc(name.get()); });
+}
+
+jint free_frame(JNIEnv* env, jclass, jstring f)
+{
+    java_text_arg name(env, f);
+    if (!name.ok()) return 102;
+    return java_main_do([&] { return java_frame_free(name.get()); });
+}
+
+jdouble getNum(JNIEnv* env, jclass, jstring f, jint var, jlong obs)
+{
+    java_text_arg name(env, f);
+    if (!name.ok()) return java_err_main(102);
+    return java_main_do([&] {
+        const dsadf* ds = java_frame_find(name.get());
+        if (!ds || !var_ok(ds, var) || !obs_ok(ds, obs)) return MV_SYS;
+        return ds_get_num(ds, static_cast<uint32_t>(var), static_cast<uint32_t>(obs));
+    });
+}
+
+jstring getStr(JNIEnv* env, jclass, jstring f, jint var, jlong obs)
+{
+    java_text_arg name(env, f);
+    if (!name.ok()) return nullptr;
+    std::string text;
+    const bool ok = java_main_do([&] {
+        const dsadf* ds = java_frame_find(name.get());
+        if (!ds || cell_range(ds, var, obs)) return false;
+        if (!ds_is_string(type_of(ds, var))) return type_mismatch(), false;
+        return java_cell_text(ds, var, obs, &text);
+    });
+    return ok ? java_str_from_c(env, text.c_str()) : nullptr;
+}
+
+jint storeNum(JNIEnv* env, jclass, jstring f, jint var, jlong obs, jdouble value)
+{
+    java_text_arg name(env, f);
+    if (!name.ok()) return 102;
+    return java_main_do([&] {
+        dsadf* ds = java_frame_find(name.get());
+        if (!ds) return 111;
+        if (int32_t rc = cell_range(ds, var, obs)) return rc;
+        if (ds_is_string(type_of(ds, var))) return type_mismatch();
+        // The value goes in as the variable's type holds it: a frame's
+        // variables are never promoted.
+        ds_set_num(ds, static_cast<uint32_t>(var), static_cast<uint32_t>(obs), value);
+        return 0;
+    });
+}
+
+jint storeStr(JNIEnv* env, jclass, jstring f, jint var, jlong obs, jstring s)
+{
+    java_text_arg name(env, f);
+    if (!name.ok()) return 102;
+    java_text_arg text(env, s);
+    if (!text.ok()) return 0;
+    return java_main_do([&] {
+        dsadf* ds = java_frame_find(name.get());
+        if (!ds) return 111;
+        if (int32_t rc = cell_range(ds, var, obs)) return rc;
+        if (!ds_is_string(type_of(ds, var))) return type_mismatch();
+        const int64_t len = static_cast<int64_t>(strlen(text.get()));
+        if (int32_t status = ds_set_str_bytes(ds, static_cast<uint32_t>(var), static_cast<uint32_t>(obs), STRL_TEXT,
+                                              len + 1, text.get()))
+            return err_dsa_rc(status);
+        return 0;
+    });
+}
+
+jstring getVarFormat(JNIEnv* env, jclass, jstring f, jint var)
+{
+    java_text_arg name(env, f);
+    if (!name.ok()) return nullptr;
+    std::string text;
+    java_main_do([&] {
+        const dsadf* ds = java_frame_find(name.get());
+        if (ds && var_ok(ds, var)) text = format_of(ds, var);
+    });
+    return java_str_from_c(env, text.c_str());
+}
+
+jint setVarFormat(JNIEnv* env, jclass, jstring f, jint var, jstring s)
+{
+    java_text_arg name(env, f);
+    if (!name.ok()) return 102;
+    java_text_arg format(env, s);
+    if (!format.ok()) return 0;
+    return java_main_do([&] {
+        dsadf* ds = java_frame_find(name.get());
+        if (!ds || !var_ok(ds, var)) return 111;
+        char cut[FMT_TEXT_MAX + 1];
+        str_lcopy(cut, format.get(), sizeof cut);
+        const int allowed = ds_is_string(type_of(ds, var)) ? FMT_ALLOW_STRING : FMT_ALLOW_NUMERIC;
+        if (syn_fmt_parse(cut, allowed, nullptr)) return 120;
+        memcpy(format_of(ds, var), cut, strlen(cut) + 1);
+        return 0;
+    });
+}
+
+jint getVarCount(JNIEnv* env, jclass, jstring f)
+{
+    java_text_arg name(env, f);
+    if (!name.ok()) return java_err_main(102);
+    return java_main_do([&] {
+        const dsadf* ds = java_frame_find(name.get());
+        return ds ? java_frame_nvars(ds) : 111;
+    });
+}
+
+jlong getObsTotal(JNIEnv* env, jclass, jstring f)
+{
+    java_text_arg name(env, f);
+    if (!name.ok()) return java_err_main(102);
+    return java_main_do([&] {
+        const dsadf* ds = java_frame_find(name.get());
+        return ds ? static_cast<jlong>(java_frame_nobs(ds)) : jlong{111};
+    });
+}
+
+jint setObsTotal(JNIEnv* env, jclass, jstring f, jlong n)
+{
+    java_text_arg name(env, f);
+    if (!name.ok()) return java_err_main(102);
+    return java_main_do([&] {
+        dsadf* ds = java_frame_find(name.get());
+        return ds ? java_frame_set_obs(ds, n) : 111;
+    });
+}
+
+jint add_var(JNIEnv* env, jstring f, jstring s, uint16_t type)
+{
+    java_text_arg name(env, f);
+    if (!name.ok()) return java_err_main(102);
+    java_text_arg var(env, s);
+    if (!var.ok()) return java_err_main(102);
+    return java_main_do([&] {
+        dsadf* ds = java_frame_find(name.get());
+        return ds ? java_frame_add_var(ds, var.get(), type) : 111;
+    });
+}
+
+jint addVarDouble(JNIEnv* env, jclass, jstring f, jstring name) { return add_var(env, f, name, ST_DOUBLE); }
+jint addVarFloat(JNIEnv* env, jclass, jstring f, jstring name) { return add_var(env, f, name, ST_FLOAT); }
+jint addVarLong(JNIEnv* env, jclass, jstring f, jstring name) { return add_var(env, f, name, ST_LONG); }
+jint addVarInt(JNIEnv* env, jclass, jstring f, jstring name) { return add_var(env, f, name, ST_INT); }
+jint addVarByte(JNIEnv* env, jclass, jstring f, jstring name) { return add_var(env, f, name, ST_BYTE); }
+jint addVarStrL(JNIEnv* env, jclass, jstring f, jstring name) { return add_var(env, f, name, ST_STRL); }
+
+jint addVarStr(JNIEnv* env, jclass, jstring f, jstring name, jint width)
+{
+    if (width <= 0) return 198;
+    return add_var(env, f, name, width <= ST_STR_MAX ? static_cast<uint16_t>(width) : ST_STRL);
+}
+
+jint getVarIndex(JNIEnv* env, jclass, jstring f, jstring s)
+{
+    java_text_arg name(env, f);
+    if (!name.ok()) return -java_err_main(102);
+    java_text_arg var(env, s);
+    if (!var.ok()) return 0;
+    return java_main_do([&] {
+        const dsadf* ds = java_frame_find(name.get());
+        if (!ds) return -err_rc(111);
+        return java_frame_var_index(ds, var.get());
+    });
+}
+
+jstring getVarName(JNIEnv* env, jclass, jstring f, jint var)
+{
+    java_text_arg name(env, f);
+    if (!name.ok()) {
+        if (set_debug) java_err_main(102);
+        return java_str_from_c(env, "");
+    }
+    std::string text;
+    java_main_do([&] {
+        const dsadf* ds = java_frame_find(name.get());
+        if (!ds) {
+            if (set_debug) err_rc(111);
+        } else if (var_ok(ds, var)) {
+            text = name_of(ds, var);
+        }
+    });
+    return java_str_from_c(env, text.c_str());
+}
+
+// A type test of a frame's variable; an unknown frame is said aloud.
+template <bool (*test)(uint16_t)>
+jboolean var_type_is(JNIEnv* env, jclass, jstring f, jint var)
+{
+    java_text_arg name(env, f);
+    if (!name.ok()) {
+        java_err_main(102);
+        return JNI_FALSE;
+    }
+    return java_main_do([&] {
+        const dsadf* ds = java_frame_find(name.get());
+        if (!ds) return err_rc(111), false;
+        return var_ok(ds, var) && test(type_of(ds, var));
+    })
+               ? JNI_TRUE
+               : JNI_FALSE;
+}
+
+bool is_str(uint16_t t) { return ds_is_str(t); }
+bool is_string(uint16_t t) { return ds_is_string(t); }
+bool is_strl(uint16_t t) { return ds_is_strl(t); }
+
+template <class F>
+JNINativeMethod method(const char* name, const char* sig, F* fn)
+{
+    return {const_cast<char*>(name), const_cast<char*>(sig), reinterpret_cast<void*>(fn)};
+}
+
+#define STR "Ljava/lang/String;"
+const JNINativeMethod methods[] = {
+    method("allocate", "(" STR ")I", allocate),
+    method("free", "(" STR ")I", free_frame),
+    method("getNum", "(" STR "IJ)D", getNum),
+    method("getStr", "(" STR "IJ)" STR, getStr),
+    method("storeNum", "(" STR "IJD)I", storeNum),
+    method("storeStr", "(" STR "IJ" STR ")I", storeStr),
+    method("getVarFormat", "(" STR "I)" STR, getVarFormat),
+    method("setVarFormat", "(" STR "I" STR ")I", setVarFormat),
+    method("getVarCount", "(" STR ")I", getVarCount),
+    method("getObsTotal", "(" STR ")J", getObsTotal),
+    method("setObsTotal", "(" STR "J)I", setObsTotal),
+    method("addVarDouble", "(" STR STR ")I", addVarDouble),
+    method("addVarFloat", "(" STR STR ")I", addVarFloat),
+    method("addVarLong", "(" STR STR ")I", addVarLong),
+    method("addVarInt", "(" STR STR ")I", addVarInt),
+    method("addVarByte", "(" STR STR ")I", addVarByte),
+    method("addVarStr", "(" STR STR "I)I", addVarStr),
+    method("addVarStrL", "(" STR STR ")I", addVarStrL),
+    method("getVarIndex", "(" STR STR ")I", getVarIndex),
+    method("getVarName", "(" STR "I)" STR, getVarName),
+    method("isVarTypeString", "(" STR "I)Z", var_type_is<is_string>),
+    method("isVarTypeStr", "(" STR "I)Z", var_type_is<is_str>),
+    method("isVarTypeStrL", "(" STR "I)Z", var_type_is<is_strl>),
+};
+#undef STR
+static_assert(std::size(methods) == 23);
+
+}  // namespace java_nat_frame_impl
+
+std::span<const JNINativeMethod> java_frame_natives() { return java_nat_frame_impl::methods; }
