@@ -33,11 +33,10 @@ public class Tools {
         return 0;
     }
 
-    /** isValidName of each argument, and of a name of 128 and of 129 letters. */
+    /** isValidName of each argument, and of names of 32, 33 and 129 letters. */
     public static int names(String[] args) {
         for (String a : args) say(a + " " + XPIToolkit.isValidName(a));
-        say("128 letters " + XPIToolkit.isValidName("a".repeat(128)));
-        say("129 letters " + XPIToolkit.isValidName("a".repeat(129)));
+        for (int n : new int[] {32, 33, 129}) say(n + " letters " + XPIToolkit.isValidName("a".repeat(n)));
         return 0;
     }
 
