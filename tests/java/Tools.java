@@ -92,4 +92,10 @@ public class Tools {
         say("no dialog name " + UITools.showDialog(null, null, null));
         return 0;
     }
+
+    /** Opens dialog args[0] under its own name, with no argument text. */
+    public static int dialog(String[] args) {
+        say("showDialog " + UITools.showDialog(args[0], "", null));
+        return 0;
+    }
 }
