@@ -40,7 +40,7 @@ public class Tools {
         return 0;
     }
 
-    /** The version, the working directory, and whether temporary names and files follow their forms. */
+    /** The version, the working directory, temporary names and files, polls and the window background. */
     public static int misc(String[] args) {
         say("version " + XPIToolkit.getCallerVersion());
         say("cwd " + XPIToolkit.getWorkingDir().equals(System.getProperty("user.dir")));
@@ -50,10 +50,13 @@ public class Tools {
         say("tempfile " + !f.isEmpty() + " " + !new java.io.File(f).exists());
         say("pollstd " + XPIToolkit.pollstd() + " pollnow " + XPIToolkit.pollnow());
         say("window background " + OvFrame._getSysWindowBg());
-        OvUrlExtender.status_show_percent(0, 100);
-        OvUrlExtender.status_show_percent(50, 100);
-        OvUrlExtender.status_show_percent(100, 100);
-        OvUrlExtender.status_show_percent(0, 0);
+        return 0;
+    }
+
+    /** A download's progress as the URL extender reports it: pairs of bytes done and total. */
+    public static int progress(String[] args) {
+        for (int k = 0; k + 1 < args.length; k += 2)
+            OvUrlExtender.status_show_percent(Double.parseDouble(args[k]), Double.parseDouble(args[k + 1]));
         return 0;
     }
 

@@ -15,11 +15,18 @@ javacall Tools format, args(1234567.5 "%12.1fc" "%10.0g" "%12.1fcxxxxxxxxxxxxxxx
 * isValidName: a name (at most 32 characters), not a reserved word
 javacall Tools names, args(x1 1x if _n "a b" byte)
 * the version of the caller, the working directory, temporary names and
-* files, polling, the window background and the download progress
+* files, polling and the window background
 javacall Tools misc
 version 13
 javacall Tools misc
 version 14
+* a download's progress goes to the status bar, which debug echoes: it
+* starts at 0, the steps between are a window's, the end appends "...done"
+* and clears the bar; a total of 0 clears it at once
+set debug on
+javacall Tools progress, args(0 100 50 100 100 100)
+javacall Tools progress, args(0 100 0 0)
+set debug off
 * the same from a worker thread
 javacall Tools display, ui args(`"from a worker`=char(10)'"')
 javacall Tools format, ui args(2.5 "%9.1f")
