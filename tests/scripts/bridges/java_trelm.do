@@ -22,10 +22,12 @@ set debug off
 * a view reads through the dataset
 quietly set obs 2
 generate x = _n * 10
+generate y = -_n
 generate str3 s = "s" + string(_n)
-trelm: ov_view(V=., ., "x"); ov_sview(W=., ., "s")
+trelm: ov_view(V=., ., ("x", "y")); ov_sview(W=., ., "s")
 javacall Globals whole, args(V W)
 javacall Globals at, args(V 1 0)
+javacall Globals at, args(V 0 1)
 javacall Globals at, args(W 1 0)
 * the same from a worker thread
 javacall Globals at, args(R 1 1) ui
