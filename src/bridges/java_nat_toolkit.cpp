@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <climits>
+#include <cstring>
 #include <string>
 
 #include "bridges/java_host.h"

@@ -1,6 +1,7 @@
 // com/orvel/xpi/ValueLabel: Java code lists, reads, makes, changes and
 // drops value-label sets and attaches them to variables. Every answer is a
 // result or a return code; nothing is printed.
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
