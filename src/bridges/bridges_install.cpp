@@ -1,14 +1,18 @@
 #include "bridges/bridges_install.h"
 
+#include "bridges/hooks.h"
 #include "bridges/java_host.h"
 #include "bridges/java_main_queue.h"
 #include "bridges/plugin_slots.h"
 #include "interp/hooks.h"
 
+bridges_hooks_t bridges_hooks;
+
 void bridges_install()
 {
     interp_hooks.plugin_invoke = plugin_invoke;
     interp_hooks.java_initialized = java_vm_exists;
+    discard_hooks.java_gc = java_gc;
     // Start-up runs on the engine's thread: Java code on other threads
     // hands its engine work to this one.
     java_main_mark();

@@ -21,7 +21,6 @@
 
 namespace {
 
-constexpr size_t CLASSPATH_SIZE = 512000;
 constexpr size_t OPTION_TEXT_SIZE = 512100;
 constexpr char SYSTEM_JVM[] = "/usr/lib/jvm/java-17-openjdk-amd64/lib/server/libjvm.so";
 constexpr char TRACE_MISSING[] = "stacktrace not available\n";
@@ -83,14 +82,14 @@ int32_t load_runtime(create_vm_fn* create)
 
 int32_t create_vm(JNIEnv** env)
 {
-    std::unique_ptr<char[]> classpath(new (std::nothrow) char[CLASSPATH_SIZE]);
+    std::unique_ptr<char[]> classpath(new (std::nothrow) char[JAVA_CLASSPATH_SIZE]);
     std::unique_ptr<char[]> option_text(new (std::nothrow) char[OPTION_TEXT_SIZE]);
     if (!classpath || !option_text) {
         say_error("Unable to allocate memory for classpath\n");
         return 909;
     }
     setenv("LANG", "en_US.UTF-8", 0);
-    if (int32_t rc = path_java_classpath(classpath.get(), CLASSPATH_SIZE)) return java_err_main(rc);
+    if (int32_t rc = path_java_classpath(classpath.get(), JAVA_CLASSPATH_SIZE)) return java_err_main(rc);
     create_vm_fn create = nullptr;
     if (int32_t rc = load_runtime(&create)) return java_err_main(rc);
 

@@ -11,6 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "core/settings.h"
+
+// Room for the machine's class path.
+constexpr size_t JAVA_CLASSPATH_SIZE = 512000;
+
 // Creates the machine on first use, else attaches the calling thread;
 // 0 with *env set, or 909, 5001 to 5005 (message printed) or 5100 (a
 // native class could not be registered; its trace printed).
@@ -37,8 +42,10 @@ int java_vm_exists();
 
 int32_t java_heap_init();
 int32_t java_heap_max();
-constexpr int32_t java_heap_max_floor() { return 64; }
-constexpr int32_t java_heap_max_default() { return 384; }
+// The settings' own bounds: set refuses a maximum below the floor and
+// returns to the default when given no number.
+constexpr int32_t java_heap_max_floor() { return SET_JAVA_HEAP_MIN; }
+constexpr int32_t java_heap_max_default() { return SET_JAVA_HEAP_DEFAULT; }
 // The runtime library to load: the preference, a Java home's library when
 // it names a folder, else the one under the installation's utilities
 // folder when present, else the system's OpenJDK 17.

@@ -5,6 +5,7 @@
 #include "bridges/java_host.h"
 #include "bridges/java_nat_data.h"
 #include "bridges/java_nat_frame.h"
+#include "bridges/java_nat_rest.h"
 
 namespace {
 
@@ -19,17 +20,17 @@ struct native_class {
 const native_class classes[] = {
     {"com/orvel/xpi/Data", java_data_natives()},
     {"com/orvel/xpi/DataFrame", java_frame_natives()},
-    {"com/orvel/xpi/Macro", {}},
-    {"com/orvel/xpi/Scalar", {}},
-    {"com/orvel/xpi/Matrix", {}},
-    {"com/orvel/xpi/Trelm", {}},
-    {"com/orvel/xpi/ValueLabel", {}},
-    {"com/orvel/ui/UITools", {}},
-    {"com/orvel/ui/OvFrame", {}},
-    {"com/orvel/xpi/XPIToolkit", {}},
-    {"com/orvel/xpi/util/Preference", {}},
+    {"com/orvel/xpi/Macro", java_nat_macro()},
+    {"com/orvel/xpi/Scalar", java_nat_scalar()},
+    {"com/orvel/xpi/Matrix", java_nat_matrix()},
+    {"com/orvel/xpi/Trelm", java_nat_trelm()},
+    {"com/orvel/xpi/ValueLabel", java_nat_vlabel()},
+    {"com/orvel/ui/UITools", java_nat_uitools()},
+    {"com/orvel/ui/OvFrame", java_nat_ovframe()},
+    {"com/orvel/xpi/XPIToolkit", java_nat_toolkit()},
+    {"com/orvel/xpi/util/Preference", java_nat_pref()},
     {"com/orvel/Resource", {}},
-    {"com/orvel/OvUrlExtender", {}},
+    {"com/orvel/OvUrlExtender", java_nat_urlext()},
 };
 
 int32_t register_class(JNIEnv* env, const native_class& c)

@@ -134,7 +134,7 @@ double set_tol[3] = {1e-19, 1e-9, 1e-8};
 int32_t set_tol_r = 1;
 
 int32_t set_java_heapinit = 0;
-int32_t set_java_heapmax = 512;
+int32_t set_java_heapmax = SET_JAVA_HEAP_DEFAULT;
 char set_java_vmpath[SET_PATH_SIZE] = "";
 
 const char* set_eolchar_text() { return set_eol_unix ? "\n" : "\r"; }

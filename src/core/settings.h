@@ -185,7 +185,12 @@ extern int32_t set_tol_r;      // tol r: 1
 // ---- Java ---------------------------------------------------------------------------------
 
 constexpr int32_t SET_JAVA_HEAP_MIN = 64;       // the smallest maximum heap (megabytes)
-constexpr int32_t SET_JAVA_HEAP_DEFAULT = 512;  // the default maximum heap
+constexpr int32_t SET_JAVA_HEAP_DEFAULT = 384;  // the default maximum heap (megabytes)
+// The same default as the settings table's text.
+static_assert(SET_JAVA_HEAP_DEFAULT >= 100 && SET_JAVA_HEAP_DEFAULT <= 999);
+inline constexpr char SET_JAVA_HEAP_DEFAULT_TEXT[] = {static_cast<char>('0' + SET_JAVA_HEAP_DEFAULT / 100),
+                                                      static_cast<char>('0' + SET_JAVA_HEAP_DEFAULT / 10 % 10),
+                                                      static_cast<char>('0' + SET_JAVA_HEAP_DEFAULT % 10), 0};
 extern int32_t set_java_heapinit;  // megabytes; 0 the bridge's choice
 extern int32_t set_java_heapmax;   // megabytes
 extern char set_java_vmpath[SET_PATH_SIZE];

@@ -394,7 +394,7 @@ const set_entry* build_table(size_t* count)
                                                     &set_java_heapinit, 0, INT32_MAX, "0"),
                                             "java_heapinit_64"))),
         in_group("java", no_c(always_stored(integer("java_heapmax", 0, SET_GROUP_JAVA, SET_A_JAVA_HEAPMAX,
-                                                    &set_java_heapmax, 0, INT32_MAX, "512"),
+                                                    &set_java_heapmax, 0, INT32_MAX, SET_JAVA_HEAP_DEFAULT_TEXT),
                                             "java_heapmax_64"))),
         in_group("java", no_c(always_stored(text("java_vmpath", 0, SET_GROUP_JAVA, SET_A_JAVA_VMPATH, set_java_vmpath,
                                                  sizeof set_java_vmpath, ""),

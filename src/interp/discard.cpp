@@ -50,8 +50,6 @@ void dc_drop_estimation_results()
 
 void discard_all()
 {
-    // No dialog, graph or external-code bridge is part of this build, so
-    // their steps have nothing to close.
     cls_reset();
     dc_drop_estimation_results();
     // Open postings keep observations in memory until they are closed:
@@ -64,5 +62,6 @@ void discard_all()
     prog_discard_all();
     if (discard_hooks.trelm_discard) discard_hooks.trelm_discard();
     if (discard_hooks.graph_discard) discard_hooks.graph_discard();
+    if (discard_hooks.java_gc) discard_hooks.java_gc();
     loc_drop_tables(nullptr);
 }

@@ -10,5 +10,6 @@
 // remembered command lines, business calendars and postings (a posting's
 // buffered observations are written and its file closed first), the
 // S_E_ globals, r(), programs loaded from files, the matrix language's
-// autoloaded functions and the translated-text cache.
+// autoloaded functions, the sersets and the translated-text cache; a
+// running Java machine is asked to collect its garbage.
 void discard_all();

@@ -202,5 +202,9 @@ struct discard_hooks_t {
     void (*trelm_discard)() = nullptr;
     // Drops every serset (graph data set). Filled by: graph_install.
     void (*graph_discard)() = nullptr;
+    // Asks the Java virtual machine, when one runs, to collect garbage (no
+    // machine is started for it); 0 or the Java failure's code after its
+    // trace. Filled by: bridges_install.
+    int32_t (*java_gc)() = nullptr;
 };
 extern discard_hooks_t discard_hooks;

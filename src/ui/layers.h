@@ -10,9 +10,11 @@
 #include <string>
 
 #include "bridges/cmd/install.h"
+#include "bridges/hooks.h"
 #include "core/cmd/install.h"
 #include "data/cmd/install.h"
 #include "data/install.h"
+#include "dialog/cmd/dialog_cmd.h"
 #include "dialog/cmd/install.h"
 #include "dialog/dlg_install.h"
 #include "dialog/hooks.h"
@@ -76,6 +78,8 @@ inline void layers_install()
     // The dialogs' estimates list names the stores that the estimation
     // commands keep.
     dlg_list_hooks.est_store_name = est_hold_name;
+    // Java code opens dialogs through the dialog commands' loader.
+    bridges_hooks.open_dialog = dialog_open_named;
     // A fault in the table is the developer's: it stops the program here,
     // before anything runs.
     std::string why;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "bridges/java_host.h"
 #include "core/errors.h"
 #include "core/events.h"
 #include "core/fmt.h"
@@ -459,10 +460,16 @@ int32_t query_debug()
 int32_t query_java()
 {
     query_heading("Java system information");
-    // No Java virtual machine runs in this build: no heap usage and no
-    // class path to show.
     out_ovtx("{col 7}Java initialized{col 28}");
-    out_text("no\n");
+    const bool running = java_vm_exists();
+    out_text(running ? "yes\n" : "no\n");
+    if (running) {
+        out_ovtxf("{col 7}Heap usage{col 28}%dm\n", static_cast<int>(java_query_heap_total() / (1024.0 * 1024.0)));
+        std::vector<char> classpath(JAVA_CLASSPATH_SIZE, '\0');
+        out_ovtx("{col 7}Classpath{col 28}");
+        out_text(java_query_classpath(classpath.data(), static_cast<int>(classpath.size())));
+        out_text("\n");
+    }
     out_text("\n");
     out_text("    Advanced Java settings\n");
     char v[32];

@@ -82,3 +82,22 @@ int32_t cmd__dialog(cmd_ctx& ctx)
     if (t && !strcmp(t, "create")) return dialog_create(ctx);
     return 198;
 }
+
+int32_t dialog_open_named(const char* name, const char* instance, const char* args)
+{
+    if (syn_check_name(name, 1)) return 198;
+    dlg_rsrc r;
+    r.rsrc_name = name;
+    if (*instance) {
+        if (syn_check_name(instance, 1)) return 198;
+        r.obj_name = instance;
+    } else {
+        std::string base = name;
+        if (!object_name_ok(base)) return syn_report_bad_name(base.c_str());
+        if (int32_t rc = dlg_object_name(&base)) return rc;
+        r.obj_name = base;
+    }
+    dlg_load_request req;
+    req.message = *args ? args : nullptr;
+    return dlg_load(r, req);
+}

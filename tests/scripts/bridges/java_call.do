@@ -38,3 +38,6 @@ javacall Probe chars, args(`=char(142)')
 javacall Probe chars, args(`=char(233)')
 version 14
 javacall Probe chars, args("")
+* discard asks the running machine to collect its garbage and keeps it
+discard
+display c(java_init)

@@ -69,3 +69,15 @@ _tokenget("1.5e1234", p, "", J(1, 0, ""), J(1, 0, ""), "", 1)
 _tokenget("a", p, " ", ("=" \ "=="), q, " ", 1)
 _tokenget("a", "0", " ", "=", q, " ", 1)
 end
+* dialog-resource references: "resource TABLE KEY" is the key's text in
+* the table, a key the table lacks reads as itself; other texts, and a
+* key without a table, stay as written
+trelm: _parse_rsrcstr("hello"), _parse_rsrcstr(""), _parse_rsrcstr("resource dlg BTN_SUBMIT")
+trelm: _parse_rsrcstr("resource dlg NO_SUCH_KEY"), _parse_rsrcstr("resource BTN_SUBMIT"), _parse_rsrcstr("resources dlg BTN_SUBMIT")
+trelm: _parse_rsrcstr(1)
+trelm: _parse_rsrcstr(("a", "b"))
+trelm: _parse_rsrcstr(J(0, 0, ""))
+trelm: _parse_rsrcstr(&1)
+quietly set obs 1
+generate str5 rs = "hello"
+trelm: ov_sview(V=., 1, "rs"); _parse_rsrcstr(V)

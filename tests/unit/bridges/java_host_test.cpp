@@ -1,17 +1,22 @@
 // The Java machine's start-up choices, which no transcript can read back
 // from a running machine (the heap floors, the option list under the debug
-// switches, where the runtime is looked for, the charset rule), and the
-// hand-off of a worker's engine work to the main thread. No machine is
-// started here.
+// switches, where the runtime is looked for, the charset rule), the
+// hand-off of a worker's engine work to the main thread, and the
+// toolkit's polls under their suspension, which no command sets. No
+// machine is started here.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "bridges/java_host.h"
 #include "bridges/java_main_queue.h"
+#include "bridges/java_nat_rest.h"
 #include "bridges/java_text.h"
+#include "core/events.h"
+#include "core/hooks.h"
 #include "core/settings.h"
 
 namespace {
@@ -129,4 +134,52 @@ TEST(JavaMainQueue, WorkerPostsRunOnTheMainThreadUntilTheWorkerEnds)
     ASSERT_EQ(ran.size(), 101u);
     for (int i = 0; i <= 100; ++i) EXPECT_EQ(ran[static_cast<size_t>(i)], i);
     EXPECT_TRUE(all_on_main);
+}
+
+namespace {
+
+int toolkit_pumps = 0;
+void count_pump() { ++toolkit_pumps; }
+
+using poll_fn = jint (*)(JNIEnv*, jclass);
+poll_fn toolkit_method(const char* name)
+{
+    for (const JNINativeMethod& m : java_nat_toolkit())
+        if (strcmp(m.name, name) == 0) return reinterpret_cast<poll_fn>(m.fnPtr);
+    return nullptr;
+}
+
+}  // namespace
+
+// The toolkit's polls, which Java code calls in its long loops: pollstd
+// counts toward the engine's periodic poll, pollnow gives the interface a
+// pass at once, both answering the break flag; while suspended they only
+// answer it. Neither takes anything from Java, so no machine is needed.
+TEST(JavaToolkit, PollsCountAndPumpAndAnswerBreakUnlessSuspended)
+{
+    const poll_fn pollstd = toolkit_method("pollstd"), pollnow = toolkit_method("pollnow");
+    ASSERT_TRUE(pollstd && pollnow);
+    java_main_mark();
+    const auto saved_pump = gui_hooks.pump_events;
+    gui_hooks.pump_events = count_pump;
+    toolkit_pumps = 0;
+    poll_counter = 0;
+    break_flag = 0;
+    EXPECT_EQ(pollstd(nullptr, nullptr), 0);
+    EXPECT_EQ(poll_counter, 1);
+    EXPECT_EQ(pollnow(nullptr, nullptr), 0);
+    EXPECT_EQ(toolkit_pumps, 1);
+    break_flag = 1;
+    EXPECT_EQ(pollstd(nullptr, nullptr), 1);
+    EXPECT_EQ(pollnow(nullptr, nullptr), 1);
+    java_poll_suspend(1);
+    poll_counter = 0;
+    toolkit_pumps = 0;
+    EXPECT_EQ(pollstd(nullptr, nullptr), 1);
+    EXPECT_EQ(pollnow(nullptr, nullptr), 1);
+    EXPECT_EQ(poll_counter, 0);
+    EXPECT_EQ(toolkit_pumps, 0);
+    java_poll_suspend(0);
+    break_flag = 0;
+    gui_hooks.pump_events = saved_pump;
 }

@@ -20,11 +20,13 @@
 #include "data/strl.h"
 #include "interp/expr_ops_regex.h"
 #include "interp/expr_strings.h"
+#include "interp/searchpath.h"
 #include "interp/tsops.h"
 #include "trelm/builtins/tlb_frame.h"
 #include "trelm/builtins/tlb_strarg.h"
 #include "trelm/builtins/strings/tlb_string.h"
 #include "trelm/vm/tlv_copy.h"
+#include "unicode/loc_tables.h"
 
 // Named, so that its helpers stay apart from other files' in a batched build.
 namespace tlb_strconv_local {
@@ -568,11 +570,59 @@ void b_tokenget(int32_t m)
     tl_result_str(m, a.s.data() + at, static_cast<int64_t>(len));
 }
 
+// The localised texts come from ".resource" files along the ado-path.
+int find_resource_file(const char* name, char* out) { return path_find_ado(name, nullptr, 1, out); }
+
+// "resource TABLE KEY" is the text of KEY in TABLE; any other text, and a
+// key without a table (there is no default table here), stays as written.
+std::string resolve_resource(const std::string& text)
+{
+    std::vector<std::string> words;
+    size_t at = 0;
+    while (words.size() < 3) {
+        at = text.find_first_not_of(' ', at);
+        if (at == std::string::npos) break;
+        const size_t end = std::min(text.find(' ', at), text.size());
+        words.push_back(text.substr(at, end - at));
+        at = end;
+    }
+    if (words.size() < 3 || words[0] != "resource") return text;
+    std::string key = words[2];
+    if (key[0] == '"') key.erase(0, 1);
+    std::vector<char> buf(5400);
+    const char* t = loc_lookup(words[1].c_str(), key.c_str(), buf.data(), static_cast<long>(buf.size()), find_resource_file);
+    return t ? t : text;
+}
+
+void b_parse_rsrcstr(int32_t m)
+{
+    tl_bi_begin("_parse_rsrcstr()");
+    void* a = tl_arg_any(m, 1);
+    if (!tl_test_matrix(a)) return;
+    const auto* v = static_cast<const tl_matrix*>(a);
+    if (!tl_test_array(v) || !tl_test_scalar(v) || !tl_test_string(v)) return;
+    const void* block = static_cast<void* const*>(v->data)[0];
+    const std::string text = resolve_resource(std::string(tl_str_bytes(block), static_cast<size_t>(tl_str_len(block))));
+    tl_matrix* r = tl_new_matrix(TL_STRING, 1, 1);
+    if (!r) {
+        tl_bi_fail(3900);
+        return;
+    }
+    if (tl_str_set(static_cast<void**>(r->data), 0, text.data(), static_cast<int64_t>(text.size()))) {
+        tl_free_matrix(r);
+        tl_bi_fail(3900);
+        return;
+    }
+    tl_result_replace(m, r);
+}
+
 }  // namespace
 
 std::span<const tlb_row> rows()
 {
     static constexpr tlb_row rows[] = {
+        // Dialog-resource references to their localised texts.
+        {"_parse_rsrcstr", 2680, b_parse_rsrcstr, 2, 1, 1, 1},
         // Substitution, regular expressions, tokens and conversions.
         {"subinstr", 1420, b_subin<false>, 2, 0, 3, 4},
         {"subinword", 1421, b_subin<true>, 2, 0, 3, 4},

@@ -1,0 +1,94 @@
+// The native methods of the Java classes for macros, scalars, matrices,
+// Trelm globals, value labels, the toolkit, the interface tools, saved
+// preferences and the URL extender: each class's table (in registration
+// order) comes from its own file, and what their methods share is here.
+//
+// Every method follows one pattern: its Java texts are converted on the
+// calling thread, its engine work runs on the main thread (java_on_main),
+// and its Java results are made back on the calling thread.
+#pragma once
+#include <jni.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <span>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "bridges/java_main_queue.h"
+
+std::span<const JNINativeMethod> java_nat_macro();
+std::span<const JNINativeMethod> java_nat_scalar();
+std::span<const JNINativeMethod> java_nat_matrix();
+std::span<const JNINativeMethod> java_nat_trelm();
+std::span<const JNINativeMethod> java_nat_vlabel();
+std::span<const JNINativeMethod> java_nat_uitools();
+std::span<const JNINativeMethod> java_nat_ovframe();
+std::span<const JNINativeMethod> java_nat_toolkit();
+std::span<const JNINativeMethod> java_nat_pref();
+std::span<const JNINativeMethod> java_nat_urlext();
+
+// While set, the toolkit's pollstd and pollnow only report the break flag
+// (a caller that runs Java on the main thread while its own interface is
+// locked sets it around the call).
+void java_poll_suspend(int flag);
+
+// One row of a class's table: the method's name, its JNI signature and
+// the function that implements it.
+template <class F>
+JNINativeMethod java_native(const char* name, const char* signature, F* fn)
+{
+    return {const_cast<char*>(name), const_cast<char*>(signature), reinterpret_cast<void*>(fn)};
+}
+
+// A Java string argument as an engine text (by the caller's version),
+// freed with the holder; ok() is false for a null argument or a text that
+// could not be converted, when a method does no engine work.
+class java_arg_text {
+public:
+    java_arg_text(JNIEnv* env, jstring s);
+    ~java_arg_text() { free(p_); }
+    java_arg_text(const java_arg_text&) = delete;
+    java_arg_text& operator=(const java_arg_text&) = delete;
+    bool ok() const { return p_ != nullptr; }
+    const char* c_str() const { return p_; }
+
+private:
+    char* p_;
+};
+
+// Runs f on the main thread and gives its result (at once when called
+// there; a worker waits for it).
+template <class F>
+auto java_on_main(F&& f) -> std::invoke_result_t<F&>
+{
+    using R = std::invoke_result_t<F&>;
+    if constexpr (std::is_void_v<R>) {
+        java_run_on_main([&] { f(); });
+    } else {
+        R r{};
+        java_run_on_main([&] { r = f(); });
+        return r;
+    }
+}
+
+// A new String array of the texts; null when Java cannot make it (its
+// exception cleared).
+jobjectArray java_str_array(JNIEnv* env, const std::vector<std::string>& texts);
+// A new java.lang.Double; null when Java cannot make it.
+jobject java_new_double(JNIEnv* env, double x);
+// A Java string of the text, or null (a failed conversion clears its
+// exception).
+jstring java_str_result(JNIEnv* env, const char* text);
+
+// Output hidden for the life of the scope: engine look-ups that report
+// their failures stay silent for the native methods, which answer through
+// their results.
+struct java_quiet_scope {
+    uint8_t old;
+    java_quiet_scope();
+    ~java_quiet_scope();
+    java_quiet_scope(const java_quiet_scope&) = delete;
+    java_quiet_scope& operator=(const java_quiet_scope&) = delete;
+};
