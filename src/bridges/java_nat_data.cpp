@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "bridges/java_c18data.h"
+#include "bridges/java_native_util.h"
 #include "bridges/java_host.h"
 #include "core/errors.h"
 #include "core/fmt.h"
@@ -144,7 +144,7 @@ int32_t drop_var(int32_t var)
 
 jdouble getNum(JNIEnv*, jclass, jint var, jlong obs)
 {
-    return java_main_do([var, obs] {
+    return java_on_main([var, obs] {
         if (!var_ok(var) || !obs_ok(obs)) return MV_SYS;
         return ds_get_num(ds_current, static_cast<uint32_t>(var), static_cast<uint32_t>(obs));
     });
@@ -153,7 +153,7 @@ jdouble getNum(JNIEnv*, jclass, jint var, jlong obs)
 jstring getStr(JNIEnv* env, jclass, jint var, jlong obs)
 {
     std::string text;
-    const bool ok = java_main_do([&] {
+    const bool ok = java_on_main([&] {
         if (cell_range(var, obs)) return false;
         if (!ds_is_string(type_of(var))) return type_mismatch(), false;
         return java_cell_text(ds_current, var, obs, &text);
@@ -164,7 +164,7 @@ jstring getStr(JNIEnv* env, jclass, jint var, jlong obs)
 jstring getFormattedValue(JNIEnv* env, jclass, jint var, jlong obs, jboolean labels)
 {
     std::string text;
-    java_main_do([&] {
+    java_on_main([&] {
         if (!var_ok(var) || !obs_ok(obs)) return;
         const uint32_t v = static_cast<uint32_t>(var), o = static_cast<uint32_t>(obs);
         if (ds_is_str(type_of(var))) {
@@ -188,29 +188,29 @@ jstring getFormattedValue(JNIEnv* env, jclass, jint var, jlong obs, jboolean lab
 
 jint storeNum(JNIEnv*, jclass, jint var, jlong obs, jdouble value)
 {
-    return java_main_do([=] { return java_store_num(var, obs, value); });
+    return java_on_main([=] { return java_store_num(var, obs, value); });
 }
 
 jint storeStr(JNIEnv* env, jclass, jint var, jlong obs, jstring s)
 {
-    java_text_arg text(env, s);
+    java_arg_text text(env, s);
     if (!text.ok()) return 0;
-    return java_main_do([&] { return java_store_str(var, obs, text.get()); });
+    return java_on_main([&] { return java_store_str(var, obs, text.c_str()); });
 }
 
 jint getVarCount(JNIEnv*, jclass)
 {
-    return java_main_do([] { return static_cast<jint>(ds_K); });
+    return java_on_main([] { return static_cast<jint>(ds_K); });
 }
 
 jlong getObsTotal(JNIEnv*, jclass)
 {
-    return java_main_do([] { return static_cast<jlong>(ds_N); });
+    return java_on_main([] { return static_cast<jlong>(ds_N); });
 }
 
 jint setObsTotal(JNIEnv*, jclass, jlong n)
 {
-    return java_main_do([n] { return java_set_obs(n); });
+    return java_on_main([n] { return java_set_obs(n); });
 }
 
 // The storage-type constants are the Java class's: read once, and again
@@ -239,7 +239,7 @@ jint getBestType(JNIEnv* env, jclass cls, jdouble value)
 {
     jint result = -1;
     if (type_consts.known || read_type_constants(env, cls)) {
-        const int which = java_main_do([value] {
+        const int which = java_on_main([value] {
             switch (dm_promote_numtype(ST_BYTE, value)) {
             case ST_BYTE: return 0;
             case ST_INT: return 1;
@@ -263,9 +263,9 @@ jint getBestType(JNIEnv* env, jclass cls, jdouble value)
 // The addVar methods: a name that cannot be converted is refused aloud.
 jint add_var(JNIEnv* env, jstring s, uint16_t type)
 {
-    java_text_arg name(env, s);
+    java_arg_text name(env, s);
     if (!name.ok()) return java_err_main(102);
-    return java_main_do([&] { return java_add_var(name.get(), type); });
+    return java_on_main([&] { return java_add_var(name.c_str(), type); });
 }
 
 jint addVarDouble(JNIEnv* env, jclass, jstring name) { return add_var(env, name, ST_DOUBLE); }
@@ -283,16 +283,16 @@ jint addVarStr(JNIEnv* env, jclass, jstring name, jint width)
 
 jint getVarIndex(JNIEnv* env, jclass, jstring s)
 {
-    java_text_arg name(env, s);
+    java_arg_text name(env, s);
     if (!name.ok()) return 0;
     // Exact and silent: an abbreviation or a bad name is no variable.
-    return java_main_do([&] { return syn_var_find(name.get(), 10, 1); });
+    return java_on_main([&] { return syn_var_find(name.c_str(), 10, 1); });
 }
 
 jstring getVarName(JNIEnv* env, jclass, jint var)
 {
     std::string text;
-    java_main_do([&] {
+    java_on_main([&] {
         if (var_ok(var)) text = name_of(var);
     });
     return java_str_from_c(env, text.c_str());
@@ -300,21 +300,21 @@ jstring getVarName(JNIEnv* env, jclass, jint var)
 
 jint renameVar(JNIEnv* env, jclass, jint var, jstring s)
 {
-    java_text_arg name(env, s);
+    java_arg_text name(env, s);
     if (!name.ok()) return 0;
-    return java_main_do([&] {
+    return java_on_main([&] {
         if (!var_ok(var)) return 111;
         // A text from Java may hold blanks, which no command's token does
         // and the rename's own checks let through.
-        if (int32_t rc = syn_check_name_sp(name.get(), 1)) return rc;
-        return dm_rename_var(static_cast<uint32_t>(var), name.get());
+        if (int32_t rc = syn_check_name_sp(name.c_str(), 1)) return rc;
+        return dm_rename_var(static_cast<uint32_t>(var), name.c_str());
     });
 }
 
 jstring getVarLabel(JNIEnv* env, jclass, jint var)
 {
     char label[VARLABEL_ROOM] = "";
-    java_main_do([&] {
+    java_on_main([&] {
         if (var_ok(var)) ds_get_varlabel_n(static_cast<uint32_t>(var), label, VARLABEL_ROOM);
     });
     return java_str_from_c(env, label);
@@ -322,11 +322,11 @@ jstring getVarLabel(JNIEnv* env, jclass, jint var)
 
 jint setVarLabel(JNIEnv* env, jclass, jint var, jstring s)
 {
-    java_text_arg label(env, s);
+    java_arg_text label(env, s);
     if (!label.ok()) return 0;
-    return java_main_do([&] {
+    return java_on_main([&] {
         if (!var_ok(var)) return 111;
-        ds_set_varlabel(static_cast<uint32_t>(var), label.get(), nullptr);
+        ds_set_varlabel(static_cast<uint32_t>(var), label.c_str(), nullptr);
         return 0;
     });
 }
@@ -334,7 +334,7 @@ jint setVarLabel(JNIEnv* env, jclass, jint var, jstring s)
 jstring getVarFormat(JNIEnv* env, jclass, jint var)
 {
     std::string text;
-    java_main_do([&] {
+    java_on_main([&] {
         if (var_ok(var)) text = format_of(var);
     });
     return java_str_from_c(env, text.c_str());
@@ -342,12 +342,12 @@ jstring getVarFormat(JNIEnv* env, jclass, jint var)
 
 jint setVarFormat(JNIEnv* env, jclass, jint var, jstring s)
 {
-    java_text_arg format(env, s);
+    java_arg_text format(env, s);
     if (!format.ok()) return 0;
-    return java_main_do([&] {
+    return java_on_main([&] {
         if (!var_ok(var)) return 111;
         char cut[FMT_TEXT_MAX + 1];
-        str_lcopy(cut, format.get(), sizeof cut);
+        str_lcopy(cut, format.c_str(), sizeof cut);
         const int allowed = ds_is_string(type_of(var)) ? FMT_ALLOW_STRING : FMT_ALLOW_NUMERIC;
         if (syn_fmt_parse(cut, allowed, nullptr)) return 120;
         memcpy(format_of(var), cut, strlen(cut) + 1);
@@ -358,15 +358,15 @@ jint setVarFormat(JNIEnv* env, jclass, jint var, jstring s)
 
 jint dropVar(JNIEnv*, jclass, jint var)
 {
-    return java_main_do([var] { return java_drop_var(var); });
+    return java_on_main([var] { return java_drop_var(var); });
 }
 
 jstring makeVarName(JNIEnv* env, jclass, jstring s, jboolean keep_case)
 {
-    java_text_arg text(env, s);
+    java_arg_text text(env, s);
     if (!text.ok()) return nullptr;
-    std::string name(text.get(), std::min(strlen(text.get()), MAKE_NAME_MAX));
-    const bool ok = java_main_do([&] {
+    std::string name(text.c_str(), std::min(strlen(text.c_str()), MAKE_NAME_MAX));
+    const bool ok = java_on_main([&] {
         return io_make_varname(name.data(), keep_case != 0) == 1 && syn_var_index(name.c_str()) == 0;
     });
     return ok ? java_str_from_c(env, name.c_str()) : nullptr;
@@ -379,12 +379,12 @@ jint getMaxVars(JNIEnv*, jclass) { return static_cast<jint>(ds_maxvar); }
 template <bool (*test)(uint16_t)>
 jboolean var_type_is(JNIEnv*, jclass, jint var)
 {
-    return java_main_do([var] { return var_ok(var) && test(type_of(var)); }) ? JNI_TRUE : JNI_FALSE;
+    return java_on_main([var] { return var_ok(var) && test(type_of(var)); }) ? JNI_TRUE : JNI_FALSE;
 }
 
 jint getStrVarWidth(JNIEnv*, jclass, jint var)
 {
-    return java_main_do([var] {
+    return java_on_main([var] {
         if (!var_ok(var) || !ds_is_str(type_of(var))) return 0;
         return static_cast<int>(type_of(var));
     });
@@ -395,36 +395,36 @@ jdouble getMissingValue(JNIEnv*, jclass) { return MV_SYS; }
 
 jobject getRealOfString(JNIEnv* env, jclass, jstring s)
 {
-    java_text_arg text(env, s);
+    java_arg_text text(env, s);
     if (!text.ok()) return nullptr;
     double x = 0;
-    const bool ok = java_main_do([&] { return syn_str_to_num(text.get(), &x, 1) == 0; });
+    const bool ok = java_on_main([&] { return syn_str_to_num(text.c_str(), &x, 1) == 0; });
     return ok ? java_new_double(env, x) : nullptr;
 }
 
 jlong getObsParsedIn1(JNIEnv*, jclass)
 {
-    return java_main_do([] { return static_cast<jlong>(line && line->has_in ? line->in_first : 1); });
+    return java_on_main([] { return static_cast<jlong>(line && line->has_in ? line->in_first : 1); });
 }
 
 jlong getObsParsedIn2(JNIEnv*, jclass)
 {
-    return java_main_do([] { return static_cast<jlong>(line && line->has_in ? line->in_last : ds_N); });
+    return java_on_main([] { return static_cast<jlong>(line && line->has_in ? line->in_last : ds_N); });
 }
 
 jboolean isVarlistSpecified(JNIEnv*, jclass)
 {
-    return java_main_do([] { return line && line->has_vl; }) ? JNI_TRUE : JNI_FALSE;
+    return java_on_main([] { return line && line->has_vl; }) ? JNI_TRUE : JNI_FALSE;
 }
 
 jint getParsedVarCount(JNIEnv*, jclass)
 {
-    return java_main_do([] { return line && line->has_vl ? static_cast<jint>(line->vars.size()) : 0; });
+    return java_on_main([] { return line && line->has_vl ? static_cast<jint>(line->vars.size()) : 0; });
 }
 
 jint mapParsedVarIndex(JNIEnv*, jclass, jint i)
 {
-    return java_main_do([i] {
+    return java_on_main([i] {
         if (!line || !line->has_vl) return i;
         if (i < 1 || static_cast<size_t>(i) > line->vars.size()) return 0;
         return line->vars[static_cast<size_t>(i) - 1];
@@ -433,7 +433,7 @@ jint mapParsedVarIndex(JNIEnv*, jclass, jint i)
 
 jboolean isParsedIfTrue(JNIEnv*, jclass, jlong obs)
 {
-    return java_main_do([obs] {
+    return java_on_main([obs] {
         if (!line || !line->if_true) return true;
         // The condition reads the observation's cells: outside the data
         // there is nothing for it to hold at.

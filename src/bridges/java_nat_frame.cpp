@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "bridges/java_c18data.h"
+#include "bridges/java_native_util.h"
 #include "bridges/java_frames.h"
 #include "bridges/java_host.h"
 #include "bridges/java_nat_data.h"
@@ -51,24 +51,24 @@ int32_t type_mismatch()
 
 jint allocate(JNIEnv* env, jclass, jstring f)
 {
-    java_text_arg name(env, f);
+    java_arg_text name(env, f);
     if (!name.ok()) return 102;
-    return java_main_do([&] { return java_frame_alloc(name.get()); });
+    return java_on_main([&] { return java_frame_alloc(name.c_str()); });
 }
 
 jint free_frame(JNIEnv* env, jclass, jstring f)
 {
-    java_text_arg name(env, f);
+    java_arg_text name(env, f);
     if (!name.ok()) return 102;
-    return java_main_do([&] { return java_frame_free(name.get()); });
+    return java_on_main([&] { return java_frame_free(name.c_str()); });
 }
 
 jdouble getNum(JNIEnv* env, jclass, jstring f, jint var, jlong obs)
 {
-    java_text_arg name(env, f);
+    java_arg_text name(env, f);
     if (!name.ok()) return java_err_main(102);
-    return java_main_do([&] {
-        const dsadf* ds = java_frame_find(name.get());
+    return java_on_main([&] {
+        const dsadf* ds = java_frame_find(name.c_str());
         if (!ds || !var_ok(ds, var) || !obs_ok(ds, obs)) return MV_SYS;
         return ds_get_num(ds, static_cast<uint32_t>(var), static_cast<uint32_t>(obs));
     });
@@ -76,11 +76,11 @@ jdouble getNum(JNIEnv* env, jclass, jstring f, jint var, jlong obs)
 
 jstring getStr(JNIEnv* env, jclass, jstring f, jint var, jlong obs)
 {
-    java_text_arg name(env, f);
+    java_arg_text name(env, f);
     if (!name.ok()) return nullptr;
     std::string text;
-    const bool ok = java_main_do([&] {
-        const dsadf* ds = java_frame_find(name.get());
+    const bool ok = java_on_main([&] {
+        const dsadf* ds = java_frame_find(name.c_str());
         if (!ds || cell_range(ds, var, obs)) return false;
         if (!ds_is_string(type_of(ds, var))) return type_mismatch(), false;
         return java_cell_text(ds, var, obs, &text);
@@ -90,10 +90,10 @@ jstring getStr(JNIEnv* env, jclass, jstring f, jint var, jlong obs)
 
 jint storeNum(JNIEnv* env, jclass, jstring f, jint var, jlong obs, jdouble value)
 {
-    java_text_arg name(env, f);
+    java_arg_text name(env, f);
     if (!name.ok()) return 102;
-    return java_main_do([&] {
-        dsadf* ds = java_frame_find(name.get());
+    return java_on_main([&] {
+        dsadf* ds = java_frame_find(name.c_str());
         if (!ds) return 111;
         if (int32_t rc = cell_range(ds, var, obs)) return rc;
         if (ds_is_string(type_of(ds, var))) return type_mismatch();
@@ -106,18 +106,18 @@ jint storeNum(JNIEnv* env, jclass, jstring f, jint var, jlong obs, jdouble value
 
 jint storeStr(JNIEnv* env, jclass, jstring f, jint var, jlong obs, jstring s)
 {
-    java_text_arg name(env, f);
+    java_arg_text name(env, f);
     if (!name.ok()) return 102;
-    java_text_arg text(env, s);
+    java_arg_text text(env, s);
     if (!text.ok()) return 0;
-    return java_main_do([&] {
-        dsadf* ds = java_frame_find(name.get());
+    return java_on_main([&] {
+        dsadf* ds = java_frame_find(name.c_str());
         if (!ds) return 111;
         if (int32_t rc = cell_range(ds, var, obs)) return rc;
         if (!ds_is_string(type_of(ds, var))) return type_mismatch();
-        const int64_t len = static_cast<int64_t>(strlen(text.get()));
+        const int64_t len = static_cast<int64_t>(strlen(text.c_str()));
         if (int32_t status = ds_set_str_bytes(ds, static_cast<uint32_t>(var), static_cast<uint32_t>(obs), STRL_TEXT,
-                                              len + 1, text.get()))
+                                              len + 1, text.c_str()))
             return err_dsa_rc(status);
         return 0;
     });
@@ -125,11 +125,11 @@ jint storeStr(JNIEnv* env, jclass, jstring f, jint var, jlong obs, jstring s)
 
 jstring getVarFormat(JNIEnv* env, jclass, jstring f, jint var)
 {
-    java_text_arg name(env, f);
+    java_arg_text name(env, f);
     if (!name.ok()) return nullptr;
     std::string text;
-    java_main_do([&] {
-        const dsadf* ds = java_frame_find(name.get());
+    java_on_main([&] {
+        const dsadf* ds = java_frame_find(name.c_str());
         if (ds && var_ok(ds, var)) text = format_of(ds, var);
     });
     return java_str_from_c(env, text.c_str());
@@ -137,15 +137,15 @@ jstring getVarFormat(JNIEnv* env, jclass, jstring f, jint var)
 
 jint setVarFormat(JNIEnv* env, jclass, jstring f, jint var, jstring s)
 {
-    java_text_arg name(env, f);
+    java_arg_text name(env, f);
     if (!name.ok()) return 102;
-    java_text_arg format(env, s);
+    java_arg_text format(env, s);
     if (!format.ok()) return 0;
-    return java_main_do([&] {
-        dsadf* ds = java_frame_find(name.get());
+    return java_on_main([&] {
+        dsadf* ds = java_frame_find(name.c_str());
         if (!ds || !var_ok(ds, var)) return 111;
         char cut[FMT_TEXT_MAX + 1];
-        str_lcopy(cut, format.get(), sizeof cut);
+        str_lcopy(cut, format.c_str(), sizeof cut);
         const int allowed = ds_is_string(type_of(ds, var)) ? FMT_ALLOW_STRING : FMT_ALLOW_NUMERIC;
         if (syn_fmt_parse(cut, allowed, nullptr)) return 120;
         memcpy(format_of(ds, var), cut, strlen(cut) + 1);
@@ -155,43 +155,43 @@ jint setVarFormat(JNIEnv* env, jclass, jstring f, jint var, jstring s)
 
 jint getVarCount(JNIEnv* env, jclass, jstring f)
 {
-    java_text_arg name(env, f);
+    java_arg_text name(env, f);
     if (!name.ok()) return java_err_main(102);
-    return java_main_do([&] {
-        const dsadf* ds = java_frame_find(name.get());
+    return java_on_main([&] {
+        const dsadf* ds = java_frame_find(name.c_str());
         return ds ? java_frame_nvars(ds) : 111;
     });
 }
 
 jlong getObsTotal(JNIEnv* env, jclass, jstring f)
 {
-    java_text_arg name(env, f);
+    java_arg_text name(env, f);
     if (!name.ok()) return java_err_main(102);
-    return java_main_do([&] {
-        const dsadf* ds = java_frame_find(name.get());
+    return java_on_main([&] {
+        const dsadf* ds = java_frame_find(name.c_str());
         return ds ? static_cast<jlong>(java_frame_nobs(ds)) : jlong{111};
     });
 }
 
 jint setObsTotal(JNIEnv* env, jclass, jstring f, jlong n)
 {
-    java_text_arg name(env, f);
+    java_arg_text name(env, f);
     if (!name.ok()) return java_err_main(102);
-    return java_main_do([&] {
-        dsadf* ds = java_frame_find(name.get());
+    return java_on_main([&] {
+        dsadf* ds = java_frame_find(name.c_str());
         return ds ? java_frame_set_obs(ds, n) : 111;
     });
 }
 
 jint add_var(JNIEnv* env, jstring f, jstring s, uint16_t type)
 {
-    java_text_arg name(env, f);
+    java_arg_text name(env, f);
     if (!name.ok()) return java_err_main(102);
-    java_text_arg var(env, s);
+    java_arg_text var(env, s);
     if (!var.ok()) return java_err_main(102);
-    return java_main_do([&] {
-        dsadf* ds = java_frame_find(name.get());
-        return ds ? java_frame_add_var(ds, var.get(), type) : 111;
+    return java_on_main([&] {
+        dsadf* ds = java_frame_find(name.c_str());
+        return ds ? java_frame_add_var(ds, var.c_str(), type) : 111;
     });
 }
 
@@ -210,27 +210,27 @@ jint addVarStr(JNIEnv* env, jclass, jstring f, jstring name, jint width)
 
 jint getVarIndex(JNIEnv* env, jclass, jstring f, jstring s)
 {
-    java_text_arg name(env, f);
+    java_arg_text name(env, f);
     if (!name.ok()) return -java_err_main(102);
-    java_text_arg var(env, s);
+    java_arg_text var(env, s);
     if (!var.ok()) return 0;
-    return java_main_do([&] {
-        const dsadf* ds = java_frame_find(name.get());
+    return java_on_main([&] {
+        const dsadf* ds = java_frame_find(name.c_str());
         if (!ds) return -err_rc(111);
-        return java_frame_var_index(ds, var.get());
+        return java_frame_var_index(ds, var.c_str());
     });
 }
 
 jstring getVarName(JNIEnv* env, jclass, jstring f, jint var)
 {
-    java_text_arg name(env, f);
+    java_arg_text name(env, f);
     if (!name.ok()) {
         if (set_debug) java_err_main(102);
         return java_str_from_c(env, "");
     }
     std::string text;
-    java_main_do([&] {
-        const dsadf* ds = java_frame_find(name.get());
+    java_on_main([&] {
+        const dsadf* ds = java_frame_find(name.c_str());
         if (!ds) {
             if (set_debug) err_rc(111);
         } else if (var_ok(ds, var)) {
@@ -244,13 +244,13 @@ jstring getVarName(JNIEnv* env, jclass, jstring f, jint var)
 template <bool (*test)(uint16_t)>
 jboolean var_type_is(JNIEnv* env, jclass, jstring f, jint var)
 {
-    java_text_arg name(env, f);
+    java_arg_text name(env, f);
     if (!name.ok()) {
         java_err_main(102);
         return JNI_FALSE;
     }
-    return java_main_do([&] {
-        const dsadf* ds = java_frame_find(name.get());
+    return java_on_main([&] {
+        const dsadf* ds = java_frame_find(name.c_str());
         if (!ds) return err_rc(111), false;
         return var_ok(ds, var) && test(type_of(ds, var));
     })

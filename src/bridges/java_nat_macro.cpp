@@ -2,7 +2,8 @@
 // beginning with "_" is a local of the running program's level.
 #include <string>
 
-#include "bridges/java_nat_rest.h"
+#include "bridges/java_nat_classes.h"
+#include "bridges/java_native_util.h"
 #include "interp/macro.h"
 #include "interp/names.h"
 

@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "bridges/java_nat_rest.h"
+#include "bridges/java_nat_classes.h"
+#include "bridges/java_native_util.h"
 #include "matrix/mat/mat_ref.h"
 
 // Named, so that its helpers stay apart from the other classes' in a

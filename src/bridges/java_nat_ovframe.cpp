@@ -1,6 +1,7 @@
 // com/orvel/ui/OvFrame: the window background that Java frames would take
 // from the system; this program gives none.
-#include "bridges/java_nat_rest.h"
+#include "bridges/java_nat_classes.h"
+#include "bridges/java_native_util.h"
 
 // Named, so that its helpers stay apart from the other classes' in a
 // batched build.

@@ -2,7 +2,8 @@
 // program's preference store, under "group.key".
 #include <string>
 
-#include "bridges/java_nat_rest.h"
+#include "bridges/java_nat_classes.h"
+#include "bridges/java_native_util.h"
 #include "core/prefs.h"
 
 // Named, so that its helpers stay apart from the other classes' in a

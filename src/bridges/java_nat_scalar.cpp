@@ -1,5 +1,6 @@
 // com/orvel/xpi/Scalar: Java code reads and sets numeric scalars.
-#include "bridges/java_nat_rest.h"
+#include "bridges/java_nat_classes.h"
+#include "bridges/java_native_util.h"
 #include "interp/names.h"
 #include "interp/scalars.h"
 

@@ -10,7 +10,8 @@
 #include <string>
 
 #include "bridges/java_host.h"
-#include "bridges/java_nat_rest.h"
+#include "bridges/java_nat_classes.h"
+#include "bridges/java_native_util.h"
 #include "core/events.h"
 #include "core/fmt.h"
 #include "core/output.h"

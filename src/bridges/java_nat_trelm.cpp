@@ -6,7 +6,8 @@
 #include <vector>
 
 #include "bridges/java_host.h"
-#include "bridges/java_nat_rest.h"
+#include "bridges/java_nat_classes.h"
+#include "bridges/java_native_util.h"
 #include "core/missing.h"
 #include "core/settings.h"
 #include "trelm/vm/tlv_view.h"

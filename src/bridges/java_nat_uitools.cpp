@@ -4,7 +4,8 @@
 #include <string>
 
 #include "bridges/hooks.h"
-#include "bridges/java_nat_rest.h"
+#include "bridges/java_nat_classes.h"
+#include "bridges/java_native_util.h"
 #include "core/startup.h"
 #include "interp/prefix.h"
 

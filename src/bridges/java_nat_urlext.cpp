@@ -1,6 +1,7 @@
 // com/orvel/OvUrlExtender: a Java download reports its progress, which the
 // status bar shows as the engine's own downloads do.
-#include "bridges/java_nat_rest.h"
+#include "bridges/java_nat_classes.h"
+#include "bridges/java_native_util.h"
 #include "core/output.h"
 
 // Named, so that its helpers stay apart from the other classes' in a

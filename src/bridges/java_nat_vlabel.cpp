@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "bridges/java_nat_rest.h"
+#include "bridges/java_nat_classes.h"
+#include "bridges/java_native_util.h"
 #include "core/object_store.h"
 #include "data/cells.h"
 #include "data/dataset.h"

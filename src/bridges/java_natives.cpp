@@ -5,7 +5,7 @@
 #include "bridges/java_host.h"
 #include "bridges/java_nat_data.h"
 #include "bridges/java_nat_frame.h"
-#include "bridges/java_nat_rest.h"
+#include "bridges/java_nat_classes.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 
 #include "bridges/java_host.h"
 #include "bridges/java_main_queue.h"
-#include "bridges/java_nat_rest.h"
+#include "bridges/java_nat_classes.h"
 #include "bridges/java_text.h"
 #include "core/events.h"
 #include "core/hooks.h"

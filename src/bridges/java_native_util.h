@@ -1,38 +1,17 @@
-// The native methods of the Java classes for macros, scalars, matrices,
-// Trelm globals, value labels, the toolkit, the interface tools, saved
-// preferences and the URL extender: each class's table (in registration
-// order) comes from its own file, and what their methods share is here.
-//
-// Every method follows one pattern: its Java texts are converted on the
-// calling thread, its engine work runs on the main thread (java_on_main),
-// and its Java results are made back on the calling thread.
+// What every native method of the Java classes shares. Each follows one
+// pattern: its Java texts are converted on the calling thread, its engine
+// work runs on the main thread (java_on_main), and its Java results are
+// made back on the calling thread.
 #pragma once
 #include <jni.h>
 
 #include <cstdint>
 #include <cstdlib>
-#include <span>
 #include <string>
 #include <type_traits>
 #include <vector>
 
 #include "bridges/java_main_queue.h"
-
-std::span<const JNINativeMethod> java_nat_macro();
-std::span<const JNINativeMethod> java_nat_scalar();
-std::span<const JNINativeMethod> java_nat_matrix();
-std::span<const JNINativeMethod> java_nat_trelm();
-std::span<const JNINativeMethod> java_nat_vlabel();
-std::span<const JNINativeMethod> java_nat_uitools();
-std::span<const JNINativeMethod> java_nat_ovframe();
-std::span<const JNINativeMethod> java_nat_toolkit();
-std::span<const JNINativeMethod> java_nat_pref();
-std::span<const JNINativeMethod> java_nat_urlext();
-
-// While set, the toolkit's pollstd and pollnow only report the break flag
-// (a caller that runs Java on the main thread while its own interface is
-// locked sets it around the call).
-void java_poll_suspend(int flag);
 
 // One row of a class's table: the method's name, its JNI signature and
 // the function that implements it.
@@ -58,12 +37,14 @@ private:
     char* p_;
 };
 
-// Runs f on the main thread and gives its result (at once when called
-// there; a worker waits for it).
+// Runs f on the main thread and gives its result: at once when called
+// there (nothing posted or allocated: the common case of a Java loop over
+// cells), else posted while the worker waits for it.
 template <class F>
 auto java_on_main(F&& f) -> std::invoke_result_t<F&>
 {
     using R = std::invoke_result_t<F&>;
+    if (java_on_main_thread()) return f();
     if constexpr (std::is_void_v<R>) {
         java_run_on_main([&] { f(); });
     } else {
@@ -92,3 +73,7 @@ struct java_quiet_scope {
     java_quiet_scope(const java_quiet_scope&) = delete;
     java_quiet_scope& operator=(const java_quiet_scope&) = delete;
 };
+
+// Error text shown only with debug on: the natives' failures are silent
+// otherwise, their codes going back to Java. Call on the main thread.
+void java_debug_error(const char* text);

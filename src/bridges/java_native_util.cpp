@@ -1,7 +1,8 @@
-#include "bridges/java_nat_rest.h"
+#include "bridges/java_native_util.h"
 
 #include "bridges/java_text.h"
 #include "core/output.h"
+#include "core/settings.h"
 
 java_arg_text::java_arg_text(JNIEnv* env, jstring s) : p_(java_str_to_c(env, s)) {}
 
@@ -45,3 +46,8 @@ jobject java_new_double(JNIEnv* env, double x)
 
 java_quiet_scope::java_quiet_scope() : old(out_threshold) { out_threshold = 255; }
 java_quiet_scope::~java_quiet_scope() { out_threshold = old; }
+
+void java_debug_error(const char* text)
+{
+    if (set_debug) out_error(text);
+}
