@@ -6,7 +6,9 @@
 #include <cstring>
 #include <vector>
 
+#include "core/missing.h"
 #include "core/output.h"
+#include "dialog/dlg_args.h"
 #include "interp/options.h"
 #include "interp/syn_cmd_spec.h"
 #include "interp/syntax.h"
@@ -88,15 +90,14 @@ void selchange(syn_block* b, dlg_control_def* c)
         words(b, "onselchangelist", 15, 128, &c->onselchangelist, 1);
 }
 
-// A value argument as a number: a plain number, or "literal" followed by
-// one; dflt for anything else.
+// A value argument as a number (a number, "literal", "global" or "class"
+// with a number or a name, a result reference); dflt when there is none
+// or it is missing.
 double number_arg(const std::string& text, double dflt)
 {
-    const char* p = text.c_str();
-    if (!strncmp(p, "literal ", 8)) p += 8;
-    char* end = nullptr;
-    const double v = strtod(p, &end);
-    if (end == p || *end || !std::isfinite(v)) return dflt;
+    std::string indicator;
+    const double v = dlg_text_number(text, &indicator);
+    if (indicator.empty() || mv_is_missing(v) || !std::isfinite(v)) return dflt;
     return v;
 }
 

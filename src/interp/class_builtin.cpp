@@ -12,6 +12,7 @@
 #include "interp/class_obj.h"
 #include "interp/class_path.h"
 #include "interp/class_scan.h"
+#include "interp/hooks.h"
 #include "interp/dispatch.h"
 #include "interp/dofile.h"
 
@@ -373,6 +374,8 @@ int32_t shift_at(const std::string& args)
 cls_engine_fn cls_builtin_functions(const char* class_name, const char* member)
 {
     if (const builtin_class* c = find_builtin(class_name)) {
+        if (cls_dialog_hooks.member)
+            if (cls_engine_fn fn = cls_dialog_hooks.member(class_name, member)) return fn;
         if (c->null_programs && (strcmp(member, "new") == 0 || strcmp(member, "destructor") == 0)) return do_nothing;
         return nullptr;
     }

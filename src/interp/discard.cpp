@@ -50,8 +50,8 @@ void dc_drop_estimation_results()
 
 void discard_all()
 {
-    // No dialog, graph or external-code bridge is part of this build, so
-    // their steps have nothing to close.
+    // The open dialogs close before the class system drops their objects.
+    if (discard_hooks.dialogs_close) discard_hooks.dialogs_close();
     cls_reset();
     dc_drop_estimation_results();
     // Open postings keep observations in memory until they are closed:

@@ -6,3 +6,4 @@ byobs_mat_services byobs_mat_svc;
 discard_hooks_t discard_hooks;
 syn_fv_services syn_fv_svc;
 est_read_services est_read_svc;
+cls_dialog_hooks_t cls_dialog_hooks;

@@ -9,6 +9,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 struct tok_cursor;
 struct syn_block;
@@ -180,6 +181,20 @@ struct est_read_services {
 };
 extern est_read_services est_read_svc;
 
+// ---- The built-in dialog classes ----------------------------------------------------------
+
+// The engine's member functions of the built-in dialog classes (d_control
+// and the control classes, the dialog and value classes).
+using cls_engine_fn = int32_t (*)(const std::string& args);
+struct cls_dialog_hooks_t {
+    // The function of member for an object of the class (exact names), or
+    // null: the member is then looked for among the class's programs and in
+    // its parents. Filled by: dialog_install; empty: those classes have
+    // only the member programs a class file gives them.
+    cls_engine_fn (*member)(const char* class_name, const char* member) = nullptr;
+};
+extern cls_dialog_hooks_t cls_dialog_hooks;
+
 // ---- discard ----------------------------------------------------------------------------
 
 // What discard_all (discard.h) unloads in the layers above the interpreter.
@@ -190,5 +205,9 @@ struct discard_hooks_t {
     void (*trelm_discard)() = nullptr;
     // Drops every serset (graph data set). Filled by: graph_install.
     void (*graph_discard)() = nullptr;
+    // Closes every open dialog and empties the open-dialog table (the
+    // dialogs' objects go with the class system's). Filled by:
+    // dialog_install.
+    void (*dialogs_close)() = nullptr;
 };
 extern discard_hooks_t discard_hooks;

@@ -14,6 +14,7 @@
 #include "data/cmd/install.h"
 #include "data/install.h"
 #include "dialog/cmd/install.h"
+#include "dialog/dlg_install.h"
 #include "dialog/hooks.h"
 #include "fileio/cmd/install.h"
 #include "graph/cmd/install.h"
@@ -71,6 +72,7 @@ inline void layers_install()
     trelm_install();
     graph_install();
     bridges_cmd_install();
+    dialog_install();
     // The dialogs' estimates list names the stores that the estimation
     // commands keep.
     dlg_list_hooks.est_store_name = est_hold_name;
