@@ -139,6 +139,17 @@ std::string arg_resource(tok_cursor* cur)
     return s;
 }
 
+// Whether the first word may be one of the argument words (resource,
+// global, char, class, literal): most labels and defaults are plain texts,
+// which need no cursor.
+bool arg_may_have_word(const std::string& text)
+{
+    const size_t i = text.find_first_not_of(' ');
+    if (i == std::string::npos) return false;
+    const char c = text[i];
+    return c == 'r' || c == 'g' || c == 'c' || c == 'l';
+}
+
 // A number text (missing values allowed) into *out.
 bool arg_to_number(const std::string& text, double* out)
 {
@@ -178,6 +189,7 @@ std::string dlg_resolve_text_arg(const std::string& text)
     char kind;
     std::string name;
     if (arg_result_ref(text, &kind, &name)) return dlg_result_text(kind, name);
+    if (!arg_may_have_word(text)) return text;
     tok_cursor cur;
     tok_init(&cur, text.c_str());
     const std::string w = tok_next(&cur, arg_word_delims);
@@ -204,6 +216,20 @@ std::string dlg_resolve_list_arg(tok_cursor* cur, const std::string& fallback)
     else if (!out.empty() && out[0] == '"') out.erase(0, 1);
     arg_cut(out);
     return out;
+}
+
+std::string dlg_resolve_list_text(const std::string& text)
+{
+    if (!arg_may_have_word(text) && !dlg_is_result_ref(arg_trimmed(text.c_str()))) {
+        std::string out = text;
+        if (out.compare(0, 2, "`\"") == 0) out.erase(0, 2);
+        else if (!out.empty() && out[0] == '"') out.erase(0, 1);
+        arg_cut(out);
+        return out;
+    }
+    tok_cursor cur;
+    tok_init(&cur, text.c_str());
+    return dlg_resolve_list_arg(&cur, text);
 }
 
 std::string dlg_format_text_arg(tok_cursor* cur)
@@ -289,6 +315,11 @@ double dlg_text_arg_number(tok_cursor* cur, std::string* indicator)
 
 double dlg_text_number(const std::string& text, std::string* indicator)
 {
+    // A plain number, the usual default of a check box or a spinner.
+    if (double v; !text.empty() && text[0] != ' ' && arg_to_number(text, &v)) {
+        *indicator = text;
+        return v;
+    }
     tok_cursor cur;
     tok_init(&cur, text.c_str());
     return dlg_text_arg_number(&cur, indicator);

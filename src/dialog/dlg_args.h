@@ -32,6 +32,8 @@ std::string dlg_resolve_text_arg(const std::string& text);
 // but without "resource"; for any other word, fallback with one leading
 // double quote (or opening compound quote) removed.
 std::string dlg_resolve_list_arg(tok_cursor* cur, const std::string& fallback);
+// The same on a text, the text itself the fallback.
+std::string dlg_resolve_list_text(const std::string& text);
 // The remaining arguments at the cursor, each resolved, as a template and
 // its values: the template filled, or a single argument as it is.
 std::string dlg_format_text_arg(tok_cursor* cur);

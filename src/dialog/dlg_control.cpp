@@ -47,14 +47,6 @@ void ctl_put_default_text(const std::string& v)
     else if (!k) cls_add_string(cls_cur_object, "defaultval", v.c_str());
 }
 
-// The default as the list-argument resolver reads it.
-std::string ctl_resolved_default(const char* deflt)
-{
-    tok_cursor cur;
-    tok_init(&cur, deflt);
-    return dlg_resolve_list_arg(&cur, deflt);
-}
-
 bool ctl_nomemory()
 {
     int type = 0;
@@ -85,7 +77,7 @@ void ctl_default_text()
     if (ctl_nomemory() && type == CLS_STRING) cls_set_string(value, "");
     const char* deflt = cls_member_string(cls_cur_object, "default");
     if (!deflt) return;
-    const std::string t = ctl_resolved_default(deflt);
+    const std::string t = dlg_resolve_list_text(deflt);
     const char* v = cls_get_string(value);
     if (v && !*v) cls_set_string(value, t.c_str());
     ctl_put_default_text(t);
@@ -99,7 +91,7 @@ void ctl_default_color()
     if (ctl_nomemory() && type == CLS_STRING) cls_set_string(value, "");
     const char* deflt = cls_member_string(cls_cur_object, "default");
     if (!deflt) return;
-    std::string t = ctl_resolved_default(deflt);
+    std::string t = dlg_resolve_list_text(deflt);
     if (!dlg_parse_rgb(t)) t = "255 0 0";
     const char* v = cls_get_string(value);
     if (v && !*v) cls_set_string(value, t.c_str());
