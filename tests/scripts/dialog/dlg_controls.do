@@ -54,6 +54,11 @@ display "`.a_dlg.main.sp.value' `.a_dlg.main.sp.defaultval' `.a_dlg.main.sp.min'
 display "`.a_dlg.main.ck.value' `.a_dlg.main.rb.value' [`.a_dlg.main.rb.defaultval']"
 display "`.a_dlg.main.co.value' | `.a_dlg.main.co.defaultval' | `.a_dlg.main.co2.value' | `.a_dlg.main.co3.value'"
 display "`.a_dlg.main.cb.value' | `.a_dlg.items[1]' | `.a_dlg.items[2]' | `.a_dlg.items[3]' | [`.a_dlg.items[4]']"
+* a resolved text is cut to 5,399 bytes on a character boundary
+global LONG `=substr("a"*5398,1,.)'é
+quietly putlines u.dlg "VERSION 14" "POSITION . . 400 200" "DIALOG main" "BEGIN" "  EDIT e 1 1 1 1, default(global LONG)" "END"
+_dialog create u
+display strlen("`.u_dlg.main.e.value'")
 * a saved result present at load time
 count
 _dialog create a
