@@ -64,6 +64,23 @@ count
 _dialog create a
 display "`.a_dlg.main.e2.value' `.a_dlg.main.rb.value' `.a_dlg.items[4]'"
 
+* e() and s() results as defaults
+capture program drop eres
+program eres, eclass
+    ereturn clear
+    ereturn local cmd myest
+    ereturn scalar N = 12
+end
+capture program drop sres
+program sres, sclass
+    sreturn local pick third
+end
+eres
+sres
+quietly putlines r.dlg "VERSION 14" "POSITION . . 400 200" "DIALOG main" "BEGIN" "  EDIT e1 1 1 1 1, default(e(cmd))" "  EDIT e2 1 1 1 1, default(s(pick))" "  SPINNER sp 1 1 1 1, default(e(N)) max(e(N))" "  SPINNER sp2 1 1 1 1, default(e(cmd))" "END"
+_dialog create r
+display "`.r_dlg.main.e1.value' `.r_dlg.main.e2.value' `.r_dlg.main.sp.value' `.r_dlg.main.sp.max' `.r_dlg.main.sp2.value'"
+
 * setdefault: a number for the controls with a numeric value, a text for
 * the others; the value itself stays
 tryit .t_dlg.main.ck_nc.setdefault "1"
