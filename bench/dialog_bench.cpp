@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "bench_engine.h"
+#include "dialog/dlg_install.h"
 #include "dialog/dlg_load.h"
 #include "interp/dofile.h"
 #include "interp/input.h"
@@ -35,6 +36,8 @@ const std::string& dialog_dir()
     std::string& dir = scratch.path;
     if (!dir.empty()) return dir;
     bench::engine_start();
+    // The controls' member functions, as the program has them.
+    dialog_install();
     char tmpl[] = "/tmp/orvel-dlgbench-XXXXXX";
     bench::must(mkdtemp(tmpl) != nullptr, "scratch folder");
     dir = tmpl;

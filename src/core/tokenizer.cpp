@@ -252,8 +252,20 @@ void tok_state_restore(tok_cursor* c, const tok_state* saved)
     c->redelivered = 0;
 }
 
-void tok_save_full(const tok_cursor* c, tok_cursor* copy) { *copy = *c; }
-void tok_restore_full(const tok_cursor* copy, tok_cursor* c) { *c = *copy; }
+// The token buffer is copied up to its terminator: nothing reads past it,
+// and a member call saves and restores the main cursor at every call.
+namespace {
+void copy_cursor(const tok_cursor* from, tok_cursor* to)
+{
+    to->pos = from->pos;
+    to->start = from->start;
+    to->pushed_back = from->pushed_back;
+    to->redelivered = from->redelivered;
+    memcpy(to->token, from->token, strnlen(from->token, TOK_MAX) + 1);
+}
+}  // namespace
+void tok_save_full(const tok_cursor* c, tok_cursor* copy) { copy_cursor(c, copy); }
+void tok_restore_full(const tok_cursor* copy, tok_cursor* c) { copy_cursor(copy, c); }
 
 const char* tok_rest(const tok_cursor* c) { return c->pos; }
 const char* tok_last_start(const tok_cursor* c) { return c->start; }

@@ -1,31 +1,39 @@
-// The member functions of the built-in dialog classes, by class.
+// The dialog engine's slots in the interpreter's hook tables.
 #include "dialog/dlg_install.h"
 
 #include <cstring>
 
+#include "dialog/dlg_control.h"
 #include "dialog/dlg_dialog_members.h"
+#include "dialog/dlg_load.h"
 #include "dialog/dlg_members.h"
-#include "interp/hooks.h"
 
 namespace {
 
-// Classes missing here (d_psvector among them) reach their parents'
-// functions through inheritance.
-cls_engine_fn class_member(const char* class_name, const char* member)
-{
-    static const struct {
-        const char* cls;
-        cls_engine_fn (*resolve)(const char*);
-    } classes[] = {
-        {"d_resource", dlg_dialog_resolve}, {"d_dialog", dlg_dialog_resolve},  {"d_boolean", dlg_boolean_resolve},
-        {"d_pboolean", dlg_boolean_resolve}, {"d_double", dlg_double_resolve}, {"d_pdouble", dlg_double_resolve},
-        {"d_string", dlg_string_resolve},   {"d_pstring", dlg_string_resolve}, {"d_svector", dlg_svector_resolve},
-    };
-    for (const auto& c : classes)
-        if (strcmp(c.cls, class_name) == 0) return c.resolve(member);
-    return nullptr;
-}
+// One resolver per built-in dialog class that has engine functions; the
+// classes without a row (d_psvector, every control class but d_control)
+// reach their parents' functions through inheritance.
+const struct {
+    const char* cls;
+    cls_engine_fn (*resolve)(const char* member);
+} dlg_class_resolvers[] = {
+    {"d_control", dlg_control_resolve},  {"d_resource", dlg_dialog_resolve}, {"d_dialog", dlg_dialog_resolve},
+    {"d_boolean", dlg_boolean_resolve},  {"d_pboolean", dlg_boolean_resolve}, {"d_double", dlg_double_resolve},
+    {"d_pdouble", dlg_double_resolve},   {"d_string", dlg_string_resolve},   {"d_pstring", dlg_string_resolve},
+    {"d_svector", dlg_svector_resolve},
+};
 
 }  // namespace
 
-void dialog_install() { interp_hooks.dialog_member = class_member; }
+cls_engine_fn dlg_class_member(const char* class_name, const char* member)
+{
+    for (const auto& r : dlg_class_resolvers)
+        if (strcmp(class_name, r.cls) == 0) return r.resolve(member);
+    return nullptr;
+}
+
+void dialog_install()
+{
+    interp_hooks.dialog_member = dlg_class_member;
+    discard_hooks.dialogs_close = dlg_close_all;
+}

@@ -6,10 +6,12 @@
 
 #include "core/hooks.h"
 #include "core/output.h"
+#include "core/results.h"
 #include "core/settings.h"
 #include "dialog/dlg_objects.h"
 #include "interp/class_obj.h"
 #include "interp/class_path.h"
+#include "unicode/utf8text.h"
 
 namespace {
 
@@ -25,23 +27,85 @@ bool shown(const std::string& name)
 
 int limit() { return set_maxdb < 5 ? 5 : set_maxdb > DLG_TABLE_MAX ? DLG_TABLE_MAX : set_maxdb; }
 
-void register_name(const std::string& name)
+// An entry whose dialog object is gone (dropped by a script or by the
+// class system's reset) holds nothing open: its place is free.
+void prune_objectless()
 {
-    if (dlg_table_has(name.c_str())) return;
+    std::erase_if(g_table, [](const std::string& name) {
+        const cls_key k = cls_find(name.c_str());
+        return !k || !cls_isa(k, "d_resource");
+    });
+}
+
+// 0, or 1000 when the table has no room and no entry can be given up.
+int32_t register_name(const std::string& name)
+{
+    if (dlg_table_has(name.c_str())) return 0;
+    prune_objectless();
     if (static_cast<int>(g_table.size()) + 1 > limit()) {
         for (size_t i = 0; i < g_table.size(); ++i)
             if (!shown(g_table[i])) {
                 dlg_table_remove(static_cast<int>(i));
                 break;
             }
-        // Every entry shown: the limit check before the build rules this
-        // out, so the oldest entry makes room.
-        if (static_cast<int>(g_table.size()) + 1 > limit()) dlg_table_remove(0);
+    }
+    // Every entry on screen: the limit check before the build rules this
+    // out, and the table never grows past maxdb.
+    if (static_cast<int>(g_table.size()) + 1 > limit()) {
+        gui_msgbox(3, "This error box should never appear.", "Please report dialog error 1057 to technical support.");
+        return 1000;
     }
     g_table.push_back(name);
+    return 0;
+}
+
+// The text of the e() macro name, cut to a dialog name's 128 bytes on a
+// character boundary; empty when e() has no such text.
+std::string e_macro_text(const char* name)
+{
+    if (res_e_find(name) != RES_FOUND_MACRO) return "";
+    const char* t = res_found_macro();
+    std::string s = t ? t : "";
+    if (s.size() > DLG_NAME_MAX) {
+        const long start = u8_char_start(s.data(), DLG_NAME_MAX, static_cast<long>(s.size()));
+        s.resize(start < 0 ? DLG_NAME_MAX : static_cast<size_t>(start));
+    }
+    return s;
 }
 
 }  // namespace
+
+bool dlg_predict_name(std::string* out)
+{
+    static const struct {
+        const char* cmd;
+        const char* dialog;
+    } own[] = {{"cnsreg", "cnsreg_p"},       {"eivreg", "cnsreg_p"},       {"svyintreg", "svyintreg_p"},
+               {"xtintreg", "xttobit_p"},    {"xttobit", "xttobit_p"},     {"svymlogit", "svymlogit_p"},
+               {"sqreg", "sqreg_p"}};
+    const std::string cmd = e_macro_text("cmd");
+    *out = "";
+    for (const auto& o : own)
+        if (cmd == o.cmd) *out = o.dialog;
+    if (out->empty()) *out = e_macro_text("predict");
+    return !out->empty();
+}
+
+bool dlg_estat_name(std::string* out)
+{
+    *out = "";
+    if (res_e_find("cmd") != RES_FOUND_MACRO) return false;
+    *out = res_e_find("estat_cmd") == RES_FOUND_MACRO ? e_macro_text("estat_cmd") : "estat";
+    return !out->empty();
+}
+
+bool dlg_mfx_name(std::string* out)
+{
+    *out = "";
+    if (res_e_find("cmd") != RES_FOUND_MACRO) return false;
+    *out = res_e_find("mfx_dlg") == RES_FOUND_MACRO ? e_macro_text("mfx_dlg") : "mfx";
+    return !out->empty();
+}
 
 int32_t dlg_object_name(std::string* name)
 {
@@ -51,6 +115,13 @@ int32_t dlg_object_name(std::string* name)
 }
 
 void dlg_table_clear() { g_table.clear(); }
+
+void dlg_close_all()
+{
+    // No window layer is part of this build, so no entry has a window to
+    // close; the objects go with the class system's reset.
+    g_table.clear();
+}
 
 bool dlg_table_has(const char* name)
 {
@@ -66,7 +137,11 @@ void dlg_table_remove(int index)
     g_table.erase(g_table.begin() + index);
 }
 
-int dlg_count_open() { return static_cast<int>(g_table.size()); }
+int dlg_count_open()
+{
+    prune_objectless();
+    return static_cast<int>(g_table.size());
+}
 
 int dlg_count_shown()
 {
@@ -102,12 +177,12 @@ int32_t dlg_load(dlg_rsrc& r, const dlg_load_request& req)
         cls_key obj = CLS_NULL;
         rc = dlg_build(r, {.dialog_cmd_call = !req.check, .message = req.message}, &obj);
     }
+    if (!rc) rc = register_name(name);
     if (rc) {
         cls_drop(name.c_str(), false);
         dlg_rsrc_free(r);
         return rc;
     }
-    register_name(name);
     dlg_rsrc_free(r);
     return 0;
 }

@@ -23,9 +23,19 @@ int32_t dlg_load(dlg_rsrc& r, const dlg_load_request& req);
 // would pass 128 characters.
 int32_t dlg_object_name(std::string* name);
 
+// The dialog that fits the current estimation results for the generic
+// names predict, estat and mfx (from e(cmd), e(predict), e(estat_cmd),
+// e(mfx_dlg)); false when there is none.
+bool dlg_predict_name(std::string* out);
+bool dlg_estat_name(std::string* out);
+bool dlg_mfx_name(std::string* out);
+
 void dlg_table_clear();
+// Closes every dialog on screen and empties the table, for discard.
+void dlg_close_all();
 bool dlg_table_has(const char* name);
 void dlg_table_remove(int index);  // drops the entry's object too
+// Entries whose object is gone count as free.
 int dlg_count_open();
 int dlg_count_shown();
 // The name of used entry i (0-based), or null.

@@ -19,6 +19,7 @@
 #include "core/output.h"
 #include "core/settings.h"
 #include "core/tokenizer.h"
+#include "dialog/dlg_args.h"
 #include "dialog/dlg_objects.h"
 #include "interp/class_obj.h"
 #include "interp/class_path.h"
@@ -73,82 +74,7 @@ cls_key cur_member(const char* name, int type)
 
 // ---- Arguments --------------------------------------------------------------------------
 
-// An object a script names: relative to the dialog of the current object
-// first (its "_parent" for a value object, its "_dlg_rsrcname" for a
-// control, page or dialog), else as a global name.
-cls_key find_list(const std::string& name)
-{
-    if (name.empty()) return CLS_NULL;
-    const cls_key cur = cls_cur_object;
-    const char* owner = nullptr;
-    if (cls_isa(cur, "d_property") || cls_isa(cur, "d_child")) owner = cls_member_string(cur, "_parent");
-    else if (cls_isa(cur, "d_control") || cls_isa(cur, "d_dialog") || cls_isa(cur, "d_resource"))
-        owner = cls_member_string(cur, "_dlg_rsrcname");
-    if (owner && *owner)
-        if (cls_key k = cls_find((std::string(owner) + "." + name).c_str())) return k;
-    return cls_find(name.c_str());
-}
-
-// The text an object holds: a double by "%g" (empty when missing), a
-// string as it is; anything else, or no object, the empty text.
-std::string object_text(cls_key k)
-{
-    if (!k) return "";
-    if (cls_type_of(k) == CLS_DOUBLE) {
-        const double* v = cls_get_double(k);
-        return v && !mv_is_missing(*v) ? fmt_g(*v) : "";
-    }
-    const char* s = cls_get_string(k);
-    std::string t = s ? s : "";
-    cut_text(t, DLG_VALUE_MAX);
-    return t;
-}
-
-// A text argument given as a string: "literal X" gives X, "class NAME" the
-// object's text, "global NAME" and "resource KEY" the macro's and the text
-// table's text; any other text stands for itself.
-std::string resolve_text(const std::string& text)
-{
-    tok_cursor c;
-    tok_init(&c, text.c_str());
-    const std::string w = tok_next(&c, NAME_DELIMS);
-    if (w == "literal") {
-        const char* t = tok_next(&c, tok_delims_std);
-        return is_quoted(t) ? t + 1 : t;
-    }
-    if (w == "class") return object_text(find_list(tok_next(&c, NAME_DELIMS)));
-    std::string out;
-    if (w == "global") {
-        const char* v = mac_find(tok_next(&c, tok_delims_std));
-        out = v ? v : "";
-    } else {
-        out = dlg_text_arg(text);
-    }
-    cut_text(out, DLG_VALUE_MAX);
-    return out;
-}
-
-// A text argument at the cursor: the "global", "class" and "literal"
-// forms, else the fallback text without one leading opening quote.
-std::string resolve_list_arg(tok_cursor* c, const std::string& fallback)
-{
-    const std::string w = tok_next(c, tok_delims_std);
-    std::string out;
-    if (w == "global") {
-        const char* v = mac_find(tok_next(c, tok_delims_std));
-        out = v ? v : "";
-    } else if (w == "literal") {
-        const char* t = tok_next(c, tok_delims_std);
-        out = is_quoted(t) ? t + 1 : t;
-    } else if (w == "class") {
-        out = object_text(find_list(tok_next(c, NAME_DELIMS)));
-    } else {
-        const size_t skip = fallback.compare(0, 2, "`\"") == 0 ? 2 : fallback.compare(0, 1, "\"") == 0 ? 1 : 0;
-        out = fallback.substr(skip);
-    }
-    cut_text(out, DLG_VALUE_MAX);
-    return out;
-}
+cls_key find_named(const std::string& name) { return name.empty() ? CLS_NULL : dlg_find_list(name.c_str()); }
 
 // The text argument of a vector's member: a quoted token's content, else
 // the token resolved.
@@ -161,7 +87,7 @@ std::string list_text_arg(tok_cursor* c)
         return out;
     }
     tok_unget(c);
-    return resolve_list_arg(c, t);
+    return dlg_resolve_list_arg(c, t);
 }
 
 // A numeric argument: a number, "literal N", "global NAME" (its text read
@@ -172,36 +98,14 @@ struct number_arg {
     bool given = false;
 };
 
-bool text_number(const std::string& text, number_arg* out)
-{
-    double v;
-    if (text.empty() || syn_str_to_num(text.c_str(), &v, 1) != 0) return false;
-    out->v = v;
-    out->given = true;
-    return true;
-}
-
 int32_t read_number(tok_cursor* c, number_arg* out)
 {
     *out = {};
     const char* p = tok_skip_blanks(c);
     if (*p == '"' || (p[0] == '`' && p[1] == '"')) return member_fail(198, "quotes found where DOUBLE expected");
-    const std::string w = tok_next(c, tok_delims_std);
-    if (w == "global") {
-        const char* v = mac_find(tok_next(c, tok_delims_std));
-        text_number(v ? v : "", out);
-    } else if (w == "class") {
-        const cls_key k = find_list(tok_next(c, NAME_DELIMS));
-        if (k && cls_type_of(k) == CLS_DOUBLE) {
-            out->v = *cls_get_double(k);
-            out->given = !mv_is_missing(out->v);
-        } else if (const char* s = k ? cls_get_string(k) : nullptr) {
-            text_number(s, out);
-        }
-    } else {
-        if (w != "literal") tok_unget(c);
-        text_number(tok_next(c, tok_delims_value), out);
-    }
+    std::string indicator;
+    out->v = dlg_text_arg_number(c, &indicator);
+    out->given = !indicator.empty();
     return 0;
 }
 
@@ -225,7 +129,7 @@ int32_t boolean_object_exists(const std::string& args)
     const cls_key k = cur_member("value", CLS_DOUBLE);
     if (!k) return member_fail(111, "boolean_cls_object_exists value key not found");
     if (name.empty()) return 198;
-    return cls_set_double(k, find_list(name) ? 1 : 0);
+    return cls_set_double(k, find_named(name) ? 1 : 0);
 }
 
 int32_t member_noop(const std::string&) { return 0; }
@@ -259,7 +163,7 @@ int32_t double_array_size(const std::string& args)
     const cls_key k = cur_member("value", CLS_DOUBLE);
     if (!k) return member_fail(111, "double_store_cls_array_size value key not found");
     if (name.empty()) return 198;
-    const cls_key a = find_list(name);
+    const cls_key a = find_named(name);
     if (!a) return member_fail(111, "Array key not found");
     return cls_set_double(k, cls_type_of(a) == CLS_ARRAY ? cls_array_last(a) + 1 : 0);
 }
@@ -303,7 +207,7 @@ std::string blank_text_arg(const std::string& args)
     tok_cursor c;
     tok_init(&c, args.c_str());
     const std::string t = tok_next(&c, " ");
-    if (!is_quoted(t.c_str())) return resolve_text(t);
+    if (!is_quoted(t.c_str())) return dlg_resolve_text_arg(t);
     std::string out = t.substr(1);
     cut_text(out, DLG_VALUE_MAX);
     return out;
@@ -328,37 +232,14 @@ int32_t string_append(const std::string& args)
 }
 
 // "format": the arguments resolved one by one; the first is a template
-// (a message pattern with numbered places) that the others fill. The
-// arguments together keep to the limit of a quoted list of them: one that
-// would pass it is left out.
+// (a message pattern with numbered places) that the others fill.
 int32_t string_format(const std::string& args)
 {
     const cls_key k = cur_member("value", CLS_STRING);
     if (!k) return member_fail(111, "string_format value key not found");
     tok_cursor c;
     tok_init(&c, args.c_str());
-    std::vector<std::string> words;
-    size_t list_len = 0;
-    for (;;) {
-        const char* t = tok_next(&c, tok_delims_std);
-        if (!*t && !is_quoted(t)) break;
-        const std::string w = resolve_text(is_quoted(t) ? t + 1 : t);
-        if (w.size() + list_len + 6 > DLG_VALUE_MAX) continue;
-        list_len += w.size() + 4 + (words.empty() ? 0 : 1);
-        words.push_back(w);
-    }
-    std::string out;
-    if (words.size() == 1) {
-        out = words[0];
-    } else if (words.size() > 1) {
-        std::vector<char> buf(DLG_VALUE_MAX + 1);
-        if (loc_message_format(words[0].c_str(), words.data() + 1, static_cast<int>(words.size() - 1), buf.data(),
-                               static_cast<long>(buf.size())) == 0)
-            out = buf.data();
-        else if (set_debug)
-            out_error("Error getting formatted string\n");
-    }
-    cut_text(out, DLG_VALUE_MAX);
+    const std::string out = dlg_format_text_arg(&c);
     return cls_set_string(k, out.c_str());
 }
 
@@ -395,7 +276,7 @@ int32_t string_array_to_quoted(const std::string& args)
     const cls_key k = cur_member("value", CLS_STRING);
     if (!k) return member_fail(111, "store_cls_array_to_qstring value key not found");
     if (name.empty()) return 198;
-    const cls_key a = find_list(name);
+    const cls_key a = find_named(name);
     if (!a) return member_fail(111, "Array key not found");
     const int32_t last = cls_array_last(a);
     std::string out;
@@ -484,7 +365,7 @@ int32_t tokenize(const std::string& args, split_kind kind, const char* prefix)
     std::string name = tok_next(&c, tok_delims_std);
     if (kind != split_kind::blanks) cut_text(name, ARG_NAME_MAX);
     if (name.empty()) return 198;
-    const cls_key a = find_list(name);
+    const cls_key a = find_named(name);
     if (!a || cls_type_of(a) != CLS_ARRAY) return member_fail(111, (std::string(prefix) + " - Array key not found").c_str());
     std::string sep;
     if (kind != split_kind::blanks) {
@@ -493,7 +374,7 @@ int32_t tokenize(const std::string& args, split_kind kind, const char* prefix)
             sep = t.substr(1);
         } else {
             tok_unget(&c);
-            sep = resolve_list_arg(&c, tok_skip_blanks(&c));
+            sep = dlg_resolve_list_arg(&c, tok_skip_blanks(&c));
         }
         cut_text(sep, ARG_NAME_MAX);
         // An empty separator would never move the scan on.
@@ -625,7 +506,7 @@ int32_t copy_array_arg(const std::string& args, const char* what, cls_key* out)
 {
     tok_cursor c;
     tok_init(&c, args.c_str());
-    const cls_key a = find_list(list_text_arg(&c));
+    const cls_key a = find_named(list_text_arg(&c));
     if (!a) return member_fail(111, (std::string(what) + " array key not found").c_str());
     if (cls_type_of(a) != CLS_ARRAY) return member_fail(109, (std::string(what) + " is not an array").c_str());
     *out = a;
@@ -675,7 +556,7 @@ int32_t vector_copy_to_string(const std::string& args)
     if (!cur_member("size", CLS_DOUBLE)) return member_fail(111, "svector_copyToString size key not found");
     tok_cursor c;
     tok_init(&c, args.c_str());
-    const cls_key dst = find_list(list_text_arg(&c));
+    const cls_key dst = find_named(list_text_arg(&c));
     if (!dst) return member_fail(111, "svector_copyToString destination STRING key not found");
     if (!cls_isa(dst, "d_string")) return member_fail(109, "svector_copyToString destination is not STRING ");
     cls_key v = cls_member(dst, "value", nullptr);

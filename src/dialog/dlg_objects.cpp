@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/errors.h"
+#include "dialog/dlg_args.h"
 #include "dialog/dlg_lists.h"
 #include "interp/class_obj.h"
 #include "interp/class_path.h"
@@ -79,7 +80,7 @@ int32_t control_members(cls_key res, cls_key o, const dlg_control_def& c, const 
     auto S = [&](const char* n, const std::string& v) {
         if (!rc) rc = cls_add_string(o, n, v.c_str());
     };
-    auto R = [&](const char* n, const std::string& v) { S(n, dlg_text_arg(v)); };
+    auto R = [&](const char* n, const std::string& v) { S(n, dlg_resolve_text_arg(v)); };
     auto N = [&](const char* n, double v) {
         if (!rc) rc = cls_add_double(o, n, v);
     };
@@ -180,7 +181,7 @@ int32_t build_button(cls_key res, const dlg_button_def& b)
 {
     cls_key o = CLS_NULL;
     if (int32_t rc = member_object(res, b.name, "d_rsrcbtn", &o)) return rc;
-    if (int32_t rc = cls_add_string(o, "label", dlg_text_arg(b.label).c_str())) return rc;
+    if (int32_t rc = cls_add_string(o, "label", dlg_resolve_text_arg(b.label).c_str())) return rc;
     if (int32_t rc = cls_add_string(o, "uaction", b.uaction.c_str())) return rc;
     return cls_add_string(o, "target", b.target.c_str());
 }
@@ -194,8 +195,8 @@ int32_t build_dialog(cls_key res, const dlg_dialog_def& d)
     const char* rname = cls_member_string(res, "_dlg_rsrcname");
     if (rname)
         if (int32_t rc = cls_add_string(tab, "_dlg_rsrcname", rname)) return rc;
-    if (int32_t rc = cls_add_string(tab, "label", dlg_text_arg(d.title).c_str())) return rc;
-    if (int32_t rc = cls_add_string(tab, "tabtitle", dlg_text_arg(d.tabtitle).c_str())) return rc;
+    if (int32_t rc = cls_add_string(tab, "label", dlg_resolve_text_arg(d.title).c_str())) return rc;
+    if (int32_t rc = cls_add_string(tab, "tabtitle", dlg_resolve_text_arg(d.tabtitle).c_str())) return rc;
     if (int32_t rc = cls_add_double(tab, "_dlg_numcontrols", static_cast<double>(d.controls.size()))) return rc;
     for (size_t i = 0; i < d.controls.size(); ++i) {
         const dlg_control_def& c = d.controls[i];
@@ -214,23 +215,6 @@ int32_t build_dialog(cls_key res, const dlg_dialog_def& d)
 }
 
 }  // namespace
-
-std::string dlg_text_arg(const std::string& text)
-{
-    auto rest_after = [&](const char* word) -> const char* {
-        const size_t n = strlen(word);
-        if (text.compare(0, n, word) != 0 || text.size() <= n || text[n] != ' ') return nullptr;
-        const char* p = text.c_str() + n;
-        while (*p == ' ') ++p;
-        return p;
-    };
-    if (const char* key = rest_after("resource")) return dlg_resource_text(key);
-    if (const char* name = rest_after("global")) {
-        const char* v = mac_find(name);
-        return v ? v : "";
-    }
-    return text;
-}
 
 int32_t dlg_build(dlg_rsrc& r, const dlg_build_request& req, cls_key* out)
 {

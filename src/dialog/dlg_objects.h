@@ -15,6 +15,3 @@ struct dlg_build_request {
 // that exists); 0 or the first failure's code. On failure the caller drops
 // the object.
 int32_t dlg_build(dlg_rsrc& r, const dlg_build_request& req, cls_key* out);
-// A text argument resolved at load time: "resource KEY" (the dialog texts'
-// table), "global NAME" (the global macro), otherwise the text itself.
-std::string dlg_text_arg(const std::string& text);

@@ -17,6 +17,7 @@
 #include "core/settings.h"
 #include "core/strutil.h"
 #include "core/tokenizer.h"
+#include "dialog/dlg_args.h"
 #include "interp/dispatch.h"
 #include "interp/dofile.h"
 #include "interp/input.h"
@@ -334,7 +335,7 @@ int32_t parser::body_line(const char* text)
     }
     if (r.state == ST_LIST_BODY) {
         if (block.lines.size() >= DLG_MAX_LIST_ITEMS) return 1001;
-        std::string s = unquoted_item(trimmed(text));
+        std::string s = dlg_resolve_text_arg(unquoted_item(trimmed(text)));
         if (s.size() > DLG_LIST_ITEM_MAX) return 1004;
         block.lines.push_back(std::move(s));
         return 0;

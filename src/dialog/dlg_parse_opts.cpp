@@ -6,7 +6,9 @@
 #include <cstring>
 #include <vector>
 
+#include "core/missing.h"
 #include "core/output.h"
+#include "dialog/dlg_args.h"
 #include "interp/options.h"
 #include "interp/syn_cmd_spec.h"
 #include "interp/syntax.h"
@@ -20,7 +22,10 @@ constexpr int WORDS_MAX = 1000;
 // which syn_opts_leftover then reports).
 bool words(syn_block* b, const char* name, int min, int longest, std::string* out, int max_words = WORDS_MAX)
 {
-    std::vector<char> buf(static_cast<size_t>(longest) + 1);
+    // One buffer for every lookup: a statement looks up each option its
+    // keyword takes, most of them not given.
+    static std::vector<char> buf;
+    if (buf.size() < static_cast<size_t>(longest) + 1) buf.resize(static_cast<size_t>(longest) + 1);
     syn_opt_words(b, name, min, buf.data(), longest + 1, max_words);
     if (!b->last_found) return false;
     *out = buf.data();
@@ -33,6 +38,15 @@ uint8_t flag(syn_block* b, const char* name, int min, bool* given = nullptr)
     const int v = syn_opt_onoff(b, name, min, -1);
     if (given) *given = v != -1;
     return v == 1;
+}
+
+// The syntax block every statement's options are parsed into: each parse
+// fills it afresh, and a block made per line was a good part of a big
+// file's load.
+syn_local_block& line_block()
+{
+    static syn_local_block b;
+    return b;
 }
 
 int32_t parse_line(tok_cursor* cur, syn_local_block& b)
@@ -88,15 +102,14 @@ void selchange(syn_block* b, dlg_control_def* c)
         words(b, "onselchangelist", 15, 128, &c->onselchangelist, 1);
 }
 
-// A value argument as a number: a plain number, or "literal" followed by
-// one; dflt for anything else.
+// A value argument as a number (a number, "literal", "global" or "class"
+// with a number or a name, a result reference); dflt when there is none
+// or it is missing.
 double number_arg(const std::string& text, double dflt)
 {
-    const char* p = text.c_str();
-    if (!strncmp(p, "literal ", 8)) p += 8;
-    char* end = nullptr;
-    const double v = strtod(p, &end);
-    if (end == p || *end || !std::isfinite(v)) return dflt;
+    std::string indicator;
+    const double v = dlg_text_number(text, &indicator);
+    if (indicator.empty() || mv_is_missing(v) || !std::isfinite(v)) return dflt;
     return v;
 }
 
@@ -129,7 +142,7 @@ int32_t dlg_control_type(const char* keyword, bool* hyperlink)
 
 int32_t dlg_parse_button_options(tok_cursor* cur, bool help, dlg_button_texts* t)
 {
-    syn_local_block lb;
+    syn_local_block& lb = line_block();
     if (int32_t rc = parse_line(cur, lb)) return rc;
     syn_block* b = lb.get();
     t->has_label = words(b, "label", 1, DLG_LABEL_MAX, &t->label);
@@ -144,7 +157,7 @@ int32_t dlg_parse_button_options(tok_cursor* cur, bool help, dlg_button_texts* t
 
 int32_t dlg_parse_dialog_options(tok_cursor* cur, dlg_dialog_def* d)
 {
-    syn_local_block lb;
+    syn_local_block& lb = line_block();
     if (int32_t rc = parse_line(cur, lb)) return rc;
     syn_block* b = lb.get();
     if (!words(b, "title", 2, DLG_LABEL_MAX, &d->title)) words(b, "label", 1, DLG_LABEL_MAX, &d->title);
@@ -154,7 +167,7 @@ int32_t dlg_parse_dialog_options(tok_cursor* cur, dlg_dialog_def* d)
 
 int32_t dlg_parse_control_options(tok_cursor* cur, const char* keyword, dlg_control_def* c)
 {
-    syn_local_block lb;
+    syn_local_block& lb = line_block();
     if (int32_t rc = parse_line(cur, lb)) return rc;
     syn_block* b = lb.get();
     bool given = false;

@@ -4,6 +4,8 @@
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
+#include <unordered_map>
 
 #include "core/errors.h"
 #include "core/missing.h"
@@ -342,11 +344,16 @@ const std::vector<builtin_class>& classes()
     return table;
 }
 
+// Looked up at every member call of every object: by a table of names.
 const builtin_class* find_builtin(const char* name)
 {
-    for (const auto& c : classes())
-        if (strcmp(c.name, name) == 0) return &c;
-    return nullptr;
+    static const auto index = [] {
+        std::unordered_map<std::string_view, const builtin_class*> m;
+        for (const auto& c : classes()) m.emplace(c.name, &c);
+        return m;
+    }();
+    const auto it = index.find(name);
+    return it == index.end() ? nullptr : it->second;
 }
 
 int32_t do_nothing(const std::string&) { return 0; }

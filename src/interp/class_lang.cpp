@@ -1,5 +1,6 @@
 // Class definitions, member declarations, values, and the class and _cls
 // commands with their subcommands.
+#include <array>
 #include <cstring>
 #include <memory>
 
@@ -177,8 +178,16 @@ int32_t cls_check_reserved(int kind, const char* name, bool report)
         "dynamicmv",  "exit",      "instancemv", "isa",  "isofclass", "objkey",   "objtype",   "ref",
         "ref_n",      "string",    "superclass", "uname"};
     bool bad = kind == 0 && strcmp(name, "new") == 0;
-    for (const char* w : words)
-        if (strcmp(name, w) == 0) bad = true;
+    // Every member a class or a dialog build adds passes here: a word is
+    // compared only when its length and first character match.
+    static const auto lengths = [] {
+        std::array<size_t, std::size(words)> n{};
+        for (size_t i = 0; i < n.size(); ++i) n[i] = strlen(words[i]);
+        return n;
+    }();
+    const size_t len = strlen(name);
+    for (size_t i = 0; i < lengths.size(); ++i)
+        if (lengths[i] == len && words[i][0] == name[0] && memcmp(name, words[i], len) == 0) bad = true;
     if (!bad) return 0;
     if (report) cls_err_line(std::string(name) + " invalid " + (kind == 0 ? "member variable" : "object") + " identifier\n");
     return 198;

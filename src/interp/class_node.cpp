@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <string_view>
 
 #include "core/errors.h"
 #include "core/fmt.h"
@@ -35,11 +36,9 @@ struct node_box {
     cls_node* get() { return live ? &n : nullptr; }
     cls_node* operator->() { return &n; }
     explicit operator bool() const { return live; }
-    void emplace()
-    {
-        n = cls_node{};
-        live = true;
-    }
+    // A slot is made, and emptied by reset, as a new node: only the flag
+    // changes when it comes into use.
+    void emplace() { live = true; }
     void reset()
     {
         n = cls_node{};
@@ -575,15 +574,17 @@ cls_key* cls_array_find_name(const char* name, cls_key array, int32_t count, int
     if (!a || a->type != CLS_ARRAY) return &cls_null_cell;
     cls_array_rec& r = a->arr();
     if (count < 0 || count > r.nels + 1) count = r.nels + 1;
-    std::string nm(name, strnlen(name, 128));
+    const std::string_view nm(name, strnlen(name, 128));
     int32_t found = -1;
-    if (count > 8) {
+    // An object's own few members are compared in turn; an index pays
+    // only for a long list (a tab's controls, a big array).
+    if (count > 32) {
         if (!r.names) {
             r.names = std::make_unique<std::unordered_map<std::string, int32_t>>();
             for (int32_t i = r.nels; i >= 0; --i)
                 if (cls_node* e = cls_get(r.el[static_cast<size_t>(i)]); e && e->has_name) (*r.names)[e->name] = i;
         }
-        auto it = r.names->find(nm);
+        auto it = r.names->find(std::string(nm));
         if (it != r.names->end() && it->second < count) found = it->second;
     } else {
         for (int32_t i = 0; i < count; ++i) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "core/errors.h"
 #include "core/missing.h"
@@ -263,6 +264,28 @@ bool find_member_program(found_program* out, const char* name, cls_key cls, bool
     return false;
 }
 
+// The cursors a member call saves the main cursor in and runs its program
+// on, one pair per depth of nested calls, kept for the session: building a
+// dialog calls a member of every control (and dropping it another), and a
+// fresh cursor of TOK_MAX bytes per call was the dearest part of a call.
+struct call_cursors {
+    tok_cursor saved, args;
+};
+std::vector<std::unique_ptr<call_cursors>> call_cursor_pool;
+size_t call_depth = 0;
+
+struct call_cursor_lease {
+    call_cursors* c;
+    call_cursor_lease()
+    {
+        if (call_depth == call_cursor_pool.size()) call_cursor_pool.push_back(std::make_unique<call_cursors>());
+        c = call_cursor_pool[call_depth++].get();
+    }
+    ~call_cursor_lease() { --call_depth; }
+    call_cursor_lease(const call_cursor_lease&) = delete;
+    call_cursor_lease& operator=(const call_cursor_lease&) = delete;
+};
+
 }  // namespace
 
 int32_t cls_call_member(const char* name_in, cls_key obj, const char* args)
@@ -308,8 +331,9 @@ int32_t cls_call_member(const char* name_in, cls_key obj, const char* args)
     memcpy(saved_scope, prog_scope_name, sizeof saved_scope);
     std::string saved_word = cmd_word;
     std::string saved_line = cmd_line;
-    auto saved_cur = std::make_unique<tok_cursor>();
-    tok_save_full(&cmd_cursor, saved_cur.get());
+    call_cursor_lease cursors;
+    tok_cursor* saved_cur = &cursors.c->saved;
+    tok_save_full(&cmd_cursor, saved_cur);
     uint8_t saved_in_class = prog_in_class;
     cls_ref_inc(o);  // the object stays while its program runs
 
@@ -319,18 +343,19 @@ int32_t cls_call_member(const char* name_in, cls_key obj, const char* args)
         rc = fp.fn(args ? args : "");
     } else {
         std::string arg_text = args ? args : "";
-        auto cur = std::make_unique<tok_cursor>();
-        tok_init(cur.get(), arg_text.c_str());
+        tok_cursor* cur = &cursors.c->args;
+        tok_init(cur, arg_text.c_str());
+        cur->token[0] = 0;
         str_lcopy(cmd_word, name.c_str(), sizeof cmd_word);
         prog_in_class = 1;
-        rc = exec_run(cur.get(), EXEC_PROGRAM, 1);
+        rc = exec_run(cur, EXEC_PROGRAM, 1);
     }
 
     prog_in_class = saved_in_class;
     memcpy(prog_scope_name, saved_scope, sizeof saved_scope);
     str_lcopy(cmd_word, saved_word.c_str(), sizeof cmd_word);
     memcpy(cmd_line, saved_line.c_str(), saved_line.size() + 1);
-    tok_restore_full(saved_cur.get(), &cmd_cursor);
+    tok_restore_full(saved_cur, &cmd_cursor);
     cls_cur_object = saved_obj;
     cls_cur_class = saved_cls;
     if (cls_get(o) && cls_ref_dec(o) <= 0) {

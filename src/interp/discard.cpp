@@ -50,6 +50,8 @@ void dc_drop_estimation_results()
 
 void discard_all()
 {
+    // The open dialogs close before the class system drops their objects.
+    if (discard_hooks.dialogs_close) discard_hooks.dialogs_close();
     cls_reset();
     dc_drop_estimation_results();
     // Open postings keep observations in memory until they are closed:

@@ -5,7 +5,8 @@
 #pragma once
 #include <cstdint>
 
-// Unloads everything, in a fixed order: class-system objects and class
+// Unloads everything, in a fixed order: the open dialogs (their table
+// emptied), class-system objects and class
 // definitions, estimation results, the named objects of the lists,
 // remembered command lines, business calendars and postings (a posting's
 // buffered observations are written and its file closed first), the

@@ -9,7 +9,6 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
-
 #include <string>
 
 struct tok_cursor;
@@ -206,5 +205,9 @@ struct discard_hooks_t {
     // machine is started for it); 0 or the Java failure's code after its
     // trace. Filled by: bridges_install.
     int32_t (*java_gc)() = nullptr;
+    // Closes every open dialog and empties the open-dialog table (the
+    // dialogs' objects go with the class system's). Filled by:
+    // dialog_install.
+    void (*dialogs_close)() = nullptr;
 };
 extern discard_hooks_t discard_hooks;

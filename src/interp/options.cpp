@@ -24,6 +24,16 @@ using name_match = bool (*)(const char* word, const char* name, int min);
 constexpr uint8_t WRONG = SYN_OPT_MATCHED;
 constexpr uint8_t TAKEN = SYN_OPT_MATCHED | SYN_OPT_USED;
 
+// The cursor an option lookup walks the options with. Lookups do not
+// nest, and a command asks for many options, most of them not given: a
+// cursor of TOK_MAX bytes made afresh for each lookup cost more than the
+// lookup itself.
+tok_cursor& lookup_cursor()
+{
+    static tok_cursor cur;
+    return cur;
+}
+
 void set_state(syn_block* b, uint8_t state)
 {
     if (b->last_found > 0) b->opt_used[b->last_found - 1] = state;
@@ -50,7 +60,7 @@ int find(syn_block* b, tok_cursor* cur, const char* name, int min, int with_arg,
 
 int onoff(syn_block* b, const char* name, int min, int dflt, name_match match)
 {
-    tok_cursor cur;
+    tok_cursor& cur = lookup_cursor();
     if (find(b, &cur, name, min, 0, match)) return 1;
     std::string no = std::string("no") + std::string(name).substr(0, 125);
     if (find(b, &cur, no.c_str(), min + 2, 0, match)) return 0;
@@ -59,7 +69,7 @@ int onoff(syn_block* b, const char* name, int min, int dflt, name_match match)
 
 int numbers(syn_block* b, const char* name, int min, double* out, int n, name_match match)
 {
-    tok_cursor cur;
+    tok_cursor& cur = lookup_cursor();
     if (!find(b, &cur, name, min, 1, match)) return 0;
     set_state(b, WRONG);
     for (int k = 0; k < n;) {
@@ -78,7 +88,7 @@ int numbers(syn_block* b, const char* name, int min, double* out, int n, name_ma
 int reals(syn_block* b, const char* name, int min, double* out, int n, int allow_missing, name_match match)
 {
     if (n <= 1) return numbers(b, name, min, out, n, match);
-    tok_cursor cur;
+    tok_cursor& cur = lookup_cursor();
     if (!find(b, &cur, name, min, 1, match)) return 0;
     set_state(b, WRONG);
     int32_t k = syn_numlist_cursor(&cur, out, 1, n, allow_missing ? 64 : 0, ')', MV_SYS, MV_SYS);
@@ -97,7 +107,7 @@ using scratch_line = std::unique_ptr<char, scratch_free>;
 // line; the option is left marked wrong. Null when absent or unreadable.
 scratch_line argument(syn_block* b, const char* name, int min)
 {
-    tok_cursor cur;
+    tok_cursor& cur = lookup_cursor();
     if (!find(b, &cur, name, min, 1, tok_abbrev_match)) return nullptr;
     set_state(b, WRONG);
     scratch_line line(static_cast<char*>(mem_alloc(macrolen)));
@@ -220,7 +230,7 @@ char* syn_opt_words(syn_block* b, const char* name, int min, char* dst, int size
     if (!line) return dst;
     std::string words;
     int count = 0;
-    tok_cursor cur;
+    tok_cursor& cur = lookup_cursor();
     for (const char* p = line.get();;) {
         while (*p == ' ') ++p;
         if (!*p) break;

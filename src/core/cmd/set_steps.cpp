@@ -21,6 +21,7 @@
 #include "data/cells.h"
 #include "data/dataset.h"
 #include "data/dmprims.h"
+#include "dialog/dlg_load.h"
 #include "interp/cmd_ctx.h"
 #include "interp/exec_ctx.h"
 #include "interp/names.h"
@@ -300,6 +301,9 @@ int32_t set_h_maxdb(cmd_ctx& ctx, const set_entry& e)
     int32_t v;
     uint8_t perm;
     if (int32_t rc = parse_int_in_range(ctx, e, &v, &perm)) return rc;
+    // The open-dialog table is sized by maxdb: it may change only while empty.
+    if (dlg_count_open() > 0)
+        return out_error_rc("all dialogs must be cleared before using -set maxdb-; type -discard-\n", 110);
     set_maxdb = v;
     record(e, perm, v);
     return 0;

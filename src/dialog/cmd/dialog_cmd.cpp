@@ -37,8 +37,19 @@ bool object_name_ok(const std::string& s)
 int32_t dialog_create(cmd_ctx& ctx)
 {
     const char* t = tok_next(&ctx.cur, tok_delims_std);
-    const std::string name = t ? t : "";
+    std::string name = t ? t : "";
     if (syn_check_name(name.c_str(), 1)) return 198;
+    // The generic post-estimation names open the dialog of the current
+    // results; what e() names must be a name like any other.
+    if (name == "predict" || name == "estat" || name == "mfx") {
+        std::string found;
+        const bool ok = name == "predict" ? dlg_predict_name(&found)
+                        : name == "estat" ? dlg_estat_name(&found)
+                                          : dlg_mfx_name(&found);
+        if (!ok) return err_rc(301);
+        if (syn_check_name(found.c_str(), 1)) return 198;
+        name = found;
+    }
     std::string instance;
     if (tok_peek(&ctx.cur) && tok_peek(&ctx.cur) != ',') {
         instance = tok_next(&ctx.cur, tok_delims_std);

@@ -75,3 +75,65 @@ display "`.l8_dlg.main.s1.contents' `.l8_dlg.main.s2.contents'"
 quietly putlines lx.dlg "VERSION 14.2" "POSITION . . 400 200" "DIALOG main" "BEGIN" "  LISTBOX lb 10 10 100 ., contents(x(a))" "END"
 tryit _dialog create lx
 display "`.lx_dlg._dlg_version'|"
+
+* predict, estat and mfx open the dialog of the current estimation results
+discard
+tryit _dialog create predict
+tryit _dialog create estat
+capture program drop fakeest
+program fakeest, eclass
+    ereturn clear
+    ereturn local cmd `1'
+    if "`2'" != "" ereturn local predict `2'
+    if "`3'" != "" ereturn local estat_cmd `3'
+    if "`4'" != "" ereturn local mfx_dlg `4'
+end
+quietly putlines cnsreg_p.dlg "VERSION 14" "POSITION 1 2 3 4"
+quietly putlines mypred.dlg "VERSION 14" "POSITION 1 2 3 4"
+quietly putlines myestat.dlg "VERSION 14" "POSITION 1 2 3 4"
+quietly putlines estat.dlg "VERSION 14" "POSITION 1 2 3 4"
+quietly putlines mfx.dlg "VERSION 14" "POSITION 1 2 3 4"
+fakeest cnsreg mypred
+_dialog create predict
+display "`.cnsreg_p_dlg._dlg_rsrcfname' [`.mypred_dlg._dlg_rsrcfname']"
+fakeest myreg mypred myestat
+_dialog create predict
+_dialog create estat
+_dialog create mfx, __NAME(m2)
+display "`.mypred_dlg._dlg_rsrcfname' `.myestat_dlg._dlg_rsrcfname' `.m2_dlg._dlg_rsrcfname'"
+fakeest myreg2 "" "" mfx
+_dialog create estat
+tryit _dialog create predict
+display "`.estat_dlg._dlg_rsrcfname'"
+* what e() names passes the name check before it names a file
+fakeest myreg ../t ../t
+tryit _dialog create predict
+tryit _dialog create estat
+
+* set maxdb waits until no dialog is open; discard empties the table
+tryit set maxdb 5
+discard
+set maxdb 5
+display c(maxdb)
+* an entry whose object is gone is free
+_dialog create t
+_cls free t_dlg
+set maxdb 6
+_dialog create t
+_cls free _all
+set maxdb 5
+* five dialogs on screen fill the table; a sixth is refused and a
+* dialog not on screen gives up its place
+forvalues i = 1/5 {
+    _dialog create t s`i'
+    .s`i'.Declare double _dlg_hwnd = 1
+}
+tryit _dialog create t
+display "[`.t_dlg._dlg_version']"
+_cls free s5
+_dialog create t
+display "`.t_dlg._dlg_version'"
+_dialog create t s6
+display "[`.t_dlg._dlg_version'] `.s6._dlg_version'"
+discard
+set maxdb 50
