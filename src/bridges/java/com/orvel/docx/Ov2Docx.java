@@ -438,10 +438,24 @@ public final class Ov2Docx {
                 docs[id] = null;
                 return E_VALUE;
             }
+            // New images and their relationships take names the package does not use yet.
+            int media = 0;
+            for (String name : d.kept.keySet()) if (name.startsWith("word/media/")) ++media;
+            d.nextImage = Math.max(media, count(main, "<wp:docPr")) + 1;
+            byte[] rels = d.kept.get("word/_rels/document.xml.rels");
+            java.util.regex.Matcher m = java.util.regex.Pattern.compile("Id=\"rIdOv(\\d+)\"")
+                    .matcher(rels == null ? "" : new String(rels, StandardCharsets.UTF_8));
+            while (m.find()) d.nextRel = Math.max(d.nextRel, Integer.parseInt(m.group(1)) + 1);
             return id;
         } catch (Throwable e) {
             return E_INTERNAL;
         }
+    }
+
+    static int count(String s, String what) {
+        int n = 0;
+        for (int k = s.indexOf(what); k >= 0; k = s.indexOf(what, k + 1)) ++n;
+        return n;
     }
 
     static byte[] readAll(InputStream in) throws IOException {
