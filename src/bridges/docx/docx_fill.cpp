@@ -11,6 +11,7 @@
 
 #include "bridges/docx/docx_args.h"
 #include "bridges/docx/docx_builtins.h"
+#include "bridges/docx/docx_fill.h"
 #include "bridges/docx/docx_jni.h"
 #include "core/fmt.h"
 #include "core/missing.h"
@@ -138,6 +139,20 @@ void tlb__docx_add_matrix(int32_t m)
     a.finish(table);
 }
 
+int32_t docx_table_from_reals(int32_t doc, int32_t rows, int32_t cols, const double* values, const char* fmt,
+                              int32_t b)
+{
+    const int32_t table = docx_jni_newTable(doc, rows, cols, -1, b, 1);
+    if (table < 0) return table;
+    char cell[CELL_BUF];
+    for (int32_t i = 0; i < rows; ++i)
+        for (int32_t j = 0; j < cols; ++j) {
+            fmt_to_str_n(cell, CELL_BUF, fmt, values[int64_t(i) * cols + j]);
+            if (int32_t rc = docx_jni_modCell(doc, table, i + 1, j + 1, 0, cell)) return rc;
+        }
+    return table;
+}
+
 void tlb__docx_add_trelm(int32_t m)
 {
     tl_bi_begin("_docx_add_trelm()");
@@ -150,10 +165,14 @@ void tlb__docx_add_trelm(int32_t m)
     if (!string_array_scalar(tl_arg_any(m, 3))) return;
     double flag = 0;
     if (m > 3 && !tl_arg_real_scalar(tl_arg_any(m, 4), false, &flag)) return;
-    const bool real = M->cu2 == TL_REAL;
-    const char* fmt = real ? number_format(elem_text(tl_arg(m, 3), 0)) : DEFAULT_FMT;
+    const int32_t b = flag == 0 ? 1 : 0;
+    if (M->cu2 == TL_REAL) {
+        const char* fmt = number_format(elem_text(tl_arg(m, 3), 0));
+        tl_result_real(m, docx_table_from_reals(doc, M->u1, M->u2, static_cast<const double*>(M->data), fmt, b));
+        return;
+    }
     const int32_t rows = M->u1, cols = M->u2;
-    const int32_t table = docx_jni_newTable(doc, rows, cols, -1, flag == 0 ? 1 : 0, 1);
+    const int32_t table = docx_jni_newTable(doc, rows, cols, -1, b, 1);
     if (table < 0) {
         tl_result_real(m, table);
         return;
@@ -161,13 +180,8 @@ void tlb__docx_add_trelm(int32_t m)
     char cell[CELL_BUF];
     for (int32_t i = 0; i < rows; ++i)
         for (int32_t j = 0; j < cols; ++j) {
-            const int64_t k = int64_t(i) * cols + j;
-            if (real) {
-                fmt_to_str_n(cell, CELL_BUF, fmt, static_cast<const double*>(M->data)[k]);
-            } else {
-                const void* s = static_cast<void* const*>(M->data)[k];
-                copy_cut(cell, tl_str_bytes(s), static_cast<size_t>(tl_str_len(s)), CELL_BUF - 1);
-            }
+            const void* s = static_cast<void* const*>(M->data)[int64_t(i) * cols + j];
+            copy_cut(cell, tl_str_bytes(s), static_cast<size_t>(tl_str_len(s)), CELL_BUF - 1);
             if (int32_t rc = docx_jni_modCell(doc, table, i + 1, j + 1, 0, cell)) {
                 tl_result_real(m, rc);
                 return;
