@@ -33,7 +33,9 @@ const std::vector<double>& values()
 JNIEnv* java_start()
 {
     bench::engine_start();
-    mac_set("S_ADO", ORVEL_BENCH_JAVA_DIR);
+    // The no-op class first, then the program's own classes, which the
+    // machine needs to start.
+    mac_set("S_ADO", ORVEL_BENCH_JAVA_DIR ";" ORVEL_BENCH_JAR_DIR);
     JNIEnv* env = nullptr;
     if (java_env_get(&env) != 0) {
         fprintf(stderr, "no Java machine\n");
