@@ -1443,8 +1443,9 @@ public final class Ov2Docx {
         File dir = target.getAbsoluteFile().getParentFile();
         File tmp;
         try {
-            tmp = File.createTempFile(".ovdocx", ".tmp", dir);
-        } catch (IOException | SecurityException e) {
+            // Made exclusively, readable by the user alone while it is written.
+            tmp = Files.createTempFile(dir.toPath(), ".ovdocx", ".tmp").toFile();
+        } catch (IOException | SecurityException | UnsupportedOperationException e) {
             return E_IO;
         }
         try (OutputStream f = new FileOutputStream(tmp); ZipOutputStream z = new ZipOutputStream(f)) {
@@ -1470,9 +1471,15 @@ public final class Ov2Docx {
             return E_IO;
         }
         try {
-            Files.move(tmp.toPath(), target.toPath(), StandardCopyOption.REPLACE_EXISTING,
-                    StandardCopyOption.ATOMIC_MOVE);
-        } catch (IOException e) {
+            // The finished file takes the permissions of the one it replaces,
+            // or those of a new file.
+            java.nio.file.Path t = target.toPath();
+            java.util.Set<java.nio.file.attribute.PosixFilePermission> perms = Files.exists(t)
+                    ? Files.getPosixFilePermissions(t)
+                    : java.nio.file.attribute.PosixFilePermissions.fromString("rw-r--r--");
+            Files.setPosixFilePermissions(tmp.toPath(), perms);
+            Files.move(tmp.toPath(), t, StandardCopyOption.REPLACE_EXISTING, StandardCopyOption.ATOMIC_MOVE);
+        } catch (IOException | UnsupportedOperationException e) {
             tmp.delete();
             return E_IO;
         }
