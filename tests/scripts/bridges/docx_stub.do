@@ -51,6 +51,8 @@ trelm: _docx_closeall()
 trelm: ids = (7,8,9); _docx_query(ids); ids
 trelm: d0 = _docx_new(); d1 = _docx_new(); d2 = _docx_new(); _docx_close(d1)
 trelm: ids = J(3,3,1); _docx_query(ids); ids
+* a count the class cannot back with ids gives only the ids it confirms
+trelm: _docx_set_font(d0, "overcount"); _docx_query(ids); ids
 trelm: _docx_query(V)
 trelm: _docx_query("a")
 calls

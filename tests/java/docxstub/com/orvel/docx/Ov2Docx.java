@@ -12,7 +12,8 @@ import java.nio.charset.StandardCharsets;
  * line each, to docx-calls.txt in the home folder, marked when the call
  * came on another thread than the first. Documents are only ids; every
  * method answers 0 unless said otherwise. setDefaultFont throws for the
- * font "throw", getCellWidth is missing, readImageFile refuses "bad.png"
+ * font "throw" and, for the font "overcount", makes getDocInUseCount count
+ * one document more than isDocInUse confirms; getCellWidth is missing, readImageFile refuses "bad.png"
  * with -7, and getMainDocPartObjectAsString gives part 0 as a short text,
  * part 1 as 2,046 letters and an accented one, null for any other part.
  */
@@ -20,6 +21,7 @@ public final class Ov2Docx {
     static final Thread first = Thread.currentThread();
     static final boolean[] open = new boolean[3];
     static int tables = 0;
+    static int extra = 0;
 
     private Ov2Docx() {}
 
@@ -75,7 +77,7 @@ public final class Ov2Docx {
     public static int getDocInUseCount() {
         int n = 0;
         for (boolean b : open) n += b ? 1 : 0;
-        return n;
+        return n + extra;
     }
 
     public static int isDocInUse(int a0) {
@@ -99,6 +101,7 @@ public final class Ov2Docx {
     public static int setDefaultFont(int a0, String a1) {
         log("setDefaultFont", a0, a1);
         if (a1.equals("throw")) throw new IllegalStateException("font refused");
+        if (a1.equals("overcount")) extra = 1;
         return 0;
     }
 
