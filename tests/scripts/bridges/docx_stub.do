@@ -39,7 +39,7 @@ trelm: _docx_close(2^31)
 trelm: _docx_cell_set_textbold(d, 5, (1\2), 1, 1)
 * the lenient built-ins give -1 instead, without a message
 trelm: _docx_load(1); _docx_text_set_highlight(d, 1); _docx_paragraph_new_styledtext(d, "a", .)
-trelm: _docx_getmainbodyparts_num("x"); _docx_getmainbodypart(d, 0, 5)
+trelm: _docx_getmainbodyparts_num("x"); _docx_getmainbodyparts_num(.); _docx_getmainbodypart(d, 0, 5)
 calls
 * a method that throws gives -5100, a missing method -5101, each with
 * Java's trace
