@@ -94,6 +94,10 @@ trelm: _docx_add_data(d0, 1, 1, ., .)
 calls
 trelm: _docx_add_data(d0, 0, 0, (2,3\5,.), "s")
 calls
+* a long string goes whole; an empty one leaves its cell unwritten
+generate strL t = cond(_n == 2, "", "long" + string(_n))
+trelm: _docx_add_data(d0, 0, 0, (1\2), "t")
+calls
 * select 0 drops every observation with a numeric variable; a name that
 * is no variable gives -3001, a number beyond the last -3300
 trelm: _docx_add_data(d0, 0, 0, ., "x", 0, 0); _docx_add_data(d0, 0, 0, ., ("s","x"), 0, "x")
