@@ -38,6 +38,8 @@ generate x = _n
 quietly gr7 x x
 quietly translate @Graph p.png
 trelm: _docx_image_add(d, "p.png", 0, 120); _docx_image_add(d, "nosuch.png")
+* a file that is no document is refused and leaves no document open
+trelm: _docx_load("p.png"); ids = .; _docx_query(ids); ids
 trelm: _docx_table_mod_cell_image(d, t, 1, 1, "p.png", 0, 0, 60, 40)
 trelm: _docx_save(d, "r.docx"); d4 = _docx_load("r.docx"); _docx_getmainbodyparts_num(d4)
 * a loaded document takes more parts and images and is written again whole

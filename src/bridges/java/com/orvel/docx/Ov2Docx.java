@@ -419,37 +419,48 @@ public final class Ov2Docx {
     }
 
     public static int loadDoc(String file) {
+        int id = newDoc();
+        if (id < 0) return id;
         try {
-            int id = newDoc();
-            if (id < 0) return id;
-            Doc d = docs[id];
-            String main = null;
-            try (ZipInputStream z = new ZipInputStream(Files.newInputStream(new File(file).toPath()))) {
-                for (ZipEntry e; (e = z.getNextEntry()) != null;) {
-                    byte[] bytes = readAll(z);
-                    if (e.getName().equals("word/document.xml")) main = new String(bytes, StandardCharsets.UTF_8);
-                    else d.kept.put(e.getName(), bytes);
-                }
-            } catch (IOException e) {
-                docs[id] = null;
-                return E_IO;
-            }
-            if (main == null || !splitBody(d, main)) {
-                docs[id] = null;
-                return E_VALUE;
-            }
-            // New images and their relationships take names the package does not use yet.
-            int media = 0;
-            for (String name : d.kept.keySet()) if (name.startsWith("word/media/")) ++media;
-            d.nextImage = Math.max(media, count(main, "<wp:docPr")) + 1;
-            byte[] rels = d.kept.get("word/_rels/document.xml.rels");
-            java.util.regex.Matcher m = java.util.regex.Pattern.compile("Id=\"rIdOv(\\d+)\"")
-                    .matcher(rels == null ? "" : new String(rels, StandardCharsets.UTF_8));
-            while (m.find()) d.nextRel = Math.max(d.nextRel, Integer.parseInt(m.group(1)) + 1);
-            return id;
+            return load(id, file);
         } catch (Throwable e) {
+            docs[id] = null;
             return E_INTERNAL;
         }
+    }
+
+    static int load(int id, String file) {
+        Doc d = docs[id];
+        String main = null;
+        try (ZipInputStream z = new ZipInputStream(Files.newInputStream(new File(file).toPath()))) {
+            long total = 0;
+            for (ZipEntry e; (e = z.getNextEntry()) != null;) {
+                byte[] bytes = readAll(z, MAX_PACKAGE - total);
+                if (bytes == null) {
+                    docs[id] = null;
+                    return E_VALUE;
+                }
+                total += bytes.length;
+                if (e.getName().equals("word/document.xml")) main = new String(bytes, StandardCharsets.UTF_8);
+                else d.kept.put(e.getName(), bytes);
+            }
+        } catch (IOException e) {
+            docs[id] = null;
+            return E_IO;
+        }
+        if (main == null || !splitBody(d, main)) {
+            docs[id] = null;
+            return E_VALUE;
+        }
+        // New images and their relationships take names the package does not use yet.
+        int media = 0;
+        for (String name : d.kept.keySet()) if (name.startsWith("word/media/")) ++media;
+        d.nextImage = Math.max(media, count(main, "<wp:docPr")) + 1;
+        byte[] rels = d.kept.get("word/_rels/document.xml.rels");
+        java.util.regex.Matcher m = java.util.regex.Pattern.compile("Id=\"rIdOv(\\d+)\"")
+                .matcher(rels == null ? "" : new String(rels, StandardCharsets.UTF_8));
+        while (m.find()) d.nextRel = Math.max(d.nextRel, Integer.parseInt(m.group(1)) + 1);
+        return id;
     }
 
     static int count(String s, String what) {
@@ -458,10 +469,17 @@ public final class Ov2Docx {
         return n;
     }
 
-    static byte[] readAll(InputStream in) throws IOException {
+    /** The package's unpacked bytes are held to this many. */
+    static final long MAX_PACKAGE = 1L << 30;
+
+    /** The entry's bytes, or null when they pass limit. */
+    static byte[] readAll(InputStream in, long limit) throws IOException {
         ByteArrayOutputStream out = new ByteArrayOutputStream();
         byte[] buf = new byte[65536];
-        for (int n; (n = in.read(buf)) > 0;) out.write(buf, 0, n);
+        for (int n; (n = in.read(buf)) > 0;) {
+            if (out.size() + (long) n > limit) return null;
+            out.write(buf, 0, n);
+        }
         return out.toByteArray();
     }
 
