@@ -203,7 +203,11 @@ struct data_walk {
 
     bool keeps(int64_t o) const
     {
-        if (sel > 0) return ds_get_num(ds_current, static_cast<uint32_t>(sel), static_cast<uint32_t>(o)) != 0;
+        if (sel > 0) {
+            // A string variable reads as missing, which is not 0.
+            const auto v = static_cast<uint32_t>(sel);
+            return !ds_is_numeric(ds_var_type(ds_current, v)) || ds_get_num(ds_current, v, static_cast<uint32_t>(o)) != 0;
+        }
         if (sel == 0) return true;
         for (int32_t c = 0; c < nvars; ++c) {
             const auto v = static_cast<uint32_t>(vars[c]);

@@ -101,6 +101,10 @@ calls
 * select 0 drops every observation with a numeric variable; a name that
 * is no variable gives -3001, a number beyond the last -3300
 trelm: _docx_add_data(d0, 0, 0, ., "x", 0, 0); _docx_add_data(d0, 0, 0, ., ("s","x"), 0, "x")
+* a selection variable keeps observations where it is not 0; a string one
+* reads as missing and keeps them all
+replace x = 0 in 2
+trelm: _docx_add_data(d0, 0, 0, (1,3), "x", 0, "x"); _docx_add_data(d0, 0, 0, (1,3), "x", 0, "s")
 trelm: _docx_add_data(d0, 0, 0, ., "nosuch"); _docx_add_data(d0, 0, 0, ., 99); _docx_add_data(d0, 0, 0, 7, .)
 calls
 * a prepared description in one call: a name array only when its flag is
