@@ -1,5 +1,6 @@
 #include "bridges/bridges_install.h"
 
+#include "bridges/docx/docx_builtins.h"
 #include "bridges/hooks.h"
 #include "bridges/java_host.h"
 #include "bridges/java_main_queue.h"
@@ -16,4 +17,6 @@ void bridges_install()
     // Start-up runs on the engine's thread: Java code on other threads
     // hands its engine work to this one.
     java_main_mark();
+    // The Word document built-ins of Trelm are handled here.
+    docx_install();
 }

@@ -97,6 +97,20 @@ void java_main_serve_until(const bool* done)
     }
 }
 
+void java_main_serve_pending()
+{
+    std::unique_lock lk(mq.m);
+    while (!mq.q.empty()) {
+        posted* p = mq.q.front();
+        mq.q.pop_front();
+        lk.unlock();
+        (*p->work)();
+        lk.lock();
+        p->done = true;
+        mq.wake_worker.notify_all();
+    }
+}
+
 void java_main_finish(bool* done)
 {
     std::lock_guard lk(mq.m);

@@ -15,5 +15,7 @@ void java_run_on_main(const std::function<void()>& work);
 // On the main thread: runs what is posted, until *done turns true (which
 // another thread sets through java_main_finish).
 void java_main_serve_until(const bool* done);
+// On the main thread: runs what is posted now, without waiting for more.
+void java_main_serve_pending();
 // On a worker: sets *done and wakes the main thread's java_main_serve_until.
 void java_main_finish(bool* done);

@@ -18,6 +18,10 @@ resource_hooks_t resource_hooks;
 
 void gui_run_app(int argc, char** argv) { if (gui_hooks.run_app) gui_hooks.run_app(argc, argv); }
 void gui_pump_events() { if (gui_hooks.pump_events) gui_hooks.pump_events(); }
+void gui_pump_java_events()
+{
+    if (gui_hooks.pump_java_events) gui_hooks.pump_java_events();
+}
 int gui_msgbox(int type, const char* message, const char* informative)
 {
     return gui_hooks.msgbox ? gui_hooks.msgbox(type, message, informative) : 0;

@@ -19,6 +19,10 @@ struct fmt_date_spec;
 struct gui_hooks_t {
     void (*run_app)(int argc, char** argv) = nullptr;
     void (*pump_events)() = nullptr;                 // one event-loop pass, waiting at most 10 ms
+    // One pass, without waiting, over the events a desktop interface lets
+    // through while the engine waits for Java (the Word bridge's image
+    // calls); filled by the desktop program, left empty by the terminal.
+    void (*pump_java_events)() = nullptr;
     int (*msgbox)(int type, const char* message, const char* informative) = nullptr;
     void (*terminate)() = nullptr;
     void (*beep)() = nullptr;
@@ -40,6 +44,7 @@ extern gui_hooks_t gui_hooks;
 // three do nothing.
 void gui_run_app(int argc, char** argv);
 void gui_pump_events();
+void gui_pump_java_events();
 int gui_msgbox(int type, const char* message, const char* informative);
 void gui_refresh_title(int force);
 void gui_save_prefs_close();

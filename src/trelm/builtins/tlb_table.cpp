@@ -70,6 +70,7 @@
 #include "trelm/builtins/estimation/tlb_gsem_sm.h"
 #include "trelm/builtins/numeric/tlb_random.h"
 #include "trelm/builtins/tlb_runtime.h"
+#include "trelm/builtins/tlb_served.h"
 #include "trelm/builtins/unicode/tlb_unicode.h"
 #include "trelm/builtins/xl/tlb_xl_builtins.h"
 #include "trelm/builtins/linalg/tlb_crmult.h"
@@ -142,6 +143,8 @@ constexpr bi_family bi_families[] = {
     // basis functions, matching (estimation/), latent-variable lists, stripe
     // elements (data/), haplotypes (estimation/).
     tlb_dbstub_rows, tlb_panelsum_rows, tlb_rbf_rows, tlb_matchnn_rows, tlb_lvlists_rows, tlb_msnorm_rows, tlb_haplo_rows, tlb_haplo_d2_rows,
+    // The families served from above (tlb_served.h): the Word documents.
+    tlb_docx_rows,
 };
 
 // The lookup's version rules: before version 10 the name date finds the row

@@ -6,6 +6,7 @@
 // machine is started here.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -182,4 +183,29 @@ TEST(JavaToolkit, PollsCountAndPumpAndAnswerBreakUnlessSuspended)
     java_poll_suspend(0);
     break_flag = 0;
     gui_hooks.pump_events = saved_pump;
+}
+
+// A waiting loop that polls instead of blocking (the Word bridge's image
+// calls) runs what a worker posts each time it asks, in order and on the
+// main thread, and returns at once when nothing is posted.
+TEST(JavaMainQueue, PendingPostsRunEachTimeTheMainThreadPolls)
+{
+    java_main_mark();
+    java_main_serve_pending();
+    std::vector<int> ran;
+    bool all_on_main = true;
+    std::atomic<bool> done{false};
+    std::thread worker([&] {
+        for (int i = 1; i <= 50; ++i)
+            java_run_on_main([&, i] {
+                all_on_main = all_on_main && java_on_main_thread();
+                ran.push_back(i);
+            });
+        done.store(true, std::memory_order_release);
+    });
+    while (!done.load(std::memory_order_acquire)) java_main_serve_pending();
+    worker.join();
+    ASSERT_EQ(ran.size(), 50u);
+    for (int i = 0; i < 50; ++i) EXPECT_EQ(ran[static_cast<size_t>(i)], i + 1);
+    EXPECT_TRUE(all_on_main);
 }

@@ -11,7 +11,9 @@
 #include "core/missing.h"
 #include "core/settings.h"
 #include "support/output_capture.h"
+#include "trelm/builtins/tlb_served.h"
 #include "trelm/builtins/tlb_table.h"
+#include "trelm/vm/tlv_vmstate.h"
 #include "trelm/tl_vm_fixture.h"
 #include "trelm/trelm_install.h"
 
@@ -109,6 +111,39 @@ TEST(TlBuiltins, RowsGiveEachNumberOneHandler)
     }
     EXPECT_EQ(tlc_builtin_rows()[count].name[0], '\0');
     tlc_builtins_free();
+}
+
+// A built-in served from above is the table's row like any other, its
+// number in its family's reserved range; until a handler is installed for
+// it a call stops with 3996 under its name, and once one is, the call
+// reaches it. An unknown name installs nothing.
+TEST(TlBuiltins, ServedRowsAnswer3996UntilAHandlerIsInstalled)
+{
+    static int served_calls;
+    const tlb_row* row = nullptr;
+    for (const tlb_row& r : tlb_docx_rows()) {
+        EXPECT_GE(r.number, TLB_DOCX_FIRST) << r.name;
+        EXPECT_LE(r.number, TLB_DOCX_LAST) << r.name;
+        if (std::string(r.name) == "_docx_save") row = &r;
+    }
+    ASSERT_NE(row, nullptr);
+    tl_errcode = 0;
+    row->handler(2);
+    EXPECT_EQ(tl_errcode, 3996);
+    EXPECT_STREQ(tl_regs.bi_name, "_docx_save()");
+    tl_errcode = 0;
+    tl_regs.bi_name = nullptr;
+    served_calls = 0;
+    ASSERT_EQ(tlb_serve("_docx_save", [](int32_t m) { served_calls += m; }), 0);
+    row->handler(2);
+    EXPECT_EQ(served_calls, 2);
+    EXPECT_EQ(tl_errcode, 0);
+    EXPECT_EQ(tlb_serve("_docx_nosuch", [](int32_t) {}), 1);
+    tlb_serve("_docx_save", nullptr);
+    row->handler(2);
+    EXPECT_EQ(tl_errcode, 3996);
+    tl_errcode = 0;
+    tl_regs.bi_name = nullptr;
 }
 
 class TlCalls : public TlVm {};

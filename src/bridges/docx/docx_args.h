@@ -1,0 +1,51 @@
+// The argument frame of the _docx_ built-ins: each names its arguments'
+// kinds in order and is checked and read once, first to last; an
+// optional argument that was not given reads as its default.
+//   'R'  real scalar passed on as an integer: truncated toward zero; a
+//        missing value or one outside the 32-bit range is refused (3300)
+//   'F'  real scalar read as it stands (a flag compared with 0)
+//   'S'  string scalar: an array's element (no string reads ""), or a
+//        view's cell
+// The first failing check stores its code (3102, 3204, 3253, 3254, 3300)
+// and leaves the arguments on the stack for the machine to report; a
+// lenient built-in instead clears the code and gives -1 silently.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "trelm/vm/tlv_value.h"
+
+constexpr int32_t DOCX_MAX_ARGS = 11;
+
+class docx_args {
+public:
+    docx_args(int32_t m, const char* name, const char* kinds, bool lenient = false);
+    docx_args(const docx_args&) = delete;
+    docx_args& operator=(const docx_args&) = delete;
+    // False after a failed check (the built-in returns at once).
+    bool ok() const { return ok_; }
+    bool given(int k) const { return k < m_; }
+    // Argument k (0-based) as read, or the default when it was not given.
+    int32_t i(int k, int32_t dflt = 0) const { return given(k) ? ints_[k] : dflt; }
+    double d(int k, double dflt = 0) const { return given(k) ? reals_[k] : dflt; }
+    const char* s(int k, const char* dflt = "") const;
+    // Releases the arguments and pushes result.
+    void finish(int32_t result);
+
+private:
+    bool check(int k, char kind);
+    int32_t m_;
+    bool ok_ = true;
+    int32_t ints_[DOCX_MAX_ARGS] = {};
+    double reals_[DOCX_MAX_ARGS] = {};
+    const char* texts_[DOCX_MAX_ARGS] = {};
+    std::string view_texts_[DOCX_MAX_ARGS];
+};
+
+// A real scalar checked as kind 'R' checks it: 0 and the integer, or the
+// code (3102, 3204, 3253, 3300) stored in tl_errcode.
+bool docx_real_arg(void* v, int32_t* out);
+// Neither dimension nor their product is 2147483647; else 3300 stored.
+bool docx_dims_ok(const tl_matrix* v);
+// d truncated toward zero when it is not missing and fits 32 bits.
+bool docx_int_of(double d, int32_t* out);

@@ -1,0 +1,92 @@
+// The handlers of the _docx_ built-ins of Trelm (their rows are the
+// language's, trelm/builtins/tlb_served.h), and the install that hands
+// them to the language at start-up.
+#pragma once
+#include <cstdint>
+
+// Installs every handler below into its row; called by bridges_install.
+void docx_install();
+
+void tlb__docx_new(int32_t m);
+void tlb__docx_load(int32_t m);
+void tlb__docx_save(int32_t m);
+void tlb__docx_close(int32_t m);
+void tlb__docx_closeall(int32_t m);
+void tlb__docx_set_font(int32_t m);
+void tlb__docx_set_size(int32_t m);
+void tlb__docx_set_color(int32_t m);
+void tlb__docx_set_papersize(int32_t m);
+void tlb__docx_set_landscape(int32_t m);
+void tlb__docx_add_pagebreak(int32_t m);
+void tlb__docx_paragraph_new(int32_t m);
+void tlb__docx_paragraph_new_styledtext(int32_t m);
+void tlb__docx_paragraph_add_text(int32_t m);
+void tlb__docx_paragraph_add_linebreak(int32_t m);
+void tlb__docx_paragraph_apply_property(int32_t m);
+void tlb__docx_paragraph_set_font(int32_t m);
+void tlb__docx_paragraph_set_textsize(int32_t m);
+void tlb__docx_paragraph_set_bold(int32_t m);
+void tlb__docx_paragraph_set_italic(int32_t m);
+void tlb__docx_paragraph_set_color(int32_t m);
+void tlb__docx_paragraph_set_halign(int32_t m);
+void tlb__docx_paragraph_set_valign(int32_t m);
+void tlb__docx_paragraph_set_ind(int32_t m);
+void tlb__docx_paragraph_set_shading(int32_t m);
+void tlb__docx_text_add_text(int32_t m);
+void tlb__docx_text_add_tab(int32_t m);
+void tlb__docx_text_add_cr(int32_t m);
+void tlb__docx_text_add_symbol(int32_t m);
+void tlb__docx_text_add_unicodechar(int32_t m);
+void tlb__docx_text_set_font(int32_t m);
+void tlb__docx_text_set_size(int32_t m);
+void tlb__docx_text_set_bold(int32_t m);
+void tlb__docx_text_set_italic(int32_t m);
+void tlb__docx_text_set_color(int32_t m);
+void tlb__docx_text_set_valign(int32_t m);
+void tlb__docx_text_set_shading(int32_t m);
+void tlb__docx_text_set_highlight(int32_t m);
+void tlb__docx_query(int32_t m);
+void tlb__docx_getmainbodyparts_num(int32_t m);
+void tlb__docx_getmainbodypart(int32_t m);
+void tlb__docx_image_add(int32_t m);
+void tlb__docx_new_table(int32_t m);
+void tlb__docx_query_table(int32_t m);
+void tlb__docx_table_query_row(int32_t m);
+void tlb__docx_query_writablewidth(int32_t m);
+void tlb__docx_table_set_width(int32_t m);
+void tlb__docx_table_set_alignment(int32_t m);
+void tlb__docx_table_set_ind(int32_t m);
+void tlb__docx_table_set_cellmargin(int32_t m);
+void tlb__docx_table_set_cellspacing(int32_t m);
+void tlb__docx_table_set_layout(int32_t m);
+void tlb__docx_table_set_border(int32_t m);
+void tlb__docx_table_add_row(int32_t m);
+void tlb__docx_table_addrow_before(int32_t m);
+void tlb__docx_table_del_row(int32_t m);
+void tlb__docx_row_set_cantsplit(int32_t m);
+void tlb__docx_row_set_header(int32_t m);
+void tlb__docx_row_set_halign(int32_t m);
+void tlb__docxrmrowborder(int32_t m);
+void tlb__docx_table_add_cell(int32_t m);
+void tlb__docx_table_del_cell(int32_t m);
+void tlb__docx_table_mod_cell(int32_t m);
+void tlb__docx_table_mod_cell_image(int32_t m);
+void tlb__docx_table_mod_cell_table(int32_t m);
+void tlb__docx_cell_set_colspan(int32_t m);
+void tlb__docx_cell_set_rowspan(int32_t m);
+void tlb__docx_cell_set_width(int32_t m);
+void tlb__docxgetcellwidth(int32_t m);
+void tlb__docx_cell_set_shading(int32_t m);
+void tlb__docx_cell_set_border(int32_t m);
+void tlb__docx_cell_set_valign(int32_t m);
+void tlb__docx_cell_set_texthalign(int32_t m);
+void tlb__docx_cell_set_textvalign(int32_t m);
+void tlb__docx_cell_set_textfont(int32_t m);
+void tlb__docx_cell_set_textcolor(int32_t m);
+void tlb__docx_cell_set_textsize(int32_t m);
+void tlb__docx_cell_set_textbold(int32_t m);
+void tlb__docx_cell_set_textitalic(int32_t m);
+void tlb__docx_add_matrix(int32_t m);
+void tlb__docx_add_trelm(int32_t m);
+void tlb__docx_add_data(int32_t m);
+void tlb__docx_table_fillmatrix(int32_t m);

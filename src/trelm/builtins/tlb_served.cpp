@@ -1,0 +1,167 @@
+#include "trelm/builtins/tlb_served.h"
+
+#include <array>
+#include <cstdio>
+#include <cstring>
+#include <utility>
+
+#include "trelm/builtins/tlb_frame.h"
+#include "trelm/hooks.h"
+
+trelm_hooks_t trelm_hooks;
+
+namespace {
+
+const char* served_name(int32_t number);
+
+// The handler the table holds for number n: the installed one, or, while
+// none is, the run-time error of a built-in that is not there.
+template <int32_t N>
+void served_call(int32_t m)
+{
+    if (tl_builtin_fn f = trelm_hooks.served[N - TLB_SERVED_FIRST]) {
+        f(m);
+        return;
+    }
+    tl_bi_begin(served_name(N));
+    tl_errcode = 3996;
+}
+
+template <int32_t... K>
+constexpr std::array<tl_builtin_fn, sizeof...(K)> make_calls(std::integer_sequence<int32_t, K...>)
+{
+    return {served_call<TLB_SERVED_FIRST + K>...};
+}
+constexpr auto calls = make_calls(std::make_integer_sequence<int32_t, TLB_SERVED_COUNT>{});
+
+// A row of a served family: every one gives a real scalar.
+constexpr tlb_row row(const char* name, int32_t number, int32_t lo, int32_t hi)
+{
+    return {name, number, calls[static_cast<size_t>(number - TLB_SERVED_FIRST)], 1, 1, lo, hi};
+}
+
+// Numbers once given never change; a new built-in takes the next free one
+// of its family's range.
+constexpr tlb_row docx_rows[] = {
+    // Documents.
+    row("_docx_new", 2700, 0, 0),
+    row("_docx_load", 2701, 1, 1),
+    row("_docx_save", 2702, 2, 3),
+    row("_docx_close", 2703, 1, 1),
+    row("_docx_closeall", 2704, 0, 0),
+    row("_docx_set_font", 2705, 2, 2),
+    row("_docx_set_size", 2706, 2, 2),
+    row("_docx_set_color", 2707, 2, 2),
+    row("_docx_set_papersize", 2708, 2, 2),
+    row("_docx_set_landscape", 2709, 1, 2),
+    row("_docx_add_pagebreak", 2710, 1, 1),
+    // Paragraphs.
+    row("_docx_paragraph_new", 2711, 2, 2),
+    row("_docx_paragraph_new_styledtext", 2712, 3, 3),
+    row("_docx_paragraph_add_text", 2713, 2, 3),
+    row("_docx_paragraph_add_linebreak", 2714, 1, 1),
+    row("_docx_paragraph_apply_property", 2715, 1, 1),
+    row("_docx_paragraph_set_font", 2716, 2, 2),
+    row("_docx_paragraph_set_textsize", 2717, 2, 2),
+    row("_docx_paragraph_set_bold", 2718, 2, 2),
+    row("_docx_paragraph_set_italic", 2719, 2, 2),
+    row("_docx_paragraph_set_color", 2720, 2, 2),
+    row("_docx_paragraph_set_halign", 2721, 2, 2),
+    row("_docx_paragraph_set_valign", 2722, 2, 2),
+    row("_docx_paragraph_set_ind", 2723, 3, 3),
+    row("_docx_paragraph_set_shading", 2724, 4, 4),
+    // Runs of text.
+    row("_docx_text_add_text", 2725, 2, 3),
+    row("_docx_text_add_tab", 2726, 1, 1),
+    row("_docx_text_add_cr", 2727, 1, 1),
+    row("_docx_text_add_symbol", 2728, 3, 3),
+    row("_docx_text_add_unicodechar", 2729, 3, 3),
+    row("_docx_text_set_font", 2730, 2, 2),
+    row("_docx_text_set_size", 2731, 2, 2),
+    row("_docx_text_set_bold", 2732, 2, 2),
+    row("_docx_text_set_italic", 2733, 2, 2),
+    row("_docx_text_set_color", 2734, 2, 2),
+    row("_docx_text_set_valign", 2735, 2, 2),
+    row("_docx_text_set_shading", 2736, 4, 4),
+    row("_docx_text_set_highlight", 2737, 2, 2),
+    // Queries and images.
+    row("_docx_query", 2738, 1, 1),
+    row("_docx_getmainbodyparts_num", 2739, 1, 1),
+    row("_docx_getmainbodypart", 2740, 3, 3),
+    row("_docx_image_add", 2741, 2, 5),
+    // Tables.
+    row("_docx_new_table", 2742, 3, 4),
+    row("_docx_query_table", 2743, 2, 2),
+    row("_docx_table_query_row", 2744, 3, 3),
+    row("_docx_query_writablewidth", 2745, 1, 1),
+    row("_docx_table_set_width", 2746, 4, 4),
+    row("_docx_table_set_alignment", 2747, 3, 3),
+    row("_docx_table_set_ind", 2748, 4, 4),
+    row("_docx_table_set_cellmargin", 2749, 5, 5),
+    row("_docx_table_set_cellspacing", 2750, 4, 4),
+    row("_docx_table_set_layout", 2751, 3, 3),
+    row("_docx_table_set_border", 2752, 4, 8),
+    // Rows.
+    row("_docx_table_add_row", 2753, 4, 4),
+    row("_docx_table_addrow_before", 2754, 4, 4),
+    row("_docx_table_del_row", 2755, 3, 3),
+    row("_docx_row_set_cantsplit", 2756, 4, 4),
+    row("_docx_row_set_header", 2757, 4, 4),
+    row("_docx_row_set_halign", 2758, 4, 4),
+    row("_docxrmrowborder", 2759, 4, 4),
+    // Cells.
+    row("_docx_table_add_cell", 2760, 4, 5),
+    row("_docx_table_del_cell", 2761, 4, 4),
+    row("_docx_table_mod_cell", 2762, 5, 6),
+    row("_docx_table_mod_cell_image", 2763, 5, 9),
+    row("_docx_table_mod_cell_table", 2764, 6, 6),
+    row("_docx_cell_set_colspan", 2765, 5, 5),
+    row("_docx_cell_set_rowspan", 2766, 5, 5),
+    row("_docx_cell_set_width", 2767, 6, 6),
+    row("_docxgetcellwidth", 2768, 4, 4),
+    row("_docx_cell_set_shading", 2769, 7, 7),
+    row("_docx_cell_set_border", 2770, 7, 7),
+    row("_docx_cell_set_valign", 2771, 5, 5),
+    row("_docx_cell_set_texthalign", 2772, 5, 5),
+    row("_docx_cell_set_textvalign", 2773, 5, 5),
+    row("_docx_cell_set_textfont", 2774, 5, 5),
+    row("_docx_cell_set_textcolor", 2775, 5, 5),
+    row("_docx_cell_set_textsize", 2776, 5, 5),
+    row("_docx_cell_set_textbold", 2777, 5, 5),
+    row("_docx_cell_set_textitalic", 2778, 5, 5),
+    // Whole tables from matrices and the dataset.
+    row("_docx_add_matrix", 2779, 5, 6),
+    row("_docx_add_trelm", 2780, 3, 4),
+    row("_docx_add_data", 2781, 5, 7),
+    row("_docx_table_fillmatrix", 2782, 11, 11),
+};
+
+using served_family = std::span<const tlb_row> (*)();
+constexpr served_family served_families[] = {tlb_docx_rows};
+
+const char* served_name(int32_t number)
+{
+    static char name[140];
+    for (served_family family : served_families)
+        for (const tlb_row& r : family())
+            if (r.number == number) {
+                snprintf(name, sizeof name, "%s()", r.name);
+                return name;
+            }
+    return "null()";
+}
+
+}  // namespace
+
+std::span<const tlb_row> tlb_docx_rows() { return docx_rows; }
+
+int tlb_serve(const char* name, tl_builtin_fn fn)
+{
+    for (served_family family : served_families)
+        for (const tlb_row& r : family())
+            if (std::strcmp(r.name, name) == 0) {
+                trelm_hooks.served[r.number - TLB_SERVED_FIRST] = fn;
+                return 0;
+            }
+    return 1;
+}

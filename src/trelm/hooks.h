@@ -1,0 +1,17 @@
+// The matrix language's seam to the layers above it: the slots those layers
+// fill at start-up, each with a note of who fills it. An empty slot means
+// the service is absent.
+#pragma once
+#include <cstdint>
+
+#include "trelm/builtins/tlb_served.h"
+#include "trelm/vm/tlv_vm.h"
+
+struct trelm_hooks_t {
+    // The handlers of the built-ins whose rows the table holds but whose
+    // work lives above the language (tlb_served.h), by handler number less
+    // TLB_SERVED_FIRST. The Word document built-ins are filled by
+    // bridges_install (src/bridges/docx); a slot left empty answers 3996.
+    tl_builtin_fn served[TLB_SERVED_COUNT] = {};
+};
+extern trelm_hooks_t trelm_hooks;
