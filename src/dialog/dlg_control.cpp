@@ -1,6 +1,7 @@
 // The member functions of the control base class.
 #include "dialog/dlg_control.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -98,6 +99,28 @@ void ctl_default_color()
     ctl_put_default_text(t);
 }
 
+// The number the longest leading decimal-number prefix of t makes (sign,
+// digits, a point, an exponent), 0 without one.
+double ctl_leading_number(const char* t)
+{
+    const char* p = t;
+    if (*p == '+' || *p == '-') ++p;
+    const char* digits = p;
+    while (*p >= '0' && *p <= '9') ++p;
+    if (*p == '.') ++p;
+    while (*p >= '0' && *p <= '9') ++p;
+    if (p == digits || (p == digits + 1 && *digits == '.')) return 0;
+    if (*p == 'e' || *p == 'E') {
+        const char* e = p + 1;
+        if (*e == '+' || *e == '-') ++e;
+        if (*e >= '0' && *e <= '9') {
+            while (*e >= '0' && *e <= '9') ++e;
+            p = e;
+        }
+    }
+    return strtod(std::string(t, p).c_str(), nullptr);
+}
+
 int32_t ctl_postnew(const std::string&)
 {
     switch (dlg_control_kind(cls_cur_object)) {
@@ -133,8 +156,7 @@ int32_t ctl_setdefault(const std::string& args)
             ctl_debug("control_setdefault quoted string found where numeric literal expected\n");
             return 198;
         }
-        // The longest leading decimal number, 0 without one.
-        ctl_put_default_number(strtod(t, nullptr));
+        ctl_put_default_number(ctl_leading_number(t));
         return 0;
     }
     if (type == CLS_STRING) {
@@ -201,7 +223,7 @@ int32_t ctl_withvalue(const std::string& args)
         const double d = *cls_get_double(value);
         if (!mv_is_missing(d)) {
             char buf[32];
-            snprintf(buf, sizeof buf, "%d", static_cast<int>(d));
+            snprintf(buf, sizeof buf, "%.0f", std::trunc(d));
             v = buf;
         }
     }

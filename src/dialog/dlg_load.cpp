@@ -168,7 +168,8 @@ int32_t dlg_load(dlg_rsrc& r, const dlg_load_request& req)
         else out_ovtx("{err}too many dialogs; see help {help maxdb}.\n");
         rc = 1000;
     }
-    if (!rc && shown(name)) {
+    const bool on_screen = !rc && shown(name);
+    if (on_screen) {
         if (set_debug) out_textf("Dialog %s is already on the screen; no action taken\n", name.c_str());
     } else if (!rc) {
         // An object loaded before and never shown is built afresh, so that
@@ -179,7 +180,8 @@ int32_t dlg_load(dlg_rsrc& r, const dlg_load_request& req)
     }
     if (!rc) rc = register_name(name);
     if (rc) {
-        cls_drop(name.c_str(), false);
+        // A dialog on screen stays whatever its registration says.
+        if (!on_screen) cls_drop(name.c_str(), false);
         dlg_rsrc_free(r);
         return rc;
     }

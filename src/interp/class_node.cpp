@@ -31,8 +31,10 @@ namespace {
 // A node held in place: slots never move, so node pointers stay valid while
 // other nodes are made.
 struct node_box {
-    cls_node n;
+    // The flag before the node, beside the slot's generation: every key's
+    // lookup reads both.
     bool live = false;
+    cls_node n;
     cls_node* get() { return live ? &n : nullptr; }
     cls_node* operator->() { return &n; }
     explicit operator bool() const { return live; }

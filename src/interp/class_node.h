@@ -79,8 +79,10 @@ struct cls_node {
     bool registered = false;
     int32_t length = 0;  // payload bytes as the records count them
     int32_t refcount = 0;
-    std::string name;
+    // The text before the name: a string's slot, its links and its text
+    // then share the first cache line.
     std::string s;  // string, tmpstring and blob bytes
+    std::string name;
     union {
         double d = 0;
         cls_key ref;

@@ -88,6 +88,10 @@ tryit .t_dlg.main.ck_nc.setdefault "1"
 display "`.t_dlg.main.ck_nc.defaultval' `.t_dlg.main.ck_nc.value'"
 .t_dlg.main.ck_nc.setdefault abc
 display "`.t_dlg.main.ck_nc.defaultval'"
+.t_dlg.main.ck_nc.setdefault -2.5e1x
+display "`.t_dlg.main.ck_nc.defaultval'"
+.t_dlg.main.ck_nc.setdefault 0x10
+display "`.t_dlg.main.ck_nc.defaultval'"
 .t_dlg.main.ed_y.setdefault abc
 display "`.t_dlg.main.ed_y.defaultval' `.t_dlg.main.ed_y.value'"
 .t_dlg.main.ed_y.setdefault "two words"
