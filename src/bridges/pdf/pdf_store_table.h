@@ -18,6 +18,8 @@
 #include <cstdint>
 #include <string>
 
+#include "bridges/pdf/pdf_store.h"
+
 constexpr int32_t PDF_STORE_TABLE_LIMIT = 500;
 
 // What a cell holds.
