@@ -3,9 +3,11 @@
 // pdffonts.
 #include <dirent.h>
 #include <gtest/gtest.h>
+#include <png.h>
 #include <sys/stat.h>
 
 #include <string>
+#include <vector>
 
 #include "bridges/pdf/pdf_doc.h"
 #include "bridges/pdf/pdf_paragraph.h"
@@ -52,6 +54,24 @@ std::string listing(const std::string& dir)
         closedir(d);
     }
     return names;
+}
+
+// Writes a grey w x h PNG image to path.
+void write_png(const std::string& path, int w, int h)
+{
+    FILE* f = fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    png_init_io(png, f);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(w), static_cast<png_uint_32>(h), 8, PNG_COLOR_TYPE_GRAY,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    std::vector<png_byte> row(static_cast<size_t>(w), 128);
+    for (int y = 0; y < h; ++y) png_write_row(png, row.data());
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    fclose(f);
 }
 
 bool exists(const std::string& p)
@@ -281,6 +301,32 @@ TEST_F(PdfDoc, ARunLongerThanTheLineLimitIsBrokenThere)
     size_t xs = 0;
     for (char c : text) xs += c == 'x';
     EXPECT_EQ(xs, 5000u);
+}
+
+TEST_F(PdfDoc, ImagesAreShrunkToThePrintableArea)
+{
+    const int32_t d = pdf_new(0);
+    pdf_doc* doc = pdf_doc_get(d);
+    write_png(path("wide.PNG"), 1000, 500);
+    write_png(path("tall.png"), 100, 2000);
+    write_png(path("small.png"), 50, 20);
+    ASSERT_EQ(pdf_add_image(d, path("wide.PNG").c_str(), -1, -1), 0);
+    const double pw = 595.276 - 72;
+    EXPECT_NEAR(doc->cursor_y, 36 + pw / 2 + doc->line_advance, 1e-9);
+    ASSERT_EQ(pdf_add_image(d, path("tall.png").c_str(), -1, -1), 0);
+    // Put at the top of a new page, which it fills to the bottom margin:
+    // the cursor goes on at the top of the next one.
+    EXPECT_EQ(doc->pages.size(), 3u);
+    EXPECT_NEAR(doc->cursor_y, 36 + doc->line_advance, 1e-9);
+    ASSERT_EQ(pdf_add_image(d, path("small.png").c_str(), 30, -1), 0);
+    struct {
+        const char* name;
+    } refused[] = {{"small.gif"}, {"missing.png"}, {"small"}};
+    for (const auto& r : refused) EXPECT_EQ(pdf_add_image(d, path(r.name).c_str(), -1, -1), 1) << r.name;
+    ASSERT_EQ(pdf_save(d, path("img.pdf").c_str()), 0);
+    const std::string list = pdf_tool_output("pdfimages -list '" + path("img.pdf") + "'");
+    EXPECT_NE(list.find(" 1000   500 "), std::string::npos) << list;
+    EXPECT_NE(list.find(" 100  2000 "), std::string::npos) << list;
 }
 
 TEST_F(PdfDoc, ParagraphHandlesAndSettersAreChecked)
