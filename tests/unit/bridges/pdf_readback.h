@@ -23,6 +23,12 @@ inline std::string pdf_text(const std::string& path)
     return pdf_tool_output("pdftotext -q '" + path + "' - 2>/dev/null");
 }
 
+// The text laid out as on the page, so that a table reads row by row.
+inline std::string pdf_text_layout(const std::string& path)
+{
+    return pdf_tool_output("pdftotext -q -layout '" + path + "' - 2>/dev/null");
+}
+
 // The text of one page, from 1.
 inline std::string pdf_page_text(const std::string& path, int page)
 {
