@@ -175,6 +175,34 @@ TEST_F(PdfDoc, FontsStylesSizesAndMetrics)
     EXPECT_EQ(pdf_std_font_index("Arial", 0), -1);
 }
 
+// Synthetic styles as the writer's content shows them (uncompressed):
+// bold is filled-then-stroked text a thirtieth of the size wide in the
+// fill colour, italic a text matrix slanted by tan 12 degrees.
+TEST_F(PdfDoc, SyntheticBoldAndItalicAreDrawnByTheTextOutput)
+{
+    HPDF_Doc pdf = HPDF_New(nullptr, nullptr);
+    ASSERT_NE(pdf, nullptr);
+    HPDF_Page page = HPDF_AddPage(pdf);
+    HPDF_Page_SetFontAndSize(page, HPDF_GetFont(pdf, "Helvetica", nullptr), 15);
+    HPDF_Page_SetRGBFill(page, 1, 0, 0);
+    HPDF_Page_BeginText(page);
+    EXPECT_EQ(pdfw_text_out(page, 10, 20, "plain", 0, 0), 0u);
+    EXPECT_EQ(pdfw_text_out(page, 10, 40, "both", 3, 0), 0u);
+    HPDF_Page_EndText(page);
+    EXPECT_EQ(HPDF_Page_GetLineWidth(page), 1);  // restored
+    const std::string file = path("styles.pdf");
+    ASSERT_EQ(HPDF_SaveToFile(pdf, file.c_str()), 0u);
+    HPDF_Free(pdf);
+    const std::string bytes = read_whole_file(file);
+    EXPECT_NE(bytes.find("1 0 0 1 10 20 Tm\012(plain) Tj"), std::string::npos);
+    EXPECT_NE(bytes.find("1 0 0.21256 1 10 40 Tm"), std::string::npos);
+    EXPECT_NE(bytes.find("2 Tr"), std::string::npos);
+    EXPECT_NE(bytes.find("0.5 w"), std::string::npos);
+    EXPECT_NE(bytes.find("1 0 0 RG"), std::string::npos);
+    EXPECT_NE(bytes.find("0 Tr"), std::string::npos);
+    EXPECT_EQ(pdf_text(file), "both\nplain\n\n\f");  // top down
+}
+
 TEST_F(PdfDoc, TextFitsAtWordsElseByPrefix)
 {
     const int32_t d = pdf_new(0);
