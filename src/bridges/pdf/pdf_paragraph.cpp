@@ -48,7 +48,7 @@ struct pdfp_layout {
     {
         const pdf_run_style& r = run(i);
         const double size = pdfp_small(r.text.flags) ? r.text.size * PDFP_SMALL : r.text.size;
-        return HPDF_Page_SetFontAndSize(d->page(), r.text.font, pdfp_r(size)) == HPDF_OK ? 0 : 1;
+        return pdf_page_use_font(d->page(), r.text.font, size) == HPDF_OK ? 0 : 1;
     }
     // Bytes from..to of run i into buf.
     const char* piece(int32_t i, size_t from, size_t to)

@@ -228,7 +228,7 @@ int pdf_table_measure(pdfl_ctx& x, int32_t t, int depth)
             default: {
                 pdf_text_style s;
                 if (pdf_cell_style(x, t, r, c, &s)) return 1;
-                if (HPDF_Page_SetFontAndSize(page, s.font, static_cast<HPDF_REAL>(s.size)) != HPDF_OK) return 1;
+                if (pdf_page_use_font(page, s.font, s.size) != HPDF_OK) return 1;
                 const char* text = pdf_store_cell_text(t, r, c);
                 int64_t lines = 0;
                 for (const char* p = text ? text : ""; *p; ++lines) {

@@ -69,6 +69,28 @@ HPDF_STATUS pdfx_fail(pdf_doc* d)
     return 1;
 }
 
+// The page's fill colour, line width and stroke colour, each written only
+// when it changes.
+HPDF_STATUS pdfx_fill(HPDF_Page page, double r, double g, double b)
+{
+    const HPDF_RGBColor now = HPDF_Page_GetRGBFill(page);
+    if (now.r == pdfx_r(r) && now.g == pdfx_r(g) && now.b == pdfx_r(b)) return HPDF_OK;
+    return HPDF_Page_SetRGBFill(page, pdfx_r(r), pdfx_r(g), pdfx_r(b));
+}
+
+HPDF_STATUS pdfx_stroke(HPDF_Page page, const double* c)
+{
+    const HPDF_RGBColor now = HPDF_Page_GetRGBStroke(page);
+    if (now.r == pdfx_r(c[0]) && now.g == pdfx_r(c[1]) && now.b == pdfx_r(c[2])) return HPDF_OK;
+    return HPDF_Page_SetRGBStroke(page, pdfx_r(c[0]), pdfx_r(c[1]), pdfx_r(c[2]));
+}
+
+HPDF_STATUS pdfx_line_width(HPDF_Page page, double w)
+{
+    if (HPDF_Page_GetLineWidth(page) == pdfx_r(w)) return HPDF_OK;
+    return HPDF_Page_SetLineWidth(page, pdfx_r(w));
+}
+
 // Saves and restores the page's character and word spacing.
 struct pdfx_spacing {
     HPDF_Page page;
@@ -77,8 +99,8 @@ struct pdfx_spacing {
     {}
     void restore() const
     {
-        HPDF_Page_SetCharSpace(page, chars);
-        HPDF_Page_SetWordSpace(page, words);
+        if (HPDF_Page_GetCharSpace(page) != chars) HPDF_Page_SetCharSpace(page, chars);
+        if (HPDF_Page_GetWordSpace(page) != words) HPDF_Page_SetWordSpace(page, words);
     }
 };
 
@@ -296,6 +318,13 @@ int32_t pdf_text_fit(int32_t h, const char* text, double width)
     }
 }
 
+HPDF_STATUS pdf_page_use_font(HPDF_Page page, HPDF_Font font, double size)
+{
+    const HPDF_REAL want = pdfx_r(size);
+    if (HPDF_Page_GetCurrentFont(page) == font && HPDF_Page_GetCurrentFontSize(page) == want) return HPDF_OK;
+    return HPDF_Page_SetFontAndSize(page, font, want);
+}
+
 HPDF_STATUS pdfw_text_out(HPDF_Page page, double x, double y, const char* text, int32_t synthetic, int32_t)
 {
     const bool bold = synthetic & 1, italic = synthetic & 2;
@@ -390,8 +419,8 @@ int pdf_text_block(int32_t h, const char* text, int32_t alignment, int32_t* draw
     if (!d || !text || left > right || bottom < top || !style.font) return 1;
     HPDF_Page page = d->page();
     const double a = style.line_height + d->line_spacing;
-    if (HPDF_Page_SetFontAndSize(page, style.font, pdfx_r(style.size)) != HPDF_OK ||
-        HPDF_Page_SetRGBFill(page, pdfx_r(style.color[0]), pdfx_r(style.color[1]), pdfx_r(style.color[2])) != HPDF_OK)
+    if (pdf_page_use_font(page, style.font, style.size) != HPDF_OK ||
+        pdfx_fill(page, style.color[0], style.color[1], style.color[2]) != HPDF_OK)
         return pdfx_fail(d);
     const double w = right - left + 0.01;
     double hleft = bottom - top, y = top;
@@ -430,9 +459,7 @@ int pdf_draw_line(int32_t h, double x1, double y1, double x2, double y2)
         y1 = std::min(y1, PDF_COORD_MAX);
         x2 = std::min(x2, PDF_COORD_MAX);
         y2 = std::min(y2, PDF_COORD_MAX);
-        if (HPDF_Page_SetLineWidth(page, pdfx_r(lw - 1)) != HPDF_OK ||
-            HPDF_Page_SetRGBStroke(page, pdfx_r(d->stroke_color[0]), pdfx_r(d->stroke_color[1]),
-                                   pdfx_r(d->stroke_color[2])) != HPDF_OK ||
+        if (pdfx_line_width(page, lw - 1) != HPDF_OK || pdfx_stroke(page, d->stroke_color) != HPDF_OK ||
             HPDF_Page_MoveTo(page, pdfx_r(x1), pdfx_r(d->page_height - y1)) != HPDF_OK ||
             HPDF_Page_LineTo(page, pdfx_r(x2), pdfx_r(d->page_height - y2)) != HPDF_OK ||
             HPDF_Page_Stroke(page) != HPDF_OK)
@@ -478,13 +505,10 @@ int pdf_draw_rect(int32_t h, double left, double top, double width, double heigh
     if (!d || left < 0 || top < 0 || width < 0 || height < 0) return 1;
     HPDF_Page page = d->page();
     const double lw = d->line_width;
-    if (HPDF_Page_SetLineWidth(page, pdfx_r(lw)) != HPDF_OK ||
-        HPDF_Page_SetRGBFill(page, pdfx_r(d->fill_color[0]), pdfx_r(d->fill_color[1]), pdfx_r(d->fill_color[2])) !=
-            HPDF_OK)
+    if (pdfx_line_width(page, lw) != HPDF_OK ||
+        pdfx_fill(page, d->fill_color[0], d->fill_color[1], d->fill_color[2]) != HPDF_OK)
         return pdfx_fail(d);
-    if (lw != 0 && HPDF_Page_SetRGBStroke(page, pdfx_r(d->stroke_color[0]), pdfx_r(d->stroke_color[1]),
-                                          pdfx_r(d->stroke_color[2])) != HPDF_OK)
-        return pdfx_fail(d);
+    if (lw != 0 && pdfx_stroke(page, d->stroke_color) != HPDF_OK) return pdfx_fail(d);
     const double l = std::min(left, PDF_COORD_MAX), t = std::min(top, PDF_COORD_MAX);
     const double w = std::min(width, PDF_COORD_MAX), hh = std::min(height, PDF_COORD_MAX);
     if (HPDF_Page_Rectangle(page, pdfx_r(l), pdfx_r(d->page_height - t - hh), pdfx_r(w), pdfx_r(hh)) != HPDF_OK)

@@ -66,6 +66,11 @@ int pdf_draw_rect(int32_t h, double left, double top, double width, double heigh
 int pdf_draw_fill_rect(int32_t h, double top, double left, double bottom, double right, const double* color);
 HPDF_Image pdf_image_load(int32_t h, const char* path, double* width, double* height);
 
+// Makes font at size the page's, writing the change only when it is one
+// (every change is an operator in the page's content). 0, or the writer's
+// error.
+HPDF_STATUS pdf_page_use_font(HPDF_Page page, HPDF_Font font, double size);
+
 // The writer's text output: text at (x, y) of the page's current text
 // object, in its font and size, bold (1) drawn as filled-then-stroked
 // outlines a thirtieth of the size wide, italic (2) slanted by 12 degrees,
