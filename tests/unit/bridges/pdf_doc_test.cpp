@@ -147,6 +147,27 @@ TEST_F(PdfDoc, MarginsAndLineSpacingAreKeptInsideThePage)
     EXPECT_EQ(pdf_set_halignment(d, "middle"), 1);
 }
 
+TEST_F(PdfDoc, ALineBreakOnTheLastLineStartsAPageInTheBackground)
+{
+    const int32_t d = pdf_new(0);
+    pdf_doc* doc = pdf_doc_get(d);
+    ASSERT_EQ(pdf_set_bgcolor(d, 0, 0, 255), 0);
+    ASSERT_EQ(pdf_moveto(d, 100, 841.89 - 36 - 1), 0);
+    ASSERT_EQ(pdf_add_linebreak(d), 0);
+    EXPECT_EQ(doc->pages.size(), 2u);
+    EXPECT_EQ(doc->cursor_x, 36);
+    EXPECT_EQ(doc->cursor_y, 36);
+    ASSERT_EQ(pdf_save(d, path("blue.pdf").c_str()), 0);
+    // Both pages are painted blue: a pixel of each, rendered.
+    for (int page : {1, 2}) {
+        const std::string n = std::to_string(page);
+        const std::string ppm = pdf_tool_output("pdftoppm -r 4 -f " + n + " -l " + n + " '" + path("blue.pdf") + "'");
+        ASSERT_GT(ppm.size(), 3u) << page;
+        const std::string pixel = ppm.substr(ppm.size() - 3);
+        EXPECT_EQ(pixel, std::string("\x00\x00\xff", 3)) << page;
+    }
+}
+
 TEST_F(PdfDoc, FontsStylesSizesAndMetrics)
 {
     const int32_t d = pdf_new(0);
