@@ -1,5 +1,6 @@
 #include "bridges/pdf/pdf_store_table.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -58,12 +59,14 @@ struct m_rtpdf_store_cellinfo_df {
     int32_t content = -1;
     double margin[4] = {2, 2, 2, 2};  // top, left, bottom, right
     double border[4] = {1, 1, 1, 1};  // by PDFT_LEFT .. PDFT_BOTTOM
-    int32_t bgcolor[3] = {255, 255, 255};
-    int32_t border_color[4][3] = {};  // by PDFT_LEFT .. PDFT_BOTTOM
+    // Colours in 16 bits: components are 0..255 (the writer refuses
+    // others, which stay out of range when saturated).
+    int16_t bgcolor[3] = {255, 255, 255};
+    int16_t border_color[4][3] = {};  // by PDFT_LEFT .. PDFT_BOTTOM
     int32_t font_kind = 0, font_index = -1;
     double font_size = 0;
     int32_t style = 1;
-    int32_t color[3] = {0, 0, 0};
+    int16_t color[3] = {0, 0, 0};
     pdft_text font_path, font_name, text, image;
 
     bool covered() const { return rowspan == 0 || colspan == 0; }
@@ -134,14 +137,20 @@ int pdft_cell_set1(int32_t t, int32_t row, int32_t col, F set)
     return pdft_cell_set0(t, row - 1, col - 1, set);
 }
 
-void pdft_rgb(int32_t* to, int32_t r, int32_t g, int32_t b)
+int16_t pdft_component(int32_t v)
 {
-    to[0] = r;
-    to[1] = g;
-    to[2] = b;
+    return static_cast<int16_t>(std::clamp<int32_t>(v, std::numeric_limits<int16_t>::min(),
+                                                    std::numeric_limits<int16_t>::max()));
 }
 
-void pdft_rgb_out(const int32_t* from, double* to)
+void pdft_rgb(int16_t* to, int32_t r, int32_t g, int32_t b)
+{
+    to[0] = pdft_component(r);
+    to[1] = pdft_component(g);
+    to[2] = pdft_component(b);
+}
+
+void pdft_rgb_out(const int16_t* from, double* to)
 {
     for (int k = 0; k < 3; ++k) to[k] = from[k];
 }
@@ -352,7 +361,7 @@ int pdf_store_table_set_bordercolor(int32_t t, int32_t r, int32_t g, int32_t b)
 {
     return pdft_set(t, [&](m_pdfstore_table_df& tb) {
         for (m_rtpdf_store_cellinfo_df& cell : tb.cells)
-            for (int32_t* side : cell.border_color) pdft_rgb(side, r, g, b);
+            for (int16_t* side : cell.border_color) pdft_rgb(side, r, g, b);
     });
 }
 

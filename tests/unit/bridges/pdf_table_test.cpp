@@ -173,6 +173,34 @@ TEST_F(PdfTable, CellsAreLaidOutAndReadBackInOrder)
     EXPECT_EQ(pdf_add_table(d, 500), 1);
 }
 
+TEST_F(PdfTable, AnIndentationPlacesTheTableWhateverItsAlignment)
+{
+    const int32_t d = pdf_new(0);
+    const double pw = 595.276 - 72;
+    struct {
+        double indentation, fraction, x;
+    } cases[] = {
+        {50, 0.5, 36 + 50},
+        {400, 0.5, 36 + pw / 2},  // at most the free width
+    };
+    for (const auto& c : cases) {
+        const int32_t t = pdf_table_new(1, 1);
+        pdf_table_set_cell_string(t, 1, 1, "x");
+        pdf_table_set_widthpercent(t, c.fraction);
+        pdf_table_set_halignment(t, "center");
+        pdf_table_set_indentation(t, c.indentation);
+        pdf_table_set_bottomspacing(t, 20);
+        const double before = pdf_doc_get(d)->cursor_y;
+        ASSERT_EQ(pdf_add_table(d, t), 0);
+        pdf_store_table_info info;
+        pdf_store_table_get(t, &info);
+        EXPECT_NEAR(info.x, c.x, 1e-9) << c.indentation;
+        EXPECT_NEAR(pdf_doc_get(d)->cursor_y, info.y + 20, 1e-9);
+        EXPECT_GT(info.y, before);
+        pdf_table_release(t);
+    }
+}
+
 TEST_F(PdfTable, ANestedTableTakesItsColumnLessTheMargins)
 {
     const int32_t d = pdf_new(0);
