@@ -547,18 +547,17 @@ int pdf_table_draw_row(pdfl_ctx& x, int32_t t, int32_t i, int depth)
         return 0;
     }
     if (pdf_row_draw_part(x, t, i, B - x.pos[t].y, depth)) return 1;
-    // Whole pages while the rest fills one, then what is left; a piece
-    // that draws nothing more ends the row.
+    // Whole pages while the rest fills one, then what is left, until the
+    // cells have drawn everything; a piece that leaves as much to draw as
+    // before ends the row.
     double left = pdfl_row_get(t, i).left;
-    while (left >= ph) {
-        if (pdfl_new_page(x, t) || pdf_row_draw_part(x, t, i, ph, depth)) return 1;
+    while (left > 0) {
+        const double piece = std::min(left, ph);
+        if (pdfl_new_page(x, t) || pdf_row_draw_part(x, t, i, piece, depth)) return 1;
+        x.place(t, x.pos[t].x, top + piece);
         const double now = pdfl_row_get(t, i).left;
         if (!(now < left)) break;
         left = now;
-    }
-    if (left > 0 && left < ph) {
-        if (pdfl_new_page(x, t) || pdf_row_draw_part(x, t, i, left, depth)) return 1;
-        x.place(t, x.pos[t].x, top + left);
     }
     return 0;
 }

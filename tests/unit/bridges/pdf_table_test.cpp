@@ -173,6 +173,34 @@ TEST_F(PdfTable, CellsAreLaidOutAndReadBackInOrder)
     EXPECT_EQ(pdf_add_table(d, 500), 1);
 }
 
+// A paragraph cell beside a string cell, both longer than two pages: each
+// continues where it stopped, and every word is drawn once.
+TEST_F(PdfTable, ParagraphAndStringCellsContinueOnTheNextPieces)
+{
+    const int32_t d = pdf_new(0);
+    const int32_t t = pdf_table_new(1, 2);
+    std::string a, b;
+    for (int i = 1; i <= 500; ++i) {
+        a += "a" + std::to_string(i) + " ";
+        b += "b" + std::to_string(i) + " ";
+    }
+    ASSERT_EQ(pdf_table_set_cell_string(t, 1, 1, a.c_str()), 0);
+    const int32_t p = pdf_paragraph_new();
+    ASSERT_EQ(pdf_paragraph_add_string(p, ("<%%>" + b).c_str()), 0);
+    ASSERT_EQ(pdf_table_set_cell_paragraph(t, 1, 2, p), 0);
+    ASSERT_EQ(pdf_add_table(d, t), 0);
+    ASSERT_EQ(pdf_save(d, path("two.pdf").c_str()), 0);
+    EXPECT_GE(std::stoi(pdf_info(path("two.pdf"), "Pages")), 2);
+    const std::string text = " " + words_of(pdf_text(path("two.pdf"))) + " ";
+    for (int i = 1; i <= 500; ++i)
+        for (const char* k : {" a", " b"}) {
+            const std::string w = k + std::to_string(i) + " ";
+            const size_t at = text.find(w);
+            ASSERT_NE(at, std::string::npos) << w;
+            EXPECT_EQ(text.find(w, at + 1), std::string::npos) << w;
+        }
+}
+
 TEST_F(PdfTable, AnIndentationPlacesTheTableWhateverItsAlignment)
 {
     const int32_t d = pdf_new(0);
