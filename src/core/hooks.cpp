@@ -29,5 +29,6 @@ void gui_review_push(const char* text, int executed)
 {
     if (gui_hooks.review_push) gui_hooks.review_push(text, executed);
 }
-void gui_notify_user() {}
+void gui_notify_user() { if (gui_hooks.notify_user) gui_hooks.notify_user(); }
+void gui_set_busy(int busy) { if (gui_hooks.set_busy) gui_hooks.set_busy(busy); }
 void gui_beep_sys() { if (gui_hooks.beep) gui_hooks.beep(); }

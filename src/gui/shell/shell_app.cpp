@@ -1,0 +1,108 @@
+#include "gui/shell/shell_app.h"
+
+#include <QApplication>
+#include <QWidget>
+
+#include "core/key_ring.h"
+#include "core/startup.h"
+#include "gui/kit/kit_notify.h"
+#include "gui/kit/kit_pump.h"
+#include "gui/kit/kit_script.h"
+#include "gui/shell/shell_delegate.h"
+
+namespace {
+OVApplication* the_application = nullptr;
+}  // namespace
+
+OVApplication* OVApplication::sharedApplication() { return the_application; }
+
+OVApplication::OVApplication(QApplication* app) : app_(app)
+{
+    the_application = this;
+    // Closing the last window never quits: the engine's exit does.
+    app_->setQuitOnLastWindowClosed(false);
+}
+
+void OVApplication::run()
+{
+    if (OVAppDelegate* d = OVAppDelegate::sharedInstance()) d->applicationWillFinishLaunching();
+    eventLoop();
+}
+
+bool OVApplication::pollDisabled() const { return kit_poll_disabled; }
+void OVApplication::setPollDisabled(bool on) { kit_poll_disabled = on; }
+
+bool OVApplication::singlePassEventUntilDate(bool wait, bool hold_user_input)
+{
+    const bool handled = kit_pass(wait, hold_user_input);
+    // The modal window's session ends when its own code closes it.
+    if (handled && modal_ && !modal_->isVisible()) makeOrvelModalWindow(nullptr);
+    return handled;
+}
+
+void OVApplication::eventLoop()
+{
+    if (kit_poll_disabled) return;
+    kit_run_pump_hook();
+    // Idle at the prompt, or a command waiting for a key: wait for events;
+    // a command computing: take what is there and go back at once.
+    for (;;) {
+        const bool wait = !engine_busy || key_pumping;
+        if (!singlePassEventUntilDate(wait, false)) break;
+    }
+}
+
+void OVApplication::javaBlockingEventLoop()
+{
+    if (kit_poll_disabled) return;
+    kit_drain(false, true);
+}
+
+void OVApplication::makeOrvelModalWindow(QWidget* w)
+{
+    if (w == modal_) return;
+    if (modal_) modal_->setWindowModality(Qt::NonModal);
+    modal_ = w;
+    if (w) {
+        w->setWindowModality(Qt::ApplicationModal);
+        w->show();
+    }
+}
+
+void gui_pump_events_qt()
+{
+    if (OVApplication* a = OVApplication::sharedApplication()) a->eventLoop();
+}
+
+void gui_pump_java_events()
+{
+    if (OVApplication* a = OVApplication::sharedApplication()) a->javaBlockingEventLoop();
+}
+
+KBResponderNotifyingWindow::KBResponderNotifyingWindow(QWidget* parent) : QMainWindow(parent)
+{
+    QObject::connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+        if (old == now || !now || now->window() != this) return;
+        kit_post("OVWindowFirstResponderDidChangeNotification");
+    });
+}
+
+void OVBox::setBoxEnabled(bool on)
+{
+    if (on == enabled_) return;
+    enabled_ = on;
+    if (!on) {
+        held_ = true;
+        disabled_.clear();
+        for (QWidget* w : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (!w->isEnabled()) continue;
+            disabled_.push_back(w);
+            w->setEnabled(false);
+        }
+        return;
+    }
+    for (const QPointer<QWidget>& w : disabled_)
+        if (w) w->setEnabled(true);
+    disabled_.clear();
+    held_ = false;
+}

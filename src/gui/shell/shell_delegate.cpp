@@ -1,0 +1,308 @@
+#include "gui/shell/shell_delegate.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDialog>
+#include <QFile>
+#include <QLabel>
+#include <QLocale>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QThread>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <cstdlib>
+#include <cstring>
+
+#include "core/events.h"
+#include "core/startup.h"
+#include "core/strutil.h"
+#include "data/cells.h"
+#include "gui/kit/kit_alert.h"
+#include "gui/kit/kit_defaults.h"
+#include "gui/kit/kit_delay.h"
+#include "gui/kit/kit_main_call.h"
+#include "gui/kit/kit_objects.h"
+#include "gui/kit/kit_script.h"
+#include "gui/shell/shell_alerts.h"
+#include "gui/shell/shell_bootstrap.h"
+#include "gui/shell/shell_loc.h"
+#include "gui/shell/shell_string.h"
+
+namespace {
+
+OVAppDelegate* the_delegate = nullptr;
+
+// Stand-ins for the windows of later subsystems: the diagram builder has
+// nothing to keep, the matrix language's interactive mode is never open,
+// a save from the quit prompt is not possible yet.
+bool sem_destroy_all_graphs() { return true; }
+int trelm_interactive_level() { return 0; }
+bool save_as_from_quit() { return false; }
+
+bool data_changed() { return ds_change_count != 0; }
+
+// The general rule of menu validation: enabled unless the graph editor
+// locks the interface.
+bool general_rule() { return gui_state == 0; }
+
+struct menu_item {
+    const char* name;  // the action's object name
+    const char* key;   // its "menu" text key
+    int tag;           // -1 for none
+};
+
+}  // namespace
+
+OVAppDelegate* OVAppDelegate::sharedInstance() { return the_delegate; }
+
+OVAppDelegate::OVAppDelegate()
+{
+    the_delegate = this;
+    kit_pref_register_bool("showAppBusyIcon", true);
+    kit_pref_register_bool("antialias", true);
+    kit_pref_register_bool("notifyuser", true);
+    kit_pref_register_bool("openInsteadOfDo", true);
+    kit_pref_register_bool("bringToFront", false);
+    kit_pref_register_bool("multiBounce", false);
+    kit_pref_register_bool("playsnd", false);
+    // The frames of the turning icon are drawn once; the animation only
+    // switches between them.
+    for (int i = 0; i < 24; ++i) frames_.emplace_back(QPixmap::fromImage(progressImageForIndex(i, 1.0)));
+    app_ = new QWidget;
+    app_->setObjectName("app");
+    badge_ = new QLabel(app_);
+    badge_->setObjectName("badge");
+    kit_window_register("app", app_);
+    kit_pref_observe("showAppBusyIcon", this, [this] {
+        kit_delay_cancel(this, "updateAppBusyIcon");
+        showAppBusyIcon(kit_pref_bool("showAppBusyIcon") && break_state_);
+    });
+}
+
+OVAppDelegate::~OVAppDelegate()
+{
+    kit_pref_unobserve(this);
+    kit_delay_cancel(this);
+    if (the_delegate == this) the_delegate = nullptr;
+    delete app_;
+}
+
+void OVAppDelegate::applicationWillFinishLaunching() {}
+
+void OVAppDelegate::buildMenus(QMenuBar* bar)
+{
+    struct menu_def {
+        const char* name;
+        const char* key;
+        std::vector<menu_item> items;  // a null name is a separator
+    };
+    const menu_def menus[] = {
+        {"orvelMenu", "MENU_ORVEL",
+         {{"aboutOrvel", "ORVEL_ABOUT", -1}, {nullptr, nullptr, -1}, {"openPreferences", "ORVEL_PREFERENCES", -1},
+          {nullptr, nullptr, -1}, {"quitOrvel", "ORVEL_QUIT", -1}}},
+        {"fileMenu", "MENU_FILE",
+         {{"newDofile", "FILE_NEW_DOFILE", -1}, {"openDocument", "FILE_OPEN", -1}, {"saveDocument", "FILE_SAVE", -1},
+          {"saveDocumentAs", "FILE_SAVE_AS", -1}, {nullptr, nullptr, -1}, {"performClose", "FILE_CLOSE", -1},
+          {"performCloseTab", "FILE_CLOSE_TAB", -1}, {nullptr, nullptr, -1}, {"runPageLayout", "FILE_PAGE_SETUP", -1},
+          {"printResults", "FILE_PRINT_RESULTS", -1}, {"translateAction", "FILE_TRANSLATE", -1}}},
+        {"editMenu", "MENU_EDIT", {{"copyTableOptions", "EDIT_COPY_TABLE_OPTIONS", -1}}},
+        {"windowMenu", "MENU_WINDOW",
+         {{"handleViewerItem", "WINDOW_NEW_VIEWER", -1}, {"closeAllViewersAction", "WINDOW_CLOSE_ALL_VIEWERS", -1},
+          {nullptr, nullptr, -1}, {"selectTopGraphAction", "WINDOW_GRAPH", -1},
+          {"closeAllGraphsAction", "WINDOW_CLOSE_ALL_GRAPHS", -1}, {nullptr, nullptr, -1},
+          {"variablesManager", "WINDOW_VARIABLES_MANAGER", -1},
+          {"manageValueLabelAction", "WINDOW_VALUE_LABELS", -1}}},
+        {"helpMenu", "MENU_HELP",
+         {{"handleURL", "HELP_SUPPORT", 1}, {"handleURL", "HELP_FAQ", 2}, {"handleURL", "HELP_BLOG", 3},
+          {"handleURL", "HELP_JOURNAL", 4}, {"handleURL", "HELP_PRESS", 5}, {nullptr, nullptr, -1},
+          {"handleURL", "HELP_HOME", 0}}},
+    };
+    for (const menu_def& m : menus) {
+        QMenu* menu = bar->addMenu(actionTitle(localizedMacMenuStringForCKey(m.key)));
+        menu->setObjectName(m.name);
+        QObject::connect(menu, &QMenu::aboutToShow, menu, [menu] { kit_menu_validate(menu); });
+        for (const menu_item& it : m.items) {
+            if (!it.name) {
+                menu->addSeparator();
+                continue;
+            }
+            QAction* a = menu->addAction(actionTitle(localizedMacMenuStringForCKey(it.key)));
+            a->setObjectName(it.name);
+            if (it.tag >= 0) a->setData(it.tag);
+            kit_action_set_validator(a, [this](QAction* x) { return validateMenuItem(x); });
+            const std::string name = it.name;
+            const int tag = it.tag;
+            QObject::connect(a, &QAction::triggered, a, [this, name, tag] {
+                if (name == "quitOrvel") quitOrvel();
+                else if (name == "aboutOrvel") aboutOrvel();
+                else if (name == "handleURL") handleURL(tag);
+            });
+            if (name == "quitOrvel") a->setShortcut(QKeySequence(QStringLiteral("Ctrl+Q")));
+        }
+    }
+}
+
+bool OVAppDelegate::validateMenuItem(QAction* a)
+{
+    const std::string n = a->objectName().toStdString();
+    if (n == "aboutOrvel" || n == "handleURL" || n == "quitOrvel" || n == "copyTableOptions" || n == "runPageLayout" ||
+        n == "printResults")
+        return true;
+    if (n == "performClose") {
+        a->setShortcut(QKeySequence(QStringLiteral("Ctrl+W")));
+        return false;  // the bootstrap window cannot be closed
+    }
+    if (n == "performCloseTab") {
+        a->setShortcut(QKeySequence());
+        return false;
+    }
+    if (n == "saveDocument") a->setText(actionTitle(localizedMacMenuStringForCKey("FILE_SAVE")));
+    if (n == "newDofile") a->setText(actionTitle(localizedMacMenuStringForCKey("FILE_NEW_DOFILE")));
+    // The windows these open come with later parts of the program.
+    if (n == "newDofile" || n == "openDocument" || n == "saveDocument" || n == "saveDocumentAs" ||
+        n == "translateAction" || n == "openPreferences" || n == "handleViewerItem" || n == "closeAllViewersAction" ||
+        n == "selectTopGraphAction" || n == "closeAllGraphsAction" || n == "manageValueLabelAction" || n == "variablesManager")
+        return false;
+    return general_rule();
+}
+
+void OVAppDelegate::quitOrvel()
+{
+    if (gui_state == 3) {
+        gui_msgbox(3, nullptr, localizedUIEXStringForCKey("ALERT_UNABLE_TO_EXIT_ORVEL").toUtf8().constData(),
+                   localizedUIEXStringForCKey("ALERT_CLOSE_GRAPH_EDITOR_BEFORE_EXIT").toUtf8().constData());
+        return;
+    }
+    if (!sem_destroy_all_graphs()) return;
+    int answer = 1002;  // unchanged data count as Don't Save
+    if (data_changed()) {
+        answer = gui_save_changes_alert(localizedUIEXStringForCKey("MSGBOX_DATA_HAVE_CHANGED_CONFIRM_EXIT_1"),
+                                        localizedUIEXStringForCKey("MSGBOX_DATA_HAVE_CHANGED_CONFIRM_EXIT_2.MAC"));
+        if (answer == 0) return;
+    }
+    util_break_request();
+    if (trelm_interactive_level() > 0) submitCStringCommand("end");
+    if (answer == 1 && !save_as_from_quit()) return;
+    if (QWidget* f = shell_command_view()) f->setFocus();
+    // After a save the data may still count as changed until the queued
+    // save has run: exit alone then stops at r(4) if the save failed.
+    submitCStringCommand(answer == 1002 && data_changed() ? "exit, clear" : "exit");
+}
+
+void OVAppDelegate::aboutOrvel()
+{
+    auto* d = new QDialog;
+    d->setObjectName("About");
+    d->setWindowTitle(localizedUIStringForCKey("ABOUT_TITLE"));
+    auto* layout = new QVBoxLayout(d);
+    auto* version = new QLabel(QStringLiteral("Orvel\nVersion %1\nRevision %2").arg(QStringLiteral("14.2"), QStringLiteral("1")), d);
+    version->setObjectName("version");
+    auto* banner = new QLabel(d);
+    banner->setObjectName("banner");
+    layout->addWidget(version);
+    layout->addWidget(banner);
+    kit_window_register("About", d);
+    kit_modal_run(d);
+    if (!kit_scripted()) d->deleteLater();
+}
+
+void OVAppDelegate::handleURL(int tag)
+{
+    // The maker's addresses, one "tag address" a line; another tag the home page.
+    QFile f(QString::fromUtf8(install_dir) + "gui/urls");
+    QString home, found;
+    if (f.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        while (!f.atEnd()) {
+            const QStringList w = QString::fromUtf8(f.readLine()).trimmed().split(' ', Qt::SkipEmptyParts);
+            if (w.size() != 2) continue;
+            if (w[0] == "0") home = w[1];
+            if (w[0].toInt() == tag) found = w[1];
+        }
+    }
+    const QString url = found.isEmpty() ? home : found;
+    if (url.isEmpty() || kit_scripted()) return;
+    QDesktopServices::openUrl(QUrl(url));
+}
+
+// ---- entry points --------------------------------------------------------------------
+
+void gui_terminate_qt()
+{
+    OVAppDelegate* d = OVAppDelegate::sharedInstance();
+    if (!d || d->terminating()) return;
+    d->setTerminating(true);
+}
+
+void gui_request_quit()
+{
+    if (OVAppDelegate* d = OVAppDelegate::sharedInstance()) d->quitOrvel();
+}
+
+void gui_close_dialogs_terminate() { gui_terminate_qt(); }
+
+int gui_interface_locked()
+{
+    // The graph editor's debug level: the editor comes with a later part.
+    const int gr_editor_debug = 0;
+    return gui_state != 0 && gr_editor_debug == 0 ? 1 : 0;
+}
+
+void gui_full_user_name(char* buf)
+{
+    buf[0] = 0;
+    const struct passwd* pw = getpwuid(getuid());
+    if (!pw) return;
+    std::string name = pw->pw_gecos ? pw->pw_gecos : "";
+    name = name.substr(0, name.find(','));
+    if (name.empty()) name = pw->pw_name ? pw->pw_name : "";
+    getOrvelString(QString::fromUtf8(name.c_str()), buf, 256);
+}
+
+int gui_http_proxy(char* buf, int size, int* port)
+{
+    if (size > 0) buf[0] = 0;
+    *port = 0;
+    const char* p = getenv("http_proxy");
+    if (!p || !*p || size < 6) return 0;
+    const QUrl u(QString::fromUtf8(p).contains("://") ? QString::fromUtf8(p) : "http://" + QString::fromUtf8(p));
+    if (!u.isValid() || u.host().isEmpty() || u.port() <= 0) return 0;
+    const QByteArray host = u.host().toLatin1();
+    if (host.size() > size - 5) return 0;
+    memcpy(buf, host.constData(), static_cast<size_t>(host.size()));
+    buf[host.size()] = 0;
+    *port = u.port();
+    return 1;
+}
+
+int gui_pref_open_not_do() { return kit_pref_bool("openInsteadOfDo") ? 1 : 0; }
+
+int gui_is_main_thread() { return kit_is_main_thread() ? 1 : 0; }
+
+const char* gui_locale_id()
+{
+    static char id[64];
+    str_lcopy(id, QLocale::system().name().toUtf8().constData(), sizeof id);
+    return id;
+}
+
+int gui_set_window_lang(const char* text)
+{
+    if (!text || !*text) {
+        kit_pref_remove("localizedWindowString");
+        return 0;
+    }
+    return kit_pref_set_text("localizedWindowString", text) ? 198 : 0;
+}
+
+const char* gui_get_window_lang()
+{
+    static char lang[ORVEL_PATH_BUFFER];
+    str_lcopy(lang, kit_pref_text("localizedWindowString").c_str(), sizeof lang);
+    return lang;
+}

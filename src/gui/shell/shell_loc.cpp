@@ -1,0 +1,130 @@
+#include "gui/shell/shell_loc.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QThread>
+#include <QTimer>
+#include <QWidget>
+#include <cstring>
+
+#include "gui/kit/kit_main_call.h"
+#include "gui/shell/shell_string.h"
+#include "core/hooks.h"
+#include "unicode/loc_tables.h"
+
+namespace {
+bool loc_tables_on = true;
+
+int loc_no_table(const char*, char*) { return 0; }
+int loc_table_file(const char* name, char* out) { return resource_hooks.find ? resource_hooks.find(name, out) : 0; }
+
+QString loc_text(const char* table, const char* key, long size)
+{
+    if (!key) return QString();
+    char buf[1024];
+    loc_lookup(table, key, buf, size, loc_tables_on ? loc_table_file : loc_no_table);
+    return stringWithOrvelString(buf);
+}
+
+void loc_set_text(QWidget* w, const QString& text, bool fit)
+{
+    if (auto* l = qobject_cast<QLabel*>(w)) l->setText(text);
+    else if (auto* b = qobject_cast<QAbstractButton*>(w)) b->setText(text);
+    else if (auto* f = qobject_cast<QLineEdit*>(w)) f->setText(text);
+    else if (auto* g = qobject_cast<QGroupBox*>(w)) g->setTitle(text);
+    else if (w->isWindow()) w->setWindowTitle(text);
+    if (fit) sizeToFitIfNecessary(w);
+}
+}  // namespace
+
+void shell_loc_tables(bool on) { loc_tables_on = on; }
+
+QString localizedMenuStringForCKey(const char* key) { return loc_text("menu", key, 256); }
+QString localizedMacMenuStringForCKey(const char* key)
+{
+    if (!key) return QString();
+    return menuTextWithoutMarks(localizedMenuStringForCKey(key));
+}
+QString localizedUIStringForCKey(const char* key) { return loc_text("ui_core", key, 256); }
+QString localizedUIEXStringForCKey(const char* key) { return loc_text("ui_ex", key, 1024); }
+QString localizedMenuStringForKey(const QString& key) { return localizedMenuStringForCKey(key.toUtf8().constData()); }
+QString localizedMacMenuStringForKey(const QString& key) { return localizedMacMenuStringForCKey(key.toUtf8().constData()); }
+QString localizedUIStringForKey(const QString& key) { return localizedUIStringForCKey(key.toUtf8().constData()); }
+QString localizedUIEXStringForKey(const QString& key) { return localizedUIEXStringForCKey(key.toUtf8().constData()); }
+
+QString menuTextWithoutMarks(const QString& text)
+{
+    QString out;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] != '&') {
+            out += text[i];
+        } else if (i + 1 < text.size() && text[i + 1] == '&') {
+            out += '&';
+            ++i;
+        }
+    }
+    return out;
+}
+
+QString actionTitle(const QString& shown)
+{
+    QString t = shown;
+    return t.replace("&", "&&");
+}
+
+void setLocalizedUIKey(QWidget* w, const QString& key)
+{
+    if (!w || key.isEmpty()) return;
+    loc_set_text(w, localizedUIStringForKey(key), qobject_cast<QLabel*>(w) != nullptr);
+}
+
+void setLocalizedUIEXKey(QWidget* w, const QString& key)
+{
+    if (!w || key.isEmpty()) return;
+    loc_set_text(w, localizedUIEXStringForKey(key), qobject_cast<QLabel*>(w) != nullptr);
+}
+
+void setLocalizedMenuKey(QAction* a, const QString& key)
+{
+    if (!a || key.isEmpty()) return;
+    const QString t = actionTitle(localizedMacMenuStringForKey(key));
+    a->setText(t);
+    if (a->menu()) a->menu()->setTitle(t);
+}
+
+void setLocalizedUIToolTipKey(QWidget* w, const QString& key)
+{
+    if (!w || key.isEmpty()) return;
+    w->setToolTip(localizedUIStringForKey(key));
+}
+
+void sizeToFitIfNecessary(QWidget* w)
+{
+    const QRect old = w->geometry();
+    const QSize fitted = w->sizeHint();
+    if (fitted.width() <= old.width()) return;  // never narrower; the height then stays too
+    const int grow = fitted.width() - old.width();
+    int x = old.x();
+    if (auto* l = qobject_cast<QLabel*>(w)) {
+        if (l->alignment() & Qt::AlignRight) x -= grow;
+        else if (l->alignment() & Qt::AlignHCenter) x -= grow / 2;
+    }
+    if (qobject_cast<QAbstractButton*>(w)) w->setGeometry(old.x(), old.y(), fitted.width(), old.height());
+    else w->setGeometry(x, old.y(), fitted.width(), fitted.height());
+}
+
+bool gui_java_get_resource(const char* table, const char* key, char* out, int size)
+{
+    if (!table || !key || !out || size <= 0) return false;
+    // The tables have no lock: their lookups are the main thread's.
+    kit_main_call([&] {
+        loc_lookup(table, key, out, size, loc_tables_on ? loc_table_file : loc_no_table);
+    });
+    return true;
+}
+

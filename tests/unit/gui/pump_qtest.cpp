@@ -1,0 +1,127 @@
+#include <QApplication>
+#include <QKeyEvent>
+#include <QTest>
+#include <QWidget>
+
+#include "core/key_ring.h"
+#include "core/startup.h"
+#include "gui/kit/kit_pump.h"
+#include "gui/shell/shell_app.h"
+#include "gui_units.h"
+
+namespace {
+
+// Counts the events of one type that reach it.
+class event_counter : public QWidget {
+public:
+    QEvent::Type type;
+    int seen = 0;
+    explicit event_counter(QEvent::Type t) : type(t) {}
+    bool event(QEvent* e) override
+    {
+        if (e->type() == type) ++seen;
+        return QWidget::event(e);
+    }
+};
+
+}  // namespace
+
+class PumpTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        if (!OVApplication::sharedApplication()) new OVApplication(qApp);
+        kit_drain(false, false);
+        engine_busy = 0;
+        key_pumping = 0;
+    }
+
+    // A command computing never waits; the idle engine waits once, until
+    // the pass's own wake-up, and then stops.
+    void emptyPumpWaitsOnlyWhenIdle()
+    {
+        engine_busy = 1;
+        const long before = kit_pump_idle_waits();
+        OVApplication::sharedApplication()->eventLoop();
+        QCOMPARE(kit_pump_idle_waits(), before);
+        engine_busy = 0;
+        OVApplication::sharedApplication()->eventLoop();
+        QCOMPARE(kit_pump_idle_waits(), before + 1);
+        // A command waiting for a key waits as the idle engine does.
+        engine_busy = 1;
+        key_pumping = 1;
+        OVApplication::sharedApplication()->eventLoop();
+        QCOMPARE(kit_pump_idle_waits(), before + 2);
+    }
+
+    void pollDisabledTouchesNoEvent()
+    {
+        event_counter w(QEvent::User);
+        OVApplication* app = OVApplication::sharedApplication();
+        QCoreApplication::postEvent(&w, new QEvent(QEvent::User));
+        app->setPollDisabled(true);
+        engine_busy = 1;
+        app->eventLoop();
+        app->javaBlockingEventLoop();
+        QCOMPARE(w.seen, 0);
+        app->setPollDisabled(false);
+        app->eventLoop();
+        QCOMPARE(w.seen, 1);
+    }
+
+    // A key pressed during a Java call waits for the next ordinary pump;
+    // other events are handled at once.
+    void javaPumpHoldsUserInput()
+    {
+        event_counter keys(QEvent::KeyPress);
+        event_counter other(QEvent::User);
+        engine_busy = 1;
+        QCoreApplication::postEvent(&keys, new QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a"));
+        QCoreApplication::postEvent(&other, new QEvent(QEvent::User));
+        OVApplication::sharedApplication()->javaBlockingEventLoop();
+        QCOMPARE(keys.seen, 0);
+        QCOMPARE(other.seen, 1);
+        OVApplication::sharedApplication()->eventLoop();
+        QCOMPARE(keys.seen, 1);
+    }
+
+    void modalWindowSessionEndsWithItsWindow()
+    {
+        OVApplication* app = OVApplication::sharedApplication();
+        QWidget a, b;
+        app->makeOrvelModalWindow(&a);
+        QCOMPARE(app->orvelModalWindow(), &a);
+        QCOMPARE(a.windowModality(), Qt::ApplicationModal);
+        app->makeOrvelModalWindow(&b);
+        QCOMPARE(a.windowModality(), Qt::NonModal);
+        b.hide();
+        engine_busy = 1;
+        QCoreApplication::postEvent(&b, new QEvent(QEvent::User));
+        app->eventLoop();
+        QCOMPARE(app->orvelModalWindow(), nullptr);
+    }
+
+    void boxKeepsDisabledControlsDisabled()
+    {
+        OVBox box;
+        auto* on = new QWidget(&box);
+        auto* off = new QWidget(&box);
+        off->setEnabled(false);
+        box.setBoxEnabled(false);
+        QVERIFY(!on->isEnabled());
+        QVERIFY(!box.isBoxEnabled());
+        box.setBoxEnabled(true);
+        QVERIFY(on->isEnabled());
+        QVERIFY(!off->isEnabled());
+        QVERIFY(box.isBoxEnabled());
+    }
+};
+
+int run_pump_units(int argc, char** argv)
+{
+    PumpTest t;
+    return QTest::qExec(&t, argc, argv);
+}
+
+#include "pump_qtest.moc"

@@ -1,0 +1,156 @@
+#include <QDir>
+#include <QFile>
+#include <QTest>
+#include <cstring>
+#include <string>
+
+#include "core/startup.h"
+#include "gui/shell/shell_loc.h"
+#include "gui/shell/shell_string.h"
+#include "gui/shell/shell_util.h"
+#include "gui_units.h"
+
+class StringTest : public QObject {
+    Q_OBJECT
+private slots:
+    void engineStringsAreRepaired()
+    {
+        QCOMPARE(stringWithOrvelString(nullptr), QString());
+        QCOMPARE(stringWithOrvelString("a\xff" "b"), QString::fromUtf8("a\xef\xbf\xbd" "b"));
+        QCOMPARE(stringWithOrvelString("a\xff" "b", false), QString());
+        QCOMPARE(stringWithOrvelString("\xc3\xa9t\xc3\xa9", false), QString::fromUtf8("\xc3\xa9t\xc3\xa9"));
+    }
+
+    void copiesAreCutAtCharacterStarts()
+    {
+        const struct {
+            const char* text;
+            size_t size;
+            const char* written;
+            bool whole;
+        } cases[] = {
+            {"abcdef", 4, "abc", false},
+            {"abc", 4, "abc", true},
+            {"a\xc3\xa9", 3, "a", false},  // é does not fit whole in the last two bytes
+            {"a\xc3\xa9", 4, "a\xc3\xa9", true},
+            {"\xe2\x82\xac\xe2\x82\xac", 5, "\xe2\x82\xac", false},
+        };
+        for (const auto& c : cases) {
+            char buf[16];
+            memset(buf, 'x', sizeof buf);
+            QCOMPARE(getOrvelString(QString::fromUtf8(c.text), buf, c.size), c.whole);
+            QCOMPARE(std::string(buf), std::string(c.written));
+        }
+    }
+
+    void aPathTooLongLeavesNothing()
+    {
+        char buf[ORVEL_PATH_BUFFER];
+        QVERIFY(getOrvelFileSystemRepresentation("/a/b", buf));
+        QCOMPARE(std::string(buf), std::string("/a/b"));
+        QVERIFY(!getOrvelFileSystemRepresentation(QString(ORVEL_PATH_BUFFER, 'a'), buf));
+        QCOMPARE(buf[0], '\0');
+    }
+
+    void quoting()
+    {
+        QCOMPARE(orvelQuotedString("a b"), QString("\"a b\""));
+        QCOMPARE(orvelQuotedString("a\"b"), QString("`\"a\"b\"'"));
+    }
+
+    void relativePaths()
+    {
+        QCOMPARE(relativePathFromBaseDirPath("/a/b/c.do", "/a/d"), QString("../b/c.do"));
+        QCOMPARE(relativePathFromBaseDirPath("/a/b", "/a/b"), QString("."));
+        QCOMPARE(relativePathFromBaseDirPath("/a/b", "/a/b/c"), QString(".."));
+    }
+
+    void typesAndLines()
+    {
+        QVERIFY(!isStrVarType("str"));
+        QVERIFY(isStrVarType("strL"));
+        QVERIFY(compareVarType("str9", "str10") < 0);
+        QVERIFY(compareVarType("strL", "str1") < 0);
+        QCOMPARE(totalLines(""), 1L);
+        QCOMPARE(totalLines("a\nb"), 2L);
+        QCOMPARE(totalLines("a\n"), 2L);
+        QVERIFY(lastCharIsNewline("a\n") && lastCharIsNewline("") && !lastCharIsNewline("a"));
+        QCOMPARE(ovNumberOfCharacters(QString::fromUtf8("e\xcc\x81t")), 2L);
+        QVERIFY(searchString("est", "reg est", Qt::CaseSensitive, false, true));
+        QVERIFY(!searchString("estimates", "est", Qt::CaseSensitive, true, false));
+    }
+
+    // A blocking run is refused while the engine is inside a command,
+    // and the caller's code is left alone.
+    void blockingSubmitWhileBusy()
+    {
+        engine_busy = 1;
+        int32_t rc = 12345;
+        QVERIFY(!execStringBlockingAndEcho("display 1", false, &rc));
+        QCOMPARE(rc, 12345);
+        engine_busy = 0;
+    }
+
+    void symlinks()
+    {
+        QVERIFY(stringByResolvingSymlinksAndAliases("relative/path").isEmpty());
+        const QString dir = QDir::tempPath() + "/gui-links";
+        QDir().mkpath(dir);
+        QFile::remove(dir + "/dangling");
+        QVERIFY(QFile::link(dir + "/missing", dir + "/dangling"));
+        QVERIFY(stringByResolvingSymlinksAndAliases(dir + "/dangling").isEmpty());
+        QFile::remove(dir + "/dangling");
+    }
+
+    void menuMarks()
+    {
+        QCOMPARE(menuTextWithoutMarks("A && B & &C"), QString("A & B  C"));
+        QCOMPARE(menuTextWithoutMarks("Save &&"), QString("Save &"));
+        QCOMPARE(menuTextWithoutMarks("Quit&"), QString("Quit"));
+        QCOMPARE(menuTextWithoutMarks("&&&x"), QString("&x"));
+    }
+
+    // A key no table holds reads as itself, cut to the table's length.
+    void textLengthsByTable()
+    {
+        const std::string key(300, 'K');
+        QCOMPARE(localizedUIStringForCKey(key.c_str()).size(), 255);
+        QCOMPARE(localizedMenuStringForCKey(key.c_str()).size(), 255);
+        QCOMPARE(localizedUIEXStringForCKey(key.c_str()).size(), 300);
+        QVERIFY(localizedUIStringForCKey(nullptr).isNull());
+    }
+
+    void hexColours()
+    {
+        const auto orange = colorWithHexString("ff8000");
+        QVERIFY(orange.has_value());
+        QCOMPARE(orange->redF(), 1.0f);
+        QVERIFY(qAbs(orange->greenF() - 128 / 255.0f) < 1e-6f);
+        QCOMPARE(orange->blueF(), 0.0f);
+        const auto short_form = colorWithHexString("f80");
+        QVERIFY(short_form.has_value());
+        QVERIFY(qAbs(short_form->greenF() - 8 / 15.0f) < 1e-6f);
+        QVERIFY(!colorWithHexString("#ff8000").has_value());
+        QVERIFY(!colorWithHexString("ff80").has_value());
+        QCOMPARE(htmlHexString(QColor(255, 0, 0)), QString("ff0000"));
+    }
+
+    void messageAndInformative()
+    {
+        QString m, i;
+        getMessageText("File not found. Check the name.", &m, &i);
+        QCOMPARE(m, QString("File not found."));
+        QCOMPARE(i, QString("Check the name."));
+        getMessageText("One sentence only", &m, &i);
+        QCOMPARE(m, QString("One sentence only"));
+        QCOMPARE(i, QString());
+    }
+};
+
+int run_string_units(int argc, char** argv)
+{
+    StringTest t;
+    return QTest::qExec(&t, argc, argv);
+}
+
+#include "string_qtest.moc"
