@@ -38,6 +38,11 @@ struct gui_hooks_t {
     // A command has ended: draws the user's attention when the program is
     // in the background.
     void (*notify_user)() = nullptr;
+    // The pump of a blocking Java call: no user input is handled in it.
+    void (*pump_java_events)() = nullptr;
+    // Registers the interface's Java natives while the Java machine starts
+    // (env is the JNIEnv*); 0, or 5100 when an exception was pending.
+    int32_t (*java_register_resource)(void* env) = nullptr;
 };
 extern gui_hooks_t gui_hooks;
 
@@ -55,6 +60,8 @@ void gui_notify_user();
 void gui_review_push(const char* text, int executed);
 void gui_beep_sys();
 void gui_set_busy(int busy);
+void gui_pump_java_events();
+int32_t gui_java_register_resource(void* env);
 
 // ---- Start-up, the main loop and shutdown ----------------------------------------
 struct engine_hooks_t {

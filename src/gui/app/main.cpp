@@ -20,6 +20,7 @@
 #include "gui/shell/shell_bootstrap.h"
 #include "gui/shell/shell_delegate.h"
 #include "gui/shell/shell_loc.h"
+#include "ui/blas_spin.h"
 #include "ui/layers.h"
 
 namespace {
@@ -41,12 +42,15 @@ void gui_install()
     gui_hooks.results_sink = shell_results_sink;
     gui_hooks.set_busy = gui_set_busy_qt;
     gui_hooks.notify_user = gui_notify_user_qt;
+    gui_hooks.pump_java_events = gui_pump_java_events_qt;
+    gui_hooks.java_register_resource = gui_java_register_resource_slot;
 }
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
+    layers_blas_spin_setting(argv);
     std::vector<char*> args;
     const char* script = nullptr;
     for (int i = 0; i < argc; ++i) {

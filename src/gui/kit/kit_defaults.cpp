@@ -53,6 +53,14 @@ void kit_pref_remove(const char* key)
 
 std::string kit_pref_value(const char* key) { return kit_pref_text(key); }
 
+std::string kit_pref_group_value(const char* group, const char* name)
+{
+    char buf[PREF_TEXT_MAX + 1];
+    buf[0] = 0;
+    pref_get_str(group, name, "", buf, sizeof buf, 0);
+    return buf;
+}
+
 void kit_pref_observe(const char* key, const void* owner, std::function<void()> fn)
 {
     pref_observers.push_back({key, owner, std::move(fn)});

@@ -17,6 +17,8 @@ int kit_pref_set_text(const char* key, const char* value);
 void kit_pref_remove(const char* key);
 // The stored (or registered) value as text, "" when there is none.
 std::string kit_pref_value(const char* key);
+// The same of another group of the store.
+std::string kit_pref_group_value(const char* group, const char* name);
 // fn runs after every change of the key made through these setters.
 void kit_pref_observe(const char* key, const void* owner, std::function<void()> fn);
 void kit_pref_unobserve(const void* owner);

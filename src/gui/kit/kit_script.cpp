@@ -417,7 +417,11 @@ void run_verb(const script_line& l)
         say(std::to_string(kit_beeps_take()) + "\n");
     } else if (v == "prefs") {
         if (w.size() != 1) kit_script_fail("prefs needs one key");
-        say(kit_pref_value(w[0].c_str()) + "\n");
+        // group.name for a value outside the interface's group
+        const size_t dot = w[0].find('.');
+        say((dot == std::string::npos ? kit_pref_value(w[0].c_str())
+                                      : kit_pref_group_value(w[0].substr(0, dot).c_str(), w[0].substr(dot + 1).c_str())) +
+            "\n");
     } else if (v == "grab") {
         grab_verb(w);
     } else if (v == "wait") {

@@ -1,5 +1,7 @@
 #include "gui/shell/shell_app.h"
 
+#include <time.h>
+
 #include <QApplication>
 #include <QWidget>
 
@@ -12,6 +14,24 @@
 
 namespace {
 OVApplication* the_application = nullptr;
+
+// Sees each window close before it happens.
+class window_close_watcher : public QObject {
+public:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::Close)
+            if (auto* w = qobject_cast<QWidget*>(o); w && w->isWindow() && the_application)
+                the_application->ov_windowWillClose(w);
+        return false;
+    }
+};
+
+bool can_become_key(QWidget* w)
+{
+    const Qt::WindowType t = w->windowType();
+    return w->isVisible() && (t == Qt::Window || t == Qt::Dialog) && w->isEnabled();
+}
 }  // namespace
 
 OVApplication* OVApplication::sharedApplication() { return the_application; }
@@ -21,6 +41,21 @@ OVApplication::OVApplication(QApplication* app) : app_(app)
     the_application = this;
     // Closing the last window never quits: the engine's exit does.
     app_->setQuitOnLastWindowClosed(false);
+    app_->installEventFilter(new window_close_watcher);
+}
+
+void OVApplication::ov_windowWillClose(QWidget* closing)
+{
+    if (QApplication::activeWindow() != closing) return;
+    // The key window goes: the next window in the application's order
+    // that can take the keys does, brought to the front.
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w == closing || !can_become_key(w)) continue;
+        w->raise();
+        w->activateWindow();
+        QApplication::setActiveWindow(w);
+        return;
+    }
 }
 
 void OVApplication::run()
@@ -43,6 +78,18 @@ bool OVApplication::singlePassEventUntilDate(bool wait, bool hold_user_input)
 void OVApplication::eventLoop()
 {
     if (kit_poll_disabled) return;
+    // Some loops pump at every pass (forvalues does); while a command
+    // computes, the queue is drained at most once a millisecond, the clock
+    // read once in 64 calls, so that such a pump costs next to nothing.
+    if (engine_busy && !key_pumping && computing_interval_ms_ > 0) {
+        if (++computing_calls_ < 64) return;
+        computing_calls_ = 0;
+        struct timespec ts;
+        clock_gettime(CLOCK_MONOTONIC_COARSE, &ts);
+        const int64_t now_ms = static_cast<int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+        if (now_ms - last_drain_ms_ < computing_interval_ms_) return;
+        last_drain_ms_ = now_ms;
+    }
     kit_run_pump_hook();
     // Idle at the prompt, or a command waiting for a key: wait for events;
     // a command computing: take what is there and go back at once.
@@ -74,7 +121,7 @@ void gui_pump_events_qt()
     if (OVApplication* a = OVApplication::sharedApplication()) a->eventLoop();
 }
 
-void gui_pump_java_events()
+void gui_pump_java_events_qt()
 {
     if (OVApplication* a = OVApplication::sharedApplication()) a->javaBlockingEventLoop();
 }

@@ -9,6 +9,7 @@
 #include <QGroupBox>
 #include <QMainWindow>
 #include <QPointer>
+#include <cstdint>
 
 class QApplication;
 
@@ -25,16 +26,26 @@ public:
     bool pollDisabled() const;
     void setPollDisabled(bool on);
     void disablePolling(bool on) { setPollDisabled(on); }
+    // Chooses the next key window when the key window closes; closing the
+    // last window never quits.
+    void ov_windowWillClose(QWidget* closing);
+
+    // The least time between two drains while a command computes (0: every
+    // pump drains).
+    void setComputingPumpInterval(int ms) { computing_interval_ms_ = ms; }
 
 private:
     QApplication* app_;
+    int computing_interval_ms_ = 1;
+    int computing_calls_ = 0;
+    int64_t last_drain_ms_ = 0;
     QPointer<QWidget> modal_;
 };
 
 // The engine's entry points.
 void gui_run_app_qt(int argc, char** argv);
 void gui_pump_events_qt();
-void gui_pump_java_events();
+void gui_pump_java_events_qt();
 
 // A main window that posts "OVWindowFirstResponderDidChangeNotification"
 // whenever the focus moves to another widget of it.

@@ -5,6 +5,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QButtonGroup>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QDesktopServices>
 #include <QDialog>
 #include <QFile>
@@ -20,6 +23,8 @@
 #include <cstring>
 
 #include "core/events.h"
+#include "core/prefs.h"
+#include "help/win_copy.h"
 #include "core/startup.h"
 #include "core/strutil.h"
 #include "data/cells.h"
@@ -142,6 +147,7 @@ void OVAppDelegate::buildMenus(QMenuBar* bar)
                 if (name == "quitOrvel") quitOrvel();
                 else if (name == "aboutOrvel") aboutOrvel();
                 else if (name == "handleURL") handleURL(tag);
+                else if (name == "copyTableOptions") copyTableOptions();
             });
             if (name == "quitOrvel") a->setShortcut(QKeySequence(QStringLiteral("Ctrl+Q")));
         }
@@ -210,6 +216,39 @@ void OVAppDelegate::aboutOrvel()
     kit_window_register("About", d);
     kit_modal_run(d);
     if (!kit_scripted()) d->deleteLater();
+}
+
+void OVAppDelegate::copyTableOptions()
+{
+    auto* d = new QDialog;
+    d->setObjectName("tableCopyWindow");
+    d->setWindowTitle(localizedUIStringForCKey("COPYTABLE_TITLE"));
+    auto* layout = new QVBoxLayout(d);
+    auto* rows = new QButtonGroup(d);
+    const char* keys[3] = {"COPYTABLE_RAD_DROP_RULES", "COPYTABLE_RAD_KEEP_RULES", "COPYTABLE_RAD_RULES_AS_BLANKS"};
+    for (int i = 0; i < 3; ++i) {
+        auto* r = new QRadioButton(localizedUIStringForCKey(keys[i]), d);
+        r->setObjectName(QStringLiteral("row%1").arg(i));
+        rows->addButton(r, i);
+        layout->addWidget(r);
+    }
+    // The mode is 1-based; the rows count from 0.
+    const int mode = win_tabcopy();
+    rows->button(mode - 1)->setChecked(true);
+    auto* ok = new QPushButton(localizedUIEXStringForCKey("BTN_OK"), d);
+    ok->setObjectName("okButton");
+    auto* cancel = new QPushButton(localizedUIEXStringForCKey("BTN_CANCEL"), d);
+    cancel->setObjectName("cancelButton");
+    layout->addWidget(ok);
+    layout->addWidget(cancel);
+    QObject::connect(ok, &QPushButton::clicked, d, [d] { d->done(1); });
+    QObject::connect(cancel, &QPushButton::clicked, d, [d] { d->done(0); });
+    QObject::connect(d, &QDialog::finished, d, [d, rows](int code) {
+        if (code == 1) set_pref_put_int("general", "tabcopy", rows->checkedId() + 1);
+        d->deleteLater();
+    });
+    kit_window_register("tableCopyWindow", d);
+    kit_modal_run(d);
 }
 
 void OVAppDelegate::handleURL(int tag)

@@ -40,6 +40,8 @@ public:
     void quitOrvel();
     void aboutOrvel();
     void handleURL(int tag);
+    // The Copy Table options: how tables copied from the Results treat their rules.
+    void copyTableOptions();
 
     // Busy state.
     void setBusy(bool busy);

@@ -10,11 +10,17 @@
 #include <QThread>
 #include <QTimer>
 #include <QWidget>
+#include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "gui/kit/kit_main_call.h"
 #include "gui/shell/shell_string.h"
+#include "bridges/java_host.h"
+#include "bridges/java_text.h"
 #include "core/hooks.h"
+#include "core/strutil.h"
 #include "unicode/loc_tables.h"
 
 namespace {
@@ -128,3 +134,88 @@ bool gui_java_get_resource(const char* table, const char* key, char* out, int si
     return true;
 }
 
+
+namespace {
+
+// The template and its arguments from a text of quoted words; the
+// arguments go into the template's {0}, {1} ... placeholders.
+bool loc_fill_words(const char* text, char* out, int size)
+{
+    std::vector<std::string> words;
+    for (const char* p = text; *p;) {
+        while (*p == ' ') ++p;
+        if (!*p) break;
+        std::string w;
+        if (*p == '"') {
+            for (++p; *p && *p != '"'; ++p) w += *p;
+            if (*p == '"') ++p;
+        } else {
+            while (*p && *p != ' ') w += *p++;
+        }
+        words.push_back(w);
+    }
+    if (words.empty()) return false;
+    std::string result = words[0];
+    for (size_t i = 1; i < words.size(); ++i) {
+        const std::string mark = "{" + std::to_string(i - 1) + "}";
+        for (size_t at = result.find(mark); at != std::string::npos; at = result.find(mark, at + words[i].size()))
+            result.replace(at, mark.size(), words[i]);
+    }
+    str_lcopy(out, result.c_str(), static_cast<size_t>(size));
+    return true;
+}
+
+constexpr int JAVA_TEXT_BUFFER = 5400;
+
+jstring JNICALL java_get_resource(JNIEnv* env, jclass, jstring table, jstring key)
+{
+    char* t = java_str_to_c(env, table);
+    char* k = java_str_to_c(env, key);
+    jstring out = nullptr;
+    if (t && k) {
+        char buf[JAVA_TEXT_BUFFER];
+        gui_java_get_resource(t, k, buf, sizeof buf);
+        out = java_str_from_c(env, buf);
+    }
+    free(t);
+    free(k);
+    return out;
+}
+
+jstring JNICALL java_get_msg_fmt(JNIEnv* env, jclass, jstring text)
+{
+    char* s = java_str_to_c(env, text);
+    if (!s) return nullptr;
+    char buf[JAVA_TEXT_BUFFER];
+    bool ok = false;
+    kit_main_call([&] { ok = loc_fill_words(s, buf, sizeof buf); });
+    free(s);
+    // A template that cannot be filled comes back as it was given.
+    return java_str_from_c(env, ok ? buf : "");
+}
+
+}  // namespace
+
+int32_t gui_java_register_resource_slot(void* env) { return gui_java_register_resource_qt(static_cast<JNIEnv*>(env)); }
+
+int32_t gui_java_register_resource_qt(JNIEnv* env)
+{
+    jclass c = env->FindClass("com/orvel/Resource");
+    if (c) {
+        JNINativeMethod get_resource = {const_cast<char*>("getResource"),
+                                        const_cast<char*>("(Ljava/lang/String;Ljava/lang/String;)Ljava/lang/String;"),
+                                        reinterpret_cast<void*>(java_get_resource)};
+        JNINativeMethod get_msg_fmt = {const_cast<char*>("getMsgFmt"),
+                                       const_cast<char*>("(Ljava/lang/String;)Ljava/lang/String;"),
+                                       reinterpret_cast<void*>(java_get_msg_fmt)};
+        if (env->RegisterNatives(c, &get_resource, 1) == 0) env->RegisterNatives(c, &get_msg_fmt, 1);
+        env->DeleteLocalRef(c);
+    }
+    return java_exc_check(env, 0);
+}
+
+std::string loc_fill_template_text(const char* text)
+{
+    char buf[JAVA_TEXT_BUFFER];
+    return loc_fill_words(text, buf, sizeof buf) ? std::string(buf) : std::string();
+}

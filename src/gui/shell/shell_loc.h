@@ -3,7 +3,11 @@
 // holds is shown as the key itself. A headless scripted session loads no
 // table, so that its texts are their keys. Setters localise one widget.
 #pragma once
+#include <jni.h>
+
 #include <QString>
+#include <cstdint>
+#include <string>
 
 class QAction;
 class QWidget;
@@ -37,3 +41,12 @@ void sizeToFitIfNecessary(QWidget* w);
 // The lookup of the program's Java code, answered on the main thread
 // whatever thread asks; false for a missing argument.
 bool gui_java_get_resource(const char* table, const char* key, char* out, int size);
+
+// Registers the natives "getResource" and "getMsgFmt" of the program's Java
+// class com/orvel/Resource (nothing when the class is missing); 0, or 5100
+// when a Java exception was pending (reported and cleared).
+int32_t gui_java_register_resource_qt(JNIEnv* env);
+int32_t gui_java_register_resource_slot(void* env);
+// A text of quoted words, the first a template whose {0}, {1} ... the
+// others fill; "" for a text without words.
+std::string loc_fill_template_text(const char* text);

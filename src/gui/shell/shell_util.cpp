@@ -1,6 +1,14 @@
 #include "gui/shell/shell_util.h"
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QFontDatabase>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QTimer>
 #include <QItemSelectionModel>
 #include <QMenu>
 #include <QPainter>
@@ -100,4 +108,144 @@ void OVDropShadowView::paintEvent(QPaintEvent*)
         p.setBrush(shade);
         p.drawRoundedRect(r.adjusted(-i, -i, i, i), i, i);
     }
+}
+
+QMenu* submenuWithTag(QMenu* m, int tag, bool recurse)
+{
+    QAction* a = nullptr;
+    if (recurse) {
+        a = itemWithTagRecurse(m, tag);
+    } else {
+        for (QAction* x : m->actions())
+            if (x->data().isValid() && x->data().toInt() == tag) a = x;
+    }
+    return a ? a->menu() : nullptr;
+}
+
+void itemWithTagSetSubmenuEnabled(QMenu* m, int tag, bool on)
+{
+    if (QMenu* sub = submenuWithTag(m, tag, false)) menuSetEnabled(sub, on);
+}
+
+QAction* insertItemWithOrvelString(QMenu* m, const char* title, int index)
+{
+    const QString t = stringWithOrvelString(title, false);
+    if (!title || (t.isEmpty() && *title)) return nullptr;
+    auto* a = new QAction(t, m);
+    const QList<QAction*> list = m->actions();
+    m->insertAction(index >= 0 && index < list.size() ? list[index] : nullptr, a);
+    return a;
+}
+
+QAction* addItemWithOrvelString(QMenu* m, const char* title) { return insertItemWithOrvelString(m, title, -1); }
+
+bool getMenuItemAsOrvelString(QMenu* m, char* buf, int index, int max)
+{
+    const QList<QAction*> list = m->actions();
+    if (index < 0 || index >= list.size()) return false;
+    getOrvelString(list[index]->text(), buf, static_cast<size_t>(max));
+    return true;
+}
+
+bool getOrvelStringValue(QWidget* control, char* buf, int max)
+{
+    QString t;
+    if (auto* f = qobject_cast<QLineEdit*>(control)) t = f->text();
+    else if (auto* l = qobject_cast<QLabel*>(control)) t = l->text();
+    else if (auto* b = qobject_cast<QAbstractButton*>(control)) t = b->text();
+    return getOrvelString(t, buf, static_cast<size_t>(max));
+}
+
+void setOrvelStringValue(QWidget* control, const char* text)
+{
+    const QString t = stringWithOrvelString(text);
+    if (auto* f = qobject_cast<QLineEdit*>(control)) f->setText(t);
+    else if (auto* l = qobject_cast<QLabel*>(control)) l->setText(t);
+    else if (auto* b = qobject_cast<QAbstractButton*>(control)) b->setText(t);
+}
+
+int columnAtIndex(QTableView* t, int index)
+{
+    if (!t || !t->model() || index < 0 || index >= t->model()->columnCount()) return -1;
+    return index;
+}
+
+int rowFromPoint(QTableView* t, QPoint p) { return t ? t->rowAt(p.y()) : -1; }
+
+QSize nonContentSize(QWidget* window)
+{
+    return window->frameGeometry().size() - window->geometry().size();
+}
+
+QRect frameForView(QWidget* window, QWidget* view)
+{
+    const QRect f = window->frameGeometry();
+    const QSize extra = nonContentSize(window);
+    return QRect(f.left(), f.top(), view->width() + extra.width(), view->height() + extra.height());
+}
+
+QRect flipRect(const QRect& r, int screen_height) { return QRect(r.x(), screen_height - r.y(), r.width(), r.height()); }
+
+namespace {
+void fade_step(QWidget* window, double step, bool hide_at_end)
+{
+    auto* t = new QTimer(window);
+    QObject::connect(t, &QTimer::timeout, window, [window, t, step, hide_at_end] {
+        const double o = qBound(0.0, window->windowOpacity() + step, 1.0);
+        window->setWindowOpacity(o);
+        if ((step > 0 && o >= 1.0) || (step < 0 && o <= 0.0)) {
+            t->stop();
+            t->deleteLater();
+            if (hide_at_end) window->hide();
+        }
+    });
+    t->start(50);
+}
+}  // namespace
+
+void fadeIn(QWidget* window)
+{
+    if (window->isVisible()) return;
+    window->setWindowOpacity(0.0);
+    window->show();
+    window->raise();
+    fade_step(window, 0.2, false);
+}
+
+void fadeOut(QWidget* window) { fade_step(window, -0.2, true); }
+
+void embedSubview(QWidget* parent, QWidget* child, QWidget* bottom)
+{
+    child->setParent(parent);
+    QRect r = parent->rect();
+    if (bottom) r.setHeight(parent->height() - bottom->height() + 1);
+    child->setGeometry(r);
+    child->show();
+}
+
+QImage imageFromView(QWidget* view, bool clear)
+{
+    QImage img(view->size(), QImage::Format_ARGB32_Premultiplied);
+    img.fill(clear ? Qt::transparent : view->palette().window().color());
+    view->render(&img);
+    return img;
+}
+
+bool canPastePlainText()
+{
+    const QMimeData* d = QApplication::clipboard()->mimeData();
+    return d && d->hasText();
+}
+
+std::optional<QFont> fontWithOrvelString(const char* name, int size)
+{
+    const QString family = stringWithOrvelString(name);
+    if (family.isEmpty() || !QFontDatabase::families().contains(family)) return std::nullopt;
+    return QFont(family, size);
+}
+
+QString hyperlinkFromString(const QString& text, const QString& url)
+{
+    return QStringLiteral("<a href=\"%1\" style=\"color: blue; text-decoration: underline\">%2</a>")
+        .arg(url.toHtmlEscaped(), text.toHtmlEscaped());
 }

@@ -3,6 +3,8 @@
 // table and menu helpers, and a view that frames a child with a shadow.
 #pragma once
 #include <QColor>
+#include <QFont>
+#include <QImage>
 #include <QString>
 #include <QWidget>
 #include <optional>
@@ -29,6 +31,39 @@ void selectRow(QTableView* t, int row);
 void menuSetEnabled(QMenu* m, bool on);
 // The item with the tag (its data), depth-first through the submenus.
 QAction* itemWithTagRecurse(QMenu* m, int tag);
+
+// The submenu of the item with the tag (searched in the submenus too when
+// recurse), none when absent or without a submenu.
+QMenu* submenuWithTag(QMenu* m, int tag, bool recurse);
+void itemWithTagSetSubmenuEnabled(QMenu* m, int tag, bool on);
+// Items titled with engine strings; none when the title is no valid text.
+QAction* addItemWithOrvelString(QMenu* m, const char* title);
+QAction* insertItemWithOrvelString(QMenu* m, const char* title, int index);
+// The title of the item at the index into buf; false when there is none.
+bool getMenuItemAsOrvelString(QMenu* m, char* buf, int index, int max);
+// The text of a field, label or button in engine bytes, and back.
+bool getOrvelStringValue(QWidget* control, char* buf, int max);
+void setOrvelStringValue(QWidget* control, const char* text);
+// The column at the index, -1 outside the table's columns.
+int columnAtIndex(QTableView* t, int index);
+int rowFromPoint(QTableView* t, QPoint viewport_point);
+// The window's frame less its content, and the frame that would hold the
+// view exactly with the same left and top edges.
+QSize nonContentSize(QWidget* window);
+QRect frameForView(QWidget* window, QWidget* view);
+QRect flipRect(const QRect& r, int screen_height);
+// A hidden window fades in (visible ones are left alone); a shown one
+// fades out and hides; five ticks of 0.05 s each.
+void fadeIn(QWidget* window);
+void fadeOut(QWidget* window);
+// Gives the child the parent's whole area, or the area above the bottom view.
+void embedSubview(QWidget* parent, QWidget* child, QWidget* bottom = nullptr);
+QImage imageFromView(QWidget* view, bool clear);
+bool canPastePlainText();
+// The font of that family, none when the system has no such family.
+std::optional<QFont> fontWithOrvelString(const char* name, int size);
+// A link in blue, underlined, over the whole text.
+QString hyperlinkFromString(const QString& text, const QString& url);
 
 // The first ancestor of the class (stopping below the window), or none.
 template <class T>

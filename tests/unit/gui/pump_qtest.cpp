@@ -32,6 +32,7 @@ private slots:
     void init()
     {
         if (!OVApplication::sharedApplication()) new OVApplication(qApp);
+        OVApplication::sharedApplication()->setComputingPumpInterval(0);
         kit_drain(false, false);
         engine_busy = 0;
         key_pumping = 0;
@@ -84,6 +85,25 @@ private slots:
         QCOMPARE(other.seen, 1);
         OVApplication::sharedApplication()->eventLoop();
         QCOMPARE(keys.seen, 1);
+    }
+
+    // A loop that pumps at every pass drains the queue only now and then.
+    void computingPumpsAreThinnedOut()
+    {
+        OVApplication* app = OVApplication::sharedApplication();
+        app->setComputingPumpInterval(1000000);
+        event_counter w(QEvent::User);
+        engine_busy = 1;
+        QCoreApplication::postEvent(&w, new QEvent(QEvent::User));
+        for (int i = 0; i < 200; ++i) app->eventLoop();
+        QCOMPARE(w.seen, 1);  // once at the 64th call
+        QCoreApplication::postEvent(&w, new QEvent(QEvent::User));
+        for (int i = 0; i < 200; ++i) app->eventLoop();
+        QCOMPARE(w.seen, 1);
+        engine_busy = 0;  // an idle pump always drains
+        app->eventLoop();
+        QCOMPARE(w.seen, 2);
+        app->setComputingPumpInterval(0);
     }
 
     void modalWindowSessionEndsWithItsWindow()
