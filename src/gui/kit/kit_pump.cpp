@@ -81,7 +81,7 @@ void pump_setup()
 
 }  // namespace
 
-bool kit_pass(bool wait, bool hold_user_input)
+bool kit_pass(bool wait, bool hold_user_input, int wait_ms)
 {
     QAbstractEventDispatcher* d = QAbstractEventDispatcher::instance();
     if (!d || !qApp) return false;
@@ -92,7 +92,7 @@ bool kit_pass(bool wait, bool hold_user_input)
     bool handled;
     if (wait) {
         pump.woke = false;
-        pump.wake->start(KIT_PUMP_WAIT_MS);
+        pump.wake->start(wait_ms);
         handled = d->processEvents(flags | QEventLoop::WaitForMoreEvents);
         if (pump.woke) {
             ++pump.idle_waits;

@@ -14,7 +14,7 @@ constexpr int KIT_PUMP_WAIT_MS = 10;
 
 // One pass: true when it handled an event (the wake-up of its own wait
 // does not count).
-bool kit_pass(bool wait, bool hold_user_input);
+bool kit_pass(bool wait, bool hold_user_input, int wait_ms = KIT_PUMP_WAIT_MS);
 // Passes until one handles nothing.
 void kit_drain(bool wait, bool hold_user_input);
 

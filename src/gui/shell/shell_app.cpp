@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QWidget>
 
+#include "core/events.h"
 #include "core/key_ring.h"
 #include "core/startup.h"
 #include "gui/kit/kit_notify.h"
@@ -26,6 +27,14 @@ public:
         return false;
     }
 };
+
+// The clock of the engine's event poll.
+int64_t coarse_clock_ms()
+{
+    struct timespec ts;
+    clock_gettime(CLOCK_REALTIME_COARSE, &ts);
+    return static_cast<int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+}
 
 bool can_become_key(QWidget* w)
 {
@@ -75,14 +84,9 @@ bool OVApplication::singlePassEventUntilDate(bool wait, bool hold_user_input)
     return handled;
 }
 
-void OVApplication::eventLoop()
+void OVApplication::drain()
 {
-    if (kit_poll_disabled) return;
-    // Some loops pump at every pass (forvalues does); while a command
-    // computes, the queue is drained at most once a millisecond, the clock
-    // read once in 64 calls, so that such a pump costs next to nothing.
     if (engine_busy && !key_pumping && computing_interval_ms_ > 0) {
-        if (++computing_calls_ < 64) return;
         computing_calls_ = 0;
         struct timespec ts;
         clock_gettime(CLOCK_MONOTONIC_COARSE, &ts);
@@ -93,10 +97,18 @@ void OVApplication::eventLoop()
     kit_run_pump_hook();
     // Idle at the prompt, or a command waiting for a key: wait for events;
     // a command computing: take what is there and go back at once.
+    const int64_t start = coarse_clock_ms();
+    bool waited = false;
     for (;;) {
         const bool wait = !engine_busy || key_pumping;
+        waited = waited || wait;
         if (!singlePassEventUntilDate(wait, false)) break;
     }
+    // The engine's poll measures its 10 ms on a coarse clock, a few
+    // milliseconds behind: a pump that returned before that clock shows
+    // its wait would have the waiting engine spin until it does.
+    while (waited && polltime <= 100 && coarse_clock_ms() - start < polltime)
+        if (kit_pass(true, false, 1)) break;
 }
 
 void OVApplication::javaBlockingEventLoop()
@@ -118,7 +130,7 @@ void OVApplication::makeOrvelModalWindow(QWidget* w)
 
 void gui_pump_events_qt()
 {
-    if (OVApplication* a = OVApplication::sharedApplication()) a->eventLoop();
+    if (the_application) the_application->eventLoop();
 }
 
 void gui_pump_java_events_qt()

@@ -11,6 +11,10 @@
 #include <QPointer>
 #include <cstdint>
 
+#include "core/key_ring.h"
+#include "core/startup.h"
+#include "gui/kit/kit_pump.h"
+
 class QApplication;
 
 class OVApplication {
@@ -18,7 +22,15 @@ public:
     static OVApplication* sharedApplication();
     explicit OVApplication(QApplication* app);
     void run();
-    void eventLoop();
+    // Some loops pump at every pass (forvalues does); while a command
+    // computes, the queue is drained at most once a millisecond, the clock
+    // read once in 64 calls, so that such a pump costs next to nothing.
+    void eventLoop()
+    {
+        if (kit_poll_disabled) return;
+        if (engine_busy && !key_pumping && computing_interval_ms_ > 0 && ++computing_calls_ < 64) return;
+        drain();
+    }
     void javaBlockingEventLoop();
     bool singlePassEventUntilDate(bool wait, bool hold_user_input);
     void makeOrvelModalWindow(QWidget* w);
@@ -35,6 +47,7 @@ public:
     void setComputingPumpInterval(int ms) { computing_interval_ms_ = ms; }
 
 private:
+    void drain();
     QApplication* app_;
     int computing_interval_ms_ = 1;
     int computing_calls_ = 0;

@@ -13,6 +13,7 @@
 #include "gui/kit/kit_script.h"
 #include "core/events.h"
 #include "core/startup.h"
+#include "gui/shell/shell_bootstrap.h"
 #include "gui/shell/shell_delegate.h"
 
 namespace {
@@ -85,7 +86,12 @@ void OVAppDelegate::fadeOutAppBusyIcon()
     kit_delay(this, "fadeOutAppBusyIcon", ICON_STEP_MS, [this] { fadeOutAppBusyIcon(); });
 }
 
-void OVAppDelegate::setAppIcon(const QIcon& icon) { QApplication::setWindowIcon(icon); }
+// The main window stands for the program: its icon turns, not every
+// window's (a change of the application's icon is sent to every widget).
+void OVAppDelegate::setAppIcon(const QIcon& icon)
+{
+    if (QWidget* w = shell_main_window()) w->setWindowIcon(icon);
+}
 
 QImage OVAppDelegate::progressImageForIndex(int index, double fraction)
 {

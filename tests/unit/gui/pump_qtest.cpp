@@ -48,12 +48,13 @@ private slots:
         QCOMPARE(kit_pump_idle_waits(), before);
         engine_busy = 0;
         OVApplication::sharedApplication()->eventLoop();
-        QCOMPARE(kit_pump_idle_waits(), before + 1);
+        const long idle = kit_pump_idle_waits();
+        QVERIFY(idle > before);
         // A command waiting for a key waits as the idle engine does.
         engine_busy = 1;
         key_pumping = 1;
         OVApplication::sharedApplication()->eventLoop();
-        QCOMPARE(kit_pump_idle_waits(), before + 2);
+        QVERIFY(kit_pump_idle_waits() > idle);
     }
 
     void pollDisabledTouchesNoEvent()
