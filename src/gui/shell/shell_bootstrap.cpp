@@ -18,6 +18,7 @@
 #include "gui/shell/shell_app.h"
 #include "gui/shell/shell_controllers.h"
 #include "gui/shell/shell_delegate.h"
+#include "gui/shell/shell_panels.h"
 #include "gui/shell/shell_string.h"
 
 namespace {
@@ -90,6 +91,7 @@ void gui_run_app_qt(int, char**)
     bw.app = new QApplication(qt_argc, qt_argv);
     bw.ov = new OVApplication(bw.app);
     bw.delegate = new OVAppDelegate;
+    new OVAlertPanels;
     bw.main = new KBResponderNotifyingWindow;
     bw.main->setObjectName("main");
     bw.main->setWindowTitle(QStringLiteral("Orvel"));

@@ -1,4 +1,6 @@
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QMessageBox>
 #include <QTest>
 #include <QWidget>
@@ -8,6 +10,7 @@
 #include "gui/kit/kit_alert.h"
 #include "gui/kit/kit_pump.h"
 #include "gui/shell/shell_alerts.h"
+#include "gui/shell/shell_panels.h"
 #include "gui_units.h"
 
 namespace {
@@ -101,6 +104,43 @@ private slots:
         kit_answer_queue("Escape", true);
         QVERIFY(!dontAskAgainWithMessage("m", "i", &flag));
         QVERIFY(flag);
+    }
+
+    // The Translate window's OK needs both file names; without one it
+    // stays open and a critical sheet says so.
+    void translateNeedsBothNames()
+    {
+        OVAlertPanels panels;
+        QDialog* t = panels.translateDialog();
+        t->setResult(-7);
+        t->findChild<QLineEdit*>("inputField")->setText("in.ovtx");
+        kit_answer_queue("Return", false);
+        panels.translateOKButtonAction();
+        const std::vector<std::string> want = {"critical|ALERT_INPUT_OUTPUT_FILENAMES_MUST_NOT_BE_BLANK||BTN_OK -> 1000"};
+        QCOMPARE(alerts_now(), want);
+        QCOMPARE(t->result(), -7);
+        t->findChild<QLineEdit*>("outputField")->setText("out.log");
+        panels.translateOKButtonAction();
+        QCOMPARE(t->result(), 1);
+        QVERIFY(alerts_now().empty());
+    }
+
+    void browseFillsTheFieldAndOk()
+    {
+        OVAlertPanels panels;
+        QDialog* lookup = panels.lookupDialog();
+        auto* field = lookup->findChild<QLineEdit*>("textField");
+        auto* ok = lookup->findChild<QPushButton*>("okButton");
+        QVERIFY(!ok->isEnabled());
+        kit_panel_queue("", 0, true);
+        panels.modalDialogBrowseButtonAction(field, lookup, {});
+        QCOMPARE(field->text(), QString());
+        kit_panel_queue("/data/auto.dta", 0, false);
+        panels.modalDialogBrowseButtonAction(field, lookup, {});
+        QCOMPARE(field->text(), QString("/data/auto.dta"));
+        QVERIFY(ok->isEnabled());
+        field->clear();
+        QVERIFY(!ok->isEnabled());
     }
 
     void sheetHandlerGetsTheAnswer()

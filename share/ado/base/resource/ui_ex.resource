@@ -9,3 +9,6 @@ MSGBOX_DATA_HAVE_CHANGED_CONFIRM_EXIT_1 = Do you want to save the changes you ma
 MSGBOX_DATA_HAVE_CHANGED_CONFIRM_EXIT_2.MAC = Your changes will be lost if you don't save them.
 ALERT_UNABLE_TO_EXIT_ORVEL = Orvel cannot exit now.
 ALERT_CLOSE_GRAPH_EDITOR_BEFORE_EXIT = Close the Graph Editor before you exit.
+BTN_BROWSE = Browse...
+DLG_TITLE_BROWSE = Browse
+ALERT_INPUT_OUTPUT_FILENAMES_MUST_NOT_BE_BLANK = Input and output file names must not be blank.
