@@ -1,10 +1,13 @@
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QVBoxLayout>
 #include <QTest>
 #include <QWidget>
 
 #include "core/key_ring.h"
 #include "core/startup.h"
+#include "gui/kit/kit_notify.h"
 #include "gui/kit/kit_pump.h"
 #include "gui/shell/shell_app.h"
 #include "gui_units.h"
@@ -121,6 +124,42 @@ private slots:
         QCoreApplication::postEvent(&b, new QEvent(QEvent::User));
         app->eventLoop();
         QCOMPARE(app->orvelModalWindow(), nullptr);
+    }
+
+    // A focus change inside the window is announced; one to the same
+    // widget is not.
+    void focusChangesAreNotified()
+    {
+        KBResponderNotifyingWindow w;
+        auto* centre = new QWidget(&w);
+        auto* layout = new QVBoxLayout(centre);
+        auto* a = new QLineEdit(centre);
+        auto* b = new QLineEdit(centre);
+        layout->addWidget(a);
+        layout->addWidget(b);
+        w.setCentralWidget(centre);
+        w.show();
+        QApplication::setActiveWindow(&w);
+        a->setFocus();
+        kit_posted_take();
+        b->setFocus();
+        QCOMPARE(kit_posted_take(), std::vector<std::string>{"OVWindowFirstResponderDidChangeNotification"});
+        b->setFocus();
+        QVERIFY(kit_posted_take().empty());
+    }
+
+    // The key window closing gives the keys to the next window; the last
+    // one closing does not quit.
+    void closingTheKeyWindowMakesAnotherKey()
+    {
+        QWidget first, second;
+        first.show();
+        second.show();
+        QApplication::setActiveWindow(&second);
+        QCOMPARE(QApplication::activeWindow(), &second);
+        second.close();
+        QCOMPARE(QApplication::activeWindow(), &first);
+        QVERIFY(!qApp->quitOnLastWindowClosed());
     }
 
     void boxKeepsDisabledControlsDisabled()
