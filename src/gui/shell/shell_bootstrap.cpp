@@ -91,6 +91,12 @@ void gui_run_app_qt(int, char**)
     bw.app = new QApplication(qt_argc, qt_argv);
     bw.ov = new OVApplication(bw.app);
     bw.delegate = new OVAppDelegate;
+    // Whether the program is in the background decides the end-of-command notice.
+    QObject::connect(bw.app, &QGuiApplication::applicationStateChanged, [](Qt::ApplicationState st) {
+        if (!bw.delegate) return;
+        if (st == Qt::ApplicationActive) bw.delegate->applicationDidBecomeActive();
+        else bw.delegate->applicationDidResignActive();
+    });
     new OVAlertPanels;
     bw.main = new KBResponderNotifyingWindow;
     bw.main->setObjectName("main");

@@ -14,6 +14,10 @@
 #include <QPainter>
 #include <QTableView>
 #include <QTextBoundaryFinder>
+#include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "gui/shell/shell_string.h"
 
@@ -248,4 +252,74 @@ QString hyperlinkFromString(const QString& text, const QString& url)
 {
     return QStringLiteral("<a href=\"%1\" style=\"color: blue; text-decoration: underline\">%2</a>")
         .arg(url.toHtmlEscaped(), text.toHtmlEscaped());
+}
+
+void setAsHyperlinkWithURL(QLabel* label, const QString& url, bool small_font)
+{
+    if (small_font) {
+        QFont f = label->font();
+        f.setPointSizeF(f.pointSizeF() * 0.85);
+        label->setFont(f);
+    }
+    const QString text = label->text();
+    const qsizetype at = text.indexOf(url);
+    QString html;
+    if (at >= 0)
+        html = text.left(at).toHtmlEscaped() + hyperlinkFromString(url, url) + text.mid(at + url.size()).toHtmlEscaped();
+    else
+        html = hyperlinkFromString(text, url);
+    label->setTextFormat(Qt::RichText);
+    label->setText(html);
+    label->setTextInteractionFlags(Qt::TextBrowserInteraction);
+    label->setOpenExternalLinks(true);
+}
+
+namespace {
+struct cursor_shape {
+    const char* name;
+    int hot_x, hot_y;
+    char kind;  // m move, w watch, a arrow with a box, c corner, u up-down, l left-right, z zoom
+};
+constexpr cursor_shape CURSOR_SHAPES[] = {
+    {"moveCursor", 7, 7, 'm'},        {"watchCursor", 7, 7, 'w'},       {"arrowObjectCursor", 2, 3, 'a'},
+    {"moveCursor2", 2, 3, 'm'},       {"movePointCursor", 2, 3, 'm'},   {"leftCornerCursor", 8, 8, 'c'},
+    {"rightCornerCursor", 8, 8, 'C'}, {"upDownCursor", 4, 8, 'u'},      {"leftRightCursor", 8, 4, 'l'},
+    {"zoomInCursor", 8, 8, 'z'},      {"zoomOutCursor", 8, 8, 'Z'},
+};
+
+QPixmap cursor_image(char kind)
+{
+    QPixmap pm(16, 16);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setPen(QPen(Qt::black, 1.5));
+    switch (kind) {
+    case 'm': p.drawLine(8, 1, 8, 15); p.drawLine(1, 8, 15, 8); break;
+    case 'w': p.drawEllipse(2, 2, 12, 12); p.drawLine(8, 8, 8, 4); p.drawLine(8, 8, 11, 8); break;
+    case 'a': p.drawLine(2, 3, 2, 13); p.drawLine(2, 3, 9, 10); p.drawRect(9, 10, 5, 5); break;
+    case 'c': p.drawLine(2, 2, 14, 14); break;
+    case 'C': p.drawLine(14, 2, 2, 14); break;
+    case 'u': p.drawLine(4, 1, 4, 15); p.drawLine(1, 4, 4, 1); p.drawLine(7, 4, 4, 1); break;
+    case 'l': p.drawLine(1, 4, 15, 4); p.drawLine(4, 1, 1, 4); p.drawLine(4, 7, 1, 4); break;
+    default:
+        p.drawEllipse(2, 2, 10, 10);
+        p.drawLine(11, 11, 15, 15);
+        p.drawLine(5, 7, 9, 7);
+        if (kind == 'z') p.drawLine(7, 5, 7, 9);
+    }
+    return pm;
+}
+}  // namespace
+
+QCursor ovCursor(const char* name)
+{
+    static std::vector<std::pair<std::string, QCursor>> made;
+    for (const auto& m : made)
+        if (m.first == name) return m.second;
+    for (const cursor_shape& c : CURSOR_SHAPES) {
+        if (strcmp(c.name, name) != 0) continue;
+        made.emplace_back(name, QCursor(cursor_image(c.kind), c.hot_x, c.hot_y));
+        return made.back().second;
+    }
+    return QCursor(Qt::ArrowCursor);
 }

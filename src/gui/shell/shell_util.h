@@ -3,6 +3,7 @@
 // table and menu helpers, and a view that frames a child with a shadow.
 #pragma once
 #include <QColor>
+#include <QCursor>
 #include <QFont>
 #include <QImage>
 #include <QString>
@@ -11,6 +12,7 @@
 
 class QMenu;
 class QAction;
+class QLabel;
 class QTableView;
 
 QColor colorWithUnsignedRGB(int red, int green, int blue, double alpha);
@@ -64,6 +66,18 @@ bool canPastePlainText();
 std::optional<QFont> fontWithOrvelString(const char* name, int size);
 // A link in blue, underlined, over the whole text.
 QString hyperlinkFromString(const QString& text, const QString& url);
+
+// Makes the label a link to the URL: the part of its text that is the
+// URL's text, else the whole text, in blue and underlined; small font on
+// request.
+void setAsHyperlinkWithURL(QLabel* label, const QString& url, bool small_font);
+
+// The program's own cursors, each drawn once on first use with its hot
+// spot: "moveCursor", "watchCursor", "arrowObjectCursor", "moveCursor2",
+// "movePointCursor", "leftCornerCursor", "rightCornerCursor",
+// "upDownCursor", "leftRightCursor", "zoomInCursor", "zoomOutCursor";
+// the arrow for another name.
+QCursor ovCursor(const char* name);
 
 // The first ancestor of the class (stopping below the window), or none.
 template <class T>

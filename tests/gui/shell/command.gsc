@@ -23,4 +23,10 @@ wait
 typed
 beeps
 prefs showAppBusyIcon
+# The engine's settings of the interface and the window share one store.
+prefs notifyuser
+type set notifyuser off
+key Return
+wait
+prefs notifyuser
 grab main main_window

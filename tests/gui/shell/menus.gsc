@@ -5,6 +5,8 @@ state main/performClose
 state main/performCloseTab
 show menu/helpMenu
 show menu/windowMenu
+state main/handleURL
+menu handleURL:3
 grab main menu_bar_window
 key Ctrl+Q
 typed

@@ -1,5 +1,8 @@
 #include <QDir>
 #include <QFile>
+#include <QMenu>
+#include <QStandardItemModel>
+#include <QTableView>
 #include <QTest>
 #include <cstring>
 #include <string>
@@ -133,6 +136,43 @@ private slots:
         QVERIFY(!colorWithHexString("#ff8000").has_value());
         QVERIFY(!colorWithHexString("ff80").has_value());
         QCOMPARE(htmlHexString(QColor(255, 0, 0)), QString("ff0000"));
+    }
+
+    void cursorsHaveTheirHotSpots()
+    {
+        QCOMPARE(ovCursor("watchCursor").hotSpot(), QPoint(7, 7));
+        QCOMPARE(ovCursor("upDownCursor").hotSpot(), QPoint(4, 8));
+        QCOMPARE(ovCursor("leftRightCursor").hotSpot(), QPoint(8, 4));
+        QCOMPARE(ovCursor("noSuchCursor").shape(), Qt::ArrowCursor);
+    }
+
+    void menusAndTables()
+    {
+        QMenu m;
+        QAction* plain = m.addAction("plain");
+        QMenu* sub = m.addMenu("sub");
+        sub->menuAction()->setData(7);
+        QAction* inner = sub->addAction("inner");
+        inner->setData(9);
+        menuSetEnabled(&m, false);
+        QVERIFY(!plain->isEnabled() && !inner->isEnabled());
+        QVERIFY(sub->menuAction()->isEnabled());  // items holding submenus keep their state
+        QCOMPARE(itemWithTagRecurse(&m, 9), inner);
+        QCOMPARE(submenuWithTag(&m, 7, false), sub);
+        QCOMPARE(submenuWithTag(&m, 9, true), nullptr);
+        char buf[16];
+        QVERIFY(getMenuItemAsOrvelString(&m, buf, 0, sizeof buf));
+        QCOMPARE(std::string(buf), std::string("plain"));
+        QVERIFY(!getMenuItemAsOrvelString(&m, buf, 2, sizeof buf));
+        QStandardItemModel model(3, 2);
+        QTableView t;
+        t.setModel(&model);
+        QCOMPARE(columnAtIndex(&t, 1), 1);
+        QCOMPARE(columnAtIndex(&t, 2), -1);
+        selectRow(&t, 1);
+        selectRow(&t, -1);
+        QCOMPARE(t.selectionModel()->selectedRows().size(), 1);
+        QCOMPARE(t.selectionModel()->selectedRows().front().row(), 1);
     }
 
     void messageAndInformative()
