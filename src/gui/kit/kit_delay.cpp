@@ -1,5 +1,6 @@
 #include "gui/kit/kit_delay.h"
 
+#include <QCoreApplication>
 #include <QTimer>
 #include <list>
 #include <string>
@@ -15,7 +16,7 @@ std::list<delayed_call> delayed_calls;
 
 void kit_delay(const void* owner, const char* what, int ms, std::function<void()> fn)
 {
-    auto* t = new QTimer;
+    auto* t = new QTimer(qApp);  // a call pending at the end goes with the application
     t->setSingleShot(true);
     t->setTimerType(Qt::PreciseTimer);
     auto it = delayed_calls.insert(delayed_calls.end(), {owner, what, t});

@@ -59,9 +59,10 @@ public:
     }
 };
 
+// Both belong to the application and go with it.
 struct pump_state {
-    input_holder* holder = nullptr;
-    QTimer* wake = nullptr;
+    QPointer<input_holder> holder;
+    QPointer<QTimer> wake;
     bool woke = false;
     long idle_waits = 0;
     void (*hook)() = nullptr;
@@ -72,8 +73,9 @@ void pump_setup()
 {
     if (pump.wake) return;
     pump.holder = new input_holder;
+    pump.holder->setParent(qApp);
     qApp->installEventFilter(pump.holder);
-    pump.wake = new QTimer;
+    pump.wake = new QTimer(qApp);
     pump.wake->setSingleShot(true);
     pump.wake->setTimerType(Qt::PreciseTimer);
     QObject::connect(pump.wake, &QTimer::timeout, [] { pump.woke = true; });

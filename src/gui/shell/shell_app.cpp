@@ -19,6 +19,7 @@ OVApplication* the_application = nullptr;
 // Sees each window close before it happens.
 class window_close_watcher : public QObject {
 public:
+    explicit window_close_watcher(QObject* parent) : QObject(parent) {}
     bool eventFilter(QObject* o, QEvent* e) override
     {
         if (e->type() == QEvent::Close)
@@ -50,7 +51,12 @@ OVApplication::OVApplication(QApplication* app) : app_(app)
     the_application = this;
     // Closing the last window never quits: the engine's exit does.
     app_->setQuitOnLastWindowClosed(false);
-    app_->installEventFilter(new window_close_watcher);
+    app_->installEventFilter(new window_close_watcher(app_));
+}
+
+OVApplication::~OVApplication()
+{
+    if (the_application == this) the_application = nullptr;
 }
 
 void OVApplication::ov_windowWillClose(QWidget* closing)

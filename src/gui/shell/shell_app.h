@@ -21,6 +21,9 @@ class OVApplication {
 public:
     static OVApplication* sharedApplication();
     explicit OVApplication(QApplication* app);
+    ~OVApplication();
+    OVApplication(const OVApplication&) = delete;
+    OVApplication& operator=(const OVApplication&) = delete;
     void run();
     // Some loops pump at every pass (forvalues does); while a command
     // computes, the queue is drained at most once a millisecond, the clock

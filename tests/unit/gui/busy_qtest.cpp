@@ -14,10 +14,6 @@
 class BusyTest : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase()
-    {
-        if (!OVAppDelegate::sharedInstance()) new OVAppDelegate;
-    }
     void init() { kit_posted_take(); }
 
     // A command that ends within the notice's delay never looks busy.

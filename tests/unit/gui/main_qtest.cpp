@@ -10,6 +10,8 @@
 #include "support/sealed_home.h"
 
 #include "gui/kit/kit_alert.h"
+#include "gui/shell/shell_app.h"
+#include "gui/shell/shell_delegate.h"
 #include "gui/shell/shell_loc.h"
 #include "gui_units.h"
 
@@ -33,6 +35,8 @@ int main(int argc, char** argv)
     int failed = 0;
     {
         QApplication app(argc, argv);
+        OVApplication application(&app);
+        OVAppDelegate delegate;
         // Texts are their keys and alerts take queued answers, as in a
         // scripted session.
         shell_loc_tables(false);

@@ -34,7 +34,6 @@ class PumpTest : public QObject {
 private slots:
     void init()
     {
-        if (!OVApplication::sharedApplication()) new OVApplication(qApp);
         OVApplication::sharedApplication()->setComputingPumpInterval(0);
         kit_drain(false, false);
         engine_busy = 0;
