@@ -1,6 +1,8 @@
+#include <QApplication>
 #include <QLabel>
 #include <QTest>
 #include <QWidget>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -44,6 +46,58 @@ private slots:
         for (int i = 0; i < 6 && d->fadeIconIndex() > 0; ++i) d->fadeOutAppBusyIcon();
         QCOMPARE(d->fadeIconIndex(), 0);
         kit_delay_cancel(d);
+    }
+
+    void proxyFromTheEnvironment()
+    {
+        const struct {
+            const char* value;  // none: unset
+            int answer;
+            const char* host;
+            int port;
+        } cases[] = {
+            {"http://proxy.example:3128/", 1, "proxy.example", 3128},
+            {"proxy.example:8080", 1, "proxy.example", 8080},
+            {"http://proxy.example/", 0, "", 0},  // no port: not a usable proxy
+            {"", 0, "", 0},
+            {nullptr, 0, "", 0},
+        };
+        for (const auto& c : cases) {
+            if (c.value) setenv("http_proxy", c.value, 1);
+            else unsetenv("http_proxy");
+            char host[64] = "stale";
+            int port = -1;
+            QCOMPARE(gui_http_proxy(host, sizeof host, &port), c.answer);
+            QCOMPARE(std::string(host), std::string(c.host));
+            QCOMPARE(port, c.port);
+        }
+        unsetenv("http_proxy");
+    }
+
+    void windowLanguageIsKeptAndRemoved()
+    {
+        QCOMPARE(gui_set_window_lang("de"), 0);
+        QCOMPARE(std::string(gui_get_window_lang()), std::string("de"));
+        QCOMPARE(gui_set_window_lang(""), 0);
+        QCOMPARE(std::string(gui_get_window_lang()), std::string(""));
+    }
+
+    void badgeStaysAloneInARemoteSession()
+    {
+        QWidget* app = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == "app") app = w;
+        QVERIFY(app);
+        auto* badge = app->findChild<QLabel*>("badge");
+        gui_badge_percent(42);
+        QCOMPARE(badge->text(), QString("42%"));
+        setenv("REMOTEHOST", "far.example", 1);
+        gui_badge_percent(43);
+        gui_badge_remote();
+        QCOMPARE(badge->text(), QString("42%"));
+        unsetenv("REMOTEHOST");
+        gui_badge_remote();
+        QCOMPARE(badge->text(), QString());
     }
 
     void overlayFollowsBusyAndEnabled()
