@@ -43,6 +43,8 @@ struct gui_hooks_t {
     // Registers the interface's Java natives while the Java machine starts
     // (env is the JNIEnv*); 0, or 5100 when an exception was pending.
     int32_t (*java_register_resource)(void* env) = nullptr;
+    // At shutdown: keeps the interface's settings and closes its windows.
+    void (*save_prefs_close)() = nullptr;
 };
 extern gui_hooks_t gui_hooks;
 

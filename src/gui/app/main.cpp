@@ -44,6 +44,7 @@ void gui_install()
     gui_hooks.notify_user = gui_notify_user_qt;
     gui_hooks.pump_java_events = gui_pump_java_events_qt;
     gui_hooks.java_register_resource = gui_java_register_resource_slot;
+    gui_hooks.save_prefs_close = gui_save_prefs_close_qt;
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QGridLayout>
 #include <QKeySequence>
 #include <QMessageBox>
 #include <QPushButton>
@@ -58,6 +59,9 @@ QMessageBox* alert_box(const kit_alert& a, QWidget* parent, std::vector<QAbstrac
         made->push_back(pb);
     }
     if (a.suppression) box->setCheckBox(new QCheckBox(QStringLiteral("Do not show this message again")));
+    if (a.accessory)
+        if (auto* grid = qobject_cast<QGridLayout*>(box->layout()))
+            grid->addWidget(a.accessory, grid->rowCount(), 0, 1, grid->columnCount());
     if (alerts.last) alerts.last->deleteLater();
     alerts.last = box;
     return box;
@@ -113,9 +117,13 @@ int kit_alert_run(const kit_alert& a, bool* ticked)
     QMessageBox* box = alert_box(a, nullptr, &made);
     if (alerts.scripted) {
         box->hide();
-        return scripted_answer(a, ticked);
+        const int answer = scripted_answer(a, ticked);
+        // The caller reads its accessory after the run: it stays the caller's.
+        if (a.accessory) a.accessory->setParent(nullptr);
+        return answer;
     }
     box->exec();
+    if (a.accessory) a.accessory->setParent(nullptr);
     if (ticked) *ticked = box->checkBox() && box->checkBox()->isChecked();
     return answer_of(a, made, box->clickedButton());
 }

@@ -29,6 +29,7 @@ struct kit_alert {
     QString informative;
     std::vector<kit_alert_button> buttons;
     bool suppression = false;  // shows the "do not ask again" box
+    QWidget* accessory = nullptr;  // controls shown under the texts (the caller's)
 };
 
 // Runs the alert modally: the answer of the button chosen; *ticked (when

@@ -18,6 +18,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QTextBlock>
+#include <QTextDocumentFragment>
 #include <QTextEdit>
 #include <QWidget>
 #include <cstdio>
@@ -321,7 +322,12 @@ void show_verb(const std::string& path)
         return;
     }
     if (auto* f = qobject_cast<QLineEdit*>(o)) return say(rtrim(f->text().toStdString()) + "\n");
-    if (auto* l = qobject_cast<QLabel*>(o)) return say(rtrim(l->text().toStdString()) + "\n");
+    if (auto* l = qobject_cast<QLabel*>(o)) {
+        // A label with markup shows its text, not the markup.
+        const bool rich = l->textFormat() == Qt::RichText || (l->textFormat() == Qt::AutoText && Qt::mightBeRichText(l->text()));
+        const QString t = rich ? QTextDocumentFragment::fromHtml(l->text()).toPlainText() : l->text();
+        return say(rtrim(t.toStdString()) + "\n");
+    }
     if (auto* b = qobject_cast<QAbstractButton*>(o)) return say(rtrim(shown_title(b->text())) + "\n");
     if (auto* c = qobject_cast<QComboBox*>(o)) return say(rtrim(c->currentText().toStdString()) + "\n");
     if (auto* w = qobject_cast<QWidget*>(o); w && w->isWindow()) return say(rtrim(w->windowTitle().toStdString()) + "\n");

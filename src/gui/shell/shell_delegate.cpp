@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QDesktopServices>
@@ -23,6 +24,8 @@
 #include <cstring>
 
 #include "core/events.h"
+#include "core/temp_names.h"
+#include "unicode/loc_tables.h"
 #include "core/prefs.h"
 #include "help/win_copy.h"
 #include "core/startup.h"
@@ -38,6 +41,7 @@
 #include "gui/shell/shell_bootstrap.h"
 #include "gui/shell/shell_loc.h"
 #include "gui/shell/shell_string.h"
+#include "gui/shell/shell_util.h"
 
 namespace {
 
@@ -51,6 +55,23 @@ int trelm_interactive_level() { return 0; }
 bool save_as_from_quit() { return false; }
 
 bool data_changed() { return ds_change_count != 0; }
+
+// The maker's addresses, one "tag address" a line in the installation's
+// gui/urls; a tag without one gives the home page (tag 0).
+QString maker_url(int tag)
+{
+    QFile f(QString::fromUtf8(install_dir) + "gui/urls");
+    QString home, found;
+    if (f.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        while (!f.atEnd()) {
+            const QStringList w = QString::fromUtf8(f.readLine()).trimmed().split(' ', Qt::SkipEmptyParts);
+            if (w.size() != 2) continue;
+            if (w[0] == "0") home = w[1];
+            if (w[0].toInt() == tag) found = w[1];
+        }
+    }
+    return found.isEmpty() ? home : found;
+}
 
 // The general rule of menu validation: enabled unless the graph editor
 // locks the interface.
@@ -209,8 +230,9 @@ void OVAppDelegate::aboutOrvel()
     auto* layout = new QVBoxLayout(d);
     auto* version = new QLabel(QStringLiteral("Orvel\nVersion %1\nRevision %2").arg(QStringLiteral("14.2"), QStringLiteral("1")), d);
     version->setObjectName("version");
-    auto* banner = new QLabel(d);
+    auto* banner = new QLabel(maker_url(0), d);
     banner->setObjectName("banner");
+    setAsHyperlinkWithURL(banner, maker_url(0), true);
     layout->addWidget(version);
     layout->addWidget(banner);
     kit_window_register("About", d);
@@ -253,18 +275,7 @@ void OVAppDelegate::copyTableOptions()
 
 void OVAppDelegate::handleURL(int tag)
 {
-    // The maker's addresses, one "tag address" a line; another tag the home page.
-    QFile f(QString::fromUtf8(install_dir) + "gui/urls");
-    QString home, found;
-    if (f.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        while (!f.atEnd()) {
-            const QStringList w = QString::fromUtf8(f.readLine()).trimmed().split(' ', Qt::SkipEmptyParts);
-            if (w.size() != 2) continue;
-            if (w[0] == "0") home = w[1];
-            if (w[0].toInt() == tag) found = w[1];
-        }
-    }
-    const QString url = found.isEmpty() ? home : found;
+    const QString url = maker_url(tag);
     if (url.isEmpty() || kit_scripted()) return;
     QDesktopServices::openUrl(QUrl(url));
 }
@@ -276,6 +287,55 @@ void gui_terminate_qt()
     OVAppDelegate* d = OVAppDelegate::sharedInstance();
     if (!d || d->terminating()) return;
     d->setTerminating(true);
+}
+
+void gui_save_prefs_close_qt()
+{
+    // The preferences are stored as they change; the window goes.
+    if (init_stage >= 18 && batch_mode == 0)
+        if (QWidget* w = shell_main_window()) w->close();
+    char name[4400];
+    util_tmpfile_name(name, 'D', 0);
+    unlink(name);
+}
+
+int gui_update_check_prompt(int days, bool* always_prompt)
+{
+    kit_alert a;
+    a.style = KIT_ALERT_INFORMATIONAL;
+    char buf[1024];
+    a.message = stringWithOrvelString(
+        loc_format(buf, sizeof buf, "ui_ex", "UPDATE_MSGBOX_DAYS_SINCE_LAST_CHECKED_UPDATES_FMT", "%d", days));
+    a.informative = localizedUIEXStringForCKey("UPDATE_MSGBOX_WOULD_YOU_LIKE_TO_CHECK_NOW");
+    a.buttons.push_back({localizedUIEXStringForCKey("BTN_OK"), 1000, "Return"});
+    // The accessory: the prompt switch over four choices, the first chosen.
+    auto* accessory = new QWidget;
+    accessory->setObjectName("updateAccessory");
+    auto* layout = new QVBoxLayout(accessory);
+    layout->setSpacing(7);
+    auto* prompt = new QCheckBox(localizedUIEXStringForCKey("UPDATE_CHK_ALWAYS_PROMPT_BEFORE_CHECK"), accessory);
+    prompt->setObjectName("alwaysPrompt");
+    prompt->setChecked(*always_prompt);
+    layout->addWidget(prompt);
+    auto* rows = new QButtonGroup(accessory);
+    char days_text[1024];
+    const QString texts[4] = {
+        localizedUIEXStringForCKey("UPDATE_RAD_CHECK_NOW"), localizedUIEXStringForCKey("UPDATE_RAD_CHECK_NEXT_LAUNCH"),
+        stringWithOrvelString(loc_format(days_text, sizeof days_text, "ui_ex", "UPDATE_RAD_CHECK_IN_DAYS_FMT", "%d", days)),
+        localizedUIEXStringForCKey("UPDATE_RAD_DISABLE_CHECK")};
+    for (int i = 0; i < 4; ++i) {
+        auto* r = new QRadioButton(texts[i], accessory);
+        r->setObjectName(QStringLiteral("row%1").arg(i));
+        rows->addButton(r, i);
+        layout->addWidget(r);
+    }
+    rows->button(0)->setChecked(true);
+    a.accessory = accessory;
+    kit_alert_run(a);
+    *always_prompt = prompt->isChecked();
+    const int row = rows->checkedId();
+    delete accessory;
+    return row < 0 ? 0 : row;
 }
 
 void gui_request_quit()

@@ -75,6 +75,11 @@ void gui_set_busy_qt(int busy);
 void gui_notify_user_qt();
 void gui_terminate_qt();
 void gui_request_quit();
+void gui_save_prefs_close_qt();
+// The reminder to check for updates: the row chosen (0 now, 1 at the next
+// launch, 2 in that many days, 3 never); *always_prompt is the prompt
+// switch shown and, afterwards, as left.
+int gui_update_check_prompt(int days, bool* always_prompt);
 void gui_close_dialogs_terminate();
 int gui_interface_locked();
 // The login user's full name (the account's comment field up to its first

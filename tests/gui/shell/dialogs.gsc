@@ -3,6 +3,7 @@
 menu aboutOrvel
 show About
 show About/version
+show About/banner
 grab About about_panel
 menu copyTableOptions
 show tableCopyWindow

@@ -10,6 +10,7 @@
 #include "gui/kit/kit_alert.h"
 #include "gui/kit/kit_pump.h"
 #include "gui/shell/shell_alerts.h"
+#include "gui/shell/shell_delegate.h"
 #include "gui/shell/shell_panels.h"
 #include "gui_units.h"
 
@@ -141,6 +142,19 @@ private slots:
         QVERIFY(ok->isEnabled());
         field->clear();
         QVERIFY(!ok->isEnabled());
+    }
+
+    // The update reminder answers the row chosen, the first unless another
+    // was, and gives back its prompt switch as left.
+    void updateReminderAnswersItsRow()
+    {
+        bool prompt = true;
+        kit_answer_queue("Return", false);
+        QCOMPARE(gui_update_check_prompt(7, &prompt), 0);
+        QVERIFY(prompt);
+        const std::vector<std::string> want = {
+            "informational|UPDATE_MSGBOX_DAYS_SINCE_LAST_CHECKED_UPDATES_FMT|UPDATE_MSGBOX_WOULD_YOU_LIKE_TO_CHECK_NOW|BTN_OK -> 1000"};
+        QCOMPARE(alerts_now(), want);
     }
 
     void sheetHandlerGetsTheAnswer()
