@@ -113,8 +113,10 @@ void OVApplication::drain()
     // The engine's poll measures its 10 ms on a coarse clock, a few
     // milliseconds behind: a pump that returned before that clock shows
     // its wait would have the waiting engine spin until it does.
-    while (waited && polltime <= 100 && coarse_clock_ms() - start < polltime)
-        if (kit_pass(true, false, 1)) break;
+    while (waited && polltime <= 100) {
+        const int64_t left = polltime - (coarse_clock_ms() - start);
+        if (left <= 0 || kit_pass(true, false, static_cast<int>(left))) break;
+    }
 }
 
 void OVApplication::javaBlockingEventLoop()
