@@ -95,6 +95,12 @@ void setLocalizedUIEXKey(QWidget* w, const QString& key)
     loc_set_text(w, localizedUIEXStringForKey(key), qobject_cast<QLabel*>(w) != nullptr);
 }
 
+void setSizeToFitLocalizedUIKey(QWidget* button, const QString& key)
+{
+    setLocalizedUIKey(button, key);
+    if (button) sizeToFitIfNecessary(button);
+}
+
 void setLocalizedMenuKey(QAction* a, const QString& key)
 {
     if (!a || key.isEmpty()) return;

@@ -35,6 +35,8 @@ void setLocalizedUIKey(QWidget* w, const QString& key);
 void setLocalizedUIEXKey(QWidget* w, const QString& key);
 void setLocalizedMenuKey(QAction* a, const QString& key);
 void setLocalizedUIToolTipKey(QWidget* w, const QString& key);
+// The button's title, then widened to it when needed (also for an empty key).
+void setSizeToFitLocalizedUIKey(QWidget* button, const QString& key);
 // A label or button that never becomes narrower than it was.
 void sizeToFitIfNecessary(QWidget* w);
 

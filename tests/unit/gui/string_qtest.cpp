@@ -1,6 +1,8 @@
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QMenu>
+#include <QPushButton>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTest>
@@ -121,6 +123,62 @@ private slots:
         QCOMPARE(localizedMenuStringForCKey(key.c_str()).size(), 255);
         QCOMPARE(localizedUIEXStringForCKey(key.c_str()).size(), 300);
         QVERIFY(localizedUIStringForCKey(nullptr).isNull());
+    }
+
+    // A label never becomes narrower: a longer text grows it away from its
+    // alignment's edge; a button keeps its left edge and its height.
+    void localisedWidgetsGrowOnly()
+    {
+        const struct {
+            Qt::Alignment align;
+            const char* key;
+            bool grows;
+            int right_edge_moves;  // -1 left edge fixed, 0 right edge fixed, 1 centre fixed
+        } cases[] = {
+            {Qt::AlignLeft, "S", false, -1},
+            {Qt::AlignLeft, "A_MUCH_LONGER_KEY_THAN_THE_LABEL_HOLDS", true, -1},
+            {Qt::AlignRight, "A_MUCH_LONGER_KEY_THAN_THE_LABEL_HOLDS", true, 0},
+            {Qt::AlignHCenter, "A_MUCH_LONGER_KEY_THAN_THE_LABEL_HOLDS", true, 1},
+        };
+        for (const auto& c : cases) {
+            QWidget parent;
+            auto* l = new QLabel("medium", &parent);
+            l->setAlignment(c.align);
+            const QRect old(100, 10, 60, 20);
+            l->setGeometry(old);
+            setLocalizedUIKey(l, c.key);
+            QCOMPARE(l->text(), QString(c.key));
+            const QRect now = l->geometry();
+            if (!c.grows) {
+                QCOMPARE(now, old);
+                continue;
+            }
+            QVERIFY(now.width() > old.width());
+            QCOMPARE(now.y(), old.y());
+            if (c.right_edge_moves == -1) QCOMPARE(now.x(), old.x());
+            if (c.right_edge_moves == 0) QCOMPARE(now.x() + now.width(), old.x() + old.width());
+            if (c.right_edge_moves == 1) QVERIFY(qAbs((now.x() + now.width() / 2) - (old.x() + old.width() / 2)) <= 1);
+        }
+        QWidget parent;
+        auto* b = new QPushButton("OK", &parent);
+        b->setGeometry(20, 30, 200, 17);
+        setSizeToFitLocalizedUIKey(b, "K");
+        QCOMPARE(b->geometry(), QRect(20, 30, 200, 17));
+        setSizeToFitLocalizedUIKey(b, "A_BUTTON_TITLE_FAR_WIDER_THAN_TWO_HUNDRED_PIXELS_OF_BUTTON");
+        QCOMPARE(b->x(), 20);
+        QCOMPARE(b->height(), 17);
+        QVERIFY(b->width() > 200);
+        setLocalizedUIKey(b, "");
+        QCOMPARE(b->text(), QString("A_BUTTON_TITLE_FAR_WIDER_THAN_TWO_HUNDRED_PIXELS_OF_BUTTON"));
+    }
+
+    void menuItemAndItsSubmenuShareTheTitle()
+    {
+        QMenu top;
+        QMenu* sub = top.addMenu("old");
+        setLocalizedMenuKey(sub->menuAction(), "MENU_A && B");
+        QCOMPARE(sub->menuAction()->text(), QString("MENU_A && B"));
+        QCOMPARE(sub->title(), QString("MENU_A && B"));
     }
 
     void hexColours()
