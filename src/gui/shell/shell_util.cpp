@@ -13,7 +13,11 @@
 #include <QMenu>
 #include <QPainter>
 #include <QTableView>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTextBoundaryFinder>
+#include <QTextEdit>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -322,4 +326,40 @@ QCursor ovCursor(const char* name)
         return made.back().second;
     }
     return QCursor(Qt::ArrowCursor);
+}
+
+void smartInsertText(QTextEdit* view, const QString& text)
+{
+    QTextCursor c = view->textCursor();
+    c.removeSelectedText();
+    const QString all = view->toPlainText();
+    const int at = c.position();
+    const bool blank_before = at > 0 && !all[at - 1].isSpace() && !text.startsWith(' ');
+    const bool blank_after = at < all.size() && !all[at].isSpace() && !text.endsWith(' ');
+    c.insertText((blank_before ? " " : "") + text + (blank_after ? " " : ""));
+    view->setTextCursor(c);
+}
+
+bool isFullScreen(QWidget* window) { return window->isFullScreen(); }
+
+QScreen* menubarScreen()
+{
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    return screens.isEmpty() ? QGuiApplication::primaryScreen() : screens.first();
+}
+
+QSize stringSize(const QFont& font, const QString& text) { return QFontMetrics(font).size(Qt::TextSingleLine, text); }
+
+void drawPixelThickLine(QPainter& p, const QColor& c, int position, int inset, const QRect& r, bool horizontal, bool flip)
+{
+    p.save();
+    p.setPen(QPen(c, 0));
+    if (horizontal) {
+        const int y = flip ? r.bottom() - position : r.top() + position;
+        p.drawLine(QPointF(r.left() + inset + 0.5, y + 0.5), QPointF(r.right() - inset + 0.5, y + 0.5));
+    } else {
+        const int x = flip ? r.right() - position : r.left() + position;
+        p.drawLine(QPointF(x + 0.5, r.top() + inset + 0.5), QPointF(x + 0.5, r.bottom() - inset + 0.5));
+    }
+    p.restore();
 }

@@ -13,6 +13,9 @@
 class QMenu;
 class QAction;
 class QLabel;
+class QPainter;
+class QScreen;
+class QTextEdit;
 class QTableView;
 
 QColor colorWithUnsignedRGB(int red, int green, int blue, double alpha);
@@ -78,6 +81,18 @@ void setAsHyperlinkWithURL(QLabel* label, const QString& url, bool small_font);
 // "upDownCursor", "leftRightCursor", "zoomInCursor", "zoomOutCursor";
 // the arrow for another name.
 QCursor ovCursor(const char* name);
+
+// Inserts the text at the selection with a blank before and after where
+// the neighbouring characters are not blanks (a word dropped between words).
+void smartInsertText(QTextEdit* view, const QString& text);
+bool isFullScreen(QWidget* window);
+// The screen of the menu bar: the first screen, else the primary one.
+QScreen* menubarScreen();
+QSize stringSize(const QFont& font, const QString& text);
+// The thinnest line across r on pixel centres: horizontal at that distance
+// from r's top (bottom with flip), or vertical from its left (right with
+// flip), stopping inset short of both ends.
+void drawPixelThickLine(QPainter& p, const QColor& c, int position, int inset, const QRect& r, bool horizontal, bool flip);
 
 // The first ancestor of the class (stopping below the window), or none.
 template <class T>

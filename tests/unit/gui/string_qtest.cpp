@@ -5,7 +5,9 @@
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QTableView>
+#include <QPainter>
 #include <QTest>
+#include <QTextEdit>
 #include <cstring>
 #include <string>
 
@@ -231,6 +233,45 @@ private slots:
         selectRow(&t, -1);
         QCOMPARE(t.selectionModel()->selectedRows().size(), 1);
         QCOMPARE(t.selectionModel()->selectedRows().front().row(), 1);
+    }
+
+    void smartInsertAddsTheBlanksNeeded()
+    {
+        const struct {
+            const char* before;
+            int at;
+            const char* word;
+            const char* after;
+        } cases[] = {
+            {"regress y", 9, "x", "regress y x"},
+            {"regress  y", 8, "x", "regress x y"},
+            {"", 0, "x", "x"},
+            {"ab", 1, "x", "a x b"},
+        };
+        for (const auto& c : cases) {
+            QTextEdit e;
+            e.setPlainText(c.before);
+            QTextCursor cur = e.textCursor();
+            cur.setPosition(c.at);
+            e.setTextCursor(cur);
+            smartInsertText(&e, c.word);
+            QCOMPARE(e.toPlainText(), QString(c.after));
+        }
+    }
+
+    void pixelLinesLieOnPixelCentres()
+    {
+        QImage img(10, 10, QImage::Format_ARGB32);
+        img.fill(Qt::white);
+        QPainter p(&img);
+        drawPixelThickLine(p, Qt::black, 2, 1, img.rect(), true, false);
+        drawPixelThickLine(p, Qt::black, 0, 0, img.rect(), false, true);
+        p.end();
+        QCOMPARE(img.pixelColor(5, 2), QColor(Qt::black));
+        QCOMPARE(img.pixelColor(5, 3), QColor(Qt::white));
+        QCOMPARE(img.pixelColor(0, 2), QColor(Qt::white));  // inset at the ends
+        QCOMPARE(img.pixelColor(9, 5), QColor(Qt::black));  // flipped: from the right
+        QCOMPARE(img.pixelColor(8, 5), QColor(Qt::white));
     }
 
     void messageAndInformative()
