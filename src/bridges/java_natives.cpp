@@ -1,8 +1,10 @@
 #include "bridges/java_natives.h"
 
+#include <cstring>
 #include <span>
 
 #include "bridges/java_host.h"
+#include "core/hooks.h"
 #include "bridges/java_nat_data.h"
 #include "bridges/java_nat_frame.h"
 #include "bridges/java_nat_classes.h"
@@ -53,7 +55,12 @@ int32_t register_class(JNIEnv* env, const native_class& c)
 
 int32_t java_register_natives(JNIEnv* env)
 {
-    for (const native_class& c : classes)
+    for (const native_class& c : classes) {
         if (int32_t rc = register_class(env, c)) return rc;
+        // The resource class's lookups are the desktop interface's (the
+        // terminal registers none).
+        if (strcmp(c.name, "com/orvel/Resource") == 0)
+            if (int32_t rc = gui_java_register_resource(env)) return rc;
+    }
     return java_exc_check(env, 0);
 }

@@ -27,11 +27,16 @@ int gui_msgbox(int type, const char* message, const char* informative)
     return gui_hooks.msgbox ? gui_hooks.msgbox(type, message, informative) : 0;
 }
 void gui_refresh_title(int) {}
-void gui_save_prefs_close() {}
+void gui_save_prefs_close() { if (gui_hooks.save_prefs_close) gui_hooks.save_prefs_close(); }
 void gui_terminate() { if (gui_hooks.terminate) gui_hooks.terminate(); }
 void gui_review_push(const char* text, int executed)
 {
     if (gui_hooks.review_push) gui_hooks.review_push(text, executed);
 }
-void gui_notify_user() {}
+void gui_notify_user() { if (gui_hooks.notify_user) gui_hooks.notify_user(); }
+void gui_set_busy(int busy) { if (gui_hooks.set_busy) gui_hooks.set_busy(busy); }
 void gui_beep_sys() { if (gui_hooks.beep) gui_hooks.beep(); }
+int32_t gui_java_register_resource(void* env)
+{
+    return gui_hooks.java_register_resource ? gui_hooks.java_register_resource(env) : 0;
+}

@@ -15,7 +15,8 @@
 struct fmt_date_spec;
 
 // ---- The interface -------------------------------------------------------------
-// Filled by the terminal front end (src/ui, ui_install).
+// Filled by the terminal front end (src/ui, ui_install) or the desktop
+// program (src/gui/app).
 struct gui_hooks_t {
     void (*run_app)(int argc, char** argv) = nullptr;
     void (*pump_events)() = nullptr;                 // one event-loop pass, waiting at most 10 ms
@@ -35,13 +36,24 @@ struct gui_hooks_t {
     void (*review_push)(const char* text, int executed) = nullptr;
     // The Results window's receiver of rendered lines (see output_stream.h).
     int32_t (*results_sink)(void* user, const uint8_t* data, int op) = nullptr;
+    // The desktop program's (src/gui/app); empty in the terminal program.
+    // The engine starts (1) or stops (0) working on a command line.
+    void (*set_busy)(int busy) = nullptr;
+    // A command has ended: draws the user's attention when the program is
+    // in the background.
+    void (*notify_user)() = nullptr;
+    // Registers the interface's Java natives while the Java machine starts
+    // (env is the JNIEnv*); 0, or 5100 when an exception was pending.
+    int32_t (*java_register_resource)(void* env) = nullptr;
+    // At shutdown: keeps the interface's settings and closes its windows.
+    void (*save_prefs_close)() = nullptr;
 };
 extern gui_hooks_t gui_hooks;
 
 // The interface's plain entry points, by the names the engine uses. The
-// window title, the end-of-job notification and the window preferences
-// belong to a desktop interface; the terminal has none of them, so those
-// three do nothing.
+// window title and the window preferences belong to a desktop interface;
+// the terminal has none of them, so those do nothing, and the busy state
+// and the end-of-job notification reach only the desktop's slots.
 void gui_run_app(int argc, char** argv);
 void gui_pump_events();
 void gui_pump_java_events();
@@ -52,6 +64,8 @@ void gui_terminate();
 void gui_notify_user();
 void gui_review_push(const char* text, int executed);
 void gui_beep_sys();
+void gui_set_busy(int busy);
+int32_t gui_java_register_resource(void* env);
 
 // ---- Start-up, the main loop and shutdown ----------------------------------------
 struct engine_hooks_t {

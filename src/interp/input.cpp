@@ -432,6 +432,7 @@ int input_read_line(int max_len, int from_dofile, int newline)
     if (batch_mode == 0) gui_notify_user();
     engine_busy = 0;
     gui_refresh_title(0);
+    gui_set_busy(0);
     const int cap = max_len - 1;
     int len = 0;
     bool first = true;
@@ -475,6 +476,7 @@ int input_read_line(int max_len, int from_dofile, int newline)
         if (len > 0 && interp_hooks.cmdlog_write) interp_hooks.cmdlog_write(input_mask_secrets(cmd_line).c_str());
     }
     engine_busy = 1;
+    gui_set_busy(1);
     return len;
 }
 

@@ -1,6 +1,8 @@
-// The one beep of the desktop program: a refused key or edit beeps through
-// here, so that the window layer can count the beeps a scripted session
-// asks for (its `beeps` verb) as well as sound them.
+// The refused-key beep of every widget, counted so that a scripted session
+// can tell that a key was refused.
 #pragma once
 
+// Sounds the system beep and counts it.
 void gui_kit_beep();
+// The beeps sounded since the last call.
+int kit_beeps_take();

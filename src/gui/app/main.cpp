@@ -1,0 +1,79 @@
+// The orvel-gui executable: the engine in a Qt window. It connects the
+// layers as the terminal program does, with the desktop's interface in the
+// core's slots; "-script FILE" runs a scripted headless session (taken out
+// of the options before the engine reads them).
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/hooks.h"
+#include "core/startup.h"
+#include "gui/kit/kit_beep.h"
+#include "gui/kit/kit_pump.h"
+#include "gui/kit/kit_script.h"
+#include "gui/shell/shell_alerts.h"
+#include "gui/shell/shell_app.h"
+#include "gui/shell/shell_bootstrap.h"
+#include "gui/shell/shell_delegate.h"
+#include "gui/shell/shell_loc.h"
+#include "ui/blas_spin.h"
+#include "ui/layers.h"
+
+namespace {
+
+void gui_startup_alert(const char* text) { fprintf(stderr, "orvel: %s\n", text); }
+void gui_usage(const char* text) { fputs(text, stderr); }
+
+void gui_install()
+{
+    gui_hooks.run_app = gui_run_app_qt;
+    gui_hooks.pump_events = gui_pump_events_qt;
+    gui_hooks.msgbox = gui_msgbox_engine;
+    gui_hooks.terminate = gui_terminate_qt;
+    gui_hooks.beep = gui_kit_beep;
+    gui_hooks.startup_alert = gui_startup_alert;
+    gui_hooks.usage = gui_usage;
+    gui_hooks.ui_set_text = shell_set_command_text;
+    gui_hooks.submit_command = shell_submit_command;
+    gui_hooks.results_sink = shell_results_sink;
+    gui_hooks.set_busy = gui_set_busy_qt;
+    gui_hooks.notify_user = gui_notify_user_qt;
+    gui_hooks.pump_java_events = gui_pump_java_events_qt;
+    gui_hooks.java_register_resource = gui_java_register_resource_slot;
+    gui_hooks.save_prefs_close = gui_save_prefs_close_qt;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    layers_blas_spin_setting(argv);
+    std::vector<char*> args;
+    const char* script = nullptr;
+    for (int i = 0; i < argc; ++i) {
+        if (i > 0 && strcmp(argv[i], "-script") == 0 && i + 1 < argc) {
+            script = argv[++i];
+            continue;
+        }
+        args.push_back(argv[i]);
+    }
+    args.push_back(nullptr);
+    if (script) {
+        std::string why;
+        if (kit_script_load(script, &why)) {
+            fprintf(stderr, "orvel-gui: %s\n", why.c_str());
+            return 3;
+        }
+        // Headless, with every text its key.
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        shell_loc_tables(false);
+        kit_set_pump_hook(kit_script_pump);
+    }
+    gui_install();
+    layers_install();
+    return orvel_main(static_cast<int>(args.size()) - 1, args.data());
+}

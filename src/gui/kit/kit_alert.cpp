@@ -1,0 +1,178 @@
+#include "gui/kit/kit_alert.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QKeySequence>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QPointer>
+#include <QTimer>
+#include <cstdlib>
+#include <deque>
+
+namespace {
+
+struct queued_answer {
+    std::string token;
+    bool tick;
+};
+struct queued_panel {
+    std::string path;
+    int filter;
+    bool cancel;
+};
+struct alert_state {
+    bool scripted = false;
+    void (*fail)(const std::string& why) = nullptr;
+    std::deque<queued_answer> answers;
+    std::deque<queued_panel> panels;
+    std::vector<std::string> log;
+    QPointer<QMessageBox> last;  // gone with a parent window it was a sheet on
+} alerts;
+
+const char* alert_style_word(int style)
+{
+    switch (style) {
+    case KIT_ALERT_INFORMATIONAL: return "informational";
+    case KIT_ALERT_CRITICAL: return "critical";
+    default: return "warning";
+    }
+}
+
+// The box of the alert, with one push button per alert button in order.
+QMessageBox* alert_box(const kit_alert& a, QWidget* parent, std::vector<QAbstractButton*>* made)
+{
+    auto* box = new QMessageBox(parent);
+    box->setObjectName("alert");
+    box->setIcon(a.style == KIT_ALERT_CRITICAL        ? QMessageBox::Critical
+                 : a.style == KIT_ALERT_INFORMATIONAL ? QMessageBox::Information
+                                                      : QMessageBox::Warning);
+    if (!a.message.isEmpty()) box->setText(a.message);
+    if (!a.informative.isEmpty()) box->setInformativeText(a.informative);
+    for (const kit_alert_button& b : a.buttons) {
+        QPushButton* pb = box->addButton(b.title, QMessageBox::ActionRole);
+        if (b.key == "Return") box->setDefaultButton(pb);
+        else if (b.key == "Escape") box->setEscapeButton(pb);
+        else if (!b.key.isEmpty()) pb->setShortcut(QKeySequence(b.key));
+        made->push_back(pb);
+    }
+    if (a.suppression) box->setCheckBox(new QCheckBox(QStringLiteral("Do not show this message again")));
+    if (a.accessory)
+        if (auto* grid = qobject_cast<QGridLayout*>(box->layout()))
+            grid->addWidget(a.accessory, grid->rowCount(), 0, 1, grid->columnCount());
+    if (alerts.last) alerts.last->deleteLater();
+    alerts.last = box;
+    return box;
+}
+
+int answer_of(const kit_alert& a, const std::vector<QAbstractButton*>& made, QAbstractButton* clicked)
+{
+    for (size_t i = 0; i < made.size(); ++i)
+        if (made[i] == clicked) return a.buttons[i].answer;
+    // Closed without a button: the Escape button's answer, else the last one's.
+    for (const kit_alert_button& b : a.buttons)
+        if (b.key == "Escape") return b.answer;
+    return a.buttons.empty() ? 0 : a.buttons.back().answer;
+}
+
+void script_fail(const std::string& why)
+{
+    if (alerts.fail) alerts.fail(why);
+    std::_Exit(3);
+}
+
+// The queued answer for the alert, logged; fails the script without one.
+int scripted_answer(const kit_alert& a, bool* ticked)
+{
+    std::string shown = a.message.toStdString();
+    if (alerts.answers.empty()) script_fail("alert \"" + shown + "\" has no queued answer");
+    const queued_answer q = alerts.answers.front();
+    alerts.answers.pop_front();
+    const kit_alert_button* chosen = nullptr;
+    char* end = nullptr;
+    const long n = strtol(q.token.c_str(), &end, 10);
+    const bool numeric = !q.token.empty() && end && *end == 0;
+    for (const kit_alert_button& b : a.buttons) {
+        if (numeric ? b.answer == n : (b.key.toStdString() == q.token || b.title.toStdString() == q.token)) {
+            chosen = &b;
+            break;
+        }
+    }
+    if (!chosen) script_fail("answer " + q.token + " matches no button of the alert \"" + shown + "\"");
+    std::string titles;
+    for (const kit_alert_button& b : a.buttons) titles += (titles.empty() ? "" : " ") + b.title.toStdString();
+    alerts.log.push_back(std::string(alert_style_word(a.style)) + "|" + shown + "|" + a.informative.toStdString() + "|" +
+                         titles + " -> " + std::to_string(chosen->answer));
+    if (ticked) *ticked = a.suppression && q.tick;
+    return chosen->answer;
+}
+
+}  // namespace
+
+int kit_alert_run(const kit_alert& a, bool* ticked)
+{
+    std::vector<QAbstractButton*> made;
+    QMessageBox* box = alert_box(a, nullptr, &made);
+    if (alerts.scripted) {
+        box->hide();
+        const int answer = scripted_answer(a, ticked);
+        // The caller reads its accessory after the run: it stays the caller's.
+        if (a.accessory) a.accessory->setParent(nullptr);
+        return answer;
+    }
+    box->exec();
+    if (a.accessory) a.accessory->setParent(nullptr);
+    if (ticked) *ticked = box->checkBox() && box->checkBox()->isChecked();
+    return answer_of(a, made, box->clickedButton());
+}
+
+void kit_alert_sheet(const kit_alert& a, QWidget* window, std::function<void(int)> done)
+{
+    std::vector<QAbstractButton*> made;
+    QMessageBox* box = alert_box(a, window, &made);
+    if (alerts.scripted) {
+        const int answer = scripted_answer(a, nullptr);
+        if (done) QTimer::singleShot(0, qApp, [done, answer] { done(answer); });
+        return;
+    }
+    box->setWindowModality(Qt::WindowModal);
+    QObject::connect(box, &QMessageBox::finished, box, [a, made, box, done](int) {
+        const int answer = answer_of(a, made, box->clickedButton());
+        box->hide();
+        if (done) done(answer);
+    });
+    box->open();
+}
+
+QMessageBox* kit_alert_last() { return alerts.last; }
+
+void kit_script_answers_on(void (*fail)(const std::string& why))
+{
+    alerts.scripted = true;
+    alerts.fail = fail;
+}
+
+bool kit_scripted() { return alerts.scripted; }
+
+void kit_answer_queue(const std::string& token, bool tick) { alerts.answers.push_back({token, tick}); }
+
+void kit_panel_queue(const std::string& path, int filter, bool cancel) { alerts.panels.push_back({path, filter, cancel}); }
+
+bool kit_panel_answer(std::string* path, int* filter)
+{
+    if (alerts.panels.empty()) script_fail("a panel has no queued answer");
+    const queued_panel p = alerts.panels.front();
+    alerts.panels.pop_front();
+    if (path) *path = p.cancel ? "" : p.path;
+    if (filter) *filter = p.filter;
+    return !p.cancel;
+}
+
+std::vector<std::string> kit_alerts_take()
+{
+    std::vector<std::string> out;
+    out.swap(alerts.log);
+    return out;
+}

@@ -1,0 +1,56 @@
+// Alerts and file panels, shown to the user or, in a scripted session,
+// answered from the answers the script queued.
+//
+// An alert has a style, a message, an informative text and buttons; each
+// button carries the answer its caller returns for it and a key (Return,
+// Escape, Ctrl+D or none). A scripted answer names the button by that
+// answer, by its key or by its title; each alert answered is logged as
+// "style|message|informative|titles -> answer".
+#pragma once
+#include <QString>
+#include <functional>
+#include <string>
+#include <vector>
+
+class QWidget;
+class QMessageBox;
+
+enum kit_alert_style : int { KIT_ALERT_WARNING = 0, KIT_ALERT_INFORMATIONAL = 1, KIT_ALERT_CRITICAL = 2 };
+
+struct kit_alert_button {
+    QString title;
+    int answer = 0;
+    QString key;  // "Return", "Escape", "Ctrl+D" or empty
+};
+
+struct kit_alert {
+    int style = KIT_ALERT_WARNING;
+    QString message;
+    QString informative;
+    std::vector<kit_alert_button> buttons;
+    bool suppression = false;  // shows the "do not ask again" box
+    QWidget* accessory = nullptr;  // controls shown under the texts (the caller's)
+};
+
+// Runs the alert modally: the answer of the button chosen; *ticked (when
+// given) whether the suppression box was ticked.
+int kit_alert_run(const kit_alert& a, bool* ticked = nullptr);
+// Shows the alert as a sheet on the window and returns at once; done
+// (when given) later receives the button's answer.
+void kit_alert_sheet(const kit_alert& a, QWidget* window, std::function<void(int)> done);
+
+// The last alert built, kept for a screenshot; none before the first.
+QMessageBox* kit_alert_last();
+
+// Scripted answers. A session is scripted once kit_script_answers_on is
+// called; an alert or panel that then finds no queued answer fails the
+// script through the failure handler.
+void kit_script_answers_on(void (*fail)(const std::string& why));
+bool kit_scripted();
+void kit_answer_queue(const std::string& token, bool tick);
+void kit_panel_queue(const std::string& path, int filter, bool cancel);
+// The next panel's queued answer: false when the panel is cancelled
+// (path empty then); a scripted session with none queued fails.
+bool kit_panel_answer(std::string* path, int* filter);
+// The alerts answered since the last call, one line each.
+std::vector<std::string> kit_alerts_take();

@@ -1,0 +1,43 @@
+#include "gui/kit/kit_keys.h"
+
+#include <cstring>
+
+#include "core/key_ring.h"
+
+namespace {
+std::string typed_log;
+
+void typed_note(uint32_t code)
+{
+    const unsigned c = code & 0xFF;
+    if (c >= 32 && c <= 126) {
+        typed_log += static_cast<char>(c);
+    } else {
+        typed_log += "<" + std::to_string(c) + ">";
+        if (c == 13) typed_log += '\n';
+    }
+}
+}  // namespace
+
+int kit_push_key(uint32_t code)
+{
+    if (key_push(code)) return 1;
+    typed_note(code);
+    return 0;
+}
+
+int kit_push_command(const char* text, bool echo)
+{
+    if (key_push_command(text, echo ? 0 : 1)) return 1;
+    if (!echo) typed_note(255);
+    for (const char* p = text; *p; ++p) typed_note(static_cast<unsigned char>(*p));
+    typed_note(13);
+    return 0;
+}
+
+std::string kit_typed_take()
+{
+    std::string out;
+    out.swap(typed_log);
+    return out;
+}

@@ -1,0 +1,15 @@
+// What the interface types into the engine's keyboard-input queue, kept
+// for a scripted session: a command's bytes, 255 before a command run
+// without echo and 13 for Enter.
+#pragma once
+#include <cstdint>
+#include <string>
+
+// One key code; 0 queued, 1 dropped (the queue is full and beeped).
+int kit_push_key(uint32_t code);
+// A whole command and Enter, with a leading 255 when not echoed; 0
+// queued, 1 refused whole.
+int kit_push_command(const char* text, bool echo);
+// What was queued since the last call, codes below 32 and above 126 as
+// <N>, a line end after each Enter.
+std::string kit_typed_take();

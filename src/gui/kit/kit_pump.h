@@ -1,0 +1,30 @@
+// One pass at a time over Qt's event queue, for an engine that owns the
+// main thread and pumps the interface only when it polls or waits.
+//
+// A pass handles what is queued; when asked to wait it sleeps until the
+// next event or until 10 ms have gone by, whichever comes first. The pass
+// that holds user input keeps key presses, clicks and the like aside and
+// hands them back to the queue when it ends, so that the next ordinary
+// pass delivers them in their order.
+#pragma once
+
+class QWidget;
+
+constexpr int KIT_PUMP_WAIT_MS = 10;
+
+// One pass: true when it handled an event (the wake-up of its own wait
+// does not count).
+bool kit_pass(bool wait, bool hold_user_input, int wait_ms = KIT_PUMP_WAIT_MS);
+// Passes until one handles nothing.
+void kit_drain(bool wait, bool hold_user_input);
+
+// While set, the pumps return at once without touching the queue.
+extern bool kit_poll_disabled;
+
+// The waits that ran out without an event, since start (a pump that did
+// not wait leaves it unchanged).
+long kit_pump_idle_waits();
+
+// Runs before each pump's passes (the script runner); not re-entered.
+void kit_set_pump_hook(void (*hook)());
+void kit_run_pump_hook();

@@ -1,0 +1,529 @@
+#include "gui/kit/kit_script.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QMetaEnum>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QTextDocumentFragment>
+#include <QTextEdit>
+#include <QWidget>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <unistd.h>
+#include <vector>
+
+#include "core/key_ring.h"
+#include "gui/kit/kit_alert.h"
+#include "gui/kit/kit_beep.h"
+#include "gui/kit/kit_defaults.h"
+#include "gui/kit/kit_keys.h"
+#include "gui/kit/kit_notify.h"
+#include "gui/kit/kit_objects.h"
+
+namespace {
+
+constexpr qint64 SCRIPT_WAIT_LIMIT_MS = 60000;
+
+enum class run_state { unloaded, before_first_prompt, running, waiting_prompt, sleeping, done };
+
+struct script_line {
+    int number;
+    std::string verb;
+    std::string rest;
+};
+
+struct script_runner {
+    std::vector<script_line> lines;
+    size_t next = 0;
+    int current_line = 0;
+    run_state state = run_state::unloaded;
+    bool engine_idle = false;
+    QElapsedTimer clock;
+    qint64 until = 0;
+} sr;
+
+void say(const std::string& text)
+{
+    fwrite(text.data(), 1, text.size(), stdout);
+    fflush(stdout);
+}
+
+std::string rtrim(std::string s)
+{
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.pop_back();
+    return s;
+}
+
+std::vector<std::string> words_of(const std::string& s)
+{
+    std::vector<std::string> out;
+    size_t i = 0;
+    while (i < s.size()) {
+        while (i < s.size() && s[i] == ' ') ++i;
+        if (i >= s.size()) break;
+        size_t j = s.find(' ', i);
+        if (j == std::string::npos) j = s.size();
+        out.push_back(s.substr(i, j - i));
+        i = j;
+    }
+    return out;
+}
+
+// A menu or action title as shown: "&&" is one ampersand, a lone one a mnemonic mark.
+std::string shown_title(const QString& t)
+{
+    QString out;
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        if (t[i] == '&') {
+            if (i + 1 < t.size() && t[i + 1] == '&') {
+                out += '&';
+                ++i;
+            }
+            continue;
+        }
+        out += t[i];
+    }
+    return out.toStdString();
+}
+
+QObject* need_object(const std::string& path)
+{
+    std::string why;
+    QObject* o = kit_object_find(path, &why);
+    if (!o) kit_script_fail(why);
+    return o;
+}
+
+QWidget* need_widget(const std::string& path)
+{
+    QObject* o = need_object(path);
+    auto* w = qobject_cast<QWidget*>(o);
+    if (!w) kit_script_fail(path + " is not a widget");
+    return w;
+}
+
+// ---- keys -------------------------------------------------------------------------
+
+struct key_press {
+    int key = 0;
+    Qt::KeyboardModifiers mods;
+    QString text;
+};
+
+key_press key_named(const std::string& spec)
+{
+    key_press k;
+    std::string name = spec;
+    for (;;) {
+        if (name.rfind("Ctrl+", 0) == 0) k.mods |= Qt::ControlModifier, name.erase(0, 5);
+        else if (name.rfind("Shift+", 0) == 0) k.mods |= Qt::ShiftModifier, name.erase(0, 6);
+        else if (name.rfind("Alt+", 0) == 0) k.mods |= Qt::AltModifier, name.erase(0, 4);
+        else break;
+    }
+    bool ok = false;
+    const int code = QMetaEnum::fromType<Qt::Key>().keyToValue(("Key_" + name).c_str(), &ok);
+    if (!ok) kit_script_fail("no key " + spec);
+    k.key = code;
+    switch (code) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter: k.text = "\r"; break;
+    case Qt::Key_Tab: k.text = "\t"; break;
+    case Qt::Key_Backspace: k.text = "\b"; break;
+    case Qt::Key_Escape: k.text = "\x1b"; break;
+    case Qt::Key_Space: k.text = " "; break;
+    default:
+        if (code >= Qt::Key_A && code <= Qt::Key_Z) {
+            const char c = static_cast<char>('a' + (code - Qt::Key_A));
+            if (k.mods & Qt::ControlModifier) k.text = QString(QChar(c - 'a' + 1));
+            else k.text = QString(QChar((k.mods & Qt::ShiftModifier) ? c - 32 : c));
+        } else if (code >= 0x20 && code <= 0x7e) {
+            k.text = QString(QChar(code));
+        }
+    }
+    return k;
+}
+
+key_press key_of_char(QChar c)
+{
+    key_press k;
+    k.text = QString(c);
+    const char16_t u = c.unicode();
+    if (u >= 'a' && u <= 'z') k.key = Qt::Key_A + (u - 'a');
+    else if (u >= 'A' && u <= 'Z') k.key = u, k.mods = Qt::ShiftModifier;
+    else if (u >= 0x20 && u < 0x7f) k.key = u;
+    else k.key = Qt::Key_unknown;
+    return k;
+}
+
+// A shortcut of an action in the key window or the menu bar takes the key
+// first, as the window system's shortcut map does.
+bool key_as_shortcut(const key_press& k)
+{
+    if (!(k.mods & (Qt::ControlModifier | Qt::AltModifier))) return false;
+    const QKeySequence seq(QKeyCombination(k.mods, static_cast<Qt::Key>(k.key)));
+    std::vector<QAction*> actions;
+    if (QWidget* key = kit_key_window())
+        for (QAction* a : key->findChildren<QAction*>()) actions.push_back(a);
+    if (QMenuBar* bar = kit_menu_bar())
+        for (QAction* a : bar->findChildren<QAction*>()) actions.push_back(a);
+    for (QAction* a : actions) {
+        if (a->isSeparator() || a->menu() || a->shortcut() != seq) continue;
+        if (kit_action_validate(a)) a->trigger();
+        else gui_kit_beep();
+        return true;
+    }
+    return false;
+}
+
+void key_send(const key_press& k)
+{
+    if (key_as_shortcut(k)) return;
+    QWidget* target = QApplication::focusWidget();
+    if (!target) target = kit_key_window();
+    if (!target) kit_script_fail("no window takes keys");
+    QKeyEvent press(QEvent::KeyPress, k.key, k.mods, k.text);
+    QApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, k.key, k.mods, k.text);
+    if (QWidget* now = QApplication::focusWidget()) QApplication::sendEvent(now, &release);
+}
+
+// ---- clicks -----------------------------------------------------------------------
+
+void mouse_at(QWidget* w, QPoint p, int kind)
+{
+    if (kind == 2) {
+        QContextMenuEvent e(QContextMenuEvent::Mouse, p, w->mapToGlobal(p));
+        QApplication::sendEvent(w, &e);
+        return;
+    }
+    const QPointF local(p), global(w->mapToGlobal(p));
+    QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &release);
+    if (kind == 1) {
+        QMouseEvent dbl(QEvent::MouseButtonDblClick, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(w, &dbl);
+        QApplication::sendEvent(w, &release);
+    }
+}
+
+int column_named(QAbstractItemModel* m, const std::string& id)
+{
+    for (int c = 0; c < m->columnCount(); ++c) {
+        const QVariant user = m->headerData(c, Qt::Horizontal, Qt::UserRole);
+        if (user.isValid() && user.toString().toStdString() == id) return c;
+        if (m->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString().toStdString() == id) return c;
+    }
+    char* end = nullptr;
+    const long n = strtol(id.c_str(), &end, 10);
+    if (!id.empty() && *end == 0 && n >= 0 && n < m->columnCount()) return static_cast<int>(n);
+    kit_script_fail("no column " + id);
+}
+
+void click_verb(const std::vector<std::string>& w, int kind)
+{
+    if (w.empty()) kit_script_fail("click needs an object");
+    QObject* o = need_object(w[0]);
+    if (auto* a = qobject_cast<QAction*>(o)) {
+        if (!kit_action_validate(a)) kit_script_fail("action " + w[0] + " is disabled");
+        a->trigger();
+        return;
+    }
+    auto* widget = qobject_cast<QWidget*>(o);
+    if (!widget) kit_script_fail(w[0] + " cannot be clicked");
+    if (!widget->isEnabled()) kit_script_fail(w[0] + " is disabled");
+    if (auto* view = qobject_cast<QAbstractItemView*>(widget); view && w.size() > 1) {
+        QAbstractItemModel* m = view->model();
+        if (!m) kit_script_fail(w[0] + " has no rows");
+        const int col = w.size() > 2 ? column_named(m, w[2]) : 0;
+        int row = -1;
+        char* end = nullptr;
+        const long n = strtol(w[1].c_str(), &end, 10);
+        if (*end == 0) row = static_cast<int>(n);
+        else
+            for (int r = 0; r < m->rowCount(); ++r)
+                if (m->index(r, col).data().toString().toStdString() == w[1]) row = r;
+        if (row < 0 || row >= m->rowCount()) kit_script_fail(w[0] + " has no row " + w[1]);
+        const QModelIndex idx = m->index(row, col);
+        view->scrollTo(idx);
+        mouse_at(view->viewport(), view->visualRect(idx).center(), kind);
+        return;
+    }
+    if (auto* b = qobject_cast<QAbstractButton*>(widget); b && kind == 0) {
+        b->click();
+        return;
+    }
+    mouse_at(widget, widget->rect().center(), kind);
+}
+
+// ---- show and state ----------------------------------------------------------------
+
+std::vector<std::string> text_lines_in_view(QPlainTextEdit* e)
+{
+    std::vector<std::string> out;
+    const int bottom = e->viewport()->height();
+    for (QTextBlock b = e->cursorForPosition(QPoint(0, 0)).block(); b.isValid(); b = b.next()) {
+        if (e->cursorRect(QTextCursor(b)).top() >= bottom) break;
+        out.push_back(rtrim(b.text().toStdString()));
+    }
+    while (!out.empty() && out.back().empty()) out.pop_back();
+    return out;
+}
+
+void show_menu(QMenu* m)
+{
+    emit m->aboutToShow();
+    kit_menu_validate(m);
+    for (QAction* a : m->actions()) {
+        if (!a->isVisible()) continue;
+        if (a->isSeparator()) say("--\n");
+        else say(rtrim((a->isChecked() ? "[x] " : "") + shown_title(a->text())) + "\n");
+    }
+}
+
+void show_verb(const std::string& path)
+{
+    QObject* o = need_object(path);
+    if (auto* m = qobject_cast<QMenu*>(o)) return show_menu(m);
+    if (auto* a = qobject_cast<QAction*>(o)) return say(rtrim(shown_title(a->text())) + "\n");
+    if (auto* e = qobject_cast<QPlainTextEdit*>(o)) {
+        for (const std::string& l : text_lines_in_view(e)) say(l + "\n");
+        return;
+    }
+    if (auto* e = qobject_cast<QTextEdit*>(o)) {
+        for (QTextBlock b = e->document()->begin(); b.isValid(); b = b.next()) say(rtrim(b.text().toStdString()) + "\n");
+        return;
+    }
+    if (auto* v = qobject_cast<QAbstractItemView*>(o)) {
+        QAbstractItemModel* m = v->model();
+        for (int r = 0; m && r < m->rowCount(); ++r) {
+            std::string row;
+            for (int c = 0; c < m->columnCount(); ++c) {
+                row += (c ? " | " : "") + m->index(r, c).data().toString().toStdString();
+            }
+            say(rtrim(row) + "\n");
+        }
+        return;
+    }
+    if (auto* f = qobject_cast<QLineEdit*>(o)) return say(rtrim(f->text().toStdString()) + "\n");
+    if (auto* l = qobject_cast<QLabel*>(o)) {
+        // A label with markup shows its text, not the markup.
+        const bool rich = l->textFormat() == Qt::RichText || (l->textFormat() == Qt::AutoText && Qt::mightBeRichText(l->text()));
+        const QString t = rich ? QTextDocumentFragment::fromHtml(l->text()).toPlainText() : l->text();
+        return say(rtrim(t.toStdString()) + "\n");
+    }
+    if (auto* b = qobject_cast<QAbstractButton*>(o)) return say(rtrim(shown_title(b->text())) + "\n");
+    if (auto* c = qobject_cast<QComboBox*>(o)) return say(rtrim(c->currentText().toStdString()) + "\n");
+    if (auto* w = qobject_cast<QWidget*>(o); w && w->isWindow()) return say(rtrim(w->windowTitle().toStdString()) + "\n");
+    kit_script_fail(path + " shows nothing");
+}
+
+void state_verb(const std::string& path)
+{
+    QObject* o = need_object(path);
+    std::string s;
+    if (auto* a = qobject_cast<QAction*>(o)) {
+        s = kit_action_validate(a) ? "enabled" : "disabled";
+        if (a->isChecked()) s += " checked";
+        if (!a->isVisible()) s += " hidden";
+    } else if (auto* w = qobject_cast<QWidget*>(o)) {
+        s = w->isEnabled() ? "enabled" : "disabled";
+        if (auto* b = qobject_cast<QAbstractButton*>(w); b && b->isCheckable() && b->isChecked()) s += " checked";
+        if (!w->isVisible()) s += " hidden";
+        if (QApplication::focusWidget() == w) s += " focus";
+    } else {
+        kit_script_fail(path + " has no state");
+    }
+    say(s + "\n");
+}
+
+void grab_verb(const std::vector<std::string>& w)
+{
+    if (w.size() != 2) kit_script_fail("grab needs an object and a name");
+    QWidget* target = nullptr;
+    if (w[0] == "alert") {
+        target = kit_alert_last();
+        if (!target) kit_script_fail("no alert was shown");
+        target->adjustSize();
+    } else {
+        target = need_widget(w[0]);
+    }
+    const QPixmap shot = target->grab();
+    const char* dir = getenv("ORVEL_SHOTS");
+    if (!dir || !*dir) return;  // taken, but kept only where asked
+    const QString file = QString::fromUtf8(dir) + "/" + QString::fromStdString(w[1]) + ".png";
+    if (!shot.save(file, "PNG")) kit_script_fail("cannot write " + file.toStdString());
+}
+
+// ---- the verbs ---------------------------------------------------------------------
+
+void run_verb(const script_line& l)
+{
+    const std::vector<std::string> w = words_of(l.rest);
+    const std::string& v = l.verb;
+    if (v == "type") {
+        for (QChar c : QString::fromStdString(l.rest)) key_send(key_of_char(c));
+    } else if (v == "key") {
+        if (w.size() != 1) kit_script_fail("key needs one key");
+        key_send(key_named(w[0]));
+    } else if (v == "click" || v == "dclick" || v == "rclick") {
+        click_verb(w, v == "click" ? 0 : v == "dclick" ? 1 : 2);
+    } else if (v == "menu") {
+        if (w.size() != 1) kit_script_fail("menu needs one action");
+        std::string name = w[0];
+        int tag = 0;
+        const int* tagp = nullptr;
+        if (const size_t colon = name.find(':'); colon != std::string::npos) {
+            tag = atoi(name.c_str() + colon + 1);
+            tagp = &tag;
+            name.erase(colon);
+        }
+        QAction* a = kit_action_find(name, tagp);
+        if (!a) kit_script_fail("no action " + w[0]);
+        if (!kit_action_validate(a)) kit_script_fail("action " + w[0] + " is disabled");
+        a->trigger();
+    } else if (v == "answer") {
+        if (w.empty() || w.size() > 2 || (w.size() == 2 && w[1] != "check")) kit_script_fail("answer needs N or KEY [check]");
+        kit_answer_queue(w[0], w.size() == 2);
+    } else if (v == "panel") {
+        if (w.empty() || w.size() > 2) kit_script_fail("panel needs PATH [FILTER] or cancel");
+        if (w[0] == "cancel") kit_panel_queue("", 0, true);
+        else kit_panel_queue(w[0], w.size() == 2 ? atoi(w[1].c_str()) : 0, false);
+    } else if (v == "show") {
+        if (w.size() != 1) kit_script_fail("show needs one object");
+        show_verb(w[0]);
+    } else if (v == "state") {
+        if (w.size() != 1) kit_script_fail("state needs one object");
+        state_verb(w[0]);
+    } else if (v == "typed") {
+        std::string t = kit_typed_take();
+        if (!t.empty() && t.back() != '\n') t += '\n';
+        say(t);
+    } else if (v == "alerts") {
+        for (const std::string& a : kit_alerts_take()) say(a + "\n");
+    } else if (v == "posted") {
+        for (const std::string& p : kit_posted_take()) say(p + "\n");
+    } else if (v == "beeps") {
+        say(std::to_string(kit_beeps_take()) + "\n");
+    } else if (v == "prefs") {
+        if (w.size() != 1) kit_script_fail("prefs needs one key");
+        // group.name for a value outside the interface's group
+        const size_t dot = w[0].find('.');
+        say((dot == std::string::npos ? kit_pref_value(w[0].c_str())
+                                      : kit_pref_group_value(w[0].substr(0, dot).c_str(), w[0].substr(dot + 1).c_str())) +
+            "\n");
+    } else if (v == "grab") {
+        grab_verb(w);
+    } else if (v == "wait") {
+        sr.state = run_state::waiting_prompt;
+        sr.until = sr.clock.elapsed() + SCRIPT_WAIT_LIMIT_MS;
+    } else if (v == "sleep") {
+        if (w.size() != 1) kit_script_fail("sleep needs milliseconds");
+        sr.state = run_state::sleeping;
+        sr.until = sr.clock.elapsed() + atol(w[0].c_str());
+    } else {
+        kit_script_fail("unknown verb " + v);
+    }
+}
+
+void script_fail_hook(const std::string& why) { kit_script_fail(why); }
+
+}  // namespace
+
+int kit_script_load(const char* path, std::string* why)
+{
+    std::ifstream in(path);
+    if (!in) {
+        if (why) *why = std::string("cannot read ") + path;
+        return 1;
+    }
+    std::string line;
+    int number = 0;
+    while (std::getline(in, line)) {
+        ++number;
+        line = rtrim(line);
+        size_t i = line.find_first_not_of(' ');
+        if (i == std::string::npos || line[i] == '#') continue;
+        const size_t end = line.find(' ', i);
+        script_line l{number, line.substr(i, end == std::string::npos ? std::string::npos : end - i), ""};
+        if (end != std::string::npos) l.rest = line.substr(end + 1);
+        sr.lines.push_back(std::move(l));
+    }
+    sr.state = run_state::before_first_prompt;
+    sr.clock.start();
+    kit_script_answers_on(script_fail_hook);
+    return 0;
+}
+
+bool kit_script_loaded() { return sr.state != run_state::unloaded; }
+
+void kit_script_engine_idle(bool idle) { sr.engine_idle = idle; }
+
+void kit_script_pump()
+{
+    switch (sr.state) {
+    case run_state::unloaded:
+    case run_state::done: return;
+    case run_state::before_first_prompt:
+        if (!sr.engine_idle) return;
+        // What start-up did is not the script's.
+        kit_posted_take();
+        kit_typed_take();
+        kit_alerts_take();
+        kit_beeps_take();
+        break;
+    case run_state::waiting_prompt:
+        if (!sr.engine_idle || key_ring_nonempty()) {
+            if (sr.clock.elapsed() > sr.until) kit_script_fail("wait: the engine did not come back to its prompt within 60 s");
+            return;
+        }
+        break;
+    case run_state::sleeping:
+        if (sr.clock.elapsed() < sr.until) return;
+        break;
+    case run_state::running: break;
+    }
+    sr.state = run_state::running;
+    while (sr.state == run_state::running && sr.next < sr.lines.size()) {
+        const script_line& l = sr.lines[sr.next++];
+        sr.current_line = l.number;
+        run_verb(l);
+    }
+    if (sr.state == run_state::running) {
+        sr.state = run_state::done;
+        kit_push_command("exit, clear", true);
+    }
+}
+
+void kit_script_fail(const std::string& why)
+{
+    say("script: line " + std::to_string(sr.current_line) + ": " + why + "\n");
+    fflush(stderr);
+    _exit(3);
+}
+
+int kit_modal_run(QDialog* d)
+{
+    if (kit_scripted()) {
+        d->setWindowModality(Qt::ApplicationModal);
+        d->show();
+        return -1;
+    }
+    return d->exec();
+}

@@ -1,0 +1,29 @@
+// The script runner of a headless session (orvel-gui -script FILE).
+//
+// From the engine's first prompt the verbs of the file run back to back
+// inside the event pump, while the engine waits; only `wait` (until the
+// engine waits for a command line again with its queue empty) and
+// `sleep MS` hand control back to the engine, and the verbs after them
+// run in a later pump, also inside a running command's pumps. What the
+// verbs print goes to standard output; a verb that fails prints
+// "script: line N: ..." and ends the process with code 3. After the last
+// verb "exit, clear" is typed.
+#pragma once
+#include <string>
+
+// Reads the script; 0, or 1 with the reason in why.
+int kit_script_load(const char* path, std::string* why);
+bool kit_script_loaded();
+// Called by the busy state: the engine waits for a command line (idle) or
+// has been handed one.
+void kit_script_engine_idle(bool idle);
+// One step of the runner: runs from each event pump.
+void kit_script_pump();
+// Prints "script: line N: why" and ends the process with code 3.
+[[noreturn]] void kit_script_fail(const std::string& why);
+
+// A modal run: a scripted session shows the window without waiting (its
+// verbs go on) and answers -1; otherwise the window runs modally and its
+// result is answered.
+class QDialog;
+int kit_modal_run(QDialog* d);

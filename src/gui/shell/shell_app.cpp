@@ -1,0 +1,175 @@
+#include "gui/shell/shell_app.h"
+
+#include <time.h>
+
+#include <QApplication>
+#include <QWidget>
+
+#include "core/events.h"
+#include "core/key_ring.h"
+#include "core/startup.h"
+#include "gui/kit/kit_notify.h"
+#include "gui/kit/kit_pump.h"
+#include "gui/kit/kit_script.h"
+#include "gui/shell/shell_delegate.h"
+
+namespace {
+OVApplication* the_application = nullptr;
+
+// Sees each window close before it happens.
+class window_close_watcher : public QObject {
+public:
+    explicit window_close_watcher(QObject* parent) : QObject(parent) {}
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::Close)
+            if (auto* w = qobject_cast<QWidget*>(o); w && w->isWindow() && the_application)
+                the_application->ov_windowWillClose(w);
+        return false;
+    }
+};
+
+// The clock of the engine's event poll.
+int64_t coarse_clock_ms()
+{
+    struct timespec ts;
+    clock_gettime(CLOCK_REALTIME_COARSE, &ts);
+    return static_cast<int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+}
+
+bool can_become_key(QWidget* w)
+{
+    const Qt::WindowType t = w->windowType();
+    return w->isVisible() && (t == Qt::Window || t == Qt::Dialog) && w->isEnabled();
+}
+}  // namespace
+
+OVApplication* OVApplication::sharedApplication() { return the_application; }
+
+OVApplication::OVApplication(QApplication* app) : app_(app)
+{
+    the_application = this;
+    // Closing the last window never quits: the engine's exit does.
+    app_->setQuitOnLastWindowClosed(false);
+    app_->installEventFilter(new window_close_watcher(app_));
+}
+
+OVApplication::~OVApplication()
+{
+    if (the_application == this) the_application = nullptr;
+}
+
+void OVApplication::ov_windowWillClose(QWidget* closing)
+{
+    if (QApplication::activeWindow() != closing) return;
+    // The key window goes: the next window in the application's order
+    // that can take the keys does, brought to the front.
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w == closing || !can_become_key(w)) continue;
+        w->raise();
+        w->activateWindow();
+        QApplication::setActiveWindow(w);
+        return;
+    }
+}
+
+void OVApplication::run()
+{
+    if (OVAppDelegate* d = OVAppDelegate::sharedInstance()) d->applicationWillFinishLaunching();
+    eventLoop();
+}
+
+bool OVApplication::pollDisabled() const { return kit_poll_disabled; }
+void OVApplication::setPollDisabled(bool on) { kit_poll_disabled = on; }
+
+bool OVApplication::singlePassEventUntilDate(bool wait, bool hold_user_input)
+{
+    const bool handled = kit_pass(wait, hold_user_input);
+    // The modal window's session ends when its own code closes it.
+    if (handled && modal_ && !modal_->isVisible()) makeOrvelModalWindow(nullptr);
+    return handled;
+}
+
+void OVApplication::drain()
+{
+    if (engine_busy && !key_pumping && computing_interval_ms_ > 0) {
+        computing_calls_ = 0;
+        struct timespec ts;
+        clock_gettime(CLOCK_MONOTONIC_COARSE, &ts);
+        const int64_t now_ms = static_cast<int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+        if (now_ms - last_drain_ms_ < computing_interval_ms_) return;
+        last_drain_ms_ = now_ms;
+    }
+    kit_run_pump_hook();
+    // Idle at the prompt, or a command waiting for a key: wait for events;
+    // a command computing: take what is there and go back at once.
+    const int64_t start = coarse_clock_ms();
+    bool waited = false;
+    for (;;) {
+        const bool wait = !engine_busy || key_pumping;
+        waited = waited || wait;
+        if (!singlePassEventUntilDate(wait, false)) break;
+    }
+    // The engine's poll measures its 10 ms on a coarse clock, a few
+    // milliseconds behind: a pump that returned before that clock shows
+    // its wait would have the waiting engine spin until it does.
+    while (waited && polltime <= 100) {
+        const int64_t left = polltime - (coarse_clock_ms() - start);
+        if (left <= 0 || kit_pass(true, false, static_cast<int>(left))) break;
+    }
+}
+
+void OVApplication::javaBlockingEventLoop()
+{
+    if (kit_poll_disabled) return;
+    kit_drain(false, true);
+}
+
+void OVApplication::makeOrvelModalWindow(QWidget* w)
+{
+    if (w == modal_) return;
+    if (modal_) modal_->setWindowModality(Qt::NonModal);
+    modal_ = w;
+    if (w) {
+        w->setWindowModality(Qt::ApplicationModal);
+        w->show();
+    }
+}
+
+void gui_pump_events_qt()
+{
+    if (the_application) the_application->eventLoop();
+}
+
+void gui_pump_java_events_qt()
+{
+    if (OVApplication* a = OVApplication::sharedApplication()) a->javaBlockingEventLoop();
+}
+
+KBResponderNotifyingWindow::KBResponderNotifyingWindow(QWidget* parent) : QMainWindow(parent)
+{
+    QObject::connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+        if (old == now || !now || now->window() != this) return;
+        kit_post("OVWindowFirstResponderDidChangeNotification");
+    });
+}
+
+void OVBox::setBoxEnabled(bool on)
+{
+    if (on == enabled_) return;
+    enabled_ = on;
+    if (!on) {
+        held_ = true;
+        disabled_.clear();
+        for (QWidget* w : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (!w->isEnabled()) continue;
+            disabled_.push_back(w);
+            w->setEnabled(false);
+        }
+        return;
+    }
+    for (const QPointer<QWidget>& w : disabled_)
+        if (w) w->setEnabled(true);
+    disabled_.clear();
+    held_ = false;
+}

@@ -1,0 +1,407 @@
+#include "gui/shell/shell_delegate.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QDesktopServices>
+#include <QDialog>
+#include <QFile>
+#include <QLabel>
+#include <QLocale>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QThread>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <cstdlib>
+#include <cstring>
+
+#include "core/events.h"
+#include "core/temp_names.h"
+#include "unicode/loc_tables.h"
+#include "core/prefs.h"
+#include "help/win_copy.h"
+#include "core/startup.h"
+#include "core/strutil.h"
+#include "data/cells.h"
+#include "gui/kit/kit_alert.h"
+#include "gui/kit/kit_defaults.h"
+#include "gui/kit/kit_delay.h"
+#include "gui/kit/kit_main_call.h"
+#include "gui/kit/kit_objects.h"
+#include "gui/kit/kit_script.h"
+#include "gui/shell/shell_alerts.h"
+#include "gui/shell/shell_bootstrap.h"
+#include "gui/shell/shell_loc.h"
+#include "gui/shell/shell_string.h"
+#include "gui/shell/shell_util.h"
+
+namespace {
+
+OVAppDelegate* the_delegate = nullptr;
+
+// Stand-ins for the windows of later subsystems: the diagram builder has
+// nothing to keep, the matrix language's interactive mode is never open,
+// a save from the quit prompt is not possible yet.
+bool sem_destroy_all_graphs() { return true; }
+int trelm_interactive_level() { return 0; }
+bool save_as_from_quit() { return false; }
+
+bool data_changed() { return ds_change_count != 0; }
+
+// The maker's addresses, one "tag address" a line in the installation's
+// gui/urls; a tag without one gives the home page (tag 0).
+QString maker_url(int tag)
+{
+    QFile f(QString::fromUtf8(install_dir) + "gui/urls");
+    QString home, found;
+    if (f.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        while (!f.atEnd()) {
+            const QStringList w = QString::fromUtf8(f.readLine()).trimmed().split(' ', Qt::SkipEmptyParts);
+            if (w.size() != 2) continue;
+            if (w[0] == "0") home = w[1];
+            if (w[0].toInt() == tag) found = w[1];
+        }
+    }
+    return found.isEmpty() ? home : found;
+}
+
+// The general rule of menu validation: enabled unless the graph editor
+// locks the interface.
+bool general_rule() { return gui_state == 0; }
+
+struct menu_item {
+    const char* name;  // the action's object name
+    const char* key;   // its "menu" text key
+    int tag;           // -1 for none
+};
+
+}  // namespace
+
+OVAppDelegate* OVAppDelegate::sharedInstance() { return the_delegate; }
+
+OVAppDelegate::OVAppDelegate()
+{
+    the_delegate = this;
+    kit_pref_register_bool("showAppBusyIcon", true);
+    kit_pref_register_bool("antialias", true);
+    kit_pref_register_bool("notifyuser", true);
+    kit_pref_register_bool("openInsteadOfDo", true);
+    kit_pref_register_bool("bringToFront", false);
+    kit_pref_register_bool("multiBounce", false);
+    kit_pref_register_bool("playsnd", false);
+    // The frames of the turning icon are drawn once; the animation only
+    // switches between them.
+    for (int i = 0; i < 24; ++i) frames_.emplace_back(QPixmap::fromImage(progressImageForIndex(i, 1.0)));
+    app_ = new QWidget;
+    app_->setObjectName("app");
+    badge_ = new QLabel(app_);
+    badge_->setObjectName("badge");
+    kit_window_register("app", app_);
+    kit_pref_observe("showAppBusyIcon", this, [this] {
+        kit_delay_cancel(this, "updateAppBusyIcon");
+        showAppBusyIcon(kit_pref_bool("showAppBusyIcon") && break_state_);
+    });
+}
+
+OVAppDelegate::~OVAppDelegate()
+{
+    kit_pref_unobserve(this);
+    kit_delay_cancel(this);
+    if (the_delegate == this) the_delegate = nullptr;
+    delete app_;
+}
+
+void OVAppDelegate::applicationWillFinishLaunching() {}
+
+void OVAppDelegate::buildMenus(QMenuBar* bar)
+{
+    struct menu_def {
+        const char* name;
+        const char* key;
+        std::vector<menu_item> items;  // a null name is a separator
+    };
+    const menu_def menus[] = {
+        {"orvelMenu", "MENU_ORVEL",
+         {{"aboutOrvel", "ORVEL_ABOUT", -1}, {nullptr, nullptr, -1}, {"openPreferences", "ORVEL_PREFERENCES", -1},
+          {nullptr, nullptr, -1}, {"quitOrvel", "ORVEL_QUIT", -1}}},
+        {"fileMenu", "MENU_FILE",
+         {{"newDofile", "FILE_NEW_DOFILE", -1}, {"openDocument", "FILE_OPEN", -1}, {"saveDocument", "FILE_SAVE", -1},
+          {"saveDocumentAs", "FILE_SAVE_AS", -1}, {nullptr, nullptr, -1}, {"performClose", "FILE_CLOSE", -1},
+          {"performCloseTab", "FILE_CLOSE_TAB", -1}, {nullptr, nullptr, -1}, {"runPageLayout", "FILE_PAGE_SETUP", -1},
+          {"printResults", "FILE_PRINT_RESULTS", -1}, {"translateAction", "FILE_TRANSLATE", -1}}},
+        {"editMenu", "MENU_EDIT", {{"copyTableOptions", "EDIT_COPY_TABLE_OPTIONS", -1}}},
+        {"windowMenu", "MENU_WINDOW",
+         {{"handleViewerItem", "WINDOW_NEW_VIEWER", -1}, {"closeAllViewersAction", "WINDOW_CLOSE_ALL_VIEWERS", -1},
+          {nullptr, nullptr, -1}, {"selectTopGraphAction", "WINDOW_GRAPH", -1},
+          {"closeAllGraphsAction", "WINDOW_CLOSE_ALL_GRAPHS", -1}, {nullptr, nullptr, -1},
+          {"variablesManager", "WINDOW_VARIABLES_MANAGER", -1},
+          {"manageValueLabelAction", "WINDOW_VALUE_LABELS", -1}}},
+        {"helpMenu", "MENU_HELP",
+         {{"handleURL", "HELP_SUPPORT", 1}, {"handleURL", "HELP_FAQ", 2}, {"handleURL", "HELP_BLOG", 3},
+          {"handleURL", "HELP_JOURNAL", 4}, {"handleURL", "HELP_PRESS", 5}, {nullptr, nullptr, -1},
+          {"handleURL", "HELP_HOME", 0}}},
+    };
+    for (const menu_def& m : menus) {
+        QMenu* menu = bar->addMenu(actionTitle(localizedMacMenuStringForCKey(m.key)));
+        menu->setObjectName(m.name);
+        QObject::connect(menu, &QMenu::aboutToShow, menu, [menu] { kit_menu_validate(menu); });
+        for (const menu_item& it : m.items) {
+            if (!it.name) {
+                menu->addSeparator();
+                continue;
+            }
+            QAction* a = menu->addAction(actionTitle(localizedMacMenuStringForCKey(it.key)));
+            a->setObjectName(it.name);
+            if (it.tag >= 0) a->setData(it.tag);
+            kit_action_set_validator(a, [this](QAction* x) { return validateMenuItem(x); });
+            const std::string name = it.name;
+            const int tag = it.tag;
+            QObject::connect(a, &QAction::triggered, a, [this, name, tag] {
+                if (name == "quitOrvel") quitOrvel();
+                else if (name == "aboutOrvel") aboutOrvel();
+                else if (name == "handleURL") handleURL(tag);
+                else if (name == "copyTableOptions") copyTableOptions();
+            });
+            if (name == "quitOrvel") a->setShortcut(QKeySequence(QStringLiteral("Ctrl+Q")));
+        }
+    }
+}
+
+bool OVAppDelegate::validateMenuItem(QAction* a)
+{
+    const std::string n = a->objectName().toStdString();
+    if (n == "aboutOrvel" || n == "handleURL" || n == "quitOrvel" || n == "copyTableOptions" || n == "runPageLayout" ||
+        n == "printResults")
+        return true;
+    if (n == "performClose") {
+        a->setShortcut(QKeySequence(QStringLiteral("Ctrl+W")));
+        return false;  // the bootstrap window cannot be closed
+    }
+    if (n == "performCloseTab") {
+        a->setShortcut(QKeySequence());
+        return false;
+    }
+    if (n == "saveDocument") a->setText(actionTitle(localizedMacMenuStringForCKey("FILE_SAVE")));
+    if (n == "newDofile") a->setText(actionTitle(localizedMacMenuStringForCKey("FILE_NEW_DOFILE")));
+    // The windows these open come with later parts of the program.
+    if (n == "newDofile" || n == "openDocument" || n == "saveDocument" || n == "saveDocumentAs" ||
+        n == "translateAction" || n == "openPreferences" || n == "handleViewerItem" || n == "closeAllViewersAction" ||
+        n == "selectTopGraphAction" || n == "closeAllGraphsAction" || n == "manageValueLabelAction" || n == "variablesManager")
+        return false;
+    return general_rule();
+}
+
+void OVAppDelegate::quitOrvel()
+{
+    if (gui_state == 3) {
+        gui_msgbox(3, nullptr, localizedUIEXStringForCKey("ALERT_UNABLE_TO_EXIT_ORVEL").toUtf8().constData(),
+                   localizedUIEXStringForCKey("ALERT_CLOSE_GRAPH_EDITOR_BEFORE_EXIT").toUtf8().constData());
+        return;
+    }
+    if (!sem_destroy_all_graphs()) return;
+    int answer = 1002;  // unchanged data count as Don't Save
+    if (data_changed()) {
+        answer = gui_save_changes_alert(localizedUIEXStringForCKey("MSGBOX_DATA_HAVE_CHANGED_CONFIRM_EXIT_1"),
+                                        localizedUIEXStringForCKey("MSGBOX_DATA_HAVE_CHANGED_CONFIRM_EXIT_2.MAC"));
+        if (answer == 0) return;
+    }
+    util_break_request();
+    if (trelm_interactive_level() > 0) submitCStringCommand("end");
+    if (answer == 1 && !save_as_from_quit()) return;
+    if (QWidget* f = shell_command_view()) f->setFocus();
+    // After a save the data may still count as changed until the queued
+    // save has run: exit alone then stops at r(4) if the save failed.
+    submitCStringCommand(answer == 1002 && data_changed() ? "exit, clear" : "exit");
+}
+
+void OVAppDelegate::aboutOrvel()
+{
+    auto* d = new QDialog;
+    d->setObjectName("About");
+    d->setWindowTitle(localizedUIStringForCKey("ABOUT_TITLE"));
+    auto* layout = new QVBoxLayout(d);
+    auto* version = new QLabel(QStringLiteral("Orvel\nVersion %1\nRevision %2").arg(QStringLiteral("14.2"), QStringLiteral("1")), d);
+    version->setObjectName("version");
+    auto* banner = new QLabel(maker_url(0), d);
+    banner->setObjectName("banner");
+    setAsHyperlinkWithURL(banner, maker_url(0), true);
+    layout->addWidget(version);
+    layout->addWidget(banner);
+    kit_window_register("About", d);
+    kit_modal_run(d);
+    if (!kit_scripted()) d->deleteLater();
+}
+
+void OVAppDelegate::copyTableOptions()
+{
+    auto* d = new QDialog;
+    d->setObjectName("tableCopyWindow");
+    d->setWindowTitle(localizedUIStringForCKey("COPYTABLE_TITLE"));
+    auto* layout = new QVBoxLayout(d);
+    auto* rows = new QButtonGroup(d);
+    const char* keys[3] = {"COPYTABLE_RAD_DROP_RULES", "COPYTABLE_RAD_KEEP_RULES", "COPYTABLE_RAD_RULES_AS_BLANKS"};
+    for (int i = 0; i < 3; ++i) {
+        auto* r = new QRadioButton(localizedUIStringForCKey(keys[i]), d);
+        r->setObjectName(QStringLiteral("row%1").arg(i));
+        rows->addButton(r, i);
+        layout->addWidget(r);
+    }
+    // The mode is 1-based; the rows count from 0.
+    const int mode = win_tabcopy();
+    rows->button(mode - 1)->setChecked(true);
+    auto* ok = new QPushButton(localizedUIEXStringForCKey("BTN_OK"), d);
+    ok->setObjectName("okButton");
+    auto* cancel = new QPushButton(localizedUIEXStringForCKey("BTN_CANCEL"), d);
+    cancel->setObjectName("cancelButton");
+    layout->addWidget(ok);
+    layout->addWidget(cancel);
+    QObject::connect(ok, &QPushButton::clicked, d, [d] { d->done(1); });
+    QObject::connect(cancel, &QPushButton::clicked, d, [d] { d->done(0); });
+    QObject::connect(d, &QDialog::finished, d, [d, rows](int code) {
+        if (code == 1) set_pref_put_int("general", "tabcopy", rows->checkedId() + 1);
+        d->deleteLater();
+    });
+    kit_window_register("tableCopyWindow", d);
+    kit_modal_run(d);
+}
+
+void OVAppDelegate::handleURL(int tag)
+{
+    const QString url = maker_url(tag);
+    if (url.isEmpty() || kit_scripted()) return;
+    QDesktopServices::openUrl(QUrl(url));
+}
+
+// ---- entry points --------------------------------------------------------------------
+
+void gui_terminate_qt()
+{
+    OVAppDelegate* d = OVAppDelegate::sharedInstance();
+    if (!d || d->terminating()) return;
+    d->setTerminating(true);
+}
+
+void gui_save_prefs_close_qt()
+{
+    // The preferences are stored as they change; the window goes.
+    if (init_stage >= 18 && batch_mode == 0)
+        if (QWidget* w = shell_main_window()) w->close();
+    char name[4400];
+    util_tmpfile_name(name, 'D', 0);
+    unlink(name);
+}
+
+int gui_update_check_prompt(int days, bool* always_prompt)
+{
+    kit_alert a;
+    a.style = KIT_ALERT_INFORMATIONAL;
+    char buf[1024];
+    a.message = stringWithOrvelString(
+        loc_format(buf, sizeof buf, "ui_ex", "UPDATE_MSGBOX_DAYS_SINCE_LAST_CHECKED_UPDATES_FMT", "%d", days));
+    a.informative = localizedUIEXStringForCKey("UPDATE_MSGBOX_WOULD_YOU_LIKE_TO_CHECK_NOW");
+    a.buttons.push_back({localizedUIEXStringForCKey("BTN_OK"), 1000, "Return"});
+    // The accessory: the prompt switch over four choices, the first chosen.
+    auto* accessory = new QWidget;
+    accessory->setObjectName("updateAccessory");
+    auto* layout = new QVBoxLayout(accessory);
+    layout->setSpacing(7);
+    auto* prompt = new QCheckBox(localizedUIEXStringForCKey("UPDATE_CHK_ALWAYS_PROMPT_BEFORE_CHECK"), accessory);
+    prompt->setObjectName("alwaysPrompt");
+    prompt->setChecked(*always_prompt);
+    layout->addWidget(prompt);
+    auto* rows = new QButtonGroup(accessory);
+    char days_text[1024];
+    const QString texts[4] = {
+        localizedUIEXStringForCKey("UPDATE_RAD_CHECK_NOW"), localizedUIEXStringForCKey("UPDATE_RAD_CHECK_NEXT_LAUNCH"),
+        stringWithOrvelString(loc_format(days_text, sizeof days_text, "ui_ex", "UPDATE_RAD_CHECK_IN_DAYS_FMT", "%d", days)),
+        localizedUIEXStringForCKey("UPDATE_RAD_DISABLE_CHECK")};
+    for (int i = 0; i < 4; ++i) {
+        auto* r = new QRadioButton(texts[i], accessory);
+        r->setObjectName(QStringLiteral("row%1").arg(i));
+        rows->addButton(r, i);
+        layout->addWidget(r);
+    }
+    rows->button(0)->setChecked(true);
+    a.accessory = accessory;
+    kit_alert_run(a);
+    *always_prompt = prompt->isChecked();
+    const int row = rows->checkedId();
+    delete accessory;
+    return row < 0 ? 0 : row;
+}
+
+void gui_request_quit()
+{
+    if (OVAppDelegate* d = OVAppDelegate::sharedInstance()) d->quitOrvel();
+}
+
+void gui_close_dialogs_terminate() { gui_terminate_qt(); }
+
+int gui_interface_locked()
+{
+    // The graph editor's debug level: the editor comes with a later part.
+    const int gr_editor_debug = 0;
+    return gui_state != 0 && gr_editor_debug == 0 ? 1 : 0;
+}
+
+void gui_full_user_name(char* buf)
+{
+    buf[0] = 0;
+    const struct passwd* pw = getpwuid(getuid());
+    if (!pw) return;
+    std::string name = pw->pw_gecos ? pw->pw_gecos : "";
+    name = name.substr(0, name.find(','));
+    if (name.empty()) name = pw->pw_name ? pw->pw_name : "";
+    getOrvelString(QString::fromUtf8(name.c_str()), buf, 256);
+}
+
+int gui_http_proxy(char* buf, int size, int* port)
+{
+    if (size > 0) buf[0] = 0;
+    *port = 0;
+    const char* p = getenv("http_proxy");
+    if (!p || !*p || size < 6) return 0;
+    const QUrl u(QString::fromUtf8(p).contains("://") ? QString::fromUtf8(p) : "http://" + QString::fromUtf8(p));
+    if (!u.isValid() || u.host().isEmpty() || u.port() <= 0) return 0;
+    const QByteArray host = u.host().toLatin1();
+    if (host.size() > size - 5) return 0;
+    memcpy(buf, host.constData(), static_cast<size_t>(host.size()));
+    buf[host.size()] = 0;
+    *port = u.port();
+    return 1;
+}
+
+int gui_pref_open_not_do() { return kit_pref_bool("openInsteadOfDo") ? 1 : 0; }
+
+int gui_is_main_thread() { return kit_is_main_thread() ? 1 : 0; }
+
+const char* gui_locale_id()
+{
+    static char id[64];
+    str_lcopy(id, QLocale::system().name().toUtf8().constData(), sizeof id);
+    return id;
+}
+
+int gui_set_window_lang(const char* text)
+{
+    if (!text || !*text) {
+        kit_pref_remove("localizedWindowString");
+        return 0;
+    }
+    return kit_pref_set_text("localizedWindowString", text) ? 198 : 0;
+}
+
+const char* gui_get_window_lang()
+{
+    static char lang[ORVEL_PATH_BUFFER];
+    str_lcopy(lang, kit_pref_text("localizedWindowString").c_str(), sizeof lang);
+    return lang;
+}

@@ -1,0 +1,56 @@
+// Every string that crosses between the interface and the engine: engine
+// byte strings (UTF-8) to Qt strings and back, the two ways a command is
+// handed to the engine, quoting and checks of command fragments, and path
+// utilities.
+#pragma once
+#include <QString>
+#include <cstddef>
+#include <cstdint>
+
+constexpr int ORVEL_PATH_BUFFER = 5287;  // engine path buffers, with the terminator
+
+// Invalid UTF-8 becomes U+FFFD per bad sequence (bsub), or the empty
+// string without substitution; none gives the empty string.
+QString stringWithOrvelString(const char* s, bool bsub = true);
+QByteArray orvelString(const QString& s);
+// A copy from the engine allocator, freed with free(); none when memory runs out.
+char* orvelStringCopy(const QString& s);
+// The UTF-8 of s and a terminator into buf: true when it fits whole;
+// otherwise cut before the first character that does not fit, and false.
+bool getOrvelString(const QString& s, char* buf, size_t size);
+// The path's local file-system form into a buffer of ORVEL_PATH_BUFFER
+// bytes: true, or false with the buffer empty when it does not fit.
+bool getOrvelFileSystemRepresentation(const QString& path, char* buf);
+
+// Queues s as if typed, with or without echo; false when no copy could be made.
+bool execStringAndEcho(const QString& s, bool echo);
+// Runs s at once as one command line; false, with *rc untouched and nothing
+// run, while the engine is not idle at its prompt.
+bool execStringBlockingAndEcho(const QString& s, bool echo, int32_t* rc);
+
+// "text", or `"text"' when the text holds a double quote.
+QString orvelQuotedString(const QString& s);
+bool scanInt(const QString& s, int* out);
+bool scanDouble(const QString& s, double* out);
+bool isStrVarType(const QString& s);
+int compareVarType(const QString& a, const QString& b);
+unsigned long integerValueFromHex(const QString& s);
+bool lastCharIsNewline(const QString& s);
+long totalLines(const QString& s);
+long ovNumberOfCharacters(const QString& s);
+// Whether the text parses as a qualifier with only the allowed if and in parts.
+bool validateIfIn(const QString& s, bool allow_if, bool allow_in);
+
+// The target relative to the base directory ("." for itself).
+QString relativePathFromBaseDirPath(const QString& target, const QString& base);
+bool searchString(const QString& receiver, const QString& text, Qt::CaseSensitivity cs, bool whole_words, bool match_any);
+
+// Links resolved component by component; empty when the path is not
+// absolute or a component cannot be resolved.
+QString stringByResolvingSymlinksAndAliases(const QString& path);
+QString stringByIterativelyResolvingSymlinkOrAlias(const QString& path);
+QString stringByConditionallyResolvingSymlink(const QString& path);
+// No aliases on this platform: always empty.
+QString stringByConditionallyResolvingAlias(const QString& path);
+QString stringByResolvingSymlink(const QString& path);
+QString stringByResolvingAlias(const QString& path);

@@ -1,0 +1,2 @@
+# A disabled action cannot be run.
+menu performCloseTab

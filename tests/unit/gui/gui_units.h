@@ -1,0 +1,8 @@
+// The test classes of unit_gui, run one after another by its main.
+#pragma once
+#include <QObject>
+
+int run_pump_units(int argc, char** argv);
+int run_string_units(int argc, char** argv);
+int run_alert_units(int argc, char** argv);
+int run_busy_units(int argc, char** argv);

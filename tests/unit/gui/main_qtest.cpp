@@ -1,0 +1,51 @@
+// One QApplication for every test class of the desktop program's units,
+// run in a home of their own (support/sealed_home.h) however they are
+// started, removed when they end.
+#include <QApplication>
+#include <cstdio>
+#include <cstdlib>
+
+#include "core/strutil.h"
+#include "core/temp_names.h"
+#include "support/sealed_home.h"
+
+#include "gui/kit/kit_alert.h"
+#include "gui/shell/shell_app.h"
+#include "gui/shell/shell_delegate.h"
+#include "gui/shell/shell_loc.h"
+#include "gui_units.h"
+
+namespace {
+[[noreturn]] void unit_alert_failed(const std::string& why)
+{
+    fprintf(stderr, "unexpected alert: %s\n", why.c_str());
+    std::abort();
+}
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const std::string home = sealed_home_make("unit-gui");
+    if (home.empty()) {
+        perror("no scratch home could be made");
+        return 2;
+    }
+    str_lcopy(tmpdir_path, sealed_home_tmp(home).c_str(), sizeof tmpdir_path);
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    int failed = 0;
+    {
+        QApplication app(argc, argv);
+        OVApplication application(&app);
+        OVAppDelegate delegate;
+        // Texts are their keys and alerts take queued answers, as in a
+        // scripted session.
+        shell_loc_tables(false);
+        kit_script_answers_on(unit_alert_failed);
+        failed += run_pump_units(argc, argv);
+        failed += run_string_units(argc, argv);
+        failed += run_alert_units(argc, argv);
+        failed += run_busy_units(argc, argv);
+    }
+    sealed_home_remove(home);
+    return failed ? 1 : 0;
+}

@@ -1,0 +1,186 @@
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QVBoxLayout>
+#include <QTest>
+#include <QWidget>
+
+#include "core/key_ring.h"
+#include "core/startup.h"
+#include "gui/kit/kit_notify.h"
+#include "gui/kit/kit_pump.h"
+#include "gui/shell/shell_app.h"
+#include "gui_units.h"
+
+namespace {
+
+// Counts the events of one type that reach it.
+class event_counter : public QWidget {
+public:
+    QEvent::Type type;
+    int seen = 0;
+    explicit event_counter(QEvent::Type t) : type(t) {}
+    bool event(QEvent* e) override
+    {
+        if (e->type() == type) ++seen;
+        return QWidget::event(e);
+    }
+};
+
+}  // namespace
+
+class PumpTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        OVApplication::sharedApplication()->setComputingPumpInterval(0);
+        kit_drain(false, false);
+        engine_busy = 0;
+        key_pumping = 0;
+    }
+
+    // A command computing never waits; the idle engine waits once, until
+    // the pass's own wake-up, and then stops.
+    void emptyPumpWaitsOnlyWhenIdle()
+    {
+        engine_busy = 1;
+        const long before = kit_pump_idle_waits();
+        OVApplication::sharedApplication()->eventLoop();
+        QCOMPARE(kit_pump_idle_waits(), before);
+        engine_busy = 0;
+        OVApplication::sharedApplication()->eventLoop();
+        const long idle = kit_pump_idle_waits();
+        QVERIFY(idle > before);
+        // A command waiting for a key waits as the idle engine does.
+        engine_busy = 1;
+        key_pumping = 1;
+        OVApplication::sharedApplication()->eventLoop();
+        QVERIFY(kit_pump_idle_waits() > idle);
+    }
+
+    void pollDisabledTouchesNoEvent()
+    {
+        event_counter w(QEvent::User);
+        OVApplication* app = OVApplication::sharedApplication();
+        QCoreApplication::postEvent(&w, new QEvent(QEvent::User));
+        app->setPollDisabled(true);
+        engine_busy = 1;
+        app->eventLoop();
+        app->javaBlockingEventLoop();
+        QCOMPARE(w.seen, 0);
+        app->setPollDisabled(false);
+        app->eventLoop();
+        QCOMPARE(w.seen, 1);
+    }
+
+    // A key pressed during a Java call waits for the next ordinary pump;
+    // other events are handled at once.
+    void javaPumpHoldsUserInput()
+    {
+        event_counter keys(QEvent::KeyPress);
+        event_counter other(QEvent::User);
+        engine_busy = 1;
+        QCoreApplication::postEvent(&keys, new QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a"));
+        QCoreApplication::postEvent(&other, new QEvent(QEvent::User));
+        OVApplication::sharedApplication()->javaBlockingEventLoop();
+        QCOMPARE(keys.seen, 0);
+        QCOMPARE(other.seen, 1);
+        OVApplication::sharedApplication()->eventLoop();
+        QCOMPARE(keys.seen, 1);
+    }
+
+    // A loop that pumps at every pass drains the queue only now and then.
+    void computingPumpsAreThinnedOut()
+    {
+        OVApplication* app = OVApplication::sharedApplication();
+        app->setComputingPumpInterval(1000000);
+        event_counter w(QEvent::User);
+        engine_busy = 1;
+        QCoreApplication::postEvent(&w, new QEvent(QEvent::User));
+        for (int i = 0; i < 200; ++i) app->eventLoop();
+        QCOMPARE(w.seen, 1);  // once at the 64th call
+        QCoreApplication::postEvent(&w, new QEvent(QEvent::User));
+        for (int i = 0; i < 200; ++i) app->eventLoop();
+        QCOMPARE(w.seen, 1);
+        engine_busy = 0;  // an idle pump always drains
+        app->eventLoop();
+        QCOMPARE(w.seen, 2);
+        app->setComputingPumpInterval(0);
+    }
+
+    void modalWindowSessionEndsWithItsWindow()
+    {
+        OVApplication* app = OVApplication::sharedApplication();
+        QWidget a, b;
+        app->makeOrvelModalWindow(&a);
+        QCOMPARE(app->orvelModalWindow(), &a);
+        QCOMPARE(a.windowModality(), Qt::ApplicationModal);
+        app->makeOrvelModalWindow(&b);
+        QCOMPARE(a.windowModality(), Qt::NonModal);
+        b.hide();
+        engine_busy = 1;
+        QCoreApplication::postEvent(&b, new QEvent(QEvent::User));
+        app->eventLoop();
+        QCOMPARE(app->orvelModalWindow(), nullptr);
+    }
+
+    // A focus change inside the window is announced; one to the same
+    // widget is not.
+    void focusChangesAreNotified()
+    {
+        KBResponderNotifyingWindow w;
+        auto* centre = new QWidget(&w);
+        auto* layout = new QVBoxLayout(centre);
+        auto* a = new QLineEdit(centre);
+        auto* b = new QLineEdit(centre);
+        layout->addWidget(a);
+        layout->addWidget(b);
+        w.setCentralWidget(centre);
+        w.show();
+        QApplication::setActiveWindow(&w);
+        a->setFocus();
+        kit_posted_take();
+        b->setFocus();
+        QCOMPARE(kit_posted_take(), std::vector<std::string>{"OVWindowFirstResponderDidChangeNotification"});
+        b->setFocus();
+        QVERIFY(kit_posted_take().empty());
+    }
+
+    // The key window closing gives the keys to the next window; the last
+    // one closing does not quit.
+    void closingTheKeyWindowMakesAnotherKey()
+    {
+        QWidget first, second;
+        first.show();
+        second.show();
+        QApplication::setActiveWindow(&second);
+        QCOMPARE(QApplication::activeWindow(), &second);
+        second.close();
+        QCOMPARE(QApplication::activeWindow(), &first);
+        QVERIFY(!qApp->quitOnLastWindowClosed());
+    }
+
+    void boxKeepsDisabledControlsDisabled()
+    {
+        OVBox box;
+        auto* on = new QWidget(&box);
+        auto* off = new QWidget(&box);
+        off->setEnabled(false);
+        box.setBoxEnabled(false);
+        QVERIFY(!on->isEnabled());
+        QVERIFY(!box.isBoxEnabled());
+        box.setBoxEnabled(true);
+        QVERIFY(on->isEnabled());
+        QVERIFY(!off->isEnabled());
+        QVERIFY(box.isBoxEnabled());
+    }
+};
+
+int run_pump_units(int argc, char** argv)
+{
+    PumpTest t;
+    return QTest::qExec(&t, argc, argv);
+}
+
+#include "pump_qtest.moc"
