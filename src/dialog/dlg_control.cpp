@@ -239,6 +239,9 @@ int32_t dlg_control_kind(cls_key key)
         {"d_color", DLG_COLOR},       {"d_varlist", DLG_VARLIST}, {"d_spinner", DLG_SPINNER},
         {"d_browse", DLG_BROWSE},     {"d_exp", DLG_EXP},         {"d_frame", DLG_FRAME},
         {"d_textbox", DLG_TEXTBOX},   {"d_treeview", DLG_TREEVIEW},
+        // The dialog's own value objects read as controls in programs.
+        {"d_boolean", 16}, {"d_pboolean", 16}, {"d_string", 17}, {"d_pstring", 17},
+        {"d_double", 18},  {"d_pdouble", 18},
     };
     const std::string name = cls_class_name(key);
     for (const auto& k : kinds)
