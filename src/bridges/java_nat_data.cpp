@@ -5,6 +5,7 @@
 #include <string>
 
 #include "bridges/java_native_util.h"
+#include "bridges/java_text.h"
 #include "bridges/java_host.h"
 #include "core/errors.h"
 #include "core/fmt.h"

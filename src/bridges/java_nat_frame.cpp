@@ -4,6 +4,7 @@
 #include <string>
 
 #include "bridges/java_native_util.h"
+#include "bridges/java_text.h"
 #include "bridges/java_frames.h"
 #include "bridges/java_host.h"
 #include "bridges/java_nat_data.h"
