@@ -244,8 +244,11 @@ int32_t dlg_control_kind(cls_key key)
         {"d_double", 18},  {"d_pdouble", 18},
     };
     const std::string name = cls_class_name(key);
+    // Programs ask for the kind of every operand they read: the third
+    // letter and the length pick out the few names worth comparing.
+    if (name.size() < 5 || name[0] != 'd' || name[1] != '_') return 0;
     for (const auto& k : kinds)
-        if (name == k.cls) return k.kind;
+        if (k.cls[2] == name[2] && name == k.cls) return k.kind;
     return 0;
 }
 

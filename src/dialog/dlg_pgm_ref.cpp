@@ -173,7 +173,10 @@ bool dlg_pgm_at_default(const dlg_pgm_ref& ref)
 int32_t dlg_pgm_lookup(dlg_pgm_ctx& ctx, const char* name, dlg_pgm_ref* ref, bool messages, bool allow_static)
 {
     while (*name == ' ' || *name == '.') ++name;
-    *ref = dlg_pgm_ref{};
+    ref->vtype = DLG_T_NONE;
+    ref->kind = 0;
+    ref->control = CLS_NULL;
+    ref->hidden = ref->disabled = 0;
     copy_name(ref->name, name, strlen(name));
     cls_key k = cls_path_from(ctx.dialog, ref->name);
     if (k) cls_deref(&k);

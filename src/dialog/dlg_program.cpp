@@ -35,8 +35,9 @@ constexpr int32_t PGM_EXIT = -1;
 
 // ---- Small text helpers ---------------------------------------------------------
 
-// Copies at most max bytes of src, cut at a character's start.
-void copy_cut(char* dst, const char* src, size_t max)
+// Copies at most max bytes of src, cut at a character's start; the length
+// copied.
+size_t copy_cut(char* dst, const char* src, size_t max)
 {
     size_t n = strlen(src);
     if (n > max) {
@@ -45,6 +46,7 @@ void copy_cut(char* dst, const char* src, size_t max)
     }
     memcpy(dst, src, n);
     dst[n] = 0;
+    return n;
 }
 
 // The span of src without blanks at both ends.
@@ -86,7 +88,30 @@ void render_num(char* dst, size_t size, const char* fmt, double v)
     dst[n] = 0;
 }
 
-bool at_end(dlg_pgm_ctx& ctx) { return !*tok_skip_blanks(&ctx.tc); }
+// Whether nothing but blanks is left on the line (lines may be padded with
+// thousands of them).
+bool at_end(dlg_pgm_ctx& ctx)
+{
+    if (ctx.tc.pushed_back) return false;
+    const char* p = ctx.tc.pos;
+    if (!p) return true;
+    if (p >= ctx.text && p <= ctx.text_end) return p >= ctx.text_last;
+    return !p[strspn(p, " ")];
+}
+
+// The end of text without its trailing blanks, 32 bytes at a step.
+const char* last_nonblank(const char* text, const char* end)
+{
+    constexpr uint64_t blanks = 0x2020202020202020ULL;
+    while (end - text >= 32) {
+        uint64_t w[4];
+        memcpy(w, end - 32, 32);
+        if ((w[0] ^ blanks) | (w[1] ^ blanks) | (w[2] ^ blanks) | (w[3] ^ blanks)) break;
+        end -= 32;
+    }
+    while (end > text && end[-1] == ' ') --end;
+    return end;
+}
 
 int32_t no_more(dlg_pgm_ctx& ctx)
 {
@@ -126,8 +151,19 @@ bool record(dlg_pgm_ctx& ctx, run_state& st, int32_t rc)
 void fetch_line(dlg_pgm_ctx& ctx, int32_t n)
 {
     cls_key e = cls_array_get(ctx.program, n);
-    const char* s = e && cls_deref(&e) && cls_type_of(e) == CLS_STRING ? cls_get_string(e) : "";
-    copy_cut(ctx.text, s ? s : "", DLG_PGM_LINE);
+    const cls_node* node = e ? cls_deref(&e) : nullptr;
+    size_t len = 0;
+    if (node && node->type == CLS_STRING) {
+        len = node->s.size();
+        if (len > static_cast<size_t>(DLG_PGM_LINE)) {
+            const long c = u8_char_start(node->s.data(), DLG_PGM_LINE, static_cast<long>(len));
+            len = c < 0 ? DLG_PGM_LINE : static_cast<size_t>(c);
+        }
+        memcpy(ctx.text, node->s.data(), len);
+    }
+    ctx.text[len] = 0;
+    ctx.text_end = ctx.text + len;
+    ctx.text_last = last_nonblank(ctx.text, ctx.text_end);
     tok_init(&ctx.tc, ctx.text);
 }
 
@@ -138,7 +174,7 @@ void first_word(dlg_pgm_ctx& ctx, int32_t n, char* word)
     copy_cut(word, tok_next(&ctx.tc, dlg_pgm_delims), 31);
 }
 
-int32_t exec_line(dlg_pgm_ctx& ctx, run_state& st, bool executing);
+int32_t exec_line(dlg_pgm_ctx& ctx, run_state& st, bool executing, bool fetched = false);
 
 // The condition of an if or while line whose cursor stands after the word:
 // a parenthesised expression followed by "{", or the text up to a final
@@ -194,7 +230,8 @@ int32_t run_body(dlg_pgm_ctx& ctx, run_state& st, bool executing)
         char word[32];
         first_word(ctx, ctx.line, word);
         if (strcmp(word, "}") == 0) return 0;
-        const int32_t rc = exec_line(ctx, st, executing);
+        tok_init(&ctx.tc, ctx.text);
+        const int32_t rc = exec_line(ctx, st, executing, true);
         if (st.stopped) return rc;
         if (executing && record(ctx, st, rc)) return rc;
         if (!executing && rc) return rc;
@@ -283,8 +320,8 @@ void empty_opts(dlg_pgm_ctx& ctx)
 
 int32_t st_clear(dlg_pgm_ctx& ctx)
 {
-    char arg[32];
-    copy_cut(arg, tok_next(&ctx.tc, dlg_pgm_delims), 31);
+    char arg[32] = {};
+    if (!at_end(ctx)) copy_cut(arg, tok_next(&ctx.tc, dlg_pgm_delims), 31);
     if (!at_end(ctx)) return 9002;
     if (!arg[0]) {
         empty_cmd(ctx);
@@ -464,6 +501,33 @@ int32_t st_optionarg(dlg_pgm_ctx& ctx, bool pass_hidden)
     return 0;
 }
 
+// A quoted literal at the cursor: its text in place, the cursor moved past
+// it. Long literals are the bulk of a program's bytes, so they are not
+// copied into the cursor's token.
+bool quoted_span(dlg_pgm_ctx& ctx, const char** b, size_t* n)
+{
+    const char* p = tok_skip_blanks(&ctx.tc);
+    const char* after = nullptr;
+    if (p[0] == '"') {
+        const char* end = p >= ctx.text && p < ctx.text_end ? ctx.text_end : p + strlen(p);
+        const char* q = static_cast<const char*>(memchr(p + 1, '"', static_cast<size_t>(end - p - 1)));
+        *b = p + 1;
+        *n = q ? static_cast<size_t>(q - p - 1) : static_cast<size_t>(end - p - 1);
+        after = q ? q + 1 : p + 1 + *n;
+    } else if (p[0] == '`' && p[1] == '"') {
+        int open = 0;
+        after = tok_compound_end(p, &open);
+        *b = p + 2;
+        *n = static_cast<size_t>(after - p) - (open ? 2 : 4);
+    } else {
+        return false;
+    }
+    ctx.tc.start = p;
+    ctx.tc.pos = after;
+    ctx.tc.pushed_back = ctx.tc.redelivered = 0;
+    return true;
+}
+
 // put's items, read twice: first to see whether a control it needs is
 // hidden (then nothing is appended), then to append.
 int32_t put_pass(dlg_pgm_ctx& ctx, bool append, bool* hidden_seen)
@@ -471,13 +535,15 @@ int32_t put_pass(dlg_pgm_ctx& ctx, bool append, bool* hidden_seen)
     char fmt[FMT_TEXT_MAX + 1] = {};
     bool hidden = false, on = false, program = false;
     while (!at_end(ctx)) {
-        const char* t = tok_next(&ctx.tc, dlg_pgm_delims);
-        if (t[0] == '"') {
+        const char* lit = nullptr;
+        size_t lit_len = 0;
+        if (quoted_span(ctx, &lit, &lit_len)) {
             if (append)
-                if (int32_t rc = addtocmd(ctx, false, t + 1, false)) return rc;
+                if (int32_t rc = addtocmd_n(ctx, false, lit, lit_len, false)) return rc;
             hidden = on = program = false;
             continue;
         }
+        const char* t = tok_next(&ctx.tc, dlg_pgm_delims);
         if (t[0] == '%') {
             copy_cut(fmt, t, FMT_TEXT_MAX);
             if (syn_fmt_parse(fmt, FMT_ALLOW_NUMERIC, nullptr) != 0) return pgm_fail(9014, false, "bad %fmt\n");
@@ -926,9 +992,9 @@ int32_t statement(dlg_pgm_ctx& ctx, run_state& st, const char* word)
     return pgm_fail(9001, false, "invalid cmd\n");
 }
 
-int32_t exec_line(dlg_pgm_ctx& ctx, run_state& st, bool executing)
+int32_t exec_line(dlg_pgm_ctx& ctx, run_state& st, bool executing, bool fetched)
 {
-    fetch_line(ctx, ctx.line);
+    if (!fetched) fetch_line(ctx, ctx.line);
     if (set_debug) {
         out_text(">> ");
         out_text(ctx.text);
@@ -984,9 +1050,8 @@ void required_box(cls_key dialog, const char* errobj)
 
 }  // namespace
 
-int32_t addtocmd(dlg_pgm_ctx& ctx, bool separate, const char* text, bool trailing)
+int32_t addtocmd_n(dlg_pgm_ctx& ctx, bool separate, const char* text, size_t len, bool trailing)
 {
-    const size_t len = strlen(text);
     if (len >= static_cast<size_t>(ctx.cmdlen)) {
         if (set_debug) {
             out_level_scope lv(OUT_ERROR);
@@ -996,9 +1061,10 @@ int32_t addtocmd(dlg_pgm_ctx& ctx, bool separate, const char* text, bool trailin
     }
     uint32_t p = *ctx.cur_len;
     while (p > 0 && ctx.cur[p - 1] == ' ') --p;
-    bool blank = p < *ctx.cur_len || text[0] == ' ' || separate;
-    while (*text == ' ') ++text;
-    const size_t tl = strlen(text);
+    bool blank = p < *ctx.cur_len || (len && text[0] == ' ') || separate;
+    const char* end = text + len;
+    while (text < end && *text == ' ') ++text;
+    const size_t tl = static_cast<size_t>(end - text);
     if (p == 0) blank = false;
     if (p + tl + (trailing ? 1 : 0) + (blank ? 1 : 0) >= static_cast<size_t>(ctx.cmdlen))
         return pgm_fail(9003, false, "resulting command too long\n");
@@ -1010,6 +1076,11 @@ int32_t addtocmd(dlg_pgm_ctx& ctx, bool separate, const char* text, bool trailin
     *w = 0;
     *ctx.cur_len = static_cast<uint32_t>(w - ctx.cur);
     return 0;
+}
+
+int32_t addtocmd(dlg_pgm_ctx& ctx, bool separate, const char* text, bool trailing)
+{
+    return addtocmd_n(ctx, separate, text, strlen(text), trailing);
 }
 
 int32_t runguipgm(char* cmd, int32_t size, cls_key program, cls_key dialog, bool stop_on_error, char* errobj,

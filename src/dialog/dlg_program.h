@@ -8,6 +8,7 @@
 // codes (9001 and up) or an ordinary return code; their diagnostics print
 // only with the debug setting on, except the few the user must see.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 #include "core/tokenizer.h"
@@ -24,9 +25,10 @@ struct dlg_pgm_ref {
     int32_t vtype = DLG_T_NONE;
     int32_t kind = 0;
     cls_key control = CLS_NULL;
-    char name[DLG_PGM_NAME] = {};
+    char name[DLG_PGM_NAME];
     uint8_t hidden = 0;    // hidden or disabled
     uint8_t disabled = 0;
+    dlg_pgm_ref() { name[0] = 0; }
 };
 
 struct dlg_pgm_ctx {
@@ -52,6 +54,8 @@ struct dlg_pgm_ctx {
     int32_t version = 0;
     // The line being read and its cursor.
     char text[DLG_PGM_LINE + 1] = {};
+    const char* text_end = nullptr;  // the line's end
+    const char* text_last = nullptr; // after its last non-blank
     tok_cursor tc;
 };
 
@@ -66,6 +70,8 @@ int32_t runguipgm(char* cmd, int32_t size, cls_key program, cls_key dialog, bool
 // trailing for one after it. 0, 9003 (does not fit; nothing written) or
 // 9004 (the text alone is as long as the buffer).
 int32_t addtocmd(dlg_pgm_ctx& ctx, bool separate, const char* text, bool trailing);
+// The same for len bytes of text.
+int32_t addtocmd_n(dlg_pgm_ctx& ctx, bool separate, const char* text, size_t len, bool trailing);
 
 // ---- Shared by the statements and the conditions ----------------------------------
 
