@@ -735,6 +735,22 @@ int32_t st_varlist(dlg_pgm_ctx& ctx)
     return last;
 }
 
+// A box whose message is a localised template filled with its arguments;
+// the button pressed. Where no string table defines the key, the box still
+// names what it is about: the key stays the message and the arguments
+// become its informative text.
+int template_box(int type, const char* key, const char* a, const char* b)
+{
+    const char* text = loc_ui_ex(0, key);
+    if (strcmp(text, key) == 0) {
+        std::string info = a ? a : "";
+        if (b) info += std::string(" ") + b;
+        return gui_msgbox(type, key, info.c_str());
+    }
+    const char* m = b ? loc_ui_ex_fmt(0, key, "%s %s", a, b) : a ? loc_ui_ex_fmt(0, key, "%s", a) : text;
+    return gui_msgbox(type, m ? m : key, nullptr);
+}
+
 // A confirmation box; true when the user answered Cancel.
 bool cancelled(const char* key1, const char* key2)
 {
@@ -783,8 +799,8 @@ int32_t st_repfile(dlg_pgm_ctx& ctx)
         FILE* f = fopen(file, "r");
         if (!f) continue;
         fclose(f);
-        const char* m = loc_ui_ex_fmt(0, "MSGBOX_FILE_ALREADY_EXISTS_CONFIRM_REPLACE_FMT", "%s", file);
-        if (gui_msgbox(1, m ? m : file, nullptr) == 1) return pgm_fail(9022, false, "file already exists\n");
+        if (template_box(1, "MSGBOX_FILE_ALREADY_EXISTS_CONFIRM_REPLACE_FMT", file, nullptr) == 1)
+            return pgm_fail(9022, false, "file already exists\n");
     }
     return 0;
 }
@@ -1015,22 +1031,6 @@ int32_t exec_line(dlg_pgm_ctx& ctx, run_state& st, bool executing, bool fetched)
     return statement(ctx, st, word);
 }
 
-// A localised template filled with its arguments. Where no string table
-// defines the key, the box still names the field: the key stays the
-// message and the arguments become its informative text.
-void field_box(const char* key, const char* a, const char* b)
-{
-    const char* text = loc_ui_ex(0, key);
-    if (strcmp(text, key) == 0) {
-        std::string info = a ? a : "";
-        if (b) info += std::string(" ") + b;
-        gui_msgbox(3, key, info.c_str());
-        return;
-    }
-    const char* m = b ? loc_ui_ex_fmt(0, key, "%s %s", a, b) : a ? loc_ui_ex_fmt(0, key, "%s", a) : text;
-    gui_msgbox(3, m ? m : key, nullptr);
-}
-
 // The required-field box for the control the run's failure names.
 void required_box(cls_key dialog, const char* errobj)
 {
@@ -1039,12 +1039,13 @@ void required_box(cls_key dialog, const char* errobj)
     cls_key tabs = cls_member(dialog, "_dlg_tablist", nullptr);
     const bool one_tab = tabs && cls_deref(&tabs) && cls_type_of(tabs) == CLS_ARRAY && cls_array_last(tabs) == 0;
     if (!text.empty()) {
-        if (tab[0] && !one_tab) field_box("PDIALOG_MSGBOX_TAB_CONTROL_MUST_BE_FILLED_IN_FMT", tab, text.c_str());
-        else field_box("PDIALOG_MSGBOX_CONTROL_MUST_BE_FILLED_IN_FMT", text.c_str(), nullptr);
+        if (tab[0] && !one_tab)
+            template_box(3, "PDIALOG_MSGBOX_TAB_CONTROL_MUST_BE_FILLED_IN_FMT", tab, text.c_str());
+        else template_box(3, "PDIALOG_MSGBOX_CONTROL_MUST_BE_FILLED_IN_FMT", text.c_str(), nullptr);
     } else if (tab[0]) {
-        field_box("PDIALOG_MSGBOX_TAB_FIELD_NOT_FILLED_IN_FMT", tab, nullptr);
+        template_box(3, "PDIALOG_MSGBOX_TAB_FIELD_NOT_FILLED_IN_FMT", tab, nullptr);
     } else {
-        field_box("PDIALOG_MSGBOX_FIELD_NOT_FILLED_IN", nullptr, nullptr);
+        template_box(3, "PDIALOG_MSGBOX_FIELD_NOT_FILLED_IN", nullptr, nullptr);
     }
 }
 

@@ -130,6 +130,22 @@ display "`.pgm_dlg.cnt.value'"
 .pgm_dlg.s.withvalue program forever@
 display "after the loop"
 
+* Prefixes and weights, put into another program's command: by, if, the
+* weight of the first radio button that is on (a name of the group that
+* does not exist is passed over), and bysort
+.pgm_dlg.s.withvalue program outer@
+* queued:
+.pgm_dlg.main.rb_fw.value = 0
+.pgm_dlg.main.rb_aw.value = 1
+.pgm_dlg.main.ed_y.hidden = 1
+.pgm_dlg.s.withvalue program outer@
+* queued:
+.pgm_dlg.main.ed_y.hidden = 0
+* the data in memory and a file that exists are confirmed by a box (the
+* terminal answers OK)
+.pgm_dlg.s.withvalue program replace@
+* queued:
+
 * Failures: the run stops and nothing is queued
 * a required field left empty shows the box naming the field
 .pgm_dlg.s.withvalue program require@
