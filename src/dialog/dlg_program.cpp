@@ -412,6 +412,8 @@ void render_text(const char* v, quote_mode q, char* out)
 {
     const char* b = v ? v : "";
     const char* e = b + strlen(b);
+    // A value as long as the buffer cannot be appended anyway (9004).
+    if (e - b > DLG_PGM_BUF) e = b + DLG_PGM_BUF;
     if (q == quote_mode::asis || q == quote_mode::none) {
         trim_span(&b, &e);
         memcpy(out, b, static_cast<size_t>(e - b));

@@ -52,8 +52,9 @@ struct dlg_pgm_ctx {
     bool allowxi = false;
     bool weight = false;
     int32_t version = 0;
-    // The line being read and its cursor.
-    char text[DLG_PGM_LINE + 1] = {};
+    // The line being read and its cursor; once a line is read, the room
+    // for a finished command and its Enter.
+    char text[DLG_PGM_BUF + 2] = {};
     const char* text_end = nullptr;  // the line's end
     const char* text_last = nullptr; // after its last non-blank
     tok_cursor tc;

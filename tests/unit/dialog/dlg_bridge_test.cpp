@@ -208,4 +208,42 @@ TEST_F(DialogBridge, TextMembersWithoutAWidget)
     cls_cur_object = saved;
 }
 
+TEST_F(DialogBridge, ListsMapShownTextsToValues)
+{
+    const cls_key lb = control("lb", "d_listbox");
+    cls_key shown = CLS_NULL, vals = CLS_NULL;
+    ASSERT_EQ(cls_add_array(res_, "shown"), 0);
+    ASSERT_EQ(cls_add_array(res_, "vals"), 0);
+    shown = cls_member(res_, "shown", nullptr);
+    vals = cls_member(res_, "vals", nullptr);
+    for (const char* t : {"Mean", "Median", "Mode"}) cls_array_push_string(shown, t);
+    for (const char* t : {"mean", "p50"}) cls_array_push_string(vals, t);
+    ASSERT_EQ(cls_add_string(lb, "contents", "shown"), 0);
+    ASSERT_EQ(cls_add_string(lb, "values", "vals"), 0);
+    dlg_ctrlinfo info;
+    dlg_ctrlinfo_init(&info);
+    info.control = lb;
+    info.resource = res_;
+    std::string t = "Median";
+    dlg_contents_to_value(&info, &t);
+    EXPECT_EQ(t, "p50");
+    t = "Mode";  // past the end of the values: an empty value
+    dlg_contents_to_value(&info, &t);
+    EXPECT_EQ(t, "");
+    t = "p50";
+    EXPECT_EQ(dlg_value_to_index(&info, &t), 1);
+    EXPECT_EQ(t, "Median");
+    t = "Mode";
+    EXPECT_EQ(dlg_value_to_index(&info, &t), 2);
+    t = "nosuch";
+    EXPECT_EQ(dlg_value_to_index(&info, &t), -1);
+    std::string out;
+    EXPECT_EQ(dlg_index_to_value(&info, 0, &out, false), 0);
+    EXPECT_EQ(out, "mean");
+    EXPECT_EQ(dlg_index_to_value(&info, 2, &out, true), 0);
+    EXPECT_EQ(out, "Mode");
+    EXPECT_EQ(dlg_index_to_value(&info, 2, &out, false), 1);
+    EXPECT_EQ(dlg_index_to_value(&info, -1, &out, false), 1);
+}
+
 }  // namespace
