@@ -130,6 +130,12 @@ display "`.pgm_dlg.cnt.value'"
 .pgm_dlg.s.withvalue program forever@
 display "after the loop"
 
+* blanks make a field true in a condition, empty in or()
+.pgm_dlg.main.ed_o.value = "   "
+.pgm_dlg.s.withvalue program blanks@
+* queued:
+.pgm_dlg.main.ed_o.value = ""
+
 * Prefixes and weights, put into another program's command: by, if, the
 * weight of the first radio button that is on (a name of the group that
 * does not exist is passed over), and bysort
@@ -159,6 +165,16 @@ display "after require"
 .pgm_dlg.s.withvalue program stop@
 display "after stop"
 
+* Dialogs older than version 10 take any second word after orvel; hidden
+* runs the command at once, which a busy engine refuses
+quietly cd ../../fixtures/dialog
+_dialog create old
+quietly cd ../../scripts/dialog
+.old_dlg.create STRING s
+.old_dlg.s.withvalue program typed@
+* queued:
+.old_dlg.s.withvalue program hidden@
+
 * With debug on, the lines as they run and the codes
 set debug on
 .pgm_dlg.s.withvalue program exit7@
@@ -175,3 +191,6 @@ set debug on
 set debug off
 * the numeric literal in quotes says so even with debug off
 .pgm_dlg.s.withvalue program quotednum@
+set debug on
+.old_dlg.s.withvalue program extra@
+set debug off

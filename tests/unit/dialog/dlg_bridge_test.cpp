@@ -84,6 +84,37 @@ TEST_F(DialogBridge, AppendsKeepTheBufferUnderItsCapacity)
     }
 }
 
+
+TEST_F(DialogBridge, ProgramsStopWhereTheCommandWouldOverflow)
+{
+    const std::string half(2600, 'a');
+    ASSERT_EQ(cls_add_array(res_, "p"), 0);
+    const cls_key p = cls_member(res_, "p", nullptr);
+    for (const std::string& l : {"put \"" + half + "\"", "put \"" + half + "\"", std::string("put \"never\"")})
+        cls_array_push_string(p, l.c_str());
+    char cmd[DLG_PGM_BUF];
+    char err[DLG_PGM_NAME];
+    EXPECT_EQ(runguipgm(cmd, sizeof cmd, p, res_, true, err, false), 9003);
+    EXPECT_EQ(std::string(cmd), half);  // the second put left it as it was
+    EXPECT_STREQ(err, "");
+}
+
+TEST_F(DialogBridge, AnImmediateCommandSetsTheProgramsReturnCode)
+{
+    // The engine is idle here, so the command runs at once; its failure
+    // does not fail the program, and _rc sees it.
+    ASSERT_EQ(cls_add_array(res_, "p"), 0);
+    const cls_key p = cls_member(res_, "p", nullptr);
+    for (const char* l : {"put \"nosuchcommand\"", "orvel hidden immediate", "if _rc {", "put \"failed\"", "}",
+                          "else {", "put \"ran\"", "}"})
+        cls_array_push_string(p, l);
+    char cmd[DLG_PGM_BUF];
+    char err[DLG_PGM_NAME];
+    EXPECT_EQ(runguipgm(cmd, sizeof cmd, p, res_, true, err, false), 0);
+    EXPECT_STREQ(cmd, "failed");
+    EXPECT_NE(capture_->text().find("nosuchcommand"), std::string::npos);
+}
+
 // A check box's guarded message that sets off the same message again: the
 // nested one runs once, the next is refused, and the count returns to 0.
 int clicks = 0;
