@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "core/startup.h"
 #include "core/tokenizer.h"
 #include "dialog/dlg_bridge.h"
 #include "dialog/dlg_install.h"
@@ -113,6 +114,22 @@ TEST_F(DialogBridge, AnImmediateCommandSetsTheProgramsReturnCode)
     EXPECT_EQ(runguipgm(cmd, sizeof cmd, p, res_, true, err, false), 0);
     EXPECT_STREQ(cmd, "failed");
     EXPECT_NE(capture_->text().find("nosuchcommand"), std::string::npos);
+}
+
+TEST_F(DialogBridge, AStopBoxInBatchModeIsIgnored)
+{
+    ASSERT_EQ(cls_add_array(res_, "p"), 0);
+    const cls_key p = cls_member(res_, "p", nullptr);
+    for (const char* l : {"stopbox stop \"No data\"", "put \"went on\""}) cls_array_push_string(p, l);
+    char cmd[DLG_PGM_BUF];
+    char err[DLG_PGM_NAME];
+    const int32_t saved = batch_mode;
+    batch_mode = 1;
+    const int32_t rc = runguipgm(cmd, sizeof cmd, p, res_, true, err, false);
+    batch_mode = saved;
+    EXPECT_EQ(rc, 0);
+    EXPECT_STREQ(cmd, "went on");
+    EXPECT_NE(capture_->text().find("request ignored because of batch mode"), std::string::npos);
 }
 
 // A check box's guarded message that sets off the same message again: the
