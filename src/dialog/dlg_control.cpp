@@ -261,10 +261,16 @@ int32_t dlg_control_kind(cls_key key)
         {"d_color", DLG_COLOR},       {"d_varlist", DLG_VARLIST}, {"d_spinner", DLG_SPINNER},
         {"d_browse", DLG_BROWSE},     {"d_exp", DLG_EXP},         {"d_frame", DLG_FRAME},
         {"d_textbox", DLG_TEXTBOX},   {"d_treeview", DLG_TREEVIEW},
+        // The dialog's own value objects read as controls in programs.
+        {"d_boolean", 16}, {"d_pboolean", 16}, {"d_string", 17}, {"d_pstring", 17},
+        {"d_double", 18},  {"d_pdouble", 18},
     };
     const std::string name = cls_class_name(key);
+    // Programs ask for the kind of every operand they read: the third
+    // letter and the length pick out the few names worth comparing.
+    if (name.size() < 5 || name[0] != 'd' || name[1] != '_') return 0;
     for (const auto& k : kinds)
-        if (name == k.cls) return k.kind;
+        if (k.cls[2] == name[2] && name == k.cls) return k.kind;
     return 0;
 }
 

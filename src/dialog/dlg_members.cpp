@@ -20,6 +20,7 @@
 #include "core/settings.h"
 #include "core/tokenizer.h"
 #include "dialog/dlg_args.h"
+#include "dialog/dlg_message.h"
 #include "dialog/dlg_objects.h"
 #include "interp/class_obj.h"
 #include "interp/class_path.h"
@@ -169,9 +170,11 @@ int32_t double_array_size(const std::string& args)
 }
 
 // "withvalue": the message with its first "@" replaced by the value goes to
-// the dialog named by "_parent". This build has no message interpreter, so
-// no message is handled.
-bool send_to_dialog(const char* /*dialog*/, const std::string& /*message*/) { return false; }
+// the dialog named by "_parent".
+bool send_to_dialog(const char* dialog, const std::string& message)
+{
+    return dlg_send_to_dialog(dialog, message.c_str());
+}
 
 int32_t withvalue(const std::string& args, bool is_string)
 {
