@@ -55,6 +55,13 @@ int32_t java_set_obs(int64_t n);
 int32_t java_add_var(const char* name, uint16_t type);
 int32_t java_drop_var(int32_t var);
 
+// The checks every cell method of the dataset and of a frame makes, on
+// the main thread: java_cell_range gives 0 when both the variable and the
+// observation are in range, else 198; java_type_mismatch gives 109, for a
+// cell of the other kind. Each says what failed with debug on.
+int32_t java_cell_range(bool var_in, bool obs_in);
+int32_t java_type_mismatch();
+
 struct dsadf;
 // The text of a string cell of ds (on the main thread): a strL whole, an
 // empty one as ""; false for a binary strL (saying so with debug on).
