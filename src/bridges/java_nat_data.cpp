@@ -42,6 +42,16 @@ int32_t java_type_mismatch()
     return 109;
 }
 
+int32_t java_set_format(char* slot, uint16_t type, const char* text)
+{
+    char cut[FMT_TEXT_MAX + 1];
+    str_lcopy(cut, text, sizeof cut);
+    const int allowed = ds_is_string(type) ? FMT_ALLOW_STRING : FMT_ALLOW_NUMERIC;
+    if (syn_fmt_parse(cut, allowed, nullptr)) return 120;
+    memcpy(slot, cut, strlen(cut) + 1);
+    return 0;
+}
+
 // A named namespace: the bridges are compiled in batches of files, where
 // anonymous namespaces of different files meet.
 namespace java_nat_data_impl {
@@ -347,11 +357,7 @@ jint setVarFormat(JNIEnv* env, jclass, jint var, jstring s)
     if (!format.ok()) return 0;
     return java_on_main([&] {
         if (!var_ok(var)) return 111;
-        char cut[FMT_TEXT_MAX + 1];
-        str_lcopy(cut, format.c_str(), sizeof cut);
-        const int allowed = ds_is_string(type_of(var)) ? FMT_ALLOW_STRING : FMT_ALLOW_NUMERIC;
-        if (syn_fmt_parse(cut, allowed, nullptr)) return 120;
-        memcpy(format_of(var), cut, strlen(cut) + 1);
+        if (int32_t rc = java_set_format(format_of(var), type_of(var), format.c_str())) return rc;
         ++fmt_change_count;
         return 0;
     });

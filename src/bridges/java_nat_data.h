@@ -61,6 +61,10 @@ int32_t java_drop_var(int32_t var);
 // cell of the other kind. Each says what failed with debug on.
 int32_t java_cell_range(bool var_in, bool obs_in);
 int32_t java_type_mismatch();
+// Puts text, cut to a format's length, into the format slot of a variable
+// of that type when it is a format the type takes: 0, else 120 and the
+// slot unchanged.
+int32_t java_set_format(char* slot, uint16_t type, const char* text);
 
 struct dsadf;
 // The text of a string cell of ds (on the main thread): a strL whole, an

@@ -8,9 +8,7 @@
 #include "bridges/java_host.h"
 #include "bridges/java_nat_data.h"
 #include "core/errors.h"
-#include "core/fmt.h"
 #include "core/missing.h"
-#include "core/strutil.h"
 #include "data/cells.h"
 #include "data/dataset.h"
 #include "data/strl.h"
@@ -130,12 +128,7 @@ jint setVarFormat(JNIEnv* env, jclass, jstring f, jint var, jstring s)
     return java_on_main([&] {
         dsadf* ds = java_frame_find(name.c_str());
         if (!ds || !var_ok(ds, var)) return 111;
-        char cut[FMT_TEXT_MAX + 1];
-        str_lcopy(cut, format.c_str(), sizeof cut);
-        const int allowed = ds_is_string(type_of(ds, var)) ? FMT_ALLOW_STRING : FMT_ALLOW_NUMERIC;
-        if (syn_fmt_parse(cut, allowed, nullptr)) return 120;
-        memcpy(format_of(ds, var), cut, strlen(cut) + 1);
-        return 0;
+        return java_set_format(format_of(ds, var), type_of(ds, var), format.c_str());
     });
 }
 
