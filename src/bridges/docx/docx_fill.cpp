@@ -53,18 +53,6 @@ const char* number_format(const char* fmt)
 // The table flag: 1 when omitted or 0 as a real number.
 int32_t table_b(const docx_args& a, int k) { return a.d(k, 0) == 0 ? 1 : 0; }
 
-// Copies at most max bytes of src (n bytes) into dst, cut at a character
-// start, and terminates it.
-void copy_cut(char* dst, const char* src, size_t n, size_t max)
-{
-    if (n > max) {
-        n = max;
-        while (n > 0 && (static_cast<unsigned char>(src[n]) & 0xC0) == 0x80) --n;
-    }
-    memcpy(dst, src, n);
-    dst[n] = 0;
-}
-
 }  // namespace
 
 void tlb__docx_add_matrix(int32_t m)
@@ -181,7 +169,7 @@ void tlb__docx_add_trelm(int32_t m)
     for (int32_t i = 0; i < rows; ++i)
         for (int32_t j = 0; j < cols; ++j) {
             const void* s = static_cast<void* const*>(M->data)[int64_t(i) * cols + j];
-            copy_cut(cell, tl_str_bytes(s), static_cast<size_t>(tl_str_len(s)), CELL_BUF - 1);
+            docx_copy_cut(cell, tl_str_bytes(s), static_cast<size_t>(tl_str_len(s)), CELL_BUF - 1);
             if (int32_t rc = docx_jni_modCell(doc, table, i + 1, j + 1, 0, cell)) {
                 tl_result_real(m, rc);
                 return;
@@ -436,7 +424,7 @@ void tlb__docx_table_fillmatrix(int32_t m)
         char cell[CELL_BUF];
         for (int64_t e = 0; e < n; ++e) {
             const tlb_sv t = tlb_str_elem(v, e, buf);
-            copy_cut(cell, t.p, static_cast<size_t>(t.n), CELL_BUF - 1);
+            docx_copy_cut(cell, t.p, static_cast<size_t>(t.n), CELL_BUF - 1);
             out.emplace_back(cell);
         }
         for (const std::string& s : out) ptrs.push_back(s.c_str());

@@ -119,10 +119,10 @@ int32_t on_worker(Work work)
     return st.result;
 }
 
-// Cuts text to at most max bytes without splitting a UTF-8 character.
-void copy_whole_chars(char* dst, const char* src, size_t max)
+}  // namespace
+
+void docx_copy_cut(char* dst, const char* src, size_t n, size_t max)
 {
-    size_t n = strlen(src);
     if (n > max) {
         n = max;
         while (n > 0 && (static_cast<unsigned char>(src[n]) & 0xC0) == 0x80) --n;
@@ -130,8 +130,6 @@ void copy_whole_chars(char* dst, const char* src, size_t max)
     memcpy(dst, src, n);
     dst[n] = 0;
 }
-
-}  // namespace
 
 jobjectArray docx_jni_string_array(JNIEnv* env, const char* const* texts, int32_t n)
 {
@@ -181,7 +179,7 @@ int32_t docx_jni_getMainDocPartObjectAsString(int32_t doc, int32_t part, char* b
         } else if (!s) {
             result = -1;
         } else if (char* text = java_str_to_c(env, s)) {
-            copy_whole_chars(buf, text, DOCX_PART_BUF - 1);
+            docx_copy_cut(buf, text, strlen(text), DOCX_PART_BUF - 1);
             free(text);
             result = 0;
         }
