@@ -50,8 +50,9 @@ const char* number_format(const char* fmt)
     return syn_fmt_parse(fmt, FMT_ALLOW_NUMERIC, nullptr) == 0 ? fmt : DEFAULT_FMT;
 }
 
-// The table flag: 1 when omitted or 0 as a real number.
-int32_t table_b(const docx_args& a, int k) { return a.d(k, 0) == 0 ? 1 : 0; }
+// newTable's border flag from the built-in's flag: 1 when that is omitted
+// or 0 as a real number (0.5 is not 0).
+int32_t table_b(double flag) { return flag == 0 ? 1 : 0; }
 
 }  // namespace
 
@@ -75,7 +76,7 @@ void tlb__docx_add_matrix(int32_t m)
     }
     char fmt[CELL_BUF];
     snprintf(fmt, sizeof fmt, "%s", number_format(elem_text(tl_arg(m, 3), 0)));
-    const int32_t table = docx_jni_newTable(doc, R + cn, C + rn, -1, flag == 0 ? 1 : 0, 1);
+    const int32_t table = docx_jni_newTable(doc, R + cn, C + rn, -1, table_b(flag), 1);
     if (table < 0) {
         a.finish(table);
         return;
@@ -153,7 +154,7 @@ void tlb__docx_add_trelm(int32_t m)
     if (!string_array_scalar(tl_arg_any(m, 3))) return;
     double flag = 0;
     if (m > 3 && !tl_arg_real_scalar(tl_arg_any(m, 4), false, &flag)) return;
-    const int32_t b = flag == 0 ? 1 : 0;
+    const int32_t b = table_b(flag);
     if (M->cu2 == TL_REAL) {
         const char* fmt = number_format(elem_text(tl_arg(m, 3), 0));
         tl_result_real(m, docx_table_from_reals(doc, M->u1, M->u2, static_cast<const double*>(M->data), fmt, b));
@@ -357,7 +358,7 @@ void tlb__docx_add_data(int32_t m)
         return;
     }
     const bool vn = varnames != 0, on = obsnos != 0;
-    const int32_t table = docx_jni_newTable(doc, static_cast<int32_t>(rows) + vn, nvars + on, -1, flag == 0 ? 1 : 0, 1);
+    const int32_t table = docx_jni_newTable(doc, static_cast<int32_t>(rows) + vn, nvars + on, -1, table_b(flag), 1);
     if (table < 0) {
         tl_result_real(m, table);
         return;
