@@ -54,6 +54,21 @@ const char* number_format(const char* fmt)
 // or 0 as a real number (0.5 is not 0).
 int32_t table_b(double flag) { return flag == 0 ? 1 : 0; }
 
+// Writes the rows x cols values (row by row), each rendered by fmt, into
+// the cells from first_row, first_col on: 0, or the first non-zero result
+// of modCell.
+int32_t put_reals(int32_t doc, int32_t table, int32_t first_row, int32_t first_col, int32_t rows, int32_t cols,
+                  const double* values, const char* fmt)
+{
+    char cell[CELL_BUF];
+    for (int32_t i = 0; i < rows; ++i)
+        for (int32_t j = 0; j < cols; ++j) {
+            fmt_to_str_n(cell, CELL_BUF, fmt, values[int64_t(i) * cols + j]);
+            if (int32_t rc = docx_jni_modCell(doc, table, first_row + i, first_col + j, 0, cell)) return rc;
+        }
+    return 0;
+}
+
 }  // namespace
 
 void tlb__docx_add_matrix(int32_t m)
@@ -116,16 +131,7 @@ void tlb__docx_add_matrix(int32_t m)
         a.finish(-3001);
         return;
     }
-    char cell[CELL_BUF];
-    for (int32_t i = 0; i < R; ++i)
-        for (int32_t j = 0; j < C; ++j) {
-            fmt_to_str_n(cell, CELL_BUF, fmt, values[static_cast<size_t>(int64_t(i) * C + j)]);
-            if (docx_jni_modCell(doc, table, i + 1 + cn, j + 1 + rn, 0, cell) != 0) {
-                a.finish(CELL_FAILED);
-                return;
-            }
-        }
-    a.finish(table);
+    a.finish(put_reals(doc, table, 1 + cn, 1 + rn, R, C, values.get(), fmt) ? CELL_FAILED : table);
 }
 
 int32_t docx_table_from_reals(int32_t doc, int32_t rows, int32_t cols, const double* values, const char* fmt,
@@ -133,12 +139,7 @@ int32_t docx_table_from_reals(int32_t doc, int32_t rows, int32_t cols, const dou
 {
     const int32_t table = docx_jni_newTable(doc, rows, cols, -1, b, 1);
     if (table < 0) return table;
-    char cell[CELL_BUF];
-    for (int32_t i = 0; i < rows; ++i)
-        for (int32_t j = 0; j < cols; ++j) {
-            fmt_to_str_n(cell, CELL_BUF, fmt, values[int64_t(i) * cols + j]);
-            if (int32_t rc = docx_jni_modCell(doc, table, i + 1, j + 1, 0, cell)) return rc;
-        }
+    if (int32_t rc = put_reals(doc, table, 1, 1, rows, cols, values, fmt)) return rc;
     return table;
 }
 
