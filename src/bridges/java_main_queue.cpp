@@ -45,6 +45,23 @@ bool spin_until(F ready)
     }
 }
 
+// Runs what is posted, in order, until the queue is empty; lk holds the
+// queue's lock on entry and on return, and is let go while each piece runs.
+void run_posted(std::unique_lock<std::mutex>& lk)
+{
+    while (!mq.q.empty()) {
+        posted* p = mq.q.front();
+        mq.q.pop_front();
+        lk.unlock();
+        (*p->work)();
+        lk.lock();
+        // The poster may see this and return at once: p is not touched
+        // after it.
+        p->done.store(true, std::memory_order_release);
+        mq.wake_worker.notify_all();
+    }
+}
+
 }  // namespace
 
 void java_main_mark() { mq.main_id = std::this_thread::get_id(); }
@@ -73,17 +90,7 @@ void java_main_serve_until(const bool* done)
 {
     std::unique_lock lk(mq.m);
     for (;;) {
-        while (!mq.q.empty()) {
-            posted* p = mq.q.front();
-            mq.q.pop_front();
-            lk.unlock();
-            (*p->work)();
-            lk.lock();
-            // The poster may see this and return at once: p is not
-            // touched after it.
-            p->done.store(true, std::memory_order_release);
-            mq.wake_worker.notify_all();
-        }
+        run_posted(lk);
         if (*done) return;
         // A worker that calls the engine again soon is caught without
         // sleeping; after that a worker's post or its end wakes the loop.
@@ -100,15 +107,7 @@ void java_main_serve_until(const bool* done)
 void java_main_serve_pending()
 {
     std::unique_lock lk(mq.m);
-    while (!mq.q.empty()) {
-        posted* p = mq.q.front();
-        mq.q.pop_front();
-        lk.unlock();
-        (*p->work)();
-        lk.lock();
-        p->done = true;
-        mq.wake_worker.notify_all();
-    }
+    run_posted(lk);
 }
 
 void java_main_finish(bool* done)

@@ -24,6 +24,35 @@
 #include "interp/names.h"
 #include "interp/options.h"
 
+int32_t java_cell_range(bool var_in, bool obs_in)
+{
+    if (!var_in) {
+        java_debug_error("var out of range\n");
+        return 198;
+    }
+    if (!obs_in) {
+        java_debug_error("obs out of range\n");
+        return 198;
+    }
+    return 0;
+}
+
+int32_t java_type_mismatch()
+{
+    java_debug_error("type mismatch\n");
+    return 109;
+}
+
+int32_t java_set_format(char* slot, uint16_t type, const char* text)
+{
+    char cut[FMT_TEXT_MAX + 1];
+    str_lcopy(cut, text, sizeof cut);
+    const int allowed = ds_is_string(type) ? FMT_ALLOW_STRING : FMT_ALLOW_NUMERIC;
+    if (syn_fmt_parse(cut, allowed, nullptr)) return 120;
+    memcpy(slot, cut, strlen(cut) + 1);
+    return 0;
+}
+
 // A named namespace: the bridges are compiled in batches of files, where
 // anonymous namespaces of different files meet.
 namespace java_nat_data_impl {
@@ -42,25 +71,7 @@ inline const char* name_of(int32_t var) { return ds_nam + static_cast<size_t>(va
 inline char* format_of(int32_t var) { return ds_fmt + static_cast<size_t>(var - 1) * DS_FMT_SIZE; }
 inline const char* vlab_of(int32_t var) { return ds_lbl + static_cast<size_t>(var - 1) * DS_NAME_SIZE; }
 
-// 0 when both numbers name a cell, else 198 (saying which with debug on).
-int32_t cell_range(int32_t var, int64_t obs)
-{
-    if (!var_ok(var)) {
-        java_debug_error("var out of range\n");
-        return 198;
-    }
-    if (!obs_ok(obs)) {
-        java_debug_error("obs out of range\n");
-        return 198;
-    }
-    return 0;
-}
-
-int32_t type_mismatch()
-{
-    java_debug_error("type mismatch\n");
-    return 109;
-}
+inline int32_t cell_range(int32_t var, int64_t obs) { return java_cell_range(var_ok(var), obs_ok(obs)); }
 
 int32_t esample_var() { return syn_var_index("(e)"); }
 
@@ -70,7 +81,7 @@ int32_t store_num(int32_t var, int64_t obs, double value)
 {
     if (int32_t rc = cell_range(var, obs)) return rc;
     const uint16_t old_type = type_of(var);
-    if (ds_is_string(old_type)) return type_mismatch();
+    if (ds_is_string(old_type)) return java_type_mismatch();
     uint16_t t = dm_promote_numtype(old_type, value);
     if (t == ST_FLOAT && set_type == ST_DOUBLE) t = ST_DOUBLE;
     const uint32_t v = static_cast<uint32_t>(var);
@@ -85,7 +96,7 @@ int32_t store_str(int32_t var, int64_t obs, const char* text)
 {
     if (int32_t rc = cell_range(var, obs)) return rc;
     const uint16_t old_type = type_of(var);
-    if (!ds_is_string(old_type)) return type_mismatch();
+    if (!ds_is_string(old_type)) return java_type_mismatch();
     const uint32_t v = static_cast<uint32_t>(var);
     const int64_t len = static_cast<int64_t>(strlen(text));
     if (ds_is_str(old_type) && len > old_type) {
@@ -156,7 +167,7 @@ jstring getStr(JNIEnv* env, jclass, jint var, jlong obs)
     std::string text;
     const bool ok = java_on_main([&] {
         if (cell_range(var, obs)) return false;
-        if (!ds_is_string(type_of(var))) return type_mismatch(), false;
+        if (!ds_is_string(type_of(var))) return java_type_mismatch(), false;
         return java_cell_text(ds_current, var, obs, &text);
     });
     return ok ? java_str_from_c(env, text.c_str()) : nullptr;
@@ -347,11 +358,7 @@ jint setVarFormat(JNIEnv* env, jclass, jint var, jstring s)
     if (!format.ok()) return 0;
     return java_on_main([&] {
         if (!var_ok(var)) return 111;
-        char cut[FMT_TEXT_MAX + 1];
-        str_lcopy(cut, format.c_str(), sizeof cut);
-        const int allowed = ds_is_string(type_of(var)) ? FMT_ALLOW_STRING : FMT_ALLOW_NUMERIC;
-        if (syn_fmt_parse(cut, allowed, nullptr)) return 120;
-        memcpy(format_of(var), cut, strlen(cut) + 1);
+        if (int32_t rc = java_set_format(format_of(var), type_of(var), format.c_str())) return rc;
         ++fmt_change_count;
         return 0;
     });
@@ -444,57 +451,47 @@ jboolean isParsedIfTrue(JNIEnv*, jclass, jlong obs)
                : JNI_FALSE;
 }
 
-bool is_str(uint16_t t) { return ds_is_str(t); }
-bool is_string(uint16_t t) { return ds_is_string(t); }
-bool is_strl(uint16_t t) { return ds_is_strl(t); }
-
-template <class F>
-JNINativeMethod method(const char* name, const char* sig, F* fn)
-{
-    return {const_cast<char*>(name), const_cast<char*>(sig), reinterpret_cast<void*>(fn)};
-}
-
 const JNINativeMethod methods[] = {
-    method("getNum", "(IJ)D", getNum),
-    method("getStr", "(IJ)Ljava/lang/String;", getStr),
-    method("getFormattedValue", "(IJZ)Ljava/lang/String;", getFormattedValue),
-    method("storeNum", "(IJD)I", storeNum),
-    method("storeStr", "(IJLjava/lang/String;)I", storeStr),
-    method("getVarCount", "()I", getVarCount),
-    method("getObsTotal", "()J", getObsTotal),
-    method("setObsTotal", "(J)I", setObsTotal),
-    method("getBestType", "(D)I", getBestType),
-    method("addVarDouble", "(Ljava/lang/String;)I", addVarDouble),
-    method("addVarFloat", "(Ljava/lang/String;)I", addVarFloat),
-    method("addVarLong", "(Ljava/lang/String;)I", addVarLong),
-    method("addVarInt", "(Ljava/lang/String;)I", addVarInt),
-    method("addVarByte", "(Ljava/lang/String;)I", addVarByte),
-    method("addVarStr", "(Ljava/lang/String;I)I", addVarStr),
-    method("addVarStrL", "(Ljava/lang/String;)I", addVarStrL),
-    method("getVarIndex", "(Ljava/lang/String;)I", getVarIndex),
-    method("getVarName", "(I)Ljava/lang/String;", getVarName),
-    method("renameVar", "(ILjava/lang/String;)I", renameVar),
-    method("getVarLabel", "(I)Ljava/lang/String;", getVarLabel),
-    method("setVarLabel", "(ILjava/lang/String;)I", setVarLabel),
-    method("getVarFormat", "(I)Ljava/lang/String;", getVarFormat),
-    method("setVarFormat", "(ILjava/lang/String;)I", setVarFormat),
-    method("dropVar", "(I)I", dropVar),
-    method("makeVarName", "(Ljava/lang/String;Z)Ljava/lang/String;", makeVarName),
-    method("getMaxStrLength", "()I", getMaxStrLength),
-    method("getMaxVars", "()I", getMaxVars),
-    method("isVarTypeString", "(I)Z", var_type_is<is_string>),
-    method("isVarTypeStr", "(I)Z", var_type_is<is_str>),
-    method("getStrVarWidth", "(I)I", getStrVarWidth),
-    method("isVarTypeStrL", "(I)Z", var_type_is<is_strl>),
-    method("isValueMissing", "(D)Z", isValueMissing),
-    method("getMissingValue", "()D", getMissingValue),
-    method("getRealOfString", "(Ljava/lang/String;)Ljava/lang/Double;", getRealOfString),
-    method("getObsParsedIn1", "()J", getObsParsedIn1),
-    method("getObsParsedIn2", "()J", getObsParsedIn2),
-    method("isVarlistSpecified", "()Z", isVarlistSpecified),
-    method("getParsedVarCount", "()I", getParsedVarCount),
-    method("mapParsedVarIndex", "(I)I", mapParsedVarIndex),
-    method("isParsedIfTrue", "(J)Z", isParsedIfTrue),
+    java_native("getNum", "(IJ)D", getNum),
+    java_native("getStr", "(IJ)Ljava/lang/String;", getStr),
+    java_native("getFormattedValue", "(IJZ)Ljava/lang/String;", getFormattedValue),
+    java_native("storeNum", "(IJD)I", storeNum),
+    java_native("storeStr", "(IJLjava/lang/String;)I", storeStr),
+    java_native("getVarCount", "()I", getVarCount),
+    java_native("getObsTotal", "()J", getObsTotal),
+    java_native("setObsTotal", "(J)I", setObsTotal),
+    java_native("getBestType", "(D)I", getBestType),
+    java_native("addVarDouble", "(Ljava/lang/String;)I", addVarDouble),
+    java_native("addVarFloat", "(Ljava/lang/String;)I", addVarFloat),
+    java_native("addVarLong", "(Ljava/lang/String;)I", addVarLong),
+    java_native("addVarInt", "(Ljava/lang/String;)I", addVarInt),
+    java_native("addVarByte", "(Ljava/lang/String;)I", addVarByte),
+    java_native("addVarStr", "(Ljava/lang/String;I)I", addVarStr),
+    java_native("addVarStrL", "(Ljava/lang/String;)I", addVarStrL),
+    java_native("getVarIndex", "(Ljava/lang/String;)I", getVarIndex),
+    java_native("getVarName", "(I)Ljava/lang/String;", getVarName),
+    java_native("renameVar", "(ILjava/lang/String;)I", renameVar),
+    java_native("getVarLabel", "(I)Ljava/lang/String;", getVarLabel),
+    java_native("setVarLabel", "(ILjava/lang/String;)I", setVarLabel),
+    java_native("getVarFormat", "(I)Ljava/lang/String;", getVarFormat),
+    java_native("setVarFormat", "(ILjava/lang/String;)I", setVarFormat),
+    java_native("dropVar", "(I)I", dropVar),
+    java_native("makeVarName", "(Ljava/lang/String;Z)Ljava/lang/String;", makeVarName),
+    java_native("getMaxStrLength", "()I", getMaxStrLength),
+    java_native("getMaxVars", "()I", getMaxVars),
+    java_native("isVarTypeString", "(I)Z", var_type_is<ds_is_string>),
+    java_native("isVarTypeStr", "(I)Z", var_type_is<ds_is_str>),
+    java_native("getStrVarWidth", "(I)I", getStrVarWidth),
+    java_native("isVarTypeStrL", "(I)Z", var_type_is<ds_is_strl>),
+    java_native("isValueMissing", "(D)Z", isValueMissing),
+    java_native("getMissingValue", "()D", getMissingValue),
+    java_native("getRealOfString", "(Ljava/lang/String;)Ljava/lang/Double;", getRealOfString),
+    java_native("getObsParsedIn1", "()J", getObsParsedIn1),
+    java_native("getObsParsedIn2", "()J", getObsParsedIn2),
+    java_native("isVarlistSpecified", "()Z", isVarlistSpecified),
+    java_native("getParsedVarCount", "()I", getParsedVarCount),
+    java_native("mapParsedVarIndex", "(I)I", mapParsedVarIndex),
+    java_native("isParsedIfTrue", "(J)Z", isParsedIfTrue),
 };
 static_assert(std::size(methods) == 40);
 

@@ -55,6 +55,17 @@ int32_t java_set_obs(int64_t n);
 int32_t java_add_var(const char* name, uint16_t type);
 int32_t java_drop_var(int32_t var);
 
+// The checks every cell method of the dataset and of a frame makes, on
+// the main thread: java_cell_range gives 0 when both the variable and the
+// observation are in range, else 198; java_type_mismatch gives 109, for a
+// cell of the other kind. Each says what failed with debug on.
+int32_t java_cell_range(bool var_in, bool obs_in);
+int32_t java_type_mismatch();
+// Puts text, cut to a format's length, into the format slot of a variable
+// of that type when it is a format the type takes: 0, else 120 and the
+// slot unchanged.
+int32_t java_set_format(char* slot, uint16_t type, const char* text);
+
 struct dsadf;
 // The text of a string cell of ds (on the main thread): a strL whole, an
 // empty one as ""; false for a binary strL (saying so with debug on).

@@ -9,9 +9,7 @@
 #include "bridges/java_host.h"
 #include "bridges/java_nat_data.h"
 #include "core/errors.h"
-#include "core/fmt.h"
 #include "core/missing.h"
-#include "core/strutil.h"
 #include "data/cells.h"
 #include "data/dataset.h"
 #include "data/strl.h"
@@ -29,23 +27,9 @@ inline const char* name_of(const dsadf* ds, int32_t var)
     return ds->var.nam.p + static_cast<size_t>(var - 1) * DS_NAME_SIZE;
 }
 
-int32_t cell_range(const dsadf* ds, int32_t var, int64_t obs)
+inline int32_t cell_range(const dsadf* ds, int32_t var, int64_t obs)
 {
-    if (!var_ok(ds, var)) {
-        java_debug_error("var out of range\n");
-        return 198;
-    }
-    if (!obs_ok(ds, obs)) {
-        java_debug_error("obs out of range\n");
-        return 198;
-    }
-    return 0;
-}
-
-int32_t type_mismatch()
-{
-    java_debug_error("type mismatch\n");
-    return 109;
+    return java_cell_range(var_ok(ds, var), obs_ok(ds, obs));
 }
 
 // ---- The methods ---------------------------------------------------------------------
@@ -83,7 +67,7 @@ jstring getStr(JNIEnv* env, jclass, jstring f, jint var, jlong obs)
     const bool ok = java_on_main([&] {
         const dsadf* ds = java_frame_find(name.c_str());
         if (!ds || cell_range(ds, var, obs)) return false;
-        if (!ds_is_string(type_of(ds, var))) return type_mismatch(), false;
+        if (!ds_is_string(type_of(ds, var))) return java_type_mismatch(), false;
         return java_cell_text(ds, var, obs, &text);
     });
     return ok ? java_str_from_c(env, text.c_str()) : nullptr;
@@ -97,7 +81,7 @@ jint storeNum(JNIEnv* env, jclass, jstring f, jint var, jlong obs, jdouble value
         dsadf* ds = java_frame_find(name.c_str());
         if (!ds) return 111;
         if (int32_t rc = cell_range(ds, var, obs)) return rc;
-        if (ds_is_string(type_of(ds, var))) return type_mismatch();
+        if (ds_is_string(type_of(ds, var))) return java_type_mismatch();
         // The value goes in as the variable's type holds it: a frame's
         // variables are never promoted.
         ds_set_num(ds, static_cast<uint32_t>(var), static_cast<uint32_t>(obs), value);
@@ -115,7 +99,7 @@ jint storeStr(JNIEnv* env, jclass, jstring f, jint var, jlong obs, jstring s)
         dsadf* ds = java_frame_find(name.c_str());
         if (!ds) return 111;
         if (int32_t rc = cell_range(ds, var, obs)) return rc;
-        if (!ds_is_string(type_of(ds, var))) return type_mismatch();
+        if (!ds_is_string(type_of(ds, var))) return java_type_mismatch();
         const int64_t len = static_cast<int64_t>(strlen(text.c_str()));
         if (int32_t status = ds_set_str_bytes(ds, static_cast<uint32_t>(var), static_cast<uint32_t>(obs), STRL_TEXT,
                                               len + 1, text.c_str()))
@@ -145,12 +129,7 @@ jint setVarFormat(JNIEnv* env, jclass, jstring f, jint var, jstring s)
     return java_on_main([&] {
         dsadf* ds = java_frame_find(name.c_str());
         if (!ds || !var_ok(ds, var)) return 111;
-        char cut[FMT_TEXT_MAX + 1];
-        str_lcopy(cut, format.c_str(), sizeof cut);
-        const int allowed = ds_is_string(type_of(ds, var)) ? FMT_ALLOW_STRING : FMT_ALLOW_NUMERIC;
-        if (syn_fmt_parse(cut, allowed, nullptr)) return 120;
-        memcpy(format_of(ds, var), cut, strlen(cut) + 1);
-        return 0;
+        return java_set_format(format_of(ds, var), type_of(ds, var), format.c_str());
     });
 }
 
@@ -259,41 +238,31 @@ jboolean var_type_is(JNIEnv* env, jclass, jstring f, jint var)
                : JNI_FALSE;
 }
 
-bool is_str(uint16_t t) { return ds_is_str(t); }
-bool is_string(uint16_t t) { return ds_is_string(t); }
-bool is_strl(uint16_t t) { return ds_is_strl(t); }
-
-template <class F>
-JNINativeMethod method(const char* name, const char* sig, F* fn)
-{
-    return {const_cast<char*>(name), const_cast<char*>(sig), reinterpret_cast<void*>(fn)};
-}
-
 #define STR "Ljava/lang/String;"
 const JNINativeMethod methods[] = {
-    method("allocate", "(" STR ")I", allocate),
-    method("free", "(" STR ")I", free_frame),
-    method("getNum", "(" STR "IJ)D", getNum),
-    method("getStr", "(" STR "IJ)" STR, getStr),
-    method("storeNum", "(" STR "IJD)I", storeNum),
-    method("storeStr", "(" STR "IJ" STR ")I", storeStr),
-    method("getVarFormat", "(" STR "I)" STR, getVarFormat),
-    method("setVarFormat", "(" STR "I" STR ")I", setVarFormat),
-    method("getVarCount", "(" STR ")I", getVarCount),
-    method("getObsTotal", "(" STR ")J", getObsTotal),
-    method("setObsTotal", "(" STR "J)I", setObsTotal),
-    method("addVarDouble", "(" STR STR ")I", addVarDouble),
-    method("addVarFloat", "(" STR STR ")I", addVarFloat),
-    method("addVarLong", "(" STR STR ")I", addVarLong),
-    method("addVarInt", "(" STR STR ")I", addVarInt),
-    method("addVarByte", "(" STR STR ")I", addVarByte),
-    method("addVarStr", "(" STR STR "I)I", addVarStr),
-    method("addVarStrL", "(" STR STR ")I", addVarStrL),
-    method("getVarIndex", "(" STR STR ")I", getVarIndex),
-    method("getVarName", "(" STR "I)" STR, getVarName),
-    method("isVarTypeString", "(" STR "I)Z", var_type_is<is_string>),
-    method("isVarTypeStr", "(" STR "I)Z", var_type_is<is_str>),
-    method("isVarTypeStrL", "(" STR "I)Z", var_type_is<is_strl>),
+    java_native("allocate", "(" STR ")I", allocate),
+    java_native("free", "(" STR ")I", free_frame),
+    java_native("getNum", "(" STR "IJ)D", getNum),
+    java_native("getStr", "(" STR "IJ)" STR, getStr),
+    java_native("storeNum", "(" STR "IJD)I", storeNum),
+    java_native("storeStr", "(" STR "IJ" STR ")I", storeStr),
+    java_native("getVarFormat", "(" STR "I)" STR, getVarFormat),
+    java_native("setVarFormat", "(" STR "I" STR ")I", setVarFormat),
+    java_native("getVarCount", "(" STR ")I", getVarCount),
+    java_native("getObsTotal", "(" STR ")J", getObsTotal),
+    java_native("setObsTotal", "(" STR "J)I", setObsTotal),
+    java_native("addVarDouble", "(" STR STR ")I", addVarDouble),
+    java_native("addVarFloat", "(" STR STR ")I", addVarFloat),
+    java_native("addVarLong", "(" STR STR ")I", addVarLong),
+    java_native("addVarInt", "(" STR STR ")I", addVarInt),
+    java_native("addVarByte", "(" STR STR ")I", addVarByte),
+    java_native("addVarStr", "(" STR STR "I)I", addVarStr),
+    java_native("addVarStrL", "(" STR STR ")I", addVarStrL),
+    java_native("getVarIndex", "(" STR STR ")I", getVarIndex),
+    java_native("getVarName", "(" STR "I)" STR, getVarName),
+    java_native("isVarTypeString", "(" STR "I)Z", var_type_is<ds_is_string>),
+    java_native("isVarTypeStr", "(" STR "I)Z", var_type_is<ds_is_str>),
+    java_native("isVarTypeStrL", "(" STR "I)Z", var_type_is<ds_is_strl>),
 };
 #undef STR
 static_assert(std::size(methods) == 23);

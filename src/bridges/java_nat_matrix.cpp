@@ -39,15 +39,7 @@ jdoubleArray JNICALL get_matrix(JNIEnv* env, jclass, jstring jref)
         java_quiet_scope quiet;
         return mat_values_by_ref(ref.c_str(), values.data()) == 0;
     });
-    if (!found) return nullptr;
-    const jsize n = static_cast<jsize>(values.size());
-    jdoubleArray arr = env->NewDoubleArray(n);
-    if (!arr) {
-        env->ExceptionClear();
-        return nullptr;
-    }
-    env->SetDoubleArrayRegion(arr, 0, n, values.data());
-    return arr;
+    return found ? java_double_array(env, values) : nullptr;
 }
 
 jint JNICALL get_rows(JNIEnv* env, jclass, jstring jref)

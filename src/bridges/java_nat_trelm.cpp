@@ -52,18 +52,6 @@ bool nonempty(const tl_matrix* v)
     return false;
 }
 
-jdoubleArray double_array(JNIEnv* env, const std::vector<double>& values)
-{
-    const jsize n = static_cast<jsize>(values.size());
-    jdoubleArray arr = env->NewDoubleArray(n);
-    if (!arr) {
-        env->ExceptionClear();
-        return nullptr;
-    }
-    env->SetDoubleArrayRegion(arr, 0, n, values.data());
-    return arr;
-}
-
 jdoubleArray JNICALL get_real(JNIEnv* env, jclass, jstring jname)
 {
     java_arg_text name(env, jname);
@@ -77,7 +65,7 @@ jdoubleArray JNICALL get_real(JNIEnv* env, jclass, jstring jname)
         for (int64_t k = 0; k < n; ++k) values[static_cast<size_t>(k)] = real_at(v, k);
         return true;
     });
-    return found ? double_array(env, values) : nullptr;
+    return found ? java_double_array(env, values) : nullptr;
 }
 
 jdoubleArray JNICALL get_comp(JNIEnv* env, jclass, jstring jname)
@@ -97,7 +85,7 @@ jdoubleArray JNICALL get_comp(JNIEnv* env, jclass, jstring jname)
         }
         return true;
     });
-    return found ? double_array(env, values) : nullptr;
+    return found ? java_double_array(env, values) : nullptr;
 }
 
 jobjectArray JNICALL get_string(JNIEnv* env, jclass, jstring jname)
@@ -153,7 +141,7 @@ jdoubleArray JNICALL get_comp_at(JNIEnv* env, jclass, jstring jname, jlong i, jl
         parts = {d[k], d[n + k]};
         return true;
     });
-    return found ? double_array(env, parts) : nullptr;
+    return found ? java_double_array(env, parts) : nullptr;
 }
 
 jstring JNICALL get_string_at(JNIEnv* env, jclass, jstring jname, jlong i, jlong j)

@@ -33,6 +33,18 @@ jobjectArray java_str_array(JNIEnv* env, const std::vector<std::string>& texts)
     return arr;
 }
 
+jdoubleArray java_double_array(JNIEnv* env, const std::vector<double>& values)
+{
+    const jsize n = static_cast<jsize>(values.size());
+    jdoubleArray arr = env->NewDoubleArray(n);
+    if (!arr) {
+        env->ExceptionClear();
+        return nullptr;
+    }
+    env->SetDoubleArrayRegion(arr, 0, n, values.data());
+    return arr;
+}
+
 jobject java_new_double(JNIEnv* env, double x)
 {
     jobject d = nullptr;

@@ -57,6 +57,9 @@ auto java_on_main(F&& f) -> std::invoke_result_t<F&>
 // A new String array of the texts; null when Java cannot make it (its
 // exception cleared).
 jobjectArray java_str_array(JNIEnv* env, const std::vector<std::string>& texts);
+// A new double array of the values; null when Java cannot make it (its
+// exception cleared).
+jdoubleArray java_double_array(JNIEnv* env, const std::vector<double>& values);
 // A new java.lang.Double; null when Java cannot make it.
 jobject java_new_double(JNIEnv* env, double x);
 // A Java string of the text, or null (a failed conversion clears its

@@ -10,8 +10,11 @@
 // and leaves the arguments on the stack for the machine to report; a
 // lenient built-in instead clears the code and gives -1 silently.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <type_traits>
+#include <utility>
 
 #include "trelm/vm/tlv_value.h"
 
@@ -42,6 +45,13 @@ private:
     std::string view_texts_[DOCX_MAX_ARGS];
 };
 
+// The handler of a built-in whose arguments are the parameters of the
+// wrapper call in order: an int32_t parameter is read as kind 'R', a text
+// as kind 'S', an omitted argument as 0 or "". Checks the arguments, makes
+// the one call and gives its result.
+template <class... P>
+void docx_forward(int32_t m, const char* name, int32_t (*call)(P...), bool lenient = false);
+
 // A real scalar checked as kind 'R' checks it: 0 and the integer, or the
 // code (3102, 3204, 3253, 3300) stored in tl_errcode.
 bool docx_real_arg(void* v, int32_t* out);
@@ -49,3 +59,35 @@ bool docx_real_arg(void* v, int32_t* out);
 bool docx_dims_ok(const tl_matrix* v);
 // d truncated toward zero when it is not missing and fits 32 bits.
 bool docx_int_of(double d, int32_t* out);
+
+// ---- docx_forward -------------------------------------------------------
+
+template <class P>
+constexpr char docx_kind_of()
+{
+    static_assert(std::is_same_v<P, int32_t> || std::is_same_v<P, const char*>, "an int32_t or a text");
+    return std::is_same_v<P, int32_t> ? 'R' : 'S';
+}
+
+template <class P>
+P docx_arg_as(const docx_args& a, int k)
+{
+    if constexpr (std::is_same_v<P, int32_t>)
+        return a.i(k);
+    else
+        return a.s(k);
+}
+
+template <class... P, size_t... K>
+int32_t docx_apply(int32_t (*call)(P...), const docx_args& a, std::index_sequence<K...>)
+{
+    return call(docx_arg_as<P>(a, static_cast<int>(K))...);
+}
+
+template <class... P>
+void docx_forward(int32_t m, const char* name, int32_t (*call)(P...), bool lenient)
+{
+    static constexpr char kinds[] = {docx_kind_of<P>()..., '\0'};
+    docx_args a(m, name, kinds, lenient);
+    if (a.ok()) a.finish(docx_apply(call, a, std::index_sequence_for<P...>{}));
+}

@@ -50,19 +50,23 @@ const char* number_format(const char* fmt)
     return syn_fmt_parse(fmt, FMT_ALLOW_NUMERIC, nullptr) == 0 ? fmt : DEFAULT_FMT;
 }
 
-// The table flag: 1 when omitted or 0 as a real number.
-int32_t table_b(const docx_args& a, int k) { return a.d(k, 0) == 0 ? 1 : 0; }
+// newTable's border flag from the built-in's flag: 1 when that is omitted
+// or 0 as a real number (0.5 is not 0).
+int32_t table_b(double flag) { return flag == 0 ? 1 : 0; }
 
-// Copies at most max bytes of src (n bytes) into dst, cut at a character
-// start, and terminates it.
-void copy_cut(char* dst, const char* src, size_t n, size_t max)
+// Writes the rows x cols values (row by row), each rendered by fmt, into
+// the cells from first_row, first_col on: 0, or the first non-zero result
+// of modCell.
+int32_t put_reals(int32_t doc, int32_t table, int32_t first_row, int32_t first_col, int32_t rows, int32_t cols,
+                  const double* values, const char* fmt)
 {
-    if (n > max) {
-        n = max;
-        while (n > 0 && (static_cast<unsigned char>(src[n]) & 0xC0) == 0x80) --n;
-    }
-    memcpy(dst, src, n);
-    dst[n] = 0;
+    char cell[CELL_BUF];
+    for (int32_t i = 0; i < rows; ++i)
+        for (int32_t j = 0; j < cols; ++j) {
+            fmt_to_str_n(cell, CELL_BUF, fmt, values[int64_t(i) * cols + j]);
+            if (int32_t rc = docx_jni_modCell(doc, table, first_row + i, first_col + j, 0, cell)) return rc;
+        }
+    return 0;
 }
 
 }  // namespace
@@ -87,7 +91,7 @@ void tlb__docx_add_matrix(int32_t m)
     }
     char fmt[CELL_BUF];
     snprintf(fmt, sizeof fmt, "%s", number_format(elem_text(tl_arg(m, 3), 0)));
-    const int32_t table = docx_jni_newTable(doc, R + cn, C + rn, -1, flag == 0 ? 1 : 0, 1);
+    const int32_t table = docx_jni_newTable(doc, R + cn, C + rn, -1, table_b(flag), 1);
     if (table < 0) {
         a.finish(table);
         return;
@@ -127,16 +131,7 @@ void tlb__docx_add_matrix(int32_t m)
         a.finish(-3001);
         return;
     }
-    char cell[CELL_BUF];
-    for (int32_t i = 0; i < R; ++i)
-        for (int32_t j = 0; j < C; ++j) {
-            fmt_to_str_n(cell, CELL_BUF, fmt, values[static_cast<size_t>(int64_t(i) * C + j)]);
-            if (docx_jni_modCell(doc, table, i + 1 + cn, j + 1 + rn, 0, cell) != 0) {
-                a.finish(CELL_FAILED);
-                return;
-            }
-        }
-    a.finish(table);
+    a.finish(put_reals(doc, table, 1 + cn, 1 + rn, R, C, values.get(), fmt) ? CELL_FAILED : table);
 }
 
 int32_t docx_table_from_reals(int32_t doc, int32_t rows, int32_t cols, const double* values, const char* fmt,
@@ -144,12 +139,7 @@ int32_t docx_table_from_reals(int32_t doc, int32_t rows, int32_t cols, const dou
 {
     const int32_t table = docx_jni_newTable(doc, rows, cols, -1, b, 1);
     if (table < 0) return table;
-    char cell[CELL_BUF];
-    for (int32_t i = 0; i < rows; ++i)
-        for (int32_t j = 0; j < cols; ++j) {
-            fmt_to_str_n(cell, CELL_BUF, fmt, values[int64_t(i) * cols + j]);
-            if (int32_t rc = docx_jni_modCell(doc, table, i + 1, j + 1, 0, cell)) return rc;
-        }
+    if (int32_t rc = put_reals(doc, table, 1, 1, rows, cols, values, fmt)) return rc;
     return table;
 }
 
@@ -165,7 +155,7 @@ void tlb__docx_add_trelm(int32_t m)
     if (!string_array_scalar(tl_arg_any(m, 3))) return;
     double flag = 0;
     if (m > 3 && !tl_arg_real_scalar(tl_arg_any(m, 4), false, &flag)) return;
-    const int32_t b = flag == 0 ? 1 : 0;
+    const int32_t b = table_b(flag);
     if (M->cu2 == TL_REAL) {
         const char* fmt = number_format(elem_text(tl_arg(m, 3), 0));
         tl_result_real(m, docx_table_from_reals(doc, M->u1, M->u2, static_cast<const double*>(M->data), fmt, b));
@@ -181,7 +171,7 @@ void tlb__docx_add_trelm(int32_t m)
     for (int32_t i = 0; i < rows; ++i)
         for (int32_t j = 0; j < cols; ++j) {
             const void* s = static_cast<void* const*>(M->data)[int64_t(i) * cols + j];
-            copy_cut(cell, tl_str_bytes(s), static_cast<size_t>(tl_str_len(s)), CELL_BUF - 1);
+            docx_copy_cut(cell, tl_str_bytes(s), static_cast<size_t>(tl_str_len(s)), CELL_BUF - 1);
             if (int32_t rc = docx_jni_modCell(doc, table, i + 1, j + 1, 0, cell)) {
                 tl_result_real(m, rc);
                 return;
@@ -369,7 +359,7 @@ void tlb__docx_add_data(int32_t m)
         return;
     }
     const bool vn = varnames != 0, on = obsnos != 0;
-    const int32_t table = docx_jni_newTable(doc, static_cast<int32_t>(rows) + vn, nvars + on, -1, flag == 0 ? 1 : 0, 1);
+    const int32_t table = docx_jni_newTable(doc, static_cast<int32_t>(rows) + vn, nvars + on, -1, table_b(flag), 1);
     if (table < 0) {
         tl_result_real(m, table);
         return;
@@ -436,7 +426,7 @@ void tlb__docx_table_fillmatrix(int32_t m)
         char cell[CELL_BUF];
         for (int64_t e = 0; e < n; ++e) {
             const tlb_sv t = tlb_str_elem(v, e, buf);
-            copy_cut(cell, t.p, static_cast<size_t>(t.n), CELL_BUF - 1);
+            docx_copy_cut(cell, t.p, static_cast<size_t>(t.n), CELL_BUF - 1);
             out.emplace_back(cell);
         }
         for (const std::string& s : out) ptrs.push_back(s.c_str());

@@ -92,6 +92,27 @@ int32_t call(const char* method, const char* sig, std::initializer_list<jparam> 
     return call_on(env, method, sig, ps);
 }
 
+// The methods of a document alone, or of one integer, one text, a text
+// and an integer, two or three texts after it.
+int32_t doc_only(const char* method, int32_t doc) { return call(method, "(I)I", {I(doc)}); }
+int32_t doc_int(const char* method, int32_t doc, int32_t n) { return call(method, "(II)I", {I(doc), I(n)}); }
+int32_t doc_text(const char* method, int32_t doc, const char* s)
+{
+    return call(method, "(ILjava/lang/String;)I", {I(doc), S(s)});
+}
+int32_t doc_text_int(const char* method, int32_t doc, const char* s, int32_t n)
+{
+    return call(method, "(ILjava/lang/String;I)I", {I(doc), S(s), I(n)});
+}
+int32_t doc_two(const char* method, int32_t doc, const char* s1, const char* s2)
+{
+    return call(method, "(ILjava/lang/String;Ljava/lang/String;)I", {I(doc), S(s1), S(s2)});
+}
+int32_t doc_three(const char* method, int32_t doc, const char* s1, const char* s2, const char* s3)
+{
+    return call(method, "(ILjava/lang/String;Ljava/lang/String;Ljava/lang/String;)I", {I(doc), S(s1), S(s2), S(s3)});
+}
+
 // Runs work on a thread of its own, with its own Java environment, while
 // this thread sleeps 1 microsecond between passes of the interface's
 // Java-wait events and runs whatever the worker posts to the engine (its
@@ -119,10 +140,10 @@ int32_t on_worker(Work work)
     return st.result;
 }
 
-// Cuts text to at most max bytes without splitting a UTF-8 character.
-void copy_whole_chars(char* dst, const char* src, size_t max)
+}  // namespace
+
+void docx_copy_cut(char* dst, const char* src, size_t n, size_t max)
 {
-    size_t n = strlen(src);
     if (n > max) {
         n = max;
         while (n > 0 && (static_cast<unsigned char>(src[n]) & 0xC0) == 0x80) --n;
@@ -130,8 +151,6 @@ void copy_whole_chars(char* dst, const char* src, size_t max)
     memcpy(dst, src, n);
     dst[n] = 0;
 }
-
-}  // namespace
 
 jobjectArray docx_jni_string_array(JNIEnv* env, const char* const* texts, int32_t n)
 {
@@ -160,12 +179,12 @@ int32_t docx_jni_saveDoc(int32_t doc, const char* file, int32_t flag)
 {
     return call("saveDoc", "(ILjava/lang/String;I)I", {I(doc), S(file), I(flag)});
 }
-int32_t docx_jni_zap(int32_t doc) { return call("zap", "(I)I", {I(doc)}); }
+int32_t docx_jni_zap(int32_t doc) { return doc_only("zap", doc); }
 int32_t docx_jni_closeAll() { return call("closeAll", "()I", {}); }
 int32_t docx_jni_getMaxDocs() { return call("getMaxDocs", "()I", {}); }
 int32_t docx_jni_getDocInUseCount() { return call("getDocInUseCount", "()I", {}); }
 int32_t docx_jni_isDocInUse(int32_t id) { return call("isDocInUse", "(I)I", {I(id)}); }
-int32_t docx_jni_getMainDocPartSize(int32_t doc) { return call("getMainDocPartSize", "(I)I", {I(doc)}); }
+int32_t docx_jni_getMainDocPartSize(int32_t doc) { return doc_only("getMainDocPartSize", doc); }
 
 int32_t docx_jni_getMainDocPartObjectAsString(int32_t doc, int32_t part, char* buf)
 {
@@ -181,7 +200,7 @@ int32_t docx_jni_getMainDocPartObjectAsString(int32_t doc, int32_t part, char* b
         } else if (!s) {
             result = -1;
         } else if (char* text = java_str_to_c(env, s)) {
-            copy_whole_chars(buf, text, DOCX_PART_BUF - 1);
+            docx_copy_cut(buf, text, strlen(text), DOCX_PART_BUF - 1);
             free(text);
             result = 0;
         }
@@ -192,108 +211,61 @@ int32_t docx_jni_getMainDocPartObjectAsString(int32_t doc, int32_t part, char* b
     return result;
 }
 
-int32_t docx_jni_getWritableWidthTwips(int32_t doc) { return call("getWritableWidthTwips", "(I)I", {I(doc)}); }
+int32_t docx_jni_getWritableWidthTwips(int32_t doc) { return doc_only("getWritableWidthTwips", doc); }
 
-int32_t docx_jni_setDefaultFont(int32_t doc, const char* font)
-{
-    return call("setDefaultFont", "(ILjava/lang/String;)I", {I(doc), S(font)});
-}
-int32_t docx_jni_setDefaultSize(int32_t doc, int32_t size) { return call("setDefaultSize", "(II)I", {I(doc), I(size)}); }
-int32_t docx_jni_setDefaultColor(int32_t doc, const char* color)
-{
-    return call("setDefaultColor", "(ILjava/lang/String;)I", {I(doc), S(color)});
-}
-int32_t docx_jni_setPaperSize_str(int32_t doc, const char* size)
-{
-    return call("setPaperSize", "(ILjava/lang/String;)I", {I(doc), S(size)});
-}
-int32_t docx_jni_setPaperSize_int(int32_t doc, int32_t landscape)
-{
-    return call("setPaperSize", "(II)I", {I(doc), I(landscape)});
-}
-int32_t docx_jni_addPageBreak(int32_t doc) { return call("addPageBreak", "(I)I", {I(doc)}); }
+int32_t docx_jni_setDefaultFont(int32_t doc, const char* font) { return doc_text("setDefaultFont", doc, font); }
+int32_t docx_jni_setDefaultSize(int32_t doc, int32_t size) { return doc_int("setDefaultSize", doc, size); }
+int32_t docx_jni_setDefaultColor(int32_t doc, const char* color) { return doc_text("setDefaultColor", doc, color); }
+int32_t docx_jni_setPaperSize_str(int32_t doc, const char* size) { return doc_text("setPaperSize", doc, size); }
+int32_t docx_jni_setPaperSize_int(int32_t doc, int32_t landscape) { return doc_int("setPaperSize", doc, landscape); }
+int32_t docx_jni_addPageBreak(int32_t doc) { return doc_only("addPageBreak", doc); }
 
-int32_t docx_jni_outPara(int32_t doc, const char* text)
-{
-    return call("outPara", "(ILjava/lang/String;)I", {I(doc), S(text)});
-}
-int32_t docx_jni_outPara_styled(int32_t doc, const char* s1, const char* s2)
-{
-    return call("outPara", "(ILjava/lang/String;Ljava/lang/String;)I", {I(doc), S(s1), S(s2)});
-}
+int32_t docx_jni_outPara(int32_t doc, const char* text) { return doc_text("outPara", doc, text); }
+int32_t docx_jni_outPara_styled(int32_t doc, const char* s1, const char* s2) { return doc_two("outPara", doc, s1, s2); }
 int32_t docx_jni_paraAddText(int32_t doc, const char* text, int32_t flag, int32_t one)
 {
     return call("paraAddText", "(ILjava/lang/String;II)I", {I(doc), S(text), I(flag), I(one)});
 }
-int32_t docx_jni_addLineBreak(int32_t doc) { return call("addLineBreak", "(I)I", {I(doc)}); }
-int32_t docx_jni_setParaPropToText(int32_t doc) { return call("setParaPropToText", "(I)I", {I(doc)}); }
-int32_t docx_jni_setPRFonts(int32_t doc, const char* font)
-{
-    return call("setPRFonts", "(ILjava/lang/String;)I", {I(doc), S(font)});
-}
-int32_t docx_jni_setPSz(int32_t doc, int32_t size) { return call("setPSz", "(II)I", {I(doc), I(size)}); }
-int32_t docx_jni_setPB(int32_t doc, int32_t flag) { return call("setPB", "(II)I", {I(doc), I(flag)}); }
-int32_t docx_jni_setPI(int32_t doc, int32_t flag) { return call("setPI", "(II)I", {I(doc), I(flag)}); }
-int32_t docx_jni_setPColor(int32_t doc, const char* color)
-{
-    return call("setPColor", "(ILjava/lang/String;)I", {I(doc), S(color)});
-}
-int32_t docx_jni_setPJc(int32_t doc, const char* align)
-{
-    return call("setPJc", "(ILjava/lang/String;)I", {I(doc), S(align)});
-}
-int32_t docx_jni_setPValign(int32_t doc, const char* align)
-{
-    return call("setPValign", "(ILjava/lang/String;)I", {I(doc), S(align)});
-}
+int32_t docx_jni_addLineBreak(int32_t doc) { return doc_only("addLineBreak", doc); }
+int32_t docx_jni_setParaPropToText(int32_t doc) { return doc_only("setParaPropToText", doc); }
+int32_t docx_jni_setPRFonts(int32_t doc, const char* font) { return doc_text("setPRFonts", doc, font); }
+int32_t docx_jni_setPSz(int32_t doc, int32_t size) { return doc_int("setPSz", doc, size); }
+int32_t docx_jni_setPB(int32_t doc, int32_t flag) { return doc_int("setPB", doc, flag); }
+int32_t docx_jni_setPI(int32_t doc, int32_t flag) { return doc_int("setPI", doc, flag); }
+int32_t docx_jni_setPColor(int32_t doc, const char* color) { return doc_text("setPColor", doc, color); }
+int32_t docx_jni_setPJc(int32_t doc, const char* align) { return doc_text("setPJc", doc, align); }
+int32_t docx_jni_setPValign(int32_t doc, const char* align) { return doc_text("setPValign", doc, align); }
 int32_t docx_jni_setPInd(int32_t doc, const char* kind, int32_t amount)
 {
-    return call("setPInd", "(ILjava/lang/String;I)I", {I(doc), S(kind), I(amount)});
+    return doc_text_int("setPInd", doc, kind, amount);
 }
 int32_t docx_jni_setParaShd(int32_t doc, const char* s1, const char* s2, const char* s3)
 {
-    return call("setParaShd", "(ILjava/lang/String;Ljava/lang/String;Ljava/lang/String;)I",
-                {I(doc), S(s1), S(s2), S(s3)});
+    return doc_three("setParaShd", doc, s1, s2, s3);
 }
 
 int32_t docx_jni_addTextToRun(int32_t doc, const char* text, int32_t flag)
 {
-    return call("addTextToRun", "(ILjava/lang/String;I)I", {I(doc), S(text), I(flag)});
+    return doc_text_int("addTextToRun", doc, text, flag);
 }
-int32_t docx_jni_addTabToRun(int32_t doc) { return call("addTabToRun", "(I)I", {I(doc)}); }
-int32_t docx_jni_addCr(int32_t doc) { return call("addCr", "(I)I", {I(doc)}); }
-int32_t docx_jni_addSymbol(int32_t doc, const char* s1, const char* s2)
-{
-    return call("addSymbol", "(ILjava/lang/String;Ljava/lang/String;)I", {I(doc), S(s1), S(s2)});
-}
+int32_t docx_jni_addTabToRun(int32_t doc) { return doc_only("addTabToRun", doc); }
+int32_t docx_jni_addCr(int32_t doc) { return doc_only("addCr", doc); }
+int32_t docx_jni_addSymbol(int32_t doc, const char* s1, const char* s2) { return doc_two("addSymbol", doc, s1, s2); }
 int32_t docx_jni_addUnicodeChar(int32_t doc, const char* s, int32_t n)
 {
-    return call("addUnicodeChar", "(ILjava/lang/String;I)I", {I(doc), S(s), I(n)});
+    return doc_text_int("addUnicodeChar", doc, s, n);
 }
-int32_t docx_jni_setRRFonts(int32_t doc, const char* font)
-{
-    return call("setRRFonts", "(ILjava/lang/String;)I", {I(doc), S(font)});
-}
-int32_t docx_jni_setRSz(int32_t doc, int32_t size) { return call("setRSz", "(II)I", {I(doc), I(size)}); }
-int32_t docx_jni_setRB(int32_t doc, int32_t flag) { return call("setRB", "(II)I", {I(doc), I(flag)}); }
-int32_t docx_jni_setRI(int32_t doc, int32_t flag) { return call("setRI", "(II)I", {I(doc), I(flag)}); }
-int32_t docx_jni_setRColor(int32_t doc, const char* color)
-{
-    return call("setRColor", "(ILjava/lang/String;)I", {I(doc), S(color)});
-}
-int32_t docx_jni_setRValign(int32_t doc, const char* align)
-{
-    return call("setRValign", "(ILjava/lang/String;)I", {I(doc), S(align)});
-}
+int32_t docx_jni_setRRFonts(int32_t doc, const char* font) { return doc_text("setRRFonts", doc, font); }
+int32_t docx_jni_setRSz(int32_t doc, int32_t size) { return doc_int("setRSz", doc, size); }
+int32_t docx_jni_setRB(int32_t doc, int32_t flag) { return doc_int("setRB", doc, flag); }
+int32_t docx_jni_setRI(int32_t doc, int32_t flag) { return doc_int("setRI", doc, flag); }
+int32_t docx_jni_setRColor(int32_t doc, const char* color) { return doc_text("setRColor", doc, color); }
+int32_t docx_jni_setRValign(int32_t doc, const char* align) { return doc_text("setRValign", doc, align); }
 int32_t docx_jni_setRunShd(int32_t doc, const char* s1, const char* s2, const char* s3)
 {
-    return call("setRunShd", "(ILjava/lang/String;Ljava/lang/String;Ljava/lang/String;)I",
-                {I(doc), S(s1), S(s2), S(s3)});
+    return doc_three("setRunShd", doc, s1, s2, s3);
 }
-int32_t docx_jni_setRunHightlight(int32_t doc, const char* color)
-{
-    return call("setRunHightlight", "(ILjava/lang/String;)I", {I(doc), S(color)});
-}
+int32_t docx_jni_setRunHightlight(int32_t doc, const char* color) { return doc_text("setRunHightlight", doc, color); }
 
 int32_t docx_jni_readImageFile(int32_t doc, const char* dir, const char* file, int32_t opt)
 {

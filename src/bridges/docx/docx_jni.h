@@ -12,6 +12,7 @@
 #pragma once
 #include <jni.h>
 
+#include <cstddef>
 #include <cstdint>
 
 constexpr char DOCX_CLASS[] = "com/orvel/docx/Ov2Docx";
@@ -141,6 +142,10 @@ int32_t docx_jni_getCellWidth(int32_t doc, int32_t table, int32_t row, int32_t c
 // version's character set (an element that cannot be made is an empty
 // string); null when the array cannot be made.
 jobjectArray docx_jni_string_array(JNIEnv* env, const char* const* texts, int32_t n);
+// Copies at most max bytes of src (n bytes) into dst, cut at a character
+// start, and terminates it: the texts handed to or read back from the
+// class are cut this way to fit their buffers.
+void docx_copy_cut(char* dst, const char* src, size_t n, size_t max);
 
 // The image calls, each run on a thread of its own while the calling
 // thread waits, pumping the interface's Java-wait events and serving what

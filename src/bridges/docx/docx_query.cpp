@@ -53,8 +53,7 @@ void tlb__docx_query(int32_t m)
 
 void tlb__docx_getmainbodyparts_num(int32_t m)
 {
-    docx_args a(m, "_docx_getmainbodyparts_num()", "R", true);
-    if (a.ok()) a.finish(docx_jni_getMainDocPartSize(a.i(0)));
+    docx_forward(m, "_docx_getmainbodyparts_num()", docx_jni_getMainDocPartSize, true);
 }
 
 void tlb__docx_getmainbodypart(int32_t m)

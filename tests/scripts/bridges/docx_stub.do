@@ -18,6 +18,8 @@ trelm: _docx_table_mod_cell_table(d,5,2,3,0,5); _docx_table_mod_cell_table(d,5,2
 trelm: _docx_table_set_border(d,5,"a","b"); _docx_table_set_border(d,5,"a","b","c",1,2,3)
 trelm: _docx_table_mod_cell(d,5,1,1,"x"); _docx_table_mod_cell(d,5,1,1,"x",1)
 trelm: _docx_table_add_cell(d,5,1,1); _docx_table_del_row(d,5,2.9)
+trelm: _docx_table_set_cellmargin(d,5,"top","dxa",120.7); _docx_cell_set_width(d,5,2,3,"pct",50)
+trelm: _docx_cell_set_shading(d,5,1,2,"clear","auto","FF0000"); _docx_text_add_unicodechar(d,"2211",-1.5)
 trelm: _docx_close(2.9); _docx_close(-0.5)
 trelm: _docx_save(d,"r.docx"); _docx_save(d,"r.docx",1)
 trelm: _docx_paragraph_add_text(d,"t"); _docx_paragraph_add_text(d,"t",0); _docx_text_add_text(d,"t")
