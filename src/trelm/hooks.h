@@ -13,5 +13,10 @@ struct trelm_hooks_t {
     // TLB_SERVED_FIRST. The Word document built-ins are filled by
     // bridges_install (src/bridges/docx); a slot left empty answers 3996.
     tl_builtin_fn served[TLB_SERVED_COUNT] = {};
+    // The PDF document builder (filled by bridges_install, src/bridges/pdf):
+    // its table of documents emptied once as the language starts, and the
+    // documents of a nesting level closed when the environment is cleared.
+    int (*pdf_init)() = nullptr;
+    int (*pdf_clear)(int32_t level) = nullptr;
 };
 extern trelm_hooks_t trelm_hooks;

@@ -25,6 +25,7 @@
 #include "trelm/vm/tlv_vm.h"
 #include "trelm/vm/tlv_vmstate.h"
 #include "trelm/compiler/tlc_driver.h"
+#include "trelm/hooks.h"
 
 int32_t tl_form = 0;
 
@@ -361,6 +362,13 @@ int32_t tl_front_block(cmd_ctx& ctx, bool colon)
         if (banner) front_closing_rule();
         return rc;
     }
+}
+
+int tl_startup()
+{
+    if (int rc = tlc_builtins_init()) return rc;
+    if (trelm_hooks.pdf_init) trelm_hooks.pdf_init();
+    return 0;
 }
 
 void tl_shutdown()
