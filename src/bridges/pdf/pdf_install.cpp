@@ -1,9 +1,12 @@
 // The handlers of the PDF document built-ins, each installed into the row
-// of its name; the builder's table of documents is emptied as the language
-// starts and a level's documents closed when its environment is cleared.
+// of its name; the builder is emptied as the language starts (and as a
+// session is reset) and a level's documents closed when its environment is
+// cleared.
 #include "bridges/pdf/pdf_builtins.h"
 
 #include "bridges/pdf/pdf_doc.h"
+#include "bridges/pdf/pdf_paragraph.h"
+#include "bridges/pdf/pdf_table.h"
 #include "trelm/builtins/tlb_served.h"
 #include "trelm/hooks.h"
 
@@ -89,11 +92,21 @@ constexpr pdf_handler handlers[] = {
     {"_pdf_table_release", tlb__pdf_table_release},
 };
 
+// The builder as start-up has it: every document closed, every table and
+// paragraph of the store released.
+int pdf_start()
+{
+    pdf_init();
+    pdf_table_release(-1);
+    pdf_paragraph_release(-1);
+    return 0;
+}
+
 }  // namespace
 
 void pdf_install()
 {
     for (const pdf_handler& h : handlers) tlb_serve(h.name, h.fn);
-    trelm_hooks.pdf_init = pdf_init;
+    trelm_hooks.pdf_init = pdf_start;
     trelm_hooks.pdf_clear = pdf_clear;
 }

@@ -382,6 +382,7 @@ void tl_session_reset()
     tlc_builtins_init();
     tl_stack_init(1);
     tl_clear_all();
+    if (trelm_hooks.pdf_init) trelm_hooks.pdf_init();
     // What clear keeps goes too: the functions compiled for an ado-file's
     // programs and every value left.
     for (tl_function* f = tl_fn_next(nullptr); f;) {

@@ -40,6 +40,6 @@ void tl_skip_block(cmd_ctx& ctx);
 int tl_startup();
 // Frees the operand stack and the built-in table at shutdown.
 void tl_shutdown();
-// The matrix language as start-up leaves it: no functions or values, the
-// operand stack and the built-in table in place.
+// The matrix language as start-up leaves it: no functions or values, no
+// PDF documents, the operand stack and the built-in table in place.
 void tl_session_reset();
