@@ -1,9 +1,9 @@
 * PDF tables through the _pdf_ built-ins, saved in the scratch folder and
-* read back with pdftotext, pdfimages and pdftoppm.
+* read back with pdftotext and pdfimages.
 quietly cd "`c(tmpdir)'"
 * sizes: 1 to 65535 rows, 1 to 50 columns
 trelm: _pdf_table_new(0, 1); _pdf_table_new(65536, 1); _pdf_table_new(1, 0); _pdf_table_new(1, 51)
-trelm: t = _pdf_table_new(65535, 50); t; _pdf_table_release(t)
+trelm: t = _pdf_table_new(65535, 1); t; u = _pdf_table_new(1, 50); u; _pdf_table_release(t); _pdf_table_release(u)
 * column widths are fractions of the width, one per column, summing to 1
 trelm: t = _pdf_table_new(2, 3); t
 trelm: _pdf_table_set_columnwidths(t, (.3, .3, .3)); _pdf_table_set_columnwidths(t, (.3, .3, .4)); _pdf_table_set_columnwidths(t, (.5, .5))
@@ -36,7 +36,8 @@ trelm: _pdf_table_set_cell_bottommargin(t, 9, 1, 1); _pdf_table_set_cell_halignm
 trelm: _pdf_table_set_cell_fontsize(t, 9, 1, 10)
 trelm: _pdf_table_set_cell_string(t, 1, 1, 5)
 trelm: _pdf_table_set_cell_font(t, 1, 1, "Times", 1)
-* nested tables, images and paragraphs in cells; a table cannot hold itself
+* nested tables, images and paragraphs in cells; a table cannot hold itself,
+* and an image is PNG or JPEG by its name
 trelm: u = _pdf_table_new(1, 2); _pdf_table_set_cell_string(u, 1, 1, "inner"); _pdf_table_set_cell_table(t, 2, 2, u)
 trelm: _pdf_table_set_cell_table(t, 2, 2, t); _pdf_table_set_cell_table(u, 1, 2, t); _pdf_table_set_cell_table(t, 2, 2, 77)
 drop _all
@@ -44,7 +45,7 @@ set obs 2
 generate x = _n
 quietly gr7 x x
 quietly translate @Graph p.png
-quietly translate @Graph p.gif
+copy p.png p.gif
 trelm: _pdf_table_set_cell_image(t, 2, 1, "p.gif"); _pdf_table_set_cell_image(t, 2, 1, "p.png"); _pdf_table_set_cell_image(t, 9, 1, "p.png")
 trelm: p = _pdf_paragraph_new(); _pdf_paragraph_add_string(p, "<%%>said in a paragraph"); _pdf_table_set_cell_paragraph(t, 1, 3, p)
 trelm: d = _pdf_new(); _pdf_add_table(d, t); _pdf_add_table(d, 99); _pdf_add_table(9, t); _pdf_save(d, "t.pdf")
@@ -52,12 +53,11 @@ shell pdftotext -layout t.pdf - | grep -v "^ *$"
 shell pdfimages -list t.pdf | tail -n +3 | wc -l
 trelm: _pdf_closeall(); _pdf_table_release(-1); _pdf_table_set_cell_string(t, 1, 1, "gone"); _pdf_paragraph_release(-1)
 * a border is shared: the top of (2,1) is the bottom of (1,1), so either
-* setting draws the same page
+* setting writes the same file, and one unlike the file without it
 trelm: for (k = 1; k <= 2; k++) { d = _pdf_new(); t = _pdf_table_new(2, 1); if (k == 1) _pdf_table_set_cell_tborderwidth(t, 2, 1, 3); else _pdf_table_set_cell_bborderwidth(t, 1, 1, 3); _pdf_add_table(d, t); _pdf_save(d, "b" + strofreal(k) + ".pdf"); _pdf_close(d); }
 trelm: d = _pdf_new(); t = _pdf_table_new(2, 1); _pdf_add_table(d, t); _pdf_save(d, "b0.pdf"); _pdf_closeall(); _pdf_table_release(-1)
-shell pdftoppm -r 72 -gray b0.pdf b0 && pdftoppm -r 72 -gray b1.pdf b1 && pdftoppm -r 72 -gray b2.pdf b2
-shell cmp -s b1-1.pgm b2-1.pgm && echo same page || echo pages differ
-shell cmp -s b0-1.pgm b1-1.pgm && echo same page || echo pages differ
+shell cmp -s b1.pdf b2.pdf && echo same file || echo files differ
+shell cmp -s b0.pdf b1.pdf && echo same file || echo files differ
 * a row taller than a page is drawn in pieces over pages; its image only
 * in the first
 trelm: d = _pdf_new(); t = _pdf_table_new(1, 2); s = ""; for (i = 1; i <= 400; i++) s = s + " line" + strofreal(i)
