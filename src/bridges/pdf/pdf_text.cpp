@@ -470,6 +470,32 @@ int pdf_draw_line(int32_t h, double x1, double y1, double x2, double y2)
     return 0;
 }
 
+int pdf_draw_lines(int32_t h, const double* xy, size_t count)
+{
+    pdf_doc* d = pdf_doc_page(h);
+    if (!d) return 1;
+    if (count == 0) return 0;
+    HPDF_Page page = d->page();
+    const double lw = d->line_width;
+    const double* last = xy + 4 * (count - 1);
+    if (lw > 0) {
+        if (pdfx_line_width(page, lw - 1) != HPDF_OK || pdfx_stroke(page, d->stroke_color) != HPDF_OK)
+            return pdfx_fail(d);
+        for (size_t k = 0; k < count; ++k) {
+            const double* s = xy + 4 * k;
+            if (HPDF_Page_MoveTo(page, pdfx_r(std::min(s[0], PDF_COORD_MAX)),
+                                 pdfx_r(d->page_height - std::min(s[1], PDF_COORD_MAX))) != HPDF_OK ||
+                HPDF_Page_LineTo(page, pdfx_r(std::min(s[2], PDF_COORD_MAX)),
+                                 pdfx_r(d->page_height - std::min(s[3], PDF_COORD_MAX))) != HPDF_OK)
+                return pdfx_fail(d);
+        }
+        if (HPDF_Page_Stroke(page) != HPDF_OK) return pdfx_fail(d);
+    }
+    d->cursor_x = std::min(last[2], PDF_COORD_MAX);
+    d->cursor_y = std::min(last[3], PDF_COORD_MAX);
+    return 0;
+}
+
 namespace {
 
 int pdfx_colored_line(int32_t h, double x1, double y1, double x2, double y2, const double* color)
