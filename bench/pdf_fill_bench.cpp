@@ -68,6 +68,15 @@ void BM_PdfTableSetDataLayoutSave(benchmark::State& state)
 }
 BENCHMARK(BM_PdfTableSetDataLayoutSave)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// The fill alone, without layout or saving: its share of the whole.
+void BM_PdfTableSetDataFill(benchmark::State& state)
+{
+    data_once();
+    for (auto _ : state)
+        bench::must(bench::run("trelm: _pdf_table_release(_pdf_table_set_data(-1, 0, 0, ., .)[1])") == 0, "the fill");
+}
+BENCHMARK(BM_PdfTableSetDataFill)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 void BM_PdfTableSetDataBaseline(benchmark::State& state)
 {
     data_once();
