@@ -37,6 +37,9 @@ trelm: _pdf_moveto(9, 1, 1); _pdf_add_linebreak(9); _pdf_add_newpage(9); _pdf_se
 trelm: _pdf_set_font(d, "helvetica", "bolditalic"); _pdf_set_font(d, "Times"); _pdf_set_font(d, "Courier", "BOLD ITALIC")
 trelm: _pdf_set_font(d, "no such family"); _pdf_set_font(d, "Times", "oblique"); _pdf_set_font(9, "Times")
 trelm: _pdf_set_fontsize(d, -1); _pdf_set_fontsize(d, 0.5); _pdf_set_fontsize(d, 1000); _pdf_set_fontsize(d, 10.5)
+trelm: e = _pdf_new(); _pdf_set_fontsize(e, 0.5); p = _pdf_paragraph_new(); _pdf_paragraph_add_string(p, "<%%>tiny"); _pdf_add_paragraph(e, p)
+trelm: _pdf_set_fontsize(e, 1000); p = _pdf_paragraph_new(); _pdf_paragraph_add_string(p, "<%%>x"); _pdf_add_paragraph(e, p); _pdf_save(e, "sizes.pdf"); _pdf_close(e)
+shell pdftohtml -xml -stdout -i -zoom 1 sizes.pdf | grep fontspec
 * a TrueType family is embedded, and its text reads back
 trelm: _pdf_set_font(d, "DejaVu Sans"); _pdf_set_fontsize(d, 12); p = _pdf_paragraph_new()
 trelm: _pdf_paragraph_add_string(p, "<%%>café au lait"); _pdf_add_paragraph(d, p); _pdf_save(d, "cafe.pdf")
