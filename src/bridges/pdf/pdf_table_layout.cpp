@@ -36,8 +36,14 @@ struct pdfl_pos {
 struct pdfl_borders {
     double width = 0;
     double color[3] = {0, 0, 0};
-    // Key: 0 horizontal, 1 vertical, and the line's coordinate in 1/1000 pt.
-    std::map<std::pair<int, int64_t>, std::vector<std::pair<double, double>>> lines;
+    // Per line, keyed by 0 horizontal or 1 vertical and its coordinate in
+    // 1/1000 pt: the coordinate of its first segment and the segments'
+    // union as spans in order.
+    struct line {
+        double at = 0;
+        std::vector<std::pair<double, double>> spans;
+    };
+    std::map<std::pair<int, int64_t>, line> lines;
     std::vector<double> path;
     bool pending = false;
 };
@@ -69,11 +75,10 @@ int pdfl_flush_borders(pdfl_ctx& x)
     if (!b.pending) return 0;
     b.pending = false;
     b.path.clear();
-    for (const auto& [key, spans] : b.lines) {
-        const double at = static_cast<double>(key.second) / 1000;
-        for (const auto& [from, to] : spans) {
-            if (key.first == 0) b.path.insert(b.path.end(), {from, at, to, at});
-            else b.path.insert(b.path.end(), {at, from, at, to});
+    for (const auto& [key, l] : b.lines) {
+        for (const auto& [from, to] : l.spans) {
+            if (key.first == 0) b.path.insert(b.path.end(), {from, l.at, to, l.at});
+            else b.path.insert(b.path.end(), {l.at, from, l.at, to});
         }
     }
     b.lines.clear();
@@ -107,7 +112,9 @@ int pdfl_add_border(pdfl_ctx& x, double width, const double* color255, double x1
     double from = horizontal ? x1 : y1, to = horizontal ? x2 : y2;
     if (from > to) std::swap(from, to);
     constexpr double eps = 1e-6;
-    auto& spans = b.lines[{horizontal ? 0 : 1, std::llround(at * 1000)}];
+    auto [entry, made] = b.lines.try_emplace({horizontal ? 0 : 1, std::llround(at * 1000)});
+    if (made) entry->second.at = at;
+    auto& spans = entry->second.spans;
     // Cells come left to right and top to bottom: a segment almost always
     // meets the last one of its line, or lies within it.
     if (spans.empty() || from > spans.back().second + eps) {
