@@ -3,6 +3,7 @@
 #include "bridges/docx/docx_builtins.h"
 #include "bridges/hooks.h"
 #include "bridges/java_host.h"
+#include "bridges/pdf/pdf_builtins.h"
 #include "bridges/java_main_queue.h"
 #include "bridges/plugin_slots.h"
 #include "interp/hooks.h"
@@ -19,4 +20,6 @@ void bridges_install()
     java_main_mark();
     // The Word document built-ins of Trelm are handled here.
     docx_install();
+    // And the PDF document built-ins, over the builder of pdf/.
+    pdf_install();
 }

@@ -13,5 +13,11 @@ struct trelm_hooks_t {
     // TLB_SERVED_FIRST. The Word document built-ins are filled by
     // bridges_install (src/bridges/docx); a slot left empty answers 3996.
     tl_builtin_fn served[TLB_SERVED_COUNT] = {};
+    // The PDF document builder (filled by bridges_install, src/bridges/pdf):
+    // made as start-up has it (no documents, tables or paragraphs) as the
+    // language starts and when a session is reset, and the documents of a
+    // nesting level closed when the environment is cleared.
+    int (*pdf_init)() = nullptr;
+    int (*pdf_clear)(int32_t level) = nullptr;
 };
 extern trelm_hooks_t trelm_hooks;

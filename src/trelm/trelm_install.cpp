@@ -25,7 +25,7 @@ void trelm_install()
     tl_instance_install();
     // Without its table of built-ins the compiler could bind no call: the
     // engine does not start.
-    engine_hooks.trelm_init = tlc_builtins_init;
+    engine_hooks.trelm_init = tl_startup;
     engine_hooks.trelm_at_exit = tl_shutdown;
     // discard: functions autoloaded from object files and libraries are
     // read afresh at their next use.

@@ -7,7 +7,10 @@
 // height and width (point).
 #include <algorithm>
 #include <cstring>
+#include <cmath>
 #include <map>
+#include <utility>
+#include <vector>
 #include <string>
 
 #include "bridges/pdf/pdf_paragraph.h"
@@ -21,11 +24,36 @@ struct pdfl_pos {
     double x = 0, y = 0;
 };
 
+// Cell borders waiting to be stroked, all of one width and colour: per
+// line (horizontal or vertical, at its coordinate) the union of the
+// segments drawn on it. A border shared by two cells is then stroked once,
+// and the borders of a row or a column run as one line: one path of a
+// few lines per page instead of four strokes per cell. Borders are opaque
+// and butt-capped, so the union shows exactly what the segments one by
+// one would; the strokes are made before anything that could lie over or
+// under them is drawn (a background, an image, a nested table, a
+// paragraph, a page), so that nothing is stacked differently.
+struct pdfl_borders {
+    double width = 0;
+    double color[3] = {0, 0, 0};
+    // Per line, keyed by 0 horizontal or 1 vertical and its coordinate in
+    // 1/1000 pt: the coordinate of its first segment and the segments'
+    // union as spans in order.
+    struct line {
+        double at = 0;
+        std::vector<std::pair<double, double>> spans;
+    };
+    std::map<std::pair<int, int64_t>, line> lines;
+    std::vector<double> path;
+    bool pending = false;
+};
+
 // One pdf_add_table: the document and where each table stands.
 struct pdfl_ctx {
     int32_t h = -1;
     pdf_doc* d = nullptr;
     std::map<int32_t, pdfl_pos> pos;
+    pdfl_borders borders;
 
     double bottom_limit() const { return d->page_height - d->margin_bottom; }
     double printable_height() const { return d->page_height - d->margin_top - d->margin_bottom; }
@@ -39,6 +67,75 @@ struct pdfl_ctx {
 struct pdfl_row {
     double full = 0, left = 0, cut = 0;
 };
+
+// Strokes the borders waiting, in the document's state as it was.
+int pdfl_flush_borders(pdfl_ctx& x)
+{
+    pdfl_borders& b = x.borders;
+    if (!b.pending) return 0;
+    b.pending = false;
+    b.path.clear();
+    for (const auto& [key, l] : b.lines) {
+        for (const auto& [from, to] : l.spans) {
+            if (key.first == 0) b.path.insert(b.path.end(), {from, l.at, to, l.at});
+            else b.path.insert(b.path.end(), {l.at, from, l.at, to});
+        }
+    }
+    b.lines.clear();
+    pdf_doc* d = x.d;
+    double stroke[3];
+    std::copy(d->stroke_color, d->stroke_color + 3, stroke);
+    const double lw = d->line_width;
+    std::copy(b.color, b.color + 3, d->stroke_color);
+    d->line_width = b.width;
+    const int rc = pdf_draw_lines(x.h, b.path.data(), b.path.size() / 4);
+    std::copy(stroke, stroke + 3, d->stroke_color);
+    d->line_width = lw;
+    return rc;
+}
+
+// Adds a border from (x1, y1) to (x2, y2), horizontal or vertical, of width
+// and colour (0..255) to those waiting; a border of another width or
+// colour strokes those first.
+int pdfl_add_border(pdfl_ctx& x, double width, const double* color255, double x1, double y1, double x2, double y2)
+{
+    pdfl_borders& b = x.borders;
+    double color[3];
+    for (int k = 0; k < 3; ++k) color[k] = color255[k] / 255;
+    if (b.pending && (b.width != width || !std::equal(color, color + 3, b.color)))
+        if (pdfl_flush_borders(x)) return 1;
+    b.width = width;
+    std::copy(color, color + 3, b.color);
+    b.pending = true;
+    const bool horizontal = y1 == y2;
+    const double at = horizontal ? y1 : x1;
+    double from = horizontal ? x1 : y1, to = horizontal ? x2 : y2;
+    if (from > to) std::swap(from, to);
+    constexpr double eps = 1e-6;
+    auto [entry, made] = b.lines.try_emplace({horizontal ? 0 : 1, std::llround(at * 1000)});
+    if (made) entry->second.at = at;
+    auto& spans = entry->second.spans;
+    // Cells come left to right and top to bottom: a segment almost always
+    // meets the last one of its line, or lies within it.
+    if (spans.empty() || from > spans.back().second + eps) {
+        if (spans.empty() || from >= spans.back().first) {
+            spans.emplace_back(from, to);
+            return 0;
+        }
+    } else if (from >= spans.back().first - eps) {
+        spans.back().second = std::max(spans.back().second, to);
+        return 0;
+    }
+    // Anywhere else: insert in order and merge what it meets.
+    auto it = std::lower_bound(spans.begin(), spans.end(), std::make_pair(from, to));
+    it = spans.insert(it, {from, to});
+    if (it != spans.begin() && std::prev(it)->second + eps >= it->first) it = std::prev(it);
+    while (std::next(it) != spans.end() && std::next(it)->first <= it->second + eps) {
+        it->second = std::max(it->second, std::next(it)->second);
+        spans.erase(std::next(it));
+    }
+    return 0;
+}
 
 pdfl_row pdfl_row_get(int32_t t, int32_t r)
 {
@@ -258,11 +355,13 @@ int pdf_table_measure(pdfl_ctx& x, int32_t t, int depth)
     return 0;
 }
 
-// Fills the cell's inner box with its background and strokes its four
-// borders; the document's colours and line width are kept. skip_bottom
-// leaves the bottom border out.
+// Fills the cell's inner box with its background and adds its four
+// borders to those waiting to be stroked; the document's colours and line
+// width are kept. skip_bottom leaves the bottom border out. A white
+// background of a cell that lies on a white page (on_page: not in another
+// table's cell) is not drawn: it would show nothing.
 int pdf_cell_frame(pdfl_ctx& x, const pdf_store_cell_info& ci, double top, double left, double bottom, double right,
-                   bool skip_bottom)
+                   bool skip_bottom, bool on_page)
 {
     pdf_doc* d = x.d;
     double fill[3], stroke[3];
@@ -272,10 +371,13 @@ int pdf_cell_frame(pdfl_ctx& x, const pdf_store_cell_info& ci, double top, doubl
     int rc = 0;
     const double iw = right - left - ci.margin_left - ci.margin_right;
     const double ih = bottom - top - ci.margin_top - ci.margin_bottom;
-    if (iw > 0 && ih > 0) {
+    const auto white = [](const double* c, double one) { return c[0] == one && c[1] == one && c[2] == one; };
+    const bool unseen = on_page && white(ci.bgcolor, 255) && white(d->bgcolor, 1);
+    if (iw > 0 && ih > 0 && !unseen) {
+        rc = pdfl_flush_borders(x);
         d->line_width = 0;
         for (int k = 0; k < 3; ++k) d->fill_color[k] = ci.bgcolor[k] / 255;
-        rc = pdf_draw_rect(x.h, left + ci.margin_left, top + ci.margin_top, iw, ih);
+        if (!rc) rc = pdf_draw_rect(x.h, left + ci.margin_left, top + ci.margin_top, iw, ih);
     }
     struct side {
         double width;
@@ -289,14 +391,25 @@ int pdf_cell_frame(pdfl_ctx& x, const pdf_store_cell_info& ci, double top, doubl
     };
     for (const side& s : sides) {
         if (rc || s.width == 0) continue;
-        for (int k = 0; k < 3; ++k) d->stroke_color[k] = s.color[k] / 255;
-        d->line_width = s.width;
-        rc = pdf_draw_line(x.h, s.x1, s.y1, s.x2, s.y2);
+        rc = pdfl_add_border(x, s.width, s.color, s.x1, s.y1, s.x2, s.y2);
     }
     std::copy(fill, fill + 3, d->fill_color);
     std::copy(stroke, stroke + 3, d->stroke_color);
     d->line_width = lw;
     return rc;
+}
+
+// Strokes the borders waiting before a cell's content is drawn, unless the
+// content is text that keeps clear of every border: its margins at least
+// half the widest border of the cell.
+int pdfl_before_content(pdfl_ctx& x, const pdf_store_cell_info& ci)
+{
+    if (ci.content_type == PDF_CELL_TEXT) {
+        const double m = std::min({ci.margin_left, ci.margin_right, ci.margin_top, ci.margin_bottom});
+        const double w = std::max({ci.border_left, ci.border_right, ci.border_top, ci.border_bottom});
+        if (2 * m >= w) return 0;
+    }
+    return pdfl_flush_borders(x);
 }
 
 double pdfl_voff(int32_t valign, double space)
@@ -359,8 +472,9 @@ int pdf_cell_draw(pdfl_ctx& x, int32_t t, int32_t i, int32_t j, int depth)
     for (int32_t k = 1; k < ci.rowspan && i + k < pdfl_rows(t); ++k) height += pdfl_row_get(t, i + k).full;
     height = std::min(height, x.bottom_limit() - at.y);
     const double bottom = at.y + height;
-    if (pdf_cell_frame(x, ci, at.y, left, bottom, right, false)) return 1;
+    if (pdf_cell_frame(x, ci, at.y, left, bottom, right, false, depth == 0)) return 1;
     if (ci.layout_flag) return 0;
+    if (pdfl_before_content(x, ci)) return 1;
     const double inner_right = w - ci.margin_left - ci.margin_right > 0 ? right - ci.margin_right : right + ci.margin_left;
     const double room = height - ci.margin_top - ci.margin_bottom;
     switch (ci.content_type) {
@@ -418,8 +532,9 @@ int pdf_row_draw_part(pdfl_ctx& x, int32_t t, int32_t i, double p, int depth)
         const double left = at.x + off, right = left + w;
         // A piece that stops short of the cell's end has no bottom border.
         const bool more = row.left > 0;
-        if (pdf_cell_frame(x, ci, at.y, left, at.y + p, right, more)) return 1;
+        if (pdf_cell_frame(x, ci, at.y, left, at.y + p, right, more, depth == 0)) return 1;
         if (ci.layout_flag) continue;
+        if (pdfl_before_content(x, ci)) return 1;
         const double inner_right = w - ci.margin_left - ci.margin_right > 0 ? right - ci.margin_right : right + ci.margin_left;
         const double bottom = at.y + p - ci.margin_top;
         // What the cell still needs after this piece: what was left of the
@@ -528,7 +643,7 @@ int pdf_row_draw(pdfl_ctx& x, int32_t t, int32_t i, int depth)
 
 int pdfl_new_page(pdfl_ctx& x, int32_t t)
 {
-    if (pdf_add_newpage(x.h)) return 1;
+    if (pdfl_flush_borders(x) || pdf_add_newpage(x.h)) return 1;
     x.place(t, x.pos[t].x, x.d->margin_top);
     return 0;
 }
@@ -600,7 +715,11 @@ int pdf_add_table(int32_t h, int32_t t)
     x.place(t, l + offset, y);
     pdf_store_table_set_indentation(t, offset);
     for (int32_t row = pdf_store_table_mark(t); row < info.rows; ++row)
-        if (pdf_table_draw_row(x, t, row, 0)) return 1;
+        if (pdf_table_draw_row(x, t, row, 0)) {
+            pdfl_flush_borders(x);  // what was drawn stays drawn
+            return 1;
+        }
+    if (pdfl_flush_borders(x)) return 1;
     d->cursor_x = x.pos[t].x;
     double s = std::min(info.space_below, ph);
     if (s == 0) s = d->line_advance;

@@ -329,8 +329,13 @@ HPDF_STATUS pdfw_text_out(HPDF_Page page, double x, double y, const char* text, 
 {
     const bool bold = synthetic & 1, italic = synthetic & 2;
     HPDF_STATUS rc;
+    const HPDF_TransMatrix at = HPDF_Page_GetTextMatrix(page);
     if (italic) {
         rc = HPDF_Page_SetTextMatrix(page, 1, 0, pdfx_r(std::tan(12.0 * M_PI / 180)), 1, pdfx_r(x), pdfx_r(y));
+    } else if (at.a == 1 && at.b == 0 && at.c == 0 && at.d == 1) {
+        // Upright already (a new text object is): a move to the point sets
+        // the same matrix in far less content.
+        rc = HPDF_Page_MoveTextPos(page, pdfx_r(x) - at.x, pdfx_r(y) - at.y);
     } else {
         rc = HPDF_Page_SetTextMatrix(page, 1, 0, 0, 1, pdfx_r(x), pdfx_r(y));
     }
@@ -385,7 +390,10 @@ int pdf_text_line(int32_t h, const char* text, int32_t alignment, bool last, dou
     if (alignment >= 0 && alignment <= 2) {
         pdf_rtrim_blanks(line.data(), 1, nullptr);
         line.resize(strlen(line.c_str()));
-        const double f = pdf_text_width(h, line.c_str());
+        // A left-aligned line needs its width only for a line under or
+        // through it.
+        const bool measure = alignment != 0 || (style.flags & (8 | 16));
+        const double f = measure ? pdf_text_width(h, line.c_str()) : 0;
         x = alignment == 0 ? left : alignment == 1 ? left + w - f : left + (w - f) / 2;
         end_x = x + f;
     } else {
@@ -467,6 +475,32 @@ int pdf_draw_line(int32_t h, double x1, double y1, double x2, double y2)
     }
     d->cursor_x = x2;
     d->cursor_y = y2;
+    return 0;
+}
+
+int pdf_draw_lines(int32_t h, const double* xy, size_t count)
+{
+    pdf_doc* d = pdf_doc_page(h);
+    if (!d) return 1;
+    if (count == 0) return 0;
+    HPDF_Page page = d->page();
+    const double lw = d->line_width;
+    const double* last = xy + 4 * (count - 1);
+    if (lw > 0) {
+        if (pdfx_line_width(page, lw - 1) != HPDF_OK || pdfx_stroke(page, d->stroke_color) != HPDF_OK)
+            return pdfx_fail(d);
+        for (size_t k = 0; k < count; ++k) {
+            const double* s = xy + 4 * k;
+            if (HPDF_Page_MoveTo(page, pdfx_r(std::min(s[0], PDF_COORD_MAX)),
+                                 pdfx_r(d->page_height - std::min(s[1], PDF_COORD_MAX))) != HPDF_OK ||
+                HPDF_Page_LineTo(page, pdfx_r(std::min(s[2], PDF_COORD_MAX)),
+                                 pdfx_r(d->page_height - std::min(s[3], PDF_COORD_MAX))) != HPDF_OK)
+                return pdfx_fail(d);
+        }
+        if (HPDF_Page_Stroke(page) != HPDF_OK) return pdfx_fail(d);
+    }
+    d->cursor_x = std::min(last[2], PDF_COORD_MAX);
+    d->cursor_y = std::min(last[3], PDF_COORD_MAX);
     return 0;
 }
 

@@ -60,6 +60,9 @@ int pdf_text_line(int32_t h, const char* text, int32_t alignment, bool last, dou
 int pdf_text_block(int32_t h, const char* text, int32_t alignment, int32_t* drawn, double* height, double left,
                    double top, double right, double bottom, const pdf_text_style& style);
 int pdf_draw_line(int32_t h, double x1, double y1, double x2, double y2);
+// count lines (x1, y1, x2, y2 each, in xy) as pdf_draw_line draws them,
+// stroked together as one path.
+int pdf_draw_lines(int32_t h, const double* xy, size_t count);
 int pdf_draw_underline(int32_t h, double x1, double y1, double x2, double y2, const double* color);
 int pdf_draw_strikeline(int32_t h, double x1, double y1, double x2, double y2, const double* color);
 int pdf_draw_rect(int32_t h, double left, double top, double width, double height);

@@ -34,10 +34,11 @@ constexpr std::array<tl_builtin_fn, sizeof...(K)> make_calls(std::integer_sequen
 }
 constexpr auto calls = make_calls(std::make_integer_sequence<int32_t, TLB_SERVED_COUNT>{});
 
-// A row of a served family: every one gives a real scalar.
-constexpr tlb_row row(const char* name, int32_t number, int32_t lo, int32_t hi)
+// A row of a served family: every one gives a real result, a scalar
+// unless org says otherwise (0, a matrix).
+constexpr tlb_row row(const char* name, int32_t number, int32_t lo, int32_t hi, uint8_t org = 1)
 {
-    return {name, number, calls[static_cast<size_t>(number - TLB_SERVED_FIRST)], 1, 1, lo, hi};
+    return {name, number, calls[static_cast<size_t>(number - TLB_SERVED_FIRST)], 1, org, lo, hi};
 }
 
 // Numbers once given never change; a new built-in takes the next free one
@@ -136,8 +137,86 @@ constexpr tlb_row docx_rows[] = {
     row("_docx_table_fillmatrix", 2782, 11, 11),
 };
 
+// The PDF document family. A failure code of these built-ins is -6000
+// less the row's place in this list (_pdf_new 1, _pdf_table_release 72),
+// so the order is fixed as the numbers are.
+constexpr tlb_row pdf_rows[] = {
+    row("_pdf_new", 2800, 0, 0, 1),
+    row("_pdf_save", 2801, 2, 2, 1),
+    row("_pdf_close", 2802, 1, 1, 1),
+    row("_pdf_closeall", 2803, 0, 0, 1),
+    row("_pdf_set_pagesize", 2804, 2, 2, 1),
+    row("_pdf_set_margins", 2805, 5, 5, 1),
+    row("_pdf_set_bgcolor", 2806, 4, 4, 1),
+    row("_pdf_set_halignment", 2807, 2, 2, 1),
+    row("_pdf_set_linespace", 2808, 2, 2, 1),
+    row("_pdf_set_font", 2809, 2, 3, 1),
+    row("_pdf_set_fontsize", 2810, 2, 2, 1),
+    row("_pdf_set_color", 2811, 4, 4, 1),
+    row("_pdf_add_newpage", 2812, 1, 1, 1),
+    row("_pdf_add_linebreak", 2813, 1, 1, 1),
+    row("_pdf_add_image", 2814, 2, 4, 1),
+    row("_pdf_table_new", 2815, 2, 2, 1),
+    row("_pdf_add_table", 2816, 2, 2, 1),
+    row("_pdf_table_set_totalwidth", 2817, 2, 2, 1),
+    row("_pdf_table_set_widthpercent", 2818, 2, 2, 1),
+    row("_pdf_table_set_columnwidths", 2819, 2, 2, 1),
+    row("_pdf_table_set_indentation", 2820, 2, 2, 1),
+    row("_pdf_table_set_halignment", 2821, 2, 2, 1),
+    row("_pdf_table_set_borderwidth", 2822, 2, 2, 1),
+    row("_pdf_table_set_bordercolor", 2823, 4, 4, 1),
+    row("_pdf_table_set_topspacing", 2824, 2, 2, 1),
+    row("_pdf_table_set_bottomspacing", 2825, 2, 2, 1),
+    row("_pdf_table_set_cell_string", 2826, 4, 4, 1),
+    row("_pdf_table_set_cell_image", 2827, 4, 4, 1),
+    row("_pdf_table_set_cell_table", 2828, 4, 4, 1),
+    row("_pdf_table_set_cell_rowspan", 2829, 4, 4, 1),
+    row("_pdf_table_set_cell_colspan", 2830, 4, 4, 1),
+    row("_pdf_table_set_cell_span", 2831, 5, 5, 1),
+    row("_pdf_table_set_cell_halignment", 2832, 4, 4, 1),
+    row("_pdf_table_set_cell_bgcolor", 2833, 6, 6, 1),
+    row("_pdf_table_set_cell_borderwidths", 2834, 4, 4, 1),
+    row("_pdf_table_set_cell_lborderwidth", 2835, 4, 4, 1),
+    row("_pdf_table_set_cell_rborderwidth", 2836, 4, 4, 1),
+    row("_pdf_table_set_cell_tborderwidth", 2837, 4, 4, 1),
+    row("_pdf_table_set_cell_bborderwidth", 2838, 4, 4, 1),
+    row("_pdf_table_set_cell_margins", 2839, 4, 4, 1),
+    row("_pdf_table_set_cell_leftmargin", 2840, 4, 4, 1),
+    row("_pdf_table_set_cell_rightmargin", 2841, 4, 4, 1),
+    row("_pdf_table_set_cell_topmargin", 2842, 4, 4, 1),
+    row("_pdf_table_set_cell_bottommargin", 2843, 4, 4, 1),
+    row("_pdf_table_set_cell_font", 2844, 4, 5, 1),
+    row("_pdf_table_set_cell_fontsize", 2845, 4, 4, 1),
+    row("_pdf_table_set_cell_color", 2846, 6, 6, 1),
+    row("_pdf_table_set_matrix", 2847, 4, 4, 0),
+    row("_pdf_table_set_trelm", 2848, 2, 4, 0),
+    row("_pdf_table_set_data", 2849, 5, 6, 0),
+    row("_pdf_paragraph_new", 2850, 0, 0, 1),
+    row("_pdf_add_paragraph", 2851, 2, 2, 1),
+    row("_pdf_paragraph_set_font", 2852, 2, 3, 1),
+    row("_pdf_paragraph_set_fontsize", 2853, 2, 2, 1),
+    row("_pdf_paragraph_set_color", 2854, 4, 4, 1),
+    row("_pdf_paragraph_set_underline", 2855, 1, 1, 1),
+    row("_pdf_paragraph_set_strikethru", 2856, 1, 1, 1),
+    row("_pdf_paragraph_set_bgcolor", 2857, 4, 4, 1),
+    row("_pdf_paragraph_set_firstIndent", 2858, 2, 2, 1),
+    row("_pdf_paragraph_set_leftIndent", 2859, 2, 2, 1),
+    row("_pdf_paragraph_set_rightIndent", 2860, 2, 2, 1),
+    row("_pdf_paragraph_set_linespace", 2861, 2, 2, 1),
+    row("_pdf_paragraph_set_halignment", 2862, 2, 2, 1),
+    row("_pdf_paragraph_set_topspacing", 2863, 2, 2, 1),
+    row("_pdf_paragraph_set_bottomspacing", 2864, 2, 2, 1),
+    row("_pdf_moveto", 2865, 3, 3, 1),
+    row("_pdf_table_set_cell_valignment", 2866, 4, 4, 1),
+    row("_pdf_table_set_cell_paragraph", 2867, 4, 4, 1),
+    row("_pdf_paragraph_add_string", 2868, 2, 2, 1),
+    row("_pdf_paragraph_clear_content", 2869, 1, 1, 1),
+    row("_pdf_paragraph_release", 2870, 1, 1, 1),
+    row("_pdf_table_release", 2871, 1, 1, 1),
+};
+
 using served_family = std::span<const tlb_row> (*)();
-constexpr served_family served_families[] = {tlb_docx_rows};
+constexpr served_family served_families[] = {tlb_docx_rows, tlb_pdf_rows};
 
 const char* served_name(int32_t number)
 {
@@ -154,6 +233,7 @@ const char* served_name(int32_t number)
 }  // namespace
 
 std::span<const tlb_row> tlb_docx_rows() { return docx_rows; }
+std::span<const tlb_row> tlb_pdf_rows() { return pdf_rows; }
 
 int tlb_serve(const char* name, tl_builtin_fn fn)
 {

@@ -26,6 +26,8 @@ constexpr int32_t TLB_PDF_LAST = 2899;
 
 // The rows of the Word document family.
 std::span<const tlb_row> tlb_docx_rows();
+// The rows of the PDF document family.
+std::span<const tlb_row> tlb_pdf_rows();
 
 // Installs fn as the handler of the served built-in of that name: 0, or 1
 // when no served row has the name (nothing changes).

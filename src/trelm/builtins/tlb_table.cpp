@@ -143,8 +143,9 @@ constexpr bi_family bi_families[] = {
     // basis functions, matching (estimation/), latent-variable lists, stripe
     // elements (data/), haplotypes (estimation/).
     tlb_dbstub_rows, tlb_panelsum_rows, tlb_rbf_rows, tlb_matchnn_rows, tlb_lvlists_rows, tlb_msnorm_rows, tlb_haplo_rows, tlb_haplo_d2_rows,
-    // The families served from above (tlb_served.h): the Word documents.
-    tlb_docx_rows,
+    // The families served from above (tlb_served.h): the Word and the PDF
+    // documents.
+    tlb_docx_rows, tlb_pdf_rows,
 };
 
 // The lookup's version rules: before version 10 the name date finds the row

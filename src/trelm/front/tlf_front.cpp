@@ -25,6 +25,7 @@
 #include "trelm/vm/tlv_vm.h"
 #include "trelm/vm/tlv_vmstate.h"
 #include "trelm/compiler/tlc_driver.h"
+#include "trelm/hooks.h"
 
 int32_t tl_form = 0;
 
@@ -363,6 +364,13 @@ int32_t tl_front_block(cmd_ctx& ctx, bool colon)
     }
 }
 
+int tl_startup()
+{
+    if (int rc = tlc_builtins_init()) return rc;
+    if (trelm_hooks.pdf_init) trelm_hooks.pdf_init();
+    return 0;
+}
+
 void tl_shutdown()
 {
     tl_stack_init(0);
@@ -374,6 +382,7 @@ void tl_session_reset()
     tlc_builtins_init();
     tl_stack_init(1);
     tl_clear_all();
+    if (trelm_hooks.pdf_init) trelm_hooks.pdf_init();
     // What clear keeps goes too: the functions compiled for an ado-file's
     // programs and every value left.
     for (tl_function* f = tl_fn_next(nullptr); f;) {

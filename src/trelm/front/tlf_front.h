@@ -34,8 +34,12 @@ int tl_read_stmt_line(cmd_ctx& ctx, int newline_first, std::string* line);
 // Discards the lines up to and including the block's "end".
 void tl_skip_block(cmd_ctx& ctx);
 
+// The language's start: the built-in table, then the PDF builder's table
+// of documents emptied (through its slot of trelm_hooks). 0, or 1 when the
+// built-in table cannot be made.
+int tl_startup();
 // Frees the operand stack and the built-in table at shutdown.
 void tl_shutdown();
-// The matrix language as start-up leaves it: no functions or values, the
-// operand stack and the built-in table in place.
+// The matrix language as start-up leaves it: no functions or values, no
+// PDF documents, the operand stack and the built-in table in place.
 void tl_session_reset();

@@ -17,6 +17,7 @@
 #include "trelm/vm/tlv_vm.h"
 #include "trelm/vm/tlv_vmstate.h"
 #include "trelm/compiler/tlc_expr.h"
+#include "trelm/hooks.h"
 
 namespace {
 
@@ -201,7 +202,10 @@ void tl_drop_classdef(tl_function* def)
 int tl_is_named_global(const tl_matrix* v) { return v->lvl < 0 && v->name && v->name->name[0] ? 1 : 0; }
 
 bool gw_sem_builder_open() { return false; }
-void pdf_close_level() {}
+void pdf_close_level()
+{
+    if (trelm_hooks.pdf_clear) trelm_hooks.pdf_clear(tl_stmt_level);
+}
 void pdf_table_clear() {}
 
 void tl_clear_all()

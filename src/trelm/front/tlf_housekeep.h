@@ -41,9 +41,10 @@ int32_t tl_mlib_official(int on, const char* rest);
 
 // Whether a SEM builder window is open (none exists on this platform).
 bool gw_sem_builder_open();
-// Closes the PDF documents of the current statement level; empties the
-// table of documents (no PDF builder yet: both do nothing).
+// Closes the PDF documents of the current statement level (through the
+// builder's slot of trelm_hooks, nothing while it is empty).
 void pdf_close_level();
+// Kept for callers of the older clean-up; does nothing.
 void pdf_table_clear();
 
 // Lines of the listings.

@@ -208,6 +208,7 @@ TEST_F(PdfDoc, SyntheticBoldAndItalicAreDrawnByTheTextOutput)
     HPDF_Page_SetRGBFill(page, 1, 0, 0);
     HPDF_Page_BeginText(page);
     EXPECT_EQ(pdfw_text_out(page, 10, 20, "plain", 0, 0), 0u);
+    EXPECT_EQ(pdfw_text_out(page, 10, 60, "again", 0, 0), 0u);
     EXPECT_EQ(pdfw_text_out(page, 10, 40, "both", 3, 0), 0u);
     HPDF_Page_EndText(page);
     EXPECT_EQ(HPDF_Page_GetLineWidth(page), 1);  // restored
@@ -215,13 +216,15 @@ TEST_F(PdfDoc, SyntheticBoldAndItalicAreDrawnByTheTextOutput)
     ASSERT_EQ(HPDF_SaveToFile(pdf, file.c_str()), 0u);
     HPDF_Free(pdf);
     const std::string bytes = read_whole_file(file);
-    EXPECT_NE(bytes.find("1 0 0 1 10 20 Tm\012(plain) Tj"), std::string::npos);
+    // Upright text is placed by a move from where the text object stands.
+    EXPECT_NE(bytes.find("10 20 Td\012(plain) Tj"), std::string::npos);
+    EXPECT_NE(bytes.find("0 40 Td\012(again) Tj"), std::string::npos);
     EXPECT_NE(bytes.find("1 0 0.21256 1 10 40 Tm"), std::string::npos);
     EXPECT_NE(bytes.find("2 Tr"), std::string::npos);
     EXPECT_NE(bytes.find("0.5 w"), std::string::npos);
     EXPECT_NE(bytes.find("1 0 0 RG"), std::string::npos);
     EXPECT_NE(bytes.find("0 Tr"), std::string::npos);
-    EXPECT_EQ(pdf_text(file), "both\nplain\n\n\f");  // top down
+    EXPECT_EQ(pdf_text(file), "again\nboth\nplain\n\n\f");  // top down
 }
 
 TEST_F(PdfDoc, TextFitsAtWordsElseByPrefix)
