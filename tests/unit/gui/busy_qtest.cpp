@@ -123,6 +123,7 @@ private slots:
                     lightest = qMax(lightest, qGray(img.pixel(x, y)));
                 }
         QVERIFY(darkest >= 96 && lightest <= 192 && darkest < lightest);
+        if (const char* dir = getenv("ORVEL_SHOTS"); dir && *dir) img.save(QString::fromUtf8(dir) + "/NoFilterResults.png");
     }
 
     // A stand-in main window with the Results and the command field.
