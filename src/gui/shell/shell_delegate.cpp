@@ -154,6 +154,7 @@ OVAppDelegate::OVAppDelegate()
     // The frames of the turning icon are drawn once; the animation only
     // switches between them.
     for (int i = 0; i < 24; ++i) frames_.emplace_back(QPixmap::fromImage(progressImageForIndex(i, 1.0)));
+    noFilterResultsImage();
     app_ = new QWidget;
     app_->setObjectName("app");
     badge_ = new QLabel(app_);
