@@ -196,7 +196,7 @@ int32_t upd_startup_check()
         const int answer = gui_hooks.update_check_prompt ? gui_hooks.update_check_prompt() : 1;
         if (answer == 3) {
             set_update_query = 0;
-            set_pref_put_int("set_w", "update_query", 0);
+            set_pref_put_int(UPD_PREF_GROUP, "update_query", 0);
         }
         if (answer == 2) set_pref_put_str(UPD_PREF_GROUP, "update_prompt_date", upd_today().c_str());
         if (answer != 0) return 0;
