@@ -47,6 +47,19 @@ struct gui_hooks_t {
     int32_t (*java_register_resource)(void* env) = nullptr;
     // At shutdown: keeps the interface's settings and closes its windows.
     void (*save_prefs_close)() = nullptr;
+    // Start-up is done: the interface opens the files it was handed at
+    // launch (not called when a command line's command started the session).
+    void (*open_startup_file)() = nullptr;
+    // 1 when a do-file handed to the program opens in the editor instead of
+    // running (the start-up file's command).
+    int (*pref_open_not_do)() = nullptr;
+    // The interface's locale identifier (a buffer that stays valid), "" for
+    // none: the interface language follows it.
+    const char* (*locale_id)() = nullptr;
+    // Asks before an automatic update check: 0 check now, 1 at the next
+    // launch, 2 in update_interval days, 3 never; its prompt switch is
+    // stored into update_prompt by the interface.
+    int (*update_check_prompt)() = nullptr;
 };
 extern gui_hooks_t gui_hooks;
 

@@ -132,7 +132,8 @@ std::string first_command_from(int argc, char** argv, int first)
             if (!t.empty() && t.back() == '"') t.pop_back();
             const char* cmd = nullptr;
             if (ends_with_nocase(t, ".dta")) cmd = "use";
-            else if (ends_with_nocase(t, ".do")) cmd = "do";
+            else if (ends_with_nocase(t, ".do"))
+                cmd = !st.batch_option && gui_hooks.pref_open_not_do && gui_hooks.pref_open_not_do() ? "doedit" : "do";
             else if (ends_with_nocase(t, ".ovtx") || ends_with_nocase(t, ".log") || ends_with_nocase(t, ".ovhlp"))
                 cmd = "view";
             else if (ends_with_nocase(t, ".gph")) cmd = "graph use";
@@ -610,7 +611,11 @@ int orvel_main(int argc, char** argv)
     init_process(argc > 0 ? argv[0] : nullptr);
     st.args.assign(argv, argv + argc);
 
-    if (argc > 1) {
+    // A start from a command line is one whose arguments hold a command;
+    // options alone leave the files the interface was handed to open.
+    bool command = false;
+    for (int i = 1; i < argc; ++i) command = command || (argv[i] && argv[i][0] != '-');
+    if (command) {
         char cwd[4096];
         launched_with_args = !(getcwd(cwd, sizeof cwd) && strcmp(cwd, "/") == 0);
     }
@@ -643,6 +648,7 @@ int orvel_main(int argc, char** argv)
         }
         init_shutdown(0);
     }
+    if (!launched_with_args && gui_hooks.open_startup_file) gui_hooks.open_startup_file();
     launched_with_args = 0;
     run_loop();
     init_shutdown(0);

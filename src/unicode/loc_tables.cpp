@@ -64,6 +64,8 @@ void resolve()
         set_pref_locale_ui(pref, sizeof pref);
         if (*pref) {
             st.locale = pref;
+        } else if (const char* id = gui_hooks.locale_id ? gui_hooks.locale_id() : nullptr; id && *id) {
+            st.locale = id;
         } else {
             u8_icu_data_dir_set();
             st.locale = loc_system_locale();

@@ -4,6 +4,7 @@
 
 #include "core/events.h"
 #include "core/file_door.h"
+#include "core/hooks.h"
 #include "core/file_txt.h"
 #include "core/missing.h"
 #include "core/output.h"
@@ -189,8 +190,17 @@ int32_t upd_startup_check()
     const double today = upd_level_day(upd_today());
     const std::string asked = pref("update_prompt_date");
     if (!asked.empty() && today - upd_level_day(asked) < set_update_interval) return 0;
-    // The question before a check: a console answers "at the next launch".
-    if (set_update_prompt) return 0;
+    // The question before a check; a console (no one to ask) answers "at
+    // the next launch".
+    if (set_update_prompt) {
+        const int answer = gui_hooks.update_check_prompt ? gui_hooks.update_check_prompt() : 1;
+        if (answer == 3) {
+            set_update_query = 0;
+            set_pref_put_int(UPD_PREF_GROUP, "update_query", 0);
+        }
+        if (answer == 2) set_pref_put_str(UPD_PREF_GROUP, "update_prompt_date", upd_today().c_str());
+        if (answer != 0) return 0;
+    }
     const int64_t mark = util_tmpfile_counter();
     {
         out_level_scope lv(OUT_TEXT);

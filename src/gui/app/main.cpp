@@ -45,6 +45,10 @@ void gui_install()
     gui_hooks.pump_java_events = gui_pump_java_events_qt;
     gui_hooks.java_register_resource = gui_java_register_resource_slot;
     gui_hooks.save_prefs_close = gui_save_prefs_close_qt;
+    gui_hooks.open_startup_file = gui_open_startup_file;
+    gui_hooks.pref_open_not_do = gui_pref_open_not_do;
+    gui_hooks.locale_id = gui_locale_id;
+    gui_hooks.update_check_prompt = gui_update_check_prompt_engine;
 }
 
 }  // namespace
@@ -61,6 +65,7 @@ int main(int argc, char** argv)
         }
         args.push_back(argv[i]);
     }
+    shell_take_launch_files(args);
     args.push_back(nullptr);
     if (script) {
         std::string why;

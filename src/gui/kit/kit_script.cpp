@@ -55,10 +55,12 @@ struct script_runner {
     bool engine_idle = false;
     QElapsedTimer clock;
     qint64 until = 0;
+    std::string* capture = nullptr;  // set: what verbs print goes here
 } sr;
 
 void say(const std::string& text)
 {
+    if (sr.capture) return (void)sr.capture->append(text);
     fwrite(text.data(), 1, text.size(), stdout);
     fflush(stdout);
 }
@@ -257,7 +259,7 @@ void click_verb(const std::vector<std::string>& w, int kind)
         const long n = strtol(w[1].c_str(), &end, 10);
         if (*end == 0) row = static_cast<int>(n);
         else
-            for (int r = 0; r < m->rowCount(); ++r)
+            for (int r = 0; r < m->rowCount() && row < 0; ++r)
                 if (m->index(r, col).data().toString().toStdString() == w[1]) row = r;
         if (row < 0 || row >= m->rowCount()) kit_script_fail(w[0] + " has no row " + w[1]);
         const QModelIndex idx = m->index(row, col);
@@ -509,6 +511,26 @@ void kit_script_pump()
         sr.state = run_state::done;
         kit_push_command("exit, clear", true);
     }
+}
+
+std::string kit_script_run_now(const std::string& lines)
+{
+    std::string out;
+    sr.capture = &out;
+    size_t at = 0;
+    while (at < lines.size()) {
+        size_t end = lines.find('\n', at);
+        if (end == std::string::npos) end = lines.size();
+        const std::string line = rtrim(lines.substr(at, end - at));
+        at = end + 1;
+        const size_t i = line.find_first_not_of(' ');
+        if (i == std::string::npos) continue;
+        const size_t gap = line.find(' ', i);
+        run_verb({0, line.substr(i, gap == std::string::npos ? std::string::npos : gap - i),
+                  gap == std::string::npos ? std::string() : line.substr(gap + 1)});
+    }
+    sr.capture = nullptr;
+    return out;
 }
 
 void kit_script_fail(const std::string& why)

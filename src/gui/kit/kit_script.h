@@ -19,6 +19,10 @@ bool kit_script_loaded();
 void kit_script_engine_idle(bool idle);
 // One step of the runner: runs from each event pump.
 void kit_script_pump();
+// Runs verb lines at once, as a script runs them between two waits, and
+// answers what they printed instead of printing it: the units' way to
+// drive windows as a session does.
+std::string kit_script_run_now(const std::string& lines);
 // Prints "script: line N: why" and ends the process with code 3.
 [[noreturn]] void kit_script_fail(const std::string& why);
 

@@ -16,7 +16,10 @@
 #include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
+#include <QFileInfo>
 #include <QPainter>
+#include <QPlainTextEdit>
+#include <QLineEdit>
 #include <QThread>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -28,6 +31,7 @@
 #include "unicode/loc_tables.h"
 #include "core/prefs.h"
 #include "help/win_copy.h"
+#include "core/settings.h"
 #include "core/startup.h"
 #include "core/strutil.h"
 #include "data/cells.h"
@@ -55,6 +59,56 @@ int trelm_interactive_level() { return 0; }
 bool save_as_from_quit() { return false; }
 
 bool data_changed() { return ds_change_count != 0; }
+
+// Files handed over before the engine is ready, and whether it is.
+struct launch_files {
+    QStringList held;
+    bool ready = false;
+};
+launch_files& launch()
+{
+    static launch_files l;
+    return l;
+}
+
+// The command that opens a file by its kind, submitted as typed (the
+// Command pane's file opener until that pane comes): 1 when a command went,
+// 0 when the user kept the data, -1 when the file went to the editor
+// rather than being run.
+int output_filename(const QString& path)
+{
+    const QString ext = QFileInfo(path).suffix().toLower();
+    QString command, suffix;
+    int result = 1;
+    if (ext == "dta") {
+        if (data_changed()) {
+            const int a = gui_save_changes_alert(localizedUIEXStringForCKey("MSGBOX_DATA_HAVE_CHANGED_CONFIRM_SAVE_1"),
+                                                 localizedUIEXStringForCKey("MSGBOX_DATA_HAVE_CHANGED_CONFIRM_SAVE_2"));
+            if (a == 0) return 0;
+            if (a == 1) return (save_as_from_quit(), 0);  // saved first, nothing opened
+            suffix = ", clear";
+        }
+        command = "use";
+    } else if (ext == "gph") {
+        command = "graph use";
+    } else if (ext == "ovsem") {
+        command = "sembuilder";
+    } else if (ext == "ovpr") {
+        command = "projmanager";
+    } else if (ext == "do") {
+        const bool editor = kit_pref_bool("openInsteadOfDo") && QFileInfo(path).fileName().toLower() != "orvel.do";
+        command = editor ? "doedit" : "do";
+        if (editor) result = -1;
+    } else if (ext == "log" || ext == "ovtx" || ext == "ovhlp" || ext == "hlp" || ext == "ihlp") {
+        command = "view";
+    } else {
+        command = "doedit";
+    }
+    char fs[ORVEL_PATH_BUFFER];
+    if (!getOrvelFileSystemRepresentation(path, fs)) return -1;
+    submitCStringCommand((command + " " + orvelQuotedString(path) + suffix).toUtf8().constData());
+    return result;
+}
 
 // The maker's addresses, one "tag address" a line in the installation's
 // gui/urls; a tag without one gives the home page (tag 0).
@@ -100,11 +154,13 @@ OVAppDelegate::OVAppDelegate()
     // The frames of the turning icon are drawn once; the animation only
     // switches between them.
     for (int i = 0; i < 24; ++i) frames_.emplace_back(QPixmap::fromImage(progressImageForIndex(i, 1.0)));
+    noFilterResultsImage();
     app_ = new QWidget;
     app_->setObjectName("app");
     badge_ = new QLabel(app_);
     badge_->setObjectName("badge");
     kit_window_register("app", app_);
+    kit_pref_observe("antialias", this, [this] { antialiasChanged(); });
     kit_pref_observe("showAppBusyIcon", this, [this] {
         kit_delay_cancel(this, "updateAppBusyIcon");
         showAppBusyIcon(kit_pref_bool("showAppBusyIcon") && break_state_);
@@ -120,6 +176,81 @@ OVAppDelegate::~OVAppDelegate()
 }
 
 void OVAppDelegate::applicationWillFinishLaunching() {}
+
+const QImage& OVAppDelegate::noFilterResultsImage()
+{
+    // Made once, from the text of the language the program started in.
+    static const QImage image = [] {
+        QFont bold = QApplication::font();
+        bold.setBold(true);
+        bold.setPointSize(15);
+        return gradientImageWithStartingColor(localizedUIStringForCKey("LBL_NO_FILTER_RESULTS"), QColor(96, 96, 96),
+                                              QColor(192, 192, 192), bold);
+    }();
+    return image;
+}
+
+void OVAppDelegate::antialiasChanged()
+{
+    // The Results text follows at once; the other text windows read the
+    // setting as they draw.
+    auto* results = qobject_cast<QPlainTextEdit*>(kit_object_find("main/winInfoView", nullptr));
+    if (!results) return;
+    QFont f = results->font();
+    f.setStyleStrategy(kit_pref_bool("antialias") ? QFont::PreferAntialias : QFont::NoAntialias);
+    results->setFont(f);
+    results->viewport()->update();
+}
+
+void OVAppDelegate::applicationOpenFiles(const QStringList& files)
+{
+    launch_files& l = launch();
+    // A command line's command starts the session: what else comes during
+    // start-up is acknowledged and left.
+    if (launched_with_args) return;
+    if (!l.ready) {
+        l.held += files;
+        return;
+    }
+    l.held.clear();
+    for (const QString& f : files) applicationOpenFile(f);
+}
+
+void OVAppDelegate::openStartupFile()
+{
+    launch_files& l = launch();
+    l.ready = true;
+    if (!l.held.isEmpty()) applicationOpenFiles(QStringList(l.held));
+}
+
+bool OVAppDelegate::applicationOpenFile(const QString& path)
+{
+    const QString abs = QFileInfo(path).absoluteFilePath();
+    if (output_filename(abs) == 1) {
+        const QString dir = QFileInfo(abs).absolutePath();
+        if (!dir.isEmpty()) (void)!chdir(dir.toLocal8Bit().constData());
+    }
+    return true;
+}
+
+void OVAppDelegate::makeModal(bool modal, bool front)
+{
+    // The dialogs, the Variables Manager, the Data Editor and the user
+    // menus join this lock as they come.
+    auto* command = qobject_cast<QLineEdit*>(kit_object_find("main/commandView", nullptr));
+    if (!command) return;
+    command->setReadOnly(modal);
+    if (modal) {
+        if (QObject* r = kit_object_find("main/winInfoView", nullptr)) qobject_cast<QWidget*>(r)->setFocus();
+        return;
+    }
+    if (front)
+        if (QWidget* w = command->window()) {
+            w->raise();
+            w->activateWindow();
+        }
+    command->setFocus();
+}
 
 void OVAppDelegate::buildMenus(QMenuBar* bar)
 {
@@ -338,6 +469,15 @@ int gui_update_check_prompt(int days, bool* always_prompt)
     return row < 0 ? 0 : row;
 }
 
+int gui_update_check_prompt_engine()
+{
+    bool prompt = set_update_prompt != 0;
+    const int row = gui_update_check_prompt(set_update_interval, &prompt);
+    set_update_prompt = prompt ? 1 : 0;
+    set_pref_put_int("set_w", "update_prompt", set_update_prompt);
+    return row;
+}
+
 void gui_request_quit()
 {
     if (OVAppDelegate* d = OVAppDelegate::sharedInstance()) d->quitOrvel();
@@ -379,14 +519,41 @@ int gui_http_proxy(char* buf, int size, int* port)
     return 1;
 }
 
+int shell_take_launch_files(std::vector<char*>& args)
+{
+    size_t first = 1;
+    for (; first < args.size() && args[first] && args[first][0] == '-'; ++first) {
+        const char o = static_cast<char>(tolower(static_cast<unsigned char>(args[first][1])));
+        if (o == 'b' || o == 'e' || o == 's') return 0;  // a batch run's do-file is its command
+    }
+    QStringList files;
+    size_t end = first;
+    for (; end < args.size() && args[end]; ++end) {
+        const QFileInfo f(QString::fromLocal8Bit(args[end]));
+        if (!f.isFile()) return 0;  // a command, not files
+        files << f.absoluteFilePath();
+    }
+    if (files.isEmpty()) return 0;
+    args.erase(args.begin() + static_cast<std::ptrdiff_t>(first), args.begin() + static_cast<std::ptrdiff_t>(end));
+    launch().held += files;
+    return static_cast<int>(files.size());
+}
+
+void gui_open_startup_file()
+{
+    if (OVAppDelegate* d = OVAppDelegate::sharedInstance()) d->openStartupFile();
+}
+
 int gui_pref_open_not_do() { return kit_pref_bool("openInsteadOfDo") ? 1 : 0; }
 
 int gui_is_main_thread() { return kit_is_main_thread() ? 1 : 0; }
 
 const char* gui_locale_id()
 {
+    // The C locale names no language: the engine then asks the system itself.
     static char id[64];
-    str_lcopy(id, QLocale::system().name().toUtf8().constData(), sizeof id);
+    const QLocale system = QLocale::system();
+    str_lcopy(id, system.language() == QLocale::C ? "" : system.name().toUtf8().constData(), sizeof id);
     return id;
 }
 

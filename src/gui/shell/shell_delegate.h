@@ -7,6 +7,7 @@
 #include <QIcon>
 #include <QImage>
 #include <QPointer>
+#include <QStringList>
 #include <cstdint>
 #include <vector>
 
@@ -31,6 +32,20 @@ public:
     void setBreakState(bool on) { break_state_ = on; }
 
     void applicationWillFinishLaunching();
+    // Files handed over at launch: ignored while a command line's command
+    // starts the session, held until the engine is ready, then each opened
+    // by its kind.
+    void applicationOpenFiles(const QStringList& files);
+    void openStartupFile();
+    // Submits the command that opens the file by its kind; when one was,
+    // the working directory becomes the file's folder. Always true.
+    bool applicationOpenFile(const QString& path);
+    // Locks (true) or unlocks the rest of the interface around a long task:
+    // the command field is read-only while locked, and takes the keys (its
+    // window brought forward with front) when unlocked.
+    void makeModal(bool modal, bool front = true);
+    // The greyed text that list views show when a filter leaves nothing.
+    static const QImage& noFilterResultsImage();
     void applicationDidBecomeActive() { inactive_ = false; }
     void applicationDidResignActive() { inactive_ = true; }
     bool applicationInactive() const { return inactive_; }
@@ -58,6 +73,7 @@ public:
 
 private:
     void setAppIcon(const QIcon& icon);
+    void antialiasChanged();
     bool terminating_ = false;
     bool more_state_ = false;
     bool break_state_ = false;
@@ -80,6 +96,9 @@ void gui_save_prefs_close_qt();
 // launch, 2 in that many days, 3 never); *always_prompt is the prompt
 // switch shown and, afterwards, as left.
 int gui_update_check_prompt(int days, bool* always_prompt);
+// The engine's question: asked with the update interval and the prompt
+// switch, which is stored as left.
+int gui_update_check_prompt_engine();
 void gui_close_dialogs_terminate();
 int gui_interface_locked();
 // The login user's full name (the account's comment field up to its first
@@ -91,6 +110,12 @@ void gui_badge_remote();
 // the host empty and port 0.
 int gui_http_proxy(char* buf, int size, int* port);
 int gui_pref_open_not_do();
+// The file arguments of a launch (after the options, all of them existing
+// files, outside batch mode) are taken out of args and handed over as the
+// system hands files to the program; answers how many.
+int shell_take_launch_files(std::vector<char*>& args);
+// The engine asks for the held files once start-up is done.
+void gui_open_startup_file();
 int gui_is_main_thread();
 const char* gui_locale_id();
 int gui_set_window_lang(const char* text);

@@ -5,6 +5,9 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QFontMetrics>
+#include <QLinearGradient>
+#include <QPainter>
 #include <QTextBoundaryFinder>
 #include <cmath>
 #include <cstdio>
@@ -263,4 +266,33 @@ QString stringByResolvingSymlinksAndAliases(const QString& start)
         if (sofar.isEmpty()) return QString();
     }
     return sofar;
+}
+
+QImage gradientImageWithStartingColor(const QString& text, const QColor& start, const QColor& end, const QFont& font)
+{
+    const QSize size = QFontMetrics(font).size(Qt::TextSingleLine, text);
+    if (size.isEmpty()) return QImage();
+    // The glyphs in white on black make the mask: one grey byte a pixel.
+    QImage mask(size, QImage::Format_Grayscale8);
+    mask.fill(0);
+    {
+        QPainter p(&mask);
+        p.setFont(font);
+        p.setPen(Qt::white);
+        p.drawText(QRect(QPoint(0, 0), size), Qt::AlignLeft | Qt::AlignTop, text);
+    }
+    QImage out(size, QImage::Format_ARGB32);
+    {
+        QPainter p(&out);
+        QLinearGradient g(0, 0, 0, size.height());
+        g.setColorAt(0, start);
+        g.setColorAt(1, end);
+        p.fillRect(out.rect(), g);
+    }
+    for (int y = 0; y < size.height(); ++y) {
+        const uchar* m = mask.constScanLine(y);
+        auto* px = reinterpret_cast<QRgb*>(out.scanLine(y));
+        for (int x = 0; x < size.width(); ++x) px[x] = qRgba(qRed(px[x]), qGreen(px[x]), qBlue(px[x]), m[x] * qAlpha(px[x]) / 255);
+    }
+    return out;
 }

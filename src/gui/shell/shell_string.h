@@ -3,6 +3,9 @@
 // handed to the engine, quoting and checks of command fragments, and path
 // utilities.
 #pragma once
+#include <QColor>
+#include <QFont>
+#include <QImage>
 #include <QString>
 #include <cstddef>
 #include <cstdint>
@@ -44,6 +47,9 @@ bool validateIfIn(const QString& s, bool allow_if, bool allow_in);
 // The target relative to the base directory ("." for itself).
 QString relativePathFromBaseDirPath(const QString& target, const QString& base);
 bool searchString(const QString& receiver, const QString& text, Qt::CaseSensitivity cs, bool whole_words, bool match_any);
+// The text in the font as an image of its measured size whose glyphs are
+// filled top to bottom from start to end; transparent outside the glyphs.
+QImage gradientImageWithStartingColor(const QString& text, const QColor& start, const QColor& end, const QFont& font);
 
 // Links resolved component by component; empty when the path is not
 // absolute or a component cannot be resolved.

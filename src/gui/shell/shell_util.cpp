@@ -10,7 +10,10 @@
 #include <QMimeData>
 #include <QTimer>
 #include <QItemSelectionModel>
+#include <QMainWindow>
 #include <QMenu>
+#include <QMetaMethod>
+#include <QPainterPath>
 #include <QPainter>
 #include <QTableView>
 #include <QFontMetrics>
@@ -193,6 +196,53 @@ QRect frameForView(QWidget* window, QWidget* view)
 }
 
 QRect flipRect(const QRect& r, int screen_height) { return QRect(r.x(), screen_height - r.y(), r.width(), r.height()); }
+
+int toolbarHeight(QWidget* window)
+{
+    auto* mw = qobject_cast<QMainWindow*>(window);
+    QWidget* content = mw ? mw->centralWidget() : nullptr;
+    return content ? content->mapTo(window, QPoint(0, 0)).y() : 0;
+}
+
+int titlebarHeight(QWidget* window) { return window->geometry().top() - window->frameGeometry().top(); }
+
+void strokeLine(QPainter& p, float x0, float y0, float x1, float y1) { p.drawLine(QPointF(x0, y0), QPointF(x1, y1)); }
+
+QPainterPath bezierPathWithRectOfSize(QSizeF size, QPointF centre)
+{
+    QPainterPath path;
+    path.addRect(QRectF(centre.x() - size.width() / 2, centre.y() - size.height() / 2, size.width(), size.height()));
+    return path;
+}
+
+QPointF strokeLineFromPoint(QPainter& p, QPointF from, QPointF offset)
+{
+    const QPointF to = from + offset;
+    p.drawLine(from, to);
+    return to;
+}
+
+void popUpMenu(QMenu* menu, QWidget* view, bool pulls_down)
+{
+    if (!menu || !view) return;
+    // popup() rather than exec(): the caller (and a scripted session's
+    // verbs) go on while the menu is open; a choice triggers its action.
+    const QPoint at = view->mapToGlobal(pulls_down ? view->rect().bottomLeft() + QPoint(0, 1) : QPoint(0, 0));
+    menu->setActiveAction(nullptr);
+    menu->popup(at);
+}
+
+bool performWithBool(QObject* target, const char* method, bool flag, int delay_ms)
+{
+    if (!target || !method) return false;
+    const QByteArray sig = QMetaObject::normalizedSignature((std::string(method) + "(bool)").c_str());
+    if (target->metaObject()->indexOfMethod(sig.constData()) < 0) return false;
+    const QByteArray name(method);
+    QTimer::singleShot(qMax(0, delay_ms), target, [target, name, flag] {
+        QMetaObject::invokeMethod(target, name.constData(), Q_ARG(bool, flag));
+    });
+    return true;
+}
 
 namespace {
 void fade_step(QWidget* window, double step, bool hide_at_end)

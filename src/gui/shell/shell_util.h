@@ -11,6 +11,8 @@
 #include <optional>
 
 class QMenu;
+class QObject;
+class QPainterPath;
 class QAction;
 class QLabel;
 class QPainter;
@@ -57,6 +59,11 @@ int rowFromPoint(QTableView* t, QPoint viewport_point);
 QSize nonContentSize(QWidget* window);
 QRect frameForView(QWidget* window, QWidget* view);
 QRect flipRect(const QRect& r, int screen_height);
+// What a main window shows above its content (menu bar and toolbars: the
+// central widget's top; 0 for a window without one), and what the window
+// manager adds above the window (the title bar; 0 where nothing decorates it).
+int toolbarHeight(QWidget* window);
+int titlebarHeight(QWidget* window);
 // A hidden window fades in (visible ones are left alone); a shown one
 // fades out and hides; five ticks of 0.05 s each.
 void fadeIn(QWidget* window);
@@ -65,6 +72,21 @@ void fadeOut(QWidget* window);
 void embedSubview(QWidget* parent, QWidget* child, QWidget* bottom = nullptr);
 QImage imageFromView(QWidget* view, bool clear);
 bool canPastePlainText();
+// Lines and rectangles in the painter's pen: one line; a rectangle of the
+// size centred on the point; a line from the point by the offset, answering
+// where it ends.
+void strokeLine(QPainter& p, float x0, float y0, float x1, float y1);
+QPainterPath bezierPathWithRectOfSize(QSizeF size, QPointF centre);
+QPointF strokeLineFromPoint(QPainter& p, QPointF from, QPointF offset);
+// Shows the menu at the view without waiting for a choice: a pull-down
+// under the view's bottom-left corner, a pop-up over its top-left corner
+// with no item preselected.
+void popUpMenu(QMenu* menu, QWidget* view, bool pulls_down);
+// Calls the target's invokable method of that name with one bool after the
+// delay, from a later event pass; nothing when the target has gone by then.
+// False, and nothing scheduled, when it has no such method.
+bool performWithBool(QObject* target, const char* method, bool flag, int delay_ms);
+
 // The font of that family, none when the system has no such family.
 std::optional<QFont> fontWithOrvelString(const char* name, int size);
 // A link in blue, underlined, over the whole text.

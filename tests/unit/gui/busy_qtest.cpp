@@ -1,12 +1,17 @@
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QVBoxLayout>
 #include <QTest>
 #include <QWidget>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "gui/kit/kit_defaults.h"
 #include "gui/kit/kit_delay.h"
+#include "gui/kit/kit_objects.h"
 #include "gui/kit/kit_notify.h"
 #include "gui/kit/kit_pump.h"
 #include "gui/shell/shell_controllers.h"
@@ -98,6 +103,54 @@ private slots:
         unsetenv("REMOTEHOST");
         gui_badge_remote();
         QCOMPARE(badge->text(), QString());
+    }
+
+    // The empty-filter text is made once, in bold 15 point, greyer at the foot.
+    void noFilterResultsImage()
+    {
+        const QImage& img = OVAppDelegate::noFilterResultsImage();
+        QVERIFY(!img.isNull());
+        QCOMPARE(&img, &OVAppDelegate::noFilterResultsImage());
+        QFont bold = QApplication::font();
+        bold.setBold(true);
+        bold.setPointSize(15);
+        QCOMPARE(img.size(), QFontMetrics(bold).size(Qt::TextSingleLine, "LBL_NO_FILTER_RESULTS"));
+        int darkest = 255, lightest = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                if (qAlpha(img.pixel(x, y)) == 255) {
+                    darkest = qMin(darkest, qGray(img.pixel(x, y)));
+                    lightest = qMax(lightest, qGray(img.pixel(x, y)));
+                }
+        QVERIFY(darkest >= 96 && lightest <= 192 && darkest < lightest);
+        if (const char* dir = getenv("ORVEL_SHOTS"); dir && *dir) img.save(QString::fromUtf8(dir) + "/NoFilterResults.png");
+    }
+
+    // A stand-in main window with the Results and the command field.
+    void lockAndAntialiasReachTheMainWindow()
+    {
+        QWidget main;
+        auto* layout = new QVBoxLayout(&main);
+        auto* results = new QPlainTextEdit(&main);
+        results->setObjectName("winInfoView");
+        auto* command = new QLineEdit(&main);
+        command->setObjectName("commandView");
+        layout->addWidget(results);
+        layout->addWidget(command);
+        kit_window_register("main", &main);
+        main.show();
+        QApplication::setActiveWindow(&main);
+        OVAppDelegate* d = OVAppDelegate::sharedInstance();
+        d->makeModal(true);
+        QVERIFY(command->isReadOnly());
+        QCOMPARE(QApplication::focusWidget(), results);
+        d->makeModal(false);
+        QVERIFY(!command->isReadOnly());
+        QCOMPARE(QApplication::focusWidget(), command);
+        kit_pref_set_bool("antialias", false);
+        QCOMPARE(results->font().styleStrategy() & QFont::NoAntialias, QFont::NoAntialias);
+        kit_pref_set_bool("antialias", true);
+        QCOMPARE(results->font().styleStrategy() & QFont::PreferAntialias, QFont::PreferAntialias);
     }
 
     void overlayFollowsBusyAndEnabled()

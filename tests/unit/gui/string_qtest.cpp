@@ -1,6 +1,11 @@
+#include <QApplication>
 #include <QDir>
+#include <QFontMetrics>
 #include <QFile>
 #include <QLabel>
+#include <QMainWindow>
+#include <QPainterPath>
+#include <QToolBar>
 #include <QMenu>
 #include <QPushButton>
 #include <QStandardItemModel>
@@ -16,6 +21,18 @@
 #include "gui/shell/shell_string.h"
 #include "gui/shell/shell_util.h"
 #include "gui_units.h"
+
+class BoolTarget : public QObject {
+    Q_OBJECT
+public:
+    int calls = 0;
+    bool last = false;
+    Q_INVOKABLE void take(bool on)
+    {
+        ++calls;
+        last = on;
+    }
+};
 
 class StringTest : public QObject {
     Q_OBJECT
@@ -272,6 +289,106 @@ private slots:
         QCOMPARE(img.pixelColor(0, 2), QColor(Qt::white));  // inset at the ends
         QCOMPARE(img.pixelColor(9, 5), QColor(Qt::black));  // flipped: from the right
         QCOMPARE(img.pixelColor(8, 5), QColor(Qt::white));
+    }
+
+    // Glyphs take the gradient, top to bottom; what lies between them stays clear.
+    void gradientTextImage()
+    {
+        QFont font = QApplication::font();
+        font.setPointSize(30);
+        const QString text = "HH";
+        const QImage img = gradientImageWithStartingColor(text, QColor(0, 0, 255), QColor(255, 0, 0), font);
+        QCOMPARE(img.size(), QFontMetrics(font).size(Qt::TextSingleLine, text));
+        int top = -1, bottom = -1, clear = 0, x_in = -1;
+        for (int x = 0; x < img.width() && x_in < 0; ++x)
+            for (int y = 0; y < img.height(); ++y)
+                if (qAlpha(img.pixel(x, y)) == 255) x_in = x;  // a stem of the first H
+        QVERIFY(x_in >= 0);
+        for (int y = 0; y < img.height(); ++y)
+            if (qAlpha(img.pixel(x_in, y)) == 255) {
+                if (top < 0) top = y;
+                bottom = y;
+            }
+        for (int y = 0; y < img.height(); ++y) clear += qAlpha(img.pixel(0, y)) == 0;
+        QVERIFY(bottom > top);
+        const QColor high = img.pixelColor(x_in, top), low = img.pixelColor(x_in, bottom);
+        QVERIFY(high.blue() > low.blue());
+        QVERIFY(high.red() < low.red());
+        QVERIFY(clear > 0);
+        QVERIFY(gradientImageWithStartingColor("", Qt::black, Qt::white, font).isNull());
+    }
+
+    void pathsAndLines()
+    {
+        const QRectF r = bezierPathWithRectOfSize(QSizeF(4, 2), QPointF(10, 10)).boundingRect();
+        QCOMPARE(r, QRectF(8, 9, 4, 2));
+        QImage img(10, 10, QImage::Format_ARGB32);
+        img.fill(Qt::white);
+        QPainter p(&img);
+        p.setPen(QPen(Qt::black, 1));
+        QCOMPARE(strokeLineFromPoint(p, QPointF(1.5, 1.5), QPointF(6, 0)), QPointF(7.5, 1.5));
+        strokeLine(p, 2.5f, 4.5f, 2.5f, 8.5f);
+        p.end();
+        QCOMPARE(img.pixelColor(4, 1), QColor(Qt::black));
+        QCOMPARE(img.pixelColor(2, 6), QColor(Qt::black));
+        QCOMPARE(img.pixelColor(9, 1), QColor(Qt::white));
+    }
+
+    // A pull-down hangs under the view, a pop-up covers it; neither
+    // preselects an item nor leaves one behind.
+    void menusPopUpAtTheView()
+    {
+        QWidget w;
+        w.setGeometry(100, 100, 200, 100);
+        auto* button = new QPushButton("b", &w);
+        button->setGeometry(10, 20, 60, 30);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QMenu m;
+        m.addAction("one");
+        m.addAction("two");
+        popUpMenu(&m, button, true);
+        QVERIFY(m.isVisible());
+        QCOMPARE(m.pos(), button->mapToGlobal(QPoint(0, button->height())));
+        QCOMPARE(m.actions().size(), 2);
+        QCOMPARE(m.activeAction(), nullptr);
+        m.hide();
+        popUpMenu(&m, button, false);
+        QCOMPARE(m.pos(), button->mapToGlobal(QPoint(0, 0)));
+        QCOMPARE(m.activeAction(), nullptr);
+        m.hide();
+    }
+
+    void boolCallsComeLater()
+    {
+        BoolTarget t;
+        QVERIFY(!performWithBool(&t, "noSuchMethod", true, 0));
+        QVERIFY(performWithBool(&t, "take", true, 0));
+        QCOMPARE(t.calls, 0);  // not from inside the call
+        QTRY_COMPARE(t.calls, 1);
+        QVERIFY(t.last);
+        auto* gone = new BoolTarget;
+        QVERIFY(performWithBool(gone, "take", false, 0));
+        delete gone;  // a target that went takes no call
+        QTest::qWait(10);
+    }
+
+    // Offscreen windows have no decoration: only the bars above the
+    // content count.
+    void barHeights()
+    {
+        QMainWindow w;
+        auto* tools = w.addToolBar("tools");
+        tools->addAction("x");
+        w.setCentralWidget(new QWidget);
+        w.resize(300, 200);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QCOMPARE(toolbarHeight(&w), w.centralWidget()->y());
+        QVERIFY(toolbarHeight(&w) >= tools->height());
+        QCOMPARE(titlebarHeight(&w), w.geometry().top() - w.frameGeometry().top());
+        QWidget plain;
+        QCOMPARE(toolbarHeight(&plain), 0);
     }
 
     void messageAndInformative()

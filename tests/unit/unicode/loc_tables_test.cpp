@@ -154,4 +154,21 @@ TEST(StringTableLocale, EmptyMeansThePreference)
     EXPECT_EQ(loc_ui_country(), std::string("US"));
 }
 
+// Without a setting or a preference the interface's locale decides; an
+// interface that names none leaves it to the system.
+TEST(StringTableLocale, ThenTheInterfaceLocale)
+{
+    scratch_prefs prefs("loctables");
+    gui_hooks.locale_id = [] { return "pt_BR"; };
+    loc_set_ui_locale(nullptr);
+    EXPECT_EQ(loc_ui_language(), std::string("pt"));
+    EXPECT_EQ(loc_ui_country(), std::string("BR"));
+    gui_hooks.locale_id = [] { return ""; };
+    loc_set_ui_locale(nullptr);
+    loc_ui_language();
+    EXPECT_NE(loc_ui_locale(), std::string("pt_BR"));
+    EXPECT_FALSE(std::string(loc_ui_locale()).empty());
+    gui_hooks.locale_id = nullptr;
+}
+
 }  // namespace

@@ -1,0 +1,10 @@
+#! args dta/r118_lsf.dta macro_levels.do
+# Files handed over at launch open once start-up is done, in their order:
+# a dataset with use (the working folder becomes its folder), a do-file in
+# the editor as the preference asks (the editor comes later).
+wait
+show main/winInfoView
+type pwd
+key Return
+wait
+show main/winInfoView
