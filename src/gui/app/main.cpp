@@ -15,6 +15,8 @@
 #include "gui/kit/kit_beep.h"
 #include "gui/kit/kit_pump.h"
 #include "gui/kit/kit_script.h"
+#include "gui/main/results_pane.h"
+#include "gui/main/review_pane.h"
 #include "gui/shell/shell_alerts.h"
 #include "gui/shell/shell_app.h"
 #include "gui/shell/shell_bootstrap.h"
@@ -45,6 +47,13 @@ void gui_install()
     gui_hooks.pump_java_events = gui_pump_java_events_qt;
     gui_hooks.java_register_resource = gui_java_register_resource_slot;
     gui_hooks.save_prefs_close = gui_save_prefs_close_qt;
+    gui_hooks.review_push = mw_review_append;
+    gui_hooks.review_record_rc = mw_review_record_rc;
+    gui_hooks.review_set_max = mw_review_set_max;
+    shell_pane_makers panes;
+    panes.results = [](QWidget* parent) -> QWidget* { return new OVResultsPane(parent); };
+    panes.review = [](QWidget* parent) -> QWidget* { return new OVReviewPane(parent); };
+    shell_set_pane_makers(panes);
 }
 
 }  // namespace

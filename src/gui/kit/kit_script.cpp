@@ -331,6 +331,13 @@ void show_verb(const std::string& path)
     if (auto* b = qobject_cast<QAbstractButton*>(o)) return say(rtrim(shown_title(b->text())) + "\n");
     if (auto* c = qobject_cast<QComboBox*>(o)) return say(rtrim(c->currentText().toStdString()) + "\n");
     if (auto* w = qobject_cast<QWidget*>(o); w && w->isWindow()) return say(rtrim(w->windowTitle().toStdString()) + "\n");
+    // A view that draws its own text says which lines are in sight.
+    if (o->metaObject()->indexOfMethod("scriptLines()") >= 0) {
+        QStringList lines;
+        QMetaObject::invokeMethod(o, "scriptLines", Qt::DirectConnection, Q_RETURN_ARG(QStringList, lines));
+        for (const QString& l : lines) say(rtrim(l.toStdString()) + "\n");
+        return;
+    }
     kit_script_fail(path + " shows nothing");
 }
 
