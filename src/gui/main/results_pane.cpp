@@ -278,10 +278,8 @@ int32_t mw_get_linegap() { return win_results()->linegap; }
 
 QString mw_window_title_for(const char* path)
 {
-    static const QString app = [] {
-        const QString n = QApplication::applicationDisplayName();
-        return n.isEmpty() || n == QLatin1String("orvel-gui") ? QStringLiteral("Orvel") : n;
-    }();
+    // The desktop program has no bundle to name it: its name is the product's.
+    static const QString app = QStringLiteral("Orvel");
     if (!path || !*path) return app;
     const QString p = stringWithOrvelString(path, false);
     if (p.isEmpty()) return app;

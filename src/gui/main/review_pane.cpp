@@ -40,12 +40,13 @@ OVReviewPane* shared_review = nullptr;
 // Case and diacritics fall away unless the case must match.
 QString folded(const QString& s, bool match_case)
 {
+    if (match_case) return s;
     QString d = s.normalized(QString::NormalizationForm_D);
     QString out;
     out.reserve(d.size());
     for (QChar c : d)
         if (c.category() != QChar::Mark_NonSpacing) out += c;
-    return match_case ? out : out.toCaseFolded();
+    return out.toCaseFolded();
 }
 
 QString text_of(const QByteArray& b) { return stringWithOrvelString(b.constData(), false); }

@@ -32,6 +32,7 @@ show main/reviewView
 type error 111
 key Return
 wait
+grab main main-review-errors
 # Only successful rows while errors are hidden; a filter of words keeps the
 # rows holding them; a filter that hides every row shows the notice.
 menu reviewSearchHideErrors
