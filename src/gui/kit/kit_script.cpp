@@ -437,6 +437,11 @@ void run_verb(const script_line& l)
             "\n");
     } else if (v == "grab") {
         grab_verb(w);
+    } else if (v == "hide") {
+        // A pane out of sight, as when the user closes it (what it costs
+        // to draw is measured against this).
+        if (w.size() != 1) kit_script_fail("hide needs one object");
+        need_widget(w[0])->hide();
     } else if (v == "wait") {
         sr.state = run_state::waiting_prompt;
         sr.until = sr.clock.elapsed() + SCRIPT_WAIT_LIMIT_MS;

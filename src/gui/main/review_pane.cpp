@@ -14,6 +14,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
+#include <QContextMenuEvent>
 #include <QMouseEvent>
 #include <QRegularExpression>
 #include <QScrollBar>
@@ -103,6 +105,21 @@ QVariant OVReviewModel::headerData(int section, Qt::Orientation o, int role) con
 Qt::ItemFlags OVReviewModel::flags(const QModelIndex& i) const
 {
     return i.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled : Qt::NoItemFlags;
+}
+
+QStringList OVReviewModel::mimeTypes() const { return {QStringLiteral("text/plain")}; }
+
+QMimeData* OVReviewModel::mimeData(const QModelIndexList& indexes) const
+{
+    std::vector<int> rows;
+    for (const QModelIndex& i : indexes) rows.push_back(i.row());
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    QByteArray text;
+    for (int r : rows) text += shownRow(r).command + '\n';
+    auto* d = new QMimeData;
+    d->setText(text_of(text));
+    return d;
 }
 
 void OVReviewModel::dropOldest(size_t n)
@@ -339,6 +356,48 @@ void OVReviewView::keyPressEvent(QKeyEvent* e)
         QKeyEvent copy(e->type(), e->key(), e->modifiers(), e->text());
         QApplication::sendEvent(c, &copy);
     }
+}
+
+void OVReviewView::contextMenuEvent(QContextMenuEvent* e)
+{
+    // The row under the mouse is selected first.
+    const QModelIndex at = indexAt(e->pos());
+    if (at.isValid() && !selectionModel()->isRowSelected(at.row(), {})) selectRow(at.row());
+    if (!shared_review) return;
+    const bool selected = !selectedShownRows().empty(), any = model()->rowCount() > 0;
+    // Shown without a loop of its own, so a script can choose from it.
+    auto* menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->setObjectName("reviewContextMenu");
+    const struct {
+        const char* action;
+        const char* title;
+        bool enabled;
+    } items[] = {
+        {"reviewCut", "EDIT_CUT", selected},
+        {"reviewCopy", "EDIT_COPY", selected},
+        {"reviewDelete", "EDIT_DELETE", selected},
+        {nullptr, nullptr, false},
+        {"reviewSelectAll", "POPUP_SELECT_ALL", any},
+        {"reviewClearAll", "POPUP_CLEAR_ALL", any},
+        {nullptr, nullptr, false},
+        {"reviewDoSelected", "POPUP_DO_SELECTED", selected},
+        {nullptr, nullptr, false},
+        {"reviewSaveAll", "POPUP_SAVE_ALL_TO", any},
+        {"reviewSaveSelected", "POPUP_SAVE_SELECTED_TO", selected},
+    };
+    for (const auto& it : items) {
+        if (!it.action) {
+            menu->addSeparator();
+            continue;
+        }
+        QAction* a = menu->addAction(localizedMacMenuStringForCKey(it.title));
+        a->setObjectName(it.action);
+        a->setEnabled(it.enabled);
+        QAction* target = shared_review->findChild<QAction*>(it.action);
+        connect(a, &QAction::triggered, target, &QAction::trigger);
+    }
+    menu->popup(e->globalPos());
 }
 
 // ---- the pane -----------------------------------------------------------------------------

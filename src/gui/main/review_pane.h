@@ -43,6 +43,9 @@ public:
     QVariant data(const QModelIndex& i, int role) const override;
     QVariant headerData(int section, Qt::Orientation o, int role) const override;
     Qt::ItemFlags flags(const QModelIndex& i) const override;
+    // Dragged rows: their commands joined by line feeds, with a last one.
+    QMimeData* mimeData(const QModelIndexList& indexes) const override;
+    QStringList mimeTypes() const override;
 
     // The list.
     void appendRow(const QByteArray& command, bool expect_rc, int32_t last_rc);
@@ -93,6 +96,7 @@ protected:
     void mousePressEvent(QMouseEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
+    void contextMenuEvent(QContextMenuEvent* e) override;
 };
 
 class OVReviewPane : public QWidget {

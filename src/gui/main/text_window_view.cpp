@@ -1,6 +1,9 @@
 #include "gui/main/text_window_view.h"
 
 #include <QApplication>
+#include <QBuffer>
+#include <QPageSize>
+#include <QPdfWriter>
 #include <QClipboard>
 #include <QFontMetricsF>
 #include <QKeyEvent>
@@ -605,8 +608,22 @@ void OVTextWindowView::copyAsPicture()
         p.translate(0, -top);
         drawRows(p, QRect(0, top, width(), h - 1), false);
     }
+    // A PDF of the rows, and a bitmap beside it when the user asks for one.
+    QByteArray pdf;
+    {
+        QBuffer buf(&pdf);
+        buf.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&buf);
+        writer.setResolution(72);
+        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+        writer.setPageSize(QPageSize(QSizeF(img.width(), img.height()), QPageSize::Point));
+        QPainter p(&writer);
+        p.translate(0, -top);
+        drawRows(p, QRect(0, top, width(), h - 1), false);
+    }
     auto* data = new QMimeData;
-    data->setImageData(img);
+    data->setData(QStringLiteral("application/pdf"), pdf);
+    if (kit_pref_bool("includeBitmapInClipboard")) data->setImageData(img);
     QApplication::clipboard()->setMimeData(data);
 }
 

@@ -62,7 +62,18 @@ menu reviewSearchHideErrors
 state main/noFilterResultsView
 show main/reviewView
 key Return
-# Saving writes the rows shown, one a line, and reads back as a do-file.
+# The row under a right click is selected first; its menu deletes it. A
+# click puts a row's command at the prompt, a double click runs it.
+rclick main/reviewView 1
+show menu/reviewContextMenu
+menu reviewDelete
+show main/reviewView
+click main/reviewView 0
+show main/commandView
+dclick main/reviewView 2
+wait
+show main/reviewView
+# Saving writes the rows shown, one a line.
 panel saved.do
 menu reviewSaveAll
 alerts

@@ -16,6 +16,7 @@
 #include <string>
 
 #include "core/settings.h"
+#include "gui/kit/kit_defaults.h"
 #include "gui/main/results_pane.h"
 #include "gui/main/review_pane.h"
 #include "gui/main/text_window_view.h"
@@ -252,7 +253,13 @@ private slots:
     {
         OVTextWindowView* v = pane_->winInfoView();
         v->selectAll();
+        kit_pref_set_bool("includeBitmapInClipboard", false);
         v->copyAsPicture();
+        QVERIFY(QApplication::clipboard()->mimeData()->data("application/pdf").startsWith("%PDF"));
+        QVERIFY(!QApplication::clipboard()->mimeData()->hasImage());
+        kit_pref_set_bool("includeBitmapInClipboard", true);
+        v->copyAsPicture();
+        kit_pref_remove("includeBitmapInClipboard");
         const QImage img = QApplication::clipboard()->image();
         QVERIFY(!img.isNull());
         QCOMPARE(img.height(), 4 * win_results()->lineheight);
