@@ -281,10 +281,13 @@ OVTextWindowView::OVTextWindowView(QWidget* parent) : QWidget(parent)
     addAction_("copyAsHTML", QKeySequence(), [this] { if (wi_) win_copy(wi_, WIN_COPY_HTML); });
     addAction_("copyAsPicture", QKeySequence(), [this] { copyAsPicture(); });
     addAction_("selectAll", QKeySequence::SelectAll, [this] { selectAll(); });
+    addAction_("makeTextBiggerAction", QKeySequence::ZoomIn, [this] { makeTextBigger(); });
+    addAction_("makeTextSmallerAction", QKeySequence::ZoomOut, [this] { makeTextSmaller(); });
 }
 
 OVTextWindowView::~OVTextWindowView()
 {
+    kit_pref_unobserve(this);
     if (wi_ && wi_->view == reinterpret_cast<textwin_view*>(this)) wi_->view = nullptr;
 }
 
@@ -308,6 +311,36 @@ void OVTextWindowView::setWinInfo(wininfodf* w)
     w->inited = 1;
     w->pressed = 0;
     setTextFont(faces_[0]);
+    // A new font under the key is drawn at once.
+    kit_pref_unobserve(this);
+    kit_pref_observe(fontKey(), this, [this] {
+        if (wi_) win_reset_font(wi_);
+    });
+}
+
+const char* OVTextWindowView::fontKey() const
+{
+    return wi_ && wi_->kind == WIN_KIND_RESULTS ? "resultsFont" : "viewerFont";
+}
+
+void OVTextWindowView::setFontPointSize(double size)
+{
+    if (size == faces_[0].pointSizeF()) return;
+    const std::string text = faces_[0].family().toStdString() + "," + QString::number(size).toStdString();
+    kit_pref_set_text(fontKey(), text.c_str());
+}
+
+void OVTextWindowView::makeTextBigger()
+{
+    if (wi_ && wi_->refreshing) return;
+    setFontPointSize(faces_[0].pointSizeF() + 1);
+}
+
+void OVTextWindowView::makeTextSmaller()
+{
+    if (wi_ && wi_->refreshing) return;
+    const double size = faces_[0].pointSizeF() - 1;
+    if (size >= 5) setFontPointSize(size);
 }
 
 void OVTextWindowView::setTextFont(const QFont& font)

@@ -93,6 +93,13 @@ public:
     // Rows painted since the last call (what a redraw cost).
     int takePaintedRows();
 
+    // The text size: stored as "family,size" under the window's font key,
+    // which the view follows; never below 5 points.
+    void setFontPointSize(double size);
+    void makeTextBigger();
+    void makeTextSmaller();
+    const char* fontKey() const;
+
     // Actions of the view (copy as text, table, HTML or picture; select all).
     void copyAsPicture();
     void selectAll();

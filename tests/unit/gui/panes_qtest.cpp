@@ -269,6 +269,25 @@ private slots:
         win_results()->selecting = 0;
     }
 
+    // The text-size actions store the size under the font key and the view
+    // follows it; nothing goes below 5 points.
+    void textSizeStopsAtFive()
+    {
+        OVTextWindowView* v = pane_->winInfoView();
+        const std::string family = v->textFont().family().toStdString();
+        kit_pref_set_text("resultsFont", (family + ",6").c_str());
+        QCOMPARE(v->textFont().pointSizeF(), 6.0);
+        v->makeTextSmaller();
+        v->makeTextSmaller();
+        QCOMPARE(kit_pref_text("resultsFont"), family + ",5");
+        QCOMPARE(v->textFont().pointSizeF(), 5.0);
+        v->makeTextBigger();
+        QCOMPARE(v->textFont().pointSizeF(), 6.0);
+        QCOMPARE(win_results()->charwidth, v->advance());
+        kit_pref_remove("resultsFont");
+        win_reset_font(win_results());
+    }
+
     void windowTitle_data()
     {
         QTest::addColumn<QString>("path");
