@@ -116,6 +116,12 @@ OVResultsPane::OVResultsPane(QWidget* parent) : QWidget(parent)
         // At the prompt the output is complete: its end comes into sight now.
         view_->flushScrollCheck();
     });
+    // The title bar is lit while the focus is inside the pane.
+    kit_observe("OVWindowFirstResponderDidChangeNotification", this, [this] {
+        QWidget* f = QApplication::focusWidget();
+        if (!f || f->window() != window()) return;
+        title_->setHighlighted(isAncestorOf(f));
+    });
     kit_pref_observe("resultsHighlight", this, [this] { view_->update(); });
     kit_pref_observe("resultsMatchCase", this, [this] {
         if (wininfodf* w = view_->winInfo(); w && w->findtext[0]) {

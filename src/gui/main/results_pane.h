@@ -23,6 +23,7 @@ public:
     OVTextScrollView* scrollView() const { return scroll_; }
     QLineEdit* findField() const { return find_field_; }
     QLabel* findStatus() const { return find_status_; }
+    OVTitleBarView* titleBar() const { return title_; }
 
     // The find panel: shown, hidden, or focused when already shown.
     void showFindPanel(bool show);

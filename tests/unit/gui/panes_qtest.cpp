@@ -17,6 +17,8 @@
 
 #include "core/settings.h"
 #include "gui/kit/kit_defaults.h"
+#include "gui/kit/kit_notify.h"
+#include "gui/shell/widgets/title_bar.h"
 #include "gui/main/results_pane.h"
 #include "gui/main/review_pane.h"
 #include "gui/main/text_window_view.h"
@@ -286,6 +288,24 @@ private slots:
         QCOMPARE(win_results()->charwidth, v->advance());
         kit_pref_remove("resultsFont");
         win_reset_font(win_results());
+    }
+
+    // The title bar is lit while the focus is inside the pane.
+    void titleBarFollowsFocus()
+    {
+        auto* outside = new QLineEdit(window_.get());
+        outside->show();
+        pane_->showFindPanel(true);
+        pane_->findField()->setFocus();
+        QApplication::processEvents();
+        kit_post("OVWindowFirstResponderDidChangeNotification");
+        QVERIFY(pane_->titleBar()->highlighted());
+        outside->setFocus();
+        QApplication::processEvents();
+        kit_post("OVWindowFirstResponderDidChangeNotification");
+        QVERIFY(!pane_->titleBar()->highlighted());
+        pane_->showFindPanel(false);
+        delete outside;
     }
 
     void windowTitle_data()
