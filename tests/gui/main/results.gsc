@@ -61,3 +61,12 @@ type display 3
 key Return
 wait
 show main/winInfoView
+# A printable key typed over the Results goes to the prompt.
+click main/winInfoView
+state main/winInfoView
+type display 4
+state main/commandView
+show main/commandView
+key Return
+wait
+show main/winInfoView

@@ -154,6 +154,27 @@ private slots:
         QCOMPARE(m.index(0, 0).data().toLongLong(), 1LL);
     }
 
+    // The pane over the engine's entry points: rows with their codes, the
+    // number column widening past 999, and recall from the newest.
+    void paneFromEntryPoints()
+    {
+        reventries_guard g;
+        set_reventries = 32000;
+        OVReviewPane pane(nullptr);
+        mw_review_append("error 198", 1);
+        mw_review_record_rc(198);
+        for (int i = 0; i < 999; ++i) mw_review_append("display 1", 1);
+        QApplication::processEvents();
+        QCOMPARE(pane.reviewView()->columnWidth(OVReviewModel::COL_INDEX), 40);
+        QCOMPARE(pane.model()->index(0, OVReviewModel::COL_RC).data().toInt(), 198);
+        QByteArray cmd;
+        QVERIFY(mw_review_rollout(1000, &cmd));
+        QCOMPARE(cmd, QByteArray("error 198"));
+        QVERIFY(!mw_review_rollout(1001, &cmd));
+        mw_review_set_max(10);
+        QCOMPARE(pane.model()->rowCount(), 9);
+    }
+
     // An add to a list of 5,000 rows does not go over the list again.
     void addAtFiveThousandIsOneRow()
     {
@@ -306,6 +327,30 @@ private slots:
         QVERIFY(!pane_->titleBar()->highlighted());
         pane_->showFindPanel(false);
         delete outside;
+    }
+
+    // Page Down moves by the visible height less one line; Ctrl+Up and
+    // Ctrl+Down jump to the top and the end.
+    void scrollKeys()
+    {
+        std::string many;
+        for (int i = 0; i < 80; ++i) many += "row " + std::to_string(i) + "\n";
+        feed_results(many);
+        OVTextWindowView* v = pane_->winInfoView();
+        v->flushScrollCheck();
+        QScrollBar* sb = pane_->scrollView()->verticalScrollBar();
+        const int lh = win_results()->lineheight, page = pane_->scrollView()->viewport()->height() - lh;
+        QTest::keyClick(v, Qt::Key_Up, Qt::ControlModifier);
+        QCOMPARE(sb->value(), 0);
+        QTest::keyClick(v, Qt::Key_PageDown);
+        QCOMPARE(sb->value(), page);
+        QTest::keyClick(v, Qt::Key_Down);
+        QCOMPARE(sb->value(), page + lh);
+        // The top line follows the scrolling.
+        QCOMPARE(win_results()->topline, (page + lh + lh / 2) / lh + win_dropped(win_results()));
+        QTest::keyClick(v, Qt::Key_Down, Qt::ControlModifier);
+        QCOMPARE(sb->value(), sb->maximum());
+        QCOMPARE(sb->maximum() + pane_->scrollView()->viewport()->height(), (win_results()->nlines - win_dropped(win_results())) * lh);
     }
 
     void windowTitle_data()
