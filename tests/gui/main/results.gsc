@@ -70,3 +70,8 @@ show main/commandView
 key Return
 wait
 show main/winInfoView
+# A secret typed at the prompt is masked in the echo and in Review.
+type set httpproxypw hunter2
+key Return
+wait
+show main/reviewView
