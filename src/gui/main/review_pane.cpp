@@ -127,10 +127,28 @@ void OVReviewModel::dropOldest(size_t n)
     n = std::min(n, rows_.size());
     if (n == 0) return;
     const uint64_t new_first = first_ + n;
-    const auto cut = std::lower_bound(shown_.begin(), shown_.end(), new_first);
-    const int gone = static_cast<int>(cut - shown_.begin());
-    if (gone > 0) beginRemoveRows({}, 0, gone - 1);
-    shown_.erase(shown_.begin(), cut);
+    if (!inIndexOrder()) {
+        beginResetModel();
+        rows_.erase(rows_.begin(), rows_.begin() + static_cast<std::ptrdiff_t>(n));
+        first_ = new_first;
+        shown_.erase(std::remove_if(shown_.begin(), shown_.end(), [&](uint64_t k) { return k < new_first; }),
+                     shown_.end());
+        endResetModel();
+        return;
+    }
+    // The oldest rows are at one end of what is shown.
+    int gone;
+    if (!desc_) {
+        gone = static_cast<int>(std::lower_bound(shown_.begin(), shown_.end(), new_first) - shown_.begin());
+        if (gone > 0) beginRemoveRows({}, 0, gone - 1);
+        shown_.erase(shown_.begin(), shown_.begin() + gone);
+    } else {
+        const auto cut = std::lower_bound(shown_.rbegin(), shown_.rend(), new_first);
+        gone = static_cast<int>(cut - shown_.rbegin());
+        const int size = static_cast<int>(shown_.size());
+        if (gone > 0) beginRemoveRows({}, size - gone, size - 1);
+        shown_.resize(static_cast<size_t>(size - gone));
+    }
     rows_.erase(rows_.begin(), rows_.begin() + static_cast<std::ptrdiff_t>(n));
     first_ = new_first;
     if (gone > 0) endRemoveRows();
@@ -149,12 +167,17 @@ void OVReviewModel::add(const QByteArray& command, int32_t rc)
     r.rc = r.comment ? 0 : rc;
     const uint64_t serial = first_ + rows_.size();
     rows_.push_back(std::move(r));
-    if (passes(rows_.back())) {
-        const int at = static_cast<int>(shown_.size());
-        beginInsertRows({}, at, at);
-        shown_.push_back(serial);
-        endInsertRows();
+    if (!passes(rows_.back())) return;
+    if (!inIndexOrder()) {
+        // Another column sorted the rows: back to the order of their numbers.
+        sort_col_ = COL_INDEX;
+        refilter();
+        return;
     }
+    const int at = desc_ ? 0 : static_cast<int>(shown_.size());
+    beginInsertRows({}, at, at);
+    shown_.insert(shown_.begin() + at, serial);
+    endInsertRows();
 }
 
 void OVReviewModel::appendRow(const QByteArray& command, bool expect_rc, int32_t last_rc)
@@ -180,14 +203,18 @@ void OVReviewModel::recordRC(int32_t rc)
     if (r.index == 0 || r.command.isEmpty() || r.comment) return;
     r.rc = rc;
     const uint64_t serial = first_ + rows_.size() - 1;
-    const bool shown = !shown_.empty() && shown_.back() == serial;
-    if (shown && !passes(r)) {
-        const int at = static_cast<int>(shown_.size()) - 1;
+    const auto it = std::find(shown_.begin(), shown_.end(), serial);
+    if (it == shown_.end()) return;
+    const int at = static_cast<int>(it - shown_.begin());
+    if (!passes(r)) {
         beginRemoveRows({}, at, at);
-        shown_.pop_back();
+        shown_.erase(it);
         endRemoveRows();
-    } else if (shown) {
-        const int at = static_cast<int>(shown_.size()) - 1;
+    } else if (sort_col_ == COL_RC) {
+        beginResetModel();
+        order();
+        endResetModel();
+    } else {
         emit dataChanged(index(at, 0), index(at, 2));
     }
 }
@@ -233,6 +260,7 @@ void OVReviewModel::removeShown(std::vector<int> shown)
     shown_.clear();
     for (size_t k = 0; k < rows_.size(); ++k)
         if (passes(rows_[k])) shown_.push_back(k);
+    order();
     endResetModel();
 }
 
@@ -268,7 +296,32 @@ void OVReviewModel::refilter()
     shown_.clear();
     for (size_t k = 0; k < rows_.size(); ++k)
         if (passes(rows_[k])) shown_.push_back(first_ + k);
+    order();
     endResetModel();
+}
+
+void OVReviewModel::order()
+{
+    if (sort_col_ == -1) return;
+    auto row = [this](uint64_t serial) -> const review_row& { return rows_[serial - first_]; };
+    std::stable_sort(shown_.begin(), shown_.end(), [&](uint64_t a, uint64_t b) {
+        int c = 0;
+        if (sort_col_ == COL_COMMAND)
+            c = QString::localeAwareCompare(text_of(row(a).command), text_of(row(b).command));
+        else if (sort_col_ == COL_RC)
+            c = row(a).rc < row(b).rc ? -1 : row(a).rc > row(b).rc ? 1 : 0;
+        if (sort_col_ == COL_INDEX) c = a < b ? -1 : a > b ? 1 : 0;
+        // Equal keys stay in the order they came.
+        if (c == 0) return a < b;
+        return desc_ ? c > 0 : c < 0;
+    });
+}
+
+void OVReviewModel::sortBy(int column, bool descending)
+{
+    sort_col_ = column >= 0 && column <= COL_RC ? column : -1;
+    desc_ = sort_col_ != -1 && descending;
+    refilter();
 }
 
 // ---- the table ----------------------------------------------------------------------------
@@ -283,6 +336,17 @@ OVReviewView::OVReviewView(QWidget* parent) : QTableView(parent)
     verticalHeader()->hide();
     horizontalHeader()->setStretchLastSection(false);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // A header click sorts ascending, then descending; the next click
+    // puts the rows back in the order they came.
+    horizontalHeader()->setSectionsClickable(true);
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int col) {
+        auto* m = static_cast<OVReviewModel*>(model());
+        if (m->sortColumn() != col) m->sortBy(col, false);
+        else if (!m->sortDescending()) m->sortBy(col, true);
+        else m->sortBy(-1, false);
+        horizontalHeader()->setSortIndicatorShown(m->sortColumn() != -1);
+        horizontalHeader()->setSortIndicator(m->sortColumn(), m->sortDescending() ? Qt::DescendingOrder : Qt::AscendingOrder);
+    });
 }
 
 std::vector<int> OVReviewView::selectedShownRows() const

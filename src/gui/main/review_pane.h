@@ -64,6 +64,12 @@ public:
 
     void setFilter(const filter& f);
     const filter& currentFilter() const { return filter_; }
+    // Rows shown by a column (-1: in the order they came), ascending or
+    // descending; a row added while another column sorts them puts them
+    // back in the order of their numbers.
+    void sortBy(int column, bool descending);
+    int sortColumn() const { return sort_col_; }
+    bool sortDescending() const { return desc_; }
 
     static bool isComment(const QByteArray& command);
 
@@ -72,12 +78,18 @@ private:
     void dropOldest(size_t n);
     bool passes(const review_row& r) const;
     void refilter();
+    void order();
+    // Rows shown in the order they came, either way round: an add or a
+    // drop touches only one end.
+    bool inIndexOrder() const { return sort_col_ == -1 || sort_col_ == COL_INDEX; }
 
     std::deque<review_row> rows_;
     uint64_t first_ = 0;           // serial of rows_.front()
-    std::vector<uint64_t> shown_;  // serials of the rows let through, ascending
+    std::vector<uint64_t> shown_;  // serials of the rows let through, in display order
     int64_t index_ = 0;
     bool expect_rc_ = false;
+    int sort_col_ = -1;
+    bool desc_ = false;
     filter filter_;
 };
 

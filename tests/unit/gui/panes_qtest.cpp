@@ -141,6 +141,45 @@ private slots:
         QCOMPARE(shown_command(m, 0), QString("list price"));
     }
 
+    // Sorting by a column and back; a row added while the commands sort
+    // the list puts it back in the order of the numbers.
+    void sorting()
+    {
+        reventries_guard g;
+        set_reventries = 5;
+        OVReviewModel m;
+        m.appendRow("tabulate", true, 0);
+        m.appendRow("describe", true, 0);
+        m.recordRC(111);
+        m.appendRow("summarize", true, 0);
+        auto order = [&] {
+            QString s;
+            for (int r = 0; r < m.rowCount(); ++r) s += m.index(r, 0).data().toString();
+            return s;
+        };
+        m.sortBy(OVReviewModel::COL_COMMAND, false);
+        QCOMPARE(order(), QString("231"));
+        m.sortBy(OVReviewModel::COL_RC, true);
+        QCOMPARE(order(), QString("213"));
+        m.sortBy(OVReviewModel::COL_INDEX, true);
+        QCOMPARE(order(), QString("321"));
+        m.appendRow("list", true, 0);
+        m.appendRow("count", true, 0);
+        QCOMPARE(order(), QString("54321"));
+        m.appendRow("browse", true, 0);  // full: the two oldest go first
+        QCOMPARE(order(), QString("6543"));
+        m.sortBy(OVReviewModel::COL_COMMAND, false);
+        QCOMPARE(order(), QString("6543"));
+        m.appendRow("generate", true, 0);
+        QCOMPARE(m.sortColumn(), int(OVReviewModel::COL_INDEX));
+        QCOMPARE(order(), QString("34567"));
+        m.sortBy(OVReviewModel::COL_COMMAND, false);
+        m.appendRow("append", true, 0);  // full while sorted by command
+        QCOMPARE(order(), QString("5678"));
+        m.sortBy(-1, false);
+        QCOMPARE(order(), QString("5678"));
+    }
+
     void rollout()
     {
         OVReviewModel m;
