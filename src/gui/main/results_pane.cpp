@@ -33,6 +33,8 @@ bool match_case() { return kit_pref_value("resultsMatchCase") == "1"; }
 
 OVResultsPane* OVResultsPane::sharedInstance() { return shared_results; }
 
+void OVResultsPane::queueRefresh() { kit_post("OVResultsQueueDisplayNotification"); }
+
 OVResultsPane::OVResultsPane(QWidget* parent) : QWidget(parent)
 {
     setObjectName("resultsPane");
@@ -116,6 +118,7 @@ OVResultsPane::OVResultsPane(QWidget* parent) : QWidget(parent)
         // At the prompt the output is complete: its end comes into sight now.
         view_->flushScrollCheck();
     });
+    kit_observe("OVResultsQueueDisplayNotification", this, [this] { view_->update(); });
     // The title bar is lit while the focus is inside the pane.
     kit_observe("OVWindowFirstResponderDidChangeNotification", this, [this] {
         QWidget* f = QApplication::focusWidget();

@@ -18,6 +18,8 @@ public:
     explicit OVResultsPane(QWidget* parent);
     ~OVResultsPane() override;
     static OVResultsPane* sharedInstance();
+    // Every Results view draws again (what labels and notes look like changed).
+    static void queueRefresh();
 
     OVTextWindowView* winInfoView() const { return view_; }
     OVTextScrollView* scrollView() const { return scroll_; }
