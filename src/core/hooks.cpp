@@ -33,6 +33,8 @@ void gui_review_push(const char* text, int executed)
 {
     if (gui_hooks.review_push) gui_hooks.review_push(text, executed);
 }
+void gui_review_record_rc(int32_t rc) { if (gui_hooks.review_record_rc) gui_hooks.review_record_rc(rc); }
+void gui_review_set_max(int32_t count) { if (gui_hooks.review_set_max) gui_hooks.review_set_max(count); }
 void gui_notify_user() { if (gui_hooks.notify_user) gui_hooks.notify_user(); }
 void gui_set_busy(int busy) { if (gui_hooks.set_busy) gui_hooks.set_busy(busy); }
 void gui_beep_sys() { if (gui_hooks.beep) gui_hooks.beep(); }

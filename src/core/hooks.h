@@ -34,6 +34,11 @@ struct gui_hooks_t {
     // A command line the line reader recorded in the review ring (its
     // secrets masked): the interface's list of commands to recall.
     void (*review_push)(const char* text, int executed) = nullptr;
+    // The desktop's list of commands (src/gui/main): the return code of the
+    // last command read from the keyboard, given before the next line is
+    // read; and a new "reventries", the longest the list may grow.
+    void (*review_record_rc)(int32_t rc) = nullptr;
+    void (*review_set_max)(int32_t count) = nullptr;
     // The Results window's receiver of rendered lines (see output_stream.h).
     int32_t (*results_sink)(void* user, const uint8_t* data, int op) = nullptr;
     // The desktop program's (src/gui/app); empty in the terminal program.
@@ -76,6 +81,8 @@ void gui_save_prefs_close();
 void gui_terminate();
 void gui_notify_user();
 void gui_review_push(const char* text, int executed);
+void gui_review_record_rc(int32_t rc);
+void gui_review_set_max(int32_t count);
 void gui_beep_sys();
 void gui_set_busy(int busy);
 int32_t gui_java_register_resource(void* env);

@@ -429,6 +429,8 @@ int input_read_line(int max_len, int from_dofile, int newline)
     }
 
     cmd_silent_input = 0;
+    // The command read last has ended: its code goes to the interface's list.
+    gui_review_record_rc(cmd_rc);
     if (batch_mode == 0) gui_notify_user();
     engine_busy = 0;
     gui_refresh_title(0);

@@ -9,6 +9,7 @@
 #include "core/errors.h"
 #include "core/events.h"
 #include "core/fmt.h"
+#include "core/hooks.h"
 #include "core/numparse.h"
 #include "core/output.h"
 #include "core/output_stream.h"
@@ -293,6 +294,7 @@ int32_t set_h_reventries(cmd_ctx& ctx, const set_entry& e)
     if ((rc = set_parse_perm(ctx, &perm))) return rc;
     set_reventries = v;
     record(e, perm, v);
+    gui_review_set_max(v);
     return 0;
 }
 

@@ -15,6 +15,8 @@
 #include "gui/kit/kit_beep.h"
 #include "gui/kit/kit_pump.h"
 #include "gui/kit/kit_script.h"
+#include "gui/main/results_pane.h"
+#include "gui/main/review_pane.h"
 #include "gui/shell/shell_alerts.h"
 #include "gui/shell/shell_app.h"
 #include "gui/shell/shell_bootstrap.h"
@@ -49,6 +51,13 @@ void gui_install()
     gui_hooks.pref_open_not_do = gui_pref_open_not_do;
     gui_hooks.locale_id = gui_locale_id;
     gui_hooks.update_check_prompt = gui_update_check_prompt_engine;
+    gui_hooks.review_push = mw_review_append;
+    gui_hooks.review_record_rc = mw_review_record_rc;
+    gui_hooks.review_set_max = mw_review_set_max;
+    shell_pane_makers panes;
+    panes.results = [](QWidget* parent) -> QWidget* { return new OVResultsPane(parent); };
+    panes.review = [](QWidget* parent) -> QWidget* { return new OVReviewPane(parent); };
+    shell_set_pane_makers(panes);
 }
 
 }  // namespace

@@ -333,6 +333,13 @@ void show_verb(const std::string& path)
     if (auto* b = qobject_cast<QAbstractButton*>(o)) return say(rtrim(shown_title(b->text())) + "\n");
     if (auto* c = qobject_cast<QComboBox*>(o)) return say(rtrim(c->currentText().toStdString()) + "\n");
     if (auto* w = qobject_cast<QWidget*>(o); w && w->isWindow()) return say(rtrim(w->windowTitle().toStdString()) + "\n");
+    // A view that draws its own text says which lines are in sight.
+    if (o->metaObject()->indexOfMethod("scriptLines()") >= 0) {
+        QStringList lines;
+        QMetaObject::invokeMethod(o, "scriptLines", Qt::DirectConnection, Q_RETURN_ARG(QStringList, lines));
+        for (const QString& l : lines) say(rtrim(l.toStdString()) + "\n");
+        return;
+    }
     kit_script_fail(path + " shows nothing");
 }
 
@@ -432,6 +439,11 @@ void run_verb(const script_line& l)
             "\n");
     } else if (v == "grab") {
         grab_verb(w);
+    } else if (v == "hide") {
+        // A pane out of sight, as when the user closes it (what it costs
+        // to draw is measured against this).
+        if (w.size() != 1) kit_script_fail("hide needs one object");
+        need_widget(w[0])->hide();
     } else if (v == "wait") {
         sr.state = run_state::waiting_prompt;
         sr.until = sr.clock.elapsed() + SCRIPT_WAIT_LIMIT_MS;

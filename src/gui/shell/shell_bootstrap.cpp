@@ -6,6 +6,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QSplitter>
 #include <QTextBlock>
 #include <QVBoxLayout>
 #include <string>
@@ -62,6 +63,8 @@ struct bootstrap_window {
     bool any_line = false;
 } bw;
 
+shell_pane_makers pane_makers;
+
 int qt_argc = 1;
 char qt_arg0[] = "orvel-gui";
 char* qt_argv[] = {qt_arg0, nullptr};
@@ -103,17 +106,29 @@ void gui_run_app_qt(int, char**)
     bw.main->setWindowTitle(QStringLiteral("Orvel"));
     auto* centre = new QWidget(bw.main);
     auto* layout = new QVBoxLayout(centre);
-    bw.results = new QPlainTextEdit(centre);
-    bw.results->setObjectName("winInfoView");
-    bw.results->setReadOnly(true);
-    bw.results->setLineWrapMode(QPlainTextEdit::NoWrap);
-    bw.results->setFont(OVViewController::defaultFixedFont());
-    bw.results->setFocusPolicy(Qt::NoFocus);
+    QWidget* results_pane = pane_makers.results ? pane_makers.results(centre) : nullptr;
+    if (!results_pane) {
+        bw.results = new QPlainTextEdit(centre);
+        bw.results->setObjectName("winInfoView");
+        bw.results->setReadOnly(true);
+        bw.results->setLineWrapMode(QPlainTextEdit::NoWrap);
+        bw.results->setFont(OVViewController::defaultFixedFont());
+        bw.results->setFocusPolicy(Qt::NoFocus);
+    }
     bw.command = new OVCommandField(centre);
     bw.command->setFont(OVViewController::defaultFixedFont());
-    layout->addWidget(bw.results, 1);
+    layout->addWidget(results_pane ? results_pane : bw.results, 1);
     layout->addWidget(bw.command);
-    bw.main->setCentralWidget(centre);
+    if (QWidget* review = pane_makers.review ? pane_makers.review(bw.main) : nullptr) {
+        auto* split = new QSplitter(Qt::Horizontal, bw.main);
+        split->addWidget(review);
+        split->addWidget(centre);
+        split->setStretchFactor(1, 1);
+        split->setSizes({200, 600});
+        bw.main->setCentralWidget(split);
+    } else {
+        bw.main->setCentralWidget(centre);
+    }
     bw.delegate->buildMenus(bw.main->menuBar());
     kit_set_menu_bar(bw.main->menuBar());
     kit_window_register("main", bw.main);
@@ -124,6 +139,8 @@ void gui_run_app_qt(int, char**)
     bw.command->setFocus();
     bw.ov->run();
 }
+
+void shell_set_pane_makers(const shell_pane_makers& m) { pane_makers = m; }
 
 QWidget* shell_main_window() { return bw.main; }
 QWidget* shell_command_view() { return bw.command; }

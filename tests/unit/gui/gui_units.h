@@ -7,3 +7,4 @@ int run_string_units(int argc, char** argv);
 int run_alert_units(int argc, char** argv);
 int run_busy_units(int argc, char** argv);
 int run_script_units(int argc, char** argv);
+int run_pane_units(int argc, char** argv);

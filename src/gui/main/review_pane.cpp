@@ -1,0 +1,686 @@
+#include "gui/main/review_pane.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QContextMenuEvent>
+#include <QMouseEvent>
+#include <QRegularExpression>
+#include <QScrollBar>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <string>
+
+#include "core/settings.h"
+#include "interp/dispatch.h"
+#include "gui/kit/kit_alert.h"
+#include "gui/kit/kit_defaults.h"
+#include "gui/shell/shell_alerts.h"
+#include "gui/shell/shell_bootstrap.h"
+#include "gui/shell/shell_loc.h"
+#include "gui/shell/shell_string.h"
+
+namespace {
+
+OVReviewPane* shared_review = nullptr;
+
+// Case and diacritics fall away unless the case must match.
+QString folded(const QString& s, bool match_case)
+{
+    if (match_case) return s;
+    QString d = s.normalized(QString::NormalizationForm_D);
+    QString out;
+    out.reserve(d.size());
+    for (QChar c : d)
+        if (c.category() != QChar::Mark_NonSpacing) out += c;
+    return out.toCaseFolded();
+}
+
+QString text_of(const QByteArray& b) { return stringWithOrvelString(b.constData(), false); }
+
+}  // namespace
+
+// ---- the list ------------------------------------------------------------------------------
+
+bool OVReviewModel::isComment(const QByteArray& command)
+{
+    const QByteArray t = command.trimmed();
+    return !t.isEmpty() && (t[0] == '*' || t[0] == '#');
+}
+
+int OVReviewModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(shown_.size());
+}
+
+int OVReviewModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : 3; }
+
+QVariant OVReviewModel::data(const QModelIndex& i, int role) const
+{
+    if (!i.isValid() || i.row() >= static_cast<int>(shown_.size())) return {};
+    const review_row& r = shownRow(i.row());
+    if (role == Qt::DisplayRole) {
+        switch (i.column()) {
+        case COL_INDEX: return QVariant::fromValue<qlonglong>(r.index);
+        case COL_COMMAND: return text_of(r.command);
+        case COL_RC: return r.rc ? QVariant(r.rc) : QVariant(QString());
+        default: return {};
+        }
+    }
+    // A failed command reads red (the selection keeps its own colours).
+    if (role == Qt::ForegroundRole && r.rc) return QColor(Qt::red);
+    if (role == Qt::TextAlignmentRole && i.column() != COL_COMMAND)
+        return QVariant::fromValue<int>(Qt::AlignRight | Qt::AlignVCenter);
+    return {};
+}
+
+QVariant OVReviewModel::headerData(int section, Qt::Orientation o, int role) const
+{
+    if (o != Qt::Horizontal) return {};
+    if (role == Qt::UserRole) return section == 0 ? "index" : section == 1 ? "command" : "_rc";
+    if (role != Qt::DisplayRole) return {};
+    switch (section) {
+    case COL_INDEX: return QString();
+    case COL_COMMAND: return localizedUIStringForCKey("REVIEW_LBL_COMMAND");
+    case COL_RC: return QStringLiteral("_rc");
+    default: return {};
+    }
+}
+
+Qt::ItemFlags OVReviewModel::flags(const QModelIndex& i) const
+{
+    return i.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled : Qt::NoItemFlags;
+}
+
+QStringList OVReviewModel::mimeTypes() const { return {QStringLiteral("text/plain")}; }
+
+QMimeData* OVReviewModel::mimeData(const QModelIndexList& indexes) const
+{
+    std::vector<int> rows;
+    for (const QModelIndex& i : indexes) rows.push_back(i.row());
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    QByteArray text;
+    for (int r : rows) text += shownRow(r).command + '\n';
+    auto* d = new QMimeData;
+    d->setText(text_of(text));
+    return d;
+}
+
+void OVReviewModel::dropOldest(size_t n)
+{
+    n = std::min(n, rows_.size());
+    if (n == 0) return;
+    const uint64_t new_first = first_ + n;
+    if (!inIndexOrder()) {
+        beginResetModel();
+        rows_.erase(rows_.begin(), rows_.begin() + static_cast<std::ptrdiff_t>(n));
+        first_ = new_first;
+        shown_.erase(std::remove_if(shown_.begin(), shown_.end(), [&](uint64_t k) { return k < new_first; }),
+                     shown_.end());
+        endResetModel();
+        return;
+    }
+    // The oldest rows are at one end of what is shown.
+    int gone;
+    if (!desc_) {
+        gone = static_cast<int>(std::lower_bound(shown_.begin(), shown_.end(), new_first) - shown_.begin());
+        if (gone > 0) beginRemoveRows({}, 0, gone - 1);
+        shown_.erase(shown_.begin(), shown_.begin() + gone);
+    } else {
+        const auto cut = std::lower_bound(shown_.rbegin(), shown_.rend(), new_first);
+        gone = static_cast<int>(cut - shown_.rbegin());
+        const int size = static_cast<int>(shown_.size());
+        if (gone > 0) beginRemoveRows({}, size - gone, size - 1);
+        shown_.resize(static_cast<size_t>(size - gone));
+    }
+    rows_.erase(rows_.begin(), rows_.begin() + static_cast<std::ptrdiff_t>(n));
+    first_ = new_first;
+    if (gone > 0) endRemoveRows();
+}
+
+void OVReviewModel::add(const QByteArray& command, int32_t rc)
+{
+    // A full list first gives up its oldest rows: two while it is short,
+    // else a tenth, so that trimming is rare.
+    const size_t max = static_cast<size_t>(std::max(set_reventries, 1));
+    if (rows_.size() >= max) dropOldest(rows_.size() < 20 ? 2 : rows_.size() / 10);
+    review_row r;
+    r.index = index_;
+    r.command = command;
+    r.comment = isComment(command);
+    r.rc = r.comment ? 0 : rc;
+    const uint64_t serial = first_ + rows_.size();
+    rows_.push_back(std::move(r));
+    if (!passes(rows_.back())) return;
+    if (!inIndexOrder()) {
+        // Another column sorted the rows: back to the order of their numbers.
+        sort_col_ = COL_INDEX;
+        refilter();
+        return;
+    }
+    const int at = desc_ ? 0 : static_cast<int>(shown_.size());
+    beginInsertRows({}, at, at);
+    shown_.insert(shown_.begin() + at, serial);
+    endInsertRows();
+}
+
+void OVReviewModel::appendRow(const QByteArray& command, bool expect_rc, int32_t last_rc)
+{
+    ++index_;
+    expect_rc_ = expect_rc;
+    add(command, expect_rc ? 0 : last_rc);
+}
+
+void OVReviewModel::appendRowWithRC(const QByteArray& command, int32_t rc)
+{
+    ++index_;
+    add(command, rc);
+}
+
+void OVReviewModel::recordRC(int32_t rc)
+{
+    // A success keeps the row waiting until the next one is added.
+    if (!expect_rc_ || rc == 0) return;
+    expect_rc_ = false;
+    if (rows_.empty()) return;
+    review_row& r = rows_.back();
+    if (r.index == 0 || r.command.isEmpty() || r.comment) return;
+    r.rc = rc;
+    const uint64_t serial = first_ + rows_.size() - 1;
+    const auto it = std::find(shown_.begin(), shown_.end(), serial);
+    if (it == shown_.end()) return;
+    const int at = static_cast<int>(it - shown_.begin());
+    if (!passes(r)) {
+        beginRemoveRows({}, at, at);
+        shown_.erase(it);
+        endRemoveRows();
+    } else if (sort_col_ == COL_RC) {
+        beginResetModel();
+        order();
+        endResetModel();
+    } else {
+        emit dataChanged(index(at, 0), index(at, 2));
+    }
+}
+
+void OVReviewModel::setMaxEntries(int32_t n)
+{
+    // n - 1 rows remain, so that the next command makes n.
+    if (rows_.empty() || n < 0 || rows_.size() < static_cast<size_t>(n)) return;
+    dropOldest(rows_.size() - static_cast<size_t>(n) + 1);
+}
+
+void OVReviewModel::clearAll()
+{
+    beginResetModel();
+    rows_.clear();
+    shown_.clear();
+    first_ = 0;
+    index_ = 0;
+    expect_rc_ = false;
+    endResetModel();
+}
+
+void OVReviewModel::removeShown(std::vector<int> shown)
+{
+    std::sort(shown.begin(), shown.end());
+    shown.erase(std::unique(shown.begin(), shown.end()), shown.end());
+    if (shown.empty()) return;
+    std::vector<uint64_t> gone;
+    for (int r : shown)
+        if (r >= 0 && r < static_cast<int>(shown_.size())) gone.push_back(shown_[static_cast<size_t>(r)]);
+    beginResetModel();
+    std::deque<review_row> kept;
+    size_t g = 0;
+    for (size_t k = 0; k < rows_.size(); ++k) {
+        if (g < gone.size() && gone[g] == first_ + k) {
+            ++g;
+            continue;
+        }
+        kept.push_back(std::move(rows_[k]));
+    }
+    rows_ = std::move(kept);
+    first_ = 0;
+    shown_.clear();
+    for (size_t k = 0; k < rows_.size(); ++k)
+        if (passes(rows_[k])) shown_.push_back(k);
+    order();
+    endResetModel();
+}
+
+const review_row* OVReviewModel::rollout(int n) const
+{
+    if (n < 1 || static_cast<size_t>(n) > rows_.size()) return nullptr;
+    return &rows_[rows_.size() - static_cast<size_t>(n)];
+}
+
+bool OVReviewModel::passes(const review_row& r) const
+{
+    if (filter_.hide_errors && r.rc) return false;
+    if (filter_.words.isEmpty()) return true;
+    const QString text = folded(text_of(r.command), filter_.match_case);
+    for (const QString& w : filter_.words) {
+        const bool has = text.contains(w);
+        if (filter_.match_any && has) return true;
+        if (!filter_.match_any && !has) return false;
+    }
+    return !filter_.match_any;
+}
+
+void OVReviewModel::setFilter(const filter& f)
+{
+    filter_ = f;
+    for (QString& w : filter_.words) w = folded(w, f.match_case);
+    refilter();
+}
+
+void OVReviewModel::refilter()
+{
+    beginResetModel();
+    shown_.clear();
+    for (size_t k = 0; k < rows_.size(); ++k)
+        if (passes(rows_[k])) shown_.push_back(first_ + k);
+    order();
+    endResetModel();
+}
+
+void OVReviewModel::order()
+{
+    if (sort_col_ == -1) return;
+    auto row = [this](uint64_t serial) -> const review_row& { return rows_[serial - first_]; };
+    std::stable_sort(shown_.begin(), shown_.end(), [&](uint64_t a, uint64_t b) {
+        int c = 0;
+        if (sort_col_ == COL_COMMAND)
+            c = QString::localeAwareCompare(text_of(row(a).command), text_of(row(b).command));
+        else if (sort_col_ == COL_RC)
+            c = row(a).rc < row(b).rc ? -1 : row(a).rc > row(b).rc ? 1 : 0;
+        if (sort_col_ == COL_INDEX) c = a < b ? -1 : a > b ? 1 : 0;
+        // Equal keys stay in the order they came.
+        if (c == 0) return a < b;
+        return desc_ ? c > 0 : c < 0;
+    });
+}
+
+void OVReviewModel::sortBy(int column, bool descending)
+{
+    sort_col_ = column >= 0 && column <= COL_RC ? column : -1;
+    desc_ = sort_col_ != -1 && descending;
+    refilter();
+}
+
+// ---- the table ----------------------------------------------------------------------------
+
+OVReviewView::OVReviewView(QWidget* parent) : QTableView(parent)
+{
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setShowGrid(false);
+    setWordWrap(false);
+    setDragEnabled(true);
+    verticalHeader()->hide();
+    horizontalHeader()->setStretchLastSection(false);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // A header click sorts ascending, then descending; the next click
+    // puts the rows back in the order they came.
+    horizontalHeader()->setSectionsClickable(true);
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int col) {
+        auto* m = static_cast<OVReviewModel*>(model());
+        if (m->sortColumn() != col) m->sortBy(col, false);
+        else if (!m->sortDescending()) m->sortBy(col, true);
+        else m->sortBy(-1, false);
+        horizontalHeader()->setSortIndicatorShown(m->sortColumn() != -1);
+        horizontalHeader()->setSortIndicator(m->sortColumn(), m->sortDescending() ? Qt::DescendingOrder : Qt::AscendingOrder);
+    });
+}
+
+std::vector<int> OVReviewView::selectedShownRows() const
+{
+    std::vector<int> rows;
+    if (!selectionModel()) return rows;
+    for (const QModelIndex& i : selectionModel()->selectedRows()) rows.push_back(i.row());
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+QByteArray OVReviewView::selectedCommands(bool last_eol) const
+{
+    auto* m = static_cast<OVReviewModel*>(model());
+    QByteArray out;
+    const std::vector<int> rows = selectedShownRows();
+    for (size_t k = 0; k < rows.size(); ++k) {
+        if (k) out += '\n';
+        out += m->shownRow(rows[k]).command;
+    }
+    if (last_eol && !rows.empty()) out += '\n';
+    return out;
+}
+
+bool OVReviewView::typeSelectionThenEnter(bool submit)
+{
+    const QByteArray text = selectedCommands(false);
+    if (selectedShownRows().empty()) return false;
+    shell_set_command_text(text.constData());
+    if (submit) shell_submit_command();
+    return true;
+}
+
+void OVReviewView::mousePressEvent(QMouseEvent* e)
+{
+    QTableView::mousePressEvent(e);
+    if (e->button() != Qt::LeftButton) return;
+    // One row clicked goes into the Command pane; several empty it.
+    if (selectedShownRows().size() > 1) shell_set_command_text("");
+    else typeSelectionThenEnter(false);
+}
+
+void OVReviewView::mouseDoubleClickEvent(QMouseEvent* e)
+{
+    QTableView::mouseDoubleClickEvent(e);
+    if (e->button() == Qt::LeftButton) typeSelectionThenEnter(true);
+}
+
+void OVReviewView::keyPressEvent(QKeyEvent* e)
+{
+    if (kit_pref_value("revkeyboard") == "1") {
+        switch (e->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter: typeSelectionThenEnter(true); return;
+        case Qt::Key_Space: typeSelectionThenEnter(false); return;
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_Home:
+        case Qt::Key_End:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown: QTableView::keyPressEvent(e); return;
+        case Qt::Key_Delete:
+            if (shared_review) shared_review->deleteSelected();
+            return;
+        default: break;
+        }
+    }
+    // Typing in the Review types at the prompt.
+    if (QWidget* c = shell_command_view()) {
+        c->setFocus();
+        QKeyEvent copy(e->type(), e->key(), e->modifiers(), e->text());
+        QApplication::sendEvent(c, &copy);
+    }
+}
+
+void OVReviewView::contextMenuEvent(QContextMenuEvent* e)
+{
+    // The row under the mouse is selected first.
+    const QModelIndex at = indexAt(e->pos());
+    if (at.isValid() && !selectionModel()->isRowSelected(at.row(), {})) selectRow(at.row());
+    if (!shared_review) return;
+    const bool selected = !selectedShownRows().empty(), any = model()->rowCount() > 0;
+    // Shown without a loop of its own, so a script can choose from it.
+    auto* menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->setObjectName("reviewContextMenu");
+    const struct {
+        const char* action;
+        const char* title;
+        bool enabled;
+    } items[] = {
+        {"reviewCut", "EDIT_CUT", selected},
+        {"reviewCopy", "EDIT_COPY", selected},
+        {"reviewDelete", "EDIT_DELETE", selected},
+        {nullptr, nullptr, false},
+        {"reviewSelectAll", "POPUP_SELECT_ALL", any},
+        {"reviewClearAll", "POPUP_CLEAR_ALL", any},
+        {nullptr, nullptr, false},
+        {"reviewDoSelected", "POPUP_DO_SELECTED", selected},
+        {nullptr, nullptr, false},
+        {"reviewSaveAll", "POPUP_SAVE_ALL_TO", any},
+        {"reviewSaveSelected", "POPUP_SAVE_SELECTED_TO", selected},
+    };
+    for (const auto& it : items) {
+        if (!it.action) {
+            menu->addSeparator();
+            continue;
+        }
+        QAction* a = menu->addAction(localizedMacMenuStringForCKey(it.title));
+        a->setObjectName(it.action);
+        a->setEnabled(it.enabled);
+        QAction* target = shared_review->findChild<QAction*>(it.action);
+        connect(a, &QAction::triggered, target, &QAction::trigger);
+    }
+    menu->popup(e->globalPos());
+}
+
+// ---- the pane -----------------------------------------------------------------------------
+
+OVReviewPane* OVReviewPane::sharedInstance() { return shared_review; }
+
+OVReviewPane::OVReviewPane(QWidget* parent) : QWidget(parent)
+{
+    setObjectName("reviewPane");
+    shared_review = this;
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    filter_ = new QLineEdit(this);
+    filter_->setObjectName("reviewFilter");
+    filter_->setClearButtonEnabled(true);
+    layout->addWidget(filter_);
+    model_ = new OVReviewModel;
+    model_->setParent(this);
+    view_ = new OVReviewView(this);
+    view_->setObjectName("reviewView");
+    view_->setModel(model_);
+    view_->horizontalHeader()->setSectionResizeMode(OVReviewModel::COL_COMMAND, QHeaderView::Stretch);
+    view_->setColumnWidth(OVReviewModel::COL_INDEX, 34);
+    view_->setColumnWidth(OVReviewModel::COL_RC, 40);
+    layout->addWidget(view_, 1);
+    no_results_ = new QLabel(view_);
+    no_results_->setObjectName("noFilterResultsView");
+    no_results_->setText(QStringLiteral("NoFilterResults"));
+    no_results_->setAlignment(Qt::AlignCenter);
+    no_results_->hide();
+
+    addPaneAction("reviewCopy", [this] { copySelected(); });
+    addPaneAction("reviewCut", [this] {
+        copySelected();
+        deleteSelected();
+    });
+    addPaneAction("reviewDelete", [this] { deleteSelected(); });
+    addPaneAction("reviewSelectAll", [this] {
+        view_->setFocus();
+        view_->selectAll();
+    });
+    addPaneAction("reviewClearAll", [this] { model_->clearAll(); });
+    addPaneAction("reviewDoSelected", [this] { doSelected(); });
+    addPaneAction("reviewSaveAll", [this] { saveReview(true); });
+    addPaneAction("reviewSaveSelected", [this] { saveReview(false); });
+    for (const char* key : {"reviewSearchHideErrors", "reviewSearchMatchCase", "reviewSearchMatchAny"})
+        addPaneAction(key, [key] { kit_pref_set_bool(key, !kit_pref_bool(key)); }, true);
+
+    filter_->installEventFilter(this);
+    connect(filter_, &QLineEdit::textChanged, this, [this] { setSearchPredicate(); });
+    for (const char* key : {"reviewSearchHideErrors", "reviewSearchMatchCase", "reviewSearchMatchAny"})
+        kit_pref_observe(key, this, [this] { setSearchPredicate(); });
+    setSearchPredicate();
+}
+
+OVReviewPane::~OVReviewPane()
+{
+    kit_pref_unobserve(this);
+    if (shared_review == this) shared_review = nullptr;
+}
+
+bool OVReviewPane::eventFilter(QObject* o, QEvent* e)
+{
+    // A click in the filter field types there, whichever window is active.
+    if (o == filter_ && e->type() == QEvent::MouseButtonPress) filter_->setFocus(Qt::MouseFocusReason);
+    // Escape empties the filter; Return and Tab go back to the prompt.
+    if (o == filter_ && e->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(e)->key();
+        if (key == Qt::Key_Escape) {
+            filter_->clear();
+            return true;
+        }
+        if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Tab || key == Qt::Key_Backtab) {
+            if (QWidget* c = shell_command_view()) c->setFocus(Qt::OtherFocusReason);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(o, e);
+}
+
+void OVReviewPane::addPaneAction(const char* name, std::function<void()> fn, bool checkable)
+{
+    auto* a = new QAction(QString::fromLatin1(name), this);
+    a->setObjectName(QString::fromLatin1(name));
+    a->setCheckable(checkable);
+    connect(a, &QAction::triggered, this, [fn] { fn(); });
+    addAction(a);
+}
+
+void OVReviewPane::setSearchPredicate()
+{
+    OVReviewModel::filter f;
+    f.hide_errors = kit_pref_bool("reviewSearchHideErrors");
+    f.match_case = kit_pref_bool("reviewSearchMatchCase");
+    f.match_any = kit_pref_bool("reviewSearchMatchAny");
+    for (const QString& w : filter_->text().split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+        f.words << w;
+    for (QAction* a : actions()) {
+        if (a->objectName() == QLatin1String("reviewSearchHideErrors")) a->setChecked(f.hide_errors);
+        if (a->objectName() == QLatin1String("reviewSearchMatchCase")) a->setChecked(f.match_case);
+        if (a->objectName() == QLatin1String("reviewSearchMatchAny")) a->setChecked(f.match_any);
+    }
+    model_->setFilter(f);
+    showNoFilterResults(f.any() && model_->rowCount() == 0);
+}
+
+void OVReviewPane::showNoFilterResults(bool show)
+{
+    if (show) {
+        no_results_->setGeometry(view_->rect());
+        no_results_->show();
+        no_results_->raise();
+    } else {
+        no_results_->hide();
+    }
+}
+
+void OVReviewPane::rowAdded(bool was_at_end)
+{
+    // The index column grows with the numbers, never narrows.
+    const int64_t n = model_->lastIndex();
+    const int need = n > 9999 ? 46 : n > 999 ? 40 : 0;
+    if (need > view_->columnWidth(OVReviewModel::COL_INDEX)) view_->setColumnWidth(OVReviewModel::COL_INDEX, need);
+    if (was_at_end) view_->scrollToBottom();
+    if (model_->currentFilter().any()) showNoFilterResults(model_->rowCount() == 0);
+}
+
+void OVReviewPane::copySelected()
+{
+    const QByteArray t = view_->selectedCommands(false);
+    if (!view_->selectedShownRows().empty()) QApplication::clipboard()->setText(text_of(t));
+}
+
+void OVReviewPane::deleteSelected() { model_->removeShown(view_->selectedShownRows()); }
+
+void OVReviewPane::doSelected()
+{
+    for (int r : view_->selectedShownRows()) submitCStringCommand(model_->shownRow(r).command.constData());
+}
+
+int OVReviewPane::writeCommands(const QString& path, const QByteArray& text)
+{
+    // Into a new file beside the target, renamed over it once whole, so a
+    // failed save leaves the old file as it was.
+    const QByteArray target = QFile::encodeName(path);
+    const QByteArray dir = QFile::encodeName(QFileInfo(path).absolutePath());
+    QByteArray tmpl = dir + "/.review-XXXXXX";
+    int fd = mkstemp(tmpl.data());
+    bool ok = fd >= 0;
+    for (qsizetype done = 0; ok && done < text.size();) {
+        const ssize_t n = ::write(fd, text.constData() + done, static_cast<size_t>(text.size() - done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) ok = false;
+        else done += n;
+    }
+    if (fd >= 0) {
+        const mode_t mask = umask(0);
+        umask(mask);
+        if (ok) ok = fchmod(fd, 0666 & ~mask) == 0;
+        if (::close(fd) != 0) ok = false;
+        if (ok) ok = ::rename(tmpl.constData(), target.constData()) == 0;
+        if (!ok) ::unlink(tmpl.constData());
+    }
+    if (ok) return 0;
+    gui_alert_critical(localizedUIStringForCKey("MSGBOX_PROBLEM_SAVING_TO_DISK"), path);
+    return 1;
+}
+
+void OVReviewPane::saveReview(bool all)
+{
+    QString path;
+    if (kit_scripted()) {
+        std::string p;
+        int filter = 0;
+        if (!kit_panel_answer(&p, &filter)) return;
+        path = QString::fromStdString(p);
+    } else {
+        path = QFileDialog::getSaveFileName(window(), localizedUIStringForCKey("REVIEW_LBL_SAVE_REVIEW_CONTENTS"),
+                                            localizedUIStringForCKey("FN_UNTITLED") + QStringLiteral(".do"),
+                                            QStringLiteral("*.do"));
+    }
+    if (path.isEmpty()) return;
+    QByteArray text;
+    if (all) {
+        for (int r = 0; r < model_->rowCount(); ++r) text += model_->shownRow(r).command + '\n';
+    } else {
+        text = view_->selectedCommands(true);
+    }
+    writeCommands(path, text);
+}
+
+// ---- the engine's entry points ------------------------------------------------------------
+
+void mw_review_append(const char* text, int expect_rc)
+{
+    OVReviewPane* p = shared_review;
+    if (!p || !text) return;
+    QScrollBar* sb = p->reviewView()->verticalScrollBar();
+    const bool at_end = sb->value() >= sb->maximum();
+    p->model()->appendRow(QByteArray(text), expect_rc != 0, cmd_rc);
+    QMetaObject::invokeMethod(p, [p, at_end] { p->rowAdded(at_end); }, Qt::QueuedConnection);
+}
+
+void mw_review_record_rc(int32_t rc)
+{
+    if (OVReviewPane* p = shared_review) p->model()->recordRC(rc);
+}
+
+void mw_review_set_max(int32_t count)
+{
+    if (OVReviewPane* p = shared_review) p->model()->setMaxEntries(count);
+}
+
+bool mw_review_rollout(int n, QByteArray* out)
+{
+    OVReviewPane* p = shared_review;
+    const review_row* r = p ? p->model()->rollout(n) : nullptr;
+    if (!r) return false;
+    *out = r->command;
+    return true;
+}

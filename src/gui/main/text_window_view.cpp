@@ -1,0 +1,712 @@
+#include "gui/main/text_window_view.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QPageSize>
+#include <QPdfWriter>
+#include <QClipboard>
+#include <QFontMetricsF>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScrollBar>
+#include <QTimer>
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <string>
+
+#include "core/out_record.h"
+#include "gui/kit/kit_defaults.h"
+#include "gui/shell/shell_alerts.h"
+#include "gui/shell/shell_bootstrap.h"
+#include "gui/shell/shell_controllers.h"
+#include "gui/shell/shell_string.h"
+#include "help/viewer/view_mouse.h"
+#include "help/win_copy.h"
+#include "help/win_draw.h"
+#include "help/win_sink.h"
+
+namespace {
+
+OVTextWindowView* view_of(wininfodf* w) { return w ? reinterpret_cast<OVTextWindowView*>(w->view) : nullptr; }
+
+QColor qcolor(win_rgb c) { return QColor(c.r, c.g, c.b); }
+
+// Half the width of "Wg" is one character.
+double half_wg(const QFont& f) { return QFontMetricsF(f).horizontalAdvance(QStringLiteral("Wg")) / 2.0; }
+
+// A font stored as "family,size"; none when the text is not one.
+bool font_from_text(const std::string& text, QFont* out)
+{
+    const size_t comma = text.rfind(',');
+    if (comma == std::string::npos || comma == 0) return false;
+    bool ok = false;
+    const double size = QString::fromStdString(text.substr(comma + 1)).toDouble(&ok);
+    if (!ok || size < 1) return false;
+    QFont f(QString::fromStdString(text.substr(0, comma)));
+    f.setPointSizeF(size);
+    f.setStyleHint(QFont::TypeWriter);
+    *out = f;
+    return true;
+}
+
+class port_impl final : public textwin_port {
+public:
+    void save_gstate(wininfodf* w) override
+    {
+        if (auto* v = view_of(w)) v->saveState();
+    }
+    void restore_gstate(wininfodf* w) override
+    {
+        if (auto* v = view_of(w)) v->restoreState();
+    }
+    void set_fg_color(wininfodf* w, win_rgb c) override
+    {
+        if (auto* v = view_of(w)) v->setFgColor(c);
+    }
+    int set_style(wininfodf* w, int face) override
+    {
+        auto* v = view_of(w);
+        return v ? v->setStyle(face) : face;
+    }
+    void fill_rect(wininfodf* w, int x, int y, int wd, int h, win_rgb c) override
+    {
+        if (auto* v = view_of(w)) v->fillRect(x, y, wd, h, c);
+    }
+    void draw_text(wininfodf* w, int x, int y, const char* bytes, int len, bool) override
+    {
+        if (auto* v = view_of(w)) v->drawText(x, y, bytes, len);
+    }
+    void stroke(wininfodf* w, int x0, int y0, int x1, int y1) override
+    {
+        if (auto* v = view_of(w)) v->stroke(x0, y0, x1, y1);
+    }
+    win_rgb selected_text_fg() override
+    {
+        const QColor c = QApplication::palette().color(QPalette::HighlightedText);
+        return {static_cast<uint8_t>(c.red()), static_cast<uint8_t>(c.green()), static_cast<uint8_t>(c.blue())};
+    }
+    win_rgb selected_text_bg() override
+    {
+        const QColor c = QApplication::palette().color(QPalette::Highlight);
+        return {static_cast<uint8_t>(c.red()), static_cast<uint8_t>(c.green()), static_cast<uint8_t>(c.blue())};
+    }
+    void setup_scroll(wininfodf* w) override
+    {
+        if (auto* v = view_of(w)) v->setupScroll();
+    }
+    void reset_font(wininfodf* w, const char* font) override
+    {
+        auto* v = view_of(w);
+        if (!v) return;
+        QFont f = OVViewController::defaultFixedFont();
+        font_from_text(font ? font : "", &f);
+        v->setTextFont(f);
+    }
+    win_rect view_bounds(wininfodf* w) override
+    {
+        auto* v = view_of(w);
+        if (!v) return {};
+        win_rect r;
+        const QRect b = v->rect();
+        r.right = static_cast<int16_t>(std::min(b.width(), 32767));
+        r.bottom = static_cast<int16_t>(std::min(b.height(), 32767));
+        return r;
+    }
+    void redraw_rect(wininfodf* w, win_rect r) override
+    {
+        if (auto* v = view_of(w)) v->redrawBand(r.top, r.bottom);
+    }
+    void redraw(wininfodf* w) override
+    {
+        if (auto* v = view_of(w)) {
+            v->setupDocumentBounds();
+            v->update();
+        }
+    }
+    bool mouse_position(wininfodf* w, int* x, int* y) override
+    {
+        auto* v = view_of(w);
+        if (!v || !v->underMouse()) return false;
+        const QPoint p = v->mapFromGlobal(QCursor::pos());
+        *x = p.x();
+        *y = p.y();
+        return true;
+    }
+    void* schedule_scroll_check(wininfodf* w, double seconds) override
+    {
+        auto* v = view_of(w);
+        if (!v) return nullptr;
+        v->scheduleScrollCheck(seconds);
+        return v;
+    }
+    void cancel_timer(wininfodf* w, void*) override
+    {
+        if (auto* v = view_of(w)) v->cancelScrollCheck();
+    }
+    void set_status_text(wininfodf* w, const char* text, int pos) override
+    {
+        if (auto* v = view_of(w); v && v->owner()) v->owner()->setStatusText(pos, stringWithOrvelString(text, false));
+    }
+    void find_status(wininfodf* w, const char* text) override
+    {
+        if (auto* v = view_of(w); v && v->owner()) v->owner()->setFindStatus(QString::fromUtf8(text));
+    }
+    void find_field_color(wininfodf* w, int red) override
+    {
+        if (auto* v = view_of(w); v && v->owner()) v->owner()->setFindFieldRed(red != 0);
+    }
+    bool find_panel_shown(wininfodf* w) override
+    {
+        auto* v = view_of(w);
+        return v && v->owner() && v->owner()->findPanelShown();
+    }
+    void copy_bytes(wininfodf*, const char* bytes, int len, int mode) override
+    {
+        const QByteArray b(bytes, len);
+        auto* data = new QMimeData;
+        if (mode == WIN_COPY_TABLE_HTML || mode == WIN_COPY_HTML) {
+            // The same HTML under the HTML and the plain-text types.
+            const QString html = QString::fromUtf8(b);
+            data->setHtml(html);
+            data->setText(html);
+        } else {
+            data->setText(stringWithOrvelString(b.constData(), false));
+        }
+        QApplication::clipboard()->setMimeData(data);
+    }
+    int current_cursor(wininfodf*) override { return cursor_; }
+    void set_cursor(wininfodf* w, int c) override
+    {
+        if (c == cursor_) return;
+        cursor_ = c;
+        if (auto* v = view_of(w))
+            v->setCursor(c == WIN_CURSOR_HAND    ? Qt::PointingHandCursor
+                         : c == WIN_CURSOR_IBEAM ? Qt::IBeamCursor
+                         : c == WIN_CURSOR_WAIT  ? Qt::WaitCursor
+                                                 : Qt::ArrowCursor);
+    }
+    bool command_pane_has_text() override
+    {
+        QWidget* c = shell_command_view();
+        if (!c) return false;
+        const QVariant t = c->property("text");
+        return t.isValid() && !t.toString().isEmpty();
+    }
+    int msgbox(int type, wininfodf*, const char* message, const char* informative,
+               std::span<const char* const> buttons) override
+    {
+        const char* b[3] = {"", "", ""};
+        for (size_t i = 0; i < buttons.size() && i < 3; ++i) b[i] = buttons[i];
+        if (buttons.empty()) return gui_msgbox(type, nullptr, message, informative);
+        return gui_msgbox(type, nullptr, message, informative, {b[0], b[1], b[2]});
+    }
+    bool user_default_bool(const char* key, bool dflt) override
+    {
+        const std::string v = kit_pref_value(key);
+        return v.empty() ? dflt : v == "1";
+    }
+    void user_default_put_bool(const char* key, bool value) override { kit_pref_set_bool(key, value); }
+    bool user_default_text(const char* key, char* dst, int size) override
+    {
+        const std::string v = kit_pref_text(key);
+        if (v.empty() || size <= 0) return false;
+        const size_t n = std::min(v.size(), static_cast<size_t>(size - 1));
+        std::copy_n(v.data(), n, dst);
+        dst[n] = 0;
+        return true;
+    }
+
+private:
+    int cursor_ = WIN_CURSOR_ARROW;
+};
+
+port_impl the_port;
+
+}  // namespace
+
+textwin_port* ov_textwin_port() { return &the_port; }
+
+// ---- the scroll view -------------------------------------------------------------------
+
+OVTextScrollView::OVTextScrollView(QWidget* parent) : QScrollArea(parent)
+{
+    setWidgetResizable(false);
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+}
+
+OVTextWindowView* OVTextScrollView::textView() const { return qobject_cast<OVTextWindowView*>(widget()); }
+
+void OVTextScrollView::resizeEvent(QResizeEvent* e)
+{
+    QScrollArea::resizeEvent(e);
+    OVTextWindowView* v = textView();
+    if (!v || !v->winInfo()) return;
+    wininfodf* w = v->winInfo();
+    const bool at_end = verticalScrollBar()->value() >= verticalScrollBar()->maximum();
+    v->resize(viewport()->width(), v->height());
+    win_set_size(w, viewport()->height(), viewport()->width());
+    // The Results stay at their end across resizes.
+    if (w->kind == WIN_KIND_RESULTS && at_end) v->scrollEnd();
+}
+
+void OVTextScrollView::scrollContentsBy(int dx, int dy)
+{
+    QScrollArea::scrollContentsBy(dx, dy);
+    OVTextWindowView* v = textView();
+    if (!v || !v->winInfo() || v->dontRecalcTopline()) return;
+    wininfodf* w = v->winInfo();
+    if (w->lineheight <= 0) return;
+    // The line whose band holds most of the top row.
+    w->topline = static_cast<int32_t>((0.5 * w->lineheight + verticalScrollBar()->value()) / w->lineheight) +
+                 win_dropped(w);
+}
+
+// ---- the view --------------------------------------------------------------------------
+
+OVTextWindowView::OVTextWindowView(QWidget* parent) : QWidget(parent)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::StrongFocus);
+    setMouseTracking(true);
+    setTextFont(OVViewController::defaultFixedFont());
+    addAction_("copy", QKeySequence::Copy, [this] { if (wi_) win_copy(wi_, WIN_COPY_TEXT); });
+    addAction_("copyTable", QKeySequence(), [this] { if (wi_) win_copy(wi_, WIN_COPY_TABLE); });
+    addAction_("copyAsHTML", QKeySequence(), [this] { if (wi_) win_copy(wi_, WIN_COPY_HTML); });
+    addAction_("copyAsPicture", QKeySequence(), [this] { copyAsPicture(); });
+    addAction_("selectAll", QKeySequence::SelectAll, [this] { selectAll(); });
+    addAction_("makeTextBiggerAction", QKeySequence::ZoomIn, [this] { makeTextBigger(); });
+    addAction_("makeTextSmallerAction", QKeySequence::ZoomOut, [this] { makeTextSmaller(); });
+}
+
+OVTextWindowView::~OVTextWindowView()
+{
+    kit_pref_unobserve(this);
+    if (wi_ && wi_->view == reinterpret_cast<textwin_view*>(this)) wi_->view = nullptr;
+}
+
+void OVTextWindowView::addAction_(const char* name, const QKeySequence& keys, std::function<void()> fn)
+{
+    auto* a = new QAction(QString::fromLatin1(name), this);
+    a->setObjectName(QString::fromLatin1(name));
+    if (!keys.isEmpty()) a->setShortcut(keys);
+    a->setShortcutContext(Qt::WidgetShortcut);
+    connect(a, &QAction::triggered, this, [fn] { fn(); });
+    addAction(a);
+}
+
+void OVTextWindowView::setWinInfo(wininfodf* w)
+{
+    if (wi_ && wi_->view == reinterpret_cast<textwin_view*>(this)) wi_->view = nullptr;
+    wi_ = w;
+    if (!w) return;
+    w->view = reinterpret_cast<textwin_view*>(this);
+    w->viewon = 1;
+    w->inited = 1;
+    w->pressed = 0;
+    setTextFont(faces_[0]);
+    // A new font under the key is drawn at once.
+    kit_pref_unobserve(this);
+    kit_pref_observe(fontKey(), this, [this] {
+        if (wi_) win_reset_font(wi_);
+    });
+}
+
+const char* OVTextWindowView::fontKey() const
+{
+    return wi_ && wi_->kind == WIN_KIND_RESULTS ? "resultsFont" : "viewerFont";
+}
+
+void OVTextWindowView::setFontPointSize(double size)
+{
+    if (size == faces_[0].pointSizeF()) return;
+    const std::string text = faces_[0].family().toStdString() + "," + QString::number(size).toStdString();
+    kit_pref_set_text(fontKey(), text.c_str());
+}
+
+void OVTextWindowView::makeTextBigger()
+{
+    if (wi_ && wi_->refreshing) return;
+    setFontPointSize(faces_[0].pointSizeF() + 1);
+}
+
+void OVTextWindowView::makeTextSmaller()
+{
+    if (wi_ && wi_->refreshing) return;
+    const double size = faces_[0].pointSizeF() - 1;
+    if (size >= 5) setFontPointSize(size);
+}
+
+void OVTextWindowView::setTextFont(const QFont& font)
+{
+    faces_[0] = font;
+    faces_[1] = font;
+    faces_[1].setBold(true);
+    faces_[2] = font;
+    faces_[2].setItalic(true);
+    faces_[3] = faces_[1];
+    faces_[3].setItalic(true);
+    // A styled face the family lacks is synthesised, and measured as the
+    // regular face (a stroke adds no advance worth a column).
+    synthetic_[0] = false;
+    synthetic_[1] = !QFontInfo(faces_[1]).bold();
+    synthetic_[2] = !QFontInfo(faces_[2]).italic();
+    synthetic_[3] = synthetic_[1] || synthetic_[2];
+    double widest = 0;
+    for (int i = 0; i < 4; ++i) widest = std::max(widest, half_wg(synthetic_[i] ? faces_[0] : faces_[i]));
+    advance_ = std::max(1, static_cast<int>(std::ceil(widest)));
+    for (int i = 0; i < 4; ++i) {
+        const QFontMetricsF m(synthetic_[i] ? faces_[0] : faces_[i]);
+        monospace_[i] = std::fabs(m.horizontalAdvance(QLatin1Char('W')) - advance_) < 0.01 &&
+                        std::fabs(m.horizontalAdvance(QLatin1Char('i')) - advance_) < 0.01;
+    }
+    const QFontMetricsF m(faces_[0]);
+    ascent_ = static_cast<int>(m.ascent());
+    if (!wi_) return;
+    const int fh = static_cast<int>(m.boundingRect(QStringLiteral("Wg")).height() > m.height()
+                                        ? m.boundingRect(QStringLiteral("Wg")).height()
+                                        : m.height());
+    wininfodf* tmpl = win_global(wi_->kind == WIN_KIND_VIEWER ? WIN_GLOBAL_VIEWER : WIN_GLOBAL_RESULTS);
+    for (wininfodf* r : {wi_, tmpl}) {
+        r->fontheight = fh;
+        r->yadjust = static_cast<int>(std::fabs(fh - font.pointSizeF()) * 0.5);
+        r->lineheight = r->linegap + fh;
+        r->charwidth = advance_;
+        r->spare1 = 0;
+    }
+    if (auto* s = scrollView()) {
+        s->verticalScrollBar()->setSingleStep(wi_->lineheight);
+        win_set_size(wi_, s->viewport()->height(), s->viewport()->width());
+    }
+    update();
+}
+
+OVTextScrollView* OVTextWindowView::scrollView() const
+{
+    // The scroll area puts its widget in its viewport.
+    QWidget* vp = parentWidget();
+    return vp ? qobject_cast<OVTextScrollView*>(vp->parentWidget()) : nullptr;
+}
+
+int OVTextWindowView::setStyle(int style)
+{
+    const int old = style_;
+    style_ = style;
+    return old;
+}
+
+void OVTextWindowView::saveState()
+{
+    if (painter_) painter_->save();
+}
+
+void OVTextWindowView::restoreState()
+{
+    if (painter_) painter_->restore();
+}
+
+void OVTextWindowView::fillRect(int x, int y, int w, int h, win_rgb c)
+{
+    if (painter_) painter_->fillRect(x, y, w, h, qcolor(c));
+}
+
+void OVTextWindowView::stroke(int x0, int y0, int x1, int y1)
+{
+    if (!painter_) return;
+    painter_->setPen(QPen(qcolor(fg_), 1, Qt::SolidLine, Qt::SquareCap));
+    // Pixel-thin lines on pixel centres.
+    painter_->drawLine(QPointF(x0 + 0.5, y0 + 0.5), QPointF(x1 + 0.5, y1 + 0.5));
+}
+
+void OVTextWindowView::drawText(int x, int y, const char* bytes, int len)
+{
+    if (!painter_ || len <= 0) return;
+    const int face = style_ & 3;
+    const QString text = stringWithOrvelString(std::string(bytes, static_cast<size_t>(len)).c_str(), false);
+    const int base = y + (wi_ ? wi_->yadjust : 0) + ascent_;
+    painter_->setPen(qcolor(fg_));
+    const QFont& f = synthetic_[face] ? faces_[0] : faces_[face];
+    painter_->setFont(f);
+    const bool bold = (style_ & 1) && synthetic_[face];
+    const bool oblique = (style_ & 2) && synthetic_[face];
+    auto draw_at = [&](double px, const QString& s) {
+        if (!bold && !oblique) {
+            painter_->drawText(QPointF(px, base), s);
+            return;
+        }
+        QPainterPath path;
+        path.addText(0, 0, f, s);
+        painter_->save();
+        painter_->translate(px, base);
+        if (oblique) painter_->shear(-0.2, 0);
+        painter_->fillPath(path, qcolor(fg_));
+        if (bold) painter_->strokePath(path, QPen(qcolor(fg_), f.pointSizeF() * 0.025));
+        painter_->restore();
+    };
+    if (monospace_[face]) {
+        draw_at(x, text);
+    } else {
+        // Each character in its own column, whatever the face's widths.
+        int col = 0;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            qsizetype n = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+            draw_at(x + col * advance_, text.mid(i, n));
+            i += n - 1;
+            ++col;
+        }
+    }
+    if (style_ & 4) stroke(x, base + 1, x + static_cast<int>(text.size()) * advance_ - 1, base + 1);
+}
+
+void OVTextWindowView::drawRows(QPainter& p, const QRect& dirty, bool selection)
+{
+    wininfodf* w = wi_;
+    const winpendf& bg = w->pens[WIN_PEN_BACKGROUND];
+    p.fillRect(dirty, QColor(static_cast<int>(bg.pred & 255), static_cast<int>(bg.pgreen & 255),
+                             static_cast<int>(bg.pblue & 255)));
+    if (w->lineheight <= 0) return;
+    const int32_t base = win_dropped(w);
+    const int32_t first = dirty.top() / w->lineheight, last = (dirty.top() + dirty.height()) / w->lineheight;
+    const uint8_t saved = w->selecting;
+    if (!selection) w->selecting = 0;
+    painter_ = &p;
+    for (int32_t i = base + last; i >= std::max<int32_t>(base + first, 0); --i) {
+        int32_t len = 0;
+        const uint8_t* rec = win_line(w, i + 1, &len);
+        if (!rec) continue;
+        win_draw_line(w, rec, i);
+        ++painted_rows_;
+    }
+    painter_ = nullptr;
+    w->selecting = saved;
+}
+
+void OVTextWindowView::paintEvent(QPaintEvent* e)
+{
+    if (!wi_) return;
+    QPainter p(this);
+    drawRows(p, e->rect(), true);
+}
+
+int OVTextWindowView::takePaintedRows()
+{
+    const int n = painted_rows_;
+    painted_rows_ = 0;
+    return n;
+}
+
+void OVTextWindowView::redrawBand(int top, int bottom)
+{
+    if (bottom <= top) return;
+    setupDocumentBounds();
+    update(QRect(0, top, width(), bottom - top));
+}
+
+void OVTextWindowView::setupDocumentBounds()
+{
+    OVTextScrollView* s = scrollView();
+    if (!wi_ || !s) return;
+    const int32_t base = win_dropped(wi_);
+    const int need = (wi_->nlines - base + (wi_->kind == WIN_KIND_VIEWER ? 1 : 0)) * std::max(wi_->lineheight, 1);
+    const int h = std::max(need, s->viewport()->height());
+    if (h != height() || width() != s->viewport()->width()) resize(s->viewport()->width(), h);
+}
+
+void OVTextWindowView::setupScroll()
+{
+    OVTextScrollView* s = scrollView();
+    if (!wi_ || !s) return;
+    dont_recalc_ = true;
+    setupDocumentBounds();
+    const int y = (wi_->topline - win_dropped(wi_)) * wi_->lineheight;
+    if (s->verticalScrollBar()->value() != y) s->verticalScrollBar()->setValue(y);
+    dont_recalc_ = false;
+}
+
+void OVTextWindowView::scheduleScrollCheck(double seconds)
+{
+    if (!scroll_timer_) {
+        scroll_timer_ = new QTimer(this);
+        scroll_timer_->setSingleShot(true);
+        connect(scroll_timer_, &QTimer::timeout, this, [this] { scrollCheck(); });
+    }
+    scroll_timer_->start(static_cast<int>(seconds * 1000));
+}
+
+void OVTextWindowView::cancelScrollCheck()
+{
+    if (scroll_timer_) scroll_timer_->stop();
+}
+
+void OVTextWindowView::flushScrollCheck()
+{
+    if (!scroll_timer_ || !scroll_timer_->isActive()) return;
+    scroll_timer_->stop();
+    scrollCheck();
+}
+
+void OVTextWindowView::scrollCheck()
+{
+    if (!wi_) return;
+    setupDocumentBounds();
+    if (OVTextScrollView* s = scrollView()) {
+        QScrollBar* sb = s->verticalScrollBar();
+        if (sb->value() != sb->maximum()) sb->setValue(sb->maximum());
+        else update();
+    }
+    int x, y;
+    if (win_hover_hook && textwin_port_get()->mouse_position(wi_, &x, &y)) win_hover_hook(wi_, x, y);
+    win_scroll_check(wi_);
+}
+
+void OVTextWindowView::scrollToLine(int32_t line)
+{
+    OVTextScrollView* s = scrollView();
+    if (!wi_ || !s) return;
+    s->verticalScrollBar()->setValue((line - win_dropped(wi_)) * wi_->lineheight);
+}
+
+void OVTextWindowView::scrollEnd()
+{
+    if (!wi_ || wi_->nlines - win_dropped(wi_) < wi_->rows) return;
+    setupDocumentBounds();
+    if (OVTextScrollView* s = scrollView()) s->verticalScrollBar()->setValue(s->verticalScrollBar()->maximum());
+}
+
+int OVTextWindowView::numRows() const
+{
+    OVTextScrollView* s = scrollView();
+    return wi_ && s && wi_->lineheight > 0 ? s->viewport()->height() / wi_->lineheight : 0;
+}
+
+int OVTextWindowView::numCols() const
+{
+    OVTextScrollView* s = scrollView();
+    return wi_ && s && wi_->charwidth > 0 ? (s->viewport()->width() - wi_->leftmargin) / wi_->charwidth : 0;
+}
+
+QStringList OVTextWindowView::scriptLines() const
+{
+    QStringList out;
+    if (!wi_ || wi_->lineheight <= 0) return out;
+    OVTextScrollView* s = scrollView();
+    const int top = s ? s->verticalScrollBar()->value() : 0;
+    const int h = s ? s->viewport()->height() : height();
+    const int32_t base = win_dropped(wi_);
+    for (int32_t row = top / wi_->lineheight; row * wi_->lineheight < top + h; ++row) {
+        int32_t len = 0;
+        const uint8_t* rec = const_cast<OVTextWindowView*>(this)->wi_ ? win_line(wi_, base + row + 1, &len) : nullptr;
+        if (!rec) break;
+        char text[1100];
+        const int n = out_record_plain_text(rec, text, sizeof text);
+        QString line = QString::fromUtf8(text, n);
+        while (!line.isEmpty() && line.back() == QLatin1Char(' ')) line.chop(1);
+        out << line;
+    }
+    while (!out.isEmpty() && out.back().isEmpty()) out.removeLast();
+    return out;
+}
+
+void OVTextWindowView::selectAll()
+{
+    if (!wi_) return;
+    const int32_t base = win_dropped(wi_);
+    if (wi_->nlines <= base) return;
+    wi_->selline0 = base;
+    wi_->selcol0 = 0;
+    wi_->selline1 = wi_->nlines - 1;
+    wi_->selcol1 = -1;
+    wi_->selecting = 1;
+    update();
+}
+
+void OVTextWindowView::copyAsPicture()
+{
+    if (!wi_ || !wi_->selecting || wi_->lineheight <= 0) return;
+    const int32_t base = win_dropped(wi_);
+    const int32_t lo = std::max(std::min(wi_->selline0, wi_->selline1), base);
+    const int32_t hi = std::max(wi_->selline0, wi_->selline1);
+    if (hi < lo) return;
+    // The selected rows as they are drawn, without the selection's colours.
+    const int top = (lo - base) * wi_->lineheight, h = (hi - lo + 1) * wi_->lineheight;
+    QImage img(width(), h, QImage::Format_RGB32);
+    {
+        QPainter p(&img);
+        p.translate(0, -top);
+        drawRows(p, QRect(0, top, width(), h - 1), false);
+    }
+    // A PDF of the rows, and a bitmap beside it when the user asks for one.
+    QByteArray pdf;
+    {
+        QBuffer buf(&pdf);
+        buf.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&buf);
+        writer.setResolution(72);
+        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+        writer.setPageSize(QPageSize(QSizeF(img.width(), img.height()), QPageSize::Point));
+        QPainter p(&writer);
+        p.translate(0, -top);
+        drawRows(p, QRect(0, top, width(), h - 1), false);
+    }
+    auto* data = new QMimeData;
+    data->setData(QStringLiteral("application/pdf"), pdf);
+    if (kit_pref_bool("includeBitmapInClipboard")) data->setImageData(img);
+    QApplication::clipboard()->setMimeData(data);
+}
+
+void OVTextWindowView::mousePressEvent(QMouseEvent* e)
+{
+    if (!wi_ || e->button() != Qt::LeftButton) return QWidget::mousePressEvent(e);
+    setFocus();
+    win_mouse_down(wi_, e->position().toPoint().x(), e->position().toPoint().y());
+}
+
+void OVTextWindowView::mouseMoveEvent(QMouseEvent* e)
+{
+    if (!wi_) return;
+    const QPoint p = e->position().toPoint();
+    if (e->buttons() & Qt::LeftButton) win_mouse_drag(wi_, p.x(), std::max(p.y(), 0));
+    else win_mouse_hover(wi_, p.x(), p.y());
+}
+
+void OVTextWindowView::mouseReleaseEvent(QMouseEvent* e)
+{
+    if (!wi_ || e->button() != Qt::LeftButton) return;
+    const QPoint p = e->position().toPoint();
+    win_mouse_up(wi_, (e->modifiers() & Qt::ControlModifier) ? 1 : 0, 0, p.x(), p.y());
+}
+
+void OVTextWindowView::keyPressEvent(QKeyEvent* e)
+{
+    OVTextScrollView* s = scrollView();
+    QScrollBar* sb = s ? s->verticalScrollBar() : nullptr;
+    const int line = wi_ ? wi_->lineheight : 16;
+    if (sb) {
+        const bool cmd = e->modifiers() & Qt::ControlModifier;
+        switch (e->key()) {
+        case Qt::Key_Up: sb->setValue(cmd ? 0 : sb->value() - line); return;
+        case Qt::Key_Down: sb->setValue(cmd ? sb->maximum() : sb->value() + line); return;
+        case Qt::Key_PageUp: sb->setValue(sb->value() - (s->viewport()->height() - line)); return;
+        case Qt::Key_PageDown: sb->setValue(sb->value() + (s->viewport()->height() - line)); return;
+        case Qt::Key_Home: sb->setValue(0); return;
+        case Qt::Key_End: scrollEnd(); return;
+        default: break;
+        }
+    }
+    // A printable key typed over the Results goes to the command line.
+    if (wi_ && wi_->kind == WIN_KIND_RESULTS && !e->text().isEmpty() && e->text()[0].isPrint()) {
+        if (QWidget* c = shell_command_view()) {
+            c->setFocus();
+            QKeyEvent copy(e->type(), e->key(), e->modifiers(), e->text());
+            QApplication::sendEvent(c, &copy);
+            return;
+        }
+    }
+    QWidget::keyPressEvent(e);
+}

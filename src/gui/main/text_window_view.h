@@ -1,0 +1,134 @@
+// The view that shows a text window's record (the Results, a Viewer page):
+// it owns no text, it draws the rows of the record that need drawing
+// through the back end's line renderer, on one fixed advance shared by the
+// four faces, and turns the mouse, keys and menu actions into calls on the
+// back end. OVTextScrollView encloses it and keeps the record's top line in
+// step with scrolling. OVTextWindowPort is the desktop's door for the back
+// end: its drawing, scrolling, timer, status and pasteboard requests reach
+// the view of the record they name.
+#pragma once
+#include <QFont>
+#include <functional>
+#include <QScrollArea>
+#include <QStringList>
+#include <QWidget>
+
+#include "help/text_port.h"
+
+class QAction;
+class QPainter;
+class QTimer;
+class OVTextWindowView;
+
+// The callbacks of the pane that holds a view: status fields, the find
+// panel and its field's colour.
+struct OVTextWindowOwner {
+    virtual ~OVTextWindowOwner() = default;
+    virtual void setStatusText(int pos, const QString& text) = 0;
+    virtual void setFindStatus(const QString& text) = 0;
+    virtual void setFindFieldRed(bool red) = 0;
+    virtual bool findPanelShown() const = 0;
+};
+
+class OVTextScrollView : public QScrollArea {
+    Q_OBJECT
+public:
+    explicit OVTextScrollView(QWidget* parent);
+    OVTextWindowView* textView() const;
+
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+    void scrollContentsBy(int dx, int dy) override;
+};
+
+class OVTextWindowView : public QWidget {
+    Q_OBJECT
+public:
+    explicit OVTextWindowView(QWidget* parent = nullptr);
+    ~OVTextWindowView() override;
+
+    // Attaches the record (or none): the record points back to the view.
+    void setWinInfo(wininfodf* w);
+    wininfodf* winInfo() const { return wi_; }
+    void setOwner(OVTextWindowOwner* o) { owner_ = o; }
+    OVTextWindowOwner* owner() const { return owner_; }
+
+    // The four faces on one fixed advance; a face the font family lacks
+    // is drawn synthetically from the regular one (a stroke of 2.5 % of the
+    // size for bold, a slant of 0.2 for oblique).
+    void setTextFont(const QFont& f);
+    const QFont& textFont() const { return faces_[0]; }
+    int advance() const { return advance_; }
+    bool faceIsSynthetic(int style) const { return synthetic_[style & 3]; }
+
+    // The back end's drawing primitives (valid during a paint).
+    void drawText(int x, int y, const char* bytes, int len);
+    void fillRect(int x, int y, int w, int h, win_rgb c);
+    void stroke(int x0, int y0, int x1, int y1);
+    void setFgColor(win_rgb c) { fg_ = c; }
+    int setStyle(int style);
+    void saveState();
+    void restoreState();
+
+    // Scrolling: the document is the kept lines times the line height.
+    void setupDocumentBounds();
+    void setupScroll();
+    void scrollCheck();
+    void scrollToLine(int32_t line);
+    void scrollEnd();
+    int numRows() const;
+    int numCols() const;
+    bool dontRecalcTopline() const { return dont_recalc_; }
+    OVTextScrollView* scrollView() const;
+    // Marks the rows of the band [top, bottom) (document pixels) dirty.
+    void redrawBand(int top, int bottom);
+    void scheduleScrollCheck(double seconds);
+    void cancelScrollCheck();
+    // Runs a scheduled scroll check at once.
+    void flushScrollCheck();
+
+    // The rows a scripted session reads: the plain text of the lines in
+    // sight, without trailing blanks or blank last lines.
+    Q_INVOKABLE QStringList scriptLines() const;
+    // Rows painted since the last call (what a redraw cost).
+    int takePaintedRows();
+
+    // The text size: stored as "family,size" under the window's font key,
+    // which the view follows; never below 5 points.
+    void setFontPointSize(double size);
+    void makeTextBigger();
+    void makeTextSmaller();
+    const char* fontKey() const;
+
+    // Actions of the view (copy as text, table, HTML or picture; select all).
+    void copyAsPicture();
+    void selectAll();
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    void addAction_(const char* name, const QKeySequence& keys, std::function<void()> fn);
+    void drawRows(QPainter& p, const QRect& dirty, bool selection);
+
+    wininfodf* wi_ = nullptr;
+    OVTextWindowOwner* owner_ = nullptr;
+    QFont faces_[4];  // regular, bold, italic, bold-italic
+    bool synthetic_[4] = {false, false, false, false};
+    bool monospace_[4] = {false, false, false, false};
+    int advance_ = 7;
+    int ascent_ = 12;
+    int style_ = 0;
+    win_rgb fg_{0, 0, 0};
+    QPainter* painter_ = nullptr;
+    bool dont_recalc_ = false;
+    QTimer* scroll_timer_ = nullptr;
+    int painted_rows_ = 0;
+};
+
+// The desktop's text-window port; installed once the Results view exists.
+textwin_port* ov_textwin_port();
