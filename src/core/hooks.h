@@ -47,6 +47,13 @@ struct gui_hooks_t {
     int32_t (*java_register_resource)(void* env) = nullptr;
     // At shutdown: keeps the interface's settings and closes its windows.
     void (*save_prefs_close)() = nullptr;
+    // The pixels between Results lines were set (set linegap).
+    void (*set_linegap)(int gap) = nullptr;
+    // A status text for the status bar (the network's progress texts), or
+    // null to show the working folder again.
+    void (*set_status_text)(const char* text) = nullptr;
+    // The window title may need the current dataset's name again.
+    void (*refresh_title)(int force) = nullptr;
 };
 extern gui_hooks_t gui_hooks;
 

@@ -20,6 +20,8 @@
 #include "gui/shell/shell_bootstrap.h"
 #include "gui/shell/shell_delegate.h"
 #include "gui/shell/shell_loc.h"
+#include "gui/main/main_window.h"
+#include "gui/main/results_pane.h"
 #include "ui/blas_spin.h"
 #include "ui/layers.h"
 
@@ -45,6 +47,11 @@ void gui_install()
     gui_hooks.pump_java_events = gui_pump_java_events_qt;
     gui_hooks.java_register_resource = gui_java_register_resource_slot;
     gui_hooks.save_prefs_close = gui_save_prefs_close_qt;
+    gui_hooks.set_linegap = mw_set_linegap;
+    gui_hooks.set_status_text = mw_set_status_text;
+    gui_hooks.refresh_title = mw_refresh_title;
+    gui_hooks.review_push = mw_review_push;
+    mw_install_main_window();
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "gui/kit/kit_script.h"
+#include "gui/kit/kit_scintilla.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -322,6 +323,7 @@ void show_verb(const std::string& path)
         return;
     }
     if (auto* f = qobject_cast<QLineEdit*>(o)) return say(rtrim(f->text().toStdString()) + "\n");
+    if (auto* f = dynamic_cast<OVScintillaView*>(o)) return say(rtrim(f->text().toStdString()) + "\n");
     if (auto* l = qobject_cast<QLabel*>(o)) {
         // A label with markup shows its text, not the markup.
         const bool rich = l->textFormat() == Qt::RichText || (l->textFormat() == Qt::AutoText && Qt::mightBeRichText(l->text()));

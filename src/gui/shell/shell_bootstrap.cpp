@@ -51,6 +51,8 @@ protected:
     }
 };
 
+std::function<shell_main_parts(KBResponderNotifyingWindow*)> main_builder;
+
 struct bootstrap_window {
     QApplication* app = nullptr;
     OVApplication* ov = nullptr;
@@ -58,9 +60,12 @@ struct bootstrap_window {
     KBResponderNotifyingWindow* main = nullptr;
     QPlainTextEdit* results = nullptr;
     OVCommandField* command = nullptr;
+    shell_main_parts parts;
     bool partial_shown = false;  // the last line of the view is a partial line
     bool any_line = false;
 } bw;
+
+void build_bootstrap_panes();
 
 int qt_argc = 1;
 char qt_arg0[] = "orvel-gui";
@@ -101,6 +106,31 @@ void gui_run_app_qt(int, char**)
     bw.main = new KBResponderNotifyingWindow;
     bw.main->setObjectName("main");
     bw.main->setWindowTitle(QStringLiteral("Orvel"));
+    if (main_builder) {
+        bw.parts = main_builder(bw.main);
+        bw.results = bw.parts.results;
+    } else {
+        build_bootstrap_panes();
+    }
+    bw.delegate->buildMenus(bw.main->menuBar());
+    kit_set_menu_bar(bw.main->menuBar());
+    kit_window_register("main", bw.main);
+    if (!main_builder) bw.main->resize(800, 600);
+    bw.main->show();
+    bw.main->activateWindow();
+    QApplication::setActiveWindow(bw.main);
+    if (QWidget* c = shell_command_view()) c->setFocus();
+    bw.ov->run();
+}
+
+void shell_set_main_builder(std::function<shell_main_parts(KBResponderNotifyingWindow*)> build)
+{
+    main_builder = std::move(build);
+}
+
+namespace {
+void build_bootstrap_panes()
+{
     auto* centre = new QWidget(bw.main);
     auto* layout = new QVBoxLayout(centre);
     bw.results = new QPlainTextEdit(centre);
@@ -114,27 +144,21 @@ void gui_run_app_qt(int, char**)
     layout->addWidget(bw.results, 1);
     layout->addWidget(bw.command);
     bw.main->setCentralWidget(centre);
-    bw.delegate->buildMenus(bw.main->menuBar());
-    kit_set_menu_bar(bw.main->menuBar());
-    kit_window_register("main", bw.main);
-    bw.main->resize(800, 600);
-    bw.main->show();
-    bw.main->activateWindow();
-    QApplication::setActiveWindow(bw.main);
-    bw.command->setFocus();
-    bw.ov->run();
 }
+}  // namespace
 
 QWidget* shell_main_window() { return bw.main; }
-QWidget* shell_command_view() { return bw.command; }
+QWidget* shell_command_view() { return bw.parts.command ? bw.parts.command : bw.command; }
 
 void shell_set_command_text(const char* text)
 {
+    if (bw.parts.set_text) return bw.parts.set_text(text);
     if (bw.command) bw.command->setText(stringWithOrvelString(text));
 }
 
 void shell_submit_command()
 {
+    if (bw.parts.submit) return bw.parts.submit();
     if (bw.command) bw.command->submit();
 }
 

@@ -4,8 +4,23 @@
 // each key's first byte), with the menu bar of the delegate's actions.
 #pragma once
 #include <cstdint>
+#include <functional>
 
+class QPlainTextEdit;
 class QWidget;
+class KBResponderNotifyingWindow;
+
+// What a main window built above the shell hands back: the Results text
+// the sink writes into, the command view, and how a command is put there
+// and submitted.
+struct shell_main_parts {
+    QPlainTextEdit* results = nullptr;
+    QWidget* command = nullptr;
+    std::function<void(const char*)> set_text;
+    std::function<void()> submit;
+};
+// Fills the main window in place of the bootstrap's text view and field.
+void shell_set_main_builder(std::function<shell_main_parts(KBResponderNotifyingWindow*)> build);
 
 // Makes the application, its delegate and the main window, and handles
 // what is queued; the engine's gui_run_app.
