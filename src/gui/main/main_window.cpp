@@ -129,12 +129,12 @@ OVMainWindowController::OVMainWindowController(KBResponderNotifyingWindow* windo
     auto* cl = new QVBoxLayout(centre_column);
     cl->setContentsMargins(0, 0, 0, 0);
     cl->setSpacing(0);
-    centre_ = new OVCenterSplitViewController(results_, command_, centre_column);
+    centre_ = std::make_unique<OVCenterSplitViewController>(results_, command_, centre_column);
     cl->addWidget(centre_->view(), 1);
     buildStatusBar();
     cl->addWidget(status_bar_);
 
-    main_split_ = new OVMainInterfaceSplitViewController(review_, variables_, centre_column, window_);
+    main_split_ = std::make_unique<OVMainInterfaceSplitViewController>(review_, variables_, centre_column, window_);
     window_->setCentralWidget(main_split_->view());
     if (kit_pref_text("NSWindow Frame Main Window").empty()) applyWindowSettings(true);
     else applyWindowSettings(false);

@@ -5,6 +5,7 @@
 #include <QSize>
 #include <QString>
 #include <functional>
+#include <memory>
 
 class KBResponderNotifyingWindow;
 class QAction;
@@ -70,8 +71,8 @@ private:
     OVResultsPane* results_ = nullptr;
     OVReviewPane* review_ = nullptr;
     QWidget* variables_ = nullptr;
-    OVCenterSplitViewController* centre_ = nullptr;
-    OVMainInterfaceSplitViewController* main_split_ = nullptr;
+    std::unique_ptr<OVCenterSplitViewController> centre_;
+    std::unique_ptr<OVMainInterfaceSplitViewController> main_split_;
     QToolBar* toolbar_ = nullptr;
     QAction* more_ = nullptr;
     QAction* break_ = nullptr;

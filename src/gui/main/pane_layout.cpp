@@ -102,6 +102,11 @@ OVCenterSplitViewController::OVCenterSplitViewController(QWidget* results, QWidg
     QObject::connect(split_, &QSplitter::splitterMoved, split_, [this] { split_->saveState_(); });
 }
 
+OVCenterSplitViewController::~OVCenterSplitViewController()
+{
+    if (centre_shared == this) centre_shared = nullptr;
+}
+
 OVCenterSplitViewController* OVCenterSplitViewController::sharedInstance() { return centre_shared; }
 
 void OVCenterSplitViewController::populateView(bool animate)
@@ -182,6 +187,11 @@ OVMainInterfaceSplitViewController::OVMainInterfaceSplitViewController(QWidget* 
     left_split_->restoreState_();
     QObject::connect(main_, &QSplitter::splitterMoved, main_, [this] { main_->saveState_(); });
     QObject::connect(left_split_, &QSplitter::splitterMoved, left_split_, [this] { left_split_->saveState_(); });
+}
+
+OVMainInterfaceSplitViewController::~OVMainInterfaceSplitViewController()
+{
+    if (main_shared == this) main_shared = nullptr;
 }
 
 OVMainInterfaceSplitViewController* OVMainInterfaceSplitViewController::sharedInstance() { return main_shared; }

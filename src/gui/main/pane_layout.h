@@ -29,6 +29,7 @@ private:
 class OVCenterSplitViewController {
 public:
     OVCenterSplitViewController(QWidget* results, QWidget* command, QWidget* parent);
+    ~OVCenterSplitViewController();
     static OVCenterSplitViewController* sharedInstance();
     OVSplitView* view() const { return split_; }
     void populateView(bool animate);
@@ -48,6 +49,7 @@ private:
 class OVMainInterfaceSplitViewController {
 public:
     OVMainInterfaceSplitViewController(QWidget* review, QWidget* variables, QWidget* centre, QWidget* parent);
+    ~OVMainInterfaceSplitViewController();
     static OVMainInterfaceSplitViewController* sharedInstance();
     OVSplitView* view() const { return main_; }
     OVSplitView* leftSplitView() const { return left_split_; }
