@@ -5,6 +5,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -113,13 +114,19 @@ QSize OVMainWindowController::defaultSize()
 OVMainWindowController::OVMainWindowController(KBResponderNotifyingWindow* window) : window_(window)
 {
     window_shared = this;
+    // The pane order's factory values, for as long as nothing else registers them.
+    kit_pref_register_bool("resultsViewFirst", true);
+    kit_pref_register_bool("reviewViewFirst", true);
     openFile = [](const QString& p) { QDesktopServices::openUrl(QUrl::fromLocalFile(p)); };
     setupToolbar();
 
     results_ = new OVResultsPane(nullptr);
     command_ = new OVCommandView(nullptr);
     review_ = new OVReviewPane(nullptr);
-    variables_ = new QWidget(nullptr);
+    // The Variables pane comes with its own issue; until then an empty frame holds its place.
+    auto* vars_frame = new QFrame(nullptr);
+    vars_frame->setFrameShape(QFrame::StyledPanel);
+    variables_ = vars_frame;
     variables_->setObjectName("variablesContainer");
     command_->recall = [this](long n) { return review_->rollout(n); };
     command_->openElsewhere = [](const QString&, const QString&) { return -1; };
@@ -141,6 +148,7 @@ OVMainWindowController::OVMainWindowController(KBResponderNotifyingWindow* windo
     main_split_->finalizeSettings();
     centre_->finalizeSettings();
 
+    addLayoutActions();
     kit_observe("OVOrvelIsBusyNotification", this, [this] { setBusy(true); });
     kit_observe("OVOrvelNotBusyNotification", this, [this] { setBusy(false); });
     kit_pref_observe("showCWDAsText", this, [this] { drawStatus(nullptr); });
@@ -217,6 +225,39 @@ void OVMainWindowController::setupToolbar()
         } else {
             kit_action_set_validator(a, [](QAction*) { return !gui_interface_locked(); });
         }
+    }
+}
+
+void OVMainWindowController::addLayoutActions()
+{
+    // The Window menu's layout items; kept on the window so that they work
+    // from the keyboard and from scripts wherever the menu lists them.
+    for (int layout : {0, 1}) {
+        auto* a = new QAction(localizedUIStringForCKey(layout == 0 ? "WINDOW_LAYOUT_WIDESCREEN" : "WINDOW_LAYOUT_COMBINED"), window_);
+        a->setObjectName("setInterfaceLayoutAction");
+        a->setData(layout);
+        a->setCheckable(true);
+        kit_action_set_validator(a, [layout](QAction* x) {
+            x->setChecked(OVInterfaceLayoutController::interfaceLayout() == layout);
+            return !gui_interface_locked();
+        });
+        QObject::connect(a, &QAction::triggered, [layout] { OVInterfaceLayoutController::setInterfaceLayout(layout); });
+        window_->addAction(a);
+    }
+    const struct {
+        const char* name;
+        const char* title;
+        void (*run)();
+    } swaps[] = {
+        {"swapResultsAndCommandAction", "WINDOW_SWAP_RESULTS_COMMAND", OVInterfaceLayoutController::swapResultsAndCommand},
+        {"swapReviewAndVariablesAction", "WINDOW_SWAP_REVIEW_VARIABLES", OVInterfaceLayoutController::swapReviewAndVariables},
+    };
+    for (const auto& s : swaps) {
+        auto* a = new QAction(localizedUIStringForCKey(s.title), window_);
+        a->setObjectName(s.name);
+        kit_action_set_validator(a, [](QAction*) { return !gui_interface_locked(); });
+        QObject::connect(a, &QAction::triggered, s.run);
+        window_->addAction(a);
     }
 }
 

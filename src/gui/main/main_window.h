@@ -64,6 +64,7 @@ public:
 
 private:
     void setupToolbar();
+    void addLayoutActions();
     void buildStatusBar();
 
     KBResponderNotifyingWindow* window_;

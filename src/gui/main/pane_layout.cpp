@@ -128,7 +128,7 @@ void OVCenterSplitViewController::populateView(bool animate)
 
 void OVCenterSplitViewController::resetToDefaults()
 {
-    const int total = split_->height() - kStackDivider;
+    const int total = (split_->isVisible() ? split_->height() : split_->window()->height() - 100) - kStackDivider;
     const int rh = mw_results_default_size().height();
     const int ch = std::max(43, total - rh);
     split_->setSizes(split_->indexOf(results_) == 0 ? QList<int>{rh, ch} : QList<int>{ch, rh});
@@ -222,18 +222,27 @@ void OVMainInterfaceSplitViewController::populateView(bool animate)
         place(first, columns_[0]);
         place(second, columns_[2]);
         columns_[2]->show();
-        if (animate && old_layout_ == 1 && window) window->resize(window->width() + kMainDivider + std::max(right, 250), window->height());
+        QList<int> sz = main_->sizes();
+        if (old_layout_ == 1 && sz.size() == 3 && sz[2] < columns_[2]->minimumWidth()) {
+            // The right column comes back at its default width.
+            sz[1] = std::max(columns_[1]->minimumWidth(), sz[1] - MW_PANE_DEFAULT_WIDTH - kMainDivider);
+            sz[2] = MW_PANE_DEFAULT_WIDTH;
+            main_->setSizes(sz);
+        }
+        if (animate && old_layout_ == 1 && window) window->resize(window->width() + kMainDivider + std::max(right, MW_PANE_DEFAULT_WIDTH), window->height());
     }
     old_layout_ = layout;
 }
 
 void OVMainInterfaceSplitViewController::resetToDefaults()
 {
-    const int w = main_->width();
+    // Before the window is laid out the split view has no size of its own yet.
+    QWidget* win = main_->window();
+    const int w = main_->isVisible() ? main_->width() : win->width();
     const int sides = OVInterfaceLayoutController::interfaceLayout() == 1 ? 1 : 2;
     const int centre = std::max(398, w - (MW_PANE_DEFAULT_WIDTH + kMainDivider) * sides);
     main_->setSizes({MW_PANE_DEFAULT_WIDTH, centre, sides == 2 ? MW_PANE_DEFAULT_WIDTH : 0});
-    const int h = left_split_->height() - kStackDivider;
+    const int h = (left_split_->isVisible() ? left_split_->height() : win->height() - 80) - kStackDivider;
     left_split_->setSizes({h / 2, h - h / 2});
 }
 

@@ -59,6 +59,28 @@ type cd "di
 key Tab
 show main/commandView
 key Escape
+# A file picked from the list gets the closing quote; a folder does not.
+type save data2
+key Return
+wait
+typed
+type use "da
+key Tab
+show main/commandView
+show main/commandView/completion
+key Return
+wait
+show main/commandView
+key Escape
+type use "
+key Tab
+show main/commandView/completion
+key Down
+key Down
+key Return
+wait
+show main/commandView
+key Escape
 # Nothing matches: nothing is inserted and nothing beeps.
 type use "zz
 key Tab
