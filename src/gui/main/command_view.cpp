@@ -1,5 +1,6 @@
 #include "gui/main/command_view.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QTimer>
@@ -13,6 +14,7 @@
 #include "gui/kit/kit_defaults.h"
 #include "gui/kit/kit_keys.h"
 #include "gui/main/completion.h"
+#include "gui/main/latency_probe.h"
 #include "gui/shell/shell_alerts.h"
 #include "data/cells.h"
 #include "gui/shell/shell_controllers.h"
@@ -102,6 +104,7 @@ void OVCommandView::submit()
 {
     c_text copy(cStringCopyWithMaxLength(line_max()));
     if (!copy) return;
+    mw_probe_submit();
     // A full queue drops the rest with a beep; the pane empties regardless.
     for (const char* p = copy.get(); *p; ++p)
         if (kit_push_key(static_cast<unsigned char>(*p))) break;
@@ -219,6 +222,8 @@ void OVCommandView::selectNextCommand()
 void OVCommandView::tabComplete()
 {
     suffix_.clear();
+    QElapsedTimer clock;
+    clock.start();
     c_text buf(cStringCopyWithMaxLength(line_max()));
     if (!buf) return;
     const long pos = selectedRange().location;
@@ -230,6 +235,7 @@ void OVCommandView::tabComplete()
     suffix_ = QString::fromUtf8(suffix);
     if (insert[0]) insertText(QString::fromUtf8(insert.data()));
     if (list && *list) showAutocomplete(static_cast<long>(strlen(insert.data()) + strlen(word.data())), list);
+    mw_probe_tab(static_cast<double>(clock.nsecsElapsed()) / 1e6);
 }
 
 void OVCommandView::smartInsertString(const QString& in)

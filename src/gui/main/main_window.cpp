@@ -26,6 +26,7 @@
 #include "gui/kit/kit_notify.h"
 #include "gui/kit/kit_objects.h"
 #include "gui/main/command_view.h"
+#include "gui/main/latency_probe.h"
 #include "gui/main/pane_layout.h"
 #include "gui/main/results_pane.h"
 #include "gui/main/review_pane.h"
@@ -443,6 +444,7 @@ void mw_install_main_window()
 {
     shell_set_main_builder([](KBResponderNotifyingWindow* window) {
         auto* c = new OVMainWindowController(window);
+        mw_probe_install(c->resultsPane()->findChild<QWidget*>("winInfoView"));
         shell_main_parts p;
         p.results = c->resultsPane()->textView();
         p.command = c->commandView();
