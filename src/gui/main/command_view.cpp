@@ -2,7 +2,9 @@
 
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QTimer>
 #include <cstdlib>
 #include <cstring>
@@ -68,6 +70,84 @@ OVCommandView::OVCommandView(QWidget* parent) : OVScintillaView(parent)
         QTimer::singleShot(0, this, [this, pending] { insertText(pending); });
     };
     kit_pref_observe("commandSyntaxHilite", this, [this] { setupSyntaxColor(); });
+    kit_pref_observe("commandFont", this, [this] { loadFont(); });
+    loadFont();
+}
+
+void OVCommandView::loadFont()
+{
+    // Kept as "family,size"; anything else leaves the default face.
+    QFont f = OVViewController::defaultFixedFont();
+    const QString v = QString::fromStdString(kit_pref_text("commandFont"));
+    const qsizetype comma = v.lastIndexOf(',');
+    bool ok = false;
+    const double pt = comma > 0 ? v.mid(comma + 1).toDouble(&ok) : 0;
+    if (ok && pt > 0) {
+        f.setFamily(v.left(comma));
+        f.setPointSizeF(pt);
+    }
+    setViewFont(f);
+}
+
+void OVCommandView::setFontSize(double pt)
+{
+    const QFont f = font();
+    kit_pref_set_text("commandFont", QStringLiteral("%1,%2").arg(f.family()).arg(pt).toUtf8().constData());
+}
+
+void OVCommandView::makeTextBigger() { setFontSize(font().pointSizeF() + 1); }
+
+void OVCommandView::makeTextSmaller()
+{
+    if (font().pointSizeF() - 1 >= 5) setFontSize(font().pointSizeF() - 1);
+}
+
+void OVCommandView::setPaneEnabled(bool on)
+{
+    setReadOnly(!on);
+    if (on) setFocus();
+    else if (QWidget* w = window()->findChild<QWidget*>("winInfoView")) w->setFocus();
+}
+
+void OVCommandView::showPane(bool on, bool front)
+{
+    OVCommandView* v = command_shared;
+    if (!v) return;
+    if (front && on) {
+        v->window()->raise();
+        v->window()->activateWindow();
+    }
+    v->setPaneEnabled(on);
+}
+
+void OVCommandView::contextMenuEvent(QContextMenuEvent* e)
+{
+    QMenu menu(this);
+    const bool any = length() > 0;
+    const struct {
+        const char* name;
+        const char* title;
+        std::function<void()> run;
+        bool enabled;
+    } items[] = {
+        {"cut:", "EDIT_CUT", [this] { cut(); }, !isReadOnly()},
+        {"copy:", "EDIT_COPY", [this] { copy(); }, true},
+        {"paste:", "EDIT_PASTE", [this] { paste(); }, !isReadOnly()},
+        {"clear:", "EDIT_CLEAR", [this] { clear(); }, any},
+        {nullptr, nullptr, nullptr, false},
+        {"selectAll:", "POPUP_SELECT_ALL", [this] { selectAll(); }, any},
+    };
+    for (const auto& it : items) {
+        if (!it.name) {
+            menu.addSeparator();
+            continue;
+        }
+        QAction* a = menu.addAction(localizedMacMenuStringForCKey(it.title));
+        a->setObjectName(it.name);
+        a->setEnabled(it.enabled);
+        connect(a, &QAction::triggered, this, it.run);
+    }
+    menu.exec(e->globalPos());
 }
 
 OVCommandView::~OVCommandView()
@@ -299,6 +379,10 @@ int OVCommandView::outputFilename(const QString& path, const char* prefix, const
     submitCStringCommand(orvelString(line).constData());
     return 1;
 }
+
+void mw_cmd_show(int on) { OVCommandView::showPane(on != 0); }
+
+void mw_cmd_show_front() { OVCommandView::showPane(true); }
 
 void mw_cmd_insert_text(const char* text)
 {

@@ -8,6 +8,7 @@
 
 #include "gui/kit/kit_scintilla.h"
 
+class QContextMenuEvent;
 class QKeyEvent;
 
 class OVCommandView : public OVScintillaView {
@@ -39,16 +40,26 @@ public:
     // editor, a Viewer, a project); null leaves those refused.
     std::function<int(const QString& path, const QString& ext)> openElsewhere;
 
+    // Read-only (and the focus to the Results) when hidden, editable again when shown.
+    static void showPane(bool on, bool bringToFront = true);
+    void setPaneEnabled(bool on);
+    // One point larger or smaller (never below 5), kept in "commandFont".
+    void makeTextBigger();
+    void makeTextSmaller();
+
     bool showHiliting() const override;
     bool shouldBeepForBadBrace(QChar c) const override;
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
+    void contextMenuEvent(QContextMenuEvent* e) override;
 
 private:
     bool delegateKeyDown(QKeyEvent* e);
     void functionKey(int k);
     void showText(const QString& s);
+    void setFontSize(double pt);
+    void loadFont();
 
     long roc_ = 0;
     QString cached_;
@@ -65,3 +76,5 @@ void mw_cmd_insert_text(const char* text);
 int mw_cmd_text_len();
 void mw_submit_command();
 void mw_cmd_set_text(const char* bytes, int count);
+void mw_cmd_show(int on);
+void mw_cmd_show_front();

@@ -3,7 +3,11 @@
 // status text and the pane layout.
 #include <sys/stat.h>
 
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QDir>
+#include <QMenu>
+#include <QTimer>
 #include <QFile>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -235,6 +239,49 @@ private slots:
         view.smartInsertString("mpg\n");
         QCOMPARE(QString::fromStdString(kit_typed_take()), QStringLiteral("list mpg<13>\n"));
         QCOMPARE(view.text(), QString());
+    }
+
+    void contextMenuClearsAndSizesStayReadable()
+    {
+        OVCommandView view(nullptr);
+        view.show();
+        view.setText("list price");
+        QStringList shown;
+        QTimer::singleShot(0, [&shown] {
+            auto* m = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!m) return;
+            for (QAction* a : m->actions())
+                if (!a->isSeparator()) shown << a->objectName() + (a->isEnabled() ? "" : " off");
+            for (QAction* a : m->actions())
+                if (a->objectName() == "clear:") a->trigger();
+            m->close();
+        });
+        QContextMenuEvent e(QContextMenuEvent::Mouse, QPoint(2, 2), view.mapToGlobal(QPoint(2, 2)));
+        QApplication::sendEvent(view.viewport(), &e);
+        QCOMPARE(shown, (QStringList{"cut:", "copy:", "paste:", "clear:", "selectAll:"}));
+        QCOMPARE(view.text(), QString());
+        // Clear and Select All are off while the pane is empty.
+        shown.clear();
+        QTimer::singleShot(0, [&shown] {
+            auto* m = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!m) return;
+            for (QAction* a : m->actions())
+                if (!a->isEnabled()) shown << a->objectName();
+            m->close();
+        });
+        QApplication::sendEvent(view.viewport(), &e);
+        QCOMPARE(shown, (QStringList{"clear:", "selectAll:"}));
+
+        // The size goes by points into "commandFont", never below 5.
+        kit_pref_set_text("commandFont", "Monospace,6");
+        QCOMPARE(view.font().pointSizeF(), 6.0);
+        view.makeTextSmaller();
+        QCOMPARE(view.font().pointSizeF(), 5.0);
+        view.makeTextSmaller();
+        QCOMPARE(view.font().pointSizeF(), 5.0);
+        view.makeTextBigger();
+        QCOMPARE(QString::fromStdString(kit_pref_text("commandFont")), QStringLiteral("Monospace,6"));
+        kit_pref_remove("commandFont");
     }
 
     void bracesBeepExceptAClosingBlock()
