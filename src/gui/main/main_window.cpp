@@ -245,6 +245,14 @@ void OVMainWindowController::addLayoutActions()
         QObject::connect(a, &QAction::triggered, [layout] { OVInterfaceLayoutController::setInterfaceLayout(layout); });
         window_->addAction(a);
     }
+    for (bool forward : {true, false}) {
+        auto* a = new QAction(localizedMacMenuStringForCKey(forward ? "WINDOW_SELECT_NEXT_VIEW.MAC" : "WINDOW_SELECT_PREVIOUS_VIEW.MAC"),
+                              window_);
+        a->setObjectName(forward ? "selectNextTabItem" : "selectPreviousTabItem");
+        a->setShortcut(forward ? QKeySequence(Qt::CTRL | Qt::Key_Tab) : QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab));
+        QObject::connect(a, &QAction::triggered, [this, forward] { selectKeyView(forward); });
+        window_->addAction(a);
+    }
     const struct {
         const char* name;
         const char* title;
@@ -295,6 +303,30 @@ void OVMainWindowController::buildStatusBar()
     status_timer_->setSingleShot(true);
     status_timer_->setInterval(100);
     QObject::connect(status_timer_, &QTimer::timeout, status_bar_, [this] { drawStatus(nullptr); });
+}
+
+void OVMainWindowController::selectKeyView(bool forward)
+{
+    QWidget* start = window_->focusWidget();
+    if (!start || start == window_) {
+        command_->setFocus();
+        return;
+    }
+    static const char* const panes[] = {"winInfoView", "variablesView", "propertiesView", "reviewView"};
+    for (QWidget* r = start;;) {
+        QWidget* n = forward ? r->nextInFocusChain() : r->previousInFocusChain();
+        if (!n || n == r || n == start) break;
+        const bool shows = n->isVisible() && !n->visibleRegion().isEmpty();
+        if (shows && n == command_) break;
+        if (shows && n->focusPolicy() != Qt::NoFocus && n->isEnabled())
+            for (const char* name : panes)
+                if (n->objectName() == QLatin1String(name)) {
+                    n->setFocus();
+                    return;
+                }
+        r = n;
+    }
+    command_->setFocus();
 }
 
 void OVMainWindowController::applyWindowSettings(bool useDefaults)

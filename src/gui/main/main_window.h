@@ -44,6 +44,9 @@ public:
     bool isBusy() const { return busy_; }
 
     void applyWindowSettings(bool useDefaults);
+    // Moves the focus to the next (or previous) pane that shows, or back
+    // to the Command pane when none does.
+    void selectKeyView(bool forward);
     void drawStatus(const char* text);
     void drawStatusWithCString(const char* text);
     const char* curstat() const { return curstat_; }

@@ -386,6 +386,31 @@ private slots:
         kit_pref_remove("interfaceLayout");
         kit_pref_remove("resultsViewFirst");
     }
+
+    void focusCyclesOverPanesThatShow()
+    {
+        kit_pref_set_text("interfaceLayout", "0");
+        KBResponderNotifyingWindow window;
+        OVMainWindowController c(&window);
+        window.resize(1200, 800);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QWidget* review = window.findChild<QWidget*>("reviewView");
+        c.commandView()->setFocus();
+        c.selectKeyView(true);
+        QCOMPARE(QApplication::focusWidget(), review);
+        c.selectKeyView(true);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(c.commandView()));
+        // A collapsed pane is skipped: the focus stays with the Command pane.
+        auto* m = OVMainInterfaceSplitViewController::sharedInstance();
+        QList<int> sz = m->view()->sizes();
+        sz[1] += sz[0];
+        sz[0] = 0;
+        m->view()->setSizes(sz);
+        c.selectKeyView(true);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(c.commandView()));
+        kit_pref_remove("interfaceLayout");
+    }
 };
 
 int run_mainwin_units(int argc, char** argv)
