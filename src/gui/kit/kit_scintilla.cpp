@@ -127,6 +127,10 @@ void OVScintillaView::showAutocomplete(long typed, const char* list)
         const int c = qstricmp(a.constData(), b.constData());
         return c != 0 ? c < 0 : a < b;
     });
+    // The component measures every row of its list each time it shows;
+    // a list past kCompletionMaxEntries (a folder of many files) shows its
+    // first entries only, and a longer prefix narrows it.
+    if (entries.size() > kCompletionMaxEntries) entries.resize(kCompletionMaxEntries);
     const QByteArray joined = entries.join(kCompletionSeparator);
     SendScintilla(SCI_AUTOCSHOW, static_cast<unsigned long>(std::max(0L, typed)), joined.constData());
     // Scripts and tests find the list by the view's name.
@@ -136,7 +140,11 @@ void OVScintillaView::showAutocomplete(long typed, const char* list)
 QListWidget* OVScintillaView::completionList() const
 {
     if (!autoCompleteVisible()) return nullptr;
-    return findChild<QListWidget*>();
+    // The component makes a list for each show; an earlier one may linger.
+    const QList<QListWidget*> lists = findChildren<QListWidget*>();
+    for (auto it = lists.rbegin(); it != lists.rend(); ++it)
+        if ((*it)->isVisible()) return *it;
+    return nullptr;
 }
 
 void OVScintillaView::smartInsertForString(const QString&, OVByteRange r, QString* before, QString* after) const

@@ -22,6 +22,7 @@ class OVScintillaView : public QsciScintilla {
 public:
     static constexpr char kCompletionSeparator = '\\';
     static constexpr int kCompletionRows = 10;
+    static constexpr int kCompletionMaxEntries = 2000;
 
     explicit OVScintillaView(QWidget* parent = nullptr);
 
@@ -50,8 +51,9 @@ public:
     // showHiliting answers false).
     void setupSyntaxColor();
     bool autoCompleteVisible() const;
-    // Shows the entries of the "\"-separated list, sorted, at most ten rows,
-    // matched without regard to case against the typed bytes before the cursor.
+    // Shows the entries of the "\"-separated list, sorted, at most ten rows
+    // high and the first kCompletionMaxEntries of them, matched without
+    // regard to case against the typed bytes before the cursor.
     void showAutocomplete(long typed, const char* list);
     // The list widget while it shows (named after the view, "/completion"), else null.
     QListWidget* completionList() const;

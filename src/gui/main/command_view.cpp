@@ -312,6 +312,7 @@ void OVCommandView::tabComplete()
     char suffix[4] = "";
     mw_tab_complete(buf.get(), insert.data(), static_cast<size_t>(pos), word.data(), &list, suffix);
     c_text owned(list);
+    mw_probe_note("complete", static_cast<double>(clock.nsecsElapsed()) / 1e6);
     suffix_ = QString::fromUtf8(suffix);
     if (insert[0]) insertText(QString::fromUtf8(insert.data()));
     if (list && *list) showAutocomplete(static_cast<long>(strlen(insert.data()) + strlen(word.data())), list);

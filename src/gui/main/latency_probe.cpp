@@ -73,6 +73,11 @@ void mw_probe_submit()
     probe.lines = 0;
 }
 
+void mw_probe_note(const char* what, double ms)
+{
+    if (mw_probe_on()) note(what, ms);
+}
+
 void mw_probe_tab(double ms)
 {
     if (mw_probe_on()) note("tab", ms);

@@ -9,5 +9,7 @@ class QWidget;
 bool mw_probe_on();
 void mw_probe_submit();
 void mw_probe_tab(double ms);
+// Any other measure by its name.
+void mw_probe_note(const char* what, double ms);
 // Watches the paints of the Results view and wraps the Results sink.
 void mw_probe_install(QWidget* results_view);

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <QAbstractScrollArea>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
@@ -399,6 +400,14 @@ void OVMainWindowController::setBusy(bool busy)
     busy_ = busy;
     busy_indicator_->setVisible(busy);
     path_bar_->setEnabled(!busy);
+    if (!busy && window_->isVisible()) {
+        // Back at the prompt: the command's output is painted now, not at
+        // the next tick of the window system's frame clock.
+        if (QWidget* v = results_->findChild<QWidget*>("winInfoView")) {
+            auto* area = qobject_cast<QAbstractScrollArea*>(v);
+            (area ? area->viewport() : v)->repaint();
+        }
+    }
 }
 
 bool OVMainWindowController::pathMenuAction(const QString& path)

@@ -22,6 +22,7 @@
 #include "gui/kit/kit_beep.h"
 #include "gui/kit/kit_defaults.h"
 #include "gui/kit/kit_keys.h"
+#include "gui/kit/kit_scintilla.h"
 #include "gui/main/command_view.h"
 #include "gui/main/completion.h"
 #include "gui/main/main_window.h"
@@ -282,6 +283,29 @@ private slots:
         view.makeTextBigger();
         QCOMPARE(QString::fromStdString(kit_pref_text("commandFont")), QStringLiteral("Monospace,6"));
         kit_pref_remove("commandFont");
+    }
+
+    void completionListIsSortedAndBounded()
+    {
+        OVScintillaView view(nullptr);
+        view.setObjectName("v");
+        view.show();
+        view.showAutocomplete(0, "prize \\Price \\b/\\price ");
+        QListWidget* l = view.completionList();
+        QVERIFY(l);
+        QCOMPARE(l->objectName(), QStringLiteral("v/completion"));
+        QStringList rows;
+        for (int i = 0; i < l->count(); ++i) rows << l->item(i)->text();
+        QCOMPARE(rows, (QStringList{"b/", "Price ", "price ", "prize "}));
+        view.SendScintilla(QsciScintillaBase::SCI_AUTOCCANCEL);
+        QVERIFY(!view.autoCompleteVisible());
+        // A folder of many files shows the first entries of the list only.
+        QByteArray many;
+        for (int i = OVScintillaView::kCompletionMaxEntries + 500; i > 0; --i) many += "f" + QByteArray::number(100000 + i) + "\\";
+        many.chop(1);
+        view.showAutocomplete(1, many.constData());
+        QCOMPARE(view.completionList()->count(), OVScintillaView::kCompletionMaxEntries);
+        QCOMPARE(view.completionList()->item(0)->text(), QStringLiteral("f100001"));
     }
 
     void bracesBeepExceptAClosingBlock()
