@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "gui/kit/kit_beep.h"
+
 namespace {
 
 // The white space and punctuation a word needs no blank against.
@@ -23,6 +25,13 @@ OVScintillaView::OVScintillaView(QWidget* parent) : QsciScintilla(parent)
     SendScintilla(SCI_AUTOCSETIGNORECASE, 1UL);
     SendScintilla(SCI_AUTOCSETAUTOHIDE, 0UL);
     SendScintilla(SCI_AUTOCSETCHOOSESINGLE, 0UL);
+    connect(this, &QsciScintillaBase::SCN_CHARADDED, this, [this](int ch) {
+        // A closing brace without its opening one beeps, unless the view says not.
+        if (ch != ')' && ch != ']' && ch != '}') return;
+        const long pos = SendScintilla(SCI_GETCURRENTPOS) - 1;
+        if (pos >= 0 && SendScintilla(SCI_BRACEMATCH, static_cast<unsigned long>(pos), 0L) < 0 && shouldBeepForBadBrace(QChar(ch)))
+            gui_kit_beep();
+    });
     connect(this, qOverload<const char*, int>(&QsciScintillaBase::SCN_AUTOCSELECTION), this,
             [this](const char* sel, int) {
                 if (onAutoCSelected) onAutoCSelected(QString::fromUtf8(sel));

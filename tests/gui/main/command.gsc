@@ -56,3 +56,13 @@ key Alt+Return
 typed
 show main/commandView
 key Escape
+# A closing brace without its opening one beeps; a "}" alone closes a block.
+type display (1+2))
+beeps
+key Escape
+type }
+beeps
+key Escape
+type display {(1)}
+beeps
+key Escape
