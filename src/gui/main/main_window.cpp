@@ -21,9 +21,12 @@
 #include <QVBoxLayout>
 #include <cstring>
 
+#include "core/events.h"
 #include "core/hooks.h"
+#include "core/key_ring.h"
 #include "data/dataset.h"
 #include "gui/kit/kit_defaults.h"
+#include "gui/kit/kit_keys.h"
 #include "gui/kit/kit_notify.h"
 #include "gui/kit/kit_objects.h"
 #include "gui/main/command_view.h"
@@ -216,7 +219,16 @@ void OVMainWindowController::setupToolbar()
         if (!strcmp(id, "More") || !strcmp(id, "Break")) {
             // Enabled by the busy state and the -more- pause, not by validation.
             a->setEnabled(false);
-            (!strcmp(id, "More") ? more_ : break_) = a;
+            if (!strcmp(id, "More")) {
+                more_ = a;
+                // Releases a -more- pause as a key does.
+                QObject::connect(a, &QAction::triggered, [] {
+                    if (key_more_waiting) kit_push_key(' ');
+                });
+            } else {
+                break_ = a;
+                QObject::connect(a, &QAction::triggered, [] { util_break_request(); });
+            }
         } else if (!strcmp(id, "Save")) {
             kit_action_set_validator(a, [](QAction*) { return !gui_interface_locked(); });
             QObject::connect(a, &QAction::triggered, [] { submitCStringCommand("save"); });
@@ -400,6 +412,9 @@ void OVMainWindowController::setBusy(bool busy)
     busy_ = busy;
     busy_indicator_->setVisible(busy);
     path_bar_->setEnabled(!busy);
+    // Break and More work only while a command runs (a -more- pause is one).
+    if (break_) break_->setEnabled(busy && !gui_interface_locked());
+    if (more_) more_->setEnabled(busy);
     if (!busy && window_->isVisible()) {
         // Back at the prompt: the command's output is painted now, not at
         // the next tick of the window system's frame clock.

@@ -338,6 +338,18 @@ private slots:
         kit_pref_set_bool("showCWDAsText", true);
         QVERIFY(window.findChild<QWidget*>("pathTextField")->isVisible());
         kit_pref_remove("showCWDAsText");
+        // Busy: the spinner turns, the path bar and the folder cannot be
+        // changed, Break and More can be used; idle again, the reverse.
+        QVERIFY(!c.breakToolbarItem()->isEnabled());
+        c.setBusy(true);
+        QVERIFY(window.findChild<QWidget*>("busyIndicator")->isVisible());
+        QVERIFY(!window.findChild<QWidget*>("pathJumpBar")->isEnabled());
+        QVERIFY(c.breakToolbarItem()->isEnabled());
+        QVERIFY(c.moreToolbarItem()->isEnabled());
+        c.setBusy(false);
+        QVERIFY(!window.findChild<QWidget*>("busyIndicator")->isVisible());
+        QVERIFY(window.findChild<QWidget*>("pathJumpBar")->isEnabled());
+        QVERIFY(!c.breakToolbarItem()->isEnabled());
         // A help search longer than the Viewer takes is cut between characters.
         c.helpSearch(QString(253, 'a') + QString::fromUtf8("\xc3\xa9"));
         QCOMPARE(strlen(c.helpSearchText()), size_t(253));
