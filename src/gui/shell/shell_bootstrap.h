@@ -1,7 +1,9 @@
-// The main window until its panes come: a window titled "Orvel" whose text
-// view "winInfoView" shows the Results and whose field "commandView" hands
-// its text and Enter to the engine (while the engine waits for one key,
-// each key's first byte), with the menu bar of the delegate's actions.
+// The application's start and its main window, titled "Orvel", with the
+// menu bar of the delegate's actions. A builder from above fills the
+// window with its panes; without one the window holds a text view
+// "winInfoView" for the Results and a field "commandView" that hands its
+// text and Enter to the engine (while the engine waits for one key, each
+// key's first byte).
 #pragma once
 #include <cstdint>
 #include <functional>
