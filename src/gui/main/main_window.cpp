@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QScreen>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -100,6 +101,20 @@ protected:
     }
 };
 
+constexpr const char* kFrameKey = "NSWindow Frame Main Window";
+
+// Saves the frame and the split sizes when the window closes.
+class frame_keeper : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::Close)
+            if (OVMainWindowController* c = OVMainWindowController::sharedInstance()) c->saveWindowSettings();
+        return QObject::eventFilter(o, e);
+    }
+};
+
 }  // namespace
 
 OVMainWindowController* OVMainWindowController::sharedInstance() { return window_shared; }
@@ -148,12 +163,12 @@ OVMainWindowController::OVMainWindowController(KBResponderNotifyingWindow* windo
 
     main_split_ = std::make_unique<OVMainInterfaceSplitViewController>(review_, variables_, centre_column, window_);
     window_->setCentralWidget(main_split_->view());
-    if (kit_pref_text("NSWindow Frame Main Window").empty()) applyWindowSettings(true);
-    else applyWindowSettings(false);
+    applyWindowSettings(!restoreWindowFrame());
     main_split_->finalizeSettings();
     centre_->finalizeSettings();
 
     addLayoutActions();
+    window_->installEventFilter(new frame_keeper(window_));
     kit_observe("OVOrvelIsBusyNotification", this, [this] { setBusy(true); });
     kit_observe("OVOrvelNotBusyNotification", this, [this] { setBusy(false); });
     kit_pref_observe("showCWDAsText", this, [this] { drawStatus(nullptr); });
@@ -340,6 +355,34 @@ void OVMainWindowController::selectKeyView(bool forward)
         r = n;
     }
     command_->setFocus();
+}
+
+
+void OVMainWindowController::saveWindowSettings()
+{
+    const QRect f = window_->geometry();
+    const QRect sc = window_->screen() ? window_->screen()->availableGeometry() : QRect();
+    const QString v = QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8 ")
+                          .arg(f.x()).arg(f.y()).arg(f.width()).arg(f.height())
+                          .arg(sc.x()).arg(sc.y()).arg(sc.width()).arg(sc.height());
+    kit_pref_set_text(kFrameKey, v.toUtf8().constData());
+    OVInterfaceLayoutController::saveWindowSettings();
+}
+
+bool OVMainWindowController::restoreWindowFrame()
+{
+    const QStringList parts = QString::fromStdString(kit_pref_text(kFrameKey)).split(' ', Qt::SkipEmptyParts);
+    if (parts.size() < 4) return false;
+    int v[4];
+    for (int i = 0; i < 4; ++i) {
+        bool ok = false;
+        v[i] = parts[i].toInt(&ok);
+        if (!ok) return false;
+    }
+    // A frame too small to hold the panes is no frame.
+    if (v[2] < 200 || v[3] < 150) return false;
+    window_->setGeometry(v[0], v[1], v[2], v[3]);
+    return true;
 }
 
 void OVMainWindowController::applyWindowSettings(bool useDefaults)

@@ -44,6 +44,10 @@ public:
     bool isBusy() const { return busy_; }
 
     void applyWindowSettings(bool useDefaults);
+    // Keeps the window's frame ("NSWindow Frame Main Window": x y width
+    // height, then the screen's x y width height) and the split sizes.
+    void saveWindowSettings();
+    bool restoreWindowFrame();
     // Moves the focus to the next (or previous) pane that shows, or back
     // to the Command pane when none does.
     void selectKeyView(bool forward);

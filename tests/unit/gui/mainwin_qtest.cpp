@@ -423,6 +423,33 @@ private slots:
         kit_pref_remove("resultsViewFirst");
     }
 
+    void frameIsKeptAndRestored()
+    {
+        {
+            KBResponderNotifyingWindow window;
+            OVMainWindowController c(&window);
+            window.show();
+            window.setGeometry(40, 50, 700, 520);
+            window.close();
+        }
+        const QStringList f = QString::fromStdString(kit_pref_text("NSWindow Frame Main Window")).split(' ');
+        QCOMPARE(f.mid(0, 4), (QStringList{"40", "50", "700", "520"}));
+        QCOMPARE(f.size(), 9);  // the screen's four numbers and a final blank
+        {
+            KBResponderNotifyingWindow window;
+            OVMainWindowController c(&window);
+            QCOMPARE(window.geometry().size(), QSize(700, 520));
+        }
+        // A frame that cannot be read, or too small, gives the default size.
+        for (const char* bad : {"40 50 x 520 ", "1 2 30 40 ", ""}) {
+            kit_pref_set_text("NSWindow Frame Main Window", bad);
+            KBResponderNotifyingWindow window;
+            OVMainWindowController c(&window);
+            QCOMPARE(window.size(), OVMainWindowController::defaultSize());
+        }
+        kit_pref_remove("NSWindow Frame Main Window");
+    }
+
     void focusCyclesOverPanesThatShow()
     {
         kit_pref_set_text("interfaceLayout", "0");
