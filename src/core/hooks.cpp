@@ -26,7 +26,10 @@ int gui_msgbox(int type, const char* message, const char* informative)
 {
     return gui_hooks.msgbox ? gui_hooks.msgbox(type, message, informative) : 0;
 }
-void gui_refresh_title(int) {}
+void gui_refresh_title(int force)
+{
+    if (gui_hooks.refresh_title) gui_hooks.refresh_title(force);
+}
 void gui_save_prefs_close() { if (gui_hooks.save_prefs_close) gui_hooks.save_prefs_close(); }
 void gui_terminate() { if (gui_hooks.terminate) gui_hooks.terminate(); }
 void gui_review_push(const char* text, int executed)

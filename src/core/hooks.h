@@ -65,6 +65,13 @@ struct gui_hooks_t {
     // launch, 2 in update_interval days, 3 never; its prompt switch is
     // stored into update_prompt by the interface.
     int (*update_check_prompt)() = nullptr;
+    // The pixels between Results lines were set (set linegap).
+    void (*set_linegap)(int gap) = nullptr;
+    // A status text for the status bar (the network's progress texts), or
+    // null to show the working folder again.
+    void (*set_status_text)(const char* text) = nullptr;
+    // The window title may need the current dataset's name again.
+    void (*refresh_title)(int force) = nullptr;
 };
 extern gui_hooks_t gui_hooks;
 

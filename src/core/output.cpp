@@ -50,6 +50,7 @@ void status_show(const char* text)
     } else {
         status_text[0] = 0;
     }
+    if (gui_hooks.set_status_text) gui_hooks.set_status_text(text ? status_text : nullptr);
 }
 
 bool status_echo_on() { return out_threshold <= 2 && set_debug; }

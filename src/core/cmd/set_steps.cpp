@@ -8,6 +8,7 @@
 #include "core/cmd/set_parts.h"
 #include "core/errors.h"
 #include "core/events.h"
+#include "core/hooks.h"
 #include "core/fmt.h"
 #include "core/hooks.h"
 #include "core/numparse.h"
@@ -261,6 +262,7 @@ int32_t set_h_linegap(cmd_ctx& ctx, const set_entry& e)
     if (int32_t rc = parse_int_in_range(ctx, e, &v)) return rc;
     set_linegap = v;
     set_ui_int_put("linegap", v);
+    if (gui_hooks.set_linegap) gui_hooks.set_linegap(v);
     set_msg_recorded(e.name);
     return 0;
 }

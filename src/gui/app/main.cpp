@@ -22,6 +22,8 @@
 #include "gui/shell/shell_bootstrap.h"
 #include "gui/shell/shell_delegate.h"
 #include "gui/shell/shell_loc.h"
+#include "gui/main/main_window.h"
+#include "gui/main/results_pane.h"
 #include "ui/blas_spin.h"
 #include "ui/layers.h"
 
@@ -54,10 +56,10 @@ void gui_install()
     gui_hooks.review_push = mw_review_append;
     gui_hooks.review_record_rc = mw_review_record_rc;
     gui_hooks.review_set_max = mw_review_set_max;
-    shell_pane_makers panes;
-    panes.results = [](QWidget* parent) -> QWidget* { return new OVResultsPane(parent); };
-    panes.review = [](QWidget* parent) -> QWidget* { return new OVReviewPane(parent); };
-    shell_set_pane_makers(panes);
+    gui_hooks.set_linegap = mw_set_linegap;
+    gui_hooks.set_status_text = mw_set_status_text;
+    gui_hooks.refresh_title = mw_refresh_title;
+    mw_install_main_window();
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "gui/kit/kit_script.h"
+#include "gui/kit/kit_scintilla.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -16,6 +17,7 @@
 #include <QMessageBox>
 #include <QMetaEnum>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QTextBlock>
 #include <QTextDocumentFragment>
@@ -324,6 +326,7 @@ void show_verb(const std::string& path)
         return;
     }
     if (auto* f = qobject_cast<QLineEdit*>(o)) return say(rtrim(f->text().toStdString()) + "\n");
+    if (auto* f = dynamic_cast<OVScintillaView*>(o)) return say(rtrim(f->text().toStdString()) + "\n");
     if (auto* l = qobject_cast<QLabel*>(o)) {
         // A label with markup shows its text, not the markup.
         const bool rich = l->textFormat() == Qt::RichText || (l->textFormat() == Qt::AutoText && Qt::mightBeRichText(l->text()));
@@ -373,7 +376,14 @@ void grab_verb(const std::vector<std::string>& w)
     } else {
         target = need_widget(w[0]);
     }
-    const QPixmap shot = target->grab();
+    QPixmap shot = target->grab();
+    // Pop-ups of the window (a completion list) are windows of their own;
+    // they are painted where they show.
+    QPainter painter(&shot);
+    for (QWidget* w : target->findChildren<QWidget*>())
+        if (w->isWindow() && w->isVisible() && w != target)
+            painter.drawPixmap(w->mapToGlobal(QPoint(0, 0)) - target->mapToGlobal(QPoint(0, 0)), w->grab());
+    painter.end();
     const char* dir = getenv("ORVEL_SHOTS");
     if (!dir || !*dir) return;  // taken, but kept only where asked
     const QString file = QString::fromUtf8(dir) + "/" + QString::fromStdString(w[1]) + ".png";

@@ -6,7 +6,6 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QScrollBar>
-#include <QSplitter>
 #include <QTextBlock>
 #include <QVBoxLayout>
 #include <string>
@@ -52,6 +51,8 @@ protected:
     }
 };
 
+std::function<shell_main_parts(KBResponderNotifyingWindow*)> main_builder;
+
 struct bootstrap_window {
     QApplication* app = nullptr;
     OVApplication* ov = nullptr;
@@ -59,11 +60,12 @@ struct bootstrap_window {
     KBResponderNotifyingWindow* main = nullptr;
     QPlainTextEdit* results = nullptr;
     OVCommandField* command = nullptr;
+    shell_main_parts parts;
     bool partial_shown = false;  // the last line of the view is a partial line
     bool any_line = false;
 } bw;
 
-shell_pane_makers pane_makers;
+void build_bootstrap_panes();
 
 int qt_argc = 1;
 char qt_arg0[] = "orvel-gui";
@@ -104,54 +106,59 @@ void gui_run_app_qt(int, char**)
     bw.main = new KBResponderNotifyingWindow;
     bw.main->setObjectName("main");
     bw.main->setWindowTitle(QStringLiteral("Orvel"));
-    auto* centre = new QWidget(bw.main);
-    auto* layout = new QVBoxLayout(centre);
-    QWidget* results_pane = pane_makers.results ? pane_makers.results(centre) : nullptr;
-    if (!results_pane) {
-        bw.results = new QPlainTextEdit(centre);
-        bw.results->setObjectName("winInfoView");
-        bw.results->setReadOnly(true);
-        bw.results->setLineWrapMode(QPlainTextEdit::NoWrap);
-        bw.results->setFont(OVViewController::defaultFixedFont());
-        bw.results->setFocusPolicy(Qt::NoFocus);
-    }
-    bw.command = new OVCommandField(centre);
-    bw.command->setFont(OVViewController::defaultFixedFont());
-    layout->addWidget(results_pane ? results_pane : bw.results, 1);
-    layout->addWidget(bw.command);
-    if (QWidget* review = pane_makers.review ? pane_makers.review(bw.main) : nullptr) {
-        auto* split = new QSplitter(Qt::Horizontal, bw.main);
-        split->addWidget(review);
-        split->addWidget(centre);
-        split->setStretchFactor(1, 1);
-        split->setSizes({200, 600});
-        bw.main->setCentralWidget(split);
+    if (main_builder) {
+        bw.parts = main_builder(bw.main);
+        bw.results = bw.parts.results;
     } else {
-        bw.main->setCentralWidget(centre);
+        build_bootstrap_panes();
     }
     bw.delegate->buildMenus(bw.main->menuBar());
     kit_set_menu_bar(bw.main->menuBar());
     kit_window_register("main", bw.main);
-    bw.main->resize(800, 600);
+    if (!main_builder) bw.main->resize(800, 600);
     bw.main->show();
     bw.main->activateWindow();
     QApplication::setActiveWindow(bw.main);
-    bw.command->setFocus();
+    if (QWidget* c = shell_command_view()) c->setFocus();
     bw.ov->run();
 }
 
-void shell_set_pane_makers(const shell_pane_makers& m) { pane_makers = m; }
+void shell_set_main_builder(std::function<shell_main_parts(KBResponderNotifyingWindow*)> build)
+{
+    main_builder = std::move(build);
+}
+
+namespace {
+void build_bootstrap_panes()
+{
+    auto* centre = new QWidget(bw.main);
+    auto* layout = new QVBoxLayout(centre);
+    bw.results = new QPlainTextEdit(centre);
+    bw.results->setObjectName("winInfoView");
+    bw.results->setReadOnly(true);
+    bw.results->setLineWrapMode(QPlainTextEdit::NoWrap);
+    bw.results->setFont(OVViewController::defaultFixedFont());
+    bw.results->setFocusPolicy(Qt::NoFocus);
+    bw.command = new OVCommandField(centre);
+    bw.command->setFont(OVViewController::defaultFixedFont());
+    layout->addWidget(bw.results, 1);
+    layout->addWidget(bw.command);
+    bw.main->setCentralWidget(centre);
+}
+}  // namespace
 
 QWidget* shell_main_window() { return bw.main; }
-QWidget* shell_command_view() { return bw.command; }
+QWidget* shell_command_view() { return bw.parts.command ? bw.parts.command : bw.command; }
 
 void shell_set_command_text(const char* text)
 {
+    if (bw.parts.set_text) return bw.parts.set_text(text);
     if (bw.command) bw.command->setText(stringWithOrvelString(text));
 }
 
 void shell_submit_command()
 {
+    if (bw.parts.submit) return bw.parts.submit();
     if (bw.command) bw.command->submit();
 }
 

@@ -1,0 +1,538 @@
+#include "gui/main/main_window.h"
+
+#include <unistd.h>
+
+#include <QAbstractScrollArea>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QScreen>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <cstring>
+
+#include "core/events.h"
+#include "core/hooks.h"
+#include "core/key_ring.h"
+#include "data/dataset.h"
+#include "gui/kit/kit_defaults.h"
+#include "gui/kit/kit_keys.h"
+#include "gui/kit/kit_notify.h"
+#include "gui/kit/kit_objects.h"
+#include "gui/main/command_view.h"
+#include "gui/main/latency_probe.h"
+#include "gui/main/pane_layout.h"
+#include "gui/main/results_pane.h"
+#include "gui/main/review_pane.h"
+#include "gui/shell/shell_app.h"
+#include "gui/shell/shell_bootstrap.h"
+#include "gui/shell/shell_delegate.h"
+#include "gui/shell/shell_loc.h"
+#include "gui/shell/shell_string.h"
+#include "interp/exec_ctx.h"
+#include "interp/macro.h"
+
+namespace {
+
+OVMainWindowController* window_shared = nullptr;
+constexpr int kStatusBarHeight = 20;
+
+struct toolbar_item {
+    const char* id;
+    bool popup;
+    const char* tooltip;
+    const char* label;  // null: the tooltip's text
+};
+
+const toolbar_item k_items[] = {
+    {"Open", true, "TB_FILE_OPEN", nullptr},
+    {"Save", false, "TB_FILE_SAVE", nullptr},
+    {"Print", true, "TB_FILE_PRINT", nullptr},
+    {"Log", true, "TB_MAIN_LOG", "TB_MAIN_LOG.MAC"},
+    {"Viewer", true, "TB_MAIN_NEW_VIEWER", "TB_MAIN_VIEWER.MAC"},
+    {"Graph", true, "TB_MAIN_GRAPH_TO_FRONT", "TB_MAIN_GRAPH.MAC"},
+    {"Do-file Editor", true, "TB_MAIN_NEW_DOFILE_EDITOR", "TB_MAIN_DOFILE_EDITOR.MAC"},
+    {"Data Editor", false, "TB_MAIN_DATA_EDITOR_EDIT", "TB_MAIN_DATA_EDITOR.MAC"},
+    {"Data Browser", false, "TB_MAIN_DATA_EDITOR_BROWSE", "TB_MAIN_DATA_EDITOR_BROWSER.MAC"},
+    {"Variables Manager", false, "TB_MANAGE_VARIABLES", nullptr},
+    {"Search Help", false, "TB_MAIN_SEARCH", "TB_MAIN_SEARCH_HELP"},
+    {"More", false, "TB_MAIN_CLEAR_MORE", "TB_MAIN_MORE.MAC"},
+    {"Break", false, "TB_MAIN_BREAK", nullptr},
+};
+
+// The default toolbar; "-" a separator, "" a flexible space.
+const char* const k_default_items[] = {"Open", "Save", "Print", "", "Log", "Viewer", "Graph", "-", "Do-file Editor",
+                                       "Data Editor", "Data Browser", "", "More", "Break", "Search Help"};
+
+// Runs when the user could not have meant to run it: an executable or a
+// desktop entry picked in the path bar is never handed to the opener.
+bool may_open_file(const QString& path)
+{
+    const QFileInfo fi(path);
+    if (!fi.isFile()) return false;
+    if (fi.suffix().compare(QLatin1String("desktop"), Qt::CaseInsensitive) == 0) return false;
+    return access(QFile::encodeName(path).constData(), X_OK) != 0;
+}
+
+class OVHelpSearchField : public QLineEdit {
+public:
+    explicit OVHelpSearchField(QWidget* parent) : QLineEdit(parent) { setObjectName("toolbar/searchField"); }
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override
+    {
+        if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+            // Enter is taken even with nothing to search for.
+            if (OVMainWindowController* c = OVMainWindowController::sharedInstance()) c->helpSearch(text());
+            return;
+        }
+        QLineEdit::keyPressEvent(e);
+    }
+};
+
+constexpr const char* kFrameKey = "NSWindow Frame Main Window";
+
+// Saves the frame and the split sizes when the window closes.
+class frame_keeper : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::Close)
+            if (OVMainWindowController* c = OVMainWindowController::sharedInstance()) c->saveWindowSettings();
+        return QObject::eventFilter(o, e);
+    }
+};
+
+}  // namespace
+
+OVMainWindowController* OVMainWindowController::sharedInstance() { return window_shared; }
+
+QSize OVMainWindowController::defaultSize()
+{
+    const int s = window_shared && window_shared->status_bar_ ? window_shared->status_bar_->height() : kStatusBarHeight;
+    const QSize r = mw_results_default_size();
+    const int h = r.height() + 8 + mw_command_default_height() + s;
+    const int layout = OVInterfaceLayoutController::interfaceLayout();
+    int w = r.width();
+    if (layout == 1) w += MW_PANE_DEFAULT_WIDTH + 1 + 3;
+    else if (layout == 0) w += MW_PANE_DEFAULT_WIDTH + MW_PANE_DEFAULT_WIDTH + 1 + 1;
+    return {w, h};
+}
+
+OVMainWindowController::OVMainWindowController(KBResponderNotifyingWindow* window) : window_(window)
+{
+    window_shared = this;
+    // The pane order's factory values, for as long as nothing else registers them.
+    kit_pref_register_bool("resultsViewFirst", true);
+    kit_pref_register_bool("reviewViewFirst", true);
+    openFile = [](const QString& p) { QDesktopServices::openUrl(QUrl::fromLocalFile(p)); };
+    setupToolbar();
+
+    results_ = new OVResultsPane(nullptr);
+    command_ = new OVCommandView(nullptr);
+    review_ = new OVReviewPane(nullptr);
+    // The Variables pane comes with its own issue; until then an empty frame holds its place.
+    auto* vars_frame = new QFrame(nullptr);
+    vars_frame->setFrameShape(QFrame::StyledPanel);
+    variables_ = vars_frame;
+    variables_->setObjectName("variablesContainer");
+    command_->recall = [](long n) {
+        QByteArray text;
+        return mw_review_rollout(static_cast<int>(n), &text) ? stringWithOrvelString(text.constData(), false) : QString();
+    };
+    command_->openElsewhere = [](const QString&, const QString&) { return -1; };
+
+    auto* centre_column = new QWidget;
+    centre_column->setObjectName("centerView");
+    auto* cl = new QVBoxLayout(centre_column);
+    cl->setContentsMargins(0, 0, 0, 0);
+    cl->setSpacing(0);
+    centre_ = std::make_unique<OVCenterSplitViewController>(results_, command_, centre_column);
+    cl->addWidget(centre_->view(), 1);
+    buildStatusBar();
+    cl->addWidget(status_bar_);
+
+    main_split_ = std::make_unique<OVMainInterfaceSplitViewController>(review_, variables_, centre_column, window_);
+    window_->setCentralWidget(main_split_->view());
+    applyWindowSettings(!restoreWindowFrame());
+    main_split_->finalizeSettings();
+    centre_->finalizeSettings();
+
+    addLayoutActions();
+    window_->installEventFilter(new frame_keeper(window_));
+    kit_observe("OVOrvelIsBusyNotification", this, [this] { setBusy(true); });
+    kit_observe("OVOrvelNotBusyNotification", this, [this] { setBusy(false); });
+    kit_pref_observe("showCWDAsText", this, [this] { drawStatus(nullptr); });
+    drawStatus(nullptr);
+    mw_set_window_title(nullptr);
+}
+
+OVMainWindowController::~OVMainWindowController()
+{
+    kit_unobserve(this);
+    kit_pref_unobserve(this);
+    if (window_shared == this) window_shared = nullptr;
+}
+
+void OVMainWindowController::setupToolbar()
+{
+    toolbar_ = new QToolBar(QStringLiteral("Main Toolbar"), window_);
+    toolbar_->setObjectName("toolbar");
+    toolbar_->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    window_->addToolBar(toolbar_);
+    for (const char* id : k_default_items) {
+        if (!strcmp(id, "-")) {
+            toolbar_->addSeparator();
+            continue;
+        }
+        if (!*id) {
+            auto* spring = new QWidget(toolbar_);
+            spring->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+            toolbar_->addWidget(spring);
+            continue;
+        }
+        const toolbar_item* it = nullptr;
+        for (const toolbar_item& t : k_items)
+            if (!strcmp(t.id, id)) it = &t;
+        if (!it) continue;  // an unknown identifier yields no item
+        const QString tip = localizedUIStringForCKey(it->tooltip);
+        const QString label = it->label ? localizedUIStringForCKey(it->label) : tip;
+        const QString name = QStringLiteral("toolbar/") + it->id;
+        if (!strcmp(id, "Search Help")) {
+            search_field_ = new OVHelpSearchField(toolbar_);
+            search_field_->setToolTip(tip);
+            search_field_->setPlaceholderText(label);
+            search_field_->setFixedWidth(160);
+            QAction* a = toolbar_->addWidget(search_field_);
+            a->setObjectName(name);
+            continue;
+        }
+        auto* a = new QAction(label, toolbar_);
+        a->setObjectName(name);
+        a->setToolTip(tip);
+        if (it->popup) {
+            // A pop-up item: a click runs it, holding it opens its menu.
+            auto* b = new QToolButton(toolbar_);
+            b->setObjectName(name + "/button");
+            b->setPopupMode(QToolButton::DelayedPopup);
+            b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+            b->setMenu(new QMenu(b));
+            b->setDefaultAction(a);
+            toolbar_->addWidget(b);
+        } else {
+            toolbar_->addAction(a);
+        }
+        if (!strcmp(id, "More") || !strcmp(id, "Break")) {
+            // Enabled by the busy state and the -more- pause, not by validation.
+            a->setEnabled(false);
+            if (!strcmp(id, "More")) {
+                more_ = a;
+                // Releases a -more- pause as a key does.
+                QObject::connect(a, &QAction::triggered, [] {
+                    if (key_more_waiting) kit_push_key(' ');
+                });
+            } else {
+                break_ = a;
+                QObject::connect(a, &QAction::triggered, [] { util_break_request(); });
+            }
+        } else if (!strcmp(id, "Save")) {
+            kit_action_set_validator(a, [](QAction*) { return !gui_interface_locked(); });
+            QObject::connect(a, &QAction::triggered, [] { submitCStringCommand("save"); });
+        } else if (!strcmp(id, "Data Editor") || !strcmp(id, "Data Browser")) {
+            const char* cmd = !strcmp(id, "Data Editor") ? "edit" : "browse";
+            kit_action_set_validator(a, [](QAction*) { return !gui_interface_locked(); });
+            QObject::connect(a, &QAction::triggered, [cmd] { submitCStringCommand(cmd); });
+        } else {
+            kit_action_set_validator(a, [](QAction*) { return !gui_interface_locked(); });
+        }
+    }
+}
+
+void OVMainWindowController::addLayoutActions()
+{
+    // The Window menu's layout items; kept on the window so that they work
+    // from the keyboard and from scripts wherever the menu lists them.
+    for (int layout : {0, 1}) {
+        auto* a = new QAction(localizedUIStringForCKey(layout == 0 ? "WINDOW_LAYOUT_WIDESCREEN" : "WINDOW_LAYOUT_COMBINED"), window_);
+        a->setObjectName("setInterfaceLayoutAction");
+        a->setData(layout);
+        a->setCheckable(true);
+        kit_action_set_validator(a, [layout](QAction* x) {
+            x->setChecked(OVInterfaceLayoutController::interfaceLayout() == layout);
+            return !gui_interface_locked();
+        });
+        QObject::connect(a, &QAction::triggered, [layout] { OVInterfaceLayoutController::setInterfaceLayout(layout); });
+        window_->addAction(a);
+    }
+    for (bool forward : {true, false}) {
+        auto* a = new QAction(localizedMacMenuStringForCKey(forward ? "WINDOW_SELECT_NEXT_VIEW.MAC" : "WINDOW_SELECT_PREVIOUS_VIEW.MAC"),
+                              window_);
+        a->setObjectName(forward ? "selectNextTabItem" : "selectPreviousTabItem");
+        a->setShortcut(forward ? QKeySequence(Qt::CTRL | Qt::Key_Tab) : QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab));
+        QObject::connect(a, &QAction::triggered, [this, forward] { selectKeyView(forward); });
+        window_->addAction(a);
+    }
+    const struct {
+        const char* name;
+        const char* title;
+        void (*run)();
+    } swaps[] = {
+        {"swapResultsAndCommandAction", "WINDOW_SWAP_RESULTS_COMMAND", OVInterfaceLayoutController::swapResultsAndCommand},
+        {"swapReviewAndVariablesAction", "WINDOW_SWAP_REVIEW_VARIABLES", OVInterfaceLayoutController::swapReviewAndVariables},
+    };
+    for (const auto& s : swaps) {
+        auto* a = new QAction(localizedUIStringForCKey(s.title), window_);
+        a->setObjectName(s.name);
+        kit_action_set_validator(a, [](QAction*) { return !gui_interface_locked(); });
+        QObject::connect(a, &QAction::triggered, s.run);
+        window_->addAction(a);
+    }
+}
+
+void OVMainWindowController::buildStatusBar()
+{
+    status_bar_ = new QWidget;
+    status_bar_->setObjectName("statusBar");
+    status_bar_->setFixedHeight(kStatusBarHeight);
+    auto* l = new QHBoxLayout(status_bar_);
+    l->setContentsMargins(4, 0, 4, 0);
+    path_text_ = new QLabel(status_bar_);
+    path_text_->setObjectName("pathTextField");
+    QFont small = path_text_->font();
+    small.setPointSizeF(small.pointSizeF() * 0.85);
+    path_text_->setFont(small);
+    path_bar_ = new QLabel(status_bar_);
+    path_bar_->setObjectName("pathJumpBar");
+    path_bar_->setFont(small);
+    progress_ = new QProgressBar(status_bar_);
+    progress_->setObjectName("progressIndicator");
+    progress_->setRange(0, 100);
+    progress_->hide();
+    busy_indicator_ = new QProgressBar(status_bar_);
+    busy_indicator_->setObjectName("busyIndicator");
+    busy_indicator_->setRange(0, 0);
+    busy_indicator_->setFixedWidth(16);
+    busy_indicator_->setTextVisible(false);
+    busy_indicator_->hide();
+    l->addWidget(path_text_, 1);
+    l->addWidget(path_bar_, 1);
+    l->addWidget(progress_, 1);
+    l->addWidget(busy_indicator_);
+    status_timer_ = new QTimer(status_bar_);
+    status_timer_->setSingleShot(true);
+    status_timer_->setInterval(100);
+    QObject::connect(status_timer_, &QTimer::timeout, status_bar_, [this] { drawStatus(nullptr); });
+}
+
+void OVMainWindowController::selectKeyView(bool forward)
+{
+    QWidget* start = window_->focusWidget();
+    if (!start || start == window_) {
+        command_->setFocus();
+        return;
+    }
+    static const char* const panes[] = {"winInfoView", "variablesView", "propertiesView", "reviewView"};
+    for (QWidget* r = start;;) {
+        QWidget* n = forward ? r->nextInFocusChain() : r->previousInFocusChain();
+        if (!n || n == r || n == start) break;
+        const bool shows = n->isVisible() && !n->visibleRegion().isEmpty();
+        if (shows && n == command_) break;
+        if (shows && n->focusPolicy() != Qt::NoFocus && n->isEnabled())
+            for (const char* name : panes)
+                if (n->objectName() == QLatin1String(name)) {
+                    n->setFocus();
+                    return;
+                }
+        r = n;
+    }
+    command_->setFocus();
+}
+
+
+void OVMainWindowController::saveWindowSettings()
+{
+    const QRect f = window_->geometry();
+    const QRect sc = window_->screen() ? window_->screen()->availableGeometry() : QRect();
+    const QString v = QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8 ")
+                          .arg(f.x()).arg(f.y()).arg(f.width()).arg(f.height())
+                          .arg(sc.x()).arg(sc.y()).arg(sc.width()).arg(sc.height());
+    kit_pref_set_text(kFrameKey, v.toUtf8().constData());
+    OVInterfaceLayoutController::saveWindowSettings();
+}
+
+bool OVMainWindowController::restoreWindowFrame()
+{
+    const QStringList parts = QString::fromStdString(kit_pref_text(kFrameKey)).split(' ', Qt::SkipEmptyParts);
+    if (parts.size() < 4) return false;
+    int v[4];
+    for (int i = 0; i < 4; ++i) {
+        bool ok = false;
+        v[i] = parts[i].toInt(&ok);
+        if (!ok) return false;
+    }
+    // A frame too small to hold the panes is no frame.
+    if (v[2] < 200 || v[3] < 150) return false;
+    window_->setGeometry(v[0], v[1], v[2], v[3]);
+    return true;
+}
+
+void OVMainWindowController::applyWindowSettings(bool useDefaults)
+{
+    if (useDefaults) {
+        window_->resize(defaultSize());
+        if (const QScreen* s = window_->screen()) window_->move(s->availableGeometry().center() - window_->rect().center());
+    }
+}
+
+void OVMainWindowController::drawStatus(const char* text)
+{
+    const bool as_text = kit_pref_bool("showCWDAsText");
+    if (text) {
+        snprintf(curstat_, sizeof curstat_, "%s", text);
+        path_text_->setText(stringWithOrvelString(curstat_, false));
+        path_text_->setVisible(as_text);
+        path_bar_->setVisible(!as_text);
+    } else {
+        const QString cwd = QDir::currentPath();
+        if (as_text) {
+            path_text_->setText(cwd);
+            path_text_->show();
+            path_bar_->hide();
+        } else if (!cwd.isEmpty()) {
+            QString shown = cwd;
+            shown.replace('/', QStringLiteral(" \u203a "));
+            path_bar_->setText(shown.trimmed());
+            path_bar_->setToolTip(cwd);
+            path_bar_->show();
+            path_text_->hide();
+        } else {
+            path_text_->hide();
+        }
+    }
+    if (progress_->isVisible()) path_text_->hide(), path_bar_->hide();
+    status_timer_->stop();
+}
+
+void OVMainWindowController::drawStatusWithCString(const char* text)
+{
+    if (text || !exec_current_reader()) return drawStatus(text);
+    // While a do-file runs, the folder is drawn once things settle.
+    if (!status_timer_->isActive()) status_timer_->start();
+}
+
+bool OVMainWindowController::statusRedrawPending() const { return status_timer_->isActive(); }
+
+void OVMainWindowController::showProgress(bool indeterminate)
+{
+    if (progress_->isVisible()) return;
+    path_text_->hide();
+    path_bar_->hide();
+    progress_->setRange(0, indeterminate ? 0 : 100);
+    progress_->show();
+}
+
+void OVMainWindowController::hideProgress()
+{
+    progress_->hide();
+    const bool as_text = kit_pref_bool("showCWDAsText");
+    path_text_->setVisible(as_text);
+    path_bar_->setVisible(!as_text);
+}
+
+void OVMainWindowController::setProgressValue(double v) { progress_->setValue(static_cast<int>(v)); }
+
+void OVMainWindowController::setBusy(bool busy)
+{
+    busy_ = busy;
+    busy_indicator_->setVisible(busy);
+    path_bar_->setEnabled(!busy);
+    // Break and More work only while a command runs (a -more- pause is one).
+    if (break_) break_->setEnabled(busy && !gui_interface_locked());
+    if (more_) more_->setEnabled(busy);
+    if (!busy && window_->isVisible()) {
+        // Back at the prompt: the command's output is painted now, not at
+        // the next tick of the window system's frame clock.
+        if (QWidget* v = results_->findChild<QWidget*>("winInfoView")) {
+            auto* area = qobject_cast<QAbstractScrollArea*>(v);
+            (area ? area->viewport() : v)->repaint();
+        }
+    }
+}
+
+bool OVMainWindowController::pathMenuAction(const QString& path)
+{
+    const QFileInfo fi(path);
+    if (fi.isDir()) {
+        command_->outputFilename(fi.absoluteFilePath(), "cd", nullptr);
+        return true;
+    }
+    if (may_open_file(path) && openFile) openFile(fi.absoluteFilePath());
+    return false;
+}
+
+void OVMainWindowController::helpSearch(const QString& text)
+{
+    QByteArray b = text.toUtf8();
+    if (b.isEmpty()) return;
+    // The Viewer takes 254 bytes; a longer text is cut between characters.
+    if (b.size() > MW_HELP_SEARCH_MAX - 1) {
+        qsizetype cut = MW_HELP_SEARCH_MAX - 1;
+        while (cut > 0 && (static_cast<unsigned char>(b[cut]) & 0xC0) == 0x80) --cut;
+        b.truncate(cut);
+    }
+    memcpy(help_text_, b.constData(), static_cast<size_t>(b.size()));
+    help_text_[b.size()] = 0;
+}
+
+void mw_get_status_text(char* buf)
+{
+    if (!buf) return;
+    if (!window_shared) {
+        buf[0] = 0;
+        return;
+    }
+    memcpy(buf, window_shared->curstat(), strlen(window_shared->curstat()) + 1);
+}
+
+void mw_set_status_text(const char* text)
+{
+    if (window_shared) window_shared->drawStatusWithCString(text);
+}
+
+void mw_refresh_title(int)
+{
+    // The dataset's file is the global S_FN, empty when the data have none.
+    int32_t len = 0;
+    const char* v = mac_find_len("S_FN", &len);
+    const std::string path = v ? std::string(v, static_cast<size_t>(len)) : std::string();
+    mw_set_window_title(path.empty() ? nullptr : path.c_str());
+}
+
+void mw_install_main_window()
+{
+    shell_set_main_builder([](KBResponderNotifyingWindow* window) {
+        auto* c = new OVMainWindowController(window);
+        mw_probe_install(c->resultsPane()->findChild<QWidget*>("winInfoView"));
+        shell_main_parts p;
+        p.command = c->commandView();
+        p.set_text = [](const char* t) {
+            if (OVCommandView* v = OVCommandView::sharedInstance()) v->enterCommandAsCString(t, false);
+        };
+        p.submit = [] {
+            if (OVCommandView* v = OVCommandView::sharedInstance()) v->submit();
+        };
+        return p;
+    });
+}

@@ -1,0 +1,326 @@
+#include "gui/main/pane_layout.h"
+
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include "gui/kit/kit_defaults.h"
+#include "gui/shell/shell_controllers.h"
+
+namespace {
+
+OVCenterSplitViewController* centre_shared = nullptr;
+OVMainInterfaceSplitViewController* main_shared = nullptr;
+
+constexpr int kMainDivider = 1;
+constexpr int kStackDivider = 8;
+
+QWidget* container(QWidget* parent, const char* name)
+{
+    auto* w = new QWidget(parent);
+    w->setObjectName(name);
+    auto* l = new QVBoxLayout(w);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(0);
+    return w;
+}
+
+bool pref_bool_or(const char* key, bool dflt)
+{
+    const std::string v = kit_pref_value(key);
+    if (v.empty()) return dflt;
+    return v != "0";
+}
+
+}  // namespace
+
+QSize mw_results_default_size()
+{
+    // 80 columns by 25 rows of the fixed face, its margins and the chrome.
+    const QFontMetrics fm(OVViewController::defaultFixedFont());
+    return {80 * fm.horizontalAdvance(QLatin1Char('0')) + 3 + 15, 25 * fm.lineSpacing() + 44};
+}
+
+int mw_command_default_height()
+{
+    const QFontMetrics fm(OVViewController::defaultFixedFont());
+    return 3 * fm.lineSpacing() + 23;
+}
+
+// ---- OVSplitView -------------------------------------------------------------------
+
+OVSplitView::OVSplitView(Qt::Orientation o, const QString& autosave, QWidget* parent) : QSplitter(o, parent), autosave_(autosave)
+{
+    setChildrenCollapsible(true);
+}
+
+QString OVSplitView::defaultsKey() const
+{
+    return QStringLiteral("OVSplitView Subview Frames %1 %2").arg(autosave_, orientation() == Qt::Horizontal ? "H" : "V");
+}
+
+bool OVSplitView::hasStoredState() const { return !autosave_.isEmpty() && !kit_pref_text(defaultsKey().toUtf8().constData()).empty(); }
+
+void OVSplitView::saveState_()
+{
+    if (autosave_.isEmpty()) return;  // nothing is kept while the name is cleared
+    kit_pref_set_text(defaultsKey().toUtf8().constData(), saveState().toBase64().constData());
+}
+
+bool OVSplitView::restoreState_()
+{
+    if (autosave_.isEmpty()) return false;
+    const std::string v = kit_pref_text(defaultsKey().toUtf8().constData());
+    if (v.empty()) return false;
+    const QList<int> before = sizes();
+    if (!restoreState(QByteArray::fromBase64(QByteArray::fromStdString(v)))) return false;
+    // A state of another number of subviews does not fit; the sizes stay.
+    if (sizes().size() != before.size()) {
+        setSizes(before);
+        return false;
+    }
+    return true;
+}
+
+// ---- centre ---------------------------------------------------------------------------
+
+OVCenterSplitViewController::OVCenterSplitViewController(QWidget* results, QWidget* command, QWidget* parent)
+    : split_(new OVSplitView(Qt::Vertical, QStringLiteral("Center Split View"), parent)), results_(results), command_(command)
+{
+    centre_shared = this;
+    split_->setObjectName("centerSplitView");
+    split_->setHandleWidth(kStackDivider);
+    split_->addWidget(results_);
+    split_->addWidget(command_);
+    split_->setCollapsible(0, false);
+    split_->setCollapsible(1, false);
+    has_prefs_ = split_->hasStoredState();
+    split_->restoreState_();
+    populateView(false);
+    QObject::connect(split_, &QSplitter::splitterMoved, split_, [this] { split_->saveState_(); });
+}
+
+OVCenterSplitViewController::~OVCenterSplitViewController()
+{
+    if (centre_shared == this) centre_shared = nullptr;
+}
+
+OVCenterSplitViewController* OVCenterSplitViewController::sharedInstance() { return centre_shared; }
+
+void OVCenterSplitViewController::populateView(bool animate)
+{
+    const bool results_first = pref_bool_or("resultsViewFirst", true);
+    const bool now_first = split_->indexOf(results_) == 0;
+    if (results_first != now_first) {
+        QList<int> s = split_->sizes();
+        split_->insertWidget(0, results_first ? results_ : command_);
+        // Trading places, the panes keep their heights.
+        if (animate && s.size() == 2) split_->setSizes({s[1], s[0]});
+    }
+    results_->setMinimumHeight(150);
+    command_->setMinimumHeight(43);
+    split_->setStretchFactor(split_->indexOf(results_), 1);
+    split_->setStretchFactor(split_->indexOf(command_), 0);
+    if (command_->window() == split_->window()) command_->setFocus();
+}
+
+void OVCenterSplitViewController::resetToDefaults()
+{
+    const int total = (split_->isVisible() ? split_->height() : split_->window()->height() - 100) - kStackDivider;
+    const int rh = mw_results_default_size().height();
+    const int ch = std::max(43, total - rh);
+    split_->setSizes(split_->indexOf(results_) == 0 ? QList<int>{rh, ch} : QList<int>{ch, rh});
+}
+
+void OVCenterSplitViewController::finalizeSettings()
+{
+    if (!has_prefs_) resetToDefaults();
+}
+
+int OVCenterSplitViewController::resultsHeight() const { return split_->sizes().value(split_->indexOf(results_)); }
+
+int OVCenterSplitViewController::commandHeight() const { return split_->sizes().value(split_->indexOf(command_)); }
+
+// ---- columns --------------------------------------------------------------------------
+
+OVMainInterfaceSplitViewController::OVMainInterfaceSplitViewController(QWidget* review, QWidget* variables, QWidget* centre,
+                                                                       QWidget* parent)
+    : main_(new OVSplitView(Qt::Horizontal, QString(), parent)), review_(review), variables_(variables), centre_(centre)
+{
+    main_shared = this;
+    main_->setObjectName("mainSplitView");
+    main_->setHandleWidth(kMainDivider);
+    const char* names[3] = {"leftColumn", "centerColumn", "rightColumn"};
+    for (int i = 0; i < 3; ++i) {
+        columns_[i] = container(main_, names[i]);
+        main_->addWidget(columns_[i]);
+    }
+    columns_[0]->setMinimumWidth(150);
+    columns_[1]->setMinimumWidth(398);
+    columns_[2]->setMinimumWidth(150);
+    main_->setCollapsible(1, false);
+    main_->setStretchFactor(1, 1);
+    // The centre column alone takes a change of the window's width.
+    main_->setStretchFactor(0, 0);
+    main_->setStretchFactor(2, 0);
+    main_->setSizes({250, 486, 250});
+    left_split_ = new OVSplitView(Qt::Vertical, QStringLiteral("Main Interface Left Split View"), columns_[0]);
+    left_split_->setObjectName("leftSplitView");
+    left_split_->setHandleWidth(kStackDivider);
+    left_top_ = container(left_split_, "leftTop");
+    left_bottom_ = container(left_split_, "leftBottom");
+    left_split_->addWidget(left_top_);
+    left_split_->addWidget(left_bottom_);
+    left_top_->setMinimumHeight(116);
+    left_bottom_->setMinimumHeight(116);
+    left_split_->setSizes({138, 154});
+    columns_[0]->layout()->addWidget(left_split_);
+    left_split_->hide();
+    columns_[1]->layout()->addWidget(centre_);
+    old_layout_ = OVInterfaceLayoutController::interfaceLayout();
+    populateView(false);
+    main_->setAutosaveName(QStringLiteral("Main Interface Main Split View"));
+    has_prefs_ = main_->hasStoredState();
+    main_->restoreState_();
+    left_split_->restoreState_();
+    QObject::connect(main_, &QSplitter::splitterMoved, main_, [this] { main_->saveState_(); });
+    QObject::connect(left_split_, &QSplitter::splitterMoved, left_split_, [this] { left_split_->saveState_(); });
+}
+
+OVMainInterfaceSplitViewController::~OVMainInterfaceSplitViewController()
+{
+    if (main_shared == this) main_shared = nullptr;
+}
+
+OVMainInterfaceSplitViewController* OVMainInterfaceSplitViewController::sharedInstance() { return main_shared; }
+
+void OVMainInterfaceSplitViewController::place(QWidget* pane, QWidget* where)
+{
+    if (pane->parentWidget() != where) where->layout()->addWidget(pane);
+    pane->show();
+}
+
+void OVMainInterfaceSplitViewController::populateView(bool animate)
+{
+    const bool review_first = pref_bool_or("reviewViewFirst", true);
+    const int layout = OVInterfaceLayoutController::interfaceLayout();
+    QWidget* first = review_first ? review_ : variables_;
+    QWidget* second = review_first ? variables_ : review_;
+    QWidget* window = main_->window();
+    const int right = main_->sizes().value(2);
+    if (layout == 1) {
+        left_split_->show();
+        place(first, left_top_);
+        place(second, left_bottom_);
+        columns_[2]->hide();
+        if (animate && old_layout_ != 1 && window) window->resize(window->width() - kMainDivider - right, window->height());
+    } else {
+        // Any value but combined places the panes side by side.
+        left_split_->hide();
+        place(first, columns_[0]);
+        place(second, columns_[2]);
+        columns_[2]->show();
+        QList<int> sz = main_->sizes();
+        if (old_layout_ == 1 && sz.size() == 3 && sz[2] < columns_[2]->minimumWidth()) {
+            // The right column comes back at its default width.
+            sz[1] = std::max(columns_[1]->minimumWidth(), sz[1] - MW_PANE_DEFAULT_WIDTH - kMainDivider);
+            sz[2] = MW_PANE_DEFAULT_WIDTH;
+            main_->setSizes(sz);
+        }
+        if (animate && old_layout_ == 1 && window) window->resize(window->width() + kMainDivider + std::max(right, MW_PANE_DEFAULT_WIDTH), window->height());
+    }
+    old_layout_ = layout;
+}
+
+void OVMainInterfaceSplitViewController::resetToDefaults()
+{
+    // Before the window is laid out the split view has no size of its own yet.
+    QWidget* win = main_->window();
+    const int w = main_->isVisible() ? main_->width() : win->width();
+    const int sides = OVInterfaceLayoutController::interfaceLayout() == 1 ? 1 : 2;
+    const int centre = std::max(398, w - (MW_PANE_DEFAULT_WIDTH + kMainDivider) * sides);
+    main_->setSizes({MW_PANE_DEFAULT_WIDTH, centre, sides == 2 ? MW_PANE_DEFAULT_WIDTH : 0});
+    const int h = (left_split_->isVisible() ? left_split_->height() : win->height() - 80) - kStackDivider;
+    left_split_->setSizes({h / 2, h - h / 2});
+}
+
+void OVMainInterfaceSplitViewController::finalizeSettings()
+{
+    if (!has_prefs_) resetToDefaults();
+}
+
+int OVMainInterfaceSplitViewController::columnOf(const QWidget* w) const
+{
+    for (int i = 0; i < 3; ++i)
+        if (w && columns_[i]->isAncestorOf(w)) return i;
+    return -1;
+}
+
+// ---- the layout controller ----------------------------------------------------------------
+
+int OVInterfaceLayoutController::layoutDefaultForWidth(int width) { return width < 0 || width < 1280 ? 1 : 0; }
+
+int OVInterfaceLayoutController::getLayoutDefault()
+{
+    const QScreen* s = QGuiApplication::primaryScreen();
+    return layoutDefaultForWidth(s ? s->availableGeometry().width() : -1);
+}
+
+int OVInterfaceLayoutController::interfaceLayout()
+{
+    const std::string v = kit_pref_value("interfaceLayout");
+    if (v.empty()) {
+        const int d = getLayoutDefault();
+        kit_pref_set_text("interfaceLayout", std::to_string(d).c_str());
+        return d;
+    }
+    return atoi(v.c_str());
+}
+
+void OVInterfaceLayoutController::saveWindowSettings()
+{
+    if (main_shared) {
+        main_shared->view()->saveState_();
+        main_shared->leftSplitView()->saveState_();
+    }
+    if (centre_shared) centre_shared->view()->saveState_();
+}
+
+void OVInterfaceLayoutController::applyWindowSettings(bool useDefaults)
+{
+    if (useDefaults) {
+        kit_pref_set_text("interfaceLayout", std::to_string(getLayoutDefault()).c_str());
+        kit_pref_remove("resultsViewFirst");
+        kit_pref_remove("reviewViewFirst");
+    }
+    if (main_shared) main_shared->populateView(true);
+    if (centre_shared) centre_shared->populateView(true);
+    if (useDefaults) {
+        if (main_shared) main_shared->resetToDefaults();
+        if (centre_shared) centre_shared->resetToDefaults();
+    } else {
+        if (main_shared) main_shared->view()->restoreState_(), main_shared->leftSplitView()->restoreState_();
+        if (centre_shared) centre_shared->view()->restoreState_();
+    }
+}
+
+void OVInterfaceLayoutController::setInterfaceLayout(int layout)
+{
+    if (layout == interfaceLayout()) return;
+    kit_pref_set_text("interfaceLayout", std::to_string(layout).c_str());
+    if (main_shared) main_shared->populateView(true);
+}
+
+void OVInterfaceLayoutController::swapResultsAndCommand()
+{
+    kit_pref_set_bool("resultsViewFirst", !pref_bool_or("resultsViewFirst", true));
+    if (centre_shared) centre_shared->populateView(true);
+}
+
+void OVInterfaceLayoutController::swapReviewAndVariables()
+{
+    kit_pref_set_bool("reviewViewFirst", !pref_bool_or("reviewViewFirst", true));
+    if (main_shared) main_shared->populateView(true);
+}

@@ -1,0 +1,93 @@
+// The main window's pane area: three columns side by side (Review or the
+// Variables in the left and right ones, or both stacked in the left one),
+// Results and Command stacked in the centre above the status bar. Split
+// sizes, the layout and the order of the panes persist in the "ui" group.
+#pragma once
+#include <QSize>
+#include <QSplitter>
+#include <QString>
+
+class QVBoxLayout;
+
+// A split view whose sizes are kept under a key formed from its autosave
+// name and orientation.
+class OVSplitView : public QSplitter {
+public:
+    OVSplitView(Qt::Orientation o, const QString& autosave, QWidget* parent);
+    QString defaultsKey() const;
+    bool hasStoredState() const;
+    void saveState_();
+    // false when nothing fitting was stored (the sizes stay).
+    bool restoreState_();
+    void setAutosaveName(const QString& n) { autosave_ = n; }
+    const QString& autosaveName() const { return autosave_; }
+
+private:
+    QString autosave_;
+};
+
+class OVCenterSplitViewController {
+public:
+    OVCenterSplitViewController(QWidget* results, QWidget* command, QWidget* parent);
+    ~OVCenterSplitViewController();
+    static OVCenterSplitViewController* sharedInstance();
+    OVSplitView* view() const { return split_; }
+    void populateView(bool animate);
+    void resetToDefaults();
+    void finalizeSettings();
+    // The pane heights, Results first.
+    int resultsHeight() const;
+    int commandHeight() const;
+
+private:
+    OVSplitView* split_;
+    QWidget* results_;
+    QWidget* command_;
+    bool has_prefs_ = false;
+};
+
+class OVMainInterfaceSplitViewController {
+public:
+    OVMainInterfaceSplitViewController(QWidget* review, QWidget* variables, QWidget* centre, QWidget* parent);
+    ~OVMainInterfaceSplitViewController();
+    static OVMainInterfaceSplitViewController* sharedInstance();
+    OVSplitView* view() const { return main_; }
+    OVSplitView* leftSplitView() const { return left_split_; }
+    void populateView(bool animate);
+    void resetToDefaults();
+    void finalizeSettings();
+    // The column that holds the widget (0 left, 1 centre, 2 right; -1 none).
+    int columnOf(const QWidget* w) const;
+    int oldLayoutSetting() const { return old_layout_; }
+
+private:
+    void place(QWidget* pane, QWidget* container);
+    OVSplitView* main_;
+    OVSplitView* left_split_;
+    QWidget* columns_[3];
+    QWidget* left_top_;
+    QWidget* left_bottom_;
+    QWidget* review_;
+    QWidget* variables_;
+    QWidget* centre_;
+    bool has_prefs_ = false;
+    int old_layout_ = 0;
+};
+
+// The layout setting and the actions of the Window menu.
+struct OVInterfaceLayoutController {
+    // 1 (combined) below 1,280 points of width or without a screen, else 0.
+    static int getLayoutDefault();
+    static int layoutDefaultForWidth(int width);  // width < 0: no screen
+    static int interfaceLayout();
+    static void saveWindowSettings();
+    static void applyWindowSettings(bool useDefaults);
+    static void setInterfaceLayout(int layout);
+    static void swapResultsAndCommand();
+    static void swapReviewAndVariables();
+};
+
+// Default sizes of the panes in points.
+QSize mw_results_default_size();
+int mw_command_default_height();
+constexpr int MW_PANE_DEFAULT_WIDTH = 250;

@@ -1,0 +1,494 @@
+// The main window's internals: Tab completion, quoting of paths put into
+// commands, smart insertion, the path bar's opener, the window title, the
+// status text and the pane layout.
+#include <sys/stat.h>
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QDir>
+#include <QMenu>
+#include <QTimer>
+#include <QFile>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <QTest>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/key_ring.h"
+#include "gui/kit/kit_beep.h"
+#include "gui/kit/kit_defaults.h"
+#include "gui/kit/kit_keys.h"
+#include "gui/kit/kit_scintilla.h"
+#include "gui/main/command_view.h"
+#include "gui/main/completion.h"
+#include "gui/main/main_window.h"
+#include "gui/main/pane_layout.h"
+#include "gui/shell/shell_app.h"
+#include "gui_units.h"
+
+namespace {
+
+std::vector<std::string> unit_vars;
+
+const char* unit_var_name(int32_t i)
+{
+    return i >= 1 && i <= static_cast<int32_t>(unit_vars.size()) ? unit_vars[static_cast<size_t>(i - 1)].c_str() : nullptr;
+}
+int32_t unit_var_count() { return static_cast<int32_t>(unit_vars.size()); }
+
+struct completion {
+    std::string insert, word, list, suffix;
+};
+
+completion complete(const std::string& text, const char* cwd = nullptr, long pos = -1)
+{
+    mw_complete_source src{unit_var_name, unit_var_count, cwd};
+    mw_complete_set_source(&src);
+    std::vector<char> t(text.begin(), text.end());
+    t.push_back(0);
+    std::vector<char> insert(MW_COMPLETE_BUF), word(MW_COMPLETE_BUF);
+    char* list = nullptr;
+    char suffix[4] = "";
+    mw_tab_complete(t.data(), insert.data(), pos < 0 ? text.size() : static_cast<size_t>(pos), word.data(), &list, suffix);
+    completion c{insert.data(), word.data(), list ? list : "", suffix};
+    free(list);
+    mw_complete_set_source(nullptr);
+    return c;
+}
+
+void touch(const QString& path) { QFile(path).open(QIODevice::WriteOnly); }
+
+}  // namespace
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        if (key_ring_capacity() == 0) {
+            int32_t cap = 0;
+            QCOMPARE(key_ring_alloc(&cap), 0);
+        }
+    }
+
+    void namesComplete()
+    {
+        unit_vars = {"price", "(e)", "prize", "rpm", "mpg"};
+        const struct {
+            const char* text;
+            const char* insert;
+            const char* word;
+            const char* list;
+        } cases[] = {
+            {"list pr", "i", "pr", "price \\prize "},
+            {"list rp", "m ", "rp", ""},
+            {"list i.pr", "i", "pr", "price \\prize "},
+            {"list L2D.mp", "g ", "mp", ""},
+            {"list ", "", "", "price \\prize \\rpm \\mpg "},  // (e) is never offered
+            {"list (e", "", "e", ""},
+            {"list zz", "", "zz", ""},
+            {"list price", " ", "price", ""},
+        };
+        for (const auto& c : cases) {
+            const completion r = complete(c.text);
+            QCOMPARE(r.insert, std::string(c.insert));
+            QCOMPARE(r.word, std::string(c.word));
+            QCOMPARE(r.list, std::string(c.list));
+        }
+        // A word of 128 bytes is refused with a beep.
+        kit_beeps_take();
+        const completion r = complete("list " + std::string(128, 'p'));
+        QCOMPARE(r.insert, std::string());
+        QCOMPARE(kit_beeps_take(), 1);
+        QCOMPARE(complete("list " + std::string(127, 'p')).insert, std::string());
+        QCOMPARE(kit_beeps_take(), 0);
+        // With the cursor between two quotes that enclose a path, names are completed.
+        QCOMPARE(complete("use \"pr\"", nullptr, 7).insert, std::string("i"));
+    }
+
+    void commonBeginningKeepsWholeCharacters()
+    {
+        char common[MW_COMPLETE_BUF] = "";
+        int unique = 0;
+        QCOMPARE(mw_complete_match("p", "p\xc3\xa9" "a", common, 1, &unique, 1), 1);
+        QCOMPARE(unique, 1);
+        // é (c3 a9) and è (c3 a8) share their first byte but not the character.
+        QCOMPARE(mw_complete_match("p", "p\xc3\xa8" "a", common, 1, &unique, 1), 1);
+        QCOMPARE(std::string(common), std::string("p"));
+        QCOMPARE(unique, 0);
+        QCOMPARE(mw_complete_match("P", "price", common, 1, nullptr, 1), 0);
+        QCOMPARE(mw_complete_match("P", "price", common, 1, nullptr, 0), 1);
+    }
+
+    void pathsComplete()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        touch(dir.filePath("data.dta"));
+        touch(dir.filePath("auto.dta"));
+        touch(dir.filePath("autumn.do"));
+        touch(dir.filePath(".hidden"));
+        QVERIFY(QDir(dir.path()).mkdir("dir1"));
+        const std::string cwd = dir.path().toStdString();
+        const struct {
+            const char* text;
+            const char* insert;
+            const char* word;
+            const char* list;
+            const char* suffix;
+        } cases[] = {
+            {"use \"da", "ta.dta\"", "da", "", "\""},
+            {"use `\"da", "ta.dta\"'", "da", "", "\"'"},
+            {"cd \"di", "r1/", "di", "", "\""},
+            {"use \"au", "t", "au", "auto.dta\\autumn.do", "\""},
+            {"use \"./da", "ta.dta\"", "da", "", "\""},
+            {"use \".h", "idden\"", ".h", "", "\""},
+            {"use \"zz", "", "zz", "", "\""},
+            {"use \"nofolder/x", "", "x", "", "\""},
+        };
+        for (const auto& c : cases) {
+            const completion r = complete(c.text, cwd.c_str());
+            QCOMPARE(r.insert, std::string(c.insert));
+            QCOMPARE(r.word, std::string(c.word));
+            QCOMPARE(r.list, std::string(c.list));
+            QCOMPARE(r.suffix, std::string(c.suffix));
+        }
+        // An absolute path lists its folder; an empty prefix with several entries inserts nothing.
+        const completion all = complete("use \"" + cwd + "/");
+        QCOMPARE(all.insert, std::string());
+        QCOMPARE(std::count(all.list.begin(), all.list.end(), '\\'), 4L);
+        QVERIFY(all.list.find("dir1/") != std::string::npos);
+    }
+
+    void pathsAndTextsAreQuotedForCommands()
+    {
+        const struct {
+            const char* text;
+            bool ok;
+            const char* quoted;
+        } cases[] = {
+            {"/d/a.dta", true, "\"/d/a.dta\""},
+            {"/d/a$X.dta", true, "\"/d/a\\$X.dta\""},
+            {"/d/a`b.dta", true, "\"/d/a\\`b.dta\""},
+            {"/d/say \"hi\".dta", true, "`\"/d/say \"hi\".dta\"'"},
+            {"/d/a\nb.dta", false, ""},
+            {"/d/a\rb.dta", false, ""},
+            {"/d/a\"'b.dta", false, ""},
+        };
+        for (const auto& c : cases) {
+            QString out;
+            QCOMPARE(mw_quoted_command_text(QString::fromUtf8(c.text), &out), c.ok);
+            if (c.ok) QCOMPARE(out, QString::fromUtf8(c.quoted));
+        }
+    }
+
+    void filesOpenByCommand()
+    {
+        OVCommandView view(nullptr);
+        kit_typed_take();
+        kit_beeps_take();
+        kit_pref_set_bool("openInsteadOfDo", false);
+        QCOMPARE(view.outputFilename("/d/a$X.dta", nullptr, nullptr), 1);
+        QCOMPARE(QString::fromStdString(kit_typed_take()), QStringLiteral("use \"/d/a\\$X.dta\"<13>\n"));
+        QCOMPARE(view.outputFilename("/d/run.do", nullptr, nullptr), 1);
+        QCOMPARE(QString::fromStdString(kit_typed_take()), QStringLiteral("do \"/d/run.do\"<13>\n"));
+        QCOMPARE(view.outputFilename("/d/g.gph", nullptr, nullptr), 1);
+        QCOMPARE(QString::fromStdString(kit_typed_take()), QStringLiteral("graph use \"/d/g.gph\"<13>\n"));
+        QCOMPARE(view.outputFilename("/d", "cd", nullptr), 1);
+        QCOMPARE(QString::fromStdString(kit_typed_take()), QStringLiteral("cd \"/d\"<13>\n"));
+        // A line break would end the command early: beep, nothing submitted.
+        QCOMPARE(view.outputFilename("/d/a\nclear.dta", nullptr, nullptr), 0);
+        QCOMPARE(kit_typed_take(), std::string());
+        QCOMPARE(kit_beeps_take(), 1);
+        // "orvel.do" still runs when do-files open in the editor.
+        kit_pref_set_bool("openInsteadOfDo", true);
+        QCOMPARE(view.outputFilename("/d/ORVEL.DO", nullptr, nullptr), 1);
+        QCOMPARE(QString::fromStdString(kit_typed_take()), QStringLiteral("do \"/d/ORVEL.DO\"<13>\n"));
+        QCOMPARE(view.outputFilename("/d/other.do", nullptr, nullptr), -1);
+        QCOMPARE(kit_typed_take(), std::string());
+        kit_pref_remove("openInsteadOfDo");
+    }
+
+    void wordsAreInsertedWithTheBlanksTheyNeed()
+    {
+        OVCommandView view(nullptr);
+        const struct {
+            const char* text;
+            long cursor;
+            const char* shown;
+        } cases[] = {
+            {"list", 4, "list price"},
+            {"list i.", 7, "list i.price"},
+            {"list  mpg", 5, "list price mpg"},
+            {"list mpg", 5, "list price mpg"},
+            {"", 0, "price"},
+        };
+        for (const auto& c : cases) {
+            view.setText(QString::fromUtf8(c.text));
+            view.setSelectedRange({c.cursor, 0});
+            view.smartInsertString("price");
+            QCOMPARE(view.text(), QString::fromUtf8(c.shown));
+        }
+        // A line end at the end submits.
+        kit_typed_take();
+        view.setText("list");
+        view.setSelectedRange({4, 0});
+        view.smartInsertString("mpg\n");
+        QCOMPARE(QString::fromStdString(kit_typed_take()), QStringLiteral("list mpg<13>\n"));
+        QCOMPARE(view.text(), QString());
+    }
+
+    void contextMenuClearsAndSizesStayReadable()
+    {
+        OVCommandView view(nullptr);
+        view.show();
+        view.setText("list price");
+        QStringList shown;
+        QTimer::singleShot(0, [&shown] {
+            auto* m = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!m) return;
+            for (QAction* a : m->actions())
+                if (!a->isSeparator()) shown << a->objectName() + (a->isEnabled() ? "" : " off");
+            for (QAction* a : m->actions())
+                if (a->objectName() == "clear:") a->trigger();
+            m->close();
+        });
+        QContextMenuEvent e(QContextMenuEvent::Mouse, QPoint(2, 2), view.mapToGlobal(QPoint(2, 2)));
+        QApplication::sendEvent(view.viewport(), &e);
+        QCOMPARE(shown, (QStringList{"cut:", "copy:", "paste:", "clear:", "selectAll:"}));
+        QCOMPARE(view.text(), QString());
+        // Clear and Select All are off while the pane is empty.
+        shown.clear();
+        QTimer::singleShot(0, [&shown] {
+            auto* m = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!m) return;
+            for (QAction* a : m->actions())
+                if (!a->isEnabled()) shown << a->objectName();
+            m->close();
+        });
+        QApplication::sendEvent(view.viewport(), &e);
+        QCOMPARE(shown, (QStringList{"clear:", "selectAll:"}));
+
+        // The size goes by points into "commandFont", never below 5.
+        kit_pref_set_text("commandFont", "Monospace,6");
+        QCOMPARE(view.font().pointSizeF(), 6.0);
+        view.makeTextSmaller();
+        QCOMPARE(view.font().pointSizeF(), 5.0);
+        view.makeTextSmaller();
+        QCOMPARE(view.font().pointSizeF(), 5.0);
+        view.makeTextBigger();
+        QCOMPARE(QString::fromStdString(kit_pref_text("commandFont")), QStringLiteral("Monospace,6"));
+        kit_pref_remove("commandFont");
+    }
+
+    void completionListIsSortedAndBounded()
+    {
+        OVScintillaView view(nullptr);
+        view.setObjectName("v");
+        view.show();
+        view.showAutocomplete(0, "prize \\Price \\b/\\price ");
+        QListWidget* l = view.completionList();
+        QVERIFY(l);
+        QCOMPARE(l->objectName(), QStringLiteral("v/completion"));
+        QStringList rows;
+        for (int i = 0; i < l->count(); ++i) rows << l->item(i)->text();
+        QCOMPARE(rows, (QStringList{"b/", "Price ", "price ", "prize "}));
+        view.SendScintilla(QsciScintillaBase::SCI_AUTOCCANCEL);
+        QVERIFY(!view.autoCompleteVisible());
+        // A folder of many files shows the first entries of the list only.
+        QByteArray many;
+        for (int i = OVScintillaView::kCompletionMaxEntries + 500; i > 0; --i) many += "f" + QByteArray::number(100000 + i) + "\\";
+        many.chop(1);
+        view.showAutocomplete(1, many.constData());
+        QCOMPARE(view.completionList()->count(), OVScintillaView::kCompletionMaxEntries);
+        QCOMPARE(view.completionList()->item(0)->text(), QStringLiteral("f100001"));
+    }
+
+    void bracesBeepExceptAClosingBlock()
+    {
+        OVCommandView view(nullptr);
+        view.setText("  }  ");
+        QVERIFY(!view.shouldBeepForBadBrace('}'));
+        view.setText("x }");
+        QVERIFY(view.shouldBeepForBadBrace('}'));
+        QVERIFY(view.shouldBeepForBadBrace(')'));
+    }
+
+    void windowTitleAndStatus()
+    {
+        KBResponderNotifyingWindow window;
+        OVMainWindowController c(&window);
+        mw_set_window_title("/data/survey.dta");
+        QCOMPARE(window.windowTitle(), QString::fromUtf8("Orvel \xe2\x80\x94 survey.dta"));
+        mw_set_window_title(nullptr);
+        QCOMPARE(window.windowTitle(), QStringLiteral("Orvel"));
+        // With the folder shown as a path, a status text is kept but not shown.
+        kit_pref_set_bool("showCWDAsText", false);
+        window.show();
+        mw_set_status_text("Percent complete: 40");
+        char buf[MW_STATUS_MAX];
+        mw_get_status_text(buf);
+        QCOMPARE(std::string(buf), std::string("Percent complete: 40"));
+        QVERIFY(window.findChild<QWidget*>("pathJumpBar")->isVisible());
+        QVERIFY(!window.findChild<QWidget*>("pathTextField")->isVisible());
+        kit_pref_set_bool("showCWDAsText", true);
+        QVERIFY(window.findChild<QWidget*>("pathTextField")->isVisible());
+        kit_pref_remove("showCWDAsText");
+        // Busy: the spinner turns, the path bar and the folder cannot be
+        // changed, Break and More can be used; idle again, the reverse.
+        QVERIFY(!c.breakToolbarItem()->isEnabled());
+        c.setBusy(true);
+        QVERIFY(window.findChild<QWidget*>("busyIndicator")->isVisible());
+        QVERIFY(!window.findChild<QWidget*>("pathJumpBar")->isEnabled());
+        QVERIFY(c.breakToolbarItem()->isEnabled());
+        QVERIFY(c.moreToolbarItem()->isEnabled());
+        c.setBusy(false);
+        QVERIFY(!window.findChild<QWidget*>("busyIndicator")->isVisible());
+        QVERIFY(window.findChild<QWidget*>("pathJumpBar")->isEnabled());
+        QVERIFY(!c.breakToolbarItem()->isEnabled());
+        // A help search longer than the Viewer takes is cut between characters.
+        c.helpSearch(QString(253, 'a') + QString::fromUtf8("\xc3\xa9"));
+        QCOMPARE(strlen(c.helpSearchText()), size_t(253));
+    }
+
+    void pathBarOpensOnlyWhatCannotRun()
+    {
+        QTemporaryDir dir;
+        touch(dir.filePath("notes.txt"));
+        touch(dir.filePath("run.sh"));
+        chmod(dir.filePath("run.sh").toLocal8Bit().constData(), 0755);
+        touch(dir.filePath("app.desktop"));
+        KBResponderNotifyingWindow window;
+        OVMainWindowController c(&window);
+        QStringList opened;
+        c.openFile = [&opened](const QString& p) { opened << QFileInfo(p).fileName(); };
+        kit_typed_take();
+        QVERIFY(!c.pathMenuAction(dir.filePath("notes.txt")));
+        QVERIFY(!c.pathMenuAction(dir.filePath("run.sh")));
+        QVERIFY(!c.pathMenuAction(dir.filePath("app.desktop")));
+        QCOMPARE(opened, QStringList{"notes.txt"});
+        QCOMPARE(kit_typed_take(), std::string());
+        QVERIFY(c.pathMenuAction(dir.path()));
+        QCOMPARE(QString::fromStdString(kit_typed_take()), "cd \"" + dir.path() + "\"<13>\n");
+    }
+
+    void layoutDefaultsAndSwaps()
+    {
+        QCOMPARE(OVInterfaceLayoutController::layoutDefaultForWidth(1152), 1);
+        QCOMPARE(OVInterfaceLayoutController::layoutDefaultForWidth(1279), 1);
+        QCOMPARE(OVInterfaceLayoutController::layoutDefaultForWidth(1280), 0);
+        QCOMPARE(OVInterfaceLayoutController::layoutDefaultForWidth(1440), 0);
+        QCOMPARE(OVInterfaceLayoutController::layoutDefaultForWidth(-1), 1);
+
+        // An unknown layout lays the panes out side by side.
+        kit_pref_set_text("interfaceLayout", "7");
+        {
+            KBResponderNotifyingWindow window;
+            OVMainWindowController c(&window);
+            window.resize(1200, 800);
+            window.show();
+            auto* m = OVMainInterfaceSplitViewController::sharedInstance();
+            QCOMPARE(m->columnOf(window.findChild<QWidget*>("reviewView")), 0);
+            QCOMPARE(m->columnOf(window.findChild<QWidget*>("variablesContainer")), 2);
+            QVERIFY(!m->leftSplitView()->isVisible());
+            QCOMPARE(OVMainWindowController::defaultSize().width(), mw_results_default_size().width());
+        }
+        kit_pref_set_text("interfaceLayout", "1");
+        {
+            KBResponderNotifyingWindow window;
+            OVMainWindowController c(&window);
+            window.resize(1200, 800);
+            window.show();
+            auto* m = OVMainInterfaceSplitViewController::sharedInstance();
+            QCOMPARE(m->columnOf(window.findChild<QWidget*>("reviewView")), 0);
+            QCOMPARE(m->columnOf(window.findChild<QWidget*>("variablesContainer")), 0);
+            QVERIFY(m->leftSplitView()->isVisible());
+            // Swapping Results and Command twice gives both their heights back.
+            auto* centre = OVCenterSplitViewController::sharedInstance();
+            centre->view()->setSizes({500, 120});
+            const int rh = centre->resultsHeight(), ch = centre->commandHeight();
+            OVInterfaceLayoutController::swapResultsAndCommand();
+            QCOMPARE(centre->view()->indexOf(window.findChild<QWidget*>("commandView")), 0);
+            QCOMPARE(centre->resultsHeight(), rh);
+            OVInterfaceLayoutController::swapResultsAndCommand();
+            QCOMPARE(centre->view()->indexOf(window.findChild<QWidget*>("commandView")), 1);
+            QCOMPARE(centre->resultsHeight(), rh);
+            QCOMPARE(centre->commandHeight(), ch);
+        }
+        kit_pref_remove("interfaceLayout");
+        kit_pref_remove("resultsViewFirst");
+    }
+
+    void frameIsKeptAndRestored()
+    {
+        {
+            KBResponderNotifyingWindow window;
+            OVMainWindowController c(&window);
+            window.show();
+            window.setGeometry(40, 50, 700, 520);
+            window.close();
+        }
+        const QStringList f = QString::fromStdString(kit_pref_text("NSWindow Frame Main Window")).split(' ');
+        QCOMPARE(f.mid(0, 4), (QStringList{"40", "50", "700", "520"}));
+        QCOMPARE(f.size(), 9);  // the screen's four numbers and a final blank
+        {
+            KBResponderNotifyingWindow window;
+            OVMainWindowController c(&window);
+            QCOMPARE(window.geometry().size(), QSize(700, 520));
+        }
+        // A frame that cannot be read, or too small, gives the default size.
+        for (const char* bad : {"40 50 x 520 ", "1 2 30 40 ", ""}) {
+            kit_pref_set_text("NSWindow Frame Main Window", bad);
+            KBResponderNotifyingWindow window;
+            OVMainWindowController c(&window);
+            QCOMPARE(window.size(), OVMainWindowController::defaultSize());
+        }
+        kit_pref_remove("NSWindow Frame Main Window");
+    }
+
+    void focusCyclesOverPanesThatShow()
+    {
+        kit_pref_set_text("interfaceLayout", "0");
+        KBResponderNotifyingWindow window;
+        OVMainWindowController c(&window);
+        window.resize(1200, 800);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        // From the Command pane the focus visits the Review and the Results
+        // view, each once, and comes back.
+        c.commandView()->setFocus();
+        QStringList visited;
+        for (int i = 0; i < 2; ++i) {
+            c.selectKeyView(true);
+            visited << QApplication::focusWidget()->objectName();
+        }
+        visited.sort();
+        QCOMPARE(visited, QStringList({"reviewView", "winInfoView"}));
+        c.selectKeyView(true);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(c.commandView()));
+        // A collapsed pane is skipped: with the Review collapsed only the
+        // Results view is visited on the way back to the Command pane.
+        auto* m = OVMainInterfaceSplitViewController::sharedInstance();
+        QList<int> sz = m->view()->sizes();
+        sz[1] += sz[0];
+        sz[0] = 0;
+        m->view()->setSizes(sz);
+        c.selectKeyView(true);
+        QCOMPARE(QApplication::focusWidget()->objectName(), QString("winInfoView"));
+        c.selectKeyView(true);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(c.commandView()));
+        kit_pref_remove("interfaceLayout");
+    }
+};
+
+int run_mainwin_units(int argc, char** argv)
+{
+    MainWindowTest t;
+    return QTest::qExec(&t, argc, argv);
+}
+
+#include "mainwin_qtest.moc"
