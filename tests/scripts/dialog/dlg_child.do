@@ -56,3 +56,28 @@ capture .p_c2.Ok
 display _rc
 capture .p_dlg.Ok
 display _rc
+
+* The helper dialogs of variable lists build one term each
+foreach d in _vl_fv_internal _vl_fvanova_internal _vl_ts_internal _vn_ts_internal _vl_fvts_internal {
+    _dialog show `d'
+    .`d'_dlg.main.vn_1.value = "g"
+    .`d'_dlg.GetSubmit
+}
+._vl_fv_internal_dlg.main.rb_fac.value = 0
+._vl_fv_internal_dlg.main.rb_full.value = 1
+._vl_fv_internal_dlg.GetSubmit
+._vl_fv_internal_dlg.main.vn_2.value = "h"
+._vl_fv_internal_dlg.GetSubmit
+._vl_fvts_internal_dlg.main.ck_ts.value = 1
+._vl_fvts_internal_dlg.GetSubmit
+_dialog discard
+* opened as a child, a helper's OK hands its term to the parent
+_dialog show p
+.p_dlg.create CHILD _vl_ts_internal AS ts
+.p_dlg.ts.setExitString result
+local c `.p_dlg.ts._dlg_rsrcname'
+display "`c'"
+.`c'.main.vn_1.value = "gdp"
+.`c'.main.sp_n.value = 2
+.`c'.Ok
+display "`.p_dlg.result.value'"
