@@ -150,3 +150,26 @@ capture noisily about_dlg
 display _rc
 capture noisily use_dlg x
 display _rc
+
+* Fields holding one factor-variable or time-series specification
+set obs 6
+generate grp = mod(_n, 3) + 1
+generate t = _n
+generate xval = _n * 2
+sort t
+char _dta[_TStvar] t
+_dialog show spec
+foreach s in i.gr c.xv#i.grp xval "i.grp c.xval" nosuch {
+    .spec_dlg.main.ed_v.value = "`s'"
+    .spec_dlg.GetSubmit
+}
+display "`.spec_dlg.main.ed_v.value'"
+.spec_dlg.main.ed_v.value = "i.grp"
+.spec_dlg.GetSubmit
+display "`.spec_dlg.main.ed_v.value'"
+.spec_dlg.main.ck_ts.value = 1
+foreach s in L.xv L2D.xval xval i.grp "L.xval F.xval" nosuch {
+    .spec_dlg.main.ed_v.value = "`s'"
+    .spec_dlg.GetSubmit
+}
+_dialog discard
