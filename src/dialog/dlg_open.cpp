@@ -37,8 +37,9 @@ cls_key object_member(cls_key members, int32_t i)
     return k;
 }
 
-// Removes the window's handles from the copy's members (pages, buttons and
-// the controls inside the pages) and points its pages at the copy.
+// Removes the window's handles and passwords from the copy's members
+// (pages, buttons and the controls inside the pages) and points its pages
+// at the copy.
 void strip_handles(cls_key obj, cls_key resource, int depth)
 {
     const cls_key members = cls_dynamics_of(obj);
@@ -46,6 +47,8 @@ void strip_handles(cls_key obj, cls_key resource, int depth)
         const cls_key k = object_member(members, i);
         if (!k) continue;
         for (const char* h : member_handles) dlg_drop_member(k, h);
+        // A password typed into a field is never kept for a later opening.
+        if (dlg_member_double(k, "password") == 1) dlg_set_member_string(k, "value", "");
         if (dlg_is_dialog_page(k) && cls_member(k, "_dlg_resource", nullptr)) {
             dlg_drop_member(k, "_dlg_resource");
             cls_add_blob(k, "_dlg_resource", &resource, sizeof resource);

@@ -15,8 +15,9 @@ int32_t dlg_show(const char* name, bool reset, void* opener, bool centre);
 // The search starts after the last name handed out, so that many backups
 // alive cost one look-up, not one per backup.
 bool dlg_backup_name(std::string* out);
-// Binds a copy of source, without the window's handles, to the global
-// name (replacing what held it); 0 or the class system's code.
+// Binds a copy of source, without the window's handles and with its
+// password fields empty, to the global name (replacing what held it); 0
+// or the class system's code.
 int32_t dlg_copy_object(cls_key source, const char* name);
 // Copies into dest the members of source that are instances of class_name
 // (replacing dest's members of the same names).

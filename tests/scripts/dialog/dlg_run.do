@@ -173,3 +173,15 @@ foreach s in L.xv L2D.xval xval i.grp "L.xval F.xval" nosuch {
     .spec_dlg.GetSubmit
 }
 _dialog discard
+
+* A password field: its command is queued without echo, and no opening
+* after this one, nor the Cancel state, holds what was typed
+_dialog show pw
+.pw_dlg.main.ed_pw.value = "s3cret"
+.pw_dlg.Submit
+* queued, not shown:
+macro list S_GUICMD
+display "[`.`.pw_dlg._dlg_CLSBCK'.main.ed_pw.value']"
+.pw_dlg.Ok
+* queued, not shown:
+display "[`.pw_dlg.main.ed_user.value'] [`.pw_dlg.main.ed_pw.value']"
