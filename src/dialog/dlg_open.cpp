@@ -172,6 +172,8 @@ void dlg_on_dotprompt()
     for (const auto& n : names) {
         const cls_key res = cls_find(n.c_str());
         if (!res || !cls_member(res, "_dlg_hwnd", nullptr)) continue;
+        // Most dialogs have no such program: nothing to send them.
+        if (!cls_member(res, "ON_DOTPROMPT", nullptr)) continue;
         dlg_send_to_dialog(n.c_str(), "program ON_DOTPROMPT");
     }
 }

@@ -185,3 +185,34 @@ display "[`.`.pw_dlg._dlg_CLSBCK'.main.ed_pw.value']"
 .pw_dlg.Ok
 * queued, not shown:
 display "[`.pw_dlg.main.ed_user.value'] [`.pw_dlg.main.ed_pw.value']"
+
+* The members of a dialog that is not on screen refuse with 111; their
+* diagnostics show only under debug, and a missing Reset button has none
+_dialog create t
+capture noisily .t_dlg.GetSubmit
+display _rc
+set debug on
+foreach m in Ok Cancel Submit SaveState GetSubmit Execute {
+    capture noisily .t_dlg.`m'
+    display _rc
+}
+set debug off
+_dialog show t
+set debug on
+capture noisily .t_dlg.Reset
+display _rc
+capture noisily .t_dlg.GetSubmit nosuch
+display _rc
+capture noisily .t_dlg.create WIDGET w
+display _rc
+capture noisily .t_dlg.create LIST
+display _rc
+set debug off
+.t_dlg.main.settitle "New title"
+.t_dlg.settitle "Whole dialog"
+.t_dlg.main.settabtitle "Tab"
+display "`.t_dlg.main.label' / `.t_dlg.main.tabtitle'"
+.t_dlg.setscale_hadj 1.5
+.t_dlg.setscale_hadj wide
+display `.t_dlg.scale_adj_x'
+_dialog discard
