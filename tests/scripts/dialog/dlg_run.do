@@ -186,6 +186,15 @@ display "[`.`.pw_dlg._dlg_CLSBCK'.main.ed_pw.value']"
 * queued, not shown:
 display "[`.pw_dlg.main.ed_user.value'] [`.pw_dlg.main.ed_pw.value']"
 
+* Reset loads the dialog afresh: defaults again, persistent values kept
+_dialog show t
+.t_dlg.create PSTRING kept
+.t_dlg.kept.setvalue "still here"
+.t_dlg.main.ed_x.value = "x8"
+.t_dlg.Reset
+display "`.t_dlg.main.ed_x.value' / `.t_dlg.kept.value' / `.t_dlg._dlg_reset'"
+.t_dlg.Cancel
+
 * The members of a dialog that is not on screen refuse with 111; their
 * diagnostics show only under debug, and a missing Reset button has none
 _dialog create t
@@ -197,9 +206,9 @@ foreach m in Ok Cancel Submit SaveState GetSubmit Execute {
     display _rc
 }
 set debug off
-_dialog show t
+_dialog show hid
 set debug on
-capture noisily .t_dlg.Reset
+capture noisily .hid_dlg.Reset
 display _rc
 capture noisily .t_dlg.GetSubmit nosuch
 display _rc
