@@ -207,6 +207,7 @@ foreach m in Ok Cancel Submit SaveState GetSubmit Execute {
 }
 set debug off
 _dialog show hid
+_dialog show t
 set debug on
 capture noisily .hid_dlg.Reset
 display _rc
