@@ -186,6 +186,10 @@ void dlg_at_prompt()
     for (const auto& c : clicks) {
         const cls_key res = cls_find(c.resource.c_str());
         if (!res || !cls_member(res, "_dlg_hwnd", nullptr)) continue;
+        if (c.kind == DLG_CLOSE_DIALOG) {
+            dlg_close(res);
+            continue;
+        }
         const char* button = cls_member_string(res, dlg_button_member(c.kind));
         if (!button) continue;
         const cls_key b = cls_member(res, button, nullptr);

@@ -26,7 +26,9 @@ void dlg_copy_members_of_class(cls_key source, cls_key dest, const char* class_n
 void dlg_drop_member(cls_key obj, const char* name);
 
 // A button click asked for while a command runs happens once the command
-// that asked has ended (kind as dlg_button_press's).
+// that asked has ended (kind as dlg_button_press's, or DLG_CLOSE_DIALOG for
+// a program's close: the Cancel processing without a button).
+constexpr int32_t DLG_CLOSE_DIALOG = -1;
 void dlg_defer_click(const char* resource, int32_t kind);
 // The engine is about to wait for the next top-level line: the waiting
 // clicks, then every shown dialog's ON_DOTPROMPT program (unless blocked).

@@ -143,6 +143,12 @@ display "`.ondot_dlg.seen.value'"
 display "`.ondot_dlg.seen.value'"
 _ondot_unblock
 display "`.ondot_dlg.seen.value'"
+* Execute sends a message; a program's close ends the dialog as Cancel does
+.ondot_dlg.Execute "script bump"
+display "`.ondot_dlg.seen.value'"
+.ondot_dlg.Execute "program shut"
+capture .ondot_dlg.Execute "script bump"
+display _rc
 _dialog discard
 
 * The interface's own dialogs have no window here
