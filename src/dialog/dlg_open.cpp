@@ -193,10 +193,8 @@ void dlg_at_prompt()
         const char* button = cls_member_string(res, dlg_button_member(c.kind));
         if (!button) continue;
         const cls_key b = cls_member(res, button, nullptr);
-        if (!b || !dlg_member_handle(b, "cwnd")) continue;
-        const char* todo = cls_member_string(res, "_dlg_CLSTODO");
-        if (c.kind == DLG_BTN_OK && todo && strcmp(todo, "_dlg_btnok") == 0) continue;
-        dlg_button_press(res, c.kind);
+        // The click takes the path of a press of the button's widget.
+        if (b && dlg_member_handle(b, "cwnd")) dlg_push_button(res, b);
     }
     dlg_on_dotprompt();
 }

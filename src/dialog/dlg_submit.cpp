@@ -218,6 +218,44 @@ int32_t process_btn(cls_key resource, int32_t kind)
     return 0;
 }
 
+namespace {
+
+cls_key button_of(cls_key resource, int32_t kind)
+{
+    const char* name = cls_member_string(resource, dlg_button_member(kind));
+    if (!name || !*name) return CLS_NULL;
+    cls_key b = cls_member(resource, name, nullptr);
+    return b && cls_deref(&b) ? b : CLS_NULL;
+}
+
+}  // namespace
+
+bool dlg_push_button(cls_key resource, cls_key button)
+{
+    cls_key b = button;
+    if (!b || !cls_deref(&b) || cls_type_of(b) != CLS_OBJECT || cls_class_name(b) != "d_rsrcbtn") return false;
+    const cls_key res = resource;
+    if (!res) return false;
+    for (int32_t kind : {DLG_BTN_OK, DLG_BTN_CANCEL, DLG_BTN_SUBMIT, DLG_BTN_RESET, DLG_BTN_HELP, DLG_BTN_COPY}) {
+        if (button_of(res, kind) != b) continue;
+        const char* todo = cls_member_string(res, "_dlg_CLSTODO");
+        if (kind == DLG_BTN_OK && todo && strcmp(todo, "_dlg_btnok") == 0) return true;
+        dlg_button_press(res, kind);
+        return true;
+    }
+    return false;
+}
+
+bool dlg_window_should_close(cls_key resource)
+{
+    const cls_key cancel = button_of(resource, DLG_BTN_CANCEL);
+    const cls_key ok = button_of(resource, DLG_BTN_OK);
+    if (cancel && dlg_member_handle(cancel, "cwnd")) dlg_button_press(resource, DLG_BTN_CANCEL);
+    else if (ok && dlg_member_handle(ok, "cwnd")) dlg_button_press(resource, DLG_BTN_OK);
+    else dlg_close_window(resource);
+    return true;
+}
+
 int32_t dlg_button_press(cls_key resource, int32_t kind)
 {
     switch (kind) {
