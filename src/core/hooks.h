@@ -112,6 +112,10 @@ struct engine_hooks_t {
     // engine is idle at its prompt (the graph window's stand-in for tests,
     // gw_stub_install); 1 when the line was taken as one.
     int (*ui_action)(const char* line) = nullptr;
+    // Runs before each top-level line is read: the dialog clicks that
+    // waited for the command that asked for them, then the open dialogs'
+    // ON_DOTPROMPT programs. Filled by: dialog_install.
+    void (*at_prompt)() = nullptr;
     // Sets a global macro (the saved confidence level becomes S_level).
     int32_t (*global_set)(const char* name, const char* value) = nullptr;
 

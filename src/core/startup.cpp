@@ -357,6 +357,7 @@ void run_loop()
     for (;;) {
         engine_busy = 0;
         gui_refresh_title(1);
+        if (engine_hooks.at_prompt) engine_hooks.at_prompt();
         if (engine_hooks.exec_next_line(0, 1)) break;  // the console's input has ended
         if (engine_hooks.ui_action) {
             const char* line = engine_hooks.cmd_line_get();

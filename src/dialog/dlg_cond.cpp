@@ -6,8 +6,10 @@
 // their operators outside parentheses and quotes, so nothing is copied
 // but the names looked up.
 #include <array>
+#include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "core/missing.h"
 #include "core/numparse.h"
@@ -18,6 +20,7 @@
 #include "interp/expr_strings.h"
 #include "interp/names.h"
 #include "interp/numlist.h"
+#include "matrix/fv/fv_check.h"
 
 namespace {
 
@@ -332,6 +335,22 @@ int32_t check_test(const dlg_pgm_ref& ref, const char* member, bool* truth)
     return 0;
 }
 
+// A field holding one time-series or factor-variable specification; its
+// value becomes the expanded specification.
+int32_t spec_test(const dlg_pgm_ref& ref, bool ts, bool* truth)
+{
+    const char* member = ts ? "_isValidTSVarSpec" : "_isValidIVarSpec";
+    cls_key v = cls_member(ref.control, "value", nullptr);
+    if (!v || !cls_deref(&v) || cls_type_of(v) != CLS_STRING) return unable(member);
+    std::vector<char> text(DLG_PGM_BUF);
+    snprintf(text.data(), text.size(), "%s", cls_get_string(v));
+    const int32_t rc = ts ? fvl::fv_check_tsvarspec(text.data(), text.size(), true)
+                          : fvl::fv_check_ivarspec(text.data(), text.size(), true);
+    *truth = rc == 0;
+    if (*truth) cls_set_string(v, text.data());
+    return 0;
+}
+
 bool starts_with(const char* s, const char* prefix) { return strncmp(s, prefix, strlen(prefix)) == 0; }
 
 int32_t member_test(dlg_pgm_ctx& ctx, span s, bool* truth)
@@ -407,6 +426,8 @@ int32_t member_test(dlg_pgm_ctx& ctx, span s, bool* truth)
         *truth = dlg_pgm_at_default(ref);
         return 0;
     }
+    if (starts_with(member, "_isValidTSVarSpec(") || starts_with(member, "_isValidIVarSpec("))
+        return spec_test(ref, member[8] == 'T', truth);
     for (const char* check : {"isvalidname", "isvarname", "isnumlist"}) {
         const size_t n = strlen(check);
         if (strncmp(member, check, n) == 0 && member[n] == '(') return check_test(ref, check, truth);

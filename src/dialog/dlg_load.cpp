@@ -9,6 +9,7 @@
 #include "core/results.h"
 #include "core/settings.h"
 #include "dialog/dlg_objects.h"
+#include "dialog/dlg_submit.h"
 #include "interp/class_obj.h"
 #include "interp/class_path.h"
 #include "unicode/utf8text.h"
@@ -118,8 +119,11 @@ void dlg_table_clear() { g_table.clear(); }
 
 void dlg_close_all()
 {
-    // No window layer is part of this build, so no entry has a window to
-    // close; the objects go with the class system's reset.
+    // The objects go with the class system's reset; only the windows are
+    // closed here.
+    const std::vector<std::string> names = g_table;
+    for (const auto& n : names)
+        if (shown(n)) dlg_close_window(cls_find(n.c_str()));
     g_table.clear();
 }
 
@@ -169,9 +173,13 @@ int32_t dlg_load(dlg_rsrc& r, const dlg_load_request& req)
         rc = 1000;
     }
     const bool on_screen = !rc && shown(name);
+    // A dialog that was on screen and closed keeps what its OK or Cancel
+    // left in its object, for the next opening.
+    const cls_key prior = on_screen || rc ? CLS_NULL : cls_find(name.c_str());
+    const bool remembered = prior && cls_isa(prior, "d_resource") && cls_member(prior, "_dlg_CLSRNAME", nullptr);
     if (on_screen) {
         if (set_debug) out_textf("Dialog %s is already on the screen; no action taken\n", name.c_str());
-    } else if (!rc) {
+    } else if (!rc && !remembered) {
         // An object loaded before and never shown is built afresh, so that
         // a second load finds none of the first one's members in its way.
         if (const cls_key old = cls_find(name.c_str()); old && cls_isa(old, "d_resource")) cls_drop(name.c_str(), false);
@@ -181,7 +189,7 @@ int32_t dlg_load(dlg_rsrc& r, const dlg_load_request& req)
     if (!rc) rc = register_name(name);
     if (rc) {
         // A dialog on screen stays whatever its registration says.
-        if (!on_screen) cls_drop(name.c_str(), false);
+        if (!on_screen && !remembered) cls_drop(name.c_str(), false);
         dlg_rsrc_free(r);
         return rc;
     }

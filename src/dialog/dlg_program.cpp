@@ -20,6 +20,7 @@
 #include "dialog/dlg_args.h"
 #include "dialog/dlg_bridge.h"
 #include "dialog/dlg_message.h"
+#include "dialog/dlg_open.h"
 #include "graph/editor/ed_sem.h"
 #include "graph/editor/ed_state.h"
 #include "interp/class_path.h"
@@ -946,7 +947,14 @@ int32_t st_call(dlg_pgm_ctx& ctx)
 
 // Closing needs the dialog's window, which only a window layer makes; a
 // dialog without one has nothing to close.
-int32_t st_close(dlg_pgm_ctx&) { return 0; }
+// The dialog closes as its Cancel does, once the command that runs the
+// program has ended: the program goes on over the objects it started with.
+int32_t st_close(dlg_pgm_ctx& ctx)
+{
+    const char* name = ctx.dialog ? cls_member_string(ctx.dialog, "_dlg_CLSRNAME") : nullptr;
+    if (name) dlg_defer_click(name, DLG_CLOSE_DIALOG);
+    return 0;
+}
 
 // The statement of the line at the cursor, the word already read.
 int32_t statement(dlg_pgm_ctx& ctx, run_state& st, const char* word)

@@ -1,6 +1,8 @@
-// The _dialog command: loading a dialog from its definition file.
+// The _dialog command (loading, showing and discarding dialogs), the
+// ON_DOTPROMPT switches and the dialogs built into the interface.
 #include "dialog/cmd/dialog_cmd.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -8,6 +10,10 @@
 #include "core/errors.h"
 #include "core/tokenizer.h"
 #include "dialog/dlg_load.h"
+#include "dialog/dlg_open.h"
+#include "dialog/dlg_submit.h"
+#include "interp/class_obj.h"
+#include "interp/class_path.h"
 #include "dialog/dlg_rsrc.h"
 #include "interp/cmd_ctx.h"
 #include "interp/names.h"
@@ -33,8 +39,9 @@ bool object_name_ok(const std::string& s)
     return true;
 }
 
-// _dialog create name [instance] [, __NAME(name) debug __MESSAGE(text)]
-int32_t dialog_create(cmd_ctx& ctx)
+// _dialog create name [instance] [, __NAME(name) debug __MESSAGE(text)];
+// show takes no instance and shows what it loaded.
+int32_t dialog_create(cmd_ctx& ctx, bool show)
 {
     const char* t = tok_next(&ctx.cur, tok_delims_std);
     std::string name = t ? t : "";
@@ -51,7 +58,7 @@ int32_t dialog_create(cmd_ctx& ctx)
         name = found;
     }
     std::string instance;
-    if (tok_peek(&ctx.cur) && tok_peek(&ctx.cur) != ',') {
+    if (!show && tok_peek(&ctx.cur) && tok_peek(&ctx.cur) != ',') {
         instance = tok_next(&ctx.cur, tok_delims_std);
         if (syn_check_name(instance.c_str(), 1)) return 198;
     }
@@ -82,7 +89,53 @@ int32_t dialog_create(cmd_ctx& ctx)
     dlg_load_request req;
     req.debug = debug;
     req.message = has_message ? message.data() : nullptr;
-    return dlg_load(r, req);
+    const std::string obj = r.obj_name;
+    if (int32_t rc = dlg_load(r, req)) return rc;
+    return show ? dlg_show(obj.c_str(), false, nullptr, false) : 0;
+}
+
+// _dialog run objectname
+int32_t dialog_run(cmd_ctx& ctx)
+{
+    const std::string name = tok_next(&ctx.cur, tok_delims_std);
+    if (syn_check_name(name.c_str(), 1)) return 198;
+    if (*tok_skip_blanks(&ctx.cur)) return err_rc(101);
+    return dlg_show(name.c_str(), false, nullptr, false);
+}
+
+bool on_screen(const char* name)
+{
+    const cls_key k = cls_find(name);
+    return k && cls_member(k, "_dlg_hwnd", nullptr);
+}
+
+// _dialog discard [objectname]
+int32_t dialog_discard(cmd_ctx& ctx)
+{
+    const char* p = tok_skip_blanks(&ctx.cur);
+    if (*p == '"') ++p;
+    std::string name = tok_next(&ctx.cur, tok_delims_std);
+    if (!name.empty() && name[0] == '"') name.erase(0, 1);
+    if (name.empty()) {
+        std::vector<std::string> names;
+        for (int i = 0; const char* e = dlg_table_entry(i); ++i) names.push_back(e);
+        for (const auto& n : names) {
+            const cls_key k = cls_find(n.c_str());
+            if (!k || !cls_member(k, "_dlg_hwnd", nullptr)) continue;
+            dlg_close_window(k);
+            cls_drop(n.c_str(), false);
+        }
+        dlg_table_clear();
+        return 0;
+    }
+    name.resize(std::min<size_t>(name.size(), 124));
+    for (int i = 0; const char* e = dlg_table_entry(i); ++i) {
+        if (strncmp(e, name.c_str(), 124) != 0 || strlen(e) != name.size() || !on_screen(e)) continue;
+        dlg_close_window(cls_find(e));
+        dlg_table_remove(i);
+        return 0;
+    }
+    return 111;
 }
 
 }  // namespace
@@ -90,8 +143,31 @@ int32_t dialog_create(cmd_ctx& ctx)
 int32_t cmd__dialog(cmd_ctx& ctx)
 {
     const char* t = tok_next(&ctx.cur, tok_delims_std);
-    if (t && !strcmp(t, "create")) return dialog_create(ctx);
+    if (t && !strcmp(t, "create")) return dialog_create(ctx, false);
+    if (t && !strcmp(t, "show")) return dialog_create(ctx, true);
+    if (t && !strcmp(t, "run")) return dialog_run(ctx);
+    if (t && !strcmp(t, "discard")) return dialog_discard(ctx);
     return 198;
+}
+
+int32_t cmd__ondot_block(cmd_ctx&)
+{
+    dlg_ondot_set_blocked(true);
+    return 0;
+}
+
+int32_t cmd__ondot_unblock(cmd_ctx&)
+{
+    dlg_ondot_set_blocked(false);
+    return 0;
+}
+
+// The console program has none of the interface's own dialogs: they are
+// refused as in batch mode, with the code a caller can test.
+int32_t cmd_about_dlg(cmd_ctx&)
+{
+    err_rc(8002);
+    return 8002;
 }
 
 int32_t dialog_open_named(const char* name, const char* instance, const char* args)

@@ -28,7 +28,7 @@ TEST(CommandTable, RefusesAFaultyRowAndKeepsTheTable)
         {{}, {ok, {"sumarize", 2, 0, row_handler}}, "sumarize is not a command word"},
         {{ok}, {{"list", 1, 0, row_handler}, ok}, "sort is given a row by both earlier and later"},
         {{}, {ok, {"list", 1, 0, row_handler}, ok}, "sort is given two rows by later"},
-        {{}, {ok, {"_ondot_block", 12, 0, row_handler}}, "_ondot_block is given a row by later and keeps its own"},
+        {{}, {ok, {"notes_dlg", 9, 0, row_handler}}, "notes_dlg is given a row by later and keeps its own"},
         {{}, {ok, {"display", 2, 0, nullptr}}, "display has no handler"},
         {{}, {ok, {"list", 0, 0, row_handler}}, "list has minimum abbreviation 0"},
         {{}, {ok, {"list", 5, 0, row_handler}}, "list has minimum abbreviation 5"},
@@ -53,7 +53,7 @@ TEST(CommandTable, AWordWithoutItsRowIsNamed)
     exec_table t;
     std::string why;
     EXPECT_EQ(exec_table_check_whole(t, &why), 1);
-    EXPECT_EQ(why, "command _anova10 is given no row by any layer");
+    EXPECT_EQ(why, "command _ondot_block is given no row by any layer");
 }
 
 // A row takes its word's place in the trial order: before the row arrives the

@@ -1,0 +1,37 @@
+// A loaded dialog on screen: showing it (its window and the backup copy
+// that Cancel returns to), copies of a dialog's objects, the clicks that
+// wait for the command that asked for them, and the ON_DOTPROMPT programs
+// run whenever the engine returns to its prompt.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "interp/class_node.h"
+
+// 111 when no object of that name exists; raises a dialog already shown.
+int32_t dlg_show(const char* name, bool reset, void* opener, bool centre);
+
+// A free backup name "_dlg__N" (N from 0 to 100000); false when none.
+// The search starts after the last name handed out, so that many backups
+// alive cost one look-up, not one per backup.
+bool dlg_backup_name(std::string* out);
+// Binds a copy of source, without the window's handles and with its
+// password fields empty, to the global name (replacing what held it); 0
+// or the class system's code.
+int32_t dlg_copy_object(cls_key source, const char* name);
+// Copies into dest the members of source that are instances of class_name
+// (replacing dest's members of the same names).
+void dlg_copy_members_of_class(cls_key source, cls_key dest, const char* class_name);
+// Removes a member from an object's own members; nothing when missing.
+void dlg_drop_member(cls_key obj, const char* name);
+
+// A button click asked for while a command runs happens once the command
+// that asked has ended (kind as dlg_button_press's, or DLG_CLOSE_DIALOG for
+// a program's close: the Cancel processing without a button).
+constexpr int32_t DLG_CLOSE_DIALOG = -1;
+void dlg_defer_click(const char* resource, int32_t kind);
+// The engine is about to wait for the next top-level line: the waiting
+// clicks, then every shown dialog's ON_DOTPROMPT program (unless blocked).
+void dlg_at_prompt();
+void dlg_on_dotprompt();
+void dlg_ondot_set_blocked(bool blocked);
