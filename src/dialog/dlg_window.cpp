@@ -9,6 +9,7 @@
 #include "core/missing.h"
 #include "core/output.h"
 #include "core/settings.h"
+#include "dialog/ctl/dlg_ctl.h"
 #include "dialog/dlg_bridge.h"
 #include "dialog/dlg_control.h"
 #include "dialog/dlg_message.h"
@@ -164,7 +165,6 @@ bool add_buttons(build& b)
 
 void add_controls(cls_key page, dlg_widget* view)
 {
-    g_open_group = nullptr;
     const cls_key members = cls_dynamics_of(page);
     int32_t counter = 100;
     for (int32_t i = 0, last = cls_array_last(members); i <= last; ++i) {
@@ -181,7 +181,6 @@ void add_controls(cls_key page, dlg_widget* view)
         if (!make || !make(view, m, counter)) break;
         ++counter;
     }
-    g_open_group = nullptr;
 }
 
 bool add_pages(build& b)
@@ -303,6 +302,9 @@ void dlg_set_control_creator(int32_t kind, dlg_control_creator creator)
 void* dlg_window_build(cls_key resource, void* opener, bool centre)
 {
     dlg_scale_x = dlg_scale_y = 1;
+    // A radio group the last build left open must not refuse this one's.
+    dlg_radio_build_reset();
+    g_open_group = nullptr;
     cls_key probe = resource;
     if (!resource || !cls_deref(&probe)) return nullptr;
     build b;

@@ -181,34 +181,45 @@ TEST_F(WindowBuilder, APageStopsAtTheFirstMemberThatIsNoControl)
     EXPECT_EQ(dlg_member_widget(b3, "cwnd"), nullptr);
 }
 
-TEST_F(WindowBuilder, RadioGroupsOpenAtTheirFirstButtonAndNeverNest)
+TEST_F(WindowBuilder, AFirstRadioInsideAnOpenGroupStopsThePageUntilTheNextBuild)
 {
-    // A first button inside an open group stops the page; the group the
-    // first page left open does not refuse the second page's group.
+    // The group r1 opens is never closed: r3 and everything after it on
+    // the page, and the next page's group, are refused in this build; the
+    // next build starts with no group open.
     const cls_key p1 = page("main", "A");
     control(p1, "r1", "d_radio", 10, 1);
     control(p1, "r2", "d_radio", 30, 2);
     control(p1, "r3", "d_radio", 50, 1);
     control(p1, "b1", "d_button", 70);
     const cls_key p2 = page("opt", "B");
-    const cls_key q1 = control(p2, "q1", "d_radio", 10, 1);
-    const cls_key q2 = control(p2, "q2", "d_radio", 30, 3);
+    control(p2, "q1", "d_radio", 10, 1);
+    ASSERT_NE(build(), nullptr);
+    EXPECT_EQ(count(window_, DLG_W_RADIO), 2);
+    EXPECT_EQ(count(window_, DLG_W_BUTTON), 0);
+    dlg_window_release(window_);
+    ASSERT_NE(build(), nullptr);
+    EXPECT_EQ(count(window_, DLG_W_RADIO), 2);
+}
+
+TEST_F(WindowBuilder, ABuiltWidgetLeadsBackToItsControlPageDialogAndWindow)
+{
+    const cls_key p = page("main", "");
+    const cls_key q1 = control(p, "q1", "d_radio", 10, 1);
+    const cls_key q2 = control(p, "q2", "d_radio", 30, 3);
     dlg_widget* w = build();
     ASSERT_NE(w, nullptr);
-    EXPECT_EQ(count(w, DLG_W_RADIO), 4);
-    EXPECT_EQ(count(w, DLG_W_BUTTON), 0);
     auto* wq1 = static_cast<dlg_widget*>(dlg_member_widget(q1, "cwnd"));
     auto* wq2 = static_cast<dlg_widget*>(dlg_member_widget(q2, "cwnd"));
     ASSERT_TRUE(wq1 && wq2);
     EXPECT_EQ(wq2->radio_first(), wq1);
+    EXPECT_EQ(wq1->selected_object(), wq1) << "with no radio on, the first is selected";
 
-    // A built widget leads back to its control, page, dialog and window.
     dlg_ctrlinfo info;
     dlg_ctrlinfo_init(&info);
     info.widget = wq2;
     EXPECT_TRUE(dlg_ctrlinfo_resolve(&info, true));
     EXPECT_EQ(info.control, q2);
-    EXPECT_EQ(info.page, p2);
+    EXPECT_EQ(info.page, p);
     EXPECT_EQ(info.resource, res_);
     EXPECT_EQ(info.controller, w);
     EXPECT_EQ(info.kind, 5);

@@ -1,0 +1,326 @@
+// Edit fields and spinners: controls whose value the user types.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "core/missing.h"
+#include "core/numparse.h"
+#include "core/output.h"
+#include "core/tokenizer.h"
+#include "dialog/ctl/dlg_ctl.h"
+#include "dialog/dlg_args.h"
+#include "dialog/dlg_bridge.h"
+#include "dialog/dlg_rsrc.h"
+#include "dialog/widget/dlg_widget.h"
+#include "interp/class_obj.h"
+#include "interp/class_path.h"
+
+using namespace dlg_ctl;
+
+namespace {
+
+constexpr size_t kEditLimit = 2048;
+
+cls_key ctl_member_of(cls_key c, const char* name, int type)
+{
+    cls_key k = cls_member(c, name, nullptr);
+    return k && cls_deref(&k) && cls_type_of(k) == type ? k : CLS_NULL;
+}
+
+size_t edit_limit(cls_key c)
+{
+    const double max = dlg_member_double(c, "max");
+    return mv_is_missing(max) || max < 0 ? kEditLimit : static_cast<size_t>(max);
+}
+
+// The field text cut to max bytes at a character's start.
+void enforce_max(cls_key control, dlg_widget* w)
+{
+    const double max = dlg_member_double(control, "max");
+    if (mv_is_missing(max) || max < 0) return;
+    const std::string t = w->text();
+    if (t.size() > static_cast<size_t>(max)) dlg_widget_set_string(w, t.c_str());
+}
+
+bool numonly_ok(const std::string& t)
+{
+    for (char c : t)
+        if (!((c >= '0' && c <= '9') || c == '-' || c == '.')) return false;
+    return true;
+}
+
+// The typed text reaches "value" only through max and numonly.
+void edit_enforce(cls_key control, dlg_widget* w)
+{
+    enforce_max(control, w);
+    if (dlg_member_double(control, "numonly") == 1) {
+        char buf[kEditLimit];
+        dlg_widget_get_string(w, buf, sizeof buf);
+        if (!numonly_ok(buf)) {
+            const char* v = cls_member_string(control, "value");
+            w->set_text(v ? v : "");
+            return;
+        }
+    }
+    dlg_edit_changed(control, w);
+}
+
+template <int Mode>
+int32_t edit_text_op(const std::string& args)
+{
+    static const char* const diag[] = {"edit_setvalue value not found\n", "edit_append value not found\n",
+                                       "edit_prepend value not found\n", "edit_insert value not found\n",
+                                       "edit_smartinsert value not found\n"};
+    if (!ctl_member_of(cls_cur_object, "value", CLS_STRING)) {
+        ctl_debug(diag[Mode]);
+        return 111;
+    }
+    dlg_widget* w = ctl_widget();
+    int32_t rc = 0;
+    switch (Mode) {
+    case 0: rc = dlg_cur_setvalue_text(w, args.c_str(), edit_limit(cls_cur_object)); break;
+    case 1: rc = dlg_cur_append_text(w, args.c_str(), kEditLimit); break;
+    case 2: rc = dlg_cur_prepend_text(w, args.c_str(), kEditLimit); break;
+    case 3: rc = dlg_cur_insert_text(w, args.c_str(), kEditLimit); break;
+    default: rc = dlg_cur_smartinsert_text(w, args.c_str(), kEditLimit); break;
+    }
+    if (rc || !w) return rc;
+    const cls_key control = cls_cur_object;
+    edit_enforce(control, w);
+    if (Mode == 0) dlg_edit_changed(control, w);
+    return 0;
+}
+
+int32_t edit_setlabel(const std::string& args)
+{
+    // The label of a field is its own text; the field on screen keeps its value.
+    const cls_key k = ctl_member_of(cls_cur_object, "label", CLS_STRING);
+    if (!k) {
+        ctl_debug("edit_setlabel label not found\n");
+        return 111;
+    }
+    cls_set_string(k, ctl_text_arg(args).c_str());
+    return 0;
+}
+
+// ---- Spinners -------------------------------------------------------------------
+
+std::string spin_text(double v)
+{
+    char b[64];
+    snprintf(b, sizeof b, "%.0f", v);
+    return b;
+}
+
+// A spinner's number argument: 0 with *out set, or the code.
+int32_t spin_number_arg(const std::string& args, bool for_default, double* out)
+{
+    tok_cursor c;
+    tok_init(&c, args.c_str());
+    const char* t = tok_next(&c, tok_delims_value);
+    std::string text;
+    if (*t == '"') {
+        if (for_default) {
+            out_level_scope lv(OUT_ERROR);
+            out_text("Quoted string not allowed\n");
+        }
+        text = t + 1;
+    } else {
+        tok_unget(&c);
+        std::string ind;
+        const double v = dlg_text_arg_number(&c, &ind);
+        if (!ind.empty() && !mv_is_missing(v)) {
+            char b[64];
+            snprintf(b, sizeof b, "%g", v);
+            text = b;
+        }
+    }
+    if (syn_str_to_num(text.c_str(), out, 0) != 0) return 109;
+    return 0;
+}
+
+int32_t spin_need(const char* member, const char* diag)
+{
+    if (ctl_member_of(cls_cur_object, member, CLS_DOUBLE)) return 0;
+    ctl_debug(diag);
+    return 111;
+}
+
+int32_t spin_setvalue(const std::string& args)
+{
+    if (int32_t rc = spin_need("min", "spinner_setvalue min not found\n")) return rc;
+    if (int32_t rc = spin_need("max", "spinner_setvalue max not found\n")) return rc;
+    double v = 0;
+    if (int32_t rc = spin_number_arg(args, false, &v)) return rc;
+    if (v < dlg_cur_double("min") || v > dlg_cur_double("max")) {
+        ctl_debug("value out of range\n");
+        return 198;
+    }
+    const cls_key value = ctl_member_of(cls_cur_object, "value", CLS_DOUBLE);
+    if (!value) {
+        ctl_debug("spinner_setvalue value not found\n");
+        return 111;
+    }
+    cls_set_double(value, v);
+    if (dlg_widget* w = ctl_widget()) {
+        w->set_text(spin_text(v));
+        dlg_spinner_sync(cls_cur_object, w);
+    }
+    return 0;
+}
+
+int32_t spin_setdefault(const std::string& args)
+{
+    if (int32_t rc = spin_need("min", "spinner_setdefault min not found\n")) return rc;
+    if (int32_t rc = spin_need("max", "spinner_setdefault max not found\n")) return rc;
+    double v = 0;
+    if (int32_t rc = spin_number_arg(args, true, &v)) return rc;
+    if (v < dlg_cur_double("min") || v > dlg_cur_double("max")) {
+        ctl_debug("value out of range\n");
+        return 198;
+    }
+    cls_key k = ctl_member_of(cls_cur_object, "defaultval", CLS_DOUBLE);
+    if (!k) {
+        ctl_debug("spinner_setdefault value not found\n");
+        return 111;
+    }
+    cls_set_double(k, v);
+    return 0;
+}
+
+int32_t spin_setrange(const std::string& args)
+{
+    if (int32_t rc = spin_need("min", "spinner_setrange min not found\n")) return rc;
+    if (int32_t rc = spin_need("max", "spinner_setrange max not found\n")) return rc;
+    if (int32_t rc = spin_need("value", "spinner_setrange value not found\n")) return rc;
+    double bound[2] = {dlg_cur_double("min"), dlg_cur_double("max")};
+    tok_cursor c;
+    tok_init(&c, args.c_str());
+    for (double& b : bound) {
+        const char* t = tok_next(&c, tok_delims_value);
+        if (strcmp(t, ".") == 0) continue;
+        std::string ind;
+        const double v = dlg_text_number(*t == '"' ? t + 1 : t, &ind);
+        if (ind.empty() || mv_is_missing(v)) return 198;
+        b = v;
+    }
+    if (*tok_next(&c, tok_delims_value)) return 101;
+    if (bound[1] < bound[0]) bound[1] = bound[0];
+    dlg_set_member_double(cls_cur_object, "min", bound[0]);
+    dlg_set_member_double(cls_cur_object, "max", bound[1]);
+    dlg_widget* w = ctl_widget();
+    if (w) w->set_range(bound[0], bound[1]);
+    const double v = dlg_cur_double("value");
+    if (mv_is_missing(v) || v < bound[0] || v > bound[1]) {
+        dlg_set_member_double(cls_cur_object, "value", bound[0]);
+        if (w) {
+            w->set_text(spin_text(bound[0]));
+            dlg_spinner_sync(cls_cur_object, w);
+        }
+    }
+    return 0;
+}
+
+#define COMMON {"new", m_nothing}, {"destructor", m_nothing}, {"enable", m_enable}, {"disable", m_disable}, \
+               {"show", m_show}, {"hide", m_hide}
+const ctl_row kEdit[] = {COMMON,
+                            {"setlabel", edit_setlabel},
+                            {"setposition", dlg_ctl_setposition},
+                            {"setfocus", m_setfocus},
+                            {"setvalue", edit_text_op<0>},
+                            {"append", edit_text_op<1>},
+                            {"prepend", edit_text_op<2>},
+                            {"insert", edit_text_op<3>},
+                            {"smartinsert", edit_text_op<4>}};
+const ctl_row kSpinner[] = {COMMON,
+                               {"setposition", dlg_ctl_setposition},
+                               {"setvalue", spin_setvalue},
+                               {"setrange", spin_setrange},
+                               {"setdefault", spin_setdefault}};
+
+}  // namespace
+
+dlg_member_fn dlg_ctl_resolve_edit(const char* m) { return ctl_find(kEdit, std::size(kEdit), m); }
+dlg_member_fn dlg_ctl_resolve_spinner(const char* m) { return ctl_find(kSpinner, std::size(kSpinner), m); }
+
+void dlg_edit_changed(cls_key control, dlg_widget* w)
+{
+    const cls_key value = ctl_member_of(control, "value", CLS_STRING);
+    if (!value) return;
+    if (w->kind() == DLG_W_EDIT) {
+        // A typed change goes through max and numonly first.
+        const double max = dlg_member_double(control, "max");
+        if (!mv_is_missing(max) && max >= 0 && w->text().size() > static_cast<size_t>(max)) enforce_max(control, w);
+        if (dlg_member_double(control, "numonly") == 1 && !numonly_ok(w->text())) {
+            const char* v = cls_get_string(value);
+            w->set_text(v ? v : "");
+            return;
+        }
+    }
+    char buf[kEditLimit];
+    dlg_widget_get_string(w, buf, sizeof buf);
+    cls_set_string(value, buf);
+    ctl_send(control, w, "onchange", nullptr);
+}
+
+bool dlg_edit_create(dlg_widget* page, cls_key control, int32_t)
+{
+    int32_t p[4];
+    if (!ctl_read_frame(control, -1, 20, p)) return false;
+    const bool password = dlg_member_double(control, "password") == 1;
+    const cls_key value = ctl_member_of(control, "value", CLS_STRING);
+    std::string v = value ? cls_get_string(value) : "";
+    // A password is never carried from one opening to the next.
+    if (password) v.clear();
+    const double max = dlg_member_double(control, "max");
+    if (!mv_is_missing(max) && max >= 0 && v.size() > static_cast<size_t>(max)) {
+        dlg_widget* tmp = nullptr;
+        (void)tmp;
+        v = v.substr(0, static_cast<size_t>(max));
+        // Cut at a character's start, as every text cut is.
+        while (!v.empty() && (static_cast<unsigned char>(v.back()) & 0xC0) == 0x80) v.pop_back();
+        if (!v.empty() && static_cast<unsigned char>(v.back()) >= 0xC0) v.pop_back();
+    }
+    if (value) cls_set_string(value, v.c_str());
+    dlg_widget* w = dlg_new_edit(page, {double(p[0]), double(p[1] + 1), double(p[2]), double(p[3])},
+                                 v.c_str(), cls_member_string(control, "tooltip"), password);
+    if (!ctl_link(control, w)) return false;
+    ctl_apply_state(control, w);
+    return true;
+}
+
+bool dlg_spinner_create(dlg_widget* page, cls_key control, int32_t)
+{
+    int32_t p[4];
+    if (!ctl_read_frame(control, 60, 20, p)) return false;
+    dlg_widget* w = dlg_new_spinner(page, {double(p[0]), double(p[1] - 1), double(p[2]), double(p[3])},
+                                    cls_member_string(control, "tooltip"), dlg_member_double(control, "value"),
+                                    dlg_member_double(control, "min"), dlg_member_double(control, "max"));
+    if (!ctl_link(control, w)) return false;
+    ctl_apply_state(control, w);
+    return true;
+}
+
+void dlg_spinner_sync(cls_key control, dlg_widget* w)
+{
+    if (!cls_member_string(control, "onchange")) return;
+    const double lo = dlg_member_double(control, "min"), hi = dlg_member_double(control, "max");
+    const double cur = dlg_member_double(control, "value");
+    if (mv_is_missing(lo) || mv_is_missing(hi) || mv_is_missing(cur)) return;
+    std::string t = w->text();
+    if (t.size() > 499) t.resize(499);
+    double v;
+    if (t.find_first_not_of("0123456789-") == std::string::npos) {
+        v = t.empty() ? 0 : strtod(t.c_str(), nullptr);
+    } else {
+        // Not a whole number: the field gets its value back.
+        w->set_text(spin_text(cur));
+        v = cur;
+    }
+    if (v < lo) v = lo;
+    if (v > hi) v = hi;
+    dlg_set_member_double(control, "value", v);
+    w->set_text(spin_text(v));
+    ctl_send(control, w, "onchange", nullptr);
+}
