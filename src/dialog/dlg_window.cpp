@@ -305,8 +305,8 @@ void* dlg_window_build(cls_key resource, void* opener, bool centre)
     // A radio group the last build left open must not refuse this one's.
     dlg_radio_build_reset();
     g_open_group = nullptr;
-    cls_key probe = resource;
-    if (!resource || !cls_deref(&probe)) return nullptr;
+    // Messages and links name the object itself, not a slot that holds it.
+    if (!resource || !cls_deref(&resource)) return nullptr;
     build b;
     b.res = resource;
     b.layer = dlg_layer();

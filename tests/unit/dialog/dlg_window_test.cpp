@@ -28,6 +28,7 @@ protected:
         InterpTest::SetUp();
         dialog_install();
         ASSERT_EQ(cls_find_or_new(&res_, "w_dlg", "d_resource", true), 0);
+        ASSERT_TRUE(cls_deref(&res_));
         ASSERT_EQ(cls_add_string(res_, "_dlg_rsrcname", "w"), 0);
         ASSERT_EQ(add_pos(res_, 0, 0, 400, 200), 0);
     }

@@ -1,0 +1,245 @@
+// The control classes on a built window: initial states and the messages
+// they send while the window is built, typing and clicking through the
+// headless widgets, and the members that change value and widget together.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "core/missing.h"
+#include "dialog/dlg_bridge.h"
+#include "dialog/dlg_install.h"
+#include "dialog/dlg_message.h"
+#include "dialog/dlg_window.h"
+#include "dialog/widget/dlg_headless.h"
+#include "dialog/widget/dlg_widget.h"
+#include "interp/class_obj.h"
+#include "interp/class_path.h"
+#include "interp/interp_fixture.h"
+
+namespace {
+
+class Controls : public InterpTest {
+protected:
+    void SetUp() override
+    {
+        InterpTest::SetUp();
+        dialog_install();
+        ASSERT_EQ(cls_find_or_new(&res_, "c_dlg", "d_resource", true), 0);
+        ASSERT_TRUE(cls_deref(&res_));
+        ASSERT_EQ(cls_add_string(res_, "_dlg_rsrcname", "c"), 0);
+        const int32_t v[4] = {0, 0, 400, 200};
+        ASSERT_EQ(cls_add_blob(res_, "pos", v, sizeof v), 0);
+        ASSERT_EQ(cls_add_instance(res_, "s", "d_string", &log_), 0);
+        ASSERT_EQ(cls_add_instance(res_, "main", "d_dialog", &page_), 0);
+        ASSERT_EQ(cls_add_blob(page_, "_dlg_resource", &res_, sizeof res_), 0);
+    }
+    void TearDown() override
+    {
+        dlg_window_release(window_);
+        cls_drop("c_dlg", false);
+        InterpTest::TearDown();
+    }
+    cls_key control(const char* name, const char* cls, int32_t h = 20)
+    {
+        cls_key c = CLS_NULL;
+        EXPECT_EQ(cls_add_instance(page_, name, cls, &c), 0);
+        const int32_t v[4] = {10, 10, 100, h};
+        EXPECT_EQ(cls_add_blob(c, "pos", v, sizeof v), 0);
+        EXPECT_EQ(dlg_set_member_string(c, "label", name), 0);
+        return c;
+    }
+    void build()
+    {
+        window_ = static_cast<dlg_widget*>(dlg_window_build(res_, nullptr, false));
+        ASSERT_NE(window_, nullptr);
+    }
+    static dlg_widget* widget(cls_key c) { return static_cast<dlg_widget*>(dlg_member_widget(c, "cwnd")); }
+    static std::string text_of(cls_key k)
+    {
+        const char* v = cls_member_string(k, "value");
+        return v ? v : "";
+    }
+    // Runs member of a control as a dialog program's line would.
+    static int32_t call(cls_key c, const char* cls, const char* member, const char* args)
+    {
+        const cls_engine_fn fn = dlg_class_member(cls, member);
+        EXPECT_NE(fn, nullptr) << cls << "." << member;
+        if (!fn) return -1;
+        const cls_key saved = cls_cur_object;
+        cls_cur_object = c;
+        const int32_t rc = fn(args);
+        cls_cur_object = saved;
+        return rc;
+    }
+    cls_key res_ = CLS_NULL, page_ = CLS_NULL, log_ = CLS_NULL;
+    dlg_widget* window_ = nullptr;
+};
+
+TEST_F(Controls, ARadioGroupSelectsItsLastOnButtonAndReportsAsItIsBuilt)
+{
+    const char* names[] = {"r1", "r2", "r3"};
+    const double values[] = {0, 1, 0}, locs[] = {1, 2, 3};
+    cls_key r[3];
+    for (int i = 0; i < 3; ++i) {
+        r[i] = control(names[i], "d_radio");
+        ASSERT_EQ(dlg_set_member_double(r[i], "value", values[i]), 0);
+        ASSERT_EQ(dlg_set_member_double(r[i], "loc", locs[i]), 0);
+        const std::string n = std::to_string(i + 1);
+        ASSERT_EQ(dlg_set_member_string(r[i], "onclickon", ("s.append " + n + "on").c_str()), 0);
+        ASSERT_EQ(dlg_set_member_string(r[i], "onclickoff", ("s.append " + n + "off").c_str()), 0);
+    }
+    build();
+    EXPECT_EQ(text_of(log_), "3off2on");
+    EXPECT_EQ(widget(r[0])->selected_object(), widget(r[1]));
+    EXPECT_EQ(dlg_member_double(r[1], "value"), 1);
+    EXPECT_EQ(dlg_member_double(r[2], "value"), 0);
+
+    // seton clicks the third as a user would; on the selected one it sends nothing.
+    ASSERT_EQ(call(r[2], "d_radio", "seton", ""), 0);
+    EXPECT_EQ(text_of(log_), "3off2on2off3on");
+    ASSERT_EQ(call(r[2], "d_radio", "seton", ""), 0);
+    EXPECT_EQ(text_of(log_), "3off2on2off3on");
+    EXPECT_EQ(dlg_member_double(r[1], "value"), 0);
+}
+
+TEST_F(Controls, CheckBoxesShowTheirValueAndSendTheirClickWhileBuilt)
+{
+    const cls_key on = control("on", "d_checkbox");
+    const cls_key off = control("off", "d_checkbox");
+    ASSERT_EQ(dlg_set_member_double(on, "value", 1), 0);
+    ASSERT_EQ(dlg_set_member_string(on, "onclickon", "s.append on"), 0);
+    ASSERT_EQ(dlg_set_member_string(off, "onclickoff", "s.append off"), 0);
+    // Before the build seton changes the value alone.
+    ASSERT_EQ(call(off, "d_checkbox", "setoff", ""), 0);
+    EXPECT_EQ(text_of(log_), "");
+    ASSERT_EQ(dlg_set_member_double(off, "value", MV_SYS), 0);
+    build();
+    EXPECT_EQ(text_of(log_), "onoff");
+    EXPECT_EQ(widget(on)->state(), 1);
+    EXPECT_EQ(dlg_member_double(off, "value"), 0);
+    EXPECT_EQ(widget(on)->frame().h, 14);
+    dlg_hl_click(widget(on));
+    EXPECT_EQ(dlg_member_double(on, "value"), 0);
+}
+
+TEST_F(Controls, EditFieldsKeepValueEqualToTheField)
+{
+    const cls_key ed = control("ed", "d_edit");
+    ASSERT_EQ(dlg_set_member_string(ed, "value", "abcdefgh"), 0);
+    ASSERT_EQ(dlg_set_member_double(ed, "max", 5), 0);
+    const cls_key num = control("num", "d_edit");
+    ASSERT_EQ(dlg_set_member_string(num, "value", "12"), 0);
+    ASSERT_EQ(dlg_set_member_double(num, "numonly", 1), 0);
+    ASSERT_EQ(dlg_set_member_string(num, "onchange", "s.append c"), 0);
+    const cls_key pw = control("pw", "d_edit");
+    ASSERT_EQ(dlg_set_member_string(pw, "value", "secret"), 0);
+    ASSERT_EQ(dlg_set_member_double(pw, "password", 1), 0);
+    build();
+    EXPECT_EQ(text_of(ed), "abcde");
+    EXPECT_EQ(widget(ed)->text(), "abcde");
+    EXPECT_EQ(widget(pw)->kind(), DLG_W_PASSWORD);
+    EXPECT_EQ(text_of(pw), "") << "a password is not carried into a new opening";
+
+    dlg_hl_type(widget(num), "12a");
+    EXPECT_EQ(widget(num)->text(), "12");
+    EXPECT_EQ(text_of(log_), "") << "a refused text sends no message";
+    dlg_hl_type(widget(num), "125");
+    EXPECT_EQ(text_of(num), "125");
+    EXPECT_EQ(text_of(log_), "c");
+
+    // setvalue goes through the field: cut to max, sent twice.
+    ASSERT_EQ(dlg_set_member_string(ed, "onchange", "s.append e"), 0);
+    ASSERT_EQ(call(ed, "d_edit", "setvalue", "xyzuvwq"), 0);
+    EXPECT_EQ(text_of(ed), "xyzuv");
+    EXPECT_EQ(widget(ed)->text(), "xyzuv");
+    EXPECT_EQ(text_of(log_), "cee");
+    ASSERT_EQ(call(ed, "d_edit", "setlabel", "\"Name:\""), 0);
+    EXPECT_STREQ(cls_member_string(ed, "label"), "Name:");
+    EXPECT_EQ(widget(ed)->text(), "xyzuv");
+}
+
+TEST_F(Controls, SpinnersClampWhatIsTypedIntoTheirRange)
+{
+    const cls_key sp = control("sp", "d_spinner", 40000);
+    ASSERT_EQ(dlg_set_member_double(sp, "min", 1), 0);
+    ASSERT_EQ(dlg_set_member_double(sp, "max", 10), 0);
+    ASSERT_EQ(dlg_set_member_double(sp, "value", 7), 0);
+    ASSERT_EQ(dlg_set_member_string(sp, "onchange", ""), 0);
+    build();
+    EXPECT_EQ(widget(sp)->text(), "7");
+    EXPECT_EQ(widget(sp)->frame().y, 9);
+    EXPECT_EQ(widget(sp)->frame().h, 22) << "a spinner is never lower than its stepper";
+    struct typed {
+        const char* text;
+        double value;
+    };
+    for (const typed& t : {typed{"25", 10}, typed{"abc", 10}, typed{"", 1}, typed{"4", 4}}) {
+        dlg_hl_type(widget(sp), t.text);
+        EXPECT_EQ(dlg_member_double(sp, "value"), t.value) << t.text;
+    }
+    EXPECT_EQ(call(sp, "d_spinner", "setvalue", "11"), 198);
+    EXPECT_EQ(dlg_member_double(sp, "value"), 4);
+    ASSERT_EQ(call(sp, "d_spinner", "setvalue", "7"), 0);
+    ASSERT_EQ(call(sp, "d_spinner", "setrange", "5 3"), 0);
+    EXPECT_EQ(dlg_member_double(sp, "min"), 5);
+    EXPECT_EQ(dlg_member_double(sp, "max"), 5);
+    EXPECT_EQ(dlg_member_double(sp, "value"), 5);
+    EXPECT_EQ(widget(sp)->text(), "5");
+    EXPECT_EQ(widget(sp)->maximum(), 5);
+}
+
+TEST_F(Controls, AButtonWithoutHeightGetsTheDefaultAndTheOffset)
+{
+    const cls_key bu = control("bu", "d_button", 40000);
+    build();
+    EXPECT_EQ(widget(bu)->frame().h, 19);
+    EXPECT_EQ(widget(bu)->frame().y, 11);
+    cls_key pk = cls_member(bu, "pos", nullptr);
+    ASSERT_TRUE(cls_deref(&pk));
+    int32_t pos[4];
+    ASSERT_EQ(cls_get(pk)->s.size(), sizeof pos);
+    memcpy(pos, cls_get(pk)->s.data(), sizeof pos);
+    EXPECT_EQ(pos[3], 20);
+
+    // setposition moves the widget; a missing disabled built it enabled.
+    ASSERT_EQ(call(bu, "d_button", "setposition", ". . 150 ."), 0);
+    EXPECT_EQ(widget(bu)->frame().w, 150);
+    EXPECT_EQ(widget(bu)->frame().h, 19);
+    EXPECT_EQ(call(bu, "d_button", "setposition", "1 x"), 198);
+    EXPECT_TRUE(widget(bu)->is_enabled());
+    EXPECT_EQ(dlg_member_double(bu, "disabled"), 0);
+    ASSERT_EQ(call(bu, "d_button", "disable", ""), 0);
+    EXPECT_FALSE(widget(bu)->is_enabled());
+}
+
+TEST_F(Controls, ColourWellsTakeATripleAndRefuseAShortOne)
+{
+    const cls_key co = control("co", "d_color");
+    ASSERT_EQ(dlg_set_member_string(co, "value", "0 0 255"), 0);
+    build();
+    int32_t r, g, b;
+    widget(co)->color(&r, &g, &b);
+    EXPECT_EQ(b, 255);
+    struct setting {
+        const char* args;
+        int32_t rc;
+        const char* value;
+        int32_t red;
+    };
+    const setting cases[] = {
+        {"255 0 0", 0, "255 0 0", 255},
+        {"\"0 128 0\"", 0, "0 128 0", 0},
+        {"300 0 0", 0, "300 0 0", 0},  // stored, the well keeps its colour
+        {"10 20", 198, "300 0 0", 0},
+        {"1 2 x", 198, "300 0 0", 0},
+    };
+    for (const setting& c : cases) {
+        EXPECT_EQ(call(co, "d_color", "setvalue", c.args), c.rc) << c.args;
+        EXPECT_EQ(text_of(co), c.value) << c.args;
+        widget(co)->color(&r, &g, &b);
+        EXPECT_EQ(r, c.red) << c.args;
+    }
+}
+
+}  // namespace
