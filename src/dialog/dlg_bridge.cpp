@@ -501,6 +501,8 @@ int32_t dlg_cur_smartinsert_text(void* widget, const char* args, size_t limit)
     return cls_set_string(v, cut(old + part, limit ? limit - 1 : 0).c_str());
 }
 
+cls_key dlg_control_list(const dlg_ctrlinfo* info, const char* member) { return find_list_for(info, member); }
+
 void dlg_contents_to_value(const dlg_ctrlinfo* info, std::string* text)
 {
     const cls_key contents = find_list_for(info, "contents");

@@ -97,6 +97,9 @@ int32_t dlg_cur_insert_text(void* widget, const char* args, size_t limit);
 int32_t dlg_cur_smartinsert_text(void* widget, const char* args, size_t limit);
 
 // ---- Lists ------------------------------------------------------------------------
+// The list a control's member ("contents", "values") names: the resource's
+// member of that name, else what dlg_find_list finds; null when none.
+cls_key dlg_control_list(const dlg_ctrlinfo* info, const char* member);
 // The shown text replaced by its value (first equal contents entry).
 void dlg_contents_to_value(const dlg_ctrlinfo* info, std::string* text);
 // The index of a value, the text replaced by its shown entry; -1 when none.

@@ -27,7 +27,8 @@ const struct {
     {"d_groupbox", dlg_ctl_resolve_groupbox},  {"d_frame", dlg_ctl_resolve_frame},
     {"d_checkbox", dlg_ctl_resolve_checkbox},  {"d_radio", dlg_ctl_resolve_radio},
     {"d_color", dlg_ctl_resolve_color},        {"d_edit", dlg_ctl_resolve_edit},
-    {"d_spinner", dlg_ctl_resolve_spinner},
+    {"d_spinner", dlg_ctl_resolve_spinner},    {"d_combobox", dlg_ctl_resolve_combobox},
+    {"d_listbox", dlg_ctl_resolve_listbox},    {"d_treeview", dlg_ctl_resolve_treeview},
 };
 
 }  // namespace

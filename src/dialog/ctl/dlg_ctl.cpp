@@ -249,16 +249,16 @@ int32_t ctl_formatlabel(const std::string& args)
     return 0;
 }
 
-#define COMMON {"new", m_nothing}, {"destructor", m_nothing}, {"enable", m_enable}, {"disable", m_disable}, \
+#define CTL_COMMON {"new", m_nothing}, {"destructor", m_nothing}, {"enable", m_enable}, {"disable", m_disable}, \
                {"show", m_show}, {"hide", m_hide}
 
-const ctl_row kButton[] = {COMMON, {"setlabel", ctl_setlabel<LABEL_BOTH>}, {"formatlabel", ctl_formatlabel},
+const ctl_row kButton[] = {CTL_COMMON, {"setlabel", ctl_setlabel<LABEL_BOTH>}, {"formatlabel", ctl_formatlabel},
                               {"setposition", m_setposition}, {"setfocus", m_setfocus}};
-const ctl_row kText[] = {COMMON, {"setlabel", ctl_setlabel<LABEL_BOTH>}, {"formatlabel", ctl_formatlabel},
+const ctl_row kText[] = {CTL_COMMON, {"setlabel", ctl_setlabel<LABEL_BOTH>}, {"formatlabel", ctl_formatlabel},
                             {"setposition", m_setposition}};
-const ctl_row kHyperlink[] = {COMMON, {"setlabel", ctl_setlabel<LABEL_BOTH>}, {"setposition", m_setposition}};
-const ctl_row kGroupbox[] = {COMMON, {"setlabel", ctl_setlabel<LABEL_WIDGET_ONLY>}, {"setposition", m_setposition}};
-const ctl_row kFrame[] = {COMMON, {"setposition", m_setposition}};
+const ctl_row kHyperlink[] = {CTL_COMMON, {"setlabel", ctl_setlabel<LABEL_BOTH>}, {"setposition", m_setposition}};
+const ctl_row kGroupbox[] = {CTL_COMMON, {"setlabel", ctl_setlabel<LABEL_WIDGET_ONLY>}, {"setposition", m_setposition}};
+const ctl_row kFrame[] = {CTL_COMMON, {"setposition", m_setposition}};
 
 bool ctl_plain_create(dlg_widget* page, cls_key control, int32_t)
 {
@@ -300,7 +300,10 @@ void ctl_on_event(dlg_widget* w, dlg_wevent ev)
         break;
     case DLG_EV_TEXT:
         if (kind == DLG_EDIT) dlg_edit_changed(control, w);
+        if (kind == DLG_COMBOBOX) dlg_list_event(control, w, ev);
         break;
+    case DLG_EV_SELCHANGE:
+    case DLG_EV_DBLCLICK: dlg_list_event(control, w, ev); break;
     case DLG_EV_VALUE:
         if (kind == DLG_SPINNER) dlg_spinner_sync(control, w);
         break;
@@ -330,5 +333,8 @@ void dlg_ctl_install()
     dlg_set_control_creator(DLG_COLOR, dlg_color_create);
     dlg_set_control_creator(DLG_EDIT, dlg_edit_create);
     dlg_set_control_creator(DLG_SPINNER, dlg_spinner_create);
+    dlg_set_control_creator(DLG_COMBOBOX, dlg_combobox_create);
+    dlg_set_control_creator(DLG_LISTBOX, dlg_listbox_create);
+    dlg_set_control_creator(DLG_TREEVIEW, dlg_treeview_create);
     dlg_set_event_sink(ctl_on_event);
 }

@@ -20,6 +20,9 @@ dlg_member_fn dlg_ctl_resolve_radio(const char* member);
 dlg_member_fn dlg_ctl_resolve_color(const char* member);
 dlg_member_fn dlg_ctl_resolve_edit(const char* member);
 dlg_member_fn dlg_ctl_resolve_spinner(const char* member);
+dlg_member_fn dlg_ctl_resolve_combobox(const char* member);
+dlg_member_fn dlg_ctl_resolve_listbox(const char* member);
+dlg_member_fn dlg_ctl_resolve_treeview(const char* member);
 
 // Installs the creators in the window builder and the event sink.
 void dlg_ctl_install();
@@ -67,3 +70,8 @@ bool dlg_edit_create(dlg_widget* page, cls_key control, int32_t counter);
 bool dlg_spinner_create(dlg_widget* page, cls_key control, int32_t counter);
 void dlg_edit_changed(cls_key control, dlg_widget* w);
 void dlg_spinner_sync(cls_key control, dlg_widget* w);
+// The list controls.
+bool dlg_combobox_create(dlg_widget* page, cls_key control, int32_t counter);
+bool dlg_listbox_create(dlg_widget* page, cls_key control, int32_t counter);
+bool dlg_treeview_create(dlg_widget* page, cls_key control, int32_t counter);
+void dlg_list_event(cls_key control, dlg_widget* w, int32_t event);

@@ -194,7 +194,7 @@ int32_t cpic_setvalue(const std::string& args)
         if (text.size() > 5399) text.resize(5399);
     } else if (!ctl_is_integer(t)) {
         tok_unget(&c);
-        text = dlg_resolve_list_arg(&c, "");
+        text = dlg_resolve_list_text(tok_skip_blanks(&c));
     } else {
         text = t;
         for (int i = 1; i < 3; ++i) {
@@ -232,13 +232,13 @@ int32_t cpic_setvalue(const std::string& args)
     return 0;
 }
 
-#define COMMON {"new", m_nothing}, {"destructor", m_nothing}, {"enable", m_enable}, {"disable", m_disable}, \
+#define CHK_COMMON {"new", m_nothing}, {"destructor", m_nothing}, {"enable", m_enable}, {"disable", m_disable}, \
                {"show", m_show}, {"hide", m_hide}
-const ctl_row kCheckbox[] = {COMMON, {"setlabel", chk_setlabel}, {"setposition", chk_setposition},
+const ctl_row kCheckbox[] = {CHK_COMMON, {"setlabel", chk_setlabel}, {"setposition", chk_setposition},
                                 {"seton", chk_seton}, {"setoff", chk_setoff}};
-const ctl_row kRadio[] = {COMMON, {"setlabel", rad_setlabel}, {"setposition", dlg_ctl_setposition},
+const ctl_row kRadio[] = {CHK_COMMON, {"setlabel", rad_setlabel}, {"setposition", dlg_ctl_setposition},
                              {"seton", rad_seton}};
-const ctl_row kColor[] = {COMMON, {"setposition", dlg_ctl_setposition}, {"setvalue", cpic_setvalue}};
+const ctl_row kColor[] = {CHK_COMMON, {"setposition", dlg_ctl_setposition}, {"setvalue", cpic_setvalue}};
 
 }  // namespace
 

@@ -222,9 +222,9 @@ int32_t spin_setrange(const std::string& args)
     return 0;
 }
 
-#define COMMON {"new", m_nothing}, {"destructor", m_nothing}, {"enable", m_enable}, {"disable", m_disable}, \
+#define TXT_COMMON {"new", m_nothing}, {"destructor", m_nothing}, {"enable", m_enable}, {"disable", m_disable}, \
                {"show", m_show}, {"hide", m_hide}
-const ctl_row kEdit[] = {COMMON,
+const ctl_row kEdit[] = {TXT_COMMON,
                             {"setlabel", edit_setlabel},
                             {"setposition", dlg_ctl_setposition},
                             {"setfocus", m_setfocus},
@@ -233,7 +233,7 @@ const ctl_row kEdit[] = {COMMON,
                             {"prepend", edit_text_op<2>},
                             {"insert", edit_text_op<3>},
                             {"smartinsert", edit_text_op<4>}};
-const ctl_row kSpinner[] = {COMMON,
+const ctl_row kSpinner[] = {TXT_COMMON,
                                {"setposition", dlg_ctl_setposition},
                                {"setvalue", spin_setvalue},
                                {"setrange", spin_setrange},

@@ -89,6 +89,7 @@ public:
     void clear_items() override
     {
         items_.clear();
+        tree_.clear();
         sel_.clear();
     }
     const std::vector<std::string>& items() const override { return items_; }
@@ -136,6 +137,11 @@ public:
         const int32_t at = find_tree(index);
         if (at < 0 || tree_[static_cast<size_t>(at)].parent < 0) return -1;
         return tree_[static_cast<size_t>(tree_[static_cast<size_t>(at)].parent)].index;
+    }
+    std::string tree_text_of(int32_t index) const override
+    {
+        const int32_t at = find_tree(index);
+        return at < 0 ? "" : tree_[static_cast<size_t>(at)].text;
     }
     std::vector<int32_t> tree_children_of(int32_t index) const override
     {

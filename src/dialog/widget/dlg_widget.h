@@ -119,6 +119,7 @@ public:
     // parent's index; -1 when there is no such parent.
     virtual int32_t add_tree_item(const std::string& text, int32_t depth, int32_t index) = 0;
     virtual int32_t tree_parent_of(int32_t index) const = 0;  // -1 for top level or unknown
+    virtual std::string tree_text_of(int32_t index) const = 0;
     virtual std::vector<int32_t> tree_children_of(int32_t index) const = 0;  // -1: the top level
     virtual bool tree_select_index(int32_t index) = 0;       // false: empty or no such item
     virtual bool tree_selected_index(int32_t* index) const = 0;

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "core/missing.h"
 #include "dialog/dlg_bridge.h"
@@ -71,6 +73,21 @@ protected:
         const int32_t rc = fn(args);
         cls_cur_object = saved;
         return rc;
+    }
+    void list(const char* name, std::initializer_list<const char*> texts)
+    {
+        ASSERT_EQ(cls_add_array(res_, name), 0);
+        cls_key a = cls_member(res_, name, nullptr);
+        ASSERT_TRUE(cls_deref(&a));
+        for (const char* t : texts) ASSERT_EQ(cls_array_push_string(a, t), 0);
+    }
+    cls_key list_control(const char* name, const char* cls, const char* contents, const char* values)
+    {
+        const cls_key c = control(name, cls, 100);
+        EXPECT_EQ(dlg_set_member_string(c, "contents", contents), 0);
+        EXPECT_EQ(dlg_set_member_string(c, "values", values), 0);
+        EXPECT_EQ(dlg_set_member_string(c, "onselchange", "s.append |"), 0);
+        return c;
     }
     cls_key res_ = CLS_NULL, page_ = CLS_NULL, log_ = CLS_NULL;
     dlg_widget* window_ = nullptr;
@@ -240,6 +257,93 @@ TEST_F(Controls, ColourWellsTakeATripleAndRefuseAShortOne)
         widget(co)->color(&r, &g, &b);
         EXPECT_EQ(r, c.red) << c.args;
     }
+}
+
+TEST_F(Controls, CombosShowTheEntryOfAValueAndKeepTheValue)
+{
+    list("ab", {"Alpha", "Beta"});
+    list("abv", {"a", "b"});
+    const cls_key dd = list_control("dd", "d_combobox", "ab", "abv");
+    ASSERT_EQ(dlg_set_member_double(dd, "dropdown", 1), 0);
+    const cls_key ddl = list_control("ddl", "d_combobox", "ab", "abv");
+    ASSERT_EQ(dlg_set_member_double(ddl, "dropdownlist", 1), 0);
+    ASSERT_EQ(dlg_set_member_string(ddl, "value", "nosuch"), 0);
+    const cls_key cl = list_control("cl", "d_combobox", "ab", "abv");
+    build();
+    EXPECT_EQ(text_of(ddl), "a") << "a value of no entry shows the first";
+    EXPECT_EQ(widget(ddl)->selected_rows(), std::vector<int32_t>{0});
+
+    ASSERT_EQ(call(dd, "d_combobox", "setvalue", "b"), 0);
+    EXPECT_EQ(text_of(dd), "b");
+    EXPECT_EQ(widget(dd)->text(), "Beta");
+    ASSERT_EQ(call(cl, "d_combobox", "setvalue", "b"), 0);
+    EXPECT_EQ(widget(cl)->text(), "b") << "a combo list box shows the value itself";
+    struct typed {
+        const char* text;
+        const char* value;
+    };
+    for (const typed& t : {typed{"Alpha", "a"}, typed{"Gamma", "Gamma"}}) {
+        dlg_hl_type(widget(dd), t.text);
+        EXPECT_EQ(text_of(dd), t.value) << t.text;
+    }
+    ASSERT_TRUE(dlg_hl_pick(widget(ddl), {1}));
+    EXPECT_EQ(text_of(ddl), "b");
+    ASSERT_EQ(call(ddl, "d_combobox", "clearlist", ""), 0);
+    EXPECT_EQ(text_of(ddl), "");
+    EXPECT_TRUE(widget(ddl)->items().empty());
+}
+
+TEST_F(Controls, ListBoxesJoinTheValuesOfTheirSelectedRows)
+{
+    list("xyz", {"X", "Y", "Z"});
+    list("xy", {"x", "y"});
+    const cls_key lb = list_control("lb", "d_listbox", "xyz", "xy");
+    ASSERT_EQ(dlg_set_member_double(lb, "multiselect", 1), 0);
+    const cls_key empty = list_control("empty", "d_listbox", "none", "none");
+    const cls_key by = list_control("by", "d_listbox", "xyz", "xy");
+    ASSERT_EQ(cls_add_string(by, "onselchangelist", "msgs"), 0);
+    list("msgs", {"s.append A", "s.append B"});
+    build();
+    ASSERT_TRUE(dlg_hl_pick(widget(lb), {0, 2}));
+    EXPECT_EQ(text_of(lb), "x Z") << "a row past the values list gives its contents entry";
+    ASSERT_EQ(call(lb, "d_listbox", "setvalue", "y"), 0);
+    EXPECT_EQ(widget(lb)->selected_rows(), std::vector<int32_t>{1});
+    EXPECT_EQ(call(lb, "d_listbox", "setvalue", "nosuch"), 111) << "nothing to select in a multiple list";
+
+    ASSERT_EQ(dlg_set_member_string(log_, "value", ""), 0);
+    ASSERT_TRUE(dlg_hl_pick(widget(by), {2}));
+    EXPECT_EQ(text_of(log_), "B") << "a row past the message list sends its last message";
+
+    // A row added to a list that selects nothing is reported.
+    EXPECT_EQ(call(empty, "d_listbox", "additem", "one"), 1);
+    EXPECT_NE(capture_->text().find("Error in selecting default list item"), std::string::npos);
+}
+
+TEST_F(Controls, TreeEntriesGiveTheirPlaceByLevelOrByParent)
+{
+    list("tree", {"[0]Root", "[1]Child", "[1]Other", "[2]Grandchild"});
+    list("bad", {"[0]a", "[0]b", "[5]x", "[0]c"});
+    const cls_key by_level = list_control("lv", "d_treeview", "tree", "");
+    ASSERT_EQ(dlg_set_member_double(by_level, "idx_by_parent", 0), 0);
+    const cls_key by_parent = list_control("bp", "d_treeview", "tree", "");
+    ASSERT_EQ(dlg_set_member_double(by_parent, "idx_by_parent", 1), 0);
+    const cls_key bad = list_control("bad", "d_treeview", "bad", "");
+    ASSERT_EQ(dlg_set_member_double(bad, "idx_by_parent", 1), 0);
+    build();
+    dlg_widget* lv = widget(by_level);
+    EXPECT_EQ(lv->tree_children_of(0), (std::vector<int32_t>{1, 2}));
+    EXPECT_EQ(lv->tree_children_of(2), std::vector<int32_t>{3});
+    dlg_widget* bp = widget(by_parent);
+    EXPECT_EQ(bp->tree_children_of(0), (std::vector<int32_t>{1, 2}));
+    EXPECT_EQ(bp->tree_children_of(1), std::vector<int32_t>{3});
+    EXPECT_EQ(text_of(by_level), "Root") << "the first item is selected, its text after the ]";
+    ASSERT_TRUE(dlg_hl_pick(lv, {1}));
+    EXPECT_EQ(text_of(by_level), "Child");
+
+    dlg_widget* b = widget(bad);
+    EXPECT_EQ(b->tree_children_of(-1), (std::vector<int32_t>{0, 1}));
+    int32_t idx = -1;
+    EXPECT_FALSE(b->tree_selected_index(&idx));
 }
 
 }  // namespace
