@@ -122,8 +122,10 @@ int32_t spin_number_arg(const std::string& args, bool for_default, double* out)
     std::string text;
     if (*t == '"') {
         if (for_default) {
+            // A default is a number, never a text that reads as one.
             out_level_scope lv(OUT_ERROR);
             out_text("Quoted string not allowed\n");
+            return 109;
         }
         text = t + 1;
     } else {
