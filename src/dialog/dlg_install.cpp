@@ -29,6 +29,7 @@ const struct {
     {"d_color", dlg_ctl_resolve_color},        {"d_edit", dlg_ctl_resolve_edit},
     {"d_spinner", dlg_ctl_resolve_spinner},    {"d_combobox", dlg_ctl_resolve_combobox},
     {"d_listbox", dlg_ctl_resolve_listbox},    {"d_treeview", dlg_ctl_resolve_treeview},
+    {"d_browse", dlg_ctl_resolve_browse},      {"d_exp", dlg_ctl_resolve_exp},
 };
 
 }  // namespace

@@ -161,6 +161,9 @@ constexpr ctl_geometry kGeometry[] = {
     {DLG_GROUPBOX, -1, -1, 0, 0, 0, 0, 0, "groupbox"}, {DLG_FRAME, -1, -1, 0, 0, 0, 1, 0, "frame"},
     {DLG_EDIT, -1, 20, 0, 1, 0, 0, 0, "edit"},         {DLG_SPINNER, 60, 20, 0, -1, 0, 0, 0, "spinner"},
     {DLG_COLOR, -1, 20, 0, 1, 0, -1, 0, "cpic"},       {DLG_RADIO, -1, 20, 0, 0, 0, 0, 0, "ctl"},
+    {DLG_BROWSE, -1, 20, 0, 0, 0, 0, 0, "editbutton"}, {DLG_EXP, -1, 20, 0, 0, 0, 0, 0, "editbutton"},
+    {DLG_LISTBOX, -1, 100, 0, 1, 0, -1, 0, "listbox"}, {DLG_TREEVIEW, -1, 100, 0, 1, 0, -1, 0, "treeview"},
+    {DLG_COMBOBOX, -1, 100, 0, 1, 0, -1, 0, "combobox"},
 };
 const ctl_geometry* ctl_geometry_of(int32_t kind)
 {
@@ -292,7 +295,10 @@ void ctl_on_event(dlg_widget* w, dlg_wevent ev)
     if (!control) return;
     const int32_t kind = dlg_control_kind(control);
     switch (ev) {
-    case DLG_EV_PUSH: ctl_send(control, w, "onpush", nullptr); break;
+    case DLG_EV_PUSH:
+        if (kind == DLG_BROWSE || kind == DLG_EXP) dlg_browse_action(control, w);
+        else ctl_send(control, w, "onpush", nullptr);
+        break;
     case DLG_EV_CLICK_ON:
     case DLG_EV_CLICK_OFF:
         if (kind == DLG_CHECKBOX) dlg_checkbox_click(control, w, ev == DLG_EV_CLICK_ON);
@@ -301,6 +307,7 @@ void ctl_on_event(dlg_widget* w, dlg_wevent ev)
     case DLG_EV_TEXT:
         if (kind == DLG_EDIT) dlg_edit_changed(control, w);
         if (kind == DLG_COMBOBOX) dlg_list_event(control, w, ev);
+        if (kind == DLG_BROWSE || kind == DLG_EXP) dlg_editbutton_changed(control, w);
         break;
     case DLG_EV_SELCHANGE:
     case DLG_EV_DBLCLICK: dlg_list_event(control, w, ev); break;
@@ -336,5 +343,7 @@ void dlg_ctl_install()
     dlg_set_control_creator(DLG_COMBOBOX, dlg_combobox_create);
     dlg_set_control_creator(DLG_LISTBOX, dlg_listbox_create);
     dlg_set_control_creator(DLG_TREEVIEW, dlg_treeview_create);
+    dlg_set_control_creator(DLG_BROWSE, dlg_editbutton_create);
+    dlg_set_control_creator(DLG_EXP, dlg_editbutton_create);
     dlg_set_event_sink(ctl_on_event);
 }

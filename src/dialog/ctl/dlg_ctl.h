@@ -70,6 +70,16 @@ bool dlg_edit_create(dlg_widget* page, cls_key control, int32_t counter);
 bool dlg_spinner_create(dlg_widget* page, cls_key control, int32_t counter);
 void dlg_edit_changed(cls_key control, dlg_widget* w);
 void dlg_spinner_sync(cls_key control, dlg_widget* w);
+// File fields and expression fields (a field with a button).
+bool dlg_editbutton_create(dlg_widget* page, cls_key control, int32_t counter);
+void dlg_editbutton_changed(cls_key control, dlg_widget* w);
+void dlg_browse_action(cls_key control, dlg_widget* w);
+// A chosen file's name with the default extension: a name with a dot keeps
+// it (one ending in a dot gets the extension there), one without gets it
+// appended.
+std::string dlg_browse_add_defext(const std::string& name, const std::string& ext);
+dlg_member_fn dlg_ctl_resolve_browse(const char* member);
+dlg_member_fn dlg_ctl_resolve_exp(const char* member);
 // The list controls.
 bool dlg_combobox_create(dlg_widget* page, cls_key control, int32_t counter);
 bool dlg_listbox_create(dlg_widget* page, cls_key control, int32_t counter);

@@ -224,6 +224,69 @@ int32_t spin_setrange(const std::string& args)
     return 0;
 }
 
+// ---- Fields with a button -----------------------------------------------------
+
+constexpr size_t kBrowseLimit = 5287, kExpLimit = 2064;
+
+size_t editbutton_limit() { return dlg_control_kind(cls_cur_object) == DLG_BROWSE ? kBrowseLimit : kExpLimit; }
+
+template <int Mode>
+int32_t eb_text_op(const std::string& args)
+{
+    static const char* const diag[] = {"editbutton_setvalue value not found\n", "editbutton_append value not found\n",
+                                       "editbutton_prepend value not found\n", "editbutton_insert value not found\n",
+                                       "editbutton_smartinsert value not found\n"};
+    if (!ctl_member_of(cls_cur_object, "value", CLS_STRING)) {
+        ctl_debug(diag[Mode]);
+        return 111;
+    }
+    const size_t limit = editbutton_limit();
+    if (Mode == 0) return dlg_cur_setvalue_text(ctl_widget(), args.c_str(), limit);
+    // Only the field of "cwnd2" takes the text; no creator stores one, so
+    // these change the value alone.
+    void* field = dlg_member_widget(cls_cur_object, "cwnd2");
+    switch (Mode) {
+    case 1: return dlg_cur_append_text(field, args.c_str(), limit);
+    case 2: return dlg_cur_prepend_text(field, args.c_str(), limit);
+    case 3: return dlg_cur_insert_text(field, args.c_str(), limit);
+    default: return dlg_cur_smartinsert_text(field, args.c_str(), limit);
+    }
+}
+
+int32_t eb_setlabel(const std::string& args)
+{
+    dlg_widget* w = ctl_widget();
+    if (!w) {
+        ctl_debug("editbutton_setlabel cwnd not found\n");
+        return 111;
+    }
+    const cls_key k = ctl_member_of(cls_cur_object, "label", CLS_STRING);
+    if (!k) {
+        ctl_debug("editbutton_setlabel label not found\n");
+        return 111;
+    }
+    const std::string t = ctl_text_arg(args);
+    // The button's title is the desktop's to draw; the field keeps its text.
+    cls_set_string(k, t.c_str());
+    return 0;
+}
+
+template <bool Format>
+int32_t browse_setfilter(const std::string& args)
+{
+    const cls_key k = ctl_member_of(cls_cur_object, "filter", CLS_STRING);
+    if (!k) {
+        ctl_debug(Format ? "browse_formatfilter filter not found\n" : "browse_setfilter filter not found\n");
+        return 111;
+    }
+    tok_cursor c;
+    tok_init(&c, args.c_str());
+    std::string t = Format ? dlg_format_text_arg(&c) : ctl_text_arg(args);
+    if (t.size() > 5399) t.resize(5399);
+    cls_set_string(k, t.c_str());
+    return 0;
+}
+
 #define TXT_COMMON {"new", m_nothing}, {"destructor", m_nothing}, {"enable", m_enable}, {"disable", m_disable}, \
                {"show", m_show}, {"hide", m_hide}
 const ctl_row kEdit[] = {TXT_COMMON,
@@ -241,7 +304,96 @@ const ctl_row kSpinner[] = {TXT_COMMON,
                                {"setrange", spin_setrange},
                                {"setdefault", spin_setdefault}};
 
+const ctl_row kBrowse[] = {TXT_COMMON,
+                           {"setlabel", eb_setlabel},
+                           {"setposition", dlg_ctl_setposition},
+                           {"setvalue", eb_text_op<0>},
+                           {"append", eb_text_op<1>},
+                           {"prepend", eb_text_op<2>},
+                           {"insert", eb_text_op<3>},
+                           {"smartinsert", eb_text_op<4>},
+                           {"setfilter", browse_setfilter<false>},
+                           {"formatfilter", browse_setfilter<true>}};
+const ctl_row kExp[] = {TXT_COMMON,
+                        {"setlabel", eb_setlabel},
+                        {"setposition", dlg_ctl_setposition},
+                        {"setvalue", eb_text_op<0>},
+                        {"append", eb_text_op<1>},
+                        {"prepend", eb_text_op<2>},
+                        {"insert", eb_text_op<3>},
+                        {"smartinsert", eb_text_op<4>}};
+
 }  // namespace
+
+dlg_member_fn dlg_ctl_resolve_browse(const char* m) { return ctl_find(kBrowse, std::size(kBrowse), m); }
+dlg_member_fn dlg_ctl_resolve_exp(const char* m) { return ctl_find(kExp, std::size(kExp), m); }
+
+std::string dlg_browse_add_defext(const std::string& name, const std::string& ext)
+{
+    if (ext.empty()) return name;
+    const std::string dotted = ext.find('.') == std::string::npos ? "." + ext : ext;
+    if (name.find('.') == std::string::npos) return name + dotted;
+    if (name.back() == '.') return name.substr(0, name.size() - 1) + dotted;
+    return name;
+}
+
+bool dlg_editbutton_create(dlg_widget* page, cls_key control, int32_t)
+{
+    int32_t raw[4];
+    {
+        // The height is taken before scaling: the field keeps its line.
+        cls_key k = cls_member(control, "pos", nullptr);
+        if (!k || !cls_deref(&k) || cls_type_of(k) != CLS_BLOB || cls_get(k)->s.size() != sizeof raw) return false;
+    }
+    int32_t p[4];
+    if (!ctl_read_frame(control, -1, 20, p)) return false;
+    {
+        cls_key k = cls_member(control, "pos", nullptr);
+        cls_deref(&k);
+        memcpy(raw, cls_get(k)->s.data(), sizeof raw);
+    }
+    const bool browse = dlg_control_kind(control) == DLG_BROWSE;
+    dlg_widget* w = dlg_layer()->new_widget(browse ? DLG_W_BROWSER : DLG_W_EDITBUTTON, page,
+                                            {double(p[0]), double(p[1] + 1), double(p[2]), double(raw[3] - 1)});
+    if (!w) return false;
+    const char* v = cls_member_string(control, "value");
+    if (v && *v) w->set_text(v);
+    dlg_widget_set_tooltip(w, cls_member_string(control, "tooltip"));
+    if (!ctl_link(control, w)) return false;
+    ctl_apply_state(control, w);
+    return true;
+}
+
+void dlg_editbutton_changed(cls_key control, dlg_widget* w)
+{
+    const cls_key value = ctl_member_of(control, "value", CLS_STRING);
+    if (!value) return;
+    char buf[kBrowseLimit];
+    dlg_widget_get_string(w, buf, dlg_control_kind(control) == DLG_BROWSE ? kBrowseLimit : kExpLimit);
+    cls_set_string(value, buf);
+    ctl_send(control, w, "onchange", nullptr);
+}
+
+void dlg_browse_action(cls_key control, dlg_widget* w)
+{
+    if (dlg_control_kind(control) != DLG_BROWSE) return;  // the expression builder is the desktop's
+    const char* f = cls_member_string(control, "filter");
+    const char* d = cls_member_string(control, "defext");
+    const std::string ext = d ? d : ".txt";
+    std::string path = dlg_layer()->run_file_panel(dlg_member_double(control, "save") == 1, f ? f : "", ext,
+                                                   dlg_member_double(control, "multiselect") == 1,
+                                                   dlg_member_double(control, "directory") == 1);
+    if (path.empty()) return;
+    if (dlg_member_double(control, "directory") != 1 && dlg_member_double(control, "multiselect") != 1) {
+        // The extension goes on the file's name, not on a folder of its path.
+        const size_t slash = path.rfind('/');
+        const std::string dir = slash == std::string::npos ? "" : path.substr(0, slash + 1);
+        path = dir + dlg_browse_add_defext(path.substr(dir.size()), ext);
+    }
+    // A chosen path changes field and value without a message.
+    dlg_widget_set_string(w, path.c_str());
+    if (const cls_key value = ctl_member_of(control, "value", CLS_STRING)) cls_set_string(value, path.c_str());
+}
 
 dlg_member_fn dlg_ctl_resolve_edit(const char* m) { return ctl_find(kEdit, std::size(kEdit), m); }
 dlg_member_fn dlg_ctl_resolve_spinner(const char* m) { return ctl_find(kSpinner, std::size(kSpinner), m); }

@@ -416,6 +416,10 @@ public:
         b->group_->members.push_back(b);
         return b;
     }
+    std::string run_file_panel(bool, const std::string&, const std::string&, bool, bool) override
+    {
+        return dlg_hl_take_panel_answer();
+    }
     std::vector<dlg_widget*>& dialog_list() override { return list_; }
 
 private:
@@ -465,7 +469,9 @@ void dlg_hl_click(dlg_widget* w)
     if (!w || !w->is_enabled() || w->is_hidden()) return;
     switch (w->kind()) {
     case DLG_W_BUTTON:
-    case DLG_W_HYPERLINK: dlg_report_event(w, DLG_EV_PUSH); break;
+    case DLG_W_HYPERLINK:
+    case DLG_W_BROWSER:     // its Browse button
+    case DLG_W_EDITBUTTON: dlg_report_event(w, DLG_EV_PUSH); break;
     case DLG_W_CHECKBOX:
     case DLG_W_CHECKBOX_GROUPBOX:
         w->set_state(w->state() ? 0 : 1);

@@ -172,6 +172,10 @@ public:
     // A radio button of the group first belongs to (null: a new group).
     virtual dlg_widget* new_radio(dlg_widget* parent, dlg_widget* first, const dlg_frame& frame) = 0;
 
+    // A file panel: the path the user chose, empty when cancelled.
+    virtual std::string run_file_panel(bool save, const std::string& filter, const std::string& defext,
+                                       bool multiselect, bool directory) = 0;
+
     // Open dialogs, most recently activated first.
     virtual std::vector<dlg_widget*>& dialog_list() = 0;
 };

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/missing.h"
+#include "dialog/ctl/dlg_ctl.h"
 #include "dialog/dlg_bridge.h"
 #include "dialog/dlg_install.h"
 #include "dialog/dlg_message.h"
@@ -344,6 +345,35 @@ TEST_F(Controls, TreeEntriesGiveTheirPlaceByLevelOrByParent)
     EXPECT_EQ(b->tree_children_of(-1), (std::vector<int32_t>{0, 1}));
     int32_t idx = -1;
     EXPECT_FALSE(b->tree_selected_index(&idx));
+}
+
+TEST_F(Controls, FileFieldsTakeThePanelsPathWithTheDefaultExtension)
+{
+    struct named {
+        const char* name;
+        const char* ext;
+        const char* path;
+    };
+    const named cases[] = {
+        {"results", ".dta", "results.dta"}, {"results.", ".dta", "results.dta"}, {"a.csv", ".dta", "a.csv"},
+        {"notes", "txt", "notes.txt"},      {"notes", "", "notes"},
+    };
+    for (const named& c : cases) EXPECT_EQ(dlg_browse_add_defext(c.name, c.ext), c.path) << c.name;
+
+    const cls_key br = control("br", "d_browse");
+    ASSERT_EQ(dlg_set_member_string(br, "defext", ".dta"), 0);
+    ASSERT_EQ(dlg_set_member_string(br, "onchange", "s.append c"), 0);
+    build();
+    dlg_hl_set_panel_answer("/data/v1.2/results");
+    dlg_hl_click(widget(br));
+    EXPECT_EQ(text_of(br), "/data/v1.2/results.dta") << "the extension goes on the name, not the folder";
+    EXPECT_EQ(widget(br)->text(), "/data/v1.2/results.dta");
+    EXPECT_EQ(text_of(log_), "") << "a chosen path sends no message";
+    dlg_hl_click(widget(br));  // cancelled: nothing changes
+    EXPECT_EQ(text_of(br), "/data/v1.2/results.dta");
+    dlg_hl_type(widget(br), "b.dta");
+    EXPECT_EQ(text_of(br), "b.dta");
+    EXPECT_EQ(text_of(log_), "c");
 }
 
 }  // namespace
