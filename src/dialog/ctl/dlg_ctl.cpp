@@ -16,6 +16,7 @@
 #include "dialog/widget/dlg_widget.h"
 #include "interp/class_obj.h"
 #include "interp/class_path.h"
+#include "unicode/utf8text.h"
 
 namespace dlg_ctl {
 
@@ -24,6 +25,13 @@ dlg_member_fn ctl_find(const ctl_row* rows, size_t n, const char* member)
     for (size_t i = 0; i < n; ++i)
         if (rows[i].name[0] == member[0] && strcmp(rows[i].name, member) == 0) return rows[i].fn;
     return nullptr;
+}
+
+std::string ctl_cut(const std::string& text, size_t max)
+{
+    if (text.size() <= max) return text;
+    const long at = u8_char_start(text.data(), static_cast<long>(max), static_cast<long>(text.size()));
+    return text.substr(0, at < 0 ? max : static_cast<size_t>(at));
 }
 
 dlg_widget* ctl_widget() { return static_cast<dlg_widget*>(dlg_member_widget(cls_cur_object, "cwnd")); }

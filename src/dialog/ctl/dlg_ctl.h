@@ -34,6 +34,8 @@ struct ctl_row {
     dlg_member_fn fn;
 };
 dlg_member_fn ctl_find(const ctl_row* rows, size_t n, const char* member);
+// The text cut to at most max bytes, at a character's start.
+std::string ctl_cut(const std::string& text, size_t max);
 // The widget of the current control, or null before its window exists.
 dlg_widget* ctl_widget();
 void ctl_debug(const char* text);

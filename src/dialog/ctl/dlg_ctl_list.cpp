@@ -38,13 +38,7 @@ cls_key string_member(cls_key c, const char* name)
     return k && cls_deref(&k) && cls_type_of(k) == CLS_STRING ? k : CLS_NULL;
 }
 
-std::string cut_to(const std::string& t, size_t n)
-{
-    if (t.size() <= n) return t;
-    size_t e = n;
-    while (e > 0 && (static_cast<unsigned char>(t[e]) & 0xC0) == 0x80) --e;
-    return t.substr(0, e);
-}
+std::string cut_to(const std::string& t, size_t n) { return dlg_ctl::ctl_cut(t, n); }
 
 // Steps 3 and 4 of every selection: the message of the chosen item, else
 // "onselchange".

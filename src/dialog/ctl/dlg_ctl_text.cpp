@@ -429,12 +429,7 @@ bool dlg_edit_create(dlg_widget* page, cls_key control, int32_t)
     if (password) v.clear();
     const double max = dlg_member_double(control, "max");
     if (!mv_is_missing(max) && max >= 0 && v.size() > static_cast<size_t>(max)) {
-        dlg_widget* tmp = nullptr;
-        (void)tmp;
-        v = v.substr(0, static_cast<size_t>(max));
-        // Cut at a character's start, as every text cut is.
-        while (!v.empty() && (static_cast<unsigned char>(v.back()) & 0xC0) == 0x80) v.pop_back();
-        if (!v.empty() && static_cast<unsigned char>(v.back()) >= 0xC0) v.pop_back();
+        v = ctl_cut(v, static_cast<size_t>(max));
     }
     if (value) cls_set_string(value, v.c_str());
     dlg_widget* w = dlg_new_edit(page, {double(p[0]), double(p[1] + 1), double(p[2]), double(p[3])},

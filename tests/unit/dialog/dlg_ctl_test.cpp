@@ -150,12 +150,21 @@ TEST_F(Controls, EditFieldsKeepValueEqualToTheField)
     ASSERT_EQ(dlg_set_member_string(num, "value", "12"), 0);
     ASSERT_EQ(dlg_set_member_double(num, "numonly", 1), 0);
     ASSERT_EQ(dlg_set_member_string(num, "onchange", "s.append c"), 0);
+    // Cuts keep characters whole: "é" is two bytes.
+    const cls_key split = control("split", "d_edit");
+    ASSERT_EQ(dlg_set_member_string(split, "value", "abcd\xc3\xa9"), 0);
+    ASSERT_EQ(dlg_set_member_double(split, "max", 5), 0);
+    const cls_key whole = control("whole", "d_edit");
+    ASSERT_EQ(dlg_set_member_string(whole, "value", "abc\xc3\xa9x"), 0);
+    ASSERT_EQ(dlg_set_member_double(whole, "max", 5), 0);
     const cls_key pw = control("pw", "d_edit");
     ASSERT_EQ(dlg_set_member_string(pw, "value", "secret"), 0);
     ASSERT_EQ(dlg_set_member_double(pw, "password", 1), 0);
     build();
     EXPECT_EQ(text_of(ed), "abcde");
     EXPECT_EQ(widget(ed)->text(), "abcde");
+    EXPECT_EQ(text_of(split), "abcd");
+    EXPECT_EQ(text_of(whole), "abc\xc3\xa9");
     EXPECT_EQ(widget(pw)->kind(), DLG_W_PASSWORD);
     EXPECT_EQ(text_of(pw), "") << "a password is not carried into a new opening";
 
