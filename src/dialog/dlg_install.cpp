@@ -12,8 +12,8 @@
 namespace {
 
 // One resolver per built-in dialog class that has engine functions; the
-// classes without a row (d_psvector, the control classes whose members are
-// not built yet) reach their parents' functions through inheritance.
+// classes without a row (d_psvector) reach their parents' functions through
+// inheritance.
 const struct {
     const char* cls;
     cls_engine_fn (*resolve)(const char* member);
@@ -30,6 +30,7 @@ const struct {
     {"d_spinner", dlg_ctl_resolve_spinner},    {"d_combobox", dlg_ctl_resolve_combobox},
     {"d_listbox", dlg_ctl_resolve_listbox},    {"d_treeview", dlg_ctl_resolve_treeview},
     {"d_browse", dlg_ctl_resolve_browse},      {"d_exp", dlg_ctl_resolve_exp},
+    {"d_varlist", dlg_ctl_resolve_varlist},
 };
 
 }  // namespace

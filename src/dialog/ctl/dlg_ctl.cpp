@@ -305,7 +305,7 @@ void ctl_on_event(dlg_widget* w, dlg_wevent ev)
     switch (ev) {
     case DLG_EV_PUSH:
         if (kind == DLG_BROWSE || kind == DLG_EXP) dlg_browse_action(control, w);
-        else ctl_send(control, w, "onpush", nullptr);
+        else if (kind != DLG_VARLIST) ctl_send(control, w, "onpush", nullptr);  // "..." opens a child dialog
         break;
     case DLG_EV_CLICK_ON:
     case DLG_EV_CLICK_OFF:
@@ -316,6 +316,7 @@ void ctl_on_event(dlg_widget* w, dlg_wevent ev)
         if (kind == DLG_EDIT) dlg_edit_changed(control, w);
         if (kind == DLG_COMBOBOX) dlg_list_event(control, w, ev);
         if (kind == DLG_BROWSE || kind == DLG_EXP) dlg_editbutton_changed(control, w);
+        if (kind == DLG_VARLIST) dlg_varlist_changed(control, w);
         break;
     case DLG_EV_SELCHANGE:
     case DLG_EV_DBLCLICK: dlg_list_event(control, w, ev); break;
@@ -352,6 +353,7 @@ void dlg_ctl_install()
     dlg_set_control_creator(DLG_LISTBOX, dlg_listbox_create);
     dlg_set_control_creator(DLG_TREEVIEW, dlg_treeview_create);
     dlg_set_control_creator(DLG_BROWSE, dlg_editbutton_create);
+    dlg_set_control_creator(DLG_VARLIST, dlg_varlist_create);
     dlg_set_control_creator(DLG_EXP, dlg_editbutton_create);
     dlg_set_event_sink(ctl_on_event);
 }

@@ -81,6 +81,9 @@ void dlg_browse_action(cls_key control, dlg_widget* w);
 // appended.
 std::string dlg_browse_add_defext(const std::string& name, const std::string& ext);
 dlg_member_fn dlg_ctl_resolve_browse(const char* member);
+dlg_member_fn dlg_ctl_resolve_varlist(const char* member);
+bool dlg_varlist_create(dlg_widget* page, cls_key control, int32_t counter);
+void dlg_varlist_changed(cls_key control, dlg_widget* w);
 dlg_member_fn dlg_ctl_resolve_exp(const char* member);
 // The list controls.
 bool dlg_combobox_create(dlg_widget* page, cls_key control, int32_t counter);

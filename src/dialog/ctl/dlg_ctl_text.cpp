@@ -15,6 +15,7 @@
 #include "dialog/widget/dlg_widget.h"
 #include "interp/class_obj.h"
 #include "interp/class_path.h"
+#include "unicode/loc_tables.h"
 
 using namespace dlg_ctl;
 
@@ -224,6 +225,66 @@ int32_t spin_setrange(const std::string& args)
     return 0;
 }
 
+// ---- Variable lists -------------------------------------------------------------
+
+bool vl_extra(cls_key c)
+{
+    return dlg_member_double(c, "fv") == 1 || dlg_member_double(c, "ts") == 1 || dlg_member_double(c, "fvanova") == 1;
+}
+
+dlg_widget* vl_button(cls_key c) { return static_cast<dlg_widget*>(dlg_member_widget(c, "cwnd3")); }
+
+template <int Mode>
+int32_t vl_text_op(const std::string& args)
+{
+    static const char* const diag[] = {"vl_setvalue value not found\n", "vl_append value not found\n",
+                                       "vl_prepend value not found\n", "vl_insert value not found\n",
+                                       "vl_smartinsert value not found\n"};
+    if (!ctl_member_of(cls_cur_object, "value", CLS_STRING)) {
+        ctl_debug(diag[Mode]);
+        return 111;
+    }
+    dlg_widget* w = ctl_widget();
+    int32_t rc;
+    switch (Mode) {
+    case 0: return dlg_cur_setvalue_text(w, args.c_str(), kEditLimit);  // no change processing
+    case 1: rc = dlg_cur_append_text(w, args.c_str(), kEditLimit); break;
+    case 2: rc = dlg_cur_prepend_text(w, args.c_str(), kEditLimit); break;
+    case 3: rc = dlg_cur_insert_text(w, args.c_str(), kEditLimit); break;
+    default: rc = dlg_cur_smartinsert_text(w, args.c_str(), kEditLimit); break;
+    }
+    if (!rc && w) dlg_varlist_changed(cls_cur_object, w);
+    return rc;
+}
+
+template <bool On, bool Enable>
+int32_t vl_state(const std::string& args)
+{
+    const int32_t rc = Enable ? (On ? m_enable(args) : m_disable(args)) : (On ? m_show(args) : m_hide(args));
+    if (rc) return rc;
+    if (dlg_widget* b = vl_button(cls_cur_object)) Enable ? b->set_enabled(On) : b->set_hidden(!On);
+    return 0;
+}
+
+int32_t vl_setposition(const std::string& args)
+{
+    cls_key k = cls_member(cls_cur_object, "pos", nullptr);
+    if (!k || !cls_deref(&k) || cls_type_of(k) != CLS_BLOB || cls_get(k)->s.size() != 16) {
+        ctl_debug("vl_setposition pos not found\n");
+        return 111;
+    }
+    int32_t pos[4];
+    memcpy(pos, cls_get(k)->s.data(), sizeof pos);
+    tok_cursor c;
+    tok_init(&c, args.c_str());
+    if (int32_t rc = dlg_parse_position(&c, pos)) return rc;
+    cls_get(k)->s.assign(reinterpret_cast<const char*>(pos), sizeof pos);
+    const bool extra = vl_extra(cls_cur_object);
+    if (dlg_widget* w = ctl_widget()) dlg_widget_set_frame(w, pos[0], pos[1], extra ? pos[2] - 22 : pos[2], 22);
+    if (dlg_widget* b = vl_button(cls_cur_object)) dlg_widget_set_frame(b, pos[0] + pos[2] - 20, pos[1] + 1, 20, 19);
+    return 0;
+}
+
 // ---- Fields with a button -----------------------------------------------------
 
 constexpr size_t kBrowseLimit = 5287, kExpLimit = 2064;
@@ -304,6 +365,20 @@ const ctl_row kSpinner[] = {TXT_COMMON,
                                {"setrange", spin_setrange},
                                {"setdefault", spin_setdefault}};
 
+const ctl_row kVarlist[] = {{"new", m_nothing},
+                            {"destructor", m_nothing},
+                            {"enable", vl_state<true, true>},
+                            {"disable", vl_state<false, true>},
+                            {"show", vl_state<true, false>},
+                            {"hide", vl_state<false, false>},
+                            {"setlabel", edit_setlabel},
+                            {"setfocus", m_setfocus},
+                            {"setposition", vl_setposition},
+                            {"setvalue", vl_text_op<0>},
+                            {"append", vl_text_op<1>},
+                            {"prepend", vl_text_op<2>},
+                            {"insert", vl_text_op<3>},
+                            {"smartinsert", vl_text_op<4>}};
 const ctl_row kBrowse[] = {TXT_COMMON,
                            {"setlabel", eb_setlabel},
                            {"setposition", dlg_ctl_setposition},
@@ -324,6 +399,57 @@ const ctl_row kExp[] = {TXT_COMMON,
                         {"smartinsert", eb_text_op<4>}};
 
 }  // namespace
+
+dlg_member_fn dlg_ctl_resolve_varlist(const char* m) { return ctl_find(kVarlist, std::size(kVarlist), m); }
+
+void dlg_varlist_changed(cls_key control, dlg_widget* w)
+{
+    const cls_key value = ctl_member_of(control, "value", CLS_STRING);
+    if (!value) return;
+    char buf[kEditLimit];
+    dlg_widget_get_string(w, buf, sizeof buf);
+    cls_set_string(value, buf);
+    ctl_send(control, w, "onchange", nullptr);
+}
+
+bool dlg_varlist_create(dlg_widget* page, cls_key control, int32_t)
+{
+    cls_key k = cls_member(control, "pos", nullptr);
+    if (!k || !cls_deref(&k) || cls_type_of(k) != CLS_BLOB || cls_get(k)->s.size() != 16) return false;
+    int32_t pos[4];
+    memcpy(pos, cls_get(k)->s.data(), sizeof pos);
+    pos[3] = 22;  // one line whatever the statement said
+    if (pos[2] == 40000) pos[2] = 210;
+    cls_get(k)->s.assign(reinterpret_cast<const char*>(pos), sizeof pos);
+    const bool extra = vl_extra(control);
+    const double sx = dlg_scale_x, sy = dlg_scale_y;
+    const double x = int32_t(pos[0] * sx), y = int32_t(pos[1] * sy);
+    dlg_widget* w = dlg_new_list(DLG_W_VARLIST, page, {x, y, double(int32_t((extra ? pos[2] - 22 : pos[2]) * sx)), 22},
+                                 cls_member_string(control, "value"), cls_member_string(control, "tooltip"), false);
+    if (!ctl_link(control, w)) return false;
+    dlg_widget* b = nullptr;
+    if (extra) {
+        b = dlg_new_button(page, {double(int32_t((pos[0] + pos[2] - 20) * sx)), y + 1, double(int32_t(20 * sx)), 19},
+                           "...", nullptr);
+        if (!b) return false;
+        void* p = b;
+        if (cls_add_blob(control, "cwnd3", &p, sizeof p) != 0) return false;
+        dlg_widget_link(b, control);
+        const bool fv = dlg_member_double(control, "fv") == 1, ts = dlg_member_double(control, "ts") == 1;
+        const char* tip = fv && ts ? "VARLIST_CREATE_WITH_FACTOR_OR_TS_VARS_TIP"
+                          : fv     ? "VARLIST_CREATE_WITH_FACTOR_VARS_TIP"
+                          : ts     ? (dlg_member_double(control, "varname") == 1 ? "VARLIST_CREATE_TS_VAR_TIP"
+                                                                                  : "VARLIST_CREATE_WITH_TS_VARS_TIP")
+                                   : nullptr;
+        if (tip) dlg_widget_set_tooltip(b, loc_ui_ex(0, tip));
+    }
+    ctl_apply_state(control, w);
+    if (b) {
+        b->set_enabled(w->is_enabled());
+        b->set_hidden(w->is_hidden());
+    }
+    return true;
+}
 
 dlg_member_fn dlg_ctl_resolve_browse(const char* m) { return ctl_find(kBrowse, std::size(kBrowse), m); }
 dlg_member_fn dlg_ctl_resolve_exp(const char* m) { return ctl_find(kExp, std::size(kExp), m); }

@@ -385,4 +385,27 @@ TEST_F(Controls, FileFieldsTakeThePanelsPathWithTheDefaultExtension)
     EXPECT_EQ(text_of(log_), "c");
 }
 
+TEST_F(Controls, VariableListsWithTermsHaveAButtonThatFollowsTheirField)
+{
+    const cls_key vl = control("vl", "d_varlist", 60);
+    ASSERT_EQ(dlg_set_member_double(vl, "fv", 1), 0);
+    ASSERT_EQ(dlg_set_member_string(vl, "onchange", "s.append c"), 0);
+    build();
+    dlg_widget* field = widget(vl);
+    auto* dots = static_cast<dlg_widget*>(dlg_member_widget(vl, "cwnd3"));
+    ASSERT_TRUE(field && dots);
+    EXPECT_EQ(field->frame().w, 78);
+    EXPECT_EQ(field->frame().h, 22);
+    EXPECT_EQ(dots->frame().x, 90);
+    EXPECT_EQ(dots->text(), "...");
+    dlg_hl_type(field, "y x");
+    EXPECT_EQ(text_of(vl), "y x");
+    EXPECT_EQ(text_of(log_), "c");
+    ASSERT_EQ(call(vl, "d_varlist", "disable", ""), 0);
+    EXPECT_FALSE(dots->is_enabled());
+    ASSERT_EQ(call(vl, "d_varlist", "setvalue", "z"), 0);
+    EXPECT_EQ(field->text(), "z");
+    EXPECT_EQ(text_of(log_), "c") << "setvalue sends no message";
+}
+
 }  // namespace
