@@ -1,6 +1,7 @@
 // The dialog window builder.
 #include "dialog/dlg_window.h"
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>

@@ -2,6 +2,7 @@
 // controls and the event sink.
 #include "dialog/ctl/dlg_ctl.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "core/missing.h"

@@ -1,5 +1,8 @@
 // Combo boxes, list boxes and tree views: controls that pick from a list.
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 

@@ -1,9 +1,12 @@
 // Check boxes, radio groups and colour wells: controls that hold a state.
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <string>
 
 #include "core/errors.h"
+#include "core/missing.h"
 #include "core/tokenizer.h"
 #include "dialog/ctl/dlg_ctl.h"
 #include "dialog/dlg_args.h"
