@@ -1,15 +1,23 @@
 // Building dialog windows on the headless widgets: a list box filled with
 // 10,000 items (goal: at most 100 ms) against pushing the same texts into
-// a vector (the baseline), and a window of 3 tabs with 150 controls each.
+// a vector (the baseline), and a definition file of 3 tabs with 150
+// controls each loaded and built into its window against its load alone
+// (goal: at most twice the load).
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "bench_engine.h"
 #include "dialog/dlg_bridge.h"
 #include "dialog/dlg_install.h"
+#include "dialog/dlg_load.h"
+#include "interp/class_path.h"
+#include "interp/macro.h"
 #include "dialog/dlg_window.h"
+#include "dialog/widget/dlg_widget.h"
 #include "interp/class_obj.h"
 
 namespace {
@@ -52,7 +60,8 @@ void BM_dlg_listbox_fill_10000(benchmark::State& state)
     dlg_set_member_string(lb, "contents", "items");
     for (auto _ : state) {
         void* w = dlg_window_build(res, nullptr, false);
-        if (!w) state.SkipWithError("build");
+        auto* list = static_cast<dlg_widget*>(dlg_member_widget(lb, "cwnd"));
+        if (!w || !list || list->items().size() != k_items) state.SkipWithError("the list was not filled");
         dlg_window_release(w);
     }
     cls_drop("bench_lb_dlg", false);
@@ -88,5 +97,70 @@ void BM_dlg_build_3_tabs_150_controls(benchmark::State& state)
     cls_drop("bench_tabs_dlg", false);
 }
 BENCHMARK(BM_dlg_build_3_tabs_150_controls)->Unit(benchmark::kMillisecond);
+
+// Removes the scratch folder when the run ends.
+struct scratch_dir {
+    std::string path;
+    ~scratch_dir()
+    {
+        if (path.empty()) return;
+        unlink((path + "/tabs.dlg").c_str());
+        rmdir(path.c_str());
+    }
+};
+
+void tabs_file()
+{
+    static scratch_dir scratch;
+    if (!scratch.path.empty()) return;
+    resource("bench_dummy_dlg");
+    char tmpl[] = "/tmp/orvel-dlgwbench-XXXXXX";
+    bench::must(mkdtemp(tmpl) != nullptr, "scratch folder");
+    scratch.path = tmpl;
+    FILE* f = fopen((scratch.path + "/tabs.dlg").c_str(), "w");
+    bench::must(f != nullptr, "tabs.dlg");
+    fprintf(f, "VERSION 14.2\nPOSITION . . 400 200\nOK ok1\nCANCEL can1\nHELP hlp1\n");
+    for (int t = 0; t < 3; ++t) {
+        fprintf(f, "DIALOG tab%d, title(\"Tab %d\")\nBEGIN\n", t, t);
+        for (int c = 0; c < 150; ++c) {
+            if (c % 2) fprintf(f, "  EDIT ed%d 10 +20 100 ., label(\"Field %d\") default(x%d) option(o%d)\n", c, c, c, c);
+            else fprintf(f, "  CHECKBOX ck%d 10 +20 200 ., label(\"Check %d\") option(opt%d) default(1)\n", c, c, c);
+        }
+        fprintf(f, "END\n");
+    }
+    fclose(f);
+    mac_set("S_ADO", scratch.path.c_str());
+}
+
+bool load_tabs()
+{
+    dlg_rsrc r;
+    r.rsrc_name = "tabs";
+    r.obj_name = "tabs_dlg";
+    return dlg_load(r, {}) == 0;
+}
+
+void BM_dlg_create_3x150(benchmark::State& state)
+{
+    tabs_file();
+    for (auto _ : state) {
+        if (!load_tabs()) state.SkipWithError("the load failed");
+        cls_drop("tabs_dlg", false);
+    }
+}
+BENCHMARK(BM_dlg_create_3x150)->Unit(benchmark::kMillisecond);
+
+void BM_dlg_create_and_build_3x150(benchmark::State& state)
+{
+    tabs_file();
+    for (auto _ : state) {
+        if (!load_tabs()) state.SkipWithError("the load failed");
+        void* w = dlg_window_build(cls_find("tabs_dlg"), nullptr, false);
+        if (!w) state.SkipWithError("the build failed");
+        dlg_window_release(w);
+        cls_drop("tabs_dlg", false);
+    }
+}
+BENCHMARK(BM_dlg_create_and_build_3x150)->Unit(benchmark::kMillisecond);
 
 }  // namespace

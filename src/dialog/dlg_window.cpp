@@ -32,10 +32,6 @@ struct placement {
 } g_place;
 constexpr double kScreenW = 1280, kScreenH = 800, kCascade = 20;
 
-// The radio group still open on the page being built; a group the last
-// build left open must not refuse every later one.
-dlg_widget* g_open_group = nullptr;
-
 void send(const dlg_ctrlinfo* info, const std::string& text) { dlg_send_message(info, text.c_str()); }
 
 int32_t put_handle(cls_key obj, const char* name, const void* bytes, int32_t n)
@@ -177,8 +173,8 @@ void add_controls(cls_key page, dlg_widget* view)
             snprintf(line, sizeof line, "Creating class %x of type %d\n", static_cast<unsigned>(m), kind);
             out_text(line);
         }
-        dlg_control_creator make = kind > 0 && kind < kMaxKind ? g_creators[kind] : nullptr;
-        if (kind > 0 && kind < kMaxKind && !make) make = dlg_plain_create;
+        // Anything but a control (a value object, an unknown class) ends the page.
+        const dlg_control_creator make = kind > 0 && kind < kMaxKind ? g_creators[kind] : nullptr;
         if (!make || !make(view, m, counter)) break;
         ++counter;
     }
@@ -305,7 +301,6 @@ void* dlg_window_build(cls_key resource, void* opener, bool centre)
     dlg_scale_x = dlg_scale_y = 1;
     // A radio group the last build left open must not refuse this one's.
     dlg_radio_build_reset();
-    g_open_group = nullptr;
     // Messages and links name the object itself, not a slot that holds it.
     if (!resource || !cls_deref(&resource)) return nullptr;
     build b;
@@ -314,64 +309,28 @@ void* dlg_window_build(cls_key resource, void* opener, bool centre)
     return build_window(b, opener, centre);
 }
 
+namespace {
+// Every handle a widget of the window left in an object reads null
+// afterwards, so nothing reaches a released widget.
+void forget_handles(dlg_widget* w)
+{
+    static const char zeros[sizeof(void*)] = {};
+    if (const cls_key k = w->reference()) {
+        for (const char* name : {"cwnd", "cwnd2", "cwnd3", "_dlg_dwnd", "_dlg_hwnd", "_dlg_thwnd"})
+            if (dlg_member_widget(k, name) == w) put_handle(k, name, zeros, sizeof zeros);
+    }
+    for (dlg_widget* c : w->children()) forget_handles(c);
+}
+}  // namespace
+
 void dlg_window_release(void* controller)
 {
-    if (controller) dlg_layer()->release_window(static_cast<dlg_widget*>(controller));
-}
-
-bool dlg_plain_create(dlg_widget* page, cls_key control, int32_t)
-{
-    int32_t p[4] = {};
-    if (!read_pos(control, p)) return false;
-    dlg_scale_rect(&p[0], &p[1], &p[2], &p[3]);
-    const dlg_frame f{double(p[0]), double(p[1]), double(p[2]), double(p[3])};
-    const char* label = cls_member_string(control, "label");
-    const char* tip = cls_member_string(control, "tooltip");
-    const double a = dlg_member_double(control, "align");
-    const int32_t align = a == 1 || a == 2 ? static_cast<int32_t>(a) : 0;
-    dlg_widget* w = nullptr;
-    switch (dlg_control_kind(control)) {
-    case DLG_CHECKBOX: w = dlg_new_checkbox(page, f, label, tip, false, dlg_member_double(control, "groupbox") == 1); break;
-    case DLG_BUTTON: w = dlg_new_button(page, f, label, tip); break;
-    case DLG_HLINK: w = dlg_new_text(DLG_W_HYPERLINK, page, f, label, align); break;
-    case DLG_TEXT: w = dlg_new_text(DLG_W_TEXT, page, f, label, align); break;
-    case DLG_TEXTBOX: w = dlg_new_text(DLG_W_TEXTBOX, page, f, label, align); break;
-    case DLG_GROUPBOX:
-    case DLG_FRAME: w = dlg_new_text(DLG_W_GROUPBOX, page, f, label, 0); break;
-    case DLG_RADIO: {
-        // A group opens at its first button and closes at its last; a
-        // first button while a group is open, or a later one without an
-        // open group, is a definition fault that stops the page.
-        const double loc = dlg_member_double(control, "loc");
-        if ((loc == 1) == (g_open_group != nullptr)) return false;
-        w = dlg_new_radio(page, g_open_group, f, label, tip, false);
-        if (!w) return false;
-        if (loc == 1) g_open_group = w;
-        if (loc == 3) g_open_group = nullptr;
-        break;
-    }
-    case DLG_EDIT: w = dlg_new_edit(page, f, nullptr, tip, dlg_member_double(control, "password") == 1); break;
-    case DLG_SPINNER:
-        w = dlg_new_spinner(page, f, tip, 0, dlg_member_double(control, "min"), dlg_member_double(control, "max"));
-        break;
-    case DLG_COLOR: w = dlg_layer()->new_widget(DLG_W_COLORPICKER, page, f); break;
-    case DLG_LISTBOX:
-        w = dlg_new_list(DLG_W_LISTBOX, page, f, nullptr, tip, dlg_member_double(control, "multiselect") == 1);
-        break;
-    case DLG_COMBOBOX: {
-        const dlg_wkind k = dlg_member_double(control, "dropdownlist") == 1 ? DLG_W_DROPDOWNLIST
-                            : dlg_member_double(control, "dropdown") == 1  ? DLG_W_COMBOBOX
-                                                                           : DLG_W_COMBOLISTBOX;
-        w = dlg_new_list(k, page, f, nullptr, tip, false);
-        break;
-    }
-    case DLG_VARLIST: w = dlg_new_list(DLG_W_VARLIST, page, f, nullptr, tip, false); break;
-    case DLG_TREEVIEW: w = dlg_new_list(DLG_W_TREEVIEW, page, f, nullptr, tip, false); break;
-    case DLG_BROWSE: w = dlg_layer()->new_widget(DLG_W_BROWSER, page, f); break;
-    case DLG_EXP: w = dlg_layer()->new_widget(DLG_W_EDITBUTTON, page, f); break;
-    default: return false;
-    }
-    if (!w) return false;
-    dlg_widget_link(w, control);
-    return put_ptr(control, "cwnd", w) == 0;
+    if (!controller) return;
+    auto* window = static_cast<dlg_widget*>(controller);
+    forget_handles(window);
+    // The tab view belongs to no object of its own.
+    static const char zeros[sizeof(void*)] = {};
+    if (const cls_key res = window->reference(); res && dlg_member_widget(res, "_dlg_thwnd"))
+        put_handle(res, "_dlg_thwnd", zeros, sizeof zeros);
+    dlg_layer()->release_window(window);
 }

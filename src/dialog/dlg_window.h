@@ -20,10 +20,7 @@ class dlg_widget;
 // The maker of one control kind's widget: called with the page's view,
 // the control object and the build counter; true when the widget was made
 // (a false answer stops the rest of that page). Each control class
-// installs its own; until then a kind gets the plain widget of its kind.
+// installs its own (dlg_ctl_install); a kind without one ends the page.
 using dlg_control_creator = bool (*)(dlg_widget* page, cls_key control, int32_t counter);
 void dlg_set_control_creator(int32_t kind, dlg_control_creator creator);
 
-// The plain widget of a control's kind with its label and frame, linked
-// both ways (the control's cwnd, the widget's reference).
-bool dlg_plain_create(dlg_widget* page, cls_key control, int32_t counter);

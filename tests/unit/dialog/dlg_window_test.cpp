@@ -126,6 +126,13 @@ TEST_F(WindowBuilder, TwoPagesWithButtonsGrowTheWindowForTabsAndTheButtonRow)
     EXPECT_EQ(dlg_member_widget(okc, "cwnd"), ok);
     EXPECT_EQ(dlg_member_widget(res_, "_dlg_hwnd"), w);
     EXPECT_TRUE(w->shown());
+
+    // Once released, no object leads to a widget of the window.
+    dlg_window_release(w);
+    window_ = nullptr;
+    for (const char* m : {"_dlg_hwnd", "_dlg_thwnd"}) EXPECT_EQ(dlg_member_widget(res_, m), nullptr) << m;
+    EXPECT_EQ(dlg_member_widget(p1, "_dlg_dwnd"), nullptr);
+    EXPECT_EQ(dlg_member_widget(okc, "cwnd"), nullptr);
 }
 
 TEST_F(WindowBuilder, OnePageWithoutButtonsIsThePositionsSize)
