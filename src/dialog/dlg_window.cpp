@@ -1,6 +1,7 @@
 // The dialog window builder.
 #include "dialog/dlg_window.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -273,7 +274,13 @@ dlg_widget* build_window(build& b, void* opener, bool centre)
         b.layer->release_window(b.window);
         return nullptr;
     }
-    if (!set_dlgcert) b.window->set_shown(true);
+    if (!set_dlgcert) {
+        // Shown, the window becomes the key one: first in the dialog list.
+        b.window->set_shown(true);
+        auto& open = b.layer->dialog_list();
+        open.erase(std::remove(open.begin(), open.end(), b.window), open.end());
+        open.insert(open.begin(), b.window);
+    }
 
     info.controller = b.window;
     for (const auto& p : b.pages) {

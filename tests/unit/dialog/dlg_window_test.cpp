@@ -233,6 +233,28 @@ TEST_F(WindowBuilder, ABuiltWidgetLeadsBackToItsControlPageDialogAndWindow)
     EXPECT_EQ(info.kind, 5);
 }
 
+TEST_F(WindowBuilder, WindowsAreCentredCascadedOrPutWhereTheLastOneStood)
+{
+    page("main", "");
+    // Whatever ran before, a centred build starts the cascade afresh.
+    auto* first = static_cast<dlg_widget*>(dlg_window_build(res_, nullptr, true));
+    ASSERT_NE(first, nullptr);
+    const dlg_frame f1 = first->frame();
+    auto* second = static_cast<dlg_widget*>(dlg_window_build(res_, nullptr, false));
+    ASSERT_NE(second, nullptr);
+    const dlg_frame f2 = second->frame();
+    EXPECT_GT(f2.x, f1.x) << "opened while another is open: cascaded";
+    EXPECT_GT(f2.y, f1.y);
+    EXPECT_EQ(dlg_layer()->dialog_list().front(), second);
+    dlg_window_release(second);
+    dlg_window_release(first);
+    EXPECT_TRUE(dlg_layer()->dialog_list().empty());
+    window_ = build();
+    ASSERT_NE(window_, nullptr);
+    EXPECT_EQ(window_->frame().x, f2.x) << "none open: where the last one was placed";
+    EXPECT_EQ(window_->frame().y, f2.y);
+}
+
 TEST_F(WindowBuilder, NoPageOrNoPositionBuildsNothing)
 {
     EXPECT_EQ(build(), nullptr);
