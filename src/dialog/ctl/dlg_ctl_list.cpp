@@ -11,6 +11,7 @@
 #include "dialog/ctl/dlg_ctl.h"
 #include "dialog/dlg_args.h"
 #include "dialog/dlg_bridge.h"
+#include "dialog/dlg_lists.h"
 #include "dialog/dlg_message.h"
 #include "dialog/dlg_rsrc.h"
 #include "dialog/widget/dlg_widget.h"
@@ -396,6 +397,74 @@ int32_t lst_setlist(const std::string& args)
     return 0;
 }
 
+// The combo's field edits; a drop-down list has no field.
+template <int Mode>
+int32_t combo_text_op(const std::string& args)
+{
+    dlg_widget* w = ctl_widget();
+    if (!w || is_dropdownlist(w)) return 0;
+    const cls_key control = cls_cur_object;
+    if (Mode == 3) {
+        tok_cursor c;
+        tok_init(&c, args.c_str());
+        const char* t = tok_next(&c, tok_delims_std);
+        dlg_widget_insert_text(w, *t == '"' ? t + 1 : t, kComboText, 3);
+        combo_sync_value(control, w);
+        return 0;
+    }
+    static const char* const diag[] = {"combo_prepend value not found\n", "combo_insert value not found\n",
+                                       "combo_smartinsert value not found\n"};
+    void* field = dlg_member_widget(control, "cwnd2");
+    int32_t rc;
+    if (Mode == 0) rc = dlg_cur_prepend_text(field, args.c_str(), kComboText);
+    else if (Mode == 1) rc = dlg_cur_insert_text(field, args.c_str(), kComboText);
+    else rc = dlg_cur_smartinsert_text(field, args.c_str(), kComboText);
+    if (rc) {
+        ctl_debug(diag[Mode]);
+        return rc;
+    }
+    combo_sync_value(control, w);
+    return 0;
+}
+
+int32_t lst_repopulate(const std::string&)
+{
+    const int32_t kind = dlg_control_kind(cls_cur_object);
+    dlg_widget* w = ctl_widget();
+    if (!w) {
+        ctl_debug(kind == DLG_COMBOBOX  ? "combobox_repop cwnd not found\n"
+                  : kind == DLG_LISTBOX ? "listbox_repop cwnd not found\n"
+                                        : "treeview_repop cwnd not found\n");
+        return 111;
+    }
+    const cls_key control = cls_cur_object;
+    const bool keep = kind == DLG_COMBOBOX && !is_dropdownlist(w);
+    const char* v = cls_member_string(control, "value");
+    const std::string kept = keep && v ? cut_to(v, 5399) : "";
+    const dlg_ctrlinfo info = info_of(control, w);
+    const char* cspec = cls_member_string(control, "contents_spec");
+    const char* vspec = cls_member_string(control, "values_spec");
+    const char* cname = cls_member_string(control, "contents");
+    const char* vname = cls_member_string(control, "values");
+    if (info.resource) {
+        if (int32_t rc = dlg_lists_refresh(info.resource, cspec ? cspec : "", vspec ? vspec : "", cname ? cname : "",
+                                           vname ? vname : ""))
+            return rc;
+    }
+    lst_clearlist("");
+    if (kind == DLG_TREEVIEW) {
+        tree_fill(control, w);
+        return 0;
+    }
+    fill(control, w);
+    if (kind == DLG_LISTBOX) {
+        if (const cls_key value = string_member(control, "value")) listbox_select_value(control, w, cls_get_string(value));
+    } else if (keep) {
+        dlg_set_member_string(control, "value", kept.c_str());
+    }
+    return 0;
+}
+
 int32_t combo_setlabel(const std::string& args)
 {
     tok_cursor c;
@@ -425,9 +494,21 @@ int32_t lst_setlabel(const std::string& args)
                {"setposition", dlg_ctl_setposition}, {"setfocus", dlg_ctl::m_setfocus},                       \
                {"setvalue", lst_setvalue}, {"clearlist", lst_clearlist}, {"forceselchange", lst_forceselchange}, \
                {"setcontentslist", lst_setlist<false>}, {"setvalueslist", lst_setlist<true>}
-const ctl_row kCombo[] = {LST_COMMON, {"setlabel", combo_setlabel}, {"additem", lst_additem}, {"delitem", lst_delitem}};
-const ctl_row kListbox[] = {LST_COMMON, {"setlabel", lst_setlabel}, {"additem", lst_additem}, {"delitem", lst_delitem}};
-const ctl_row kTree[] = {LST_COMMON, {"setlabel", lst_setlabel}};
+const ctl_row kCombo[] = {LST_COMMON,
+                          {"setlabel", combo_setlabel},
+                          {"additem", lst_additem},
+                          {"delitem", lst_delitem},
+                          {"append", combo_text_op<3>},
+                          {"prepend", combo_text_op<0>},
+                          {"insert", combo_text_op<1>},
+                          {"smartinsert", combo_text_op<2>},
+                          {"repopulate", lst_repopulate}};
+const ctl_row kListbox[] = {LST_COMMON,
+                            {"setlabel", lst_setlabel},
+                            {"additem", lst_additem},
+                            {"delitem", lst_delitem},
+                            {"repopulate", lst_repopulate}};
+const ctl_row kTree[] = {LST_COMMON, {"setlabel", lst_setlabel}, {"repopulate", lst_repopulate}};
 
 }  // namespace
 

@@ -31,6 +31,7 @@ protected:
         ASSERT_EQ(cls_find_or_new(&res_, "c_dlg", "d_resource", true), 0);
         ASSERT_TRUE(cls_deref(&res_));
         ASSERT_EQ(cls_add_string(res_, "_dlg_rsrcname", "c"), 0);
+        ASSERT_EQ(cls_add_double(res_, "_dlg_version", 1420), 0);
         const int32_t v[4] = {0, 0, 400, 200};
         ASSERT_EQ(cls_add_blob(res_, "pos", v, sizeof v), 0);
         ASSERT_EQ(cls_add_instance(res_, "s", "d_string", &log_), 0);
@@ -87,6 +88,8 @@ protected:
         const cls_key c = control(name, cls, 100);
         EXPECT_EQ(dlg_set_member_string(c, "contents", contents), 0);
         EXPECT_EQ(dlg_set_member_string(c, "values", values), 0);
+        EXPECT_EQ(dlg_set_member_string(c, "contents_spec", contents), 0);
+        EXPECT_EQ(dlg_set_member_string(c, "values_spec", values), 0);
         EXPECT_EQ(dlg_set_member_string(c, "onselchange", "s.append |"), 0);
         return c;
     }
@@ -298,6 +301,19 @@ TEST_F(Controls, CombosShowTheEntryOfAValueAndKeepTheValue)
     }
     ASSERT_TRUE(dlg_hl_pick(widget(ddl), {1}));
     EXPECT_EQ(text_of(ddl), "b");
+    ASSERT_EQ(call(cl, "d_combobox", "append", "x"), 0);
+    EXPECT_EQ(widget(cl)->text(), "bx");
+    EXPECT_EQ(text_of(cl), "bx");
+    EXPECT_EQ(call(ddl, "d_combobox", "append", "x"), 0) << "a drop-down list has no field";
+
+    // A list named by a LIST block is filled again as it now stands; a
+    // drop-down list chooses nothing then.
+    cls_key ab = cls_member(res_, "ab", nullptr);
+    ASSERT_TRUE(cls_deref(&ab));
+    ASSERT_EQ(cls_array_push_string(ab, "Gamma"), 0);
+    ASSERT_EQ(call(ddl, "d_combobox", "repopulate", ""), 0);
+    EXPECT_EQ(widget(ddl)->items(), (std::vector<std::string>{"Alpha", "Beta", "Gamma"}));
+    EXPECT_EQ(text_of(ddl), "");
     ASSERT_EQ(call(ddl, "d_combobox", "clearlist", ""), 0);
     EXPECT_EQ(text_of(ddl), "");
     EXPECT_TRUE(widget(ddl)->items().empty());
