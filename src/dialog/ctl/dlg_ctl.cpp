@@ -37,7 +37,7 @@ std::string ctl_cut(const std::string& text, size_t max)
 
 dlg_widget* ctl_widget() { return static_cast<dlg_widget*>(dlg_member_widget(cls_cur_object, "cwnd")); }
 
-void ctl_debug(const char* text)
+void ctl_diag(const char* text)
 {
     if (!set_debug) return;
     out_level_scope lv(OUT_ERROR);
@@ -196,13 +196,13 @@ int32_t m_setposition(const std::string& args)
     cls_key k = cls_member(cls_cur_object, "pos", nullptr);
     if (!k) {
         snprintf(line, sizeof line, "%s_setposition pos key not found\n", g ? g->prefix : "ctl");
-        ctl_debug(line);
+        ctl_diag(line);
         return 111;
     }
     int32_t pos[4];
     if (!ctl_read_pos(cls_cur_object, pos)) {
         snprintf(line, sizeof line, "%s_setposition pos not found\n", g ? g->prefix : "ctl");
-        ctl_debug(line);
+        ctl_diag(line);
         return 111;
     }
     tok_cursor c;
@@ -235,7 +235,7 @@ int32_t ctl_setlabel(const std::string& args)
             const ctl_geometry* g = ctl_geometry_of(kind);
             char line[96];
             snprintf(line, sizeof line, "%s_setlabel label not found\n", g ? g->prefix : "ctl");
-            ctl_debug(line);
+            ctl_diag(line);
             return 111;
         }
         cls_set_string(k, t.c_str());
@@ -252,7 +252,7 @@ int32_t ctl_formatlabel(const std::string& args)
     if (t.size() > 5399) t.resize(5399);
     cls_key k = cls_member(cls_cur_object, "label", nullptr);
     if (!k || !cls_deref(&k) || cls_type_of(k) != CLS_STRING) {
-        ctl_debug(dlg_control_kind(cls_cur_object) == DLG_BUTTON ? "btn_formatlabel not found\n"
+        ctl_diag(dlg_control_kind(cls_cur_object) == DLG_BUTTON ? "btn_formatlabel not found\n"
                                                              : "txt_formatlabel label not found\n");
         return 111;
     }

@@ -38,7 +38,7 @@ dlg_member_fn ctl_find(const ctl_row* rows, size_t n, const char* member);
 std::string ctl_cut(const std::string& text, size_t max);
 // The widget of the current control, or null before its window exists.
 dlg_widget* ctl_widget();
-void ctl_debug(const char* text);
+void ctl_diag(const char* text);
 // The text argument of setlabel and the like: a quoted string's text, else
 // the rest of the line, resolved.
 std::string ctl_text_arg(const std::string& args);

@@ -18,7 +18,7 @@
 #include "interp/class_obj.h"
 #include "interp/class_path.h"
 
-using dlg_ctl::ctl_debug;
+using dlg_ctl::ctl_diag;
 using dlg_ctl::ctl_row;
 using dlg_ctl::ctl_widget;
 
@@ -75,7 +75,7 @@ int32_t combo_sync_value(cls_key control, dlg_widget* w)
 {
     const cls_key value = string_member(control, "value");
     if (!value) {
-        ctl_debug("combobox_setvalue value not found\n");
+        ctl_diag("combobox_setvalue value not found\n");
         return 111;
     }
     const dlg_ctrlinfo info = info_of(control, w);
@@ -83,7 +83,7 @@ int32_t combo_sync_value(cls_key control, dlg_widget* w)
         const std::vector<int32_t> sel = w->selected_rows();
         std::string v;
         if (sel.empty() || dlg_index_to_value(&info, sel[0], &v, false) != 0) {
-            ctl_debug("combobox_setvalue error 5\n");
+            ctl_diag("combobox_setvalue error 5\n");
             return 111;
         }
         cls_set_string(value, v.c_str());
@@ -102,7 +102,7 @@ int32_t combo_selchange(cls_key control, dlg_widget* w)
     if (is_dropdownlist(w)) combo_sync_value(control, w);
     const std::vector<int32_t> sel = w->selected_rows();
     const int32_t index = sel.empty() ? -1 : sel[0];
-    if (index < 0) ctl_debug("combobox_getselection error\n");
+    if (index < 0) ctl_diag("combobox_getselection error\n");
     return send_selection(info_of(control, w), index);
 }
 
@@ -181,22 +181,22 @@ bool listbox_select_value(cls_key control, dlg_widget* w, std::string text)
 int32_t parse_index(const std::string& e, int32_t i, std::string* text)
 {
     if (e.empty() || e[0] != '[') {
-        ctl_debug("treeview content value not begin with [\n");
+        ctl_diag("treeview content value not begin with [\n");
         return -1;
     }
     const size_t close = e.find(']');
     if (close == std::string::npos) {
-        ctl_debug("index for treeview content value not end with ]\n");
+        ctl_diag("index for treeview content value not end with ]\n");
         return -1;
     }
     const std::string num = e.substr(1, close - 1);
     if (num.empty() || num.find_first_not_of("0123456789") != std::string::npos) {
-        ctl_debug("index for treeview content value is not an integer\n");
+        ctl_diag("index for treeview content value is not an integer\n");
         return -1;
     }
     const long n = strtol(num.c_str(), nullptr, 10);
     if (n > i) {
-        ctl_debug("parent node for treeview content value not correctly specified\n");
+        ctl_diag("parent node for treeview content value not correctly specified\n");
         return -1;
     }
     *text = e.substr(close + 1);
@@ -289,7 +289,7 @@ int32_t lst_setvalue(const std::string& args)
                        : kind == DLG_LISTBOX ? "listbox_setvalue_external value not found\n"
                                              : "treeview_setvalue_external value not found\n";
     if (!value) {
-        ctl_debug(diag);
+        ctl_diag(diag);
         return 111;
     }
     const std::string t = kind == DLG_COMBOBOX ? list_arg(args) : dlg_ctl::ctl_text_arg(args);
@@ -299,7 +299,7 @@ int32_t lst_setvalue(const std::string& args)
     if (kind == DLG_COMBOBOX) combo_select_value(control, w, t, false);
     else if (kind == DLG_TREEVIEW) tree_select_value(control, w, t);
     else if (!listbox_select_value(control, w, t)) {
-        ctl_debug(diag);
+        ctl_diag(diag);
         return 111;
     }
     return 0;
@@ -310,7 +310,7 @@ int32_t lst_additem(const std::string& args)
     const int32_t kind = dlg_control_kind(cls_cur_object);
     dlg_widget* w = ctl_widget();
     if (!w) {
-        ctl_debug(kind == DLG_COMBOBOX ? "combobox_additem cwnd not found\n" : "listbox_additem cwnd not found\n");
+        ctl_diag(kind == DLG_COMBOBOX ? "combobox_additem cwnd not found\n" : "listbox_additem cwnd not found\n");
         return kind == DLG_COMBOBOX ? 111 : 0;
     }
     w->add_item(dlg_ctl::ctl_text_arg(args));
@@ -329,7 +329,7 @@ int32_t lst_delitem(const std::string& args)
     const int32_t kind = dlg_control_kind(cls_cur_object);
     dlg_widget* w = ctl_widget();
     if (!w) {
-        ctl_debug(kind == DLG_COMBOBOX ? "combobox_delitem cwnd not found\n" : "listbox_delitem cwnd not found\n");
+        ctl_diag(kind == DLG_COMBOBOX ? "combobox_delitem cwnd not found\n" : "listbox_delitem cwnd not found\n");
         return kind == DLG_COMBOBOX ? 111 : 0;
     }
     std::string t;
@@ -350,7 +350,7 @@ int32_t lst_clearlist(const std::string&)
     const int32_t kind = dlg_control_kind(cls_cur_object);
     dlg_widget* w = ctl_widget();
     if (!w) {
-        ctl_debug(kind == DLG_COMBOBOX  ? "combobox_clearall cwnd not found\n"
+        ctl_diag(kind == DLG_COMBOBOX  ? "combobox_clearall cwnd not found\n"
                   : kind == DLG_LISTBOX ? "listbox_clearall cwnd not found\n"
                                         : "treeview_clearall cwnd not found\n");
         return 0;
@@ -359,7 +359,7 @@ int32_t lst_clearlist(const std::string&)
     if (kind != DLG_COMBOBOX) return 0;
     const cls_key value = string_member(cls_cur_object, "value");
     if (!value) {
-        ctl_debug("combobox_clearall value not found\n");
+        ctl_diag("combobox_clearall value not found\n");
         return 111;
     }
     cls_set_string(value, "");
@@ -388,7 +388,7 @@ int32_t lst_setlist(const std::string& args)
         const char* cls = kind == DLG_COMBOBOX ? "combobox" : kind == DLG_LISTBOX ? "listbox" : "treeview";
         char line[96];
         snprintf(line, sizeof line, "%s_set%slist key%d not found\n", cls, key, a ? 2 : 1);
-        ctl_debug(line);
+        ctl_diag(line);
         return 111;
     }
     const std::string t = list_arg(args);
@@ -420,7 +420,7 @@ int32_t combo_text_op(const std::string& args)
     else if (Mode == 1) rc = dlg_cur_insert_text(field, args.c_str(), kComboText);
     else rc = dlg_cur_smartinsert_text(field, args.c_str(), kComboText);
     if (rc) {
-        ctl_debug(diag[Mode]);
+        ctl_diag(diag[Mode]);
         return rc;
     }
     combo_sync_value(control, w);
@@ -432,7 +432,7 @@ int32_t lst_repopulate(const std::string&)
     const int32_t kind = dlg_control_kind(cls_cur_object);
     dlg_widget* w = ctl_widget();
     if (!w) {
-        ctl_debug(kind == DLG_COMBOBOX  ? "combobox_repop cwnd not found\n"
+        ctl_diag(kind == DLG_COMBOBOX  ? "combobox_repop cwnd not found\n"
                   : kind == DLG_LISTBOX ? "listbox_repop cwnd not found\n"
                                         : "treeview_repop cwnd not found\n");
         return 111;
@@ -480,7 +480,7 @@ int32_t lst_setlabel(const std::string& args)
 {
     const cls_key k = string_member(cls_cur_object, "label");
     if (!k) {
-        ctl_debug("listbox_setlabel label not found\n");
+        ctl_diag("listbox_setlabel label not found\n");
         return 111;
     }
     const std::string t = dlg_ctl::ctl_text_arg(args);

@@ -40,7 +40,7 @@ dlg_frame checkbox_frame(cls_key control, const int32_t p[4])
 int32_t chk_set(bool on)
 {
     if (!ctl_has_value(cls_cur_object)) {
-        ctl_debug(on ? "chk_seton value not found\n" : "chk_setoff value not found\n");
+        ctl_diag(on ? "chk_seton value not found\n" : "chk_setoff value not found\n");
         return 111;
     }
     dlg_set_member_double(cls_cur_object, "value", on ? 1 : 0);
@@ -55,7 +55,7 @@ int32_t chk_setlabel(const std::string& args)
     const std::string t = ctl_text_arg(args);
     cls_key k = cls_member(cls_cur_object, "label", nullptr);
     if (!k || !cls_deref(&k) || cls_type_of(k) != CLS_STRING) {
-        ctl_debug("chk_setlabel label not found\n");
+        ctl_diag("chk_setlabel label not found\n");
         return 111;
     }
     cls_set_string(k, t.c_str());
@@ -67,12 +67,12 @@ int32_t chk_setposition(const std::string& args)
 {
     cls_key k = cls_member(cls_cur_object, "pos", nullptr);
     if (!k || !cls_deref(&k)) {
-        ctl_debug("chk_setposition pos key not found\n");
+        ctl_diag("chk_setposition pos key not found\n");
         return 111;
     }
     std::string& bytes = cls_get(k)->s;
     if (cls_type_of(k) != CLS_BLOB || bytes.size() != 16) {
-        ctl_debug("chk_setposition pos not found\n");
+        ctl_diag("chk_setposition pos not found\n");
         return 111;
     }
     int32_t pos[4];
@@ -122,21 +122,21 @@ cls_key rad_first_of(cls_key radio)
 int32_t rad_seton(const std::string&)
 {
     if (!ctl_has_value(cls_cur_object)) {
-        ctl_debug("rad_seton value not found\n");
+        ctl_diag("rad_seton value not found\n");
         return 111;
     }
     dlg_set_member_double(cls_cur_object, "value", 1);
     const cls_key first = rad_first_of(cls_cur_object);
     if (!first) {
-        ctl_debug("rad_seton firstkey not found\n");
+        ctl_diag("rad_seton firstkey not found\n");
         return 111;
     }
     if (mv_is_missing(dlg_member_double(first, "first"))) {
-        ctl_debug("rad_seton first not found\n");
+        ctl_diag("rad_seton first not found\n");
         return 111;
     }
     if (mv_is_missing(dlg_member_double(first, "last"))) {
-        ctl_debug("rad_seton last not found\n");
+        ctl_diag("rad_seton last not found\n");
         return 111;
     }
     if (dlg_widget* w = ctl_widget()) dlg_hl_click(w);
@@ -148,7 +148,7 @@ int32_t rad_setlabel(const std::string& args)
     // The label member keeps the statement's text; only the screen changes.
     const std::string t = ctl_text_arg(args);
     if (!cls_member(cls_cur_object, "label", nullptr)) {
-        ctl_debug("rad_setlabel label not found\n");
+        ctl_diag("rad_setlabel label not found\n");
         return 111;
     }
     dlg_widget_set_title(ctl_widget(), t.c_str());
@@ -185,7 +185,7 @@ int32_t cpic_setvalue(const std::string& args)
 {
     cls_key value = cls_member(cls_cur_object, "value", nullptr);
     if (!value || !cls_deref(&value) || cls_type_of(value) != CLS_STRING) {
-        ctl_debug("cpic_setrgb value not found\n");
+        ctl_diag("cpic_setrgb value not found\n");
         return 111;
     }
     tok_cursor c;
@@ -218,14 +218,14 @@ int32_t cpic_setvalue(const std::string& args)
         if (!ctl_is_integer(n)) {
             char line[64];
             snprintf(line, sizeof line, "cpic_setrgb %s value invalid\n", names[i]);
-            ctl_debug(line);
+            ctl_diag(line);
             return 198;
         }
         comp[i] = strtol(n, nullptr, 10);
         if (comp[i] > 255) {
             char line[64];
             snprintf(line, sizeof line, "cpic_setrgb %s value invalid\n", names[i]);
-            ctl_debug(line);
+            ctl_diag(line);
         }
     }
     char out[64];

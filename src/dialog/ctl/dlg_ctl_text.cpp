@@ -75,7 +75,7 @@ int32_t edit_text_op(const std::string& args)
                                        "edit_prepend value not found\n", "edit_insert value not found\n",
                                        "edit_smartinsert value not found\n"};
     if (!ctl_member_of(cls_cur_object, "value", CLS_STRING)) {
-        ctl_debug(diag[Mode]);
+        ctl_diag(diag[Mode]);
         return 111;
     }
     dlg_widget* w = ctl_widget();
@@ -99,7 +99,7 @@ int32_t edit_setlabel(const std::string& args)
     // The label of a field is its own text; the field on screen keeps its value.
     const cls_key k = ctl_member_of(cls_cur_object, "label", CLS_STRING);
     if (!k) {
-        ctl_debug("edit_setlabel label not found\n");
+        ctl_diag("edit_setlabel label not found\n");
         return 111;
     }
     cls_set_string(k, ctl_text_arg(args).c_str());
@@ -147,7 +147,7 @@ int32_t spin_number_arg(const std::string& args, bool for_default, double* out)
 int32_t spin_need(const char* member, const char* diag)
 {
     if (ctl_member_of(cls_cur_object, member, CLS_DOUBLE)) return 0;
-    ctl_debug(diag);
+    ctl_diag(diag);
     return 111;
 }
 
@@ -158,12 +158,12 @@ int32_t spin_setvalue(const std::string& args)
     double v = 0;
     if (int32_t rc = spin_number_arg(args, false, &v)) return rc;
     if (v < dlg_cur_double("min") || v > dlg_cur_double("max")) {
-        ctl_debug("value out of range\n");
+        ctl_diag("value out of range\n");
         return 198;
     }
     const cls_key value = ctl_member_of(cls_cur_object, "value", CLS_DOUBLE);
     if (!value) {
-        ctl_debug("spinner_setvalue value not found\n");
+        ctl_diag("spinner_setvalue value not found\n");
         return 111;
     }
     cls_set_double(value, v);
@@ -181,12 +181,12 @@ int32_t spin_setdefault(const std::string& args)
     double v = 0;
     if (int32_t rc = spin_number_arg(args, true, &v)) return rc;
     if (v < dlg_cur_double("min") || v > dlg_cur_double("max")) {
-        ctl_debug("value out of range\n");
+        ctl_diag("value out of range\n");
         return 198;
     }
     cls_key k = ctl_member_of(cls_cur_object, "defaultval", CLS_DOUBLE);
     if (!k) {
-        ctl_debug("spinner_setdefault value not found\n");
+        ctl_diag("spinner_setdefault value not found\n");
         return 111;
     }
     cls_set_double(k, v);
@@ -242,7 +242,7 @@ int32_t vl_text_op(const std::string& args)
                                        "vl_prepend value not found\n", "vl_insert value not found\n",
                                        "vl_smartinsert value not found\n"};
     if (!ctl_member_of(cls_cur_object, "value", CLS_STRING)) {
-        ctl_debug(diag[Mode]);
+        ctl_diag(diag[Mode]);
         return 111;
     }
     dlg_widget* w = ctl_widget();
@@ -271,7 +271,7 @@ int32_t vl_setposition(const std::string& args)
 {
     cls_key k = cls_member(cls_cur_object, "pos", nullptr);
     if (!k || !cls_deref(&k) || cls_type_of(k) != CLS_BLOB || cls_get(k)->s.size() != 16) {
-        ctl_debug("vl_setposition pos not found\n");
+        ctl_diag("vl_setposition pos not found\n");
         return 111;
     }
     int32_t pos[4];
@@ -299,7 +299,7 @@ int32_t eb_text_op(const std::string& args)
                                        "editbutton_prepend value not found\n", "editbutton_insert value not found\n",
                                        "editbutton_smartinsert value not found\n"};
     if (!ctl_member_of(cls_cur_object, "value", CLS_STRING)) {
-        ctl_debug(diag[Mode]);
+        ctl_diag(diag[Mode]);
         return 111;
     }
     const size_t limit = editbutton_limit();
@@ -319,12 +319,12 @@ int32_t eb_setlabel(const std::string& args)
 {
     dlg_widget* w = ctl_widget();
     if (!w) {
-        ctl_debug("editbutton_setlabel cwnd not found\n");
+        ctl_diag("editbutton_setlabel cwnd not found\n");
         return 111;
     }
     const cls_key k = ctl_member_of(cls_cur_object, "label", CLS_STRING);
     if (!k) {
-        ctl_debug("editbutton_setlabel label not found\n");
+        ctl_diag("editbutton_setlabel label not found\n");
         return 111;
     }
     const std::string t = ctl_text_arg(args);
@@ -338,7 +338,7 @@ int32_t browse_setfilter(const std::string& args)
 {
     const cls_key k = ctl_member_of(cls_cur_object, "filter", CLS_STRING);
     if (!k) {
-        ctl_debug(Format ? "browse_formatfilter filter not found\n" : "browse_setfilter filter not found\n");
+        ctl_diag(Format ? "browse_formatfilter filter not found\n" : "browse_setfilter filter not found\n");
         return 111;
     }
     tok_cursor c;
