@@ -14,6 +14,8 @@
 #include "dialog/dlg_args.h"
 #include "dialog/dlg_control.h"
 #include "dialog/dlg_program.h"
+#include "dialog/dlg_rsrc.h"
+#include "dialog/widget/dlg_widget.h"
 #include "interp/class_obj.h"
 #include "interp/class_path.h"
 #include "unicode/loc_tables.h"
@@ -109,13 +111,18 @@ void dlg_ctrlinfo_init(dlg_ctrlinfo* info) { *info = dlg_ctrlinfo{CLS_NULL, CLS_
 
 bool dlg_ctrlinfo_resolve(dlg_ctrlinfo* info, bool quiet)
 {
-    // Without widgets only the object side can be followed.
-    if (!info->widget && info->control) info->widget = dlg_member_handle(info->control, "cwnd");
-    if (!info->controller && info->resource) info->controller = dlg_member_handle(info->resource, "_dlg_hwnd");
+    // Each step fills a field only while it is still unknown.
+    if (!info->control && info->widget) info->control = dlg_widget_object(info->widget);
+    if (!info->widget && info->control) info->widget = dlg_member_widget(info->control, "cwnd");
+    if (!info->page_view && info->widget) info->page_view = dlg_container_of(info->widget);
+    if (!info->page && info->page_view) info->page = dlg_widget_object(info->page_view);
+    if (!info->controller && info->page_view) info->controller = dlg_widget_controller(info->page_view);
+    if (!info->resource && info->controller) info->resource = dlg_widget_object(info->controller);
+    if (!info->controller && info->resource) info->controller = dlg_member_widget(info->resource, "_dlg_hwnd");
     if (!info->resource && info->page) {
         if (const void* h = dlg_member_handle(info->page, "_dlg_resource")) memcpy(&info->resource, h, sizeof info->resource);
     }
-    if (!info->page_view && info->page) info->page_view = dlg_member_handle(info->page, "_dlg_dwnd");
+    if (!info->page_view && info->page) info->page_view = dlg_member_widget(info->page, "_dlg_dwnd");
     info->kind = dlg_control_kind(info->control);
     const bool complete = info->control && info->page && info->resource && info->widget && info->page_view &&
                           info->controller;
@@ -179,16 +186,218 @@ int32_t dlg_member_instance(cls_key object, const char* name, const char* class_
     return 0;
 }
 
-void dlg_widget_set_state(const dlg_ctrlinfo*, int) {}
-void dlg_widget_show(void*, bool) {}
-void dlg_widget_set_title(void*, const char*) {}
-void dlg_widget_enable(void*, bool) {}
-void dlg_widget_set_tooltip(void*, const char*) {}
+namespace {
+dlg_widget* W(void* p) { return static_cast<dlg_widget*>(p); }
+
+// The control behind a widget, null for a widget no control owns.
+cls_key owner_of(void* widget) { return widget ? W(widget)->reference() : CLS_NULL; }
+
+bool illegal(unsigned char c, bool newlines)
+{
+    if (c == '\n' || c == '\r') return newlines;
+    return c < 0x20 || c == 0x7f;
+}
+
+// numonly refuses any character other than digits, "-" and "."; the
+// position of the first such character (from 1), 0 when the text passes.
+size_t numonly_fault(cls_key control, const char* text)
+{
+    if (!control || dlg_member_double(control, "numonly") != 1) return 0;
+    for (const char* p = text; *p; ++p)
+        if (!((*p >= '0' && *p <= '9') || *p == '-' || *p == '.')) return static_cast<size_t>(p - text) + 1;
+    return 0;
+}
+
+// The text shown after an insertion, without the cut to the control's max.
+void refresh_value(void* widget)
+{
+    const cls_key v = cur_value();
+    if (v && cls_type_of(v) == CLS_STRING) cls_set_string(v, W(widget)->text().c_str());
+}
+}  // namespace
+
+void* dlg_member_widget(cls_key object, const char* name)
+{
+    const void* h = dlg_member_handle(object, name);
+    void* p = nullptr;
+    if (h) memcpy(&p, h, sizeof p);
+    return p;
+}
+
+void dlg_widget_link(void* widget, cls_key key)
+{
+    if (widget) W(widget)->set_reference(key);
+}
+cls_key dlg_widget_object(void* widget) { return owner_of(widget); }
+
+void* dlg_container_of(void* widget)
+{
+    if (!widget) return nullptr;
+    for (dlg_widget* w = W(widget)->parent(); w; w = w->parent())
+        if (w->kind() == DLG_W_CONTAINER && w->parent() && w->parent()->kind() != DLG_W_WINDOW) return w;
+    dlg_widget* win = W(widget);
+    while (win && win->kind() != DLG_W_WINDOW) win = win->parent();
+    return win && !win->children().empty() ? win->children()[0] : nullptr;
+}
+
+void* dlg_widget_controller(void* widget)
+{
+    dlg_widget* w = W(widget);
+    while (w && w->kind() != DLG_W_WINDOW) w = w->parent();
+    return w;
+}
+
+void dlg_widget_set_state(const dlg_ctrlinfo* info, int state)
+{
+    if (info && info->widget) W(info->widget)->set_state(state);
+}
+void dlg_widget_show(void* widget, bool show)
+{
+    if (widget) W(widget)->set_hidden(!show);
+}
+void dlg_widget_set_title(void* widget, const char* text)
+{
+    if (widget && text) W(widget)->set_text(text);
+}
+void dlg_widget_enable(void* widget, bool enable)
+{
+    if (widget) W(widget)->set_enabled(enable);
+}
+void dlg_widget_set_tooltip(void* widget, const char* text)
+{
+    if (widget && text && *text) W(widget)->set_tooltip(text);
+}
 void dlg_set_busy_cursor(bool) {}
-int32_t dlg_widget_set_string(void*, const char*) { return 0; }
-void dlg_widget_get_string(void*, char* buffer, size_t size)
+
+void dlg_strip_illegal_chars(void* widget, bool newlines)
+{
+    if (!widget) return;
+    const std::string t = W(widget)->text();
+    std::string kept;
+    for (char c : t)
+        if (!illegal(static_cast<unsigned char>(c), newlines)) kept.push_back(c);
+    if (kept.size() != t.size()) W(widget)->set_text(kept);
+}
+
+int32_t dlg_widget_set_string(void* widget, const char* text)
+{
+    if (!widget) return 0;
+    const cls_key control = owner_of(widget);
+    if (const size_t bad = numonly_fault(control, text)) return static_cast<int32_t>(bad);
+    const double max = control ? dlg_member_double(control, "max") : MV_SYS;
+    std::string t = text;
+    int32_t result = 0;
+    // A spinner's max is its range, not a length.
+    if (!mv_is_missing(max) && W(widget)->kind() != DLG_W_SPINNER && max >= 0) {
+        t = cut(t, static_cast<size_t>(max));
+        result = static_cast<int32_t>(max);
+    }
+    W(widget)->set_text(t);
+    return result;
+}
+
+void dlg_widget_get_string(void* widget, char* buffer, size_t size)
 {
     if (size) buffer[0] = 0;
+    if (!widget || !size) return;
+    dlg_strip_illegal_chars(widget, true);
+    const std::string t = cut(W(widget)->text(), size - 1);
+    memcpy(buffer, t.data(), t.size());
+    buffer[t.size()] = 0;
+}
+
+void dlg_widget_insert_text(void* widget, const char* text, size_t size, int mode)
+{
+    if (!widget) return;
+    const char* add = text ? text : "";
+    const cls_key control = owner_of(widget);
+    if (numonly_fault(control, add)) return;
+    std::string cur = W(widget)->text();
+    std::string part = add;
+    const double max = control ? dlg_member_double(control, "max") : MV_SYS;
+    if (!mv_is_missing(max) && max >= 0) {
+        size = static_cast<size_t>(max);
+        if (cur.size() > size) return;
+        if (cur.size() + part.size() > size) part = cut(part, size - cur.size());
+    }
+    // Without a selection of its own the headless field inserts at its end.
+    if (mode == 0 && !part.empty() && part[0] != ' ' && !cur.empty() && cur.back() != ' ') part = " " + part;
+    W(widget)->set_text(mode == 2 ? part + cur : cur + part);
+}
+
+int32_t dlg_widget_set_frame(void* widget, int32_t x, int32_t y, int32_t w, int32_t h)
+{
+    if (!widget) return 0;
+    dlg_ctrlinfo info;
+    dlg_ctrlinfo_init(&info);
+    info.widget = widget;
+    dlg_ctrlinfo_resolve(&info, true);
+    double sx = 1, sy = 1;
+    if (info.resource) {
+        const double ax = dlg_member_double(info.resource, "scale_adj_x");
+        const double ay = dlg_member_double(info.resource, "scale_adj_y");
+        if (!mv_is_missing(ax)) sx = ax;
+        if (!mv_is_missing(ay)) sy = ay;
+    }
+    return dlg_widget_set_frame_checked(widget, static_cast<int32_t>(x * sx), static_cast<int32_t>(y * sy),
+                                        static_cast<int32_t>(w * sx), static_cast<int32_t>(h * sy));
+}
+
+int32_t dlg_widget_set_frame_checked(void* widget, int32_t x, int32_t y, int32_t w, int32_t h)
+{
+    if (!widget) return 0;
+    const cls_key control = owner_of(widget);
+    bool shown = true;
+    if (control) {
+        const double hidden = dlg_member_double(control, "hidden");
+        if (mv_is_missing(hidden))
+            debug_text("ov_ctl_setposition hidden key not found\n");
+        else
+            shown = hidden == 0;
+    }
+    W(widget)->set_hidden(true);
+    W(widget)->set_frame({double(x), double(y), double(w), double(h)});
+    if (shown) W(widget)->set_hidden(false);
+    return 0;
+}
+
+void* dlg_get_resource_tabctrl(cls_key resource)
+{
+    if (!cls_member(resource, "_dlg_thwnd", nullptr)) {
+        debug_text("dlg_getResourceTabCtrl thwnd key not found\n");
+        return nullptr;
+    }
+    void* t = dlg_member_widget(resource, "_dlg_thwnd");
+    if (!t) debug_text("dlg_getResourceTabCtrl phwnd not found\n");
+    return t;
+}
+
+void dlg_select_tab(int32_t index, const dlg_ctrlinfo* info)
+{
+    if (!info || !info->resource) return;
+    if (void* t = dlg_get_resource_tabctrl(info->resource)) W(t)->select_tab(index);
+}
+
+int32_t dlg_focus_varwin_target(void* widget)
+{
+    if (!widget) return 0;
+    const dlg_wkind k = W(widget)->kind();
+    if (k != DLG_W_EDIT && k != DLG_W_PASSWORD && k != DLG_W_EDITBUTTON && k != DLG_W_COMBOBOX &&
+        k != DLG_W_VARLIST)
+        return 0;
+    dlg_ctrlinfo info;
+    dlg_ctrlinfo_init(&info);
+    info.widget = widget;
+    dlg_ctrlinfo_resolve(&info, false);
+    // The variables window is the desktop's; without it the target is only named.
+    return info.kind == DLG_EXP || info.kind == DLG_VARLIST ? 1 : 0;
+}
+
+int32_t dlg_window_focus_request(void* controller)
+{
+    if (!controller) return 0;
+    dlg_widget* f = W(controller)->focused();
+    return f && f->reference() ? dlg_focus_varwin_target(f) : 0;
 }
 
 int32_t dlg_cur_disable()
@@ -207,7 +416,14 @@ int32_t dlg_cur_show()
 {
     return set_flag("hidden", 0, "show_curcontrol hidden not found\n", "show_curcontrol set_num failure\n");
 }
-int32_t dlg_cur_setfocus() { return 0; }
+int32_t dlg_cur_setfocus()
+{
+    void* w = dlg_member_widget(cls_cur_object, "cwnd");
+    if (!w) return 0;
+    W(w)->focus();
+    dlg_window_focus_request(dlg_widget_controller(w));
+    return 0;
+}
 
 int32_t dlg_cur_setvalue_text(void* widget, const char* args, size_t limit)
 {
@@ -223,7 +439,11 @@ int32_t dlg_cur_setvalue_text(void* widget, const char* args, size_t limit)
 int32_t dlg_cur_append_text(void* widget, const char* args, size_t limit)
 {
     const std::string t = text_arg(args, false);
-    if (widget) return 0;
+    if (widget) {
+        dlg_widget_insert_text(widget, t.c_str(), limit, 3);
+        refresh_value(widget);
+        return 0;
+    }
     const cls_key v = cur_value();
     if (!v) return 111;
     if (cls_type_of(v) != CLS_STRING) return err_rc(4010);
@@ -236,7 +456,11 @@ int32_t dlg_cur_append_text(void* widget, const char* args, size_t limit)
 int32_t dlg_cur_prepend_text(void* widget, const char* args, size_t limit)
 {
     const std::string t = text_arg(args, false);
-    if (widget) return 0;
+    if (widget) {
+        dlg_widget_insert_text(widget, t.c_str(), limit, 2);
+        refresh_value(widget);
+        return 0;
+    }
     const cls_key v = cur_value();
     if (!v) return 111;
     if (cls_type_of(v) != CLS_STRING) return err_rc(4010);
@@ -250,7 +474,11 @@ int32_t dlg_cur_insert_text(void* widget, const char* args, size_t limit)
     const std::string t = text_arg(args, false);
     const cls_key v = cur_value();
     if (!v) return 111;
-    if (widget) return 0;
+    if (widget) {
+        dlg_widget_insert_text(widget, t.c_str(), limit, 1);
+        refresh_value(widget);
+        return 0;
+    }
     if (cls_type_of(v) != CLS_STRING) return err_rc(4010);
     const std::string all = std::string(cls_get_string(v)) + t;
     return cls_set_string(v, cut(all, limit ? limit - 1 : 0).c_str());
@@ -261,7 +489,7 @@ int32_t dlg_cur_smartinsert_text(void* widget, const char* args, size_t limit)
     const std::string t = text_arg(args, false);
     const cls_key v = cur_value();
     if (!v) return 111;
-    (void)widget;
+    if (widget) dlg_widget_insert_text(widget, t.c_str(), limit, 0);
     if (cls_type_of(v) != CLS_STRING) return err_rc(4010);
     const std::string old = cls_get_string(v);
     std::string part = t;
@@ -272,6 +500,8 @@ int32_t dlg_cur_smartinsert_text(void* widget, const char* args, size_t limit)
     }
     return cls_set_string(v, cut(old + part, limit ? limit - 1 : 0).c_str());
 }
+
+cls_key dlg_control_list(const dlg_ctrlinfo* info, const char* member) { return find_list_for(info, member); }
 
 void dlg_contents_to_value(const dlg_ctrlinfo* info, std::string* text)
 {

@@ -45,7 +45,34 @@ int32_t dlg_set_member_double(cls_key object, const char* name, double value);
 // the member is no object, 4015 when it is of another class.
 int32_t dlg_member_instance(cls_key object, const char* name, const char* class_name, cls_key* out);
 
+// ---- Links between widgets and objects -------------------------------------------
+// A widget is a dlg_widget (dialog/widget/dlg_widget.h) behind void*.
+// The pointer a handle member (cwnd, _dlg_hwnd, _dlg_dwnd ...) holds, or null.
+void* dlg_member_widget(cls_key object, const char* name);
+void dlg_widget_link(void* widget, cls_key key);
+cls_key dlg_widget_object(void* widget);
+// The page view around a widget, else the content of its window.
+void* dlg_container_of(void* widget);
+void* dlg_widget_controller(void* widget);
+
 // ---- Widget operations (nothing on a null widget) --------------------------------
+// Characters no text field keeps (controls; with newlines also line ends)
+// are removed from the widget's text.
+void dlg_strip_illegal_chars(void* widget, bool newlines);
+// Inserts at the selection (mode 0 smart, 1 plain), at the start (2) or
+// at the end (3), within the control's numonly and max.
+void dlg_widget_insert_text(void* widget, const char* text, size_t size, int mode);
+// The frame in dialog units (scaled by the resource's adjustments), or
+// as given; a shown control stays shown.
+int32_t dlg_widget_set_frame(void* widget, int32_t x, int32_t y, int32_t w, int32_t h);
+int32_t dlg_widget_set_frame_checked(void* widget, int32_t x, int32_t y, int32_t w, int32_t h);
+// The tab view of a tabbed dialog, or null.
+void* dlg_get_resource_tabctrl(cls_key resource);
+void dlg_select_tab(int32_t index, const dlg_ctrlinfo* info);
+// What the focused field of a window offers the variables window: 1 when
+// it is an expression or variable-list field.
+int32_t dlg_window_focus_request(void* controller);
+int32_t dlg_focus_varwin_target(void* widget);
 void dlg_widget_set_state(const dlg_ctrlinfo* info, int state);
 void dlg_widget_show(void* widget, bool show);
 void dlg_widget_set_title(void* widget, const char* text);
@@ -70,6 +97,9 @@ int32_t dlg_cur_insert_text(void* widget, const char* args, size_t limit);
 int32_t dlg_cur_smartinsert_text(void* widget, const char* args, size_t limit);
 
 // ---- Lists ------------------------------------------------------------------------
+// The list a control's member ("contents", "values") names: the resource's
+// member of that name, else what dlg_find_list finds; null when none.
+cls_key dlg_control_list(const dlg_ctrlinfo* info, const char* member);
 // The shown text replaced by its value (first equal contents entry).
 void dlg_contents_to_value(const dlg_ctrlinfo* info, std::string* text);
 // The index of a value, the text replaced by its shown entry; -1 when none.
