@@ -390,6 +390,18 @@ bool pref_has(const char* group, const char* name)
     return make_key(group, name, &key) && find(key, false) != nullptr;
 }
 
+void pref_each(int registered, void (*fn)(void* user, const char* key, char type, const char* text), void* user)
+{
+    ensure_loaded();
+    // A copy: fn may change the store.
+    const std::map<std::string, value> stored = ps.values;
+    for (const auto& [key, v] : stored) fn(user, key.c_str(), static_cast<char>(v.type), value_text(v).c_str());
+    if (!registered) return;
+    const std::map<std::string, value> initial = ps.registered;
+    for (const auto& [key, v] : initial)
+        if (!stored.count(key)) fn(user, key.c_str(), static_cast<char>(v.type), value_text(v).c_str());
+}
+
 // ---- Setters ------------------------------------------------------------------
 
 int set_pref_put_str(const char* group, const char* name, const char* text)

@@ -30,6 +30,12 @@ void kit_pref_set_bool(const char* key, bool value)
     pref_changed(key);
 }
 
+void kit_pref_set_int(const char* key, int value)
+{
+    set_pref_put_int(KIT_PREF_GROUP, key, value);
+    pref_changed(key);
+}
+
 std::string kit_pref_text(const char* key)
 {
     char buf[PREF_TEXT_MAX + 1];

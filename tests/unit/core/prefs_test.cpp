@@ -95,6 +95,26 @@ TEST_F(Prefs, AbsentKeysRegisterTheirDefault)
     EXPECT_EQ(set_pref_get_int("g", "n", 9), 9);
 }
 
+// Every stored key in key order, then the registered ones that nothing
+// stored overrides.
+TEST_F(Prefs, EachKeyWithItsTypeAndText)
+{
+    set_pref_put_str("ui", "b", "x y");
+    set_pref_put_int("set_w", "n", -3);
+    set_pref_put_ulong("set_w", "u", 9);
+    set_pref_get_int("ui", "b", 1);  // stored: not registered
+    set_pref_get_int("ui", "r", 4);
+    std::string seen;
+    auto note = [](void* user, const char* key, char type, const char* text) {
+        *static_cast<std::string*>(user) += std::string(key) + " " + type + " " + text + ";";
+    };
+    pref_each(0, note, &seen);
+    EXPECT_EQ(seen, "set_w.n i -3;set_w.u u 9;ui.b s x y;");
+    seen.clear();
+    pref_each(1, note, &seen);
+    EXPECT_EQ(seen, "set_w.n i -3;set_w.u u 9;ui.b s x y;ui.r i 4;");
+}
+
 TEST_F(Prefs, InvalidKeysAndTextsAreRefused)
 {
     const std::string long_group(200, 'g'), long_name(185, 'n');

@@ -6,3 +6,4 @@ int run_pump_units(int argc, char** argv);
 int run_string_units(int argc, char** argv);
 int run_alert_units(int argc, char** argv);
 int run_busy_units(int argc, char** argv);
+int run_prefs_units(int argc, char** argv);

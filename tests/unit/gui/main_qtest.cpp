@@ -45,6 +45,7 @@ int main(int argc, char** argv)
         failed += run_string_units(argc, argv);
         failed += run_alert_units(argc, argv);
         failed += run_busy_units(argc, argv);
+        failed += run_prefs_units(argc, argv);
     }
     sealed_home_remove(home);
     return failed ? 1 : 0;

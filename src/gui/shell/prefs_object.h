@@ -1,0 +1,77 @@
+// The preferences object: factory defaults registered once, the engine
+// settings the interface shows read at start and saved at quit, factory
+// settings restored, and named preference sets written, applied and listed
+// in the Preferences menu.
+#pragma once
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "gui/shell/prefs_sets.h"
+
+class QAction;
+class QMenu;
+
+class OVPreferences : public QObject {
+public:
+    // The last instance made (it replaces an earlier one), or null.
+    static OVPreferences* sharedInstance();
+    explicit OVPreferences(QObject* parent = nullptr);
+    ~OVPreferences() override;
+
+    // The folder of the sets, "" when there is none.
+    static QString preferencesPath();
+    // The set names: the cached list unless reload is set or none is cached.
+    static QStringList preferencesSets(bool reload);
+    // Set while preferences are reset or a set is applied: windows then
+    // leave their own state unsaved.
+    static bool resetting();
+    // The "useDefaults" flag of the OVApplyWindowSettingsNotification being
+    // posted.
+    static bool applyWindowSettingsUseDefaults();
+
+    static void setupDefaults();
+    static void readPreferences();
+    static void savePreferences();
+    // A window's own state, saved with the preferences (until owner goes).
+    static void addWindowSaver(const void* owner, std::function<void()> save);
+    static void removeWindowSaver(const void* owner);
+
+    // Builds the Preferences submenu at the end of menu and fills it.
+    void awakeFromNib(QMenu* menu);
+    void populatePreferencesMenu();
+    QMenu* preferencesMenu() const { return menu_; }
+    bool readPreferenceFile(const QString& name);
+    bool savePreferenceFile(const QString& name);
+    static void savePreferencesIfNotExists(std::vector<prefs_entry>* dict, const std::string& key,
+                                           const std::string& value);
+    void resetWindowsUsingDefaults(bool use_defaults);
+    void restoreDefaults();
+
+    void managePreferencesAction();
+    void savePreferencesAction();
+    void openPreferencesItemAction(QAction* item);
+    void restoreDefaultsAction();
+    void restoreDefaultWindowingAction();
+    bool validateMenuItem(QAction* a);
+
+private:
+    QPointer<QMenu> menu_;
+    int fixed_items_ = -1;
+};
+
+// The key under which a split view keeps its layout in group "ui".
+std::string prefs_split_view_key(const char* autosave_name, bool vertical);
+
+// The engine's entry points.
+int gui_prefs_load_set(const char* name);  // 0 applied, 1 not
+int gui_prefs_save_set(const char* name);  // 0 written, 1 not
+int gui_pref_get_bool(const char* key);
+void gui_pref_set_bool(const char* key, int on);
+// With "startWithLastSessionsCurrentWorkingDirectory" on and a last
+// directory kept: changes to it, 1 on success; otherwise 0.
+int gui_restore_last_cwd();

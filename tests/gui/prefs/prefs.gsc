@@ -1,0 +1,25 @@
+# A fresh store answers the factory defaults of the interface's keys.
+prefs showPageGuide
+prefs pageGuideColumn
+prefs projmanOpenTextInDefaultApplication
+prefs reviewSearchHideErrors
+prefs dataEditorStringColor
+# The Preferences menu: manage and save wait for their windows.
+show menu/preferencesMenu
+state main/managePreferencesAction
+state main/restoreDefaultsAction
+# Restoring the factory settings asks first; Cancel keeps what was changed,
+# OK restores, and the windows are told to take their defaults.
+type set include_bitmap off
+key Return
+wait
+prefs includeBitmapInClipboard
+answer 1
+menu restoreDefaultsAction
+alerts
+prefs includeBitmapInClipboard
+answer 0
+menu restoreDefaultsAction
+alerts
+prefs includeBitmapInClipboard
+posted
