@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "core/binfile.h"
@@ -45,6 +46,8 @@ struct store_state {
     uint32_t scramble_state = 0;
     const pref_group_ops* groups[GROUPS_MAX] = {};
     int ngroups = 0;
+    int held = 0;                                       // pref_hold depth
+    std::map<std::string, std::optional<value>> pending;  // changes made while held
 };
 store_state ps;
 
@@ -231,10 +234,30 @@ int write_file()
 
 // Applies one change on top of what the file holds now (another session
 // may have written since we read it) and writes the result.
+bool same_value(const value& a, const value& b) { return a.type == b.type && a.text == b.text && a.num == b.num; }
+
+// While held, a change is made in memory and remembered as what it did to
+// each key.
+template <class Change>
+int update_held(Change change)
+{
+    const std::map<std::string, value> before = ps.values;
+    const int changed = change(ps.values);
+    for (const auto& [key, v] : before) {
+        auto it = ps.values.find(key);
+        if (it == ps.values.end()) ps.pending[key] = std::nullopt;
+        else if (!same_value(it->second, v)) ps.pending[key] = it->second;
+    }
+    for (const auto& [key, v] : ps.values)
+        if (!before.count(key)) ps.pending[key] = v;
+    return changed;
+}
+
 template <class Change>
 int update(Change change)
 {
     ensure_loaded();
+    if (ps.held > 0) return update_held(change);
     std::map<std::string, value> current;
     if (read_file(&current) == 0) {
         ps.values = std::move(current);
@@ -449,6 +472,25 @@ int set_pref_remove(const char* group, const char* name)
     return update(remove_all);
 }
 
+void pref_hold(int on)
+{
+    if (on) {
+        ensure_loaded();
+        ++ps.held;
+        return;
+    }
+    if (ps.held == 0 || --ps.held > 0) return;
+    if (ps.pending.empty()) return;
+    std::map<std::string, value> current;
+    if (read_file(&current) == 0) ps.values = std::move(current);
+    for (const auto& [key, v] : ps.pending) {
+        if (v) ps.values[key] = *v;
+        else ps.values.erase(key);
+    }
+    ps.pending.clear();
+    write_file();
+}
+
 // ---- Scrambled texts ---------------------------------------------------------
 
 int pref_scramble(char* dst, const char* text)
@@ -557,6 +599,8 @@ void pref_set_file(const char* p)
     ps.note_due = false;
     ps.values.clear();
     ps.registered.clear();
+    ps.held = 0;
+    ps.pending.clear();
 }
 
 int pref_damage_note()

@@ -53,6 +53,11 @@ int set_pref_put_ulong(const char* group, const char* name, uint64_t value);
 // removed, 1 otherwise.
 int set_pref_remove(const char* group, const char* name);
 
+// Many changes at once: from pref_hold(1) to the matching pref_hold(0)
+// (holds nest) changes apply at once in this session but the file is
+// written only once, at the end, over what other sessions wrote meanwhile.
+void pref_hold(int on);
+
 // ---- Scrambled texts (the stored proxy password) -----------------------------
 
 constexpr int PREF_SCRAMBLE_MAX = 79;                         // longest text

@@ -203,9 +203,9 @@ void OVPreferences::setupDefaults()
 
 void OVPreferences::readPreferences()
 {
-    // The engine has read its own keys of these settings before the
-    // interface starts: they stand where the interface's keys are absent,
-    // and the update settings are the engine's alone.
+    // What the engine holds (from its own keys, or `set`) stands where the
+    // interface's keys are absent; the update settings are read only by
+    // the engine.
     const prefs_update_settings update;
     const uint8_t proxy = set_httpproxy, auth = set_httpproxyauth, sendport = set_httpsendport;
     const int32_t port = set_httpproxyport;
@@ -236,6 +236,7 @@ void OVPreferences::readPreferences()
 
 void OVPreferences::savePreferences()
 {
+    pref_hold(1);
     set_pref_put_int("general", "tabcopy", win_tabcopy());
     set_pref_put_int(PREFS_SET_W, "eolchar", strcmp(set_eolchar_text(), "\r") != 0 ? 1 : 0);
     char cwd[4096];
@@ -262,6 +263,7 @@ void OVPreferences::savePreferences()
     set_pref_put_int(PREFS_SET_W, "update_interval", set_update_interval);
 
     prefs_save();
+    pref_hold(0);
 }
 
 void OVPreferences::addWindowSaver(const void* owner, std::function<void()> save)
@@ -367,8 +369,10 @@ bool OVPreferences::readPreferenceFile(const QString& name)
         prefs_resetting_now = false;
         return false;
     }
+    pref_hold(1);
     for (const prefs_entry& e : dict)
         if (!prefs_stays_home(e.key)) prefs_store_entry(e);
+    pref_hold(0);
     prefs_load();
     const prefs_update_settings update;
     readPreferences();
@@ -407,8 +411,11 @@ void OVPreferences::savePreferencesIfNotExists(std::vector<prefs_entry>* dict, c
 void OVPreferences::resetWindowsUsingDefaults(bool use_defaults)
 {
     QPointer<QWidget> main = shell_main_window();
-    if (use_defaults)
+    if (use_defaults) {
+        pref_hold(1);
         for (const prefs_default& d : prefs_factory_defaults()) kit_pref_remove(d.key);
+        pref_hold(0);
+    }
     prefs_use_defaults_posting = use_defaults;
     kit_post("OVApplyWindowSettingsNotification");
     prefs_use_defaults_posting = false;
@@ -424,7 +431,9 @@ void OVPreferences::resetWindowsUsingDefaults(bool use_defaults)
 
 void OVPreferences::restoreDefaults()
 {
+    pref_hold(1);
     for (const prefs_default& d : prefs_factory_defaults()) kit_pref_remove(d.key);
+    pref_hold(0);
     prefs_restore_defaults();
     setupDefaults();
     prefs_resetting_now = true;
