@@ -54,6 +54,9 @@ QString OVPrefsSetDelegate::pathForSetName(const QString& name)
     // Whatever the checks above let through, the file must lie in the folder.
     const qsizetype slash = path.lastIndexOf('/');
     if (path.left(slash) != folder) return {};
+    // Nor may a link in the folder lead a write elsewhere.
+    struct stat st {};
+    if (lstat(path.toUtf8().constData(), &st) == 0 && S_ISLNK(st.st_mode)) return {};
     return path;
 }
 

@@ -39,7 +39,7 @@ int prefs_set_read(const std::string& path, std::vector<prefs_entry>* entries);
 class OVPrefsSetDelegate {
 public:
     static QString fileExtension() { return QStringLiteral("plist"); }
-    // The file of the set, or "" for a name that must not become a path
-    // or when there is no preferences folder.
+    // The file of the set, or "" for a name that must not become a path,
+    // for a link, or when there is no preferences folder.
     static QString pathForSetName(const QString& name);
 };

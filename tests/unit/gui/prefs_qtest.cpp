@@ -246,6 +246,17 @@ private slots:
             QCOMPARE(gui_prefs_save_set(bad), 1);
         }
         QVERIFY2(OVPrefsSetDelegate::pathForSetName(QString(201, 'x')).isEmpty(), "too long");
+        // A link in the folder is not followed.
+        const QString outside = QDir::tempPath() + "/outside.plist";
+        write_file(outside, "kept");
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(QFile::link(outside, folder + "/Link.plist"));
+        QVERIFY(OVPrefsSetDelegate::pathForSetName("Link").isEmpty());
+        QCOMPARE(gui_prefs_save_set("Link"), 1);
+        QFile f(outside);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("kept"));
+        QFile::remove(folder + "/Link.plist");
         QVERIFY(!QFile::exists(folder + "/../up.plist"));
         QVERIFY(!QFile::exists(QDir(folder).filePath("a")));
         QCOMPARE(OVPreferences::preferencesSets(true), QStringList{});
