@@ -47,6 +47,9 @@ struct gui_hooks_t {
     int32_t (*java_register_resource)(void* env) = nullptr;
     // At shutdown: keeps the interface's settings and closes its windows.
     void (*save_prefs_close)() = nullptr;
+    // At start-up: changes to the last session's working directory when
+    // the interface's preferences ask for it; 1 when it did.
+    int (*restore_last_cwd)() = nullptr;
 };
 extern gui_hooks_t gui_hooks;
 
@@ -66,6 +69,7 @@ void gui_review_push(const char* text, int executed);
 void gui_beep_sys();
 void gui_set_busy(int busy);
 int32_t gui_java_register_resource(void* env);
+int gui_restore_last_cwd();  // 0 without a desktop interface
 
 // ---- Start-up, the main loop and shutdown ----------------------------------------
 struct engine_hooks_t {

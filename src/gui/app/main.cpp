@@ -15,6 +15,7 @@
 #include "gui/kit/kit_beep.h"
 #include "gui/kit/kit_pump.h"
 #include "gui/kit/kit_script.h"
+#include "gui/shell/prefs_object.h"
 #include "gui/shell/shell_alerts.h"
 #include "gui/shell/shell_app.h"
 #include "gui/shell/shell_bootstrap.h"
@@ -45,6 +46,7 @@ void gui_install()
     gui_hooks.pump_java_events = gui_pump_java_events_qt;
     gui_hooks.java_register_resource = gui_java_register_resource_slot;
     gui_hooks.save_prefs_close = gui_save_prefs_close_qt;
+    gui_hooks.restore_last_cwd = gui_restore_last_cwd_qt;
 }
 
 }  // namespace

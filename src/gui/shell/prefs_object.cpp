@@ -165,6 +165,8 @@ OVPreferences::OVPreferences(QObject* parent) : QObject(parent)
     prefs_shared = this;
 }
 
+QMenu* OVPreferences::preferencesMenu() const { return menu_; }
+
 OVPreferences::~OVPreferences()
 {
     if (prefs_shared == this) prefs_shared = nullptr;
@@ -472,7 +474,7 @@ void gui_pref_set_bool(const char* key, int on)
     if (key) kit_pref_set_bool(key, on != 0);
 }
 
-int gui_restore_last_cwd()
+int gui_restore_last_cwd_qt()
 {
     if (!prefs_bool("startWithLastSessionsCurrentWorkingDirectory")) return 0;
     const std::string dir = kit_pref_text("lastSessionsCurrentWorkingDirectory");

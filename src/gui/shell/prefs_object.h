@@ -44,7 +44,7 @@ public:
     // Builds the Preferences submenu at the end of menu and fills it.
     void awakeFromNib(QMenu* menu);
     void populatePreferencesMenu();
-    QMenu* preferencesMenu() const { return menu_; }
+    QMenu* preferencesMenu() const;
     bool readPreferenceFile(const QString& name);
     bool savePreferenceFile(const QString& name);
     static void savePreferencesIfNotExists(std::vector<prefs_entry>* dict, const std::string& key,
@@ -74,4 +74,4 @@ int gui_pref_get_bool(const char* key);
 void gui_pref_set_bool(const char* key, int on);
 // With "startWithLastSessionsCurrentWorkingDirectory" on and a last
 // directory kept: changes to it, 1 on success; otherwise 0.
-int gui_restore_last_cwd();
+int gui_restore_last_cwd_qt();

@@ -296,12 +296,12 @@ private slots:
         QVERIFY(getcwd(before, sizeof before));
         kit_pref_set_text("lastSessionsCurrentWorkingDirectory", "/");
         prefs_set_bool("startWithLastSessionsCurrentWorkingDirectory", false);
-        QCOMPARE(gui_restore_last_cwd(), 0);
+        QCOMPARE(gui_restore_last_cwd_qt(), 0);
         char now[4096];
         QVERIFY(getcwd(now, sizeof now));
         QCOMPARE(std::string(now), std::string(before));
         prefs_set_bool("startWithLastSessionsCurrentWorkingDirectory", true);
-        QCOMPARE(gui_restore_last_cwd(), 1);
+        QCOMPARE(gui_restore_last_cwd_qt(), 1);
         QVERIFY(getcwd(now, sizeof now));
         QCOMPARE(std::string(now), std::string("/"));
         QCOMPARE(chdir(before), 0);
