@@ -53,8 +53,8 @@ int kit_pref_set_text(const char* key, const char* value)
 
 void kit_pref_remove(const char* key)
 {
-    set_pref_remove(KIT_PREF_GROUP, key);
-    pref_changed(key);
+    // Nothing stored: the value it shows does not change.
+    if (set_pref_remove(KIT_PREF_GROUP, key) == 0) pref_changed(key);
 }
 
 std::string kit_pref_value(const char* key) { return kit_pref_text(key); }

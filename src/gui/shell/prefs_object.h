@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "gui/kit/kit_defaults.h"
+#include "gui/shell/prefs_defaults.h"
 #include "gui/shell/prefs_sets.h"
 
 class QAction;
@@ -33,6 +35,23 @@ public:
     // The "useDefaults" flag of the OVApplyWindowSettingsNotification being
     // posted.
     static bool applyWindowSettingsUseDefaults();
+
+    // The interface's preferences by key (factory default when unset).
+    static bool boolForKey(const char* key) { return prefs_bool(key); }
+    static int intForKey(const char* key) { return prefs_int(key); }
+    static QFont fontForKey(const char* key) { return prefs_font(key); }
+    static QColor colorForKey(const char* key) { return prefs_colour(key); }
+    static void setBool(const char* key, bool on) { prefs_set_bool(key, on); }
+    static void setInt(const char* key, int value) { prefs_set_int(key, value); }
+    static void setFont(const char* key, const QFont& f) { prefs_set_font(key, f); }
+    static void setColor(const char* key, const QColor& c) { prefs_set_colour(key, c); }
+    // fn runs after each change of the key made through these setters or a
+    // reset, until the owner stops observing.
+    static void observe(const char* key, const void* owner, std::function<void()> fn)
+    {
+        kit_pref_observe(key, owner, std::move(fn));
+    }
+    static void unobserve(const void* owner) { kit_pref_unobserve(owner); }
 
     static void setupDefaults();
     static void readPreferences();

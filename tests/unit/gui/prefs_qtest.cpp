@@ -98,8 +98,13 @@ private slots:
         prefs_set_font("resultsFont", QFont("Serif", 9));
         QCOMPARE(prefs_int("pageGuideColumn"), 100);
         QCOMPARE(kit_pref_value("resultsFont"), std::string("Serif,9"));
+        // A pane that follows a key hears of the reset.
+        int heard = 0;
+        OVPreferences::observe("pageGuideColumn", this, [&heard] { ++heard; });
         prefs_->restoreDefaults();
-        QCOMPARE(prefs_int("pageGuideColumn"), 80);
+        OVPreferences::unobserve(this);
+        QCOMPARE(heard, 1);
+        QCOMPARE(OVPreferences::intForKey("pageGuideColumn"), 80);
         QCOMPARE(QString::fromStdString(kit_pref_value("resultsFont")), font);
     }
 
