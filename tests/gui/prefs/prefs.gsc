@@ -4,6 +4,7 @@ prefs pageGuideColumn
 prefs projmanOpenTextInDefaultApplication
 prefs reviewSearchHideErrors
 prefs dataEditorStringColor
+prefs resultsFont
 # The Preferences menu: manage and save wait for their windows.
 show menu/preferencesMenu
 state main/managePreferencesAction
