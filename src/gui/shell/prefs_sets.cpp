@@ -28,6 +28,28 @@ struct prefs_plist_owner {
     }
 };
 
+// The property-list reader recurses into nested arrays and dictionaries, so
+// a file nested deep enough would exhaust the stack; a set is one flat
+// dictionary, and anything nested far deeper than that is refused unread.
+bool prefs_nesting_shallow(const std::string& xml)
+{
+    constexpr int DEPTH_MAX = 32;
+    int depth = 0;
+    for (size_t i = xml.find('<'); i != std::string::npos; i = xml.find('<', i + 1)) {
+        const bool closing = i + 1 < xml.size() && xml[i + 1] == '/';
+        const size_t name = i + (closing ? 2 : 1);
+        size_t len = 0;
+        if (xml.compare(name, 4, "dict") == 0) len = 4;
+        else if (xml.compare(name, 5, "array") == 0) len = 5;
+        else continue;
+        const size_t end = xml.find('>', name + len);
+        if (end == std::string::npos) return false;
+        if (closing) --depth;
+        else if (xml[end - 1] != '/' && ++depth > DEPTH_MAX) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 std::string prefs_folder()
@@ -142,6 +164,7 @@ int prefs_set_read(const std::string& path, std::vector<prefs_entry>* entries)
     const int64_t got = io_read_full64(fd, bytes.data(), static_cast<int64_t>(bytes.size()));
     close(fd);
     if (got != static_cast<int64_t>(bytes.size())) return 1;
+    if (!prefs_nesting_shallow(bytes)) return 1;
     prefs_plist_owner root;
     plist_from_xml(bytes.data(), static_cast<uint32_t>(bytes.size()), &root.p);
     if (!root.p || plist_get_node_type(root.p) != PLIST_DICT) return 1;

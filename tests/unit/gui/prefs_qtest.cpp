@@ -214,10 +214,21 @@ private slots:
         write_file(OVPrefsSetDelegate::pathForSetName("List"),
                    "<?xml version=\"1.0\"?><plist version=\"1.0\"><array><string>a</string></array></plist>");
         write_file(OVPrefsSetDelegate::pathForSetName("Empty"), "");
+        // Nested deep enough to exhaust the reader's stack.
+        write_file(OVPrefsSetDelegate::pathForSetName("Deep"),
+                   "<?xml version=\"1.0\"?><plist version=\"1.0\">" + QByteArray("<array>").repeated(1000000) +
+                       QByteArray("</array>").repeated(1000000) + "</plist>");
+        // Nested a little, within a flat dictionary: read, the nested value skipped.
+        write_file(OVPrefsSetDelegate::pathForSetName("Nested"),
+                   plist_of("<key>tabsize</key><integer>6</integer>\n"
+                            "<key>list</key><array><dict><key>a</key><array/></dict></array>\n"));
         prefs_set_int("pageGuideColumn", 99);
-        for (const char* name : {"Missing", "Garbage", "List", "Empty", "Folder", ""})
+        for (const char* name : {"Missing", "Garbage", "List", "Empty", "Folder", "Deep", ""})
             QVERIFY2(gui_prefs_load_set(name) == 1, name);
         QCOMPARE(prefs_int("pageGuideColumn"), 99);
+        QCOMPARE(gui_prefs_load_set("Nested"), 0);
+        QCOMPARE(prefs_int("tabsize"), 6);
+        QCOMPARE(kit_pref_value("list"), std::string());
         QVERIFY(!OVPreferences::resetting());
     }
 
