@@ -50,6 +50,16 @@ bool prefs_nesting_shallow(const std::string& xml)
     return true;
 }
 
+// Whether XML can carry the text as it is: valid UTF-8 without control
+// characters other than the tab.
+bool prefs_xml_text_ok(const std::string& t)
+{
+    for (unsigned char c : t)
+        if ((c < 0x20 && c != '\t') || c == 0x7f) return false;
+    const QByteArray b = QByteArray::fromStdString(t);
+    return QString::fromUtf8(b).toUtf8() == b;
+}
+
 }  // namespace
 
 std::string prefs_folder()
@@ -130,6 +140,8 @@ int prefs_set_write(const std::string& path, const std::vector<prefs_entry>& ent
 {
     prefs_plist_owner dict{plist_new_dict()};
     for (const prefs_entry& e : entries) {
+        // Such a value would make the file unreadable to other readers.
+        if (!prefs_xml_text_ok(e.key) || !prefs_xml_text_ok(e.text)) continue;
         plist_t v = nullptr;
         switch (e.type) {
         case 'b': v = plist_new_bool(e.text != "0"); break;

@@ -30,7 +30,8 @@ std::string prefs_set_key_of(const std::string& store_key);
 bool prefs_store_key_of(const std::string& set_key, std::string* group, std::string* name);
 
 // Writes the entries as a property list, atomically: 0, or 1 with the old
-// file (if any) as it was.
+// file (if any) as it was. An entry whose key or text is not valid UTF-8,
+// or holds a control character other than the tab, is left out.
 int prefs_set_write(const std::string& path, const std::vector<prefs_entry>& entries);
 // Reads a set: 0, or 1 when the file cannot be read or is not a
 // dictionary. Values of other kinds (data, dates, arrays) are skipped.

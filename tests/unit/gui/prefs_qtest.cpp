@@ -130,6 +130,8 @@ private slots:
         set_pref_put_int("set_w", "adosize", 500);
         set_pref_put_int("set_w", "neg", -4);
         set_pref_put_str("ui", "odd<&>", "a<b&c>");
+        set_pref_put_str("ui", "bell", "a\x07" "b");
+        set_pref_put_str("ui", "latin", "caf\xe9");
         prefs_set_bool("editModeWarning", false);
         str_lcopy(set_httpproxypw, "secret", sizeof set_httpproxypw);
         QVERIFY(prefs_->savePreferenceFile("Work"));
@@ -154,9 +156,10 @@ private slots:
         QCOMPARE(set.at("showPageGuide").type, 'b');
         QCOMPARE(set.at("pageGuideColumn").text, std::string("80"));
         QCOMPARE(set.at("internet.httpproxyport").text, std::string("80"));
-        for (const char* absent : {"Recent_Files.0", "Recent_Files.19", "internet.httpproxy_pw", "editModeWarning",
-                                   "lastSessionsCurrentWorkingDirectory", "viewerMultipleTabsWarning",
-                                   "set_w.update_interval", "set_w.update_query", "set_w.update_prompt"})
+        for (const char* absent : {"bell", "latin", "Recent_Files.0", "Recent_Files.19", "internet.httpproxy_pw",
+                                   "editModeWarning", "lastSessionsCurrentWorkingDirectory",
+                                   "viewerMultipleTabsWarning", "set_w.update_interval", "set_w.update_query",
+                                   "set_w.update_prompt"})
             QVERIFY2(!set.count(absent), absent);
         QCOMPARE(OVPreferences::preferencesSets(false), QStringList{"Work"});
     }
