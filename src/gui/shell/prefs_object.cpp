@@ -4,6 +4,8 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QRect>
+#include <QScreen>
 #include <QWidget>
 #include <cstring>
 #include <set>
@@ -129,6 +131,13 @@ void prefs_store_entry(const prefs_entry& e)
 {
     std::string group, name;
     if (!prefs_store_key_of(e.key, &group, &name)) return;
+    // The interface's keys through its setters, so that the panes that
+    // follow them hear of the change.
+    if (group == KIT_PREF_GROUP && e.type != 'u') {
+        if (e.type == 's') kit_pref_set_text(name.c_str(), e.text.c_str());
+        else kit_pref_set_int(name.c_str(), static_cast<int32_t>(strtol(e.text.c_str(), nullptr, 10)));
+        return;
+    }
     switch (e.type) {
     case 'b':
     case 'i':
@@ -155,6 +164,50 @@ bool prefs_confirmed(const char* message, const char* informative)
 std::string prefs_split_view_key(const char* autosave_name, bool vertical)
 {
     return std::string("SplitView ") + (vertical ? "vertical " : "horizontal ") + autosave_name;
+}
+
+std::string prefs_frame_key(const char* name) { return std::string("NSWindow Frame ") + name; }
+
+std::string prefs_frame_text(const QRect& frame, const QRect& screen)
+{
+    std::string t;
+    for (int n : {frame.x(), frame.y(), frame.width(), frame.height(), screen.x(), screen.y(), screen.width(),
+                  screen.height()})
+        t += std::to_string(n) + " ";
+    return t;
+}
+
+bool prefs_frame_from_text(const std::string& text, QRect* frame, QRect* screen)
+{
+    const QStringList words = QString::fromStdString(text).split(' ', Qt::SkipEmptyParts);
+    if (words.size() != 8) return false;
+    int n[8];
+    for (int i = 0; i < 8; ++i) {
+        bool ok = false;
+        n[i] = words[i].toInt(&ok);
+        // Far beyond any screen: a damaged value.
+        if (!ok || n[i] < -100000 || n[i] > 100000) return false;
+    }
+    if (n[2] <= 0 || n[3] <= 0 || n[6] <= 0 || n[7] <= 0) return false;
+    *frame = QRect(n[0], n[1], n[2], n[3]);
+    *screen = QRect(n[4], n[5], n[6], n[7]);
+    return true;
+}
+
+void prefs_save_window_frame(const char* name, const QWidget* w)
+{
+    if (prefs_resetting_now || !w) return;
+    const QScreen* sc = w->screen();
+    const QRect screen = sc ? sc->availableGeometry() : QRect(0, 0, w->width(), w->height());
+    kit_pref_set_text(prefs_frame_key(name).c_str(), prefs_frame_text(w->geometry(), screen).c_str());
+}
+
+bool prefs_restore_window_frame(const char* name, QWidget* w)
+{
+    QRect frame, screen;
+    if (!w || !prefs_frame_from_text(kit_pref_text(prefs_frame_key(name).c_str()), &frame, &screen)) return false;
+    w->setGeometry(frame);
+    return true;
 }
 
 OVPreferences* OVPreferences::sharedInstance() { return prefs_shared; }

@@ -17,6 +17,8 @@
 
 class QAction;
 class QMenu;
+class QRect;
+class QWidget;
 
 class OVPreferences : public QObject {
 public:
@@ -85,6 +87,19 @@ private:
 
 // The key under which a split view keeps its layout in group "ui".
 std::string prefs_split_view_key(const char* autosave_name, bool vertical);
+
+// Window frames, kept under "NSWindow Frame NAME" as x, y, width and height
+// of the window and then of its screen, each followed by a blank.
+std::string prefs_frame_key(const char* name);
+std::string prefs_frame_text(const QRect& frame, const QRect& screen);
+// false (and nothing changed) for a text that is not eight numbers with
+// sizes above 0.
+bool prefs_frame_from_text(const std::string& text, QRect* frame, QRect* screen);
+// Stores the window's frame under its name, unless preferences are being
+// reset or applied.
+void prefs_save_window_frame(const char* name, const QWidget* w);
+// Gives the window its stored frame: false when none is stored.
+bool prefs_restore_window_frame(const char* name, QWidget* w);
 
 // The engine's entry points.
 int gui_prefs_load_set(const char* name);  // 0 applied, 1 not

@@ -309,6 +309,40 @@ private slots:
         kit_alerts_take();
     }
 
+    void windowFrames()
+    {
+        QRect frame, screen;
+        QVERIFY(prefs_frame_from_text("667 483 585 535 0 0 1920 1178 ", &frame, &screen));
+        QCOMPARE(frame, QRect(667, 483, 585, 535));
+        QCOMPARE(screen, QRect(0, 0, 1920, 1178));
+        QCOMPARE(prefs_frame_text(frame, screen), std::string("667 483 585 535 0 0 1920 1178 "));
+        for (const char* bad : {"", "1 2 3 4 5 6 7", "1 2 3 4 5 6 7 8 9", "1 2 0 4 0 0 10 10", "1 2 3 -4 0 0 10 10",
+                                "1 2 3 4 0 0 10 x", "1 2 3 4 0 0 10 99999999999"}) {
+            frame = QRect(1, 1, 1, 1);
+            QVERIFY2(!prefs_frame_from_text(bad, &frame, &screen), bad);
+            QCOMPARE(frame, QRect(1, 1, 1, 1));
+        }
+        QWidget w;
+        w.setGeometry(40, 50, 300, 200);
+        prefs_save_window_frame("Probe", &w);
+        QVERIFY(QString::fromStdString(kit_pref_text("NSWindow Frame Probe")).startsWith("40 50 300 200 "));
+        QWidget other;
+        QVERIFY(prefs_restore_window_frame("Probe", &other));
+        QCOMPARE(other.geometry(), QRect(40, 50, 300, 200));
+        QVERIFY(!prefs_restore_window_frame("Never saved", &other));
+        // While a set is applied the windows leave their frames alone.
+        write_file(OVPrefsSetDelegate::pathForSetName("Frames"), plist_of("<key>tabsize</key><integer>5</integer>\n"));
+        int heard = 0;
+        OVPreferences::observe("tabsize", this, [&] {
+            ++heard;
+            prefs_save_window_frame("During", &w);
+        });
+        QVERIFY(prefs_->readPreferenceFile("Frames"));
+        OVPreferences::unobserve(this);
+        QCOMPARE(heard, 1);
+        QCOMPARE(kit_pref_text("NSWindow Frame During"), std::string());
+    }
+
     void lastDirectoryOnlyWhenAsked()
     {
         char before[4096];
