@@ -24,3 +24,17 @@ menu restoreDefaultsAction
 alerts
 prefs includeBitmapInClipboard
 posted
+# The default window layout asks too; on OK every factory key goes back with
+# the windows, the engine settings stay.
+type set include_bitmap off
+key Return
+wait
+answer Escape
+menu restoreDefaultWindowingAction
+alerts
+posted
+answer Return
+menu restoreDefaultWindowingAction
+alerts
+posted
+prefs includeBitmapInClipboard
