@@ -123,7 +123,7 @@ void prefs_collect_entry(void* user, const char* key, char type, const char* tex
     prefs_entry e{prefs_set_key_of(key), type, text};
     if (e.key.find('.') == std::string::npos)
         if (const prefs_default* d = prefs_factory_default(e.key.c_str()); d && d->kind == prefs_kind::boolean)
-            e.type = 'b', e.text = strtol(text, nullptr, 10) != 0 ? "1" : "0";
+            e.type = 'b', e.text.assign(1, strtol(text, nullptr, 10) != 0 ? '1' : '0');
     out->push_back(std::move(e));
 }
 
