@@ -8,11 +8,7 @@
 #include <string>
 #include <vector>
 
-struct prefs_entry {
-    std::string key;   // as in the set
-    char type;         // 'b' boolean, 'i' integer, 'u' unsigned, 's' text
-    std::string text;  // the value as text ("1"/"0" for booleans)
-};
+#include "gui/shell/prefs_plist.h"
 
 // The folder of the sets: $XDG_DATA_HOME (else ~/.local/share) +
 // "/Orvel/Orvel 14"; "" when no home folder is known.
@@ -28,14 +24,6 @@ QStringList prefs_set_names();
 // that cannot be one.
 std::string prefs_set_key_of(const std::string& store_key);
 bool prefs_store_key_of(const std::string& set_key, std::string* group, std::string* name);
-
-// Writes the entries as a property list, atomically: 0, or 1 with the old
-// file (if any) as it was. An entry whose key or text is not valid UTF-8,
-// or holds a control character other than the tab, is left out.
-int prefs_set_write(const std::string& path, const std::vector<prefs_entry>& entries);
-// Reads a set: 0, or 1 when the file cannot be read or is not a
-// dictionary. Values of other kinds (data, dates, arrays) are skipped.
-int prefs_set_read(const std::string& path, std::vector<prefs_entry>* entries);
 
 class OVPrefsSetDelegate {
 public:
