@@ -72,6 +72,9 @@ struct gui_hooks_t {
     void (*set_status_text)(const char* text) = nullptr;
     // The window title may need the current dataset's name again.
     void (*refresh_title)(int force) = nullptr;
+    // At start-up: changes to the last session's working directory when
+    // the interface's preferences ask for it; 1 when it did.
+    int (*restore_last_cwd)() = nullptr;
 };
 extern gui_hooks_t gui_hooks;
 
@@ -93,6 +96,7 @@ void gui_review_set_max(int32_t count);
 void gui_beep_sys();
 void gui_set_busy(int busy);
 int32_t gui_java_register_resource(void* env);
+int gui_restore_last_cwd();  // 0 without a desktop interface
 
 // ---- Start-up, the main loop and shutdown ----------------------------------------
 struct engine_hooks_t {

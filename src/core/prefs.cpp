@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "core/binfile.h"
@@ -45,6 +46,8 @@ struct store_state {
     uint32_t scramble_state = 0;
     const pref_group_ops* groups[GROUPS_MAX] = {};
     int ngroups = 0;
+    int held = 0;                                       // pref_hold depth
+    std::map<std::string, std::optional<value>> pending;  // changes made while held
 };
 store_state ps;
 
@@ -231,10 +234,30 @@ int write_file()
 
 // Applies one change on top of what the file holds now (another session
 // may have written since we read it) and writes the result.
+bool same_value(const value& a, const value& b) { return a.type == b.type && a.text == b.text && a.num == b.num; }
+
+// While held, a change is made in memory and remembered as what it did to
+// each key.
+template <class Change>
+int update_held(Change change)
+{
+    const std::map<std::string, value> before = ps.values;
+    const int changed = change(ps.values);
+    for (const auto& [key, v] : before) {
+        auto it = ps.values.find(key);
+        if (it == ps.values.end()) ps.pending[key] = std::nullopt;
+        else if (!same_value(it->second, v)) ps.pending[key] = it->second;
+    }
+    for (const auto& [key, v] : ps.values)
+        if (!before.count(key)) ps.pending[key] = v;
+    return changed;
+}
+
 template <class Change>
 int update(Change change)
 {
     ensure_loaded();
+    if (ps.held > 0) return update_held(change);
     std::map<std::string, value> current;
     if (read_file(&current) == 0) {
         ps.values = std::move(current);
@@ -390,6 +413,18 @@ bool pref_has(const char* group, const char* name)
     return make_key(group, name, &key) && find(key, false) != nullptr;
 }
 
+void pref_each(int registered, void (*fn)(void* user, const char* key, char type, const char* text), void* user)
+{
+    ensure_loaded();
+    // A copy: fn may change the store.
+    const std::map<std::string, value> stored = ps.values;
+    for (const auto& [key, v] : stored) fn(user, key.c_str(), static_cast<char>(v.type), value_text(v).c_str());
+    if (!registered) return;
+    const std::map<std::string, value> initial = ps.registered;
+    for (const auto& [key, v] : initial)
+        if (!stored.count(key)) fn(user, key.c_str(), static_cast<char>(v.type), value_text(v).c_str());
+}
+
 // ---- Setters ------------------------------------------------------------------
 
 int set_pref_put_str(const char* group, const char* name, const char* text)
@@ -435,6 +470,25 @@ int set_pref_remove(const char* group, const char* name)
     std::map<std::string, value> probe = ps.values;
     if (remove_all(probe) != 0) return 1;
     return update(remove_all);
+}
+
+void pref_hold(int on)
+{
+    if (on) {
+        ensure_loaded();
+        ++ps.held;
+        return;
+    }
+    if (ps.held == 0 || --ps.held > 0) return;
+    if (ps.pending.empty()) return;
+    std::map<std::string, value> current;
+    if (read_file(&current) == 0) ps.values = std::move(current);
+    for (const auto& [key, v] : ps.pending) {
+        if (v) ps.values[key] = *v;
+        else ps.values.erase(key);
+    }
+    ps.pending.clear();
+    write_file();
 }
 
 // ---- Scrambled texts ---------------------------------------------------------
@@ -545,6 +599,8 @@ void pref_set_file(const char* p)
     ps.note_due = false;
     ps.values.clear();
     ps.registered.clear();
+    ps.held = 0;
+    ps.pending.clear();
 }
 
 int pref_damage_note()

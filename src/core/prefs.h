@@ -35,6 +35,11 @@ int32_t set_pref_get_int(const char* group, const char* name, int32_t dflt);
 uint64_t set_pref_get_ulong(const char* group, const char* name, uint64_t dflt);
 // Whether group.name has a stored value (registered initial values do not count).
 bool pref_has(const char* group, const char* name);
+// Calls fn with every stored key ("group.name"), its type ('s' text, 'i'
+// integer, 'u' unsigned) and its value as text, in key order; with
+// registered set, then with every initial value registered this session
+// for a key that has no stored value.
+void pref_each(int registered, void (*fn)(void* user, const char* key, char type, const char* text), void* user);
 
 // ---- Setters ----------------------------------------------------------------
 
@@ -47,6 +52,11 @@ int set_pref_put_ulong(const char* group, const char* name, uint64_t value);
 // key that begins with the group and a full stop. 0 when something was
 // removed, 1 otherwise.
 int set_pref_remove(const char* group, const char* name);
+
+// Many changes at once: from pref_hold(1) to the matching pref_hold(0)
+// (holds nest) changes apply at once in this session but the file is
+// written only once, at the end, over what other sessions wrote meanwhile.
+void pref_hold(int on);
 
 // ---- Scrambled texts (the stored proxy password) -----------------------------
 

@@ -22,6 +22,7 @@
 #include "core/object_store.h"
 #include "core/output.h"
 #include "core/output_stream.h"
+#include "core/platform.h"
 #include "core/prefs.h"
 #include "core/settings.h"
 #include "core/settings_store.h"
@@ -449,6 +450,16 @@ int init_engine(int argc, char** argv)
     batch_no_prompt = 0;
     batch_canceled = 0;
     mem_tracks_reset();
+    // A desktop start without arguments from the root folder (as a
+    // launcher starts it): the last session's folder when the preferences
+    // ask for it, else the Documents folder.
+    if (argc <= 1 && gui_hooks.restore_last_cwd) {
+        char cwd[4096];
+        if (getcwd(cwd, sizeof cwd) && strcmp(cwd, "/") == 0 && !gui_restore_last_cwd()) {
+            char docs[4096];
+            if (util_docs_folder(docs, sizeof docs) && chdir(docs) != 0) docs[0] = 0;
+        }
+    }
 
     int first_arg = read_options(argc, argv);
     if (first_arg < 0) {

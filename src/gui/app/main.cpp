@@ -17,6 +17,7 @@
 #include "gui/kit/kit_script.h"
 #include "gui/main/results_pane.h"
 #include "gui/main/review_pane.h"
+#include "gui/shell/prefs_object.h"
 #include "gui/shell/shell_alerts.h"
 #include "gui/shell/shell_app.h"
 #include "gui/shell/shell_bootstrap.h"
@@ -60,6 +61,7 @@ void gui_install()
     gui_hooks.set_status_text = mw_set_status_text;
     gui_hooks.refresh_title = mw_refresh_title;
     mw_install_main_window();
+    gui_hooks.restore_last_cwd = gui_restore_last_cwd_qt;
 }
 
 }  // namespace

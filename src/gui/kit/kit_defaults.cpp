@@ -30,6 +30,12 @@ void kit_pref_set_bool(const char* key, bool value)
     pref_changed(key);
 }
 
+void kit_pref_set_int(const char* key, int value)
+{
+    set_pref_put_int(KIT_PREF_GROUP, key, value);
+    pref_changed(key);
+}
+
 std::string kit_pref_text(const char* key)
 {
     char buf[PREF_TEXT_MAX + 1];
@@ -47,8 +53,8 @@ int kit_pref_set_text(const char* key, const char* value)
 
 void kit_pref_remove(const char* key)
 {
-    set_pref_remove(KIT_PREF_GROUP, key);
-    pref_changed(key);
+    // Nothing stored: the value it shows does not change.
+    if (set_pref_remove(KIT_PREF_GROUP, key) == 0) pref_changed(key);
 }
 
 std::string kit_pref_value(const char* key) { return kit_pref_text(key); }

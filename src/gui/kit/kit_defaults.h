@@ -10,6 +10,7 @@ constexpr const char* KIT_PREF_GROUP = "ui";
 void kit_pref_register_bool(const char* key, bool dflt);
 bool kit_pref_bool(const char* key);
 void kit_pref_set_bool(const char* key, bool value);
+void kit_pref_set_int(const char* key, int value);
 // A text value; "" when the key has none.
 std::string kit_pref_text(const char* key);
 // 0, or 1 when the store refuses the key or text.

@@ -41,6 +41,8 @@
 #include "gui/kit/kit_main_call.h"
 #include "gui/kit/kit_objects.h"
 #include "gui/kit/kit_script.h"
+#include "gui/shell/prefs_defaults.h"
+#include "gui/shell/prefs_object.h"
 #include "gui/shell/shell_alerts.h"
 #include "gui/shell/shell_bootstrap.h"
 #include "gui/shell/shell_loc.h"
@@ -144,13 +146,8 @@ OVAppDelegate* OVAppDelegate::sharedInstance() { return the_delegate; }
 OVAppDelegate::OVAppDelegate()
 {
     the_delegate = this;
-    kit_pref_register_bool("showAppBusyIcon", true);
-    kit_pref_register_bool("antialias", true);
-    kit_pref_register_bool("notifyuser", true);
-    kit_pref_register_bool("openInsteadOfDo", true);
-    kit_pref_register_bool("bringToFront", false);
-    kit_pref_register_bool("multiBounce", false);
-    kit_pref_register_bool("playsnd", false);
+    prefs_register_defaults();
+    OVPreferences::readPreferences();
     // The frames of the turning icon are drawn once; the animation only
     // switches between them.
     for (int i = 0; i < 24; ++i) frames_.emplace_back(QPixmap::fromImage(progressImageForIndex(i, 1.0)));
@@ -303,6 +300,7 @@ void OVAppDelegate::buildMenus(QMenuBar* bar)
             });
             if (name == "quitOrvel") a->setShortcut(QKeySequence(QStringLiteral("Ctrl+Q")));
         }
+        if (std::string(m.name) == "editMenu") (new OVPreferences(bar))->awakeFromNib(menu);
     }
 }
 
@@ -422,9 +420,12 @@ void gui_terminate_qt()
 
 void gui_save_prefs_close_qt()
 {
-    // The preferences are stored as they change; the window goes.
-    if (init_stage >= 18 && batch_mode == 0)
+    // The interface's own preferences are stored as they change; the
+    // engine settings it shows are saved now, and the window goes.
+    if (init_stage >= 18 && batch_mode == 0) {
+        OVPreferences::savePreferences();
         if (QWidget* w = shell_main_window()) w->close();
+    }
     char name[4400];
     util_tmpfile_name(name, 'D', 0);
     unlink(name);

@@ -95,6 +95,54 @@ TEST_F(Prefs, AbsentKeysRegisterTheirDefault)
     EXPECT_EQ(set_pref_get_int("g", "n", 9), 9);
 }
 
+// Every stored key in key order, then the registered ones that nothing
+// stored overrides.
+TEST_F(Prefs, EachKeyWithItsTypeAndText)
+{
+    set_pref_put_str("ui", "b", "x y");
+    set_pref_put_int("set_w", "n", -3);
+    set_pref_put_ulong("set_w", "u", 9);
+    set_pref_get_int("ui", "b", 1);  // stored: not registered
+    set_pref_get_int("ui", "r", 4);
+    std::string seen;
+    auto note = [](void* user, const char* key, char type, const char* text) {
+        *static_cast<std::string*>(user) += std::string(key) + " " + type + " " + text + ";";
+    };
+    pref_each(0, note, &seen);
+    EXPECT_EQ(seen, "set_w.n i -3;set_w.u u 9;ui.b s x y;");
+    seen.clear();
+    pref_each(1, note, &seen);
+    EXPECT_EQ(seen, "set_w.n i -3;set_w.u u 9;ui.b s x y;ui.r i 4;");
+}
+
+// Held changes are seen at once and reach the file together at the end,
+// merged over what another session wrote meanwhile.
+TEST_F(Prefs, HeldChangesAreWrittenOnceAtTheEnd)
+{
+    set_pref_put_int("g", "gone", 1);
+    set_pref_put_int("g", "kept", 1);
+    const std::string before = file_text(file_);
+    pref_hold(1);
+    pref_hold(1);
+    set_pref_put_int("g", "new", 2);
+    set_pref_put_str("g", "kept", "changed");
+    set_pref_remove("g", "gone");
+    EXPECT_EQ(set_pref_get_int("g", "new", 0), 2);
+    pref_hold(0);
+    EXPECT_EQ(file_text(file_), before);  // still held once
+    // Another session writes meanwhile.
+    {
+        std::ofstream(file_, std::ios::app) << "i\tother.key\t5\n";
+    }
+    pref_hold(0);
+    pref_hold(0);  // an unmatched release does nothing
+    restart();
+    EXPECT_EQ(set_pref_get_int("g", "new", 0), 2);
+    EXPECT_EQ(get_str("g", "kept"), "changed");
+    EXPECT_FALSE(pref_has("g", "gone"));
+    EXPECT_EQ(set_pref_get_int("other", "key", 0), 5);
+}
+
 TEST_F(Prefs, InvalidKeysAndTextsAreRefused)
 {
     const std::string long_group(200, 'g'), long_name(185, 'n');

@@ -9,3 +9,4 @@ int run_busy_units(int argc, char** argv);
 int run_script_units(int argc, char** argv);
 int run_pane_units(int argc, char** argv);
 int run_mainwin_units(int argc, char** argv);
+int run_prefs_units(int argc, char** argv);

@@ -12,3 +12,7 @@ ALERT_CLOSE_GRAPH_EDITOR_BEFORE_EXIT = Close the Graph Editor before you exit.
 BTN_BROWSE = Browse...
 DLG_TITLE_BROWSE = Browse
 ALERT_INPUT_OUTPUT_FILENAMES_MUST_NOT_BE_BLANK = Input and output file names must not be blank.
+PREFS_MSGBOX_CONFIRM_RESTORE_PREFS = Restore the factory settings?
+PREFS_MSGBOX_RESTORE_PREFS = Every preference goes back to its factory value. Saved preference sets are kept.
+PREFS_MSGBOX_CONFIRM_RESTORE_WINDOW_PREFS = Restore the default window layout?
+PREFS_MSGBOX_RESTORE_WINDOW_PREFS = The windows and panes go back to their default places and sizes.

@@ -1,0 +1,21 @@
+// Preference sets as XML property lists: a dictionary of keys to
+// booleans, integers and texts, written atomically and read with every
+// length and nesting checked. Plain C++ over the property-list library, so
+// that the fuzz targets can drive it without the window layer.
+#pragma once
+#include <string>
+#include <vector>
+
+struct prefs_entry {
+    std::string key;   // as in the set
+    char type;         // 'b' boolean, 'i' integer, 'u' unsigned, 's' text
+    std::string text;  // the value as text ("1"/"0" for booleans)
+};
+
+// Writes the entries as a property list, atomically: 0, or 1 with the old
+// file (if any) as it was. An entry whose key or text is not valid UTF-8,
+// or holds a control character other than the tab, is left out.
+int prefs_set_write(const std::string& path, const std::vector<prefs_entry>& entries);
+// Reads a set: 0, or 1 when the file cannot be read or is not a
+// dictionary. Values of other kinds (data, dates, arrays) are skipped.
+int prefs_set_read(const std::string& path, std::vector<prefs_entry>* entries);
