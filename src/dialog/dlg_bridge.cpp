@@ -39,15 +39,7 @@ cls_key typed_member(cls_key obj, const char* name, int type)
     return k;
 }
 
-// The length of text cut to at most max bytes at a character's start.
-size_t cut_len(const char* text, size_t n, size_t max)
-{
-    if (n <= max) return n;
-    const long s = u8_char_start(text, static_cast<long>(max), static_cast<long>(n));
-    return s < 0 ? max : static_cast<size_t>(s);
-}
-
-std::string cut(const std::string& t, size_t max) { return t.substr(0, cut_len(t.data(), t.size(), max)); }
+std::string cut(const std::string& t, size_t max) { return t.substr(0, dlg_cut_len(t.data(), t.size(), max)); }
 
 int32_t set_flag(const char* member, double v, const char* missing, const char* failed)
 {
