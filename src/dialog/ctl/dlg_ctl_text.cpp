@@ -151,16 +151,25 @@ int32_t spin_need(const char* member, const char* diag)
     return 111;
 }
 
-int32_t spin_setvalue(const std::string& args)
+// The number a spinner member is set to must lie within the spinner's own
+// bounds, so both must exist before the argument is read.
+int32_t spin_bounded_arg(const std::string& args, const char* verb, bool for_default, double* out)
 {
-    if (int32_t rc = spin_need("min", "spinner_setvalue min not found\n")) return rc;
-    if (int32_t rc = spin_need("max", "spinner_setvalue max not found\n")) return rc;
-    double v = 0;
-    if (int32_t rc = spin_number_arg(args, false, &v)) return rc;
-    if (v < dlg_cur_double("min") || v > dlg_cur_double("max")) {
+    const std::string v = verb;
+    if (int32_t rc = spin_need("min", (v + " min not found\n").c_str())) return rc;
+    if (int32_t rc = spin_need("max", (v + " max not found\n").c_str())) return rc;
+    if (int32_t rc = spin_number_arg(args, for_default, out)) return rc;
+    if (*out < dlg_cur_double("min") || *out > dlg_cur_double("max")) {
         ctl_diag("value out of range\n");
         return 198;
     }
+    return 0;
+}
+
+int32_t spin_setvalue(const std::string& args)
+{
+    double v = 0;
+    if (int32_t rc = spin_bounded_arg(args, "spinner_setvalue", false, &v)) return rc;
     const cls_key value = ctl_member_of(cls_cur_object, "value", CLS_DOUBLE);
     if (!value) {
         ctl_diag("spinner_setvalue value not found\n");
@@ -176,14 +185,8 @@ int32_t spin_setvalue(const std::string& args)
 
 int32_t spin_setdefault(const std::string& args)
 {
-    if (int32_t rc = spin_need("min", "spinner_setdefault min not found\n")) return rc;
-    if (int32_t rc = spin_need("max", "spinner_setdefault max not found\n")) return rc;
     double v = 0;
-    if (int32_t rc = spin_number_arg(args, true, &v)) return rc;
-    if (v < dlg_cur_double("min") || v > dlg_cur_double("max")) {
-        ctl_diag("value out of range\n");
-        return 198;
-    }
+    if (int32_t rc = spin_bounded_arg(args, "spinner_setdefault", true, &v)) return rc;
     cls_key k = ctl_member_of(cls_cur_object, "defaultval", CLS_DOUBLE);
     if (!k) {
         ctl_diag("spinner_setdefault value not found\n");
