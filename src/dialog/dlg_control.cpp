@@ -32,6 +32,15 @@ cls_key ctl_member(const char* name, int* type)
     return k;
 }
 
+// A member the function cannot go without; its absence is said under set
+// debug on.
+cls_key ctl_need(const char* name, int* type, const char* diag)
+{
+    const cls_key k = ctl_member(name, type);
+    if (!k) ctl_debug(diag);
+    return k;
+}
+
 // defaultval is set when present and added otherwise.
 void ctl_put_default_number(double v)
 {
@@ -143,11 +152,8 @@ int32_t ctl_postnew(const std::string&)
 int32_t ctl_setdefault(const std::string& args)
 {
     int type = 0;
-    const cls_key value = ctl_member("value", &type);
-    if (!value) {
-        ctl_debug("control_setdefault value not found\n");
-        return 111;
-    }
+    const cls_key value = ctl_need("value", &type, "control_setdefault value not found\n");
+    if (!value) return 111;
     tok_cursor cur;
     tok_init(&cur, args.c_str());
     const char* t = tok_next(&cur, tok_delims_value);
@@ -178,11 +184,8 @@ int32_t ctl_setdefault(const std::string& args)
 int32_t ctl_setoption(const std::string& args)
 {
     int type = 0;
-    const cls_key alt = ctl_member("altvalue", &type);
-    if (!alt) {
-        ctl_debug("control_setoption option not found\n");
-        return 111;
-    }
+    const cls_key alt = ctl_need("altvalue", &type, "control_setoption option not found\n");
+    if (!alt) return 111;
     tok_cursor cur;
     tok_init(&cur, args.c_str());
     const char* t = tok_next(&cur, tok_delims_std);
@@ -193,11 +196,8 @@ int32_t ctl_setoption(const std::string& args)
 int32_t ctl_settooltip(const std::string& args)
 {
     int type = 0;
-    const cls_key tip = ctl_member("tooltip", &type);
-    if (!tip) {
-        ctl_debug("control_settooltip tooltip not found\n");
-        return 111;
-    }
+    const cls_key tip = ctl_need("tooltip", &type, "control_settooltip tooltip not found\n");
+    if (!tip) return 111;
     tok_cursor cur;
     tok_init(&cur, args.c_str());
     std::string text = tok_skip_blanks(&cur);
@@ -211,11 +211,8 @@ int32_t ctl_settooltip(const std::string& args)
 int32_t ctl_withvalue(const std::string& args)
 {
     int type = 0;
-    const cls_key value = ctl_member("value", &type);
-    if (!value) {
-        ctl_debug("control_withvalue value not found\n");
-        return 111;
-    }
+    const cls_key value = ctl_need("value", &type, "control_withvalue value not found\n");
+    if (!value) return 111;
     std::string v;
     if (type == CLS_STRING) {
         v = cls_get_string(value);
