@@ -79,21 +79,9 @@ void ctl_default_number()
     ctl_put_default_number(n);
 }
 
-void ctl_default_text()
-{
-    int type = 0;
-    const cls_key value = ctl_member("value", &type);
-    if (!value) return;
-    if (ctl_nomemory() && type == CLS_STRING) cls_set_string(value, "");
-    const char* deflt = cls_member_string(cls_cur_object, "default");
-    if (!deflt) return;
-    const std::string t = dlg_resolve_list_text(deflt);
-    const char* v = cls_get_string(value);
-    if (v && !*v) cls_set_string(value, t.c_str());
-    ctl_put_default_text(t);
-}
-
-void ctl_default_color()
+// A colour control's default is a text too, but one that is no colour
+// gives red.
+void ctl_default_text(bool color)
 {
     int type = 0;
     const cls_key value = ctl_member("value", &type);
@@ -102,7 +90,7 @@ void ctl_default_color()
     const char* deflt = cls_member_string(cls_cur_object, "default");
     if (!deflt) return;
     std::string t = dlg_resolve_list_text(deflt);
-    if (!dlg_parse_rgb(t)) t = "255 0 0";
+    if (color && !dlg_parse_rgb(t)) t = "255 0 0";
     const char* v = cls_get_string(value);
     if (v && !*v) cls_set_string(value, t.c_str());
     ctl_put_default_text(t);
@@ -142,8 +130,8 @@ int32_t ctl_postnew(const std::string&)
     case DLG_VARLIST:
     case DLG_BROWSE:
     case DLG_EXP:
-    case DLG_TREEVIEW: ctl_default_text(); break;
-    case DLG_COLOR: ctl_default_color(); break;
+    case DLG_TREEVIEW: ctl_default_text(false); break;
+    case DLG_COLOR: ctl_default_text(true); break;
     default: break;
     }
     return 0;
