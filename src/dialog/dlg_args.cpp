@@ -25,12 +25,7 @@ namespace {
 // The first word of a text argument ends at these (and at blanks).
 constexpr char arg_word_delims[] = " \"'`:;,={}";
 
-void arg_cut(std::string& text)
-{
-    if (text.size() <= static_cast<size_t>(DLG_ARG_MAX)) return;
-    const long start = u8_char_start(text.data(), DLG_ARG_MAX, static_cast<long>(text.size()));
-    text.resize(start < 0 ? DLG_ARG_MAX : static_cast<size_t>(start));
-}
+void arg_cut(std::string& text) { dlg_cut(text, DLG_ARG_MAX); }
 
 // A token as its text: a quoted token loses the double quote the cursor
 // puts before its contents.
@@ -157,6 +152,15 @@ bool arg_to_number(const std::string& text, double* out)
 }
 
 }  // namespace
+
+size_t dlg_cut_len(const char* text, size_t n, size_t max)
+{
+    if (n <= max) return n;
+    const long s = u8_char_start(text, static_cast<long>(max), static_cast<long>(n));
+    return s < 0 ? max : static_cast<size_t>(s);
+}
+
+void dlg_cut(std::string& text, size_t max) { text.resize(dlg_cut_len(text.data(), text.size(), max)); }
 
 bool dlg_is_result_ref(const std::string& text)
 {

@@ -17,6 +17,12 @@ struct tok_cursor;
 constexpr int DLG_ARG_MAX = 5399;      // bytes of a resolved text
 constexpr int DLG_RESULT_NAME_MAX = 320;
 
+// The dialog language's texts all have byte limits, and a cut never splits
+// a UTF-8 character: the length of the n bytes at text cut to at most max,
+// and the same cut made in place.
+size_t dlg_cut_len(const char* text, size_t n, size_t max);
+void dlg_cut(std::string& text, size_t max);
+
 // A text of at least four characters: c, e, r or s, "(", ..., ")".
 bool dlg_is_result_ref(const std::string& text);
 // The c(), e(), r() or s() value named (kind 'c', 'e', 'r', 's') as text:

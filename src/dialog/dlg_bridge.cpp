@@ -39,15 +39,7 @@ cls_key typed_member(cls_key obj, const char* name, int type)
     return k;
 }
 
-// The length of text cut to at most max bytes at a character's start.
-size_t cut_len(const char* text, size_t n, size_t max)
-{
-    if (n <= max) return n;
-    const long s = u8_char_start(text, static_cast<long>(max), static_cast<long>(n));
-    return s < 0 ? max : static_cast<size_t>(s);
-}
-
-std::string cut(const std::string& t, size_t max) { return t.substr(0, cut_len(t.data(), t.size(), max)); }
+std::string cut(const std::string& t, size_t max) { return t.substr(0, dlg_cut_len(t.data(), t.size(), max)); }
 
 int32_t set_flag(const char* member, double v, const char* missing, const char* failed)
 {
@@ -436,17 +428,38 @@ int32_t dlg_cur_setvalue_text(void* widget, const char* args, size_t limit)
     return 0;
 }
 
+namespace {
+
+// An edit of a shown field goes to the widget, and the value member follows
+// the widget's text.
+void edit_widget(void* widget, const std::string& t, size_t limit, int where)
+{
+    dlg_widget_insert_text(widget, t.c_str(), limit, where);
+    refresh_value(widget);
+}
+
+// Without a widget the edit is made on the value member, which must be a
+// string: 0 with *out set, or the code.
+int32_t cur_string_value(cls_key* out)
+{
+    const cls_key v = cur_value();
+    if (!v) return 111;
+    if (cls_type_of(v) != CLS_STRING) return err_rc(4010);
+    *out = v;
+    return 0;
+}
+
+}  // namespace
+
 int32_t dlg_cur_append_text(void* widget, const char* args, size_t limit)
 {
     const std::string t = text_arg(args, false);
     if (widget) {
-        dlg_widget_insert_text(widget, t.c_str(), limit, 3);
-        refresh_value(widget);
+        edit_widget(widget, t, limit, 3);
         return 0;
     }
-    const cls_key v = cur_value();
-    if (!v) return 111;
-    if (cls_type_of(v) != CLS_STRING) return err_rc(4010);
+    cls_key v = CLS_NULL;
+    if (int32_t rc = cur_string_value(&v)) return rc;
     const std::string old = cls_get_string(v);
     std::string add = t;
     if (old.size() <= limit) add = cut(t, limit - old.size());
@@ -457,13 +470,11 @@ int32_t dlg_cur_prepend_text(void* widget, const char* args, size_t limit)
 {
     const std::string t = text_arg(args, false);
     if (widget) {
-        dlg_widget_insert_text(widget, t.c_str(), limit, 2);
-        refresh_value(widget);
+        edit_widget(widget, t, limit, 2);
         return 0;
     }
-    const cls_key v = cur_value();
-    if (!v) return 111;
-    if (cls_type_of(v) != CLS_STRING) return err_rc(4010);
+    cls_key v = CLS_NULL;
+    if (int32_t rc = cur_string_value(&v)) return rc;
     const std::string old = cls_get_string(v);
     const std::string keep = t.size() <= limit ? cut(old, limit - t.size()) : old;
     return cls_set_string(v, (t + keep).c_str());
@@ -475,8 +486,7 @@ int32_t dlg_cur_insert_text(void* widget, const char* args, size_t limit)
     const cls_key v = cur_value();
     if (!v) return 111;
     if (widget) {
-        dlg_widget_insert_text(widget, t.c_str(), limit, 1);
-        refresh_value(widget);
+        edit_widget(widget, t, limit, 1);
         return 0;
     }
     if (cls_type_of(v) != CLS_STRING) return err_rc(4010);

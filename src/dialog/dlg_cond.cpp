@@ -56,8 +56,11 @@ const char* past_quote(const char* p, const char* e)
     return p + 1;
 }
 
-// The first character c at parenthesis depth 0, or null.
-const char* find_top(span s, char c)
+// Walks the span outside quoted strings, keeping the parenthesis depth,
+// and returns the first character stop(p, depth) accepts, or null; depth is
+// the one after a parenthesis at p is counted.
+template <class Stop>
+const char* walk_depth(span s, Stop stop)
 {
     int depth = 0;
     for (const char* p = s.b; p < s.e;) {
@@ -67,27 +70,26 @@ const char* find_top(span s, char c)
         }
         if (*p == '(') ++depth;
         else if (*p == ')') --depth;
-        else if (*p == c && depth == 0) return p;
+        if (stop(p, depth)) return p;
         ++p;
     }
     return nullptr;
+}
+
+// The first character c at parenthesis depth 0, or null.
+const char* find_top(span s, char c)
+{
+    return walk_depth(s, [c](const char* p, int depth) {
+        return *p == c && *p != '(' && *p != ')' && depth == 0;
+    });
 }
 
 // Whether the "(" at s.b is closed by the last character of the span.
 bool wrapped(span s)
 {
     if (s.size() < 2 || *s.b != '(' || s.e[-1] != ')') return false;
-    int depth = 0;
-    for (const char* p = s.b; p < s.e;) {
-        if (*p == '"') {
-            p = past_quote(p, s.e);
-            continue;
-        }
-        if (*p == '(') ++depth;
-        else if (*p == ')' && --depth == 0) return p == s.e - 1;
-        ++p;
-    }
-    return false;
+    const char* close = walk_depth(s, [](const char* p, int depth) { return *p == ')' && depth == 0; });
+    return close == s.e - 1;
 }
 
 bool is_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }

@@ -32,6 +32,15 @@ cls_key ctl_member(const char* name, int* type)
     return k;
 }
 
+// A member the function cannot go without; its absence is said under set
+// debug on.
+cls_key ctl_need(const char* name, int* type, const char* diag)
+{
+    const cls_key k = ctl_member(name, type);
+    if (!k) ctl_debug(diag);
+    return k;
+}
+
 // defaultval is set when present and added otherwise.
 void ctl_put_default_number(double v)
 {
@@ -70,21 +79,9 @@ void ctl_default_number()
     ctl_put_default_number(n);
 }
 
-void ctl_default_text()
-{
-    int type = 0;
-    const cls_key value = ctl_member("value", &type);
-    if (!value) return;
-    if (ctl_nomemory() && type == CLS_STRING) cls_set_string(value, "");
-    const char* deflt = cls_member_string(cls_cur_object, "default");
-    if (!deflt) return;
-    const std::string t = dlg_resolve_list_text(deflt);
-    const char* v = cls_get_string(value);
-    if (v && !*v) cls_set_string(value, t.c_str());
-    ctl_put_default_text(t);
-}
-
-void ctl_default_color()
+// A colour control's default is a text too, but one that is no colour
+// gives red.
+void ctl_default_text(bool color)
 {
     int type = 0;
     const cls_key value = ctl_member("value", &type);
@@ -93,7 +90,7 @@ void ctl_default_color()
     const char* deflt = cls_member_string(cls_cur_object, "default");
     if (!deflt) return;
     std::string t = dlg_resolve_list_text(deflt);
-    if (!dlg_parse_rgb(t)) t = "255 0 0";
+    if (color && !dlg_parse_rgb(t)) t = "255 0 0";
     const char* v = cls_get_string(value);
     if (v && !*v) cls_set_string(value, t.c_str());
     ctl_put_default_text(t);
@@ -133,8 +130,8 @@ int32_t ctl_postnew(const std::string&)
     case DLG_VARLIST:
     case DLG_BROWSE:
     case DLG_EXP:
-    case DLG_TREEVIEW: ctl_default_text(); break;
-    case DLG_COLOR: ctl_default_color(); break;
+    case DLG_TREEVIEW: ctl_default_text(false); break;
+    case DLG_COLOR: ctl_default_text(true); break;
     default: break;
     }
     return 0;
@@ -143,11 +140,8 @@ int32_t ctl_postnew(const std::string&)
 int32_t ctl_setdefault(const std::string& args)
 {
     int type = 0;
-    const cls_key value = ctl_member("value", &type);
-    if (!value) {
-        ctl_debug("control_setdefault value not found\n");
-        return 111;
-    }
+    const cls_key value = ctl_need("value", &type, "control_setdefault value not found\n");
+    if (!value) return 111;
     tok_cursor cur;
     tok_init(&cur, args.c_str());
     const char* t = tok_next(&cur, tok_delims_value);
@@ -178,11 +172,8 @@ int32_t ctl_setdefault(const std::string& args)
 int32_t ctl_setoption(const std::string& args)
 {
     int type = 0;
-    const cls_key alt = ctl_member("altvalue", &type);
-    if (!alt) {
-        ctl_debug("control_setoption option not found\n");
-        return 111;
-    }
+    const cls_key alt = ctl_need("altvalue", &type, "control_setoption option not found\n");
+    if (!alt) return 111;
     tok_cursor cur;
     tok_init(&cur, args.c_str());
     const char* t = tok_next(&cur, tok_delims_std);
@@ -193,11 +184,8 @@ int32_t ctl_setoption(const std::string& args)
 int32_t ctl_settooltip(const std::string& args)
 {
     int type = 0;
-    const cls_key tip = ctl_member("tooltip", &type);
-    if (!tip) {
-        ctl_debug("control_settooltip tooltip not found\n");
-        return 111;
-    }
+    const cls_key tip = ctl_need("tooltip", &type, "control_settooltip tooltip not found\n");
+    if (!tip) return 111;
     tok_cursor cur;
     tok_init(&cur, args.c_str());
     std::string text = tok_skip_blanks(&cur);
@@ -211,11 +199,8 @@ int32_t ctl_settooltip(const std::string& args)
 int32_t ctl_withvalue(const std::string& args)
 {
     int type = 0;
-    const cls_key value = ctl_member("value", &type);
-    if (!value) {
-        ctl_debug("control_withvalue value not found\n");
-        return 111;
-    }
+    const cls_key value = ctl_need("value", &type, "control_withvalue value not found\n");
+    if (!value) return 111;
     std::string v;
     if (type == CLS_STRING) {
         v = cls_get_string(value);

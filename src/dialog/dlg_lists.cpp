@@ -18,6 +18,7 @@
 #include "core/tokenizer.h"
 #include "data/chars.h"
 #include "data/dataset.h"
+#include "dialog/dlg_args.h"
 #include "dialog/hooks.h"
 #include "graph/gr_style.h"
 #include "interp/class_obj.h"
@@ -116,14 +117,6 @@ bool word_matches(const char* w, const list_word& e)
     return e.min ? tok_abbrev_match(w, e.word, e.min) : std::strcmp(w, e.word) == 0;
 }
 
-// Cuts text to at most max bytes, on a character boundary.
-void cut_utf8(std::string& text, size_t max)
-{
-    if (text.size() <= max) return;
-    const long start = u8_char_start(text.data(), static_cast<long>(max), static_cast<long>(text.size()));
-    text.resize(start < 0 ? max : static_cast<size_t>(start));
-}
-
 // The items of one list: texts shown and, for the kinds that have them,
 // their values. The long lists are written straight into the arrays
 // (put), the others gathered first.
@@ -146,7 +139,7 @@ struct list_items {
 // a blank.
 void split_words(std::string text, std::vector<std::string>& out)
 {
-    cut_utf8(text, DLG_LIST_TEXT_MAX);
+    dlg_cut(text, DLG_LIST_TEXT_MAX);
     size_t start = 0;
     for (size_t i = 0; i < text.size(); ++i)
         if (text[i] == ' ') {
@@ -193,7 +186,7 @@ void fill_constraints(list_items& it)
         if (!p) continue;
         std::string text(p, strnlen(p, static_cast<size_t>(obj_size(p))));
         if (text.size() >= DLG_LIST_CONSTRAINT_CUT) {
-            cut_utf8(text, DLG_LIST_CONSTRAINT_CUT);
+            dlg_cut(text, DLG_LIST_CONSTRAINT_CUT);
             text += "...";
         }
         it.contents.push_back(num + ": " + text);
@@ -419,7 +412,7 @@ int32_t cr_lists(cls_key owner, std::string& contents, std::string& values, int 
         if (contents[0] != 'e') return 133;
         size_t end = contents.find(')', 2);
         ename = contents.substr(2, end == std::string::npos ? std::string::npos : end - 2);
-        cut_utf8(ename, 128);
+        dlg_cut(ename, 128);
         static const list_word e_word = {"e()", 0, LK_ERETURN, nullptr, false};
         word = &e_word;
     } else {

@@ -47,14 +47,6 @@ int32_t member_fail(int32_t rc, const char* text)
     return rc;
 }
 
-// Cuts text to at most max bytes without splitting a character.
-void cut_text(std::string& text, size_t max)
-{
-    if (text.size() <= max) return;
-    const long start = u8_char_start(text.data(), static_cast<long>(max), static_cast<long>(text.size()));
-    text.resize(start < 0 ? max : static_cast<size_t>(start));
-}
-
 std::string fmt_g(double v)
 {
     char buf[40];
@@ -84,7 +76,7 @@ std::string list_text_arg(tok_cursor* c)
     const std::string t = tok_next(c, tok_delims_std);
     if (is_quoted(t.c_str())) {
         std::string out = t.substr(1);
-        cut_text(out, DLG_VALUE_MAX);
+        dlg_cut(out, DLG_VALUE_MAX);
         return out;
     }
     tok_unget(c);
@@ -212,7 +204,7 @@ std::string blank_text_arg(const std::string& args)
     const std::string t = tok_next(&c, " ");
     if (!is_quoted(t.c_str())) return dlg_resolve_text_arg(t);
     std::string out = t.substr(1);
-    cut_text(out, DLG_VALUE_MAX);
+    dlg_cut(out, DLG_VALUE_MAX);
     return out;
 }
 
@@ -257,7 +249,7 @@ int32_t string_expand_numlist(const std::string&)
     const int32_t n = syn_numlist_reals(&c, text.c_str(), nums.data(), 0, EXPAND_MAX, 0, 0, 0, nullptr);
     std::string out;
     for (int32_t i = 0; i < n; ++i) out += fmt_g(nums[static_cast<size_t>(i)]) + " ";
-    cut_text(out, DLG_VALUE_MAX);
+    dlg_cut(out, DLG_VALUE_MAX);
     return cls_set_string(k, out.c_str());
 }
 
@@ -366,7 +358,7 @@ int32_t tokenize(const std::string& args, split_kind kind, const char* prefix)
     tok_cursor c;
     tok_init(&c, args.c_str());
     std::string name = tok_next(&c, tok_delims_std);
-    if (kind != split_kind::blanks) cut_text(name, ARG_NAME_MAX);
+    if (kind != split_kind::blanks) dlg_cut(name, ARG_NAME_MAX);
     if (name.empty()) return 198;
     const cls_key a = find_named(name);
     if (!a || cls_type_of(a) != CLS_ARRAY) return member_fail(111, (std::string(prefix) + " - Array key not found").c_str());
@@ -379,7 +371,7 @@ int32_t tokenize(const std::string& args, split_kind kind, const char* prefix)
             tok_unget(&c);
             sep = dlg_resolve_list_arg(&c, tok_skip_blanks(&c));
         }
-        cut_text(sep, ARG_NAME_MAX);
+        dlg_cut(sep, ARG_NAME_MAX);
         // An empty separator would never move the scan on.
         if (kind == split_kind::separator && sep.empty()) return 198;
     }
@@ -416,7 +408,7 @@ std::string element_text(cls_key array, int32_t i)
     if (cls_type_of(e) == CLS_DOUBLE) return fmt_g(*cls_get_double(e));
     const char* s = cls_get_string(e);
     std::string t = s ? s : "";
-    cut_text(t, DLG_VALUE_MAX);
+    dlg_cut(t, DLG_VALUE_MAX);
     return t;
 }
 

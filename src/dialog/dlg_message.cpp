@@ -7,6 +7,7 @@
 #include "core/output.h"
 #include "core/settings.h"
 #include "core/tokenizer.h"
+#include "dialog/dlg_args.h"
 #include "dialog/dlg_program.h"
 #include "interp/class_path.h"
 #include "interp/dispatch.h"
@@ -101,11 +102,7 @@ bool dlg_send_message(const dlg_ctrlinfo* info, const char* text)
     if (!text) return false;
     while (*text == ' ') ++text;
     char msg[DLG_MESSAGE_MAX + 1];
-    size_t n = strlen(text);
-    if (n > DLG_MESSAGE_MAX) {
-        const long s = u8_char_start(text, static_cast<long>(DLG_MESSAGE_MAX), static_cast<long>(n));
-        n = s < 0 ? DLG_MESSAGE_MAX : static_cast<size_t>(s);
-    }
+    const size_t n = dlg_cut_len(text, strlen(text), DLG_MESSAGE_MAX);
     memcpy(msg, text, n);
     msg[n] = 0;
     if (!msg[0]) return false;

@@ -8,6 +8,7 @@
 #include "core/file_txt.h"
 #include "core/hooks.h"
 #include "core/strutil.h"
+#include "dialog/dlg_args.h"
 #include "interp/searchpath.h"
 #include "unicode/loc_tables.h"
 #include "unicode/utf8text.h"
@@ -98,14 +99,6 @@ bool mnu_is(const mnu_token& t, const char* word) { return !t.quoted && t.text =
 // not one of the delimiters.
 bool mnu_is_text(const mnu_token& t) { return t.quoted || (t.text.size() != 1 || !mnu_is_delim(t.text[0])); }
 
-// Cuts text to at most max bytes, on a character boundary.
-void mnu_cut(std::string& text, size_t max)
-{
-    if (text.size() <= max) return;
-    const long start = u8_char_start(text.data(), static_cast<long>(max), static_cast<long>(text.size()));
-    text.resize(start < 0 ? max : static_cast<size_t>(start));
-}
-
 void mnu_box(const std::string& a, const std::string& b, const std::string& c)
 {
     std::string msg = a;
@@ -187,14 +180,14 @@ int mnu_submenu(mnu_load& st)
     std::string desc = t[0].text;
     if (desc.size() > DLG_MNU_DESC_MAX) {
         mnu_line_fault(st, "description too long");
-        mnu_cut(desc, DLG_MNU_DESC_MAX);
+        dlg_cut(desc, DLG_MNU_DESC_MAX);
     }
     std::string tag;
     if (n == 3) {
         tag = t[1].text;
         if (tag.size() > DLG_MNU_DESC_MAX) {
             mnu_line_fault(st, "tag too long");
-            mnu_cut(tag, DLG_MNU_DESC_MAX);
+            dlg_cut(tag, DLG_MNU_DESC_MAX);
         }
     }
     if (!st.adding) return mnu_block(st, false, st.menu);
@@ -216,7 +209,7 @@ int mnu_item(mnu_load& st)
     std::string desc = t[0].text;
     if (desc.size() > DLG_MNU_DESC_MAX) {
         mnu_line_fault(st, "description too long");
-        mnu_cut(desc, DLG_MNU_DESC_MAX);
+        dlg_cut(desc, DLG_MNU_DESC_MAX);
     }
     if (t.size() != 2 || !mnu_is_text(t[1])) {
         mnu_line_fault(st, "syntax error");
@@ -225,7 +218,7 @@ int mnu_item(mnu_load& st)
     std::string action = t[1].text;
     if (action.size() > DLG_MNU_ACTION_MAX) {
         mnu_line_fault(st, "action too long");
-        mnu_cut(action, DLG_MNU_ACTION_MAX);
+        dlg_cut(action, DLG_MNU_ACTION_MAX);
     }
     // At the top level there is no menu for an item to go to.
     if (st.adding && st.menu &&
@@ -255,7 +248,7 @@ int mnu_include(mnu_load& st)
     }
     if (name.size() > DLG_MNU_INCLUDE_NAME_MAX) {
         mnu_line_fault(st, "include filename too long");
-        mnu_cut(name, DLG_MNU_INCLUDE_NAME_MAX);
+        dlg_cut(name, DLG_MNU_INCLUDE_NAME_MAX);
     }
     if (st.depth >= DLG_MNU_DEPTH_MAX) {
         mnu_line_fault(st, "too may #includes");

@@ -40,11 +40,7 @@ constexpr int32_t PGM_EXIT = -1;
 // copied.
 size_t copy_cut(char* dst, const char* src, size_t max)
 {
-    size_t n = strlen(src);
-    if (n > max) {
-        const long s = u8_char_start(src, static_cast<long>(max), static_cast<long>(n));
-        n = s < 0 ? max : static_cast<size_t>(s);
-    }
+    const size_t n = dlg_cut_len(src, strlen(src), max);
     memcpy(dst, src, n);
     dst[n] = 0;
     return n;
@@ -155,11 +151,7 @@ void fetch_line(dlg_pgm_ctx& ctx, int32_t n)
     const cls_node* node = e ? cls_deref(&e) : nullptr;
     size_t len = 0;
     if (node && node->type == CLS_STRING) {
-        len = node->s.size();
-        if (len > static_cast<size_t>(DLG_PGM_LINE)) {
-            const long c = u8_char_start(node->s.data(), DLG_PGM_LINE, static_cast<long>(len));
-            len = c < 0 ? DLG_PGM_LINE : static_cast<size_t>(c);
-        }
+        len = dlg_cut_len(node->s.data(), node->s.size(), DLG_PGM_LINE);
         memcpy(ctx.text, node->s.data(), len);
     }
     ctx.text[len] = 0;

@@ -47,6 +47,21 @@ int pdfd_paint_background(pdf_doc* d, int32_t h)
     return pdf_draw_fill_rect(h, 0, 0, d->page_height, d->page_width, d->bgcolor);
 }
 
+// One side of the current page: the writer's page and the document's own
+// record of it change together, and the background is painted to the new size.
+int pdfd_set_page_side(int32_t h, double length, HPDF_STATUS (*set)(HPDF_Page, HPDF_REAL), double pdf_doc::*side)
+{
+    pdf_doc* d = pdf_doc_page(h);
+    if (!d || length < 0) return 1;
+    length = std::min(length, PDF_COORD_MAX);
+    if (set(d->page(), static_cast<HPDF_REAL>(length)) != HPDF_OK) {
+        HPDF_ResetError(d->writer);
+        return 1;
+    }
+    d->*side = length;
+    return pdfd_paint_background(d, h);
+}
+
 }  // namespace
 
 pdf_doc* pdf_doc_get(int32_t h)
@@ -228,28 +243,12 @@ int pdf_set_color(int32_t h, int32_t r, int32_t g, int32_t b)
 
 int pdf_page_set_height(int32_t h, double length)
 {
-    pdf_doc* d = pdf_doc_page(h);
-    if (!d || length < 0) return 1;
-    length = std::min(length, PDF_COORD_MAX);
-    if (HPDF_Page_SetHeight(d->page(), static_cast<HPDF_REAL>(length)) != HPDF_OK) {
-        HPDF_ResetError(d->writer);
-        return 1;
-    }
-    d->page_height = length;
-    return pdfd_paint_background(d, h);
+    return pdfd_set_page_side(h, length, HPDF_Page_SetHeight, &pdf_doc::page_height);
 }
 
 int pdf_page_set_width(int32_t h, double length)
 {
-    pdf_doc* d = pdf_doc_page(h);
-    if (!d || length < 0) return 1;
-    length = std::min(length, PDF_COORD_MAX);
-    if (HPDF_Page_SetWidth(d->page(), static_cast<HPDF_REAL>(length)) != HPDF_OK) {
-        HPDF_ResetError(d->writer);
-        return 1;
-    }
-    d->page_width = length;
-    return pdfd_paint_background(d, h);
+    return pdfd_set_page_side(h, length, HPDF_Page_SetWidth, &pdf_doc::page_width);
 }
 
 int pdf_add_newpage(int32_t h)

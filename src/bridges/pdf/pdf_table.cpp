@@ -43,6 +43,21 @@ int32_t pdftb_dims(int32_t t, int32_t* rows, int32_t* cols)
     return 0;
 }
 
+struct pdftb_word {
+    const char* word;
+    int32_t code;
+};
+
+// The code of an alignment word, in any case, or -1 (also for no word).
+template <size_t N>
+int32_t pdftb_word_code(const char* name, const pdftb_word (&words)[N])
+{
+    if (!name) return -1;
+    for (const pdftb_word& w : words)
+        if (strcasecmp(name, w.word) == 0) return w.code;
+    return -1;
+}
+
 }  // namespace
 
 int32_t pdf_table_new(int32_t rows, int32_t cols)
@@ -101,17 +116,10 @@ int pdf_table_set_columnwidths(int32_t t, int32_t count, const double* fractions
 
 int pdf_table_set_halignment(int32_t t, const char* name)
 {
-    if (!pdftb_ok(t) || !name) return 1;
-    int32_t code;
-    if (strcasecmp(name, "left") == 0) {
-        code = PDF_ALIGN_LEFT;
-    } else if (strcasecmp(name, "center") == 0) {
-        code = PDF_ALIGN_CENTER;
-    } else if (strcasecmp(name, "right") == 0) {
-        code = PDF_ALIGN_RIGHT;
-    } else {
-        return 1;
-    }
+    static const pdftb_word words[] = {
+        {"left", PDF_ALIGN_LEFT}, {"center", PDF_ALIGN_CENTER}, {"right", PDF_ALIGN_RIGHT}};
+    const int32_t code = pdftb_word_code(name, words);
+    if (!pdftb_ok(t) || code < 0) return 1;
     return pdf_store_table_set_halignment(t, code);
 }
 
@@ -208,17 +216,10 @@ int pdf_table_set_cell_halignment(int32_t t, int32_t row, int32_t col, const cha
 
 int pdf_table_set_cell_valignment(int32_t t, int32_t row, int32_t col, const char* name)
 {
-    if (!pdftb_ok(t) || !name) return 1;
-    int32_t code;
-    if (strcasecmp(name, "top") == 0) {
-        code = PDF_ALIGN_TOP;
-    } else if (strcasecmp(name, "middle") == 0) {
-        code = PDF_ALIGN_MIDDLE;
-    } else if (strcasecmp(name, "bottom") == 0) {
-        code = PDF_ALIGN_BOTTOM;
-    } else {
-        return 1;
-    }
+    static const pdftb_word words[] = {
+        {"top", PDF_ALIGN_TOP}, {"middle", PDF_ALIGN_MIDDLE}, {"bottom", PDF_ALIGN_BOTTOM}};
+    const int32_t code = pdftb_word_code(name, words);
+    if (!pdftb_ok(t) || code < 0) return 1;
     return pdf_store_cell_set_valignment(t, row, col, code);
 }
 

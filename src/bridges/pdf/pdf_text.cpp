@@ -237,6 +237,24 @@ int pdf_font_metrics(HPDF_Font font, double* line_height, double* ascent, double
     return 0;
 }
 
+namespace {
+
+// A document's line metrics change only as a whole, and only once the new
+// font and size have given them all: a failure leaves the old ones.
+int pdf_doc_take_metrics(pdf_doc* d, HPDF_Font f, double size)
+{
+    double lh, as, de, gap;
+    if (pdf_font_metrics(f, &lh, &as, &de, &gap, size)) return 1;
+    d->line_height = lh;
+    d->ascent = as;
+    d->descent = de;
+    d->gap = gap;
+    d->line_advance = d->line_height + d->line_spacing;
+    return 0;
+}
+
+}  // namespace
+
 int pdf_set_font(int32_t h, const char* family, const char* style)
 {
     pdf_doc* d = pdf_doc_get(h);
@@ -247,15 +265,9 @@ int pdf_set_font(int32_t h, const char* family, const char* style)
     const char* resolved_style = flags == 7 ? "Bold Italic" : style;
     HPDF_Font f = pdf_font_load(h, family, resolved_style);
     if (!f) return 1;
-    double lh, as, de, gap;
-    if (pdf_font_metrics(f, &lh, &as, &de, &gap, d->font_size)) return 1;
+    if (pdf_doc_take_metrics(d, f, d->font_size)) return 1;
     d->font = f;
     d->style = flags;
-    d->line_height = lh;
-    d->ascent = as;
-    d->descent = de;
-    d->gap = gap;
-    d->line_advance = d->line_height + d->line_spacing;
     return 0;
 }
 
@@ -264,14 +276,8 @@ int pdf_set_fontsize(int32_t h, double size)
     pdf_doc* d = pdf_doc_get(h);
     if (!d || size < 0 || std::isnan(size)) return 1;
     size = std::min(600.0, std::max(1.0, size));
-    double lh, as, de, gap;
-    if (pdf_font_metrics(d->font, &lh, &as, &de, &gap, size)) return 1;
+    if (pdf_doc_take_metrics(d, d->font, size)) return 1;
     d->font_size = size;
-    d->line_height = lh;
-    d->ascent = as;
-    d->descent = de;
-    d->gap = gap;
-    d->line_advance = d->line_height + d->line_spacing;
     return 0;
 }
 

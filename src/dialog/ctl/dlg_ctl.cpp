@@ -30,9 +30,7 @@ dlg_member_fn ctl_find(const ctl_row* rows, size_t n, const char* member)
 
 std::string ctl_cut(const std::string& text, size_t max)
 {
-    if (text.size() <= max) return text;
-    const long at = u8_char_start(text.data(), static_cast<long>(max), static_cast<long>(text.size()));
-    return text.substr(0, at < 0 ? max : static_cast<size_t>(at));
+    return text.substr(0, dlg_cut_len(text.data(), text.size(), max));
 }
 
 dlg_widget* ctl_widget() { return static_cast<dlg_widget*>(dlg_member_widget(cls_cur_object, "cwnd")); }

@@ -281,15 +281,20 @@ std::string list_arg(const std::string& args)
     return dlg_resolve_list_text(tok_skip_blanks(&c));
 }
 
+// The member functions the three list controls share name the control's
+// own class in their diagnostics.
+void lst_diag(int32_t kind, const char* what)
+{
+    const char* cls = kind == DLG_COMBOBOX ? "combobox" : kind == DLG_LISTBOX ? "listbox" : "treeview";
+    ctl_diag((std::string(cls) + "_" + what).c_str());
+}
+
 int32_t lst_setvalue(const std::string& args)
 {
     const int32_t kind = dlg_control_kind(cls_cur_object);
     const cls_key value = string_member(cls_cur_object, "value");
-    const char* diag = kind == DLG_COMBOBOX  ? "combobox_setvalue_external value not found\n"
-                       : kind == DLG_LISTBOX ? "listbox_setvalue_external value not found\n"
-                                             : "treeview_setvalue_external value not found\n";
     if (!value) {
-        ctl_diag(diag);
+        lst_diag(kind, "setvalue_external value not found\n");
         return 111;
     }
     const std::string t = kind == DLG_COMBOBOX ? list_arg(args) : dlg_ctl::ctl_text_arg(args);
@@ -299,7 +304,7 @@ int32_t lst_setvalue(const std::string& args)
     if (kind == DLG_COMBOBOX) combo_select_value(control, w, t, false);
     else if (kind == DLG_TREEVIEW) tree_select_value(control, w, t);
     else if (!listbox_select_value(control, w, t)) {
-        ctl_diag(diag);
+        lst_diag(kind, "setvalue_external value not found\n");
         return 111;
     }
     return 0;
@@ -350,9 +355,7 @@ int32_t lst_clearlist(const std::string&)
     const int32_t kind = dlg_control_kind(cls_cur_object);
     dlg_widget* w = ctl_widget();
     if (!w) {
-        ctl_diag(kind == DLG_COMBOBOX  ? "combobox_clearall cwnd not found\n"
-                  : kind == DLG_LISTBOX ? "listbox_clearall cwnd not found\n"
-                                        : "treeview_clearall cwnd not found\n");
+        lst_diag(kind, "clearall cwnd not found\n");
         return 0;
     }
     w->clear_items();
@@ -432,9 +435,7 @@ int32_t lst_repopulate(const std::string&)
     const int32_t kind = dlg_control_kind(cls_cur_object);
     dlg_widget* w = ctl_widget();
     if (!w) {
-        ctl_diag(kind == DLG_COMBOBOX  ? "combobox_repop cwnd not found\n"
-                  : kind == DLG_LISTBOX ? "listbox_repop cwnd not found\n"
-                                        : "treeview_repop cwnd not found\n");
+        lst_diag(kind, "repop cwnd not found\n");
         return 111;
     }
     const cls_key control = cls_cur_object;

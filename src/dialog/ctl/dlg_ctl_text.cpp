@@ -68,25 +68,36 @@ void edit_enforce(cls_key control, dlg_widget* w)
     dlg_edit_changed(control, w);
 }
 
+// The text operations of the fields that hold a string value, by mode:
+// setvalue, append, prepend, insert, smartinsert. Each needs the value
+// member; its absence is said with the control's class (cls) in front.
+int32_t text_op_need(int mode, const char* cls)
+{
+    static const char* const verbs[] = {"setvalue", "append", "prepend", "insert", "smartinsert"};
+    if (ctl_member_of(cls_cur_object, "value", CLS_STRING)) return 0;
+    ctl_diag((std::string(cls) + "_" + verbs[mode] + " value not found\n").c_str());
+    return 111;
+}
+
+// Only setvalue has a limit of the control's own; the others keep to the
+// field's.
+int32_t text_op_call(int mode, dlg_widget* w, const std::string& args, size_t setvalue_limit)
+{
+    switch (mode) {
+    case 0: return dlg_cur_setvalue_text(w, args.c_str(), setvalue_limit);
+    case 1: return dlg_cur_append_text(w, args.c_str(), kEditLimit);
+    case 2: return dlg_cur_prepend_text(w, args.c_str(), kEditLimit);
+    case 3: return dlg_cur_insert_text(w, args.c_str(), kEditLimit);
+    default: return dlg_cur_smartinsert_text(w, args.c_str(), kEditLimit);
+    }
+}
+
 template <int Mode>
 int32_t edit_text_op(const std::string& args)
 {
-    static const char* const diag[] = {"edit_setvalue value not found\n", "edit_append value not found\n",
-                                       "edit_prepend value not found\n", "edit_insert value not found\n",
-                                       "edit_smartinsert value not found\n"};
-    if (!ctl_member_of(cls_cur_object, "value", CLS_STRING)) {
-        ctl_diag(diag[Mode]);
-        return 111;
-    }
+    if (int32_t rc = text_op_need(Mode, "edit")) return rc;
     dlg_widget* w = ctl_widget();
-    int32_t rc = 0;
-    switch (Mode) {
-    case 0: rc = dlg_cur_setvalue_text(w, args.c_str(), edit_limit(cls_cur_object)); break;
-    case 1: rc = dlg_cur_append_text(w, args.c_str(), kEditLimit); break;
-    case 2: rc = dlg_cur_prepend_text(w, args.c_str(), kEditLimit); break;
-    case 3: rc = dlg_cur_insert_text(w, args.c_str(), kEditLimit); break;
-    default: rc = dlg_cur_smartinsert_text(w, args.c_str(), kEditLimit); break;
-    }
+    const int32_t rc = text_op_call(Mode, w, args, edit_limit(cls_cur_object));
     if (rc || !w) return rc;
     const cls_key control = cls_cur_object;
     edit_enforce(control, w);
@@ -151,16 +162,25 @@ int32_t spin_need(const char* member, const char* diag)
     return 111;
 }
 
-int32_t spin_setvalue(const std::string& args)
+// The number a spinner member is set to must lie within the spinner's own
+// bounds, so both must exist before the argument is read.
+int32_t spin_bounded_arg(const std::string& args, const char* verb, bool for_default, double* out)
 {
-    if (int32_t rc = spin_need("min", "spinner_setvalue min not found\n")) return rc;
-    if (int32_t rc = spin_need("max", "spinner_setvalue max not found\n")) return rc;
-    double v = 0;
-    if (int32_t rc = spin_number_arg(args, false, &v)) return rc;
-    if (v < dlg_cur_double("min") || v > dlg_cur_double("max")) {
+    const std::string v = verb;
+    if (int32_t rc = spin_need("min", (v + " min not found\n").c_str())) return rc;
+    if (int32_t rc = spin_need("max", (v + " max not found\n").c_str())) return rc;
+    if (int32_t rc = spin_number_arg(args, for_default, out)) return rc;
+    if (*out < dlg_cur_double("min") || *out > dlg_cur_double("max")) {
         ctl_diag("value out of range\n");
         return 198;
     }
+    return 0;
+}
+
+int32_t spin_setvalue(const std::string& args)
+{
+    double v = 0;
+    if (int32_t rc = spin_bounded_arg(args, "spinner_setvalue", false, &v)) return rc;
     const cls_key value = ctl_member_of(cls_cur_object, "value", CLS_DOUBLE);
     if (!value) {
         ctl_diag("spinner_setvalue value not found\n");
@@ -176,14 +196,8 @@ int32_t spin_setvalue(const std::string& args)
 
 int32_t spin_setdefault(const std::string& args)
 {
-    if (int32_t rc = spin_need("min", "spinner_setdefault min not found\n")) return rc;
-    if (int32_t rc = spin_need("max", "spinner_setdefault max not found\n")) return rc;
     double v = 0;
-    if (int32_t rc = spin_number_arg(args, true, &v)) return rc;
-    if (v < dlg_cur_double("min") || v > dlg_cur_double("max")) {
-        ctl_diag("value out of range\n");
-        return 198;
-    }
+    if (int32_t rc = spin_bounded_arg(args, "spinner_setdefault", true, &v)) return rc;
     cls_key k = ctl_member_of(cls_cur_object, "defaultval", CLS_DOUBLE);
     if (!k) {
         ctl_diag("spinner_setdefault value not found\n");
@@ -238,22 +252,10 @@ dlg_widget* vl_button(cls_key c) { return static_cast<dlg_widget*>(dlg_member_wi
 template <int Mode>
 int32_t vl_text_op(const std::string& args)
 {
-    static const char* const diag[] = {"vl_setvalue value not found\n", "vl_append value not found\n",
-                                       "vl_prepend value not found\n", "vl_insert value not found\n",
-                                       "vl_smartinsert value not found\n"};
-    if (!ctl_member_of(cls_cur_object, "value", CLS_STRING)) {
-        ctl_diag(diag[Mode]);
-        return 111;
-    }
+    if (int32_t rc = text_op_need(Mode, "vl")) return rc;
     dlg_widget* w = ctl_widget();
-    int32_t rc;
-    switch (Mode) {
-    case 0: return dlg_cur_setvalue_text(w, args.c_str(), kEditLimit);  // no change processing
-    case 1: rc = dlg_cur_append_text(w, args.c_str(), kEditLimit); break;
-    case 2: rc = dlg_cur_prepend_text(w, args.c_str(), kEditLimit); break;
-    case 3: rc = dlg_cur_insert_text(w, args.c_str(), kEditLimit); break;
-    default: rc = dlg_cur_smartinsert_text(w, args.c_str(), kEditLimit); break;
-    }
+    const int32_t rc = text_op_call(Mode, w, args, kEditLimit);
+    if (Mode == 0) return rc;  // no change processing
     if (!rc && w) dlg_varlist_changed(cls_cur_object, w);
     return rc;
 }
