@@ -219,6 +219,7 @@ int32_t dlg_load_child(dlg_rsrc& r, cls_key parent, const char* file, const char
         if (!rn) return child_debug_fail(111, "dlg_create unable to get rsrcname");
         cname = rn;
     }
+    const bool fresh = !link;
     if (!link) {
         if (int32_t rc = cls_add_instance(parent, designation, "d_child", &link)) return rc;
         cls_set_double(value, k + 1);
@@ -231,7 +232,12 @@ int32_t dlg_load_child(dlg_rsrc& r, cls_key parent, const char* file, const char
     req.check = true;
     req.message = message && *message ? message : nullptr;
     if (int32_t rc = dlg_load(r, req)) {
-        if (rc == 9100) return 0;
+        if (rc == 9100) {
+            // No child came of it: the family stays as it was.
+            if (fresh) dlg_drop_member(parent, designation), cls_set_double(value, k);
+            dlg_busy_alert(nullptr);
+            return 0;
+        }
         return child_debug_fail(rc, "Failed to load child dialog box\n");
     }
     dlg_set_member_string(link, "_dlg_rsrcname", cname.c_str());
