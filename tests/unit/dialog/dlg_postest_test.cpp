@@ -12,9 +12,13 @@
 #include "core/hooks.h"
 #include "core/results.h"
 #include "core/startup.h"
+#include "dialog/dlg_bridge.h"
 #include "dialog/dlg_install.h"
 #include "dialog/dlg_load.h"
 #include "dialog/dlg_open.h"
+#include "dialog/dlg_submit.h"
+#include "dialog/widget/dlg_headless.h"
+#include "dialog/widget/dlg_widget.h"
 #include "interp/class_obj.h"
 #include "interp/interp_fixture.h"
 #include "interp/macro.h"
@@ -59,7 +63,8 @@ protected:
     void TearDown() override
     {
         dlg_close_all();
-        for (const char* o : {"plain_dlg", "mine_dlg", "cnsreg_p_dlg", "sem_p_dlg", "sync_dlg"}) cls_drop(o, false);
+        for (const char* o : {"plain_dlg", "mine_dlg", "cnsreg_p_dlg", "sem_p_dlg", "sync_dlg", "vp_dlg", "vp_c1"})
+            cls_drop(o, false);
         res_e_clear(0);
         gui_hooks.msgbox = saved_box_;
         dlg_set_builtin_opener(nullptr);
@@ -166,6 +171,53 @@ TEST_F(OpenByName, BuiltinDialogsGoToTheDesktop)
     EXPECT_EQ(dlg_builtin_dialog("import_workbook_dlg"), 0);
     EXPECT_EQ(dlg_builtin_dialog("plain"), 1);
     EXPECT_EQ(postest_opened, (std::vector<std::string>{"about_dlg", "import_workbook_dlg"}));
+}
+
+TEST_F(OpenByName, TheTermButtonOpensItsHelperWhichResetsAsItWasOpened)
+{
+    file("vp.dlg",
+         "VERSION 14.2\nPOSITION . . 300 100\nOK ok1\nCANCEL can1\n"
+         "DIALOG main, title(\"P\")\nBEGIN\n  VARLIST vl 10 10 200 ., ts\nEND\n");
+    // A helper with every button a child may keep.
+    file("_vl_ts_internal.dlg",
+         "VERSION 14.2\nPOSITION . . 200 100\nOK ok1\nSUBMIT sub1\nCOPY copy1\nCANCEL can1\nRESET res1\n"
+         "DIALOG main, title(\"T\")\nBEGIN\n  EDIT vn_1 10 10 100 ., default(v)\nEND\n"
+         "PROGRAM command\nBEGIN\n  put \"L.\" main.vn_1\nEND\n");
+    ASSERT_EQ(dlg_open_postest("vp", "", false, "", nullptr, false, nullptr), 0);
+    const cls_key vp = cls_find("vp_dlg");
+    ASSERT_TRUE(vp);
+    cls_key page = cls_member(vp, "main", nullptr), vl = CLS_NULL;
+    ASSERT_TRUE(page && cls_deref(&page));
+    vl = cls_member(page, "vl", nullptr);
+    ASSERT_TRUE(vl && cls_deref(&vl));
+    auto* field = static_cast<dlg_widget*>(dlg_member_widget(vl, "cwnd"));
+    auto* dots = static_cast<dlg_widget*>(dlg_member_widget(vl, "cwnd3"));
+    ASSERT_TRUE(field && dots);
+    dlg_hl_click(dots);
+    ASSERT_TRUE(shown("vp_c1"));
+    auto helper = [] { return cls_find("vp_c1"); };
+    auto carried = [&](const char* what) {
+        SCOPED_TRACE(what);
+        const cls_key c = helper();
+        ASSERT_TRUE(c);
+        EXPECT_EQ(dlg_member_widget(c, "_dlg_vl_target"), field);
+        EXPECT_EQ(dlg_member_double(c, "_dlg_isVLChild"), 1);
+        for (const char* b : {"_dlg_btnsubmit", "_dlg_btncopy"}) {
+            const char* name = cls_member_string(c, b);
+            EXPECT_TRUE(name && *name && cls_member(c, name, nullptr)) << b;
+        }
+    };
+    carried("opened");
+    const std::string designation = "main_vc" + std::to_string(static_cast<int>(dlg_member_double(vl, "_dlg_control_index")));
+    EXPECT_TRUE(cls_member(vp, designation.c_str(), nullptr)) << "named by its page and control index";
+    dlg_button_press(helper(), DLG_BTN_RESET);
+    ASSERT_TRUE(shown("vp_c1"));
+    carried("after Reset");
+    // The helper's OK writes its term into the list, whose value follows.
+    dlg_button_press(helper(), DLG_BTN_OK);
+    EXPECT_FALSE(shown("vp_c1"));
+    EXPECT_EQ(field->text(), "L.v");
+    EXPECT_STREQ(cls_member_string(vl, "value"), "L.v");
 }
 
 }  // namespace
