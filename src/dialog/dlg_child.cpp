@@ -219,6 +219,7 @@ int32_t dlg_load_child(dlg_rsrc& r, cls_key parent, const char* file, const char
         if (!rn) return child_debug_fail(111, "dlg_create unable to get rsrcname");
         cname = rn;
     }
+    const bool fresh = !link;
     if (!link) {
         if (int32_t rc = cls_add_instance(parent, designation, "d_child", &link)) return rc;
         cls_set_double(value, k + 1);
@@ -231,7 +232,12 @@ int32_t dlg_load_child(dlg_rsrc& r, cls_key parent, const char* file, const char
     req.check = true;
     req.message = message && *message ? message : nullptr;
     if (int32_t rc = dlg_load(r, req)) {
-        if (rc == 9100) return 0;
+        if (rc == 9100) {
+            // No child came of it: the family stays as it was.
+            if (fresh) dlg_drop_member(parent, designation), cls_set_double(value, k);
+            dlg_busy_alert(nullptr);
+            return 0;
+        }
         return child_debug_fail(rc, "Failed to load child dialog box\n");
     }
     dlg_set_member_string(link, "_dlg_rsrcname", cname.c_str());
@@ -302,4 +308,44 @@ cls_engine_fn dlg_parent_resolve(const char* member)
     if (strcmp(member, "callthru") == 0) return parent_callthru;
     if (strcmp(member, "new") == 0 || strcmp(member, "destructor") == 0) return child_noop;
     return nullptr;
+}
+
+int32_t dlg_fv_button(const dlg_ctrlinfo& info)
+{
+    const cls_key c = info.control, res = info.resource;
+    if (!c || !res) return 0;
+    dlg_rsrc r;
+    r.keep_submit = r.keep_copy = r.varlist_child = true;
+    auto set = [c](const char* m) { return cls_member(c, m, nullptr) && dlg_member_double(c, m) == 1; };
+    const bool ts = set("ts"), fv = set("fv"), fvanova = set("fvanova"), varname = set("varname");
+    const char* value = cls_member_string(c, "value");
+    const char* page = cls_member_string(c, "_dlg_name");
+    if (!page) {
+        child_error_fail(0, "An error occurred while looking up varlist tab name.\n");
+        return 0;
+    }
+    std::string designation = std::string(page) + "_vc" + std::to_string(static_cast<int>(dlg_member_double(c, "_dlg_control_index")));
+    if (designation.size() > DLG_NAME_MAX) designation.erase(0, designation.size() - DLG_NAME_MAX);
+    const char* helper = nullptr;
+    if (!fv && !fvanova) helper = !ts ? nullptr : varname ? "_vn_ts_internal" : "_vl_ts_internal";
+    else if (!ts) helper = fvanova ? "_vl_fvanova_internal" : "_vl_fv_internal";
+    else helper = "_vl_fvts_internal";
+    if (!helper) return 0;
+    if (dlg_load_child(r, res, helper, designation.c_str(), value ? value : "", true)) {
+        child_error_fail(0, "An error occurred while loading an internal varlist dialog\n");
+        return 0;
+    }
+    cls_key link = cls_member(res, designation.c_str(), nullptr);
+    if (!link || !cls_deref(&link)) return 0;
+    const char* rn = cls_member_string(link, "_dlg_rsrcname");
+    const cls_key child = rn ? cls_find(rn) : CLS_NULL;
+    void* field = dlg_member_widget(c, "cwnd");
+    if (!child || !field) return 0;
+    // The helper's OK puts its term into this field.
+    cls_key k = cls_member(child, "_dlg_vl_target", nullptr);
+    if (k && cls_deref(&k) && cls_type_of(k) == CLS_BLOB) {
+        cls_get(k)->s.assign(reinterpret_cast<const char*>(&field), sizeof field);
+        return 1;
+    }
+    return cls_add_blob(child, "_dlg_vl_target", &field, sizeof field) == 0;
 }

@@ -20,3 +20,10 @@ int32_t dlg_load_child(dlg_rsrc& r, cls_key parent, const char* file, const char
                        bool modal);
 cls_engine_fn dlg_child_resolve(const char* member);
 cls_engine_fn dlg_parent_resolve(const char* member);
+
+// The "..." button of a variable list with terms (factor variables, time
+// series): opens the helper dialog that builds one term as a child of the
+// list's dialog, its OK text going into the list's field. 1 when it opened
+// and knows its field, else 0.
+struct dlg_ctrlinfo;
+int32_t dlg_fv_button(const dlg_ctrlinfo& info);

@@ -8,6 +8,8 @@
 #include "core/output.h"
 #include "core/results.h"
 #include "core/settings.h"
+#include "core/startup.h"
+#include "dialog/dlg_bridge.h"
 #include "dialog/dlg_objects.h"
 #include "dialog/dlg_submit.h"
 #include "interp/class_obj.h"
@@ -161,10 +163,23 @@ const char* dlg_table_entry(int i)
 
 int32_t dlg_load(dlg_rsrc& r, const dlg_load_request& req)
 {
+    // The load counts as engine work for its whole length, so that what it
+    // runs (the dialog's init scripts) sees the engine busy.
+    struct busy_guard {
+        uint8_t was = engine_busy;
+        busy_guard() { engine_busy = 1, dlg_set_busy_cursor(true); }
+        ~busy_guard() { engine_busy = was, dlg_set_busy_cursor(false); }
+    } busy;
     r.synchronous_only = r.modal = false;
     r.child = req.child;
     const std::string name = r.obj_name;
     if (int32_t rc = dlg_parse(r)) return rc;
+    // A dialog that must not open beside a running command, asked for by a
+    // caller that may be inside one: nothing is built.
+    if (r.synchronous_only && busy.was && req.check) {
+        dlg_rsrc_free(r);
+        return 9100;
+    }
     if (req.debug) dlg_rsrc_dump(r);
     int32_t rc = 0;
     if (!dlg_table_has(name.c_str()) && dlg_count_shown() >= limit()) {

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <vector>
 
+#include "core/hooks.h"
+#include "core/results.h"
 #include "dialog/dlg_bridge.h"
 #include "dialog/dlg_load.h"
 #include "dialog/dlg_message.h"
@@ -12,6 +14,7 @@
 #include "dialog/dlg_window.h"
 #include "interp/class_obj.h"
 #include "interp/class_path.h"
+#include "interp/names.h"
 #include "trelm/vm/tlv_vmstate.h"
 
 namespace {
@@ -197,4 +200,91 @@ void dlg_at_prompt()
         if (b && dlg_member_handle(b, "cwnd")) dlg_push_button(res, b);
     }
     dlg_on_dotprompt();
+}
+
+void dlg_busy_alert(void*) { gui_msgbox(3, "PDIALOG_MSGBOX_ORVEL_BUSY_1", "PDIALOG_MSGBOX_ORVEL_BUSY_2"); }
+
+namespace {
+
+// A dialog name taken from the estimation results becomes a file and an
+// object name: only name characters may make it up.
+bool plain_name(const std::string& s)
+{
+    if (s.empty() || (s[0] >= '0' && s[0] <= '9')) return false;
+    for (unsigned char c : s)
+        if (!(c == '_' || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return false;
+    return true;
+}
+
+int32_t needs_estimation(const char* text)
+{
+    gui_msgbox(3, text, nullptr);
+    return 301;
+}
+
+dlg_builtin_opener g_builtin_opener = nullptr;
+
+}  // namespace
+
+int32_t dlg_open_postest(const char* name, const char* instance, bool check, const char* message, void* parent,
+                         bool centre, void** window)
+{
+    const std::string asked = name ? name : "";
+    const std::string inst = instance ? instance : "";
+    std::string rsrc = asked, base;
+    if (asked == "predict") {
+        if (!dlg_predict_name(&rsrc)) return needs_estimation("PDIALOG_MSGBOX_REQUIRES_PERFORMED_ESTIMATION");
+        base = rsrc;
+    } else if (asked == "sem_p" || asked == "gsem_p") {
+        const char* cmd = res_e_find("cmd") == RES_FOUND_MACRO ? res_found_macro() : nullptr;
+        const bool sem = asked == "sem_p";
+        if (!cmd || std::strcmp(cmd, sem ? "sem" : "gsem") != 0)
+            return needs_estimation(sem ? "PDIALOG_MSGBOX_REQUIRES_PERFORMED_SEM_ESTIMATION"
+                                        : "PDIALOG_MSGBOX_REQUIRES_PERFORMED_GEN_SEM_ESTIMATION");
+        base = rsrc;
+    } else if (asked == "estat") {
+        if (!dlg_estat_name(&rsrc)) return needs_estimation("PDIALOG_MSGBOX_REQUIRES_PERFORMED_ESTIMATION");
+        base = inst.empty() ? rsrc : inst;
+    } else if (asked == "mfx") {
+        if (!dlg_mfx_name(&rsrc)) return needs_estimation("PDIALOG_MSGBOX_REQUIRES_PERFORMED_ESTIMATION");
+        base = rsrc;
+    } else {
+        base = inst.empty() ? rsrc : inst;
+    }
+    if (!plain_name(rsrc)) return syn_report_bad_name(rsrc.c_str());
+    if (!plain_name(base)) return syn_report_bad_name(base.c_str());
+    if (int32_t rc = dlg_object_name(&base)) return rc;
+    dlg_rsrc r;
+    r.rsrc_name = rsrc;
+    r.obj_name = base;
+    dlg_load_request req;
+    req.check = check;
+    req.message = message && *message ? message : nullptr;
+    if (int32_t rc = dlg_load(r, req)) {
+        if (rc != 9100) return rc;
+        dlg_busy_alert(nullptr);
+        return 0;
+    }
+    const int32_t rc = dlg_show(base.c_str(), false, parent, centre);
+    if (window) {
+        const cls_key res = cls_find(base.c_str());
+        *window = res ? dlg_member_widget(res, "_dlg_hwnd") : nullptr;
+    }
+    return rc;
+}
+
+void dlg_set_builtin_opener(dlg_builtin_opener opener) { g_builtin_opener = opener; }
+
+int dlg_builtin_dialog(const char* name)
+{
+    static const char* const names[] = {"about_dlg",        "do_dlg",    "search_dlg",           "labeldefine_dlg",
+                                        "label_manage_dlg", "power_dlg", "import_workbook_dlg", "import_delimited_dlg",
+                                        "log_dlg",          "save_dlg",  "use_dlg"};
+    if (!g_builtin_opener || !name) return 1;
+    for (const char* n : names)
+        if (std::strcmp(n, name) == 0) {
+            g_builtin_opener(name);
+            return 0;
+        }
+    return 1;
 }

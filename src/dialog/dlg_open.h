@@ -35,3 +35,21 @@ void dlg_defer_click(const char* resource, int32_t kind);
 void dlg_at_prompt();
 void dlg_on_dotprompt();
 void dlg_ondot_set_blocked(bool blocked);
+
+// The busy message box: a dialog that must not open while a command runs
+// was asked for during one.
+void dlg_busy_alert(void* parent);
+// The interface's way into a dialog by name (menus, the Viewer's links,
+// the Data Editor): the generic names predict, estat, mfx, sem_p and gsem_p
+// open the dialog fitting the current estimation results (301 after a
+// message box when none does); instance, when not empty, names the object
+// base. A dialog refused because a command runs gives the busy box and 0.
+// With window given, the shown dialog's window handle is stored there.
+int32_t dlg_open_postest(const char* name, const char* instance, bool check, const char* message, void* parent,
+                         bool centre, void** window);
+// The dialogs the interface builds itself (about_dlg, do_dlg and their kin)
+// are opened by the desktop's opener; 0 when name is one of them and it was
+// opened, 1 otherwise (always 1 without an opener).
+using dlg_builtin_opener = void (*)(const char* name);
+void dlg_set_builtin_opener(dlg_builtin_opener opener);
+int dlg_builtin_dialog(const char* name);

@@ -17,6 +17,7 @@
 #include "dialog/dlg_open.h"
 #include "dialog/dlg_program.h"
 #include "dialog/dlg_window.h"
+#include "dialog/widget/dlg_widget.h"
 #include "interp/class_obj.h"
 #include "interp/class_path.h"
 #include "interp/dispatch.h"
@@ -211,7 +212,11 @@ int32_t process_btn(cls_key resource, int32_t kind)
     case D_CLIPBOARD: deliver_guicmd(resource, cmd.data()); break;
     case D_PARENT: return deliver_parent(resource, kind, cmd.data());
     case D_VARLIST:
-        if (void* field = dlg_member_handle(resource, "_dlg_vl_target")) dlg_widget_set_string(field, cmd.data());
+        if (void* field = dlg_member_widget(resource, "_dlg_vl_target")) {
+            dlg_widget_set_string(field, cmd.data());
+            // As if typed: the list's own control takes the new text up.
+            dlg_report_event(static_cast<dlg_widget*>(field), DLG_EV_TEXT);
+        }
         break;
     default: break;
     }
@@ -383,6 +388,15 @@ void press_reset(cls_key resource)
     std::string texts[5];
     for (size_t i = 0; i < 5; ++i) texts[i] = member_text(resource, kept[i].member, kept[i].max);
     const std::string title = is_child ? dlg_title(resource) : "";
+    // A child reloads as it was opened: with the Submit and Copy buttons
+    // it was allowed, and a term helper still writing into its field.
+    const bool vl_child = dlg_member_double(resource, "_dlg_isVLChild") == 1;
+    auto has_button = [resource](int32_t kind) {
+        const char* b = cls_member_string(resource, dlg_button_member(kind));
+        return b && *b && cls_member(resource, b, nullptr);
+    };
+    const bool had_submit = has_button(DLG_BTN_SUBMIT), had_copy = has_button(DLG_BTN_COPY);
+    void* vl_target = vl_child ? dlg_member_widget(resource, "_dlg_vl_target") : nullptr;
     dlg_cancel_children(resource, true);
     std::string temp;
     if (!dlg_backup_name(&temp)) return;
@@ -396,6 +410,9 @@ void press_reset(cls_key resource)
     r.obj_name = name;
     dlg_load_request req;
     req.child = is_child;
+    r.keep_submit = had_submit;
+    r.keep_copy = had_copy;
+    r.varlist_child = vl_child;
     if (dlg_load(r, req)) {
         cls_drop(temp.c_str(), false);
         return;
@@ -406,6 +423,7 @@ void press_reset(cls_key resource)
     for (size_t i = 0; i < 5; ++i)
         if (!texts[i].empty()) dlg_set_member_string(res, kept[i].member, texts[i].c_str());
     if (is_child && !title.empty()) dlg_set_title(res, title.c_str());
+    if (vl_target) cls_add_blob(res, "_dlg_vl_target", &vl_target, sizeof vl_target);
     if (const cls_key tk = cls_find(temp.c_str())) dlg_copy_members_of_class(tk, res, "d_persistent");
     cls_drop(temp.c_str(), false);
     dlg_show(name.c_str(), true, nullptr, false);

@@ -358,9 +358,29 @@ int32_t dlg_window_build(cls_key resource, void* opener, bool centre, bool* made
     return 0;
 }
 
+void dlg_window_empty_radio_groups(cls_key resource)
+{
+    if (!resource || !cls_deref(&resource)) return;
+    const cls_key pages = cls_dynamics_of(resource);
+    for (int32_t i = 0, last = cls_array_last(pages); i <= last; ++i) {
+        cls_key p = cls_array_get(pages, i);
+        if (!p || !cls_deref(&p) || cls_type_of(p) != CLS_OBJECT || !cls_isa(p, "d_dialog")) continue;
+        const cls_key members = cls_dynamics_of(p);
+        for (int32_t j = 0, end = cls_array_last(members); j <= end; ++j) {
+            cls_key m = cls_array_get(members, j);
+            if (!m || !cls_deref(&m) || cls_type_of(m) != CLS_OBJECT || dlg_control_kind(m) != 5) continue;
+            auto* w = static_cast<dlg_widget*>(dlg_member_widget(m, "cwnd"));
+            if (!w) continue;
+            w->set_selected_object(nullptr);
+            w->leave_group();
+        }
+    }
+}
+
 void dlg_window_close(cls_key resource)
 {
     if (!resource || !cls_deref(&resource)) return;
+    dlg_window_empty_radio_groups(resource);
     dlg_window_release(dlg_member_widget(resource, "_dlg_hwnd"));
     // The handles go with the window: scripts and the button code ask
     // whether a member exists, not what it holds.

@@ -16,6 +16,9 @@
 int32_t dlg_window_build(cls_key resource, void* opener, bool centre, bool* made);
 // Takes the window down and removes the handles the build gave out.
 void dlg_window_close(cls_key resource);
+// Empties every radio group of the dialog's pages and takes each button
+// out of its group, so that no group keeps buttons about to be released.
+void dlg_window_empty_radio_groups(cls_key resource);
 
 // The window controller of the built dialog (stored in the resource's
 // _dlg_hwnd), or null when it could not be built.

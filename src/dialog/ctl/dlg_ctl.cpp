@@ -11,6 +11,7 @@
 #include "core/tokenizer.h"
 #include "dialog/dlg_args.h"
 #include "dialog/dlg_bridge.h"
+#include "dialog/dlg_child.h"
 #include "dialog/dlg_message.h"
 #include "dialog/dlg_rsrc.h"
 #include "dialog/dlg_window.h"
@@ -304,7 +305,16 @@ void ctl_on_event(dlg_widget* w, dlg_wevent ev)
     switch (ev) {
     case DLG_EV_PUSH:
         if (kind == DLG_BROWSE || kind == DLG_EXP) dlg_browse_action(control, w);
-        else if (kind != DLG_VARLIST) ctl_send(control, w, "onpush", nullptr);  // "..." opens a child dialog
+        else if (kind != DLG_VARLIST) ctl_send(control, w, "onpush", nullptr);
+        else if (w == dlg_member_widget(control, "cwnd3")) {
+            // A variable list's "..." opens the helper dialog of its terms.
+            dlg_ctrlinfo info;
+            dlg_ctrlinfo_init(&info);
+            info.widget = dlg_member_widget(control, "cwnd");
+            dlg_ctrlinfo_resolve(&info, true);
+            info.control = control;
+            if (info.resource) dlg_fv_button(info);
+        }
         break;
     case DLG_EV_CLICK_ON:
     case DLG_EV_CLICK_OFF:

@@ -81,3 +81,12 @@ display "`c'"
 .`c'.main.sp_n.value = 2
 .`c'.Ok
 display "`.p_dlg.result.value'"
+* a dialog that must not open beside a running command: no child comes of
+* it and the family keeps its count; the dialog command itself opens it
+display "`.p_dlg._dlg_childCount.value'"
+.p_dlg.create CHILD sync
+capture confirm existence `.p_dlg.sync._dlg_rsrcname'
+display _rc " `.p_dlg._dlg_childCount.value'"
+_dialog show sync
+display "`.sync_dlg.main.ed_a.value'"
+_dialog discard

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "dialog/dlg_bridge.h"
 #include "dialog/dlg_install.h"
@@ -207,6 +208,30 @@ TEST_F(WindowBuilder, AFirstRadioInsideAnOpenGroupStopsThePageUntilTheNextBuild)
     dlg_window_release(window_);
     ASSERT_NE(build(), nullptr);
     EXPECT_EQ(count(window_, DLG_W_RADIO), 2);
+}
+
+TEST_F(WindowBuilder, ClosingEmptiesEveryRadioGroupOfEveryPage)
+{
+    // Two groups on two pages; a button keeps no group once the window
+    // goes, and none stays selected.
+    const cls_key p1 = page("main", "A");
+    const cls_key a1 = control(p1, "a1", "d_radio", 10, 1);
+    const cls_key a2 = control(p1, "a2", "d_radio", 30, 3);
+    const cls_key p2 = page("opt", "B");
+    const cls_key b1 = control(p2, "b1", "d_radio", 10, 1);
+    const cls_key b2 = control(p2, "b2", "d_radio", 30, 3);
+    ASSERT_NE(build(), nullptr);
+    std::vector<dlg_widget*> radios;
+    for (cls_key k : {a1, a2, b1, b2}) radios.push_back(static_cast<dlg_widget*>(dlg_member_widget(k, "cwnd")));
+    for (dlg_widget* w : radios) ASSERT_NE(w, nullptr);
+    ASSERT_EQ(radios[0]->selected_object(), radios[0]);
+    ASSERT_EQ(radios[3]->radio_first(), radios[2]);
+    dlg_window_empty_radio_groups(res_);
+    for (dlg_widget* w : radios) {
+        EXPECT_EQ(w->radio_first(), nullptr);
+        EXPECT_EQ(w->selected_object(), nullptr);
+        EXPECT_EQ(w->state(), 0);
+    }
 }
 
 TEST_F(WindowBuilder, ABuiltWidgetLeadsBackToItsControlPageDialogAndWindow)
