@@ -6,6 +6,11 @@
 
 namespace {
 std::string typed_log;
+// A whole line waits in the queue for the engine (Enter was queued since
+// the pump last looked).
+bool line_typed = false;
+// The same, kept until the engine next goes idle.
+bool line_sent = false;
 
 void typed_note(uint32_t code)
 {
@@ -23,7 +28,22 @@ int kit_push_key(uint32_t code)
 {
     if (key_push(code)) return 1;
     typed_note(code);
+    if ((code & 0xFF) == 13) line_typed = line_sent = true;
     return 0;
+}
+
+bool kit_line_sent_take()
+{
+    const bool was = line_sent;
+    line_sent = false;
+    return was;
+}
+
+bool kit_line_typed_take()
+{
+    const bool was = line_typed;
+    line_typed = false;
+    return was;
 }
 
 int kit_push_command(const char* text, bool echo)
@@ -32,6 +52,7 @@ int kit_push_command(const char* text, bool echo)
     if (!echo) typed_note(255);
     for (const char* p = text; *p; ++p) typed_note(static_cast<unsigned char>(*p));
     typed_note(13);
+    line_typed = line_sent = true;
     return 0;
 }
 

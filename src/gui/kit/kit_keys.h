@@ -10,6 +10,11 @@ int kit_push_key(uint32_t code);
 // A whole command and Enter, with a leading 255 when not echoed; 0
 // queued, 1 refused whole.
 int kit_push_command(const char* text, bool echo);
+// Whether an Enter was queued since the last call: a line waits for the
+// engine, and a pump waiting for events has nothing to wait for.
+bool kit_line_typed_take();
+// The same for the engine's going idle: whether a line was queued since.
+bool kit_line_sent_take();
 // What was queued since the last call, codes below 32 and above 126 as
 // <N>, a line end after each Enter.
 std::string kit_typed_take();

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <algorithm>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QScreen>
@@ -35,6 +36,7 @@
 #include "gui/main/pane_layout.h"
 #include "gui/main/results_pane.h"
 #include "gui/main/review_pane.h"
+#include "gui/shell/prefs_object.h"
 #include "gui/shell/shell_app.h"
 #include "gui/shell/shell_bootstrap.h"
 #include "gui/shell/shell_delegate.h"
@@ -71,9 +73,26 @@ const toolbar_item k_items[] = {
     {"Break", false, "TB_MAIN_BREAK", nullptr},
 };
 
-// The default toolbar; "-" a separator, "" a flexible space.
-const char* const k_default_items[] = {"Open", "Save", "Print", "", "Log", "Viewer", "Graph", "-", "Do-file Editor",
-                                       "Data Editor", "Data Browser", "", "More", "Break", "Search Help"};
+// The identifiers of the spacers; they may stand more than once.
+constexpr const char* kSpace = "Space";
+constexpr const char* kFlexibleSpace = "FlexibleSpace";
+constexpr const char* kSeparator = "Separator";
+// The toolbar's items as the user arranged them, by identifier, joined by commas.
+constexpr const char* kToolbarKey = "TB Item Identifiers";
+
+const char* const k_default_items[] = {"Open", "Save", "Print", kFlexibleSpace, "Log", "Viewer", "Graph", kSeparator,
+                                       "Do-file Editor", "Data Editor", "Data Browser", kFlexibleSpace, "More", "Break",
+                                       "Search Help"};
+
+bool toolbar_spacer(const QString& id) { return id == kSpace || id == kFlexibleSpace || id == kSeparator; }
+
+bool toolbar_known(const QString& id)
+{
+    if (toolbar_spacer(id)) return true;
+    for (const toolbar_item& t : k_items)
+        if (id == QLatin1String(t.id)) return true;
+    return false;
+}
 
 // Runs when the user could not have meant to run it: an executable or a
 // desktop entry picked in the path bar is never handed to the opener.
@@ -134,9 +153,6 @@ QSize OVMainWindowController::defaultSize()
 OVMainWindowController::OVMainWindowController(KBResponderNotifyingWindow* window) : window_(window)
 {
     window_shared = this;
-    // The pane order's factory values, for as long as nothing else registers them.
-    kit_pref_register_bool("resultsViewFirst", true);
-    kit_pref_register_bool("reviewViewFirst", true);
     openFile = [](const QString& p) { QDesktopServices::openUrl(QUrl::fromLocalFile(p)); };
     setupToolbar();
 
@@ -172,6 +188,11 @@ OVMainWindowController::OVMainWindowController(KBResponderNotifyingWindow* windo
 
     addLayoutActions();
     window_->installEventFilter(new frame_keeper(window_));
+    // Applying a set or the factory settings lays the window and its panes out again.
+    kit_observe("OVApplyWindowSettingsNotification", this,
+                [] { OVInterfaceLayoutController::applyWindowSettings(OVPreferences::applyWindowSettingsUseDefaults()); });
+    // A set saved now carries the frame and the split sizes as they are.
+    OVPreferences::addWindowSaver(this, [this] { saveWindowSettings(); });
     kit_observe("OVOrvelIsBusyNotification", this, [this] { setBusy(true); });
     kit_observe("OVOrvelNotBusyNotification", this, [this] { setBusy(false); });
     kit_pref_observe("showCWDAsText", this, [this] { drawStatus(nullptr); });
@@ -183,6 +204,7 @@ OVMainWindowController::~OVMainWindowController()
 {
     kit_unobserve(this);
     kit_pref_unobserve(this);
+    OVPreferences::removeWindowSaver(this);
     if (window_shared == this) window_shared = nullptr;
 }
 
@@ -191,13 +213,89 @@ void OVMainWindowController::setupToolbar()
     toolbar_ = new QToolBar(QStringLiteral("Main Toolbar"), window_);
     toolbar_->setObjectName("toolbar");
     toolbar_->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    toolbar_->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(toolbar_, &QWidget::customContextMenuRequested, toolbar_, [this](const QPoint& at) {
+        QMenu menu;
+        customizeMenu(&menu);
+        menu.exec(toolbar_->mapToGlobal(at));
+    });
     window_->addToolBar(toolbar_);
-    for (const char* id : k_default_items) {
-        if (!strcmp(id, "-")) {
+    QStringList ids = QString::fromStdString(kit_pref_text(kToolbarKey)).split(',', Qt::SkipEmptyParts);
+    // A stored list of nothing the toolbar knows is no list.
+    if (std::none_of(ids.begin(), ids.end(), [](const QString& i) { return toolbar_known(i); }))
+        ids = toolbarDefaultItemIdentifiers();
+    fillToolbar(ids);
+}
+
+QStringList OVMainWindowController::toolbarDefaultItemIdentifiers()
+{
+    QStringList ids;
+    for (const char* id : k_default_items) ids << id;
+    return ids;
+}
+
+QStringList OVMainWindowController::toolbarAllowedItemIdentifiers()
+{
+    QStringList ids;
+    for (const toolbar_item& t : k_items) ids << t.id;
+    ids << kSpace << kFlexibleSpace << kSeparator;
+    return ids;
+}
+
+QStringList OVMainWindowController::toolbarItemIdentifiers() const { return shown_ids_; }
+
+void OVMainWindowController::setToolbarItemIdentifiers(const QStringList& ids)
+{
+    fillToolbar(ids);
+    kit_pref_set_text(kToolbarKey, shown_ids_.join(',').toUtf8().constData());
+}
+
+void OVMainWindowController::customizeMenu(QMenu* menu)
+{
+    // One check item per item the toolbar may hold; a checked one shows.
+    for (const toolbar_item& t : k_items) {
+        const QString id = QString::fromLatin1(t.id);
+        QAction* a = menu->addAction(localizedUIStringForCKey(t.label ? t.label : t.tooltip));
+        a->setObjectName(QStringLiteral("toolbar/customize/") + id);
+        a->setCheckable(true);
+        a->setChecked(shown_ids_.contains(id));
+        QObject::connect(a, &QAction::toggled, toolbar_, [this, id](bool on) {
+            QStringList ids = shown_ids_;
+            if (on && !ids.contains(id)) ids << id;
+            if (!on) ids.removeAll(id);
+            setToolbarItemIdentifiers(ids);
+        });
+    }
+}
+
+void OVMainWindowController::fillToolbar(const QStringList& wanted)
+{
+    for (QAction* a : toolbar_->actions()) {
+        toolbar_->removeAction(a);
+        delete a;  // a widget's action takes its widget with it
+    }
+    more_ = nullptr;
+    break_ = nullptr;
+    search_field_ = nullptr;
+    shown_ids_.clear();
+    for (const QString& wanted_id : wanted) {
+        const QByteArray id_bytes = wanted_id.toUtf8();
+        const char* id = id_bytes.constData();
+        if (!toolbar_known(wanted_id)) continue;  // an unknown identifier yields no item
+        // Each item once; spaces and separators as often as they are asked for.
+        if (shown_ids_.contains(wanted_id) && !toolbar_spacer(wanted_id)) continue;
+        shown_ids_ << wanted_id;
+        if (wanted_id == kSeparator) {
             toolbar_->addSeparator();
             continue;
         }
-        if (!*id) {
+        if (wanted_id == kSpace) {
+            auto* gap = new QWidget(toolbar_);
+            gap->setFixedWidth(16);
+            toolbar_->addWidget(gap);
+            continue;
+        }
+        if (wanted_id == kFlexibleSpace) {
             auto* spring = new QWidget(toolbar_);
             spring->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
             toolbar_->addWidget(spring);
@@ -206,7 +304,7 @@ void OVMainWindowController::setupToolbar()
         const toolbar_item* it = nullptr;
         for (const toolbar_item& t : k_items)
             if (!strcmp(t.id, id)) it = &t;
-        if (!it) continue;  // an unknown identifier yields no item
+        if (!it) continue;
         const QString tip = localizedUIStringForCKey(it->tooltip);
         const QString label = it->label ? localizedUIStringForCKey(it->label) : tip;
         const QString name = QStringLiteral("toolbar/") + it->id;
@@ -219,12 +317,14 @@ void OVMainWindowController::setupToolbar()
             a->setObjectName(name);
             continue;
         }
-        auto* a = new QAction(label, toolbar_);
+        // A pop-up item's action lives with its button, so that taking the
+        // item out takes both.
+        auto* b = it->popup ? new QToolButton(toolbar_) : nullptr;
+        auto* a = new QAction(label, b ? static_cast<QObject*>(b) : toolbar_);
         a->setObjectName(name);
         a->setToolTip(tip);
-        if (it->popup) {
+        if (b) {
             // A pop-up item: a click runs it, holding it opens its menu.
-            auto* b = new QToolButton(toolbar_);
             b->setObjectName(name + "/button");
             b->setPopupMode(QToolButton::DelayedPopup);
             b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
@@ -363,6 +463,7 @@ void OVMainWindowController::selectKeyView(bool forward)
 
 void OVMainWindowController::saveWindowSettings()
 {
+    if (OVPreferences::resetting()) return;  // the settings being applied are the ones to keep
     const QRect f = window_->geometry();
     const QRect sc = window_->screen() ? window_->screen()->availableGeometry() : QRect();
     const QString v = QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8 ")
@@ -390,7 +491,15 @@ bool OVMainWindowController::restoreWindowFrame()
 
 void OVMainWindowController::applyWindowSettings(bool useDefaults)
 {
-    if (useDefaults) {
+    if (!useDefaults) {
+        // An applied set brings its toolbar along with its frame.
+        restoreWindowFrame();
+        QStringList ids = QString::fromStdString(kit_pref_text(kToolbarKey)).split(',', Qt::SkipEmptyParts);
+        if (std::any_of(ids.begin(), ids.end(), [](const QString& i) { return toolbar_known(i); })) fillToolbar(ids);
+        return;
+    }
+    setToolbarItemIdentifiers(toolbarDefaultItemIdentifiers());
+    {
         window_->resize(defaultSize());
         if (const QScreen* s = window_->screen()) window_->move(s->availableGeometry().center() - window_->rect().center());
     }

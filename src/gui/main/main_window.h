@@ -4,6 +4,7 @@
 #pragma once
 #include <QSize>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 
@@ -11,6 +12,7 @@ class KBResponderNotifyingWindow;
 class QAction;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QProgressBar;
 class QTimer;
 class QToolBar;
@@ -43,7 +45,19 @@ public:
     QAction* breakToolbarItem() const { return break_; }
     bool isBusy() const { return busy_; }
 
+    // Lays the window out again after a preference set was applied (its
+    // stored frame) or the factory settings restored (default toolbar,
+    // default size, centred).
     void applyWindowSettings(bool useDefaults);
+    // The toolbar's items by identifier ("Space", "FlexibleSpace" and
+    // "Separator" stand for the spacers); setting them keeps them under
+    // "TB Item Identifiers". Unknown identifiers and repeated items are left out.
+    static QStringList toolbarDefaultItemIdentifiers();
+    static QStringList toolbarAllowedItemIdentifiers();
+    QStringList toolbarItemIdentifiers() const;
+    void setToolbarItemIdentifiers(const QStringList& ids);
+    // The toolbar's context menu: a check item per item it may show.
+    void customizeMenu(QMenu* menu);
     // Keeps the window's frame ("NSWindow Frame Main Window": x y width
     // height, then the screen's x y width height) and the split sizes.
     void saveWindowSettings();
@@ -71,6 +85,7 @@ public:
 
 private:
     void setupToolbar();
+    void fillToolbar(const QStringList& ids);
     void addLayoutActions();
     void buildStatusBar();
 
@@ -85,6 +100,7 @@ private:
     QAction* more_ = nullptr;
     QAction* break_ = nullptr;
     QLineEdit* search_field_ = nullptr;
+    QStringList shown_ids_;
     QWidget* status_bar_ = nullptr;
     QLabel* path_text_ = nullptr;
     QLabel* path_bar_ = nullptr;

@@ -1,12 +1,17 @@
 #include "gui/main/pane_layout.h"
 
+#include "gui/main/main_window.h"
+
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QLayout>
 #include <QScreen>
 #include <QVBoxLayout>
 #include <QWidget>
 
 #include "gui/kit/kit_defaults.h"
+#include "gui/shell/prefs_object.h"
+#include "gui/shell/shell_app.h"
 #include "gui/shell/shell_controllers.h"
 
 namespace {
@@ -58,15 +63,45 @@ OVSplitView::OVSplitView(Qt::Orientation o, const QString& autosave, QWidget* pa
 
 QString OVSplitView::defaultsKey() const
 {
-    return QStringLiteral("OVSplitView Subview Frames %1 %2").arg(autosave_, orientation() == Qt::Horizontal ? "H" : "V");
+    // The preference sets carry split views under this same key, so a set
+    // applied brings this layout back. Side by side is "vertical" there: its
+    // dividers stand upright.
+    const QByteArray name = autosave_.toUtf8();
+    return QString::fromStdString(prefs_split_view_key(name.constData(), orientation() == Qt::Horizontal));
 }
 
 bool OVSplitView::hasStoredState() const { return !autosave_.isEmpty() && !kit_pref_text(defaultsKey().toUtf8().constData()).empty(); }
 
+QString OVSplitView::stateText() const
+{
+    // The number of subviews and then each one's size, 0 for a collapsed one:
+    // the form the sets' own layouts take ("2 549 250").
+    const QList<int> s = sizes();
+    QString t = QString::number(s.size());
+    for (int n : s) t += QLatin1Char(' ') + QString::number(n);
+    return t;
+}
+
+bool OVSplitView::applyStateText(const std::string& text)
+{
+    const QStringList words = QString::fromStdString(text).split(' ', Qt::SkipEmptyParts);
+    bool ok = !words.isEmpty();
+    const int n = ok ? words[0].toInt(&ok) : 0;
+    if (!ok || n != count() || words.size() != n + 1) return false;
+    QList<int> s;
+    for (int i = 1; i <= n; ++i) {
+        const int v = words[i].toInt(&ok);
+        if (!ok || v < 0) return false;
+        s.append(v);
+    }
+    setSizes(s);
+    return true;
+}
+
 void OVSplitView::saveState_()
 {
     if (autosave_.isEmpty()) return;  // nothing is kept while the name is cleared
-    kit_pref_set_text(defaultsKey().toUtf8().constData(), saveState().toBase64().constData());
+    kit_pref_set_text(defaultsKey().toUtf8().constData(), stateText().toUtf8().constData());
 }
 
 bool OVSplitView::restoreState_()
@@ -74,14 +109,8 @@ bool OVSplitView::restoreState_()
     if (autosave_.isEmpty()) return false;
     const std::string v = kit_pref_text(defaultsKey().toUtf8().constData());
     if (v.empty()) return false;
-    const QList<int> before = sizes();
-    if (!restoreState(QByteArray::fromBase64(QByteArray::fromStdString(v)))) return false;
     // A state of another number of subviews does not fit; the sizes stay.
-    if (sizes().size() != before.size()) {
-        setSizes(before);
-        return false;
-    }
-    return true;
+    return applyStateText(v);
 }
 
 // ---- centre ---------------------------------------------------------------------------
@@ -295,15 +324,39 @@ void OVInterfaceLayoutController::applyWindowSettings(bool useDefaults)
         kit_pref_remove("resultsViewFirst");
         kit_pref_remove("reviewViewFirst");
     }
+    OVMainWindowController* mw = OVMainWindowController::sharedInstance();
+    QWidget* window = mw ? mw->window() : nullptr;
+    // The window stays up, so that typing goes on where it was, but paints
+    // nothing of the panes' passing places.
+    const bool shown = window && window->isVisible();
+    if (shown) window->setUpdatesEnabled(false);
+    // The states are read before the panes move, which could store others.
+    OVSplitView* views[3] = {main_shared ? main_shared->view() : nullptr, main_shared ? main_shared->leftSplitView() : nullptr,
+                             centre_shared ? centre_shared->view() : nullptr};
+    std::string states[3];
+    for (int i = 0; i < 3; ++i)
+        if (views[i] && !views[i]->autosaveName().isEmpty())
+            states[i] = kit_pref_text(views[i]->defaultsKey().toUtf8().constData());
+    if (main_shared) {
+        const QString name = main_shared->view()->autosaveName();
+        main_shared->view()->setAutosaveName(QString());
+        main_shared->populateView(true);
+        main_shared->view()->setAutosaveName(name);
+    }
+    if (mw) mw->applyWindowSettings(useDefaults);
     if (main_shared) main_shared->populateView(true);
     if (centre_shared) centre_shared->populateView(true);
+    // The toolbar may have changed its height: the panes get their final room
+    // before the stored sizes go into it.
+    if (window && window->layout()) window->layout()->activate();
     if (useDefaults) {
         if (main_shared) main_shared->resetToDefaults();
         if (centre_shared) centre_shared->resetToDefaults();
     } else {
-        if (main_shared) main_shared->view()->restoreState_(), main_shared->leftSplitView()->restoreState_();
-        if (centre_shared) centre_shared->view()->restoreState_();
+        for (int i = 0; i < 3; ++i)
+            if (views[i] && !states[i].empty()) views[i]->applyStateText(states[i]);
     }
+    if (shown) window->setUpdatesEnabled(true);
 }
 
 void OVInterfaceLayoutController::setInterfaceLayout(int layout)

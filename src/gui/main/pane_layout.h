@@ -5,6 +5,7 @@
 #pragma once
 #include <QSize>
 #include <QSplitter>
+#include <string>
 #include <QString>
 
 class QVBoxLayout;
@@ -19,6 +20,10 @@ public:
     void saveState_();
     // false when nothing fitting was stored (the sizes stay).
     bool restoreState_();
+    // The stored form: "N s1 … sN". Applying refuses a text of another
+    // number of subviews and changes nothing then.
+    QString stateText() const;
+    bool applyStateText(const std::string& text);
     void setAutosaveName(const QString& n) { autosave_ = n; }
     const QString& autosaveName() const { return autosave_; }
 

@@ -19,6 +19,7 @@
 #include <QMouseEvent>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -30,6 +31,8 @@
 #include "interp/dispatch.h"
 #include "gui/kit/kit_alert.h"
 #include "gui/kit/kit_defaults.h"
+#include "gui/kit/kit_notify.h"
+#include "gui/shell/prefs_object.h"
 #include "gui/shell/shell_alerts.h"
 #include "gui/shell/shell_bootstrap.h"
 #include "gui/shell/shell_loc.h"
@@ -347,6 +350,95 @@ OVReviewView::OVReviewView(QWidget* parent) : QTableView(parent)
         horizontalHeader()->setSortIndicatorShown(m->sortColumn() != -1);
         horizontalHeader()->setSortIndicator(m->sortColumn(), m->sortDescending() ? Qt::DescendingOrder : Qt::AscendingOrder);
     });
+    horizontalHeader()->setSectionsMovable(true);
+    horizontalHeader()->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(horizontalHeader(), &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { headerMenu()->exec(horizontalHeader()->mapToGlobal(at)); });
+    connect(horizontalHeader(), &QHeaderView::sectionMoved, this, [this] { saveColumnLayout(); });
+    kit_observe("OVApplyWindowSettingsNotification", this, [this] {
+        if (OVPreferences::applyWindowSettingsUseDefaults()) restoreColumnDefaults();
+        else restoreColumnLayout();
+    });
+}
+
+OVReviewView::~OVReviewView() { kit_unobserve(this); }
+
+namespace {
+constexpr const char* kColumnsKey = "OVReviewView Columns";
+}
+
+QMenu* OVReviewView::headerMenu()
+{
+    if (!header_menu_) {
+        header_menu_ = new QMenu(this);
+        header_menu_->setObjectName("reviewView/headerMenu");
+        for (int col = 0; col < model()->columnCount(); ++col) {
+            if (col == OVReviewModel::COL_COMMAND) continue;
+            const QString id = model()->headerData(col, Qt::Horizontal, Qt::UserRole).toString();
+            QString title = model()->headerData(col, Qt::Horizontal, Qt::DisplayRole).toString();
+            if (title.isEmpty()) title = id;
+            QAction* a = header_menu_->addAction(title);
+            a->setObjectName(QStringLiteral("reviewView/column/") + id);
+            a->setCheckable(true);
+            connect(a, &QAction::triggered, this, [this, col] { toggleColumn(col); });
+        }
+        header_menu_->addSeparator();
+        QAction* r = header_menu_->addAction(localizedUIStringForCKey("POPUP_RESTORE_COLUMN_DEFAULT"));
+        r->setObjectName("reviewView/restoreColumnDefaults");
+        connect(r, &QAction::triggered, this, [this] { restoreColumnDefaults(); });
+        // The check marks follow the columns each time the menu opens.
+        connect(header_menu_, &QMenu::aboutToShow, this, [this] {
+            for (int col = 0; col < model()->columnCount(); ++col) {
+                const QString id = model()->headerData(col, Qt::Horizontal, Qt::UserRole).toString();
+                if (QAction* a = header_menu_->findChild<QAction*>(QStringLiteral("reviewView/column/") + id))
+                    a->setChecked(!isColumnHidden(col));
+            }
+        });
+    }
+    return header_menu_;
+}
+
+void OVReviewView::toggleColumn(int column)
+{
+    if (column == OVReviewModel::COL_COMMAND || column < 0 || column >= model()->columnCount()) return;
+    setColumnHidden(column, !isColumnHidden(column));
+    saveColumnLayout();
+}
+
+void OVReviewView::restoreColumnDefaults()
+{
+    auto* m = static_cast<OVReviewModel*>(model());
+    m->sortBy(-1, false);
+    horizontalHeader()->setSortIndicatorShown(false);
+    QHeaderView* h = horizontalHeader();
+    const QSignalBlocker quiet(h);  // one store at the end, not one per move
+    for (int col = 0; col < m->columnCount(); ++col) {
+        h->moveSection(h->visualIndex(col), col);
+        setColumnHidden(col, false);
+    }
+    resizeColumnToContents(OVReviewModel::COL_INDEX);
+    resizeColumnToContents(OVReviewModel::COL_RC);
+    saveColumnLayout();
+}
+
+void OVReviewView::saveColumnLayout()
+{
+    kit_pref_set_text(kColumnsKey, horizontalHeader()->saveState().toBase64().constData());
+}
+
+bool OVReviewView::restoreColumnLayout()
+{
+    const std::string v = kit_pref_text(kColumnsKey);
+    if (v.empty()) return false;
+    QHeaderView* h = horizontalHeader();
+    const QByteArray before = h->saveState();
+    if (!h->restoreState(QByteArray::fromBase64(QByteArray::fromStdString(v)))) return false;
+    // The command column never hides, whatever the stored layout says.
+    if (isColumnHidden(OVReviewModel::COL_COMMAND)) {
+        h->restoreState(before);
+        return false;
+    }
+    return true;
 }
 
 std::vector<int> OVReviewView::selectedShownRows() const
@@ -487,6 +579,7 @@ OVReviewPane::OVReviewPane(QWidget* parent) : QWidget(parent)
     view_->horizontalHeader()->setSectionResizeMode(OVReviewModel::COL_COMMAND, QHeaderView::Stretch);
     view_->setColumnWidth(OVReviewModel::COL_INDEX, 34);
     view_->setColumnWidth(OVReviewModel::COL_RC, 40);
+    view_->restoreColumnLayout();
     layout->addWidget(view_, 1);
     no_results_ = new QLabel(view_);
     no_results_->setObjectName("noFilterResultsView");

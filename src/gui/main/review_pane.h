@@ -16,6 +16,7 @@
 
 class QLabel;
 class QLineEdit;
+class QMenu;
 
 struct review_row {
     int64_t index = 0;    // the running number, 1 for the first
@@ -97,6 +98,17 @@ class OVReviewView : public QTableView {
     Q_OBJECT
 public:
     explicit OVReviewView(QWidget* parent);
+    ~OVReviewView() override;
+    // The header's menu (built on first use): a check item per column but
+    // the command, which always shows, then the restore of the defaults.
+    QMenu* headerMenu();
+    void toggleColumn(int column);
+    // No sorting, the columns in their first order, all shown and sized to fit.
+    void restoreColumnDefaults();
+    // The column order, widths and hidden columns, kept under
+    // "OVReviewView Columns" as the user leaves them.
+    void saveColumnLayout();
+    bool restoreColumnLayout();
     // The selected rows' commands in display order, joined by line feeds.
     QByteArray selectedCommands(bool last_eol) const;
     std::vector<int> selectedShownRows() const;
@@ -109,6 +121,9 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void contextMenuEvent(QContextMenuEvent* e) override;
+
+private:
+    QMenu* header_menu_ = nullptr;
 };
 
 class OVReviewPane : public QWidget {

@@ -9,6 +9,7 @@
 #include "core/key_ring.h"
 #include "core/startup.h"
 #include "gui/kit/kit_notify.h"
+#include "gui/kit/kit_keys.h"
 #include "gui/kit/kit_pump.h"
 #include "gui/kit/kit_script.h"
 #include "gui/shell/shell_delegate.h"
@@ -105,17 +106,25 @@ void OVApplication::drain()
     // a command computing: take what is there and go back at once.
     const int64_t start = coarse_clock_ms();
     bool waited = false;
+    // A line typed goes to the engine at once: its output is then painted
+    // as soon as the engine is idle again, not after the rest of a wait.
+    bool line = kit_line_typed_take();  // typed by the pump's hook just now, perhaps
     for (;;) {
-        const bool wait = !engine_busy || key_pumping;
+        const bool wait = !line && (!engine_busy || key_pumping);
         waited = waited || wait;
-        if (!singlePassEventUntilDate(wait, false)) break;
+        const bool handled = singlePassEventUntilDate(wait, false);
+        if (!handled || line) break;
+        line = kit_line_typed_take();
+        if (line) break;
     }
     // The engine's poll measures its 10 ms on a coarse clock, a few
     // milliseconds behind: a pump that returned before that clock shows
-    // its wait would have the waiting engine spin until it does.
-    while (waited && polltime <= 100) {
+    // its wait would have the waiting engine spin until it does. A line
+    // for it to read ends its wait, so nothing spins.
+    while (waited && !line && polltime <= 100) {
         const int64_t left = polltime - (coarse_clock_ms() - start);
         if (left <= 0 || kit_pass(true, false, static_cast<int>(left))) break;
+        line = kit_line_typed_take();
     }
 }
 

@@ -9,6 +9,7 @@
 
 #include "gui/kit/kit_defaults.h"
 #include "gui/kit/kit_delay.h"
+#include "gui/kit/kit_keys.h"
 #include "gui/kit/kit_notify.h"
 #include "gui/kit/kit_script.h"
 #include "core/events.h"
@@ -125,6 +126,9 @@ void OVAppDelegate::setBadge(const QString& text)
 void gui_set_busy_qt(int busy)
 {
     kit_script_engine_idle(busy == 0);
+    // A typed line's output is painted as the engine turns to the next line,
+    // not when its poll next lets the pump run, up to a poll interval later.
+    if (busy == 0 && kit_line_sent_take()) QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
     if (OVAppDelegate* d = OVAppDelegate::sharedInstance()) d->setBusy(busy != 0);
 }
 

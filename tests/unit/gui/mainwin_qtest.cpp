@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QTimer>
 #include <QFile>
+#include <QLayout>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
@@ -19,6 +20,7 @@
 #include <vector>
 
 #include "core/key_ring.h"
+#include "core/prefs.h"
 #include "gui/kit/kit_beep.h"
 #include "gui/kit/kit_defaults.h"
 #include "gui/kit/kit_keys.h"
@@ -27,6 +29,9 @@
 #include "gui/main/completion.h"
 #include "gui/main/main_window.h"
 #include "gui/main/pane_layout.h"
+#include "gui/shell/prefs_defaults.h"
+#include "gui/shell/prefs_object.h"
+#include "gui/shell/prefs_sets.h"
 #include "gui/shell/shell_app.h"
 #include "gui_units.h"
 
@@ -482,6 +487,112 @@ private slots:
         c.selectKeyView(true);
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(c.commandView()));
         kit_pref_remove("interfaceLayout");
+    }
+
+    // The toolbar shows what the user put in it, once each, and keeps it
+    // for the next window.
+    void toolbarIsCustomisedAndKept()
+    {
+        {
+            KBResponderNotifyingWindow window;
+            OVMainWindowController c(&window);
+            QCOMPARE(c.toolbarItemIdentifiers(), OVMainWindowController::toolbarDefaultItemIdentifiers());
+            QVERIFY(c.moreToolbarItem() && c.breakToolbarItem());
+            c.setToolbarItemIdentifiers({"Open", "Separator", "Nonsense", "Open", "Separator", "Break"});
+            QCOMPARE(c.toolbarItemIdentifiers(), (QStringList{"Open", "Separator", "Separator", "Break"}));
+            // The More item is gone, and so is its field; Break stays.
+            QVERIFY(!c.moreToolbarItem());
+            QVERIFY(c.breakToolbarItem());
+            QVERIFY(!window.findChild<QAction*>("toolbar/Save"));
+            QCOMPARE(kit_pref_text("TB Item Identifiers"), std::string("Open,Separator,Separator,Break"));
+            // The context menu adds an item at the end and takes it out again.
+            QMenu menu;
+            c.customizeMenu(&menu);
+            QAction* more = menu.findChild<QAction*>("toolbar/customize/More");
+            QVERIFY(more && !more->isChecked());
+            QVERIFY(menu.findChild<QAction*>("toolbar/customize/Open")->isChecked());
+            more->trigger();
+            QCOMPARE(c.toolbarItemIdentifiers().last(), QString("More"));
+            QVERIFY(c.moreToolbarItem());
+        }
+        // A window with a frame of its own keeps the toolbar; one without
+        // starts from the factory toolbar.
+        kit_pref_set_text("NSWindow Frame Main Window", "40 50 700 520 0 0 1920 1080 ");
+        {
+            KBResponderNotifyingWindow window;
+            OVMainWindowController c(&window);
+            QCOMPARE(c.toolbarItemIdentifiers(), (QStringList{"Open", "Separator", "Separator", "Break", "More"}));
+        }
+        // A stored list of nothing known gives the default toolbar.
+        kit_pref_set_text("TB Item Identifiers", "x,y");
+        {
+            KBResponderNotifyingWindow window;
+            OVMainWindowController c(&window);
+            QCOMPARE(c.toolbarItemIdentifiers(), OVMainWindowController::toolbarDefaultItemIdentifiers());
+        }
+        kit_pref_remove("TB Item Identifiers");
+        kit_pref_remove("NSWindow Frame Main Window");
+        {
+            KBResponderNotifyingWindow window;
+            OVMainWindowController c(&window);
+            QCOMPARE(c.toolbarItemIdentifiers(), OVMainWindowController::toolbarDefaultItemIdentifiers());
+        }
+    }
+
+    // A saved set carries the split sizes and the toolbar under the keys the
+    // window reads them from, and applying it lays the window out again; the
+    // factory settings give the default toolbar and size.
+    void aSetCarriesTheLayout()
+    {
+        const QString file = QDir::tempPath() + QStringLiteral("/mainwin-set-unit");
+        QFile::remove(file);
+        pref_set_file(file.toUtf8().constData());
+        prefs_register_defaults();
+        QDir(OVPreferences::preferencesPath()).removeRecursively();
+        kit_pref_set_text("interfaceLayout", "0");
+        OVPreferences prefs;
+        KBResponderNotifyingWindow window;
+        OVMainWindowController c(&window);
+        window.resize(1200, 800);
+        window.show();
+        auto* centre = OVCenterSplitViewController::sharedInstance();
+        QCOMPARE(centre->view()->defaultsKey().toStdString(), prefs_split_view_key("Center Split View", false));
+        QCOMPARE(OVMainInterfaceSplitViewController::sharedInstance()->view()->defaultsKey().toStdString(),
+                 prefs_split_view_key("Main Interface Main Split View", true));
+        const QStringList tools{"Open", "Break"};
+        c.setToolbarItemIdentifiers(tools);
+        window.layout()->activate();
+        centre->view()->setSizes({500, 120});
+        const QList<int> kept = centre->view()->sizes();
+        QVERIFY(prefs.savePreferenceFile("Layout"));
+        std::vector<prefs_entry> set;
+        QCOMPARE(prefs_set_read(OVPrefsSetDelegate::pathForSetName("Layout").toStdString(), &set), 0);
+        const auto in_set = [&set](const std::string& key) {
+            for (const prefs_entry& e : set)
+                if (e.key == key) return e.text;
+            return std::string();
+        };
+        QCOMPARE(in_set(prefs_split_view_key("Center Split View", false)),
+                 QStringLiteral("2 %1 %2").arg(kept[0]).arg(kept[1]).toStdString());
+        QCOMPARE(in_set("TB Item Identifiers"), std::string("Open,Break"));
+
+        centre->view()->setSizes({300, 320});
+        c.setToolbarItemIdentifiers(OVMainWindowController::toolbarDefaultItemIdentifiers());
+        QVERIFY(prefs.readPreferenceFile("Layout"));
+        QCOMPARE(centre->view()->sizes(), kept);
+        QCOMPARE(c.toolbarItemIdentifiers(), tools);
+        QVERIFY(window.isVisible());
+        // A state of another number of subviews is refused and changes nothing.
+        QVERIFY(!centre->view()->applyStateText("3 100 100 100"));
+        QVERIFY(!centre->view()->applyStateText("2 100 x"));
+        QCOMPARE(centre->view()->sizes(), kept);
+
+        prefs.resetWindowsUsingDefaults(true);
+        QCOMPARE(c.toolbarItemIdentifiers(), OVMainWindowController::toolbarDefaultItemIdentifiers());
+        QCOMPARE(window.size(), OVMainWindowController::defaultSize());
+        QVERIFY(window.isVisible());
+        kit_pref_remove("interfaceLayout");
+        kit_pref_remove("TB Item Identifiers");
     }
 };
 

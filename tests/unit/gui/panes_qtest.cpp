@@ -10,6 +10,8 @@
 #include <QImage>
 #include <QMimeData>
 #include <QScrollBar>
+#include <QMenu>
+#include <QHeaderView>
 #include <QTest>
 #include <cstdlib>
 #include <memory>
@@ -212,6 +214,51 @@ private slots:
         QVERIFY(!mw_review_rollout(1001, &cmd));
         mw_review_set_max(10);
         QCOMPARE(pane.model()->rowCount(), 9);
+    }
+
+    // The header's menu hides and shows every column but the command; the
+    // layout left is the next pane's, until the defaults come back.
+    void headerMenuAndColumnDefaults()
+    {
+        kit_pref_remove("OVReviewView Columns");
+        {
+            OVReviewPane pane(nullptr);
+            OVReviewView* v = pane.reviewView();
+            QMenu* menu = v->headerMenu();
+            QVERIFY(!menu->findChild<QAction*>("reviewView/column/command"));
+            QAction* index = menu->findChild<QAction*>("reviewView/column/index");
+            QAction* rc = menu->findChild<QAction*>("reviewView/column/_rc");
+            QVERIFY(index && rc);
+            QCOMPARE(index->text(), QString("index"));  // the header has no text of its own
+            rc->trigger();
+            QVERIFY(v->isColumnHidden(OVReviewModel::COL_RC));
+            emit menu->aboutToShow();
+            QVERIFY(!rc->isChecked());
+            QVERIFY(index->isChecked());
+            v->toggleColumn(OVReviewModel::COL_COMMAND);
+            QVERIFY(!v->isColumnHidden(OVReviewModel::COL_COMMAND));
+            v->horizontalHeader()->moveSection(0, 2);
+        }
+        OVReviewPane pane(nullptr);
+        OVReviewView* v = pane.reviewView();
+        QVERIFY(v->isColumnHidden(OVReviewModel::COL_RC));
+        QCOMPARE(v->horizontalHeader()->visualIndex(OVReviewModel::COL_INDEX), 2);
+        mw_review_append("display 1", 1);
+        mw_review_append("display 2", 1);
+        pane.model()->sortBy(OVReviewModel::COL_COMMAND, true);
+        v->restoreColumnDefaults();
+        QCOMPARE(pane.model()->sortColumn(), -1);
+        for (int col = 0; col < 3; ++col) {
+            QCOMPARE(v->horizontalHeader()->visualIndex(col), col);
+            QVERIFY(!v->isColumnHidden(col));
+        }
+        // A stored layout that hides the command is not taken.
+        v->setColumnHidden(OVReviewModel::COL_COMMAND, true);
+        v->saveColumnLayout();
+        v->setColumnHidden(OVReviewModel::COL_COMMAND, false);
+        QVERIFY(!v->restoreColumnLayout());
+        QVERIFY(!v->isColumnHidden(OVReviewModel::COL_COMMAND));
+        kit_pref_remove("OVReviewView Columns");
     }
 
     // An add to a list of 5,000 rows does not go over the list again.
