@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/missing.h"
+#include "bridges/tl_string_arg.h"
 #include "trelm/builtins/tlb_frame.h"
 #include "trelm/builtins/tlb_strarg.h"
 #include "trelm/vm/tlv_view.h"
@@ -50,17 +51,7 @@ bool docx_args::check(int k, char kind)
     if (kind == 'F') return tl_arg_real_scalar(p, false, &reals_[k]);
     if (!tl_test_matrix(p)) return false;
     auto* v = static_cast<tl_matrix*>(p);
-    // The type test comes before the shape test: a real vector is refused
-    // as a non-string.
-    if (!tl_test_string(v) || !tl_test_scalar(v)) return false;
-    if (v->cu3 == 0) {
-        texts_[k] = tl_str_bytes(static_cast<void* const*>(v->data)[0]);
-    } else {
-        char buf[TL_VIEW_STRBUF + 1];
-        view_texts_[k] = tl_view_get_str(v, 0, 0, buf);
-        texts_[k] = view_texts_[k].c_str();
-    }
-    return true;
+    return bridge_string_scalar(v, &texts_[k], &view_texts_[k]);
 }
 
 const char* docx_args::s(int k, const char* dflt) const

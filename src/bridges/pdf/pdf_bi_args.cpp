@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "bridges/tl_string_arg.h"
 #include "trelm/builtins/tlb_frame.h"
 #include "trelm/vm/tlv_view.h"
 
@@ -48,17 +49,7 @@ bool pdf_bi_args::check(int k, char kind)
         ints_[k] = pdf_bi_int(x);
         return true;
     }
-    // The element type is tested before the shape: a real vector is
-    // refused as a non-string.
-    if (!tl_test_string(v) || !tl_test_scalar(v)) return false;
-    if (v->cu3 == 0) {
-        texts_[k] = tl_str_bytes(static_cast<void* const*>(v->data)[0]);
-    } else {
-        char buf[TL_VIEW_STRBUF + 1];
-        view_texts_[k] = tl_view_get_str(v, 0, 0, buf);
-        texts_[k] = view_texts_[k].c_str();
-    }
-    return true;
+    return bridge_string_scalar(v, &texts_[k], &view_texts_[k]);
 }
 
 const char* pdf_bi_args::s(int k, const char* dflt) const
