@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "bench_engine.h"
+#include "dialog_file.h"
 #include "dialog/dlg_install.h"
 #include "dialog/dlg_load.h"
 #include "interp/dofile.h"
@@ -18,43 +19,15 @@
 
 namespace {
 
-// Removes the scratch folder when the run ends.
-struct scratch_dir {
-    std::string path;
-    ~scratch_dir()
-    {
-        if (path.empty()) return;
-        unlink((path + "/big.dlg").c_str());
-        rmdir(path.c_str());
-    }
-};
-
 // The folder holding big.dlg, made once and put on the ado-path.
 const std::string& dialog_dir()
 {
-    static scratch_dir scratch;
-    std::string& dir = scratch.path;
-    if (!dir.empty()) return dir;
     bench::engine_start();
     // The controls' member functions, as the program has them.
-    dialog_install();
-    char tmpl[] = "/tmp/orvel-dlgbench-XXXXXX";
-    bench::must(mkdtemp(tmpl) != nullptr, "scratch folder");
-    dir = tmpl;
-    FILE* f = fopen((dir + "/big.dlg").c_str(), "w");
-    bench::must(f != nullptr, "big.dlg");
-    fprintf(f, "VERSION 14.2\nPOSITION . . 400 200\nOK ok1\nCANCEL can1\n");
-    for (int t = 0; t < 25; ++t) {
-        fprintf(f, "DIALOG tab%d, title(\"Tab %d\")\nBEGIN\n", t, t);
-        for (int c = 0; c < 500; ++c) {
-            if (c % 2) fprintf(f, "  EDIT ed%d 10 +20 100 ., label(\"Field %d\") default(x%d) option(o%d)\n", c, c, c, c);
-            else fprintf(f, "  CHECKBOX ck%d 10 +20 200 ., label(\"Check %d\") option(opt%d) default(1)\n", c, c, c);
-        }
-        fprintf(f, "END\n");
-    }
-    fclose(f);
-    mac_set("S_ADO", dir.c_str());
-    return dir;
+    static const bool installed = (dialog_install(), true);
+    (void)installed;
+    static const bench::dialog_file file("big", 25, 500, "OK ok1\nCANCEL can1\n", "");
+    return file.dir;
 }
 
 void BM_dialog_create_25x500(benchmark::State& state)

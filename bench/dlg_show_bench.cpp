@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "bench_engine.h"
+#include "dialog_file.h"
 #include "dialog/dlg_install.h"
 #include "dialog/dlg_load.h"
 #include "dialog/dlg_open.h"
@@ -18,41 +19,15 @@
 
 namespace {
 
-struct scratch_dir {
-    std::string path;
-    ~scratch_dir()
-    {
-        if (path.empty()) return;
-        unlink((path + "/tabs.dlg").c_str());
-        rmdir(path.c_str());
-    }
-};
-
+// The folder holding tabs.dlg, made once and put on the ado-path.
 const std::string& dialog_dir()
 {
-    static scratch_dir scratch;
-    std::string& dir = scratch.path;
-    if (!dir.empty()) return dir;
     bench::engine_start();
-    dialog_install();
-    char tmpl[] = "/tmp/orvel-dlgshow-XXXXXX";
-    bench::must(mkdtemp(tmpl) != nullptr, "scratch folder");
-    dir = tmpl;
-    FILE* f = fopen((dir + "/tabs.dlg").c_str(), "w");
-    bench::must(f != nullptr, "tabs.dlg");
-    fprintf(f, "VERSION 14.2\nPOSITION . . 400 200\nOK ok1\nCANCEL can1\nSUBMIT sub1\n");
-    for (int t = 0; t < 3; ++t) {
-        fprintf(f, "DIALOG tab%d, title(\"Tab %d\")\nBEGIN\n", t, t);
-        for (int c = 0; c < 150; ++c) {
-            if (c % 2) fprintf(f, "  EDIT ed%d 10 +20 100 ., label(\"Field %d\") default(x%d) option(o%d)\n", c, c, c, c);
-            else fprintf(f, "  CHECKBOX ck%d 10 +20 200 ., label(\"Check %d\") option(opt%d) default(1)\n", c, c, c);
-        }
-        fprintf(f, "END\n");
-    }
-    fprintf(f, "PROGRAM command\nBEGIN\n  put \"regress\"\nEND\n");
-    fclose(f);
-    mac_set("S_ADO", dir.c_str());
-    return dir;
+    static const bool installed = (dialog_install(), true);
+    (void)installed;
+    static const bench::dialog_file file("tabs", 3, 150, "OK ok1\nCANCEL can1\nSUBMIT sub1\n",
+                                         "PROGRAM command\nBEGIN\n  put \"regress\"\nEND\n");
+    return file.dir;
 }
 
 void load()

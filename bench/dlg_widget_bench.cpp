@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "bench_engine.h"
+#include "dialog_file.h"
 #include "dialog/dlg_bridge.h"
 #include "dialog/dlg_install.h"
 #include "dialog/dlg_load.h"
@@ -98,38 +99,13 @@ void BM_dlg_build_3_tabs_150_controls(benchmark::State& state)
 }
 BENCHMARK(BM_dlg_build_3_tabs_150_controls)->Unit(benchmark::kMillisecond);
 
-// Removes the scratch folder when the run ends.
-struct scratch_dir {
-    std::string path;
-    ~scratch_dir()
-    {
-        if (path.empty()) return;
-        unlink((path + "/tabs.dlg").c_str());
-        rmdir(path.c_str());
-    }
-};
-
+// tabs.dlg, written once into a scratch folder on the ado-path.
 void tabs_file()
 {
-    static scratch_dir scratch;
-    if (!scratch.path.empty()) return;
-    resource("bench_dummy_dlg");
-    char tmpl[] = "/tmp/orvel-dlgwbench-XXXXXX";
-    bench::must(mkdtemp(tmpl) != nullptr, "scratch folder");
-    scratch.path = tmpl;
-    FILE* f = fopen((scratch.path + "/tabs.dlg").c_str(), "w");
-    bench::must(f != nullptr, "tabs.dlg");
-    fprintf(f, "VERSION 14.2\nPOSITION . . 400 200\nOK ok1\nCANCEL can1\nHELP hlp1\n");
-    for (int t = 0; t < 3; ++t) {
-        fprintf(f, "DIALOG tab%d, title(\"Tab %d\")\nBEGIN\n", t, t);
-        for (int c = 0; c < 150; ++c) {
-            if (c % 2) fprintf(f, "  EDIT ed%d 10 +20 100 ., label(\"Field %d\") default(x%d) option(o%d)\n", c, c, c, c);
-            else fprintf(f, "  CHECKBOX ck%d 10 +20 200 ., label(\"Check %d\") option(opt%d) default(1)\n", c, c, c);
-        }
-        fprintf(f, "END\n");
-    }
-    fclose(f);
-    mac_set("S_ADO", scratch.path.c_str());
+    // The dummy resource starts the engine and installs the dialog members.
+    static const bool started = (resource("bench_dummy_dlg"), true);
+    (void)started;
+    static const bench::dialog_file file("tabs", 3, 150, "OK ok1\nCANCEL can1\nHELP hlp1\n", "");
 }
 
 bool load_tabs()
