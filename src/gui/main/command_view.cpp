@@ -1,10 +1,12 @@
 #include "gui/main/command_view.h"
+#include "gui/main/text_window_view.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QNativeGestureEvent>
 #include <QTimer>
 #include <cstdlib>
 #include <cstring>
@@ -100,6 +102,25 @@ void OVCommandView::makeTextBigger() { setFontSize(font().pointSizeF() + 1); }
 void OVCommandView::makeTextSmaller()
 {
     if (font().pointSizeF() - 1 >= 5) setFontSize(font().pointSizeF() - 1);
+}
+
+void OVCommandView::magnifyWithEvent(double m)
+{
+    if (m == 0) return;
+    const double size = (1 + m) * font().pointSizeF();
+    if (size >= 5) setFontSize(size);
+}
+
+bool OVCommandView::event(QEvent* e)
+{
+    if (e->type() == QEvent::NativeGesture) {
+        auto* g = static_cast<QNativeGestureEvent*>(e);
+        if (g->gestureType() == Qt::ZoomNativeGesture) {
+            magnifyWithEvent(g->value());
+            return true;
+        }
+    }
+    return OVScintillaView::event(e);
 }
 
 void OVCommandView::setPaneEnabled(bool on)
@@ -202,7 +223,9 @@ bool OVCommandView::delegateKeyDown(QKeyEvent* e)
     const int k = e->key();
     const bool fkey = k >= Qt::Key_F1 && k <= Qt::Key_F10;
     const bool page = k == Qt::Key_PageUp || k == Qt::Key_PageDown;
-    if ((e->text().isEmpty() && !fkey && !page) || autoCompleteVisible()) return false;
+    const bool nav = page || k == Qt::Key_Home || k == Qt::Key_End || k == Qt::Key_Up || k == Qt::Key_Down;
+    const bool shift = e->modifiers() & Qt::ShiftModifier;
+    if ((e->text().isEmpty() && !fkey && !(nav && (page || shift))) || autoCompleteVisible()) return false;
     if (key_more_waiting) {
         // A single-key wait takes the key's first byte and nothing else.
         const QByteArray t = e->text().toUtf8();
@@ -231,6 +254,11 @@ bool OVCommandView::delegateKeyDown(QKeyEvent* e)
     if (k == Qt::Key_Escape) {
         clear();
         return true;
+    }
+    // Shift with a navigation key scrolls the Results from the command line.
+    if (shift && nav) {
+        auto* results = dynamic_cast<OVTextWindowView*>(window()->findChild<QWidget*>("winInfoView"));
+        if (results && results->handleNavigationKey(e)) return true;
     }
     if (fkey) {
         functionKey(k - Qt::Key_F1 + 1);

@@ -46,12 +46,15 @@ public:
     // One point larger or smaller (never below 5), kept in "commandFont".
     void makeTextBigger();
     void makeTextSmaller();
+    // A trackpad pinch: the size times (1 + m), never below 5 points.
+    void magnifyWithEvent(double m);
 
     bool showHiliting() const override;
     bool shouldBeepForBadBrace(QChar c) const override;
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
+    bool event(QEvent* e) override;
     void contextMenuEvent(QContextMenuEvent* e) override;
 
 private:

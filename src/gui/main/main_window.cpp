@@ -399,6 +399,30 @@ void OVMainWindowController::addLayoutActions()
         QObject::connect(a, &QAction::triggered, s.run);
         window_->addAction(a);
     }
+    // Bringing a pane forward opens it when it was collapsed; the item is
+    // checked while the pane's table has the focus.
+    const struct {
+        const char* name;
+        const char* title;
+        const char* table;
+        void (*run)();
+    } shows[] = {
+        {"showReview", "WINDOW_REVIEW", "reviewView", OVInterfaceLayoutController::showReview},
+        {"showVariables", "WINDOW_VARIABLES", "variablesView", OVInterfaceLayoutController::showVariables},
+        {"showVariablesProperties", "WINDOW_PROPERTIES", "propertiesView", OVInterfaceLayoutController::showVariablesProperties},
+    };
+    for (const auto& s : shows) {
+        auto* a = new QAction(localizedUIStringForCKey(s.title), window_);
+        a->setObjectName(s.name);
+        a->setCheckable(true);
+        const char* table = s.table;
+        kit_action_set_validator(a, [table](QAction* act) {
+            act->setChecked(OVInterfaceLayoutController::paneHasFocus(table));
+            return true;
+        });
+        QObject::connect(a, &QAction::triggered, s.run);
+        window_->addAction(a);
+    }
 }
 
 void OVMainWindowController::buildStatusBar()

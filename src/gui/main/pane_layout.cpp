@@ -2,12 +2,21 @@
 
 #include "gui/main/main_window.h"
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QEvent>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLayout>
+#include <QLinearGradient>
+#include <QPainter>
 #include <QScreen>
+#include <QSplitterHandle>
 #include <QVBoxLayout>
 #include <QWidget>
+#include <QWindowStateChangeEvent>
+#include <cmath>
+#include <utility>
 
 #include "gui/kit/kit_defaults.h"
 #include "gui/shell/prefs_object.h"
@@ -39,6 +48,144 @@ bool pref_bool_or(const char* key, bool dflt)
     return v != "0";
 }
 
+// The dividers' shared look: a hairline colour and a light gradient.
+const QColor kLineColour = QColor::fromRgbF(0.4706f, 0.4706f, 0.4706f);
+const QColor kGradientTop = QColor::fromRgbF(0.9922f, 0.9922f, 0.9922f);
+const QColor kGradientBottom = QColor::fromRgbF(0.8706f, 0.8706f, 0.8706f);
+constexpr double kDimple = 4;          // the gradient divider's dimple, points square
+constexpr double kPropertyDimple = 8;  // the Properties divider's wider dimple
+
+void draw_dimple(QPainter& p, const QRectF& divider, double size)
+{
+    // Centred and on whole device pixels, so that it stays crisp.
+    const qreal dpr = p.device() ? p.device()->devicePixelRatioF() : 1.0;
+    const auto snap = [dpr](qreal v) { return std::round(v * dpr) / dpr; };
+    const double h = std::min(size, kDimple);
+    QRectF r(snap(divider.center().x() - size / 2), snap(divider.center().y() - h / 2), size, h);
+    if (divider.width() < divider.height()) r = QRectF(snap(divider.center().x() - h / 2), snap(divider.center().y() - size / 2), h, size);
+    p.setPen(Qt::NoPen);
+    p.setBrush(kLineColour.darker(120));
+    p.drawEllipse(r.adjusted(0.5, 0.5, -0.5, -0.5));
+    p.setBrush(QColor(255, 255, 255, 150));
+    p.drawEllipse(r.adjusted(1, 1, -1.5, -1.5));
+}
+
+// A divider drawn the program's way. A hairline divider keeps Qt's wider
+// grab area (two pixels either side) but paints only its own line.
+class OVSplitHandle : public QSplitterHandle {
+public:
+    OVSplitHandle(Qt::Orientation o, OVSplitView* parent) : QSplitterHandle(o, parent), split_(parent) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        const QRectF r = contentsRect();
+        const bool side_by_side = orientation() == Qt::Horizontal;
+        const double thickness = side_by_side ? r.width() : r.height();
+        if (thickness < 1.01) {
+            p.fillRect(r, kLineColour);
+            return;
+        }
+        if (split_->isPropertySplitter()) {
+            p.fillRect(r, kGradientBottom);
+            p.fillRect(QRectF(r.left(), r.top(), r.width(), 1), kLineColour);
+            p.fillRect(QRectF(r.left(), r.bottom() - 1, r.width(), 1), kLineColour);
+            draw_dimple(p, r, kPropertyDimple);
+            return;
+        }
+        if (side_by_side) {
+            QLinearGradient g(r.left() + 1, 0, r.right() - 1, 0);
+            g.setColorAt(0, kGradientTop);
+            g.setColorAt(1, kGradientBottom);
+            p.fillRect(r.adjusted(1, 0, -1, 0), g);
+            p.fillRect(QRectF(r.left(), r.top(), 1, r.height()), kLineColour);
+            p.fillRect(QRectF(r.right() - 1, r.top(), 1, r.height()), kLineColour);
+        } else {
+            QLinearGradient g(0, r.top() + 1, 0, r.bottom() - 1);
+            g.setColorAt(0, kGradientTop);
+            g.setColorAt(1, kGradientBottom);
+            p.fillRect(r.adjusted(0, 1, 0, -1), g);
+            QPen hair(kLineColour, 0);
+            p.setPen(hair);
+            p.drawLine(QPointF(r.left(), r.top() + 0.5), QPointF(r.right(), r.top() + 0.5));
+            p.drawLine(QPointF(r.left(), r.bottom() - 0.5), QPointF(r.right(), r.bottom() - 0.5));
+        }
+        draw_dimple(p, r, kDimple);
+    }
+
+private:
+    OVSplitView* split_;
+};
+
+// Entering and leaving full screen switch the main split view's storing off and on.
+class full_screen_watch : public QObject {
+public:
+    full_screen_watch(QWidget* window, OVMainInterfaceSplitViewController* c) : QObject(window), c_(c) {}
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::WindowStateChange) {
+            auto* w = static_cast<QWidget*>(parent());
+            const bool was = static_cast<QWindowStateChangeEvent*>(e)->oldState() & Qt::WindowFullScreen;
+            const bool is = w->windowState() & Qt::WindowFullScreen;
+            if (!was && is) c_->willEnterFullScreen();
+            if (was && !is) c_->willExitFullScreen();
+        }
+        return false;
+    }
+
+private:
+    OVMainInterfaceSplitViewController* c_;
+};
+
+// The split view that holds `view` and the position of the subview it lies in.
+std::pair<OVSplitView*, int> split_slot(QWidget* view)
+{
+    for (QWidget* w = view; w && w->parentWidget(); w = w->parentWidget())
+        if (auto* s = dynamic_cast<OVSplitView*>(w->parentWidget())) {
+            const int i = s->indexOf(w);
+            if (i >= 0) return {s, i};
+        }
+    return {nullptr, -1};
+}
+
+int min_extent(const OVSplitView* s, int i)
+{
+    const QWidget* w = s->widget(i);
+    return s->orientation() == Qt::Horizontal ? w->minimumWidth() : w->minimumHeight();
+}
+
+// Opens subview i of s. With a neighbour to keep, the neighbour's size is
+// left alone and the room comes from the others; the window grows by what
+// they cannot give.
+void expand_subview(OVSplitView* s, int i, bool keep_neighbour)
+{
+    QList<int> sz = s->sizes();
+    const int n = static_cast<int>(sz.size());
+    const bool side_by_side = s->orientation() == Qt::Horizontal;
+    int total = 0;
+    for (int v : sz) total += v;
+    int want = std::max(min_extent(s, i), side_by_side ? MW_PANE_DEFAULT_WIDTH : total / n);
+    int neighbour = -1;
+    if (keep_neighbour) neighbour = i != 0 ? 0 : (n >= 2 ? n - 1 : -1);
+    sz[i] = 0;
+    int need = want;
+    for (int pass = 0; pass < 2 && need > 0; ++pass)
+        for (int j = 0; j < n && need > 0; ++j) {
+            if (j == i || (pass == 0 && j == neighbour) || sz[j] == 0) continue;
+            const int give = std::min(need, std::max(0, sz[j] - min_extent(s, j)));
+            sz[j] -= give;
+            need -= give;
+        }
+    QWidget* win = s->window();
+    if (need > 0 && side_by_side && win && !(win->windowState() & (Qt::WindowFullScreen | Qt::WindowMaximized))) {
+        win->resize(win->width() + need, win->height());
+        need = 0;
+    }
+    sz[i] = want - need;
+    s->setSizes(sz);
+}
+
 }  // namespace
 
 QSize mw_results_default_size()
@@ -59,6 +206,29 @@ int mw_command_default_height()
 OVSplitView::OVSplitView(Qt::Orientation o, const QString& autosave, QWidget* parent) : QSplitter(o, parent), autosave_(autosave)
 {
     setChildrenCollapsible(true);
+}
+
+QSplitterHandle* OVSplitView::createHandle() { return new OVSplitHandle(orientation(), this); }
+
+void OVSplitView::setPropertySplitter(bool on)
+{
+    property_splitter_ = on;
+    for (int i = 1; i < count(); ++i) handle(i)->update();
+}
+
+QList<QRect> OVSplitView::dividers() const
+{
+    QList<QRect> r;
+    for (int i = 1; i < count(); ++i) {
+        const QSplitterHandle* h = handle(i);
+        if (h->isVisible()) r.append(h->contentsRect().translated(h->pos()));
+    }
+    return r;
+}
+
+bool OVSplitView::isCollapsed(int i) const
+{
+    return i >= 0 && i < count() && widget(i)->isVisibleTo(this) && sizes().value(i) == 0;
 }
 
 QString OVSplitView::defaultsKey() const
@@ -216,6 +386,20 @@ OVMainInterfaceSplitViewController::OVMainInterfaceSplitViewController(QWidget* 
     left_split_->restoreState_();
     QObject::connect(main_, &QSplitter::splitterMoved, main_, [this] { main_->saveState_(); });
     QObject::connect(left_split_, &QSplitter::splitterMoved, left_split_, [this] { left_split_->saveState_(); });
+    if (QWidget* w = parent ? parent->window() : nullptr) w->installEventFilter(new full_screen_watch(w, this));
+}
+
+void OVMainInterfaceSplitViewController::willEnterFullScreen()
+{
+    if (main_->autosaveName().isEmpty()) return;
+    autosave_name_ = main_->autosaveName();
+    main_->setAutosaveName(QString());
+}
+
+void OVMainInterfaceSplitViewController::willExitFullScreen()
+{
+    if (!autosave_name_.isEmpty()) main_->setAutosaveName(autosave_name_);
+    autosave_name_.clear();
 }
 
 OVMainInterfaceSplitViewController::~OVMainInterfaceSplitViewController()
@@ -376,4 +560,71 @@ void OVInterfaceLayoutController::swapReviewAndVariables()
 {
     kit_pref_set_bool("reviewViewFirst", !pref_bool_or("reviewViewFirst", true));
     if (main_shared) main_shared->populateView(true);
+}
+
+bool OVInterfaceLayoutController::expandIfNecessary(QWidget* view)
+{
+    auto [split, i] = split_slot(view);
+    if (!split || !split->isCollapsed(i)) return false;
+    if (interfaceLayout() == 1) {
+        // The pane's own subview opens first; then the column holding its
+        // split view, when that is collapsed too.
+        expand_subview(split, i, false);
+        auto [outer, j] = split_slot(split);
+        if (!outer || !outer->isCollapsed(j)) return true;
+        split = outer;
+        i = j;
+    }
+    expand_subview(split, i, true);
+    return true;
+}
+
+namespace {
+
+void show_pane(QWidget* pane, const char* table)
+{
+    if (!pane || !main_shared) return;
+    QWidget* w = pane->window();
+    w->raise();
+    w->activateWindow();
+    if (OVInterfaceLayoutController::interfaceLayout() == 1) OVInterfaceLayoutController::expandIfNecessary(main_shared->leftSplitView());
+    OVInterfaceLayoutController::expandIfNecessary(pane);
+    QWidget* t = pane->objectName() == QLatin1String(table) ? pane : pane->findChild<QWidget*>(table);
+    if (!t) t = pane;
+    t->setFocus();
+    t->update();
+}
+
+}  // namespace
+
+void OVInterfaceLayoutController::showReview()
+{
+    if (main_shared) show_pane(main_shared->review(), "reviewView");
+}
+
+void OVInterfaceLayoutController::showVariables()
+{
+    if (main_shared) show_pane(main_shared->variables(), "variablesView");
+}
+
+void OVInterfaceLayoutController::showVariablesProperties()
+{
+    showVariables();
+    if (!main_shared) return;
+    QWidget* vars = main_shared->variables();
+    // A collapsed Properties pane opens by its own button, as a click would.
+    if (auto* b = vars->findChild<QAbstractButton*>("propertiesButton"); b && b->isChecked()) b->click();
+    if (QWidget* props = vars->findChild<QWidget*>("propertiesView")) {
+        props->setFocus();
+        props->update();
+    }
+}
+
+bool OVInterfaceLayoutController::paneHasFocus(const char* table)
+{
+    const QWidget* f = QApplication::focusWidget();
+    if (!f || !main_shared || f->window() != main_shared->view()->window()) return false;
+    for (; f; f = f->parentWidget())
+        if (f->objectName() == QLatin1String(table)) return true;
+    return false;
 }

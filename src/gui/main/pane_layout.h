@@ -3,6 +3,8 @@
 // Results and Command stacked in the centre above the status bar. Split
 // sizes, the layout and the order of the panes persist in the "ui" group.
 #pragma once
+#include <QList>
+#include <QRect>
 #include <QSize>
 #include <QSplitter>
 #include <string>
@@ -26,9 +28,21 @@ public:
     bool applyStateText(const std::string& text);
     void setAutosaveName(const QString& n) { autosave_ = n; }
     const QString& autosaveName() const { return autosave_; }
+    // The Properties pane's divider is drawn in its own style.
+    bool isPropertySplitter() const { return property_splitter_; }
+    void setPropertySplitter(bool on);
+    // The dividers' rectangles as drawn (without the wider grab area of a
+    // hairline divider), in the split view's coordinates.
+    QList<QRect> dividers() const;
+    // Whether subview i shows no room at all.
+    bool isCollapsed(int i) const;
+
+protected:
+    QSplitterHandle* createHandle() override;
 
 private:
     QString autosave_;
+    bool property_splitter_ = false;
 };
 
 class OVCenterSplitViewController {
@@ -64,6 +78,12 @@ public:
     // The column that holds the widget (0 left, 1 centre, 2 right; -1 none).
     int columnOf(const QWidget* w) const;
     int oldLayoutSetting() const { return old_layout_; }
+    QWidget* review() const { return review_; }
+    QWidget* variables() const { return variables_; }
+    // Nothing is stored while the window fills the screen; leaving full
+    // screen keeps the sizes from before.
+    void willEnterFullScreen();
+    void willExitFullScreen();
 
 private:
     void place(QWidget* pane, QWidget* container);
@@ -77,6 +97,7 @@ private:
     QWidget* centre_;
     bool has_prefs_ = false;
     int old_layout_ = 0;
+    QString autosave_name_;
 };
 
 // The layout setting and the actions of the Window menu.
@@ -90,6 +111,15 @@ struct OVInterfaceLayoutController {
     static void setInterfaceLayout(int layout);
     static void swapResultsAndCommand();
     static void swapReviewAndVariables();
+    // Gives a view lying in a collapsed subview its room back, taken from
+    // the other subviews rather than from the neighbour. False when the view
+    // was not in a collapsed subview.
+    static bool expandIfNecessary(QWidget* view);
+    static void showReview();
+    static void showVariables();
+    static void showVariablesProperties();
+    // The check mark of the three show actions: the pane's table has the focus.
+    static bool paneHasFocus(const char* table);
 };
 
 // Default sizes of the panes in points.

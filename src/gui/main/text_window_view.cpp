@@ -5,15 +5,20 @@
 #include <QPageSize>
 #include <QPdfWriter>
 #include <QClipboard>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
 #include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QNativeGestureEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollBar>
 #include <QTimer>
+#include <QUrl>
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -24,7 +29,9 @@
 #include "gui/shell/shell_alerts.h"
 #include "gui/shell/shell_bootstrap.h"
 #include "gui/shell/shell_controllers.h"
+#include "gui/shell/shell_delegate.h"
 #include "gui/shell/shell_string.h"
+#include "gui/shell/shell_types.h"
 #include "help/viewer/view_mouse.h"
 #include "help/win_copy.h"
 #include "help/win_draw.h"
@@ -283,6 +290,7 @@ OVTextWindowView::OVTextWindowView(QWidget* parent) : QWidget(parent)
     addAction_("selectAll", QKeySequence::SelectAll, [this] { selectAll(); });
     addAction_("makeTextBiggerAction", QKeySequence::ZoomIn, [this] { makeTextBigger(); });
     addAction_("makeTextSmallerAction", QKeySequence::ZoomOut, [this] { makeTextSmaller(); });
+    setAcceptDrops(true);
 }
 
 OVTextWindowView::~OVTextWindowView()
@@ -682,23 +690,27 @@ void OVTextWindowView::mouseReleaseEvent(QMouseEvent* e)
     win_mouse_up(wi_, (e->modifiers() & Qt::ControlModifier) ? 1 : 0, 0, p.x(), p.y());
 }
 
-void OVTextWindowView::keyPressEvent(QKeyEvent* e)
+bool OVTextWindowView::handleNavigationKey(QKeyEvent* e)
 {
     OVTextScrollView* s = scrollView();
     QScrollBar* sb = s ? s->verticalScrollBar() : nullptr;
+    if (!sb) return false;
     const int line = wi_ ? wi_->lineheight : 16;
-    if (sb) {
-        const bool cmd = e->modifiers() & Qt::ControlModifier;
-        switch (e->key()) {
-        case Qt::Key_Up: sb->setValue(cmd ? 0 : sb->value() - line); return;
-        case Qt::Key_Down: sb->setValue(cmd ? sb->maximum() : sb->value() + line); return;
-        case Qt::Key_PageUp: sb->setValue(sb->value() - (s->viewport()->height() - line)); return;
-        case Qt::Key_PageDown: sb->setValue(sb->value() + (s->viewport()->height() - line)); return;
-        case Qt::Key_Home: sb->setValue(0); return;
-        case Qt::Key_End: scrollEnd(); return;
-        default: break;
-        }
+    const bool cmd = e->modifiers() & Qt::ControlModifier;
+    switch (e->key()) {
+    case Qt::Key_Up: sb->setValue(cmd ? 0 : sb->value() - line); return true;
+    case Qt::Key_Down: sb->setValue(cmd ? sb->maximum() : sb->value() + line); return true;
+    case Qt::Key_PageUp: sb->setValue(sb->value() - (s->viewport()->height() - line)); return true;
+    case Qt::Key_PageDown: sb->setValue(sb->value() + (s->viewport()->height() - line)); return true;
+    case Qt::Key_Home: sb->setValue(0); return true;
+    case Qt::Key_End: scrollEnd(); return true;
+    default: return false;
     }
+}
+
+void OVTextWindowView::keyPressEvent(QKeyEvent* e)
+{
+    if (handleNavigationKey(e)) return;
     // A printable key typed over the Results goes to the command line.
     if (wi_ && wi_->kind == WIN_KIND_RESULTS && !e->text().isEmpty() && e->text()[0].isPrint()) {
         if (QWidget* c = shell_command_view()) {
@@ -709,4 +721,86 @@ void OVTextWindowView::keyPressEvent(QKeyEvent* e)
         }
     }
     QWidget::keyPressEvent(e);
+}
+
+void OVTextWindowView::beginGesture()
+{
+    gesturing_ = true;
+    magnifying_ = false;
+}
+
+void OVTextWindowView::magnify(double m)
+{
+    if (!gesturing_ || m == 0) return;
+    magnifying_ = true;
+    const double size = (1 + m) * faces_[0].pointSizeF();
+    if (size < 5) return;
+    QFont f = faces_[0];
+    f.setPointSizeF(size);
+    setTextFont(f);
+}
+
+void OVTextWindowView::endGesture()
+{
+    if (!gesturing_) return;
+    gesturing_ = false;
+    if (!magnifying_) return;
+    magnifying_ = false;
+    // The size in between was only shown; the rounded one is kept.
+    const std::string text = faces_[0].family().toStdString() + "," + std::to_string(std::lround(faces_[0].pointSizeF()));
+    kit_pref_set_text(fontKey(), text.c_str());
+}
+
+bool OVTextWindowView::event(QEvent* e)
+{
+    if (e->type() == QEvent::NativeGesture) {
+        auto* g = static_cast<QNativeGestureEvent*>(e);
+        switch (g->gestureType()) {
+        case Qt::BeginNativeGesture: beginGesture(); return true;
+        case Qt::ZoomNativeGesture: magnify(g->value()); return true;
+        case Qt::EndNativeGesture: endGesture(); return true;
+        default: break;
+        }
+    }
+    return QWidget::event(e);
+}
+
+bool OVTextWindowView::isDroppableType(const QString& path)
+{
+    return ov_known_orvel_types().contains(QFileInfo(path).suffix().toLower());
+}
+
+namespace {
+
+QStringList droppable_files(const QMimeData* m)
+{
+    QStringList out;
+    if (!m || !m->hasUrls()) return out;
+    for (const QUrl& u : m->urls()) {
+        if (!u.isLocalFile()) continue;
+        const QString p = QFileInfo(u.toLocalFile()).canonicalFilePath();  // links resolved
+        if (!p.isEmpty() && OVTextWindowView::isDroppableType(p)) out << p;
+    }
+    return out;
+}
+
+}  // namespace
+
+void OVTextWindowView::dragEnterEvent(QDragEnterEvent* e)
+{
+    if (wi_ && wi_->kind == WIN_KIND_RESULTS && !droppable_files(e->mimeData()).isEmpty()) e->acceptProposedAction();
+    else e->ignore();
+}
+
+void OVTextWindowView::dropEvent(QDropEvent* e)
+{
+    const QStringList files = wi_ && wi_->kind == WIN_KIND_RESULTS ? droppable_files(e->mimeData()) : QStringList();
+    if (files.isEmpty()) {
+        e->ignore();
+        return;
+    }
+    e->acceptProposedAction();
+    // Each goes the way a file handed to the program goes.
+    if (OVAppDelegate* d = OVAppDelegate::sharedInstance())
+        for (const QString& f : files) d->applicationOpenFile(f);
 }

@@ -103,6 +103,15 @@ public:
     // Actions of the view (copy as text, table, HTML or picture; select all).
     void copyAsPicture();
     void selectAll();
+    // Home, End, Page Up/Down and the arrows scroll the text; false for any other key.
+    bool handleNavigationKey(QKeyEvent* e);
+    // A pinch on the trackpad: the text follows the fingers, and the size
+    // is kept when the gesture ends.
+    void beginGesture();
+    void magnify(double magnification);
+    void endGesture();
+    // Files the Results take when dropped: those the program opens itself.
+    static bool isDroppableType(const QString& path);
 
 protected:
     void paintEvent(QPaintEvent* e) override;
@@ -110,6 +119,9 @@ protected:
     void mouseMoveEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
+    bool event(QEvent* e) override;
+    void dragEnterEvent(QDragEnterEvent* e) override;
+    void dropEvent(QDropEvent* e) override;
 
 private:
     void addAction_(const char* name, const QKeySequence& keys, std::function<void()> fn);
@@ -128,6 +140,8 @@ private:
     bool dont_recalc_ = false;
     QTimer* scroll_timer_ = nullptr;
     int painted_rows_ = 0;
+    bool gesturing_ = false;
+    bool magnifying_ = false;
 };
 
 // The desktop's text-window port; installed once the Results view exists.

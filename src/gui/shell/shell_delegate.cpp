@@ -234,9 +234,12 @@ void OVAppDelegate::makeModal(bool modal, bool front)
 {
     // The dialogs, the Variables Manager, the Data Editor and the user
     // menus join this lock as they come.
-    auto* command = qobject_cast<QLineEdit*>(kit_object_find("main/commandView", nullptr));
+    auto* command = qobject_cast<QWidget*>(kit_object_find("main/commandView", nullptr));
     if (!command) return;
-    command->setReadOnly(modal);
+    // The command line is a line edit in the bootstrap window and an editor
+    // view in the main window: each takes the lock its own way.
+    if (command->metaObject()->indexOfProperty("readOnly") >= 0) command->setProperty("readOnly", modal);
+    else QMetaObject::invokeMethod(command, "setReadOnly", Q_ARG(bool, modal));
     if (modal) {
         if (QObject* r = kit_object_find("main/winInfoView", nullptr)) qobject_cast<QWidget*>(r)->setFocus();
         return;

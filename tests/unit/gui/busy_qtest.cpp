@@ -11,9 +11,10 @@
 
 #include "gui/kit/kit_defaults.h"
 #include "gui/kit/kit_delay.h"
-#include "gui/kit/kit_objects.h"
 #include "gui/kit/kit_notify.h"
+#include "gui/kit/kit_objects.h"
 #include "gui/kit/kit_pump.h"
+#include "gui/kit/kit_scintilla.h"
 #include "gui/shell/shell_controllers.h"
 #include "gui/shell/shell_delegate.h"
 #include "gui_units.h"
@@ -127,30 +128,39 @@ private slots:
     }
 
     // A stand-in main window with the Results and the command field.
+    // The lock reaches the command line whether it is the bootstrap
+    // window's line edit or the main window's editor view.
     void lockAndAntialiasReachTheMainWindow()
     {
-        QWidget main;
-        auto* layout = new QVBoxLayout(&main);
-        auto* results = new QPlainTextEdit(&main);
-        results->setObjectName("winInfoView");
-        auto* command = new QLineEdit(&main);
-        command->setObjectName("commandView");
-        layout->addWidget(results);
-        layout->addWidget(command);
-        kit_window_register("main", &main);
-        main.show();
-        QApplication::setActiveWindow(&main);
-        OVAppDelegate* d = OVAppDelegate::sharedInstance();
-        d->makeModal(true);
-        QVERIFY(command->isReadOnly());
-        QCOMPARE(QApplication::focusWidget(), results);
-        d->makeModal(false);
-        QVERIFY(!command->isReadOnly());
-        QCOMPARE(QApplication::focusWidget(), command);
-        kit_pref_set_bool("antialias", false);
-        QCOMPARE(results->font().styleStrategy() & QFont::NoAntialias, QFont::NoAntialias);
-        kit_pref_set_bool("antialias", true);
-        QCOMPARE(results->font().styleStrategy() & QFont::PreferAntialias, QFont::PreferAntialias);
+        for (int kind = 0; kind < 2; ++kind) {
+            QWidget main;
+            auto* layout = new QVBoxLayout(&main);
+            auto* results = new QPlainTextEdit(&main);
+            results->setObjectName("winInfoView");
+            QWidget* command = kind == 0 ? static_cast<QWidget*>(new QLineEdit(&main)) : new OVScintillaView(&main);
+            command->setObjectName("commandView");
+            const auto read_only = [command] {
+                if (auto* editor = qobject_cast<QsciScintilla*>(command)) return editor->isReadOnly();
+                return command->property("readOnly").toBool();
+            };
+            layout->addWidget(results);
+            layout->addWidget(command);
+            kit_window_register("main", &main);
+            main.show();
+            QApplication::setActiveWindow(&main);
+            OVAppDelegate* d = OVAppDelegate::sharedInstance();
+            d->makeModal(true);
+            QVERIFY(read_only());
+            QCOMPARE(QApplication::focusWidget(), results);
+            d->makeModal(false);
+            QVERIFY(!read_only());
+            QCOMPARE(QApplication::focusWidget(), command);
+            if (kind == 1) break;
+            kit_pref_set_bool("antialias", false);
+            QCOMPARE(results->font().styleStrategy() & QFont::NoAntialias, QFont::NoAntialias);
+            kit_pref_set_bool("antialias", true);
+            QCOMPARE(results->font().styleStrategy() & QFont::PreferAntialias, QFont::PreferAntialias);
+        }
     }
 
     void overlayFollowsBusyAndEnabled()

@@ -4,6 +4,11 @@
 #include <sys/stat.h>
 
 #include <QApplication>
+#include <QImage>
+#include <QWindowStateChangeEvent>
+#include <QSplitterHandle>
+#include <QScrollBar>
+#include <QAction>
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QMenu>
@@ -29,6 +34,7 @@
 #include "gui/main/completion.h"
 #include "gui/main/main_window.h"
 #include "gui/main/pane_layout.h"
+#include "gui/main/text_window_view.h"
 #include "gui/shell/prefs_defaults.h"
 #include "gui/shell/prefs_object.h"
 #include "gui/shell/prefs_sets.h"
@@ -426,6 +432,154 @@ private slots:
         }
         kit_pref_remove("interfaceLayout");
         kit_pref_remove("resultsViewFirst");
+    }
+
+    // Showing a collapsed pane gives it room from the centre, leaving the
+    // neighbour as it was; the show items are checked while the pane's
+    // table has the focus.
+    void showingAPaneExpandsIt()
+    {
+        kit_pref_set_text("interfaceLayout", "0");
+        {
+            KBResponderNotifyingWindow window;
+            OVMainWindowController c(&window);
+            window.resize(1300, 800);
+            window.show();
+            QApplication::setActiveWindow(&window);
+            auto* m = OVMainInterfaceSplitViewController::sharedInstance();
+            m->view()->setSizes({0, 1049, 250});
+            const int right = m->view()->sizes()[2];
+            QVERIFY(m->view()->isCollapsed(0));
+            QVERIFY(!OVInterfaceLayoutController::expandIfNecessary(window.findChild<QWidget*>("winInfoView")));
+            auto* show = window.findChild<QAction*>("showReview");
+            QVERIFY(show && show->isCheckable());
+            show->trigger();
+            QList<int> sz = m->view()->sizes();
+            QCOMPARE(sz[0], MW_PANE_DEFAULT_WIDTH);
+            QCOMPARE(sz[2], right);
+            QCOMPARE(QApplication::focusWidget()->objectName(), QString("reviewView"));
+            QVERIFY(OVInterfaceLayoutController::paneHasFocus("reviewView"));
+            QVERIFY(!OVInterfaceLayoutController::paneHasFocus("variablesView"));
+            // Nothing to do for a pane that shows.
+            QVERIFY(!OVInterfaceLayoutController::expandIfNecessary(window.findChild<QWidget*>("reviewView")));
+        }
+        // Combined, with the left column and the Review's own subview both
+        // collapsed: both open and the centre gives up the room.
+        kit_pref_set_text("interfaceLayout", "1");
+        {
+            KBResponderNotifyingWindow window;
+            OVMainWindowController c(&window);
+            window.resize(1100, 800);
+            window.show();
+            auto* m = OVMainInterfaceSplitViewController::sharedInstance();
+            m->view()->setSizes({0, 1099, 0});
+            m->leftSplitView()->setSizes({0, 700});
+            const int window_width = window.width();
+            OVInterfaceLayoutController::showReview();
+            QVERIFY(m->view()->sizes()[0] > 0);
+            QVERIFY(m->leftSplitView()->sizes()[0] > 0);
+            QCOMPARE(window.width(), window_width);
+        }
+        kit_pref_remove("interfaceLayout");
+    }
+
+    // In full screen the dividers' moves are not stored; leaving it stores
+    // again, and the sizes from before are the ones kept.
+    void fullScreenStoresNothing()
+    {
+        kit_pref_set_text("interfaceLayout", "0");
+        KBResponderNotifyingWindow window;
+        OVMainWindowController c(&window);
+        window.resize(1300, 800);
+        window.show();
+        auto* m = OVMainInterfaceSplitViewController::sharedInstance();
+        m->view()->saveState_();
+        const std::string key = m->view()->defaultsKey().toStdString();
+        const std::string before = kit_pref_text(key.c_str());
+        QVERIFY(!before.empty());
+        QWindowStateChangeEvent enter(Qt::WindowNoState);
+        window.setWindowState(Qt::WindowFullScreen);
+        if (!(window.windowState() & Qt::WindowFullScreen)) QSKIP("no full screen here");
+        QApplication::sendEvent(&window, &enter);
+        m->view()->setSizes({300, 700, 300});
+        m->view()->saveState_();
+        QCOMPARE(kit_pref_text(key.c_str()), before);
+        window.setWindowState(Qt::WindowNoState);
+        QWindowStateChangeEvent leave(Qt::WindowFullScreen);
+        QApplication::sendEvent(&window, &leave);
+        QCOMPARE(kit_pref_text(key.c_str()), before);
+        m->view()->saveState_();
+        QVERIFY(kit_pref_text(key.c_str()) != before);
+        kit_pref_remove("interfaceLayout");
+    }
+
+    // The columns' hairline dividers grab two pixels either side of the
+    // line; the stacked ones are drawn as a gradient between hairlines.
+    void dividersAreDrawnAndGrabbed()
+    {
+        kit_pref_set_text("interfaceLayout", "0");
+        KBResponderNotifyingWindow window;
+        OVMainWindowController c(&window);
+        window.resize(1300, 800);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto* m = OVMainInterfaceSplitViewController::sharedInstance();
+        const QList<QRect> d = m->view()->dividers();
+        QCOMPARE(d.size(), 2);
+        QCOMPARE(d[0].width(), 1);
+        QCOMPARE(m->view()->handle(1)->width(), 5);
+        auto* centre = OVCenterSplitViewController::sharedInstance()->view();
+        QSplitterHandle* h = centre->handle(1);
+        QCOMPARE(h->height(), 8);
+        const QImage img = h->grab().toImage();
+        const QRgb line = QColor::fromRgbF(0.4706f, 0.4706f, 0.4706f).rgb();
+        QCOMPARE(QColor(img.pixel(2, 0)).rgb(), line);
+        QCOMPARE(QColor(img.pixel(2, img.height() - 1)).rgb(), line);
+        QVERIFY(qGray(img.pixel(2, 1)) > qGray(img.pixel(2, img.height() - 2)));  // light to dark
+        kit_pref_remove("interfaceLayout");
+    }
+
+    // Shift with a navigation key typed in the Command pane scrolls the
+    // Results; without Shift Page Up still recalls.
+    void shiftNavigationScrollsTheResults()
+    {
+        KBResponderNotifyingWindow window;
+        OVMainWindowController c(&window);
+        window.resize(1000, 700);
+        window.show();
+        auto* results = window.findChild<OVTextWindowView*>("winInfoView");
+        QVERIFY(results);
+        QScrollBar* sb = results->scrollView()->verticalScrollBar();
+        sb->setRange(0, 5000);
+        sb->setValue(2000);
+        c.commandView()->setFocus();
+        QTest::keyClick(c.commandView(), Qt::Key_Home, Qt::ShiftModifier);
+        QCOMPARE(sb->value(), 0);
+        QTest::keyClick(c.commandView(), Qt::Key_PageDown, Qt::ShiftModifier);
+        QTest::keyClick(c.commandView(), Qt::Key_Down, Qt::ShiftModifier);
+        const int down = sb->value();
+        QVERIFY(down > 0);
+        QTest::keyClick(c.commandView(), Qt::Key_PageUp, Qt::ShiftModifier);
+        QVERIFY(sb->value() < down);
+        const int at = sb->value();
+        kit_beeps_take();
+        QTest::keyClick(c.commandView(), Qt::Key_PageUp);  // the empty Review: a beep
+        QCOMPARE(sb->value(), at);
+        QCOMPARE(kit_beeps_take(), 1);
+    }
+
+    // A pinch over the Command pane scales its font, never below 5 points.
+    void pinchScalesTheCommandFont()
+    {
+        OVCommandView v(nullptr);
+        const QString family = v.font().family();
+        kit_pref_set_text("commandFont", (family + ",10").toUtf8().constData());
+        v.magnifyWithEvent(0.2);
+        QCOMPARE(QString::fromStdString(kit_pref_text("commandFont")), family + ",12");
+        v.magnifyWithEvent(0);
+        v.magnifyWithEvent(-0.7);
+        QCOMPARE(QString::fromStdString(kit_pref_text("commandFont")), family + ",12");
+        kit_pref_remove("commandFont");
     }
 
     void frameIsKeptAndRestored()

@@ -5,14 +5,19 @@
 #include <QAction>
 #include <QClipboard>
 #include <QColor>
+#include <QDragEnterEvent>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QImage>
 #include <QMimeData>
+#include <QNativeGestureEvent>
 #include <QScrollBar>
 #include <QMenu>
 #include <QHeaderView>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -395,6 +400,65 @@ private slots:
         QCOMPARE(win_results()->charwidth, v->advance());
         kit_pref_remove("resultsFont");
         win_reset_font(win_results());
+    }
+
+    // A pinch shows the sizes it passes through and keeps the rounded one at
+    // its end; it never goes below 5 points, and a pinch outside a gesture
+    // does nothing.
+    void pinchKeepsTheRoundedSize()
+    {
+        OVTextWindowView* v = pane_->winInfoView();
+        const std::string family = v->textFont().family().toStdString();
+        kit_pref_set_text("resultsFont", (family + ",10").c_str());
+        v->magnify(0.5);
+        QCOMPARE(v->textFont().pointSizeF(), 10.0);
+        const auto gesture = [&](Qt::NativeGestureType t, double value) {
+            QNativeGestureEvent e(t, QPointingDevice::primaryPointingDevice(), 1, QPointF(5, 5), QPointF(5, 5), QPointF(5, 5),
+                                  value, QPointF());
+            QApplication::sendEvent(v, &e);
+        };
+        gesture(Qt::BeginNativeGesture, 0);
+        gesture(Qt::ZoomNativeGesture, 0.26);
+        QCOMPARE(v->textFont().pointSizeF(), 12.6);
+        QCOMPARE(kit_pref_text("resultsFont"), family + ",10");  // only shown so far
+        gesture(Qt::ZoomNativeGesture, -0.9);                    // 1.26 points: ignored
+        QCOMPARE(v->textFont().pointSizeF(), 12.6);
+        gesture(Qt::EndNativeGesture, 0);
+        QCOMPARE(kit_pref_text("resultsFont"), family + ",13");
+        QCOMPARE(v->textFont().pointSizeF(), 13.0);
+        QCOMPARE(win_results()->charwidth, v->advance());
+        kit_pref_remove("resultsFont");
+        win_reset_font(win_results());
+    }
+
+    // The Results take the program's own kinds of file and nothing else;
+    // links are followed to what they point at.
+    void dropsTakeTheProgramsFiles()
+    {
+        const struct {
+            const char* name;
+            bool takes;
+        } cases[] = {{"a.dta", true}, {"b.DO", true}, {"c.gph", true}, {"d.ovtx", true},
+                     {"e.txt", false}, {"f.csv", false}, {"noext", false}};
+        for (const auto& c : cases) QCOMPARE(OVTextWindowView::isDroppableType(c.name), c.takes);
+
+        QTemporaryDir dir;
+        QFile(dir.filePath("data.dta")).open(QIODevice::WriteOnly);
+        QFile(dir.filePath("notes.txt")).open(QIODevice::WriteOnly);
+        QFile::link(dir.filePath("data.dta"), dir.filePath("link.bin"));
+        OVTextWindowView* v = pane_->winInfoView();
+        const auto enter = [&](const QStringList& names) {
+            QMimeData m;
+            QList<QUrl> urls;
+            for (const QString& n : names) urls << QUrl::fromLocalFile(dir.filePath(n));
+            m.setUrls(urls);
+            QDragEnterEvent e(QPoint(5, 5), Qt::CopyAction, &m, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(v, &e);
+            return e.isAccepted();
+        };
+        QVERIFY(enter({"notes.txt", "data.dta"}));
+        QVERIFY(!enter({"notes.txt"}));
+        QVERIFY(enter({"link.bin"}));
     }
 
     // The title bar is lit while the focus is inside the pane.
