@@ -367,19 +367,22 @@ std::string host_verb(const std::vector<std::string>& w)
             if (!f) kit_script_fail("expbhost open: no mode " + w[i]);
             *f = true;
         }
-        delete host.dialog.data();
-        host.dialog = new QDialog;
-        host.dialog->setObjectName("expbhost");
-        host.dialog->setAttribute(Qt::WA_DeleteOnClose, false);
-        auto* field = new QLineEdit(host.dialog);
-        field->setObjectName("field");
-        auto* layout = new QVBoxLayout(host.dialog);
-        layout->addWidget(field);
-        host.dialog->resize(300, 60);
+        // One host for the session: opened again, its field keeps its text.
+        if (!host.dialog) {
+            host.dialog = new QDialog;
+            host.dialog->setObjectName("expbhost");
+            host.dialog->setAttribute(Qt::WA_DeleteOnClose, false);
+            auto* field = new QLineEdit(host.dialog);
+            field->setObjectName("field");
+            auto* layout = new QVBoxLayout(host.dialog);
+            layout->addWidget(field);
+            host.dialog->resize(300, 60);
+        }
         kit_window_register("expbhost", host.dialog);
         host.dialog->show();
         host.changes = 0;
-        OVExpressionBuilder::openOver(host.dialog, field, flags, host_changed, nullptr);
+        OVExpressionBuilder::openOver(host.dialog, host.dialog->findChild<QLineEdit*>("field"), flags, host_changed,
+                                      nullptr);
         return "";
     }
     if (w[0] == "close") {
