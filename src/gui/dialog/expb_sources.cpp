@@ -27,13 +27,15 @@ constexpr size_t kMatrixNoteMax = 255;  // the note of an e() matrix
 constexpr size_t kWordMax = 129;        // a parameter name of e(parnames)
 
 // Appends text cut to max bytes (whole characters), with "..." when what
-// is shown is max bytes long.
-void append_cut(std::string& dst, const char* text, size_t max)
+// is shown is max bytes long, and also when a character that would not fit
+// whole made the cut shorter.
+void append_cut(std::string& dst, const std::string& text, size_t max)
 {
     std::string v(text);
     dlg_cut(v, max);
+    const bool cut = v.size() < text.size();
     dst += v;
-    if (v.size() == max) dst += "...";
+    if (cut || v.size() == max) dst += "...";
 }
 
 void trimmed_number(std::string& dst, const char* format, double x)
@@ -246,21 +248,18 @@ void dlg_expb_saved_text(std::string& dst, const std::string& name, expb_saved_k
 {
     const bool e = kind == EXPB_E_SCALAR || kind == EXPB_E_MACRO || kind == EXPB_E_MATRIX;
     const int32_t found = res_find(e ? RES_CLASS_E : RES_CLASS_R, name.c_str());
-    char text[kSavedValueMax + 8] = "";
-    if (found != RES_FOUND_NONE) {
-        // A byte more than is shown, so that the cut sees a character it splits.
-        std::string whole;
-        if (found == RES_FOUND_MACRO && res_found_macro()) whole = res_found_macro();
-        else whole = res_found_text(text, sizeof text);
-        dlg_cut(whole, kSavedValueMax);
-        str_lcopy(text, whole.c_str(), sizeof text);
+    std::string whole;
+    if (found == RES_FOUND_MACRO && res_found_macro()) {
+        whole = res_found_macro();
+    } else if (found != RES_FOUND_NONE) {
+        char text[64] = "";
+        whole = res_found_text(text, sizeof text);
     }
-    if (!text[0]) {
+    if (whole.empty()) {
         dst += "Value not found.";
         return;
     }
-    dst += text;
-    if (std::strlen(text) == kSavedValueMax) dst += "...";
+    append_cut(dst, whole, kSavedValueMax);
 }
 
 void dlg_expb_enote_text(std::string& dst, const std::string& name, expb_saved_kind kind)

@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include "dialog/dlg_bridge.h"
+#include "interp/class_path.h"
 #include "gui/dialog/expb_open.h"
 #include "gui/kit/kit_defaults.h"
 #include "gui/kit/kit_objects.h"
@@ -355,9 +356,20 @@ std::string quoted(const QString& s) { return "\"" + s.toStdString() + "\""; }
 std::string host_verb(const std::vector<std::string>& w)
 {
     if (w.empty()) kit_script_fail("expbhost needs open, close or changes");
-    if (w[0] == "open") {
+    if (w[0] == "open" || w[0] == "control") {
+        // control PATH: the field stands for that d_exp control, as a
+        // dialog window's field does, and the builder is opened as such a
+        // window's EXP button opens it.
+        cls_key control = CLS_NULL;
+        if (w[0] == "control") {
+            cls_result res;
+            int type = 0;
+            if (w.size() != 2 || cls_eval_path(w[1], &res, &type) || !res.has_key)
+                kit_script_fail("expbhost control: no control " + (w.size() > 1 ? w[1] : std::string()));
+            control = res.key;
+        }
         expb_flags flags;
-        for (size_t i = 1; i < w.size(); ++i) {
+        for (size_t i = 1; i < w.size() && !control; ++i) {
             bool* f = w[i] == "parameter"    ? &flags.parameter
                       : w[i] == "matrixonly" ? &flags.matrixonly
                       : w[i] == "simple"     ? &flags.simple
@@ -381,8 +393,10 @@ std::string host_verb(const std::vector<std::string>& w)
         kit_window_register("expbhost", host.dialog);
         host.dialog->show();
         host.changes = 0;
-        OVExpressionBuilder::openOver(host.dialog, host.dialog->findChild<QLineEdit*>("field"), flags, host_changed,
-                                      nullptr);
+        auto* field = host.dialog->findChild<QLineEdit*>("field");
+        field->setProperty("reference", control ? QVariant(static_cast<qulonglong>(control)) : QVariant());
+        if (control) orvel::gui::expb_open(host.dialog, field, host_changed, nullptr);
+        else OVExpressionBuilder::openOver(host.dialog, field, flags, host_changed, nullptr);
         return "";
     }
     if (w[0] == "close") {

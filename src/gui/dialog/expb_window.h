@@ -80,5 +80,6 @@ private:
 
 // Registers the builder's script objects (expb/...) and the session verb
 // `expbhost`, which opens the builder over a plain dialog with an
-// expression field: how sessions reach it without a dialog window.
+// expression field, with modes given or as a dialog's d_exp control asks:
+// how sessions reach it without a dialog window.
 void expb_install();

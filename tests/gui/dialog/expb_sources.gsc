@@ -195,3 +195,58 @@ expbhost open parameter bayes bayessum
 show expb/items
 show expb/description
 click expb/cancel
+# Hidden and historical results are never listed. Values are cut to 251
+# bytes (saved results to 49) and marked "..."; a character that does not
+# fit whole is left out, and the value is still marked.
+type program define rhid, rclass
+key Return
+wait
+type return scalar vis = 1
+key Return
+wait
+type return hidden scalar hid = 2
+key Return
+wait
+type return historical local old "x"
+key Return
+wait
+type return local shown "y"
+key Return
+wait
+type end
+key Return
+wait
+type rhid
+key Return
+wait
+type program define setlong, eclass
+key Return
+wait
+type ereturn local longmac "mmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmm"
+key Return
+wait
+type end
+key Return
+wait
+type setlong
+key Return
+wait
+type local long aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa
+key Return
+wait
+type local cut bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbé
+key Return
+wait
+expbhost open
+pick expb/categories 25
+show expb/items
+pick expb/categories 26
+show expb/items
+pick expb/categories 22
+show expb/description
+pick expb/categories 47
+click expb/items long
+show expb/description
+click expb/items cut
+show expb/description
+click expb/cancel
