@@ -105,12 +105,15 @@ OVExpressionBuilder::OVExpressionBuilder(QWidget* dialog) : QDialog(dialog), hos
     keypad->setSpacing(2);
     int at = 0;
     for (const char* title : kKeypad) {
-        auto* b = new QPushButton(QString::fromUtf8(title), this);
-        b->setObjectName(QStringLiteral("keypad/") + QString::fromUtf8(title));
+        const QString t = QString::fromUtf8(title);
+        // A button's "&" marks a mnemonic; the keypad's is a character.
+        auto* b = new QPushButton(QString(t).replace('&', QStringLiteral("&&")), this);
+        b->setObjectName(QStringLiteral("keypad/") + t);
+        b->setProperty("title", t);
         b->setAutoDefault(false);
         b->setFocusPolicy(Qt::NoFocus);
         b->setFixedWidth(40);
-        connect(b, &QPushButton::clicked, this, [this, b] { keypadAction(b->text()); });
+        connect(b, &QPushButton::clicked, this, [this, t] { keypadAction(t); });
         keypad->addWidget(b, at / 8, at % 8);
         ++at;
     }
@@ -418,7 +421,8 @@ QObject* expb_find(QWidget* window, const std::string& rest)
     // A title's blanks are left out of its path, so that "( )" is keypad/().
     const QString title = without_blanks(QString::fromStdString(rest.substr(7)));
     for (QPushButton* b : window->findChildren<QPushButton*>())
-        if (b->objectName().startsWith(QStringLiteral("keypad/")) && without_blanks(b->text()) == title) return b;
+        if (b->objectName().startsWith(QStringLiteral("keypad/")) && without_blanks(b->property("title").toString()) == title)
+            return b;
     return nullptr;
 }
 

@@ -18,6 +18,7 @@ key Backspace
 pick expb/categories 9
 dclick expb/items 0
 state expb/expression
+grab expb expb_builder
 key End
 dclick expb/items 8
 state expb/expression
@@ -49,6 +50,8 @@ state expb/expression
 click expb/keypad/()
 state expb/expression
 type y
+state expb/expression
+click expb/keypad/&
 state expb/expression
 # OK fills the field and reports one change; the builder closes.
 click expb/ok
