@@ -250,3 +250,48 @@ show expb/description
 click expb/items cut
 show expb/description
 click expb/cancel
+# e(Cns) is listed only under version 11 or later.
+type program define pc, eclass
+key Return
+wait
+type matrix b = (1,2)
+key Return
+wait
+type matrix V = I(2)
+key Return
+wait
+type matrix C = (1,0,1)
+key Return
+wait
+type matrix colnames b = a c
+key Return
+wait
+type matrix colnames V = a c
+key Return
+wait
+type matrix rownames V = a c
+key Return
+wait
+type matrix colnames C = a c _cons
+key Return
+wait
+type ereturn post b V C
+key Return
+wait
+type end
+key Return
+wait
+type pc
+key Return
+wait
+expbhost open
+pick expb/categories 23
+show expb/items
+click expb/cancel
+type version 10
+key Return
+wait
+expbhost open
+pick expb/categories 23
+show expb/items
+click expb/cancel

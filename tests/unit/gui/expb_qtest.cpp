@@ -200,6 +200,23 @@ private slots:
         QVERIFY(OVExpressionBuilder::sharedInstance() == nullptr);
     }
 
+    // A double click with no item (a top-level category) inserts nothing;
+    // OK without a field only closes.
+    void nothingToInsertOrFill()
+    {
+        OVExpressionBuilder* b = OVExpressionBuilder::openOver(dialog_, nullptr, {}, count_change, &changes);
+        QCOMPARE(b->expression()->text(), QString());
+        QVERIFY(b->selectCategory(6));  // Functions: its children list the functions
+        QCOMPARE(b->itemTexts().size(), size_t(0));
+        b->insertSelectedItem();
+        QCOMPARE(b->expression()->text(), QString());
+        b->keypadAction("+");
+        b->okAction();
+        QVERIFY(!b->isVisible());
+        QCOMPARE(changes, 0);
+        QCOMPARE(field_->text(), QString("x > 1"));
+    }
+
     // Opening over another dialog closes the first builder.
     void oneBuilderAtATime()
     {
