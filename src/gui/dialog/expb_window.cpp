@@ -291,7 +291,16 @@ void OVExpressionBuilder::okAction()
     cancelAction();
 }
 
-void OVExpressionBuilder::cancelAction() { reject(); }
+void OVExpressionBuilder::cancelAction()
+{
+    reject();
+    // The dialog takes the keys again at once, its field first.
+    if (host_ && host_->isVisible()) {
+        host_->activateWindow();
+        QApplication::setActiveWindow(host_);
+        if (target_) target_->setFocus();
+    }
+}
 
 bool OVExpressionBuilder::eventFilter(QObject* watched, QEvent* event)
 {
@@ -405,6 +414,12 @@ std::string host_verb(const std::vector<std::string>& w)
     if (w[0] == "close") {
         if (!host.dialog) kit_script_fail("expbhost close: no host dialog");
         host.dialog->close();
+        // What the session types next goes to the main window, as soon as
+        // the dialog is gone.
+        if (QWidget* main = kit_window_front("main")) {
+            main->activateWindow();
+            QApplication::setActiveWindow(main);
+        }
         return "";
     }
     if (w[0] == "changes") {

@@ -22,17 +22,21 @@ wait
 expbhost control .expb_dlg.main.ex_plain
 state expb/categories
 click expb/cancel
+expbhost close
 expbhost control .expb_dlg.main.ex_par
 state expb/categories
 show expb/items
 click expb/cancel
+expbhost close
 expbhost control .expb_dlg.main.ex_both
 state expb/categories
 show expb/categories
 click expb/cancel
+expbhost close
 expbhost control .expb_dlg.main.ex_bayes
 show expb/items
 click expb/cancel
+expbhost close
 # A parameter member of 2 sets nothing: the tree starts at Operators again.
 type .expb_dlg.main.ex_par.parameter = 2
 key Return
@@ -40,3 +44,4 @@ wait
 expbhost control .expb_dlg.main.ex_par
 state expb/categories
 click expb/cancel
+expbhost close

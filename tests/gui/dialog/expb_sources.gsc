@@ -142,6 +142,7 @@ pick expb/categories 33
 click expb/items N
 show expb/description
 click expb/cancel
+expbhost close
 # The matrix-only tree inserts e() matrices plainly.
 expbhost open matrixonly
 state expb/categories
@@ -154,11 +155,13 @@ pick expb/categories 3
 dclick expb/items 0
 state expb/expression
 click expb/cancel
+expbhost close
 # The simple tree has no matrices.
 expbhost open simple
 state expb/categories
 show expb/categories
 click expb/cancel
+expbhost close
 # bayessum lists e(parnames) in braces and the two likelihood terms; bayes
 # the words of s(params); both describe them alike.
 type program define setpar, eclass
@@ -191,10 +194,12 @@ show expb/description
 dclick expb/items 0
 state expb/expression
 click expb/cancel
+expbhost close
 expbhost open parameter bayes bayessum
 show expb/items
 show expb/description
 click expb/cancel
+expbhost close
 # Hidden and historical results are never listed. Values are cut to 251
 # bytes (saved results to 49) and marked "..."; a character that does not
 # fit whole is left out, and the value is still marked.
@@ -250,6 +255,7 @@ show expb/description
 click expb/items cut
 show expb/description
 click expb/cancel
+expbhost close
 # e(Cns) is listed only under version 11 or later.
 type program define pc, eclass
 key Return
@@ -288,6 +294,7 @@ expbhost open
 pick expb/categories 23
 show expb/items
 click expb/cancel
+expbhost close
 type version 10
 key Return
 wait
@@ -295,3 +302,4 @@ expbhost open
 pick expb/categories 23
 show expb/items
 click expb/cancel
+expbhost close
