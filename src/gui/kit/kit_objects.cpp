@@ -18,6 +18,8 @@ struct object_registry {
     std::vector<registered_window> windows;  // front first
     QPointer<QMenuBar> bar;
     std::map<QAction*, std::function<bool(QAction*)>> validators;
+    std::map<std::string, kit_script_kind> kinds;
+    std::map<std::string, std::function<std::string(const std::vector<std::string>&)>> verbs;
 } objects;
 
 void registry_prune()
@@ -94,6 +96,8 @@ QObject* kit_object_find(const std::string& path, std::string* why)
         return nullptr;
     }
     if (rest.empty()) return w;
+    if (auto k = objects.kinds.find(head); k != objects.kinds.end() && k->second.find)
+        if (QObject* o = k->second.find(w, rest)) return o;
     for (QObject* o : w->findChildren<QObject*>())
         if (o->objectName().toStdString() == rest) return o;
     if (why) *why = "no object " + rest + " in window " + head;
@@ -134,4 +138,31 @@ void kit_menu_validate(QMenu* m)
         if (a->menu()) kit_menu_validate(a->menu());
         else kit_action_validate(a);
     }
+}
+
+void kit_script_kind_add(const char* head, kit_script_kind kind) { objects.kinds[head] = std::move(kind); }
+
+bool kit_script_kind_state(QObject* o, std::string* out)
+{
+    for (const auto& [head, k] : objects.kinds)
+        if (k.state && k.state(o, out)) return true;
+    return false;
+}
+
+bool kit_script_kind_pick(QObject* o, int n, std::string* why)
+{
+    for (const auto& [head, k] : objects.kinds)
+        if (k.pick && k.pick(o, n, why)) return true;
+    return false;
+}
+
+void kit_script_verb_add(const char* verb, std::function<std::string(const std::vector<std::string>&)> run)
+{
+    objects.verbs[verb] = std::move(run);
+}
+
+const std::function<std::string(const std::vector<std::string>&)>* kit_script_verb(const std::string& verb)
+{
+    auto it = objects.verbs.find(verb);
+    return it == objects.verbs.end() ? nullptr : &it->second;
 }

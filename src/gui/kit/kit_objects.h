@@ -8,6 +8,8 @@
 #include <functional>
 #include <string>
 
+#include <vector>
+
 class QAction;
 class QMenu;
 class QMenuBar;
@@ -34,3 +36,27 @@ bool kit_action_validate(QAction* a);
 // Validates every action of the menu and of its submenus, as a menu does
 // when it opens.
 void kit_menu_validate(QMenu* m);
+
+// The script object table: windows whose parts a session names in a way
+// of their own ("expb/keypad/+", a tree's category by its index). For a
+// path head, find answers the object of the rest of the path (null: the
+// window's children by object name, as for any window); state fills what
+// the `state` verb prints for an object it knows and pick selects its
+// entry N for the `pick` verb (both false for an object they leave to the
+// verbs' own rules; pick answers true and sets why when it refuses N).
+struct kit_script_kind {
+    std::function<QObject*(QWidget* window, const std::string& rest)> find;
+    std::function<bool(QObject* o, std::string* out)> state;
+    std::function<bool(QObject* o, int n, std::string* why)> pick;
+};
+void kit_script_kind_add(const char* head, kit_script_kind kind);
+// What the table's rows say of an object: true when one of them knows it.
+bool kit_script_kind_state(QObject* o, std::string* out);
+bool kit_script_kind_pick(QObject* o, int n, std::string* why);
+
+// Verbs a window adds to the session language (a test entry point, say):
+// run gets the verb's words and answers what it prints, or fails the
+// script through kit_script_fail.
+void kit_script_verb_add(const char* verb, std::function<std::string(const std::vector<std::string>& words)> run);
+// The verb's runner, or null.
+const std::function<std::string(const std::vector<std::string>&)>* kit_script_verb(const std::string& verb);

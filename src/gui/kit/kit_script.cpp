@@ -350,7 +350,8 @@ void state_verb(const std::string& path)
 {
     QObject* o = need_object(path);
     std::string s;
-    if (auto* a = qobject_cast<QAction*>(o)) {
+    if (kit_script_kind_state(o, &s)) {
+    } else if (auto* a = qobject_cast<QAction*>(o)) {
         s = kit_action_validate(a) ? "enabled" : "disabled";
         if (a->isChecked()) s += " checked";
         if (!a->isVisible()) s += " hidden";
@@ -454,6 +455,16 @@ void run_verb(const script_line& l)
         // to draw is measured against this).
         if (w.size() != 1) kit_script_fail("hide needs one object");
         need_widget(w[0])->hide();
+    } else if (v == "pick") {
+        // An entry of a list or tree by the number its window gives it.
+        char* end = nullptr;
+        const long n = w.size() == 2 ? strtol(w[1].c_str(), &end, 10) : 0;
+        if (w.size() != 2 || *end) kit_script_fail("pick needs an object and a number");
+        QObject* o = need_object(w[0]);
+        std::string why;
+        const bool known = kit_script_kind_pick(o, static_cast<int>(n), &why);
+        if (!why.empty()) kit_script_fail(why);
+        if (!known) kit_script_fail(w[0] + " cannot be picked");
     } else if (v == "wait") {
         sr.state = run_state::waiting_prompt;
         sr.until = sr.clock.elapsed() + SCRIPT_WAIT_LIMIT_MS;
@@ -461,6 +472,8 @@ void run_verb(const script_line& l)
         if (w.size() != 1) kit_script_fail("sleep needs milliseconds");
         sr.state = run_state::sleeping;
         sr.until = sr.clock.elapsed() + atol(w[0].c_str());
+    } else if (const auto* run = kit_script_verb(v)) {
+        say((*run)(w));
     } else {
         kit_script_fail("unknown verb " + v);
     }

@@ -16,3 +16,6 @@ PREFS_MSGBOX_CONFIRM_RESTORE_PREFS = Restore the factory settings?
 PREFS_MSGBOX_RESTORE_PREFS = Every preference goes back to its factory value. Saved preference sets are kept.
 PREFS_MSGBOX_CONFIRM_RESTORE_WINDOW_PREFS = Restore the default window layout?
 PREFS_MSGBOX_RESTORE_WINDOW_PREFS = The windows and panes go back to their default places and sizes.
+EXP_TITLE_EXPRESSION_BUILDER = Expression builder
+EXP_LBL_CATEGORY = Category
+EXP_LBL_CATEGORIES_FMT = Category: %s
