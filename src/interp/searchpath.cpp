@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/errors.h"
@@ -30,6 +31,7 @@ constexpr int DIR_MAX = PATH_SYSDIR_MAX;
 
 struct sysdir_table {
     bool ready = false;
+    bool installed = false;  // the installation's folders are filled in
     char dirs[SYSDIR_COUNT][DIR_MAX + 1] = {};
     char user[PATH_MAX_ORVEL] = {};
     std::string startup_list;  // the search path before the globals exist
@@ -151,16 +153,32 @@ int32_t panel_source(char* name, int quoted, const char* word)
 
 // ---- System directories -------------------------------------------------------
 
+namespace {
+
+// The installation's own folders, each where nothing else was set.
+void fill_install_dirs()
+{
+    sd.installed = true;
+    const std::string orvel = install_dir;
+    const std::pair<int, const char*> dirs[] = {
+        {SYSDIR_ORVEL, ""}, {SYSDIR_BASE, "ado/base/"}, {SYSDIR_SITE, "ado/site/"}, {SYSDIR_UPDATES, "ado/updates/"}};
+    for (const auto& [id, sub] : dirs)
+        if (!sd.dirs[id][0]) set_dir(id, orvel + sub);
+}
+
+}  // namespace
+
 int prog_adopath_init()
 {
-    if (sd.ready) return 0;
+    if (sd.ready) {
+        // The desktop program looks up texts of its windows before start-up
+        // has found the installation; its folders join once it is known.
+        if (!sd.installed && install_dir[0]) fill_install_dirs();
+        return 0;
+    }
     sd.ready = true;
     find_user_dir();
-    std::string orvel = install_dir;
-    set_dir(SYSDIR_ORVEL, orvel);
-    set_dir(SYSDIR_BASE, orvel.empty() ? "" : orvel + "ado/base/");
-    set_dir(SYSDIR_SITE, orvel.empty() ? "" : orvel + "ado/site/");
-    set_dir(SYSDIR_UPDATES, orvel.empty() ? "" : orvel + "ado/updates/");
+    if (install_dir[0]) fill_install_dirs();
     std::string user = sd.user;
     set_dir(SYSDIR_PLUS, user.empty() ? "" : user + "ado/plus/");
     set_dir(SYSDIR_PERSONAL, user.empty() ? "" : user + "ado/personal/");

@@ -14,6 +14,7 @@
 
 #include "core/hooks.h"
 #include "core/settings_store.h"
+#include "core/startup.h"
 #include "core/strutil.h"
 #include "unicode/encoding_conv.h"
 #include "unicode/function_locale.h"
@@ -215,7 +216,9 @@ char* loc_lookup(const char* table, const char* key, char* buf, long size, loc_f
 {
     using namespace loctab_impl;
     char* r = loc_store_lookup(table, key, buf, size, finder);
-    if (!st.scanned) {
+    // The languages are taken from the installed tables, so nothing is
+    // scanned before the installation is known.
+    if (!st.scanned && install_dir[0]) {
         st.scanned = true;
         if (resource_hooks.scan) resource_hooks.scan(loc_register_file);
     }
