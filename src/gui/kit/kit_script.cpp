@@ -40,8 +40,9 @@
 namespace {
 
 constexpr qint64 SCRIPT_WAIT_LIMIT_MS = 60000;
+constexpr qint64 SCRIPT_SERVE_LIMIT_MS = 120000;
 
-enum class run_state { unloaded, before_first_prompt, running, waiting_prompt, sleeping, done };
+enum class run_state { unloaded, before_first_prompt, running, waiting_prompt, sleeping, serving, done };
 
 struct script_line {
     int number;
@@ -457,6 +458,12 @@ void run_verb(const script_line& l)
     } else if (v == "wait") {
         sr.state = run_state::waiting_prompt;
         sr.until = sr.clock.elapsed() + SCRIPT_WAIT_LIMIT_MS;
+    } else if (v == "serve") {
+        // Another program drives the rest of the session and ends it; what
+        // drives it starts once it reads this line.
+        say("serving\n");
+        sr.state = run_state::serving;
+        sr.until = sr.clock.elapsed() + SCRIPT_SERVE_LIMIT_MS;
     } else if (v == "sleep") {
         if (w.size() != 1) kit_script_fail("sleep needs milliseconds");
         sr.state = run_state::sleeping;
@@ -521,6 +528,9 @@ void kit_script_pump()
     case run_state::sleeping:
         if (sr.clock.elapsed() < sr.until) return;
         break;
+    case run_state::serving:
+        if (sr.clock.elapsed() > sr.until) kit_script_fail("serve: the session was not ended within 120 s");
+        return;
     case run_state::running: break;
     }
     sr.state = run_state::running;

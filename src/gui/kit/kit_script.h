@@ -7,7 +7,8 @@
 // run in a later pump, also inside a running command's pumps. What the
 // verbs print goes to standard output; a verb that fails prints
 // "script: line N: ..." and ends the process with code 3. After the last
-// verb "exit, clear" is typed.
+// verb "exit, clear" is typed; after `serve` (which prints "serving") the
+// engine is left to another program, which must end the session.
 #pragma once
 #include <string>
 
