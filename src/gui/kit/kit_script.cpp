@@ -59,6 +59,7 @@ struct script_runner {
     QElapsedTimer clock;
     qint64 until = 0;
     std::string* capture = nullptr;  // set: what verbs print goes here
+    std::string serve_until_file;    // serving: the verbs go on once it exists
 } sr;
 
 void say(const std::string& text)
@@ -459,9 +460,11 @@ void run_verb(const script_line& l)
         sr.state = run_state::waiting_prompt;
         sr.until = sr.clock.elapsed() + SCRIPT_WAIT_LIMIT_MS;
     } else if (v == "serve") {
-        // Another program drives the rest of the session and ends it; what
-        // drives it starts once it reads this line.
+        // Another program drives the session, starting once it reads this
+        // line, and ends it or makes the file after which the verbs go on.
+        if (w.size() > 1) kit_script_fail("serve needs at most a file");
         say("serving\n");
+        sr.serve_until_file = w.empty() ? std::string() : w[0];
         sr.state = run_state::serving;
         sr.until = sr.clock.elapsed() + SCRIPT_SERVE_LIMIT_MS;
     } else if (v == "sleep") {
@@ -529,7 +532,8 @@ void kit_script_pump()
         if (sr.clock.elapsed() < sr.until) return;
         break;
     case run_state::serving:
-        if (sr.clock.elapsed() > sr.until) kit_script_fail("serve: the session was not ended within 120 s");
+        if (!sr.serve_until_file.empty() && access(sr.serve_until_file.c_str(), F_OK) == 0) break;
+        if (sr.clock.elapsed() > sr.until) kit_script_fail("serve: the session was not handed back within 120 s");
         return;
     case run_state::running: break;
     }
