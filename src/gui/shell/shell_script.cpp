@@ -279,6 +279,15 @@ int result_class(const QString& text, QByteArray* name)
     return cls;
 }
 
+int32_t matrix_dim(const QByteArray& ref, int what);
+
+// e(b), e(V) and e(Cns) are no saved results of their own but the
+// estimation's matrices: they are matrices to a script too.
+bool is_est_matrix(int cls, const QByteArray& name)
+{
+    return cls == RES_CLASS_E && mat_est_internal_name(name.constData()) && matrix_dim("e(" + name + ")", 0) >= 0;
+}
+
 void return_type(const args_t& a, script_answer* out)
 {
     QByteArray name;
@@ -293,7 +302,7 @@ void return_type(const args_t& a, script_answer* out)
     case RES_FOUND_MATRIX: out->value = 3; break;
     case RES_FOUND_SCALAR: out->value = 1; break;
     case RES_FOUND_MACRO: out->value = 2; break;
-    default: out->value = 0; break;
+    default: out->value = is_est_matrix(cls, name) ? 3 : 0; break;
     }
 }
 
@@ -322,7 +331,10 @@ void return_string(const args_t& a, script_answer* out)
         out->value = engine_text(text);
         return;
     }
-    res_find(cls, name.constData());
+    if (res_find(cls, name.constData()) == RES_FOUND_NONE && is_est_matrix(cls, name)) {
+        out->value = QStringLiteral("matrix");
+        return;
+    }
     std::vector<char> text(static_cast<size_t>(macrolen) + 1);
     res_found_text(text.data(), static_cast<int64_t>(text.size()));
     out->value = engine_text(text.data());
