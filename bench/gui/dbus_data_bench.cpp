@@ -1,15 +1,16 @@
 // VariableDataNumeric over the session bus against a plain loop over the
 // same column: a client of a running orvel-gui (bench/scripts/dbus_data.sh
 // starts it on a bus of its own). It makes a double variable of N
-// observations through DoCommand, reads it whole BENCH_RUNS times (the
-// best counts), sums a local copy of the column as many times in a plain
-// loop, and prints both and their ratio; then ends the session.
+// observations through DoCommand, reads it whole RUNS times (the best
+// counts: until the reply is in, and with the client's conversion of it),
+// sums a local copy of the column as many times in a plain loop, and
+// prints them with their ratios; then ends the session.
 //   orvel_dbus_bench N RUNS
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusMetaType>
-#include <QDBusReply>
+#include <QDBusArgument>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -50,18 +51,26 @@ int main(int argc, char** argv)
         fprintf(stderr, "dbus_data: %s\n", qPrintable(made.errorMessage()));
         return 1;
     }
-    double best_call = 1e300, sum_call = 0;
+    // The call until its reply is in, and then the client's conversion of
+    // the reply into a list of doubles.
+    double best_call = 1e300, best_read = 1e300, sum_call = 0;
     for (int r = 0; r < runs; ++r) {
         QDBusMessage read = method("VariableDataNumeric");
         read << 1;
         const auto t = std::chrono::steady_clock::now();
-        const QDBusReply<QList<double>> reply = bus.call(read, QDBus::Block, 600000);
+        const QDBusMessage reply = bus.call(read, QDBus::Block, 600000);
+        const double call = seconds_since(t);
+        if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().size() != 1) {
+            fprintf(stderr, "dbus_data: %s\n", qPrintable(reply.errorMessage()));
+            return 1;
+        }
+        const QList<double> values = qdbus_cast<QList<double>>(reply.arguments().at(0));
         double s = 0;
-        if (reply.isValid())
-            for (double x : reply.value()) s += x;
-        best_call = std::min(best_call, seconds_since(t));
-        if (!reply.isValid() || reply.value().size() != n) {
-            fprintf(stderr, "dbus_data: %s\n", qPrintable(reply.error().message()));
+        for (double x : values) s += x;
+        best_call = std::min(best_call, call);
+        best_read = std::min(best_read, seconds_since(t));
+        if (values.size() != n) {
+            fprintf(stderr, "dbus_data: %lld values for %ld observations\n", static_cast<long long>(values.size()), n);
             return 1;
         }
         sum_call = s;
@@ -83,8 +92,8 @@ int main(int argc, char** argv)
         fprintf(stderr, "dbus_data: the sums differ (%.17g against %.17g)\n", sum_call, sum_loop);
         return 1;
     }
-    printf("dbus_data: VariableDataNumeric of %ld observations %.2f ms (best of %d), a plain loop over the column "
-           "%.3f ms; ratio %.0f\n",
-           n, best_call * 1000, runs, best_loop * 1000, best_call / best_loop);
+    printf("dbus_data: VariableDataNumeric of %ld observations: the reply in %.1f ms, converted to a list and summed "
+           "%.1f ms (best of %d); a plain loop over the column %.3f ms; ratios %.0f and %.0f\n",
+           n, best_call * 1000, best_read * 1000, runs, best_loop * 1000, best_call / best_loop, best_read / best_loop);
     return 0;
 }
