@@ -152,18 +152,23 @@ bool is_program_def(const QStringList& w)
 }
 bool is_input(const QStringList& w) { return w.size() >= 2 && is_abbrev(w[0], "input", 3); }
 
-// One line: its return code, or one of the codes that stop a run of lines.
-int do_line(const QString& raw, bool add_to_review)
+// Why a line stopped a run of lines without running, with the code it
+// answers.
+enum class refused { no, not_allowed, too_long, busy };
+
+// One line: its return code, or the code of why it did not run.
+int do_line(const QString& raw, bool add_to_review, refused* why)
 {
+    *why = refused::no;
     const QString line = raw.trimmed();
     if (line.isEmpty() || line.startsWith(QLatin1String("exit"))) return 0;
     const QStringList words = line.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
-    if (is_program_def(words) || is_input(words)) return RC_NOT_ALLOWED;
-    if (line.toUcs4().size() > LINE_MAX_CHARS) return RC_TOO_LONG;
+    if (is_program_def(words) || is_input(words)) return *why = refused::not_allowed, RC_NOT_ALLOWED;
+    if (line.toUcs4().size() > LINE_MAX_CHARS) return *why = refused::too_long, RC_TOO_LONG;
     char text[LINE_BUFFER];
     getOrvelString(line, text, sizeof text);
     int32_t rc = 0;
-    if (!exec_from_gui(text, &rc, 1)) return RC_BUSY;
+    if (!exec_from_gui(text, &rc, 1)) return *why = refused::busy, RC_BUSY;
     gui_refresh_title(0);
     if (script_data_changed_hook) script_data_changed_hook();
     if (add_to_review) {
@@ -179,10 +184,15 @@ void do_command(const args_t& a, script_answer* out)
     const QStringList lines = arg(a, 0).toString().split(QRegularExpression(QStringLiteral("[\\n\\r\\x{2028}\\x{2029}]")));
     int rc = 0;
     for (const QString& l : lines) {
-        rc = do_line(l, add_to_review);
-        if (rc == RC_NOT_ALLOWED) return fail(out, SCRIPT_ERR_PARAM, rc, error_text("SCRIPT_ERR_NOT_ALLOWED_WHEN_USING_DOCOMMAND"));
-        if (rc == RC_TOO_LONG) return fail(out, SCRIPT_ERR_PARAM, rc, error_text("SCRIPT_ERR_COMMAND_TOO_LONG"));
-        if (rc == RC_BUSY) return fail(out, SCRIPT_ERR_PARAM, rc, error_text("SCRIPT_ERR_ORVEL_BUSY"));
+        refused why = refused::no;
+        rc = do_line(l, add_to_review, &why);
+        switch (why) {
+        case refused::not_allowed:
+            return fail(out, SCRIPT_ERR_PARAM, rc, error_text("SCRIPT_ERR_NOT_ALLOWED_WHEN_USING_DOCOMMAND"));
+        case refused::too_long: return fail(out, SCRIPT_ERR_PARAM, rc, error_text("SCRIPT_ERR_COMMAND_TOO_LONG"));
+        case refused::busy: return fail(out, SCRIPT_ERR_PARAM, rc, error_text("SCRIPT_ERR_ORVEL_BUSY"));
+        case refused::no: break;
+        }
         if (rc && stop_on_error)
             return fail(out, SCRIPT_ERR_PARAM, rc, error_text("SCRIPT_ERR_COMMAND_RESULTED_IN_NON_ZERO_RETURN_CODE"));
     }
