@@ -1,6 +1,5 @@
 #include "gui/shell/shell_script.h"
 
-#include <QApplication>
 #include <QRegularExpression>
 #include <QWidget>
 #include <cstdarg>
