@@ -116,11 +116,12 @@ endfunction()
 # ado-path, the Trelm libraries, proxies, the documents folder); the locale
 # and the shell of the expected outputs; and PATH, along which profiles are
 # looked for, without the folders of the user's home. A variable the test
-# sets itself is left as it sets it. The runners seal each session again on their own
+# sets itself is left as it sets it; the session bus's address is removed
+# too, so that no test reaches the machine's own bus. The runners seal each session again on their own
 # (tests/unit/support/sealed_home.h, tests/sealed_home.bash), so that a run
 # started by hand is sealed too.
 set(ORVEL_TEST_HOMES ${CMAKE_BINARY_DIR}/test-homes)
-set(ORVEL_TEST_UNSET S_ADO TRELMLIB XDG_DOCUMENTS_DIR REMOTEHOST http_proxy HTTP_PROXY https_proxy HTTPS_PROXY
+set(ORVEL_TEST_UNSET S_ADO TRELMLIB XDG_DOCUMENTS_DIR REMOTEHOST DBUS_SESSION_BUS_ADDRESS http_proxy HTTP_PROXY https_proxy HTTPS_PROXY
     ALL_PROXY all_proxy LANGUAGE LC_ALL LC_CTYPE LC_NUMERIC LC_TIME LC_COLLATE LC_MONETARY LC_MESSAGES)
 set(ORVEL_TEST_TMP_VARS ORVELTMP TMPDIR TEST_TMPDIR)
 function(orvel_seal_tests)

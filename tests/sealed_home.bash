@@ -5,7 +5,8 @@
 # (DIR/tmp unless given) is the temporary folder (ORVELTMP, TMPDIR,
 # TEST_TMPDIR); the variables the
 # program reads as settings are removed; the locale and the shell are those
-# of the expected outputs; PATH (along which profiles are looked for) loses
+# of the expected outputs; the session bus's address goes (a test that
+# needs a bus starts its own); PATH (along which profiles are looked for) loses
 # the folders of the user's home.
 sealed_home_enter() {
   local dir=$1 tmp=${2:-$1/tmp} homes d kept=
@@ -26,7 +27,7 @@ sealed_home_enter() {
   export HOME=$dir XDG_CONFIG_HOME=$dir/.config XDG_DATA_HOME=$dir/.local/share \
     XDG_CACHE_HOME=$dir/.cache XDG_STATE_HOME=$dir/.local/state \
     ORVELTMP=$tmp TMPDIR=$tmp TEST_TMPDIR=$tmp
-  unset S_ADO TRELMLIB XDG_DOCUMENTS_DIR REMOTEHOST http_proxy HTTP_PROXY https_proxy HTTPS_PROXY \
+  unset S_ADO TRELMLIB XDG_DOCUMENTS_DIR REMOTEHOST DBUS_SESSION_BUS_ADDRESS http_proxy HTTP_PROXY https_proxy HTTPS_PROXY \
     ALL_PROXY all_proxy LANGUAGE LC_ALL LC_CTYPE LC_NUMERIC LC_TIME LC_COLLATE LC_MONETARY LC_MESSAGES
   export LANG=C.UTF-8 SHELL=/bin/bash
 }

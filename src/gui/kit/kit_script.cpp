@@ -40,8 +40,9 @@
 namespace {
 
 constexpr qint64 SCRIPT_WAIT_LIMIT_MS = 60000;
+constexpr qint64 SCRIPT_SERVE_LIMIT_MS = 120000;
 
-enum class run_state { unloaded, before_first_prompt, running, waiting_prompt, sleeping, done };
+enum class run_state { unloaded, before_first_prompt, running, waiting_prompt, sleeping, serving, done };
 
 struct script_line {
     int number;
@@ -58,6 +59,7 @@ struct script_runner {
     QElapsedTimer clock;
     qint64 until = 0;
     std::string* capture = nullptr;  // set: what verbs print goes here
+    std::string serve_until_file;    // serving: the verbs go on once it exists
 } sr;
 
 void say(const std::string& text)
@@ -468,6 +470,14 @@ void run_verb(const script_line& l)
     } else if (v == "wait") {
         sr.state = run_state::waiting_prompt;
         sr.until = sr.clock.elapsed() + SCRIPT_WAIT_LIMIT_MS;
+    } else if (v == "serve") {
+        // Another program drives the session, starting once it reads this
+        // line, and ends it or makes the file after which the verbs go on.
+        if (w.size() > 1) kit_script_fail("serve needs at most a file");
+        say("serving\n");
+        sr.serve_until_file = w.empty() ? std::string() : w[0];
+        sr.state = run_state::serving;
+        sr.until = sr.clock.elapsed() + SCRIPT_SERVE_LIMIT_MS;
     } else if (v == "sleep") {
         if (w.size() != 1) kit_script_fail("sleep needs milliseconds");
         sr.state = run_state::sleeping;
@@ -534,6 +544,10 @@ void kit_script_pump()
     case run_state::sleeping:
         if (sr.clock.elapsed() < sr.until) return;
         break;
+    case run_state::serving:
+        if (!sr.serve_until_file.empty() && access(sr.serve_until_file.c_str(), F_OK) == 0) break;
+        if (sr.clock.elapsed() > sr.until) kit_script_fail("serve: the session was not handed back within 120 s");
+        return;
     case run_state::running: break;
     }
     sr.state = run_state::running;

@@ -17,6 +17,7 @@
 #include "gui/kit/kit_objects.h"
 #include "gui/shell/shell_app.h"
 #include "gui/shell/shell_controllers.h"
+#include "gui/shell/shell_dbus.h"
 #include "gui/shell/shell_delegate.h"
 #include "gui/shell/shell_panels.h"
 #include "gui/shell/shell_string.h"
@@ -120,6 +121,7 @@ void gui_run_app_qt(int, char**)
     bw.main->activateWindow();
     QApplication::setActiveWindow(bw.main);
     if (QWidget* c = shell_command_view()) c->setFocus();
+    shell_dbus_start();
     bw.ov->run();
 }
 

@@ -95,7 +95,7 @@ inline void sealed_home_enter(const std::string& dir, const std::string& tmp)
     setenv("XDG_DATA_HOME", (dir + "/.local/share").c_str(), 1);
     setenv("XDG_CACHE_HOME", (dir + "/.cache").c_str(), 1);
     setenv("XDG_STATE_HOME", (dir + "/.local/state").c_str(), 1);
-    for (const char* name : {"S_ADO", "TRELMLIB", "XDG_DOCUMENTS_DIR", "REMOTEHOST", "http_proxy", "HTTP_PROXY",
+    for (const char* name : {"S_ADO", "TRELMLIB", "XDG_DOCUMENTS_DIR", "REMOTEHOST", "DBUS_SESSION_BUS_ADDRESS", "http_proxy", "HTTP_PROXY",
                              "https_proxy", "HTTPS_PROXY", "ALL_PROXY", "all_proxy", "LANGUAGE", "LC_ALL",
                              "LC_CTYPE", "LC_NUMERIC", "LC_TIME", "LC_COLLATE", "LC_MONETARY", "LC_MESSAGES"})
         unsetenv(name);
