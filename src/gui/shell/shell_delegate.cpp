@@ -1,3 +1,5 @@
+#include "gui/shell/shell_user_menu.h"
+#include "gui/shell/shell_window_cmd.h"
 #include "gui/shell/shell_delegate.h"
 
 #include <pwd.h>
@@ -297,10 +299,16 @@ void OVAppDelegate::buildMenus(QMenuBar* bar)
                 else if (name == "aboutOrvel") aboutOrvel();
                 else if (name == "handleURL") handleURL(tag);
                 else if (name == "copyTableOptions") copyTableOptions();
+                else if (name == "translateAction") gui_translate_dialog();
             });
             if (name == "quitOrvel") a->setShortcut(QKeySequence(QStringLiteral("Ctrl+Q")));
         }
-        if (std::string(m.name) == "editMenu") (new OVPreferences(bar))->awakeFromNib(menu);
+        if (std::string(m.name) == "editMenu") {
+            (new OVPreferences(bar))->awakeFromNib(menu);
+            // The program menus and the User menu follow the Edit menu.
+            new OVUserMenuController(bar);
+            gui_build_sem_menu();
+        }
     }
 }
 
@@ -322,7 +330,7 @@ bool OVAppDelegate::validateMenuItem(QAction* a)
     if (n == "newDofile") a->setText(actionTitle(localizedMacMenuStringForCKey("FILE_NEW_DOFILE")));
     // The windows these open come with later parts of the program.
     if (n == "newDofile" || n == "openDocument" || n == "saveDocument" || n == "saveDocumentAs" ||
-        n == "translateAction" || n == "openPreferences" || n == "handleViewerItem" || n == "closeAllViewersAction" ||
+        n == "openPreferences" || n == "handleViewerItem" || n == "closeAllViewersAction" ||
         n == "selectTopGraphAction" || n == "closeAllGraphsAction" || n == "manageValueLabelAction" || n == "variablesManager")
         return false;
     return general_rule();
