@@ -188,7 +188,9 @@ void gui_translate_dialog()
                                                       orvelString(orvelQuotedString(out)).toStdString(), chosen);
         execStringAndEcho(stringWithOrvelString(cmd.c_str(), false), true);
     });
-    kit_modal_run(d);
+    d->findChild<QLineEdit*>("inputField")->setFocus();
+    // A scripted run returns with the window open: it takes the keys.
+    if (kit_modal_run(d) < 0 && d->isVisible()) d->activateWindow();
 }
 
 void shell_window_cmd_install()
