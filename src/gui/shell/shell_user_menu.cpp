@@ -115,7 +115,7 @@ OVUserMenuController::~OVUserMenuController()
 {
     if (shared_controller == this) shared_controller = nullptr;
     // The menus not on the bar are owned here.
-    for (QMenu* m : {import_, export_, data_editor_})
+    for (QMenu* m : {import_, export_, data_editor_, sem_})
         if (m && !m->parent()) delete m;
 }
 
@@ -249,12 +249,99 @@ int OVUserMenuController::gui_menu_add_item(const char* title, const char* actio
     return addItem(title, title, action, m) ? 0 : 1;
 }
 
+namespace {
+
+// The SEM builder's estimation menu: a text key, then the action of an
+// untagged item, or the tag that estimationMenuAction carries (the
+// contract with the builder); a submenu's items follow it, indented by
+// one level; null keys are separators.
+struct sem_entry {
+    int level;
+    const char* key;
+    const char* action;
+    int tag;
+};
+constexpr sem_entry sem_menu[] = {
+    {0, "SEMBUILDER_ESTIMATION_ESTIMATE", "estimateAction", 0},
+    {0, "SEMBUILDER_ESTIMATION_CLEARESTIMATES", "clearEstimatesAction", 0},
+    {0, nullptr, nullptr, 0},
+    {0, "SEMBUILDER_ESTIMATION_TESTCIS_M", nullptr, 0},
+    {1, "SEMBUILDER_ESTIMATION_TESTCIS_MODIFICATION_INDICES", nullptr, 33269},
+    {1, "SEMBUILDER_ESTIMATION_TESTCIS_SCORES_LINEAR_CONSTRAINTS", nullptr, 33316},
+    {1, "SEMBUILDER_ESTIMATION_TESTCIS_EQUATION", nullptr, 33317},
+    {1, "SEMBUILDER_ESTIMATION_TESTCIS_DIRECT_INDIRECT_EFFECTS", nullptr, 33318},
+    {1, "SEMBUILDER_ESTIMATION_TESTCIS_STANDARDIZED_PARAMETERS", nullptr, 33319},
+    {1, nullptr, nullptr, 0},
+    {1, "SEMBUILDER_ESTIMATION_TESTCIS_LIKELIHOOD", nullptr, 33320},
+    {1, nullptr, nullptr, 0},
+    {1, "SEMBUILDER_ESTIMATION_TESTCIS_WALD_LINEAR_HYPOTHESES", nullptr, 33321},
+    {1, "SEMBUILDER_ESTIMATION_TESTCIS_LINEAR_COMBINATION_PARAMETERS", nullptr, 33322},
+    {1, nullptr, nullptr, 0},
+    {1, "SEMBUILDER_ESTIMATION_TESTCIS_WALD_NONLINEAR_HYPOTHESES", nullptr, 33323},
+    {1, "SEMBUILDER_ESTIMATION_TESTCIS_NONLINEAR_COMBINATION_PARAMETERS", nullptr, 33324},
+    {0, "SEMBUILDER_ESTIMATION_GOODNESSFIT_M", nullptr, 0},
+    {1, "SEMBUILDER_ESTIMATION_GOODNESSFIT_OVERALL_GOODNESS_FIT", nullptr, 33326},
+    {1, "SEMBUILDER_ESTIMATION_GOODNESSFIT_EQUATION", nullptr, 33327},
+    {1, "SEMBUILDER_ESTIMATION_GOODNESSFIT_MATRICES_RESIDUALS", nullptr, 33328},
+    {1, "SEMBUILDER_ESTIMATION_GOODNESSFIT_INFORMATION_CRITERION", nullptr, 33329},
+    {0, "SEMBUILDER_ESTIMATION_GROUPSTATISTICS_M", nullptr, 0},
+    {1, "SEMBUILDER_ESTIMATION_GROUPSTATISTICS_GROUP", nullptr, 33330},
+    {1, "SEMBUILDER_ESTIMATION_GROUPSTATISTICS_TEST_INVARIANCE_PARAMETERS", nullptr, 33331},
+    {0, "SEMBUILDER_ESTIMATION_PRDICTIONS_M", nullptr, 0},
+    {1, "SEMBUILDER_ESTIMATION_PREDICTIONS_OBSERVED_ENDOGENOUS", nullptr, 33332},
+    {1, "SEMBUILDER_ESTIMATION_PREDICTIONS_LATENT_ENDOGENOUS", nullptr, 33333},
+    {1, "SEMBUILDER_ESTIMATION_PREDICTIONS_FACTOR_SCORES", nullptr, 33334},
+    {1, "SEMBUILDER_ESTIMATION_PREDICTIONS_EQUATION", nullptr, 33335},
+    {1, nullptr, nullptr, 0},
+    {1, "SEMBUILDER_ESTIMATION_PREDICTIONS_GENERALIZEDRESPONSE_MEAN", nullptr, 33400},
+    {1, "SEMBUILDER_ESTIMATION_PREDICTIONS_GENERALIZEDRESPONSE_LINEAR", nullptr, 33401},
+    {1, "SEMBUILDER_ESTIMATION_PREDICTIONS_EMPIRICALBAYES", nullptr, 33402},
+    {0, "SEMBUILDER_ESTIMATION_OTHER_M", nullptr, 0},
+    {1, "SEMBUILDER_ESTIMATION_OTHER_REPORT_MODEL_FRAMEWORK", nullptr, 33336},
+    {1, "SEMBUILDER_ESTIMATION_OTHER_ASSESSSTABILITY_NONRECURSIVE_SYSTEMS", nullptr, 33337},
+    {1, "SEMBUILDER_ESTIMATION_OTHER_ESTIMATION", nullptr, 33338},
+    {1, "SEMBUILDER_ESTIMATION_OTHER_VARIANCE", nullptr, 33339},
+    {1, nullptr, nullptr, 0},
+    {1, "SEMBUILDER_ESTIMATION_OTHER_REPORTEXPONENTIATEDCOEFFICIENTS", nullptr, 33403},
+};
+
+}  // namespace
+
+QMenu* OVUserMenuController::popSEMEstimationMenu()
+{
+    if (!sem_) {
+        sem_ = new QMenu;
+        sem_->setObjectName("SEMEstimationMenu");
+        QMenu* current = sem_;
+        for (const sem_entry& e : sem_menu) {
+            QMenu* into = e.level == 0 ? sem_ : current;
+            if (!e.key) {
+                into->addSeparator();
+                continue;
+            }
+            const QString title = actionTitle(localizedMacMenuStringForCKey(e.key));
+            QAction* a = into->addAction(title);
+            if (e.level == 0 && !e.action) {
+                current = new QMenu(title, sem_);
+                a->setMenu(current);
+                continue;
+            }
+            // No target: the SEM builder in front takes them.
+            a->setObjectName(e.action ? e.action : "estimationMenuAction");
+            if (e.tag) a->setData(e.tag);
+        }
+    }
+    // The View menu's item takes it once that menu is there.
+    if (QAction* item = kit_action_find("SEMEstimationMenuItem", nullptr)) item->setMenu(sem_);
+    return sem_;
+}
+
 void gui_build_sem_menu()
 {
     OVUserMenuController* c = OVUserMenuController::sharedInstance();
     if (!c) return;
     char path[PATH_MAX_ORVEL];
     // No menu file installed: the program menus stay empty.
-    if (!path_find_ado("orvel", "mnu", 1, path)) return;
-    dlg_mnu_load(*c);
+    if (path_find_ado("orvel", "mnu", 1, path)) dlg_mnu_load(*c);
+    c->popSEMEstimationMenu();
 }

@@ -61,6 +61,10 @@ public:
     // The program menu of a key ("ovDataEditor" made on first use), or null.
     QMenu* programMenu(const std::string& key);
 
+    // The SEM builder's estimation menu (built once), given to the View
+    // menu's SEMEstimationMenuItem when that item is there.
+    QMenu* popSEMEstimationMenu();
+
     // The menu files' and the window command's way in.
     void* gui_menu_add_submenu(const char* title, const char* tag, void* parent) override;
     int gui_menu_add_item(const char* title, const char* action, void* menu) override;
@@ -80,8 +84,9 @@ private:
     QMenu* import_ = nullptr;
     QMenu* export_ = nullptr;
     QMenu* data_editor_ = nullptr;
+    QMenu* sem_ = nullptr;
 };
 
 // Reads the main menu file into the program menus, once at start-up, when
-// the file is along the ado-path.
+// the file is along the ado-path, and builds the SEM estimation menu.
 void gui_build_sem_menu();
