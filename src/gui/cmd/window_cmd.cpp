@@ -340,7 +340,7 @@ int32_t cmd_subwin(cmd_ctx& ctx)
     if (exactly(word, "update")) {
         std::string what;
         if (!wcmd_next_word(cur, &what)) return err_rc(198);
-        if (!exactly(what, "variable")) return err_not_allowed(what.c_str());
+        if (!is(what, "variables", 8)) return err_not_allowed(what.c_str());
         if (int32_t rc = wcmd_refuse_extra(cur)) return rc;
         return manage(GUI_MANAGE_UPDATE_VARIABLES);
     }

@@ -3,6 +3,7 @@
 #include <QMenu>
 #include <QMenuBar>
 
+#include "core/strutil.h"
 #include "dialog/dlg_args.h"
 #include "dialog/dlg_mnu.h"
 #include "gui/cmd/user_menu.h"

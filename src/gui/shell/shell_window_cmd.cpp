@@ -8,12 +8,14 @@
 #include <QWidget>
 
 #include "core/settings.h"
+#include "core/strutil.h"
 #include "gui/cmd/hooks.h"
 #include "gui/cmd/window_cmd.h"
 #include "gui/kit/kit_alert.h"
 #include "gui/kit/kit_keys.h"
 #include "gui/kit/kit_notify.h"
 #include "gui/kit/kit_objects.h"
+#include "gui/kit/kit_script.h"
 #include "gui/shell/prefs_object.h"
 #include "gui/shell/shell_alerts.h"
 #include "gui/shell/shell_delegate.h"
