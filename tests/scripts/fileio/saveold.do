@@ -3,6 +3,8 @@
 * reads back, and replace passes through to save.
 set obs 2
 generate x = _n * 10
+capture erase saveold_a.dta
+capture erase saveold_b.dta
 quietly saveold saveold_a
 capture noisily saveold saveold_a
 display _rc
@@ -20,3 +22,5 @@ capture noisily saveold saveold_b, version(11)
 display _rc
 use saveold_b, clear
 list
+erase saveold_a.dta
+erase saveold_b.dta
