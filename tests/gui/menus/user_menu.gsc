@@ -53,6 +53,13 @@ type window menu append frob "ovUser"
 key Return
 type window menu append item "ovUser" "Long" "CHECK aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"
 key Return
+wait
+show main/winInfoView
+key Ctrl+L
+type window menu add_recentfiles "a.dta", rlevel(-1)
+key Return
+type window menu add_recentfiles "a.dta", frob
+key Return
 type window menu
 key Return
 type window menu refresh
