@@ -1,5 +1,7 @@
 #include "core/window_title.h"
 
+#include <unistd.h>
+
 #include <chrono>
 #include <cstring>
 #include <string>
@@ -39,7 +41,7 @@ void set_title_path(const char* path)
 {
     if (batch_marker) return;
     if (path) {
-        ts.path = path;
+        ts.path = gui_recent_path_normalize(path);
         cut_at_char(ts.path, GUI_TITLE_NAME_MAX);
     } else {
         ts.path.clear();
@@ -48,6 +50,19 @@ void set_title_path(const char* path)
 }
 
 }  // namespace
+
+std::string gui_recent_path_normalize(const char* path)
+{
+    std::string p = path ? path : "";
+    if (!p.empty() && p.back() == '"') p.pop_back();
+    if (!p.empty() && p.front() == '"') p.erase(0, 1);
+    if (p.rfind("http://", 0) == 0 || p.rfind("https://", 0) == 0 || p.empty() || p[0] == '/') return p;
+    char cwd[4096];
+    if (!getcwd(cwd, sizeof cwd)) return p;
+    std::string abs = cwd;
+    if (abs.back() != '/') abs += '/';
+    return abs + p;
+}
 
 void gui_set_dataset_name(const char* name)
 {

@@ -5,6 +5,7 @@
 // around each command line shows the latest name at once.
 #pragma once
 #include <cstddef>
+#include <string>
 
 constexpr size_t GUI_TITLE_NAME_MAX = 5286;  // bytes of a name kept
 
@@ -14,6 +15,10 @@ void gui_set_dataset_name(const char* name);
 // Shows the current name when it changed since the last shown; without
 // force not within 5 seconds of the last title change.
 void gui_refresh_title(int force);
+// A path as the title and the recent files keep it: one closing and one
+// opening double quote taken off, then made absolute against the working
+// directory unless it is a web address.
+std::string gui_recent_path_normalize(const char* path);
 // The title's path (normalised as shown), "" when none.
 const char* gui_title_path();
 // Puts the title state back as start-up leaves it, with the clock the

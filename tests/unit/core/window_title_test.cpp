@@ -1,5 +1,7 @@
 #include "core/window_title.h"
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -67,12 +69,21 @@ TEST_F(WindowTitle, SameNameAgainAndNoNameAtAll)
 // A name past the limit is cut between characters, never inside one.
 TEST_F(WindowTitle, LongNameCutBetweenCharacters)
 {
-    std::string name(GUI_TITLE_NAME_MAX - 1, 'a');
-    name += "\xc3\xa9\xc3\xa9";
-    gui_set_dataset_name(name.c_str());
+    const std::string kept = "/" + std::string(GUI_TITLE_NAME_MAX - 2, 'a');
+    gui_set_dataset_name((kept + "\xc3\xa9\xc3\xa9").c_str());
     gui_refresh_title(1);
     ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0], std::string(GUI_TITLE_NAME_MAX - 1, 'a'));
+    EXPECT_EQ(shown[0], kept);
+}
+
+TEST(RecentPath, QuotesOffAndMadeAbsolute)
+{
+    char cwd[4096];
+    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+    EXPECT_EQ(gui_recent_path_normalize("\"/t/a.dta\""), "/t/a.dta");
+    EXPECT_EQ(gui_recent_path_normalize("a.dta"), std::string(cwd) + "/a.dta");
+    EXPECT_EQ(gui_recent_path_normalize("\"b c.dta"), std::string(cwd) + "/b c.dta");
+    EXPECT_EQ(gui_recent_path_normalize("https://example.org/x.dta"), "https://example.org/x.dta");
 }
 
 }  // namespace
