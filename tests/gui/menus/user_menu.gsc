@@ -74,7 +74,10 @@ show menu/ovUserData
 # The SEM builder's estimation menu is built at start-up.
 show menu/SEMEstimationMenu
 # A DB entry opens its dialog under the instance name in brackets; without
-# the brackets the choice does nothing.
+# the brackets the choice does nothing. An XEQ entry performs a fixed
+# interface action. The dialog and the About panel take the keys, so the
+# line that looks is typed before the choices, which this pass makes
+# before the engine reads it.
 key Ctrl+L
 type cd dialog
 key Return
@@ -82,16 +85,14 @@ type window menu append item "ovUser" "Reg" "DB t, __NAME(r2)"
 key Return
 type window menu append item "ovUser" "Bad" "DB t, __NAME r3"
 key Return
-wait
-menu Bad
-menu Reg
-type display "[`.r2_dlg.main.ed_y.value'] [`.t_dlg.main.ed_y.value']"
-key Return
-wait
-show main/winInfoView
-# An XEQ entry performs a fixed interface action.
 type window menu append item "ovUser" "AboutIt" "XEQ about"
 key Return
 wait
+type display "[`.r2_dlg.main.ed_y.value'] [`.t_dlg.main.ed_y.value']"
+key Return
+menu Bad
+menu Reg
+wait
+show main/winInfoView
 menu AboutIt
 show About
