@@ -185,9 +185,12 @@ void gui_translate_dialog()
         const int chosen = ok ? size : set_linesize;
         const QString in = d->findChild<QLineEdit*>("inputField")->text();
         const QString out = d->findChild<QLineEdit*>("outputField")->text();
-        if (in.isEmpty() || out.isEmpty()) return;
-        const std::string cmd = gui_translate_command(orvelString(orvelQuotedString(in)).toStdString(),
-                                                      orvelString(orvelQuotedString(out)).toStdString(), chosen);
+        QString qin, qout;
+        // A name the command line could not read back is not submitted.
+        if (in.isEmpty() || out.isEmpty() || !orvelQuotedCommandText(in, &qin) || !orvelQuotedCommandText(out, &qout))
+            return;
+        const std::string cmd =
+            gui_translate_command(orvelString(qin).toStdString(), orvelString(qout).toStdString(), chosen);
         execStringAndEcho(stringWithOrvelString(cmd.c_str(), false), true);
     });
     d->findChild<QLineEdit*>("inputField")->setFocus();

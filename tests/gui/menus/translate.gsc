@@ -1,5 +1,6 @@
 # The Translate window starts at the current line size; OK types the
-# translate command of the two files, each quoted, at the size entered.
+# translate command of the two files, each quoted so that the line reads
+# them back as they stand, at the size entered.
 type set linesize 90
 key Return
 wait
@@ -8,7 +9,7 @@ menu translateAction
 # One pass of the event loop: the window becomes the active one.
 sleep 0
 show translateDialog/lineSizeField
-type in.ovtx
+type in$X.ovtx
 key Tab
 type out.log
 key Tab
