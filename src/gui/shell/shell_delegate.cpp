@@ -234,8 +234,9 @@ bool OVAppDelegate::applicationOpenFile(const QString& path)
 
 void OVAppDelegate::makeModal(bool modal, bool front)
 {
-    // The dialogs, the Variables Manager, the Data Editor and the user
-    // menus join this lock as they come.
+    // The dialogs, the Variables Manager and the Data Editor join this
+    // lock as they come.
+    if (OVUserMenuController* menus = OVUserMenuController::sharedInstance()) menus->disableMenus(modal);
     auto* command = qobject_cast<QLineEdit*>(kit_object_find("main/commandView", nullptr));
     if (!command) return;
     command->setReadOnly(modal);
