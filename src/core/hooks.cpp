@@ -26,9 +26,9 @@ int gui_msgbox(int type, const char* message, const char* informative)
 {
     return gui_hooks.msgbox ? gui_hooks.msgbox(type, message, informative) : 0;
 }
-void gui_refresh_title(int force)
+void gui_recent_files_add(const char* path, int level)
 {
-    if (gui_hooks.refresh_title) gui_hooks.refresh_title(force);
+    if (gui_hooks.recent_files_add) gui_hooks.recent_files_add(path, level);
 }
 void gui_save_prefs_close() { if (gui_hooks.save_prefs_close) gui_hooks.save_prefs_close(); }
 void gui_terminate() { if (gui_hooks.terminate) gui_hooks.terminate(); }

@@ -70,8 +70,12 @@ struct gui_hooks_t {
     // A status text for the status bar (the network's progress texts), or
     // null to show the working folder again.
     void (*set_status_text)(const char* text) = nullptr;
-    // The window title may need the current dataset's name again.
-    void (*refresh_title)(int force) = nullptr;
+    // The main window's title names this file (a normalised path), or
+    // the program alone for null (core/window_title.h decides when).
+    void (*set_title_path)(const char* path) = nullptr;
+    // A dataset file was opened or saved: the desktop's recent-files list
+    // takes it (level as gui_recent_files_add has it).
+    void (*recent_files_add)(const char* path, int level) = nullptr;
     // At start-up: changes to the last session's working directory when
     // the interface's preferences ask for it; 1 when it did.
     int (*restore_last_cwd)() = nullptr;
@@ -86,7 +90,6 @@ void gui_run_app(int argc, char** argv);
 void gui_pump_events();
 void gui_pump_java_events();
 int gui_msgbox(int type, const char* message, const char* informative);
-void gui_refresh_title(int force);
 void gui_save_prefs_close();
 void gui_terminate();
 void gui_notify_user();
@@ -97,6 +100,10 @@ void gui_beep_sys();
 void gui_set_busy(int busy);
 int32_t gui_java_register_resource(void* env);
 int gui_restore_last_cwd();  // 0 without a desktop interface
+// Puts a dataset file at the top of the desktop's recent files: level 0
+// from use and save (not while a do-file runs them), -2 from the internal
+// loads and saves of preserve, restore and snapshots (never added).
+void gui_recent_files_add(const char* path, int level);
 
 // ---- Start-up, the main loop and shutdown ----------------------------------------
 struct engine_hooks_t {

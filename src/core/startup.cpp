@@ -1,4 +1,5 @@
 #include "core/startup.h"
+#include "core/window_title.h"
 
 #include <fcntl.h>
 #include <ftw.h>

@@ -14,6 +14,7 @@
 #include "core/events.h"
 #include "core/fmt.h"
 #include "core/hooks.h"
+#include "core/window_title.h"
 #include "core/missing.h"
 #include "core/object_store.h"
 #include "core/output.h"
@@ -185,6 +186,7 @@ void dm_clear_data(bool with_value_labels)
     dm_char_drop_all(nullptr);
     obj_free_type(OBJ_BUSINESS_CALENDAR);
     free_global("S_FN");
+    gui_set_dataset_name(nullptr);
     gui_refresh_title(0);
     free_global("S_FNDATE");
     if (ds_current) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/hooks.h"
+#include "core/window_title.h"
 #include "core/key_ring.h"
 #include "core/memory.h"
 #include "core/output.h"
@@ -433,7 +434,10 @@ int input_read_line(int max_len, int from_dofile, int newline)
     gui_review_record_rc(cmd_rc);
     if (batch_mode == 0) gui_notify_user();
     engine_busy = 0;
-    gui_refresh_title(0);
+    // The command may have changed the dataset's file (or S_FN itself):
+    // the title shows it before the next line is typed.
+    gui_set_dataset_name(mac_find("S_FN"));
+    gui_refresh_title(1);
     gui_set_busy(0);
     const int cap = max_len - 1;
     int len = 0;

@@ -10,6 +10,7 @@
 
 #include "core/errors.h"
 #include "core/hooks.h"
+#include "core/window_title.h"
 #include "core/object_store.h"
 #include "core/output.h"
 #include "core/temp_names.h"
@@ -53,6 +54,7 @@ void preserve_names_set(const std::string& name, const std::string& date)
     mac_drop("S_FN");
     mac_drop("S_FNDATE");
     if (!name.empty()) mac_set("S_FN", name.c_str());
+    gui_set_dataset_name(name.c_str());
     gui_refresh_title(0);
     if (!date.empty()) mac_set("S_FNDATE", date.c_str());
 }
@@ -112,6 +114,8 @@ int32_t preserve_save(bool data)
         out_threshold = OUT_ERROR;
         rc = dta_save(path, opts, timestamp);
         out_threshold = threshold;
+        // An internal copy: never one of the recent files.
+        if (rc == 0) gui_recent_files_add(path, -2);
     }
 
     exec_preserve_marker = marker;
@@ -156,6 +160,7 @@ int32_t restore_run(int mode, bool not_, bool keep, int32_t& var_mark)
             var_mark = 0;
             rc = fio_reload(path, 2);
             out_threshold = threshold;
+            if (rc == 0) gui_recent_files_add(path, -2);
             var_mark = static_cast<int32_t>(ds_K);
             if (rc) {
                 preserve_names_set(name_now, date_now);

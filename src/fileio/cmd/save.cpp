@@ -6,6 +6,7 @@
 #include "core/errors.h"
 #include "core/files.h"
 #include "core/hooks.h"
+#include "core/window_title.h"
 #include "core/output.h"
 #include "core/strutil.h"
 #include "core/tokenizer.h"
@@ -68,7 +69,9 @@ int32_t cmd_save(cmd_ctx& ctx)
     char timestamp[DTA_TIMESTAMP_SIZE];
     if (int32_t rc = dta_save(path, opts, timestamp)) return rc;
     mac_set("S_FN", path);
+    gui_set_dataset_name(path);
     gui_refresh_title(0);
+    gui_recent_files_add(path, 0);
     mac_set("S_FNDATE", timestamp);
     return 0;
 }

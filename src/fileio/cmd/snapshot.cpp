@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/errors.h"
+#include "core/hooks.h"
 #include "core/object_store.h"
 #include "core/output.h"
 #include "core/results.h"
@@ -150,6 +151,8 @@ int32_t write_copy(const char* path, char* timestamp)
     out_threshold = OUT_ERROR;
     const int32_t rc = dta_save(path, opts, timestamp);
     out_threshold = threshold;
+    // An internal copy: never one of the recent files.
+    if (rc == 0) gui_recent_files_add(path, -2);
     return rc;
 }
 
@@ -273,6 +276,7 @@ int32_t sub_restore(cmd_ctx& ctx)
     const int32_t rc = fio_reload(path, 2);
     out_threshold = threshold;
     ctx.var_mark = static_cast<int32_t>(ds_K);
+    if (rc == 0) gui_recent_files_add(path, -2);
     if (rc) {
         out_level_scope lv(OUT_ERROR);
         out_ovtx("unable to restore snapshot due to insufficient memory; try {cmd:discard} first\n");

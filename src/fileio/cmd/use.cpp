@@ -10,6 +10,7 @@
 #include "core/errors.h"
 #include "core/files.h"
 #include "core/hooks.h"
+#include "core/window_title.h"
 #include "core/output.h"
 #include "core/tokenizer.h"
 #include "data/cells.h"
@@ -251,7 +252,9 @@ int32_t use(cmd_ctx& ctx)
     const int32_t rc = dta_load(path, opts, &loaded);
     if (loaded.loaded) {
         mac_set("S_FN", path);
+        gui_set_dataset_name(path);
         gui_refresh_title(0);
+        gui_recent_files_add(path, 0);
         if (loaded.timestamp[0]) mac_set("S_FNDATE", loaded.timestamp);
     }
     return rc;

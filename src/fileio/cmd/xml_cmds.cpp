@@ -10,6 +10,7 @@
 #include "core/file_door.h"
 #include "core/file_errors.h"
 #include "core/hooks.h"
+#include "core/window_title.h"
 #include "core/output.h"
 #include "core/settings.h"
 #include "core/strutil.h"
@@ -156,6 +157,7 @@ int32_t cmd_xmlsave(cmd_ctx& ctx)
                                    b->has_if ? &test : nullptr, timestamp))
         return rc;
     mac_set("S_FN", path);
+    gui_set_dataset_name(path);
     gui_refresh_title(0);
     mac_set("S_FNDATE", timestamp);
     return 0;
@@ -222,6 +224,7 @@ int32_t cmd_xmluse(cmd_ctx& ctx)
     const xml_use_result& result = job.result;
     ctx.var_mark = static_cast<int32_t>(ds_K);
     mac_set("S_FN", path);
+    gui_set_dataset_name(path);
     gui_refresh_title(0);
     if (result.timestamp[0]) mac_set("S_FNDATE", result.timestamp);
     return 0;

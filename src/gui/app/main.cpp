@@ -24,6 +24,7 @@
 #include "gui/shell/shell_bootstrap.h"
 #include "gui/shell/shell_delegate.h"
 #include "gui/shell/shell_loc.h"
+#include "gui/shell/shell_window_cmd.h"
 #include "gui/main/main_window.h"
 #include "gui/main/results_pane.h"
 #include "ui/blas_spin.h"
@@ -60,10 +61,11 @@ void gui_install()
     gui_hooks.review_set_max = mw_review_set_max;
     gui_hooks.set_linegap = mw_set_linegap;
     gui_hooks.set_status_text = mw_set_status_text;
-    gui_hooks.refresh_title = mw_refresh_title;
+    gui_hooks.set_title_path = mw_set_window_title;
     mw_install_main_window();
     expb_install();
     gui_hooks.restore_last_cwd = gui_restore_last_cwd_qt;
+    shell_window_cmd_install();
 }
 
 }  // namespace

@@ -43,7 +43,6 @@
 #include "gui/shell/shell_loc.h"
 #include "gui/shell/shell_string.h"
 #include "interp/exec_ctx.h"
-#include "interp/macro.h"
 
 namespace {
 
@@ -642,15 +641,6 @@ void mw_get_status_text(char* buf)
 void mw_set_status_text(const char* text)
 {
     if (window_shared) window_shared->drawStatusWithCString(text);
-}
-
-void mw_refresh_title(int)
-{
-    // The dataset's file is the global S_FN, empty when the data have none.
-    int32_t len = 0;
-    const char* v = mac_find_len("S_FN", &len);
-    const std::string path = v ? std::string(v, static_cast<size_t>(len)) : std::string();
-    mw_set_window_title(path.empty() ? nullptr : path.c_str());
 }
 
 void mw_install_main_window()

@@ -117,7 +117,5 @@ void mw_get_status_text(char* buf);
 void mw_set_status_text(const char* text);
 // The title of the main window from the dataset's path (none: the program's name).
 void mw_set_window_title(const char* path);
-// The title again from the current dataset's file.
-void mw_refresh_title(int force);
 // Builds the main window into the shell's window (the shell's main builder).
 void mw_install_main_window();

@@ -1,3 +1,5 @@
+#include "gui/shell/shell_user_menu.h"
+#include "gui/shell/shell_window_cmd.h"
 #include "gui/shell/shell_delegate.h"
 
 #include <pwd.h>
@@ -232,8 +234,9 @@ bool OVAppDelegate::applicationOpenFile(const QString& path)
 
 void OVAppDelegate::makeModal(bool modal, bool front)
 {
-    // The dialogs, the Variables Manager, the Data Editor and the user
-    // menus join this lock as they come.
+    // The dialogs, the Variables Manager and the Data Editor join this
+    // lock as they come.
+    if (OVUserMenuController* menus = OVUserMenuController::sharedInstance()) menus->disableMenus(modal);
     auto* command = qobject_cast<QWidget*>(kit_object_find("main/commandView", nullptr));
     if (!command) return;
     // The command line is a line edit in the bootstrap window and an editor
@@ -300,10 +303,16 @@ void OVAppDelegate::buildMenus(QMenuBar* bar)
                 else if (name == "aboutOrvel") aboutOrvel();
                 else if (name == "handleURL") handleURL(tag);
                 else if (name == "copyTableOptions") copyTableOptions();
+                else if (name == "translateAction") gui_translate_dialog();
             });
             if (name == "quitOrvel") a->setShortcut(QKeySequence(QStringLiteral("Ctrl+Q")));
         }
-        if (std::string(m.name) == "editMenu") (new OVPreferences(bar))->awakeFromNib(menu);
+        if (std::string(m.name) == "editMenu") {
+            (new OVPreferences(bar))->awakeFromNib(menu);
+            // The program menus and the User menu follow the Edit menu.
+            new OVUserMenuController(bar);
+            gui_build_sem_menu();
+        }
     }
 }
 
@@ -325,7 +334,7 @@ bool OVAppDelegate::validateMenuItem(QAction* a)
     if (n == "newDofile") a->setText(actionTitle(localizedMacMenuStringForCKey("FILE_NEW_DOFILE")));
     // The windows these open come with later parts of the program.
     if (n == "newDofile" || n == "openDocument" || n == "saveDocument" || n == "saveDocumentAs" ||
-        n == "translateAction" || n == "openPreferences" || n == "handleViewerItem" || n == "closeAllViewersAction" ||
+        n == "openPreferences" || n == "handleViewerItem" || n == "closeAllViewersAction" ||
         n == "selectTopGraphAction" || n == "closeAllGraphsAction" || n == "manageValueLabelAction" || n == "variablesManager")
         return false;
     return general_rule();

@@ -33,6 +33,10 @@ bool execStringBlockingAndEcho(const QString& s, bool echo, int32_t* rc);
 
 // "text", or `"text"' when the text holds a double quote.
 QString orvelQuotedString(const QString& s);
+// A path or text put between double quotes for a command, so that the
+// command line reads it back as it stands: "$" and "`" get a backslash; a
+// text holding a line break or "\"'" cannot be quoted (false).
+bool orvelQuotedCommandText(const QString& s, QString* out);
 bool scanInt(const QString& s, int* out);
 bool scanDouble(const QString& s, double* out);
 bool isStrVarType(const QString& s);

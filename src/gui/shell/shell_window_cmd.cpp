@@ -1,0 +1,211 @@
+#include "gui/shell/shell_window_cmd.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMenu>
+#include <QWidget>
+
+#include "core/settings.h"
+#include "core/strutil.h"
+#include "gui/cmd/hooks.h"
+#include "gui/cmd/window_cmd.h"
+#include "gui/kit/kit_alert.h"
+#include "gui/kit/kit_keys.h"
+#include "gui/kit/kit_notify.h"
+#include "gui/kit/kit_objects.h"
+#include "gui/kit/kit_script.h"
+#include "gui/shell/prefs_object.h"
+#include "gui/shell/shell_alerts.h"
+#include "gui/shell/shell_delegate.h"
+#include "gui/shell/shell_panels.h"
+#include "gui/shell/shell_string.h"
+#include "gui/shell/shell_user_menu.h"
+
+namespace {
+
+bool run_panel(QFileDialog::AcceptMode mode, const QString& title, const QString& directory, const QString& name,
+               const QStringList& filters, QString* path, int* filter)
+{
+    path->clear();
+    if (kit_scripted()) {
+        std::string p;
+        int f = 0;
+        if (!kit_panel_answer(&p, &f)) return false;
+        *path = QString::fromStdString(p);
+        if (filter) *filter = f;
+        return !path->isEmpty();
+    }
+    QFileDialog d(nullptr, title, directory);
+    d.setObjectName(mode == QFileDialog::AcceptSave ? "savePanel" : "openPanel");
+    d.setOption(QFileDialog::DontUseNativeDialog, true);
+    d.setAcceptMode(mode);
+    d.setFileMode(mode == QFileDialog::AcceptSave ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    if (!filters.isEmpty()) {
+        d.setNameFilters(filters);
+        if (filter && *filter >= 0 && *filter < filters.size()) d.selectNameFilter(filters[*filter]);
+    }
+    if (!name.isEmpty()) d.selectFile(name);
+    if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return false;
+    *path = d.selectedFiles().first();
+    if (filter) *filter = static_cast<int>(filters.indexOf(d.selectedNameFilter()));
+    return true;
+}
+
+// Label and pattern list pairs as Qt name filters: "Data (*.dta *.gph)".
+QStringList name_filters(const std::vector<std::string>& pairs)
+{
+    QStringList out;
+    for (size_t i = 0; i + 1 < pairs.size(); i += 2) {
+        QString patterns = stringWithOrvelString(pairs[i + 1].c_str(), false);
+        patterns.replace(';', ' ');
+        out << stringWithOrvelString(pairs[i].c_str(), false) + " (" + patterns + ")";
+    }
+    return out;
+}
+
+int file_panel(const gui_panel_request& rq, std::string* path)
+{
+    const QString title = stringWithOrvelString(rq.title.c_str(), false);
+    const QStringList filters = name_filters(rq.filters);
+    QString chosen;
+    const bool ok = rq.save ? gui_panel_save(title, stringWithOrvelString(rq.directory.c_str(), false),
+                                             stringWithOrvelString(rq.name.c_str(), false), filters, &chosen)
+                            : gui_panel_open(title, filters, &chosen);
+    if (!ok) return 0;
+    // A path the program's encoding cannot hold counts as cancelled.
+    char buf[PATH_MAX_ORVEL];
+    if (!getOrvelFileSystemRepresentation(chosen, buf)) return 0;
+    *path = buf;
+    return 1;
+}
+
+void* menu_find_user(const char* key)
+{
+    OVUserMenuController* c = OVUserMenuController::sharedInstance();
+    return c ? c->searchUsermenuWithCString(key) : nullptr;
+}
+
+void menu_clear_user()
+{
+    if (OVUserMenuController* c = OVUserMenuController::sharedInstance()) c->clearUserMenu();
+}
+
+void* menu_add_submenu(const char* title, const char* name, void* parent)
+{
+    OVUserMenuController* c = OVUserMenuController::sharedInstance();
+    return c ? c->gui_menu_add_submenu(title, name, parent) : nullptr;
+}
+
+void* menu_add_item(const char* title, const char* name, const char* action, void* menu)
+{
+    OVUserMenuController* c = OVUserMenuController::sharedInstance();
+    return c ? c->addItem(title, name, action, static_cast<QMenu*>(menu)) : nullptr;
+}
+
+void menu_set_checked(void* item, int on)
+{
+    auto* a = static_cast<QAction*>(item);
+    a->setCheckable(true);
+    a->setChecked(on != 0);
+}
+
+QWidget* main_window() { return kit_window_front("main"); }
+
+int manage(int op, const char* arg)
+{
+    QWidget* main = main_window();
+    switch (op) {
+    case GUI_MANAGE_FORWARD_RESULTS:
+    case GUI_MANAGE_FORWARD_COMMAND:
+        if (main) {
+            main->raise();
+            main->activateWindow();
+        }
+        return 0;
+    case GUI_MANAGE_MINIMIZE:
+        if (main) main->showMinimized();
+        return 0;
+    case GUI_MANAGE_RESTORE:
+        if (main) {
+            main->showNormal();
+            main->raise();
+            main->activateWindow();
+        }
+        return 0;
+    case GUI_MANAGE_UPDATE_VARIABLES: kit_post("OVVariablesViewUpdateNotification"); return 0;
+    case GUI_MANAGE_PREFS_LOAD:
+    case GUI_MANAGE_PREFS_SAVE: {
+        OVPreferences* p = OVPreferences::sharedInstance();
+        if (!p) return 1;
+        const QString name = stringWithOrvelString(arg, false);
+        const bool ok = op == GUI_MANAGE_PREFS_LOAD ? p->readPreferenceFile(name) : p->savePreferenceFile(name);
+        return ok ? 0 : 1;
+    }
+    case GUI_MANAGE_PREFS_DEFAULT:
+        if (OVPreferences* p = OVPreferences::sharedInstance()) p->restoreDefaults();
+        return 0;
+    case GUI_MANAGE_DOCKLABEL:
+        if (OVAppDelegate* d = OVAppDelegate::sharedInstance()) d->setBadge(stringWithOrvelString(arg, false));
+        return 0;
+    // The graph, Viewer and editor windows and printing answer when they
+    // come; until then these change nothing.
+    default: return 0;
+    }
+}
+
+}  // namespace
+
+bool gui_panel_open(const QString& title, const QStringList& filters, QString* path, int* filter)
+{
+    return run_panel(QFileDialog::AcceptOpen, title, QString(), QString(), filters, path, filter);
+}
+
+bool gui_panel_save(const QString& title, const QString& directory, const QString& name, const QStringList& filters,
+                    QString* path, int* filter)
+{
+    return run_panel(QFileDialog::AcceptSave, title, directory, name, filters, path, filter);
+}
+
+void gui_translate_dialog()
+{
+    OVAlertPanels* panels = OVAlertPanels::sharedInstance();
+    if (!panels) return;
+    QDialog* d = panels->translateDialog();
+    auto* linesize = d->findChild<QLineEdit*>("lineSizeField");
+    linesize->setText(QString::number(set_linesize));
+    QObject::disconnect(d, &QDialog::finished, nullptr, nullptr);
+    // A scripted session shows the window and goes on: the command is
+    // built when the window closes, however it is run.
+    QObject::connect(d, &QDialog::finished, d, [d, linesize](int code) {
+        if (code != 1) return;
+        bool ok = false;
+        const int size = linesize->text().toInt(&ok);
+        const int chosen = ok ? size : set_linesize;
+        const QString in = d->findChild<QLineEdit*>("inputField")->text();
+        const QString out = d->findChild<QLineEdit*>("outputField")->text();
+        QString qin, qout;
+        // A name the command line could not read back is not submitted.
+        if (in.isEmpty() || out.isEmpty() || !orvelQuotedCommandText(in, &qin) || !orvelQuotedCommandText(out, &qout))
+            return;
+        const std::string cmd =
+            gui_translate_command(orvelString(qin).toStdString(), orvelString(qout).toStdString(), chosen);
+        execStringAndEcho(stringWithOrvelString(cmd.c_str(), false), true);
+    });
+    d->findChild<QLineEdit*>("inputField")->setFocus();
+    // A scripted run returns with the window open: it takes the keys.
+    if (kit_modal_run(d) < 0 && d->isVisible()) d->activateWindow();
+}
+
+void shell_window_cmd_install()
+{
+    gui_cmd_hooks.stopbox = gui_stopbox_alert;
+    gui_cmd_hooks.file_panel = file_panel;
+    gui_cmd_hooks.menu_find_user = menu_find_user;
+    gui_cmd_hooks.menu_clear_user = menu_clear_user;
+    gui_cmd_hooks.menu_add_submenu = menu_add_submenu;
+    gui_cmd_hooks.menu_add_item = menu_add_item;
+    gui_cmd_hooks.menu_set_checked = menu_set_checked;
+    gui_cmd_hooks.manage = manage;
+}
