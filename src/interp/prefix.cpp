@@ -177,6 +177,9 @@ bool exec_from_gui(const char* text, int32_t* rc, int echo)
     // The command must not re-enter the event loop that called it.
     util_poll_suspend(1);
     cmd_gui_active = 1;
+    // A Break that ended the previous command is not this one's, as at the prompt.
+    break_parked = 0;
+    break_flag = 0;
     int32_t code = exec_text(text);
     if (rc) *rc = code;
     cmd_gui_active = 0;

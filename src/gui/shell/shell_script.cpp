@@ -19,6 +19,7 @@
 #include "core/output.h"
 #include "core/results.h"
 #include "core/startup.h"
+#include "core/window_title.h"
 #include "data/cells.h"
 #include "data/dataset.h"
 #include "data/strl.h"
