@@ -12,6 +12,7 @@
 
 #include "core/hooks.h"
 #include "core/startup.h"
+#include "gui/dialog/dw_install.h"
 #include "gui/kit/kit_beep.h"
 #include "gui/kit/kit_pump.h"
 #include "gui/kit/kit_script.h"
@@ -61,6 +62,7 @@ void gui_install()
     gui_hooks.set_status_text = mw_set_status_text;
     gui_hooks.refresh_title = mw_refresh_title;
     mw_install_main_window();
+    dw_install();
     gui_hooks.restore_last_cwd = gui_restore_last_cwd_qt;
 }
 

@@ -60,6 +60,11 @@ struct script_runner {
     std::string* capture = nullptr;  // set: what verbs print goes here
 } sr;
 
+struct script_extensions {
+    std::vector<std::pair<std::string, kit_script_verb_fn>> verbs;
+    std::vector<kit_script_state_fn> states;
+} g_ext;
+
 void say(const std::string& text)
 {
     if (sr.capture) return (void)sr.capture->append(text);
@@ -273,6 +278,13 @@ void click_verb(const std::vector<std::string>& w, int kind)
         b->click();
         return;
     }
+    // A click activates its window and gives the focus to a widget that
+    // takes it so, as the window system does before the widget sees the press.
+    if (QWidget* win = widget->window(); win && win != QApplication::activeWindow() && !QApplication::activeModalWidget()) {
+        win->activateWindow();
+        QApplication::setActiveWindow(win);
+    }
+    if (widget->focusPolicy() & Qt::ClickFocus) widget->setFocus(Qt::MouseFocusReason);
     mouse_at(widget, widget->rect().center(), kind);
 }
 
@@ -350,6 +362,8 @@ void state_verb(const std::string& path)
 {
     QObject* o = need_object(path);
     std::string s;
+    for (kit_script_state_fn fn : g_ext.states)
+        if (fn(o, &s)) return say(s + "\n");
     if (auto* a = qobject_cast<QAction*>(o)) {
         s = kit_action_validate(a) ? "enabled" : "disabled";
         if (a->isChecked()) s += " checked";
@@ -462,6 +476,8 @@ void run_verb(const script_line& l)
         sr.state = run_state::sleeping;
         sr.until = sr.clock.elapsed() + atol(w[0].c_str());
     } else {
+        for (const auto& [name, fn] : g_ext.verbs)
+            if (name == v) return fn(w);
         kit_script_fail("unknown verb " + v);
     }
 }
@@ -571,3 +587,7 @@ int kit_modal_run(QDialog* d)
     }
     return d->exec();
 }
+
+void kit_script_add_verb(const char* verb, kit_script_verb_fn fn) { g_ext.verbs.emplace_back(verb, fn); }
+void kit_script_add_state(kit_script_state_fn fn) { g_ext.states.push_back(fn); }
+void kit_script_say(const std::string& text) { say(text); }
