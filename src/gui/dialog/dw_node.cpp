@@ -145,18 +145,7 @@ public:
     {
         if (dw_node* n = dw_node::of(this)) {
             n->popup_visible_ = true;
-            if (n->kind() == DLG_W_VARLIST) {
-                // The filter is shared: each list sets its own as it opens.
-                const double vt = n->reference() ? dlg_member_double(n->reference(), "vtype") : 0;
-                const QString keep = lineEdit() ? lineEdit()->text() : QString();
-                const int caret = lineEdit() ? lineEdit()->cursorPosition() : 0;
-                dw_varnames_refresh();
-                dw_varnames_filter(vt == 1 ? 1 : vt == 2 ? 2 : 0);
-                if (lineEdit()) {
-                    lineEdit()->setText(keep);
-                    lineEdit()->setCursorPosition(caret);
-                }
-            }
+            if (n->kind() == DLG_W_VARLIST) dw_varnames_attach(this, n->reference());
             if (lineEdit()) {
                 // A pick goes in where the caret was before the list opened.
                 saved_text_ = lineEdit()->text();
@@ -717,7 +706,10 @@ void dw_node::add_item(const std::string& text)
     } else if (combo_ && kind_ != DLG_W_VARLIST) {
         QSignalBlocker b(combo_);
         const QString keep = combo_->lineEdit() ? combo_->lineEdit()->text() : QString();
+        const int was = combo_->currentIndex();
         combo_->addItem(t);
+        // A field's list selects nothing until a pick or the engine does.
+        if (was < 0) combo_->setCurrentIndex(-1);
         if (combo_->lineEdit()) combo_->lineEdit()->setText(keep);
     }
 }
@@ -994,6 +986,7 @@ void dw_node::combo_pick(int32_t row)
 {
     QString value;
     if (kind_ == DLG_W_VARLIST) {
+        dw_varnames_attach(combo_, ref_);
         value = dw_varnames_shown(row);
     } else {
         if (row < 0 || row >= static_cast<int32_t>(items_.size())) return;
@@ -1033,6 +1026,7 @@ bool dw_node::user_pick(int32_t n)
     switch (kind_) {
     case DLG_W_COMBOBOX:
     case DLG_W_VARLIST:
+        if (kind_ == DLG_W_VARLIST) dw_varnames_attach(combo_, ref_);
         if (kind_ == DLG_W_VARLIST ? n < 0 || n >= dw_varnames_shown_count() : n < 0 || n >= int32_t(items_.size()))
             return false;
         combo_pick(n);
@@ -1301,8 +1295,8 @@ dw_node* dw_make(dlg_wkind kind, dw_node* parent, const dlg_frame& f)
                 m->combo_pick(row);
             });
             if (kind == DLG_W_VARLIST) {
-                // The names come from one shared model; no item per variable.
-                c->setModel(dw_varnames_model());
+                // The names come from one shared model, attached to the list
+                // that pops up; no item per variable.
                 target_when_focused(c->lineEdit());
                 if (auto* v = qobject_cast<QListView*>(c->view())) v->setUniformItemSizes(true);
                 c->lineEdit()->clear();

@@ -1,11 +1,16 @@
 #include "gui/dialog/dw_varnames.h"
 
 #include <QAbstractListModel>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPointer>
+#include <QStandardItemModel>
 #include <QSortFilterProxyModel>
 #include <vector>
 
 #include "data/cells.h"
 #include "data/dataset.h"
+#include "dialog/dlg_bridge.h"
 
 namespace {
 
@@ -73,6 +78,26 @@ private:
 
 names_model* g_names = nullptr;
 type_filter* g_filter = nullptr;
+QPointer<QComboBox> g_holder;
+
+// Model changes clear an editable combo's text: it is kept around them.
+struct text_kept {
+    QComboBox* c;
+    QString text;
+    int caret;
+    explicit text_kept(QComboBox* combo)
+        : c(combo), text(combo && combo->lineEdit() ? combo->lineEdit()->text() : QString()),
+          caret(combo && combo->lineEdit() ? combo->lineEdit()->cursorPosition() : 0)
+    {
+    }
+    ~text_kept()
+    {
+        if (!c || !c->lineEdit()) return;
+        c->setCurrentIndex(-1);
+        c->lineEdit()->setText(text);
+        c->lineEdit()->setCursorPosition(caret);
+    }
+};
 
 void ensure()
 {
@@ -112,4 +137,23 @@ QString dw_varnames_shown(int row)
 {
     ensure();
     return g_filter->index(row, 0).data().toString();
+}
+
+void dw_varnames_attach(QComboBox* combo, cls_key control)
+{
+    ensure();
+    if (!combo) return;
+    if (g_holder != combo) {
+        if (g_holder) {
+            text_kept keep(g_holder);
+            g_holder->setModel(new QStandardItemModel(g_holder));
+        }
+        text_kept keep(combo);
+        combo->setModel(g_filter);
+        g_holder = combo;
+    }
+    text_kept keep(combo);
+    g_names->refresh();
+    const double vt = control ? dlg_member_double(control, "vtype") : 0;
+    g_filter->set_vtype(vt == 1 ? 1 : vt == 2 ? 2 : 0);
 }

@@ -7,7 +7,14 @@
 
 class QAbstractItemModel;
 
+class QComboBox;
+#include "interp/class_node.h"
+
 QAbstractItemModel* dw_varnames_model();
+// Gives the names to the combo box of a variable list (control: its
+// control object, whose vtype filters them), taking them from the list
+// that had them; the texts of both stay as they were.
+void dw_varnames_attach(QComboBox* combo, cls_key control);
 // Reads the names again when the dataset's variables changed.
 void dw_varnames_refresh();
 // 0 all variables, 1 numeric ones, 2 string ones.
