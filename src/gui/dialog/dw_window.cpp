@@ -411,8 +411,13 @@ std::string dw_run_file_panel(bool save, const std::string& filter, const std::s
                               bool directory)
 {
     (void)defext;  // the engine applies it to the chosen name
+    // The panel goes over the dialog that asked: the active one.
     QWidget* over = QApplication::activeWindow();
-    if (g_ctl.last_panel) g_ctl.last_panel->deleteLater();
+    if (!dw_node::of(over) && !g_ctl.list.empty()) over = static_cast<dw_node*>(g_ctl.list.front())->qw();
+    if (g_ctl.last_panel) {
+        g_ctl.last_panel->setObjectName(QString());
+        g_ctl.last_panel->deleteLater();
+    }
     auto* panel = new QFileDialog(over);
     g_ctl.last_panel = panel;
     panel->setObjectName("filePanel");

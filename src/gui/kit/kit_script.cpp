@@ -257,6 +257,12 @@ void click_verb(const std::vector<std::string>& w, int kind)
     auto* widget = qobject_cast<QWidget*>(o);
     if (!widget) kit_script_fail(w[0] + " cannot be clicked");
     if (!widget->isEnabled()) kit_script_fail(w[0] + " is disabled");
+    // A click activates its window (a focus widget takes the focus below),
+    // as the window system does before the widget sees the press.
+    if (QWidget* win = widget->window(); win && win != QApplication::activeWindow() && !QApplication::activeModalWidget()) {
+        win->activateWindow();
+        QApplication::setActiveWindow(win);
+    }
     if (auto* view = qobject_cast<QAbstractItemView*>(widget); view && w.size() > 1) {
         QAbstractItemModel* m = view->model();
         if (!m) kit_script_fail(w[0] + " has no rows");
@@ -277,12 +283,6 @@ void click_verb(const std::vector<std::string>& w, int kind)
     if (auto* b = qobject_cast<QAbstractButton*>(widget); b && kind == 0) {
         b->click();
         return;
-    }
-    // A click activates its window and gives the focus to a widget that
-    // takes it so, as the window system does before the widget sees the press.
-    if (QWidget* win = widget->window(); win && win != QApplication::activeWindow() && !QApplication::activeModalWidget()) {
-        win->activateWindow();
-        QApplication::setActiveWindow(win);
     }
     if (widget->focusPolicy() & Qt::ClickFocus) widget->setFocus(Qt::MouseFocusReason);
     mouse_at(widget, widget->rect().center(), kind);
