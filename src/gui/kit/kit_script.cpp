@@ -259,7 +259,9 @@ void click_verb(const std::vector<std::string>& w, int kind)
     if (!widget->isEnabled()) kit_script_fail(w[0] + " is disabled");
     // A click activates its window (a focus widget takes the focus below),
     // as the window system does before the widget sees the press.
-    if (QWidget* win = widget->window(); win && win != QApplication::activeWindow() && !QApplication::activeModalWidget()) {
+    const QWidget* modal = QApplication::activeModalWidget();
+    const bool blocked = modal && modal->windowModality() == Qt::ApplicationModal;
+    if (QWidget* win = widget->window(); win && win != QApplication::activeWindow() && !blocked) {
         win->activateWindow();
         QApplication::setActiveWindow(win);
     }
