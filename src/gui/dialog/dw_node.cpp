@@ -721,7 +721,14 @@ void dw_node::remove_item(const std::string& text)
         items_.erase(items_.begin() + i);
         if (list_) {
             QSignalBlocker b(list_);
+            // The selected item goes unselected: no other row takes its place.
+            std::vector<QListWidgetItem*> kept;
+            for (QListWidgetItem* it : list_->selectedItems())
+                if (it != list_->item(i)) kept.push_back(it);
+            list_->setCurrentItem(nullptr);
             delete list_->takeItem(i);
+            list_->clearSelection();
+            for (QListWidgetItem* it : kept) it->setSelected(true);
         } else if (combo_ && kind_ != DLG_W_VARLIST) {
             QSignalBlocker b(combo_);
             const QString keep = combo_->lineEdit() ? combo_->lineEdit()->text() : QString();
