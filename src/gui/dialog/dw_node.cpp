@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QFrame>
 #include <QGroupBox>
 #include <QIntValidator>
@@ -35,6 +36,7 @@
 #include "gui/dialog/dw_window.h"
 #include "gui/dialog/expb_open.h"
 #include "gui/kit/kit_objects.h"
+#include "gui/main/latency_probe.h"
 #include "gui/main/vwin_target.h"
 #include "interp/class_node.h"
 
@@ -117,7 +119,12 @@ protected:
             if (password_) return e->accept();  // plain Return: nothing
             if (n->press_default(false)) return e->accept();
         }
+        if (!mw_probe_on()) return QLineEdit::keyPressEvent(e);
+        // The benchmarks time a key with all it sets off in the engine.
+        QElapsedTimer t;
+        t.start();
         QLineEdit::keyPressEvent(e);
+        mw_probe_note("dialog_key", static_cast<double>(t.nsecsElapsed()) / 1e6);
     }
 
 private:
@@ -142,6 +149,13 @@ class OVDialogComboBox : public QComboBox {
 public:
     explicit OVDialogComboBox(QWidget* parent) : QComboBox(parent) {}
     void showPopup() override
+    {
+        QElapsedTimer t;
+        t.start();
+        show_popup();
+        if (mw_probe_on()) mw_probe_note("dialog_popup", static_cast<double>(t.nsecsElapsed()) / 1e6);
+    }
+    void show_popup()
     {
         if (dw_node* n = dw_node::of(this)) {
             n->popup_visible_ = true;
