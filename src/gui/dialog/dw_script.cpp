@@ -4,6 +4,7 @@
 #include "gui/dialog/dw_script.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QFileDialog>
 #include <QListWidget>
 #include <QTreeWidget>
@@ -144,6 +145,13 @@ void close_verb(const std::vector<std::string>& w)
     win->close();
 }
 
+void clipboard_verb(const std::vector<std::string>& w)
+{
+    if (!w.empty()) kit_script_fail("clipboard takes nothing");
+    const QClipboard* c = QGuiApplication::clipboard();
+    kit_script_say((c ? c->text().toStdString() : std::string()) + "\n");
+}
+
 }  // namespace
 
 void dw_script_install()
@@ -153,4 +161,5 @@ void dw_script_install()
     kit_script_add_verb("move", move_verb);
     kit_script_add_verb("dialogs", dialogs_verb);
     kit_script_add_verb("close", close_verb);
+    kit_script_add_verb("clipboard", clipboard_verb);
 }
