@@ -1220,6 +1220,10 @@ dw_node* dw_make(dlg_wkind kind, dw_node* parent, const dlg_frame& f)
         t->setFont(small);
         t->viewport()->setAutoFillBackground(false);
         t->setFocusPolicy(Qt::NoFocus);
+        // Placed without a scroll view: its lines wrap and nothing scrolls.
+        t->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        t->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        t->setLineWrapMode(QPlainTextEdit::WidgetWidth);
         n = new dw_node(kind, parent, t);
         break;
     }

@@ -7,6 +7,7 @@ key Return
 wait
 state lists_dlg/main.lb
 show lists_dlg/main.lb
+grab lists_dlg dialog_lists
 click main/commandView
 type .lists_dlg.log.setvalue ""
 key Return

@@ -23,6 +23,7 @@ state w_dlg/main.sp
 state w_dlg/main.ex
 state w_dlg/main.cd
 state w_dlg/main.dd
+grab w_dlg dialog_widgets
 # Radio buttons: clicking the selected one logs nothing; clicking another
 # logs the old one's off before the new one's on; the second group keeps
 # its selection.

@@ -14,6 +14,7 @@ state t_dlg/ok
 state t_dlg/submit
 state t_dlg/cancel
 state t_dlg/reset
+grab t_dlg dialog_window
 # The first control has the keys; a click moves them.
 click t_dlg/main.ed_x
 key End
