@@ -16,6 +16,10 @@ state misc_dlg/main.cg
 state misc_dlg/main.in
 click misc_dlg/main.cg/button
 state misc_dlg/main.in
+# A field of at most 5 bytes keeps two 2-byte letters, not half of a third.
+click misc_dlg/main.mx
+type ééé
+state misc_dlg/main.mx
 grab misc_dlg dialog_others
 click main/commandView
 type display "`.misc_dlg.log.value'"
