@@ -55,3 +55,10 @@ type display "`.t_dlg.main.ed_x.value'"
 key Return
 wait
 show main/winInfoView
+# Escape is Cancel.
+type _dialog show t
+key Return
+wait
+key Escape
+wait
+dialogs
