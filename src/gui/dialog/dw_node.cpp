@@ -448,8 +448,12 @@ void dw_node::set_text(const std::string& text)
     case DLG_W_TABVIEW:
     case DLG_W_RADIO_PANE:
     case DLG_W_LISTBOX:
-    case DLG_W_TREEVIEW: break;
-    case DLG_W_ICON_BUTTON: break;  // the image name: the button shows its icon
+    case DLG_W_TREEVIEW:
+    case DLG_W_COLORPICKER:
+    case DLG_W_ICON_BUTTON:  // the image name: the button shows its icon
+        // Kept for the engine to read back; nothing shows it.
+        text_ = text;
+        break;
     default:
         if (field_) {
             field_->setText(t);
@@ -471,10 +475,13 @@ std::string dw_node::text() const
     case DLG_W_GROUPBOX: return ss(static_cast<QGroupBox*>(qw_.data())->title());
     case DLG_W_TEXT:
     case DLG_W_HYPERLINK: return ss(static_cast<QLabel*>(qw_.data())->text());
-    case DLG_W_LISTBOX: {
-        const auto rows = selected_rows();
-        return rows.empty() ? "" : items_[static_cast<size_t>(rows[0])];
-    }
+    case DLG_W_CONTAINER:
+    case DLG_W_TABVIEW:
+    case DLG_W_RADIO_PANE:
+    case DLG_W_LISTBOX:
+    case DLG_W_TREEVIEW:
+    case DLG_W_COLORPICKER:
+    case DLG_W_ICON_BUTTON: return text_;
     default:
         if (field_) return ss(field_->text());
         if (button_) return ss(button_->text());

@@ -154,6 +154,7 @@ private:
     QPointer<QWidget> qw_;
     cls_key ref_ = CLS_NULL;
     std::string tip_;
+    std::string text_;  // the text of a widget that shows none
     bool enabled_ = true, hidden_ = false, populating_ = false, shown_ = false;
     std::unique_ptr<std::vector<dw_node*>> remembered_;
     int32_t align_ = 0;
