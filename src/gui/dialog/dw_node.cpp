@@ -415,6 +415,9 @@ void dw_node::name_objects()
     if (field_ && field_ != qw_) field_->setObjectName(n + "/field");
     if (button_ && button_ != qw_) button_->setObjectName(n + "/button");
     if (list_ && list_ != qw_) list_->setObjectName(n + "/list");
+    if (kind_ == DLG_W_SPINNER)
+        for (const char* part : {"up", "down"})
+            if (auto* b = qw_->findChild<QToolButton*>(part)) b->setObjectName(n + "/" + part);
     if (combo_ && combo_->view()) combo_->view()->setObjectName(n + "/list");
     if (kind_ == DLG_W_COMBOBOX && combo_) simple_ = dlg_member_double(ref_, "appendtxt") != 1;
     if (kind_ == DLG_W_VARLIST) simple_ = dlg_member_double(ref_, "varname") == 1;
@@ -631,8 +634,9 @@ void dw_node::apply_geometry()
         break;
     case DLG_W_SPINNER: {
         field_->setGeometry(0, (h - 19) / 2 - 1 < 0 ? 0 : (h - 19) / 2 - 1, std::max(0, w - 18), 19);
-        auto* up = qw_->findChild<QToolButton*>("up");
-        auto* down = qw_->findChild<QToolButton*>("down");
+        const QList<QToolButton*> arrows = qw_->findChildren<QToolButton*>();
+        QToolButton* up = arrows.size() == 2 ? arrows[0] : nullptr;
+        QToolButton* down = arrows.size() == 2 ? arrows[1] : nullptr;
         if (up && down) {
             up->setGeometry(w - 15, 0, 15, h / 2);
             down->setGeometry(w - 15, h / 2, 15, h - h / 2);

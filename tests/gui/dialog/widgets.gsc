@@ -24,6 +24,19 @@ state w_dlg/main.ex
 state w_dlg/main.cd
 state w_dlg/main.dd
 grab w_dlg dialog_widgets
+# A spinner from 1 to 10: a number typed beyond it gives way to the
+# maximum when the field is left; a click on its arrow steps from there.
+click w_dlg/main.sp/field
+key End
+type 5
+key Tab
+state w_dlg/main.sp
+click w_dlg/main.sp/down
+state w_dlg/main.sp
+click main/commandView
+type display "`.w_dlg.main.sp.value'"
+key Return
+wait
 # Radio buttons: clicking the selected one logs nothing; clicking another
 # logs the old one's off before the new one's on; the second group keeps
 # its selection.

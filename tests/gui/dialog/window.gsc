@@ -62,3 +62,14 @@ wait
 key Escape
 wait
 dialogs
+# Reset loads the dialog again: a new window with the file's defaults.
+type _dialog show t
+key Return
+wait
+click t_dlg/main.ed_x
+type q
+state t_dlg/main.ed_x
+click t_dlg/reset
+wait
+state t_dlg/main.ed_x
+dialogs
