@@ -147,20 +147,32 @@ int32_t panel_source(char* name, int quoted, const char* word)
     out_text("QRB diskette not mounted\n");
     return 603;
 }
+// The installation's directories, those not set already.
+void set_install_dirs()
+{
+    const std::string orvel = install_dir;
+    set_dir(SYSDIR_ORVEL, orvel);
+    const int ids[] = {SYSDIR_BASE, SYSDIR_SITE, SYSDIR_UPDATES};
+    const char* const subs[] = {"ado/base/", "ado/site/", "ado/updates/"};
+    for (int i = 0; i < 3; ++i)
+        if (!sd.dirs[ids[i]][0]) set_dir(ids[i], orvel.empty() ? "" : orvel + subs[i]);
+}
+
 }  // namespace
 
 // ---- System directories -------------------------------------------------------
 
 int prog_adopath_init()
 {
-    if (sd.ready) return 0;
+    if (sd.ready) {
+        // Asked before start-up had found the installation (the desktop
+        // reads its preferences first): its directories come once it has.
+        if (!sd.dirs[SYSDIR_ORVEL][0] && install_dir[0]) set_install_dirs();
+        return 0;
+    }
     sd.ready = true;
     find_user_dir();
-    std::string orvel = install_dir;
-    set_dir(SYSDIR_ORVEL, orvel);
-    set_dir(SYSDIR_BASE, orvel.empty() ? "" : orvel + "ado/base/");
-    set_dir(SYSDIR_SITE, orvel.empty() ? "" : orvel + "ado/site/");
-    set_dir(SYSDIR_UPDATES, orvel.empty() ? "" : orvel + "ado/updates/");
+    set_install_dirs();
     std::string user = sd.user;
     set_dir(SYSDIR_PLUS, user.empty() ? "" : user + "ado/plus/");
     set_dir(SYSDIR_PERSONAL, user.empty() ? "" : user + "ado/personal/");
