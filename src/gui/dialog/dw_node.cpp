@@ -25,6 +25,8 @@
 #include <unordered_set>
 
 #include "dialog/dlg_bridge.h"
+#include "dialog/dlg_control.h"
+#include "dialog/dlg_rsrc.h"
 #include "gui/dialog/dw_parts.h"
 #include "gui/dialog/dw_window.h"
 #include "gui/kit/kit_objects.h"
@@ -223,6 +225,9 @@ void dw_node::name_objects()
         while (p && !(p->kind_ == DLG_W_CONTAINER && p->ref_)) p = p->parent_;
         if (!p) return;
         name = member_name_of(res, p->ref_) + "." + member_name_of(p->ref_, ref_);
+        // A button a control has beside its own widget (a variable list's
+        // "...") is that control's button part.
+        if (kind_ == DLG_W_BUTTON && dlg_control_kind(ref_) != DLG_BUTTON) name += "/button";
     }
     const QString n = qs(name);
     qw_->setObjectName(n);
