@@ -81,11 +81,10 @@ protected:
     {
         dw_node* n = node_of_window(this);
         const bool ret = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
-        if (n && ret) {
-            // Return is OK's key, Shift+Return Submit's.
-            n->press_default((e->modifiers() & Qt::ShiftModifier) != 0);
-            return e->accept();
-        }
+        // Return is OK's key, Shift+Return Submit's; without the button the
+        // key takes its standard course.
+        if (n && ret && n->press_default((e->modifiers() & Qt::ShiftModifier) != 0)) return e->accept();
+        if (ret) return QDialog::keyPressEvent(e);
         if (e->key() == Qt::Key_Escape) return reject();
         if (!e->text().isEmpty()) return e->accept();  // consumed, no beep
         QDialog::keyPressEvent(e);
