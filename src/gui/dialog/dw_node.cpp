@@ -238,7 +238,11 @@ void dw_node::name_objects()
         for (const char* part : {"up", "down"})
             if (auto* b = qw_->findChild<QToolButton*>(part)) b->setObjectName(n + "/" + part);
     if (combo_ && combo_->view()) combo_->view()->setObjectName(n + "/list");
-    if (kind_ == DLG_W_COMBOBOX && combo_) simple_ = dlg_member_double(ref_, "appendtxt") != 1;
+    if (kind_ == DLG_W_COMBOBOX && combo_) {
+        simple_ = dlg_member_double(ref_, "appendtxt") != 1;
+        // Read-only text changes by picks alone.
+        if (combo_->lineEdit() && dlg_member_double(ref_, "editreadonly") == 1) combo_->lineEdit()->setReadOnly(true);
+    }
     if (kind_ == DLG_W_VARLIST) simple_ = dlg_member_double(ref_, "varname") == 1;
     if (kind_ == DLG_W_COMBOLISTBOX) simple_ = dlg_member_double(ref_, "appendtxt") != 1;
 }

@@ -30,9 +30,18 @@ wait
 state lists_dlg/main.tv
 pick lists_dlg/main.tv 2
 state lists_dlg/main.tv
-type display "`.lists_dlg.main.tv.value'"
+# Double clicks on a row or an item send their messages.
+dclick lists_dlg/main.lb 2
+dclick lists_dlg/main.tv P
+click main/commandView
+type display "`.lists_dlg.main.tv.value'|`.lists_dlg.log.value'"
 key Return
 wait
+# A read-only combo takes picks, not typing.
+click lists_dlg/main.ro
+type q
+pick lists_dlg/main.ro 1
+state lists_dlg/main.ro
 # Browse: with filters the first type is selected; Cancel changes nothing.
 panel cancel
 click lists_dlg/main.fo/button
