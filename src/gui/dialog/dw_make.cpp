@@ -19,6 +19,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -477,7 +478,17 @@ dw_node* dw_make(dlg_wkind kind, dw_node* parent, const dlg_frame& f)
         n->list_ = l;
         QObject::connect(l, &QListWidget::itemSelectionChanged, l, [l] {
             dw_node* m = dw_node::of(l);
-            if (m && !m->populating() && !m->items().empty()) m->report(DLG_EV_SELCHANGE);
+            if (!m || m->populating() || m->items().empty()) return;
+            // A list that holds rows keeps one selected: the click that
+            // would leave none selects its row again, and is no change.
+            if (l->selectedItems().isEmpty()) {
+                if (QListWidgetItem* it = l->currentItem()) {
+                    QSignalBlocker b(l);
+                    it->setSelected(true);
+                }
+                return;
+            }
+            m->report(DLG_EV_SELCHANGE);
         });
         QObject::connect(l, &QListWidget::itemDoubleClicked, l, [l] {
             if (dw_node* m = dw_node::of(l)) m->report(DLG_EV_DBLCLICK);
@@ -492,7 +503,17 @@ dw_node* dw_make(dlg_wkind kind, dw_node* parent, const dlg_frame& f)
         n = new dw_node(kind, parent, t);
         n->tree_ = t;
         QObject::connect(t, &QTreeWidget::itemSelectionChanged, t, [t] {
-            if (dw_node* m = dw_node::of(t); m && !t->selectedItems().isEmpty()) m->report(DLG_EV_SELCHANGE);
+            dw_node* m = dw_node::of(t);
+            if (!m) return;
+            // As a list box, a tree keeps its one selected item.
+            if (t->selectedItems().isEmpty()) {
+                if (QTreeWidgetItem* it = t->currentItem()) {
+                    QSignalBlocker b(t);
+                    it->setSelected(true);
+                }
+                return;
+            }
+            m->report(DLG_EV_SELCHANGE);
         });
         QObject::connect(t, &QTreeWidget::itemDoubleClicked, t, [t] {
             if (dw_node* m = dw_node::of(t)) m->report(DLG_EV_DBLCLICK);

@@ -190,6 +190,18 @@ private slots:
         l->set_populating(false);
         QVERIFY(g_events.empty());
         QVERIFY(!l->select_rows({0, 0 + 1}));  // one row at a time
+        // A list with rows keeps one selected: clicking its only selected
+        // row of a multiple-selection list leaves it selected, unreported.
+        l->set_multiple(true);
+        l->add_item("y");
+        QVERIFY(l->select_rows({0, 1}));
+        auto* view = static_cast<dw_node*>(l)->list_;
+        view->item(0)->setSelected(false);
+        view->setCurrentRow(1, QItemSelectionModel::NoUpdate);
+        g_events.clear();
+        view->item(1)->setSelected(false);
+        QCOMPARE(l->selected_rows(), std::vector<int32_t>({1}));
+        QVERIFY(g_events.empty());
     }
 
     // The Variables pane's target goes with its dialog: the target saved
