@@ -7,11 +7,13 @@
 
 #include "core/hooks.h"
 #include "core/results.h"
+#include "core/settings.h"
 #include "dialog/dlg_bridge.h"
 #include "dialog/dlg_load.h"
 #include "dialog/dlg_message.h"
 #include "dialog/dlg_submit.h"
 #include "dialog/dlg_window.h"
+#include "dialog/widget/dlg_widget.h"
 #include "interp/class_obj.h"
 #include "interp/class_path.h"
 #include "interp/names.h"
@@ -139,7 +141,11 @@ int32_t dlg_show(const char* name, bool reset, void* opener, bool centre)
 {
     const cls_key res = cls_find(name);
     if (!res) return 111;
-    if (cls_member(res, "_dlg_hwnd", nullptr)) return 0;  // raised: nothing else to do headless
+    if (cls_member(res, "_dlg_hwnd", nullptr)) {
+        // Raised: it becomes the key window again.
+        if (auto* w = static_cast<dlg_widget*>(dlg_member_widget(res, "_dlg_hwnd")); w && !set_dlgcert) w->set_shown(true);
+        return 0;
+    }
     dlg_set_busy_cursor(true);
     dlg_set_member_string(res, "_dlg_CLSRNAME", name);
     dlg_set_member_double(res, "_dlg_reset", reset ? 1 : 0);
@@ -274,6 +280,7 @@ int32_t dlg_open_postest(const char* name, const char* instance, bool check, con
 }
 
 void dlg_set_builtin_opener(dlg_builtin_opener opener) { g_builtin_opener = opener; }
+bool dlg_has_builtin_opener() { return g_builtin_opener != nullptr; }
 
 int dlg_builtin_dialog(const char* name)
 {

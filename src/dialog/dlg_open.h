@@ -52,4 +52,5 @@ int32_t dlg_open_postest(const char* name, const char* instance, bool check, con
 // opened, 1 otherwise (always 1 without an opener).
 using dlg_builtin_opener = void (*)(const char* name);
 void dlg_set_builtin_opener(dlg_builtin_opener opener);
+bool dlg_has_builtin_opener();
 int dlg_builtin_dialog(const char* name);

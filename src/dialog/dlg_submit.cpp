@@ -17,6 +17,8 @@
 #include "dialog/dlg_open.h"
 #include "dialog/dlg_program.h"
 #include "dialog/dlg_window.h"
+#include "dialog/hooks.h"
+#include "dialog/widget/dlg_headless.h"
 #include "dialog/widget/dlg_widget.h"
 #include "interp/class_obj.h"
 #include "interp/class_path.h"
@@ -86,6 +88,20 @@ void deliver_guicmd(cls_key resource, const char* cmd)
         return;
     }
     key_put_command((line + "\r").c_str());
+}
+
+void deliver_windowed(delivery d, const char* cmd)
+{
+    switch (d) {
+    case D_ORVEL: key_put_command((std::string(cmd) + "\r").c_str()); break;
+    case D_HIDDEN: key_push_command(cmd, 1); break;
+    case D_CMDWIN: key_put_command(cmd); break;
+    case D_CLIPBOARD:
+        if (!*cmd || !dlg_window_hooks.clipboard_set || !dlg_window_hooks.clipboard_set(cmd))
+            gui_msgbox(3, loc_ui_core(0, "ALERT_CLIPBOARD_WONT_ACCEPT_DATA"), nullptr);
+        break;
+    default: break;
+    }
 }
 
 int32_t deliver_parent(cls_key resource, int32_t kind, const char* cmd)
@@ -203,9 +219,13 @@ int32_t process_btn(cls_key resource, int32_t kind)
         dlg_set_member_string(resource, "_dlg_CLSTODO", "");
         return rc;
     }
+    // Desktop windows deliver as the target says; without them every
+    // command goes through S_GUICMD, where the caller of the dialog finds it.
+    if (dlg_layer() != dlg_headless_layer() && (d == D_ORVEL || d == D_HIDDEN || d == D_CMDWIN || d == D_CLIPBOARD)) {
+        deliver_windowed(d, cmd.data());
+        return 0;
+    }
     switch (d) {
-    // Without a window every command goes through S_GUICMD, where the
-    // caller of the dialog finds it.
     case D_ORVEL:
     case D_HIDDEN:
     case D_CMDWIN:

@@ -2,6 +2,7 @@
 #include "dialog/dlg_window.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -33,7 +34,7 @@ dlg_control_creator g_creators[kMaxKind] = {};
 struct placement {
     double cascade_x = 0, cascade_y = 0, last_x = 0, last_y = 0;
 } g_place;
-constexpr double kScreenW = 1280, kScreenH = 800, kCascade = 20;
+constexpr double kCascade = 22;
 
 void send(const dlg_ctrlinfo* info, const std::string& text) { dlg_send_message(info, text.c_str()); }
 
@@ -83,8 +84,9 @@ void place(dlg_widget* window, bool centre)
     dlg_frame f = window->frame();
     dlg_window_layer* layer = dlg_layer();
     if (centre || (g_place.cascade_x == 0 && g_place.cascade_y == 0)) {
-        f.x = (kScreenW - f.w) / 2;
-        f.y = (kScreenH - f.h) / 2;
+        const dlg_frame screen = layer->screen();
+        f.x = screen.x + std::floor((screen.w - f.w) / 2);
+        f.y = screen.y + std::floor((screen.h - f.h) / 2);
         g_place.last_x = f.x;
         g_place.last_y = f.y;
         g_place.cascade_x = f.x + kCascade;

@@ -12,3 +12,12 @@ struct dlg_list_hooks_t {
     const char* (*est_store_name)(int32_t slot) = nullptr;
 };
 extern dlg_list_hooks_t dlg_list_hooks;
+
+// ---- The dialog windows ---------------------------------------------------------
+// Filled by the desktop's dialog windows (src/gui/dialog) when they install
+// their window layer.
+struct dlg_window_hooks_t {
+    // Puts text on the clipboard; false when the clipboard refuses it.
+    bool (*clipboard_set)(const char* text) = nullptr;
+};
+extern dlg_window_hooks_t dlg_window_hooks;

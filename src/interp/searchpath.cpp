@@ -149,6 +149,7 @@ int32_t panel_source(char* name, int quoted, const char* word)
     out_text("QRB diskette not mounted\n");
     return 603;
 }
+
 }  // namespace
 
 // ---- System directories -------------------------------------------------------

@@ -163,11 +163,21 @@ int32_t cmd__ondot_unblock(cmd_ctx&)
 }
 
 // The console program has none of the interface's own dialogs: they are
-// refused as in batch mode, with the code a caller can test.
-int32_t cmd_about_dlg(cmd_ctx&)
+// refused as in batch mode, with the code a caller can test. The desktop
+// opens them through its opener.
+int32_t cmd_about_dlg(cmd_ctx& ctx)
 {
-    err_rc(8002);
-    return 8002;
+    if (!dlg_has_builtin_opener()) {
+        err_rc(8002);
+        return 8002;
+    }
+    if (*tok_next(&ctx.cur, tok_delims_std)) {
+        err_rc(198);
+        return 198;
+    }
+    // The command word as typed may be an abbreviation: the table's name counts.
+    dlg_builtin_dialog(ctx.name);
+    return 0;
 }
 
 int32_t dialog_open_named(const char* name, const char* instance, const char* args)

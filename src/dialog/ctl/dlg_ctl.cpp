@@ -14,6 +14,7 @@
 #include "dialog/dlg_child.h"
 #include "dialog/dlg_message.h"
 #include "dialog/dlg_rsrc.h"
+#include "dialog/dlg_submit.h"
 #include "dialog/dlg_window.h"
 #include "dialog/widget/dlg_widget.h"
 #include "interp/class_obj.h"
@@ -297,10 +298,27 @@ bool ctl_plain_create(dlg_widget* page, cls_key control, int32_t)
     return true;
 }
 
+// The dialog object of the window a widget is in, or null.
+cls_key window_resource(dlg_widget* w)
+{
+    while (w && w->kind() != DLG_W_WINDOW) w = w->parent();
+    cls_key res = w ? w->reference() : CLS_NULL;
+    return res && cls_deref(&res) ? res : CLS_NULL;
+}
+
 void ctl_on_event(dlg_widget* w, dlg_wevent ev)
 {
     const cls_key control = w ? w->reference() : CLS_NULL;
     if (!control) return;
+    // The window's own buttons and its close box act on the dialog.
+    if (ev == DLG_EV_BUTTON_PRESS) {
+        if (const cls_key res = window_resource(w)) dlg_push_button(res, control);
+        return;
+    }
+    if (ev == DLG_EV_CLOSE) {
+        if (const cls_key res = window_resource(w)) dlg_window_should_close(res);
+        return;
+    }
     const int32_t kind = dlg_control_kind(control);
     switch (ev) {
     case DLG_EV_PUSH:

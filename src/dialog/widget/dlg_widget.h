@@ -178,6 +178,8 @@ public:
 
     // Open dialogs, most recently activated first.
     virtual std::vector<dlg_widget*>& dialog_list() = 0;
+    // The screen dialogs are placed on (top-left origin).
+    virtual dlg_frame screen() const { return {0, 0, 1280, 800}; }
 };
 
 // The installed layer, the headless one when none was installed.

@@ -12,6 +12,7 @@
 
 #include "core/hooks.h"
 #include "core/startup.h"
+#include "gui/dialog/dw_install.h"
 #include "gui/dialog/expb_window.h"
 #include "gui/kit/kit_beep.h"
 #include "gui/kit/kit_pump.h"
@@ -64,6 +65,7 @@ void gui_install()
     gui_hooks.set_title_path = mw_set_window_title;
     mw_install_main_window();
     expb_install();
+    dw_install();
     gui_hooks.restore_last_cwd = gui_restore_last_cwd_qt;
     shell_window_cmd_install();
 }

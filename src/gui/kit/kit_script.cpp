@@ -62,6 +62,11 @@ struct script_runner {
     std::string serve_until_file;    // serving: the verbs go on once it exists
 } sr;
 
+struct script_extensions {
+    std::vector<std::pair<std::string, kit_script_verb_fn>> verbs;
+    std::vector<kit_script_state_fn> states;
+} g_ext;
+
 void say(const std::string& text)
 {
     if (sr.capture) return (void)sr.capture->append(text);
@@ -254,6 +259,14 @@ void click_verb(const std::vector<std::string>& w, int kind)
     auto* widget = qobject_cast<QWidget*>(o);
     if (!widget) kit_script_fail(w[0] + " cannot be clicked");
     if (!widget->isEnabled()) kit_script_fail(w[0] + " is disabled");
+    // A click activates its window (a focus widget takes the focus below),
+    // as the window system does before the widget sees the press.
+    const QWidget* modal = QApplication::activeModalWidget();
+    const bool blocked = modal && modal->windowModality() == Qt::ApplicationModal;
+    if (QWidget* win = widget->window(); win && win != QApplication::activeWindow() && !blocked) {
+        win->activateWindow();
+        QApplication::setActiveWindow(win);
+    }
     if (auto* view = qobject_cast<QAbstractItemView*>(widget); view && w.size() > 1) {
         QAbstractItemModel* m = view->model();
         if (!m) kit_script_fail(w[0] + " has no rows");
@@ -275,6 +288,7 @@ void click_verb(const std::vector<std::string>& w, int kind)
         b->click();
         return;
     }
+    if (widget->focusPolicy() & Qt::ClickFocus) widget->setFocus(Qt::MouseFocusReason);
     mouse_at(widget, widget->rect().center(), kind);
 }
 
@@ -352,6 +366,8 @@ void state_verb(const std::string& path)
 {
     QObject* o = need_object(path);
     std::string s;
+    for (kit_script_state_fn fn : g_ext.states)
+        if (fn(o, &s)) return say(s + "\n");
     if (kit_script_kind_state(o, &s)) {
     } else if (auto* a = qobject_cast<QAction*>(o)) {
         s = kit_action_validate(a) ? "enabled" : "disabled";
@@ -462,11 +478,18 @@ void run_verb(const script_line& l)
         char* end = nullptr;
         const long n = w.size() == 2 ? strtol(w[1].c_str(), &end, 10) : 0;
         if (w.size() != 2 || *end) kit_script_fail("pick needs an object and a number");
-        QObject* o = need_object(w[0]);
+        // A window folder that picks in its own objects (the dialogs) takes
+        // those the kinds' table does not know.
         std::string why;
-        const bool known = kit_script_kind_pick(o, static_cast<int>(n), &why);
-        if (!why.empty()) kit_script_fail(why);
-        if (!known) kit_script_fail(w[0] + " cannot be picked");
+        QObject* o = kit_object_find(w[0], &why);
+        const bool known = o && kit_script_kind_pick(o, static_cast<int>(n), &why);
+        if (!why.empty() && o) kit_script_fail(why);
+        if (!known) {
+            for (const auto& [name, fn] : g_ext.verbs)
+                if (name == v) return fn(w);
+            if (!o) kit_script_fail(why);
+            kit_script_fail(w[0] + " cannot be picked");
+        }
     } else if (v == "wait") {
         sr.state = run_state::waiting_prompt;
         sr.until = sr.clock.elapsed() + SCRIPT_WAIT_LIMIT_MS;
@@ -485,6 +508,8 @@ void run_verb(const script_line& l)
     } else if (const auto* run = kit_script_verb(v)) {
         say((*run)(w));
     } else {
+        for (const auto& [name, fn] : g_ext.verbs)
+            if (name == v) return fn(w);
         kit_script_fail("unknown verb " + v);
     }
 }
@@ -598,3 +623,7 @@ int kit_modal_run(QDialog* d)
     }
     return d->exec();
 }
+
+void kit_script_add_verb(const char* verb, kit_script_verb_fn fn) { g_ext.verbs.emplace_back(verb, fn); }
+void kit_script_add_state(kit_script_state_fn fn) { g_ext.states.push_back(fn); }
+void kit_script_say(const std::string& text) { say(text); }

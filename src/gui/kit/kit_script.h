@@ -33,3 +33,14 @@ std::string kit_script_run_now(const std::string& lines);
 // result is answered.
 class QDialog;
 int kit_modal_run(QDialog* d);
+
+// Extensions from the window folders: verbs of their own, and the state
+// text of their own objects (answered true when the object is theirs).
+// What the verbs print goes through kit_script_say.
+#include <vector>
+class QObject;
+using kit_script_verb_fn = void (*)(const std::vector<std::string>& words);
+using kit_script_state_fn = bool (*)(QObject* o, std::string* text);
+void kit_script_add_verb(const char* verb, kit_script_verb_fn fn);
+void kit_script_add_state(kit_script_state_fn fn);
+void kit_script_say(const std::string& text);

@@ -13,3 +13,4 @@ int run_prefs_units(int argc, char** argv);
 int run_expb_units(int argc, char** argv);
 int run_scripting_units(int argc, char** argv);
 int run_menus_units(int argc, char** argv);
+int run_dialog_units(int argc, char** argv);

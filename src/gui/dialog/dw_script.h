@@ -1,0 +1,2 @@
+#pragma once
+#include "gui/dialog/dw_install.h"
