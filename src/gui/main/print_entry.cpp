@@ -1,0 +1,39 @@
+#include "gui/main/print_entry.h"
+
+#include <QAction>
+#include <QTimer>
+#include <QWidget>
+
+#include "gui/kit/kit_objects.h"
+#include "gui/main/print_text.h"
+#include "gui/main/text_window_view.h"
+#include "help/text_window.h"
+
+void gui_print_view(QWidget* view, int kind)
+{
+    if (!view) return;
+    switch (kind) {
+    case PRINT_KIND_TEXT:
+        if (auto* t = qobject_cast<OVTextWindowView*>(view); t && t->winInfo())
+            OVWinInfoPrintView::printWork(t->winInfo(), false, nullptr, t->window());
+        return;
+    default: return;
+    }
+}
+
+void print_install_actions()
+{
+    // The menu bar is built after the main window's parts.
+    QTimer::singleShot(0, [] { print_connect_actions(); });
+}
+
+void print_connect_actions()
+{
+    if (QAction* a = kit_action_find("printResults", nullptr))
+        QObject::connect(a, &QAction::triggered, a, [] {
+            wininfodf* r = win_results();
+            QWidget* parent = nullptr;
+            if (auto* v = r ? reinterpret_cast<OVTextWindowView*>(r->view) : nullptr) parent = v->window();
+            OVWinInfoPrintView::printWork(r, false, nullptr, parent);
+        });
+}
