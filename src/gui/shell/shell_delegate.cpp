@@ -1,4 +1,5 @@
 #include "gui/shell/shell_delegate.h"
+#include "gui/shell/prefs_window.h"
 
 #include <pwd.h>
 #include <unistd.h>
@@ -297,6 +298,7 @@ void OVAppDelegate::buildMenus(QMenuBar* bar)
                 else if (name == "aboutOrvel") aboutOrvel();
                 else if (name == "handleURL") handleURL(tag);
                 else if (name == "copyTableOptions") copyTableOptions();
+                else if (name == "openPreferences") OVPrefsWindowController::runWithPreferenceIndex(-1);
             });
             if (name == "quitOrvel") a->setShortcut(QKeySequence(QStringLiteral("Ctrl+Q")));
         }
@@ -322,7 +324,7 @@ bool OVAppDelegate::validateMenuItem(QAction* a)
     if (n == "newDofile") a->setText(actionTitle(localizedMacMenuStringForCKey("FILE_NEW_DOFILE")));
     // The windows these open come with later parts of the program.
     if (n == "newDofile" || n == "openDocument" || n == "saveDocument" || n == "saveDocumentAs" ||
-        n == "translateAction" || n == "openPreferences" || n == "handleViewerItem" || n == "closeAllViewersAction" ||
+        n == "translateAction" || n == "handleViewerItem" || n == "closeAllViewersAction" ||
         n == "selectTopGraphAction" || n == "closeAllGraphsAction" || n == "manageValueLabelAction" || n == "variablesManager")
         return false;
     return general_rule();
