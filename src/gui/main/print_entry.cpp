@@ -1,10 +1,13 @@
 #include "gui/main/print_entry.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QTimer>
 #include <QWidget>
 
 #include "gui/kit/kit_objects.h"
+#include "gui/main/print_graph.h"
+#include "gui/main/print_grid.h"
 #include "gui/main/print_text.h"
 #include "gui/main/text_window_view.h"
 #include "help/text_window.h"
@@ -16,6 +19,19 @@ void gui_print_view(QWidget* view, int kind)
     case PRINT_KIND_TEXT:
         if (auto* t = qobject_cast<OVTextWindowView*>(view); t && t->winInfo())
             OVWinInfoPrintView::printWork(t->winInfo(), false, nullptr, t->window());
+        return;
+    case PRINT_KIND_GRID: {
+        de_print_owner owner;
+        if (de_grid_hooks.owner_of && de_grid_hooks.owner_of(view, &owner))
+            OVDataEditorPrintGridView::printWithGridView(owner);
+        return;
+    }
+    case PRINT_KIND_TABLE:
+        if (auto* t = qobject_cast<QAbstractItemView*>(view)) OVVariablesEditorPrintView::printWithGridView(t);
+        return;
+    case PRINT_KIND_GRAPH:
+        if (ginfodf* c = print_graph_of ? print_graph_of(view) : nullptr)
+            OVGraphPrintView::printWithGInfo(c, true, view->window());
         return;
     default: return;
     }

@@ -2,18 +2,27 @@
 // preferences read back, a selection, pages printed again, stream printing
 // and its failures. Every PDF is read back with pdftotext.
 #include <QDir>
+#include <QHeaderView>
+#include <QStandardItemModel>
+#include <QTableView>
 #include <QFile>
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QPageSize>
+#include <QPainter>
 #include <QTest>
 #include <fcntl.h>
+#include <memory>
 #include <string>
+#include <vector>
 #include <unistd.h>
 
 #include "core/prefs.h"
 #include "core/strutil.h"
 #include "core/temp_names.h"
+#include "gui/main/print_graph.h"
+#include "gui/main/print_grid.h"
 #include "gui/main/print_text.h"
 #include "gui_units.h"
 #include "help/rendered_lines.h"
@@ -58,6 +67,98 @@ struct print_prefs_guard {
         for (const char* k : {"doheader", "fontsize", "dtop", "dolines", "name", "header"}) set_pref_remove("ovtxprn", k);
     }
 };
+
+QString pdf_page_text(const QString& path, int page)
+{
+    QProcess p;
+    p.start("pdftotext", {"-layout", "-f", QString::number(page), "-l", QString::number(page), path, "-"});
+    if (!p.waitForFinished(30000)) return "(pdftotext did not finish)";
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// A small Data Editor grid: 50 observations of eight variables v1..v8, each
+// 30 characters wide, so that two fit a letter page across; cell (row, c)
+// reads "r<row>c<c>".
+struct small_grid {
+    int64_t n = 50;
+    int cols = 8;
+    double cw = 7, obsw = 35;
+    int rh = 18;
+    int64_t sel_first = 0, sel_count = 0;  // rows of the selection
+};
+
+small_grid* grid_of(void* g) { return static_cast<small_grid*>(g); }
+
+std::vector<std::vector<int>> grid_column_blocks(void* g, double page_w)
+{
+    small_grid* s = grid_of(g);
+    const int chars = static_cast<int>(page_w / s->cw) - static_cast<int>(s->obsw / s->cw);
+    std::vector<std::vector<int>> blocks;
+    int used = chars;
+    for (int c = 1; c <= s->cols; ++c) {
+        if (used + 30 > chars) blocks.emplace_back(), used = 0;
+        blocks.back().push_back(c);
+        used += 30;
+    }
+    return blocks;
+}
+
+void fill_small_grid_hooks()
+{
+    de_grid_hooks_t& h = de_grid_hooks;
+    h.busy = [](void*) { return false; };
+    h.has_selection = [](void* g) { return grid_of(g)->sel_count > 0; };
+    h.sel_rows = [](void* g) { return grid_of(g)->sel_count; };
+    h.sel_last_row = [](void* g) { return grid_of(g)->sel_first + grid_of(g)->sel_count - 1; };
+    h.rows_per_page = [](void* g, double ph) { return std::max(1, static_cast<int>(ph / grid_of(g)->rh) - 1); };
+    h.row_pages = [](void* g, double ph, bool sel) {
+        const int64_t rows = sel ? grid_of(g)->sel_count : grid_of(g)->n;
+        const int per = de_grid_hooks.rows_per_page(g, ph);
+        return std::max(1, static_cast<int>((rows + per - 1) / per));
+    };
+    h.page_chars = [](void* g, double pw) {
+        return static_cast<int>(pw / grid_of(g)->cw) - static_cast<int>(grid_of(g)->obsw / grid_of(g)->cw);
+    };
+    h.column_pages = [](void* g, double pw, bool, bool) { return static_cast<int>(grid_column_blocks(g, pw).size()); };
+    h.total_pages = [](void* g, double ph, double pw, bool sel, bool obs) {
+        return de_grid_hooks.column_pages(g, pw, sel, obs) * de_grid_hooks.row_pages(g, ph, sel);
+    };
+    h.page_columns = [](void* g, double pw, int page, char* buf, int size, bool, bool) {
+        const auto blocks = grid_column_blocks(g, pw);
+        if (page < 1 || page > static_cast<int>(blocks.size())) return false;
+        std::string s;
+        for (int c : blocks[static_cast<size_t>(page - 1)]) s += "_" + std::to_string(c);
+        str_lcopy(buf, s.c_str(), static_cast<size_t>(size));
+        return true;
+    };
+    h.cell_text = [](void*, int64_t row, int col, char* buf, int size, int64_t* obs, int* var) {
+        snprintf(buf, static_cast<size_t>(size), "r%lldc%d", static_cast<long long>(row), col);
+        *obs = row;
+        *var = col;
+        return true;
+    };
+    h.fit_text = [](void*, double, char*) {};
+    h.column_color = [](void*, int) { return qRgb(0, 0, 0); };
+    h.line_color = [](void*) { return qRgb(128, 128, 128); };
+    h.char_width = [](void* g) { return grid_of(g)->cw; };
+    h.obs_column_width = [](void* g) { return grid_of(g)->obsw; };
+    h.row_height = [](void* g) { return grid_of(g)->rh; };
+    h.text_offset = [](void*) { return 3; };
+    h.observations = [](void* g) { return grid_of(g)->n; };
+    h.display_width = [](void*, int) { return 30; };
+    h.column_name = [](void*, int c) { return QString("v%1").arg(c); };
+}
+
+QPrinter* pdf_printer(const QString& path)
+{
+    auto* printer = new QPrinter(QPrinter::HighResolution);
+    printer->setResolution(72);
+    printer->setFullPage(true);
+    printer->setPageSize(QPageSize(QPageSize::Letter));
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setOutputFileName(path);
+    return printer;
+}
 
 }  // namespace
 
@@ -272,10 +373,149 @@ private slots:
     }
 };
 
+class PrintLayoutTest : public QObject {
+    Q_OBJECT
+private slots:
+    // The Data Editor's pages run column block by column block, each page
+    // whole rows under the header row of its block.
+    void gridPagesRunColumnsFirst()
+    {
+        fill_small_grid_hooks();
+        small_grid g;
+        de_print_owner owner;
+        owner.grid = &g;
+        OVDataEditorPrintGridView v(owner);
+        std::unique_ptr<QPrinter> printer(pdf_printer(print_scratch("grid.pdf")));
+        v.calculateSize(printer.get());
+        const int per = de_grid_hooks.rows_per_page(&g, v.pageHeight());
+        QCOMPARE(per, 39);
+        QCOMPARE(v.pageCount(), 4 * 2);
+        struct {
+            int page, column_page, row_page;
+            int64_t first, count;
+            std::vector<int> columns;
+        } cases[] = {
+            {1, 0, 0, 1, 39, {1, 2}}, {2, 0, 1, 40, 11, {1, 2}}, {3, 1, 0, 1, 39, {3, 4}}, {8, 3, 1, 40, 11, {7, 8}},
+        };
+        for (const auto& c : cases) {
+            int cp = -1, rp = -1;
+            QVERIFY(v.pageOrder(c.page, &cp, &rp));
+            QCOMPARE(cp, c.column_page);
+            QCOMPARE(rp, c.row_page);
+            int64_t first = 0, count = 0;
+            v.pageRows(rp, &first, &count);
+            QCOMPARE(first, c.first);
+            QCOMPARE(count, c.count);
+            QCOMPARE(v.pageColumns(cp), c.columns);
+        }
+        QPainter p(printer.get());
+        for (int n = 1; n <= v.pageCount(); ++n) {
+            if (n > 1) printer->newPage();
+            v.drawPage(p, n);
+        }
+        p.end();
+        const QString page2 = pdf_page_text(print_scratch("grid.pdf"), 2);
+        QVERIFY2(page2.contains(QRegularExpression("v1 +v2")), qPrintable(page2));
+        QVERIFY(page2.contains("r40c1") && page2.contains("r50c2"));
+        QVERIFY(!page2.contains("r39c1") && !page2.contains("c3"));
+        const QString page3 = pdf_page_text(print_scratch("grid.pdf"), 3);
+        QVERIFY2(page3.contains(QRegularExpression("v3 +v4")), qPrintable(page3));
+        QVERIFY(page3.contains("r1c3") && page3.contains("r39c4") && !page3.contains("r40c3"));
+    }
+
+    // With the selection only, its rows are paged from its first one.
+    void gridSelectionRows()
+    {
+        fill_small_grid_hooks();
+        small_grid g;
+        g.sel_first = 10;
+        g.sel_count = 45;
+        de_print_owner owner;
+        owner.grid = &g;
+        OVDataEditorPrintGridView v(owner);
+        v.setSelectionOnly(true);
+        v.calculateSize(nullptr);
+        int64_t first = 0, count = 0;
+        v.pageRows(0, &first, &count);
+        QCOMPARE(first, int64_t(10));
+        QCOMPARE(count, int64_t(39));
+        v.pageRows(1, &first, &count);
+        QCOMPARE(first, int64_t(49));
+        QCOMPARE(count, int64_t(6));
+    }
+
+    // The Variables Manager's pages break between rows and every page
+    // shows the column titles; the first column is not printed.
+    void tablePagesRepeatTitles()
+    {
+        QStandardItemModel m(100, 3);
+        m.setHorizontalHeaderLabels({"#", "Name", "Label"});
+        for (int r = 0; r < 100; ++r) {
+            m.setItem(r, 0, new QStandardItem(QString("hidden%1").arg(r)));
+            m.setItem(r, 1, new QStandardItem(QString("var%1").arg(r + 1)));
+            m.setItem(r, 2, new QStandardItem(QString("label of %1").arg(r + 1)));
+        }
+        QTableView table;
+        table.setModel(&m);
+        table.resize(600, 300);
+        table.horizontalHeader()->resizeSection(1, 150);
+        table.horizontalHeader()->resizeSection(2, 300);
+        OVVariablesEditorPrintView v(&table);
+        const QString pdf = print_scratch("table.pdf");
+        std::unique_ptr<QPrinter> printer(pdf_printer(pdf));
+        v.calculateSize(printer.get());
+        const int per = v.rowsPerPage();
+        QCOMPARE(v.printedRows().size(), 100);
+        QCOMPARE(v.pageCount(), (100 + per - 1) / per);
+        QVERIFY(v.pageCount() >= 2);
+        QPainter p(printer.get());
+        for (int n = 1; n <= v.pageCount(); ++n) {
+            if (n > 1) printer->newPage();
+            v.drawPage(p, n);
+        }
+        p.end();
+        for (int n = 1; n <= 2; ++n) {
+            const QString t = pdf_page_text(pdf, n);
+            QVERIFY2(t.contains(QRegularExpression("Name +Label")), qPrintable(t));
+            QVERIFY(t.contains(QString("var%1 ").arg((n - 1) * per + 1)));
+            QVERIFY(t.contains(QString("var%1 ").arg(n * per)));
+            QVERIFY(!t.contains(QString("var%1 ").arg(n * per + 1)));
+            QVERIFY(!t.contains("hidden"));
+        }
+        table.selectionModel()->select(m.index(4, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        table.selectionModel()->select(m.index(6, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        v.setSelectionOnly(true);
+        v.calculateSize(printer.get());
+        QCOMPARE(v.printedRows(), QList<int>({4, 6}));
+        QCOMPARE(v.pageCount(), 1);
+    }
+
+    // Fit to page scales a landscape area by height alone and a portrait
+    // one by width when the graph is at least as wide as high.
+    void graphFitScale()
+    {
+        struct {
+            double W, H, gw, gh, scale;
+        } cases[] = {
+            {720, 468, 432, 288, 468.0 / 288}, {720, 468, 288, 432, 468.0 / 432}, {500, 500, 600, 100, 5},
+            {468, 648, 432, 288, 468.0 / 432}, {468, 648, 288, 288, 468.0 / 288}, {468, 648, 288, 432, 648.0 / 432},
+        };
+        for (const auto& c : cases) QCOMPARE(print_graph_fit_scale(c.W, c.H, c.gw, c.gh), c.scale);
+    }
+};
+
 int run_print_units(int argc, char** argv)
 {
-    PrintTextTest t;
-    return QTest::qExec(&t, argc, argv);
+    int failed = 0;
+    {
+        PrintTextTest t;
+        failed += QTest::qExec(&t, argc, argv);
+    }
+    {
+        PrintLayoutTest t;
+        failed += QTest::qExec(&t, argc, argv);
+    }
+    return failed;
 }
 
 #include "print_qtest.moc"
