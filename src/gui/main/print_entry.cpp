@@ -2,10 +2,12 @@
 
 #include <QAbstractItemView>
 #include <QAction>
+#include <QDialog>
 #include <QTimer>
 #include <QWidget>
 
 #include "gui/kit/kit_objects.h"
+#include "gui/kit/kit_script.h"
 #include "gui/main/print_graph.h"
 #include "gui/main/print_grid.h"
 #include "gui/main/print_text.h"
@@ -19,6 +21,13 @@ void gui_print_view(QWidget* view, int kind)
     case PRINT_KIND_TEXT:
         if (auto* t = qobject_cast<OVTextWindowView*>(view); t && t->winInfo())
             OVWinInfoPrintView::printWork(t->winInfo(), false, nullptr, t->window());
+        return;
+    case PRINT_KIND_TEXT_PREVIEW:
+        if (auto* t = qobject_cast<OVTextWindowView*>(view); t && t->winInfo()) {
+            QDialog* d = OVWinInfoPrintView::previewWork(t->winInfo(), t->window());
+            d->setAttribute(Qt::WA_DeleteOnClose);
+            kit_modal_run(d);
+        }
         return;
     case PRINT_KIND_GRID: {
         de_print_owner owner;

@@ -9,6 +9,7 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPrintDialog>
+#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <algorithm>
 #include <cerrno>
@@ -574,4 +575,18 @@ int OVWinInfoPrintView::printWork2(wininfodf* wi, wiprinterdf* wip, int fd, bool
     p->print_info = nullptr;
     QApplication::restoreOverrideCursor();
     return p->error;
+}
+
+QDialog* OVWinInfoPrintView::previewWork(wininfodf* wi, QWidget* parent)
+{
+    auto* dialog = new QPrintPreviewDialog(parent);
+    dialog->setObjectName("printPreview");
+    auto view = std::make_shared<OVWinInfoPrintView>(wi, nullptr);
+    view->wip()->selection = wi && wi->selecting ? 1 : 0;
+    setup_printer(*dialog->printer(), view->wip());
+    dialog->printer()->setDocName(view->printJobTitle());
+    // Each page the preview shows is drawn when it asks for it.
+    QObject::connect(dialog, &QPrintPreviewDialog::paintRequested, dialog,
+                     [view](QPrinter* printer) { view->printTo(printer); });
+    return dialog;
 }

@@ -18,6 +18,7 @@
 
 #include "help/win_scheme.h"
 
+class QDialog;
 class QPainter;
 class QPrinter;
 class QWidget;
@@ -56,6 +57,9 @@ public:
     // markup) to the settings' PDF destination or the printer, without a
     // panel; an error is reported as "Unable to print; system error=N".
     static int printWork2(wininfodf* wi, wiprinterdf* wip, int fd, bool raw);
+    // The print preview window of the record's print (made from the
+    // preferences), not yet shown; the caller owns it.
+    static QDialog* previewWork(wininfodf* wi, QWidget* parent);
 
     wiprinterdf* wip() const { return wip_; }
     wininfodf* winInfo() const { return wi_; }

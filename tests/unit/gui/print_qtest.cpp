@@ -11,6 +11,9 @@
 #include <QRegularExpression>
 #include <QPageSize>
 #include <QPainter>
+#include <QPixmap>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QTest>
 #include <fcntl.h>
 #include <memory>
@@ -249,6 +252,31 @@ private slots:
         QVERIFY(bare.contains("line 120"));
         QVERIFY(!bare.contains("Page 1 of"));
         QVERIFY(!bare.contains("User:"));
+    }
+
+    // The preview draws the pages of the Results print (a picture of it
+    // goes where ORVEL_SHOTS names).
+    void previewShowsPages()
+    {
+        std::string text;
+        for (int i = 1; i <= 60; ++i) text += ". display " + std::to_string(i) + "\n" + std::to_string(i) + "\n";
+        print_feed_results(text);
+        std::unique_ptr<QDialog> d(OVWinInfoPrintView::previewWork(win_results(), nullptr));
+        d->resize(700, 800);
+        d->show();
+        auto* preview = d->findChild<QPrintPreviewWidget*>();
+        QVERIFY(preview);
+        preview->updatePreview();
+        auto* pd = qobject_cast<QPrintPreviewDialog*>(d.get());
+        QVERIFY(pd);
+        OVWinInfoPrintView v(win_results(), nullptr);
+        v.calculateSize(pd->printer());
+        QVERIFY(v.pageCount() >= 2);
+        QCOMPARE(preview->pageCount(), v.pageCount());
+        preview->fitInView();
+        const QPixmap shot = d->grab();
+        if (const char* dir = getenv("ORVEL_SHOTS"); dir && *dir)
+            QVERIFY(shot.save(QString::fromUtf8(dir) + "/print-preview-results.png", "PNG"));
     }
 
     // With a selection only its lines print; a later print without one
