@@ -1,7 +1,10 @@
 // Printing a text window to PDF below what a script reaches: the print
 // preferences read back, a selection, pages printed again, stream printing
 // and its failures. Every PDF is read back with pdftotext.
+#include <QAbstractButton>
+#include <QComboBox>
 #include <QDir>
+#include <QLineEdit>
 #include <QHeaderView>
 #include <QStandardItemModel>
 #include <QTableView>
@@ -24,7 +27,9 @@
 #include "core/prefs.h"
 #include "core/strutil.h"
 #include "core/temp_names.h"
+#include "gui/kit/kit_alert.h"
 #include "gui/main/print_graph.h"
+#include "gui/main/print_panes.h"
 #include "gui/main/print_grid.h"
 #include "gui/main/print_text.h"
 #include "gui_units.h"
@@ -67,7 +72,8 @@ int print_stream_file(const QString& path, const QByteArray& bytes)
 struct print_prefs_guard {
     ~print_prefs_guard()
     {
-        for (const char* k : {"doheader", "fontsize", "dtop", "dolines", "name", "header"}) set_pref_remove("ovtxprn", k);
+        for (const char* k : {"doheader", "fontsize", "dtop", "dolines", "name", "header", "schemetype"})
+            set_pref_remove("ovtxprn", k);
     }
 };
 
@@ -277,6 +283,42 @@ private slots:
         const QPixmap shot = d->grab();
         if (const char* dir = getenv("ORVEL_SHOTS"); dir && *dir)
             QVERIFY(shot.save(QString::fromUtf8(dir) + "/print-preview-results.png", "PNG"));
+    }
+
+    // The option tabs: a built-in scheme disables the colour box; a colour
+    // edited in a custom scheme reaches the active pens at once; what the
+    // tabs hold is stored on commit and read back by the next print.
+    void optionTabsEditAndCommit()
+    {
+        print_prefs_guard g;
+        wiprinterdf p;
+        print_settings_defaults(&p);
+        print_settings_read(&p);
+        OVPrintTextOptionTabs tabs(&p);
+        auto* box = tabs.fontsTab()->findChild<QWidget*>("colorBox");
+        QVERIFY(box && !box->isEnabled());
+        tabs.setSchemetype(2);
+        QVERIFY(box->isEnabled());
+        kit_panel_queue("#102030", 0, false);
+        tabs.fontsTab()->findChild<QAbstractButton*>("resultsColor")->click();
+        QCOMPARE(p.schemes[2][WIN_PEN_RESULTS].pgreen, 0x20u);
+        QCOMPARE(p.pens[WIN_PEN_RESULTS].pblue, 0x30u);
+        tabs.setSchemetype(1);
+        QVERIFY(!box->isEnabled());
+        QCOMPARE(p.pens[WIN_PEN_RESULTS].pblue == 0x30u, false);
+        tabs.fontsTab()->findChild<QComboBox*>("fontsizeButton")->setCurrentText("14");
+        tabs.headersTab()->findChild<QLineEdit*>("headerField")->setText("Quarterly run");
+        tabs.headersTab()->findChild<QAbstractButton*>("dolinesButton")->click();
+        tabs.commitEditing();
+        wiprinterdf q;
+        print_settings_defaults(&q);
+        print_settings_read(&q);
+        QCOMPARE(q.fontsize, 14);
+        QCOMPARE(QString(q.title), QString("Quarterly run"));
+        QCOMPARE(int(q.line_numbers), 0);
+        QCOMPARE(int(q.header_footer), 1);
+        QCOMPARE(q.schemetype, 1);
+        QCOMPARE(q.schemes[2][WIN_PEN_RESULTS].pgreen, 0x20u);
     }
 
     // With a selection only its lines print; a later print without one
