@@ -20,7 +20,7 @@ void gui_print_view(QWidget* view, int kind)
     switch (kind) {
     case PRINT_KIND_TEXT:
         if (auto* t = qobject_cast<OVTextWindowView*>(view); t && t->winInfo())
-            OVWinInfoPrintView::printWork(t->winInfo(), false, nullptr, t->window());
+            OVWinInfoPrintView::printWork(t->winInfo(), false, nullptr, t->window(), true);
         return;
     case PRINT_KIND_TEXT_PREVIEW:
         if (auto* t = qobject_cast<OVTextWindowView*>(view); t && t->winInfo()) {
@@ -59,6 +59,6 @@ void print_connect_actions()
             wininfodf* r = win_results();
             QWidget* parent = nullptr;
             if (auto* v = r ? reinterpret_cast<OVTextWindowView*>(r->view) : nullptr) parent = v->window();
-            OVWinInfoPrintView::printWork(r, false, nullptr, parent);
+            OVWinInfoPrintView::printWork(r, false, nullptr, parent, true);
         });
 }

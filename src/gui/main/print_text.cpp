@@ -29,6 +29,7 @@
 #include "core/strutil.h"
 #include "gui/kit/kit_alert.h"
 #include "gui/main/print_panes.h"
+#include "gui/shell/shell_alerts.h"
 #include "gui/shell/shell_string.h"
 #include "help/text_window.h"
 #include "help/win_print.h"
@@ -185,8 +186,14 @@ struct pdf_target {
     }
 };
 
-void report_error(int32_t e)
+void report_error(int32_t e, bool alert = false)
 {
+    if (alert) {
+        char msg[64];
+        snprintf(msg, sizeof msg, "Unable to print; system error=%ld", static_cast<long>(e));
+        gui_msgbox(3, nullptr, msg, "");
+        return;
+    }
     out_level_scope level(OUT_ERROR);
     out_textf("Unable to print; system error=%ld\n", static_cast<long>(e));
 }
@@ -485,7 +492,7 @@ bool OVWinInfoPrintView::printTo(QPrinter* printer)
     return painter.end();
 }
 
-int OVWinInfoPrintView::printWork(wininfodf* wi, bool bypass, wiprinterdf* wip, QWidget* parent)
+int OVWinInfoPrintView::printWork(wininfodf* wi, bool bypass, wiprinterdf* wip, QWidget* parent, bool alert)
 {
     OVWinInfoPrintView view(wi, wip);
     wiprinterdf* p = view.wip();
@@ -499,6 +506,12 @@ int OVWinInfoPrintView::printWork(wininfodf* wi, bool bypass, wiprinterdf* wip, 
             // The panel's answer names the PDF it prints to.
             int filter = 0;
             if (!kit_panel_answer(&pdf, &filter)) return 1;
+            // A headless session has no printer: the answer must name a file.
+            if (pdf.empty()) {
+                p->error = PRINT_ERR_BAD_PATH;
+                report_error(p->error, alert);
+                return p->error;
+            }
         } else if (pdf.empty()) {
             QPrintDialog dialog(&printer, parent);
             dialog.setObjectName("printPanel");
@@ -514,12 +527,12 @@ int OVWinInfoPrintView::printWork(wininfodf* wi, bool bypass, wiprinterdf* wip, 
     if (!pdf.empty())
         if (const int32_t e = target.open(pdf.c_str(), &printer)) {
             p->error = e;
-            report_error(e);
+            report_error(e, alert);
             return e;
         }
     if (!view.printTo(&printer) || !target.commit()) {
         p->error = PRINT_ERR_NO_STREAM;
-        report_error(p->error);
+        report_error(p->error, alert);
         return p->error;
     }
     return 0;

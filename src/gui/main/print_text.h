@@ -51,8 +51,9 @@ public:
 
     // Prints the record through the print panel (none with bypass, or in
     // a scripted session answered by the queued panel answer): 0 printed,
-    // 1 cancelled, or the print's error.
-    static int printWork(wininfodf* wi, bool bypass, wiprinterdf* wip, QWidget* parent);
+    // 1 cancelled, or the print's error, which is reported in the Results
+    // or, for a print the user started from a menu (alert), in an alert.
+    static int printWork(wininfodf* wi, bool bypass, wiprinterdf* wip, QWidget* parent, bool alert = false);
     // Prints what the descriptor holds (raw: as plain text, else as ovtx
     // markup) to the settings' PDF destination or the printer, without a
     // panel; an error is reported as "Unable to print; system error=N".

@@ -294,7 +294,8 @@ void OVPrefsWinInfoDelegate::acceptPrefs()
     if (!inited_) return;
     // Only the Results keep a scroll-back; a Viewer's editor never changes it.
     if (wi_->kind == WIN_KIND_RESULTS && scrollbufsizeField_ && scrollbufsize_new_ * 1024 != set_scrollbufsize) {
-        set_scrollbufsize = scrollbufsize_new_ * 1024;
+        // The ring keeps its size until the next launch, as after `set`.
+        set_scrollbufsize = pref_scrollbufsize = scrollbufsize_new_ * 1024;
         win_save_scrollbufsize("global");
     }
 }

@@ -32,3 +32,13 @@ type confirm file r.pdf
 key Return
 wait
 show main/winInfoView
+# A PDF in a folder that is not there is refused with the print's error,
+# and nothing is written.
+panel nosuch/r.pdf
+answer 0
+menu printResults
+alerts
+type confirm file nosuch/r.pdf
+key Return
+wait
+show main/winInfoView
