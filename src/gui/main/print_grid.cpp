@@ -1,6 +1,8 @@
 #include "gui/main/print_grid.h"
 
 #include <QAbstractItemView>
+#include <QCheckBox>
+#include <QVBoxLayout>
 #include <QDateTime>
 #include <QFileInfo>
 #include <QFontMetricsF>
@@ -32,7 +34,7 @@ constexpr double TABLE_TITLE_ROOM = 38;
 
 // The destination of a grid or table print: the printer, or the PDF the
 // scripted panel names.
-int print_destination(QPrinter& printer, QWidget* parent, bool selection)
+int print_destination(QPrinter& printer, QWidget* parent, bool selection, QWidget* options = nullptr)
 {
     printer.setResolution(72);
     printer.setFullPage(true);
@@ -48,7 +50,18 @@ int print_destination(QPrinter& printer, QWidget* parent, bool selection)
     dialog.setObjectName("printPanel");
     dialog.setOption(QAbstractPrintDialog::PrintSelection, selection);
     if (selection) printer.setPrintRange(QPrinter::Selection);
+    if (options) dialog.setOptionTabs({options});
     return dialog.exec() == QDialog::Accepted ? 0 : 1;
+}
+
+QCheckBox* grid_bound_check(QWidget* parent, const char* key, const char* title_key)
+{
+    auto* c = new QCheckBox(localizedUIEXStringForCKey(title_key), parent);
+    c->setObjectName(key);
+    c->setChecked(kit_pref_value(key) != "0");
+    const std::string k = key;
+    QObject::connect(c, &QCheckBox::toggled, c, [k](bool on) { kit_pref_set_bool(k.c_str(), on); });
+    return c;
 }
 
 void draw_header(QPainter& p, double left, double right, double y)
@@ -77,10 +90,27 @@ QString print_grid_file_name()
 
 // ---- the Data Editor ----
 
+QWidget* print_grid_options_tab()
+{
+    auto* w = new QWidget;
+    w->setObjectName("dataEditorPrintOptions");
+    w->setWindowTitle(QStringLiteral("Orvel"));
+    auto* l = new QVBoxLayout(w);
+    l->addWidget(grid_bound_check(w, "dataEditorPrintLineNumbers", "PRINT_CHK_PRINT_LINE_NUMBERS"));
+    l->addWidget(grid_bound_check(w, "dataEditorPrintGrid", "PREFS_EDIT_CHK_PRINT_GRID"));
+    auto* header = new QCheckBox(localizedUIEXStringForCKey("PRINT_CHK_PRINT_HEADER_AND_FOOTER.MAC"), w);
+    header->setObjectName("dataEditorPrintHeaderAndFooter");
+    header->setChecked(kit_pref_value("dataEditorPrintHeaderAndFooter") != "0");
+    l->addWidget(header);
+    l->addStretch(1);
+    return w;
+}
+
 OVDataEditorPrintGridView::OVDataEditorPrintGridView(const de_print_owner& owner) : owner_(owner)
 {
     obs_numbers_ = kit_pref_value("dataEditorPrintLineNumbers") != "0";
     grid_lines_ = kit_pref_value("dataEditorPrintGrid") != "0";
+    header_ = kit_pref_value("dataEditorPrintHeaderAndFooter") != "0";
 }
 
 void OVDataEditorPrintGridView::calculateSize(QPrinter* printer)
@@ -170,7 +200,7 @@ void OVDataEditorPrintGridView::drawPage(QPainter& p, int n)
     const int chars = de_grid_hooks.page_chars(g, page_w_);
     std::vector<double> xs{x0};
     for (int col : cols) xs.push_back(xs.back() + std::min(de_grid_hooks.display_width(g, col), chars) * cw + 1);
-    draw_header(p, left_, paper_w_ - GRID_MARGIN, std::max(0.0, top_ - 20));
+    if (header_) draw_header(p, left_, paper_w_ - GRID_MARGIN, std::max(0.0, top_ - 20));
     p.save();
     p.translate(left_, top_);
     p.setFont(owner_.font);
@@ -221,9 +251,14 @@ int OVDataEditorPrintGridView::printWithGridView(const de_print_owner& owner)
     OVDataEditorPrintGridView view(owner);
     const bool selection = de_grid_hooks.has_selection && de_grid_hooks.has_selection(owner.grid);
     QPrinter printer(QPrinter::HighResolution);
-    if (int rc = print_destination(printer, owner.window, selection)) return rc;
-    view.setSelectionOnly(selection && printer.printRange() == QPrinter::Selection);
-    if (kit_scripted()) view.setSelectionOnly(selection);
+    QWidget* options = kit_scripted() ? nullptr : print_grid_options_tab();
+    const int rc = print_destination(printer, owner.window, selection, options);
+    if (rc) return rc;
+    // The observation numbers and grid lines as the panel left them.
+    view = OVDataEditorPrintGridView(owner);
+    if (options)
+        if (auto* h = options->findChild<QCheckBox*>("dataEditorPrintHeaderAndFooter")) view.setHeaderAndFooter(h->isChecked());
+    view.setSelectionOnly(selection && (kit_scripted() || printer.printRange() == QPrinter::Selection));
     view.calculateSize(&printer);
     QPainter p;
     if (!p.begin(&printer)) return -43;

@@ -81,6 +81,7 @@ public:
     static int printWithGridView(const de_print_owner& owner);
 
     void setSelectionOnly(bool on) { sel_only_ = on; }
+    void setHeaderAndFooter(bool on) { header_ = on; }
     // Margins and the page size from the printer's paper (or a letter page).
     void calculateSize(QPrinter* printer);
     int pageCount() const;
@@ -98,11 +99,17 @@ public:
 private:
     de_print_owner owner_;
     bool sel_only_ = false;
-    bool obs_numbers_ = true, grid_lines_ = true;
+    bool obs_numbers_ = true, grid_lines_ = true, header_ = true;
     double paper_w_ = 612, paper_h_ = 792;
     double left_ = 36, top_ = 36, bottom_ = 36;
     double page_w_ = 540, page_h_ = 720;
 };
+
+// The Data Editor's option tab of the print panel, titled "Orvel": the
+// observation numbers and grid lines (interface preferences, kept as they
+// are ticked) and this print's header-and-footer choice, which starts from
+// "dataEditorPrintHeaderAndFooter".
+QWidget* print_grid_options_tab();
 
 class OVVariablesEditorPrintView {
 public:

@@ -493,6 +493,25 @@ private slots:
         QVERIFY(page3.contains("r1c3") && page3.contains("r39c4") && !page3.contains("r40c3"));
     }
 
+    // Through the panel: every page to the PDF answered; a busy grid
+    // prints nothing.
+    void gridPrintThroughPanel()
+    {
+        fill_small_grid_hooks();
+        small_grid g;
+        de_print_owner owner;
+        owner.grid = &g;
+        const QString pdf = print_scratch("panel-grid.pdf");
+        QFile::remove(pdf);
+        de_grid_hooks.busy = [](void*) { return true; };
+        QCOMPARE(OVDataEditorPrintGridView::printWithGridView(owner), 1);
+        QVERIFY(!QFile::exists(pdf));
+        de_grid_hooks.busy = [](void*) { return false; };
+        kit_panel_queue(pdf.toStdString(), 0, false);
+        QCOMPARE(OVDataEditorPrintGridView::printWithGridView(owner), 0);
+        QVERIFY2(pdf_text(pdf).contains("r50c8"), qPrintable(pdf_text(pdf)));
+    }
+
     // With the selection only, its rows are paged from its first one.
     void gridSelectionRows()
     {
