@@ -3,6 +3,10 @@
 menu openPreferences
 show Preferences
 state Preferences/General
+# A bound check box stores its key at once.
+prefs openInsteadOfDo
+click Preferences/openInsteadOfDo
+prefs openInsteadOfDo
 click Preferences/Windows
 show Preferences
 # The Results tab: typing 5000 into the scroll-back field shows 2000; 5 and
@@ -44,9 +48,10 @@ prefs Results_3.pen_red
 prefs Results_3.pen_green
 prefs Results_3.pen_blue
 posted
-# Cancel puts the scheme back in the window and in the store; the scroll-
-# back size stays as it was.
+# Cancel puts the scheme back in the window and in the store, and the
+# check box's key; the scroll-back size stays as it was.
 click Preferences/cancelAction
+prefs openInsteadOfDo
 prefs Results.schemetype
 prefs Results_3.pen_red
 prefs Results_3.pen_green
