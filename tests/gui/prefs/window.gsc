@@ -62,13 +62,18 @@ key Return
 wait
 show main/winInfoView
 # Opened again, the window shows the pane shown last; OK takes the scroll-
-# back size typed.
+# back size typed last in range (2000: the 5 left after it shows as 10 and
+# changes nothing).
 menu openPreferences
 show Preferences
 grab Preferences prefs-windows-pane
 click Preferences/scrollbufsizeField
 key Ctrl+A
 type 5000
+key Ctrl+A
+type 5
+key Tab
+show Preferences/scrollbufsizeField
 click Preferences/okAction
 type display c(scrollbufsize)
 key Return
