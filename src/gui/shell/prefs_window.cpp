@@ -32,6 +32,7 @@
 #include "gui/shell/prefs_defaults.h"
 #include "gui/shell/prefs_panes.h"
 #include "gui/shell/prefs_set_pane.h"
+#include "gui/shell/shell_delegate.h"
 #include "gui/shell/shell_loc.h"
 #include "gui/shell/shell_util.h"
 
@@ -40,6 +41,7 @@ namespace {
 OVPrefsWindowController* prefs_window_shared = nullptr;
 int prefs_last_index = 0;
 constexpr int PREFS_FADE_MS = 250;
+constexpr int PREFS_PDF_HELP_URL = 6;
 
 struct pane_def {
     const char* id;
@@ -87,7 +89,7 @@ QWidget* general_pane()
     auto* pdf = new QPushButton(QStringLiteral("Reading the PDF documentation..."), w);
     pdf->setObjectName("PDFHelpAction");
     QObject::connect(pdf, &QPushButton::clicked, pdf, [] {
-        QDesktopServices::openUrl(QUrl(QStringLiteral("https://www.orvel.org/help/pdf-reader/")));
+        QDesktopServices::openUrl(QUrl(shell_maker_url(PREFS_PDF_HELP_URL)));
     });
     l->addWidget(pdf);
     l->addStretch(1);

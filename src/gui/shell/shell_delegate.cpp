@@ -142,6 +142,8 @@ struct menu_item {
 
 }  // namespace
 
+QString shell_maker_url(int tag) { return maker_url(tag); }
+
 OVAppDelegate* OVAppDelegate::sharedInstance() { return the_delegate; }
 
 OVAppDelegate::OVAppDelegate()
