@@ -438,10 +438,23 @@ OVPrefsWindowView::OVPrefsWindowView(QWidget* parent) : OVPrefsPane(parent)
             form->addRow(c);
         }
     }
+    auto* editor = new QWidget(tabs_);
+    editor->setObjectName("Data Editor");
+    {
+        auto* form = new QFormLayout(editor);
+        auto* name = new QComboBox(editor);
+        name->setObjectName("dataEditorFontName");
+        auto* size = new QComboBox(editor);
+        size->setObjectName("dataEditorFontSize");
+        form->addRow(QStringLiteral("Font:"), name);
+        form->addRow(QStringLiteral("Size:"), size);
+        dataEditorFont_ = std::make_unique<OVPrefsFontChoice>("dataEditorFont", name, size, true);
+    }
     graph_ = new OVPrefsGraphView(tabs_);
     tabs_->addTab(results_, QStringLiteral("Results"));
     tabs_->addTab(viewer_, QStringLiteral("Viewer"));
     tabs_->addTab(command, QStringLiteral("Command"));
+    tabs_->addTab(editor, QStringLiteral("Data Editor"));
     tabs_->addTab(graph_, QStringLiteral("Graph"));
     for (int i = 0; i < tabs_->count(); ++i) list_->addItem(tabs_->tabText(i));
     l->addWidget(list_);

@@ -117,6 +117,7 @@ private:
     OVPrefsWinInfoDelegate* viewer_;
     OVPrefsGraphView* graph_;
     std::unique_ptr<OVPrefsFontChoice> commandFont_;
+    std::unique_ptr<OVPrefsFontChoice> dataEditorFont_;
 };
 
 class OVPrefsInternetView : public OVPrefsPane {
