@@ -410,6 +410,7 @@ int32_t tr_drv_window(int32_t kind, const char* target, bool replace, syn_block*
     if ((rc = tr_opt_ps(work.get(), prn ? kind : TR_OVTX2PS, sb))) return rc;
     trpsdf& w = *work;
     tr_scheme_pens(&w);
+    if (kind == TR_RESULTS2PRN && tr_views_print()) return tr_results_through_views(w, target, replace, false);
     io_bfile* out = tr_open_target(target, replace, &rc);
     if (!out) return rc;
     if (kind == TR_RESULTS2PRN) {

@@ -11,3 +11,5 @@ bool tr_views_print();
 // Prints src (markup unless raw) with the translator's settings w to the
 // PDF target; 0, or the return code after the message.
 int32_t tr_prn_through_views(const trpsdf& w, const char* src, const char* target, bool replace, bool raw, bool report);
+// The Results window printed the same way (its selection aside).
+int32_t tr_results_through_views(const trpsdf& w, const char* target, bool replace, bool report);
