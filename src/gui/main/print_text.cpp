@@ -22,6 +22,7 @@
 #include <unistd.h>
 
 #include "core/events.h"
+#include "core/file_door.h"
 #include "core/out_record.h"
 #include "core/output.h"
 #include "core/output_stream.h"
@@ -149,9 +150,10 @@ std::string pdf_scratch_for(const std::string& path)
     buf.push_back(0);
     const int fd = mkstemp(buf.data());
     if (fd < 0) return {};
-    const mode_t mask = umask(0);
-    umask(mask);
-    (void)!fchmod(fd, 0666 & ~mask);
+    // The finished PDF gets the mode a new file of the user's would; the
+    // process's umask, read at start, is left alone (other threads create
+    // files too).
+    (void)!fchmod(fd, 0666 & ~static_cast<mode_t>(file_saved_umask));
     close(fd);
     return buf.data();
 }
