@@ -22,6 +22,7 @@ void view_scheme_copy(wininfodf* w);
 // ---- Printed output's pens ----
 constexpr int PRN_SCHEMES = 4;
 constexpr int PRN_HEADER_TEXT = 80;
+constexpr int PRN_PDF_PATH = 5287;
 struct wiprinterdf {
     void* view = nullptr;          // the print view
     double paper_height = 0;
@@ -39,6 +40,12 @@ struct wiprinterdf {
     winschemedf schemes[PRN_SCHEMES][WIN_PENS];
     int32_t schemetype = 0;
     char prefgroup[WIN_NAME_SIZE] = {};
+    // What the interface's print view reads besides the pens: the font size
+    // in points, a forced paper size in inches (used when both are above
+    // 0) and the PDF destination (empty: the printer).
+    int32_t fontsize = 10;
+    double paper_in_height = 0, paper_in_width = 0;
+    char pdfpath[PRN_PDF_PATH] = {};
 };
 
 void prn_scheme_init(wiprinterdf* p);

@@ -2,6 +2,7 @@
 // stream, cut into pages and written line by line into a staged target that
 // replaces the old file only when every byte was written.
 #include "graph/cmd/translate_text.h"
+#include "graph/cmd/translate_views.h"
 
 #include <cerrno>
 #include <climits>
@@ -311,6 +312,7 @@ int32_t tr_drv_prn(int32_t kind, const char* src, const char* target, bool repla
     if (int32_t rc = tr_opt_ps(work.get(), kind, sb)) return rc;
     trpsdf& w = *work;
     tr_scheme_pens(&w);
+    if (tr_views_print()) return tr_prn_through_views(w, src, target, replace, kind != TR_OVTX2PRN, report);
     io_bfile *in, *out;
     if (int32_t rc = tr_open_pair(src, target, replace, &in, &out)) return rc;
     out_stream* s = tr_private_stream(in, out);
@@ -408,6 +410,7 @@ int32_t tr_drv_window(int32_t kind, const char* target, bool replace, syn_block*
     if ((rc = tr_opt_ps(work.get(), prn ? kind : TR_OVTX2PS, sb))) return rc;
     trpsdf& w = *work;
     tr_scheme_pens(&w);
+    if (kind == TR_RESULTS2PRN && tr_views_print()) return tr_results_through_views(w, target, replace, false);
     io_bfile* out = tr_open_target(target, replace, &rc);
     if (!out) return rc;
     if (kind == TR_RESULTS2PRN) {

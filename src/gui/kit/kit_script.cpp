@@ -223,6 +223,9 @@ void mouse_at(QWidget* w, QPoint p, int kind)
         return;
     }
     const QPointF local(p), global(w->mapToGlobal(p));
+    // A click takes the focus as the window system's would (a field then
+    // takes what is typed).
+    if ((w->focusPolicy() & Qt::ClickFocus) && w->isEnabled()) w->setFocus(Qt::MouseFocusReason);
     QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(w, &press);
     QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);

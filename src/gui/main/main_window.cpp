@@ -31,6 +31,7 @@
 #include "gui/kit/kit_keys.h"
 #include "gui/kit/kit_notify.h"
 #include "gui/kit/kit_objects.h"
+#include "gui/main/print_entry.h"
 #include "gui/main/command_view.h"
 #include "gui/main/latency_probe.h"
 #include "gui/main/pane_layout.h"
@@ -648,6 +649,7 @@ void mw_install_main_window()
     shell_set_main_builder([](KBResponderNotifyingWindow* window) {
         auto* c = new OVMainWindowController(window);
         mw_probe_install(c->resultsPane()->findChild<QWidget*>("winInfoView"));
+        print_install_actions();
         shell_main_parts p;
         p.command = c->commandView();
         p.set_text = [](const char* t) {

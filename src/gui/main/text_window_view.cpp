@@ -26,6 +26,7 @@
 
 #include "core/out_record.h"
 #include "gui/kit/kit_defaults.h"
+#include "gui/main/print_text.h"
 #include "gui/shell/shell_alerts.h"
 #include "gui/shell/shell_bootstrap.h"
 #include "gui/shell/shell_controllers.h"
@@ -185,6 +186,15 @@ public:
             data->setText(stringWithOrvelString(b.constData(), false));
         }
         QApplication::clipboard()->setMimeData(data);
+    }
+    int print(wininfodf* w, wiprinterdf* p, int bypass) override
+    {
+        auto* v = view_of(w);
+        return OVWinInfoPrintView::printWork(w, bypass != 0, p, v ? v->window() : nullptr);
+    }
+    int print_fd(wininfodf* w, wiprinterdf* p, int fd, int raw) override
+    {
+        return OVWinInfoPrintView::printWork2(w, p, fd, raw != 0);
     }
     int current_cursor(wininfodf*) override { return cursor_; }
     void set_cursor(wininfodf* w, int c) override

@@ -1,4 +1,6 @@
 #include "gui/shell/prefs_object.h"
+#include "gui/shell/prefs_set_pane.h"
+#include "gui/shell/prefs_window.h"
 
 #include <unistd.h>
 
@@ -385,14 +387,12 @@ void OVPreferences::populatePreferencesMenu()
 bool OVPreferences::validateMenuItem(QAction* a)
 {
     const QString n = a->objectName();
-    // The Preferences window and the save panel come with a later part.
-    if (n == "managePreferencesAction" || n == "savePreferencesAction") return false;
     if (n == "openPreferencesItemAction" && gui_state != 0) return false;
     return gui_interface_locked() == 0;
 }
 
-void OVPreferences::managePreferencesAction() {}
-void OVPreferences::savePreferencesAction() {}
+void OVPreferences::managePreferencesAction() { OVPrefsWindowController::runWithPreferenceIndex(4); }
+void OVPreferences::savePreferencesAction() { OVPrefsSaveWindowController::runPanel(); }
 
 void OVPreferences::openPreferencesItemAction(QAction* item)
 {

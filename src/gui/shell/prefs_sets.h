@@ -31,4 +31,19 @@ public:
     // The file of the set, or "" for a name that must not become a path,
     // for a link, or when there is no preferences folder.
     static QString pathForSetName(const QString& name);
+
+    // The name itself when no set has it, else the first of "NAME 1" ...
+    // "NAME 998" that none has (original counts as free); "" when all are
+    // taken.
+    static QString uniqueNameFromSetName(const QString& name, const QString& original = QString());
+    // Writes the current preferences as a set of that name (made unique):
+    // the name used, "" when the name is empty or writing fails.
+    static QString duplicateSetNamed(const QString& name);
+    // Whether the set existed and was removed; the menu is rebuilt.
+    static bool deleteSetNamed(const QString& name, QString* error);
+    // The new name given (made unique), or "" for nothing done; *error is
+    // set only when moving the file failed.
+    static QString renameSetNamed(const QString& from, const QString& to, QString* error);
+    // Adds a set through the pane, when one exists.
+    static void saveNewSetting();
 };

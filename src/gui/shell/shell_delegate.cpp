@@ -1,6 +1,7 @@
 #include "gui/shell/shell_user_menu.h"
 #include "gui/shell/shell_window_cmd.h"
 #include "gui/shell/shell_delegate.h"
+#include "gui/shell/prefs_window.h"
 
 #include <pwd.h>
 #include <unistd.h>
@@ -142,6 +143,8 @@ struct menu_item {
 };
 
 }  // namespace
+
+QString shell_maker_url(int tag) { return maker_url(tag); }
 
 OVAppDelegate* OVAppDelegate::sharedInstance() { return the_delegate; }
 
@@ -304,6 +307,7 @@ void OVAppDelegate::buildMenus(QMenuBar* bar)
                 else if (name == "handleURL") handleURL(tag);
                 else if (name == "copyTableOptions") copyTableOptions();
                 else if (name == "translateAction") gui_translate_dialog();
+                else if (name == "openPreferences") OVPrefsWindowController::runWithPreferenceIndex(-1);
             });
             if (name == "quitOrvel") a->setShortcut(QKeySequence(QStringLiteral("Ctrl+Q")));
         }
@@ -334,7 +338,7 @@ bool OVAppDelegate::validateMenuItem(QAction* a)
     if (n == "newDofile") a->setText(actionTitle(localizedMacMenuStringForCKey("FILE_NEW_DOFILE")));
     // The windows these open come with later parts of the program.
     if (n == "newDofile" || n == "openDocument" || n == "saveDocument" || n == "saveDocumentAs" ||
-        n == "openPreferences" || n == "handleViewerItem" || n == "closeAllViewersAction" ||
+        n == "handleViewerItem" || n == "closeAllViewersAction" ||
         n == "selectTopGraphAction" || n == "closeAllGraphsAction" || n == "manageValueLabelAction" || n == "variablesManager")
         return false;
     return general_rule();

@@ -104,6 +104,10 @@ int gui_interface_locked();
 // The login user's full name (the account's comment field up to its first
 // comma, else the login name) into a buffer of 256 bytes.
 void gui_full_user_name(char* buf);
+// The maker's address of a tag of the installation's gui/urls (the home
+// page for a tag without one): 6 is the advice on reading the PDF
+// documentation.
+QString shell_maker_url(int tag);
 void gui_badge_percent(int percent);
 void gui_badge_remote();
 // The proxy of the http_proxy variable: 1 with host and port, else 0 with

@@ -5,7 +5,7 @@ prefs projmanOpenTextInDefaultApplication
 prefs reviewSearchHideErrors
 prefs dataEditorStringColor
 prefs resultsFont
-# The Preferences menu: manage and save wait for their windows.
+# The Preferences menu: manage opens the window, restore is there too.
 show menu/preferencesMenu
 state main/managePreferencesAction
 state main/restoreDefaultsAction

@@ -10,3 +10,4 @@ TRANSLATE_TITLE = Translate File
 TRANSLATE_LBL_INPUT = Input file:
 TRANSLATE_LBL_OUTPUT = Output file:
 TRANSLATE_LBL_LINESIZE = Line size:
+FN_UNTITLED = Untitled

@@ -1,0 +1,427 @@
+#include "gui/shell/prefs_window.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QFormLayout>
+#include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QParallelAnimationGroup>
+#include <QPropertyAnimation>
+#include <QPushButton>
+#include <QStyle>
+#include <QToolBar>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <cassert>
+
+#include "core/prefs.h"
+#include "gui/kit/kit_alert.h"
+#include "gui/kit/kit_defaults.h"
+#include "gui/kit/kit_objects.h"
+#include "gui/kit/kit_script.h"
+#include "gui/shell/prefs_defaults.h"
+#include "gui/shell/prefs_panes.h"
+#include "gui/shell/prefs_set_pane.h"
+#include "gui/shell/shell_delegate.h"
+#include "gui/shell/shell_loc.h"
+#include "gui/shell/shell_util.h"
+
+namespace {
+
+OVPrefsWindowController* prefs_window_shared = nullptr;
+int prefs_last_index = 0;
+constexpr int PREFS_FADE_MS = 250;
+constexpr int PREFS_PDF_HELP_URL = 6;
+
+struct pane_def {
+    const char* id;
+    const char* label_key;
+    const char* image;
+};
+constexpr pane_def prefs_panes[] = {
+    {"General", "PREFS_TB_GENERAL.MAC", "preferences-system"},
+    {"Syntax Highlighting", "PREFS_TB_SYNTAX.MAC", "Highlight"},
+    {"Windows", "PREFS_TB_WINDOWS.MAC", "Window"},
+    {"Internet", "PREFS_TB_INTERNET.MAC", "network-workgroup"},
+    {"Saved Preferences", "PREFS_TB_SAVED.MAC", "Saved Settings"},
+};
+
+QStringList font_families(bool fixed)
+{
+    QStringList out;
+    for (const QString& f : QFontDatabase::families())
+        if (!fixed || QFontDatabase::isFixedPitch(f)) out << f;
+    std::sort(out.begin(), out.end(), [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+    out.removeDuplicates();
+    return out;
+}
+
+// A check box bound to an interface preference.
+QCheckBox* bound_check(QWidget* parent, const char* key, const QString& title)
+{
+    auto* c = new QCheckBox(title, parent);
+    c->setObjectName(key);
+    c->setChecked(prefs_bool(key));
+    const std::string k = key;
+    QObject::connect(c, &QCheckBox::toggled, c, [k](bool on) { prefs_set_bool(k.c_str(), on); });
+    return c;
+}
+
+QWidget* general_pane()
+{
+    auto* w = new QWidget;
+    w->setObjectName("generalPreferenceView");
+    auto* l = new QVBoxLayout(w);
+    l->addWidget(bound_check(w, "openInsteadOfDo", QStringLiteral("Open do-files in the Do-file Editor")));
+    l->addWidget(bound_check(w, "includeBitmapInClipboard", QStringLiteral("Include a bitmap when copying")));
+    l->addWidget(bound_check(w, "startWithLastSessionsCurrentWorkingDirectory",
+                             QStringLiteral("Start in the last session's working folder")));
+    auto* pdf = new QPushButton(QStringLiteral("Reading the PDF documentation..."), w);
+    pdf->setObjectName("PDFHelpAction");
+    QObject::connect(pdf, &QPushButton::clicked, pdf, [] {
+        QDesktopServices::openUrl(QUrl(shell_maker_url(PREFS_PDF_HELP_URL)));
+    });
+    l->addWidget(pdf);
+    l->addStretch(1);
+    w->resize(w->sizeHint().expandedTo(QSize(520, 260)));
+    return w;
+}
+
+}  // namespace
+
+// ---- font menus ----
+
+const QStringList& prefs_font_list()
+{
+    static const QStringList all = font_families(false);
+    return all;
+}
+
+const QStringList& prefs_fixed_font_list()
+{
+    static const QStringList fixed = font_families(true);
+    return fixed;
+}
+
+void prefs_populate_fonts(QComboBox* box, const QStringList& names, const QString& selected)
+{
+    const QSignalBlocker b(box);
+    box->clear();
+    box->addItems(names);
+    box->setCurrentIndex(static_cast<int>(names.indexOf(selected)));
+}
+
+void prefs_populate_sizes(QComboBox* box)
+{
+    const QSignalBlocker b(box);
+    box->clear();
+    for (int s : {9, 10, 11, 12, 13, 14, 18, 24}) box->addItem(QString::number(s));
+}
+
+OVPrefsFontChoice::OVPrefsFontChoice(const char* key, QComboBox* name, QComboBox* size, bool fixed)
+    : key_(key), name_(name), size_(size)
+{
+    size_->setEditable(true);
+    prefs_populate_sizes(size_);
+    if (kit_pref_value(key).empty()) return;
+    const QFont f = prefs_font(key);
+    // A generic name ("monospace") shows as the family it stands for.
+    const QStringList& names = fixed ? prefs_fixed_font_list() : prefs_font_list();
+    prefs_populate_fonts(name_, names, names.contains(f.family()) ? f.family() : QFontInfo(f).family());
+    const QSignalBlocker b(size_);
+    size_->setCurrentText(QString::number(static_cast<int>(f.pointSizeF())));
+    QObject::connect(name_, &QComboBox::currentIndexChanged, name_, [this](int) { setFontAction(); });
+    QObject::connect(size_->lineEdit(), &QLineEdit::editingFinished, size_, [this] { setSizeAction(); });
+    QObject::connect(size_, &QComboBox::activated, size_, [this](int) { setSizeAction(); });
+}
+
+void OVPrefsFontChoice::setFontAction()
+{
+    const QFont f = prefs_font(key_.c_str());
+    const QString chosen = name_->currentText();
+    if (chosen.isEmpty() || chosen == f.family()) return;
+    QFont n(chosen);
+    n.setPointSizeF(f.pointSizeF());
+    prefs_set_font(key_.c_str(), n);
+}
+
+void OVPrefsFontChoice::setSizeAction()
+{
+    const QFont f = prefs_font(key_.c_str());
+    const int size = static_cast<int>(size_->currentText().toDouble());
+    if (size <= 0 || size == static_cast<int>(f.pointSizeF())) return;
+    QFont n(name_->currentText().isEmpty() ? f.family() : name_->currentText());
+    n.setPointSize(size);
+    prefs_set_font(key_.c_str(), n);
+}
+
+// ---- the window ----
+
+OVPrefsWindowController* OVPrefsWindowController::sharedInstance(bool make)
+{
+    if (!prefs_window_shared && make) prefs_window_shared = new OVPrefsWindowController;
+    return prefs_window_shared;
+}
+
+int OVPrefsWindowController::lastIndex() { return prefs_last_index; }
+
+void OVPrefsWindowController::runWithPreferenceIndex(int index)
+{
+    OVPrefsWindowController* c = sharedInstance();
+    c->displayWithPreferenceIndex(index);
+    kit_modal_run(c);
+    // A scripted session goes on at once: the window takes the keys.
+    if (prefs_window_shared == c && kit_scripted()) {
+        c->activateWindow();
+        QApplication::setActiveWindow(c);
+    }
+}
+
+void OVPrefsWindowController::runWindowPreferenceWithIndex(int tab)
+{
+    OVPrefsWindowView::setLastWindowIndex(tab);
+    runWithPreferenceIndex(2);
+}
+
+void OVPrefsWindowController::saveNewSetting()
+{
+    OVPrefsWindowController* c = sharedInstance();
+    c->displayWithPreferenceIndex(4);
+    OVPrefsSetPane::saveNewSetting();
+    kit_modal_run(c);
+    if (prefs_window_shared == c && kit_scripted()) {
+        c->activateWindow();
+        QApplication::setActiveWindow(c);
+    }
+}
+
+OVPrefsWindowController::OVPrefsWindowController()
+{
+    setObjectName("Preferences");
+    setAttribute(Qt::WA_DeleteOnClose);
+    // The snapshot Cancel goes back to: every key with a factory value.
+    for (const prefs_default& d : prefs_factory_defaults()) revert_[d.key] = kit_pref_value(d.key);
+    auto* layout = new QVBoxLayout(this);
+    toolbar_ = new QToolBar(this);
+    toolbar_->setObjectName("OVPreferencesToolbar");
+    toolbar_->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    layout->addWidget(toolbar_);
+    contentSubview_ = new QWidget(this);
+    contentSubview_->setObjectName("contentSubview");
+    layout->addWidget(contentSubview_, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    auto* cancel = new QPushButton(localizedUIEXStringForCKey("BTN_CANCEL"), this);
+    cancel->setObjectName("cancelAction");
+    auto* ok = new QPushButton(localizedUIEXStringForCKey("BTN_OK"), this);
+    ok->setObjectName("okAction");
+    ok->setDefault(true);
+    buttons->addWidget(cancel);
+    buttons->addWidget(ok);
+    layout->addLayout(buttons);
+    connect(ok, &QPushButton::clicked, this, [this] { okAction(); });
+    connect(cancel, &QPushButton::clicked, this, [this] { cancelAction(); });
+    kit_window_register("Preferences", this);
+}
+
+OVPrefsWindowController::~OVPrefsWindowController()
+{
+    for (OVPrefsFontChoice* f : fonts_) delete f;
+    if (prefs_window_shared == this) prefs_window_shared = nullptr;
+}
+
+OVPrefsWinInfoDelegate* OVPrefsWindowController::resultsDelegate() const
+{
+    return windowView_ ? windowView_->resultsDelegate() : nullptr;
+}
+
+OVPrefsWinInfoDelegate* OVPrefsWindowController::viewerDelegate() const
+{
+    return windowView_ ? windowView_->viewerDelegate() : nullptr;
+}
+
+void OVPrefsWindowController::addView(QWidget* view, const QString& id, const char* label_key, const QString& image)
+{
+    assert(view && "Attempted to add a nil view when calling -addView:label:image:.");
+    toolbarIdentifiers_ << id;
+    view->setParent(contentSubview_);
+    view->hide();
+    toolbarViews_[id] = view;
+    QIcon icon = QIcon::fromTheme(image);
+    if (icon.isNull()) icon = style()->standardIcon(QStyle::SP_FileDialogDetailedView);
+    QAction* item = toolbar_->addAction(icon, localizedUIEXStringForCKey(label_key));
+    item->setObjectName(id);
+    item->setCheckable(true);
+    toolbarItems_[id] = item;
+    connect(item, &QAction::triggered, this, [this, id] { toggleActivePreferenceView(id); });
+}
+
+void OVPrefsWindowController::setupToolbar()
+{
+    windowView_ = new OVPrefsWindowView;
+    graphView_ = windowView_->graphView();
+    internetView_ = new OVPrefsInternetView;
+    setPane_ = new OVPrefsSetPane;
+    auto* syntax = new QWidget;
+    syntax->setObjectName("syntaxHighlightingPreferenceView");
+    {
+        auto* form = new QFormLayout(syntax);
+        auto* name = new QComboBox(syntax);
+        name->setObjectName("dofileEditorFontName");
+        auto* size = new QComboBox(syntax);
+        size->setObjectName("dofileEditorFontSize");
+        form->addRow(QStringLiteral("Do-file Editor font:"), name);
+        form->addRow(QStringLiteral("Size:"), size);
+        fonts_.push_back(new OVPrefsFontChoice("dofileEditorFont", name, size, true));
+        syntax->resize(QSize(520, 200));
+    }
+    QWidget* views[] = {general_pane(), syntax, windowView_, internetView_, setPane_};
+    for (size_t i = 0; i < std::size(prefs_panes); ++i)
+        addView(views[i], prefs_panes[i].id, prefs_panes[i].label_key, prefs_panes[i].image);
+    assert(!toolbarIdentifiers_.isEmpty() && "No items were added to the toolbar in -setupToolbar.");
+}
+
+void OVPrefsWindowController::displayWithPreferenceIndex(int index)
+{
+    if (toolbarIdentifiers_.isEmpty()) setupToolbar();
+    if (index < 0) index = std::max(0, prefs_last_index);
+    if (index >= toolbarIdentifiers_.size()) index = 0;
+    const QString id = toolbarIdentifiers_[index];
+    displayViewForIdentifier(id, false);
+}
+
+void OVPrefsWindowController::toggleActivePreferenceView(const QString& id) { displayViewForIdentifier(id, true); }
+
+bool OVPrefsWindowController::animating() const
+{
+    return viewAnimation_ && viewAnimation_->state() == QAbstractAnimation::Running;
+}
+
+void OVPrefsWindowController::fitTo(QWidget* view, bool animate)
+{
+    // The toolbar shows all its panes whatever the pane's width.
+    const QSize inner(std::max(view->width(), toolbar_->sizeHint().width()), view->height());
+    view->resize(inner);
+    contentSubview_->setMinimumSize(inner);
+    contentSubview_->setMaximumSize(inner);
+    if (!animate) adjustSize();
+}
+
+void OVPrefsWindowController::displayViewForIdentifier(const QString& id, bool animate)
+{
+    auto it = toolbarViews_.find(id);
+    if (it == toolbarViews_.end()) return;
+    QWidget* next = it->second;
+    QWidget* old = nullptr;
+    for (QWidget* w : contentSubview_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (w->isVisibleTo(contentSubview_)) {
+            if (!old) old = w;
+            else if (w != next) w->hide();
+        }
+    for (auto& [key, item] : toolbarItems_) item->setChecked(key == id);
+    prefs_last_index = static_cast<int>(toolbarIdentifiers_.indexOf(id));
+    current_ = id;
+    setWindowTitle(toolbarItems_[id]->text());
+    if (next == old) return;
+    next->move(0, 0);
+    if (auto* pane = dynamic_cast<OVPrefsPane*>(next)) pane->paneWillShow();
+    if (animate && old) {
+        crossFadeView(old, next);
+    } else {
+        if (old) old->hide();
+        next->setGraphicsEffect(nullptr);
+        next->show();
+        fitTo(next, false);
+    }
+    next->setFocus();
+}
+
+void OVPrefsWindowController::crossFadeView(QWidget* old_view, QWidget* new_view)
+{
+    if (viewAnimation_) {
+        viewAnimation_->stop();
+        delete viewAnimation_;
+    }
+    auto* group = new QParallelAnimationGroup(this);
+    auto fade = [group](QWidget* w, double from, double to) {
+        auto* effect = new QGraphicsOpacityEffect(w);
+        effect->setOpacity(from);
+        w->setGraphicsEffect(effect);
+        auto* a = new QPropertyAnimation(effect, "opacity", group);
+        a->setDuration(PREFS_FADE_MS);
+        a->setStartValue(from);
+        a->setEndValue(to);
+        a->setEasingCurve(QEasingCurve::InOutQuad);
+        group->addAnimation(a);
+    };
+    new_view->show();
+    fade(old_view, 1, 0);
+    fade(new_view, 0, 1);
+    // The window grows or shrinks to the new pane as the panes fade.
+    const QSize target =
+        size() - contentSubview_->size() + QSize(std::max(new_view->width(), toolbar_->sizeHint().width()), new_view->height());
+    auto* resize = new QPropertyAnimation(this, "size", group);
+    resize->setDuration(PREFS_FADE_MS);
+    resize->setStartValue(size());
+    resize->setEndValue(target);
+    resize->setEasingCurve(QEasingCurve::InOutQuad);
+    group->addAnimation(resize);
+    contentSubview_->setMinimumSize(0, 0);
+    contentSubview_->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    QPointer<QWidget> old_p(old_view), new_p(new_view);
+    connect(group, &QAbstractAnimation::finished, this, [this, old_p, new_p] {
+        // Only the frontmost pane stays.
+        if (old_p && old_p != new_p) old_p->hide();
+        if (new_p) {
+            new_p->setGraphicsEffect(nullptr);
+            fitTo(new_p, true);
+        }
+    });
+    viewAnimation_ = group;
+    group->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+void OVPrefsWindowController::okAction()
+{
+    if (graphView_) graphView_->acceptPrefs();
+    if (windowView_) windowView_->acceptPrefs();
+    if (internetView_) internetView_->acceptPrefs();
+    closing_ = true;
+    close();
+}
+
+void OVPrefsWindowController::cancelAction()
+{
+    if (OVPrefsWinInfoDelegate* r = resultsDelegate()) r->cancelPrefs();
+    if (OVPrefsWinInfoDelegate* v = viewerDelegate()) v->cancelPrefs();
+    for (const auto& [key, value] : revert_) {
+        const std::string now = kit_pref_value(key.c_str());
+        if (now.empty() || now == value) continue;
+        if (value.empty()) kit_pref_remove(key.c_str());
+        else kit_pref_set_text(key.c_str(), value.c_str());
+    }
+    closing_ = true;
+    close();
+}
+
+void OVPrefsWindowController::closeEvent(QCloseEvent* e)
+{
+    // Closing by other means keeps what the bound controls stored.
+    QDialog::closeEvent(e);
+}
+
+void OVPrefsWindowController::done(int r)
+{
+    if (prefs_window_shared == this) prefs_window_shared = nullptr;
+    QDialog::done(r);
+}
