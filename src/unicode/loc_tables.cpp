@@ -182,11 +182,19 @@ char* loc_lang_next(char* buf, long size)
 
 // ---- Lookups -------------------------------------------------------------------------------
 
+namespace {
+// A scripted session reads every text as its key, whatever tables are found.
+bool keys_only = false;
+}  // namespace
+
+void loc_keys_only(int on) { keys_only = on != 0; }
+
 char* loc_store_lookup(const char* table, const char* key, char* buf, long size, loc_finder finder)
 {
     using namespace loctab_impl;
     if (!key || !buf || size <= 0) return nullptr;
     copy_into(buf, size, key, std::strlen(key));
+    if (keys_only) return buf;
     if (st.locale.empty() || !st.resolved) resolve();
     if (!table) return buf;
     auto it = st.cache.find(table);
@@ -356,6 +364,14 @@ char* loc_format_v(char* buf, long size, const char* table, const char* key, con
     const char* p = formatted.data();
     for (const char* q; (q = std::strchr(p, SEP)); p = q + 1) values.emplace_back(p, static_cast<size_t>(q - p));
     values.emplace_back(p);
+    if (keys_only) {
+        // The key and its arguments, so that a script sees what was asked for.
+        std::string text = key;
+        if (words)
+            for (const std::string& v : values) text += " " + v;
+        copy_into(buf, size, text.data(), text.size());
+        return buf;
+    }
     if (loc_message_format(pattern.c_str(), values.data(), static_cast<int>(values.size()), buf, size)) return nullptr;
     return buf;
 }

@@ -27,6 +27,9 @@ using loc_finder = int (*)(const char* name, char* out);
 // the process also registers the languages of every resource file on the
 // search path.
 char* loc_lookup(const char* table, const char* key, char* buf, long size, loc_finder finder);
+// On: every lookup answers its key, and a formatted text its key followed
+// by its arguments (scripted sessions of the desktop program).
+void loc_keys_only(int on);
 // The text of a key of "ui_core" (256 bytes), "ui_ex" (1,024 bytes) or
 // "menu" (256 bytes, the "&" mnemonic markers removed), found along the
 // search path, in the buffer of the slot; a later call with the same slot

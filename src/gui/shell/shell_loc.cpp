@@ -48,7 +48,11 @@ void loc_set_text(QWidget* w, const QString& text, bool fit)
 }
 }  // namespace
 
-void shell_loc_tables(bool on) { loc_tables_on = on; }
+void shell_loc_tables(bool on)
+{
+    loc_tables_on = on;
+    loc_keys_only(on ? 0 : 1);
+}
 
 QString localizedMenuStringForCKey(const char* key) { return loc_text("menu", key, 256); }
 QString localizedMacMenuStringForCKey(const char* key)

@@ -153,7 +153,7 @@ private slots:
         QCOMPARE(gui_update_check_prompt(7, &prompt), 0);
         QVERIFY(prompt);
         const std::vector<std::string> want = {
-            "informational|UPDATE_MSGBOX_DAYS_SINCE_LAST_CHECKED_UPDATES_FMT|UPDATE_MSGBOX_WOULD_YOU_LIKE_TO_CHECK_NOW|BTN_OK -> 1000"};
+            "informational|UPDATE_MSGBOX_DAYS_SINCE_LAST_CHECKED_UPDATES_FMT 7|UPDATE_MSGBOX_WOULD_YOU_LIKE_TO_CHECK_NOW|BTN_OK -> 1000"};
         QCOMPARE(alerts_now(), want);
     }
 

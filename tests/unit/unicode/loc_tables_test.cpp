@@ -109,6 +109,21 @@ TEST_F(StringTables, MessagesFilledWithArguments)
     EXPECT_STREQ(loc_format(buf, sizeof buf, "ui_ex", "missing {0}", "%s", "key"), "missing key");
 }
 
+// A scripted session reads keys even for tables already loaded, and a
+// message as its key with its arguments.
+TEST_F(StringTables, KeysOnlyAnswersKeysAndArguments)
+{
+    write("ui_ex_de.resource", "K1 = Hallo\nK5 = {1} of {0}\n");
+    EXPECT_EQ(lookup("ui_ex", "K1"), "Hallo");
+    loc_keys_only(1);
+    EXPECT_EQ(lookup("ui_ex", "K1"), "K1");
+    char buf[64];
+    EXPECT_STREQ(loc_format(buf, sizeof buf, "ui_ex", "K5", "%s %d", "apples", 7), "K5 apples 7");
+    EXPECT_STREQ(loc_format(buf, sizeof buf, "ui_ex", "K5", ""), "K5");
+    loc_keys_only(0);
+    EXPECT_EQ(lookup("ui_ex", "K1"), "Hallo");
+}
+
 TEST_F(StringTables, MenuTextsLoseTheirMarkers)
 {
     write("menu.resource", "open = &Open\nboth = Save && Exit\nend = Close&\n");
