@@ -75,6 +75,10 @@ struct gui_hooks_t {
     // At start-up: changes to the last session's working directory when
     // the interface's preferences ask for it; 1 when it did.
     int (*restore_last_cwd)() = nullptr;
+    // A file a command opened or saved (use, save) for the interface's
+    // recent files: level 0 from those commands, -2 for the data that
+    // preserve, restore and snapshots move on their own.
+    void (*recent_files_add)(const char* path, int level) = nullptr;
 };
 extern gui_hooks_t gui_hooks;
 
@@ -97,6 +101,7 @@ void gui_beep_sys();
 void gui_set_busy(int busy);
 int32_t gui_java_register_resource(void* env);
 int gui_restore_last_cwd();  // 0 without a desktop interface
+void gui_recent_files_add(const char* path, int level);
 
 // ---- Start-up, the main loop and shutdown ----------------------------------------
 struct engine_hooks_t {

@@ -69,6 +69,7 @@ int32_t cmd_save(cmd_ctx& ctx)
     if (int32_t rc = dta_save(path, opts, timestamp)) return rc;
     mac_set("S_FN", path);
     gui_refresh_title(0);
+    gui_recent_files_add(path, 0);
     mac_set("S_FNDATE", timestamp);
     return 0;
 }

@@ -252,6 +252,7 @@ int32_t use(cmd_ctx& ctx)
     if (loaded.loaded) {
         mac_set("S_FN", path);
         gui_refresh_title(0);
+        gui_recent_files_add(path, 0);
         if (loaded.timestamp[0]) mac_set("S_FNDATE", loaded.timestamp);
     }
     return rc;

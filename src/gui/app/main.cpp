@@ -18,6 +18,7 @@
 #include "gui/main/results_pane.h"
 #include "gui/main/review_pane.h"
 #include "gui/shell/prefs_object.h"
+#include "gui/shell/recent_files.h"
 #include "gui/shell/shell_alerts.h"
 #include "gui/shell/shell_app.h"
 #include "gui/shell/shell_bootstrap.h"
@@ -62,6 +63,7 @@ void gui_install()
     gui_hooks.refresh_title = mw_refresh_title;
     mw_install_main_window();
     gui_hooks.restore_last_cwd = gui_restore_last_cwd_qt;
+    gui_hooks.recent_files_add = gui_recent_files_add_qt;
 }
 
 }  // namespace

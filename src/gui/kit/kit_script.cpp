@@ -423,7 +423,8 @@ void run_verb(const script_line& l)
     } else if (v == "panel") {
         if (w.empty() || w.size() > 2) kit_script_fail("panel needs PATH [FILTER] or cancel");
         if (w[0] == "cancel") kit_panel_queue("", 0, true);
-        else kit_panel_queue(w[0], w.size() == 2 ? atoi(w[1].c_str()) : 0, false);
+        // Without a type the panel keeps the one it opens with.
+        else kit_panel_queue(w[0], w.size() == 2 ? atoi(w[1].c_str()) : -1, false);
     } else if (v == "show") {
         if (w.size() != 1) kit_script_fail("show needs one object");
         show_verb(w[0]);

@@ -36,6 +36,10 @@
 #include "gui/main/pane_layout.h"
 #include "gui/main/results_pane.h"
 #include "gui/main/review_pane.h"
+#include "gui/main/window_title.h"
+#include "gui/shell/file_menu.h"
+#include "gui/shell/file_panels.h"
+#include "gui/shell/path_bar.h"
 #include "gui/shell/prefs_object.h"
 #include "gui/shell/shell_app.h"
 #include "gui/shell/shell_bootstrap.h"
@@ -413,9 +417,10 @@ void OVMainWindowController::buildStatusBar()
     QFont small = path_text_->font();
     small.setPointSizeF(small.pointSizeF() * 0.85);
     path_text_->setFont(small);
-    path_bar_ = new QLabel(status_bar_);
-    path_bar_->setObjectName("pathJumpBar");
+    path_bar_ = new OVJumpBar(status_bar_);
     path_bar_->setFont(small);
+    path_bar_->setAllowedFileTypes(readableTypes());
+    path_bar_->menuAction = [this](const QString& p) { pathMenuAction(p); };
     progress_ = new QProgressBar(status_bar_);
     progress_->setObjectName("progressIndicator");
     progress_->setRange(0, 100);
@@ -520,9 +525,7 @@ void OVMainWindowController::drawStatus(const char* text)
             path_text_->show();
             path_bar_->hide();
         } else if (!cwd.isEmpty()) {
-            QString shown = cwd;
-            shown.replace('/', QStringLiteral(" \u203a "));
-            path_bar_->setText(shown.trimmed());
+            path_bar_->setURL(cwd);
             path_bar_->setToolTip(cwd);
             path_bar_->show();
             path_text_->hide();
@@ -620,13 +623,14 @@ void mw_set_status_text(const char* text)
     if (window_shared) window_shared->drawStatusWithCString(text);
 }
 
-void mw_refresh_title(int)
+void mw_refresh_title(int force)
 {
     // The dataset's file is the global S_FN, empty when the data have none.
     int32_t len = 0;
     const char* v = mac_find_len("S_FN", &len);
     const std::string path = v ? std::string(v, static_cast<size_t>(len)) : std::string();
-    mw_set_window_title(path.empty() ? nullptr : path.c_str());
+    gui_set_dataset_name(path.c_str());
+    mw_title_refresh(force);
 }
 
 void mw_install_main_window()
@@ -642,6 +646,16 @@ void mw_install_main_window()
         p.submit = [] {
             if (OVCommandView* v = OVCommandView::sharedInstance()) v->submit();
         };
+        shell_command_pane pane;
+        pane.output_filename = [](const QString& path, const char* prefix, const char* suffix) {
+            OVCommandView* v = OVCommandView::sharedInstance();
+            return v ? v->outputFilename(path, prefix, suffix) : 0;
+        };
+        pane.smart_insert = [](const QString& text) {
+            if (OVCommandView* v = OVCommandView::sharedInstance()) v->smartInsertString(text);
+        };
+        pane.show = [] { mw_cmd_show(1); };
+        shell_set_command_pane(std::move(pane));
         return p;
     });
 }
