@@ -198,7 +198,11 @@ OVMainWindowController::OVMainWindowController(KBResponderNotifyingWindow* windo
     // A set saved now carries the frame and the split sizes as they are.
     OVPreferences::addWindowSaver(this, [this] { saveWindowSettings(); });
     kit_observe("OVOrvelIsBusyNotification", this, [this] { setBusy(true); });
-    kit_observe("OVOrvelNotBusyNotification", this, [this] { setBusy(false); });
+    kit_observe("OVOrvelNotBusyNotification", this, [this] {
+        setBusy(false);
+        // A command may have changed the working folder (cd, use of a file elsewhere).
+        if (!curstat_[0]) drawStatus(nullptr);
+    });
     kit_pref_observe("showCWDAsText", this, [this] { drawStatus(nullptr); });
     drawStatus(nullptr);
     mw_set_window_title(nullptr);

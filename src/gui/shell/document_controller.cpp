@@ -16,10 +16,11 @@ constexpr const char* dc_recent_max_key = "NSRecentDocumentMaximum";
 constexpr const char* dc_autosave_key = "autosaveInterval";
 constexpr const char* dc_recent_item_name = "ov_openRecentDocument";
 
-// The list is kept as one text, a path a line.
+// The list is kept as one text, the paths apart by tabs (the store keeps
+// no line ends).
 QStringList dc_stored_recent()
 {
-    return QString::fromStdString(kit_pref_text(dc_recent_key)).split('\n', Qt::SkipEmptyParts);
+    return QString::fromStdString(kit_pref_text(dc_recent_key)).split('\t', Qt::SkipEmptyParts);
 }
 
 }  // namespace
@@ -101,7 +102,7 @@ OVEditorDocument* OVDocumentController::openDocumentWithContentsOfURL(const QStr
 
 void OVDocumentController::storeRecent(const QStringList& paths) const
 {
-    kit_pref_set_text(dc_recent_key, paths.join('\n').toUtf8().constData());
+    kit_pref_set_text(dc_recent_key, paths.join('\t').toUtf8().constData());
 }
 
 QStringList OVDocumentController::ov_recentDocumentPaths() const

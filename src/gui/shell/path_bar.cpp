@@ -108,8 +108,10 @@ void OVJumpBar::rebuild()
     for (QToolButton* b : buttons_) delete b;
     buttons_.clear();
     for (QLabel* s : findChildren<QLabel*>(QStringLiteral("pathSeparator"), Qt::FindDirectChildrenOnly)) delete s;
+    // Made while the bar may be showing: each is shown with it explicitly.
     const auto add = [this, l](QToolButton* b, int index) {
         l->insertWidget(l->count() - 1, b);
+        b->show();
         buttons_.push_back(b);
         QObject::connect(b, &QToolButton::clicked, b, [this, index] {
             setShowAll(QApplication::keyboardModifiers() & Qt::AltModifier);
@@ -118,7 +120,8 @@ void OVJumpBar::rebuild()
     };
     for (qsizetype i = 0; i < components_.size(); ++i) {
         auto* b = new QToolButton(this);
-        b->setObjectName(QStringLiteral("pathComponent%1").arg(i));
+        // Named by folder, so that a script finds one whatever lies above it.
+        b->setObjectName(i == 0 ? QStringLiteral("pathRoot") : QStringLiteral("pathComponent:") + pb_title(components_[i]));
         b->setAutoRaise(true);
         b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         b->setIcon(pb_icon(QFileInfo(components_[i])));
@@ -130,6 +133,7 @@ void OVJumpBar::rebuild()
         sep->setObjectName("pathSeparator");
         sep->setEnabled(isEnabled());
         l->insertWidget(l->count() - 1, sep);
+        sep->show();
     }
     if (components_.isEmpty()) return;
     // The contents button: the current folder's own entries.
@@ -160,6 +164,9 @@ QAction* OVJumpBar::populateMenu(QMenu* menu, const QString& path, bool createSu
     });
     if (fi.isDir() && createSubMenus) {
         auto* sub = new QMenu(path, menu);
+        sub->setObjectName(QStringLiteral("pathMenu:") + pb_title(path));
+        // The entry takes the menu's title over; the folder is kept beside it.
+        sub->setProperty("ovFolder", path);
         sub->setFont(menu->font());
         a->setMenu(sub);
         QObject::connect(sub, &QMenu::aboutToShow, sub, [this, sub] { menuNeedsUpdate(sub); });
@@ -170,7 +177,7 @@ QAction* OVJumpBar::populateMenu(QMenu* menu, const QString& path, bool createSu
 void OVJumpBar::menuNeedsUpdate(QMenu* menu)
 {
     if (!menu->actions().isEmpty()) return;
-    listFolder(menu, menu->title(), QString(), nullptr);
+    listFolder(menu, menu->property("ovFolder").toString(), QString(), nullptr);
     if (menu->actions().isEmpty()) menu->addAction(localizedMacMenuStringForCKey("CWD_NO_DIRECTORIES_FOUND"))->setEnabled(false);
 }
 

@@ -4,7 +4,9 @@
 // themselves as they open; the first component also lists the favourite
 // places (the XDG user folders) and the mounted volumes. Choosing an entry
 // hands its path to the menu action (the main window makes it a cd or
-// opens the file). Its context menu copies the path.
+// opens the file). Its context menu copies the path. The buttons are
+// "pathRoot", "pathComponent:NAME" and "pathContents"; a click's menu is
+// "pathBarMenu", a folder's submenu "pathMenu:NAME".
 #pragma once
 #include <QString>
 #include <QStringList>
