@@ -41,6 +41,7 @@
 #include "gui/shell/file_panels.h"
 #include "gui/shell/path_bar.h"
 #include "gui/shell/prefs_object.h"
+#include "gui/shell/view_menu.h"
 #include "gui/shell/shell_app.h"
 #include "gui/shell/shell_bootstrap.h"
 #include "gui/shell/shell_delegate.h"
@@ -348,13 +349,14 @@ void OVMainWindowController::fillToolbar(const QStringList& wanted)
             if (!strcmp(id, "More")) {
                 more_ = a;
                 // Releases a -more- pause as a key does.
-                QObject::connect(a, &QAction::triggered, [] {
-                    if (key_more_waiting) kit_push_key(' ');
-                });
+                QObject::connect(a, &QAction::triggered, [] { OVViewMenuDelegate::handleMore(); });
             } else {
                 break_ = a;
-                QObject::connect(a, &QAction::triggered, [] { util_break_request(); });
+                QObject::connect(a, &QAction::triggered, [] { OVViewMenuDelegate::handleBreak(); });
             }
+        } else if (!strcmp(id, "Open")) {
+            kit_action_set_validator(a, [](QAction*) { return !gui_interface_locked(); });
+            QObject::connect(a, &QAction::triggered, [] { OVFileMenuDelegate::openAndOutputFilename(QString(), QString(), nullptr); });
         } else if (!strcmp(id, "Save")) {
             kit_action_set_validator(a, [](QAction*) { return !gui_interface_locked(); });
             QObject::connect(a, &QAction::triggered, [] { submitCStringCommand("save"); });

@@ -42,6 +42,11 @@ panel /t/x.dta
 menu openDocument
 typed
 wait
+# The toolbar's Open is the same panel.
+panel /t/z.dta
+menu toolbar/Open
+typed
+wait
 # A path with a dollar or a backquote keeps them out of macro expansion.
 type global S_FN "/t/a\$X.dta"
 key Return
@@ -61,7 +66,7 @@ menu filename
 show main/commandView
 key Escape
 # The Open panel lists the Orvel file types first and comes back with the
-# type chosen last (a file's type is not text: no encodings).
+# type chosen last; a dataset is no text file, so its encodings stay hidden.
 panel /t/y.dta 1
 menu openDocument
 show filePanel/fileTypeButton
