@@ -69,6 +69,19 @@ void OVWindowMenuDelegate::awakeFromNib(QMenu* m)
         kit_action_set_validator(a, [this](QAction* x) { return validateMenuItem(x); });
         QObject::connect(a, &QAction::triggered, a, it.run);
     }
+    // The layout items live on the main window (so that they work from the
+    // keyboard wherever the menu is); the menu lists them as well.
+    if (QWidget* main = shell_main_window()) {
+        for (QAction* a : main->actions()) {
+            if (a->objectName() != QLatin1String("setInterfaceLayoutAction")) continue;
+            (a->data().toInt() == 0 ? widescreen_ : combined_) = a;
+        }
+        if (widescreen_ && combined_) {
+            m->insertAction(first, widescreen_);
+            m->insertAction(first, combined_);
+            m->insertSeparator(first);
+        }
+    }
 }
 
 void OVWindowMenuDelegate::showResults()

@@ -36,4 +36,11 @@ public:
     static void showDataBrowser();
     static void SelectTopDofile();
     bool validateMenuItem(QAction* a) const;
+    // The main window's two layout items, shown in the menu too.
+    QAction* widescreenViewMenuItem() const { return widescreen_; }
+    QAction* combinedViewMenuItem() const { return combined_; }
+
+private:
+    QAction* widescreen_ = nullptr;
+    QAction* combined_ = nullptr;
 };
