@@ -45,6 +45,11 @@ void gui_recent_files_add(const char* path, int level)
 {
     if (gui_hooks.recent_files_add) gui_hooks.recent_files_add(path, level);
 }
+int gui_open_panel_path(char* buf)
+{
+    buf[0] = 0;
+    return gui_hooks.open_panel_path ? gui_hooks.open_panel_path(buf) : 0;
+}
 int gui_restore_last_cwd() { return gui_hooks.restore_last_cwd ? gui_hooks.restore_last_cwd() : 0; }
 int32_t gui_java_register_resource(void* env)
 {

@@ -79,6 +79,9 @@ struct gui_hooks_t {
     // recent files: level 0 from those commands, -2 for the data that
     // preserve, restore and snapshots move on their own.
     void (*recent_files_add)(const char* path, int level) = nullptr;
+    // The open panel for one file (a DISKETTE or CD source name): 1 with
+    // the path in buf (PATH_MAX_ORVEL bytes), 0 when none was chosen.
+    int (*open_panel_path)(char* buf) = nullptr;
 };
 extern gui_hooks_t gui_hooks;
 
@@ -102,6 +105,7 @@ void gui_set_busy(int busy);
 int32_t gui_java_register_resource(void* env);
 int gui_restore_last_cwd();  // 0 without a desktop interface
 void gui_recent_files_add(const char* path, int level);
+int gui_open_panel_path(char* buf);  // 0 with buf empty without a desktop interface
 
 // ---- Start-up, the main loop and shutdown ----------------------------------------
 struct engine_hooks_t {

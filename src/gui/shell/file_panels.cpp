@@ -452,7 +452,7 @@ QString OVFilePanel::openPanelGetPath(bool directory)
     return chosen.value(0);  // of several files, the first
 }
 
-int gui_open_panel_path(char* buf)
+int gui_open_panel_path_qt(char* buf)
 {
     buf[0] = 0;
     const QString path = OVFilePanel::openPanelGetPath(false);

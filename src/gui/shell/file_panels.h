@@ -136,7 +136,7 @@ public:
 // The engine's one-path open panel: the path in the program encoding into
 // buf (ORVEL_PATH_BUFFER bytes); 1 stored, 0 cancelled or not convertible
 // (buf empty then).
-int gui_open_panel_path(char* buf);
+int gui_open_panel_path_qt(char* buf);
 
 // The panels of the window command's fopen (save 0) and fsave (save 1):
 // the title, the filter as "label|pattern|..." (labels shown as written)

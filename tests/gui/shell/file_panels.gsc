@@ -84,6 +84,18 @@ menu openDocument
 grab filePanel menus-open-panel
 typed
 wait
+# The source name DISKETTE asks for a file, whose path takes its place;
+# with none chosen the command stops.
+panel cancel
+type net from DISKETTE
+key Return
+wait
+panel gui/pathbar/analysis.do
+type net from DISKETTE
+key Return
+wait
+show main/winInfoView
+typed
 # Change Working Directory submits cd.
 panel gui
 menu changeWorkingDirectory
