@@ -195,6 +195,13 @@ void OVDocumentController::ov_updateRecentDocumentsMenu()
     }
 }
 
+bool OVDocumentController::validateMenuItem(const QString& action)
+{
+    static const QStringList mine = {"saveAllDocuments", "openDocument", "newDocument", "clearRecentDocuments",
+                                     "ov_openRecentDocument"};
+    return mine.contains(action);
+}
+
 OVEditorDocument* OVDocumentController::findFirstDocument()
 {
     OVEditorDocument* current = currentDocument ? currentDocument() : nullptr;

@@ -86,6 +86,9 @@ public:
     void ov_updateRecentDocumentsMenu();
     static void ov_removeAllRecentDocumentsFromMenu(QMenu* m);
 
+    // The actions the controller answers for: Save All, Open, New, Clear
+    // Recent and an Open Recent entry, always enabled.
+    static bool validateMenuItem(const QString& action);
     // With no current document, the first editor window comes forward;
     // the current document then, or none.
     OVEditorDocument* findFirstDocument();

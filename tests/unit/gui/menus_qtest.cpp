@@ -25,6 +25,7 @@
 #include "core/startup.h"
 #include "gui/kit/kit_alert.h"
 #include "gui/kit/kit_defaults.h"
+#include "gui/kit/kit_objects.h"
 #include "gui/main/window_title.h"
 #include "gui/shell/document_controller.h"
 #include "gui/shell/file_panels.h"
@@ -209,6 +210,26 @@ private slots:
         for (const auto& e : enc) QVERIFY(e.number != 7);  // ICU has no non-lossy ASCII
     }
 
+    void windowCommandPanels()
+    {
+        // fopen: the program's labels are shown as written; the path comes back.
+        char out[ORVEL_PATH_BUFFER] = "x";
+        kit_panel_queue("/d/pick.dta", -1, false);
+        QCOMPARE(gui_window_file_panel(0, "Pick", "Data|*.dta|All|*.*", nullptr, out), 1);
+        QCOMPARE(std::string(out), std::string("/d/pick.dta"));
+        auto* types = kit_window_front("filePanel")->findChild<QComboBox*>("fileTypeButton");
+        QCOMPARE(types->count(), 2);
+        QCOMPARE(types->itemText(0), QStringLiteral("Data"));
+        // Cancelled: nothing, and the buffer empty.
+        kit_panel_queue("", 0, true);
+        QCOMPARE(gui_window_file_panel(0, "Pick", "Data|*.dta", nullptr, out), 0);
+        QCOMPARE(std::string(out), std::string());
+        // fsave, with the type chosen in the panel.
+        kit_panel_queue("/d/new.dta", 0, false);
+        QCOMPARE(gui_window_file_panel(1, "Keep", "Data|*.dta", "/d/old.dta", out), 1);
+        QCOMPARE(std::string(out), std::string("/d/new.dta"));
+    }
+
     void breakFollowsTheInterruptSetting()
     {
         const int32_t saved_batch = batch_mode;
@@ -232,6 +253,15 @@ private slots:
         batch_mode = saved_batch;
         batch_canceled = 0;
         util_break_clear();
+
+        // A bulleted button's text starts 24 points in, is 36 narrower than
+        // the button and is centred vertically.
+        OVButtonMultiLineCell button(QStringLiteral("one line"));
+        button.resize(200, 60);
+        const QRect text = button.titleRect(button.rect());
+        QCOMPARE(text.left(), 24);
+        QVERIFY(text.width() > 0 && text.right() <= 200 - 12);
+        QVERIFY(qAbs((text.top() - 6) - (60 - 6 - text.bottom() - 1)) <= 1);
 
         OVViewMenuDelegate view;
         QMenuBar bar;
