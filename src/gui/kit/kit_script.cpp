@@ -55,6 +55,7 @@ struct script_runner {
     int current_line = 0;
     run_state state = run_state::unloaded;
     bool engine_idle = false;
+    bool line_pending = false;  // a line ended at the prompt, not yet taken up
     QElapsedTimer clock;
     qint64 until = 0;
     std::string* capture = nullptr;  // set: what verbs print goes here
@@ -498,7 +499,16 @@ int kit_script_load(const char* path, std::string* why)
 
 bool kit_script_loaded() { return sr.state != run_state::unloaded; }
 
-void kit_script_engine_idle(bool idle) { sr.engine_idle = idle; }
+void kit_script_engine_idle(bool idle)
+{
+    sr.engine_idle = idle;
+    if (!idle) sr.line_pending = false;
+}
+
+void kit_script_enter_queued()
+{
+    if (sr.engine_idle) sr.line_pending = true;
+}
 
 void kit_script_pump()
 {
@@ -514,7 +524,7 @@ void kit_script_pump()
         kit_beeps_take();
         break;
     case run_state::waiting_prompt:
-        if (!sr.engine_idle || key_ring_nonempty()) {
+        if (!sr.engine_idle || key_ring_nonempty() || sr.line_pending) {
             if (sr.clock.elapsed() > sr.until) kit_script_fail("wait: the engine did not come back to its prompt within 60 s");
             return;
         }

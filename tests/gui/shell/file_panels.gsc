@@ -86,6 +86,8 @@ typed
 wait
 # The source name DISKETTE asks for a file, whose path takes its place;
 # with none chosen the command stops.
+key Ctrl+L
+wait
 panel cancel
 type net from DISKETTE
 key Return
