@@ -12,6 +12,7 @@
 #include "core/events.h"
 #include "core/key_ring.h"
 #include "core/startup.h"
+#include "gui/kit/kit_defaults.h"
 #include "gui/kit/kit_keys.h"
 #include "gui/kit/kit_objects.h"
 #include "gui/shell/shell_delegate.h"
@@ -129,6 +130,34 @@ void OVEditMenuDelegate::awakeFromNib(QMenu* m)
     if (first) m->insertSeparator(first);
     // The windows that know what to rename or clear take the items over.
     for (QAction* a : {rename_, clear_}) kit_action_set_validator(a, [](QAction*) { return false; });
+}
+
+OVBindingMenuItem::OVBindingMenuItem(const QString& text, QObject* parent) : QAction(text, parent) {}
+
+OVBindingMenuItem::~OVBindingMenuItem() { kit_pref_unobserve(this); }
+
+void OVBindingMenuItem::bindValue(const std::string& key)
+{
+    kit_pref_unobserve(this);
+    key_ = key;
+    if (key_.empty()) return;
+    setCheckable(true);
+    setChecked(kit_pref_bool(key_.c_str()));
+    kit_pref_observe(key_.c_str(), this, [this] { setChecked(kit_pref_bool(key_.c_str())); });
+    QObject::connect(this, &QAction::triggered, this, [this](bool on) {
+        if (!key_.empty()) kit_pref_set_bool(key_.c_str(), on);
+    });
+}
+
+OVBindingMenuItem* OVBindingMenuItem::copy(QObject* parent) const
+{
+    auto* c = new OVBindingMenuItem(text(), parent);
+    c->setObjectName(objectName());
+    c->setData(data());
+    c->setShortcut(shortcut());
+    c->setEnabled(isEnabled());
+    c->bindValue(key_);
+    return c;
 }
 
 QRect OVButtonMultiLineCell::titleRect(const QRect& bounds) const

@@ -4,7 +4,9 @@
 // every window shares: More (output paused at -more- goes on) and Break
 // (the engine is interrupted).
 #pragma once
+#include <QAction>
 #include <QPushButton>
+#include <string>
 
 class QAction;
 class QMenu;
@@ -70,6 +72,21 @@ public:
 private:
     QAction* rename_ = nullptr;
     QAction* clear_ = nullptr;
+};
+
+// A menu item whose check mark is bound to a yes-or-no preference: it
+// follows the preference, sets it when chosen, and its copies (in a pop-up
+// or another menu) stay bound to the same preference.
+class OVBindingMenuItem : public QAction {
+public:
+    OVBindingMenuItem(const QString& text, QObject* parent);
+    ~OVBindingMenuItem() override;
+    void bindValue(const std::string& key);
+    const std::string& boundKey() const { return key_; }
+    OVBindingMenuItem* copy(QObject* parent) const;
+
+private:
+    std::string key_;
 };
 
 // A button whose title is drawn as a bulleted paragraph: left-aligned,

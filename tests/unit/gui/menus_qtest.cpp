@@ -263,6 +263,21 @@ private slots:
         QVERIFY(text.width() > 0 && text.right() <= 200 - 12);
         QVERIFY(qAbs((text.top() - 6) - (60 - 6 - text.bottom() - 1)) <= 1);
 
+        // A bound item and its copy follow the preference, and either sets it.
+        {
+            kit_pref_remove("autoOverwrite");
+            OVBindingMenuItem item(QStringLiteral("Overwrite"), nullptr);
+            item.bindValue("autoOverwrite");
+            std::unique_ptr<OVBindingMenuItem> copy(item.copy(nullptr));
+            QVERIFY(!copy->isChecked());
+            kit_pref_set_bool("autoOverwrite", true);
+            QVERIFY(item.isChecked() && copy->isChecked());
+            copy->trigger();
+            QVERIFY(!kit_pref_bool("autoOverwrite"));
+            QVERIFY(!item.isChecked());
+            kit_pref_remove("autoOverwrite");
+        }
+
         OVViewMenuDelegate view;
         QMenuBar bar;
         view.awakeFromNib(&bar);
