@@ -385,8 +385,11 @@ bool ov_run_panel(QFileDialog* panel, OVAccessoryViewController* accessory, QStr
         if (ok) {
             const QFileInfo fi(QString::fromStdString(path));
             const QString abs = fi.absoluteFilePath();
-            if (fi.absoluteDir().exists()) panel->setDirectory(fi.absolutePath());
-            panel->selectFile(fi.fileName());
+            // A save panel keeps the name it proposed, for the script to read.
+            if (panel->acceptMode() == QFileDialog::AcceptOpen) {
+                if (fi.absoluteDir().exists()) panel->setDirectory(fi.absolutePath());
+                panel->selectFile(fi.fileName());
+            }
             if (accessory) accessory->panelSelectionDidChange(abs);
             *paths << abs;
         }

@@ -24,6 +24,7 @@ wait
 # over an existing file with replace before the version.
 panel /t/b.dta 1
 menu saveDocumentAs
+show filePanel/fileNameEdit
 typed
 wait
 panel dta/r117_lsf.dta 2
@@ -37,6 +38,14 @@ wait
 panel cancel
 menu saveDocumentAs
 typed
+# A file name relative to the working folder: only its name is proposed.
+type global S_FN "sub/rel.dta"
+key Return
+wait
+typed
+panel cancel
+menu saveDocumentAs
+show filePanel/fileNameEdit
 # Open: a dataset is used by its quoted path.
 panel /t/x.dta
 menu openDocument
