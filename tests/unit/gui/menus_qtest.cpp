@@ -21,10 +21,12 @@
 #include <vector>
 
 #include "core/events.h"
+#include "core/key_ring.h"
 #include "core/prefs.h"
 #include "core/startup.h"
 #include "gui/kit/kit_alert.h"
 #include "gui/kit/kit_defaults.h"
+#include "gui/kit/kit_keys.h"
 #include "gui/kit/kit_objects.h"
 #include "gui/main/window_title.h"
 #include "gui/shell/document_controller.h"
@@ -34,6 +36,7 @@
 #include "gui/shell/shell_app.h"
 #include "gui/shell/shell_string.h"
 #include "gui/shell/view_menu.h"
+#include "gui/shell/window_menu.h"
 #include "gui_units.h"
 
 namespace {
@@ -286,6 +289,36 @@ private slots:
         view.setSelectedGEMenuItemWithTag(6);
         for (QAction* t : {view.selectTool(), view.gridEditTool(), view.addLineTool(), view.addTextTool(), view.addMarkerTool()})
             QVERIFY(!t->isChecked());
+    }
+
+    void windowMenuBringsTheEditorForwardOnlyInItsMode()
+    {
+        int fronts = 0;
+        shell_data_editor de;
+        de.mode = [] { return 0; };  // open, browsing
+        de.front = [&fronts] { ++fronts; };
+        shell_set_data_editor(de);
+        kit_typed_take();
+        OVWindowMenuDelegate::showDataEditor();
+        QCOMPARE(kit_typed_take(), std::string("<255>edit<13>\n"));
+        QCOMPARE(fronts, 0);
+        OVWindowMenuDelegate::showDataBrowser();
+        QCOMPARE(kit_typed_take(), std::string());
+        QCOMPARE(fronts, 1);
+        shell_set_data_editor({});
+        while (key_ring_nonempty()) key_ring_pop();
+
+        // The graph editor's lock leaves only Results enabled.
+        OVWindowMenuDelegate wm;
+        QMenu menu;
+        wm.awakeFromNib(&menu);
+        const int32_t saved = gui_state;
+        gui_state = 3;
+        for (QAction* a : menu.actions()) {
+            if (a->isSeparator()) continue;
+            QCOMPARE(wm.validateMenuItem(a), a->objectName() == QLatin1String("showResults"));
+        }
+        gui_state = saved;
     }
 
     void pathBarFollowsTheFolder()
