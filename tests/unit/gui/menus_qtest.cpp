@@ -34,6 +34,7 @@
 #include "gui/shell/path_bar.h"
 #include "gui/shell/recent_files.h"
 #include "gui/shell/shell_app.h"
+#include "gui/shell/shell_delegate.h"
 #include "gui/shell/shell_string.h"
 #include "gui/shell/view_menu.h"
 #include "gui/shell/window_menu.h"
@@ -284,6 +285,18 @@ private slots:
         OVViewMenuDelegate view;
         QMenuBar bar;
         view.awakeFromNib(&bar);
+        // In a batch run Break follows whether a command runs, not the toolbar.
+        QAction* brk = bar.findChild<QAction*>("handleBreak");
+        OVAppDelegate::sharedInstance()->setBreakState(true);
+        QVERIFY(view.validateMenuItem(brk));
+        batch_mode = 1;
+        engine_busy = 0;
+        QVERIFY(!view.validateMenuItem(brk));
+        engine_busy = 1;
+        QVERIFY(view.validateMenuItem(brk));
+        engine_busy = 0;
+        batch_mode = saved_batch;
+        OVAppDelegate::sharedInstance()->setBreakState(false);
         view.setSelectedGEMenuItemWithTag(3);
         QVERIFY(view.addLineTool()->isChecked());
         view.setSelectedGEMenuItemWithTag(6);
