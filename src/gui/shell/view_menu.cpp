@@ -106,7 +106,8 @@ void OVViewMenuDelegate::handleBreak()
 bool OVViewMenuDelegate::validateMenuItem(QAction* a) const
 {
     const OVAppDelegate* d = OVAppDelegate::sharedInstance();
-    if (a == more_) return d && d->moreState();
+    // The engine's own flag counts too: its -more- pause is what the state marks.
+    if (a == more_) return (d && d->moreState()) || key_more_waiting;
     if (a == break_) return batch_mode != 0 ? engine_busy != 0 : d && d->breakState();
     return !gui_interface_locked();
 }

@@ -285,6 +285,12 @@ private slots:
         OVViewMenuDelegate view;
         QMenuBar bar;
         view.awakeFromNib(&bar);
+        // More waits for a -more- pause.
+        QAction* more = bar.findChild<QAction*>("handleMore");
+        QVERIFY(!view.validateMenuItem(more));
+        key_more_waiting = 1;
+        QVERIFY(view.validateMenuItem(more));
+        key_more_waiting = 0;
         // In a batch run Break follows whether a command runs, not the toolbar.
         QAction* brk = bar.findChild<QAction*>("handleBreak");
         OVAppDelegate::sharedInstance()->setBreakState(true);
