@@ -82,6 +82,13 @@ struct gui_hooks_t {
     // The open panel for one file (a DISKETTE or CD source name): 1 with
     // the path in buf (PATH_MAX_ORVEL bytes), 0 when none was chosen.
     int (*open_panel_path)(char* buf) = nullptr;
+    // The file panels of the window command's fopen (save 0) and fsave (1):
+    // the title, the filter as "label|pattern|...", the macro's current
+    // value (fsave proposes its folder and name); 1 with the chosen path in
+    // out (PATH_MAX_ORVEL bytes), 0 when cancelled (out empty). Empty in
+    // the terminal, where the command answers a cancelled panel itself.
+    int (*window_file_panel)(int save, const char* title, const char* filter, const char* current,
+                             char* out) = nullptr;
 };
 extern gui_hooks_t gui_hooks;
 

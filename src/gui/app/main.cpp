@@ -66,6 +66,7 @@ void gui_install()
     gui_hooks.restore_last_cwd = gui_restore_last_cwd_qt;
     gui_hooks.recent_files_add = gui_recent_files_add_qt;
     gui_hooks.open_panel_path = gui_open_panel_path_qt;
+    gui_hooks.window_file_panel = gui_window_file_panel;
 }
 
 }  // namespace
