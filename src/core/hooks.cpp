@@ -41,6 +41,11 @@ void gui_review_set_max(int32_t count) { if (gui_hooks.review_set_max) gui_hooks
 void gui_notify_user() { if (gui_hooks.notify_user) gui_hooks.notify_user(); }
 void gui_set_busy(int busy) { if (gui_hooks.set_busy) gui_hooks.set_busy(busy); }
 void gui_beep_sys() { if (gui_hooks.beep) gui_hooks.beep(); }
+int gui_open_panel_path(char* buf)
+{
+    buf[0] = 0;
+    return gui_hooks.open_panel_path ? gui_hooks.open_panel_path(buf) : 0;
+}
 int gui_restore_last_cwd() { return gui_hooks.restore_last_cwd ? gui_hooks.restore_last_cwd() : 0; }
 int32_t gui_java_register_resource(void* env)
 {

@@ -79,6 +79,9 @@ struct gui_hooks_t {
     // At start-up: changes to the last session's working directory when
     // the interface's preferences ask for it; 1 when it did.
     int (*restore_last_cwd)() = nullptr;
+    // The open panel for one file (a DISKETTE or CD source name): 1 with
+    // the path in buf (PATH_MAX_ORVEL bytes), 0 when none was chosen.
+    int (*open_panel_path)(char* buf) = nullptr;
 };
 extern gui_hooks_t gui_hooks;
 
@@ -104,6 +107,7 @@ int gui_restore_last_cwd();  // 0 without a desktop interface
 // from use and save (not while a do-file runs them), -2 from the internal
 // loads and saves of preserve, restore and snapshots (never added).
 void gui_recent_files_add(const char* path, int level);
+int gui_open_panel_path(char* buf);  // 0 with buf empty without a desktop interface
 
 // ---- Start-up, the main loop and shutdown ----------------------------------------
 struct engine_hooks_t {

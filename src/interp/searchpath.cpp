@@ -14,6 +14,7 @@
 #include "core/file_dirs.h"
 #include "core/events.h"
 #include "core/files.h"
+#include "core/hooks.h"
 #include "core/output.h"
 #include "core/startup.h"
 #include "core/strutil.h"
@@ -140,11 +141,16 @@ int find_nth(const char* list, int reserve, bool expand, const char* sub, const 
 // Skips a leading double quote of a source name when it may be quoted.
 const char* source_word(const char* name, int quoted) { return quoted && name[0] == '"' ? name + 1 : name; }
 
-// A DISKETTE or CD source name asks the interface for a path; no
-// interface offers a file panel yet, so none is ever chosen.
+// A DISKETTE or CD source name asks the interface for a path, which
+// takes the name's place; the terminal has no panel, so none is chosen.
 int32_t panel_source(char* name, int quoted, const char* word)
 {
     if (strcmp(source_word(name, quoted), word) != 0) return 0;
+    char chosen[PATH_MAX_ORVEL];
+    if (gui_open_panel_path(chosen) && chosen[0]) {
+        str_lcopy(name, chosen, PATH_MAX_ORVEL);
+        return 0;
+    }
     out_level = OUT_ERROR;
     out_text("QRB diskette not mounted\n");
     return 603;

@@ -128,9 +128,9 @@ char* prog_subdir_for(const char* file, char* dst);
 char* prog_path_absolute(const char* path, const char* cwd, char* dst, int size, int keep_dot);
 
 // Source names of the package commands. DISKETTE and CD ask the interface
-// for a path (603 "QRB diskette not mounted" when none is chosen); ORVEL
-// and ORVEL/... stand for the package site. No interface offers a file
-// panel yet: DISKETTE and CD always give 603.
+// for a path, which replaces the name (603 "QRB diskette not mounted" when
+// none is chosen, as always in the terminal); ORVEL and ORVEL/... stand
+// for the package site.
 int32_t prog_source_diskette(char* name, int quoted);
 int32_t prog_source_cd(char* name, int quoted);
 char* prog_source_site(char* name);

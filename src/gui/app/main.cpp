@@ -19,7 +19,9 @@
 #include "gui/kit/kit_script.h"
 #include "gui/main/results_pane.h"
 #include "gui/main/review_pane.h"
+#include "gui/shell/file_panels.h"
 #include "gui/shell/prefs_object.h"
+#include "gui/shell/recent_files.h"
 #include "gui/shell/shell_alerts.h"
 #include "gui/shell/shell_app.h"
 #include "gui/shell/shell_bootstrap.h"
@@ -68,6 +70,8 @@ void gui_install()
     dw_install();
     gui_hooks.restore_last_cwd = gui_restore_last_cwd_qt;
     shell_window_cmd_install();
+    gui_hooks.recent_files_add = gui_recent_files_add_qt;
+    gui_hooks.open_panel_path = gui_open_panel_path_qt;
 }
 
 }  // namespace

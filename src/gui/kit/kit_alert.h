@@ -50,7 +50,8 @@ bool kit_scripted();
 void kit_answer_queue(const std::string& token, bool tick);
 void kit_panel_queue(const std::string& path, int filter, bool cancel);
 // The next panel's queued answer: false when the panel is cancelled
-// (path empty then); a scripted session with none queued fails.
+// (path empty then), filter -1 when the script named no file type; a
+// scripted session with none queued fails.
 bool kit_panel_answer(std::string* path, int* filter);
 // The alerts answered since the last call, one line each.
 std::vector<std::string> kit_alerts_take();

@@ -1,4 +1,5 @@
 #include "gui/kit/kit_keys.h"
+#include "gui/kit/kit_script.h"
 
 #include <cstring>
 
@@ -28,7 +29,10 @@ int kit_push_key(uint32_t code)
 {
     if (key_push(code)) return 1;
     typed_note(code);
-    if ((code & 0xFF) == 13) line_typed = line_sent = true;
+    if ((code & 0xFF) == 13) {
+        line_typed = line_sent = true;
+        kit_script_enter_queued();
+    }
     return 0;
 }
 
@@ -53,6 +57,7 @@ int kit_push_command(const char* text, bool echo)
     for (const char* p = text; *p; ++p) typed_note(static_cast<unsigned char>(*p));
     typed_note(13);
     line_typed = line_sent = true;
+    kit_script_enter_queued();
     return 0;
 }
 

@@ -56,6 +56,7 @@ struct script_runner {
     int current_line = 0;
     run_state state = run_state::unloaded;
     bool engine_idle = false;
+    bool line_pending = false;  // a line ended at the prompt, not yet taken up
     QElapsedTimer clock;
     qint64 until = 0;
     std::string* capture = nullptr;  // set: what verbs print goes here
@@ -445,7 +446,8 @@ void run_verb(const script_line& l)
     } else if (v == "panel") {
         if (w.empty() || w.size() > 2) kit_script_fail("panel needs PATH [FILTER] or cancel");
         if (w[0] == "cancel") kit_panel_queue("", 0, true);
-        else kit_panel_queue(w[0], w.size() == 2 ? atoi(w[1].c_str()) : 0, false);
+        // Without a type the panel keeps the one it opens with.
+        else kit_panel_queue(w[0], w.size() == 2 ? atoi(w[1].c_str()) : -1, false);
     } else if (v == "show") {
         if (w.size() != 1) kit_script_fail("show needs one object");
         show_verb(w[0]);
@@ -548,7 +550,16 @@ int kit_script_load(const char* path, std::string* why)
 
 bool kit_script_loaded() { return sr.state != run_state::unloaded; }
 
-void kit_script_engine_idle(bool idle) { sr.engine_idle = idle; }
+void kit_script_engine_idle(bool idle)
+{
+    sr.engine_idle = idle;
+    if (!idle) sr.line_pending = false;
+}
+
+void kit_script_enter_queued()
+{
+    if (sr.engine_idle) sr.line_pending = true;
+}
 
 void kit_script_pump()
 {
@@ -564,7 +575,7 @@ void kit_script_pump()
         kit_beeps_take();
         break;
     case run_state::waiting_prompt:
-        if (!sr.engine_idle || key_ring_nonempty()) {
+        if (!sr.engine_idle || key_ring_nonempty() || sr.line_pending) {
             if (sr.clock.elapsed() > sr.until) kit_script_fail("wait: the engine did not come back to its prompt within 60 s");
             return;
         }

@@ -19,6 +19,10 @@ bool kit_script_loaded();
 // Called by the busy state: the engine waits for a command line (idle) or
 // has been handed one.
 void kit_script_engine_idle(bool idle);
+// An Enter was queued: while the engine waits at its prompt, the line it
+// ends keeps a `wait` waiting until the engine has taken it up (its
+// echo may pump events before the engine reports itself busy).
+void kit_script_enter_queued();
 // One step of the runner: runs from each event pump.
 void kit_script_pump();
 // Runs verb lines at once, as a script runs them between two waits, and

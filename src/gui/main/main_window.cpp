@@ -37,7 +37,11 @@
 #include "gui/main/pane_layout.h"
 #include "gui/main/results_pane.h"
 #include "gui/main/review_pane.h"
+#include "gui/shell/file_menu.h"
+#include "gui/shell/file_panels.h"
+#include "gui/shell/path_bar.h"
 #include "gui/shell/prefs_object.h"
+#include "gui/shell/view_menu.h"
 #include "gui/shell/shell_app.h"
 #include "gui/shell/shell_bootstrap.h"
 #include "gui/shell/shell_delegate.h"
@@ -194,7 +198,11 @@ OVMainWindowController::OVMainWindowController(KBResponderNotifyingWindow* windo
     // A set saved now carries the frame and the split sizes as they are.
     OVPreferences::addWindowSaver(this, [this] { saveWindowSettings(); });
     kit_observe("OVOrvelIsBusyNotification", this, [this] { setBusy(true); });
-    kit_observe("OVOrvelNotBusyNotification", this, [this] { setBusy(false); });
+    kit_observe("OVOrvelNotBusyNotification", this, [this] {
+        setBusy(false);
+        // A command may have changed the working folder (cd, use of a file elsewhere).
+        if (!curstat_[0]) drawStatus(nullptr);
+    });
     kit_pref_observe("showCWDAsText", this, [this] { drawStatus(nullptr); });
     drawStatus(nullptr);
     mw_set_window_title(nullptr);
@@ -340,13 +348,14 @@ void OVMainWindowController::fillToolbar(const QStringList& wanted)
             if (!strcmp(id, "More")) {
                 more_ = a;
                 // Releases a -more- pause as a key does.
-                QObject::connect(a, &QAction::triggered, [] {
-                    if (key_more_waiting) kit_push_key(' ');
-                });
+                QObject::connect(a, &QAction::triggered, [] { OVViewMenuDelegate::handleMore(); });
             } else {
                 break_ = a;
-                QObject::connect(a, &QAction::triggered, [] { util_break_request(); });
+                QObject::connect(a, &QAction::triggered, [] { OVViewMenuDelegate::handleBreak(); });
             }
+        } else if (!strcmp(id, "Open")) {
+            kit_action_set_validator(a, [](QAction*) { return !gui_interface_locked(); });
+            QObject::connect(a, &QAction::triggered, [] { OVFileMenuDelegate::openAndOutputFilename(QString(), QString(), nullptr); });
         } else if (!strcmp(id, "Save")) {
             kit_action_set_validator(a, [](QAction*) { return !gui_interface_locked(); });
             QObject::connect(a, &QAction::triggered, [] { submitCStringCommand("save"); });
@@ -437,9 +446,10 @@ void OVMainWindowController::buildStatusBar()
     QFont small = path_text_->font();
     small.setPointSizeF(small.pointSizeF() * 0.85);
     path_text_->setFont(small);
-    path_bar_ = new QLabel(status_bar_);
-    path_bar_->setObjectName("pathJumpBar");
+    path_bar_ = new OVJumpBar(status_bar_);
     path_bar_->setFont(small);
+    path_bar_->setAllowedFileTypes(readableTypes());
+    path_bar_->menuAction = [this](const QString& p) { pathMenuAction(p); };
     progress_ = new QProgressBar(status_bar_);
     progress_->setObjectName("progressIndicator");
     progress_->setRange(0, 100);
@@ -544,9 +554,7 @@ void OVMainWindowController::drawStatus(const char* text)
             path_text_->show();
             path_bar_->hide();
         } else if (!cwd.isEmpty()) {
-            QString shown = cwd;
-            shown.replace('/', QStringLiteral(" \u203a "));
-            path_bar_->setText(shown.trimmed());
+            path_bar_->setURL(cwd);
             path_bar_->setToolTip(cwd);
             path_bar_->show();
             path_text_->hide();
@@ -658,6 +666,16 @@ void mw_install_main_window()
         p.submit = [] {
             if (OVCommandView* v = OVCommandView::sharedInstance()) v->submit();
         };
+        shell_command_pane pane;
+        pane.output_filename = [](const QString& path, const char* prefix, const char* suffix) {
+            OVCommandView* v = OVCommandView::sharedInstance();
+            return v ? v->outputFilename(path, prefix, suffix) : 0;
+        };
+        pane.smart_insert = [](const QString& text) {
+            if (OVCommandView* v = OVCommandView::sharedInstance()) v->smartInsertString(text);
+        };
+        pane.show = [] { mw_cmd_show(1); };
+        shell_set_command_pane(std::move(pane));
         return p;
     });
 }

@@ -18,6 +18,7 @@ class QTimer;
 class QToolBar;
 class QWidget;
 class OVCommandView;
+class OVJumpBar;
 class OVResultsPane;
 class OVReviewPane;
 class OVCenterSplitViewController;
@@ -103,7 +104,7 @@ private:
     QStringList shown_ids_;
     QWidget* status_bar_ = nullptr;
     QLabel* path_text_ = nullptr;
-    QLabel* path_bar_ = nullptr;
+    OVJumpBar* path_bar_ = nullptr;
     QProgressBar* progress_ = nullptr;
     QProgressBar* busy_indicator_ = nullptr;
     QTimer* status_timer_ = nullptr;

@@ -44,7 +44,9 @@
 #include "gui/kit/kit_main_call.h"
 #include "gui/kit/kit_objects.h"
 #include "gui/kit/kit_script.h"
+#include "gui/shell/menu_delegates.h"
 #include "gui/shell/prefs_defaults.h"
+#include "gui/shell/recent_files.h"
 #include "gui/shell/prefs_object.h"
 #include "gui/shell/shell_alerts.h"
 #include "gui/shell/shell_bootstrap.h"
@@ -287,6 +289,7 @@ void OVAppDelegate::buildMenus(QMenuBar* bar)
           {"handleURL", "HELP_HOME", 0}}},
     };
     for (const menu_def& m : menus) {
+        shell_menus_before(bar, m.name);
         QMenu* menu = bar->addMenu(actionTitle(localizedMacMenuStringForCKey(m.key)));
         menu->setObjectName(m.name);
         QObject::connect(menu, &QMenu::aboutToShow, menu, [menu] { kit_menu_validate(menu); });
@@ -317,6 +320,7 @@ void OVAppDelegate::buildMenus(QMenuBar* bar)
             new OVUserMenuController(bar);
             gui_build_sem_menu();
         }
+        shell_menus_after(bar, menu, m.name);
     }
 }
 
@@ -337,8 +341,7 @@ bool OVAppDelegate::validateMenuItem(QAction* a)
     if (n == "saveDocument") a->setText(actionTitle(localizedMacMenuStringForCKey("FILE_SAVE")));
     if (n == "newDofile") a->setText(actionTitle(localizedMacMenuStringForCKey("FILE_NEW_DOFILE")));
     // The windows these open come with later parts of the program.
-    if (n == "newDofile" || n == "openDocument" || n == "saveDocument" || n == "saveDocumentAs" ||
-        n == "handleViewerItem" || n == "closeAllViewersAction" ||
+    if (n == "newDofile" || n == "handleViewerItem" || n == "closeAllViewersAction" ||
         n == "selectTopGraphAction" || n == "closeAllGraphsAction" || n == "manageValueLabelAction" || n == "variablesManager")
         return false;
     return general_rule();
@@ -439,6 +442,7 @@ void gui_save_prefs_close_qt()
     // The interface's own preferences are stored as they change; the
     // engine settings it shows are saved now, and the window goes.
     if (init_stage >= 18 && batch_mode == 0) {
+        gui_recent_files_save(gui_recent_files_menu(), GUI_RECENT_FILES_GROUP);
         OVPreferences::savePreferences();
         if (QWidget* w = shell_main_window()) w->close();
     }

@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QDialog>
-#include <QFileDialog>
 #include <QLineEdit>
 #include <QMenu>
 #include <QWidget>
@@ -17,6 +16,7 @@
 #include "gui/kit/kit_objects.h"
 #include "gui/kit/kit_script.h"
 #include "gui/shell/prefs_object.h"
+#include "gui/shell/file_panels.h"
 #include "gui/shell/shell_alerts.h"
 #include "gui/shell/shell_delegate.h"
 #include "gui/shell/shell_panels.h"
@@ -25,58 +25,17 @@
 
 namespace {
 
-bool run_panel(QFileDialog::AcceptMode mode, const QString& title, const QString& directory, const QString& name,
-               const QStringList& filters, QString* path, int* filter)
-{
-    path->clear();
-    if (kit_scripted()) {
-        std::string p;
-        int f = 0;
-        if (!kit_panel_answer(&p, &f)) return false;
-        *path = QString::fromStdString(p);
-        if (filter) *filter = f;
-        return !path->isEmpty();
-    }
-    QFileDialog d(nullptr, title, directory);
-    d.setObjectName(mode == QFileDialog::AcceptSave ? "savePanel" : "openPanel");
-    d.setOption(QFileDialog::DontUseNativeDialog, true);
-    d.setAcceptMode(mode);
-    d.setFileMode(mode == QFileDialog::AcceptSave ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    if (!filters.isEmpty()) {
-        d.setNameFilters(filters);
-        if (filter && *filter >= 0 && *filter < filters.size()) d.selectNameFilter(filters[*filter]);
-    }
-    if (!name.isEmpty()) d.selectFile(name);
-    if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return false;
-    *path = d.selectedFiles().first();
-    if (filter) *filter = static_cast<int>(filters.indexOf(d.selectedNameFilter()));
-    return true;
-}
-
-// Label and pattern list pairs as Qt name filters: "Data (*.dta *.gph)".
-QStringList name_filters(const std::vector<std::string>& pairs)
-{
-    QStringList out;
-    for (size_t i = 0; i + 1 < pairs.size(); i += 2) {
-        QString patterns = stringWithOrvelString(pairs[i + 1].c_str(), false);
-        patterns.replace(';', ' ');
-        out << stringWithOrvelString(pairs[i].c_str(), false) + " (" + patterns + ")";
-    }
-    return out;
-}
-
 int file_panel(const gui_panel_request& rq, std::string* path)
 {
-    const QString title = stringWithOrvelString(rq.title.c_str(), false);
-    const QStringList filters = name_filters(rq.filters);
-    QString chosen;
-    const bool ok = rq.save ? gui_panel_save(title, stringWithOrvelString(rq.directory.c_str(), false),
-                                             stringWithOrvelString(rq.name.c_str(), false), filters, &chosen)
-                            : gui_panel_open(title, filters, &chosen);
-    if (!ok) return 0;
-    // A path the program's encoding cannot hold counts as cancelled.
+    // The File menu's panels with their accessory, given the window
+    // command's forms: "label|patterns|..." and the macro's folder and name.
+    std::string bars;
+    for (const std::string& f : rq.filters) bars += (bars.empty() ? "" : "|") + f;
+    std::string current = rq.directory;
+    if (!current.empty() && !rq.name.empty()) current += "/";
+    current += rq.name;
     char buf[PATH_MAX_ORVEL];
-    if (!getOrvelFileSystemRepresentation(chosen, buf)) return 0;
+    if (!gui_window_file_panel(rq.save ? 1 : 0, rq.title.c_str(), bars.c_str(), current.c_str(), buf)) return 0;
     *path = buf;
     return 1;
 }
@@ -156,17 +115,6 @@ int manage(int op, const char* arg)
 }
 
 }  // namespace
-
-bool gui_panel_open(const QString& title, const QStringList& filters, QString* path, int* filter)
-{
-    return run_panel(QFileDialog::AcceptOpen, title, QString(), QString(), filters, path, filter);
-}
-
-bool gui_panel_save(const QString& title, const QString& directory, const QString& name, const QStringList& filters,
-                    QString* path, int* filter)
-{
-    return run_panel(QFileDialog::AcceptSave, title, directory, name, filters, path, filter);
-}
 
 void gui_translate_dialog()
 {

@@ -13,6 +13,7 @@ int run_prefs_units(int argc, char** argv);
 int run_expb_units(int argc, char** argv);
 int run_scripting_units(int argc, char** argv);
 int run_menus_units(int argc, char** argv);
+int run_file_menus_units(int argc, char** argv);
 int run_dialog_units(int argc, char** argv);
 int run_print_units(int argc, char** argv);
 int run_print_graph_units(int argc, char** argv);

@@ -52,6 +52,7 @@ int main(int argc, char** argv)
         failed += run_expb_units(argc, argv);
         failed += run_scripting_units(argc, argv);
         failed += run_menus_units(argc, argv);
+        failed += run_file_menus_units(argc, argv);
         failed += run_dialog_units(argc, argv);
         failed += run_print_units(argc, argv);
         failed += run_print_graph_units(argc, argv);

@@ -1,0 +1,137 @@
+#include "gui/shell/window_menu.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QWidget>
+
+#include "gui/kit/kit_keys.h"
+#include "gui/kit/kit_objects.h"
+#include "gui/shell/document_controller.h"
+#include "gui/shell/file_menu.h"
+#include "gui/shell/shell_bootstrap.h"
+#include "gui/shell/shell_delegate.h"
+#include "gui/shell/shell_loc.h"
+
+namespace {
+
+OVWindowMenuDelegate* wm_shared = nullptr;
+shell_data_editor wm_editor;
+
+int wm_editor_mode() { return wm_editor.mode ? wm_editor.mode() : -1; }
+
+QWidget* wm_results_view() { return qobject_cast<QWidget*>(kit_object_find("main/winInfoView", nullptr)); }
+
+// The window in front is the main window.
+bool wm_main_in_front()
+{
+    QWidget* main = shell_main_window();
+    return main && (QApplication::activeWindow() == main || kit_key_window() == main);
+}
+
+}  // namespace
+
+void shell_set_data_editor(shell_data_editor de) { wm_editor = std::move(de); }
+
+OVWindowMenuDelegate* OVWindowMenuDelegate::sharedInstance() { return wm_shared; }
+OVWindowMenuDelegate::OVWindowMenuDelegate() { wm_shared = this; }
+OVWindowMenuDelegate::~OVWindowMenuDelegate()
+{
+    if (wm_shared == this) wm_shared = nullptr;
+}
+
+void OVWindowMenuDelegate::awakeFromNib(QMenu* m)
+{
+    QAction* first = m->actions().value(0);
+    const struct {
+        const char* name;
+        const char* key;
+        void (*run)();
+    } items[] = {
+        {"showCommand", "WINDOW_COMMAND", showCommand},
+        {"showResults", "WINDOW_RESULTS", showResults},
+        {nullptr, nullptr, nullptr},
+        {"dataEditorWindowAction", "WINDOW_DATA_EDITOR", dataEditorWindowAction},
+        {"showDataEditor", "WINDOW_DATA_EDITOR_EDIT", showDataEditor},
+        {"showDataBrowser", "WINDOW_DATA_EDITOR_BROWSE", showDataBrowser},
+        {"SelectTopDofile", "WINDOW_DOFILE_EDITOR", SelectTopDofile},
+        {nullptr, nullptr, nullptr},
+    };
+    for (const auto& it : items) {
+        if (!it.name) {
+            m->insertSeparator(first);
+            continue;
+        }
+        auto* a = new QAction(actionTitle(localizedMacMenuStringForCKey(it.key)), m);
+        a->setObjectName(it.name);
+        a->setCheckable(true);
+        m->insertAction(first, a);
+        kit_action_set_validator(a, [this](QAction* x) { return validateMenuItem(x); });
+        QObject::connect(a, &QAction::triggered, a, it.run);
+    }
+    // The layout items live on the main window (so that they work from the
+    // keyboard wherever the menu is); the menu lists them as well.
+    if (QWidget* main = shell_main_window()) {
+        for (QAction* a : main->actions()) {
+            if (a->objectName() != QLatin1String("setInterfaceLayoutAction")) continue;
+            (a->data().toInt() == 0 ? widescreen_ : combined_) = a;
+        }
+        if (widescreen_ && combined_) {
+            m->insertAction(first, widescreen_);
+            m->insertAction(first, combined_);
+            m->insertSeparator(first);
+        }
+    }
+}
+
+void OVWindowMenuDelegate::showResults()
+{
+    QWidget* main = shell_main_window();
+    if (!main) return;
+    main->raise();
+    main->activateWindow();
+    if (QWidget* r = wm_results_view()) r->setFocus();
+}
+
+void OVWindowMenuDelegate::showCommand() { shell_show_command_pane(); }
+
+void OVWindowMenuDelegate::dataEditorWindowAction()
+{
+    if (wm_editor_mode() >= 0 && wm_editor.front) wm_editor.front();
+    else kit_push_command("edit", false);
+}
+
+void OVWindowMenuDelegate::showDataEditor()
+{
+    if (wm_editor_mode() == 1 && wm_editor.front) wm_editor.front();
+    else kit_push_command("edit", false);
+}
+
+void OVWindowMenuDelegate::showDataBrowser()
+{
+    if (wm_editor_mode() == 0 && wm_editor.front) wm_editor.front();
+    else kit_push_command("browse", false);
+}
+
+void OVWindowMenuDelegate::SelectTopDofile()
+{
+    OVDocumentController* dc = OVDocumentController::sharedDocumentController();
+    if (dc && dc->findFirstDocument()) return;
+    // A new untitled document: the command the script editor opens with.
+    kit_push_command("doedit", false);
+}
+
+bool OVWindowMenuDelegate::validateMenuItem(QAction* a) const
+{
+    a->setChecked(false);
+    const QString n = a->objectName();
+    QWidget* focus = QApplication::focusWidget();
+    if (n == QLatin1String("showResults")) {
+        if (!wm_main_in_front()) return true;
+        a->setChecked(focus && focus == wm_results_view());
+        return true;
+    }
+    if (n == QLatin1String("showCommand")) a->setChecked(wm_main_in_front() && focus && focus == shell_command_view());
+    if (n == QLatin1String("dataEditorWindowAction")) a->setChecked(wm_editor.is_front && wm_editor.is_front());
+    return !gui_interface_locked();
+}
