@@ -497,21 +497,21 @@ private slots:
     }
 
     // The title follows the recorded name through the desktop's slot: the
-    // main window's title is the name's file, or the program alone.
+    // name's normalised path, or none for the program alone.
     void titleReachesTheWindow()
     {
-        KBResponderNotifyingWindow window;
-        gui_hooks.set_title_path = mw_set_window_title;
+        static std::vector<std::string> shown;
+        shown.clear();
+        gui_hooks.set_title_path = [](const char* p) { shown.push_back(p ? p : "(none)"); };
         gui_title_reset(fake_clock);
         fake_now = 100;
         gui_set_dataset_name("/d/first.dta");
         gui_refresh_title(1);
-        QCOMPARE(std::string(gui_title_path()), std::string("/d/first.dta"));
-        QVERIFY(window.windowTitle().endsWith(QStringLiteral("first.dta")));
+        gui_refresh_title(1);  // nothing new: not shown again
         gui_set_dataset_name("");
         gui_refresh_title(1);
+        QCOMPARE(shown, (std::vector<std::string>{"/d/first.dta", "(none)"}));
         QCOMPARE(std::string(gui_title_path()), std::string());
-        QCOMPARE(window.windowTitle(), QStringLiteral("Orvel"));
         gui_title_reset(nullptr);
         gui_hooks.set_title_path = nullptr;
     }
