@@ -41,6 +41,8 @@ void gui_review_set_max(int32_t count) { if (gui_hooks.review_set_max) gui_hooks
 void gui_notify_user() { if (gui_hooks.notify_user) gui_hooks.notify_user(); }
 void gui_set_busy(int busy) { if (gui_hooks.set_busy) gui_hooks.set_busy(busy); }
 void gui_beep_sys() { if (gui_hooks.beep) gui_hooks.beep(); }
+void gui_data_changed() { if (gui_hooks.data_changed) gui_hooks.data_changed(); }
+void gui_varprops_changed() { if (gui_hooks.varprops_changed) gui_hooks.varprops_changed(); }
 int gui_restore_last_cwd() { return gui_hooks.restore_last_cwd ? gui_hooks.restore_last_cwd() : 0; }
 int32_t gui_java_register_resource(void* env)
 {

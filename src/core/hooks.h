@@ -75,6 +75,12 @@ struct gui_hooks_t {
     // At start-up: changes to the last session's working directory when
     // the interface's preferences ask for it; 1 when it did.
     int (*restore_last_cwd)() = nullptr;
+    // The desktop's panes (src/gui/main): after each command, when the
+    // engine is back at its prompt, they compare the dataset's change
+    // counters with what they last saw; and each time the prompt is
+    // printed the Properties pane's dataset rows may be refreshed.
+    void (*data_changed)() = nullptr;
+    void (*varprops_changed)() = nullptr;
 };
 extern gui_hooks_t gui_hooks;
 
@@ -97,6 +103,8 @@ void gui_beep_sys();
 void gui_set_busy(int busy);
 int32_t gui_java_register_resource(void* env);
 int gui_restore_last_cwd();  // 0 without a desktop interface
+void gui_data_changed();
+void gui_varprops_changed();
 
 // ---- Start-up, the main loop and shutdown ----------------------------------------
 struct engine_hooks_t {

@@ -21,6 +21,7 @@
 #include "fileio/cmd/install.h"
 #include "graph/cmd/install.h"
 #include "graph/graph_install.h"
+#include "gui/cmd/vars_cmd_rows.h"
 #include "help/cmd/install.h"
 #include "help/install.h"
 #include "interp/cmd/install.h"
@@ -54,6 +55,7 @@ inline int layers_build_commands(exec_table& t, std::string* why)
         {"src/graph/cmd", graph_cmd_rows()},
         {"src/bridges/cmd", bridges_cmd_rows()},
         {"src/dialog/cmd", dialog_cmd_rows()},
+        {"src/gui/cmd", gui_vars_cmd_rows()},
     };
     for (const auto& l : layers)
         if (exec_table_add(t, l.owner, l.rows, why)) return 1;
