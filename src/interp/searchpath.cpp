@@ -30,6 +30,7 @@ constexpr int DIR_MAX = PATH_SYSDIR_MAX;
 
 struct sysdir_table {
     bool ready = false;
+    bool without_install = false;  // worked out before the installation directory was known
     char dirs[SYSDIR_COUNT][DIR_MAX + 1] = {};
     char user[PATH_MAX_ORVEL] = {};
     std::string startup_list;  // the search path before the globals exist
@@ -153,8 +154,12 @@ int32_t panel_source(char* name, int quoted, const char* word)
 
 int prog_adopath_init()
 {
-    if (sd.ready) return 0;
+    // Asked before start-up has found the installation directory (the
+    // desktop's windows look up their texts while they are built), the
+    // directories are worked out again once it is known.
+    if (sd.ready && !(sd.without_install && install_dir[0])) return 0;
     sd.ready = true;
+    sd.without_install = install_dir[0] == 0;
     find_user_dir();
     std::string orvel = install_dir;
     set_dir(SYSDIR_ORVEL, orvel);

@@ -11,3 +11,4 @@ int run_pane_units(int argc, char** argv);
 int run_mainwin_units(int argc, char** argv);
 int run_prefs_units(int argc, char** argv);
 int run_varstore_units(int argc, char** argv);
+int run_vars_units(int argc, char** argv);

@@ -50,6 +50,7 @@ int main(int argc, char** argv)
         failed += run_mainwin_units(argc, argv);
         failed += run_prefs_units(argc, argv);
         failed += run_varstore_units(argc, argv);
+        failed += run_vars_units(argc, argv);
     }
     sealed_home_remove(home);
     return failed ? 1 : 0;
