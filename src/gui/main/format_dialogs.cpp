@@ -20,6 +20,7 @@
 #include "gui/kit/kit_alert.h"
 #include "gui/kit/kit_objects.h"
 #include "gui/kit/kit_script.h"
+#include "gui/main/vars_model.h"
 #include "gui/shell/shell_loc.h"
 #include "interp/names.h"
 #include "interp/searchpath.h"
@@ -433,6 +434,7 @@ bool mw_run_format_dialog(bool numeric, const QString& format, QWidget* parent, 
     QObject::connect(d, &QDialog::finished, d, [result, done](int code) {
         if (code == 1 && done) done(result());
     });
+    if (kit_scripted()) mw_vars_window_front(d);
     kit_modal_run(d);
     return true;
 }

@@ -4,11 +4,13 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cmath>
 #include <map>
 
 #include "core/fmt.h"
@@ -76,7 +78,12 @@ void ld_sheet_on(QDialog* sheet)
 {
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     sheet->setWindowModality(Qt::WindowModal);
-    sheet->show();
+    // The manager is the key window again when the sheet goes.
+    QPointer<QWidget> parent(sheet->parentWidget());
+    QObject::connect(sheet, &QObject::destroyed, [parent] {
+        if (parent) mw_vars_window_front(parent);
+    });
+    mw_vars_window_front(sheet);
 }
 
 }  // namespace
@@ -286,7 +293,7 @@ void mw_open_label_dialog()
     open_manager = new OVLabelDialog;
     kit_window_register("LabelDialog", open_manager);
     if (OVApplication* app = OVApplication::sharedApplication()) app->makeOrvelModalWindow(open_manager);
-    else open_manager->show();
+    mw_vars_window_front(open_manager);
 }
 
 // ---- the set sheet ------------------------------------------------------------------------
@@ -611,7 +618,8 @@ void OVDialogValueDialog::okAction()
         return;
     }
     const vl_set* s = vl_find(set_.constData());
-    if (!s || vl_lookup(s, nullptr, 0, 0, x) < 0) {
+    // A value that is no integer is never held (the engine refuses it).
+    if (!s || x != std::floor(x) || vl_lookup(s, nullptr, 0, 0, x) < 0) {
         submit(false);
         close();
         return;

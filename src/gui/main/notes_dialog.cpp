@@ -263,6 +263,6 @@ int mw_open_notes_dialog(int vidx)
     open_notes = new OVNotesDialog(vidx);
     kit_window_register("NotesDialog", open_notes);
     if (OVApplication* app = OVApplication::sharedApplication()) app->makeOrvelModalWindow(open_notes);
-    else open_notes->show();
+    mw_vars_window_front(open_notes);
     return 0;
 }

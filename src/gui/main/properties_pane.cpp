@@ -212,6 +212,7 @@ QString OVVariablesPropertySheetController::settingOf(const QString& group, cons
         if (name == QLatin1String("Notes")) return rows.size() == 1 ? pp_notes_count_text(first->adjustedIndex) : QString();
         return {};
     }
+    if (group.isEmpty()) return {};
     if (note >= 0) return pp_note_text(0, note);
     if (name == QLatin1String("Filename") || name == QLatin1String("Full Path")) {
         const char* fn = mac_find("S_FN");

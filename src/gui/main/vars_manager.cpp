@@ -631,9 +631,7 @@ void OVVariablesEditorWindowController::open()
 {
     OVVariablesEditorWindowController* w = sharedInstance();
     kit_window_register("VariablesManager", w);
-    w->show();
-    w->raise();
-    w->activateWindow();
+    mw_vars_window_front(w);
 }
 
 void OVVariablesEditorWindowController::setEnabled_(bool on)

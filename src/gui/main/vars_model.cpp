@@ -1,5 +1,8 @@
 #include "gui/main/vars_model.h"
 
+#include <QApplication>
+#include <QLineEdit>
+#include <QAbstractScrollArea>
 #include <QWidget>
 #include <algorithm>
 #include <cstring>
@@ -76,6 +79,47 @@ bool vmod_wild_match(const QString& pat, int pi, const QString& s, int si, Qt::C
 }
 
 }  // namespace
+
+namespace {
+class click_focus_filter : public QObject {
+public:
+    explicit click_focus_filter(QObject* parent) : QObject(parent) {}
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::MouseButtonPress) {
+            auto* w = qobject_cast<QWidget*>(o);
+            // A view's clicks land on its viewport.
+            if (auto* area = w ? qobject_cast<QAbstractScrollArea*>(w->parentWidget()) : nullptr;
+                area && area->viewport() == w)
+                w = area;
+            if (w && w->isEnabled() && (w->focusPolicy() & Qt::ClickFocus)) w->setFocus(Qt::MouseFocusReason);
+        }
+        return false;
+    }
+};
+}  // namespace
+
+void mw_vars_click_focus(QWidget* w)
+{
+    if (!w || w->property("ovClickFocus").toBool()) return;
+    w->setProperty("ovClickFocus", true);
+    auto* f = new click_focus_filter(w);
+    for (QLineEdit* e : w->findChildren<QLineEdit*>()) e->installEventFilter(f);
+    for (QAbstractScrollArea* e : w->findChildren<QAbstractScrollArea*>()) {
+        e->installEventFilter(f);
+        e->viewport()->installEventFilter(f);
+    }
+}
+
+void mw_vars_window_front(QWidget* w)
+{
+    if (!w) return;
+    mw_vars_click_focus(w);
+    w->show();
+    w->raise();
+    w->activateWindow();
+    QApplication::setActiveWindow(w);
+}
 
 // ---- texts for commands -------------------------------------------------------------------
 

@@ -67,6 +67,13 @@ bool mw_command_quoted(const QString& text, QString* out);
 // The same without the quotes (the text of a note after its colon).
 bool mw_command_text(const QString& text, QString* out);
 
+// Shows a window of the variable panes and makes it the key window, so
+// that what is typed next goes to it.
+void mw_vars_window_front(QWidget* w);
+// A click in one of the window's text fields puts the keys there, whichever
+// window the system thinks is active.
+void mw_vars_click_focus(QWidget* w);
+
 // The column identifiers, in the order of the shared model's columns.
 enum OVVariablesColumn : int {
     VC_ICON = 0,
