@@ -65,7 +65,7 @@ OVNotesDialog::OVNotesDialog(int vidx) : QDialog(nullptr), vidx_(vidx)
     }
     view_->verticalHeader()->hide();
     view_->horizontalHeader()->setStretchLastSection(true);
-    view_->setColumnWidth(0, 44);
+    view_->setColumnWidth(0, 64);
     view_->setSelectionBehavior(QAbstractItemView::SelectRows);
     view_->setSelectionMode(QAbstractItemView::SingleSelection);
     view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -147,6 +147,12 @@ void OVNotesDialog::reloadData()
     }
     renumber_->setEnabled(gap);
     fillTable();
+    // The row selected now may hold another note than before the reload.
+    const QList<QTableWidgetItem*> sel = view_->selectedItems();
+    const int row = sel.isEmpty() ? -1 : sel.first()->row();
+    if (row >= 0 && row < notesCount()) edit_->setPlainText(noteStringFromIndex(indexes_[static_cast<size_t>(row)]));
+    else if (row < 0) edit_->setPlainText(QString());
+    apply_->setEnabled(false);
 }
 
 void OVNotesDialog::fillTable()
