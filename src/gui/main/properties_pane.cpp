@@ -191,7 +191,7 @@ QString OVVariablesPropertySheetController::settingOf(const QString& group, cons
     if (group == QLatin1String("Variables")) {
         if (rows.empty()) return {};
         const OVVariablesObject* first = rows[0];
-        if (note >= 0) return rows.size() == 1 ? pp_note_text(first->adjustedIndex, note) : QString();
+        if (note >= 0) return rows.size() == 1 && note > 0 ? pp_note_text(first->adjustedIndex, note) : QString();
         bool type = false, format = false, label = false;
         OVVariablesObject::isSameFromArray(rows, &type, &format, &label, nullptr, nullptr);
         if (name == QLatin1String("Name")) {
@@ -213,7 +213,7 @@ QString OVVariablesPropertySheetController::settingOf(const QString& group, cons
         return {};
     }
     if (group.isEmpty()) return {};
-    if (note >= 0) return pp_note_text(0, note);
+    if (note >= 0) return note > 0 ? pp_note_text(0, note) : QString();
     if (name == QLatin1String("Filename") || name == QLatin1String("Full Path")) {
         const char* fn = mac_find("S_FN");
         if (!fn || !*fn || strlen(fn) > 5285) return {};
@@ -347,6 +347,7 @@ void OVVariablesPropertySheetController::rowSelected()
         button = is_notes_row;
     }
     if (!edit && !button) return;
+    QWidget* editor = nullptr;
     auto* box = new QWidget(outline_);
     auto* l = new QHBoxLayout(box);
     l->setContentsMargins(0, 0, 0, 0);
@@ -364,6 +365,7 @@ void OVVariablesPropertySheetController::rowSelected()
                 c->addItems(OVVariablesObject::valueLabelArray());
             }
             c->setCurrentText(it->text(1));
+            editor = c;
             connect(c, &QComboBox::activated, this, [this, it, c, name](int index) {
                 commit(it, name == QLatin1String("Value Label") && index == 0 ? QString() : c->itemText(index));
             });
@@ -371,7 +373,7 @@ void OVVariablesPropertySheetController::rowSelected()
         } else {
             auto* e = new QLineEdit(it->text(1), box);
             e->setObjectName("Properties/edit");
-            e->selectAll();
+            editor = e;
             connect(e, &QLineEdit::returnPressed, this, [this, it, e] { commit(it, e->text()); });
             l->addWidget(e, 1);
         }
@@ -385,6 +387,11 @@ void OVVariablesPropertySheetController::rowSelected()
         l->addWidget(b);
     }
     outline_->setItemWidget(it, 1, box);
+    // The selected row is edited at once: the keys go to its editor.
+    if (editor) {
+        editor->setFocus(Qt::OtherFocusReason);
+        if (auto* e = qobject_cast<QLineEdit*>(editor)) e->selectAll();
+    }
 }
 
 void OVVariablesPropertySheetController::commit(QTreeWidgetItem* it, const QString& typed)

@@ -88,6 +88,17 @@ OVVariablesView::OVVariablesView(QWidget* parent) : QTableView(parent), controll
     setColumnHidden(VC_CHECKED, true);
     setColumnHidden(VC_NOTES, true);
     restoreColumnDefaults();
+    // The rows reload as a whole after a command: the selection is kept by
+    // row number, cut to the rows that still exist.
+    connect(controller_, &QAbstractItemModel::modelAboutToBeReset, this, [this] { kept_ = selectedRows(); });
+    connect(controller_, &QAbstractItemModel::modelReset, this, [this] {
+        std::vector<int> rows;
+        rows.swap(kept_);
+        QItemSelection sel;
+        for (int r : rows)
+            if (r < controller_->rowCount()) sel.select(controller_->index(r, 0), controller_->index(r, VC_COUNT - 1));
+        if (!sel.isEmpty()) selectionModel()->select(sel, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    });
 }
 
 const OVVariablesObject* OVVariablesView::variablesObjectAt(int row) const { return controller_->objectAt(row); }

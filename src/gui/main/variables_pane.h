@@ -48,6 +48,7 @@ protected:
 private:
     void keepOrDrop(bool keep);
     OVVariablesArrayController* controller_;
+    std::vector<int> kept_;  // the selected rows while the rows reload
 };
 
 class OVVariablesViewController : public QWidget {
