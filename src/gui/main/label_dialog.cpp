@@ -86,6 +86,14 @@ void ld_sheet_on(QDialog* sheet)
     mw_vars_window_front(sheet);
 }
 
+// A sheet ends: the manager is the key window again at once.
+void ld_sheet_close(QDialog* sheet)
+{
+    QWidget* parent = sheet->parentWidget();
+    sheet->close();
+    if (parent) mw_vars_window_front(parent);
+}
+
 }  // namespace
 
 QString mw_label_value_text(double value)
@@ -347,7 +355,7 @@ OVDialogValueLabelDialog::OVDialogValueLabelDialog(QWidget* parent, const QByteA
     connect(delete_, &QPushButton::clicked, this, [this] { dropValueAction(); });
     connect(apply_, &QPushButton::clicked, this, [this] { applyAction(); });
     connect(ok_, &QPushButton::clicked, this, [this] { okAction(); });
-    connect(cancel, &QPushButton::clicked, this, [this] { close(); });
+    connect(cancel, &QPushButton::clicked, this, [this] { ld_sheet_close(this); });
     connect(label_, &OVTextViewField::returnPressed, this, [this] {
         if (apply_->isEnabled()) applyAction();
     });
@@ -552,7 +560,7 @@ void OVDialogValueLabelDialog::define(bool replace, bool force)
         return;
     }
     execStringAndEcho(c, true);
-    close();
+    ld_sheet_close(this);
 }
 
 // ---- the value sheet ----------------------------------------------------------------------
@@ -587,7 +595,7 @@ OVDialogValueDialog::OVDialogValueDialog(QWidget* parent, const QByteArray& set,
     ok_->setEnabled(!label_->text().isEmpty());
     connect(label_, &QLineEdit::textChanged, this, [this] { ok_->setEnabled(!label_->text().isEmpty()); });
     connect(ok_, &QPushButton::clicked, this, [this] { okAction(); });
-    connect(cancel, &QPushButton::clicked, this, [this] { close(); });
+    connect(cancel, &QPushButton::clicked, this, [this] { ld_sheet_close(this); });
     (edit_ ? label_ : value_)->setFocus(Qt::OtherFocusReason);
     kit_window_register("ValueDialog", this);
 }
@@ -607,7 +615,7 @@ void OVDialogValueDialog::okAction()
 {
     if (edit_) {
         submit(true);
-        close();
+        ld_sheet_close(this);
         return;
     }
     const QString v = value_->text().trimmed();
@@ -621,14 +629,14 @@ void OVDialogValueDialog::okAction()
     // A value that is no integer is never held (the engine refuses it).
     if (!s || x != std::floor(x) || vl_lookup(s, nullptr, 0, 0, x) < 0) {
         submit(false);
-        close();
+        ld_sheet_close(this);
         return;
     }
     gui_sheet_alert_critical(ld_ex_fmt("LABEL_MSGBOX_VALUE_EXISTS_MSGFMT", v), ld_ex("BTN_MODIFY"), ld_ex("BTN_CANCEL"), {}, this,
                              [this](int answer) {
                                  if (answer != 1000) return;
                                  submit(true);
-                                 close();
+                                 ld_sheet_close(this);
                              },
                              ld_ex("LABEL_MSGBOX_CONFIRM_MODIFY_LABEL"));
 }

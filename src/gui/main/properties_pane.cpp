@@ -20,6 +20,7 @@
 #include "data/vlabels.h"
 #include "gui/kit/kit_defaults.h"
 #include "gui/kit/kit_notify.h"
+#include "gui/main/command_view.h"
 #include "gui/main/format_dialogs.h"
 #include "gui/main/label_dialog.h"
 #include "gui/main/notes_dialog.h"
@@ -142,7 +143,8 @@ OVVariablesPropertySheetController::OVVariablesPropertySheetController(OVVariabl
     connect(lock_, &QToolButton::clicked, this, [this] { setEditable(lock_->isChecked()); });
     connect(previous_, &QToolButton::clicked, this, [this] { arrows(0); });
     connect(next_, &QToolButton::clicked, this, [this] { arrows(1); });
-    connect(outline_, &QTreeWidget::itemSelectionChanged, this, [this] { rowSelected(); });
+    connect(outline_, &QTreeWidget::itemSelectionChanged, this, [this] { rowSelected(true); });
+    outline_->installEventFilter(this);
     connect(outline_, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* it) {
         // A group row folds its rows away and back.
         if (!it->data(0, R_GROUP).toString().isEmpty()) return;
@@ -170,6 +172,16 @@ OVVariablesPropertySheetController::~OVVariablesPropertySheetController()
 }
 
 QTreeWidget* OVVariablesPropertySheetController::outlineView() const { return outline_; }
+
+bool OVVariablesPropertySheetController::eventFilter(QObject* o, QEvent* e)
+{
+    // Escape outside an edit goes back to the Command pane.
+    if (o == outline_ && e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape) {
+        if (OVCommandView* c = OVCommandView::sharedInstance()) c->setFocus(Qt::OtherFocusReason);
+        return true;
+    }
+    return QWidget::eventFilter(o, e);
+}
 
 bool OVVariablesPropertySheetController::isEditable() const { return editable_ && gui_interface_locked() == 0; }
 
@@ -320,10 +332,11 @@ void OVVariablesPropertySheetController::rebuild()
             break;
         }
     }
-    rowSelected();
+    // A reload after a command leaves the keys where they were.
+    rowSelected(false);
 }
 
-void OVVariablesPropertySheetController::rowSelected()
+void OVVariablesPropertySheetController::rowSelected(bool focus)
 {
     for (int i = 0; i < outline_->topLevelItemCount(); ++i)
         if (outline_->itemWidget(outline_->topLevelItem(i), 1)) outline_->removeItemWidget(outline_->topLevelItem(i), 1);
@@ -388,7 +401,7 @@ void OVVariablesPropertySheetController::rowSelected()
     }
     outline_->setItemWidget(it, 1, box);
     // The selected row is edited at once: the keys go to its editor.
-    if (editor) {
+    if (editor && focus) {
         editor->setFocus(Qt::OtherFocusReason);
         if (auto* e = qobject_cast<QLineEdit*>(editor)) e->selectAll();
     }
@@ -439,6 +452,8 @@ void OVVariablesPropertySheetController::commit(QTreeWidgetItem* it, const QStri
 
 void OVVariablesPropertySheetController::rowButton(QTreeWidgetItem* it)
 {
+    // The dialog ends the edit of the row: the keys go back to the outline.
+    outline_->setFocus(Qt::OtherFocusReason);
     const QString group = it->data(0, R_GROUP).toString(), name = it->data(0, R_NAME).toString();
     const auto rows = variables_ ? variables_->selectedObjects() : std::vector<const OVVariablesObject*>{};
     if (group == QLatin1String("Data")) {

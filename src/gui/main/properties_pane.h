@@ -29,9 +29,13 @@ public:
     void updateDataNode();
     void updateNotes();
 
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+
 private:
     void rebuild();
-    void rowSelected();
+    // focus: the row was chosen now, so its editor takes the keys.
+    void rowSelected(bool focus);
     void commit(QTreeWidgetItem* item, const QString& text);
     void rowButton(QTreeWidgetItem* item);
     QString settingOf(const QString& group, const QString& name, int note) const;

@@ -133,6 +133,7 @@ click LabelDialog/outlineView yesno
 key Right
 grab LabelDialog vars-label-manager
 click LabelDialog/closeButton
+key Escape
 type label list
 key Return
 wait
