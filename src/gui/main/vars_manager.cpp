@@ -620,6 +620,13 @@ OVVariablesEditorWindowController::OVVariablesEditorWindowController() : QWidget
     content_ = new OVVariablesEditorViewController(this);
     layout->addWidget(content_);
     resize(821, 379);
+    // The window's own Close (Ctrl+W), which asks about pending edits.
+    auto* close_action = new QAction(vm_ui("FILE_CLOSE"), this);
+    close_action->setObjectName("performClose");
+    close_action->setShortcut(QKeySequence(QStringLiteral("Ctrl+W")));
+    close_action->setShortcutContext(Qt::WindowShortcut);
+    connect(close_action, &QAction::triggered, this, [this] { close(); });
+    addAction(close_action);
     kit_observe("OVOrvelIsBusyNotification", this, [this] { content_->setBusy(true); });
     kit_observe("OVOrvelNotBusyNotification", this, [this] { content_->setBusy(false); });
     content_->displayNumberOfVars();
@@ -641,8 +648,14 @@ void OVVariablesEditorWindowController::setEnabled_(bool on)
 
 void OVVariablesEditorWindowController::propertyChangedAlert(QWidget* window, std::function<void(int)> done)
 {
+    QPointer<QWidget> w(window);
+    // When the sheet ends its window is the key window again.
+    auto then = [w, done = std::move(done)](int answer) {
+        if (w) mw_vars_window_front(w);
+        if (done) done(answer);
+    };
     gui_sheet_alert_critical(vm_ex("VARMANAGER_MSGBOX_ONE_OR_MORE_VARS_MODIFIED"), vm_ex("BTN_APPLY"), vm_ex("BTN_CANCEL"),
-                             vm_ex("BTN_DONT_APPLY"), window, std::move(done), vm_ex("VARMANAGER_MSGBOX_CONFIRM_APPLY_CHANGES"));
+                             vm_ex("BTN_DONT_APPLY"), window, then, vm_ex("VARMANAGER_MSGBOX_CONFIRM_APPLY_CHANGES"));
 }
 
 void OVVariablesEditorWindowController::closeEvent(QCloseEvent* e)

@@ -1,6 +1,7 @@
 #include "gui/main/vars_model.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QAbstractScrollArea>
 #include <QWidget>
@@ -105,6 +106,7 @@ void mw_vars_click_focus(QWidget* w)
     w->setProperty("ovClickFocus", true);
     auto* f = new click_focus_filter(w);
     for (QLineEdit* e : w->findChildren<QLineEdit*>()) e->installEventFilter(f);
+    for (QComboBox* e : w->findChildren<QComboBox*>()) e->installEventFilter(f);
     for (QAbstractScrollArea* e : w->findChildren<QAbstractScrollArea*>()) {
         e->installEventFilter(f);
         e->viewport()->installEventFilter(f);
