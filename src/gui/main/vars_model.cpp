@@ -1,6 +1,7 @@
 #include "gui/main/vars_model.h"
 
 #include <QApplication>
+#include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QAbstractScrollArea>
@@ -107,6 +108,7 @@ void mw_vars_click_focus(QWidget* w)
     auto* f = new click_focus_filter(w);
     for (QLineEdit* e : w->findChildren<QLineEdit*>()) e->installEventFilter(f);
     for (QComboBox* e : w->findChildren<QComboBox*>()) e->installEventFilter(f);
+    for (QAbstractSpinBox* e : w->findChildren<QAbstractSpinBox*>()) e->installEventFilter(f);
     for (QAbstractScrollArea* e : w->findChildren<QAbstractScrollArea*>()) {
         e->installEventFilter(f);
         e->viewport()->installEventFilter(f);
