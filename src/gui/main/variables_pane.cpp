@@ -85,6 +85,9 @@ OVVariablesView::OVVariablesView(QWidget* parent) : QTableView(parent), controll
     horizontalHeader()->setStretchLastSection(true);
     horizontalHeader()->setSortIndicatorShown(false);
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) { headerClicked(c); });
+    // The header's menu shows and hides the columns that have a title and
+    // restores the defaults.
+    horizontalHeader()->installEventFilter(this);
     setColumnHidden(VC_CHECKED, true);
     setColumnHidden(VC_NOTES, true);
     restoreColumnDefaults();
@@ -250,6 +253,28 @@ void OVVariablesView::startDrag(Qt::DropActions)
     mime->setText(names);
     drag->setMimeData(mime);
     drag->exec(Qt::CopyAction);
+}
+
+bool OVVariablesView::eventFilter(QObject* o, QEvent* e)
+{
+    if (o != horizontalHeader() || e->type() != QEvent::ContextMenu) return QTableView::eventFilter(o, e);
+    auto* menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->setObjectName("variablesHeaderMenu");
+    for (int c : {VC_LABEL, VC_TYPE, VC_FORMAT, VC_VALUELABEL}) {
+        QAction* a = menu->addAction(model()->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString());
+        a->setObjectName("variablesToggleColumn");
+        a->setData(c);
+        a->setCheckable(true);
+        a->setChecked(!isColumnHidden(c));
+        connect(a, &QAction::triggered, this, [this, c] { toggleColumn(c); });
+    }
+    menu->addSeparator();
+    QAction* r = menu->addAction(localizedMenuStringForCKey("POPUP_RESTORE_COLUMN_DEFAULT"));
+    r->setObjectName("variablesRestoreColumns");
+    connect(r, &QAction::triggered, this, [this] { restoreColumnDefaults(); });
+    menu->popup(static_cast<QContextMenuEvent*>(e)->globalPos());
+    return true;
 }
 
 void OVVariablesView::keep() { keepOrDrop(true); }
@@ -485,9 +510,24 @@ void OVVariablesContainerViewController::toggleAction()
                                                           : "VARIABLES_BTN_HIDE_VAR_PROP_TIP"));
 }
 
+namespace {
+// The Command pane becomes the insertion target again whenever it takes the
+// focus (a dialog's variable field may have taken it meanwhile).
+class command_target_filter : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::FocusIn) mw_exprbuild_req_command_pane();
+        return false;
+    }
+};
+}  // namespace
+
 QWidget* mw_variables_container_new()
 {
     mw_exprbuild_req_command_pane();
+    if (OVCommandView* c = OVCommandView::sharedInstance()) c->installEventFilter(new command_target_filter(c));
     gui_vars_hooks.open_manager = [] { OVVariablesEditorWindowController::open(); };
     gui_vars_hooks.open_notes = [](int32_t vidx) { return mw_open_notes_dialog(vidx); };
     return new OVVariablesContainerViewController(nullptr);

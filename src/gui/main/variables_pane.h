@@ -44,6 +44,7 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
     void contextMenuEvent(QContextMenuEvent* e) override;
     void startDrag(Qt::DropActions actions) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     void keepOrDrop(bool keep);

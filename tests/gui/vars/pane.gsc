@@ -66,3 +66,23 @@ click main/variablesView 0 varName
 type d
 show main/commandView
 key Escape
+# The header's menu shows a hidden column, whose values the search then
+# looks at; the defaults hide it again.
+click main/Variables/searchField
+type int
+show main/variablesView
+key Escape
+rclick main/Variables/header
+show menu/variablesHeaderMenu
+menu variablesToggleColumn:4
+click main/Variables/searchField
+type float
+show main/variablesView
+key Escape
+rclick main/Variables/header
+show menu/variablesHeaderMenu
+menu variablesRestoreColumns
+click main/Variables/searchField
+type float
+show main/variablesView
+key Escape
