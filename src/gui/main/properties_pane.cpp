@@ -194,7 +194,16 @@ void OVVariablesPropertySheetController::setEditable(bool on)
 }
 
 void OVVariablesPropertySheetController::reloadData() { rebuild(); }
-void OVVariablesPropertySheetController::updateDataNode() { rebuild(); }
+void OVVariablesPropertySheetController::updateDataNode()
+{
+    // Only the dataset's figures are read again: a row being edited keeps
+    // its editor.
+    for (int i = 0; i < outline_->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* it = outline_->topLevelItem(i);
+        if (it->data(0, R_GROUP).toString() != QLatin1String("Data") || it->data(0, R_EDITABLE).toBool()) continue;
+        it->setText(1, settingOf(QStringLiteral("Data"), it->data(0, R_NAME).toString(), it->data(0, R_NOTE).toInt()));
+    }
+}
 void OVVariablesPropertySheetController::updateNotes() { rebuild(); }
 
 QString OVVariablesPropertySheetController::settingOf(const QString& group, const QString& name, int note) const

@@ -225,6 +225,19 @@ private slots:
         QCOMPARE(mw_properties_size_text(3 * 1048576.0), QString("3.00M"));
     }
 
+    // The dataset rows' refresh at the prompt: the first call starts the
+    // clock, and a call within a second of it tells nobody.
+    void propertiesRefreshIsThrottled()
+    {
+        int told = 0;
+        mw_varprops_observe(this, [&told] { ++told; });
+        mw_varprops_changed();
+        mw_varprops_changed();
+        mw_varprops_changed();
+        mw_varprops_unobserve(this);
+        QCOMPARE(told, 0);
+    }
+
     // The refresh posts nothing when no counter moved and the last command
     // succeeded; a failed command posts the properties' update alone.
     void refreshPostsByCounters()
