@@ -46,6 +46,8 @@ int gui_open_panel_path(char* buf)
     buf[0] = 0;
     return gui_hooks.open_panel_path ? gui_hooks.open_panel_path(buf) : 0;
 }
+void gui_data_changed() { if (gui_hooks.data_changed) gui_hooks.data_changed(); }
+void gui_varprops_changed() { if (gui_hooks.varprops_changed) gui_hooks.varprops_changed(); }
 int gui_restore_last_cwd() { return gui_hooks.restore_last_cwd ? gui_hooks.restore_last_cwd() : 0; }
 int32_t gui_java_register_resource(void* env)
 {

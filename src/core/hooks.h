@@ -82,6 +82,12 @@ struct gui_hooks_t {
     // The open panel for one file (a DISKETTE or CD source name): 1 with
     // the path in buf (PATH_MAX_ORVEL bytes), 0 when none was chosen.
     int (*open_panel_path)(char* buf) = nullptr;
+    // The desktop's panes (src/gui/main): after each command, when the
+    // engine is back at its prompt, they compare the dataset's change
+    // counters with what they last saw; and each time the prompt is
+    // printed the Properties pane's dataset rows may be refreshed.
+    void (*data_changed)() = nullptr;
+    void (*varprops_changed)() = nullptr;
 };
 extern gui_hooks_t gui_hooks;
 
@@ -108,6 +114,8 @@ int gui_restore_last_cwd();  // 0 without a desktop interface
 // loads and saves of preserve, restore and snapshots (never added).
 void gui_recent_files_add(const char* path, int level);
 int gui_open_panel_path(char* buf);  // 0 with buf empty without a desktop interface
+void gui_data_changed();
+void gui_varprops_changed();
 
 // ---- Start-up, the main loop and shutdown ----------------------------------------
 struct engine_hooks_t {

@@ -18,6 +18,19 @@ int32_t ds_change_count = 0, ds_obs_change_count = 0, ds_change_events = 0, ds_v
         vl_change_count = 0, fmt_change_count = 0, ds_sort_change_count = 0, ds_char_change_count = 0,
         ds_snapshot_change_count = 0, ds_varname_change_count = 0;
 uint8_t ds_order_changed = 0, ds_editor_reload = 0;
+uint8_t ds_dataset_saved = 0;
+
+ds_change_state ds_change_state_get()
+{
+    return {{ds_change_count, ds_obs_change_count, ds_change_events, ds_varlabel_change_count, vl_change_count,
+             fmt_change_count, ds_sort_change_count, ds_char_change_count, ds_snapshot_change_count,
+             ds_varname_change_count},
+            ds_editor_reload,
+            ds_order_changed,
+            ds_dataset_saved};
+}
+
+void ds_change_flags_clear() { ds_editor_reload = ds_order_changed = ds_dataset_saved = 0; }
 uint32_t ds_K_known = 0;
 
 namespace {

@@ -192,4 +192,18 @@ extern int32_t ds_change_count, ds_obs_change_count, ds_change_events, ds_varlab
     vl_change_count, fmt_change_count, ds_sort_change_count, ds_char_change_count, ds_snapshot_change_count,
     ds_varname_change_count;
 extern uint8_t ds_order_changed, ds_editor_reload;
+// Raised when the dataset was written to its file; the interface clears it
+// with the other two flags once it has taken note.
+extern uint8_t ds_dataset_saved;
+
+// What the interface reads after each command: the ten counters in the
+// order data changed since saved, observations, values, variable labels,
+// value labels, formats and types, sort order, notes, snapshots, variable
+// names; and the flags new dataset, variable list changed, dataset saved.
+struct ds_change_state {
+    int32_t counters[10];
+    uint8_t new_dataset, var_list_changed, saved;
+};
+ds_change_state ds_change_state_get();
+void ds_change_flags_clear();
 extern uint32_t ds_K_known;

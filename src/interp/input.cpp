@@ -401,6 +401,7 @@ void input_prompt(int newline)
     out_flush_logs();
     out_level = saved;
     gui_refresh_title(0);
+    gui_varprops_changed();
 }
 
 int input_fkey_text(char* dst, int size, int key)
@@ -432,6 +433,7 @@ int input_read_line(int max_len, int from_dofile, int newline)
     cmd_silent_input = 0;
     // The command read last has ended: its code goes to the interface's list.
     gui_review_record_rc(cmd_rc);
+    gui_data_changed();
     if (batch_mode == 0) gui_notify_user();
     engine_busy = 0;
     // The command may have changed the dataset's file (or S_FN itself):

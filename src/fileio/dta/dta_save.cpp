@@ -102,6 +102,7 @@ int32_t dta_save(const char* path, const dta_save_opts& opts, char* timestamp)
 
     file_error(697, path);
     dm_note_new_data();
+    ds_dataset_saved = 1;
     memcpy(timestamp, h.timestamp, DTA_TIMESTAMP_SIZE);
     return 0;
 }

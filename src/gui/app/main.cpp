@@ -29,6 +29,7 @@
 #include "gui/shell/shell_loc.h"
 #include "gui/shell/shell_window_cmd.h"
 #include "gui/main/main_window.h"
+#include "gui/main/vars_refresh.h"
 #include "gui/main/results_pane.h"
 #include "ui/blas_spin.h"
 #include "ui/layers.h"
@@ -65,6 +66,8 @@ void gui_install()
     gui_hooks.set_linegap = mw_set_linegap;
     gui_hooks.set_status_text = mw_set_status_text;
     gui_hooks.set_title_path = mw_set_window_title;
+    gui_hooks.data_changed = mw_data_changed;
+    gui_hooks.varprops_changed = mw_varprops_changed;
     mw_install_main_window();
     expb_install();
     dw_install();

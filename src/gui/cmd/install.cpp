@@ -1,13 +1,16 @@
-// The window commands: their rows of the dispatcher's table.
+// The window commands and the variable windows' commands: their rows of the dispatcher's table.
 #include "gui/cmd/install.h"
 
 #include "gui/cmd/user_menu.h"
+#include "gui/cmd/vars_cmd_rows.h"
 #include "gui/cmd/window_cmd.h"
 
 std::span<const cmd_row> gui_cmd_rows()
 {
     static const cmd_row rows[] = {
+        {"notes_dlg", 9, 0, cmd_notes_dlg},
         {"subwin", 6, 0, cmd_subwin},
+        {"varmanage", 4, 0, cmd_varmanage},
         {"window", 3, 0, cmd_window},
         {"wmenu", 5, 0, cmd_wmenu},
     };

@@ -31,7 +31,7 @@
 #include "gui/dialog/dw_varnames.h"
 #include "gui/dialog/expb_open.h"
 #include "gui/main/latency_probe.h"
-#include "gui/main/vwin_target.h"
+#include "gui/main/vars_refresh.h"
 #include "interp/class_node.h"
 
 using namespace dw_parts;
@@ -152,14 +152,13 @@ public:
     {
         if (e->type() == QEvent::FocusIn)
             if (dw_node* n = dw_node::of(o)) {
-                mw_exprbuild_req req;
-                mw_exprbuild_req_clear(&req);
+                mw_exprbuild_req req{};
                 req.insert = [](const char* names, void* target) {
                     auto* t = static_cast<dw_node*>(target);
                     if (dw_node::live(t)) t->take_names(names);
                 };
-                req.target = n;
-                mw_exprbuild_req_set(req);
+                req.context = n;
+                mw_exprbuild_req_set(&req);
             }
         return false;
     }

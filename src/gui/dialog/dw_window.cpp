@@ -23,7 +23,7 @@
 #include "gui/dialog/dw_node.h"
 #include "gui/kit/kit_alert.h"
 #include "gui/kit/kit_objects.h"
-#include "gui/main/vwin_target.h"
+#include "gui/main/vars_refresh.h"
 #include "gui/shell/shell_loc.h"
 #include "interp/class_node.h"
 #include "interp/class_path.h"
@@ -142,7 +142,9 @@ public:
         w->modal_ = modal;
         dw_make(DLG_W_CONTAINER, w, {0, 0, content.w, content.h});
         w->set_frame({g_ctl.point_x, g_ctl.point_y, content.w, content.h});
-        g_saved_targets.push_back({w, mw_exprbuild_req_get()});
+        mw_exprbuild_req now{};
+        mw_exprbuild_req_get(&now);
+        g_saved_targets.push_back({w, now});
         return w;
     }
     void release_window(dlg_widget* window) override
@@ -153,23 +155,24 @@ public:
         l.erase(std::remove(l.begin(), l.end(), window), l.end());
         // The Variables pane must not write into a field about to go: the
         // target saved at the opening comes back, or none.
-        mw_exprbuild_req saved;
+        mw_exprbuild_req saved{};
         for (auto it = g_saved_targets.begin(); it != g_saved_targets.end(); ++it)
             if (it->window == w) {
                 saved = it->req;
                 g_saved_targets.erase(it);
                 break;
             }
-        const mw_exprbuild_req& cur = mw_exprbuild_req_get();
-        if (cur.target && dw_node_in_window(static_cast<dw_node*>(cur.target), w)) {
-            bool alive = saved.target && dw_node_alive(static_cast<dw_node*>(saved.target)) &&
-                         !dw_node_in_window(static_cast<dw_node*>(saved.target), w);
-            mw_exprbuild_req none;
-            mw_exprbuild_req_clear(&none);
-            mw_exprbuild_req_set(alive ? saved : none);
+        mw_exprbuild_req cur{};
+        mw_exprbuild_req_get(&cur);
+        if (cur.context && dw_node_in_window(static_cast<dw_node*>(cur.context), w)) {
+            // A target of no dialog (the Command pane) always comes back.
+            bool alive = saved.insert && (!saved.context || (dw_node_alive(static_cast<dw_node*>(saved.context)) &&
+                                                             !dw_node_in_window(static_cast<dw_node*>(saved.context), w)));
+            if (alive) mw_exprbuild_req_set(&saved);
+            else mw_exprbuild_req_set(nullptr);
         }
         for (auto& s : g_saved_targets)
-            if (s.req.target && dw_node_in_window(static_cast<dw_node*>(s.req.target), w)) mw_exprbuild_req_clear(&s.req);
+            if (s.req.context && dw_node_in_window(static_cast<dw_node*>(s.req.context), w)) mw_exprbuild_req_clear(&s.req);
         QPointer<QWidget> qw = w->qw();
         delete w;
         if (qw) {

@@ -1,4 +1,5 @@
 #include "gui/main/main_window.h"
+#include "gui/main/variables_pane.h"
 
 #include <unistd.h>
 
@@ -163,11 +164,7 @@ OVMainWindowController::OVMainWindowController(KBResponderNotifyingWindow* windo
     results_ = new OVResultsPane(nullptr);
     command_ = new OVCommandView(nullptr);
     review_ = new OVReviewPane(nullptr);
-    // The Variables pane comes with its own issue; until then an empty frame holds its place.
-    auto* vars_frame = new QFrame(nullptr);
-    vars_frame->setFrameShape(QFrame::StyledPanel);
-    variables_ = vars_frame;
-    variables_->setObjectName("variablesContainer");
+    variables_ = mw_variables_container_new();
     command_->recall = [](long n) {
         QByteArray text;
         return mw_review_rollout(static_cast<int>(n), &text) ? stringWithOrvelString(text.constData(), false) : QString();

@@ -43,3 +43,13 @@ recast double d y
 display c(width)
 recast float t
 recast zzz d
+* a dry run changes nothing: it answers 4 when some value would change, 0
+* when none would, and the code of a refused type
+generate double h = _n / 2
+recast int d h, dryrun
+recast float h, dryrun
+recast str2 t, dryrun
+recast str8 t, dryrun
+recast zzz d, dryrun
+recast str5 d, dryrun
+describe d h t

@@ -34,11 +34,13 @@ _rename
 _rename zz e
 _rename ~ e
 list in 1
-* Callers of version 11 may type rename; later versions may not.
+* Under version 11 rename is the built-in; later versions find the command
+* file, which hands the line to _rename (abbreviations are the built-in's).
 rename a e
-version 11: rename a e
 list in 1
+rename e nosuch extra
 version 11: ren e a
+list in 1
 * _order puts the listed variables first, in the listed order.
 _order d b
 list in 1

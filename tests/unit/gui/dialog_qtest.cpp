@@ -16,7 +16,7 @@
 #include "dialog/widget/dlg_widget.h"
 #include "gui/dialog/dw_node.h"
 #include "gui/dialog/dw_window.h"
-#include "gui/main/vwin_target.h"
+#include "gui/main/vars_refresh.h"
 #include "gui_units.h"
 
 namespace {
@@ -218,16 +218,16 @@ private slots:
         dlg_widget* opage = layer_->new_container(other->children()[0], {0, 0, 300, 200});
         dlg_widget* b = layer_->new_widget(DLG_W_EDITBUTTON, opage, {10, 10, 200, 20});
         focus_in(b);
-        QCOMPARE(mw_exprbuild_req_get().target, static_cast<void*>(b));
+        QCOMPARE(mw_exprbuild_target(), static_cast<void*>(b));
         layer_->release_window(other);
-        QCOMPARE(mw_exprbuild_req_get().target, static_cast<void*>(a));
-        QVERIFY(mw_vwin_target_deliver("price mpg"));
+        QCOMPARE(mw_exprbuild_target(), static_cast<void*>(a));
+        QVERIFY(mw_exprbuild_insert("price mpg"));
         QCOMPARE(static_cast<dw_node*>(a)->field_->text(), QString("price mpg"));
-        QVERIFY(mw_vwin_target_deliver("weight"));
+        QVERIFY(mw_exprbuild_insert("weight"));
         QCOMPARE(static_cast<dw_node*>(a)->field_->text(), QString("price mpg weight"));
         layer_->release_window(window_);
         window_ = layer_->new_window("Test", {0, 0, 300, 200}, false);
-        QVERIFY(!mw_vwin_target_deliver("x"));
+        QVERIFY(!mw_exprbuild_insert("x"));
     }
 
     // The colour panel closes with the dialog of its button.

@@ -17,3 +17,5 @@ int run_file_menus_units(int argc, char** argv);
 int run_dialog_units(int argc, char** argv);
 int run_print_units(int argc, char** argv);
 int run_print_graph_units(int argc, char** argv);
+int run_varstore_units(int argc, char** argv);
+int run_vars_units(int argc, char** argv);

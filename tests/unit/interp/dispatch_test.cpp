@@ -28,7 +28,7 @@ TEST(CommandTable, RefusesAFaultyRowAndKeepsTheTable)
         {{}, {ok, {"sumarize", 2, 0, row_handler}}, "sumarize is not a command word"},
         {{ok}, {{"list", 1, 0, row_handler}, ok}, "sort is given a row by both earlier and later"},
         {{}, {ok, {"list", 1, 0, row_handler}, ok}, "sort is given two rows by later"},
-        {{}, {ok, {"notes_dlg", 9, 0, row_handler}}, "notes_dlg is given a row by later and keeps its own"},
+        {{}, {ok, {"playsnd", 7, 0, row_handler}}, "playsnd is given a row by later and keeps its own"},
         {{}, {ok, {"display", 2, 0, nullptr}}, "display has no handler"},
         {{}, {ok, {"list", 0, 0, row_handler}}, "list has minimum abbreviation 0"},
         {{}, {ok, {"list", 5, 0, row_handler}}, "list has minimum abbreviation 5"},

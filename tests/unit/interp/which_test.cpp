@@ -27,7 +27,7 @@ TEST_F(CanonicalName, WalksTheCommandTableOnly)
         const char* word;
         const char* name;
     } cases[] = {
-        {"notes_dlg", "notes_dlg"},  // no handler yet: still the built-in's name
+        {"playsnd", "playsnd"},  // no handler yet: still the built-in's name
         {"forv", "forvalues"},
         {"doe", "doedit"},  // a word the table keeps itself
         {"gettoken", "gettoken"},

@@ -1,0 +1,55 @@
+// The Properties pane below the Variables pane: the properties of the
+// selected variables and of the dataset as an outline of rows (a group
+// row, then its rows; "Notes" rows followed by one row per note). While
+// unlocked, the selected row's setting is edited in place, and each edit
+// is typed as a command (rename, label, recast, format, label values,
+// notes, label data); the "…" button of a row opens its dialog.
+#pragma once
+#include <QString>
+#include <QWidget>
+#include <cstdint>
+
+class QPushButton;
+class QToolButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+class OVVariablesView;
+
+class OVVariablePropertiesOutlineView;
+
+class OVVariablesPropertySheetController : public QWidget {
+public:
+    OVVariablesPropertySheetController(OVVariablesView* variables, QWidget* parent);
+    ~OVVariablesPropertySheetController() override;
+    static OVVariablesPropertySheetController* sharedInstance();
+    bool isEditable() const;
+    void setEditable(bool on);
+    QTreeWidget* outlineView() const;
+    void reloadData();
+    void updateDataNode();
+    void updateNotes();
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    void rebuild();
+    // focus: the row was chosen now, so its editor takes the keys.
+    void rowSelected(bool focus);
+    void commit(QTreeWidgetItem* item, const QString& text);
+    void rowButton(QTreeWidgetItem* item);
+    QString settingOf(const QString& group, const QString& name, int note) const;
+    void arrows(int segment);
+    OVVariablesView* variables_;
+    QTreeWidget* outline_;
+    QToolButton* lock_;
+    QToolButton* previous_;
+    QToolButton* next_;
+    bool editable_ = false;
+};
+
+// The pane for the Variables pane's table.
+QWidget* mw_properties_pane_new(OVVariablesView* variables, QWidget* parent);
+// A dataset's size as the pane shows it: bytes below 1,024, then K and M
+// with two decimals.
+QString mw_properties_size_text(double bytes);

@@ -1,0 +1,113 @@
+// The Variables Manager: a window of its own with the table of every
+// variable (check box, name, label, type, format, value label, notes) and
+// a panel that edits the selected variables' properties. Edits wait until
+// Apply, which types one command per change (label, recast, format, label
+// values, and the rename last); leaving them unapplied asks first.
+#pragma once
+#include <QTableView>
+#include <QWidget>
+#include <vector>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QToolButton;
+class OVVariablesArrayController;
+struct OVVariablesObject;
+class OVVariablesEditorViewController;
+
+class OVVariablesEditorView : public QTableView {
+public:
+    OVVariablesEditorView(OVVariablesEditorViewController* owner, QWidget* parent);
+    OVVariablesArrayController* arrayController() const { return controller_; }
+    std::vector<int> selectedRowsSorted() const;
+    QStringList selectedVarnamesArray() const;
+    std::vector<const OVVariablesObject*> selectedObjects() const;
+    void moveSelection(int direction);
+    // Rows at or past the number of variables leave the selection.
+    void manageSelections();
+    void headerClicked(int column);
+    void restoreColumnDefaults();
+    bool propertiesChangedAlertUp() const { return alert_up_; }
+
+protected:
+    void mousePressEvent(QMouseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void contextMenuEvent(QContextMenuEvent* e) override;
+
+private:
+    OVVariablesEditorViewController* owner_;
+    OVVariablesArrayController* controller_;
+    std::vector<int> kept_;
+    bool alert_up_ = false;
+};
+
+class OVVariablesEditorViewController : public QWidget {
+public:
+    explicit OVVariablesEditorViewController(QWidget* parent);
+    ~OVVariablesEditorViewController() override;
+    OVVariablesEditorView* variableEditorView() const { return view_; }
+    QLineEdit* searchField() const { return search_; }
+    void populateVariableProperties();
+    bool propertiesHaveChanged() const;
+    bool applyAction();
+    void resetData();
+    void keepOrDropVariables(bool keep);
+    void defineNotes();
+    void defineNotesForData();
+    void manageValueLabels();
+    void createFormat();
+    void copy();
+    void sendTo();
+    void setSearchPredicate();
+    void displayNumberOfVars();
+    void setBusy(bool busy);
+
+private:
+    void track();
+    bool changeVarLabel();
+    bool changeVarType();
+    bool changeVarFormat();
+    bool changeValueLabel();
+    bool changeVarName();
+    void withPendingEdits(std::function<void()> then);
+    OVVariablesEditorView* view_;
+    QLineEdit* search_;
+    QLineEdit* name_;
+    QLineEdit* label_;
+    QComboBox* type_;
+    QLineEdit* format_;
+    QComboBox* value_label_;
+    QLineEdit* notes_;
+    QPushButton* create_format_;
+    QPushButton* manage_labels_;
+    QPushButton* manage_notes_;
+    QPushButton* reset_;
+    QPushButton* apply_;
+    QToolButton* previous_;
+    QToolButton* next_;
+    bool name_changed_ = false, label_changed_ = false, type_changed_ = false, format_changed_ = false,
+         value_label_changed_ = false;
+    bool populating_ = false;
+};
+
+class OVVariablesEditorWindowController : public QWidget {
+public:
+    OVVariablesEditorWindowController();
+    ~OVVariablesEditorWindowController() override;
+    static OVVariablesEditorWindowController* sharedInstance();
+    static OVVariablesEditorWindowController* existing();
+    static void open();
+    static void setEnabled_(bool on);
+    OVVariablesEditorViewController* contentViewController() const { return content_; }
+    // Apply (1000), Cancel (1001, Escape), Don't Apply (1002, Ctrl+D).
+    static void propertyChangedAlert(QWidget* window, std::function<void(int)> done);
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    OVVariablesEditorViewController* content_;
+    bool closing_ = false;
+};

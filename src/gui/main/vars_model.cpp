@@ -1,0 +1,525 @@
+#include "gui/main/vars_model.h"
+
+#include <QApplication>
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QAbstractScrollArea>
+#include <QWidget>
+#include <algorithm>
+#include <cstring>
+
+#include "core/fmt.h"
+#include "data/chars.h"
+#include "data/dataset.h"
+#include "data/dmprims.h"
+#include "data/vlabels.h"
+#include "core/object_store.h"
+#include "gui/kit/kit_notify.h"
+#include "gui/shell/shell_alerts.h"
+#include "gui/shell/shell_loc.h"
+#include "gui/shell/shell_string.h"
+#include "interp/names.h"
+#include "unicode/loc_tables.h"
+
+namespace {
+
+struct model_state {
+    bool e_known = false;
+    uint32_t e_pos = 0;  // 0: none
+    bool labels_known = false;
+    QStringList labels;
+} ms;
+
+uint32_t e_position()
+{
+    if (!ms.e_known) {
+        ms.e_pos = 0;
+        for (uint32_t v = 1; v <= ds_K && ds_nam; ++v)
+            if (strcmp(ds_nam + static_cast<size_t>(v - 1) * DS_NAME_SIZE, "(e)") == 0) {
+                ms.e_pos = v;
+                break;
+            }
+        ms.e_known = true;
+    }
+    return ms.e_pos;
+}
+
+const char* var_name_at(uint32_t v) { return ds_nam + static_cast<size_t>(v - 1) * DS_NAME_SIZE; }
+
+QString vmod_ex_fmt(const char* key, const char* fmt, const char* value)
+{
+    char buf[1024];
+    const char* t = loc_format(buf, sizeof buf, "ui_ex", key, fmt, value);
+    return t ? stringWithOrvelString(t) : localizedUIEXStringForCKey(key);
+}
+
+void vmod_critical_sheet(QWidget* window, const char* key, const QString& informative = {})
+{
+    displayCriticalAlertSheet(window, localizedUIEXStringForCKey(key), informative);
+}
+
+bool vmod_submit(const QString& command) { return execStringAndEcho(command, true); }
+
+// "*" any run of characters, "?" one; everything else as it stands.
+bool vmod_wild_match(const QString& pat, int pi, const QString& s, int si, Qt::CaseSensitivity cs)
+{
+    while (pi < pat.size()) {
+        const QChar p = pat[pi];
+        if (p == '*') {
+            while (pi < pat.size() && pat[pi] == '*') ++pi;
+            if (pi == pat.size()) return true;
+            for (int k = si; k <= s.size(); ++k)
+                if (vmod_wild_match(pat, pi, s, k, cs)) return true;
+            return false;
+        }
+        if (si >= s.size()) return false;
+        if (p != '?' && QString::compare(QString(p), QString(s[si]), cs) != 0) return false;
+        ++pi, ++si;
+    }
+    return si == s.size();
+}
+
+}  // namespace
+
+namespace {
+class click_focus_filter : public QObject {
+public:
+    explicit click_focus_filter(QObject* parent) : QObject(parent) {}
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::MouseButtonPress) {
+            auto* w = qobject_cast<QWidget*>(o);
+            // A view's clicks land on its viewport.
+            if (auto* area = w ? qobject_cast<QAbstractScrollArea*>(w->parentWidget()) : nullptr;
+                area && area->viewport() == w)
+                w = area;
+            if (w && w->isEnabled() && (w->focusPolicy() & Qt::ClickFocus)) w->setFocus(Qt::MouseFocusReason);
+        }
+        return false;
+    }
+};
+}  // namespace
+
+void mw_vars_click_focus(QWidget* w)
+{
+    if (!w || w->property("ovClickFocus").toBool()) return;
+    w->setProperty("ovClickFocus", true);
+    auto* f = new click_focus_filter(w);
+    for (QLineEdit* e : w->findChildren<QLineEdit*>()) e->installEventFilter(f);
+    for (QComboBox* e : w->findChildren<QComboBox*>()) e->installEventFilter(f);
+    for (QAbstractSpinBox* e : w->findChildren<QAbstractSpinBox*>()) e->installEventFilter(f);
+    for (QAbstractScrollArea* e : w->findChildren<QAbstractScrollArea*>()) {
+        e->installEventFilter(f);
+        e->viewport()->installEventFilter(f);
+    }
+}
+
+void mw_vars_window_front(QWidget* w)
+{
+    if (!w) return;
+    mw_vars_click_focus(w);
+    w->show();
+    w->raise();
+    w->activateWindow();
+    QApplication::setActiveWindow(w);
+}
+
+// ---- texts for commands -------------------------------------------------------------------
+
+bool mw_command_text(const QString& text, QString* out)
+{
+    if (text.contains('\n') || text.contains('\r')) return false;
+    QString t;
+    t.reserve(text.size());
+    for (QChar c : text) {
+        if (c == '$' || c == '`') t += '\\';
+        t += c;
+    }
+    if (out) *out = t;
+    return true;
+}
+
+bool mw_command_quoted(const QString& text, QString* out)
+{
+    QString t;
+    if (!mw_command_text(text, &t) || text.contains(QLatin1String("\"'"))) return false;
+    if (out) *out = orvelQuotedString(t);
+    return true;
+}
+
+// ---- the row object -----------------------------------------------------------------------
+
+QStringList OVVariablesObject::varLabelArray() const { return varLabel.split(' ', Qt::SkipEmptyParts); }
+
+QString OVVariablesObject::varNotes() const
+{
+    return noteCount > 0 ? localizedUIStringForCKey("LBL_YES") : QString();
+}
+
+void OVVariablesObject::resetData() { ms.e_known = false; }
+
+void OVVariablesObject::resetValueLabelArray() { ms.labels_known = false; }
+
+const QStringList& OVVariablesObject::valueLabelArray()
+{
+    if (!ms.labels_known) {
+        ms.labels.clear();
+        char name[OBJ_NAME_MAX + 1];
+        for (void* p = obj_next(nullptr, name, OBJ_VALUE_LABEL, nullptr); p;
+             p = obj_next(p, name, OBJ_VALUE_LABEL, nullptr))
+            ms.labels << stringWithOrvelString(name);
+        std::sort(ms.labels.begin(), ms.labels.end(),
+                  [](const QString& a, const QString& b) { return a.toUtf8() < b.toUtf8(); });
+        ms.labels_known = true;
+    }
+    return ms.labels;
+}
+
+QStringList OVVariablesObject::typeListArray() { return {"float", "double", "long", "int", "byte"}; }
+
+int OVVariablesObject::numberOfVariables()
+{
+    return static_cast<int>(ds_K) - (e_position() ? 1 : 0);
+}
+
+void OVVariablesObject::isSameFromArray(const std::vector<const OVVariablesObject*>& rows, bool* type, bool* format,
+                                        bool* label, bool* allStr, bool* allNum)
+{
+    bool t = !rows.empty(), f = t, l = t, s = t, n = t;
+    for (size_t i = 0; i < rows.size() && (t || f || l || s || n); ++i) {
+        const OVVariablesObject* o = rows[i];
+        t = t && o->varType == rows[0]->varType;
+        f = f && o->varFormat == rows[0]->varFormat;
+        l = l && o->valueLabel == rows[0]->valueLabel;
+        s = s && o->isStr();
+        n = n && !o->isStr();
+    }
+    if (type) *type = t;
+    if (format) *format = f;
+    if (label) *label = l;
+    if (allStr) *allStr = s;
+    if (allNum) *allNum = n;
+}
+
+bool OVVariablesObject::changeVarName(const QString& newName, const QString& oldName, QWidget* window)
+{
+    const QString name = newName.trimmed();
+    if (name.isEmpty() || name == oldName) return false;
+    const QByteArray b = name.toUtf8();
+    if (b.size() > 128 || b.contains(' ') || syn_check_name(b.constData(), 0) != 0) {
+        vmod_critical_sheet(window, "VARIABLES_MSGBOX_INVALID_VARNAME");
+        return false;
+    }
+    if (syn_is_reserved(b.constData())) {
+        displayCriticalAlertSheet(window, vmod_ex_fmt("VARIABLES_MSGBOX_VARNAME_RESERVED_WORD_MSGFMT", "%s", b.constData()),
+                                  {});
+        return false;
+    }
+    for (uint32_t v = 1; v <= ds_K; ++v)
+        if (strcmp(var_name_at(v), b.constData()) == 0) {
+            vmod_critical_sheet(window, "VARIABLES_MSGBOX_VARNAME_EXISTS");
+            return false;
+        }
+    return vmod_submit(QStringLiteral("rename %1 %2").arg(oldName, name));
+}
+
+bool OVVariablesObject::changeVarLabel(const QString& label, const QStringList& names, QWidget* window)
+{
+    QString quoted;
+    if (!mw_command_quoted(label.trimmed(), &quoted)) {
+        if (window) vmod_critical_sheet(window, "VARIABLES_MSGBOX_INVALID_LABEL");
+        return false;
+    }
+    for (const QString& n : names)
+        if (!vmod_submit(QStringLiteral("label variable %1 %2").arg(n, quoted))) return false;
+    return true;
+}
+
+bool OVVariablesObject::changeVarType(const QString& type, bool isString, const QStringList& names, QWidget* window)
+{
+    const QString t = type.trimmed();
+    if (isString) {
+        bool ok = t == QLatin1String("strL");
+        if (!ok && t.startsWith(QLatin1String("str")) && t.size() > 3) {
+            bool digits = false;
+            const int w = t.mid(3).toInt(&digits);
+            ok = digits && w >= 1 && w <= 2045 && t.mid(3).at(0).isDigit();
+        }
+        if (!ok) {
+            vmod_critical_sheet(window, "VARIABLES_MSGBOX_INVALID_STRING_TYPE");
+            return false;
+        }
+    } else if (!typeListArray().contains(t)) {
+        vmod_critical_sheet(window, "VARIABLES_MSGBOX_INVALID_NUMERIC_TYPE");
+        return false;
+    }
+    QString command = QStringLiteral("recast %1 %2").arg(t, names.join(' '));
+    int32_t rc = 0;
+    // The dry run must answer now; while the engine is busy the change fails.
+    if (!execStringBlockingAndEcho(command + QStringLiteral(", dryrun"), false, &rc)) return false;
+    if (rc == 4) {
+        const int answer = gui_alert_critical(localizedUIEXStringForCKey("VARIABLES_MSGBOX_POSSIBLE_LOSS_OF_DATA"),
+                                              localizedUIEXStringForCKey("VARIABLES_MSGBOX_CONFIRM_DATA_PRECISION_LOST"),
+                                              localizedUIEXStringForCKey("BTN_OK"), localizedUIEXStringForCKey("BTN_CANCEL"));
+        if (answer != 1000) return false;
+        command += QStringLiteral(", force");
+    }
+    return vmod_submit(command);
+}
+
+int OVVariablesObject::checkFormat(const QString& format, int type)
+{
+    const QByteArray b = format.toUtf8();
+    if (syn_fmt_parse(b.constData(), type, nullptr) != 0) return -1;
+    return syn_fmt_kind(b.constData()) == FMT_KIND_STRING ? 2 : 1;
+}
+
+bool OVVariablesObject::changeVarFormat(const QString& format, bool allStr, bool allNum, const QStringList& names,
+                                        QWidget* window)
+{
+    if (!allStr && !allNum) {
+        vmod_critical_sheet(window, "VARIABLES_MSGBOX_VARS_MUST_BE_NUMERIC_OR_STRING");
+        return false;
+    }
+    const QString f = format.trimmed();
+    const int kind = f.toUtf8().size() <= 56 && f.startsWith('%') ? checkFormat(f, FMT_ALLOW_ANY) : -1;
+    if (kind < 0) {
+        vmod_critical_sheet(window, "VARIABLES_MSGBOX_INVALID_FORMAT_SPEC");
+        return false;
+    }
+    if (allStr && kind != 2) {
+        vmod_critical_sheet(window, "VARIABLES_MSGBOX_STRING_FORMAT_REQ");
+        return false;
+    }
+    if (allNum && kind == 2) {
+        vmod_critical_sheet(window, "VARIABLES_MSGBOX_NUMERIC_FORMAT_REQ");
+        return false;
+    }
+    return vmod_submit(QStringLiteral("format %1 %2").arg(names.join(' '), f));
+}
+
+bool OVVariablesObject::changeValueLabel(const QString& name, const QStringList& names, QWidget* window)
+{
+    QString n = name.trimmed();
+    if (!n.isEmpty()) {
+        const QByteArray b = n.toUtf8();
+        if (b.size() > 128 || b.contains(' ') || syn_check_name(b.constData(), 0) != 0) {
+            vmod_critical_sheet(window, "VARIABLES_MSGBOX_INVALID_LABEL_NAME");
+            return false;
+        }
+        if (syn_is_reserved(b.constData())) {
+            displayCriticalAlertSheet(
+                window, vmod_ex_fmt("VARIABLES_MSGBOX_INVALID_LABEL_NAME_RESERVED_MSGFMT", "%s", b.constData()), {});
+            return false;
+        }
+    } else {
+        n = QStringLiteral(".");
+    }
+    return vmod_submit(QStringLiteral("label values %1 %2").arg(names.join(' '), n));
+}
+
+// ---- the shared rows ----------------------------------------------------------------------
+
+namespace {
+const char* const column_ids[VC_COUNT] = {"icon", "isChecked", "varName", "varLabel",
+                                          "varType", "varFormat", "valueLabel", "varNotes"};
+const char* const column_titles[VC_COUNT] = {"",
+                                             "",
+                                             "VARIABLES_COLUMN_NAME",
+                                             "VARIABLES_COLUMN_LABEL",
+                                             "VARIABLES_COLUMN_TYPE",
+                                             "VARIABLES_COLUMN_FORMAT",
+                                             "VARIABLES_COLUMN_VALUE_LABEL",
+                                             "VARIABLES_COLUMN_NOTES"};
+}  // namespace
+
+const char* mw_vars_column_id(int column) { return column >= 0 && column < VC_COUNT ? column_ids[column] : ""; }
+
+OVVariablesRows* OVVariablesRows::shared()
+{
+    static OVVariablesRows* rows = [] {
+        auto* r = new OVVariablesRows;
+        kit_observe("OVVariablesViewUpdateNotification", r, [r] { r->reload(); });
+        return r;
+    }();
+    return rows;
+}
+
+OVVariablesRows::OVVariablesRows() { reload(); }
+
+void OVVariablesRows::reload()
+{
+    beginResetModel();
+    const uint32_t e = e_position();
+    const size_t n = ds_nam ? ds_K - (e ? 1 : 0) : 0;
+    rows_.assign(n, OVVariablesObject{});
+    char label[DS_VARLABEL_BYTES + 1];
+    char note0[32];
+    size_t i = 0;
+    for (uint32_t v = 1; v <= ds_K && i < n; ++v) {
+        if (v == e) continue;
+        OVVariablesObject& o = rows_[i++];
+        o.cVarName = QByteArray(var_name_at(v));
+        o.varName = QString::fromUtf8(o.cVarName);
+        o.varLabel = stringWithOrvelString(ds_get_varlabel_n(v, label, sizeof label));
+        o.varType = QString::fromLatin1(dm_stype_name(ds_typ[v - 1]));
+        o.varFormat = QString::fromUtf8(ds_fmt + static_cast<size_t>(v - 1) * DS_FMT_SIZE);
+        o.valueLabel = QString::fromUtf8(ds_lbl + static_cast<size_t>(v - 1) * DS_NAME_SIZE);
+        o.adjustedIndex = static_cast<int>(v);
+        o.realIndex = static_cast<int>(i);
+        o.noteCount = atoi(dm_char_get_n(o.cVarName.constData(), "note0", note0, sizeof note0));
+    }
+    endResetModel();
+}
+
+int OVVariablesRows::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+}
+
+int OVVariablesRows::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : VC_COUNT; }
+
+const OVVariablesObject* OVVariablesRows::object(int row) const
+{
+    return row >= 0 && static_cast<size_t>(row) < rows_.size() ? &rows_[static_cast<size_t>(row)] : nullptr;
+}
+
+QVariant OVVariablesRows::data(const QModelIndex& index, int role) const
+{
+    const OVVariablesObject* o = object(index.row());
+    if (!o) return {};
+    if (role == Qt::CheckStateRole && index.column() == VC_CHECKED) return o->checked ? Qt::Checked : Qt::Unchecked;
+    if (role != Qt::DisplayRole && role != Qt::ToolTipRole) return {};
+    switch (index.column()) {
+    case VC_NAME: return o->varName;
+    case VC_LABEL: return o->varLabel;
+    case VC_TYPE: return o->varType;
+    case VC_FORMAT: return o->varFormat;
+    case VC_VALUELABEL: return o->valueLabel;
+    case VC_NOTES: return o->varNotes();
+    default: return {};
+    }
+}
+
+QVariant OVVariablesRows::headerData(int section, Qt::Orientation o, int role) const
+{
+    if (o != Qt::Horizontal || section < 0 || section >= VC_COUNT) return {};
+    if (role == Qt::UserRole) return QString::fromLatin1(column_ids[section]);
+    if (role == Qt::DisplayRole) return *column_titles[section] ? localizedUIStringForCKey(column_titles[section]) : QString();
+    return {};
+}
+
+Qt::ItemFlags OVVariablesRows::flags(const QModelIndex& index) const
+{
+    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled;
+    if (index.column() == VC_CHECKED) f |= Qt::ItemIsUserCheckable;
+    return f;
+}
+
+// ---- a table's array controller -----------------------------------------------------------
+
+OVVariablesArrayController::OVVariablesArrayController(QObject* parent) : QSortFilterProxyModel(parent)
+{
+    setSourceModel(OVVariablesRows::shared());
+    setDynamicSortFilter(true);
+}
+
+const OVVariablesObject* OVVariablesArrayController::objectAt(int row) const
+{
+    const QModelIndex src = mapToSource(index(row, 0));
+    return src.isValid() ? OVVariablesRows::shared()->object(src.row()) : nullptr;
+}
+
+void OVVariablesArrayController::setSearch(const search& s)
+{
+    search_ = s;
+    // Rows that come back without a sort take their dataset places again.
+    invalidate();
+}
+
+void OVVariablesArrayController::setSortDescriptor(int column, Qt::SortOrder order)
+{
+    sort_col_ = column;
+    sort_order_ = order;
+    sort(column, order);
+}
+
+void OVVariablesArrayController::clearSortDescriptors()
+{
+    sort_col_ = -1;
+    sort_order_ = Qt::AscendingOrder;
+    sort(-1);
+}
+
+bool OVVariablesArrayController::testWord(const OVVariablesObject& o, const QString& word) const
+{
+    const Qt::CaseSensitivity cs = search_.matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive;
+    auto test = [&](const QString& value) {
+        switch (search_.type) {
+        case 1: return value.startsWith(word, cs);
+        case 2: return vmod_wild_match(word, 0, value, 0, cs);
+        case 3: return value.endsWith(word, cs);
+        default: return value.contains(word, cs);
+        }
+    };
+    for (int c : search_.columns) {
+        switch (c) {
+        case VC_NAME:
+            if (test(o.varName)) return true;
+            break;
+        case VC_LABEL:
+            if (search_.type == 0 ? test(o.varLabel) : [&] {
+                    for (const QString& w : o.varLabelArray())
+                        if (test(w)) return true;
+                    return false;
+                }())
+                return true;
+            break;
+        case VC_TYPE:
+            if (test(o.varType)) return true;
+            break;
+        case VC_FORMAT:
+            if (test(o.varFormat)) return true;
+            break;
+        case VC_VALUELABEL:
+            if (test(o.valueLabel)) return true;
+            break;
+        case VC_NOTES:
+            if (test(o.varNotes())) return true;
+            break;
+        default: break;
+        }
+    }
+    return false;
+}
+
+bool OVVariablesArrayController::filterAcceptsRow(int row, const QModelIndex&) const
+{
+    if (search_.words.isEmpty()) return true;
+    const OVVariablesObject* o = OVVariablesRows::shared()->object(row);
+    if (!o) return false;
+    for (const QString& w : search_.words) {
+        const bool m = testWord(*o, w);
+        if (search_.matchAny && m) return true;
+        if (!search_.matchAny && !m) return false;
+    }
+    return !search_.matchAny;
+}
+
+bool OVVariablesArrayController::lessThan(const QModelIndex& a, const QModelIndex& b) const
+{
+    const OVVariablesObject* x = OVVariablesRows::shared()->object(a.row());
+    const OVVariablesObject* y = OVVariablesRows::shared()->object(b.row());
+    if (!x || !y) return false;
+    switch (a.column()) {
+    case VC_CHECKED: return x->checked < y->checked;
+    case VC_NAME: return x->cVarName < y->cVarName;
+    case VC_LABEL: return x->varLabel.toUtf8() < y->varLabel.toUtf8();
+    case VC_TYPE: return compareVarType(x->varType, y->varType) < 0;
+    case VC_FORMAT: return x->varFormat < y->varFormat;
+    case VC_VALUELABEL: return x->valueLabel < y->valueLabel;
+    case VC_NOTES: return x->noteCount < y->noteCount;
+    default: return x->adjustedIndex < y->adjustedIndex;
+    }
+}
