@@ -227,7 +227,8 @@ private slots:
         QCOMPARE(static_cast<dw_node*>(a)->field_->text(), QString("price mpg weight"));
         layer_->release_window(window_);
         window_ = layer_->new_window("Test", {0, 0, 300, 200}, false);
-        QVERIFY(!mw_exprbuild_insert("x"));
+        // The closed dialog's field is the target no more.
+        QVERIFY(mw_exprbuild_target() != static_cast<void*>(a));
     }
 
     // The colour panel closes with the dialog of its button.
