@@ -33,6 +33,7 @@ struct sysdir_table {
     char dirs[SYSDIR_COUNT][DIR_MAX + 1] = {};
     char user[PATH_MAX_ORVEL] = {};
     std::string startup_list;  // the search path before the globals exist
+    std::string install;       // the installation directory the table was made from
 } sd;
 
 const char* const codewords[SYSDIR_COUNT] = {"ORVEL", "BASE", "SITE", "UPDATES", "PLUS", "PERSONAL", "OLDPLACE"};
@@ -153,8 +154,11 @@ int32_t panel_source(char* name, int quoted, const char* word)
 
 int prog_adopath_init()
 {
-    if (sd.ready) return 0;
+    // A table made before start-up found the installation directory (a
+    // window's text looked up first) is made again once it is known.
+    if (sd.ready && sd.install == install_dir) return 0;
     sd.ready = true;
+    sd.install = install_dir;
     find_user_dir();
     std::string orvel = install_dir;
     set_dir(SYSDIR_ORVEL, orvel);

@@ -25,6 +25,8 @@
 #include "gui/shell/shell_bootstrap.h"
 #include "gui/shell/shell_controllers.h"
 #include "gui/shell/shell_string.h"
+#include "gui/main/viewer_registry.h"
+#include "gui/main/viewer_window.h"
 #include "help/viewer/view_mouse.h"
 #include "help/win_copy.h"
 #include "help/win_draw.h"
@@ -205,6 +207,16 @@ public:
         if (buttons.empty()) return gui_msgbox(type, nullptr, message, informative);
         return gui_msgbox(type, nullptr, message, informative, {b[0], b[1], b[2]});
     }
+    // The Viewer's windows and tabs (viewer_registry.h).
+    textwin_view* viewer_open(wininfodf* w, int new_window) override { return ov_viewer_open(w, new_window); }
+    void viewer_destroy(wininfodf* w) override { ov_viewer_destroy(w); }
+    void set_toolbar_item(wininfodf* w, int tag, int enabled) override { ov_viewer_toolbar(w, tag, enabled); }
+    void set_label(wininfodf* w, const char* label) override { ov_viewer_label(w, label); }
+    void set_command_field(wininfodf* w, const char* text) override { ov_viewer_command_field(w, text); }
+    void show_window(wininfodf* w, bool only_if_hidden) override { ov_viewer_show(w, only_if_hidden); }
+    bool attach_measuring_view(wininfodf* w) override { return ov_viewer_measuring_view(w); }
+    void set_needs_refresh(wininfodf* w, int on) override { ov_viewer_needs_refresh(w, on); }
+    void set_processing(wininfodf* w, int busy) override { mw_wininfo_set_processing(w, busy); }
     bool user_default_bool(const char* key, bool dflt) override
     {
         const std::string v = kit_pref_value(key);
