@@ -41,18 +41,7 @@ bool ends_in_line_end(const QString& s) { return s.endsWith('\n') || s.endsWith(
 
 }  // namespace
 
-bool mw_quoted_command_text(const QString& s, QString* out)
-{
-    if (s.contains('\n') || s.contains('\r') || s.contains(QStringLiteral("\"'"))) return false;
-    QString e;
-    e.reserve(s.size() + 8);
-    for (QChar c : s) {
-        if (c == '$' || c == '`') e += '\\';
-        e += c;
-    }
-    *out = orvelQuotedString(e);
-    return true;
-}
+bool mw_quoted_command_text(const QString& s, QString* out) { return orvelQuotedCommandText(s, out); }
 
 OVCommandView::OVCommandView(QWidget* parent) : OVScintillaView(parent)
 {

@@ -1,4 +1,5 @@
 #include "gui/main/main_window.h"
+#include "gui/main/viewer_registry.h"
 
 #include <unistd.h>
 
@@ -631,6 +632,7 @@ void mw_refresh_title(int)
 
 void mw_install_main_window()
 {
+    ov_viewer_install();
     shell_set_main_builder([](KBResponderNotifyingWindow* window) {
         auto* c = new OVMainWindowController(window);
         mw_probe_install(c->resultsPane()->findChild<QWidget*>("winInfoView"));

@@ -12,6 +12,8 @@
 #include "gui/kit/kit_defaults.h"
 #include "gui/main/text_window_view.h"
 #include "gui/main/viewer_window.h"
+#include "gui/main/print_entry.h"
+#include "gui/shell/shell_log_menu.h"
 #include "gui/shell/shell_controllers.h"
 #include "gui/shell/shell_alerts.h"
 #include "gui/shell/shell_string.h"
@@ -305,6 +307,24 @@ bool ov_viewer_measuring_view(wininfodf* w)
 void ov_viewer_needs_refresh(wininfodf* w, int on)
 {
     if (OVTextWindowView* v = record_view(w)) v->setProperty("needsRefresh", on != 0);
+}
+
+void ov_viewer_install()
+{
+    shell_print_menu_set_group(SHELL_PRINT_VIEWERS, [] {
+        std::vector<shell_print_entry> out;
+        for (OVTextWindowView* v : OVViewerArrayController::viewers()) {
+            OVViewerWindowController* c = ov_viewer_controller_of(v);
+            wininfodf* w = v->winInfo();
+            if (!c || !w) continue;
+            const QString label = c->tabBar()->tabText(c->tabBar()->indexOfIdentifier(v));
+            out.push_back({w->kind == WIN_KIND_RESULTS ? label : QStringLiteral("Viewer \u2014 %1").arg(label), v, w->kind});
+        }
+        return out;
+    });
+    shell_print_menu_set_printer([](QObject* target, int kind) {
+        if (auto* w = qobject_cast<QWidget*>(target)) gui_print_view(w, kind);
+    });
 }
 
 int ov_viewer_manage_front(int forward)

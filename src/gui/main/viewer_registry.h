@@ -87,6 +87,9 @@ void ov_viewer_show(wininfodf* w, bool onlyIfHidden);
 bool ov_viewer_measuring_view(wininfodf* w);
 void ov_viewer_needs_refresh(wininfodf* w, int on);
 
+// Hands the Print submenu the open Viewers and the printer of views.
+void ov_viewer_install();
+
 // The window command's entries: the front Viewer window closed (as its
 // close button does) or brought forward; 0 when there was one, else 1
 // (nothing done).

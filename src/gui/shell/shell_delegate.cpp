@@ -46,6 +46,7 @@
 #include "gui/shell/shell_alerts.h"
 #include "gui/shell/shell_bootstrap.h"
 #include "gui/shell/shell_loc.h"
+#include "gui/shell/shell_log_menu.h"
 #include "gui/shell/shell_string.h"
 #include "gui/shell/shell_util.h"
 
@@ -301,6 +302,7 @@ void OVAppDelegate::buildMenus(QMenuBar* bar)
             if (name == "quitOrvel") a->setShortcut(QKeySequence(QStringLiteral("Ctrl+Q")));
         }
         if (std::string(m.name) == "editMenu") (new OVPreferences(bar))->awakeFromNib(menu);
+        if (std::string(m.name) == "fileMenu") shell_install_print_log_menus(menu);
     }
 }
 

@@ -98,6 +98,19 @@ QString orvelQuotedString(const QString& s)
     return QStringLiteral("\"%1\"").arg(s);
 }
 
+bool orvelQuotedCommandText(const QString& s, QString* out)
+{
+    if (s.contains('\n') || s.contains('\r') || s.contains(QStringLiteral("\"'"))) return false;
+    QString e;
+    e.reserve(s.size() + 8);
+    for (QChar c : s) {
+        if (c == '$' || c == '`') e += '\\';
+        e += c;
+    }
+    *out = orvelQuotedString(e);
+    return true;
+}
+
 bool scanInt(const QString& s, int* out)
 {
     bool ok = false;

@@ -33,6 +33,10 @@ bool execStringBlockingAndEcho(const QString& s, bool echo, int32_t* rc);
 
 // "text", or `"text"' when the text holds a double quote.
 QString orvelQuotedString(const QString& s);
+// A path or text put between double quotes for a command typed as is:
+// "$" and "`" get a backslash (no macro expands in it), a text holding a
+// line break or "\"'" is refused (false).
+bool orvelQuotedCommandText(const QString& s, QString* out);
 bool scanInt(const QString& s, int* out);
 bool scanDouble(const QString& s, double* out);
 bool isStrVarType(const QString& s);
