@@ -10,3 +10,4 @@ int run_script_units(int argc, char** argv);
 int run_pane_units(int argc, char** argv);
 int run_mainwin_units(int argc, char** argv);
 int run_prefs_units(int argc, char** argv);
+int run_viewer_units(int argc, char** argv);

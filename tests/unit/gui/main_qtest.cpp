@@ -49,6 +49,7 @@ int main(int argc, char** argv)
         failed += run_pane_units(argc, argv);
         failed += run_mainwin_units(argc, argv);
         failed += run_prefs_units(argc, argv);
+        failed += run_viewer_units(argc, argv);
     }
     sealed_home_remove(home);
     return failed ? 1 : 0;
