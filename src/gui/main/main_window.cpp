@@ -155,6 +155,7 @@ OVMainWindowController::OVMainWindowController(KBResponderNotifyingWindow* windo
 {
     window_shared = this;
     openFile = [](const QString& p) { QDesktopServices::openUrl(QUrl::fromLocalFile(p)); };
+    showHelpSearch = ov_viewer_help_search;
     setupToolbar();
 
     results_ = new OVResultsPane(nullptr);
@@ -604,6 +605,7 @@ void OVMainWindowController::helpSearch(const QString& text)
     }
     memcpy(help_text_, b.constData(), static_cast<size_t>(b.size()));
     help_text_[b.size()] = 0;
+    if (showHelpSearch) showHelpSearch(help_text_);
 }
 
 void mw_get_status_text(char* buf)

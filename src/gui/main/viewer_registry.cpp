@@ -17,7 +17,10 @@
 #include "gui/shell/shell_controllers.h"
 #include "gui/shell/shell_alerts.h"
 #include "gui/shell/shell_string.h"
+#include "help/viewer/view_links.h"
+#include "help/viewer/view_topics.h"
 #include "help/viewer/view_windows.h"
+#include <string>
 
 namespace {
 
@@ -307,6 +310,26 @@ bool ov_viewer_measuring_view(wininfodf* w)
 void ov_viewer_needs_refresh(wininfodf* w, int on)
 {
     if (OVTextWindowView* v = record_view(w)) v->setProperty("needsRefresh", on != 0);
+}
+
+int ov_viewer_view_file(const QString& path)
+{
+    char fs[ORVEL_PATH_BUFFER];
+    if (!getOrvelFileSystemRepresentation(path, fs)) return -1;
+    // A file link: a double quote, then the path as it stands.
+    const std::string link = std::string("\"") + fs;
+    view_open_new(link.c_str(), VK_VIEW);
+    return 1;
+}
+
+void ov_viewer_help_search(const char* text)
+{
+    // Without the desktop's port no Viewer can show it.
+    if (!text || !text[0] || win_console_mode()) return;
+    view_keyword_set(text, 0);
+    wininfodf* w = view_first();
+    if (w) view_open(&w, "", VK_SEARCH_AGAIN);
+    else view_open_new("", VK_SEARCH_AGAIN);
 }
 
 void ov_viewer_install()

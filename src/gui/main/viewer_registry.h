@@ -87,6 +87,13 @@ void ov_viewer_show(wininfodf* w, bool onlyIfHidden);
 bool ov_viewer_measuring_view(wininfodf* w);
 void ov_viewer_needs_refresh(wininfodf* w, int on);
 
+// A log, ovtx or help file shown in a new Viewer: 1, or -1 when the path
+// has no form the engine takes.
+int ov_viewer_view_file(const QString& path);
+// A help search of the text by the search fields' scope, shown in the
+// front Viewer (a new one when none is open).
+void ov_viewer_help_search(const char* text);
+
 // Hands the Print submenu the open Viewers and the printer of views.
 void ov_viewer_install();
 
