@@ -1,6 +1,9 @@
 #include "gui/main/viewer_registry.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QLineEdit>
+#include <QTabBar>
 #include <QFontMetricsF>
 #include <cmath>
 #include <QScreen>

@@ -25,6 +25,8 @@
 #include "gui/shell/shell_log_menu.h"
 #include "gui_units.h"
 #include "help/log.h"
+#include "help/rendered_lines.h"
+#include "help/viewer_file.h"
 #include "help/text_port.h"
 #include "help/text_window.h"
 #include "help/viewer/view_windows.h"
@@ -192,6 +194,27 @@ private slots:
         view_destroy(a);
         QVERIFY(!kit_delay_pending(a, "wh_safe_refresh"));
         QCOMPARE(OVViewerArrayController::windowControllers().size(), 0);
+    }
+
+    // A page taller than any widget may be still scrolls to its last line:
+    // the view covers what is in sight and draws the rows under it.
+    void aVeryLongPageScrollsToItsEnd()
+    {
+        wininfodf* w = open_viewer(false);
+        OVTextWindowView* v = view_of(w);
+        // 100,000 rows of more than 200 pixels: over 20 million pixels.
+        w->linegap = 200;
+        win_reset_font(w);
+        w->buf = view_lf_new(WIN_PAGE_LINE_MAX);
+        w->filebuf = 1;
+        const rendered_lines row("a row\n"), last("the last row\n");
+        for (int i = 0; i < 100000; ++i) win_store_line(w, row[0], out_get16(row[0] + OUT_REC_TOTAL), false);
+        w->nlines = win_store_line(w, last[0], out_get16(last[0] + OUT_REC_TOTAL), false);
+        QCOMPARE(w->nlines, 100001);
+        v->setupDocumentBounds();
+        v->scrollEnd();
+        QCOMPARE(v->scriptLines().back(), QStringLiteral("the last row"));
+        QVERIFY(v->height() <= v->scrollView()->viewport()->height());
     }
 
     // The Log items that do not fit the log's state each give their own
