@@ -2,8 +2,8 @@
 # The Viewer over a long file in orvel-gui (headless, offscreen):
 #   opening a text file of BENCH_LINES (1,000,000) lines with view, by the
 #   engine's timer, beside `cat` of the same file;
-#   scrolling it a page at a time (BENCH_PAGES, 300, Page Down then End
-#   and Home), against the same keys over a file of 1,000 lines: a view
+#   scrolling it a page at a time (BENCH_PAGES, 2,000, Page Down then End
+#   and Home), against the same keys over a file of 100,000 lines: a view
 #   that reads only the rows in sight costs the same per page whatever the
 #   file's length (the target: a ratio near 1), the best of BENCH_RUNS (3)
 #   sessions each, less the same sessions without the keys.
@@ -12,12 +12,12 @@ set -euo pipefail
 source "$(dirname "$0")/timing.bash"
 gui=$(dirname "$orvel")/orvel-gui
 lines=${BENCH_LINES:-1000000}
-pages=${BENCH_PAGES:-300}
+pages=${BENCH_PAGES:-2000}
 runs=${BENCH_RUNS:-3}
 export QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=$dir
 
 seq -f 'line %07g of a long text file that the Viewer shows one screen at a time' 1 "$lines" > "$dir/big.txt"
-seq -f 'line %07g of a long text file that the Viewer shows one screen at a time' 1 1000 > "$dir/small.txt"
+seq -f 'line %07g of a long text file that the Viewer shows one screen at a time' 1 100000 > "$dir/small.txt"
 
 # ---- opening ----------------------------------------------------------------------------
 cat > "$dir/open.gsc" <<'GSC'
@@ -61,7 +61,7 @@ session() {  # FILE KEYS(0|1) -> the session's seconds
   printf 'type view %s\nkey Return\nwait\nclick Viewer/winInfoView\n' "$1" > "$gsc"
   for _ in $(seq "$pages"); do
     [ "$2" = 1 ] && printf 'key PageDown\n' >> "$gsc"
-    printf 'sleep 2\n' >> "$gsc"
+    printf 'sleep 1\n' >> "$gsc"
   done
   if [ "$2" = 1 ]; then printf 'key End\nsleep 2\nkey Home\nsleep 2\n' >> "$gsc"; else printf 'sleep 4\n' >> "$gsc"; fi
   local start end
@@ -83,5 +83,5 @@ small_keys=$(best small.txt 1) small_none=$(best small.txt 0)
 awk -v bk="$big_keys" -v bn="$big_none" -v sk="$small_keys" -v sn="$small_none" -v p="$pages" -v n="$lines" 'BEGIN {
   big = bk - bn; small = sk - sn
   if (small <= 0) small = 1e-6
-  printf "scrolling %d pages: %d lines %.2f ms a page, 1,000 lines %.2f ms a page, ratio %.2f\n",
+  printf "scrolling %d pages: %d lines %.2f ms a page, 100,000 lines %.2f ms a page, ratio %.2f\n",
          p, n, big * 1000 / p, small * 1000 / p, big / small }'
