@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QMoveEvent>
 #include <QPainter>
 #include <QScreen>
 #include <QScrollBar>
@@ -27,9 +28,11 @@
 #include "gui/kit/kit_alert.h"
 #include "gui/kit/kit_defaults.h"
 #include "gui/kit/kit_delay.h"
+#include "gui/kit/kit_notify.h"
 #include "gui/kit/kit_objects.h"
 #include "gui/main/print_entry.h"
 #include "gui/main/viewer_registry.h"
+#include "gui/shell/prefs_object.h"
 #include "gui/shell/shell_alerts.h"
 #include "gui/shell/shell_bootstrap.h"
 #include "gui/shell/shell_loc.h"
@@ -216,6 +219,13 @@ void OVViewerWindow::resizeEvent(QResizeEvent* e)
 {
     QMainWindow::resizeEvent(e);
     c_->windowDidResize();
+    c_->saveFrame();
+}
+
+void OVViewerWindow::moveEvent(QMoveEvent* e)
+{
+    QMainWindow::moveEvent(e);
+    c_->saveFrame();
 }
 
 void OVViewerWindow::dragEnterEvent(QDragEnterEvent* e)
@@ -292,6 +302,13 @@ OVViewerWindowController::OVViewerWindowController()
         if (OVTextWindowView* v = selectedViewer()) v->makeTextSmaller();
     });
 
+    // Applying a set or the factory settings lays the Viewers out again;
+    // the first window of the list does it for all.
+    kit_observe("OVApplyWindowSettingsNotification", this, [this] {
+        if (!OVViewerArrayController::windowControllers().isEmpty() &&
+            OVViewerArrayController::windowControllers().front() == this)
+            applyWindowSettings(OVPreferences::applyWindowSettingsUseDefaults());
+    });
     kit_pref_observe("viewerHighlight", this, [this] {
         if (OVTextWindowView* v = selectedViewer()) v->update();
     });
@@ -303,7 +320,7 @@ OVViewerWindowController::OVViewerWindowController()
     });
 
     window_->setMinimumWidth(find_panel_->sizeHint().width());
-    window_->resize(OVViewerArrayController::pageSize() + QSize(16, 120));
+    if (!restoreFrame()) window_->resize(OVViewerArrayController::pageSize() + QSize(16, 120));
     // A new window steps down and right from the front one.
     const QList<OVViewerWindowController*>& all = OVViewerArrayController::windowControllers();
     if (!all.isEmpty() && all.front() != this && all.front()->window_->isVisible())
@@ -314,9 +331,59 @@ OVViewerWindowController::OVViewerWindowController()
 
 OVViewerWindowController::~OVViewerWindowController()
 {
+    kit_unobserve(this);
     kit_pref_unobserve(this);
     kit_delay_cancel(this);
     delete window_;
+}
+
+namespace {
+constexpr const char* kViewerFrameKey = "NSWindow Frame Viewer";
+bool applying_settings = false;  // the frames move for the settings, not the user
+}
+
+void OVViewerWindowController::saveFrame()
+{
+    // Restoring the factory settings must not keep the frame being undone.
+    if (!window_->isVisible() || OVPreferences::resetting() || applying_settings) return;
+    const QRect g = window_->geometry();
+    const std::string text = QStringLiteral("%1 %2 %3 %4").arg(g.x()).arg(g.y()).arg(g.width()).arg(g.height()).toStdString();
+    if (kit_pref_text(kViewerFrameKey) != text) kit_pref_set_text(kViewerFrameKey, text.c_str());
+}
+
+bool OVViewerWindowController::restoreFrame()
+{
+    const QStringList f = QString::fromStdString(kit_pref_text(kViewerFrameKey)).split(' ', Qt::SkipEmptyParts);
+    if (f.size() != 4) return false;
+    int v[4];
+    for (int i = 0; i < 4; ++i)
+        if (!scanInt(f[i], &v[i])) return false;
+    if (v[2] < 100 || v[3] < 100) return false;
+    window_->setGeometry(v[0], v[1], v[2], v[3]);
+    return true;
+}
+
+void OVViewerWindowController::applyWindowSettings(bool useDefaults)
+{
+    if (useDefaults) kit_pref_remove(kViewerFrameKey);
+    applying_settings = true;
+    QPoint at;
+    bool first = true;
+    for (OVViewerWindowController* c : QList<OVViewerWindowController*>(OVViewerArrayController::windowControllers())) {
+        QMainWindow* w = c->window_;
+        if (useDefaults || !c->restoreFrame()) w->resize(OVViewerArrayController::pageSize() + QSize(16, 120));
+        if (first && useDefaults)
+            if (QScreen* s = w->screen()) w->move(s->availableGeometry().center() - QPoint(w->width() / 2, w->height() / 2));
+        // Each window a step down and right from the one before.
+        if (!first) w->move(at);
+        at = w->pos() + QPoint(22, 22);
+        first = false;
+        w->show();
+        w->raise();
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::Resize);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::Move);
+    applying_settings = false;
 }
 
 QAction* OVViewerWindowController::addWindowAction(const char* name, const QKeySequence& keys, std::function<void()> fn)
@@ -583,7 +650,11 @@ void OVViewerWindowController::tabSelected(int index)
     if (wininfodf* w = selectedWinInfo()) {
         for (int i = 0; i < 3; ++i) tb_[i]->setEnabled(w->btn.state[i] != 0);
         for (int l = 0; l < 3; ++l) link_buttons_[l]->setEnabled(w->lists.count[l] > 0);
+        // The window system sizes the window in whole rows and columns.
         window_->setSizeIncrement(std::max(1, w->charwidth), std::max(1, w->lineheight));
+        if (OVTextScrollView* s = pageOf(selectedViewer()); s && s->viewport()->width() > 0)
+            window_->setBaseSize(window_->width() - s->viewport()->width() + w->leftmargin,
+                                 window_->height() - s->viewport()->height());
     }
     validateCloseItems();
     selecting_ = false;

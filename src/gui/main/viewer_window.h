@@ -61,6 +61,7 @@ protected:
     void closeEvent(QCloseEvent* e) override;
     void changeEvent(QEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
+    void moveEvent(QMoveEvent* e) override;
     void dragEnterEvent(QDragEnterEvent* e) override;
     void dropEvent(QDropEvent* e) override;
 
@@ -141,6 +142,13 @@ public:
     // The size that holds whole rows and columns of the selected page.
     QSize constrainedWindowSize(QSize proposed) const;
     void resizeUsingRows(int rows, int cols);
+    // The frame is kept under "NSWindow Frame Viewer" as the window moves
+    // and is resized; a new window takes it.
+    void saveFrame();
+    bool restoreFrame();
+    // Every Viewer window takes the kept frame again, or with useDefaults
+    // the default size (the first centred), each a step from the last.
+    static void applyWindowSettings(bool useDefaults);
     void setBusy(wininfodf* w, bool busy);
 
     // OVTextWindowOwner

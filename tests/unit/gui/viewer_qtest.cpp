@@ -16,6 +16,7 @@
 #include <memory>
 
 #include "gui/kit/kit_alert.h"
+#include "gui/kit/kit_defaults.h"
 #include "gui/kit/kit_delay.h"
 #include "gui/kit/kit_pump.h"
 #include "gui/main/text_window_view.h"
@@ -215,6 +216,26 @@ private slots:
         v->scrollEnd();
         QCOMPARE(v->scriptLines().back(), QStringLiteral("the last row"));
         QVERIFY(v->height() <= v->scrollView()->viewport()->height());
+    }
+
+    // A window's frame is kept for the next one, which opens a step down
+    // and right; the factory settings forget it and give the default size.
+    void framesAreKeptAndReset()
+    {
+        open_viewer(false);
+        OVViewerWindowController* first = OVViewerArrayController::windowControllers().front();
+        first->window()->setGeometry(40, 50, 700, 500);
+        first->saveFrame();
+        QCOMPARE(kit_pref_text("NSWindow Frame Viewer"), std::string("40 50 700 500"));
+        open_viewer(true);
+        OVViewerWindowController* second = OVViewerArrayController::windowControllers().front();
+        QVERIFY(second != first);
+        QCOMPARE(second->window()->size(), QSize(700, 500));
+        QCOMPARE(second->window()->pos(), first->window()->pos() + QPoint(22, 22));
+        OVViewerWindowController::applyWindowSettings(true);
+        QCOMPARE(kit_pref_text("NSWindow Frame Viewer"), std::string());
+        QCOMPARE(first->window()->size(), OVViewerArrayController::pageSize() + QSize(16, 120));
+        QCOMPARE(first->window()->pos(), second->window()->pos() + QPoint(22, 22));
     }
 
     // The Log items that do not fit the log's state each give their own
