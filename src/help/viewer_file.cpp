@@ -91,6 +91,22 @@ void empty_state(infbufdf* b)
     b->cached_no = 0;
     b->next = 1;
     b->last_len = 0;
+    b->marks_len = 0;
+}
+
+// Keeps the header offset of a line whose number is a multiple of the mark
+// step; a mark that cannot be had only makes finding lines slower.
+void add_mark(infbufdf* b, int32_t no, int64_t off)
+{
+    if (no % VIEW_LF_MARK != 0 || no / VIEW_LF_MARK != b->marks_len + 1) return;
+    if (b->marks_len == b->marks_cap) {
+        const int32_t cap = b->marks_cap ? 2 * b->marks_cap : 64;
+        auto* m = static_cast<int64_t*>(realloc(b->marks, static_cast<size_t>(cap) * sizeof(int64_t)));
+        if (!m) return;
+        b->marks = m;
+        b->marks_cap = cap;
+    }
+    b->marks[b->marks_len++] = off;
 }
 
 bool start_file(infbufdf* b)
@@ -130,6 +146,7 @@ void view_lf_free(infbufdf* b)
     if (!b) return;
     view_lf_close(b);
     unlink(b->path);
+    free(b->marks);
     free(b);
 }
 
@@ -171,6 +188,7 @@ int32_t view_lf_append(infbufdf* b, const void* bytes, int32_t len)
     if (len < 0 || len > b->capacity || !ready(b)) return 0;
     const int32_t header[2] = {b->last_len, len};
     if (!write_at(b->fd, b->end, header, sizeof header) || !write_at(b->fd, b->end + 8, bytes, len)) return 0;
+    add_mark(b, b->next, b->end);
     b->end += len + 8;
     b->last_len = len;
     return b->next++;
@@ -185,6 +203,7 @@ int32_t view_lf_replace_last(infbufdf* b, const void* bytes, int32_t len)
         b->end = h;
         b->next--;
         if (b->cached_no >= b->next) b->cached_off = 0;
+        if (b->marks_len > 0 && b->marks_len * VIEW_LF_MARK >= b->next) --b->marks_len;
     }
     return view_lf_append(b, bytes, len);
 }
@@ -193,11 +212,16 @@ const uint8_t* view_lf_get(infbufdf* b, int32_t n, int32_t* len)
 {
     if (len) *len = 0;
     if (n < 1 || n >= b->next || !ready(b)) return nullptr;
-    // Start from the nearest known header: the sentinel, the last record or
-    // the record last read.
+    // Start from the nearest known header: the sentinel or the mark below,
+    // the last record or the record last read.
     int64_t off = 0;
     int32_t no = 0;
     int32_t dist = n;
+    if (const int32_t k = std::min(n / VIEW_LF_MARK, b->marks_len); k > 0) {
+        off = b->marks[k - 1];
+        no = k * VIEW_LF_MARK;
+        dist = n - no;
+    }
     if (b->next - 1 - n < dist) {
         off = b->end - b->last_len - 8;
         no = b->next - 1;

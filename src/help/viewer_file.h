@@ -21,8 +21,14 @@ struct infbufdf {
     int32_t last_len;    // length of the last record
     int64_t file_id;     // names the temporary file
     uint64_t dev, ino;   // the file created, so that a reopen finds that one
+    // The header offsets of lines VIEW_LF_MARK, 2 x VIEW_LF_MARK, ...: a line
+    // anywhere in a long page is found from the nearest mark, not by
+    // walking from the ends (malloc'ed; marks_len in use).
+    int64_t* marks;
+    int32_t marks_len, marks_cap;
     char path[PATH_MAX_ORVEL];
 };
+constexpr int32_t VIEW_LF_MARK = 1024;
 
 // A store taking records of at most capacity bytes (at least 2), with a new
 // temporary file created exclusively (mode 0600, a name no file has);

@@ -1,5 +1,6 @@
 #include "gui/main/command_view.h"
 #include "gui/main/text_window_view.h"
+#include "gui/main/viewer_registry.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -49,6 +50,7 @@ OVCommandView::OVCommandView(QWidget* parent) : OVScintillaView(parent)
 {
     setObjectName("commandView");
     command_shared = this;
+    viewFile = ov_viewer_view_file;
     setViewFont(OVViewController::defaultFixedFont());
     setHScrollBarVisible(false);
     setVScrollBarVisible(false);
@@ -389,6 +391,8 @@ int OVCommandView::outputFilename(const QString& path, const char* prefix, const
             cmd = QStringLiteral("sembuilder");
         } else if (ext == "do" && !(kit_pref_bool("openInsteadOfDo") && QFileInfo(path).fileName().toLower() != "orvel.do")) {
             cmd = QStringLiteral("do");
+        } else if (ext == "log" || ext == "ovtx" || ext == "ovhlp" || ext == "hlp" || ext == "ihlp") {
+            return viewFile ? viewFile(path) : -1;
         } else {
             return openElsewhere ? openElsewhere(path, ext) : -1;
         }

@@ -39,6 +39,9 @@ public:
     // Runs a file by extension where the command is not a command (the
     // editor, a Viewer, a project); null leaves those refused.
     std::function<int(const QString& path, const QString& ext)> openElsewhere;
+    // Shows a log, ovtx or help file in a new Viewer (1, or -1 when the
+    // path has no form the engine takes); a test may put its own.
+    std::function<int(const QString& path)> viewFile;
 
     // Read-only (and the focus to the Results) when hidden, editable again when shown.
     static void showPane(bool on, bool bringToFront = true);

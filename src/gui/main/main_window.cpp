@@ -1,5 +1,6 @@
 #include "gui/main/main_window.h"
 #include "gui/main/variables_pane.h"
+#include "gui/main/viewer_registry.h"
 
 #include <unistd.h>
 
@@ -159,6 +160,7 @@ OVMainWindowController::OVMainWindowController(KBResponderNotifyingWindow* windo
 {
     window_shared = this;
     openFile = [](const QString& p) { QDesktopServices::openUrl(QUrl::fromLocalFile(p)); };
+    showHelpSearch = ov_viewer_help_search;
     setupToolbar();
 
     results_ = new OVResultsPane(nullptr);
@@ -632,6 +634,7 @@ void OVMainWindowController::helpSearch(const QString& text)
     }
     memcpy(help_text_, b.constData(), static_cast<size_t>(b.size()));
     help_text_[b.size()] = 0;
+    if (showHelpSearch) showHelpSearch(help_text_);
 }
 
 void mw_get_status_text(char* buf)
@@ -651,6 +654,7 @@ void mw_set_status_text(const char* text)
 
 void mw_install_main_window()
 {
+    ov_viewer_install();
     shell_set_main_builder([](KBResponderNotifyingWindow* window) {
         auto* c = new OVMainWindowController(window);
         mw_probe_install(c->resultsPane()->findChild<QWidget*>("winInfoView"));

@@ -80,8 +80,12 @@ public:
     // Where the path bar's files are opened; the desktop's default
     // application unless a test puts its own.
     std::function<void(const QString&)> openFile;
-    // The help-search field's Enter: the text cut to what the Viewer takes.
+    // The help-search field's Enter: the text cut to what the Viewer takes,
+    // then searched for.
     void helpSearch(const QString& text);
+    // Where the search shows: the front Viewer (a new one when none is
+    // open) unless a test puts its own.
+    std::function<void(const char*)> showHelpSearch;
     const char* helpSearchText() const { return help_text_; }
 
 private:

@@ -33,6 +33,8 @@
 #include "gui/shell/shell_delegate.h"
 #include "gui/shell/shell_string.h"
 #include "gui/shell/shell_types.h"
+#include "gui/main/viewer_registry.h"
+#include "gui/main/viewer_window.h"
 #include "help/viewer/view_mouse.h"
 #include "help/win_copy.h"
 #include "help/win_draw.h"
@@ -120,14 +122,22 @@ public:
         auto* v = view_of(w);
         if (!v) return {};
         win_rect r;
-        const QRect b = v->rect();
-        r.right = static_cast<int16_t>(std::min(b.width(), 32767));
-        r.bottom = static_cast<int16_t>(std::min(b.height(), 32767));
+        const OVTextScrollView* s = v->scrollView();
+        const int h = s ? std::max(s->documentHeight(), v->height()) : v->height();
+        r.right = static_cast<int16_t>(std::min(v->width(), 32767));
+        r.bottom = static_cast<int16_t>(std::min(h, 32767));
         return r;
     }
     void redraw_rect(wininfodf* w, win_rect r) override
     {
-        if (auto* v = view_of(w)) v->redrawBand(r.top, r.bottom);
+        auto* v = view_of(w);
+        if (!v) return;
+        // Rows deep in a long page come in 16-bit coordinates, wrapped:
+        // the band is the one nearest to what is in sight.
+        const int near = v->scrollOffset() + v->height() / 2;
+        const int top = r.top + 65536 * static_cast<int>(std::lround((near - r.top) / 65536.0));
+        const int h = static_cast<uint16_t>(r.bottom - r.top);
+        v->redrawBand(top, top + h);
     }
     void redraw(wininfodf* w) override
     {
@@ -142,7 +152,7 @@ public:
         if (!v || !v->underMouse()) return false;
         const QPoint p = v->mapFromGlobal(QCursor::pos());
         *x = p.x();
-        *y = p.y();
+        *y = p.y() + v->scrollOffset();
         return true;
     }
     void* schedule_scroll_check(wininfodf* w, double seconds) override
@@ -222,6 +232,16 @@ public:
         if (buttons.empty()) return gui_msgbox(type, nullptr, message, informative);
         return gui_msgbox(type, nullptr, message, informative, {b[0], b[1], b[2]});
     }
+    // The Viewer's windows and tabs (viewer_registry.h).
+    textwin_view* viewer_open(wininfodf* w, int new_window) override { return ov_viewer_open(w, new_window); }
+    void viewer_destroy(wininfodf* w) override { ov_viewer_destroy(w); }
+    void set_toolbar_item(wininfodf* w, int tag, int enabled) override { ov_viewer_toolbar(w, tag, enabled); }
+    void set_label(wininfodf* w, const char* label) override { ov_viewer_label(w, label); }
+    void set_command_field(wininfodf* w, const char* text) override { ov_viewer_command_field(w, text); }
+    void show_window(wininfodf* w, bool only_if_hidden) override { ov_viewer_show(w, only_if_hidden); }
+    bool attach_measuring_view(wininfodf* w) override { return ov_viewer_measuring_view(w); }
+    void set_needs_refresh(wininfodf* w, int on) override { ov_viewer_needs_refresh(w, on); }
+    void set_processing(wininfodf* w, int busy) override { mw_wininfo_set_processing(w, busy); }
     bool user_default_bool(const char* key, bool dflt) override
     {
         const std::string v = kit_pref_value(key);
@@ -250,34 +270,54 @@ textwin_port* ov_textwin_port() { return &the_port; }
 
 // ---- the scroll view -------------------------------------------------------------------
 
-OVTextScrollView::OVTextScrollView(QWidget* parent) : QScrollArea(parent)
+OVTextScrollView::OVTextScrollView(QWidget* parent) : QAbstractScrollArea(parent)
 {
-    setWidgetResizable(false);
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 }
 
-OVTextWindowView* OVTextScrollView::textView() const { return qobject_cast<OVTextWindowView*>(widget()); }
+void OVTextScrollView::setWidget(QWidget* w)
+{
+    view_ = w;
+    if (!w) return;
+    w->setParent(viewport());
+    w->setGeometry(viewport()->rect());
+    w->show();
+}
+
+OVTextWindowView* OVTextScrollView::textView() const { return qobject_cast<OVTextWindowView*>(view_); }
+
+void OVTextScrollView::setDocumentHeight(int h)
+{
+    doc_h_ = h;
+    QScrollBar* sb = verticalScrollBar();
+    const int page = viewport()->height();
+    sb->setPageStep(std::max(1, page));
+    sb->setRange(0, std::max(0, h - page));
+}
 
 void OVTextScrollView::resizeEvent(QResizeEvent* e)
 {
-    QScrollArea::resizeEvent(e);
+    const bool at_end = verticalScrollBar()->value() >= verticalScrollBar()->maximum();
+    QAbstractScrollArea::resizeEvent(e);
+    if (view_) view_->setGeometry(viewport()->rect());
     OVTextWindowView* v = textView();
     if (!v || !v->winInfo()) return;
     wininfodf* w = v->winInfo();
-    const bool at_end = verticalScrollBar()->value() >= verticalScrollBar()->maximum();
-    v->resize(viewport()->width(), v->height());
     win_set_size(w, viewport()->height(), viewport()->width());
+    v->setupDocumentBounds();
     // The Results stay at their end across resizes.
     if (w->kind == WIN_KIND_RESULTS && at_end) v->scrollEnd();
 }
 
-void OVTextScrollView::scrollContentsBy(int dx, int dy)
+void OVTextScrollView::scrollContentsBy(int, int)
 {
-    QScrollArea::scrollContentsBy(dx, dy);
+    // The view stays where it is and draws the rows now under it.
     OVTextWindowView* v = textView();
-    if (!v || !v->winInfo() || v->dontRecalcTopline()) return;
+    if (!v) return;
+    v->update();
+    if (!v->winInfo() || v->dontRecalcTopline()) return;
     wininfodf* w = v->winInfo();
     if (w->lineheight <= 0) return;
     // The line whose band holds most of the top row.
@@ -509,7 +549,9 @@ void OVTextWindowView::paintEvent(QPaintEvent* e)
 {
     if (!wi_) return;
     QPainter p(this);
-    drawRows(p, e->rect(), true);
+    const int off = scrollOffset();
+    p.translate(0, -off);
+    drawRows(p, e->rect().translated(0, off), true);
 }
 
 int OVTextWindowView::takePaintedRows()
@@ -519,11 +561,17 @@ int OVTextWindowView::takePaintedRows()
     return n;
 }
 
+int OVTextWindowView::scrollOffset() const
+{
+    const OVTextScrollView* s = scrollView();
+    return s ? s->verticalScrollBar()->value() : 0;
+}
+
 void OVTextWindowView::redrawBand(int top, int bottom)
 {
     if (bottom <= top) return;
     setupDocumentBounds();
-    update(QRect(0, top, width(), bottom - top));
+    update(QRect(0, top - scrollOffset(), width(), bottom - top));
 }
 
 void OVTextWindowView::setupDocumentBounds()
@@ -531,9 +579,10 @@ void OVTextWindowView::setupDocumentBounds()
     OVTextScrollView* s = scrollView();
     if (!wi_ || !s) return;
     const int32_t base = win_dropped(wi_);
-    const int need = (wi_->nlines - base + (wi_->kind == WIN_KIND_VIEWER ? 1 : 0)) * std::max(wi_->lineheight, 1);
-    const int h = std::max(need, s->viewport()->height());
-    if (h != height() || width() != s->viewport()->width()) resize(s->viewport()->width(), h);
+    const int64_t need =
+        static_cast<int64_t>(wi_->nlines - base + (wi_->kind == WIN_KIND_VIEWER ? 1 : 0)) * std::max(wi_->lineheight, 1);
+    const int h = static_cast<int>(std::min<int64_t>(std::max<int64_t>(need, s->viewport()->height()), INT32_MAX / 2));
+    if (h != s->documentHeight()) s->setDocumentHeight(h);
 }
 
 void OVTextWindowView::setupScroll()
@@ -682,22 +731,23 @@ void OVTextWindowView::mousePressEvent(QMouseEvent* e)
 {
     if (!wi_ || e->button() != Qt::LeftButton) return QWidget::mousePressEvent(e);
     setFocus();
-    win_mouse_down(wi_, e->position().toPoint().x(), e->position().toPoint().y());
+    win_mouse_down(wi_, e->position().toPoint().x(), e->position().toPoint().y() + scrollOffset());
 }
 
 void OVTextWindowView::mouseMoveEvent(QMouseEvent* e)
 {
     if (!wi_) return;
     const QPoint p = e->position().toPoint();
-    if (e->buttons() & Qt::LeftButton) win_mouse_drag(wi_, p.x(), std::max(p.y(), 0));
-    else win_mouse_hover(wi_, p.x(), p.y());
+    const int off = scrollOffset();
+    if (e->buttons() & Qt::LeftButton) win_mouse_drag(wi_, p.x(), std::max(p.y(), 0) + off);
+    else win_mouse_hover(wi_, p.x(), p.y() + off);
 }
 
 void OVTextWindowView::mouseReleaseEvent(QMouseEvent* e)
 {
     if (!wi_ || e->button() != Qt::LeftButton) return;
     const QPoint p = e->position().toPoint();
-    win_mouse_up(wi_, (e->modifiers() & Qt::ControlModifier) ? 1 : 0, 0, p.x(), p.y());
+    win_mouse_up(wi_, (e->modifiers() & Qt::ControlModifier) ? 1 : 0, 0, p.x(), p.y() + scrollOffset());
 }
 
 bool OVTextWindowView::handleNavigationKey(QKeyEvent* e)

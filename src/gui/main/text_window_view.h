@@ -9,7 +9,7 @@
 #pragma once
 #include <QFont>
 #include <functional>
-#include <QScrollArea>
+#include <QAbstractScrollArea>
 #include <QStringList>
 #include <QWidget>
 
@@ -30,15 +30,28 @@ struct OVTextWindowOwner {
     virtual bool findPanelShown() const = 0;
 };
 
-class OVTextScrollView : public QScrollArea {
+// The view covers the visible part only and draws the rows under it from
+// the scroller's position: a page of a million lines is far taller than
+// any widget may be.
+class OVTextScrollView : public QAbstractScrollArea {
     Q_OBJECT
 public:
     explicit OVTextScrollView(QWidget* parent);
+    // The text view, put over the visible part.
+    void setWidget(QWidget* w);
+    QWidget* widget() const { return view_; }
     OVTextWindowView* textView() const;
+    // The document's height in pixels, which the scroller's range follows.
+    void setDocumentHeight(int h);
+    int documentHeight() const { return doc_h_; }
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
     void scrollContentsBy(int dx, int dy) override;
+
+private:
+    QWidget* view_ = nullptr;
+    int doc_h_ = 0;
 };
 
 class OVTextWindowView : public QWidget {
@@ -80,6 +93,8 @@ public:
     int numCols() const;
     bool dontRecalcTopline() const { return dont_recalc_; }
     OVTextScrollView* scrollView() const;
+    // The document's pixel row at the view's top edge.
+    int scrollOffset() const;
     // Marks the rows of the band [top, bottom) (document pixels) dirty.
     void redrawBand(int top, int bottom);
     void scheduleScrollCheck(double seconds);

@@ -51,6 +51,7 @@
 #include "gui/shell/shell_alerts.h"
 #include "gui/shell/shell_bootstrap.h"
 #include "gui/shell/shell_loc.h"
+#include "gui/shell/shell_log_menu.h"
 #include "gui/shell/shell_string.h"
 #include "gui/shell/shell_util.h"
 
@@ -321,6 +322,7 @@ void OVAppDelegate::buildMenus(QMenuBar* bar)
             gui_build_sem_menu();
         }
         shell_menus_after(bar, menu, m.name);
+        if (std::string(m.name) == "fileMenu") shell_install_print_log_menus(menu);
     }
 }
 

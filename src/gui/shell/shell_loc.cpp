@@ -32,8 +32,10 @@ int loc_table_file(const char* name, char* out) { return resource_hooks.find ? r
 QString loc_text(const char* table, const char* key, long size)
 {
     if (!key) return QString();
+    // Without tables every text is its key (cut to the table's length),
+    // whatever tables the engine found along the ado-path for its own texts.
     char buf[1024];
-    loc_lookup(table, key, buf, size, loc_tables_on ? loc_table_file : loc_no_table);
+    loc_lookup(loc_tables_on ? table : nullptr, key, buf, size, loc_tables_on ? loc_table_file : loc_no_table);
     return stringWithOrvelString(buf);
 }
 

@@ -171,7 +171,7 @@ void run_command(wininfodf* w, int kind, const char* arg)
             return;
     }
     char text[VIEW_TARGET_MAX + 16];
-    if ((kind == VK_TRELM || kind == VK_TRELM_ASK) && !engine_busy) snprintf(text, sizeof text, "trelm %s", arg);
+    if ((kind == VK_TRELM || kind == VK_TRELM_ASK) && !view_engine_busy()) snprintf(text, sizeof text, "trelm %s", arg);
     else str_lcopy(text, arg, sizeof text);
     vp_submit_command(text);
 }
@@ -392,7 +392,7 @@ int view_dispatch(wininfodf** pw, const char* text, int kind)
         return release(r, 0);
     }
 
-    if (engine_busy && (kind == VK_ADORM || (kind >= VK_NET && kind <= VK_TRELM_ASK))) {
+    if (view_engine_busy() && (kind == VK_ADORM || (kind >= VK_NET && kind <= VK_TRELM_ASK))) {
         view_busy_msg(r);
         return release(r, 0);
     }

@@ -90,6 +90,23 @@ int view_keyword_again(char* result, int cap)
     return VK_SEARCH;
 }
 
+void view_keyword_set(const char* text, int scope)
+{
+    if (text) {
+        size_t cut = strlen(text);
+        if (cut >= sizeof keywords.keywords) {
+            // A cut inside a character leaves none of it.
+            cut = sizeof keywords.keywords - 1;
+            while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+        }
+        memcpy(keywords.keywords, text, cut);
+        keywords.keywords[cut] = 0;
+    }
+    if (scope >= 5 && scope <= 7) keywords.scope = scope;
+}
+
+int view_keyword_scope() { return keywords.scope; }
+
 void view_open_pdf(const char* file, const char* destination)
 {
     const char* home = path_sysdir("ORVEL");

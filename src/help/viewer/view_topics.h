@@ -16,6 +16,11 @@ int view_keyword_dialog(char* result, int cap, int scope_flag);
 // The remembered keywords and scope (5 local, 6 net, 7 both) as a search
 // argument; 14, or 0 for a scope the search does not know.
 int view_keyword_again(char* result, int cap);
+// The help-search fields share the dialog's memory: a text typed there
+// (null keeps the one remembered; cut to 255 bytes between characters)
+// and the scope their menus choose (anything but 5 to 7 keeps it).
+void view_keyword_set(const char* text, int scope);
+int view_keyword_scope();
 
 // Opens a manual of the docs folder at a page (mode 1) or a named
 // destination (mode 2; destination "nameddest=..." or "page=...", or

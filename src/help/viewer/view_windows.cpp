@@ -20,6 +20,9 @@
 
 bool view_request_active = false;
 bool view_hand_state = false;
+bool view_own_request = false;
+
+bool view_engine_busy() { return engine_busy && !view_own_request; }
 
 namespace {
 
@@ -68,7 +71,7 @@ void view_step(wininfodf* w, int step)
     if (!h || view_request_active) return;
     if (step < 0 ? h->current < 1 : h->current >= h->last) return;
     const int to = h->current + step;
-    if (engine_busy && h->page[to].kind == VK_ADO) {
+    if (view_engine_busy() && h->page[to].kind == VK_ADO) {
         view_busy_msg(w);
         return;
     }
@@ -362,7 +365,7 @@ void view_refresh(wininfodf* w)
 int view_refresh_if_help(wininfodf* w)
 {
     lprojpage* e = current_entry(w);
-    if (!e || view_request_active || w->refreshing || engine_busy || e->kind != VK_HELP) return 1;
+    if (!e || view_request_active || w->refreshing || view_engine_busy() || e->kind != VK_HELP) return 1;
     view_refresh(w);
     return 0;
 }
@@ -457,8 +460,8 @@ int view_open_text(const char* line)
         return 1;
     }
     // A command that runs now is not a busy engine for its own request.
-    const uint8_t busy = engine_busy;
-    engine_busy = 0;
+    const bool own = view_own_request;
+    view_own_request = true;
     char text[VIEW_TARGET_MAX + 1];
     str_lcopy(text, line ? line : "", sizeof text);
     str_trim(text);
@@ -467,7 +470,7 @@ int view_open_text(const char* line)
         if (text[0]) view_open(&w, text, -2);
         else view_open(&w, "contents", VK_HELP);
     }
-    engine_busy = busy;
+    view_own_request = own;
     return 0;
 }
 

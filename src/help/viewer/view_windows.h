@@ -12,6 +12,12 @@
 extern bool view_request_active;
 // Whether the pointing hand shows (cleared whenever a request starts).
 extern bool view_hand_state;
+// Set while _view's own request runs: the engine is busy with that very
+// request, which the Viewer's busy checks do not count (the window layer
+// still sees a busy engine and keeps pumping without waiting).
+extern bool view_own_request;
+// The engine is busy with something else than the Viewer's own request.
+bool view_engine_busy();
 
 // Shows text (kind, or a link word for a negative kind) in *w, which
 // view_dispatch may change to another Viewer. 1 when shown, else 0; a

@@ -19,3 +19,4 @@ int run_print_units(int argc, char** argv);
 int run_print_graph_units(int argc, char** argv);
 int run_varstore_units(int argc, char** argv);
 int run_vars_units(int argc, char** argv);
+int run_viewer_units(int argc, char** argv);

@@ -221,6 +221,20 @@ private slots:
         QCOMPARE(QString::fromStdString(kit_typed_take()), QStringLiteral("do \"/d/ORVEL.DO\"<13>\n"));
         QCOMPARE(view.outputFilename("/d/other.do", nullptr, nullptr), -1);
         QCOMPARE(kit_typed_take(), std::string());
+        // Logs and help files go to a new Viewer, typing nothing.
+        QStringList viewed;
+        view.viewFile = [&viewed](const QString& p) {
+            viewed << p;
+            return 1;
+        };
+        for (const char* f : {"/d/a.LOG", "/d/a.ovtx", "/d/a.ovhlp", "/d/a.hlp", "/d/a.ihlp"})
+            QCOMPARE(view.outputFilename(QString::fromUtf8(f), nullptr, nullptr), 1);
+        QCOMPARE(viewed, QStringList({"/d/a.LOG", "/d/a.ovtx", "/d/a.ovhlp", "/d/a.hlp", "/d/a.ihlp"}));
+        QCOMPARE(kit_typed_take(), std::string());
+        // A command word given runs the file with it.
+        QCOMPARE(view.outputFilename("/d/a.log", "type", nullptr), 1);
+        QCOMPARE(QString::fromStdString(kit_typed_take()), QStringLiteral("type \"/d/a.log\"<13>\n"));
+        QCOMPARE(viewed.size(), 5);
         kit_pref_remove("openInsteadOfDo");
     }
 
@@ -361,9 +375,13 @@ private slots:
         QVERIFY(!window.findChild<QWidget*>("busyIndicator")->isVisible());
         QVERIFY(window.findChild<QWidget*>("pathJumpBar")->isEnabled());
         QVERIFY(!c.breakToolbarItem()->isEnabled());
-        // A help search longer than the Viewer takes is cut between characters.
+        // A help search longer than the Viewer takes is cut between
+        // characters, and searched for as cut.
+        QByteArray searched;
+        c.showHelpSearch = [&searched](const char* t) { searched = t; };
         c.helpSearch(QString(253, 'a') + QString::fromUtf8("\xc3\xa9"));
         QCOMPARE(strlen(c.helpSearchText()), size_t(253));
+        QCOMPARE(searched, QByteArray(253, 'a'));
     }
 
     void pathBarOpensOnlyWhatCannotRun()

@@ -57,6 +57,26 @@ TEST_F(ViewerFile, LinesComeBackByNumberInAnyOrder)
     EXPECT_EQ(get(b.get(), 6), "<null>");
 }
 
+// Lines deep in a long store come back right from the marks, also when the
+// last line (a marked one) is replaced and after the store is emptied.
+TEST_F(ViewerFile, LinesFarFromBothEndsComeBackFromTheMarks)
+{
+    lf_ptr b(view_lf_new(64));
+    ASSERT_TRUE(b);
+    const int32_t n = 5 * VIEW_LF_MARK;
+    for (int32_t i = 1; i <= n; ++i) ASSERT_EQ(append(b.get(), "line " + std::to_string(i)), i);
+    for (int32_t k : {2 * VIEW_LF_MARK, 2 * VIEW_LF_MARK + 7, VIEW_LF_MARK - 1, 3 * VIEW_LF_MARK - 1, 1, n, 2500})
+        EXPECT_EQ(get(b.get(), k), "line " + std::to_string(k)) << k;
+    EXPECT_EQ(view_lf_replace_last(b.get(), "last", 4), n);
+    EXPECT_EQ(append(b.get(), "after"), n + 1);
+    EXPECT_EQ(get(b.get(), 2 * VIEW_LF_MARK + 1), "line " + std::to_string(2 * VIEW_LF_MARK + 1));
+    EXPECT_EQ(get(b.get(), n), "last");
+    EXPECT_EQ(get(b.get(), n + 1), "after");
+    ASSERT_EQ(view_lf_reset(b.get()), 0);
+    for (int32_t i = 1; i <= VIEW_LF_MARK + 3; ++i) ASSERT_EQ(append(b.get(), "again " + std::to_string(i)), i);
+    EXPECT_EQ(get(b.get(), VIEW_LF_MARK + 1), "again " + std::to_string(VIEW_LF_MARK + 1));
+}
+
 TEST_F(ViewerFile, ReplacingTheLastLineKeepsItsNumber)
 {
     lf_ptr b(view_lf_new(64));

@@ -1,0 +1,220 @@
+#include "gui/shell/shell_log_menu.h"
+
+#include <QAction>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMenu>
+#include <string>
+
+#include "core/settings.h"
+#include "gui/kit/kit_alert.h"
+#include "gui/kit/kit_objects.h"
+#include "gui/shell/shell_alerts.h"
+#include "gui/shell/shell_bootstrap.h"
+#include "gui/shell/shell_delegate.h"
+#include "gui/shell/shell_loc.h"
+#include "gui/shell/shell_string.h"
+#include "help/log.h"
+
+namespace {
+
+struct print_menu_sources {
+    shell_print_lister groups[3];
+    std::function<void(QObject*, int)> print;
+} sources;
+
+constexpr int kFixedPrintItems = 3;
+
+// The path the user picks, absolute; empty when the panel is cancelled.
+// A name without an extension takes the one of the file type chosen.
+QString pick_path(bool save, const char* title_key, const QStringList& types, int selected)
+{
+    const QString title = localizedUIEXStringForCKey(title_key);
+    QString path;
+    int filter = selected;
+    if (kit_scripted()) {
+        std::string p;
+        if (!kit_panel_answer(&p, &filter)) return QString();
+        path = QString::fromStdString(p);
+    } else {
+        QStringList filters;
+        for (const QString& t : types) filters << QStringLiteral("*.%1").arg(t);
+        QString chosen = filters.value(selected);
+        path = save ? QFileDialog::getSaveFileName(nullptr, title, localizedUIStringForCKey("FN_UNTITLED"),
+                                                   filters.join(QStringLiteral(";;")), &chosen)
+                    : QFileDialog::getOpenFileName(nullptr, title, QString(), filters.join(QStringLiteral(";;")), &chosen);
+        if (path.isEmpty()) return QString();
+        filter = static_cast<int>(filters.indexOf(chosen));
+    }
+    if (path.isEmpty()) return QString();
+    QFileInfo fi(path);
+    if (save && fi.suffix().isEmpty() && filter >= 0 && filter < types.size()) fi.setFile(path + '.' + types[filter]);
+    return fi.absoluteFilePath();
+}
+
+// "log using "PATH"" and the tail, in the engine's quoting; false when the
+// path has no form the command line takes.
+bool submit_log_using(const QString& path, const char* tail)
+{
+    char fs[ORVEL_PATH_BUFFER];
+    QString quoted;
+    if (!getOrvelFileSystemRepresentation(path, fs) || !orvelQuotedCommandText(QString::fromUtf8(fs), &quoted))
+        return false;
+    submitCStringCommand(orvelString(QStringLiteral("log using ") + quoted + QString::fromUtf8(tail)).constData());
+    return true;
+}
+
+void log_message(const char* key)
+{
+    gui_msgbox(3, nullptr, localizedUIEXStringForCKey(key).toUtf8().constData(), nullptr);
+}
+
+bool log_open() { return log_unnamed()->fd != 0; }
+bool log_on() { return log_open() && log_unnamed()->on; }
+
+void add_log_item(QMenu* m, const char* name, const char* key, void (*fn)())
+{
+    QAction* a = m->addAction(actionTitle(localizedMacMenuStringForCKey(key)));
+    a->setObjectName(name);
+    kit_action_set_validator(a, [](QAction* x) { return OVLogMenuDelegate::validateMenuItem(x); });
+    QObject::connect(a, &QAction::triggered, a, [fn] { fn(); });
+}
+
+// A fixed Print item for a window the shell does not know: it prints the
+// front window of that kind, and waits for one. The print kinds are the
+// printing door's (0 a text window, 1 the Data Editor's grid, 2 a table).
+void add_fixed_print_item(QMenu* m, const char* name, const char* key, const char* kind, int print_kind)
+{
+    QAction* a = m->addAction(actionTitle(localizedMacMenuStringForCKey(key)));
+    a->setObjectName(name);
+    const std::string k = kind;
+    kit_action_set_validator(a, [k](QAction*) { return kit_window_front(k.c_str()) != nullptr && gui_interface_locked() == 0; });
+    QObject::connect(a, &QAction::triggered, a, [k, print_kind] {
+        if (QWidget* w = kit_window_front(k.c_str()); w && sources.print) sources.print(w, print_kind);
+    });
+}
+
+}  // namespace
+
+void shell_print_menu_set_group(int group, shell_print_lister list)
+{
+    if (group >= 0 && group < 3) sources.groups[group] = std::move(list);
+}
+
+void shell_print_menu_set_printer(std::function<void(QObject*, int)> print) { sources.print = std::move(print); }
+
+void shell_install_print_log_menus(QMenu* file_menu)
+{
+    QAction* results = nullptr;
+    for (QAction* a : file_menu->actions())
+        if (a->objectName() == QLatin1String("printResults")) results = a;
+    auto* print = new QMenu(actionTitle(localizedMacMenuStringForCKey("FILE_PRINT")), file_menu);
+    print->setObjectName("printMenu");
+    if (results) {
+        file_menu->insertMenu(results, print);
+        file_menu->removeAction(results);
+        print->addAction(results);
+    } else {
+        file_menu->addMenu(print);
+        add_fixed_print_item(print, "printResults", "FILE_PRINT_RESULTS", "main", 0);
+    }
+    add_fixed_print_item(print, "printDataEditor", "FILE_PRINT_DATA_EDITOR", "DataEditor", 1);
+    add_fixed_print_item(print, "printVariablesManager", "FILE_PRINT_VARIABLES_MANAGER", "VariablesManager", 2);
+    QObject::connect(print, &QMenu::aboutToShow, print, [print] { OVPrintMenuDelegate::menuNeedsUpdate(print); });
+
+    auto* log = new QMenu(actionTitle(localizedMacMenuStringForCKey("FILE_LOG")), file_menu);
+    log->setObjectName("logMenu");
+    const QList<QAction*> after = file_menu->actions();
+    const qsizetype at = after.indexOf(print->menuAction());
+    if (at >= 0 && at + 1 < after.size()) file_menu->insertMenu(after[at + 1], log);
+    else file_menu->addMenu(log);
+    add_log_item(log, "logBegin", "FILE_LOG_BEGIN", OVLogMenuDelegate::logBegin);
+    add_log_item(log, "logAppend", "FILE_LOG_APPEND", OVLogMenuDelegate::logAppend);
+    add_log_item(log, "logClose", "FILE_LOG_CLOSE", OVLogMenuDelegate::logClose);
+    log->addSeparator();
+    add_log_item(log, "logSuspend", "FILE_LOG_SUSPEND", OVLogMenuDelegate::logSuspend);
+    add_log_item(log, "logResume", "FILE_LOG_RESUME", OVLogMenuDelegate::logResume);
+    log->addSeparator();
+    add_log_item(log, "logTranslate", "FILE_LOG_TRANSLATE", OVLogMenuDelegate::logTranslate);
+}
+
+// ---- Print -----------------------------------------------------------------------------
+
+void OVPrintMenuDelegate::menuNeedsUpdate(QMenu* menu)
+{
+    const QList<QAction*> items = menu->actions();
+    for (qsizetype i = kFixedPrintItems; i < items.size(); ++i) {
+        menu->removeAction(items[i]);
+        items[i]->deleteLater();
+    }
+    for (const shell_print_lister& list : sources.groups) {
+        if (!list) continue;
+        const std::vector<shell_print_entry> entries = list();
+        if (entries.empty()) continue;
+        menu->addSeparator();
+        for (const shell_print_entry& e : entries) {
+            QAction* a = menu->addAction(e.title);
+            a->setObjectName("printDocument");
+            QObject* target = e.target;
+            const int kind = e.kind;
+            QObject::connect(a, &QAction::triggered, a, [target, kind] {
+                if (sources.print) sources.print(target, kind);
+            });
+        }
+    }
+}
+
+// ---- Log -------------------------------------------------------------------------------
+
+void OVLogMenuDelegate::logBegin()
+{
+    if (log_open()) return log_message("LOG_MSGBOX_LOGGING_ALREADY_ON");
+    const QString path = pick_path(true, "LOG_TITLE_CREATE_NEW_LOG", {QStringLiteral("ovtx"), QStringLiteral("log")},
+                                   set_logtype == 1 ? 1 : 0);
+    if (path.isEmpty()) return;
+    submit_log_using(path, QFileInfo::exists(path) ? ", replace" : "");
+}
+
+void OVLogMenuDelegate::logAppend()
+{
+    const QString path = pick_path(false, "LOG_TITLE_APPEND_TO_LOG", {QStringLiteral("ovtx"), QStringLiteral("log")}, 0);
+    if (path.isEmpty()) return;
+    submit_log_using(path, ", append");
+}
+
+void OVLogMenuDelegate::logClose()
+{
+    if (!log_open()) return log_message("LOG_MSGBOX_NO_LOG_TO_CLOSE");
+    submitCStringCommand("log close");
+}
+
+void OVLogMenuDelegate::logSuspend()
+{
+    if (!log_open()) return log_message("LOG_MSGBOX_NO_LOG_TO_SUSPEND");
+    if (!log_on()) return log_message("LOG_MSGBOX_ALREADY_SUSPENDED");
+    submitCStringCommand("log off");
+}
+
+void OVLogMenuDelegate::logResume()
+{
+    if (!log_open()) return log_message("LOG_MSGBOX_NO_LOG_TO_RESUME");
+    if (log_on()) return log_message("LOG_MSGBOX_LOGGING_NOT_SUSPENDED");
+    submitCStringCommand("log on");
+}
+
+void OVLogMenuDelegate::logTranslate()
+{
+    // The Translate dialog is the File menu's.
+    if (QAction* a = kit_action_find("translateAction", nullptr); a && kit_action_validate(a)) a->trigger();
+}
+
+bool OVLogMenuDelegate::validateMenuItem(QAction* a)
+{
+    if (gui_interface_locked()) return false;
+    const QString n = a->objectName();
+    if (n == "logBegin" || n == "logAppend") return !log_open();
+    if (n == "logClose") return log_open();
+    if (n == "logSuspend") return log_on();
+    if (n == "logResume") return log_open() && !log_on();
+    return true;
+}
