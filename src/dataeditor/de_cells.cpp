@@ -12,6 +12,7 @@
 #include "data/dataset.h"
 #include "data/strl.h"
 #include "data/vlabels.h"
+#include "dataeditor/de_edit.h"
 #include "dataeditor/de_geometry.h"
 #include "dataeditor/de_grid.h"
 #include "unicode/utf8edit.h"
@@ -55,21 +56,6 @@ const strl_gso* dec_strl(int32_t v, int64_t o)
     if (!h || !h->igso) return nullptr;
     const strl_gso* s = strl_igso_gso(h->igso);
     return s && !strl_is_status(s) ? s : nullptr;
-}
-
-// A printable copy of binary bytes: NUL as "\0", other control bytes as
-// blanks, at most the shown bytes.
-std::string dec_binary_text(const strl_gso* s)
-{
-    int64_t len = 0;
-    const char* p = strl_gso_text(s, &len);
-    std::string out;
-    for (int64_t i = 0; i < len && out.size() < DEC_STR_SHOWN; ++i) {
-        const unsigned char c = static_cast<unsigned char>(p[i]);
-        if (c == 0) out += "\\0";
-        else out += c < 32 ? ' ' : static_cast<char>(c);
-    }
-    return out;
 }
 
 std::string dec_repaired(const char* text, size_t n)
@@ -166,7 +152,8 @@ bool deg_cell_display_text(deGrid* g, int64_t col, int32_t visible_row, bool pad
         if (ds_is_strl(t)) {
             const strl_gso* val = dec_strl(v, o);
             if (val && val->type == STRL_BINARY) {
-                s = dec_binary_text(val);
+                s = deg_binary_strl_text(val);
+                if (s.size() > DEC_STR_SHOWN) s.resize(DEC_STR_SHOWN);
             } else if (val) {
                 int64_t len = 0;
                 const char* p = strl_gso_text(val, &len);

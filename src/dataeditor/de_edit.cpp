@@ -16,6 +16,7 @@
 #include "data/strl.h"
 #include "dataeditor/de_grid.h"
 #include "interp/dispatch.h"
+#include "interp/expr_strings.h"
 #include "interp/names.h"
 #include "unicode/utf8text.h"
 
@@ -54,16 +55,7 @@ std::string dee_strl_edit_text(int32_t v, int64_t o)
     if (!s || strl_is_status(s)) return {};
     int64_t len = 0;
     const char* p = strl_gso_text(s, &len);
-    if (s->type == STRL_BINARY) {
-        // A display copy: NUL as "\0", line ends as blanks.
-        std::string out;
-        for (int64_t i = 0; i < len && out.size() < DEE_EDIT_CHARS - 1; ++i) {
-            const char c = p[i];
-            if (c == 0) out += "\\0";
-            else out += c == '\n' || c == '\v' || c == '\r' ? ' ' : c;
-        }
-        return out;
-    }
+    if (s->type == STRL_BINARY) return deg_binary_strl_text(s);
     // The first 2,500 characters, never cutting one.
     long chars = 0;
     int64_t i = 0;
@@ -115,6 +107,20 @@ const char* dee_date_function(int kind)
 }
 
 }  // namespace
+
+std::string deg_binary_strl_text(const strl_gso* value)
+{
+    strl_gso* copy = nullptr;
+    expr_str_display_trunc(&copy, value, static_cast<int>(DEE_EDIT_CHARS), 1, 0);
+    int64_t len = 0;
+    const char* p = copy ? strl_gso_text(copy, &len) : "";
+    std::string out(p, static_cast<size_t>(std::min<int64_t>(len, DEE_EDIT_CHARS - 1)));
+    while (!out.empty() && out.back() == 0) out.pop_back();
+    for (char& c : out)
+        if (c == '\n' || c == '\v' || c == '\r') c = ' ';
+    if (copy && copy != strl_empty) strl_gso_free(copy);
+    return out;
+}
 
 std::string deg_cell_edit_text(const deGrid* g, int64_t col, int64_t row)
 {

@@ -7,11 +7,17 @@
 #include <string>
 
 struct deGrid;
+struct strl_gso;
 
 // The text the cell editors offer for a cell: a string as stored, a number
 // by %10.0g (%15.0g for long and double) or by the plain format of its date
 // kind, never its value label; the first 2,500 characters of a strL.
 std::string deg_cell_edit_text(const deGrid* g, int64_t col, int64_t row);
+
+// The printable copy of a binary strL the grid shows and offers for
+// editing: 2,500 columns at most (cut with ".."), NUL bytes as \0, line
+// ends as blanks.
+std::string deg_binary_strl_text(const strl_gso* value);
 
 // Whether a typed text is a number (blanks around it, "." and the empty
 // text included). A text that is not loses its double quotes in *text.

@@ -88,6 +88,7 @@ void deg_layout(deGrid* g)
         if (wb > g->col_edges[i] + 1) g->vis_cols = i + 1;
     }
     g->vscroll_range = g->nrows;
+    deg_cell_changed(g);
 }
 
 bool deg_hit_test(const deGrid* g, double x, double y, int32_t* col, int32_t* row)
@@ -274,4 +275,5 @@ void deg_move(deGrid* g, int32_t direction)
     }
     g->sel = de_sel{DE_SEL_CELL, g->cur.col, g->cur.row, g->cur.col, g->cur.row};
     deg_show_current_cell(g);
+    deg_cell_changed(g);
 }

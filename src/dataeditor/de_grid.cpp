@@ -6,6 +6,8 @@
 #include "core/errors.h"
 #include "core/key_ring.h"
 #include "data/dataset.h"
+#include "data/dmprims.h"
+#include "data/vlabels.h"
 #include "dataeditor/de_edit.h"
 #include "dataeditor/de_filter.h"
 #include "dataeditor/de_geometry.h"
@@ -109,4 +111,24 @@ void deg_reset_to_all_vars(deGrid* g)
     detv_track_all(g->tracked);
     deg_apply_filter(g);
     deg_refresh(g, 15, nullptr, true);
+}
+
+deg_var_facts deg_cur_var(const deGrid* g)
+{
+    deg_var_facts f;
+    const int32_t v = deg_col_to_var(g, g->cur.col);
+    if (!v) return f;
+    const size_t i = static_cast<size_t>(v - 1);
+    f.name = ds_nam + i * DS_NAME_SIZE;
+    char label[321];
+    f.label = ds_get_varlabel(static_cast<uint32_t>(v), label);
+    f.format = ds_fmt + i * DS_FMT_SIZE;
+    f.type = dm_stype_name(ds_typ[i]);
+    f.vlname = ds_lbl + i * DS_NAME_SIZE;
+    return f;
+}
+
+void deg_cell_changed(deGrid* g)
+{
+    if (!g->editing && !g->creating) g->edit_text = deg_cell_edit_text(g, g->cur.col, g->cur.row);
 }

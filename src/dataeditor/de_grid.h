@@ -132,6 +132,18 @@ int32_t deg_ncols(const deGrid* g);
 // when the condition passes DE_IF_MAX or the range DE_IN_MAX bytes.
 int32_t deg_set_qualifiers(deGrid* g, const std::string& if_text, const std::string& in_text);
 
+// The current column's variable: its name, label, display format, storage
+// type ("byte" ... "str#", "strL") and value-label set; all empty for an
+// empty column.
+struct deg_var_facts {
+    std::string name, label, format, type, vlname;
+};
+deg_var_facts deg_cur_var(const deGrid* g);
+
+// After every change of the current cell or the origin: unless a cell is
+// being edited, edit_text becomes the current cell's edit text.
+void deg_cell_changed(deGrid* g);
+
 // Sets needs_reload and queues the command as typed with echo.
 int deg_run_command(deGrid* g, const char* line);
 

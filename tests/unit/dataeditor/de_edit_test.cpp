@@ -156,6 +156,18 @@ TEST_F(EditTest, EditTextsOfCells)
     EXPECT_EQ(deg_cell_edit_text(&g, 4, 1), "ab");
     EXPECT_EQ(deg_cell_edit_text(&g, 5, 1), "");
     EXPECT_EQ(deg_cell_edit_text(&g, 1, 2), "");
+
+    // Moving the current cell brings its edit text along, and the facts of
+    // its variable.
+    g.cur = {1, 1};
+    deg_queue_move(&g, DE_RIGHT, false);
+    EXPECT_EQ(g.edit_text, "123456789.25");
+    const deg_var_facts facts = deg_cur_var(&g);
+    EXPECT_EQ(facts.name, "l");
+    EXPECT_EQ(facts.type, "double");
+    EXPECT_EQ(facts.format, "%9.0g");
+    g.cur = {9, 1};
+    EXPECT_EQ(deg_cur_var(&g).name, "");
 }
 
 }  // namespace

@@ -289,6 +289,18 @@ TEST_F(GridTest, CellTexts)
     g.cur = {4, 2};
     EXPECT_FALSE(deg_cur_cell_not_editable(&g));
 
+    // A binary strL shows its printable copy, dimmed, and is not edited in
+    // place; its edit text has the line end as a blank.
+    const char bytes[] = {'a', 0, 'b', '\n', 'c'};
+    ASSERT_EQ(ds_set_str_bytes(ds.get(), static_cast<uint32_t>(big), 3, 129, 5, bytes), 0);
+    ASSERT_TRUE(deg_cell_display_text(&g, 4, 3, false, &out));
+    EXPECT_EQ(out.text, "a\\0b c");
+    EXPECT_EQ(out.ink, DE_INK_DIMMED);
+    EXPECT_EQ(deg_cell_edit_text(&g, 4, 3), "a\\0b c");
+    g.cur = {4, 3};
+    EXPECT_TRUE(deg_cur_cell_not_editable(&g, &facts));
+    EXPECT_TRUE(facts.binary);
+
     // Outside the data: no text.
     EXPECT_FALSE(deg_cell_display_text(&g, 5, 1, false, &out));
     g.top_row = 1234;
