@@ -14,6 +14,7 @@
 #include "data/cells.h"
 #include "data/dataset.h"
 #include "data/strl.h"
+#include "dataeditor/de_filter.h"
 #include "dataeditor/de_grid.h"
 #include "interp/dispatch.h"
 #include "interp/expr_strings.h"
@@ -265,4 +266,13 @@ bool deg_edit_to_command(deGrid* g, const std::string& typed)
     for (const std::string& line : cmds.lines) deg_run_command(g, line.c_str());
     g->edit_text.clear();
     return true;
+}
+
+bool deg_commit_and_move(deGrid* g, const std::string& text, int32_t direction)
+{
+    const bool submitted = deg_edit_to_command(g, text);
+    if (g->sel.kind != DE_SEL_CELL || g->sel.c1 != g->sel.c2 || g->sel.r1 != g->sel.r2)
+        g->sel = de_sel{DE_SEL_CELL, g->cur.col, g->cur.row, g->cur.col, g->cur.row};
+    deg_queue_move(g, direction, submitted);
+    return submitted;
 }

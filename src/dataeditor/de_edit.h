@@ -39,3 +39,8 @@ bool deg_quoted(const std::string& text, std::string* out);
 // text, for text typed into a numeric variable that holds values (the
 // type-mismatch alert), or for a text no literal can hold (a beep).
 bool deg_edit_to_command(deGrid* g, const std::string& text);
+
+// The commit of an edit by a key: the commands, the selection dropped to
+// the current cell, and the move in the key's direction, held back until
+// the refresh after the commands when any were submitted.
+bool deg_commit_and_move(deGrid* g, const std::string& text, int32_t direction);

@@ -138,6 +138,23 @@ TEST_F(EditTest, FilteredRowsNameTheirObservations)
     EXPECT_TRUE(g.needs_reload);
 }
 
+TEST_F(EditTest, CommitMovesAfterItsCommands)
+{
+    const int32_t x = add_num("x");
+    set_obs(3);
+    put(x, 1, 4);
+    open_grid();
+    // Commands queued: the move waits for the refresh after them.
+    EXPECT_TRUE(deg_commit_and_move(&g, "5", DE_DOWN));
+    EXPECT_EQ(g.cur.row, 1);
+    deg_data_changed(&g, 5);
+    EXPECT_EQ(g.cur.row, 2);
+    // Nothing to submit: the move runs at once.
+    EXPECT_FALSE(deg_commit_and_move(&g, g.edit_text, DE_DOWN));
+    EXPECT_EQ(g.cur.row, 3);
+    EXPECT_EQ(g.move_queue_last, -1);
+}
+
 TEST_F(EditTest, EditTextsOfCells)
 {
     const int32_t f = add_num("f");
