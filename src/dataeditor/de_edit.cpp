@@ -276,3 +276,17 @@ bool deg_commit_and_move(deGrid* g, const std::string& text, int32_t direction)
     deg_queue_move(g, direction, submitted);
     return submitted;
 }
+
+bool deg_set_edit_mode(deGrid* g, bool editable, bool force, bool warn)
+{
+    if (g->editable == (editable ? 1 : 0)) return true;
+    if (editable && !force && warn) return false;
+    g->editable = editable ? 1 : 0;
+    if (!editable) {
+        g->editing = 0;
+        g->edit_keeps_text = 0;
+        g->edit_text = deg_cell_edit_text(g, g->cur.col, g->cur.row);
+    }
+    if (g->ui.redraw) g->ui.redraw(g->ui.ctx);
+    return true;
+}

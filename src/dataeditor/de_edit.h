@@ -44,3 +44,10 @@ bool deg_edit_to_command(deGrid* g, const std::string& text);
 // the current cell, and the move in the key's direction, held back until
 // the refresh after the commands when any were submitted.
 bool deg_commit_and_move(deGrid* g, const std::string& text, int32_t direction);
+
+// Switches between edit and browse mode. Browse goes ahead at once (editing
+// ends and the current cell's text is shown again); so does edit when
+// forced or when the user asked not to be warned. Otherwise nothing
+// changes and the answer is false: the window asks first and, on the
+// user's yes, calls again with force.
+bool deg_set_edit_mode(deGrid* g, bool editable, bool force, bool warn);

@@ -87,11 +87,11 @@ bool def_evaluate(deGrid* g, syn_block* b)
 
 }  // namespace
 
-void deg_apply_filter(deGrid* g)
+bool deg_apply_filter(deGrid* g)
 {
     if (g->filter_busy) {
         g->filter_pending = 0;
-        return;
+        return true;
     }
     g->filter_busy = 1;
     {
@@ -99,7 +99,7 @@ void deg_apply_filter(deGrid* g)
         if (b.init_rc()) {
             g->filter_busy = 0;
             g->filter_pending = 0;
-            return;
+            return true;
         }
         def_threshold_scope quiet;
         def_var_mark_scope all_vars;
@@ -115,7 +115,7 @@ void deg_apply_filter(deGrid* g)
     if (g->release_pending) {
         // The window let go of the record during the evaluation.
         g->ui.release(g->ui.ctx, g);
-        return;
+        return false;
     }
     if (!g->creating) {
         if (g->cur.row > g->nrows + g->vis_rows) g->cur.row = std::max(1, g->nrows);
@@ -124,6 +124,7 @@ void deg_apply_filter(deGrid* g)
     def_collapse_selection(g);
     if (g->ui.redraw) g->ui.redraw(g->ui.ctx);
     g->filter_pending = 0;
+    return true;
 }
 
 void deg_request_release(deGrid* g)
@@ -174,11 +175,15 @@ void deg_refresh(deGrid* g, int32_t flags, const de_cell* topleft, bool focus_gr
     if (!g->editing) g->edit_text = deg_cell_edit_text(g, g->cur.col, g->cur.row);
 }
 
-void deg_data_changed(deGrid* g, int32_t flags)
+bool deg_data_changed(deGrid* g, int32_t flags)
 {
-    if (g->filter_allowed) deg_apply_filter(g);
-    else g->filter_pending = 1;
+    if (g->filter_allowed) {
+        if (!deg_apply_filter(g)) return false;
+    } else {
+        g->filter_pending = 1;
+    }
     deg_refresh(g, flags, nullptr, false);
+    return true;
 }
 
 void deg_queue_move(deGrid* g, int32_t direction, bool deferred)

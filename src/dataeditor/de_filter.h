@@ -13,14 +13,15 @@ enum : int32_t { DE_REFRESH_VARS = 2, DE_REFRESH_OBS = 4, DE_REFRESH_VARS_KEEP_C
 
 // Evaluates filter_title into obs_map, keeping the cursor on the same
 // observation when it still passes. A second call while one runs returns
-// at once.
-void deg_apply_filter(deGrid* g);
+// at once. False when the window let go of the record meanwhile: it is
+// gone, and the caller must not touch it again.
+bool deg_apply_filter(deGrid* g);
 // The refresh after a command: flags as above; topleft the origin to show
 // again (none: the present one).
 void deg_refresh(deGrid* g, int32_t flags, const de_cell* topleft, bool focus_grid);
 // The dataset changed: the filter is evaluated again when filter_allowed is
-// set, else marked pending; then the refresh.
-void deg_data_changed(deGrid* g, int32_t flags);
+// set, else marked pending; then the refresh. False as deg_apply_filter.
+bool deg_data_changed(deGrid* g, int32_t flags);
 // A caret move at once, or held back (at most 20) while a command runs.
 void deg_queue_move(deGrid* g, int32_t direction, bool deferred);
 

@@ -84,13 +84,14 @@ int32_t deg_col_to_var(const deGrid* g, int64_t col)
 int32_t deg_set_qualifiers(deGrid* g, const std::string& if_text, const std::string& in_text)
 {
     if (if_text.size() > DE_IF_MAX || in_text.size() > DE_IN_MAX) return err_rc(130);
+    // A change asked for while the filter is being evaluated is dropped.
+    if (g->filter_busy) return 0;
     g->if_text = if_text;
     g->in_text = in_text;
     g->filter_title = if_text;
     if (!if_text.empty() && !in_text.empty()) g->filter_title += ' ';
     g->filter_title += in_text;
-    deg_apply_filter(g);
-    deg_refresh(g, 7, nullptr, true);
+    if (deg_apply_filter(g)) deg_refresh(g, 7, nullptr, true);
     return 0;
 }
 
@@ -109,8 +110,7 @@ void deg_reset_to_all_vars(deGrid* g)
     g->if_text.clear();
     g->in_text.clear();
     detv_track_all(g->tracked);
-    deg_apply_filter(g);
-    deg_refresh(g, 15, nullptr, true);
+    if (deg_apply_filter(g)) deg_refresh(g, 15, nullptr, true);
 }
 
 deg_var_facts deg_cur_var(const deGrid* g)

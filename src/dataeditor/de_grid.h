@@ -129,7 +129,8 @@ int32_t deg_ncols(const deGrid* g);
 
 // The qualifiers the grid filters by, "if ..." and "in ..." as typed (empty
 // for none). Refused with 130 "expression too long", the grid unchanged,
-// when the condition passes DE_IF_MAX or the range DE_IN_MAX bytes.
+// when the condition passes DE_IF_MAX or the range DE_IN_MAX bytes; ignored
+// while an evaluation runs.
 int32_t deg_set_qualifiers(deGrid* g, const std::string& if_text, const std::string& in_text);
 
 // The current column's variable: its name, label, display format, storage

@@ -116,8 +116,7 @@ int32_t deg_parse_edit_command(deGrid* g, const char* line)
     if (g->cur.col > deg_ncols(g)) g->cur.col = std::max(1, deg_ncols(g));
     deg_compute_col_widths(g);
     if (!if_text.empty() || !in_text.empty()) return deg_set_qualifiers(g, if_text, in_text);
-    deg_apply_filter(g);
-    deg_refresh(g, 15, nullptr, true);
+    if (deg_apply_filter(g)) deg_refresh(g, 15, nullptr, true);
     return 0;
 }
 

@@ -155,6 +155,28 @@ TEST_F(EditTest, CommitMovesAfterItsCommands)
     EXPECT_EQ(g.move_queue_last, -1);
 }
 
+TEST_F(EditTest, ModeSwitches)
+{
+    const int32_t x = add_num("x");
+    set_obs(1);
+    put(x, 1, 4);
+    open_grid();
+    g.editing = 1;
+    g.edit_text = "half typed";
+    EXPECT_TRUE(deg_set_edit_mode(&g, false, false, true));
+    EXPECT_FALSE(g.editable);
+    EXPECT_FALSE(g.editing);
+    EXPECT_EQ(g.edit_text, "4");
+    // Back to edit mode asks first unless forced or the warning is off.
+    EXPECT_FALSE(deg_set_edit_mode(&g, true, false, true));
+    EXPECT_FALSE(g.editable);
+    EXPECT_TRUE(deg_set_edit_mode(&g, true, true, true));
+    EXPECT_TRUE(g.editable);
+    EXPECT_TRUE(deg_set_edit_mode(&g, false, false, true));
+    EXPECT_TRUE(deg_set_edit_mode(&g, true, false, false));
+    EXPECT_TRUE(g.editable);
+}
+
 TEST_F(EditTest, EditTextsOfCells)
 {
     const int32_t f = add_num("f");

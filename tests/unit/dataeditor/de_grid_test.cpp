@@ -147,10 +147,18 @@ TEST_F(GridTest, RecordOutlivesAnEvaluationThatPumps)
         auto* t = static_cast<GridTest*>(ctx);
         deg_request_release(&t->g);
         EXPECT_FALSE(freed) << "released under the evaluation";
-        // A second request while one runs is ignored.
-        deg_apply_filter(&t->g);
+        // Requests made meanwhile are dropped.
+        EXPECT_TRUE(deg_apply_filter(&t->g));
+        EXPECT_EQ(deg_set_qualifiers(&t->g, "if x > 1", ""), 0);
+        EXPECT_EQ(t->g.filter_title, "if x > 5");
     };
-    g.ui.release = [](void*, deGrid*) { freed = true; };
+    g.ui.release = [](void*, deGrid* record) {
+        freed = true;
+        // What the window does with a record it let go of: nothing may
+        // read it after this.
+        record->ui.redraw = [](void*) { ADD_FAILURE() << "a released record was redrawn"; };
+        record->ui.scrollbars = record->ui.redraw;
+    };
     ASSERT_EQ(deg_set_qualifiers(&g, "if x > 5", ""), 0);
     EXPECT_TRUE(freed);
 }
