@@ -215,7 +215,10 @@ bool deg_edit_to_command(deGrid* g, const std::string& typed)
         if (!number && !deg_quoted(text, &quoted)) return refuse();
         if (grows) cmds.add(set_obs);
         const std::string name = deg_column_name(g, g->cur.col);
-        cmds.add(number ? "generate " + name + " = " + text + in : "generate str " + name + " = " + quoted + in);
+        // An empty number is the missing value: "generate v =  in 1" would not parse.
+        const bool blank = text.find_first_not_of(' ') == std::string::npos;
+        if (number) cmds.add("generate " + name + " = " + (blank ? std::string(".") : text) + in);
+        else cmds.add("generate str " + name + " = " + quoted + in);
     } else {
         const int32_t v = deg_col_to_var(g, g->cur.col);
         if (!v) return false;

@@ -72,6 +72,8 @@ TEST_F(EditTest, NewColumnsRightOfTheData)
     EXPECT_EQ(typed, (lines{"set obs 4", "generate str var3 = \"say hi\" in 4"}));
     EXPECT_TRUE(commit(3, 1, "2.5"));
     EXPECT_EQ(typed, (lines{"generate var3 = 2.5 in 1"}));
+    EXPECT_TRUE(commit(3, 1, " "));
+    EXPECT_EQ(typed, (lines{"generate var3 = . in 1"}));
 }
 
 TEST_F(EditTest, StringTextsAreQuoted)
