@@ -180,7 +180,7 @@ bool deg_cell_display_text(deGrid* g, int64_t col, int32_t visible_row, bool pad
     if (set) {
         out->ink = DE_INK_LABEL;
         char label[2049];
-        std::string s = vl_label_of(set, label, 2048, sizeof label, x) ? label : str_trim(fmt_to_str(buf, fmt, x));
+        std::string s = str_trim(vl_label_of(set, label, 2048, sizeof label, x) ? label : fmt_to_str(buf, fmt, x));
         const int w = dec_room(g, col, static_cast<int>(f.width));
         dec_pad(s, w, out->left);
         dec_cut(s, w, w >= 8 ? w - 1 : (w >= 6 ? 7 : w + 2));
