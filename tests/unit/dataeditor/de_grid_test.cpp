@@ -11,6 +11,7 @@
 #include "dataeditor/de_edit.h"
 #include "dataeditor/de_filter.h"
 #include "dataeditor/de_geometry.h"
+#include "dataeditor/de_select.h"
 #include "dataeditor/de_tracked.h"
 #include "dataeditor/grid_fixture.h"
 
@@ -18,18 +19,28 @@ namespace {
 
 TEST_F(GridTest, TracksEveryVariableBeyondOneHundredTwenty)
 {
-    for (int i = 1; i <= 200; ++i) add_num(("v" + std::to_string(i)).c_str());
+    constexpr int K = 1000;
+    for (int i = 1; i <= K; ++i) add_num(("v" + std::to_string(i)).c_str(), ST_BYTE);
     set_obs(2);
     open_grid();
-    EXPECT_EQ(deg_ncols(&g), 200);
-    EXPECT_EQ(g.col_widths.size(), 300u);
-    EXPECT_EQ(deg_col_to_var(&g, 200), 200);
-    EXPECT_EQ(deg_col_to_var(&g, 201), 0);
-    EXPECT_EQ(deg_col_width(&g, 300), 10);
-    g.cur.col = 200;
+    EXPECT_EQ(deg_ncols(&g), K);
+    EXPECT_EQ(g.col_widths.size(), static_cast<size_t>(K + 100));
+    EXPECT_EQ(deg_col_to_var(&g, K), K);
+    EXPECT_EQ(deg_col_to_var(&g, K + 1), 0);
+    EXPECT_EQ(deg_col_width(&g, K + 100), 10);
+    EXPECT_EQ(deg_column_name(&g, K + 1), "var1001");
+    g.cur.col = K;
     deg_show_current_cell(&g);
-    EXPECT_LE(g.left_col, 200);
-    EXPECT_GE(g.left_col + g.vis_cols - 1, 200);
+    EXPECT_LE(g.left_col, K);
+    EXPECT_GE(g.left_col + g.vis_cols - 1, K);
+    deg_cell_out out;
+    EXPECT_TRUE(deg_cell_display_text(&g, K, 1, false, &out));
+    // Hiding one column keeps the rest, in order.
+    g.sel = de_sel{DE_SEL_COLS, 2, 1, 2, 2};
+    deg_hide_selected_vars(&g);
+    EXPECT_EQ(deg_ncols(&g), K - 1);
+    EXPECT_EQ(deg_col_to_var(&g, 2), 3);
+    EXPECT_TRUE(g.vars_hidden);
 }
 
 TEST_F(GridTest, TrackedListKeepsOrderAndHidden)
