@@ -42,15 +42,21 @@ bool def_fill_map(deGrid* g, const syn_block* b, int64_t first, int64_t last)
         fresh.reserve(need);
         g->obs_map.swap(fresh);
     }
-    g->obs_map.clear();
+    g->obs_map.resize(need);
+    int32_t* map = g->obs_map.data();
+    size_t kept = 0;
     uint8_t cond[EXPR_BLOCK_OBS];
     for (int64_t o = first; o <= last;) {
         const int32_t k = expr_block_length(o, last);
         util_if_true_block(b, o, k, cond);
-        for (int32_t i = 0; i < k; ++i)
-            if (cond[i]) g->obs_map.push_back(static_cast<int32_t>(o + i));
+        // Every observation is written; only those that pass advance.
+        for (int32_t i = 0; i < k; ++i) {
+            map[kept] = static_cast<int32_t>(o + i);
+            kept += cond[i] != 0;
+        }
         o += k;
     }
+    g->obs_map.resize(kept);
     return true;
 }
 
