@@ -74,12 +74,13 @@ TEST_F(GridTest, TrackedListKeepsOrderAndHidden)
 
 TEST_F(GridTest, FilterMapsRowsToObservations)
 {
-    counted_x(11);
+    counted_x(10);
     open_grid(false);
     ASSERT_EQ(deg_set_qualifiers(&g, "if x==3 | x==7 | x==9", ""), 0);
     EXPECT_EQ(g.nrows, 3);
     EXPECT_TRUE(g.obs_filtered);
-    const int64_t want[] = {0, 3, 7, 9, 12, 13};
+    // Past the filtered rows come the empty rows after the data: N + 1 on.
+    const int64_t want[] = {0, 3, 7, 9, 11, 12};
     for (int r = 0; r <= 5; ++r) EXPECT_EQ(deg_row_to_obs(&g, r), want[r]) << "row " << r;
     g.vis_rows = 5;
     EXPECT_EQ(deg_stub_text(&g, 2), " 7");
