@@ -13,6 +13,7 @@
 #include "core/hooks.h"
 #include "core/startup.h"
 #include "gui/dialog/expb_window.h"
+#include "gui/doedit/doedit_install.h"
 #include "gui/kit/kit_beep.h"
 #include "gui/kit/kit_pump.h"
 #include "gui/kit/kit_script.h"
@@ -63,6 +64,7 @@ void gui_install()
     gui_hooks.refresh_title = mw_refresh_title;
     mw_install_main_window();
     expb_install();
+    doedit_install();
     gui_hooks.restore_last_cwd = gui_restore_last_cwd_qt;
 }
 

@@ -165,9 +165,16 @@ OVScintillaView::~OVScintillaView()
 
 void OVScintillaView::addKeyBinding(int key, int modifiers, int command)
 {
+    // The component's key codes: a letter as its upper-case code, the
+    // arrows as its own numbers; its modifiers as Qt's keys map onto them.
+    int k = key;
+    if (key == Qt::Key_Left) k = SCK_LEFT;
+    else if (key == Qt::Key_Right) k = SCK_RIGHT;
     int mods = 0;
-    const int k = QsciScintillaBase::commandKey(key | modifiers, mods);
-    if (k == 0) return;
+    if (modifiers & Qt::SHIFT) mods |= SCMOD_SHIFT;
+    if (modifiers & Qt::CTRL) mods |= SCMOD_CTRL;
+    if (modifiers & Qt::ALT) mods |= SCMOD_ALT;
+    if (modifiers & Qt::META) mods |= SCMOD_META;
     SendScintilla(SCI_ASSIGNCMDKEY, static_cast<unsigned long>(k + (mods << 16)), static_cast<long>(command));
 }
 

@@ -22,7 +22,10 @@ bool is_prefix_word(std::string_view w)
 
 bool is_clause_word(std::string_view w) { return w == "if" || w == "in" || w == "using"; }
 
-void fill(uint8_t* styles, size_t from, size_t to, uint8_t style) { memset(styles + from, style, to - from); }
+void fill(uint8_t* styles, size_t from, size_t to, uint8_t style)
+{
+    if (to > from) memset(styles + from, style, to - from);
+}
 
 // The end of a `...' or `"..."' that opens at i, nested; e when it stays open.
 size_t quote_end(const char* s, size_t i, size_t e, bool compound)

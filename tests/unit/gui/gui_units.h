@@ -12,3 +12,4 @@ int run_mainwin_units(int argc, char** argv);
 int run_prefs_units(int argc, char** argv);
 int run_expb_units(int argc, char** argv);
 int run_scripting_units(int argc, char** argv);
+int run_doedit_units(int argc, char** argv);

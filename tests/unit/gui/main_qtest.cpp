@@ -51,6 +51,7 @@ int main(int argc, char** argv)
         failed += run_prefs_units(argc, argv);
         failed += run_expb_units(argc, argv);
         failed += run_scripting_units(argc, argv);
+        failed += run_doedit_units(argc, argv);
     }
     sealed_home_remove(home);
     return failed ? 1 : 0;
