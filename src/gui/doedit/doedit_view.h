@@ -6,6 +6,7 @@
 // The view follows the editor's preferences while it lives; the zoom is the
 // only setting it writes back.
 #pragma once
+#include <QAbstractButton>
 #include <QPointer>
 #include <QString>
 #include <cstddef>
@@ -13,7 +14,6 @@
 
 #include "gui/kit/kit_scintilla.h"
 
-class QAbstractButton;
 class QLabel;
 
 // The line-ending modes of the component and what detection adds.

@@ -557,6 +557,32 @@ private slots:
         OVSyntaxHighlightingTheme::sharedInstance()->loadThemeWithThemeName("Default");
     }
 
+    // With ORVEL_SHOTS set, the view in the Default theme is grabbed there
+    // for a reviewer: line numbers, a bookmark, fold markers, the styles.
+    void defaultThemeShot()
+    {
+        const QByteArray dir = qgetenv("ORVEL_SHOTS");
+        if (dir.isEmpty()) QSKIP("no ORVEL_SHOTS");
+        OVSyntaxHighlightingTheme::sharedInstance()->loadThemeWithThemeName("Default");
+        OVDoEditView v;
+        v.resize(640, 300);
+        v.show();
+        set_text_bytes(v, "* Yield by rainfall\n"
+                          "/* a plot for each soil */\n"
+                          "use harvest, clear\n"
+                          "foreach s in clay loam sand {\n"
+                          "    quietly summarize yield if soil == \"`s'\"\n"
+                          "    display \"`s': \" %9.3f r(mean) + max(0, $offset)  // mean\n"
+                          "    generate z_`s' = log(rain) / 2.5e2 ///\n"
+                          "        if soil == `\"`s'\"'\n"
+                          "}\n"
+                          "_regress yield rain fert\n");
+        v.didLoad();
+        v.bookmarkAdd(2);
+        v.setSelectedRange({150, 0});
+        QVERIFY(v.grab().save(QString::fromLocal8Bit(dir) + "/doedit-default-theme.png", "PNG"));
+    }
+
     void lineEndsAreDetected()
     {
         struct row {
