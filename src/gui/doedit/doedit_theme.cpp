@@ -265,7 +265,7 @@ QStringList OVSyntaxHighlightingTheme::savedThemeNames()
     QStringList out;
     const QString dir = preferencesPath();
     if (dir.isEmpty()) return out;
-    const QFileInfoList entries = QDir(dir).entryInfoList(QDir::Files | QDir::Hidden, QDir::Unsorted);
+    const QFileInfoList entries = QDir(dir).entryInfoList(QDir::Files, QDir::Unsorted);
     for (const QFileInfo& f : entries)
         if (f.suffix() == fileExtension()) out << f.completeBaseName();
     return out;

@@ -188,6 +188,10 @@ void OVDoEditView::setShowCodeFolding(bool on)
         SendScintilla(SCI_SETPROPERTY, "fold.compact", "1");
         SendScintilla(SCI_SETPROPERTY, "fold.at.else", "1");
         SendScintilla(SCI_SETFOLDFLAGS, 16UL);
+        // A click in the fold margin folds and unfolds; a caret moved into
+        // a folded block opens it.
+        SendScintilla(SCI_SETAUTOMATICFOLD,
+                      static_cast<unsigned long>(SC_AUTOMATICFOLD_SHOW | SC_AUTOMATICFOLD_CLICK | SC_AUTOMATICFOLD_CHANGE));
         // Fold levels come with the styles: the lines are styled again.
         SendScintilla(SCI_STARTSTYLING, 0UL, 0L);
     } else {

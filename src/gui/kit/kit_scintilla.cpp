@@ -1,6 +1,10 @@
 #include "gui/kit/kit_scintilla.h"
 
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QKeyEvent>
+#include <QMimeData>
+#include <QUrl>
 #include <QListWidget>
 #include <QStringList>
 #include <algorithm>
@@ -599,4 +603,69 @@ void OVScintillaView::smartInsertForString(const QString&, OVByteRange r, QStrin
     }
 }
 
+void OVScintillaView::smartInsertStringAt(const QString& s, long position)
+{
+    setSelectedRange({position, 0});
+    QString before, after;
+    smartInsertForString(s, {position, 0}, &before, &after);
+    insertText(before + s + after);
+}
+
 bool OVScintillaView::shouldBeepForBadBrace(QChar) const { return true; }
+
+OVScintillaTextView::OVScintillaTextView(QWidget* parent) : OVScintillaView(parent)
+{
+    SendScintilla(SCI_SETMARGINWIDTHN, 0UL, 0L);
+    SendScintilla(SCI_SETMARGINWIDTHN, 1UL, 0L);
+}
+
+void OVScintillaTextView::didDropFilenames(long position, const QStringList& names)
+{
+    if (names.isEmpty()) return;
+    beginUndoAction();
+    // From the last to the first, each at the same position: they end up
+    // in their order.
+    for (qsizetype i = names.size() - 1; i >= 0; --i) {
+        smartInsertStringAt(names[i], position);
+        if (i > 0) SendScintilla(SCI_INSERTTEXT, static_cast<unsigned long>(position), " ");
+    }
+    endUndoAction();
+}
+
+namespace {
+
+QStringList dropped_files(const QMimeData* m)
+{
+    QStringList out;
+    if (!m || !m->hasUrls()) return out;
+    for (const QUrl& u : m->urls())
+        if (u.isLocalFile()) out << u.toLocalFile();
+    return out;
+}
+
+}  // namespace
+
+void OVScintillaTextView::dragEnterEvent(QDragEnterEvent* e)
+{
+    if (!dropped_files(e->mimeData()).isEmpty()) e->acceptProposedAction();
+    else OVScintillaView::dragEnterEvent(e);
+}
+
+void OVScintillaTextView::dragMoveEvent(QDragMoveEvent* e)
+{
+    if (!dropped_files(e->mimeData()).isEmpty()) e->acceptProposedAction();
+    else OVScintillaView::dragMoveEvent(e);
+}
+
+void OVScintillaTextView::dropEvent(QDropEvent* e)
+{
+    const QStringList names = dropped_files(e->mimeData());
+    if (names.isEmpty()) {
+        OVScintillaView::dropEvent(e);
+        return;
+    }
+    const QPoint p = viewport()->mapFrom(this, e->position().toPoint());
+    const long pos = SendScintilla(SCI_POSITIONFROMPOINT, static_cast<unsigned long>(p.x()), static_cast<long>(p.y()));
+    didDropFilenames(pos, names);
+    e->acceptProposedAction();
+}

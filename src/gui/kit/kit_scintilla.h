@@ -165,6 +165,9 @@ public:
     QListWidget* completionList() const;
     // The blanks a word needs around the range: " " or "" for each side.
     void smartInsertForString(const QString& s, OVByteRange r, QString* before, QString* after) const;
+    // Puts the caret at the position and inserts the text there with the
+    // blanks it needs against its neighbours.
+    void smartInsertStringAt(const QString& s, long position);
 
     virtual bool showHiliting() const { return false; }
     virtual bool highlightCurrentLine() const { return false; }
@@ -190,4 +193,18 @@ private:
     bool brace_matched_ = false;
     QString yank_;
     void* shared_doc_ = nullptr;
+};
+
+// The single-pane flavour: no margins, and file names dropped on it are
+// typed into the text, separated by blanks.
+class OVScintillaTextView : public OVScintillaView {
+public:
+    explicit OVScintillaTextView(QWidget* parent = nullptr);
+    // Inserts the names at the position, in their order, as one undo step.
+    void didDropFilenames(long position, const QStringList& names);
+
+protected:
+    void dragEnterEvent(QDragEnterEvent* e) override;
+    void dragMoveEvent(QDragMoveEvent* e) override;
+    void dropEvent(QDropEvent* e) override;
 };

@@ -451,6 +451,25 @@ private slots:
         QCOMPARE(v.SendScintilla(QsciScintillaBase::SCI_GETMARGINWIDTHN, 2UL), 16L);
     }
 
+    void foldMarginClickFoldsABlock()
+    {
+        OVDoEditView v;
+        v.resize(400, 200);
+        v.show();
+        set_text_bytes(v, "foreach i in 1 2 {\n    di `i'\n    di 2\n}\ndi 3\n");
+        v.didLoad();
+        v.grab();
+        QVERIFY(v.SendScintilla(QsciScintillaBase::SCI_GETFOLDLEVEL, 0UL) & OV_FOLD_HEADER);
+        const int x = static_cast<int>(v.SendScintilla(QsciScintillaBase::SCI_GETMARGINWIDTHN, 0UL) +
+                                       v.SendScintilla(QsciScintillaBase::SCI_GETMARGINWIDTHN, 1UL)) + 8;
+        const int y = static_cast<int>(v.lineHeight() / 2);
+        QTest::mouseClick(v.viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(x, y));
+        QCOMPARE(v.SendScintilla(QsciScintillaBase::SCI_GETLINEVISIBLE, 1UL), 0L);
+        QCOMPARE(v.SendScintilla(QsciScintillaBase::SCI_GETLINEVISIBLE, 4UL), 1L);
+        QTest::mouseClick(v.viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(x, y));
+        QCOMPARE(v.SendScintilla(QsciScintillaBase::SCI_GETLINEVISIBLE, 1UL), 1L);
+    }
+
     void bookmarksWrapAndMarginClicks()
     {
         OVDoEditView v;
@@ -661,6 +680,31 @@ private slots:
         v.setSelectedRange({3, 0});
         QCOMPARE(v.findMatchingBraceAtCaret(&opposite), 2L);
         QCOMPARE(opposite, -1L);
+    }
+
+    void smartInsertionsAndDroppedNames()
+    {
+        struct row {
+            const char* text;
+            long at;
+            const char* result;
+        };
+        for (const row& r : {row{"ab", 1, "a w b"}, row{"x", 0, "w x"}, row{"x,", 1, "x w,"}, row{"x ", 2, "x w"}}) {
+            OVScintillaView v;
+            set_text_bytes(v, r.text);
+            v.smartInsertStringAt("w", r.at);
+            QCOMPARE(v.textData(), QByteArray(r.result));
+        }
+        OVScintillaTextView t;
+        QCOMPARE(t.SendScintilla(QsciScintillaBase::SCI_GETMARGINWIDTHN, 0UL), 0L);
+        t.didDropFilenames(0, {"/a/x.do", "/b/y.dta"});
+        QCOMPARE(t.textData(), QByteArrayLiteral("/a/x.do /b/y.dta"));
+        // One undo takes the whole drop back.
+        t.SendScintilla(QsciScintillaBase::SCI_UNDO);
+        QCOMPARE(t.textData(), QByteArray());
+        set_text_bytes(t, "use  , clear");
+        t.didDropFilenames(4, {"/d/auto.dta"});
+        QCOMPARE(t.textData(), QByteArrayLiteral("use /d/auto.dta , clear"));
     }
 
     void commandPaneColoursFollowItsPreference()
