@@ -314,6 +314,31 @@ QByteArray OVDoEditView::EOLString() const
     }
 }
 
+QString OVDoEditView::stateText() const
+{
+    auto place = [this](long pos) {
+        const long line = SendScintilla(SCI_LINEFROMPOSITION, static_cast<unsigned long>(pos));
+        const long start = SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
+        return QStringLiteral("%1:%2").arg(line + 1).arg(pos - start);
+    };
+    const OVByteRange sel = selectedRange();
+    static const char* const EOL_NAMES[] = {"CRLF", "CR", "LF"};
+    const long eol = SendScintilla(SCI_GETEOLMODE);
+    QString out;
+    out += "caret: " + place(currentPos()) + '\n';
+    out += "selection: " + place(sel.location) + ' ' + place(sel.location + sel.length) + '\n';
+    out += QStringLiteral("lines: %1\n").arg(lineCount());
+    out += QStringLiteral("margins: %1 %2 %3\n")
+               .arg(SendScintilla(SCI_GETMARGINWIDTHN, 0UL))
+               .arg(SendScintilla(SCI_GETMARGINWIDTHN, 1UL))
+               .arg(SendScintilla(SCI_GETMARGINWIDTHN, 2UL));
+    out += QStringLiteral("zoom: %1 %2\n").arg(zoom()).arg(zoomText());
+    out += QStringLiteral("modified: %1\n").arg(isTextModified() ? "yes" : "no");
+    out += QStringLiteral("EOL: %1\n").arg(eol >= 0 && eol <= 2 ? EOL_NAMES[eol] : "?");
+    out += QStringLiteral("styled: %1").arg(SendScintilla(SCI_GETENDSTYLED));
+    return out;
+}
+
 void OVDoEditView::textDidChange(int lines_added)
 {
     if (lines_added != 0) layoutLineNumberWidth();

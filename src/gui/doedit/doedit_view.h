@@ -84,6 +84,12 @@ public:
     QByteArray EOLString() const;
     int determineEOLMode() const;
 
+    // What a session's `state` shows of the view, a line each: the caret
+    // and selection as LINE:COLUMN (lines from 1, byte columns from 0), the
+    // line count, the widths of margins 0 to 2, the zoom with its
+    // percentage, the modified flag, the line ends and the styled end.
+    QString stateText() const;
+
     QLabel* infoBar() const { return info_bar_; }
     QAbstractButton* splitButton() const { return split_button_; }
     void setSplitButton(QAbstractButton* b);

@@ -602,6 +602,29 @@ private slots:
         QVERIFY(v.grab().save(QString::fromLocal8Bit(dir) + "/doedit-default-theme.png", "PNG"));
     }
 
+    void stateShowsCaretSelectionAndSettings()
+    {
+        kit_pref_set_text("dofileEditorFont", "Monospace,12");
+        OVDoEditView v;
+        v.resize(400, 200);
+        v.show();
+        set_text_bytes(v, "di 1\r\nsummarize x y\r\n");
+        v.didLoad();
+        v.setSelectedRange({8, 5});
+        v.SendScintilla(QsciScintillaBase::SCI_SETZOOM, 3UL);
+        v.insertText("q");
+        v.grab();
+        const long m0 = v.SendScintilla(QsciScintillaBase::SCI_GETMARGINWIDTHN, 0UL);
+        const long styled = v.SendScintilla(QsciScintillaBase::SCI_GETENDSTYLED);
+        QCOMPARE(v.stateText(), QStringLiteral("caret: 2:3\nselection: 2:3 2:3\nlines: 3\nmargins: %1 16 16\n"
+                                               "zoom: 3 125%\nmodified: yes\nEOL: CRLF\nstyled: %2")
+                                    .arg(m0)
+                                    .arg(styled));
+        QCOMPARE(styled, v.length());
+        kit_pref_remove("dofileEditorFont");
+        kit_pref_set_int("dofileEditorZoomFactor", 0);
+    }
+
     void lineEndsAreDetected()
     {
         struct row {
