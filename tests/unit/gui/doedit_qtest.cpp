@@ -705,6 +705,27 @@ private slots:
         QCOMPARE(opposite, -1L);
     }
 
+    void splitViewsShareOneDocument()
+    {
+        auto* first = new OVDoEditView;
+        OVDoEditView second;
+        set_text_bytes(*first, "di 1\n");
+        second.setDocPointerFromView(first);
+        second.setDocPointerFromView(&second);
+        QCOMPARE(second.textData(), QByteArrayLiteral("di 1\n"));
+        second.appendText("di 2\n");
+        QCOMPARE(first->textData(), QByteArrayLiteral("di 1\ndi 2\n"));
+        // Each view keeps its own bookmarks' margin and zoom, and the text
+        // outlives the view it came from.
+        first->SendScintilla(QsciScintillaBase::SCI_SETZOOM, 2UL);
+        QCOMPARE(second.zoom(), 0);
+        delete first;
+        QCOMPARE(second.textData(), QByteArrayLiteral("di 1\ndi 2\n"));
+        second.removeDocPointer();
+        QCOMPARE(second.lineCount(), 3L);
+        kit_pref_set_int("dofileEditorZoomFactor", 0);
+    }
+
     void smartInsertionsAndDroppedNames()
     {
         struct row {
