@@ -58,7 +58,7 @@ void doedit_open(benchmark::State& state)
     auto v = shown_view<OVDoEditView>();
     for (auto _ : state) {
         v->syntaxLexer()->resetLinesStyled();
-        v->SendScintilla(QsciScintillaBase::SCI_SETTEXT, script().constData());
+        v->setTextData(script());
         v->didLoad();
         v->grab();
     }
@@ -68,9 +68,12 @@ BENCHMARK(doedit_open)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void plain_open(benchmark::State& state)
 {
+    // The same messages as the view's setTextData, without a lexer.
     auto v = shown_view<QsciScintilla>();
+    v->SendScintilla(QsciScintillaBase::SCI_SETUNDOCOLLECTION, 0UL);
     for (auto _ : state) {
-        v->SendScintilla(QsciScintillaBase::SCI_SETTEXT, script().constData());
+        v->SendScintilla(QsciScintillaBase::SCI_CLEARALL);
+        v->SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, static_cast<uintptr_t>(script().size()), script().constData());
         v->grab();
     }
 }

@@ -307,6 +307,16 @@ void OVScintillaView::replaceCharactersInRange(OVByteRange r, const QString& s)
     SendScintilla(SCI_REPLACETARGET, static_cast<unsigned long>(b.size()), b.constData());
 }
 
+void OVScintillaView::setTextData(const QByteArray& bytes)
+{
+    const long undo = SendScintilla(SCI_GETUNDOCOLLECTION);
+    SendScintilla(SCI_SETUNDOCOLLECTION, 0UL);
+    SendScintilla(SCI_CLEARALL);
+    SendScintilla(SCI_APPENDTEXT, static_cast<uintptr_t>(bytes.size()), bytes.constData());
+    SendScintilla(SCI_SETUNDOCOLLECTION, static_cast<unsigned long>(undo));
+    SendScintilla(SCI_EMPTYUNDOBUFFER);
+}
+
 void OVScintillaView::setCString(const char* s) { setText(QString::fromUtf8(s ? s : "")); }
 
 void OVScintillaView::insertCText(const char* s) { insertText(QString::fromUtf8(s ? s : "")); }

@@ -93,6 +93,9 @@ public:
     // empty list leaves the selection alone.
     void setSelectedRanges(const QList<OVByteRange>& ranges);
     void replaceCharactersInRange(OVByteRange r, const QString& s);
+    // Replaces the text by the bytes as they are (UTF-8 from a file, NULs
+    // included), without passing through a QString; no undo step is kept.
+    void setTextData(const QByteArray& bytes);
     void setCString(const char* s);
     void insertCText(const char* s);
     void insertText(const QString& s);

@@ -705,6 +705,18 @@ private slots:
         QCOMPARE(opposite, -1L);
     }
 
+    void fileBytesGoInAsTheyAre()
+    {
+        OVDoEditView v;
+        const QByteArray bytes("di \"\xc3\xa9\"\n\x00x\xff\r\n", 12);
+        v.setTextData(bytes);
+        QCOMPARE(v.textData(), bytes);
+        QCOMPARE(v.length(), 12L);
+        QCOMPARE(v.SendScintilla(QsciScintillaBase::SCI_CANUNDO), 0L);
+        v.setTextData({});
+        QCOMPARE(v.length(), 0L);
+    }
+
     void splitViewsShareOneDocument()
     {
         auto* first = new OVDoEditView;
