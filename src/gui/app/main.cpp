@@ -14,6 +14,7 @@
 #include "core/startup.h"
 #include "gui/dialog/dw_install.h"
 #include "gui/dialog/expb_window.h"
+#include "gui/doedit/doedit_install.h"
 #include "gui/kit/kit_beep.h"
 #include "gui/kit/kit_pump.h"
 #include "gui/kit/kit_script.h"
@@ -71,6 +72,7 @@ void gui_install()
     mw_install_main_window();
     expb_install();
     dw_install();
+    doedit_install();
     gui_hooks.restore_last_cwd = gui_restore_last_cwd_qt;
     shell_window_cmd_install();
     gui_hooks.recent_files_add = gui_recent_files_add_qt;

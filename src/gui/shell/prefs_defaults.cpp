@@ -1,6 +1,8 @@
 #include "gui/shell/prefs_defaults.h"
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "core/prefs.h"
 #include "gui/kit/kit_defaults.h"
@@ -138,6 +140,12 @@ constexpr prefs_default FACTORY[] = {
 
 std::string prefs_text_of(const char* key) { return kit_pref_text(key); }
 
+std::vector<void (*)()>& prefs_registrars()
+{
+    static std::vector<void (*)()> fns;
+    return fns;
+}
+
 }  // namespace
 
 std::span<const prefs_default> prefs_factory_defaults() { return FACTORY; }
@@ -174,6 +182,13 @@ void prefs_register_defaults()
             set_pref_get_str(KIT_PREF_GROUP, d.key, prefs_factory_text(d).toUtf8().constData(), buf, sizeof buf);
         }
     }
+    for (void (*fn)() : prefs_registrars()) fn();
+}
+
+void prefs_add_defaults_registrar(void (*registrar)())
+{
+    auto& fns = prefs_registrars();
+    if (registrar && std::find(fns.begin(), fns.end(), registrar) == fns.end()) fns.push_back(registrar);
 }
 
 bool prefs_bool(const char* key) { return prefs_int(key) != 0; }

@@ -26,6 +26,9 @@ QString prefs_factory_text(const prefs_default& d);
 // Registers every factory default as the initial value of its key (a key
 // already registered keeps its value).
 void prefs_register_defaults();
+// A window's own defaults (the editor's syntax theme), registered with
+// the factory defaults from then on; the desktop program adds them at start.
+void prefs_add_defaults_registrar(void (*registrar)());
 
 // Readers and writers by key.
 bool prefs_bool(const char* key);

@@ -1,0 +1,8 @@
+// What the script editor adds to the desktop program at start: the syntax
+// theme's initial values among the preferences' defaults.
+#pragma once
+
+void doedit_install();
+// The Default theme's values and the scheme name "Default" as the initial
+// values of their preferences.
+void doedit_register_defaults();
