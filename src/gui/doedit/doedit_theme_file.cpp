@@ -15,6 +15,7 @@
 
 #include "core/binfile.h"
 #include "core/user_files.h"
+#include "gui/shell/prefs_plist.h"
 
 namespace {
 
@@ -161,33 +162,9 @@ bool theme_colour_from_hex(const std::string& text, double rgb[3])
 
 int theme_file_read(const std::string& path, ov_theme* theme)
 {
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return 1;
-    struct stat st {};
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0 || st.st_size > THEME_FILE_MAX) {
-        close(fd);
-        return 1;
-    }
-    std::string bytes(static_cast<size_t>(st.st_size), '\0');
-    const int64_t got = io_read_full64(fd, bytes.data(), static_cast<int64_t>(bytes.size()));
-    close(fd);
-    if (got != static_cast<int64_t>(bytes.size())) return 1;
-    // The reader recurses into nested containers; a theme nests once, so
-    // anything nested deeper than a few levels is refused unread.
-    int depth = 0, deepest = 0;
-    for (size_t i = bytes.find('<'); i != std::string::npos; i = bytes.find('<', i + 1)) {
-        const bool closing = bytes.compare(i + 1, 1, "/") == 0;
-        const size_t name = i + (closing ? 2 : 1);
-        if (bytes.compare(name, 4, "dict") != 0 && bytes.compare(name, 5, "array") != 0) continue;
-        const size_t end = bytes.find('>', name);
-        if (end == std::string::npos) return 1;
-        if (closing) --depth;
-        else if (bytes[end - 1] != '/') deepest = std::max(deepest, ++depth);
-        if (deepest > 8) return 1;
-    }
-    plist_owner root;
-    plist_from_xml(bytes.data(), static_cast<uint32_t>(bytes.size()), &root.p);
-    if (!root.p || plist_get_node_type(root.p) != PLIST_DICT) return 1;
+    // A theme nests once: anything nested deeper than a few levels is refused unread.
+    plist_owner root{static_cast<plist_t>(prefs_plist_read_dict(path, THEME_FILE_MAX, 8))};
+    if (!root.p) return 1;
     ov_theme out = *theme;
     for (const char* key : KEYS) {
         plist_t v = plist_dict_get_item(root.p, key);

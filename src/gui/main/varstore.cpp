@@ -14,8 +14,6 @@ namespace {
 
 using rec_t = VarProperties_I;
 
-bool rec_ok(const varstore* s, int32_t rec) { return rec >= 0 && rec < s->d.rowCount; }
-
 // Records are written up to the size of the list (setters may fill a
 // record ahead of setRowCount); the list grows to take them.
 rec_t* rec_for_write(varstore* s, int32_t rec)

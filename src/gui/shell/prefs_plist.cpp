@@ -26,12 +26,9 @@ struct prefs_plist_owner {
     }
 };
 
-// The property-list reader recurses into nested arrays and dictionaries, so
-// a file nested deep enough would exhaust the stack; a set is one flat
-// dictionary, and anything nested far deeper than that is refused unread.
-bool prefs_nesting_shallow(const std::string& xml)
+// Whether the arrays and dictionaries of the XML nest at most max_depth deep.
+bool nesting_shallow(const std::string& xml, int max_depth)
 {
-    constexpr int DEPTH_MAX = 32;
     int depth = 0;
     for (size_t i = xml.find('<'); i != std::string::npos; i = xml.find('<', i + 1)) {
         const bool closing = i + 1 < xml.size() && xml[i + 1] == '/';
@@ -43,7 +40,7 @@ bool prefs_nesting_shallow(const std::string& xml)
         const size_t end = xml.find('>', name + len);
         if (end == std::string::npos) return false;
         if (closing) --depth;
-        else if (xml[end - 1] != '/' && ++depth > DEPTH_MAX) return false;
+        else if (xml[end - 1] != '/' && ++depth > max_depth) return false;
     }
     return true;
 }
@@ -110,24 +107,33 @@ int prefs_set_write(const std::string& path, const std::vector<prefs_entry>& ent
     return user_file_commit(tmp, path);
 }
 
-int prefs_set_read(const std::string& path, std::vector<prefs_entry>* entries)
+void* prefs_plist_read_dict(const std::string& path, int64_t max_bytes, int max_depth)
 {
-    entries->clear();
     const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return 1;
+    if (fd < 0) return nullptr;
     struct stat st {};
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0 || st.st_size > PREFS_SET_FILE_MAX) {
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0 || st.st_size > max_bytes) {
         close(fd);
-        return 1;
+        return nullptr;
     }
     std::string bytes(static_cast<size_t>(st.st_size), '\0');
     const int64_t got = io_read_full64(fd, bytes.data(), static_cast<int64_t>(bytes.size()));
     close(fd);
-    if (got != static_cast<int64_t>(bytes.size())) return 1;
-    if (!prefs_nesting_shallow(bytes)) return 1;
+    if (got != static_cast<int64_t>(bytes.size()) || !nesting_shallow(bytes, max_depth)) return nullptr;
     prefs_plist_owner root;
     plist_from_xml(bytes.data(), static_cast<uint32_t>(bytes.size()), &root.p);
-    if (!root.p || plist_get_node_type(root.p) != PLIST_DICT) return 1;
+    if (!root.p || plist_get_node_type(root.p) != PLIST_DICT) return nullptr;
+    plist_t dict = root.p;
+    root.p = nullptr;
+    return dict;
+}
+
+int prefs_set_read(const std::string& path, std::vector<prefs_entry>* entries)
+{
+    entries->clear();
+    // A set is one flat dictionary; anything nested far deeper is refused.
+    prefs_plist_owner root{static_cast<plist_t>(prefs_plist_read_dict(path, PREFS_SET_FILE_MAX, 32))};
+    if (!root.p) return 1;
     plist_dict_iter it = nullptr;
     plist_dict_new_iter(root.p, &it);
     if (!it) return 1;

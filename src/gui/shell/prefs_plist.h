@@ -3,6 +3,7 @@
 // length and nesting checked. Plain C++ over the property-list library, so
 // that the fuzz targets can drive it without the window layer.
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -19,3 +20,9 @@ int prefs_set_write(const std::string& path, const std::vector<prefs_entry>& ent
 // Reads a set: 0, or 1 when the file cannot be read or is not a
 // dictionary. Values of other kinds (data, dates, arrays) are skipped.
 int prefs_set_read(const std::string& path, std::vector<prefs_entry>* entries);
+
+// Reads a property-list file that holds one dictionary: a regular file of
+// 1 to max_bytes bytes whose arrays and dictionaries nest at most max_depth
+// deep (the library's reader recurses, so deeper files are refused unread).
+// The dictionary (a plist_t, freed with plist_free), or null.
+void* prefs_plist_read_dict(const std::string& path, int64_t max_bytes, int max_depth);
