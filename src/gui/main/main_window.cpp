@@ -49,6 +49,7 @@
 #include "gui/shell/shell_delegate.h"
 #include "gui/shell/shell_loc.h"
 #include "gui/shell/shell_string.h"
+#include "gui/shell/window_menu.h"
 #include "interp/exec_ctx.h"
 
 namespace {
@@ -356,12 +357,16 @@ void OVMainWindowController::fillToolbar(const QStringList& wanted)
             kit_action_set_validator(a, [](QAction*) { return !gui_interface_locked(); });
             QObject::connect(a, &QAction::triggered, [] { OVFileMenuDelegate::openAndOutputFilename(QString(), QString(), nullptr); });
         } else if (!strcmp(id, "Save")) {
+            // As the File menu's Save, through its panel and question.
             kit_action_set_validator(a, [](QAction*) { return !gui_interface_locked(); });
-            QObject::connect(a, &QAction::triggered, [] { submitCStringCommand("save"); });
+            QObject::connect(a, &QAction::triggered, [] { OVFileMenuDelegate::saveAndOutputFilename(false); });
         } else if (!strcmp(id, "Data Editor") || !strcmp(id, "Data Browser")) {
-            const char* cmd = !strcmp(id, "Data Editor") ? "edit" : "browse";
+            const bool edit = !strcmp(id, "Data Editor");
             kit_action_set_validator(a, [](QAction*) { return !gui_interface_locked(); });
-            QObject::connect(a, &QAction::triggered, [cmd] { submitCStringCommand(cmd); });
+            QObject::connect(a, &QAction::triggered, [edit] {
+                if (edit) OVWindowMenuDelegate::showDataEditor();
+                else OVWindowMenuDelegate::showDataBrowser();
+            });
         } else {
             kit_action_set_validator(a, [](QAction*) { return !gui_interface_locked(); });
         }

@@ -20,6 +20,10 @@ menu saveDocument
 alerts
 typed
 wait
+# The toolbar's Save is the File menu's.
+menu toolbar/Save
+typed
+wait
 # Save As proposes the file's name; the older formats save with saveold,
 # over an existing file with replace before the version.
 panel /t/b.dta 1
