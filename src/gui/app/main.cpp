@@ -29,6 +29,7 @@
 #include "gui/shell/shell_loc.h"
 #include "gui/shell/shell_window_cmd.h"
 #include "gui/main/main_window.h"
+#include "gui/main/manage_windows.h"
 #include "gui/main/vars_refresh.h"
 #include "gui/main/results_pane.h"
 #include "ui/blas_spin.h"
@@ -73,6 +74,7 @@ void gui_install()
     dw_install();
     gui_hooks.restore_last_cwd = gui_restore_last_cwd_qt;
     shell_window_cmd_install();
+    mw_manage_install();
     gui_hooks.recent_files_add = gui_recent_files_add_qt;
     gui_hooks.open_panel_path = gui_open_panel_path_qt;
 }
