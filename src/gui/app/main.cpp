@@ -28,6 +28,7 @@
 #include "gui/shell/shell_delegate.h"
 #include "gui/shell/shell_loc.h"
 #include "gui/shell/shell_window_cmd.h"
+#include "gui/shell/shell_script.h"
 #include "gui/main/main_window.h"
 #include "gui/main/manage_windows.h"
 #include "gui/main/vars_refresh.h"
@@ -68,6 +69,8 @@ void gui_install()
     gui_hooks.set_status_text = mw_set_status_text;
     gui_hooks.set_title_path = mw_set_window_title;
     gui_hooks.data_changed = mw_data_changed;
+    // Commands run over the bus change the data as typed ones do.
+    script_data_changed_hook = mw_data_changed;
     gui_hooks.varprops_changed = mw_varprops_changed;
     mw_install_main_window();
     expb_install();
