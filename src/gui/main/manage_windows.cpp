@@ -29,7 +29,21 @@ OVTextWindowView* manage_front_viewer()
 int manage_answer(int op, const char* arg)
 {
     switch (op) {
-    case GUI_MANAGE_FORWARD_COMMAND: mw_cmd_show_front(); return 0;
+    // The main window becomes the key one at once, as a Viewer does, so
+    // that the keys that follow are its pane's.
+    case GUI_MANAGE_FORWARD_RESULTS:
+        if (OVTextWindowView* r = manage_view_of(win_results())) {
+            ov_window_make_key(r->window());
+            r->setFocus();
+        }
+        return 0;
+    case GUI_MANAGE_FORWARD_COMMAND:
+        mw_cmd_show_front();
+        if (OVCommandView* c = OVCommandView::sharedInstance()) {
+            ov_window_make_key(c->window());
+            c->setFocus();
+        }
+        return 0;
     case GUI_MANAGE_FORWARD_REVIEW: OVInterfaceLayoutController::showReview(); return 0;
     case GUI_MANAGE_FORWARD_VARIABLES: OVInterfaceLayoutController::showVariables(); return 0;
     case GUI_MANAGE_FORWARD_VIEWER:
@@ -45,6 +59,10 @@ int manage_answer(int op, const char* arg)
         return 0;
     case GUI_MANAGE_PRINT_RESULTS:
         if (OVTextWindowView* v = manage_view_of(win_results())) gui_print_view(v, PRINT_KIND_TEXT);
+        return 0;
+    case GUI_MANAGE_RESTORE:
+        if (manage_shell_answers) manage_shell_answers(op, arg);
+        mw_cmd_show_front();
         return 0;
     default: return manage_shell_answers ? manage_shell_answers(op, arg) : 0;
     }

@@ -13,6 +13,18 @@ type file write f "first line" _n "second line" _n
 key Return
 type file close f
 key Return
+type file open f using fr.do, write
+key Return
+type file write f "window manage forward viewer" _n "window manage forward results" _n
+key Return
+type file close f
+key Return
+type file open f using fc.do, write
+key Return
+type file write f "window manage forward viewer" _n "window manage forward command" _n
+key Return
+type file close f
+key Return
 wait
 type view u.txt
 key Return
@@ -29,6 +41,19 @@ click main/commandView
 type window manage forward viewer nosuch
 key Return
 wait
+state main/commandView
+# From do-files: the Viewer comes forward, then the Results take the keys;
+# again, then the Command pane takes them.
+type do fr.do
+key Return
+wait
+state Viewer/keyedithwnd
+state main/winInfoView
+click main/commandView
+type do fc.do
+key Return
+wait
+state Viewer/keyedithwnd
 state main/commandView
 panel v.pdf
 type window manage print viewer
