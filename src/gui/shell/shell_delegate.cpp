@@ -353,7 +353,7 @@ bool OVAppDelegate::validateMenuItem(QAction* a)
         n == "selectTopGraphAction" || n == "closeAllGraphsAction")
         return false;
     // Nothing to manage without variables.
-    if (n == "variablesManager") return ds_K > 0 && general_rule();
+    if (n == "variablesManager") return ds_K > 0;
     return general_rule();
 }
 
