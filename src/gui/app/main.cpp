@@ -29,7 +29,9 @@
 #include "gui/shell/shell_delegate.h"
 #include "gui/shell/shell_loc.h"
 #include "gui/shell/shell_window_cmd.h"
+#include "gui/shell/shell_script.h"
 #include "gui/main/main_window.h"
+#include "gui/main/manage_windows.h"
 #include "gui/main/vars_refresh.h"
 #include "gui/main/results_pane.h"
 #include "ui/blas_spin.h"
@@ -68,6 +70,8 @@ void gui_install()
     gui_hooks.set_status_text = mw_set_status_text;
     gui_hooks.set_title_path = mw_set_window_title;
     gui_hooks.data_changed = mw_data_changed;
+    // Commands run over the bus change the data as typed ones do.
+    script_data_changed_hook = mw_data_changed;
     gui_hooks.varprops_changed = mw_varprops_changed;
     mw_install_main_window();
     expb_install();
@@ -75,6 +79,7 @@ void gui_install()
     doedit_install();
     gui_hooks.restore_last_cwd = gui_restore_last_cwd_qt;
     shell_window_cmd_install();
+    mw_manage_install();
     gui_hooks.recent_files_add = gui_recent_files_add_qt;
     gui_hooks.open_panel_path = gui_open_panel_path_qt;
 }

@@ -10,5 +10,7 @@ struct gui_vars_hooks_t {
     void (*open_manager)() = nullptr;
     // Opens the notes dialog of variable vidx (1-based), or of the dataset with 0.
     int32_t (*open_notes)(int32_t vidx) = nullptr;
+    // Opens the value-label manager (or brings it to the front).
+    void (*open_label_manager)() = nullptr;
 };
 extern gui_vars_hooks_t gui_vars_hooks;

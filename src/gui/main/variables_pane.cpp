@@ -21,6 +21,7 @@
 #include "gui/kit/kit_defaults.h"
 #include "gui/kit/kit_notify.h"
 #include "gui/main/command_view.h"
+#include "gui/main/label_dialog.h"
 #include "gui/main/properties_pane.h"
 #include "gui/main/notes_dialog.h"
 #include "gui/main/vars_manager.h"
@@ -530,5 +531,6 @@ QWidget* mw_variables_container_new()
     if (OVCommandView* c = OVCommandView::sharedInstance()) c->installEventFilter(new command_target_filter(c));
     gui_vars_hooks.open_manager = [] { OVVariablesEditorWindowController::open(); };
     gui_vars_hooks.open_notes = [](int32_t vidx) { return mw_open_notes_dialog(vidx); };
+    gui_vars_hooks.open_label_manager = mw_open_label_dialog;
     return new OVVariablesContainerViewController(nullptr);
 }

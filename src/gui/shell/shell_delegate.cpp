@@ -38,6 +38,8 @@
 #include "core/startup.h"
 #include "core/strutil.h"
 #include "data/cells.h"
+#include "data/dataset.h"
+#include "gui/cmd/vars_cmd_hooks.h"
 #include "gui/kit/kit_alert.h"
 #include "gui/kit/kit_defaults.h"
 #include "gui/kit/kit_delay.h"
@@ -312,6 +314,10 @@ void OVAppDelegate::buildMenus(QMenuBar* bar)
                 else if (name == "copyTableOptions") copyTableOptions();
                 else if (name == "translateAction") gui_translate_dialog();
                 else if (name == "openPreferences") OVPrefsWindowController::runWithPreferenceIndex(-1);
+                // The variable windows belong to the main window, which fills these.
+                else if (name == "variablesManager" && gui_vars_hooks.open_manager) gui_vars_hooks.open_manager();
+                else if (name == "manageValueLabelAction" && gui_vars_hooks.open_label_manager)
+                    gui_vars_hooks.open_label_manager();
             });
             if (name == "quitOrvel") a->setShortcut(QKeySequence(QStringLiteral("Ctrl+Q")));
         }
@@ -344,8 +350,10 @@ bool OVAppDelegate::validateMenuItem(QAction* a)
     if (n == "newDofile") a->setText(actionTitle(localizedMacMenuStringForCKey("FILE_NEW_DOFILE")));
     // The windows these open come with later parts of the program.
     if (n == "newDofile" || n == "handleViewerItem" || n == "closeAllViewersAction" ||
-        n == "selectTopGraphAction" || n == "closeAllGraphsAction" || n == "manageValueLabelAction" || n == "variablesManager")
+        n == "selectTopGraphAction" || n == "closeAllGraphsAction")
         return false;
+    // Nothing to manage without variables.
+    if (n == "variablesManager") return ds_K > 0;
     return general_rule();
 }
 

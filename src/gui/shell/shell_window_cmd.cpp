@@ -22,6 +22,7 @@
 #include "gui/shell/shell_panels.h"
 #include "gui/shell/shell_string.h"
 #include "gui/shell/shell_user_menu.h"
+#include "gui/shell/window_menu.h"
 
 namespace {
 
@@ -76,7 +77,7 @@ int manage(int op, const char* arg)
 {
     QWidget* main = main_window();
     switch (op) {
-    case GUI_MANAGE_FORWARD_RESULTS:
+    case GUI_MANAGE_FORWARD_RESULTS: OVWindowMenuDelegate::showResults(); return 0;
     case GUI_MANAGE_FORWARD_COMMAND:
         if (main) {
             main->raise();

@@ -39,3 +39,26 @@ typed
 menu clearRecentFilesMenuAction
 show menu/OpenRecent
 state main/clearRecentFilesMenuAction
+# The window command's entries join the same list: 21 files keep the
+# newest 20, and reopening the fifth moves it to the top, the list as long.
+type clear
+key Return
+type set obs 1
+key Return
+type generate x = 1
+key Return
+type save f17.dta
+key Return
+wait
+menu clearRecentFilesMenuAction
+type forvalues i = 1/21 {
+key Return
+type window menu add_recentfiles "f`i'.dta"
+key Return
+type }
+key Return
+wait
+show menu/OpenRecent
+menu openRecentFilesAction:4
+wait
+show menu/OpenRecent
