@@ -40,6 +40,9 @@ wait
 show LabelDialog/outlineView
 key Escape
 click main/commandView
+type cls
+key Return
+wait
 type about_dlg now
 key Return
 wait
