@@ -249,7 +249,7 @@ int32_t ctl_formatlabel(const std::string& args)
     tok_cursor c;
     tok_init(&c, args.c_str());
     std::string t = dlg_format_text_arg(&c);
-    if (t.size() > 5399) t.resize(5399);
+    dlg_cut(t, 5399);
     cls_key k = cls_member(cls_cur_object, "label", nullptr);
     if (!k || !cls_deref(&k) || cls_type_of(k) != CLS_STRING) {
         ctl_diag(dlg_control_kind(cls_cur_object) == DLG_BUTTON ? "btn_formatlabel not found\n"

@@ -194,7 +194,7 @@ int32_t cpic_setvalue(const std::string& args)
     const char* t = tok_next(&c, tok_delims_value);
     if (*t == '"') {
         text = t + 1;
-        if (text.size() > 5399) text.resize(5399);
+        dlg_cut(text, 5399);
     } else if (!ctl_is_integer(t)) {
         tok_unget(&c);
         text = dlg_resolve_list_text(tok_skip_blanks(&c));

@@ -346,7 +346,7 @@ int32_t browse_setfilter(const std::string& args)
     tok_cursor c;
     tok_init(&c, args.c_str());
     std::string t = Format ? dlg_format_text_arg(&c) : ctl_text_arg(args);
-    if (t.size() > 5399) t.resize(5399);
+    dlg_cut(t, 5399);
     cls_set_string(k, t.c_str());
     return 0;
 }

@@ -1,6 +1,8 @@
-// The interface's own dialogs opened by name (about_dlg ... use_dlg): each
-// is an action of the desktop's menus, triggered as the user would; a
-// window whose action is not there yet opens nothing.
+// The interface's own dialogs opened by name (about_dlg ... use_dlg): most
+// are actions of the desktop's menus, triggered as the user would; the
+// value-label manager and the Viewer's search page are opened directly. The
+// spreadsheet and delimited-text import and power windows are not part of
+// the program yet: their names open nothing.
 #include "gui/dialog/dw_install.h"
 
 #include <QAction>
@@ -8,32 +10,39 @@
 
 #include "dialog/dlg_open.h"
 #include "gui/kit/kit_objects.h"
+#include "gui/main/label_dialog.h"
+#include "help/viewer/view_topics.h"
 
 namespace {
 
 struct builtin_row {
     const char* name;
-    const char* action;
+    const char* action;  // the menu action's object name, or null
+    void (*open)();      // else what opens the window, or null
 };
 const builtin_row kBuiltins[] = {
-    {"about_dlg", "aboutOrvel"},
-    {"do_dlg", "doFile"},
-    {"search_dlg", "searchHelp"},
-    {"labeldefine_dlg", "manageValueLabels"},
-    {"label_manage_dlg", "manageValueLabels"},
-    {"import_workbook_dlg", "de_import_workbook_dialog"},
-    {"import_delimited_dlg", "import_delimited_dialog"},
-    {"power_dlg", "power_dialog"},
-    {"log_dlg", "logButton"},
-    {"save_dlg", "saveDocumentAs"},
-    {"use_dlg", "openDocument"},
+    {"about_dlg", "aboutOrvel", nullptr},
+    {"do_dlg", "doFile", nullptr},
+    // The Viewer's search page.
+    {"search_dlg", nullptr, [] { view_open_topic(1003); }},
+    {"labeldefine_dlg", nullptr, mw_open_label_dialog},
+    {"label_manage_dlg", nullptr, mw_open_label_dialog},
+    {"import_workbook_dlg", nullptr, nullptr},
+    {"import_delimited_dlg", nullptr, nullptr},
+    {"power_dlg", nullptr, nullptr},
+    // The Log submenu's first item: begin a log through its save panel.
+    {"log_dlg", "logBegin", nullptr},
+    {"save_dlg", "saveDocumentAs", nullptr},
+    {"use_dlg", "openDocument", nullptr},
 };
 
 void open_builtin(const char* name)
 {
     for (const builtin_row& r : kBuiltins) {
         if (std::strcmp(r.name, name) != 0) continue;
-        if (QAction* a = kit_action_find(r.action, nullptr); a && kit_action_validate(a)) a->trigger();
+        if (r.open) r.open();
+        else if (!r.action) return;
+        else if (QAction* a = kit_action_find(r.action, nullptr); a && kit_action_validate(a)) a->trigger();
         return;
     }
 }

@@ -441,6 +441,9 @@ dw_node* dw_make(dlg_wkind kind, dw_node* parent, const dlg_frame& f)
             if (kind == DLG_W_VARLIST) {
                 // The names come from one shared model, attached to the list
                 // that pops up; no item per variable.
+                // The combo takes the focus itself and hands the field its
+                // focus event directly, past any filter: both are watched.
+                target_when_focused(c);
                 target_when_focused(c->lineEdit());
                 if (auto* v = qobject_cast<QListView*>(c->view())) v->setUniformItemSizes(true);
                 c->lineEdit()->clear();

@@ -199,6 +199,8 @@ bool dw_node::press_default(bool submit)
 void dw_node::set_reference(cls_key key)
 {
     ref_ = key;
+    // The expression builder reads the control's modes from this property.
+    if (kind_ == DLG_W_EDITBUTTON && qw_) qw_->setProperty("reference", static_cast<qulonglong>(key));
     name_objects();
 }
 

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QTreeWidget>
 #include <cmath>
@@ -74,6 +75,7 @@ bool node_state(QObject* o, std::string* out)
                     num(f.h) + " \"" + n->text() + "\"";
     const dlg_wkind k = n->kind();
     if (k == DLG_W_CHECKBOX || k == DLG_W_RADIO || k == DLG_W_CHECKBOX_GROUPBOX) s += n->state() ? " on" : " off";
+    if (k == DLG_W_EDITBUTTON && n->field_) s += " sel=\"" + n->field_->selectedText().toStdString() + "\"";
     if (lists_items(k)) s += " items=" + std::to_string(item_count(n)) + " sel=" + sel_text(n);
     if (k == DLG_W_TREEVIEW) {
         // The items shown: those whose ancestors are all open.

@@ -316,6 +316,8 @@ bool dw_node_alive(const dw_node* n) { return dw_node::live(n); }
 
 bool dw_node_in_window(const dw_node* n, const dw_node* window)
 {
+    // The target's context may be no dialog widget at all (the builder).
+    if (!dw_node::live(n)) return false;
     for (const dlg_widget* w = n; w; w = w->parent())
         if (w == window) return true;
     return false;

@@ -1,6 +1,8 @@
 #include "gui/dialog/expb_window.h"
 
 #include <QAbstractListModel>
+#include <algorithm>
+#include <cstring>
 #include <QApplication>
 #include <QEvent>
 #include <QGridLayout>
@@ -16,7 +18,10 @@
 #include <QVBoxLayout>
 
 #include "dialog/dlg_bridge.h"
+#include "interp/class_node.h"
 #include "interp/class_path.h"
+#include "gui/dialog/dw_parts.h"
+#include "gui/dialog/dw_window.h"
 #include "gui/dialog/expb_open.h"
 #include "gui/kit/kit_defaults.h"
 #include "gui/kit/kit_objects.h"
@@ -100,6 +105,7 @@ OVExpressionBuilder::OVExpressionBuilder(QWidget* dialog) : QDialog(dialog), hos
 
     expression_ = new QLineEdit(this);
     expression_->setObjectName("expression");
+    expression_->installEventFilter(this);
 
     auto* keypad = new QGridLayout;
     keypad->setSpacing(2);
@@ -153,7 +159,63 @@ OVExpressionBuilder::OVExpressionBuilder(QWidget* dialog) : QDialog(dialog), hos
     if (dialog) dialog->installEventFilter(this);
 }
 
-OVExpressionBuilder::~OVExpressionBuilder() { kit_pref_unobserve(this); }
+OVExpressionBuilder::~OVExpressionBuilder()
+{
+    leaveVariablesTarget();
+    kit_pref_unobserve(this);
+}
+
+// ---- The Variables pane's target ------------------------------------------------------------
+
+void OVExpressionBuilder::takeVariablesTarget(const QString& title)
+{
+    target_title_ = title.toUtf8();
+    if (!holds_target_) {
+        mw_exprbuild_req_get(&saved_target_);
+        holds_target_ = true;
+    }
+    setVariablesTarget();
+}
+
+void OVExpressionBuilder::setVariablesTarget()
+{
+    mw_exprbuild_req req;
+    mw_exprbuild_req_clear(&req);
+    // The title is cut to 320 bytes without splitting a character.
+    int n = std::min<int>(static_cast<int>(target_title_.size()), 320);
+    while (n > 0 && n < target_title_.size() && (static_cast<unsigned char>(target_title_[n]) & 0xC0) == 0x80) --n;
+    std::memcpy(req.title, target_title_.constData(), static_cast<size_t>(n));
+    req.title[n] = 0;
+    req.insert = [](const char* names, void* context) {
+        if (!context || context != the_builder.data()) return;
+        QLineEdit* e = the_builder->expression();
+        const int start = e->hasSelectedText() ? e->selectionStart() : e->cursorPosition();
+        const int len = e->hasSelectedText() ? static_cast<int>(e->selectedText().size()) : 0;
+        int caret = 0;
+        e->setText(dw_parts::smart_insert(e->text(), start, len, QString::fromUtf8(names), &caret));
+        e->setCursorPosition(caret);
+    };
+    req.context = this;
+    mw_exprbuild_req_set(&req);
+}
+
+void OVExpressionBuilder::leaveVariablesTarget()
+{
+    if (!holds_target_) return;
+    holds_target_ = false;
+    if (mw_exprbuild_target() != this) return;
+    // What was the target before comes back unless it was a dialog's field
+    // that has gone since.
+    const bool alive =
+        saved_target_.insert && (!saved_target_.context || dw_node_alive(static_cast<dw_node*>(saved_target_.context)));
+    mw_exprbuild_req_set(alive ? &saved_target_ : nullptr);
+}
+
+void OVExpressionBuilder::done(int r)
+{
+    leaveVariablesTarget();
+    QDialog::done(r);
+}
 
 OVExpressionBuilder* OVExpressionBuilder::openOver(QWidget* dialog, QLineEdit* field, const expb_flags& flags,
                                                    void (*on_change)(void*), void* ctx)
@@ -168,6 +230,7 @@ OVExpressionBuilder* OVExpressionBuilder::openOver(QWidget* dialog, QLineEdit* f
     b->buildTree(flags);
     if (field) b->expression_->setText(field->text());
     kit_window_register("expb", b);
+    b->takeVariablesTarget(localizedUIEXStringForCKey("EXP_TITLE_EXPRESSION_BUILDER"));
     b->show();
     b->activateWindow();
     QApplication::setActiveWindow(b);  // at once: what is typed next is the builder's
@@ -304,6 +367,7 @@ void OVExpressionBuilder::cancelAction()
 
 bool OVExpressionBuilder::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == expression_ && event->type() == QEvent::FocusIn && holds_target_) setVariablesTarget();
     if (watched == host_ && (event->type() == QEvent::Hide || event->type() == QEvent::Close) && isVisible())
         cancelAction();
     return QDialog::eventFilter(watched, event);
@@ -334,6 +398,7 @@ void expb_open(QWidget* dialog, QLineEdit* field, void (*on_change)(void* ctx), 
     // The requesting control is the object named by the "reference"
     // property of the field or of the widget that holds it.
     expb_flags flags;
+    cls_key title = CLS_NULL;
     for (QWidget* w = field; w && w != dialog; w = w->parentWidget()) {
         const QVariant ref = w->property("reference");
         bool ok = false;
@@ -345,9 +410,12 @@ void expb_open(QWidget* dialog, QLineEdit* field, void (*on_change)(void* ctx), 
         flags.simple = set("simple");
         flags.bayes = set("bayes");
         flags.bayessum = set("bayessum");
+        title = static_cast<cls_key>(key);
         break;
     }
-    OVExpressionBuilder::openOver(dialog, field, flags, on_change, ctx);
+    OVExpressionBuilder* b = OVExpressionBuilder::openOver(dialog, field, flags, on_change, ctx);
+    const char* label = title ? cls_member_string(title, "label") : nullptr;
+    if (label && *label) b->takeVariablesTarget(QString::fromUtf8(label));
 }
 
 }  // namespace orvel::gui

@@ -9,11 +9,13 @@
 // field of a dialog that is gone.
 #pragma once
 #include <QDialog>
+#include <QByteArray>
 #include <QPointer>
 #include <string>
 #include <vector>
 
 #include "gui/dialog/expb_catalogue.h"
+#include "gui/main/vars_refresh.h"
 
 class QLabel;
 class QLineEdit;
@@ -53,8 +55,13 @@ public:
 
     ~OVExpressionBuilder() override;
 
+    // Makes the builder's expression the Variables pane's target, with that
+    // title; the target it replaces comes back when the builder closes.
+    void takeVariablesTarget(const QString& title);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void done(int r) override;
 
 private:
     OVExpressionBuilder(QWidget* dialog);
@@ -62,6 +69,8 @@ private:
     void categoryChanged();
     void itemChanged();
     void applyColours();
+    void setVariablesTarget();
+    void leaveVariablesTarget();
 
     QTreeView* categories_ = nullptr;
     QStandardItemModel* tree_model_ = nullptr;
@@ -76,6 +85,9 @@ private:
     void* ctx_ = nullptr;
     expb_mode mode_ = EXPB_GENERAL;
     expb_tree_kind tree_ = EXPB_TREE_GENERAL;
+    QByteArray target_title_;
+    mw_exprbuild_req saved_target_{};
+    bool holds_target_ = false;
 };
 
 // Registers the builder's script objects (expb/...) and the session verb

@@ -1,5 +1,6 @@
 #include "gui/main/variables_pane.h"
 
+#include <QFocusEvent>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -519,7 +520,12 @@ public:
     using QObject::QObject;
     bool eventFilter(QObject*, QEvent* e) override
     {
-        if (e->type() == QEvent::FocusIn) mw_exprbuild_req_command_pane();
+        // Not when its window merely comes to the front again: a name
+        // picked in the Variables pane then still goes to the field or
+        // builder the user was filling.
+        if (e->type() == QEvent::FocusIn &&
+            static_cast<QFocusEvent*>(e)->reason() != Qt::ActiveWindowFocusReason)
+            mw_exprbuild_req_command_pane();
         return false;
     }
 };

@@ -59,6 +59,13 @@ global LONG `=substr("a"*5398,1,.)'é
 quietly putlines u.dlg "VERSION 14" "POSITION . . 400 200" "DIALOG main" "BEGIN" "  EDIT e 1 1 1 1, default(global LONG)" "END"
 _dialog create u
 display strlen("`.u_dlg.main.e.value'")
+* so is a file control's filter set from a longer text: the é past the
+* limit goes whole
+global LONG2 `=substr("a"*5398,1,.)'é
+quietly putlines uf.dlg "VERSION 14" "POSITION . . 400 200" "DIALOG main" "BEGIN" "  FILE f 1 1 100 ., label(x)" "END"
+_dialog create uf
+.uf_dlg.main.f.setfilter global LONG2
+display strlen(`"`.uf_dlg.main.f.filter'"')
 * a saved result present at load time
 count
 _dialog create a
