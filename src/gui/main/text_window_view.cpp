@@ -5,6 +5,7 @@
 #include <QPageSize>
 #include <QPdfWriter>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
@@ -27,6 +28,7 @@
 #include "core/out_record.h"
 #include "gui/kit/kit_defaults.h"
 #include "gui/main/print_text.h"
+#include "gui/main/text_context_menu.h"
 #include "gui/shell/shell_alerts.h"
 #include "gui/shell/shell_bootstrap.h"
 #include "gui/shell/shell_controllers.h"
@@ -748,6 +750,11 @@ void OVTextWindowView::mouseReleaseEvent(QMouseEvent* e)
     if (!wi_ || e->button() != Qt::LeftButton) return;
     const QPoint p = e->position().toPoint();
     win_mouse_up(wi_, (e->modifiers() & Qt::ControlModifier) ? 1 : 0, 0, p.x(), p.y() + scrollOffset());
+}
+
+void OVTextWindowView::contextMenuEvent(QContextMenuEvent* e)
+{
+    if (!ov_text_context_menu(this, e->pos(), e->globalPos())) QWidget::contextMenuEvent(e);
 }
 
 bool OVTextWindowView::handleNavigationKey(QKeyEvent* e)

@@ -33,6 +33,7 @@
 #include "core/temp_names.h"
 #include "unicode/loc_tables.h"
 #include "core/prefs.h"
+#include "help/viewer/view_windows.h"
 #include "help/win_copy.h"
 #include "core/settings.h"
 #include "core/startup.h"
@@ -312,6 +313,7 @@ void OVAppDelegate::buildMenus(QMenuBar* bar)
                 else if (name == "copyTableOptions") copyTableOptions();
                 else if (name == "translateAction") gui_translate_dialog();
                 else if (name == "openPreferences") OVPrefsWindowController::runWithPreferenceIndex(-1);
+                else if (name == "closeAllViewersAction") view_close_named("_all");
             });
             if (name == "quitOrvel") a->setShortcut(QKeySequence(QStringLiteral("Ctrl+Q")));
         }
@@ -343,7 +345,8 @@ bool OVAppDelegate::validateMenuItem(QAction* a)
     if (n == "saveDocument") a->setText(actionTitle(localizedMacMenuStringForCKey("FILE_SAVE")));
     if (n == "newDofile") a->setText(actionTitle(localizedMacMenuStringForCKey("FILE_NEW_DOFILE")));
     // The windows these open come with later parts of the program.
-    if (n == "newDofile" || n == "handleViewerItem" || n == "closeAllViewersAction" ||
+    if (n == "closeAllViewersAction") return view_first() != nullptr;
+    if (n == "newDofile" || n == "handleViewerItem" ||
         n == "selectTopGraphAction" || n == "closeAllGraphsAction" || n == "manageValueLabelAction" || n == "variablesManager")
         return false;
     return general_rule();
