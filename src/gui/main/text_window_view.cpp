@@ -412,6 +412,8 @@ void OVTextWindowView::setTextFont(const QFont& font)
     faces_[2].setItalic(true);
     faces_[3] = faces_[1];
     faces_[3].setItalic(true);
+    const QFont::StyleStrategy smooth = kit_pref_bool("antialias") ? QFont::PreferAntialias : QFont::NoAntialias;
+    for (QFont& f : faces_) f.setStyleStrategy(smooth);
     // A styled face the family lacks is synthesised, and measured as the
     // regular face (a stroke adds no advance worth a column).
     synthetic_[0] = false;
@@ -545,6 +547,14 @@ void OVTextWindowView::drawRows(QPainter& p, const QRect& dirty, bool selection)
     }
     painter_ = nullptr;
     w->selecting = saved;
+}
+
+void OVTextWindowView::followAntialiasing()
+{
+    // Smoothing changes no advance: the faces keep their metrics.
+    const QFont::StyleStrategy smooth = kit_pref_bool("antialias") ? QFont::PreferAntialias : QFont::NoAntialias;
+    for (QFont& f : faces_) f.setStyleStrategy(smooth);
+    update();
 }
 
 void OVTextWindowView::paintEvent(QPaintEvent* e)

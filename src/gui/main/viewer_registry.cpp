@@ -57,7 +57,10 @@ void sync_window(wininfodf* w)
 
 OVViewerArrayController* OVViewerArrayController::sharedInstance()
 {
-    if (!shared_registry) shared_registry = new OVViewerArrayController;
+    if (!shared_registry) {
+        shared_registry = new OVViewerArrayController;
+        kit_pref_observe("antialias", shared_registry, [] { redrawWindows(); });
+    }
     return shared_registry;
 }
 
@@ -170,7 +173,9 @@ void OVViewerArrayController::destroyViewersInWindow(QWidget* window)
 
 void OVViewerArrayController::redrawWindows()
 {
-    for (OVTextWindowView* v : viewers()) v->update();
+    QList<OVTextWindowView*> all = viewers();
+    if (auto* results = qobject_cast<OVTextWindowView*>(kit_object_find("main/winInfoView", nullptr))) all << results;
+    for (OVTextWindowView* v : all) v->followAntialiasing();
 }
 
 void OVViewerArrayController::prependSelectedView(OVTextWindowView* v)

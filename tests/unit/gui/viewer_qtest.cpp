@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QSet>
 #include <QStackedWidget>
 #include <QTest>
 #include <QToolBar>
@@ -60,6 +61,17 @@ void close_all_viewers()
     view_close_named("_all");
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
+
+// The widgets that were painted while it watched.
+class PaintCounter : public QObject {
+public:
+    QSet<QObject*> painted;
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint) painted.insert(o);
+        return false;
+    }
+};
 
 }  // namespace
 
@@ -293,6 +305,31 @@ private slots:
         QCOMPARE(kit_pref_text("Viewer TB Item Identifiers"), std::string());
         QCOMPARE(c->toolbarItemIdentifiers(), OVViewerWindowController::toolbarDefaultItemIdentifiers());
         QCOMPARE(second->toolbarItemIdentifiers(), OVViewerWindowController::toolbarDefaultItemIdentifiers());
+    }
+
+    // Turning smoothing off draws every page anew in unsmoothed faces,
+    // whose advance stays what it was.
+    void antialiasingRedrawsEveryPage()
+    {
+        kit_pref_set_bool("antialias", true);
+        wininfodf* a = open_viewer(false);
+        wininfodf* b = open_viewer(true);
+        QVERIFY(a && b);
+        for (OVViewerWindowController* c : OVViewerArrayController::windowControllers()) c->window()->show();
+        QCoreApplication::processEvents();
+        const int advance = view_of(a)->advance();
+        QCOMPARE(view_of(a)->textFont().styleStrategy(), QFont::PreferAntialias);
+        PaintCounter paints;
+        view_of(a)->installEventFilter(&paints);
+        view_of(b)->installEventFilter(&paints);
+        kit_pref_set_bool("antialias", false);
+        QCoreApplication::processEvents();
+        for (wininfodf* w : {a, b}) {
+            QCOMPARE(view_of(w)->textFont().styleStrategy(), QFont::NoAntialias);
+            QVERIFY(paints.painted.contains(view_of(w)));
+        }
+        QCOMPARE(view_of(a)->advance(), advance);
+        kit_pref_set_bool("antialias", true);
     }
 
     // The Log items that do not fit the log's state each give their own
