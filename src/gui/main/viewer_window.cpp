@@ -31,6 +31,7 @@
 #include "gui/shell/shell_bootstrap.h"
 #include "gui/shell/shell_loc.h"
 #include "gui/shell/shell_string.h"
+#include "gui/shell/widgets/raised_text_field.h"
 #include "gui/shell/widgets/search_field.h"
 #include "gui/shell/widgets/status_window.h"
 #include "help/viewer/view_links.h"
@@ -409,7 +410,7 @@ void OVViewerWindowController::buildFindPanel(QWidget* parent)
     find_next_ = new QToolButton(find_panel_);
     find_next_->setObjectName("findNext");
     find_next_->setText(QStringLiteral("\u25b6"));
-    find_status_ = new QLabel(find_panel_);
+    find_status_ = new OVRaisedTextField(find_panel_);
     find_status_->setObjectName("findStatus");
     auto* done = new QToolButton(find_panel_);
     done->setObjectName("findDone");
@@ -435,13 +436,8 @@ void OVViewerWindowController::buildBottom(QWidget* parent)
     bottom->setObjectName("bottomBar");
     auto* bl = new QHBoxLayout(bottom);
     bl->setContentsMargins(6, 1, 6, 1);
-    status0_ = new QLabel(bottom);
+    status0_ = new OVRaisedTextField(bottom);
     status0_->setObjectName("status0");
-    QFont small = status0_->font();
-    small.setPointSizeF(std::max(7.0, small.pointSizeF() - 2));
-    small.setBold(true);
-    status0_->setFont(small);
-    find_status_->setFont(small);
     bl->addWidget(status0_, 1);
     // Left to right: dialog, also-see, jump-to, so that the group keeps
     // to the right edge whatever the titles' widths.
