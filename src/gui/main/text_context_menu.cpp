@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <functional>
 
+#include "gui/kit/kit_keys.h"
 #include "gui/main/print_entry.h"
 #include "gui/main/text_window_view.h"
 #include "gui/main/viewer_window.h"
@@ -84,6 +85,11 @@ QMenu* ov_text_context_menu(OVTextWindowView* view, QPoint pos, QPoint global)
                     if (a->objectName() == name) a->trigger();
             });
         }
+        menu->addSeparator();
+    }
+    if (w->kind == WIN_KIND_RESULTS) {
+        // As Ctrl+L in the Command pane: the prompt comes back after the silent command.
+        add("clear", "EDIT_CLEAR_RESULTS", [] { kit_push_command("cls", false); });
         menu->addSeparator();
     }
     add("selectAll", "POPUP_SELECT_ALL", [guard] {

@@ -1,7 +1,8 @@
 // The context menu of a text window's view (the Results or a Viewer page):
 // in a Viewer, Back and Forward while the history has somewhere to go and,
 // over a link, opening it in a new window or tab; then copying a shown
-// selection, Select All, the window's preferences and Print.
+// selection, clearing the Results, Select All, the window's preferences
+// and Print.
 #pragma once
 #include <QPoint>
 
