@@ -27,6 +27,7 @@
 #include "gui/main/viewer_registry.h"
 #include "gui/main/viewer_window.h"
 #include "gui/shell/graph_thumbnail_cell.h"
+#include "gui/shell/shell_delegate.h"
 #include "gui/shell/shell_log_menu.h"
 #include "gui_units.h"
 #include "help/log.h"
@@ -305,6 +306,24 @@ private slots:
         QCOMPARE(kit_pref_text("Viewer TB Item Identifiers"), std::string());
         QCOMPARE(c->toolbarItemIdentifiers(), OVViewerWindowController::toolbarDefaultItemIdentifiers());
         QCOMPARE(second->toolbarItemIdentifiers(), OVViewerWindowController::toolbarDefaultItemIdentifiers());
+    }
+
+    // Close All Viewers is offered only while a Viewer is open, and closes
+    // every one of them, in every window.
+    void closeAllViewersFollowsTheViewers()
+    {
+        OVAppDelegate* d = OVAppDelegate::sharedInstance();
+        QVERIFY(d);
+        QAction item;
+        item.setObjectName("closeAllViewersAction");
+        QVERIFY(!d->validateMenuItem(&item));
+        open_viewer(false);
+        open_viewer(true);
+        QVERIFY(d->validateMenuItem(&item));
+        view_close_named("_all");
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(OVViewerArrayController::windowControllers().isEmpty());
+        QVERIFY(!d->validateMenuItem(&item));
     }
 
     // Turning smoothing off draws every page anew in unsmoothed faces,
