@@ -5,6 +5,7 @@
 #include <QPageSize>
 #include <QPdfWriter>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
@@ -27,6 +28,7 @@
 #include "core/out_record.h"
 #include "gui/kit/kit_defaults.h"
 #include "gui/main/print_text.h"
+#include "gui/main/text_context_menu.h"
 #include "gui/shell/shell_alerts.h"
 #include "gui/shell/shell_bootstrap.h"
 #include "gui/shell/shell_controllers.h"
@@ -410,6 +412,8 @@ void OVTextWindowView::setTextFont(const QFont& font)
     faces_[2].setItalic(true);
     faces_[3] = faces_[1];
     faces_[3].setItalic(true);
+    const QFont::StyleStrategy smooth = kit_pref_bool("antialias") ? QFont::PreferAntialias : QFont::NoAntialias;
+    for (QFont& f : faces_) f.setStyleStrategy(smooth);
     // A styled face the family lacks is synthesised, and measured as the
     // regular face (a stroke adds no advance worth a column).
     synthetic_[0] = false;
@@ -543,6 +547,14 @@ void OVTextWindowView::drawRows(QPainter& p, const QRect& dirty, bool selection)
     }
     painter_ = nullptr;
     w->selecting = saved;
+}
+
+void OVTextWindowView::followAntialiasing()
+{
+    // Smoothing changes no advance: the faces keep their metrics.
+    const QFont::StyleStrategy smooth = kit_pref_bool("antialias") ? QFont::PreferAntialias : QFont::NoAntialias;
+    for (QFont& f : faces_) f.setStyleStrategy(smooth);
+    update();
 }
 
 void OVTextWindowView::paintEvent(QPaintEvent* e)
@@ -748,6 +760,11 @@ void OVTextWindowView::mouseReleaseEvent(QMouseEvent* e)
     if (!wi_ || e->button() != Qt::LeftButton) return;
     const QPoint p = e->position().toPoint();
     win_mouse_up(wi_, (e->modifiers() & Qt::ControlModifier) ? 1 : 0, 0, p.x(), p.y() + scrollOffset());
+}
+
+void OVTextWindowView::contextMenuEvent(QContextMenuEvent* e)
+{
+    if (!ov_text_context_menu(this, e->pos(), e->globalPos())) QWidget::contextMenuEvent(e);
 }
 
 bool OVTextWindowView::handleNavigationKey(QKeyEvent* e)

@@ -70,6 +70,8 @@ public:
     // is drawn synthetically from the regular one (a stroke of 2.5 % of the
     // size for bold, a slant of 0.2 for oblique).
     void setTextFont(const QFont& f);
+    // The faces take the "antialias" preference again and the text is drawn anew.
+    void followAntialiasing();
     const QFont& textFont() const { return faces_[0]; }
     int advance() const { return advance_; }
     bool faceIsSynthetic(int style) const { return synthetic_[style & 3]; }
@@ -133,6 +135,7 @@ protected:
     void mousePressEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
+    void contextMenuEvent(QContextMenuEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     bool event(QEvent* e) override;
     void dragEnterEvent(QDragEnterEvent* e) override;

@@ -12,11 +12,13 @@
 #include <QWidget>
 
 #include "gui/kit/kit_delay.h"
+#include "gui/kit/kit_objects.h"
 #include "gui/kit/kit_defaults.h"
 #include "gui/main/text_window_view.h"
 #include "gui/main/viewer_window.h"
 #include "gui/main/print_entry.h"
 #include "gui/shell/shell_log_menu.h"
+#include "gui/shell/window_menu.h"
 #include "gui/shell/shell_controllers.h"
 #include "gui/shell/shell_alerts.h"
 #include "gui/shell/shell_string.h"
@@ -55,7 +57,10 @@ void sync_window(wininfodf* w)
 
 OVViewerArrayController* OVViewerArrayController::sharedInstance()
 {
-    if (!shared_registry) shared_registry = new OVViewerArrayController;
+    if (!shared_registry) {
+        shared_registry = new OVViewerArrayController;
+        kit_pref_observe("antialias", shared_registry, [] { redrawWindows(); });
+    }
     return shared_registry;
 }
 
@@ -168,7 +173,9 @@ void OVViewerArrayController::destroyViewersInWindow(QWidget* window)
 
 void OVViewerArrayController::redrawWindows()
 {
-    for (OVTextWindowView* v : viewers()) v->update();
+    QList<OVTextWindowView*> all = viewers();
+    if (auto* results = qobject_cast<OVTextWindowView*>(kit_object_find("main/winInfoView", nullptr))) all << results;
+    for (OVTextWindowView* v : all) v->followAntialiasing();
 }
 
 void OVViewerArrayController::prependSelectedView(OVTextWindowView* v)
@@ -345,6 +352,25 @@ void ov_viewer_install()
             if (!c || !w) continue;
             const QString label = c->tabBar()->tabText(c->tabBar()->indexOfIdentifier(v));
             out.push_back({w->kind == WIN_KIND_RESULTS ? label : QStringLiteral("Viewer \u2014 %1").arg(label), v, PRINT_KIND_TEXT});
+        }
+        return out;
+    });
+    shell_set_viewer_lister([] {
+        std::vector<shell_window_entry> out;
+        QWidget* key = kit_key_window();
+        for (OVViewerWindowController* c : OVViewerArrayController::windowControllers()) {
+            OVViewerTabBar* bar = c->tabBar();
+            for (int i = 0; i < bar->count(); ++i) {
+                QPointer<OVViewerWindowController> owner(c);
+                QPointer<QObject> id(bar->identifier(i));
+                out.push_back({bar->tabText(i), c->window() == key && i == bar->currentIndex(), [owner, id] {
+                                   auto* v = qobject_cast<OVTextWindowView*>(id.data());
+                                   if (!owner || !v) return;
+                                   owner->selectTabOf(v);
+                                   ov_window_make_key(owner->window());
+                                   owner->windowDidBecomeKey();
+                               }});
+            }
         }
         return out;
     });

@@ -15,6 +15,8 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWidgetAction>
+#include <algorithm>
 #include <cstring>
 
 #include "gui/kit/kit_alert.h"
@@ -29,6 +31,7 @@
 #include "gui/shell/shell_bootstrap.h"
 #include "gui/shell/shell_loc.h"
 #include "gui/shell/shell_string.h"
+#include "gui/shell/widgets/raised_text_field.h"
 #include "gui/shell/widgets/search_field.h"
 #include "gui/shell/widgets/status_window.h"
 #include "help/viewer/view_links.h"
@@ -152,6 +155,20 @@ OVViewerWindowController::~OVViewerWindowController()
 
 namespace {
 constexpr const char* kViewerFrameKey = "NSWindow Frame Viewer";
+// The Viewer toolbar's items as the user arranged them, by identifier,
+// joined by commas; the main window keeps its own under another key.
+constexpr const char* kViewerToolbarKey = "Viewer TB Item Identifiers";
+constexpr const char* kViewerFlexibleSpace = "FlexibleSpace";
+constexpr const char* kViewerSeparator = "Separator";
+const char* const kViewerItems[] = {"Back", "Forward", "Refresh", "Print", "Find", "Entry", "Search"};
+bool viewer_item_spacer(const QString& id) { return id == QLatin1String(kViewerFlexibleSpace) || id == QLatin1String(kViewerSeparator); }
+bool viewer_item_known(const QString& id)
+{
+    if (viewer_item_spacer(id)) return true;
+    for (const char* k : kViewerItems)
+        if (id == QLatin1String(k)) return true;
+    return false;
+}
 bool applying_settings = false;  // the frames move for the settings, not the user
 }
 
@@ -178,12 +195,16 @@ bool OVViewerWindowController::restoreFrame()
 
 void OVViewerWindowController::applyWindowSettings(bool useDefaults)
 {
-    if (useDefaults) kit_pref_remove(kViewerFrameKey);
+    if (useDefaults) {
+        kit_pref_remove(kViewerFrameKey);
+        kit_pref_remove(kViewerToolbarKey);
+    }
     applying_settings = true;
     QPoint at;
     bool first = true;
     for (OVViewerWindowController* c : QList<OVViewerWindowController*>(OVViewerArrayController::windowControllers())) {
         QMainWindow* w = c->window_;
+        if (useDefaults) c->fillToolbar(toolbarDefaultItemIdentifiers());
         if (useDefaults || !c->restoreFrame()) w->resize(OVViewerArrayController::pageSize() + QSize(16, 120));
         if (first && useDefaults)
             if (QScreen* s = w->screen()) w->move(s->availableGeometry().center() - QPoint(w->width() / 2, w->height() / 2));
@@ -235,7 +256,7 @@ void OVViewerWindowController::buildToolbar()
                             {"VIEWER_TB_FORWARD", "VIEWER_TB_GO_FORWARD", 1001, QStyle::SP_ArrowForward},
                             {"VIEWER_TB_RELOAD_PAGE", "VIEWER_TB_RELOAD_PAGE", 1002, QStyle::SP_BrowserReload}};
     for (int i = 0; i < 3; ++i) {
-        QAction* a = toolbar_->addAction(style->standardIcon(history[i].icon), localizedUIStringForCKey(history[i].label));
+        auto* a = new QAction(style->standardIcon(history[i].icon), localizedUIStringForCKey(history[i].label), toolbar_);
         a->setObjectName("wh_onwm_command");
         a->setData(history[i].tag);
         a->setToolTip(localizedUIStringForCKey(history[i].tip));
@@ -244,16 +265,18 @@ void OVViewerWindowController::buildToolbar()
         kit_action_set_validator(a, [this](QAction* x) { return validateAction(x); });
         connect(a, &QAction::triggered, this, [this, tag] { wh_onwm_command(tag); });
         tb_[i] = a;
+        items_.insert(QString::fromLatin1(kViewerItems[i]), a);
     }
-    QAction* print = toolbar_->addAction(QIcon::fromTheme("document-print", style->standardIcon(QStyle::SP_FileIcon)),
-                                         localizedUIStringForCKey("TB_FILE_PRINT"));
+    auto* print = new QAction(QIcon::fromTheme("document-print", style->standardIcon(QStyle::SP_FileIcon)),
+                              localizedUIStringForCKey("TB_FILE_PRINT"), toolbar_);
+    items_.insert(QStringLiteral("Print"), print);
     print->setObjectName("printDocument");
     print->setShortcut(QKeySequence::Print);
     kit_action_set_validator(print, [this](QAction* x) { return validateAction(x); });
     connect(print, &QAction::triggered, this, [this] { printDocument(); });
-    QAction* find = toolbar_->addAction(
-        QIcon::fromTheme("edit-find", style->standardIcon(QStyle::SP_FileDialogContentsView)),
-        localizedUIStringForCKey("VIEWER_TB_FIND"));
+    auto* find = new QAction(QIcon::fromTheme("edit-find", style->standardIcon(QStyle::SP_FileDialogContentsView)),
+                             localizedUIStringForCKey("VIEWER_TB_FIND"), toolbar_);
+    items_.insert(QStringLiteral("Find"), find);
     find->setObjectName("showFindPanelAction");
     find->setToolTip(localizedUIStringForCKey("VIEWER_TB_FIND_TEXT"));
     find->setShortcut(QKeySequence::Find);
@@ -265,7 +288,9 @@ void OVViewerWindowController::buildToolbar()
     command_field_->setToolTip(localizedUIStringForCKey("VIEWER_TB_COMMAND"));
     command_field_->setMinimumWidth(160);
     command_field_->installEventFilter(this);
-    toolbar_->addWidget(command_field_);
+    auto* entry = new QWidgetAction(toolbar_);
+    entry->setDefaultWidget(command_field_);
+    items_.insert(QStringLiteral("Entry"), entry);
 
     search_field_ = new OVSearchFieldCell(toolbar_);
     search_field_->setObjectName("searchField");
@@ -289,8 +314,86 @@ void OVViewerWindowController::buildToolbar()
     scope->setText(QStringLiteral("\u2315"));
     connect(scope, &QAction::triggered, this,
             [this] { search_menu_->popup(search_field_->mapToGlobal(QPoint(0, search_field_->height()))); });
-    toolbar_->addWidget(search_field_);
+    auto* search = new QWidgetAction(toolbar_);
+    search->setDefaultWidget(search_field_);
+    items_.insert(QStringLiteral("Search"), search);
+    // The keys work while an item is off the toolbar.
+    window_->addAction(print);
+    window_->addAction(find);
     window_->addToolBar(toolbar_);
+    toolbar_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(toolbar_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        auto* menu = new QMenu(toolbar_);
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->setObjectName("viewerToolbarMenu");
+        customizeMenu(menu);
+        menu->popup(toolbar_->mapToGlobal(at));
+    });
+    QStringList ids = QString::fromStdString(kit_pref_text(kViewerToolbarKey)).split(',', Qt::SkipEmptyParts);
+    // A stored list of nothing the toolbar knows is no list.
+    if (std::none_of(ids.begin(), ids.end(), [](const QString& i) { return viewer_item_known(i); }))
+        ids = toolbarDefaultItemIdentifiers();
+    fillToolbar(ids);
+}
+
+QStringList OVViewerWindowController::toolbarDefaultItemIdentifiers()
+{
+    return {"Back", "Forward", "Refresh", "Print", "Find", "Entry", "Search"};
+}
+
+QStringList OVViewerWindowController::toolbarAllowedItemIdentifiers()
+{
+    return {"Back", "Forward", "Refresh", "Print", "Find", "Search", kViewerFlexibleSpace, kViewerSeparator};
+}
+
+void OVViewerWindowController::setToolbarItemIdentifiers(const QStringList& ids)
+{
+    fillToolbar(ids);
+    kit_pref_set_text(kViewerToolbarKey, shown_ids_.join(',').toUtf8().constData());
+}
+
+void OVViewerWindowController::customizeMenu(QMenu* menu)
+{
+    // One check item per item the palette offers (the command field is not
+    // one of them); a checked one shows.
+    for (const QString& id : toolbarAllowedItemIdentifiers()) {
+        if (viewer_item_spacer(id)) continue;
+        QAction* a = menu->addAction(items_.value(id)->text());
+        a->setObjectName(QStringLiteral("customize/") + id);
+        a->setCheckable(true);
+        a->setChecked(shown_ids_.contains(id));
+        connect(a, &QAction::toggled, this, [this, id](bool on) {
+            QStringList ids = shown_ids_;
+            if (on && !ids.contains(id)) ids << id;
+            if (!on) ids.removeAll(id);
+            setToolbarItemIdentifiers(ids);
+        });
+    }
+}
+
+void OVViewerWindowController::fillToolbar(const QStringList& wanted)
+{
+    // The items stay the controller's; separators and springs are made anew.
+    for (QAction* a : toolbar_->actions()) {
+        toolbar_->removeAction(a);
+        if (!std::count(items_.begin(), items_.end(), a)) delete a;
+    }
+    shown_ids_.clear();
+    for (const QString& id : wanted) {
+        if (!viewer_item_known(id)) continue;  // an unknown identifier yields no item
+        // Each item once; springs and separators as often as they are asked for.
+        if (shown_ids_.contains(id) && !viewer_item_spacer(id)) continue;
+        shown_ids_ << id;
+        if (id == QLatin1String(kViewerSeparator)) {
+            toolbar_->addSeparator();
+        } else if (id == QLatin1String(kViewerFlexibleSpace)) {
+            auto* spring = new QWidget(toolbar_);
+            spring->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+            toolbar_->addWidget(spring);
+        } else {
+            toolbar_->addAction(items_.value(id));
+        }
+    }
 }
 
 void OVViewerWindowController::buildFindPanel(QWidget* parent)
@@ -307,7 +410,7 @@ void OVViewerWindowController::buildFindPanel(QWidget* parent)
     find_next_ = new QToolButton(find_panel_);
     find_next_->setObjectName("findNext");
     find_next_->setText(QStringLiteral("\u25b6"));
-    find_status_ = new QLabel(find_panel_);
+    find_status_ = new OVRaisedTextField(find_panel_);
     find_status_->setObjectName("findStatus");
     auto* done = new QToolButton(find_panel_);
     done->setObjectName("findDone");
@@ -333,13 +436,8 @@ void OVViewerWindowController::buildBottom(QWidget* parent)
     bottom->setObjectName("bottomBar");
     auto* bl = new QHBoxLayout(bottom);
     bl->setContentsMargins(6, 1, 6, 1);
-    status0_ = new QLabel(bottom);
+    status0_ = new OVRaisedTextField(bottom);
     status0_->setObjectName("status0");
-    QFont small = status0_->font();
-    small.setPointSizeF(std::max(7.0, small.pointSizeF() - 2));
-    small.setBold(true);
-    status0_->setFont(small);
-    find_status_->setFont(small);
     bl->addWidget(status0_, 1);
     // Left to right: dialog, also-see, jump-to, so that the group keeps
     // to the right edge whatever the titles' widths.

@@ -4,7 +4,9 @@
 // bar over the tabs, the dialog, also-see and jump-to link menus, the status
 // text, and sizing in whole rows and columns of the page's font.
 #pragma once
+#include <QHash>
 #include <QMainWindow>
+#include <QStringList>
 #include <QPointer>
 #include <QTabBar>
 
@@ -130,6 +132,16 @@ public:
     void validateCloseItems();
     QAction* action(const char* name) const;
     QAction* toolbarItem(int tag) const;
+    // The toolbar's items by identifier ("Back", "Forward", "Refresh",
+    // "Print", "Find", "Entry", "Search", "FlexibleSpace", "Separator"),
+    // kept under "Viewer TB Item Identifiers"; unknown identifiers and
+    // repeated items are left out. The customisation menu (the toolbar's
+    // context menu) offers the allowed ones but the command field.
+    static QStringList toolbarDefaultItemIdentifiers();
+    static QStringList toolbarAllowedItemIdentifiers();
+    QStringList toolbarItemIdentifiers() const { return shown_ids_; }
+    void setToolbarItemIdentifiers(const QStringList& ids);
+    void customizeMenu(QMenu* menu);
     // Enables the toolbar button of the tag while the tab is the selected one.
     void setToolbarItemEnabled(bool on, const QObject* tab, int tag);
 
@@ -162,6 +174,7 @@ protected:
 
 private:
     void buildToolbar();
+    void fillToolbar(const QStringList& ids);
     void buildFindPanel(QWidget* parent);
     void buildBottom(QWidget* parent);
     QAction* addWindowAction(const char* name, const QKeySequence& keys, std::function<void()> fn);
@@ -185,6 +198,8 @@ private:
     QToolButton* link_buttons_[3] = {nullptr, nullptr, nullptr};
     QMenu* link_menus_[3] = {nullptr, nullptr, nullptr};
     QAction* tb_[3] = {nullptr, nullptr, nullptr};
+    QHash<QString, QAction*> items_;  // every toolbar item, shown or not
+    QStringList shown_ids_;
     bool selecting_ = false;
 };
 

@@ -391,6 +391,8 @@ void OVPrefsGraphView::acceptPrefs()
     if (!font.isEmpty() && font != QString::fromUtf8(gr_screen.f.face)) {
         getOrvelString(font, gr_screen.f.face, sizeof gr_screen.f.face);
         gr_gscreen_save();
+        // The graph windows draw anew in the new face.
+        kit_post(kGraphFontChangedNotification);
     }
     set_copycolor = clipboardColor_->currentIndex() >= 0 ? clipboardColor_->currentIndex() : 0;
     gr_gpct.mag = clipboardOverallMag_->text().toInt();

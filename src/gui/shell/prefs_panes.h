@@ -79,6 +79,11 @@ private:
     winschemedf oldscheme_[WIN_SCHEMES][WIN_PENS];
 };
 
+// Posted when the graph pane's OK changed the screen's font face: the
+// engine keeps no list of graphs to redraw, so every window that shows one
+// observes this and draws it again.
+constexpr const char* kGraphFontChangedNotification = "OVGraphFontChangedNotification";
+
 class OVPrefsGraphView : public OVPrefsPane {
 public:
     explicit OVPrefsGraphView(QWidget* parent = nullptr);
@@ -87,6 +92,7 @@ public:
     // when none are found.
     bool populateButtonWithScheme(QComboBox* box);
     void acceptPrefs();
+    QComboBox* windowFont() const { return windowFont_; }
 
 private:
     QComboBox* windowScheme_;

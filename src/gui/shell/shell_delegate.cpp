@@ -33,6 +33,7 @@
 #include "core/temp_names.h"
 #include "unicode/loc_tables.h"
 #include "core/prefs.h"
+#include "help/viewer/view_windows.h"
 #include "help/win_copy.h"
 #include "core/settings.h"
 #include "core/startup.h"
@@ -318,6 +319,7 @@ void OVAppDelegate::buildMenus(QMenuBar* bar)
                 else if (name == "variablesManager" && gui_vars_hooks.open_manager) gui_vars_hooks.open_manager();
                 else if (name == "manageValueLabelAction" && gui_vars_hooks.open_label_manager)
                     gui_vars_hooks.open_label_manager();
+                else if (name == "closeAllViewersAction") view_close_named("_all");
             });
             if (name == "quitOrvel") a->setShortcut(QKeySequence(QStringLiteral("Ctrl+Q")));
         }
@@ -349,8 +351,8 @@ bool OVAppDelegate::validateMenuItem(QAction* a)
     if (n == "saveDocument") a->setText(actionTitle(localizedMacMenuStringForCKey("FILE_SAVE")));
     if (n == "newDofile") a->setText(actionTitle(localizedMacMenuStringForCKey("FILE_NEW_DOFILE")));
     // The windows these open come with later parts of the program.
-    if (n == "newDofile" || n == "handleViewerItem" || n == "closeAllViewersAction" ||
-        n == "selectTopGraphAction" || n == "closeAllGraphsAction")
+    if (n == "closeAllViewersAction") return view_first() != nullptr;
+    if (n == "newDofile" || n == "handleViewerItem" || n == "selectTopGraphAction" || n == "closeAllGraphsAction")
         return false;
     // Nothing to manage without variables.
     if (n == "variablesManager") return ds_K > 0;

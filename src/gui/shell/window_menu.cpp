@@ -17,6 +17,8 @@ namespace {
 
 OVWindowMenuDelegate* wm_shared = nullptr;
 shell_data_editor wm_editor;
+std::function<std::vector<shell_window_entry>()> wm_viewers;
+std::vector<shell_window_entry> wm_listed;  // what the menu's Viewer items stand for
 
 int wm_editor_mode() { return wm_editor.mode ? wm_editor.mode() : -1; }
 
@@ -32,6 +34,7 @@ bool wm_main_in_front()
 }  // namespace
 
 void shell_set_data_editor(shell_data_editor de) { wm_editor = std::move(de); }
+void shell_set_viewer_lister(std::function<std::vector<shell_window_entry>()> list) { wm_viewers = std::move(list); }
 
 OVWindowMenuDelegate* OVWindowMenuDelegate::sharedInstance() { return wm_shared; }
 OVWindowMenuDelegate::OVWindowMenuDelegate() { wm_shared = this; }
@@ -69,6 +72,7 @@ void OVWindowMenuDelegate::awakeFromNib(QMenu* m)
         kit_action_set_validator(a, [this](QAction* x) { return validateMenuItem(x); });
         QObject::connect(a, &QAction::triggered, a, it.run);
     }
+    QObject::connect(m, &QMenu::aboutToShow, m, [this, m] { menuNeedsUpdate(m); });
     // The layout items live on the main window (so that they work from the
     // keyboard wherever the menu is); the menu lists them as well.
     if (QWidget* main = shell_main_window()) {
@@ -119,6 +123,35 @@ void OVWindowMenuDelegate::SelectTopDofile()
     if (dc && dc->findFirstDocument()) return;
     // A new untitled document: the command the script editor opens with.
     kit_push_command("doedit", false);
+}
+
+void OVWindowMenuDelegate::menuNeedsUpdate(QMenu* m)
+{
+    for (QAction* a : m->actions())
+        if (a->objectName() == QLatin1String("tabbedWindowAction")) delete a;
+    wm_listed = wm_viewers ? wm_viewers() : std::vector<shell_window_entry>{};
+    const QList<QAction*> all = m->actions();
+    QAction* before = nullptr;
+    for (qsizetype i = 0; i < all.size(); ++i)
+        if (all[i]->objectName() == QLatin1String("closeAllViewersAction")) before = all.value(i + 1);
+    for (size_t i = 0; i < wm_listed.size(); ++i) {
+        auto* a = new QAction(wm_listed[i].title, m);
+        a->setObjectName("tabbedWindowAction");
+        a->setData(static_cast<int>(i));
+        a->setCheckable(true);
+        a->setChecked(wm_listed[i].front);
+        // The page is looked up again when chosen: it may be gone by then.
+        const int at = static_cast<int>(i);
+        QObject::connect(a, &QAction::triggered, a, [at] {
+            const std::vector<shell_window_entry> now = wm_viewers ? wm_viewers() : std::vector<shell_window_entry>{};
+            if (at < static_cast<int>(now.size()) && at < static_cast<int>(wm_listed.size()) &&
+                now[at].title == wm_listed[at].title && now[at].bring)
+                now[at].bring();
+        });
+        // Checked state is the menu's own, not the validation's.
+        kit_action_set_validator(a, [](QAction*) { return true; });
+        m->insertAction(before, a);
+    }
 }
 
 bool OVWindowMenuDelegate::validateMenuItem(QAction* a) const

@@ -3,7 +3,9 @@
 // Variables Manager and the script editor; the item of the window in front
 // is checked.
 #pragma once
+#include <QString>
 #include <functional>
+#include <vector>
 
 class QAction;
 class QMenu;
@@ -16,6 +18,16 @@ struct shell_data_editor {
     std::function<bool()> is_front;  // its window is the key one
 };
 void shell_set_data_editor(shell_data_editor de);
+
+// One open Viewer page as the Window menu lists it: its title, whether it
+// is the page in front (the selected tab of the key window), and what
+// brings it forward. The Viewer windows hand in the lister.
+struct shell_window_entry {
+    QString title;
+    bool front = false;
+    std::function<void()> bring;
+};
+void shell_set_viewer_lister(std::function<std::vector<shell_window_entry>()> list);
 
 class OVWindowMenuDelegate {
 public:
@@ -36,6 +48,9 @@ public:
     static void showDataBrowser();
     static void SelectTopDofile();
     bool validateMenuItem(QAction* a) const;
+    // Lists the open Viewers after "Close All Viewers", each item
+    // (tabbedWindowAction, tagged by its place) bringing its page forward.
+    void menuNeedsUpdate(QMenu* windowMenu);
     // The main window's two layout items, shown in the menu too.
     QAction* widescreenViewMenuItem() const { return widescreen_; }
     QAction* combinedViewMenuItem() const { return combined_; }

@@ -75,3 +75,10 @@ type set httpproxypw hunter2
 key Return
 wait
 show main/reviewView
+# The Results' context menu clears them; it offers no Viewer items.
+rclick main/winInfoView
+show menu/textContextMenu
+menu clear
+wait
+show main/winInfoView
+key Escape

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QComboBox>
 #include <QMenu>
 #include <QTest>
 #include <map>
@@ -14,6 +15,9 @@
 #include "core/strutil.h"
 #include "gui/kit/kit_alert.h"
 #include "gui/kit/kit_defaults.h"
+#include "gui/kit/kit_notify.h"
+#include "gui/shell/prefs_panes.h"
+#include "graph/gr_settings.h"
 #include "gui/shell/prefs_defaults.h"
 #include "gui/shell/prefs_object.h"
 #include "gui/shell/prefs_sets.h"
@@ -52,6 +56,13 @@ std::string text_of(const char* group, const char* name)
 }
 
 }  // namespace
+
+bool has_posted(const char* name)
+{
+    for (const std::string& n : kit_posted_take())
+        if (n == name) return true;
+    return false;
+}
 
 class PrefsTest : public QObject {
     Q_OBJECT
@@ -341,6 +352,25 @@ private slots:
         OVPreferences::unobserve(this);
         QCOMPARE(heard, 1);
         QCOMPARE(kit_pref_text("NSWindow Frame During"), std::string());
+    }
+
+    // OK in the graph pane tells the graph windows when, and only when, the
+    // font face changed.
+    void aNewGraphFontIsPostedToTheGraphWindows()
+    {
+        const std::string before = gr_screen.f.face;
+        OVPrefsGraphView pane;
+        pane.paneWillShow();
+        QComboBox* font = pane.windowFont();
+        QVERIFY(font->count() > 1);
+        kit_posted_take();
+        pane.acceptPrefs();
+        QVERIFY(!has_posted(kGraphFontChangedNotification));
+        font->setCurrentIndex(font->currentIndex() == 0 ? 1 : 0);
+        pane.acceptPrefs();
+        QVERIFY(has_posted(kGraphFontChangedNotification));
+        QCOMPARE(QString::fromUtf8(gr_screen.f.face), font->currentText());
+        str_lcopy(gr_screen.f.face, before.c_str(), sizeof gr_screen.f.face);
     }
 
     void lastDirectoryOnlyWhenAsked()

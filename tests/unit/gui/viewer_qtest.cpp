@@ -5,13 +5,17 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QSet>
 #include <QStackedWidget>
 #include <QTest>
+#include <QToolBar>
 #include <QToolButton>
+#include <QWidgetAction>
 #include <cstring>
 #include <memory>
 
@@ -23,6 +27,7 @@
 #include "gui/main/viewer_registry.h"
 #include "gui/main/viewer_window.h"
 #include "gui/shell/graph_thumbnail_cell.h"
+#include "gui/shell/shell_delegate.h"
 #include "gui/shell/shell_log_menu.h"
 #include "gui_units.h"
 #include "help/log.h"
@@ -57,6 +62,17 @@ void close_all_viewers()
     view_close_named("_all");
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
+
+// The widgets that were painted while it watched.
+class PaintCounter : public QObject {
+public:
+    QSet<QObject*> painted;
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint) painted.insert(o);
+        return false;
+    }
+};
 
 }  // namespace
 
@@ -236,6 +252,103 @@ private slots:
         QCOMPARE(kit_pref_text("NSWindow Frame Viewer"), std::string());
         QCOMPARE(first->window()->size(), OVViewerArrayController::pageSize() + QSize(16, 120));
         QCOMPARE(first->window()->pos(), second->window()->pos() + QPoint(22, 22));
+    }
+
+    // The toolbar keeps its arrangement under its own key: unknown and
+    // repeated items are left out, the customisation menu offers all but the
+    // command field, a new window takes the stored list, and the factory
+    // settings give the default items back.
+    void toolbarItemsAreKeptAndCustomised()
+    {
+        kit_pref_remove("Viewer TB Item Identifiers");
+        open_viewer(false);
+        OVViewerWindowController* c = OVViewerArrayController::windowControllers().front();
+        QCOMPARE(c->toolbarItemIdentifiers(), OVViewerWindowController::toolbarDefaultItemIdentifiers());
+        c->setToolbarItemIdentifiers({"Back", "Separator", "Nonsense", "Back", "Separator", "Entry"});
+        QCOMPARE(c->toolbarItemIdentifiers(), (QStringList{"Back", "Separator", "Separator", "Entry"}));
+        QCOMPARE(kit_pref_text("Viewer TB Item Identifiers"), std::string("Back,Separator,Separator,Entry"));
+        QCOMPARE(kit_pref_text("TB Item Identifiers"), std::string());  // the main window's stays apart
+        // An item off the toolbar keeps its field and its keys.
+        auto* bar = c->window()->findChild<QToolBar*>("Viewer Toolbar");
+        const auto on_bar = [bar](QWidget* field) {
+            for (QAction* a : bar->actions())
+                if (auto* wa = qobject_cast<QWidgetAction*>(a); wa && wa->defaultWidget() == field) return true;
+            return false;
+        };
+        QVERIFY(on_bar(c->keyedithwnd()));
+        QVERIFY(!on_bar(c->searchField()));
+        QVERIFY(c->searchField());
+        QVERIFY(c->action("showFindPanelAction"));
+
+        QMenu menu;
+        c->customizeMenu(&menu);
+        QVERIFY(!menu.findChild<QAction*>("customize/Entry"));
+        QVERIFY(menu.findChild<QAction*>("customize/Back")->isChecked());
+        QAction* search = menu.findChild<QAction*>("customize/Search");
+        QVERIFY(search && !search->isChecked());
+        search->trigger();
+        QCOMPARE(c->toolbarItemIdentifiers().last(), QString("Search"));
+        QVERIFY(on_bar(c->searchField()));
+        menu.findChild<QAction*>("customize/Back")->trigger();
+        QVERIFY(!c->toolbarItemIdentifiers().contains("Back"));
+
+        open_viewer(true);
+        OVViewerWindowController* second = OVViewerArrayController::windowControllers().front();
+        QVERIFY(second != c);
+        QCOMPARE(second->toolbarItemIdentifiers(), c->toolbarItemIdentifiers());
+        // A stored list of nothing known is no list.
+        kit_pref_set_text("Viewer TB Item Identifiers", "x,y");
+        open_viewer(true);
+        QCOMPARE(OVViewerArrayController::windowControllers().front()->toolbarItemIdentifiers(),
+                 OVViewerWindowController::toolbarDefaultItemIdentifiers());
+        kit_pref_set_text("Viewer TB Item Identifiers", "Back");
+        OVViewerWindowController::applyWindowSettings(true);
+        QCOMPARE(kit_pref_text("Viewer TB Item Identifiers"), std::string());
+        QCOMPARE(c->toolbarItemIdentifiers(), OVViewerWindowController::toolbarDefaultItemIdentifiers());
+        QCOMPARE(second->toolbarItemIdentifiers(), OVViewerWindowController::toolbarDefaultItemIdentifiers());
+    }
+
+    // Close All Viewers is offered only while a Viewer is open, and closes
+    // every one of them, in every window.
+    void closeAllViewersFollowsTheViewers()
+    {
+        OVAppDelegate* d = OVAppDelegate::sharedInstance();
+        QVERIFY(d);
+        QAction item;
+        item.setObjectName("closeAllViewersAction");
+        QVERIFY(!d->validateMenuItem(&item));
+        open_viewer(false);
+        open_viewer(true);
+        QVERIFY(d->validateMenuItem(&item));
+        view_close_named("_all");
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(OVViewerArrayController::windowControllers().isEmpty());
+        QVERIFY(!d->validateMenuItem(&item));
+    }
+
+    // Turning smoothing off draws every page anew in unsmoothed faces,
+    // whose advance stays what it was.
+    void antialiasingRedrawsEveryPage()
+    {
+        kit_pref_set_bool("antialias", true);
+        wininfodf* a = open_viewer(false);
+        wininfodf* b = open_viewer(true);
+        QVERIFY(a && b);
+        for (OVViewerWindowController* c : OVViewerArrayController::windowControllers()) c->window()->show();
+        QCoreApplication::processEvents();
+        const int advance = view_of(a)->advance();
+        QCOMPARE(view_of(a)->textFont().styleStrategy(), QFont::PreferAntialias);
+        PaintCounter paints;
+        view_of(a)->installEventFilter(&paints);
+        view_of(b)->installEventFilter(&paints);
+        kit_pref_set_bool("antialias", false);
+        QCoreApplication::processEvents();
+        for (wininfodf* w : {a, b}) {
+            QCOMPARE(view_of(w)->textFont().styleStrategy(), QFont::NoAntialias);
+            QVERIFY(paints.painted.contains(view_of(w)));
+        }
+        QCOMPARE(view_of(a)->advance(), advance);
+        kit_pref_set_bool("antialias", true);
     }
 
     // The Log items that do not fit the log's state each give their own
