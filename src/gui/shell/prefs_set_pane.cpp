@@ -189,6 +189,7 @@ QList<int> OVPrefsSetPane::selectedRows() const
 
 void OVPrefsSetPane::reload(const QList<int>& select)
 {
+    ++reload_count_;
     loading_ = true;
     names_ = sorted_sets();
     fill_names(tableView_, names_, true);
@@ -295,9 +296,11 @@ void OVPrefsSetPane::renamed(QTableWidgetItem* item)
     }
     // Reloaded after the edit has ended, as the table is still in it.
     const QString shown = name.isEmpty() ? from : name;
+    const int count = reload_count_;
     QMetaObject::invokeMethod(
         this,
-        [this, shown] {
+        [this, shown, count] {
+            if (reload_count_ != count) return;  // the list was read again meanwhile
             reload();
             const int row = static_cast<int>(names_.indexOf(shown));
             if (row >= 0) tableView_->selectRow(row);

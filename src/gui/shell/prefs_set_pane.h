@@ -41,6 +41,9 @@ private:
     QPushButton* replaceButton_;
     QStringList names_;
     bool loading_ = false;
+    // Counts the reloads, so that one queued after a rename is dropped when
+    // another came first (it would end an edit begun since).
+    int reload_count_ = 0;
 };
 
 class OVPrefsSaveWindowController : public QDialog {
