@@ -23,6 +23,8 @@
 #include "gui/main/command_view.h"
 #include "gui/main/properties_pane.h"
 #include "gui/main/notes_dialog.h"
+#include "gui/main/pane_layout.h"
+#include "gui/main/vars_layout.h"
 #include "gui/main/vars_manager.h"
 #include "gui/main/vars_model.h"
 #include "gui/main/vars_refresh.h"
@@ -91,6 +93,12 @@ OVVariablesView::OVVariablesView(QWidget* parent) : QTableView(parent), controll
     setColumnHidden(VC_CHECKED, true);
     setColumnHidden(VC_NOTES, true);
     restoreColumnDefaults();
+    // The layout the user left comes back; from then on every move, resize
+    // and toggle of a column is kept.
+    vars_restore_columns(kVariablesViewColumnsKey, horizontalHeader(), VC_NAME, VC_ICON);
+    layout_kept_ = true;
+    connect(horizontalHeader(), &QHeaderView::sectionMoved, this, [this] { saveColumnLayout(); });
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this] { saveColumnLayout(); });
     // The rows reload as a whole after a command: the selection is kept by
     // row number, cut to the rows that still exist.
     connect(controller_, &QAbstractItemModel::modelAboutToBeReset, this, [this] { kept_ = selectedRows(); });
@@ -318,7 +326,13 @@ void OVVariablesView::toggleColumn(int column)
 {
     if (column == VC_ICON || column == VC_NAME) return;
     setColumnHidden(column, !isColumnHidden(column));
+    saveColumnLayout();
     if (shared_vars_pane && shared_vars_pane->variablesView() == this) shared_vars_pane->setSearchPredicate();
+}
+
+void OVVariablesView::saveColumnLayout()
+{
+    if (layout_kept_) vars_save_columns(kVariablesViewColumnsKey, horizontalHeader());
 }
 
 void OVVariablesView::restoreColumnDefaults()
@@ -327,6 +341,7 @@ void OVVariablesView::restoreColumnDefaults()
     for (const column_default& c : kColumns) setColumnHidden(c.column, c.hidden);
     setColumnWidth(VC_ICON, 18);
     setColumnWidth(VC_NAME, 126);
+    saveColumnLayout();
     if (shared_vars_pane && shared_vars_pane->variablesView() == this) shared_vars_pane->setSearchPredicate();
 }
 
@@ -466,7 +481,7 @@ OVVariablesContainerViewController::OVVariablesContainerViewController(QWidget* 
     button_->setText(QStringLiteral("\u25a4"));
     bl->addWidget(button_);
     layout->addWidget(bar);
-    split_ = new QSplitter(Qt::Vertical, this);
+    split_ = new OVSplitView(Qt::Vertical, QStringLiteral("Variables Split View"), this);
     split_->setObjectName("Variables/splitView");
     split_->setHandleWidth(1);
     vars_ = new OVVariablesViewController(split_);
@@ -495,6 +510,12 @@ void OVVariablesContainerViewController::restoreState()
     props_->setVisible(!collapsed);
     button_->setToolTip(localizedUIStringForCKey(collapsed ? "VARIABLES_BTN_SHOW_VAR_PROP_TIP"
                                                            : "VARIABLES_BTN_HIDE_VAR_PROP_TIP"));
+    // The heights the user left; a divider moved is kept at once.
+    split_->restoreState_();
+    if (!split_connected_) {
+        split_connected_ = true;
+        connect(split_, &QSplitter::splitterMoved, this, [this] { split_->saveState_(); });
+    }
 }
 
 void OVVariablesContainerViewController::toggleAction()

@@ -13,6 +13,7 @@ class QAction;
 class QLabel;
 class QLineEdit;
 class QSplitter;
+class OVSplitView;
 class QToolButton;
 class OVVariablesArrayController;
 struct OVVariablesObject;
@@ -35,6 +36,8 @@ public:
     void sendVarlist();
     void toggleColumn(int column);
     void restoreColumnDefaults();
+    // Keeps the columns' order, widths and visibility for the next pane.
+    void saveColumnLayout();
     // Header clicks cycle ascending, descending, dataset order.
     void headerClicked(int column);
 
@@ -50,6 +53,7 @@ private:
     void keepOrDrop(bool keep);
     OVVariablesArrayController* controller_;
     std::vector<int> kept_;  // the selected rows while the rows reload
+    bool layout_kept_ = false;  // off while the stored layout is read
 };
 
 class OVVariablesViewController : public QWidget {
@@ -86,7 +90,8 @@ public:
 private:
     OVVariablesViewController* vars_;
     QWidget* props_;
-    QSplitter* split_;
+    OVSplitView* split_;
+    bool split_connected_ = false;
     QToolButton* button_;
 };
 

@@ -16,12 +16,14 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QSplitter>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <cstdlib>
 
 #include "gui/kit/kit_defaults.h"
+#include "gui/main/vars_layout.h"
 #include "gui/kit/kit_notify.h"
 #include "gui/kit/kit_objects.h"
 #include "gui/main/command_view.h"
@@ -88,6 +90,11 @@ OVVariablesEditorView::OVVariablesEditorView(OVVariablesEditorViewController* ow
     setColumnHidden(VC_CHECKED, true);
     const int widths[VC_COUNT] = {0, 20, 120, 200, 60, 70, 90, 50};
     for (int c = 0; c < VC_COUNT; ++c) setColumnWidth(c, widths[c]);
+    // The columns as the user left them in the last Manager.
+    vars_restore_columns(kVariablesEditorColumnsKey, horizontalHeader(), VC_NAME, -1);
+    auto keep = [this] { vars_save_columns(kVariablesEditorColumnsKey, horizontalHeader()); };
+    connect(horizontalHeader(), &QHeaderView::sectionMoved, this, keep);
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, keep);
     // The rows reload as a whole after a command: the selection is kept by
     // row number and then cut to the rows that still exist.
     connect(controller_, &QAbstractItemModel::modelAboutToBeReset, this, [this] { kept_ = selectedRowsSorted(); });
@@ -157,6 +164,7 @@ void OVVariablesEditorView::restoreColumnDefaults()
         const int from = horizontalHeader()->visualIndex(kManagerColumns[i]);
         horizontalHeader()->moveSection(from, i + 1);
     }
+    vars_save_columns(kVariablesEditorColumnsKey, horizontalHeader());
 }
 
 void OVVariablesEditorView::mousePressEvent(QMouseEvent* e)
@@ -619,7 +627,11 @@ OVVariablesEditorWindowController::OVVariablesEditorWindowController() : QWidget
     layout->setContentsMargins(0, 0, 0, 0);
     content_ = new OVVariablesEditorViewController(this);
     layout->addWidget(content_);
-    resize(821, 379);
+    // The frame the last Manager had; the first one is centred.
+    if (!vars_restore_manager_frame(this)) {
+        resize(821, 379);
+        if (QScreen* sc = screen()) move(sc->availableGeometry().center() - QPoint(821 / 2, 379 / 2));
+    }
     // The window's own Close (Ctrl+W), which asks about pending edits.
     auto* close_action = new QAction(vm_ui("FILE_CLOSE"), this);
     close_action->setObjectName("performClose");
@@ -656,6 +668,18 @@ void OVVariablesEditorWindowController::propertyChangedAlert(QWidget* window, st
     };
     gui_sheet_alert_critical(vm_ex("VARMANAGER_MSGBOX_ONE_OR_MORE_VARS_MODIFIED"), vm_ex("BTN_APPLY"), vm_ex("BTN_CANCEL"),
                              vm_ex("BTN_DONT_APPLY"), window, then, vm_ex("VARMANAGER_MSGBOX_CONFIRM_APPLY_CHANGES"));
+}
+
+void OVVariablesEditorWindowController::moveEvent(QMoveEvent* e)
+{
+    QWidget::moveEvent(e);
+    vars_save_manager_frame(this);
+}
+
+void OVVariablesEditorWindowController::resizeEvent(QResizeEvent* e)
+{
+    QWidget::resizeEvent(e);
+    vars_save_manager_frame(this);
 }
 
 void OVVariablesEditorWindowController::closeEvent(QCloseEvent* e)
