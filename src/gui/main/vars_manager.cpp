@@ -30,6 +30,7 @@
 #include "gui/main/format_dialogs.h"
 #include "gui/main/label_dialog.h"
 #include "gui/main/notes_dialog.h"
+#include "gui/main/print_entry.h"
 #include "gui/main/vars_model.h"
 #include "gui/shell/shell_alerts.h"
 #include "gui/shell/shell_loc.h"
@@ -99,6 +100,13 @@ OVVariablesEditorView::OVVariablesEditorView(OVVariablesEditorViewController* ow
     // row number and then cut to the rows that still exist.
     connect(controller_, &QAbstractItemModel::modelAboutToBeReset, this, [this] { kept_ = selectedRowsSorted(); });
     connect(controller_, &QAbstractItemModel::modelReset, this, [this] { manageSelections(); });
+    // The window's Print (Ctrl+P): the table in pages, the titles on each.
+    auto* print = new QAction(localizedMenuStringForCKey("FILE_PRINT"), this);
+    print->setObjectName("printDocument");
+    print->setShortcut(QKeySequence(QStringLiteral("Ctrl+P")));
+    print->setShortcutContext(Qt::WindowShortcut);
+    connect(print, &QAction::triggered, this, [this] { printDocument(); });
+    addAction(print);
 }
 
 std::vector<int> OVVariablesEditorView::selectedRowsSorted() const
@@ -224,7 +232,14 @@ void OVVariablesEditorView::contextMenuEvent(QContextMenuEvent* e)
     add("managerSelectAll", "POPUP_SELECT_ALL", rows, [this] { selectAll(); });
     menu->addSeparator();
     add("managerSendTo", "POPOP_SEND_VARLIST_TO_COMMAND_WINDOW", any, [this] { owner_->sendTo(); });
+    menu->addSeparator();
+    add("managerPrint", "FILE_PRINT", rows, [this] { printDocument(); });
     menu->popup(e->globalPos());
+}
+
+void OVVariablesEditorView::printDocument()
+{
+    if (model()->rowCount() > 0) gui_print_view(this, PRINT_KIND_TABLE);
 }
 
 // ---- the panel ------------------------------------------------------------------------------

@@ -30,6 +30,8 @@ public:
     void headerClicked(int column);
     void restoreColumnDefaults();
     bool propertiesChangedAlertUp() const { return alert_up_; }
+    // Prints the table (nothing without rows).
+    void printDocument();
 
 protected:
     void mousePressEvent(QMouseEvent* e) override;
