@@ -24,10 +24,12 @@
 #include "gui/main/properties_pane.h"
 #include "gui/main/notes_dialog.h"
 #include "gui/main/pane_layout.h"
+#include "gui/main/vars_icons.h"
 #include "gui/main/vars_layout.h"
 #include "gui/main/vars_manager.h"
 #include "gui/main/vars_model.h"
 #include "gui/main/vars_refresh.h"
+#include "gui/shell/prefs_window.h"
 #include "gui/shell/shell_alerts.h"
 #include "gui/shell/shell_delegate.h"
 #include "gui/shell/shell_loc.h"
@@ -90,6 +92,10 @@ OVVariablesView::OVVariablesView(QWidget* parent) : QTableView(parent), controll
     // The header's menu shows and hides the columns that have a title and
     // restores the defaults.
     horizontalHeader()->installEventFilter(this);
+    // The arrow shows on the row under the mouse, so the pane follows it.
+    setMouseTracking(true);
+    viewport()->setMouseTracking(true);
+    setItemDelegateForColumn(VC_ICON, new OVVariablesIconDelegate(this));
     setColumnHidden(VC_CHECKED, true);
     setColumnHidden(VC_NOTES, true);
     restoreColumnDefaults();
@@ -249,7 +255,43 @@ void OVVariablesView::contextMenuEvent(QContextMenuEvent* e)
     menu->addSeparator();
     add("variablesSendVarlist", localizedMenuStringForCKey("POPOP_SEND_VARLIST_TO_COMMAND_WINDOW"), selected,
         [this] { sendVarlist(); });
+    menu->addSeparator();
+    // The Windows pane of the Preferences, as the other panes' menus open it.
+    add("variablesPreferences", localizedMacMenuStringForCKey("EDIT_PREFERENCES"), vp_interface_free(),
+        [] { OVPrefsWindowController::runWithPreferenceIndex(2); });
     menu->popup(e->globalPos());
+}
+
+int OVVariablesView::arrowStateAt(int row) const
+{
+    const bool selected = row >= 0 && selectionModel() && selectionModel()->isRowSelected(row, {});
+    return vars_arrow_state_for(row, selected, hover_row_, hover_col_, VC_ICON);
+}
+
+void OVVariablesView::setHover(int row, int col)
+{
+    if (row == hover_row_ && col == hover_col_) return;
+    const int old = hover_row_;
+    hover_row_ = row;
+    hover_col_ = col;
+    // Only the rows whose arrow changed are drawn again.
+    const QModelIndex was = model()->index(old, VC_ICON), now = model()->index(row, VC_ICON);
+    if (was.isValid()) viewport()->update(visualRect(was));
+    if (now.isValid()) viewport()->update(visualRect(now));
+}
+
+void OVVariablesView::mouseMoveEvent(QMouseEvent* e)
+{
+    const QModelIndex at = indexAt(e->position().toPoint());
+    if (at.isValid()) setHover(at.row(), at.column());
+    else setHover(-1, -1);
+    QTableView::mouseMoveEvent(e);
+}
+
+bool OVVariablesView::viewportEvent(QEvent* e)
+{
+    if (e->type() == QEvent::Leave) setHover(-1, -1);
+    return QTableView::viewportEvent(e);
 }
 
 void OVVariablesView::startDrag(Qt::DropActions)

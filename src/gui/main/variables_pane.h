@@ -40,6 +40,11 @@ public:
     void saveColumnLayout();
     // Header clicks cycle ascending, descending, dataset order.
     void headerClicked(int column);
+    // The row and column under the mouse, -1 when none.
+    int mouseOverRow() const { return hover_row_; }
+    int mouseOverCol() const { return hover_col_; }
+    // The look of a row's arrow (vars_icons.h): only the hovered row has one.
+    int arrowStateAt(int row) const;
 
 protected:
     void mousePressEvent(QMouseEvent* e) override;
@@ -48,12 +53,16 @@ protected:
     void contextMenuEvent(QContextMenuEvent* e) override;
     void startDrag(Qt::DropActions actions) override;
     bool eventFilter(QObject* o, QEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    bool viewportEvent(QEvent* e) override;
 
 private:
     void keepOrDrop(bool keep);
     OVVariablesArrayController* controller_;
     std::vector<int> kept_;  // the selected rows while the rows reload
     bool layout_kept_ = false;  // off while the stored layout is read
+    int hover_row_ = -1, hover_col_ = -1;
+    void setHover(int row, int col);
 };
 
 class OVVariablesViewController : public QWidget {

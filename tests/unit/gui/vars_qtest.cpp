@@ -24,6 +24,7 @@
 #include "gui/main/notes_dialog.h"
 #include "gui/main/properties_pane.h"
 #include "gui/main/variables_pane.h"
+#include "gui/main/vars_icons.h"
 #include "gui/main/vars_layout.h"
 #include "gui/main/vars_manager.h"
 #include "gui/main/vars_model.h"
@@ -281,6 +282,42 @@ private slots:
         QCOMPARE(w.findChild<OVVariablesEditorView*>()->columnWidth(VC_LABEL), 155);
         for (const char* k : {kVariablesViewColumnsKey, kVariablesEditorColumnsKey, "NSWindow Frame Variables Manager"})
             kit_pref_remove(k);
+    }
+
+    // The arrow shows on the row under the mouse only: plain, white on a
+    // selected row, filled with the mouse on the arrow itself; leaving the
+    // table takes it away.
+    void arrowFollowsTheMouse()
+    {
+        test_dataset d({{"price", ST_FLOAT}, {"rpm", ST_FLOAT}});
+        QVERIFY(d.ds);
+        OVVariablesView v(nullptr);
+        v.resize(300, 200);
+        v.show();
+        QCOMPARE(v.arrowStateAt(0), int(VARS_ARROW_NONE));
+        const QRect icon1 = v.visualRect(v.model()->index(1, VC_ICON));
+        const QRect name0 = v.visualRect(v.model()->index(0, VC_NAME));
+        QTest::mouseMove(v.viewport(), name0.center());
+        QCOMPARE(v.mouseOverRow(), 0);
+        QCOMPARE(v.mouseOverCol(), int(VC_NAME));
+        QCOMPARE(v.arrowStateAt(0), int(VARS_ARROW_PLAIN));
+        QCOMPARE(v.arrowStateAt(1), int(VARS_ARROW_NONE));
+        v.selectRow(0);
+        QCOMPARE(v.arrowStateAt(0), int(VARS_ARROW_HIGHLIGHT));
+        QTest::mouseMove(v.viewport(), icon1.center());
+        QCOMPARE(v.arrowStateAt(0), int(VARS_ARROW_NONE));
+        QCOMPARE(v.arrowStateAt(1), int(VARS_ARROW_ROLLOVER));
+        QEvent leave(QEvent::Leave);
+        QCoreApplication::sendEvent(v.viewport(), &leave);
+        QCOMPARE(v.mouseOverRow(), -1);
+        QCOMPARE(v.arrowStateAt(1), int(VARS_ARROW_NONE));
+        // Each look is an image of its own; none for no arrow.
+        QVERIFY(vars_arrow_image(VARS_ARROW_NONE, 16, 1).isNull());
+        const QImage plain = vars_arrow_image(VARS_ARROW_PLAIN, 16, 1).toImage();
+        const QImage roll = vars_arrow_image(VARS_ARROW_ROLLOVER, 16, 1).toImage();
+        QCOMPARE(plain.size(), QSize(16, 16));
+        QVERIFY(plain != roll);
+        QVERIFY(plain != vars_arrow_image(VARS_ARROW_HIGHLIGHT, 16, 1).toImage());
     }
 
     void sizes()
