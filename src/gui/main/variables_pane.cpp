@@ -13,6 +13,8 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QSplitter>
+#include <QPointer>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <cstdlib>
@@ -20,7 +22,9 @@
 #include "gui/cmd/vars_cmd_hooks.h"
 #include "gui/kit/kit_defaults.h"
 #include "gui/kit/kit_notify.h"
+#include "gui/kit/kit_objects.h"
 #include "gui/main/command_view.h"
+#include "gui/main/label_dialog.h"
 #include "gui/main/properties_pane.h"
 #include "gui/main/notes_dialog.h"
 #include "gui/main/pane_layout.h"
@@ -593,5 +597,24 @@ QWidget* mw_variables_container_new()
     if (OVCommandView* c = OVCommandView::sharedInstance()) c->installEventFilter(new command_target_filter(c));
     gui_vars_hooks.open_manager = [] { OVVariablesEditorWindowController::open(); };
     gui_vars_hooks.open_notes = [](int32_t vidx) { return mw_open_notes_dialog(vidx); };
+    // The menu bar is built after the main window's parts.
+    QTimer::singleShot(0, [] { mw_vars_connect_actions(); });
     return new OVVariablesContainerViewController(nullptr);
+}
+
+void mw_vars_connect_actions()
+{
+    // The Window menu's two items and the built-in dialogs that trigger
+    // them open the windows of this folder.
+    static QPointer<QAction> manager, labels;
+    QAction* m = kit_action_find("variablesManager", nullptr);
+    if (m && m != manager) {
+        manager = m;
+        QObject::connect(m, &QAction::triggered, m, [] { OVVariablesEditorWindowController::open(); });
+    }
+    QAction* l = kit_action_find("manageValueLabelAction", nullptr);
+    if (l && l != labels) {
+        labels = l;
+        QObject::connect(l, &QAction::triggered, l, [] { mw_open_label_dialog(); });
+    }
 }

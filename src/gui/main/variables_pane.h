@@ -107,3 +107,7 @@ private:
 // Builds the container (the main window's Variables slot) and connects the
 // engine's refresh and the variable commands' windows.
 QWidget* mw_variables_container_new();
+// Connects the Window menu's "variablesManager" and "manageValueLabelAction"
+// (the latter also the built-in dialogs labeldefine_dlg and label_manage_dlg)
+// to the Variables Manager and the value-label manager; once per action.
+void mw_vars_connect_actions();

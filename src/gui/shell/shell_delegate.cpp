@@ -344,7 +344,7 @@ bool OVAppDelegate::validateMenuItem(QAction* a)
     if (n == "newDofile") a->setText(actionTitle(localizedMacMenuStringForCKey("FILE_NEW_DOFILE")));
     // The windows these open come with later parts of the program.
     if (n == "newDofile" || n == "handleViewerItem" || n == "closeAllViewersAction" ||
-        n == "selectTopGraphAction" || n == "closeAllGraphsAction" || n == "manageValueLabelAction" || n == "variablesManager")
+        n == "selectTopGraphAction" || n == "closeAllGraphsAction")
         return false;
     return general_rule();
 }
