@@ -76,7 +76,9 @@ bool vp_interface_free() { return gui_interface_locked() == 0; }
 
 // ---- the table ------------------------------------------------------------------------------
 
-OVVariablesView::OVVariablesView(QWidget* parent) : QTableView(parent), controller_(new OVVariablesArrayController(this))
+OVVariablesView::OVVariablesView(QWidget* parent)
+    : QTableView(parent), controller_(new OVVariablesArrayController(this)),
+      columns_keeper_([this] { vars_save_columns(kVariablesViewColumnsKey, horizontalHeader()); })
 {
     setObjectName("variablesView");
     setModel(controller_);
@@ -378,7 +380,7 @@ void OVVariablesView::toggleColumn(int column)
 
 void OVVariablesView::saveColumnLayout()
 {
-    if (layout_kept_) vars_save_columns(kVariablesViewColumnsKey, horizontalHeader());
+    if (layout_kept_) columns_keeper_.schedule();
 }
 
 void OVVariablesView::restoreColumnDefaults()

@@ -7,6 +7,8 @@
 #pragma once
 #include <QStringList>
 #include <QTableView>
+
+#include "gui/main/vars_layout.h"
 #include <QWidget>
 
 class QAction;
@@ -61,6 +63,7 @@ private:
     OVVariablesArrayController* controller_;
     std::vector<int> kept_;  // the selected rows while the rows reload
     bool layout_kept_ = false;  // off while the stored layout is read
+    vars_layout_keeper columns_keeper_;
     int hover_row_ = -1, hover_col_ = -1;
     void setHover(int row, int col);
 };

@@ -30,7 +30,30 @@ bool vars_restore_columns(const char* key, QHeaderView* h, int shown, int first)
 
 void vars_save_manager_frame(const QWidget* w)
 {
-    if (w && w->isVisible()) prefs_save_window_frame(kVariablesManagerFrameName, w);
+    if (w) prefs_save_window_frame(kVariablesManagerFrameName, w);
 }
 
 bool vars_restore_manager_frame(QWidget* w) { return prefs_restore_window_frame(kVariablesManagerFrameName, w); }
+
+vars_layout_keeper::vars_layout_keeper(std::function<void()> save) : save_(std::move(save))
+{
+    timer_.setSingleShot(true);
+    timer_.setInterval(400);
+    QObject::connect(&timer_, &QTimer::timeout, [this] { flush(); });
+}
+
+vars_layout_keeper::~vars_layout_keeper() { flush(); }
+
+void vars_layout_keeper::schedule()
+{
+    pending_ = true;
+    timer_.start();
+}
+
+void vars_layout_keeper::flush()
+{
+    timer_.stop();
+    if (!pending_) return;
+    pending_ = false;
+    if (save_) save_();
+}

@@ -2,6 +2,8 @@
 // a table's column order, widths and visibility (one key per table) and the
 // Variables Manager's frame.
 #pragma once
+#include <QTimer>
+#include <functional>
 
 class QHeaderView;
 class QWidget;
@@ -22,3 +24,22 @@ bool vars_restore_columns(const char* key, QHeaderView* h, int shown, int first)
 // restored when a stored frame is there (false otherwise).
 void vars_save_manager_frame(const QWidget* w);
 bool vars_restore_manager_frame(QWidget* w);
+
+// Stores a layout a moment after the last change, so that dragging a column
+// or the window writes the store once, not at every step; what is pending
+// is stored at once when the keeper ends (keep it a member of the widget
+// whose layout it stores, so that it ends before that widget's parts).
+class vars_layout_keeper {
+public:
+    explicit vars_layout_keeper(std::function<void()> save);
+    ~vars_layout_keeper();
+    vars_layout_keeper(const vars_layout_keeper&) = delete;
+    vars_layout_keeper& operator=(const vars_layout_keeper&) = delete;
+    void schedule();
+    void flush();
+
+private:
+    std::function<void()> save_;
+    QTimer timer_;
+    bool pending_ = false;
+};

@@ -73,7 +73,8 @@ constexpr int kManagerColumns[] = {VC_CHECKED, VC_NAME, VC_LABEL, VC_TYPE, VC_FO
 // ---- the table ------------------------------------------------------------------------------
 
 OVVariablesEditorView::OVVariablesEditorView(OVVariablesEditorViewController* owner, QWidget* parent)
-    : QTableView(parent), owner_(owner), controller_(new OVVariablesArrayController(this))
+    : QTableView(parent), owner_(owner), controller_(new OVVariablesArrayController(this)),
+      columns_keeper_([this] { vars_save_columns(kVariablesEditorColumnsKey, horizontalHeader()); })
 {
     setObjectName("variableEditorView");
     setModel(controller_);
@@ -93,7 +94,7 @@ OVVariablesEditorView::OVVariablesEditorView(OVVariablesEditorViewController* ow
     for (int c = 0; c < VC_COUNT; ++c) setColumnWidth(c, widths[c]);
     // The columns as the user left them in the last Manager.
     vars_restore_columns(kVariablesEditorColumnsKey, horizontalHeader(), VC_NAME, -1);
-    auto keep = [this] { vars_save_columns(kVariablesEditorColumnsKey, horizontalHeader()); };
+    auto keep = [this] { columns_keeper_.schedule(); };
     connect(horizontalHeader(), &QHeaderView::sectionMoved, this, keep);
     connect(horizontalHeader(), &QHeaderView::sectionResized, this, keep);
     // The rows reload as a whole after a command: the selection is kept by
@@ -172,7 +173,7 @@ void OVVariablesEditorView::restoreColumnDefaults()
         const int from = horizontalHeader()->visualIndex(kManagerColumns[i]);
         horizontalHeader()->moveSection(from, i + 1);
     }
-    vars_save_columns(kVariablesEditorColumnsKey, horizontalHeader());
+    columns_keeper_.schedule();
 }
 
 void OVVariablesEditorView::mousePressEvent(QMouseEvent* e)
@@ -634,7 +635,8 @@ OVVariablesEditorWindowController* OVVariablesEditorWindowController::sharedInst
     return shared_manager.data();
 }
 
-OVVariablesEditorWindowController::OVVariablesEditorWindowController() : QWidget(nullptr, Qt::Window)
+OVVariablesEditorWindowController::OVVariablesEditorWindowController()
+    : QWidget(nullptr, Qt::Window), frame_keeper_([this] { vars_save_manager_frame(this); })
 {
     setObjectName("VariablesManager");
     setAttribute(Qt::WA_DeleteOnClose);
@@ -688,18 +690,19 @@ void OVVariablesEditorWindowController::propertyChangedAlert(QWidget* window, st
 void OVVariablesEditorWindowController::moveEvent(QMoveEvent* e)
 {
     QWidget::moveEvent(e);
-    vars_save_manager_frame(this);
+    if (isVisible()) frame_keeper_.schedule();
 }
 
 void OVVariablesEditorWindowController::resizeEvent(QResizeEvent* e)
 {
     QWidget::resizeEvent(e);
-    vars_save_manager_frame(this);
+    if (isVisible()) frame_keeper_.schedule();
 }
 
 void OVVariablesEditorWindowController::closeEvent(QCloseEvent* e)
 {
     if (closing_ || !content_->propertiesHaveChanged()) {
+        frame_keeper_.flush();
         if (shared_manager == this) shared_manager = nullptr;
         return QWidget::closeEvent(e);
     }

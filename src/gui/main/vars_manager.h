@@ -6,6 +6,9 @@
 #pragma once
 #include <QTableView>
 #include <QWidget>
+#include <functional>
+
+#include "gui/main/vars_layout.h"
 #include <vector>
 
 class QComboBox;
@@ -43,6 +46,7 @@ private:
     OVVariablesArrayController* controller_;
     std::vector<int> kept_;
     bool alert_up_ = false;
+    vars_layout_keeper columns_keeper_;
 };
 
 class OVVariablesEditorViewController : public QWidget {
@@ -114,4 +118,5 @@ protected:
 private:
     OVVariablesEditorViewController* content_;
     bool closing_ = false;
+    vars_layout_keeper frame_keeper_;
 };
