@@ -100,9 +100,12 @@ OVUserMenuController::OVUserMenuController(QMenuBar* bar)
     user_stats_ = make("ovUserStatistics", "MENU_STATISTICS");
     import_ = make("ovImport", "MENU_IMPORT");
     export_ = make("ovExport", "MENU_EXPORT");
-    user_->addMenu(user_data_);
-    user_->addMenu(user_graphics_);
-    user_->addMenu(user_stats_);
+    // The User menu's three fixed submenus are owned by it (adding a menu
+    // does not hand it over).
+    for (QMenu* m : {user_data_, user_graphics_, user_stats_}) {
+        m->setParent(user_, m->windowFlags());
+        user_->addMenu(m);
+    }
     if (bar) {
         for (QMenu* m : {data_, graphics_, stats_, user_}) {
             m->setParent(bar, m->windowFlags());
@@ -117,6 +120,10 @@ OVUserMenuController::~OVUserMenuController()
     if (shared_controller == this) shared_controller = nullptr;
     // The menus not on the bar are owned here.
     for (QMenu* m : {import_, export_, data_editor_, sem_})
+        if (m && !m->parent()) delete m;
+    // Without a bar the program menus are owned here too (the User menu
+    // takes its submenus with it).
+    for (QMenu* m : {data_, graphics_, stats_, user_})
         if (m && !m->parent()) delete m;
 }
 
