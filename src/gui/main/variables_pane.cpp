@@ -33,6 +33,7 @@
 #include "gui/main/vars_manager.h"
 #include "gui/main/vars_model.h"
 #include "gui/main/vars_refresh.h"
+#include "gui/shell/prefs_object.h"
 #include "gui/shell/prefs_window.h"
 #include "gui/shell/shell_alerts.h"
 #include "gui/shell/shell_delegate.h"
@@ -109,6 +110,13 @@ OVVariablesView::OVVariablesView(QWidget* parent)
     // and toggle of a column is kept.
     vars_restore_columns(kVariablesViewColumnsKey, horizontalHeader(), VC_NAME, VC_ICON);
     layout_kept_ = true;
+    // Applying a preference set or the factory settings lays the columns
+    // out again: the defaults, or the layout the set stored.
+    kit_observe("OVApplyWindowSettingsNotification", this, [this] {
+        if (OVPreferences::applyWindowSettingsUseDefaults()) return restoreColumnDefaults();
+        columns_keeper_.flush();
+        vars_restore_columns(kVariablesViewColumnsKey, horizontalHeader(), VC_NAME, VC_ICON);
+    });
     connect(horizontalHeader(), &QHeaderView::sectionMoved, this, [this] { saveColumnLayout(); });
     connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this] { saveColumnLayout(); });
     // The rows reload as a whole after a command: the selection is kept by
@@ -267,6 +275,8 @@ void OVVariablesView::contextMenuEvent(QContextMenuEvent* e)
         [] { OVPrefsWindowController::runWithPreferenceIndex(2); });
     menu->popup(e->globalPos());
 }
+
+OVVariablesView::~OVVariablesView() { kit_unobserve(this); }
 
 int OVVariablesView::arrowStateAt(int row) const
 {

@@ -23,6 +23,7 @@ struct OVVariablesObject;
 class OVVariablesView : public QTableView {
 public:
     explicit OVVariablesView(QWidget* parent);
+    ~OVVariablesView() override;
     OVVariablesArrayController* arrayController() const { return controller_; }
     const OVVariablesObject* variablesObjectAt(int row) const;
     std::vector<int> selectedRows() const;

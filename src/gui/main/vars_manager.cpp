@@ -32,6 +32,7 @@
 #include "gui/main/notes_dialog.h"
 #include "gui/main/print_entry.h"
 #include "gui/main/vars_model.h"
+#include "gui/shell/prefs_object.h"
 #include "gui/shell/shell_alerts.h"
 #include "gui/shell/shell_loc.h"
 #include "gui/shell/shell_string.h"
@@ -656,6 +657,15 @@ OVVariablesEditorWindowController::OVVariablesEditorWindowController()
     close_action->setShortcutContext(Qt::WindowShortcut);
     connect(close_action, &QAction::triggered, this, [this] { close(); });
     addAction(close_action);
+    // Applying a preference set or the factory settings moves the window to
+    // the frame stored, or back to its first size in the middle.
+    kit_observe("OVApplyWindowSettingsNotification", this, [this] {
+        frame_keeper_.flush();
+        if (OVPreferences::applyWindowSettingsUseDefaults() || !vars_restore_manager_frame(this)) {
+            resize(821, 379);
+            if (QScreen* sc = screen()) move(sc->availableGeometry().center() - QPoint(821 / 2, 379 / 2));
+        }
+    });
     kit_observe("OVOrvelIsBusyNotification", this, [this] { content_->setBusy(true); });
     kit_observe("OVOrvelNotBusyNotification", this, [this] { content_->setBusy(false); });
     content_->displayNumberOfVars();

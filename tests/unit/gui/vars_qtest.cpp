@@ -29,6 +29,7 @@
 #include "gui/main/vars_manager.h"
 #include "gui/main/vars_model.h"
 #include "gui/main/vars_refresh.h"
+#include "gui/shell/prefs_object.h"
 #include "gui_units.h"
 
 namespace {
@@ -280,6 +281,13 @@ private slots:
         OVVariablesEditorWindowController w;
         QCOMPARE(w.geometry(), QRect(40, 50, 700, 333));
         QCOMPARE(w.findChild<OVVariablesEditorView*>()->columnWidth(VC_LABEL), 155);
+        // The factory settings bring back the first size and the pane's
+        // default columns.
+        refused.toggleColumn(VC_TYPE);
+        OVPreferences prefs;
+        prefs.resetWindowsUsingDefaults(true);
+        QCOMPARE(w.size(), QSize(821, 379));
+        QVERIFY(refused.isColumnHidden(VC_TYPE));
         for (const char* k : {kVariablesViewColumnsKey, kVariablesEditorColumnsKey, "NSWindow Frame Variables Manager"})
             kit_pref_remove(k);
     }
