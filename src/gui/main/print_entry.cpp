@@ -35,9 +35,13 @@ void gui_print_view(QWidget* view, int kind)
             OVDataEditorPrintGridView::printWithGridView(owner);
         return;
     }
-    case PRINT_KIND_TABLE:
-        if (auto* t = qobject_cast<QAbstractItemView*>(view)) OVVariablesEditorPrintView::printWithGridView(t);
+    case PRINT_KIND_TABLE: {
+        // The File menu hands over the Manager's window: its table prints.
+        auto* t = qobject_cast<QAbstractItemView*>(view);
+        if (!t) t = view->findChild<QAbstractItemView*>(QStringLiteral("variableEditorView"));
+        if (t) OVVariablesEditorPrintView::printWithGridView(t);
         return;
+    }
     case PRINT_KIND_GRAPH:
         if (ginfodf* c = print_graph_of ? print_graph_of(view) : nullptr)
             OVGraphPrintView::printWithGInfo(c, true, view->window());

@@ -14,6 +14,8 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QSplitter>
+#include <QPointer>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <cstdlib>
@@ -21,13 +23,19 @@
 #include "gui/cmd/vars_cmd_hooks.h"
 #include "gui/kit/kit_defaults.h"
 #include "gui/kit/kit_notify.h"
+#include "gui/kit/kit_objects.h"
 #include "gui/main/command_view.h"
 #include "gui/main/label_dialog.h"
 #include "gui/main/properties_pane.h"
 #include "gui/main/notes_dialog.h"
+#include "gui/main/pane_layout.h"
+#include "gui/main/vars_icons.h"
+#include "gui/main/vars_layout.h"
 #include "gui/main/vars_manager.h"
 #include "gui/main/vars_model.h"
 #include "gui/main/vars_refresh.h"
+#include "gui/shell/prefs_object.h"
+#include "gui/shell/prefs_window.h"
 #include "gui/shell/shell_alerts.h"
 #include "gui/shell/shell_delegate.h"
 #include "gui/shell/shell_loc.h"
@@ -70,7 +78,9 @@ bool vp_interface_free() { return gui_interface_locked() == 0; }
 
 // ---- the table ------------------------------------------------------------------------------
 
-OVVariablesView::OVVariablesView(QWidget* parent) : QTableView(parent), controller_(new OVVariablesArrayController(this))
+OVVariablesView::OVVariablesView(QWidget* parent)
+    : QTableView(parent), controller_(new OVVariablesArrayController(this)),
+      columns_keeper_([this] { vars_save_columns(kVariablesViewColumnsKey, horizontalHeader()); })
 {
     setObjectName("variablesView");
     setModel(controller_);
@@ -90,9 +100,26 @@ OVVariablesView::OVVariablesView(QWidget* parent) : QTableView(parent), controll
     // The header's menu shows and hides the columns that have a title and
     // restores the defaults.
     horizontalHeader()->installEventFilter(this);
+    // The arrow shows on the row under the mouse, so the pane follows it.
+    setMouseTracking(true);
+    viewport()->setMouseTracking(true);
+    setItemDelegateForColumn(VC_ICON, new OVVariablesIconDelegate(this));
     setColumnHidden(VC_CHECKED, true);
     setColumnHidden(VC_NOTES, true);
     restoreColumnDefaults();
+    // The layout the user left comes back; from then on every move, resize
+    // and toggle of a column is kept.
+    vars_restore_columns(kVariablesViewColumnsKey, horizontalHeader(), VC_NAME, VC_ICON);
+    layout_kept_ = true;
+    // Applying a preference set or the factory settings lays the columns
+    // out again: the defaults, or the layout the set stored.
+    kit_observe("OVApplyWindowSettingsNotification", this, [this] {
+        if (OVPreferences::applyWindowSettingsUseDefaults()) return restoreColumnDefaults();
+        columns_keeper_.flush();
+        vars_restore_columns(kVariablesViewColumnsKey, horizontalHeader(), VC_NAME, VC_ICON);
+    });
+    connect(horizontalHeader(), &QHeaderView::sectionMoved, this, [this] { saveColumnLayout(); });
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this] { saveColumnLayout(); });
     // The rows reload as a whole after a command: the selection is kept by
     // row number, cut to the rows that still exist.
     connect(controller_, &QAbstractItemModel::modelAboutToBeReset, this, [this] { kept_ = selectedRows(); });
@@ -243,7 +270,45 @@ void OVVariablesView::contextMenuEvent(QContextMenuEvent* e)
     menu->addSeparator();
     add("variablesSendVarlist", localizedMenuStringForCKey("POPOP_SEND_VARLIST_TO_COMMAND_WINDOW"), selected,
         [this] { sendVarlist(); });
+    menu->addSeparator();
+    // The Windows pane of the Preferences, as the other panes' menus open it.
+    add("variablesPreferences", localizedMacMenuStringForCKey("EDIT_PREFERENCES"), vp_interface_free(),
+        [] { OVPrefsWindowController::runWithPreferenceIndex(2); });
     menu->popup(e->globalPos());
+}
+
+OVVariablesView::~OVVariablesView() { kit_unobserve(this); }
+
+int OVVariablesView::arrowStateAt(int row) const
+{
+    const bool selected = row >= 0 && selectionModel() && selectionModel()->isRowSelected(row, {});
+    return vars_arrow_state_for(row, selected, hover_row_, hover_col_, VC_ICON);
+}
+
+void OVVariablesView::setHover(int row, int col)
+{
+    if (row == hover_row_ && col == hover_col_) return;
+    const int old = hover_row_;
+    hover_row_ = row;
+    hover_col_ = col;
+    // Only the rows whose arrow changed are drawn again.
+    const QModelIndex was = model()->index(old, VC_ICON), now = model()->index(row, VC_ICON);
+    if (was.isValid()) viewport()->update(visualRect(was));
+    if (now.isValid()) viewport()->update(visualRect(now));
+}
+
+void OVVariablesView::mouseMoveEvent(QMouseEvent* e)
+{
+    const QModelIndex at = indexAt(e->position().toPoint());
+    if (at.isValid()) setHover(at.row(), at.column());
+    else setHover(-1, -1);
+    QTableView::mouseMoveEvent(e);
+}
+
+bool OVVariablesView::viewportEvent(QEvent* e)
+{
+    if (e->type() == QEvent::Leave) setHover(-1, -1);
+    return QTableView::viewportEvent(e);
 }
 
 void OVVariablesView::startDrag(Qt::DropActions)
@@ -320,7 +385,13 @@ void OVVariablesView::toggleColumn(int column)
 {
     if (column == VC_ICON || column == VC_NAME) return;
     setColumnHidden(column, !isColumnHidden(column));
+    saveColumnLayout();
     if (shared_vars_pane && shared_vars_pane->variablesView() == this) shared_vars_pane->setSearchPredicate();
+}
+
+void OVVariablesView::saveColumnLayout()
+{
+    if (layout_kept_) columns_keeper_.schedule();
 }
 
 void OVVariablesView::restoreColumnDefaults()
@@ -329,6 +400,7 @@ void OVVariablesView::restoreColumnDefaults()
     for (const column_default& c : kColumns) setColumnHidden(c.column, c.hidden);
     setColumnWidth(VC_ICON, 18);
     setColumnWidth(VC_NAME, 126);
+    saveColumnLayout();
     if (shared_vars_pane && shared_vars_pane->variablesView() == this) shared_vars_pane->setSearchPredicate();
 }
 
@@ -468,7 +540,7 @@ OVVariablesContainerViewController::OVVariablesContainerViewController(QWidget* 
     button_->setText(QStringLiteral("\u25a4"));
     bl->addWidget(button_);
     layout->addWidget(bar);
-    split_ = new QSplitter(Qt::Vertical, this);
+    split_ = new OVSplitView(Qt::Vertical, QStringLiteral("Variables Split View"), this);
     split_->setObjectName("Variables/splitView");
     split_->setHandleWidth(1);
     vars_ = new OVVariablesViewController(split_);
@@ -497,6 +569,12 @@ void OVVariablesContainerViewController::restoreState()
     props_->setVisible(!collapsed);
     button_->setToolTip(localizedUIStringForCKey(collapsed ? "VARIABLES_BTN_SHOW_VAR_PROP_TIP"
                                                            : "VARIABLES_BTN_HIDE_VAR_PROP_TIP"));
+    // The heights the user left; a divider moved is kept at once.
+    split_->restoreState_();
+    if (!split_connected_) {
+        split_connected_ = true;
+        connect(split_, &QSplitter::splitterMoved, this, [this] { split_->saveState_(); });
+    }
 }
 
 void OVVariablesContainerViewController::toggleAction()
@@ -540,3 +618,4 @@ QWidget* mw_variables_container_new()
     gui_vars_hooks.open_label_manager = mw_open_label_dialog;
     return new OVVariablesContainerViewController(nullptr);
 }
+

@@ -7,12 +7,15 @@
 #pragma once
 #include <QStringList>
 #include <QTableView>
+
+#include "gui/main/vars_layout.h"
 #include <QWidget>
 
 class QAction;
 class QLabel;
 class QLineEdit;
 class QSplitter;
+class OVSplitView;
 class QToolButton;
 class OVVariablesArrayController;
 struct OVVariablesObject;
@@ -20,6 +23,7 @@ struct OVVariablesObject;
 class OVVariablesView : public QTableView {
 public:
     explicit OVVariablesView(QWidget* parent);
+    ~OVVariablesView() override;
     OVVariablesArrayController* arrayController() const { return controller_; }
     const OVVariablesObject* variablesObjectAt(int row) const;
     std::vector<int> selectedRows() const;
@@ -35,8 +39,15 @@ public:
     void sendVarlist();
     void toggleColumn(int column);
     void restoreColumnDefaults();
+    // Keeps the columns' order, widths and visibility for the next pane.
+    void saveColumnLayout();
     // Header clicks cycle ascending, descending, dataset order.
     void headerClicked(int column);
+    // The row and column under the mouse, -1 when none.
+    int mouseOverRow() const { return hover_row_; }
+    int mouseOverCol() const { return hover_col_; }
+    // The look of a row's arrow (vars_icons.h): only the hovered row has one.
+    int arrowStateAt(int row) const;
 
 protected:
     void mousePressEvent(QMouseEvent* e) override;
@@ -45,11 +56,17 @@ protected:
     void contextMenuEvent(QContextMenuEvent* e) override;
     void startDrag(Qt::DropActions actions) override;
     bool eventFilter(QObject* o, QEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    bool viewportEvent(QEvent* e) override;
 
 private:
     void keepOrDrop(bool keep);
     OVVariablesArrayController* controller_;
     std::vector<int> kept_;  // the selected rows while the rows reload
+    bool layout_kept_ = false;  // off while the stored layout is read
+    vars_layout_keeper columns_keeper_;
+    int hover_row_ = -1, hover_col_ = -1;
+    void setHover(int row, int col);
 };
 
 class OVVariablesViewController : public QWidget {
@@ -86,7 +103,8 @@ public:
 private:
     OVVariablesViewController* vars_;
     QWidget* props_;
-    QSplitter* split_;
+    OVSplitView* split_;
+    bool split_connected_ = false;
     QToolButton* button_;
 };
 

@@ -16,19 +16,23 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QSplitter>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <cstdlib>
 
 #include "gui/kit/kit_defaults.h"
+#include "gui/main/vars_layout.h"
 #include "gui/kit/kit_notify.h"
 #include "gui/kit/kit_objects.h"
 #include "gui/main/command_view.h"
 #include "gui/main/format_dialogs.h"
 #include "gui/main/label_dialog.h"
 #include "gui/main/notes_dialog.h"
+#include "gui/main/print_entry.h"
 #include "gui/main/vars_model.h"
+#include "gui/shell/prefs_object.h"
 #include "gui/shell/shell_alerts.h"
 #include "gui/shell/shell_loc.h"
 #include "gui/shell/shell_string.h"
@@ -70,7 +74,8 @@ constexpr int kManagerColumns[] = {VC_CHECKED, VC_NAME, VC_LABEL, VC_TYPE, VC_FO
 // ---- the table ------------------------------------------------------------------------------
 
 OVVariablesEditorView::OVVariablesEditorView(OVVariablesEditorViewController* owner, QWidget* parent)
-    : QTableView(parent), owner_(owner), controller_(new OVVariablesArrayController(this))
+    : QTableView(parent), owner_(owner), controller_(new OVVariablesArrayController(this)),
+      columns_keeper_([this] { vars_save_columns(kVariablesEditorColumnsKey, horizontalHeader()); })
 {
     setObjectName("variableEditorView");
     setModel(controller_);
@@ -88,10 +93,22 @@ OVVariablesEditorView::OVVariablesEditorView(OVVariablesEditorViewController* ow
     setColumnHidden(VC_CHECKED, true);
     const int widths[VC_COUNT] = {0, 20, 120, 200, 60, 70, 90, 50};
     for (int c = 0; c < VC_COUNT; ++c) setColumnWidth(c, widths[c]);
+    // The columns as the user left them in the last Manager.
+    vars_restore_columns(kVariablesEditorColumnsKey, horizontalHeader(), VC_NAME, -1);
+    auto keep = [this] { columns_keeper_.schedule(); };
+    connect(horizontalHeader(), &QHeaderView::sectionMoved, this, keep);
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, keep);
     // The rows reload as a whole after a command: the selection is kept by
     // row number and then cut to the rows that still exist.
     connect(controller_, &QAbstractItemModel::modelAboutToBeReset, this, [this] { kept_ = selectedRowsSorted(); });
     connect(controller_, &QAbstractItemModel::modelReset, this, [this] { manageSelections(); });
+    // The window's Print (Ctrl+P): the table in pages, the titles on each.
+    auto* print = new QAction(localizedMenuStringForCKey("FILE_PRINT"), this);
+    print->setObjectName("printDocument");
+    print->setShortcut(QKeySequence(QStringLiteral("Ctrl+P")));
+    print->setShortcutContext(Qt::WindowShortcut);
+    connect(print, &QAction::triggered, this, [this] { printDocument(); });
+    addAction(print);
 }
 
 std::vector<int> OVVariablesEditorView::selectedRowsSorted() const
@@ -157,6 +174,7 @@ void OVVariablesEditorView::restoreColumnDefaults()
         const int from = horizontalHeader()->visualIndex(kManagerColumns[i]);
         horizontalHeader()->moveSection(from, i + 1);
     }
+    columns_keeper_.schedule();
 }
 
 void OVVariablesEditorView::mousePressEvent(QMouseEvent* e)
@@ -216,7 +234,14 @@ void OVVariablesEditorView::contextMenuEvent(QContextMenuEvent* e)
     add("managerSelectAll", "POPUP_SELECT_ALL", rows, [this] { selectAll(); });
     menu->addSeparator();
     add("managerSendTo", "POPOP_SEND_VARLIST_TO_COMMAND_WINDOW", any, [this] { owner_->sendTo(); });
+    menu->addSeparator();
+    add("managerPrint", "FILE_PRINT", rows, [this] { printDocument(); });
     menu->popup(e->globalPos());
+}
+
+void OVVariablesEditorView::printDocument()
+{
+    if (model()->rowCount() > 0) gui_print_view(this, PRINT_KIND_TABLE);
 }
 
 // ---- the panel ------------------------------------------------------------------------------
@@ -611,7 +636,8 @@ OVVariablesEditorWindowController* OVVariablesEditorWindowController::sharedInst
     return shared_manager.data();
 }
 
-OVVariablesEditorWindowController::OVVariablesEditorWindowController() : QWidget(nullptr, Qt::Window)
+OVVariablesEditorWindowController::OVVariablesEditorWindowController()
+    : QWidget(nullptr, Qt::Window), frame_keeper_([this] { vars_save_manager_frame(this); })
 {
     setObjectName("VariablesManager");
     setAttribute(Qt::WA_DeleteOnClose);
@@ -619,7 +645,11 @@ OVVariablesEditorWindowController::OVVariablesEditorWindowController() : QWidget
     layout->setContentsMargins(0, 0, 0, 0);
     content_ = new OVVariablesEditorViewController(this);
     layout->addWidget(content_);
-    resize(821, 379);
+    // The frame the last Manager had; the first one is centred.
+    if (!vars_restore_manager_frame(this)) {
+        resize(821, 379);
+        if (QScreen* sc = screen()) move(sc->availableGeometry().center() - QPoint(821 / 2, 379 / 2));
+    }
     // The window's own Close (Ctrl+W), which asks about pending edits.
     auto* close_action = new QAction(vm_ui("FILE_CLOSE"), this);
     close_action->setObjectName("performClose");
@@ -627,6 +657,15 @@ OVVariablesEditorWindowController::OVVariablesEditorWindowController() : QWidget
     close_action->setShortcutContext(Qt::WindowShortcut);
     connect(close_action, &QAction::triggered, this, [this] { close(); });
     addAction(close_action);
+    // Applying a preference set or the factory settings moves the window to
+    // the frame stored, or back to its first size in the middle.
+    kit_observe("OVApplyWindowSettingsNotification", this, [this] {
+        frame_keeper_.flush();
+        if (OVPreferences::applyWindowSettingsUseDefaults() || !vars_restore_manager_frame(this)) {
+            resize(821, 379);
+            if (QScreen* sc = screen()) move(sc->availableGeometry().center() - QPoint(821 / 2, 379 / 2));
+        }
+    });
     kit_observe("OVOrvelIsBusyNotification", this, [this] { content_->setBusy(true); });
     kit_observe("OVOrvelNotBusyNotification", this, [this] { content_->setBusy(false); });
     content_->displayNumberOfVars();
@@ -658,9 +697,22 @@ void OVVariablesEditorWindowController::propertyChangedAlert(QWidget* window, st
                              vm_ex("BTN_DONT_APPLY"), window, then, vm_ex("VARMANAGER_MSGBOX_CONFIRM_APPLY_CHANGES"));
 }
 
+void OVVariablesEditorWindowController::moveEvent(QMoveEvent* e)
+{
+    QWidget::moveEvent(e);
+    if (isVisible()) frame_keeper_.schedule();
+}
+
+void OVVariablesEditorWindowController::resizeEvent(QResizeEvent* e)
+{
+    QWidget::resizeEvent(e);
+    if (isVisible()) frame_keeper_.schedule();
+}
+
 void OVVariablesEditorWindowController::closeEvent(QCloseEvent* e)
 {
     if (closing_ || !content_->propertiesHaveChanged()) {
+        frame_keeper_.flush();
         if (shared_manager == this) shared_manager = nullptr;
         return QWidget::closeEvent(e);
     }

@@ -6,6 +6,9 @@
 #pragma once
 #include <QTableView>
 #include <QWidget>
+#include <functional>
+
+#include "gui/main/vars_layout.h"
 #include <vector>
 
 class QComboBox;
@@ -30,6 +33,8 @@ public:
     void headerClicked(int column);
     void restoreColumnDefaults();
     bool propertiesChangedAlertUp() const { return alert_up_; }
+    // Prints the table (nothing without rows).
+    void printDocument();
 
 protected:
     void mousePressEvent(QMouseEvent* e) override;
@@ -41,6 +46,7 @@ private:
     OVVariablesArrayController* controller_;
     std::vector<int> kept_;
     bool alert_up_ = false;
+    vars_layout_keeper columns_keeper_;
 };
 
 class OVVariablesEditorViewController : public QWidget {
@@ -106,8 +112,11 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* e) override;
+    void moveEvent(QMoveEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
 
 private:
     OVVariablesEditorViewController* content_;
     bool closing_ = false;
+    vars_layout_keeper frame_keeper_;
 };

@@ -134,6 +134,23 @@ key Right
 grab LabelDialog vars-label-manager
 click LabelDialog/closeButton
 key Escape
+# The built-in dialog and the Window menu open the same manager; the
+# Window menu opens the Variables Manager too.
+type labeldefine_dlg
+key Return
+wait
+show LabelDialog
+click LabelDialog/closeButton
+menu manageValueLabelAction
+wait
+show LabelDialog
+click LabelDialog/closeButton
+menu variablesManager
+wait
+show VariablesManager
+menu performClose
+wait
+click main/commandView
 type label list
 key Return
 wait

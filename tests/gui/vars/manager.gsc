@@ -99,3 +99,29 @@ menu performClose
 wait
 alerts
 typed
+# The File menu's Print and the table's own Print put the table on pages
+# under the column titles; a cancelled panel prints nothing.
+type varmanage
+key Return
+wait
+panel m.pdf
+menu printVariablesManager
+click main/commandView
+type shell pdftotext -layout m.pdf - | grep -e COLUMN_LABEL -e cost -e make -e rpm | tr -s " " > m.txt
+key Return
+wait
+type type m.txt
+key Return
+wait
+rclick VariablesManager/variableEditorView 1 varName
+show menu/variablesManagerContextMenu
+panel cancel
+menu managerPrint
+click VariablesManager/variableEditorView 1 varName
+panel m2.pdf
+key Ctrl+P
+click main/commandView
+type shell pdftotext -layout m2.pdf - | grep -c make
+key Return
+wait
+show main/winInfoView

@@ -61,6 +61,12 @@ alerts
 typed
 wait
 show main/variablesView
+# The menu's last item opens the Windows pane of the Preferences.
+rclick main/variablesView 0 varName
+menu variablesPreferences
+show Preferences
+state Preferences/Windows
+click Preferences/cancelAction
 # A letter typed while the table has the focus goes to the Command pane.
 click main/variablesView 0 varName
 type d

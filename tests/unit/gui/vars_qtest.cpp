@@ -7,6 +7,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QSpinBox>
+#include <QHeaderView>
+#include <QSplitter>
 #include <QTest>
 #include <string>
 
@@ -15,14 +17,19 @@
 #include "data/strl.h"
 #include "data/vlabels.h"
 #include "gui/kit/kit_alert.h"
+#include "gui/kit/kit_defaults.h"
 #include "gui/kit/kit_keys.h"
 #include "gui/kit/kit_notify.h"
 #include "gui/main/format_dialogs.h"
 #include "gui/main/notes_dialog.h"
 #include "gui/main/properties_pane.h"
 #include "gui/main/variables_pane.h"
+#include "gui/main/vars_icons.h"
+#include "gui/main/vars_layout.h"
+#include "gui/main/vars_manager.h"
 #include "gui/main/vars_model.h"
 #include "gui/main/vars_refresh.h"
+#include "gui/shell/prefs_object.h"
 #include "gui_units.h"
 
 namespace {
@@ -216,6 +223,109 @@ private slots:
         QCOMPARE(mw_notes_timestamp("ok TS done TS", "1 Jan 2026", "09:05:03"), QString("ok 1 Jan 2026 09:05:03 done TS"));
         QCOMPARE(mw_notes_timestamp("a TS TS b", "D", "T"), QString("a D T TS b"));
         QCOMPARE(mw_notes_timestamp("TSok", "D", "T"), QString("TSok"));
+    }
+
+    // What the user leaves comes back in the next pane or Manager: the
+    // columns shown, their order and widths, the pane's divider, the
+    // Manager's frame. A stored column layout that hides the name is not
+    // taken.
+    void layoutsComeBack()
+    {
+        test_dataset d({{"price", ST_FLOAT}, {"rpm", ST_FLOAT}});
+        QVERIFY(d.ds);
+        for (const char* k : {kVariablesViewColumnsKey, kVariablesEditorColumnsKey, "NSWindow Frame Variables Manager"})
+            kit_pref_remove(k);
+        {
+            OVVariablesView v(nullptr);
+            v.toggleColumn(VC_TYPE);
+            v.horizontalHeader()->moveSection(v.horizontalHeader()->visualIndex(VC_LABEL), 5);
+            v.setColumnWidth(VC_NAME, 77);
+        }
+        {
+            OVVariablesView v(nullptr);
+            QVERIFY(!v.isColumnHidden(VC_TYPE));
+            QCOMPARE(v.horizontalHeader()->visualIndex(VC_LABEL), 5);
+            QCOMPARE(v.columnWidth(VC_NAME), 77);
+            v.restoreColumnDefaults();
+            QVERIFY(v.isColumnHidden(VC_TYPE));
+            v.setColumnHidden(VC_NAME, true);
+            v.saveColumnLayout();
+        }
+        OVVariablesView refused(nullptr);
+        QVERIFY(!refused.isColumnHidden(VC_NAME));
+        QVERIFY(refused.isColumnHidden(VC_TYPE));
+
+        {
+            OVVariablesContainerViewController c(nullptr);
+            c.resize(300, 600);
+            c.show();
+            auto* split = c.findChild<QSplitter*>("Variables/splitView");
+            QVERIFY(split);
+            split->setSizes({400, 150});
+            const QList<int> left = split->sizes();
+            emit split->splitterMoved(left[0], 1);
+            c.hide();
+            OVVariablesContainerViewController again(nullptr);
+            again.resize(300, 600);
+            again.show();
+            QCOMPARE(again.findChild<QSplitter*>("Variables/splitView")->sizes(), left);
+        }
+
+        {
+            OVVariablesEditorWindowController w;
+            w.show();
+            w.setGeometry(40, 50, 700, 333);
+            w.findChild<OVVariablesEditorView*>()->setColumnWidth(VC_LABEL, 155);
+            QCoreApplication::processEvents();
+        }
+        OVVariablesEditorWindowController w;
+        QCOMPARE(w.geometry(), QRect(40, 50, 700, 333));
+        QCOMPARE(w.findChild<OVVariablesEditorView*>()->columnWidth(VC_LABEL), 155);
+        // The factory settings bring back the first size and the pane's
+        // default columns.
+        refused.toggleColumn(VC_TYPE);
+        OVPreferences prefs;
+        prefs.resetWindowsUsingDefaults(true);
+        QCOMPARE(w.size(), QSize(821, 379));
+        QVERIFY(refused.isColumnHidden(VC_TYPE));
+        for (const char* k : {kVariablesViewColumnsKey, kVariablesEditorColumnsKey, "NSWindow Frame Variables Manager"})
+            kit_pref_remove(k);
+    }
+
+    // The arrow shows on the row under the mouse only: plain, white on a
+    // selected row, filled with the mouse on the arrow itself; leaving the
+    // table takes it away.
+    void arrowFollowsTheMouse()
+    {
+        test_dataset d({{"price", ST_FLOAT}, {"rpm", ST_FLOAT}});
+        QVERIFY(d.ds);
+        OVVariablesView v(nullptr);
+        v.resize(300, 200);
+        v.show();
+        QCOMPARE(v.arrowStateAt(0), int(VARS_ARROW_NONE));
+        const QRect icon1 = v.visualRect(v.model()->index(1, VC_ICON));
+        const QRect name0 = v.visualRect(v.model()->index(0, VC_NAME));
+        QTest::mouseMove(v.viewport(), name0.center());
+        QCOMPARE(v.mouseOverRow(), 0);
+        QCOMPARE(v.mouseOverCol(), int(VC_NAME));
+        QCOMPARE(v.arrowStateAt(0), int(VARS_ARROW_PLAIN));
+        QCOMPARE(v.arrowStateAt(1), int(VARS_ARROW_NONE));
+        v.selectRow(0);
+        QCOMPARE(v.arrowStateAt(0), int(VARS_ARROW_HIGHLIGHT));
+        QTest::mouseMove(v.viewport(), icon1.center());
+        QCOMPARE(v.arrowStateAt(0), int(VARS_ARROW_NONE));
+        QCOMPARE(v.arrowStateAt(1), int(VARS_ARROW_ROLLOVER));
+        QEvent leave(QEvent::Leave);
+        QCoreApplication::sendEvent(v.viewport(), &leave);
+        QCOMPARE(v.mouseOverRow(), -1);
+        QCOMPARE(v.arrowStateAt(1), int(VARS_ARROW_NONE));
+        // Each look is an image of its own; none for no arrow.
+        QVERIFY(vars_arrow_image(VARS_ARROW_NONE, 16, 1).isNull());
+        const QImage plain = vars_arrow_image(VARS_ARROW_PLAIN, 16, 1).toImage();
+        const QImage roll = vars_arrow_image(VARS_ARROW_ROLLOVER, 16, 1).toImage();
+        QCOMPARE(plain.size(), QSize(16, 16));
+        QVERIFY(plain != roll);
+        QVERIFY(plain != vars_arrow_image(VARS_ARROW_HIGHLIGHT, 16, 1).toImage());
     }
 
     void sizes()
