@@ -218,13 +218,5 @@ int theme_file_write(const std::string& path, const ov_theme& theme)
         }
         plist_dict_set_item(dict.p, key, node);
     }
-    char* xml = nullptr;
-    uint32_t len = 0;
-    plist_to_xml(dict.p, &xml, &len);
-    if (!xml) return 1;
-    const std::string bytes(xml, len);
-    plist_to_xml_free(xml);
-    std::string tmp;
-    if (user_file_stage(path, bytes, &tmp) != 0) return 1;
-    return user_file_commit(tmp, path);
+    return prefs_plist_write_dict(path, dict.p);
 }

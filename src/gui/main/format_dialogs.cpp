@@ -52,6 +52,21 @@ QPushButton* ok_cancel(QDialog* d, QVBoxLayout* layout)
     return ok;
 }
 
+// The row both dialogs end with: the Customize box and the format it makes,
+// which the user may edit once the box is ticked.
+void custom_row(QDialog* d, QVBoxLayout* layout, QCheckBox** customize, QLineEdit** format)
+{
+    auto* row = new QHBoxLayout;
+    *customize = new QCheckBox(fd_ex("FORMAT_CHK_CUSTOMIZE"), d);
+    (*customize)->setObjectName("customizeCheckbox");
+    *format = new QLineEdit(d);
+    (*format)->setObjectName("formatField");
+    (*format)->setReadOnly(true);
+    row->addWidget(*customize);
+    row->addWidget(*format, 1);
+    layout->addLayout(row);
+}
+
 }  // namespace
 
 const std::vector<mw_format_sample>& mw_format_samples(int row)
@@ -171,15 +186,7 @@ OVNumericFormatDialogController::OVNumericFormatDialogController(const QString& 
     jl->addWidget(leap_);
     jl->addStretch(1);
     layout->addWidget(just_row);
-    auto* custom_row = new QHBoxLayout;
-    customize_ = new QCheckBox(fd_ex("FORMAT_CHK_CUSTOMIZE"), this);
-    customize_->setObjectName("customizeCheckbox");
-    format_ = new QLineEdit(this);
-    format_->setObjectName("formatField");
-    format_->setReadOnly(true);
-    custom_row->addWidget(customize_);
-    custom_row->addWidget(format_, 1);
-    layout->addLayout(custom_row);
+    custom_row(this, layout, &customize_, &format_);
     ok_cancel(this, layout);
 
     // Business calendars along the ado-path, by their base names.
@@ -389,15 +396,7 @@ OVStringFormatDialogController::OVStringFormatDialogController(const QString& fo
     row->addWidget(width_);
     row->addWidget(range);
     layout->addLayout(row);
-    auto* custom_row = new QHBoxLayout;
-    customize_ = new QCheckBox(fd_ex("FORMAT_CHK_CUSTOMIZE"), this);
-    customize_->setObjectName("customizeCheckbox");
-    format_ = new QLineEdit(this);
-    format_->setObjectName("formatField");
-    format_->setReadOnly(true);
-    custom_row->addWidget(customize_);
-    custom_row->addWidget(format_, 1);
-    layout->addLayout(custom_row);
+    custom_row(this, layout, &customize_, &format_);
     ok_cancel(this, layout);
     const QByteArray b = format.toUtf8().left(FMT_TEXT_MAX);
     syn_fmt f{};

@@ -96,9 +96,14 @@ int prefs_set_write(const std::string& path, const std::vector<prefs_entry>& ent
         }
         plist_dict_set_item(dict.p, e.key.c_str(), v);
     }
+    return prefs_plist_write_dict(path, dict.p);
+}
+
+int prefs_plist_write_dict(const std::string& path, void* dict)
+{
     char* xml = nullptr;
     uint32_t len = 0;
-    plist_to_xml(dict.p, &xml, &len);
+    plist_to_xml(static_cast<plist_t>(dict), &xml, &len);
     if (!xml) return 1;
     const std::string bytes(xml, len);
     plist_to_xml_free(xml);

@@ -26,3 +26,6 @@ int prefs_set_read(const std::string& path, std::vector<prefs_entry>* entries);
 // deep (the library's reader recurses, so deeper files are refused unread).
 // The dictionary (a plist_t, freed with plist_free), or null.
 void* prefs_plist_read_dict(const std::string& path, int64_t max_bytes, int max_depth);
+// Writes the dictionary (a plist_t) as XML to the path atomically: 0, or 1
+// with the old file (if any) as it was.
+int prefs_plist_write_dict(const std::string& path, void* dict);
