@@ -14,4 +14,10 @@ expect_contains "$(cat job.ovtx 2>/dev/null)" "{ovtx}" "the markup log starts wi
 expect_contains "$out" "Orvel has completed the batch job job.do." "closing message without -e"
 out=$("$orvel" -e 2>&1 </dev/null)
 expect_contains "$out" "-b specified with no command" "batch without a command"
+# In a batch run edit and browse answer before they read their line.
+printf 'capture noisily edit, xyz\ndisplay "rc=" _rc\n' > de.do
+"$orvel" -e do de.do </dev/null >/dev/null 2>&1
+log=$(cat de.log 2>/dev/null)
+expect_contains "$log" "request ignored because of batch mode" "edit's answer in batch mode"
+expect_contains "$log" "rc=8002" "edit's code in batch mode"
 finish
