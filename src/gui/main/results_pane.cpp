@@ -35,6 +35,38 @@ OVResultsPane* OVResultsPane::sharedInstance() { return shared_results; }
 
 void OVResultsPane::queueRefresh() { kit_post("OVResultsQueueDisplayNotification"); }
 
+ov_find_bar ov_make_find_bar(QWidget* parent, QLabel* status, const QMargins& margins)
+{
+    ov_find_bar b{};
+    b.panel = new QWidget(parent);
+    b.panel->setObjectName("findPanel");
+    auto* row = new QHBoxLayout(b.panel);
+    row->setContentsMargins(margins);
+    b.field = new OVSearchFieldCell(b.panel);
+    b.field->setObjectName("findField");
+    b.previous = new QToolButton(b.panel);
+    b.previous->setObjectName("findPrevious");
+    b.previous->setText(QStringLiteral("\u25c0"));
+    b.next = new QToolButton(b.panel);
+    b.next->setObjectName("findNext");
+    b.next->setText(QStringLiteral("\u25b6"));
+    status->setParent(b.panel);
+    status->setObjectName("findStatus");
+    b.done = new QToolButton(b.panel);
+    b.done->setObjectName("findDone");
+    b.done->setText(localizedUIStringForCKey("BTN_DONE"));
+    row->addWidget(b.field, 1);
+    row->addWidget(b.previous);
+    row->addWidget(b.next);
+    row->addWidget(status);
+    row->addWidget(b.done);
+    b.panel->hide();
+    // Previous and next need a find text.
+    b.previous->setEnabled(false);
+    b.next->setEnabled(false);
+    return b;
+}
+
 OVResultsPane::OVResultsPane(QWidget* parent) : QWidget(parent)
 {
     setObjectName("resultsPane");
@@ -46,33 +78,14 @@ OVResultsPane::OVResultsPane(QWidget* parent) : QWidget(parent)
     title_->setObjectName("resultsTitleBar");
     layout->addWidget(title_);
 
-    find_panel_ = new QWidget(this);
-    find_panel_->setObjectName("findPanel");
-    auto* fl = new QHBoxLayout(find_panel_);
-    fl->setContentsMargins(4, 2, 4, 2);
-    find_field_ = new OVSearchFieldCell(find_panel_);
-    find_field_->setObjectName("findField");
-    previous_ = new QToolButton(find_panel_);
-    previous_->setObjectName("findPrevious");
-    previous_->setText(QStringLiteral("◀"));
-    next_ = new QToolButton(find_panel_);
-    next_->setObjectName("findNext");
-    next_->setText(QStringLiteral("▶"));
-    find_status_ = new QLabel(find_panel_);
-    find_status_->setObjectName("findStatus");
-    auto* done = new QToolButton(find_panel_);
-    done->setObjectName("findDone");
-    done->setText(localizedUIStringForCKey("BTN_DONE"));
-    fl->addWidget(find_field_, 1);
-    fl->addWidget(previous_);
-    fl->addWidget(next_);
-    fl->addWidget(find_status_);
-    fl->addWidget(done);
+    find_status_ = new QLabel;
+    const ov_find_bar bar = ov_make_find_bar(this, find_status_, QMargins(4, 2, 4, 2));
+    find_panel_ = bar.panel;
+    find_field_ = bar.field;
+    previous_ = bar.previous;
+    next_ = bar.next;
+    QToolButton* done = bar.done;
     layout->addWidget(find_panel_);
-    find_panel_->hide();
-    // Previous and next need a find text.
-    previous_->setEnabled(false);
-    next_->setEnabled(false);
 
     scroll_ = new OVTextScrollView(this);
     scroll_->setObjectName("resultsScrollView");

@@ -3,6 +3,7 @@
 // under the title bar (field, previous/next, status) and three status
 // fields the back end writes link texts into. One per process.
 #pragma once
+#include <QMargins>
 #include <QWidget>
 
 #include "gui/main/text_window_view.h"
@@ -10,6 +11,19 @@
 class QLabel;
 class QLineEdit;
 class QToolButton;
+class OVSearchFieldCell;
+
+// The find bar of the Results and of a Viewer: the find field, Previous and
+// Next (off until there is a find text), the caller's status label and
+// Done, in one row; made hidden.
+struct ov_find_bar {
+    QWidget* panel;
+    OVSearchFieldCell* field;
+    QToolButton* previous;
+    QToolButton* next;
+    QToolButton* done;
+};
+ov_find_bar ov_make_find_bar(QWidget* parent, QLabel* status, const QMargins& margins);
 class OVTitleBarView;
 
 class OVResultsPane : public QWidget, public OVTextWindowOwner {

@@ -25,6 +25,7 @@
 #include "gui/kit/kit_notify.h"
 #include "gui/kit/kit_objects.h"
 #include "gui/main/print_entry.h"
+#include "gui/main/results_pane.h"
 #include "gui/main/viewer_registry.h"
 #include "gui/shell/prefs_object.h"
 #include "gui/shell/shell_alerts.h"
@@ -398,31 +399,13 @@ void OVViewerWindowController::fillToolbar(const QStringList& wanted)
 
 void OVViewerWindowController::buildFindPanel(QWidget* parent)
 {
-    find_panel_ = new QWidget(parent);
-    find_panel_->setObjectName("findPanel");
-    auto* fl = new QHBoxLayout(find_panel_);
-    fl->setContentsMargins(6, 3, 6, 3);
-    find_field_ = new OVSearchFieldCell(find_panel_);
-    find_field_->setObjectName("findField");
-    find_previous_ = new QToolButton(find_panel_);
-    find_previous_->setObjectName("findPrevious");
-    find_previous_->setText(QStringLiteral("\u25c0"));
-    find_next_ = new QToolButton(find_panel_);
-    find_next_->setObjectName("findNext");
-    find_next_->setText(QStringLiteral("\u25b6"));
-    find_status_ = new OVRaisedTextField(find_panel_);
-    find_status_->setObjectName("findStatus");
-    auto* done = new QToolButton(find_panel_);
-    done->setObjectName("findDone");
-    done->setText(localizedUIStringForCKey("BTN_DONE"));
-    fl->addWidget(find_field_, 1);
-    fl->addWidget(find_previous_);
-    fl->addWidget(find_next_);
-    fl->addWidget(find_status_);
-    fl->addWidget(done);
-    find_panel_->hide();
-    find_previous_->setEnabled(false);
-    find_next_->setEnabled(false);
+    find_status_ = new OVRaisedTextField;
+    const ov_find_bar bar = ov_make_find_bar(parent, find_status_, QMargins(6, 3, 6, 3));
+    find_panel_ = bar.panel;
+    find_field_ = bar.field;
+    find_previous_ = bar.previous;
+    find_next_ = bar.next;
+    QToolButton* done = bar.done;
     connect(find_field_, &QLineEdit::textEdited, this, &OVViewerWindowController::findTextChanged);
     connect(find_previous_, &QToolButton::clicked, this, [this] { findAction(3); });
     connect(find_next_, &QToolButton::clicked, this, [this] { findAction(2); });
