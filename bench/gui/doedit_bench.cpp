@@ -2,8 +2,9 @@
 // file's bytes put into the view and its first page shown (the target:
 // only the lines in sight are styled), beside the same bytes in a plain
 // component without a lexer (the baseline of the same run); a page styled
-// again after a theme change; and a jump to the last line (its styling
-// walks from the first unstyled line, so this figure counts every line).
+// again after a theme change; and a jump to the last line (the lines above
+// its page are scanned for their state only, and lines_styled counts the
+// lines styled in full).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>

@@ -542,6 +542,14 @@ bool OVScintillaView::killLine()
     return true;
 }
 
+void OVScintillaView::paintEvent(QPaintEvent* e)
+{
+    // Lines passed over on the way to a page further down get their colours
+    // only as they come into sight.
+    if (lexer_) lexer_->styleLinesInSight();
+    QsciScintilla::paintEvent(e);
+}
+
 void OVScintillaView::keyPressEvent(QKeyEvent* e)
 {
     const Qt::KeyboardModifiers m = e->modifiers() & ~Qt::KeypadModifier;

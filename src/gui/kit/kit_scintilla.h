@@ -183,6 +183,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
     // After every selection change: caret width, caret line, braces.
     virtual void selectionDidChange();
 

@@ -1,7 +1,9 @@
 // The command-language lexer of the editor views: the component asks it to
 // style the lines it is about to show (from the first unstyled line to the
 // last one in sight), and it runs the scanner over them, line by line,
-// keeping each line's end state and fold level in the component.
+// keeping each line's end state and fold level in the component. Lines far
+// above the page in sight are only scanned for their state and painted as
+// plain text until they come into sight.
 #pragma once
 #include <Qsci/qscilexercustom.h>
 
@@ -22,6 +24,9 @@ public:
     const char* language() const override { return "Orvel"; }
     QString description(int style) const override;
     void styleText(int start, int end) override;
+    // Styles in full the lines in sight that were passed over in bulk on the
+    // way to a page further down (the view calls it before it paints).
+    void styleLinesInSight();
 
     // Keyword set 0 or 1 as blank-separated words.
     void setKeywords(int set, const char* words);

@@ -576,6 +576,45 @@ private slots:
         OVSyntaxHighlightingTheme::sharedInstance()->loadThemeWithThemeName("Default");
     }
 
+    void aJumpStylesItsPageAndLinesAboveOnceShown()
+    {
+        // A block comment opened far above the page must still colour the
+        // lines under it when they are scrolled to.
+        QByteArray text;
+        for (int i = 0; i < 20000; ++i) {
+            if (i == 3000) text += "/* open\n";
+            else if (i == 3005) text += "close */ display 1\n";
+            else text += "display " + QByteArray::number(i) + "\n";
+        }
+        OVDoEditView v;
+        v.resize(500, 300);
+        v.show();
+        set_text_bytes(v, text);
+        v.didLoad();
+        v.grab();
+        v.syntaxLexer()->resetLinesStyled();
+        v.gotoLine(20000);
+        v.grab();
+        const long shown = v.SendScintilla(QsciScintillaBase::SCI_LINESONSCREEN);
+        QVERIFY2(v.syntaxLexer()->linesStyled() <= 2 * shown + 4, QByteArray::number(v.syntaxLexer()->linesStyled()));
+        auto style_at_line = [&](long line, long col) {
+            const long b = v.SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
+            return v.SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, static_cast<unsigned long>(b + col));
+        };
+        QCOMPARE(style_at_line(19999, 0), long{OV_SYN_COMMAND});
+        QCOMPARE(style_at_line(19999, 8), long{OV_SYN_NUMBER});
+        for (long line : {3002L, 3005L, 3006L}) {
+            v.SendScintilla(QsciScintillaBase::SCI_SETFIRSTVISIBLELINE, static_cast<unsigned long>(line - 1));
+            v.grab();
+        }
+        QCOMPARE(style_at_line(3002, 0), long{OV_SYN_BLOCK_COMMENT});
+        QCOMPARE(style_at_line(3005, 0), long{OV_SYN_BLOCK_COMMENT});
+        QCOMPARE(style_at_line(3005, 9), long{OV_SYN_COMMAND});
+        QCOMPARE(style_at_line(3006, 0), long{OV_SYN_COMMAND});
+        // The page at the end stays as it was styled.
+        QCOMPARE(style_at_line(19999, 0), long{OV_SYN_COMMAND});
+    }
+
     // With ORVEL_SHOTS set, the view in the Default theme is grabbed there
     // for a reviewer: line numbers, a bookmark, fold markers, the styles.
     void defaultThemeShot()
