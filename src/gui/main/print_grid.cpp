@@ -28,6 +28,22 @@ de_grid_hooks_t de_grid_hooks;
 
 namespace {
 
+// Lays the view out on the printer's pages and draws them all: 0, or -43
+// when the printer cannot be drawn on.
+template <typename View>
+int print_pages(View& view, QPrinter& printer)
+{
+    view.calculateSize(&printer);
+    QPainter p;
+    if (!p.begin(&printer)) return -43;
+    const int pages = view.pageCount();
+    for (int n = 1; n <= pages; ++n) {
+        if (n > 1) printer.newPage();
+        view.drawPage(p, n);
+    }
+    return p.end() ? 0 : -43;
+}
+
 constexpr double GRID_MARGIN = 36;
 constexpr int GRID_COLUMN_BUF = 15480;
 constexpr double TABLE_TITLE_ROOM = 38;
@@ -259,15 +275,7 @@ int OVDataEditorPrintGridView::printWithGridView(const de_print_owner& owner)
     if (options)
         if (auto* h = options->findChild<QCheckBox*>("dataEditorPrintHeaderAndFooter")) view.setHeaderAndFooter(h->isChecked());
     view.setSelectionOnly(selection && (kit_scripted() || printer.printRange() == QPrinter::Selection));
-    view.calculateSize(&printer);
-    QPainter p;
-    if (!p.begin(&printer)) return -43;
-    const int pages = view.pageCount();
-    for (int n = 1; n <= pages; ++n) {
-        if (n > 1) printer.newPage();
-        view.drawPage(p, n);
-    }
-    return p.end() ? 0 : -43;
+    return print_pages(view, printer);
 }
 
 // ---- the Variables Manager ----
@@ -358,13 +366,5 @@ int OVVariablesEditorPrintView::printWithGridView(QAbstractItemView* table)
     QPrinter printer(QPrinter::HighResolution);
     if (int rc = print_destination(printer, table->window(), selection)) return rc;
     view.setSelectionOnly(selection && (kit_scripted() || printer.printRange() == QPrinter::Selection));
-    view.calculateSize(&printer);
-    QPainter p;
-    if (!p.begin(&printer)) return -43;
-    const int pages = view.pageCount();
-    for (int n = 1; n <= pages; ++n) {
-        if (n > 1) printer.newPage();
-        view.drawPage(p, n);
-    }
-    return p.end() ? 0 : -43;
+    return print_pages(view, printer);
 }
