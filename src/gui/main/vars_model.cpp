@@ -15,6 +15,7 @@
 #include "data/dmprims.h"
 #include "data/vlabels.h"
 #include "core/object_store.h"
+#include "gui/kit/kit_alert.h"
 #include "gui/kit/kit_notify.h"
 #include "gui/shell/shell_alerts.h"
 #include "gui/shell/shell_loc.h"
@@ -338,10 +339,14 @@ bool OVVariablesObject::changeVarType(const QString& type, bool isString, const 
     // The dry run must answer now; while the engine is busy the change fails.
     if (!execStringBlockingAndEcho(command + QStringLiteral(", dryrun"), false, &rc)) return false;
     if (rc == 4) {
-        const int answer = gui_alert_critical(localizedUIEXStringForCKey("VARIABLES_MSGBOX_POSSIBLE_LOSS_OF_DATA"),
-                                              localizedUIEXStringForCKey("VARIABLES_MSGBOX_CONFIRM_DATA_PRECISION_LOST"),
-                                              localizedUIEXStringForCKey("BTN_OK"), localizedUIEXStringForCKey("BTN_CANCEL"));
-        if (answer != 1000) return false;
+        // Losing data must be chosen: Return is Cancel's, OK has no key.
+        kit_alert a;
+        a.style = KIT_ALERT_CRITICAL;
+        a.message = localizedUIEXStringForCKey("VARIABLES_MSGBOX_POSSIBLE_LOSS_OF_DATA");
+        a.informative = localizedUIEXStringForCKey("VARIABLES_MSGBOX_CONFIRM_DATA_PRECISION_LOST");
+        a.buttons = {{localizedUIEXStringForCKey("BTN_OK"), 1000, {}},
+                     {localizedUIEXStringForCKey("BTN_CANCEL"), 1001, QStringLiteral("Return")}};
+        if (kit_alert_run(a) != 1000) return false;
         command += QStringLiteral(", force");
     }
     return vmod_submit(command);
