@@ -1,10 +1,12 @@
 #include "data/tostring.h"
 
 #include <cstring>
+#include <vector>
 
 #include "core/events.h"
 #include "core/fmt.h"
 #include "core/numparse.h"
+#include "core/output.h"
 #include "core/settings.h"
 #include "data/cells.h"
 #include "data/dataset.h"
@@ -12,7 +14,9 @@
 
 namespace {
 
-constexpr int TS_TEXT_BYTES = 64 + FMT_TEXT_MAX;
+// A format may be as wide as the formatter renders (a value too wide for
+// it prints in full), so the texts get the formatter's whole buffer.
+constexpr int TS_TEXT_BYTES = OUT_FMTBUF_SIZE;
 
 // The decimal point is a period while the texts are made, as string() has it.
 struct ts_dp_period_scope {
@@ -50,10 +54,14 @@ void dm_tostring_measure(uint32_t var, const char* fmt, int32_t* width, int64_t*
 {
     ts_dp_period_scope dp;
     const uint16_t type = ds_typ[var - 1];
-    char buf[TS_TEXT_BYTES];
+    std::vector<char> text(TS_TEXT_BYTES);
+    char* buf = text.data();
     int32_t w = 1;
     int64_t bad = 0;
     for (uint32_t o = 1; o <= ds_N; ++o) {
+        // On Break the fill that follows stops at once.
+        util_poll_tick();
+        if (break_flag) break;
         const double x = ds_get_num(ds_current, var, o);
         int32_t n;
         const char* t = ts_text_of(fmt, x, buf, &n);
@@ -67,7 +75,8 @@ void dm_tostring_measure(uint32_t var, const char* fmt, int32_t* width, int64_t*
 int32_t dm_tostring_fill(uint32_t var, uint32_t dst, const char* fmt)
 {
     ts_dp_period_scope dp;
-    char buf[TS_TEXT_BYTES];
+    std::vector<char> text(TS_TEXT_BYTES);
+    char* buf = text.data();
     for (uint32_t o = 1; o <= ds_N; ++o) {
         util_poll_tick();
         if (break_flag) return 1;

@@ -24,6 +24,10 @@ tostring d, generate(d2) force
 tostring d, generate(dd) format(%20.0g)
 describe d2 dd big
 list d dd d2 big
+* A format wider than any text still gives the whole number.
+generate long wide = 123456
+tostring wide, replace format(%150.0g)
+list wide in 1
 * Round trip back through real().
 generate double back = real(dd)
 assert back == d
