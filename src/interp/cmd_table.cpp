@@ -337,6 +337,7 @@ constexpr command_word command_words[] = {
     {"timer"},
     {"tokenize"},
     {"touch"},
+    {"tostring"},
     {"tsrevar"},
     {"type"},
     {"translate"},

@@ -28,6 +28,7 @@
 #include "data/cmd/rename.h"
 #include "data/cmd/s57_cmd.h"
 #include "data/cmd/sortcmd.h"
+#include "data/cmd/tostring_cmd.h"
 #include "data/hooks.h"
 #include "interp/cmd_ctx.h"
 #include "interp/dispatch.h"
@@ -65,6 +66,7 @@ const cmd_row data_cmd_row_table[] = {
     {"_label", 6, 0, cmd__label},
     {"encode", 2, 0, cmd_encode},
     {"decode", 3, 0, cmd_decode},
+    {"tostring", 8, 0, cmd_tostring},
     // compress, _recast
     {"compress", 8, 0, cmd_compress},
     {"_recast", 7, 0, cmd__recast},

@@ -1,5 +1,6 @@
 #include "data/cmd/label_cmd.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -152,27 +153,54 @@ int32_t label_data(tok_cursor* cur)
 
 // ---- values ------------------------------------------------------------------------------
 
+// label values varlist [name|.] [, nofix]: the last word names the set
+// ("." or nothing detaches); a single word is the varlist alone and
+// detaches. Every variable is checked before any slot changes.
 int32_t label_values(tok_cursor* cur)
 {
-    const int32_t v = read_var(cur);
-    if (v < 0) return -v;
-    const auto var = static_cast<uint32_t>(v);
-    if (is_text_type(ds_typ[var - 1])) return err_rc(181);
-    std::string name = tok_next(cur, tok_delims_std);
-    bool fix = true;
-    if (!name.empty()) {
-        if (int32_t rc = syn_check_name(name.c_str(), 1)) return rc;
-        const char* t = tok_next(cur, tok_delims_std);
-        if (*t) {
-            if (strcmp(t, ",") != 0) return err_rc(198);
-            std::string opt = tok_next(cur, tok_delims_std);
-            if (opt == "nofix") fix = false;
-            else if (!opt.empty() && opt != "fix") return err_not_allowed(opt.c_str());
-            if (const char* more = tok_next(cur, tok_delims_std); *more) return err_not_allowed(more);
-        }
+    std::string line = tok_rest(cur);
+    std::string opts;
+    if (const size_t comma = line.find(','); comma != std::string::npos) {
+        opts = line.substr(comma + 1);
+        line.resize(comma);
     }
-    snprintf(vlab_slot(var), DS_NAME_SIZE, "%s", name.c_str());
-    if (fix && !name.empty()) fmt_fit_vlab_vars(var, var);
+    while (!line.empty() && (line.back() == ' ' || line.back() == '\t')) line.pop_back();
+    const size_t first = line.find_first_not_of(" \t");
+    if (first == std::string::npos) return err_required("varname");
+    line.erase(0, first);
+    std::string name;
+    if (const size_t blank = line.find_last_of(" \t"); blank != std::string::npos) {
+        name = line.substr(blank + 1);
+        line.resize(blank);
+    }
+    if (name == ".") name.clear();
+    if (line == ".") return err_required("varname");
+
+    std::vector<int32_t> vars(std::max<uint32_t>(ds_maxvar, 1));
+    int32_t n = 0;
+    {
+        tok_cursor vc;
+        tok_init(&vc, line.c_str());
+        if (int32_t rc = syn_varlist_into(&vc, vars.data(), &n, static_cast<int32_t>(vars.size()), 0)) return rc;
+    }
+    if (n == 0) return err_required("varname");
+    for (int32_t i = 0; i < n; ++i)
+        if (is_text_type(ds_typ[vars[static_cast<size_t>(i)] - 1])) return err_rc(181);
+    if (!name.empty())
+        if (int32_t rc = syn_check_name(name.c_str(), 1)) return rc;
+
+    bool fix = true;
+    tok_cursor oc;
+    tok_init(&oc, opts.c_str());
+    if (const std::string opt = tok_next(&oc, tok_delims_std); opt == "nofix") fix = false;
+    else if (!opt.empty() && opt != "fix") return err_not_allowed(opt.c_str());
+    if (const char* more = tok_next(&oc, tok_delims_std); *more) return err_not_allowed(more);
+
+    for (int32_t i = 0; i < n; ++i) {
+        const auto var = static_cast<uint32_t>(vars[static_cast<size_t>(i)]);
+        snprintf(vlab_slot(var), DS_NAME_SIZE, "%s", name.c_str());
+        if (fix && !name.empty()) fmt_fit_vlab_vars(var, var);
+    }
     ++vl_change_count;
     return 0;
 }

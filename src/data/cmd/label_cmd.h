@@ -3,7 +3,7 @@
 // (the store is data/vlabels.h).
 //
 //   _label variable varname ["text"]
-//   _label values varname [lblname] [, nofix | fix]
+//   _label values varlist [lblname | .] [, nofix | fix]
 //   _label data ["text"]
 //   _label dir
 //   _label list [lblnames]

@@ -15,6 +15,7 @@
 #include "data/dmprims.h"
 #include "data/vlabels.h"
 #include "core/object_store.h"
+#include "gui/kit/kit_alert.h"
 #include "gui/kit/kit_notify.h"
 #include "gui/shell/shell_alerts.h"
 #include "gui/shell/shell_loc.h"
@@ -46,6 +47,13 @@ uint32_t e_position()
 }
 
 const char* var_name_at(uint32_t v) { return ds_nam + static_cast<size_t>(v - 1) * DS_NAME_SIZE; }
+
+// The dataset position of a list index, 0 outside the list.
+uint32_t position_of(int index)
+{
+    if (index < 1 || index > OVVariablesObject::numberOfVariables()) return 0;
+    return static_cast<uint32_t>(OVVariablesObject::skipESVNfromIndex(index));
+}
 
 QString vmod_ex_fmt(const char* key, const char* fmt, const char* value)
 {
@@ -157,7 +165,76 @@ QString OVVariablesObject::varNotes() const
     return noteCount > 0 ? localizedUIStringForCKey("LBL_YES") : QString();
 }
 
+QString OVVariablesObject::description() const
+{
+    return QStringLiteral("<OVVariablesObject: %1> (index=%2, adjustedIndex=%3, checked=%4)")
+        .arg(reinterpret_cast<quintptr>(this), 0, 16)
+        .arg(realIndex)
+        .arg(adjustedIndex)
+        .arg(checked ? 1 : 0);
+}
+
 void OVVariablesObject::resetData() { ms.e_known = false; }
+
+int OVVariablesObject::esvn()
+{
+    const uint32_t e = e_position();
+    return static_cast<int>(e ? e : ds_maxvar + 2);
+}
+
+bool OVVariablesObject::hasEsample() { return e_position() != 0; }
+
+int OVVariablesObject::skipESVNfromIndex(int index) { return index >= esvn() ? index + 1 : index; }
+
+int OVVariablesObject::skipESVNfromRow(int row) { return skipESVNfromIndex(row + 1); }
+
+const char* OVVariablesObject::cVarNameWithIndex(int index)
+{
+    const uint32_t v = position_of(index);
+    return v ? var_name_at(v) : nullptr;
+}
+
+QString OVVariablesObject::varNameWithIndex(int index)
+{
+    const char* n = cVarNameWithIndex(index);
+    return n ? QString::fromUtf8(n) : QString();
+}
+
+QString OVVariablesObject::varNameWithRow(int row) { return varNameWithIndex(row + 1); }
+
+QString OVVariablesObject::varLabelWithIndex(int index)
+{
+    const uint32_t v = position_of(index);
+    if (!v) return {};
+    char label[DS_VARLABEL_BYTES + 1];
+    return stringWithOrvelString(ds_get_varlabel_n(v, label, sizeof label));
+}
+
+QString OVVariablesObject::varTypeWithIndex(int index)
+{
+    const uint32_t v = position_of(index);
+    return v ? QString::fromLatin1(dm_stype_name(ds_typ[v - 1])) : QString();
+}
+
+QString OVVariablesObject::varFormatWithIndex(int index)
+{
+    const uint32_t v = position_of(index);
+    return v ? QString::fromUtf8(ds_fmt + static_cast<size_t>(v - 1) * DS_FMT_SIZE) : QString();
+}
+
+QString OVVariablesObject::valueLabelWithIndex(int index)
+{
+    const uint32_t v = position_of(index);
+    return v ? QString::fromUtf8(ds_lbl + static_cast<size_t>(v - 1) * DS_NAME_SIZE) : QString();
+}
+
+int OVVariablesObject::noteCountWithIndex(int index)
+{
+    const char* name = cVarNameWithIndex(index);
+    if (!name) return 0;
+    char note0[32];
+    return atoi(dm_char_get_n(name, "note0", note0, sizeof note0));
+}
 
 void OVVariablesObject::resetValueLabelArray() { ms.labels_known = false; }
 
@@ -169,8 +246,6 @@ const QStringList& OVVariablesObject::valueLabelArray()
         for (void* p = obj_next(nullptr, name, OBJ_VALUE_LABEL, nullptr); p;
              p = obj_next(p, name, OBJ_VALUE_LABEL, nullptr))
             ms.labels << stringWithOrvelString(name);
-        std::sort(ms.labels.begin(), ms.labels.end(),
-                  [](const QString& a, const QString& b) { return a.toUtf8() < b.toUtf8(); });
         ms.labels_known = true;
     }
     return ms.labels;
@@ -180,7 +255,9 @@ QStringList OVVariablesObject::typeListArray() { return {"float", "double", "lon
 
 int OVVariablesObject::numberOfVariables()
 {
-    return static_cast<int>(ds_K) - (e_position() ? 1 : 0);
+    if (!ds_nam) return 0;
+    const int n = static_cast<int>(ds_K) - (e_position() ? 1 : 0);
+    return n > 0 ? n : 0;
 }
 
 void OVVariablesObject::isSameFromArray(const std::vector<const OVVariablesObject*>& rows, bool* type, bool* format,
@@ -239,6 +316,8 @@ bool OVVariablesObject::changeVarLabel(const QString& label, const QStringList& 
 bool OVVariablesObject::changeVarType(const QString& type, bool isString, const QStringList& names, QWidget* window)
 {
     const QString t = type.trimmed();
+    // Shorter than "str" is still being typed: nothing to say yet.
+    if (isString && t.toUtf8().size() + 1 < 4) return false;
     if (isString) {
         bool ok = t == QLatin1String("strL");
         if (!ok && t.startsWith(QLatin1String("str")) && t.size() > 3) {
@@ -254,15 +333,20 @@ bool OVVariablesObject::changeVarType(const QString& type, bool isString, const 
         vmod_critical_sheet(window, "VARIABLES_MSGBOX_INVALID_NUMERIC_TYPE");
         return false;
     }
+    if (names.isEmpty()) return false;
     QString command = QStringLiteral("recast %1 %2").arg(t, names.join(' '));
     int32_t rc = 0;
     // The dry run must answer now; while the engine is busy the change fails.
     if (!execStringBlockingAndEcho(command + QStringLiteral(", dryrun"), false, &rc)) return false;
     if (rc == 4) {
-        const int answer = gui_alert_critical(localizedUIEXStringForCKey("VARIABLES_MSGBOX_POSSIBLE_LOSS_OF_DATA"),
-                                              localizedUIEXStringForCKey("VARIABLES_MSGBOX_CONFIRM_DATA_PRECISION_LOST"),
-                                              localizedUIEXStringForCKey("BTN_OK"), localizedUIEXStringForCKey("BTN_CANCEL"));
-        if (answer != 1000) return false;
+        // Losing data must be chosen: Return is Cancel's, OK has no key.
+        kit_alert a;
+        a.style = KIT_ALERT_CRITICAL;
+        a.message = localizedUIEXStringForCKey("VARIABLES_MSGBOX_POSSIBLE_LOSS_OF_DATA");
+        a.informative = localizedUIEXStringForCKey("VARIABLES_MSGBOX_CONFIRM_DATA_PRECISION_LOST");
+        a.buttons = {{localizedUIEXStringForCKey("BTN_OK"), 1000, {}},
+                     {localizedUIEXStringForCKey("BTN_CANCEL"), 1001, QStringLiteral("Return")}};
+        if (kit_alert_run(a) != 1000) return false;
         command += QStringLiteral(", force");
     }
     return vmod_submit(command);
@@ -296,6 +380,7 @@ bool OVVariablesObject::changeVarFormat(const QString& format, bool allStr, bool
         vmod_critical_sheet(window, "VARIABLES_MSGBOX_NUMERIC_FORMAT_REQ");
         return false;
     }
+    if (names.isEmpty()) return false;
     return vmod_submit(QStringLiteral("format %1 %2").arg(names.join(' '), f));
 }
 
@@ -316,6 +401,7 @@ bool OVVariablesObject::changeValueLabel(const QString& name, const QStringList&
     } else {
         n = QStringLiteral(".");
     }
+    if (names.isEmpty()) return false;
     return vmod_submit(QStringLiteral("label values %1 %2").arg(names.join(' '), n));
 }
 
@@ -351,15 +437,13 @@ OVVariablesRows::OVVariablesRows() { reload(); }
 void OVVariablesRows::reload()
 {
     beginResetModel();
-    const uint32_t e = e_position();
-    const size_t n = ds_nam ? ds_K - (e ? 1 : 0) : 0;
-    rows_.assign(n, OVVariablesObject{});
+    const int n = OVVariablesObject::numberOfVariables();
+    rows_.assign(static_cast<size_t>(n), OVVariablesObject{});
     char label[DS_VARLABEL_BYTES + 1];
     char note0[32];
-    size_t i = 0;
-    for (uint32_t v = 1; v <= ds_K && i < n; ++v) {
-        if (v == e) continue;
-        OVVariablesObject& o = rows_[i++];
+    for (int i = 1; i <= n; ++i) {
+        const auto v = static_cast<uint32_t>(OVVariablesObject::skipESVNfromIndex(i));
+        OVVariablesObject& o = rows_[static_cast<size_t>(i - 1)];
         o.cVarName = QByteArray(var_name_at(v));
         o.varName = QString::fromUtf8(o.cVarName);
         o.varLabel = stringWithOrvelString(ds_get_varlabel_n(v, label, sizeof label));
@@ -367,7 +451,7 @@ void OVVariablesRows::reload()
         o.varFormat = QString::fromUtf8(ds_fmt + static_cast<size_t>(v - 1) * DS_FMT_SIZE);
         o.valueLabel = QString::fromUtf8(ds_lbl + static_cast<size_t>(v - 1) * DS_NAME_SIZE);
         o.adjustedIndex = static_cast<int>(v);
-        o.realIndex = static_cast<int>(i);
+        o.realIndex = i;
         o.noteCount = atoi(dm_char_get_n(o.cVarName.constData(), "note0", note0, sizeof note0));
     }
     endResetModel();

@@ -34,21 +34,45 @@ struct OVVariablesObject {
     QString varNotes() const;
     int getNoteCount() const { return noteCount; }
 
+    // "<OVVariablesObject: address> (index=…, adjustedIndex=…, checked=…)".
+    QString description() const;
+
     // ---- class operations -------------------------------------------------
     // Looks the hidden "(e)" variable up again when next asked.
     static void resetData();
     static void resetValueLabelArray();
+    // The names of the value-label sets, in the store's order.
     static const QStringList& valueLabelArray();
     static QStringList typeListArray();
-    // Variables without "(e)".
+    // Variables without "(e)", never below 0.
     static int numberOfVariables();
+    // The dataset position of the estimation-sample variable "(e)", which
+    // the lists never show; without one, the maximum number of variables
+    // plus 2, which no position reaches.
+    static int esvn();
+    static bool hasEsample();
+    // The dataset position of a list index (from 1) or a row (from 0):
+    // from esvn on, one further, past "(e)".
+    static int skipESVNfromIndex(int index);
+    static int skipESVNfromRow(int row);
+    // A variable's properties by list index, read from the dataset at each
+    // call; "" (null, 0) for an index outside the list.
+    static QString varNameWithIndex(int index);
+    static const char* cVarNameWithIndex(int index);  // into the engine's name table
+    static QString varNameWithRow(int row);
+    static QString varLabelWithIndex(int index);
+    static QString varTypeWithIndex(int index);
+    static QString varFormatWithIndex(int index);
+    static QString valueLabelWithIndex(int index);
+    static int noteCountWithIndex(int index);
     // Over the rows (any out may be null): whether all share the storage
     // type, the display format and the value-label set, and whether all are
     // strings or all numeric. An empty list gives all false.
     static void isSameFromArray(const std::vector<const OVVariablesObject*>& rows, bool* type, bool* format,
                                 bool* label, bool* allStr, bool* allNum);
     // Each checks, alerts as a sheet on the window and answers false, or
-    // submits the command with echo and answers true.
+    // submits the command with echo and answers true. An empty list of
+    // names submits nothing and answers false (a label change: true).
     static bool changeVarName(const QString& newName, const QString& oldName, QWidget* window);
     static bool changeVarLabel(const QString& label, const QStringList& names, QWidget* window = nullptr);
     static bool changeVarType(const QString& type, bool isString, const QStringList& names, QWidget* window);

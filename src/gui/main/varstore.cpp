@@ -14,11 +14,15 @@ namespace {
 
 using rec_t = VarProperties_I;
 
+// A dataset holds at most this many variables, so no list has more records.
+constexpr int32_t VARSTORE_RECORDS_MAX = 32767;
+
 // Records are written up to the size of the list (setters may fill a
-// record ahead of setRowCount); the list grows to take them.
+// record ahead of setRowCount); the list grows to take them, up to as many
+// as a dataset can hold.
 rec_t* rec_for_write(varstore* s, int32_t rec)
 {
-    if (rec < 0) return nullptr;
+    if (rec < 0 || rec >= VARSTORE_RECORDS_MAX) return nullptr;
     auto& v = s->d.vars;
     if (static_cast<size_t>(rec) >= v.size()) {
         try {

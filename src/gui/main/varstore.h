@@ -7,8 +7,9 @@
 // only when asked to fill itself.
 //
 // The records are sized from the dataset (every variable is listed, however
-// many there are) and every index handed in is checked: a record or row
-// outside the list reads as empty (texts ""), 0 or -1 and is never written.
+// many there are, up to the 32,767 a dataset holds) and every index handed
+// in is checked: a record or row outside the list reads as empty (texts
+// ""), 0 or -1 and is never written; none is made past 32,767.
 // Filling, sorting and filtering reuse the storage they have, so after the
 // first fill of a dataset's size they allocate nothing.
 #pragma once

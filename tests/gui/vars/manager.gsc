@@ -56,8 +56,21 @@ wait
 alerts
 typed
 show VariablesManager/typeView
-# A recast that would change values asks; OK forces it.
+# A recast that would change values asks; Return cancels it, OK forces it.
 click VariablesManager/variableEditorView 0 varName
+click VariablesManager/typeView
+key End
+key Backspace
+key Backspace
+key Backspace
+key Backspace
+key Backspace
+type int
+answer Return
+click VariablesManager/applyButton
+alerts
+typed
+show VariablesManager/typeView
 click VariablesManager/typeView
 key End
 key Backspace

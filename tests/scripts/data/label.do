@@ -68,6 +68,21 @@ label values x yesno extra
 label values x yesno, bogus
 label values x yesno, nofix extra
 label values x 1x
+* A varlist takes the set; "." detaches it; a string in the list, or any
+* other refusal, leaves every variable as it was.
+label values x y yesno
+list in 1
+label values x y .
+list in 1
+label values x-y long
+label values y x s .
+label values x nosuch .
+label values x y 1x
+list in 1
+label values x* .
+list in 1
+label values x .
+label values .
 * Sets are listed in the store's order; list without names lists them all.
 label dir
 display "`r(names)'"

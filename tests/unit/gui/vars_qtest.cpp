@@ -12,7 +12,9 @@
 #include <QTest>
 #include <string>
 
+#include "core/object_store.h"
 #include "data/cells.h"
+#include "data/chars.h"
 #include "data/dataset.h"
 #include "data/strl.h"
 #include "data/vlabels.h"
@@ -30,6 +32,7 @@
 #include "gui/main/vars_model.h"
 #include "gui/main/vars_refresh.h"
 #include "gui/shell/prefs_object.h"
+#include "gui/shell/shell_loc.h"
 #include "gui_units.h"
 
 namespace {
@@ -151,6 +154,89 @@ private slots:
         QCOMPARE(OVVariablesObject::numberOfVariables(), 3);
     }
 
+    // The hidden estimation-sample variable: list index 2 (row 1) is the
+    // variable after it, every reader by index says the same variable, and
+    // the list is one shorter than the dataset.
+    void estimationSampleSkipped()
+    {
+        {
+            test_dataset d({{"a", ST_FLOAT}, {"(e)", ST_BYTE}, {"s", uint16_t(4)}, {"c", ST_DOUBLE}});
+            QVERIFY(d.ds);
+            dm_char_set("s", "note0", "2");
+            OVVariablesRows::shared()->reload();
+            QVERIFY(OVVariablesObject::hasEsample());
+            QCOMPARE(OVVariablesObject::esvn(), 2);
+            QCOMPARE(OVVariablesObject::numberOfVariables(), 3);
+            const struct {
+                int index;
+                int position;
+                const char* name;
+                const char* type;
+                int notes;
+            } cases[] = {{1, 1, "a", "float", 0}, {2, 3, "s", "str4", 2}, {3, 4, "c", "double", 0}, {4, 0, "", "", 0},
+                         {0, 0, "", "", 0}};
+            for (const auto& c : cases) {
+                if (c.position) {
+                    QCOMPARE(OVVariablesObject::skipESVNfromIndex(c.index), c.position);
+                    QCOMPARE(OVVariablesObject::skipESVNfromRow(c.index - 1), c.position);
+                }
+                QCOMPARE(OVVariablesObject::varNameWithIndex(c.index), QString(c.name));
+                QCOMPARE(OVVariablesObject::varNameWithRow(c.index - 1), QString(c.name));
+                QCOMPARE(OVVariablesObject::varTypeWithIndex(c.index), QString(c.type));
+                QCOMPARE(OVVariablesObject::noteCountWithIndex(c.index), c.notes);
+                QCOMPARE(OVVariablesObject::varFormatWithIndex(c.index), QString(c.position ? "%9.0g" : ""));
+                QCOMPARE(OVVariablesObject::cVarNameWithIndex(c.index) != nullptr, c.position != 0);
+            }
+            OVVariablesRows* rows = OVVariablesRows::shared();
+            QCOMPARE(rows->rowCount(), 3);
+            const OVVariablesObject* s = rows->object(1);
+            QCOMPARE(s->varName, QString("s"));
+            QCOMPARE(s->adjustedIndex, 3);
+            QVERIFY(s->isStr());
+            QCOMPARE(s->varNotes(), localizedUIStringForCKey("LBL_YES"));
+            QCOMPARE(rows->object(0)->varNotes(), QString());
+            QVERIFY(s->description().endsWith("(index=2, adjustedIndex=3, checked=1)"));
+            bool str = false, num = false;
+            OVVariablesObject::isSameFromArray({s}, nullptr, nullptr, nullptr, &str, &num);
+            QVERIFY(str && !num);
+            dm_char_drop_all("s");
+        }
+        // Without "(e)" no position reaches esvn; without data nothing is listed.
+        {
+            test_dataset d({{"a", ST_FLOAT}, {"b", ST_FLOAT}});
+            QVERIFY(d.ds);
+            QVERIFY(!OVVariablesObject::hasEsample());
+            QCOMPARE(OVVariablesObject::esvn(), int(ds_maxvar) + 2);
+            QCOMPARE(OVVariablesObject::skipESVNfromIndex(2), 2);
+            QCOMPARE(OVVariablesObject::varNameWithIndex(2), QString("b"));
+        }
+        QCOMPARE(OVVariablesObject::numberOfVariables(), 0);
+        QCOMPARE(OVVariablesObject::varNameWithIndex(1), QString());
+    }
+
+    // The value-label names come in the store's order (as label dir lists
+    // them) and are read again only after a reset.
+    void valueLabelNames()
+    {
+        test_dataset d({{"a", ST_FLOAT}});
+        QVERIFY(d.ds);
+        OVVariablesObject::resetValueLabelArray();
+        const QStringList before = OVVariablesObject::valueLabelArray();
+        QCOMPARE(vl_append_next("aa_first", "one"), 1);
+        QCOMPARE(vl_append_next("zz_second", "one"), 1);
+        QCOMPARE(OVVariablesObject::valueLabelArray(), before);
+        OVVariablesObject::resetValueLabelArray();
+        QStringList store;
+        char name[OBJ_NAME_MAX + 1];
+        for (void* p = obj_next(nullptr, name, OBJ_VALUE_LABEL, nullptr); p; p = obj_next(p, name, OBJ_VALUE_LABEL, nullptr))
+            store << QString::fromUtf8(name);
+        QCOMPARE(OVVariablesObject::valueLabelArray(), store);
+        QVERIFY(store.indexOf("aa_first") >= 0 && store.indexOf("zz_second") >= 0);
+        for (const char* n : {"aa_first", "zz_second"})
+            if (void* set = obj_find_plain(n, OBJ_VALUE_LABEL)) obj_free(set);
+        OVVariablesObject::resetValueLabelArray();
+    }
+
     // A refused change alerts and types nothing; an accepted one types its
     // command.
     void classOperationsCheckFirst()
@@ -178,6 +264,13 @@ private slots:
              "VARIABLES_MSGBOX_INVALID_STRING_TYPE", ""},
             {[] { return OVVariablesObject::changeVarType("short", false, {"price"}, nullptr); },
              "VARIABLES_MSGBOX_INVALID_NUMERIC_TYPE", ""},
+            // A string type shorter than "str", or no names, says nothing and types nothing.
+            {[] { return OVVariablesObject::changeVarType("st", true, {"make"}, nullptr); }, nullptr, ""},
+            {[] { return OVVariablesObject::changeVarType("str5", true, {}, nullptr); }, nullptr, ""},
+            {[] { return OVVariablesObject::changeVarFormat("%9.2f", false, true, {}, nullptr); }, nullptr, ""},
+            {[] { return OVVariablesObject::changeValueLabel("yn", {}, nullptr); }, nullptr, ""},
+            {[] { return OVVariablesObject::changeValueLabel(" yn ", {"price", "make"}, nullptr); }, "",
+             "label values price make yn<13>\n"},
             {[] { return OVVariablesObject::changeVarFormat("%9s", false, false, {"price", "make"}, nullptr); },
              "VARIABLES_MSGBOX_VARS_MUST_BE_NUMERIC_OR_STRING", ""},
             {[] { return OVVariablesObject::changeVarFormat("9.2f", false, true, {"price"}, nullptr); },

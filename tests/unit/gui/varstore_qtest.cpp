@@ -197,6 +197,12 @@ private slots:
         QCOMPARE(s->rowRecord(s, 5), -1);
         s->setName(s, "x", -3);
         QCOMPARE(s->getRowCount(s), 5);
+        // A record past the most variables a dataset holds is never made.
+        s->setName(s, "x", 40000);
+        s->setRowCount(s, 40000);
+        QCOMPARE(std::string(s->getName(s, 39999)), std::string());
+        QCOMPARE(s->getRowCount(s), 5);
+        s->setRowCount(s, 5);
         // Texts are cut to their fields.
         const std::string longname(200, 'n');
         s->setName(s, longname.c_str(), 0);
