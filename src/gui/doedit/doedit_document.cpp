@@ -22,6 +22,7 @@
 #include "gui/shell/file_panels.h"
 #include "gui/shell/shell_alerts.h"
 #include "gui/shell/shell_loc.h"
+#include "unicode/loc_tables.h"
 
 std::function<void(OVDoEditDocument*)> OVDoEditDocument::displayDocument;
 std::function<void(QWidget*)> OVDoEditDocument::onEncodingAlert;
@@ -137,7 +138,7 @@ OVDoEditDocument::OVDoEditDocument()
 OVDoEditDocument::~OVDoEditDocument()
 {
     kit_unobserve(this);
-    OVDocumentController::sharedDocumentController()->removeDocument(this);
+    if (OVDocumentController* dc = OVDocumentController::sharedDocumentController()) dc->removeDocument(this);
 }
 
 void OVDoEditDocument::addTextView(OVDoEditView* v)
@@ -290,23 +291,28 @@ OVDoEditDocument* OVDoEditDocument::createNewDocumentWithPath(const QString& pat
 {
     OVDocumentController* dc = OVDocumentController::sharedDocumentController();
     auto show = [dc](OVDoEditDocument* d) {
-        dc->addDocument(d);
+        if (dc) dc->addDocument(d);
         if (displayDocument) displayDocument(d);
         return d;
     };
     if (path.isEmpty()) return show(new OVDoEditDocument);
     const QString abs = QFileInfo(path).absoluteFilePath();
-    for (OVEditorDocument* open : dc->documents()) {
-        auto* d = dynamic_cast<OVDoEditDocument*>(open);
-        if (d && !d->filePath().isEmpty() && d->filePath() == abs) {
-            if (encoding) d->setEncoding(encoding);
-            d->showFront();
-            return d;
+    if (dc)
+        for (OVEditorDocument* open : dc->documents()) {
+            auto* d = dynamic_cast<OVDoEditDocument*>(open);
+            if (d && !d->filePath().isEmpty() && d->filePath() == abs) {
+                if (encoding) d->setEncoding(encoding);
+                d->showFront();
+                return d;
+            }
         }
-    }
     int error = 0;
     OVDoEditDocument* d = documentWithContentsOfFile(abs, encoding, &error);
-    if (d) return show(d);
+    if (d) {
+        show(d);
+        if (dc) dc->ov_noteNewRecentDocument(d);
+        return d;
+    }
     // Only a file that is not there starts a new one under its name: a
     // file that could not be read must not be overwritten by a first Save.
     if (error == FileNoSuchFileError || error == FileReadNoSuchFileError) {
@@ -315,8 +321,12 @@ OVDoEditDocument* OVDoEditDocument::createNewDocumentWithPath(const QString& pat
         d->path_ = abs;
         return show(d);
     }
-    gui_alert_critical(localizedUIEXStringForCKey("MSGBOX_DOCUMENT_COULD_NOT_BE_OPENED_FMT").arg(QFileInfo(abs).fileName()),
-                       localizedUIEXStringForCKey("MSGBOX_ERROR_FMT").arg(error));
+    char message[1024];
+    char informative[256];
+    loc_format(message, sizeof message, "ui_ex", "MSGBOX_DOCUMENT_COULD_NOT_BE_OPENED_FMT", "%s",
+               QFileInfo(abs).fileName().toUtf8().constData());
+    loc_format(informative, sizeof informative, "ui_ex", "MSGBOX_ERROR_FMT", "%ld", static_cast<long>(error));
+    gui_alert_critical(QString::fromUtf8(message), QString::fromUtf8(informative));
     return nullptr;
 }
 
@@ -362,7 +372,7 @@ bool OVDoEditDocument::saveToPath(const QString& path, SaveOperationType op)
     if (op == SaveOperation || op == SaveAsOperation) {
         setFilePath(QFileInfo(path).absoluteFilePath());
         updateChangeCount(ChangeCleared);
-        OVDocumentController::sharedDocumentController()->ov_noteNewRecentDocument(this);
+        if (OVDocumentController* dc = OVDocumentController::sharedDocumentController()) dc->ov_noteNewRecentDocument(this);
     }
     return true;
 }

@@ -35,12 +35,12 @@ std::function<void(const QByteArray&)> OVDoEditDocument::showInViewer = [](const
 
 namespace {
 
-// The file this run of the program made for the editor's executions, and
-// what it was when made: only that very file is written again.
+// The file this run of the program made for the editor's executions. Its
+// descriptor stays open, so that its inode cannot be given to another file
+// while the name is checked against it.
 struct exec_file_state {
     char path[4300] = {0};
-    dev_t dev = 0;
-    ino_t ino = 0;
+    int fd = -1;
 } exec_file;
 
 // The candidates a taken name moves past before the editor gives up.
@@ -48,36 +48,37 @@ constexpr int64_t kExecNameTries = 1000;
 
 bool dr_write_all(int fd, const char* p, size_t n)
 {
+    off_t at = 0;
     while (n > 0) {
-        const ssize_t w = ::write(fd, p, n);
+        const ssize_t w = ::pwrite(fd, p, n, at);
         if (w < 0 && errno == EINTR) continue;
         if (w <= 0) return false;
         p += w;
+        at += w;
         n -= static_cast<size_t>(w);
     }
     return true;
 }
 
-// The file made before, opened again only when the name still leads to it
-// (no link followed, the same inode, a regular file); -1 otherwise.
-int reopen_exec_file()
+// The file made before, when its name still leads to it (not through a
+// link, the same inode): its descriptor, emptied; otherwise -1.
+int reuse_exec_file()
 {
-    if (!exec_file.path[0]) return -1;
-    const int fd = ::open(exec_file.path, O_WRONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return -1;
-    struct stat st {};
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_dev != exec_file.dev || st.st_ino != exec_file.ino ||
-        st.st_uid != geteuid() || ftruncate(fd, 0) != 0) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
+    if (exec_file.fd < 0) return -1;
+    struct stat by_name {};
+    struct stat held {};
+    if (lstat(exec_file.path, &by_name) == 0 && fstat(exec_file.fd, &held) == 0 && S_ISREG(by_name.st_mode) &&
+        by_name.st_dev == held.st_dev && by_name.st_ino == held.st_ino && ftruncate(exec_file.fd, 0) == 0)
+        return exec_file.fd;
+    ::close(exec_file.fd);
+    exec_file.fd = -1;
+    exec_file.path[0] = 0;
+    return -1;
 }
 
 // A new file under the first free name from counter 0 on, made exclusively.
 int create_exec_file()
 {
-    exec_file.path[0] = 0;
     char name[4300];
     for (int64_t counter = 0; counter < kExecNameTries; ++counter) {
         util_tmpfile_name(name, 'D', counter);
@@ -86,15 +87,8 @@ int create_exec_file()
             if (errno == EEXIST) continue;
             return -1;
         }
-        struct stat st {};
-        if (fstat(fd, &st) != 0) {
-            ::close(fd);
-            unlink(name);
-            return -1;
-        }
         memcpy(exec_file.path, name, sizeof name);
-        exec_file.dev = st.st_dev;
-        exec_file.ino = st.st_ino;
+        exec_file.fd = fd;
         return fd;
     }
     return -1;
@@ -104,12 +98,14 @@ int create_exec_file()
 
 QString doedit_write_exec_file(const QByteArray& bytes)
 {
-    int fd = reopen_exec_file();
+    int fd = reuse_exec_file();
     if (fd < 0) fd = create_exec_file();
     if (fd < 0) return {};
-    const bool ok = dr_write_all(fd, bytes.constData(), static_cast<size_t>(bytes.size()));
-    const bool closed = ::close(fd) == 0;
-    if (!ok || !closed) return {};
+    // The engine reads the file by its name: what it holds must be whole.
+    if (!dr_write_all(fd, bytes.constData(), static_cast<size_t>(bytes.size()))) {
+        (void)ftruncate(fd, 0);
+        return {};
+    }
     return QString::fromLocal8Bit(exec_file.path);
 }
 
