@@ -4,6 +4,8 @@
 
 #include <memory>
 
+#include "gui/shell/file_panels.h"
+
 namespace {
 
 // Mac OS Japanese, EUC-CN's Mac OS form and Big5's have no converter of
@@ -98,6 +100,9 @@ const char* doedit_encoding_converter(uint64_t number)
 {
     if (number == DOEDIT_ENC_DEFAULT || number == DOEDIT_ENC_UTF8) return "UTF-8";
     for (const doedit_encoding_item& e : de_prompt_items)
+        if (e.number == number && e.converter) return e.converter;
+    // The Open panel offers more encodings than the question does.
+    for (const ov_encoding_item& e : OVAccessoryViewController::encodings())
         if (e.number == number && e.converter) return e.converter;
     return nullptr;
 }

@@ -158,6 +158,9 @@ private slots:
         QByteArray out;
         QVERIFY(doedit_encode_from_utf8(QByteArray("a\xC3\xA9"), DOEDIT_ENC_LATIN1, &out));
         QCOMPARE(out, QByteArray("a\xE9"));
+        // An encoding only the Open panel offers (ISO Latin 2) is known too.
+        QVERIFY(doedit_encode_from_utf8(QByteArray("a\xC3\xA9"), 9, &out));
+        QCOMPARE(out, QByteArray("a\xE9"));
         // Nothing is replaced: a character the encoding lacks refuses the whole text.
         QVERIFY(!doedit_encode_from_utf8(QByteArray("a\xC3\xA9"), DOEDIT_ENC_WINDOWS_CYRILLIC, &out));
         QVERIFY(out.isEmpty());
