@@ -176,7 +176,7 @@ void OVDoEditDocument::preview()
     if (!getOrvelFileSystemRepresentation(filePath(), fs) || strlen(fs) + 2 > 254) {
         gui_sheet_alert(localizedUIEXStringForCKey("DOEDIT_MSGBOX_UNABLE_TO_PREVIEW_DOCUMENT_1"), QString(), QString(),
                         QString(), window ? window() : nullptr, nullptr,
-                        localizedUIEXStringForCKey("MSGBOX_FILENAME_TOO_LONG"));
+                        localizedUIEXStringForCKey("DOEDIT_MSGBOX_PATH_TOO_LONG_TO_PREVIEW"));
         return;
     }
     QByteArray link;

@@ -79,7 +79,7 @@ struct dd_submitted {
 
 class DoEditDocumentTest : public QObject {
     Q_OBJECT
-    QTemporaryDir dir_{QDir::tempPath() + "/docdoc-XXXXXX"};
+    QTemporaryDir dir_{QString::fromLocal8Bit(tmpdir_path) + "/docdoc-XXXXXX"};
     dd_submitted sent_;
     // The program's one controller, which lists the open documents.
     OVDocumentController controller_;
