@@ -178,3 +178,13 @@ bool doedit_encode_from_utf8(const char* utf8, size_t n, uint64_t encoding, QByt
     }
     return de_convert(name, "UTF-8", utf8, n, out);
 }
+
+bool doedit_encode_from_utf8(const QByteArray& utf8, uint64_t encoding, QByteArray* out)
+{
+    if ((encoding == DOEDIT_ENC_DEFAULT || encoding == DOEDIT_ENC_UTF8) &&
+        doedit_valid_utf8(utf8.constData(), static_cast<size_t>(utf8.size()))) {
+        *out = utf8;
+        return true;
+    }
+    return doedit_encode_from_utf8(utf8.constData(), static_cast<size_t>(utf8.size()), encoding, out);
+}

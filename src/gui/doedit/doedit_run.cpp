@@ -159,7 +159,7 @@ void OVDoEditDocument::doOrRun(int tag)
     const QString path = makeTempFile(r);
     if (path.isEmpty()) return;
     setProcessing(true);
-    if (submitCommand(path, word) != 1) setProcessing(false);
+    if (!submitCommand || submitCommand(path, word) != 1) setProcessing(false);
 }
 
 void OVDoEditDocument::preview()
