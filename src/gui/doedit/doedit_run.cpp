@@ -131,7 +131,8 @@ QString OVDoEditDocument::makeTempFile(OVByteRange r)
     } else {
         text = sourceCode().mid(static_cast<qsizetype>(r.location), static_cast<qsizetype>(r.length));
     }
-    if (text.isEmpty() || (!text.endsWith('\n') && !text.endsWith('\r'))) text += v ? v->EOLString() : QByteArrayLiteral("\n");
+    // An empty text counts as ending with a line break.
+    if (!text.isEmpty() && !text.endsWith('\n') && !text.endsWith('\r')) text += v ? v->EOLString() : QByteArrayLiteral("\n");
     QByteArray bytes;
     if (!doedit_encode_from_utf8(text, encoding(), &bytes)) return problem();
     const QString path = doedit_write_exec_file(bytes);

@@ -339,6 +339,14 @@ private slots:
             QCOMPARE(sent_.word, std::string(c.tag == 1 ? "run" : "do"));
             QCOMPARE(dd_file_bytes(sent_.path), QByteArray(c.lines));
         }
+        // The line end appended is the script's own.
+        {
+            dd_fixture f;
+            f.doc->readFromData("a\r\nb\r\nc\r\n");
+            f.view.setSelection(1, 0, 1, 1);
+            f.doc->doOrRun(OVDoEditDocument::DoOrRunDo);
+            QCOMPARE(dd_file_bytes(sent_.path), QByteArray("b\r\n"));
+        }
         // Do-to-end with the caret on an empty last line: the whole script.
         dd_fixture f;
         f.type("sysuse auto\nsummarize\n");
