@@ -13,6 +13,7 @@
 
 #include "gui/kit/kit_beep.h"
 #include "gui/kit/kit_defaults.h"
+#include "gui/kit/kit_scintilla_access.h"
 #include "gui/kit/kit_scintilla_lexer.h"
 #include "gui/kit/kit_scintilla_words.h"
 #include "interp/expr_funcwords.h"
@@ -99,6 +100,7 @@ const char* OVScintillaView::settingsKey(SettingsKey k) const { return SETTINGS_
 
 OVScintillaView::OVScintillaView(QWidget* parent) : QsciScintilla(parent)
 {
+    kit_scintilla_access_install();
     setUtf8(true);
     setMarginWidth(0, 0);
     setMarginWidth(1, 0);
