@@ -939,7 +939,13 @@ private slots:
     {
         OVDoEditView v;
         const QByteArray bytes("di \"\xc3\xa9\"\n\x00x\xff\r\n", 12);
+        // The view hears of the load once, though the text's own notice is
+        // held back.
+        int changes = 0;
+        v.onTextDidChange = [&changes] { ++changes; };
         v.setTextData(bytes);
+        QCOMPARE(changes, 1);
+        v.onTextDidChange = nullptr;
         QCOMPARE(v.textData(), bytes);
         QCOMPARE(v.length(), 12L);
         QCOMPARE(v.SendScintilla(QsciScintillaBase::SCI_CANUNDO), 0L);
