@@ -240,6 +240,13 @@ void OVSyntaxLexer::styleText(int start, int end)
     const long last = lexer_send(ed, LexSci::SCI_LINEFROMPOSITION, end - 1);
     const long shown_first = lexer_send(ed, LexSci::SCI_DOCLINEFROMVISIBLE, lexer_send(ed, LexSci::SCI_GETFIRSTVISIBLELINE));
     const long page = std::max(1L, lexer_send(ed, LexSci::SCI_LINESONSCREEN));
+    if (first == 0) {
+        // The component grows its table of line states to the highest line
+        // set: grown whole while the first page is drawn, it costs a jump
+        // to the end nothing.
+        const long count = lexer_send(ed, LexSci::SCI_GETLINECOUNT);
+        lexer_send(ed, LexSci::SCI_SETLINESTATE, count - 1, lexer_send(ed, LexSci::SCI_GETLINESTATE, count - 1));
+    }
     // After a jump the component asks for everything from the first
     // unstyled line to the page in sight. The lines above the page are left
     // as they are, counted as styled by the component and kept as passed
