@@ -4,10 +4,10 @@
 
 #include <algorithm>
 #include <climits>
+#include <unordered_map>
 
 OVSyntaxLexer::OVSyntaxLexer(QObject* parent) : QsciLexerCustom(parent)
 {
-    marks_.push_back(front_);
     idle_.setInterval(0);
     connect(&idle_, &QTimer::timeout, this, [this] { scanAtIdle(); });
 }
@@ -73,6 +73,30 @@ long lexer_send(QsciScintilla* ed, unsigned msg, long w = 0, long l = 0)
 
 }  // namespace
 
+bool OVSyntaxLexer::attach()
+{
+    QsciScintilla* ed = editor();
+    if (!ed) return false;
+    void* text = reinterpret_cast<void*>(lexer_send(ed, LexSci::SCI_GETDOCPOINTER));
+    if (!scan_ || text != text_) {
+        // The views of one text (a split) share what is known of it: the
+        // lines one passes over are styled by the other as it shows them.
+        static std::unordered_map<void*, std::weak_ptr<text_scan>> texts;
+        for (auto it = texts.begin(); it != texts.end();) it = it->second.expired() ? texts.erase(it) : std::next(it);
+        std::weak_ptr<text_scan>& known = texts[text];
+        scan_ = known.lock();
+        if (!scan_) {
+            scan_ = std::make_shared<text_scan>();
+            known = scan_;
+        }
+        text_ = text;
+    }
+    // A text freed and another made at its place starts unstyled, so what
+    // is kept beyond the styled end is dropped here in any case.
+    forgetFrom(styledLineEnd());
+    return true;
+}
+
 ov_scan_options OVSyntaxLexer::options() const
 {
     QsciScintilla* ed = editor();
@@ -100,10 +124,10 @@ long OVSyntaxLexer::styledLineEnd() const
 void OVSyntaxLexer::forgetFrom(long line)
 {
     // What is known of a line depends only on the text above it.
-    while (marks_.size() > 1 && marks_.back().line > line) marks_.pop_back();
-    if (front_.line > line) front_ = marks_.back();
-    while (!spans_.empty() && spans_.back().first >= line) spans_.pop_back();
-    if (!spans_.empty() && spans_.back().end > line) spans_.back().end = line;
+    while (scan_->marks.size() > 1 && scan_->marks.back().line > line) scan_->marks.pop_back();
+    if (scan_->front.line > line) scan_->front = scan_->marks.back();
+    while (!scan_->spans.empty() && scan_->spans.back().first >= line) scan_->spans.pop_back();
+    if (!scan_->spans.empty() && scan_->spans.back().end > line) scan_->spans.back().end = line;
 }
 
 void OVSyntaxLexer::advanceFront(long to, long budget, const ov_scan_options& opt)
@@ -115,22 +139,22 @@ void OVSyntaxLexer::advanceFront(long to, long budget, const ov_scan_options& op
         // Fold levels told to the view would cost a signal a line.
         lexer_send(ed, LexSci::SCI_SETMODEVENTMASK, mask & ~long{LexSci::SC_MOD_CHANGEFOLD});
     }
-    while (front_.line < to && budget > 0) {
-        const long block_end = std::min(to, (front_.line / kMarkLines + 1) * kMarkLines);
-        const long b = front_.pos;
+    while (scan_->front.line < to && budget > 0) {
+        const long block_end = std::min(to, (scan_->front.line / kMarkLines + 1) * kMarkLines);
+        const long b = scan_->front.pos;
         const long e = lexer_send(ed, LexSci::SCI_POSITIONFROMLINE, block_end);
         const char* bytes = reinterpret_cast<const char*>(lexer_send(ed, LexSci::SCI_GETRANGEPOINTER, b, e - b));
         if (!bytes) break;
-        long at = b, line = front_.line;
-        ov_scan_state state = front_.state;
+        long at = b, line = scan_->front.line;
+        ov_scan_state state = scan_->front.state;
         for (; line < block_end; ++line) {
             const long next = lexer_send(ed, LexSci::SCI_POSITIONFROMLINE, line + 1);
             const int level = ov_scan_line_state(opt, bytes + (at - b), static_cast<size_t>(next - at), state, &state);
             if (opt.fold && lexer_send(ed, LexSci::SCI_GETFOLDLEVEL, line) != level) lexer_send(ed, LexSci::SCI_SETFOLDLEVEL, line, level);
             at = next;
         }
-        front_ = {line, at, state};
-        if (line % kMarkLines == 0 && marks_.back().line < line) marks_.push_back(front_);
+        scan_->front = {line, at, state};
+        if (line % kMarkLines == 0 && scan_->marks.back().line < line) scan_->marks.push_back(scan_->front);
         budget -= e - b;
     }
     if (opt.fold) lexer_send(ed, LexSci::SCI_SETMODEVENTMASK, mask);
@@ -141,16 +165,16 @@ ov_scan_state OVSyntaxLexer::startState(long line, bool* exact, const ov_scan_op
     QsciScintilla* ed = editor();
     *exact = true;
     if (line == 0) return {};
-    const auto above = std::find_if(spans_.begin(), spans_.end(), [line](const span& s) { return s.end >= line; });
-    const bool above_pending = above != spans_.end() && above->first < line;
+    const auto above = std::find_if(scan_->spans.begin(), scan_->spans.end(), [line](const span& s) { return s.end >= line; });
+    const bool above_pending = above != scan_->spans.end() && above->first < line;
     // The line above styled from a true state hands on its own.
     if (!above_pending) return ov_scan_unpack(static_cast<int>(lexer_send(ed, LexSci::SCI_GETLINESTATE, line - 1)));
-    if (line > front_.line && line - front_.line <= kNearLines) advanceFront(line, LONG_MAX, opt);
-    if (line <= front_.line) {
+    if (line > scan_->front.line && line - scan_->front.line <= kNearLines) advanceFront(line, LONG_MAX, opt);
+    if (line <= scan_->front.line) {
         // From the kept state at or above it.
-        const auto m = std::prev(std::upper_bound(marks_.begin(), marks_.end(), line,
+        const auto m = std::prev(std::upper_bound(scan_->marks.begin(), scan_->marks.end(), line,
                                                   [](long l, const mark& k) { return l < k.line; }));
-        const mark& from = line == front_.line ? front_ : *m;
+        const mark& from = line == scan_->front.line ? scan_->front : *m;
         if (from.line == line) return from.state;
         const long e = lexer_send(ed, LexSci::SCI_POSITIONFROMLINE, line);
         const char* bytes = reinterpret_cast<const char*>(lexer_send(ed, LexSci::SCI_GETRANGEPOINTER, from.pos, e - from.pos));
@@ -173,7 +197,7 @@ ov_scan_state OVSyntaxLexer::startState(long line, bool* exact, const ov_scan_op
 void OVSyntaxLexer::clearSpans(long first, long end)
 {
     std::vector<span> kept;
-    for (const span& s : spans_) {
+    for (const span& s : scan_->spans) {
         if (s.end <= first || s.first >= end) {
             kept.push_back(s);
             continue;
@@ -183,22 +207,22 @@ void OVSyntaxLexer::clearSpans(long first, long end)
         if (s.first < first) kept.push_back({s.first, first, s.guessed, s.start});
         if (s.end > end) kept.push_back({end, s.end, false, {}});
     }
-    spans_.swap(kept);
+    scan_->spans.swap(kept);
 }
 
 void OVSyntaxLexer::addSpan(span s)
 {
-    auto at = std::lower_bound(spans_.begin(), spans_.end(), s.first, [](const span& k, long l) { return k.first < l; });
+    auto at = std::lower_bound(scan_->spans.begin(), scan_->spans.end(), s.first, [](const span& k, long l) { return k.first < l; });
     // A guessed run that goes on from the run above it, or lines passed
     // over next to others, make one span.
-    if (at != spans_.begin()) {
+    if (at != scan_->spans.begin()) {
         span& prev = *std::prev(at);
         if (prev.end == s.first && prev.guessed == s.guessed) {
             prev.end = s.end;
             return;
         }
     }
-    spans_.insert(at, s);
+    scan_->spans.insert(at, s);
 }
 
 void OVSyntaxLexer::styleRun(long first, long last, ov_scan_state state, bool exact, const ov_scan_options& opt)
@@ -233,8 +257,7 @@ void OVSyntaxLexer::styleRun(long first, long last, ov_scan_state state, bool ex
 void OVSyntaxLexer::styleText(int start, int end)
 {
     QsciScintilla* ed = editor();
-    if (!ed || end <= start) return;
-    forgetFrom(styledLineEnd());
+    if (!ed || end <= start || !attach()) return;
     const ov_scan_options opt = options();
     const long first = lexer_send(ed, LexSci::SCI_LINEFROMPOSITION, start);
     const long last = lexer_send(ed, LexSci::SCI_LINEFROMPOSITION, end - 1);
@@ -263,15 +286,13 @@ void OVSyntaxLexer::styleText(int start, int end)
         const ov_scan_state state = startState(from, &exact, opt);
         styleRun(from, last, state, exact, opt);
     }
-    if (!spans_.empty() && !idle_.isActive()) idle_.start();
+    wakeIdle();
 }
 
 void OVSyntaxLexer::styleLinesInSight()
 {
     QsciScintilla* ed = editor();
-    if (!ed) return;
-    forgetFrom(styledLineEnd());
-    if (spans_.empty()) return;
+    if (!ed || !attach() || scan_->spans.empty()) return;
     const long count = lexer_send(ed, LexSci::SCI_GETLINECOUNT);
     // In lines of the text, so that those under folds in sight count too.
     const long first_shown = lexer_send(ed, LexSci::SCI_GETFIRSTVISIBLELINE);
@@ -279,47 +300,53 @@ void OVSyntaxLexer::styleLinesInSight()
     const long bottom = std::min(count - 1, lexer_send(ed, LexSci::SCI_DOCLINEFROMVISIBLE,
                                                        first_shown + lexer_send(ed, LexSci::SCI_LINESONSCREEN) + 1));
     std::vector<std::pair<long, long>> runs;
-    for (const span& s : spans_)
+    for (const span& s : scan_->spans)
         if (!s.guessed && s.first <= bottom && s.end > top) runs.emplace_back(std::max(s.first, top), std::min(s.end - 1, bottom));
-    if (runs.empty()) return;
     const ov_scan_options opt = options();
     for (const auto& [first, last] : runs) {
         bool exact = true;
         const ov_scan_state state = startState(first, &exact, opt);
         styleRun(first, last, state, exact, opt);
     }
-    if (!idle_.isActive()) idle_.start();
+    // (Also for what another view of the text left to do.)
+    wakeIdle();
+}
+
+long OVSyntaxLexer::scanTarget() const
+{
+    return scan_->spans.empty() ? 0 : std::min(scan_->spans.back().end - 1, lexer_send(editor(), LexSci::SCI_GETLINECOUNT) - 1);
+}
+
+void OVSyntaxLexer::wakeIdle()
+{
+    if (!idle_.isActive() && scan_->front.line < scanTarget()) idle_.start();
 }
 
 void OVSyntaxLexer::scanAtIdle()
 {
     QsciScintilla* ed = editor();
-    if (ed) forgetFrom(styledLineEnd());
-    if (!ed || spans_.empty()) {
+    if (!ed || !attach() || scan_->spans.empty()) {
         idle_.stop();
         return;
     }
     const ov_scan_options opt = options();
-    const long target = std::min(spans_.back().end - 1, lexer_send(ed, LexSci::SCI_GETLINECOUNT) - 1);
-    const long was = front_.line;
+    const long target = scanTarget();
+    const long was = scan_->front.line;
     advanceFront(target, kIdleBytes, opt);
     // The runs styled from a guess whose true start is now known: kept when
-    // the guess was right, else passed over again, to be styled anew (at
-    // once where they are in sight).
-    bool wrong = false;
-    for (span& s : spans_) {
-        if (!s.guessed || s.first > front_.line) continue;
+    // the guess was right, else styled anew from the truth, whichever view
+    // shows them (they are only lines some view has shown).
+    std::vector<span> wrong;
+    for (span& s : scan_->spans) {
+        if (!s.guessed || s.first > scan_->front.line) continue;
         bool exact = true;
         const ov_scan_state truth = startState(s.first, &exact, opt);
         if (!exact) continue;
-        if (lexer_same_state(truth, s.start)) {
-            s.end = s.first;
-        } else {
-            s.guessed = false;
-            wrong = true;
-        }
+        if (!lexer_same_state(truth, s.start)) wrong.push_back({s.first, s.end, false, truth});
+        s.end = s.first;
     }
-    spans_.erase(std::remove_if(spans_.begin(), spans_.end(), [](const span& s) { return s.end <= s.first; }), spans_.end());
-    if (wrong) styleLinesInSight();
-    if (front_.line >= target || front_.line == was || spans_.empty()) idle_.stop();
+    scan_->spans.erase(std::remove_if(scan_->spans.begin(), scan_->spans.end(), [](const span& s) { return s.end <= s.first; }),
+                       scan_->spans.end());
+    for (const span& s : wrong) styleRun(s.first, s.end - 1, s.start, true, opt);
+    if (scan_->front.line >= target || scan_->front.line == was || scan_->spans.empty()) idle_.stop();
 }

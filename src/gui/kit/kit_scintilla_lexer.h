@@ -14,6 +14,7 @@
 #include <Qsci/qscilexercustom.h>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "gui/kit/kit_scintilla_scan.h"
@@ -70,14 +71,25 @@ private:
     void addSpan(span s);
     void clearSpans(long first, long end);
     void scanAtIdle();
+    // The last line whose start state the scan at idle is to find.
+    long scanTarget() const;
+    void wakeIdle();
+
+    // What is known of a text, shared by the lexers of all its views: the
+    // true start states of every 1,024th line up to `front`, the farthest
+    // line whose start state is known, and the spans in line order, apart.
+    struct text_scan {
+        std::vector<mark> marks{mark{}};
+        mark front;
+        std::vector<span> spans;
+    };
+    // The record of the text in the view now; false without a view.
+    bool attach();
 
     ov_scan_lexicon lex_;
     std::vector<uint8_t> styles_;
     long lines_styled_ = 0;
-    // The true start states of every kMarkLines-th line up to front_, the
-    // farthest line whose start state is known.
-    std::vector<mark> marks_;
-    mark front_;
-    std::vector<span> spans_;  // in line order, apart
+    void* text_ = nullptr;
+    std::shared_ptr<text_scan> scan_;
     QTimer idle_;
 };

@@ -974,6 +974,40 @@ private slots:
         kit_pref_set_int("dofileEditorZoomFactor", 0);
     }
 
+    void splitViewsColourWhatEitherPassedOver()
+    {
+        // Two views of one long script: what one jumped over, or styled
+        // from a guess, shows truly in the other once the scan is done.
+        QByteArray text;
+        for (int i = 0; i < 30000; ++i) text += i == 100 ? QByteArray("/* open\n") : "display " + QByteArray::number(i) + "\n";
+        OVDoEditView a, b;
+        for (OVDoEditView* v : {&a, &b}) {
+            v->resize(500, 300);
+            v->show();
+            v->setShowCodeFolding(true);
+        }
+        set_text_bytes(a, text);
+        a.didLoad();
+        b.setDocPointerFromView(&a);
+        a.grab();
+        b.grab();
+        a.gotoLine(30000);
+        a.grab();
+        b.SendScintilla(QsciScintillaBase::SCI_SETFIRSTVISIBLELINE, 29980UL);
+        b.grab();
+        QVERIFY(run_idle_work(a));
+        QVERIFY(run_idle_work(b));
+        const scanned_text truth = scan_text(text, a.syntaxLexer()->lexicon(), view_folds());
+        for (OVDoEditView* v : {&a, &b}) {
+            v->grab();
+            QCOMPARE(lines_in_sight_unlike(*v, truth), QByteArray());
+        }
+        b.SendScintilla(QsciScintillaBase::SCI_SETFIRSTVISIBLELINE, 15000UL);
+        b.grab();
+        QCOMPARE(lines_in_sight_unlike(b, truth), QByteArray());
+        b.removeDocPointer();
+    }
+
     void smartInsertionsAndDroppedNames()
     {
         struct row {
