@@ -2,12 +2,16 @@
 // file's bytes put into the view and its first page shown (the target:
 // only the lines in sight are styled), beside the same bytes in a plain
 // component without a lexer (the baseline of the same run); a page styled
-// again after a theme change; and a jump to the last line (the lines above
-// its page are scanned for their state only, and lines_styled counts the
-// lines styled in full). And the Do of a 10^5-line selection of 5 MB, from
-// the action to the queued command (the selection widened to its lines,
-// written to the temporary file, the command handed over), beside a `cp`
-// of the same 5 MB in the same run.
+// again after a theme change; a jump to the last line (only its page is
+// styled; lines_styled counts the lines styled in full), beside the same
+// caret move in a plain component; the scan at idle that then catches up
+// with the lines passed over (turns: the event loop's passes it took); the
+// scanner over every line, styling and for the states alone; a 100 MB
+// do-file opened, jumped through and caught up with, with the peak memory
+// of the view as a multiple of the file. And the Do of a 10^5-line
+// selection of 5 MB, from the action to the queued command (the selection
+// widened to its lines, written to the temporary file, the command handed
+// over), beside a `cp` of the same 5 MB in the same run.
 #include <benchmark/benchmark.h>
 
 #include <spawn.h>
@@ -18,11 +22,14 @@
 #include <QFile>
 #include <QByteArray>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <Qsci/qsciscintilla.h>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "core/temp_names.h"
 #include "gui/doedit/doedit_document.h"
@@ -30,21 +37,73 @@
 #include "gui/doedit/doedit_view.h"
 #include "gui/kit/kit_defaults.h"
 #include "gui/kit/kit_scintilla_lexer.h"
+#include "gui/kit/kit_scintilla_scan.h"
 
 namespace {
 
 constexpr int kLines = 1000000;
+
+void add_line(QByteArray& b, int i)
+{
+    b += "generate v" + QByteArray::number(i) + " = log(x) + `k' // line " + QByteArray::number(i) + "\n";
+}
 
 const QByteArray& script()
 {
     static const QByteArray bytes = [] {
         QByteArray b;
         b.reserve(kLines * 48);
-        for (int i = 0; i < kLines; ++i)
-            b += "generate v" + QByteArray::number(i) + " = log(x) + `k' // line " + QByteArray::number(i) + "\n";
+        for (int i = 0; i < kLines; ++i) add_line(b, i);
         return b;
     }();
     return bytes;
+}
+
+// The 100 MB do-file, made when first asked for.
+constexpr qsizetype kBigBytes = 100000000;
+const QByteArray& big_script()
+{
+    static const QByteArray bytes = [] {
+        QByteArray b;
+        b.reserve(kBigBytes + 64);
+        for (int i = 0; b.size() < kBigBytes; ++i) add_line(b, i);
+        return b;
+    }();
+    return bytes;
+}
+
+// A figure of /proc/self/status in bytes ("VmRSS", "VmHWM").
+double status_bytes(const char* key)
+{
+    FILE* f = fopen("/proc/self/status", "r");
+    if (!f) return 0;
+    char line[256];
+    double kb = 0;
+    const size_t n = strlen(key);
+    while (fgets(line, sizeof line, f))
+        if (strncmp(line, key, n) == 0 && line[n] == ':') kb = atof(line + n + 1);
+    fclose(f);
+    return kb * 1024;
+}
+
+// The peak of the resident memory starts again from the present.
+void reset_peak()
+{
+    if (FILE* f = fopen("/proc/self/clear_refs", "w")) {
+        fputs("5", f);
+        fclose(f);
+    }
+}
+
+// Turns of the event loop until the lexer's scan at idle is done.
+long run_idle(OVDoEditView& v)
+{
+    long turns = 0;
+    while (v.syntaxLexer()->idleWorkPending()) {
+        QApplication::processEvents();
+        ++turns;
+    }
+    return turns;
 }
 
 template <class View>
@@ -221,6 +280,113 @@ void cp_same_bytes(benchmark::State& state)
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * do_script().size());
 }
 BENCHMARK(cp_same_bytes)->Unit(benchmark::kMillisecond);
+
+// The same caret move in a plain component: what the component itself
+// costs, accessibility included.
+void plain_jump_to_end(benchmark::State& state)
+{
+    auto v = shown_view<QsciScintilla>();
+    for (auto _ : state) {
+        state.PauseTiming();
+        v->SendScintilla(QsciScintillaBase::SCI_SETTEXT, script().constData());
+        v->grab();
+        state.ResumeTiming();
+        v->SendScintilla(QsciScintillaBase::SCI_GOTOLINE, static_cast<unsigned long>(kLines));
+        v->grab();
+    }
+}
+BENCHMARK(plain_jump_to_end)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// After the jump, the scan at idle through every line passed over, and the
+// page painted again.
+void doedit_catch_up(benchmark::State& state)
+{
+    auto v = shown_view<OVDoEditView>();
+    long turns = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        v->SendScintilla(QsciScintillaBase::SCI_SETTEXT, script().constData());
+        v->didLoad();
+        v->grab();
+        v->gotoLine(kLines);
+        v->grab();
+        state.ResumeTiming();
+        turns = run_idle(*v);
+        v->grab();
+    }
+    state.counters["turns"] = static_cast<double>(turns);
+}
+BENCHMARK(doedit_catch_up)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The scanner over every line of the script: styling, and for the line
+// states alone (what the lines passed over cost).
+template <bool Styles>
+void scan_all_lines(benchmark::State& state)
+{
+    ov_scan_lexicon lex;
+    ov_scan_options opt;
+    opt.fold = opt.fold_compact = opt.fold_at_else = true;
+    std::vector<uint8_t> styles(256);
+    const QByteArray& text = script();
+    for (auto _ : state) {
+        ov_scan_state st;
+        long levels = 0;
+        for (qsizetype at = 0; at < text.size();) {
+            const char* nl = static_cast<const char*>(memchr(text.constData() + at, '\n', static_cast<size_t>(text.size() - at)));
+            const qsizetype e = nl ? nl - text.constData() + 1 : text.size();
+            const size_t n = static_cast<size_t>(e - at);
+            if (styles.size() < n) styles.resize(n);
+            levels += Styles ? ov_scan_line(lex, opt, text.constData() + at, n, st, styles.data(), &st)
+                             : ov_scan_line_state(opt, text.constData() + at, n, st, &st);
+            at = e;
+        }
+        benchmark::DoNotOptimize(levels);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * text.size());
+}
+BENCHMARK(scan_all_lines<true>)->Name("scan_styles")->Unit(benchmark::kMillisecond);
+BENCHMARK(scan_all_lines<false>)->Name("scan_states")->Unit(benchmark::kMillisecond);
+
+// 100 MB: the first page, a jump to the end, the scan at idle; the view's
+// peak memory (above what the process held with the file's bytes read)
+// and the process's, as multiples of the file.
+void doedit_100mb(benchmark::State& state)
+{
+    const QByteArray& text = big_script();
+    double first_page = 0, jump = 0, catch_up = 0, view_peak = 0, process_peak = 0, styled = 0, page_styled = 0;
+    for (auto _ : state) {
+        reset_peak();
+        const double before = status_bytes("VmRSS");
+        auto v = shown_view<OVDoEditView>();
+        QElapsedTimer t;
+        t.start();
+        v->setTextData(text);
+        v->didLoad();
+        v->grab();
+        first_page = static_cast<double>(t.nsecsElapsed()) / 1e6;
+        styled = static_cast<double>(v->SendScintilla(QsciScintillaBase::SCI_GETENDSTYLED));
+        v->syntaxLexer()->resetLinesStyled();
+        t.restart();
+        v->gotoLine(v->lineCount());
+        v->grab();
+        jump = static_cast<double>(t.nsecsElapsed()) / 1e6;
+        page_styled = static_cast<double>(v->syntaxLexer()->linesStyled());
+        t.restart();
+        run_idle(*v);
+        v->grab();
+        catch_up = static_cast<double>(t.nsecsElapsed()) / 1e6;
+        view_peak = (status_bytes("VmHWM") - before) / static_cast<double>(text.size());
+        process_peak = status_bytes("VmHWM") / static_cast<double>(text.size());
+    }
+    state.counters["first_page_ms"] = first_page;
+    state.counters["bytes_styled_first_page"] = styled;
+    state.counters["jump_ms"] = jump;
+    state.counters["lines_styled_jump"] = page_styled;
+    state.counters["catch_up_ms"] = catch_up;
+    state.counters["view_peak_x_file"] = view_peak;
+    state.counters["process_peak_x_file"] = process_peak;
+}
+BENCHMARK(doedit_100mb)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }  // namespace
 

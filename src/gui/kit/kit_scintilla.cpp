@@ -13,6 +13,7 @@
 
 #include "gui/kit/kit_beep.h"
 #include "gui/kit/kit_defaults.h"
+#include "gui/kit/kit_scintilla_access.h"
 #include "gui/kit/kit_scintilla_lexer.h"
 #include "gui/kit/kit_scintilla_words.h"
 #include "interp/expr_funcwords.h"
@@ -99,6 +100,7 @@ const char* OVScintillaView::settingsKey(SettingsKey k) const { return SETTINGS_
 
 OVScintillaView::OVScintillaView(QWidget* parent) : QsciScintilla(parent)
 {
+    kit_scintilla_access_install();
     setUtf8(true);
     setMarginWidth(0, 0);
     setMarginWidth(1, 0);
@@ -312,7 +314,16 @@ void OVScintillaView::setTextData(const QByteArray& bytes)
     const long undo = SendScintilla(SCI_GETUNDOCOLLECTION);
     SendScintilla(SCI_SETUNDOCOLLECTION, 0UL);
     SendScintilla(SCI_CLEARALL);
+    // The component's notice of an insertion comes with a copy of the text
+    // inserted: a whole file's worth at a load. The notice goes out without it.
+    const long mask = SendScintilla(SCI_GETMODEVENTMASK);
+    const long lines = SendScintilla(SCI_GETLINECOUNT);
+    SendScintilla(SCI_SETMODEVENTMASK, 0UL);
     SendScintilla(SCI_APPENDTEXT, static_cast<uintptr_t>(bytes.size()), bytes.constData());
+    SendScintilla(SCI_SETMODEVENTMASK, static_cast<unsigned long>(mask));
+    if (!bytes.isEmpty() && (mask & (SC_MOD_INSERTTEXT | SC_PERFORMED_USER)))
+        emit SCN_MODIFIED(0, SC_MOD_INSERTTEXT | SC_PERFORMED_USER, nullptr, static_cast<int>(bytes.size()),
+                          static_cast<int>(SendScintilla(SCI_GETLINECOUNT) - lines), 0, 0, 0, 0, 0);
     SendScintilla(SCI_SETUNDOCOLLECTION, static_cast<unsigned long>(undo));
     SendScintilla(SCI_EMPTYUNDOBUFFER);
 }

@@ -251,3 +251,140 @@ int ov_scan_line(const ov_scan_lexicon& lex, const ov_scan_options& opt, const c
     if (level > used) result |= OV_FOLD_HEADER;
     return result;
 }
+
+namespace {
+
+// Where a command is under way, the bytes that can change a line's state.
+struct state_bytes {
+    bool on[256] = {};
+    constexpr state_bytes()
+    {
+        for (char c : std::string_view("/{}:\"`$")) on[static_cast<unsigned char>(c)] = true;
+    }
+};
+constexpr state_bytes STATE_BYTES;
+
+}  // namespace
+
+int ov_scan_line_state(const ov_scan_options& opt, const char* s, size_t n, const ov_scan_state& in,
+                       ov_scan_state* out)
+{
+    size_t e = n;
+    while (e > 0 && (s[e - 1] == '\n' || s[e - 1] == '\r')) --e;
+    int depth = in.comment_depth;
+    int level = in.level, level_min = in.level;
+    // Nothing but blanks and comments since the command began: a "*" makes
+    // the rest a comment and a prefix word keeps it so. (Where the styling
+    // scanner keeps two such flags, they always agree.)
+    bool command_start = !in.continued;
+    bool continued = false;
+    size_t i = 0;
+    while (i < e) {
+        if (depth > 0) {
+            // Within a comment only a "/" can matter, as "*/" or "/*"; the
+            // bytes before it hold no "/", so none of them is matched.
+            const void* p = memchr(s + i, '/', e - i);
+            if (!p) break;
+            const size_t j = static_cast<size_t>(static_cast<const char*>(p) - s);
+            if (j > i && s[j - 1] == '*') {
+                i = j + 1;
+                if (--depth == 0 && opt.fold_comment && level > OV_FOLD_BASE) level_min = std::min(level_min, --level);
+            } else if (j + 1 < e && s[j + 1] == '*') {
+                i = j + 2;
+                ++depth;
+            } else {
+                i = j + 1;
+            }
+            continue;
+        }
+        unsigned char c = static_cast<unsigned char>(s[i]);
+        if (command_start) {
+            if (is_blank(c)) {
+                ++i;
+                continue;
+            }
+            if (c == '*') break;
+            if (is_word_start(c)) {
+                size_t j = i;
+                while (j < e && is_word_char(static_cast<unsigned char>(s[j]))) ++j;
+                command_start = is_prefix_word(std::string_view(s + i, j - i));
+                i = j;
+                continue;
+            }
+        } else {
+            while (i < e && !STATE_BYTES.on[static_cast<unsigned char>(s[i])]) ++i;
+            if (i == e) break;
+            c = static_cast<unsigned char>(s[i]);
+        }
+        // Names, numbers and operators hold none of the bytes below, so
+        // each of these begins a token.
+        switch (c) {
+        case '/':
+            if (i + 1 < e && s[i + 1] == '*') {
+                depth = 1;
+                if (opt.fold_comment) ++level;
+                i += 2;
+                continue;
+            }
+            if (i + 1 < e && s[i + 1] == '/' && (i == 0 || is_blank(static_cast<unsigned char>(s[i - 1])))) {
+                continued = i + 2 < e && s[i + 2] == '/';
+                i = e;
+                continue;
+            }
+            command_start = false;
+            ++i;
+            break;
+        case '{':
+            ++level;
+            command_start = true;
+            ++i;
+            break;
+        case '}':
+            if (level > OV_FOLD_BASE) --level;
+            level_min = std::min(level_min, level);
+            command_start = true;
+            ++i;
+            break;
+        case ':':
+            command_start = true;
+            ++i;
+            break;
+        case '"': {
+            const void* p = i + 1 < e ? memchr(s + i + 1, '"', e - i - 1) : nullptr;
+            i = p ? static_cast<size_t>(static_cast<const char*>(p) - s) + 1 : e;
+            command_start = false;
+            break;
+        }
+        case '`':
+            i = quote_end(s, i, e, i + 1 < e && s[i + 1] == '"');
+            command_start = false;
+            break;
+        case '$':
+            if (i + 1 < e && s[i + 1] == '{') {
+                const void* p = i + 2 < e ? memchr(s + i + 2, '}', e - i - 2) : nullptr;
+                i = p ? static_cast<size_t>(static_cast<const char*>(p) - s) + 1 : e;
+            } else {
+                ++i;
+            }
+            command_start = false;
+            break;
+        default:
+            command_start = false;
+            ++i;
+            break;
+        }
+    }
+    out->level = level;
+    out->comment_depth = depth;
+    out->continued = continued;
+    if (!opt.fold) return OV_FOLD_BASE;
+    const int used = opt.fold_at_else ? level_min : in.level;
+    int result = used;
+    if (opt.fold_compact && in.comment_depth == 0) {
+        size_t k = 0;
+        while (k < e && is_blank(static_cast<unsigned char>(s[k]))) ++k;
+        if (k == e) result |= OV_FOLD_WHITE;
+    }
+    if (level > used) result |= OV_FOLD_HEADER;
+    return result;
+}

@@ -81,3 +81,9 @@ ov_scan_state ov_scan_unpack(int packed);
 // fold level with its flags; *out is the state at the next line's start.
 int ov_scan_line(const ov_scan_lexicon& lex, const ov_scan_options& opt, const char* s, size_t n,
                  const ov_scan_state& in, uint8_t* styles, ov_scan_state* out);
+// The same fold level and next state as ov_scan_line, without the styles:
+// for the lines passed over, it looks only at the few bytes that can change
+// the state (comment marks, braces, quotes, macros, "*" and prefix words
+// where a command begins) and skips the rest.
+int ov_scan_line_state(const ov_scan_options& opt, const char* s, size_t n, const ov_scan_state& in,
+                       ov_scan_state* out);

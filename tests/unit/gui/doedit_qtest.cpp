@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QTest>
 #include <cstring>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -121,6 +122,68 @@ QByteArray display_lines(int n)
 
 void set_text_bytes(OVScintillaView& v, const QByteArray& bytes) { v.SendScintilla(QsciScintillaBase::SCI_SETTEXT, bytes.constData()); }
 
+// Turns the event loop until the view's lexer has no idle work left;
+// false if it never ends.
+bool run_idle_work(OVDoEditView& v)
+{
+    for (int turn = 0; turn < 100000 && v.syntaxLexer()->idleWorkPending(); ++turn) QCoreApplication::processEvents();
+    return !v.syntaxLexer()->idleWorkPending();
+}
+
+// The styles and fold levels of a whole text scanned from its first line,
+// lines ending at LF, CR or CR LF.
+struct scanned_text {
+    std::vector<uint8_t> styles;
+    std::vector<int> levels;
+};
+scanned_text scan_text(const QByteArray& text, const ov_scan_lexicon& lex, const ov_scan_options& opt)
+{
+    scanned_text out;
+    out.styles.resize(static_cast<size_t>(text.size()));
+    ov_scan_state state;
+    for (qsizetype at = 0; at < text.size();) {
+        qsizetype e = at;
+        while (e < text.size() && text[e] != '\n' && text[e] != '\r') ++e;
+        if (e < text.size()) e += (text[e] == '\r' && e + 1 < text.size() && text[e + 1] == '\n') ? 2 : 1;
+        out.levels.push_back(ov_scan_line(lex, opt, text.constData() + at, static_cast<size_t>(e - at), state,
+                                          out.styles.data() + at, &state));
+        at = e;
+    }
+    return out;
+}
+
+// The fold options of a view with its fold margin shown.
+ov_scan_options view_folds()
+{
+    ov_scan_options opt;
+    opt.fold = opt.fold_compact = opt.fold_at_else = true;
+    return opt;
+}
+
+// The lines in sight whose styles or fold levels differ from the whole
+// text's, as "line:column" or "line fold".
+QByteArray lines_in_sight_unlike(OVDoEditView& v, const scanned_text& truth)
+{
+    QByteArray wrong;
+    const long top = v.SendScintilla(QsciScintillaBase::SCI_GETFIRSTVISIBLELINE);
+    const long shown = v.SendScintilla(QsciScintillaBase::SCI_LINESONSCREEN);
+    const long count = v.SendScintilla(QsciScintillaBase::SCI_GETLINECOUNT);
+    for (long line = top; line < std::min(count, top + shown); ++line) {
+        const long b = v.SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
+        const long e = v.SendScintilla(QsciScintillaBase::SCI_GETLINEENDPOSITION, static_cast<unsigned long>(line));
+        for (long p = b; p < e; ++p)
+            if (v.SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, static_cast<unsigned long>(p)) != truth.styles[static_cast<size_t>(p)]) {
+                wrong += QByteArray::number(line) + ":" + QByteArray::number(p - b) + " ";
+                break;
+            }
+        // (A text ending in a line end has an empty last line of no level.)
+        if (static_cast<size_t>(line) < truth.levels.size() &&
+            v.SendScintilla(QsciScintillaBase::SCI_GETFOLDLEVEL, static_cast<unsigned long>(line)) != truth.levels[static_cast<size_t>(line)])
+            wrong += QByteArray::number(line) + " fold ";
+    }
+    return wrong;
+}
+
 }  // namespace
 
 class DoEditTest : public QObject {
@@ -203,6 +266,54 @@ private slots:
         levels.clear();
         scan({"if x {", "di"}, &levels);
         QCOMPARE(levels, (std::vector<int>{B, B}));
+    }
+
+    void stateScannerAgreesWithTheStylingScanner()
+    {
+        // The scan for states alone must hand each line the state and fold
+        // level the styling scan gives, or lines passed over would colour
+        // and fold the lines below them otherwise than lines styled in sight.
+        const std::vector<std::string> scripts[] = {
+            {"/* a */ * b", "di 1 /* x", "y */* z", "  */ /*/ still", "*/ di"},
+            {"quietly * note {", "noisily capture: * c", "x : * y", "a/*b*/c", "  a//b // c {"},
+            {"di \"{ /* \" `\"{ `a' \"' ${x{} $y{", "} else {", "`a /* b' ///", "* not a comment", "}"},
+            {"/* /* */", "still */ di {", "/*/ */", "}}}", "//// x", "/// y", "\r\n"},
+            {"di \"open", "`\"open /*", "${open", "`open", ":", "{:*x", "  {", "}"},
+        };
+        std::vector<std::vector<std::string>> all(std::begin(scripts), std::end(scripts));
+        // And lines drawn from the bytes that matter, with a fixed seed.
+        std::mt19937 gen(12345);
+        const std::string pieces[] = {"/", "*", "{", "}", ":", "\"", "`", "'", "$", " ", "\t", "qui", "n", "x",
+                                      "1", ".", "//", "/*", "*/", "///", "`\"", "\"'", "${"};
+        std::uniform_int_distribution<size_t> piece(0, std::size(pieces) - 1), length(0, 12);
+        for (int script = 0; script < 200; ++script) {
+            std::vector<std::string> lines(8);
+            for (std::string& line : lines)
+                for (size_t k = length(gen); k > 0; --k) line += pieces[piece(gen)];
+            all.push_back(lines);
+        }
+        for (int o = 0; o < 16; ++o) {
+            ov_scan_options opt;
+            opt.fold = o & 1;
+            opt.fold_comment = o & 2;
+            opt.fold_compact = o & 4;
+            opt.fold_at_else = o & 8;
+            for (const std::vector<std::string>& lines : all) {
+                ov_scan_state full, fast;
+                for (const std::string& text : lines) {
+                    const std::string line = text + "\n";
+                    std::vector<uint8_t> styles(line.size());
+                    ov_scan_state full_next, fast_next;
+                    const int full_level = ov_scan_line(lexicon(), opt, line.data(), line.size(), full, styles.data(), &full_next);
+                    const int fast_level = ov_scan_line_state(opt, line.data(), line.size(), fast, &fast_next);
+                    const QByteArray where = QByteArray::fromStdString(line) + " options " + QByteArray::number(o);
+                    QVERIFY2(full_level == fast_level, where);
+                    QVERIFY2(ov_scan_pack(full_next) == ov_scan_pack(fast_next), where);
+                    full = full_next;
+                    fast = fast_next;
+                }
+            }
+        }
     }
 
     void wordListsAreSortedWithoutRepeats()
@@ -615,6 +726,86 @@ private slots:
         QCOMPARE(style_at_line(19999, 0), long{OV_SYN_COMMAND});
     }
 
+    void aJumpColoursItsPageTrulyOnceTheScanCatchesUp()
+    {
+        // The page at the end of a long script is painted at once; what was
+        // opened far above it (a block comment, a brace) shows once the
+        // scan at idle has reached it, and so do lines scrolled to later
+        // and lines below a change made far above.
+        struct fixture {
+            const char* name;
+            const char* far_above;  // at line 200 of 30,000
+            const char* eol;
+            bool page_in_comment;
+        };
+        const fixture fixtures[] = {
+            {"open comment", "/* open", "\n", true},
+            {"nested comment", "/* a /* b */ still open", "\n", true},
+            {"closed comment", "/* a */ di 1", "\n", false},
+            {"open brace", "foreach v of varlist a {", "\n", false},
+            {"open comment, CR LF", "/* open", "\r\n", true},
+            {"open comment, CR", "/* open", "\r", true},
+        };
+        constexpr int kLines = 30000;
+        for (const fixture& f : fixtures) {
+            QByteArray text;
+            for (int i = 0; i < kLines; ++i) {
+                text += i == 200 ? QByteArray(f.far_above) : "display " + QByteArray::number(i) + " // n";
+                if (i + 1 < kLines) text += f.eol;
+            }
+            OVDoEditView v;
+            v.resize(500, 300);
+            v.show();
+            v.setShowCodeFolding(true);
+            set_text_bytes(v, text);
+            v.didLoad();
+            v.grab();
+            QVERIFY2(run_idle_work(v), f.name);
+            const scanned_text truth = scan_text(text, v.syntaxLexer()->lexicon(), view_folds());
+            v.syntaxLexer()->resetLinesStyled();
+            v.gotoLine(kLines);
+            v.grab();
+            const long shown = v.SendScintilla(QsciScintillaBase::SCI_LINESONSCREEN);
+            QVERIFY2(v.syntaxLexer()->linesStyled() <= 2 * shown + 4, f.name);
+            QVERIFY2(run_idle_work(v), f.name);
+            v.grab();
+            QCOMPARE(lines_in_sight_unlike(v, truth), QByteArray());
+            if (f.page_in_comment) {
+                const long b = v.SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, static_cast<unsigned long>(kLines - 1));
+                QCOMPARE(v.SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, static_cast<unsigned long>(b)), long{OV_SYN_BLOCK_COMMENT});
+            }
+            // Lines passed over, scrolled to once the scan is done.
+            v.SendScintilla(QsciScintillaBase::SCI_SETFIRSTVISIBLELINE, 15000UL);
+            v.grab();
+            QCOMPARE(lines_in_sight_unlike(v, truth), QByteArray());
+        }
+    }
+
+    void aChangeFarAboveThePageColoursItOnceTheScanCatchesUp()
+    {
+        QByteArray text = display_lines(30000);
+        OVDoEditView v;
+        v.resize(500, 300);
+        v.show();
+        v.setShowCodeFolding(true);
+        set_text_bytes(v, text);
+        v.didLoad();
+        v.gotoLine(30000);
+        v.grab();
+        QVERIFY(run_idle_work(v));
+        // A comment opened at line 10 while the end is in sight, then closed.
+        for (const char* change : {"/* ", "*/ "}) {
+            v.SendScintilla(QsciScintillaBase::SCI_INSERTTEXT, static_cast<unsigned long>(v.SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, 10UL)), change);
+            text.insert(static_cast<qsizetype>(v.SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, 10UL)), change);
+            v.grab();
+            QVERIFY(run_idle_work(v));
+            v.grab();
+            QCOMPARE(lines_in_sight_unlike(v, scan_text(text, v.syntaxLexer()->lexicon(), view_folds())), QByteArray());
+        }
+        const long b = v.SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, 29999UL);
+        QCOMPARE(v.SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, static_cast<unsigned long>(b)), long{OV_SYN_COMMAND});
+    }
+
     // With ORVEL_SHOTS set, the view in the Default theme is grabbed there
     // for a reviewer: line numbers, a bookmark, fold markers, the styles.
     void defaultThemeShot()
@@ -748,7 +939,13 @@ private slots:
     {
         OVDoEditView v;
         const QByteArray bytes("di \"\xc3\xa9\"\n\x00x\xff\r\n", 12);
+        // The view hears of the load once, though the text's own notice is
+        // held back.
+        int changes = 0;
+        v.onTextDidChange = [&changes] { ++changes; };
         v.setTextData(bytes);
+        QCOMPARE(changes, 1);
+        v.onTextDidChange = nullptr;
         QCOMPARE(v.textData(), bytes);
         QCOMPARE(v.length(), 12L);
         QCOMPARE(v.SendScintilla(QsciScintillaBase::SCI_CANUNDO), 0L);
@@ -775,6 +972,40 @@ private slots:
         second.removeDocPointer();
         QCOMPARE(second.lineCount(), 3L);
         kit_pref_set_int("dofileEditorZoomFactor", 0);
+    }
+
+    void splitViewsColourWhatEitherPassedOver()
+    {
+        // Two views of one long script: what one jumped over, or styled
+        // from a guess, shows truly in the other once the scan is done.
+        QByteArray text;
+        for (int i = 0; i < 30000; ++i) text += i == 100 ? QByteArray("/* open\n") : "display " + QByteArray::number(i) + "\n";
+        OVDoEditView a, b;
+        for (OVDoEditView* v : {&a, &b}) {
+            v->resize(500, 300);
+            v->show();
+            v->setShowCodeFolding(true);
+        }
+        set_text_bytes(a, text);
+        a.didLoad();
+        b.setDocPointerFromView(&a);
+        a.grab();
+        b.grab();
+        a.gotoLine(30000);
+        a.grab();
+        b.SendScintilla(QsciScintillaBase::SCI_SETFIRSTVISIBLELINE, 29980UL);
+        b.grab();
+        QVERIFY(run_idle_work(a));
+        QVERIFY(run_idle_work(b));
+        const scanned_text truth = scan_text(text, a.syntaxLexer()->lexicon(), view_folds());
+        for (OVDoEditView* v : {&a, &b}) {
+            v->grab();
+            QCOMPARE(lines_in_sight_unlike(*v, truth), QByteArray());
+        }
+        b.SendScintilla(QsciScintillaBase::SCI_SETFIRSTVISIBLELINE, 15000UL);
+        b.grab();
+        QCOMPARE(lines_in_sight_unlike(b, truth), QByteArray());
+        b.removeDocPointer();
     }
 
     void smartInsertionsAndDroppedNames()
