@@ -1,6 +1,7 @@
 #include "gui/dataeditor/de_window.h"
 
 #include <QActionGroup>
+#include <QApplication>
 #include <QFileInfo>
 #include <QPointer>
 #include <QScreen>
@@ -45,6 +46,17 @@ void de_mark_now()
     static_assert(sizeof de_mark.counters == sizeof now.counters);
     memcpy(de_mark.counters, now.counters, sizeof de_mark.counters);
     de_mark.set = true;
+}
+
+// The window comes to the front and takes the keys at once, so that what
+// is typed next goes to the grid.
+void de_bring_front(OVDataEditorWindowController* w)
+{
+    kit_window_register("DataEditor", w);
+    w->show();
+    w->raise();
+    QApplication::setActiveWindow(w);
+    if (!w->gridView()->cellEditor()->isVisible()) w->gridView()->setFocus(Qt::OtherFocusReason);
 }
 
 QString de_core(const char* key) { return localizedUIStringForCKey(key); }
@@ -184,10 +196,7 @@ int32_t de_open_from_command(const char* rest, bool editable)
             if (rc == 0) w->setEditMode(editable);
             if (!self) return rc;
         }
-        kit_window_register("DataEditor", w);
-        w->show();
-        w->raise();
-        w->activateWindow();
+        de_bring_front(w);
         return rc;
     }
     auto* w = new OVDataEditorWindowController;
@@ -197,11 +206,7 @@ int32_t de_open_from_command(const char* rest, bool editable)
     }
     de_mark_now();
     w->refreshTitle();
-    kit_window_register("DataEditor", w);
-    w->show();
-    w->raise();
-    w->activateWindow();
-    w->gridView()->setFocus(Qt::OtherFocusReason);
+    de_bring_front(w);
     w->gridView()->updateDataInfo(true, true);
     return 0;
 }
@@ -245,10 +250,7 @@ void de_refresh_title()
 void de_window_front()
 {
     if (OVDataEditorWindowController* w = de_shared.data()) {
-        kit_window_register("DataEditor", w);
-        w->show();
-        w->raise();
-        w->activateWindow();
+        de_bring_front(w);
         return;
     }
     kit_push_command("edit", false);
