@@ -217,8 +217,10 @@ std::string dei_bench(const std::vector<std::string>& w)
     std::sort(ms.begin(), ms.end());
     auto pct = [&ms](double p) { return ms.empty() ? 0.0 : ms[std::min(ms.size() - 1, static_cast<size_t>(p * ms.size()))]; };
     char buf[256];
-    snprintf(buf, sizeof buf, "paints %zu total_ms %.1f p50_ms %.3f p99_ms %.3f cells %s top %d nrows %d\n", ms.size(),
-             total, pct(0.5), pct(0.99), counted ? "visible" : "MORE", v->grid()->top_row, v->grid()->nrows);
+    snprintf(buf, sizeof buf,
+             "open_to_paint_ms %.3f paints %zu total_ms %.1f p50_ms %.3f p99_ms %.3f max_ms %.3f cells %s top %d nrows %d\n",
+             de_open_to_paint_ms(), ms.size(), total, pct(0.5), pct(0.99), ms.empty() ? 0.0 : ms.back(),
+             counted ? "visible" : "MORE", v->grid()->top_row, v->grid()->nrows);
     return buf;
 }
 

@@ -2,6 +2,7 @@
 
 #include <QActionGroup>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QPointer>
 #include <QScreen>
@@ -39,6 +40,17 @@ struct de_open_mark {
 } de_mark;
 
 constexpr int DE_WINDOW_W = 800, DE_WINDOW_H = 622;
+
+struct de_open_timing {
+    QElapsedTimer clock;
+    double ms = -1;
+} de_timing;
+
+void de_time_first_paint(OVDataEditorGridView* v)
+{
+    de_timing.ms = -1;
+    v->onNextPaint([] { de_timing.ms = static_cast<double>(de_timing.clock.nsecsElapsed()) / 1e6; });
+}
 
 void de_mark_now()
 {
@@ -184,8 +196,10 @@ void OVDataEditorWindowController::setEditMode(bool editable)
 
 int32_t de_open_from_command(const char* rest, bool editable)
 {
+    de_timing.clock.start();
     if (OVDataEditorWindowController* w = de_shared.data()) {
         OVDataEditorGridView* v = w->gridView();
+        de_time_first_paint(v);
         int32_t rc = 0;
         if (deGrid* g = v->grid()) {
             rc = deg_parse_edit_command(g, rest);
@@ -205,6 +219,7 @@ int32_t de_open_from_command(const char* rest, bool editable)
         return rc;
     }
     de_mark_now();
+    de_time_first_paint(w->gridView());
     w->refreshTitle();
     de_bring_front(w);
     w->gridView()->updateDataInfo(true, true);
@@ -241,6 +256,8 @@ void de_after_command(bool data_changed, bool vars_changed)
 }
 
 bool de_is_open() { return de_shared != nullptr; }
+
+double de_open_to_paint_ms() { return de_timing.ms; }
 
 void de_refresh_title()
 {

@@ -52,3 +52,6 @@ void de_refresh_title();
 void de_window_front();
 // The next command counts as submitted by the editor (a dialog's).
 void de_mark_command_pending();
+// Milliseconds from the last edit or browse to the grid's first paint
+// after it (the filter's evaluation included); -1 before one painted.
+double de_open_to_paint_ms();

@@ -58,3 +58,26 @@ typed
 alerts
 state DataEditor/gridView
 show DataEditor/gridView
+# A strL too long to edit in place is drawn dimmed and beeps at a typed
+# key; one of as many bytes in two-byte characters opens the editor.
+click main/commandView
+type generate strL l = 3000*"a" in 1
+key Return
+type replace l = 1500*"é" in 2
+key Return
+wait
+menu dataEditorWindowAction
+key Up
+key Up
+key Up
+key Up
+key Right
+key Right
+type z
+beeps
+state DataEditor/cellEditor
+key Down
+type z
+state DataEditor/cellEditor
+key Escape
+typed
