@@ -24,6 +24,8 @@ export QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=$dir
 # the filtered browse beside count (timed by the engine's timer).
 session() {
   cat <<EOF
+type _dsasys Nmax $(($1 + 1))
+key Return
 type set obs $1
 key Return
 type generate byte x = mod(_n, 2)
@@ -39,6 +41,7 @@ degrid_rss
 type browse
 key Return
 wait
+degrid_bench DataEditor/gridView 0
 degrid_rss
 degrid_bench DataEditor/gridView $steps
 menu performClose
@@ -83,13 +86,13 @@ for n in 1000 "$big"; do
   f=$dir/de$n.out
   rss0=$(field rss_kb "$f" 1); rss1=$(field rss_kb "$f" 2)
   t=$(grep '^timers ' "$f" | tail -1)
-  awk -v n="$n" -v o="$(field open_to_paint_ms "$f" 1)" -v p50="$(field p50_ms "$f")" -v p99="$(field p99_ms "$f")" \
-      -v mx="$(field max_ms "$f")" -v c="$(field cells "$f")" -v top="$(field top "$f")" -v rows="$(field nrows "$f")" \
-      -v r0="$rss0" -v r1="$rss1" -v fo="$(field open_to_paint_ms "$f" 2)" -v t="$t" 'BEGIN {
+  awk -v n="$n" -v o="$(field open_to_paint_ms "$f" 1)" -v p50="$(field p50_ms "$f" 2)" -v p99="$(field p99_ms "$f" 2)" \
+      -v mx="$(field max_ms "$f" 2)" -v c="$(field cells "$f" 2)" -v top="$(field top "$f" 2)" -v rows="$(field nrows "$f" 2)" \
+      -v r0="$rss0" -v r1="$rss1" -v fo="$(field open_to_paint_ms "$f" 3)" -v t="$t" 'BEGIN {
     split(t, tm, " ")
     printf "%d obs: browse to first paint %.2f ms, memory on opening %+.1f MB; paint median %.3f ms, p99 %.3f ms, max %.3f ms; cells read = %s; knob at the end: top %d of %d rows\n", n, o, (r1 - r0) / 1024, p50, p99, mx, c, top, rows
-    printf "%d obs: browse if x>0.5 %.3f s (to first paint %.1f ms), count if x>0.5 %.3f s, ratio %.2f\n", n, tm[3], fo, tm[2], tm[2] > 0 ? tm[3] / tm[2] : 0 }'
+    printf "%d obs: browse if x>0.5 %.3f s (to first paint %.1f ms), count if x>0.5 %.3f s, ratio %.2f\n", n, tm[3], fo, tm[2], (tm[2] > 0 ? tm[3] / tm[2] : 0) }'
 done
 awk -v a="$(field open_to_paint_ms "$dir/de1000.out" 1)" -v b="$(field open_to_paint_ms "$dir/de$big.out" 1)" \
-    -v c="$(field p99_ms "$dir/de1000.out")" -v d="$(field p99_ms "$dir/de$big.out")" -v n="$big" 'BEGIN {
+    -v c="$(field p99_ms "$dir/de1000.out" 2)" -v d="$(field p99_ms "$dir/de$big.out" 2)" -v n="$big" 'BEGIN {
   printf "ratios %d obs / 1,000 obs: browse to first paint %.2f, paint p99 %.2f\n", n, b / a, d / c }'

@@ -4,6 +4,7 @@
 #include <QElapsedTimer>
 #include <QGridLayout>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QLineEdit>
 #include <QLinearGradient>
 #include <QPainter>
@@ -205,6 +206,11 @@ void OVDataEditorGridView::resetData()
 bool OVDataEditorGridView::updateDataInfo(bool data, bool vars)
 {
     if (!g_) return false;
+    // Nothing changed: the filter's map still holds, and no row moves.
+    if (!data && !vars) {
+        update();
+        return true;
+    }
     const QPointer<OVDataEditorGridView> self(this);
     deGrid* g = g_;
     if (vars) detv_resync(g->tracked);
@@ -218,6 +224,18 @@ bool OVDataEditorGridView::updateDataInfo(bool data, bool vars)
     update();
     emit currentCellChanged();
     return true;
+}
+
+void OVDataEditorGridView::refreshAfterParse()
+{
+    if (!g_) return;
+    // The parse evaluated a new filter itself; a line without one leaves
+    // the old map to be dropped, which needs no evaluation.
+    if (g_->filter_title.empty() && g_->obs_filtered && !deg_apply_filter(g_)) return;
+    deg_refresh(g_, 15, nullptr, true);
+    updateScrollBars();
+    update();
+    emit currentCellChanged();
 }
 
 void OVDataEditorGridView::resetFont()

@@ -51,6 +51,9 @@ public:
     // observation. False when the record went away meanwhile.
     bool updateDataInfo(bool data, bool vars);
 
+    // After an edit or browse line was read in: the columns, rows and
+    // scroll bars laid out anew, without evaluating the filter again.
+    void refreshAfterParse();
     // The font's metrics into the record, then the layout.
     void resetFont();
     // The scroll bars from the record's scrollers.

@@ -1,6 +1,8 @@
 #include "gui/dataeditor/de_install.h"
 
 #include <QAbstractSlider>
+#include <QAction>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -191,6 +193,8 @@ std::string dei_bench(const std::vector<std::string>& w)
     OVDataEditorGridView* v = dei_need_grid(w[0]);
     const long steps = static_cast<long>(dei_number(w[1], "degrid_bench"));
     de_paint_stats& st = v->paintStats();
+    // A window just opened paints once the platform has shown it.
+    for (int i = 0; i < 500 && de_open_to_paint_ms() < 0; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     st.paint_ms.clear();
     bool counted = true;
     auto paint = [&] {

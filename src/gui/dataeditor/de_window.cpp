@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QPointer>
 #include <QScreen>
 #include <QToolBar>
@@ -205,7 +206,9 @@ int32_t de_open_from_command(const char* rest, bool editable)
             rc = deg_parse_edit_command(g, rest);
             de_mark_now();
             const QPointer<OVDataEditorWindowController> self(w);
-            if (!v->updateDataInfo(true, true) || !self) return rc;
+            // A refused line leaves the grid as it was, shown afresh.
+            if (rc != 0 && (!v->updateDataInfo(true, true) || !self)) return rc;
+            if (rc == 0) v->refreshAfterParse();
             // A line that was refused changes nothing, not even the mode.
             if (rc == 0) w->setEditMode(editable);
             if (!self) return rc;
@@ -222,7 +225,7 @@ int32_t de_open_from_command(const char* rest, bool editable)
     de_time_first_paint(w->gridView());
     w->refreshTitle();
     de_bring_front(w);
-    w->gridView()->updateDataInfo(true, true);
+    w->gridView()->refreshAfterParse();
     return 0;
 }
 
