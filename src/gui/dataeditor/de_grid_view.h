@@ -93,6 +93,8 @@ protected:
     void wheelEvent(QWheelEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
+    // Tab moves the current cell, not the focus.
+    bool focusNextPrevChild(bool) override { return false; }
 
 private:
     void fillUi();

@@ -40,6 +40,13 @@ wait
 state DataEditor/gridView
 show DataEditor
 state DataEditor/toolbar/Browse
+# A browsing grid takes no typing: a beep, and nothing is typed after the
+# commands so far.
+typed
+menu dataEditorWindowAction
+type 5
+beeps
+typed
 # edit from browse asks first: Cancel stays browsing, the other button
 # switches.
 answer 1001
