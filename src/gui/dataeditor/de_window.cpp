@@ -18,9 +18,11 @@
 #include "gui/kit/kit_alert.h"
 #include "gui/kit/kit_defaults.h"
 #include "gui/kit/kit_keys.h"
+#include "gui/kit/kit_notify.h"
 #include "gui/kit/kit_objects.h"
 #include "gui/main/pane_layout.h"
 #include "gui/main/print_entry.h"
+#include "gui/shell/prefs_object.h"
 #include "gui/shell/shell_alerts.h"
 #include "gui/shell/shell_loc.h"
 #include "gui/shell/window_menu.h"
@@ -41,6 +43,7 @@ struct de_open_mark {
 } de_mark;
 
 constexpr int DE_WINDOW_W = 800, DE_WINDOW_H = 622;
+constexpr const char* DE_FRAME_NAME = "Data Editor";
 
 struct de_open_timing {
     QElapsedTimer clock;
@@ -80,6 +83,7 @@ QString de_ex(const char* key) { return localizedUIEXStringForCKey(key); }
 OVDataEditorWindowController* OVDataEditorWindowController::sharedInstance() { return de_shared.data(); }
 
 OVDataEditorWindowController::OVDataEditorWindowController()
+    : frame_keeper_([this] { prefs_save_window_frame(DE_FRAME_NAME, this); })
 {
     setObjectName("DataEditor");
     setAttribute(Qt::WA_DeleteOnClose);
@@ -125,14 +129,45 @@ OVDataEditorWindowController::OVDataEditorWindowController()
     addAction(close_action);
 
     connect(grid_, &OVDataEditorGridView::currentCellChanged, this, [this] { refreshTitle(); });
-    resize(DE_WINDOW_W, DE_WINDOW_H);
-    if (QScreen* sc = screen()) move(sc->availableGeometry().center() - QPoint(DE_WINDOW_W / 2, DE_WINDOW_H / 2));
+    placeWindow(false);
+    // Applying a preference set or the factory settings moves the window to
+    // the frame stored, or back to its first size in the middle.
+    kit_observe("OVApplyWindowSettingsNotification", this, [this] {
+        frame_keeper_.flush();
+        placeWindow(OVPreferences::applyWindowSettingsUseDefaults());
+    });
     de_shared = this;
 }
 
 OVDataEditorWindowController::~OVDataEditorWindowController()
 {
+    kit_unobserve(this);
     if (de_shared == this) de_shared = nullptr;
+}
+
+void OVDataEditorWindowController::placeWindow(bool use_defaults)
+{
+    if (!use_defaults && prefs_restore_window_frame(DE_FRAME_NAME, this)) return;
+    resize(DE_WINDOW_W, DE_WINDOW_H);
+    if (QScreen* sc = screen()) move(sc->availableGeometry().center() - QPoint(DE_WINDOW_W / 2, DE_WINDOW_H / 2));
+}
+
+void OVDataEditorWindowController::moveEvent(QMoveEvent* e)
+{
+    QMainWindow::moveEvent(e);
+    if (isVisible()) frame_keeper_.schedule();
+}
+
+void OVDataEditorWindowController::resizeEvent(QResizeEvent* e)
+{
+    QMainWindow::resizeEvent(e);
+    if (isVisible()) frame_keeper_.schedule();
+}
+
+void OVDataEditorWindowController::closeEvent(QCloseEvent* e)
+{
+    frame_keeper_.flush();
+    QMainWindow::closeEvent(e);
 }
 
 QAction* OVDataEditorWindowController::toolbarItem(const QString& id) const

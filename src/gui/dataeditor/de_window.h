@@ -6,6 +6,8 @@
 #include <QMainWindow>
 #include <cstdint>
 
+#include "gui/main/vars_layout.h"
+
 class OVDataEditorGridView;
 class OVSplitView;
 class QAction;
@@ -30,12 +32,21 @@ public:
     // "editModeWarning" is on, and Cancel stays in browse mode.
     void setEditMode(bool editable);
 
+protected:
+    void moveEvent(QMoveEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+
 private:
+    // The stored frame, or the first size in the middle of the screen.
+    void placeWindow(bool use_defaults);
+
     OVDataEditorGridView* grid_ = nullptr;
     OVSplitView* split_ = nullptr;
     QToolBar* toolbar_ = nullptr;
     QAction* edit_ = nullptr;
     QAction* browse_ = nullptr;
+    vars_layout_keeper frame_keeper_;
 };
 
 // edit and browse: opens the Data Editor on the rest of the line, or reads

@@ -16,6 +16,8 @@
 #include "dataeditor/de_grid.h"
 #include "gui/dataeditor/de_grid_view.h"
 #include "gui/dataeditor/de_window.h"
+#include "gui/kit/kit_defaults.h"
+#include "gui/shell/prefs_object.h"
 #include "interp/dispatch.h"
 #include "gui_units.h"
 
@@ -59,7 +61,6 @@ OVDataEditorGridView* de_open(const char* line)
     cmd_var_mark = saved;
     OVDataEditorWindowController* w = OVDataEditorWindowController::sharedInstance();
     if (rc || !w) return nullptr;
-    w->resize(800, 622);
     QCoreApplication::processEvents();
     return w->gridView();
 }
@@ -142,6 +143,24 @@ private slots:
         QVERIFY(closed_while_busy);
         QVERIFY(!w);
         QVERIFY(!de_is_open());
+    }
+
+    // The first window has its first size; a closed one's frame is the
+    // next one's.
+    void theFrameIsKeptFromWindowToWindow()
+    {
+        de_test_dataset data(3, 1);
+        QVERIFY(data.ds);
+        QVERIFY(de_open(""));
+        QPointer<OVDataEditorWindowController> w(OVDataEditorWindowController::sharedInstance());
+        QCOMPARE(w->size(), QSize(800, 622));
+        w->resize(640, 480);
+        w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!w);
+        QVERIFY(de_open(""));
+        QCOMPARE(OVDataEditorWindowController::sharedInstance()->size(), QSize(640, 480));
+        kit_pref_remove(prefs_frame_key("Data Editor").c_str());
     }
 };
 
