@@ -82,4 +82,13 @@ answer 1001
 click DataEditor/toolbar/Edit
 alerts
 state DataEditor/toolbar/Browse
+# Told not to ask again, it switches at once the next time.
+answer 1000 check
+click DataEditor/toolbar/Edit
+alerts
+prefs editModeWarning
+click DataEditor/toolbar/Browse
+click DataEditor/toolbar/Edit
+alerts
+state DataEditor/toolbar/Edit
 show main/reviewView
