@@ -21,6 +21,7 @@
 #include "dataeditor/de_select.h"
 #include "gui/kit/kit_alert.h"
 #include "gui/kit/kit_beep.h"
+#include "gui/kit/kit_defaults.h"
 #include "gui/kit/kit_keys.h"
 #include "gui/kit/kit_pump.h"
 #include "gui/shell/prefs_defaults.h"
@@ -148,10 +149,18 @@ OVDataEditorGridView::OVDataEditorGridView(QWidget* parent) : QWidget(nullptr)
     connect(vbar_, &QAbstractSlider::actionTriggered, this, [this](int a) { vbarAction(a); });
     connect(hbar_, &QAbstractSlider::actionTriggered, this, [this](int a) { hbarAction(a); });
     font_ = prefs_font("dataEditorFont");
+    // The grid follows its font, colours and antialiasing as they are set.
+    kit_pref_observe("dataEditorFont", this, [this] {
+        font_ = prefs_font("dataEditorFont");
+        resetFont();
+    });
+    for (const char* key : {"dataEditorStringColor", "dataEditorLabelColor", "antialias"})
+        kit_pref_observe(key, this, [this] { update(); });
 }
 
 OVDataEditorGridView::~OVDataEditorGridView()
 {
+    kit_pref_unobserve(this);
     if (!g_) return;
     // The record may be inside a filter's evaluation, which pumps events:
     // it is freed once that returns, and calls nothing of this view again.
@@ -395,6 +404,7 @@ void OVDataEditorGridView::paintEvent(QPaintEvent*)
     QElapsedTimer clock;
     clock.start();
     QPainter p(this);
+    p.setRenderHint(QPainter::TextAntialiasing, kit_pref_bool("antialias"));
     p.fillRect(rect(), Qt::white);
     if (!g_) return;
     deGrid* g = g_;

@@ -115,7 +115,7 @@ OVDataEditorWindowController::OVDataEditorWindowController()
     connect(edit_, &QAction::triggered, this, [this] { setEditMode(true); });
     connect(browse_, &QAction::triggered, this, [this] { setEditMode(false); });
 
-    auto* print = new QAction(de_core("TB_FILE_PRINT"), this);
+    auto* print = new QAction(localizedMenuStringForCKey("FILE_PRINT"), this);
     print->setObjectName("printDocument");
     print->setShortcut(QKeySequence(QStringLiteral("Ctrl+P")));
     print->setShortcutContext(Qt::WindowShortcut);

@@ -25,6 +25,15 @@ key Return
 wait
 state DataEditor/gridView
 show DataEditor/gridView
+# The current cell stays on its observation as rows come.
+menu dataEditorWindowAction
+key Down
+click main/commandView
+type replace x = 3 in 1
+key Return
+wait
+state DataEditor/gridView
+show DataEditor/gridView
 # A new variable joins the columns; an in-range keeps its rows.
 click main/commandView
 type generate y = 2*x
