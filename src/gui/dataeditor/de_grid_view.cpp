@@ -224,7 +224,7 @@ bool OVDataEditorGridView::updateDataInfo(bool data, bool vars)
     deGrid* g = g_;
     if (vars) detv_resync(g->tracked);
     // A filter's evaluation pumps events, which may close the window.
-    const int32_t flags = (data ? DE_REFRESH_OBS : 0) | (vars ? DE_REFRESH_VARS : 0) | 1;
+    const int32_t flags = (data ? DE_REFRESH_OBS : 0) | (vars ? DE_REFRESH_VARS : 0);
     if (!deg_data_changed(g, flags)) return false;
     if (!self) return false;
     if (!g->obs_filtered) g->nrows = static_cast<int32_t>(ds_N);
@@ -241,7 +241,7 @@ void OVDataEditorGridView::refreshAfterParse()
     // The parse evaluated a new filter itself; a line without one leaves
     // the old map to be dropped, which needs no evaluation.
     if (g_->filter_title.empty() && g_->obs_filtered && !deg_apply_filter(g_)) return;
-    deg_refresh(g_, 15, nullptr, true);
+    deg_refresh(g_, DE_REFRESH_VARS | DE_REFRESH_OBS | DE_REFRESH_VARS_KEEP_COL, nullptr, true);
     updateScrollBars();
     update();
     emit currentCellChanged();

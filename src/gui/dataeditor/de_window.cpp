@@ -206,7 +206,6 @@ void OVDataEditorWindowController::setEditMode(bool editable)
 {
     deGrid* g = grid_->grid();
     if (!g) return;
-    if (editable && grid_->cellEditor()->isVisible()) grid_->cancelEdit();
     if (!deg_set_edit_mode(g, editable, false, kit_pref_bool("editModeWarning"))) {
         // The mode item shows browse mode until the user agrees.
         browse_->setChecked(true);
@@ -224,6 +223,7 @@ void OVDataEditorWindowController::setEditMode(bool editable)
         if (ticked) kit_pref_set_bool("editModeWarning", false);
         if (answer == 1000) deg_set_edit_mode(grid_->grid(), true, true, false);
     } else if (!editable) {
+        // Browsing ends an edit in progress.
         grid_->cancelEdit();
     }
     refreshTitle();
@@ -241,12 +241,15 @@ int32_t de_open_from_command(const char* rest, bool editable)
             rc = deg_parse_edit_command(g, rest);
             de_mark_now();
             const QPointer<OVDataEditorWindowController> self(w);
-            // A refused line leaves the grid as it was, shown afresh.
-            if (rc != 0 && (!v->updateDataInfo(true, true) || !self)) return rc;
-            if (rc == 0) v->refreshAfterParse();
-            // A line that was refused changes nothing, not even the mode.
-            if (rc == 0) w->setEditMode(editable);
-            if (!self) return rc;
+            if (rc != 0) {
+                // A refused line changes nothing, not even the mode: the
+                // grid is shown afresh as it was.
+                if (!v->updateDataInfo(true, true) || !self) return rc;
+            } else {
+                v->refreshAfterParse();
+                w->setEditMode(editable);
+                if (!self) return rc;
+            }
         }
         de_bring_front(w);
         return rc;
