@@ -28,3 +28,29 @@ type type g.txt
 key Return
 wait
 show main/winInfoView
+# Columns too wide for one page go down every row page a block at a time.
+type drop _all
+key Return
+type set obs 40
+key Return
+type forvalues i = 1/5 {
+key Return
+type generate str20 s`i' = "c`i'r" + string(_n)
+key Return
+type }
+key Return
+type browse
+key Return
+wait
+panel w.pdf
+menu printDocument
+click main/commandView
+type shell pdfinfo w.pdf | grep Pages | tr -s " " > w.txt
+key Return
+type shell pdftotext -layout w.pdf - | grep -E "^ *s[1-5]| c.r(1|40)( |$)" | tr -s " " >> w.txt
+key Return
+wait
+type type w.txt
+key Return
+wait
+show main/winInfoView
