@@ -33,8 +33,14 @@ grab DataEditor de-grid-edit
 type 99
 key Escape
 typed
+# A text that no quoted literal holds is refused with a beep.
+type x"'y
+key Return
+beeps
+typed
 # Text into a numeric variable holding values: the alert, no command.
 key Left
+key Up
 answer 1000
 type abc
 key Return
