@@ -22,7 +22,9 @@
 #include <QTextBlock>
 #include <QTextDocumentFragment>
 #include <QTextEdit>
+#include <QWheelEvent>
 #include <QWidget>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -473,6 +475,16 @@ void run_verb(const script_line& l)
             "\n");
     } else if (v == "grab") {
         grab_verb(w);
+    } else if (v == "wheel") {
+        // A wheel turn over a widget in steps (120 eighths of a degree
+        // each; a positive DY turns away from the user, scrolling up).
+        if (w.size() < 2 || w.size() > 3) kit_script_fail("wheel needs an object, DY and [DX]");
+        QWidget* target = need_widget(w[0]);
+        const double dy = atof(w[1].c_str()), dx = w.size() == 3 ? atof(w[2].c_str()) : 0;
+        const QPoint angle(static_cast<int>(std::lround(dx * 120)), static_cast<int>(std::lround(dy * 120)));
+        const QPointF at = QRectF(target->rect()).center();
+        QWheelEvent e(at, target->mapToGlobal(at), QPoint(), angle, Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(target, &e);
     } else if (v == "hide") {
         // A pane out of sight, as when the user closes it (what it costs
         // to draw is measured against this).

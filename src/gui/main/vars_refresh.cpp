@@ -39,6 +39,8 @@ void command_pane_insert(const char* names, void*) { mw_cmd_insert_text(names); 
 
 }  // namespace
 
+void (*mw_de_after_command)(bool data_changed, bool vars_changed) = nullptr;
+
 void mw_data_changed()
 {
     const ds_change_state now = ds_change_state_get();
@@ -52,14 +54,10 @@ void mw_data_changed()
     if (changed(C_VALUE_LABELS)) OVVariablesObject::resetValueLabelArray();
     const bool any_counter = memcmp(now.counters, rs.snapshot, sizeof rs.snapshot) != 0;
     const bool any_flag = now.new_dataset || now.var_list_changed || now.saved;
+    const bool data_changed = changed(C_DATA) || changed(C_VALUES) || changed(C_SORT) || changed(C_OBS);
+    const bool vars_changed = now.var_list_changed || changed(C_FORMATS) || changed(C_NAMES) ||
+                              changed(C_VALUE_LABELS) || changed(C_LABELS);
     if (cmd_rc != 0 || any_counter || any_flag) {
-        // The Data Editor's after-command hook takes these two answers when
-        // the editor exists.
-        const bool data_changed = changed(C_DATA) || changed(C_VALUES) || changed(C_SORT) || changed(C_OBS);
-        const bool vars_changed = now.var_list_changed || changed(C_FORMATS) || changed(C_NAMES) ||
-                                  changed(C_VALUE_LABELS) || changed(C_LABELS);
-        (void)data_changed;
-        (void)vars_changed;
         kit_post("OVVariablePropertiesUpdateNotification");
         OVVariablesObject::resetValueLabelArray();
         if (now.new_dataset || now.var_list_changed || changed(C_LABELS) || changed(C_VALUE_LABELS) ||
@@ -71,6 +69,8 @@ void mw_data_changed()
     }
     if (changed(C_NOTES)) kit_post("OVNotesLabelDialogUpdateNotification");
     memcpy(rs.snapshot, now.counters, sizeof rs.snapshot);
+    // The editor reads the dataset-replaced flag before it is cleared.
+    if (mw_de_after_command) mw_de_after_command(data_changed, vars_changed);
     if (any_flag) ds_change_flags_clear();
 }
 

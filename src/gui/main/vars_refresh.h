@@ -9,6 +9,10 @@
 // dataset's change counters and the last return code with what it saw last
 // and posts the update notifications of the panes that must reload.
 void mw_data_changed();
+// The Data Editor's own refresh after each command, told whether the data
+// and whether the variables changed; filled by the Data Editor, which sits
+// above this folder.
+extern void (*mw_de_after_command)(bool data_changed, bool vars_changed);
 // Each time the prompt is printed: "OVVariablePropertiesUpdateDataNotification"
 // at most once per second (the first call only starts the clock).
 void mw_varprops_changed();

@@ -10,7 +10,9 @@ menu handleURL:3
 grab main menu_bar_window
 # The Window menu checks the pane that has the keys: the Command pane, then
 # the Results once brought forward. With no Data Editor open, its items
-# type the command that opens it (without echo).
+# type the command that opens it (without echo); the second edit finds
+# the editor browsing and asks first, answered Cancel.
+answer 1001
 menu showResults
 show menu/windowMenu
 menu showCommand

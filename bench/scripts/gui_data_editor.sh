@@ -1,0 +1,98 @@
+#!/usr/bin/env bash
+# The Data Editor of orvel-gui (headless, offscreen) over BENCH_DE_OBS
+# (10,000,000) observations of 100 byte variables, beside the same over
+# 1,000 observations in the same run:
+#   browse to the grid's first paint, and the memory the process grows by
+#   as the window opens (the target: at most 10 MB);
+#   BENCH_DE_STEPS (1,000) page steps, as many wheel steps and a knob drag
+#   to the end in 100 moves, each painted at once: the median and the 99th
+#   percentile of a paint (the target: p99 at most 16 ms), and whether every
+#   paint built the texts of only the cells it showed;
+#   the ratios of the large dataset's times to the small one's (the target:
+#   at most 1.2);
+#   browse if x>0.5 (the filter evaluated, to the first paint) beside
+#   count if x>0.5 in the same session (the target: a ratio of at most 1.5).
+# Usage: gui_data_editor.sh ORVEL (orvel-gui beside it).
+set -euo pipefail
+source "$(dirname "$0")/timing.bash"
+gui=$(dirname "$orvel")/orvel-gui
+big=${BENCH_DE_OBS:-10000000}
+steps=${BENCH_DE_STEPS:-1000}
+export QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=$dir
+
+# session N: the data, the memory before and after browse, the walk, then
+# the filtered browse beside count (timed by the engine's timer).
+session() {
+  cat <<EOF
+type _dsasys Nmax $(($1 + 1))
+key Return
+type set obs $1
+key Return
+type generate byte x = mod(_n, 2)
+key Return
+type forvalues i = 2/100 {
+key Return
+type generate byte v\`i' = mod(_n, 100)
+key Return
+type }
+key Return
+wait
+degrid_rss
+type browse
+key Return
+wait
+degrid_bench DataEditor/gridView 0
+degrid_rss
+degrid_bench DataEditor/gridView $steps
+menu performClose
+type timer clear
+key Return
+type timer on 1
+key Return
+type quietly count if x>0.5
+key Return
+type timer off 1
+key Return
+type timer on 2
+key Return
+type browse if x>0.5
+key Return
+type timer off 2
+key Return
+wait
+degrid_bench DataEditor/gridView 0
+click main/commandView
+type display "timers " r(t1) " " r(t2)
+key Return
+type timer list
+key Return
+type display "timers " r(t1) " " r(t2)
+key Return
+wait
+show main/winInfoView
+EOF
+}
+
+run() {
+  session "$1" > "$dir/de$1.gsc"
+  (cd "$dir" && HOME="$dir" "$gui" -q -script "de$1.gsc" 2> /dev/null) > "$dir/de$1.out"
+}
+run 1000
+run "$big"
+
+# field NAME FILE [NTH]: the value after NAME on the NTH line holding it.
+field() { awk -v k="$1" -v n="${3:-1}" '{ for (i = 1; i < NF; i++) if ($i == k && ++seen == n) { print $(i + 1); exit } }' "$2"; }
+for n in 1000 "$big"; do
+  f=$dir/de$n.out
+  rss0=$(field rss_kb "$f" 1); rss1=$(field rss_kb "$f" 2)
+  t=$(grep '^timers ' "$f" | tail -1)
+  awk -v n="$n" -v o="$(field open_to_paint_ms "$f" 1)" -v p50="$(field p50_ms "$f" 2)" -v p99="$(field p99_ms "$f" 2)" \
+      -v mx="$(field max_ms "$f" 2)" -v c="$(field cells "$f" 2)" -v top="$(field top "$f" 2)" -v rows="$(field nrows "$f" 2)" \
+      -v r0="$rss0" -v r1="$rss1" -v fo="$(field open_to_paint_ms "$f" 3)" -v t="$t" 'BEGIN {
+    split(t, tm, " ")
+    printf "%d obs: browse to first paint %.2f ms, memory on opening %+.1f MB; paint median %.3f ms, p99 %.3f ms, max %.3f ms; cells read = %s; knob at the end: top %d of %d rows\n", n, o, (r1 - r0) / 1024, p50, p99, mx, c, top, rows
+    printf "%d obs: browse if x>0.5 %.3f s (to first paint %.1f ms), count if x>0.5 %.3f s, ratio %.2f\n", n, tm[3], fo, tm[2], (tm[2] > 0 ? tm[3] / tm[2] : 0) }'
+done
+awk -v a="$(field open_to_paint_ms "$dir/de1000.out" 1)" -v b="$(field open_to_paint_ms "$dir/de$big.out" 1)" \
+    -v c="$(field p99_ms "$dir/de1000.out" 2)" -v d="$(field p99_ms "$dir/de$big.out" 2)" -v n="$big" 'BEGIN {
+  printf "ratios %d obs / 1,000 obs: browse to first paint %.2f, paint p99 %.2f\n", n, b / a, d / c }'

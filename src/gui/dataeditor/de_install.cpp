@@ -1,0 +1,273 @@
+#include "gui/dataeditor/de_install.h"
+
+#include <QAbstractSlider>
+#include <QAction>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+
+#include "dataeditor/de_cells.h"
+#include "dataeditor/de_edit.h"
+#include "dataeditor/de_filter.h"
+#include "dataeditor/de_geometry.h"
+#include "dataeditor/de_grid.h"
+#include "gui/cmd/de_cmd_hooks.h"
+#include "gui/dataeditor/de_grid_view.h"
+#include "gui/dataeditor/de_window.h"
+#include "gui/kit/kit_objects.h"
+#include "gui/kit/kit_script.h"
+#include "gui/main/print_grid.h"
+#include "gui/main/vars_refresh.h"
+#include "gui/shell/window_menu.h"
+
+namespace {
+
+OVDataEditorGridView* dei_view(void* grid) { return static_cast<OVDataEditorGridView*>(grid); }
+deGrid* dei_grid(void* grid) { return dei_view(grid)->grid(); }
+
+// The columns a print takes: the selected ones when it prints the
+// selection of whole columns or a block, else every tracked column.
+void dei_print_columns(void* grid, bool sel_only, int64_t* first, int64_t* last)
+{
+    const deGrid* g = dei_grid(grid);
+    *first = 1;
+    *last = deg_ncols(g);
+    if (sel_only && (g->sel.kind == DE_SEL_COLS || g->sel.kind == DE_SEL_BLOCK)) {
+        *first = std::max<int64_t>(1, std::min(g->sel.c1, g->sel.c2));
+        *last = std::min<int64_t>(*last, std::max(g->sel.c1, g->sel.c2));
+    }
+}
+
+int dei_page_chars(void* grid, double page_w)
+{
+    const deGrid* g = dei_grid(grid);
+    return std::max(1, static_cast<int>((page_w - g->col_edges[0]) / std::max(1.0, g->char_width)));
+}
+
+// The blocks of columns that fit a page across, each at most
+// DE_PAGE_COLUMNS_MAX; calls back with each block's first and last column.
+template <typename F>
+void dei_column_blocks(void* grid, double page_w, bool sel_only, F each)
+{
+    const deGrid* g = dei_grid(grid);
+    const int chars = dei_page_chars(grid, page_w);
+    int64_t first = 0, last = 0;
+    dei_print_columns(grid, sel_only, &first, &last);
+    int64_t start = first;
+    int used = 0;
+    for (int64_t c = first; c <= last; ++c) {
+        const int w = std::min(deg_col_width(g, c), chars);
+        if (c > start && (used + w > chars || c - start >= DE_PAGE_COLUMNS_MAX)) {
+            if (!each(start, c - 1)) return;
+            start = c;
+            used = 0;
+        }
+        used += w;
+    }
+    if (last >= first) each(start, last);
+}
+
+int64_t dei_sel_rows(void* grid)
+{
+    const deGrid* g = dei_grid(grid);
+    if (g->sel.kind == DE_SEL_ROWS || g->sel.kind == DE_SEL_BLOCK) {
+        const int64_t r1 = std::min(g->sel.r1, g->sel.r2), r2 = std::min<int64_t>(std::max(g->sel.r1, g->sel.r2), g->nrows);
+        return std::max<int64_t>(0, r2 - r1 + 1);
+    }
+    return g->nrows;
+}
+
+void dei_fill_print_hooks()
+{
+    de_grid_hooks_t& h = de_grid_hooks;
+    h.busy = [](void* grid) {
+        const deGrid* g = dei_grid(grid);
+        return !g || g->filter_busy || g->creating;
+    };
+    h.has_selection = [](void* grid) { return dei_grid(grid)->sel.kind != DE_SEL_CELL; };
+    h.sel_rows = dei_sel_rows;
+    h.sel_last_row = [](void* grid) {
+        const deGrid* g = dei_grid(grid);
+        if (g->sel.kind == DE_SEL_ROWS || g->sel.kind == DE_SEL_BLOCK)
+            return std::min<int64_t>(std::max(g->sel.r1, g->sel.r2), g->nrows);
+        return static_cast<int64_t>(g->nrows);
+    };
+    h.rows_per_page = [](void* grid, double page_h) {
+        return std::max(1, static_cast<int>(page_h / std::max(1, dei_grid(grid)->row_pitch)) - 1);
+    };
+    h.row_pages = [](void* grid, double page_h, bool sel_only) {
+        const int64_t rows = sel_only ? dei_sel_rows(grid) : dei_grid(grid)->nrows;
+        const int per = de_grid_hooks.rows_per_page(grid, page_h);
+        return std::max(1, static_cast<int>((rows + per - 1) / per));
+    };
+    h.page_chars = dei_page_chars;
+    h.column_pages = [](void* grid, double page_w, bool sel_only, bool) {
+        int n = 0;
+        dei_column_blocks(grid, page_w, sel_only, [&n](int64_t, int64_t) { return ++n, true; });
+        return n;
+    };
+    h.total_pages = [](void* grid, double page_h, double page_w, bool sel_only, bool obs) {
+        return de_grid_hooks.column_pages(grid, page_w, sel_only, obs) * de_grid_hooks.row_pages(grid, page_h, sel_only);
+    };
+    h.page_columns = [](void* grid, double page_w, int page, char* buf, int size, bool sel_only, bool) {
+        int n = 0;
+        bool found = false;
+        dei_column_blocks(grid, page_w, sel_only, [&](int64_t first, int64_t last) {
+            if (++n != page) return true;
+            std::string s;
+            for (int64_t c = first; c <= last; ++c) s += "_" + std::to_string(c);
+            snprintf(buf, static_cast<size_t>(size), "%s", s.c_str());
+            found = true;
+            return false;
+        });
+        return found;
+    };
+    h.cell_text = [](void* grid, int64_t row, int column, char* buf, int size, int64_t* obs, int* var) {
+        deGrid* g = dei_grid(grid);
+        deg_cell_out out;
+        // A print row is absolute; the cell text is asked by a row of the page.
+        deg_cell_display_text(g, column, static_cast<int32_t>(row - g->top_row + 1), true, &out);
+        snprintf(buf, static_cast<size_t>(size), "%s", out.text.c_str());
+        *obs = out.obs;
+        *var = out.var;
+        return out.left;
+    };
+    h.fit_text = [](void*, double, char*) {};
+    h.column_color = [](void* grid, int column) { return dei_view(grid)->columnColor(column); };
+    h.line_color = [](void*) { return qRgb(227, 227, 227); };
+    h.char_width = [](void* grid) { return dei_grid(grid)->char_width; };
+    h.obs_column_width = [](void* grid) { return dei_grid(grid)->col_edges[0]; };
+    h.row_height = [](void* grid) { return std::max(1, dei_grid(grid)->row_pitch); };
+    h.text_offset = [](void* grid) { return dei_grid(grid)->text_pad; };
+    h.observations = [](void* grid) { return static_cast<int64_t>(dei_grid(grid)->nrows); };
+    h.display_width = [](void* grid, int column) { return deg_col_width(dei_grid(grid), column); };
+    h.column_name = [](void* grid, int column) {
+        return QString::fromStdString(deg_column_name(dei_grid(grid), column));
+    };
+    h.owner_of = [](QWidget* view, de_print_owner* out) {
+        auto* v = qobject_cast<OVDataEditorGridView*>(view);
+        if (!v || !v->grid()) return false;
+        out->grid = v;
+        out->font = v->font();
+        out->yadjust = 0;
+        out->window = v->window();
+        return true;
+    };
+}
+
+OVDataEditorGridView* dei_need_grid(const std::string& path)
+{
+    std::string why;
+    auto* v = qobject_cast<OVDataEditorGridView*>(kit_object_find(path, &why));
+    if (!v) kit_script_fail(why.empty() ? path + " is not the Data Editor's grid" : why);
+    return v;
+}
+
+double dei_number(const std::string& w, const char* verb)
+{
+    char* end = nullptr;
+    const double x = strtod(w.c_str(), &end);
+    if (end == w.c_str() || *end) kit_script_fail(std::string(verb) + " needs a number, not " + w);
+    return x;
+}
+
+long dei_rss_kb()
+{
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind("VmRSS:", 0) == 0) return atol(line.c_str() + 6);
+    return -1;
+}
+
+// The benchmark's walk over the grid: page and wheel steps, then the knob
+// dragged to the end, each painted at once.
+std::string dei_bench(const std::vector<std::string>& w)
+{
+    if (w.size() != 2) kit_script_fail("degrid_bench needs the grid and a number of steps");
+    OVDataEditorGridView* v = dei_need_grid(w[0]);
+    const long steps = static_cast<long>(dei_number(w[1], "degrid_bench"));
+    de_paint_stats& st = v->paintStats();
+    // A window just opened paints once the platform has shown it.
+    for (int i = 0; i < 500 && de_open_to_paint_ms() < 0; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    st.paint_ms.clear();
+    bool counted = true;
+    auto paint = [&] {
+        v->repaint();
+        counted = counted && st.last_cells_read == st.last_visible;
+    };
+    QElapsedTimer clock;
+    clock.start();
+    for (long i = 0; i < steps; ++i) {
+        deg_page_down(v->grid(), false);
+        v->updateScrollBars();
+        paint();
+    }
+    for (long i = 0; i < steps; ++i) {
+        v->wheelBy(0, -1);
+        paint();
+    }
+    for (int i = 1; i <= 100; ++i) {
+        v->dragKnob(Qt::Vertical, i / 100.0);
+        paint();
+    }
+    const double total = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+    std::vector<double> ms = st.paint_ms;
+    std::sort(ms.begin(), ms.end());
+    auto pct = [&ms](double p) { return ms.empty() ? 0.0 : ms[std::min(ms.size() - 1, static_cast<size_t>(p * ms.size()))]; };
+    char buf[256];
+    snprintf(buf, sizeof buf,
+             "open_to_paint_ms %.3f paints %zu total_ms %.1f p50_ms %.3f p99_ms %.3f max_ms %.3f cells %s top %d nrows %d\n",
+             de_open_to_paint_ms(), ms.size(), total, pct(0.5), pct(0.99), ms.empty() ? 0.0 : ms.back(),
+             counted ? "visible" : "MORE", v->grid()->top_row, v->grid()->nrows);
+    return buf;
+}
+
+}  // namespace
+
+void de_install()
+{
+    gui_de_hooks.open = de_open_from_command;
+    mw_de_after_command = de_after_command;
+    shell_set_data_editor({[] {
+                               OVDataEditorWindowController* w = OVDataEditorWindowController::sharedInstance();
+                               if (!w || !w->gridView()->grid()) return -1;
+                               return w->gridView()->grid()->editable ? 1 : 0;
+                           },
+                           de_window_front,
+                           [] {
+                               OVDataEditorWindowController* w = OVDataEditorWindowController::sharedInstance();
+                               return w && kit_key_window() == w;
+                           }});
+    dei_fill_print_hooks();
+
+    // DataEditor/toolbar/<id> is the toolbar's button of that item.
+    kit_script_kind_add("DataEditor", {[](QWidget* window, const std::string& rest) -> QObject* {
+                                           auto* w = qobject_cast<OVDataEditorWindowController*>(window);
+                                           if (!w || rest.rfind("toolbar/", 0) != 0) return nullptr;
+                                           QAction* a = w->toolbarItem(QString::fromStdString(rest.substr(8)));
+                                           return a ? w->toolbar()->widgetForAction(a) : nullptr;
+                                       },
+                                       nullptr, nullptr});
+    kit_script_add_state([](QObject* o, std::string* text) {
+        auto* v = qobject_cast<OVDataEditorGridView*>(o);
+        if (!v) return false;
+        *text = v->scriptState();
+        return true;
+    });
+    // knob OBJECT FRACTION [h]: a scroll bar's knob dragged to that point.
+    kit_script_verb_add("knob", [](const std::vector<std::string>& w) -> std::string {
+        if (w.size() < 2 || w.size() > 3 || (w.size() == 3 && w[2] != "h")) kit_script_fail("knob needs the grid, a fraction and [h]");
+        dei_need_grid(w[0])->dragKnob(w.size() == 3 ? Qt::Horizontal : Qt::Vertical, dei_number(w[1], "knob"));
+        return {};
+    });
+    kit_script_verb_add("degrid_bench", dei_bench);
+    kit_script_verb_add("degrid_rss", [](const std::vector<std::string>&) -> std::string {
+        return "rss_kb " + std::to_string(dei_rss_kb()) + "\n";
+    });
+}

@@ -1,0 +1,173 @@
+// The Data Editor window below what a script reaches: a paint builds the
+// texts of the cells it shows and no others, however far the grid scrolled;
+// re-filtering held off leaves the rows as they were; a window closed while
+// the filter's evaluation pumps events keeps its record until that returns.
+#include <QCoreApplication>
+#include <QPointer>
+#include <QScrollBar>
+#include <QTest>
+#include <QTimer>
+#include <string>
+
+#include "data/cells.h"
+#include "data/dataset.h"
+#include "data/install.h"
+#include "data/strl.h"
+#include "dataeditor/de_grid.h"
+#include "gui/dataeditor/de_grid_view.h"
+#include "gui/dataeditor/de_window.h"
+#include "gui/kit/kit_defaults.h"
+#include "gui/shell/prefs_object.h"
+#include "interp/dispatch.h"
+#include "gui_units.h"
+
+namespace {
+
+// A current dataset of k float variables v1..vk over n observations, the
+// first holding 1..n, freed when the test ends.
+struct de_test_dataset {
+    dsadf* ds = nullptr;
+    de_test_dataset(uint32_t n, int k)
+    {
+        static bool installed = false;
+        if (!installed) {
+            data_install();
+            interp_install();
+            installed = true;
+        }
+        if (strl_store_init() || strl_pool_init(1) || strl_empty_init()) return;
+        ds = ds_new(true, false);
+        if (!ds || ds_start(ds)) return;
+        for (int v = 1; v <= k; ++v) ds_add_var(ds, ST_FLOAT, ("v" + std::to_string(v)).c_str(), "%9.0g");
+        ds_add_obs(ds, n, 1);
+        for (uint32_t o = 1; o <= n; ++o) ds_set_num(ds, 1, o, o);
+        // What set-up changed is not the refresh's news.
+        ds_change_flags_clear();
+    }
+    ~de_test_dataset()
+    {
+        if (OVDataEditorWindowController* w = OVDataEditorWindowController::sharedInstance()) delete w;
+        if (ds) ds_free(ds);
+    }
+};
+
+// browse with the line, as the dispatcher runs it: every variable is one
+// the line may name; the window laid out at its first size.
+OVDataEditorGridView* de_open(const char* line)
+{
+    const int32_t saved = cmd_var_mark;
+    cmd_var_mark = static_cast<int32_t>(ds_K);
+    const int32_t rc = de_open_from_command(line, false);
+    cmd_var_mark = saved;
+    OVDataEditorWindowController* w = OVDataEditorWindowController::sharedInstance();
+    if (rc || !w) return nullptr;
+    QCoreApplication::processEvents();
+    return w->gridView();
+}
+
+// The cells inside the data that the page shows.
+int64_t de_visible_cells(const deGrid* g)
+{
+    int64_t rows = 0, cols = 0;
+    for (int32_t r = 1; r <= g->vis_rows; ++r)
+        rows += deg_row_to_obs(g, static_cast<int64_t>(g->top_row) + r - 1) <= static_cast<int64_t>(ds_N);
+    for (int32_t a = 1; a <= g->vis_cols; ++a) cols += deg_col_to_var(g, static_cast<int64_t>(g->left_col) + a - 1) != 0;
+    return rows * cols;
+}
+
+}  // namespace
+
+class DataEditorTest : public QObject {
+    Q_OBJECT
+private slots:
+    void paintReadsOnlyTheVisibleCells()
+    {
+        de_test_dataset data(200000, 40);
+        QVERIFY(data.ds);
+        OVDataEditorGridView* v = de_open("");
+        QVERIFY(v);
+        struct step {
+            const char* what;
+            void (*go)(OVDataEditorGridView*);
+        } steps[] = {
+            {"first page", [](OVDataEditorGridView*) {}},
+            {"wheel", [](OVDataEditorGridView* g) { g->wheelBy(0, -3); }},
+            {"page down", [](OVDataEditorGridView* g) { g->verticalBar()->triggerAction(QAbstractSlider::SliderPageStepAdd); }},
+            {"knob at the end", [](OVDataEditorGridView* g) { g->dragKnob(Qt::Vertical, 1); }},
+            {"columns at the end", [](OVDataEditorGridView* g) { g->dragKnob(Qt::Horizontal, 1); }},
+        };
+        for (const step& s : steps) {
+            s.go(v);
+            v->repaint();
+            const de_paint_stats& st = v->paintStats();
+            QVERIFY2(st.last_visible > 0, s.what);
+            QCOMPARE(st.last_visible, de_visible_cells(v->grid()));
+            QCOMPARE(st.last_cells_read, st.last_visible);
+        }
+        QCOMPARE(v->grid()->top_row, v->grid()->nrows);
+    }
+
+    void refilteringHeldOffLeavesTheRowsPending()
+    {
+        de_test_dataset data(10, 1);
+        QVERIFY(data.ds);
+        OVDataEditorGridView* v = de_open("if v1 > 5");
+        QVERIFY(v);
+        QCOMPARE(v->grid()->nrows, 5);
+        ds_set_num(data.ds, 1, 1, 99);
+        v->grid()->filter_allowed = 0;
+        de_after_command(true, false);
+        QCOMPARE(v->grid()->nrows, 5);
+        QVERIFY(v->scriptState().find("filter \"if v1 > 5\" on pending") != std::string::npos);
+        v->grid()->filter_allowed = 1;
+        de_after_command(true, false);
+        QCOMPARE(v->grid()->nrows, 6);
+        QCOMPARE(deg_row_to_obs(v->grid(), 1), int64_t{1});
+        QVERIFY(v->scriptState().find("pending") == std::string::npos);
+    }
+
+    void closedWhileFilteringKeepsTheRecordUntilItReturns()
+    {
+        de_test_dataset data(1000, 2);
+        QVERIFY(data.ds);
+        OVDataEditorGridView* v = de_open("if v1 > 500");
+        QVERIFY(v);
+        QPointer<OVDataEditorWindowController> w(OVDataEditorWindowController::sharedInstance());
+        bool closed_while_busy = false;
+        // The window goes away from inside the evaluation's pump.
+        QTimer::singleShot(0, [&] {
+            closed_while_busy = w && w->gridView()->grid()->filter_busy;
+            delete w.data();
+        });
+        de_after_command(true, false);
+        QVERIFY(closed_while_busy);
+        QVERIFY(!w);
+        QVERIFY(!de_is_open());
+    }
+
+    // The first window has its first size; a closed one's frame is the
+    // next one's.
+    void theFrameIsKeptFromWindowToWindow()
+    {
+        de_test_dataset data(3, 1);
+        QVERIFY(data.ds);
+        QVERIFY(de_open(""));
+        QPointer<OVDataEditorWindowController> w(OVDataEditorWindowController::sharedInstance());
+        QCOMPARE(w->size(), QSize(800, 622));
+        w->resize(640, 480);
+        w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!w);
+        QVERIFY(de_open(""));
+        QCOMPARE(OVDataEditorWindowController::sharedInstance()->size(), QSize(640, 480));
+        kit_pref_remove(prefs_frame_key("Data Editor").c_str());
+    }
+};
+
+int run_dataeditor_units(int argc, char** argv)
+{
+    DataEditorTest t;
+    return QTest::qExec(&t, argc, argv);
+}
+
+#include "dataeditor_qtest.moc"
