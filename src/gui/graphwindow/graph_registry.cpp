@@ -23,6 +23,7 @@
 #include "gui/kit/kit_defaults.h"
 #include "gui/kit/kit_graph_painter.h"
 #include "gui/main/print_graph.h"
+#include "gui/shell/window_menu.h"
 
 namespace {
 
@@ -413,4 +414,33 @@ void gw_graph_windows_install()
     gw_window.view_invalidate = hook_view_invalidate;
     gw_window.set_busy_cursor = hook_busy_cursor;
     print_graph_of = print_view_ginfo;
+    shell_graph_windows menu;
+    // The Window menu lists the graphs in the order they were opened.
+    menu.list = [] {
+        std::vector<shell_window_entry> out;
+        if (!g_registry) return out;
+        QList<OVGraphTabItem*> items = g_registry->graphs();
+        std::stable_sort(items.begin(), items.end(), [](OVGraphTabItem* a, OVGraphTabItem* b) {
+            return (a->ginfo() ? a->ginfo()->winno : 0) < (b->ginfo() ? b->ginfo()->winno : 0);
+        });
+        QWidget* key = QApplication::activeWindow();
+        for (OVGraphTabItem* it : items) {
+            OVGraphWindowController* w = it->controller();
+            shell_window_entry e;
+            e.title = it->tabLabel();
+            e.front = w && w->window() == key && w->selectedItem() == it;
+            QPointer<OVGraphTabItem> p(it);
+            e.bring = [p] {
+                if (p && p->ginfo()) hook_graph_focus(p->ginfo());
+            };
+            out.push_back(std::move(e));
+        }
+        return out;
+    };
+    menu.front = [] {
+        if (g_registry && !g_registry->graphs().isEmpty())
+            if (ginfodf* c = g_registry->graphs().front()->ginfo()) hook_graph_focus(c);
+    };
+    menu.close_all = [] { return OVGraphArrayController::closeAllGraphs(); };
+    shell_set_graph_windows(std::move(menu));
 }

@@ -553,7 +553,9 @@ QObject* graph_script_find(QWidget* window, const std::string& rest)
         OVGraphTabItem* it = c->selectedItem();
         return it ? it->view() : nullptr;
     }
-    if (rest.rfind("toolbar/", 0) == 0) return c->toolbarItem(QString::fromStdString(rest.substr(8)));
+    // A script's words hold no blank: "Rename_Graph" names "Rename Graph".
+    if (rest.rfind("toolbar/", 0) == 0)
+        return c->toolbarItem(QString::fromStdString(rest.substr(8)).replace(QLatin1Char('_'), QLatin1Char(' ')));
     return nullptr;
 }
 
