@@ -275,6 +275,9 @@ void gr_ctx_begin_draw(ginfodf* c)
     c->complete = 0;
     c->devrect = {0, 0, static_cast<int16_t>(c->regs.ymetric), static_cast<int16_t>(c->regs.xmetric)};
     if (!gw_has_windows() || c == &gr_builtin_ctx) return;
+    // The graph's size heads the screen caches: the view keeps its aspect.
+    c->cache.width = c->opt.xsize > 0 ? c->opt.xsize : c->regs.xsize;
+    c->cache.height = c->opt.ysize > 0 ? c->opt.ysize : c->regs.ysize;
     gr_ctx_show_window(c, true);
     gw_set_busy_cursor(1);
     if (gw_view* v = gw_view_of(c)) {
@@ -309,6 +312,7 @@ void gr_ctx_show_window(ginfodf* c, bool resize)
         c->creating = 0;
         if (!made) return;
     }
+    if (resize && gw_window.graph_fit) gw_window.graph_fit(c);
     if (resize) {
         if (!c->nofocus && !gr_ctx_has_name(c)) gr_ctx_focus(c);
         c->nofocus = 0;

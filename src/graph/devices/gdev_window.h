@@ -96,6 +96,9 @@ struct gw_window_t {
     // The tab, the window (when the tab is selected) and the Window menu
     // item take the title; the tab and the item are labelled by label.
     void (*graph_title)(ginfodf* c, const char* title, const char* label) = nullptr;
+    // A graph begins drawing in its view: the view takes the graph's
+    // aspect (cache width over height) in its tab when it differs.
+    void (*graph_fit)(ginfodf* c) = nullptr;
     // Brings the graph's window forward and selects its tab.
     void (*graph_focus)(ginfodf* c) = nullptr;
     // Puts the graph on the clipboard; prints it (0, or a return code).

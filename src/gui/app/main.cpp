@@ -15,6 +15,7 @@
 #include "gui/dialog/dw_install.h"
 #include "gui/dialog/expb_window.h"
 #include "gui/doedit/doedit_install.h"
+#include "gui/graphwindow/graph_view.h"
 #include "gui/graphwindow/graph_registry.h"
 #include "gui/graphwindow/graph_window.h"
 #include "gui/kit/kit_beep.h"
@@ -79,6 +80,7 @@ void gui_install()
     expb_install();
     dw_install();
     doedit_install();
+    graphwindow_install();
     gw_graph_windows_install();
     gw_graph_script_install();
     gui_hooks.restore_last_cwd = gui_restore_last_cwd_qt;

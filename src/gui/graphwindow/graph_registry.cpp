@@ -21,86 +21,15 @@
 #include "gui/graphwindow/graph_window.h"
 #include "gui/kit/kit_beep.h"
 #include "gui/kit/kit_defaults.h"
-#include "gui/kit/kit_graph_painter.h"
+#include "gui/graphwindow/graph_view.h"
 #include "gui/main/print_graph.h"
 #include "gui/shell/window_menu.h"
 
 namespace {
 
 OVGraphArrayController* g_registry = nullptr;
-uint64_t g_next_token = 1;
 
-// The graph's own size in inches, for the aspect its picture keeps.
-QSizeF graph_inches(const ginfodf* c)
-{
-    const double w = c->regs.xsize > 0 ? c->regs.xsize : 6, h = c->regs.ysize > 0 ? c->regs.ysize : 4;
-    return {w, h};
-}
-
-// The picture of a finished graph, replayed from its records at the size
-// asked; white while the graph is still drawing.
-QImage graph_picture(ginfodf* c, QSize size)
-{
-    QImage img(size.expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
-    img.fill(Qt::white);
-    if (!c || !c->complete || !c->stream.open) return img;
-    QPainter p(&img);
-    kit_graph_replay(c, &p, img.width(), img.height());
-    return img;
-}
-
-// Shows the graph, kept in its aspect and centred, from a picture made
-// again only when the graph or the size changed.
-class OVGraphPictureView : public QWidget {
-public:
-    explicit OVGraphPictureView(OVGraphTabItem* item) : QWidget(item), item_(item)
-    {
-        setObjectName(QStringLiteral("view"));
-        setAutoFillBackground(false);
-        setFocusPolicy(Qt::StrongFocus);
-    }
-    void invalidate()
-    {
-        cache_ = QImage();
-        update();
-    }
-    QRect graphFrame() const
-    {
-        const ginfodf* c = item_->ginfo();
-        const QSizeF in = c ? graph_inches(c) : QSizeF(6, 4);
-        QSizeF s = in;
-        s.scale(QSizeF(width(), height()), Qt::KeepAspectRatio);
-        const int w = std::max(1, static_cast<int>(std::lround(s.width())));
-        const int h = std::max(1, static_cast<int>(std::lround(s.height())));
-        return {(width() - w) / 2, (height() - h) / 2, w, h};
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.fillRect(rect(), palette().window());
-        const QRect f = graphFrame();
-        ginfodf* c = item_->ginfo();
-        if (cache_.size() != f.size() || (c && c->complete && !cached_complete_)) {
-            cache_ = graph_picture(c, f.size());
-            cached_complete_ = c && c->complete;
-        }
-        p.drawImage(f.topLeft(), cache_);
-    }
-    void keyPressEvent(QKeyEvent* e) override
-    {
-        if (OVGraphWindowController* w = item_->controller()) {
-            if (w->forwardKey(e)) return;
-        }
-        QWidget::keyPressEvent(e);
-    }
-
-private:
-    OVGraphTabItem* item_;
-    QImage cache_;
-    bool cached_complete_ = false;
-};
+OVGraphView* view_of_item(const OVGraphTabItem* it) { return it ? static_cast<OVGraphView*>(it->view()) : nullptr; }
 
 // ---- the engine's window hooks ----------------------------------------------------------
 
@@ -131,7 +60,7 @@ void hook_graph_destroy(ginfodf* c)
 // through hook_graph_destroy.
 void hook_graph_close(ginfodf* c)
 {
-    if (OVGraphArrayController::itemOf(c)) gr_ctx_free(c);
+    if (OVGraphTabItem* it = OVGraphArrayController::itemOf(c)) view_of_item(it)->destroyGraph();
 }
 
 void hook_graph_title(ginfodf* c, const char* title, const char* label)
@@ -153,75 +82,88 @@ void hook_graph_focus(ginfodf* c)
     }
 }
 
-void hook_view_invalidate(ginfodf* c, int)
+void hook_graph_fit(ginfodf* c)
 {
-    if (OVGraphTabItem* it = OVGraphArrayController::itemOf(c)) {
-        it->refreshImage();
-        if (OVGraphWindowController* w = it->controller()) w->tableView()->reloadData();
-    }
+    OVGraphTabItem* it = OVGraphArrayController::itemOf(c);
+    if (!it || c->cache.width <= 0 || c->cache.height <= 0) return;
+    QWidget* v = it->view();
+    const double want = c->cache.height / c->cache.width;
+    const double have = v->width() > 0 ? double(v->height()) / v->width() : 0;
+    if (std::abs(want - have) < 1e-9 && v->width() > 1) return;
+    view_of_item(it)->setImage(QImage());
+    view_of_item(it)->resizeWithOldSuperviewSize();
+    it->update();
 }
 
 void hook_graph_copy(ginfodf* c)
 {
-    OVGraphTabItem* it = OVGraphArrayController::itemOf(c);
-    if (!it || !c->complete) return;
-    const QSize size = it->view()->size().expandedTo(QSize(60, 40));
-    auto* mime = new QMimeData;
-    mime->setImageData(graph_picture(c, size));
-    QApplication::clipboard()->setMimeData(mime);
+    if (OVGraphTabItem* it = OVGraphArrayController::itemOf(c))
+        if (c->complete) view_of_item(it)->copy();
 }
 
 int32_t hook_graph_print(ginfodf* c, int no_dialog)
 {
     OVGraphTabItem* it = OVGraphArrayController::itemOf(c);
-    const int rc = OVGraphPrintView::printWithGInfo(c, !no_dialog, it ? it->window() : nullptr);
+    if (!it) return 0;
+    const int rc = no_dialog ? view_of_item(it)->printWithNoDialog() : view_of_item(it)->printDocument();
     return rc == 1 ? 0 : rc;
-}
-
-int g_busy_cursors = 0;
-void hook_busy_cursor(int on)
-{
-    if (on && g_busy_cursors == 0) {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        g_busy_cursors = 1;
-    } else if (!on && g_busy_cursors) {
-        QApplication::restoreOverrideCursor();
-        g_busy_cursors = 0;
-    }
-}
-
-ginfodf* print_view_ginfo(QWidget* view)
-{
-    for (QWidget* w = view; w; w = w->parentWidget())
-        if (auto* it = qobject_cast<OVGraphTabItem*>(w)) return it->ginfo();
-    return nullptr;
 }
 
 }  // namespace
 
 // ---- tab items ---------------------------------------------------------------------------
 
-OVGraphTabItem::OVGraphTabItem(ginfodf* c) : c_(c), token_(QByteArray::number(static_cast<qulonglong>(g_next_token++)))
+OVGraphTabItem::OVGraphTabItem(ginfodf* c) : c_(c)
 {
     setObjectName(QStringLiteral("tabViewItem"));
-    auto* lay = new QVBoxLayout(this);
-    lay->setContentsMargins(0, 0, 0, 0);
-    view_ = new OVGraphPictureView(this);
-    lay->addWidget(view_);
+    auto* v = new OVGraphView(this);
+    v->setObjectName(QStringLiteral("view"));
+    v->setRepresentedObject(this);
+    v->setGInfo(c);
+    // The view's own close has the engine free the graph, which takes the
+    // tab away through the registry.
+    v->onDestroyed = [](OVGraphView*, ginfodf* g) { gr_ctx_free(g); };
+    v->onThumbnail = [this](OVGraphView*) {
+        if (OVGraphWindowController* w = controller()) w->tableView()->reloadData();
+    };
+    // Keys typed over the graph go to the Command pane, whose window comes
+    // forward.
+    v->installEventFilter(this);
+    view_ = v;
 }
 
 OVGraphTabItem::~OVGraphTabItem() = default;
 
-void OVGraphTabItem::setLabel(const QString& l) { label_ = l; }
+bool OVGraphTabItem::eventFilter(QObject* o, QEvent* e)
+{
+    if (o == view_ && e->type() == QEvent::KeyPress && c_ && !c_->editor_on)
+        if (OVGraphWindowController* w = controller())
+            if (w->forwardKey(static_cast<QKeyEvent*>(e))) return true;
+    return QWidget::eventFilter(o, e);
+}
+
+void OVGraphTabItem::resizeEvent(QResizeEvent* e)
+{
+    QWidget::resizeEvent(e);
+    view_of_item(this)->resizeWithOldSuperviewSize();
+}
+
+void OVGraphTabItem::setGInfo(ginfodf* c)
+{
+    c_ = c;
+    view_of_item(this)->setGInfo(c);
+}
+
+void OVGraphTabItem::setLabel(const QString& l)
+{
+    label_ = l;
+    view_of_item(this)->setItemLabel(tabLabel());
+}
 QString OVGraphTabItem::tabLabel() const { return label_.isEmpty() ? QStringLiteral("Graph") : label_; }
 
-QImage OVGraphTabItem::thumbnail() const
-{
-    if (!c_ || !c_->complete) return {};
-    QSizeF s = graph_inches(c_);
-    s.scale(QSizeF(96, 96), Qt::KeepAspectRatio);
-    return graph_picture(c_, s.toSize());
-}
+QByteArray OVGraphTabItem::token() const { return OVGraphView::tabItemToken(const_cast<OVGraphTabItem*>(this)); }
+
+QImage OVGraphTabItem::thumbnail() const { return view_of_item(this)->thumbnail(); }
 
 OVGraphWindowController* OVGraphTabItem::controller() const
 {
@@ -230,10 +172,7 @@ OVGraphWindowController* OVGraphTabItem::controller() const
     return nullptr;
 }
 
-void OVGraphTabItem::refreshImage()
-{
-    if (auto* v = static_cast<OVGraphPictureView*>(view_)) v->invalidate();
-}
+void OVGraphTabItem::refreshImage() { view_of_item(this)->refreshImage(); }
 
 // ---- the registry -------------------------------------------------------------------------
 
@@ -311,7 +250,7 @@ void OVGraphArrayController::destroyGraphsInWindow(QWidget* window)
     for (OVGraphWindowController* w : QList<OVGraphWindowController*>(windowControllers())) {
         if (w->window() != window) continue;
         for (OVGraphTabItem* it : w->items())
-            if (ginfodf* c = it->ginfo()) gr_ctx_free(c);
+            if (it->ginfo()) view_of_item(it)->destroyGraph();
         return;
     }
 }
@@ -339,11 +278,10 @@ bool OVGraphArrayController::closeAllGraphs()
         gui_kit_beep();
         return false;
     }
-    for (OVGraphTabItem* it : QList<OVGraphTabItem*>(graphs())) {
-        ginfodf* c = it->ginfo();
-        if (!c) continue;
-        if (c->editor_on) return false;  // an editor that does not stop keeps its graph
-        gr_ctx_free(c);
+    for (QPointer<OVGraphTabItem> it : QList<OVGraphTabItem*>(graphs())) {
+        if (!it || !it->ginfo()) continue;
+        // A graph whose editor does not stop stays open, and so do the rest.
+        if (!view_of_item(it)->destroyGraph()) return false;
     }
     return true;
 }
@@ -360,7 +298,7 @@ bool OVGraphArrayController::shouldCloseTab(OVGraphTabItem* item)
     ginfodf* c = item ? item->ginfo() : nullptr;
     if (!c) return true;
     if (!c->complete) return false;
-    gr_ctx_free(c);
+    view_of_item(item)->destroyGraph();
     return true;
 }
 
@@ -371,9 +309,10 @@ OVGraphTabItem* OVGraphArrayController::validateDrop(const QByteArray& token, QW
     for (OVGraphWindowController* w : windowControllers())
         if (w->window() == target) graph_window = true;
     if (!graph_window) return nullptr;
-    for (OVGraphTabItem* it : graphs())
-        if (it->token() == token) return isTabViewItemReady(it) ? it : nullptr;
-    return nullptr;
+    // The token names a live tab item or nothing: it holds no address.
+    auto* it = qobject_cast<OVGraphTabItem*>(OVGraphView::tabItemOfToken(token));
+    if (!it || !graphs().contains(it)) return nullptr;
+    return isTabViewItemReady(it) ? it : nullptr;
 }
 
 bool OVGraphArrayController::dropTab(const QByteArray& token, OVGraphWindowController* to)
@@ -409,11 +348,9 @@ void gw_graph_windows_install()
     gw_window.graph_close = hook_graph_close;
     gw_window.graph_title = hook_graph_title;
     gw_window.graph_focus = hook_graph_focus;
+    gw_window.graph_fit = hook_graph_fit;
     gw_window.graph_copy = hook_graph_copy;
     gw_window.graph_print = hook_graph_print;
-    gw_window.view_invalidate = hook_view_invalidate;
-    gw_window.set_busy_cursor = hook_busy_cursor;
-    print_graph_of = print_view_ginfo;
     shell_graph_windows menu;
     // The Window menu lists the graphs in the order they were opened.
     menu.list = [] {

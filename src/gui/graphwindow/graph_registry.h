@@ -23,7 +23,10 @@ public:
     explicit OVGraphTabItem(ginfodf* c);
     ~OVGraphTabItem() override;
     ginfodf* ginfo() const { return c_; }
-    void setGInfo(ginfodf* c) { c_ = c; }
+    // Attaches the context to the item and its view (null detaches).
+    void setGInfo(ginfodf* c);
+    // The graph view (an OVGraphView), kept in the graph's aspect inside
+    // the item.
     QWidget* view() const { return view_; }
     // The graph's name, empty when unnamed; the tab's label ("Graph" for
     // an unnamed graph).
@@ -34,16 +37,19 @@ public:
     QImage thumbnail() const;
     // What identifies the item in a drag: a number that names no memory,
     // looked up among the live items when the drag is dropped.
-    QByteArray token() const { return token_; }
+    QByteArray token() const;
     OVGraphWindowController* controller() const;
     // Repaints the view from the graph's records.
     void refreshImage();
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
 
 private:
     ginfodf* c_;
     QWidget* view_;
     QString label_;
-    QByteArray token_;
 };
 
 class OVGraphArrayController : public QObject {

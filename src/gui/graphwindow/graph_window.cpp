@@ -3,6 +3,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QKeyEvent>
 #include <QScreen>
 #include <QSplitter>
@@ -84,6 +87,21 @@ OVGraphWindow::OVGraphWindow(OVGraphWindowController* c) : QMainWindow(nullptr),
 {
     setObjectName(QStringLiteral("Graph"));
     setAttribute(Qt::WA_DeleteOnClose, false);
+    setAcceptDrops(true);
+}
+
+void OVGraphWindow::dragEnterEvent(QDragEnterEvent* e)
+{
+    const QByteArray token = e->mimeData()->data(QStringLiteral("OVGraphTabViewItems"));
+    if (!token.isEmpty() && OVGraphArrayController::validateDrop(token, this)) e->acceptProposedAction();
+    else e->ignore();
+}
+
+void OVGraphWindow::dropEvent(QDropEvent* e)
+{
+    const QByteArray token = e->mimeData()->data(QStringLiteral("OVGraphTabViewItems"));
+    if (OVGraphArrayController::dropTab(token, c_)) e->acceptProposedAction();
+    else e->ignore();
 }
 
 void OVGraphWindow::closeEvent(QCloseEvent* e)
@@ -575,15 +593,11 @@ bool graph_script_state(QObject* o, std::string* out)
         if (it->view() != o) continue;
         const ginfodf* c = it->ginfo();
         OVGraphWindowController* w = it->controller();
-        // The graph's frame: where the graph shows inside the view.
-        const QSizeF in(c && c->regs.xsize > 0 ? c->regs.xsize : 6, c && c->regs.ysize > 0 ? c->regs.ysize : 4);
-        QSizeF s = in;
-        s.scale(QSizeF(it->view()->width(), it->view()->height()), Qt::KeepAspectRatio);
-        const int fw = static_cast<int>(s.width() + 0.5), fh = static_cast<int>(s.height() + 0.5);
+        // The view's frame in its tab, where it keeps the graph's aspect.
+        const QRect f = it->view()->geometry();
         char text[256];
-        snprintf(text, sizeof text, "graph %s\nframe %d,%d,%d,%d\ncomplete %d\ntabs %d",
-                 it->tabLabel().toUtf8().constData(), (it->view()->width() - fw) / 2, (it->view()->height() - fh) / 2,
-                 fw, fh, c && c->complete ? 1 : 0, w ? w->tabCount() : 0);
+        snprintf(text, sizeof text, "graph %s\nframe %d,%d,%d,%d\ncomplete %d\ntabs %d", it->tabLabel().toUtf8().constData(),
+                 f.x(), f.y(), f.width(), f.height(), c && c->complete ? 1 : 0, w ? w->tabCount() : 0);
         *out = text;
         return true;
     }

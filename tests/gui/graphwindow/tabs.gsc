@@ -39,6 +39,7 @@ wait
 state Graph
 show Graph/tableView
 show Graph
+grab Graph graph-window-list
 click Graph/view
 menu selectNextTabItem
 show Graph

@@ -14,6 +14,7 @@ show Graph
 state Graph
 state Graph/view
 show Graph/tableView
+grab Graph graph-window
 setpref gphOpenTabbed 0
 type global S_ADO "graphwindow"
 key Return

@@ -11,6 +11,7 @@
 #include "graph/gr_ctx.h"
 #include "gui/graphwindow/graph_list.h"
 #include "gui/graphwindow/graph_registry.h"
+#include "gui/graphwindow/graph_view.h"
 #include "gui/graphwindow/graph_window.h"
 #include "gui/kit/kit_defaults.h"
 #include "gui/kit/kit_pump.h"
@@ -199,11 +200,15 @@ private slots:
         ginfodf* b = shown_graph("b", false);
         ginfodf* c = shown_graph("c", false);
         b->editor_on = 1;
+        // Its editor asks to save first, and the graph stays.
+        auto* bv = static_cast<OVGraphView*>(OVGraphArrayController::itemOf(b)->view());
+        bv->stopEditor = [](OVGraphView*) { return false; };
         QCOMPARE(gw_any_editor_active(), 1);
         // c was selected last, so it goes first; b stops the walk.
         QVERIFY(!OVGraphArrayController::closeAllGraphs());
         QCOMPARE(OVGraphArrayController::itemOf(c), static_cast<OVGraphTabItem*>(nullptr));
         QCOMPARE(OVGraphArrayController::graphs().size(), 2);
+        bv->stopEditor = nullptr;
         b->editor_on = 0;
         QVERIFY(OVGraphArrayController::closeAllGraphs());
         QVERIFY(OVGraphArrayController::graphs().isEmpty());
