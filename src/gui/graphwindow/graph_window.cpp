@@ -21,6 +21,7 @@
 #include "gui/graphwindow/graph_registry.h"
 #include "gui/kit/kit_alert.h"
 #include "gui/kit/kit_defaults.h"
+#include "gui/kit/kit_notify.h"
 #include "gui/kit/kit_objects.h"
 #include "gui/shell/prefs_object.h"
 #include "gui/shell/shell_bootstrap.h"
@@ -177,11 +178,18 @@ OVGraphWindowController::OVGraphWindowController() : window_(new OVGraphWindow(t
         if (kit_pref_bool("gphListAlwaysVisible")) showGraphList(true);
         else if (tabCount() == 1) showGraphList(false);
     });
+    // Applying a set or the factory settings lays the graph windows out
+    // again; the first window of the list does it for all.
+    kit_observe("OVApplyWindowSettingsNotification", this, [this] {
+        const QList<OVGraphWindowController*>& all = OVGraphArrayController::windowControllers();
+        if (!all.isEmpty() && all.front() == this) applyWindowSettings(OVPreferences::applyWindowSettingsUseDefaults());
+    });
     kit_window_register("Graph", window_);
 }
 
 OVGraphWindowController::~OVGraphWindowController()
 {
+    kit_unobserve(this);
     kit_pref_unobserve(this);
     delete window_;
 }

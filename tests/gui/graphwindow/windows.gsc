@@ -47,6 +47,13 @@ state Graph:Graph
 # The window keeps the graph in its aspect as it is resized.
 resize Graph:Graph 500 500
 state Graph:Graph/view
+# The factory window settings lay the graph windows out again: 680 x 500,
+# the first centred, the other a step from it.
+answer Return
+menu restoreDefaultWindowingAction
+alerts
+state Graph:Graph
+state Graph:g1
 # Keys typed over the graph go to the Command pane.
 click Graph:g1/view
 type display 1+1
