@@ -11,9 +11,11 @@ gui=$(dirname "$orvel")/orvel-gui
 n=${BENCH_POINTS:-1000000}
 export QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=$dir
 
-prep="set obs $n
-generate x = uniform()
-generate y = x + uniform()"
+prep="_dsasys Nmax $((n + 1))
+set obs $n
+set seed 1
+generate double x = runiform()
+generate double y = runiform()"
 printf '%s\n' "$prep" > "$dir/prep.do"
 printf '%s\ngraph7 y x\n' "$prep" > "$dir/graph.do"
 

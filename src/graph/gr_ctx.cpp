@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "graph/devices/gdev_view.h"
 #include "graph/devices/gdev_window.h"
 #include "graph/record/rec_layer.h"
 #include "graph/gr_settings.h"
@@ -20,8 +21,16 @@ namespace {
 int ctx_builtin_kind = 2;
 
 // With graph windows, every context but the built-in one: made by
-// gr_ctx_new, freed by gr_ctx_free when its window lets it go.
-std::vector<std::unique_ptr<ginfodf>> ctx_owned;
+// gr_ctx_new, freed by gr_ctx_free when its window lets it go. Those still
+// open when the program ends take their record files with them.
+struct ctx_deleter {
+    void operator()(ginfodf* c) const
+    {
+        gr_rec_close(&c->stream);
+        delete c;
+    }
+};
+std::vector<std::unique_ptr<ginfodf, ctx_deleter>> ctx_owned;
 
 // The contexts of the windows' views, the most recently selected first.
 std::vector<ginfodf*> ctx_views()
@@ -156,7 +165,7 @@ ginfodf* gr_ctx_new(int kind)
         ctx_builtin_kind = kind;
         return &gr_builtin_ctx;
     }
-    auto owned = std::make_unique<ginfodf>();
+    std::unique_ptr<ginfodf, ctx_deleter> owned(new ginfodf);
     ginfodf* c = owned.get();
     gr_ctx_init(c);
     c->gkind = static_cast<uint8_t>(kind);
