@@ -86,6 +86,7 @@ void gui_install()
     gui_hooks.restore_last_cwd = gui_restore_last_cwd_qt;
     shell_window_cmd_install();
     mw_manage_install();
+    gw_graph_manage_install();
     gui_hooks.recent_files_add = gui_recent_files_add_qt;
     gui_hooks.open_panel_path = gui_open_panel_path_qt;
 }

@@ -17,6 +17,7 @@
 #include "core/startup.h"
 #include "graph/devices/gdev_window.h"
 #include "graph/gr_ctx.h"
+#include "gui/cmd/hooks.h"
 #include "gui/graphwindow/graph_list.h"
 #include "gui/graphwindow/graph_window.h"
 #include "gui/kit/kit_beep.h"
@@ -107,6 +108,23 @@ int32_t hook_graph_print(ginfodf* c, int no_dialog)
     if (!it) return 0;
     const int rc = no_dialog ? view_of_item(it)->printWithNoDialog() : view_of_item(it)->printDocument();
     return rc == 1 ? 0 : rc;
+}
+
+// The window command's graph requests; the rest go on to the answers
+// installed before.
+int (*g_manage_next)(int op, const char* arg) = nullptr;
+int manage_graphs(int op, const char* arg)
+{
+    if (op == GUI_MANAGE_FORWARD_GRAPH) {
+        // A name no graph has, or no graph at all, is not an error.
+        if (ginfodf* c = arg && arg[0] ? gr_find_graph(arg, 1) : gr_cur_graph(1)) hook_graph_focus(c);
+        return 0;
+    }
+    if (op == GUI_MANAGE_PRINT_GRAPH) {
+        if (ginfodf* c = gr_cur_graph(1)) return gr_ctx_print(c, 0);
+        return 0;
+    }
+    return g_manage_next ? g_manage_next(op, arg) : 0;
 }
 
 }  // namespace
@@ -380,4 +398,12 @@ void gw_graph_windows_install()
     };
     menu.close_all = [] { return OVGraphArrayController::closeAllGraphs(); };
     shell_set_graph_windows(std::move(menu));
+}
+
+void gw_graph_manage_install()
+{
+    if (gui_cmd_hooks.manage != manage_graphs) {
+        g_manage_next = gui_cmd_hooks.manage;
+        gui_cmd_hooks.manage = manage_graphs;
+    }
 }

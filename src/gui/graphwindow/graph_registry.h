@@ -101,3 +101,6 @@ private:
 int gw_any_editor_active();
 // Fills the graph engine's window hooks with the graph windows.
 void gw_graph_windows_install();
+// The window command's graph requests (bring forward, print), ahead of
+// the answers installed before it.
+void gw_graph_manage_install();
