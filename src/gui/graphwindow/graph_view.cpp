@@ -281,7 +281,7 @@ void OVGraphView::resizeWithOldSuperviewSize()
     ginfodf* c = ginfo();
     if (!c) return;
     const QSize sv = parentWidget() ? parentWidget()->size() : QSize(0, 0);
-    const QRect f = aspectFrame(c->cache.width, c->cache.height, sv);
+    const QRect f = aspectFrame(c->regs.xsize, c->regs.ysize, sv);
     if (!f.isNull()) setGeometry(f);
 }
 
@@ -354,6 +354,7 @@ bool OVGraphView::destroyGraph()
     destroyContext();
     setGInfo(nullptr);
     if (onDestroyed) onDestroyed(this, c);
+    gr_ctx_free(c);
     return true;
 }
 
