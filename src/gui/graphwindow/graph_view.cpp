@@ -142,6 +142,9 @@ void OVGraphView::createContext()
     image_ = img;
     focus_ = new QPainter(&image_);
     setTarget(focus_, image_.width(), image_.height());
+    // A pass just begun has nothing to show: its first flush comes one gap
+    // later.
+    throttle.last_ms = now_ms();
 }
 
 void OVGraphView::destroyContext()
@@ -169,6 +172,7 @@ void OVGraphView::dispGraphNow(bool force)
         if (++throttle.calls < kFlushEvery) return;
         throttle.calls = 0;
         if (now_ms() - throttle.last_ms < kFlushGapMs) return;
+        if (!image_.isNull()) ++throttled_;
     }
     drawImage();
 }

@@ -115,6 +115,8 @@ public:
     // for the tests and the benchmark.
     int flushCount() const { return flushes_; }
     int paintCount() const { return paints_; }
+    // Of the flushes, those the throttle let through (none forced).
+    int throttledFlushCount() const { return throttled_; }
     // Resets the throttle shared by every graph view (tests).
     static void resetThrottle();
 
@@ -135,7 +137,7 @@ private:
     QPoint dragPosition_;
     bool dragged_ = false, animating_ = false, dontFlush_ = false, enteringFullScreen_ = false;
     bool resizePending_ = false, redrawQueued_ = false;
-    int flushes_ = 0, paints_ = 0;
+    int flushes_ = 0, paints_ = 0, throttled_ = 0;
     int closeState_ = 0;
 };
 

@@ -193,14 +193,16 @@ private slots:
         gv_live_graph g;
         QVERIFY(g.c);
         OVGraphView::resetThrottle();
-        const int before = g.view->flushCount();
+        const int before = g.view->flushCount(), throttled = g.view->throttledFlushCount();
         for (int i = 0; i < 99; ++i) g.view->dispGraphNow(false);
         QCOMPARE(g.view->flushCount(), before);
         g.view->dispGraphNow(false);
         QCOMPARE(g.view->flushCount(), before + 1);
+        QCOMPARE(g.view->throttledFlushCount(), throttled + 1);
         // A forced one always shows.
         g.view->dispGraphNow(true);
         QCOMPARE(g.view->flushCount(), before + 2);
+        QCOMPARE(g.view->throttledFlushCount(), throttled + 1);
         // A view that is not its context's view shows nothing.
         OVGraphView other;
         other.setImage(g.view->image());
