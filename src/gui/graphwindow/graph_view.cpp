@@ -159,8 +159,10 @@ void OVGraphView::destroyContext()
 
 QRectF OVGraphView::viewBounds() const
 {
+    // While a pass draws into the buffer the page is exactly the buffer's
+    // size; before one begins, the view's, which the new buffer takes.
     QRectF b = OVGraphDrawView::viewBounds();
-    if (!image_.isNull()) b.setSize(QSizeF(image_.width(), image_.height()));
+    if (focus_ && !image_.isNull()) b.setSize(QSizeF(image_.width(), image_.height()));
     return b;
 }
 
@@ -475,4 +477,10 @@ int32_t gv_write_image(ginfodf* c, const char* path, int32_t w, int32_t h, int f
     const int32_t rc = gw_export_image(c, stage.fd(), w, h, format, marks);
     if (rc != 0) return rc;
     return stage.commit(file_user_mode(0)) == 0 ? 0 : 693;
+}
+
+int32_t gv_export_image(ginfodf* c, const char* path, int32_t width, int32_t height, int32_t code)
+{
+    auto* v = dynamic_cast<OVGraphView*>(OVGraphDrawView::viewOf(c));
+    return v ? v->exportImage(path, width, height, code) : 1;
 }

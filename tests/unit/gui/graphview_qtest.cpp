@@ -250,6 +250,10 @@ private slots:
         QCOMPARE(g.view->exportImage((dir + "/no/c.png").toUtf8().constData(), -1, -1, 0), 1);
         OVGraphView none;
         QCOMPARE(none.exportImage((dir + "/d.png").toUtf8().constData(), -1, -1, 0), 1);
+        QCOMPARE(gv_export_image(nullptr, (dir + "/d.png").toUtf8().constData(), -1, -1, 0), 1);
+        // Through the context, as the engine asks.
+        QCOMPARE(gv_export_image(g.c, (dir + "/e.gif").toUtf8().constData(), 60, 40, 22), 0);
+        QCOMPARE(QImageReader(dir + "/e.gif").size(), QSize(60, 40));
         QVERIFY(!QFile::exists(dir + "/d.png"));
     }
 
