@@ -3,6 +3,7 @@
 // picture export, the copy's types, the drag's tab token, the context menu
 // and closing, on views outside any window.
 #include <QBuffer>
+#include <QClipboard>
 #include <QFile>
 #include <QImageReader>
 #include <QMenu>
@@ -20,6 +21,8 @@
 #include "graph/record/rec_layer.h"
 #include "gui/graphwindow/graph_view.h"
 #include "gui/kit/kit_defaults.h"
+#include "gui/main/command_view.h"
+#include "gui/main/print_graph.h"
 #include "gui_units.h"
 
 namespace {
@@ -275,6 +278,25 @@ private slots:
         d.reset(g.view->graphMimeData());
         QCOMPARE(d->data("application/pdf"), QByteArray("%PDF-1.4 stand-in"));
         OVGraphView::pdfRenderer = nullptr;
+        g.view->copy();
+        QVERIFY(QApplication::clipboard()->mimeData()->hasFormat("application/pdf"));
+        // The graph print finds the view's graph.
+        QCOMPARE(print_graph_of(g.view.get()), g.c);
+        QWidget other;
+        QVERIFY(!print_graph_of(&other));
+    }
+
+    void typingReachesTheCommandPaneUnlessTheEditorIsOn()
+    {
+        gv_live_graph g;
+        QVERIFY(g.c);
+        OVCommandView command(nullptr);
+        QTest::keyClicks(g.view.get(), "su");
+        QCOMPARE(command.string(), QStringLiteral("su"));
+        g.c->editor_on = 1;
+        QTest::keyClicks(g.view.get(), "m");
+        QCOMPARE(command.string(), QStringLiteral("su"));
+        g.c->editor_on = 0;
     }
 
     void dragTokensNameOnlyLiveTabItems()
