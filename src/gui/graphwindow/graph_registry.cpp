@@ -139,8 +139,7 @@ OVGraphTabItem::OVGraphTabItem(ginfodf* c) : c_(c)
     v->setRepresentedObject(this);
     v->setGInfo(c);
     // The view's own close has the engine free the graph, which takes the
-    // tab away through the registry.
-    v->onDestroyed = [](OVGraphView*, ginfodf* g) { gr_ctx_free(g); };
+    // tab away through the registry (hook_graph_destroy).
     v->onThumbnail = [this](OVGraphView*) {
         if (OVGraphWindowController* w = controller()) w->tableView()->reloadData();
     };

@@ -142,6 +142,9 @@ void OVGraphView::createContext()
     image_ = img;
     focus_ = new QPainter(&image_);
     setTarget(focus_, image_.width(), image_.height());
+    // A pass just begun has nothing to show: its first flush comes one gap
+    // later.
+    throttle.last_ms = now_ms();
 }
 
 void OVGraphView::destroyContext()
@@ -156,8 +159,10 @@ void OVGraphView::destroyContext()
 
 QRectF OVGraphView::viewBounds() const
 {
+    // While a pass draws into the buffer the page is exactly the buffer's
+    // size; before one begins, the view's, which the new buffer takes.
     QRectF b = OVGraphDrawView::viewBounds();
-    if (!image_.isNull()) b.setSize(QSizeF(image_.width(), image_.height()));
+    if (focus_ && !image_.isNull()) b.setSize(QSizeF(image_.width(), image_.height()));
     return b;
 }
 
@@ -169,6 +174,7 @@ void OVGraphView::dispGraphNow(bool force)
         if (++throttle.calls < kFlushEvery) return;
         throttle.calls = 0;
         if (now_ms() - throttle.last_ms < kFlushGapMs) return;
+        if (!image_.isNull()) ++throttled_;
     }
     drawImage();
 }
@@ -281,7 +287,7 @@ void OVGraphView::resizeWithOldSuperviewSize()
     ginfodf* c = ginfo();
     if (!c) return;
     const QSize sv = parentWidget() ? parentWidget()->size() : QSize(0, 0);
-    const QRect f = aspectFrame(c->cache.width, c->cache.height, sv);
+    const QRect f = aspectFrame(c->regs.xsize, c->regs.ysize, sv);
     if (!f.isNull()) setGeometry(f);
 }
 
@@ -354,6 +360,7 @@ bool OVGraphView::destroyGraph()
     destroyContext();
     setGInfo(nullptr);
     if (onDestroyed) onDestroyed(this, c);
+    gr_ctx_free(c);
     return true;
 }
 
@@ -470,4 +477,10 @@ int32_t gv_write_image(ginfodf* c, const char* path, int32_t w, int32_t h, int f
     const int32_t rc = gw_export_image(c, stage.fd(), w, h, format, marks);
     if (rc != 0) return rc;
     return stage.commit(file_user_mode(0)) == 0 ? 0 : 693;
+}
+
+int32_t gv_export_image(ginfodf* c, const char* path, int32_t width, int32_t height, int32_t code)
+{
+    auto* v = dynamic_cast<OVGraphView*>(OVGraphDrawView::viewOf(c));
+    return v ? v->exportImage(path, width, height, code) : 1;
 }

@@ -115,6 +115,8 @@ public:
     // for the tests and the benchmark.
     int flushCount() const { return flushes_; }
     int paintCount() const { return paints_; }
+    // Of the flushes, those the throttle let through (none forced).
+    int throttledFlushCount() const { return throttled_; }
     // Resets the throttle shared by every graph view (tests).
     static void resetThrottle();
 
@@ -135,7 +137,7 @@ private:
     QPoint dragPosition_;
     bool dragged_ = false, animating_ = false, dontFlush_ = false, enteringFullScreen_ = false;
     bool resizePending_ = false, redrawQueued_ = false;
-    int flushes_ = 0, paints_ = 0;
+    int flushes_ = 0, paints_ = 0, throttled_ = 0;
     int closeState_ = 0;
 };
 
@@ -143,6 +145,9 @@ private:
 // gw_image_ code), to path through a temporary beside it: 0, or the
 // engine's code (693 when the file cannot be written).
 struct gw_image_marks;
+// The picture of a context's graph through its view (exportImage): 1 for a
+// null context or one without a graph view.
+int32_t gv_export_image(ginfodf* c, const char* path, int32_t width, int32_t height, int32_t code);
 int32_t gv_write_image(ginfodf* c, const char* path, int32_t w, int32_t h, int format, const gw_image_marks& marks);
 
 // Fills the graph window's hook table with what a view answers: the view of
