@@ -396,6 +396,7 @@ void gw_graph_windows_install()
             if (ginfodf* c = g_registry->graphs().front()->ginfo()) hook_graph_focus(c);
     };
     menu.close_all = [] { return OVGraphArrayController::closeAllGraphs(); };
+    menu.editor_active = [] { return gw_any_editor_active() != 0; };
     shell_set_graph_windows(std::move(menu));
 }
 

@@ -36,6 +36,8 @@ struct shell_graph_windows {
     std::function<std::vector<shell_window_entry>()> list;
     std::function<void()> front;
     std::function<bool()> close_all;
+    // Whether a graph has its editor on (Break is then not offered).
+    std::function<bool()> editor_active;
 };
 void shell_set_graph_windows(shell_graph_windows g);
 const shell_graph_windows& shell_graph_windows_of();

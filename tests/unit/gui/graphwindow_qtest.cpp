@@ -15,6 +15,7 @@
 #include "gui/graphwindow/graph_window.h"
 #include "gui/kit/kit_defaults.h"
 #include "gui/kit/kit_pump.h"
+#include "gui/shell/shell_delegate.h"
 #include "gui_units.h"
 
 namespace {
@@ -204,12 +205,20 @@ private slots:
         auto* bv = static_cast<OVGraphView*>(OVGraphArrayController::itemOf(b)->view());
         bv->stopEditor = [](OVGraphView*) { return false; };
         QCOMPARE(gw_any_editor_active(), 1);
+        // While an editor is on, a busy engine offers no Break.
+        OVAppDelegate* d = OVAppDelegate::sharedInstance();
+        d->setBusy(true);
+        QVERIFY(!d->breakState());
+        d->setBusy(false);
         // c was selected last, so it goes first; b stops the walk.
         QVERIFY(!OVGraphArrayController::closeAllGraphs());
         QCOMPARE(OVGraphArrayController::itemOf(c), static_cast<OVGraphTabItem*>(nullptr));
         QCOMPARE(OVGraphArrayController::graphs().size(), 2);
         bv->stopEditor = nullptr;
         b->editor_on = 0;
+        d->setBusy(true);
+        QVERIFY(d->breakState());
+        d->setBusy(false);
         QVERIFY(OVGraphArrayController::closeAllGraphs());
         QVERIFY(OVGraphArrayController::graphs().isEmpty());
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
