@@ -1,6 +1,7 @@
 # The Window menu lists the graphs in the order they opened; an item
 # brings its tab forward; Close All Graphs closes them all, after which
-# the graph items are disabled. The toolbar's items follow the graph:
+# the graph items are disabled. The window command prints the current
+# graph. The toolbar's items follow the graph:
 # Rename Graph only for a named one.
 show menu/windowMenu
 type set obs 10
@@ -36,7 +37,23 @@ show Graph
 state Graph/view
 menu selectTopGraphAction
 show Graph
+# The window command prints the current graph through the print panel;
+# with no graph it prints nothing.
+panel p.pdf
+type window manage print graph
+key Return
+wait
+type confirm file p.pdf
+key Return
+wait
 menu closeAllGraphsAction
+type window manage print graph
+key Return
+wait
+type display _rc
+key Return
+wait
+show main/winInfoView
 state Graph
 state main/selectTopGraphAction
 state main/closeAllGraphsAction
