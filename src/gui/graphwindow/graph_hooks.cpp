@@ -12,8 +12,8 @@
 #include "graph/editor/ed_events.h"
 #include "graph/gr_ctx.h"
 #include "gui/graphwindow/graph_view.h"
-#include "gui/kit/kit_alert.h"
 #include "gui/main/print_graph.h"
+#include "gui/shell/shell_alerts.h"
 
 namespace {
 
@@ -125,18 +125,23 @@ void hv_shift_stop(ginfodf* c)
     if (it != timers().end() && it->second.shift) it->second.shift->stop();
 }
 
-int hv_msgbox(ginfodf*, int type, const char* message, const char* informative, const char* const* buttons)
+int hv_msgbox(ginfodf* c, int type, const char* message, const char* informative, const char* const* buttons)
 {
-    kit_alert a;
-    a.style = type == 1 ? KIT_ALERT_INFORMATIONAL : type == 3 ? KIT_ALERT_CRITICAL : KIT_ALERT_WARNING;
-    a.message = QString::fromUtf8(message ? message : "");
-    a.informative = QString::fromUtf8(informative ? informative : "");
+    // A sheet on the graph's window when the graph has one; the engine counts
+    // buttons from 1.
+    QObject* parent = OVGraphDrawView::viewOf(c);
+    const char* b[3] = {nullptr, nullptr, nullptr};
     int n = 0;
-    for (const char* const* b = buttons; b && *b; ++b) {
-        a.buttons.push_back({QString::fromUtf8(*b), ++n, n == 1 ? QStringLiteral("Return") : QString()});
+    for (; buttons && buttons[n] && n < 3; ++n) b[n] = buttons[n];
+    const char* msg = message ? message : "";
+    int r;
+    switch (n) {
+    case 0: r = gui_msgbox(type, parent, msg, informative, {"BTN_OK"}); break;
+    case 1: r = gui_msgbox(type, parent, msg, informative, {b[0]}); break;
+    case 2: r = gui_msgbox(type, parent, msg, informative, {b[0], b[1]}); break;
+    default: r = gui_msgbox(type, parent, msg, informative, {b[0], b[1], b[2]}); break;
     }
-    if (a.buttons.empty()) a.buttons.push_back({QStringLiteral("OK"), 1, QStringLiteral("Return")});
-    return kit_alert_run(a);
+    return r + 1;
 }
 
 ginfodf* hv_print_graph_of(QWidget* view)

@@ -183,7 +183,12 @@ void OVGraphView::drawImage()
 {
     if (!image_.isNull()) {
         ++flushes_;
-        if (isVisible()) repaint();
+        // Held back (a full-screen change under way), the copy waits for the
+        // next paint.
+        if (isVisible()) {
+            if (dontFlush_) update();
+            else repaint();
+        }
     }
     throttle.calls = 0;
     throttle.last_ms = now_ms();
@@ -245,7 +250,15 @@ void OVGraphView::refreshImageIfNecessary()
 void OVGraphView::gi_onwm_size()
 {
     redrawQueued_ = false;
-    if (ginfo() && ginfo()->complete) refreshImage();
+    ginfodf* c = ginfo();
+    if (c && c->complete) {
+        refreshImage();
+        // The next drawing of the graph takes the view's size.
+        c->devrect.top = 0;
+        c->devrect.left = 0;
+        c->devrect.bottom = static_cast<int16_t>(std::min(height(), 32767));
+        c->devrect.right = static_cast<int16_t>(std::min(width(), 32767));
+    }
     resizePending_ = false;
 }
 

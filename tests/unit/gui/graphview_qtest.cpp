@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QTest>
+#include <QTimer>
 #include <cstdlib>
 #include <memory>
 
@@ -20,6 +21,7 @@
 #include "graph/gr_settings.h"
 #include "graph/record/rec_layer.h"
 #include "gui/graphwindow/graph_view.h"
+#include "gui/kit/kit_alert.h"
 #include "gui/kit/kit_defaults.h"
 #include "gui/main/command_view.h"
 #include "gui/main/print_graph.h"
@@ -186,6 +188,21 @@ private slots:
         QCOMPARE(g.view->image().size(), QSize(600, 400));
         QVERIFY(ink_of(again.copy(0, 300, 600, 100)) > 0);
 
+        // A new size stretches the buffer until the deferred redraw, which
+        // drops it; the next paint draws at the new size.
+        g.view->show();
+        g.view->resize(300, 200);
+        g.view->resize(330, 220);
+        QVERIFY(g.view->resizePending());
+        QVERIFY(!g.view->image().isNull());
+        QCoreApplication::processEvents();
+        QVERIFY(!g.view->resizePending());
+        QCOMPARE(g.c->devrect.right, int16_t{330});
+        QCOMPARE(g.c->devrect.bottom, int16_t{220});
+        g.view->grab();
+        QCOMPARE(g.view->image().size(), QSize(330, 220));
+        g.view->hide();
+
         // Detached, the engine finds no view.
         g.view->setGInfo(nullptr);
         QVERIFY(!gw_view_of(g.c));
@@ -284,6 +301,42 @@ private slots:
         QCOMPARE(print_graph_of(g.view.get()), g.c);
         QWidget other;
         QVERIFY(!print_graph_of(&other));
+    }
+
+    void theHookTableAnswersForTheView()
+    {
+        gv_live_graph g;
+        QVERIFY(g.c);
+        gw_set_cursor(g.c, GW_CURSOR_CROSSHAIR);
+        QCOMPARE(g.view->cursor().shape(), Qt::CrossCursor);
+        gw_mouse_ignore(g.c, 1);
+        QVERIFY(g.view->testAttribute(Qt::WA_TransparentForMouseEvents));
+        gw_mouse_ignore(g.c, 0);
+        QVERIFY(!g.view->testAttribute(Qt::WA_TransparentForMouseEvents));
+        // The busy watchdog ticks each second and the shift timer each
+        // tenth, on the view; stopped, neither runs.
+        gw_busy_timer_start(g.c);
+        gw_shift_timer_start(g.c);
+        QList<int> running;
+        for (QTimer* t : g.view->findChildren<QTimer*>())
+            if (t->isActive()) running << t->interval();
+        std::sort(running.begin(), running.end());
+        QCOMPARE(running, (QList<int>{100, 1000}));
+        gw_busy_timer_stop(g.c);
+        gw_shift_timer_stop(g.c);
+        for (QTimer* t : g.view->findChildren<QTimer*>()) QVERIFY(!t->isActive());
+        // Message boxes count their buttons from 1.
+        kit_alerts_take();
+        const char* const two[] = {"BTN_SAVE", "BTN_CANCEL", nullptr};
+        kit_answer_queue("1", false);
+        QCOMPARE(gw_msgbox(g.c, 2, "GRAPH_MSG", "INFO", two), 2);
+        QCOMPARE(kit_alerts_take(), (std::vector<std::string>{"warning|GRAPH_MSG|INFO|BTN_SAVE BTN_CANCEL -> 1"}));
+        // Without a view nothing answers.
+        g.view->setGInfo(nullptr);
+        gw_set_cursor(g.c, GW_CURSOR_ARROW);
+        QCOMPARE(g.view->cursor().shape(), Qt::CrossCursor);
+        int32_t x = -1, y = -1;
+        QVERIFY(!gw_mouse_position(g.c, &x, &y));
     }
 
     void typingReachesTheCommandPaneUnlessTheEditorIsOn()
