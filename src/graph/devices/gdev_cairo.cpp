@@ -439,7 +439,7 @@ int32_t gw_export_image(ginfodf* c, int fd, int32_t width, int32_t height, int f
         cairo_surface_destroy(surf);
         if (format == GW_IMAGE_GIF) return gw_encode_gif(fd, rgb.data(), width, height);
         if (format == GW_IMAGE_TIFF) return gw_encode_tiff(fd, rgb.data(), width, height);
-        return gw_encode_jpeg(fd, rgb.data(), width, height);
+        return gw_encode_jpeg(fd, rgb.data(), width, height, marks.jpeg_quality);
     }
     fd_sink sink{fd};
     if (rc == 0 && (cairo_surface_write_to_png_stream(surf, sink_write, &sink) != CAIRO_STATUS_SUCCESS || sink.failed))

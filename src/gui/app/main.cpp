@@ -16,6 +16,9 @@
 #include "gui/dialog/expb_window.h"
 #include "gui/doedit/doedit_install.h"
 #include "gui/dataeditor/de_install.h"
+#include "gui/graphwindow/graph_view.h"
+#include "gui/graphwindow/graph_registry.h"
+#include "gui/graphwindow/graph_window.h"
 #include "gui/kit/kit_beep.h"
 #include "gui/kit/kit_pump.h"
 #include "gui/kit/kit_script.h"
@@ -79,9 +82,13 @@ void gui_install()
     dw_install();
     doedit_install();
     de_install();
+    graphwindow_install();
+    gw_graph_windows_install();
+    gw_graph_script_install();
     gui_hooks.restore_last_cwd = gui_restore_last_cwd_qt;
     shell_window_cmd_install();
     mw_manage_install();
+    gw_graph_manage_install();
     gui_hooks.recent_files_add = gui_recent_files_add_qt;
     gui_hooks.open_panel_path = gui_open_panel_path_qt;
 }

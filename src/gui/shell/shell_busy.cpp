@@ -16,6 +16,7 @@
 #include "core/startup.h"
 #include "gui/shell/shell_bootstrap.h"
 #include "gui/shell/shell_delegate.h"
+#include "gui/shell/window_menu.h"
 
 namespace {
 constexpr int BUSY_NOTICE_MS = 300;  // a command shorter than this never shows busy
@@ -29,7 +30,9 @@ void OVAppDelegate::setBusy(bool busy)
     kit_delay_cancel(this, "startBusy");
     if (busy) {
         kit_delay(this, "startBusy", BUSY_NOTICE_MS, [this] { startBusy(); });
-        setBreakState(true);
+        // A graph editor's own commands are not broken off.
+        const shell_graph_windows& g = shell_graph_windows_of();
+        setBreakState(!(g.editor_active && g.editor_active()));
         return;
     }
     setBreakState(false);

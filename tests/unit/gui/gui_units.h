@@ -23,3 +23,5 @@ int run_viewer_units(int argc, char** argv);
 int run_doedit_units(int argc, char** argv);
 int run_doedit_document_units(int argc, char** argv);
 int run_dataeditor_units(int argc, char** argv);
+int run_graphview_units(int argc, char** argv);
+int run_graphwindow_units(int argc, char** argv);

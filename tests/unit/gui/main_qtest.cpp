@@ -62,6 +62,8 @@ int main(int argc, char** argv)
         failed += run_doedit_units(argc, argv);
         failed += run_doedit_document_units(argc, argv);
         failed += run_dataeditor_units(argc, argv);
+        failed += run_graphview_units(argc, argv);
+        failed += run_graphwindow_units(argc, argv);
     }
     sealed_home_remove(home);
     return failed ? 1 : 0;
