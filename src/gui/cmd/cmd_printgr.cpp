@@ -1,0 +1,26 @@
+#include "gui/cmd/cmd_printgr.h"
+
+#include "core/output.h"
+#include "graph/devices/gdev_window.h"
+#include "graph/gr_ctx.h"
+#include "gui/cmd/hooks.h"
+#include "interp/cmd_ctx.h"
+
+int32_t cmd_printgr(cmd_ctx& ctx)
+{
+    if (!ctx.executing) return 0;
+    // A graph that no view shows (the terminal program, a closed window)
+    // has nothing to print.
+    ginfodf* c = gr_cur_graph(1);
+    if (c && gw_view_of(c) && gui_cmd_hooks.print_graph) gui_cmd_hooks.print_graph(c);
+    return 0;
+}
+
+int32_t cmd_oldgprefs(cmd_ctx& ctx)
+{
+    if (!ctx.executing) return 0;
+    out_text("The oldgprefs command has been deprecated.");
+    out_newline();
+    out_flush();
+    return 0;
+}
