@@ -337,7 +337,20 @@ cairo_status_t sink_write(void* closure, const unsigned char* data, unsigned int
     return s->failed ? CAIRO_STATUS_WRITE_ERROR : CAIRO_STATUS_SUCCESS;
 }
 
-int gc_screen_op(void* d, int op) { return gdev_screen_op(static_cast<gdev_screen*>(d), op); }
+// The screen device, stopping the replay once the page is set up when
+// only the drawing area's size is wanted.
+struct gc_sizing {
+    gdev_screen* dev;
+    bool page_only;
+};
+
+int gc_screen_op(void* d, int op)
+{
+    gc_sizing* s = static_cast<gc_sizing*>(d);
+    const int rc = gdev_screen_op(s->dev, op);
+    if (s->page_only && op == GR_OP_BEGIN) return 1;
+    return rc;
+}
 
 // Whether every drawing pen has one colour (the monochrome pens): then
 // bars and slices filled with the pen's colour could not be told apart.
@@ -351,16 +364,14 @@ bool gc_pens_one_colour(const ginfodf* c)
     return true;
 }
 
-// Replays the graph onto a view of w by h pixels drawn through cr; an
-// image's markers are stamped when stamp is set.
-int32_t gc_replay(ginfodf* c, cairo_t* cr, double w, double h, double min_w, bool stamp = false,
-                  gw_stamp_counts* counts = nullptr)
+int32_t gc_replay_on(ginfodf* c, giodf* s, cairo_t* cr, const gw_cairo_pass& pass, bool stamp,
+                     gw_stamp_counts* counts)
 {
     gw_cairo_view view;
-    view.min_w = min_w;
+    view.min_w = pass.min_w;
     view.cr = cr;
-    view.w = w;
-    view.h = h;
+    view.w = pass.w;
+    view.h = pass.h;
     std::unique_ptr<gw_stamper> stamps;
     if (stamp) {
         stamps = std::make_unique<gw_stamper>(cairo_get_target(cr), &view);
@@ -375,19 +386,46 @@ int32_t gc_replay(ginfodf* c, cairo_t* cr, double w, double h, double min_w, boo
     view.dev = dev.get();
     dev->left = 0;
     dev->top = 0;
-    dev->right = static_cast<int16_t>(w);
-    dev->bottom = static_cast<int16_t>(h);
+    dev->right = static_cast<int16_t>(pass.w);
+    dev->bottom = static_cast<int16_t>(pass.h);
     dev->xsize = c->regs.xsize;
     dev->ysize = c->regs.ysize;
+    if (pass.target != GR_TARGET_SCREEN) {
+        // A copy or an export sizes its page from the settings loaded for it.
+        const gipendf& o = c->out;
+        dev->target = pass.target;
+        dev->mag = o.mag;
+        dev->xmag = o.xmag;
+        dev->ymag = o.ymag;
+        dev->resx = o.resx;
+        dev->resy = o.resy;
+        dev->usegphsize = o.usegphsize;
+        dev->xsize = o.xsize;
+        dev->ysize = o.ysize;
+    }
     // Coloured pens keep the window's solid fills; one-coloured pens take
     // the shades of the document writers so that series stay apart.
     dev->doc_fills = gc_pens_one_colour(c);
-    const int32_t code = gr_rec_replay(c, &c->stream, {gc_screen_op, dev.get()});
+    gc_sizing sizing{dev.get(), pass.page_only};
+    const int32_t code = gr_rec_replay(c, s, {gc_screen_op, &sizing});
     if (stamps) {
         view.draw();
         if (counts) *counts = stamps->counts();
     }
-    return code == 1 ? 0 : 691;
+    if (pass.rect) *pass.rect = {dev->top, dev->left, dev->bottom, dev->right};
+    return code;
+}
+
+// Replays the graph onto a view of w by h pixels drawn through cr; an
+// image's markers are stamped when stamp is set.
+int32_t gc_replay(ginfodf* c, cairo_t* cr, double w, double h, double min_w, bool stamp = false,
+                  gw_stamp_counts* counts = nullptr)
+{
+    gw_cairo_pass pass;
+    pass.w = w;
+    pass.h = h;
+    pass.min_w = min_w;
+    return gc_replay_on(c, &c->stream, cr, pass, stamp, counts) == 1 ? 0 : 691;
 }
 
 }  // namespace
@@ -439,7 +477,7 @@ int32_t gw_export_image(ginfodf* c, int fd, int32_t width, int32_t height, int f
         cairo_surface_destroy(surf);
         if (format == GW_IMAGE_GIF) return gw_encode_gif(fd, rgb.data(), width, height);
         if (format == GW_IMAGE_TIFF) return gw_encode_tiff(fd, rgb.data(), width, height);
-        return gw_encode_jpeg(fd, rgb.data(), width, height);
+        return gw_encode_jpeg(fd, rgb.data(), width, height, marks.jpeg_quality);
     }
     fd_sink sink{fd};
     if (rc == 0 && (cairo_surface_write_to_png_stream(surf, sink_write, &sink) != CAIRO_STATUS_SUCCESS || sink.failed))
@@ -507,4 +545,9 @@ int32_t gw_write_pdf(ginfodf* c, int fd, double xsize, double ysize)
     const bool sized = xsize > 0 && ysize > 0;
     const double w = sized ? xsize : c->regs.xsize, h = sized ? ysize : c->regs.ysize;
     return gw_print_pdf(c, fd, w, h, 0, 0, w, h, false);
+}
+
+int32_t gw_cairo_replay(ginfodf* c, giodf* s, cairo_t* cr, const gw_cairo_pass& pass)
+{
+    return gc_replay_on(c, s, cr, pass, false, nullptr);
 }
