@@ -18,8 +18,8 @@ struct gw_stamp_counts;
 struct gw_image_marks {
     bool stamp = true;
     gw_stamp_counts* counts = nullptr;
-    // A JPEG's quality on libjpeg's scale.
-    int jpeg_quality = 90;
+    // A JPEG's quality, 1 to 100 (other values: 90).
+    int32_t jpeg_quality = 90;
 };
 int32_t gw_export_image(ginfodf* c, int fd, int32_t width, int32_t height, int format = GW_IMAGE_PNG,
                         const gw_image_marks& marks = gw_image_marks{});

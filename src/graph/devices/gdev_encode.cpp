@@ -104,7 +104,7 @@ int32_t gw_encode_tiff(int fd, const uint8_t* rgb, int32_t width, int32_t height
     return ok ? 0 : 693;
 }
 
-int32_t gw_encode_jpeg(int fd, const uint8_t* rgb, int32_t width, int32_t height, int quality)
+int32_t gw_encode_jpeg(int fd, const uint8_t* rgb, int32_t width, int32_t height, int32_t quality)
 {
     jpeg_compress_struct c;
     jpeg_error_mgr jerr;
@@ -120,7 +120,7 @@ int32_t gw_encode_jpeg(int fd, const uint8_t* rgb, int32_t width, int32_t height
     c.input_components = 3;
     c.in_color_space = JCS_RGB;
     jpeg_set_defaults(&c);
-    jpeg_set_quality(&c, quality, TRUE);
+    jpeg_set_quality(&c, quality >= 1 && quality <= 100 ? quality : 90, TRUE);
     jpeg_start_compress(&c, TRUE);
     while (c.next_scanline < c.image_height) {
         JSAMPROW row = const_cast<uint8_t*>(rgb) + static_cast<size_t>(c.next_scanline) * 3 * static_cast<size_t>(width);

@@ -6,5 +6,5 @@
 // 0, or 693 when the encoder or a write failed.
 int32_t gw_encode_gif(int fd, const uint8_t* rgb, int32_t width, int32_t height);
 int32_t gw_encode_tiff(int fd, const uint8_t* rgb, int32_t width, int32_t height);
-// quality: libjpeg's scale, 0 to 100.
-int32_t gw_encode_jpeg(int fd, const uint8_t* rgb, int32_t width, int32_t height, int quality = 90);
+// quality 1 to 100; other values the default of 90.
+int32_t gw_encode_jpeg(int fd, const uint8_t* rgb, int32_t width, int32_t height, int32_t quality = 90);

@@ -52,13 +52,21 @@ void gr_dev_end(ginfodf* c)
     if (c->device.fn) c->device.fn(c->device.data, GR_DEV_END);
 }
 
+gdev_screen& gr_screen_state()
+{
+    static gdev_screen screen;
+    return screen;
+}
+
 int gr_screen_device(void* data, int op)
 {
     auto* c = static_cast<ginfodf*>(data);
-    // The screen device proper; with no window it has no view to draw on
-    // and acts only where drawing ends.
-    static gdev_screen screen;
+    // The screen device proper; it draws on the view of the context's
+    // window, and with no window it has no view to draw on and acts only
+    // where drawing ends.
+    gdev_screen& screen = gr_screen_state();
     screen.ctx = c;
+    screen.view = gw_view_of(c);
     switch (op) {
     case GR_DEV_BEGIN: c->devdone = 0; break;
     case GR_OP_BEGIN: gr_ctx_begin_draw(c); break;

@@ -17,6 +17,10 @@ void gr_dev_end(ginfodf* c);
 // The screen device saved in every context (its data is the context):
 // without a window it only marks drawing begun and ended.
 int gr_screen_device(void* data, int op);
+// The live screen device's state: the view a window's drawing pass draws
+// on reads its pens and colours.
+struct gdev_screen;
+gdev_screen& gr_screen_state();
 // Draws nothing, never stops a replay before the end record.
 int gr_null_device(void* data, int op);
 

@@ -15,6 +15,7 @@
 #include "gui/dialog/dw_install.h"
 #include "gui/dialog/expb_window.h"
 #include "gui/doedit/doedit_install.h"
+#include "gui/graphwindow/graph_view.h"
 #include "gui/kit/kit_beep.h"
 #include "gui/kit/kit_pump.h"
 #include "gui/kit/kit_script.h"
@@ -77,6 +78,7 @@ void gui_install()
     expb_install();
     dw_install();
     doedit_install();
+    graphwindow_install();
     gui_hooks.restore_last_cwd = gui_restore_last_cwd_qt;
     shell_window_cmd_install();
     mw_manage_install();

@@ -149,18 +149,17 @@ struct painter_view final : gw_view {
     }
     double v_offset(const QFontMetricsF& fm, int flags) const
     {
-        if (flags & 8) return fm.ascent();
-        if (flags & 32) return -fm.descent();
-        if (flags & 16) return 0;
-        return (fm.ascent() - fm.descent()) / 2;
+        double dx, dy;
+        kit_text_offset(flags, 0, fm.ascent(), fm.descent(), true, &dx, &dy);
+        return dy;
     }
     void text(const char* t, double x, double y, int angle, int flags, double box[4]) override
     {
         const QString s = QString::fromUtf8(t);
         const QFontMetricsF fm(font, p->device());
         const double adv = fm.horizontalAdvance(s);
-        const double dx = (flags & 4) ? -adv : (flags & 2) ? -adv / 2 : 0;
-        const double dy = v_offset(fm, flags);
+        double dx, dy;
+        kit_text_offset(flags, adv, fm.ascent(), fm.descent(), false, &dx, &dy);
         p->save();
         p->translate(x, y);
         p->rotate(-angle / 10.0);
@@ -201,6 +200,32 @@ struct painter_view final : gw_view {
 int painter_screen_op(void* d, int op) { return gdev_screen_op(static_cast<gdev_screen*>(d), op); }
 
 }  // namespace
+
+void kit_text_offset(int flags, double w, double ascender, double descender, bool ignore_halign, double* dx,
+                     double* dy)
+{
+    *dx = ignore_halign ? 0 : (flags & 2) ? -w / 2 : (flags & 4) ? -w : 0;
+    if (flags & 8) *dy = ascender;
+    else if (flags & 32) *dy = -descender;
+    else if (flags & 16) *dy = 0;
+    else *dy = (ascender - descender) / 2;
+}
+
+std::unique_ptr<gw_view> kit_painter_view_new(QPainter* p, double w, double h, const gdev_screen* dev)
+{
+    auto v = std::make_unique<painter_view>();
+    kit_painter_view_target(v.get(), p, w, h, dev);
+    return v;
+}
+
+void kit_painter_view_target(gw_view* v, QPainter* p, double w, double h, const gdev_screen* dev)
+{
+    auto* pv = static_cast<painter_view*>(v);
+    pv->p = p;
+    pv->w = w;
+    pv->h = h;
+    pv->dev = dev;
+}
 
 int32_t kit_graph_replay(ginfodf* c, QPainter* p, double w, double h)
 {
