@@ -5,7 +5,10 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <memory>
+#include <vector>
 
+#include "graph/devices/gdev_window.h"
 #include "graph/record/rec_layer.h"
 #include "graph/gr_settings.h"
 #include "unicode/loc_tables.h"
@@ -15,6 +18,24 @@ ginfodf gr_builtin_ctx;
 namespace {
 
 int ctx_builtin_kind = 2;
+
+// With graph windows, every context but the built-in one: made by
+// gr_ctx_new, freed by gr_ctx_free when its window lets it go.
+std::vector<std::unique_ptr<ginfodf>> ctx_owned;
+
+// The contexts of the windows' views, the most recently selected first.
+std::vector<ginfodf*> ctx_views()
+{
+    std::vector<ginfodf*> v(64);
+    for (;;) {
+        const int n = gw_window.graph_list(v.data(), static_cast<int>(v.size()));
+        if (n <= static_cast<int>(v.size())) {
+            v.resize(static_cast<size_t>(std::max(n, 0)));
+            return v;
+        }
+        v.resize(static_cast<size_t>(n));
+    }
+}
 
 // The Symbol font's codes 0x20 to 0xFF in Unicode, as the font's standard
 // encoding maps them; 0 where a code has no character. Where that encoding
@@ -87,6 +108,15 @@ void ctx_copy_face(char* dst, const char* src)
 
 // ---- Registry -----------------------------------------------------------------------------
 
+namespace {
+bool ctx_has_view(ginfodf* c)
+{
+    for (ginfodf* v : ctx_views())
+        if (v == c) return true;
+    return false;
+}
+}  // namespace
+
 void gr_ctx_init(ginfodf* c)
 {
     c->gkind = 2;
@@ -122,38 +152,100 @@ void gr_init()
 
 ginfodf* gr_ctx_new(int kind)
 {
-    ctx_builtin_kind = kind;
-    return &gr_builtin_ctx;
+    if (!gw_has_windows()) {
+        ctx_builtin_kind = kind;
+        return &gr_builtin_ctx;
+    }
+    auto owned = std::make_unique<ginfodf>();
+    ginfodf* c = owned.get();
+    gr_ctx_init(c);
+    c->gkind = static_cast<uint8_t>(kind);
+    // One above every context alive, so that no two windows' record files
+    // share a name.
+    int32_t top = 0;
+    for (const auto& o : ctx_owned) top = std::max(top, o->winno);
+    c->winno = top + 1;
+    ctx_owned.push_back(std::move(owned));
+    return c;
 }
 
-ginfodf* gr_cur_graph(int) { return &gr_builtin_ctx; }
-ginfodf* gr_rec_current(int kind) { return gr_cur_graph(kind); }
+int gr_ctx_list(ginfodf** out, int cap)
+{
+    if (!gw_has_windows()) {
+        if (cap > 0) out[0] = &gr_builtin_ctx;
+        return 1;
+    }
+    return gw_window.graph_list(out, cap);
+}
+
+ginfodf* gr_cur_graph(int kind)
+{
+    if (!gw_has_windows()) return &gr_builtin_ctx;
+    for (ginfodf* c : ctx_views())
+        if (kind == 1 || c->gkind == kind) return c;
+    return nullptr;
+}
+
+ginfodf* gr_rec_current(int kind)
+{
+    ginfodf* c = gr_cur_graph(kind);
+    return c ? c : &gr_builtin_ctx;
+}
 
 ginfodf* gr_find_graph(const char* name, int kind)
 {
-    if ((kind == 1 || kind == ctx_builtin_kind) && strcmp(gr_builtin_ctx.name, name ? name : "") == 0)
-        return &gr_builtin_ctx;
+    const char* n = name ? name : "";
+    if (!gw_has_windows()) {
+        if ((kind == 1 || kind == ctx_builtin_kind) && strcmp(gr_builtin_ctx.name, n) == 0) return &gr_builtin_ctx;
+        return nullptr;
+    }
+    for (ginfodf* c : ctx_views())
+        if ((kind == 1 || c->gkind == kind) && strcmp(c->name, n) == 0) return c;
     return nullptr;
 }
 
 void gr_rename_graph(const char* oldname, const char* newname, int kind)
 {
     ginfodf* c = gr_find_graph(oldname, kind);
-    if (c) gr_ctx_set_name(c, newname);
+    if (!c) return;
+    gr_ctx_set_name(c, newname);
+    char title[GR_FACE_BYTES];
+    gr_ctx_set_title(c, gr_window_title(c, title, c->name));
 }
 
-void gr_close_graph(const char*, int)
+void gr_close_graph(const char* name, int kind)
 {
     // Without windows there is nothing to close: the built-in context lives
     // on.
+    if (!gw_has_windows() || !gw_window.graph_close) return;
+    if (!name || strcmp(name, "_all") == 0) {
+        // Each close takes the view out of the list; a graph whose window
+        // keeps it (still drawing) ends the walk rather than spinning on it.
+        ginfodf* last = nullptr;
+        while (ginfodf* c = gr_cur_graph(kind)) {
+            if (c == last) break;
+            last = c;
+            gw_window.graph_close(c);
+        }
+        return;
+    }
+    ginfodf* c = *name ? gr_find_graph(name, kind) : gr_cur_graph(kind);
+    if (c) gw_window.graph_close(c);
 }
 
 void gr_ctx_free(ginfodf* c)
 {
     if (!c) return;
     gr_rec_close(&c->stream);
+    if (gw_has_windows() && gw_window.graph_destroy) gw_window.graph_destroy(c);
     c->gkind = 2;
     if (gr_cur_ctx == c) gr_cur_ctx = nullptr;
+    if (c == &gr_builtin_ctx) return;
+    for (auto it = ctx_owned.begin(); it != ctx_owned.end(); ++it)
+        if (it->get() == c) {
+            ctx_owned.erase(it);
+            break;
+        }
 }
 
 int gr_sem_open() { return 0; }
@@ -182,6 +274,17 @@ void gr_ctx_begin_draw(ginfodf* c)
 {
     c->complete = 0;
     c->devrect = {0, 0, static_cast<int16_t>(c->regs.ymetric), static_cast<int16_t>(c->regs.xmetric)};
+    if (!gw_has_windows() || c == &gr_builtin_ctx) return;
+    // The graph's size heads the screen caches: the view keeps its aspect.
+    c->cache.width = c->opt.xsize > 0 ? c->opt.xsize : c->regs.xsize;
+    c->cache.height = c->opt.ysize > 0 ? c->opt.ysize : c->regs.ysize;
+    gr_ctx_show_window(c, true);
+    gw_set_busy_cursor(1);
+    if (gw_view* v = gw_view_of(c)) {
+        double l, t, r, b;
+        v->bounds(&l, &t, &r, &b);
+        c->devrect = {static_cast<int16_t>(t), static_cast<int16_t>(l), static_cast<int16_t>(b), static_cast<int16_t>(r)};
+    }
 }
 
 void gr_ctx_end_draw(ginfodf* c)
@@ -189,6 +292,55 @@ void gr_ctx_end_draw(ginfodf* c)
     if (c->complete) return;
     gr_ctx_reset_pen(c);
     c->complete = 1;
+    if (!gw_has_windows() || c == &gr_builtin_ctx) return;
+    // A view that was not drawn on live (noinval clear) is drawn again in
+    // full; one that was only shows what it holds.
+    gw_view_invalidate(c, c->noinval ? 0 : 1);
+    gw_set_busy_cursor(0);
+}
+
+void gr_ctx_show_window(ginfodf* c, bool resize)
+{
+    if (!c || !gw_has_windows() || !gw_window.graph_show) return;
+    char title[GR_FACE_BYTES];
+    if (resize && !gw_view_of(c) && !ctx_has_view(c)) {
+        c->creating = 1;
+        c->noinval = (c->gtype == 1 || c->gkind == 3) ? 0 : 1;
+        gr_window_title(c, title, c->name);
+        const bool made = gw_window.graph_show(c, title);
+        if (made) gr_ctx_set_title(c, title);
+        c->creating = 0;
+        if (!made) return;
+    }
+    if (resize && gw_window.graph_fit) gw_window.graph_fit(c);
+    if (resize) {
+        if (!c->nofocus && !gr_ctx_has_name(c)) gr_ctx_focus(c);
+        c->nofocus = 0;
+    }
+}
+
+void gr_ctx_focus(ginfodf* c)
+{
+    if (c && gw_window.graph_focus) gw_window.graph_focus(c);
+}
+
+void gr_ctx_set_title(ginfodf* c, const char* title)
+{
+    if (c && gw_window.graph_title) gw_window.graph_title(c, title, c->name[0] ? c->name : nullptr);
+}
+
+void gr_ctx_copy(ginfodf* c)
+{
+    if (c && gw_window.graph_copy) gw_window.graph_copy(c);
+}
+
+int32_t gr_ctx_print(ginfodf* c, int no_dialog)
+{
+    if (!c || !gw_window.graph_print) return 0;
+    gw_set_busy_cursor(1);
+    const int32_t rc = gw_window.graph_print(c, no_dialog);
+    gw_set_busy_cursor(0);
+    return rc;
 }
 
 void gr_ctx_reset_pen(ginfodf* c)

@@ -5,8 +5,10 @@
 // (output settings, screen colours, generic font faces, the Symbol text
 // mapping, the map from graph values to device units).
 //
-// There is no window system here: every search finds the one built-in
-// context, named "Graph", and the window calls do nothing.
+// In batch use every search finds the one built-in context, named "Graph",
+// and the window calls do nothing; once a window layer shows graphs
+// (gdev_window's graph_list filled) each graph has a context of its own,
+// found through the windows' list of views.
 #pragma once
 #include <cmath>
 #include <cstdint>
@@ -269,6 +271,19 @@ void gr_ctx_set_name(ginfodf* c, const char* name);
 // The title: the localised graph (or SEM builder) label and " — name" when
 // named; buf holds GR_FACE_BYTES.
 char* gr_window_title(const ginfodf* c, char* buf, const char* name);
+
+// The contexts that windows show, the most recently selected first (the
+// built-in one alone in batch use): at most cap into out, and their count.
+int gr_ctx_list(ginfodf** out, int cap);
+// The window side of a context: its view made when it has none (resize),
+// brought forward; the title applied to its tab, window and Window menu
+// item; copied to the clipboard; printed (0, or a return code). Each does
+// nothing without graph windows.
+void gr_ctx_show_window(ginfodf* c, bool resize);
+void gr_ctx_focus(ginfodf* c);
+void gr_ctx_set_title(ginfodf* c, const char* title);
+void gr_ctx_copy(ginfodf* c);
+int32_t gr_ctx_print(ginfodf* c, int no_dialog);
 
 // Drawing begins and ends (the screen device calls these).
 void gr_ctx_begin_draw(ginfodf* c);

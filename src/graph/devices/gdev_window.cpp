@@ -2,6 +2,8 @@
 
 gw_window_t gw_window;
 
+bool gw_has_windows() { return gw_window.graph_list != nullptr; }
+
 gw_view* gw_view_of(ginfodf* c) { return c && gw_window.view_of ? gw_window.view_of(c) : nullptr; }
 void gw_view_invalidate(ginfodf* c, int flag)
 {

@@ -79,6 +79,31 @@ struct gw_window_t {
     void (*sem_update_toolbar_mode)(ginfodf* c) = nullptr;
     // The window stop box (kind and lines in text): its return code.
     int32_t (*window_stopbox)(ginfodf* c, const char* text) = nullptr;
+
+    // The graph windows. A window layer that shows graphs fills graph_list,
+    // and every graph then has a context of its own, found through it; in
+    // batch use the one built-in context serves every graph.
+    // The contexts of the views, the most recently selected first: at most
+    // cap of them into out, and their count.
+    int (*graph_list)(ginfodf** out, int cap) = nullptr;
+    // Makes the view of a context that has none (a new window, or a tab of
+    // the front one, as the user prefers); false when none could be made.
+    bool (*graph_show)(ginfodf* c, const char* title) = nullptr;
+    // The context is being freed: its view, tab and (last tab) window go.
+    void (*graph_destroy)(ginfodf* c) = nullptr;
+    // Closes the graph as its tab's close would (which frees the context).
+    void (*graph_close)(ginfodf* c) = nullptr;
+    // The tab, the window (when the tab is selected) and the Window menu
+    // item take the title; the tab and the item are labelled by label.
+    void (*graph_title)(ginfodf* c, const char* title, const char* label) = nullptr;
+    // A graph begins drawing in its view: the view takes the graph's
+    // aspect (cache width over height) in its tab when it differs.
+    void (*graph_fit)(ginfodf* c) = nullptr;
+    // Brings the graph's window forward and selects its tab.
+    void (*graph_focus)(ginfodf* c) = nullptr;
+    // Puts the graph on the clipboard; prints it (0, or a return code).
+    void (*graph_copy)(ginfodf* c) = nullptr;
+    int32_t (*graph_print)(ginfodf* c, int no_dialog) = nullptr;
 };
 extern gw_window_t gw_window;
 
@@ -133,3 +158,5 @@ void gw_sem_update_estmode(ginfodf* c);
 void gw_sem_run_text_dialog(ginfodf* c, int edit, int32_t x, int32_t y);
 void gw_sem_update_toolbar_mode(ginfodf* c);
 int32_t gw_window_stopbox(ginfodf* c, const char* text);
+// Whether a window layer shows the graphs (one context per graph).
+bool gw_has_windows();

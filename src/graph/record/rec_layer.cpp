@@ -450,17 +450,17 @@ void gr_gdi_value(const char* key, char* out, int cap)
 
 void gr_data_move_to(double x, double y)
 {
-    ginfodf* c = &gr_builtin_ctx;
+    ginfodf* c = gr_cur_ctx ? gr_cur_ctx : &gr_builtin_ctx;
     gr_moveto(c, ly_i(gr_map_x(c, x)), ly_i(gr_map_y(c, y)));
 }
 void gr_data_line_to(double x, double y)
 {
-    ginfodf* c = &gr_builtin_ctx;
+    ginfodf* c = gr_cur_ctx ? gr_cur_ctx : &gr_builtin_ctx;
     gr_lineto(c, ly_i(gr_map_x(c, x)), ly_i(gr_map_y(c, y)));
 }
 void gr_data_segment(double x1, double y1, double x2, double y2)
 {
-    ginfodf* c = &gr_builtin_ctx;
+    ginfodf* c = gr_cur_ctx ? gr_cur_ctx : &gr_builtin_ctx;
     gr_line(c, ly_i(gr_map_x(c, x1)), ly_i(gr_map_y(c, y1)), ly_i(gr_map_x(c, x2)), ly_i(gr_map_y(c, y2)));
 }
 

@@ -16,6 +16,8 @@
 #include "gui/dialog/expb_window.h"
 #include "gui/doedit/doedit_install.h"
 #include "gui/graphwindow/graph_view.h"
+#include "gui/graphwindow/graph_registry.h"
+#include "gui/graphwindow/graph_window.h"
 #include "gui/kit/kit_beep.h"
 #include "gui/kit/kit_pump.h"
 #include "gui/kit/kit_script.h"
@@ -79,6 +81,8 @@ void gui_install()
     dw_install();
     doedit_install();
     graphwindow_install();
+    gw_graph_windows_install();
+    gw_graph_script_install();
     gui_hooks.restore_last_cwd = gui_restore_last_cwd_qt;
     shell_window_cmd_install();
     mw_manage_install();

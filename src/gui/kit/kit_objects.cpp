@@ -19,6 +19,7 @@ struct object_registry {
     QPointer<QMenuBar> bar;
     std::map<QAction*, std::function<bool(QAction*)>> validators;
     std::map<std::string, kit_script_kind> kinds;
+    std::map<std::string, std::function<QWidget*(const std::string&)>> window_finders;
     std::map<std::string, std::function<std::string(const std::vector<std::string>&)>> verbs;
 } objects;
 
@@ -90,13 +91,20 @@ QObject* kit_object_find(const std::string& path, std::string* why)
     if (head == "alert" && rest.empty()) {
         if (QObject* last = QApplication::activeModalWidget()) return last;
     }
-    QWidget* w = kit_window_front(head.c_str());
+    QWidget* w = nullptr;
+    std::string kind = head;
+    if (const size_t colon = head.find(':'); colon != std::string::npos) {
+        kind = head.substr(0, colon);
+        if (auto f = objects.window_finders.find(kind); f != objects.window_finders.end()) w = f->second(head.substr(colon + 1));
+    } else {
+        w = kit_window_front(head.c_str());
+    }
     if (!w) {
         if (why) *why = "no window " + head;
         return nullptr;
     }
     if (rest.empty()) return w;
-    if (auto k = objects.kinds.find(head); k != objects.kinds.end() && k->second.find)
+    if (auto k = objects.kinds.find(kind); k != objects.kinds.end() && k->second.find)
         if (QObject* o = k->second.find(w, rest)) return o;
     for (QObject* o : w->findChildren<QObject*>())
         if (o->objectName().toStdString() == rest) return o;
@@ -141,6 +149,11 @@ void kit_menu_validate(QMenu* m)
 }
 
 void kit_script_kind_add(const char* head, kit_script_kind kind) { objects.kinds[head] = std::move(kind); }
+
+void kit_script_window_add(const char* kind, std::function<QWidget*(const std::string& arg)> find)
+{
+    objects.window_finders[kind] = std::move(find);
+}
 
 bool kit_script_kind_state(QObject* o, std::string* out)
 {

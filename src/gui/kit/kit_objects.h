@@ -54,6 +54,10 @@ void kit_script_kind_add(const char* head, kit_script_kind kind);
 bool kit_script_kind_state(QObject* o, std::string* out);
 bool kit_script_kind_pick(QObject* o, int n, std::string* why);
 
+// A path head "kind:ARG" names the window of that kind that the kind's
+// finder picks by ARG (the graph window showing a graph of that name).
+void kit_script_window_add(const char* kind, std::function<QWidget*(const std::string& arg)> find);
+
 // Verbs a window adds to the session language (a test entry point, say):
 // run gets the verb's words and answers what it prints, or fails the
 // script through kit_script_fail.

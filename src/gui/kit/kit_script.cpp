@@ -471,8 +471,24 @@ void run_verb(const script_line& l)
         say((dot == std::string::npos ? kit_pref_value(w[0].c_str())
                                       : kit_pref_group_value(w[0].substr(0, dot).c_str(), w[0].substr(dot + 1).c_str())) +
             "\n");
+    } else if (v == "setpref") {
+        // An interface preference as the Preferences would set it.
+        if (w.size() != 2 || (w[1] != "0" && w[1] != "1")) kit_script_fail("setpref needs a key and 0 or 1");
+        kit_pref_set_bool(w[0].c_str(), w[1] == "1");
     } else if (v == "grab") {
         grab_verb(w);
+    } else if (v == "resize") {
+        // A window to a size in pixels, as the user drags its corner.
+        char* e1 = nullptr;
+        char* e2 = nullptr;
+        const long width = w.size() == 3 ? strtol(w[1].c_str(), &e1, 10) : 0;
+        const long height = w.size() == 3 ? strtol(w[2].c_str(), &e2, 10) : 0;
+        if (w.size() != 3 || *e1 || *e2 || width < 1 || height < 1) kit_script_fail("resize needs a window, a width and a height");
+        QWidget* target = need_widget(w[0]);
+        if (!target->isWindow()) kit_script_fail(w[0] + " is not a window");
+        target->resize(static_cast<int>(width), static_cast<int>(height));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::Resize);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     } else if (v == "hide") {
         // A pane out of sight, as when the user closes it (what it costs
         // to draw is measured against this).

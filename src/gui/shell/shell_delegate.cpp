@@ -1,6 +1,7 @@
 #include "gui/shell/shell_user_menu.h"
 #include "gui/shell/shell_window_cmd.h"
 #include "gui/shell/shell_delegate.h"
+#include "gui/shell/window_menu.h"
 #include "gui/shell/prefs_window.h"
 
 #include <pwd.h>
@@ -320,6 +321,9 @@ void OVAppDelegate::buildMenus(QMenuBar* bar)
                 else if (name == "manageValueLabelAction" && gui_vars_hooks.open_label_manager)
                     gui_vars_hooks.open_label_manager();
                 else if (name == "closeAllViewersAction") view_close_named("_all");
+                else if (name == "selectTopGraphAction" && shell_graph_windows_of().front) shell_graph_windows_of().front();
+                else if (name == "closeAllGraphsAction" && shell_graph_windows_of().close_all)
+                    shell_graph_windows_of().close_all();
             });
             if (name == "quitOrvel") a->setShortcut(QKeySequence(QStringLiteral("Ctrl+Q")));
         }
@@ -352,8 +356,12 @@ bool OVAppDelegate::validateMenuItem(QAction* a)
     if (n == "newDofile") a->setText(actionTitle(localizedMacMenuStringForCKey("FILE_NEW_DOFILE")));
     // The windows these open come with later parts of the program.
     if (n == "closeAllViewersAction") return view_first() != nullptr;
-    if (n == "newDofile" || n == "handleViewerItem" || n == "selectTopGraphAction" || n == "closeAllGraphsAction")
-        return false;
+    // The graph items while a graph is open.
+    if (n == "selectTopGraphAction" || n == "closeAllGraphsAction") {
+        const shell_graph_windows& g = shell_graph_windows_of();
+        return g.list && !g.list().empty();
+    }
+    if (n == "newDofile" || n == "handleViewerItem") return false;
     // Nothing to manage without variables.
     if (n == "variablesManager") return ds_K > 0;
     return general_rule();

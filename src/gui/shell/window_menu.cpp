@@ -19,6 +19,8 @@ OVWindowMenuDelegate* wm_shared = nullptr;
 shell_data_editor wm_editor;
 std::function<std::vector<shell_window_entry>()> wm_viewers;
 std::vector<shell_window_entry> wm_listed;  // what the menu's Viewer items stand for
+shell_graph_windows wm_graphs;
+std::vector<shell_window_entry> wm_graphs_listed;  // what the menu's graph items stand for
 
 int wm_editor_mode() { return wm_editor.mode ? wm_editor.mode() : -1; }
 
@@ -35,6 +37,8 @@ bool wm_main_in_front()
 
 void shell_set_data_editor(shell_data_editor de) { wm_editor = std::move(de); }
 void shell_set_viewer_lister(std::function<std::vector<shell_window_entry>()> list) { wm_viewers = std::move(list); }
+void shell_set_graph_windows(shell_graph_windows g) { wm_graphs = std::move(g); }
+const shell_graph_windows& shell_graph_windows_of() { return wm_graphs; }
 
 OVWindowMenuDelegate* OVWindowMenuDelegate::sharedInstance() { return wm_shared; }
 OVWindowMenuDelegate::OVWindowMenuDelegate() { wm_shared = this; }
@@ -125,10 +129,42 @@ void OVWindowMenuDelegate::SelectTopDofile()
     kit_push_command("doedit", false);
 }
 
+namespace {
+
+// The graphs after "Close All Graphs", tagged from 1000 on so that they
+// stay apart from the Viewers' items.
+void wm_list_graphs(QMenu* m)
+{
+    wm_graphs_listed = wm_graphs.list ? wm_graphs.list() : std::vector<shell_window_entry>{};
+    const QList<QAction*> all = m->actions();
+    QAction* before = nullptr;
+    for (qsizetype i = 0; i < all.size(); ++i)
+        if (all[i]->objectName() == QLatin1String("closeAllGraphsAction")) before = all.value(i + 1);
+    for (size_t i = 0; i < wm_graphs_listed.size(); ++i) {
+        auto* a = new QAction(wm_graphs_listed[i].title, m);
+        a->setObjectName("tabbedWindowAction");
+        a->setData(1000 + static_cast<int>(i));
+        a->setCheckable(true);
+        a->setChecked(wm_graphs_listed[i].front);
+        const int at = static_cast<int>(i);
+        QObject::connect(a, &QAction::triggered, a, [at] {
+            const std::vector<shell_window_entry> now = wm_graphs.list ? wm_graphs.list() : std::vector<shell_window_entry>{};
+            if (at < static_cast<int>(now.size()) && at < static_cast<int>(wm_graphs_listed.size()) &&
+                now[at].title == wm_graphs_listed[at].title && now[at].bring)
+                now[at].bring();
+        });
+        kit_action_set_validator(a, [](QAction*) { return true; });
+        m->insertAction(before, a);
+    }
+}
+
+}  // namespace
+
 void OVWindowMenuDelegate::menuNeedsUpdate(QMenu* m)
 {
     for (QAction* a : m->actions())
         if (a->objectName() == QLatin1String("tabbedWindowAction")) delete a;
+    wm_list_graphs(m);
     wm_listed = wm_viewers ? wm_viewers() : std::vector<shell_window_entry>{};
     const QList<QAction*> all = m->actions();
     QAction* before = nullptr;

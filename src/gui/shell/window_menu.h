@@ -29,6 +29,17 @@ struct shell_window_entry {
 };
 void shell_set_viewer_lister(std::function<std::vector<shell_window_entry>()> list);
 
+// The graph windows tell the menu their graphs (listed after "Close All
+// Graphs", each bringing its tab forward), how the front graph comes
+// forward (Graph) and how all close (Close All Graphs).
+struct shell_graph_windows {
+    std::function<std::vector<shell_window_entry>()> list;
+    std::function<void()> front;
+    std::function<bool()> close_all;
+};
+void shell_set_graph_windows(shell_graph_windows g);
+const shell_graph_windows& shell_graph_windows_of();
+
 class OVWindowMenuDelegate {
 public:
     static OVWindowMenuDelegate* sharedInstance();
