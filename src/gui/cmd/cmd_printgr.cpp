@@ -3,7 +3,6 @@
 #include "core/output.h"
 #include "graph/devices/gdev_window.h"
 #include "graph/gr_ctx.h"
-#include "gui/cmd/hooks.h"
 #include "interp/cmd_ctx.h"
 
 int32_t cmd_printgr(cmd_ctx& ctx)
@@ -12,7 +11,7 @@ int32_t cmd_printgr(cmd_ctx& ctx)
     // A graph that no view shows (the terminal program, a closed window)
     // has nothing to print.
     ginfodf* c = gr_cur_graph(1);
-    if (c && gw_view_of(c) && gui_cmd_hooks.print_graph) gui_cmd_hooks.print_graph(c);
+    if (c && gw_view_of(c)) gr_ctx_print(c, 0);
     return 0;
 }
 

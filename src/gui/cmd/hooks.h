@@ -6,8 +6,6 @@
 #include <string>
 #include <vector>
 
-struct ginfodf;
-
 // A file panel the window command asks for.
 struct gui_panel_request {
     bool save = false;
@@ -64,9 +62,6 @@ struct gui_cmd_hooks_t {
     void (*menu_set_checked)(void* item, int on) = nullptr;
     // One of the manage subcommands; 0 or 1 as the op says.
     int (*manage)(int op, const char* arg) = nullptr;
-    // Prints the graph that the view showing c holds (printgr), through
-    // the graph view's printing; filled by the graph windows.
-    void (*print_graph)(ginfodf* c) = nullptr;
 };
 extern gui_cmd_hooks_t gui_cmd_hooks;
 

@@ -21,6 +21,7 @@
 #include "gui/graphwindow/graph_window.h"
 #include "gui/kit/kit_beep.h"
 #include "gui/kit/kit_defaults.h"
+#include "gui/graphwindow/graph_save.h"
 #include "gui/graphwindow/graph_view.h"
 #include "gui/main/print_graph.h"
 #include "gui/shell/window_menu.h"
@@ -123,6 +124,7 @@ OVGraphTabItem::OVGraphTabItem(ginfodf* c) : c_(c)
     // The view's own close has the engine free the graph, which takes the
     // tab away through the registry.
     v->onDestroyed = [](OVGraphView*, ginfodf* g) { gr_ctx_free(g); };
+    v->onSaveAs = [](OVGraphView* view) { graph_save_view(view, true); };
     v->onThumbnail = [this](OVGraphView*) {
         if (OVGraphWindowController* w = controller()) w->tableView()->reloadData();
     };

@@ -9,7 +9,9 @@
 #include "graph/devices/gdev_saveas.h"
 #include "graph/gr_ctx.h"
 #include "gui/cmd/hooks.h"
+#include "gui/graphwindow/graph_registry.h"
 #include "gui/graphwindow/graph_view.h"
+#include "gui/graphwindow/graph_window.h"
 #include "gui/kit/kit_alert.h"
 #include "gui/kit/kit_beep.h"
 #include "gui/shell/file_panels.h"
@@ -45,9 +47,12 @@ int gs_bitmap_format(int f)
     }
 }
 
-void gs_print(ginfodf* c)
+OVGraphTabItem* gs_item(OVGraphView* v) { return qobject_cast<OVGraphTabItem*>(v->representedObject()); }
+
+OVGraphWindowController* gs_controller(OVGraphView* v)
 {
-    if (auto* v = dynamic_cast<OVGraphView*>(OVGraphDrawView::viewOf(c))) v->printDocument();
+    OVGraphTabItem* it = gs_item(v);
+    return it ? it->controller() : nullptr;
 }
 
 }  // namespace
@@ -174,8 +179,33 @@ int gw_save_graph_as(ginfodf* c, int ask)
     return 1;
 }
 
+bool graph_save_view(OVGraphView* v, bool ask)
+{
+    ginfodf* c = v ? v->ginfo() : nullptr;
+    return c && graph_save_as(v, ask, true);
+}
+
+bool graph_save_selected(OVGraphWindowController* w, bool ask)
+{
+    OVGraphTabItem* it = w ? w->selectedItem() : nullptr;
+    return it && graph_save_view(dynamic_cast<OVGraphView*>(it->view()), ask);
+}
+
 void graph_save_install()
 {
-    gui_cmd_hooks.print_graph = gs_print;
     OVGraphView::pdfRenderer = graph_pdf_for_copy;
+    graph_save_window& h = graph_save_window_hooks;
+    h.closeWindowPending = [](OVGraphView* v) {
+        OVGraphWindowController* w = gs_controller(v);
+        return w && w->closeWindow();
+    };
+    h.clearCloseWindow = [](OVGraphView* v) {
+        if (OVGraphWindowController* w = gs_controller(v)) w->setCloseWindow(false);
+    };
+    h.performClose = [](OVGraphView* v) {
+        if (QWidget* win = v->window()) win->close();
+    };
+    h.performCloseTab = [](OVGraphView* v) {
+        if (OVGraphWindowController* w = gs_controller(v)) w->performCloseTabViewItem(gs_item(v));
+    };
 }

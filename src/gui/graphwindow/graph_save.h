@@ -40,8 +40,13 @@ void graph_reset_close_flags(OVGraphView* v);
 // scaled by the export percentages); empty when it cannot be drawn.
 QByteArray graph_pdf_for_copy(ginfodf* c);
 
-// The view's printgr, Save As entry for the engine (savegr) and the copy's
-// PDF: filled into the hook tables at start-up.
+// The window's Save (ask false) or Save As of a view, offering every
+// format (a graph never saved asks either way); of the selected tab's view.
+bool graph_save_view(OVGraphView* v, bool ask);
+bool graph_save_selected(class OVGraphWindowController* w, bool ask);
+
+// The window's part of the close protocol, the engine's Save As entry
+// (savegr) and the copy's PDF: filled into the hook tables at start-up.
 void graph_save_install();
 // gw_save_graph_as: the view of c saves itself (filter when the graph has a
 // name); 1.
