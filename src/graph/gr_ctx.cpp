@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "graph/devices/gdev_view.h"
 #include "graph/devices/gdev_window.h"
 #include "graph/record/rec_layer.h"
 #include "graph/gr_settings.h"

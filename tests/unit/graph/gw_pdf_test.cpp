@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <zlib.h>
+#include <cairo.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -325,6 +326,83 @@ TEST_F(GraphPdf, BitmapsHaveTheSizeAskedForAndJpegsTheirQuality)
     // The finer quantisation of quality 100 costs bytes.
     EXPECT_GT(b.size(), a.size());
     EXPECT_EQ(gw_write_image_path(c, (dir + "/no/g.png").c_str(), 600, 300, GW_IMAGE_PNG), 1);
+}
+
+// Solid round markers on a page are drawn as runs of one disc glyph: the
+// page rendered (by poppler, as a reader would) has the pixels of the same
+// markers drawn in full into an image, a frame widening each disc by half
+// its width; hollow ones stay paths.
+TEST_F(GraphPdf, SolidMarkersOnAPageLookAsDrawnInFull)
+{
+    if (system("pdftoppm -v > /dev/null 2>&1") != 0) GTEST_SKIP() << "no pdftoppm";
+    // 5.5 by 4 inches on a 550 by 400 area: the page's scale is the same
+    // both ways, as the image's is.
+    ASSERT_EQ(gr_open_graph(255, 255, 255, 0, 1, 5.5, 4, ""), 0);
+    ginfodf* c = gr_cur_ctx;
+    gr_set_linergb(c, 0, 0, 120);
+    gr_set_linewidth(c, 300);
+    gr_penchange(c);
+    gr_set_shadergb(c, 0, 0, 120);
+    gr_set_shadelevel(c, 100);
+    gr_set_shadepattern(c, 9);
+    gr_shadechange(c);
+    gr_set_symbol(c, 0);
+    for (int i = 0; i < 6; ++i) gr_sizedpoint(c, 3000 + 4500 * i, 6000 + 2000 * i, 900 + 200 * i);
+    gr_set_symbol(c, 1);
+    gr_sizedpoint(c, 16000, 3000, 900);
+    gr_close_current();
+
+    const std::string pdf_path = dir + "/discs.pdf", png_path = dir + "/discs.png";
+    ASSERT_EQ(gw_write_pdf_path(c, &c->stream, pdf_path.c_str()), 0);
+    const std::string content = gwp_content(gwp_read(pdf_path));
+    EXPECT_NE(gwp_read(pdf_path).find("/Type3"), std::string::npos);
+    EXPECT_NE(content.find("Tj"), std::string::npos);
+    const std::string cmd = "pdftoppm -r 72 -gray -singlefile " + pdf_path + " " + dir + "/discs";
+    ASSERT_EQ(system(cmd.c_str()), 0);
+    // The same graph drawn in full into an image of the page's size.
+    gr_dev_setup(c, GR_TARGET_EXPORT);
+    gw_image_marks full;
+    full.stamp = false;
+    {
+        const int fd = open(png_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(gw_export_image(c, fd, 550, 400, GW_IMAGE_PNG, full), 0);
+        close(fd);
+    }
+    const std::string pgm = gwp_read(dir + "/discs.pgm");
+    int W = 0, H = 0, maxv = 0, off = 0;
+    ASSERT_EQ(sscanf(pgm.c_str(), "P5 %d %d %d%n", &W, &H, &maxv, &off), 3);
+    ASSERT_EQ(W, 396);
+    ASSERT_EQ(H, 288);
+    const unsigned char* page = reinterpret_cast<const unsigned char*>(pgm.data()) + off + 1;
+    // The image, scaled to the page: 550 by 400 pixels onto 396 by 288.
+    cairo_surface_t* img = cairo_image_surface_create_from_png(png_path.c_str());
+    ASSERT_EQ(cairo_surface_status(img), CAIRO_STATUS_SUCCESS);
+    cairo_surface_t* small = cairo_image_surface_create(CAIRO_FORMAT_RGB24, W, H);
+    cairo_t* cr = cairo_create(small);
+    cairo_scale(cr, 396.0 / 550, 288.0 / 400);
+    cairo_set_source_surface(cr, img, 0, 0);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(small);
+    const unsigned char* d = cairo_image_surface_get_data(small);
+    const int stride = cairo_image_surface_get_stride(small);
+    int dark_page = 0, dark_image = 0, apart = 0;
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) {
+            const uint32_t p = *reinterpret_cast<const uint32_t*>(d + y * stride + 4 * x);
+            const int grey = static_cast<int>(((p >> 16) & 255) * 0.299 + ((p >> 8) & 255) * 0.587 + (p & 255) * 0.114);
+            const int q = page[y * W + x];
+            dark_page += q < 128;
+            dark_image += grey < 128;
+            apart += std::abs(q - grey) > 128;
+        }
+    cairo_surface_destroy(small);
+    cairo_surface_destroy(img);
+    EXPECT_GT(dark_image, 300);
+    // Edges antialiased apart by two renderers differ in a few pixels.
+    EXPECT_LT(std::abs(dark_page - dark_image), dark_image / 20) << dark_page << " " << dark_image;
+    EXPECT_LT(apart, dark_image / 20);
 }
 
 TEST(GraphSaveAs, TheNameAndTheChosenEntryPickTheFormat)
