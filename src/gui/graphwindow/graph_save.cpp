@@ -7,6 +7,7 @@
 #include "graph/devices/gdev_cairo.h"
 #include "graph/devices/gdev_pdf.h"
 #include "graph/devices/gdev_saveas.h"
+#include "graph/devices/gdev_window.h"
 #include "graph/gr_ctx.h"
 #include "gui/cmd/hooks.h"
 #include "gui/graphwindow/graph_registry.h"
@@ -53,6 +54,11 @@ OVGraphWindowController* gs_controller(OVGraphView* v)
 {
     OVGraphTabItem* it = gs_item(v);
     return it ? it->controller() : nullptr;
+}
+
+void gs_save_graph_as(ginfodf* c, int ask)
+{
+    if (auto* v = dynamic_cast<OVGraphView*>(OVGraphDrawView::viewOf(c))) graph_save_as(v, ask != 0, gr_ctx_has_name(c) != 0);
 }
 
 }  // namespace
@@ -173,11 +179,6 @@ QByteArray graph_pdf_for_copy(ginfodf* c)
     return QByteArray::fromStdString(pdf);
 }
 
-int gw_save_graph_as(ginfodf* c, int ask)
-{
-    if (auto* v = dynamic_cast<OVGraphView*>(OVGraphDrawView::viewOf(c))) graph_save_as(v, ask != 0, gr_ctx_has_name(c) != 0);
-    return 1;
-}
 
 bool graph_save_view(OVGraphView* v, bool ask)
 {
@@ -194,6 +195,7 @@ bool graph_save_selected(OVGraphWindowController* w, bool ask)
 void graph_save_install()
 {
     OVGraphView::pdfRenderer = graph_pdf_for_copy;
+    gw_window.graph_save_as = gs_save_graph_as;
     graph_save_window& h = graph_save_window_hooks;
     h.closeWindowPending = [](OVGraphView* v) {
         OVGraphWindowController* w = gs_controller(v);

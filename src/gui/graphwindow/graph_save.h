@@ -46,8 +46,7 @@ bool graph_save_view(OVGraphView* v, bool ask);
 bool graph_save_selected(class OVGraphWindowController* w, bool ask);
 
 // The window's part of the close protocol, the engine's Save As entry
-// (savegr) and the copy's PDF: filled into the hook tables at start-up.
+// (savegr: the view of a graph saves itself, every format offered when the
+// graph has a name) and the copy's PDF: filled into the hook tables at
+// start-up.
 void graph_save_install();
-// gw_save_graph_as: the view of c saves itself (filter when the graph has a
-// name); 1.
-int gw_save_graph_as(ginfodf* c, int ask);

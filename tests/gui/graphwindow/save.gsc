@@ -1,6 +1,7 @@
 # Saving a graph from its window. A graph without a name: Save As u.gph
 # writes the as-is file, byte for byte what _asis save writes, and Save
-# writes it there again without asking; printgr prints it; PNG chosen
+# writes it there again without asking, as does the User menu's savegr;
+# printgr prints it; PNG chosen
 # with x.gph saves the same file, x.png a PNG, x.pdf one page of 432 x 288
 # points. A live graph, its files there already: the engine's formats are
 # typed as commands, quoted, with replace; plain EPS gives preview(off),
@@ -58,6 +59,15 @@ click Graph:Graph/view
 panel x.pdf 0
 menu saveDocumentAs
 type shell cmp x.gph v.gph && echo same as _asis; od -An -c -N 4 x.png; pdfinfo x.pdf | grep -e Pages -e "Page size"
+key Return
+wait
+# The User menu's savegr saves the current graph through the panel.
+type window menu append item "ovUser" "SaveGraph" "XEQ savegr"
+key Return
+wait
+panel s.gph
+menu SaveGraph
+type shell cmp s.gph v.gph && echo savegr saved it
 key Return
 wait
 # The folder no is not there.
