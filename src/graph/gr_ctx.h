@@ -241,6 +241,9 @@ struct ginfodf {
     std::shared_ptr<struct gr_tbt_toolbar> tbt;
     uint8_t busy_timer = 0;
     int32_t busy_ticks = 0;
+    // Set while the graph is drawn for the clipboard or for an export: its
+    // PDF page is then scaled by the export percentages of out.
+    uint8_t copy_flag = 0, export_flag = 0;
 };
 
 extern ginfodf gr_builtin_ctx;

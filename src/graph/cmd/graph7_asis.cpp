@@ -17,6 +17,7 @@
 #include "core/output.h"
 #include "core/tokenizer.h"
 #include "graph/cmd/graph7_cmd.h"
+#include "graph/devices/gdev_pdf.h"
 #include "graph/gr7/gr7_box.h"
 #include "graph/gr7/gr7_layer.h"
 #include "graph/gr7/gr7_play.h"
@@ -96,22 +97,7 @@ int32_t asis_save(cmd_ctx& ctx)
     file_dest dest;
     file_stage out;
     if (file_dest_find(file.c_str(), &dest) != 0 || out.open(dest) != 0) return file_error(603, path.c_str());
-    const int fd = out.fd();
-    uint8_t buf[512];
-    int n = 0;
-    bool ok = true;
-    auto flush = [&] {
-        if (n && io_write_full(fd, buf, n) != n) ok = false;
-        n = 0;
-    };
-    for (int32_t b; ok && (b = gr_rec_get_byte(&c->stream)) >= 0;) {
-        buf[n++] = static_cast<uint8_t>(b);
-        if (n == static_cast<int>(sizeof buf)) flush();
-    }
-    if (ok) {
-        buf[n++] = GR_OP_END;
-        flush();
-    }
+    bool ok = gw_write_asis_fd(&c->stream, out.fd()) == 0;
     if (out.close_fd() != 0) ok = false;
     if (!ok || out.commit(file_user_mode(0)) != 0) return file_error(699, path.c_str());
     file_error(697, path.c_str());

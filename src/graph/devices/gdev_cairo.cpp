@@ -39,10 +39,44 @@ struct gw_cairo_view : gw_view, gw_stamp_painter {
     // document, which keeps them as vectors).
     gw_stamper* stamps = nullptr;
     bool antialias = true;
-    // Cairo draws next: the stamps made since must be known to it.
+    // A document draws runs of solid round markers as glyphs of one disc
+    // (see gc_disc_face): one text operation for the run rather than two
+    // paths a marker, which is what a page of many points spends its time on.
+    cairo_font_face_t* discs = nullptr;
+    std::vector<cairo_glyph_t> run;
+    gw_rgba run_colour{};
+    double run_size = 0;
+    ~gw_cairo_view() override
+    {
+        if (discs) cairo_font_face_destroy(discs);
+    }
+    void flush_discs()
+    {
+        if (run.empty()) return;
+        cairo_save(cr);
+        cairo_set_font_face(cr, discs);
+        cairo_set_font_size(cr, run_size);
+        src(run_colour);
+        cairo_show_glyphs(cr, run.data(), static_cast<int>(run.size()));
+        cairo_restore(cr);
+        run.clear();
+    }
+    // A disc of diameter d centred at (x, y) in colour c, into the run.
+    void disc(double x, double y, double d, const gw_rgba& c)
+    {
+        if (!run.empty() && (d != run_size || c.r != run_colour.r || c.g != run_colour.g || c.b != run_colour.b))
+            flush_discs();
+        run_size = d;
+        run_colour = c;
+        run.push_back({0, x, y});
+        if (run.size() >= 65536) flush_discs();
+    }
+    // Cairo draws next: the stamps made since must be known to it, and the
+    // discs queued must lie under what follows.
     void draw()
     {
         if (stamps) stamps->before_cairo();
+        flush_discs();
     }
 
     void bounds(double* l, double* t, double* r, double* b) const override
@@ -149,6 +183,7 @@ struct gw_cairo_view : gw_view, gw_stamp_painter {
     }
     void marker(const gw_marker& m) override
     {
+        if (discs && !cairo_has_current_point(cr) && as_disc(m)) return;
         // A marker drawn while a path is open joins the path: it is drawn
         // in full, as it always was.
         if (stamps && !cairo_has_current_point(cr)) {
@@ -160,6 +195,27 @@ struct gw_cairo_view : gw_view, gw_stamp_painter {
             if (stamps->stamp(m, look)) return;
         }
         gw_view::marker(m);
+    }
+    // A solid round marker as a disc of the run: a dot, or a circle filled
+    // and framed in one opaque colour (the frame widens the disc by half its
+    // width); false for any other, which is drawn in full.
+    bool as_disc(const gw_marker& m)
+    {
+        const double* v = m.v;
+        auto same = [](const gw_rgba& a, const gw_rgba& b) { return a.r == b.r && a.g == b.g && a.b == b.b; };
+        if (m.kind == gw_marker::DOT) {
+            if (stroke.a < 1 || v[2] <= 0) return false;
+            disc(v[0], v[1], 2 * v[2], stroke);
+            return true;
+        }
+        if (m.kind != gw_marker::OVAL || v[2] <= 0 || v[2] != v[3] || fill.a < 1) return false;
+        double d = v[2];
+        if (m.stroke) {
+            if (stroke.a < 1 || !same(stroke, fill)) return false;
+            d += std::max(stroke_w, min_w);
+        }
+        disc(v[0] + v[2] / 2, v[1] + v[3] / 2, d, fill);
+        return true;
     }
     // One layer of a marker in opaque white through c, with the primitive
     // that draws it in full.
@@ -200,6 +256,7 @@ struct gw_cairo_view : gw_view, gw_stamp_painter {
     }
     void path_begin(double x, double y) override
     {
+        flush_discs();
         cairo_new_path(cr);
         cairo_move_to(cr, x, y);
     }
@@ -316,6 +373,24 @@ struct gw_cairo_view : gw_view, gw_stamp_painter {
     }
 };
 
+// The one glyph of the disc font: a disc of diameter 1 at the origin, so
+// that a run at font size d draws discs of diameter d centred on the
+// glyphs' positions.
+cairo_status_t gc_disc_glyph(cairo_scaled_font_t*, unsigned long, cairo_t* cr, cairo_text_extents_t* ext)
+{
+    cairo_arc(cr, 0, 0, 0.5, 0, 2 * GC_PI);
+    cairo_fill(cr);
+    *ext = {-0.5, -0.5, 1, 1, 0, 0};
+    return CAIRO_STATUS_SUCCESS;
+}
+
+cairo_font_face_t* gc_disc_face()
+{
+    cairo_font_face_t* f = cairo_user_font_face_create();
+    cairo_user_font_face_set_render_glyph_func(f, gc_disc_glyph);
+    return f;
+}
+
 struct fd_sink {
     int fd;
     bool failed = false;
@@ -337,7 +412,20 @@ cairo_status_t sink_write(void* closure, const unsigned char* data, unsigned int
     return s->failed ? CAIRO_STATUS_WRITE_ERROR : CAIRO_STATUS_SUCCESS;
 }
 
-int gc_screen_op(void* d, int op) { return gdev_screen_op(static_cast<gdev_screen*>(d), op); }
+// The screen device, stopping the replay once the page is set up when
+// only the drawing area's size is wanted.
+struct gc_sizing {
+    gdev_screen* dev;
+    bool page_only;
+};
+
+int gc_screen_op(void* d, int op)
+{
+    gc_sizing* s = static_cast<gc_sizing*>(d);
+    const int rc = gdev_screen_op(s->dev, op);
+    if (s->page_only && op == GR_OP_BEGIN) return 1;
+    return rc;
+}
 
 // Whether every drawing pen has one colour (the monochrome pens): then
 // bars and slices filled with the pen's colour could not be told apart.
@@ -351,20 +439,20 @@ bool gc_pens_one_colour(const ginfodf* c)
     return true;
 }
 
-// Replays the graph onto a view of w by h pixels drawn through cr; an
-// image's markers are stamped when stamp is set.
-int32_t gc_replay(ginfodf* c, cairo_t* cr, double w, double h, double min_w, bool stamp = false,
-                  gw_stamp_counts* counts = nullptr)
+int32_t gc_replay_on(ginfodf* c, giodf* s, cairo_t* cr, const gw_cairo_pass& pass, bool stamp,
+                     gw_stamp_counts* counts)
 {
     gw_cairo_view view;
-    view.min_w = min_w;
+    view.min_w = pass.min_w;
     view.cr = cr;
-    view.w = w;
-    view.h = h;
+    view.w = pass.w;
+    view.h = pass.h;
     std::unique_ptr<gw_stamper> stamps;
     if (stamp) {
         stamps = std::make_unique<gw_stamper>(cairo_get_target(cr), &view);
         view.stamps = stamps.get();
+    } else if (cairo_surface_get_type(cairo_get_target(cr)) == CAIRO_SURFACE_TYPE_PDF) {
+        view.discs = gc_disc_face();
     }
     // Drawn as on a window of the image's size (the device's target stays
     // the screen): the device takes its rectangle from the view's bounds,
@@ -375,19 +463,47 @@ int32_t gc_replay(ginfodf* c, cairo_t* cr, double w, double h, double min_w, boo
     view.dev = dev.get();
     dev->left = 0;
     dev->top = 0;
-    dev->right = static_cast<int16_t>(w);
-    dev->bottom = static_cast<int16_t>(h);
+    dev->right = static_cast<int16_t>(pass.w);
+    dev->bottom = static_cast<int16_t>(pass.h);
     dev->xsize = c->regs.xsize;
     dev->ysize = c->regs.ysize;
+    if (pass.target != GR_TARGET_SCREEN) {
+        // A copy or an export sizes its page from the settings loaded for it.
+        const gipendf& o = c->out;
+        dev->target = pass.target;
+        dev->mag = o.mag;
+        dev->xmag = o.xmag;
+        dev->ymag = o.ymag;
+        dev->resx = o.resx;
+        dev->resy = o.resy;
+        dev->usegphsize = o.usegphsize;
+        dev->xsize = o.xsize;
+        dev->ysize = o.ysize;
+    }
     // Coloured pens keep the window's solid fills; one-coloured pens take
     // the shades of the document writers so that series stay apart.
     dev->doc_fills = gc_pens_one_colour(c);
-    const int32_t code = gr_rec_replay(c, &c->stream, {gc_screen_op, dev.get()});
+    gc_sizing sizing{dev.get(), pass.page_only};
+    const int32_t code = gr_rec_replay(c, s, {gc_screen_op, &sizing});
+    view.flush_discs();
     if (stamps) {
         view.draw();
         if (counts) *counts = stamps->counts();
     }
-    return code == 1 ? 0 : 691;
+    if (pass.rect) *pass.rect = {dev->top, dev->left, dev->bottom, dev->right};
+    return code;
+}
+
+// Replays the graph onto a view of w by h pixels drawn through cr; an
+// image's markers are stamped when stamp is set.
+int32_t gc_replay(ginfodf* c, cairo_t* cr, double w, double h, double min_w, bool stamp = false,
+                  gw_stamp_counts* counts = nullptr)
+{
+    gw_cairo_pass pass;
+    pass.w = w;
+    pass.h = h;
+    pass.min_w = min_w;
+    return gc_replay_on(c, &c->stream, cr, pass, stamp, counts) == 1 ? 0 : 691;
 }
 
 }  // namespace
@@ -507,4 +623,9 @@ int32_t gw_write_pdf(ginfodf* c, int fd, double xsize, double ysize)
     const bool sized = xsize > 0 && ysize > 0;
     const double w = sized ? xsize : c->regs.xsize, h = sized ? ysize : c->regs.ysize;
     return gw_print_pdf(c, fd, w, h, 0, 0, w, h, false);
+}
+
+int32_t gw_cairo_replay(ginfodf* c, giodf* s, cairo_t* cr, const gw_cairo_pass& pass)
+{
+    return gc_replay_on(c, s, cr, pass, false, nullptr);
 }

@@ -39,3 +39,20 @@ void gw_draw_logo(cairo_t* cr, double x, double y_bottom, double width);
 // The image's size when none is asked for: the graph's size at the copy
 // resolution and magnifications.
 void gw_export_default_size(const ginfodf* c, int32_t* width, int32_t* height);
+
+// One replay of the records of s through the screen device onto cr, as on a
+// view of w by h points: for a target other than the screen the device sets
+// its page up from the context's output settings (c->out), as a copy or an
+// export does. The device's rectangle after the replay goes into rect when
+// given; with page_only the replay stops once the page is set up (a pass that
+// only sizes the drawing area). The replay's last result: 1 at the graph's
+// end, else a read error's code for gr_rec_error.
+struct gw_cairo_pass {
+    double w = 600, h = 400;
+    // Thinner strokes than this vanish.
+    double min_w = 1;
+    gr_target target = GR_TARGET_SCREEN;
+    bool page_only = false;
+    gr_rect* rect = nullptr;
+};
+int32_t gw_cairo_replay(ginfodf* c, giodf* s, cairo_t* cr, const gw_cairo_pass& pass);

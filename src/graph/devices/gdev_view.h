@@ -49,6 +49,9 @@ struct gw_view {
         *w = r - l;
         *h = b - t;
     }
+    // Whether the view shows in a window (a hidden or closed window's view
+    // does not): a PDF made without one draws on an area of its own.
+    virtual bool in_window() const { return true; }
     virtual void create_context() {}
     virtual void destroy_context() {}
     virtual void set_stroke(const gw_rgba& c, double width) = 0;
@@ -116,12 +119,14 @@ struct gw_recording_view : gw_view {
     double l = 0, t = 0, r = 600, b = 400;
     double vis_w = -1, vis_h = -1;  // visible size; -1 the bounds'
     bool diagram = false;
+    bool windowed = true;
     int flushes = 0, redraws = 0;
     double font_px = 0;
     std::vector<std::string> calls;
     std::vector<std::unique_ptr<gr_object_rec>> objects;
     void bounds(double* L, double* T, double* R, double* B) const override;
     void visible_size(double* w, double* h) const override;
+    bool in_window() const override { return windowed; }
     void create_context() override;
     void destroy_context() override;
     void set_stroke(const gw_rgba& c, double width) override;

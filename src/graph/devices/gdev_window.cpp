@@ -1,5 +1,7 @@
 #include "graph/devices/gdev_window.h"
 
+#include "graph/gr_ctx.h"
+
 gw_window_t gw_window;
 
 bool gw_has_windows() { return gw_window.graph_list != nullptr; }
@@ -172,3 +174,11 @@ int32_t gw_window_stopbox(ginfodf* c, const char* text)
     // Without a window the stop box cannot be shown.
     return gw_window.window_stopbox ? gw_window.window_stopbox(c, text) : 8002;
 }
+
+int gw_save_graph_as(ginfodf* c, int ask)
+{
+    if (c && gw_window.graph_save_as) gw_window.graph_save_as(c, ask);
+    return 1;
+}
+
+int gw_save_current_graph() { return gw_save_graph_as(gr_cur_graph(1), 1); }

@@ -104,6 +104,9 @@ struct gw_window_t {
     // Puts the graph on the clipboard; prints it (0, or a return code).
     void (*graph_copy)(ginfodf* c) = nullptr;
     int32_t (*graph_print)(ginfodf* c, int no_dialog) = nullptr;
+    // The graph's view saves it (ask: through the save panel); filled by
+    // the graph windows' saving.
+    void (*graph_save_as)(ginfodf* c, int ask) = nullptr;
 };
 extern gw_window_t gw_window;
 
@@ -158,5 +161,9 @@ void gw_sem_update_estmode(ginfodf* c);
 void gw_sem_run_text_dialog(ginfodf* c, int edit, int32_t x, int32_t y);
 void gw_sem_update_toolbar_mode(ginfodf* c);
 int32_t gw_window_stopbox(ginfodf* c, const char* text);
+// Asks the view of c to save itself (ask: through the save panel): always 1.
+int gw_save_graph_as(ginfodf* c, int ask);
+// The same for the current graph of any kind, through the panel (savegr).
+int gw_save_current_graph();
 // Whether a window layer shows the graphs (one context per graph).
 bool gw_has_windows();

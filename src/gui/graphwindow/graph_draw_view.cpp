@@ -42,6 +42,8 @@ struct OVGraphDrawView::port final : gw_view {
         *r = v.x() + v.width();
         *b = v.y() + v.height();
     }
+    // A hidden or closed window's view is drawn on an area of its own.
+    bool in_window() const override { return owner->isVisible(); }
     void create_context() override { owner->createContext(); }
     void destroy_context() override { owner->destroyContext(); }
     void set_stroke(const gw_rgba& c, double width) override { ink->set_stroke(c, width); }

@@ -14,6 +14,7 @@
 #include "gui/graphwindow/graph_view.h"
 #include "gui/main/print_graph.h"
 #include "gui/shell/shell_alerts.h"
+#include "gui/graphwindow/graph_save.h"
 
 namespace {
 
@@ -167,4 +168,5 @@ void graphwindow_install()
     w.shift_timer_stop = hv_shift_stop;
     w.msgbox = hv_msgbox;
     print_graph_of = hv_print_graph_of;
+    graph_save_install();
 }

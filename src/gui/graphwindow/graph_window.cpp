@@ -1,4 +1,5 @@
 #include "gui/graphwindow/graph_window.h"
+#include "gui/graphwindow/graph_save.h"
 
 #include <QAction>
 #include <QApplication>
@@ -160,6 +161,10 @@ OVGraphWindowController::OVGraphWindowController() : window_(new OVGraphWindow(t
 
     addWindowAction("performClose", QKeySequence(QStringLiteral("Ctrl+W")), [this] { window_->close(); });
     addWindowAction("performCloseTab", QKeySequence(), [this] { performCloseTab(); });
+    // Save keeps the name a graph was saved under; Save As asks, offering
+    // every format the graph can be saved or exported as.
+    addWindowAction("saveDocument", QKeySequence(), [this] { graph_save_selected(this, false); });
+    addWindowAction("saveDocumentAs", QKeySequence(), [this] { graph_save_selected(this, true); });
     addWindowAction("selectNextTabItem", QKeySequence(QStringLiteral("Ctrl+Tab")), [this] { selectNextTabItem(); });
     addWindowAction("selectPreviousTabItem", QKeySequence(QStringLiteral("Ctrl+Shift+Tab")),
                     [this] { selectPreviousTabItem(); });
@@ -294,6 +299,7 @@ void OVGraphWindowController::buildToolbar()
             if (!c) return;
             if (id == QLatin1String("Copy")) gr_ctx_copy(c);
             else if (id == QLatin1String("Print")) gr_ctx_print(c, 0);
+            else if (id == QLatin1String("Save")) graph_save_selected(this, false);
             else if (id == QLatin1String("Open")) {
                 if (QAction* open = kit_action_find("openDocument", nullptr)) open->trigger();
             } else if (id == QLatin1String("Rename Graph")) {

@@ -6,6 +6,7 @@
 #include "core/strutil.h"
 #include "dialog/dlg_args.h"
 #include "dialog/dlg_mnu.h"
+#include "graph/devices/gdev_window.h"
 #include "gui/cmd/user_menu.h"
 #include "gui/kit/kit_keys.h"
 #include "gui/kit/kit_objects.h"
@@ -63,8 +64,9 @@ void OVUserMenuItem::handleXEQ()
     case WMENU_XEQ_USE: trigger_named("openDocument"); break;
     case WMENU_XEQ_EXIT: gui_request_quit(); break;
     case WMENU_XEQ_CONHELP: kit_push_command("help contents", false); break;
-    // The graph windows' own Save As and Print are not here yet.
-    case WMENU_XEQ_SAVEGR:
+    // The current graph's view saves it through the save panel.
+    case WMENU_XEQ_SAVEGR: gw_save_current_graph(); break;
+    // The graph windows' own Print is not here yet.
     case WMENU_XEQ_PRINTGR:
     case WMENU_XEQ_NONE: break;
     }

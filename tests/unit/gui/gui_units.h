@@ -17,6 +17,7 @@ int run_file_menus_units(int argc, char** argv);
 int run_dialog_units(int argc, char** argv);
 int run_print_units(int argc, char** argv);
 int run_print_graph_units(int argc, char** argv);
+int run_graph_save_units(int argc, char** argv);
 int run_varstore_units(int argc, char** argv);
 int run_vars_units(int argc, char** argv);
 int run_viewer_units(int argc, char** argv);

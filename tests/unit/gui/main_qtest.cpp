@@ -56,6 +56,7 @@ int main(int argc, char** argv)
         failed += run_dialog_units(argc, argv);
         failed += run_print_units(argc, argv);
         failed += run_print_graph_units(argc, argv);
+        failed += run_graph_save_units(argc, argv);
         failed += run_varstore_units(argc, argv);
         failed += run_vars_units(argc, argv);
         failed += run_viewer_units(argc, argv);

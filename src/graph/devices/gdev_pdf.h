@@ -1,0 +1,51 @@
+// A graph as one PDF page, and the files the graph window saves a graph
+// as: PDF, the bitmaps, the as-is graph file. Qt-free, so that the graph
+// view's copy and drag, its saving and the engine's exports share them.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "graph/gr_ctx.h"
+
+// The page of a graph's PDF in points: its size in inches times 72, and
+// while it is drawn for a copy or an export (the context's copy or export
+// flag) also times the width (height) and the overall percentages of the
+// output settings loaded.
+void gw_pdf_page_size(const ginfodf* c, double* w, double* h);
+
+// The area the first pass of a PDF draws into: the view's own while it
+// shows in a window, else 550 by 400 points. Stored as the context's
+// device rectangle.
+void gw_pdf_first_area(ginfodf* c);
+
+// One PDF page of the graph replayed from s: a first pass sizes the drawing
+// area (a copy or an export sets its page up from the output settings, which
+// the caller loaded with gr_dev_setup), the second draws it and the page is
+// scaled to gw_pdf_page_size. A closed stream gives a beep and an empty
+// page. A read error prints the graph-file message; its return code goes
+// into *readerr (0 otherwise). With err given, *err is set to 1 and nothing
+// returned (false) on a read error or a failed page; without, whatever was
+// drawn is returned.
+bool gw_graph_pdf(ginfodf* c, giodf* s, std::string* pdf, uint8_t* err = nullptr, int32_t* readerr = nullptr);
+
+// Writes the graph replayed from s as a PDF file at path (a leading "~"
+// is the home folder), through a temporary beside it renamed at the end:
+// 0, or 1 when nothing was written (a stream that cannot be read, a read
+// error, a failed write; the file that was there stays). The context's output settings and complete flag are
+// as they were after.
+int gw_write_pdf_path(ginfodf* c, giodf* s, const char* path);
+
+// Writes the graph as a bitmap of width by height pixels (GW_IMAGE_ in
+// gdev_cairo.h; a JPEG at quality) at path the same way: 0 or 1.
+int gw_write_image_path(ginfodf* c, const char* path, int32_t width, int32_t height, int format, int quality = 90);
+
+// The as-is graph file: the record stream's bytes and the end byte 15,
+// through a temporary beside path renamed at the end, so that a failed
+// write keeps the old file. 0 written; else 1 with *why the reason's
+// message key: "GRAPH_MSGBOX_UNABLE_TO_REPLAY_GRAPH" (the stream is closed
+// or failed), "MSGBOX_UNABLE_TO_OPEN_FILE_FOR_WRITING",
+// "MSGBOX_UNABLE_TO_WRITE_TO_FILE".
+int gw_write_asis_path(ginfodf* c, const char* path, const char** why);
+// The stream's bytes from its start and the end byte to fd: 0, 1 when the
+// stream cannot be rewound, 2 when a write fell short.
+int gw_write_asis_fd(giodf* s, int fd);
