@@ -168,11 +168,16 @@ QRectF OVGraphView::viewBounds() const
 
 void OVGraphView::dispGraphNow(bool force)
 {
+    // Asked for after every primitive: the count comes first, the dearer
+    // checks only for the requests it lets through.
     ginfodf* c = ginfo();
-    if (!c || viewOf(c) != this || !qobject_cast<QApplication*>(QCoreApplication::instance())) return;
+    if (!c) return;
     if (!force) {
         if (++throttle.calls < kFlushEvery) return;
         throttle.calls = 0;
+    }
+    if (viewOf(c) != this || !qobject_cast<QApplication*>(QCoreApplication::instance())) return;
+    if (!force) {
         if (now_ms() - throttle.last_ms < kFlushGapMs) return;
         if (!image_.isNull()) ++throttled_;
     }
