@@ -14,6 +14,7 @@
 #include "graph/editor/ed_events.h"
 #include "graph/gr_ctx.h"
 #include "graph/record/rec_layer.h"
+#include "graph/record/rec_record.h"
 #include "gui/kit/kit_beep.h"
 #include "gui/kit/kit_graph_painter.h"
 
@@ -372,16 +373,17 @@ QPainter* OVGraphDrawView::target() const { return port_->p; }
 
 void OVGraphDrawView::readGDL()
 {
-    if (!gi_ || !gi_->complete) return;
-    QPainter* p = target();
-    if (!p) return;
-    const QRectF b = viewBounds();
-    // The replay draws through a device of its own; the complete flag is
-    // down meanwhile so that nothing re-enters the record stream.
-    gi_->complete = 0;
-    const int32_t rc = kit_graph_replay(gi_, p, b.width(), b.height());
+    // The complete flag is down while the engine draws, and the replay keeps
+    // it down until its end, so that nothing re-enters the record stream.
+    if (!gi_ || !gi_->complete || viewOf(gi_) != this) return;
+    // The context's own screen device draws the records again, on this
+    // view's drawing interface as a live graph does.
+    gr_dev_setup(gi_, GR_TARGET_SCREEN);
+    gr_ctx_set_colors(gi_);
+    const int32_t rc = gr_rec_replay(gi_, &gi_->stream, {gi_->screendev, gi_->screendata});
     gi_->complete = 1;
-    if (rc != 0) gui_kit_beep();
+    gr_ctx_reset_pen(gi_);
+    if (rc != 1) gui_kit_beep();
 }
 
 void OVGraphDrawView::paintEvent(QPaintEvent*)

@@ -1,8 +1,5 @@
 #include "gui/graphwindow/graph_view.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <QApplication>
 #include <QBuffer>
 #include <QClipboard>
@@ -155,6 +152,9 @@ void OVGraphView::destroyContext()
     delete focus_;
     focus_ = nullptr;
     if (!image_.isNull() && ginfo()) setThumbnail(image_);
+    // The pass's last flush may have been held back: the finished drawing
+    // shows at the next paint.
+    update();
 }
 
 QRectF OVGraphView::viewBounds() const
@@ -190,7 +190,8 @@ void OVGraphView::drawImage()
         ++flushes_;
         // Held back (a full-screen change under way), the copy waits for the
         // next paint.
-        if (isVisible()) {
+        // Inside the view's own painting the paint under way shows it.
+        if (isVisible() && !inDrawRect()) {
             if (dontFlush_) update();
             else repaint();
         }
@@ -207,8 +208,8 @@ void OVGraphView::drawImage()
 
 void OVGraphView::readGDL()
 {
-    // Without a back buffer the replay makes one through the drawing pass;
-    // the buffer is then what the view shows.
+    // The replay's drawing pass makes a new back buffer of the view's size
+    // (createContext), which is then what the view shows.
     OVGraphDrawView::readGDL();
 }
 
@@ -222,15 +223,14 @@ void OVGraphView::paintEvent(QPaintEvent* e)
         return;
     }
     if (image_.isNull()) {
-        // No buffer yet: draw the graph into a new one, then show it.
-        QImage img(std::max(1, width()), std::max(1, height()), QImage::Format_RGB32);
-        img.fill(Qt::white);
-        {
-            QPainter ip(&img);
-            kit_graph_replay(c, &ip, img.width(), img.height());
+        // No buffer yet: the replay draws the graph into a new one.
+        setInDrawRect(true);
+        readGDL();
+        setInDrawRect(false);
+        if (image_.isNull()) {
+            p.fillRect(rect(), Qt::white);
+            return;
         }
-        image_ = img;
-        setThumbnail(image_);
     }
     if (resizePending_ || animating_ || image_.size() != size()) {
         p.setRenderHint(QPainter::SmoothPixmapTransform);
@@ -256,14 +256,8 @@ void OVGraphView::gi_onwm_size()
 {
     redrawQueued_ = false;
     ginfodf* c = ginfo();
-    if (c && c->complete) {
-        refreshImage();
-        // The next drawing of the graph takes the view's size.
-        c->devrect.top = 0;
-        c->devrect.left = 0;
-        c->devrect.bottom = static_cast<int16_t>(std::min(height(), 32767));
-        c->devrect.right = static_cast<int16_t>(std::min(width(), 32767));
-    }
+    // The next paint draws the graph anew at the view's size.
+    if (c && c->complete) refreshImage();
     resizePending_ = false;
 }
 

@@ -240,8 +240,6 @@ private slots:
         QVERIFY(!g.view->image().isNull());
         QCoreApplication::processEvents();
         QVERIFY(!g.view->resizePending());
-        QCOMPARE(g.c->devrect.right, int16_t{330});
-        QCOMPARE(g.c->devrect.bottom, int16_t{220});
         g.view->grab();
         QCOMPARE(g.view->image().size(), QSize(330, 220));
         g.view->hide();
