@@ -53,6 +53,13 @@ struct gv_stamp {
     gv_stamp_key key;
     QImage image;
     QPoint trim;  // where the image starts in the marker's stamp
+    // Each row's inked columns [from, to) and whether all of them are
+    // opaque (copied, not blended).
+    struct row_span {
+        int from = 0, to = 0;
+        bool opaque = false;
+    };
+    std::vector<row_span> rows;
 };
 
 // Each byte of x times a / 255, two bytes at a time, rounded as the
@@ -204,8 +211,21 @@ struct OVGraphDrawView::port final : gw_view {
         }
         const QPoint trim = r < 0 ? QPoint(0, 0) : QPoint(l, t);
         const QImage kept = r < 0 ? QImage() : img.copy(l, t, r - l + 1, b - t + 1);
+        std::vector<gv_stamp::row_span> spans(static_cast<size_t>(std::max(0, kept.height())));
+        for (int y = 0; y < kept.height(); ++y) {
+            const auto* row = reinterpret_cast<const QRgb*>(kept.constScanLine(y));
+            gv_stamp::row_span& sp = spans[static_cast<size_t>(y)];
+            sp.from = kept.width();
+            for (int x = 0; x < kept.width(); ++x)
+                if (qAlpha(row[x])) {
+                    sp.from = std::min(sp.from, x);
+                    sp.to = x + 1;
+                }
+            sp.opaque = sp.to > sp.from;
+            for (int x = sp.from; x < sp.to; ++x) sp.opaque = sp.opaque && qAlpha(row[x]) == 255;
+        }
         if (stamps.size() >= kStamps) stamps.erase(stamps.begin());
-        stamps.push_back({k, kept, trim});
+        stamps.push_back({k, kept, trim, std::move(spans)});
         last_stamp = stamps.size() - 1;
         put(stamps.back(), at);
     }
@@ -232,9 +252,16 @@ struct OVGraphDrawView::port final : gw_view {
         const uchar* sbits = stamp.constBits();
         const qsizetype sbpl = stamp.bytesPerLine();
         for (int y = y0; y < y1; ++y) {
+            const gv_stamp::row_span& sp = st.rows[static_cast<size_t>(y - at.y())];
+            const int from = std::max(x0, at.x() + sp.from), to = std::min(x1, at.x() + sp.to);
+            if (from >= to) continue;
             const auto* src = reinterpret_cast<const QRgb*>(sbits + (y - at.y()) * sbpl) - at.x();
             auto* row = reinterpret_cast<QRgb*>(bits + y * bpl);
-            for (int x = x0; x < x1; ++x) {
+            if (sp.opaque) {
+                std::memcpy(row + from, src + from, sizeof(QRgb) * static_cast<size_t>(to - from));
+                continue;
+            }
+            for (int x = from; x < to; ++x) {
                 const QRgb sp = src[x];
                 const uint32_t a = qAlpha(sp);
                 if (a == 0) continue;

@@ -72,11 +72,11 @@ struct gv_target_view : OVGraphDrawView {
 
 // Markers of each stamped kind, with a stroke, at several whole-pixel
 // places, partly off the page at the last ones.
-void gv_draw_markers(gw_view* v)
+void gv_draw_markers(gw_view* v, double fill_alpha)
 {
     v->set_antialias(true);
     v->set_stroke({200, 30, 40, 1}, 1.5);
-    v->set_fill({20, 90, 220, 0.6});
+    v->set_fill({20, 90, 220, fill_alpha});
     for (const int at : {10, 37, 64, 91, 118, -3, 196}) {
         const double x = at, y = at / 2;
         gw_marker oval;
@@ -251,34 +251,37 @@ private slots:
 
     void stampedMarkersMatchMarkersDrawnInFull()
     {
-        QImage full(200, 120, QImage::Format_RGB32), stamped(200, 120, QImage::Format_RGB32);
-        full.fill(qRgb(250, 250, 240));
-        stamped.fill(qRgb(250, 250, 240));
-        {
-            QPainter p(&full);
-            std::unique_ptr<gw_view> ink = kit_painter_view_new(&p, 200, 120, nullptr);
-            gv_draw_markers(ink.get());
-        }
-        {
-            QPainter p(&stamped);
-            gv_target_view v;
-            v.setTarget(&p, 200, 120);
-            gv_draw_markers(v.drawingView());
-            v.setTarget(nullptr, 0, 0);
-        }
-        // Blended in another order (the frame over the fill first, then both
-        // over the page), a channel may round a few units apart where the
-        // translucent fill meets its frame; a misplaced stamp is far more.
-        int worst = 0, inked = 0;
-        for (int y = 0; y < 120; ++y)
-            for (int x = 0; x < 200; ++x) {
-                const QRgb a = full.pixel(x, y), b = stamped.pixel(x, y);
-                worst = std::max({worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
-                                  std::abs(qBlue(a) - qBlue(b))});
-                inked += a != qRgb(250, 250, 240);
+        // Translucent fills blend every pixel; opaque ones copy whole rows.
+        for (const double alpha : {0.6, 1.0}) {
+            QImage full(200, 120, QImage::Format_RGB32), stamped(200, 120, QImage::Format_RGB32);
+            full.fill(qRgb(250, 250, 240));
+            stamped.fill(qRgb(250, 250, 240));
+            {
+                QPainter p(&full);
+                std::unique_ptr<gw_view> ink = kit_painter_view_new(&p, 200, 120, nullptr);
+                gv_draw_markers(ink.get(), alpha);
             }
-        QVERIFY(inked > 1000);
-        QVERIFY2(worst <= 3, qPrintable(QString::number(worst)));
+            {
+                QPainter p(&stamped);
+                gv_target_view v;
+                v.setTarget(&p, 200, 120);
+                gv_draw_markers(v.drawingView(), alpha);
+                v.setTarget(nullptr, 0, 0);
+            }
+            // Blended in another order (the frame over the fill first, then
+            // both over the page), a channel may round a few units apart
+            // where the fill meets its frame; a misplaced stamp is far more.
+            int worst = 0, inked = 0;
+            for (int y = 0; y < 120; ++y)
+                for (int x = 0; x < 200; ++x) {
+                    const QRgb a = full.pixel(x, y), b = stamped.pixel(x, y);
+                    worst = std::max({worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                      std::abs(qBlue(a) - qBlue(b))});
+                    inked += a != qRgb(250, 250, 240);
+                }
+            QVERIFY(inked > 1000);
+            QVERIFY2(worst <= 3, qPrintable(QString("alpha %1: %2").arg(alpha).arg(worst)));
+        }
     }
 
     void flushesAreThrottled()
