@@ -457,11 +457,9 @@ int32_t OVGraphView::exportImage(const char* path, int32_t width, int32_t height
 {
     ginfodf* c = ginfo();
     if (!c || !path) return 1;
+    // The view's size by default, a diagram's too: the context's device
+    // rectangle is kept in graph units.
     int32_t w = this->width(), h = this->height();
-    if (c->gkind == 3) {
-        w = c->devrect.right - c->devrect.left;
-        h = c->devrect.bottom - c->devrect.top;
-    }
     if (width >= 0) w = width;
     if (height >= 0) h = height;
     gw_image_marks marks;
