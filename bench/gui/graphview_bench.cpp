@@ -1,9 +1,11 @@
-// The graph view's back buffer, headless: a scatter of 10^6 observations
-// drawn live into a shown 600 by 400 view, against the same scatter drawn
-// with no view (the terminal program's path), with the screen flushes a
-// second the throttle lets through while drawing (the target: at most 20);
-// and the repaint of the finished graph, a copy of its buffer (the target:
-// at most 5 ms). Run by bench/scripts/gui_graphview.sh.
+// The graph view's back buffer, headless: a serset scatter of 10^6
+// observations drawn live into a shown 600 by 400 view, against the same
+// scatter drawn with no view (the terminal program's path), with the screen
+// flushes a second the throttle lets through while drawing (the target: at
+// most 20), also over a pass of twenty such scatters; graph7 y x of 10^6
+// observations typed into the whole engine, with and without the view; and
+// the repaint of the finished graph, a copy of its buffer (the target: at
+// most 5 ms). Run by bench/scripts/gui_graphview.sh.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -21,11 +23,71 @@
 #include "graph/record/rec_layer.h"
 #include "graph/record/rec_ssdraw.h"
 #include "graph/serset/serset_store.h"
+#include "core/key_ring.h"
+#include "core/object_store.h"
+#include "data/strl.h"
+#include "interp/dispatch.h"
+#include "interp/exec_ctx.h"
+#include "ui/layers.h"
 #include "gui/graphwindow/graph_view.h"
 
 namespace {
 
 constexpr int32_t GVB_N = 1000000;
+
+void gvb_show(class OVGraphView& view);
+
+// The whole engine, as the programs connect it, with a dataset of 10^6
+// uniform points x and y.
+bool gvb_engine()
+{
+    static int state = 0;
+    if (state) return state > 0;
+    state = -1;
+    obj_store_init();
+    layers_install();
+    if (exec_line_alloc() || key_ring_alloc(nullptr) || strl_store_init() || strl_pool_init(1) || strl_empty_init())
+        return false;
+    dsadf* ds = ds_new(true, false);
+    if (!ds) return false;
+    ds_tune_set_u32(ds, &ds->tune.dta.K_max, 32767);
+    ds_tune_set_u32(ds, &ds->tune.dta.N_max, 2147483621);
+    if (ds_start(ds)) return false;
+    for (const char* line : {"set obs 1000000", "set seed 1", "generate double x = runiform()",
+                             "generate double y = runiform()"}) {
+        exec_line_set(line);
+        exec_command();
+        if (cmd_rc) return false;
+    }
+    state = 1;
+    return true;
+}
+
+// graph7 y x as typed, drawn with no view (the terminal program) or into
+// a shown view.
+void gvb_graph7(benchmark::State& state, bool with_view)
+{
+    if (!gvb_engine()) return state.SkipWithError("the engine did not start");
+    graphwindow_install();
+    OVGraphView view;
+    if (with_view) gvb_show(view);
+    double seconds = 0;
+    int throttled = 0;
+    for (auto _ : state) {
+        OVGraphView::resetThrottle();
+        const int before = view.throttledFlushCount();
+        const auto t0 = std::chrono::steady_clock::now();
+        exec_line_set("graph7 y x");
+        exec_command();
+        if (cmd_rc) state.SkipWithError("graph7 failed");
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        throttled += view.throttledFlushCount() - before;
+    }
+    if (with_view) state.counters["drawing_flushes_per_s"] = throttled / seconds;
+    // ORVEL_GVB_PNG names a file to look at what the view drew.
+    if (const char* keep = getenv("ORVEL_GVB_PNG"); keep && with_view) view.image().save(QString::fromUtf8(keep));
+    view.setGInfo(nullptr);
+}
 
 int32_t gvb_serset()
 {
@@ -126,17 +188,17 @@ void BM_gv_finished_repaint(benchmark::State& state)
     OVGraphView view;
     gvb_show(view);
     if (!gvb_draw(id)) return state.SkipWithError("no graph");
-    int ink = 0;
-    const QImage& img = view.image();
-    for (int y = 0; y < img.height(); ++y)
-        for (int x = 0; x < img.width(); ++x) ink += (img.pixel(x, y) & 0xffffff) != 0xffffff;
-    state.counters["inked_pixels"] = ink;
     const int paints = view.paintCount();
     for (auto _ : state) view.repaint();
     if (view.paintCount() == paints) state.SkipWithError("nothing was painted");
     view.setGInfo(nullptr);
 }
 BENCHMARK(BM_gv_finished_repaint)->Unit(benchmark::kMillisecond);
+
+void BM_gv_graph7_1e6_no_view(benchmark::State& state) { gvb_graph7(state, false); }
+BENCHMARK(BM_gv_graph7_1e6_no_view)->Unit(benchmark::kMillisecond)->Iterations(3);
+void BM_gv_graph7_1e6_live_view(benchmark::State& state) { gvb_graph7(state, true); }
+BENCHMARK(BM_gv_graph7_1e6_live_view)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 

@@ -1,8 +1,11 @@
 #include "gui/graphwindow/graph_draw_view.h"
 
 #include <QDir>
+#include <QImage>
 #include <QPaintEvent>
 #include <QPainter>
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <unordered_map>
 
@@ -11,6 +14,7 @@
 #include "graph/editor/ed_events.h"
 #include "graph/gr_ctx.h"
 #include "graph/record/rec_layer.h"
+#include "graph/record/rec_record.h"
 #include "gui/kit/kit_beep.h"
 #include "gui/kit/kit_graph_painter.h"
 
@@ -21,6 +25,92 @@ std::unordered_map<const ginfodf*, OVGraphDrawView*>& views()
 {
     static std::unordered_map<const ginfodf*, OVGraphDrawView*> m;
     return m;
+}
+
+// A marker drawn once into a small image and copied wherever the same
+// marker falls again on the same pixel phase: a scatter of many points
+// costs a copy each instead of an antialiased fill and frame. The key is the
+// marker relative to the whole pixel its stamp starts at, with the colours,
+// width and antialiasing it was drawn with, so that a copy gives the pixels
+// of the marker drawn in full.
+struct gv_stamp_key {
+    gw_marker rel;
+    gw_rgba stroke, fill;
+    double width = 0;
+    bool aa = true;
+    bool operator==(const gv_stamp_key& o) const
+    {
+        const auto same = [](const gw_rgba& a, const gw_rgba& b) {
+            return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+        };
+        return rel.kind == o.rel.kind && rel.stroke == o.rel.stroke && rel.n == o.rel.n &&
+               std::equal(rel.v, rel.v + 8, o.rel.v) && same(stroke, o.stroke) && same(fill, o.fill) &&
+               width == o.width && aa == o.aa;
+    }
+};
+
+struct gv_stamp {
+    gv_stamp_key key;
+    QImage image;
+    QPoint trim;  // where the image starts in the marker's stamp
+    // Each row's inked columns [from, to) and whether all of them are
+    // opaque (copied, not blended).
+    struct row_span {
+        int from = 0, to = 0;
+        bool opaque = false;
+    };
+    std::vector<row_span> rows;
+};
+
+// Each byte of x times a / 255, two bytes at a time, rounded as the
+// raster painter's source-over rounds, so that a stamp blended by hand gives
+// the pixels the painter would.
+inline uint32_t gv_byte_mul(uint32_t x, uint32_t a)
+{
+    uint32_t t = (x & 0xff00ff) * a;
+    t = (t + ((t >> 8) & 0xff00ff) + 0x800080) >> 8;
+    t &= 0xff00ff;
+    x = ((x >> 8) & 0xff00ff) * a;
+    x = x + ((x >> 8) & 0xff00ff) + 0x800080;
+    x &= 0xff00ff00;
+    return x | t;
+}
+
+// The box a marker covers.
+void gv_marker_box(const gw_marker& m, double* x0, double* y0, double* x1, double* y1)
+{
+    const double* v = m.v;
+    double lo_x = 1e300, lo_y = 1e300, hi_x = -1e300, hi_y = -1e300;
+    const auto add = [&](double x, double y) {
+        lo_x = std::min(lo_x, x);
+        lo_y = std::min(lo_y, y);
+        hi_x = std::max(hi_x, x);
+        hi_y = std::max(hi_y, y);
+    };
+    switch (m.kind) {
+    case gw_marker::OVAL:
+        add(v[0], v[1]);
+        add(v[0] + v[2], v[1] + v[3]);
+        break;
+    case gw_marker::RECT:
+        add(v[0], v[1]);
+        add(v[0] + v[2], v[1] + v[3]);
+        if (m.stroke) {
+            add(v[4], v[5]);
+            add(v[4] + v[6], v[5] + v[7]);
+        }
+        break;
+    case gw_marker::POLYGON:
+        for (int i = 0; i < std::min(m.n, 4); ++i) add(v[2 * i], v[2 * i + 1]);
+        break;
+    default:
+        for (int i = 0; i < 4; ++i) add(v[2 * i], v[2 * i + 1]);
+        break;
+    }
+    *x0 = lo_x;
+    *y0 = lo_y;
+    *x1 = hi_x;
+    *y1 = hi_y;
 }
 
 }  // namespace
@@ -46,11 +136,144 @@ struct OVGraphDrawView::port final : gw_view {
     bool in_window() const override { return owner->isVisible(); }
     void create_context() override { owner->createContext(); }
     void destroy_context() override { owner->destroyContext(); }
-    void set_stroke(const gw_rgba& c, double width) override { ink->set_stroke(c, width); }
-    void set_fill(const gw_rgba& c) override { ink->set_fill(c); }
+    gw_rgba stroke{}, fill{};
+    double stroke_w = 1;
+    bool aa = true;
+    // The stamps of the pass, the last one used first.
+    std::vector<gv_stamp> stamps;
+    size_t last_stamp = 0;
+    static constexpr size_t kStamps = 32;
+
+    void set_stroke(const gw_rgba& c, double width) override
+    {
+        stroke = c;
+        stroke_w = width;
+        ink->set_stroke(c, width);
+    }
+    void set_fill(const gw_rgba& c) override
+    {
+        fill = c;
+        ink->set_fill(c);
+    }
     void set_antialias(bool a) override
     {
+        aa = a;
         if (on()) ink->set_antialias(a);
+    }
+    void stamp_marker(const gw_marker& m)
+    {
+        double x0, y0, x1, y1;
+        gv_marker_box(m, &x0, &y0, &x1, &y1);
+        const int pad = static_cast<int>(std::ceil(stroke_w)) + 2;
+        const double ox = std::floor(x0) - pad, oy = std::floor(y0) - pad;
+        const double sw = std::ceil(x1 - ox) + pad, sh = std::ceil(y1 - oy) + pad;
+        // A marker larger than a stamp pays for is drawn in full.
+        if (!(sw > 0 && sh > 0 && sw <= 64 && sh <= 64)) return ink->marker(m);
+        gv_stamp_key k;
+        k.rel = m;
+        // Boxes (an oval's one, a rectangle's two) are origins and sizes, of
+        // which only the origins move; polygons and lines are points. An
+        // oval's unused values stay as they are.
+        const bool boxes = m.kind == gw_marker::OVAL || m.kind == gw_marker::RECT;
+        const int used = m.kind == gw_marker::OVAL ? 4 : 8;
+        for (int i = 0; i < used; ++i)
+            if (!boxes || (i % 4) < 2) k.rel.v[i] = m.v[i] - (i % 2 ? oy : ox);
+        k.stroke = stroke;
+        k.fill = fill;
+        k.width = stroke_w;
+        k.aa = aa;
+        const QPoint at(static_cast<int>(ox), static_cast<int>(oy));
+        if (last_stamp < stamps.size() && stamps[last_stamp].key == k) return put(stamps[last_stamp], at);
+        for (size_t i = 0; i < stamps.size(); ++i)
+            if (stamps[i].key == k) {
+                last_stamp = i;
+                return put(stamps[i], at);
+            }
+        QImage img(static_cast<int>(sw), static_cast<int>(sh), QImage::Format_ARGB32_Premultiplied);
+        img.fill(Qt::transparent);
+        {
+            QPainter sp(&img);
+            sp.setRenderHint(QPainter::Antialiasing, aa);
+            kit_painter_view_target(ink.get(), &sp, sw, sh, &gr_screen_state());
+            gw_marker local = k.rel;
+            ink->marker(local);
+            kit_painter_view_target(ink.get(), p, w, h, &gr_screen_state());
+        }
+        // Only the rows and columns the marker inks are kept.
+        int l = img.width(), t = img.height(), r = -1, b = -1;
+        for (int y = 0; y < img.height(); ++y) {
+            const auto* row = reinterpret_cast<const QRgb*>(img.constScanLine(y));
+            for (int x = 0; x < img.width(); ++x)
+                if (qAlpha(row[x])) {
+                    l = std::min(l, x);
+                    r = std::max(r, x);
+                    t = std::min(t, y);
+                    b = std::max(b, y);
+                }
+        }
+        const QPoint trim = r < 0 ? QPoint(0, 0) : QPoint(l, t);
+        const QImage kept = r < 0 ? QImage() : img.copy(l, t, r - l + 1, b - t + 1);
+        std::vector<gv_stamp::row_span> spans(static_cast<size_t>(std::max(0, kept.height())));
+        for (int y = 0; y < kept.height(); ++y) {
+            const auto* row = reinterpret_cast<const QRgb*>(kept.constScanLine(y));
+            gv_stamp::row_span& sp = spans[static_cast<size_t>(y)];
+            sp.from = kept.width();
+            for (int x = 0; x < kept.width(); ++x)
+                if (qAlpha(row[x])) {
+                    sp.from = std::min(sp.from, x);
+                    sp.to = x + 1;
+                }
+            sp.opaque = sp.to > sp.from;
+            for (int x = sp.from; x < sp.to; ++x) sp.opaque = sp.opaque && qAlpha(row[x]) == 255;
+        }
+        if (stamps.size() >= kStamps) stamps.erase(stamps.begin());
+        stamps.push_back({k, kept, trim, std::move(spans)});
+        last_stamp = stamps.size() - 1;
+        put(stamps.back(), at);
+    }
+    // A stamp over what is drawn. Into the back buffer itself (no transform,
+    // no clip) it is blended by hand, a painter's call per point being the
+    // dearer part of a large scatter; elsewhere the painter draws it.
+    void put(const gv_stamp& st, QPoint at)
+    {
+        const QImage& stamp = st.image;
+        if (stamp.isNull()) return;
+        at += st.trim;
+        auto* dst = p->device() && p->device()->devType() == QInternal::Image ? static_cast<QImage*>(p->device()) : nullptr;
+        if (!dst || (dst->format() != QImage::Format_RGB32 && dst->format() != QImage::Format_ARGB32_Premultiplied) ||
+            !p->transform().isIdentity() || p->hasClipping() || p->opacity() != 1.0 ||
+            p->compositionMode() != QPainter::CompositionMode_SourceOver)
+            return p->drawImage(at, stamp);
+        const int x0 = std::max(0, at.x()), y0 = std::max(0, at.y());
+        const int x1 = std::min(dst->width(), at.x() + stamp.width()), y1 = std::min(dst->height(), at.y() + stamp.height());
+        if (x0 >= x1 || y0 >= y1) return;
+        // One look at the buffer's bits: each scanLine() would check for a
+        // detach.
+        uchar* bits = dst->bits();
+        const qsizetype bpl = dst->bytesPerLine();
+        const uchar* sbits = stamp.constBits();
+        const qsizetype sbpl = stamp.bytesPerLine();
+        for (int y = y0; y < y1; ++y) {
+            const gv_stamp::row_span& sp = st.rows[static_cast<size_t>(y - at.y())];
+            const int from = std::max(x0, at.x() + sp.from), to = std::min(x1, at.x() + sp.to);
+            if (from >= to) continue;
+            const auto* src = reinterpret_cast<const QRgb*>(sbits + (y - at.y()) * sbpl) - at.x();
+            auto* row = reinterpret_cast<QRgb*>(bits + y * bpl);
+            if (sp.opaque) {
+                std::memcpy(row + from, src + from, sizeof(QRgb) * static_cast<size_t>(to - from));
+                continue;
+            }
+            for (int x = from; x < to; ++x) {
+                const QRgb sp = src[x];
+                const uint32_t a = qAlpha(sp);
+                if (a == 0) continue;
+                if (a == 255) {
+                    row[x] = sp;
+                    continue;
+                }
+                row[x] = sp + gv_byte_mul(row[x], 255 - a);
+            }
+        }
     }
     void line(double x1, double y1, double x2, double y2, int caps) override
     {
@@ -86,7 +309,9 @@ struct OVGraphDrawView::port final : gw_view {
     }
     void marker(const gw_marker& m) override
     {
-        if (on()) ink->marker(m);
+        if (!on()) return;
+        if (m.kind == gw_marker::DOT) return ink->marker(m);
+        stamp_marker(m);
     }
     void path_begin(double x, double y) override { ink->path_begin(x, y); }
     void path_line_to(double x, double y) override { ink->path_line_to(x, y); }
@@ -167,6 +392,9 @@ void OVGraphDrawView::setTarget(QPainter* p, double w, double h)
     port_->p = p;
     port_->w = w;
     port_->h = h;
+    // Stamps belong to one painter's pass.
+    port_->stamps.clear();
+    port_->last_stamp = 0;
     kit_painter_view_target(port_->ink.get(), p, w, h, &gr_screen_state());
 }
 
@@ -174,16 +402,17 @@ QPainter* OVGraphDrawView::target() const { return port_->p; }
 
 void OVGraphDrawView::readGDL()
 {
-    if (!gi_ || !gi_->complete) return;
-    QPainter* p = target();
-    if (!p) return;
-    const QRectF b = viewBounds();
-    // The replay draws through a device of its own; the complete flag is
-    // down meanwhile so that nothing re-enters the record stream.
-    gi_->complete = 0;
-    const int32_t rc = kit_graph_replay(gi_, p, b.width(), b.height());
+    // The complete flag is down while the engine draws, and the replay keeps
+    // it down until its end, so that nothing re-enters the record stream.
+    if (!gi_ || !gi_->complete || viewOf(gi_) != this) return;
+    // The context's own screen device draws the records again, on this
+    // view's drawing interface as a live graph does.
+    gr_dev_setup(gi_, GR_TARGET_SCREEN);
+    gr_ctx_set_colors(gi_);
+    const int32_t rc = gr_rec_replay(gi_, &gi_->stream, {gi_->screendev, gi_->screendata});
     gi_->complete = 1;
-    if (rc != 0) gui_kit_beep();
+    gr_ctx_reset_pen(gi_);
+    if (rc != 1) gui_kit_beep();
 }
 
 void OVGraphDrawView::paintEvent(QPaintEvent*)

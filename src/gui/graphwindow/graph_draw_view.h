@@ -64,6 +64,8 @@ protected:
     // of the page it draws (null: primitives do nothing).
     void setTarget(QPainter* p, double w, double h);
     QPainter* target() const;
+    // Set while the view's own painting replays the graph.
+    void setInDrawRect(bool on) { inDrawRect_ = on; }
 
 private:
     ginfodf* gi_ = nullptr;

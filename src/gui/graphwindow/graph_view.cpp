@@ -1,8 +1,5 @@
 #include "gui/graphwindow/graph_view.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <QApplication>
 #include <QBuffer>
 #include <QClipboard>
@@ -155,6 +152,9 @@ void OVGraphView::destroyContext()
     delete focus_;
     focus_ = nullptr;
     if (!image_.isNull() && ginfo()) setThumbnail(image_);
+    // The pass's last flush may have been held back: the finished drawing
+    // shows at the next paint.
+    update();
 }
 
 QRectF OVGraphView::viewBounds() const
@@ -168,11 +168,16 @@ QRectF OVGraphView::viewBounds() const
 
 void OVGraphView::dispGraphNow(bool force)
 {
+    // Asked for after every primitive: the count comes first, the dearer
+    // checks only for the requests it lets through.
     ginfodf* c = ginfo();
-    if (!c || viewOf(c) != this || !qobject_cast<QApplication*>(QCoreApplication::instance())) return;
+    if (!c) return;
     if (!force) {
         if (++throttle.calls < kFlushEvery) return;
         throttle.calls = 0;
+    }
+    if (viewOf(c) != this || !qobject_cast<QApplication*>(QCoreApplication::instance())) return;
+    if (!force) {
         if (now_ms() - throttle.last_ms < kFlushGapMs) return;
         if (!image_.isNull()) ++throttled_;
     }
@@ -185,7 +190,8 @@ void OVGraphView::drawImage()
         ++flushes_;
         // Held back (a full-screen change under way), the copy waits for the
         // next paint.
-        if (isVisible()) {
+        // Inside the view's own painting the paint under way shows it.
+        if (isVisible() && !inDrawRect()) {
             if (dontFlush_) update();
             else repaint();
         }
@@ -202,8 +208,8 @@ void OVGraphView::drawImage()
 
 void OVGraphView::readGDL()
 {
-    // Without a back buffer the replay makes one through the drawing pass;
-    // the buffer is then what the view shows.
+    // The replay's drawing pass makes a new back buffer of the view's size
+    // (createContext), which is then what the view shows.
     OVGraphDrawView::readGDL();
 }
 
@@ -217,15 +223,14 @@ void OVGraphView::paintEvent(QPaintEvent* e)
         return;
     }
     if (image_.isNull()) {
-        // No buffer yet: draw the graph into a new one, then show it.
-        QImage img(std::max(1, width()), std::max(1, height()), QImage::Format_RGB32);
-        img.fill(Qt::white);
-        {
-            QPainter ip(&img);
-            kit_graph_replay(c, &ip, img.width(), img.height());
+        // No buffer yet: the replay draws the graph into a new one.
+        setInDrawRect(true);
+        readGDL();
+        setInDrawRect(false);
+        if (image_.isNull()) {
+            p.fillRect(rect(), Qt::white);
+            return;
         }
-        image_ = img;
-        setThumbnail(image_);
     }
     if (resizePending_ || animating_ || image_.size() != size()) {
         p.setRenderHint(QPainter::SmoothPixmapTransform);
@@ -251,14 +256,8 @@ void OVGraphView::gi_onwm_size()
 {
     redrawQueued_ = false;
     ginfodf* c = ginfo();
-    if (c && c->complete) {
-        refreshImage();
-        // The next drawing of the graph takes the view's size.
-        c->devrect.top = 0;
-        c->devrect.left = 0;
-        c->devrect.bottom = static_cast<int16_t>(std::min(height(), 32767));
-        c->devrect.right = static_cast<int16_t>(std::min(width(), 32767));
-    }
+    // The next paint draws the graph anew at the view's size.
+    if (c && c->complete) refreshImage();
     resizePending_ = false;
 }
 
@@ -458,11 +457,9 @@ int32_t OVGraphView::exportImage(const char* path, int32_t width, int32_t height
 {
     ginfodf* c = ginfo();
     if (!c || !path) return 1;
+    // The view's size by default, a diagram's too: the context's device
+    // rectangle is kept in graph units.
     int32_t w = this->width(), h = this->height();
-    if (c->gkind == 3) {
-        w = c->devrect.right - c->devrect.left;
-        h = c->devrect.bottom - c->devrect.top;
-    }
     if (width >= 0) w = width;
     if (height >= 0) h = height;
     gw_image_marks marks;

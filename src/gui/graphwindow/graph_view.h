@@ -88,8 +88,8 @@ public:
     // way.
     static bool dragStarts(QPoint from, QPoint to);
 
-    // A picture of the graph, width by height pixels (below 0: the view's,
-    // or a diagram's device rectangle), as code gives it: 37 JPEG at factor
+    // A picture of the graph, width by height pixels (below 0: the view's),
+    // as code gives it: 37 JPEG at factor
     // 1.0, 36 TIFF, 22 GIF, else PNG; 0 written, 1 failed.
     int32_t exportImage(const char* path, int32_t width, int32_t height, int32_t code);
 

@@ -8,6 +8,7 @@
 #include <QImageReader>
 #include <QMenu>
 #include <QMimeData>
+#include <QPainter>
 #include <QTest>
 #include <QTimer>
 #include <cstdlib>
@@ -20,7 +21,9 @@
 #include "graph/gr_ctx.h"
 #include "graph/gr_settings.h"
 #include "graph/record/rec_layer.h"
+#include "graph/devices/gdev_view.h"
 #include "gui/graphwindow/graph_view.h"
+#include "gui/kit/kit_graph_painter.h"
 #include "gui/kit/kit_alert.h"
 #include "gui/kit/kit_defaults.h"
 #include "gui/main/command_view.h"
@@ -61,6 +64,46 @@ struct gv_live_graph {
         gw_window = gw_window_t{};
     }
 };
+
+// A drawing view whose pass draws through a painter the test gives.
+struct gv_target_view : OVGraphDrawView {
+    using OVGraphDrawView::setTarget;
+};
+
+// Markers of each stamped kind, with a stroke, at several whole-pixel
+// places, partly off the page at the last ones.
+void gv_draw_markers(gw_view* v, double fill_alpha)
+{
+    v->set_antialias(true);
+    v->set_stroke({200, 30, 40, 1}, 1.5);
+    v->set_fill({20, 90, 220, fill_alpha});
+    for (const int at : {10, 37, 64, 91, 118, -3, 196}) {
+        const double x = at, y = at / 2;
+        gw_marker oval;
+        oval.kind = gw_marker::OVAL;
+        oval.stroke = true;
+        oval.v[0] = x, oval.v[1] = y, oval.v[2] = 9, oval.v[3] = 9;
+        v->marker(oval);
+        gw_marker rect;
+        rect.kind = gw_marker::RECT;
+        rect.stroke = true;
+        rect.v[0] = x + 12, rect.v[1] = y, rect.v[2] = 8, rect.v[3] = 8;
+        rect.v[4] = x + 12, rect.v[5] = y, rect.v[6] = 8, rect.v[7] = 8;
+        v->marker(rect);
+        gw_marker tri;
+        tri.kind = gw_marker::POLYGON;
+        tri.stroke = true;
+        tri.n = 3;
+        const double xy[6] = {x + 24, y + 9, x + 29, y, x + 34, y + 9};
+        std::copy(xy, xy + 6, tri.v);
+        v->marker(tri);
+        gw_marker cross;
+        cross.kind = gw_marker::LINES;
+        const double l[8] = {x, y + 14, x + 8, y + 22, x, y + 22, x + 8, y + 14};
+        std::copy(l, l + 8, cross.v);
+        v->marker(cross);
+    }
+}
 
 int ink_of(const QImage& img)
 {
@@ -197,8 +240,6 @@ private slots:
         QVERIFY(!g.view->image().isNull());
         QCoreApplication::processEvents();
         QVERIFY(!g.view->resizePending());
-        QCOMPARE(g.c->devrect.right, int16_t{330});
-        QCOMPARE(g.c->devrect.bottom, int16_t{220});
         g.view->grab();
         QCOMPARE(g.view->image().size(), QSize(330, 220));
         g.view->hide();
@@ -206,6 +247,41 @@ private slots:
         // Detached, the engine finds no view.
         g.view->setGInfo(nullptr);
         QVERIFY(!gw_view_of(g.c));
+    }
+
+    void stampedMarkersMatchMarkersDrawnInFull()
+    {
+        // Translucent fills blend every pixel; opaque ones copy whole rows.
+        for (const double alpha : {0.6, 1.0}) {
+            QImage full(200, 120, QImage::Format_RGB32), stamped(200, 120, QImage::Format_RGB32);
+            full.fill(qRgb(250, 250, 240));
+            stamped.fill(qRgb(250, 250, 240));
+            {
+                QPainter p(&full);
+                std::unique_ptr<gw_view> ink = kit_painter_view_new(&p, 200, 120, nullptr);
+                gv_draw_markers(ink.get(), alpha);
+            }
+            {
+                QPainter p(&stamped);
+                gv_target_view v;
+                v.setTarget(&p, 200, 120);
+                gv_draw_markers(v.drawingView(), alpha);
+                v.setTarget(nullptr, 0, 0);
+            }
+            // Blended in another order (the frame over the fill first, then
+            // both over the page), a channel may round a few units apart
+            // where the fill meets its frame; a misplaced stamp is far more.
+            int worst = 0, inked = 0;
+            for (int y = 0; y < 120; ++y)
+                for (int x = 0; x < 200; ++x) {
+                    const QRgb a = full.pixel(x, y), b = stamped.pixel(x, y);
+                    worst = std::max({worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                      std::abs(qBlue(a) - qBlue(b))});
+                    inked += a != qRgb(250, 250, 240);
+                }
+            QVERIFY(inked > 1000);
+            QVERIFY2(worst <= 3, qPrintable(QString("alpha %1: %2").arg(alpha).arg(worst)));
+        }
     }
 
     void flushesAreThrottled()
