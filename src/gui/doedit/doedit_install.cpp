@@ -1,8 +1,27 @@
 #include "gui/doedit/doedit_install.h"
 
+#include <QString>
+
+#include "gui/cmd/hooks.h"
 #include "gui/doedit/doedit_theme.h"
+#include "gui/doedit/doedit_window.h"
 #include "gui/shell/prefs_defaults.h"
+
+namespace {
+
+int open_path(const char* path)
+{
+    OVDoEditWindowController::openPath(path ? QString::fromUtf8(path) : QString());
+    return 0;
+}
+
+}  // namespace
 
 void doedit_register_defaults() { OVSyntaxHighlightingTheme::sharedInstance()->setInitialThemeForDefaults(); }
 
-void doedit_install() { prefs_add_defaults_registrar(doedit_register_defaults); }
+void doedit_install()
+{
+    prefs_add_defaults_registrar(doedit_register_defaults);
+    gui_cmd_hooks.doedit_open = open_path;
+    doedit_window_install();
+}

@@ -1,5 +1,6 @@
 // What the script editor adds to the desktop program at start: the syntax
-// theme's initial values among the preferences' defaults.
+// theme's initial values among the preferences' defaults, the editor
+// windows that `doedit` opens and the names a session reads them by.
 #pragma once
 
 void doedit_install();
