@@ -4,17 +4,28 @@
 // component without a lexer (the baseline of the same run); a page styled
 // again after a theme change; and a jump to the last line (the lines above
 // its page are scanned for their state only, and lines_styled counts the
-// lines styled in full).
+// lines styled in full). And the Do of a 10^5-line selection of 5 MB, from
+// the action to the queued command (the selection widened to its lines,
+// written to the temporary file, the command handed over), beside a `cp`
+// of the same 5 MB in the same run.
 #include <benchmark/benchmark.h>
 
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <QApplication>
+#include <QFile>
 #include <QByteArray>
 #include <QDir>
 #include <QTemporaryDir>
 #include <Qsci/qsciscintilla.h>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
+#include "core/temp_names.h"
+#include "gui/doedit/doedit_document.h"
 #include "gui/doedit/doedit_install.h"
 #include "gui/doedit/doedit_view.h"
 #include "gui/kit/kit_defaults.h"
@@ -115,6 +126,73 @@ void doedit_jump_to_end(benchmark::State& state)
 }
 BENCHMARK(doedit_jump_to_end)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+constexpr int kDoLines = 100000;
+constexpr int kDoLineBytes = 50;
+
+// 10^5 lines of 50 bytes each.
+const QByteArray& do_script()
+{
+    static const QByteArray bytes = [] {
+        QByteArray b;
+        b.reserve(kDoLines * kDoLineBytes);
+        for (int i = 0; i < kDoLines; ++i) {
+            QByteArray line = "generate v" + QByteArray::number(i) + " = log(x) + `k' // ";
+            line.append(kDoLineBytes - 1 - line.size(), 'x');
+            b += line + "\n";
+        }
+        return b;
+    }();
+    return bytes;
+}
+
+void doedit_do_selection(benchmark::State& state)
+{
+    OVDoEditDocument doc;
+    OVDoEditView view;
+    doc.addTextView(&view);
+    view.setTextData(do_script());
+    view.didLoad();
+    // From the middle of the first line into the last: all 10^5 lines run.
+    view.setSelection(0, 5, kDoLines - 1, 5);
+    long submitted = 0;
+    OVDoEditDocument::submitCommand = [&submitted](const QString&, const char*) {
+        ++submitted;
+        return 1;
+    };
+    for (auto _ : state) doc.doOrRun(OVDoEditDocument::DoOrRunDo);
+    state.counters["submitted"] = static_cast<double>(submitted);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * do_script().size());
+    doc.removeTextView(&view);
+}
+BENCHMARK(doedit_do_selection)->Unit(benchmark::kMillisecond);
+
+// The baseline: the system's cp of a file of the same bytes.
+void cp_same_bytes(benchmark::State& state)
+{
+    const QByteArray src = QByteArray(tmpdir_path) + "/bench-src.do";
+    const QByteArray dst = QByteArray(tmpdir_path) + "/bench-dst.do";
+    {
+        QFile f(QString::fromLocal8Bit(src));
+        if (!f.open(QIODevice::WriteOnly) || f.write(do_script()) != do_script().size()) {
+            state.SkipWithError("no source file");
+            return;
+        }
+    }
+    char* argv[] = {const_cast<char*>("cp"), const_cast<char*>(src.constData()), const_cast<char*>(dst.constData()),
+                    nullptr};
+    for (auto _ : state) {
+        pid_t pid = 0;
+        int status = 0;
+        if (posix_spawnp(&pid, "cp", nullptr, nullptr, argv, environ) != 0 || waitpid(pid, &status, 0) != pid ||
+            status != 0) {
+            state.SkipWithError("cp failed");
+            break;
+        }
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * do_script().size());
+}
+BENCHMARK(cp_same_bytes)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -125,6 +203,8 @@ int main(int argc, char** argv)
     setenv("HOME", home.path().toUtf8().constData(), 1);
     setenv("XDG_DATA_HOME", (home.path() + "/share").toUtf8().constData(), 1);
     setenv("XDG_CONFIG_HOME", (home.path() + "/config").toUtf8().constData(), 1);
+    // The editor's temporary files go to the run's own folder.
+    snprintf(tmpdir_path, sizeof tmpdir_path, "%s", home.path().toLocal8Bit().constData());
     QApplication app(argc, argv);
     doedit_register_defaults();
     script();

@@ -21,3 +21,4 @@ int run_varstore_units(int argc, char** argv);
 int run_vars_units(int argc, char** argv);
 int run_viewer_units(int argc, char** argv);
 int run_doedit_units(int argc, char** argv);
+int run_doedit_document_units(int argc, char** argv);

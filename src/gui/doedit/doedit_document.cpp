@@ -1,0 +1,404 @@
+#include "gui/doedit/doedit_document.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QLabel>
+#include <QVBoxLayout>
+#include <cerrno>
+
+#include "core/file_stage.h"
+#include "core/settings.h"
+#include "gui/doedit/doedit_encoding.h"
+#include "gui/doedit/doedit_view.h"
+#include "gui/kit/kit_alert.h"
+#include "gui/kit/kit_defaults.h"
+#include "gui/kit/kit_notify.h"
+#include "gui/shell/file_menu.h"
+#include "gui/shell/file_panels.h"
+#include "gui/shell/shell_alerts.h"
+#include "gui/shell/shell_loc.h"
+#include "unicode/loc_tables.h"
+
+std::function<void(OVDoEditDocument*)> OVDoEditDocument::displayDocument;
+std::function<void(QWidget*)> OVDoEditDocument::onEncodingAlert;
+
+namespace {
+
+// A file's bytes whole: 0, or the file error code an open reports.
+int dd_read_file(const QString& path, QByteArray* out)
+{
+    const QByteArray fs = QFile::encodeName(path);
+    const int fd = ::open(fs.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT || errno == ENOTDIR) return OVDoEditDocument::FileReadNoSuchFileError;
+        if (errno == EACCES || errno == EPERM) return OVDoEditDocument::FileReadNoPermissionError;
+        return OVDoEditDocument::FileReadUnknownError;
+    }
+    struct stat st {};
+    int rc = 0;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) rc = OVDoEditDocument::FileReadUnknownError;
+    else if (static_cast<unsigned long long>(st.st_size) > static_cast<unsigned long long>(INT32_MAX))
+        rc = OVDoEditDocument::FileReadTooLargeError;
+    if (rc == 0) {
+        // The size is a hint: a file that grows or shrinks meanwhile is read as it ends.
+        out->resize(static_cast<qsizetype>(st.st_size));
+        qsizetype got = 0;
+        for (;;) {
+            if (got == out->size()) out->resize(got + 65536);
+            const ssize_t n = ::read(fd, out->data() + got, static_cast<size_t>(out->size() - got));
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) {
+                rc = OVDoEditDocument::FileReadUnknownError;
+                break;
+            }
+            if (n == 0) break;
+            got += n;
+            if (got > INT32_MAX) {
+                rc = OVDoEditDocument::FileReadTooLargeError;
+                break;
+            }
+        }
+        out->resize(rc == 0 ? got : 0);
+    }
+    ::close(fd);
+    return rc;
+}
+
+
+// The encodings pop-up under its label, nothing preselected so that the
+// first item (Mac OS Roman) is taken unless the user picks another.
+QWidget* encoding_accessory(QComboBox** popup)
+{
+    auto* box = new QWidget;
+    box->setObjectName("doeditEncodingAccessory");
+    box->setFixedSize(300, 56);
+    auto* label = new QLabel(localizedUIEXStringForCKey("OPEN_LBL_ENCODING"), box);
+    label->setGeometry(0, 0, 300, 17);
+    auto* combo = new QComboBox(box);
+    combo->setObjectName("doeditEncodingPopUp");
+    combo->setGeometry(0, 22, 300, 26);
+    for (int i = 0; i < DOEDIT_ENCODING_POSITIONS; ++i) {
+        const doedit_encoding_item& e = doedit_encoding_at_position(i);
+        if (e.number == 0) combo->insertSeparator(i);
+        else combo->addItem(QString::fromUtf8(e.name), QVariant::fromValue<qulonglong>(e.number));
+    }
+    combo->setCurrentIndex(0);
+    *popup = combo;
+    return box;
+}
+
+}  // namespace
+
+const QStringList& OVDoEditDocument::readableTypes()
+{
+    static const QStringList t = {"do",  "ado", "ovhlp", "hlp", "ihlp", "dlg", "idlg",  "trelm",
+                                  "dct", "txt", "log",   "ovtx", "ovbcal", "class", "scheme"};
+    return t;
+}
+
+const QStringList& OVDoEditDocument::unreadableTypes()
+{
+    static const QStringList t = {"dta", "ovpr", "gph", "ovsem"};
+    return t;
+}
+
+QStringList OVDoEditDocument::knownOrvelTypes()
+{
+    static const QStringList known = [] {
+        QStringList k = readableTypes() + unreadableTypes();
+        k.removeAll(QStringLiteral("txt"));
+        return k;
+    }();
+    QStringList copy = known;
+    copy.detach();
+    return copy;
+}
+
+const QStringList& OVDoEditDocument::openFileTypes()
+{
+    static const QStringList t = {"dta", "gph", "ovsem", "do", "ovpr", "log", "ovtx", "ovhlp", "hlp", "ihlp"};
+    return t;
+}
+
+bool OVDoEditDocument::isNativeType(const QString& extension) { return readableTypes().contains(extension); }
+
+uint64_t OVDoEditDocument::defaultEncoding() { return DOEDIT_ENC_UTF8; }
+
+OVDoEditDocument::OVDoEditDocument()
+{
+    encoding_ = defaultEncoding();
+    kit_observe("OVOrvelNotBusyNotification", this, [this] { orvelNotBusy(); });
+}
+
+OVDoEditDocument::~OVDoEditDocument()
+{
+    kit_unobserve(this);
+    if (OVDocumentController* dc = OVDocumentController::sharedDocumentController()) dc->removeDocument(this);
+}
+
+void OVDoEditDocument::addTextView(OVDoEditView* v)
+{
+    if (!v || views_.contains(v)) return;
+    views_.append(v);
+    if (views_.size() == 1 && !source_.isEmpty()) {
+        giveTextToView(source_);
+        source_.clear();
+    }
+}
+
+void OVDoEditDocument::removeTextView(OVDoEditView* v) { views_.removeAll(v); }
+
+void OVDoEditDocument::giveTextToView(const QByteArray& utf8)
+{
+    OVDoEditView* v = textView();
+    if (!v) return;
+    v->setTextData(utf8);
+    v->didLoad();
+    v->setSelectedRange({0, 0});
+}
+
+void OVDoEditDocument::setWasConverted(bool on)
+{
+    converted_ = on;
+    if (!on) return;
+    const QString name = displayName();
+    QString base = QFileInfo(name).completeBaseName();
+    if (base.isEmpty()) base = name;
+    const QString joined = base + (name.contains(' ') ? QStringLiteral(" ") : QStringLiteral("_"));
+    path_.clear();
+    display_name_ = QStringLiteral("%1[%2]").arg(joined, localizedUIEXStringForCKey("DOEDIT_LBL_CONVERTED"));
+    if (onDisplayNameChanged) onDisplayNameChanged();
+}
+
+void OVDoEditDocument::setProcessing(bool on)
+{
+    if (processing_ == on) return;
+    processing_ = on;
+    if (onProcessingChanged) onProcessingChanged(on);
+}
+
+void OVDoEditDocument::setFilePath(const QString& path)
+{
+    path_ = path;
+    display_name_.clear();
+    if (onDisplayNameChanged) onDisplayNameChanged();
+}
+
+QString OVDoEditDocument::displayName() const
+{
+    if (!display_name_.isEmpty()) return display_name_;
+    if (!path_.isEmpty()) return QFileInfo(path_).fileName();
+    return localizedUIStringForCKey("FN_UNTITLED");
+}
+
+void OVDoEditDocument::setDisplayName(const QString& name)
+{
+    display_name_ = name;
+    if (onDisplayNameChanged) onDisplayNameChanged();
+}
+
+void OVDoEditDocument::showFront()
+{
+    if (onShowFront) onShowFront();
+}
+
+void OVDoEditDocument::canCloseDocument(std::function<void(bool)> answer)
+{
+    if (onCanClose) onCanClose(std::move(answer));
+    else answer(true);
+}
+
+bool OVDoEditDocument::isDocumentEdited() const
+{
+    const OVDoEditView* v = textView();
+    return converted_ || (v && v->isTextModified());
+}
+
+void OVDoEditDocument::updateChangeCount(ChangeKind kind)
+{
+    if (kind != ChangeCleared) return;
+    if (OVDoEditView* v = textView()) v->setSavePoint();
+    converted_ = false;
+}
+
+bool OVDoEditDocument::decodeInto(const QByteArray& bytes, QByteArray* utf8)
+{
+    if (doedit_decode_to_utf8(bytes, encoding(), utf8)) return true;
+    uint64_t chosen = doedit_fallback_encoding(set_charset == 1);
+    if (kit_pref_bool("doeditPromptNotUTF8")) {
+        QComboBox* popup = nullptr;
+        kit_alert a;
+        a.style = KIT_ALERT_WARNING;
+        a.message = localizedUIEXStringForCKey("DOEDIT_MSGBOX_NOT_UTF8_ENCODING_1");
+        a.informative = localizedUIEXStringForCKey("DOEDIT_MSGBOX_NOT_UTF8_ENCODING_2.MAC");
+        a.buttons.push_back({localizedUIEXStringForCKey("BTN_OK"), 1000, "Return"});
+        a.suppression = true;
+        a.accessory = encoding_accessory(&popup);
+        if (onEncodingAlert) onEncodingAlert(a.accessory);
+        bool ticked = false;
+        kit_alert_run(a, &ticked);
+        if (ticked) kit_pref_set_bool("doeditPromptNotUTF8", false);
+        const int pos = popup->currentIndex();
+        if (pos >= 0 && pos < DOEDIT_ENCODING_POSITIONS && pos != 2) chosen = doedit_encoding_at_position(pos).number;
+        delete a.accessory;
+    }
+    // The chosen encoding only decodes: the text is written back in the
+    // document's own (or the one asked for at the save).
+    if (!doedit_decode_to_utf8(bytes, chosen, utf8)) utf8->clear();
+    setWasConverted(true);
+    return true;
+}
+
+bool OVDoEditDocument::readFromData(const QByteArray& bytes)
+{
+    source_.clear();
+    QByteArray utf8;
+    decodeInto(bytes, &utf8);
+    if (textView()) giveTextToView(utf8);
+    else source_ = utf8;
+    return true;
+}
+
+OVDoEditDocument* OVDoEditDocument::documentWithContentsOfFile(const QString& path, uint64_t encoding, int* error)
+{
+    QByteArray bytes;
+    const int rc = dd_read_file(path, &bytes);
+    if (rc != 0) {
+        if (error) *error = rc;
+        return nullptr;
+    }
+    auto* d = new OVDoEditDocument;
+    d->path_ = QFileInfo(path).absoluteFilePath();
+    d->readFromData(bytes);
+    if (encoding) d->setEncoding(encoding);
+    if (error) *error = 0;
+    return d;
+}
+
+bool OVDoEditDocument::openAndShowDocumentWithFilename(const QString& path, uint64_t encoding)
+{
+    if (unreadableTypes().contains(QFileInfo(path).suffix().toLower())) return false;
+    createNewDocumentWithPath(path, encoding);
+    return true;
+}
+
+OVDoEditDocument* OVDoEditDocument::createNewDocumentWithPath(const QString& path, uint64_t encoding)
+{
+    OVDocumentController* dc = OVDocumentController::sharedDocumentController();
+    auto show = [dc](OVDoEditDocument* d) {
+        if (dc) dc->addDocument(d);
+        if (displayDocument) displayDocument(d);
+        return d;
+    };
+    if (path.isEmpty()) return show(new OVDoEditDocument);
+    const QString abs = QFileInfo(path).absoluteFilePath();
+    if (dc)
+        for (OVEditorDocument* open : dc->documents()) {
+            auto* d = dynamic_cast<OVDoEditDocument*>(open);
+            if (d && !d->filePath().isEmpty() && d->filePath() == abs) {
+                if (encoding) d->setEncoding(encoding);
+                d->showFront();
+                return d;
+            }
+        }
+    int error = 0;
+    OVDoEditDocument* d = documentWithContentsOfFile(abs, encoding, &error);
+    if (d) {
+        show(d);
+        if (dc) dc->ov_noteNewRecentDocument(d);
+        return d;
+    }
+    // Only a file that is not there starts a new one under its name: a
+    // file that could not be read must not be overwritten by a first Save.
+    if (error == FileNoSuchFileError || error == FileReadNoSuchFileError) {
+        d = new OVDoEditDocument;
+        if (encoding) d->setEncoding(encoding);
+        d->path_ = abs;
+        return show(d);
+    }
+    char message[1024];
+    char informative[256];
+    loc_format(message, sizeof message, "ui_ex", "MSGBOX_DOCUMENT_COULD_NOT_BE_OPENED_FMT", "%s",
+               QFileInfo(abs).fileName().toUtf8().constData());
+    loc_format(informative, sizeof informative, "ui_ex", "MSGBOX_ERROR_FMT", "%ld", static_cast<long>(error));
+    gui_alert_critical(QString::fromUtf8(message), QString::fromUtf8(informative));
+    return nullptr;
+}
+
+bool OVDoEditDocument::dataRepresentation(QByteArray* out) const
+{
+    out->clear();
+    const OVDoEditView* v = textView();
+    QByteArray text = v ? v->textData() : source_;
+    if (!text.isEmpty() && !text.endsWith('\n') && !text.endsWith('\r'))
+        text += v ? v->EOLString() : QByteArrayLiteral("\n");
+    return doedit_encode_from_utf8(text, encoding(), out);
+}
+
+bool OVDoEditDocument::saveToPath(const QString& path, SaveOperationType op)
+{
+    const uint64_t before = encoding_;
+    if (op == SaveOperation || op == SaveAsOperation) setEncoding(save_encoding_);
+    auto fail = [&](const char* message_key, const QString& informative) {
+        encoding_ = before;
+        gui_alert_critical(localizedUIEXStringForCKey(message_key), informative);
+        return false;
+    };
+    QByteArray bytes;
+    if (!dataRepresentation(&bytes))
+        return fail("MSGBOX_PROBLEM_SAVING_TO_DISK", localizedUIEXStringForCKey("DOEDIT_MSGBOX_ENCODING_CANNOT_HOLD_TEXT"));
+    const QByteArray fs = QFile::encodeName(QFileInfo(path).absoluteFilePath());
+    file_dest dest;
+    file_stage stage;
+    if (file_dest_find(fs.constData(), &dest) != 0 || dest.is_dir || stage.open(dest) != 0)
+        return fail("MSGBOX_PROBLEM_SAVING_TO_DISK", QString::fromLocal8Bit(strerror(errno)));
+    const char* p = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(stage.fd(), p, static_cast<size_t>(left));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return fail("MSGBOX_PROBLEM_SAVING_TO_DISK", QString::fromLocal8Bit(strerror(errno)));
+        p += n;
+        left -= n;
+    }
+    struct stat st {};
+    const mode_t mode = dest.exists && ::stat(dest.path.c_str(), &st) == 0 ? (st.st_mode & 07777) : file_user_mode(0);
+    if (stage.commit(mode) != 0) return fail("MSGBOX_PROBLEM_SAVING_TO_DISK", QString::fromLocal8Bit(strerror(errno)));
+    if (op == SaveOperation || op == SaveAsOperation) {
+        setFilePath(QFileInfo(path).absoluteFilePath());
+        updateChangeCount(ChangeCleared);
+        if (OVDocumentController* dc = OVDocumentController::sharedDocumentController()) dc->ov_noteNewRecentDocument(this);
+    }
+    return true;
+}
+
+bool OVDoEditDocument::saveDocument()
+{
+    if (path_.isEmpty()) return saveDocumentAs();
+    return saveToPath(path_, SaveOperation);
+}
+
+bool OVDoEditDocument::saveDocumentAs()
+{
+    QString name = displayName();
+    if (QFileInfo(name).suffix().isEmpty()) name += QStringLiteral(".do");
+    const QString dir = path_.isEmpty() ? QString() : QFileInfo(path_).absolutePath();
+    ov_filter_list filters;
+    for (const QString& t : writableTypes()) filters.push_back({t, QStringLiteral("*.") + t});
+    filters.push_back({localizedUIEXStringForCKey("FILE_TYPE_ALL_FILES"), QStringLiteral("*.*")});
+    int selected = 0;
+    QString chosen;
+    if (!runSavePanelWithTitle(QString(), dir, name, &filters, &selected, &chosen)) return false;
+    return saveToPath(chosen, SaveAsOperation);
+}
+
+void doed_open_path(const char* path)
+{
+    OVDoEditDocument::createNewDocumentWithPath(path ? QString::fromUtf8(path) : QString(),
+                                                OVDoEditDocument::defaultEncoding());
+}
