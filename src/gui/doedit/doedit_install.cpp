@@ -3,6 +3,7 @@
 #include <QString>
 
 #include "gui/cmd/hooks.h"
+#include "gui/doedit/doedit_document.h"
 #include "gui/doedit/doedit_theme.h"
 #include "gui/doedit/doedit_window.h"
 #include "gui/shell/prefs_defaults.h"
@@ -11,7 +12,7 @@ namespace {
 
 int open_path(const char* path)
 {
-    OVDoEditWindowController::openPath(path ? QString::fromUtf8(path) : QString());
+    doed_open_path(path);
     return 0;
 }
 
@@ -23,5 +24,6 @@ void doedit_install()
 {
     prefs_add_defaults_registrar(doedit_register_defaults);
     gui_cmd_hooks.doedit_open = open_path;
+    OVDoEditDocument::displayDocument = OVDoEditWindowController::displayDocument;
     doedit_window_install();
 }

@@ -8,6 +8,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "gui/doedit/doedit_document.h"
 #include "gui/doedit/doedit_split.h"
 #include "gui/doedit/doedit_view.h"
 #include "gui/doedit/doedit_window.h"
@@ -134,7 +135,7 @@ QIcon split_icon(bool remove)
 
 }  // namespace
 
-OVDoEditPage::OVDoEditPage(QWidget* parent) : QWidget(parent)
+OVDoEditPage::OVDoEditPage(OVDoEditDocument* d, QWidget* parent) : QWidget(parent), doc_(d)
 {
     setObjectName("page");
     auto* layout = new QVBoxLayout(this);
@@ -146,8 +147,14 @@ OVDoEditPage::OVDoEditPage(QWidget* parent) : QWidget(parent)
 OVDoEditPage::~OVDoEditPage()
 {
     // The shared buffer goes with the last view that holds it.
-    for (qsizetype i = views_.size() - 1; i > 0; --i) views_[i]->removeDocPointer();
+    const QList<OVDoEditView*> views = doc_->textViews();
+    for (qsizetype i = views.size() - 1; i > 0; --i) views[i]->removeDocPointer();
+    for (OVDoEditView* v : views) doc_->removeTextView(v);
+    delete doc_;
 }
+
+const QList<OVDoEditView*>& OVDoEditPage::textViews() const { return doc_->textViews(); }
+OVDoEditView* OVDoEditPage::textView() const { return doc_->textView(); }
 
 QToolButton* OVDoEditPage::makeSplitButton()
 {
@@ -173,38 +180,35 @@ void OVDoEditPage::showSplitImage(QToolButton* b, bool split)
 OVDoEditView* OVDoEditPage::addTextView()
 {
     QToolButton* button = makeSplitButton();
+    OVDoEditView* primary = textView();
     auto* v = new OVDoEditView(split_);
-    v->setObjectName(views_.isEmpty() ? "textView" : "textView2");
+    v->setObjectName(primary ? "textView2" : "textView");
     split_->addWidget(v);
     v->setSplitButton(button);
     v->setLineWrapped(kit_pref_bool("doeditLineWrapped"));
-    if (OVDoEditView* primary = textView()) {
+    if (primary) {
         v->setDocPointerFromView(primary);
         v->setSelectedRanges(primary->selectedRanges());
         v->scrollToCaret();
         showSplitImage(button, false);
+        doc_->addTextView(v);
     } else {
-        if (has_source_) {
-            v->setTextData(source_);
-            v->didLoad();
-            source_.clear();
-            has_source_ = false;
-        }
+        // The first view takes the text read from the file.
+        doc_->addTextView(v);
         v->setSelectedRange({0, 0});
         showSplitImage(button, true);
     }
     v->onTextDidChange = [this] {
         if (onChange) onChange();
     };
-    views_.append(v);
     v->syncZoomFactor();
     return v;
 }
 
 void OVDoEditPage::removeTextView(OVDoEditView* v)
 {
-    if (views_.size() < 2 || !views_.contains(v)) return;
-    views_.removeOne(v);
+    if (textViews().size() < 2 || !textViews().contains(v)) return;
+    doc_->removeTextView(v);
     v->removeDocPointer();
     v->hide();
     v->setParent(nullptr);
@@ -214,12 +218,13 @@ void OVDoEditPage::removeTextView(OVDoEditView* v)
 
 void OVDoEditPage::toggleSplitView(QToolButton* sender)
 {
-    if (views_.size() == 1) {
-        showSplitImage(qobject_cast<QToolButton*>(views_[0]->splitButton()), false);
+    const QList<OVDoEditView*> views = textViews();
+    if (views.size() == 1) {
+        showSplitImage(qobject_cast<QToolButton*>(views[0]->splitButton()), false);
         addTextView();
-    } else if (views_.size() == 2) {
+    } else if (views.size() == 2) {
         OVDoEditView* gone = nullptr;
-        for (OVDoEditView* v : views_)
+        for (OVDoEditView* v : views)
             if (v->splitButton() == sender) gone = v;
         if (!gone) return;
         removeTextView(gone);
@@ -231,43 +236,27 @@ void OVDoEditPage::toggleSplitView(QToolButton* sender)
 
 void OVDoEditPage::setLineWrapped(bool on)
 {
-    for (OVDoEditView* v : views_) v->setLineWrapped(on);
+    for (OVDoEditView* v : textViews()) v->setLineWrapped(on);
 }
 
 void OVDoEditPage::responderChanged(QWidget* now, QWidget* before)
 {
-    auto view_of = [this](QWidget* w) -> OVDoEditView* {
+    const QList<OVDoEditView*> views = textViews();
+    auto view_of = [&views](QWidget* w) -> OVDoEditView* {
         for (; w; w = w->parentWidget())
-            for (OVDoEditView* v : views_)
+            for (OVDoEditView* v : views)
                 if (v == w) return v;
         return nullptr;
     };
     OVDoEditView* v = view_of(now);
     if (!v) return;
-    if (views_.size() > 1 && v != views_.front())
+    if (views.size() > 1 && v != views.front())
         if (OVDoEditView* old = view_of(before)) old->viewport()->update();
     v->viewport()->update();
-    views_.removeOne(v);
-    views_.prepend(v);
+    doc_->setPrimaryView(v);
     if (onChange) onChange();
 }
 
-bool OVDoEditPage::isEdited() const { return textView() && textView()->isTextModified(); }
-
-QString OVDoEditPage::displayName() const
-{
-    if (!path_.isEmpty()) return path_.section('/', -1);
-    return untitled_ <= 1 ? QStringLiteral("Untitled") : QStringLiteral("Untitled %1").arg(untitled_);
-}
-
-void OVDoEditPage::showFront()
-{
-    if (owner_) owner_->selectPage(this);
-}
-
-void OVDoEditPage::canCloseDocument(std::function<void(bool)> answer)
-{
-    // Saving is the document's; until it asks, an edited script closes as
-    // an unedited one does.
-    answer(true);
-}
+QString OVDoEditPage::displayName() const { return doc_->displayName(); }
+QString OVDoEditPage::filePath() const { return doc_->filePath(); }
+bool OVDoEditPage::isEdited() const { return doc_->isDocumentEdited(); }

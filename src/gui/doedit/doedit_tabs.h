@@ -5,10 +5,10 @@
 // and drags that leave the strip carry the tab to another editor window or,
 // dropped outside every window, tear it off into a new one.
 //
-// OVDoEditPage is what a tab shows of a script: a split view holding one or
-// two text views on one shared text buffer, the primary view (the one that
-// last had the keys, textViews()[0]), the split buttons, line wrapping, and
-// the script's file and name as the window knows them.
+// OVDoEditPage is what a tab shows of a script document: a split view
+// holding one or two text views on one shared text buffer, the primary view
+// (the one that last had the keys, textViews()[0]), the split buttons and
+// line wrapping.
 #pragma once
 #include <QList>
 #include <QPointer>
@@ -21,6 +21,7 @@
 #include "gui/shell/document_controller.h"
 
 class QToolButton;
+class OVDoEditDocument;
 class OVDoEditSplitView;
 class OVDoEditView;
 
@@ -56,15 +57,17 @@ struct doedit_tab_drag {
 doedit_tab_drag& doedit_dragging();
 extern const char* const kDoEditTabMime;
 
-class OVDoEditPage : public QWidget, public OVEditorDocument {
+class OVDoEditPage : public QWidget {
 public:
-    explicit OVDoEditPage(QWidget* parent = nullptr);
+    // The page owns the document from now on.
+    explicit OVDoEditPage(OVDoEditDocument* d, QWidget* parent = nullptr);
     ~OVDoEditPage() override;
 
+    OVDoEditDocument* document() const { return doc_; }
     OVDoEditSplitView* splitView() const { return split_; }
     // The primary view first.
-    const QList<OVDoEditView*>& textViews() const { return views_; }
-    OVDoEditView* textView() const { return views_.isEmpty() ? nullptr : views_.front(); }
+    const QList<OVDoEditView*>& textViews() const;
+    OVDoEditView* textView() const;
     OVDoEditView* addTextView();
     void removeTextView(OVDoEditView* v);
     // A click on a view's split button: one view splits in two; with two,
@@ -74,21 +77,12 @@ public:
     // The focus moved into one of the views: it becomes the primary one.
     void responderChanged(QWidget* now, QWidget* before);
 
-    // The text before the first view exists (a file's bytes as UTF-8).
-    void setSourceCode(const QByteArray& bytes) { source_ = bytes; has_source_ = true; }
-    void setFilePath(const QString& p) { path_ = p; }
-    // Untitled scripts are named in the order they were made.
-    void setUntitledNumber(int n) { untitled_ = n; }
+    QString displayName() const;
+    QString filePath() const;
     bool isEdited() const;
 
     OVDoEditWindowController* windowController() const { return owner_; }
     void setWindowController(OVDoEditWindowController* c) { owner_ = c; }
-
-    // OVEditorDocument
-    QString filePath() const override { return path_; }
-    QString displayName() const override;
-    void showFront() override;
-    void canCloseDocument(std::function<void(bool)> answer) override;
 
     // Told after every text change and primary-view change (the window
     // revalidates its toolbar and title).
@@ -98,11 +92,7 @@ private:
     QToolButton* makeSplitButton();
     void showSplitImage(QToolButton* b, bool split);
 
+    OVDoEditDocument* doc_;
     OVDoEditSplitView* split_ = nullptr;
-    QList<OVDoEditView*> views_;
     QPointer<OVDoEditWindowController> owner_;
-    QString path_;
-    int untitled_ = 1;
-    QByteArray source_;
-    bool has_source_ = false;
 };

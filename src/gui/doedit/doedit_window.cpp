@@ -24,6 +24,7 @@
 #include <QWidgetAction>
 #include <algorithm>
 
+#include "gui/doedit/doedit_document.h"
 #include "gui/doedit/doedit_split.h"
 #include "gui/doedit/doedit_tabs.h"
 #include "gui/doedit/doedit_view.h"
@@ -32,13 +33,12 @@
 #include "gui/kit/kit_keys.h"
 #include "gui/kit/kit_objects.h"
 #include "gui/kit/kit_script.h"
+#include "gui/shell/shell_alerts.h"
 #include "gui/shell/shell_loc.h"
 #include "gui/shell/shell_string.h"
 #include "unicode/loc_tables.h"
 
 namespace {
-
-int untitled_count = 0;
 
 std::vector<OVEditorWindowController*>& controller_list()
 {
@@ -242,7 +242,7 @@ OVDoEditWindowController::OVDoEditWindowController()
     // The primary view follows the keys.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget* before, QWidget* now) {
         if (!now || now->window() != window_) return;
-        if (OVDoEditPage* p = document()) p->responderChanged(now, before);
+        if (OVDoEditPage* p = page()) p->responderChanged(now, before);
     });
 
     buildToolbar();
@@ -255,6 +255,17 @@ OVDoEditWindowController::OVDoEditWindowController()
     addWindowAction("toggleSplitView", [this] { toggleSplitView(); });
     addWindowAction("newTab", [this] { newTab(); })->setShortcut(QKeySequence(QStringLiteral("Ctrl+T")));
     addWindowAction("preview", [this] { preview(); });
+    // What the program's menus send to the editor's script.
+    addWindowAction("saveDocument", [this] {
+        if (OVDoEditDocument* d = document()) d->saveDocument();
+    });
+    addWindowAction("saveDocumentAs", [this] {
+        if (OVDoEditDocument* d = document()) d->saveDocumentAs();
+    });
+    for (int tag : {0, 1, 2})
+        addWindowAction("doOrRun", [this, tag] {
+            if (OVDoEditDocument* d = document()) d->doOrRun(tag);
+        })->setData(tag);
     validateCloseItems();
 }
 
@@ -324,8 +335,11 @@ void OVDoEditWindowController::buildToolbar()
         const int tag = r.tag;
         connect(a, &QAction::triggered, this, [this, action, tag] {
             OVDoEditView* v = textView();
-            if (action == "newDocument") return (void)openPath(QString());
+            OVDoEditDocument* d = document();
+            if (action == "newDocument") return doed_open_path(nullptr);
             if (action == "preview") return preview();
+            if (d && action == "saveDocument") return (void)d->saveDocument();
+            if (d && action == "doOrRun") return d->doOrRun(tag);
             if (v && action == "cut") return v->cut();
             if (v && action == "copy") return v->copy();
             if (v && action == "paste") return v->paste();
@@ -415,15 +429,18 @@ void OVDoEditWindowController::buildGoToLine()
 
 // ---- tabs -------------------------------------------------------------------------------
 
-OVDoEditPage* OVDoEditWindowController::document() const
+OVDoEditPage* OVDoEditWindowController::page() const { return dynamic_cast<OVDoEditPage*>(tab_view_->currentWidget()); }
+
+OVDoEditDocument* OVDoEditWindowController::document() const
 {
-    return dynamic_cast<OVDoEditPage*>(tab_view_->currentWidget());
+    OVDoEditPage* p = page();
+    return p ? p->document() : nullptr;
 }
 
 OVDoEditView* OVDoEditWindowController::textView() const
 {
-    OVDoEditPage* d = document();
-    return d ? d->textView() : nullptr;
+    OVDoEditPage* p = page();
+    return p ? p->textView() : nullptr;
 }
 
 int OVDoEditWindowController::tabCount() const { return tab_bar_->count(); }
@@ -452,10 +469,42 @@ void OVDoEditWindowController::addPage(OVDoEditPage* page)
         v->onZoomText = [this, v](const QString& t) {
             if (v == textView()) zoom_->setCurrentText(t);
         };
+    bindDocument(page);
     tab_bar_->setCurrentIndex(i);
     tabSelected(i);
     if (OVDoEditView* v = textView()) v->setFocus(Qt::OtherFocusReason);
     validateCloseItems();
+}
+
+void OVDoEditWindowController::bindDocument(OVDoEditPage* p)
+{
+    OVDoEditDocument* d = p->document();
+    QPointer<OVDoEditPage> guard(p);
+    d->window = [this] { return static_cast<QWidget*>(window_); };
+    d->onShowFront = [this, guard] {
+        if (guard) selectPage(guard);
+    };
+    d->onDisplayNameChanged = [this, guard] {
+        if (!guard) return;
+        const int i = tab_bar_->indexOfIdentifier(guard);
+        if (i >= 0) tab_bar_->setTabText(i, guard->displayName());
+        if (guard == page()) synchronizeWindowTitleWithDocumentName();
+    };
+    d->onProcessingChanged = [this, guard](bool on) {
+        if (!guard) return;
+        const int i = tab_bar_->indexOfIdentifier(guard);
+        if (i >= 0) tab_bar_->setTabToolTip(i, on ? localizedUIStringForCKey("DOEDIT_LBL_PROCESSING") : QString());
+    };
+    // The standard question before an edited script closes.
+    d->onCanClose = [d](std::function<void(bool)> answer) {
+        if (!d->isDocumentEdited()) return answer(true);
+        char text[1024];
+        const QString message = stringWithOrvelString(loc_format(text, sizeof text, "ui_ex", "MSGBOX_CONFIRM_SAVE_CHANGES_FMT",
+                                                                 "%s", d->displayName().toUtf8().constData()));
+        const int a = gui_save_changes_alert(message, localizedUIEXStringForCKey("MSGBOX_CONFIRM_SAVE_CHANGES"));
+        if (a == 0) return answer(false);
+        answer(a == 1002 || d->saveDocument());
+    };
 }
 
 void OVDoEditWindowController::pageChanged(OVDoEditPage* p)
@@ -466,7 +515,7 @@ void OVDoEditWindowController::pageChanged(OVDoEditPage* p)
             v->onZoomText = [this, v](const QString& t) {
                 if (v == textView()) zoom_->setCurrentText(t);
             };
-    if (p == document()) synchronizeWindowTitleWithDocumentName();
+    if (p == page()) synchronizeWindowTitleWithDocumentName();
 }
 
 void OVDoEditWindowController::selectPage(OVDoEditPage* page)
@@ -510,7 +559,7 @@ OVDoEditPage* OVDoEditWindowController::takePage(int index)
 
 void OVDoEditWindowController::synchronizeWindowTitleWithDocumentName()
 {
-    OVDoEditPage* d = document();
+    OVDoEditPage* d = page();
     const QString name = d ? d->displayName() : QString();
     window_->setWindowTitle(name);
     if (d) {
@@ -523,18 +572,18 @@ void OVDoEditWindowController::newTab()
 {
     const bool tabbed = kit_pref_bool("doeditOpenTabbed");
     kit_pref_set_bool("doeditOpenTabbed", true);
-    openPath(QString());
+    doed_open_path(nullptr);
     kit_pref_set_bool("doeditOpenTabbed", tabbed);
 }
 
 void OVDoEditWindowController::performCloseTab()
 {
-    OVDoEditPage* d = document();
-    if (!d) return;
+    OVDoEditPage* p = page();
+    if (!p) return;
     // The script asks about its own changes first; its answer closes it.
-    QPointer<OVDoEditPage> guard(d);
-    d->canCloseDocument([this, guard](bool ok) {
-        if (ok && guard) destroyDocument(guard);
+    QPointer<OVDoEditPage> guard(p);
+    p->document()->canCloseDocument([this, guard](bool ok) {
+        if (ok && guard) destroyDocument(guard->document());
     });
 }
 
@@ -552,7 +601,7 @@ void OVDoEditWindowController::selectPreviousTabItem()
 
 void OVDoEditWindowController::toggleSplitView()
 {
-    OVDoEditPage* d = document();
+    OVDoEditPage* d = page();
     OVDoEditView* v = textView();
     if (d && v) d->toggleSplitView(qobject_cast<QToolButton*>(v->splitButton()));
 }
@@ -593,57 +642,38 @@ void OVDoEditWindowController::tearOffTab(OVDoEditWindowController* from, int in
 
 // ---- opening ----------------------------------------------------------------------------
 
-OVDoEditPage* OVDoEditWindowController::makeDocument(const QString& path, const QByteArray* bytes)
+OVDoEditPage* OVDoEditWindowController::pageOf(const OVDoEditDocument* d)
 {
-    auto* page = new OVDoEditPage;
-    page->setFilePath(path);
-    if (path.isEmpty()) page->setUntitledNumber(++untitled_count);
-    if (bytes) page->setSourceCode(*bytes);
+    for (OVDoEditWindowController* c : all())
+        for (OVDoEditPage* p : c->pages())
+            if (p->document() == d) return p;
+    return nullptr;
+}
 
+void OVDoEditWindowController::displayDocument(OVDoEditDocument* doc)
+{
+    auto* page = new OVDoEditPage(doc);
     std::vector<OVDoEditWindowController*> list = all();
     OVDoEditWindowController* w = list.empty() ? nullptr : list.front();
     // A file takes over the fresh untitled tab it would sit beside.
-    if (w && !path.isEmpty())
-        if (OVDoEditPage* d = w->document(); d && d->filePath().isEmpty() && !d->isEdited()) {
-            const int i = w->tab_bar_->indexOfIdentifier(d);
+    if (w && !doc->filePath().isEmpty())
+        if (OVDoEditPage* old = w->page(); old && old->filePath().isEmpty() && !old->isEdited()) {
+            const int i = w->tab_bar_->indexOfIdentifier(old);
             w->tab_bar_->setIdentifier(i, nullptr);
-            w->tab_view_->removeWidget(d);
+            w->tab_view_->removeWidget(old);
             w->tab_bar_->removeTab(i);
-            OVDocumentController::sharedDocumentController()->removeDocument(d);
-            d->deleteLater();
+            old->deleteLater();
             w->addPage(page);
-            OVDocumentController::sharedDocumentController()->addDocument(page);
             make_key(w->window());
-            return page;
+            return;
         }
     if (!w || !kit_pref_bool("doeditOpenTabbed")) {
         w = new OVDoEditWindowController;
         controller_list().insert(controller_list().begin(), w);
     }
     w->addPage(page);
-    OVDocumentController::sharedDocumentController()->addDocument(page);
     make_key(w->window());
     kit_window_register("DoEdit", w->window());
-    return page;
-}
-
-OVDoEditPage* OVDoEditWindowController::openPath(const QString& path)
-{
-    if (path.isEmpty()) return makeDocument(QString(), nullptr);
-    OVDocumentController* dc = OVDocumentController::sharedDocumentController();
-    const QString abs = QFileInfo(path).absoluteFilePath();
-    for (OVEditorDocument* d : dc->documents())
-        if (!d->filePath().isEmpty() && QFileInfo(d->filePath()).absoluteFilePath() == abs) {
-            d->showFront();
-            return dynamic_cast<OVDoEditPage*>(d);
-        }
-    QFile f(abs);
-    if (!f.exists()) return makeDocument(abs, nullptr);
-    if (!f.open(QIODevice::ReadOnly)) return nullptr;
-    const QByteArray bytes = f.readAll();
-    OVDoEditPage* page = makeDocument(abs, &bytes);
-    dc->ov_noteNewRecentDocument(page);
-    return page;
 }
 
 // ---- validation -------------------------------------------------------------------------
@@ -668,9 +698,17 @@ bool OVDoEditWindowController::validateAction(QAction* a)
         const bool sel = v && v->hasSelection();
         a->setToolTip(localizedMacMenuStringForCKey(n == "Run" ? (sel ? "TOOLS_EXECUTE_SEL_QUIETLY_RUN" : "TOOLS_EXECUTE_QUIETLY_RUN")
                                                                : (sel ? "TOOLS_EXECUTE_SEL_DO" : "TOOLS_EXECUTE_DO")));
-        return has_text;
+        QString key;
+        return has_text && document()->validateDoOrRun(n == "Run" ? 1 : 0, &key);
     }
-    if (n == "Save") return document() && document()->isEdited();
+    if (n == "Save") return document() && document()->isDocumentEdited();
+    if (n == "saveDocument") return document() && document()->isDocumentEdited() && !document()->filePath().isEmpty();
+    if (n == "doOrRun") {
+        QString key;
+        const bool on = document() && document()->validateDoOrRun(a->data().toInt(), &key);
+        if (!key.isEmpty()) a->setText(actionTitle(localizedMacMenuStringForCKey(key.toUtf8().constData())));
+        return on;
+    }
     return true;
 }
 
@@ -749,19 +787,7 @@ void OVDoEditWindowController::comboBoxAction()
 
 void OVDoEditWindowController::preview()
 {
-    OVDoEditPage* d = document();
-    if (!d) return;
-    if (d->isEdited() || d->filePath().isEmpty()) {
-        kit_alert a;
-        a.message = localizedUIEXStringForCKey("DOEDIT_MSGBOX_UNABLE_TO_PREVIEW_DOCUMENT_1");
-        a.informative = localizedUIEXStringForCKey("DOEDIT_MSGBOX_UNABLE_TO_PREVIEW_DOCUMENT_2");
-        a.buttons = {{localizedUIEXStringForCKey("BTN_OK"), 1000, QStringLiteral("Return")}};
-        kit_alert_sheet(a, window_, nullptr);
-        return;
-    }
-    // The Viewer opens the saved file as a command would.
-    const QString line = QStringLiteral("view ") + orvelQuotedString(d->filePath());
-    kit_push_command(line.toUtf8().constData(), false);
+    if (OVDoEditDocument* d = document()) d->preview();
 }
 
 // ---- closing ----------------------------------------------------------------------------
@@ -773,33 +799,34 @@ bool OVDoEditWindowController::windowShouldClose()
     return false;
 }
 
-void OVDoEditWindowController::closeDocumentsInTurn(OVDoEditPage* d, bool go_on)
+void OVDoEditWindowController::closeDocumentsInTurn(OVDoEditDocument* d, bool go_on)
 {
     if (!go_on || !d) return;
-    QPointer<OVDoEditPage> guard(d);
     QPointer<OVDoEditWindowController> self(this);
-    d->canCloseDocument([self, guard](bool ok) {
-        if (!ok || !self || !guard) return;
+    d->canCloseDocument([self, d](bool ok) {
+        if (!ok || !self || !pageOf(d)) return;
         const bool last = self->tabCount() == 1;
-        self->destroyDocument(guard);
+        self->destroyDocument(d);
         if (!last && self) self->closeDocumentsInTurn(self->document(), true);
     });
 }
 
 void OVDoEditWindowController::destroyDocument(OVEditorDocument* doc)
 {
-    auto* d = dynamic_cast<OVDoEditPage*>(doc);
-    if (!d) return;
-    const int i = tab_bar_->indexOfIdentifier(d);
+    auto* d = dynamic_cast<OVDoEditDocument*>(doc);
+    OVDoEditPage* p = d ? pageOf(d) : nullptr;
+    if (!p || p->windowController() != this) return;
+    const int i = tab_bar_->indexOfIdentifier(p);
     if (i < 0) return;
+    // The document leaves the window menu and the list as it goes.
     OVDocumentController::sharedDocumentController()->removeDocument(d);
     takePage(i);
-    d->deleteLater();
+    p->deleteLater();
 }
 
 void OVDoEditWindowController::destroyAllDocuments()
 {
-    for (OVDoEditPage* p : pages()) destroyDocument(p);
+    for (OVDoEditPage* p : pages()) destroyDocument(p->document());
 }
 
 bool OVDoEditWindowController::closeProjectForExiting(std::function<void(bool)>) { return true; }

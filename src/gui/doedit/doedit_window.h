@@ -20,6 +20,7 @@ class QLabel;
 class QLineEdit;
 class QStackedWidget;
 class QToolBar;
+class OVDoEditDocument;
 class OVDoEditPage;
 class OVDoEditTabBar;
 class OVDoEditView;
@@ -56,13 +57,12 @@ public:
 
     // Every editor window controller, most recently active first.
     static std::vector<OVDoEditWindowController*> all();
-    // Opens the file (an open one comes forward) or, with an empty path, a
-    // new untitled script; a missing file gives an empty script bound to
-    // its path. The script's page.
-    static OVDoEditPage* openPath(const QString& path);
-    // A new script placed as a tab of the first window (reusing its fresh
-    // untitled tab for a file) or in a new window, as "doeditOpenTabbed" says.
-    static OVDoEditPage* makeDocument(const QString& path, const QByteArray* bytes);
+    // A new document placed as a tab of the first window (taking over its
+    // fresh untitled tab when the document has a file) or in a new window,
+    // as "doeditOpenTabbed" says.
+    static void displayDocument(OVDoEditDocument* d);
+    // The page that shows the document, and its window's controller.
+    static OVDoEditPage* pageOf(const OVDoEditDocument* d);
     // A tab dropped outside every window: a new window takes it there.
     static void tearOffTab(OVDoEditWindowController* from, int index, const QPoint& global);
 
@@ -76,8 +76,9 @@ public:
     bool didPerformClose() const { return did_perform_close_; }
     void setDidPerformClose(bool on) { did_perform_close_ = on; }
 
-    // The selected tab's script and its primary view.
-    OVDoEditPage* document() const;
+    // The selected tab's page, its document and its primary view.
+    OVDoEditPage* page() const;
+    OVDoEditDocument* document() const;
     OVDoEditView* textView() const;
     int tabCount() const;
     QList<OVDoEditPage*> pages() const;
@@ -133,7 +134,8 @@ private:
     void buildGoToLine();
     QAction* addWindowAction(const char* name, std::function<void()> fn);
     void tabSelected(int index);
-    void closeDocumentsInTurn(OVDoEditPage* d, bool go_on);
+    void closeDocumentsInTurn(OVDoEditDocument* d, bool go_on);
+    void bindDocument(OVDoEditPage* p);
     void pageChanged(OVDoEditPage* p);
 
     OVDoEditWindow* window_ = nullptr;
