@@ -182,7 +182,7 @@ OVDoEditView* OVDoEditPage::addTextView()
     QToolButton* button = makeSplitButton();
     OVDoEditView* primary = textView();
     auto* v = new OVDoEditView(split_);
-    v->setObjectName(primary ? "textView2" : "textView");
+    v->setObjectName(primary ? "textView2" : "textView1");
     split_->addWidget(v);
     v->setSplitButton(button);
     v->setLineWrapped(kit_pref_bool("doeditLineWrapped"));
@@ -229,7 +229,7 @@ void OVDoEditPage::toggleSplitView(QToolButton* sender)
         if (!gone) return;
         removeTextView(gone);
         showSplitImage(qobject_cast<QToolButton*>(textView()->splitButton()), true);
-        textView()->setObjectName("textView");
+        textView()->setObjectName("textView1");
     }
     if (onChange) onChange();
 }

@@ -279,7 +279,7 @@ std::vector<OVDoEditWindowController*> OVDoEditWindowController::all()
 {
     std::vector<OVDoEditWindowController*> out;
     for (OVEditorWindowController* c : controller_list())
-        if (auto* d = dynamic_cast<OVDoEditWindowController*>(c)) out.push_back(d);
+        if (auto* d = dynamic_cast<OVDoEditWindowController*>(c); d && !d->gone_) out.push_back(d);
     return out;
 }
 
@@ -548,8 +548,10 @@ OVDoEditPage* OVDoEditWindowController::takePage(int index)
     page->onChange = nullptr;
     validateCloseItems();
     if (tabCount() == 0) {
-        window_->closeNow();
+        // Gone for good: the window's going must not bring it back to the list.
+        gone_ = true;
         std::erase(controller_list(), static_cast<OVEditorWindowController*>(this));
+        window_->closeNow();
         deleteLater();
     } else {
         tabSelected(tab_bar_->currentIndex());
@@ -731,6 +733,7 @@ void OVDoEditWindowController::validateCloseItems()
 
 void OVDoEditWindowController::windowDidBecomeKey()
 {
+    if (gone_) return;
     auto& list = controller_list();
     std::erase(list, static_cast<OVEditorWindowController*>(this));
     list.insert(list.begin(), this);

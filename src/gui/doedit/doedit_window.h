@@ -151,6 +151,7 @@ private:
     QHash<QString, QAction*> items_;
     QStringList shown_ids_;
     bool did_perform_close_ = false;
+    bool gone_ = false;  // the last tab went; deleted once control returns
 };
 
 // What a session names: "DoEdit/textView" (the primary view of the front
