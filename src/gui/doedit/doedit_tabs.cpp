@@ -5,6 +5,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -57,10 +58,21 @@ void OVDoEditTabBar::showCloseButtonOn(int index)
         if (QWidget* b = tabButton(i, QTabBar::RightSide)) b->setVisible(i == index);
 }
 
+void OVDoEditTabBar::setProcessing(int index, bool on)
+{
+    if (index < 0 || index >= count()) return;
+    setTabIcon(index, on ? style()->standardIcon(QStyle::SP_BrowserReload) : QIcon());
+    setTabWhatsThis(index, on ? QStringLiteral("processing") : QString());
+}
+
+bool OVDoEditTabBar::isProcessing(int index) const { return !tabWhatsThis(index).isEmpty(); }
+
 QStringList OVDoEditTabBar::scriptLines() const
 {
     QStringList out;
-    for (int i = 0; i < count(); ++i) out << (i == currentIndex() ? QStringLiteral("[x] ") : QString()) + tabText(i);
+    for (int i = 0; i < count(); ++i)
+        out << (i == currentIndex() ? QStringLiteral("[x] ") : QString()) + tabText(i) +
+                   (isProcessing(i) ? QStringLiteral(" (processing)") : QString());
     return out;
 }
 

@@ -34,8 +34,11 @@ public:
     void setIdentifier(int index, QObject* id);
     int indexOfIdentifier(const QObject* id) const;
     void showCloseButtonOn(int index);
+    // The tab's busy mark while its script runs.
+    void setProcessing(int index, bool on);
+    bool isProcessing(int index) const;
     // What a scripted session reads: the labels in order, the selected one
-    // marked "[x] ".
+    // marked "[x] ", a running one followed by " (processing)".
     Q_INVOKABLE QStringList scriptLines() const;
 
 protected:

@@ -493,7 +493,7 @@ void OVDoEditWindowController::bindDocument(OVDoEditPage* p)
     d->onProcessingChanged = [this, guard](bool on) {
         if (!guard) return;
         const int i = tab_bar_->indexOfIdentifier(guard);
-        if (i >= 0) tab_bar_->setTabToolTip(i, on ? localizedUIStringForCKey("DOEDIT_LBL_PROCESSING") : QString());
+        if (i >= 0) tab_bar_->setProcessing(i, on);
     };
     // The standard question before an edited script closes.
     d->onCanClose = [d](std::function<void(bool)> answer) {
@@ -704,7 +704,7 @@ bool OVDoEditWindowController::validateAction(QAction* a)
         return has_text && document()->validateDoOrRun(n == "Run" ? 1 : 0, &key);
     }
     if (n == "Save") return document() && document()->isDocumentEdited();
-    if (n == "saveDocument") return document() && document()->isDocumentEdited() && !document()->filePath().isEmpty();
+    if (n == "saveDocument") return document() && document()->isDocumentEdited();
     if (n == "doOrRun") {
         QString key;
         const bool on = document() && document()->validateDoOrRun(a->data().toInt(), &key);
