@@ -271,7 +271,15 @@ OVDoEditWindowController::OVDoEditWindowController()
 
 OVDoEditWindowController::~OVDoEditWindowController()
 {
-    std::erase(controller_list(), static_cast<OVEditorWindowController*>(this));
+    if (OVDocumentController* dc = OVDocumentController::sharedDocumentController())
+        std::erase(dc->windowControllers(), static_cast<OVEditorWindowController*>(this));
+    // Nothing that goes with the window may call back into its controller.
+    QObject::disconnect(qApp, nullptr, this, nullptr);
+    for (QObject* o : window_->findChildren<QObject*>()) QObject::disconnect(o, nullptr, this, nullptr);
+    for (OVDoEditPage* p : pages()) {
+        p->onChange = nullptr;
+        for (OVDoEditView* v : p->textViews()) v->onZoomText = nullptr;
+    }
     delete window_;
 }
 

@@ -22,3 +22,4 @@ int run_vars_units(int argc, char** argv);
 int run_viewer_units(int argc, char** argv);
 int run_doedit_units(int argc, char** argv);
 int run_doedit_document_units(int argc, char** argv);
+int run_doedit_window_units(int argc, char** argv);

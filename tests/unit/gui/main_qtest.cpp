@@ -61,6 +61,7 @@ int main(int argc, char** argv)
         failed += run_viewer_units(argc, argv);
         failed += run_doedit_units(argc, argv);
         failed += run_doedit_document_units(argc, argv);
+        failed += run_doedit_window_units(argc, argv);
     }
     sealed_home_remove(home);
     return failed ? 1 : 0;
