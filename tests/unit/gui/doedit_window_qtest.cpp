@@ -9,6 +9,7 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 
 #include "gui/doedit/doedit_document.h"
 #include "gui/doedit/doedit_split.h"
