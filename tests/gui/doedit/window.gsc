@@ -66,3 +66,13 @@ menu selectNextTabItem
 show DoEdit/tabBar
 menu selectPreviousTabItem
 show DoEdit/tabBar
+# The Review's selected commands go to a new script, one a line.
+click main/commandView
+type display 3
+key Return
+wait
+rclick main/reviewView 0
+show menu/reviewContextMenu
+menu reviewSendToDoedit
+show DoEdit/tabBar
+show DoEdit/textView
