@@ -81,3 +81,12 @@ type type analysis_utf8.do
 key Return
 wait
 show main/winInfoView
+# The editor window in the Default theme, for a reviewer: the toolbar, the
+# tab, line numbers, fold markers and the styles.
+click main/commandView
+type doedit ../gui/doedit_theme
+key Return
+wait
+show DoEdit/tabBar
+select DoEdit/textView 6:10 6:10
+grab DoEdit doedit-default-theme
