@@ -166,6 +166,35 @@ void doedit_do_selection(benchmark::State& state)
 }
 BENCHMARK(doedit_do_selection)->Unit(benchmark::kMillisecond);
 
+// A do-file of 10^6 lines read by a document into its view (bytes checked
+// as UTF-8 and handed over without a QString), its first page shown.
+void doedit_document_open(benchmark::State& state)
+{
+    const QString file = QString::fromLocal8Bit(tmpdir_path) + "/bench-open.do";
+    {
+        QFile f(file);
+        if (!f.open(QIODevice::WriteOnly) || f.write(script()) != script().size()) {
+            state.SkipWithError("no script file");
+            return;
+        }
+    }
+    auto v = shown_view<OVDoEditView>();
+    for (auto _ : state) {
+        int error = 0;
+        std::unique_ptr<OVDoEditDocument> d(OVDoEditDocument::documentWithContentsOfFile(file, 0, &error));
+        if (!d) {
+            state.SkipWithError("not read");
+            break;
+        }
+        d->addTextView(v.get());
+        v->grab();
+        d->removeTextView(v.get());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * script().size());
+    QFile::remove(file);
+}
+BENCHMARK(doedit_document_open)->Unit(benchmark::kMillisecond)->Iterations(5);
+
 // The baseline: the system's cp of a file of the same bytes.
 void cp_same_bytes(benchmark::State& state)
 {

@@ -26,7 +26,7 @@ public:
     enum SaveOperationType { SaveOperation = 0, SaveAsOperation = 1, SaveToOperation = 2, AutosaveOperation = 3 };
     // The variants of an execution (the sender's tag).
     enum { DoOrRunDo = 0, DoOrRunRun = 1, DoOrRunToEnd = 2 };
-    // Cocoa's file error codes, as the open reports them.
+    // The file error codes an open reports: 4 and 260 say the file is not there.
     enum { FileNoSuchFileError = 4, FileReadUnknownError = 256, FileReadNoPermissionError = 257,
            FileReadNoSuchFileError = 260, FileReadTooLargeError = 263 };
 

@@ -4,6 +4,8 @@
 
 #include <memory>
 
+#include "gui/shell/file_panels.h"
+
 namespace {
 
 // Mac OS Japanese, EUC-CN's Mac OS form and Big5's have no converter of
@@ -99,6 +101,9 @@ const char* doedit_encoding_converter(uint64_t number)
     if (number == DOEDIT_ENC_DEFAULT || number == DOEDIT_ENC_UTF8) return "UTF-8";
     for (const doedit_encoding_item& e : de_prompt_items)
         if (e.number == number && e.converter) return e.converter;
+    // The Open panel offers more encodings than the question does.
+    for (const ov_encoding_item& e : OVAccessoryViewController::encodings())
+        if (e.number == number && e.converter) return e.converter;
     return nullptr;
 }
 
@@ -172,4 +177,14 @@ bool doedit_encode_from_utf8(const char* utf8, size_t n, uint64_t encoding, QByt
         return true;
     }
     return de_convert(name, "UTF-8", utf8, n, out);
+}
+
+bool doedit_encode_from_utf8(const QByteArray& utf8, uint64_t encoding, QByteArray* out)
+{
+    if ((encoding == DOEDIT_ENC_DEFAULT || encoding == DOEDIT_ENC_UTF8) &&
+        doedit_valid_utf8(utf8.constData(), static_cast<size_t>(utf8.size()))) {
+        *out = utf8;
+        return true;
+    }
+    return doedit_encode_from_utf8(utf8.constData(), static_cast<size_t>(utf8.size()), encoding, out);
 }

@@ -41,7 +41,6 @@ bool doedit_decode_to_utf8(const QByteArray& bytes, uint64_t encoding, QByteArra
 // UTF-8 text encoded into the encoding; false (*out emptied) when a
 // character cannot be held by it (nothing is replaced).
 bool doedit_encode_from_utf8(const char* utf8, size_t n, uint64_t encoding, QByteArray* out);
-inline bool doedit_encode_from_utf8(const QByteArray& utf8, uint64_t encoding, QByteArray* out)
-{
-    return doedit_encode_from_utf8(utf8.constData(), static_cast<size_t>(utf8.size()), encoding, out);
-}
+// The same of a whole array, shared rather than copied when it is UTF-8
+// already.
+bool doedit_encode_from_utf8(const QByteArray& utf8, uint64_t encoding, QByteArray* out);

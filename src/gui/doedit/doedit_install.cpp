@@ -7,6 +7,7 @@
 #include "gui/doedit/doedit_theme.h"
 #include "gui/doedit/doedit_view.h"
 #include "gui/doedit/doedit_window.h"
+#include "gui/shell/file_menu.h"
 #include "gui/shell/prefs_defaults.h"
 
 namespace {
@@ -38,4 +39,10 @@ void doedit_install()
     OVDoEditDocument::displayDocument = OVDoEditWindowController::displayDocument;
     OVDocumentController::newDocumentWithText = new_document_with_text;
     doedit_window_install();
+    // The Open panel's text files open in the editor once its windows show
+    // documents; until then they open by command as before.
+    shell_set_editor_opener([](const QString& path, uint32_t encoding) {
+        if (!OVDoEditDocument::displayDocument) return false;
+        return OVDoEditDocument::openAndShowDocumentWithFilename(path, encoding);
+    });
 }

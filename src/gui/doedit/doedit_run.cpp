@@ -131,7 +131,8 @@ QString OVDoEditDocument::makeTempFile(OVByteRange r)
     } else {
         text = sourceCode().mid(static_cast<qsizetype>(r.location), static_cast<qsizetype>(r.length));
     }
-    if (text.isEmpty() || (!text.endsWith('\n') && !text.endsWith('\r'))) text += v ? v->EOLString() : QByteArrayLiteral("\n");
+    // An empty text counts as ending with a line break.
+    if (!text.isEmpty() && !text.endsWith('\n') && !text.endsWith('\r')) text += v ? v->EOLString() : QByteArrayLiteral("\n");
     QByteArray bytes;
     if (!doedit_encode_from_utf8(text, encoding(), &bytes)) return problem();
     const QString path = doedit_write_exec_file(bytes);
@@ -159,7 +160,7 @@ void OVDoEditDocument::doOrRun(int tag)
     const QString path = makeTempFile(r);
     if (path.isEmpty()) return;
     setProcessing(true);
-    if (submitCommand(path, word) != 1) setProcessing(false);
+    if (!submitCommand || submitCommand(path, word) != 1) setProcessing(false);
 }
 
 void OVDoEditDocument::preview()
@@ -176,7 +177,7 @@ void OVDoEditDocument::preview()
     if (!getOrvelFileSystemRepresentation(filePath(), fs) || strlen(fs) + 2 > 254) {
         gui_sheet_alert(localizedUIEXStringForCKey("DOEDIT_MSGBOX_UNABLE_TO_PREVIEW_DOCUMENT_1"), QString(), QString(),
                         QString(), window ? window() : nullptr, nullptr,
-                        localizedUIEXStringForCKey("MSGBOX_FILENAME_TOO_LONG"));
+                        localizedUIEXStringForCKey("DOEDIT_MSGBOX_PATH_TOO_LONG_TO_PREVIEW"));
         return;
     }
     QByteArray link;

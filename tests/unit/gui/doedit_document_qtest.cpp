@@ -79,7 +79,7 @@ struct dd_submitted {
 
 class DoEditDocumentTest : public QObject {
     Q_OBJECT
-    QTemporaryDir dir_{QDir::tempPath() + "/docdoc-XXXXXX"};
+    QTemporaryDir dir_{QString::fromLocal8Bit(tmpdir_path) + "/docdoc-XXXXXX"};
     dd_submitted sent_;
     // The program's one controller, which lists the open documents.
     OVDocumentController controller_;
@@ -157,6 +157,9 @@ private slots:
         }
         QByteArray out;
         QVERIFY(doedit_encode_from_utf8(QByteArray("a\xC3\xA9"), DOEDIT_ENC_LATIN1, &out));
+        QCOMPARE(out, QByteArray("a\xE9"));
+        // An encoding only the Open panel offers (ISO Latin 2) is known too.
+        QVERIFY(doedit_encode_from_utf8(QByteArray("a\xC3\xA9"), 9, &out));
         QCOMPARE(out, QByteArray("a\xE9"));
         // Nothing is replaced: a character the encoding lacks refuses the whole text.
         QVERIFY(!doedit_encode_from_utf8(QByteArray("a\xC3\xA9"), DOEDIT_ENC_WINDOWS_CYRILLIC, &out));
@@ -335,6 +338,14 @@ private slots:
             f.doc->doOrRun(c.tag);
             QCOMPARE(sent_.word, std::string(c.tag == 1 ? "run" : "do"));
             QCOMPARE(dd_file_bytes(sent_.path), QByteArray(c.lines));
+        }
+        // The line end appended is the script's own.
+        {
+            dd_fixture f;
+            f.doc->readFromData("a\r\nb\r\nc\r\n");
+            f.view.setSelection(1, 0, 1, 1);
+            f.doc->doOrRun(OVDoEditDocument::DoOrRunDo);
+            QCOMPARE(dd_file_bytes(sent_.path), QByteArray("b\r\n"));
         }
         // Do-to-end with the caret on an empty last line: the whole script.
         dd_fixture f;

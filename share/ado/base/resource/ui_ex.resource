@@ -54,6 +54,17 @@ PREFS_SAVE_MSGBOX_UNABLE_RENAME_SET = The preference set could not be renamed.
 PREFS_SAVE_MSGBOX_UNABLE_OPEN_SET = The preference set could not be opened.
 PREFS_MSGBOX_UNABLE_TO_SAVE_PREFS_SET = The preference set could not be saved.
 MSGBOX_PROBLEM_SAVING_TO_DISK = There was a problem saving to disk.
+# The script editor's documents.
+DOEDIT_MSGBOX_NOT_UTF8_ENCODING_1 = The file is not in UTF-8.
+DOEDIT_MSGBOX_NOT_UTF8_ENCODING_2.MAC = Choose the encoding its text is in. The converted text is saved as UTF-8 under a name you give, so that the original file stays as it is.
+OPEN_LBL_ENCODING = Encoding:
+DOEDIT_LBL_CONVERTED = converted
+MSGBOX_DOCUMENT_COULD_NOT_BE_OPENED_FMT = The document "{0}" could not be opened.
+MSGBOX_ERROR_FMT = Error {0}.
+DOEDIT_MSGBOX_ENCODING_CANNOT_HOLD_TEXT = The text holds characters that its encoding cannot represent; nothing was saved.
+DOEDIT_MSGBOX_UNABLE_TO_PREVIEW_DOCUMENT_1 = The document cannot be previewed.
+DOEDIT_MSGBOX_UNABLE_TO_PREVIEW_DOCUMENT_2 = Save the document first: only a saved file can be previewed.
+DOEDIT_MSGBOX_PATH_TOO_LONG_TO_PREVIEW = The file's path is too long for the Viewer.
 PREFS_GPH_LBL_NOTE_CHANGING_SCHEME_FMT = The scheme chosen here is the one new graphs take; a graph already drawn changes its scheme through {0} in the {1} menu.
 PRINT_CHK_PRINT_LINE_NUMBERS = Print line numbers
 PRINT_CHK_PRINT_HEADER_AND_FOOTER.MAC = Print header and footer
