@@ -362,8 +362,21 @@ void OVDoEditWindowController::buildToolbar()
         items_.insert(id, a);
     }
     window_->addToolBar(toolbar_);
-    const QStringList stored = QString::fromStdString(kit_pref_text(kToolbarIdentifier)).split('\n', Qt::SkipEmptyParts);
-    setToolbarItemIdentifiers(stored.isEmpty() ? toolbarDefaultItemIdentifiers() : stored);
+    toolbar_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(toolbar_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        auto* menu = new QMenu(toolbar_);
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->setObjectName("doeditToolbarMenu");
+        customizeMenu(menu);
+        menu->popup(toolbar_->mapToGlobal(at));
+    });
+    // The items as the user arranged them; a list of nothing the toolbar
+    // knows is no list.
+    QStringList ids = QString::fromStdString(kit_pref_text(kToolbarIdentifier)).split(',', Qt::SkipEmptyParts);
+    const QStringList allowed = toolbarAllowedItemIdentifiers();
+    if (std::none_of(ids.begin(), ids.end(), [&allowed](const QString& i) { return allowed.contains(i); }))
+        ids = toolbarDefaultItemIdentifiers();
+    fillToolbar(ids);
 }
 
 QStringList OVDoEditWindowController::toolbarDefaultItemIdentifiers()
@@ -382,27 +395,53 @@ QStringList OVDoEditWindowController::toolbarAllowedItemIdentifiers()
             "Separator"};
 }
 
-void OVDoEditWindowController::setToolbarItemIdentifiers(const QStringList& ids)
+void OVDoEditWindowController::fillToolbar(const QStringList& ids)
 {
-    for (QAction* a : toolbar_->actions()) toolbar_->removeAction(a);
-    for (QObject* o : toolbar_->children())
-        if (o->objectName() == QLatin1String("flexibleSpace")) o->deleteLater();
+    // The items stay the controller's; separators and springs are made anew.
+    for (QAction* a : toolbar_->actions()) {
+        toolbar_->removeAction(a);
+        if (!std::count(items_.begin(), items_.end(), a)) delete a;
+    }
     shown_ids_.clear();
     const QStringList allowed = toolbarAllowedItemIdentifiers();
     for (const QString& id : ids) {
-        if (!allowed.contains(id)) continue;
+        if (!allowed.contains(id)) continue;  // an unknown identifier yields no item
+        const bool spacer = id == "Separator" || id == "FlexibleSpace";
+        if (!spacer && shown_ids_.contains(id)) continue;
+        shown_ids_ << id;
         if (id == "Separator") {
             toolbar_->addSeparator();
         } else if (id == "FlexibleSpace") {
             auto* spring = new QWidget(toolbar_);
-            spring->setObjectName("flexibleSpace");
             spring->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
             toolbar_->addWidget(spring);
         } else {
-            if (shown_ids_.contains(id)) continue;
             toolbar_->addAction(items_.value(id));
         }
-        shown_ids_ << id;
+    }
+}
+
+void OVDoEditWindowController::setToolbarItemIdentifiers(const QStringList& ids)
+{
+    fillToolbar(ids);
+    kit_pref_set_text(kToolbarIdentifier, shown_ids_.join(',').toUtf8().constData());
+}
+
+void OVDoEditWindowController::customizeMenu(QMenu* menu)
+{
+    // One check item per item the palette offers; a checked one shows.
+    for (const QString& id : toolbarAllowedItemIdentifiers()) {
+        if (id == "Separator" || id == "FlexibleSpace") continue;
+        QAction* a = menu->addAction(items_.value(id)->text());
+        a->setObjectName(QStringLiteral("customize/") + id);
+        a->setCheckable(true);
+        a->setChecked(shown_ids_.contains(id));
+        connect(a, &QAction::toggled, this, [this, id](bool on) {
+            QStringList ids = shown_ids_;
+            if (on && !ids.contains(id)) ids << id;
+            if (!on) ids.removeAll(id);
+            setToolbarItemIdentifiers(ids);
+        });
     }
 }
 

@@ -18,6 +18,7 @@ class QComboBox;
 class QDialog;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QStackedWidget;
 class QToolBar;
 class OVDoEditDocument;
@@ -89,11 +90,15 @@ public:
     OVDoEditPage* takePage(int index);
 
     // Toolbar items by identifier ("Open", "Save", "Print", "Find", ...,
-    // "Separator", "FlexibleSpace"), kept under the toolbar's identifier.
+    // "Separator", "FlexibleSpace"), kept under the toolbar's identifier as
+    // the user arranges them through the toolbar's context menu (a check
+    // item per item offered); unknown identifiers and repeats are left out.
     static QStringList toolbarDefaultItemIdentifiers();
     static QStringList toolbarAllowedItemIdentifiers();
     QAction* toolbarItem(const QString& identifier) const { return items_.value(identifier); }
+    QStringList toolbarItemIdentifiers() const { return shown_ids_; }
     void setToolbarItemIdentifiers(const QStringList& ids);
+    void customizeMenu(QMenu* menu);
     bool validateAction(QAction* a);
     void validateCloseItems();
     QAction* action(const char* name) const;
@@ -131,6 +136,7 @@ public:
 
 private:
     void buildToolbar();
+    void fillToolbar(const QStringList& ids);
     void buildGoToLine();
     QAction* addWindowAction(const char* name, std::function<void()> fn);
     void tabSelected(int index);

@@ -76,3 +76,17 @@ show menu/reviewContextMenu
 menu reviewSendToDoedit
 show DoEdit/tabBar
 show DoEdit/textView
+# The toolbar's context menu offers its items; Run checked joins the
+# toolbar, and a new window shows the items as they were left.
+rclick DoEdit/toolbar
+show menu/doeditToolbarMenu
+menu customize/Run
+menu customize/Find
+prefs doeditOpenTabbed 0
+click main/commandView
+type doedit
+key Return
+wait
+rclick DoEdit/toolbar
+show menu/doeditToolbarMenu
+key Escape
