@@ -712,7 +712,9 @@ void OVDoEditWindowController::displayDocument(OVDoEditDocument* doc)
             w->tab_bar_->setIdentifier(i, nullptr);
             w->tab_view_->removeWidget(old);
             w->tab_bar_->removeTab(i);
-            old->deleteLater();
+            // At once, so that the window menu and the open documents no
+            // longer list it.
+            delete old;
             w->addPage(page);
             make_key(w->window());
             return;

@@ -17,6 +17,7 @@
 #include "gui/doedit/doedit_view.h"
 #include "gui/doedit/doedit_window.h"
 #include "gui/kit/kit_defaults.h"
+#include "gui/kit/kit_notify.h"
 #include "gui/kit/kit_pump.h"
 #include "gui_units.h"
 
@@ -125,6 +126,36 @@ private slots:
         QCOMPARE(p->textViews().size(), 1);
         QVERIFY(p->textView() != second);
         QCOMPARE(p->textView()->text(), QStringLiteral("abcZ"));
+    }
+
+    void theToolbarAndMenusRunTheSelectedScript()
+    {
+        std::vector<std::pair<std::string, QByteArray>> sent;
+        const auto pane = OVDoEditDocument::submitCommand;
+        OVDoEditDocument::submitCommand = [&sent](const QString& path, const char* word) {
+            QFile f(path);
+            sent.emplace_back(word, f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray());
+            return 1;
+        };
+        doed_open_path(nullptr);
+        OVDoEditWindowController* w = OVDoEditWindowController::all().front();
+        QVERIFY(!w->validateAction(w->toolbarItem("Do")));  // nothing to run yet
+        w->textView()->insertText("display 1\ndisplay 2");
+        QVERIFY(w->validateAction(w->toolbarItem("Do")));
+        w->toolbarItem("Do")->trigger();
+        QCOMPARE(tabs(w), QStringList{"[x] FN_UNTITLED (processing)"});
+        kit_post("OVOrvelNotBusyNotification");
+        QCOMPARE(tabs(w), QStringList{"[x] FN_UNTITLED"});
+        w->toolbarItem("Run")->trigger();
+        // The window's Do-to-end from the caret's line.
+        w->textView()->setSelectedRange({10, 0});
+        for (QAction* a : w->window()->actions())
+            if (a->objectName() == "doOrRun" && a->data().toInt() == 2) a->trigger();
+        QCOMPARE(sent.size(), size_t{3});
+        QCOMPARE(sent[0], (std::pair<std::string, QByteArray>{"do", "display 1\ndisplay 2\n"}));
+        QCOMPARE(sent[1].first, std::string("run"));
+        QCOMPARE(sent[2], (std::pair<std::string, QByteArray>{"do", "display 2\n"}));
+        OVDoEditDocument::submitCommand = pane;
     }
 
     void dimpleSitsOnWholePixelsButNearlyWholeOnes_data()
