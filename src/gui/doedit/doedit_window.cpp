@@ -702,6 +702,13 @@ OVDoEditPage* OVDoEditWindowController::pageOf(const OVDoEditDocument* d)
 
 void OVDoEditWindowController::displayDocument(OVDoEditDocument* doc)
 {
+    // The current document is the key editor window's.
+    OVDocumentController* dc = OVDocumentController::sharedDocumentController();
+    if (!dc->currentDocument)
+        dc->currentDocument = []() -> OVEditorDocument* {
+            auto* w = dynamic_cast<OVDoEditWindow*>(QApplication::activeWindow());
+            return w ? w->controller()->document() : nullptr;
+        };
     auto* page = new OVDoEditPage(doc);
     std::vector<OVDoEditWindowController*> list = all();
     OVDoEditWindowController* w = list.empty() ? nullptr : list.front();

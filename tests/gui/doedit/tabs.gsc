@@ -83,3 +83,22 @@ answer 1000
 menu performClose
 alerts
 state DoEdit
+# A program brings the editor forward; run from a script of the editor,
+# it closes that script without a question.
+click main/commandView
+type doedit a
+key Return
+wait
+click main/commandView
+type doedit b
+key Return
+wait
+click main/commandView
+type window manage forward doeditor
+key Return
+wait
+type window manage close doeditor
+show DoEdit/tabBar
+menu doOrRun:0
+wait
+show DoEdit/tabBar
