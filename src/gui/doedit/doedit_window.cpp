@@ -16,6 +16,7 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QStyle>
@@ -34,12 +35,16 @@
 #include "gui/kit/kit_keys.h"
 #include "gui/kit/kit_objects.h"
 #include "gui/kit/kit_script.h"
+#include "gui/shell/prefs_object.h"
 #include "gui/shell/shell_alerts.h"
 #include "gui/shell/shell_loc.h"
 #include "gui/shell/shell_string.h"
 #include "unicode/loc_tables.h"
 
 namespace {
+
+constexpr const char* kFrameKey = "NSWindow Frame Do-file Editor";
+bool applying_settings = false;  // the frames move for the settings, not the user
 
 std::vector<OVEditorWindowController*>& controller_list()
 {
@@ -188,6 +193,18 @@ void OVDoEditWindow::changeEvent(QEvent* e)
     if (e->type() == QEvent::ActivationChange && isActiveWindow()) c_->windowDidBecomeKey();
 }
 
+void OVDoEditWindow::moveEvent(QMoveEvent* e)
+{
+    QMainWindow::moveEvent(e);
+    c_->saveFrame();
+}
+
+void OVDoEditWindow::resizeEvent(QResizeEvent* e)
+{
+    QMainWindow::resizeEvent(e);
+    c_->saveFrame();
+}
+
 void OVDoEditWindow::dragEnterEvent(QDragEnterEvent* e)
 {
     if (e->mimeData()->hasFormat(QString::fromLatin1(kDoEditTabMime)) && doedit_dragging().from)
@@ -209,7 +226,7 @@ void OVDoEditWindow::dropEvent(QDropEvent* e)
 OVDoEditWindowController::OVDoEditWindowController()
 {
     window_ = new OVDoEditWindow(this);
-    window_->resize(889, 600);
+    if (!restoreFrame()) window_->resize(889, 600);
     auto* central = new QWidget(window_);
     central->setObjectName("editorContainer");
     auto* layout = new QVBoxLayout(central);
@@ -798,6 +815,59 @@ void OVDoEditWindowController::windowDidBecomeKey()
     validateCloseItems();
 }
 
+// ---- the frame ---------------------------------------------------------------------
+
+void OVDoEditWindowController::saveFrame()
+{
+    // Restoring the factory settings must not keep the frame being undone.
+    if (!window_ || !window_->isVisible() || gone_ || OVPreferences::resetting() || applying_settings) return;
+    const QRect g = window_->geometry();
+    const std::string text = QStringLiteral("%1 %2 %3 %4").arg(g.x()).arg(g.y()).arg(g.width()).arg(g.height()).toStdString();
+    if (kit_pref_text(kFrameKey) != text) kit_pref_set_text(kFrameKey, text.c_str());
+}
+
+bool OVDoEditWindowController::restoreFrame()
+{
+    const QStringList f = QString::fromStdString(kit_pref_text(kFrameKey)).split(' ', Qt::SkipEmptyParts);
+    if (f.size() != 4) return false;
+    int v[4];
+    for (int i = 0; i < 4; ++i) {
+        bool ok = false;
+        v[i] = f[i].toInt(&ok);
+        if (!ok) return false;
+    }
+    if (v[2] < 100 || v[3] < 100) return false;
+    window_->setGeometry(v[0], v[1], v[2], v[3]);
+    return true;
+}
+
+void OVDoEditWindowController::applyWindowSettings(bool useDefaults)
+{
+    if (useDefaults) {
+        kit_pref_remove(kFrameKey);
+        kit_pref_remove(kToolbarIdentifier);
+    }
+    applying_settings = true;
+    QPoint at;
+    bool first = true;
+    for (OVDoEditWindowController* c : all()) {
+        QMainWindow* w = c->window_;
+        if (useDefaults) c->fillToolbar(toolbarDefaultItemIdentifiers());
+        if (useDefaults || !c->restoreFrame()) w->setGeometry(0, 0, 889, 600);
+        if (first && useDefaults)
+            if (QScreen* s = w->screen()) w->move(s->availableGeometry().center() - QPoint(w->width() / 2, w->height() / 2));
+        // Each window a step down and right from the one before.
+        if (!first) w->move(at);
+        at = w->pos() + QPoint(22, 22);
+        first = false;
+        w->show();
+        w->raise();
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::Resize);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::Move);
+    applying_settings = false;
+}
+
 // ---- go to line and zoom ----------------------------------------------------------------
 
 void OVDoEditWindowController::goToLineAction()
@@ -920,4 +990,8 @@ void doedit_window_install()
     };
     kit_script_kind_add("DoEdit", std::move(k));
     kit_script_add_state(view_state);
+    // Applying a preference set or the factory settings places the windows again.
+    static const int settings_owner = 0;
+    kit_observe("OVApplyWindowSettingsNotification", &settings_owner,
+                [] { OVDoEditWindowController::applyWindowSettings(OVPreferences::applyWindowSettingsUseDefaults()); });
 }

@@ -40,6 +40,8 @@ public:
 protected:
     void closeEvent(QCloseEvent* e) override;
     void changeEvent(QEvent* e) override;
+    void moveEvent(QMoveEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
     void dragEnterEvent(QDragEnterEvent* e) override;
     void dropEvent(QDropEvent* e) override;
 
@@ -122,6 +124,15 @@ public:
     QPixmap dragImage() const;
     // A tab of another editor window dropped here.
     void acceptDrop(OVDoEditWindowController* from, int index);
+
+    // The frame is kept under "NSWindow Frame Do-file Editor" as the window
+    // moves and is resized; a new window takes it. applyWindowSettings puts
+    // every editor window at the kept frame or, with useDefaults, at the
+    // default size with the default toolbar (the first one centred), each
+    // a step down and right from the one before.
+    void saveFrame();
+    bool restoreFrame();
+    static void applyWindowSettings(bool useDefaults);
 
     // Closing. windowShouldClose always keeps the window: the documents
     // close one by one, each asking about its own changes.

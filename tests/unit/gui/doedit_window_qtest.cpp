@@ -158,6 +158,33 @@ private slots:
         OVDoEditDocument::submitCommand = pane;
     }
 
+    void theFrameIsKeptAndTheSettingsPlaceTheWindows()
+    {
+        kit_pref_set_text("NSWindow Frame Do-file Editor", "40 50 500 400");
+        kit_pref_set_text("Do-file Editor Toolbar", "Run,Do");
+        kit_pref_set_bool("doeditOpenTabbed", false);
+        doed_open_path(nullptr);
+        doed_open_path(nullptr);
+        OVDoEditWindowController* second = OVDoEditWindowController::all().front();
+        QCOMPARE(second->window()->geometry(), QRect(40, 50, 500, 400));
+        QCOMPARE(second->toolbarItemIdentifiers(), (QStringList{"Run", "Do"}));
+        // Kept frames: each window a step from the one before.
+        OVDoEditWindowController::applyWindowSettings(false);
+        OVDoEditWindowController* first = OVDoEditWindowController::all().back();
+        QCOMPARE(second->window()->pos() + QPoint(22, 22), first->window()->pos());
+        QCOMPARE(first->window()->size(), QSize(500, 400));
+        // The factory settings: the default size and toolbar, nothing kept.
+        OVDoEditWindowController::applyWindowSettings(true);
+        QCOMPARE(first->window()->size(), QSize(889, 600));
+        QCOMPARE(first->toolbarItemIdentifiers(), OVDoEditWindowController::toolbarDefaultItemIdentifiers());
+        QCOMPARE(kit_pref_text("NSWindow Frame Do-file Editor"), std::string());
+        // A window moved by the user keeps its frame for the next one.
+        first->window()->setGeometry(60, 70, 600, 300);
+        QCOMPARE(kit_pref_text("NSWindow Frame Do-file Editor"), std::string("60 70 600 300"));
+        kit_pref_remove("NSWindow Frame Do-file Editor");
+        kit_pref_remove("Do-file Editor Toolbar");
+    }
+
     void dimpleSitsOnWholePixelsButNearlyWholeOnes_data()
     {
         QTest::addColumn<QRectF>("divider");
