@@ -722,6 +722,10 @@ void OVDoEditWindowController::displayDocument(OVDoEditDocument* doc)
 {
     // The current document is the key editor window's.
     OVDocumentController* dc = OVDocumentController::sharedDocumentController();
+    // The windows are listed by the document controller; without one
+    // (nothing of the desktop is up yet) the document stays unshown, as
+    // it does without windows.
+    if (!dc) return;
     if (!dc->currentDocument)
         dc->currentDocument = []() -> OVEditorDocument* {
             auto* w = dynamic_cast<OVDoEditWindow*>(QApplication::activeWindow());
