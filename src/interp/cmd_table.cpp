@@ -192,7 +192,7 @@ constexpr command_word command_words[] = {
     {"do_dlg"},
     {"do"},
     {"drop"},
-    {"doedit", 3},
+    {"doedit"},
     {"datatimer"},
     {"di_g"},
     {"edit"},

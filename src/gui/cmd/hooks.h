@@ -62,6 +62,9 @@ struct gui_cmd_hooks_t {
     void (*menu_set_checked)(void* item, int on) = nullptr;
     // One of the manage subcommands; 0 or 1 as the op says.
     int (*manage)(int op, const char* arg) = nullptr;
+    // Opens the absolute path (null: a new untitled script) in the script
+    // editor; an open file comes to the front. Answers 0.
+    int (*doedit_open)(const char* path) = nullptr;
 };
 extern gui_cmd_hooks_t gui_cmd_hooks;
 

@@ -1,6 +1,7 @@
 // The window commands and the variable windows' commands: their rows of the dispatcher's table.
 #include "gui/cmd/install.h"
 
+#include "gui/cmd/cmd_doedit.h"
 #include "gui/cmd/cmd_edit.h"
 #include "gui/cmd/cmd_printgr.h"
 #include "gui/cmd/user_menu.h"
@@ -11,6 +12,7 @@ std::span<const cmd_row> gui_cmd_rows()
 {
     static const cmd_row rows[] = {
         {"browse", 2, 0, cmd_browse},
+        {"doedit", 3, 0, cmd_doedit},
         {"edit", 2, 0, cmd_edit},
         {"notes_dlg", 9, 0, cmd_notes_dlg},
         {"oldgprefs", 9, 0, cmd_oldgprefs},

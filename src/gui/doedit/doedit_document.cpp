@@ -153,6 +153,11 @@ void OVDoEditDocument::addTextView(OVDoEditView* v)
 
 void OVDoEditDocument::removeTextView(OVDoEditView* v) { views_.removeAll(v); }
 
+void OVDoEditDocument::setPrimaryView(OVDoEditView* v)
+{
+    if (views_.removeAll(v)) views_.prepend(v);
+}
+
 void OVDoEditDocument::giveTextToView(const QByteArray& utf8)
 {
     OVDoEditView* v = textView();

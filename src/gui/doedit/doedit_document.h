@@ -86,6 +86,8 @@ public:
     // The first view added takes the text read before it existed.
     void addTextView(OVDoEditView* v);
     void removeTextView(OVDoEditView* v);
+    // The view (one of the document's) becomes the primary one.
+    void setPrimaryView(OVDoEditView* v);
     // Text read while no view exists yet (UTF-8).
     const QByteArray& sourceCode() const { return source_; }
 

@@ -1,6 +1,7 @@
 // What the script editor adds to the desktop program at start: the syntax
-// theme's initial values among the preferences' defaults, and the Open
-// panel's opener of scripts.
+// theme's initial values among the preferences' defaults, the editor
+// windows that `doedit` opens, the names a session reads them by, and the
+// Open panel's opener of scripts.
 #pragma once
 
 void doedit_install();

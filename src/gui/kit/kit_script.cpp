@@ -25,6 +25,7 @@
 #include <QWheelEvent>
 #include <QWidget>
 #include <cmath>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -356,7 +357,13 @@ void show_verb(const std::string& path)
         return say(rtrim(t.toStdString()) + "\n");
     }
     if (auto* b = qobject_cast<QAbstractButton*>(o)) return say(rtrim(shown_title(b->text())) + "\n");
-    if (auto* c = qobject_cast<QComboBox*>(o)) return say(rtrim(c->currentText().toStdString()) + "\n");
+    if (auto* c = qobject_cast<QComboBox*>(o)) {
+        // An editable box shows what it holds, then the list it offers.
+        if (!c->isEditable()) return say(rtrim(c->currentText().toStdString()) + "\n");
+        say("text: " + rtrim(c->currentText().toStdString()) + "\n");
+        for (int i = 0; i < c->count(); ++i) say(rtrim(c->itemText(i).toStdString()) + "\n");
+        return;
+    }
     if (auto* w = qobject_cast<QWidget*>(o); w && w->isWindow()) return say(rtrim(w->windowTitle().toStdString()) + "\n");
     // A view that draws its own text says which lines are in sight.
     if (o->metaObject()->indexOfMethod("scriptLines()") >= 0) {
@@ -415,6 +422,28 @@ void grab_verb(const std::vector<std::string>& w)
     if (!shot.save(file, "PNG")) kit_script_fail("cannot write " + file.toStdString());
 }
 
+// select VIEW L:C L:C: the text view's selection from the first to the
+// second place, lines from 1 and byte columns from 0 (a column past the
+// line's end stops at it).
+void select_verb(const std::vector<std::string>& w)
+{
+    if (w.size() != 3) kit_script_fail("select needs a view and two places L:C");
+    auto* v = dynamic_cast<OVScintillaView*>(need_object(w[0]));
+    if (!v) kit_script_fail(w[0] + " is no text view");
+    auto place = [v](const std::string& t) {
+        long line = 0, column = 0;
+        char tail = 0;
+        if (sscanf(t.c_str(), "%ld:%ld%c", &line, &column, &tail) != 2 || line < 1 || column < 0)
+            kit_script_fail("select needs places L:C, not " + t);
+        if (line > v->lineCount()) kit_script_fail("no line " + std::to_string(line));
+        const long start = v->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line - 1));
+        const long end = v->SendScintilla(QsciScintillaBase::SCI_GETLINEENDPOSITION, static_cast<unsigned long>(line - 1));
+        return std::min(start + column, end);
+    };
+    const long from = place(w[1]), to = place(w[2]);
+    v->SendScintilla(QsciScintillaBase::SCI_SETSEL, static_cast<unsigned long>(from), to);
+}
+
 // ---- the verbs ---------------------------------------------------------------------
 
 void run_verb(const script_line& l)
@@ -466,8 +495,11 @@ void run_verb(const script_line& l)
         for (const std::string& p : kit_posted_take()) say(p + "\n");
     } else if (v == "beeps") {
         say(std::to_string(kit_beeps_take()) + "\n");
+    } else if (v == "prefs" && w.size() == 2) {
+        // A value set as the preferences window would set it.
+        if (kit_pref_set_text(w[0].c_str(), w[1].c_str())) kit_script_fail("prefs refuses " + w[0]);
     } else if (v == "prefs") {
-        if (w.size() != 1) kit_script_fail("prefs needs one key");
+        if (w.size() != 1) kit_script_fail("prefs needs a key and at most a value");
         // group.name for a value outside the interface's group
         const size_t dot = w[0].find('.');
         say((dot == std::string::npos ? kit_pref_value(w[0].c_str())
@@ -477,6 +509,8 @@ void run_verb(const script_line& l)
         // An interface preference as the Preferences would set it.
         if (w.size() != 2 || (w[1] != "0" && w[1] != "1")) kit_script_fail("setpref needs a key and 0 or 1");
         kit_pref_set_bool(w[0].c_str(), w[1] == "1");
+    } else if (v == "select") {
+        select_verb(w);
     } else if (v == "grab") {
         grab_verb(w);
     } else if (v == "wheel") {

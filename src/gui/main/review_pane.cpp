@@ -32,6 +32,7 @@
 #include "gui/kit/kit_alert.h"
 #include "gui/kit/kit_defaults.h"
 #include "gui/kit/kit_notify.h"
+#include "gui/shell/document_controller.h"
 #include "gui/shell/prefs_object.h"
 #include "gui/shell/shell_alerts.h"
 #include "gui/shell/shell_bootstrap.h"
@@ -538,6 +539,7 @@ void OVReviewView::contextMenuEvent(QContextMenuEvent* e)
         {"reviewClearAll", "POPUP_CLEAR_ALL", any},
         {nullptr, nullptr, false},
         {"reviewDoSelected", "POPUP_DO_SELECTED", selected},
+        {"reviewSendToDoedit", "POPUP_SEND_SELECTED_TO_DOEDIT", selected},
         {nullptr, nullptr, false},
         {"reviewSaveAll", "POPUP_SAVE_ALL_TO", any},
         {"reviewSaveSelected", "POPUP_SAVE_SELECTED_TO", selected},
@@ -599,6 +601,7 @@ OVReviewPane::OVReviewPane(QWidget* parent) : QWidget(parent)
     });
     addPaneAction("reviewClearAll", [this] { model_->clearAll(); });
     addPaneAction("reviewDoSelected", [this] { doSelected(); });
+    addPaneAction("reviewSendToDoedit", [this] { sendToDofileEditor(); });
     addPaneAction("reviewSaveAll", [this] { saveReview(true); });
     addPaneAction("reviewSaveSelected", [this] { saveReview(false); });
     for (const char* key : {"reviewSearchHideErrors", "reviewSearchMatchCase", "reviewSearchMatchAny"})
@@ -690,6 +693,13 @@ void OVReviewPane::copySelected()
 }
 
 void OVReviewPane::deleteSelected() { model_->removeShown(view_->selectedShownRows()); }
+
+void OVReviewPane::sendToDofileEditor()
+{
+    // A new script with each selected command on a line of its own.
+    if (OVDocumentController::newDocumentWithText)
+        OVDocumentController::newDocumentWithText(view_->selectedCommands(true));
+}
 
 void OVReviewPane::doSelected()
 {

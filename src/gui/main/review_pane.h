@@ -151,6 +151,7 @@ public:
     void copySelected();
     void deleteSelected();
     void doSelected();
+    void sendToDofileEditor();
     // After a row is added: the index column's width, the scroll to the
     // end when the end was in sight, the filter's empty notice.
     void rowAdded(bool was_at_end);

@@ -27,6 +27,8 @@ QStringList dc_stored_recent()
 
 OVDocumentController* OVDocumentController::sharedDocumentController() { return dc_shared; }
 
+std::function<void(const QByteArray&)> OVDocumentController::newDocumentWithText;
+
 OVDocumentController::OVDocumentController()
 {
     dc_shared = this;

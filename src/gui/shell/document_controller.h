@@ -7,6 +7,7 @@
 // is open already to the front, applies the autosave interval and closes
 // every document in turn when the program quits.
 #pragma once
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -68,6 +69,9 @@ public:
     std::function<OVEditorDocument*()> currentDocument;
     // Opens a file that is not open yet (the editor's opener); none: nothing opens.
     std::function<OVEditorDocument*(const QString& path)> openFile;
+    // A new untitled script in the editor holding the text (UTF-8); none:
+    // nothing opens.
+    static std::function<void(const QByteArray& text)> newDocumentWithText;
 
     // An open document of that file comes forward and is the answer;
     // otherwise the file opens and is noted as recent.

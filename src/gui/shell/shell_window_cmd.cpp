@@ -15,6 +15,7 @@
 #include "gui/kit/kit_notify.h"
 #include "gui/kit/kit_objects.h"
 #include "gui/kit/kit_script.h"
+#include "gui/shell/document_controller.h"
 #include "gui/shell/prefs_object.h"
 #include "gui/shell/file_panels.h"
 #include "gui/shell/shell_alerts.h"
@@ -109,8 +110,22 @@ int manage(int op, const char* arg)
     case GUI_MANAGE_DOCKLABEL:
         if (OVAppDelegate* d = OVAppDelegate::sharedInstance()) d->setBadge(stringWithOrvelString(arg, false));
         return 0;
-    // The graph, Viewer and editor windows and printing answer when they
-    // come; until then these change nothing.
+    case GUI_MANAGE_FORWARD_DOEDITOR:
+        if (OVDocumentController* dc = OVDocumentController::sharedDocumentController())
+            if (OVEditorDocument* d = dc->findFirstDocument()) d->showFront();
+        return 0;
+    case GUI_MANAGE_CLOSE_DOEDITOR:
+        // The key window's script, when it is one, goes without a question.
+        if (OVDocumentController* dc = OVDocumentController::sharedDocumentController())
+            if (OVEditorDocument* d = dc->currentDocument ? dc->currentDocument() : nullptr)
+                for (OVEditorWindowController* c : dc->windowControllers())
+                    if (c->currentDocument() == d) {
+                        c->destroyDocument(d);
+                        break;
+                    }
+        return 0;
+    // The graph and Viewer windows and printing answer when they come;
+    // until then these change nothing.
     default: return 0;
     }
 }

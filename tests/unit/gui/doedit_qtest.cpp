@@ -829,7 +829,7 @@ private slots:
         v.didLoad();
         v.bookmarkAdd(2);
         v.setSelectedRange({150, 0});
-        QVERIFY(v.grab().save(QString::fromLocal8Bit(dir) + "/doedit-default-theme.png", "PNG"));
+        QVERIFY(v.grab().save(QString::fromLocal8Bit(dir) + "/doedit-view-default-theme.png", "PNG"));
     }
 
     void stateShowsCaretSelectionAndSettings()

@@ -29,7 +29,7 @@ TEST_F(CanonicalName, WalksTheCommandTableOnly)
     } cases[] = {
         {"playsnd", "playsnd"},  // no handler yet: still the built-in's name
         {"forv", "forvalues"},
-        {"doe", "doedit"},  // a word the table keeps itself
+        {"projman", "projmanager"},  // a word the table keeps itself
         {"gettoken", "gettoken"},
         {"getto", nullptr},  // below the minimum abbreviation
         {"Which", nullptr},  // case counts

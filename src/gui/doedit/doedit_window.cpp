@@ -1,0 +1,1002 @@
+#include "gui/doedit/doedit_window.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDialog>
+#include <QDragEnterEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QStyle>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QWidgetAction>
+#include <algorithm>
+
+#include "gui/doedit/doedit_document.h"
+#include "gui/doedit/doedit_split.h"
+#include "gui/doedit/doedit_tabs.h"
+#include "gui/doedit/doedit_view.h"
+#include "gui/kit/kit_alert.h"
+#include "gui/kit/kit_defaults.h"
+#include "gui/kit/kit_keys.h"
+#include "gui/kit/kit_notify.h"
+#include "gui/kit/kit_objects.h"
+#include "gui/kit/kit_script.h"
+#include "gui/shell/prefs_object.h"
+#include "gui/shell/shell_alerts.h"
+#include "gui/shell/shell_loc.h"
+#include "gui/shell/shell_string.h"
+#include "unicode/loc_tables.h"
+
+namespace {
+
+constexpr const char* kFrameKey = "NSWindow Frame Do-file Editor";
+bool applying_settings = false;  // the frames move for the settings, not the user
+
+std::vector<OVEditorWindowController*>& controller_list()
+{
+    return OVDocumentController::sharedDocumentController()->windowControllers();
+}
+
+void make_key(QWidget* w)
+{
+    w->show();
+    w->raise();
+    w->activateWindow();
+    // At once: the keys that follow are the window's.
+    QApplication::setActiveWindow(w);
+}
+
+// The toolbar's items: identifier, tooltip key, label key (empty: the
+// tooltip), the action it sends and its tag.
+struct toolbar_item_row {
+    const char* id;
+    const char* tip;
+    const char* label;
+    const char* action;
+    int tag;
+};
+constexpr toolbar_item_row toolbar_rows[] = {
+    {"New", "TB_FILE_NEW", "", "newDocument", -1},
+    {"Open", "TB_FILE_OPEN", "", "openDocument", -1},
+    {"Save", "TB_FILE_SAVE", "", "saveDocument", -1},
+    {"Print", "TB_FILE_PRINT", "", "printDocument", -1},
+    {"Find", "TB_DOEDIT_FIND", "", "findAction", 1},
+    {"Cut", "TB_EDIT_CUT", "", "cut", -1},
+    {"Copy", "TB_EDIT_COPY", "", "copy", -1},
+    {"Paste", "TB_EDIT_PASTE", "", "paste", -1},
+    {"Undo", "TB_EDIT_UNDO", "", "undo", -1},
+    {"Redo", "TB_EDIT_REDO", "", "redo", -1},
+    {"Show", "TB_DOEDIT_SHOW_WS", "TB_DOEDIT_SHOW.MAC", "showWhiteSpaceCharactersAction", -1},
+    {"Zoom", "TB_DOEDIT_ZOOM.MAC", "", "", -1},
+    {"Next Bookmark", "TB_DOEDIT_NEXT_BOOKMARK", "TB_DOEDIT_NEXT.MAC", "nextBookmark", -1},
+    {"Previous Bookmark", "TB_DOEDIT_PREVIOUS_BOOKMARK", "TB_DOEDIT_PREVIOUS.MAC", "previousBookmark", -1},
+    {"Preview", "TB_DOEDIT_SHOW_IN_VIEWER", "TB_DOEDIT_PREVIEW.MAC", "preview", -1},
+    {"Run", "TB_DOEDIT_EXECUTE_RUN", "TB_DOEDIT_RUN.MAC", "doOrRun", 1},
+    {"Do", "TB_DOEDIT_EXECUTE_DO", "TB_DOEDIT_DO.MAC", "doOrRun", 0},
+};
+
+QIcon toolbar_icon(const QString& id)
+{
+    QStyle* s = QApplication::style();
+    static const QHash<QString, QStyle::StandardPixmap> standard = {
+        {"New", QStyle::SP_FileIcon},           {"Open", QStyle::SP_DialogOpenButton},
+        {"Save", QStyle::SP_DialogSaveButton},  {"Print", QStyle::SP_FileDialogDetailedView},
+        {"Find", QStyle::SP_FileDialogContentsView}, {"Undo", QStyle::SP_ArrowBack},
+        {"Redo", QStyle::SP_ArrowForward},      {"Next Bookmark", QStyle::SP_ArrowDown},
+        {"Previous Bookmark", QStyle::SP_ArrowUp}, {"Preview", QStyle::SP_FileDialogInfoView},
+        {"Run", QStyle::SP_MediaSeekForward},   {"Do", QStyle::SP_MediaPlay},
+        {"Show", QStyle::SP_FileDialogListView},
+    };
+    const auto it = standard.find(id);
+    return it == standard.end() ? QIcon() : s->standardIcon(*it);
+}
+
+// An action the editor does not answer itself goes to the program's menu
+// item of that name (the Save, Open and Do items), as a key would.
+void forward_to_menu(const char* name, int tag)
+{
+    QAction* a = kit_action_find(name, tag >= 0 ? &tag : nullptr);
+    if (a && kit_action_validate(a)) a->trigger();
+}
+
+QString keyed_count(const char* key, long n)
+{
+    char text[1024];
+    return stringWithOrvelString(loc_format(text, sizeof text, "ui_ex", key, "%ld", n));
+}
+
+}  // namespace
+
+// ---- the window -------------------------------------------------------------------------
+
+OVDoEditWindow::OVDoEditWindow(OVDoEditWindowController* c) : QMainWindow(nullptr), c_(c)
+{
+    setObjectName("DoEdit");
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    setAcceptDrops(true);
+}
+
+void OVDoEditWindow::closeNow()
+{
+    if (closing_) return;
+    closing_ = true;
+    close();
+}
+
+void OVDoEditWindow::performClose(bool from_tab_view)
+{
+    const int tabs = c_->tabCount();
+    if (!c_->didPerformClose() && !from_tab_view && kit_pref_bool("doeditMultipleTabsWarning") && tabs >= 2) {
+        kit_alert a;
+        a.style = KIT_ALERT_CRITICAL;
+        a.message = localizedUIEXStringForCKey("MSGBOX_ARE_YOU_SURE_CLOSE_WINDOW");
+        a.informative = keyed_count("DOEDIT_MSGBOX_DOCUMENTS_ARE_OPEN_CLOSE_ANYWAY_MSGFMT", tabs);
+        a.buttons = {{localizedUIEXStringForCKey("BTN_CLOSE_WINDOW"), 1000, QStringLiteral("Return")},
+                     {localizedUIEXStringForCKey("BTN_CANCEL"), 1001, QStringLiteral("Escape")}};
+        a.suppression = true;
+        bool ticked = false;
+        const int answer = kit_alert_run(a, &ticked);
+        // The box turns the question off whichever button ends it.
+        if (ticked) kit_pref_set_bool("doeditMultipleTabsWarning", false);
+        if (answer != 1000) return make_key(this);
+        c_->setDidPerformClose(true);
+        // The question is gone; the close goes on as if asked again.
+        return performClose(false);
+    }
+    if (!from_tab_view) {
+        int edited = 0;
+        for (OVDoEditPage* p : c_->pages()) edited += p->isEdited() ? 1 : 0;
+        if (edited >= 2) {
+            kit_alert a;
+            a.style = KIT_ALERT_CRITICAL;
+            a.message = keyed_count("DOEDIT_MSGBOX_DOCUMENTS_WITH_UNSAVED_CHANGES_REVIEW_CHANGES_FMT", edited);
+            a.informative = localizedUIEXStringForCKey("DOEDIT_MSGBOX_DOCUMENTS_WITH_UNSAVED_CHANGES_REVIEW_CHANGES");
+            a.buttons = {{localizedUIEXStringForCKey("BTN_REVIEW_CHANGES"), 1000, QStringLiteral("Return")},
+                         {localizedUIEXStringForCKey("BTN_CANCEL"), 1001, QStringLiteral("Escape")},
+                         {localizedUIEXStringForCKey("BTN_DISCARD_CHANGES"), 1002, QStringLiteral("Ctrl+D")}};
+            const int answer = kit_alert_run(a);
+            if (answer == 1002) return c_->destroyAllDocuments();
+            if (answer == 1000) return performClose(true);
+            c_->setDidPerformClose(false);
+            return make_key(this);
+        }
+    }
+    c_->setDidPerformClose(true);
+    c_->windowShouldClose();
+}
+
+void OVDoEditWindow::closeEvent(QCloseEvent* e)
+{
+    if (closing_) return e->accept();
+    // The window goes once its scripts have gone, one by one.
+    e->ignore();
+    performClose(false);
+}
+
+void OVDoEditWindow::changeEvent(QEvent* e)
+{
+    QMainWindow::changeEvent(e);
+    if (e->type() == QEvent::ActivationChange && isActiveWindow()) c_->windowDidBecomeKey();
+}
+
+void OVDoEditWindow::moveEvent(QMoveEvent* e)
+{
+    QMainWindow::moveEvent(e);
+    c_->saveFrame();
+}
+
+void OVDoEditWindow::resizeEvent(QResizeEvent* e)
+{
+    QMainWindow::resizeEvent(e);
+    c_->saveFrame();
+}
+
+void OVDoEditWindow::dragEnterEvent(QDragEnterEvent* e)
+{
+    if (e->mimeData()->hasFormat(QString::fromLatin1(kDoEditTabMime)) && doedit_dragging().from)
+        e->acceptProposedAction();
+    else e->ignore();
+}
+
+void OVDoEditWindow::dropEvent(QDropEvent* e)
+{
+    doedit_tab_drag d = doedit_dragging();
+    if (!d.from) return e->ignore();
+    doedit_dragging() = {};
+    e->acceptProposedAction();
+    if (d.from != c_) c_->acceptDrop(d.from, d.index);
+}
+
+// ---- the controller ---------------------------------------------------------------------
+
+OVDoEditWindowController::OVDoEditWindowController()
+{
+    window_ = new OVDoEditWindow(this);
+    if (!restoreFrame()) window_->resize(889, 600);
+    auto* central = new QWidget(window_);
+    central->setObjectName("editorContainer");
+    auto* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    tab_bar_ = new OVDoEditTabBar(this, central);
+    tab_view_ = new QStackedWidget(central);
+    tab_view_->setObjectName("tabView");
+    layout->addWidget(tab_bar_);
+    layout->addWidget(tab_view_, 1);
+    window_->setCentralWidget(central);
+
+    status_ = new QLabel(window_);
+    status_->setObjectName("statusField");
+    file_size_ = new QLabel(window_);
+    file_size_->setObjectName("fileSizeField");
+    window_->statusBar()->addWidget(status_, 1);
+    window_->statusBar()->addPermanentWidget(file_size_);
+
+    connect(tab_bar_, &QTabBar::currentChanged, this, [this](int i) { tabSelected(i); });
+    connect(tab_bar_, &QTabBar::tabMoved, this, [this](int from, int to) {
+        QWidget* w = tab_view_->widget(from);
+        tab_view_->removeWidget(w);
+        tab_view_->insertWidget(to, w);
+        tab_view_->setCurrentIndex(tab_bar_->currentIndex());
+    });
+    connect(tab_bar_, &QTabBar::tabCloseRequested, this, [this](int i) {
+        tab_bar_->setCurrentIndex(i);
+        performCloseTab();
+    });
+    // The primary view follows the keys.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* before, QWidget* now) {
+        if (!now || now->window() != window_) return;
+        if (OVDoEditPage* p = page()) p->responderChanged(now, before);
+    });
+
+    buildToolbar();
+    buildGoToLine();
+    addWindowAction("performClose", [this] { window_->performClose(false); });
+    addWindowAction("performCloseTab", [this] { performCloseTab(); });
+    addWindowAction("selectNextTabItem", [this] { selectNextTabItem(); });
+    addWindowAction("selectPreviousTabItem", [this] { selectPreviousTabItem(); });
+    addWindowAction("goToLineAction", [this] { goToLineAction(); })->setShortcut(QKeySequence(QStringLiteral("Ctrl+L")));
+    addWindowAction("toggleSplitView", [this] { toggleSplitView(); });
+    addWindowAction("newTab", [this] { newTab(); })->setShortcut(QKeySequence(QStringLiteral("Ctrl+T")));
+    addWindowAction("preview", [this] { preview(); });
+    // What the program's menus send to the editor's script.
+    addWindowAction("saveDocument", [this] {
+        if (OVDoEditDocument* d = document()) d->saveDocument();
+    });
+    addWindowAction("saveDocumentAs", [this] {
+        if (OVDoEditDocument* d = document()) d->saveDocumentAs();
+    });
+    for (int tag : {0, 1, 2})
+        addWindowAction("doOrRun", [this, tag] {
+            if (OVDoEditDocument* d = document()) d->doOrRun(tag);
+        })->setData(tag);
+    validateCloseItems();
+}
+
+OVDoEditWindowController::~OVDoEditWindowController()
+{
+    if (OVDocumentController* dc = OVDocumentController::sharedDocumentController())
+        std::erase(dc->windowControllers(), static_cast<OVEditorWindowController*>(this));
+    // Nothing that goes with the window may call back into its controller.
+    QObject::disconnect(qApp, nullptr, this, nullptr);
+    for (QObject* o : window_->findChildren<QObject*>()) QObject::disconnect(o, nullptr, this, nullptr);
+    for (OVDoEditPage* p : pages()) {
+        p->onChange = nullptr;
+        for (OVDoEditView* v : p->textViews()) v->onZoomText = nullptr;
+    }
+    delete window_;
+}
+
+std::vector<OVDoEditWindowController*> OVDoEditWindowController::all()
+{
+    std::vector<OVDoEditWindowController*> out;
+    for (OVEditorWindowController* c : controller_list())
+        if (auto* d = dynamic_cast<OVDoEditWindowController*>(c); d && !d->gone_) out.push_back(d);
+    return out;
+}
+
+QAction* OVDoEditWindowController::addWindowAction(const char* name, std::function<void()> fn)
+{
+    auto* a = new QAction(window_);
+    a->setObjectName(name);
+    a->setShortcutContext(Qt::WindowShortcut);
+    kit_action_set_validator(a, [this](QAction* x) { return validateAction(x); });
+    connect(a, &QAction::triggered, this, std::move(fn));
+    window_->addAction(a);
+    return a;
+}
+
+QAction* OVDoEditWindowController::action(const char* name) const
+{
+    return window_->findChild<QAction*>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly);
+}
+
+void OVDoEditWindowController::buildToolbar()
+{
+    toolbar_ = new QToolBar(window_);
+    toolbar_->setObjectName("toolbar");
+    toolbar_->setMovable(false);
+    toolbar_->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    zoom_ = new QComboBox(toolbar_);
+    zoom_->setObjectName("zoomComboBox");
+    zoom_->setEditable(true);
+    zoom_->setInsertPolicy(QComboBox::NoInsert);
+    for (int p : {50, 75, 100, 125, 150, 200, 300, 400, 500}) zoom_->addItem(QStringLiteral("%1%").arg(p));
+    zoom_->setMaxVisibleItems(10);
+    zoom_->setCurrentText(QStringLiteral("100%"));
+    connect(zoom_, &QComboBox::textActivated, this, [this] { comboBoxAction(); });
+    for (const toolbar_item_row& r : toolbar_rows) {
+        const QString id = QString::fromLatin1(r.id);
+        const QString tip = localizedUIStringForCKey(r.tip);
+        const QString label = *r.label ? localizedUIStringForCKey(r.label) : tip;
+        QAction* a = nullptr;
+        if (id == "Zoom") {
+            auto* w = new QWidgetAction(toolbar_);
+            w->setDefaultWidget(zoom_);
+            a = w;
+        } else {
+            a = new QAction(toolbar_icon(id), label, toolbar_);
+        }
+        a->setObjectName(id);
+        a->setText(label);
+        a->setToolTip(tip);
+        a->setIconText(label);
+        if (r.tag >= 0) a->setData(r.tag);
+        kit_action_set_validator(a, [this](QAction* x) { return validateAction(x); });
+        const std::string action = r.action;
+        const int tag = r.tag;
+        connect(a, &QAction::triggered, this, [this, action, tag] {
+            OVDoEditView* v = textView();
+            OVDoEditDocument* d = document();
+            if (action == "newDocument") return doed_open_path(nullptr);
+            if (action == "preview") return preview();
+            if (d && action == "saveDocument") return (void)d->saveDocument();
+            if (d && action == "doOrRun") return d->doOrRun(tag);
+            if (v && action == "cut") return v->cut();
+            if (v && action == "copy") return v->copy();
+            if (v && action == "paste") return v->paste();
+            if (v && action == "undo") return v->undo();
+            if (v && action == "redo") return v->redo();
+            if (v && action == "showWhiteSpaceCharactersAction") return v->showWhiteSpaceCharactersAction();
+            if (v && action == "nextBookmark") return v->nextBookmark();
+            if (v && action == "previousBookmark") return v->previousBookmark();
+            forward_to_menu(action.c_str(), tag);
+        });
+        items_.insert(id, a);
+    }
+    window_->addToolBar(toolbar_);
+    toolbar_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(toolbar_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        auto* menu = new QMenu(toolbar_);
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->setObjectName("doeditToolbarMenu");
+        customizeMenu(menu);
+        menu->popup(toolbar_->mapToGlobal(at));
+    });
+    // The items as the user arranged them; a list of nothing the toolbar
+    // knows is no list.
+    QStringList ids = QString::fromStdString(kit_pref_text(kToolbarIdentifier)).split(',', Qt::SkipEmptyParts);
+    const QStringList allowed = toolbarAllowedItemIdentifiers();
+    if (std::none_of(ids.begin(), ids.end(), [&allowed](const QString& i) { return allowed.contains(i); }))
+        ids = toolbarDefaultItemIdentifiers();
+    fillToolbar(ids);
+}
+
+QStringList OVDoEditWindowController::toolbarDefaultItemIdentifiers()
+{
+    return {"Open", "Save", "Print", "Separator", "Find", "Show", "Zoom", "Separator", "FlexibleSpace", "Do"};
+}
+
+QStringList OVDoEditWindowController::toolbarAllowedItemIdentifiers()
+{
+    return {"New",  "Open",          "Save",
+            "Print", "Find",         "Cut",
+            "Copy", "Paste",         "Undo",
+            "Redo", "Show",          "Zoom",
+            "Next Bookmark", "Previous Bookmark", "Preview",
+            "Run",  "Do",            "FlexibleSpace",
+            "Separator"};
+}
+
+void OVDoEditWindowController::fillToolbar(const QStringList& ids)
+{
+    // The items stay the controller's; separators and springs are made anew.
+    for (QAction* a : toolbar_->actions()) {
+        toolbar_->removeAction(a);
+        if (!std::count(items_.begin(), items_.end(), a)) delete a;
+    }
+    shown_ids_.clear();
+    const QStringList allowed = toolbarAllowedItemIdentifiers();
+    for (const QString& id : ids) {
+        if (!allowed.contains(id)) continue;  // an unknown identifier yields no item
+        const bool spacer = id == "Separator" || id == "FlexibleSpace";
+        if (!spacer && shown_ids_.contains(id)) continue;
+        shown_ids_ << id;
+        if (id == "Separator") {
+            toolbar_->addSeparator();
+        } else if (id == "FlexibleSpace") {
+            auto* spring = new QWidget(toolbar_);
+            spring->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+            toolbar_->addWidget(spring);
+        } else {
+            toolbar_->addAction(items_.value(id));
+        }
+    }
+}
+
+void OVDoEditWindowController::setToolbarItemIdentifiers(const QStringList& ids)
+{
+    fillToolbar(ids);
+    kit_pref_set_text(kToolbarIdentifier, shown_ids_.join(',').toUtf8().constData());
+}
+
+void OVDoEditWindowController::customizeMenu(QMenu* menu)
+{
+    // One check item per item the palette offers; a checked one shows.
+    for (const QString& id : toolbarAllowedItemIdentifiers()) {
+        if (id == "Separator" || id == "FlexibleSpace") continue;
+        QAction* a = menu->addAction(items_.value(id)->text());
+        a->setObjectName(QStringLiteral("customize/") + id);
+        a->setCheckable(true);
+        a->setChecked(shown_ids_.contains(id));
+        connect(a, &QAction::toggled, this, [this, id](bool on) {
+            QStringList ids = shown_ids_;
+            if (on && !ids.contains(id)) ids << id;
+            if (!on) ids.removeAll(id);
+            setToolbarItemIdentifiers(ids);
+        });
+    }
+}
+
+void OVDoEditWindowController::buildGoToLine()
+{
+    go_to_line_ = new QDialog(window_);
+    go_to_line_->setObjectName("goToLineWindow");
+    go_to_line_->setWindowModality(Qt::WindowModal);
+    auto* layout = new QVBoxLayout(go_to_line_);
+    auto* row = new QHBoxLayout;
+    go_to_line_field_ = new QLineEdit(go_to_line_);
+    go_to_line_field_->setObjectName("goToLineField");
+    go_to_line_label_ = new QLabel(go_to_line_);
+    go_to_line_label_->setObjectName("goToLineLabel");
+    row->addWidget(go_to_line_field_);
+    row->addWidget(go_to_line_label_);
+    layout->addLayout(row);
+    auto* buttons = new QHBoxLayout;
+    auto* cancel = new QPushButton(localizedUIStringForCKey("BTN_CANCEL"), go_to_line_);
+    cancel->setObjectName("cancelButton");
+    cancel->setShortcut(QKeySequence(Qt::Key_Escape));
+    auto* go = new QPushButton(localizedUIStringForCKey("BTN_GO"), go_to_line_);
+    go->setObjectName("goButton");
+    go->setDefault(true);
+    buttons->addStretch(1);
+    buttons->addWidget(cancel);
+    buttons->addWidget(go);
+    layout->addLayout(buttons);
+    connect(cancel, &QPushButton::clicked, this, [this] { cancelSheetAction(); });
+    connect(go, &QPushButton::clicked, this, [this] { goToLineGoButtonAction(); });
+    connect(go_to_line_field_, &QLineEdit::returnPressed, this, [this] { goToLineGoButtonAction(); });
+}
+
+// ---- tabs -------------------------------------------------------------------------------
+
+OVDoEditPage* OVDoEditWindowController::page() const { return dynamic_cast<OVDoEditPage*>(tab_view_->currentWidget()); }
+
+OVDoEditDocument* OVDoEditWindowController::document() const
+{
+    OVDoEditPage* p = page();
+    return p ? p->document() : nullptr;
+}
+
+OVDoEditView* OVDoEditWindowController::textView() const
+{
+    OVDoEditPage* p = page();
+    return p ? p->textView() : nullptr;
+}
+
+int OVDoEditWindowController::tabCount() const { return tab_bar_->count(); }
+
+QList<OVDoEditPage*> OVDoEditWindowController::pages() const
+{
+    QList<OVDoEditPage*> out;
+    for (int i = 0; i < tab_view_->count(); ++i)
+        if (auto* p = dynamic_cast<OVDoEditPage*>(tab_view_->widget(i))) out << p;
+    return out;
+}
+
+OVEditorDocument* OVDoEditWindowController::currentDocument() const { return document(); }
+
+void OVDoEditWindowController::addPage(OVDoEditPage* page)
+{
+    page->setWindowController(this);
+    const bool first_view = page->textViews().isEmpty();
+    tab_view_->addWidget(page);
+    const int i = tab_bar_->addTab(page->displayName());
+    tab_bar_->setIdentifier(i, page);
+    tab_bar_->showCloseButtonOn(-1);
+    if (first_view) page->addTextView();
+    page->onChange = [this, page] { pageChanged(page); };
+    for (OVDoEditView* v : page->textViews())
+        v->onZoomText = [this, v](const QString& t) {
+            if (v == textView()) zoom_->setCurrentText(t);
+        };
+    bindDocument(page);
+    tab_bar_->setCurrentIndex(i);
+    tabSelected(i);
+    if (OVDoEditView* v = textView()) v->setFocus(Qt::OtherFocusReason);
+    validateCloseItems();
+}
+
+void OVDoEditWindowController::bindDocument(OVDoEditPage* p)
+{
+    OVDoEditDocument* d = p->document();
+    QPointer<OVDoEditPage> guard(p);
+    d->window = [this] { return static_cast<QWidget*>(window_); };
+    d->onShowFront = [this, guard] {
+        if (guard) selectPage(guard);
+    };
+    d->onDisplayNameChanged = [this, guard] {
+        if (!guard) return;
+        const int i = tab_bar_->indexOfIdentifier(guard);
+        if (i >= 0) tab_bar_->setTabText(i, guard->displayName());
+        if (guard == page()) synchronizeWindowTitleWithDocumentName();
+    };
+    d->onProcessingChanged = [this, guard](bool on) {
+        if (!guard) return;
+        const int i = tab_bar_->indexOfIdentifier(guard);
+        if (i >= 0) tab_bar_->setProcessing(i, on);
+    };
+    // The standard question before an edited script closes.
+    d->onCanClose = [d](std::function<void(bool)> answer) {
+        if (!d->isDocumentEdited()) return answer(true);
+        char text[1024];
+        const QString message = stringWithOrvelString(loc_format(text, sizeof text, "ui_ex", "MSGBOX_CONFIRM_SAVE_CHANGES_FMT",
+                                                                 "%s", d->displayName().toUtf8().constData()));
+        const int a = gui_save_changes_alert(message, localizedUIEXStringForCKey("MSGBOX_CONFIRM_SAVE_CHANGES"));
+        if (a == 0) return answer(false);
+        answer(a == 1002 || d->saveDocument());
+    };
+}
+
+void OVDoEditWindowController::pageChanged(OVDoEditPage* p)
+{
+    // A view added by a split shows the zoom too.
+    for (OVDoEditView* v : p->textViews())
+        if (!v->onZoomText)
+            v->onZoomText = [this, v](const QString& t) {
+                if (v == textView()) zoom_->setCurrentText(t);
+            };
+    if (p == page()) synchronizeWindowTitleWithDocumentName();
+}
+
+void OVDoEditWindowController::selectPage(OVDoEditPage* page)
+{
+    const int i = tab_bar_->indexOfIdentifier(page);
+    if (i < 0) return;
+    tab_bar_->setCurrentIndex(i);
+    tabSelected(i);
+    make_key(window_);
+    if (OVDoEditView* v = textView()) v->setFocus(Qt::OtherFocusReason);
+}
+
+void OVDoEditWindowController::tabSelected(int index)
+{
+    if (index < 0) return;
+    auto* page = dynamic_cast<OVDoEditPage*>(tab_bar_->identifier(index));
+    if (page && tab_view_->currentWidget() != page) tab_view_->setCurrentWidget(page);
+    if (OVDoEditView* v = textView()) v->syncZoomFactor();
+    synchronizeWindowTitleWithDocumentName();
+}
+
+OVDoEditPage* OVDoEditWindowController::takePage(int index)
+{
+    auto* page = dynamic_cast<OVDoEditPage*>(tab_bar_->identifier(index));
+    if (!page) return nullptr;
+    tab_bar_->removeTab(index);
+    tab_view_->removeWidget(page);
+    page->setParent(nullptr);
+    page->setWindowController(nullptr);
+    page->onChange = nullptr;
+    validateCloseItems();
+    if (tabCount() == 0) {
+        // Gone for good: the window's going must not bring it back to the list.
+        gone_ = true;
+        std::erase(controller_list(), static_cast<OVEditorWindowController*>(this));
+        window_->closeNow();
+        deleteLater();
+    } else {
+        tabSelected(tab_bar_->currentIndex());
+    }
+    return page;
+}
+
+void OVDoEditWindowController::synchronizeWindowTitleWithDocumentName()
+{
+    OVDoEditPage* d = page();
+    const QString name = d ? d->displayName() : QString();
+    window_->setWindowTitle(name);
+    if (d) {
+        const int i = tab_bar_->indexOfIdentifier(d);
+        if (i >= 0) tab_bar_->setTabText(i, name);
+    }
+}
+
+void OVDoEditWindowController::newTab()
+{
+    const bool tabbed = kit_pref_bool("doeditOpenTabbed");
+    kit_pref_set_bool("doeditOpenTabbed", true);
+    doed_open_path(nullptr);
+    kit_pref_set_bool("doeditOpenTabbed", tabbed);
+}
+
+void OVDoEditWindowController::performCloseTab()
+{
+    OVDoEditPage* p = page();
+    if (!p) return;
+    // The script asks about its own changes first; its answer closes it.
+    QPointer<OVDoEditPage> guard(p);
+    p->document()->canCloseDocument([this, guard](bool ok) {
+        if (ok && guard) destroyDocument(guard->document());
+    });
+}
+
+void OVDoEditWindowController::selectNextTabItem()
+{
+    if (tabCount() < 2) return;
+    tab_bar_->setCurrentIndex((tab_bar_->currentIndex() + 1) % tabCount());
+}
+
+void OVDoEditWindowController::selectPreviousTabItem()
+{
+    if (tabCount() < 2) return;
+    tab_bar_->setCurrentIndex((tab_bar_->currentIndex() + tabCount() - 1) % tabCount());
+}
+
+void OVDoEditWindowController::toggleSplitView()
+{
+    OVDoEditPage* d = page();
+    OVDoEditView* v = textView();
+    if (d && v) d->toggleSplitView(qobject_cast<QToolButton*>(v->splitButton()));
+}
+
+bool OVDoEditWindowController::shouldDragTab(int) const { return true; }
+
+QPixmap OVDoEditWindowController::dragImage() const
+{
+    QPixmap shot = window_->centralWidget()->grab();
+    // The strip's part shows the window's background, as a tab leaving it.
+    QPainter p(&shot);
+    p.fillRect(QRect(QPoint(0, 0), tab_bar_->size()), window_->palette().window());
+    p.end();
+    return shot.scaled(shot.size() / 2, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+}
+
+void OVDoEditWindowController::acceptDrop(OVDoEditWindowController* from, int index)
+{
+    OVDoEditPage* page = from->takePage(index);
+    if (!page) return;
+    addPage(page);
+    make_key(window_);
+    validateCloseItems();
+}
+
+void OVDoEditWindowController::tearOffTab(OVDoEditWindowController* from, int index, const QPoint& global)
+{
+    // The only tab of a window stays where it is: its window is the new one.
+    if (!from || from->tabCount() < 2) return;
+    OVDoEditPage* page = from->takePage(index);
+    if (!page) return;
+    auto* c = new OVDoEditWindowController;
+    controller_list().insert(controller_list().begin(), c);
+    c->window()->move(global - QPoint(0, c->tab_bar_->height() / 2));
+    c->addPage(page);
+    make_key(c->window());
+}
+
+// ---- opening ----------------------------------------------------------------------------
+
+OVDoEditPage* OVDoEditWindowController::pageOf(const OVDoEditDocument* d)
+{
+    for (OVDoEditWindowController* c : all())
+        for (OVDoEditPage* p : c->pages())
+            if (p->document() == d) return p;
+    return nullptr;
+}
+
+void OVDoEditWindowController::displayDocument(OVDoEditDocument* doc)
+{
+    // The current document is the key editor window's.
+    OVDocumentController* dc = OVDocumentController::sharedDocumentController();
+    // The windows are listed by the document controller; without one
+    // (nothing of the desktop is up yet) the document stays unshown, as
+    // it does without windows.
+    if (!dc) return;
+    if (!dc->currentDocument)
+        dc->currentDocument = []() -> OVEditorDocument* {
+            auto* w = dynamic_cast<OVDoEditWindow*>(QApplication::activeWindow());
+            return w ? w->controller()->document() : nullptr;
+        };
+    auto* page = new OVDoEditPage(doc);
+    std::vector<OVDoEditWindowController*> list = all();
+    OVDoEditWindowController* w = list.empty() ? nullptr : list.front();
+    // A file takes over the fresh untitled tab it would sit beside.
+    if (w && !doc->filePath().isEmpty())
+        if (OVDoEditPage* old = w->page(); old && old->filePath().isEmpty() && !old->isEdited()) {
+            const int i = w->tab_bar_->indexOfIdentifier(old);
+            w->tab_bar_->setIdentifier(i, nullptr);
+            w->tab_view_->removeWidget(old);
+            w->tab_bar_->removeTab(i);
+            // At once, so that the window menu and the open documents no
+            // longer list it.
+            delete old;
+            w->addPage(page);
+            make_key(w->window());
+            return;
+        }
+    if (!w || !kit_pref_bool("doeditOpenTabbed")) {
+        w = new OVDoEditWindowController;
+        controller_list().insert(controller_list().begin(), w);
+    }
+    w->addPage(page);
+    make_key(w->window());
+    kit_window_register("DoEdit", w->window());
+}
+
+// ---- validation -------------------------------------------------------------------------
+
+bool OVDoEditWindowController::validateAction(QAction* a)
+{
+    const QString n = a->objectName();
+    OVDoEditView* v = textView();
+    const bool has_text = v && v->length() > 0;
+    if (n == "performCloseTab") {
+        validateCloseItems();
+        return tabCount() > 1;
+    }
+    if (n == "selectNextTabItem" || n == "selectPreviousTabItem") {
+        a->setText(actionTitle(localizedMacMenuStringForCKey(n == "selectNextTabItem" ? "WINDOW_SELECT_NEXT_TAB.MAC"
+                                                                                      : "WINDOW_SELECT_PREVIOUS_TAB.MAC")));
+        return tabCount() > 1;
+    }
+    if (n == "goToLineAction" || n == "toggleSplitView") return v != nullptr;
+    if (n == "Print" || n == "Preview" || n == "preview") return has_text;
+    if (n == "Run" || n == "Do") {
+        const bool sel = v && v->hasSelection();
+        a->setToolTip(localizedMacMenuStringForCKey(n == "Run" ? (sel ? "TOOLS_EXECUTE_SEL_QUIETLY_RUN" : "TOOLS_EXECUTE_QUIETLY_RUN")
+                                                               : (sel ? "TOOLS_EXECUTE_SEL_DO" : "TOOLS_EXECUTE_DO")));
+        QString key;
+        return has_text && document()->validateDoOrRun(n == "Run" ? 1 : 0, &key);
+    }
+    if (n == "Save") return document() && document()->isDocumentEdited();
+    if (n == "saveDocument") return document() && document()->isDocumentEdited();
+    if (n == "doOrRun") {
+        QString key;
+        const bool on = document() && document()->validateDoOrRun(a->data().toInt(), &key);
+        if (!key.isEmpty()) a->setText(actionTitle(localizedMacMenuStringForCKey(key.toUtf8().constData())));
+        return on;
+    }
+    return true;
+}
+
+void OVDoEditWindowController::validateCloseItems()
+{
+    QAction* close = action("performClose");
+    QAction* close_tab = action("performCloseTab");
+    if (!close || !close_tab) return;
+    // With several tabs Ctrl+W closes the tab and Ctrl+Shift+W the window.
+    if (tabCount() > 1) {
+        close->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+W")));
+        close_tab->setShortcut(QKeySequence(QStringLiteral("Ctrl+W")));
+        close_tab->setEnabled(true);
+    } else {
+        close->setShortcut(QKeySequence(QStringLiteral("Ctrl+W")));
+        close_tab->setShortcut(QKeySequence());
+        close_tab->setEnabled(false);
+    }
+}
+
+void OVDoEditWindowController::windowDidBecomeKey()
+{
+    if (gone_) return;
+    auto& list = controller_list();
+    std::erase(list, static_cast<OVEditorWindowController*>(this));
+    list.insert(list.begin(), this);
+    kit_window_register("DoEdit", window_);
+    validateCloseItems();
+}
+
+// ---- the frame ---------------------------------------------------------------------
+
+void OVDoEditWindowController::saveFrame()
+{
+    // Restoring the factory settings must not keep the frame being undone.
+    if (!window_ || !window_->isVisible() || gone_ || OVPreferences::resetting() || applying_settings) return;
+    const QRect g = window_->geometry();
+    const std::string text = QStringLiteral("%1 %2 %3 %4").arg(g.x()).arg(g.y()).arg(g.width()).arg(g.height()).toStdString();
+    if (kit_pref_text(kFrameKey) != text) kit_pref_set_text(kFrameKey, text.c_str());
+}
+
+bool OVDoEditWindowController::restoreFrame()
+{
+    const QStringList f = QString::fromStdString(kit_pref_text(kFrameKey)).split(' ', Qt::SkipEmptyParts);
+    if (f.size() != 4) return false;
+    int v[4];
+    for (int i = 0; i < 4; ++i) {
+        bool ok = false;
+        v[i] = f[i].toInt(&ok);
+        if (!ok) return false;
+    }
+    if (v[2] < 100 || v[3] < 100) return false;
+    window_->setGeometry(v[0], v[1], v[2], v[3]);
+    return true;
+}
+
+void OVDoEditWindowController::applyWindowSettings(bool useDefaults)
+{
+    if (useDefaults) {
+        kit_pref_remove(kFrameKey);
+        kit_pref_remove(kToolbarIdentifier);
+    }
+    applying_settings = true;
+    QPoint at;
+    bool first = true;
+    for (OVDoEditWindowController* c : all()) {
+        QMainWindow* w = c->window_;
+        if (useDefaults) c->fillToolbar(toolbarDefaultItemIdentifiers());
+        if (useDefaults || !c->restoreFrame()) w->setGeometry(0, 0, 889, 600);
+        if (first && useDefaults)
+            if (QScreen* s = w->screen()) w->move(s->availableGeometry().center() - QPoint(w->width() / 2, w->height() / 2));
+        // Each window a step down and right from the one before.
+        if (!first) w->move(at);
+        at = w->pos() + QPoint(22, 22);
+        first = false;
+        w->show();
+        w->raise();
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::Resize);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::Move);
+    applying_settings = false;
+}
+
+// ---- go to line and zoom ----------------------------------------------------------------
+
+void OVDoEditWindowController::goToLineAction()
+{
+    OVDoEditView* v = textView();
+    if (!v) return;
+    go_to_line_field_->setText(QString::number(v->currentSelectedLines().location + 1));
+    go_to_line_label_->setText(keyed_count("DOEDIT_LBL_LINE_NUMBER_FMT", v->lineCount()));
+    go_to_line_->open();
+    make_key(go_to_line_);
+    go_to_line_field_->selectAll();
+    go_to_line_field_->setFocus(Qt::OtherFocusReason);
+}
+
+void OVDoEditWindowController::goToLineGoButtonAction()
+{
+    OVDoEditView* v = textView();
+    const long long number = go_to_line_field_->text().trimmed().toLongLong();
+    go_to_line_->close();
+    make_key(window_);
+    if (!v) return;
+    // Compared unsigned: a negative number counts as past the end.
+    const auto lines = static_cast<unsigned long long>(v->lineCount());
+    const unsigned long long target = std::min(static_cast<unsigned long long>(number), lines);
+    v->gotoLine(static_cast<long>(target) - 1);
+    v->setFocus(Qt::OtherFocusReason);
+}
+
+void OVDoEditWindowController::cancelSheetAction()
+{
+    go_to_line_->close();
+    make_key(window_);
+    if (OVDoEditView* v = textView()) v->setFocus(Qt::OtherFocusReason);
+}
+
+void OVDoEditWindowController::comboBoxAction()
+{
+    OVDoEditView* v = textView();
+    if (!v) return;
+    QString t = zoom_->currentText().trimmed();
+    if (t.endsWith('%')) t.chop(1);
+    v->setZoomAsInt(t.toInt());
+    v->syncZoomFactor();
+}
+
+// ---- preview ----------------------------------------------------------------------------
+
+void OVDoEditWindowController::preview()
+{
+    if (OVDoEditDocument* d = document()) d->preview();
+}
+
+// ---- closing ----------------------------------------------------------------------------
+
+bool OVDoEditWindowController::windowShouldClose()
+{
+    did_perform_close_ = false;
+    closeDocumentsInTurn(document(), true);
+    return false;
+}
+
+void OVDoEditWindowController::closeDocumentsInTurn(OVDoEditDocument* d, bool go_on)
+{
+    if (!go_on || !d) return;
+    QPointer<OVDoEditWindowController> self(this);
+    d->canCloseDocument([self, d](bool ok) {
+        if (!ok || !self || !pageOf(d)) return;
+        const bool last = self->tabCount() == 1;
+        self->destroyDocument(d);
+        if (!last && self) self->closeDocumentsInTurn(self->document(), true);
+    });
+}
+
+void OVDoEditWindowController::destroyDocument(OVEditorDocument* doc)
+{
+    auto* d = dynamic_cast<OVDoEditDocument*>(doc);
+    OVDoEditPage* p = d ? pageOf(d) : nullptr;
+    if (!p || p->windowController() != this) return;
+    const int i = tab_bar_->indexOfIdentifier(p);
+    if (i < 0) return;
+    // The document leaves the window menu and the list as it goes.
+    OVDocumentController::sharedDocumentController()->removeDocument(d);
+    takePage(i);
+    p->deleteLater();
+}
+
+void OVDoEditWindowController::destroyAllDocuments()
+{
+    for (OVDoEditPage* p : pages()) destroyDocument(p->document());
+}
+
+bool OVDoEditWindowController::closeProjectForExiting(std::function<void(bool)>) { return true; }
+
+// ---- what a session names ---------------------------------------------------------------
+
+namespace {
+
+bool view_state(QObject* o, std::string* out)
+{
+    auto* v = dynamic_cast<OVDoEditView*>(o);
+    if (!v) return false;
+    *out = v->stateText().toStdString();
+    while (!out->empty() && out->back() == '\n') out->pop_back();
+    return true;
+}
+
+}  // namespace
+
+void doedit_window_install()
+{
+    kit_script_kind k;
+    k.find = [](QWidget* window, const std::string& rest) -> QObject* {
+        auto* w = dynamic_cast<OVDoEditWindow*>(window);
+        if (!w) return nullptr;
+        OVDoEditWindowController* c = w->controller();
+        if (rest == "textView") return c->textView();
+        if (rest == "tabBar") return c->tabBar();
+        if (rest.rfind("toolbar/", 0) == 0) return c->toolbarItem(QString::fromStdString(rest.substr(8)));
+        return nullptr;
+    };
+    kit_script_kind_add("DoEdit", std::move(k));
+    kit_script_add_state(view_state);
+    // Applying a preference set or the factory settings places the windows again.
+    static const int settings_owner = 0;
+    kit_observe("OVApplyWindowSettingsNotification", &settings_owner,
+                [] { OVDoEditWindowController::applyWindowSettings(OVPreferences::applyWindowSettingsUseDefaults()); });
+}
