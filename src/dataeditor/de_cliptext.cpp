@@ -321,9 +321,11 @@ const char* tc_rewind(TC_Parser* p)
 
 int64_t tc_column_count(const TC_Parser* p) { return p->ncols; }
 
+// The name row is left out whenever names are used, as the cell walk skips
+// it then, even when the caller chose names against the name-row test.
 int64_t tc_row_count(const TC_Parser* p)
 {
-    return p->first_row_is_names && p->use_names ? std::max<int64_t>(p->nrows - 1, 0) : p->nrows;
+    return p->use_names ? std::max<int64_t>(p->nrows - 1, 0) : p->nrows;
 }
 
 const char* tc_column_name(const TC_Parser* p, int64_t i)
