@@ -7,6 +7,7 @@
 #include <new>
 
 #include "core/fmt.h"
+#include "core/missing.h"
 #include "core/output.h"
 #include "core/strutil.h"
 #include "data/cells.h"
@@ -72,31 +73,51 @@ int64_t dec_cell_width(uint16_t t) { return ds_is_strl(t) ? DEB_STRL_REF : ds_ty
 
 bool dec_valid_type(uint16_t t) { return (t >= 1 && t <= ST_STR_MAX) || t == ST_STRL || (t >= ST_DOUBLE && t <= ST_BYTE); }
 
-// The text of a copied cell.
-void dec_cell_text(int32_t v, uint32_t o, bool value_labels, std::string* out)
+// What the text of a column's cells needs, found once per column.
+struct dec_text_col {
+    int32_t v = 0;
+    uint16_t type = 0;
+    char fmt[FMT_TEXT_MAX + 1] = {};
+    const char* set = nullptr;
+};
+
+dec_text_col dec_text_column(int32_t v, bool value_labels)
 {
-    const uint16_t t = ds_typ[v - 1];
-    if (ds_is_str(t)) {
+    dec_text_col c;
+    c.v = v;
+    c.type = ds_typ[v - 1];
+    syn_fmt_canon(c.fmt, dec_format(v));
+    if (value_labels && dec_vlname(v)[0] && vl_find(dec_vlname(v))) c.set = dec_vlname(v);
+    return c;
+}
+
+// The text of a copied cell.
+void dec_cell_text(const dec_text_col& c, uint32_t o, std::string* out)
+{
+    const uint32_t v = static_cast<uint32_t>(c.v);
+    if (ds_is_str(c.type)) {
         char buf[ST_STR_MAX + 1];
-        ds_get_str(ds_current, static_cast<uint32_t>(v), o, buf);
+        ds_get_str(ds_current, v, o, buf);
         *out += str_trim(buf);
         return;
     }
-    if (ds_is_strl(t)) {
+    if (ds_is_strl(c.type)) {
         dsablobdf* blob = nullptr;
         strl_gso* value = nullptr;
-        ds_get_strl(ds_current, static_cast<uint32_t>(v), o, &blob, &value);
+        ds_get_strl(ds_current, v, o, &blob, &value);
         int64_t len = 0;
         const char* p = value ? strl_gso_text(value, &len) : "";
         if (value && value->type == STRL_BINARY && memchr(p, 0, static_cast<size_t>(len))) return;
         out->append(p, static_cast<size_t>(len));
         return;
     }
-    char fmt[FMT_TEXT_MAX + 1];
-    syn_fmt_canon(fmt, dec_format(v));
-    const char* set = value_labels && dec_vlname(v)[0] && vl_find(dec_vlname(v)) ? dec_vlname(v) : nullptr;
     char buf[OUT_FMTBUF_SIZE];
-    fmt_num_vlab_to_str(buf, fmt, set, ds_get_num(ds_current, static_cast<uint32_t>(v), o));
+    const double x = ds_get_num(ds_current, v, o);
+    if (x == MV_SYS && !c.set) return;  // . is an empty cell
+    if (c.set)
+        fmt_num_vlab_to_str(buf, c.fmt, c.set, x);
+    else
+        fmt_to_str(buf, c.fmt, x);
     const char* s = str_trim(buf);
     if (strcmp(s, ".") != 0) *out += s;
 }
@@ -188,12 +209,15 @@ bool deg_copy_selection(deGrid* g, const deg_copy_opts& opts, std::string* text,
         for (size_t i = 0; i < vars.size(); ++i) *text += (i ? "\t" : "") + std::string(dec_name(vars[i]));
         *text += '\n';
     }
+    std::vector<dec_text_col> cols;
+    for (int32_t v : vars) cols.push_back(dec_text_column(v, opts.value_labels));
+    if (r.r2 >= r.r1) text->reserve(static_cast<size_t>((r.r2 - r.r1 + 1) * 8 * ncols));
     for (int64_t row = r.r1; row <= r.r2 && !vars.empty(); ++row) {
         const int64_t o = deg_row_to_obs(g, row);
         const bool inside = o >= 1 && o <= static_cast<int64_t>(ds_N);
-        for (size_t i = 0; i < vars.size(); ++i) {
+        for (size_t i = 0; i < cols.size(); ++i) {
             if (i) *text += '\t';
-            if (inside) dec_cell_text(vars[i], static_cast<uint32_t>(o), opts.value_labels, text);
+            if (inside) dec_cell_text(cols[i], static_cast<uint32_t>(o), text);
         }
         *text += '\n';
     }
