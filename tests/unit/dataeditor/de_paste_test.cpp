@@ -8,6 +8,7 @@
 
 #include "core/settings.h"
 #include "data/dmprims.h"
+#include "data/strl.h"
 #include "data/vlabels.h"
 #include "dataeditor/de_clipboard.h"
 #include "dataeditor/grid_fixture.h"
@@ -337,6 +338,80 @@ TEST_F(PasteTest, DamagedBlocksAreRefusedWhole)
             << d.what;
     }
     EXPECT_EQ(out.text(), "");
+}
+
+TEST_F(PasteTest, CopyTextKeepsWhatTheBlockCarriesExactly)
+{
+    const int32_t n = add_num("n", ST_BYTE, "%8.0g");
+    const int32_t s = add_str("s", 6, "%9s");
+    const int32_t l = add_str("l", ST_STRL, "%9s");
+    set_obs(3);
+    put(n, 1, MV_SYS);
+    put(n, 2, mv_ext(1));
+    put(n, 3, 1.0);
+    put(s, 1, std::string("  pad "));
+    ASSERT_EQ(ds_set_str_bytes(ds_current, 3, 2, STRL_BINARY, 3, "a\0b"), 0);
+    put(l, 3, std::string("text"));
+    ASSERT_EQ(vl_append_next("yes", "Yes"), 1);
+    attach_labels(n, "yes");
+    open_grid();
+
+    g.sel = {DE_SEL_BLOCK, 1, 1, 5, 4};  // past the columns and one row below the data
+    std::string text;
+    std::vector<unsigned char> block;
+    ASSERT_TRUE(deg_copy_selection(&g, {false, false}, &text, &block));
+    EXPECT_EQ(text, "\tpad\t\n.a\t\t\n1\t\ttext\n\t\t\n");
+    ASSERT_TRUE(deg_copy_selection(&g, {false, true}, &text, &block));
+    EXPECT_EQ(text.substr(text.find(".a")), ".a\t\t\nYes\t\ttext\n\t\t\n");
+
+    deb_view view;
+    ASSERT_EQ(deb_check(block.data(), block.size(), &view), 0);
+    EXPECT_EQ(view.nrows, 3) << "the block stops at the last row";
+    EXPECT_EQ(deg_decode_cell(ST_BYTE, deb_cell(view, 0, 1)), mv_ext(1));
+    EXPECT_EQ(deg_decode_cell(ST_BYTE, deb_cell(view, 0, 2)), 1) << "the number, not its label";
+    const unsigned char* ref = deb_cell(view, 2, 1);
+    int32_t len = 0, off = 0;
+    memcpy(&len, ref + 1, 4);
+    memcpy(&off, ref + 5, 4);
+    EXPECT_EQ(ref[0], STRL_BINARY);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(block.data()) + off, static_cast<size_t>(len)), std::string("a\0b", 3));
+
+    // Pasted onto new columns the binary strL stays binary and whole.
+    output_capture out;
+    ASSERT_EQ(paste_block(block, 4, 1), 0);
+    EXPECT_EQ(name(6), "l_01");
+    int64_t got = 0;
+    const char* bytes = ds_strl_text(ds_current, 6, 2, &got);
+    EXPECT_EQ(std::string(bytes, static_cast<size_t>(got)), std::string("a\0b", 3));
+    EXPECT_EQ(num(4, 2), mv_ext(1));
+
+    g.sel = {DE_SEL_CELL, 1, 1, 1, 1};
+    ASSERT_TRUE(deg_copy_selection(&g, {}, &text, &block));
+    EXPECT_EQ(text, "\n") << "a missing value is an empty cell, still a line";
+    g.sel = {DE_SEL_COLS, 8, 1, 9, 1};
+    alerts.clear();
+    EXPECT_FALSE(deg_copy_selection(&g, {}, &text, &block)) << "empty columns give no text to copy";
+    EXPECT_EQ(alerts, (std::vector<std::string>{"3|The operating system was unable to render data to the Clipboard.|"}));
+}
+
+TEST_F(PasteTest, BlockColumnsWidenStringTargets)
+{
+    const int32_t wide = add_str("wide", 10, "%10s");
+    const int32_t narrow = add_str("narrow", 5, "%9s");
+    const int32_t longs = add_str("longs", ST_STRL, "%9s");
+    set_obs(1);
+    put(wide, 1, std::string("ten chars!"));
+    put(longs, 1, std::string("a long one"));
+    open_grid();
+    output_capture out;
+    ASSERT_EQ(paste_block(copy_cols(1, 1), 2, 1), 0);
+    EXPECT_EQ(type(narrow), 10);
+    EXPECT_EQ(str(narrow, 1), "ten chars!");
+    ASSERT_EQ(paste_block(copy_cols(3, 3), 1, 1), 0);
+    EXPECT_EQ(type(wide), ST_STRL);
+    int64_t got = 0;
+    EXPECT_EQ(std::string(ds_strl_text(ds_current, 1, 1, &got)), "a long one");
+    EXPECT_EQ(mismatch_asked, 0);
 }
 
 }  // namespace
