@@ -265,6 +265,7 @@ int32_t deg_paste_text(deGrid* g, const tc_source& source, const de_paste_opts* 
         tc_set_delimiter(p, TC_Delimiter{'\t', 0, 1, 0});
     }
     if (tc_analyse(p) != TC_OK) return 1;
+    if (p->text.empty()) return 1;  // nothing to paste, nothing to ask
     uint8_t names = 0;
     if (opts) {
         names = opts->names;

@@ -28,7 +28,11 @@ protected:
                                                            (informative ? informative : ""));
         };
         ask.ctx = this;
-        ask.names_or_data = [](void* ctx) { return static_cast<PasteTest*>(ctx)->names_answer; };
+        ask.names_or_data = [](void* ctx) {
+            auto* me = static_cast<PasteTest*>(ctx);
+            ++me->names_asked;
+            return me->names_answer;
+        };
         ask.mismatch = [](void* ctx) {
             auto* me = static_cast<PasteTest*>(ctx);
             ++me->mismatch_asked;
@@ -76,7 +80,7 @@ protected:
     std::string clip;
     int32_t names_answer = DE_ASK_NAMES;
     bool mismatch_answer = true;
-    int mismatch_asked = 0, refreshes = 0, finishes = 0;
+    int names_asked = 0, mismatch_asked = 0, refreshes = 0, finishes = 0;
 };
 
 TEST_F(PasteTest, NamedTableIntoEmptyDataCopiesBackAsTextAndBlock)
@@ -181,6 +185,12 @@ TEST_F(PasteTest, SingleCellBecomesATypedEdit)
     EXPECT_EQ(typed[0], "replace s = \"a \\$HOME \\`x'\" in 1");
     EXPECT_EQ(str(s, 1), "old") << "the command, not the paste, changes the data";
     EXPECT_EQ(out.text(), "");
+
+    names_asked = 0;
+    EXPECT_EQ(paste("", 1, 1), 1);
+    EXPECT_EQ(names_asked, 0) << "an empty clipboard asks nothing";
+    EXPECT_EQ(typed.size(), 1u);
+    EXPECT_EQ(ds_K, 1u);
 }
 
 TEST_F(PasteTest, NewColumnsRowsAndNamesRow)
