@@ -234,6 +234,117 @@ bool dep_text_names(TC_Parser* p, const dep_targets& t)
     return noted;
 }
 
+// The block's cells into their targets: 1 when a text met a numeric
+// variable, -1 after a storage failure (reported), else 0.
+int32_t dep_block_cells(deGrid* g, const deb_view& b, const dep_targets& t)
+{
+    int32_t mismatched = 0;
+    std::string text;
+    for (int32_t i = 0; i < b.ncols; ++i) {
+        const int32_t v = t.vars[static_cast<size_t>(i)];
+        const uint16_t g_type = deb_type(b, i);
+        const char* fmt = deb_text(b, i, DEB_OFF_FORMAT);
+        for (int32_t j = 0; j < b.nrows; ++j) {
+            const uint32_t o = static_cast<uint32_t>(deg_row_to_obs(g, t.r0 + j));
+            const unsigned char* cell = deb_cell(b, i, j);
+            int kind = STRL_TEXT;
+            text.clear();
+            bool is_text = true;
+            double value = MV_SYS;
+            if (ds_is_str(g_type)) {
+                const char* s = reinterpret_cast<const char*>(cell);
+                text.assign(s, strnlen(s, g_type));
+            } else if (ds_is_strl(g_type)) {
+                int32_t n = 0, off = 0;
+                memcpy(&n, cell + 1, 4);
+                memcpy(&off, cell + 5, 4);
+                kind = cell[0];
+                text.assign(reinterpret_cast<const char*>(b.data) + off, static_cast<size_t>(n));
+            } else {
+                is_text = false;
+                value = deg_decode_cell(g_type, cell);
+            }
+            if (dep_is_string(ds_typ[v - 1])) {
+                if (!is_text) {
+                    char buf[OUT_FMTBUF_SIZE];
+                    fmt_to_str(buf, fmt[0] ? fmt : "%9.0g", value);
+                    text = str_trim(buf);
+                }
+                if (ds_is_strl(g_type) && ds_is_str(ds_typ[v - 1]))
+                    dm_recast_clamped(static_cast<uint32_t>(v), ST_STRL, ds_N);
+                else
+                    dep_widen_str(v, static_cast<int64_t>(text.size()));
+                const bool binary = kind == STRL_BINARY && ds_is_strl(ds_typ[v - 1]);
+                const int32_t rc =
+                    binary ? ds_set_str_bytes(ds_current, static_cast<uint32_t>(v), o, STRL_BINARY,
+                                              static_cast<int64_t>(text.size()), text.data())
+                           : ds_set_str_bytes(ds_current, static_cast<uint32_t>(v), o, STRL_TEXT,
+                                              static_cast<int64_t>(strlen(text.c_str())) + 1, text.c_str());
+                if (rc != 0) {
+                    err_dsa_rc(rc);
+                    return -1;
+                }
+                continue;
+            }
+            if (is_text) {
+                double x = 0;
+                int32_t len = 0;
+                if (text.size() > 5299 || tc_classify_cell(nullptr, &text, &x, &len)) {
+                    dep_mismatch_note(v, o);
+                    mismatched = 1;
+                    continue;
+                }
+                value = x;
+            }
+            if (dm_promote_numtype(ds_typ[v - 1], value) != ds_typ[v - 1]) dep_store_number(v, value);
+            ds_set_num(ds_current, static_cast<uint32_t>(v), o, value);
+        }
+        ds_note_var_change(static_cast<uint32_t>(v));
+        dep_cut_sort(v);
+    }
+
+    return mismatched;
+}
+
+// The names, labels, formats and value-label names of the block's new
+// variables; true when a name could not be used.
+bool dep_block_names(const deb_view& b, const dep_targets& t, const std::vector<uint8_t>& fresh)
+{
+    bool renaming_problem = false;
+    for (int32_t i = 0; i < b.ncols; ++i) {
+        if (!fresh[static_cast<size_t>(i)]) continue;
+        const int32_t v = t.vars[static_cast<size_t>(i)];
+        if (const char* label = deb_text(b, i, DEB_OFF_LABEL); label[0]) {
+            bool cut = false;
+            ds_set_varlabel(static_cast<uint32_t>(v), label, &cut);
+        }
+        if (const char* fmt = deb_text(b, i, DEB_OFF_FORMAT); fmt[0])
+            snprintf(ds_fmt + static_cast<size_t>(v - 1) * DS_FMT_SIZE, DS_FMT_SIZE, "%s", fmt);
+        // A value-label name means the same set only inside the process that
+        // wrote it.
+        if (const char* vl = deb_text(b, i, DEB_OFF_VLNAME); vl[0] && b.pid == static_cast<int64_t>(getpid()))
+            snprintf(ds_lbl + static_cast<size_t>(v - 1) * DS_NAME_SIZE, DS_NAME_SIZE, "%s", vl);
+        const std::string name = deb_text(b, i, DEB_OFF_NAME);
+        if (name.empty() || syn_check_name(name.c_str(), 0) != 0 || name.find(' ') != std::string::npos ||
+            syn_is_reserved(name.c_str()) != 0) {
+            renaming_problem = true;
+            continue;
+        }
+        if (!dep_lookup(name.c_str())) {
+            dm_rename_var(static_cast<uint32_t>(v), name.c_str());
+            continue;
+        }
+        if (name == dep_name(v)) continue;
+        std::string next = name;
+        do next = deg_next_free_name(next);
+        while (!next.empty() && dep_lookup(next.c_str()));
+        if (!next.empty() && dm_rename_var(static_cast<uint32_t>(v), next.c_str()) == 0) continue;
+        dep_exists_note(name.c_str(), v);
+        renaming_problem = true;
+    }
+    return renaming_problem;
+}
+
 }  // namespace
 
 std::string deg_next_free_name(const std::string& name)
@@ -415,103 +526,10 @@ int32_t deg_paste_block(deGrid* g, const unsigned char* data, size_t size, const
         return 1;
     }
 
-    bool mismatched = false;
-    std::string text;
-    for (int32_t i = 0; i < b.ncols; ++i) {
-        const int32_t v = t.vars[static_cast<size_t>(i)];
-        const uint16_t g_type = deb_type(b, i);
-        const char* fmt = deb_text(b, i, DEB_OFF_FORMAT);
-        for (int32_t j = 0; j < b.nrows; ++j) {
-            const uint32_t o = static_cast<uint32_t>(deg_row_to_obs(g, t.r0 + j));
-            const unsigned char* cell = deb_cell(b, i, j);
-            int kind = STRL_TEXT;
-            text.clear();
-            bool is_text = true;
-            double value = MV_SYS;
-            if (ds_is_str(g_type)) {
-                const char* s = reinterpret_cast<const char*>(cell);
-                text.assign(s, strnlen(s, g_type));
-            } else if (ds_is_strl(g_type)) {
-                int32_t n = 0, off = 0;
-                memcpy(&n, cell + 1, 4);
-                memcpy(&off, cell + 5, 4);
-                kind = cell[0];
-                text.assign(reinterpret_cast<const char*>(b.data) + off, static_cast<size_t>(n));
-            } else {
-                is_text = false;
-                value = deg_decode_cell(g_type, cell);
-            }
-            if (dep_is_string(ds_typ[v - 1])) {
-                if (!is_text) {
-                    char buf[OUT_FMTBUF_SIZE];
-                    fmt_to_str(buf, fmt[0] ? fmt : "%9.0g", value);
-                    text = str_trim(buf);
-                }
-                if (ds_is_strl(g_type) && ds_is_str(ds_typ[v - 1]))
-                    dm_recast_clamped(static_cast<uint32_t>(v), ST_STRL, ds_N);
-                else
-                    dep_widen_str(v, static_cast<int64_t>(text.size()));
-                const bool binary = kind == STRL_BINARY && ds_is_strl(ds_typ[v - 1]);
-                const int32_t rc =
-                    binary ? ds_set_str_bytes(ds_current, static_cast<uint32_t>(v), o, STRL_BINARY,
-                                              static_cast<int64_t>(text.size()), text.data())
-                           : ds_set_str_bytes(ds_current, static_cast<uint32_t>(v), o, STRL_TEXT,
-                                              static_cast<int64_t>(strlen(text.c_str())) + 1, text.c_str());
-                if (rc != 0) {
-                    err_dsa_rc(rc);
-                    return 1;
-                }
-                continue;
-            }
-            if (is_text) {
-                double x = 0;
-                int32_t len = 0;
-                if (text.size() > 5299 || tc_classify_cell(nullptr, &text, &x, &len)) {
-                    dep_mismatch_note(v, o);
-                    mismatched = true;
-                    continue;
-                }
-                value = x;
-            }
-            if (dm_promote_numtype(ds_typ[v - 1], value) != ds_typ[v - 1]) dep_store_number(v, value);
-            ds_set_num(ds_current, static_cast<uint32_t>(v), o, value);
-        }
-        ds_note_var_change(static_cast<uint32_t>(v));
-        dep_cut_sort(v);
-    }
-
-    bool renaming_problem = false;
-    for (int32_t i = 0; i < b.ncols; ++i) {
-        if (!fresh[static_cast<size_t>(i)]) continue;
-        const int32_t v = t.vars[static_cast<size_t>(i)];
-        if (const char* label = deb_text(b, i, DEB_OFF_LABEL); label[0]) {
-            bool cut = false;
-            ds_set_varlabel(static_cast<uint32_t>(v), label, &cut);
-        }
-        if (const char* fmt = deb_text(b, i, DEB_OFF_FORMAT); fmt[0])
-            snprintf(ds_fmt + static_cast<size_t>(v - 1) * DS_FMT_SIZE, DS_FMT_SIZE, "%s", fmt);
-        // A value-label name means the same set only inside the process that
-        // wrote it.
-        if (const char* vl = deb_text(b, i, DEB_OFF_VLNAME); vl[0] && b.pid == static_cast<int64_t>(getpid()))
-            snprintf(ds_lbl + static_cast<size_t>(v - 1) * DS_NAME_SIZE, DS_NAME_SIZE, "%s", vl);
-        const std::string name = deb_text(b, i, DEB_OFF_NAME);
-        if (name.empty() || syn_check_name(name.c_str(), 0) != 0 || name.find(' ') != std::string::npos ||
-            syn_is_reserved(name.c_str()) != 0) {
-            renaming_problem = true;
-            continue;
-        }
-        if (!dep_lookup(name.c_str())) {
-            dm_rename_var(static_cast<uint32_t>(v), name.c_str());
-            continue;
-        }
-        if (name == dep_name(v)) continue;
-        std::string next = name;
-        do next = deg_next_free_name(next);
-        while (!next.empty() && dep_lookup(next.c_str()));
-        if (!next.empty() && dm_rename_var(static_cast<uint32_t>(v), next.c_str()) == 0) continue;
-        dep_exists_note(name.c_str(), v);
-        renaming_problem = true;
-    }
+    const int32_t cells = dep_block_cells(g, b, t);
+    if (cells < 0) return 1;
+    const bool mismatched = cells > 0;
+    const bool renaming_problem = dep_block_names(b, t, fresh);
     if (mismatched) dep_alert(g, 2, "DATA_EDITOR_MSGBOX_PASTING_STRING_INTO_NUMERIC_VARS", DEP_SEE_RESULTS);
     if (renaming_problem) dep_alert(g, 2, "DATA_EDITOR_MSGBOX_PASTE_PROBLEM_RENAMING_VARS", DEP_SEE_RESULTS);
     detv_resync_names(g->tracked);
