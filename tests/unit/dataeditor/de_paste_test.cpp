@@ -424,4 +424,20 @@ TEST_F(PasteTest, BlockColumnsWidenStringTargets)
     EXPECT_EQ(mismatch_asked, 0);
 }
 
+TEST_F(PasteTest, RowsBelowAFilterBecomeNewObservationsItShows)
+{
+    counted_x(6);
+    open_grid();
+    ASSERT_EQ(deg_set_qualifiers(&g, "if x>4", ""), 0);
+    ASSERT_EQ(g.nrows, 2);  // observations 5 and 6
+    output_capture out;
+    ASSERT_EQ(paste("50\n60\n70\n", 1, 2), 0);
+    EXPECT_EQ(num(1, 6), 50);
+    EXPECT_EQ(num(1, 7), 60);
+    EXPECT_EQ(num(1, 8), 70);
+    ASSERT_EQ(ds_N, 8u);
+    EXPECT_EQ(g.nrows, 4);
+    EXPECT_EQ(deg_row_to_obs(&g, 4), 8);
+}
+
 }  // namespace
