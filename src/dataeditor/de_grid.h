@@ -54,6 +54,8 @@ struct de_ui {
     void (*pump)(void* ctx) = nullptr;
     // Frees the record the window let go of (deg_request_release).
     void (*release)(void* ctx, deGrid* g) = nullptr;
+    // Shows a text in the location field above the grid.
+    void (*location)(void* ctx, const char* text) = nullptr;
 };
 
 constexpr int DE_VIS_COLS_MAX = 100;   // columns laid out at once
@@ -114,6 +116,8 @@ struct deGrid {
     // Cells whose text was built since the counter was last cleared: the
     // paint reads only what it shows.
     int64_t cells_read = 0;
+    // The text last sent to the location field.
+    std::string location_text;
 };
 
 // Sets the record up for the dataset in memory (every variable tracked,
