@@ -62,6 +62,11 @@ struct gui_cmd_hooks_t {
     void (*menu_set_checked)(void* item, int on) = nullptr;
     // One of the manage subcommands; 0 or 1 as the op says.
     int (*manage)(int op, const char* arg) = nullptr;
+    // projmanager: opens the project file at path (absolute, with its
+    // extension) in the project manager pane, or with create makes a new
+    // project file there; 1 on success. Filled by: the project manager
+    // pane (src/gui/project) once it exists.
+    int (*project_open)(const char* path, int create) = nullptr;
 };
 extern gui_cmd_hooks_t gui_cmd_hooks;
 

@@ -2,6 +2,7 @@
 #include "gui/cmd/install.h"
 
 #include "gui/cmd/cmd_edit.h"
+#include "gui/cmd/cmd_projmanager.h"
 #include "gui/cmd/user_menu.h"
 #include "gui/cmd/vars_cmd_rows.h"
 #include "gui/cmd/window_cmd.h"
@@ -12,6 +13,7 @@ std::span<const cmd_row> gui_cmd_rows()
         {"browse", 2, 0, cmd_browse},
         {"edit", 2, 0, cmd_edit},
         {"notes_dlg", 9, 0, cmd_notes_dlg},
+        {"projmanager", 7, 0, cmd_projmanager},
         {"subwin", 6, 0, cmd_subwin},
         {"varmanage", 4, 0, cmd_varmanage},
         {"window", 3, 0, cmd_window},
