@@ -72,3 +72,10 @@ file write fh "<notes/>" _n
 file close fh
 trelm: _proj_open(h + "/bad.ovpr", 1), _proj_open(h + "/dtd.ovpr", 1), _proj_open(h + "/other.ovpr", 1)
 trelm: _proj_open(h + "/none.ovpr", 1), _proj_new("p", h + "/nofolder/p.ovpr", 1)
+* names with the characters XML marks up, and beyond ASCII, read back whole
+trelm: odd = "a<&>" + char(34) + "'é 😀" + char(9) + "z"
+trelm: id3 = _proj_new("q", h + "/q.ovpr", 1); _proj_add_node(id3, 0, odd, 1, "", 1, 0)
+trelm: _proj_add_node(id3, 1, odd + ".do", 0, odd + ".do", 1, 0)
+trelm: _proj_save(id3, ""), _proj_open(h + "/q.ovpr", 1)
+trelm: _proj_get_node_name(id3 + 1, 1, nm), nm == odd
+trelm: _proj_get_node_path(id3 + 1, 2, 0, pt), pt == odd + ".do", _proj_get_node_pathisrel(id3 + 1, 2)
