@@ -1,5 +1,7 @@
 #include "bridges/project/proj_store.h"
 
+#include <jni.h>
+
 #include <cstring>
 #include <initializer_list>
 
@@ -39,7 +41,8 @@ int32_t pj_take_text(JNIEnv* env, jstring s, char* buf)
     const jsize n = len < PROJ_TEXT_MAX + 1 ? len : PROJ_TEXT_MAX + 1;
     env->GetStringRegion(s, 0, n, units);
     if (env->ExceptionCheck()) return -5100;
-    proj_utf16_to_buf(units, static_cast<size_t>(n), buf);
+    static_assert(sizeof(jchar) == sizeof(char16_t));
+    proj_utf16_to_buf(reinterpret_cast<const char16_t*>(units), static_cast<size_t>(n), buf);
     return 0;
 }
 
@@ -150,7 +153,7 @@ size_t pj_put_utf8(char32_t c, char* out)
 
 }  // namespace
 
-size_t proj_utf16_to_buf(const jchar* s, size_t n, char* buf)
+size_t proj_utf16_to_buf(const char16_t* s, size_t n, char* buf)
 {
     size_t out = 0;
     for (size_t k = 0; k < n; ++k) {

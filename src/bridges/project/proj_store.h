@@ -18,8 +18,6 @@
 // come back in a buffer of PROJ_TEXT_BUF bytes, converted from the Java
 // string's UTF-16 and cut at 5,286 bytes on a character boundary.
 #pragma once
-#include <jni.h>
-
 #include <cstddef>
 #include <cstdint>
 
@@ -67,7 +65,7 @@ int32_t proj_is_file_exist_in_group(int32_t id, int32_t group, const char* path,
 // Copies the UTF-16 text s (n units) into buf as UTF-8: at most
 // PROJ_TEXT_MAX bytes, never part of a character, then a NUL. An unpaired
 // surrogate becomes U+FFFD; a U+0000 ends the text. The bytes written.
-size_t proj_utf16_to_buf(const jchar* s, size_t n, char* buf);
+size_t proj_utf16_to_buf(const char16_t* s, size_t n, char* buf);
 
 // The 28 functions as a table, so that the project model can run on a
 // stand-in of the store.

@@ -67,7 +67,7 @@ TEST(ProjStore, WithoutAJavaRuntimeEveryCallGivesTheStartCodeAndWritesNothing)
 
 TEST(ProjStore, TextsComeFromUtf16CutOnACharacter)
 {
-    auto units = [](const std::u16string& s) { return std::vector<jchar>(s.begin(), s.end()); };
+    auto units = [](const std::u16string& s) { return std::vector<char16_t>(s.begin(), s.end()); };
     auto repeat = [](const std::u16string& s, int n) {
         std::u16string r;
         for (int k = 0; k < n; ++k) r += s;
@@ -90,7 +90,7 @@ TEST(ProjStore, TextsComeFromUtf16CutOnACharacter)
     for (auto& c : cases) {
         if (std::string(c.what) == "a NUL ends the text") c.in = std::u16string(u"ab\0cd", 5);
         std::vector<char> buf(PROJ_TEXT_BUF + 8, '#');
-        const std::vector<jchar> u = units(c.in);
+        const std::vector<char16_t> u = units(c.in);
         const size_t n = proj_utf16_to_buf(u.data(), u.size(), buf.data());
         EXPECT_EQ(n, c.bytes) << c.what;
         EXPECT_EQ(strlen(buf.data()), c.bytes) << c.what;
