@@ -4,6 +4,7 @@
 #include "bridges/hooks.h"
 #include "bridges/java_host.h"
 #include "bridges/pdf/pdf_builtins.h"
+#include "bridges/project/proj_builtins.h"
 #include "bridges/java_main_queue.h"
 #include "bridges/plugin_slots.h"
 #include "interp/hooks.h"
@@ -22,4 +23,6 @@ void bridges_install()
     docx_install();
     // And the PDF document built-ins, over the builder of pdf/.
     pdf_install();
+    // And the project store built-ins, over the Java store.
+    proj_install();
 }

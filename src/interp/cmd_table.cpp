@@ -287,7 +287,7 @@ constexpr command_word command_words[] = {
     {"preserve"},
     {"printgr"},
     {"program"},
-    {"projmanager", 7},
+    {"projmanager"},
     {"push"},
     {"pwd"},
     {"predict"},

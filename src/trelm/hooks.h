@@ -10,8 +10,9 @@
 struct trelm_hooks_t {
     // The handlers of the built-ins whose rows the table holds but whose
     // work lives above the language (tlb_served.h), by handler number less
-    // TLB_SERVED_FIRST. The Word document built-ins are filled by
-    // bridges_install (src/bridges/docx); a slot left empty answers 3996.
+    // TLB_SERVED_FIRST. The Word document and project store built-ins are
+    // filled by bridges_install (src/bridges/docx, src/bridges/project); a
+    // slot left empty answers 3996.
     tl_builtin_fn served[TLB_SERVED_COUNT] = {};
     // The PDF document builder (filled by bridges_install, src/bridges/pdf):
     // made as start-up has it (no documents, tables or paragraphs) as the

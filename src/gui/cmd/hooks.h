@@ -65,6 +65,11 @@ struct gui_cmd_hooks_t {
     // Opens the absolute path (null: a new untitled script) in the script
     // editor; an open file comes to the front. Answers 0.
     int (*doedit_open)(const char* path) = nullptr;
+    // projmanager: opens the project file at path (absolute, with its
+    // extension) in the project manager pane, or with create makes a new
+    // project file there; 1 on success. Filled by: the project manager
+    // pane (src/gui/project) once it exists.
+    int (*project_open)(const char* path, int create) = nullptr;
 };
 extern gui_cmd_hooks_t gui_cmd_hooks;
 

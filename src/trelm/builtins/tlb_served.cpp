@@ -215,8 +215,30 @@ constexpr tlb_row pdf_rows[] = {
     row("_pdf_table_release", 2871, 1, 1, 1),
 };
 
+// The project store family: a real scalar each, a fixed number of
+// arguments.
+constexpr tlb_row proj_rows[] = {
+    row("_proj_new", 2900, 3, 3),
+    row("_proj_open", 2901, 2, 2),
+    row("_proj_save", 2902, 2, 2),
+    row("_proj_get_list", 2903, 1, 1),
+    row("_proj_get_size", 2904, 1, 1),
+    row("_proj_get_node_name", 2905, 3, 3),
+    row("_proj_get_node_path", 2906, 4, 4),
+    row("_proj_get_node_pathisrel", 2907, 2, 2),
+    row("_proj_get_node_type", 2908, 2, 2),
+    row("_proj_get_node_collapsed", 2909, 2, 2),
+    row("_proj_chg_node_collapsed", 2910, 2, 2),
+    row("_proj_get_node_children_no", 2911, 2, 2),
+    row("_proj_get_node_level", 2912, 2, 2),
+    row("_proj_remove_node", 2913, 2, 2),
+    row("_proj_add_node", 2914, 7, 7),
+    row("_proj_get_listindex", 2915, 2, 2),
+    row("_proj_get_indexpath", 2916, 3, 3),
+};
+
 using served_family = std::span<const tlb_row> (*)();
-constexpr served_family served_families[] = {tlb_docx_rows, tlb_pdf_rows};
+constexpr served_family served_families[] = {tlb_docx_rows, tlb_pdf_rows, tlb_proj_rows};
 
 const char* served_name(int32_t number)
 {
@@ -234,6 +256,7 @@ const char* served_name(int32_t number)
 
 std::span<const tlb_row> tlb_docx_rows() { return docx_rows; }
 std::span<const tlb_row> tlb_pdf_rows() { return pdf_rows; }
+std::span<const tlb_row> tlb_proj_rows() { return proj_rows; }
 
 int tlb_serve(const char* name, tl_builtin_fn fn)
 {

@@ -144,8 +144,8 @@ constexpr bi_family bi_families[] = {
     // elements (data/), haplotypes (estimation/).
     tlb_dbstub_rows, tlb_panelsum_rows, tlb_rbf_rows, tlb_matchnn_rows, tlb_lvlists_rows, tlb_msnorm_rows, tlb_haplo_rows, tlb_haplo_d2_rows,
     // The families served from above (tlb_served.h): the Word and the PDF
-    // documents.
-    tlb_docx_rows, tlb_pdf_rows,
+    // documents, the project store.
+    tlb_docx_rows, tlb_pdf_rows, tlb_proj_rows,
 };
 
 // The lookup's version rules: before version 10 the name date finds the row

@@ -22,7 +22,7 @@ struct tl_builtin_rec {
 };
 static_assert(sizeof(tl_builtin_rec) == 148);
 
-constexpr int32_t TL_BUILTIN_HANDLERS = 2900;  // handler indexes 0 to 2899
+constexpr int32_t TL_BUILTIN_HANDLERS = 3000;  // handler indexes 0 to 2999
 constexpr int32_t TL_ANY_ARGS = 200;
 
 // Copies the rows into a heap block and points the virtual machine at the
