@@ -79,9 +79,9 @@ TEST(CommandTable, RowsTakeTheirWordsPlace)
     set_version = 599;
     EXPECT_EQ(exec_table_find(t, "numlist", false), nullptr);
     set_version = saved;
-    r = exec_table_find(t, "projman", false);
+    r = exec_table_find(t, "playsnd", false);
     ASSERT_NE(r, nullptr);
-    EXPECT_STREQ(r->name, "projmanager");
+    EXPECT_STREQ(r->name, "playsnd");
     EXPECT_EQ(r->fn, nullptr);
 }
 

@@ -29,7 +29,7 @@ TEST_F(CanonicalName, WalksTheCommandTableOnly)
     } cases[] = {
         {"playsnd", "playsnd"},  // no handler yet: still the built-in's name
         {"forv", "forvalues"},
-        {"projman", "projmanager"},  // a word the table keeps itself
+        {"projman", nullptr},  // its abbreviation is a layer's row, not the table's
         {"gettoken", "gettoken"},
         {"getto", nullptr},  // below the minimum abbreviation
         {"Which", nullptr},  // case counts
