@@ -31,6 +31,11 @@ trelm: _proj_get_list(id)
 * takes its file with it
 trelm: _proj_save(id, "")
 type "`h'/w/p.ovpr"
+* a new project file gets the usual mode; a saved one keeps its own
+shell stat -c %a "`h'/w/p.ovpr"
+shell chmod 640 "`h'/w/p.ovpr"
+trelm: _proj_save(id, "")
+shell stat -c %a "`h'/w/p.ovpr"
 trelm: id2 = _proj_open(h + "/p.ovpr", 1); id2 != id
 trelm: _proj_get_size(id2), _proj_get_node_collapsed(id2, 1), _proj_get_node_path(id2, 2, 0, pt)
 trelm: pt

@@ -10,10 +10,13 @@ import java.nio.file.LinkOption;
 import java.nio.file.Path;
 import java.nio.file.Paths;
 import java.nio.file.StandardCopyOption;
+import java.nio.file.attribute.PosixFilePermission;
+import java.nio.file.attribute.PosixFilePermissions;
 import java.util.ArrayList;
 import java.util.HashMap;
 import java.util.List;
 import java.util.Map;
+import java.util.Set;
 import javax.xml.XMLConstants;
 import javax.xml.parsers.DocumentBuilder;
 import javax.xml.parsers.DocumentBuilderFactory;
@@ -576,6 +579,16 @@ public final class Projects {
             Path last = target.getFileName();
             tmp = Files.createTempFile(dir, "." + last, ".tmp");
             Files.write(tmp, out.toString().getBytes(StandardCharsets.UTF_8));
+            // The temporary file is made private; the project file keeps the
+            // mode it had, or gets the usual one for a new document.
+            try {
+                Set<PosixFilePermission> mode = Files.exists(target, LinkOption.NOFOLLOW_LINKS)
+                        ? Files.getPosixFilePermissions(target, LinkOption.NOFOLLOW_LINKS)
+                        : PosixFilePermissions.fromString("rw-r--r--");
+                Files.setPosixFilePermissions(tmp, mode);
+            } catch (UnsupportedOperationException e) {
+                // A file system without modes keeps what it gives.
+            }
             try {
                 Files.move(tmp, target, StandardCopyOption.REPLACE_EXISTING, StandardCopyOption.ATOMIC_MOVE);
             } catch (AtomicMoveNotSupportedException e) {
