@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
@@ -130,6 +131,19 @@ void kit_action_set_validator(QAction* a, std::function<bool(QAction*)> fn)
 {
     objects.validators[a] = std::move(fn);
     QObject::connect(a, &QObject::destroyed, [a] { objects.validators.erase(a); });
+}
+
+QAction* kit_window_action(QWidget* window, QObject* owner, const char* name, const QKeySequence& keys,
+                           std::function<bool(QAction*)> validate, std::function<void()> fn)
+{
+    auto* a = new QAction(QString::fromLatin1(name), window);
+    a->setObjectName(QString::fromLatin1(name));
+    if (!keys.isEmpty()) a->setShortcut(keys);
+    a->setShortcutContext(Qt::WindowShortcut);
+    kit_action_set_validator(a, std::move(validate));
+    QObject::connect(a, &QAction::triggered, owner, [fn = std::move(fn)] { fn(); });
+    window->addAction(a);
+    return a;
 }
 
 bool kit_action_validate(QAction* a)

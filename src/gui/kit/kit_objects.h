@@ -11,6 +11,7 @@
 #include <vector>
 
 class QAction;
+class QKeySequence;
 class QMenu;
 class QMenuBar;
 class QWidget;
@@ -30,6 +31,10 @@ QObject* kit_object_find(const std::string& path, std::string* why);
 QAction* kit_action_find(const std::string& name, const int* tag);
 
 void kit_action_set_validator(QAction* a, std::function<bool(QAction*)> fn);
+// A named action of a window (its shortcut, if any, working only in that
+// window) that runs fn while owner lives, enabled as validate says.
+QAction* kit_window_action(QWidget* window, QObject* owner, const char* name, const QKeySequence& keys,
+                           std::function<bool(QAction*)> validate, std::function<void()> fn);
 // Runs the action's validator (if any) and sets the action enabled as it
 // says; answers whether it is enabled.
 bool kit_action_validate(QAction* a);

@@ -223,14 +223,7 @@ void OVViewerWindowController::applyWindowSettings(bool useDefaults)
 
 QAction* OVViewerWindowController::addWindowAction(const char* name, const QKeySequence& keys, std::function<void()> fn)
 {
-    auto* a = new QAction(QString::fromLatin1(name), window_);
-    a->setObjectName(QString::fromLatin1(name));
-    if (!keys.isEmpty()) a->setShortcut(keys);
-    a->setShortcutContext(Qt::WindowShortcut);
-    kit_action_set_validator(a, [this](QAction* x) { return validateAction(x); });
-    connect(a, &QAction::triggered, this, [fn] { fn(); });
-    window_->addAction(a);
-    return a;
+    return kit_window_action(window_, this, name, keys, [this](QAction* x) { return validateAction(x); }, std::move(fn));
 }
 
 QAction* OVViewerWindowController::action(const char* name) const
