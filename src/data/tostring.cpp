@@ -1,5 +1,6 @@
 #include "data/tostring.h"
 
+#include <cstdio>
 #include <cstring>
 #include <vector>
 

@@ -8,6 +8,7 @@
 #include "core/fmt.h"
 #include "core/output.h"
 #include "core/tokenizer.h"
+#include "data/cells.h"
 #include "data/dataset.h"
 #include "data/dmprims.h"
 #include "data/tostring.h"
