@@ -191,20 +191,54 @@ struct OVGraphDrawView::port final : gw_view {
     {
         stroke = c;
         stroke_w = width;
+        moved.valid = false;
         ink->set_stroke(c, width);
     }
     void set_fill(const gw_rgba& c) override
     {
         fill = c;
+        moved.valid = false;
         ink->set_fill(c);
     }
     void set_antialias(bool a) override
     {
         aa = a;
+        moved.valid = false;
         if (on()) ink->set_antialias(a);
+    }
+    // The last marker stamped, when all its values are whole numbers: a
+    // marker of the same shape moved by whole pixels, in the same style,
+    // has the same key and is put at the same distance, without the key
+    // being worked out again (the sums of whole numbers being exact).
+    struct {
+        gw_marker m;
+        int x = 0, y = 0;
+        size_t stamp = 0;
+        bool valid = false;
+    } moved;
+    static bool whole(double v) { return v > -1e9 && v < 1e9 && v == static_cast<double>(static_cast<int32_t>(v)); }
+    bool put_moved(const gw_marker& m)
+    {
+        if (!moved.valid || m.kind != moved.m.kind || m.stroke != moved.m.stroke || m.n != moved.m.n) return false;
+        if (!whole(m.v[0]) || !whole(m.v[1])) return false;
+        const double dx = m.v[0] - moved.m.v[0], dy = m.v[1] - moved.m.v[1];
+        const bool boxes = m.kind == gw_marker::OVAL || m.kind == gw_marker::RECT;
+        const int used = m.kind == gw_marker::OVAL ? 4 : 8;
+        for (int i = 2; i < 8; ++i) {
+            const bool fixed = i >= used || (boxes && (i % 4) >= 2);
+            if (fixed ? m.v[i] != moved.m.v[i] : (!whole(m.v[i]) || m.v[i] - moved.m.v[i] != (i % 2 ? dy : dx)))
+                return false;
+        }
+        moved.m = m;
+        moved.x += static_cast<int>(dx);
+        moved.y += static_cast<int>(dy);
+        put(moved.stamp, QPoint(moved.x, moved.y));
+        return true;
     }
     void stamp_marker(const gw_marker& m)
     {
+        if (put_moved(m)) return;
+        moved.valid = false;
         double x0, y0, x1, y1;
         gv_marker_box(m, &x0, &y0, &x1, &y1);
         const int pad = static_cast<int>(std::ceil(stroke_w)) + 2;
@@ -229,10 +263,21 @@ struct OVGraphDrawView::port final : gw_view {
         k.width = stroke_w;
         k.aa = aa;
         const QPoint at(static_cast<int>(ox), static_cast<int>(oy));
-        if (last_stamp < stamps.size() && stamps[last_stamp].key == k) return put(last_stamp, at);
+        const auto remember = [&] {
+            moved.valid = std::all_of(m.v, m.v + 8, whole);
+            moved.m = m;
+            moved.x = at.x();
+            moved.y = at.y();
+            moved.stamp = last_stamp;
+        };
+        if (last_stamp < stamps.size() && stamps[last_stamp].key == k) {
+            remember();
+            return put(last_stamp, at);
+        }
         for (size_t i = 0; i < stamps.size(); ++i)
             if (stamps[i].key == k) {
                 last_stamp = i;
+                remember();
                 return put(i, at);
             }
         QImage img(static_cast<int>(sw), static_cast<int>(sh), QImage::Format_ARGB32_Premultiplied);
@@ -287,6 +332,7 @@ struct OVGraphDrawView::port final : gw_view {
         st.fixed = gv_fixed_colour(st);
         stamps.push_back(std::move(st));
         last_stamp = stamps.size() - 1;
+        remember();
         put(last_stamp, at);
     }
     // Whether the painter draws straight into an image that stamps may be
@@ -645,6 +691,7 @@ void OVGraphDrawView::setTarget(QPainter* p, double w, double h)
     // Stamps belong to one painter's pass.
     port_->stamps.clear();
     port_->last_stamp = 0;
+    port_->moved.valid = false;
     kit_painter_view_target(port_->ink.get(), p, w, h, &gr_screen_state());
 }
 

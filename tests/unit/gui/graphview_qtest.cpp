@@ -72,7 +72,7 @@ struct gv_target_view : OVGraphDrawView {
 };
 
 // Markers of each stamped kind, with a stroke, at several whole-pixel
-// places, partly off the page at the last ones.
+// places, partly off the page at the last ones; then runs of one kind.
 void gv_draw_markers(gw_view* v, double fill_alpha)
 {
     v->set_antialias(true);
@@ -103,6 +103,27 @@ void gv_draw_markers(gw_view* v, double fill_alpha)
         const double l[8] = {x, y + 14, x + 8, y + 22, x, y + 22, x + 8, y + 14};
         std::copy(l, l + 8, cross.v);
         v->marker(cross);
+    }
+    // Runs of one marker moved by whole pixels, then by a half.
+    for (const double half : {0.0, 0.5}) {
+        const double y = 64 + 24 * half;
+        for (int j = 0; j < 6; ++j) {
+            gw_marker oval;
+            oval.kind = gw_marker::OVAL;
+            oval.stroke = true;
+            oval.v[0] = 40 + 9 * j + half, oval.v[1] = y + 2 * j, oval.v[2] = 7, oval.v[3] = 7;
+            v->marker(oval);
+        }
+        for (int j = 0; j < 6; ++j) {
+            gw_marker tri;
+            tri.kind = gw_marker::POLYGON;
+            tri.stroke = true;
+            tri.n = 3;
+            const double x = 110 + 11 * j + half, ty = y + 3 - j;
+            const double xy[6] = {x, ty + 9, x + 5, ty, x + 10, ty + 9};
+            std::copy(xy, xy + 6, tri.v);
+            v->marker(tri);
+        }
     }
 }
 
