@@ -363,6 +363,7 @@ struct OVGraphDrawView::port final : gw_view {
     std::vector<uint32_t> band_start;
     static constexpr size_t kWaiting = 1 << 12;
     static constexpr int kBandRows = 32;
+    static constexpr size_t kFew = 64;
 
     // A stamp over what is drawn: into the back buffer itself by hand (a
     // painter's call per point being the dearer part of a large scatter),
@@ -408,6 +409,18 @@ struct OVGraphDrawView::port final : gw_view {
         if (waiting.empty()) return;
         QImage* dst = direct;
         const int W = dst->width(), H = dst->height();
+        // A few markers between other drawing (markers joined by lines)
+        // go straight in: the bands and blocks would cost more than they
+        // save.
+        if (!solid_known && waiting.size() < kFew) {
+            uchar* bits = dst->bits();
+            const qsizetype bpl = dst->bytesPerLine();
+            for (const gv_put& w : waiting)
+                blend(stamps[w.stamp], w, std::max(0, w.y), std::min(H, w.y + stamps[w.stamp].h), W, bits, bpl);
+            waiting.clear();
+            waiting_fixed = 0;
+            return;
+        }
         const int bands = (H + kBandRows - 1) / kBandRows;
         if (!solid_known) {
             blocks_across = (W + kBlock - 1) / kBlock;

@@ -315,15 +315,15 @@ private slots:
         // it copy each stamp at once.
         const auto draw = [](gw_view* v) {
             v->set_antialias(true);
-            for (int i = 0; i < 60; ++i) {
+            for (int i = 0; i < 240; ++i) {
                 v->set_stroke({200, 30, 40, 1}, 1.5);
                 v->set_fill(i % 2 ? gw_rgba{20, 90, 220, 0.5} : gw_rgba{240, 200, 10, 0.7});
                 gw_marker oval;
                 oval.kind = gw_marker::OVAL;
                 oval.stroke = true;
-                oval.v[0] = -6 + 3 * i, oval.v[1] = -5 + (i * 7) % 58, oval.v[2] = 11, oval.v[3] = 11;
+                oval.v[0] = -6 + (3 * i) % 180, oval.v[1] = -5 + (i * 7) % 58, oval.v[2] = 11, oval.v[3] = 11;
                 v->marker(oval);
-                if (i == 30) {
+                if (i == 120 || i == 220) {
                     v->set_stroke({0, 160, 0, 1}, 3);
                     v->line(0, 10, 170, 50, 0);
                 }
