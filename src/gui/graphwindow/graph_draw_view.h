@@ -64,6 +64,9 @@ protected:
     // of the page it draws (null: primitives do nothing).
     void setTarget(QPainter* p, double w, double h);
     QPainter* target() const;
+    // Puts in the markers still waiting to be blended into the target's
+    // image; before what is drawn is shown or read.
+    void settleMarkers();
     // Set while the view's own painting replays the graph.
     void setInDrawRect(bool on) { inDrawRect_ = on; }
 

@@ -186,6 +186,7 @@ void OVGraphView::dispGraphNow(bool force)
 
 void OVGraphView::drawImage()
 {
+    settleMarkers();
     if (!image_.isNull()) {
         ++flushes_;
         // Held back (a full-screen change under way), the copy waits for the
@@ -216,6 +217,8 @@ void OVGraphView::readGDL()
 void OVGraphView::paintEvent(QPaintEvent* e)
 {
     ++paints_;
+    // A pass under way may hold markers not yet in the buffer.
+    if (focus_) settleMarkers();
     ginfodf* c = ginfo();
     QPainter p(this);
     if (!c || (!c->complete && image_.isNull())) {

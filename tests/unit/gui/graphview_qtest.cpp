@@ -68,10 +68,11 @@ struct gv_live_graph {
 // A drawing view whose pass draws through a painter the test gives.
 struct gv_target_view : OVGraphDrawView {
     using OVGraphDrawView::setTarget;
+    using OVGraphDrawView::settleMarkers;
 };
 
 // Markers of each stamped kind, with a stroke, at several whole-pixel
-// places, partly off the page at the last ones.
+// places, partly off the page at the last ones; then runs of one kind.
 void gv_draw_markers(gw_view* v, double fill_alpha)
 {
     v->set_antialias(true);
@@ -102,6 +103,27 @@ void gv_draw_markers(gw_view* v, double fill_alpha)
         const double l[8] = {x, y + 14, x + 8, y + 22, x, y + 22, x + 8, y + 14};
         std::copy(l, l + 8, cross.v);
         v->marker(cross);
+    }
+    // Runs of one marker moved by whole pixels, then by a half.
+    for (const double half : {0.0, 0.5}) {
+        const double y = 64 + 24 * half;
+        for (int j = 0; j < 6; ++j) {
+            gw_marker oval;
+            oval.kind = gw_marker::OVAL;
+            oval.stroke = true;
+            oval.v[0] = 40 + 9 * j + half, oval.v[1] = y + 2 * j, oval.v[2] = 7, oval.v[3] = 7;
+            v->marker(oval);
+        }
+        for (int j = 0; j < 6; ++j) {
+            gw_marker tri;
+            tri.kind = gw_marker::POLYGON;
+            tri.stroke = true;
+            tri.n = 3;
+            const double x = 110 + 11 * j + half, ty = y + 3 - j;
+            const double xy[6] = {x, ty + 9, x + 5, ty, x + 10, ty + 9};
+            std::copy(xy, xy + 6, tri.v);
+            v->marker(tri);
+        }
     }
 }
 
@@ -282,6 +304,99 @@ private slots:
             QVERIFY(inked > 1000);
             QVERIFY2(worst <= 3, qPrintable(QString("alpha %1: %2").arg(alpha).arg(worst)));
         }
+    }
+
+    void stampsPutInLaterKeepTheOrderTheyWereDrawnIn()
+    {
+        // Translucent markers of two colours overlapping each other across
+        // the buffer's bands of rows and its edges, a line over some of them
+        // and more markers over the line: blended by hand into the buffer
+        // they must give the very pixels the painter gives when a clip makes
+        // it copy each stamp at once.
+        const auto draw = [](gw_view* v) {
+            v->set_antialias(true);
+            for (int i = 0; i < 240; ++i) {
+                v->set_stroke({200, 30, 40, 1}, 1.5);
+                v->set_fill(i % 2 ? gw_rgba{20, 90, 220, 0.5} : gw_rgba{240, 200, 10, 0.7});
+                gw_marker oval;
+                oval.kind = gw_marker::OVAL;
+                oval.stroke = true;
+                oval.v[0] = -6 + (3 * i) % 180, oval.v[1] = -5 + (i * 7) % 58, oval.v[2] = 11, oval.v[3] = 11;
+                v->marker(oval);
+                if (i == 120 || i == 220) {
+                    v->set_stroke({0, 160, 0, 1}, 3);
+                    v->line(0, 10, 170, 50, 0);
+                }
+            }
+        };
+        QImage direct(170, 50, QImage::Format_RGB32), painted(170, 50, QImage::Format_RGB32);
+        direct.fill(qRgb(250, 250, 240));
+        painted.fill(qRgb(250, 250, 240));
+        for (QImage* img : {&direct, &painted}) {
+            QPainter p(img);
+            if (img == &painted) p.setClipRect(0, 0, 170, 50);
+            gv_target_view v;
+            v.setTarget(&p, 170, 50);
+            draw(v.drawingView());
+            v.setTarget(nullptr, 0, 0);
+        }
+        QVERIFY(ink_of(direct) > 3000);
+        int differ = 0;
+        for (int y = 0; y < 50; ++y)
+            for (int x = 0; x < 170; ++x) differ += direct.pixel(x, y) != painted.pixel(x, y);
+        QCOMPARE(differ, 0);
+    }
+
+    void markersOverTheirOwnColourMayBeLeftOutOnlyThere()
+    {
+        // Hollow yellow rings packed until their area is solid yellow, where
+        // more of them change nothing; then translucent red rings in the
+        // middle and yellow ones again over and around them, with the
+        // waiting markers put in between passes as a flush would. The
+        // buffer blended by hand must hold the painter's very pixels.
+        const auto ring = [](gw_view* v, double x, double y) {
+            gw_marker m;
+            m.kind = gw_marker::OVAL;
+            m.stroke = true;
+            m.v[0] = x, m.v[1] = y, m.v[2] = 7, m.v[3] = 7;
+            v->marker(m);
+        };
+        const auto draw = [&](gw_view* v, gv_target_view& view) {
+            v->set_antialias(true);
+            v->set_fill({0, 0, 0, 0});
+            const auto yellow = [&] {
+                v->set_stroke({255, 255, 0, 1}, 1);
+                for (int y = -4; y < 44; ++y)
+                    for (int x = -4; x < 84; ++x) ring(v, x, y);
+                view.settleMarkers();
+            };
+            yellow();
+            yellow();
+            v->set_stroke({200, 0, 0, 0.5}, 1);
+            for (const int x : {30, 33, 41}) ring(v, x, 17);
+            yellow();
+            v->set_stroke({200, 0, 0, 0.5}, 1);
+            ring(v, 50, 20);
+            v->set_stroke({255, 255, 0, 1}, 1);
+            for (int x = 40; x < 46; ++x) ring(v, x, 20);
+        };
+        QImage direct(80, 40, QImage::Format_RGB32), painted(80, 40, QImage::Format_RGB32);
+        for (QImage* img : {&direct, &painted}) {
+            img->fill(qRgb(0, 0, 0));
+            QPainter p(img);
+            if (img == &painted) p.setClipRect(0, 0, 80, 40);
+            gv_target_view v;
+            v.setTarget(&p, 80, 40);
+            draw(v.drawingView(), v);
+            if (img == &direct) QCOMPARE(direct.pixel(10, 10), qRgb(255, 255, 0));
+            v.setTarget(nullptr, 0, 0);
+        }
+        int differ = 0;
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 80; ++x) differ += direct.pixel(x, y) != painted.pixel(x, y);
+        QCOMPARE(differ, 0);
+        // The last red ring shows where no yellow one came after it.
+        QVERIFY(qGreen(direct.pixel(57, 23)) < 200);
     }
 
     void flushesAreThrottled()
