@@ -7,7 +7,9 @@
 #include <QPointer>
 #include <QString>
 #include <QTreeView>
+#include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <QToolBar>
@@ -100,6 +102,15 @@ public:
     void userRightClick(const QModelIndex& i);
     void userDoubleClick(const QModelIndex& i);
     QModelIndex indexOfObject(const OVGraphBrowserObject* o) const;
+    // The row of a label path ("g.a.b"), expanding its parents; invalid
+    // when the tree has no such path.
+    QModelIndex indexOfPath(const QString& path);
+
+    // The window's contextual menu: whether one is being built (then a
+    // right click shows none), and its preparation before the right-click
+    // command goes to the graph's programs. Set by the editor mode.
+    static std::function<bool()> contextMenuBuilding;
+    static std::function<void(OVGraphBrowser*)> contextMenuPrepare;
 
 protected:
     void contextMenuEvent(QContextMenuEvent* e) override;
@@ -122,5 +133,12 @@ private:
 // and the scripted session's objects of the editor panes
 // ("Graph/geToolbar/<outlet>", "Graph/tbtToolbar", "Graph/browser").
 void ge_panes_install();
-// What graph_script_find answers for a pane of the window (null: none).
+// What graph_script_find answers for a pane of the window (null: none):
+// "geToolbar/<outlet>", "tbtToolbar" (and "tbtToolbar/<tag>", a control),
+// "browser"; and the pick of a toolbar pop-up's or cell menu's item.
 QObject* ge_panes_script_find(OVGraphWindowController* w, const std::string& rest);
+bool ge_panes_script_pick(QObject* o, int n, std::string* why);
+// The editor mode's one call: the palette, the contextual toolbar of the
+// graph and the browser go into the window (and come out of it).
+void ge_panes_attach(OVGraphWindowController* w, ginfodf* c);
+void ge_panes_detach(OVGraphWindowController* w);

@@ -7,6 +7,7 @@
 #include <QMap>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 
 #include "gui/shell/widgets/gradient_box.h"
 
@@ -41,6 +42,10 @@ public:
     QWidget* control(int tag) const;
     // One line per control: "tag kind enabled text".
     QString describe() const;
+    Q_INVOKABLE QStringList scriptLines() const;
+    // The row's widgets show the engine's values again (after a change the
+    // engine answered in place, such as a field put back in range).
+    void syncFromEngine();
 
     // The editor mode's entry points: the toolbar goes above the graph as
     // a toolbar of the window (or comes out of it).
@@ -50,6 +55,7 @@ public:
 
     // The toolbar of a graph's window, null when its editor shows none.
     static OVGraphTBTToolbar* of(const ginfodf* c);
+    static OVGraphTBTToolbar* ofWindow(const OVGraphWindowController* w);
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
