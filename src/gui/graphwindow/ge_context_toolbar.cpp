@@ -117,6 +117,9 @@ void OVGraphTBTToolbar::reload()
     auto* lay = new QHBoxLayout(row);
     lay->setContentsMargins(6, 3, 6, 3);
     lay->setSpacing(4);
+    // A graph whose editor has not built a row yet shows the row of no
+    // selection.
+    if (gi_ && gr_tbt_of(gi_).controls.empty()) gr_tbt_build(gi_);
     if (gi_) {
         const std::vector<gr_tbt_control>& ctls = gr_tbt_of(gi_).controls;
         for (size_t i = 0; i < ctls.size(); ++i) {

@@ -242,7 +242,15 @@ void OVGEToolbar::setupButton(QAbstractButton* b, int tag)
 {
     b->setProperty("tag", tag);
     b->setCheckable(true);
-    connect(b, &QAbstractButton::clicked, this, [this, b] { selectButton(b); });
+    connect(b, &QAbstractButton::clicked, this, [this, b](bool on) {
+        // A click on the current tool (a press the button let through, or
+        // one made in code) leaves it on and runs nothing again.
+        if (!on) {
+            b->setChecked(true);
+            return;
+        }
+        selectButton(b);
+    });
 }
 
 void OVGEToolbar::setupMenuButton(OVMenuButton* b, QMenu* m)

@@ -179,6 +179,8 @@ void ge_panes_attach(OVGraphWindowController* w, ginfodf* c)
     if (!w) return;
     OVGEToolbar* p = OVGEToolbar::sharedInstance();
     p->attachToWindow(w);
+    // The palette shows the graph's tool, and the editor is not told.
+    if (c) p->setSelectedButtonWithTag(c->ed.mode);
     p->show();
     OVGraphTBTToolbar* t = OVGraphTBTToolbar::of(c);
     if (!t) t = new OVGraphTBTToolbar(nullptr, c);
