@@ -104,6 +104,12 @@ void OVGraphTBTToolbar::setContentView(QWidget* v)
     v->show();
 }
 
+void OVGraphTBTToolbar::resizeEvent(QResizeEvent* e)
+{
+    OVGradientBox::resizeEvent(e);
+    if (QWidget* row = contentView()) row->setGeometry(rect());
+}
+
 void OVGraphTBTToolbar::setDocumentView(QWidget* v)
 {
     if (gi_) gr_tbt_of(gi_).props.clear();
@@ -352,4 +358,13 @@ OVGraphTBTToolbar* OVGraphTBTToolbar::ofWindow(const OVGraphWindowController* w)
     for (const QPointer<OVGraphTBTToolbar>& t : gt_toolbars())
         if (t && t->window_ == w) return t;
     return nullptr;
+}
+
+void OVGraphTBTToolbar::forgetGInfo(const ginfodf* c)
+{
+    for (const QPointer<OVGraphTBTToolbar>& t : gt_toolbars())
+        if (t && c && t->gi_ == c) {
+            t->gi_ = nullptr;
+            t->setContentView(nullptr);
+        }
 }

@@ -56,9 +56,12 @@ public:
     // The toolbar of a graph's window, null when its editor shows none.
     static OVGraphTBTToolbar* of(const ginfodf* c);
     static OVGraphTBTToolbar* ofWindow(const OVGraphWindowController* w);
+    // A context is being freed: no toolbar keeps it (their rows empty).
+    static void forgetGInfo(const ginfodf* c);
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
 
 private:
     void comboPicked(int tag, int item);

@@ -82,6 +82,16 @@ void gp_toolbar_reload(ginfodf* c)
     }
 }
 
+// The graph windows' own handling of a freed context, which the panes'
+// runs after letting go of the context.
+void (*gp_graph_destroy_next)(ginfodf* c) = nullptr;
+
+void gp_graph_destroy(ginfodf* c)
+{
+    OVGraphTBTToolbar::forgetGInfo(c);
+    if (gp_graph_destroy_next) gp_graph_destroy_next(c);
+}
+
 OVGraphWindowController* gp_window_of(ginfodf* c)
 {
     OVGraphTabItem* it = OVGraphArrayController::exists() ? OVGraphArrayController::itemOf(c) : nullptr;
@@ -234,6 +244,10 @@ void ge_panes_install()
     g.browser_fullname = gp_browser_fullname;
     g.toolbar_validate = gp_toolbar_validate;
     g.toolbar_reload = gp_toolbar_reload;
+    if (g.graph_destroy != gp_graph_destroy) {
+        gp_graph_destroy_next = g.graph_destroy;
+        g.graph_destroy = gp_graph_destroy;
+    }
     if (!g.editor_start) g.editor_start = gp_editor_start;
     if (!g.editor_stop) g.editor_stop = gp_editor_stop;
     kit_script_add_state(gp_state);

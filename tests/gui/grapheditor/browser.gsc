@@ -128,6 +128,15 @@ wait
 browser rclick g1
 wait
 state Graph/browser
+# While the editor is busy with an action a right click does nothing.
+type _gedi cursor busy
+key Return
+wait
+browser rclick g1.title
+wait
+type _gedi cursor standard
+key Return
+wait
 browser dclick g1.title
 wait
 browser select -

@@ -142,6 +142,28 @@ private slots:
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         gr_ctx_free(c);
     }
+
+    void aFreedGraphLeavesItsToolbar()
+    {
+        // As in the desktop program: graphs have windows, and the windows'
+        // own handling of a freed graph still runs.
+        static int destroyed = 0;
+        gw_window.graph_list = [](ginfodf**, int) { return 0; };
+        gw_window.graph_destroy = [](ginfodf*) { ++destroyed; };
+        ge_panes_install();
+        ginfodf* c = gr_ctx_new(2);
+        OVGraphTBTToolbar t(nullptr, c);
+        t.reload();
+        QVERIFY(t.contentView());
+        gr_ctx_free(c);
+        QCOMPARE(destroyed, 1);
+        QCOMPARE(t.ginfo(), nullptr);
+        QVERIFY(!t.contentView());
+        t.reload();
+        QCOMPARE(t.describe(), QString());
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        gw_window = gw_window_t{};
+    }
 };
 
 int run_grapheditor_units(int argc, char** argv)
