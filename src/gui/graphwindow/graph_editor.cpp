@@ -224,7 +224,10 @@ bool ge_stop(ginfodf* c, ge_state& st)
     if (OVAppDelegate* app = OVAppDelegate::sharedInstance()) app->makeModal(false, false);
     OVGraphMenuDelegate::sharedInstance()->graphEditorMenuItem()->setText(
         localizedMenuStringForCKey("FILE_START_GRAPH_EDITOR"));
-    if (st.menu) st.menu->deleteLater();
+    if (st.menu) {
+        st.menu->setObjectName(QString());
+        st.menu->deleteLater();
+    }
     st.menu = nullptr;
     set_undo_redo_enabled();
     OVGraphView* v = ge_view_of(c);
@@ -484,6 +487,13 @@ OVGraphMenuDelegate::OVGraphMenuDelegate()
     browse->setObjectName(QStringLiteral("browseRecordingsAction"));
     play_->addSeparator();
     graph_->addMenu(play_);
+    // An application menu: in the menu bar before the Window menu.
+    if (QMenuBar* bar = kit_menu_bar()) {
+        QAction* before = nullptr;
+        for (QAction* a : bar->actions())
+            if (a->menu() && a->menu()->objectName() == QLatin1String("windowMenu")) before = a;
+        bar->insertMenu(before, graph_);
+    }
 }
 
 void OVGraphMenuDelegate::menuNeedsUpdate()
@@ -544,6 +554,8 @@ void ge_create_context_menu(ginfodf* c, QWidget* view, QPoint global)
     st.creating = true;
     if (st.menu) {
         gw_clear_context_menu(c);
+        // Gone at the next turn of the loop; no longer the editor's menu now.
+        st.menu->setObjectName(QString());
         st.menu->deleteLater();
     }
     auto* m = new QMenu(view);

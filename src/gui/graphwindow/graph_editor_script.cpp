@@ -2,6 +2,7 @@
 // the verbs that drive its mouse and its timers as the user and the clock
 // would.
 #include <QMenu>
+#include <QVariantMap>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -61,8 +62,27 @@ void ges_fire_verb(const std::vector<std::string>& w)
     else o->shiftCheck();
 }
 
+// The Object submenu: each item, whether it is bound to an editor item and
+// the command it would type.
+bool ges_object_menu_state(QObject* o, std::string* out)
+{
+    auto* m = qobject_cast<QMenu*>(o);
+    if (!m || m != OVGraphMenuDelegate::sharedInstance()->objectMenu()) return false;
+    out->clear();
+    for (QAction* a : m->actions()) {
+        if (a->isSeparator()) continue;
+        const QVariantMap d = a->data().toMap();
+        if (!out->empty()) *out += "\n";
+        *out += a->text().toStdString() + (a->isEnabled() ? " enabled" : " disabled");
+        if (!d.isEmpty())
+            *out += " " + d.value("action").toString().toStdString() + " " + d.value("astr").toString().toStdString();
+    }
+    return true;
+}
+
 bool ges_overlay_state(QObject* o, std::string* out)
 {
+    if (ges_object_menu_state(o, out)) return true;
     auto* ov = qobject_cast<OVGraphOverlayView*>(o);
     if (!ov) return false;
     const ginfodf* c = ov->ginfo();
