@@ -13,6 +13,7 @@
 
 #include "core/events.h"
 #include "core/strutil.h"
+#include "dialog/dlg_open.h"
 #include "graph/devices/gdev_window.h"
 #include "graph/editor/ed_events.h"
 #include "graph/editor/ed_pointer.h"
@@ -330,6 +331,11 @@ void geh_set_redo_title(ginfodf* c, int enabled, const char* title)
 
 // ---- the overlay's slots -----------------------------------------------------------------
 
+int32_t geh_open_dialog(ginfodf* c, const char* dialog, const char* args)
+{
+    return dlg_open_postest(dialog, "", false, args, ge_window_of(c), true, nullptr);
+}
+
 void geh_overlay_refresh(ginfodf* c)
 {
     if (OVGraphOverlayView* o = gw_overlay_of(c)) {
@@ -445,6 +451,10 @@ OVGraphMenuDelegate::OVGraphMenuDelegate()
     undo_ = graph_->addAction(localizedUIStringForCKey("TB_EDIT_UNDO"));
     undo_->setObjectName(QStringLiteral("undo"));
     undo_->setEnabled(false);
+    kit_action_set_validator(undo_, [](QAction*) {
+        ginfodf* c = editing_context();
+        return c && gw_overlay_of(c) && c->ed.can_undo && !c->ed.recording;
+    });
     connect(undo_, &QAction::triggered, this, [] {
         ginfodf* c = editing_context();
         if (c && !c->ed.recording) ge_type_command("gr_undo");
@@ -452,6 +462,10 @@ OVGraphMenuDelegate::OVGraphMenuDelegate()
     redo_ = graph_->addAction(localizedUIStringForCKey("TB_EDIT_REDO"));
     redo_->setObjectName(QStringLiteral("redo"));
     redo_->setEnabled(false);
+    kit_action_set_validator(redo_, [](QAction*) {
+        ginfodf* c = editing_context();
+        return c && gw_overlay_of(c) && c->ed.can_redo && !c->ed.recording;
+    });
     connect(redo_, &QAction::triggered, this, [] {
         ginfodf* c = editing_context();
         if (c && !c->ed.recording) ge_type_command("gr_redo");
@@ -747,6 +761,7 @@ void graph_editor_install()
     w.add_context_menu_item = geh_add_context_menu_item;
     w.set_undo_title = geh_set_undo_title;
     w.set_redo_title = geh_set_redo_title;
+    w.open_dialog = geh_open_dialog;
     graph_save_window_hooks.stopEditor = [](OVGraphView* v) {
         if (v->ginfo()) ge_setup_graph_editor(false, v->ginfo());
     };

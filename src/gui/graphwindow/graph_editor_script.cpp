@@ -62,27 +62,31 @@ void ges_fire_verb(const std::vector<std::string>& w)
     else o->shiftCheck();
 }
 
-// The Object submenu: each item, whether it is bound to an editor item and
-// the command it would type.
-bool ges_object_menu_state(QObject* o, std::string* out)
+// The Graph, Object and Play menus: each item, whether it is enabled, the
+// editor item an Object item is bound to and the file a Play item plays.
+bool ges_menu_state(QObject* o, std::string* out)
 {
     auto* m = qobject_cast<QMenu*>(o);
-    if (!m || m != OVGraphMenuDelegate::sharedInstance()->objectMenu()) return false;
+    OVGraphMenuDelegate* d = OVGraphMenuDelegate::sharedInstance();
+    if (!m || (m != d->objectMenu() && m != d->graphMenu() && m != d->playMenu())) return false;
     out->clear();
     for (QAction* a : m->actions()) {
-        if (a->isSeparator()) continue;
+        if (a->isSeparator() || a->menu()) continue;
+        kit_action_validate(a);
         const QVariantMap d = a->data().toMap();
         if (!out->empty()) *out += "\n";
         *out += a->text().toStdString() + (a->isEnabled() ? " enabled" : " disabled");
         if (!d.isEmpty())
             *out += " " + d.value("action").toString().toStdString() + " " + d.value("astr").toString().toStdString();
+        else if (a->data().typeId() == QMetaType::QString)
+            *out += " " + a->data().toString().toStdString();
     }
     return true;
 }
 
 bool ges_overlay_state(QObject* o, std::string* out)
 {
-    if (ges_object_menu_state(o, out)) return true;
+    if (ges_menu_state(o, out)) return true;
     auto* ov = qobject_cast<OVGraphOverlayView*>(o);
     if (!ov) return false;
     const ginfodf* c = ov->ginfo();
