@@ -22,6 +22,7 @@
 #include "gui/graphwindow/graph_overlay.h"
 #include "gui/graphwindow/graph_registry.h"
 #include "gui/graphwindow/graph_save.h"
+#include "gui/graphwindow/graph_save_recording.h"
 #include "gui/graphwindow/graph_view.h"
 #include "gui/graphwindow/graph_window.h"
 #include "gui/kit/kit_defaults.h"
@@ -117,6 +118,13 @@ ginfodf* editing_context()
     return nullptr;
 }
 
+void ge_end_recording(ginfodf* c)
+{
+    int32_t rc = 0;
+    exec_from_gui((std::string(".") + c->name + ".RecorderEnd").c_str(), &rc, gr_ed_echo());
+    c->ed.recording = c->ed.paused = 0;
+}
+
 // ---- start and stop --------------------------------------------------------------------
 
 bool ge_start(ginfodf* c, ge_state& st)
@@ -153,6 +161,7 @@ bool ge_start(ginfodf* c, ge_state& st)
         win->setWindowTitle(ge_fmt1(localizedUIStringForCKey("GRAPH_EDITOR_TITLE_FMT"), "GRAPH_EDITOR_TITLE_FMT",
                                  QString::fromUtf8(c->name)));
     gw_clear_context_menu(c);
+    ge_populate_play_menu();
     OVGraphMenuDelegate::sharedInstance()->graphEditorMenuItem()->setText(
         localizedMenuStringForCKey("FILE_STOP_GRAPH_EDITOR"));
     set_undo_redo_enabled();
@@ -200,14 +209,19 @@ bool ge_stop(ginfodf* c, ge_state& st)
             const QByteArray dont = localizedUIEXStringForCKey("BTN_DONT_SAVE").toUtf8();
             const int r = gui_msgbox(2, ge_window_of(c), msg.constData(), info.constData(),
                                      {save.constData(), cancel.constData(), dont.constData()});
+            OVGraphView* v = ge_view_of(c);
+            if (r == 0 && v) {
+                // The editor stops once the recording is saved.
+                v->setCloseState(v->closeState() | 4);
+                OVGraphSaveRecordingWindowController::beginSheetForWindow(ge_window_of(c), c);
+                return false;
+            }
             if (r != 2) {
-                if (OVGraphView* v = ge_view_of(c)) graph_reset_close_flags(v);
+                if (v) graph_reset_close_flags(v);
                 return false;
             }
         }
-        int32_t rc = 0;
-        exec_from_gui((std::string(".") + c->name + ".RecorderEnd").c_str(), &rc, gr_ed_echo());
-        c->ed.recording = c->ed.paused = 0;
+        ge_end_recording(c);
     }
     if (gr_ed_is_dirty(c) == 1 && !ge_ask_save(c)) return false;
     gr_ed_reset(c);
@@ -706,27 +720,25 @@ void ge_populate_play_menu()
     play->addSeparator();
     QDir d(QString::fromStdString(dir));
     if (!d.exists()) return;
+    int tag = 0;
     for (const QFileInfo& f : d.entryInfoList(QDir::Files, QDir::Name)) {
         const QString name = f.fileName();
         if (!name.endsWith(QLatin1String(".grec")) || name.size() <= 5) continue;
         QAction* a = play->addAction(name.left(name.size() - 5));
         a->setObjectName(QStringLiteral("playRecordingAction"));
         const QString p = QString::fromStdString(dir) + name;
-        a->setData(p);
+        // Numbered from 1 so that a session picks one by its tag.
+        a->setData(++tag);
+        a->setProperty("ovPath", p);
         QObject::connect(a, &QAction::triggered, a, [p] { ge_play_recording(editing_context(), p); });
     }
 }
 
-void ge_stop_recording(ginfodf* c, const QString& name_for_sheet)
+void ge_stop_recording(ginfodf* c)
 {
     if (!c || !c->ed.recording) return;
-    if (atoi(ge_member_text(c, "recorder.arrnels").c_str()) < 1) {
-        int32_t rc = 0;
-        exec_from_gui((std::string(".") + c->name + ".RecorderEnd").c_str(), &rc, gr_ed_echo());
-        c->ed.recording = c->ed.paused = 0;
-        return;
-    }
-    ge_save_recording_typed(c, name_for_sheet, false);
+    if (atoi(ge_member_text(c, "recorder.arrnels").c_str()) < 1) return ge_end_recording(c);
+    OVGraphSaveRecordingWindowController::beginSheetForWindow(ge_window_of(c), c);
 }
 
 // ---- install -------------------------------------------------------------------------------

@@ -73,7 +73,7 @@ void ge_populate_play_menu();
 // declined.
 int32_t ge_save_recording_typed(ginfodf* c, const QString& typed, bool overwrite);
 // The record button's stop: ends an empty recording, else asks for a name.
-void ge_stop_recording(ginfodf* c, const QString& name_for_sheet);
+void ge_stop_recording(ginfodf* c);
 
 // The sessions' objects and verbs of the editor: the overlay's state,
 // `mouse OBJECT press|drag|move|release|dclick|rclick X Y [shift] [alt]`

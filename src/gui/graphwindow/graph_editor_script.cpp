@@ -78,8 +78,8 @@ bool ges_menu_state(QObject* o, std::string* out)
         *out += a->text().toStdString() + (a->isEnabled() ? " enabled" : " disabled");
         if (!d.isEmpty())
             *out += " " + d.value("action").toString().toStdString() + " " + d.value("astr").toString().toStdString();
-        else if (a->data().typeId() == QMetaType::QString)
-            *out += " " + a->data().toString().toStdString();
+        else if (a->property("ovPath").isValid())
+            *out += " " + a->property("ovPath").toString().toStdString();
     }
     return true;
 }
