@@ -19,6 +19,7 @@
 #include "core/events.h"
 #include "graph/devices/gdev_window.h"
 #include "graph/gr_ctx.h"
+#include "gui/graphwindow/ge_browser.h"
 #include "gui/graphwindow/graph_list.h"
 #include "gui/graphwindow/graph_registry.h"
 #include "gui/kit/kit_alert.h"
@@ -591,7 +592,7 @@ QObject* graph_script_find(QWidget* window, const std::string& rest)
     // A script's words hold no blank: "Rename_Graph" names "Rename Graph".
     if (rest.rfind("toolbar/", 0) == 0)
         return c->toolbarItem(QString::fromStdString(rest.substr(8)).replace(QLatin1Char('_'), QLatin1Char(' ')));
-    return nullptr;
+    return ge_panes_script_find(c, rest);
 }
 
 bool graph_script_state(QObject* o, std::string* out)
@@ -628,6 +629,7 @@ void gw_graph_script_install()
     kit_script_kind k;
     k.find = graph_script_find;
     k.state = graph_script_state;
+    k.pick = ge_panes_script_pick;
     kit_script_kind_add("Graph", std::move(k));
     kit_script_window_add("Graph", [](const std::string& name) -> QWidget* {
         OVGraphWindowController* c = gw_window_showing(QString::fromStdString(name));

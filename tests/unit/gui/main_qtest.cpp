@@ -65,6 +65,7 @@ int main(int argc, char** argv)
         failed += run_dataeditor_units(argc, argv);
         failed += run_graphview_units(argc, argv);
         failed += run_graphwindow_units(argc, argv);
+        failed += run_grapheditor_units(argc, argv);
     }
     sealed_home_remove(home);
     return failed ? 1 : 0;
