@@ -1,5 +1,6 @@
 #include "gui/graphwindow/graph_window.h"
 #include "gui/graphwindow/graph_save.h"
+#include "gui/graphwindow/graph_editor.h"
 
 #include <QAction>
 #include <QApplication>
@@ -305,6 +306,8 @@ void OVGraphWindowController::buildToolbar()
                 if (QAction* open = kit_action_find("openDocument", nullptr)) open->trigger();
             } else if (id == QLatin1String("Rename Graph")) {
                 gw_open_dialog(c, "gr_ed_rename", c->name);
+            } else if (id == QLatin1String("Graph Editor")) {
+                ge_toggle_graph_editor(this);
             }
         });
         toolbar_->addAction(a);
