@@ -520,6 +520,8 @@ void OVGraphBrowser::attachToWindow(OVGraphWindowController* w)
     d->setTitleBarWidget(new QWidget(d));
     d->setWidget(this);
     w->window()->addDockWidget(Qt::RightDockWidgetArea, d);
+    // A narrow pane: the graph keeps most of the window.
+    w->window()->resizeDocks({d}, {180}, Qt::Horizontal);
     dock_ = d;
 }
 

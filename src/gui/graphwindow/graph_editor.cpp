@@ -1,4 +1,5 @@
 #include "gui/graphwindow/graph_editor.h"
+#include "gui/graphwindow/ge_browser.h"
 
 #include <QAction>
 #include <QDir>
@@ -157,6 +158,7 @@ bool ge_start(ginfodf* c, ge_state& st)
         auto* o = new OVGraphOverlayView(v, c);
         gw_overlay_set(c, o);
     }
+    ge_panes_attach(ge_controller_of(c), c);
     if (win)
         win->setWindowTitle(ge_fmt1(localizedUIStringForCKey("GRAPH_EDITOR_TITLE_FMT"), "GRAPH_EDITOR_TITLE_FMT",
                                  QString::fromUtf8(c->name)));
@@ -227,6 +229,7 @@ bool ge_stop(ginfodf* c, ge_state& st)
     gr_ed_reset(c);
     c->editor_on = 0;
     if (OVGraphOverlayView* o = gw_overlay_of(c)) o->remove();
+    ge_panes_detach(ge_controller_of(c));
     QWidget* win = ge_window_of(c);
     if (win && !win->isFullScreen()) {
         kit_pref_set_int("gphEditorWidth", win->width());

@@ -28,9 +28,17 @@ wait
 type gdi end
 key Return
 wait
+type cls
+key Return
+wait
+type _gedi debug 3
+key Return
+wait
 type _gedi starteditor
 key Return
 wait
+# The editor starts with the panes and an empty tree.
+show main/winInfoView
 type cls
 key Return
 wait
@@ -99,9 +107,9 @@ show main/winInfoView
 type cls
 key Return
 wait
-# The graph's own tree, as its BrowserOpen program appends it; with debug
+# The graph's own tree, as its BrowserOpen program appends it; at debug
 # level 3 the commands the browser sends are echoed.
-type _gedi debug 3
+type global GE_TREE 1
 key Return
 wait
 type _gedi browser reinit

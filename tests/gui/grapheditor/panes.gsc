@@ -27,6 +27,9 @@ wait
 type gdi end
 key Return
 wait
+type _gedi debug 3
+key Return
+wait
 type _gedi starteditor
 key Return
 wait
@@ -37,9 +40,6 @@ type .__STYLES_LABEL = .stylelists.new
 key Return
 wait
 type .plotregion1 = .sty.new
-key Return
-wait
-type _gedi debug 3
 key Return
 wait
 type cls
@@ -61,6 +61,8 @@ state Graph/geToolbar/line
 click Graph/geToolbar/select
 wait
 show main/winInfoView
+# Commands are typed into the Command pane again.
+click main/commandView
 type cls
 key Return
 wait
@@ -84,11 +86,13 @@ wait
 show Graph/tbtToolbar
 click Graph/tbtToolbar/0
 wait
+click main/commandView
 type _gedi toolbar plotregion plotregion1
 key Return
 wait
 click Graph/tbtToolbar/0
 wait
+click main/commandView
 show main/winInfoView
 type cls
 key Return
@@ -131,4 +135,5 @@ type 9
 show Graph/tbtToolbar/1019
 key Escape
 show Graph/tbtToolbar/1019
+click main/commandView
 show main/winInfoView

@@ -41,7 +41,13 @@ wait
 type .__STYLES_LABEL = .stylelists.new
 key Return
 wait
+type _gedi debug 3
+key Return
+wait
 type _gedi starteditor
+key Return
+wait
+type global GE_TREE 1
 key Return
 wait
 type _gedi browser reinit
