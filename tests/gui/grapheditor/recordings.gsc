@@ -53,6 +53,11 @@ wait
 type .g1.recorder.Arrpush "move"
 key Return
 wait
+# (The Results start afresh here, so that what they show below does not
+# depend on how long the working folder's path is.)
+type cls
+key Return
+wait
 answer 0
 click Graph:g1/toolbar/Graph_Editor
 alerts
