@@ -133,6 +133,7 @@ wait
 # root it selects the root and sends no right click.
 browser rclick g1.plotregion1
 wait
+show menu/graphEditorContextMenu
 browser rclick g1
 wait
 state Graph/browser
