@@ -115,6 +115,9 @@ wait
 type _gedi browser reinit
 key Return
 wait
+type di "[`_gedi(browser nameof g1.xaxis1)']"
+key Return
+wait
 show main/winInfoView
 state Graph/browser
 type cls
