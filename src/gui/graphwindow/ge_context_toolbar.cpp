@@ -306,9 +306,13 @@ void OVGraphTBTToolbar::revertField(int tag)
     if (!gi_) return;
     auto* f = qobject_cast<QLineEdit*>(control(tag));
     if (!f) return;
-    // Without a stored value the field keeps what was typed.
+    gr_tbt_control* ctl = gr_tbt_find(gi_, tag);
+    if (!ctl) return;
+    // The engine puts the graph's value in place of what was typed, and
+    // leaves the typed text where the graph holds none.
+    ctl->text = f->text().toStdString();
     if (gr_tbt_refresh_text(gi_, tag) != 0) return;
-    if (gr_tbt_control* ctl = gr_tbt_find(gi_, tag)) f->setText(gt_text(ctl->text));
+    f->setText(gt_text(ctl->text));
 }
 
 void OVGraphTBTToolbar::attachToWindow(OVGraphWindowController* w)

@@ -135,5 +135,10 @@ type 9
 show Graph/tbtToolbar/1019
 key Escape
 show Graph/tbtToolbar/1019
+# The aspect ratio the graph does not hold: Escape leaves the typed text.
+click Graph/tbtToolbar/1020
+type 3
+key Escape
+show Graph/tbtToolbar/1020
 click main/commandView
 show main/winInfoView
