@@ -216,6 +216,8 @@ void ge_panes_attach(OVGraphWindowController* w, ginfodf* c)
     if (!b) b = new OVGraphBrowser(w);
     b->attachToWindow(w);
     if (b->dock()) b->dock()->setVisible(kit_pref_bool("gphShowBrowser"));
+    // Deselect is on only with a selection, from the start.
+    if (c) gp_toolbar_validate(c);
 }
 
 void ge_panes_detach(OVGraphWindowController* w)

@@ -50,6 +50,7 @@ show Graph/tbtToolbar
 state Graph/geToolbar/select
 state Graph/geToolbar/line
 state Graph/geToolbar/play
+state Graph/geToolbar/deselect
 # A tool becomes the graph's mode and is reported; the tool already chosen
 # sends nothing.
 click Graph/geToolbar/line
@@ -63,6 +64,18 @@ wait
 show main/winInfoView
 # Commands are typed into the Command pane again.
 click main/commandView
+type cls
+key Return
+wait
+# The deselect button is on while the editor has a selection.
+type _gedi extent line g1 10 20 30 40
+key Return
+wait
+state Graph/geToolbar/deselect
+type _gedi extent "" "" 1 2 3 4
+key Return
+wait
+state Graph/geToolbar/deselect
 type cls
 key Return
 wait
