@@ -56,6 +56,10 @@ void gw_toolbar_validate(ginfodf* c)
 {
     if (gw_window.toolbar_validate) gw_window.toolbar_validate(c);
 }
+void gw_toolbar_reload(ginfodf* c)
+{
+    if (gw_window.toolbar_reload) gw_window.toolbar_reload(c);
+}
 void gw_editor_start(ginfodf* c)
 {
     if (gw_window.editor_start) gw_window.editor_start(c);

@@ -25,6 +25,8 @@ struct gw_window_t {
     void (*overlay_grid_pick)(ginfodf* c, int32_t x, int32_t y) = nullptr;
     void (*overlay_grid_reset)(ginfodf* c) = nullptr;
     void (*toolbar_validate)(ginfodf* c) = nullptr;
+    // The contextual toolbar's row was built again (the window shows it).
+    void (*toolbar_reload)(ginfodf* c) = nullptr;
     void (*editor_start)(ginfodf* c) = nullptr;
     void (*editor_stop)(ginfodf* c) = nullptr;
     void (*clear_context_menu)(ginfodf* c) = nullptr;
@@ -127,6 +129,7 @@ void gw_overlay_refresh(ginfodf* c);
 void gw_overlay_grid_pick(ginfodf* c, int32_t x, int32_t y);
 void gw_overlay_grid_reset(ginfodf* c);
 void gw_toolbar_validate(ginfodf* c);
+void gw_toolbar_reload(ginfodf* c);
 void gw_editor_start(ginfodf* c);
 void gw_editor_stop(ginfodf* c);
 void gw_clear_context_menu(ginfodf* c);

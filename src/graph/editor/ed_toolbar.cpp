@@ -8,6 +8,7 @@
 
 #include "core/missing.h"
 #include "graph/gr_ctx.h"
+#include "graph/devices/gdev_window.h"
 #include "graph/editor/ed_events.h"
 #include "graph/editor/ed_state.h"
 #include "graph/devices/gdev_window.h"
@@ -890,7 +891,11 @@ void gr_tbt_build(ginfodf* c)
     more.callback = [](ginfodf* ctx, gr_tbt_control&) { gr_ed_more_action(ctx); };
 }
 
-void gr_tbt_rebuild(ginfodf* c) { gr_tbt_build(c); }
+void gr_tbt_rebuild(ginfodf* c)
+{
+    gr_tbt_build(c);
+    gw_toolbar_reload(c);
+}
 
 gr_tbt_control* gr_tbt_find(ginfodf* c, int32_t tag)
 {

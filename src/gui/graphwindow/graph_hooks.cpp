@@ -15,6 +15,7 @@
 #include "gui/main/print_graph.h"
 #include "gui/shell/shell_alerts.h"
 #include "gui/graphwindow/graph_save.h"
+#include "gui/graphwindow/graph_editor.h"
 
 namespace {
 
@@ -169,4 +170,5 @@ void graphwindow_install()
     w.msgbox = hv_msgbox;
     print_graph_of = hv_print_graph_of;
     graph_save_install();
+    graph_editor_install();
 }

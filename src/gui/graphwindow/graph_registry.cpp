@@ -23,6 +23,7 @@
 #include "gui/kit/kit_beep.h"
 #include "gui/kit/kit_defaults.h"
 #include "gui/graphwindow/graph_save.h"
+#include "gui/graphwindow/graph_editor.h"
 #include "gui/graphwindow/graph_view.h"
 #include "gui/main/print_graph.h"
 #include "gui/shell/window_menu.h"
@@ -142,6 +143,7 @@ OVGraphTabItem::OVGraphTabItem(ginfodf* c) : c_(c)
     // The view's own close has the engine free the graph, which takes the
     // tab away through the registry (hook_graph_destroy).
     v->onSaveAs = [](OVGraphView* view) { graph_save_view(view, true); };
+    ge_view_made(v);
     v->onThumbnail = [this](OVGraphView*) {
         if (OVGraphWindowController* w = controller()) w->tableView()->reloadData();
     };

@@ -1,5 +1,6 @@
 #include "gui/graphwindow/graph_window.h"
 #include "gui/graphwindow/graph_save.h"
+#include "gui/graphwindow/graph_editor.h"
 
 #include <QAction>
 #include <QApplication>
@@ -18,6 +19,7 @@
 #include "core/events.h"
 #include "graph/devices/gdev_window.h"
 #include "graph/gr_ctx.h"
+#include "gui/graphwindow/ge_browser.h"
 #include "gui/graphwindow/graph_list.h"
 #include "gui/graphwindow/graph_registry.h"
 #include "gui/kit/kit_alert.h"
@@ -297,6 +299,8 @@ void OVGraphWindowController::buildToolbar()
                 if (QAction* open = kit_action_find("openDocument", nullptr)) open->trigger();
             } else if (id == QLatin1String("Rename Graph")) {
                 gw_open_dialog(c, "gr_ed_rename", c->name);
+            } else if (id == QLatin1String("Graph Editor")) {
+                ge_toggle_graph_editor(this);
             }
         });
         toolbar_->addAction(a);
@@ -581,7 +585,7 @@ QObject* graph_script_find(QWidget* window, const std::string& rest)
     // A script's words hold no blank: "Rename_Graph" names "Rename Graph".
     if (rest.rfind("toolbar/", 0) == 0)
         return c->toolbarItem(QString::fromStdString(rest.substr(8)).replace(QLatin1Char('_'), QLatin1Char(' ')));
-    return nullptr;
+    return ge_panes_script_find(c, rest);
 }
 
 bool graph_script_state(QObject* o, std::string* out)
@@ -618,6 +622,7 @@ void gw_graph_script_install()
     kit_script_kind k;
     k.find = graph_script_find;
     k.state = graph_script_state;
+    k.pick = ge_panes_script_pick;
     kit_script_kind_add("Graph", std::move(k));
     kit_script_window_add("Graph", [](const std::string& name) -> QWidget* {
         OVGraphWindowController* c = gw_window_showing(QString::fromStdString(name));
