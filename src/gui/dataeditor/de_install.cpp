@@ -17,6 +17,7 @@
 #include "dataeditor/de_geometry.h"
 #include "dataeditor/de_grid.h"
 #include "gui/cmd/de_cmd_hooks.h"
+#include "gui/dataeditor/de_controller.h"
 #include "gui/dataeditor/de_grid_view.h"
 #include "gui/dataeditor/de_window.h"
 #include "gui/kit/kit_objects.h"
@@ -245,6 +246,7 @@ void de_install()
                                return w && kit_key_window() == w;
                            }});
     dei_fill_print_hooks();
+    de_controller_install();
 
     // DataEditor/toolbar/<id> is the toolbar's button of that item.
     kit_script_kind_add("DataEditor", {[](QWidget* window, const std::string& rest) -> QObject* {

@@ -1,0 +1,106 @@
+# Clipboard text pasted into an empty dataset: the first row becomes the
+# names when asked, and the paste notes itself in the Results.
+type edit
+key Return
+wait
+clip set name\tage\nann\t31\nbob\t42\n
+answer BTN_VARIABLE_NAMES
+menu paste
+wait
+alerts
+show main/winInfoView
+click main/commandView
+type describe
+key Return
+wait
+show main/winInfoView
+menu dataEditorWindowAction
+show DataEditor/gridView
+show DataEditor/location
+# Rows 1 and 2, copied: the text with its names line, and the block.
+desel DataEditor/gridView 0 1 0 2
+show DataEditor/location
+menu copy
+clip show
+# The block pasted onto empty columns while its variable exists: a new
+# name each time, read back from the block with the type it had.
+desel DataEditor/gridView 1 0 1 0
+menu copy
+desel DataEditor/gridView 3 1 3 1
+menu paste
+desel DataEditor/gridView 4 1 4 1
+menu paste
+wait
+show DataEditor/gridView
+# A paste into a block of cells is refused, and nothing changes.
+desel DataEditor/gridView 1 1 2 2
+answer 1000
+menu paste
+alerts
+show DataEditor/gridView
+# A name whose count would pass 99 falls back to the column's own name.
+click main/commandView
+type drop _all
+key Return
+type set obs 2
+key Return
+type generate price = _n
+key Return
+type generate x_99 = 2*_n
+key Return
+wait
+menu dataEditorWindowAction
+desel DataEditor/gridView 2 0 2 0
+menu copy
+desel DataEditor/gridView 3 1 3 1
+answer 1000
+menu paste
+wait
+alerts
+show main/winInfoView
+show DataEditor/gridView
+# Text into a numeric variable: asked first, then each text cell is noted
+# and left as it was.
+desel DataEditor/gridView 1 1 1 1
+clip set 5\nabc
+answer BTN_YES
+answer 1000
+menu paste
+wait
+alerts
+show main/winInfoView
+show DataEditor/gridView
+# Numbers that do not fit a byte variable widen it to int, a fraction to
+# float, or to double under set type double.
+click main/commandView
+type generate byte b = 1
+key Return
+type generate byte c = 1
+key Return
+type generate byte d = 1
+key Return
+wait
+menu dataEditorWindowAction
+desel DataEditor/gridView 4 1 4 1
+clip set 300\n400
+menu paste
+desel DataEditor/gridView 5 1 5 1
+clip set 1.5\n2
+menu paste
+wait
+click main/commandView
+type set type double
+key Return
+wait
+menu dataEditorWindowAction
+desel DataEditor/gridView 6 1 6 1
+clip set 1.5\n2
+menu paste
+wait
+click main/commandView
+type describe b c d
+key Return
+type set type float
+key Return
+wait
+show main/winInfoView
