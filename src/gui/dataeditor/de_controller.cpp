@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 #include <functional>
 
+#include "core/errors.h"
 #include "data/cells.h"
 #include "data/dataset.h"
 #include "dataeditor/de_grid.h"
@@ -114,6 +115,13 @@ bool de_convert_args(const deGrid* g, bool with_range, std::string* out)
 int32_t de_open_dialog(const char* file, const char* instance, const std::string& argument)
 {
     const int32_t rc = dialog_open_named(file, instance, argument.c_str());
+    // The opener itself says nothing of a dialog it could not load.
+    if (rc == 601) {
+        const std::string why = std::string("dialog file ") + file + ".dlg not found";
+        err_rc_msg(why.c_str(), rc, 0);
+    } else if (rc != 0) {
+        err_rc(rc);
+    }
     dec_calls.push_back(std::string(file) + "|" + instance + "|" + argument + " -> " + std::to_string(rc));
     return rc;
 }

@@ -132,6 +132,7 @@ OVDataEditorStatusBar::OVDataEditorStatusBar(OVDataEditorGridView* grid, QWidget
     row->setSpacing(4);
     auto* plain = new des_plain_entry(this);
     entry_ = plain;
+    entry_->widget()->setMinimumWidth(240);
     row->addWidget(entry_->widget(), 1);
     mask_ = new QComboBox(this);
     mask_->setObjectName("maskComboBox");

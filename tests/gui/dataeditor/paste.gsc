@@ -8,6 +8,7 @@ answer BTN_VARIABLE_NAMES
 menu paste
 wait
 alerts
+grab alert de-paste-question
 show main/winInfoView
 click main/commandView
 type describe
