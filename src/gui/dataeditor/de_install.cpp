@@ -16,6 +16,7 @@
 #include "dataeditor/de_filter.h"
 #include "dataeditor/de_geometry.h"
 #include "dataeditor/de_grid.h"
+#include "dataeditor/de_print.h"
 #include "gui/cmd/de_cmd_hooks.h"
 #include "gui/dataeditor/de_controller.h"
 #include "gui/dataeditor/de_grid_view.h"
@@ -31,58 +32,6 @@ namespace {
 OVDataEditorGridView* dei_view(void* grid) { return static_cast<OVDataEditorGridView*>(grid); }
 deGrid* dei_grid(void* grid) { return dei_view(grid)->grid(); }
 
-// The columns a print takes: the selected ones when it prints the
-// selection of whole columns or a block, else every tracked column.
-void dei_print_columns(void* grid, bool sel_only, int64_t* first, int64_t* last)
-{
-    const deGrid* g = dei_grid(grid);
-    *first = 1;
-    *last = deg_ncols(g);
-    if (sel_only && (g->sel.kind == DE_SEL_COLS || g->sel.kind == DE_SEL_BLOCK)) {
-        *first = std::max<int64_t>(1, std::min(g->sel.c1, g->sel.c2));
-        *last = std::min<int64_t>(*last, std::max(g->sel.c1, g->sel.c2));
-    }
-}
-
-int dei_page_chars(void* grid, double page_w)
-{
-    const deGrid* g = dei_grid(grid);
-    return std::max(1, static_cast<int>((page_w - g->col_edges[0]) / std::max(1.0, g->char_width)));
-}
-
-// The blocks of columns that fit a page across, each at most
-// DE_PAGE_COLUMNS_MAX; calls back with each block's first and last column.
-template <typename F>
-void dei_column_blocks(void* grid, double page_w, bool sel_only, F each)
-{
-    const deGrid* g = dei_grid(grid);
-    const int chars = dei_page_chars(grid, page_w);
-    int64_t first = 0, last = 0;
-    dei_print_columns(grid, sel_only, &first, &last);
-    int64_t start = first;
-    int used = 0;
-    for (int64_t c = first; c <= last; ++c) {
-        const int w = std::min(deg_col_width(g, c), chars);
-        if (c > start && (used + w > chars || c - start >= DE_PAGE_COLUMNS_MAX)) {
-            if (!each(start, c - 1)) return;
-            start = c;
-            used = 0;
-        }
-        used += w;
-    }
-    if (last >= first) each(start, last);
-}
-
-int64_t dei_sel_rows(void* grid)
-{
-    const deGrid* g = dei_grid(grid);
-    if (g->sel.kind == DE_SEL_ROWS || g->sel.kind == DE_SEL_BLOCK) {
-        const int64_t r1 = std::min(g->sel.r1, g->sel.r2), r2 = std::min<int64_t>(std::max(g->sel.r1, g->sel.r2), g->nrows);
-        return std::max<int64_t>(0, r2 - r1 + 1);
-    }
-    return g->nrows;
-}
-
 void dei_fill_print_hooks()
 {
     de_grid_hooks_t& h = de_grid_hooks;
@@ -91,42 +40,26 @@ void dei_fill_print_hooks()
         return !g || g->filter_busy || g->creating;
     };
     h.has_selection = [](void* grid) { return dei_grid(grid)->sel.kind != DE_SEL_CELL; };
-    h.sel_rows = dei_sel_rows;
-    h.sel_last_row = [](void* grid) {
-        const deGrid* g = dei_grid(grid);
-        if (g->sel.kind == DE_SEL_ROWS || g->sel.kind == DE_SEL_BLOCK)
-            return std::min<int64_t>(std::max(g->sel.r1, g->sel.r2), g->nrows);
-        return static_cast<int64_t>(g->nrows);
-    };
-    h.rows_per_page = [](void* grid, double page_h) {
-        return std::max(1, static_cast<int>(page_h / std::max(1, dei_grid(grid)->row_pitch)) - 1);
-    };
+    // Pages, their rows and the columns packed onto them are the grid
+    // record's own layout.
+    h.sel_rows = [](void* grid) { return deg_print_sel_rows(dei_grid(grid)); };
+    h.sel_last_row = [](void* grid) { return deg_print_last_row(dei_grid(grid)); };
+    h.rows_per_page = [](void* grid, double page_h) { return static_cast<int>(deg_print_rows_per_page(dei_grid(grid), page_h)); };
     h.row_pages = [](void* grid, double page_h, bool sel_only) {
-        const int64_t rows = sel_only ? dei_sel_rows(grid) : dei_grid(grid)->nrows;
-        const int per = de_grid_hooks.rows_per_page(grid, page_h);
-        return std::max(1, static_cast<int>((rows + per - 1) / per));
+        return static_cast<int>(std::min<int64_t>(INT32_MAX, deg_print_row_pages(dei_grid(grid), page_h, sel_only)));
     };
-    h.page_chars = dei_page_chars;
+    h.page_chars = [](void* grid, double page_w) { return std::max(1, static_cast<int>(deg_print_data_width(dei_grid(grid), page_w))); };
     h.column_pages = [](void* grid, double page_w, bool sel_only, bool) {
-        int n = 0;
-        dei_column_blocks(grid, page_w, sel_only, [&n](int64_t, int64_t) { return ++n, true; });
-        return n;
+        return static_cast<int>(deg_print_col_pages(dei_grid(grid), page_w, sel_only));
     };
-    h.total_pages = [](void* grid, double page_h, double page_w, bool sel_only, bool obs) {
-        return de_grid_hooks.column_pages(grid, page_w, sel_only, obs) * de_grid_hooks.row_pages(grid, page_h, sel_only);
+    h.total_pages = [](void* grid, double page_h, double page_w, bool sel_only, bool) {
+        return static_cast<int>(std::min<int64_t>(INT32_MAX, deg_print_pages(dei_grid(grid), page_h, page_w, sel_only)));
     };
     h.page_columns = [](void* grid, double page_w, int page, char* buf, int size, bool sel_only, bool) {
-        int n = 0;
-        bool found = false;
-        dei_column_blocks(grid, page_w, sel_only, [&](int64_t first, int64_t last) {
-            if (++n != page) return true;
-            std::string s;
-            for (int64_t c = first; c <= last; ++c) s += "_" + std::to_string(c);
-            snprintf(buf, static_cast<size_t>(size), "%s", s.c_str());
-            found = true;
-            return false;
-        });
-        return found;
+        std::string cols;
+        if (!deg_print_page_cols(dei_grid(grid), page_w, page, &cols, sel_only)) return false;
+        snprintf(buf, static_cast<size_t>(size), "%s", cols.c_str());
+        return true;
     };
     h.cell_text = [](void* grid, int64_t row, int column, char* buf, int size, int64_t* obs, int* var) {
         deGrid* g = dei_grid(grid);
@@ -138,7 +71,14 @@ void dei_fill_print_hooks()
         *var = out.var;
         return out.left;
     };
-    h.fit_text = [](void*, double, char*) {};
+    h.fit_text = [](void* grid, double page_w, char* text) {
+        // A fitted title is never longer than the one given, so it goes
+        // back into the caller's buffer.
+        std::string t = text;
+        const size_t was = t.size();
+        deg_print_fit_title(dei_grid(grid), page_w, &t);
+        if (t.size() <= was) memcpy(text, t.c_str(), t.size() + 1);
+    };
     h.column_color = [](void* grid, int column) { return dei_view(grid)->columnColor(column); };
     h.line_color = [](void*) { return qRgb(227, 227, 227); };
     h.char_width = [](void* grid) { return dei_grid(grid)->char_width; };
