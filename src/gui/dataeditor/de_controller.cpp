@@ -282,11 +282,25 @@ void OVDataEditorViewController::changeTextSize(int delta)
 
 namespace {
 
-// printf's escapes in a session's text: \t, \n, \r, \\ and \xHH.
-std::string dec_unescape(const std::string& s)
+// printf's escapes in a session's text: \t, \n, \r, \\, \xHH (a byte of
+// the UTF-8 text) and \uHHHH (a UTF-16 unit, a lone surrogate included).
+QString dec_unescape(const std::string& s)
 {
+    QString text;
     std::string out;
     for (size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == '\\' && i + 5 < s.size() && s[i + 1] == 'u') {
+            char* end = nullptr;
+            const std::string hex = s.substr(i + 2, 4);
+            const long unit = strtol(hex.c_str(), &end, 16);
+            if (*end == 0 && hex.size() == 4) {
+                text += QString::fromUtf8(out.data(), static_cast<qsizetype>(out.size()));
+                out.clear();
+                text += QChar(static_cast<char16_t>(unit));
+                i += 5;
+                continue;
+            }
+        }
         if (s[i] != '\\' || i + 1 == s.size()) {
             out += s[i];
             continue;
@@ -302,7 +316,7 @@ std::string dec_unescape(const std::string& s)
             i += n;
         } else out += c;
     }
-    return out;
+    return text + QString::fromUtf8(out.data(), static_cast<qsizetype>(out.size()));
 }
 
 std::string dec_escape(const QString& text)
@@ -324,8 +338,7 @@ std::string dec_clip_verb(const std::vector<std::string>& w)
     if (!w.empty() && w[0] == "set") {
         std::string text;
         for (size_t i = 1; i < w.size(); ++i) text += (i > 1 ? " " : "") + w[i];
-        const std::string t = dec_unescape(text);
-        cb->setText(QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size())));
+        cb->setText(dec_unescape(text));
         return {};
     }
     if (w.size() != 1 || w[0] != "show") kit_script_fail("clip needs set TEXT or show");

@@ -105,3 +105,22 @@ type set type float
 key Return
 wait
 show main/winInfoView
+# Text that has no exact UTF-8 form is pasted only when the lossy
+# conversion is allowed.
+click main/commandView
+type drop _all
+key Return
+wait
+menu dataEditorWindowAction
+clip set ab\uD800\n
+answer BTN_CANCEL
+menu paste
+alerts
+state DataEditor/gridView
+clip set ab\uD800\ncd\n
+answer BTN_ALLOW_LOSSY_CONVERSION
+answer BTN_DATA
+menu paste
+wait
+alerts
+show DataEditor/gridView
