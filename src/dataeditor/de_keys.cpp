@@ -208,7 +208,7 @@ bool deg_key_command(deGrid* g, int32_t key, uint32_t flags, const de_key_ui* ui
     case DE_KEY_PAGE_UP:
     case DE_KEY_PAGE_DOWN:
         if (shift) {
-            dkc_commit(g, -1);
+            // Extending keeps the selection: no commit, which would drop it.
             dkc_extend(g, key, ctrl);
             break;
         }
