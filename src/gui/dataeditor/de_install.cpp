@@ -2,6 +2,8 @@
 
 #include <QAbstractSlider>
 #include <QAction>
+#include <QApplication>
+#include <QMouseEvent>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QToolBar>
@@ -19,6 +21,7 @@
 #include "dataeditor/de_print.h"
 #include "gui/cmd/de_cmd_hooks.h"
 #include "gui/dataeditor/de_controller.h"
+#include "gui/dataeditor/de_grid_input.h"
 #include "gui/dataeditor/de_grid_view.h"
 #include "gui/dataeditor/de_window.h"
 #include "gui/kit/kit_objects.h"
@@ -206,6 +209,38 @@ void de_install()
     kit_script_verb_add("knob", [](const std::vector<std::string>& w) -> std::string {
         if (w.size() < 2 || w.size() > 3 || (w.size() == 3 && w[2] != "h")) kit_script_fail("knob needs the grid, a fraction and [h]");
         dei_need_grid(w[0])->dragKnob(w.size() == 3 ? Qt::Horizontal : Qt::Vertical, dei_number(w[1], "knob"));
+        return {};
+    });
+    // click|dclick|rclick DataEditor/gridView ROW COL [shift] [ctrl]: the
+    // cell's centre (row or column 0: the header or the row stubs).
+    kit_script_click_add([](QWidget* w, const std::vector<std::string>& words, QPoint* at, Qt::KeyboardModifiers* mods) {
+        auto* v = qobject_cast<OVDataEditorGridView*>(w);
+        if (!v || words.size() < 2) return false;
+        const long row = static_cast<long>(dei_number(words[0], "click")), col = static_cast<long>(dei_number(words[1], "click"));
+        for (size_t i = 2; i < words.size(); ++i) {
+            if (words[i] == "shift") *mods |= Qt::ShiftModifier;
+            else if (words[i] == "ctrl") *mods |= Qt::ControlModifier;
+            else kit_script_fail("click on the grid takes shift and ctrl, not " + words[i]);
+        }
+        if (!OVDataEditorGridInput::cellPoint(v, row, col, at)) kit_script_fail("the grid does not show row " + words[0] + " column " + words[1]);
+        return true;
+    });
+    // drag DataEditor/gridView R1 C1 R2 C2: pressed on one cell, moved to
+    // the other, released.
+    kit_script_verb_add("drag", [](const std::vector<std::string>& w) -> std::string {
+        if (w.size() != 5) kit_script_fail("drag needs the grid and two cells");
+        OVDataEditorGridView* v = dei_need_grid(w[0]);
+        QPoint from, to;
+        if (!OVDataEditorGridInput::cellPoint(v, static_cast<long>(dei_number(w[1], "drag")), static_cast<long>(dei_number(w[2], "drag")), &from) ||
+            !OVDataEditorGridInput::cellPoint(v, static_cast<long>(dei_number(w[3], "drag")), static_cast<long>(dei_number(w[4], "drag")), &to))
+            kit_script_fail("the grid does not show both cells");
+        auto send = [v](QEvent::Type t, QPoint p, Qt::MouseButton b, Qt::MouseButtons bs) {
+            QMouseEvent e(t, QPointF(p), QPointF(v->mapToGlobal(p)), b, bs, Qt::NoModifier);
+            QApplication::sendEvent(v, &e);
+        };
+        send(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+        send(QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
         return {};
     });
     kit_script_verb_add("degrid_bench", dei_bench);

@@ -14,6 +14,8 @@
 #include "dataeditor/de_geometry.h"
 #include "dataeditor/de_grid.h"
 #include "dataeditor/de_print.h"
+#include "gui/dataeditor/de_cell_editor.h"
+#include "gui/dataeditor/de_grid_input.h"
 #include "gui/dataeditor/de_grid_view.h"
 #include "gui/shell/shell_loc.h"
 #include "unicode/loc_tables.h"
@@ -47,20 +49,41 @@ des_masks& des_tables()
     return m;
 }
 
-// A plain line editor, until the twin cell editors take the entry's place.
-class des_plain_entry : public de_entry_editor {
+// The entry field: the in-cell editor's twin, so that typing into either
+// shows in both and goes to the grid's edit text and key handler.
+class des_twin_entry : public de_entry_editor {
 public:
-    explicit des_plain_entry(QWidget* parent) : edit_(new QLineEdit(parent)) { edit_->setObjectName("entry"); }
+    des_twin_entry(OVDataEditorGridView* grid, QWidget* parent) : edit_(new OVDataEditorTextView(parent))
+    {
+        edit_->setObjectName("entry");
+        edit_->setEntryField(true);
+        OVDataEditorTextViewInline* cell = grid->inlineEditor();
+        edit_->setRepresentedObject(cell);
+        cell->setRepresentedObject(edit_);
+        edit_->setKeyHandler([grid](int32_t key, uint32_t flags) { return OVDataEditorGridInput::handleKey(grid, key, flags); });
+        // Typing into the entry opens the cell's editor over the current
+        // cell, while the keys stay with the entry.
+        OVDataEditorTextView* entry = edit_;
+        edit_->setReshowCellEditor([grid, entry] {
+            if (grid->inlineEditor()->isVisible()) return;
+            grid->beginEdit(entry->text());
+            entry->setFocus(Qt::OtherFocusReason);
+        });
+    }
     QWidget* widget() override { return edit_; }
     void showText(const QString& text) override
     {
-        if (edit_->text() != text) edit_->setText(text);
+        if (edit_->text() != text) edit_->setStringValue(text);
     }
     QString text() const override { return edit_->text(); }
-    QLineEdit* line() const { return edit_; }
+    void attach(deGrid* g) override
+    {
+        if (edit_->deGridRecord() != g) edit_->setDeGrid(g);
+        if (g) edit_->setEditable(g->editable);
+    }
 
 private:
-    QLineEdit* edit_;
+    OVDataEditorTextView* edit_;
 };
 
 QString des_format(const char* key, const char* fmt, long long a, long long b = 0)
@@ -130,8 +153,7 @@ OVDataEditorStatusBar::OVDataEditorStatusBar(OVDataEditorGridView* grid, QWidget
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(3, 2, 3, 2);
     row->setSpacing(4);
-    auto* plain = new des_plain_entry(this);
-    entry_ = plain;
+    entry_ = new des_twin_entry(grid, this);
     entry_->widget()->setMinimumWidth(240);
     row->addWidget(entry_->widget(), 1);
     mask_ = new QComboBox(this);
@@ -168,13 +190,6 @@ OVDataEditorStatusBar::OVDataEditorStatusBar(OVDataEditorGridView* grid, QWidget
             if (deGrid* g = grid_->grid()) g->date_mask = t.toStdString();
         }
     });
-    // Return in the entry commits its text to the current cell as a typed edit.
-    connect(plain->line(), &QLineEdit::returnPressed, this, [this] {
-        deGrid* g = grid_->grid();
-        if (!g || g->creating) return;
-        deg_edit_to_command(g, entry_->text().toStdString());
-        grid_->setFocus(Qt::OtherFocusReason);
-    });
 }
 
 OVDataEditorStatusBar::~OVDataEditorStatusBar() { delete entry_; }
@@ -209,8 +224,9 @@ void OVDataEditorStatusBar::setFormatKind(int32_t kind)
 void OVDataEditorStatusBar::refresh()
 {
     deGrid* g = grid_->grid();
+    entry_->attach(g);
     if (!g || g->creating) return;
-    entry_->showText(QString::fromStdString(g->edit_text));
+    if (!g->editing) entry_->showText(QString::fromStdString(g->edit_text));
     setFormatKind(deg_cur_format_kind(g));
     setLocationText(QString::fromStdString(deg_selection_text(g)));
     updateStatusBar();

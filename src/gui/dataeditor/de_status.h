@@ -13,15 +13,18 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QFrame;
+struct deGrid;
 
 // The entry field as the status bar drives it: the line editor shows the
-// current cell's text and hands back what is typed into it.
+// current cell's text, edits for the grid record it is attached to and
+// hands back what is typed into it.
 class de_entry_editor {
 public:
     virtual ~de_entry_editor() = default;
     virtual QWidget* widget() = 0;
     virtual void showText(const QString& text) = 0;
     virtual QString text() const = 0;
+    virtual void attach(deGrid* g) = 0;
 };
 
 // The date masks offered for a format kind (empty below the date kinds and

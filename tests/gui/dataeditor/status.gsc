@@ -76,3 +76,15 @@ key Ctrl+A
 type nosuch
 key Return
 state DataEditor/gridView
+# The entry field edits the current cell: its twin opens over the cell,
+# and Return commits the text as a command.
+click DataEditor/entry
+key Ctrl+A
+type 77
+state DataEditor/cellEditor
+show DataEditor/cellEditor
+key Return
+wait
+typed
+show DataEditor/entry
+state DataEditor/gridView

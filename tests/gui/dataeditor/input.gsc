@@ -1,0 +1,23 @@
+# Clicks, keys and the in-cell editor: a typed cell below the data adds
+# the observations first; text into a numeric variable is refused.
+type set obs 3
+key Return
+type generate x = _n
+key Return
+type edit
+key Return
+wait
+click DataEditor/gridView 5 1
+type 12
+key Return
+wait
+typed
+state DataEditor/gridView
+show DataEditor/gridView
+click DataEditor/gridView 2 1
+answer 1000
+type abc
+key Return
+alerts
+typed
+state DataEditor/cellEditor
