@@ -124,3 +124,32 @@ menu paste
 wait
 alerts
 show DataEditor/gridView
+# A block keeps its value-label names within this process; one from
+# another process drops them.
+click main/commandView
+type drop _all
+key Return
+type set obs 2
+key Return
+type generate byte b = _n - 1
+key Return
+type label define yn 0 no 1 yes
+key Return
+type label values b yn
+key Return
+wait
+menu dataEditorWindowAction
+desel DataEditor/gridView 1 0 1 0
+menu copy
+desel DataEditor/gridView 2 1 2 1
+menu paste
+clip foreign
+desel DataEditor/gridView 3 1 3 1
+menu paste
+wait
+alerts
+click main/commandView
+type describe
+key Return
+wait
+show main/winInfoView
