@@ -153,3 +153,13 @@ type describe
 key Return
 wait
 show main/winInfoView
+# The keys copy and paste as the menu items do; labelled values copy as
+# their labels.
+menu dataEditorWindowAction
+desel DataEditor/gridView 1 1 1 2
+key Ctrl+C
+clip show
+desel DataEditor/gridView 4 1 4 1
+key Ctrl+V
+wait
+show DataEditor/gridView
