@@ -154,7 +154,7 @@ OVDataEditorStatusBar::OVDataEditorStatusBar(OVDataEditorGridView* grid, QWidget
     row->setContentsMargins(3, 2, 3, 2);
     row->setSpacing(4);
     entry_ = new des_twin_entry(grid, this);
-    entry_->widget()->setMinimumWidth(240);
+    entry_->widget()->setMinimumWidth(120);
     row->addWidget(entry_->widget(), 1);
     mask_ = new QComboBox(this);
     mask_->setObjectName("maskComboBox");
@@ -164,12 +164,14 @@ OVDataEditorStatusBar::OVDataEditorStatusBar(OVDataEditorGridView* grid, QWidget
     row->addWidget(mask_);
     location_ = new QLineEdit(this);
     location_->setObjectName("location");
-    location_->setFixedWidth(160);
+    location_->setFixedWidth(130);
     row->addWidget(location_);
     auto label = [this, row](const char* name) {
         auto* l = new QLabel(this);
         l->setObjectName(name);
         l->setFrameShape(QFrame::StyledPanel);
+        // A long text is cut rather than widening the window.
+        l->setMinimumWidth(1);
         row->addWidget(l);
         return l;
     };

@@ -14,7 +14,9 @@
 #include "data/install.h"
 #include "data/strl.h"
 #include "dataeditor/de_grid.h"
+#include "gui/dataeditor/de_controller.h"
 #include "gui/dataeditor/de_grid_view.h"
+#include "gui/dataeditor/de_status.h"
 #include "gui/dataeditor/de_window.h"
 #include "gui/kit/kit_defaults.h"
 #include "gui/shell/prefs_object.h"
@@ -37,6 +39,7 @@ struct de_test_dataset {
         }
         if (strl_store_init() || strl_pool_init(1) || strl_empty_init()) return;
         ds = ds_new(true, false);
+        if (ds && k > 120) ds_tune_set_u32(ds, &ds->tune.dta.K_max, static_cast<uint32_t>(k));
         if (!ds || ds_start(ds)) return;
         for (int v = 1; v <= k; ++v) ds_add_var(ds, ST_FLOAT, ("v" + std::to_string(v)).c_str(), "%9.0g");
         ds_add_obs(ds, n, 1);
@@ -161,6 +164,54 @@ private slots:
         QVERIFY(de_open(""));
         QCOMPARE(OVDataEditorWindowController::sharedInstance()->size(), QSize(640, 480));
         kit_pref_remove(prefs_frame_key("Data Editor").c_str());
+    }
+
+    // The dialogs' names text holds every selected variable, however many
+    // more than a fixed buffer of 120 names would take.
+    void dialogArgumentsNameEverySelectedVariable()
+    {
+        de_test_dataset data(3, 130);
+        QVERIFY(data.ds);
+        OVDataEditorGridView* v = de_open("");
+        QVERIFY(v);
+        deGrid* g = v->grid();
+        QCOMPARE(deg_ncols(g), 130);
+        g->sel = de_sel{DE_SEL_COLS, 1, 1, 130, g->nrows};
+        std::string sort, conv;
+        QVERIFY(de_sort_args(g, &sort));
+        QVERIFY(de_convert_args(g, false, &conv));
+        std::string all;
+        for (int k = 1; k <= 130; ++k) all += (k > 1 ? " v" : "v") + std::to_string(k);
+        QCOMPARE(QString::fromStdString(conv), QString::fromStdString("\"" + all + "\""));
+        QCOMPARE(sort.substr(0, conv.size()), conv);
+        // Whole observations rule sort and the conversions out.
+        g->sel = de_sel{DE_SEL_ROWS, 1, 1, 130, 2};
+        QVERIFY(!de_sort_args(g, &sort));
+        QVERIFY(!de_convert_args(g, true, &conv));
+    }
+
+    // Each date kind keeps its own current mask for the process; the
+    // kinds without a list start empty and keep what was typed.
+    void dateMasksAreKeptPerKind()
+    {
+        struct mask_case {
+            int32_t kind;
+            const char* first;
+            int offered;
+        } cases[] = {{5, "DMYhms", 15}, {6, "", 0}, {7, "DMY", 3}, {9, "YM", 2}, {12, "Y", 1}, {13, "", 0}, {3, "", 0}};
+        for (const mask_case& c : cases) {
+            QCOMPARE(de_date_masks(c.kind).size(), c.offered);
+            QCOMPARE(de_date_mask(c.kind), QString::fromLatin1(c.first));
+        }
+        de_set_date_mask(6, "DMYhm");
+        de_set_date_mask(9, "MY");
+        de_set_date_mask(3, "DMY");  // no date kind: nothing kept
+        QCOMPARE(de_date_mask(6), QStringLiteral("DMYhm"));
+        QCOMPARE(de_date_mask(9), QStringLiteral("MY"));
+        QCOMPARE(de_date_mask(7), QStringLiteral("DMY"));
+        QCOMPARE(de_date_mask(3), QString());
+        de_set_date_mask(6, "");
+        de_set_date_mask(9, "YM");
     }
 };
 
