@@ -18,6 +18,7 @@
 #include "dataeditor/de_select.h"
 #include "dialog/cmd/dialog_cmd.h"
 #include "gui/dataeditor/de_clip_qt.h"
+#include "gui/dataeditor/de_grid_menu.h"
 #include "gui/dataeditor/de_grid_view.h"
 #include "gui/dataeditor/de_status.h"
 #include "gui/dataeditor/de_window.h"
@@ -195,6 +196,31 @@ OVDataEditorViewController::OVDataEditorViewController(OVDataEditorWindowControl
         if (g->obs_filtered && g->sel.kind != DE_SEL_COLS && !g->if_text.empty() && g->nrows != static_cast<int64_t>(ds_N))
             return false;
         return true;
+    });
+    // Keep and drop confirm and submit through the grid's own handler.
+    auto keep_drop = [this, edit_k](bool keep) {
+        return [this, edit_k, keep] {
+            de_keep_drop plan;
+            return edit_k() && deg_keep_drop_plan(grid(), keep, &plan);
+        };
+    };
+    addItem("keepSelectedData", "TOOLS_KEEPSELECTED", [v] { OVDataEditorGridMenu::handleDropKeep(v, true); }, keep_drop(true));
+    addItem("dropSelectedData", "TOOLS_DROPSELECTED", [v] { OVDataEditorGridMenu::handleDropKeep(v, false); }, keep_drop(false));
+    auto whole_vars = [this] {
+        const deGrid* g = grid();
+        return g && g->sel.kind == DE_SEL_COLS && ds_K > 0;
+    };
+    addItem("hideVariables", "DATA_EDITOR_HIDE_VARIABLES", [v] {
+        deg_hide_selected_vars(v->grid());
+        v->refreshAfterParse();
+    }, whole_vars);
+    addItem("showVariables", "DATA_EDITOR_SHOW_VARIABLES", [v] {
+        deg_show_only_selected_vars(v->grid());
+        v->refreshAfterParse();
+    }, whole_vars);
+    addItem("showEntireDataset", "DATA_EDITOR_SHOW_ENTIRE_DATASET", [v] { v->resetData(); }, [this] {
+        const deGrid* g = grid();
+        return g && (g->obs_filtered || g->vars_hidden) && ds_K > 0;
     });
     auto kinds = [this](int32_t want, bool one) {
         return [this, want, one] {

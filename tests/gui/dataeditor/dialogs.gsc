@@ -46,6 +46,38 @@ state DataEditor/sortVariables
 state DataEditor/insNewVariable
 dlgcalls
 show main/winInfoView
+# Whole columns hidden, then the whole dataset shown again.
+desel DataEditor/gridView 2 0 2 0
+state DataEditor/showEntireDataset
+menu hideVariables
+show DataEditor/gridView
+state DataEditor/hideVariables
+menu showEntireDataset
+show DataEditor/gridView
+# Keep of whole columns asks first, then submits the command.
+desel DataEditor/gridView 1 0 1 0
+answer 1000
+menu keepSelectedData
+wait
+alerts
+typed
+show DataEditor/gridView
+# The text size: one point smaller, never below 5 points.
+prefs dataEditorFont
+menu makeTextSmallerAction
+prefs dataEditorFont
+menu makeTextBiggerAction
+prefs dataEditorFont
+# New clears the data after the save question; Cancel keeps them.
+answer 0
+menu newDocument
+alerts
+state DataEditor/gridView
+answer 1002
+menu newDocument
+wait
+alerts
+typed
 # Browse mode offers no new variables or observations.
 menu setReadOnlyAction
 state DataEditor/addNewVariable
