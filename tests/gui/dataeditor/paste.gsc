@@ -163,3 +163,17 @@ desel DataEditor/gridView 4 1 4 1
 key Ctrl+V
 wait
 show DataEditor/gridView
+# A single cell is committed as a typed edit, quoted as one: a dollar and
+# a macro quote stay as they are.
+click main/commandView
+type generate str8 t = "x"
+key Return
+wait
+menu dataEditorWindowAction
+desel DataEditor/gridView 5 1 5 1
+clip set a$b`c'
+answer BTN_DATA
+menu paste
+wait
+typed
+show DataEditor/gridView
