@@ -296,6 +296,8 @@ void de_after_command(bool data_changed, bool vars_changed)
         if (!v->updateDataInfo(data_changed, vars_changed) || !self) return;
     }
     w->refreshTitle();
+    // A new dataset moves no current cell, yet every counter changed.
+    if (w->controller()) w->controller()->refreshStatus();
 }
 
 bool de_is_open() { return de_shared != nullptr; }

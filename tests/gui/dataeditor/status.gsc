@@ -88,3 +88,19 @@ wait
 typed
 show DataEditor/entry
 state DataEditor/gridView
+# Shown variables and kept observations are counted against the dataset's.
+click main/commandView
+type edit price x if price <= 40
+key Return
+wait
+show DataEditor/varLabel
+show DataEditor/obsLabel
+show DataEditor/filterLabel
+# A new dataset: the counters start again.
+click main/commandView
+type drop _all
+key Return
+wait
+show DataEditor/varLabel
+show DataEditor/obsLabel
+show DataEditor/filterLabel
