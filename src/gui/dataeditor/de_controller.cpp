@@ -368,25 +368,31 @@ std::string dec_clip_verb(const std::vector<std::string>& w)
         cb->setText(dec_unescape(text));
         return {};
     }
-    if (w.size() == 1 && w[0] == "foreign") {
-        // The block as another process would have written it: its writer's
-        // process id changed.
+    if ((w.size() == 1 && w[0] == "foreign") || (w.size() == 2 && w[0] == "cut")) {
+        // The block as another process would have written it (its writer's
+        // process id changed), or with its last N bytes lost.
         const QMimeData* m = cb->mimeData();
         const QString type = QString::fromLatin1(DE_CLIP_BLOCK_MIME);
         if (!m || !m->hasFormat(type)) kit_script_fail("the clipboard holds no Data Editor block");
         QByteArray b = m->data(type);
         if (b.size() < 8) kit_script_fail("the clipboard's block is too short");
-        int64_t pid = 0;
-        memcpy(&pid, b.constData(), sizeof pid);
-        ++pid;
-        memcpy(b.data(), &pid, sizeof pid);
+        if (w[0] == "cut") {
+            const long n = strtol(w[1].c_str(), nullptr, 10);
+            if (n < 1 || n > b.size()) kit_script_fail("clip cut needs a count of bytes the block holds");
+            b.chop(static_cast<qsizetype>(n));
+        } else {
+            int64_t pid = 0;
+            memcpy(&pid, b.constData(), sizeof pid);
+            ++pid;
+            memcpy(b.data(), &pid, sizeof pid);
+        }
         auto* copy = new QMimeData;
         copy->setText(m->text());
         copy->setData(type, b);
         cb->setMimeData(copy);
         return {};
     }
-    if (w.size() != 1 || w[0] != "show") kit_script_fail("clip needs set TEXT, foreign or show");
+    if (w.size() != 1 || w[0] != "show") kit_script_fail("clip needs set TEXT, foreign, cut N or show");
     const QMimeData* m = cb->mimeData();
     std::string out = "types:";
     if (m)
@@ -432,7 +438,7 @@ void de_controller_install()
 {
     kit_script_verb_add("desel", dec_select_verb);
     // clip set TEXT (printf's escapes) | clip foreign (the block as from
-    // another process) | clip show: the clipboard's types, its text and the
+    // another process) | clip cut N (its last N bytes lost) | clip show: the clipboard's types, its text and the
     // size of the Data Editor's block.
     kit_script_verb_add("clip", dec_clip_verb);
     // dlgcalls: the dialogs opened since the last look.

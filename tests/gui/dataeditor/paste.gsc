@@ -185,3 +185,13 @@ menu paste
 wait
 alerts
 show DataEditor/gridView
+# A block shorter than its own size field says is refused whole.
+desel DataEditor/gridView 1 0 1 0
+menu copy
+clip cut 1
+desel DataEditor/gridView 7 1 7 1
+answer 1000
+menu paste
+wait
+alerts
+show DataEditor/gridView
