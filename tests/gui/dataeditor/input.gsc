@@ -21,3 +21,17 @@ key Return
 alerts
 typed
 state DataEditor/cellEditor
+# A dataset file dropped on the grid is opened; the extension is compared
+# exactly, so DTA is refused.
+click main/commandView
+type save dropped.dta
+key Return
+type save dropped.DTA
+key Return
+type clear
+key Return
+wait
+drop DataEditor/gridView dropped.DTA
+drop DataEditor/gridView dropped.dta
+wait
+show DataEditor/gridView
