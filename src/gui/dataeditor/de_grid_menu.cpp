@@ -17,6 +17,7 @@
 #include "data/dataset.h"
 #include "data/vlabels.h"
 #include "dataeditor/de_edit.h"
+#include "dataeditor/de_geometry.h"
 #include "dataeditor/de_grid.h"
 #include "dataeditor/de_keepdrop.h"
 #include "dataeditor/de_keys.h"
