@@ -21,6 +21,7 @@
 #include "gui/dataeditor/de_grid_view.h"
 #include "gui/dataeditor/de_window.h"
 #include "gui/kit/kit_defaults.h"
+#include "gui/shell/prefs_defaults.h"
 #include "gui/shell/prefs_object.h"
 #include "interp/dispatch.h"
 #include "gui_units.h"
@@ -263,6 +264,23 @@ private slots:
         cell.setEditable(false);
         QTest::keyClicks(&cell, "z");
         QCOMPARE(cell.text(), QStringLiteral("q"));
+    }
+
+    // Zoom scales the grid's font preference; a shrink below 5 points is
+    // ignored.
+    void zoomScalesTheGridFont()
+    {
+        const QFont saved = prefs_font("dataEditorFont");
+        QFont f = saved;
+        f.setPointSizeF(10);
+        prefs_set_font("dataEditorFont", f);
+        OVDataEditorGridInput::magnify(nullptr, 0.5);
+        QCOMPARE(prefs_font("dataEditorFont").pointSizeF(), 15.0);
+        OVDataEditorGridInput::magnify(nullptr, -0.8);
+        QCOMPARE(prefs_font("dataEditorFont").pointSizeF(), 15.0);
+        OVDataEditorGridInput::magnify(nullptr, -0.6);
+        QCOMPARE(prefs_font("dataEditorFont").pointSizeF(), 6.0);
+        prefs_set_font("dataEditorFont", saved);
     }
 
     // Only the exact lower-case extension is a dataset the grid opens.
