@@ -26,6 +26,16 @@ menu dropSelectedData
 wait
 alerts
 typed
+# Forward delete on a selected column asks to drop it; a block that is not
+# the whole grid only beeps.
+click DataEditor/gridView 0 3
+answer 1001
+key Delete
+alerts
+drag DataEditor/gridView 1 1 2 2
+key Delete
+beeps
+typed
 # Columns a and b, keep.
 click main/commandView
 type edit
