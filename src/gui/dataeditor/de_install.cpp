@@ -3,6 +3,8 @@
 #include <QAbstractSlider>
 #include <QAction>
 #include <QApplication>
+#include <QKeyEvent>
+#include <QMetaEnum>
 #include <QMouseEvent>
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -172,6 +174,35 @@ std::string dei_bench(const std::vector<std::string>& w)
     return buf;
 }
 
+// degrid_keys GRID KEY STEPS: the key held, each press handled as the
+// user's is and the grid painted at once; one frame is a press and its
+// paint.
+std::string dei_keys_bench(const std::vector<std::string>& w)
+{
+    if (w.size() != 3) kit_script_fail("degrid_keys needs the grid, a key and the steps");
+    OVDataEditorGridView* v = dei_need_grid(w[0]);
+    bool ok = false;
+    const int key = QMetaEnum::fromType<Qt::Key>().keyToValue(("Key_" + w[1]).c_str(), &ok);
+    if (!ok) kit_script_fail("no key " + w[1]);
+    const long steps = static_cast<long>(dei_number(w[2], "degrid_keys"));
+    std::vector<double> ms;
+    ms.reserve(static_cast<size_t>(std::max(0L, steps)));
+    QElapsedTimer clock;
+    for (long i = 0; i < steps; ++i) {
+        clock.start();
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(), true);
+        QApplication::sendEvent(v, &press);
+        v->repaint();
+        ms.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
+    }
+    std::sort(ms.begin(), ms.end());
+    auto pct = [&ms](double p) { return ms.empty() ? 0.0 : ms[std::min(ms.size() - 1, static_cast<size_t>(p * ms.size()))]; };
+    char buf[200];
+    snprintf(buf, sizeof buf, "keys_frames %zu frame_p50_ms %.3f frame_p99_ms %.3f frame_max_ms %.3f cur_row %d\n", ms.size(),
+             pct(0.5), pct(0.99), ms.empty() ? 0.0 : ms.back(), v->grid()->cur.row);
+    return buf;
+}
+
 }  // namespace
 
 void de_install()
@@ -244,6 +275,7 @@ void de_install()
         return {};
     });
     kit_script_verb_add("degrid_bench", dei_bench);
+    kit_script_verb_add("degrid_keys", dei_keys_bench);
     kit_script_verb_add("degrid_rss", [](const std::vector<std::string>&) -> std::string {
         return "rss_kb " + std::to_string(dei_rss_kb()) + "\n";
     });
