@@ -8,6 +8,9 @@
 #   to the end in 100 moves, each painted at once: the median and the 99th
 #   percentile of a paint (the target: p99 at most 16 ms), and whether every
 #   paint built the texts of only the cells it showed;
+#   PageDown held for BENCH_DE_STEPS presses, each handled as a key of the
+#   grid and painted: the median and the 99th percentile of a frame (the
+#   target: p99 at most 16 ms);
 #   the ratios of the large dataset's times to the small one's (the target:
 #   at most 1.2);
 #   browse if x>0.5 (the filter evaluated, to the first paint) beside
@@ -44,6 +47,7 @@ wait
 degrid_bench DataEditor/gridView 0
 degrid_rss
 degrid_bench DataEditor/gridView $steps
+degrid_keys DataEditor/gridView PageDown $steps
 menu performClose
 type timer clear
 key Return
@@ -88,9 +92,11 @@ for n in 1000 "$big"; do
   t=$(grep '^timers ' "$f" | tail -1)
   awk -v n="$n" -v o="$(field open_to_paint_ms "$f" 1)" -v p50="$(field p50_ms "$f" 2)" -v p99="$(field p99_ms "$f" 2)" \
       -v mx="$(field max_ms "$f" 2)" -v c="$(field cells "$f" 2)" -v top="$(field top "$f" 2)" -v rows="$(field nrows "$f" 2)" \
-      -v r0="$rss0" -v r1="$rss1" -v fo="$(field open_to_paint_ms "$f" 3)" -v t="$t" 'BEGIN {
+      -v r0="$rss0" -v r1="$rss1" -v fo="$(field open_to_paint_ms "$f" 3)" -v t="$t" \
+      -v k50="$(field frame_p50_ms "$f")" -v k99="$(field frame_p99_ms "$f")" -v kmx="$(field frame_max_ms "$f")" 'BEGIN {
     split(t, tm, " ")
     printf "%d obs: browse to first paint %.2f ms, memory on opening %+.1f MB; paint median %.3f ms, p99 %.3f ms, max %.3f ms; cells read = %s; knob at the end: top %d of %d rows\n", n, o, (r1 - r0) / 1024, p50, p99, mx, c, top, rows
+    printf "%d obs: PageDown held, frame median %.3f ms, p99 %.3f ms, max %.3f ms\n", n, k50, k99, kmx
     printf "%d obs: browse if x>0.5 %.3f s (to first paint %.1f ms), count if x>0.5 %.3f s, ratio %.2f\n", n, tm[3], fo, tm[2], (tm[2] > 0 ? tm[3] / tm[2] : 0) }'
 done
 awk -v a="$(field open_to_paint_ms "$dir/de1000.out" 1)" -v b="$(field open_to_paint_ms "$dir/de$big.out" 1)" \

@@ -19,6 +19,9 @@
 #include "dataeditor/de_geometry.h"
 #include "dataeditor/de_grid.h"
 #include "dataeditor/de_select.h"
+#include "gui/dataeditor/de_cell_editor.h"
+#include "gui/dataeditor/de_grid_input.h"
+#include "gui/dataeditor/de_grid_menu.h"
 #include "gui/kit/kit_alert.h"
 #include "gui/kit/kit_beep.h"
 #include "gui/kit/kit_defaults.h"
@@ -68,30 +71,6 @@ void deg_fill_four(QPainter& p, const QRectF& r, const QColor& k)
 // the vertical one (capped so a bar's range stays an int), columns across.
 constexpr int DEG_BAR_MAX = 1 << 30;
 
-// The in-cell editor: Return commits and moves down, Tab right, Escape
-// gives the cell's text back; the rest is the line's own editing.
-class de_cell_editor : public QLineEdit {
-public:
-    explicit de_cell_editor(OVDataEditorGridView* view) : QLineEdit(view), view_(view) {}
-
-protected:
-    void keyPressEvent(QKeyEvent* e) override
-    {
-        switch (e->key()) {
-        case Qt::Key_Return:
-        case Qt::Key_Enter: return view_->commitEdit((e->modifiers() & Qt::ShiftModifier) ? DE_UP : DE_DOWN);
-        case Qt::Key_Tab: return view_->commitEdit(DE_RIGHT);
-        case Qt::Key_Backtab: return view_->commitEdit(DE_LEFT);
-        case Qt::Key_Escape: return view_->cancelEdit();
-        default: QLineEdit::keyPressEvent(e);
-        }
-    }
-    bool focusNextPrevChild(bool) override { return false; }
-
-private:
-    OVDataEditorGridView* view_;
-};
-
 int deg_ui_submit(void*, const char* line) { return kit_push_command(line, true); }
 
 void deg_ui_alert(void* ctx, int type, const char* message, const char* informative, const char* argument)
@@ -139,13 +118,13 @@ OVDataEditorGridView::OVDataEditorGridView(QWidget* parent) : QWidget(nullptr)
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMinimumSize(120, 80);
-    editor_ = new de_cell_editor(this);
+    editor_ = new OVDataEditorTextViewInline(this);
     editor_->setObjectName("cellEditor");
-    editor_->setFrame(false);
     editor_->hide();
-    connect(editor_, &QLineEdit::textEdited, this, [this](const QString& t) {
-        if (g_) g_->edit_text = t.toStdString().substr(0, DE_EDIT_MAX);
-    });
+    editor_->setKeyHandler([this](int32_t key, uint32_t flags) { return OVDataEditorGridInput::handleKey(this, key, flags); });
+    editor_->setWheelTarget([this](double dx, double dy) { wheelBy(dx, dy); });
+    setAcceptDrops(true);
+    grabGesture(Qt::PinchGesture);
     connect(vbar_, &QAbstractSlider::actionTriggered, this, [this](int a) { vbarAction(a); });
     connect(hbar_, &QAbstractSlider::actionTriggered, this, [this](int a) { hbarAction(a); });
     font_ = prefs_font("dataEditorFont");
@@ -166,6 +145,7 @@ OVDataEditorGridView::~OVDataEditorGridView()
     // it is freed once that returns, and calls nothing of this view again.
     deGrid* g = g_;
     g_ = nullptr;
+    editor_->setDeGrid(nullptr);
     g->ui = de_ui{};
     g->ui.release = deg_ui_release;
     deg_request_release(g);
@@ -181,6 +161,7 @@ void OVDataEditorGridView::fillUi()
     g_->ui.scrollbars = deg_ui_scrollbars;
     g_->ui.pump = deg_ui_pump;
     g_->ui.release = deg_ui_release;
+    editor_->setDeGrid(g_);
 }
 
 int32_t OVDataEditorGridView::createGrid(bool editable, const char* line)
@@ -347,6 +328,7 @@ void OVDataEditorGridView::dragKnob(Qt::Orientation o, double fraction)
 
 void OVDataEditorGridView::wheelEvent(QWheelEvent* e)
 {
+    if (OVDataEditorGridInput::wheel(this, e)) return;
     // One notch of 120 eighths of a degree is one step; a finer turn still
     // moves a whole row.
     const QPoint a = e->angleDelta();
@@ -535,7 +517,7 @@ void OVDataEditorGridView::beginEdit(const QString& text)
     g_->editing = 1;
     g_->edit_text = text.toStdString();
     editor_->setFont(font_);
-    editor_->setText(text);
+    editor_->setStringValue(text);
     editor_->show();
     placeEditor();
     editor_->setFocus(Qt::OtherFocusReason);
@@ -565,44 +547,22 @@ void OVDataEditorGridView::cancelEdit()
     update();
 }
 
-void OVDataEditorGridView::keyPressEvent(QKeyEvent* e)
+void OVDataEditorGridView::keyPressEvent(QKeyEvent* e) { OVDataEditorGridInput::keyPress(this, e); }
+void OVDataEditorGridView::mousePressEvent(QMouseEvent* e) { OVDataEditorGridInput::mousePress(this, e); }
+void OVDataEditorGridView::mouseMoveEvent(QMouseEvent* e) { OVDataEditorGridInput::mouseMove(this, e); }
+void OVDataEditorGridView::mouseReleaseEvent(QMouseEvent* e) { OVDataEditorGridInput::mouseRelease(this, e); }
+void OVDataEditorGridView::mouseDoubleClickEvent(QMouseEvent* e) { OVDataEditorGridInput::mouseDoubleClick(this, e); }
+void OVDataEditorGridView::contextMenuEvent(QContextMenuEvent* e) { OVDataEditorGridMenu::contextMenu(this, e); }
+void OVDataEditorGridView::dragEnterEvent(QDragEnterEvent* e) { OVDataEditorGridInput::dragEnter(this, e); }
+void OVDataEditorGridView::dropEvent(QDropEvent* e) { OVDataEditorGridInput::drop(this, e); }
+
+bool OVDataEditorGridView::event(QEvent* e)
 {
-    if (!g_) return QWidget::keyPressEvent(e);
-    int32_t direction = -1;
-    switch (e->key()) {
-    case Qt::Key_Left: direction = DE_LEFT; break;
-    case Qt::Key_Right:
-    case Qt::Key_Tab: direction = DE_RIGHT; break;
-    case Qt::Key_Up: direction = DE_UP; break;
-    case Qt::Key_Down:
-    case Qt::Key_Return:
-    case Qt::Key_Enter: direction = DE_DOWN; break;
-    case Qt::Key_PageDown: deg_page_down(g_, true); break;
-    case Qt::Key_PageUp: deg_page_up(g_, true); break;
-    default: {
-        const QString t = e->text();
-        if (!t.isEmpty() && t[0].isPrint()) return beginEdit(t);
-        return QWidget::keyPressEvent(e);
-    }
-    }
-    if (direction >= 0) deg_move(g_, direction);
-    deg_cell_changed(g_);
-    afterScroll();
-    emit currentCellChanged();
+    if (OVDataEditorGridInput::gesture(this, e)) return true;
+    return QWidget::event(e);
 }
 
-void OVDataEditorGridView::mousePressEvent(QMouseEvent* e)
-{
-    setFocus(Qt::MouseFocusReason);
-    int32_t col = 0, row = 0;
-    if (!g_ || !deg_hit_test_abs(g_, e->position().x(), e->position().y(), &col, &row)) return;
-    if (editor_->isVisible()) commitEdit(-1);
-    g_->cur = de_cell{col, row};
-    g_->sel = de_sel{DE_SEL_CELL, col, row, col, row};
-    deg_cell_changed(g_);
-    update();
-    emit currentCellChanged();
-}
+QLineEdit* OVDataEditorGridView::cellEditor() const { return editor_; }
 
 QStringList OVDataEditorGridView::scriptLines()
 {

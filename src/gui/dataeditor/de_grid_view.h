@@ -16,6 +16,7 @@
 
 struct deGrid;
 class QLineEdit;
+class OVDataEditorTextViewInline;
 class QScrollBar;
 
 // What the paints have cost since the counters were last cleared: the
@@ -79,7 +80,8 @@ public:
     void beginEdit(const QString& text);
     void commitEdit(int32_t direction);
     void cancelEdit();
-    QLineEdit* cellEditor() const { return editor_; }
+    QLineEdit* cellEditor() const;
+    OVDataEditorTextViewInline* inlineEditor() const { return editor_; }
 
     // Colours the cells of a column are drawn in (as the print wants it).
     QRgb columnColor(int64_t col) const;
@@ -93,10 +95,20 @@ protected:
     void wheelEvent(QWheelEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void contextMenuEvent(QContextMenuEvent* e) override;
+    void dragEnterEvent(QDragEnterEvent* e) override;
+    void dropEvent(QDropEvent* e) override;
+    bool event(QEvent* e) override;
     // Tab moves the current cell, not the focus.
     bool focusNextPrevChild(bool) override { return false; }
 
 private:
+    // Keys, mouse and menus are mapped onto the record there.
+    friend class OVDataEditorGridInput;
+    friend class OVDataEditorGridMenu;
     void fillUi();
     void placeEditor();
     void vbarAction(int action);
@@ -109,7 +121,7 @@ private:
     QWidget* frame_ = nullptr;
     QScrollBar* vbar_ = nullptr;
     QScrollBar* hbar_ = nullptr;
-    QLineEdit* editor_ = nullptr;
+    OVDataEditorTextViewInline* editor_ = nullptr;
     QFont font_;
     double ascent_ = 11;
     bool syncing_ = false;

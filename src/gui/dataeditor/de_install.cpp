@@ -2,6 +2,10 @@
 
 #include <QAbstractSlider>
 #include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMetaEnum>
+#include <QMouseEvent>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QToolBar>
@@ -16,7 +20,10 @@
 #include "dataeditor/de_filter.h"
 #include "dataeditor/de_geometry.h"
 #include "dataeditor/de_grid.h"
+#include "dataeditor/de_print.h"
 #include "gui/cmd/de_cmd_hooks.h"
+#include "gui/dataeditor/de_controller.h"
+#include "gui/dataeditor/de_grid_input.h"
 #include "gui/dataeditor/de_grid_view.h"
 #include "gui/dataeditor/de_window.h"
 #include "gui/kit/kit_objects.h"
@@ -30,58 +37,6 @@ namespace {
 OVDataEditorGridView* dei_view(void* grid) { return static_cast<OVDataEditorGridView*>(grid); }
 deGrid* dei_grid(void* grid) { return dei_view(grid)->grid(); }
 
-// The columns a print takes: the selected ones when it prints the
-// selection of whole columns or a block, else every tracked column.
-void dei_print_columns(void* grid, bool sel_only, int64_t* first, int64_t* last)
-{
-    const deGrid* g = dei_grid(grid);
-    *first = 1;
-    *last = deg_ncols(g);
-    if (sel_only && (g->sel.kind == DE_SEL_COLS || g->sel.kind == DE_SEL_BLOCK)) {
-        *first = std::max<int64_t>(1, std::min(g->sel.c1, g->sel.c2));
-        *last = std::min<int64_t>(*last, std::max(g->sel.c1, g->sel.c2));
-    }
-}
-
-int dei_page_chars(void* grid, double page_w)
-{
-    const deGrid* g = dei_grid(grid);
-    return std::max(1, static_cast<int>((page_w - g->col_edges[0]) / std::max(1.0, g->char_width)));
-}
-
-// The blocks of columns that fit a page across, each at most
-// DE_PAGE_COLUMNS_MAX; calls back with each block's first and last column.
-template <typename F>
-void dei_column_blocks(void* grid, double page_w, bool sel_only, F each)
-{
-    const deGrid* g = dei_grid(grid);
-    const int chars = dei_page_chars(grid, page_w);
-    int64_t first = 0, last = 0;
-    dei_print_columns(grid, sel_only, &first, &last);
-    int64_t start = first;
-    int used = 0;
-    for (int64_t c = first; c <= last; ++c) {
-        const int w = std::min(deg_col_width(g, c), chars);
-        if (c > start && (used + w > chars || c - start >= DE_PAGE_COLUMNS_MAX)) {
-            if (!each(start, c - 1)) return;
-            start = c;
-            used = 0;
-        }
-        used += w;
-    }
-    if (last >= first) each(start, last);
-}
-
-int64_t dei_sel_rows(void* grid)
-{
-    const deGrid* g = dei_grid(grid);
-    if (g->sel.kind == DE_SEL_ROWS || g->sel.kind == DE_SEL_BLOCK) {
-        const int64_t r1 = std::min(g->sel.r1, g->sel.r2), r2 = std::min<int64_t>(std::max(g->sel.r1, g->sel.r2), g->nrows);
-        return std::max<int64_t>(0, r2 - r1 + 1);
-    }
-    return g->nrows;
-}
-
 void dei_fill_print_hooks()
 {
     de_grid_hooks_t& h = de_grid_hooks;
@@ -90,42 +45,26 @@ void dei_fill_print_hooks()
         return !g || g->filter_busy || g->creating;
     };
     h.has_selection = [](void* grid) { return dei_grid(grid)->sel.kind != DE_SEL_CELL; };
-    h.sel_rows = dei_sel_rows;
-    h.sel_last_row = [](void* grid) {
-        const deGrid* g = dei_grid(grid);
-        if (g->sel.kind == DE_SEL_ROWS || g->sel.kind == DE_SEL_BLOCK)
-            return std::min<int64_t>(std::max(g->sel.r1, g->sel.r2), g->nrows);
-        return static_cast<int64_t>(g->nrows);
-    };
-    h.rows_per_page = [](void* grid, double page_h) {
-        return std::max(1, static_cast<int>(page_h / std::max(1, dei_grid(grid)->row_pitch)) - 1);
-    };
+    // Pages, their rows and the columns packed onto them are the grid
+    // record's own layout.
+    h.sel_rows = [](void* grid) { return deg_print_sel_rows(dei_grid(grid)); };
+    h.sel_last_row = [](void* grid) { return deg_print_last_row(dei_grid(grid)); };
+    h.rows_per_page = [](void* grid, double page_h) { return static_cast<int>(deg_print_rows_per_page(dei_grid(grid), page_h)); };
     h.row_pages = [](void* grid, double page_h, bool sel_only) {
-        const int64_t rows = sel_only ? dei_sel_rows(grid) : dei_grid(grid)->nrows;
-        const int per = de_grid_hooks.rows_per_page(grid, page_h);
-        return std::max(1, static_cast<int>((rows + per - 1) / per));
+        return static_cast<int>(std::min<int64_t>(INT32_MAX, deg_print_row_pages(dei_grid(grid), page_h, sel_only)));
     };
-    h.page_chars = dei_page_chars;
+    h.page_chars = [](void* grid, double page_w) { return std::max(1, static_cast<int>(deg_print_data_width(dei_grid(grid), page_w))); };
     h.column_pages = [](void* grid, double page_w, bool sel_only, bool) {
-        int n = 0;
-        dei_column_blocks(grid, page_w, sel_only, [&n](int64_t, int64_t) { return ++n, true; });
-        return n;
+        return static_cast<int>(deg_print_col_pages(dei_grid(grid), page_w, sel_only));
     };
-    h.total_pages = [](void* grid, double page_h, double page_w, bool sel_only, bool obs) {
-        return de_grid_hooks.column_pages(grid, page_w, sel_only, obs) * de_grid_hooks.row_pages(grid, page_h, sel_only);
+    h.total_pages = [](void* grid, double page_h, double page_w, bool sel_only, bool) {
+        return static_cast<int>(std::min<int64_t>(INT32_MAX, deg_print_pages(dei_grid(grid), page_h, page_w, sel_only)));
     };
     h.page_columns = [](void* grid, double page_w, int page, char* buf, int size, bool sel_only, bool) {
-        int n = 0;
-        bool found = false;
-        dei_column_blocks(grid, page_w, sel_only, [&](int64_t first, int64_t last) {
-            if (++n != page) return true;
-            std::string s;
-            for (int64_t c = first; c <= last; ++c) s += "_" + std::to_string(c);
-            snprintf(buf, static_cast<size_t>(size), "%s", s.c_str());
-            found = true;
-            return false;
-        });
-        return found;
+        std::string cols;
+        if (!deg_print_page_cols(dei_grid(grid), page_w, page, &cols, sel_only)) return false;
+        snprintf(buf, static_cast<size_t>(size), "%s", cols.c_str());
+        return true;
     };
     h.cell_text = [](void* grid, int64_t row, int column, char* buf, int size, int64_t* obs, int* var) {
         deGrid* g = dei_grid(grid);
@@ -137,7 +76,14 @@ void dei_fill_print_hooks()
         *var = out.var;
         return out.left;
     };
-    h.fit_text = [](void*, double, char*) {};
+    h.fit_text = [](void* grid, double page_w, char* text) {
+        // A fitted title is never longer than the one given, so it goes
+        // back into the caller's buffer.
+        std::string t = text;
+        const size_t was = t.size();
+        deg_print_fit_title(dei_grid(grid), page_w, &t);
+        if (t.size() <= was) memcpy(text, t.c_str(), t.size() + 1);
+    };
     h.column_color = [](void* grid, int column) { return dei_view(grid)->columnColor(column); };
     h.line_color = [](void*) { return qRgb(227, 227, 227); };
     h.char_width = [](void* grid) { return dei_grid(grid)->char_width; };
@@ -228,6 +174,35 @@ std::string dei_bench(const std::vector<std::string>& w)
     return buf;
 }
 
+// degrid_keys GRID KEY STEPS: the key held, each press handled as the
+// user's is and the grid painted at once; one frame is a press and its
+// paint.
+std::string dei_keys_bench(const std::vector<std::string>& w)
+{
+    if (w.size() != 3) kit_script_fail("degrid_keys needs the grid, a key and the steps");
+    OVDataEditorGridView* v = dei_need_grid(w[0]);
+    bool ok = false;
+    const int key = QMetaEnum::fromType<Qt::Key>().keyToValue(("Key_" + w[1]).c_str(), &ok);
+    if (!ok) kit_script_fail("no key " + w[1]);
+    const long steps = static_cast<long>(dei_number(w[2], "degrid_keys"));
+    std::vector<double> ms;
+    ms.reserve(static_cast<size_t>(std::max(0L, steps)));
+    QElapsedTimer clock;
+    for (long i = 0; i < steps; ++i) {
+        clock.start();
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(), true);
+        QApplication::sendEvent(v, &press);
+        v->repaint();
+        ms.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
+    }
+    std::sort(ms.begin(), ms.end());
+    auto pct = [&ms](double p) { return ms.empty() ? 0.0 : ms[std::min(ms.size() - 1, static_cast<size_t>(p * ms.size()))]; };
+    char buf[200];
+    snprintf(buf, sizeof buf, "keys_frames %zu frame_p50_ms %.3f frame_p99_ms %.3f frame_max_ms %.3f cur_row %d\n", ms.size(),
+             pct(0.5), pct(0.99), ms.empty() ? 0.0 : ms.back(), v->grid()->cur.row);
+    return buf;
+}
+
 }  // namespace
 
 void de_install()
@@ -245,6 +220,7 @@ void de_install()
                                return w && kit_key_window() == w;
                            }});
     dei_fill_print_hooks();
+    de_controller_install();
 
     // DataEditor/toolbar/<id> is the toolbar's button of that item.
     kit_script_kind_add("DataEditor", {[](QWidget* window, const std::string& rest) -> QObject* {
@@ -266,7 +242,40 @@ void de_install()
         dei_need_grid(w[0])->dragKnob(w.size() == 3 ? Qt::Horizontal : Qt::Vertical, dei_number(w[1], "knob"));
         return {};
     });
+    // click|dclick|rclick DataEditor/gridView ROW COL [shift] [ctrl]: the
+    // cell's centre (row or column 0: the header or the row stubs).
+    kit_script_click_add([](QWidget* w, const std::vector<std::string>& words, QPoint* at, Qt::KeyboardModifiers* mods) {
+        auto* v = qobject_cast<OVDataEditorGridView*>(w);
+        if (!v || words.size() < 2) return false;
+        const long row = static_cast<long>(dei_number(words[0], "click")), col = static_cast<long>(dei_number(words[1], "click"));
+        for (size_t i = 2; i < words.size(); ++i) {
+            if (words[i] == "shift") *mods |= Qt::ShiftModifier;
+            else if (words[i] == "ctrl") *mods |= Qt::ControlModifier;
+            else kit_script_fail("click on the grid takes shift and ctrl, not " + words[i]);
+        }
+        if (!OVDataEditorGridInput::cellPoint(v, row, col, at)) kit_script_fail("the grid does not show row " + words[0] + " column " + words[1]);
+        return true;
+    });
+    // drag DataEditor/gridView R1 C1 R2 C2: pressed on one cell, moved to
+    // the other, released.
+    kit_script_verb_add("drag", [](const std::vector<std::string>& w) -> std::string {
+        if (w.size() != 5) kit_script_fail("drag needs the grid and two cells");
+        OVDataEditorGridView* v = dei_need_grid(w[0]);
+        QPoint from, to;
+        if (!OVDataEditorGridInput::cellPoint(v, static_cast<long>(dei_number(w[1], "drag")), static_cast<long>(dei_number(w[2], "drag")), &from) ||
+            !OVDataEditorGridInput::cellPoint(v, static_cast<long>(dei_number(w[3], "drag")), static_cast<long>(dei_number(w[4], "drag")), &to))
+            kit_script_fail("the grid does not show both cells");
+        auto send = [v](QEvent::Type t, QPoint p, Qt::MouseButton b, Qt::MouseButtons bs) {
+            QMouseEvent e(t, QPointF(p), QPointF(v->mapToGlobal(p)), b, bs, Qt::NoModifier);
+            QApplication::sendEvent(v, &e);
+        };
+        send(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+        send(QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+        return {};
+    });
     kit_script_verb_add("degrid_bench", dei_bench);
+    kit_script_verb_add("degrid_keys", dei_keys_bench);
     kit_script_verb_add("degrid_rss", [](const std::vector<std::string>&) -> std::string {
         return "rss_kb " + std::to_string(dei_rss_kb()) + "\n";
     });

@@ -14,6 +14,7 @@
 #include "dataeditor/de_edit.h"
 #include "dataeditor/de_grid.h"
 #include "dataeditor/de_select.h"
+#include "gui/dataeditor/de_controller.h"
 #include "gui/dataeditor/de_grid_view.h"
 #include "gui/kit/kit_alert.h"
 #include "gui/kit/kit_defaults.h"
@@ -129,6 +130,7 @@ OVDataEditorWindowController::OVDataEditorWindowController()
     addAction(close_action);
 
     connect(grid_, &OVDataEditorGridView::currentCellChanged, this, [this] { refreshTitle(); });
+    controller_ = new OVDataEditorViewController(this);
     placeWindow(false);
     // Applying a preference set or the factory settings moves the window to
     // the frame stored, or back to its first size in the middle.
@@ -294,6 +296,8 @@ void de_after_command(bool data_changed, bool vars_changed)
         if (!v->updateDataInfo(data_changed, vars_changed) || !self) return;
     }
     w->refreshTitle();
+    // A new dataset moves no current cell, yet every counter changed.
+    if (w->controller()) w->controller()->refreshStatus();
 }
 
 bool de_is_open() { return de_shared != nullptr; }

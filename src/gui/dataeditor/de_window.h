@@ -9,6 +9,7 @@
 #include "gui/main/vars_layout.h"
 
 class OVDataEditorGridView;
+class OVDataEditorViewController;
 class OVSplitView;
 class QAction;
 class QToolBar;
@@ -22,6 +23,8 @@ public:
     ~OVDataEditorWindowController() override;
 
     OVDataEditorGridView* gridView() const { return grid_; }
+    // The menus, the data dialogs and the status bar.
+    OVDataEditorViewController* controller() const { return controller_; }
     QToolBar* toolbar() const { return toolbar_; }
     // A toolbar item by its identifier ("Edit", "Browse"), or null.
     QAction* toolbarItem(const QString& id) const;
@@ -46,6 +49,7 @@ private:
     QToolBar* toolbar_ = nullptr;
     QAction* edit_ = nullptr;
     QAction* browse_ = nullptr;
+    OVDataEditorViewController* controller_ = nullptr;
     vars_layout_keeper frame_keeper_;
 };
 

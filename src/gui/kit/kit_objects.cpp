@@ -183,6 +183,23 @@ bool kit_script_kind_pick(QObject* o, int n, std::string* why)
     return false;
 }
 
+namespace {
+std::vector<kit_script_click_fn>& kit_click_placers()
+{
+    static std::vector<kit_script_click_fn> placers;
+    return placers;
+}
+}  // namespace
+
+void kit_script_click_add(kit_script_click_fn fn) { kit_click_placers().push_back(std::move(fn)); }
+
+bool kit_script_click_place(QWidget* w, const std::vector<std::string>& words, QPoint* at, Qt::KeyboardModifiers* mods)
+{
+    for (const auto& fn : kit_click_placers())
+        if (fn(w, words, at, mods)) return true;
+    return false;
+}
+
 void kit_script_verb_add(const char* verb, std::function<std::string(const std::vector<std::string>&)> run)
 {
     objects.verbs[verb] = std::move(run);

@@ -5,6 +5,7 @@
 // an action decides whether it is enabled.
 #pragma once
 #include <QObject>
+#include <QPoint>
 #include <functional>
 #include <string>
 
@@ -67,5 +68,13 @@ void kit_script_window_add(const char* kind, std::function<QWidget*(const std::s
 // run gets the verb's words and answers what it prints, or fails the
 // script through kit_script_fail.
 void kit_script_verb_add(const char* verb, std::function<std::string(const std::vector<std::string>& words)> run);
+// Widgets whose clicks a session places by words of its own (a grid's
+// "ROW COL [shift] [ctrl]"): given the words after the object, the point
+// in the widget and the modifiers, or false to leave the click to the
+// usual rules.
+using kit_script_click_fn =
+    std::function<bool(QWidget* w, const std::vector<std::string>& words, QPoint* at, Qt::KeyboardModifiers* mods)>;
+void kit_script_click_add(kit_script_click_fn fn);
+bool kit_script_click_place(QWidget* w, const std::vector<std::string>& words, QPoint* at, Qt::KeyboardModifiers* mods);
 // The verb's runner, or null.
 const std::function<std::string(const std::vector<std::string>&)>* kit_script_verb(const std::string& verb);

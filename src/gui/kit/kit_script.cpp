@@ -9,6 +9,10 @@
 #include <QContextMenuEvent>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QFileInfo>
+#include <QMimeData>
+#include <QUrl>
+#include <QDropEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -219,7 +223,7 @@ void key_send(const key_press& k)
 
 // ---- clicks -----------------------------------------------------------------------
 
-void mouse_at(QWidget* w, QPoint p, int kind)
+void mouse_at(QWidget* w, QPoint p, int kind, Qt::KeyboardModifiers mods = Qt::NoModifier)
 {
     if (kind == 2) {
         QContextMenuEvent e(QContextMenuEvent::Mouse, p, w->mapToGlobal(p));
@@ -230,12 +234,12 @@ void mouse_at(QWidget* w, QPoint p, int kind)
     // A click takes the focus as the window system's would (a field then
     // takes what is typed).
     if ((w->focusPolicy() & Qt::ClickFocus) && w->isEnabled()) w->setFocus(Qt::MouseFocusReason);
-    QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, mods);
     QApplication::sendEvent(w, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, mods);
     QApplication::sendEvent(w, &release);
     if (kind == 1) {
-        QMouseEvent dbl(QEvent::MouseButtonDblClick, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent dbl(QEvent::MouseButtonDblClick, local, global, Qt::LeftButton, Qt::LeftButton, mods);
         QApplication::sendEvent(w, &dbl);
         QApplication::sendEvent(w, &release);
     }
@@ -274,6 +278,14 @@ void click_verb(const std::vector<std::string>& w, int kind)
         win->activateWindow();
         QApplication::setActiveWindow(win);
     }
+    if (QPoint at; w.size() > 1) {
+        Qt::KeyboardModifiers mods = Qt::NoModifier;
+        if (kit_script_click_place(widget, std::vector<std::string>(w.begin() + 1, w.end()), &at, &mods)) {
+            if (widget->focusPolicy() & Qt::ClickFocus) widget->setFocus(Qt::MouseFocusReason);
+            mouse_at(widget, at, kind, mods);
+            return;
+        }
+    }
     if (auto* view = qobject_cast<QAbstractItemView*>(widget); view && w.size() > 1) {
         QAbstractItemModel* m = view->model();
         if (!m) kit_script_fail(w[0] + " has no rows");
@@ -297,6 +309,34 @@ void click_verb(const std::vector<std::string>& w, int kind)
     }
     if (widget->focusPolicy() & Qt::ClickFocus) widget->setFocus(Qt::MouseFocusReason);
     mouse_at(widget, widget->rect().center(), kind);
+}
+
+// drop OBJECT [L:C] FILE...: files dragged from outside and dropped on the
+// widget (at its centre; L:C places the drop in a text view's line and
+// column where the view knows them). Prints "refused" when the widget
+// does not take them.
+void drop_verb(const std::vector<std::string>& w)
+{
+    if (w.size() < 2) kit_script_fail("drop needs an object and a file");
+    auto* widget = qobject_cast<QWidget*>(need_object(w[0]));
+    if (!widget) kit_script_fail(w[0] + " takes no drop");
+    size_t first = 1;
+    if (w.size() > 2 && w[1].find(':') != std::string::npos && isdigit(static_cast<unsigned char>(w[1][0]))) first = 2;
+    QList<QUrl> urls;
+    for (size_t i = first; i < w.size(); ++i) urls << QUrl::fromLocalFile(QFileInfo(QString::fromStdString(w[i])).absoluteFilePath());
+    auto* mime = new QMimeData;
+    mime->setUrls(urls);
+    const QPointF at = QRectF(widget->rect()).center();
+    QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, mime, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &enter);
+    bool taken = false;
+    if (enter.isAccepted()) {
+        QDropEvent drop(at, Qt::CopyAction, mime, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(widget, &drop);
+        taken = drop.isAccepted();
+    }
+    delete mime;
+    if (!taken) say("refused\n");
 }
 
 // ---- show and state ----------------------------------------------------------------
@@ -457,6 +497,8 @@ void run_verb(const script_line& l)
         key_send(key_named(w[0]));
     } else if (v == "click" || v == "dclick" || v == "rclick") {
         click_verb(w, v == "click" ? 0 : v == "dclick" ? 1 : 2);
+    } else if (v == "drop") {
+        drop_verb(w);
     } else if (v == "menu") {
         if (w.size() != 1) kit_script_fail("menu needs one action");
         std::string name = w[0];
