@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "gui/doedit/doedit_edit.h"
 #include "gui/doedit/doedit_theme.h"
 #include "gui/kit/kit_defaults.h"
 #include "gui/kit/kit_scintilla_lexer.h"
@@ -109,6 +110,10 @@ OVDoEditView::OVDoEditView(QWidget* parent) : OVScintillaView(parent)
     connect(this, &QsciScintillaBase::SCN_SAVEPOINTREACHED, this, [this] { savePointChanged(); });
     connect(this, &QsciScintillaBase::SCN_SAVEPOINTLEFT, this, [this] { savePointChanged(); });
     connect(this, &QsciScintillaBase::SCN_ZOOM, this, [this] { didZoom(); });
+    // A typed line break is told per byte of it: act once, on its last.
+    connect(this, &QsciScintillaBase::SCN_CHARADDED, this, [this](int c) {
+        if (c == '\n' || (c == '\r' && SendScintilla(SCI_GETEOLMODE) == DOEDIT_EOL_CR)) doedit_did_insert_newline(*this);
+    });
     observePreferences();
     viewFrameDidChange();
 }

@@ -472,8 +472,19 @@ void run_verb(const script_line& l)
         if (!kit_action_validate(a)) kit_script_fail("action " + w[0] + " is disabled");
         a->trigger();
     } else if (v == "answer") {
-        if (w.empty() || w.size() > 2 || (w.size() == 2 && w[1] != "check")) kit_script_fail("answer needs N or KEY [check]");
-        kit_answer_queue(w[0], w.size() == 2);
+        // answer N|KEY [check] [item K]: K picks an item of the alert's pop-up.
+        bool tick = false;
+        int item = -1;
+        for (size_t i = 1; i < w.size(); ++i) {
+            if (w[i] == "check" && !tick) tick = true;
+            else if (w[i] == "item" && item < 0 && i + 1 < w.size() && !w[i + 1].empty() &&
+                     w[i + 1].find_first_not_of("0123456789") == std::string::npos)
+                item = atoi(w[++i].c_str());
+            else kit_script_fail("answer needs N or KEY [check] [item K]");
+        }
+        if (w.empty()) kit_script_fail("answer needs N or KEY [check] [item K]");
+        if (item >= 0) kit_answer_queue_item(w[0], tick, item);
+        else kit_answer_queue(w[0], tick);
     } else if (v == "panel") {
         if (w.empty() || w.size() > 2) kit_script_fail("panel needs PATH [FILTER] or cancel");
         if (w[0] == "cancel") kit_panel_queue("", 0, true);

@@ -1,0 +1,303 @@
+// The script view's editing commands (comments, shifts, line selection and
+// deletion, indentation after a line break, braces) and its line endings
+// before a save.
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/temp_names.h"
+#include "gui/doedit/doedit_document.h"
+#include "gui/doedit/doedit_edit.h"
+#include "gui/doedit/doedit_eol.h"
+#include "gui/doedit/doedit_view.h"
+#include "gui/kit/kit_alert.h"
+#include "gui/kit/kit_defaults.h"
+#include "gui_units.h"
+
+namespace {
+
+using DESB = QsciScintillaBase;
+
+void de_set_text(OVDoEditView& v, const QByteArray& bytes) { v.SendScintilla(DESB::SCI_SETTEXT, bytes.constData()); }
+long de_pos(OVDoEditView& v, long line, long col)
+{
+    return v.SendScintilla(DESB::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line)) + col;
+}
+// The text and the selection as "LINE:COL-LINE:COL" (lines from 0).
+QString de_where(OVDoEditView& v, long pos)
+{
+    const long line = v.SendScintilla(DESB::SCI_LINEFROMPOSITION, static_cast<unsigned long>(pos));
+    return QStringLiteral("%1:%2").arg(line).arg(pos - de_pos(v, line, 0));
+}
+QString de_selection(OVDoEditView& v)
+{
+    const OVByteRange r = v.selectedRange();
+    return de_where(v, r.location) + "-" + de_where(v, r.location + r.length);
+}
+
+QByteArray de_file_bytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+}  // namespace
+
+class DoEditEditTest : public QObject {
+    Q_OBJECT
+    QTemporaryDir dir_{QString::fromLocal8Bit(tmpdir_path) + "/doedit-edit-XXXXXX"};
+
+private slots:
+    void init()
+    {
+        kit_alerts_take();
+        kit_pref_remove("autoIndent");
+        kit_pref_remove("doeditNormalizeEOLWarning");
+    }
+
+    void toggleCommentTable()
+    {
+        struct row {
+            const char* text;
+            int l0, c0, l1, c1;  // the selection
+            const char* after;
+            const char* selection;  // afterwards
+        };
+        const row rows[] = {
+            // Both markers count as commented: both go with their blanks.
+            {"* a\n// b", 0, 0, 1, 4, "a\nb", "0:0-1:1"},
+            // Mixed lines: "// " in front of each, the asterisk kept.
+            {"* a\nx", 0, 0, 1, 1, "// * a\n// x", "0:0-1:4"},
+            // The continuation mark is no comment.
+            {"/// c", 0, 0, 0, 5, "// /// c", "0:0-0:8"},
+            // In front of the indentation, and back again.
+            {"  x", 0, 0, 0, 3, "//   x", "0:0-0:6"},
+            {"//   x", 0, 0, 0, 6, "  x", "0:0-0:3"},
+            {"*x\n//y", 0, 0, 1, 3, "x\ny", "0:0-1:1"},
+            // An empty line gets the marker without its blank.
+            {"", 0, 0, 0, 0, "//", "0:2-0:2"},
+            {"a\n\nb", 0, 0, 2, 1, "// a\n//\n// b", "0:0-2:4"},
+            // Ending at column 0 of line 4: lines 2 and 3 only.
+            {"a\nb\nc\nd\ne", 1, 1, 3, 0, "a\n// b\n// c\nd\ne", "1:0-2:4"},
+            // A caret moves with the marker in front of it.
+            {"x", 0, 1, 0, 1, "// x", "0:4-0:4"},
+            {"  // x", 0, 6, 0, 6, "  x", "0:3-0:3"},
+            {"\tx\r\n\ty", 0, 0, 1, 2, "// \tx\r\n// \ty", "0:0-1:5"},
+        };
+        for (const row& r : rows) {
+            OVDoEditView v;
+            de_set_text(v, r.text);
+            v.SendScintilla(DESB::SCI_EMPTYUNDOBUFFER);
+            v.SendScintilla(DESB::SCI_SETSEL, static_cast<unsigned long>(de_pos(v, r.l0, r.c0)), de_pos(v, r.l1, r.c1));
+            doedit_toggle_comment(v);
+            QCOMPARE(v.textData(), QByteArray(r.after));
+            QCOMPARE(de_selection(v), QString::fromLatin1(r.selection));
+            // One undo step takes it all back.
+            v.SendScintilla(DESB::SCI_UNDO);
+            QCOMPARE(v.textData(), QByteArray(r.text));
+            QCOMPARE(v.SendScintilla(DESB::SCI_CANUNDO), 0L);
+        }
+    }
+
+    void commentCheckPassChangesNothing()
+    {
+        OVDoEditView v;
+        de_set_text(v, "* a\nx");
+        v.SendScintilla(DESB::SCI_SETSEL, 0UL, 5L);
+        QCOMPARE(doed_comment_lines(v, 0, true), 0);
+        v.SendScintilla(DESB::SCI_SETSEL, 0UL, 2L);
+        QCOMPARE(doed_comment_lines(v, 0, true), 1);
+        QCOMPARE(v.textData(), QByteArray("* a\nx"));
+    }
+
+    void shiftLinesByTheTabWidth()
+    {
+        struct row {
+            const char* text;
+            int l0, c0, l1, c1;
+            bool left;
+            const char* after;
+        };
+        const row rows[] = {
+            {"  x", 0, 0, 0, 0, true, "x"},
+            {"      x", 0, 3, 0, 3, true, "  x"},
+            {"x", 0, 0, 0, 0, false, "    x"},
+            // Empty lines too; the line the selection ends at the start of is left out.
+            {"a\n\nb\nc", 0, 0, 3, 0, false, "    a\n    \n    b\nc"},
+            {"    a\n  b", 0, 1, 1, 1, true, "a\nb"},
+        };
+        for (const row& r : rows) {
+            OVDoEditView v;
+            v.SendScintilla(DESB::SCI_SETTABWIDTH, 4UL);
+            v.SendScintilla(DESB::SCI_SETUSETABS, 0UL);
+            de_set_text(v, r.text);
+            v.SendScintilla(DESB::SCI_EMPTYUNDOBUFFER);
+            v.SendScintilla(DESB::SCI_SETSEL, static_cast<unsigned long>(de_pos(v, r.l0, r.c0)), de_pos(v, r.l1, r.c1));
+            doedit_shift_lines(v, r.left);
+            QCOMPARE(v.textData(), QByteArray(r.after));
+            v.SendScintilla(DESB::SCI_UNDO);
+            QCOMPARE(v.textData(), QByteArray(r.text));
+        }
+    }
+
+    void selectAndDeleteWholeLines()
+    {
+        OVDoEditView v;
+        de_set_text(v, "ab\ncd\nef");
+        v.SendScintilla(DESB::SCI_SETSEL, 1UL, 4L);
+        doedit_select_line(v);
+        QCOMPARE(de_selection(v), QStringLiteral("0:0-1:2"));
+        // Ending at a line's start does not take that line in.
+        v.SendScintilla(DESB::SCI_SETSEL, 1UL, 6L);
+        doedit_select_line(v);
+        QCOMPARE(de_selection(v), QStringLiteral("0:0-1:2"));
+
+        struct row {
+            const char* text;
+            int l0, c0, l1, c1;
+            const char* after;
+        };
+        const row rows[] = {
+            // The whole CR LF goes, not its CR alone.
+            {"a\r\nb\r\nc\r\n", 1, 0, 1, 0, "a\r\nc\r\n"},
+            {"a\r\nb\r\nc\r\n", 0, 1, 1, 1, "c\r\n"},
+            {"a\rb\rc", 1, 0, 1, 0, "a\rc"},
+            {"a\nb\nc", 2, 1, 2, 1, "a\nb\n"},
+            {"a\nb", 0, 0, 0, 0, "b"},
+        };
+        for (const row& r : rows) {
+            de_set_text(v, r.text);
+            v.SendScintilla(DESB::SCI_EMPTYUNDOBUFFER);
+            v.SendScintilla(DESB::SCI_SETSEL, static_cast<unsigned long>(de_pos(v, r.l0, r.c0)), de_pos(v, r.l1, r.c1));
+            doedit_delete_line(v);
+            QCOMPARE(v.textData(), QByteArray(r.after));
+            QCOMPARE(doedit_eol_mode(v.textData().constData(), static_cast<size_t>(v.textData().size())) != DOEDIT_EOL_MIXED, true);
+            v.SendScintilla(DESB::SCI_UNDO);
+            QCOMPARE(v.textData(), QByteArray(r.text));
+        }
+    }
+
+    void newLineTakesTheIndentationOfTheLastLineWithText()
+    {
+        OVDoEditView v;
+        v.SendScintilla(DESB::SCI_SETUSETABS, 0UL);
+        de_set_text(v, "    a\n");
+        v.SendScintilla(DESB::SCI_DOCUMENTEND);
+        v.SendScintilla(DESB::SCI_NEWLINE);
+        QCOMPARE(v.textData(), QByteArray("    a\n\n    "));
+        QCOMPARE(de_where(v, v.currentPos()), QStringLiteral("2:4"));
+        // CR LF is told as two bytes: the line is indented once.
+        de_set_text(v, "  a\r\n");
+        v.SendScintilla(DESB::SCI_SETEOLMODE, static_cast<unsigned long>(DOEDIT_EOL_CRLF));
+        v.SendScintilla(DESB::SCI_DOCUMENTEND);
+        v.SendScintilla(DESB::SCI_NEWLINE);
+        QCOMPARE(v.textData(), QByteArray("  a\r\n\r\n  "));
+        kit_pref_set_bool("autoIndent", false);
+        de_set_text(v, "  a");
+        v.SendScintilla(DESB::SCI_DOCUMENTEND);
+        v.SendScintilla(DESB::SCI_NEWLINE);
+        QCOMPARE(v.textData(), QByteArray("  a\r\n"));
+    }
+
+    void balanceAndMatchBrace()
+    {
+        OVDoEditView v;
+        de_set_text(v, "f(a, [b, c])");
+        struct row {
+            long start, length;
+            long found, found_length;  // -1: none
+        };
+        const row rows[] = {
+            {2, 0, 1, 11},   // at "a": the list
+            {6, 0, 5, 6},    // inside the brackets: the bracketed part
+            {5, 6, 1, 11},   // that part: the list again
+            {1, 11, -1, 0},  // the list: nothing encloses it
+            {0, 0, -1, 0},   // before the list
+            {12, 0, -1, 0},  // at the end
+        };
+        for (const row& r : rows) {
+            const OVByteRange got = doedit_balance(v, {r.start, r.length});
+            QCOMPARE(got.location, r.found);
+            if (r.found >= 0) QCOMPARE(got.length, r.found_length);
+        }
+        v.SendScintilla(DESB::SCI_GOTOPOS, 2UL);
+        doedit_balance_action(v);
+        QCOMPARE(v.selectedRange(), (OVByteRange{1, 11}));
+        v.SendScintilla(DESB::SCI_GOTOPOS, 7UL);
+        doedit_balance_action(v);
+        doedit_balance_action(v);
+        QCOMPARE(v.selectedRange(), (OVByteRange{1, 11}));
+        // Pressed at the outermost pair, the selection stays.
+        doedit_balance_action(v);
+        QCOMPARE(v.selectedRange(), (OVByteRange{1, 11}));
+
+        QCOMPARE(doedit_matching_brace_character('['), ']');
+        QCOMPARE(doedit_matching_brace_character('}'), '{');
+        QCOMPARE(doedit_matching_brace_character('x'), ' ');
+        OVByteRange pair;
+        QVERIFY(doedit_match_brace(v, ')', '(', 11, &pair));
+        QCOMPARE(pair, (OVByteRange{1, 11}));
+        de_set_text(v, "((a)");
+        QVERIFY(!doedit_match_brace(v, '(', ')', 0, &pair));
+        de_set_text(v, "f(a, [b, c])");
+        v.SendScintilla(DESB::SCI_GOTOPOS, 3UL);
+        QVERIFY(!doedit_can_match_brace(v));
+        QVERIFY(!doedit_match_brace_action(v));
+        v.SendScintilla(DESB::SCI_GOTOPOS, 12UL);
+        QVERIFY(doedit_can_match_brace(v));
+        QVERIFY(doedit_match_brace_action(v));
+        QCOMPARE(v.selectedRange(), (OVByteRange{1, 1}));
+    }
+
+    void mixedLineEndingsBeforeASave()
+    {
+        struct row {
+            const char* text;
+            const char* answer;  // "" when nothing is asked
+            int item;
+            bool check;
+            const char* saved;
+            int mode;  // the component's afterwards
+        };
+        const char* asked = "warning|DOEDIT_MSGBOX_LINE_ENDINGS_ARE_INCONSISTENT_1|DOEDIT_MSGBOX_LINE_ENDINGS_ARE_INCONSISTENT_2|"
+                            "BTN_NORMALIZE BTN_CANCEL -> ";
+        const row rows[] = {
+            {"a\r\nb\r\n", "", -1, false, "a\r\nb\r\n", DOEDIT_EOL_CRLF},
+            {"a\r\nb\nc\r\n", "1000", 0, false, "a\nb\nc\n", DOEDIT_EOL_LF},
+            {"a\r\nb\nc\r\n", "1000", 1, false, "a\r\nb\r\nc\r\n", DOEDIT_EOL_CRLF},
+            {"a\r\nb\nc\r\n", "1000", 2, false, "a\rb\rc\r", DOEDIT_EOL_CR},
+            {"a\r\nb\nc\r\n", "1001", 1, false, "a\r\nb\nc\r\n", DOEDIT_EOL_LF},
+            // The box, even with Cancel: from then on LF without asking.
+            {"a\r\nb\nc\r\n", "1001", -1, true, "a\r\nb\nc\r\n", DOEDIT_EOL_LF},
+            {"a\rb\r\n", "", -1, false, "a\nb\n", DOEDIT_EOL_LF},
+        };
+        const QString path = dir_.path() + "/eol.do";
+        for (const row& r : rows) {
+            OVDoEditDocument doc;
+            OVDoEditView view;
+            doc.addTextView(&view);
+            de_set_text(view, r.text);
+            view.SendScintilla(DESB::SCI_SETEOLMODE, static_cast<unsigned long>(DOEDIT_EOL_LF));
+            if (*r.answer) kit_answer_queue_item(r.answer, r.check, r.item);
+            QVERIFY(doc.saveToPath(path, OVDoEditDocument::SaveAsOperation));
+            std::vector<std::string> want;
+            if (*r.answer) want.push_back(asked + std::string(r.answer));
+            QCOMPARE(kit_alerts_take(), want);
+            QCOMPARE(de_file_bytes(path), QByteArray(r.saved));
+            QCOMPARE(view.SendScintilla(DESB::SCI_GETEOLMODE), long{r.mode});
+            doc.removeTextView(&view);
+        }
+        QVERIFY(!kit_pref_bool("doeditNormalizeEOLWarning"));
+    }
+};
+
+int run_doedit_edit_units(int argc, char** argv)
+{
+    DoEditEditTest t;
+    return QTest::qExec(&t, argc, argv);
+}
+
+#include "doedit_edit_qtest.moc"
