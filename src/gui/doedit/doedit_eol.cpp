@@ -2,6 +2,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGridLayout>
+#include <QMessageBox>
 #include <QLabel>
 #include <QWidget>
 
@@ -63,7 +65,12 @@ int eol_ask(bool* always)
     *always = check->isChecked();
     static const int modes[] = {DOEDIT_EOL_LF, DOEDIT_EOL_CRLF, DOEDIT_EOL_CR};
     const int item = popup->currentIndex();
-    delete a.accessory;
+    // The box keeps the accessory it showed, so that it can still be looked
+    // at; the next alert takes both away.
+    QMessageBox* box = kit_alert_last();
+    auto* grid = box ? qobject_cast<QGridLayout*>(box->layout()) : nullptr;
+    if (grid) grid->addWidget(a.accessory, grid->rowCount(), 0, 1, grid->columnCount());
+    else delete a.accessory;
     if (answer != kNormalizeAnswer) return -1;
     return item >= 0 && item < 3 ? modes[item] : DOEDIT_EOL_LF;
 }

@@ -1,6 +1,8 @@
 // The script view's editing commands (comments, shifts, line selection and
 // deletion, indentation after a line break, braces) and its line endings
 // before a save.
+#include <QAbstractButton>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -10,11 +12,13 @@
 
 #include "core/temp_names.h"
 #include "gui/doedit/doedit_document.h"
+#include "gui/doedit/doedit_drop.h"
 #include "gui/doedit/doedit_edit.h"
 #include "gui/doedit/doedit_eol.h"
 #include "gui/doedit/doedit_view.h"
 #include "gui/kit/kit_alert.h"
 #include "gui/kit/kit_defaults.h"
+#include "gui/shell/document_controller.h"
 #include "gui_units.h"
 
 namespace {
@@ -44,6 +48,13 @@ QByteArray de_file_bytes(const QString& path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
 }
 
+void de_put_file(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
 }  // namespace
 
 class DoEditEditTest : public QObject {
@@ -56,6 +67,7 @@ private slots:
         kit_alerts_take();
         kit_pref_remove("autoIndent");
         kit_pref_remove("doeditNormalizeEOLWarning");
+        kit_pref_remove("doeditDropType");
     }
 
     void toggleCommentTable()
@@ -250,6 +262,107 @@ private slots:
         QVERIFY(doedit_can_match_brace(v));
         QVERIFY(doedit_match_brace_action(v));
         QCOMPARE(v.selectedRange(), (OVByteRange{1, 1}));
+    }
+
+    void droppedFilesByAction()
+    {
+        const QString a = dir_.path() + "/a.do", b = dir_.path() + "/sub/b.txt", missing = dir_.path() + "/gone.do";
+        QDir().mkpath(dir_.path() + "/sub");
+        de_put_file(a, "di 1\n");
+        de_put_file(b, "di 2\n");
+        struct row {
+            int action;
+            QStringList names;
+            long position;
+            QString after;
+        };
+        const QString text = "alpha beta";
+        const row rows[] = {
+            // Between two words: both paths in their order, one blank apart.
+            {DOEDIT_DROP_INSERT_PATH, {a, b}, 6, "alpha " + a + " " + b + " beta"},
+            {DOEDIT_DROP_INSERT_NAME, {a, b}, 5, "alpha a.do b.txt beta"},
+            // No document file: the full path.
+            {DOEDIT_DROP_INSERT_RELATIVE_PATH, {b}, 10, "alpha beta " + b},
+            {DOEDIT_DROP_INSERT_CONTENTS, {a, b}, 0, "di 1\ndi 2\nalpha beta"},
+            // A file that cannot be read adds nothing; the others still go in.
+            {DOEDIT_DROP_INSERT_CONTENTS, {missing}, 0, text},
+            {DOEDIT_DROP_INSERT_CONTENTS, {missing, b, dir_.path()}, 6, "alpha di 2\nbeta"},
+            {DOEDIT_DROP_INSERT_PATH, {QString(), a}, 0, a + " alpha beta"},
+        };
+        for (const row& r : rows) {
+            OVDoEditView v;
+            de_set_text(v, text.toUtf8());
+            v.SendScintilla(DESB::SCI_EMPTYUNDOBUFFER);
+            doedit_handle_filenames_dropped(v, nullptr, r.position, r.names, r.action);
+            QCOMPARE(v.string(), r.after);
+            v.SendScintilla(DESB::SCI_UNDO);
+            QCOMPARE(v.string(), text);
+        }
+        // A document's file: paths from its folder.
+        OVDocumentController controller;
+        OVDoEditDocument* doc = new OVDoEditDocument;
+        OVDoEditView v;
+        doc->addTextView(&v);
+        doc->setFilePath(dir_.path() + "/main.do");
+        de_set_text(v, "");
+        doedit_handle_filenames_dropped(v, doc, 0, {b}, DOEDIT_DROP_INSERT_RELATIVE_PATH);
+        QCOMPARE(v.string(), QStringLiteral("sub/b.txt"));
+        // Outside an editor window the preference picks the action.
+        de_set_text(v, "x");
+        kit_pref_set_int("doeditDropType", DOEDIT_DROP_INSERT_NAME);
+        doedit_did_drop_filenames(v, 0, {a});
+        QCOMPARE(v.string(), QStringLiteral("a.do x"));
+        doedit_did_drop_filenames(v, 0, {QString()});
+        QCOMPARE(v.string(), QStringLiteral("a.do x"));
+        doc->removeTextView(&v);
+        delete doc;
+    }
+
+    void dropPopoverOffersWhatTheFilesAllow()
+    {
+        const QString a = dir_.path() + "/p.do", data = dir_.path() + "/p.dta";
+        de_put_file(a, "di 1\n");
+        de_put_file(data, "\x01\x02");
+        QWidget window;
+        window.setObjectName("DoEdit");
+        auto* v = new OVDoEditView(&window);
+        window.resize(400, 300);
+        v->resize(400, 300);
+        window.show();
+        de_set_text(*v, "one two");
+        struct row {
+            QStringList names;
+            bool contents, editor, orvel;
+        };
+        const row rows[] = {
+            {{a}, true, true, true},
+            {{data}, false, false, true},
+            {{dir_.path() + "/notes.bin"}, false, false, false},
+        };
+        for (const row& r : rows) {
+            doedit_did_drop_filenames(*v, 4, r.names);
+            QWidget* pop = doedit_drop_popover();
+            QVERIFY(pop && pop->isVisible());
+            QVERIFY(pop->windowFlags().testFlag(Qt::Popup));
+            auto button = [pop](const char* name) { return pop->findChild<QAbstractButton*>(name); };
+            QCOMPARE(button("insertContentsButton")->isEnabled(), r.contents);
+            QCOMPARE(button("openInDofileEditorButton")->isEnabled(), r.editor);
+            QCOMPARE(button("openInOrvelButton")->isEnabled(), r.orvel);
+            // No document file: no relative path.
+            QVERIFY(!button("insertRelativePathButton")->isEnabled());
+            QVERIFY(button("insertPathButton")->isEnabled());
+            // Under the drop point.
+            const QPoint at = v->viewport()->mapToGlobal(
+                QPoint(0, static_cast<int>(v->SendScintilla(DESB::SCI_POINTYFROMPOSITION, 0UL, 4L))));
+            QVERIFY(pop->y() > at.y());
+            pop->close();
+            QCoreApplication::processEvents();
+        }
+        doedit_did_drop_filenames(*v, 4, {a});
+        doedit_drop_popover()->findChild<QAbstractButton*>("insertFileNameButton")->click();
+        QCOMPARE(v->string(), QStringLiteral("one p.do two"));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!doedit_drop_popover());
     }
 
     void mixedLineEndingsBeforeASave()
