@@ -43,12 +43,6 @@ int edit_comment_marker_length(const OVDoEditView& v, long line)
     return 0;
 }
 
-bool edit_line_blank_after_indent(const OVDoEditView& v, long line)
-{
-    return edit_send(v, EDSB::SCI_GETLINEINDENTPOSITION, static_cast<unsigned long>(line)) ==
-           edit_send(v, EDSB::SCI_GETLINEENDPOSITION, static_cast<unsigned long>(line));
-}
-
 struct edit_undo_step {
     OVDoEditView& v;
     explicit edit_undo_step(OVDoEditView& view) : v(view) { v.SendScintilla(EDSB::SCI_BEGINUNDOACTION); }
@@ -80,24 +74,51 @@ int doed_comment_lines(OVDoEditView& v, int mode, bool check_only)
 
     const bool had_selection = main.length != 0;
     const long caret = v.currentPos();
+    const long b = edit_line_start(v, first);
+    const long e = edit_send(v, EDSB::SCI_GETLINEENDPOSITION, static_cast<unsigned long>(last));
+    // The lines are rewritten in one buffer and put back in one replacement:
+    // a change per line would cost the component a notification each.
+    const char* in = reinterpret_cast<const char*>(
+        edit_send(v, EDSB::SCI_GETRANGEPOINTER, static_cast<unsigned long>(b), e - b));
+    QByteArray out;
+    out.reserve((e - b) + (last - first + 1) * 3);
     long caret_shift = 0;
+    const long n = e - b;
+    long i = 0;
+    while (i <= n) {
+        long le = i;
+        while (le < n && in[le] != '\r' && in[le] != '\n') ++le;
+        long p = i;
+        while (p < le && (in[p] == ' ' || in[p] == '\t')) ++p;
+        int marker = 0;
+        if (mode == 0 && p < le) {
+            const char c0 = in[p], c1 = p + 1 < le ? in[p + 1] : 0, c2 = p + 2 < le ? in[p + 2] : 0;
+            if (c0 == '*') marker = c1 == ' ' ? 2 : 1;
+            else if (c0 == '/' && c1 == '/' && c2 != '/') marker = c2 == ' ' ? 3 : 2;
+        }
+        const long at = b + i, marker_at = b + p;
+        if (marker) {
+            out.append(in + i, p - i);
+            out.append(in + p + marker, le - p - marker);
+            if (marker_at < caret) caret_shift -= std::min<long>(marker, caret - marker_at);
+        } else {
+            const char* text = p == le ? "//" : "// ";
+            out.append(text);
+            out.append(in + i, le - i);
+            if (at <= caret) caret_shift += static_cast<long>(strlen(text));
+        }
+        // The line break as it is.
+        long next = le;
+        if (next < n && in[next] == '\r') ++next;
+        if (next < n && in[next] == '\n') ++next;
+        out.append(in + le, next - le);
+        if (le >= n) break;
+        i = next;
+    }
     {
         edit_undo_step step(v);
-        // From the last line up, so that the positions of the lines still
-        // to do stay as they were read.
-        for (long line = last; line >= first; --line) {
-            const long b = edit_line_start(v, line);
-            const int marker = mode == 0 ? edit_comment_marker_length(v, line) : 0;
-            if (marker) {
-                const long p = edit_send(v, EDSB::SCI_GETLINEINDENTPOSITION, static_cast<unsigned long>(line));
-                v.SendScintilla(EDSB::SCI_DELETERANGE, static_cast<unsigned long>(p), static_cast<long>(marker));
-                if (p < caret) caret_shift -= std::min<long>(marker, caret - p);
-            } else {
-                const char* text = edit_line_blank_after_indent(v, line) ? "//" : "// ";
-                v.SendScintilla(EDSB::SCI_INSERTTEXT, static_cast<unsigned long>(b), text);
-                if (b <= caret) caret_shift += static_cast<long>(strlen(text));
-            }
-        }
+        v.SendScintilla(EDSB::SCI_SETTARGETRANGE, static_cast<unsigned long>(b), e);
+        v.SendScintilla(EDSB::SCI_REPLACETARGET, static_cast<unsigned long>(out.size()), out.constData());
     }
     if (had_selection) {
         const long b = edit_line_start(v, first);

@@ -1,11 +1,14 @@
 // The script view's editing commands (comments, shifts, line selection and
-// deletion, indentation after a line break, braces) and its line endings
-// before a save.
+// deletion, indentation after a line break, braces), its line endings
+// before a save, files dropped on it and a script's pages for printing.
 #include <QAbstractButton>
 #include <QDir>
 #include <QFile>
+#include <QImage>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +18,7 @@
 #include "gui/doedit/doedit_drop.h"
 #include "gui/doedit/doedit_edit.h"
 #include "gui/doedit/doedit_eol.h"
+#include "gui/doedit/doedit_print.h"
 #include "gui/doedit/doedit_view.h"
 #include "gui/kit/kit_alert.h"
 #include "gui/kit/kit_defaults.h"
@@ -363,6 +367,71 @@ private slots:
         QCOMPARE(v->string(), QStringLiteral("one p.do two"));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!doedit_drop_popover());
+    }
+
+    void printMarginsHoldWholeLines()
+    {
+        const doedit_print_geometry g = doedit_print_geometry_for(QSizeF(612, 792), 14, 1);
+        QCOMPARE(g.bottom, 66.0);
+        QCOMPARE(g.top, 54.0);
+        QCOMPARE(g.height, 672.0);
+        QCOMPARE(g.width, 540.0);
+        QCOMPARE(static_cast<int>(g.height) / 14, 48);
+        // A scaling of 2 halves the page measured in the text's points.
+        const doedit_print_geometry h = doedit_print_geometry_for(QSizeF(612, 792), 14, 2);
+        QCOMPARE(h.height, 336.0);
+        QCOMPARE(h.width, 270.0);
+    }
+
+    void printPagesAndSelection()
+    {
+        kit_pref_set_bool("printLineWrapped", false);
+        OVDoEditView editor;
+        QByteArray text;
+        for (int i = 1; i <= 100; ++i) text += "di " + QByteArray::number(i) + "\n";
+        de_set_text(editor, text);
+        OVDoEditPrintView view(&editor, "t.do");
+        QCOMPARE(view.printJobTitle(), QStringLiteral("t"));
+        QVERIFY(view.pageHeader().startsWith("t.do\t\t"));
+        QCOMPARE(view.textView()->textData(), text);
+        // Without print information only the colour mode is set.
+        view.calculateSize();
+        QCOMPARE(view.pageCount(), 0);
+        QCOMPARE(view.textView()->SendScintilla(DESB::SCI_GETPRINTCOLOURMODE), 2L);
+        // A paper that holds 48 of the view's lines.
+        const double l = std::floor(view.textView()->lineHeight());
+        view.setPrintInfo(QSizeF(612, 108 + 48 * l + 5), 1, false);
+        view.calculateSize();
+        QCOMPARE(view.geometry().bottom, 59.0);
+        QCOMPARE(view.pageCount(), 3);
+        QCOMPARE(view.size(), QSizeF(540, 3 * 48 * l));
+        QCOMPARE(view.pageStart(1), de_pos(editor, 48, 0));
+        QCOMPARE(view.pageStart(2), de_pos(editor, 96, 0));
+        // A page drawn shows its lines.
+        QImage page(540, static_cast<int>(48 * l), QImage::Format_ARGB32_Premultiplied);
+        page.fill(Qt::white);
+        {
+            QPainter p(&page);
+            view.drawPage(&p, 2);
+        }
+        bool inked = false;
+        for (int y = 0; y < page.height() && !inked; ++y)
+            for (int x = 0; x < page.width() && !inked; ++x) inked = page.pixel(x, y) != qRgb(255, 255, 255);
+        QVERIFY(inked);
+        // A selection prints from its first line to its end.
+        editor.SendScintilla(DESB::SCI_SETSEL, static_cast<unsigned long>(de_pos(editor, 59, 2)), de_pos(editor, 70, 1));
+        OVDoEditPrintView sel(&editor, "t.do");
+        sel.setPrintInfo(QSizeF(612, 108 + 48 * l + 5), 1, true);
+        sel.calculateSize();
+        QCOMPARE(sel.pageCount(), 1);
+        QCOMPARE(sel.pageStart(0), de_pos(editor, 59, 2));
+        // An empty text still has a page.
+        OVDoEditView empty;
+        OVDoEditPrintView none(&empty, "e.do");
+        none.setPrintInfo(QSizeF(612, 792), 1, false);
+        none.calculateSize();
+        QCOMPARE(none.pageCount(), 1);
+        kit_pref_remove("printLineWrapped");
     }
 
     void mixedLineEndingsBeforeASave()
