@@ -279,15 +279,15 @@ void doedit_install_edit_actions(QWidget* window, std::function<OVDoEditView*()>
         const char* key;
     };
     static const row rows[] = {
-        {"selectLineAction", doedit_select_line, 0, "Ctrl+Shift+L"},
-        {"deleteLineAction", doedit_delete_line, 0, "Ctrl+Shift+Y"},
+        {"selectLineAction", doedit_select_line, 0, nullptr},
+        {"deleteLineAction", doedit_delete_line, 0, nullptr},
         {"shiftLeftAction", [](OVDoEditView& v) { doedit_shift_lines(v, true); }, 0, "Ctrl+["},
         {"shiftRightAction", [](OVDoEditView& v) { doedit_shift_lines(v, false); }, 0, "Ctrl+]"},
         {"toggleCommentAction", doedit_toggle_comment, 0, "Ctrl+/"},
         {"makeUppercaseAction", [](OVDoEditView& v) { v.SendScintilla(EDSB::SCI_UPPERCASE); }, 1, nullptr},
         {"makeLowercaseAction", [](OVDoEditView& v) { v.SendScintilla(EDSB::SCI_LOWERCASE); }, 1, nullptr},
-        {"balanceAction", doedit_balance_action, 0, "Ctrl+B"},
-        {"matchBraceAction", [](OVDoEditView& v) { doedit_match_brace_action(v); }, 2, "Ctrl+Shift+B"},
+        {"balanceAction", doedit_balance_action, 0, nullptr},
+        {"matchBraceAction", [](OVDoEditView& v) { doedit_match_brace_action(v); }, 2, nullptr},
     };
     for (const row& r : rows) {
         auto* a = new QAction(window);

@@ -25,8 +25,12 @@ menu balanceAction
 state DoEdit/textView
 menu balanceAction
 state DoEdit/textView
+select DoEdit/textView 1:7 1:7
+state DoEdit/matchBraceAction
 select DoEdit/textView 1:9 1:9
+state DoEdit/matchBraceAction
 menu matchBraceAction
+state DoEdit/textView
 select DoEdit/textView 1:16 1:16
 menu matchBraceAction
 state DoEdit/textView
