@@ -11,7 +11,8 @@
 // of the view as a multiple of the file. And the Do of a 10^5-line
 // selection of 5 MB, from the action to the queued command (the selection
 // widened to its lines, written to the temporary file, the command handed
-// over), beside a `cp` of the same 5 MB in the same run.
+// over), beside a `cp` of the same 5 MB in the same run. The line endings
+// of 2 x 10^5 lines, and Toggle Comment of 5 x 10^4.
 #include <benchmark/benchmark.h>
 
 #include <spawn.h>
@@ -33,6 +34,7 @@
 
 #include "core/temp_names.h"
 #include "gui/doedit/doedit_document.h"
+#include "gui/doedit/doedit_edit.h"
 #include "gui/doedit/doedit_install.h"
 #include "gui/doedit/doedit_view.h"
 #include "gui/kit/kit_defaults.h"
@@ -387,6 +389,68 @@ void doedit_100mb(benchmark::State& state)
     state.counters["process_peak_x_file"] = process_peak;
 }
 BENCHMARK(doedit_100mb)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// The line endings of 2 x 10^5 lines in CR LF (each line read, none mixed),
+// beside a memchr count of the line feeds of the same bytes.
+const QByteArray& crlf_script()
+{
+    static const QByteArray bytes = [] {
+        QByteArray b;
+        for (int i = 0; i < 200000; ++i) {
+            add_line(b, i);
+            b.insert(b.size() - 1, '\r');
+        }
+        return b;
+    }();
+    return bytes;
+}
+
+void doedit_eol_mode_200k(benchmark::State& state)
+{
+    auto v = shown_view<OVDoEditView>();
+    v->setTextData(crlf_script());
+    int mode = 0;
+    for (auto _ : state) benchmark::DoNotOptimize(mode = v->determineEOLMode());
+    if (mode != DOEDIT_EOL_CRLF) state.SkipWithError("not CR LF");
+}
+BENCHMARK(doedit_eol_mode_200k)->Unit(benchmark::kMillisecond);
+
+void memchr_line_feeds_200k(benchmark::State& state)
+{
+    const QByteArray& b = crlf_script();
+    for (auto _ : state) {
+        size_t n = 0;
+        for (const char *p = b.constData(), *end = p + b.size(); (p = static_cast<const char*>(memchr(p, '\n', end - p))); ++p) ++n;
+        benchmark::DoNotOptimize(n);
+    }
+}
+BENCHMARK(memchr_line_feeds_200k)->Unit(benchmark::kMillisecond);
+
+// Toggle Comment over 5 x 10^4 selected lines, commenting and uncommenting
+// in turn (each one undo step), beside putting the commented text into a
+// plain component whole.
+void doedit_toggle_comment_50k(benchmark::State& state)
+{
+    auto v = shown_view<OVDoEditView>();
+    const QByteArray text = script().left(static_cast<qsizetype>(script().indexOf("line 50000\n")) + 11);
+    v->setTextData(text);
+    for (auto _ : state) {
+        v->SendScintilla(QsciScintillaBase::SCI_SELECTALL);
+        doedit_toggle_comment(*v);
+    }
+    state.counters["lines"] = static_cast<double>(v->lineCount());
+}
+BENCHMARK(doedit_toggle_comment_50k)->Unit(benchmark::kMillisecond);
+
+void plain_set_commented_50k(benchmark::State& state)
+{
+    auto v = shown_view<QsciScintilla>();
+    const QByteArray text = script().left(static_cast<qsizetype>(script().indexOf("line 50000\n")) + 11);
+    QByteArray commented = "// " + text;
+    commented.replace("\n", "\n// ");
+    for (auto _ : state) v->SendScintilla(QsciScintillaBase::SCI_SETTEXT, commented.constData());
+}
+BENCHMARK(plain_set_commented_50k)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

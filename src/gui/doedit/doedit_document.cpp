@@ -14,6 +14,7 @@
 #include "core/file_stage.h"
 #include "core/settings.h"
 #include "gui/doedit/doedit_encoding.h"
+#include "gui/doedit/doedit_eol.h"
 #include "gui/doedit/doedit_view.h"
 #include "gui/kit/kit_alert.h"
 #include "gui/kit/kit_defaults.h"
@@ -349,6 +350,8 @@ bool OVDoEditDocument::saveToPath(const QString& path, SaveOperationType op)
 {
     const uint64_t before = encoding_;
     if (op == SaveOperation || op == SaveAsOperation) setEncoding(save_encoding_);
+    if (op == SaveOperation || op == SaveAsOperation)
+        if (OVDoEditView* v = textView()) doedit_normalize_line_endings_with_warning(*v);
     auto fail = [&](const char* message_key, const QString& informative) {
         encoding_ = before;
         gui_alert_critical(localizedUIEXStringForCKey(message_key), informative);

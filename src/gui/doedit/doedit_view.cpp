@@ -3,11 +3,16 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
 #include <QResizeEvent>
 #include <QStyle>
 #include <algorithm>
 #include <cmath>
 
+#include "gui/doedit/doedit_drop.h"
+#include "gui/doedit/doedit_edit.h"
 #include "gui/doedit/doedit_theme.h"
 #include "gui/kit/kit_defaults.h"
 #include "gui/kit/kit_scintilla_lexer.h"
@@ -109,6 +114,10 @@ OVDoEditView::OVDoEditView(QWidget* parent) : OVScintillaView(parent)
     connect(this, &QsciScintillaBase::SCN_SAVEPOINTREACHED, this, [this] { savePointChanged(); });
     connect(this, &QsciScintillaBase::SCN_SAVEPOINTLEFT, this, [this] { savePointChanged(); });
     connect(this, &QsciScintillaBase::SCN_ZOOM, this, [this] { didZoom(); });
+    // A typed line break is told per byte of it: act once, on its last.
+    connect(this, &QsciScintillaBase::SCN_CHARADDED, this, [this](int c) {
+        if (c == '\n' || (c == '\r' && SendScintilla(SCI_GETEOLMODE) == DOEDIT_EOL_CR)) doedit_did_insert_newline(*this);
+    });
     observePreferences();
     viewFrameDidChange();
 }
@@ -467,4 +476,43 @@ void OVDoEditView::setZoomAsInt(int percent)
     const double z = percent == 0 ? 0.0 : size * (percent / 100.0 - 1.0) + 0.5;
     const int zoom = static_cast<int>(std::trunc(std::clamp(z, static_cast<double>(kZoomMin), static_cast<double>(kZoomMax))));
     SendScintilla(SCI_SETZOOM, static_cast<unsigned long>(static_cast<long>(zoom)));
+}
+
+namespace {
+
+QStringList view_dropped_files(const QMimeData* m)
+{
+    QStringList out;
+    if (!m || !m->hasUrls()) return out;
+    for (const QUrl& u : m->urls())
+        if (u.isLocalFile()) out << u.toLocalFile();
+    return out;
+}
+
+}  // namespace
+
+void OVDoEditView::dragEnterEvent(QDragEnterEvent* e)
+{
+    if (!view_dropped_files(e->mimeData()).isEmpty()) e->acceptProposedAction();
+    else OVScintillaView::dragEnterEvent(e);
+}
+
+void OVDoEditView::dragMoveEvent(QDragMoveEvent* e)
+{
+    if (!view_dropped_files(e->mimeData()).isEmpty()) e->acceptProposedAction();
+    else OVScintillaView::dragMoveEvent(e);
+}
+
+void OVDoEditView::dropEvent(QDropEvent* e)
+{
+    const QStringList names = view_dropped_files(e->mimeData());
+    if (names.isEmpty()) {
+        OVScintillaView::dropEvent(e);
+        return;
+    }
+    // The event comes through the viewport, in its coordinates.
+    const QPoint p = e->position().toPoint();
+    const long pos = SendScintilla(SCI_POSITIONFROMPOINT, static_cast<unsigned long>(p.x()), static_cast<long>(p.y()));
+    e->acceptProposedAction();
+    doedit_did_drop_filenames(*this, pos, names);
 }

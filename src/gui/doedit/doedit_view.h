@@ -103,6 +103,10 @@ public:
 protected:
     void resizeEvent(QResizeEvent* e) override;
     void selectionDidChange() override;
+    // Files dropped on the text go to the editor's drop actions.
+    void dragEnterEvent(QDragEnterEvent* e) override;
+    void dragMoveEvent(QDragMoveEvent* e) override;
+    void dropEvent(QDropEvent* e) override;
 
 private:
     void textDidChange(int lines_added);

@@ -27,6 +27,7 @@
 #include <algorithm>
 
 #include "gui/doedit/doedit_document.h"
+#include "gui/doedit/doedit_edit.h"
 #include "gui/doedit/doedit_split.h"
 #include "gui/doedit/doedit_tabs.h"
 #include "gui/doedit/doedit_view.h"
@@ -274,6 +275,7 @@ OVDoEditWindowController::OVDoEditWindowController()
     addWindowAction("toggleSplitView", [this] { toggleSplitView(); });
     addWindowAction("newTab", [this] { newTab(); })->setShortcut(QKeySequence(QStringLiteral("Ctrl+T")));
     addWindowAction("preview", [this] { preview(); });
+    doedit_install_edit_actions(window_, [this] { return textView(); });
     // What the program's menus send to the editor's script.
     addWindowAction("saveDocument", [this] {
         if (OVDoEditDocument* d = document()) d->saveDocument();

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGridLayout>
 #include <QKeySequence>
 #include <QMessageBox>
@@ -17,6 +18,7 @@ namespace {
 struct queued_answer {
     std::string token;
     bool tick;
+    int item = -1;
 };
 struct queued_panel {
     std::string path;
@@ -101,6 +103,14 @@ int scripted_answer(const kit_alert& a, bool* ticked)
         }
     }
     if (!chosen) script_fail("answer " + q.token + " matches no button of the alert \"" + shown + "\"");
+    if (q.item >= 0) {
+        QComboBox* popup = a.accessory ? a.accessory->findChild<QComboBox*>() : nullptr;
+        if (!popup || q.item >= popup->count())
+            script_fail("answer " + q.token + " item " + std::to_string(q.item) + ": the alert \"" + shown + "\" has no such item");
+        popup->setCurrentIndex(q.item);
+    }
+    if (q.tick && !a.suppression && a.accessory)
+        if (QCheckBox* box = a.accessory->findChild<QCheckBox*>()) box->setChecked(true);
     std::string titles;
     for (const kit_alert_button& b : a.buttons) titles += (titles.empty() ? "" : " ") + b.title.toStdString();
     alerts.log.push_back(std::string(alert_style_word(a.style)) + "|" + shown + "|" + a.informative.toStdString() + "|" +
@@ -157,6 +167,11 @@ void kit_script_answers_on(void (*fail)(const std::string& why))
 bool kit_scripted() { return alerts.scripted; }
 
 void kit_answer_queue(const std::string& token, bool tick) { alerts.answers.push_back({token, tick}); }
+
+void kit_answer_queue_item(const std::string& token, bool tick, int item)
+{
+    alerts.answers.push_back({token, tick, item});
+}
 
 void kit_panel_queue(const std::string& path, int filter, bool cancel) { alerts.panels.push_back({path, filter, cancel}); }
 

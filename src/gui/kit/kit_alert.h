@@ -48,6 +48,10 @@ QMessageBox* kit_alert_last();
 void kit_script_answers_on(void (*fail)(const std::string& why));
 bool kit_scripted();
 void kit_answer_queue(const std::string& token, bool tick);
+// The same with the item K of the accessory's first pop-up picked (and
+// with tick, the accessory's first check box ticked where the alert has
+// no box of its own) before the answer is given.
+void kit_answer_queue_item(const std::string& token, bool tick, int item);
 void kit_panel_queue(const std::string& path, int filter, bool cancel);
 // The next panel's queued answer: false when the panel is cancelled
 // (path empty then), filter -1 when the script named no file type; a

@@ -18,6 +18,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QMessageBox>
 #include <QMetaEnum>
 #include <QMouseEvent>
@@ -26,6 +28,7 @@
 #include <QTextBlock>
 #include <QTextDocumentFragment>
 #include <QTextEdit>
+#include <QUrl>
 #include <QWheelEvent>
 #include <QWidget>
 #include <cmath>
@@ -256,6 +259,47 @@ int column_named(QAbstractItemModel* m, const std::string& id)
     const long n = strtol(id.c_str(), &end, 10);
     if (!id.empty() && *end == 0 && n >= 0 && n < m->columnCount()) return static_cast<int>(n);
     kit_script_fail("no column " + id);
+}
+
+// drop OBJECT L:C FILE...: files dropped at a text position (line from 1,
+// byte column from 0) of a text view; drop OBJECT FILE...: at the middle of
+// any other widget.
+void drop_verb(const std::vector<std::string>& w)
+{
+    if (w.size() < 2) kit_script_fail("drop needs an object, [L:C] and files");
+    auto* widget = qobject_cast<QWidget*>(need_object(w[0]));
+    if (!widget) kit_script_fail(w[0] + " takes no drop");
+    size_t first_file = 1;
+    QWidget* target = widget;
+    QPoint at(widget->width() / 2, widget->height() / 2);
+    const size_t colon = w[1].find(':');
+    const bool text_position = colon != std::string::npos && colon > 0 && colon + 1 < w[1].size() &&
+                               w[1].find_first_not_of("0123456789:") == std::string::npos &&
+                               w[1].find(':', colon + 1) == std::string::npos;
+    if (text_position) {
+        auto* sci = qobject_cast<QsciScintillaBase*>(widget);
+        if (!sci) kit_script_fail(w[0] + " has no text positions");
+        const long line = atol(w[1].c_str()) - 1, col = atol(w[1].c_str() + colon + 1);
+        if (line < 0 || line >= sci->SendScintilla(QsciScintillaBase::SCI_GETLINECOUNT)) kit_script_fail("drop: no line " + w[1]);
+        const long pos = sci->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line)) + col;
+        if (pos > sci->SendScintilla(QsciScintillaBase::SCI_GETLINEENDPOSITION, static_cast<unsigned long>(line)))
+            kit_script_fail("drop: no column " + w[1]);
+        target = sci->viewport();
+        // Just inside the character's cell, so that the view finds the position again.
+        at = QPoint(static_cast<int>(sci->SendScintilla(QsciScintillaBase::SCI_POINTXFROMPOSITION, 0UL, pos)) + 1,
+                    static_cast<int>(sci->SendScintilla(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0UL, pos)) + 1);
+        first_file = 2;
+    }
+    if (first_file >= w.size()) kit_script_fail("drop needs files");
+    QMimeData mime;
+    QList<QUrl> urls;
+    for (size_t i = first_file; i < w.size(); ++i) urls.push_back(QUrl::fromLocalFile(QString::fromStdString(w[i])));
+    mime.setUrls(urls);
+    QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    QDropEvent drop(QPointF(at), Qt::CopyAction, &mime, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &drop);
+    if (!drop.isAccepted()) kit_script_fail(w[0] + " refused the drop");
 }
 
 void click_verb(const std::vector<std::string>& w, int kind)
@@ -514,8 +558,19 @@ void run_verb(const script_line& l)
         if (!kit_action_validate(a)) kit_script_fail("action " + w[0] + " is disabled");
         a->trigger();
     } else if (v == "answer") {
-        if (w.empty() || w.size() > 2 || (w.size() == 2 && w[1] != "check")) kit_script_fail("answer needs N or KEY [check]");
-        kit_answer_queue(w[0], w.size() == 2);
+        // answer N|KEY [check] [item K]: K picks an item of the alert's pop-up.
+        bool tick = false;
+        int item = -1;
+        for (size_t i = 1; i < w.size(); ++i) {
+            if (w[i] == "check" && !tick) tick = true;
+            else if (w[i] == "item" && item < 0 && i + 1 < w.size() && !w[i + 1].empty() &&
+                     w[i + 1].find_first_not_of("0123456789") == std::string::npos)
+                item = atoi(w[++i].c_str());
+            else kit_script_fail("answer needs N or KEY [check] [item K]");
+        }
+        if (w.empty()) kit_script_fail("answer needs N or KEY [check] [item K]");
+        if (item >= 0) kit_answer_queue_item(w[0], tick, item);
+        else kit_answer_queue(w[0], tick);
     } else if (v == "panel") {
         if (w.empty() || w.size() > 2) kit_script_fail("panel needs PATH [FILTER] or cancel");
         if (w[0] == "cancel") kit_panel_queue("", 0, true);
