@@ -261,10 +261,17 @@ int column_named(QAbstractItemModel* m, const std::string& id)
     kit_script_fail("no column " + id);
 }
 
+// "L:C" with digits on both sides of one colon.
+bool is_text_position(const std::string& a)
+{
+    const size_t colon = a.find(':');
+    return colon != std::string::npos && colon > 0 && colon + 1 < a.size() &&
+           a.find_first_not_of("0123456789:") == std::string::npos && a.find(':', colon + 1) == std::string::npos;
+}
+
 // drop OBJECT L:C FILE...: files dropped at a text position (line from 1,
-// byte column from 0) of a text view; drop OBJECT FILE...: at the middle of
-// any other widget.
-void drop_verb(const std::vector<std::string>& w)
+// byte column from 0) of a text view; the view must take them.
+void drop_at_text_verb(const std::vector<std::string>& w)
 {
     if (w.size() < 2) kit_script_fail("drop needs an object, [L:C] and files");
     auto* widget = qobject_cast<QWidget*>(need_object(w[0]));
@@ -273,10 +280,7 @@ void drop_verb(const std::vector<std::string>& w)
     QWidget* target = widget;
     QPoint at(widget->width() / 2, widget->height() / 2);
     const size_t colon = w[1].find(':');
-    const bool text_position = colon != std::string::npos && colon > 0 && colon + 1 < w[1].size() &&
-                               w[1].find_first_not_of("0123456789:") == std::string::npos &&
-                               w[1].find(':', colon + 1) == std::string::npos;
-    if (text_position) {
+    if (is_text_position(w[1])) {
         auto* sci = qobject_cast<QsciScintillaBase*>(widget);
         if (!sci) kit_script_fail(w[0] + " has no text positions");
         const long line = atol(w[1].c_str()) - 1, col = atol(w[1].c_str() + colon + 1);
@@ -357,15 +361,14 @@ void click_verb(const std::vector<std::string>& w, int kind)
 
 // drop OBJECT [L:C] FILE...: files dragged from outside and dropped on the
 // widget (at its centre; L:C places the drop in a text view's line and
-// column where the view knows them). Prints "refused" when the widget
-// does not take them.
+// column). Prints "refused" when the widget does not take them.
 void drop_verb(const std::vector<std::string>& w)
 {
     if (w.size() < 2) kit_script_fail("drop needs an object and a file");
     auto* widget = qobject_cast<QWidget*>(need_object(w[0]));
     if (!widget) kit_script_fail(w[0] + " takes no drop");
-    size_t first = 1;
-    if (w.size() > 2 && w[1].find(':') != std::string::npos && isdigit(static_cast<unsigned char>(w[1][0]))) first = 2;
+    if (w.size() > 2 && is_text_position(w[1])) return drop_at_text_verb(w);
+    const size_t first = 1;
     QList<QUrl> urls;
     for (size_t i = first; i < w.size(); ++i) urls << QUrl::fromLocalFile(QFileInfo(QString::fromStdString(w[i])).absoluteFilePath());
     auto* mime = new QMimeData;
