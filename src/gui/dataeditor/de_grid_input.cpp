@@ -107,7 +107,7 @@ int32_t dgi_key_code(int key)
 
 }  // namespace
 
-void OVDataEditorGridInput::syncEditor(OVDataEditorGridView* v)
+void OVDataEditorGridInput::syncEditor(OVDataEditorGridView* v, bool focus)
 {
     deGrid* g = v->g_;
     if (!g) return;
@@ -118,10 +118,10 @@ void OVDataEditorGridInput::syncEditor(OVDataEditorGridView* v)
         ed->setStringValue(QString::fromStdString(g->edit_text));
         ed->show();
         v->placeEditor();
-        ed->setFocus(Qt::OtherFocusReason);
+        if (focus) ed->setFocus(Qt::OtherFocusReason);
     } else if (!open && ed->isVisible()) {
         ed->hide();
-        v->setFocus(Qt::OtherFocusReason);
+        if (focus) v->setFocus(Qt::OtherFocusReason);
     }
 }
 

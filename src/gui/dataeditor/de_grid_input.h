@@ -44,8 +44,9 @@ public:
     static void clickAt(OVDataEditorGridView* v, QPoint p);
     // Everything selected as a block, the current cell kept.
     static void selectAll(OVDataEditorGridView* v);
-    // The editor shown or hidden as the record's editing flag says.
-    static void syncEditor(OVDataEditorGridView* v);
+    // The editor shown or hidden as the record's editing flag says; focus
+    // false leaves the focus where it is (typing in the entry field).
+    static void syncEditor(OVDataEditorGridView* v, bool focus = true);
 
     // The point in the view of an absolute cell (row or column 0: the
     // header or the stubs), for scripted clicks; false when not shown.

@@ -239,7 +239,12 @@ void OVDataEditorGridMenu::contextMenu(OVDataEditorGridView* v, QContextMenuEven
                   row >= std::min(s.r1, s.r2) && row <= std::max(s.r1, s.r2);
     if ((in_stubs && s.kind == DE_SEL_COLS) || (in_header && s.kind == DE_SEL_ROWS)) inside = false;
     if (!inside && on_cell) OVDataEditorGridInput::clickAt(v, e->pos());
+    // One context menu at a time: the last one goes before the next is
+    // built, so that its actions cannot be confused with the new one's.
+    static QPointer<QMenu> shown;
+    delete shown.data();
     QMenu* m = build(v);
+    shown = m;
     m->setAttribute(Qt::WA_DeleteOnClose);
     m->popup(e->globalPos());
 }
