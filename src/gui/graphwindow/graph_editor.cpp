@@ -1,6 +1,7 @@
 #include "gui/graphwindow/graph_editor.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QMenuBar>
@@ -19,6 +20,7 @@
 #include "graph/editor/ed_pointer.h"
 #include "graph/editor/ed_state.h"
 #include "graph/gr_ctx.h"
+#include "gui/graphwindow/ge_browser.h"
 #include "gui/graphwindow/graph_overlay.h"
 #include "gui/graphwindow/graph_registry.h"
 #include "gui/graphwindow/graph_save.h"
@@ -45,6 +47,7 @@ struct ge_state {
     bool in_setup = false;
     QSize old_size;
     int32_t old_gui_state = 0;
+    bool from_engine = false;
 };
 
 std::unordered_map<const ginfodf*, ge_state>& ge_states()
@@ -125,6 +128,9 @@ void ge_end_recording(ginfodf* c)
     c->ed.recording = c->ed.paused = 0;
 }
 
+void (*geh_prev_destroy)(ginfodf*) = nullptr;
+void geh_graph_destroy(ginfodf* c);
+
 // ---- start and stop --------------------------------------------------------------------
 
 bool ge_start(ginfodf* c, ge_state& st)
@@ -135,16 +141,30 @@ bool ge_start(ginfodf* c, ge_state& st)
                    "");
         return false;
     }
+    // Asked for by a running command (the engine's starteditor), the open
+    // waits in the queue for that command to end; asked for by the user it
+    // runs at once, or is refused while the engine is busy.
+    const int32_t was = gui_state;
+    if (st.from_engine) gui_state = 3;
     c->editor_on = gr_ed_send_open_editor(c, gr_ed_echo());
+    gui_state = was;
     if (!c->editor_on) return false;
     st.old_gui_state = gui_state;
     gui_state = 3;
     if (gr_ed_debug == 0)
         if (OVAppDelegate* app = OVAppDelegate::sharedInstance()) app->makeModal(true);
-    // The tool the graph had is handed back to its programs, and its
+    // The palette, the contextual toolbar and the browser join the window;
+    // the tool the graph had is handed back to its programs, and its
     // objects fill the browser.
+    ge_panes_attach(ge_controller_of(c), c);
     gr_ed_send_mode_change(c, gr_ed_echo());
     gr_ed_send_browser_open(c, gr_ed_echo());
+    // The graph's destruction stops the overlay's timers first; wrapped now,
+    // once every window layer has filled its slot.
+    if (gw_window.graph_destroy != geh_graph_destroy) {
+        geh_prev_destroy = gw_window.graph_destroy;
+        gw_window.graph_destroy = geh_graph_destroy;
+    }
     if (win && !win->isFullScreen()) {
         st.old_size = win->size();
         const QSize min = win->minimumSize();
@@ -227,10 +247,12 @@ bool ge_stop(ginfodf* c, ge_state& st)
     gr_ed_reset(c);
     c->editor_on = 0;
     if (OVGraphOverlayView* o = gw_overlay_of(c)) o->remove();
+    ge_panes_detach(ge_controller_of(c));
     QWidget* win = ge_window_of(c);
     if (win && !win->isFullScreen()) {
         kit_pref_set_int("gphEditorWidth", win->width());
         kit_pref_set_int("gphEditorHeight", win->height());
+        win->setMinimumSize(300, 200);
         if (st.old_size.isValid()) win->resize(st.old_size);
     }
     char title[GR_FACE_BYTES];
@@ -372,8 +394,6 @@ void (*geh_prev_busy_start)(ginfodf*) = nullptr;
 void (*geh_prev_busy_stop)(ginfodf*) = nullptr;
 void (*geh_prev_shift_start)(ginfodf*) = nullptr;
 void (*geh_prev_shift_stop)(ginfodf*) = nullptr;
-void (*geh_prev_destroy)(ginfodf*) = nullptr;
-
 void geh_set_cursor(ginfodf* c, int cursor)
 {
     OVGraphOverlayView* o = gw_overlay_of(c);
@@ -434,7 +454,10 @@ void geh_graph_destroy(ginfodf* c)
 }
 void geh_editor_start(ginfodf* c)
 {
-    if (c) ge_setup_graph_editor(true, c);
+    if (!c) return;
+    ge_states()[c].from_engine = true;
+    ge_setup_graph_editor(true, c);
+    ge_states()[c].from_engine = false;
 }
 void geh_editor_stop(ginfodf* c)
 {
@@ -753,7 +776,6 @@ void graph_editor_install()
     geh_prev_busy_stop = w.busy_timer_stop;
     geh_prev_shift_start = w.shift_timer_start;
     geh_prev_shift_stop = w.shift_timer_stop;
-    geh_prev_destroy = w.graph_destroy;
     w.set_cursor = geh_set_cursor;
     w.mouse_ignore = geh_mouse_ignore;
     w.mouse_position = geh_mouse_position;
@@ -761,7 +783,6 @@ void graph_editor_install()
     w.busy_timer_stop = geh_busy_stop;
     w.shift_timer_start = geh_shift_start;
     w.shift_timer_stop = geh_shift_stop;
-    w.graph_destroy = geh_graph_destroy;
     w.overlay_refresh = geh_overlay_refresh;
     w.overlay_redisplay = geh_overlay_redisplay;
     w.overlay_grid_pick = geh_grid_pick;

@@ -28,6 +28,10 @@ wait
 type gdi end
 key Return
 wait
+# Debug level 1 keeps the interface free, so that the session types on.
+type _gedi debug 1
+key Return
+wait
 type _gedi starteditor
 key Return
 wait
@@ -102,6 +106,9 @@ wait
 # The graph's own tree, as its BrowserOpen program appends it; with debug
 # level 3 the commands the browser sends are echoed.
 type _gedi debug 3
+key Return
+wait
+type global GE_TREE 1
 key Return
 wait
 type _gedi browser reinit

@@ -27,6 +27,10 @@ wait
 type gdi end
 key Return
 wait
+# Debug level 1 keeps the interface free, so that the session types on.
+type _gedi debug 1
+key Return
+wait
 type _gedi starteditor
 key Return
 wait
@@ -61,6 +65,7 @@ state Graph/geToolbar/line
 click Graph/geToolbar/select
 wait
 show main/winInfoView
+click main/commandView
 type cls
 key Return
 wait
@@ -74,6 +79,7 @@ wait
 pick Graph/tbtToolbar/1024 4
 wait
 show main/winInfoView
+click main/commandView
 type cls
 key Return
 wait
@@ -84,12 +90,14 @@ wait
 show Graph/tbtToolbar
 click Graph/tbtToolbar/0
 wait
+click main/commandView
 type _gedi toolbar plotregion plotregion1
 key Return
 wait
 click Graph/tbtToolbar/0
 wait
 show main/winInfoView
+click main/commandView
 type cls
 key Return
 wait
@@ -100,8 +108,10 @@ wait
 show Graph/tbtToolbar
 pick Graph/tbtToolbar/1001 1
 wait
+wait
 show Graph/tbtToolbar/1001
 show main/winInfoView
+click main/commandView
 type cls
 key Return
 wait
