@@ -56,6 +56,7 @@ show menu/graphEditorContextMenu
 mouse Graph/overlay rclick 51 61
 wait
 show menu/graphEditorContextMenu
+grab menu/graphEditorContextMenu graph-editor-context-menu
 state menu/Object
 # The Object submenu's first item, bound to a CMD item, types its command.
 menu graphObjectAction
