@@ -795,8 +795,14 @@ void graph_editor_install()
     w.set_undo_title = geh_set_undo_title;
     w.set_redo_title = geh_set_redo_title;
     w.open_dialog = geh_open_dialog;
+    // A save the stop question asked for succeeded: the edits are kept, so
+    // the stop asks nothing again.
     graph_save_window_hooks.stopEditor = [](OVGraphView* v) {
-        if (v->ginfo()) ge_setup_graph_editor(false, v->ginfo());
+        ginfodf* c = v->ginfo();
+        if (!c) return;
+        v->setCloseState(v->closeState() & ~4);
+        gr_ed_set_dirty(c, 0);
+        ge_setup_graph_editor(false, c);
     };
     ge_editor_script_install();
 }

@@ -45,6 +45,10 @@ wait
 show Graph:g1
 click Graph:g1/toolbar/Graph_Editor
 wait
+click main/commandView
+type cls
+key Return
+wait
 # Something recorded: the editor asks; Save names it in the sheet and
 # stops once it is saved.
 type _gedi recording 1
@@ -61,11 +65,15 @@ type myrec
 click SaveRecording/saveButton
 wait
 show Graph:g1
+show main/winInfoView
 click Graph:g1/toolbar/Graph_Editor
 wait
 state menu/Play
 # The same name typed again asks before replacing; Cancel keeps it unsaved.
 click main/commandView
+type cls
+key Return
+wait
 type _gedi recording 1
 key Return
 wait

@@ -27,3 +27,4 @@ int run_dataeditor_units(int argc, char** argv);
 int run_graphview_units(int argc, char** argv);
 int run_graphwindow_units(int argc, char** argv);
 int run_grapheditor_units(int argc, char** argv);
+int run_graphoverlay_units(int argc, char** argv);
