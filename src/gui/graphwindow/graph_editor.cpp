@@ -1,5 +1,6 @@
 #include "gui/graphwindow/graph_editor.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QCoreApplication>
 #include <QDir>
@@ -21,6 +22,7 @@
 #include "graph/editor/ed_state.h"
 #include "graph/gr_ctx.h"
 #include "gui/graphwindow/ge_browser.h"
+#include "gui/graphwindow/ge_palette.h"
 #include "gui/graphwindow/graph_overlay.h"
 #include "gui/graphwindow/graph_registry.h"
 #include "gui/graphwindow/graph_save.h"
@@ -121,11 +123,78 @@ ginfodf* editing_context()
     return nullptr;
 }
 
+}  // namespace
+
+void ge_sync_record_button(const ginfodf* c)
+{
+    if (!OVGEToolbar::exists() || !c) return;
+    OVGEToolbar* p = OVGEToolbar::sharedInstance();
+    p->record()->setChecked(c->ed.recording != 0);
+    p->pause()->setChecked(c->ed.recording && c->ed.paused);
+}
+
+namespace {
+
 void ge_end_recording(ginfodf* c)
 {
     int32_t rc = 0;
     exec_from_gui((std::string(".") + c->name + ".RecorderEnd").c_str(), &rc, gr_ed_echo());
     c->ed.recording = c->ed.paused = 0;
+    ge_sync_record_button(c);
+}
+
+// The palette's record and pause buttons: the wanted state is the
+// button's; a busy editor snaps the button back.
+void ge_record_clicked()
+{
+    ginfodf* c = editing_context();
+    if (!c) return;
+    QAbstractButton* b = OVGEToolbar::sharedInstance()->record();
+    const bool want = b->isChecked();
+    if (c->ed.busy) return b->setChecked(!want);
+    if (want == (c->ed.recording != 0)) return;
+    if (want) {
+        b->setToolTip(localizedUIEXStringForCKey("GRAPH_BTN_STOP_RECORDING_TIP"));
+        c->ed.recording = 1;
+        return;
+    }
+    b->setToolTip(localizedUIEXStringForCKey("GRAPH_BTN_START_RECORDING_TIP"));
+    ge_stop_recording(c);
+}
+
+void ge_pause_clicked()
+{
+    ginfodf* c = editing_context();
+    if (!c) return;
+    QAbstractButton* b = OVGEToolbar::sharedInstance()->pause();
+    const bool want = b->isChecked();
+    if (c->ed.busy) return b->setChecked(!want);
+    if (want == (c->ed.paused != 0)) return;
+    b->setToolTip(localizedUIEXStringForCKey(want ? "GRAPH_BTN_UNPAUSE_RECORDING_TIP" : "GRAPH_BTN_PAUSE_RECORDING_TIP"));
+    c->ed.paused = want ? 1 : 0;
+}
+
+void ge_connect_palette()
+{
+    static bool done = false;
+    if (done) return;
+    done = true;
+    OVGEToolbar* p = OVGEToolbar::sharedInstance();
+    QObject::connect(p, &OVGEToolbar::recordClicked, p, [] { ge_record_clicked(); });
+    QObject::connect(p, &OVGEToolbar::pauseClicked, p, [] { ge_pause_clicked(); });
+    QObject::connect(p, &OVGEToolbar::undoClicked, p, [] {
+        ginfodf* c = editing_context();
+        if (c && !c->ed.recording) ge_type_command("gr_undo");
+    });
+    QObject::connect(p, &OVGEToolbar::redoClicked, p, [] {
+        ginfodf* c = editing_context();
+        if (c && !c->ed.recording) ge_type_command("gr_redo");
+    });
+    QObject::connect(p, &OVGEToolbar::deselectClicked, p, [] {
+        if (ginfodf* c = editing_context()) gr_ed_send_clear_selection(c, gr_ed_echo());
+    });
+    QObject::connect(p, &OVGEToolbar::browserClicked, p,
+                     [] { kit_pref_set_bool("gphShowBrowser", !kit_pref_bool("gphShowBrowser")); });
 }
 
 void (*geh_prev_destroy)(ginfodf*) = nullptr;
@@ -157,6 +226,8 @@ bool ge_start(ginfodf* c, ge_state& st)
     // the tool the graph had is handed back to its programs, and its
     // objects fill the browser.
     ge_panes_attach(ge_controller_of(c), c);
+    ge_connect_palette();
+    ge_sync_record_button(c);
     gr_ed_send_mode_change(c, gr_ed_echo());
     gr_ed_send_browser_open(c, gr_ed_echo());
     // The graph's destruction stops the overlay's timers first; wrapped now,
@@ -355,6 +426,7 @@ void geh_set_undo_title(ginfodf* c, int enabled, const char* title)
 {
     QAction* a = OVGraphMenuDelegate::sharedInstance()->undoMenuItem();
     a->setText(undo_title("TB_EDIT_UNDO", title));
+    if (OVGEToolbar::exists()) OVGEToolbar::sharedInstance()->undo()->setToolTip(a->text());
     a->setEnabled(enabled && !(c && c->ed.recording));
 }
 
@@ -362,6 +434,7 @@ void geh_set_redo_title(ginfodf* c, int enabled, const char* title)
 {
     QAction* a = OVGraphMenuDelegate::sharedInstance()->redoMenuItem();
     a->setText(undo_title("TB_EDIT_REDO", title));
+    if (OVGEToolbar::exists()) OVGEToolbar::sharedInstance()->redo()->setToolTip(a->text());
     a->setEnabled(enabled && !(c && c->ed.recording));
 }
 
@@ -673,10 +746,12 @@ int32_t ge_save_recording(ginfodf* c, const QString& path)
         const QString msg = ui_ex_fmt("GRAPH_MSGBOX_ERROR_SAVING_RECORDING_FMT", path);
         const QString info = ui_ex_fmt("MSGBOX_ERROR_FMT", QString::number(rc));
         gui_msgbox(3, ge_window_of(c), msg.toUtf8().constData(), info.toUtf8().constData());
+        ge_sync_record_button(c);
         if (OVGraphView* v = ge_view_of(c)) graph_reset_close_flags(v);
         return rc;
     }
     c->ed.recording = c->ed.paused = 0;
+    ge_sync_record_button(c);
     ge_populate_play_menu();
     OVGraphView* v = ge_view_of(c);
     if (v && (v->closeState() & 4)) {

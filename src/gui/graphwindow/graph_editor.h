@@ -72,6 +72,8 @@ void ge_populate_play_menu();
 // save panel already asked about replacing): the return code, -1 when
 // declined.
 int32_t ge_save_recording_typed(ginfodf* c, const QString& typed, bool overwrite);
+// The palette's record and pause buttons show the graph's recorder.
+void ge_sync_record_button(const ginfodf* c);
 // The record button's stop: ends an empty recording, else asks for a name.
 void ge_stop_recording(ginfodf* c);
 

@@ -36,13 +36,25 @@ key Return
 wait
 click Graph:g1/toolbar/Graph_Editor
 wait
-# An empty recording ends without a sheet when the editor stops.
+type cls
+key Return
+wait
+# The record button starts a recording; stopping an empty one ends it
+# without a sheet; so does stopping the editor while one is empty.
+click Graph:g1/geToolbar/record
+state Graph:g1/geToolbar/record
+state menu/Graph
+click Graph:g1/geToolbar/record
+wait
+state Graph:g1/geToolbar/record
+click main/commandView
 type _gedi recording 1
 key Return
 wait
 click Graph:g1/toolbar/Graph_Editor
 wait
 show Graph:g1
+show main/winInfoView
 click Graph:g1/toolbar/Graph_Editor
 wait
 click main/commandView

@@ -1,8 +1,10 @@
 // The graph editor overlay's timers and the path names of recordings,
 // below what a session reaches: a removed overlay outlives its running
 // timers, the graph's destruction stops them, and a tick on a view that no
-// longer shows its context touches nothing.
+// longer shows its context touches nothing; a press under a modal dialog
+// is no press.
 #include <QApplication>
+#include <QDialog>
 #include <QPointer>
 #include <QTest>
 
@@ -75,6 +77,34 @@ private slots:
         QCOMPARE(c.busy_ticks, 7);
         QVERIFY(!o->busyTimer()->isActive());
         delete o;
+    }
+
+    void pressUnderAModalDialogAndItsReleaseAreIgnored()
+    {
+        ginfodf c;
+        gr_ctx_init(&c);
+        c.editor_on = 1;
+        OVGraphDrawView v;
+        v.resize(200, 100);
+        v.setGInfo(&c);
+        auto* o = new OVGraphOverlayView(&v, &c);
+        {
+            QDialog modal;
+            modal.setModal(true);
+            modal.show();
+            QVERIFY(QApplication::activeModalWidget());
+            o->sendMouse(QStringLiteral("press"), 10, 10, false, false);
+            QCOMPARE(int(c.mouse_down), 0);
+        }
+        // The release after it finds no press; a press without a dialog counts.
+        o->sendMouse(QStringLiteral("release"), 10, 10, false, false);
+        QCOMPARE(int(c.mouse_down), 0);
+        o->sendMouse(QStringLiteral("press"), 10, 10, false, false);
+        QCOMPARE(int(c.mouse_down), 1);
+        o->sendMouse(QStringLiteral("release"), 10, 10, false, false);
+        QCOMPARE(int(c.mouse_down), 0);
+        delete o;
+        v.setGInfo(nullptr);
     }
 
     void recordingPathsGetTheirExtension()
