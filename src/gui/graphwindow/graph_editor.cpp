@@ -36,6 +36,7 @@
 #include "gui/shell/shell_delegate.h"
 #include "gui/shell/shell_loc.h"
 #include "gui/shell/shell_string.h"
+#include "interp/class_node.h"
 #include "interp/class_path.h"
 #include "interp/prefix.h"
 #include "interp/searchpath.h"
@@ -591,6 +592,38 @@ OVGraphMenuDelegate::OVGraphMenuDelegate()
             if (ginfodf* c = editing_context()) ge_graph_menu_action(c, tag);
         });
     }
+    // The objects of the graph, each with the graph's selection made in
+    // the browser first; enabled only where the graph has that object.
+    struct object_item {
+        const char* name;
+        const char* key;
+        int tag;
+    };
+    static const object_item objects[] = {
+        {"plotRegionAndAddRefLineAction", "GRAPH_PLOTREGION_PROPERTIES", 0},
+        {"plotRegionAndAddRefLineAction", "GRAPH_ADD_REFERENCE_LINE", 1},
+        {"axisPropAction", "GRAPH_XAXIS_PROPERTIES", 0},
+        {"axisPropAction", "GRAPH_YAXIS_PROPERTIES", 1},
+        {"legendPropAction", "GRAPH_LEGEND_PROPERTIES", 0},
+        {"applyNewSchemeAction", "GRAPH_APPLY_NEW_SCHEME", 0},
+        {"deselectObjectAction", "GRAPH_DESELECT", 0},
+        {"unlockAllAction", "GRAPH_UNLOCK_ALL", 0},
+    };
+    graph_->addSeparator();
+    for (const object_item& it : objects) {
+        QAction* a = graph_->addAction(localizedMenuStringForCKey(it.key));
+        a->setObjectName(QString::fromLatin1(it.name));
+        a->setData(it.tag);
+        const std::string name = it.name;
+        const int tag = it.tag;
+        connect(a, &QAction::triggered, this, [name, tag] {
+            if (ginfodf* c = editing_context()) ge_graph_object_action(c, name, tag);
+        });
+        kit_action_set_validator(a, [name, tag](QAction*) {
+            ginfodf* c = editing_context();
+            return c && ge_graph_object_enabled(c, name, tag);
+        });
+    }
     graph_->addSeparator();
     object_ = graph_->addMenu(localizedMenuStringForCKey("GRAPH_OBJECT"));
     object_->setObjectName(QStringLiteral("Object"));
@@ -709,6 +742,60 @@ void ge_graph_menu_action(ginfodf* c, int tag)
     gw_browser_select(c);
     gr_ed_send_browser_select(c, c->name, gr_ed_echo());
     gr_ed_open_dialog(c, dialog.c_str(), args.c_str());
+}
+
+namespace {
+
+// The object of the graph an item acts on, its browser path and its dialog.
+void ge_open_object(ginfodf* c, const std::string& path, const std::string& dialog, const std::string& args)
+{
+    gr_ed_copy(c->ed.br_obj, path.c_str(), GR_ED_OBJ_BYTES);
+    gw_browser_select(c);
+    gr_ed_send_browser_select(c, path.c_str(), gr_ed_echo());
+    gr_ed_open_dialog(c, dialog.c_str(), args.c_str());
+}
+
+bool ge_has_member(const ginfodf* c, const char* member)
+{
+    return cls_find((std::string(".") + c->name + "." + member).c_str()) != CLS_NULL;
+}
+
+}  // namespace
+
+void ge_graph_object_action(ginfodf* c, const std::string& action, int tag)
+{
+    if (!c || !c->name[0]) return;
+    const std::string g = c->name;
+    if (action == "plotRegionAndAddRefLineAction") {
+        const std::string path = g + ".plotregion1";
+        const std::string dialog = "gr_ed_" + ge_member_text(c, "plotregion1.dialog");
+        ge_open_object(c, path, dialog, tag ? path + " MODE(refline)" : path);
+    } else if (action == "axisPropAction") {
+        const std::string path = g + (tag ? ".yaxis1" : ".xaxis1");
+        ge_open_object(c, path, "gr_ed_axis", path);
+    } else if (action == "legendPropAction") {
+        ge_open_object(c, g + ".legend", "gr_ed_legend", g + ".legend");
+    } else if (action == "applyNewSchemeAction") {
+        gr_ed_open_dialog(c, "gr_ed_scheme", c->name);
+    } else if (action == "deselectObjectAction") {
+        gr_ed_send_clear_selection(c, gr_ed_echo());
+    } else if (action == "unlockAllAction") {
+        ge_type_command("." + g + ".UnlockAll");
+    }
+}
+
+bool ge_graph_object_enabled(const ginfodf* c, const std::string& action, int tag)
+{
+    if (!c->name[0]) return false;
+    if (action == "plotRegionAndAddRefLineAction") {
+        const cls_key k = cls_find((std::string(".") + c->name + ".plotregion1").c_str());
+        return k != CLS_NULL && cls_isa(k, "plotregion");
+    }
+    if (action == "axisPropAction") return ge_has_member(c, tag ? "yaxis1" : "xaxis1");
+    if (action == "legendPropAction")
+        return ge_member_text(c, "legend.draw_view.istrue") == "1";
+    if (action == "deselectObjectAction") return gr_ed_has_selection(c) != 0;
+    return true;
 }
 
 // ---- recordings ----------------------------------------------------------------------------
