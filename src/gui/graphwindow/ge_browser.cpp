@@ -15,6 +15,7 @@
 #include "graph/gr_ctx.h"
 #include "gui/graphwindow/ge_context_toolbar.h"
 #include "gui/graphwindow/ge_palette.h"
+#include "gui/graphwindow/graph_editor.h"
 #include "gui/graphwindow/graph_registry.h"
 #include "gui/graphwindow/graph_window.h"
 #include "gui/kit/kit_objects.h"
@@ -399,6 +400,8 @@ ginfodf* OVGraphBrowser::selectedGInfo() const { return window_ ? window_->selec
 void OVGraphBrowser::selectionDidChange()
 {
     if (!mouseClicked_) return;
+    // The user's selection is no contextual menu in the making.
+    if (ginfodf* c = selectedGInfo()) ge_set_context_menu_creating(c, false);
     mouseClicked_ = false;
     lastExpandedParent_ = nullptr;
     ginfodf* c = selectedGInfo();
@@ -457,12 +460,11 @@ void OVGraphBrowser::userDoubleClick(const QModelIndex& i)
     gr_ed_send_object_dialog(o->objname().toUtf8().left(GR_ED_OBJ_BYTES - 1).constData(), gr_ed_echo());
 }
 
-void OVGraphBrowser::userRightClick(const QModelIndex& i)
+void OVGraphBrowser::userRightClick(const QModelIndex& i, QPoint global)
 {
     ginfodf* c = selectedGInfo();
     // None while a menu is being built or the editor is busy with an action.
-    if (contextMenuBuilding && contextMenuBuilding()) return;
-    if (c && c->ed.busy) return;
+    if (c && (ge_context_menu_creating(c) || c->ed.busy)) return;
     if (window() && window()->isVisible()) window()->raise();
     OVGraphBrowserObject* o = OVGraphBrowserModel::obj(i);
     if (!o) return;
@@ -474,14 +476,14 @@ void OVGraphBrowser::userRightClick(const QModelIndex& i)
     }
     if (o->objname() == QLatin1String(".")) return;
     if (!c) return;
-    if (contextMenuPrepare) contextMenuPrepare(this);
+    ge_create_context_menu(c, this, global.isNull() ? viewport()->mapToGlobal(visualRect(row).center()) : global);
     gr_ed_send_menu_choice(c, o->objname().toUtf8().constData(), gr_ed_echo());
 }
 
 void OVGraphBrowser::contextMenuEvent(QContextMenuEvent* e)
 {
     e->accept();
-    userRightClick(indexAt(e->pos()));
+    userRightClick(indexAt(e->pos()), e->globalPos());
 }
 
 QString OVGraphBrowser::describe() const
@@ -520,6 +522,8 @@ void OVGraphBrowser::attachToWindow(OVGraphWindowController* w)
     d->setTitleBarWidget(new QWidget(d));
     d->setWidget(this);
     w->window()->addDockWidget(Qt::RightDockWidgetArea, d);
+    // A narrow pane: the graph keeps most of the window.
+    w->window()->resizeDocks({d}, {180}, Qt::Horizontal);
     dock_ = d;
 }
 
@@ -547,6 +551,3 @@ OVGraphBrowser* OVGraphBrowser::of(const ginfodf* c)
     OVGraphTabItem* it = OVGraphArrayController::itemOf(c);
     return it ? ofWindow(it->controller()) : nullptr;
 }
-
-std::function<bool()> OVGraphBrowser::contextMenuBuilding;
-std::function<void(OVGraphBrowser*)> OVGraphBrowser::contextMenuPrepare;

@@ -99,18 +99,14 @@ public:
 
     // The user's clicks as a scripted session gives them.
     void userSelect(const QModelIndex& i);
-    void userRightClick(const QModelIndex& i);
+    // A right click (at global, where the editor's menu shows) prepares the
+    // editor's context menu, which the graph's programs fill and show.
+    void userRightClick(const QModelIndex& i, QPoint global = QPoint());
     void userDoubleClick(const QModelIndex& i);
     QModelIndex indexOfObject(const OVGraphBrowserObject* o) const;
     // The row of a label path ("g.a.b"), expanding its parents; invalid
     // when the tree has no such path.
     QModelIndex indexOfPath(const QString& path);
-
-    // The window's contextual menu: whether one is being built (then a
-    // right click shows none), and its preparation before the right-click
-    // command goes to the graph's programs. Set by the editor mode.
-    static std::function<bool()> contextMenuBuilding;
-    static std::function<void(OVGraphBrowser*)> contextMenuPrepare;
 
 protected:
     void contextMenuEvent(QContextMenuEvent* e) override;

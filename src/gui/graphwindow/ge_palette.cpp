@@ -187,13 +187,16 @@ OVGEToolbar::OVGEToolbar()
     auto menuButton = [&](const char* name, const char* label) {
         auto* b = new OVMenuButton(box_);
         b->setObjectName(QString::fromLatin1(name));
-        b->setText(QString::fromUtf8(loc_menu_text(0, label)));
+        // The menu's name is the tooltip; the button shows a glyph.
+        b->setToolTip(QString::fromUtf8(loc_menu_text(0, label)));
         setupMenuButton(b, nullptr);
         lay->addWidget(b, 0, Qt::AlignHCenter);
         return b;
     };
     graph_ = menuButton("graph", "GRAPHEDITOR_GRAPH");
+    graph_->setText(QStringLiteral("\u25a4"));
     objectButton_ = menuButton("objectButton", "GRAPHEDITOR_OBJECT");
+    objectButton_->setText(QStringLiteral("\u25a3"));
 
     auto command = [&](const char* name, const char* label, void (OVGEToolbar::*sig)()) {
         auto* b = new OVGEToolbarButton(box_);

@@ -6,6 +6,7 @@
 #include <QContextMenuEvent>
 #include <QMouseEvent>
 #include <QComboBox>
+#include <QLayout>
 #include <QMenu>
 #include <QToolButton>
 #include <cstring>
@@ -16,8 +17,10 @@
 #include "gui/graphwindow/ge_browser.h"
 #include "gui/graphwindow/ge_context_toolbar.h"
 #include "gui/graphwindow/ge_palette.h"
+#include "gui/graphwindow/graph_editor.h"
 #include "gui/graphwindow/graph_registry.h"
 #include "gui/graphwindow/graph_window.h"
+#include "gui/kit/kit_defaults.h"
 #include "gui/kit/kit_script.h"
 
 namespace {
@@ -92,23 +95,6 @@ void gp_graph_destroy(ginfodf* c)
     if (gp_graph_destroy_next) gp_graph_destroy_next(c);
 }
 
-OVGraphWindowController* gp_window_of(ginfodf* c)
-{
-    OVGraphTabItem* it = OVGraphArrayController::exists() ? OVGraphArrayController::itemOf(c) : nullptr;
-    return it ? it->controller() : nullptr;
-}
-
-// The panes alone, for as long as nothing else starts the editor: the
-// palette, toolbar and browser go into the graph's window.
-void gp_editor_start(ginfodf* c)
-{
-    OVGraphWindowController* w = gp_window_of(c);
-    if (!w) return;
-    ge_panes_attach(w, c);
-}
-
-void gp_editor_stop(ginfodf* c) { ge_panes_detach(gp_window_of(c)); }
-
 bool gp_state(QObject* o, std::string* out)
 {
     if (auto* b = qobject_cast<OVGraphBrowser*>(o)) {
@@ -182,12 +168,42 @@ void gp_browser_verb(const std::vector<std::string>& w)
     }
 }
 
+// The palette's pop-ups take the shared Graph, Object and Play menus; its
+// undo and redo buttons follow and run the menus' items; its browser
+// button shows or hides the browser (remembered as "gphShowBrowser").
+void gp_connect_palette(OVGEToolbar* p)
+{
+    static bool done = false;
+    if (done) return;
+    done = true;
+    OVGraphMenuDelegate* d = OVGraphMenuDelegate::sharedInstance();
+    p->setGraphMenu(d->graphMenu());
+    p->setObjectMenu(d->objectMenu());
+    p->setPlayMenu(d->playMenu());
+    auto follow = [](QAction* a, QAbstractButton* b) {
+        b->setEnabled(a->isEnabled());
+        QObject::connect(a, &QAction::changed, b, [a, b] { b->setEnabled(a->isEnabled()); });
+        QObject::connect(b, &QAbstractButton::clicked, a, [a] {
+            if (a->isEnabled()) a->trigger();
+        });
+    };
+    follow(d->undoMenuItem(), p->undo());
+    follow(d->redoMenuItem(), p->redo());
+    QObject::connect(p, &OVGEToolbar::browserClicked, p, [] { kit_pref_set_bool("gphShowBrowser", !kit_pref_bool("gphShowBrowser")); });
+    kit_pref_observe("gphShowBrowser", &done, [] {
+        for (OVGraphWindowController* w : OVGraphArrayController::windowControllers())
+            if (OVGraphBrowser* b = OVGraphBrowser::ofWindow(w); b && b->dock())
+                b->dock()->setVisible(kit_pref_bool("gphShowBrowser"));
+    });
+}
+
 }  // namespace
 
 void ge_panes_attach(OVGraphWindowController* w, ginfodf* c)
 {
     if (!w) return;
     OVGEToolbar* p = OVGEToolbar::sharedInstance();
+    gp_connect_palette(p);
     p->attachToWindow(w);
     // The palette shows the graph's tool, and the editor is not told.
     if (c) p->setSelectedButtonWithTag(c->ed.mode);
@@ -199,6 +215,7 @@ void ge_panes_attach(OVGraphWindowController* w, ginfodf* c)
     OVGraphBrowser* b = OVGraphBrowser::ofWindow(w);
     if (!b) b = new OVGraphBrowser(w);
     b->attachToWindow(w);
+    if (b->dock()) b->dock()->setVisible(kit_pref_bool("gphShowBrowser"));
 }
 
 void ge_panes_detach(OVGraphWindowController* w)
@@ -213,6 +230,9 @@ void ge_panes_detach(OVGraphWindowController* w)
         b->detach();
         b->deleteLater();
     }
+    // The window's smallest size is the panes' no more: a size given back
+    // right after is not held up by them.
+    if (w->window() && w->window()->layout()) w->window()->layout()->activate();
 }
 
 QObject* ge_panes_script_find(OVGraphWindowController* w, const std::string& rest)
@@ -248,8 +268,6 @@ void ge_panes_install()
         gp_graph_destroy_next = g.graph_destroy;
         g.graph_destroy = gp_graph_destroy;
     }
-    if (!g.editor_start) g.editor_start = gp_editor_start;
-    if (!g.editor_stop) g.editor_stop = gp_editor_stop;
     kit_script_add_state(gp_state);
     kit_script_add_verb("browser", gp_browser_verb);
 }

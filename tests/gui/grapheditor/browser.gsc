@@ -28,13 +28,17 @@ wait
 type gdi end
 key Return
 wait
-# Debug level 1 keeps the interface free, so that the session types on.
-type _gedi debug 1
+type cls
+key Return
+wait
+type _gedi debug 3
 key Return
 wait
 type _gedi starteditor
 key Return
 wait
+# The editor starts with the panes and an empty tree.
+show main/winInfoView
 type cls
 key Return
 wait
@@ -103,15 +107,15 @@ show main/winInfoView
 type cls
 key Return
 wait
-# The graph's own tree, as its BrowserOpen program appends it; with debug
+# The graph's own tree, as its BrowserOpen program appends it; at debug
 # level 3 the commands the browser sends are echoed.
-type _gedi debug 3
-key Return
-wait
 type global GE_TREE 1
 key Return
 wait
 type _gedi browser reinit
+key Return
+wait
+type di "[`_gedi(browser nameof g1.xaxis1)']"
 key Return
 wait
 show main/winInfoView
@@ -132,6 +136,7 @@ wait
 # root it selects the root and sends no right click.
 browser rclick g1.plotregion1
 wait
+show menu/graphEditorContextMenu
 browser rclick g1
 wait
 state Graph/browser

@@ -27,8 +27,7 @@ wait
 type gdi end
 key Return
 wait
-# Debug level 1 keeps the interface free, so that the session types on.
-type _gedi debug 1
+type _gedi debug 3
 key Return
 wait
 type _gedi starteditor
@@ -41,9 +40,6 @@ type .__STYLES_LABEL = .stylelists.new
 key Return
 wait
 type .plotregion1 = .sty.new
-key Return
-wait
-type _gedi debug 3
 key Return
 wait
 type cls
@@ -65,6 +61,7 @@ state Graph/geToolbar/line
 click Graph/geToolbar/select
 wait
 show main/winInfoView
+# Commands are typed into the Command pane again.
 click main/commandView
 type cls
 key Return
@@ -79,7 +76,6 @@ wait
 pick Graph/tbtToolbar/1024 4
 wait
 show main/winInfoView
-click main/commandView
 type cls
 key Return
 wait
@@ -96,8 +92,8 @@ key Return
 wait
 click Graph/tbtToolbar/0
 wait
-show main/winInfoView
 click main/commandView
+show main/winInfoView
 type cls
 key Return
 wait
@@ -108,10 +104,8 @@ wait
 show Graph/tbtToolbar
 pick Graph/tbtToolbar/1001 1
 wait
-wait
 show Graph/tbtToolbar/1001
 show main/winInfoView
-click main/commandView
 type cls
 key Return
 wait
@@ -141,4 +135,5 @@ type 9
 show Graph/tbtToolbar/1019
 key Escape
 show Graph/tbtToolbar/1019
+click main/commandView
 show main/winInfoView
