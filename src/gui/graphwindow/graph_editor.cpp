@@ -1,7 +1,8 @@
 #include "gui/graphwindow/graph_editor.h"
-#include "gui/graphwindow/ge_browser.h"
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QMenuBar>
@@ -20,6 +21,8 @@
 #include "graph/editor/ed_pointer.h"
 #include "graph/editor/ed_state.h"
 #include "graph/gr_ctx.h"
+#include "gui/graphwindow/ge_browser.h"
+#include "gui/graphwindow/ge_palette.h"
 #include "gui/graphwindow/graph_overlay.h"
 #include "gui/graphwindow/graph_registry.h"
 #include "gui/graphwindow/graph_save.h"
@@ -33,6 +36,7 @@
 #include "gui/shell/shell_delegate.h"
 #include "gui/shell/shell_loc.h"
 #include "gui/shell/shell_string.h"
+#include "interp/class_node.h"
 #include "interp/class_path.h"
 #include "interp/prefix.h"
 #include "interp/searchpath.h"
@@ -46,6 +50,7 @@ struct ge_state {
     bool in_setup = false;
     QSize old_size;
     int32_t old_gui_state = 0;
+    bool from_engine = false;
 };
 
 std::unordered_map<const ginfodf*, ge_state>& ge_states()
@@ -119,12 +124,82 @@ ginfodf* editing_context()
     return nullptr;
 }
 
+}  // namespace
+
+void ge_sync_record_button(const ginfodf* c)
+{
+    if (!OVGEToolbar::exists() || !c) return;
+    OVGEToolbar* p = OVGEToolbar::sharedInstance();
+    p->record()->setChecked(c->ed.recording != 0);
+    p->pause()->setChecked(c->ed.recording && c->ed.paused);
+}
+
+namespace {
+
 void ge_end_recording(ginfodf* c)
 {
     int32_t rc = 0;
     exec_from_gui((std::string(".") + c->name + ".RecorderEnd").c_str(), &rc, gr_ed_echo());
     c->ed.recording = c->ed.paused = 0;
+    ge_sync_record_button(c);
 }
+
+// The palette's record and pause buttons: the wanted state is the
+// button's; a busy editor snaps the button back.
+void ge_record_clicked()
+{
+    ginfodf* c = editing_context();
+    if (!c) return;
+    QAbstractButton* b = OVGEToolbar::sharedInstance()->record();
+    const bool want = b->isChecked();
+    if (c->ed.busy) return b->setChecked(!want);
+    if (want == (c->ed.recording != 0)) return;
+    if (want) {
+        b->setToolTip(localizedUIEXStringForCKey("GRAPH_BTN_STOP_RECORDING_TIP"));
+        c->ed.recording = 1;
+        return;
+    }
+    b->setToolTip(localizedUIEXStringForCKey("GRAPH_BTN_START_RECORDING_TIP"));
+    ge_stop_recording(c);
+}
+
+void ge_pause_clicked()
+{
+    ginfodf* c = editing_context();
+    if (!c) return;
+    QAbstractButton* b = OVGEToolbar::sharedInstance()->pause();
+    const bool want = b->isChecked();
+    if (c->ed.busy) return b->setChecked(!want);
+    if (want == (c->ed.paused != 0)) return;
+    b->setToolTip(localizedUIEXStringForCKey(want ? "GRAPH_BTN_UNPAUSE_RECORDING_TIP" : "GRAPH_BTN_PAUSE_RECORDING_TIP"));
+    c->ed.paused = want ? 1 : 0;
+}
+
+void ge_connect_palette()
+{
+    static bool done = false;
+    if (done) return;
+    done = true;
+    OVGEToolbar* p = OVGEToolbar::sharedInstance();
+    QObject::connect(p, &OVGEToolbar::recordClicked, p, [] { ge_record_clicked(); });
+    QObject::connect(p, &OVGEToolbar::pauseClicked, p, [] { ge_pause_clicked(); });
+    QObject::connect(p, &OVGEToolbar::undoClicked, p, [] {
+        ginfodf* c = editing_context();
+        if (c && !c->ed.recording) ge_type_command("gr_undo");
+    });
+    QObject::connect(p, &OVGEToolbar::redoClicked, p, [] {
+        ginfodf* c = editing_context();
+        if (c && !c->ed.recording) ge_type_command("gr_redo");
+    });
+    QObject::connect(p, &OVGEToolbar::deselectClicked, p, [] {
+        if (ginfodf* c = editing_context()) gr_ed_send_clear_selection(c, gr_ed_echo());
+    });
+    QObject::connect(p, &OVGEToolbar::browserClicked, p,
+                     [] { kit_pref_set_bool("gphShowBrowser", !kit_pref_bool("gphShowBrowser")); });
+}
+
+void (*geh_prev_destroy)(ginfodf*) = nullptr;
+void geh_graph_destroy(ginfodf* c);
 
 // ---- start and stop --------------------------------------------------------------------
 
@@ -136,16 +211,32 @@ bool ge_start(ginfodf* c, ge_state& st)
                    "");
         return false;
     }
+    // Asked for by a running command (the engine's starteditor), the open
+    // waits in the queue for that command to end; asked for by the user it
+    // runs at once, or is refused while the engine is busy.
+    const int32_t was = gui_state;
+    if (st.from_engine) gui_state = 3;
     c->editor_on = gr_ed_send_open_editor(c, gr_ed_echo());
+    gui_state = was;
     if (!c->editor_on) return false;
     st.old_gui_state = gui_state;
     gui_state = 3;
     if (gr_ed_debug == 0)
         if (OVAppDelegate* app = OVAppDelegate::sharedInstance()) app->makeModal(true);
-    // The tool the graph had is handed back to its programs, and its
+    // The palette, the contextual toolbar and the browser join the window;
+    // the tool the graph had is handed back to its programs, and its
     // objects fill the browser.
+    ge_panes_attach(ge_controller_of(c), c);
+    ge_connect_palette();
+    ge_sync_record_button(c);
     gr_ed_send_mode_change(c, gr_ed_echo());
     gr_ed_send_browser_open(c, gr_ed_echo());
+    // The graph's destruction stops the overlay's timers first; wrapped now,
+    // once every window layer has filled its slot.
+    if (gw_window.graph_destroy != geh_graph_destroy) {
+        geh_prev_destroy = gw_window.graph_destroy;
+        gw_window.graph_destroy = geh_graph_destroy;
+    }
     if (win && !win->isFullScreen()) {
         st.old_size = win->size();
         const QSize min = win->minimumSize();
@@ -158,7 +249,6 @@ bool ge_start(ginfodf* c, ge_state& st)
         auto* o = new OVGraphOverlayView(v, c);
         gw_overlay_set(c, o);
     }
-    ge_panes_attach(ge_controller_of(c), c);
     if (win)
         win->setWindowTitle(ge_fmt1(localizedUIStringForCKey("GRAPH_EDITOR_TITLE_FMT"), "GRAPH_EDITOR_TITLE_FMT",
                                  QString::fromUtf8(c->name)));
@@ -234,6 +324,7 @@ bool ge_stop(ginfodf* c, ge_state& st)
     if (win && !win->isFullScreen()) {
         kit_pref_set_int("gphEditorWidth", win->width());
         kit_pref_set_int("gphEditorHeight", win->height());
+        win->setMinimumSize(300, 200);
         if (st.old_size.isValid()) win->resize(st.old_size);
     }
     char title[GR_FACE_BYTES];
@@ -336,6 +427,7 @@ void geh_set_undo_title(ginfodf* c, int enabled, const char* title)
 {
     QAction* a = OVGraphMenuDelegate::sharedInstance()->undoMenuItem();
     a->setText(undo_title("TB_EDIT_UNDO", title));
+    if (OVGEToolbar::exists()) OVGEToolbar::sharedInstance()->undo()->setToolTip(a->text());
     a->setEnabled(enabled && !(c && c->ed.recording));
 }
 
@@ -343,6 +435,7 @@ void geh_set_redo_title(ginfodf* c, int enabled, const char* title)
 {
     QAction* a = OVGraphMenuDelegate::sharedInstance()->redoMenuItem();
     a->setText(undo_title("TB_EDIT_REDO", title));
+    if (OVGEToolbar::exists()) OVGEToolbar::sharedInstance()->redo()->setToolTip(a->text());
     a->setEnabled(enabled && !(c && c->ed.recording));
 }
 
@@ -375,8 +468,6 @@ void (*geh_prev_busy_start)(ginfodf*) = nullptr;
 void (*geh_prev_busy_stop)(ginfodf*) = nullptr;
 void (*geh_prev_shift_start)(ginfodf*) = nullptr;
 void (*geh_prev_shift_stop)(ginfodf*) = nullptr;
-void (*geh_prev_destroy)(ginfodf*) = nullptr;
-
 void geh_set_cursor(ginfodf* c, int cursor)
 {
     OVGraphOverlayView* o = gw_overlay_of(c);
@@ -437,7 +528,10 @@ void geh_graph_destroy(ginfodf* c)
 }
 void geh_editor_start(ginfodf* c)
 {
-    if (c) ge_setup_graph_editor(true, c);
+    if (!c) return;
+    ge_states()[c].from_engine = true;
+    ge_setup_graph_editor(true, c);
+    ge_states()[c].from_engine = false;
 }
 void geh_editor_stop(ginfodf* c)
 {
@@ -496,6 +590,38 @@ OVGraphMenuDelegate::OVGraphMenuDelegate()
         a->setData(tag);
         connect(a, &QAction::triggered, this, [tag] {
             if (ginfodf* c = editing_context()) ge_graph_menu_action(c, tag);
+        });
+    }
+    // The objects of the graph, each with the graph's selection made in
+    // the browser first; enabled only where the graph has that object.
+    struct object_item {
+        const char* name;
+        const char* key;
+        int tag;
+    };
+    static const object_item objects[] = {
+        {"plotRegionAndAddRefLineAction", "GRAPH_PLOTREGION_PROPERTIES", 0},
+        {"plotRegionAndAddRefLineAction", "GRAPH_ADD_REFERENCE_LINE", 1},
+        {"axisPropAction", "GRAPH_XAXIS_PROPERTIES", 0},
+        {"axisPropAction", "GRAPH_YAXIS_PROPERTIES", 1},
+        {"legendPropAction", "GRAPH_LEGEND_PROPERTIES", 0},
+        {"applyNewSchemeAction", "GRAPH_APPLY_NEW_SCHEME", 0},
+        {"deselectObjectAction", "GRAPH_DESELECT", 0},
+        {"unlockAllAction", "GRAPH_UNLOCK_ALL", 0},
+    };
+    graph_->addSeparator();
+    for (const object_item& it : objects) {
+        QAction* a = graph_->addAction(localizedMenuStringForCKey(it.key));
+        a->setObjectName(QString::fromLatin1(it.name));
+        a->setData(it.tag);
+        const std::string name = it.name;
+        const int tag = it.tag;
+        connect(a, &QAction::triggered, this, [name, tag] {
+            if (ginfodf* c = editing_context()) ge_graph_object_action(c, name, tag);
+        });
+        kit_action_set_validator(a, [name, tag](QAction*) {
+            ginfodf* c = editing_context();
+            return c && ge_graph_object_enabled(c, name, tag);
         });
     }
     graph_->addSeparator();
@@ -618,6 +744,60 @@ void ge_graph_menu_action(ginfodf* c, int tag)
     gr_ed_open_dialog(c, dialog.c_str(), args.c_str());
 }
 
+namespace {
+
+// The object of the graph an item acts on, its browser path and its dialog.
+void ge_open_object(ginfodf* c, const std::string& path, const std::string& dialog, const std::string& args)
+{
+    gr_ed_copy(c->ed.br_obj, path.c_str(), GR_ED_OBJ_BYTES);
+    gw_browser_select(c);
+    gr_ed_send_browser_select(c, path.c_str(), gr_ed_echo());
+    gr_ed_open_dialog(c, dialog.c_str(), args.c_str());
+}
+
+bool ge_has_member(const ginfodf* c, const char* member)
+{
+    return cls_find((std::string(".") + c->name + "." + member).c_str()) != CLS_NULL;
+}
+
+}  // namespace
+
+void ge_graph_object_action(ginfodf* c, const std::string& action, int tag)
+{
+    if (!c || !c->name[0]) return;
+    const std::string g = c->name;
+    if (action == "plotRegionAndAddRefLineAction") {
+        const std::string path = g + ".plotregion1";
+        const std::string dialog = "gr_ed_" + ge_member_text(c, "plotregion1.dialog");
+        ge_open_object(c, path, dialog, tag ? path + " MODE(refline)" : path);
+    } else if (action == "axisPropAction") {
+        const std::string path = g + (tag ? ".yaxis1" : ".xaxis1");
+        ge_open_object(c, path, "gr_ed_axis", path);
+    } else if (action == "legendPropAction") {
+        ge_open_object(c, g + ".legend", "gr_ed_legend", g + ".legend");
+    } else if (action == "applyNewSchemeAction") {
+        gr_ed_open_dialog(c, "gr_ed_scheme", c->name);
+    } else if (action == "deselectObjectAction") {
+        gr_ed_send_clear_selection(c, gr_ed_echo());
+    } else if (action == "unlockAllAction") {
+        ge_type_command("." + g + ".UnlockAll");
+    }
+}
+
+bool ge_graph_object_enabled(const ginfodf* c, const std::string& action, int tag)
+{
+    if (!c->name[0]) return false;
+    if (action == "plotRegionAndAddRefLineAction") {
+        const cls_key k = cls_find((std::string(".") + c->name + ".plotregion1").c_str());
+        return k != CLS_NULL && cls_isa(k, "plotregion");
+    }
+    if (action == "axisPropAction") return ge_has_member(c, tag ? "yaxis1" : "xaxis1");
+    if (action == "legendPropAction")
+        return ge_member_text(c, "legend.draw_view.istrue") == "1";
+    if (action == "deselectObjectAction") return gr_ed_has_selection(c) != 0;
+    return true;
+}
+
 // ---- recordings ----------------------------------------------------------------------------
 
 std::string gw_recordings_dir(bool create)
@@ -653,10 +833,12 @@ int32_t ge_save_recording(ginfodf* c, const QString& path)
         const QString msg = ui_ex_fmt("GRAPH_MSGBOX_ERROR_SAVING_RECORDING_FMT", path);
         const QString info = ui_ex_fmt("MSGBOX_ERROR_FMT", QString::number(rc));
         gui_msgbox(3, ge_window_of(c), msg.toUtf8().constData(), info.toUtf8().constData());
+        ge_sync_record_button(c);
         if (OVGraphView* v = ge_view_of(c)) graph_reset_close_flags(v);
         return rc;
     }
     c->ed.recording = c->ed.paused = 0;
+    ge_sync_record_button(c);
     ge_populate_play_menu();
     OVGraphView* v = ge_view_of(c);
     if (v && (v->closeState() & 4)) {
@@ -756,7 +938,6 @@ void graph_editor_install()
     geh_prev_busy_stop = w.busy_timer_stop;
     geh_prev_shift_start = w.shift_timer_start;
     geh_prev_shift_stop = w.shift_timer_stop;
-    geh_prev_destroy = w.graph_destroy;
     w.set_cursor = geh_set_cursor;
     w.mouse_ignore = geh_mouse_ignore;
     w.mouse_position = geh_mouse_position;
@@ -764,7 +945,6 @@ void graph_editor_install()
     w.busy_timer_stop = geh_busy_stop;
     w.shift_timer_start = geh_shift_start;
     w.shift_timer_stop = geh_shift_stop;
-    w.graph_destroy = geh_graph_destroy;
     w.overlay_refresh = geh_overlay_refresh;
     w.overlay_redisplay = geh_overlay_redisplay;
     w.overlay_grid_pick = geh_grid_pick;
@@ -777,8 +957,14 @@ void graph_editor_install()
     w.set_undo_title = geh_set_undo_title;
     w.set_redo_title = geh_set_redo_title;
     w.open_dialog = geh_open_dialog;
+    // A save the stop question asked for succeeded: the edits are kept, so
+    // the stop asks nothing again.
     graph_save_window_hooks.stopEditor = [](OVGraphView* v) {
-        if (v->ginfo()) ge_setup_graph_editor(false, v->ginfo());
+        ginfodf* c = v->ginfo();
+        if (!c) return;
+        v->setCloseState(v->closeState() & ~4);
+        gr_ed_set_dirty(c, 0);
+        ge_setup_graph_editor(false, c);
     };
     ge_editor_script_install();
 }

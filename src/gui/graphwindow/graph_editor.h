@@ -56,6 +56,11 @@ QMenu* ge_context_menu(const ginfodf* c);
 // The editor's actions on the graph: the Graph menu's modes (0 title,
 // 1 size, 2 aspect, 3 region, 4 organization).
 void ge_graph_menu_action(ginfodf* c, int tag);
+// The Graph menu's object items by action name and tag (the plot region or
+// a reference line, the x or y axis, the legend, a new scheme, deselect,
+// unlock all), and whether the graph has what each acts on.
+void ge_graph_object_action(ginfodf* c, const std::string& action, int tag);
+bool ge_graph_object_enabled(const ginfodf* c, const std::string& action, int tag);
 
 // Recordings: the folder (PERSONAL followed by "grec/", "~" expanded; made
 // when create); a name or path typed into the save sheet as the file it
@@ -72,6 +77,8 @@ void ge_populate_play_menu();
 // save panel already asked about replacing): the return code, -1 when
 // declined.
 int32_t ge_save_recording_typed(ginfodf* c, const QString& typed, bool overwrite);
+// The palette's record and pause buttons show the graph's recorder.
+void ge_sync_record_button(const ginfodf* c);
 // The record button's stop: ends an empty recording, else asks for a name.
 void ge_stop_recording(ginfodf* c);
 

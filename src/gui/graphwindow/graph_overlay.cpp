@@ -13,6 +13,7 @@
 #include "graph/editor/ed_state.h"
 #include "graph/gr_ctx.h"
 #include "graph/record/rec_layer.h"
+#include "gui/graphwindow/graph_draw_view.h"
 #include "gui/graphwindow/graph_editor.h"
 #include "gui/kit/kit_graph_painter.h"
 #include "gui/shell/shell_alerts.h"
@@ -66,7 +67,7 @@ OVGraphOverlayView::OVGraphOverlayView(QWidget* graphView, ginfodf* c) : QWidget
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_NoSystemBackground);
     setMouseTracking(true);
-    setFocusPolicy(Qt::StrongFocus);
+    setFocusPolicy(Qt::ClickFocus);
     setGeometry(graphView->rect());
     graphView->installEventFilter(this);
     busy_.setInterval(1000);
@@ -269,9 +270,16 @@ void OVGraphOverlayView::sendMouse(const QString& kind, int x, int y, bool shift
     else if (kind == QLatin1String("rclick")) rightClick(x, y);
 }
 
+bool OVGraphOverlayView::contextLive() const
+{
+    // A view that no longer shows the context means the context is gone.
+    auto* v = dynamic_cast<OVGraphDrawView*>(view_.data());
+    return gi_ && v && v->ginfo() == gi_;
+}
+
 void OVGraphOverlayView::busyCheck()
 {
-    if (!gi_) return;
+    if (!contextLive()) return stopBusyTimer();
     if (!gi_->ed.busy) {
         gi_->busy_ticks = 0;
         return;
@@ -286,7 +294,7 @@ void OVGraphOverlayView::busyCheck()
 
 void OVGraphOverlayView::shiftCheck()
 {
-    if (!gi_) return;
+    if (!contextLive()) return stopFTimer();
     int x = 0, y = 0;
     const QPoint p = mapFromGlobal(QCursor::pos());
     x = p.x();

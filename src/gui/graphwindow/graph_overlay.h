@@ -64,6 +64,7 @@ private:
     void move(int x, int y, bool shift, bool alt);
     void rightClick(int x, int y);
     static bool modalShown();
+    bool contextLive() const;
     void maybeGo();
 
     ginfodf* gi_;

@@ -106,5 +106,6 @@ void OVGraphSaveRecordingWindowController::sheetDidEnd(int code)
         return;
     }
     // Kept unsaved: a close or an editor stop that waited is dropped.
+    ge_sync_record_button(c);
     if (auto* v = dynamic_cast<OVGraphView*>(OVGraphDrawView::viewOf(c))) graph_reset_close_flags(v);
 }

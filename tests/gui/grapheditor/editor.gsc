@@ -54,6 +54,11 @@ wait
 # dialog opens on it.
 menu graphMenuAction:2
 wait
+# The x axis it has, the y axis and the plot region it has not.
+menu axisPropAction:0
+wait
+menu unlockAllAction
+wait
 # The watchdog: three idle seconds are allowed, the fourth gives up once.
 type _gedi cursor busy
 key Return

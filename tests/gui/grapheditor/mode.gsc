@@ -27,6 +27,7 @@ wait
 state Graph
 show Graph
 state Graph/overlay
+grab Graph graph-editor
 # The Command pane takes no typing while the editor is on: this line never runs.
 type di "typed while editing"
 key Return

@@ -20,8 +20,8 @@ wait
 type gdi end
 key Return
 wait
-# The editor opens with the line tool; the first release ends with the
-# select tool.
+# The fixture's OpenEditor sets the line tool (GE_TOOL) and its first
+# ButtonUp the select tool (GE_NEXT_TOOL).
 type global GE_TOOL 3
 key Return
 wait
@@ -52,10 +52,11 @@ mouse Graph/overlay rclick 40 60
 wait
 show menu/graphEditorContextMenu
 # The programs add items: the first after a separator; an index past
-# the Object submenu binds its last item; only a CMD item types.
+# the Object submenu binds its last item.
 mouse Graph/overlay rclick 51 61
 wait
 show menu/graphEditorContextMenu
+grab menu/graphEditorContextMenu graph-editor-context-menu
 state menu/Object
 # The Object submenu's first item, bound to a CMD item, types its command.
 menu graphObjectAction

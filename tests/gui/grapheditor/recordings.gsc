@@ -36,14 +36,30 @@ key Return
 wait
 click Graph:g1/toolbar/Graph_Editor
 wait
-# An empty recording ends without a sheet when the editor stops.
+type cls
+key Return
+wait
+# The record button starts a recording; stopping an empty one ends it
+# without a sheet; so does stopping the editor while one is empty.
+click Graph:g1/geToolbar/record
+state Graph:g1/geToolbar/record
+state menu/Graph
+click Graph:g1/geToolbar/record
+wait
+state Graph:g1/geToolbar/record
+click main/commandView
 type _gedi recording 1
 key Return
 wait
 click Graph:g1/toolbar/Graph_Editor
 wait
 show Graph:g1
+show main/winInfoView
 click Graph:g1/toolbar/Graph_Editor
+wait
+click main/commandView
+type cls
+key Return
 wait
 # Something recorded: the editor asks; Save names it in the sheet and
 # stops once it is saved.
@@ -51,11 +67,6 @@ type _gedi recording 1
 key Return
 wait
 type .g1.recorder.Arrpush "move"
-key Return
-wait
-# (The Results start afresh here, so that what they show below does not
-# depend on how long the working folder's path is.)
-type cls
 key Return
 wait
 answer 0
@@ -66,11 +77,15 @@ type myrec
 click SaveRecording/saveButton
 wait
 show Graph:g1
+show main/winInfoView
 click Graph:g1/toolbar/Graph_Editor
 wait
 state menu/Play
 # The same name typed again asks before replacing; Cancel keeps it unsaved.
 click main/commandView
+type cls
+key Return
+wait
 type _gedi recording 1
 key Return
 wait

@@ -29,3 +29,4 @@ int run_graphwindow_units(int argc, char** argv);
 int run_doedit_window_units(int argc, char** argv);
 int run_grapheditor_units(int argc, char** argv);
 int run_doedit_edit_units(int argc, char** argv);
+int run_graphoverlay_units(int argc, char** argv);
