@@ -120,11 +120,19 @@ long doedit_replace(OVDoEditView* v, const QByteArray& text, const QByteArray& w
     v->SendScintilla(Base::SCI_HIDESELECTION, 1UL);
     const bool was_highlighted = v->highlightedAllFound();
     if (!inside) v->setHighlightedAllFound(false);
-    long count = 0;
+    long count = 0, last_end = -1;
     while (from <= end) {
         long match_end = 0;
         const long at = search_span(v, text, flags, from, end, &match_end);
         if (at < 0) break;
+        // An empty match right where the last replacement ended belongs to
+        // that match: step a character on instead.
+        if (match_end == at && at == last_end) {
+            if (at >= end) break;
+            from = v->SendScintilla(Base::SCI_POSITIONAFTER, static_cast<unsigned long>(at));
+            last_end = -1;
+            continue;
+        }
         const long before = v->length();
         // The target is the match the search left behind.
         v->SendScintilla(replace_msg, static_cast<unsigned long>(with.size()), with.constData());
@@ -135,14 +143,10 @@ long doedit_replace(OVDoEditView* v, const QByteArray& text, const QByteArray& w
             v->SendScintilla(Base::SCI_SETSEL, static_cast<unsigned long>(inserted_end), inserted_end);
             break;
         }
-        from = inserted_end;
-        // An empty match would be found again where it was: step a character on.
-        if (match_end == at) {
-            if (from >= end) break;
-            from = v->SendScintilla(Base::SCI_POSITIONAFTER, static_cast<unsigned long>(from));
-        }
-        from = std::min(from, end);
+        from = last_end = std::min(inserted_end, end);
     }
+    // The selection holds what its matches became.
+    if (inside) v->SendScintilla(Base::SCI_SETSEL, static_cast<unsigned long>(sel.location), end);
     v->setHighlightedAllFound(was_highlighted);
     v->SendScintilla(Base::SCI_HIDESELECTION, 0UL);
     v->SendScintilla(Base::SCI_ENDUNDOACTION);

@@ -27,3 +27,4 @@ int run_dataeditor_units(int argc, char** argv);
 int run_graphview_units(int argc, char** argv);
 int run_graphwindow_units(int argc, char** argv);
 int run_doedit_window_units(int argc, char** argv);
+int run_doedit_find_units(int argc, char** argv);

@@ -66,6 +66,7 @@ int main(int argc, char** argv)
         failed += run_graphview_units(argc, argv);
         failed += run_graphwindow_units(argc, argv);
         failed += run_doedit_window_units(argc, argv);
+        failed += run_doedit_find_units(argc, argv);
     }
     sealed_home_remove(home);
     return failed ? 1 : 0;
