@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QString>
 #include <algorithm>
+#include <vector>
 
 #include "core/startup.h"
 #include "gui/doedit/doedit_view.h"
@@ -103,50 +104,120 @@ long doedit_find(OVDoEditView* v, const doedit_find_request& r)
     return marked > 0 ? marked : 1;
 }
 
+namespace {
+
+// The replacement of a regular-expression match: \0 to \9 are its groups,
+// \\ a backslash, \n \r \t those characters; another escape stays as typed.
+void expand_replacement(OVDoEditView* v, const QByteArray& with, QByteArray* out)
+{
+    for (qsizetype i = 0; i < with.size(); ++i) {
+        const char c = with[i];
+        if (c != '\\' || i + 1 == with.size()) {
+            *out += c;
+            continue;
+        }
+        const char n = with[++i];
+        if (n >= '0' && n <= '9') {
+            const long len = v->SendScintilla(Base::SCI_GETTAG, static_cast<unsigned long>(n - '0'), static_cast<const char*>(nullptr));
+            if (len > 0) {
+                const qsizetype at = out->size();
+                out->resize(at + len + 1);
+                v->SendScintilla(Base::SCI_GETTAG, static_cast<unsigned long>(n - '0'), out->data() + at);
+                out->resize(at + len);
+            }
+        } else if (n == '\\') {
+            *out += '\\';
+        } else if (n == 'n') {
+            *out += '\n';
+        } else if (n == 'r') {
+            *out += '\r';
+        } else if (n == 't') {
+            *out += '\t';
+        } else {
+            *out += c;
+            *out += n;
+        }
+    }
+}
+
+}  // namespace
+
 long doedit_replace(OVDoEditView* v, const QByteArray& text, const QByteArray& with, bool all, bool in_selection,
                     const doedit_search_options& o)
 {
     const OVByteRange sel = v->selectedRange();
     const bool inside = in_selection && all && sel.length > 0;
-    long end = inside ? sel.location + sel.length : v->length();
+    const long end = inside ? sel.location + sel.length : v->length();
     if (!inside) clear_marks(v, 0, v->length());
     if (text.isEmpty()) return 0;
     if (!all && sel.length == 0) return 0;
     long from = all && !inside ? 0 : sel.location;
     const int flags = doedit_search_flags(o.regular_expression, o.match_case, o.match_type);
-    const unsigned replace_msg = o.regular_expression ? Base::SCI_REPLACETARGETRE : Base::SCI_REPLACETARGET;
 
     v->SendScintilla(Base::SCI_BEGINUNDOACTION);
     v->SendScintilla(Base::SCI_HIDESELECTION, 1UL);
     const bool was_highlighted = v->highlightedAllFound();
     if (!inside) v->setHighlightedAllFound(false);
-    long count = 0, last_end = -1;
-    while (from <= end) {
+    long count = 0;
+    if (!all) {
         long match_end = 0;
-        const long at = search_span(v, text, flags, from, end, &match_end);
-        if (at < 0) break;
-        // An empty match right where the last replacement ended belongs to
-        // that match: step a character on instead.
-        if (match_end == at && at == last_end) {
-            if (at >= end) break;
-            from = v->SendScintilla(Base::SCI_POSITIONAFTER, static_cast<unsigned long>(at));
-            last_end = -1;
-            continue;
-        }
-        const long before = v->length();
-        // The target is the match the search left behind.
-        v->SendScintilla(replace_msg, static_cast<unsigned long>(with.size()), with.constData());
-        const long inserted_end = v->SendScintilla(Base::SCI_GETTARGETEND);
-        ++count;
-        end = inside ? end + (v->length() - before) : v->length();
-        if (!all) {
+        if (search_span(v, text, flags, from, end, &match_end) >= 0) {
+            v->SendScintilla(o.regular_expression ? Base::SCI_REPLACETARGETRE : Base::SCI_REPLACETARGET,
+                             static_cast<unsigned long>(with.size()), with.constData());
+            const long inserted_end = v->SendScintilla(Base::SCI_GETTARGETEND);
             v->SendScintilla(Base::SCI_SETSEL, static_cast<unsigned long>(inserted_end), inserted_end);
-            break;
+            count = 1;
         }
-        from = last_end = std::min(inserted_end, end);
+    } else {
+        // Every match is found first and the stretch from the first to the
+        // last is replaced by one edit: the component's cost per edit (its
+        // notices) would otherwise grow with the text for each match.
+        long span_start = -1, copied_to = -1, last_end = -1;
+        QByteArray out;
+        std::vector<long> cuts;  // start and end of each match, in turn
+        while (from <= end) {
+            long match_end = 0;
+            const long at = search_span(v, text, flags, from, end, &match_end);
+            if (at < 0) break;
+            // An empty match right where the last match ended belongs to
+            // that match: step a character on instead.
+            if (match_end == at && at == last_end) {
+                if (at >= end) break;
+                from = v->SendScintilla(Base::SCI_POSITIONAFTER, static_cast<unsigned long>(at));
+                last_end = -1;
+                continue;
+            }
+            if (span_start < 0) span_start = copied_to = at;
+            cuts.push_back(at);
+            cuts.push_back(match_end);
+            // Each match's text in its place: the groups exist only until the next search.
+            cuts.push_back(out.size());
+            if (o.regular_expression) expand_replacement(v, with, &out);
+            else out += with;
+            cuts.push_back(out.size());
+            ++count;
+            from = last_end = match_end;
+        }
+        if (count > 0) {
+            const long span_end = cuts[cuts.size() - 3];
+            const char* bytes = reinterpret_cast<const char*>(v->SendScintilla(
+                Base::SCI_GETRANGEPOINTER, static_cast<unsigned long>(span_start), span_end - span_start));
+            QByteArray joined;
+            joined.reserve(span_end - span_start + out.size());
+            for (size_t i = 0; i < cuts.size(); i += 4) {
+                joined.append(bytes + (copied_to - span_start), cuts[i] - copied_to);
+                joined.append(out.constData() + cuts[i + 2], cuts[i + 3] - cuts[i + 2]);
+                copied_to = cuts[i + 1];
+            }
+            v->SendScintilla(Base::SCI_SETTARGETSTART, static_cast<unsigned long>(span_start));
+            v->SendScintilla(Base::SCI_SETTARGETEND, static_cast<unsigned long>(span_end));
+            v->SendScintilla(Base::SCI_REPLACETARGET, static_cast<unsigned long>(joined.size()), joined.constData());
+            // The selection holds what its matches became.
+            if (inside)
+                v->SendScintilla(Base::SCI_SETSEL, static_cast<unsigned long>(sel.location),
+                                 end + static_cast<long>(joined.size()) - (span_end - span_start));
+        }
     }
-    // The selection holds what its matches became.
-    if (inside) v->SendScintilla(Base::SCI_SETSEL, static_cast<unsigned long>(sel.location), end);
     v->setHighlightedAllFound(was_highlighted);
     v->SendScintilla(Base::SCI_HIDESELECTION, 0UL);
     v->SendScintilla(Base::SCI_ENDUNDOACTION);
