@@ -71,14 +71,14 @@ QColor OVPrefsSyntaxDelegate::listedColor(const QColor& fore)
 
 OVPrefsSyntaxDelegate::OVPrefsSyntaxDelegate(QWidget* parent) : QWidget(parent)
 {
-    setObjectName("syntax");
+    setObjectName("syntaxThemes");
     g_pane = this;
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
 
     auto* left = new QVBoxLayout;
     table_ = new QTableWidget(0, 1, this);
-    table_->setObjectName("tableView");
+    table_->setObjectName("syntaxTableView");
     table_->setHorizontalHeaderLabels({QStringLiteral("name")});
     table_->horizontalHeader()->hide();
     table_->verticalHeader()->hide();
@@ -89,11 +89,11 @@ OVPrefsSyntaxDelegate::OVPrefsSyntaxDelegate(QWidget* parent) : QWidget(parent)
     left->addWidget(table_, 1);
     auto* buttons = new QHBoxLayout;
     add_ = new QToolButton(this);
-    add_->setObjectName("addButton");
+    add_->setObjectName("syntaxAddButton");
     add_->setText(QStringLiteral("+"));
     add_->setPopupMode(QToolButton::InstantPopup);
     auto* menu = new QMenu(add_);
-    menu->setObjectName("addMenu");
+    menu->setObjectName("syntaxAddMenu");
     QAction* dup = menu->addAction(localizedUIEXStringForCKey("PREFS_SYNTAX_MENU_DUPLICATE"));
     dup->setObjectName("duplicateAction");
     kit_action_set_validator(dup, [this](QAction*) { return selectedThemes().size() == 1; });
@@ -110,7 +110,7 @@ OVPrefsSyntaxDelegate::OVPrefsSyntaxDelegate(QWidget* parent) : QWidget(parent)
     connect(menu, &QMenu::aboutToShow, menu, [menu] { kit_menu_validate(menu); });
     add_->setMenu(menu);
     delete_ = new QPushButton(localizedUIStringForCKey("BTN_DELETE"), this);
-    delete_->setObjectName("deleteButton");
+    delete_->setObjectName("syntaxDeleteButton");
     connect(delete_, &QPushButton::clicked, this, [this] { deleteAction(); });
     buttons->addWidget(add_);
     buttons->addWidget(delete_);
@@ -120,7 +120,7 @@ OVPrefsSyntaxDelegate::OVPrefsSyntaxDelegate(QWidget* parent) : QWidget(parent)
 
     auto* right = new QVBoxLayout;
     colors_ = new QTableWidget(kStyleCount, 2, this);
-    colors_->setObjectName("colorsTableView");
+    colors_->setObjectName("syntaxColorsTableView");
     colors_->setHorizontalHeaderLabels({QStringLiteral("line"), QStringLiteral("style")});
     colors_->horizontalHeader()->hide();
     colors_->verticalHeader()->hide();
@@ -134,12 +134,12 @@ OVPrefsSyntaxDelegate::OVPrefsSyntaxDelegate(QWidget* parent) : QWidget(parent)
     right->addWidget(colors_, 1);
     auto* controls = new QHBoxLayout;
     well_ = new OVColorWell(this);
-    well_->setObjectName("fontColorWell");
+    well_->setObjectName("syntaxFontColorWell");
     well_->onChosen = [this](const QColor& c) { fontColorAction(c); };
     bold_ = new QCheckBox(localizedUIEXStringForCKey("PREFS_SYNTAX_CHK_BOLD"), this);
-    bold_->setObjectName("boldCheckbox");
+    bold_->setObjectName("syntaxBoldCheckbox");
     italics_ = new QCheckBox(localizedUIEXStringForCKey("PREFS_SYNTAX_CHK_ITALICS"), this);
-    italics_->setObjectName("italicsCheckbox");
+    italics_->setObjectName("syntaxItalicsCheckbox");
     connect(bold_, &QCheckBox::clicked, this, [this] { boldAction(); });
     connect(italics_, &QCheckBox::clicked, this, [this] { italicsAction(); });
     controls->addWidget(well_);
@@ -159,6 +159,13 @@ OVPrefsSyntaxDelegate::OVPrefsSyntaxDelegate(QWidget* parent) : QWidget(parent)
     connect(table_, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* it) {
         if (!filling_) renameAction(it->row(), it->text());
     });
+
+    // A click in a list's rows gives the list the keys (extending the
+    // selection with Shift, editing a name).
+    for (QTableWidget* t : {table_, colors_}) {
+        t->viewport()->setFocusPolicy(Qt::ClickFocus);
+        t->viewport()->setFocusProxy(t);
+    }
 
     reloadStyles();
     reloadThemes();
@@ -456,9 +463,15 @@ void doedit_syntax_prefs_install()
     prefs_syntax_pane_maker = [](QWidget* parent) -> QWidget* { return new OVPrefsSyntaxDelegate(parent); };
     kit_script_kind k;
     k.find = [](QWidget* window, const std::string& rest) -> QObject* {
+        // The pane's toolbar item, whose name has a blank.
+        if (rest == "syntax") return window->findChild<QAction*>(QStringLiteral("Syntax Highlighting"));
         if (rest.rfind("syntax/", 0) != 0) return nullptr;
-        auto* pane = window->findChild<OVPrefsSyntaxDelegate*>(QStringLiteral("syntax"));
-        return pane ? pane->findChild<QObject*>(QString::fromStdString(rest.substr(7))) : nullptr;
+        auto* pane = window->findChild<OVPrefsSyntaxDelegate*>(QStringLiteral("syntaxThemes"));
+        // The pane's own names carry its prefix, clear of the other panes'.
+        const std::string part = rest.substr(7);
+        if (!pane || part.empty()) return nullptr;
+        return pane->findChild<QObject*>(QStringLiteral("syntax") + QChar(part[0]).toUpper() +
+                                         QString::fromStdString(part.substr(1)));
     };
     kit_script_kind_add("Preferences", std::move(k));
     kit_script_add_state(pane_state);
