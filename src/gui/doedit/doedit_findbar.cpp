@@ -427,6 +427,9 @@ void OVDoEditFindViewController::doneAction()
     QPointer<OVDoEditPage> owner = owner_;
     setViewState(0);
     hide();
+    // The view stops telling a bar that is going.
+    if (watched_) watched_->onReHighlight = nullptr, watched_->onSelectionDidChange = nullptr;
+    watched_ = nullptr;
     if (!owner) return;
     if (OVDoEditView* v = owner->textView()) {
         v->setFocus(Qt::OtherFocusReason);
