@@ -4,6 +4,7 @@
 
 #include "gui/cmd/hooks.h"
 #include "gui/doedit/doedit_document.h"
+#include "gui/doedit/doedit_syntax_prefs.h"
 #include "gui/doedit/doedit_theme.h"
 #include "gui/doedit/doedit_view.h"
 #include "gui/doedit/doedit_window.h"
@@ -39,6 +40,7 @@ void doedit_install()
     OVDoEditDocument::displayDocument = OVDoEditWindowController::displayDocument;
     OVDocumentController::newDocumentWithText = new_document_with_text;
     doedit_window_install();
+    doedit_syntax_prefs_install();
     // The Open panel's text files open in the editor once its windows show
     // documents; until then they open by command as before.
     shell_set_editor_opener([](const QString& path, uint32_t encoding) {

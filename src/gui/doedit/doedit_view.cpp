@@ -406,6 +406,12 @@ void OVDoEditView::selectionDidChange()
 {
     OVScintillaView::selectionDidChange();
     updateInfoBar();
+    if (highlighted_all_found_ && onReHighlight) {
+        onReHighlight();
+        const OVByteRange r = selectedRange();
+        SendScintilla(SCI_INDICATORCLEARRANGE, static_cast<unsigned long>(r.location), r.length);
+    }
+    if (onSelectionDidChange) onSelectionDidChange();
 }
 
 void OVDoEditView::setHilightCurrentLine(bool on)

@@ -100,6 +100,15 @@ public:
     // Told after a text change (the window revalidates its toolbar).
     std::function<void()> onTextDidChange;
 
+    // Whether indicator 8 marks every match of the last search; a text
+    // change clears the marks, a selection change has them made again
+    // (onReHighlight) and cleared under the new selection.
+    bool highlightedAllFound() const { return highlighted_all_found_; }
+    void setHighlightedAllFound(bool on) { highlighted_all_found_ = on; }
+    std::function<void()> onReHighlight;
+    // Told after every selection change (the find bar's Replace All form).
+    std::function<void()> onSelectionDidChange;
+
 protected:
     void resizeEvent(QResizeEvent* e) override;
     void selectionDidChange() override;

@@ -37,6 +37,7 @@
 #include "gui/kit/kit_notify.h"
 #include "gui/kit/kit_objects.h"
 #include "gui/kit/kit_script.h"
+#include "gui/doedit/doedit_findbar.h"
 #include "gui/shell/prefs_object.h"
 #include "gui/shell/shell_alerts.h"
 #include "gui/shell/shell_loc.h"
@@ -276,6 +277,7 @@ OVDoEditWindowController::OVDoEditWindowController()
     addWindowAction("newTab", [this] { newTab(); })->setShortcut(QKeySequence(QStringLiteral("Ctrl+T")));
     addWindowAction("preview", [this] { preview(); });
     doedit_install_edit_actions(window_, [this] { return textView(); });
+    doedit_find_install(this);
     // What the program's menus send to the editor's script.
     addWindowAction("saveDocument", [this] {
         if (OVDoEditDocument* d = document()) d->saveDocument();
@@ -367,6 +369,7 @@ void OVDoEditWindowController::buildToolbar()
             OVDoEditDocument* d = document();
             if (action == "newDocument") return doed_open_path(nullptr);
             if (action == "preview") return preview();
+            if (action == "findAction") return doedit_find_action(this, tag);
             if (d && action == "saveDocument") return (void)d->saveDocument();
             if (d && action == "doOrRun") return d->doOrRun(tag);
             if (v && action == "cut") return v->cut();
@@ -992,11 +995,13 @@ void doedit_window_install()
         OVDoEditWindowController* c = w->controller();
         if (rest == "textView") return c->textView();
         if (rest == "tabBar") return c->tabBar();
+        if (rest == "find" || rest.rfind("find/", 0) == 0) return doedit_find_object(c, rest);
         if (rest.rfind("toolbar/", 0) == 0) return c->toolbarItem(QString::fromStdString(rest.substr(8)));
         return nullptr;
     };
     kit_script_kind_add("DoEdit", std::move(k));
     kit_script_add_state(view_state);
+    doedit_find_install_session();
     // Applying a preference set or the factory settings places the windows again.
     static const int settings_owner = 0;
     kit_observe("OVApplyWindowSettingsNotification", &settings_owner,

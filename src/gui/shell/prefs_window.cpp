@@ -36,6 +36,8 @@
 #include "gui/shell/shell_loc.h"
 #include "gui/shell/shell_util.h"
 
+std::function<QWidget*(QWidget* parent)> prefs_syntax_pane_maker;
+
 namespace {
 
 OVPrefsWindowController* prefs_window_shared = nullptr;
@@ -284,6 +286,10 @@ void OVPrefsWindowController::setupToolbar()
         form->addRow(QStringLiteral("Size:"), size);
         fonts_.push_back(new OVPrefsFontChoice("dofileEditorFont", name, size, true));
         syntax->resize(QSize(520, 200));
+        if (prefs_syntax_pane_maker) {
+            form->addRow(prefs_syntax_pane_maker(syntax));
+            syntax->resize(QSize(560, 460));
+        }
     }
     QWidget* views[] = {general_pane(), syntax, windowView_, internetView_, setPane_};
     for (size_t i = 0; i < std::size(prefs_panes); ++i)

@@ -41,6 +41,10 @@ void prefs_populate_sizes(QComboBox* box);
 
 // A font choice: a name pop-up and a size box over the font stored under
 // a key. A typed size is taken as an integer (12.7 is 12).
+// The theme editor of the Syntax Highlighting pane, made by the script
+// editor (which the shell does not include) under the pane's font rows.
+extern std::function<QWidget*(QWidget* parent)> prefs_syntax_pane_maker;
+
 class OVPrefsFontChoice {
 public:
     OVPrefsFontChoice(const char* key, QComboBox* name, QComboBox* size, bool fixed);
