@@ -484,34 +484,21 @@ void OVDoEditView::setZoomAsInt(int percent)
     SendScintilla(SCI_SETZOOM, static_cast<unsigned long>(static_cast<long>(zoom)));
 }
 
-namespace {
-
-QStringList view_dropped_files(const QMimeData* m)
-{
-    QStringList out;
-    if (!m || !m->hasUrls()) return out;
-    for (const QUrl& u : m->urls())
-        if (u.isLocalFile()) out << u.toLocalFile();
-    return out;
-}
-
-}  // namespace
-
 void OVDoEditView::dragEnterEvent(QDragEnterEvent* e)
 {
-    if (!view_dropped_files(e->mimeData()).isEmpty()) e->acceptProposedAction();
+    if (!kit_dropped_files(e->mimeData()).isEmpty()) e->acceptProposedAction();
     else OVScintillaView::dragEnterEvent(e);
 }
 
 void OVDoEditView::dragMoveEvent(QDragMoveEvent* e)
 {
-    if (!view_dropped_files(e->mimeData()).isEmpty()) e->acceptProposedAction();
+    if (!kit_dropped_files(e->mimeData()).isEmpty()) e->acceptProposedAction();
     else OVScintillaView::dragMoveEvent(e);
 }
 
 void OVDoEditView::dropEvent(QDropEvent* e)
 {
-    const QStringList names = view_dropped_files(e->mimeData());
+    const QStringList names = kit_dropped_files(e->mimeData());
     if (names.isEmpty()) {
         OVScintillaView::dropEvent(e);
         return;

@@ -480,13 +480,7 @@ void OVGraphWindowController::validateCloseItems()
     QAction* close = action("performClose");
     QAction* tab = action("performCloseTab");
     if (!close || !tab) return;
-    if (tabCount() > 1) {
-        close->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+W")));
-        tab->setShortcut(QKeySequence(QStringLiteral("Ctrl+W")));
-    } else {
-        close->setShortcut(QKeySequence(QStringLiteral("Ctrl+W")));
-        tab->setShortcut(QKeySequence());
-    }
+    kit_close_shortcuts(close, tab, tabCount() > 1);
     kit_action_validate(tab);
 }
 

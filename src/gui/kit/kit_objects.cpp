@@ -146,6 +146,12 @@ QAction* kit_window_action(QWidget* window, QObject* owner, const char* name, co
     return a;
 }
 
+void kit_close_shortcuts(QAction* close, QAction* close_tab, bool several_tabs)
+{
+    close->setShortcut(QKeySequence(several_tabs ? QStringLiteral("Ctrl+Shift+W") : QStringLiteral("Ctrl+W")));
+    close_tab->setShortcut(several_tabs ? QKeySequence(QStringLiteral("Ctrl+W")) : QKeySequence());
+}
+
 bool kit_action_validate(QAction* a)
 {
     auto it = objects.validators.find(a);

@@ -36,6 +36,9 @@ void kit_action_set_validator(QAction* a, std::function<bool(QAction*)> fn);
 // window) that runs fn while owner lives, enabled as validate says.
 QAction* kit_window_action(QWidget* window, QObject* owner, const char* name, const QKeySequence& keys,
                            std::function<bool(QAction*)> validate, std::function<void()> fn);
+// The close shortcuts of a tabbed window: with several tabs Ctrl+W closes
+// the tab and Ctrl+Shift+W the window, with one Ctrl+W the window.
+void kit_close_shortcuts(QAction* close, QAction* close_tab, bool several_tabs);
 // Runs the action's validator (if any) and sets the action enabled as it
 // says; answers whether it is enabled.
 bool kit_action_validate(QAction* a);

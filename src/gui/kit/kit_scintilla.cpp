@@ -661,9 +661,7 @@ void OVScintillaTextView::didDropFilenames(long position, const QStringList& nam
     endUndoAction();
 }
 
-namespace {
-
-QStringList dropped_files(const QMimeData* m)
+QStringList kit_dropped_files(const QMimeData* m)
 {
     QStringList out;
     if (!m || !m->hasUrls()) return out;
@@ -672,23 +670,21 @@ QStringList dropped_files(const QMimeData* m)
     return out;
 }
 
-}  // namespace
-
 void OVScintillaTextView::dragEnterEvent(QDragEnterEvent* e)
 {
-    if (!dropped_files(e->mimeData()).isEmpty()) e->acceptProposedAction();
+    if (!kit_dropped_files(e->mimeData()).isEmpty()) e->acceptProposedAction();
     else OVScintillaView::dragEnterEvent(e);
 }
 
 void OVScintillaTextView::dragMoveEvent(QDragMoveEvent* e)
 {
-    if (!dropped_files(e->mimeData()).isEmpty()) e->acceptProposedAction();
+    if (!kit_dropped_files(e->mimeData()).isEmpty()) e->acceptProposedAction();
     else OVScintillaView::dragMoveEvent(e);
 }
 
 void OVScintillaTextView::dropEvent(QDropEvent* e)
 {
-    const QStringList names = dropped_files(e->mimeData());
+    const QStringList names = kit_dropped_files(e->mimeData());
     if (names.isEmpty()) {
         OVScintillaView::dropEvent(e);
         return;

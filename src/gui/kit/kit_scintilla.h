@@ -17,10 +17,15 @@
 #include <QFont>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class QListWidget;
+class QMimeData;
 class OVSyntaxLexer;
+
+// The local files a drag carries, in its order (none for other data).
+QStringList kit_dropped_files(const QMimeData* m);
 
 struct OVByteRange {
     long location = 0;

@@ -826,16 +826,8 @@ void OVViewerWindowController::validateCloseItems()
     QAction* close = action("performClose");
     QAction* close_tab = action("performCloseTab");
     if (!close || !close_tab) return;
-    // With several tabs Ctrl+W closes the tab and Ctrl+Shift+W the window.
-    if (tabCount() > 1) {
-        close->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+W")));
-        close_tab->setShortcut(QKeySequence(QStringLiteral("Ctrl+W")));
-        close_tab->setEnabled(true);
-    } else {
-        close->setShortcut(QKeySequence(QStringLiteral("Ctrl+W")));
-        close_tab->setShortcut(QKeySequence());
-        close_tab->setEnabled(false);
-    }
+    kit_close_shortcuts(close, close_tab, tabCount() > 1);
+    close_tab->setEnabled(tabCount() > 1);
 }
 
 QAction* OVViewerWindowController::toolbarItem(int tag) const
