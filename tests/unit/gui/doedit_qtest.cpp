@@ -2,6 +2,7 @@
 // styles and fold levels), the lexer's word lists, the syntax theme store
 // and its files, and the editing view's margins, bookmarks, zoom and
 // styling as lines are shown.
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -1015,7 +1016,8 @@ private slots:
              }, false},
             {"typed over a selection", [](QsciScintilla& v) {
                  v.SendScintilla(QSB::SCI_SETSEL, 2UL, 9L);
-                 QTest::keyClicks(&v, "\xc3\xa9");
+                 QKeyEvent e_acute(QEvent::KeyPress, Qt::Key_Eacute, Qt::NoModifier, QString::fromUtf8("\xc3\xa9"));
+                 QApplication::sendEvent(&v, &e_acute);
              }, false},
             {"undo and redo", [](QsciScintilla& v) {
                  v.SendScintilla(QSB::SCI_UNDO);
