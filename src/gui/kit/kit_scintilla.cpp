@@ -1,5 +1,6 @@
 #include "gui/kit/kit_scintilla.h"
 
+#include <QAccessible>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QKeyEvent>
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "gui/kit/kit_beep.h"
 #include "gui/kit/kit_defaults.h"
@@ -23,6 +25,24 @@ namespace {
 
 // The white space and punctuation a word needs no blank against.
 bool is_space_or_punct(QChar c) { return c.isSpace() || c.isPunct(); }
+
+// The bits by which the component's notices after an insertion or a
+// deletion pass its mask of notices: their types and the flags they carry.
+constexpr long CHANGE_NOTICES = QsciScintillaBase::SC_MOD_INSERTTEXT | QsciScintillaBase::SC_MOD_DELETETEXT |
+                                QsciScintillaBase::SC_PERFORMED_USER | QsciScintillaBase::SC_PERFORMED_UNDO |
+                                QsciScintillaBase::SC_PERFORMED_REDO | QsciScintillaBase::SC_MULTISTEPUNDOREDO |
+                                QsciScintillaBase::SC_LASTSTEPINUNDOREDO | QsciScintillaBase::SC_MULTILINEUNDOREDO |
+                                QsciScintillaBase::SC_STARTACTION;
+constexpr int PERFORMED = QsciScintillaBase::SC_PERFORMED_USER | QsciScintillaBase::SC_PERFORMED_UNDO |
+                          QsciScintillaBase::SC_PERFORMED_REDO;
+
+// The views holding back the notice of a change, in the order they heard of
+// it (the order the component tells the views of one text).
+std::vector<OVScintillaView*>& held_back_views()
+{
+    static std::vector<OVScintillaView*> views;
+    return views;
+}
 
 int trelm_builtin_word(const char* w) { return tlc_is_builtin_name(w) ? 1 : 0; }
 
@@ -102,6 +122,16 @@ OVScintillaView::OVScintillaView(QWidget* parent) : QsciScintilla(parent)
 {
     kit_scintilla_access_install();
     setUtf8(true);
+    held_timer_.setSingleShot(true);
+    held_timer_.setInterval(0);
+    connect(&held_timer_, &QTimer::timeout, this, [] { tellHeldBackChanges(); });
+    SendScintilla(SCI_SETMODEVENTMASK, static_cast<unsigned long>(SC_MODEVENTMASKALL & ~CHANGE_NOTICES));
+    selectChangeNotices();
+    connect(this, &QsciScintillaBase::SCN_MODIFIED, this,
+            [this](int position, int type, const char*, int length, int, int, int, int, int, int) {
+                if (type & (SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE)) heldBackChangeBefore(position, type, length);
+                else if (type & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT)) selectChangeNotices();
+            });
     setMarginWidth(0, 0);
     setMarginWidth(1, 0);
     // Braces are shown by braceMatch, in the theme's styles.
@@ -146,6 +176,7 @@ OVScintillaView::OVScintillaView(QWidget* parent) : QsciScintilla(parent)
     SendScintilla(SCI_AUTOCSETAUTOHIDE, 0UL);
     SendScintilla(SCI_AUTOCSETCHOOSESINGLE, 0UL);
     connect(this, &QsciScintillaBase::SCN_CHARADDED, this, [this](int ch) {
+        tellHeldBackChanges();
         // A closing brace without its opening one beeps, unless the view says not.
         if (ch != ')' && ch != ']' && ch != '}') return;
         const long pos = SendScintilla(SCI_GETCURRENTPOS) - 1;
@@ -156,7 +187,9 @@ OVScintillaView::OVScintillaView(QWidget* parent) : QsciScintilla(parent)
             [this](const char* sel, int) {
                 if (onAutoCSelected) onAutoCSelected(QString::fromUtf8(sel));
             });
+    connect(this, &QsciScintillaBase::SCN_PAINTED, this, [] { tellHeldBackChanges(); });
     connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int updated) {
+        tellHeldBackChanges();
         if (updated & (SC_UPDATE_SELECTION | SC_UPDATE_CONTENT)) selectionDidChange();
     });
     for (int k = 0; k < SettingsKeyCount; ++k)
@@ -166,7 +199,96 @@ OVScintillaView::OVScintillaView(QWidget* parent) : QsciScintilla(parent)
 OVScintillaView::~OVScintillaView()
 {
     kit_pref_unobserve(this);
+    // A notice still held back has no one left to hear it.
+    auto& views = held_back_views();
+    views.erase(std::remove(views.begin(), views.end(), this), views.end());
     removeDocPointer();
+}
+
+void OVScintillaView::selectChangeNotices()
+{
+    const long mask = QsciScintillaBase::SendScintilla(SCI_GETMODEVENTMASK);
+    // An assistive tool hears of every change from the component itself.
+    const long want = QAccessible::isActive() ? (mask | CHANGE_NOTICES) : (mask & ~CHANGE_NOTICES);
+    if (want != mask) QsciScintillaBase::SendScintilla(SCI_SETMODEVENTMASK, static_cast<unsigned long>(want));
+}
+
+void OVScintillaView::heldBackChangeBefore(int position, int type, int length)
+{
+    // Changes before this one are done by now (this one, which the other
+    // views of the text hear of too, is not).
+    tellHeldBackChanges();
+    selectChangeNotices();
+    const bool insert = type & SC_MOD_BEFOREINSERT;
+    const int after = (insert ? SC_MOD_INSERTTEXT : SC_MOD_DELETETEXT) | (type & PERFORMED);
+    // The component tells those the mask lets through itself.
+    if (QsciScintillaBase::SendScintilla(SCI_GETMODEVENTMASK) & after) return;
+    held_ = {true, position, after, length, QsciScintillaBase::SendScintilla(SCI_GETLINECOUNT),
+             QsciScintillaBase::SendScintilla(SCI_GETLENGTH)};
+    // The text deleted is gone once it is time to tell of it.
+    if (!insert) {
+        held_text_.resize(static_cast<size_t>(length));
+        QsciScintillaBase::SendScintilla(SCI_GETTEXTRANGE, position, position + length, held_text_.data());
+    }
+    held_back_views().push_back(this);
+    if (!held_timer_.isActive()) held_timer_.start();
+}
+
+bool OVScintillaView::heldBackChangeDone() const
+{
+    // Every change alters the length by its own, and the next change of the
+    // text is only announced once the notice of this one was sent.
+    const long grown = held_.type & SC_MOD_INSERTTEXT ? held_.length : -held_.length;
+    return QsciScintillaBase::SendScintilla(SCI_GETLENGTH) == held_.doc_length + grown;
+}
+
+void OVScintillaView::tellHeldBackChange()
+{
+    if (!held_.held) return;
+    const HeldBackChange c = held_;
+    held_.held = false;
+    const int added = static_cast<int>(QsciScintillaBase::SendScintilla(SCI_GETLINECOUNT) - c.lines);
+    int type = c.type;
+    if (added != 0 && (type & (SC_PERFORMED_UNDO | SC_PERFORMED_REDO))) type |= SC_MULTILINEUNDOREDO;
+    if (type & SC_MOD_INSERTTEXT) {
+        held_text_.resize(static_cast<size_t>(c.length));
+        QsciScintillaBase::SendScintilla(SCI_GETTEXTRANGE, c.position, c.position + c.length, held_text_.data());
+    }
+    emit SCN_MODIFIED(c.position, type, held_text_.c_str(), c.length, added, 0, 0, 0, 0, 0);
+}
+
+void OVScintillaView::tellHeldBackChanges()
+{
+    auto& views = held_back_views();
+    if (views.empty()) return;
+    // A listener may change the text again, and so hold back another notice;
+    // a change still being announced to the views of its text waits.
+    for (size_t i = 0; i < views.size();) {
+        OVScintillaView* v = views[i];
+        if (!v->heldBackChangeDone()) {
+            ++i;
+            continue;
+        }
+        views.erase(views.begin() + static_cast<std::ptrdiff_t>(i));
+        v->tellHeldBackChange();
+        i = 0;
+    }
+}
+
+bool OVScintillaView::event(QEvent* e)
+{
+    if (!held_back_views().empty()) tellHeldBackChanges();
+    const bool r = QsciScintilla::event(e);
+    if (!held_back_views().empty()) tellHeldBackChanges();
+    return r;
+}
+
+bool OVScintillaView::viewportEvent(QEvent* e)
+{
+    if (!held_back_views().empty()) tellHeldBackChanges();
+    const bool r = QsciScintilla::viewportEvent(e);
+    if (!held_back_views().empty()) tellHeldBackChanges();
+    return r;
 }
 
 void OVScintillaView::addKeyBinding(int key, int modifiers, int command)
@@ -203,7 +325,9 @@ long OVScintillaView::sendMessage(unsigned msg, unsigned long w, long l)
         lexer_->setKeywords(static_cast<int>(w), reinterpret_cast<const char*>(l));
         return 0;
     }
-    return SendScintilla(msg, w, l);
+    const long r = SendScintilla(msg, w, l);
+    tellHeldBackChanges();
+    return r;
 }
 
 long OVScintillaView::sendMessage(unsigned msg, unsigned long w, const char* l)
@@ -307,6 +431,7 @@ void OVScintillaView::replaceCharactersInRange(OVByteRange r, const QString& s)
     SendScintilla(SCI_SETTARGETEND, static_cast<unsigned long>(r.location + r.length));
     const QByteArray b = s.toUtf8();
     SendScintilla(SCI_REPLACETARGET, static_cast<unsigned long>(b.size()), b.constData());
+    tellHeldBackChanges();
 }
 
 void OVScintillaView::setTextData(const QByteArray& bytes)
@@ -314,6 +439,7 @@ void OVScintillaView::setTextData(const QByteArray& bytes)
     const long undo = SendScintilla(SCI_GETUNDOCOLLECTION);
     SendScintilla(SCI_SETUNDOCOLLECTION, 0UL);
     SendScintilla(SCI_CLEARALL);
+    tellHeldBackChanges();
     // The component's notice of an insertion comes with a copy of the text
     // inserted: a whole file's worth at a load. The notice goes out without it.
     const long mask = SendScintilla(SCI_GETMODEVENTMASK);
@@ -321,14 +447,18 @@ void OVScintillaView::setTextData(const QByteArray& bytes)
     SendScintilla(SCI_SETMODEVENTMASK, 0UL);
     SendScintilla(SCI_APPENDTEXT, static_cast<uintptr_t>(bytes.size()), bytes.constData());
     SendScintilla(SCI_SETMODEVENTMASK, static_cast<unsigned long>(mask));
-    if (!bytes.isEmpty() && (mask & (SC_MOD_INSERTTEXT | SC_PERFORMED_USER)))
+    if (!bytes.isEmpty() && (mask & (SC_MOD_INSERTTEXT | SC_PERFORMED_USER | SC_MOD_BEFOREINSERT)))
         emit SCN_MODIFIED(0, SC_MOD_INSERTTEXT | SC_PERFORMED_USER, nullptr, static_cast<int>(bytes.size()),
                           static_cast<int>(SendScintilla(SCI_GETLINECOUNT) - lines), 0, 0, 0, 0, 0);
     SendScintilla(SCI_SETUNDOCOLLECTION, static_cast<unsigned long>(undo));
     SendScintilla(SCI_EMPTYUNDOBUFFER);
 }
 
-void OVScintillaView::setCString(const char* s) { setText(QString::fromUtf8(s ? s : "")); }
+void OVScintillaView::setCString(const char* s)
+{
+    setText(QString::fromUtf8(s ? s : ""));
+    tellHeldBackChanges();
+}
 
 void OVScintillaView::insertCText(const char* s) { insertText(QString::fromUtf8(s ? s : "")); }
 
@@ -337,12 +467,14 @@ void OVScintillaView::insertText(const QString& s)
     // Replaces the selection and leaves the cursor after the text.
     const QByteArray b = s.toUtf8();
     SendScintilla(SCI_REPLACESEL, b.constData());
+    tellHeldBackChanges();
 }
 
 void OVScintillaView::appendText(const QString& s)
 {
     const QByteArray b = s.toUtf8();
     SendScintilla(SCI_APPENDTEXT, static_cast<uintptr_t>(b.size()), b.constData());
+    tellHeldBackChanges();
 }
 
 void OVScintillaView::setHScrollBarVisible(bool on) { SendScintilla(SCI_SETHSCROLLBAR, on ? 1UL : 0UL); }
@@ -419,6 +551,8 @@ void OVScintillaView::setDocPointerFromView(OVScintillaView* other)
     if (!other || other == this) return;
     void* doc = reinterpret_cast<void*>(other->SendScintilla(SCI_GETDOCPOINTER));
     if (!doc) return;
+    // A notice held back tells of this view's text as it was.
+    tellHeldBackChanges();
     removeDocPointer();
     SendScintilla(SCI_ADDREFDOCUMENT, 0UL, doc);
     SendScintilla(SCI_SETDOCPOINTER, 0UL, doc);
@@ -430,6 +564,7 @@ void OVScintillaView::setDocPointerFromView(OVScintillaView* other)
 void OVScintillaView::removeDocPointer()
 {
     if (!shared_doc_) return;
+    tellHeldBackChanges();
     void* doc = shared_doc_;
     shared_doc_ = nullptr;
     SendScintilla(SCI_RELEASEDOCUMENT, 0UL, doc);

@@ -18,7 +18,10 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 #include <functional>
+#include <string>
+#include <utility>
 
 class QListWidget;
 class QMimeData;
@@ -74,6 +77,16 @@ public:
     // keyword sets, message 5000 with a word test) are answered here.
     long sendMessage(unsigned msg, unsigned long w = 0, long l = 0);
     long sendMessage(unsigned msg, unsigned long w, const char* l);
+    // The component's own call, after which a change it made has been
+    // told (see heldBackChangeBefore).
+    template <typename... A>
+    long SendScintilla(unsigned int msg, A&&... a) const
+    {
+        if (msg == SCI_SETDOCPOINTER) tellHeldBackChanges();
+        const long r = QsciScintillaBase::SendScintilla(msg, std::forward<A>(a)...);
+        tellHeldBackChanges();
+        return r;
+    }
     OVSyntaxLexer* syntaxLexer() const { return lexer_; }
 
     // A malloc'ed NUL-terminated copy of the text, cut to max - 1 bytes when
@@ -187,6 +200,8 @@ public:
     std::function<void(const QString&)> onAutoCSelected;
 
 protected:
+    bool event(QEvent* e) override;
+    bool viewportEvent(QEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
     // After every selection change: caret width, caret line, braces.
@@ -195,6 +210,36 @@ protected:
 private:
     void addKeyBinding(int key, int modifiers, int command);
     bool killLine();
+    // The component's own notice of an insertion or deletion costs a scan
+    // of the whole text before it (it works out a character offset for
+    // assistive tools). While no such tool listens, the view asks only for
+    // the notice before each change and sends the notice after it itself,
+    // with the same type, position, length, text and lines added, once the
+    // change is done: before the next change, when the event that made it
+    // has been handled, when one of the view's own editing calls returns,
+    // at the next update or paint, and at the latest when the event loop
+    // turns again.
+    void heldBackChangeBefore(int position, int type, int length);
+    void tellHeldBackChange();
+    void selectChangeNotices();
+
+public:
+    // Sends every view's notice of a change held back as above.
+    static void tellHeldBackChanges();
+
+private:
+    struct HeldBackChange {
+        bool held = false;
+        int position = 0;
+        int type = 0;
+        int length = 0;
+        long lines = 0;
+        long doc_length = 0;
+    };
+    bool heldBackChangeDone() const;
+    HeldBackChange held_;
+    std::string held_text_;
+    QTimer held_timer_;
 
     OVSyntaxLexer* lexer_ = nullptr;
     QFont font_;

@@ -2,12 +2,14 @@
 // styles and fold levels), the lexer's word lists, the syntax theme store
 // and its files, and the editing view's margins, bookmarks, zoom and
 // styling as lines are shown.
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QTest>
 #include <cstring>
+#include <functional>
 #include <random>
 #include <set>
 #include <string>
@@ -183,6 +185,33 @@ QByteArray lines_in_sight_unlike(OVDoEditView& v, const scanned_text& truth)
     }
     return wrong;
 }
+
+// What the views tell of each insertion and deletion, in order: who, what,
+// where, how many bytes, the text, the lines added and the text's length
+// by then, and QsciScintilla's own signals that follow from them.
+struct change_log {
+    QStringList notes;
+    void listen(QsciScintilla& v, const QString& who)
+    {
+        QObject::connect(&v, &QsciScintillaBase::SCN_MODIFIED, &v,
+                         [this, &v, who](int pos, int type, const char* text, int len, int added, int, int, int, int, int) {
+                             if (!(type & (QsciScintillaBase::SC_MOD_INSERTTEXT | QsciScintillaBase::SC_MOD_DELETETEXT))) return;
+                             const char* what = type & QsciScintillaBase::SC_MOD_INSERTTEXT ? "insert" : "delete";
+                             const char* by = type & QsciScintillaBase::SC_PERFORMED_UNDO   ? "undo"
+                                              : type & QsciScintillaBase::SC_PERFORMED_REDO ? "redo"
+                                                                                              : "user";
+                             notes << QString("%1 %2 by %3 at %4+%5 [%6] lines %7 length %8")
+                                          .arg(who, what, by)
+                                          .arg(pos)
+                                          .arg(len)
+                                          .arg(QString::fromUtf8(text, len))
+                                          .arg(added)
+                                          .arg(v.SendScintilla(QsciScintillaBase::SCI_GETLENGTH));
+                         });
+        QObject::connect(&v, &QsciScintilla::textChanged, &v, [this, who] { notes << who + " textChanged"; });
+        QObject::connect(&v, &QsciScintilla::linesChanged, &v, [this, who] { notes << who + " linesChanged"; });
+    }
+};
 
 }  // namespace
 
@@ -951,6 +980,77 @@ private slots:
         QCOMPARE(v.SendScintilla(QsciScintillaBase::SCI_CANUNDO), 0L);
         v.setTextData({});
         QCOMPARE(v.length(), 0L);
+    }
+
+    void viewsTellOfChangesAsTheComponentDoes()
+    {
+        // The view tells of insertions and deletions itself; a plain
+        // component, which tells of them on its own, is the reference. Each
+        // is split in two views over one text.
+        QsciScintilla plain, plain_split;
+        OVScintillaView view, view_split;
+        plain_split.SendScintilla(QsciScintillaBase::SCI_SETDOCPOINTER, 0UL,
+                                  reinterpret_cast<void*>(plain.SendScintilla(QsciScintillaBase::SCI_GETDOCPOINTER)));
+        view_split.setDocPointerFromView(&view);
+        for (QsciScintilla* v : {static_cast<QsciScintilla*>(&plain), static_cast<QsciScintilla*>(&view)})
+            v->SendScintilla(QsciScintillaBase::SCI_SETTEXT, "di 1\ndi 2\n");
+        QCoreApplication::processEvents();
+        change_log want, got;
+        want.listen(plain, "first");
+        want.listen(plain_split, "second");
+        got.listen(view, "first");
+        got.listen(view_split, "second");
+
+        using QSB = QsciScintillaBase;
+        struct step {
+            const char* name;
+            std::function<void(QsciScintilla&)> act;
+            bool turn;  // told by the next turn of the event loop, else by the time the call returns
+        };
+        const std::vector<step> steps = {
+            {"typed keys", [](QsciScintilla& v) { QTest::keyClicks(&v, "ab"); }, false},
+            {"a new line", [](QsciScintilla& v) { QTest::keyClick(&v, Qt::Key_Return); }, false},
+            {"back over a line end", [](QsciScintilla& v) {
+                 QTest::keyClick(&v, Qt::Key_Backspace);
+                 QTest::keyClick(&v, Qt::Key_Backspace);
+             }, false},
+            {"typed over a selection", [](QsciScintilla& v) {
+                 v.SendScintilla(QSB::SCI_SETSEL, 2UL, 9L);
+                 QKeyEvent e_acute(QEvent::KeyPress, Qt::Key_Eacute, Qt::NoModifier, QString::fromUtf8("\xc3\xa9"));
+                 QApplication::sendEvent(&v, &e_acute);
+             }, false},
+            {"undo and redo", [](QsciScintilla& v) {
+                 v.SendScintilla(QSB::SCI_UNDO);
+                 v.SendScintilla(QSB::SCI_UNDO);
+                 v.SendScintilla(QSB::SCI_REDO);
+             }, true},
+            {"two changes in one call", [](QsciScintilla& v) {
+                 v.SendScintilla(QSB::SCI_INSERTTEXT, 0UL, "x\ny\n");
+                 v.SendScintilla(QSB::SCI_DELETERANGE, 1UL, 3L);
+             }, true},
+            {"a range replaced", [](QsciScintilla& v) {
+                 if (auto* ov = dynamic_cast<OVScintillaView*>(&v)) ov->replaceCharactersInRange({0, 2}, "z\nw");
+                 else {
+                     v.SendScintilla(QSB::SCI_SETTARGETSTART, 0UL);
+                     v.SendScintilla(QSB::SCI_SETTARGETEND, 2UL);
+                     v.SendScintilla(QSB::SCI_REPLACETARGET, 3UL, "z\nw");
+                 }
+             }, false},
+            {"text set whole", [](QsciScintilla& v) { v.setText("one\ntwo"); }, true},
+            {"a change through the other view", [&](QsciScintilla& v) {
+                 QTest::keyClick(&v == &plain ? &plain_split : static_cast<QWidget*>(&view_split), Qt::Key_Return);
+             }, false},
+        };
+        for (const step& s : steps) {
+            want.notes.clear();
+            got.notes.clear();
+            s.act(plain);
+            s.act(view);
+            if (s.turn) QCoreApplication::processEvents();
+            QVERIFY2(!want.notes.isEmpty(), s.name);
+            QCOMPARE(s.name + (": " + got.notes.join("; ")), s.name + (": " + want.notes.join("; ")));
+        }
+        QCOMPARE(view.text(), plain.text());
     }
 
     void splitViewsShareOneDocument()
