@@ -7,6 +7,8 @@
 #include <QPainter>
 #include <unordered_map>
 
+#include "graph/devices/gdev_view.h"
+#include "graph/devices/gdev_window.h"
 #include "graph/editor/ed_events.h"
 #include "graph/editor/ed_overlay.h"
 #include "graph/editor/ed_pointer.h"
