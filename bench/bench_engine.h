@@ -122,4 +122,23 @@ inline void time_baseline_read(benchmark::State& state, const std::string& path,
     }
 }
 
+// A fresh dataset of 10^6 observations and ten variables of every storage
+// kind (byte, int, long, float, double, str6): what the text writers and
+// the Data Editor's copy are measured on.
+inline void mixed_dataset_1e6()
+{
+    fresh_dataset();
+    must(run("set obs 1000000") == 0, "set obs");
+    must(run("gen byte b = mod(_n, 100)") == 0, "b");
+    must(run("gen int i = mod(_n, 30000)") == 0, "i");
+    must(run("gen long l = _n * 7") == 0, "l");
+    must(run("gen float f = _n / 8") == 0, "f");
+    must(run("gen double d = _n * 0.25") == 0, "d");
+    must(run("gen double e = (mod(_n, 997) - 500) / 3") == 0, "e");
+    must(run("gen long m = 1000000 - _n") == 0, "m");
+    must(run("gen float g = mod(_n, 120) / 7") == 0, "g");
+    must(run("gen double h = _n") == 0, "h");
+    must(run("gen str6 s = \"abc\" + string(mod(_n, 1000))") == 0, "s");
+}
+
 }  // namespace bench

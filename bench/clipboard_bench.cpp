@@ -85,18 +85,7 @@ BENCHMARK(BM_de_paste_insheet_1e5x10)->Unit(benchmark::kMillisecond)->Iterations
 
 void cb_copy_data()
 {
-    fresh_dataset();
-    must(run("set obs 1000000") == 0, "set obs");
-    must(run("gen byte b = mod(_n, 100)") == 0, "b");
-    must(run("gen int i = mod(_n, 30000)") == 0, "i");
-    must(run("gen long l = _n * 7") == 0, "l");
-    must(run("gen float f = _n / 8") == 0, "f");
-    must(run("gen double d = _n * 0.25") == 0, "d");
-    must(run("gen double e = (mod(_n, 997) - 500) / 3") == 0, "e");
-    must(run("gen long m = 1000000 - _n") == 0, "m");
-    must(run("gen float g = mod(_n, 120) / 7") == 0, "g");
-    must(run("gen double h = _n") == 0, "h");
-    must(run("gen str6 s = \"abc\" + string(mod(_n, 1000))") == 0, "s");
+    bench::mixed_dataset_1e6();
     must(ds_N == CB_COPY_ROWS && ds_K == 10, "the dataset");
 }
 

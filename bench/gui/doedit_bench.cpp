@@ -15,6 +15,8 @@
 // of 2 x 10^5 lines, and Toggle Comment of 5 x 10^4.
 #include <benchmark/benchmark.h>
 
+#include "gui_bench_home.h"
+
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -457,11 +459,8 @@ BENCHMARK(plain_set_commented_50k)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    // The preferences and themes of a home of the run's own.
     QTemporaryDir home;
-    setenv("HOME", home.path().toUtf8().constData(), 1);
-    setenv("XDG_DATA_HOME", (home.path() + "/share").toUtf8().constData(), 1);
-    setenv("XDG_CONFIG_HOME", (home.path() + "/config").toUtf8().constData(), 1);
+    gui_bench_seal_home(home);
     // The editor's temporary files go to the run's own folder.
     snprintf(tmpdir_path, sizeof tmpdir_path, "%s", home.path().toLocal8Bit().constData());
     QApplication app(argc, argv);

@@ -3,6 +3,8 @@
 // search can never beat), and Replace All of 10^5 matches as one undo step.
 #include <benchmark/benchmark.h>
 
+#include "gui_bench_home.h"
+
 #include <QApplication>
 #include <QByteArray>
 #include <QTemporaryDir>
@@ -88,9 +90,7 @@ int main(int argc, char** argv)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QTemporaryDir home;
-    setenv("HOME", home.path().toUtf8().constData(), 1);
-    setenv("XDG_DATA_HOME", (home.path() + "/share").toUtf8().constData(), 1);
-    setenv("XDG_CONFIG_HOME", (home.path() + "/config").toUtf8().constData(), 1);
+    gui_bench_seal_home(home);
     QApplication app(argc, argv);
     doedit_register_defaults();
     five_mb();

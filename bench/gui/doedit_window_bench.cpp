@@ -5,6 +5,8 @@
 // the same run). The medians and 99th percentiles are the counters.
 #include <benchmark/benchmark.h>
 
+#include "gui_bench_home.h"
+
 #include <QApplication>
 #include <QByteArray>
 #include <QElapsedTimer>
@@ -107,11 +109,8 @@ BENCHMARK(plain_keystroke)->Unit(benchmark::kMillisecond)->Iterations(3);
 int main(int argc, char** argv)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    // The preferences and themes of a home of the run's own.
     QTemporaryDir home;
-    setenv("HOME", home.path().toUtf8().constData(), 1);
-    setenv("XDG_DATA_HOME", (home.path() + "/share").toUtf8().constData(), 1);
-    setenv("XDG_CONFIG_HOME", (home.path() + "/config").toUtf8().constData(), 1);
+    gui_bench_seal_home(home);
     QApplication app(argc, argv);
     OVDocumentController controller;
     doedit_register_defaults();

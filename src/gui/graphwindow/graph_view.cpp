@@ -19,9 +19,9 @@
 #include <unordered_map>
 
 #include "core/events.h"
-#include "core/file_stage.h"
 #include "core/strutil.h"
 #include "graph/devices/gdev_cairo.h"
+#include "graph/devices/gdev_pdf.h"
 #include "graph/gr_ctx.h"
 #include "gui/kit/kit_defaults.h"
 #include "gui/kit/kit_graph_painter.h"
@@ -465,11 +465,10 @@ int32_t OVGraphView::exportImage(const char* path, int32_t width, int32_t height
     int32_t w = this->width(), h = this->height();
     if (width >= 0) w = width;
     if (height >= 0) h = height;
-    gw_image_marks marks;
-    int format = GW_IMAGE_PNG;
+    int format = GW_IMAGE_PNG, quality = 90;
     if (code == 37) {
         format = GW_IMAGE_JPEG;
-        marks.jpeg_quality = 100;
+        quality = 100;
     } else if (code == 36) {
         format = GW_IMAGE_TIFF;
     } else if (code == 22) {
@@ -478,18 +477,7 @@ int32_t OVGraphView::exportImage(const char* path, int32_t width, int32_t height
     char target[5287];
     std::snprintf(target, sizeof target, "%s", path);
     if (util_expand_tilde_n(target, sizeof target, 0) != 0) return 1;
-    return gv_write_image(c, target, w, h, format, marks) == 0 ? 0 : 1;
-}
-
-int32_t gv_write_image(ginfodf* c, const char* path, int32_t w, int32_t h, int format, const gw_image_marks& marks)
-{
-    file_dest dest;
-    if (file_dest_find(path, &dest) != 0 || dest.is_dir) return 693;
-    file_stage stage;
-    if (stage.open(dest) != 0) return 693;
-    const int32_t rc = gw_export_image(c, stage.fd(), w, h, format, marks);
-    if (rc != 0) return rc;
-    return stage.commit(file_user_mode(0)) == 0 ? 0 : 693;
+    return gw_write_image_path(c, target, w, h, format, quality) == 0 ? 0 : 1;
 }
 
 int32_t gv_export_image(ginfodf* c, const char* path, int32_t width, int32_t height, int32_t code)

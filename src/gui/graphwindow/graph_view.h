@@ -141,14 +141,9 @@ private:
     int closeState_ = 0;
 };
 
-// Writes a picture of the graph of c, w by h pixels, in the format (a
-// gw_image_ code), to path through a temporary beside it: 0, or the
-// engine's code (693 when the file cannot be written).
-struct gw_image_marks;
 // The picture of a context's graph through its view (exportImage): 1 for a
 // null context or one without a graph view.
 int32_t gv_export_image(ginfodf* c, const char* path, int32_t width, int32_t height, int32_t code);
-int32_t gv_write_image(ginfodf* c, const char* path, int32_t w, int32_t h, int format, const gw_image_marks& marks);
 
 // Fills the graph window's hook table with what a view answers: the view of
 // a context, its invalidation, cursors, the busy and shift timers, the

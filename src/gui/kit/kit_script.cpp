@@ -605,10 +605,6 @@ void run_verb(const script_line& l)
         say((dot == std::string::npos ? kit_pref_value(w[0].c_str())
                                       : kit_pref_group_value(w[0].substr(0, dot).c_str(), w[0].substr(dot + 1).c_str())) +
             "\n");
-    } else if (v == "setpref") {
-        // An interface preference as the Preferences would set it.
-        if (w.size() != 2 || (w[1] != "0" && w[1] != "1")) kit_script_fail("setpref needs a key and 0 or 1");
-        kit_pref_set_bool(w[0].c_str(), w[1] == "1");
     } else if (v == "select") {
         select_verb(w);
     } else if (v == "grab") {

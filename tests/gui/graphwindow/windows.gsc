@@ -15,7 +15,7 @@ state Graph
 state Graph/view
 show Graph/tableView
 grab Graph graph-window
-setpref gphOpenTabbed 0
+prefs gphOpenTabbed 0
 type global S_ADO "graphwindow"
 key Return
 wait
@@ -65,7 +65,7 @@ wait
 # graph with it: the next unnamed graph opens as a new tab of g1's window.
 click Graph:Graph/view
 menu performClose
-setpref gphOpenTabbed 1
+prefs gphOpenTabbed 1
 type graph7 x x
 key Return
 wait
