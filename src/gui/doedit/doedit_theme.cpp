@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPalette>
+#include <algorithm>
 #include <cstring>
 
 #include "core/prefs.h"
@@ -268,6 +269,8 @@ QStringList OVSyntaxHighlightingTheme::savedThemeNames()
     const QFileInfoList entries = QDir(dir).entryInfoList(QDir::Files, QDir::Unsorted);
     for (const QFileInfo& f : entries)
         if (f.suffix() == fileExtension()) out << f.completeBaseName();
+    // In byte order, whatever order the folder gives its entries.
+    std::sort(out.begin(), out.end(), [](const QString& a, const QString& b) { return a.toUtf8() < b.toUtf8(); });
     return out;
 }
 

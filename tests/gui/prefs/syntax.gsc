@@ -47,14 +47,14 @@ key Return
 wait
 state Preferences/syntax/tableView
 answer 1000
-dclick Preferences/syntax/tableView 1
+dclick Preferences/syntax/tableView Rosewood
 key Ctrl+A
 type a/b
 key Return
 wait
 alerts
 answer 1000
-dclick Preferences/syntax/tableView 1
+dclick Preferences/syntax/tableView Rosewood
 key Ctrl+A
 type .hidden
 key Return

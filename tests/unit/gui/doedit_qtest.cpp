@@ -412,8 +412,8 @@ private slots:
                  (QStringList{"Charcoal", "Default", "Midnight", "Plum", "Rosewood", "Studio", "Sunset"}));
         clear_theme_folder();
         OVSyntaxHighlightingTheme::prepareFolder();
-        QStringList saved = OVSyntaxHighlightingTheme::savedThemeNames();
-        saved.sort();
+        // Listed in byte order, whatever order the folder gives.
+        const QStringList saved = OVSyntaxHighlightingTheme::savedThemeNames();
         QCOMPARE(saved, store->defaultThemeNamesArray());
         // A built-in file reads back as its theme; the folding highlight
         // and the version travel with it.
