@@ -1,0 +1,3 @@
+#include "gui/importdialogs/imp_install.h"
+
+void imp_install() {}
