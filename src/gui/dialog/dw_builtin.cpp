@@ -9,6 +9,8 @@
 #include <cstring>
 
 #include "dialog/dlg_open.h"
+#include "gui/importdialogs/imd_window.h"
+#include "gui/importdialogs/pw_window.h"
 #include "gui/kit/kit_objects.h"
 #include "gui/main/label_dialog.h"
 #include "help/viewer/view_topics.h"
@@ -28,8 +30,8 @@ const builtin_row kBuiltins[] = {
     {"labeldefine_dlg", nullptr, mw_open_label_dialog},
     {"label_manage_dlg", nullptr, mw_open_label_dialog},
     {"import_workbook_dlg", nullptr, nullptr},
-    {"import_delimited_dlg", nullptr, nullptr},
-    {"power_dlg", nullptr, nullptr},
+    {"import_delimited_dlg", nullptr, OVImportDelimitedViewController::open},
+    {"power_dlg", nullptr, OVPowerDialogViewController::open},
     // The Log submenu's first item: begin a log through its save panel.
     {"log_dlg", "logBegin", nullptr},
     {"save_dlg", "saveDocumentAs", nullptr},
