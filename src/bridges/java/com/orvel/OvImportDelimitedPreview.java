@@ -34,6 +34,12 @@ public final class OvImportDelimitedPreview {
     static final int PREVIEW_ROWS = 50;
     /** The widest string variable a frame may hold. */
     static final int STR_MAX = 2045;
+    /**
+     * The most characters one row may take: a file without line ends, or a quote that
+     * never closes under strict binding, would otherwise be read whole. The preview ends
+     * with the row that reaches it.
+     */
+    static final int RECORD_MAX = 1 << 22;
     /** The row-number variable; a heading of the same name gets a column name instead. */
     static final String ROW_VAR = "__preview_row";
 
@@ -159,9 +165,9 @@ public final class OvImportDelimitedPreview {
             List<String> fields = new ArrayList<>();
             StringBuilder f = new StringBuilder();
             boolean any = false, inQuote = false, quoted = false, lastWasDelim = false;
-            for (;;) {
+            for (int taken = 0;; ++taken) {
                 int c = in.read();
-                if (c < 0) {
+                if (c < 0 || taken == RECORD_MAX) {
                     eof = true;
                     if (!any) return null;
                     break;
@@ -245,9 +251,13 @@ public final class OvImportDelimitedPreview {
         }
     }
 
-    /** The delimiter of an automatic choice: the most frequent of tab, comma, semicolon and bar in the first line. */
+    /**
+     * The delimiter of an automatic choice: the most frequent of tab, comma, semicolon and
+     * bar in the first line (its first 32,768 characters).
+     */
     static String detect(BufferedReader in) throws IOException {
-        final int limit = 1 << 20;
+        // Within the reader's buffer, so that looking does not make it read more.
+        final int limit = 1 << 15;
         in.mark(limit);
         int[] counts = new int[4];
         final String cands = "\t,;|";
@@ -361,6 +371,7 @@ public final class OvImportDelimitedPreview {
 
         if (DataFrame.addVarDouble(o.frame, ROW_VAR) != 0) return fail(198, "The preview frame could not be made.");
         DataFrame.setVarFormat(o.frame, 1, "%12.0g");
+        boolean[] numericCol = new boolean[ncols + 1];
         Set<String> used = new HashSet<>();
         used.add(ROW_VAR);
         for (int j = 1; j <= ncols; ++j) {
@@ -380,6 +391,7 @@ public final class OvImportDelimitedPreview {
                         break;
                     }
             }
+            numericCol[j] = numeric;
             int w = 1;
             for (List<String> row : rows) w = Math.max(w, utf8Length(text(row, src, numeric)));
             if (DataFrame.addVarStr(o.frame, name, Math.min(w, STR_MAX)) != 0)
@@ -392,8 +404,7 @@ public final class OvImportDelimitedPreview {
             List<String> row = rows.get(i);
             for (int j = 1; j <= ncols; ++j) {
                 int src = from + j - 2;
-                boolean numeric = DataFrame.getVarFormat(o.frame, j + 1).startsWith("%-");
-                DataFrame.storeStr(o.frame, j + 1, i + 1, text(row, src, numeric));
+                DataFrame.storeStr(o.frame, j + 1, i + 1, text(row, src, numericCol[j]));
             }
         }
         return 0;
