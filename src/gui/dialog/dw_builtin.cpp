@@ -1,8 +1,8 @@
 // The interface's own dialogs opened by name (about_dlg ... use_dlg): most
 // are actions of the desktop's menus, triggered as the user would; the
-// value-label manager and the Viewer's search page are opened directly. The
-// spreadsheet and delimited-text import and power windows are not part of
-// the program yet: their names open nothing.
+// value-label manager, the Viewer's search page, the delimited-text import
+// dialog and the power chooser are opened directly. The spreadsheet import
+// window is not part of the program yet: its name opens nothing.
 #include "gui/dialog/dw_install.h"
 
 #include <QAction>

@@ -1,5 +1,6 @@
 #include "gui/importdialogs/imd_window.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -70,6 +71,8 @@ OVImportDelimitedViewController* OVImportDelimitedViewController::sharedInstance
         shared_dialog = new OVImportDelimitedViewController;
         shared_dialog->build();
         shared_dialog->reloadData();
+        // The window goes before the program does, its frame with it.
+        QObject::connect(qApp, &QCoreApplication::aboutToQuit, [] { close(); });
     }
     return shared_dialog;
 }

@@ -26,13 +26,14 @@ wait
 typed
 state ImportDelimited
 # Closing forgets the file but keeps the options; runs of a delimiter as
-# one with the automatic delimiter give the empty pair of quotes.
+# one with the automatic delimiter give the empty pair of quotes. The file
+# comes from the open panel this time.
 menu ImportText
 show ImportDelimited/filename
 click ImportDelimited/treatSequentialDelimitersAsOne
-click ImportDelimited/filename
-type importdelim/runs.txt
-key Return
+panel importdelim/runs.txt
+click ImportDelimited/browseAction
+show ImportDelimited/filename
 state ImportDelimited/tableView
 show ImportDelimited/tableView
 click ImportDelimited/ok
