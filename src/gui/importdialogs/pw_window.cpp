@@ -80,6 +80,10 @@ OVPowerDialogViewController::OVPowerDialogViewController() : QWidget(nullptr, Qt
     collection_ = new QListWidget(right);
     collection_->setObjectName("collectionView");
     collection_->setSpacing(2);
+    // A method is a button whose border shows only while the mouse is on it.
+    collection_->setMouseTracking(true);
+    collection_->setStyleSheet("QListWidget::item { border: 1px solid transparent; border-radius: 4px; padding: 3px; }"
+                               "QListWidget::item:hover { border-color: palette(mid); }");
     no_methods_ = new QLabel(localizedUIEXStringForCKey("POWER_LBL_NO_METHODS"), right);
     no_methods_->setObjectName("noMethodsTextField");
     no_methods_->setAlignment(Qt::AlignCenter);
