@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "bridges/java_nat_data.h"
 #include "core/errors.h"
 #include "core/missing.h"
 #include "core/output.h"
@@ -133,4 +134,26 @@ int32_t java_frame_set_obs(dsadf* ds, int64_t n)
     const int64_t limit = std::min<int64_t>(ds_obs_limit(ds), SYN_OBS_MAX);
     if (int32_t rc = syn_check_obsno("obs", n, have, limit)) return rc;
     return ds_add_obs(ds, n - have, 1);
+}
+
+const char* java_frame_var_name(const dsadf* ds, int32_t var)
+{
+    return ds->var.nam.p + static_cast<size_t>(var - 1) * DS_NAME_SIZE;
+}
+
+const char* java_frame_var_format(const dsadf* ds, int32_t var)
+{
+    return ds->var.fmt.p + static_cast<size_t>(var - 1) * DS_FMT_SIZE;
+}
+
+bool java_frame_var_is_string(const dsadf* ds, int32_t var) { return ds_is_string(ds->var.typ.p[var - 1]); }
+
+double java_frame_num(const dsadf* ds, int32_t var, int64_t obs)
+{
+    return ds_get_num(ds, static_cast<uint32_t>(var), static_cast<uint32_t>(obs));
+}
+
+bool java_frame_text(const dsadf* ds, int32_t var, int64_t obs, std::string* out)
+{
+    return java_cell_text(ds, var, obs, out);
 }

@@ -4,6 +4,7 @@
 // command sees them; each lives until it is freed.
 #pragma once
 #include <cstdint>
+#include <string>
 
 struct dsadf;
 
@@ -32,3 +33,13 @@ int32_t java_frame_add_var(dsadf* ds, const char* name, uint16_t type);
 // Grows the frame to n observations: 0, 198 (the range message) unless
 // N_f <= n <= its limit, or the store's code.
 int32_t java_frame_set_obs(dsadf* ds, int64_t n);
+
+// What a reader of a frame's dataset needs (variables and observations
+// from 1, both in range): a variable's name and display format, whether it
+// holds strings, a numeric cell, and a string cell's text (false for a
+// binary strL).
+const char* java_frame_var_name(const dsadf* ds, int32_t var);
+const char* java_frame_var_format(const dsadf* ds, int32_t var);
+bool java_frame_var_is_string(const dsadf* ds, int32_t var);
+double java_frame_num(const dsadf* ds, int32_t var, int64_t obs);
+bool java_frame_text(const dsadf* ds, int32_t var, int64_t obs, std::string* out);

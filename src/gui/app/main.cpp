@@ -20,6 +20,7 @@
 #include "gui/graphwindow/graph_registry.h"
 #include "gui/graphwindow/graph_window.h"
 #include "gui/graphwindow/ge_browser.h"
+#include "gui/importdialogs/imp_install.h"
 #include "gui/kit/kit_beep.h"
 #include "gui/kit/kit_pump.h"
 #include "gui/kit/kit_script.h"
@@ -83,6 +84,7 @@ void gui_install()
     dw_install();
     doedit_install();
     de_install();
+    imp_install();
     graphwindow_install();
     gw_graph_windows_install();
     gw_graph_script_install();

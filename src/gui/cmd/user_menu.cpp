@@ -163,6 +163,9 @@ int wmenu_db_open(const std::string& action)
 {
     wmenu_db_target t;
     if (!wmenu_db_parse(action, &t)) return 0;
+    // The interface's own windows (the power chooser, the delimited-text
+    // import) have no definition file: their names open them.
+    if (t.instance.empty() && t.message.empty() && dlg_builtin_dialog(t.dialog.c_str()) == 0) return 0;
     const int32_t rc = dlg_open_postest(t.dialog.c_str(), t.instance.c_str(), false,
                                         t.message.empty() ? nullptr : t.message.c_str(), nullptr, false, nullptr);
     if (rc) dlg_report_open_error(rc, t.dialog.c_str());

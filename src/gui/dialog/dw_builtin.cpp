@@ -1,14 +1,16 @@
 // The interface's own dialogs opened by name (about_dlg ... use_dlg): most
 // are actions of the desktop's menus, triggered as the user would; the
-// value-label manager and the Viewer's search page are opened directly. The
-// spreadsheet and delimited-text import and power windows are not part of
-// the program yet: their names open nothing.
+// value-label manager, the Viewer's search page, the delimited-text import
+// dialog and the power chooser are opened directly. The spreadsheet import
+// window is not part of the program yet: its name opens nothing.
 #include "gui/dialog/dw_install.h"
 
 #include <QAction>
 #include <cstring>
 
 #include "dialog/dlg_open.h"
+#include "gui/importdialogs/imd_window.h"
+#include "gui/importdialogs/pw_window.h"
 #include "gui/kit/kit_objects.h"
 #include "gui/main/label_dialog.h"
 #include "help/viewer/view_topics.h"
@@ -28,8 +30,8 @@ const builtin_row kBuiltins[] = {
     {"labeldefine_dlg", nullptr, mw_open_label_dialog},
     {"label_manage_dlg", nullptr, mw_open_label_dialog},
     {"import_workbook_dlg", nullptr, nullptr},
-    {"import_delimited_dlg", nullptr, nullptr},
-    {"power_dlg", nullptr, nullptr},
+    {"import_delimited_dlg", nullptr, OVImportDelimitedViewController::open},
+    {"power_dlg", nullptr, OVPowerDialogViewController::open},
     // The Log submenu's first item: begin a log through its save panel.
     {"log_dlg", "logBegin", nullptr},
     {"save_dlg", "saveDocumentAs", nullptr},

@@ -1,0 +1,181 @@
+#include "gui/importdialogs/pw_window.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QRegularExpression>
+#include <QSplitter>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+#include <utility>
+
+#include "dialog/dlg_bridge.h"
+#include "dialog/dlg_open.h"
+#include "gui/importdialogs/pw_methods.h"
+#include "gui/kit/kit_objects.h"
+#include "gui/shell/shell_loc.h"
+#include "gui/shell/shell_string.h"
+
+namespace {
+
+OVPowerDialogViewController* shared_chooser = nullptr;
+std::vector<std::string> pw_calls;
+
+constexpr int NODE_ROLE = Qt::UserRole + 1;
+constexpr int METHOD_ROLE = Qt::UserRole + 2;
+
+void add_children(QTreeWidgetItem* parent, const pw_node& n)
+{
+    for (const pw_node& c : n.children) {
+        auto* item = new QTreeWidgetItem(parent, {localizedUIEXStringForCKey(c.title.c_str())});
+        item->setData(0, NODE_ROLE, QVariant::fromValue(reinterpret_cast<quintptr>(&c)));
+        add_children(item, c);
+    }
+}
+
+// The divider stays between these widths of the outline.
+constexpr int OUTLINE_MIN = 200, OUTLINE_MAX = 300;
+
+}  // namespace
+
+OVPowerDialogViewController* OVPowerDialogViewController::sharedInstance()
+{
+    if (!shared_chooser) shared_chooser = new OVPowerDialogViewController;
+    return shared_chooser;
+}
+
+void OVPowerDialogViewController::open()
+{
+    OVPowerDialogViewController* w = sharedInstance();
+    w->show();
+    w->raise();
+    w->activateWindow();
+    kit_window_register("Power", w);
+}
+
+std::vector<std::string> OVPowerDialogViewController::callsTake() { return std::exchange(pw_calls, {}); }
+
+OVPowerDialogViewController::OVPowerDialogViewController() : QWidget(nullptr, Qt::Window)
+{
+    setObjectName("Power");
+    setWindowTitle(localizedUIEXStringForCKey("POWER_TITLE"));
+    auto* top = new QVBoxLayout(this);
+    split_ = new QSplitter(this);
+    split_->setObjectName("splitView");
+    outline_ = new QTreeWidget(split_);
+    outline_->setObjectName("outlineView");
+    outline_->setHeaderHidden(true);
+    outline_->setMinimumWidth(OUTLINE_MIN);
+    outline_->setMaximumWidth(OUTLINE_MAX);
+    outline_->setStyleSheet("QTreeView::item { padding-top: 1px; padding-bottom: 1px; }");
+    auto* right = new QWidget(split_);
+    auto* right_col = new QVBoxLayout(right);
+    right_col->setContentsMargins(0, 0, 0, 0);
+    search_ = new QLineEdit(right);
+    search_->setObjectName("searchField");
+    search_->setPlaceholderText(localizedUIEXStringForCKey("POWER_LBL_FILTER_METHODS_HINT"));
+    search_->setClearButtonEnabled(true);
+    collection_ = new QListWidget(right);
+    collection_->setObjectName("collectionView");
+    collection_->setSpacing(2);
+    // A method is a button whose border shows only while the mouse is on it.
+    collection_->setMouseTracking(true);
+    collection_->setStyleSheet("QListWidget::item { border: 1px solid transparent; border-radius: 4px; padding: 3px; }"
+                               "QListWidget::item:hover { border-color: palette(mid); }");
+    no_methods_ = new QLabel(localizedUIEXStringForCKey("POWER_LBL_NO_METHODS"), right);
+    no_methods_->setObjectName("noMethodsTextField");
+    no_methods_->setAlignment(Qt::AlignCenter);
+    no_methods_->hide();
+    right_col->addWidget(search_);
+    right_col->addWidget(no_methods_);
+    right_col->addWidget(collection_, 1);
+    split_->addWidget(outline_);
+    split_->addWidget(right);
+    // The outline keeps its width as the window grows.
+    split_->setStretchFactor(0, 0);
+    split_->setStretchFactor(1, 1);
+    split_->setChildrenCollapsible(false);
+    top->addWidget(split_);
+    resize(720, 460);
+    split_->setSizes({OUTLINE_MIN + 40, 480});
+
+    connect(outline_, &QTreeWidget::itemSelectionChanged, this, &OVPowerDialogViewController::selectionChanged);
+    connect(search_, &QLineEdit::textChanged, this, &OVPowerDialogViewController::searchAction);
+    connect(collection_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+        collection_->setFocus();
+        buttonAction(item->data(METHOD_ROLE).toInt());
+    });
+    populateTree();
+    outline_->setFocus();
+}
+
+void OVPowerDialogViewController::populateTree()
+{
+    outline_->clear();
+    for (const pw_node& root : pw_tree()) {
+        auto* item = new QTreeWidgetItem(outline_, {localizedUIEXStringForCKey(root.title.c_str())});
+        item->setData(0, NODE_ROLE, QVariant::fromValue(reinterpret_cast<quintptr>(&root)));
+        add_children(item, root);
+    }
+    content_.clear();
+    has_content_ = false;
+    if (QTreeWidgetItem* first = outline_->topLevelItem(0)) first->setExpanded(true);
+}
+
+void OVPowerDialogViewController::selectionChanged()
+{
+    const QList<QTreeWidgetItem*> sel = outline_->selectedItems();
+    if (sel.isEmpty()) return;
+    const auto* node = reinterpret_cast<const pw_node*>(sel.first()->data(0, NODE_ROLE).value<quintptr>());
+    content_ = pw_collect(*node);
+    has_content_ = true;
+    searchAction();
+}
+
+bool OVPowerDialogViewController::isSearchTermsInString(const QString& search, const QString& text)
+{
+    const QStringList terms = search.split(QRegularExpression("\\s+"), Qt::SkipEmptyParts);
+    if (terms.isEmpty()) return false;
+    for (const QString& t : terms)
+        if (!text.contains(t, Qt::CaseInsensitive)) return false;
+    return true;
+}
+
+void OVPowerDialogViewController::searchAction()
+{
+    if (!has_content_) return;
+    const QString s = search_->text();
+    std::vector<int> shown;
+    for (int n : content_) {
+        if (s.isEmpty()) {
+            shown.push_back(n);
+            continue;
+        }
+        const pw_method& m = pw_method_at(n);
+        bool hit = isSearchTermsInString(s, localizedUIEXStringForCKey(m.description));
+        for (int k = 0; !hit && k < 5 && m.keywords[k]; ++k) hit = isSearchTermsInString(s, QString::fromUtf8(m.keywords[k]));
+        if (hit) shown.push_back(n);
+    }
+    no_methods_->setVisible(!s.isEmpty() && shown.empty());
+    collection_->clear();
+    for (int n : shown) {
+        auto* item = new QListWidgetItem(localizedUIEXStringForCKey(pw_method_at(n).description), collection_);
+        item->setData(METHOD_ROLE, n);
+    }
+}
+
+void OVPowerDialogViewController::buttonAction(int n)
+{
+    if (n < 1 || n > PW_METHOD_COUNT) return;
+    const pw_method& m = pw_method_at(n);
+    if (!m.command[0]) return;
+    const char* instance = m.command[1] ? m.command[1] : "";
+    const char* message = m.command[2];
+    // Seam: becomes dlg_open_named(same arguments), which reports its own failures, once it lands here.
+    const int32_t rc = dlg_open_postest(m.command[0], instance, false, message, this, true, nullptr);
+    if (rc) dlg_report_open_error(rc, m.command[0]);
+    pw_calls.push_back(std::string(m.command[0]) + "|" + instance + "|" + (message ? message : "") + " -> " +
+                       std::to_string(rc));
+}

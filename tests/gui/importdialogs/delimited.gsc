@@ -1,0 +1,128 @@
+# The delimited-text import dialog, opened by a menu entry naming its
+# built-in dialog: one shared window whose options rebuild the preview and
+# whose OK types one import delimited command (the command's files are not
+# installed, so the engine answers that it is unrecognized).
+type window menu append item "ovUser" "ImportText" "DB import_delimited_dlg"
+key Return
+wait
+menu ImportText
+state ImportDelimited
+state ImportDelimited/treatSequentialDelimitersAsOne
+state ImportDelimited/useMultiCharacterDelimiter
+show ImportDelimited/setRangeAction
+# No file: an empty preview. A file: its rows as the detected options read
+# them (strings red and left, numbers right; the row numbers first).
+state ImportDelimited/tableView
+show ImportDelimited/tableView
+click ImportDelimited/filename
+type importdelim/people.csv
+key Return
+state ImportDelimited/tableView
+show ImportDelimited/tableView
+state ImportDelimited/arrowsButton
+# The defaults with no data in memory: the encoding alone.
+click ImportDelimited/ok
+wait
+typed
+state ImportDelimited
+# Closing forgets the file but keeps the options; runs of a delimiter as
+# one with the automatic delimiter give the empty pair of quotes. The file
+# comes from the open panel this time.
+menu ImportText
+show ImportDelimited/filename
+click ImportDelimited/treatSequentialDelimitersAsOne
+panel importdelim/runs.txt
+click ImportDelimited/browseAction
+show ImportDelimited/filename
+state ImportDelimited/tableView
+show ImportDelimited/tableView
+click ImportDelimited/ok
+wait
+typed
+menu ImportText
+state ImportDelimited/treatSequentialDelimitersAsOne
+click ImportDelimited/treatSequentialDelimitersAsOne
+# With variables in memory OK asks first: Cancel leaves the dialog as it
+# is, OK adds clear as the last option.
+click main/commandView
+type set obs 1
+key Return
+type generate x = 1
+key Return
+wait
+click ImportDelimited/filename
+type importdelim/people.csv
+key Return
+answer BTN_CANCEL
+click ImportDelimited/ok
+alerts
+typed
+state ImportDelimited
+answer BTN_OK
+click ImportDelimited/ok
+wait
+typed
+click main/commandView
+type drop _all
+key Return
+wait
+# Every option: a custom semicolon, names always, case preserved, double
+# precision, rows 2 to 10 through the range sheet, columns 1 and 3 forced
+# to strings and column 2 to numbers through the table's menu, UTF-8.
+menu ImportText
+click ImportDelimited/filename
+type importdelim/semi.txt
+key Return
+pick ImportDelimited/delimiter 5
+click ImportDelimited/delimiterString
+type ;
+key Return
+pick ImportDelimited/useFirstRowForVariableNames 1
+pick ImportDelimited/variableCase 2
+pick ImportDelimited/precision 2
+pick ImportDelimited/textEncoding 2
+state ImportDelimited/tableView
+show ImportDelimited/tableView
+# The range sheet keeps the last row from falling below the first; Cancel
+# leaves the range as it was.
+click ImportDelimited/setRangeAction
+click ImportDelimited/useFirstRowRange
+pick ImportDelimited/firstRowRange 5
+state ImportDelimited/lastRowRange
+click ImportDelimited/rangeCancel
+show ImportDelimited/setRangeAction
+click ImportDelimited/setRangeAction
+state ImportDelimited/useFirstRowRange
+click ImportDelimited/useFirstRowRange
+pick ImportDelimited/firstRowRange 2
+click ImportDelimited/useLastRowRange
+pick ImportDelimited/lastRowRange 10
+click ImportDelimited/rangeOk
+show ImportDelimited/setRangeAction
+state ImportDelimited/tableView
+show ImportDelimited/tableView
+# The type menu offers what the selected columns' kinds allow.
+click ImportDelimited/tableView 0 1
+rclick ImportDelimited/tableView 0 1
+state menu/typeMenu
+show menu/typeMenu
+state ImportDelimited/forceNumeric
+state ImportDelimited/forceString
+state ImportDelimited/forceDefault
+menu forceString
+click ImportDelimited/tableView 0 3
+rclick ImportDelimited/tableView 0 3
+menu forceString
+click ImportDelimited/tableView 0 2
+rclick ImportDelimited/tableView 0 2
+state ImportDelimited/forceNumeric
+state ImportDelimited/forceString
+menu forceNumeric
+state ImportDelimited/tableView
+show ImportDelimited/tableView
+# The row-number column has no menu.
+rclick ImportDelimited/tableView 0 0
+state menu/typeMenu
+click ImportDelimited/ok
+wait
+typed
