@@ -161,8 +161,17 @@ const char* dlg_table_entry(int i)
     return i >= 0 && i < static_cast<int>(g_table.size()) ? g_table[static_cast<size_t>(i)].c_str() : nullptr;
 }
 
+namespace {
+int g_load_depth = 0;
+}  // namespace
+
+dlg_load_mark::dlg_load_mark() { ++g_load_depth; }
+dlg_load_mark::~dlg_load_mark() { --g_load_depth; }
+bool dlg_loading() { return g_load_depth > 0; }
+
 int32_t dlg_load(dlg_rsrc& r, const dlg_load_request& req)
 {
+    const dlg_load_mark loading;
     // The load counts as engine work for its whole length, so that what it
     // runs (the dialog's init scripts) sees the engine busy.
     struct busy_guard {

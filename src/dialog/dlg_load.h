@@ -19,6 +19,16 @@ struct dlg_load_request {
 // r holds the resource and object names; 0 or the code (after a failure no
 // object, no table entry and no parsed data remain).
 int32_t dlg_load(dlg_rsrc& r, const dlg_load_request& req);
+// Whether a dialog is being loaded now (its definition read, its objects
+// built and their scripts run): a mark lasts as long as the load it marks,
+// loads inside loads included.
+bool dlg_loading();
+struct dlg_load_mark {
+    dlg_load_mark();
+    ~dlg_load_mark();
+    dlg_load_mark(const dlg_load_mark&) = delete;
+    dlg_load_mark& operator=(const dlg_load_mark&) = delete;
+};
 // Appends "_dlg" to name; 198 after "Dialog name too long" when the result
 // would pass 128 characters.
 int32_t dlg_object_name(std::string* name);

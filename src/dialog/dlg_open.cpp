@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "core/errors.h"
 #include "core/hooks.h"
 #include "core/results.h"
 #include "core/settings.h"
@@ -275,6 +276,21 @@ int32_t dlg_open_postest(const char* name, const char* instance, bool check, con
     if (window) {
         const cls_key res = cls_find(base.c_str());
         *window = res ? dlg_member_widget(res, "_dlg_hwnd") : nullptr;
+    }
+    return rc;
+}
+
+int32_t dlg_open_named(const char* file, const char* instance, bool check, const char* argument, void* parent,
+                       bool centre, void** window)
+{
+    const int32_t rc = dlg_open_postest(file, instance, check, argument, parent, centre, window);
+    // The loader says nothing of a file it could not find; a refused name
+    // and the post-estimation box have spoken already.
+    if (rc == 601) {
+        const std::string why = std::string("dialog file ") + (file ? file : "") + ".dlg not found";
+        err_rc_msg(why.c_str(), rc, 0);
+    } else if (rc != 0 && rc != 301 && rc != 198) {
+        err_rc(rc);
     }
     return rc;
 }

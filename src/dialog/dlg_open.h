@@ -47,6 +47,13 @@ void dlg_busy_alert(void* parent);
 // With window given, the shown dialog's window handle is stored there.
 int32_t dlg_open_postest(const char* name, const char* instance, bool check, const char* message, void* parent,
                          bool centre, void** window);
+// The interface's way into a dialog by file name (the Data Editor's data
+// dialogs, a project's methods): as dlg_open_postest, handing the dialog
+// the argument text; a dialog file that is not found is reported as
+// "dialog file FILE.dlg not found" with 601, any other failure by its code
+// (301 after its message box goes unreported).
+int32_t dlg_open_named(const char* file, const char* instance, bool check, const char* argument, void* parent,
+                       bool centre, void** window);
 // The dialogs the interface builds itself (about_dlg, do_dlg and their kin)
 // are opened by the desktop's opener; 0 when name is one of them and it was
 // opened, 1 otherwise (always 1 without an opener).

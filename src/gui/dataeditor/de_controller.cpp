@@ -10,13 +10,12 @@
 #include <cstring>
 #include <functional>
 
-#include "core/errors.h"
 #include "data/cells.h"
 #include "data/dataset.h"
 #include "dataeditor/de_grid.h"
 #include "dataeditor/de_keepdrop.h"
 #include "dataeditor/de_select.h"
-#include "dialog/cmd/dialog_cmd.h"
+#include "dialog/dlg_open.h"
 #include "gui/dataeditor/de_clip_qt.h"
 #include "gui/dataeditor/de_grid_menu.h"
 #include "gui/dataeditor/de_grid_view.h"
@@ -116,14 +115,10 @@ bool de_convert_args(const deGrid* g, bool with_range, std::string* out)
 
 int32_t de_open_dialog(const char* file, const char* instance, const std::string& argument)
 {
-    const int32_t rc = dialog_open_named(file, instance, argument.c_str());
-    // The opener itself says nothing of a dialog it could not load.
-    if (rc == 601) {
-        const std::string why = std::string("dialog file ") + file + ".dlg not found";
-        err_rc_msg(why.c_str(), rc, 0);
-    } else if (rc != 0) {
-        err_rc(rc);
-    }
+    // The Data Editor is the dialog's parent, so that its command counts as
+    // the editor's own.
+    const int32_t rc = dlg_open_named(file, instance, false, argument.c_str(),
+                                      OVDataEditorWindowController::sharedInstance(), true, nullptr);
     dec_calls.push_back(std::string(file) + "|" + instance + "|" + argument + " -> " + std::to_string(rc));
     return rc;
 }

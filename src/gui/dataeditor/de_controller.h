@@ -24,8 +24,8 @@ bool de_sort_args(const deGrid* g, std::string* out);
 bool de_convert_args(const deGrid* g, bool with_range, std::string* out);
 
 // Opens a dialog of the dialog language by file and instance name with
-// the argument text; each call is kept for a scripted session as
-// "file|instance|argument -> rc".
+// the argument text, the Data Editor as its parent; each call is kept for
+// a scripted session as "file|instance|argument -> rc".
 int32_t de_open_dialog(const char* file, const char* instance, const std::string& argument);
 std::vector<std::string> de_dialog_calls_take();
 

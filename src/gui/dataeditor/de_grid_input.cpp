@@ -1,4 +1,5 @@
 #include "gui/dataeditor/de_grid_input.h"
+#include "gui/dataeditor/de_controller.h"
 
 #include <QApplication>
 #include <QDragEnterEvent>
@@ -282,9 +283,9 @@ void OVDataEditorGridInput::mouseDoubleClick(OVDataEditorGridView* v, QMouseEven
     const QPointF p = e->position();
     const double s = dgi_stub_edge(g), h = dgi_header_bottom(g);
     if (deg_col_to_var(g, g->cur.col) == 0 && p.x() > s && p.y() < h) {
-        // The generate dialog opens from here once dialogs can be opened by
-        // name; browse mode refuses it.
-        if (!g->editable) gui_kit_beep();
+        // A new variable in the empty column; browse mode refuses it.
+        if (!g->editable) return gui_kit_beep();
+        de_open_dialog("generate", "generate_dta", "");
         return;
     }
     if (p.x() > s && p.y() < h) return;

@@ -1,7 +1,10 @@
 #include "gui/doedit/doedit_print.h"
 
+#include <QApplication>
 #include <QFileInfo>
 #include <QImage>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QLocale>
 #include <QDateTime>
 #include <QPainter>
@@ -9,7 +12,10 @@
 #include <cmath>
 
 #include "gui/doedit/doedit_view.h"
+#include "gui/kit/kit_alert.h"
 #include "gui/kit/kit_defaults.h"
+#include "gui/shell/print_doedit_options.h"
+#include "gui/shell/print_target.h"
 
 namespace {
 
@@ -17,6 +23,30 @@ using PRSB = QsciScintillaBase;
 
 constexpr double kSideMargin = 36;
 constexpr double kTopBottomMargin = 54;
+constexpr double kBand = 18;  // the header's and page number's bands
+constexpr int kBandFont = 9;
+
+// The header in the top margin ("name.ext" left, the date and time right)
+// and the page number in the bottom one.
+void dep_draw_bands(QPainter& p, const OVDoEditPrintView& view, QSizeF paper, int page, int count)
+{
+    const doedit_print_geometry& g = view.geometry();
+    QFont band = QApplication::font();
+    band.setPixelSize(kBandFont);
+    p.save();
+    p.setFont(band);
+    p.setPen(Qt::black);
+    const double w = paper.width() - g.left - g.right;
+    const QString header = view.pageHeader();
+    const qsizetype tabs = header.indexOf(QLatin1String("\t\t"));
+    const QRectF head(g.left, std::max(0.0, g.top - kBand), w, kBand);
+    p.drawText(head, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, header.left(tabs));
+    p.drawText(head, Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, header.mid(tabs + 2));
+    const QRectF foot(g.left, paper.height() - g.bottom, w, kBand);
+    p.drawText(foot, Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine,
+               QStringLiteral("Page %1 of %2").arg(page).arg(count));
+    p.restore();
+}
 
 }  // namespace
 
@@ -77,8 +107,16 @@ void OVDoEditPrintView::setPrintInfo(QSizeF paper, double scale, bool selection_
 
 long OVDoEditPrintView::rangeEnd() const
 {
-    return selection_only_ ? text_view_->SendScintilla(PRSB::SCI_GETSELECTIONEND)
-                           : text_view_->SendScintilla(PRSB::SCI_GETTEXTLENGTH);
+    OVDoEditView& v = *text_view_;
+    if (!selection_only_) return v.SendScintilla(PRSB::SCI_GETTEXTLENGTH);
+    const long start = v.SendScintilla(PRSB::SCI_GETSELECTIONNSTART, 0UL);
+    long end = v.SendScintilla(PRSB::SCI_GETSELECTIONEND);
+    // The component prints whole lines: a selection that ends where a line
+    // begins holds nothing of that line, which therefore does not print.
+    const long line = v.SendScintilla(PRSB::SCI_LINEFROMPOSITION, static_cast<unsigned long>(end));
+    if (end > start && v.SendScintilla(PRSB::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line)) == end)
+        end = v.SendScintilla(PRSB::SCI_POSITIONBEFORE, static_cast<unsigned long>(end));
+    return end;
 }
 
 long OVDoEditPrintView::pageStart(int page) const
@@ -123,4 +161,83 @@ QString OVDoEditPrintView::printJobTitle() const { return QFileInfo(job_title_).
 QString OVDoEditPrintView::pageHeader() const
 {
     return QStringLiteral("%1\t\t%2").arg(job_title_, QLocale().toString(QDateTime::currentDateTime(), QLocale::ShortFormat));
+}
+
+int doedit_print_document(OVDoEditView* editor, const QString& display_name, QWidget* parent)
+{
+    if (!editor) return 1;
+    const bool has_selection = editor->hasSelection();
+    // The pages are measured on an image of the default resolution; the
+    // printer draws at the same one, so that they break where measured.
+    const int dpi = QImage(1, 1, QImage::Format_ARGB32_Premultiplied).logicalDpiY();
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setFullPage(true);
+    printer.setResolution(dpi);
+    printer.setDocName(QFileInfo(display_name).completeBaseName());
+    bool header = kit_pref_bool("dofileEditorPrintHeaderAndFooter");
+    bool selection_only = has_selection;
+    std::string pdf;
+    if (kit_scripted()) {
+        // The panel's answer names the PDF it prints to; a headless session
+        // has no printer.
+        int filter = 0;
+        if (!kit_panel_answer(&pdf, &filter)) return 1;
+        if (pdf.empty()) {
+            shell_print_report_error(PRINT_ERR_BAD_PATH, true);
+            return PRINT_ERR_BAD_PATH;
+        }
+    } else {
+        QPrintDialog dialog(&printer, parent);
+        dialog.setObjectName("printPanel");
+        auto* options = new OVDoEditPrintAccessoryViewController(&dialog);
+        dialog.setOptionTabs({options});
+        if (has_selection) {
+            dialog.setOption(QAbstractPrintDialog::PrintSelection, true);
+            printer.setPrintRange(QPrinter::Selection);
+        }
+        if (dialog.exec() != QDialog::Accepted) return 1;
+        header = options->dofileEditorPrintHeaderAndFooter();
+        selection_only = has_selection && printer.printRange() == QPrinter::Selection;
+        if (printer.outputFormat() == QPrinter::PdfFormat) pdf = printer.outputFileName().toStdString();
+    }
+    shell_pdf_target target;
+    if (!pdf.empty())
+        if (const int32_t e = target.open(pdf.c_str(), &printer)) {
+            shell_print_report_error(e, true);
+            return e;
+        }
+    // Made after the panel, whose options tab sets what it shows.
+    OVDoEditPrintView view(editor, display_name);
+    const double unit = printer.logicalDpiY() / static_cast<double>(dpi);
+    const QRectF device = printer.paperRect(QPrinter::DevicePixel);
+    const QSizeF paper(device.width() / unit, device.height() / unit);
+    view.setPrintInfo(paper, 1, selection_only);
+    view.calculateSize();
+    const int count = view.pageCount();
+    int from = 1, to = count;
+    if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
+        from = std::max(1, printer.fromPage());
+        to = std::min(count, printer.toPage() > 0 ? printer.toPage() : count);
+    }
+    QPainter painter;
+    bool ok = painter.begin(&printer);
+    if (ok) {
+        painter.scale(unit, unit);
+        const doedit_print_geometry& g = view.geometry();
+        for (int page = from; page <= to; ++page) {
+            if (page > from) printer.newPage();
+            painter.save();
+            painter.translate(g.left, g.top);
+            painter.setClipRect(QRectF(0, 0, g.width, g.height));
+            view.drawPage(&painter, page - 1);
+            painter.restore();
+            if (header) dep_draw_bands(painter, view, paper, page, count);
+        }
+        ok = painter.end();
+    }
+    if (!ok || !target.commit()) {
+        shell_print_report_error(PRINT_ERR_NO_STREAM, true);
+        return PRINT_ERR_NO_STREAM;
+    }
+    return 0;
 }

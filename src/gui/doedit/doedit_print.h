@@ -10,6 +10,7 @@
 
 class OVDoEditView;
 class QPainter;
+class QWidget;
 
 // The page geometry in points: the margins (the bottom one takes up the
 // remainder of the lines), and the printable width and height, divided by
@@ -60,3 +61,10 @@ private:
     doedit_print_geometry geometry_;
     std::vector<long> page_starts_;
 };
+
+// Prints the editor view's script (only its selection when it has one)
+// through the print panel with the script options tab, or in a scripted
+// session to the PDF its panel answer names: the pages of the print view,
+// with the page header and "Page N of M" when headers and footers are on.
+// 0 printed, 1 cancelled, else the print's error, told in an alert.
+int doedit_print_document(OVDoEditView* editor, const QString& display_name, QWidget* parent);

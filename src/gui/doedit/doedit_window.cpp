@@ -27,6 +27,7 @@
 #include <algorithm>
 
 #include "gui/doedit/doedit_document.h"
+#include "gui/doedit/doedit_print.h"
 #include "gui/doedit/doedit_edit.h"
 #include "gui/doedit/doedit_split.h"
 #include "gui/doedit/doedit_tabs.h"
@@ -276,6 +277,7 @@ OVDoEditWindowController::OVDoEditWindowController()
     addWindowAction("toggleSplitView", [this] { toggleSplitView(); });
     addWindowAction("newTab", [this] { newTab(); })->setShortcut(QKeySequence(QStringLiteral("Ctrl+T")));
     addWindowAction("preview", [this] { preview(); });
+    addWindowAction("printDocument", [this] { printDocument(); })->setShortcut(QKeySequence::Print);
     doedit_install_edit_actions(window_, [this] { return textView(); });
     doedit_find_install(this);
     // What the program's menus send to the editor's script.
@@ -370,6 +372,7 @@ void OVDoEditWindowController::buildToolbar()
             if (action == "newDocument") return doed_open_path(nullptr);
             if (action == "preview") return preview();
             if (action == "findAction") return doedit_find_action(this, tag);
+            if (d && action == "printDocument") return printDocument();
             if (d && action == "saveDocument") return (void)d->saveDocument();
             if (d && action == "doOrRun") return d->doOrRun(tag);
             if (v && action == "cut") return v->cut();
@@ -764,6 +767,14 @@ void OVDoEditWindowController::displayDocument(OVDoEditDocument* doc)
 
 // ---- validation -------------------------------------------------------------------------
 
+void OVDoEditWindowController::printDocument()
+{
+    // The primary view's text, named as the document is.
+    OVDoEditDocument* d = document();
+    if (!d || !d->textView() || d->textView()->length() == 0) return;
+    doedit_print_document(d->textView(), d->displayName(), window_);
+}
+
 bool OVDoEditWindowController::validateAction(QAction* a)
 {
     const QString n = a->objectName();
@@ -779,7 +790,7 @@ bool OVDoEditWindowController::validateAction(QAction* a)
         return tabCount() > 1;
     }
     if (n == "goToLineAction" || n == "toggleSplitView") return v != nullptr;
-    if (n == "Print" || n == "Preview" || n == "preview") return has_text;
+    if (n == "Print" || n == "printDocument" || n == "Preview" || n == "preview") return has_text;
     if (n == "Run" || n == "Do") {
         const bool sel = v && v->hasSelection();
         a->setToolTip(localizedMacMenuStringForCKey(n == "Run" ? (sel ? "TOOLS_EXECUTE_SEL_QUIETLY_RUN" : "TOOLS_EXECUTE_QUIETLY_RUN")

@@ -119,6 +119,8 @@ public:
     void selectPreviousTabItem();
     void toggleSplitView();
     void preview();
+    // Prints the document through the print panel (Ctrl+P, the toolbar's Print).
+    void printDocument();
     void synchronizeWindowTitleWithDocumentName();
     bool shouldDragTab(int index) const;
     QPixmap dragImage() const;

@@ -50,7 +50,6 @@ struct ge_state {
     bool in_setup = false;
     QSize old_size;
     int32_t old_gui_state = 0;
-    bool from_engine = false;
 };
 
 std::unordered_map<const ginfodf*, ge_state>& ge_states()
@@ -211,16 +210,15 @@ bool ge_start(ginfodf* c, ge_state& st)
                    "");
         return false;
     }
-    // Asked for by a running command (the engine's starteditor), the open
-    // waits in the queue for that command to end; asked for by the user it
-    // runs at once, or is refused while the engine is busy.
-    const int32_t was = gui_state;
-    if (st.from_engine) gui_state = 3;
+    // OpenEditor runs at once, or is refused while the engine is busy (a
+    // running command's starteditor included); at a debug level it is typed.
     c->editor_on = gr_ed_send_open_editor(c, gr_ed_echo());
-    gui_state = was;
     if (!c->editor_on) return false;
     st.old_gui_state = gui_state;
     gui_state = 3;
+    // The size to give back is the one before the panes join: the window
+    // may grow a pixel to hold their rows before it takes the editor's size.
+    st.old_size = win && !win->isFullScreen() ? win->size() : QSize();
     if (gr_ed_debug == 0)
         if (OVAppDelegate* app = OVAppDelegate::sharedInstance()) app->makeModal(true);
     // The palette, the contextual toolbar and the browser join the window;
@@ -238,7 +236,6 @@ bool ge_start(ginfodf* c, ge_state& st)
         gw_window.graph_destroy = geh_graph_destroy;
     }
     if (win && !win->isFullScreen()) {
-        st.old_size = win->size();
         const QSize min = win->minimumSize();
         const QSize want(std::max(min.width(), ge_pref_int("gphEditorWidth", 800)),
                          std::max(min.height(), ge_pref_int("gphEditorHeight", 600)));
@@ -528,10 +525,7 @@ void geh_graph_destroy(ginfodf* c)
 }
 void geh_editor_start(ginfodf* c)
 {
-    if (!c) return;
-    ge_states()[c].from_engine = true;
-    ge_setup_graph_editor(true, c);
-    ge_states()[c].from_engine = false;
+    if (c) ge_setup_graph_editor(true, c);
 }
 void geh_editor_stop(ginfodf* c)
 {
@@ -964,7 +958,12 @@ void graph_editor_install()
         if (!c) return;
         v->setCloseState(v->closeState() & ~4);
         gr_ed_set_dirty(c, 0);
-        ge_setup_graph_editor(false, c);
+        // The save ran inside the stop that asked for it, which refuses a
+        // second stop while it lasts: this one follows once it has ended.
+        QPointer<OVGraphView> pv(v);
+        QMetaObject::invokeMethod(v, [pv] {
+            if (pv && pv->ginfo()) ge_setup_graph_editor(false, pv->ginfo());
+        }, Qt::QueuedConnection);
     };
     ge_editor_script_install();
 }

@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <unordered_map>
 
+#include "dialog/dlg_load.h"
 #include "graph/devices/gdev_view.h"
 #include "graph/devices/gdev_window.h"
 #include "graph/editor/ed_events.h"
@@ -282,7 +283,8 @@ bool OVGraphOverlayView::contextLive() const
 void OVGraphOverlayView::busyCheck()
 {
     if (!contextLive()) return stopBusyTimer();
-    if (!gi_->ed.busy) {
+    // A dialog being loaded may keep the editor busy as long as it takes.
+    if (!gi_->ed.busy || dlg_loading()) {
         gi_->busy_ticks = 0;
         return;
     }

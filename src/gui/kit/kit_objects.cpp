@@ -18,6 +18,7 @@ struct registered_window {
 struct object_registry {
     std::vector<registered_window> windows;  // front first
     QPointer<QMenuBar> bar;
+    std::vector<std::function<void(QMenuBar*)>> bar_observers;
     std::map<QAction*, std::function<bool(QAction*)>> validators;
     std::map<std::string, kit_script_kind> kinds;
     std::map<std::string, std::function<QWidget*(const std::string&)>> window_finders;
@@ -76,7 +77,18 @@ QWidget* kit_key_window()
     return objects.windows.empty() ? nullptr : objects.windows.front().w.data();
 }
 
-void kit_set_menu_bar(QMenuBar* bar) { objects.bar = bar; }
+void kit_set_menu_bar(QMenuBar* bar)
+{
+    objects.bar = bar;
+    if (bar)
+        for (const auto& fn : objects.bar_observers) fn(bar);
+}
+
+void kit_menu_bar_observe(std::function<void(QMenuBar*)> fn)
+{
+    if (objects.bar) fn(objects.bar);
+    objects.bar_observers.push_back(std::move(fn));
+}
 QMenuBar* kit_menu_bar() { return objects.bar; }
 
 QObject* kit_object_find(const std::string& path, std::string* why)
@@ -85,8 +97,15 @@ QObject* kit_object_find(const std::string& path, std::string* why)
     const std::string head = path.substr(0, slash);
     const std::string rest = slash == std::string::npos ? "" : path.substr(slash + 1);
     if (head == "menu") {
-        if (QMenu* m = menu_named(rest)) return m;
-        if (why) *why = "no menu " + rest;
+        // menu/NAME/ITEM: the item of that object name in the menu or its submenus.
+        const size_t item = rest.find('/');
+        if (QMenu* m = menu_named(rest.substr(0, item))) {
+            if (item == std::string::npos) return m;
+            if (QAction* a = action_in(m->actions(), rest.substr(item + 1), nullptr)) return a;
+            if (why) *why = "no item " + rest.substr(item + 1) + " in menu " + rest.substr(0, item);
+            return nullptr;
+        }
+        if (why) *why = "no menu " + rest.substr(0, item);
         return nullptr;
     }
     if (head == "alert" && rest.empty()) {

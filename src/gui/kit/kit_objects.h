@@ -1,6 +1,7 @@
 // The windows of the program by kind, and the objects a scripted session
 // names: "kind" (the front window of that kind), "kind/outlet" (a widget or
-// action of it by object name) and "menu/name" (a menu by object name).
+// action of it by object name), "menu/name" (a menu by object name) and
+// "menu/name/item" (an item of that menu or its submenus by object name).
 // Actions are validated before they are shown or run: a validator set on
 // an action decides whether it is enabled.
 #pragma once
@@ -25,6 +26,9 @@ QWidget* kit_window_front(const char* kind);
 QWidget* kit_key_window();
 void kit_set_menu_bar(QMenuBar* bar);
 QMenuBar* kit_menu_bar();
+// Runs fn with the program's menu bar once it is set (at once when it is):
+// windows built before the bar add their items to its menus this way.
+void kit_menu_bar_observe(std::function<void(QMenuBar*)> fn);
 
 QObject* kit_object_find(const std::string& path, std::string* why);
 // The action of that object name (with tag: whose data is the tag) in the

@@ -556,7 +556,9 @@ void run_verb(const script_line& l)
             tagp = &tag;
             name.erase(colon);
         }
-        QAction* a = kit_action_find(name, tagp);
+        // menu/NAME/ITEM picks that menu's item, whichever window is in front.
+        QAction* a = name.rfind("menu/", 0) == 0 ? qobject_cast<QAction*>(kit_object_find(name, nullptr))
+                                                 : kit_action_find(name, tagp);
         if (!a) kit_script_fail("no action " + w[0]);
         if (!kit_action_validate(a)) kit_script_fail("action " + w[0] + " is disabled");
         a->trigger();

@@ -30,6 +30,7 @@
 #include "core/strutil.h"
 #include "gui/kit/kit_alert.h"
 #include "gui/main/print_panes.h"
+#include "gui/shell/print_target.h"
 #include "gui/shell/shell_alerts.h"
 #include "gui/shell/shell_string.h"
 #include "help/text_window.h"
@@ -129,75 +130,6 @@ bool is_command_line(const uint8_t* rec)
 {
     const out_line_view v = out_record_view(rec);
     return v.len > 2 && v.text[0] == '.' && v.text[1] == ' ';
-}
-
-// The destination's folder must exist for the path to name a file.
-bool pdf_path_ok(const std::string& path)
-{
-    if (path.empty() || path.back() == '/') return false;
-    const QFileInfo fi(QString::fromStdString(path));
-    if (fi.isDir()) return false;
-    return QFileInfo(fi.absolutePath()).isDir();
-}
-
-// A fresh file beside the destination, made exclusively; "" when none can
-// be made.
-std::string pdf_scratch_for(const std::string& path)
-{
-    const QFileInfo fi(QString::fromStdString(path));
-    std::string tmpl = fi.absolutePath().toStdString() + "/.orvel-print-XXXXXX";
-    std::vector<char> buf(tmpl.begin(), tmpl.end());
-    buf.push_back(0);
-    const int fd = mkstemp(buf.data());
-    if (fd < 0) return {};
-    // The finished PDF gets the mode a new file of the user's would; the
-    // process's umask, read at start, is left alone (other threads create
-    // files too).
-    (void)!fchmod(fd, 0666 & ~static_cast<mode_t>(file_saved_umask));
-    close(fd);
-    return buf.data();
-}
-
-// Where a print goes: the printer, or the scratch file of a PDF that
-// becomes the destination when the print is complete.
-struct pdf_target {
-    std::string dest, scratch;
-    ~pdf_target()
-    {
-        if (!scratch.empty()) unlink(scratch.c_str());
-    }
-    int32_t open(const char* path, QPrinter* printer)
-    {
-        char expanded[PRN_PDF_PATH];
-        str_lcopy(expanded, path, sizeof expanded);
-        util_expand_tilde(expanded, 0);
-        dest = expanded;
-        if (!pdf_path_ok(dest)) return PRINT_ERR_BAD_PATH;
-        scratch = pdf_scratch_for(dest);
-        if (scratch.empty()) return PRINT_ERR_NO_STREAM;
-        printer->setOutputFormat(QPrinter::PdfFormat);
-        printer->setOutputFileName(QString::fromStdString(scratch));
-        return 0;
-    }
-    bool commit()
-    {
-        if (scratch.empty()) return true;
-        if (rename(scratch.c_str(), dest.c_str()) != 0) return false;
-        scratch.clear();
-        return true;
-    }
-};
-
-void report_error(int32_t e, bool alert = false)
-{
-    if (alert) {
-        char msg[64];
-        snprintf(msg, sizeof msg, "Unable to print; system error=%ld", static_cast<long>(e));
-        gui_msgbox(3, nullptr, msg, "");
-        return;
-    }
-    out_level_scope level(OUT_ERROR);
-    out_textf("Unable to print; system error=%ld\n", static_cast<long>(e));
 }
 
 void setup_printer(QPrinter& printer, const wiprinterdf* p)
@@ -511,7 +443,7 @@ int OVWinInfoPrintView::printWork(wininfodf* wi, bool bypass, wiprinterdf* wip, 
             // A headless session has no printer: the answer must name a file.
             if (pdf.empty()) {
                 p->error = PRINT_ERR_BAD_PATH;
-                report_error(p->error, alert);
+                shell_print_report_error(p->error, alert);
                 return p->error;
             }
         } else if (pdf.empty()) {
@@ -525,16 +457,16 @@ int OVWinInfoPrintView::printWork(wininfodf* wi, bool bypass, wiprinterdf* wip, 
             if (printer.outputFormat() == QPrinter::PdfFormat) pdf = printer.outputFileName().toStdString();
         }
     }
-    pdf_target target;
+    shell_pdf_target target;
     if (!pdf.empty())
         if (const int32_t e = target.open(pdf.c_str(), &printer)) {
             p->error = e;
-            report_error(e, alert);
+            shell_print_report_error(e, alert);
             return e;
         }
     if (!view.printTo(&printer) || !target.commit()) {
         p->error = PRINT_ERR_NO_STREAM;
-        report_error(p->error, alert);
+        shell_print_report_error(p->error, alert);
         return p->error;
     }
     return 0;
@@ -549,7 +481,7 @@ int OVWinInfoPrintView::printWork2(wininfodf* wi, wiprinterdf* wip, int fd, bool
     QPrinter printer(QPrinter::HighResolution);
     setup_printer(printer, p);
     printer.setDocName(view.printJobTitle());
-    pdf_target target;
+    shell_pdf_target target;
     bool stopped = false;
     if (p->pdfpath[0]) p->error = target.open(p->pdfpath, &printer);
     if (!p->error) {
@@ -586,7 +518,7 @@ int OVWinInfoPrintView::printWork2(wininfodf* wi, wiprinterdf* wip, int fd, bool
             }
         }
     }
-    if (p->error) report_error(p->error);
+    if (p->error) shell_print_report_error(p->error, false);
     p->print_info = nullptr;
     QApplication::restoreOverrideCursor();
     return p->error;

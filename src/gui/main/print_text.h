@@ -16,6 +16,7 @@
 #include <memory>
 #include <vector>
 
+#include "gui/shell/print_target.h"
 #include "help/win_scheme.h"
 
 class QDialog;
@@ -24,8 +25,8 @@ class QPrinter;
 class QWidget;
 struct out_stream;
 
-// Errors of a print, kept in the printer record.
-enum : int32_t { PRINT_ERR_BAD_PATH = -37, PRINT_ERR_NO_STREAM = -43 };
+// Errors of a print (PRINT_ERR_BAD_PATH, PRINT_ERR_NO_STREAM), kept in the
+// printer record.
 
 // The settings of a print the view makes itself: the defaults, the saved
 // print schemes and the preferences of the record's group ("ovtxprn").

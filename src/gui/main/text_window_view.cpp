@@ -674,6 +674,9 @@ QStringList OVTextWindowView::scriptLines() const
 {
     QStringList out;
     if (!wi_ || wi_->lineheight <= 0) return out;
+    // A session reads the view as it stands once a scroll already due has
+    // run: how long the verbs before took must not decide what is in sight.
+    const_cast<OVTextWindowView*>(this)->flushScrollCheck();
     OVTextScrollView* s = scrollView();
     const int top = s ? s->verticalScrollBar()->value() : 0;
     const int h = s ? s->viewport()->height() : height();

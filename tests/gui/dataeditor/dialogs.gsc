@@ -45,6 +45,10 @@ desel DataEditor/gridView 0 2 0 3
 state DataEditor/sortVariables
 state DataEditor/insNewVariable
 dlgcalls
+# A double click on the header of the empty column after the last
+# variable opens the generate dialog.
+dclick DataEditor/gridView 0 3
+dlgcalls
 show main/winInfoView
 # Whole columns hidden, then the whole dataset shown again.
 desel DataEditor/gridView 2 0 2 0
@@ -82,3 +86,8 @@ typed
 menu setReadOnlyAction
 state DataEditor/addNewVariable
 state DataEditor/addNewObs
+# There a double click on an empty column's header only beeps.
+beeps
+dclick DataEditor/gridView 0 1
+beeps
+dlgcalls

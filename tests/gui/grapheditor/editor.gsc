@@ -2,7 +2,8 @@
 # editor's commands echo and the interface stays free: Undo takes its
 # title from the programs, the Graph menu's modes open the graph's
 # dialog, a busy editor is given up at its watchdog's fourth second, and
-# stopping with unsaved changes asks first.
+# stopping with unsaved changes asks first: Cancel and a failed save keep
+# the editor, Don't Save and a save that succeeds stop it.
 type set obs 3
 key Return
 wait
@@ -32,6 +33,16 @@ key Return
 wait
 type gdi end
 key Return
+wait
+# The command that asks for the editor keeps the engine busy: the start
+# is refused, and the interface stays as it was.
+answer Return
+type _gedi starteditor
+key Return
+wait
+alerts
+show Graph:g1
+state menu/fileMenu/openDocument
 type _gedi debug 3
 key Return
 wait
@@ -86,6 +97,34 @@ click Graph:g1/toolbar/Graph_Editor
 alerts
 show Graph:g1
 type di "dirty `.g1.dirty'"
+key Return
+wait
+show main/winInfoView
+# Save: the graph is saved first, and the editor stops only when it was.
+click Graph:g1/toolbar/Graph_Editor
+wait
+type .g1.dirty = 1
+key Return
+wait
+answer 0
+panel nofolder/g1.gph
+click Graph:g1/toolbar/Graph_Editor
+wait
+alerts
+show Graph:g1
+answer 0
+panel g1.gph
+click Graph:g1/toolbar/Graph_Editor
+wait
+alerts
+show Graph:g1
+# The Results restart, since the save's line holds the working folder.
+type cls
+key Return
+# The save ran at a prompt of its own, which the first wait takes.
+wait
+wait
+type di "dirty `.g1.dirty' " fileexists("g1.gph")
 key Return
 wait
 show main/winInfoView

@@ -1,13 +1,15 @@
 // The graph editor overlay's timers and the path names of recordings,
 // below what a session reaches: a removed overlay outlives its running
-// timers, the graph's destruction stops them, and a tick on a view that no
-// longer shows its context touches nothing; a press under a modal dialog
-// is no press.
+// timers, the graph's destruction stops them, a tick on a view that no
+// longer shows its context touches nothing and a tick while a dialog is
+// being loaded counts no busy second; a press under a modal dialog is no
+// press.
 #include <QApplication>
 #include <QDialog>
 #include <QPointer>
 #include <QTest>
 
+#include "dialog/dlg_load.h"
 #include "graph/gr_ctx.h"
 #include "gui/graphwindow/graph_draw_view.h"
 #include "gui/graphwindow/graph_editor.h"
@@ -77,6 +79,31 @@ private slots:
         QCOMPARE(c.busy_ticks, 7);
         QVERIFY(!o->busyTimer()->isActive());
         delete o;
+    }
+
+    void watchdogWaitsWhileADialogIsBeingLoaded()
+    {
+        ginfodf c;
+        gr_ctx_init(&c);
+        OVGraphDrawView v;
+        v.setGInfo(&c);
+        auto* o = new OVGraphOverlayView(&v, &c);
+        c.ed.busy = 1;
+        o->createBusyTimer();
+        c.busy_ticks = 3;
+        {
+            // The fourth busy tick would give up; during a load it starts over.
+            const dlg_load_mark loading;
+            o->busyCheck();
+            QCOMPARE(c.busy_ticks, 0);
+            QCOMPARE(int(c.ed.busy), 1);
+            QVERIFY(o->busyTimer()->isActive());
+        }
+        o->busyCheck();
+        QCOMPARE(c.busy_ticks, 1);
+        o->stopBusyTimer();
+        delete o;
+        v.setGInfo(nullptr);
     }
 
     void pressUnderAModalDialogAndItsReleaseAreIgnored()

@@ -1,0 +1,85 @@
+#include "gui/shell/print_target.h"
+
+#include <QFileInfo>
+#include <QPrinter>
+#include <cstdio>
+#include <cstdlib>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+#include "core/file_door.h"
+#include "core/output.h"
+#include "core/strutil.h"
+#include "gui/shell/shell_alerts.h"
+
+namespace {
+
+// The destination's folder must exist for the path to name a file.
+bool spt_path_ok(const std::string& path)
+{
+    if (path.empty() || path.back() == '/') return false;
+    const QFileInfo fi(QString::fromStdString(path));
+    if (fi.isDir()) return false;
+    return QFileInfo(fi.absolutePath()).isDir();
+}
+
+// A fresh file beside the destination, made exclusively; "" when none can
+// be made.
+std::string spt_scratch_for(const std::string& path)
+{
+    const QFileInfo fi(QString::fromStdString(path));
+    std::string tmpl = fi.absolutePath().toStdString() + "/.orvel-print-XXXXXX";
+    std::vector<char> buf(tmpl.begin(), tmpl.end());
+    buf.push_back(0);
+    const int fd = mkstemp(buf.data());
+    if (fd < 0) return {};
+    // The finished PDF gets the mode a new file of the user's would; the
+    // process's umask, read at start, is left alone (other threads create
+    // files too).
+    (void)!fchmod(fd, 0666 & ~static_cast<mode_t>(file_saved_umask));
+    close(fd);
+    return buf.data();
+}
+
+}  // namespace
+
+shell_pdf_target::~shell_pdf_target()
+{
+    if (!scratch.empty()) unlink(scratch.c_str());
+}
+
+int32_t shell_pdf_target::open(const char* path, QPrinter* printer)
+{
+    // Room for a home folder in place of the ~.
+    std::vector<char> expanded(std::string(path ? path : "").size() + 4096, 0);
+    str_lcopy(expanded.data(), path ? path : "", expanded.size());
+    util_expand_tilde_n(expanded.data(), expanded.size(), 0);
+    dest = expanded.data();
+    if (!spt_path_ok(dest)) return PRINT_ERR_BAD_PATH;
+    scratch = spt_scratch_for(dest);
+    if (scratch.empty()) return PRINT_ERR_NO_STREAM;
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setOutputFileName(QString::fromStdString(scratch));
+    return 0;
+}
+
+bool shell_pdf_target::commit()
+{
+    if (scratch.empty()) return true;
+    if (rename(scratch.c_str(), dest.c_str()) != 0) return false;
+    scratch.clear();
+    return true;
+}
+
+void shell_print_report_error(int32_t e, bool alert)
+{
+    if (alert) {
+        char msg[64];
+        snprintf(msg, sizeof msg, "Unable to print; system error=%ld", static_cast<long>(e));
+        gui_msgbox(3, nullptr, msg, "");
+        return;
+    }
+    out_level_scope level(OUT_ERROR);
+    out_textf("Unable to print; system error=%ld\n", static_cast<long>(e));
+}
