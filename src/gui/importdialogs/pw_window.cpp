@@ -173,9 +173,7 @@ void OVPowerDialogViewController::buttonAction(int n)
     if (!m.command[0]) return;
     const char* instance = m.command[1] ? m.command[1] : "";
     const char* message = m.command[2];
-    // Seam: becomes dlg_open_named(same arguments), which reports its own failures, once it lands here.
-    const int32_t rc = dlg_open_postest(m.command[0], instance, false, message, this, true, nullptr);
-    if (rc) dlg_report_open_error(rc, m.command[0]);
+    const int32_t rc = dlg_open_named(m.command[0], instance, false, message, this, true, nullptr);
     pw_calls.push_back(std::string(m.command[0]) + "|" + instance + "|" + (message ? message : "") + " -> " +
                        std::to_string(rc));
 }
