@@ -1,14 +1,15 @@
 // The interface's own dialogs opened by name (about_dlg ... use_dlg): most
 // are actions of the desktop's menus, triggered as the user would; the
-// value-label manager and the Viewer's search page are opened directly. The
-// spreadsheet and delimited-text import and power windows are not part of
-// the program yet: their names open nothing.
+// value-label manager, the Viewer's search page and the workbook import
+// dialog are opened directly. The delimited-text import and power windows
+// are not part of the program yet: their names open nothing.
 #include "gui/dialog/dw_install.h"
 
 #include <QAction>
 #include <cstring>
 
 #include "dialog/dlg_open.h"
+#include "gui/importdialogs/imp_workbook.h"
 #include "gui/kit/kit_objects.h"
 #include "gui/main/label_dialog.h"
 #include "help/viewer/view_topics.h"
@@ -27,7 +28,7 @@ const builtin_row kBuiltins[] = {
     {"search_dlg", nullptr, [] { view_open_topic(1003); }},
     {"labeldefine_dlg", nullptr, mw_open_label_dialog},
     {"label_manage_dlg", nullptr, mw_open_label_dialog},
-    {"import_workbook_dlg", nullptr, nullptr},
+    {"import_workbook_dlg", nullptr, [] { de_import_workbook_dialog(nullptr, nullptr); }},
     {"import_delimited_dlg", nullptr, nullptr},
     {"power_dlg", nullptr, nullptr},
     // The Log submenu's first item: begin a log through its save panel.

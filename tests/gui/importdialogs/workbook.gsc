@@ -1,0 +1,11 @@
+builtin_dialog import_workbook_dlg
+state ImportWorkbook
+click ImportWorkbook/m_edtFile
+type importdialogs/b.xlsx
+show ImportWorkbook/m_cbWorksheet
+show ImportWorkbook/m_edtCellRange
+show ImportWorkbook/m_txtPreview
+state ImportWorkbook/tableView
+show ImportWorkbook/tableView
+click ImportWorkbook/ok
+typed
