@@ -1,5 +1,6 @@
 #include "gui/importdialogs/imp_install.h"
 
+#include <QComboBox>
 #include <QDialog>
 #include <QHeaderView>
 #include <QTableView>
@@ -12,6 +13,26 @@
 
 namespace {
 
+bool imp_ours(QWidget* w)
+{
+    const QString kind = w->window()->objectName();
+    return kind == "ImportWorkbook" || kind == "PasteSpecial";
+}
+
+// An item of a pop-up chosen as the user chooses it.
+bool imp_pick(QObject* o, int n, std::string* why)
+{
+    auto* c = qobject_cast<QComboBox*>(o);
+    if (!c || !imp_ours(c)) return false;
+    if (!c->isEnabled()) *why = c->objectName().toStdString() + " is disabled";
+    else if (n < 0 || n >= c->count()) *why = c->objectName().toStdString() + " has no item " + std::to_string(n);
+    else {
+        c->setCurrentIndex(n);
+        emit c->activated(n);
+    }
+    return true;
+}
+
 // The import dialogs' windows say how they wait, and their preview tables
 // the headers of the page shown (which `show` leaves out).
 bool imp_state(QObject* o, std::string* text)
@@ -21,6 +42,16 @@ bool imp_state(QObject* o, std::string* text)
         if (!m) return false;
         std::string s = "columns " + std::to_string(m->columnCount()) + ":";
         for (int c = 0; c < m->columnCount(); ++c) s += (c ? " | " : " ") + m->columnName(c).toStdString();
+        *text = s;
+        return true;
+    }
+    if (auto* c = qobject_cast<QComboBox*>(o)) {
+        if (!imp_ours(c)) return false;
+        std::string s = c->isEnabled() ? "enabled" : "disabled";
+        s += ", " + std::to_string(c->count()) + " items:";
+        for (int i = 0; i < c->count(); ++i)
+            s += std::string(i ? " /" : "") + (i == c->currentIndex() ? " [" : " ") + c->itemText(i).toStdString() +
+                 (i == c->currentIndex() ? "]" : "");
         *text = s;
         return true;
     }
@@ -41,6 +72,7 @@ bool imp_state(QObject* o, std::string* text)
 void imp_install()
 {
     kit_script_add_state(imp_state);
+    for (const char* head : {"ImportWorkbook", "PasteSpecial"}) kit_script_kind_add(head, {nullptr, nullptr, imp_pick});
     // The interface's own dialogs opened by name as the dialog language
     // opens them.
     kit_script_verb_add("builtin_dialog", [](const std::vector<std::string>& w) -> std::string {
