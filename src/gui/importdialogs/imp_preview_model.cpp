@@ -14,6 +14,8 @@
 namespace {
 
 constexpr int IPM_TEXT_MAX = 5300;  // bytes of a cell's text, with the terminator
+constexpr uint64_t IPM_SEGMENT = 1048576;
+constexpr uint32_t IPM_KMAX = 32767;
 
 QString ipm_trimmed(const char* s) { return stringWithOrvelString(s).trimmed(); }
 
@@ -119,4 +121,25 @@ void imp_fit_columns(QTableView* view, int min_width, int max_width)
         }
         view->setColumnWidth(c, std::min(w, max_width));
     }
+}
+
+dsadf* imp_preview_dataset_new()
+{
+    dsadf* ds = ds_new(false, false);
+    if (!ds) return nullptr;
+    ds_tune_set_u64(ds, &ds->tune.seg.seg_size_suggested, IPM_SEGMENT);
+    ds_tune_set_u32(ds, &ds->tune.dta.K_max, IPM_KMAX);
+    if (ds_start(ds) != 0) {
+        ds_free(ds);
+        return nullptr;
+    }
+    ds_set_noisy(ds, false);
+    return ds;
+}
+
+void imp_preview_dataset_empty(dsadf* ds)
+{
+    if (!ds) return;
+    ds_trunc_vars(ds, 0, 0);
+    ds_trunc_obs(ds, 0);
 }

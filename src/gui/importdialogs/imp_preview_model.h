@@ -49,6 +49,12 @@ private:
     int columns_ = 0;
 };
 
+// A preview's private dataset: not current, quiet, 1 MiB segments, at most
+// 32,767 variables, started; null when it cannot be had.
+dsadf* imp_preview_dataset_new();
+// All variables and observations removed.
+void imp_preview_dataset_empty(dsadf* ds);
+
 // Each column sized to its header and its cells' texts, at least min_width
 // and at most max_width pixels.
 void imp_fit_columns(QTableView* view, int min_width, int max_width);

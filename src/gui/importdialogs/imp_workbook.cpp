@@ -43,8 +43,6 @@ namespace {
 
 constexpr int IWB_MAX_SHEETS = 500;
 constexpr size_t IWB_SHEET_TITLE_MAX = 31;  // bytes of a sheet's name in its item
-constexpr uint64_t IWB_SEGMENT = 1048576;
-constexpr uint32_t IWB_KMAX = 32767;
 const char* const IWB_NO_PREVIEW_MEMORY = "Unable to allocate memory for preview.";
 
 QString iwb_ex(const char* key) { return localizedUIEXStringForCKey(key); }
@@ -71,28 +69,6 @@ bool iwb_path(const QLineEdit* field, std::string* out)
     if (!getOrvelFileSystemRepresentation(field->text().trimmed(), buf)) return false;
     *out = buf;
     return true;
-}
-
-// The preview dataset: private, quiet, 1 MiB segments, 32,767 variables.
-dsadf* iwb_new_preview()
-{
-    dsadf* ds = ds_new(false, false);
-    if (!ds) return nullptr;
-    ds_tune_set_u64(ds, &ds->tune.seg.seg_size_suggested, IWB_SEGMENT);
-    ds_tune_set_u32(ds, &ds->tune.dta.K_max, IWB_KMAX);
-    if (ds_start(ds) != 0) {
-        ds_free(ds);
-        return nullptr;
-    }
-    ds_set_noisy(ds, false);
-    return ds;
-}
-
-void iwb_empty(dsadf* ds)
-{
-    if (!ds) return;
-    ds_trunc_vars(ds, 0, 0);
-    ds_trunc_obs(ds, 0);
 }
 
 void iwb_no_memory_alert()
@@ -156,6 +132,7 @@ OVWorkbookImportDialog::OVWorkbookImportDialog(QWidget* parent) : QDialog(parent
     layout->addLayout(status);
     txt_preview_ = new QLabel(iwb_ex("IMPORT_WORKBOOK_LBL_PREVIEW"), this);
     txt_preview_->setObjectName("m_txtPreview");
+    txt_preview_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     status->addWidget(txt_preview_);
     progress_ = new QProgressBar(this);
     progress_->setObjectName("progressIndicator");
@@ -163,7 +140,6 @@ OVWorkbookImportDialog::OVWorkbookImportDialog(QWidget* parent) : QDialog(parent
     progress_->setMaximumWidth(80);
     progress_->hide();
     status->addWidget(progress_);
-    status->addStretch();
     txt_range_ = new QLabel(this);
     txt_range_->setObjectName("m_txtRange");
     status->addWidget(txt_range_);
@@ -190,6 +166,7 @@ OVWorkbookImportDialog::OVWorkbookImportDialog(QWidget* parent) : QDialog(parent
     table_->setSelectionMode(QAbstractItemView::NoSelection);
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->verticalHeader()->hide();
+    table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 6);
     table_->setMinimumSize(560, 260);
     layout->addWidget(table_, 1);
 
@@ -270,7 +247,7 @@ OVWorkbookImportDialog::~OVWorkbookImportDialog()
 bool OVWorkbookImportDialog::setupWithFilename(const char* path)
 {
     filename_ = path ? std::string(path).substr(0, ORVEL_PATH_BUFFER - 1) : std::string();
-    dsa_ = iwb_new_preview();
+    dsa_ = imp_preview_dataset_new();
     if (!dsa_) {
         iwb_no_memory_alert();
         return false;
@@ -409,7 +386,7 @@ void OVWorkbookImportDialog::chooseSheet()
 
 void OVWorkbookImportDialog::clearPreview()
 {
-    iwb_empty(dsa_);
+    imp_preview_dataset_empty(dsa_);
     key_ = {};
     model_->reset(0);
     checkPageState();
@@ -456,7 +433,7 @@ void OVWorkbookImportDialog::loadData(bool first_page)
         updateReportCtrl();
         return;
     }
-    iwb_empty(dsa_);
+    imp_preview_dataset_empty(dsa_);
     key_ = k;
     names_->setEnabled(xls_row_names_ok_obj(book, sheet, k.row1, k.col1, k.col2) != 0);
     txt_preview_->setText(iwb_ex("IMPORT_WORKBOOK_LBL_PREVIEW_LOADING"));
@@ -470,7 +447,7 @@ void OVWorkbookImportDialog::loadData(bool first_page)
     model_->setDataset(dsa_);
     if (rc != 0) {
         iwb_no_memory_alert();
-        iwb_empty(dsa_);
+        imp_preview_dataset_empty(dsa_);
         key_ = {};
         model_->reset(0);
         checkPageState();
