@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -32,6 +33,7 @@
 #include "gui/kit/kit_beep.h"
 #include "gui/kit/kit_objects.h"
 #include "gui/kit/kit_script.h"
+#include "gui/main/latency_probe.h"
 #include "gui/main/vars_model.h"
 #include "gui/shell/file_panels.h"
 #include "gui/shell/shell_alerts.h"
@@ -276,12 +278,15 @@ xlk_book* OVWorkbookImportDialog::getBook(const std::string& path)
     progress_->show();
     // The binary format first, then the XML one; a file too large for the
     // first is not tried as the second.
+    QElapsedTimer clock;
+    clock.start();
     for (const bool xlsx : {false, true}) {
         std::unique_ptr<xlk_book> b;
         try {
             b = std::make_unique<xlk_book>(xlsx);
             if (b->load(path.c_str())) {
                 b->set_locale("UTF-8");
+                if (mw_probe_on()) mw_probe_note("workbook_open", static_cast<double>(clock.nsecsElapsed()) / 1e6);
                 progress_->hide();
                 filename_ = path.substr(0, ORVEL_PATH_BUFFER - 1);
                 book_ = std::move(b);
@@ -395,6 +400,8 @@ void OVWorkbookImportDialog::clearPreview()
 
 void OVWorkbookImportDialog::loadData(bool first_page)
 {
+    QElapsedTimer clock;
+    clock.start();
     int32_t first = model_->firstColumn();
     if (first_page) first = 0;
     if (first != model_->firstColumn()) model_->reset(first);
@@ -465,6 +472,8 @@ void OVWorkbookImportDialog::loadData(bool first_page)
     }
     model_->reset(first);
     updateReportCtrl();
+    // From the request to the laid-out table, for the benchmarks.
+    if (mw_probe_on()) mw_probe_note("workbook_preview", static_cast<double>(clock.nsecsElapsed()) / 1e6);
 }
 
 void OVWorkbookImportDialog::checkPageState()
