@@ -126,3 +126,21 @@ click ImportWorkbook/ok
 alerts
 typed
 wait
+# A workbook none of whose sheets has a used row lists nothing, and OK
+# does nothing.
+builtin_dialog import_workbook_dlg
+click ImportWorkbook/m_edtFile
+type importdialogs/empty.xlsx
+state ImportWorkbook/m_cbWorksheet
+show ImportWorkbook/m_edtCellRange
+show ImportWorkbook/m_txtPreview
+click ImportWorkbook/ok
+alerts
+typed
+state ImportWorkbook
+# Browse sets the path from the open panel and lists its sheets.
+panel importdialogs/b.xlsx
+click ImportWorkbook/browseAction
+show ImportWorkbook/m_edtFile
+state ImportWorkbook/m_cbWorksheet
+click ImportWorkbook/cancel
