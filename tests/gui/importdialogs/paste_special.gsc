@@ -111,3 +111,11 @@ state PasteSpecial/previousColumns
 state PasteSpecial/nextColumns
 state PasteSpecial/tableView
 click PasteSpecial/cancel
+# The grid's context menu offers it too.
+clip set 1,2\n
+menu dataEditorWindowAction
+rclick DataEditor/gridView 1 1
+menu pasteSpecial
+state PasteSpecial
+state PasteSpecial/radioComma
+click PasteSpecial/cancel
