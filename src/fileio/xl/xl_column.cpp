@@ -302,6 +302,7 @@ char* xls_cell_label(int32_t col, int32_t row, char* buf) {
 }
 
 int32_t xls_parse_label(const char* text, int32_t* col, int32_t* row) {
+    if (!text) return 1;
     int64_t c = 0, r = 0;
     bool letters = false, digits = false;
     for (const char* p = text; *p; ++p) {

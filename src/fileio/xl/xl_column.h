@@ -54,7 +54,7 @@ char* xls_col_letters(int32_t n, char* buf, size_t size);
 // "B3": column letters and row (a negative row written as 0); buf of at
 // least 32 bytes.
 char* xls_cell_label(int32_t col, int32_t row, char* buf);
-// 0, or 1 when the text is not letters followed by digits.
+// 0, or 1 when the text is not letters followed by digits (or is null).
 int32_t xls_parse_label(const char* text, int32_t* col, int32_t* row);
 // Column letters to a column number from 1; 1 for an empty text or any
 // character that is not a letter.

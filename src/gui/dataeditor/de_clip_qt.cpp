@@ -13,6 +13,7 @@
 #include "dataeditor/de_keepdrop.h"
 #include "dataeditor/de_paste.h"
 #include "gui/dataeditor/de_grid_view.h"
+#include "gui/importdialogs/imp_paste_special.h"
 #include "gui/kit/kit_alert.h"
 #include "gui/kit/kit_defaults.h"
 #include "gui/main/vars_refresh.h"
@@ -133,4 +134,22 @@ void de_clip_paste(OVDataEditorGridView* view)
         deg_paste_text(g, src, nullptr, ask);
     }
     if (self) self->update();
+}
+
+void de_clip_paste_special(OVDataEditorGridView* view)
+{
+    deGrid* g = view->grid();
+    if (!g || g->creating || !g->editable) return;
+    QPointer<OVDataEditorGridView> target(view);
+    imp_paste_special_run(view->window(), [target](const de_paste_opts& opts) {
+        if (!target) return;
+        deGrid* g = target->grid();
+        if (!g || g->creating || !g->editable || !deg_paste_target_ok(g)) return;
+        QPointer<OVDataEditorGridView> self(target);
+        tc_source src;
+        src.read = dcq_read_text;
+        src.ask_lossy = dcq_ask_lossy;
+        deg_paste_text(g, src, &opts, dcq_asker(&self));
+        if (self) self->update();
+    });
 }

@@ -14,3 +14,6 @@ extern const char* const DE_CLIP_BLOCK_MIME;
 void de_clip_copy(OVDataEditorGridView* view);
 // The clipboard's block or text into the grid at the current cell.
 void de_clip_paste(OVDataEditorGridView* view);
+// Paste Special on the window: the clipboard's text into the grid at the
+// current cell, cut as the dialog's options say.
+void de_clip_paste_special(OVDataEditorGridView* view);

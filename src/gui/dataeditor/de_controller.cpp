@@ -161,6 +161,10 @@ OVDataEditorViewController::OVDataEditorViewController(OVDataEditorWindowControl
         return g && g->editable;
     });
     paste->setShortcut(QKeySequence::Paste);
+    addItem("pasteSpecial", "EDIT_PASTE_SPECIAL", [v] { de_clip_paste_special(v); }, [this] {
+        const deGrid* g = grid();
+        return g && g->editable;
+    });
     addItem("newDocument", "DATA", [this] { newDocument(); }, [] { return true; });
     addItem("changeModeAction", "DATA_EDITOR_MODE", [window] {
         if (const deGrid* g = window->gridView()->grid()) window->setEditMode(!g->editable);

@@ -1,8 +1,7 @@
 // The interface's own dialogs opened by name (about_dlg ... use_dlg): most
 // are actions of the desktop's menus, triggered as the user would; the
-// value-label manager, the Viewer's search page, the delimited-text import
-// dialog and the power chooser are opened directly. The spreadsheet import
-// window is not part of the program yet: its name opens nothing.
+// value-label manager, the Viewer's search page, the workbook and
+// delimited-text import dialogs and the power chooser are opened directly.
 #include "gui/dialog/dw_install.h"
 
 #include <QAction>
@@ -10,6 +9,7 @@
 
 #include "dialog/dlg_open.h"
 #include "gui/importdialogs/imd_window.h"
+#include "gui/importdialogs/imp_workbook.h"
 #include "gui/importdialogs/pw_window.h"
 #include "gui/kit/kit_objects.h"
 #include "gui/main/label_dialog.h"
@@ -29,7 +29,7 @@ const builtin_row kBuiltins[] = {
     {"search_dlg", nullptr, [] { view_open_topic(1003); }},
     {"labeldefine_dlg", nullptr, mw_open_label_dialog},
     {"label_manage_dlg", nullptr, mw_open_label_dialog},
-    {"import_workbook_dlg", nullptr, nullptr},
+    {"import_workbook_dlg", nullptr, [] { de_import_workbook_dialog(nullptr, nullptr); }},
     {"import_delimited_dlg", nullptr, OVImportDelimitedViewController::open},
     {"power_dlg", nullptr, OVPowerDialogViewController::open},
     // The Log submenu's first item: begin a log through its save panel.

@@ -118,7 +118,8 @@ TEST_F(XlTest, CellAddressesConvertBothWays) {
             EXPECT_EQ(row, l.row) << l.text;
         }
     }
-    int32_t col = 0;
+    int32_t col = 0, row = 0;
+    EXPECT_EQ(xls_parse_label(nullptr, &col, &row), 1);
     EXPECT_EQ(xls_parse_col_letters("", &col), 1);
     EXPECT_EQ(xls_parse_col_letters("A1", &col), 1);
     EXPECT_EQ(xls_parse_col_letters("zz", &col), 0);
