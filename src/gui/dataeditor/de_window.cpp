@@ -15,6 +15,7 @@
 #include "dataeditor/de_grid.h"
 #include "dataeditor/de_select.h"
 #include "gui/dataeditor/de_controller.h"
+#include "gui/dataeditor/de_findbar.h"
 #include "gui/dataeditor/de_grid_view.h"
 #include "gui/kit/kit_alert.h"
 #include "gui/kit/kit_defaults.h"
@@ -131,6 +132,7 @@ OVDataEditorWindowController::OVDataEditorWindowController()
 
     connect(grid_, &OVDataEditorGridView::currentCellChanged, this, [this] { refreshTitle(); });
     controller_ = new OVDataEditorViewController(this);
+    de_findbar_install_actions(this);
     placeWindow(false);
     // Applying a preference set or the factory settings moves the window to
     // the frame stored, or back to its first size in the middle.
@@ -168,6 +170,8 @@ void OVDataEditorWindowController::resizeEvent(QResizeEvent* e)
 
 void OVDataEditorWindowController::closeEvent(QCloseEvent* e)
 {
+    // A running search stops at its next cell; the grid outlives it.
+    if (deGrid* g = grid_->grid(); g && g->find_busy) g->find_cancel = 1;
     frame_keeper_.flush();
     QMainWindow::closeEvent(e);
 }
