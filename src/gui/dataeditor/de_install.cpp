@@ -23,6 +23,7 @@
 #include "dataeditor/de_print.h"
 #include "gui/cmd/de_cmd_hooks.h"
 #include "gui/dataeditor/de_controller.h"
+#include "gui/dataeditor/de_filter_window.h"
 #include "gui/dataeditor/de_findbar.h"
 #include "gui/dataeditor/de_grid_input.h"
 #include "gui/dataeditor/de_grid_view.h"
@@ -223,6 +224,7 @@ void de_install()
     dei_fill_print_hooks();
     de_controller_install();
     de_findbar_install();
+    de_filter_window_install();
 
     // DataEditor/toolbar/<id> is the toolbar's button of that item.
     kit_script_kind_add("DataEditor", {[](QWidget* window, const std::string& rest) -> QObject* {

@@ -15,6 +15,7 @@
 #include "dataeditor/de_grid.h"
 #include "dataeditor/de_select.h"
 #include "gui/dataeditor/de_controller.h"
+#include "gui/dataeditor/de_filter_window.h"
 #include "gui/dataeditor/de_findbar.h"
 #include "gui/dataeditor/de_grid_view.h"
 #include "gui/kit/kit_alert.h"
@@ -133,6 +134,7 @@ OVDataEditorWindowController::OVDataEditorWindowController()
     connect(grid_, &OVDataEditorGridView::currentCellChanged, this, [this] { refreshTitle(); });
     controller_ = new OVDataEditorViewController(this);
     de_findbar_install_actions(this);
+    de_filter_window_install_actions(this);
     placeWindow(false);
     // Applying a preference set or the factory settings moves the window to
     // the frame stored, or back to its first size in the middle.
@@ -255,6 +257,7 @@ int32_t de_open_from_command(const char* rest, bool editable)
                 v->refreshAfterParse();
                 w->setEditMode(editable);
                 if (!self) return rc;
+                OVFilterObsWindowController::update();
             }
         }
         de_bring_front(w);
