@@ -27,6 +27,7 @@
 #include "gui/dataeditor/de_findbar.h"
 #include "gui/dataeditor/de_grid_input.h"
 #include "gui/dataeditor/de_grid_view.h"
+#include "gui/dataeditor/de_snapshots.h"
 #include "gui/dataeditor/de_window.h"
 #include "gui/kit/kit_objects.h"
 #include "gui/kit/kit_script.h"
@@ -225,6 +226,7 @@ void de_install()
     de_controller_install();
     de_findbar_install();
     de_filter_window_install();
+    de_snapshots_install();
 
     // DataEditor/toolbar/<id> is the toolbar's button of that item.
     kit_script_kind_add("DataEditor", {[](QWidget* window, const std::string& rest) -> QObject* {

@@ -18,6 +18,7 @@
 #include "gui/dataeditor/de_filter_window.h"
 #include "gui/dataeditor/de_findbar.h"
 #include "gui/dataeditor/de_grid_view.h"
+#include "gui/dataeditor/de_snapshots.h"
 #include "gui/kit/kit_alert.h"
 #include "gui/kit/kit_defaults.h"
 #include "gui/kit/kit_keys.h"
@@ -135,6 +136,7 @@ OVDataEditorWindowController::OVDataEditorWindowController()
     controller_ = new OVDataEditorViewController(this);
     de_findbar_install_actions(this);
     de_filter_window_install_actions(this);
+    de_snapshots_install_actions(this);
     placeWindow(false);
     // Applying a preference set or the factory settings moves the window to
     // the frame stored, or back to its first size in the middle.
@@ -305,6 +307,7 @@ void de_after_command(bool data_changed, bool vars_changed)
     w->refreshTitle();
     // A new dataset moves no current cell, yet every counter changed.
     if (w->controller()) w->controller()->refreshStatus();
+    OVSnapshotsWindowController::reloadData();
 }
 
 bool de_is_open() { return de_shared != nullptr; }
