@@ -1,6 +1,7 @@
 #include "dataeditor/de_find.h"
 
 #include <unicode/ucol.h>
+#include <unicode/uset.h>
 #include <unicode/ustring.h>
 
 #include <algorithm>
@@ -65,6 +66,7 @@ struct dfd_state {
     std::unique_ptr<UChar[]> pattern{new UChar[DE_FIND_UNITS + 1]};
     std::unique_ptr<UChar[]> cell{new UChar[DE_FIND_UNITS + 1]};
     std::unique_ptr<char[]> str{new char[std::max<int>(ST_STR_MAX, OUT_FMTBUF_SIZE) + 1]};
+    std::unique_ptr<char[]> folded{new char[DE_FIND_UNITS + 1]};
     UStringSearch* search = nullptr;
     ~dfd_state() { u16_search_close(search); }
 };
@@ -92,6 +94,52 @@ int dfd_strength(const deg_find_opts& o)
 {
     if (o.ignore_diacritics) return UCOL_PRIMARY;
     return o.match_case ? UCOL_TERTIARY : UCOL_SECONDARY;
+}
+
+bool dfd_printable(const char* s, int32_t* len)
+{
+    const char* p = s;
+    for (; *p; ++p)
+        if (static_cast<unsigned char>(*p) < 0x20 || static_cast<unsigned char>(*p) > 0x7E) return false;
+    *len = static_cast<int32_t>(p - s);
+    return true;
+}
+
+char dfd_lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
+
+// Whether the collator orders printable ASCII as the root order does, so
+// that texts of it compare as their bytes (case aside).
+bool dfd_root_ascii(const UCollator* coll)
+{
+    UErrorCode e = U_ZERO_ERROR;
+    if (ucol_getAttribute(coll, UCOL_ALTERNATE_HANDLING, &e) != UCOL_NON_IGNORABLE ||
+        ucol_getAttribute(coll, UCOL_CASE_LEVEL, &e) != UCOL_OFF ||
+        ucol_getAttribute(coll, UCOL_NUMERIC_COLLATION, &e) != UCOL_OFF || U_FAILURE(e))
+        return false;
+    USet* tailored = ucol_getTailoredSet(coll, &e);
+    if (U_FAILURE(e) || !tailored) return false;
+    USet* ascii = uset_open(0x20, 0x7E);
+    const bool none = uset_containsNone(tailored, ascii);
+    uset_close(ascii);
+    uset_close(tailored);
+    return none;
+}
+
+// The byte comparison the collator would make of two printable ASCII texts.
+bool dfd_ascii_match(const deg_find_cell* c, const char* text, int32_t len)
+{
+    const int32_t m = c->plen;
+    if (c->whole && len != m) return false;
+    for (int32_t at = 0; at + m <= len; ++at) {
+        int32_t i = 0;
+        if (c->fold)
+            while (i < m && dfd_lower(text[at + i]) == c->pattern[i]) ++i;
+        else
+            while (i < m && text[at + i] == c->pattern[i]) ++i;
+        if (i == m) return true;
+        if (c->whole) return false;
+    }
+    return false;
 }
 
 void dfd_show_found(deGrid* g, int64_t col, int64_t row)
@@ -147,11 +195,16 @@ int32_t deg_find_cell_test(deGrid* g, deg_find_cell* c, int64_t col, int64_t row
         const double x = ds_get_num(ds_current, static_cast<uint32_t>(v), static_cast<uint32_t>(o));
         const char* set = ds_lbl + static_cast<size_t>(v - 1) * DS_NAME_SIZE;
         const char* fmt = ds_fmt + static_cast<size_t>(v - 1) * DS_FMT_SIZE;
-        fmt_num_vlab_to_str(c->str, fmt, g->show_vlabels && set[0] ? set : nullptr, x);
+        // Without a label set the plain rendering is the same text.
+        if (g->show_vlabels && set[0]) fmt_num_vlab_to_str(c->str, fmt, set, x);
+        else fmt_to_str(c->str, fmt, x);
         text = str_trim(c->str);
     }
+    int32_t len = 0;
     if (!c->search) {
         if (text[0] != 0) return 2;
+    } else if (c->ascii && dfd_printable(text, &len)) {
+        if (!dfd_ascii_match(c, text, len)) return 2;
     } else {
         const int32_t n = dfd_to16(c->buf, text);
         if (n < 0 || !u16_search_set_text(c->search, c->buf, n)) return 2;
@@ -188,6 +241,14 @@ bool deg_find_next(deGrid* g, const char* text, const deg_find_opts& o, bool* re
             u16_search_reset(st.search);
         }
         cell.search = st.search;
+        int32_t n = 0;
+        if (dfd_printable(text, &n) && n <= DE_FIND_UNITS && dfd_root_ascii(coll)) {
+            cell.ascii = true;
+            cell.fold = dfd_strength(o) != UCOL_TERTIARY;
+            for (int32_t i = 0; i < n; ++i) st.folded[static_cast<size_t>(i)] = cell.fold ? dfd_lower(text[i]) : text[i];
+            cell.pattern = st.folded.get();
+            cell.plen = n;
+        }
     }
     cell.whole = o.whole;
     cell.buf = st.cell.get();

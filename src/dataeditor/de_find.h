@@ -40,5 +40,14 @@ struct deg_find_cell {
     UChar* buf = nullptr;
     char* str = nullptr;
     int32_t polls = 0;
+    // Printable ASCII against a printable ASCII pattern under a collator
+    // that leaves ASCII as the root order has it (no tailoring, no
+    // ignorable punctuation, no case level, no numeric order): the
+    // collator's answer is a plain byte comparison, folded for case below
+    // tertiary strength. Any other cell text goes to the collator.
+    bool ascii = false;
+    bool fold = false;
+    const char* pattern = nullptr;  // folded when fold is set
+    int32_t plen = 0;
 };
 int32_t deg_find_cell_test(deGrid* g, deg_find_cell* c, int64_t col, int64_t row, int32_t* var, int64_t* obs);

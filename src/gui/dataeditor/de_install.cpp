@@ -33,6 +33,7 @@
 #include "gui/kit/kit_script.h"
 #include "gui/main/print_grid.h"
 #include "gui/main/vars_refresh.h"
+#include "gui/shell/widgets/gradient_box.h"
 #include "gui/shell/window_menu.h"
 
 namespace {

@@ -59,6 +59,8 @@ TEST_F(FindTest, MovesToTheNextMatchingCell)
     const find_case cases[] = {
         {"case ignored by default", 1, 1, "apple", fwd, true, 1, 4, 1, 0},
         {"the only hit is the current cell: found last", 1, 1, "apple", cased, true, 1, 1, 1, 1},
+        {"match case finds the same letters", 1, 1, "APPLE", cased, true, 1, 4, 1, 0},
+        {"a whole cell by its case", 1, 4, "apple pie", whole, true, 1, 4, 1, 1},
         {"forward from the last cell wraps", 3, 4, "apple", fwd, true, 1, 1, 1, 1},
         {"backward runs up and leftwards", 1, 4, "apple", back, true, 1, 1, 1, 0},
         {"backward from the first cell wraps", 1, 1, "pie", back, true, 1, 4, 1, 1},
