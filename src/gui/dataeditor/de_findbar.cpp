@@ -66,7 +66,6 @@ bool dfb_find_string(QPointer<OVDataEditorWindowController> w, const QString& te
     QPointer<OVDataEditorGridView> v = w->gridView();
     deGrid* g = v ? v->grid() : nullptr;
     if (!g) return false;
-    if (g->editing) v->cancelEdit();
     const QByteArray t = text.toUtf8();
     bool released = false;
     const bool found = deg_find_next(g, t.constData(), o, &released);
@@ -77,6 +76,10 @@ bool dfb_find_string(QPointer<OVDataEditorWindowController> w, const QString& te
     dfb_last.wrapped = g->find_wrapped;
     dfb_last.cancelled = g->find_cancel && g->find_hit < 0;
     if (found) {
+        // A match ends an edit in progress; the keys stay where they were.
+        QPointer<QWidget> focus = QApplication::focusWidget();
+        v->cancelEdit();
+        if (focus && focus != v) focus->setFocus(Qt::OtherFocusReason);
         v->updateScrollBars();
         v->update();
         emit v->currentCellChanged();
@@ -378,15 +381,17 @@ void de_findbar_install_actions(OVDataEditorWindowController* w)
 
 namespace {
 
-// delater click|close OBJECT: the click or the close posted, so that the
-// pumps of whatever the next verb starts deliver it.
+// delater click|close|escape OBJECT: the click, the close or an Escape
+// key posted, so that the pumps of whatever the next verb starts deliver it.
 std::string dfb_later(const std::vector<std::string>& w)
 {
-    if (w.size() != 2 || (w[0] != "click" && w[0] != "close")) kit_script_fail("delater needs click or close and an object");
+    if (w.size() != 2 || (w[0] != "click" && w[0] != "close" && w[0] != "escape"))
+        kit_script_fail("delater needs click, close or escape and an object");
     std::string why;
     auto* o = qobject_cast<QWidget*>(kit_object_find(w[1], &why));
     if (!o) kit_script_fail(why.empty() ? w[1] + " is not a widget" : why);
-    QMetaObject::invokeMethod(o, w[0] == "click" ? "click" : "close", Qt::QueuedConnection);
+    if (w[0] == "escape") QCoreApplication::postEvent(o, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+    else QMetaObject::invokeMethod(o, w[0] == "click" ? "click" : "close", Qt::QueuedConnection);
     return {};
 }
 

@@ -19,6 +19,12 @@ key Return
 defind
 state DataEditor/findView
 state DataEditor/gridView
+# Escape in the grid while a search runs only stops it; the grid takes
+# no other key meanwhile.
+delater escape DataEditor/gridView
+menu findAction:2
+defind
+state DataEditor/findView
 click DataEditor/findView/doneButton
 state DataEditor/findView
 menu findAction:1
