@@ -13,6 +13,7 @@
 #include <QScreen>
 #include <QSpinBox>
 #include <QTimer>
+#include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -357,14 +358,24 @@ void OVFilterObsWindowController::hideEvent(QHideEvent* e)
     if (closing_) deleteLater();
 }
 
-void de_filter_window_install_actions(QWidget* data_editor)
+void de_filter_window_install_actions(OVDataEditorWindowController* data_editor)
 {
     auto* a = new QAction(localizedMacMenuStringForCKey("DATA_EDITOR_FILTER_OBS"), data_editor);
     a->setObjectName("filterObservations");
     a->setShortcutContext(Qt::WindowShortcut);
-    kit_action_set_validator(a, [](QAction*) { return de_active_grid() != nullptr; });
+    auto valid = [](QAction*) { return de_active_grid() != nullptr && ds_K > 0; };
+    kit_action_set_validator(a, valid);
     QObject::connect(a, &QAction::triggered, data_editor, [] { OVFilterObsWindowController::show(); });
     data_editor->addAction(a);
+    // The toolbar's item "Filter Observations" sends the same action.
+    QAction* item = data_editor->toolbar()->addAction(localizedUIStringForCKey("DATA_EDITOR_TB_FILTER.MAC"));
+    item->setObjectName("filterObservationsItem");
+    item->setToolTip(localizedUIStringForCKey("DATA_EDITOR_TB_FILTER_OBS"));
+    item->setData(QStringLiteral("Filter Observations"));
+    kit_action_set_validator(item, valid);
+    QObject::connect(item, &QAction::triggered, data_editor, [item] {
+        if (kit_action_validate(item)) OVFilterObsWindowController::show();
+    });
     // The window closes with the Data Editor.
     QObject::connect(data_editor, &QObject::destroyed, [] { OVFilterObsWindowController::close(); });
 }

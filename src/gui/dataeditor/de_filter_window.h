@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QWidget>
 
+class OVDataEditorWindowController;
 class OVStepperTextField;
 class QCheckBox;
 class QLineEdit;
@@ -89,5 +90,5 @@ extern void (*de_filter_expr_builder)(QWidget* window, QLineEdit* field);
 
 // The Data Editor's filterObservations item and the session verb
 // defilter_tick (one refresh at once).
-void de_filter_window_install_actions(QWidget* data_editor);
+void de_filter_window_install_actions(OVDataEditorWindowController* data_editor);
 void de_filter_window_install();

@@ -12,12 +12,15 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTableWidget>
+#include <QToolBar>
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "data/dataset.h"
 #include "dataeditor/de_grid.h"
 #include "fileio/cmd/snapshot.h"
 #include "gui/dataeditor/de_filter_window.h"
+#include "gui/dataeditor/de_window.h"
 #include "gui/kit/kit_beep.h"
 #include "gui/kit/kit_keys.h"
 #include "gui/kit/kit_objects.h"
@@ -346,14 +349,25 @@ void OVSnapshotsWindowController::hideEvent(QHideEvent* e)
     if (closing_) deleteLater();
 }
 
-void de_snapshots_install_actions(QWidget* data_editor)
+void de_snapshots_install_actions(OVDataEditorWindowController* data_editor)
 {
     auto* a = new QAction(localizedMacMenuStringForCKey("DATA_EDITOR_SNAPSHOTS"), data_editor);
     a->setObjectName("snapshotsAction");
     a->setShortcutContext(Qt::WindowShortcut);
-    kit_action_set_validator(a, [](QAction*) { return de_active_grid() != nullptr; });
+    auto valid = [](QAction*) { return de_active_grid() != nullptr; };
+    kit_action_set_validator(a, valid);
     QObject::connect(a, &QAction::triggered, data_editor, [] { OVSnapshotsWindowController::show(); });
     data_editor->addAction(a);
+    // The toolbar's item "Snapshots" sends the same action.
+    QAction* item = data_editor->toolbar()->addAction(localizedUIStringForCKey("DATA_EDITOR_TB_SNAPSHOT"));
+    item->setObjectName("snapshotsItem");
+    item->setToolTip(localizedUIStringForCKey("DATA_EDITOR_TB_SNAPSHOT"));
+    item->setData(QStringLiteral("Snapshots"));
+    kit_action_set_validator(item, valid);
+    QObject::connect(item, &QAction::triggered, data_editor, [item] {
+        if (kit_action_validate(item)) OVSnapshotsWindowController::show();
+    });
+    // The window closes with the Data Editor.
     QObject::connect(data_editor, &QObject::destroyed, [] { OVSnapshotsWindowController::close(); });
 }
 

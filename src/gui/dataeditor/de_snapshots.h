@@ -10,6 +10,7 @@
 #include <QWidget>
 #include <vector>
 
+class OVDataEditorWindowController;
 class QDialog;
 class QLineEdit;
 class QPushButton;
@@ -80,5 +81,5 @@ private:
 // Snapshots/labelDialog/<outlet> and the session verbs desnap_select ROW...
 // (rows from 1), desnap_edit ROW TEXT (the label cell edited) and
 // desnap_counter N (the counter as the window reads it; 0 the engine's).
-void de_snapshots_install_actions(QWidget* data_editor);
+void de_snapshots_install_actions(OVDataEditorWindowController* data_editor);
 void de_snapshots_install();

@@ -182,7 +182,8 @@ void OVDataEditorWindowController::closeEvent(QCloseEvent* e)
 
 QAction* OVDataEditorWindowController::toolbarItem(const QString& id) const
 {
-    for (QAction* a : {edit_, browse_})
+    // Every item carries its identifier as its data.
+    for (QAction* a : toolbar_->actions())
         if (a->data().toString() == id) return a;
     return nullptr;
 }

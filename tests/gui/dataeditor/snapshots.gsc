@@ -20,7 +20,7 @@ key Return
 type browse
 key Return
 wait
-menu snapshotsAction
+click DataEditor/toolbar/Snapshots
 # Snapshots 1, 2 and 4 left with the counter at 5.
 state Snapshots/tableView
 state Snapshots/removeButton
