@@ -135,8 +135,11 @@ bool deg_apply_filter(deGrid* g)
 
 void deg_request_release(deGrid* g)
 {
-    if (g->filter_busy && g->ui.release) {
+    // A running evaluation or search pumps the window's events and still
+    // holds the record: it frees it once it has returned.
+    if ((g->filter_busy || g->find_busy) && g->ui.release) {
         g->release_pending = 1;
+        g->find_cancel = 1;
         return;
     }
     if (g->ui.release) g->ui.release(g->ui.ctx, g);

@@ -118,6 +118,14 @@ struct deGrid {
     int64_t cells_read = 0;
     // The text last sent to the location field.
     std::string location_text;
+
+    // Find in the grid (de_find): cancel asks a running search to stop at
+    // its next cell; hit is -1 from a search's start, then 1 found, 0 none
+    // (left at -1 when cancelled); wrapped once it went on from the start.
+    uint8_t find_cancel = 0;
+    uint8_t find_busy = 0;
+    int8_t find_hit = -1;
+    uint8_t find_wrapped = 0;
 };
 
 // Sets the record up for the dataset in memory (every variable tracked,

@@ -15,6 +15,7 @@
 #include "gui/dialog/dw_install.h"
 #include "gui/dialog/expb_window.h"
 #include "gui/doedit/doedit_install.h"
+#include "gui/dataeditor/de_filter_window.h"
 #include "gui/dataeditor/de_install.h"
 #include "gui/graphwindow/graph_view.h"
 #include "gui/graphwindow/graph_registry.h"
@@ -85,6 +86,7 @@ void gui_install()
     doedit_install();
     de_install();
     imp_install();
+    de_filter_expr_builder = [](QWidget* window, QLineEdit* field) { OVExpressionBuilder::openOver(window, field, {}, nullptr, nullptr); };
     graphwindow_install();
     gw_graph_windows_install();
     gw_graph_script_install();

@@ -252,7 +252,7 @@ QAction* OVDataEditorViewController::addItem(const char* name, const char* menu_
     // Nothing is offered while a command runs or another mode holds the
     // interface, nor before the grid exists.
     kit_action_set_validator(a, [this, valid](QAction*) {
-        return grid() && !gui_interface_locked() && valid();
+        return grid() && !grid()->find_busy && !gui_interface_locked() && valid();
     });
     connect(a, &QAction::triggered, this, [a, run] {
         if (kit_action_validate(a)) run();

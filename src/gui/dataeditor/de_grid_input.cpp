@@ -144,6 +144,11 @@ void OVDataEditorGridInput::keyPress(OVDataEditorGridView* v, QKeyEvent* e)
 {
     deGrid* g = v->g_;
     if (!g || g->editing) return e->ignore();
+    // While a search runs the grid takes no keys; Escape stops the search.
+    if (g->find_busy) {
+        if (e->key() == Qt::Key_Escape) g->find_cancel = 1;
+        return e->accept();
+    }
     int32_t k = dgi_key_code(e->key());
     uint32_t f = 0;
     Qt::KeyboardModifiers m = e->modifiers();

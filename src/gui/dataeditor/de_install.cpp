@@ -23,14 +23,18 @@
 #include "dataeditor/de_print.h"
 #include "gui/cmd/de_cmd_hooks.h"
 #include "gui/dataeditor/de_controller.h"
+#include "gui/dataeditor/de_filter_window.h"
+#include "gui/dataeditor/de_findbar.h"
 #include "gui/dataeditor/de_grid_input.h"
 #include "gui/dataeditor/de_grid_view.h"
 #include "gui/dataeditor/de_menubar.h"
+#include "gui/dataeditor/de_snapshots.h"
 #include "gui/dataeditor/de_window.h"
 #include "gui/kit/kit_objects.h"
 #include "gui/kit/kit_script.h"
 #include "gui/main/print_grid.h"
 #include "gui/main/vars_refresh.h"
+#include "gui/shell/widgets/gradient_box.h"
 #include "gui/shell/window_menu.h"
 
 namespace {
@@ -223,10 +227,21 @@ void de_install()
     dei_fill_print_hooks();
     de_controller_install();
     kit_menu_bar_observe(de_menubar_fill);
+    de_findbar_install();
+    de_filter_window_install();
+    de_snapshots_install();
 
     // DataEditor/toolbar/<id> is the toolbar's button of that item.
     kit_script_kind_add("DataEditor", {[](QWidget* window, const std::string& rest) -> QObject* {
                                            auto* w = qobject_cast<OVDataEditorWindowController*>(window);
+                                           if (w && rest.rfind("findView/", 0) == 0) {
+                                               // The find bar's parts, by outlet.
+                                               OVDataEditorFindViewController* bar = OVDataEditorFindViewController::of(w, false);
+                                               if (!bar) return nullptr;
+                                               const QString name = QString::fromStdString(rest.substr(9));
+                                               if (QObject* o = bar->findView()->findChild<QObject*>(name)) return o;
+                                               return nullptr;
+                                           }
                                            if (!w || rest.rfind("toolbar/", 0) != 0) return nullptr;
                                            QAction* a = w->toolbarItem(QString::fromStdString(rest.substr(8)));
                                            return a ? w->toolbar()->widgetForAction(a) : nullptr;

@@ -15,7 +15,10 @@
 #include "dataeditor/de_grid.h"
 #include "dataeditor/de_select.h"
 #include "gui/dataeditor/de_controller.h"
+#include "gui/dataeditor/de_filter_window.h"
+#include "gui/dataeditor/de_findbar.h"
 #include "gui/dataeditor/de_grid_view.h"
+#include "gui/dataeditor/de_snapshots.h"
 #include "gui/kit/kit_alert.h"
 #include "gui/kit/kit_defaults.h"
 #include "gui/kit/kit_keys.h"
@@ -131,6 +134,9 @@ OVDataEditorWindowController::OVDataEditorWindowController()
 
     connect(grid_, &OVDataEditorGridView::currentCellChanged, this, [this] { refreshTitle(); });
     controller_ = new OVDataEditorViewController(this);
+    de_findbar_install_actions(this);
+    de_filter_window_install_actions(this);
+    de_snapshots_install_actions(this);
     placeWindow(false);
     // Applying a preference set or the factory settings moves the window to
     // the frame stored, or back to its first size in the middle.
@@ -168,13 +174,16 @@ void OVDataEditorWindowController::resizeEvent(QResizeEvent* e)
 
 void OVDataEditorWindowController::closeEvent(QCloseEvent* e)
 {
+    // A running search stops at its next cell; the grid outlives it.
+    if (deGrid* g = grid_->grid(); g && g->find_busy) g->find_cancel = 1;
     frame_keeper_.flush();
     QMainWindow::closeEvent(e);
 }
 
 QAction* OVDataEditorWindowController::toolbarItem(const QString& id) const
 {
-    for (QAction* a : {edit_, browse_})
+    // Every item carries its identifier as its data.
+    for (QAction* a : toolbar_->actions())
         if (a->data().toString() == id) return a;
     return nullptr;
 }
@@ -251,6 +260,7 @@ int32_t de_open_from_command(const char* rest, bool editable)
                 v->refreshAfterParse();
                 w->setEditMode(editable);
                 if (!self) return rc;
+                OVFilterObsWindowController::update();
             }
         }
         de_bring_front(w);
@@ -298,6 +308,7 @@ void de_after_command(bool data_changed, bool vars_changed)
     w->refreshTitle();
     // A new dataset moves no current cell, yet every counter changed.
     if (w->controller()) w->controller()->refreshStatus();
+    OVSnapshotsWindowController::reloadData();
 }
 
 bool de_is_open() { return de_shared != nullptr; }
