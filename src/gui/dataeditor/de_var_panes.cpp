@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -363,12 +364,40 @@ void de_var_panes_install()
         *text = v->scriptState();
         return true;
     });
+    // click DataEditor/variablesHeader COLUMN: the middle of that column's
+    // header section (the object is the header's viewport, which takes its
+    // mouse).
+    kit_script_click_add([](QWidget* w, const std::vector<std::string>& words, QPoint* at, Qt::KeyboardModifiers*) {
+        auto* h = w ? qobject_cast<QHeaderView*>(w->parentWidget()) : nullptr;
+        if (!h || h->viewport() != w || words.size() != 1 || !qobject_cast<OVDEVariablesView*>(h->parentWidget())) return false;
+        for (int c = 0; c < DEV_COUNT; ++c)
+            if (words[0] == de_vars_column_id(c)) {
+                if (h->isSectionHidden(c)) kit_script_fail("column " + words[0] + " is hidden");
+                *at = QPoint(h->sectionViewportPosition(c) + h->sectionSize(c) / 2, h->height() / 2);
+                return true;
+            }
+        kit_script_fail("no column " + words[0]);
+    });
+    // varsel DataEditor/variablesView FIRST LAST: listed rows first to last
+    // selected.
+    kit_script_verb_add("varsel", [](const std::vector<std::string>& w) -> std::string {
+        if (w.size() != 3) kit_script_fail("varsel needs the list and two rows");
+        OVDEVariablesView* v = dep_need_list(w[0]);
+        const int first = dep_row(w[1]), last = dep_row(w[2]);
+        if (last < first || last >= v->model()->rowCount()) kit_script_fail("the list has no rows " + w[1] + " to " + w[2]);
+        v->selectListedRows(first, last);
+        return {};
+    });
     kit_script_verb_add("force", [](const std::vector<std::string>& w) -> std::string {
         if (w.size() != 2) kit_script_fail("force needs the list and an action");
         OVDEVariablesView* v = dep_need_list(w[0]);
         for (QAction* a : v->actions())
             if (a->objectName().toStdString() == w[1]) {
+                // A disabled action does not fire: it is sent as a menu
+                // item would be that the validation had not reached.
+                a->setEnabled(true);
                 a->trigger();
+                kit_action_validate(a);
                 return {};
             }
         kit_script_fail("no action " + w[1]);

@@ -211,7 +211,8 @@ OVDEVariablesView::OVDEVariablesView(QWidget* parent) : QTableView(parent)
     setWordWrap(false);
     verticalHeader()->hide();
     verticalHeader()->setDefaultSectionSize(18);
-    horizontalHeader()->setObjectName("variablesHeader");
+    horizontalHeader()->setObjectName("variablesHeaderView");
+    horizontalHeader()->viewport()->setObjectName("variablesHeader");
     horizontalHeader()->setSectionsMovable(true);
     horizontalHeader()->setStretchLastSection(true);
     horizontalHeader()->setSortIndicatorShown(false);
@@ -389,6 +390,16 @@ std::vector<int> OVDEVariablesView::selectedListedRows() const
     return rows;
 }
 
+void OVDEVariablesView::selectListedRows(int first, int last)
+{
+    const int n = model_->rowCount();
+    if (n == 0 || first < 0 || last < first || last >= n) return;
+    QItemSelection sel;
+    sel.select(model_->index(first, 0), model_->index(last, DEV_COUNT - 1));
+    selectionModel()->select(sel, QItemSelectionModel::ClearAndSelect);
+    selectionModel()->setCurrentIndex(model_->index(last, DEV_NAME), QItemSelectionModel::NoUpdate);
+}
+
 void OVDEVariablesView::setChecked(bool on, const std::vector<int>& rows)
 {
     if (!store_) return;
@@ -413,7 +424,7 @@ void OVDEVariablesView::checkClicked(int row)
     std::vector<int> rows = selectedListedRows();
     // A click on an unselected row's box acts on that row alone.
     if (std::find(rows.begin(), rows.end(), row) == rows.end()) {
-        selectRow(row);
+        selectListedRows(row, row);
         rows = {row};
     }
     setChecked(!was, rows);
@@ -652,7 +663,7 @@ void OVDEVariablesView::contextMenuEvent(QContextMenuEvent* e)
     const QModelIndex at = indexAt(e->pos());
     // A right click inside the selection keeps it; below the last row
     // changes nothing.
-    if (at.isValid() && !selectionModel()->isRowSelected(at.row(), {})) selectRow(at.row());
+    if (at.isValid() && !selectionModel()->isRowSelected(at.row(), {})) selectListedRows(at.row(), at.row());
     menu_->popup(e->globalPos());
 }
 
@@ -782,7 +793,7 @@ bool OVDEVariablesView::scriptDrag(int from, int to)
     if (from < 0 || from >= model_->rowCount()) return false;
     std::vector<int> rows = selectedListedRows();
     if (std::find(rows.begin(), rows.end(), from) == rows.end()) {
-        selectRow(from);
+        selectListedRows(from, from);
         rows = {from};
     }
     if (rows.size() > static_cast<size_t>(DE_DRAG_ROWS_MAX)) rows.resize(DE_DRAG_ROWS_MAX);

@@ -84,6 +84,9 @@ public:
     QSet<int> selectedVarnumIndexes() const;
     void reselectVarnumSet(const QSet<int>& set);
     std::vector<int> selectedListedRows() const;
+    // Listed rows first to last become the selection, the last the current
+    // row, whatever keys are held.
+    void selectListedRows(int first, int last);
     void setChecked(bool on, const std::vector<int>& rows);
     QString getStringsFromRows(const std::vector<int>& rows) const;
 
