@@ -122,6 +122,25 @@ std::vector<int32_t> de_vars_drop_rows(const QByteArray& data, int listed)
     return rows;
 }
 
+void de_vars_push_to_grid(OVVarsStore_Struct* store, deGrid* g, std::vector<std::string>& names,
+                          std::vector<int32_t>& varnums)
+{
+    names.clear();
+    varnums.clear();
+    const int32_t rows = store->getRowCount(store);
+    names.reserve(static_cast<size_t>(rows));
+    varnums.reserve(static_cast<size_t>(rows));
+    for (int32_t k = 0; k < rows; ++k)
+        if (store->getChecked(store, k)) {
+            names.emplace_back(store->getName(store, k));
+            varnums.push_back(store->getVarnum(store, k));
+        }
+    // The store's records carry their variables' numbers: no name need be
+    // looked up.
+    deg_set_tracked_varnums(g, names, varnums);
+    deg_show_current_cell(g);
+}
+
 // ---- the model ----------------------------------------------------------------------------
 
 OVDEVariablesModel::OVDEVariablesModel(QObject* parent) : QAbstractTableModel(parent) {}
@@ -344,14 +363,7 @@ void OVDEVariablesView::updateGrid()
 {
     deGrid* g = activeDeGrid();
     if (!g || g->creating || !store_) return;
-    // The grid's columns: the checked variables, in the list's order.
-    std::vector<std::string> names;
-    const int32_t n = store_->getRowCount(store_);
-    names.reserve(static_cast<size_t>(n));
-    for (int32_t k = 0; k < n; ++k)
-        if (store_->getChecked(store_, k)) names.emplace_back(store_->getName(store_, k));
-    deg_set_tracked_vars(g, names);
-    deg_show_current_cell(g);
+    de_vars_push_to_grid(store_, g, push_names_, push_varnums_);
     if (OVDataEditorWindowController* w = OVDataEditorWindowController::sharedInstance()) {
         w->gridView()->updateScrollBars();
         w->gridView()->update();

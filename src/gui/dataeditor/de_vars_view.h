@@ -44,6 +44,12 @@ std::string de_vars_order_command(const std::vector<int>& positions, const std::
 // listed. Empty when any of that fails.
 std::vector<int32_t> de_vars_drop_rows(const QByteArray& data, int listed);
 
+// The grid's columns from the store: the checked variables, in the list's
+// order; the grid's refresh follows. names is the caller's scratch list,
+// whose room is kept from one push to the next.
+void de_vars_push_to_grid(OVVarsStore_Struct* store, deGrid* g, std::vector<std::string>& names,
+                          std::vector<int32_t>& varnums);
+
 class OVDEVariablesModel : public QAbstractTableModel {
 public:
     explicit OVDEVariablesModel(QObject* parent);
@@ -145,4 +151,6 @@ private:
     int sort_col_ = -1;
     bool sort_ascending_ = true;
     bool check_changed_ = false;
+    std::vector<std::string> push_names_;
+    std::vector<int32_t> push_varnums_;
 };

@@ -1,6 +1,10 @@
 // The variable search filter: its pattern matcher, the predicate over a
-// table of variables, and the pause before a search runs.
+// table of variables, and the pause before a search runs; the Data
+// Editor's side pane around it.
+#include <QApplication>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QSplitter>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTest>
@@ -255,10 +259,70 @@ private slots:
     }
 };
 
+namespace {
+
+void vs_mouse(QWidget* w, QEvent::Type type, QPoint local, Qt::MouseButtons buttons)
+{
+    QMouseEvent e(type, QPointF(local), QPointF(w->mapToGlobal(local)), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                  buttons, Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+}
+
+// Pressed at the middle of w, moved dy down, released.
+void vs_drag(QWidget* w, int dy)
+{
+    const QPoint at = w->rect().center();
+    vs_mouse(w, QEvent::MouseButtonPress, at, Qt::LeftButton);
+    vs_mouse(w, QEvent::MouseMove, at + QPoint(0, dy), Qt::LeftButton);
+    vs_mouse(w, QEvent::MouseButtonRelease, at + QPoint(0, dy), Qt::NoButton);
+}
+
+}  // namespace
+
+// The Data Editor's side pane: the divider between the list and the
+// properties moves only by the handle image in the properties' header.
+class DEPanesTest : public QObject {
+    Q_OBJECT
+private slots:
+    void dividerMovesByHandleOnly()
+    {
+        OVDEVariablesContainerViewController c(nullptr);
+        c.resize(250, 600);
+        c.show();
+        QApplication::processEvents();
+        QSplitter* split = c.splitView();
+        const int top = split->sizes().value(0);
+        QVERIFY(top > 100);
+        vs_drag(split->handle(1), 80);
+        QCOMPARE(split->sizes().value(0), top);
+        QWidget* thumb = c.splitViewThumb();
+        QVERIFY(thumb);
+        vs_drag(thumb, -80);
+        QCOMPARE(split->sizes().value(0), top - 80);
+        // The properties pane set later brings its own handle; the old one
+        // no longer moves anything.
+        auto* pane = new QWidget;
+        auto* handle = new QWidget(pane);
+        handle->resize(12, 9);
+        c.setPropertySheet(pane, handle);
+        QCOMPARE(c.propertySheetController(), pane);
+        QCOMPARE(split->widget(1), pane);
+        QApplication::processEvents();
+        vs_drag(handle, 40);
+        QCOMPARE(split->sizes().value(0), top - 40);
+        // Collapsed and shown again.
+        c.toggleAction();
+        QVERIFY(c.propertiesCollapsed());
+        c.toggleAction();
+        QVERIFY(!c.propertiesCollapsed());
+    }
+};
+
 int run_var_search_units(int argc, char** argv)
 {
     VarSearchTest t;
-    return QTest::qExec(&t, argc, argv);
+    DEPanesTest p;
+    return QTest::qExec(&t, argc, argv) | QTest::qExec(&p, argc, argv);
 }
 
 #include "var_search_qtest.moc"
