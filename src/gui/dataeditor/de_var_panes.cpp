@@ -210,9 +210,16 @@ OVDEVariablesContainerViewController::OVDEVariablesContainerViewController(QWidg
     thumb->setCursor(Qt::SplitVCursor);
     thumb->installEventFilter(this);
     restoreState();
+    // A reset of the window layouts forgets the divider and halves the pane;
+    // a preference set's layout is read again.
+    kit_observe("OVApplyWindowSettingsNotification", this, [this] {
+        const bool defaults = OVPreferences::applyWindowSettingsUseDefaults();
+        if (defaults) deleteSplitviewSettings();
+        applyWindowSettings(defaults);
+    });
 }
 
-OVDEVariablesContainerViewController::~OVDEVariablesContainerViewController() = default;
+OVDEVariablesContainerViewController::~OVDEVariablesContainerViewController() { kit_unobserve(this); }
 
 void OVDEVariablesContainerViewController::setPropertySheet(QWidget* pane, QWidget* thumb)
 {

@@ -22,6 +22,7 @@
 #include "gui/kit/kit_objects.h"
 #include "gui/main/command_view.h"
 #include "gui/main/varstore.h"
+#include "gui/shell/prefs_object.h"
 #include "gui/shell/shell_alerts.h"
 #include "gui/shell/shell_delegate.h"
 #include "gui/shell/shell_loc.h"
@@ -246,7 +247,10 @@ OVDEVariablesView::OVDEVariablesView(QWidget* parent) : QTableView(parent)
     buildMenus();
     restoreColumnDefaults();
     kit_observe("OVVariablesViewUpdateNotification", this, [this] { reloadKeepingSelection(); });
-    kit_observe("OVApplyWindowSettingsNotification", this, [this] { restoreColumnDefaults(); });
+    // The factory layout puts the columns back; a preference set's keeps them.
+    kit_observe("OVApplyWindowSettingsNotification", this, [this] {
+        if (OVPreferences::applyWindowSettingsUseDefaults()) restoreColumnDefaults();
+    });
     refillStore();
 }
 
