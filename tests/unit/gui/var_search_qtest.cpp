@@ -3,12 +3,14 @@
 // Editor's side pane around it.
 #include <QApplication>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QSplitter>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <memory>
 #include <string>
 
 #include "data/dataset.h"
@@ -315,6 +317,25 @@ private slots:
         QVERIFY(c.propertiesCollapsed());
         c.toggleAction();
         QVERIFY(!c.propertiesCollapsed());
+    }
+
+    // Rows written by this list's own drag move; the same rows from any
+    // other drag are refused and move nothing.
+    void dropsOnlyFromThisList()
+    {
+        vs_dataset d(4);
+        QVERIFY(d.ds);
+        OVDEVariablesView list(nullptr);
+        QCOMPARE(list.model()->rowCount(), 4);
+        list.selectListedRows(3, 3);
+        std::unique_ptr<QMimeData> mime(list.dragData({3}));
+        const QByteArray rows = mime->data(QString::fromLatin1(DE_VARNUMS_MIME));
+        QVERIFY(!list.acceptDrop(rows, 0, false));
+        QCOMPARE(list.model()->index(0, DEV_NAME).data().toString(), QStringLiteral("v1"));
+        QVERIFY(list.acceptDrop(rows, 0, true));
+        QCOMPARE(list.model()->index(0, DEV_NAME).data().toString(), QStringLiteral("v4"));
+        QCOMPARE(list.selectedListedRows(), std::vector<int>({0}));
+        QCOMPARE(mime->text(), QStringLiteral("v4"));
     }
 };
 
