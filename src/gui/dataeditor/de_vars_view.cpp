@@ -444,7 +444,6 @@ void OVDEVariablesView::checkClicked(int row)
         rows = {row};
     }
     setChecked(!was, rows);
-    check_changed_ = rows.size() > 1;
     updateGrid();
 }
 

@@ -150,7 +150,6 @@ private:
     // The header's sort: the column (-1 none) and its direction.
     int sort_col_ = -1;
     bool sort_ascending_ = true;
-    bool check_changed_ = false;
     std::vector<std::string> push_names_;
     std::vector<int32_t> push_varnums_;
 };
