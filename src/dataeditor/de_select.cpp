@@ -198,6 +198,12 @@ void deg_set_tracked_vars(deGrid* g, const std::vector<std::string>& names)
     des_after_tracking(g);
 }
 
+void deg_set_tracked_varnums(deGrid* g, const std::vector<std::string>& names, const std::vector<int32_t>& varnums)
+{
+    detv_set_vars(g->tracked, names, varnums);
+    des_after_tracking(g);
+}
+
 void deg_hide_selected_vars(deGrid* g) { des_keep_selected(g, false); }
 void deg_show_only_selected_vars(deGrid* g) { des_keep_selected(g, true); }
 

@@ -33,6 +33,8 @@ bool deg_var_after_sel(const deGrid* g, std::string* name);
 // These variables become the columns, in this order; the current column
 // stays inside them.
 void deg_set_tracked_vars(deGrid* g, const std::vector<std::string>& names);
+// The same with the variables' numbers known (detv_set_vars).
+void deg_set_tracked_varnums(deGrid* g, const std::vector<std::string>& names, const std::vector<int32_t>& varnums);
 // Of a selection of whole columns: drops the selected columns, or keeps
 // only them.
 void deg_hide_selected_vars(deGrid* g);

@@ -56,6 +56,20 @@ void detv_set_names(de_tracked& t, const std::vector<std::string>& names)
     detv_calc_in_order(t);
 }
 
+void detv_set_vars(de_tracked& t, const std::vector<std::string>& names, const std::vector<int32_t>& varnums)
+{
+    t.names = names;
+    t.varnums = varnums;
+    std::vector<uint8_t> tracked(static_cast<size_t>(ds_K) + 1, 0);
+    for (const int32_t v : varnums)
+        if (v >= 1 && v <= static_cast<int32_t>(ds_K)) tracked[static_cast<size_t>(v)] = 1;
+    t.untracked.clear();
+    for (uint32_t v = 1; v <= ds_K; ++v)
+        if (!tracked[v]) t.untracked.emplace_back(detv_var_name(static_cast<int32_t>(v)));
+    std::sort(t.untracked.begin(), t.untracked.end());
+    detv_calc_in_order(t);
+}
+
 void detv_track_all(de_tracked& t)
 {
     t.names.clear();

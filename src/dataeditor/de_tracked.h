@@ -31,6 +31,10 @@ void detv_track_varlist(de_tracked& t, const int32_t* vars, int32_t n);
 // These names, in this order; a name that is no variable keeps the
 // placeholder number position + 1 until the next resync removes it.
 void detv_set_names(de_tracked& t, const std::vector<std::string>& names);
+// These variables, in this order, their numbers already known (each 1 to
+// ds_K, each once): no name is looked up, so a list of every variable is
+// taken in linear time.
+void detv_set_vars(de_tracked& t, const std::vector<std::string>& names, const std::vector<int32_t>& varnums);
 // After the dataset changed: every variable not known as untracked, in
 // dataset order, so that new variables appear at the end and hidden ones
 // stay hidden.

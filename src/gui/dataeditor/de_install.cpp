@@ -29,6 +29,7 @@
 #include "gui/dataeditor/de_grid_view.h"
 #include "gui/dataeditor/de_menubar.h"
 #include "gui/dataeditor/de_snapshots.h"
+#include "gui/dataeditor/de_var_panes.h"
 #include "gui/dataeditor/de_window.h"
 #include "gui/kit/kit_objects.h"
 #include "gui/kit/kit_script.h"
@@ -230,6 +231,7 @@ void de_install()
     de_findbar_install();
     de_filter_window_install();
     de_snapshots_install();
+    de_var_panes_install();
 
     // DataEditor/toolbar/<id> is the toolbar's button of that item.
     kit_script_kind_add("DataEditor", {[](QWidget* window, const std::string& rest) -> QObject* {
@@ -276,6 +278,7 @@ void de_install()
     // drag DataEditor/gridView R1 C1 R2 C2: pressed on one cell, moved to
     // the other, released.
     kit_script_verb_add("drag", [](const std::vector<std::string>& w) -> std::string {
+        if (w.size() == 3) return de_var_panes_drag(w);
         if (w.size() != 5) kit_script_fail("drag needs the grid and two cells");
         OVDataEditorGridView* v = dei_need_grid(w[0]);
         QPoint from, to;

@@ -19,6 +19,7 @@
 #include "gui/dataeditor/de_findbar.h"
 #include "gui/dataeditor/de_grid_view.h"
 #include "gui/dataeditor/de_snapshots.h"
+#include "gui/dataeditor/de_var_panes.h"
 #include "gui/kit/kit_alert.h"
 #include "gui/kit/kit_defaults.h"
 #include "gui/kit/kit_keys.h"
@@ -47,6 +48,7 @@ struct de_open_mark {
 } de_mark;
 
 constexpr int DE_WINDOW_W = 800, DE_WINDOW_H = 622;
+constexpr int DE_SIDE_PANE_W = 250;
 constexpr const char* DE_FRAME_NAME = "Data Editor";
 
 struct de_open_timing {
@@ -91,12 +93,19 @@ OVDataEditorWindowController::OVDataEditorWindowController()
 {
     setObjectName("DataEditor");
     setAttribute(Qt::WA_DeleteOnClose);
-    // The grid in a split view, where the variables and properties panes
-    // will join it on the right.
-    split_ = new OVSplitView(Qt::Horizontal, QStringLiteral("DataEditorSplitView"), this);
+    // The grid in a split view with the side pane on its right.
+    split_ = new OVSplitView(Qt::Horizontal, QStringLiteral("Data Editor Split View"), this);
     split_->setObjectName("splitView");
     grid_ = new OVDataEditorGridView(split_);
     split_->addWidget(grid_->frame());
+    side_ = new OVDEVariablesContainerViewController(split_);
+    split_->addWidget(side_);
+    split_->setStretchFactor(0, 1);
+    split_->setStretchFactor(1, 0);
+    split_->setCollapsible(0, false);
+    split_->setSizes({DE_WINDOW_W - DE_SIDE_PANE_W, DE_SIDE_PANE_W});
+    split_->restoreState_();
+    connect(split_, &QSplitter::splitterMoved, this, [this] { split_->saveState_(); });
     setCentralWidget(split_);
 
     toolbar_ = addToolBar(QStringLiteral("Data Editor Toolbar"));
@@ -306,6 +315,7 @@ void de_after_command(bool data_changed, bool vars_changed)
         if (!v->updateDataInfo(data_changed, vars_changed) || !self) return;
     }
     w->refreshTitle();
+    if (w->variablesPane()) w->variablesPane()->afterCommand(data_changed, vars_changed || now.new_dataset);
     // A new dataset moves no current cell, yet every counter changed.
     if (w->controller()) w->controller()->refreshStatus();
     OVSnapshotsWindowController::reloadData();

@@ -10,6 +10,7 @@
 
 class OVDataEditorGridView;
 class OVDataEditorViewController;
+class OVDEVariablesContainerViewController;
 class OVSplitView;
 class QAction;
 class QToolBar;
@@ -26,6 +27,8 @@ public:
     // The menus, the data dialogs and the status bar.
     OVDataEditorViewController* controller() const { return controller_; }
     QToolBar* toolbar() const { return toolbar_; }
+    // The side pane: the variables list above the properties pane.
+    OVDEVariablesContainerViewController* variablesPane() const { return side_; }
     // A toolbar item by its identifier ("Edit", "Browse"), or null.
     QAction* toolbarItem(const QString& id) const;
     // Title and the selected mode item from the dataset's file name and the
@@ -50,6 +53,7 @@ private:
     QAction* edit_ = nullptr;
     QAction* browse_ = nullptr;
     OVDataEditorViewController* controller_ = nullptr;
+    OVDEVariablesContainerViewController* side_ = nullptr;
     vars_layout_keeper frame_keeper_;
 };
 

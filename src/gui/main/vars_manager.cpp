@@ -246,7 +246,7 @@ void OVVariablesEditorView::printDocument()
 
 // ---- the panel ------------------------------------------------------------------------------
 
-OVVariablesEditorViewController::OVVariablesEditorViewController(QWidget* parent) : QWidget(parent)
+OVVariablesEditorViewController::OVVariablesEditorViewController(QWidget* parent) : OVHideShowVariablesViewController(parent)
 {
     setObjectName("variablesEditorViewController");
     auto* layout = new QVBoxLayout(this);
@@ -350,18 +350,16 @@ OVVariablesEditorViewController::OVVariablesEditorViewController(QWidget* parent
     connect(create_format_, &QPushButton::clicked, this, [this] { createFormat(); });
     connect(manage_labels_, &QPushButton::clicked, this, [this] { withPendingEdits([] { mw_open_label_dialog(); }); });
     connect(manage_notes_, &QPushButton::clicked, this, [this] { withPendingEdits([this] { defineNotes(); }); });
-    connect(search_, &QLineEdit::textChanged, this, [this] { setSearchPredicate(); });
     connect(view_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
         populateVariableProperties();
         const auto rows = view_->selectedRowsSorted();
         if (rows.size() == 1) view_->scrollTo(view_->model()->index(rows[0], VC_NAME));
     });
-    connect(view_->model(), &QAbstractItemModel::rowsInserted, this, [this] { displayNumberOfVars(); });
-    connect(view_->model(), &QAbstractItemModel::rowsRemoved, this, [this] { displayNumberOfVars(); });
-    connect(view_->model(), &QAbstractItemModel::modelReset, this, [this] { displayNumberOfVars(); });
+    // The search runs once the user pauses typing; the title counts the
+    // variables shown.
+    setSearchParts(view_, view_->arrayController(), search_);
     kit_observe("OVVariablesEditorViewControllerUpdateNotification", this, [this] { resetData(); });
-    for (const char* key : {"variablesEditorSearchType", "variablesEditorMatchCase", "variablesEditorMatchAny"})
-        kit_pref_observe(key, this, [this] { setSearchPredicate(); });
+    kit_pref_observe(searchTypeKey(), this, [this] { setSearchPredicate(); });
     setSearchPredicate();
     populateVariableProperties();
 }
@@ -372,31 +370,11 @@ OVVariablesEditorViewController::~OVVariablesEditorViewController()
     kit_pref_unobserve(this);
 }
 
-void OVVariablesEditorViewController::setSearchPredicate()
-{
-    OVVariablesArrayController::search s;
-    s.type = atoi(kit_pref_value("variablesEditorSearchType").c_str());
-    s.matchCase = kit_pref_bool("variablesEditorMatchCase");
-    s.matchAny = kit_pref_bool("variablesEditorMatchAny");
-    s.words = search_->text().split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
-    for (int c : {VC_NAME, VC_LABEL, VC_TYPE, VC_FORMAT, VC_VALUELABEL, VC_NOTES})
-        if (!view_->isColumnHidden(c)) s.columns.push_back(c);
-    view_->arrayController()->setSearch(s);
-    displayNumberOfVars();
-}
+QString OVVariablesEditorViewController::name() const { return vm_ui("LBL_WINDOW_VARIABLE_MANAGER"); }
 
-void OVVariablesEditorViewController::displayNumberOfVars()
+std::vector<int> OVVariablesEditorViewController::searchableColumns() const
 {
-    QWidget* w = window();
-    if (!w || w == this) return;
-    const QString name = vm_ui("LBL_WINDOW_VARIABLE_MANAGER");
-    const long total = OVVariablesObject::numberOfVariables();
-    const long shown = view_->model()->rowCount();
-    char buf[512];
-    const QByteArray n = name.toUtf8();
-    if (search_->text().trimmed().isEmpty()) snprintf(buf, sizeof buf, "%s %ld", n.constData(), total);
-    else snprintf(buf, sizeof buf, "%s %ld %ld", n.constData(), shown, total);
-    w->setWindowTitle(QString::fromUtf8(buf));
+    return {VC_NAME, VC_LABEL, VC_TYPE, VC_FORMAT, VC_VALUELABEL, VC_NOTES};
 }
 
 void OVVariablesEditorViewController::populateVariableProperties()

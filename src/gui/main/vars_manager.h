@@ -8,6 +8,7 @@
 #include <QWidget>
 #include <functional>
 
+#include "gui/main/var_search_filter.h"
 #include "gui/main/vars_layout.h"
 #include <vector>
 
@@ -49,10 +50,14 @@ private:
     vars_layout_keeper columns_keeper_;
 };
 
-class OVVariablesEditorViewController : public QWidget {
+class OVVariablesEditorViewController : public OVHideShowVariablesViewController {
 public:
     explicit OVVariablesEditorViewController(QWidget* parent);
     ~OVVariablesEditorViewController() override;
+    QString name() const override;
+    const char* searchTypeKey() const override { return "variablesEditorSearchType"; }
+    const char* matchCaseKey() const override { return "variablesEditorMatchCase"; }
+    const char* matchAnyKey() const override { return "variablesEditorMatchAny"; }
     OVVariablesEditorView* variableEditorView() const { return view_; }
     QLineEdit* searchField() const { return search_; }
     void populateVariableProperties();
@@ -66,9 +71,10 @@ public:
     void createFormat();
     void copy();
     void sendTo();
-    void setSearchPredicate();
-    void displayNumberOfVars();
     void setBusy(bool busy);
+
+protected:
+    std::vector<int> searchableColumns() const override;
 
 private:
     void track();

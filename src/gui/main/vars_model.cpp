@@ -69,25 +69,6 @@ void vmod_critical_sheet(QWidget* window, const char* key, const QString& inform
 
 bool vmod_submit(const QString& command) { return execStringAndEcho(command, true); }
 
-// "*" any run of characters, "?" one; everything else as it stands.
-bool vmod_wild_match(const QString& pat, int pi, const QString& s, int si, Qt::CaseSensitivity cs)
-{
-    while (pi < pat.size()) {
-        const QChar p = pat[pi];
-        if (p == '*') {
-            while (pi < pat.size() && pat[pi] == '*') ++pi;
-            if (pi == pat.size()) return true;
-            for (int k = si; k <= s.size(); ++k)
-                if (vmod_wild_match(pat, pi, s, k, cs)) return true;
-            return false;
-        }
-        if (si >= s.size()) return false;
-        if (p != '?' && QString::compare(QString(p), QString(s[si]), cs) != 0) return false;
-        ++pi, ++si;
-    }
-    return si == s.size();
-}
-
 }  // namespace
 
 namespace {
@@ -503,7 +484,7 @@ Qt::ItemFlags OVVariablesRows::flags(const QModelIndex& index) const
 
 // ---- a table's array controller -----------------------------------------------------------
 
-OVVariablesArrayController::OVVariablesArrayController(QObject* parent) : QSortFilterProxyModel(parent)
+OVVariablesArrayController::OVVariablesArrayController(QObject* parent) : OVHideShowVariablesFilter(parent)
 {
     setSourceModel(OVVariablesRows::shared());
     setDynamicSortFilter(true);
@@ -513,13 +494,6 @@ const OVVariablesObject* OVVariablesArrayController::objectAt(int row) const
 {
     const QModelIndex src = mapToSource(index(row, 0));
     return src.isValid() ? OVVariablesRows::shared()->object(src.row()) : nullptr;
-}
-
-void OVVariablesArrayController::setSearch(const search& s)
-{
-    search_ = s;
-    // Rows that come back without a sort take their dataset places again.
-    invalidate();
 }
 
 void OVVariablesArrayController::setSortDescriptor(int column, Qt::SortOrder order)
@@ -536,59 +510,27 @@ void OVVariablesArrayController::clearSortDescriptors()
     sort(-1);
 }
 
-bool OVVariablesArrayController::testWord(const OVVariablesObject& o, const QString& word) const
+QString OVVariablesArrayController::columnValue(int source_row, int column) const
 {
-    const Qt::CaseSensitivity cs = search_.matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive;
-    auto test = [&](const QString& value) {
-        switch (search_.type) {
-        case 1: return value.startsWith(word, cs);
-        case 2: return vmod_wild_match(word, 0, value, 0, cs);
-        case 3: return value.endsWith(word, cs);
-        default: return value.contains(word, cs);
-        }
-    };
-    for (int c : search_.columns) {
-        switch (c) {
-        case VC_NAME:
-            if (test(o.varName)) return true;
-            break;
-        case VC_LABEL:
-            if (search_.type == 0 ? test(o.varLabel) : [&] {
-                    for (const QString& w : o.varLabelArray())
-                        if (test(w)) return true;
-                    return false;
-                }())
-                return true;
-            break;
-        case VC_TYPE:
-            if (test(o.varType)) return true;
-            break;
-        case VC_FORMAT:
-            if (test(o.varFormat)) return true;
-            break;
-        case VC_VALUELABEL:
-            if (test(o.valueLabel)) return true;
-            break;
-        case VC_NOTES:
-            if (test(o.varNotes())) return true;
-            break;
-        default: break;
-        }
+    const OVVariablesObject* o = OVVariablesRows::shared()->object(source_row);
+    if (!o) return {};
+    switch (column) {
+    case VC_NAME: return o->varName;
+    case VC_LABEL: return o->varLabel;
+    case VC_TYPE: return o->varType;
+    case VC_FORMAT: return o->varFormat;
+    case VC_VALUELABEL: return o->valueLabel;
+    case VC_NOTES: return o->varNotes();
+    default: return {};
     }
-    return false;
 }
 
-bool OVVariablesArrayController::filterAcceptsRow(int row, const QModelIndex&) const
+int OVVariablesArrayController::labelColumn() const { return VC_LABEL; }
+
+QStringList OVVariablesArrayController::labelWords(int source_row) const
 {
-    if (search_.words.isEmpty()) return true;
-    const OVVariablesObject* o = OVVariablesRows::shared()->object(row);
-    if (!o) return false;
-    for (const QString& w : search_.words) {
-        const bool m = testWord(*o, w);
-        if (search_.matchAny && m) return true;
-        if (!search_.matchAny && !m) return false;
-    }
-    return !search_.matchAny;
+    const OVVariablesObject* o = OVVariablesRows::shared()->object(source_row);
+    return o ? o->varLabelArray() : QStringList();
 }
 
 bool OVVariablesArrayController::lessThan(const QModelIndex& a, const QModelIndex& b) const

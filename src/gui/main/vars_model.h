@@ -14,6 +14,8 @@
 #include <QStringList>
 #include <vector>
 
+#include "gui/main/var_search_filter.h"
+
 class QWidget;
 
 struct OVVariablesObject {
@@ -129,19 +131,11 @@ private:
     std::vector<OVVariablesObject> rows_;
 };
 
-// A table's view of the rows: its search and sort columns. Sort
-// descriptors start empty (dataset order).
-class OVVariablesArrayController : public QSortFilterProxyModel {
+// A table's view of the rows: the variable search filter over them, and
+// their sort columns. Sort descriptors start empty (dataset order).
+class OVVariablesArrayController : public OVHideShowVariablesFilter {
 public:
     explicit OVVariablesArrayController(QObject* parent);
-    struct search {
-        QStringList words;
-        std::vector<int> columns;  // the shown data columns
-        int type = 0;              // 0 contains, 1 begins with, 2 pattern, 3 ends with
-        bool matchCase = false;
-        bool matchAny = true;
-    };
-    void setSearch(const search& s);
     const OVVariablesObject* objectAt(int row) const;
     // The sort column (-1 none) and its order.
     int sortColumn_() const { return sort_col_; }
@@ -150,12 +144,12 @@ public:
     void clearSortDescriptors();
 
 protected:
-    bool filterAcceptsRow(int row, const QModelIndex& parent) const override;
     bool lessThan(const QModelIndex& a, const QModelIndex& b) const override;
+    QString columnValue(int source_row, int column) const override;
+    int labelColumn() const override;
+    QStringList labelWords(int source_row) const override;
 
 private:
-    bool testWord(const OVVariablesObject& o, const QString& word) const;
-    search search_;
     int sort_col_ = -1;
     Qt::SortOrder sort_order_ = Qt::AscendingOrder;
 };

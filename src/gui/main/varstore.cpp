@@ -320,14 +320,17 @@ void op_moveRows(varstore* s, const int32_t* rows, int32_t n, int32_t drop)
     } catch (const std::bad_alloc&) {
         return;
     }
+    // Marked 1 until placed, 2 once placed: a moved record below the drop
+    // is still skipped where it stood, and a row given twice moves once.
     for (int32_t i = 0; i < n; ++i) d.vars[static_cast<size_t>(d.visibleRows[static_cast<size_t>(rows[i])])].moveMark = 1;
     for (int32_t k = 0; k < insert && k < d.rowCount; ++k)
         if (!d.vars[static_cast<size_t>(k)].moveMark) out.push_back(d.vars[static_cast<size_t>(k)]);
     for (int32_t i = 0; i < n; ++i) {
         rec_t& r = d.vars[static_cast<size_t>(d.visibleRows[static_cast<size_t>(rows[i])])];
-        if (!r.moveMark) continue;  // a row given twice moves once
-        r.moveMark = 0;
+        if (r.moveMark != 1) continue;
+        r.moveMark = 2;
         out.push_back(r);
+        out.back().moveMark = 0;
     }
     for (int32_t k = insert; k < d.rowCount; ++k)
         if (!d.vars[static_cast<size_t>(k)].moveMark) out.push_back(d.vars[static_cast<size_t>(k)]);

@@ -15,6 +15,9 @@ wait
 show VariablesManager
 click VariablesManager/searchField
 type v19
+# The search waits for a pause in typing; Return runs it at once.
+show VariablesManager
+key Return
 show VariablesManager
 show VariablesManager/variableEditorView
 menu performClose

@@ -70,6 +70,20 @@ TEST_F(GridTest, TrackedListKeepsOrderAndHidden)
     detv_resync(g.tracked);
     EXPECT_EQ(g.tracked.names, (std::vector<std::string>{"z", "x"}));
     EXPECT_EQ(g.tracked.varnums, (std::vector<int32_t>{3, 1}));
+
+    // With the numbers given, the same list as by the names: the others,
+    // "(e)" among them, untracked and sorted.
+    de_tracked by_names, by_numbers;
+    detv_set_names(by_names, {"z", "x"});
+    detv_set_vars(by_numbers, {"z", "x"}, {3, 1});
+    EXPECT_EQ(by_numbers.names, by_names.names);
+    EXPECT_EQ(by_numbers.varnums, by_names.varnums);
+    EXPECT_EQ(by_numbers.untracked, by_names.untracked);
+    EXPECT_EQ(by_numbers.untracked, (std::vector<std::string>{"(e)"}));
+    EXPECT_EQ(by_numbers.in_order, 0);
+    detv_set_vars(by_numbers, {}, {});
+    EXPECT_EQ(by_numbers.untracked, (std::vector<std::string>{"(e)", "x", "z"}));
+    EXPECT_EQ(by_numbers.in_order, 1);
 }
 
 TEST_F(GridTest, FilterMapsRowsToObservations)

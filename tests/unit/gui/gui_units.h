@@ -33,3 +33,4 @@ int run_graphoverlay_units(int argc, char** argv);
 int run_doedit_find_units(int argc, char** argv);
 int run_importdelim_units(int argc, char** argv);
 int run_importdialogs_units(int argc, char** argv);
+int run_var_search_units(int argc, char** argv);

@@ -168,6 +168,9 @@ private slots:
     {
         varstore* s = store_of(kSample);
         store_deleter d{s};
+        // No spare room behind the records: a move that wrote more records
+        // than it took would overrun them.
+        s->d.vars.shrink_to_fit();
         const int32_t fifth[] = {4};
         s->moveRows(s, fifth, 1, 1);
         QCOMPARE(record_names(s), std::string("make weight price mpg age"));
@@ -177,13 +180,17 @@ private slots:
         const int32_t first_two[] = {0, 1};
         s->moveRows(s, first_two, 2, 4);
         QCOMPARE(record_names(s), std::string("price mpg make weight age"));
+        // Rows apart, moved up past others and each other.
+        const int32_t second_fifth[] = {1, 4};
+        s->moveRows(s, second_fifth, 2, 0);
+        QCOMPARE(record_names(s), std::string("mpg age price make weight"));
         // Moving every row, none, or a row out of range does nothing.
         const int32_t all[] = {0, 1, 2, 3, 4};
         s->moveRows(s, all, 5, 0);
         const int32_t outside[] = {9};
         s->moveRows(s, outside, 1, 0);
         s->moveRows(s, nullptr, 0, 0);
-        QCOMPARE(record_names(s), std::string("price mpg make weight age"));
+        QCOMPARE(record_names(s), std::string("mpg age price make weight"));
     }
 
     // Indexes outside the list read as empty and write nothing.
