@@ -25,6 +25,7 @@
 #include "gui/dataeditor/de_controller.h"
 #include "gui/dataeditor/de_grid_input.h"
 #include "gui/dataeditor/de_grid_view.h"
+#include "gui/dataeditor/de_props.h"
 #include "gui/dataeditor/de_window.h"
 #include "gui/kit/kit_objects.h"
 #include "gui/kit/kit_script.h"
@@ -221,6 +222,7 @@ void de_install()
                            }});
     dei_fill_print_hooks();
     de_controller_install();
+    de_props_install_script();
 
     // DataEditor/toolbar/<id> is the toolbar's button of that item.
     kit_script_kind_add("DataEditor", {[](QWidget* window, const std::string& rest) -> QObject* {

@@ -16,6 +16,7 @@
 #include "dataeditor/de_select.h"
 #include "gui/dataeditor/de_controller.h"
 #include "gui/dataeditor/de_grid_view.h"
+#include "gui/dataeditor/de_props.h"
 #include "gui/kit/kit_alert.h"
 #include "gui/kit/kit_defaults.h"
 #include "gui/kit/kit_keys.h"
@@ -94,6 +95,13 @@ OVDataEditorWindowController::OVDataEditorWindowController()
     split_->setObjectName("splitView");
     grid_ = new OVDataEditorGridView(split_);
     split_->addWidget(grid_->frame());
+    props_ = new OVDEPropertySheetController(split_);
+    props_->outlineView()->setGridView(grid_);
+    split_->addWidget(props_);
+    split_->setStretchFactor(0, 1);
+    split_->setStretchFactor(1, 0);
+    // Closed until the side pane's layout gives it its room.
+    split_->setSizes({DE_WINDOW_W, 0});
     setCentralWidget(split_);
 
     toolbar_ = addToolBar(QStringLiteral("Data Editor Toolbar"));
@@ -202,6 +210,7 @@ void OVDataEditorWindowController::refreshTitle()
     }
     if (title != windowTitle()) setWindowTitle(title);
     (editable ? edit_ : browse_)->setChecked(true);
+    if (props_ && props_->outlineView()->isEditable() != editable) props_->outlineView()->setEditable(editable);
 }
 
 void OVDataEditorWindowController::setEditMode(bool editable)

@@ -9,6 +9,7 @@
 #include "gui/main/vars_layout.h"
 
 class OVDataEditorGridView;
+class OVDEPropertySheetController;
 class OVDataEditorViewController;
 class OVSplitView;
 class QAction;
@@ -26,6 +27,8 @@ public:
     // The menus, the data dialogs and the status bar.
     OVDataEditorViewController* controller() const { return controller_; }
     QToolBar* toolbar() const { return toolbar_; }
+    // The properties pane beside the grid.
+    OVDEPropertySheetController* propertiesPane() const { return props_; }
     // A toolbar item by its identifier ("Edit", "Browse"), or null.
     QAction* toolbarItem(const QString& id) const;
     // Title and the selected mode item from the dataset's file name and the
@@ -50,6 +53,7 @@ private:
     QAction* edit_ = nullptr;
     QAction* browse_ = nullptr;
     OVDataEditorViewController* controller_ = nullptr;
+    OVDEPropertySheetController* props_ = nullptr;
     vars_layout_keeper frame_keeper_;
 };
 
