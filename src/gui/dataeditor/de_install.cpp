@@ -26,6 +26,7 @@
 #include "gui/dataeditor/de_grid_input.h"
 #include "gui/dataeditor/de_grid_view.h"
 #include "gui/dataeditor/de_props.h"
+#include "gui/dataeditor/de_var_panes.h"
 #include "gui/dataeditor/de_window.h"
 #include "gui/kit/kit_objects.h"
 #include "gui/kit/kit_script.h"
@@ -223,6 +224,7 @@ void de_install()
     dei_fill_print_hooks();
     de_controller_install();
     de_props_install_script();
+    de_var_panes_install();
 
     // DataEditor/toolbar/<id> is the toolbar's button of that item.
     kit_script_kind_add("DataEditor", {[](QWidget* window, const std::string& rest) -> QObject* {
@@ -261,6 +263,7 @@ void de_install()
     // drag DataEditor/gridView R1 C1 R2 C2: pressed on one cell, moved to
     // the other, released.
     kit_script_verb_add("drag", [](const std::vector<std::string>& w) -> std::string {
+        if (w.size() == 3) return de_var_panes_drag(w);
         if (w.size() != 5) kit_script_fail("drag needs the grid and two cells");
         OVDataEditorGridView* v = dei_need_grid(w[0]);
         QPoint from, to;

@@ -11,8 +11,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPixmap>
 #include <QPushButton>
-#include <QSplitter>
 #include <QStandardItemModel>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -26,6 +26,7 @@
 #include "dataeditor/de_select.h"
 #include "gui/dataeditor/de_controller.h"
 #include "gui/dataeditor/de_grid_view.h"
+#include "gui/dataeditor/de_var_panes.h"
 #include "gui/kit/kit_defaults.h"
 #include "gui/kit/kit_notify.h"
 #include "gui/kit/kit_objects.h"
@@ -660,9 +661,8 @@ OVDEPropertySheetController::OVDEPropertySheetController(QWidget* parent) : QWid
     auto* bl = new QHBoxLayout(bar);
     bl->setContentsMargins(4, 1, 2, 1);
     thumb_ = new QLabel(bar);
-    thumb_->setObjectName("Properties/thumb");
-    thumb_->setText(QStringLiteral("\u2261"));
-    thumb_->setCursor(Qt::SplitVCursor);
+    thumb_->setObjectName("splitViewThumb");
+    thumb_->setPixmap(de_var_panes_thumb_image());
     previous_ = new QToolButton(bar);
     previous_->setObjectName("Properties/previous");
     previous_->setArrowType(Qt::UpArrow);
@@ -770,17 +770,5 @@ void de_props_install_script()
         // What the session's own click adds lands off the rows.
         *at = QPoint(-1, -1);
         return true;
-    });
-    // desplit SPLITVIEW W1 W2 …: the split view's subviews set to these
-    // widths (0 closes one).
-    kit_script_verb_add("desplit", [](const std::vector<std::string>& w) -> std::string {
-        std::string why;
-        auto* split = w.empty() ? nullptr : qobject_cast<QSplitter*>(kit_object_find(w[0], &why));
-        if (!split || static_cast<int>(w.size()) != split->count() + 1)
-            kit_script_fail("desplit needs a split view and a width for each of its subviews");
-        QList<int> sizes;
-        for (size_t i = 1; i < w.size(); ++i) sizes << atoi(w[i].c_str());
-        split->setSizes(sizes);
-        return {};
     });
 }

@@ -17,6 +17,8 @@
 #include "gui/dataeditor/de_controller.h"
 #include "gui/dataeditor/de_grid_view.h"
 #include "gui/dataeditor/de_props.h"
+#include "gui/dataeditor/de_var_panes.h"
+#include "gui/dataeditor/de_vars_view.h"
 #include "gui/kit/kit_alert.h"
 #include "gui/kit/kit_defaults.h"
 #include "gui/kit/kit_keys.h"
@@ -45,6 +47,7 @@ struct de_open_mark {
 } de_mark;
 
 constexpr int DE_WINDOW_W = 800, DE_WINDOW_H = 622;
+constexpr int DE_SIDE_PANE_W = 250;
 constexpr const char* DE_FRAME_NAME = "Data Editor";
 
 struct de_open_timing {
@@ -89,19 +92,29 @@ OVDataEditorWindowController::OVDataEditorWindowController()
 {
     setObjectName("DataEditor");
     setAttribute(Qt::WA_DeleteOnClose);
-    // The grid in a split view, where the variables and properties panes
-    // will join it on the right.
-    split_ = new OVSplitView(Qt::Horizontal, QStringLiteral("DataEditorSplitView"), this);
+    // The grid in a split view with the side pane on its right.
+    split_ = new OVSplitView(Qt::Horizontal, QStringLiteral("Data Editor Split View"), this);
     split_->setObjectName("splitView");
     grid_ = new OVDataEditorGridView(split_);
     split_->addWidget(grid_->frame());
-    props_ = new OVDEPropertySheetController(split_);
-    props_->outlineView()->setGridView(grid_);
-    split_->addWidget(props_);
+    side_ = new OVDEVariablesContainerViewController(split_);
+    split_->addWidget(side_);
     split_->setStretchFactor(0, 1);
     split_->setStretchFactor(1, 0);
-    // Closed until the side pane's layout gives it its room.
-    split_->setSizes({DE_WINDOW_W, 0});
+    split_->setCollapsible(0, false);
+    split_->setSizes({DE_WINDOW_W - DE_SIDE_PANE_W, DE_SIDE_PANE_W});
+    split_->restoreState_();
+    connect(split_, &QSplitter::splitterMoved, this, [this] { split_->saveState_(); });
+    // The properties pane takes the side pane's lower half.
+    props_ = new OVDEPropertySheetController(side_);
+    props_->outlineView()->setGridView(grid_);
+    side_->setPropertySheet(props_, props_->splitViewThumb());
+    if (OVDEVariablesView* list = side_->variablesViewController()->variablesView()) {
+        props_->setVariablesView(list, [list] {
+            const QSet<int> set = list->selectedVarnumIndexes();
+            return std::vector<int32_t>(set.begin(), set.end());
+        });
+    }
     setCentralWidget(split_);
 
     toolbar_ = addToolBar(QStringLiteral("Data Editor Toolbar"));
@@ -305,6 +318,7 @@ void de_after_command(bool data_changed, bool vars_changed)
         if (!v->updateDataInfo(data_changed, vars_changed) || !self) return;
     }
     w->refreshTitle();
+    if (w->variablesPane()) w->variablesPane()->afterCommand(data_changed, vars_changed || now.new_dataset);
     // A new dataset moves no current cell, yet every counter changed.
     if (w->controller()) w->controller()->refreshStatus();
 }

@@ -11,6 +11,7 @@
 class OVDataEditorGridView;
 class OVDEPropertySheetController;
 class OVDataEditorViewController;
+class OVDEVariablesContainerViewController;
 class OVSplitView;
 class QAction;
 class QToolBar;
@@ -27,6 +28,8 @@ public:
     // The menus, the data dialogs and the status bar.
     OVDataEditorViewController* controller() const { return controller_; }
     QToolBar* toolbar() const { return toolbar_; }
+    // The side pane: the variables list above the properties pane.
+    OVDEVariablesContainerViewController* variablesPane() const { return side_; }
     // The properties pane beside the grid.
     OVDEPropertySheetController* propertiesPane() const { return props_; }
     // A toolbar item by its identifier ("Edit", "Browse"), or null.
@@ -53,6 +56,7 @@ private:
     QAction* edit_ = nullptr;
     QAction* browse_ = nullptr;
     OVDataEditorViewController* controller_ = nullptr;
+    OVDEVariablesContainerViewController* side_ = nullptr;
     OVDEPropertySheetController* props_ = nullptr;
     vars_layout_keeper frame_keeper_;
 };

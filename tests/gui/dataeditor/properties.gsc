@@ -33,7 +33,6 @@ type browse
 key Return
 wait
 typed
-desplit DataEditor/splitView 500 300
 # Browsing: the current cell's variable, its notes counted; the sort
 # variables each followed by a blank. A row takes no edit.
 show DataEditor/outlineView
@@ -134,6 +133,16 @@ key Return
 wait
 typed
 grab DataEditor de-properties
+# A row chosen in the variables list shows that variable; the arrows step
+# the list's selection.
+click DataEditor/variablesView 1 varName
+show DataEditor/outlineView
+state DataEditor/Properties/previous
+click DataEditor/Properties/next
+show DataEditor/outlineView
+click DataEditor/Properties/next
+state DataEditor/Properties/next
+show DataEditor/outlineView
 # The file the data were last saved to, and its folder.
 click main/commandView
 type save props
@@ -149,7 +158,6 @@ click main/commandView
 type edit
 key Return
 wait
-desplit DataEditor/splitView 500 300
 show DataEditor/outlineView
 # Sizes: bytes up to 1,023, then K and M; observations with separators.
 prefs dataEditorPropertySheetDatasetExpanded 1
@@ -167,7 +175,6 @@ type edit
 key Return
 wait
 typed
-desplit DataEditor/splitView 500 300
 show DataEditor/outlineView
 click main/commandView
 type set obs 1024
