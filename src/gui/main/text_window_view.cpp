@@ -674,6 +674,9 @@ QStringList OVTextWindowView::scriptLines() const
 {
     QStringList out;
     if (!wi_ || wi_->lineheight <= 0) return out;
+    // A session reads what the view shows once the scroll the engine asked
+    // for is done, however soon after the output it looks.
+    const_cast<OVTextWindowView*>(this)->flushScrollCheck();
     OVTextScrollView* s = scrollView();
     const int top = s ? s->verticalScrollBar()->value() : 0;
     const int h = s ? s->viewport()->height() : height();
