@@ -3,6 +3,8 @@
 // positions of its columns' variables, ascending whatever the columns'
 // order and however the selection was made.
 #include <QCoreApplication>
+#include <QLineEdit>
+#include <QStandardItem>
 #include <QTest>
 #include <string>
 #include <vector>
@@ -15,6 +17,7 @@
 #include "gui/dataeditor/de_grid_view.h"
 #include "gui/dataeditor/de_props.h"
 #include "gui/dataeditor/de_window.h"
+#include "gui/kit/kit_keys.h"
 #include "gui/main/properties_pane.h"
 #include "interp/dispatch.h"
 #include "gui_units.h"
@@ -109,6 +112,44 @@ private slots:
             const std::vector<int32_t> got = outline->selectedVarnumIndexes();
             QVERIFY2(got == c.varnums, ("selection from column " + std::to_string(c.c1)).c_str());
             QCOMPARE(outline->selectedVarnumIndex(), c.varnums.size() == 1 ? c.varnums[0] : -1);
+        }
+    }
+
+    // A note goes to the command line unquoted: one holding a line break
+    // is refused whole, "$" and "`" are kept from being expanded.
+    void noteTextsAreSafeOnTheCommandLine()
+    {
+        dprops_dataset data(2, 2);
+        QVERIFY(data.ds);
+        const int32_t saved = cmd_var_mark;
+        cmd_var_mark = static_cast<int32_t>(ds_K);
+        const int32_t rc = de_open_from_command("", true);
+        cmd_var_mark = saved;
+        QCOMPARE(rc, 0);
+        OVDataEditorWindowController* w = OVDataEditorWindowController::sharedInstance();
+        QVERIFY(w && w->propertiesPane());
+        OVDEPropertiesOutlineView* outline = w->propertiesPane()->outlineView();
+        QVERIFY(outline->isEditable());
+        QCOMPARE(outline->selectedVarnumIndex(), 1);
+        QStandardItem* notes = outline->variablesNode()->child(5, 0);
+        QVERIFY(notes && notes->rowCount() == 1);
+        kit_typed_take();
+        const struct {
+            const char* text;
+            const char* typed;
+        } cases[] = {
+            {"two\nlines", ""},
+            {"carriage\rreturn", ""},
+            {"cost $5 `x'", "notes v1 : cost \\$5 \\`x'<13>\n"},
+        };
+        for (const auto& c : cases) {
+            outline->setCurrentIndex(notes->child(0, 0)->index());
+            auto* field = outline->findChild<QLineEdit*>("Properties/edit");
+            QVERIFY(field);
+            field->setText(QString::fromUtf8(c.text));
+            emit field->returnPressed();
+            QCOMPARE(kit_typed_take(), std::string(c.typed));
+            outline->setCurrentIndex(QModelIndex());
         }
     }
 };
