@@ -17,6 +17,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cstring>
 
 #include "core/fmt.h"
 #include "data/dataset.h"
@@ -88,14 +89,19 @@ dep_same dep_compare(const std::vector<int32_t>& s)
 {
     dep_same r;
     if (s.empty()) return r;
+    for (int32_t v : s)
+        if (!dep_valid(v)) return r;
     r.type = r.format = r.label = r.allStr = r.allNum = true;
-    const QString t = dep_type(s[0]), f = dep_format(s[0]), l = dep_value_label(s[0]);
+    // Compared in the engine's own tables: a selection of every column of
+    // a wide dataset is read at each move of the current cell.
+    const size_t first = static_cast<size_t>(s[0] - 1);
     for (int32_t v : s) {
-        r.type = r.type && dep_type(v) == t;
-        r.format = r.format && dep_format(v) == f;
-        r.label = r.label && dep_value_label(v) == l;
-        r.allStr = r.allStr && dep_is_str(v);
-        r.allNum = r.allNum && !dep_is_str(v);
+        const size_t i = static_cast<size_t>(v - 1);
+        r.type = r.type && ds_typ[i] == ds_typ[first];
+        r.format = r.format && strcmp(ds_fmt + i * DS_FMT_SIZE, ds_fmt + first * DS_FMT_SIZE) == 0;
+        r.label = r.label && strcmp(ds_lbl + i * DS_NAME_SIZE, ds_lbl + first * DS_NAME_SIZE) == 0;
+        r.allStr = r.allStr && ds_is_string(ds_typ[i]);
+        r.allNum = r.allNum && !ds_is_string(ds_typ[i]);
     }
     return r;
 }
@@ -258,6 +264,7 @@ void OVDEPropertiesOutlineView::setFocusedView(QObject* view)
 
 std::vector<int32_t> OVDEPropertiesOutlineView::selectedVarnumIndexes() const
 {
+    if (selCached_) return selCache_;
     if (focused_ && focused_ == grid_ && grid_->grid()) return deg_sel_varnums(grid_->grid());
     if (focused_ && focused_ == list_ && listSelection_) {
         std::vector<int32_t> s = listSelection_();
@@ -309,6 +316,10 @@ void OVDEPropertiesOutlineView::reloadData()
         note = cur->data(DEP_NOTE).toInt();
     }
     const QSignalBlocker block(selectionModel());
+    // Every row reads the same selection: it is read once.
+    selCached_ = false;
+    selCache_ = selectedVarnumIndexes();
+    selCached_ = true;
     const int32_t one = selectedVarnumIndex();
     rebuildNotes(variablesNotes_, one);
     rebuildNotes(datasetNotes_, 0);
@@ -326,6 +337,7 @@ void OVDEPropertiesOutlineView::reloadData()
         };
         find(top);
     }
+    selCached_ = false;
     if (again.isValid()) setCurrentIndex(again);
     else clearSelection();
     // A reload after a command leaves the keys where they were.

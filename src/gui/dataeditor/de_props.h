@@ -97,6 +97,8 @@ private:
     QPointer<QWidget> editor_;  // the current row's editor and its row
     QPersistentModelIndex editorIndex_;
     QPointer<QWidget> keys_;  // the open editor's part that takes the keys
+    std::vector<int32_t> selCache_;  // the selection while a reload reads it
+    bool selCached_ = false;
     bool editable_ = false;
     bool restoring_ = false;
 };

@@ -192,3 +192,13 @@ key Return
 wait
 typed
 show DataEditor/outlineView
+# The "…" of Format opens the format dialog for the variable's kind, whose
+# OK types the format; that of "Sorted by" opens the sort dialog.
+click DataEditor/outlineView 4
+click DataEditor/Properties/more
+click NumericFormatDialog/okButton
+wait
+typed
+click DataEditor/outlineView 17
+click DataEditor/Properties/more
+dlgcalls
