@@ -136,6 +136,17 @@ std::string deg_sel_varlist(const deGrid* g, int32_t max, bool block, int32_t* c
     return out;
 }
 
+std::vector<int32_t> deg_sel_varnums(const deGrid* g)
+{
+    std::vector<int32_t> out;
+    const int64_t last = std::min<int64_t>(std::max(g->sel.c1, g->sel.c2), deg_ncols(g));
+    for (int64_t c = std::max<int64_t>(std::min(g->sel.c1, g->sel.c2), 1); c <= last; ++c)
+        if (const int32_t v = deg_col_to_var(g, c)) out.push_back(v);
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+    return out;
+}
+
 int32_t deg_sel_var_kinds(const deGrid* g)
 {
     if (g->sel.kind != DE_SEL_COLS || g->sel.c2 > deg_ncols(g)) return 3;

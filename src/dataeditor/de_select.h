@@ -26,6 +26,9 @@ int32_t deg_sel_var_kinds(const deGrid* g);
 std::string deg_sel_obs_range(const deGrid* g, bool block, int32_t* count);
 bool deg_sel_obs_bounds(const deGrid* g, int64_t* first, int64_t* last, int32_t* count);
 int32_t deg_sel_ncols(const deGrid* g, bool block);
+// The dataset positions of the variables under the selection's columns,
+// whatever its kind, ascending and each once (empty columns left out).
+std::vector<int32_t> deg_sel_varnums(const deGrid* g);
 int32_t deg_sel_nrows(const deGrid* g, bool block);
 bool deg_var_before_sel(const deGrid* g, std::string* name);
 bool deg_var_after_sel(const deGrid* g, std::string* name);

@@ -29,6 +29,7 @@
 #include "gui/dataeditor/de_grid_view.h"
 #include "gui/dataeditor/de_menubar.h"
 #include "gui/dataeditor/de_snapshots.h"
+#include "gui/dataeditor/de_props.h"
 #include "gui/dataeditor/de_var_panes.h"
 #include "gui/dataeditor/de_window.h"
 #include "gui/kit/kit_objects.h"
@@ -231,6 +232,7 @@ void de_install()
     de_findbar_install();
     de_filter_window_install();
     de_snapshots_install();
+    de_props_install_script();
     de_var_panes_install();
 
     // DataEditor/toolbar/<id> is the toolbar's button of that item.

@@ -410,3 +410,5 @@ void de_var_panes_install()
         kit_script_fail("no action " + w[1]);
     });
 }
+
+QPixmap de_var_panes_thumb_image() { return dep_thumb_image(); }

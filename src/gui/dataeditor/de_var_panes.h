@@ -94,3 +94,6 @@ void de_var_panes_install();
 // them) dropped above listed row TO; prints "refused" when the list
 // refuses the drop.
 std::string de_var_panes_drag(const std::vector<std::string>& words);
+// The handle image of the properties pane's header.
+class QPixmap;
+QPixmap de_var_panes_thumb_image();

@@ -19,7 +19,9 @@
 #include "gui/dataeditor/de_findbar.h"
 #include "gui/dataeditor/de_grid_view.h"
 #include "gui/dataeditor/de_snapshots.h"
+#include "gui/dataeditor/de_props.h"
 #include "gui/dataeditor/de_var_panes.h"
+#include "gui/dataeditor/de_vars_view.h"
 #include "gui/kit/kit_alert.h"
 #include "gui/kit/kit_defaults.h"
 #include "gui/kit/kit_keys.h"
@@ -106,6 +108,16 @@ OVDataEditorWindowController::OVDataEditorWindowController()
     split_->setSizes({DE_WINDOW_W - DE_SIDE_PANE_W, DE_SIDE_PANE_W});
     split_->restoreState_();
     connect(split_, &QSplitter::splitterMoved, this, [this] { split_->saveState_(); });
+    // The properties pane takes the side pane's lower half.
+    props_ = new OVDEPropertySheetController(side_);
+    props_->outlineView()->setGridView(grid_);
+    side_->setPropertySheet(props_, props_->splitViewThumb());
+    if (OVDEVariablesView* list = side_->variablesViewController()->variablesView()) {
+        props_->setVariablesView(list, [list] {
+            const QSet<int> set = list->selectedVarnumIndexes();
+            return std::vector<int32_t>(set.begin(), set.end());
+        });
+    }
     setCentralWidget(split_);
 
     toolbar_ = addToolBar(QStringLiteral("Data Editor Toolbar"));
@@ -220,6 +232,7 @@ void OVDataEditorWindowController::refreshTitle()
     }
     if (title != windowTitle()) setWindowTitle(title);
     (editable ? edit_ : browse_)->setChecked(true);
+    if (props_ && props_->outlineView()->isEditable() != editable) props_->outlineView()->setEditable(editable);
 }
 
 void OVDataEditorWindowController::setEditMode(bool editable)

@@ -9,6 +9,7 @@
 #include "gui/main/vars_layout.h"
 
 class OVDataEditorGridView;
+class OVDEPropertySheetController;
 class OVDataEditorViewController;
 class OVDEVariablesContainerViewController;
 class OVSplitView;
@@ -29,6 +30,8 @@ public:
     QToolBar* toolbar() const { return toolbar_; }
     // The side pane: the variables list above the properties pane.
     OVDEVariablesContainerViewController* variablesPane() const { return side_; }
+    // The properties pane beside the grid.
+    OVDEPropertySheetController* propertiesPane() const { return props_; }
     // A toolbar item by its identifier ("Edit", "Browse"), or null.
     QAction* toolbarItem(const QString& id) const;
     // Title and the selected mode item from the dataset's file name and the
@@ -54,6 +57,7 @@ private:
     QAction* browse_ = nullptr;
     OVDataEditorViewController* controller_ = nullptr;
     OVDEVariablesContainerViewController* side_ = nullptr;
+    OVDEPropertySheetController* props_ = nullptr;
     vars_layout_keeper frame_keeper_;
 };
 

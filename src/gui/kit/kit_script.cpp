@@ -424,6 +424,14 @@ void show_verb(const std::string& path)
         for (QTextBlock b = e->document()->begin(); b.isValid(); b = b.next()) say(rtrim(b.text().toStdString()) + "\n");
         return;
     }
+    // A view that says what it shows speaks for itself (a tree's rows in
+    // sight, children included).
+    if (qobject_cast<QAbstractItemView*>(o) && o->metaObject()->indexOfMethod("scriptLines()") >= 0) {
+        QStringList lines;
+        QMetaObject::invokeMethod(o, "scriptLines", Qt::DirectConnection, Q_RETURN_ARG(QStringList, lines));
+        for (const QString& l : lines) say(rtrim(l.toStdString()) + "\n");
+        return;
+    }
     if (auto* v = qobject_cast<QAbstractItemView*>(o)) {
         QAbstractItemModel* m = v->model();
         for (int r = 0; m && r < m->rowCount(); ++r) {

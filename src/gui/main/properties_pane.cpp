@@ -94,6 +94,40 @@ QString mw_properties_size_text(double bytes)
     return QString::fromLatin1(buf).trimmed();
 }
 
+QString mw_properties_data_value(const QString& name)
+{
+    if (name == QLatin1String("Filename") || name == QLatin1String("Full Path")) {
+        const char* fn = mac_find("S_FN");
+        if (!fn || !*fn || strlen(fn) > 5285) return {};
+        const QString path = QDir::current().absoluteFilePath(stringWithOrvelString(fn));
+        return name == QLatin1String("Filename") ? QFileInfo(path).fileName() : path;
+    }
+    if (name == QLatin1String("Label")) {
+        char buf[DS_DATALABEL_BYTES + 1];
+        return stringWithOrvelString(ds_get_datalabel(buf));
+    }
+    if (name == QLatin1String("Notes")) return pp_notes_count_text(0);
+    if (name == QLatin1String("Variables")) return pp_number_text(OVVariablesObject::numberOfVariables());
+    if (name == QLatin1String("Observations")) return pp_number_text(ds_N);
+    if (name == QLatin1String("Size")) return mw_properties_size_text(static_cast<double>(dm_mem_payload()));
+    if (name == QLatin1String("Memory")) {
+        char buf[64];
+        snprintf(buf, sizeof buf, "%15.0fM", static_cast<double>(dm_mem_used()) / 1048576);
+        return QString::fromLatin1(buf).trimmed();
+    }
+    if (name == QLatin1String("Sorted by")) {
+        QString s;
+        for (const int16_t* e = ds_srt; e && *e; ++e)
+            if (*e > 0 && static_cast<uint32_t>(*e) <= ds_K) s += pp_owner_of(*e) + ' ';
+        return s;
+    }
+    return {};
+}
+
+int mw_properties_note_max(int v) { return pp_note_max(v); }
+QString mw_properties_note_text(int v, int n) { return pp_note_text(v, n); }
+QString mw_properties_notes_summary(int v) { return pp_notes_count_text(v); }
+
 OVVariablesPropertySheetController* OVVariablesPropertySheetController::sharedInstance() { return shared_props; }
 
 OVVariablesPropertySheetController::OVVariablesPropertySheetController(OVVariablesView* variables, QWidget* parent)
@@ -235,32 +269,7 @@ QString OVVariablesPropertySheetController::settingOf(const QString& group, cons
     }
     if (group.isEmpty()) return {};
     if (note >= 0) return note > 0 ? pp_note_text(0, note) : QString();
-    if (name == QLatin1String("Filename") || name == QLatin1String("Full Path")) {
-        const char* fn = mac_find("S_FN");
-        if (!fn || !*fn || strlen(fn) > 5285) return {};
-        const QString path = QDir::current().absoluteFilePath(stringWithOrvelString(fn));
-        return name == QLatin1String("Filename") ? QFileInfo(path).fileName() : path;
-    }
-    if (name == QLatin1String("Label")) {
-        char buf[DS_DATALABEL_BYTES + 1];
-        return stringWithOrvelString(ds_get_datalabel(buf));
-    }
-    if (name == QLatin1String("Notes")) return pp_notes_count_text(0);
-    if (name == QLatin1String("Variables")) return pp_number_text(OVVariablesObject::numberOfVariables());
-    if (name == QLatin1String("Observations")) return pp_number_text(ds_N);
-    if (name == QLatin1String("Size")) return mw_properties_size_text(static_cast<double>(dm_mem_payload()));
-    if (name == QLatin1String("Memory")) {
-        char buf[64];
-        snprintf(buf, sizeof buf, "%15.0fM", static_cast<double>(dm_mem_used()) / 1048576);
-        return QString::fromLatin1(buf).trimmed();
-    }
-    if (name == QLatin1String("Sorted by")) {
-        QString s;
-        for (const int16_t* e = ds_srt; e && *e; ++e)
-            if (*e > 0 && static_cast<uint32_t>(*e) <= ds_K) s += pp_owner_of(*e) + ' ';
-        return s;
-    }
-    return {};
+    return mw_properties_data_value(name);
 }
 
 void OVVariablesPropertySheetController::rebuild()

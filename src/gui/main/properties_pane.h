@@ -53,3 +53,14 @@ QWidget* mw_properties_pane_new(OVVariablesView* variables, QWidget* parent);
 // A dataset's size as the pane shows it: bytes below 1,024, then K and M
 // with two decimals.
 QString mw_properties_size_text(double bytes);
+// What the property panes show of the dataset and of notes, read afresh at
+// each call. A row of the "Data" group by its name ("Filename", "Full
+// Path", "Label", "Notes", "Variables", "Observations", "Size", "Memory",
+// "Sorted by"; "" for others).
+QString mw_properties_data_value(const QString& name);
+// The notes of dataset position v (0: the dataset): how many are numbered
+// (0 for a negative v or a count above 9,999), the text of note n, and
+// "1 note", "N notes" or "" for the non-empty ones.
+int mw_properties_note_max(int v);
+QString mw_properties_note_text(int v, int n);
+QString mw_properties_notes_summary(int v);

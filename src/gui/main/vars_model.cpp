@@ -270,8 +270,8 @@ bool OVVariablesObject::changeVarName(const QString& newName, const QString& old
         return false;
     }
     if (syn_is_reserved(b.constData())) {
-        displayCriticalAlertSheet(window, vmod_ex_fmt("VARIABLES_MSGBOX_VARNAME_RESERVED_WORD_MSGFMT", "%s", b.constData()),
-                                  {});
+        vmod_critical_sheet(window, "VARIABLES_MSGBOX_INVALID_VARNAME",
+                            vmod_ex_fmt("VARIABLES_MSGBOX_VARNAME_RESERVED_WORD_MSGFMT", "%s", b.constData()));
         return false;
     }
     for (uint32_t v = 1; v <= ds_K; ++v)

@@ -34,3 +34,4 @@ int run_doedit_find_units(int argc, char** argv);
 int run_importdelim_units(int argc, char** argv);
 int run_importdialogs_units(int argc, char** argv);
 int run_var_search_units(int argc, char** argv);
+int run_deprops_units(int argc, char** argv);

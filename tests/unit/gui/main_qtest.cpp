@@ -73,6 +73,7 @@ int main(int argc, char** argv)
         failed += run_importdelim_units(argc, argv);
         failed += run_importdialogs_units(argc, argv);
         failed += run_var_search_units(argc, argv);
+        failed += run_deprops_units(argc, argv);
     }
     sealed_home_remove(home);
     return failed ? 1 : 0;
