@@ -308,6 +308,30 @@ void drop_at_text_verb(const std::vector<std::string>& w)
     if (!drop.isAccepted()) kit_script_fail(w[0] + " refused the drop");
 }
 
+bool is_whole_number(const std::string& a)
+{
+    char* end = nullptr;
+    (void)strtol(a.c_str(), &end, 10);
+    return !a.empty() && *end == 0;
+}
+
+// The index of a shown row of an item view (rows of the expanded tree
+// counted from 0 at the top); -1 stands for the top level itself.
+QModelIndex view_row(QAbstractItemView* v, const std::string& row_text, const std::string& verb)
+{
+    const long row = atol(row_text.c_str());
+    if (row == -1) return {};
+    QModelIndex i;
+    if (auto* tree = qobject_cast<QTreeView*>(v)) {
+        i = v->model()->index(0, 0);
+        for (long r = 0; r < row && i.isValid(); ++r) i = tree->indexBelow(i);
+    } else if (row >= 0) {
+        i = v->model()->index(static_cast<int>(row), 0);
+    }
+    if (row < 0 || !i.isValid()) kit_script_fail(verb + ": no row " + row_text);
+    return i;
+}
+
 void click_verb(const std::vector<std::string>& w, int kind)
 {
     if (w.empty()) kit_script_fail("click needs an object");
@@ -339,6 +363,13 @@ void click_verb(const std::vector<std::string>& w, int kind)
     if (auto* view = qobject_cast<QAbstractItemView*>(widget); view && w.size() > 1) {
         QAbstractItemModel* m = view->model();
         if (!m) kit_script_fail(w[0] + " has no rows");
+        // "#N" is the N-th row shown (a tree's open branches counted in).
+        if (auto* tree = qobject_cast<QTreeView*>(view); tree && w[1].size() > 1 && w[1][0] == '#') {
+            const QModelIndex idx = view_row(tree, w[1].substr(1), "click");
+            tree->scrollTo(idx);
+            mouse_at(tree->viewport(), tree->visualRect(idx).center(), kind);
+            return;
+        }
         const int col = w.size() > 2 ? column_named(m, w[2]) : 0;
         int row = -1;
         char* end = nullptr;
@@ -359,30 +390,6 @@ void click_verb(const std::vector<std::string>& w, int kind)
     }
     if (widget->focusPolicy() & Qt::ClickFocus) widget->setFocus(Qt::MouseFocusReason);
     mouse_at(widget, widget->rect().center(), kind);
-}
-
-bool is_whole_number(const std::string& a)
-{
-    char* end = nullptr;
-    (void)strtol(a.c_str(), &end, 10);
-    return !a.empty() && *end == 0;
-}
-
-// The index of a shown row of an item view (rows of the expanded tree
-// counted from 0 at the top); -1 stands for the top level itself.
-QModelIndex view_row(QAbstractItemView* v, const std::string& row_text, const std::string& verb)
-{
-    const long row = atol(row_text.c_str());
-    if (row == -1) return {};
-    QModelIndex i;
-    if (auto* tree = qobject_cast<QTreeView*>(v)) {
-        i = v->model()->index(0, 0);
-        for (long r = 0; r < row && i.isValid(); ++r) i = tree->indexBelow(i);
-    } else if (row >= 0) {
-        i = v->model()->index(static_cast<int>(row), 0);
-    }
-    if (row < 0 || !i.isValid()) kit_script_fail(verb + ": no row " + row_text);
-    return i;
 }
 
 // drop OBJECT ROW INDEX FILE...: files from outside dropped into an item

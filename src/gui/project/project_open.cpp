@@ -297,8 +297,9 @@ OVDoEditWindowController* OVProjectManagerViewController::controllerForProjectMa
     return wc;
 }
 
-bool OVProjectManagerViewController::openProjectWithFileName(const QString& path)
+bool OVProjectManagerViewController::openProjectWithFileName(const QString& given)
 {
+    const QString path = QFileInfo(given).absoluteFilePath();
     if (OVProjectManagerViewController* open = paneShowing(path)) {
         bring_forward(open->windowController());
         return true;
@@ -308,8 +309,9 @@ bool OVProjectManagerViewController::openProjectWithFileName(const QString& path
     return controllerForProjectManager(std::move(m)) != nullptr;
 }
 
-bool OVProjectManagerViewController::newProjectWithFileName(const QString& path)
+bool OVProjectManagerViewController::newProjectWithFileName(const QString& given)
 {
+    const QString path = QFileInfo(given).absoluteFilePath();
     if (OVProjectManagerViewController* open = paneShowing(path)) {
         bring_forward(open->windowController());
         gui_alert_info(localizedUIEXStringForCKey("PROJMAN_MSGBOX_PROJECT_ALREADY_OPEN"),
