@@ -514,6 +514,8 @@ QAction* OVProjectManagerViewController::addPaneAction(const QString& name, std:
     auto* a = new QAction(this);
     a->setObjectName(name);
     if (tag >= 0) a->setData(tag);
+    for (const auto& [key, action] : contextMenuItems())
+        if (action && name == QLatin1String(action)) a->setText(menuTextWithoutMarks(localizedMacMenuStringForCKey(key)));
     kit_action_set_validator(a, [this, name, tag](QAction* x) {
         QString title;
         const bool on = validateAction(name, tag, &title);

@@ -92,6 +92,16 @@ public:
     bool acceptDrop(const QMimeData* data, const proj_tree_node* parent, int child_index);
     void renameItem(const proj_tree_node* n, const QString& name);
 
+    // ---- editing (menu actions; their enabling is validateAction's)
+    void addFilesAction();
+    void addDirectoryAction();
+    void addNewFileAction();
+    void newGroupAction();
+    void newGroupFromSelectionAction();
+    void removeFilesAction();
+    void relinkAction();
+    void showInFinderAction();
+
     // ---- opening items, running and the project file
     void doubleClickAction();
     void openInDofileEditorAction();

@@ -6,7 +6,7 @@
 type cd project
 key Return
 wait
-type do mkproj
+type run mkproj
 key Return
 wait
 type projmanager p1
