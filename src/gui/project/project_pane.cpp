@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPixmap>
 #include <QStyle>
 #include <QTimer>
 #include <QToolButton>
@@ -18,6 +19,7 @@
 #include "gui/kit/kit_objects.h"
 #include "gui/project/project_outline.h"
 #include "gui/shell/prefs_defaults.h"
+#include "gui/shell/shell_delegate.h"
 #include "gui/shell/shell_loc.h"
 
 const proj_store_ops* OVProjectManagerViewController::storeOps = nullptr;
@@ -88,9 +90,8 @@ OVProjectManagerViewController::OVProjectManagerViewController(OVDoEditWindowCon
 
     no_filter_results_view_ = new QLabel(this);
     no_filter_results_view_->setObjectName("noFilterResultsView");
-    no_filter_results_view_->setText(localizedUIStringForCKey("LBL_NO_RESULTS"));
+    no_filter_results_view_->setPixmap(QPixmap::fromImage(OVAppDelegate::noFilterResultsImage()));
     no_filter_results_view_->setAlignment(Qt::AlignCenter);
-    no_filter_results_view_->setStyleSheet(QStringLiteral("QLabel { color: #8a8a8a; font-size: 14pt; }"));
     no_filter_results_view_->adjustSize();
     no_filter_results_view_->hide();
 

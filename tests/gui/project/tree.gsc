@@ -13,6 +13,7 @@ type projmanager p1
 key Return
 wait
 state DoEdit/project/outlineView
+grab DoEdit project-pane
 # match any word (the default): either word keeps a name
 click DoEdit/project/searchField
 type tool notes
@@ -33,6 +34,7 @@ click DoEdit/project/searchField
 type zzz
 wait
 state DoEdit/project/outlineView
+grab DoEdit project-no-results
 key Ctrl+A
 key Backspace
 wait
