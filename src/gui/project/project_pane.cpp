@@ -141,6 +141,34 @@ OVProjectManagerViewController::OVProjectManagerViewController(OVDoEditWindowCon
     kit_pref_observe("projmanMatchAny", this, [this] { populateFilteredNode(); });
     installOpenActions();
     installEditActions();
+    // The window's title follows the project while the keys are in the pane.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (now && isAncestorOf(now)) syncProjectState();
+    });
+    windowDidChangeKey(false);
+}
+
+void OVProjectManagerViewController::windowDidChangeKey(bool key)
+{
+    // The tree, the filter bar and the properties box share one colour,
+    // brighter while the window has the keys.
+    const QColor c = key ? QColor(228, 232, 237) : QColor(237, 237, 237);
+    for (QWidget* w : {static_cast<QWidget*>(outline_view_), filter_box_, properties_container_}) {
+        QPalette pal = w->palette();
+        pal.setColor(QPalette::Base, c);
+        pal.setColor(QPalette::Window, c);
+        w->setPalette(pal);
+    }
+}
+
+void OVProjectManagerViewController::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    if (QWidget* w = window(); w != this) {
+        w->removeEventFilter(this);
+        w->installEventFilter(this);
+        windowDidChangeKey(w->isActiveWindow());
+    }
 }
 
 OVProjectManagerViewController::~OVProjectManagerViewController()
@@ -456,6 +484,7 @@ void OVProjectManagerViewController::searchTypeAction(int type)
 
 bool OVProjectManagerViewController::eventFilter(QObject* o, QEvent* e)
 {
+    if (o == window() && e->type() == QEvent::ActivationChange) windowDidChangeKey(window()->isActiveWindow());
     if (o == search_field_ && e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
         if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {

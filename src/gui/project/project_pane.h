@@ -53,6 +53,8 @@ public:
     // The model's tree rebuilt from the store and shown again.
     void reloadData();
     void syncProjectState();
+    // The pane's colours as its window gains or loses the keys.
+    void windowDidChangeKey(bool key);
 
     // ---- tree
     const proj_tree_node* rootNode() const;
@@ -132,6 +134,7 @@ signals:
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
+    void showEvent(QShowEvent* e) override;
 
 private:
     void buildSearchMenu();
