@@ -1,10 +1,10 @@
 // The project pane over a 5,001-node project (50 groups of 99 files):
 // showing it (the model's tree from the store, the rows, the stored
 // expansion restored, the project row selected, the first paint) and a
-// search by text from the last row that wraps to the one match at the
-// end, through the Java store beside the same calls into the C++
-// stand-in in the same run. The goals: the tree shown in at most 1 s and
-// a search in at most 100 ms through the Java store.
+// search by text from the project row that reads every name before the
+// one match at the end, through the Java store beside the same calls into
+// the C++ stand-in in the same run. The goals: the tree shown in at most
+// 1 s and a search in at most 100 ms through the Java store.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -61,16 +61,20 @@ const proj_store_ops& java_ops()
 
 void show(benchmark::State& state, const proj_store_ops& ops, const char* file)
 {
-    std::shared_ptr<proj_manager> pm = project(ops, scratch().path() + "/" + file);
-    if (pm->project_id() < 0) {
-        state.SkipWithError("no project");
-        return;
-    }
     OVProjectManagerViewController pane(nullptr);
     pane.resize(250, 800);
     pane.show();
+    int n = 0;
     for (auto _ : state) {
-        pane.setProjectManager(nullptr);
+        // A project of its own each time: the one shown before is closed
+        // in the store when the pane lets it go.
+        state.PauseTiming();
+        std::shared_ptr<proj_manager> pm = project(ops, scratch().path() + "/" + QString::number(n++) + file);
+        if (pm->project_id() < 0) {
+            state.SkipWithError("no project");
+            return;
+        }
+        state.ResumeTiming();
         pane.setProjectManager(pm);
         pane.outlineView()->viewport()->repaint();
     }
@@ -87,8 +91,10 @@ void search(benchmark::State& state, const proj_store_ops& ops, const char* file
     pane.searchField()->setText("needle");
     const proj_tree_node* last = pane.nodeAtRow(pane.rowCount() - 1);
     for (auto _ : state) {
+        // From the project row: every name is read before the match at
+        // the very end.
         state.PauseTiming();
-        pane.selectTreeNode(pane.nodeAtRow(pane.rowCount() - 2));
+        pane.selectTreeNode(pane.nodeAtRow(0));
         state.ResumeTiming();
         pane.performSearch(true);
     }

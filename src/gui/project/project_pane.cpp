@@ -3,6 +3,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QEvent>
+#include <QFileInfo>
+#include <QPalette>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -228,6 +230,9 @@ void OVProjectManagerViewController::updateSearchToolTip()
 
 void OVProjectManagerViewController::setProjectManager(std::shared_ptr<proj_manager> m)
 {
+    // Leaving the registry closes a project in the store: the same one
+    // again stays as it is.
+    if (m && m == project_manager_) return;
     if (project_manager_) {
         model_->setRoot(nullptr);
         dragged_items_.clear();
