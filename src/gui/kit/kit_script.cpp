@@ -406,6 +406,15 @@ void drop_on_row_verb(QAbstractItemView* v, const std::vector<std::string>& w)
     if (!v->model()->dropMimeData(&mime, Qt::CopyAction, atoi(w[2].c_str()), 0, parent)) say("refused\n");
 }
 
+// A drag of rows: four words naming an item view (other windows' drags
+// take other words).
+bool is_rows_drag(const std::vector<std::string>& w)
+{
+    if (w.size() != 4) return false;
+    std::string why;
+    return qobject_cast<QAbstractItemView*>(kit_object_find(w[0], &why)) != nullptr;
+}
+
 // drag OBJECT ROWS ROW INDEX: the shown rows ROWS (numbers joined by
 // commas) dragged inside an item view and dropped as children of row ROW
 // before its child INDEX, as drop_on_row_verb places them.
@@ -619,7 +628,7 @@ void run_verb(const script_line& l)
         click_verb(w, v == "click" ? 0 : v == "dclick" ? 1 : 2);
     } else if (v == "drop") {
         drop_verb(w);
-    } else if (v == "drag") {
+    } else if (v == "drag" && is_rows_drag(w)) {
         drag_verb(w);
     } else if (v == "menu") {
         if (w.size() != 1) kit_script_fail("menu needs one action");
