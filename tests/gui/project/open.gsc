@@ -53,6 +53,11 @@ state DoEdit/project/newGroupAction
 rclick DoEdit/project/outlineView #8
 show menu/projectContextMenu
 key Escape
+# Open in Do-file Editor: a tab, whatever the file's type
+menu openInDofileEditorAction
+show DoEdit/tabBar
+prefs openInsteadOfDo
+prefs doeditOpenTabbed
 dclick DoEdit/project/outlineView #10
 state DoEdit/project/outlineView
 show main/winInfoView

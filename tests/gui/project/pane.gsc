@@ -32,4 +32,15 @@ panel myproj.ovpr
 answer BTN_OK
 menu newProject
 alerts
+# New Project on another path: a window of its own shows it
+panel other.ovpr
+menu newProject
+state DoEdit/project/outlineView
+click main/commandView
+type confirm file other.ovpr
+key Return
+wait
+type display _rc
+key Return
+wait
 show main/winInfoView
