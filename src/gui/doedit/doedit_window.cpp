@@ -278,6 +278,11 @@ OVDoEditWindowController::OVDoEditWindowController()
     // The primary view follows the keys.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget* before, QWidget* now) {
         if (!now || now->window() != window_) return;
+        // Back from the project pane, whose project titled the window.
+        if (project_pane_ && before && project_pane_->isAncestorOf(before) && !project_pane_->isAncestorOf(now)) {
+            window_->setWindowModified(false);
+            synchronizeWindowTitleWithDocumentName();
+        }
         if (OVDoEditPage* p = page()) p->responderChanged(now, before);
     });
 

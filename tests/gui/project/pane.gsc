@@ -44,3 +44,9 @@ type display _rc
 key Return
 wait
 show main/winInfoView
+# the window is titled by the project while the keys are in its pane,
+# and by its script again when they go back to it
+click DoEdit/project/outlineView #0
+show DoEdit
+click DoEdit/textView
+show DoEdit
