@@ -16,6 +16,7 @@
 #include "gui/dialog/expb_window.h"
 #include "gui/doedit/doedit_install.h"
 #include "gui/dataeditor/de_filter_window.h"
+#include "gui/project/project_install.h"
 #include "gui/dataeditor/de_install.h"
 #include "gui/graphwindow/graph_view.h"
 #include "gui/graphwindow/graph_registry.h"
@@ -84,6 +85,7 @@ void gui_install()
     expb_install();
     dw_install();
     doedit_install();
+    project_install();
     de_install();
     imp_install();
     de_filter_expr_builder = [](QWidget* window, QLineEdit* field) { OVExpressionBuilder::openOver(window, field, {}, nullptr, nullptr); };

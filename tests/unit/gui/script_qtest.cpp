@@ -1,8 +1,11 @@
 // The session verbs on a table: rows by index or by text, columns by
 // identifier, and the rows shown with their cells joined.
+#include <QMimeData>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTest>
+#include <QTreeView>
+#include <QUrl>
 #include <QVBoxLayout>
 #include <string>
 
@@ -85,10 +88,109 @@ private:
     QStandardItemModel* model_ = nullptr;
 };
 
+// A tree's model that keeps what was dropped on it, and where.
+class DropRecorder : public QStandardItemModel {
+public:
+    QString parent;
+    int row = -2;
+    Qt::DropAction action = Qt::IgnoreAction;
+    QList<QUrl> urls;
+    QStringList dragged;
+    bool take = true;
+    QMimeData* mimeData(const QModelIndexList& indexes) const override
+    {
+        auto* m = new QMimeData;
+        QStringList names;
+        for (const QModelIndex& i : indexes) names << i.data().toString();
+        m->setData("application/x-test-rows", names.join(',').toUtf8());
+        return m;
+    }
+    bool dropMimeData(const QMimeData* data, Qt::DropAction a, int r, int, const QModelIndex& p) override
+    {
+        parent = p.isValid() ? p.data().toString() : QStringLiteral("(top)");
+        row = r;
+        action = a;
+        urls = data->urls();
+        const QString rows = QString::fromUtf8(data->data("application/x-test-rows"));
+        dragged = rows.isEmpty() ? QStringList() : rows.split(',');
+        return take;
+    }
+};
+
+// drop and drag into a tree, by the rows it shows (open branches counted).
+class TreeVerbTest : public QObject {
+    Q_OBJECT
+    QWidget* window_ = nullptr;
+    QTreeView* view_ = nullptr;
+    DropRecorder* model_ = nullptr;
+private slots:
+    void init()
+    {
+        window_ = new QWidget;
+        auto* layout = new QVBoxLayout(window_);
+        view_ = new QTreeView(window_);
+        view_->setObjectName("tree");
+        layout->addWidget(view_);
+        model_ = new DropRecorder;
+        model_->setParent(view_);
+        // p { g { a, b }, c }
+        auto* p = new QStandardItem("p");
+        auto* g = new QStandardItem("g");
+        g->appendRow(new QStandardItem("a"));
+        g->appendRow(new QStandardItem("b"));
+        p->appendRow(g);
+        p->appendRow(new QStandardItem("c"));
+        model_->appendRow(p);
+        view_->setModel(model_);
+        view_->expandAll();
+        kit_window_register("testTree", window_);
+        window_->show();
+    }
+    void cleanup() { delete window_; }
+
+    void dropsAndDragsLandWhereTheRowsSay()
+    {
+        const struct {
+            const char* line;
+            const char* parent;
+            int row;
+            Qt::DropAction action;
+            const char* dragged;
+        } cases[] = {
+            {"drop testTree/tree 1 0 /w/x.do /w/y.do", "g", 0, Qt::CopyAction, ""},
+            {"drop testTree/tree -1 -1 /w/x.do", "(top)", -1, Qt::CopyAction, ""},
+            {"drag testTree/tree 2,3 4 -1", "c", -1, Qt::MoveAction, "a,b"},
+            {"drag testTree/tree 4 0 1", "p", 1, Qt::MoveAction, "c"},
+        };
+        for (const auto& c : cases) {
+            QCOMPARE(kit_script_run_now(c.line), std::string());
+            QCOMPARE(model_->parent, QString::fromLatin1(c.parent));
+            QCOMPARE(model_->row, c.row);
+            QCOMPARE(model_->action, c.action);
+            QCOMPARE(model_->dragged.join(','), QString::fromLatin1(c.dragged));
+        }
+        QCOMPARE(model_->urls.size(), 0);
+        kit_script_run_now("drop testTree/tree 1 0 /w/x.do /w/y.do");
+        QCOMPARE(model_->urls, (QList<QUrl>{QUrl::fromLocalFile("/w/x.do"), QUrl::fromLocalFile("/w/y.do")}));
+        model_->take = false;
+        QCOMPARE(kit_script_run_now("drop testTree/tree 0 0 /w/x.do"), std::string("refused\n"));
+    }
+
+    void clicksReachAShownRow()
+    {
+        kit_script_run_now("click testTree/tree #3");
+        QCOMPARE(view_->currentIndex().data().toString(), QStringLiteral("b"));
+        view_->collapse(model_->index(0, 0, model_->index(0, 0)));
+        kit_script_run_now("click testTree/tree #2");
+        QCOMPARE(view_->currentIndex().data().toString(), QStringLiteral("c"));
+    }
+};
+
 int run_script_units(int argc, char** argv)
 {
     ScriptTest t;
-    return QTest::qExec(&t, argc, argv);
+    TreeVerbTest tree;
+    return QTest::qExec(&t, argc, argv) + QTest::qExec(&tree, argc, argv);
 }
 
 #include "script_qtest.moc"
