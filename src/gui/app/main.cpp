@@ -15,6 +15,7 @@
 #include "gui/dialog/dw_install.h"
 #include "gui/dialog/expb_window.h"
 #include "gui/doedit/doedit_install.h"
+#include "gui/project/project_install.h"
 #include "gui/dataeditor/de_install.h"
 #include "gui/graphwindow/graph_view.h"
 #include "gui/graphwindow/graph_registry.h"
@@ -82,6 +83,7 @@ void gui_install()
     expb_install();
     dw_install();
     doedit_install();
+    project_install();
     de_install();
     graphwindow_install();
     gw_graph_windows_install();

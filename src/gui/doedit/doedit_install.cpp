@@ -4,12 +4,15 @@
 
 #include "gui/cmd/hooks.h"
 #include "gui/doedit/doedit_document.h"
+#include "gui/doedit/doedit_project_hook.h"
 #include "gui/doedit/doedit_syntax_prefs.h"
 #include "gui/doedit/doedit_theme.h"
 #include "gui/doedit/doedit_view.h"
 #include "gui/doedit/doedit_window.h"
 #include "gui/shell/file_menu.h"
 #include "gui/shell/prefs_defaults.h"
+
+doedit_project_hooks_t doedit_project_hooks;
 
 namespace {
 

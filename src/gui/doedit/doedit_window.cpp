@@ -17,6 +17,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QSplitter>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QStyle>
@@ -28,6 +29,7 @@
 
 #include "gui/doedit/doedit_document.h"
 #include "gui/doedit/doedit_edit.h"
+#include "gui/doedit/doedit_project_hook.h"
 #include "gui/doedit/doedit_split.h"
 #include "gui/doedit/doedit_tabs.h"
 #include "gui/doedit/doedit_view.h"
@@ -38,6 +40,7 @@
 #include "gui/kit/kit_objects.h"
 #include "gui/kit/kit_script.h"
 #include "gui/doedit/doedit_findbar.h"
+#include "gui/shell/prefs_defaults.h"
 #include "gui/shell/prefs_object.h"
 #include "gui/shell/shell_alerts.h"
 #include "gui/shell/shell_loc.h"
@@ -240,7 +243,19 @@ OVDoEditWindowController::OVDoEditWindowController()
     tab_view_->setObjectName("tabView");
     layout->addWidget(tab_bar_);
     layout->addWidget(tab_view_, 1);
-    window_->setCentralWidget(central);
+    // The project pane sits left of the scripts, hidden until a project
+    // is shown in this window.
+    project_split_ = new QSplitter(Qt::Horizontal, window_);
+    project_split_->setObjectName("projectSplitView");
+    project_split_->setChildrenCollapsible(false);
+    if (doedit_project_hooks.make_pane) project_pane_ = doedit_project_hooks.make_pane(this);
+    if (project_pane_) {
+        project_split_->addWidget(project_pane_);
+        project_pane_->hide();
+    }
+    project_split_->addWidget(central);
+    project_split_->setStretchFactor(project_pane_ ? 1 : 0, 1);
+    window_->setCentralWidget(project_split_);
 
     status_ = new QLabel(window_);
     status_->setObjectName("statusField");
@@ -961,7 +976,23 @@ void OVDoEditWindowController::destroyAllDocuments()
     for (OVDoEditPage* p : pages()) destroyDocument(p->document());
 }
 
-bool OVDoEditWindowController::closeProjectForExiting(std::function<void(bool)>) { return true; }
+bool OVDoEditWindowController::closeProjectForExiting(std::function<void(bool)> reply)
+{
+    if (!project_pane_ || !doedit_project_hooks.close_for_exiting) return true;
+    return doedit_project_hooks.close_for_exiting(project_pane_, std::move(reply));
+}
+
+void OVDoEditWindowController::showProjectManager(bool show)
+{
+    if (!project_pane_ || show == isProjectManagerShown()) return;
+    project_pane_->setVisible(show);
+    if (!show) return;
+    const int width = std::max(120, prefs_int("projectManagerWidth"));
+    const int total = project_split_->width();
+    project_split_->setSizes({width, std::max(1, total - width)});
+}
+
+bool OVDoEditWindowController::isProjectManagerShown() const { return project_pane_ && !project_pane_->isHidden(); }
 
 // ---- what a session names ---------------------------------------------------------------
 
@@ -987,6 +1018,14 @@ void doedit_window_install()
         OVDoEditWindowController* c = w->controller();
         if (rest == "textView") return c->textView();
         if (rest == "tabBar") return c->tabBar();
+        // The project pane and its parts by object name.
+        if (QWidget* pane = c->projectController(); pane && (rest == "project" || rest.rfind("project/", 0) == 0)) {
+            if (rest == "project") return pane;
+            const QString name = QString::fromStdString(rest.substr(8));
+            for (QObject* o : pane->findChildren<QObject*>())
+                if (o->objectName() == name) return o;
+            return nullptr;
+        }
         if (rest == "find" || rest.rfind("find/", 0) == 0) return doedit_find_object(c, rest);
         if (rest.rfind("toolbar/", 0) == 0) return c->toolbarItem(QString::fromStdString(rest.substr(8)));
         return nullptr;

@@ -19,6 +19,7 @@ class QDialog;
 class QLabel;
 class QLineEdit;
 class QMenu;
+class QSplitter;
 class QStackedWidget;
 class QToolBar;
 class OVDoEditDocument;
@@ -76,6 +77,12 @@ public:
     QLabel* statusField() const { return status_; }
     QLabel* fileSizeField() const { return file_size_; }
     QDialog* goToLineWindow() const { return go_to_line_; }
+    // The project pane beside the scripts (null when no pane library is
+    // linked) in the window's project split view; shown or hidden.
+    QWidget* projectController() const { return project_pane_; }
+    QSplitter* projectSplitView() const { return project_split_; }
+    void showProjectManager(bool show);
+    bool isProjectManagerShown() const;
     bool didPerformClose() const { return did_perform_close_; }
     void setDidPerformClose(bool on) { did_perform_close_ = on; }
 
@@ -165,6 +172,8 @@ private:
     QDialog* go_to_line_ = nullptr;
     QLineEdit* go_to_line_field_ = nullptr;
     QLabel* go_to_line_label_ = nullptr;
+    QSplitter* project_split_ = nullptr;
+    QWidget* project_pane_ = nullptr;
     QHash<QString, QAction*> items_;
     QStringList shown_ids_;
     bool did_perform_close_ = false;

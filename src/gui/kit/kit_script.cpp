@@ -28,6 +28,7 @@
 #include <QTextBlock>
 #include <QTextDocumentFragment>
 #include <QTextEdit>
+#include <QTreeView>
 #include <QUrl>
 #include <QWheelEvent>
 #include <QWidget>
@@ -36,6 +37,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <unistd.h>
 #include <vector>
 
@@ -359,6 +361,68 @@ void click_verb(const std::vector<std::string>& w, int kind)
     mouse_at(widget, widget->rect().center(), kind);
 }
 
+bool is_whole_number(const std::string& a)
+{
+    char* end = nullptr;
+    (void)strtol(a.c_str(), &end, 10);
+    return !a.empty() && *end == 0;
+}
+
+// The index of a shown row of an item view (rows of the expanded tree
+// counted from 0 at the top); -1 stands for the top level itself.
+QModelIndex view_row(QAbstractItemView* v, const std::string& row_text, const std::string& verb)
+{
+    const long row = atol(row_text.c_str());
+    if (row == -1) return {};
+    QModelIndex i;
+    if (auto* tree = qobject_cast<QTreeView*>(v)) {
+        i = v->model()->index(0, 0);
+        for (long r = 0; r < row && i.isValid(); ++r) i = tree->indexBelow(i);
+    } else if (row >= 0) {
+        i = v->model()->index(static_cast<int>(row), 0);
+    }
+    if (row < 0 || !i.isValid()) kit_script_fail(verb + ": no row " + row_text);
+    return i;
+}
+
+// drop OBJECT ROW INDEX FILE...: files from outside dropped into an item
+// view as children of row ROW (-1: the top) before its child INDEX (-1:
+// on the row itself). Prints "refused" when the view does not take them.
+void drop_on_row_verb(QAbstractItemView* v, const std::vector<std::string>& w)
+{
+    if (!v->model()) kit_script_fail(w[0] + " has no rows");
+    const QModelIndex parent = view_row(v, w[1], "drop");
+    QMimeData mime;
+    QList<QUrl> urls;
+    for (size_t i = 3; i < w.size(); ++i) urls << QUrl::fromLocalFile(QFileInfo(QString::fromStdString(w[i])).absoluteFilePath());
+    mime.setUrls(urls);
+    if (!v->model()->dropMimeData(&mime, Qt::CopyAction, atoi(w[2].c_str()), 0, parent)) say("refused\n");
+}
+
+// drag OBJECT ROWS ROW INDEX: the shown rows ROWS (numbers joined by
+// commas) dragged inside an item view and dropped as children of row ROW
+// before its child INDEX, as drop_on_row_verb places them.
+void drag_verb(const std::vector<std::string>& w)
+{
+    if (w.size() != 4 || !is_whole_number(w[2]) || !is_whole_number(w[3])) kit_script_fail("drag needs an object, rows, a row and an index");
+    auto* v = qobject_cast<QAbstractItemView*>(need_object(w[0]));
+    if (!v || !v->model()) kit_script_fail(w[0] + " has no rows to drag");
+    QModelIndexList dragged;
+    size_t from = 0;
+    while (from <= w[1].size()) {
+        const size_t comma = std::min(w[1].find(',', from), w[1].size());
+        const std::string one = w[1].substr(from, comma - from);
+        if (!is_whole_number(one)) kit_script_fail("drag: rows are numbers, not " + w[1]);
+        dragged << view_row(v, one, "drag");
+        from = comma + 1;
+    }
+    v->selectionModel()->clearSelection();
+    for (const QModelIndex& i : dragged) v->selectionModel()->select(i, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    const QModelIndex parent = view_row(v, w[2], "drag");
+    std::unique_ptr<QMimeData> mime(v->model()->mimeData(dragged));
+    if (!mime || !v->model()->dropMimeData(mime.get(), Qt::MoveAction, atoi(w[3].c_str()), 0, parent)) say("refused\n");
+}
+
 // drop OBJECT [L:C] FILE...: files dragged from outside and dropped on the
 // widget (at its centre; L:C places the drop in a text view's line and
 // column). Prints "refused" when the widget does not take them.
@@ -368,6 +432,8 @@ void drop_verb(const std::vector<std::string>& w)
     auto* widget = qobject_cast<QWidget*>(need_object(w[0]));
     if (!widget) kit_script_fail(w[0] + " takes no drop");
     if (w.size() > 2 && is_text_position(w[1])) return drop_at_text_verb(w);
+    if (auto* v = qobject_cast<QAbstractItemView*>(widget); v && w.size() > 3 && is_whole_number(w[1]) && is_whole_number(w[2]))
+        return drop_on_row_verb(v, w);
     const size_t first = 1;
     QList<QUrl> urls;
     for (size_t i = first; i < w.size(); ++i) urls << QUrl::fromLocalFile(QFileInfo(QString::fromStdString(w[i])).absoluteFilePath());
@@ -546,6 +612,8 @@ void run_verb(const script_line& l)
         click_verb(w, v == "click" ? 0 : v == "dclick" ? 1 : 2);
     } else if (v == "drop") {
         drop_verb(w);
+    } else if (v == "drag") {
+        drag_verb(w);
     } else if (v == "menu") {
         if (w.size() != 1) kit_script_fail("menu needs one action");
         std::string name = w[0];

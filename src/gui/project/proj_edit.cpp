@@ -12,54 +12,53 @@
 #include "gui/kit/kit_defaults.h"
 #include "gui/project/proj_edit_rules.h"
 #include "gui/project/proj_pane_port.h"
-#include "gui/project/proj_trash.h"
+#include "gui/project/project_gio.h"
+#include "gui/project/project_outline.h"
 #include "gui/shell/file_panels.h"
 #include "gui/shell/shell_alerts.h"
 #include "gui/shell/shell_loc.h"
 #include "gui/shell/shell_string.h"
 #include "unicode/loc_tables.h"
 
-const char* const PROJ_ITEMS_MIME = "application/x-orvel-project-items";
-
 namespace {
 
-int last_filter = 0;
+int pe_last_filter = 0;
 
-QString ex(const char* key) { return localizedUIEXStringForCKey(key); }
+QString pe_ex(const char* key) { return localizedUIEXStringForCKey(key); }
 
 // A "ui_ex" message filled with texts or a number; a per-cent sign in an
 // argument is only a character.
-QString ex_fmt(const char* key, const std::string& a)
+QString pe_fmt(const char* key, const std::string& a)
 {
     char text[1024];
     const char* s = loc_format(text, sizeof text, "ui_ex", key, "%s", a.c_str());
     return stringWithOrvelString(s ? s : key);
 }
 
-QString ex_fmt(const char* key, const std::string& a, const std::string& b)
+QString pe_fmt(const char* key, const std::string& a, const std::string& b)
 {
     char text[1024];
     const char* s = loc_format(text, sizeof text, "ui_ex", key, "%s %s", a.c_str(), b.c_str());
     return stringWithOrvelString(s ? s : key);
 }
 
-QString ex_count(const char* key, long n)
+QString pe_count(const char* key, long n)
 {
     char text[1024];
     const char* s = loc_format(text, sizeof text, "ui_ex", key, "%ld", n);
     return stringWithOrvelString(s ? s : key);
 }
 
-bool file_exists(const std::string& p) { return QFileInfo::exists(QString::fromStdString(p)); }
+bool pe_file_exists(const std::string& p) { return QFileInfo::exists(QString::fromStdString(p)); }
 
-QWidget* window_of(OVProjectPanePort* pane)
+QWidget* pe_window_of(OVProjectPanePort* pane)
 {
     QTreeView* v = pane->portOutline();
     return v ? v->window() : nullptr;
 }
 
 // The local files a drag carries.
-QStringList file_paths(const QMimeData* data)
+QStringList pe_file_paths(const QMimeData* data)
 {
     QStringList out;
     if (!data || !data->hasUrls()) return out;
@@ -72,8 +71,8 @@ QStringList file_paths(const QMimeData* data)
 
 OVProjectEditor::OVProjectEditor(OVProjectPanePort* pane, QObject* parent) : QObject(parent), pane_(pane) {}
 
-int OVProjectEditor::lastFilter() { return last_filter; }
-void OVProjectEditor::setLastFilter(int k) { last_filter = k; }
+int OVProjectEditor::lastFilter() { return pe_last_filter; }
+void OVProjectEditor::setLastFilter(int k) { pe_last_filter = k; }
 
 void OVProjectEditor::addPanelFilters(OVAccessoryViewController* acc)
 {
@@ -88,7 +87,7 @@ void OVProjectEditor::addPanelFilters(OVAccessoryViewController* acc)
     ov_filter_list list;
     for (const auto& f : filters) list.push_back({QString::fromLatin1(f.key), QString::fromLatin1(f.pattern)});
     acc->addFilters(list);
-    acc->setSelectedItem(last_filter);
+    acc->setSelectedItem(pe_last_filter);
 }
 
 // ---- renaming ---------------------------------------------------------------------------
@@ -106,19 +105,19 @@ void OVProjectEditor::renameItem(const proj_tree_node* node, const QString& text
     }
     if (name == old) return;
     const bool project = proj_is_project_node(node);
-    if (project && gui_alert_warning(ex("PROJMAN_MSGBOX_CONFIRM_RENAME_PROJECT_1"),
-                                     ex("PROJMAN_MSGBOX_CONFIRM_RENAME_PROJECT_2"), ex("BTN_RENAME"),
-                                     ex("BTN_CANCEL")) != 1000) {
+    if (project && gui_alert_warning(pe_ex("PROJMAN_MSGBOX_CONFIRM_RENAME_PROJECT_1"),
+                                     pe_ex("PROJMAN_MSGBOX_CONFIRM_RENAME_PROJECT_2"), pe_ex("BTN_RENAME"),
+                                     pe_ex("BTN_CANCEL")) != 1000) {
         pane_->portRedrawNode(node);
         pane_->portPostSelectionChanged();
         return;
     }
     const proj_rename_question q = proj_rename_extension_question(old, name);
     if (q.ask) {
-        const int answer = gui_alert_warning(ex_fmt("PROJECT_MSGBOX_CHANGE_EXTENSION_MSGFMT", q.old_ext, q.new_ext),
-                                             ex("PROJMAN_MSGBOX_DOCUMENT_MAY_OPEN_IN_DIFFERENT_APP"),
-                                             ex_fmt("BTN_KEEP_EXTENSION_FMT", q.old_ext),
-                                             ex_fmt("BTN_USE_EXTENSION_FMT", q.new_ext));
+        const int answer = gui_alert_warning(pe_fmt("PROJECT_MSGBOX_CHANGE_EXTENSION_MSGFMT", q.old_ext, q.new_ext),
+                                             pe_ex("PROJMAN_MSGBOX_DOCUMENT_MAY_OPEN_IN_DIFFERENT_APP"),
+                                             pe_fmt("BTN_KEEP_EXTENSION_FMT", q.old_ext),
+                                             pe_fmt("BTN_USE_EXTENSION_FMT", q.new_ext));
         name = answer == 1000 ? q.keep_name : q.use_name;
     }
     // The node goes with the rebuild below: what is needed of it is taken now.
@@ -126,8 +125,8 @@ void OVProjectEditor::renameItem(const proj_tree_node* node, const QString& text
     const std::string file = item.absolute_file_path();
     const proj_path path = pm->rename_project_item(item, name);
     if (path.empty()) {
-        gui_sheet_alert_critical(ex("MSGBOX_UNABLE_TO_RENAME_FILE"), {}, {}, {}, window_of(pane_), nullptr,
-                                 ex_fmt("MSGBOX_FILE_EXISTS_CANT_RENAME_FMT", proj_rename_failure_name(name, file)));
+        gui_sheet_alert_critical(pe_ex("MSGBOX_UNABLE_TO_RENAME_FILE"), {}, {}, {}, pe_window_of(pane_), nullptr,
+                                 pe_fmt("MSGBOX_FILE_EXISTS_CANT_RENAME_FMT", proj_rename_failure_name(name, file)));
         pane_->portRedrawNode(node);
         pane_->portPostSelectionChanged();
         return;
@@ -146,25 +145,9 @@ void OVProjectEditor::renameItem(const proj_tree_node* node, const QString& text
 
 // ---- dragging ---------------------------------------------------------------------------
 
-QMimeData* OVProjectEditor::writeItems(const std::vector<const proj_tree_node*>& nodes)
+bool OVProjectEditor::dragIsLocal(const QMimeData* data, const std::vector<const proj_tree_node*>& dragged)
 {
-    auto* data = new QMimeData;
-    data->setData(QString::fromLatin1(PROJ_ITEMS_MIME), QByteArray());
-    QList<QUrl> urls;
-    dragged_.clear();
-    for (const proj_tree_node* n : nodes) {
-        if (!n || !n->item) continue;
-        dragged_.push_back(n->item->index());
-        const std::string p = n->item->absolute_file_path();
-        if (!p.empty()) urls << QUrl::fromLocalFile(QString::fromStdString(p));
-    }
-    if (!urls.isEmpty()) data->setUrls(urls);
-    return data;
-}
-
-bool OVProjectEditor::dragIsLocal(const QMimeData* data, bool from_this_outline)
-{
-    return from_this_outline && data && data->hasFormat(QString::fromLatin1(PROJ_ITEMS_MIME));
+    return data && data->hasFormat(QString::fromLatin1(PROJ_ITEMS_MIME)) && !dragged.empty();
 }
 
 std::vector<const proj_tree_node*> OVProjectEditor::draggedNodes() const
@@ -177,23 +160,35 @@ std::vector<const proj_tree_node*> OVProjectEditor::draggedNodes() const
     return out;
 }
 
-bool OVProjectEditor::validateDrop(const QMimeData* data, bool local, const proj_tree_node* proposed, int child) const
+bool OVProjectEditor::validateDrop(const QMimeData* data, const std::vector<const proj_tree_node*>& dragged,
+                                   const proj_tree_node* proposed, int child) const
 {
     if (!pane_->portManager()) return false;
-    return proj_drop_accepted(local ? draggedNodes() : std::vector<const proj_tree_node*>{}, proposed, child, local,
-                              !file_paths(data).isEmpty());
+    const bool local = dragIsLocal(data, dragged);
+    return proj_drop_accepted(local ? dragged : std::vector<const proj_tree_node*>{}, proposed, child, local,
+                              !pe_file_paths(data).isEmpty());
 }
 
-bool OVProjectEditor::acceptDrop(const QMimeData* data, bool local, const proj_tree_node* target)
+bool OVProjectEditor::acceptDrop(const QMimeData* data, const std::vector<const proj_tree_node*>& dragged,
+                                 const proj_tree_node* proposed, int child)
 {
-    if (!target || !target->item) return false;
-    const int32_t index = target->item->index();
+    const bool local = dragIsLocal(data, dragged);
+    if (!validateDrop(data, dragged, proposed, child)) {
+        if (local) dragged_.clear();
+        return false;
+    }
+    const int32_t index = proposed->item->index();
     if (local) {
+        // The tree forgets its dragged rows when the drag ends; the move
+        // after it works on their list indexes.
+        dragged_.clear();
+        for (const proj_tree_node* n : dragged)
+            if (n && n->item) dragged_.push_back(n->item->index());
         QTimer::singleShot(0, this, [this, index] { performDragOperationForProjectItems(index); });
         return true;
     }
     if (!data || !data->hasUrls()) return false;
-    const QStringList paths = file_paths(data);
+    const QStringList paths = pe_file_paths(data);
     QTimer::singleShot(0, this, [this, paths, index] { performURLBasedDrops(paths, index); });
     return true;
 }
@@ -250,7 +245,7 @@ bool OVProjectEditor::performURLBasedDrops(const QStringList& paths, int32_t tar
 
 namespace {
 
-const proj_tree_node* first_selected(OVProjectPanePort* pane)
+const proj_tree_node* pe_first_selected(OVProjectPanePort* pane)
 {
     const auto sel = pane->portSelectedNodes();
     return sel.empty() ? nullptr : sel.front();
@@ -260,30 +255,30 @@ const proj_tree_node* first_selected(OVProjectPanePort* pane)
 
 void OVProjectEditor::addFilesAction()
 {
-    const proj_tree_node* target = proj_insertion_target(first_selected(pane_), pane_->portProjectNode());
+    const proj_tree_node* target = proj_insertion_target(pe_first_selected(pane_), pane_->portProjectNode());
     if (!target || !pane_->portManager()) return;
     const int32_t index = target->item->index();
-    QFileDialog* panel = ov_file_panel(false, ex("PROJMAN_TITLE_ADD_EXISTING_FILES"));
+    QFileDialog* panel = ov_file_panel(false, pe_ex("PROJMAN_TITLE_ADD_EXISTING_FILES"));
     panel->setFileMode(QFileDialog::ExistingFiles);
-    panel->setLabelText(QFileDialog::Accept, ex("BTN_ADD"));
+    panel->setLabelText(QFileDialog::Accept, pe_ex("BTN_ADD"));
     auto* acc = new OVAccessoryViewController(panel);
     addPanelFilters(acc);
     ov_panel_set_accessory(panel, acc);
     QStringList paths;
     if (!ov_run_panel(panel, acc, &paths)) return;
-    last_filter = acc->selectedItem();
+    pe_last_filter = acc->selectedItem();
     addChosen(paths, index);
 }
 
 void OVProjectEditor::addDirectoryAction()
 {
-    const proj_tree_node* target = proj_insertion_target(first_selected(pane_), pane_->portProjectNode());
+    const proj_tree_node* target = proj_insertion_target(pe_first_selected(pane_), pane_->portProjectNode());
     if (!target || !pane_->portManager()) return;
     const int32_t index = target->item->index();
-    QFileDialog* panel = ov_file_panel(false, ex("PROJMAN_TITLE_ADD_DIRECTORY"));
+    QFileDialog* panel = ov_file_panel(false, pe_ex("PROJMAN_TITLE_ADD_DIRECTORY"));
     panel->setFileMode(QFileDialog::Directory);
     panel->setOption(QFileDialog::ShowDirsOnly, true);
-    panel->setLabelText(QFileDialog::Accept, ex("BTN_ADD"));
+    panel->setLabelText(QFileDialog::Accept, pe_ex("BTN_ADD"));
     // The panel's one control: whether hidden files are left out.
     auto* hidden = new QCheckBox(localizedUIStringForCKey("PROJMAN_LBL_IGNORE_HIDDEN_FILES"));
     hidden->setObjectName("ignoreHiddenFiles");
@@ -301,14 +296,14 @@ std::string OVProjectEditor::groupNameForParent(const proj_tree_node* parent) co
     if (parent)
         for (const auto& c : parent->children)
             if (c->item) names.push_back(c->item->name());
-    return proj_new_group_name(names, ex("PROJMAN_LBL_NEW_GROUP").toStdString(),
-                               [](int n) { return ex_count("PROJMAN_LBL_NEW_GROUP_FMT", n).toStdString(); });
+    return proj_new_group_name(names, pe_ex("PROJMAN_LBL_NEW_GROUP").toStdString(),
+                               [](int n) { return pe_count("PROJMAN_LBL_NEW_GROUP_FMT", n).toStdString(); });
 }
 
 void OVProjectEditor::newGroupAction()
 {
     proj_manager* pm = pane_->portManager();
-    const proj_tree_node* parent = proj_group_parent(first_selected(pane_));
+    const proj_tree_node* parent = proj_group_parent(pe_first_selected(pane_));
     if (!pm || !parent) return;
     const proj_path path = pm->add_group(groupNameForParent(parent), parent->item->index());
     if (path.empty()) return;
@@ -340,18 +335,18 @@ void OVProjectEditor::removeFilesAction()
     const auto sel = pane_->portSelectedNodes();
     if (!pm || sel.empty() || std::any_of(sel.begin(), sel.end(), proj_is_project_node)) return;
     bool trash = false;
-    if (proj_remove_weight(sel, file_exists) > 0) {
+    if (proj_remove_weight(sel, pe_file_exists) > 0) {
         QString message;
         if (sel.size() > 1)
-            message = ex_count("PROJMAN_MSGBOX_MOVE_SELECTED_FILES_TO_TRASH_OR_REMOVE_REFERENCES_FMT",
+            message = pe_count("PROJMAN_MSGBOX_MOVE_SELECTED_FILES_TO_TRASH_OR_REMOVE_REFERENCES_FMT",
                                static_cast<long>(sel.size()));
         else if (sel.front()->item->is_container())
-            message = ex_fmt("PROJMAN_MSGBOX_MOVE_FILES_IN_GROUP_TO_TRASH_OR_REMOVE_REFERENCES_FMT",
+            message = pe_fmt("PROJMAN_MSGBOX_MOVE_FILES_IN_GROUP_TO_TRASH_OR_REMOVE_REFERENCES_FMT",
                              sel.front()->item->name());
         else
-            message = ex_fmt("PROJMAN_MSGBOX_MOVE_FILE_TO_TRASH_OR_REMOVE_REFERENCE_FMT", sel.front()->item->name());
-        const int answer = gui_alert_info(message, QString(), ex("BTN_REMOVE_FROM_PROJECT"), ex("BTN_CANCEL"),
-                                          ex("BTN_MOVE_TO_TRASH"));
+            message = pe_fmt("PROJMAN_MSGBOX_MOVE_FILE_TO_TRASH_OR_REMOVE_REFERENCE_FMT", sel.front()->item->name());
+        const int answer = gui_alert_info(message, QString(), pe_ex("BTN_REMOVE_FROM_PROJECT"), pe_ex("BTN_CANCEL"),
+                                          pe_ex("BTN_MOVE_TO_TRASH"));
         if (answer == 1001) return;
         trash = answer == 1002;
     }
@@ -367,5 +362,5 @@ void OVProjectEditor::removeFilesAction()
 
 void OVProjectEditor::moveItemToTrash(const proj_tree_node* node)
 {
-    for (const std::string& p : proj_trash_paths(node)) proj_trash_file(p);
+    for (const std::string& p : proj_trash_paths(node)) project_gio_trash(p.c_str());
 }

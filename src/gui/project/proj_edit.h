@@ -16,10 +16,6 @@
 class OVProjectPanePort;
 class QMimeData;
 
-// The drag type of rows dragged inside a project tree; it carries no data,
-// the rows stay with the editor.
-extern const char* const PROJ_ITEMS_MIME;
-
 class OVProjectEditor : public QObject {
 public:
     explicit OVProjectEditor(OVProjectPanePort* pane, QObject* parent = nullptr);
@@ -27,17 +23,17 @@ public:
     // Renaming.
     void renameItem(const proj_tree_node* node, const QString& name);
 
-    // Dragging. The drag of the nodes: the project-items type and the URLs
-    // of their files; the nodes are held until the drop ends.
-    QMimeData* writeItems(const std::vector<const proj_tree_node*>& nodes);
-    // A drag whose data carries the project-items type from this tree.
-    static bool dragIsLocal(const QMimeData* data, bool from_this_outline);
+    // Dragging. A drag from this tree carries the project-items type and
+    // the tree's dragged nodes (given here as they were when it started).
+    static bool dragIsLocal(const QMimeData* data, const std::vector<const proj_tree_node*>& dragged);
     // Whether the drop between proposed's children (child >= 0) is taken;
     // it then lands on proposed itself.
-    bool validateDrop(const QMimeData* data, bool local, const proj_tree_node* proposed, int child) const;
-    // Takes the drop onto target; the work is done on the next turn of the
-    // event loop, after the drag has ended.
-    bool acceptDrop(const QMimeData* data, bool local, const proj_tree_node* target);
+    bool validateDrop(const QMimeData* data, const std::vector<const proj_tree_node*>& dragged,
+                      const proj_tree_node* proposed, int child) const;
+    // Takes a valid drop; the work is done on the next turn of the event
+    // loop, after the drag has ended, on the rows the drag held.
+    bool acceptDrop(const QMimeData* data, const std::vector<const proj_tree_node*>& dragged,
+                    const proj_tree_node* proposed, int child);
     bool performDragOperationForProjectItems(int32_t target_index);
     bool performURLBasedDrops(const QStringList& paths, int32_t target_index);
     // One file or folder into the container of list index target: the

@@ -74,18 +74,20 @@ QLineEdit* pp_read_only_field(const char* name)
 // "state propertiesContainer" in a session: each control as the box shows it.
 bool box_state(QObject* o, std::string* out)
 {
-    auto* box = dynamic_cast<OVProjectProperties*>(o);
+    auto* w = qobject_cast<QWidget*>(o);
+    auto* box = w && w->objectName() == QLatin1String("propertiesContainer") ? w->findChild<OVProjectProperties*>() : nullptr;
     if (!box) return false;
     const auto field = [](const char* label, QLineEdit* f) {
-        std::string s = std::string(label) + ": " + f->text().toStdString();
+        std::string s = std::string(label) + ":";
+        if (!f->text().isEmpty()) s += " " + f->text().toStdString();
         if (!f->placeholderText().isEmpty()) s += " [" + f->placeholderText().toStdString() + "]";
         return s + (f->isEnabled() ? "" : " (disabled)") + "\n";
     };
-    std::string s = box->isHidden() ? "hidden\n" : "";
+    std::string s = box->isShown() ? "" : "hidden\n";
     s += field("name", box->fileNameField());
     s += field("type", box->fileTypeField());
     QComboBox* loc = box->locationPopupButton();
-    s += "location: " + (loc->currentIndex() < 0 ? std::string() : loc->currentText().toStdString()) +
+    s += "location:" + (loc->currentIndex() < 0 ? std::string() : " " + loc->currentText().toStdString()) +
          (loc->isEnabled() ? "" : " (disabled)") + "\n";
     s += field("stored", box->locationField());
     s += field("full", box->fullPathField());
@@ -107,8 +109,8 @@ bool revealed_state(QObject* o, std::string* out)
 
 }  // namespace
 
-OVProjectProperties::OVProjectProperties(OVProjectPanePort* pane, OVProjectEditor* editor, QWidget* parent)
-    : QWidget(parent), pane_(pane), editor_(editor)
+OVProjectProperties::OVProjectProperties(OVProjectPanePort* pane, OVProjectEditor* editor, QWidget* container)
+    : QWidget(container), pane_(pane), editor_(editor), container_(container)
 {
     static const bool registered = [] {
         kit_script_add_state(box_state);
@@ -116,7 +118,7 @@ OVProjectProperties::OVProjectProperties(OVProjectPanePort* pane, OVProjectEdito
         return true;
     }();
     (void)registered;
-    setObjectName("propertiesContainer");
+    setObjectName("propertiesBox");
     setAutoFillBackground(true);
 
     name_ = new QLineEdit;
@@ -219,12 +221,12 @@ bool OVProjectProperties::eventFilter(QObject* o, QEvent* e)
     return QWidget::eventFilter(o, e);
 }
 
-void OVProjectProperties::setToggleButton(QPushButton* b)
+void OVProjectProperties::setToggleButton(QAbstractButton* b)
 {
     toggle_ = b;
     if (!b) return;
     b->setObjectName("showPropertiesButton");
-    connect(b, &QPushButton::clicked, this, [this] { togglePropertiesAction(); });
+    connect(b, &QAbstractButton::clicked, this, [this] { togglePropertiesAction(); });
     showProperties(kit_pref_bool("projectManagerShowProperties"));
 }
 
@@ -236,26 +238,27 @@ void OVProjectProperties::showProperties(bool show)
         toggle_->setToolTip(pp_core(show ? "Hide_Properties" : "Show_Properties"));
         toggle_->setAccessibleName(QString::fromLatin1(show ? "Hide_Properties" : "Show_Properties"));
     }
-    if (show == !isHidden()) return;
+    if (show == isShown()) return;
     // The box slides while the window is in sight; the tree above it gives
     // its room back at once when the box goes and takes it only when the
     // box is in (the layout does both as the height changes).
-    const bool animate = window() && window()->isVisible() && !kit_scripted();
-    const int h = sizeHint().height();
+    QWidget* box = container_;
+    const bool animate = box->window() && box->window()->isVisible() && !kit_scripted();
+    const int h = box->sizeHint().height();
     if (!animate) {
-        setMaximumHeight(QWIDGETSIZE_MAX);
-        setVisible(show);
+        box->setMaximumHeight(QWIDGETSIZE_MAX);
+        box->setVisible(show);
         return;
     }
-    auto* a = new QPropertyAnimation(this, "maximumHeight", this);
+    auto* a = new QPropertyAnimation(box, "maximumHeight", box);
     a->setDuration(500);
     a->setEasingCurve(QEasingCurve::InOutQuad);
     a->setStartValue(show ? 0 : h);
     a->setEndValue(show ? h : 0);
-    if (show) setVisible(true);
-    connect(a, &QPropertyAnimation::finished, this, [this, show] {
-        if (!show) setVisible(false);
-        setMaximumHeight(QWIDGETSIZE_MAX);
+    if (show) box->setVisible(true);
+    connect(a, &QPropertyAnimation::finished, box, [box, show] {
+        if (!show) box->setVisible(false);
+        box->setMaximumHeight(QWIDGETSIZE_MAX);
     });
     a->start(QAbstractAnimation::DeleteWhenStopped);
 }

@@ -10,13 +10,15 @@
 
 class OVProjectEditor;
 class OVProjectPanePort;
+class QAbstractButton;
 class QComboBox;
 class QLineEdit;
 class QPushButton;
 
 class OVProjectProperties : public QWidget {
 public:
-    OVProjectProperties(OVProjectPanePort* pane, OVProjectEditor* editor, QWidget* parent = nullptr);
+    // The box fills container, which it shows and hides.
+    OVProjectProperties(OVProjectPanePort* pane, OVProjectEditor* editor, QWidget* container);
 
     // Shows what the pane's selection is (the pane calls it whenever its
     // selection or a selected item changes).
@@ -25,10 +27,11 @@ public:
 
     // Shows or hides the box, storing the choice for every editor window.
     void showProperties(bool show);
-    void togglePropertiesAction() { showProperties(isHidden()); }
+    void togglePropertiesAction() { showProperties(container_->isHidden()); }
+    bool isShown() const { return !container_->isHidden(); }
     // The pane's button that shows and hides the box; the box keeps its
-    // icon in step.
-    void setToggleButton(QPushButton* b);
+    // icon in step and shows itself as the preference says.
+    void setToggleButton(QAbstractButton* b);
 
     void locationPopupAction(int item);
     void relinkAction();
@@ -58,6 +61,7 @@ private:
     QLineEdit* full_;
     QPushButton* relink_;
     QPushButton* reveal_;
-    QPushButton* toggle_ = nullptr;
+    QWidget* container_;
+    QAbstractButton* toggle_ = nullptr;
     bool filling_ = false;
 };

@@ -367,6 +367,8 @@ bool OVAppDelegate::validateMenuItem(QAction* a)
     return general_rule();
 }
 
+shell_quit_hooks_t shell_quit_hooks;
+
 void OVAppDelegate::quitOrvel()
 {
     if (gui_state == 3) {
@@ -374,6 +376,14 @@ void OVAppDelegate::quitOrvel()
                    localizedUIEXStringForCKey("ALERT_CLOSE_GRAPH_EDITOR_BEFORE_EXIT").toUtf8().constData());
         return;
     }
+    // Edited projects are asked about first; the quit goes on once every
+    // question is answered.
+    if (shell_quit_hooks.projects_should_terminate &&
+        !shell_quit_hooks.projects_should_terminate([](bool go_on) {
+            if (go_on)
+                if (OVAppDelegate* d = OVAppDelegate::sharedInstance()) d->quitOrvel();
+        }))
+        return;
     if (!sem_destroy_all_graphs()) return;
     int answer = 1002;  // unchanged data count as Don't Save
     if (data_changed()) {

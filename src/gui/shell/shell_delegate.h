@@ -4,6 +4,7 @@
 // follows (the busy and not-busy notifications, the turning window icon,
 // the badge and the user's attention).
 #pragma once
+#include <functional>
 #include <QIcon>
 #include <QImage>
 #include <QPointer>
@@ -85,6 +86,15 @@ private:
     QPointer<QWidget> app_;     // holds the badge
     QPointer<QLabel> badge_;
 };
+
+// Questions asked before the program quits, from windows above the shell.
+struct shell_quit_hooks_t {
+    // True when nothing needs asking; false when the questions run and
+    // reply(true) later lets the quit go on. Filled by: the project pane
+    // (src/gui/project).
+    std::function<bool(std::function<void(bool)> reply)> projects_should_terminate;
+};
+extern shell_quit_hooks_t shell_quit_hooks;
 
 // The engine's entry points.
 void gui_set_busy_qt(int busy);

@@ -1,0 +1,21 @@
+// The place the editor window keeps for the project pane. The pane lives
+// in a library above the editor, which fills these slots at start-up; the
+// window only makes room for it, shows or hides it and asks it about
+// quitting, so the editor never includes the pane.
+#pragma once
+#include <functional>
+
+class QWidget;
+class OVDoEditWindowController;
+
+struct doedit_project_hooks_t {
+    // A new pane for the window, built hidden (the window takes it as a
+    // child of its split view); null leaves the window without one.
+    // Filled by: the project pane (src/gui/project).
+    QWidget* (*make_pane)(OVDoEditWindowController* wc) = nullptr;
+    // The window's project before the program quits: true when nothing
+    // needs asking; false when the pane asks and calls reply itself.
+    // Filled by: the project pane.
+    bool (*close_for_exiting)(QWidget* pane, std::function<void(bool)> reply) = nullptr;
+};
+extern doedit_project_hooks_t doedit_project_hooks;

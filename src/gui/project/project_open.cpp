@@ -1,0 +1,352 @@
+// The pane's opening of items (by type: the editor, a Viewer, a command,
+// a project window, the registered application or the question about
+// files without one), Execute, the project file's save and close, the
+// class-level opening and creation of project files, the questions
+// before quitting and the enabling of every pane action.
+#include <QAction>
+#include <QApplication>
+#include <QFileInfo>
+#include <QMimeDatabase>
+#include <QUrl>
+
+#include "gui/doedit/doedit_document.h"
+#include "gui/doedit/doedit_window.h"
+#include "gui/kit/kit_alert.h"
+#include "gui/kit/kit_defaults.h"
+#include "gui/project/project_gio.h"
+#include "gui/project/project_outline.h"
+#include "gui/project/project_pane.h"
+#include "gui/shell/file_menu.h"
+#include "gui/shell/prefs_defaults.h"
+#include "gui/shell/recent_files.h"
+#include "gui/shell/shell_alerts.h"
+#include "gui/shell/shell_loc.h"
+#include "unicode/loc_tables.h"
+
+namespace {
+
+const QStringList& viewer_types()
+{
+    static const QStringList t = {"log", "ovtx", "ovhlp", "hlp", "ihlp"};
+    return t;
+}
+
+QString formatted(const char* table, const char* key, const char* fmt, const QString& arg)
+{
+    char buf[1024];
+    loc_format(buf, sizeof buf, table, key, fmt, arg.toUtf8().constData());
+    return QString::fromUtf8(buf);
+}
+
+QString formatted_count(const char* table, const char* key, long n)
+{
+    char buf[1024];
+    loc_format(buf, sizeof buf, table, key, "%ld", n);
+    return QString::fromUtf8(buf);
+}
+
+// Files that run rather than open (programs, scripts, desktop entries)
+// are never handed to an application from the tree.
+bool proj_never_launch(const QString& path, const QMimeType& type)
+{
+    const QFileInfo fi(path);
+    if (fi.isFile() && fi.isExecutable()) return true;
+    if (!type.isValid()) return false;
+    static const char* const running[] = {
+        "application/x-executable", "application/x-sharedlib", "application/x-shellscript",
+        "application/x-desktop", "application/x-ms-dos-executable", "application/x-msdownload",
+        "application/x-perl", "application/x-ruby", "application/x-php", "text/x-python", "text/x-python3",
+        "application/x-python-code", "application/javascript", "text/javascript", "application/x-csh",
+        "text/x-tcl", "text/x-lua", "application/x-java-archive", "application/vnd.appimage",
+    };
+    for (const char* r : running)
+        if (type.inherits(QString::fromLatin1(r))) return true;
+    return type.name().endsWith(QStringLiteral("script"));
+}
+
+bool proj_has_application(const QMimeType& type)
+{
+    return type.isValid() && project_gio_has_application(type.name().toUtf8().constData());
+}
+
+void proj_launch(const QString& path) { project_gio_launch(QUrl::fromLocalFile(path).toEncoded().constData()); }
+
+// The group a new item goes into: the first selected node, or its parent
+// when that is a file.
+const proj_tree_node* insertion_target(const std::vector<const proj_tree_node*>& sel)
+{
+    if (sel.empty() || !sel.front()) return nullptr;
+    const proj_tree_node* n = sel.front();
+    if (n->item && n->item->item_type() == 0) n = n->parent;
+    return n && n->item ? n : nullptr;
+}
+
+void add_recent(const char* path) { gui_recent_files_add_qt(path, -1); }
+
+}  // namespace
+
+void OVProjectManagerViewController::installOpenActions()
+{
+    addPaneAction(QStringLiteral("doubleClickAction"), [this] { doubleClickAction(); });
+    addPaneAction(QStringLiteral("openInDofileEditorAction"), [this] { openInDofileEditorAction(); });
+    addPaneAction(QStringLiteral("executeDofileAction"), [this] { executeDofileAction(); });
+    addPaneAction(QStringLiteral("saveProject"), [this] { saveProject(); });
+    addPaneAction(QStringLiteral("closeProject"), [this] { closeProject(); });
+}
+
+void OVProjectManagerViewController::openInEditor(const QString& path)
+{
+    OVDoEditDocument::openAndShowDocumentWithFilename(path, OVDoEditDocument::defaultEncoding());
+}
+
+void OVProjectManagerViewController::doubleClickAction()
+{
+    if (!project_manager_) return;
+    static const QMimeDatabase db;
+    QStringList unclaimed;
+    for (const proj_tree_node* n : selectedNodes()) {
+        if (!n || !n->item || n->item->item_type() != 0) continue;
+        const QString abs = QString::fromStdString(n->item->absolute_file_path());
+        if (abs.isEmpty()) continue;
+        const QString canonical = QFileInfo(abs).canonicalFilePath();
+        const QString p = canonical.isEmpty() ? abs : canonical;
+        const QFileInfo fi(p);
+        const QMimeType u = fi.exists() ? db.mimeTypeForFile(p) : QMimeType();
+        if (u.isValid() && u.inherits(QStringLiteral("inode/directory"))) continue;
+        const QString ext = fi.suffix();
+        if (viewer_types().contains(ext)) {
+            shell_output_filename(p, nullptr, nullptr);
+            continue;
+        }
+        const bool never_launch = proj_never_launch(p, u);
+        if (OVDoEditDocument::isNativeType(ext) || (ext.isEmpty() && kit_pref_bool("projmanOpenNoExtensions")) ||
+            (prefs_int("projmanOpenTextInDefaultApplication") == 0 && u.isValid() && u.inherits(QStringLiteral("text/plain")))) {
+            openInEditor(p);
+            continue;
+        }
+        const bool has_app = !never_launch && proj_has_application(u);
+        if (!never_launch && kit_pref_bool("projmanOpenUnknownExtensions") && u.isValid() && !has_app) {
+            openInEditor(p);
+            continue;
+        }
+        if (OVDoEditDocument::knownOrvelTypes().contains(ext)) {
+            if (ext == QStringLiteral("ovpr")) openProjectWithFileName(p);
+            else shell_output_filename(p, nullptr, nullptr);
+            continue;
+        }
+        if (has_app) {
+            proj_launch(p);
+            continue;
+        }
+        unclaimed << fi.fileName();
+    }
+    if (unclaimed.isEmpty()) return;
+    kit_alert a;
+    a.style = KIT_ALERT_WARNING;
+    const bool one = unclaimed.size() == 1;
+    a.message = one ? formatted("ui_ex", "PROJMAN_MSGBOX_NO_APP_ASSOCIATED_FMT", "%s", unclaimed.front())
+                    : formatted_count("ui_ex", "PROJMAN_MSGBOX_NO_APPS_ASSOCIATED_FMT", static_cast<long>(unclaimed.size()));
+    a.informative = localizedUIEXStringForCKey(one ? "PROJMAN_MSGBOX_CONFIRM_OPEN_IN_DO_FILE_EDITOR"
+                                                   : "PROJMAN_MSGBOX_CONFIRM_OPEN_FILES_IN_DO_FILE_EDITOR");
+    a.buttons = {{localizedUIEXStringForCKey("BTN_OPEN_IN_DOFILE_EDITOR"), 1000, QStringLiteral("Return")},
+                 {localizedUIEXStringForCKey("BTN_CANCEL"), 1001, QStringLiteral("Escape")}};
+    a.suppression = true;
+    bool ticked = false;
+    const int answer = kit_alert_run(a, &ticked);
+    if (ticked) kit_pref_set_bool("projmanOpenUnknownExtensions", true);
+    if (answer != 1000) return;
+    for (const proj_tree_node* n : selectedNodes())
+        if (n && n->item && n->item->item_type() == 0 && !n->item->absolute_file_path().empty())
+            openInEditor(QString::fromStdString(n->item->absolute_file_path()));
+}
+
+void OVProjectManagerViewController::openInDofileEditorAction()
+{
+    const bool instead = kit_pref_bool("openInsteadOfDo"), tabbed = kit_pref_bool("doeditOpenTabbed");
+    kit_pref_set_bool("openInsteadOfDo", true);
+    kit_pref_set_bool("doeditOpenTabbed", true);
+    for (const proj_tree_node* n : selectedNodes())
+        if (n && n->item && !n->item->absolute_file_path().empty())
+            openInEditor(QString::fromStdString(n->item->absolute_file_path()));
+    kit_pref_set_bool("doeditOpenTabbed", tabbed);
+    kit_pref_set_bool("openInsteadOfDo", instead);
+}
+
+void OVProjectManagerViewController::executeDofileAction()
+{
+    const std::vector<const proj_tree_node*> sel = selectedNodes();
+    if (sel.empty() || !sel.front()->item) return;
+    const std::string path = sel.front()->item->absolute_file_path();
+    // The path as stored, links unresolved, quoted as the Command pane quotes.
+    if (!path.empty()) shell_output_filename(QString::fromStdString(path), "do", nullptr);
+}
+
+bool OVProjectManagerViewController::isDocumentEdited() const
+{
+    return project_manager_ && project_manager_->ops().is_dirty(project_manager_->project_id()) > 0;
+}
+
+void OVProjectManagerViewController::saveProject()
+{
+    if (!project_manager_) return;
+    const proj_store_ops& ops = project_manager_->ops();
+    const int32_t id = project_manager_->project_id();
+    ops.save_project(id, "");
+    char buf[PROJ_TEXT_BUF];
+    if (ops.get_node_path(id, 0, 0, buf) == 0) gui_recent_files_add_qt(buf, -1);
+    syncProjectState();
+    outline_view_->viewport()->update();
+}
+
+void OVProjectManagerViewController::closeProject()
+{
+    if (wc_) wc_->showProjectManager(false);
+    setProjectManager(nullptr);
+}
+
+bool OVProjectManagerViewController::validateAction(const QString& name, int, QString* title) const
+{
+    const std::vector<const proj_tree_node*> sel = project_manager_ ? selectedNodes() : std::vector<const proj_tree_node*>{};
+    const bool any = !sel.empty();
+    static const std::pair<const char*, std::pair<const char*, const char*>> adders[] = {
+        {"addFilesAction", {"PROJECT_ADD_EXISTING_FILES_TO_FMT", "PROJECT_ADD_EXISTING_FILES"}},
+        {"addDirectoryAction", {"PROJECT_ADD_DIRECTORY_TO_FMT", "PROJECT_ADD_DIRECTORY"}},
+        {"addNewFileAction", {"PROJECT_ADD_NEW_FILE_TO_FMT", "PROJECT_ADD_NEW_FILE"}},
+    };
+    for (const auto& [action, keys] : adders) {
+        if (name != QLatin1String(action)) continue;
+        if (title) {
+            const proj_tree_node* target = insertion_target(sel);
+            *title = any && target ? formatted("menu", keys.first, "%s", QString::fromStdString(target->item->name()).left(256))
+                                   : menuTextWithoutMarks(localizedMenuStringForCKey(keys.second));
+        }
+        return any;
+    }
+    if (name == QLatin1String("removeFilesAction")) {
+        for (const proj_tree_node* n : sel)
+            if (isItemProjectNode(n)) return false;
+        return any;
+    }
+    if (name == QLatin1String("doubleClickAction") || name == QLatin1String("openInDofileEditorAction"))
+        return any && !(sel.size() == 1 && sel.front()->item && sel.front()->item->is_container());
+    if (name == QLatin1String("executeDofileAction")) {
+        if (sel.size() != 1 || !sel.front()->item) return false;
+        const QString ext = QFileInfo(QString::fromStdString(sel.front()->item->absolute_file_path())).suffix();
+        return ext == QLatin1String("do") || ext == QLatin1String("ado") || ext == QLatin1String("trelm");
+    }
+    if (name == QLatin1String("relinkAction")) return sel.size() == 1 && sel.front()->item && sel.front()->item->item_type() == 0;
+    if (name == QLatin1String("newGroupAction")) return !isFiltered() && any;
+    if (name == QLatin1String("newGroupFromSelectionAction")) {
+        if (isFiltered() || !any) return false;
+        std::vector<int32_t> indexes;
+        for (const proj_tree_node* n : sel)
+            if (n->item && n->item->index() >= 0) indexes.push_back(n->item->index());
+        if (indexes.empty()) return false;
+        return project_manager_->ops().can_add_new_group_with_selection(project_manager_->project_id(), indexes.data(),
+                                                                         static_cast<int32_t>(indexes.size())) == 1;
+    }
+    return any;
+}
+
+// ---- project windows ---------------------------------------------------------------
+
+OVProjectManagerViewController* OVProjectManagerViewController::paneShowing(const QString& project_path)
+{
+    for (OVDoEditWindowController* wc : OVDoEditWindowController::all()) {
+        auto* pane = qobject_cast<OVProjectManagerViewController*>(wc->projectController());
+        if (pane && pane->projectManager() && QString::fromStdString(pane->projectManager()->project_path()) == project_path)
+            return pane;
+    }
+    return nullptr;
+}
+
+namespace {
+
+void bring_forward(OVDoEditWindowController* wc)
+{
+    QWidget* w = wc->window();
+    w->show();
+    w->raise();
+    w->activateWindow();
+    QApplication::setActiveWindow(w);
+}
+
+}  // namespace
+
+OVDoEditWindowController* OVProjectManagerViewController::controllerForProjectManager(std::shared_ptr<proj_manager> m)
+{
+    std::vector<OVDoEditWindowController*> windows = OVDoEditWindowController::all();
+    OVDoEditWindowController* wc = windows.empty() ? nullptr : windows.front();
+    auto pane_of = [](OVDoEditWindowController* c) { return c ? qobject_cast<OVProjectManagerViewController*>(c->projectController()) : nullptr; };
+    if (!wc || !wc->document() || (pane_of(wc) && pane_of(wc)->projectManager())) {
+        // A window of its own, with a fresh script beside the project.
+        const bool tabbed = kit_pref_bool("doeditOpenTabbed");
+        kit_pref_set_bool("doeditOpenTabbed", false);
+        doed_open_path(nullptr);
+        kit_pref_set_bool("doeditOpenTabbed", tabbed);
+        wc = nullptr;
+        for (OVDoEditWindowController* c : OVDoEditWindowController::all())
+            if (std::find(windows.begin(), windows.end(), c) == windows.end()) wc = c;
+    }
+    OVProjectManagerViewController* pane = pane_of(wc);
+    if (!pane) return nullptr;
+    pane->setProjectManager(std::move(m));
+    wc->showProjectManager(true);
+    pane->expandItemWithoutToggle(pane->projectManager() ? pane->projectManager()->tree_node() : nullptr, false);
+    bring_forward(wc);
+    return wc;
+}
+
+bool OVProjectManagerViewController::openProjectWithFileName(const QString& path)
+{
+    if (OVProjectManagerViewController* open = paneShowing(path)) {
+        bring_forward(open->windowController());
+        return true;
+    }
+    auto m = std::make_shared<proj_manager>(storeOps ? *storeOps : proj_store_java());
+    m->init_with_path(path.toStdString(), add_recent);
+    return controllerForProjectManager(std::move(m)) != nullptr;
+}
+
+bool OVProjectManagerViewController::newProjectWithFileName(const QString& path)
+{
+    if (OVProjectManagerViewController* open = paneShowing(path)) {
+        bring_forward(open->windowController());
+        gui_alert_info(localizedUIEXStringForCKey("PROJMAN_MSGBOX_PROJECT_ALREADY_OPEN"),
+                       formatted("ui_ex", "PROJMAN_MSGBOX_PROJECT_CANNOT_BE_REPLACED_WHILE_OPEN", "%s", path),
+                       localizedUIEXStringForCKey("BTN_OK"));
+        return true;
+    }
+    auto m = std::make_shared<proj_manager>(storeOps ? *storeOps : proj_store_java());
+    m->init_new_project_with_path(path.toStdString(), add_recent);
+    return controllerForProjectManager(std::move(m)) != nullptr;
+}
+
+bool OVProjectManagerViewController::projectManagersShouldTerminate(bool reply, std::function<void(bool)> answer)
+{
+    for (OVDoEditWindowController* wc : OVDoEditWindowController::all()) {
+        auto* pane = qobject_cast<OVProjectManagerViewController*>(wc->projectController());
+        if (!pane || !pane->isDocumentEdited()) continue;
+        kit_alert a;
+        a.style = KIT_ALERT_WARNING;
+        a.message = formatted("ui_ex", "PROJMAN_MSGBOX_CONFIRM_SAVE_CHANGES_FMT", "%s",
+                              QFileInfo(QString::fromStdString(pane->projectManager()->project_path())).completeBaseName());
+        a.informative = localizedUIEXStringForCKey("MSGBOX_CONFIRM_SAVE_CHANGES");
+        a.buttons = {{localizedUIEXStringForCKey("BTN_SAVE"), 1000, QStringLiteral("Return")},
+                     {localizedUIEXStringForCKey("BTN_CANCEL"), 1001, QStringLiteral("Escape")},
+                     {localizedUIEXStringForCKey("BTN_DISCARD_CHANGES"), 1002, QStringLiteral("Ctrl+D")}};
+        QPointer<OVProjectManagerViewController> guard(pane);
+        kit_alert_sheet(a, wc->window(), [guard, answer](int button) {
+            if (button == 1001 || !guard) {
+                if (answer) answer(false);
+                return;
+            }
+            if (button == 1000) guard->saveProject();
+            else guard->closeProject();
+            if (projectManagersShouldTerminate(true, answer) && answer) answer(true);
+        });
+        return false;
+    }
+    (void)reply;
+    return true;
+}

@@ -1,0 +1,160 @@
+// The project manager pane beside the script editor: one project's tree
+// (the project node, its groups and file references), the filter and
+// search field over it, the selection kept across filtering, and the
+// pane's actions (opening, running, the project file's new, open, save
+// and close, and the editing actions), enabled as the selection allows.
+// Every editor window has one pane; a project is shown in at most one.
+#pragma once
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "bridges/project/proj_model.h"
+
+class QAction;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QMimeData;
+class QModelIndex;
+class QTimer;
+class QToolButton;
+class OVDoEditWindowController;
+class OVProjectEditor;
+class OVProjectManagerOutlineView;
+class OVProjectProperties;
+class OVProjectTreeModel;
+
+class OVProjectManagerViewController : public QWidget {
+    Q_OBJECT
+public:
+    explicit OVProjectManagerViewController(OVDoEditWindowController* wc, QWidget* parent = nullptr);
+    ~OVProjectManagerViewController() override;
+
+    // The store new projects are opened in (the Java store; a unit puts a
+    // stand-in).
+    static const proj_store_ops* storeOps;
+
+    OVDoEditWindowController* windowController() const { return wc_; }
+    OVProjectManagerOutlineView* outlineView() const { return outline_view_; }
+    OVProjectTreeModel* treeModel() const { return model_; }
+    QLineEdit* searchField() const { return search_field_; }
+    QWidget* filterBox() const { return filter_box_; }
+    QLabel* noFilterResultsView() const { return no_filter_results_view_; }
+    QWidget* propertiesContainer() const { return properties_container_; }
+
+    // ---- the project
+    proj_manager* projectManager() const { return project_manager_.get(); }
+    // Sets the project shown (null: none, an empty pane); a project joins
+    // the registry of open projects and leaves it when replaced.
+    void setProjectManager(std::shared_ptr<proj_manager> m);
+    // The model's tree rebuilt from the store and shown again.
+    void reloadData();
+    void syncProjectState();
+
+    // ---- tree
+    const proj_tree_node* rootNode() const;
+    const proj_tree_node* projectNode() const;
+    bool isItemProjectNode(const proj_tree_node* n) const;
+    // The node of a row of the outline (rows of the expanded tree, from 0).
+    const proj_tree_node* nodeAtRow(int row) const;
+    int rowOfNode(const proj_tree_node* n) const;
+    std::vector<const proj_tree_node*> selectedNodes() const;
+    std::vector<int> selectedRows() const;
+    int rowCount() const;
+
+    // ---- expansion (the stored flags follow the user's clicks only)
+    void expandItemWithoutToggle(const proj_tree_node* n, bool expand_children);
+    void expandItem(const proj_tree_node* n);
+
+    // ---- filter and search
+    bool isFiltered() const;
+    void populateFilteredNode();
+    bool refilterChildren(const proj_tree_node* n) const;
+    void refilterItem(const proj_tree_node* n);
+    void performSearch(bool forwards);
+    void showNoFilterResults(bool show);
+    void searchTypeAction(int type);
+    proj_search_settings searchSettings() const;
+    bool wasFiltered() const { return was_filtered_; }
+    // How often the filtered tree was built for the field's text.
+    int filterRebuilds() const { return filter_rebuilds_; }
+
+    // ---- selection
+    // The row selected, or a negative value when the node has no row.
+    int selectTreeNode(const proj_tree_node* n);
+    void selectIndexPaths(const std::vector<proj_path>& paths, bool extend);
+
+    // ---- drags (what the tree model hands over)
+    std::vector<const proj_tree_node*>& draggedItems() { return dragged_items_; }
+    bool acceptDrop(const QMimeData* data, const proj_tree_node* parent, int child_index);
+    void renameItem(const proj_tree_node* n, const QString& name);
+    // The edits and the properties box (made by installEditActions).
+    OVProjectEditor* editor() const { return editor_; }
+    OVProjectProperties* properties() const { return properties_; }
+
+    // ---- opening items, running and the project file
+    void doubleClickAction();
+    void openInDofileEditorAction();
+    void executeDofileAction();
+    bool isDocumentEdited() const;
+    void saveProject();
+    void closeProject();
+    bool validateAction(const QString& name, int tag, QString* title) const;
+    QAction* paneAction(const QString& name, int tag = -1) const;
+    // The context menu's items, top to bottom (an empty name a rule).
+    static const std::vector<std::pair<const char*, const char*>>& contextMenuItems();
+
+    // The window that shows the project (bringing a window when asked);
+    // null when there is none.
+    static OVDoEditWindowController* controllerForProjectManager(std::shared_ptr<proj_manager> m);
+    static OVProjectManagerViewController* paneShowing(const QString& project_path);
+    static bool openProjectWithFileName(const QString& path);
+    static bool newProjectWithFileName(const QString& path);
+    // Before quitting: true when no project needs asking; false when the
+    // questions run and reply gets the answer.
+    static bool projectManagersShouldTerminate(bool reply, std::function<void(bool)> answer);
+
+signals:
+    // The selection changed, by the user or by code (the properties box
+    // follows it).
+    void selectionDidChange();
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+
+private:
+    void buildSearchMenu();
+    void updateSearchToolTip();
+    void searchTextChanged();
+    void selectionChanged();
+    QAction* addPaneAction(const QString& name, std::function<void()> fn, int tag = -1);
+    void installOpenActions();
+    // The editing actions (adding, moving, removing, renaming) and the
+    // properties box join here.
+    void installEditActions();
+    void openInEditor(const QString& path);
+
+    OVDoEditWindowController* wc_;
+    std::shared_ptr<proj_manager> project_manager_;
+    OVProjectManagerOutlineView* outline_view_ = nullptr;
+    OVProjectTreeModel* model_ = nullptr;
+    QWidget* filter_box_ = nullptr;
+    QLineEdit* search_field_ = nullptr;
+    QToolButton* search_menu_button_ = nullptr;
+    QMenu* search_menu_ = nullptr;
+    QLabel* no_filter_results_view_ = nullptr;
+    QWidget* properties_container_ = nullptr;
+    QTimer* filter_timer_ = nullptr;
+    bool is_expanding_ = false;
+    bool was_filtered_ = false;
+    int filter_rebuilds_ = 0;
+    std::vector<const proj_tree_node*> dragged_items_;
+    OVProjectEditor* editor_ = nullptr;
+    OVProjectProperties* properties_ = nullptr;
+};
