@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QLayout>
 #include <QMimeData>
+#include <QTimer>
 #include <QToolButton>
 
 #include "gui/kit/kit_objects.h"
@@ -134,5 +135,13 @@ bool OVProjectManagerViewController::acceptDrop(const QMimeData* data, const pro
 
 void OVProjectManagerViewController::renameItem(const proj_tree_node* n, const QString& name)
 {
-    if (editor_) editor_->renameItem(n, name);
+    // The outline's editor hands the name over while it closes: the rename
+    // (which rebuilds the tree under it) waits for the next turn of the
+    // event loop and finds its row again by list index.
+    if (!editor_ || !n || !n->item) return;
+    const int32_t index = n->item->index();
+    QTimer::singleShot(0, editor_, [this, index, name] {
+        if (!project_manager_) return;
+        if (const proj_tree_node* node = project_manager_->tree_node_with_index(index)) editor_->renameItem(node, name);
+    });
 }

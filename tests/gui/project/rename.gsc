@@ -73,3 +73,14 @@ answer 1000
 key Return
 alerts
 state DoEdit/project/outlineView
+# In the tree itself the rename is the same, once the row's editor closed.
+click DoEdit/project/outlineView
+rows DoEdit/project/outlineView 2
+key F2
+key Ctrl+A
+type c.txt
+answer 1000
+key Return
+wait
+alerts
+state DoEdit/project/outlineView
