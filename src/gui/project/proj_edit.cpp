@@ -9,6 +9,9 @@
 #include <QUrl>
 #include <algorithm>
 
+#include "gui/doedit/doedit_document.h"
+#include "gui/doedit/doedit_tabs.h"
+#include "gui/doedit/doedit_window.h"
 #include "gui/kit/kit_defaults.h"
 #include "gui/project/proj_edit_rules.h"
 #include "gui/project/proj_pane_port.h"
@@ -288,6 +291,25 @@ void OVProjectEditor::addDirectoryAction()
     QStringList paths;
     if (!ov_run_panel(panel, nullptr, &paths)) return;
     addChosen(paths, index);
+}
+
+void OVProjectEditor::addNewFileAction()
+{
+    if (!proj_insertion_target(pe_first_selected(pane_), pane_->portProjectNode()) || !pane_->portManager()) return;
+    OVDoEditDocument* d = OVDoEditDocument::createNewDocumentWithPath(QString(), OVDoEditDocument::defaultEncoding());
+    if (!d) return;
+    if (!d->saveDocument()) {
+        if (OVDoEditPage* page = OVDoEditWindowController::pageOf(d))
+            if (OVDoEditWindowController* wc = page->windowController())
+                // The new script's own tab goes, as Close Tab closes it.
+                d->canCloseDocument([wc, d](bool ok) {
+                    if (ok) wc->destroyDocument(d);
+                });
+        return;
+    }
+    // The selection may have changed while the panel was open.
+    const proj_tree_node* target = proj_insertion_target(pe_first_selected(pane_), pane_->portProjectNode());
+    if (target) addChosen({d->filePath()}, target->item->index());
 }
 
 std::string OVProjectEditor::groupNameForParent(const proj_tree_node* parent) const

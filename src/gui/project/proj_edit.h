@@ -44,6 +44,9 @@ public:
     // Adding and grouping.
     void addFilesAction();
     void addDirectoryAction();
+    // A new untitled script, saved at once (its save panel asks the name)
+    // and added where the selection then says; cancelled, its tab closes.
+    void addNewFileAction();
     void newGroupAction();
     void newGroupFromSelectionAction();
     std::string groupNameForParent(const proj_tree_node* parent) const;

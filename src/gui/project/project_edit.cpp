@@ -105,6 +105,7 @@ void OVProjectManagerViewController::installEditActions()
     OVProjectEditor* e = editor_;
     addPaneAction(QStringLiteral("addFilesAction"), [e] { e->addFilesAction(); });
     addPaneAction(QStringLiteral("addDirectoryAction"), [e] { e->addDirectoryAction(); });
+    addPaneAction(QStringLiteral("addNewFileAction"), [e] { e->addNewFileAction(); });
     addPaneAction(QStringLiteral("newGroupAction"), [e] { e->newGroupAction(); });
     addPaneAction(QStringLiteral("newGroupFromSelectionAction"), [e] { e->newGroupFromSelectionAction(); });
     addPaneAction(QStringLiteral("removeFilesAction"), [e] { e->removeFilesAction(); });

@@ -66,3 +66,17 @@ state DoEdit/project/outlineView
 drag DoEdit/project/outlineView 0 10 0
 drag DoEdit/project/outlineView 2,3 1 0
 state DoEdit/project/outlineView
+# Add New File: a new script saved at once; cancelling its save panel
+# closes its tab and adds nothing, a name chosen adds it to the group of
+# the selection.
+rows DoEdit/project/outlineView 2
+show DoEdit/tabBar
+panel cancel
+menu addNewFileAction
+wait
+show DoEdit/tabBar
+panel w/new.do
+menu addNewFileAction
+wait
+show DoEdit/tabBar
+state DoEdit/project/outlineView
