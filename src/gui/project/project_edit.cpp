@@ -134,6 +134,12 @@ bool OVProjectManagerViewController::acceptDrop(const QMimeData* data, const pro
     return editor_ && editor_->acceptDrop(data, dragged, parent, child_index);
 }
 
+bool OVProjectManagerViewController::validateDrop(const QMimeData* data, const proj_tree_node* parent,
+                                                  int child_index) const
+{
+    return editor_ && editor_->validateDrop(data, dragged_items_, parent, child_index);
+}
+
 void OVProjectManagerViewController::renameItem(const proj_tree_node* n, const QString& name)
 {
     // The outline's editor hands the name over while it closes: the rename

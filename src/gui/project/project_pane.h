@@ -92,6 +92,8 @@ public:
     // ---- drags (what the tree model hands over)
     std::vector<const proj_tree_node*>& draggedItems() { return dragged_items_; }
     bool acceptDrop(const QMimeData* data, const proj_tree_node* parent, int child_index);
+    // Whether such a drop would be taken (the drag's feedback while it moves).
+    bool validateDrop(const QMimeData* data, const proj_tree_node* parent, int child_index) const;
     void renameItem(const proj_tree_node* n, const QString& name);
     // The edits and the properties box (made by installEditActions).
     OVProjectEditor* editor() const { return editor_; }
