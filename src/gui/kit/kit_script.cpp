@@ -612,7 +612,9 @@ void run_verb(const script_line& l)
         click_verb(w, v == "click" ? 0 : v == "dclick" ? 1 : 2);
     } else if (v == "drop") {
         drop_verb(w);
-    } else if (v == "drag") {
+    } else if (v == "drag" && (w.size() == 4 || !kit_script_verb(v))) {
+        // The rows of an item view; a window's own drag (the Data Editor's
+        // cells) takes the other forms.
         drag_verb(w);
     } else if (v == "menu") {
         if (w.size() != 1) kit_script_fail("menu needs one action");
