@@ -80,3 +80,19 @@ menu addNewFileAction
 wait
 show DoEdit/tabBar
 state DoEdit/project/outlineView
+# Add Files and Add Directory put what their panels chose into the
+# selected group; a folder's hidden files come along once the panel's box
+# says not to leave them out.
+click main/commandView
+type shell mkdir -p w/h && touch w/f.do w/h/g.do w/h/.seen
+key Return
+wait
+click DoEdit/project/outlineView
+rows DoEdit/project/outlineView 13
+panel w/f.do
+menu addFilesAction
+prefs projmanIgnoreHiddenFiles 0
+panel w/h
+menu addDirectoryAction
+state DoEdit/project/outlineView
+show filePanel
