@@ -308,6 +308,30 @@ void drop_at_text_verb(const std::vector<std::string>& w)
     if (!drop.isAccepted()) kit_script_fail(w[0] + " refused the drop");
 }
 
+bool is_whole_number(const std::string& a)
+{
+    char* end = nullptr;
+    (void)strtol(a.c_str(), &end, 10);
+    return !a.empty() && *end == 0;
+}
+
+// The index of a shown row of an item view (rows of the expanded tree
+// counted from 0 at the top); -1 stands for the top level itself.
+QModelIndex view_row(QAbstractItemView* v, const std::string& row_text, const std::string& verb)
+{
+    const long row = atol(row_text.c_str());
+    if (row == -1) return {};
+    QModelIndex i;
+    if (auto* tree = qobject_cast<QTreeView*>(v)) {
+        i = v->model()->index(0, 0);
+        for (long r = 0; r < row && i.isValid(); ++r) i = tree->indexBelow(i);
+    } else if (row >= 0) {
+        i = v->model()->index(static_cast<int>(row), 0);
+    }
+    if (row < 0 || !i.isValid()) kit_script_fail(verb + ": no row " + row_text);
+    return i;
+}
+
 void click_verb(const std::vector<std::string>& w, int kind)
 {
     if (w.empty()) kit_script_fail("click needs an object");
@@ -339,6 +363,13 @@ void click_verb(const std::vector<std::string>& w, int kind)
     if (auto* view = qobject_cast<QAbstractItemView*>(widget); view && w.size() > 1) {
         QAbstractItemModel* m = view->model();
         if (!m) kit_script_fail(w[0] + " has no rows");
+        // "#N" is the N-th row shown (a tree's open branches counted in).
+        if (auto* tree = qobject_cast<QTreeView*>(view); tree && w[1].size() > 1 && w[1][0] == '#') {
+            const QModelIndex idx = view_row(tree, w[1].substr(1), "click");
+            tree->scrollTo(idx);
+            mouse_at(tree->viewport(), tree->visualRect(idx).center(), kind);
+            return;
+        }
         const int col = w.size() > 2 ? column_named(m, w[2]) : 0;
         int row = -1;
         char* end = nullptr;
@@ -361,30 +392,6 @@ void click_verb(const std::vector<std::string>& w, int kind)
     mouse_at(widget, widget->rect().center(), kind);
 }
 
-bool is_whole_number(const std::string& a)
-{
-    char* end = nullptr;
-    (void)strtol(a.c_str(), &end, 10);
-    return !a.empty() && *end == 0;
-}
-
-// The index of a shown row of an item view (rows of the expanded tree
-// counted from 0 at the top); -1 stands for the top level itself.
-QModelIndex view_row(QAbstractItemView* v, const std::string& row_text, const std::string& verb)
-{
-    const long row = atol(row_text.c_str());
-    if (row == -1) return {};
-    QModelIndex i;
-    if (auto* tree = qobject_cast<QTreeView*>(v)) {
-        i = v->model()->index(0, 0);
-        for (long r = 0; r < row && i.isValid(); ++r) i = tree->indexBelow(i);
-    } else if (row >= 0) {
-        i = v->model()->index(static_cast<int>(row), 0);
-    }
-    if (row < 0 || !i.isValid()) kit_script_fail(verb + ": no row " + row_text);
-    return i;
-}
-
 // drop OBJECT ROW INDEX FILE...: files from outside dropped into an item
 // view as children of row ROW (-1: the top) before its child INDEX (-1:
 // on the row itself). Prints "refused" when the view does not take them.
@@ -397,6 +404,15 @@ void drop_on_row_verb(QAbstractItemView* v, const std::vector<std::string>& w)
     for (size_t i = 3; i < w.size(); ++i) urls << QUrl::fromLocalFile(QFileInfo(QString::fromStdString(w[i])).absoluteFilePath());
     mime.setUrls(urls);
     if (!v->model()->dropMimeData(&mime, Qt::CopyAction, atoi(w[2].c_str()), 0, parent)) say("refused\n");
+}
+
+// A drag of rows: four words naming an item view (other windows' drags
+// take other words).
+bool is_rows_drag(const std::vector<std::string>& w)
+{
+    if (w.size() != 4) return false;
+    std::string why;
+    return qobject_cast<QAbstractItemView*>(kit_object_find(w[0], &why)) != nullptr;
 }
 
 // drag OBJECT ROWS ROW INDEX: the shown rows ROWS (numbers joined by
@@ -612,9 +628,7 @@ void run_verb(const script_line& l)
         click_verb(w, v == "click" ? 0 : v == "dclick" ? 1 : 2);
     } else if (v == "drop") {
         drop_verb(w);
-    } else if (v == "drag" && (w.size() == 4 || !kit_script_verb(v))) {
-        // The rows of an item view; a window's own drag (the Data Editor's
-        // cells) takes the other forms.
+    } else if (v == "drag" && is_rows_drag(w)) {
         drag_verb(w);
     } else if (v == "menu") {
         if (w.size() != 1) kit_script_fail("menu needs one action");

@@ -102,20 +102,19 @@ void OVProjectManagerViewController::installEditActions()
     (void)verbs;
     auto* port = new pane_port(this);
     editor_ = new OVProjectEditor(port, this);
-    OVProjectEditor* e = editor_;
-    addPaneAction(QStringLiteral("addFilesAction"), [e] { e->addFilesAction(); });
-    addPaneAction(QStringLiteral("addDirectoryAction"), [e] { e->addDirectoryAction(); });
-    addPaneAction(QStringLiteral("addNewFileAction"), [e] { e->addNewFileAction(); });
-    addPaneAction(QStringLiteral("newGroupAction"), [e] { e->newGroupAction(); });
-    addPaneAction(QStringLiteral("newGroupFromSelectionAction"), [e] { e->newGroupFromSelectionAction(); });
-    addPaneAction(QStringLiteral("removeFilesAction"), [e] { e->removeFilesAction(); });
+    addPaneAction(QStringLiteral("addFilesAction"), [this] { addFilesAction(); });
+    addPaneAction(QStringLiteral("addDirectoryAction"), [this] { addDirectoryAction(); });
+    addPaneAction(QStringLiteral("addNewFileAction"), [this] { addNewFileAction(); });
+    addPaneAction(QStringLiteral("newGroupAction"), [this] { newGroupAction(); });
+    addPaneAction(QStringLiteral("newGroupFromSelectionAction"), [this] { newGroupFromSelectionAction(); });
+    addPaneAction(QStringLiteral("removeFilesAction"), [this] { removeFilesAction(); });
 
     properties_ = new OVProjectProperties(port, editor_, properties_container_);
     properties_container_->layout()->setContentsMargins(0, 0, 0, 0);
     properties_container_->layout()->addWidget(properties_);
     OVProjectProperties* p = properties_;
-    addPaneAction(QStringLiteral("relinkAction"), [p] { p->relinkAction(); });
-    addPaneAction(QStringLiteral("showInFinderAction"), [p] { p->showInFinderAction(); });
+    addPaneAction(QStringLiteral("relinkAction"), [this] { relinkAction(); });
+    addPaneAction(QStringLiteral("showInFinderAction"), [this] { showInFinderAction(); });
     addPaneAction(QStringLiteral("togglePropertiesAction"), [p] { p->togglePropertiesAction(); });
     // The location pop-up's two items, also as actions (tag 0 relative, 1
     // absolute) for a session to choose.
@@ -126,6 +125,15 @@ void OVProjectManagerViewController::installEditActions()
     filter_box_->layout()->addWidget(toggle);
     p->setToggleButton(toggle);
 }
+
+void OVProjectManagerViewController::addFilesAction() { editor_->addFilesAction(); }
+void OVProjectManagerViewController::addDirectoryAction() { editor_->addDirectoryAction(); }
+void OVProjectManagerViewController::addNewFileAction() { editor_->addNewFileAction(); }
+void OVProjectManagerViewController::newGroupAction() { editor_->newGroupAction(); }
+void OVProjectManagerViewController::newGroupFromSelectionAction() { editor_->newGroupFromSelectionAction(); }
+void OVProjectManagerViewController::removeFilesAction() { editor_->removeFilesAction(); }
+void OVProjectManagerViewController::relinkAction() { properties_->relinkAction(); }
+void OVProjectManagerViewController::showInFinderAction() { properties_->showInFinderAction(); }
 
 bool OVProjectManagerViewController::acceptDrop(const QMimeData* data, const proj_tree_node* parent, int child_index)
 {

@@ -59,6 +59,7 @@ std::string project_outline_state(const OVProjectManagerViewController* pane)
     for (int r : pane->selectedRows()) s += " " + std::to_string(r);
     s += "\n";
     if (!pane->noFilterResultsView()->isHidden()) s += "no results\n";
+    if (pane->isDocumentEdited()) s += "edited\n";
     return s;
 }
 

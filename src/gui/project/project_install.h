@@ -10,5 +10,6 @@ void project_install();
 // What the session's state verb shows of the pane's tree: one line per
 // shown row, indented two blanks a level, "+" before a closed and "-"
 // before an open container, "!" before a file that is gone; then the
-// selected rows, and "no results" while the filter matches nothing.
+// selected rows, "no results" while the filter matches nothing and
+// "edited" while the project has unsaved changes.
 std::string project_outline_state(const OVProjectManagerViewController* pane);

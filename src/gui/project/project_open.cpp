@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QMimeDatabase>
 #include <QUrl>
+#include <algorithm>
 
 #include "gui/doedit/doedit_document.h"
 #include "gui/doedit/doedit_window.h"
@@ -119,17 +120,21 @@ void OVProjectManagerViewController::doubleClickAction()
             continue;
         }
         const bool never_launch = proj_never_launch(p, u);
+        // The program's own types are never plain text and always have an
+        // application (this one), so the rules for unclaimed files pass them.
+        const bool known = OVDoEditDocument::knownOrvelTypes().contains(ext);
         if (OVDoEditDocument::isNativeType(ext) || (ext.isEmpty() && kit_pref_bool("projmanOpenNoExtensions")) ||
-            (prefs_int("projmanOpenTextInDefaultApplication") == 0 && u.isValid() && u.inherits(QStringLiteral("text/plain")))) {
+            (!known && prefs_int("projmanOpenTextInDefaultApplication") == 0 && u.isValid() &&
+             u.inherits(QStringLiteral("text/plain")))) {
             openInEditor(p);
             continue;
         }
-        const bool has_app = !never_launch && proj_has_application(u);
-        if (!never_launch && kit_pref_bool("projmanOpenUnknownExtensions") && u.isValid() && !has_app) {
+        const bool has_app = !known && !never_launch && proj_has_application(u);
+        if (!known && !never_launch && kit_pref_bool("projmanOpenUnknownExtensions") && u.isValid() && !has_app) {
             openInEditor(p);
             continue;
         }
-        if (OVDoEditDocument::knownOrvelTypes().contains(ext)) {
+        if (known) {
             if (ext == QStringLiteral("ovpr")) openProjectWithFileName(p);
             else shell_output_filename(p, nullptr, nullptr);
             continue;
@@ -297,8 +302,9 @@ OVDoEditWindowController* OVProjectManagerViewController::controllerForProjectMa
     return wc;
 }
 
-bool OVProjectManagerViewController::openProjectWithFileName(const QString& path)
+bool OVProjectManagerViewController::openProjectWithFileName(const QString& given)
 {
+    const QString path = QFileInfo(given).absoluteFilePath();
     if (OVProjectManagerViewController* open = paneShowing(path)) {
         bring_forward(open->windowController());
         return true;
@@ -308,8 +314,9 @@ bool OVProjectManagerViewController::openProjectWithFileName(const QString& path
     return controllerForProjectManager(std::move(m)) != nullptr;
 }
 
-bool OVProjectManagerViewController::newProjectWithFileName(const QString& path)
+bool OVProjectManagerViewController::newProjectWithFileName(const QString& given)
 {
+    const QString path = QFileInfo(given).absoluteFilePath();
     if (OVProjectManagerViewController* open = paneShowing(path)) {
         bring_forward(open->windowController());
         gui_alert_info(localizedUIEXStringForCKey("PROJMAN_MSGBOX_PROJECT_ALREADY_OPEN"),
@@ -324,7 +331,11 @@ bool OVProjectManagerViewController::newProjectWithFileName(const QString& path)
 
 bool OVProjectManagerViewController::projectManagersShouldTerminate(bool reply, std::function<void(bool)> answer)
 {
-    for (OVDoEditWindowController* wc : OVDoEditWindowController::all()) {
+    // The windows in the order they were opened, so the first project
+    // opened is asked about first.
+    std::vector<OVDoEditWindowController*> windows = OVDoEditWindowController::all();
+    std::reverse(windows.begin(), windows.end());
+    for (OVDoEditWindowController* wc : windows) {
         auto* pane = qobject_cast<OVProjectManagerViewController*>(wc->projectController());
         if (!pane || !pane->isDocumentEdited()) continue;
         kit_alert a;

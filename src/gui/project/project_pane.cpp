@@ -3,11 +3,14 @@
 #include <QAction>
 #include <QApplication>
 #include <QEvent>
+#include <QFileInfo>
+#include <QPalette>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPixmap>
 #include <QStyle>
 #include <QTimer>
 #include <QToolButton>
@@ -18,6 +21,7 @@
 #include "gui/kit/kit_objects.h"
 #include "gui/project/project_outline.h"
 #include "gui/shell/prefs_defaults.h"
+#include "gui/shell/shell_delegate.h"
 #include "gui/shell/shell_loc.h"
 
 const proj_store_ops* OVProjectManagerViewController::storeOps = nullptr;
@@ -88,9 +92,8 @@ OVProjectManagerViewController::OVProjectManagerViewController(OVDoEditWindowCon
 
     no_filter_results_view_ = new QLabel(this);
     no_filter_results_view_->setObjectName("noFilterResultsView");
-    no_filter_results_view_->setText(localizedUIStringForCKey("LBL_NO_RESULTS"));
+    no_filter_results_view_->setPixmap(QPixmap::fromImage(OVAppDelegate::noFilterResultsImage()));
     no_filter_results_view_->setAlignment(Qt::AlignCenter);
-    no_filter_results_view_->setStyleSheet(QStringLiteral("QLabel { color: #8a8a8a; font-size: 14pt; }"));
     no_filter_results_view_->adjustSize();
     no_filter_results_view_->hide();
 
@@ -140,6 +143,34 @@ OVProjectManagerViewController::OVProjectManagerViewController(OVDoEditWindowCon
     kit_pref_observe("projmanMatchAny", this, [this] { populateFilteredNode(); });
     installOpenActions();
     installEditActions();
+    // The window's title follows the project while the keys are in the pane.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (now && isAncestorOf(now)) syncProjectState();
+    });
+    windowDidChangeKey(false);
+}
+
+void OVProjectManagerViewController::windowDidChangeKey(bool key)
+{
+    // The tree, the filter bar and the properties box share one colour,
+    // brighter while the window has the keys.
+    const QColor c = key ? QColor(228, 232, 237) : QColor(237, 237, 237);
+    for (QWidget* w : {static_cast<QWidget*>(outline_view_), filter_box_, properties_container_}) {
+        QPalette pal = w->palette();
+        pal.setColor(QPalette::Base, c);
+        pal.setColor(QPalette::Window, c);
+        w->setPalette(pal);
+    }
+}
+
+void OVProjectManagerViewController::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    if (QWidget* w = window(); w != this) {
+        w->removeEventFilter(this);
+        w->installEventFilter(this);
+        windowDidChangeKey(w->isActiveWindow());
+    }
 }
 
 OVProjectManagerViewController::~OVProjectManagerViewController()
@@ -199,6 +230,9 @@ void OVProjectManagerViewController::updateSearchToolTip()
 
 void OVProjectManagerViewController::setProjectManager(std::shared_ptr<proj_manager> m)
 {
+    // Leaving the registry closes a project in the store: the same one
+    // again stays as it is.
+    if (m && m == project_manager_) return;
     if (project_manager_) {
         model_->setRoot(nullptr);
         dragged_items_.clear();
@@ -465,6 +499,7 @@ void OVProjectManagerViewController::searchTypeAction(int type)
 
 bool OVProjectManagerViewController::eventFilter(QObject* o, QEvent* e)
 {
+    if (o == window() && e->type() == QEvent::ActivationChange) windowDidChangeKey(window()->isActiveWindow());
     if (o == search_field_ && e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
         if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
@@ -524,6 +559,8 @@ QAction* OVProjectManagerViewController::addPaneAction(const QString& name, std:
     auto* a = new QAction(this);
     a->setObjectName(name);
     if (tag >= 0) a->setData(tag);
+    for (const auto& [key, action] : contextMenuItems())
+        if (action && name == QLatin1String(action)) a->setText(menuTextWithoutMarks(localizedMacMenuStringForCKey(key)));
     kit_action_set_validator(a, [this, name, tag](QAction* x) {
         QString title;
         const bool on = validateAction(name, tag, &title);

@@ -55,6 +55,8 @@ public:
     // The model's tree rebuilt from the store and shown again.
     void reloadData();
     void syncProjectState();
+    // The pane's colours as its window gains or loses the keys.
+    void windowDidChangeKey(bool key);
 
     // ---- tree
     const proj_tree_node* rootNode() const;
@@ -99,6 +101,16 @@ public:
     OVProjectEditor* editor() const { return editor_; }
     OVProjectProperties* properties() const { return properties_; }
 
+    // ---- editing (menu actions; their enabling is validateAction's)
+    void addFilesAction();
+    void addDirectoryAction();
+    void addNewFileAction();
+    void newGroupAction();
+    void newGroupFromSelectionAction();
+    void removeFilesAction();
+    void relinkAction();
+    void showInFinderAction();
+
     // ---- opening items, running and the project file
     void doubleClickAction();
     void openInDofileEditorAction();
@@ -129,6 +141,7 @@ signals:
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
+    void showEvent(QShowEvent* e) override;
 
 private:
     void buildSearchMenu();

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "core/events.h"
+#include "gui/cmd/hooks.h"
 #include "gui/kit/kit_defaults.h"
 #include "gui/kit/kit_objects.h"
 #include "gui/shell/file_panels.h"
@@ -221,10 +222,12 @@ void OVFileMenuDelegate::doFile()
 void OVFileMenuDelegate::newProject()
 {
     QString path;
-    // Projects belong to the project manager, which is not there yet: the
-    // panel asks for the name, and nothing is made of it.
-    runSavePanelWithTitle(localizedUIEXStringForCKey("SAVE_TITLE_SAVE_PROJECT_AS"), QString(), fm_untitled("ovpr"),
-                          QStringLiteral("ovpr"), &path);
+    // The panel asks for the name; the project manager makes the project
+    // there (or, when it is open already, says so).
+    if (!runSavePanelWithTitle(localizedUIEXStringForCKey("SAVE_TITLE_SAVE_PROJECT_AS"), QString(), fm_untitled("ovpr"),
+                               QStringLiteral("ovpr"), &path))
+        return;
+    if (gui_cmd_hooks.project_open && !path.isEmpty()) gui_cmd_hooks.project_open(path.toUtf8().constData(), 1);
 }
 
 void OVFileMenuDelegate::filename()

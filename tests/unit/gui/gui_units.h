@@ -31,4 +31,5 @@ int run_grapheditor_units(int argc, char** argv);
 int run_doedit_edit_units(int argc, char** argv);
 int run_graphoverlay_units(int argc, char** argv);
 int run_doedit_find_units(int argc, char** argv);
+int run_project_units(int argc, char** argv);
 int run_projedit_units(int argc, char** argv);

@@ -70,6 +70,7 @@ int main(int argc, char** argv)
         failed += run_doedit_edit_units(argc, argv);
         failed += run_graphoverlay_units(argc, argv);
         failed += run_doedit_find_units(argc, argv);
+        failed += run_project_units(argc, argv);
         failed += run_projedit_units(argc, argv);
     }
     sealed_home_remove(home);
