@@ -20,3 +20,14 @@ bool project_gio_launch(const char* uri)
     if (err) g_error_free(err);
     return ok;
 }
+
+bool project_gio_trash(const char* path)
+{
+    if (!path || !*path) return false;
+    GFile* f = g_file_new_for_path(path);
+    GError* err = nullptr;
+    const gboolean ok = g_file_trash(f, nullptr, &err);
+    if (err) g_error_free(err);
+    g_object_unref(f);
+    return ok != FALSE;
+}

@@ -145,9 +145,9 @@ QMimeData* OVProjectTreeModel::mimeData(const QModelIndexList& indexes) const
     return mime;
 }
 
-bool OVProjectTreeModel::canDropMimeData(const QMimeData* data, Qt::DropAction, int, int, const QModelIndex&) const
+bool OVProjectTreeModel::canDropMimeData(const QMimeData* data, Qt::DropAction, int row, int, const QModelIndex& parent) const
 {
-    return data && (data->hasFormat(QString::fromLatin1(PROJ_ITEMS_MIME)) || data->hasUrls());
+    return data && pane_->validateDrop(data, nodeAt(parent), row);
 }
 
 bool OVProjectTreeModel::dropMimeData(const QMimeData* data, Qt::DropAction, int row, int, const QModelIndex& parent)

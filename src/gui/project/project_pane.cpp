@@ -257,8 +257,18 @@ void OVProjectManagerViewController::setProjectManager(std::shared_ptr<proj_mana
 void OVProjectManagerViewController::reloadData()
 {
     if (!project_manager_) return;
+    // The rebuild frees the nodes the outline shows: the selection is kept
+    // by list index and the outline lets go of the old tree first.
+    std::vector<int32_t> kept;
+    for (const proj_tree_node* n : selectedNodes())
+        if (n && n->item) kept.push_back(n->item->index());
+    model_->setRoot(nullptr);
     project_manager_->populate_tree_node();
     populateFilteredNode();
+    std::vector<proj_path> paths;
+    for (int32_t idx : kept)
+        if (const proj_tree_node* n = node_with_index(rootNode(), idx)) paths.push_back(n->index_path());
+    if (!paths.empty()) selectIndexPaths(paths, false);
     syncProjectState();
 }
 

@@ -24,7 +24,9 @@ class QModelIndex;
 class QTimer;
 class QToolButton;
 class OVDoEditWindowController;
+class OVProjectEditor;
 class OVProjectManagerOutlineView;
+class OVProjectProperties;
 class OVProjectTreeModel;
 
 class OVProjectManagerViewController : public QWidget {
@@ -92,7 +94,12 @@ public:
     // ---- drags (what the tree model hands over)
     std::vector<const proj_tree_node*>& draggedItems() { return dragged_items_; }
     bool acceptDrop(const QMimeData* data, const proj_tree_node* parent, int child_index);
+    // Whether such a drop would be taken (the drag's feedback while it moves).
+    bool validateDrop(const QMimeData* data, const proj_tree_node* parent, int child_index) const;
     void renameItem(const proj_tree_node* n, const QString& name);
+    // The edits and the properties box (made by installEditActions).
+    OVProjectEditor* editor() const { return editor_; }
+    OVProjectProperties* properties() const { return properties_; }
 
     // ---- editing (menu actions; their enabling is validateAction's)
     void addFilesAction();
@@ -163,4 +170,6 @@ private:
     bool was_filtered_ = false;
     int filter_rebuilds_ = 0;
     std::vector<const proj_tree_node*> dragged_items_;
+    OVProjectEditor* editor_ = nullptr;
+    OVProjectProperties* properties_ = nullptr;
 };
