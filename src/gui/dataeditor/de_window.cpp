@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QScreen>
@@ -18,8 +19,8 @@
 #include "gui/dataeditor/de_filter_window.h"
 #include "gui/dataeditor/de_findbar.h"
 #include "gui/dataeditor/de_grid_view.h"
-#include "gui/dataeditor/de_snapshots.h"
 #include "gui/dataeditor/de_props.h"
+#include "gui/dataeditor/de_snapshots.h"
 #include "gui/dataeditor/de_var_panes.h"
 #include "gui/dataeditor/de_vars_view.h"
 #include "gui/kit/kit_alert.h"
