@@ -236,9 +236,11 @@ TEST_F(SemSignalTest, SaveRunsAtOnceWhileIdle)
     ASSERT_EQ(sem_model_lines.size(), 1u);
     EXPECT_EQ(sem_model_lines[0], ": sg__global.signal(\"sem1\", \"Save\", `\" /tmp/<multiple> d.ovsem\"', \"\")");
     EXPECT_EQ(sem_drain_queue(), "");
+    // A line run at once is not macro-expanded: no backslashes.
     sem_model_rc = 0;
-    EXPECT_EQ(sem_save_diagram(&c, "/tmp/d.ovsem"), 0);
-    EXPECT_EQ(sem_model_lines.size(), 2u);
+    EXPECT_EQ(sem_save_diagram(&c, "/tmp/$d`x'.ovsem"), 0);
+    ASSERT_EQ(sem_model_lines.size(), 2u);
+    EXPECT_EQ(sem_model_lines[1], ": sg__global.signal(\"sem1\", \"Save\", `\"/tmp/$d`x'.ovsem\"', \"\")");
 
     // Paths the command line cannot carry are not saved.
     sem_model_lines.clear();

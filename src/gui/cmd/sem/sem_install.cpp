@@ -27,17 +27,32 @@ const char* sem_after_word(const char* line, const char* word)
     return p;
 }
 
-int sem_stub_action(const char* line)
+// The current SEM diagram, null when the current graph is none.
+ginfodf* sem_stub_diagram()
 {
     ginfodf* c = gr_cur_graph(3);
+    return c && gr_find_graph(c->name, 3) == c ? c : nullptr;
+}
+
+int sem_stub_action(const char* line)
+{
+    ginfodf* c = sem_stub_diagram();
     if (const char* rest = sem_after_word(line, "@semact")) {
         std::string name(rest, strcspn(rest, " "));
         const char* arg = rest + name.size();
-        if (!c || c->gkind != 3 || !sem_act_by_name(c, name.c_str(), atoi(arg))) return 0;
+        if (!c || !sem_act_by_name(c, name.c_str(), atoi(arg))) return 0;
+        return 1;
+    }
+    if (const char* rest = sem_after_word(line, "@semsignal")) {
+        if (!c) return 0;
+        const std::string signal(rest, strcspn(rest, " "));
+        const char* value = rest + signal.size();
+        if (*value == ' ') ++value;
+        sem_signal(c->name, signal.c_str(), value, "");
         return 1;
     }
     if (const char* rest = sem_after_word(line, "@semsave")) {
-        if (!c || c->gkind != 3) return 0;
+        if (!c) return 0;
         const std::string said = "save " + std::to_string(sem_save_diagram(c, rest)) + "\n";
         out_text(said.c_str());
         out_flush();

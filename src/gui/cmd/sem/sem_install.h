@@ -17,6 +17,8 @@ void sem_gui_install();
 // input lines
 //   @semact NAME [N]   the canvas's or window's action sem_act_NAME on the
 //                      current SEM diagram (N the group index of "group")
+//   @semsignal SIGNAL VALUE  a control's signal with the rest of the line
+//                      as its value (blanks and all) and no description
 //   @semsave PATH      the canvas's save: sem_save_diagram, its answer
 //                      printed as "save N"
 // go to the builder's actions; every other line to the stand-in.

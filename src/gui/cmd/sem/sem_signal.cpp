@@ -18,25 +18,27 @@ size_t sem_len(const char* s) { return s ? strlen(s) : 0; }
 bool sem_plain_text(const char* s) { return !strpbrk(s ? s : "", "\"\r\n"); }
 
 // The value between compound quotes: a "\"'" inside would end them, a line
-// end would end the command; "$" and "`" would be expanded as macros.
-bool sem_quoted_value(const std::string& v, std::string* out)
+// end would end the command. A typed-in line has its macros expanded before
+// it runs, so there "$" and "`" get a backslash (escape); a line run at once
+// is not expanded and goes as it stands.
+bool sem_quoted_value(const std::string& v, bool escape, std::string* out)
 {
     if (v.find("\"'") != std::string::npos || v.find_first_of("\r\n") != std::string::npos) return false;
     out->clear();
     out->reserve(v.size() + 8);
     for (char ch : v) {
-        if (ch == '$' || ch == '`') out->push_back('\\');
+        if (escape && (ch == '$' || ch == '`')) out->push_back('\\');
         out->push_back(ch);
     }
     return true;
 }
 
 bool sem_form(const char* objname, const char* signal, const std::string& value, const char* description,
-              std::string* out)
+              bool escape, std::string* out)
 {
     std::string quoted;
     if (!sem_plain_text(objname) || !sem_plain_text(signal) || !sem_plain_text(description)) return false;
-    if (!sem_quoted_value(value, &quoted)) return false;
+    if (!sem_quoted_value(value, escape, &quoted)) return false;
     std::string text;
     text.reserve(quoted.size() + sem_len(objname) + sem_len(signal) + sem_len(description) + 48);
     text += "trelm: sg__global.signal(\"";
@@ -69,7 +71,7 @@ bool sem_signal_text(const char* objname, const char* signal, const char* value,
     size_t b = 0, e = value_len;
     while (b < e && value[b] == ' ') ++b;
     while (e > b && value[e - 1] == ' ') --e;
-    return sem_form(objname, signal, std::string(value + b, e - b), description, out);
+    return sem_form(objname, signal, std::string(value + b, e - b), description, true, out);
 }
 
 void sem_signal(const char* objname, const char* signal, const char* value, const char* description)
@@ -85,7 +87,7 @@ int32_t sem_save_diagram(ginfodf* c, const char* path)
     if (sem_len(c->name) + strlen(p) + sem_signal_slack >= static_cast<size_t>(conslen)) return 1;
     std::string text;
     // The path goes as it stands: neither trimmed nor read for placeholders.
-    if (!sem_form(c->name, "Save", p, "", &text)) return 1;
+    if (!sem_form(c->name, "Save", p, "", false, &text)) return 1;
     int32_t rc = 0;
     if (!exec_from_gui(text.c_str(), &rc, sem_echo())) return 1;
     return rc;

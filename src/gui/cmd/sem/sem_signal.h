@@ -16,7 +16,8 @@ struct ginfodf;
 // holds "\"'" or a line end, a name or the description holds a double quote
 // or a line end, or the text formed would not fit the command line. Blanks
 // at both ends of the value are dropped, and "$" and "`" in it get a
-// backslash so that the command line hands them to the model as they stand.
+// backslash so that the typed line's macro expansion hands them to the
+// model as they stand.
 bool sem_signal_text(const char* objname, const char* signal, const char* value, const char* description,
                      std::string* out);
 
@@ -25,7 +26,8 @@ bool sem_signal_text(const char* objname, const char* signal, const char* value,
 // own errors when the signal runs.
 void sem_signal(const char* objname, const char* signal, const char* value, const char* description);
 
-// Saves the diagram to path by running its Save signal at once: the
+// Saves the diagram to path by running its Save signal at once (a line
+// run at once is not macro-expanded, so the path goes unescaped): the
 // command's return code (0 saved); 1 when the engine is executing a command
 // or the signal cannot be formed; 0 for a null context.
 int32_t sem_save_diagram(ginfodf* c, const char* path);
