@@ -257,6 +257,19 @@ TEST_F(SemSignalTest, SaveWhileACommandRunsIsRefused)
     EXPECT_TRUE(sem_model_lines.empty());
 }
 
+// In the desktop the graph engine's own signals (the pointer tools') take
+// the same road.
+TEST_F(SemSignalTest, DesktopSendsTheEnginesSignalsThroughTheQueue)
+{
+    const gui_hooks_t saved = gui_hooks;
+    const gw_window_t saved_window = gw_window;
+    sem_gui_install();
+    gw_sem_signal("sem1", "Label", " $x ", "");
+    EXPECT_EQ(sem_drain_queue(), "<255>trelm: sg__global.signal(\"sem1\", \"Label\", `\"\\$x\"', \"\")<13>");
+    gui_hooks = saved;
+    gw_window = saved_window;
+}
+
 // exit asks the SEM windows before the session ends; a refusal keeps it.
 TEST_F(SemSignalTest, ExitStopsWhenTheWindowsRefuse)
 {
