@@ -1,6 +1,7 @@
 #include "gui/cmd/sem/sem_signal.h"
 
 #include <cstring>
+#include <new>
 
 #include "core/mem_alloc.h"
 #include "graph/editor/ed_sem.h"
@@ -33,8 +34,8 @@ bool sem_quoted_value(const std::string& v, bool escape, std::string* out)
     return true;
 }
 
-bool sem_form(const char* objname, const char* signal, const std::string& value, const char* description,
-              bool escape, std::string* out)
+bool sem_form_text(const char* objname, const char* signal, const std::string& value, const char* description,
+                   bool escape, std::string* out)
 {
     std::string quoted;
     if (!sem_plain_text(objname) || !sem_plain_text(signal) || !sem_plain_text(description)) return false;
@@ -56,6 +57,17 @@ bool sem_form(const char* objname, const char* signal, const std::string& value,
     return true;
 }
 
+// Without memory for the text the signal is dropped, as one too long is.
+bool sem_form(const char* objname, const char* signal, const char* value, size_t value_len, const char* description,
+              bool escape, std::string* out)
+{
+    try {
+        return sem_form_text(objname, signal, std::string(value, value_len), description, escape, out);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
+
 int sem_echo() { return gr_sem_debug > 2 ? 1 : 0; }
 
 }  // namespace
@@ -71,7 +83,7 @@ bool sem_signal_text(const char* objname, const char* signal, const char* value,
     size_t b = 0, e = value_len;
     while (b < e && value[b] == ' ') ++b;
     while (e > b && value[e - 1] == ' ') --e;
-    return sem_form(objname, signal, std::string(value + b, e - b), description, true, out);
+    return sem_form(objname, signal, value + b, e - b, description, true, out);
 }
 
 void sem_signal(const char* objname, const char* signal, const char* value, const char* description)
@@ -87,7 +99,7 @@ int32_t sem_save_diagram(ginfodf* c, const char* path)
     if (sem_len(c->name) + strlen(p) + sem_signal_slack >= static_cast<size_t>(conslen)) return 1;
     std::string text;
     // The path goes as it stands: neither trimmed nor read for placeholders.
-    if (!sem_form(c->name, "Save", p, "", false, &text)) return 1;
+    if (!sem_form(c->name, "Save", p, strlen(p), "", false, &text)) return 1;
     int32_t rc = 0;
     if (!exec_from_gui(text.c_str(), &rc, sem_echo())) return 1;
     return rc;
