@@ -40,6 +40,31 @@ _sedi debug 3
 @semsave `y'.ovsem
 _sedi debug 0
 @semsave d1.ovsem
+* the stand-in canvas: two boxes and a path from the first to the second,
+* numbered in drawing order
+gdi objectbgn rectangle
+gdi rectangle 1000 1000 5000 8000
+gdi objectend
+gdi objectbgn rectangle
+gdi rectangle 20000 1000 24000 8000
+gdi objectend
+gdi objectbgn line 0 1
+gdi line 5000 4500 20000 4500
+gdi objectend
+gdi end
+@semcanvas show
+* the topmost object under a point; a band dragged up and to the left
+@semcanvas hit 50 380
+@semcanvas hit 100 378
+@semcanvas hit 600 50
+@semcanvas band 300 460 -290 -100
+* a selection repaints what changed; the box holds no connection; the
+* same selection again repaints nothing
+@semcanvas select 2 0 7
+@semcanvas show
+@semcanvas select 0 2
+@semcanvas select 2
+@semcanvas show
 * a renamed diagram signals under its new name
 _sedi rename sem1 sem2
 @semact clone

@@ -10,6 +10,7 @@
 #include "graph/gr_ctx.h"
 #include "gui/cmd/sem/sem_actions.h"
 #include "gui/cmd/sem/sem_signal.h"
+#include "gui/cmd/sem/sem_stub_canvas.h"
 
 namespace {
 
@@ -43,6 +44,7 @@ int sem_stub_action(const char* line)
         if (!c || !sem_act_by_name(c, name.c_str(), atoi(arg))) return 0;
         return 1;
     }
+    if (const char* rest = sem_after_word(line, "@semcanvas")) return c && sem_stub_canvas_action(c, rest) ? 1 : 0;
     if (const char* rest = sem_after_word(line, "@semsignal")) {
         if (!c) return 0;
         const std::string signal(rest, strcspn(rest, " "));
@@ -78,4 +80,5 @@ void sem_stub_install()
     if (engine_hooks.ui_action == sem_stub_action) return;
     sem_prev_ui_action = engine_hooks.ui_action;
     engine_hooks.ui_action = sem_stub_action;
+    sem_stub_canvas_attach(&gr_builtin_ctx);
 }

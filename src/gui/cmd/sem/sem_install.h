@@ -21,5 +21,8 @@ void sem_gui_install();
 //                      as its value (blanks and all) and no description
 //   @semsave PATH      the canvas's save: sem_save_diagram, its answer
 //                      printed as "save N"
+//   @semcanvas show|select N...|hit X Y|band X Y W H
+//                      the stand-in canvas (sem_stub_canvas): its objects,
+//                      selection and box; a selection; hit tests
 // go to the builder's actions; every other line to the stand-in.
 void sem_stub_install();
