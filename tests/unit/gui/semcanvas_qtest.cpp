@@ -15,7 +15,9 @@
 #include "graph/gr_ctx.h"
 #include "graph/gr_settings.h"
 #include "graph/record/rec_layer.h"
+#include "graph/record/rec_stream.h"
 #include "gui/graphwindow/graph_view.h"
+#include "gui/kit/kit_beep.h"
 #include "gui/sem/sem_view.h"
 #include "interp/dispatch.h"
 #include "interp/exec_ctx.h"
@@ -204,6 +206,16 @@ private slots:
         // The box's corner handle is white inside a blue frame.
         QCOMPARE(img.pixel(static_cast<int>(s.x - 2), static_cast<int>(s.y)) & 0xffffff, kBlue & 0xffffff);
         sc_shot(d, "sem-selection-handles.png");
+        // A stream that cannot be read back: the cached diagram still
+        // shows, the selection does not, and the beep sounds once.
+        kit_beeps_take();
+        const int32_t state = gr_builtin_ctx.stream.state;
+        gr_builtin_ctx.stream.state = GR_RS_IDLE;
+        const QImage unread = d.paint();
+        gr_builtin_ctx.stream.state = state;
+        QCOMPARE(kit_beeps_take(), 1);
+        QCOMPARE(v.counts().objects_replayed, replayed + 3);
+        QVERIFY(sc_count(unread, qRgb(0, 0, 0)) > 1000);
         // An empty object list drops the selection at the next paint.
         v.clearObjects();
         d.paint();
