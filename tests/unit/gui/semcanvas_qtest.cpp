@@ -18,6 +18,8 @@
 #include "graph/record/rec_stream.h"
 #include "gui/graphwindow/graph_view.h"
 #include "gui/kit/kit_beep.h"
+#include "gui/kit/kit_objects.h"
+#include "gui/kit/kit_script.h"
 #include "gui/sem/sem_view.h"
 #include "interp/dispatch.h"
 #include "interp/exec_ctx.h"
@@ -285,6 +287,12 @@ private slots:
             "cursor: 12 34",
         };
         QCOMPARE(v.scriptLines(), expected);
+        // A session reads the same through the window's canvas.
+        QWidget window;
+        v.setParent(&window);
+        kit_window_register("SEM", &window);
+        QCOMPARE(QString::fromStdString(kit_script_run_now("show SEM/canvas")), expected.join("\n") + "\n");
+        v.setParent(nullptr);
     }
 };
 
