@@ -37,3 +37,4 @@ int run_var_search_units(int argc, char** argv);
 int run_deprops_units(int argc, char** argv);
 int run_project_units(int argc, char** argv);
 int run_projedit_units(int argc, char** argv);
+int run_semcanvas_units(int argc, char** argv);
