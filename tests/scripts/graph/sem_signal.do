@@ -55,9 +55,9 @@ gdi end
 @semcanvas show
 * the topmost object under a point; a band dragged up and to the left
 @semcanvas hit 50 380
-@semcanvas hit 100 378
+@semcanvas hit 100 336
 @semcanvas hit 600 50
-@semcanvas band 300 460 -290 -100
+@semcanvas band 300 420 -290 -100
 * a selection repaints what changed; the box holds no connection; the
 * same selection again repaints nothing
 @semcanvas select 2 0 7
