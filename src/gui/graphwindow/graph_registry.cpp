@@ -31,6 +31,7 @@
 namespace {
 
 OVGraphArrayController* g_registry = nullptr;
+OVBaseGraphArrayController* g_sem_collection = nullptr;
 
 OVGraphView* view_of_item(const OVGraphTabItem* it) { return it ? static_cast<OVGraphView*>(it->view()) : nullptr; }
 
@@ -50,13 +51,18 @@ int hook_graph_list(ginfodf** out, int cap)
 
 bool hook_graph_show(ginfodf* c, const char* title)
 {
+    if (c->gkind == 3 && g_sem_collection)
+        return g_sem_collection->graphWithGInfo(c, QString::fromUtf8(title), !kit_pref_bool("semOpenTabbed")) != nullptr;
     const bool tabbed = kit_pref_bool("gphOpenTabbed");
     return OVGraphArrayController::graphWithGInfo(c, QString::fromUtf8(title), !tabbed) != nullptr;
 }
 
 void hook_graph_destroy(ginfodf* c)
 {
-    if (OVGraphTabItem* it = OVGraphArrayController::itemOf(c)) OVGraphArrayController::destroyGraph(it);
+    OVGraphTabItem* it = OVGraphArrayController::itemOf(c);
+    if (!it) return;
+    if (it->collection()) it->collection()->destroyGraph(it);
+    else OVGraphArrayController::destroyGraph(it);
 }
 
 // The view's own destroy: the engine frees the context, which comes back
@@ -72,13 +78,15 @@ void hook_graph_title(ginfodf* c, const char* title, const char* label)
     if (!it) return;
     it->setLabel(label ? QString::fromUtf8(label) : QString());
     (void)title;  // the window side builds it in its own language
-    if (OVGraphWindowController* w = it->controller()) w->tabTitleChanged(it);
+    if (it->collection()) it->collection()->titleChanged(it);
+    else if (OVGraphWindowController* w = it->controller()) w->tabTitleChanged(it);
 }
 
 void hook_graph_focus(ginfodf* c)
 {
     OVGraphTabItem* it = OVGraphArrayController::itemOf(c);
     if (!it) return;
+    if (it->collection()) return it->collection()->focusGraph(it);
     if (OVGraphWindowController* w = it->controller()) {
         w->selectTab(it);
         w->focusWindow();
@@ -300,7 +308,8 @@ bool OVGraphArrayController::closeAllGraphs()
         return false;
     }
     for (QPointer<OVGraphTabItem> it : QList<OVGraphTabItem*>(graphs())) {
-        if (!it || !it->ginfo()) continue;
+        // SEM diagrams are closed by their own windows.
+        if (!it || !it->ginfo() || it->collection()) continue;
         // A graph whose editor does not stop stays open, and so do the rest.
         if (!view_of_item(it)->destroyGraph()) return false;
     }
@@ -332,7 +341,8 @@ OVGraphTabItem* OVGraphArrayController::validateDrop(const QByteArray& token, QW
     if (!graph_window) return nullptr;
     // The token names a live tab item or nothing: it holds no address.
     auto* it = qobject_cast<OVGraphTabItem*>(OVGraphView::tabItemOfToken(token));
-    if (!it || !graphs().contains(it)) return nullptr;
+    // A SEM diagram's tab never drops on a graph window.
+    if (!it || !graphs().contains(it) || it->collection()) return nullptr;
     return isTabViewItemReady(it) ? it : nullptr;
 }
 
@@ -352,6 +362,21 @@ bool OVGraphArrayController::dropTab(const QByteArray& token, OVGraphWindowContr
     }
     return true;
 }
+
+QList<OVGraphTabItem*>& OVBaseGraphArrayController::graphs() { return OVGraphArrayController::graphs(); }
+
+void OVBaseGraphArrayController::prependSelectedView(OVGraphTabItem* item)
+{
+    OVGraphArrayController::sharedInstance()->prependSelectedView(item);
+}
+
+bool OVBaseGraphArrayController::isTabViewItemReady(const OVGraphTabItem* item)
+{
+    return OVGraphArrayController::isTabViewItemReady(item);
+}
+
+void gw_set_sem_collection(OVBaseGraphArrayController* c) { g_sem_collection = c; }
+OVBaseGraphArrayController* gw_sem_collection() { return g_sem_collection; }
 
 int gw_any_editor_active()
 {

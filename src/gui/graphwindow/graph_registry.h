@@ -12,6 +12,7 @@
 #include <QWidget>
 
 struct ginfodf;
+class OVBaseGraphArrayController;
 class OVGraphWindowController;
 
 // A tab of a graph window: the page the window's tab stack shows, holding
@@ -41,6 +42,10 @@ public:
     OVGraphWindowController* controller() const;
     // Repaints the view from the graph's records.
     void refreshImage();
+    // The collection whose windows show the item: none for a graph
+    // window's tab, the SEM collection for a diagram's.
+    OVBaseGraphArrayController* collection() const { return collection_; }
+    void setCollection(OVBaseGraphArrayController* c) { collection_ = c; }
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
@@ -50,7 +55,32 @@ private:
     ginfodf* c_;
     QWidget* view_;
     QString label_;
+    OVBaseGraphArrayController* collection_ = nullptr;
 };
+
+// What a tabbed collection of windows other than the graph windows (the
+// SEM builder's) answers for the tabs it shows. Its tabs are among the
+// registry's graphs, most recently selected first, so the engine finds the
+// current graph of any kind; the registry hands it the contexts of its
+// kind and the calls about its tabs.
+class OVBaseGraphArrayController : public QObject {
+    Q_OBJECT
+public:
+    static QList<OVGraphTabItem*>& graphs();
+    void prependSelectedView(OVGraphTabItem* item);
+    // Whether the item's graph is finished and no editor is on.
+    static bool isTabViewItemReady(const OVGraphTabItem* item);
+
+    virtual OVGraphTabItem* graphWithGInfo(ginfodf* c, const QString& title, bool newWindow) = 0;
+    virtual void destroyGraph(OVGraphTabItem* item) = 0;
+    virtual void titleChanged(OVGraphTabItem* item) { (void)item; }
+    virtual void focusGraph(OVGraphTabItem* item) { (void)item; }
+};
+
+// The collection that shows SEM diagrams (kind 3), or none: until one is
+// set they open as graph windows' tabs.
+void gw_set_sem_collection(OVBaseGraphArrayController* c);
+OVBaseGraphArrayController* gw_sem_collection();
 
 class OVGraphArrayController : public QObject {
     Q_OBJECT
