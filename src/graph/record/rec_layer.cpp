@@ -67,6 +67,13 @@ int gr_screen_device(void* data, int op)
     gdev_screen& screen = gr_screen_state();
     screen.ctx = c;
     screen.view = gw_view_of(c);
+    // A diagram's objects are recorded with the place of their begin record:
+    // the stream stands just past the record handed over, whether it was
+    // just written or just read.
+    screen.kind = c->gkind == 3 ? 3 : 0;
+    screen.rec_pos = c->stream.pos;
+    screen.rec_idle = c->stream.state == GR_RS_IDLE;
+    screen.rec_from_file = c->stream.from_file;
     switch (op) {
     case GR_DEV_BEGIN: c->devdone = 0; break;
     case GR_OP_BEGIN: gr_ctx_begin_draw(c); break;

@@ -654,6 +654,19 @@ struct OVGraphDrawView::port final : gw_view {
     }
     void flush() override { owner->dispGraphNow(false); }
     void redraw_now() override { owner->dispGraphNow(true); }
+    void visible_size(double* vw, double* vh) const override { owner->visibleSize(vw, vh); }
+    bool keeps_objects() const override { return owner->keepsObjects(); }
+    void clear_objects() override { owner->clearObjects(); }
+    void add_object(std::unique_ptr<gr_object_rec> obj) override { owner->addObject(std::move(obj)); }
+    void draw_grid(double l, double t, double r, double b) override
+    {
+        // The grid goes under what the page draws next.
+        if (!on()) return;
+        drawn();
+        owner->drawGrid(QRectF(l, t, r - l, b - t));
+    }
+    void adjust_scrollbars() override { owner->adjustScrollbars(); }
+    void show_zoom(int32_t zoom) override { owner->showZoom(zoom); }
 };
 
 OVGraphDrawView::OVGraphDrawView(QWidget* parent) : QWidget(parent), port_(std::make_unique<port>())
@@ -690,6 +703,15 @@ void OVGraphDrawView::createContext() {}
 void OVGraphDrawView::destroyContext() {}
 
 QRectF OVGraphDrawView::viewBounds() const { return QRectF(0, 0, width(), height()); }
+
+void OVGraphDrawView::addObject(std::unique_ptr<gr_object_rec> obj) { (void)obj; }
+
+void OVGraphDrawView::visibleSize(double* w, double* h) const
+{
+    const QRectF b = viewBounds();
+    *w = b.width();
+    *h = b.height();
+}
 
 gw_view* OVGraphDrawView::drawingView() { return port_.get(); }
 

@@ -13,6 +13,7 @@
 class QPainter;
 struct ginfodf;
 struct gw_view;
+struct gr_object_rec;
 
 class OVGraphDrawView : public QWidget {
 public:
@@ -57,6 +58,18 @@ public:
 
     // The drawing interface the screen device draws this view's context on.
     gw_view* drawingView();
+
+    // A diagram's view keeps the objects the device records, draws its
+    // page's grid as a page begins, scrolls and shows its zoom; a graph's
+    // view does none of these. visibleSize is the part of the view shown
+    // (the bounds' size unless the view scrolls).
+    virtual bool keepsObjects() const { return false; }
+    virtual void clearObjects() {}
+    virtual void addObject(std::unique_ptr<gr_object_rec> obj);
+    virtual void drawGrid(const QRectF& r) { (void)r; }
+    virtual void adjustScrollbars() {}
+    virtual void showZoom(int32_t zoom) { (void)zoom; }
+    virtual void visibleSize(double* w, double* h) const;
 
 protected:
     void paintEvent(class QPaintEvent* e) override;

@@ -1,0 +1,171 @@
+// The canvas of the SEM builder: the drawing view of a diagram's graph
+// context. The diagram is drawn by the builder's model through the screen
+// device into an image cache; the canvas copies the cache to the screen
+// and paints over it, on every repaint, what is never cached: the
+// selection in blue, its bounding box with the resize handles, a selected
+// connection's handles, the current tool's rubber bands and the preview of
+// a new variable under the pointer. The objects the device records as the
+// diagram is drawn are what hit tests, selection and single-object
+// redraws work on; the builder's Qt-free logic reaches all of it through
+// the sem_canvas interface.
+#pragma once
+#include <QImage>
+#include <QRectF>
+#include <QStringList>
+#include <QTimer>
+#include <memory>
+#include <vector>
+
+#include "graph/devices/gdev_object.h"
+#include "gui/cmd/sem/sem_canvas_iface.h"
+#include "gui/graphwindow/graph_draw_view.h"
+
+// What the canvas draws from besides the diagram: the grid and the state
+// of the gesture under way (the pointer's press and current points, the
+// grabbed handle or control point, the objects a new connection would
+// join). The gestures fill it; the tool, the grabbed resize handle and
+// whether the handles show are the builder's own state in the context.
+struct sem_view_state {
+    // Major grid spacing in points at 100 % and the minor steps in it.
+    double grid_size = 36;
+    int32_t grid_divisions = 4;
+    bool show_grid = false;
+    bool button_down = false;
+    bool moving = false;         // the selection is being moved or resized
+    int32_t ctlpoint = -1;       // the grabbed control point: 0, 1, 3 or -1
+    double press_x = 0, press_y = 0, cur_x = 0, cur_y = 0;
+    int32_t conn_from = -1, conn_to = -1, hover = -1;
+    bool last_shift = false, last_option = false;
+};
+
+// Tool codes the feedback tells apart.
+enum sem_tool_code : int32_t {
+    SEM_TOOL_POINTER = 100,
+    SEM_TOOL_OBSERVED = 103,
+    SEM_TOOL_GENERALIZED = 104,
+    SEM_TOOL_LATENT = 105,
+    SEM_TOOL_MULTILEVEL = 106,
+    SEM_TOOL_PATH = 107,
+    SEM_TOOL_COVARIANCE = 108,
+    SEM_TOOL_AREA = 116,
+};
+bool sem_is_box_tool(int32_t tool);
+bool sem_is_connection_tool(int32_t tool);
+
+// The steps of a grid at a zoom: the minor and the major step in pixels,
+// each 0 when its lines are not drawn (closer than 4 pixels, or no minor
+// steps at all).
+struct sem_grid_steps {
+    double minor = 0, major = 0;
+};
+sem_grid_steps sem_grid_steps_at(double grid_size, int32_t divisions, double zoom);
+
+class OVSEMView : public OVGraphDrawView, public sem_canvas {
+    Q_OBJECT
+public:
+    explicit OVSEMView(QWidget* parent = nullptr);
+    ~OVSEMView() override;
+
+    // Attaches the diagram's context (null detaches) and registers the
+    // canvas as that context's.
+    void setGInfo(ginfodf* c);
+
+    sem_view_state& state() { return state_; }
+    const sem_view_state& state() const { return state_; }
+
+    // The image cache: null when the next repaint renders the diagram again.
+    const QImage* image() const { return image_.isNull() ? nullptr : &image_; }
+    // Drops the cache and repaints all.
+    void refreshImage();
+    // Each repaint copies the whole cache instead of the part asked for.
+    bool redrawAll() const { return redrawAll_; }
+    void setRedrawAll(bool on) { redrawAll_ = on; }
+
+    // The records of the current rendering, in drawing order.
+    const std::vector<std::unique_ptr<gr_object_rec>>& objects() const { return objects_; }
+    const gr_object_rec* grobjectAtIndex(int32_t i) const;
+    // The one selected object's record, else null.
+    const gr_object_rec* selectedObject() const;
+
+    QRectF dirtyRect() const { return dirtyRect_; }
+    QRectF dragRect() const { return dragRect_; }
+    void setDragRect(const QRectF& r);
+
+    // What the last repaint drew beyond the cache: the objects replayed
+    // for the feedback (selected and green-outlined ones), and whether the
+    // diagram was replayed into a fresh cache.
+    struct paint_counts {
+        int64_t objects_replayed = 0;
+        int64_t renders = 0;
+    };
+    const paint_counts& counts() const { return counts_; }
+
+    // What `show SEM/canvas` prints: the workspace, the objects (number,
+    // kind, from, to, bounds), the selection, the rectangles, the tool, the
+    // zoom and the pointer.
+    Q_INVOKABLE QStringList scriptLines() const;
+
+    // sem_canvas
+    ginfodf* ginfo() const override { return OVGraphDrawView::ginfo(); }
+    int32_t object_count() const override { return static_cast<int32_t>(list_.size()); }
+    const sem_object* object_at(int32_t number) const override;
+    int32_t selection_count() const override { return static_cast<int32_t>(selected_.size()); }
+    int32_t selection_at(int32_t i) const override;
+    bool is_selected(int32_t number) const override;
+    void set_selection(const int32_t* numbers, int32_t n) override;
+    sem_rect selected_rect() const override;
+    int32_t hit_test(double x, double y) const override;
+    int32_t hit_rect(const sem_rect& r, int32_t* out, int32_t cap) const override;
+    void set_cursor(int32_t cursor) override;
+    void start_timer(int32_t timer) override;
+    void stop_timer(int32_t timer) override;
+    bool timer_running(int32_t timer) const override;
+    void redraw_rect(const sem_rect& r) override;
+    void redraw_all() override { refreshImage(); }
+    int32_t zoom() const override;
+    void show_zoom(int32_t percent) override { showZoom(percent); }
+    sem_rect visible_rect() const override;
+
+    // OVGraphDrawView
+    void createContext() override;
+    void destroyContext() override;
+    void dispGraphNow(bool force) override;
+    QRectF viewBounds() const override;
+    bool keepsObjects() const override { return true; }
+    void clearObjects() override;
+    void addObject(std::unique_ptr<gr_object_rec> obj) override;
+    void drawGrid(const QRectF& r) override;
+    void showZoom(int32_t zoom) override;
+    void visibleSize(double* w, double* h) const override;
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+
+private:
+    bool offscreen() const;
+    void drawWorkspace(QPainter& p);
+    void drawSelection(QPainter& p);
+    bool drawObject(QPainter& p, const gr_object_rec* o, int32_t count, QRectF* selection);
+    void drawBoundingBox(QPainter& p, QRectF* box);
+    void drawControlPoint(QPainter& p, QPointF at, bool highlight);
+    void drawSelectedLine(QPainter& p, QPointF p0, QPointF p1);
+    void drawSelectedCurve(QPainter& p, QPointF p0, QPointF p1, QPointF p2, QPointF p3);
+    void drawArrow(QPainter& p, QPointF from, QPointF to);
+    bool drawMovingPath(QPainter& p);
+    void drawPreview(QPainter& p, int32_t tool, QRectF r, double alpha);
+
+    sem_view_state state_;
+    QImage image_;
+    QPainter* focus_ = nullptr;
+    bool redrawAll_ = false;
+    std::vector<std::unique_ptr<gr_object_rec>> objects_;
+    std::vector<sem_object> list_;  // the same objects as the interface has them
+    std::vector<int32_t> selected_;
+    QRectF dirtyRect_, selectedRect_, dragRect_;
+    QRectF workspace_;
+    bool hasWorkspace_ = false;
+    int32_t zoom_ = 100;
+    QTimer timers_[2];
+    paint_counts counts_;
+};
