@@ -48,6 +48,7 @@ int gui_open_panel_path(char* buf)
 }
 void gui_data_changed() { if (gui_hooks.data_changed) gui_hooks.data_changed(); }
 void gui_varprops_changed() { if (gui_hooks.varprops_changed) gui_hooks.varprops_changed(); }
+int gui_sem_can_close() { return gui_hooks.sem_can_close ? gui_hooks.sem_can_close() : 1; }
 int gui_restore_last_cwd() { return gui_hooks.restore_last_cwd ? gui_hooks.restore_last_cwd() : 0; }
 int32_t gui_java_register_resource(void* env)
 {

@@ -88,6 +88,10 @@ struct gui_hooks_t {
     // printed the Properties pane's dataset rows may be refreshed.
     void (*data_changed)() = nullptr;
     void (*varprops_changed)() = nullptr;
+    // Whether the SEM builder's windows may close, asking about changed
+    // diagrams: 1 they may, 0 the user refused. Filled by the desktop
+    // program (sem_gui_install); the terminal program has none.
+    int (*sem_can_close)() = nullptr;
 };
 extern gui_hooks_t gui_hooks;
 
@@ -116,6 +120,8 @@ void gui_recent_files_add(const char* path, int level);
 int gui_open_panel_path(char* buf);  // 0 with buf empty without a desktop interface
 void gui_data_changed();
 void gui_varprops_changed();
+// 1 without SEM builder windows; exit and update stop when it is 0.
+int gui_sem_can_close();
 
 // ---- Start-up, the main loop and shutdown ----------------------------------------
 struct engine_hooks_t {

@@ -267,6 +267,7 @@ int32_t cmd_exit(cmd_ctx& ctx)
 
     if (session) {
         if (ds_change_count != 0 && !clear) return err_rc(4);
+        if (!gui_sem_can_close()) return 1;
     }
     if (b.has_wexp) {
         double v = expr_eval_num(&b, b.wepgm, 1);

@@ -6,6 +6,7 @@
 
 #include "core/startup.h"
 #include "graph/devices/gdev_stub.h"
+#include "gui/cmd/sem/sem_install.h"
 #include "ui/blas_spin.h"
 #include "ui/layers.h"
 #include "ui/terminal.h"
@@ -18,6 +19,7 @@ int main(int argc, char** argv)
     // The headless stand-in for the graph window, for tests.
     if (const char* gw = getenv("ORVEL_GW"); gw && strcmp(gw, "stub") == 0) {
         gw_stub_install();
+        sem_stub_install();
         terminal_one_line_at_a_time();
     }
     return orvel_main(argc, argv);

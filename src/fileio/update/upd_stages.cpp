@@ -833,7 +833,7 @@ int32_t upd_all(const upd_all_opts& o)
     set_pref_put_str(UPD_PREF_GROUP, "update_query_date", upd_today().c_str());
     if (!any) return upd_status(true);
 
-    // sem_can_close: no structural-equation builder window can refuse yet.
+    if (!gui_sem_can_close()) return 1;
     if (ds_change_count != 0) {
         gui_msgbox(3, loc("UPDATE_MSGBOX_CHANGES_TO_DATA_NOT_SAVED_1"), loc("UPDATE_MSGBOX_CHANGES_TO_DATA_NOT_SAVED_2"));
         return err_rc(4);

@@ -12,6 +12,7 @@
 
 #include "core/hooks.h"
 #include "core/startup.h"
+#include "gui/cmd/sem/sem_install.h"
 #include "gui/dialog/dw_install.h"
 #include "gui/dialog/expb_window.h"
 #include "gui/doedit/doedit_install.h"
@@ -97,6 +98,7 @@ void gui_install()
     gw_graph_manage_install();
     gui_hooks.recent_files_add = gui_recent_files_add_qt;
     gui_hooks.open_panel_path = gui_open_panel_path_qt;
+    sem_gui_install();
 }
 
 }  // namespace
