@@ -25,7 +25,10 @@ public:
     ~OVGraphTabItem() override;
     ginfodf* ginfo() const { return c_; }
     // Attaches the context to the item and its view (null detaches).
-    void setGInfo(ginfodf* c);
+    virtual void setGInfo(ginfodf* c);
+    // Has the engine free the graph, as the tab's close does (false when
+    // the graph stays, its editor refusing to stop).
+    virtual bool destroyGraph();
     // The graph view (an OVGraphView), kept in the graph's aspect inside
     // the item.
     QWidget* view() const { return view_; }
@@ -35,19 +38,22 @@ public:
     QString tabLabel() const;
     void setLabel(const QString& l);
     // The small picture the graph list shows.
-    QImage thumbnail() const;
+    virtual QImage thumbnail() const;
     // What identifies the item in a drag: a number that names no memory,
     // looked up among the live items when the drag is dropped.
     QByteArray token() const;
     OVGraphWindowController* controller() const;
     // Repaints the view from the graph's records.
-    void refreshImage();
+    virtual void refreshImage();
     // The collection whose windows show the item: none for a graph
     // window's tab, the SEM collection for a diagram's.
     OVBaseGraphArrayController* collection() const { return collection_; }
     void setCollection(OVBaseGraphArrayController* c) { collection_ = c; }
 
 protected:
+    // An item whose view is another kind of drawing view (a SEM diagram's
+    // canvas), made by the caller and placed by the subclass.
+    OVGraphTabItem(ginfodf* c, QWidget* view);
     bool eventFilter(QObject* o, QEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
 

@@ -25,10 +25,13 @@
 #include "gui/graphwindow/graph_window.h"
 #include "gui/kit/kit_alert.h"
 #include "gui/kit/kit_objects.h"
+#include "gui/sem/sem_tab_item.h"
 #include "gui/sem/sem_window.h"
 #include "gui/shell/shell_loc.h"
 #include "gui/shell/shell_string.h"
-#include "interp/prefix.h"
+#include "gui/cmd/sem/sem_install.h"
+#include "gui/cmd/sem/sem_signal.h"
+#include "gui/sem/sem_view.h"
 #include "unicode/loc_tables.h"
 
 namespace {
@@ -36,8 +39,6 @@ namespace {
 constexpr const char* kSemTabMime = "application/x-orvel-sem-tab";
 
 OVSEMArrayController* g_sem = nullptr;
-
-OVGraphView* sem_view_of(const OVGraphTabItem* it) { return it ? static_cast<OVGraphView*>(it->view()) : nullptr; }
 
 OVGraphTabItem* sem_item_of_token(const QByteArray& token)
 {
@@ -60,14 +61,6 @@ OVSEMWindowController* sem_window_of(const ginfodf* c)
 }
 
 // ---- the engine's SEM window slots ------------------------------------------------------
-
-// Every signal is a statement typed into the keyboard queue, shown in the
-// Results from debug level 3.
-void semw_signal(const char* graph, const char* property, const char* value, const char* title)
-{
-    std::string text;
-    if (gr_sem_statement(graph, property, value, title, &text)) exec_type_in(text.c_str(), gr_sem_debug > 2);
-}
 
 void semw_update_toolbar_mode(ginfodf* c)
 {
@@ -198,7 +191,7 @@ OVGraphTabItem* OVSEMArrayController::graphWithGInfo(ginfodf* c, const QString& 
     if (!c) return nullptr;
     const bool first = newWindow || controllers_.isEmpty();
     OVSEMWindowController* w = first ? getWindowController() : controllers_.front();
-    auto* item = new OVGraphTabItem(c);
+    auto* item = new OVSEMTabItem(c);
     item->setCollection(this);
     graphs().prepend(item);
     w->addTab(item);
@@ -275,15 +268,19 @@ bool OVSEMArrayController::shouldCloseTab(OVGraphTabItem* item)
 
 void OVSEMArrayController::destroyItem(OVGraphTabItem* item)
 {
-    if (item && item->ginfo()) sem_view_of(item)->destroyGraph();
+    if (item && item->ginfo()) item->destroyGraph();
 }
 
 bool OVSEMArrayController::saveItem(OVGraphTabItem* item)
 {
-    // The model saves the diagram; until its save entry is wired the
-    // diagram stays unsaved.
-    (void)item;
-    return false;
+    auto* it = qobject_cast<OVSEMTabItem*>(item);
+    ginfodf* c = it ? it->ginfo() : nullptr;
+    if (!c) return false;
+    // The model writes the diagram where it was saved before; a diagram
+    // never saved has no place yet and stays unsaved.
+    const std::string& path = it->canvas()->savedPath();
+    if (path.empty()) return false;
+    return sem_save_diagram(c, path.c_str()) == 0;
 }
 
 bool OVSEMArrayController::canSemClose()
@@ -364,7 +361,7 @@ OVSEMWindowController* OVSEMArrayController::tearOff(OVGraphTabItem* item, QPoin
 void sem_window_install()
 {
     gw_set_sem_collection(OVSEMArrayController::sharedInstance());
-    gw_window.sem_signal = semw_signal;
+    sem_set_close_asker([] { return OVSEMArrayController::canSemClose() ? 1 : 0; });
     gw_window.sem_update_toolbar_mode = semw_update_toolbar_mode;
     gw_window.sem_set_doc_edited = semw_set_doc_edited;
     kit_script_kind k;

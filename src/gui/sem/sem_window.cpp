@@ -24,6 +24,7 @@
 #include "core/events.h"
 #include "graph/devices/gdev_window.h"
 #include "graph/gr_ctx.h"
+#include "gui/cmd/sem/sem_actions.h"
 #include "gui/cmd/sem/sem_canvas_iface.h"
 #include "gui/graphwindow/graph_registry.h"
 #include "gui/graphwindow/graph_save.h"
@@ -346,7 +347,7 @@ void OVSEMWindowController::setupToolbar()
     toolbar_ = new QToolBar(window_);
     toolbar_->setObjectName(QStringLiteral("SEM Toolbar"));
     toolbar_->setMovable(false);
-    toolbar_->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    toolbar_->setToolButtonStyle(Qt::ToolButtonIconOnly);
     QStyle* style = QApplication::style();
     for (const sem_tb_item& it : kSemToolbarItems) {
         if (!it.id) {
@@ -403,7 +404,6 @@ void OVSEMWindowController::setupToolbar()
     tools->setText(localizedUIStringForCKey("SEM_TB_TOOL.MAC"));
     tools->setToolTip(localizedUIStringForCKey("SEM_TB_TOOL_TIP.MAC"));
     tools->setIcon(style->standardIcon(QStyle::SP_FileDialogListView));
-    tools->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     tools->setPopupMode(QToolButton::DelayedPopup);
     tools->setAutoRaise(true);
     auto* menu = new QMenu(tools);
@@ -437,13 +437,10 @@ void OVSEMWindowController::toolbarCommand(const QString& id)
     }
     ginfodf* c = selectedGInfo();
     if (!c) return;
-    struct signal_row {
-        const char* id;
-        const char* property;
-    };
-    static const signal_row signals_[] = {{"Clone", "Clone"}, {"Undo", "Undo"}, {"Redo", "Redo"}, {"Estimate", "Estimate"}};
-    for (const signal_row& s : signals_)
-        if (id == QLatin1String(s.id)) return gw_sem_signal(c->name, s.property, "", "");
+    if (id == QLatin1String("Clone")) return sem_act_clone(c);
+    if (id == QLatin1String("Undo")) return sem_act_undo(c);
+    if (id == QLatin1String("Redo")) return sem_act_redo(c);
+    if (id == QLatin1String("Estimate")) return sem_act_estimate(c);
     if (id == QLatin1String("Save")) {
         if (OVGraphTabItem* it = selectedItem()) OVSEMArrayController::saveItem(it);
     } else if (id == QLatin1String("Print")) {
@@ -597,8 +594,15 @@ void OVSEMWindowController::zoomEdited()
     const long asked = strtol(text.constData(), nullptr, 10);
     int z = zoom();
     if (asked >= 1) z = static_cast<int>(std::clamp(asked, 50L, 800L));
-    if (sem_canvas* v = sem_canvas_of(c)) v->show_zoom(z);
-    else it->setProperty("semZoom", z);
+    if (sem_canvas* v = sem_canvas_of(c)) {
+        // A new zoom draws the diagram again at its size.
+        if (z != v->zoom()) {
+            v->show_zoom(z);
+            v->redraw_all();
+        }
+    } else {
+        it->setProperty("semZoom", z);
+    }
     zoom_->setCurrentText(QString::asprintf("%d%%", z));
     it->setFocus(Qt::OtherFocusReason);
 }
@@ -630,7 +634,7 @@ void OVSEMWindowController::selectPreviousTabItem()
 void OVSEMWindowController::newDocument()
 {
     // A new diagram is the model's to make; it opens as a tab or a window.
-    if (selectedGInfo()) gw_sem_signal("", "New", "", "");
+    if (ginfodf* c = selectedGInfo()) sem_act_new(c);
 }
 
 void OVSEMWindowController::validateCloseItems()
