@@ -219,6 +219,8 @@ void OVSEMArrayController::destroyGraph(OVGraphTabItem* item)
         if (w->tabCount() == 0) {
             controllers_.removeAll(w);
             w->closeEmptyWindow();
+            // The window before it is the most recent SEM window again.
+            if (!controllers_.isEmpty()) kit_window_register("SEM", controllers_.front()->window());
         } else {
             if (w->tabCount() == 1)
                 if (OVGraphTabItem* rest = w->selectedItem()) rest->view()->setFocus(Qt::OtherFocusReason);
@@ -339,6 +341,7 @@ bool OVSEMArrayController::moveTab(OVGraphTabItem* item, OVSEMWindowController* 
     if (from && from->tabCount() == 0) {
         g_sem->controllers_.removeAll(from);
         from->closeEmptyWindow();
+        kit_window_register("SEM", to->window());
     }
     return true;
 }
