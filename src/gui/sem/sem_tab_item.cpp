@@ -3,12 +3,18 @@
 #include <QResizeEvent>
 
 #include "graph/gr_ctx.h"
+#include "gui/sem/sem_collection.h"
 #include "gui/sem/sem_view.h"
+#include "gui/sem/sem_window.h"
 
 OVSEMTabItem::OVSEMTabItem(ginfodf* c) : OVGraphTabItem(c, new OVSEMView), canvas_(static_cast<OVSEMView*>(view()))
 {
     canvas_->setGInfo(c);
     canvas_->setFocusPolicy(Qt::StrongFocus);
+    canvas_->onZoom = [this](int32_t) {
+        if (OVSEMWindowController* w = OVSEMArrayController::controllerOf(this))
+            if (w->selectedItem() == this) w->showZoom();
+    };
 }
 
 void OVSEMTabItem::setGInfo(ginfodf* c)

@@ -22,6 +22,8 @@
 #include <cstdlib>
 
 #include "core/events.h"
+#include "graph/devices/gdev_screen.h"
+#include "graph/record/rec_layer.h"
 #include "graph/devices/gdev_window.h"
 #include "graph/gr_ctx.h"
 #include "gui/cmd/sem/sem_actions.h"
@@ -389,7 +391,13 @@ void OVSEMWindowController::setupToolbar()
         a->setToolTip(tip);
         a->setData(id);
         kit_action_set_validator(a, [this](QAction* x) {
-            return x->data().toString() == QLatin1String("Open") ? gui_state == 0 : selectedGInfo() != nullptr;
+            const QString item = x->data().toString();
+            if (item == QLatin1String("Open")) return gui_state == 0;
+            const ginfodf* c = selectedGInfo();
+            if (!c) return false;
+            if (item == QLatin1String("Undo")) return c->sem.can_undo != 0;
+            if (item == QLatin1String("Redo")) return c->sem.can_redo != 0;
+            return true;
         });
         connect(a, &QAction::triggered, this, [this, id] { toolbarCommand(id); });
         toolbar_->addAction(a);
@@ -529,8 +537,9 @@ void OVSEMWindowController::selectedChanged()
         gw_sem_ctx_toolbar_update(c);
         gw_sem_update_status_estimates(c);
     }
-    zoom_->setCurrentText(QString::asprintf("%d%%", zoom()));
+    showZoom();
     updateEdited();
+    validateToolbar();
     validateCloseItems();
 }
 
@@ -545,6 +554,20 @@ void OVSEMWindowController::updateEdited()
 {
     const ginfodf* c = selectedGInfo();
     window_->setWindowModified(c && c->sem.dirty);
+}
+
+void OVSEMWindowController::validateToolbar()
+{
+    const ginfodf* c = selectedGInfo();
+    for (QAction* a : toolbar_->actions()) {
+        const QString id = a->data().toString();
+        if (c && (id == QLatin1String("Undo") || id == QLatin1String("Redo"))) {
+            const char* title = id == QLatin1String("Undo") ? c->sem.undo_title : c->sem.redo_title;
+            const QString label = localizedUIStringForCKey(id == QLatin1String("Undo") ? "TB_EDIT_UNDO" : "TB_EDIT_REDO");
+            a->setToolTip(title[0] ? label + QLatin1Char(' ') + QString::fromUtf8(title) : label);
+        }
+        kit_action_validate(a);
+    }
 }
 
 void OVSEMWindowController::showFront() { sem_make_key(window_); }
@@ -583,6 +606,8 @@ int OVSEMWindowController::zoom() const
     return z > 0 ? z : 100;
 }
 
+void OVSEMWindowController::showZoom() { zoom_->setCurrentText(QString::asprintf("%d%%", zoom())); }
+
 void OVSEMWindowController::zoomEdited()
 {
     OVGraphTabItem* it = selectedItem();
@@ -597,6 +622,8 @@ void OVSEMWindowController::zoomEdited()
     if (sem_canvas* v = sem_canvas_of(c)) {
         // A new zoom draws the diagram again at its size.
         if (z != v->zoom()) {
+            // The screen device draws the diagram at this magnification.
+            gr_screen_state().sem_zoom = gr_screen_state().mag = z;
             v->show_zoom(z);
             v->redraw_all();
         }

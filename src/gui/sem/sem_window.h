@@ -112,10 +112,15 @@ public:
     void setToolbarMode(int code);
     // The zoom box's text is applied (editing ended or an item picked).
     void zoomEdited();
-    // The zoom the selected tab shows (100 without a tab).
+    // The zoom the selected tab shows (100 without a tab), and the zoom
+    // box showing it.
     int zoom() const;
+    void showZoom();
     // Marks the window edited when the selected diagram has unsaved changes.
     void updateEdited();
+    // The toolbar's items enabled for the selected diagram (Undo and Redo
+    // while the model has a step, titled by it).
+    void validateToolbar();
 
     // Actions.
     void performCloseTab();

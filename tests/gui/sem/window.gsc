@@ -8,15 +8,27 @@ type gdi init 6 4 255 255 255, sem name(sem1)
 key Return
 wait
 click main/commandView
-type gdi shadergb = 255 255 204
+type gdi linergb = 0 0 0
 key Return
 wait
 click main/commandView
-type gdi objectbgn box
+type gdi shadergb = 255 250 220
 key Return
 wait
 click main/commandView
-type gdi box 2000 2000 4000 6000
+type gdi penchange
+key Return
+wait
+click main/commandView
+type gdi shadechange
+key Return
+wait
+click main/commandView
+type gdi objectbgn rectangle
+key Return
+wait
+click main/commandView
+type gdi rectangle 4000 4000 10000 10000
 key Return
 wait
 click main/commandView
@@ -24,11 +36,11 @@ type gdi objectend
 key Return
 wait
 click main/commandView
-type gdi objectbgn box
+type gdi objectbgn rectangle
 key Return
 wait
 click main/commandView
-type gdi box 2000 14000 4000 18000
+type gdi rectangle 22000 4000 28000 10000
 key Return
 wait
 click main/commandView
@@ -36,11 +48,11 @@ type gdi objectend
 key Return
 wait
 click main/commandView
-type gdi objectbgn line
+type gdi objectbgn line 0 1
 key Return
 wait
 click main/commandView
-type gdi line 3000 6000 3000 14000
+type gdi line 10000 7000 22000 7000
 key Return
 wait
 click main/commandView
@@ -51,13 +63,25 @@ click main/commandView
 type gdi end
 key Return
 wait
+grab SEM sem-window
 show SEM
 state SEM
 show SEM/tabBar
 show SEM/zoomComboBox
-grab SEM sem-window
-# The current tool clicked again sends nothing; another sends ModeChange
-# with its name.
+# The model selects by number in the drawing order (one outside the
+# objects is refused); the current tool clicked again sends nothing,
+# another sends ModeChange with its name and, unless it is the pointer,
+# clears the selection.
+click main/commandView
+type _sedi selected sem1 0 2
+key Return
+wait
+click main/commandView
+type _sedi selected sem1 0 3
+key Return
+wait
+show SEM/canvas
+show main/winInfoView
 click main/commandView
 type _sedi debug 3
 key Return
@@ -68,8 +92,10 @@ key Return
 wait
 click SEM/modeToolbar/100
 wait
+show SEM/canvas
 click SEM/modeToolbar/107
 wait
+show SEM/canvas
 state SEM
 click SEM/modeToolbar/107
 wait
@@ -137,6 +163,20 @@ key Return
 state SEM
 # The toolbar's commands go to the model as signals; at debug level 2
 # they run unseen.
+click main/commandView
+type cls
+key Return
+wait
+click main/commandView
+type _sedi undo sem1 1 "Add path"
+key Return
+wait
+state SEM/toolbar/Undo
+state SEM/toolbar/Redo
+click main/commandView
+type _sedi redo sem1 1 "Add path"
+key Return
+wait
 click main/commandView
 type cls
 key Return
