@@ -6,6 +6,8 @@
 #include <QDrag>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPointer>
@@ -30,7 +32,9 @@
 #include "gui/sem/sem_tab_item.h"
 #include "gui/sem/sem_window.h"
 #include "gui/shell/shell_loc.h"
+#include "gui/shell/shell_user_menu.h"
 #include "gui/shell/shell_string.h"
+#include "gui/cmd/sem/sem_actions.h"
 #include "gui/cmd/sem/sem_install.h"
 #include "gui/cmd/sem/sem_signal.h"
 #include "gui/sem/sem_view.h"
@@ -106,6 +110,35 @@ void semw_validate_toolbar(ginfodf* c)
     OVSEMWindowController* w = sem_window_of(c);
     if (!w || w->selectedGInfo() != c) return;
     w->validateToolbar();
+}
+
+// The program's SEM estimation menu works on the selected diagram of the
+// most recent SEM window: Estimate and Clear Estimates are the model's
+// signals, the rest open the post-estimation dialogs.
+void semw_wire_estimation_menu()
+{
+    OVUserMenuController* m = OVUserMenuController::sharedInstance();
+    QMenu* menu = m ? m->popSEMEstimationMenu() : nullptr;
+    if (!menu || menu->property("semWired").toBool()) return;
+    menu->setProperty("semWired", true);
+    auto selected = [] {
+        const QList<OVSEMWindowController*>& all = OVSEMArrayController::windowControllers();
+        return all.isEmpty() ? nullptr : all.front()->selectedGInfo();
+    };
+    for (QAction* a : menu->findChildren<QAction*>()) {
+        const QString name = a->objectName();
+        if (name != QLatin1String("estimateAction") && name != QLatin1String("clearEstimatesAction") &&
+            name != QLatin1String("estimationMenuAction"))
+            continue;
+        kit_action_set_validator(a, [selected](QAction*) { return selected() != nullptr; });
+        QObject::connect(a, &QAction::triggered, a, [a, name, selected] {
+            ginfodf* c = selected();
+            if (!c) return;
+            if (name == QLatin1String("estimateAction")) sem_act_estimate(c);
+            else if (name == QLatin1String("clearEstimatesAction")) sem_act_clear_est(c);
+            else sem_estimation_menu_action(c, a->data().toInt());
+        });
+    }
 }
 
 // ---- the session's objects ----------------------------------------------------------------
@@ -403,6 +436,7 @@ void sem_window_install()
     gw_window.sem_set_doc_edited = semw_set_doc_edited;
     gw_window.sem_select_objects = semw_select_objects;
     gw_window.sem_validate_toolbar = semw_validate_toolbar;
+    kit_menu_bar_observe([](QMenuBar*) { semw_wire_estimation_menu(); });
     kit_script_kind k;
     k.find = semw_script_find;
     k.state = semw_script_state;

@@ -192,3 +192,12 @@ wait
 click SEM/toolbar/Redo
 wait
 show main/winInfoView
+# The estimation menu's Estimate signals the model as the toolbar's does.
+click main/commandView
+type cls
+key Return
+wait
+click SEM/ctsToolbar
+menu menu/SEMEstimationMenu/estimateAction
+wait
+show main/winInfoView
