@@ -31,6 +31,7 @@
 #include "gui/kit/kit_objects.h"
 #include "gui/sem/sem_tab_item.h"
 #include "gui/sem/sem_window.h"
+#include "gui/shell/file_panels.h"
 #include "gui/shell/shell_loc.h"
 #include "gui/shell/shell_user_menu.h"
 #include "gui/shell/shell_string.h"
@@ -328,7 +329,7 @@ bool OVSEMArrayController::shouldCloseTab(OVGraphTabItem* item)
                      {localizedUIEXStringForCKey("BTN_DONT_SAVE"), 1002, QStringLiteral("Ctrl+D")}};
         const int answer = kit_alert_run(a);
         if (answer == 1001) return false;
-        if (answer == 1000 && (!saveItem(item) || c->sem.dirty)) return false;
+        if (answer == 1000 && !saveItem(item)) return false;
         c->sem.dirty = 0;
     }
     destroyItem(item);
@@ -345,11 +346,18 @@ bool OVSEMArrayController::saveItem(OVGraphTabItem* item)
     auto* it = qobject_cast<OVSEMTabItem*>(item);
     ginfodf* c = it ? it->ginfo() : nullptr;
     if (!c) return false;
-    // The model writes the diagram where it was saved before; a diagram
-    // never saved has no place yet and stays unsaved.
-    const std::string& path = it->canvas()->savedPath();
-    if (path.empty()) return false;
-    return sem_save_diagram(c, path.c_str()) == 0;
+    // The model writes the diagram where it was saved before; one never
+    // saved asks where first.
+    bool untitled = false;
+    QString path = it->canvas()->getSavedFilename(&untitled);
+    if (untitled &&
+        !runSavePanelWithTitle(localizedUIEXStringForCKey("SAVE_TITLE_SAVE_GRAPH"), QString(), path,
+                               QStringLiteral("ovsem"), &path))
+        return false;
+    const QByteArray file = path.toUtf8();
+    if (sem_save_diagram(c, file.constData()) != 0) return false;
+    it->canvas()->setSavedPath(file.toStdString());
+    return true;
 }
 
 bool OVSEMArrayController::canSemClose()

@@ -725,7 +725,7 @@ bool OVSEMWindowController::windowCloseGraphs()
             if (answer == 1001) return false;
             if (answer == 1000) {
                 // The diagram closes once it is saved; a failed save keeps it.
-                if (!OVSEMArrayController::saveItem(it) || c->sem.dirty) return false;
+                if (!OVSEMArrayController::saveItem(it)) return false;
             }
             c->sem.dirty = 0;
             updateEdited();

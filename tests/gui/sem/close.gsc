@@ -110,3 +110,32 @@ type gdi end
 key Return
 wait
 show SEM/tabBar
+# Save in the question saves at once, asking where first for a diagram
+# never saved, and the tab closes; the toolbar's Save asks only the first
+# time.
+click main/commandView
+type gdi init 6 4 255 255 255, sem name(sem7)
+key Return
+wait
+click main/commandView
+type gdi end
+key Return
+wait
+click main/commandView
+type _sedi dirty sem7 1
+key Return
+wait
+click main/commandView
+type cls
+key Return
+wait
+click SEM/ctsToolbar
+answer 1000
+panel sem7.ovsem
+menu performCloseTab
+alerts
+show SEM/tabBar
+panel sem6.ovsem
+click SEM/toolbar/Save
+click SEM/toolbar/Save
+show main/winInfoView
