@@ -8,6 +8,7 @@
 #include <QDropEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QLayout>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPointer>
@@ -29,6 +30,7 @@
 #include "gui/graphwindow/graph_window.h"
 #include "gui/kit/kit_alert.h"
 #include "gui/kit/kit_objects.h"
+#include "gui/kit/kit_script.h"
 #include "gui/sem/sem_tab_item.h"
 #include "gui/sem/sem_window.h"
 #include "gui/shell/file_panels.h"
@@ -173,6 +175,35 @@ bool semw_script_state(QObject* o, std::string* out)
              w->window()->isWindowModified() ? 1 : 0, v.value(0), v.value(1), h.value(0), h.value(1));
     *out = text;
     return true;
+}
+
+// semtab drop NAME PATH | semtab tearoff NAME X Y: the tab of the diagram
+// NAME dragged onto the window of PATH and dropped, or released over no
+// window at the screen point; says "moved" or "refused".
+std::string semw_tab_verb(const std::vector<std::string>& w)
+{
+    const bool drop = w.size() == 3 && w[0] == "drop", tear = w.size() == 4 && w[0] == "tearoff";
+    if (!drop && !tear) kit_script_fail("semtab needs drop NAME PATH or tearoff NAME X Y");
+    OVGraphTabItem* item = nullptr;
+    for (OVGraphTabItem* g : OVBaseGraphArrayController::graphs())
+        if (g->collection() == g_sem && g->ginfo() && w[1] == g->ginfo()->name) item = g;
+    if (!item) kit_script_fail("semtab: no diagram " + w[1]);
+    if (tear)
+        return OVSEMArrayController::tearOff(item, QPoint(atoi(w[2].c_str()), atoi(w[3].c_str()))) ? "moved\n"
+                                                                                                  : "refused\n";
+    std::string why;
+    auto* target = qobject_cast<QWidget*>(kit_object_find(w[2], &why));
+    if (!target) kit_script_fail(why.empty() ? w[2] + " is no window" : why);
+    target = target->window();
+    QMimeData mime;
+    mime.setData(QString::fromLatin1(kSemTabMime), item->token());
+    const QPoint at = target->rect().center();
+    QDragEnterEvent enter(at, Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    if (!enter.isAccepted()) return "refused\n";
+    QDropEvent dropped(QPointF(at), Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &dropped);
+    return dropped.isAccepted() ? "moved\n" : "refused\n";
 }
 
 }  // namespace
@@ -427,7 +458,12 @@ OVSEMWindowController* OVSEMArrayController::tearOff(OVGraphTabItem* item, QPoin
     // The only tab of a window stays where it is.
     if (!from || from->tabCount() < 2 || !isTabViewItemReady(item)) return nullptr;
     OVSEMWindowController* w = sharedInstance()->getWindowController();
-    // The new tab strip starts under the pointer.
+    // The new tab strip starts under the pointer: the window is laid out
+    // first, so that the strip stands where it will show.
+    if (QLayout* l = w->window()->layout()) l->activate();
+    if (QWidget* central = w->window()->centralWidget())
+        if (QLayout* l = central->layout()) l->activate();
+    if (QLayout* l = w->tabBar()->parentWidget()->layout()) l->activate();
     const QPoint strip = w->tabBar()->mapTo(w->window(), QPoint(0, 0));
     w->window()->move(at - strip - QPoint(0, w->window()->geometry().y() - w->window()->frameGeometry().y()));
     moveTab(item, w);
@@ -449,4 +485,13 @@ void sem_window_install()
     k.find = semw_script_find;
     k.state = semw_script_state;
     kit_script_kind_add("SEM", std::move(k));
+    kit_script_verb_add("semtab", semw_tab_verb);
+    // "SEM:NAME" is the SEM window showing the diagram NAME.
+    kit_script_window_add("SEM", [](const std::string& name) -> QWidget* {
+        OVGraphTabItem* it = nullptr;
+        for (OVGraphTabItem* g : OVBaseGraphArrayController::graphs())
+            if (g->collection() == g_sem && g->ginfo() && name == g->ginfo()->name) it = g;
+        OVSEMWindowController* w = OVSEMArrayController::controllerOf(it);
+        return w ? w->window() : nullptr;
+    });
 }

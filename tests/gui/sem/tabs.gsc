@@ -82,3 +82,28 @@ click SEM/ctsToolbar
 menu performCloseTab
 state SEM
 show SEM/tabBar
+# A SEM tab drops only on SEM windows; released over no window it tears
+# off into a window of its own, and the only tab of a window stays.
+prefs semOpenTabbed 1
+click main/commandView
+type set obs 10
+key Return
+wait
+click main/commandView
+type generate x = _n
+key Return
+wait
+click main/commandView
+type graph7 x x
+key Return
+wait
+semtab drop sem1 Graph
+show SEM/tabBar
+semtab tearoff sem1 300 300
+state SEM
+show SEM/tabBar
+semtab tearoff sem1 300 300
+# Dropped on the other SEM window, the tab joins it and its window goes.
+semtab drop sem1 SEM:sem3
+state SEM
+show SEM/tabBar
