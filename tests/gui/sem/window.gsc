@@ -201,3 +201,12 @@ click SEM/ctsToolbar
 menu menu/SEMEstimationMenu/estimateAction
 wait
 show main/winInfoView
+# A resized window changes only the diagram pane and the outline (the tool
+# strip keeps the window at least 445 high); the factory window settings
+# lay it out again, 1012 x 531 and centred.
+resize SEM 700 400
+state SEM
+answer Return
+menu restoreDefaultWindowingAction
+alerts
+state SEM
