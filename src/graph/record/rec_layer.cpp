@@ -70,7 +70,7 @@ int gr_screen_device(void* data, int op)
     // A diagram's objects are recorded with the place of their begin record:
     // the stream stands just past the record handed over, whether it was
     // just written or just read.
-    screen.kind = c->gkind == 3 ? 3 : 0;
+    screen.kind = c->gkind == 3 || c->gtype == 3 ? 3 : 0;
     screen.rec_pos = c->stream.pos;
     screen.rec_idle = c->stream.state == GR_RS_IDLE;
     screen.rec_from_file = c->stream.from_file;

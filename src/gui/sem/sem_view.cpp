@@ -347,8 +347,10 @@ void OVSEMView::paintEvent(QPaintEvent* e)
     drawWorkspace(p);
 }
 
-void OVSEMView::drawGrid(const QRectF& r)
+void OVSEMView::drawGrid(const QRectF&)
 {
+    // The device hands over the page's bounds; the grid covers the view.
+    const QRectF r(0, 0, width(), height());
     QPainter* p = target();
     ginfodf* c = ginfo();
     if (!p || !c) return;
@@ -730,7 +732,7 @@ bool OVSEMView::drawMovingPath(QPainter& p)
 
 QStringList OVSEMView::scriptLines() const
 {
-    const auto num = [](double v) { return QString::number(v, 'g', 10); };
+    const auto num = [](double v) { return QString::number(v, 'g', 6); };
     const auto rect_text = [&](const QRectF& r) {
         return num(r.x()) + " " + num(r.y()) + " " + num(r.width()) + " " + num(r.height());
     };

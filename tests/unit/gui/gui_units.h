@@ -32,3 +32,4 @@ int run_doedit_edit_units(int argc, char** argv);
 int run_graphoverlay_units(int argc, char** argv);
 int run_doedit_find_units(int argc, char** argv);
 int run_importdelim_units(int argc, char** argv);
+int run_semcanvas_units(int argc, char** argv);

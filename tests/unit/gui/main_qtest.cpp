@@ -71,6 +71,7 @@ int main(int argc, char** argv)
         failed += run_graphoverlay_units(argc, argv);
         failed += run_doedit_find_units(argc, argv);
         failed += run_importdelim_units(argc, argv);
+        failed += run_semcanvas_units(argc, argv);
     }
     sealed_home_remove(home);
     return failed ? 1 : 0;

@@ -1,0 +1,214 @@
+// The SEM canvas, headless: a diagram of 2,000 objects (boxes, each
+// joined to the one before by a path) replayed into the canvas's image
+// cache (the target: at most 100 ms), against the same record stream
+// replayed onto the recording view in the same run (the ratio); a
+// selection change, which repaints the dirty area and replays only the
+// selected objects (counted: objects replayed per change, full renders);
+// and the canvas shown and idle for a second (the target: at most 2 % of
+// a core). Run by bench/scripts/gui_semcanvas.sh.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QImage>
+#include <QTimer>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <string>
+
+#include "core/key_ring.h"
+#include "core/object_store.h"
+#include "core/temp_names.h"
+#include "data/dataset.h"
+#include "data/strl.h"
+#include "graph/devices/gdev_screen.h"
+#include "graph/devices/gdev_view.h"
+#include "graph/devices/gdev_window.h"
+#include "graph/gr_ctx.h"
+#include "graph/gr_settings.h"
+#include "graph/record/rec_layer.h"
+#include "graph/record/rec_record.h"
+#include "gui/graphwindow/graph_view.h"
+#include "gui/sem/sem_view.h"
+#include "interp/dispatch.h"
+#include "interp/exec_ctx.h"
+#include "ui/layers.h"
+
+namespace {
+
+constexpr int32_t SCB_PAIRS = 1000;  // a box and a path each: 2,000 objects
+
+bool scb_run(const std::string& line)
+{
+    exec_line_set(line.c_str());
+    exec_command();
+    return cmd_rc == 0;
+}
+
+// The engine, and the diagram drawn by gdi on the built-in context with
+// the canvas attached: 1,000 small boxes on a 40 by 25 lattice, each but
+// the first joined to the one before.
+OVSEMView* scb_canvas()
+{
+    static OVSEMView* view = nullptr;
+    static int state = 0;
+    if (state) return state > 0 ? view : nullptr;
+    state = -1;
+    obj_store_init();
+    layers_install();
+    if (exec_line_alloc() || key_ring_alloc(nullptr) || strl_store_init() || strl_pool_init(1) || strl_empty_init())
+        return nullptr;
+    graphwindow_install();
+    gr_settings_defaults();
+    gr_init();
+    gr_screen_state().sem_zoom = gr_screen_state().mag = 100;
+    view = new OVSEMView;
+    view->resize(1000, 700);
+    view->show();
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+    view->setGInfo(&gr_builtin_ctx);
+    view->state().show_grid = true;
+    for (const char* l : {"gdi init 10 7 255 255 255, sem name(sem1)", "gdi linergb = 0 0 0", "gdi gm_linewidth = 40",
+                          "gdi penchange"})
+        if (!scb_run(l)) return nullptr;
+    auto at = [](int i, int* x, int* y) {
+        *x = 400 + (i % 40) * 780;
+        *y = 400 + (i / 40) * 820;
+    };
+    for (int i = 0; i < SCB_PAIRS; ++i) {
+        int x, y;
+        at(i, &x, &y);
+        char buf[160];
+        if (!scb_run("gdi objectbgn rectangle")) return nullptr;
+        snprintf(buf, sizeof buf, "gdi rectangle %d %d %d %d", x, y, x + 500, y + 500);
+        if (!scb_run(buf) || !scb_run("gdi objectend")) return nullptr;
+        int px, py;
+        at(i == 0 ? 0 : i - 1, &px, &py);
+        snprintf(buf, sizeof buf, "gdi objectbgn line %d %d", 2 * (i == 0 ? 0 : i - 1), 2 * i);
+        if (!scb_run(buf)) return nullptr;
+        snprintf(buf, sizeof buf, "gdi line %d %d %d %d", px + 250, py + 250, x + 250, y + 250);
+        if (!scb_run(buf) || !scb_run("gdi objectend")) return nullptr;
+    }
+    if (!scb_run("gdi end") || !gr_builtin_ctx.complete) return nullptr;
+    view->repaint();
+    if (view->object_count() != 2 * SCB_PAIRS) return nullptr;
+    state = 1;
+    return view;
+}
+
+void BM_sc_replay_into_cache(benchmark::State& state)
+{
+    OVSEMView* v = scb_canvas();
+    if (!v) return state.SkipWithError("no diagram");
+    const int64_t before = v->counts().renders;
+    for (auto _ : state) {
+        v->refreshImage();
+        v->repaint();
+    }
+    if (v->counts().renders - before != static_cast<int64_t>(state.iterations())) state.SkipWithError("no replay");
+    state.counters["objects"] = v->object_count();
+}
+BENCHMARK(BM_sc_replay_into_cache)->Unit(benchmark::kMillisecond);
+
+gw_recording_view& scb_recording()
+{
+    static gw_recording_view r;
+    return r;
+}
+gw_view* scb_recording_of(ginfodf*) { return &scb_recording(); }
+
+// The same stream through the same screen device onto the recording view
+// (a diagram view that keeps objects), which only writes each call down.
+void BM_sc_replay_recording_view(benchmark::State& state)
+{
+    if (!scb_canvas()) return state.SkipWithError("no diagram");
+    gw_recording_view& r = scb_recording();
+    r.diagram = true;
+    r.r = 1000;
+    r.b = 700;
+    const auto keep = gw_window.view_of;
+    gw_window.view_of = scb_recording_of;
+    ginfodf* c = &gr_builtin_ctx;
+    for (auto _ : state) {
+        r.calls.clear();
+        r.objects.clear();
+        gr_dev_setup(c, GR_TARGET_SCREEN);
+        gr_rec_replay(c, &c->stream, {c->screendev, c->screendata});
+        c->complete = 1;
+    }
+    gw_window.view_of = keep;
+    state.counters["objects"] = static_cast<double>(r.objects.size());
+}
+BENCHMARK(BM_sc_replay_recording_view)->Unit(benchmark::kMillisecond);
+
+// A selection of five boxes changed for five others and back, each change
+// repainted where it changed.
+void BM_sc_selection_change(benchmark::State& state)
+{
+    OVSEMView* v = scb_canvas();
+    if (!v) return state.SkipWithError("no diagram");
+    gr_builtin_ctx.sem.tool = 100;
+    gr_builtin_ctx.sem.resize = 1;
+    const int32_t a[] = {0, 2, 4, 6, 8}, b[] = {100, 102, 104, 106, 108};
+    v->repaint();
+    const int64_t renders = v->counts().renders, replayed = v->counts().objects_replayed;
+    bool flip = false;
+    for (auto _ : state) {
+        v->set_selection(flip ? b : a, 5);
+        flip = !flip;
+        QCoreApplication::processEvents();
+    }
+    state.counters["objects_replayed_per_change"] =
+        static_cast<double>(v->counts().objects_replayed - replayed) / static_cast<double>(state.iterations());
+    state.counters["full_renders"] = static_cast<double>(v->counts().renders - renders);
+    v->set_selection(nullptr, 0);
+    QCoreApplication::processEvents();
+}
+BENCHMARK(BM_sc_selection_change)->Unit(benchmark::kMillisecond);
+
+double scb_cpu_seconds()
+{
+    timespec t;
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// The shown canvas with its diagram and a selection, the event loop left
+// to run for a second.
+void BM_sc_idle(benchmark::State& state)
+{
+    OVSEMView* v = scb_canvas();
+    if (!v) return state.SkipWithError("no diagram");
+    const int32_t a[] = {0, 2, 4};
+    v->set_selection(a, 3);
+    QCoreApplication::processEvents();
+    double cpu = 0, wall = 0;
+    for (auto _ : state) {
+        const double c0 = scb_cpu_seconds();
+        const auto t0 = std::chrono::steady_clock::now();
+        QEventLoop loop;
+        QTimer::singleShot(1000, &loop, &QEventLoop::quit);
+        loop.exec();
+        cpu += scb_cpu_seconds() - c0;
+        wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    }
+    state.counters["cpu_percent_of_a_core"] = 100 * cpu / wall;
+}
+BENCHMARK(BM_sc_idle)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    snprintf(tmpdir_path, sizeof tmpdir_path, "/tmp");
+    process_number = getpid() % 100000;
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
