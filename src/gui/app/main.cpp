@@ -23,6 +23,7 @@
 #include "gui/graphwindow/graph_registry.h"
 #include "gui/graphwindow/graph_window.h"
 #include "gui/graphwindow/ge_browser.h"
+#include "gui/sem/sem_collection.h"
 #include "gui/importdialogs/imp_install.h"
 #include "gui/kit/kit_beep.h"
 #include "gui/kit/kit_pump.h"
@@ -93,6 +94,7 @@ void gui_install()
     graphwindow_install();
     gw_graph_windows_install();
     gw_graph_script_install();
+    sem_window_install();
     ge_panes_install();
     gui_hooks.restore_last_cwd = gui_restore_last_cwd_qt;
     shell_window_cmd_install();

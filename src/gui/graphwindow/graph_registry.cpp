@@ -31,8 +31,10 @@
 namespace {
 
 OVGraphArrayController* g_registry = nullptr;
+OVBaseGraphArrayController* g_sem_collection = nullptr;
 
-OVGraphView* view_of_item(const OVGraphTabItem* it) { return it ? static_cast<OVGraphView*>(it->view()) : nullptr; }
+// The graph view of a graph window's tab; none for a diagram's canvas.
+OVGraphView* view_of_item(const OVGraphTabItem* it) { return it ? dynamic_cast<OVGraphView*>(it->view()) : nullptr; }
 
 // ---- the engine's window hooks ----------------------------------------------------------
 
@@ -50,20 +52,25 @@ int hook_graph_list(ginfodf** out, int cap)
 
 bool hook_graph_show(ginfodf* c, const char* title)
 {
+    if (c->gkind == 3 && g_sem_collection)
+        return g_sem_collection->graphWithGInfo(c, QString::fromUtf8(title), !kit_pref_bool("semOpenTabbed")) != nullptr;
     const bool tabbed = kit_pref_bool("gphOpenTabbed");
     return OVGraphArrayController::graphWithGInfo(c, QString::fromUtf8(title), !tabbed) != nullptr;
 }
 
 void hook_graph_destroy(ginfodf* c)
 {
-    if (OVGraphTabItem* it = OVGraphArrayController::itemOf(c)) OVGraphArrayController::destroyGraph(it);
+    OVGraphTabItem* it = OVGraphArrayController::itemOf(c);
+    if (!it) return;
+    if (it->collection()) it->collection()->destroyGraph(it);
+    else OVGraphArrayController::destroyGraph(it);
 }
 
 // The view's own destroy: the engine frees the context, which comes back
 // through hook_graph_destroy.
 void hook_graph_close(ginfodf* c)
 {
-    if (OVGraphTabItem* it = OVGraphArrayController::itemOf(c)) view_of_item(it)->destroyGraph();
+    if (OVGraphTabItem* it = OVGraphArrayController::itemOf(c)) it->destroyGraph();
 }
 
 void hook_graph_title(ginfodf* c, const char* title, const char* label)
@@ -72,13 +79,15 @@ void hook_graph_title(ginfodf* c, const char* title, const char* label)
     if (!it) return;
     it->setLabel(label ? QString::fromUtf8(label) : QString());
     (void)title;  // the window side builds it in its own language
-    if (OVGraphWindowController* w = it->controller()) w->tabTitleChanged(it);
+    if (it->collection()) it->collection()->titleChanged(it);
+    else if (OVGraphWindowController* w = it->controller()) w->tabTitleChanged(it);
 }
 
 void hook_graph_focus(ginfodf* c)
 {
     OVGraphTabItem* it = OVGraphArrayController::itemOf(c);
     if (!it) return;
+    if (it->collection()) return it->collection()->focusGraph(it);
     if (OVGraphWindowController* w = it->controller()) {
         w->selectTab(it);
         w->focusWindow();
@@ -88,7 +97,8 @@ void hook_graph_focus(ginfodf* c)
 void hook_graph_fit(ginfodf* c)
 {
     OVGraphTabItem* it = OVGraphArrayController::itemOf(c);
-    if (!it || c->cache.width <= 0 || c->cache.height <= 0) return;
+    // A diagram's canvas scrolls over its workspace instead.
+    if (!it || !view_of_item(it) || c->cache.width <= 0 || c->cache.height <= 0) return;
     QWidget* v = it->view();
     const double want = c->cache.height / c->cache.width;
     const double have = v->width() > 0 ? double(v->height()) / v->width() : 0;
@@ -101,13 +111,13 @@ void hook_graph_fit(ginfodf* c)
 void hook_graph_copy(ginfodf* c)
 {
     if (OVGraphTabItem* it = OVGraphArrayController::itemOf(c))
-        if (c->complete) view_of_item(it)->copy();
+        if (c->complete && view_of_item(it)) view_of_item(it)->copy();
 }
 
 int32_t hook_graph_print(ginfodf* c, int no_dialog)
 {
     OVGraphTabItem* it = OVGraphArrayController::itemOf(c);
-    if (!it) return 0;
+    if (!it || !view_of_item(it)) return 0;
     const int rc = no_dialog ? view_of_item(it)->printWithNoDialog() : view_of_item(it)->printDocument();
     return rc == 1 ? 0 : rc;
 }
@@ -153,7 +163,15 @@ OVGraphTabItem::OVGraphTabItem(ginfodf* c) : c_(c)
     view_ = v;
 }
 
+OVGraphTabItem::OVGraphTabItem(ginfodf* c, QWidget* view) : c_(c), view_(view)
+{
+    setObjectName(QStringLiteral("tabViewItem"));
+    view_->setParent(this);
+}
+
 OVGraphTabItem::~OVGraphTabItem() = default;
+
+bool OVGraphTabItem::destroyGraph() { return view_of_item(this) ? view_of_item(this)->destroyGraph() : true; }
 
 bool OVGraphTabItem::eventFilter(QObject* o, QEvent* e)
 {
@@ -166,25 +184,25 @@ bool OVGraphTabItem::eventFilter(QObject* o, QEvent* e)
 void OVGraphTabItem::resizeEvent(QResizeEvent* e)
 {
     QWidget::resizeEvent(e);
-    view_of_item(this)->resizeWithOldSuperviewSize();
+    if (OVGraphView* v = view_of_item(this)) v->resizeWithOldSuperviewSize();
 }
 
 void OVGraphTabItem::setGInfo(ginfodf* c)
 {
     c_ = c;
-    view_of_item(this)->setGInfo(c);
+    if (OVGraphView* v = view_of_item(this)) v->setGInfo(c);
 }
 
 void OVGraphTabItem::setLabel(const QString& l)
 {
     label_ = l;
-    view_of_item(this)->setItemLabel(tabLabel());
+    if (OVGraphView* v = view_of_item(this)) v->setItemLabel(tabLabel());
 }
 QString OVGraphTabItem::tabLabel() const { return label_.isEmpty() ? QStringLiteral("Graph") : label_; }
 
 QByteArray OVGraphTabItem::token() const { return OVGraphView::tabItemToken(const_cast<OVGraphTabItem*>(this)); }
 
-QImage OVGraphTabItem::thumbnail() const { return view_of_item(this)->thumbnail(); }
+QImage OVGraphTabItem::thumbnail() const { return view_of_item(this) ? view_of_item(this)->thumbnail() : QImage(); }
 
 OVGraphWindowController* OVGraphTabItem::controller() const
 {
@@ -193,7 +211,10 @@ OVGraphWindowController* OVGraphTabItem::controller() const
     return nullptr;
 }
 
-void OVGraphTabItem::refreshImage() { view_of_item(this)->refreshImage(); }
+void OVGraphTabItem::refreshImage()
+{
+    if (OVGraphView* v = view_of_item(this)) v->refreshImage();
+}
 
 // ---- the registry -------------------------------------------------------------------------
 
@@ -271,7 +292,7 @@ void OVGraphArrayController::destroyGraphsInWindow(QWidget* window)
     for (OVGraphWindowController* w : QList<OVGraphWindowController*>(windowControllers())) {
         if (w->window() != window) continue;
         for (OVGraphTabItem* it : w->items())
-            if (it->ginfo()) view_of_item(it)->destroyGraph();
+            if (it->ginfo()) it->destroyGraph();
         return;
     }
 }
@@ -300,9 +321,10 @@ bool OVGraphArrayController::closeAllGraphs()
         return false;
     }
     for (QPointer<OVGraphTabItem> it : QList<OVGraphTabItem*>(graphs())) {
-        if (!it || !it->ginfo()) continue;
+        // SEM diagrams are closed by their own windows.
+        if (!it || !it->ginfo() || it->collection()) continue;
         // A graph whose editor does not stop stays open, and so do the rest.
-        if (!view_of_item(it)->destroyGraph()) return false;
+        if (!it->destroyGraph()) return false;
     }
     return true;
 }
@@ -319,7 +341,7 @@ bool OVGraphArrayController::shouldCloseTab(OVGraphTabItem* item)
     ginfodf* c = item ? item->ginfo() : nullptr;
     if (!c) return true;
     if (!c->complete) return false;
-    view_of_item(item)->destroyGraph();
+    item->destroyGraph();
     return true;
 }
 
@@ -332,7 +354,8 @@ OVGraphTabItem* OVGraphArrayController::validateDrop(const QByteArray& token, QW
     if (!graph_window) return nullptr;
     // The token names a live tab item or nothing: it holds no address.
     auto* it = qobject_cast<OVGraphTabItem*>(OVGraphView::tabItemOfToken(token));
-    if (!it || !graphs().contains(it)) return nullptr;
+    // A SEM diagram's tab never drops on a graph window.
+    if (!it || !graphs().contains(it) || it->collection()) return nullptr;
     return isTabViewItemReady(it) ? it : nullptr;
 }
 
@@ -352,6 +375,21 @@ bool OVGraphArrayController::dropTab(const QByteArray& token, OVGraphWindowContr
     }
     return true;
 }
+
+QList<OVGraphTabItem*>& OVBaseGraphArrayController::graphs() { return OVGraphArrayController::graphs(); }
+
+void OVBaseGraphArrayController::prependSelectedView(OVGraphTabItem* item)
+{
+    OVGraphArrayController::sharedInstance()->prependSelectedView(item);
+}
+
+bool OVBaseGraphArrayController::isTabViewItemReady(const OVGraphTabItem* item)
+{
+    return OVGraphArrayController::isTabViewItemReady(item);
+}
+
+void gw_set_sem_collection(OVBaseGraphArrayController* c) { g_sem_collection = c; }
+OVBaseGraphArrayController* gw_sem_collection() { return g_sem_collection; }
 
 int gw_any_editor_active()
 {

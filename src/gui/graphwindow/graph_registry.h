@@ -12,6 +12,7 @@
 #include <QWidget>
 
 struct ginfodf;
+class OVBaseGraphArrayController;
 class OVGraphWindowController;
 
 // A tab of a graph window: the page the window's tab stack shows, holding
@@ -24,7 +25,10 @@ public:
     ~OVGraphTabItem() override;
     ginfodf* ginfo() const { return c_; }
     // Attaches the context to the item and its view (null detaches).
-    void setGInfo(ginfodf* c);
+    virtual void setGInfo(ginfodf* c);
+    // Has the engine free the graph, as the tab's close does (false when
+    // the graph stays, its editor refusing to stop).
+    virtual bool destroyGraph();
     // The graph view (an OVGraphView), kept in the graph's aspect inside
     // the item.
     QWidget* view() const { return view_; }
@@ -34,15 +38,22 @@ public:
     QString tabLabel() const;
     void setLabel(const QString& l);
     // The small picture the graph list shows.
-    QImage thumbnail() const;
+    virtual QImage thumbnail() const;
     // What identifies the item in a drag: a number that names no memory,
     // looked up among the live items when the drag is dropped.
     QByteArray token() const;
     OVGraphWindowController* controller() const;
     // Repaints the view from the graph's records.
-    void refreshImage();
+    virtual void refreshImage();
+    // The collection whose windows show the item: none for a graph
+    // window's tab, the SEM collection for a diagram's.
+    OVBaseGraphArrayController* collection() const { return collection_; }
+    void setCollection(OVBaseGraphArrayController* c) { collection_ = c; }
 
 protected:
+    // An item whose view is another kind of drawing view (a SEM diagram's
+    // canvas), made by the caller and placed by the subclass.
+    OVGraphTabItem(ginfodf* c, QWidget* view);
     bool eventFilter(QObject* o, QEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
 
@@ -50,7 +61,32 @@ private:
     ginfodf* c_;
     QWidget* view_;
     QString label_;
+    OVBaseGraphArrayController* collection_ = nullptr;
 };
+
+// What a tabbed collection of windows other than the graph windows (the
+// SEM builder's) answers for the tabs it shows. Its tabs are among the
+// registry's graphs, most recently selected first, so the engine finds the
+// current graph of any kind; the registry hands it the contexts of its
+// kind and the calls about its tabs.
+class OVBaseGraphArrayController : public QObject {
+    Q_OBJECT
+public:
+    static QList<OVGraphTabItem*>& graphs();
+    void prependSelectedView(OVGraphTabItem* item);
+    // Whether the item's graph is finished and no editor is on.
+    static bool isTabViewItemReady(const OVGraphTabItem* item);
+
+    virtual OVGraphTabItem* graphWithGInfo(ginfodf* c, const QString& title, bool newWindow) = 0;
+    virtual void destroyGraph(OVGraphTabItem* item) = 0;
+    virtual void titleChanged(OVGraphTabItem* item) { (void)item; }
+    virtual void focusGraph(OVGraphTabItem* item) { (void)item; }
+};
+
+// The collection that shows SEM diagrams (kind 3), or none: until one is
+// set they open as graph windows' tabs.
+void gw_set_sem_collection(OVBaseGraphArrayController* c);
+OVBaseGraphArrayController* gw_sem_collection();
 
 class OVGraphArrayController : public QObject {
     Q_OBJECT

@@ -541,7 +541,12 @@ void show_verb(const std::string& path)
         for (int i = 0; i < c->count(); ++i) say(rtrim(c->itemText(i).toStdString()) + "\n");
         return;
     }
-    if (auto* w = qobject_cast<QWidget*>(o); w && w->isWindow()) return say(rtrim(w->windowTitle().toStdString()) + "\n");
+    if (auto* w = qobject_cast<QWidget*>(o); w && w->isWindow()) {
+        // The title as the window shows it: its edited mark "*" or nothing.
+        QString t = w->windowTitle();
+        t.replace(QStringLiteral("[*]"), w->isWindowModified() ? QStringLiteral("*") : QString());
+        return say(rtrim(t.toStdString()) + "\n");
+    }
     // A view that draws its own text says which lines are in sight.
     if (o->metaObject()->indexOfMethod("scriptLines()") >= 0) {
         QStringList lines;

@@ -191,7 +191,11 @@ void OVSEMView::visibleSize(double* w, double* h) const
     *h = height();
 }
 
-void OVSEMView::showZoom(int32_t zoom) { zoom_ = zoom; }
+void OVSEMView::showZoom(int32_t zoom)
+{
+    zoom_ = zoom;
+    if (onZoom) onZoom(zoom);
+}
 
 int32_t OVSEMView::zoom() const { return zoom_; }
 

@@ -13,6 +13,7 @@
 #include <QRectF>
 #include <QStringList>
 #include <QTimer>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -136,6 +137,8 @@ public:
     void addObject(std::unique_ptr<gr_object_rec> obj) override;
     void drawGrid(const QRectF& r) override;
     void showZoom(int32_t zoom) override;
+    // Told of each zoom the canvas shows (its window's zoom box follows).
+    std::function<void(int32_t)> onZoom;
     void visibleSize(double* w, double* h) const override;
 
 protected:
