@@ -72,7 +72,8 @@ void dtb_variables(QPointer<OVDataEditorWindowController> w, bool only_expand)
     const bool collapsed = dtb_side_collapsed(w);
     if (collapsed) dtb_set_side(w, true);
     else if (!only_expand) dtb_set_side(w, false);
-    QTimer::singleShot(0, w, [w] {
+    // Not tied to the window: a window closed in the gap still clears the flag.
+    QTimer::singleShot(0, [w] {
         dtb_toggling_variables = false;
         if (w && !dtb_side_collapsed(w))
             if (OVDEVariablesView* list = w->variablesPane()->variablesViewController()->variablesView())
@@ -166,7 +167,7 @@ void de_toolbar_install(OVDataEditorWindowController* w)
         if (!win || dtb_toggling_properties) return;
         dtb_toggling_properties = true;
         dtb_show_properties(win, win->variablesPane()->propertiesCollapsed() || dtb_side_collapsed(win));
-        QTimer::singleShot(0, win, [] { dtb_toggling_properties = false; });
+        QTimer::singleShot(0, [] { dtb_toggling_properties = false; });
     });
     dtb_action(w, "selectVariableProperties", "DATA_EDITOR_SELECT_PROPERTIES", [win] {
         if (win) dtb_show_properties(win, true);
