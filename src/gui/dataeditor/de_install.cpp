@@ -29,6 +29,7 @@
 #include "gui/dataeditor/de_grid_view.h"
 #include "gui/dataeditor/de_menubar.h"
 #include "gui/dataeditor/de_snapshots.h"
+#include "gui/dataeditor/de_toolbar.h"
 #include "gui/dataeditor/de_props.h"
 #include "gui/dataeditor/de_var_panes.h"
 #include "gui/dataeditor/de_window.h"
@@ -234,6 +235,7 @@ void de_install()
     de_snapshots_install();
     de_props_install_script();
     de_var_panes_install();
+    de_toolbar_install_script();
 
     // DataEditor/toolbar/<id> is the toolbar's button of that item.
     kit_script_kind_add("DataEditor", {[](QWidget* window, const std::string& rest) -> QObject* {

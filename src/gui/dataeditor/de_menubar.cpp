@@ -10,13 +10,16 @@
 
 namespace {
 
-// The editor's action of that object name while its window is the key
-// window; null in front of any other window.
-QAction* dmb_target(const QString& name)
+// The editor's action of that object name (and tag, for the find items
+// that share one name) while its window is the key window; null in front
+// of any other window.
+QAction* dmb_target(const QString& name, int tag)
 {
     OVDataEditorWindowController* w = OVDataEditorWindowController::sharedInstance();
     if (!w || kit_key_window() != w) return nullptr;
-    return w->findChild<QAction*>(name, Qt::FindDirectChildrenOnly);
+    for (QAction* a : w->findChildren<QAction*>(name, Qt::FindDirectChildrenOnly))
+        if (tag < 0 || a->data().toInt() == tag) return a;
+    return nullptr;
 }
 
 QMenu* dmb_menu(QMenuBar* bar, const char* name)
@@ -26,40 +29,87 @@ QMenu* dmb_menu(QMenuBar* bar, const char* name)
     return nullptr;
 }
 
-QAction* dmb_item(QMenu* menu, QAction* before, const char* name, const char* key)
+// An item of the bar's menu; target names the editor's action when it is
+// not the item's own name.
+struct item {
+    const char* name;  // null: a separator
+    const char* key;
+    const char* target = nullptr;
+    int tag = -1;
+};
+
+QAction* dmb_item(QMenu* menu, QAction* before, const item& it)
 {
-    auto* a = new QAction(actionTitle(localizedMacMenuStringForCKey(key)), menu);
-    a->setObjectName(QString::fromLatin1(name));
+    auto* a = new QAction(actionTitle(localizedMacMenuStringForCKey(it.key)), menu);
+    a->setObjectName(QString::fromLatin1(it.name));
     menu->insertAction(before, a);
-    kit_action_set_validator(a, [](QAction* x) {
-        QAction* t = dmb_target(x->objectName());
+    const QString target = QString::fromLatin1(it.target ? it.target : it.name);
+    const int tag = it.tag;
+    kit_action_set_validator(a, [target, tag](QAction*) {
+        QAction* t = dmb_target(target, tag);
         return t && kit_action_validate(t);
     });
-    QObject::connect(a, &QAction::triggered, a, [a] {
+    QObject::connect(a, &QAction::triggered, a, [target, tag] {
         // Validated again: the selection may have changed since the menu opened.
-        if (QAction* t = dmb_target(a->objectName()); t && kit_action_validate(t)) t->trigger();
+        if (QAction* t = dmb_target(target, tag); t && kit_action_validate(t)) t->trigger();
     });
     return a;
+}
+
+// The items in order before the menu's item "before" (null: at its end).
+template <size_t N>
+void dmb_items(QMenu* menu, QAction* before, const item (&items)[N])
+{
+    for (const item& it : items) {
+        if (!it.name) menu->insertSeparator(before);
+        else dmb_item(menu, before, it);
+    }
 }
 
 }  // namespace
 
 void de_menubar_fill(QMenuBar* bar)
 {
-    // The clipboard items lead the Edit menu.
+    // New data follows the File menu's New Do-file.
+    if (QMenu* file = dmb_menu(bar, "fileMenu")) {
+        const QList<QAction*> all = file->actions();
+        qsizetype at = 0;
+        for (qsizetype i = 0; i < all.size(); ++i)
+            if (all[i]->objectName() == QLatin1String("newDofile")) at = i + 1;
+        dmb_item(file, all.value(at), {"newDocument", "DATA"});
+    }
+    // The clipboard and find items lead the Edit menu.
     if (QMenu* edit = dmb_menu(bar, "editMenu")) {
         QAction* first = edit->actions().value(0);
-        dmb_item(edit, first, "copy", "EDIT_COPY");
-        dmb_item(edit, first, "paste", "EDIT_PASTE");
+        static const item items[] = {
+            {"copy", "EDIT_COPY"},
+            {"paste", "EDIT_PASTE"},
+            {"pasteSpecial", "EDIT_PASTE_SPECIAL"},
+            {nullptr, nullptr},
+            {"find", "EDIT_FIND", "findAction", 1},
+            {"findNext", "EDIT_FIND_NEXT", "findAction", 2},
+            {"findPrevious", "EDIT_FIND_PREVIOUS", "findAction", 3},
+        };
+        dmb_items(edit, first, items);
         if (first) edit->insertSeparator(first);
+    }
+    // The mode, the text size and the side panes close the View menu.
+    if (QMenu* view = dmb_menu(bar, "viewMenu")) {
+        static const item items[] = {
+            {nullptr, nullptr},
+            {"changeModeAction", "DATA_EDITOR_MODE"},
+            {"makeTextBiggerAction", "DATA_EDITOR_TEXT_BIGGER"},
+            {"makeTextSmallerAction", "DATA_EDITOR_TEXT_SMALLER"},
+            {nullptr, nullptr},
+            {"hideShowVariables", "DATA_EDITOR_VARIABLES"},
+            {"variableProperties", "DATA_EDITOR_PROPERTIES"},
+        };
+        dmb_items(view, nullptr, items);
     }
     QMenu* data = dmb_menu(bar, "ovData");
     if (!data) return;
-    // After what the menu files put there, in the grid's context-menu order.
-    struct item {
-        const char* name;
-        const char* key;
-    };
+    // After what the menu files put there, in the grid's context-menu order,
+    // then the editor's own windows.
     static const item items[] = {
         {"insNewVariable", "TOOLS_GENERATE_INSERT"},   {"addNewVariable", "TOOLS_GENERATE_ADD"},
         {"replaceContentsOfVariable", "TOOLS_REPLACE"}, {nullptr, nullptr},
@@ -70,11 +120,9 @@ void de_menubar_fill(QMenuBar* bar)
         {"tostringAction", "TOOLS_TOSTRING"},           {"encodeAction", "TOOLS_ENCODE"},
         {"decodeAction", "TOOLS_DECODE"},               {nullptr, nullptr},
         {"hideVariables", "TOOLS_HIDE_SELECTED_VARS"},  {"showVariables", "TOOLS_SHOW_ONLY_SELECTED_VARS"},
-        {"showEntireDataset", "TOOLS_UNFILTER_DATA"},
+        {"showEntireDataset", "TOOLS_UNFILTER_DATA"},   {nullptr, nullptr},
+        {"filterObservations", "DATA_EDITOR_FILTER_OBS"}, {"snapshotsAction", "DATA_EDITOR_SNAPSHOTS"},
     };
     if (!data->actions().isEmpty()) data->addSeparator();
-    for (const item& it : items) {
-        if (!it.name) data->addSeparator();
-        else dmb_item(data, nullptr, it.name, it.key);
-    }
+    dmb_items(data, nullptr, items);
 }

@@ -21,6 +21,7 @@
 #include "gui/dataeditor/de_grid_view.h"
 #include "gui/dataeditor/de_props.h"
 #include "gui/dataeditor/de_snapshots.h"
+#include "gui/dataeditor/de_toolbar.h"
 #include "gui/dataeditor/de_var_panes.h"
 #include "gui/dataeditor/de_vars_view.h"
 #include "gui/kit/kit_alert.h"
@@ -159,6 +160,7 @@ OVDataEditorWindowController::OVDataEditorWindowController()
     de_findbar_install_actions(this);
     de_filter_window_install_actions(this);
     de_snapshots_install_actions(this);
+    de_toolbar_install(this);
     placeWindow(false);
     // Applying a preference set or the factory settings moves the window to
     // the frame stored, or back to its first size in the middle.

@@ -32,6 +32,8 @@ public:
     OVDEVariablesContainerViewController* variablesPane() const { return side_; }
     // The properties pane beside the grid.
     OVDEPropertySheetController* propertiesPane() const { return props_; }
+    // The split view of the grid (0) and the side pane (1).
+    OVSplitView* splitView() const { return split_; }
     // A toolbar item by its identifier ("Edit", "Browse"), or null.
     QAction* toolbarItem(const QString& id) const;
     // Title and the selected mode item from the dataset's file name and the

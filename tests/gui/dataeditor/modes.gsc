@@ -19,6 +19,22 @@ state DataEditor/gridView
 show DataEditor/gridView
 state DataEditor/toolbar/Edit
 state DataEditor/toolbar/Browse
+# The toolbar's items by identifier, flexible spaces as "-".
+state DataEditor/toolbar
+# Variables folds the side pane away and back; a second click before the
+# first toggle finished is ignored. Properties hides and shows its half.
+click DataEditor/toolbar/Variables
+click DataEditor/toolbar/Variables
+wait
+state DataEditor/variablesContainer
+click DataEditor/toolbar/Variables
+wait
+click DataEditor/toolbar/Properties
+wait
+state DataEditor/variablesContainer
+click DataEditor/toolbar/Properties
+wait
+state DataEditor/variablesContainer
 click main/commandView
 type edit, l
 key Return
