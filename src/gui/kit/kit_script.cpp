@@ -46,11 +46,15 @@
 #include "gui/kit/kit_keys.h"
 #include "gui/kit/kit_notify.h"
 #include "gui/kit/kit_objects.h"
+#include "gui/kit/kit_pump.h"
 
 namespace {
 
 constexpr qint64 SCRIPT_WAIT_LIMIT_MS = 60000;
 constexpr qint64 SCRIPT_SERVE_LIMIT_MS = 120000;
+// Passes a wait runs in one pump to settle what the verbs before it
+// queued; work that queues more than this goes on in the next pump.
+constexpr int SCRIPT_SETTLE_PASSES = 200;
 
 enum class run_state { unloaded, before_first_prompt, running, waiting_prompt, sleeping, serving, done };
 
@@ -464,6 +468,11 @@ void show_verb(const std::string& path)
 
 void state_verb(const std::string& path)
 {
+    // A window that is deleted once closed has no state left to show: a
+    // kind with no window open is "closed".
+    if (path.find('/') == std::string::npos && path.find(':') == std::string::npos &&
+        !kit_object_find(path, nullptr))
+        return say("closed\n");
     QObject* o = need_object(path);
     std::string s;
     for (kit_script_state_fn fn : g_ext.states)
@@ -681,6 +690,24 @@ void run_verb(const script_line& l)
 
 void script_fail_hook(const std::string& why) { kit_script_fail(why); }
 
+// Runs what is queued (posted events, calls queued for later, timers due)
+// until a pass finds nothing: true once it did. A pump may end its passes
+// on its own wake-up with work still queued, the more so on a loaded
+// machine, and a wait must not go on before that work has run (an
+// in-place edit's commit on Return, and the reload that the commit
+// queues in turn).
+bool settled()
+{
+    for (int i = 0; i < SCRIPT_SETTLE_PASSES; ++i)
+        if (!kit_pass(false, false)) return true;
+    return false;
+}
+
+bool at_prompt() { return sr.engine_idle && !key_ring_nonempty() && !sr.line_pending; }
+
+// What the settling ran may have typed a line for the engine.
+bool wait_over() { return at_prompt() && settled() && at_prompt(); }
+
 }  // namespace
 
 int kit_script_load(const char* path, std::string* why)
@@ -735,7 +762,7 @@ void kit_script_pump()
         kit_beeps_take();
         break;
     case run_state::waiting_prompt:
-        if (!sr.engine_idle || key_ring_nonempty() || sr.line_pending) {
+        if (!wait_over()) {
             if (sr.clock.elapsed() > sr.until) kit_script_fail("wait: the engine did not come back to its prompt within 60 s");
             return;
         }
