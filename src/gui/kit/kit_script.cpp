@@ -703,10 +703,15 @@ bool settled()
     return false;
 }
 
-bool at_prompt() { return sr.engine_idle && !key_ring_nonempty() && !sr.line_pending; }
+// The engine waits for the user: at its prompt with no line ended there
+// still to take up, or at a -more- pause; either way with nothing queued.
+bool engine_waits()
+{
+    return ((sr.engine_idle && !sr.line_pending) || key_more_waiting) && !key_ring_nonempty();
+}
 
 // What the settling ran may have typed a line for the engine.
-bool wait_over() { return at_prompt() && settled() && at_prompt(); }
+bool wait_over() { return engine_waits() && settled() && engine_waits(); }
 
 }  // namespace
 
@@ -754,7 +759,7 @@ void kit_script_pump()
     case run_state::unloaded:
     case run_state::done: return;
     case run_state::before_first_prompt:
-        if (!sr.engine_idle) return;
+        if (!wait_over()) return;
         // What start-up did is not the script's.
         kit_posted_take();
         kit_typed_take();
