@@ -48,11 +48,15 @@
 #include "gui/kit/kit_keys.h"
 #include "gui/kit/kit_notify.h"
 #include "gui/kit/kit_objects.h"
+#include "gui/kit/kit_pump.h"
 
 namespace {
 
 constexpr qint64 SCRIPT_WAIT_LIMIT_MS = 60000;
 constexpr qint64 SCRIPT_SERVE_LIMIT_MS = 120000;
+// Passes a wait runs in one pump to settle what the verbs before it
+// queued; work that queues more than this goes on in the next pump.
+constexpr int SCRIPT_SETTLE_PASSES = 200;
 
 enum class run_state { unloaded, before_first_prompt, running, waiting_prompt, sleeping, serving, done };
 
@@ -559,6 +563,11 @@ void show_verb(const std::string& path)
 
 void state_verb(const std::string& path)
 {
+    // A window that is deleted once closed has no state left to show: a
+    // kind with no window open is "closed".
+    if (path.find('/') == std::string::npos && path.find(':') == std::string::npos &&
+        !kit_object_find(path, nullptr))
+        return say("closed\n");
     QObject* o = need_object(path);
     std::string s;
     for (kit_script_state_fn fn : g_ext.states)
@@ -778,6 +787,29 @@ void run_verb(const script_line& l)
 
 void script_fail_hook(const std::string& why) { kit_script_fail(why); }
 
+// Runs what is queued (posted events, calls queued for later, timers due)
+// until a pass finds nothing: true once it did. A pump may end its passes
+// on its own wake-up with work still queued, the more so on a loaded
+// machine, and a wait must not go on before that work has run (an
+// in-place edit's commit on Return, and the reload that the commit
+// queues in turn).
+bool settled()
+{
+    for (int i = 0; i < SCRIPT_SETTLE_PASSES; ++i)
+        if (!kit_pass(false, false)) return true;
+    return false;
+}
+
+// The engine waits for the user: at its prompt with no line ended there
+// still to take up, or at a -more- pause; either way with nothing queued.
+bool engine_waits()
+{
+    return ((sr.engine_idle && !sr.line_pending) || key_more_waiting) && !key_ring_nonempty();
+}
+
+// What the settling ran may have typed a line for the engine.
+bool wait_over() { return engine_waits() && settled() && engine_waits(); }
+
 }  // namespace
 
 int kit_script_load(const char* path, std::string* why)
@@ -824,7 +856,7 @@ void kit_script_pump()
     case run_state::unloaded:
     case run_state::done: return;
     case run_state::before_first_prompt:
-        if (!sr.engine_idle) return;
+        if (!wait_over()) return;
         // What start-up did is not the script's.
         kit_posted_take();
         kit_typed_take();
@@ -832,7 +864,7 @@ void kit_script_pump()
         kit_beeps_take();
         break;
     case run_state::waiting_prompt:
-        if (!sr.engine_idle || key_ring_nonempty() || sr.line_pending) {
+        if (!wait_over()) {
             if (sr.clock.elapsed() > sr.until) kit_script_fail("wait: the engine did not come back to its prompt within 60 s");
             return;
         }

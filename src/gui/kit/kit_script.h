@@ -2,7 +2,9 @@
 //
 // From the engine's first prompt the verbs of the file run back to back
 // inside the event pump, while the engine waits; only `wait` (until the
-// engine waits for a command line again with its queue empty) and
+// engine waits for a command line again, or for a key at a -more- pause,
+// with its queue empty and what the verbs before queued for the windows
+// run) and
 // `sleep MS` hand control back to the engine, and the verbs after them
 // run in a later pump, also inside a running command's pumps. What the
 // verbs print goes to standard output; a verb that fails prints

@@ -6,8 +6,8 @@ key Return
 wait
 typed
 menu translateAction
-# One pass of the event loop: the window becomes the active one.
-sleep 0
+# Once the window has had its turn it is the active one.
+wait
 show translateDialog/lineSizeField
 type in$X.ovtx
 key Tab

@@ -71,4 +71,5 @@ answer BTN_REPLACE
 click PrefsSaveWindowController/saveAction
 wait
 alerts
+# Saving closes the panel.
 state PrefsSaveWindowController

@@ -12,10 +12,11 @@ type display `i'
 key Return
 type }
 key Return
-sleep 500
+# A wait ends where the engine waits for a key at the pause.
+wait
 show main/winInfoView
 key Space
-sleep 500
+wait
 typed
 show main/winInfoView
 key Q
