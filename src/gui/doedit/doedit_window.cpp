@@ -176,7 +176,11 @@ void OVDoEditWindow::performClose(bool from_tab_view)
                          {localizedUIEXStringForCKey("BTN_CANCEL"), 1001, QStringLiteral("Escape")},
                          {localizedUIEXStringForCKey("BTN_DISCARD_CHANGES"), 1002, QStringLiteral("Ctrl+D")}};
             const int answer = kit_alert_run(a);
-            if (answer == 1002) return c_->whenProjectMayClose([c = c_] { c->destroyAllDocuments(); });
+            if (answer == 1002) {
+                // A Cancel of the project's question keeps the window: the next close asks afresh.
+                c_->setDidPerformClose(false);
+                return c_->whenProjectMayClose([c = c_] { c->destroyAllDocuments(); });
+            }
             if (answer == 1000) return performClose(true);
             c_->setDidPerformClose(false);
             return make_key(this);
@@ -722,11 +726,18 @@ QPixmap OVDoEditWindowController::dragImage() const
 
 void OVDoEditWindowController::acceptDrop(OVDoEditWindowController* from, int index)
 {
-    OVDoEditPage* page = from->takePage(index);
-    if (!page) return;
-    addPage(page);
-    make_key(window_);
-    validateCloseItems();
+    QPointer<OVDoEditWindowController> self(this);
+    auto move = [self, from, index] {
+        if (!self) return;
+        OVDoEditPage* page = from->takePage(index);
+        if (!page) return;
+        self->addPage(page);
+        make_key(self->window_);
+        self->validateCloseItems();
+    };
+    // Carrying away a window's last tab takes the window, and its project, with it.
+    if (from && from != this && from->tabCount() == 1) return from->whenProjectMayClose(move);
+    move();
 }
 
 void OVDoEditWindowController::tearOffTab(OVDoEditWindowController* from, int index, const QPoint& global)

@@ -89,6 +89,20 @@ wait
 alerts
 show DoEdit/tabBar
 state DoEdit/project/outlineView
+# Two edited scripts: Discard Changes of the review question still asks
+# about the project, whose Cancel keeps both scripts.
+menu newTab
+click DoEdit/textView
+type * two
+answer BTN_CLOSE_WINDOW
+answer BTN_DISCARD_CHANGES
+answer BTN_CANCEL
+menu performClose
+wait
+wait
+alerts
+show DoEdit/tabBar
+state DoEdit/project/outlineView
 # Close Project: Cancel keeps the pane, Save writes and closes it
 answer BTN_CANCEL
 menu closeProject
@@ -109,9 +123,10 @@ wait
 type trelm: _proj_get_node_collapsed(q, 6)
 key Return
 wait
-# with its project gone the window closes asking only about its script
+# with its project gone the window closes asking only about its scripts
 click DoEdit/textView
-answer BTN_DONT_SAVE
+answer BTN_CLOSE_WINDOW
+answer BTN_DISCARD_CHANGES
 menu performClose
 wait
 alerts
