@@ -17,5 +17,11 @@ struct doedit_project_hooks_t {
     // needs asking; false when the pane asks and calls reply itself.
     // Filled by: the project pane.
     bool (*close_for_exiting)(QWidget* pane, std::function<void(bool)> reply) = nullptr;
+    // The window's project before the window closes: true when nothing
+    // needs asking; false when the pane asks and calls reply itself, true
+    // once the window may go (the project saved or its changes dropped),
+    // false to keep the window and its project.
+    // Filled by: the project pane.
+    bool (*close_for_window)(QWidget* pane, std::function<void(bool)> reply) = nullptr;
 };
 extern doedit_project_hooks_t doedit_project_hooks;

@@ -176,7 +176,11 @@ void OVDoEditWindow::performClose(bool from_tab_view)
                          {localizedUIEXStringForCKey("BTN_CANCEL"), 1001, QStringLiteral("Escape")},
                          {localizedUIEXStringForCKey("BTN_DISCARD_CHANGES"), 1002, QStringLiteral("Ctrl+D")}};
             const int answer = kit_alert_run(a);
-            if (answer == 1002) return c_->destroyAllDocuments();
+            if (answer == 1002) {
+                // A Cancel of the project's question keeps the window: the next close asks afresh.
+                c_->setDidPerformClose(false);
+                return c_->whenProjectMayClose([c = c_] { c->destroyAllDocuments(); });
+            }
             if (answer == 1000) return performClose(true);
             c_->setDidPerformClose(false);
             return make_key(this);
@@ -679,7 +683,13 @@ void OVDoEditWindowController::performCloseTab()
     // The script asks about its own changes first; its answer closes it.
     QPointer<OVDoEditPage> guard(p);
     p->document()->canCloseDocument([this, guard](bool ok) {
-        if (ok && guard) destroyDocument(guard->document());
+        if (!ok || !guard) return;
+        // The last tab takes the window, and its project, with it.
+        if (tabCount() == 1)
+            return whenProjectMayClose([this, guard] {
+                if (guard) destroyDocument(guard->document());
+            });
+        destroyDocument(guard->document());
     });
 }
 
@@ -716,11 +726,18 @@ QPixmap OVDoEditWindowController::dragImage() const
 
 void OVDoEditWindowController::acceptDrop(OVDoEditWindowController* from, int index)
 {
-    OVDoEditPage* page = from->takePage(index);
-    if (!page) return;
-    addPage(page);
-    make_key(window_);
-    validateCloseItems();
+    QPointer<OVDoEditWindowController> self(this);
+    auto move = [self, from, index] {
+        if (!self) return;
+        OVDoEditPage* page = from->takePage(index);
+        if (!page) return;
+        self->addPage(page);
+        make_key(self->window_);
+        self->validateCloseItems();
+    };
+    // Carrying away a window's last tab takes the window, and its project, with it.
+    if (from && from != this && from->tabCount() == 1) return from->whenProjectMayClose(move);
+    move();
 }
 
 void OVDoEditWindowController::tearOffTab(OVDoEditWindowController* from, int index, const QPoint& global)
@@ -969,6 +986,10 @@ void OVDoEditWindowController::closeDocumentsInTurn(OVDoEditDocument* d, bool go
     d->canCloseDocument([self, d](bool ok) {
         if (!ok || !self || !pageOf(d)) return;
         const bool last = self->tabCount() == 1;
+        if (last)
+            return self->whenProjectMayClose([self, d] {
+                if (pageOf(d)) self->destroyDocument(d);
+            });
         self->destroyDocument(d);
         if (!last && self) self->closeDocumentsInTurn(self->document(), true);
     });
@@ -990,6 +1011,16 @@ void OVDoEditWindowController::destroyDocument(OVEditorDocument* doc)
 void OVDoEditWindowController::destroyAllDocuments()
 {
     for (OVDoEditPage* p : pages()) destroyDocument(p->document());
+}
+
+void OVDoEditWindowController::whenProjectMayClose(std::function<void()> go)
+{
+    if (!project_pane_ || !doedit_project_hooks.close_for_window) return go();
+    QPointer<OVDoEditWindowController> self(this);
+    if (doedit_project_hooks.close_for_window(project_pane_, [self, go](bool ok) {
+            if (ok && self) go();
+        }))
+        go();
 }
 
 bool OVDoEditWindowController::closeProjectForExiting(std::function<void(bool)> reply)

@@ -146,6 +146,9 @@ public:
     // Closing. windowShouldClose always keeps the window: the documents
     // close one by one, each asking about its own changes.
     bool windowShouldClose();
+    // Runs go once the window's project allows the window to go: at once
+    // when it has nothing unsaved, else after its question (never on Cancel).
+    void whenProjectMayClose(std::function<void()> go);
     void destroyAllDocuments();
     void windowDidBecomeKey();
 

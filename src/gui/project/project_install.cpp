@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 #include <QLabel>
+#include <QPointer>
 
 #include "gui/cmd/hooks.h"
 #include "gui/doedit/doedit_project_hook.h"
@@ -19,6 +20,18 @@ bool close_for_exiting(QWidget* pane, std::function<void(bool)> reply)
 {
     (void)pane;
     return OVProjectManagerViewController::projectManagersShouldTerminate(false, std::move(reply));
+}
+
+bool close_for_window(QWidget* pane, std::function<void(bool)> reply)
+{
+    auto* p = qobject_cast<OVProjectManagerViewController*>(pane);
+    if (!p) return true;
+    QPointer<OVProjectManagerViewController> guard(p);
+    return p->askToCloseProject([guard, reply](bool go) {
+        // Dropped changes leave the store now, so nothing asks about them again.
+        if (go && guard && guard->isDocumentEdited()) guard->closeProjectNow();
+        if (reply) reply(go);
+    });
 }
 
 int project_open(const char* path, int create)
@@ -67,6 +80,7 @@ void project_install()
 {
     doedit_project_hooks.make_pane = make_pane;
     doedit_project_hooks.close_for_exiting = close_for_exiting;
+    doedit_project_hooks.close_for_window = close_for_window;
     gui_cmd_hooks.project_open = project_open;
     shell_quit_hooks.projects_should_terminate = [](std::function<void(bool)> reply) {
         return OVProjectManagerViewController::projectManagersShouldTerminate(false, std::move(reply));

@@ -84,6 +84,21 @@ const proj_tree_node* insertion_target(const std::vector<const proj_tree_node*>&
 
 void add_recent(const char* path) { gui_recent_files_add_qt(path, -1); }
 
+// The question about a project's unsaved changes, the same whether the
+// program quits, the window closes or the project alone does.
+kit_alert save_changes_alert(const OVProjectManagerViewController* pane)
+{
+    kit_alert a;
+    a.style = KIT_ALERT_WARNING;
+    a.message = formatted("ui_ex", "PROJMAN_MSGBOX_CONFIRM_SAVE_CHANGES_FMT", "%s",
+                          QFileInfo(QString::fromStdString(pane->projectManager()->project_path())).completeBaseName());
+    a.informative = localizedUIEXStringForCKey("MSGBOX_CONFIRM_SAVE_CHANGES");
+    a.buttons = {{localizedUIEXStringForCKey("BTN_SAVE"), 1000, QStringLiteral("Return")},
+                 {localizedUIEXStringForCKey("BTN_CANCEL"), 1001, QStringLiteral("Escape")},
+                 {localizedUIEXStringForCKey("BTN_DISCARD_CHANGES"), 1002, QStringLiteral("Ctrl+D")}};
+    return a;
+}
+
 }  // namespace
 
 void OVProjectManagerViewController::installOpenActions()
@@ -191,19 +206,42 @@ bool OVProjectManagerViewController::isDocumentEdited() const
     return project_manager_ && project_manager_->ops().is_dirty(project_manager_->project_id()) > 0;
 }
 
-void OVProjectManagerViewController::saveProject()
+bool OVProjectManagerViewController::saveProject()
 {
-    if (!project_manager_) return;
+    if (!project_manager_) return false;
     const proj_store_ops& ops = project_manager_->ops();
     const int32_t id = project_manager_->project_id();
-    ops.save_project(id, "");
+    const bool saved = ops.save_project(id, "") >= 0;
     char buf[PROJ_TEXT_BUF];
     if (ops.get_node_path(id, 0, 0, buf) == 0) gui_recent_files_add_qt(buf, -1);
     syncProjectState();
     outline_view_->viewport()->update();
+    return saved;
+}
+
+bool OVProjectManagerViewController::askToCloseProject(std::function<void(bool)> done)
+{
+    if (!isDocumentEdited()) return true;
+    QPointer<OVProjectManagerViewController> guard(this);
+    kit_alert_sheet(save_changes_alert(this), wc_ ? wc_->window() : window(), [guard, done](int button) {
+        // A save that fails keeps the project, as Cancel does: its
+        // changes are nowhere else.
+        const bool go = guard && (button == 1002 || (button == 1000 && guard->saveProject()));
+        if (done) done(go);
+    });
+    return false;
 }
 
 void OVProjectManagerViewController::closeProject()
+{
+    QPointer<OVProjectManagerViewController> guard(this);
+    if (askToCloseProject([guard](bool go) {
+            if (go && guard) guard->closeProjectNow();
+        }))
+        closeProjectNow();
+}
+
+void OVProjectManagerViewController::closeProjectNow()
 {
     if (wc_) wc_->showProjectManager(false);
     setProjectManager(nullptr);
@@ -338,22 +376,14 @@ bool OVProjectManagerViewController::projectManagersShouldTerminate(bool reply, 
     for (OVDoEditWindowController* wc : windows) {
         auto* pane = qobject_cast<OVProjectManagerViewController*>(wc->projectController());
         if (!pane || !pane->isDocumentEdited()) continue;
-        kit_alert a;
-        a.style = KIT_ALERT_WARNING;
-        a.message = formatted("ui_ex", "PROJMAN_MSGBOX_CONFIRM_SAVE_CHANGES_FMT", "%s",
-                              QFileInfo(QString::fromStdString(pane->projectManager()->project_path())).completeBaseName());
-        a.informative = localizedUIEXStringForCKey("MSGBOX_CONFIRM_SAVE_CHANGES");
-        a.buttons = {{localizedUIEXStringForCKey("BTN_SAVE"), 1000, QStringLiteral("Return")},
-                     {localizedUIEXStringForCKey("BTN_CANCEL"), 1001, QStringLiteral("Escape")},
-                     {localizedUIEXStringForCKey("BTN_DISCARD_CHANGES"), 1002, QStringLiteral("Ctrl+D")}};
         QPointer<OVProjectManagerViewController> guard(pane);
-        kit_alert_sheet(a, wc->window(), [guard, answer](int button) {
+        kit_alert_sheet(save_changes_alert(pane), wc->window(), [guard, answer](int button) {
             if (button == 1001 || !guard) {
                 if (answer) answer(false);
                 return;
             }
             if (button == 1000) guard->saveProject();
-            else guard->closeProject();
+            else guard->closeProjectNow();
             if (projectManagersShouldTerminate(true, answer) && answer) answer(true);
         });
         return false;

@@ -116,8 +116,18 @@ public:
     void openInDofileEditorAction();
     void executeDofileAction();
     bool isDocumentEdited() const;
-    void saveProject();
+    // Whether the store wrote the project's file.
+    bool saveProject();
+    // The pane's Close Project: asks first while the project has unsaved
+    // changes (Save saves and closes, Discard Changes closes, Cancel keeps).
     void closeProject();
+    // The project closed without a question (answered elsewhere).
+    void closeProjectNow();
+    // The question before an edited project goes: true when nothing needs
+    // asking; else false, and done gets true once the project may go
+    // (saved, or its changes dropped) or false to keep it (Cancel, or a
+    // save that failed).
+    bool askToCloseProject(std::function<void(bool)> done);
     bool validateAction(const QString& name, int tag, QString* title) const;
     QAction* paneAction(const QString& name, int tag = -1) const;
     // The context menu's items, top to bottom (an empty name a rule).

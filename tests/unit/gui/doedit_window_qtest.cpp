@@ -12,6 +12,7 @@
 #include <QToolButton>
 
 #include "gui/doedit/doedit_document.h"
+#include "gui/doedit/doedit_project_hook.h"
 #include "gui/doedit/doedit_split.h"
 #include "gui/doedit/doedit_tabs.h"
 #include "gui/doedit/doedit_view.h"
@@ -108,6 +109,46 @@ private slots:
         from->acceptDrop(solo, 0);
         QCOMPARE(OVDoEditWindowController::all().size(), size_t{2});
         QCOMPARE(tabs(from), (QStringList{"a.do", "[x] c.do"}));
+    }
+
+    void carryingAwayTheLastTabAsksTheWindowsProjectFirst()
+    {
+        // A stand-in pane whose project always has something to ask about;
+        // its answer is given by the test.
+        static std::function<void(bool)> pending;
+        static int asked = 0;
+        asked = 0;
+        const doedit_project_hooks_t saved = doedit_project_hooks;
+        doedit_project_hooks.make_pane = [](OVDoEditWindowController*) { return new QWidget; };
+        doedit_project_hooks.close_for_window = [](QWidget*, std::function<void(bool)> reply) {
+            ++asked;
+            pending = std::move(reply);
+            return false;
+        };
+        kit_pref_set_bool("doeditOpenTabbed", false);
+        doed_open_path(file("a.do", "a\n").toUtf8().constData());
+        OVDoEditWindowController* from = OVDoEditWindowController::all().front();
+        doed_open_path(file("b.do", "b\n").toUtf8().constData());
+        OVDoEditWindowController* to = OVDoEditWindowController::all().front();
+        QVERIFY(to != from);
+        // Cancel: the tab, its window and the project stay.
+        to->acceptDrop(from, 0);
+        QCOMPARE(asked, 1);
+        QCOMPARE(tabs(from), QStringList{"[x] a.do"});
+        pending(false);
+        QCOMPARE(tabs(from), QStringList{"[x] a.do"});
+        QCOMPARE(OVDoEditWindowController::all().size(), size_t{2});
+        // Allowed: the tab moves and its old window goes.
+        to->acceptDrop(from, 0);
+        QCOMPARE(asked, 2);
+        pending(true);
+        QCOMPARE(OVDoEditWindowController::all().size(), size_t{1});
+        QCOMPARE(tabs(to), (QStringList{"b.do", "[x] a.do"}));
+        // With a tab left behind nothing needs asking.
+        to->acceptDrop(OVDoEditWindowController::all().front(), 0);
+        QCOMPARE(asked, 2);
+        pending = nullptr;
+        doedit_project_hooks = saved;
     }
 
     void splitSharesTheTextAndTheSecondViewGoes()
