@@ -1,4 +1,5 @@
 #include "gui/sem/sem_collection.h"
+#include "gui/sem/sem_menubar.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -481,6 +482,7 @@ void sem_window_install()
     gw_window.sem_select_objects = semw_select_objects;
     gw_window.sem_validate_toolbar = semw_validate_toolbar;
     kit_menu_bar_observe([](QMenuBar*) { semw_wire_estimation_menu(); });
+    kit_menu_bar_observe(sem_menubar_fill);
     kit_script_kind k;
     k.find = semw_script_find;
     k.state = semw_script_state;

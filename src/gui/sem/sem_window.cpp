@@ -8,6 +8,7 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QMenu>
+#include <QProgressBar>
 #include <QScreen>
 #include <QSplitter>
 #include <QStackedWidget>
@@ -36,6 +37,7 @@
 #include "gui/kit/kit_notify.h"
 #include "gui/kit/kit_objects.h"
 #include "gui/sem/sem_collection.h"
+#include "gui/sem/sem_menubar.h"
 #include "gui/shell/prefs_object.h"
 #include "gui/shell/shell_loc.h"
 #include "gui/shell/shell_string.h"
@@ -163,7 +165,9 @@ void OVSEMWindow::closeEvent(QCloseEvent* e)
 void OVSEMWindow::changeEvent(QEvent* e)
 {
     QMainWindow::changeEvent(e);
-    if (e->type() == QEvent::ActivationChange && isActiveWindow()) c_->windowDidBecomeKey();
+    if (e->type() != QEvent::ActivationChange) return;
+    if (isActiveWindow()) c_->windowDidBecomeKey();
+    else c_->windowDidResignKey();
 }
 
 void OVSEMWindow::moveEvent(QMoveEvent* e)
@@ -266,6 +270,8 @@ OVSEMWindowController::OVSEMWindowController() : window_(new OVSEMWindow(this))
         const QList<OVSEMWindowController*>& all = OVSEMArrayController::windowControllers();
         if (!all.isEmpty() && all.front() == this) applyWindowSettings(OVPreferences::applyWindowSettingsUseDefaults());
     });
+    kit_observe("OVOrvelIsBusyNotification", this, [this] { orvelIsBusy(); });
+    kit_observe("OVOrvelNotBusyNotification", this, [this] { orvelNotBusy(); });
     kit_window_register("SEM", window_);
 }
 
@@ -377,13 +383,16 @@ void OVSEMWindowController::setupToolbar()
             continue;
         }
         if (id == QLatin1String("Group")) {
-            auto* group = new QComboBox(toolbar_);
-            group->setObjectName(QStringLiteral("groupPopupButton"));
-            group->setToolTip(tip);
-            group->setEnabled(false);
-            QAction* a = toolbar_->addWidget(group);
+            group_ = new QComboBox(toolbar_);
+            group_->setObjectName(QStringLiteral("groupPopupButton"));
+            group_->setToolTip(tip);
+            connect(group_, &QComboBox::activated, this, [this](int i) { groupPopupButtonAction(i); });
+            QAction* a = toolbar_->addWidget(group_);
             a->setObjectName(id);
             a->setData(id);
+            // Offered once the model has listed the diagram's groups in it.
+            kit_action_set_validator(a, [this](QAction*) { return selectedGInfo() && group_->count() > 0; });
+            kit_action_validate(a);
             continue;
         }
         auto* a = new QAction(style->standardIcon(it.icon), label, toolbar_);
@@ -423,6 +432,20 @@ void OVSEMWindowController::setupToolbar()
     QAction* t = toolbar_->addWidget(tools);
     t->setObjectName(QStringLiteral("Tools"));
     t->setData(QStringLiteral("Tools"));
+    // The indicator keeps its place in the toolbar, which lays out what it
+    // holds: only the bar inside is shown and hidden.
+    auto* place = new QWidget(toolbar_);
+    place->setFixedWidth(16);
+    auto* row = new QHBoxLayout(place);
+    row->setContentsMargins(0, 0, 0, 0);
+    auto* busy = new QProgressBar(place);
+    busy->setObjectName(QStringLiteral("busyIndicator"));
+    busy->setRange(0, 0);  // no range: it animates while shown
+    busy->setTextVisible(false);
+    busy->hide();
+    row->addWidget(busy);
+    busy_ = busy;
+    toolbar_->addWidget(place);
     window_->addToolBar(toolbar_);
 }
 
@@ -606,6 +629,26 @@ int OVSEMWindowController::zoom() const
     return z > 0 ? z : 100;
 }
 
+void OVSEMWindowController::zoomStep(int dir)
+{
+    if (!selectedItem()) return;
+    const int z = zoom();
+    int to = 0;
+    if (dir > 0) {
+        for (int s : kSemZooms)
+            if (s > z) {
+                to = s;
+                break;
+            }
+    } else {
+        for (int s : kSemZooms)
+            if (s < z) to = s;
+    }
+    if (to == 0) return;
+    zoom_->setCurrentText(QString::asprintf("%d%%", to));
+    zoomEdited();
+}
+
 void OVSEMWindowController::showZoom() { zoom_->setCurrentText(QString::asprintf("%d%%", zoom())); }
 
 void OVSEMWindowController::zoomEdited()
@@ -744,6 +787,17 @@ void OVSEMWindowController::windowDidBecomeKey()
     kit_window_register("SEM", window_);
     if (OVGraphTabItem* it = selectedItem()) OVSEMArrayController::sharedInstance()->prependSelectedView(it);
     validateCloseItems();
+    sem_menubar_retitle(true);
+}
+
+void OVSEMWindowController::windowDidResignKey() { sem_menubar_retitle(false); }
+
+void OVSEMWindowController::orvelIsBusy() { busy_->show(); }
+void OVSEMWindowController::orvelNotBusy() { busy_->hide(); }
+
+void OVSEMWindowController::groupPopupButtonAction(int index)
+{
+    if (ginfodf* c = selectedGInfo()) sem_act_group(c, index);
 }
 
 void OVSEMWindowController::closeEmptyWindow()

@@ -112,6 +112,9 @@ public:
     void setToolbarMode(int code);
     // The zoom box's text is applied (editing ended or an item picked).
     void zoomEdited();
+    // The next step of the zoom box's list up (dir > 0) or down, applied
+    // as if typed into the box; none past either end.
+    void zoomStep(int dir);
     // The zoom the selected tab shows (100 without a tab), and the zoom
     // box showing it.
     int zoom() const;
@@ -135,6 +138,16 @@ public:
     bool windowShouldClose();
     bool windowCloseGraphs();
     void windowDidBecomeKey();
+    void windowDidResignKey();
+    // The engine's busy state: the indicator shows and animates while a
+    // command runs.
+    void orvelIsBusy();
+    void orvelNotBusy();
+    QWidget* busyIndicator() const { return busy_; }
+    // The group pop-up of multiple-group models: the model fills it; a
+    // group picked is signalled with its index.
+    QComboBox* groupPopupButton() const { return group_; }
+    void groupPopupButtonAction(int index);
     void closeEmptyWindow();
     void saveFrame();
 
@@ -152,6 +165,8 @@ private:
     QStackedWidget* tab_view_ = nullptr;
     QToolBar* toolbar_ = nullptr;
     QComboBox* zoom_ = nullptr;
+    QComboBox* group_ = nullptr;
+    QWidget* busy_ = nullptr;
     QWidget* mode_strip_ = nullptr;
     QButtonGroup* modes_ = nullptr;
     QWidget* cts_ = nullptr;

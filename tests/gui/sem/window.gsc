@@ -210,3 +210,44 @@ answer Return
 menu restoreDefaultWindowingAction
 alerts
 state SEM
+# While the SEM window is key the program's New, zoom and rename items are
+# the diagram's: New asks the model for a new diagram, the zoom items step
+# through the zoom box's list (the box following; none past 800); in front
+# of another window the items are the program's again and leave the
+# diagram's zoom alone.
+click main/commandView
+type _sedi debug 3
+key Return
+wait
+click main/commandView
+type cls
+key Return
+wait
+click SEM/ctsToolbar
+show menu/fileMenu
+show menu/viewMenu
+show menu/editMenu
+state menu/fileMenu/newDofile
+menu menu/fileMenu/newDofile
+wait
+show main/winInfoView
+click SEM/ctsToolbar
+menu menu/viewMenu/zoomIn
+show SEM/zoomComboBox
+menu menu/viewMenu/zoomOut
+show SEM/zoomComboBox
+menu menu/viewMenu/zoomOut
+show SEM/zoomComboBox
+show SEM/canvas
+click main/commandView
+show menu/fileMenu
+show menu/viewMenu
+show menu/editMenu
+state menu/fileMenu/newDofile
+menu menu/viewMenu/zoomIn
+state SEM
+# The busy indicator shows only while a command runs: hidden once the
+# engine is back at the prompt. The group pop-up waits, disabled, for the
+# model to list its groups.
+state SEM/busyIndicator
+state SEM/groupPopupButton

@@ -38,3 +38,4 @@ int run_deprops_units(int argc, char** argv);
 int run_project_units(int argc, char** argv);
 int run_projedit_units(int argc, char** argv);
 int run_semcanvas_units(int argc, char** argv);
+int run_semwindow_units(int argc, char** argv);

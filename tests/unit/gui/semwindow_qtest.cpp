@@ -1,0 +1,86 @@
+// The SEM window's busy indicator follows the engine's busy notifications,
+// and its group pop-up is offered once it lists groups and a diagram is
+// selected, a pick signalling the model with the group's index.
+#include <QAction>
+#include <QComboBox>
+#include <QTest>
+#include <memory>
+#include <string>
+
+#include "core/key_ring.h"
+#include "graph/gr_ctx.h"
+#include "gui/kit/kit_notify.h"
+#include "gui/sem/sem_tab_item.h"
+#include "gui/sem/sem_window.h"
+#include "gui_units.h"
+
+namespace {
+
+std::string sw_drain_queue()
+{
+    std::string s;
+    while (key_ring_nonempty()) {
+        const int32_t k = key_ring_pop() & 0xff;
+        if (k == 255 || k == 13) s += "<" + std::to_string(k) + ">";
+        else s += static_cast<char>(k);
+    }
+    return s;
+}
+
+}  // namespace
+
+class SEMWindowTest : public QObject {
+    Q_OBJECT
+private slots:
+    void busyIndicatorFollowsTheEngine()
+    {
+        OVSEMWindowController c;
+        QWidget* busy = c.busyIndicator();
+        QVERIFY(busy);
+        QVERIFY(busy->isHidden());
+        kit_post("OVOrvelIsBusyNotification");
+        QVERIFY(!busy->isHidden());
+        kit_post("OVOrvelNotBusyNotification");
+        QVERIFY(busy->isHidden());
+        kit_posted_take();
+    }
+
+    void groupPopupSignalsTheChosenGroup()
+    {
+        sw_drain_queue();
+        OVSEMWindowController c;
+        QComboBox* group = c.groupPopupButton();
+        QAction* item = c.toolbarItem(QStringLiteral("Group"));
+        QVERIFY(group && item);
+        group->addItems({QStringLiteral("men"), QStringLiteral("women")});
+        // Without a diagram nothing is offered and nothing is sent.
+        c.validateToolbar();
+        QVERIFY(!group->isEnabled());
+        c.groupPopupButtonAction(1);
+        QCOMPARE(sw_drain_queue(), std::string());
+
+        auto ctx = std::make_unique<ginfodf>();
+        gr_ctx_set_name(ctx.get(), "sem1");
+        auto* tab = new OVSEMTabItem(ctx.get());
+        c.addTab(tab);
+        c.validateToolbar();
+        QVERIFY(group->isEnabled());
+        c.groupPopupButtonAction(1);
+        QCOMPARE(sw_drain_queue(), std::string("<255>trelm: sg__global.signal(\"sem1\", \"GroupID\", `\"1\"', "
+                                               "\"group selected\")<13>"));
+        // An empty pop-up (a model without groups) is not offered.
+        group->clear();
+        c.validateToolbar();
+        QVERIFY(!group->isEnabled());
+        c.removeTab(tab);
+        delete tab;
+    }
+};
+
+int run_semwindow_units(int argc, char** argv)
+{
+    SEMWindowTest t;
+    return QTest::qExec(&t, argc, argv);
+}
+
+#include "semwindow_qtest.moc"
