@@ -436,17 +436,7 @@ void OVVariablesPropertySheetController::commit(QTreeWidgetItem* it, const QStri
         const QString owner = group == QLatin1String("Data") ? QStringLiteral("_dta")
                               : rows.size() == 1           ? rows[0]->varName
                                                            : QString();
-        if (owner.isEmpty()) return;
-        const QString text = typed.trimmed();
-        QString safe;
-        if (!mw_command_text(text, &safe)) return;
-        if (note == 0) {
-            if (!text.isEmpty()) execStringAndEcho(QStringLiteral("notes %1 : %2").arg(owner, safe), true);
-        } else if (text.isEmpty()) {
-            execStringAndEcho(QStringLiteral("notes drop %1 in %2").arg(owner).arg(note), true);
-        } else {
-            execStringAndEcho(QStringLiteral("notes replace %1 in %2: %3").arg(owner).arg(note).arg(safe), true);
-        }
+        if (!owner.isEmpty()) mw_type_note(owner, note, typed);
         return;
     }
     if (group == QLatin1String("Data")) {

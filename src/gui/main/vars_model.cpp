@@ -129,6 +129,20 @@ bool mw_command_text(const QString& text, QString* out)
     return true;
 }
 
+void mw_type_note(const QString& owner, int note, const QString& typed)
+{
+    const QString text = typed.trimmed();
+    QString safe;
+    if (!mw_command_text(text, &safe)) return;
+    if (note == 0) {
+        if (!text.isEmpty()) execStringAndEcho(QStringLiteral("notes %1 : %2").arg(owner, safe), true);
+    } else if (text.isEmpty()) {
+        execStringAndEcho(QStringLiteral("notes drop %1 in %2").arg(owner).arg(note), true);
+    } else {
+        execStringAndEcho(QStringLiteral("notes replace %1 in %2: %3").arg(owner).arg(note).arg(safe), true);
+    }
+}
+
 bool mw_command_quoted(const QString& text, QString* out)
 {
     QString t;
