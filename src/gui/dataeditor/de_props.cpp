@@ -663,14 +663,7 @@ OVDEPropertySheetController::OVDEPropertySheetController(QWidget* parent) : QWid
     thumb_ = new QLabel(bar);
     thumb_->setObjectName("splitViewThumb");
     thumb_->setPixmap(de_var_panes_thumb_image());
-    previous_ = new QToolButton(bar);
-    previous_->setObjectName("Properties/previous");
-    previous_->setArrowType(Qt::UpArrow);
-    previous_->setToolTip(dep_ui("PROPERTIES_LBL_PREVIOUS_VARIABLE"));
-    next_ = new QToolButton(bar);
-    next_->setObjectName("Properties/next");
-    next_->setArrowType(Qt::DownArrow);
-    next_->setToolTip(dep_ui("PROPERTIES_LBL_NEXT_VARIABLE"));
+    mw_properties_arrows_new(bar, &previous_, &next_);
     bl->addWidget(new QLabel(dep_ui("PANE_TITLE_PROPERTIES"), bar), 1);
     bl->addWidget(previous_);
     bl->addWidget(next_);
