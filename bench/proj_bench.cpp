@@ -13,14 +13,13 @@
 #include <string>
 
 #include "bench_engine.h"
+#include "bench_proj.h"
 #include "bridges/java_host.h"
 #include "bridges/project/proj_model.h"
 #include "interp/macro.h"
 #include "../tests/unit/bridges/proj_fake_store.h"
 
 namespace {
-
-constexpr int32_t GROUPS = 50, FILES = 99;  // 1 + 50 * (1 + 99) = 5,001 nodes
 
 std::string scratch()
 {
@@ -37,17 +36,7 @@ proj_manager& project(const proj_store_ops& ops, const char* file)
 {
     auto* pm = new proj_manager(ops);
     pm->init_new_project_with_path(scratch() + "/" + file);
-    const int32_t id = pm->project_id();
-    char name[64];
-    for (int32_t g = 0; g < GROUPS; ++g) {
-        snprintf(name, sizeof name, "group %d", g);
-        const int32_t gi = ops.add_node_at(id, 0, name, 1, "", 1, 0);
-        for (int32_t f = 0; f < FILES; ++f) {
-            const bool last = g == GROUPS - 1 && f == FILES - 1;
-            snprintf(name, sizeof name, last ? "needle.do" : "file %d-%d.do", g, f);
-            ops.add_node_at(id, gi, name, 0, name, 1, 0);
-        }
-    }
+    bench_proj_fill(*pm, ops);
     return *pm;
 }
 

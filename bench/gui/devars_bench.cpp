@@ -5,6 +5,8 @@
 // was ticked (the target: at most 20 ms). Run by
 // bench/scripts/gui_de_vars.sh.
 #include <benchmark/benchmark.h>
+#include "gui_bench_filter.h"
+#include "gui_bench_main.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -74,22 +76,7 @@ void manager_filter_search(benchmark::State& state)
 BENCHMARK(manager_filter_search)->Unit(benchmark::kMillisecond);
 
 // The baseline: finding the word in as many names, case-folded.
-void plain_filter(benchmark::State& state)
-{
-    std::vector<std::string> names;
-    for (int i = 1; i <= kVars; ++i) names.push_back("v" + std::to_string(i));
-    int i = 0;
-    for (auto _ : state) {
-        const std::string word = word_of(++i);
-        int kept = 0;
-        for (const std::string& n : names) {
-            std::string low = n;
-            for (char& c : low) c = static_cast<char>(tolower(c));
-            kept += low.find(word) != std::string::npos;
-        }
-        benchmark::DoNotOptimize(kept);
-    }
-}
+void plain_filter(benchmark::State& state) { gui_bench_plain_filter(state, kVars); }
 BENCHMARK(plain_filter)->Unit(benchmark::kMillisecond);
 
 // One check box ticked off and on again, each pushed to the grid.
@@ -118,11 +105,5 @@ BENCHMARK(update_grid_tick)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QApplication app(argc, argv);
-    if (strl_store_init() || strl_pool_init(1) || strl_empty_init()) return 2;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return gui_bench_main(argc, argv, [] { return strl_store_init() || strl_pool_init(1) || strl_empty_init() ? 2 : 0; });
 }

@@ -16,6 +16,7 @@
 #include <benchmark/benchmark.h>
 
 #include "gui_bench_home.h"
+#include "gui_bench_main.h"
 
 #include <spawn.h>
 #include <sys/wait.h>
@@ -458,16 +459,13 @@ BENCHMARK(plain_set_commented_50k)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QTemporaryDir home;
     gui_bench_seal_home(home);
     // The editor's temporary files go to the run's own folder.
     snprintf(tmpdir_path, sizeof tmpdir_path, "%s", home.path().toLocal8Bit().constData());
-    QApplication app(argc, argv);
-    doedit_register_defaults();
-    script();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return gui_bench_main(argc, argv, [] {
+        doedit_register_defaults();
+        script();
+        return 0;
+    });
 }

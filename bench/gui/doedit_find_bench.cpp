@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "gui_bench_home.h"
+#include "gui_bench_main.h"
 
 #include <QApplication>
 #include <QByteArray>
@@ -88,14 +89,11 @@ BENCHMARK(replace_all_1e5)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char** argv)
 {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QTemporaryDir home;
     gui_bench_seal_home(home);
-    QApplication app(argc, argv);
-    doedit_register_defaults();
-    five_mb();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return gui_bench_main(argc, argv, [] {
+        doedit_register_defaults();
+        five_mb();
+        return 0;
+    });
 }

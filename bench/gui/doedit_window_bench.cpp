@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include "gui_bench_home.h"
+#include "gui_bench_main.h"
 
 #include <QApplication>
 #include <QByteArray>
@@ -15,6 +16,7 @@
 #include <Qsci/qsciscintilla.h>
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 #include <vector>
 
 #include "gui/doedit/doedit_document.h"
@@ -108,15 +110,16 @@ BENCHMARK(plain_keystroke)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char** argv)
 {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QTemporaryDir home;
     gui_bench_seal_home(home);
-    QApplication app(argc, argv);
-    OVDocumentController controller;
-    doedit_register_defaults();
-    script();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    std::unique_ptr<OVDocumentController> controller;
+    return gui_bench_main(
+        argc, argv,
+        [&] {
+            controller = std::make_unique<OVDocumentController>();
+            doedit_register_defaults();
+            script();
+            return 0;
+        },
+        [&] { controller.reset(); });
 }

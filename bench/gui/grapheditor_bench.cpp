@@ -5,6 +5,7 @@
 // p99 at most 10 ms); and one tick of the 0.1-second modifier timer while
 // a button is held, as a share of a core (the target: at most 1 %).
 #include <benchmark/benchmark.h>
+#include "gui_bench_main.h"
 #include <unistd.h>
 
 #include <QApplication>
@@ -110,12 +111,7 @@ BENCHMARK(BM_ge_modifier_tick)->Iterations(2000)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
     snprintf(tmpdir_path, sizeof tmpdir_path, "/tmp");
     process_number = getpid() % 100000;
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return gui_bench_main(argc, argv);
 }

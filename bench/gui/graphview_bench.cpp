@@ -7,6 +7,7 @@
 // the repaint of the finished graph, a copy of its buffer (the target: at
 // most 5 ms). Run by bench/scripts/gui_graphview.sh.
 #include <benchmark/benchmark.h>
+#include "gui_bench_main.h"
 #include <unistd.h>
 
 #include <QApplication>
@@ -204,12 +205,7 @@ BENCHMARK(BM_gv_graph7_1e6_live_view)->Unit(benchmark::kMillisecond)->Iterations
 
 int main(int argc, char** argv)
 {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
     snprintf(tmpdir_path, sizeof tmpdir_path, "/tmp");
     process_number = getpid() % 100000;
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return gui_bench_main(argc, argv);
 }

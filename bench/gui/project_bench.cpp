@@ -13,32 +13,22 @@
 #include <cstdio>
 
 #include "../bench_engine.h"
+#include "../bench_proj.h"
 #include "../tests/unit/bridges/proj_fake_store.h"
 #include "gui/kit/kit_defaults.h"
 #include "gui/project/project_outline.h"
 #include "gui/project/project_pane.h"
 #include "gui_bench_home.h"
+#include "gui_bench_main.h"
 #include "interp/macro.h"
 
 namespace {
-
-constexpr int32_t GROUPS = 50, FILES = 99;
 
 std::shared_ptr<proj_manager> project(const proj_store_ops& ops, const QString& path)
 {
     auto pm = std::make_shared<proj_manager>(ops);
     pm->init_new_project_with_path(path.toStdString());
-    const int32_t id = pm->project_id();
-    char name[64];
-    for (int32_t g = 0; g < GROUPS; ++g) {
-        snprintf(name, sizeof name, "group %d", g);
-        const int32_t gi = ops.add_node_at(id, 0, name, 1, "", 1, 0);
-        for (int32_t f = 0; f < FILES; ++f) {
-            const bool last = g == GROUPS - 1 && f == FILES - 1;
-            snprintf(name, sizeof name, last ? "needle.do" : "file %d-%d.do", g, f);
-            ops.add_node_at(id, gi, name, 0, name, 1, 0);
-        }
-    }
+    bench_proj_fill(*pm, ops);
     return pm;
 }
 
@@ -116,12 +106,7 @@ BENCHMARK(BM_ProjPaneSearchFake)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 int main(int argc, char** argv)
 {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QTemporaryDir home;
     gui_bench_seal_home(home);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return gui_bench_main(argc, argv);
 }

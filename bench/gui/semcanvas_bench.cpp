@@ -7,6 +7,7 @@
 // and the canvas shown and idle for a second (the target: at most 2 % of
 // a core). Run by bench/scripts/gui_semcanvas.sh.
 #include <benchmark/benchmark.h>
+#include "gui_bench_main.h"
 #include <unistd.h>
 
 #include <QApplication>
@@ -203,12 +204,7 @@ BENCHMARK(BM_sc_idle)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 int main(int argc, char** argv)
 {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
     snprintf(tmpdir_path, sizeof tmpdir_path, "/tmp");
     process_number = getpid() % 100000;
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return gui_bench_main(argc, argv);
 }

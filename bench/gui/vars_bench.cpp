@@ -4,6 +4,8 @@
 // the baseline); the Variables Manager opened over 32,767 variables, the
 // table painted. Run by bench/scripts/gui_vars.sh.
 #include <benchmark/benchmark.h>
+#include "gui_bench_filter.h"
+#include "gui_bench_main.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -65,22 +67,7 @@ void search_keystroke(benchmark::State& state)
 BENCHMARK(search_keystroke)->Unit(benchmark::kMillisecond);
 
 // The baseline: finding the word in 10,000 names, case-folded.
-void plain_filter(benchmark::State& state)
-{
-    std::vector<std::string> names;
-    for (int i = 1; i <= 10000; ++i) names.push_back("v" + std::to_string(i));
-    int i = 0;
-    for (auto _ : state) {
-        const std::string word = ++i % 2 ? "v12" : "v1";
-        int kept = 0;
-        for (const std::string& n : names) {
-            std::string low = n;
-            for (char& c : low) c = static_cast<char>(tolower(c));
-            kept += low.find(word) != std::string::npos;
-        }
-        benchmark::DoNotOptimize(kept);
-    }
-}
+void plain_filter(benchmark::State& state) { gui_bench_plain_filter(state, 10000); }
 BENCHMARK(plain_filter)->Unit(benchmark::kMillisecond);
 
 void manager_open(benchmark::State& state)
@@ -102,12 +89,8 @@ BENCHMARK(manager_open)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 int main(int argc, char** argv)
 {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QApplication app(argc, argv);
-    if (strl_store_init() || strl_pool_init(1) || strl_empty_init()) return 2;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    if (dataset) ds_free(dataset);
-    return 0;
+    return gui_bench_main(argc, argv, [] { return strl_store_init() || strl_pool_init(1) || strl_empty_init() ? 2 : 0; },
+                          [] {
+                              if (dataset) ds_free(dataset);
+                          });
 }

@@ -25,6 +25,7 @@
 #include "gui/kit/kit_script.h"
 #include "gui/shell/shell_delegate.h"
 #include "gui/shell/shell_loc.h"
+#include "gui/shell/widgets/find_arrows.h"
 #include "gui/shell/widgets/gradient_box.h"
 #include "gui/shell/widgets/search_field.h"
 #include "gui/shell/widgets/status_window.h"
@@ -137,19 +138,7 @@ OVDataEditorFindViewController::OVDataEditorFindViewController(OVDataEditorWindo
     progress_->setTextVisible(false);
     progress_->hide();
 
-    auto* arrows = new QWidget(find_view_);
-    arrows->setObjectName("arrowsButton");
-    auto* seg = new QHBoxLayout(arrows);
-    seg->setContentsMargins(0, 0, 0, 0);
-    seg->setSpacing(0);
-    previous_ = new QToolButton(arrows);
-    previous_->setObjectName("segment0");
-    previous_->setArrowType(Qt::LeftArrow);
-    next_ = new QToolButton(arrows);
-    next_->setObjectName("segment1");
-    next_->setArrowType(Qt::RightArrow);
-    seg->addWidget(previous_);
-    seg->addWidget(next_);
+    QWidget* arrows = ov_find_arrows_new(find_view_, &previous_, &next_);
     connect(previous_, &QToolButton::clicked, this, [this] { findTextForwards(false); });
     connect(next_, &QToolButton::clicked, this, [this] { findTextForwards(true); });
 

@@ -578,19 +578,7 @@ void OVDEPropertiesOutlineView::commit(QStandardItem* item, const QString& typed
     QWidget* win = window();
     if (note >= 0) {
         const QString owner = group == QLatin1String("Data") ? QStringLiteral("_dta") : s.empty() ? QString() : dep_name(s[0]);
-        if (owner.isEmpty()) return;
-        const QString text = typed.trimmed();
-        // A note is typed unquoted: a line break cannot be, and "$" and "`"
-        // are kept from being expanded.
-        QString safe;
-        if (!mw_command_text(text, &safe)) return;
-        if (note == 0) {
-            if (!text.isEmpty()) execStringAndEcho(QStringLiteral("notes %1 : %2").arg(owner, safe), true);
-        } else if (text.isEmpty()) {
-            execStringAndEcho(QStringLiteral("notes drop %1 in %2").arg(owner).arg(note), true);
-        } else {
-            execStringAndEcho(QStringLiteral("notes replace %1 in %2: %3").arg(owner).arg(note).arg(safe), true);
-        }
+        if (!owner.isEmpty()) mw_type_note(owner, note, typed);
         return;
     }
     if (group == QLatin1String("Data")) {
@@ -675,14 +663,7 @@ OVDEPropertySheetController::OVDEPropertySheetController(QWidget* parent) : QWid
     thumb_ = new QLabel(bar);
     thumb_->setObjectName("splitViewThumb");
     thumb_->setPixmap(de_var_panes_thumb_image());
-    previous_ = new QToolButton(bar);
-    previous_->setObjectName("Properties/previous");
-    previous_->setArrowType(Qt::UpArrow);
-    previous_->setToolTip(dep_ui("PROPERTIES_LBL_PREVIOUS_VARIABLE"));
-    next_ = new QToolButton(bar);
-    next_->setObjectName("Properties/next");
-    next_->setArrowType(Qt::DownArrow);
-    next_->setToolTip(dep_ui("PROPERTIES_LBL_NEXT_VARIABLE"));
+    mw_properties_arrows_new(bar, &previous_, &next_);
     bl->addWidget(new QLabel(dep_ui("PANE_TITLE_PROPERTIES"), bar), 1);
     bl->addWidget(previous_);
     bl->addWidget(next_);

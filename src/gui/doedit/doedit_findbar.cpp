@@ -25,6 +25,7 @@
 #include "gui/kit/kit_script.h"
 #include "gui/shell/prefs_defaults.h"
 #include "gui/shell/shell_loc.h"
+#include "gui/shell/widgets/find_arrows.h"
 #include "gui/shell/widgets/gradient_box.h"
 #include "gui/shell/widgets/menu_button.h"
 #include "gui/shell/widgets/search_field.h"
@@ -176,19 +177,7 @@ void OVDoEditFindViewController::buildFindRow()
     status_field_->setMinimumWidth(160);
     status_field_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
-    arrows_ = new QWidget(find_view_);
-    arrows_->setObjectName("arrowsButton");
-    auto* seg = new QHBoxLayout(arrows_);
-    seg->setContentsMargins(0, 0, 0, 0);
-    seg->setSpacing(0);
-    previous_ = new QToolButton(arrows_);
-    previous_->setObjectName("segment0");
-    previous_->setArrowType(Qt::LeftArrow);
-    next_ = new QToolButton(arrows_);
-    next_->setObjectName("segment1");
-    next_->setArrowType(Qt::RightArrow);
-    seg->addWidget(previous_);
-    seg->addWidget(next_);
+    arrows_ = ov_find_arrows_new(find_view_, &previous_, &next_);
     connect(previous_, &QToolButton::clicked, this, [this] { arrowsClickedAction(0); });
     connect(next_, &QToolButton::clicked, this, [this] { arrowsClickedAction(1); });
     arrows_->setEnabled(false);

@@ -145,14 +145,7 @@ OVVariablesPropertySheetController::OVVariablesPropertySheetController(OVVariabl
     lock_->setObjectName("lockButton");
     lock_->setCheckable(true);
     lock_->setText(QStringLiteral("\U0001F512"));
-    previous_ = new QToolButton(bar);
-    previous_->setObjectName("Properties/previous");
-    previous_->setArrowType(Qt::UpArrow);
-    previous_->setToolTip(pp_ui("PROPERTIES_LBL_PREVIOUS_VARIABLE"));
-    next_ = new QToolButton(bar);
-    next_->setObjectName("Properties/next");
-    next_->setArrowType(Qt::DownArrow);
-    next_->setToolTip(pp_ui("PROPERTIES_LBL_NEXT_VARIABLE"));
+    mw_properties_arrows_new(bar, &previous_, &next_);
     bl->addWidget(new QLabel(pp_ui("PANE_TITLE_PROPERTIES"), bar), 1);
     bl->addWidget(lock_);
     bl->addWidget(previous_);
@@ -436,17 +429,7 @@ void OVVariablesPropertySheetController::commit(QTreeWidgetItem* it, const QStri
         const QString owner = group == QLatin1String("Data") ? QStringLiteral("_dta")
                               : rows.size() == 1           ? rows[0]->varName
                                                            : QString();
-        if (owner.isEmpty()) return;
-        const QString text = typed.trimmed();
-        QString safe;
-        if (!mw_command_text(text, &safe)) return;
-        if (note == 0) {
-            if (!text.isEmpty()) execStringAndEcho(QStringLiteral("notes %1 : %2").arg(owner, safe), true);
-        } else if (text.isEmpty()) {
-            execStringAndEcho(QStringLiteral("notes drop %1 in %2").arg(owner).arg(note), true);
-        } else {
-            execStringAndEcho(QStringLiteral("notes replace %1 in %2: %3").arg(owner).arg(note).arg(safe), true);
-        }
+        if (!owner.isEmpty()) mw_type_note(owner, note, typed);
         return;
     }
     if (group == QLatin1String("Data")) {
@@ -505,6 +488,20 @@ void OVVariablesPropertySheetController::arrows(int segment)
     const int row = segment == 0 ? sel.front() - 1 : sel.back() + 1;
     if (row < 0 || row >= variables_->model()->rowCount()) return;
     variables_->selectRow(row);
+}
+
+void mw_properties_arrows_new(QWidget* bar, QToolButton** previous, QToolButton** next)
+{
+    auto* p = new QToolButton(bar);
+    p->setObjectName("Properties/previous");
+    p->setArrowType(Qt::UpArrow);
+    p->setToolTip(pp_ui("PROPERTIES_LBL_PREVIOUS_VARIABLE"));
+    auto* n = new QToolButton(bar);
+    n->setObjectName("Properties/next");
+    n->setArrowType(Qt::DownArrow);
+    n->setToolTip(pp_ui("PROPERTIES_LBL_NEXT_VARIABLE"));
+    *previous = p;
+    *next = n;
 }
 
 QWidget* mw_properties_pane_new(OVVariablesView* variables, QWidget* parent)

@@ -64,3 +64,6 @@ QString mw_properties_data_value(const QString& name);
 int mw_properties_note_max(int v);
 QString mw_properties_note_text(int v, int n);
 QString mw_properties_notes_summary(int v);
+// The Previous and Next variable arrows of a properties pane's bar, made in
+// bar (the caller places and connects them).
+void mw_properties_arrows_new(QWidget* bar, QToolButton** previous, QToolButton** next);

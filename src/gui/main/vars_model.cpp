@@ -69,6 +69,21 @@ void vmod_critical_sheet(QWidget* window, const char* key, const QString& inform
 
 bool vmod_submit(const QString& command) { return execStringAndEcho(command, true); }
 
+// The text of a table's column for a variable; false for a column without
+// one (the check box).
+bool vmod_column_text(const OVVariablesObject& o, int column, QString* out)
+{
+    switch (column) {
+    case VC_NAME: *out = o.varName; return true;
+    case VC_LABEL: *out = o.varLabel; return true;
+    case VC_TYPE: *out = o.varType; return true;
+    case VC_FORMAT: *out = o.varFormat; return true;
+    case VC_VALUELABEL: *out = o.valueLabel; return true;
+    case VC_NOTES: *out = o.varNotes(); return true;
+    default: return false;
+    }
+}
+
 }  // namespace
 
 namespace {
@@ -127,6 +142,20 @@ bool mw_command_text(const QString& text, QString* out)
     }
     if (out) *out = t;
     return true;
+}
+
+void mw_type_note(const QString& owner, int note, const QString& typed)
+{
+    const QString text = typed.trimmed();
+    QString safe;
+    if (!mw_command_text(text, &safe)) return;
+    if (note == 0) {
+        if (!text.isEmpty()) execStringAndEcho(QStringLiteral("notes %1 : %2").arg(owner, safe), true);
+    } else if (text.isEmpty()) {
+        execStringAndEcho(QStringLiteral("notes drop %1 in %2").arg(owner).arg(note), true);
+    } else {
+        execStringAndEcho(QStringLiteral("notes replace %1 in %2: %3").arg(owner).arg(note).arg(safe), true);
+    }
 }
 
 bool mw_command_quoted(const QString& text, QString* out)
@@ -456,15 +485,8 @@ QVariant OVVariablesRows::data(const QModelIndex& index, int role) const
     if (!o) return {};
     if (role == Qt::CheckStateRole && index.column() == VC_CHECKED) return o->checked ? Qt::Checked : Qt::Unchecked;
     if (role != Qt::DisplayRole && role != Qt::ToolTipRole) return {};
-    switch (index.column()) {
-    case VC_NAME: return o->varName;
-    case VC_LABEL: return o->varLabel;
-    case VC_TYPE: return o->varType;
-    case VC_FORMAT: return o->varFormat;
-    case VC_VALUELABEL: return o->valueLabel;
-    case VC_NOTES: return o->varNotes();
-    default: return {};
-    }
+    QString text;
+    return vmod_column_text(*o, index.column(), &text) ? QVariant(text) : QVariant();
 }
 
 QVariant OVVariablesRows::headerData(int section, Qt::Orientation o, int role) const
@@ -514,15 +536,9 @@ QString OVVariablesArrayController::columnValue(int source_row, int column) cons
 {
     const OVVariablesObject* o = OVVariablesRows::shared()->object(source_row);
     if (!o) return {};
-    switch (column) {
-    case VC_NAME: return o->varName;
-    case VC_LABEL: return o->varLabel;
-    case VC_TYPE: return o->varType;
-    case VC_FORMAT: return o->varFormat;
-    case VC_VALUELABEL: return o->valueLabel;
-    case VC_NOTES: return o->varNotes();
-    default: return {};
-    }
+    QString text;
+    vmod_column_text(*o, column, &text);
+    return text;
 }
 
 int OVVariablesArrayController::labelColumn() const { return VC_LABEL; }

@@ -92,6 +92,12 @@ struct OVVariablesObject {
 bool mw_command_quoted(const QString& text, QString* out);
 // The same without the quotes (the text of a note after its colon).
 bool mw_command_text(const QString& text, QString* out);
+// A note row of a properties pane edited to typed (trimmed) for owner (a
+// variable's name, or "_dta" for the dataset): row 0 adds a note unless
+// empty, another row n replaces note n, or drops it when emptied. A note is
+// typed unquoted, so a line break refuses it and "$" and "`" are kept from
+// being expanded.
+void mw_type_note(const QString& owner, int note, const QString& typed);
 
 // Shows a window of the variable panes and makes it the key window, so
 // that what is typed next goes to it.

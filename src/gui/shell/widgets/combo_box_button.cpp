@@ -8,14 +8,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "gui/shell/widgets/button_cell.h"
+
 OVComboBoxButtonCell::OVComboBoxButtonCell(QWidget* parent)
     : QWidget(parent), combo_(new QComboBox(this)), button_(new QToolButton(this))
 {
     combo_->setEditable(true);
     combo_->setInsertPolicy(QComboBox::NoInsert);
-    button_->setObjectName("buttonCell");
-    button_->setFocusPolicy(Qt::NoFocus);
-    button_->setCursor(Qt::ArrowCursor);
+    ov_button_cell_setup(button_);
     button_->setAutoRaise(false);
     setFocusProxy(combo_);
     connect(button_, &QToolButton::clicked, this, [this] { emit buttonClicked(this); });
@@ -39,19 +39,12 @@ void OVComboBoxButtonCell::setCellFont(const QFont& f)
 void OVComboBoxButtonCell::setControlSize(OVControlSize s)
 {
     size_ = s;
-    buttonSize_ = s == OVControlSize::Small ? OVControlSize::Mini : s;
-    QFont text = combo_->font();
-    text.setPointSizeF(ov_control_font_size(size_));
-    combo_->setFont(text);
-    QFont b = button_->font();
-    b.setPointSizeF(ov_control_font_size(buttonSize_));
-    button_->setFont(b);
+    buttonSize_ = ov_button_cell_sizes(combo_, button_, s);
 }
 
 QRect OVComboBoxButtonCell::buttonRectFromCellRect(const QRect& r) const
 {
-    const int w = static_cast<int>(std::lround(buttonWidth_));
-    return QRect(r.right() + 1 - w, r.top(), w, r.height());
+    return ov_button_cell_rect(r, buttonWidth_);
 }
 
 QRect OVComboBoxButtonCell::drawingRectForBounds(const QRect& r) const

@@ -5,12 +5,12 @@
 
 #include <cmath>
 
+#include "gui/shell/widgets/button_cell.h"
+
 OVTextFieldButtonCell::OVTextFieldButtonCell(const QString& text, QWidget* parent)
     : QLineEdit(text, parent), button_(new QPushButton(this))
 {
-    button_->setObjectName("buttonCell");
-    button_->setFocusPolicy(Qt::NoFocus);
-    button_->setCursor(Qt::ArrowCursor);
+    ov_button_cell_setup(button_);
     connect(button_, &QPushButton::clicked, this, [this] { emit buttonClicked(this); });
     placeButton();
 }
@@ -32,19 +32,12 @@ void OVTextFieldButtonCell::setCellFont(const QFont& f)
 void OVTextFieldButtonCell::setControlSize(OVControlSize s)
 {
     size_ = s;
-    buttonSize_ = s == OVControlSize::Small ? OVControlSize::Mini : s;
-    QFont text = font();
-    text.setPointSizeF(ov_control_font_size(size_));
-    setFont(text);
-    QFont b = button_->font();
-    b.setPointSizeF(ov_control_font_size(buttonSize_));
-    button_->setFont(b);
+    buttonSize_ = ov_button_cell_sizes(this, button_, s);
 }
 
 QRect OVTextFieldButtonCell::buttonRectFromCellRect(const QRect& r) const
 {
-    const int w = static_cast<int>(std::lround(buttonWidth_));
-    return QRect(r.right() + 1 - w, r.top(), w, r.height());
+    return ov_button_cell_rect(r, buttonWidth_);
 }
 
 void OVTextFieldButtonCell::resizeEvent(QResizeEvent* e)
