@@ -326,6 +326,14 @@ void OVGraphWindowController::addTab(OVGraphTabItem* item)
     validateCloseItems();
 }
 
+void OVGraphWindowController::insertTab(OVGraphTabItem* item, int index)
+{
+    tabs_->insertWidget(index, item);
+    if (tabCount() > 1) showGraphList(true);
+    list_->reloadData();
+    validateCloseItems();
+}
+
 void OVGraphWindowController::removeTab(OVGraphTabItem* item)
 {
     const int i = indexOfTab(item);

@@ -73,6 +73,8 @@ public:
 
     // Tabs.
     void addTab(OVGraphTabItem* item);
+    // The tab placed at that index (out of range: at the end).
+    void insertTab(OVGraphTabItem* item, int index);
     void removeTab(OVGraphTabItem* item);
     int tabCount() const;
     int indexOfTab(const OVGraphTabItem* item) const;

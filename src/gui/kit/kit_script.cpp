@@ -410,20 +410,29 @@ void drop_on_row_verb(QAbstractItemView* v, const std::vector<std::string>& w)
     if (!v->model()->dropMimeData(&mime, Qt::CopyAction, atoi(w[2].c_str()), 0, parent)) say("refused\n");
 }
 
-// A drag of rows: four words naming an item view (other windows' drags
-// take other words).
+// A drag of rows: four words naming an item view, or five with a second
+// item view the rows drop into (other windows' drags take other words).
 bool is_rows_drag(const std::vector<std::string>& w)
 {
-    if (w.size() != 4) return false;
     std::string why;
+    if (w.size() == 5 && !qobject_cast<QAbstractItemView*>(kit_object_find(w[2], &why))) return false;
+    if (w.size() != 4 && w.size() != 5) return false;
     return qobject_cast<QAbstractItemView*>(kit_object_find(w[0], &why)) != nullptr;
 }
 
-// drag OBJECT ROWS ROW INDEX: the shown rows ROWS (numbers joined by
-// commas) dragged inside an item view and dropped as children of row ROW
-// before its child INDEX, as drop_on_row_verb places them.
-void drag_verb(const std::vector<std::string>& w)
+// drag OBJECT ROWS [TARGET] ROW INDEX: the shown rows ROWS (numbers joined
+// by commas) dragged inside an item view (or into the item view TARGET)
+// and dropped as children of row ROW before its child INDEX, as
+// drop_on_row_verb places them.
+void drag_verb(const std::vector<std::string>& words)
 {
+    std::vector<std::string> w = words;
+    QAbstractItemView* target = nullptr;
+    if (w.size() == 5) {
+        target = qobject_cast<QAbstractItemView*>(need_object(w[2]));
+        w.erase(w.begin() + 2);
+        if (!target || !target->model()) kit_script_fail(words[2] + " has no rows to drop on");
+    }
     if (w.size() != 4 || !is_whole_number(w[2]) || !is_whole_number(w[3])) kit_script_fail("drag needs an object, rows, a row and an index");
     auto* v = qobject_cast<QAbstractItemView*>(need_object(w[0]));
     if (!v || !v->model()) kit_script_fail(w[0] + " has no rows to drag");
@@ -438,9 +447,10 @@ void drag_verb(const std::vector<std::string>& w)
     }
     v->selectionModel()->clearSelection();
     for (const QModelIndex& i : dragged) v->selectionModel()->select(i, QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    const QModelIndex parent = view_row(v, w[2], "drag");
+    if (!target) target = v;
+    const QModelIndex parent = view_row(target, w[2], "drag");
     std::unique_ptr<QMimeData> mime(v->model()->mimeData(dragged));
-    if (!mime || !v->model()->dropMimeData(mime.get(), Qt::MoveAction, atoi(w[3].c_str()), 0, parent)) say("refused\n");
+    if (!mime || !target->model()->dropMimeData(mime.get(), Qt::MoveAction, atoi(w[3].c_str()), 0, parent)) say("refused\n");
 }
 
 // drop OBJECT [L:C] FILE...: files dragged from outside and dropped on the

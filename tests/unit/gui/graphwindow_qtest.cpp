@@ -2,6 +2,7 @@
 // graphs and windows, removing tabs and windows, tab drops by token, the
 // windows that wait while the program is hidden, closing every graph.
 #include <QApplication>
+#include <QMouseEvent>
 #include <QScreen>
 #include <QStackedWidget>
 #include <QTest>
@@ -167,6 +168,59 @@ private slots:
         QCOMPARE(ia->controller(), wb);
         QCOMPARE(wb->tabCount(), 2);
         QCOMPARE(OVGraphArrayController::windowControllers().size(), 1);
+        close_everything();
+    }
+
+    void listMovesGraphsOutAndEmptiedWindowsGo()
+    {
+        for (const bool always : {false, true}) {
+            kit_pref_set_bool("gphListAlwaysVisible", always);
+            shown_graph("a", true);
+            ginfodf* b = shown_graph("b", false);
+            OVGraphTabItem* ib = OVGraphArrayController::itemOf(b);
+            OVGraphWindowController* from = ib->controller();
+            QCOMPARE(from->tabCount(), 2);
+            OVGraphWindowController* to = OVGraphTableView::moveGraphTabViewItemToNewWindow(ib, false);
+            QVERIFY(to && to != from);
+            QCOMPARE(ib->controller(), to);
+            QCOMPARE(from->tabCount(), 1);
+            // One graph left: its list goes unless it is to stay.
+            QCOMPARE(from->graphListShown(), always);
+            QCOMPARE(OVGraphArrayController::windowControllers().size(), 2);
+            // The moved graph's window, hidden meanwhile, dragged empty into
+            // the other's list: it leaves both lists of windows.
+            OVGraphArrayController::hiddenWindowControllers().append(to);
+            QVERIFY(from->tableView()->acceptDrop(ib, 0));
+            QCOMPARE(from->indexOfTab(ib), 0);
+            QCOMPARE(OVGraphArrayController::windowControllers(), QList<OVGraphWindowController*>{from});
+            QVERIFY(OVGraphArrayController::hiddenWindowControllers().isEmpty());
+            QVERIFY(from->graphListShown());
+            close_everything();
+        }
+        kit_pref_set_bool("gphListAlwaysVisible", false);
+    }
+
+    void listShowsCloseOnlyUnderThePointer()
+    {
+        shown_graph("a", true);
+        ginfodf* b = shown_graph("b", false);
+        OVGraphWindowController* w = OVGraphArrayController::itemOf(b)->controller();
+        OVGraphTableView* list = w->tableView();
+        w->window()->show();
+        list->resize(140, 400);
+        auto close_hidden = [list](int r) {
+            return list->item(r)->data(Qt::UserRole).toMap().value(QStringLiteral("isCloseHidden")).toBool();
+        };
+        QVERIFY(close_hidden(0) && close_hidden(1));
+        const QPoint at = list->visualItemRect(list->item(1)).center();
+        QMouseEvent move(QEvent::MouseMove, at, list->viewport()->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(list->viewport(), &move);
+        QCOMPARE(list->mouseOverRow(), 1);
+        QVERIFY(close_hidden(0) && !close_hidden(1));
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(list, &leave);
+        QCOMPARE(list->mouseOverRow(), -1);
+        QVERIFY(close_hidden(0) && close_hidden(1));
         close_everything();
     }
 
