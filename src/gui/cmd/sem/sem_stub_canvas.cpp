@@ -158,3 +158,9 @@ bool sem_stub_canvas_action(ginfodf* c, const std::string& words)
     }
     return true;
 }
+
+void sem_stub_canvas_sync(ginfodf* c)
+{
+    sem_stub_canvas* k = sem_stub_the_canvas().get();
+    if (k && k->ginfo() == c) k->sync();
+}

@@ -15,3 +15,7 @@ bool sem_stub_canvas_attach(ginfodf* c);
 // selection, box), select N..., hit X Y, band X Y W H. False when the
 // words are not one of them.
 bool sem_stub_canvas_action(ginfodf* c, const std::string& words);
+
+// Takes up the stand-in view's current rendering, as a canvas does before
+// it answers for the diagram's objects.
+void sem_stub_canvas_sync(ginfodf* c);

@@ -1,0 +1,201 @@
+#include "gui/cmd/sem/sem_bridge.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "core/output.h"
+#include "graph/gr_ctx.h"
+#include "gui/cmd/sem/sem_canvas_iface.h"
+#include "gui/cmd/sem/sem_signal.h"
+#include "interp/class_node.h"
+#include "interp/class_path.h"
+
+namespace {
+
+// How the model writes a line end inside a text's one-line value.
+const std::string TEXT_SEPARATOR = "<26>";
+
+std::map<const ginfodf*, sem_window_state>& states()
+{
+    static std::map<const ginfodf*, sem_window_state> m;
+    return m;
+}
+
+// The model's group names, false when it has none.
+bool model_groups(std::vector<std::string>* out)
+{
+    cls_key k = cls_find("__SEMG.dbsettings.groups");
+    if (!k || !cls_deref(&k) || cls_type_of(k) != CLS_ARRAY) return false;
+    const int32_t last = cls_array_last(k);
+    for (int32_t i = 0; i <= last; ++i) {
+        const char* s = cls_get_string(cls_array_get(k, i));
+        if (i == 0 && !s) continue;  // arrays counted from 1 leave slot 0 empty
+        out->push_back(s ? s : "");
+    }
+    return true;
+}
+
+std::string replaced(std::string t, const std::string& from, const std::string& to)
+{
+    for (size_t at = 0; (at = t.find(from, at)) != std::string::npos; at += to.size()) t.replace(at, from.size(), to);
+    return t;
+}
+
+}  // namespace
+
+void sem_property_sheet::add(const std::string& category, const std::string& name, const std::string& value,
+                             const std::string& long_description)
+{
+    sem_property_category* cat = nullptr;
+    for (sem_property_category& k : categories)
+        if (k.name == category) cat = &k;
+    if (!cat) {
+        categories.push_back({category, {}});
+        cat = &categories.back();
+    }
+    cat->rows.push_back({name, value, long_description});
+}
+
+std::vector<std::string> sem_property_sheet::refresh()
+{
+    std::vector<std::string> open;
+    const bool all = expanded.empty();
+    for (const sem_property_category& k : categories) {
+        const auto it = expanded.find(k.name);
+        if (all) {
+            open.push_back(k.name);
+        } else if (it == expanded.end()) {
+            expanded[k.name] = true;
+            open.push_back(k.name);
+        } else if (it->second) {
+            open.push_back(k.name);
+        }
+    }
+    return open;
+}
+
+void sem_groups_update(sem_group_popup* p, int32_t group, const std::vector<std::string>* groups)
+{
+    p->enabled = group >= 0;
+    if (!p->enabled || !groups) return;
+    p->items = *groups;
+    if (group < static_cast<int32_t>(p->items.size())) p->selected = group;
+}
+
+bool sem_text_dialog_signal(bool edit, int32_t x, int32_t y, const std::string& text, std::string* signal,
+                            std::string* value)
+{
+    std::string t = replaced(replaced(text, "\r\n", "\n"), "\n", TEXT_SEPARATOR);
+    if (edit) {
+        *signal = "SetTextSelected";
+        *value = t;
+    } else {
+        *signal = "AddText";
+        *value = std::to_string(x) + " " + std::to_string(y) + " \"" + t + "\"";
+    }
+    // A value the model's command line could not take whole is dropped.
+    std::string probe;
+    return sem_signal_text("x", signal->c_str(), value->c_str(), "", &probe);
+}
+
+void sem_text_dialog_accept(ginfodf* c, bool edit, int32_t x, int32_t y, const std::string& text)
+{
+    if (!c) return;
+    std::string signal, value;
+    if (!sem_text_dialog_signal(edit, x, y, text, &signal, &value)) return;
+    sem_signal(c->name, signal.c_str(), value.c_str(), edit ? "modify text" : "add text");
+    sem_signal(c->name, "UpdateDlg", "text", "");
+}
+
+std::string sem_text_dialog_initial(const std::string& model_text) { return replaced(model_text, TEXT_SEPARATOR, "\n"); }
+
+int32_t sem_select_objects(ginfodf* c, const char* numbers)
+{
+    sem_canvas* canvas = sem_canvas_of(c);
+    if (!canvas) return 0;
+    const int32_t count = canvas->object_count();
+    std::vector<int32_t> picked;
+    bool bad = false;
+    for (const char* p = numbers ? numbers : ""; *p;) {
+        while (*p == ' ') ++p;
+        if (!*p) break;
+        char* end = nullptr;
+        const long a = strtol(p, &end, 10);
+        if (end == p) {
+            bad = true;
+            break;
+        }
+        long b = a;
+        p = end;
+        if (*p == '/') {
+            b = strtol(p + 1, &end, 10);
+            if (end == p + 1) {
+                bad = true;
+                break;
+            }
+            p = end;
+        }
+        if (*p && *p != ' ') {
+            bad = true;
+            break;
+        }
+        if (a < 0 || b < 0 || a >= count || b >= count) {
+            bad = true;
+            break;
+        }
+        for (long n = a; a <= b ? n <= b : n >= b; n += a <= b ? 1 : -1) picked.push_back(static_cast<int32_t>(n));
+    }
+    if (bad) {
+        canvas->set_selection(nullptr, 0);
+        out_level_scope lv(OUT_ERROR);
+        out_text("invalid numlist has elements outside of allowed range\n");
+        return 125;
+    }
+    canvas->set_selection(picked.data(), static_cast<int32_t>(picked.size()));
+    return 0;
+}
+
+sem_window_state* sem_window_state_of(const ginfodf* c) { return c ? &states()[c] : nullptr; }
+
+void sem_bridge_set_properties(ginfodf* c, const char* category, const char* name, const char* value,
+                               const char* long_description)
+{
+    if (!c) return;
+    sem_window_state_of(c)->sheet.add(category ? category : "", name ? name : "", value ? value : "",
+                                      long_description ? long_description : "");
+}
+
+void sem_bridge_clear_properties(ginfodf* c)
+{
+    if (c) sem_window_state_of(c)->sheet.clear();
+}
+
+void sem_bridge_reset_properties(ginfodf* c)
+{
+    if (c) sem_window_state_of(c)->sheet.reset();
+}
+
+void sem_bridge_reload_properties(ginfodf* c)
+{
+    if (!c) return;
+    sem_window_state* s = sem_window_state_of(c);
+    s->open = s->sheet.refresh();
+}
+
+void sem_bridge_update_groups(ginfodf* c)
+{
+    if (!c) return;
+    std::vector<std::string> names;
+    const bool have = c->sem.group >= 0 && model_groups(&names);
+    sem_groups_update(&sem_window_state_of(c)->groups, c->sem.group, have ? &names : nullptr);
+}
+
+void sem_bridge_set_doc_edited(ginfodf* c)
+{
+    if (c) sem_window_state_of(c)->doc_edited = c->sem.dirty;
+}
+
+void sem_bridge_validate_toolbar(ginfodf* c)
+{
+    if (c) ++sem_window_state_of(c)->validations;
+}
