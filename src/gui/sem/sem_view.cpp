@@ -13,6 +13,7 @@
 #include "graph/record/rec_opcodes.h"
 #include "graph/record/rec_record.h"
 #include "graph/record/rec_stream.h"
+#include "gui/cmd/sem/sem_zoom.h"
 #include "gui/kit/kit_beep.h"
 
 namespace {
@@ -405,14 +406,14 @@ void OVSEMView::drawWorkspace(QPainter& p)
         if (h == -1) {
             b = dragRect_;
         } else {
-            // The grabbed handle's edges follow the pointer; the others stay.
-            b = selectedRect_;
-            double l = b.left(), t = b.top(), r = b.right(), bo = b.bottom();
-            if (h == 1 || h == 4 || h == 6) l += dx;
-            if (h == 3 || h == 5 || h == 8) r += dx;
-            if (h == 1 || h == 2 || h == 3) t += dy;
-            if (h == 6 || h == 7 || h == 8) bo += dy;
-            b = QRectF(l, t, r - l, bo - t);
+            // The outline the release will ask for: the grabbed handle's
+            // edges follow the pointer, Shift keeps the shape, Option
+            // resizes about the centre.
+            const QRectF from = selectedRect_;
+            const sem_rect r = sem_resize_rect(s.last_option ? 0 : h, s.last_shift, static_cast<int32_t>(dx),
+                                               static_cast<int32_t>(dy),
+                                               {from.x(), from.y(), from.width(), from.height()});
+            b = QRectF(r.x, r.y, r.w, r.h);
         }
         b = sv_norm(b);
         if (sv_nonzero(b)) {
