@@ -7,8 +7,7 @@
 #include "graph/gr_ctx.h"
 #include "gui/cmd/sem/sem_canvas_iface.h"
 #include "gui/cmd/sem/sem_signal.h"
-#include "interp/class_node.h"
-#include "interp/class_path.h"
+#include "gui/cmd/sem/sem_strip.h"
 
 namespace {
 
@@ -22,18 +21,7 @@ std::map<const ginfodf*, sem_window_state>& states()
 }
 
 // The model's group names, false when it has none.
-bool model_groups(std::vector<std::string>* out)
-{
-    cls_key k = cls_find("__SEMG.dbsettings.groups");
-    if (!k || !cls_deref(&k) || cls_type_of(k) != CLS_ARRAY) return false;
-    const int32_t last = cls_array_last(k);
-    for (int32_t i = 0; i <= last; ++i) {
-        const char* s = cls_get_string(cls_array_get(k, i));
-        if (i == 0 && !s) continue;  // arrays counted from 1 leave slot 0 empty
-        out->push_back(s ? s : "");
-    }
-    return true;
-}
+bool model_groups(std::vector<std::string>* out) { return sem_settings_source().list("__SEMG.dbsettings.groups", out); }
 
 std::string replaced(std::string t, const std::string& from, const std::string& to)
 {
