@@ -26,36 +26,8 @@ doedit_tab_drag& doedit_dragging()
 
 // ---- the tab strip ----------------------------------------------------------------------
 
-OVDoEditTabBar::OVDoEditTabBar(OVDoEditWindowController* owner, QWidget* parent) : QTabBar(parent), owner_(owner)
+OVDoEditTabBar::OVDoEditTabBar(OVDoEditWindowController* owner, QWidget* parent) : OVTabStrip(parent), owner_(owner)
 {
-    setObjectName("tabBar");
-    setMovable(true);
-    setTabsClosable(true);
-    setExpanding(true);
-    setDocumentMode(true);
-    setElideMode(Qt::ElideMiddle);
-    setUsesScrollButtons(false);
-    setMouseTracking(true);
-}
-
-QObject* OVDoEditTabBar::identifier(int index) const
-{
-    return index >= 0 && index < count() ? tabData(index).value<QObject*>() : nullptr;
-}
-
-void OVDoEditTabBar::setIdentifier(int index, QObject* id) { setTabData(index, QVariant::fromValue(id)); }
-
-int OVDoEditTabBar::indexOfIdentifier(const QObject* id) const
-{
-    for (int i = 0; i < count(); ++i)
-        if (identifier(i) == id) return i;
-    return -1;
-}
-
-void OVDoEditTabBar::showCloseButtonOn(int index)
-{
-    for (int i = 0; i < count(); ++i)
-        if (QWidget* b = tabButton(i, QTabBar::RightSide)) b->setVisible(i == index);
 }
 
 void OVDoEditTabBar::setProcessing(int index, bool on)

@@ -19,21 +19,18 @@
 
 #include "gui/doedit/doedit_window.h"
 #include "gui/shell/document_controller.h"
+#include "gui/shell/widgets/tab_strip.h"
 
 class QToolButton;
 class OVDoEditDocument;
 class OVDoEditSplitView;
 class OVDoEditView;
 
-class OVDoEditTabBar : public QTabBar {
+class OVDoEditTabBar : public OVTabStrip {
     Q_OBJECT
 public:
     explicit OVDoEditTabBar(OVDoEditWindowController* owner, QWidget* parent);
     OVDoEditWindowController* controller() const { return owner_; }
-    QObject* identifier(int index) const;
-    void setIdentifier(int index, QObject* id);
-    int indexOfIdentifier(const QObject* id) const;
-    void showCloseButtonOn(int index);
     // The tab's busy mark while its script runs.
     void setProcessing(int index, bool on);
     bool isProcessing(int index) const;

@@ -47,36 +47,8 @@ void ov_window_make_key(QWidget* w)
 
 // ---- the tab strip ----------------------------------------------------------------------
 
-OVViewerTabBar::OVViewerTabBar(OVViewerWindowController* owner, QWidget* parent) : QTabBar(parent), owner_(owner)
+OVViewerTabBar::OVViewerTabBar(OVViewerWindowController* owner, QWidget* parent) : OVTabStrip(parent), owner_(owner)
 {
-    setObjectName("tabBar");
-    setMovable(true);
-    setTabsClosable(true);
-    setExpanding(true);
-    setDocumentMode(true);
-    setElideMode(Qt::ElideMiddle);
-    setUsesScrollButtons(false);
-    setMouseTracking(true);
-}
-
-QObject* OVViewerTabBar::identifier(int index) const
-{
-    return index >= 0 && index < count() ? tabData(index).value<QObject*>() : nullptr;
-}
-
-void OVViewerTabBar::setIdentifier(int index, QObject* id) { setTabData(index, QVariant::fromValue(id)); }
-
-int OVViewerTabBar::indexOfIdentifier(const QObject* id) const
-{
-    for (int i = 0; i < count(); ++i)
-        if (identifier(i) == id) return i;
-    return -1;
-}
-
-void OVViewerTabBar::showCloseButtonOn(int index)
-{
-    for (int i = 0; i < count(); ++i)
-        if (QWidget* b = tabButton(i, QTabBar::RightSide)) b->setVisible(i == index);
 }
 
 QStringList OVViewerTabBar::scriptLines() const

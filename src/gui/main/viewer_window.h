@@ -11,6 +11,7 @@
 #include <QTabBar>
 
 #include "gui/main/text_window_view.h"
+#include "gui/shell/widgets/tab_strip.h"
 
 class QAction;
 class QLabel;
@@ -24,17 +25,11 @@ class OVViewerWindowController;
 // The tab strip: movable tabs whose identifier is their text view, a close
 // button on the tab under the pointer only, and drags that leave the strip
 // carry the tab to another Viewer window or tear it off into a new one.
-class OVViewerTabBar : public QTabBar {
+class OVViewerTabBar : public OVTabStrip {
     Q_OBJECT
 public:
     explicit OVViewerTabBar(OVViewerWindowController* owner, QWidget* parent);
     OVViewerWindowController* controller() const { return owner_; }
-    // The tab's identifier (its text view, or whatever object was set).
-    QObject* identifier(int index) const;
-    void setIdentifier(int index, QObject* id);
-    int indexOfIdentifier(const QObject* id) const;
-    // Shows the close button of that tab only (-1: none).
-    void showCloseButtonOn(int index);
     // What a scripted session reads: the labels in order, the selected
     // one marked "[x] ".
     Q_INVOKABLE QStringList scriptLines() const;
