@@ -28,19 +28,20 @@
 #include <algorithm>
 
 #include "gui/doedit/doedit_document.h"
-#include "gui/doedit/doedit_print.h"
 #include "gui/doedit/doedit_edit.h"
+#include "gui/doedit/doedit_findbar.h"
+#include "gui/doedit/doedit_print.h"
 #include "gui/doedit/doedit_project_hook.h"
 #include "gui/doedit/doedit_split.h"
 #include "gui/doedit/doedit_tabs.h"
 #include "gui/doedit/doedit_view.h"
 #include "gui/kit/kit_alert.h"
 #include "gui/kit/kit_defaults.h"
+#include "gui/kit/kit_frame.h"
 #include "gui/kit/kit_keys.h"
 #include "gui/kit/kit_notify.h"
 #include "gui/kit/kit_objects.h"
 #include "gui/kit/kit_script.h"
-#include "gui/doedit/doedit_findbar.h"
 #include "gui/shell/prefs_defaults.h"
 #include "gui/shell/prefs_object.h"
 #include "gui/shell/shell_alerts.h"
@@ -871,25 +872,10 @@ void OVDoEditWindowController::saveFrame()
 {
     // Restoring the factory settings must not keep the frame being undone.
     if (!window_ || !window_->isVisible() || gone_ || OVPreferences::resetting() || applying_settings) return;
-    const QRect g = window_->geometry();
-    const std::string text = QStringLiteral("%1 %2 %3 %4").arg(g.x()).arg(g.y()).arg(g.width()).arg(g.height()).toStdString();
-    if (kit_pref_text(kFrameKey) != text) kit_pref_set_text(kFrameKey, text.c_str());
+    kit_save_frame(window_, kFrameKey);
 }
 
-bool OVDoEditWindowController::restoreFrame()
-{
-    const QStringList f = QString::fromStdString(kit_pref_text(kFrameKey)).split(' ', Qt::SkipEmptyParts);
-    if (f.size() != 4) return false;
-    int v[4];
-    for (int i = 0; i < 4; ++i) {
-        bool ok = false;
-        v[i] = f[i].toInt(&ok);
-        if (!ok) return false;
-    }
-    if (v[2] < 100 || v[3] < 100) return false;
-    window_->setGeometry(v[0], v[1], v[2], v[3]);
-    return true;
-}
+bool OVDoEditWindowController::restoreFrame() { return kit_restore_frame(window_, kFrameKey); }
 
 void OVDoEditWindowController::applyWindowSettings(bool useDefaults)
 {

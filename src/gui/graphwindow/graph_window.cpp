@@ -1,6 +1,6 @@
 #include "gui/graphwindow/graph_window.h"
-#include "gui/graphwindow/graph_save.h"
 #include "gui/graphwindow/graph_editor.h"
+#include "gui/graphwindow/graph_save.h"
 
 #include <QAction>
 #include <QApplication>
@@ -24,6 +24,7 @@
 #include "gui/graphwindow/graph_registry.h"
 #include "gui/kit/kit_alert.h"
 #include "gui/kit/kit_defaults.h"
+#include "gui/kit/kit_frame.h"
 #include "gui/kit/kit_notify.h"
 #include "gui/kit/kit_objects.h"
 #include "gui/shell/prefs_object.h"
@@ -207,20 +208,10 @@ void OVGraphWindowController::saveFrame()
 {
     // Restoring the factory settings must not keep the frame being undone.
     if (!window_->isVisible() || OVPreferences::resetting() || g_applying_settings) return;
-    const QRect g = window_->geometry();
-    char text[96];
-    snprintf(text, sizeof text, "%d %d %d %d", g.x(), g.y(), g.width(), g.height());
-    if (kit_pref_text(kGraphFrameKey) != text) kit_pref_set_text(kGraphFrameKey, text);
+    kit_save_frame(window_, kGraphFrameKey);
 }
 
-bool OVGraphWindowController::restoreFrame()
-{
-    int v[4];
-    if (sscanf(kit_pref_text(kGraphFrameKey).c_str(), "%d %d %d %d", &v[0], &v[1], &v[2], &v[3]) != 4) return false;
-    if (v[2] < 100 || v[3] < 100) return false;
-    window_->setGeometry(v[0], v[1], v[2], v[3]);
-    return true;
-}
+bool OVGraphWindowController::restoreFrame() { return kit_restore_frame(window_, kGraphFrameKey); }
 
 void OVGraphWindowController::applyWindowSettings(bool reset)
 {

@@ -22,6 +22,7 @@
 #include "gui/kit/kit_alert.h"
 #include "gui/kit/kit_defaults.h"
 #include "gui/kit/kit_delay.h"
+#include "gui/kit/kit_frame.h"
 #include "gui/kit/kit_notify.h"
 #include "gui/kit/kit_objects.h"
 #include "gui/main/print_entry.h"
@@ -177,22 +178,10 @@ void OVViewerWindowController::saveFrame()
 {
     // Restoring the factory settings must not keep the frame being undone.
     if (!window_->isVisible() || OVPreferences::resetting() || applying_settings) return;
-    const QRect g = window_->geometry();
-    const std::string text = QStringLiteral("%1 %2 %3 %4").arg(g.x()).arg(g.y()).arg(g.width()).arg(g.height()).toStdString();
-    if (kit_pref_text(kViewerFrameKey) != text) kit_pref_set_text(kViewerFrameKey, text.c_str());
+    kit_save_frame(window_, kViewerFrameKey);
 }
 
-bool OVViewerWindowController::restoreFrame()
-{
-    const QStringList f = QString::fromStdString(kit_pref_text(kViewerFrameKey)).split(' ', Qt::SkipEmptyParts);
-    if (f.size() != 4) return false;
-    int v[4];
-    for (int i = 0; i < 4; ++i)
-        if (!scanInt(f[i], &v[i])) return false;
-    if (v[2] < 100 || v[3] < 100) return false;
-    window_->setGeometry(v[0], v[1], v[2], v[3]);
-    return true;
-}
+bool OVViewerWindowController::restoreFrame() { return kit_restore_frame(window_, kViewerFrameKey); }
 
 void OVViewerWindowController::applyWindowSettings(bool useDefaults)
 {

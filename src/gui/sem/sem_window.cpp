@@ -24,9 +24,9 @@
 
 #include "core/events.h"
 #include "graph/devices/gdev_screen.h"
-#include "graph/record/rec_layer.h"
 #include "graph/devices/gdev_window.h"
 #include "graph/gr_ctx.h"
+#include "graph/record/rec_layer.h"
 #include "gui/cmd/sem/sem_actions.h"
 #include "gui/cmd/sem/sem_canvas_iface.h"
 #include "gui/graphwindow/graph_registry.h"
@@ -34,6 +34,7 @@
 #include "gui/graphwindow/graph_window.h"
 #include "gui/kit/kit_alert.h"
 #include "gui/kit/kit_defaults.h"
+#include "gui/kit/kit_frame.h"
 #include "gui/kit/kit_notify.h"
 #include "gui/kit/kit_objects.h"
 #include "gui/sem/sem_collection.h"
@@ -810,20 +811,10 @@ void OVSEMWindowController::closeEmptyWindow()
 void OVSEMWindowController::saveFrame()
 {
     if (closing_ || !window_->isVisible() || OVPreferences::resetting() || g_sem_applying) return;
-    const QRect g = window_->geometry();
-    char text[96];
-    snprintf(text, sizeof text, "%d %d %d %d", g.x(), g.y(), g.width(), g.height());
-    if (kit_pref_text(kSemFrameKey) != text) kit_pref_set_text(kSemFrameKey, text);
+    kit_save_frame(window_, kSemFrameKey);
 }
 
-bool OVSEMWindowController::restoreFrame()
-{
-    int v[4];
-    if (sscanf(kit_pref_text(kSemFrameKey).c_str(), "%d %d %d %d", &v[0], &v[1], &v[2], &v[3]) != 4) return false;
-    if (v[2] < 100 || v[3] < 100) return false;
-    window_->setGeometry(v[0], v[1], v[2], v[3]);
-    return true;
-}
+bool OVSEMWindowController::restoreFrame() { return kit_restore_frame(window_, kSemFrameKey); }
 
 void OVSEMWindowController::applyWindowSettings(bool useDefaults)
 {

@@ -1,0 +1,12 @@
+// A window's frame kept in the preferences as "x y width height", the form
+// every document window saves under its own key.
+#pragma once
+
+class QWidget;
+
+// Writes the window's geometry under key (nothing when it is unchanged).
+void kit_save_frame(const QWidget* window, const char* key);
+// Gives the window the frame kept under key; false, and the window left
+// alone, when none is kept or it is not four numbers with a width and a
+// height of at least 100.
+bool kit_restore_frame(QWidget* window, const char* key);
