@@ -11,7 +11,9 @@
 // block, or what an earlier parse of a nested block set.
 #pragma once
 #include <cstdint>
+#include <string>
 
+#include "core/tokenizer.h"
 #include "interp/syntax.h"
 
 constexpr uint8_t SYN_KEEP = 0xFF;
@@ -70,6 +72,18 @@ inline void syn_cmd_spec_apply(syn_block* b, const syn_cmd_spec& s)
     set(b->sp_rest, s.rest);
     set(b->sp_skip, s.skip);
     set(b->exp_type, s.exp_type);
+}
+
+// A command whose file name may stand bare reads it as the using part of the
+// standard syntax: "using" is put before the line unless it begins with
+// that word (or, with empty_too false, is empty).
+inline void syn_imply_using(tok_cursor* cur, bool empty_too = true)
+{
+    tok_state start;
+    tok_state_save(cur, &start);
+    const std::string first = tok_next(cur, tok_delims_std);
+    tok_state_restore(cur, &start);
+    if (first != "using" && (empty_too || !first.empty())) tok_push_text(cur, "using");
 }
 
 // The descriptor applied, then the line parsed (syn_parse).

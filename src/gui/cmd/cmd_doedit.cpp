@@ -18,11 +18,7 @@
 int32_t cmd_doedit(cmd_ctx& ctx)
 {
     tok_cursor* cur = &ctx.cur;
-    tok_state start;
-    tok_state_save(cur, &start);
-    const std::string first = tok_next(cur, tok_delims_std);
-    tok_state_restore(cur, &start);
-    if (!first.empty() && first != "using") tok_push_text(cur, "using");
+    syn_imply_using(cur, false);
     static constexpr syn_cmd_spec line_spec{
         .range = SYN_REFUSED,
         .cond = SYN_REFUSED,

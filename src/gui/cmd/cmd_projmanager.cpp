@@ -35,12 +35,7 @@ int32_t cmd_projmanager(cmd_ctx& ctx)
 {
     tok_cursor* cur = &ctx.cur;
     syn_block* b = &ctx.syn;
-    tok_state start;
-    tok_state_save(cur, &start);
-    const std::string first = tok_next(cur, tok_delims_std);
-    tok_state_restore(cur, &start);
-    // A bare file name reads as if "using" stood before it.
-    if (first != "using") tok_push_text(cur, "using");
+    syn_imply_using(cur);
     static constexpr syn_cmd_spec line_spec{
         .range = SYN_REFUSED,
         .cond = SYN_REFUSED,
