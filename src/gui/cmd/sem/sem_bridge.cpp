@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/hooks.h"
 #include "core/output.h"
 #include "graph/gr_ctx.h"
 #include "gui/cmd/sem/sem_canvas_iface.h"
@@ -27,6 +28,20 @@ std::string replaced(std::string t, const std::string& from, const std::string& 
 {
     for (size_t at = 0; (at = t.find(from, at)) != std::string::npos; at += to.size()) t.replace(at, from.size(), to);
     return t;
+}
+
+// A new text as the one quoted word of AddText's value, quoted as the
+// program quotes any user text for a command line: double quotes, or
+// compound quotes when it holds a double quote; false for a text holding
+// "\"'", which no quotes keep whole. The signal puts the backslashes
+// before "$" and "`" for the whole value itself, so none go in here (they
+// would reach the model doubled).
+bool text_word(const std::string& t, std::string* out)
+{
+    if (t.find("\"'") != std::string::npos) return false;
+    const bool compound = t.find('"') != std::string::npos;
+    *out = (compound ? "`\"" : "\"") + t + (compound ? "\"'" : "\"");
+    return true;
 }
 
 }  // namespace
@@ -78,8 +93,10 @@ bool sem_text_dialog_signal(bool edit, int32_t x, int32_t y, const std::string& 
         *signal = "SetTextSelected";
         *value = t;
     } else {
+        std::string word;
+        if (!text_word(t, &word)) return false;
         *signal = "AddText";
-        *value = std::to_string(x) + " " + std::to_string(y) + " \"" + t + "\"";
+        *value = std::to_string(x) + " " + std::to_string(y) + " " + word;
     }
     // A value the model's command line could not take whole is dropped.
     std::string probe;
@@ -90,7 +107,8 @@ void sem_text_dialog_accept(ginfodf* c, bool edit, int32_t x, int32_t y, const s
 {
     if (!c) return;
     std::string signal, value;
-    if (!sem_text_dialog_signal(edit, x, y, text, &signal, &value)) return;
+    // A text that cannot be sent is refused with the beep of a refused key.
+    if (!sem_text_dialog_signal(edit, x, y, text, &signal, &value)) return gui_beep_sys();
     sem_signal(c->name, signal.c_str(), value.c_str(), edit ? "modify text" : "add text");
     sem_signal(c->name, "UpdateDlg", "text", "");
 }
