@@ -8,11 +8,14 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QVBoxLayout>
+#include <map>
 
 #include "graph/gr_ctx.h"
+#include "gui/cmd/sem/sem_canvas_iface.h"
 #include "gui/graphwindow/graph_registry.h"
 #include "gui/sem/sem_collection.h"
 #include "gui/sem/sem_panels.h"
+#include "gui/sem/sem_view.h"
 #include "gui/sem/sem_window.h"
 #include "gui/shell/shell_loc.h"
 #include "gui/shell/widgets/title_bar.h"
@@ -53,16 +56,30 @@ void show_sheet(OVSEMWindowController* w, const std::vector<sem_property_categor
     g_expanding = false;
 }
 
-// The categories that show open without a refresh: as the user left them,
-// a category not yet seen (or every one, with nothing remembered) open.
-std::vector<std::string> open_now(const sem_property_sheet& s)
+OVSEMView* canvas_of(ginfodf* c) { return dynamic_cast<OVSEMView*>(sem_canvas_of(c)); }
+
+// What the diagram's canvas remembers of the categories, by name.
+std::map<std::string, bool> remembered(const OVSEMView* v)
 {
-    std::vector<std::string> out;
-    for (const sem_property_category& k : s.categories) {
-        const auto it = s.expanded.find(k.name);
-        if (s.expanded.empty() || it == s.expanded.end() || it->second) out.push_back(k.name);
-    }
+    std::map<std::string, bool> out;
+    for (auto it = v->categories().cbegin(); it != v->categories().cend(); ++it)
+        out[it.key().toStdString()] = it.value();
     return out;
+}
+
+// The categories to open as the sheet is laid out again, by what the
+// canvas remembers; a refresh (store) has the canvas remember the new ones
+// open, showing a diagram's sheet again only reads.
+std::vector<std::string> open_categories(ginfodf* c, const std::vector<sem_property_category>& cats, bool store)
+{
+    OVSEMView* v = canvas_of(c);
+    if (!v) return {};
+    std::map<std::string, bool> memory = remembered(v);
+    const std::vector<std::string> open = sem_property_open(cats, &memory);
+    if (store)
+        for (const auto& [name, state] : memory)
+            if (!v->hasCategory(QString::fromStdString(name))) v->setCategory(QString::fromStdString(name), state);
+    return open;
 }
 
 }  // namespace
@@ -286,10 +303,10 @@ void sem_propsheet_attach(OVSEMWindowController* w)
 
 void sem_propsheet_show(OVSEMWindowController* w)
 {
-    const ginfodf* c = w ? w->selectedGInfo() : nullptr;
+    ginfodf* c = w ? w->selectedGInfo() : nullptr;
     const sem_window_state* s = c ? sem_window_state_of(c) : nullptr;
     if (!s) return show_sheet(w, {}, {});
-    show_sheet(w, s->sheet.categories, open_now(s->sheet));
+    show_sheet(w, s->sheet.categories, open_categories(c, s->sheet.categories, false));
 }
 
 // ---- the engine's slots -------------------------------------------------------------------------
@@ -309,18 +326,22 @@ void sem_propsheet_clear(ginfodf* c)
 void sem_propsheet_reset(ginfodf* c)
 {
     sem_bridge_reset_properties(c);
+    if (OVSEMView* v = canvas_of(c)) v->clearCategories();
     if (OVSEMWindowController* w = sem_window_showing(c); w && w->selectedGInfo() == c) show_sheet(w, {}, {});
 }
 
 void sem_propsheet_reload(ginfodf* c)
 {
-    sem_bridge_reload_properties(c);
-    const sem_window_state* s = sem_window_state_of(c);
-    if (OVSEMWindowController* w = sem_window_showing(c); s && w && w->selectedGInfo() == c)
+    sem_window_state* s = sem_window_state_of(c);
+    if (!s) return;
+    // The canvas remembers which categories are open; what the last refresh
+    // opened is kept beside the sheet as on every window.
+    s->open = open_categories(c, s->sheet.categories, true);
+    if (OVSEMWindowController* w = sem_window_showing(c); w && w->selectedGInfo() == c)
         show_sheet(w, s->sheet.categories, s->open);
 }
 
 void sem_propsheet_remember(ginfodf* c, const std::string& category, bool open)
 {
-    if (sem_window_state* s = sem_window_state_of(c)) s->sheet.set_category(category, open);
+    if (OVSEMView* v = canvas_of(c)) v->setCategory(QString::fromStdString(category), open);
 }

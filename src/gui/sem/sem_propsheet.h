@@ -87,6 +87,6 @@ void sem_propsheet_clear(ginfodf* c);
 void sem_propsheet_reset(ginfodf* c);
 void sem_propsheet_reload(ginfodf* c);
 
-// Where the user's opening and closing of a category is kept: per diagram
-// and category name.
+// The user opened or closed a category: the diagram's canvas remembers it
+// by the category's name until the model resets the sheet.
 void sem_propsheet_remember(ginfodf* c, const std::string& category, bool open);

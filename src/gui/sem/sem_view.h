@@ -108,6 +108,8 @@ public:
     // that a new selection keeps the categories as they were. A category
     // never stored reads as `fallback`.
     void setCategory(const QString& name, bool state) { categories_[name] = state; }
+    // The model's reset of the sheet forgets them all.
+    void clearCategories() { categories_.clear(); }
     bool categoryState(const QString& name, bool fallback = true) const { return categories_.value(name, fallback); }
     bool hasCategory(const QString& name) const { return categories_.contains(name); }
     const QHash<QString, bool>& categories() const { return categories_; }

@@ -89,6 +89,22 @@ type _sedi propsheet_refresh sem1
 key Return
 wait
 show SEM/propertyOutlineView
+# Each diagram keeps its own sheet: a second one shows none, and the first
+# shows its own again, as the user left it.
+click main/commandView
+type gdi init 6 4 255 255 255, sem name(sem2)
+key Return
+wait
+click main/commandView
+type gdi end
+key Return
+wait
+show SEM/tabBar
+show SEM/propertyOutlineView
+click SEM/ctsToolbar
+menu selectPreviousTabItem
+show SEM/tabBar
+show SEM/propertyOutlineView
 click main/commandView
 type _sedi propsheet_reset sem1
 key Return
@@ -299,6 +315,7 @@ wait
 show main/winInfoView
 show lrtest_dlg
 click SEM/ctsToolbar
+answer 1000
 menu performClose
 wait
 state SEM

@@ -59,16 +59,17 @@ void sem_property_sheet::add(const std::string& category, const std::string& nam
     cat->rows.push_back({name, value, long_description});
 }
 
-std::vector<std::string> sem_property_sheet::refresh()
+std::vector<std::string> sem_property_open(const std::vector<sem_property_category>& categories,
+                                           std::map<std::string, bool>* expanded)
 {
     std::vector<std::string> open;
-    const bool all = expanded.empty();
+    const bool all = expanded->empty();
     for (const sem_property_category& k : categories) {
-        const auto it = expanded.find(k.name);
+        const auto it = expanded->find(k.name);
         if (all) {
             open.push_back(k.name);
-        } else if (it == expanded.end()) {
-            expanded[k.name] = true;
+        } else if (it == expanded->end()) {
+            (*expanded)[k.name] = true;
             open.push_back(k.name);
         } else if (it->second) {
             open.push_back(k.name);
@@ -76,6 +77,8 @@ std::vector<std::string> sem_property_sheet::refresh()
     }
     return open;
 }
+
+std::vector<std::string> sem_property_sheet::refresh() { return sem_property_open(categories, &expanded); }
 
 void sem_groups_update(sem_group_popup* p, int32_t group, const std::vector<std::string>* groups)
 {

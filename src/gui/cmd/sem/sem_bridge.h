@@ -35,13 +35,19 @@ struct sem_property_sheet {
         expanded.clear();
         clear();
     }
-    // After a reload: the categories to show open, in order. Without any
-    // remembered state all open; a category seen for the first time opens
-    // and is remembered open; the others as the user left them.
+    // After a reload: the categories to show open, in order (as
+    // sem_property_open with the sheet's own memory).
     std::vector<std::string> refresh();
     // The user opened or closed a category.
     void set_category(const std::string& name, bool open) { expanded[name] = open; }
 };
+
+// The categories to show open after a reload, in order, by what is
+// remembered of them (a name to whether the user left it open): without any
+// remembered state all open; a category seen for the first time opens and
+// is remembered open; the others as the user left them.
+std::vector<std::string> sem_property_open(const std::vector<sem_property_category>& categories,
+                                           std::map<std::string, bool>* expanded);
 
 struct sem_group_popup {
     bool enabled = false;
