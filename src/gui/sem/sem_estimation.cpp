@@ -120,6 +120,8 @@ void sem_estimation_show(OVSEMWindowController* w)
 {
     const ginfodf* c = w ? w->selectedGInfo() : nullptr;
     const est_controls k = controls_of(w);
+    // Without a diagram there is no mode to change.
+    if (k.mode) k.mode->setEnabled(c != nullptr);
     show_mode(k, c ? c->sem.estmode : 0);
     show_status(k, c ? c->sem.estimates : 0, c && c->sem.est_stale);
 }
