@@ -7,6 +7,7 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QWidget>
+#include <cstdlib>
 #include <map>
 #include <vector>
 
@@ -97,11 +98,20 @@ QObject* kit_object_find(const std::string& path, std::string* why)
     const std::string head = path.substr(0, slash);
     const std::string rest = slash == std::string::npos ? "" : path.substr(slash + 1);
     if (head == "menu") {
-        // menu/NAME/ITEM: the item of that object name in the menu or its submenus.
+        // menu/NAME/ITEM: the item of that object name in the menu or its
+        // submenus; ITEM:TAG the one of them that carries the tag.
         const size_t item = rest.find('/');
         if (QMenu* m = menu_named(rest.substr(0, item))) {
             if (item == std::string::npos) return m;
-            if (QAction* a = action_in(m->actions(), rest.substr(item + 1), nullptr)) return a;
+            std::string name = rest.substr(item + 1);
+            int tag = 0;
+            const int* tagp = nullptr;
+            if (const size_t colon = name.find(':'); colon != std::string::npos) {
+                tag = atoi(name.c_str() + colon + 1);
+                tagp = &tag;
+                name.erase(colon);
+            }
+            if (QAction* a = action_in(m->actions(), name, tagp)) return a;
             if (why) *why = "no item " + rest.substr(item + 1) + " in menu " + rest.substr(0, item);
             return nullptr;
         }

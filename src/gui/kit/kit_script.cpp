@@ -516,6 +516,13 @@ void show_verb(const std::string& path)
         for (const std::string& l : text_lines_in_view(e)) say(l + "\n");
         return;
     }
+    // A text view that says what it shows (its bold runs, say) speaks for itself.
+    if (auto* e = qobject_cast<QTextEdit*>(o); e && o->metaObject()->indexOfMethod("scriptLines()") >= 0) {
+        QStringList lines;
+        QMetaObject::invokeMethod(o, "scriptLines", Qt::DirectConnection, Q_RETURN_ARG(QStringList, lines));
+        for (const QString& l : lines) say(rtrim(l.toStdString()) + "\n");
+        return;
+    }
     if (auto* e = qobject_cast<QTextEdit*>(o)) {
         for (QTextBlock b = e->document()->begin(); b.isValid(); b = b.next()) say(rtrim(b.text().toStdString()) + "\n");
         return;
@@ -672,8 +679,8 @@ void run_verb(const script_line& l)
             tagp = &tag;
             name.erase(colon);
         }
-        // menu/NAME/ITEM picks that menu's item, whichever window is in front.
-        QAction* a = name.rfind("menu/", 0) == 0 ? qobject_cast<QAction*>(kit_object_find(name, nullptr))
+        // menu/NAME/ITEM[:TAG] picks that menu's item, whichever window is in front.
+        QAction* a = name.rfind("menu/", 0) == 0 ? qobject_cast<QAction*>(kit_object_find(w[0], nullptr))
                                                  : kit_action_find(name, tagp);
         if (!a) kit_script_fail("no action " + w[0]);
         if (!kit_action_validate(a)) kit_script_fail("action " + w[0] + " is disabled");

@@ -32,6 +32,8 @@
 #include "gui/kit/kit_alert.h"
 #include "gui/kit/kit_objects.h"
 #include "gui/kit/kit_script.h"
+#include "gui/sem/sem_estimation.h"
+#include "gui/sem/sem_panels.h"
 #include "gui/sem/sem_tab_item.h"
 #include "gui/sem/sem_window.h"
 #include "gui/shell/file_panels.h"
@@ -134,7 +136,11 @@ void semw_wire_estimation_menu()
         if (name != QLatin1String("estimateAction") && name != QLatin1String("clearEstimatesAction") &&
             name != QLatin1String("estimationMenuAction"))
             continue;
-        kit_action_set_validator(a, [selected](QAction*) { return selected() != nullptr; });
+        // The estimation items by their tags; Estimate and Clear with any diagram.
+        if (name == QLatin1String("estimationMenuAction"))
+            kit_action_set_validator(a, [](QAction* x) { return sem_estimation_item_enabled(x->data().toInt()); });
+        else
+            kit_action_set_validator(a, [selected](QAction*) { return selected() != nullptr; });
         QObject::connect(a, &QAction::triggered, a, [a, name, selected] {
             ginfodf* c = selected();
             if (!c) return;
@@ -481,6 +487,7 @@ void sem_window_install()
     gw_window.sem_set_doc_edited = semw_set_doc_edited;
     gw_window.sem_select_objects = semw_select_objects;
     gw_window.sem_validate_toolbar = semw_validate_toolbar;
+    sem_panels_install();
     kit_menu_bar_observe([](QMenuBar*) { semw_wire_estimation_menu(); });
     kit_menu_bar_observe(sem_menubar_fill);
     kit_script_kind k;

@@ -9,6 +9,7 @@
 // redraws work on; the builder's Qt-free logic reaches all of it through
 // the sem_canvas interface.
 #pragma once
+#include <QHash>
 #include <QImage>
 #include <QRectF>
 #include <QStringList>
@@ -101,6 +102,18 @@ public:
     };
     const paint_counts& counts() const { return counts_; }
 
+    // The property outline's categories the user left open or closed, by
+    // name: the sheet stores each category's state as it is expanded or
+    // collapsed and reads it back when it lays the outline out again, so
+    // that a new selection keeps the categories as they were. A category
+    // never stored reads as `fallback`.
+    void setCategory(const QString& name, bool state) { categories_[name] = state; }
+    // The model's reset of the sheet forgets them all.
+    void clearCategories() { categories_.clear(); }
+    bool categoryState(const QString& name, bool fallback = true) const { return categories_.value(name, fallback); }
+    bool hasCategory(const QString& name) const { return categories_.contains(name); }
+    const QHash<QString, bool>& categories() const { return categories_; }
+
     // What `show SEM/canvas` prints: the workspace, the objects (number,
     // kind, from, to, bounds), the selection, the rectangles, the tool, the
     // zoom and the pointer.
@@ -171,4 +184,5 @@ private:
     int32_t zoom_ = 100;
     QTimer timers_[2];
     paint_counts counts_;
+    QHash<QString, bool> categories_;
 };

@@ -12,7 +12,6 @@
 #include <QScreen>
 #include <QSplitter>
 #include <QStackedWidget>
-#include <QStandardItemModel>
 #include <QStyle>
 #include <QTextEdit>
 #include <QToolBar>
@@ -39,6 +38,8 @@
 #include "gui/kit/kit_objects.h"
 #include "gui/sem/sem_collection.h"
 #include "gui/sem/sem_menubar.h"
+#include "gui/sem/sem_panels.h"
+#include "gui/sem/sem_propsheet.h"
 #include "gui/shell/prefs_object.h"
 #include "gui/shell/shell_loc.h"
 #include "gui/shell/shell_string.h"
@@ -229,6 +230,7 @@ OVSEMWindowController::OVSEMWindowController() : window_(new OVSEMWindow(this))
     vsplit_->setSizes({713, kSemWindowSize.width() - 713});
     window_->setCentralWidget(central);
     setupToolbar();
+    sem_panels_attach(this);
 
     connect(tab_bar_, &QTabBar::currentChanged, this, [this](int i) {
         if (i >= 0 && i < tab_view_->count()) tab_view_->setCurrentIndex(i);
@@ -333,17 +335,7 @@ void OVSEMWindowController::buildPropertySheet(QWidget* parent)
     hsplit_->setHandleWidth(1);
     hsplit_->setMinimumWidth(150);
     hsplit_->setMaximumWidth(400);
-    outline_ = new QTreeView(hsplit_);
-    outline_->setObjectName(QStringLiteral("propertyOutlineView"));
-    outline_->setModel(new QStandardItemModel(0, 2, outline_));
-    outline_->setMinimumHeight(1);
-    text_ = new QTextEdit(hsplit_);
-    text_->setObjectName(QStringLiteral("propertyTextView"));
-    text_->setReadOnly(true);
-    text_->setMinimumHeight(100);
-    text_->setMaximumHeight(200);
-    hsplit_->addWidget(outline_);
-    hsplit_->addWidget(text_);
+    sem_propsheet_build(hsplit_, &outline_, &text_);
     hsplit_->setCollapsible(0, false);
     hsplit_->setCollapsible(1, false);
     hsplit_->setStretchFactor(0, 1);

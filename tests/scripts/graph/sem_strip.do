@@ -90,6 +90,18 @@ _sedi showdialog sem1 sg__textedit
 @semtext cancel
 _sedi showdialog sem1 sg__textedit
 @semtext ok l1\nl2
+* a new text at a point: in compound quotes when it holds a double quote,
+* macro characters as typed; one holding "' is refused and sends nothing
+@semtext add 12 34
+@semtext ok l1\nl2
+@semtext add 12 34
+@semtext ok say "hi" for $x `y'
+_sedi showdialog sem1 sg__textedit
+@semtext ok say "hi" for $x
+@semtext add 12 34
+@semtext ok x"'y
+@semtext add 12 34
+@semtext cancel
 gdi objectbgn rectangle
 gdi rectangle 1000 1000 5000 8000
 gdi objectend

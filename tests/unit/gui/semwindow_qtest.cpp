@@ -1,6 +1,8 @@
 // The SEM window's busy indicator follows the engine's busy notifications,
-// and its group pop-up is offered once it lists groups and a diagram is
-// selected, a pick signalling the model with the group's index.
+// its group pop-up is offered once it lists groups and a diagram is
+// selected, a pick signalling the model with the group's index, and its
+// property sheet's model holds together as a tree.
+#include <QAbstractItemModelTester>
 #include <QAction>
 #include <QComboBox>
 #include <QTest>
@@ -10,6 +12,7 @@
 #include "core/key_ring.h"
 #include "graph/gr_ctx.h"
 #include "gui/kit/kit_notify.h"
+#include "gui/sem/sem_propsheet.h"
 #include "gui/sem/sem_tab_item.h"
 #include "gui/sem/sem_window.h"
 #include "gui_units.h"
@@ -74,6 +77,28 @@ private slots:
         QVERIFY(!group->isEnabled());
         c.removeTab(tab);
         delete tab;
+    }
+
+    // The categories are the top rows, their properties below them; every
+    // index leads back to its parent, and nothing is editable.
+    void propertyModelHoldsTogether()
+    {
+        OVSEMPropertyModel m;
+        QAbstractItemModelTester check(&m, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        m.setSheet({{"Variable", {{"Name", "x1", "n"}, {"Label", "income", "l"}}}, {"Appearance", {{"Size", ".6", "s"}}}});
+        QCOMPARE(m.rowCount(), 2);
+        const QModelIndex variable = m.index(0, 0);
+        QCOMPARE(m.rowCount(variable), 2);
+        QCOMPARE(m.rowCount(m.index(1, 1)), 0);
+        const QModelIndex label = m.index(1, 1, variable);
+        QCOMPARE(label.data().toString(), QStringLiteral("income"));
+        QCOMPARE(m.parent(label), variable);
+        QCOMPARE(m.propertyAt(label)->long_description, std::string("l"));
+        QVERIFY(!m.categoryAt(label) && m.categoryAt(variable));
+        QVERIFY(!(m.flags(label) & Qt::ItemIsEditable));
+        QVERIFY(!m.index(2, 0).isValid() && !m.index(0, 2).isValid() && !m.index(2, 0, variable).isValid());
+        m.setSheet({});
+        QCOMPARE(m.rowCount(), 0);
     }
 };
 

@@ -82,6 +82,8 @@ TEST_F(SemSignalTest, QueuedCommandTexts)
         {"d", "SetLabel", "say \"hi\"", "", "trelm: sg__global.signal(\"d\", \"SetLabel\", `\"say \"hi\"\"', \"\")"},
         // Macro characters reach the model as typed.
         {"d", "SetLabel", "cost $x `y'", "", "trelm: sg__global.signal(\"d\", \"SetLabel\", `\"cost \\$x \\`y'\"', \"\")"},
+        // A value's own compound quotes nest inside the signal's.
+        {"d", "AddText", "1 2 `\"a \"b\"\"'", "", "trelm: sg__global.signal(\"d\", \"AddText\", `\"1 2 \\`\"a \"b\"\"'\"', \"\")"},
         // Only spaces are trimmed.
         {"d", "Name", "\tx ", "", "trelm: sg__global.signal(\"d\", \"Name\", `\"\tx\"', \"\")"},
     };
@@ -100,6 +102,9 @@ TEST_F(SemSignalTest, RefusedSignalsQueueNothing)
         {"d", "Label", "<multiple>", ""},
         {"d", "Label", nullptr, ""},
         {"d", "Label", "x\"'y", ""},
+        // Compound quotes of the value's own that do not pair off.
+        {"d", "Label", "`\"a\"' b\"'", ""},
+        {"d", "Label", "a `\"b", ""},
         {"d", "Label", "two\nlines", ""},
         {"d", "Label", "cr\rhere", ""},
         {"d\"", "Label", "v", ""},

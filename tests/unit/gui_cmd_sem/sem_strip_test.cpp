@@ -319,19 +319,36 @@ TEST(SemBridge, GroupPopup)
 
 TEST_F(SemStripTest, TextDialogSignals)
 {
-    std::string sig, value;
-    ASSERT_TRUE(sem_text_dialog_signal(false, 12, 34, "l1\nl2", &sig, &value));
-    EXPECT_EQ(sig, "AddText");
-    EXPECT_EQ(value, "12 34 \"l1<26>l2\"");
-    ASSERT_TRUE(sem_text_dialog_signal(true, 0, 0, "a\r\nb", &sig, &value));
-    EXPECT_EQ(sig, "SetTextSelected");
-    EXPECT_EQ(value, "a<26>b");
-    EXPECT_FALSE(sem_text_dialog_signal(true, 0, 0, "x\"'y", &sig, &value));
+    const struct {
+        bool edit;
+        const char* text;
+        const char* want;  // the signal and value; null: nothing may be sent
+    } cases[] = {
+        {false, "l1\nl2", "AddText 12 34 \"l1<26>l2\""},
+        {true, "a\r\nb", "SetTextSelected a<26>b"},
+        // A double quote puts a new text in compound quotes, which the
+        // signal's own compound quotes may hold.
+        {false, "say \"hi\"", "AddText 12 34 `\"say \"hi\"\"'"},
+        {true, "say \"hi\"", "SetTextSelected say \"hi\""},
+        // Macro characters go as typed: the signal escapes them for the line.
+        {false, "$x `y'", "AddText 12 34 \"$x `y'\""},
+        {false, "x\"'y", nullptr},
+        {true, "x\"'y", nullptr},
+    };
+    for (const auto& k : cases) {
+        std::string sig, value;
+        const bool sent = sem_text_dialog_signal(k.edit, 12, 34, k.text, &sig, &value);
+        EXPECT_EQ(sent, k.want != nullptr) << k.text;
+        if (sent && k.want) EXPECT_EQ(sig + " " + value, k.want) << k.text;
+    }
     EXPECT_EQ(sem_text_dialog_initial("l1<26>l2"), "l1\nl2");
 
     sem_text_dialog_accept(&c_, false, 12, 34, "l1\nl2");
     EXPECT_EQ(queued_signals(),
               (std::vector<std::string>{"AddText [12 34 \"l1<26>l2\"] (add text)", "UpdateDlg [text] ()"}));
+    sem_text_dialog_accept(&c_, false, 12, 34, "say \"hi\"");
+    EXPECT_EQ(queued_signals(),
+              (std::vector<std::string>{"AddText [12 34 \\`\"say \"hi\"\"'] (add text)", "UpdateDlg [text] ()"}));
     sem_text_dialog_accept(&c_, true, 0, 0, "x\"'y");
     EXPECT_TRUE(queued_signals().empty());
 }

@@ -257,3 +257,18 @@ bool sem_estimation_menu_action(ginfodf* c, int32_t tag)
 }
 
 void sem_set_dialog_opener(sem_dialog_opener_fn fn) { sem_opener = fn ? fn : dlg_open_postest; }
+
+bool sem_estimation_menu_enabled(const ginfodf* c, int32_t tag)
+{
+    if (!c) return false;
+    // The tests and predictions of the linear estimator, then those of the
+    // generalized one; the rest (and tags that are not the menu's) always.
+    static constexpr int32_t linear[] = {33269, 33316, 33317, 33318, 33319, 33326, 33327, 33328,
+                                         33329, 33330, 33331, 33332, 33333, 33334, 33335};
+    static constexpr int32_t generalized[] = {33400, 33401, 33403};
+    for (int32_t t : linear)
+        if (t == tag) return c->sem.estmode == 0;
+    for (int32_t t : generalized)
+        if (t == tag) return c->sem.estmode != 0;
+    return true;
+}

@@ -92,6 +92,10 @@ void sem_open_dialog(ginfodf* c, const char* dialog);
 // The estimation menu's items by their tags: the dialog each opens; false
 // for a tag that is not one of them.
 bool sem_estimation_menu_action(ginfodf* c, int32_t tag);
+// Whether the item of the tag is offered for the diagram: none without a
+// diagram; the linear estimator's tests and predictions only in its mode
+// (0), the generalized one's only in the other; the rest in both.
+bool sem_estimation_menu_enabled(const ginfodf* c, int32_t tag);
 
 // The dialog opener the openers call (the dialog-box language's, unless a
 // test puts another in); null puts the language's back.

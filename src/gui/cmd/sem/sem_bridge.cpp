@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/hooks.h"
 #include "core/output.h"
 #include "graph/gr_ctx.h"
 #include "gui/cmd/sem/sem_canvas_iface.h"
@@ -29,6 +30,20 @@ std::string replaced(std::string t, const std::string& from, const std::string& 
     return t;
 }
 
+// A new text as the one quoted word of AddText's value, quoted as the
+// program quotes any user text for a command line: double quotes, or
+// compound quotes when it holds a double quote; false for a text holding
+// "\"'", which no quotes keep whole. The signal puts the backslashes
+// before "$" and "`" for the whole value itself, so none go in here (they
+// would reach the model doubled).
+bool text_word(const std::string& t, std::string* out)
+{
+    if (t.find("\"'") != std::string::npos) return false;
+    const bool compound = t.find('"') != std::string::npos;
+    *out = (compound ? "`\"" : "\"") + t + (compound ? "\"'" : "\"");
+    return true;
+}
+
 }  // namespace
 
 void sem_property_sheet::add(const std::string& category, const std::string& name, const std::string& value,
@@ -44,16 +59,17 @@ void sem_property_sheet::add(const std::string& category, const std::string& nam
     cat->rows.push_back({name, value, long_description});
 }
 
-std::vector<std::string> sem_property_sheet::refresh()
+std::vector<std::string> sem_property_open(const std::vector<sem_property_category>& categories,
+                                           std::map<std::string, bool>* expanded)
 {
     std::vector<std::string> open;
-    const bool all = expanded.empty();
+    const bool all = expanded->empty();
     for (const sem_property_category& k : categories) {
-        const auto it = expanded.find(k.name);
+        const auto it = expanded->find(k.name);
         if (all) {
             open.push_back(k.name);
-        } else if (it == expanded.end()) {
-            expanded[k.name] = true;
+        } else if (it == expanded->end()) {
+            (*expanded)[k.name] = true;
             open.push_back(k.name);
         } else if (it->second) {
             open.push_back(k.name);
@@ -61,6 +77,8 @@ std::vector<std::string> sem_property_sheet::refresh()
     }
     return open;
 }
+
+std::vector<std::string> sem_property_sheet::refresh() { return sem_property_open(categories, &expanded); }
 
 void sem_groups_update(sem_group_popup* p, int32_t group, const std::vector<std::string>* groups)
 {
@@ -78,8 +96,10 @@ bool sem_text_dialog_signal(bool edit, int32_t x, int32_t y, const std::string& 
         *signal = "SetTextSelected";
         *value = t;
     } else {
+        std::string word;
+        if (!text_word(t, &word)) return false;
         *signal = "AddText";
-        *value = std::to_string(x) + " " + std::to_string(y) + " \"" + t + "\"";
+        *value = std::to_string(x) + " " + std::to_string(y) + " " + word;
     }
     // A value the model's command line could not take whole is dropped.
     std::string probe;
@@ -90,7 +110,8 @@ void sem_text_dialog_accept(ginfodf* c, bool edit, int32_t x, int32_t y, const s
 {
     if (!c) return;
     std::string signal, value;
-    if (!sem_text_dialog_signal(edit, x, y, text, &signal, &value)) return;
+    // A text that cannot be sent is refused with the beep of a refused key.
+    if (!sem_text_dialog_signal(edit, x, y, text, &signal, &value)) return gui_beep_sys();
     sem_signal(c->name, signal.c_str(), value.c_str(), edit ? "modify text" : "add text");
     sem_signal(c->name, "UpdateDlg", "text", "");
 }

@@ -35,13 +35,19 @@ struct sem_property_sheet {
         expanded.clear();
         clear();
     }
-    // After a reload: the categories to show open, in order. Without any
-    // remembered state all open; a category seen for the first time opens
-    // and is remembered open; the others as the user left them.
+    // After a reload: the categories to show open, in order (as
+    // sem_property_open with the sheet's own memory).
     std::vector<std::string> refresh();
     // The user opened or closed a category.
     void set_category(const std::string& name, bool open) { expanded[name] = open; }
 };
+
+// The categories to show open after a reload, in order, by what is
+// remembered of them (a name to whether the user left it open): without any
+// remembered state all open; a category seen for the first time opens and
+// is remembered open; the others as the user left them.
+std::vector<std::string> sem_property_open(const std::vector<sem_property_category>& categories,
+                                           std::map<std::string, bool>* expanded);
 
 struct sem_group_popup {
     bool enabled = false;
@@ -55,11 +61,14 @@ struct sem_group_popup {
 void sem_groups_update(sem_group_popup* p, int32_t group, const std::vector<std::string>* groups);
 
 // The text dialog's answer: the signal and value its OK sends (a new text
-// at x, y; edit: the selected text changed), line ends as the model's text
-// separator; false when nothing may be sent. "UpdateDlg" "text" follows.
+// at x, y, the text in double quotes, or in compound quotes when it holds
+// one; edit: the selected text changed, as it stands), line ends as the
+// model's text separator; false when nothing may be sent (a text holding
+// "\"'"). "UpdateDlg" "text" follows.
 bool sem_text_dialog_signal(bool edit, int32_t x, int32_t y, const std::string& text, std::string* signal,
                             std::string* value);
-// The dialog accepted: its signals for the diagram. Cancel sends nothing.
+// The dialog accepted: its signals for the diagram, or a beep when the text
+// cannot be sent. Cancel sends nothing.
 void sem_text_dialog_accept(ginfodf* c, bool edit, int32_t x, int32_t y, const std::string& text);
 // The text a modify dialog starts with: the model's separators as lines.
 std::string sem_text_dialog_initial(const std::string& model_text);

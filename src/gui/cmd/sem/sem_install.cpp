@@ -168,8 +168,15 @@ int sem_stub_action(const char* line)
         return 1;
     }
     // "@semtext ok TEXT" (a "\\n" in it a line end) or "@semtext cancel":
-    // the text dialog that the model opened closes.
+    // the text dialog that the model opened closes; "@semtext add X Y" opens
+    // it for a new text at the point, as the canvas's text tool does.
     if (const char* rest = sem_after_word(line, "@semtext")) {
+        if (c && strncmp(rest, "add ", 4) == 0) {
+            char* end = nullptr;
+            const long x = strtol(rest + 4, &end, 10);
+            gw_sem_run_text_dialog(c, 0, static_cast<int32_t>(x), static_cast<int32_t>(strtol(end, nullptr, 10)));
+            return 1;
+        }
         if (!c || !sem_text.open) return 0;
         sem_text.open = false;
         if (strncmp(rest, "ok", 2) != 0) return 1;

@@ -18,13 +18,32 @@ size_t sem_len(const char* s) { return s ? strlen(s) : 0; }
 // A name or a description stands between plain double quotes.
 bool sem_plain_text(const char* s) { return !strpbrk(s ? s : "", "\"\r\n"); }
 
-// The value between compound quotes: a "\"'" inside would end them, a line
-// end would end the command. A typed-in line has its macros expanded before
-// it runs, so there "$" and "`" get a backslash (escape); a line run at once
-// is not expanded and goes as it stands.
+// Whether the value's own compound quotes pair off, each "\"'" closing a
+// "`\"" before it: only then does the value keep the compound quotes around
+// it open to their end (a text the model gets in compound quotes of its own).
+bool sem_compound_balanced(const std::string& v)
+{
+    int depth = 0;
+    for (size_t i = 0; i + 1 < v.size(); ++i) {
+        if (v[i] == '`' && v[i + 1] == '"') {
+            ++depth;
+            ++i;
+        } else if (v[i] == '"' && v[i + 1] == '\'') {
+            if (--depth < 0) return false;
+            ++i;
+        }
+    }
+    return depth == 0;
+}
+
+// The value between compound quotes: a "\"'" of its own that closes no
+// "`\"" of its own would end them, a line end would end the command. A
+// typed-in line has its macros expanded before it runs, so there "$" and
+// "`" get a backslash (escape); a line run at once is not expanded and goes
+// as it stands.
 bool sem_quoted_value(const std::string& v, bool escape, std::string* out)
 {
-    if (v.find("\"'") != std::string::npos || v.find_first_of("\r\n") != std::string::npos) return false;
+    if (!sem_compound_balanced(v) || v.find_first_of("\r\n") != std::string::npos) return false;
     out->clear();
     out->reserve(v.size() + 8);
     for (char ch : v) {

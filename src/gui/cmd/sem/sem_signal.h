@@ -13,7 +13,8 @@ struct ginfodf;
 // The command text of a signal, into *out; false when nothing may be sent:
 // the value holds "<multiple>" (a placeholder of a mixed selection), the
 // names and the value together are too long for a command line, a value
-// holds "\"'" or a line end, a name or the description holds a double quote
+// holds a "\"'" that closes no "`\"" of its own (or one of those that none
+// closes) or a line end, a name or the description holds a double quote
 // or a line end, or the text formed would not fit the command line. Blanks
 // at both ends of the value are dropped, and "$" and "`" in it get a
 // backslash so that the typed line's macro expansion hands them to the
