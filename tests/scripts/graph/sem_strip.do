@@ -23,12 +23,14 @@ _sedi toolbar sem1 sg__latvar
 @semstrip edit 10011  1 
 @semstrip edit 10011 1
 * an invalid name: the alert and nothing sent, the same text again nothing;
-* a macro character goes as typed, a value holding a double quote not at all
+* a macro character goes as typed, a double quote in compound quotes, a
+* text no literal holds not at all
 @semstrip edit 10003 a b
 @semstrip edit 10003 a b
 @semstrip edit 10003 F2
 @semstrip edit 10010 cost $x
 @semstrip edit 10010 say "hi"
+@semstrip edit 10010 say "hi"'
 .__SEMG.dbsettings.isexog = "0"
 _sedi toolbar sem1 sg__latvar
 @semstrip show

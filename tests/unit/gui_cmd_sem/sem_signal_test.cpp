@@ -84,6 +84,9 @@ TEST_F(SemSignalTest, QueuedCommandTexts)
         {"d", "SetLabel", "cost $x `y'", "", "trelm: sg__global.signal(\"d\", \"SetLabel\", `\"cost \\$x \\`y'\"', \"\")"},
         // Only spaces are trimmed.
         {"d", "Name", "\tx ", "", "trelm: sg__global.signal(\"d\", \"Name\", `\"\tx\"', \"\")"},
+        // Compound quotes that pair up nest inside the value's own.
+        {"d", "SetSelected", "label `\"say \"hi\"\"'", "",
+         "trelm: sg__global.signal(\"d\", \"SetSelected\", `\"label \\`\"say \"hi\"\"'\"', \"\")"},
     };
     for (const auto& c : cases) {
         sem_signal(c.obj, c.sig, c.value, c.desc);
@@ -100,6 +103,8 @@ TEST_F(SemSignalTest, RefusedSignalsQueueNothing)
         {"d", "Label", "<multiple>", ""},
         {"d", "Label", nullptr, ""},
         {"d", "Label", "x\"'y", ""},
+        {"d", "Label", "`\"x\"' y\"'", ""},
+        {"d", "Label", "`\"x", ""},
         {"d", "Label", "two\nlines", ""},
         {"d", "Label", "cr\rhere", ""},
         {"d\"", "Label", "v", ""},

@@ -18,13 +18,31 @@ size_t sem_len(const char* s) { return s ? strlen(s) : 0; }
 // A name or a description stands between plain double quotes.
 bool sem_plain_text(const char* s) { return !strpbrk(s ? s : "", "\"\r\n"); }
 
-// The value between compound quotes: a "\"'" inside would end them, a line
-// end would end the command. A typed-in line has its macros expanded before
-// it runs, so there "$" and "`" get a backslash (escape); a line run at once
-// is not expanded and goes as it stands.
+// Whether the compound quotes inside a value pair up: they nest inside the
+// value's own, so a text a setter quoted (`"say "hi""') passes whole, while
+// a "\"'" closing nothing would end the value's quotes early.
+bool sem_compound_paired(const std::string& v)
+{
+    int depth = 0;
+    for (size_t i = 0; i + 1 < v.size(); ++i) {
+        if (v[i] == '`' && v[i + 1] == '"') {
+            ++depth;
+            ++i;
+        } else if (v[i] == '"' && v[i + 1] == '\'') {
+            if (--depth < 0) return false;
+            ++i;
+        }
+    }
+    return depth == 0;
+}
+
+// The value between compound quotes: unpaired compound quotes inside would
+// end them, a line end would end the command. A typed-in line has its
+// macros expanded before it runs, so there "$" and "`" get a backslash
+// (escape); a line run at once is not expanded and goes as it stands.
 bool sem_quoted_value(const std::string& v, bool escape, std::string* out)
 {
-    if (v.find("\"'") != std::string::npos || v.find_first_of("\r\n") != std::string::npos) return false;
+    if (!sem_compound_paired(v) || v.find_first_of("\r\n") != std::string::npos) return false;
     out->clear();
     out->reserve(v.size() + 8);
     for (char ch : v) {
@@ -84,6 +102,14 @@ bool sem_signal_text(const char* objname, const char* signal, const char* value,
     while (b < e && value[b] == ' ') ++b;
     while (e > b && value[e - 1] == ' ') --e;
     return sem_form(objname, signal, value + b, e - b, description, true, out);
+}
+
+bool sem_quoted_text(const std::string& text, std::string* out)
+{
+    if (text.find("\"'") != std::string::npos || text.find_first_of("\r\n") != std::string::npos) return false;
+    const bool compound = text.find('"') != std::string::npos;
+    *out = (compound ? "`\"" : "\"") + text + (compound ? "\"'" : "\"");
+    return true;
 }
 
 void sem_signal(const char* objname, const char* signal, const char* value, const char* description)
