@@ -102,10 +102,19 @@ gdi objectbgn line 0 1
 gdi line 5000 4500 20000 4500
 gdi objectend
 gdi end
-* objects chosen by number: a list, one out of range (cleared), none
+* objects chosen by number: a list, one out of range (cleared), none; the
+* count itself leads the list and names nothing, punctuation separates
+* ("/" is no range), a leading double quote is skipped, one above the count
+* is refused
 _sedi selected sem1 0 2
 @semcanvas show
 _sedi selected sem1 2 -1
+@semcanvas show
+_sedi selected sem1 3 2,0
+@semcanvas show
+_sedi selected sem1 "0/2"
+@semcanvas show
+_sedi selected sem1 4
 @semcanvas show
 _sedi selected sem1 1
 _sedi selected sem1
