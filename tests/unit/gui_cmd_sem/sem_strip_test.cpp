@@ -11,6 +11,7 @@
 #include "graph/devices/gdev_window.h"
 #include "graph/gr_ctx.h"
 #include "gui/cmd/sem/sem_bridge.h"
+#include "gui/cmd/sem/sem_install.h"
 #include "interp/interp_fixture.h"
 
 namespace {
@@ -308,6 +309,24 @@ TEST_F(SemStripTest, ButtonsSendTheirSignals)
     }
     edit(10002, "x");
     EXPECT_TRUE(queued_signals().empty());
+}
+
+int destroyed = 0;
+void count_destroy(ginfodf*) { ++destroyed; }
+
+TEST_F(SemStripTest, AClosedDiagramsStripAndWindowStateGoWithIt)
+{
+    sem_strip_plan(sem_strip_of(&c_), 9, 0, src_);
+    sem_window_state_of(&c_)->groups.items = {"male"};
+    sem_window_state_of(&c_)->sheet.set_category("Variable", false);
+    gw_window.graph_destroy = count_destroy;
+    destroyed = 0;
+    sem_forget_install();
+    gw_window.graph_destroy(&c_);
+    EXPECT_EQ(destroyed, 1);  // the window's own close still runs
+    EXPECT_TRUE(sem_strip_of(&c_)->controls.empty());
+    EXPECT_TRUE(sem_window_state_of(&c_)->groups.items.empty());
+    EXPECT_TRUE(sem_window_state_of(&c_)->sheet.expanded.empty());
 }
 
 TEST(SemBridge, PropertySheetKeepsTheUsersCollapsing)

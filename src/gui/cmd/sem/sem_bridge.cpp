@@ -132,6 +132,8 @@ int32_t sem_select_objects(ginfodf* c, const char* numbers)
 
 sem_window_state* sem_window_state_of(const ginfodf* c) { return c ? &states()[c] : nullptr; }
 
+void sem_window_state_forget(const ginfodf* c) { states().erase(c); }
+
 void sem_bridge_set_properties(ginfodf* c, const char* category, const char* name, const char* value,
                                const char* long_description)
 {

@@ -80,6 +80,7 @@ struct sem_window_state {
     int32_t validations = 0;  // toolbar validations asked for
 };
 sem_window_state* sem_window_state_of(const ginfodf* c);
+void sem_window_state_forget(const ginfodf* c);
 
 // The window's slots behind "propsheet_*", "group", "dirty", "undo" and
 // "redo" for the diagram.
