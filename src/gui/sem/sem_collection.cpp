@@ -1,4 +1,5 @@
 #include "gui/sem/sem_collection.h"
+#include "gui/sem/sem_cts_view.h"
 #include "gui/sem/sem_menubar.h"
 
 #include <QApplication>
@@ -459,6 +460,7 @@ void sem_window_install()
     gw_window.sem_set_doc_edited = semw_set_doc_edited;
     gw_window.sem_select_objects = sem_select_objects;
     gw_window.sem_validate_toolbar = semw_validate_toolbar;
+    sem_cts_install();
     kit_menu_bar_observe([](QMenuBar*) { semw_wire_estimation_menu(); });
     kit_menu_bar_observe(sem_menubar_fill);
     kit_script_kind k;

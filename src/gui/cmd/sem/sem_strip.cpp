@@ -145,6 +145,7 @@ struct builder {
     {
         sem_strip_control& k =
             add(SEM_STRIP_COMBO, SEM_TAG_FAMILY_LINK, "SEM_CST_LBL_FAMILY_LINK", "SEM_CST_COMBO_FAMILY_LINK_TIP");
+        k.editable = false;  // only its choices name a family and link
         src.list(FAMILY_LABELS, &k.items);
         std::string v = setting(src, "familylink");
         if (v.size() > 199) v.resize(199);
