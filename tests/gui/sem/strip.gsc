@@ -11,6 +11,66 @@ type gdi init 6 4 255 255 255, sem name(sem1)
 key Return
 wait
 click main/commandView
+type gdi objectbgn rectangle
+key Return
+wait
+click main/commandView
+type gdi rectangle 2000 4000 5000 8000
+key Return
+wait
+click main/commandView
+type gdi objectend
+key Return
+wait
+click main/commandView
+type gdi objectbgn rectangle
+key Return
+wait
+click main/commandView
+type gdi rectangle 7000 4000 10000 8000
+key Return
+wait
+click main/commandView
+type gdi objectend
+key Return
+wait
+click main/commandView
+type gdi objectbgn rectangle
+key Return
+wait
+click main/commandView
+type gdi rectangle 12000 4000 15000 8000
+key Return
+wait
+click main/commandView
+type gdi objectend
+key Return
+wait
+click main/commandView
+type gdi objectbgn rectangle
+key Return
+wait
+click main/commandView
+type gdi rectangle 17000 4000 20000 8000
+key Return
+wait
+click main/commandView
+type gdi objectend
+key Return
+wait
+click main/commandView
+type gdi objectbgn rectangle
+key Return
+wait
+click main/commandView
+type gdi rectangle 22000 4000 25000 8000
+key Return
+wait
+click main/commandView
+type gdi objectend
+key Return
+wait
+click main/commandView
 type gdi end
 key Return
 wait
@@ -22,6 +82,32 @@ click main/commandView
 type .__SEMG.Declare dbsettings = .null.new
 key Return
 wait
+# The model selects objects by number and hears nothing back; a negative
+# number clears the selection with 125, as an empty list does without.
+click main/commandView
+type cls
+key Return
+wait
+click main/commandView
+type _sedi selected sem1 0 2 4
+key Return
+wait
+show SEM/canvas
+click main/commandView
+type _sedi selected sem1 2 -1
+key Return
+wait
+show SEM/canvas
+click main/commandView
+type _sedi selected sem1 1
+key Return
+wait
+click main/commandView
+type _sedi selected sem1
+key Return
+wait
+show SEM/canvas
+show main/winInfoView
 # A path: its constraint and Properties; a covariance adds the mirror.
 click main/commandView
 type _sedi toolbar sem1 sg__path
