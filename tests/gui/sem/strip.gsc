@@ -161,6 +161,9 @@ answer Return
 key Return
 wait
 alerts
+click SEM/ctsToolbar/10010
+wait
+alerts
 show SEM/ctsToolbar/10003
 show main/winInfoView
 # An endogenous latent: name, intercept, the error group; a rotate button
@@ -205,6 +208,44 @@ beeps
 key Return
 wait
 beeps
+show main/winInfoView
+# An observed variable's combo lists the dataset's variables; a pick sends
+# the variable, a name typed that is none the alert.
+click main/commandView
+type set obs 1
+key Return
+wait
+click main/commandView
+type generate x1 = 1
+key Return
+wait
+click main/commandView
+type generate x2 = 2
+key Return
+wait
+click main/commandView
+type .__SEMG.dbsettings.Declare string varname = "x1"
+key Return
+wait
+click main/commandView
+type _sedi toolbar sem1 sg__obsvar
+key Return
+wait
+click main/commandView
+type cls
+key Return
+wait
+show SEM/ctsToolbar
+show SEM/ctsToolbar/10000
+pick SEM/ctsToolbar/10000 1
+wait
+click SEM/ctsToolbar/10000
+key Ctrl+A
+type 2x
+answer Return
+key Return
+wait
+alerts
 show main/winInfoView
 # A multinomial response: level "2" picked with variable y sends 2.y; the
 # family and link offers only its choices.
