@@ -149,6 +149,16 @@ key Return
 click SEM/ctsToolbar/10010
 wait
 show main/winInfoView
+# Leaving a changed field ends its editing too.
+click main/commandView
+type cls
+key Return
+wait
+click SEM/ctsToolbar/10010
+type 0
+click SEM/ctsToolbar/10011
+wait
+show main/winInfoView
 # A latent name with a blank: the alert, nothing sent.
 click main/commandView
 type cls
