@@ -293,7 +293,10 @@ QStringList OVSEMCtsView::scriptLines() const
 
 void OVSEMCtsView::edited(int tag, const QString& text)
 {
-    if (!c_) return;
+    // Only the strip of the diagram its window shows speaks: a diagram
+    // closed or moved away since the strip was laid out gets nothing.
+    auto* w = qobject_cast<OVSEMWindow*>(window());
+    if (!c_ || !w || w->controller()->selectedGInfo() != c_) return;
     sem_strip_control_action(c_, sem_strip_of(c_), tag, text.toUtf8().toStdString(), sem_settings_source());
 }
 
