@@ -1,4 +1,5 @@
 #include "gui/sem/sem_collection.h"
+#include "gui/sem/sem_cts_view.h"
 #include "gui/sem/sem_menubar.h"
 
 #include <QApplication>
@@ -41,6 +42,7 @@
 #include "gui/shell/shell_user_menu.h"
 #include "gui/shell/shell_string.h"
 #include "gui/cmd/sem/sem_actions.h"
+#include "gui/cmd/sem/sem_bridge.h"
 #include "gui/cmd/sem/sem_install.h"
 #include "gui/cmd/sem/sem_signal.h"
 #include "gui/sem/sem_view.h"
@@ -84,29 +86,6 @@ void semw_set_doc_edited(ginfodf* c)
 {
     if (OVSEMWindowController* w = sem_window_of(c))
         if (w->selectedGInfo() == c) w->updateEdited();
-}
-
-// The builder's model selects objects by their numbers in the drawing
-// order; one outside the objects selects nothing and answers 125.
-int32_t semw_select_objects(ginfodf* c, const char* numbers)
-{
-    sem_canvas* v = sem_canvas_of(c);
-    if (!v) return 0;
-    std::vector<int32_t> picked;
-    const char* p = numbers ? numbers : "";
-    while (*p) {
-        while (*p == ' ') ++p;
-        if (!*p) break;
-        char* end = nullptr;
-        const long n = strtol(p, &end, 10);
-        if (end == p || (*end && *end != ' ') || n < 0 || n >= v->object_count()) return 125;
-        picked.push_back(static_cast<int32_t>(n));
-        p = end;
-    }
-    std::sort(picked.begin(), picked.end());
-    picked.erase(std::unique(picked.begin(), picked.end()), picked.end());
-    v->set_selection(picked.data(), static_cast<int32_t>(picked.size()));
-    return 0;
 }
 
 // Undo and Redo are offered while the model has a step to take back or
@@ -485,9 +464,10 @@ void sem_window_install()
     sem_set_close_asker([] { return OVSEMArrayController::canSemClose() ? 1 : 0; });
     gw_window.sem_update_toolbar_mode = semw_update_toolbar_mode;
     gw_window.sem_set_doc_edited = semw_set_doc_edited;
-    gw_window.sem_select_objects = semw_select_objects;
+    gw_window.sem_select_objects = sem_select_objects;
     gw_window.sem_validate_toolbar = semw_validate_toolbar;
     sem_panels_install();
+    sem_cts_install();
     kit_menu_bar_observe([](QMenuBar*) { semw_wire_estimation_menu(); });
     kit_menu_bar_observe(sem_menubar_fill);
     kit_script_kind k;

@@ -27,6 +27,7 @@
 #include "graph/gr_ctx.h"
 #include "graph/record/rec_layer.h"
 #include "gui/cmd/sem/sem_actions.h"
+#include "gui/cmd/sem/sem_bridge.h"
 #include "gui/cmd/sem/sem_canvas_iface.h"
 #include "gui/graphwindow/graph_registry.h"
 #include "gui/graphwindow/graph_save.h"
@@ -37,6 +38,7 @@
 #include "gui/kit/kit_notify.h"
 #include "gui/kit/kit_objects.h"
 #include "gui/sem/sem_collection.h"
+#include "gui/sem/sem_cts_view.h"
 #include "gui/sem/sem_menubar.h"
 #include "gui/sem/sem_panels.h"
 #include "gui/sem/sem_propsheet.h"
@@ -210,10 +212,7 @@ OVSEMWindowController::OVSEMWindowController() : window_(new OVSEMWindow(this))
     auto* col = new QVBoxLayout(graph);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(0);
-    cts_ = new QWidget(graph);
-    cts_->setObjectName(QStringLiteral("ctsToolbar"));
-    cts_->setMinimumHeight(28);
-    new QHBoxLayout(cts_);
+    cts_ = new OVSEMCtsView(graph);
     col->addWidget(cts_);
     tab_bar_ = new OVSEMTabBar(this, graph);
     col->addWidget(tab_bar_);
@@ -384,7 +383,9 @@ void OVSEMWindowController::setupToolbar()
             a->setObjectName(id);
             a->setData(id);
             // Offered once the model has listed the diagram's groups in it.
-            kit_action_set_validator(a, [this](QAction*) { return selectedGInfo() && group_->count() > 0; });
+            kit_action_set_validator(a, [this](QAction*) {
+                return selectedGInfo() && group_->count() > 0 && sem_window_state_of(selectedGInfo())->groups.enabled;
+            });
             kit_action_validate(a);
             continue;
         }

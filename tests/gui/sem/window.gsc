@@ -68,16 +68,22 @@ show SEM
 state SEM
 show SEM/tabBar
 show SEM/zoomComboBox
-# The model selects by number in the drawing order (one outside the
-# objects is refused); the current tool clicked again sends nothing,
+# The model selects by number in the drawing order (one above the count
+# is refused and clears the selection; the count itself may lead the list
+# and names nothing); the current tool clicked again sends nothing,
 # another sends ModeChange with its name and, unless it is the pointer,
 # clears the selection.
 click main/commandView
-type _sedi selected sem1 0 2
+type _sedi selected sem1 1
 key Return
 wait
 click main/commandView
-type _sedi selected sem1 0 3
+type _sedi selected sem1 0 4
+key Return
+wait
+show SEM/canvas
+click main/commandView
+type _sedi selected sem1 3 0 2
 key Return
 wait
 show SEM/canvas

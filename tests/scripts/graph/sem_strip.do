@@ -23,12 +23,14 @@ _sedi toolbar sem1 sg__latvar
 @semstrip edit 10011  1 
 @semstrip edit 10011 1
 * an invalid name: the alert and nothing sent, the same text again nothing;
-* a macro character goes as typed, a value holding a double quote not at all
+* a macro character goes as typed, a double quote in compound quotes, a
+* text no literal holds not at all
 @semstrip edit 10003 a b
 @semstrip edit 10003 a b
 @semstrip edit 10003 F2
 @semstrip edit 10010 cost $x
 @semstrip edit 10010 say "hi"
+@semstrip edit 10010 say "hi"'
 .__SEMG.dbsettings.isexog = "0"
 _sedi toolbar sem1 sg__latvar
 @semstrip show
@@ -112,10 +114,19 @@ gdi objectbgn line 0 1
 gdi line 5000 4500 20000 4500
 gdi objectend
 gdi end
-* objects chosen by number: a list, one out of range (cleared), none
+* objects chosen by number: a list, one out of range (cleared), none; the
+* count itself leads the list and names nothing, punctuation separates
+* ("/" is no range), a leading double quote is skipped, one above the count
+* is refused
 _sedi selected sem1 0 2
 @semcanvas show
 _sedi selected sem1 2 -1
+@semcanvas show
+_sedi selected sem1 3 2,0
+@semcanvas show
+_sedi selected sem1 "0/2"
+@semcanvas show
+_sedi selected sem1 4
 @semcanvas show
 _sedi selected sem1 1
 _sedi selected sem1

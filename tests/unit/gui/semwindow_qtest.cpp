@@ -11,6 +11,7 @@
 
 #include "core/key_ring.h"
 #include "graph/gr_ctx.h"
+#include "gui/cmd/sem/sem_bridge.h"
 #include "gui/kit/kit_notify.h"
 #include "gui/sem/sem_propsheet.h"
 #include "gui/sem/sem_tab_item.h"
@@ -66,17 +67,31 @@ private slots:
         gr_ctx_set_name(ctx.get(), "sem1");
         auto* tab = new OVSEMTabItem(ctx.get());
         c.addTab(tab);
+        // Offered once the model names a group of the diagram.
+        c.validateToolbar();
+        QVERIFY(!group->isEnabled());
+        ctx->sem.group = 1;
+        sem_bridge_update_groups(ctx.get());
         c.validateToolbar();
         QVERIFY(group->isEnabled());
         c.groupPopupButtonAction(1);
         QCOMPARE(sw_drain_queue(), std::string("<255>trelm: sg__global.signal(\"sem1\", \"GroupID\", `\"1\"', "
                                                "\"group selected\")<13>"));
+        // Group -1 withdraws it, items and all kept.
+        ctx->sem.group = -1;
+        sem_bridge_update_groups(ctx.get());
+        c.validateToolbar();
+        QVERIFY(!group->isEnabled());
+        QCOMPARE(group->count(), 2);
         // An empty pop-up (a model without groups) is not offered.
+        ctx->sem.group = 0;
+        sem_bridge_update_groups(ctx.get());
         group->clear();
         c.validateToolbar();
         QVERIFY(!group->isEnabled());
         c.removeTab(tab);
         delete tab;
+        sem_window_state_forget(ctx.get());
     }
 
     // The categories are the top rows, their properties below them; every

@@ -86,6 +86,9 @@ TEST_F(SemSignalTest, QueuedCommandTexts)
         {"d", "AddText", "1 2 `\"a \"b\"\"'", "", "trelm: sg__global.signal(\"d\", \"AddText\", `\"1 2 \\`\"a \"b\"\"'\"', \"\")"},
         // Only spaces are trimmed.
         {"d", "Name", "\tx ", "", "trelm: sg__global.signal(\"d\", \"Name\", `\"\tx\"', \"\")"},
+        // Compound quotes that pair up nest inside the value's own.
+        {"d", "SetSelected", "label `\"say \"hi\"\"'", "",
+         "trelm: sg__global.signal(\"d\", \"SetSelected\", `\"label \\`\"say \"hi\"\"'\"', \"\")"},
     };
     for (const auto& c : cases) {
         sem_signal(c.obj, c.sig, c.value, c.desc);
@@ -105,6 +108,8 @@ TEST_F(SemSignalTest, RefusedSignalsQueueNothing)
         // Compound quotes of the value's own that do not pair off.
         {"d", "Label", "`\"a\"' b\"'", ""},
         {"d", "Label", "a `\"b", ""},
+        {"d", "Label", "`\"x\"' y\"'", ""},
+        {"d", "Label", "`\"x", ""},
         {"d", "Label", "two\nlines", ""},
         {"d", "Label", "cr\rhere", ""},
         {"d\"", "Label", "v", ""},

@@ -6,10 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "core/hooks.h"
 #include "core/key_ring.h"
 #include "graph/devices/gdev_window.h"
 #include "graph/gr_ctx.h"
 #include "gui/cmd/sem/sem_bridge.h"
+#include "gui/cmd/sem/sem_install.h"
 #include "interp/interp_fixture.h"
 
 namespace {
@@ -192,17 +194,50 @@ TEST_F(SemStripTest, ConstraintEditsSendOnlyChanges)
     EXPECT_EQ(queued_signals().size(), 2u);
 }
 
+int beeps = 0;
+void count_beep() { ++beeps; }
+
+TEST_F(SemStripTest, SettersQuoteTheUsersText)
+{
+    // The queued line as typed: the signal escapes "$" and "`" once, so
+    // that the model gets them as they stand.
+    const struct {
+        void (*set)(ginfodf*, const char*);
+        const char* text;
+        std::vector<std::string> want;
+    } cases[] = {
+        {sem_set_latent_label, "say \"hi\"",
+         {"SetSelected [label \\`\"say \"hi\"\"'] (set latent variable label)", "Draw [] ()"}},
+        {sem_set_error_label, "cost $x `y'",
+         {"SetSelected [errlabel \"cost \\$x \\`y'\"] (set error variable label)", "Draw [] ()"}},
+        {sem_set_family_link, "x\"y",
+         {"SetSelected [familylink \\`\"x\"y\"'] (set family and link)", "Reselect [] ()", "Draw [] ()"}},
+        {sem_set_text_size, "", {"SetStyleSelected [textstyle.size \"\"] (set font size)", "Draw [] ()"}},
+    };
+    for (const auto& k : cases) {
+        k.set(&c_, k.text);
+        EXPECT_EQ(queued_signals(), k.want) << k.text;
+    }
+}
+
 TEST_F(SemStripTest, SettersRefuseWhatTheModelCannotTake)
 {
-    sem_set_latent_label(&c_, "say \"hi\"");
-    sem_set_variance_constraint(&c_, std::string(5281, 'a').c_str());
-    sem_set_family_link(&c_, "x\"y");
+    void (*const saved)() = gui_hooks.beep;
+    gui_hooks.beep = count_beep;
+    beeps = 0;
+    // No literal holds these: a beep and nothing sent.
     sem_set_area_color(&c_, "a\"'");
+    sem_set_path_constraint(&c_, "two\nlines");
+    EXPECT_EQ(beeps, 2);
+    sem_set_variance_constraint(&c_, std::string(5281, 'a').c_str());
     sem_set_latent_label(nullptr, "x");
     EXPECT_TRUE(queued_signals().empty());
     sem_set_variance_constraint(&c_, std::string(5280, 'a').c_str());
     EXPECT_EQ(queued_signals().size(), 2u);
+    EXPECT_EQ(beeps, 2);
+    gui_hooks.beep = saved;
 }
+
 
 TEST_F(SemStripTest, NamesAreChecked)
 {
@@ -274,6 +309,24 @@ TEST_F(SemStripTest, ButtonsSendTheirSignals)
     }
     edit(10002, "x");
     EXPECT_TRUE(queued_signals().empty());
+}
+
+int destroyed = 0;
+void count_destroy(ginfodf*) { ++destroyed; }
+
+TEST_F(SemStripTest, AClosedDiagramsStripAndWindowStateGoWithIt)
+{
+    sem_strip_plan(sem_strip_of(&c_), 9, 0, src_);
+    sem_window_state_of(&c_)->groups.items = {"male"};
+    sem_window_state_of(&c_)->sheet.set_category("Variable", false);
+    gw_window.graph_destroy = count_destroy;
+    destroyed = 0;
+    sem_forget_install();
+    gw_window.graph_destroy(&c_);
+    EXPECT_EQ(destroyed, 1);  // the window's own close still runs
+    EXPECT_TRUE(sem_strip_of(&c_)->controls.empty());
+    EXPECT_TRUE(sem_window_state_of(&c_)->groups.items.empty());
+    EXPECT_TRUE(sem_window_state_of(&c_)->sheet.expanded.empty());
 }
 
 TEST(SemBridge, PropertySheetKeepsTheUsersCollapsing)

@@ -1,9 +1,11 @@
 #include "gui/cmd/sem/sem_bridge.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
 #include "core/hooks.h"
+#include "core/errors.h"
 #include "core/output.h"
 #include "graph/gr_ctx.h"
 #include "gui/cmd/sem/sem_canvas_iface.h"
@@ -28,20 +30,6 @@ std::string replaced(std::string t, const std::string& from, const std::string& 
 {
     for (size_t at = 0; (at = t.find(from, at)) != std::string::npos; at += to.size()) t.replace(at, from.size(), to);
     return t;
-}
-
-// A new text as the one quoted word of AddText's value, quoted as the
-// program quotes any user text for a command line: double quotes, or
-// compound quotes when it holds a double quote; false for a text holding
-// "\"'", which no quotes keep whole. The signal puts the backslashes
-// before "$" and "`" for the whole value itself, so none go in here (they
-// would reach the model doubled).
-bool text_word(const std::string& t, std::string* out)
-{
-    if (t.find("\"'") != std::string::npos) return false;
-    const bool compound = t.find('"') != std::string::npos;
-    *out = (compound ? "`\"" : "\"") + t + (compound ? "\"'" : "\"");
-    return true;
 }
 
 }  // namespace
@@ -97,7 +85,9 @@ bool sem_text_dialog_signal(bool edit, int32_t x, int32_t y, const std::string& 
         *value = t;
     } else {
         std::string word;
-        if (!text_word(t, &word)) return false;
+        // Quoted as any user text for a command line; the signal puts the
+        // backslashes before "$" and "`" for the whole value itself.
+        if (!sem_quoted_text(t, &word)) return false;
         *signal = "AddText";
         *value = std::to_string(x) + " " + std::to_string(y) + " " + word;
     }
@@ -123,48 +113,35 @@ int32_t sem_select_objects(ginfodf* c, const char* numbers)
     sem_canvas* canvas = sem_canvas_of(c);
     if (!canvas) return 0;
     const int32_t count = canvas->object_count();
+    // The model separates its numbers by any punctuation but signs; "/"
+    // separates too (it is no range here).
+    static const char* const DELIMS = " \t\\'`~:;,<>/?!|#$%^&*()=[]{}@";
     std::vector<int32_t> picked;
-    bool bad = false;
-    for (const char* p = numbers ? numbers : ""; *p;) {
-        while (*p == ' ') ++p;
+    const char* p = numbers ? numbers : "";
+    while (*p) {
+        p += strspn(p, DELIMS);
         if (!*p) break;
-        char* end = nullptr;
-        const long a = strtol(p, &end, 10);
-        if (end == p) {
-            bad = true;
-            break;
+        const size_t n = strcspn(p, DELIMS);
+        std::string token(p, n);
+        p += n;
+        if (token[0] == '"') token.erase(0, 1);
+        const int32_t v = atoi(token.c_str());
+        if (v < 0 || v > count) {
+            canvas->set_selection(nullptr, 0);
+            return err_rc(125);
         }
-        long b = a;
-        p = end;
-        if (*p == '/') {
-            b = strtol(p + 1, &end, 10);
-            if (end == p + 1) {
-                bad = true;
-                break;
-            }
-            p = end;
-        }
-        if (*p && *p != ' ') {
-            bad = true;
-            break;
-        }
-        if (a < 0 || b < 0 || a >= count || b >= count) {
-            bad = true;
-            break;
-        }
-        for (long n = a; a <= b ? n <= b : n >= b; n += a <= b ? 1 : -1) picked.push_back(static_cast<int32_t>(n));
+        // The count itself names no object: the model may lead with it.
+        if (v < count) picked.push_back(v);
     }
-    if (bad) {
-        canvas->set_selection(nullptr, 0);
-        out_level_scope lv(OUT_ERROR);
-        out_text("invalid numlist has elements outside of allowed range\n");
-        return 125;
-    }
+    std::sort(picked.begin(), picked.end());
+    picked.erase(std::unique(picked.begin(), picked.end()), picked.end());
     canvas->set_selection(picked.data(), static_cast<int32_t>(picked.size()));
     return 0;
 }
 
 sem_window_state* sem_window_state_of(const ginfodf* c) { return c ? &states()[c] : nullptr; }
+
+void sem_window_state_forget(const ginfodf* c) { states().erase(c); }
 
 void sem_bridge_set_properties(ginfodf* c, const char* category, const char* name, const char* value,
                                const char* long_description)

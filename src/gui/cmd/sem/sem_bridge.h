@@ -74,8 +74,10 @@ void sem_text_dialog_accept(ginfodf* c, bool edit, int32_t x, int32_t y, const s
 std::string sem_text_dialog_initial(const std::string& model_text);
 
 // "_sedi NAME selected [numlist]": the canvas's selection by object
-// number; out-of-range numbers clear it with "invalid numlist has elements
-// outside of allowed range" and 125, nothing listed clears it.
+// number (blanks and punctuation but signs between them, a leading double
+// quote skipped; the object count itself is taken and names nothing);
+// a negative number or one above the count clears it with "invalid numlist
+// has elements outside of allowed range" and 125, nothing listed clears it.
 int32_t sem_select_objects(ginfodf* c, const char* numbers);
 
 // The window state of a diagram (made on first use).
@@ -87,6 +89,7 @@ struct sem_window_state {
     int32_t validations = 0;  // toolbar validations asked for
 };
 sem_window_state* sem_window_state_of(const ginfodf* c);
+void sem_window_state_forget(const ginfodf* c);
 
 // The window's slots behind "propsheet_*", "group", "dirty", "undo" and
 // "redo" for the diagram.

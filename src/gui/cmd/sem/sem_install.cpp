@@ -136,6 +136,16 @@ void window_show(ginfodf* c)
     say(g + "\n");
 }
 
+// A context freed is a diagram closed: what the strip and the window kept
+// for it goes, so that a later diagram at the same address starts afresh.
+void (*sem_prev_destroy)(ginfodf* c) = nullptr;
+void sem_graph_destroy(ginfodf* c)
+{
+    sem_strip_forget(c);
+    sem_window_state_forget(c);
+    if (sem_prev_destroy) sem_prev_destroy(c);
+}
+
 int sem_stub_action(const char* line)
 {
     ginfodf* c = sem_stub_diagram();
@@ -194,10 +204,18 @@ int sem_can_close() { return sem_close_asker ? sem_close_asker() : 1; }
 
 void sem_set_close_asker(int (*ask)()) { sem_close_asker = ask; }
 
+void sem_forget_install()
+{
+    if (gw_window.graph_destroy == sem_graph_destroy) return;
+    sem_prev_destroy = gw_window.graph_destroy;
+    gw_window.graph_destroy = sem_graph_destroy;
+}
+
 void sem_gui_install()
 {
     gw_window.sem_signal = sem_signal;
     gui_hooks.sem_can_close = sem_can_close;
+    sem_forget_install();
 }
 
 void sem_stub_install()
@@ -207,6 +225,7 @@ void sem_stub_install()
     engine_hooks.ui_action = sem_stub_action;
     sem_stub_canvas_attach(&gr_builtin_ctx);
     sem_prev = gw_window;
+    sem_forget_install();
     gw_window.sem_select_objects = stub_select;
     gw_window.sem_ctx_toolbar_update = stub_toolbar;
     gw_window.sem_set_properties = stub_set_properties;

@@ -10,8 +10,11 @@ int sem_can_close();
 void sem_set_close_asker(int (*ask)());
 
 // orvel-gui: the graph engine's signals go through sem_signal, and exit and
-// update ask sem_can_close.
+// update ask sem_can_close. Both programs let a closed diagram's strip and
+// window state go with its context (sem_forget_install, chained before the
+// window's own graph_destroy).
 void sem_gui_install();
+void sem_forget_install();
 
 // The stand-in window of the terminal program (after gw_stub_install): its
 // input lines

@@ -105,6 +105,14 @@ bool sem_signal_text(const char* objname, const char* signal, const char* value,
     return sem_form(objname, signal, value + b, e - b, description, true, out);
 }
 
+bool sem_quoted_text(const std::string& text, std::string* out)
+{
+    if (text.find("\"'") != std::string::npos || text.find_first_of("\r\n") != std::string::npos) return false;
+    const bool compound = text.find('"') != std::string::npos;
+    *out = (compound ? "`\"" : "\"") + text + (compound ? "\"'" : "\"");
+    return true;
+}
+
 void sem_signal(const char* objname, const char* signal, const char* value, const char* description)
 {
     std::string text;

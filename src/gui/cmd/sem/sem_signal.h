@@ -22,6 +22,14 @@ struct ginfodf;
 bool sem_signal_text(const char* objname, const char* signal, const char* value, const char* description,
                      std::string* out);
 
+// A user's text as a quoted literal inside a signal's value, in the form
+// the program types user text into command lines with: "text", or
+// `"text"' when it holds a double quote. False for a text no literal can
+// hold (one holding "\"'" or a line end). "$" and "`" are left alone: the
+// signal's own line escapes them once, which is what keeps them from
+// expanding.
+bool sem_quoted_text(const std::string& text, std::string* out);
+
 // Queues a signal (echoed at a builder debug level above 2). The caller's
 // texts are not changed. Nothing is reported back: the model reports its
 // own errors when the signal runs.

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/hooks.h"
 #include "core/numparse.h"
 #include "graph/devices/gdev_window.h"
 #include "graph/gr_ctx.h"
@@ -144,6 +145,7 @@ struct builder {
     {
         sem_strip_control& k =
             add(SEM_STRIP_COMBO, SEM_TAG_FAMILY_LINK, "SEM_CST_LBL_FAMILY_LINK", "SEM_CST_COMBO_FAMILY_LINK_TIP");
+        k.editable = false;  // only its choices name a family and link
         src.list(FAMILY_LABELS, &k.items);
         std::string v = setting(src, "familylink");
         if (v.size() > 199) v.resize(199);
@@ -188,15 +190,20 @@ void send(ginfodf* c, const char* signal, const std::string& value, const char* 
 
 void alert(ginfodf* c, const char* key) { gw_msgbox(c, 3, loc_ui_ex(0, key), "", nullptr); }
 
-// "KEY VALUE" setters: nothing for a null context, a text too long, or one
-// holding a double quote (it would end the value's quotes early; the
-// signal's own check refuses what else cannot be carried). Draw follows
-// only a setting sent.
+// "KEY VALUE" setters: nothing for a null context or a text too long; the
+// text goes as a quoted literal, and one that no literal can hold (a
+// "\"'" or a line end inside) sends nothing but a beep. Draw follows only
+// a setting sent.
 bool set_selected(ginfodf* c, const char* signal, const char* key, const char* text, const char* description,
                   bool draw = true)
 {
-    if (!c || !text || strlen(text) > SETTER_MAX || strchr(text, '"')) return false;
-    const std::string value = std::string(key) + " \"" + text + "\"";
+    if (!c || !text || strlen(text) > SETTER_MAX) return false;
+    std::string quoted;
+    if (!sem_quoted_text(text, &quoted)) {
+        gui_beep_sys();
+        return false;
+    }
+    const std::string value = std::string(key) + " " + quoted;
     std::string probe;
     if (!sem_signal_text(c->name, signal, value.c_str(), description, &probe)) return false;
     send(c, signal, value, description);

@@ -65,6 +65,7 @@ struct sem_strip_control {
     std::string text;       // what the control shows
     std::vector<std::string> items;  // a combo's choices
     bool disabled_text = false;      // drawn in the disabled text colour
+    bool editable = true;            // a combo that takes typing as well as a pick
     double pad_before = 0;           // points left before it
     double gap_after = 0;            // points left after it
 };
