@@ -403,11 +403,7 @@ void OVSEMWindowController::setupToolbar()
         kit_action_set_validator(a, [this](QAction* x) {
             const QString item = x->data().toString();
             if (item == QLatin1String("Open")) return gui_state == 0;
-            const ginfodf* c = selectedGInfo();
-            if (!c) return false;
-            if (item == QLatin1String("Undo")) return c->sem.can_undo != 0;
-            if (item == QLatin1String("Redo")) return c->sem.can_redo != 0;
-            return true;
+            return sem_toolbar_validate(this, x);
         });
         connect(a, &QAction::triggered, this, [this, id] { toolbarCommand(id); });
         toolbar_->addAction(a);
@@ -429,6 +425,7 @@ void OVSEMWindowController::setupToolbar()
     if (OVViewMenuDelegate* v = OVViewMenuDelegate::sharedInstance())
         if (QMenu* sem = v->SEMMenu())
             for (QAction* x : sem->actions()) menu->addAction(x);
+    sem_canvas_menus_fill(this, menu);
     tools->setMenu(menu);
     QAction* t = toolbar_->addWidget(tools);
     t->setObjectName(QStringLiteral("Tools"));
@@ -479,8 +476,8 @@ void OVSEMWindowController::toolbarCommand(const QString& id)
         gr_ctx_print(c, 0);
     } else if (id == QLatin1String("Copy")) {
         gr_ctx_copy(c);
-    } else if (id == QLatin1String("Deselect Object")) {
-        if (sem_canvas* v = sem_canvas_of(c)) v->set_selection(nullptr, 0);
+    } else {
+        sem_toolbar_command(this, id);
     }
 }
 
@@ -582,16 +579,8 @@ void OVSEMWindowController::updateEdited()
 
 void OVSEMWindowController::validateToolbar()
 {
-    const ginfodf* c = selectedGInfo();
-    for (QAction* a : toolbar_->actions()) {
-        const QString id = a->data().toString();
-        if (c && (id == QLatin1String("Undo") || id == QLatin1String("Redo"))) {
-            const char* title = id == QLatin1String("Undo") ? c->sem.undo_title : c->sem.redo_title;
-            const QString label = localizedUIStringForCKey(id == QLatin1String("Undo") ? "TB_EDIT_UNDO" : "TB_EDIT_REDO");
-            a->setToolTip(title[0] ? label + QLatin1Char(' ') + QString::fromUtf8(title) : label);
-        }
-        kit_action_validate(a);
-    }
+    // Validation gives Undo and Redo the model's step as their tool tips.
+    for (QAction* a : toolbar_->actions()) kit_action_validate(a);
 }
 
 void OVSEMWindowController::showFront() { sem_make_key(window_); }
