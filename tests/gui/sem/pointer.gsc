@@ -173,6 +173,32 @@ mouse SEM/canvas dclick @0 @0
 mouse SEM/canvas release @0 @0
 wait
 show main/winInfoView
+# The arrows move the selection a pixel, ten with Shift; the zoom
+# commands step and fit the zoom and give the canvas the keys again.
+click main/commandView
+type cls
+key Return
+wait
+mouse SEM/canvas press @ws @ws
+mouse SEM/canvas release @ws @ws
+mouse SEM/canvas press @0 @0
+mouse SEM/canvas release @0 @0
+wait
+key Right
+key Shift+Down
+wait
+click SEM/zoomText
+menu menu/semViewMenu/makeTextBiggerAction
+wait
+show SEM/zoomComboBox
+type c
+wait
+menu menu/semViewMenu/fitInWindow
+wait
+type s
+wait
+state SEM
+show main/winInfoView
 # The menus: Undo and Redo titled by the model's step; align wants two
 # objects that are not connections; the grid's item says what it does.
 click main/commandView
@@ -180,6 +206,7 @@ type _sedi undo sem1 1 "Add path"
 key Return
 wait
 show menu/semEditMenu
+menu menu/semEditMenu/selectAll
 state menu/semObjectMenu/alignAction
 mouse SEM/canvas press @ws @ws
 mouse SEM/canvas release @ws @ws
