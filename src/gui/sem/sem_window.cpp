@@ -29,6 +29,7 @@
 #include "graph/record/rec_layer.h"
 #include "gui/cmd/sem/sem_actions.h"
 #include "gui/cmd/sem/sem_canvas_iface.h"
+#include "gui/cmd/sem/sem_zoom.h"
 #include "gui/graphwindow/graph_registry.h"
 #include "gui/graphwindow/graph_save.h"
 #include "gui/graphwindow/graph_window.h"
@@ -371,7 +372,7 @@ void OVSEMWindowController::setupToolbar()
             zoom_->setObjectName(QStringLiteral("zoomComboBox"));
             zoom_->setEditable(true);
             zoom_->setInsertPolicy(QComboBox::NoInsert);
-            zoom_->setMaxVisibleItems(9);
+            zoom_->setMaxVisibleItems(10);
             for (int z : kSemZooms) zoom_->addItem(QString::asprintf("%d%%", z));
             zoom_->setCurrentText(QStringLiteral("100%"));
             zoom_->lineEdit()->setObjectName(QStringLiteral("zoomText"));
@@ -653,11 +654,11 @@ void OVSEMWindowController::zoomEdited()
     int z = zoom();
     if (asked >= 1) z = static_cast<int>(std::clamp(asked, 50L, 800L));
     if (sem_canvas* v = sem_canvas_of(c)) {
-        // A new zoom draws the diagram again at its size.
-        if (z != v->zoom()) {
+        // A new zoom draws the diagram again at its size, about the middle
+        // of what shows.
+        if (sem_set_zoom(v, z) == 0) {
             // The screen device draws the diagram at this magnification.
-            gr_screen_state().sem_zoom = gr_screen_state().mag = z;
-            v->show_zoom(z);
+            gr_screen_state().sem_zoom = gr_screen_state().mag = v->zoom();
             v->redraw_all();
         }
     } else {
