@@ -176,7 +176,9 @@ void OVSEMView::keyPressEvent(QKeyEvent* e)
         return syncGesture();
     }
     const QString text = e->text();
-    if (text.isEmpty()) return OVGraphDrawView::keyPressEvent(e);
+    // Tab keeps moving the focus between the window's controls.
+    if (text.isEmpty() || e->key() == Qt::Key_Tab || e->key() == Qt::Key_Backtab)
+        return OVGraphDrawView::keyPressEvent(e);
     e->accept();
     const int tool = sci_tool_of_key(text[0]);
     if (tool < 0) return;
