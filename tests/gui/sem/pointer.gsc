@@ -63,6 +63,18 @@ type gdi objectend
 key Return
 wait
 click main/commandView
+type gdi objectbgn rectangle
+key Return
+wait
+click main/commandView
+type gdi rectangle 8000 8000 12000 12000
+key Return
+wait
+click main/commandView
+type gdi objectend
+key Return
+wait
+click main/commandView
 type gdi end
 key Return
 wait
@@ -87,6 +99,21 @@ mouse SEM/canvas release 300 120
 wait
 show main/winInfoView
 show SEM/canvas
+# Where two objects overlap the one drawn last is hit; under a modal
+# window the canvas takes no clicks.
+click main/commandView
+type cls
+key Return
+wait
+mouse SEM/canvas press 190 250
+mouse SEM/canvas release 190 250
+wait
+menu aboutOrvel
+mouse SEM/canvas press @1 @1
+mouse SEM/canvas release @1 @1
+close About
+wait
+show main/winInfoView
 # Shift on a selected object moves it by nothing.
 click main/commandView
 type cls
