@@ -4,6 +4,7 @@
 // replayed onto the recording view in the same run (the ratio); a
 // selection change, which repaints the dirty area and replays only the
 // selected objects (counted: objects replayed per change, full renders);
+// a drag step of a box (at most 16 ms, no full render);
 // and the canvas shown and idle for a second (the target: at most 2 % of
 // a core). Run by bench/scripts/gui_semcanvas.sh.
 #include <benchmark/benchmark.h>
@@ -13,6 +14,7 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QImage>
+#include <QMouseEvent>
 #include <QTimer>
 #include <chrono>
 #include <cstdio>
@@ -169,6 +171,42 @@ void BM_sc_selection_change(benchmark::State& state)
     QCoreApplication::processEvents();
 }
 BENCHMARK(BM_sc_selection_change)->Unit(benchmark::kMillisecond);
+
+// A box dragged by the Pointer: each step a motion with the button held,
+// then the repaint it asked for (the target: at most 16 ms a step, the
+// feedback replaying only the moving box and never the whole diagram).
+void BM_sc_drag_step(benchmark::State& state)
+{
+    OVSEMView* v = scb_canvas();
+    if (!v) return state.SkipWithError("no diagram");
+    gr_builtin_ctx.sem.tool = 100;
+    gr_builtin_ctx.sem.resize = 0;
+    const sem_object* box = v->object_at(0);
+    const QPointF at(box->bounds.x + box->bounds.w / 2, box->bounds.y + box->bounds.h / 2);
+    const auto send = [v](QEvent::Type type, QPointF p, Qt::MouseButtons held) {
+        QMouseEvent e(type, p, v->mapToGlobal(p), Qt::LeftButton, held, Qt::NoModifier);
+        QCoreApplication::sendEvent(v, &e);
+    };
+    send(QEvent::MouseButtonPress, at, Qt::LeftButton);
+    v->repaint();
+    send(QEvent::MouseMove, at + QPointF(10, 0), Qt::LeftButton);
+    v->repaint();
+    const int64_t renders = v->counts().renders, replayed = v->counts().objects_replayed;
+    double dx = 11;
+    for (auto _ : state) {
+        send(QEvent::MouseMove, at + QPointF(dx, 0), Qt::LeftButton);
+        v->repaint();
+        dx = dx == 11 ? 10 : 11;
+    }
+    state.counters["objects_replayed_per_step"] =
+        static_cast<double>(v->counts().objects_replayed - replayed) / static_cast<double>(state.iterations());
+    state.counters["full_renders"] = static_cast<double>(v->counts().renders - renders);
+    if (!v->gesture().moving) state.SkipWithError("the box did not move");
+    send(QEvent::MouseButtonRelease, at, Qt::NoButton);
+    v->set_selection(nullptr, 0);
+    QCoreApplication::processEvents();
+}
+BENCHMARK(BM_sc_drag_step)->Unit(benchmark::kMillisecond);
 
 double scb_cpu_seconds()
 {

@@ -2,6 +2,7 @@
 // the verbs that drive its mouse and its timers as the user and the clock
 // would.
 #include <QMenu>
+#include <QMetaObject>
 #include <QVariantMap>
 #include <cstdlib>
 #include <string>
@@ -34,9 +35,36 @@ bool ges_whole(const std::string& s, int* out)
     return true;
 }
 
+// Another view that takes the verb says so with an invokable
+// scriptMouse(kind, x, y, shift, alt) answering an error text (empty when
+// done); it reads its points in its own words.
+bool ges_mouse_elsewhere(const std::vector<std::string>& w)
+{
+    if (w.size() < 4) return false;
+    std::string why;
+    QObject* o = kit_object_find(w[0], &why);
+    if (!o) kit_script_fail(why);
+    if (qobject_cast<OVGraphOverlayView*>(o) ||
+        o->metaObject()->indexOfMethod("scriptMouse(QString,QString,QString,bool,bool)") < 0)
+        return false;
+    bool shift = false, alt = false;
+    for (size_t i = 4; i < w.size(); ++i) {
+        if (w[i] == "shift") shift = true;
+        else if (w[i] == "alt") alt = true;
+        else kit_script_fail("mouse takes only shift and alt after X and Y");
+    }
+    QString error;
+    QMetaObject::invokeMethod(o, "scriptMouse", Q_RETURN_ARG(QString, error), Q_ARG(QString, QString::fromStdString(w[1])),
+                              Q_ARG(QString, QString::fromStdString(w[2])), Q_ARG(QString, QString::fromStdString(w[3])),
+                              Q_ARG(bool, shift), Q_ARG(bool, alt));
+    if (!error.isEmpty()) kit_script_fail(error.toStdString());
+    return true;
+}
+
 void ges_mouse_verb(const std::vector<std::string>& w)
 {
     static const char* const kinds[] = {"press", "drag", "move", "release", "dclick", "rclick"};
+    if (ges_mouse_elsewhere(w)) return;
     int x = 0, y = 0;
     bool known = false;
     if (w.size() >= 4)

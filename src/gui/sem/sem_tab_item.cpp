@@ -11,6 +11,8 @@ OVSEMTabItem::OVSEMTabItem(ginfodf* c) : OVGraphTabItem(c, new OVSEMView), canva
 {
     canvas_->setGInfo(c);
     canvas_->setFocusPolicy(Qt::StrongFocus);
+    // The tab's focus is the canvas's: its keys pick tools and nudge.
+    setFocusProxy(canvas_);
     canvas_->onZoom = [this](int32_t) {
         if (OVSEMWindowController* w = OVSEMArrayController::controllerOf(this))
             if (w->selectedItem() == this) w->showZoom();

@@ -5,6 +5,7 @@
 #include <QPainterPath>
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "graph/devices/gdev_screen.h"
 #include "graph/editor/ed_sem.h"
@@ -15,6 +16,7 @@
 #include "graph/record/rec_stream.h"
 #include "gui/cmd/sem/sem_zoom.h"
 #include "gui/kit/kit_beep.h"
+#include "gui/shell/shell_util.h"
 
 namespace {
 
@@ -113,8 +115,10 @@ OVSEMView::OVSEMView(QWidget* parent) : OVGraphDrawView(parent)
     setMouseTracking(true);
     timers_[SEM_TIMER_PRESSED].setInterval(100);
     timers_[SEM_TIMER_BUSY].setInterval(1000);
-    for (int t = 0; t < 2; ++t)
-        connect(&timers_[t], &QTimer::timeout, this, [this, t] { sem_canvas_tick(this, t); });
+    // The pressed button's ticks carry the pointer on (the canvas reads
+    // it); the busy watchdog's are the builder's.
+    connect(&timers_[SEM_TIMER_PRESSED], &QTimer::timeout, this, [this] { pressedTick(); });
+    connect(&timers_[SEM_TIMER_BUSY], &QTimer::timeout, this, [this] { sem_canvas_tick(this, SEM_TIMER_BUSY); });
 }
 
 OVSEMView::~OVSEMView()
@@ -294,11 +298,21 @@ int32_t OVSEMView::hit_rect(const sem_rect& r, int32_t* out, int32_t cap) const
 
 void OVSEMView::set_cursor(int32_t cursor)
 {
-    static const Qt::CursorShape shapes[] = {Qt::ArrowCursor,     Qt::WaitCursor,     Qt::CrossCursor,
-                                             Qt::OpenHandCursor,  Qt::ClosedHandCursor, Qt::PointingHandCursor,
-                                             Qt::PointingHandCursor, Qt::SizeHorCursor, Qt::SizeVerCursor,
-                                             Qt::SizeFDiagCursor, Qt::SizeBDiagCursor,  Qt::IBeamCursor};
-    setCursor(cursor >= 0 && cursor < 12 ? shapes[cursor] : Qt::ArrowCursor);
+    // The system's own shapes where it has them, the program's for the
+    // rest.
+    static const char* const named[] = {nullptr,           "watchCursor",     nullptr,          nullptr,
+                                        nullptr,           "zoomInCursor",    "zoomOutCursor",  "leftRightCursor",
+                                        "upDownCursor",    "leftCornerCursor", "rightCornerCursor", nullptr,
+                                        "arrowObjectCursor", "moveCursor2",   "movePointCursor"};
+    static const Qt::CursorShape shapes[] = {Qt::ArrowCursor,      Qt::WaitCursor,  Qt::CrossCursor,
+                                             Qt::OpenHandCursor,   Qt::ClosedHandCursor, Qt::ArrowCursor,
+                                             Qt::ArrowCursor,      Qt::SizeHorCursor,   Qt::SizeVerCursor,
+                                             Qt::SizeFDiagCursor,  Qt::SizeBDiagCursor, Qt::IBeamCursor,
+                                             Qt::ArrowCursor,      Qt::SizeAllCursor,   Qt::PointingHandCursor};
+    constexpr int count = static_cast<int>(std::size(shapes));
+    if (cursor < 0 || cursor >= count) return setCursor(Qt::ArrowCursor);
+    if (named[cursor]) return setCursor(ovCursor(named[cursor]));
+    setCursor(shapes[cursor]);
 }
 
 void OVSEMView::start_timer(int32_t t)
@@ -360,6 +374,9 @@ void OVSEMView::drawGrid(const QRectF&)
     workspace_ = w;
     hasWorkspace_ = true;
     const bool off = offscreen();
+    // The gestures hold points and moves inside the page as it is laid out
+    // now (the view's size and zoom may have changed since the engine drew).
+    if (!off) c->devrect = {d.top, d.left, d.bottom, d.right};
     p->save();
     p->setRenderHint(QPainter::Antialiasing, false);
     p->translate(0.5, 0.5);

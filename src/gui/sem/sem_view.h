@@ -20,6 +20,7 @@
 
 #include "graph/devices/gdev_object.h"
 #include "gui/cmd/sem/sem_canvas_iface.h"
+#include "gui/cmd/sem/sem_gestures.h"
 #include "gui/graphwindow/graph_draw_view.h"
 
 // What the canvas draws from besides the diagram: the grid and the state
@@ -40,17 +41,7 @@ struct sem_view_state {
     bool last_shift = false, last_option = false;
 };
 
-// Tool codes the feedback tells apart.
-enum sem_tool_code : int32_t {
-    SEM_TOOL_POINTER = 100,
-    SEM_TOOL_OBSERVED = 103,
-    SEM_TOOL_GENERALIZED = 104,
-    SEM_TOOL_LATENT = 105,
-    SEM_TOOL_MULTILEVEL = 106,
-    SEM_TOOL_PATH = 107,
-    SEM_TOOL_COVARIANCE = 108,
-    SEM_TOOL_AREA = 116,
-};
+// The tool codes are the gestures' (sem_gestures.h).
 bool sem_is_box_tool(int32_t tool);
 bool sem_is_connection_tool(int32_t tool);
 
@@ -114,6 +105,59 @@ public:
     bool hasCategory(const QString& name) const { return categories_.contains(name); }
     const QHash<QString, bool>& categories() const { return categories_; }
 
+    // ---- Input --------------------------------------------------------------
+    // Presses, drags, moves, releases and the pointer leaving become the
+    // gestures' steps with the position in whole view pixels, Shift and
+    // Alt (the Option key); nothing happens without a context or while a
+    // modal window runs, and a press waits for a complete drawing. The
+    // canvas takes the focus at a press. A double click with the Pointer
+    // opens the selections dialog. While the button is held its timer
+    // hands the pointer on every 0.1 s, so that a drag resting beyond an
+    // edge keeps scrolling.
+    const sem_gesture& gesture() const { return gesture_; }
+    // A scripted session's pointer: KIND press, drag, move, release or
+    // dclick at X Y, each a number, "@N" (the centre of object N) or "@ws"
+    // (3 pixels inside the workspace's top-left corner), sent as the window
+    // system's events (the system pointer put there first); an error text,
+    // empty when it was sent.
+    Q_INVOKABLE QString scriptMouse(const QString& kind, const QString& x, const QString& y, bool shift, bool alt);
+
+    // ---- Commands -----------------------------------------------------------
+    // Every object selected (the Pointer tool only) and the model told.
+    void selectAll();
+    // No selection; with notify the model hears an empty "Selected".
+    void clearSelection(bool notify);
+    void deselectObjectAction() { clearSelection(true); }
+    // The selection goes and the model hears "Delete".
+    void deleteAction();
+    int32_t numberOfSelectedLines() const;
+    // The zoom a step up, a step down, fitted to the view, or pinched by a
+    // magnification (its share of the zoom added); a new zoom draws the
+    // diagram again. Each leaves the focus on the canvas.
+    void makeTextBiggerAction();
+    void makeTextSmallerAction();
+    void fitInWindow();
+    void magnifyBy(double magnification);
+    // Shows or hides the grid.
+    void showGrid();
+    // The model's workspace-size and rename dialogs.
+    void adjustWorkspaceAction();
+    void renameGraphAction();
+    // A menu item's or button's command by its method's name (the
+    // canvas's own above, or a model command: "undo", "redo",
+    // "cloneAction", "estimateAction", "clearEstimatesAction",
+    // "showEstimatesAction", "standardizedAction", "confidenceLevelAction",
+    // "groupPopupButtonAction", and the tagged "alignAction",
+    // "selectVariablesAction", "selectConnectionsAction", "settingsAction",
+    // "settingsVariablesAction", "settingsConnectionsAction"); false for a
+    // name or tag it does not know.
+    bool performAction(const QString& method, int32_t tag);
+    // Enables a menu item by its method's name (its object name; a tag in
+    // its data) and gives it the title or check mark the diagram calls
+    // for; a toolbar item gets the title as its tool tip.
+    bool validateMenuItem(QAction* item, const QString& method) const;
+    bool validateToolbarItem(QAction* item, const QString& method) const;
+
     // What `show SEM/canvas` prints: the workspace, the objects (number,
     // kind, from, to, bounds), the selection, the rectangles, the tool, the
     // zoom and the pointer.
@@ -157,8 +201,22 @@ public:
 protected:
     void paintEvent(QPaintEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void leaveEvent(QEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    bool event(QEvent* e) override;
 
 private:
+    void pointerPress(QPointF at, int clicks, Qt::KeyboardModifiers mods);
+    void pressedTick();
+    // The gesture's feedback (press and current points, drag rectangle,
+    // grabbed handle and point, connection ends) copied where painting
+    // reads it.
+    void syncGesture();
+    void zoomBy(int32_t request);
     bool offscreen() const;
     void drawWorkspace(QPainter& p);
     void drawSelection(QPainter& p);
@@ -185,4 +243,5 @@ private:
     QTimer timers_[2];
     paint_counts counts_;
     QHash<QString, bool> categories_;
+    sem_gesture gesture_;
 };

@@ -29,6 +29,7 @@
 #include "gui/cmd/sem/sem_actions.h"
 #include "gui/cmd/sem/sem_bridge.h"
 #include "gui/cmd/sem/sem_canvas_iface.h"
+#include "gui/cmd/sem/sem_zoom.h"
 #include "gui/graphwindow/graph_registry.h"
 #include "gui/graphwindow/graph_save.h"
 #include "gui/graphwindow/graph_window.h"
@@ -362,7 +363,7 @@ void OVSEMWindowController::setupToolbar()
             zoom_->setObjectName(QStringLiteral("zoomComboBox"));
             zoom_->setEditable(true);
             zoom_->setInsertPolicy(QComboBox::NoInsert);
-            zoom_->setMaxVisibleItems(9);
+            zoom_->setMaxVisibleItems(10);
             for (int z : kSemZooms) zoom_->addItem(QString::asprintf("%d%%", z));
             zoom_->setCurrentText(QStringLiteral("100%"));
             zoom_->lineEdit()->setObjectName(QStringLiteral("zoomText"));
@@ -396,11 +397,7 @@ void OVSEMWindowController::setupToolbar()
         kit_action_set_validator(a, [this](QAction* x) {
             const QString item = x->data().toString();
             if (item == QLatin1String("Open")) return gui_state == 0;
-            const ginfodf* c = selectedGInfo();
-            if (!c) return false;
-            if (item == QLatin1String("Undo")) return c->sem.can_undo != 0;
-            if (item == QLatin1String("Redo")) return c->sem.can_redo != 0;
-            return true;
+            return sem_toolbar_validate(this, x);
         });
         connect(a, &QAction::triggered, this, [this, id] { toolbarCommand(id); });
         toolbar_->addAction(a);
@@ -422,6 +419,7 @@ void OVSEMWindowController::setupToolbar()
     if (OVViewMenuDelegate* v = OVViewMenuDelegate::sharedInstance())
         if (QMenu* sem = v->SEMMenu())
             for (QAction* x : sem->actions()) menu->addAction(x);
+    sem_canvas_menus_fill(this, menu);
     tools->setMenu(menu);
     QAction* t = toolbar_->addWidget(tools);
     t->setObjectName(QStringLiteral("Tools"));
@@ -472,8 +470,8 @@ void OVSEMWindowController::toolbarCommand(const QString& id)
         gr_ctx_print(c, 0);
     } else if (id == QLatin1String("Copy")) {
         gr_ctx_copy(c);
-    } else if (id == QLatin1String("Deselect Object")) {
-        if (sem_canvas* v = sem_canvas_of(c)) v->set_selection(nullptr, 0);
+    } else {
+        sem_toolbar_command(this, id);
     }
 }
 
@@ -575,16 +573,8 @@ void OVSEMWindowController::updateEdited()
 
 void OVSEMWindowController::validateToolbar()
 {
-    const ginfodf* c = selectedGInfo();
-    for (QAction* a : toolbar_->actions()) {
-        const QString id = a->data().toString();
-        if (c && (id == QLatin1String("Undo") || id == QLatin1String("Redo"))) {
-            const char* title = id == QLatin1String("Undo") ? c->sem.undo_title : c->sem.redo_title;
-            const QString label = localizedUIStringForCKey(id == QLatin1String("Undo") ? "TB_EDIT_UNDO" : "TB_EDIT_REDO");
-            a->setToolTip(title[0] ? label + QLatin1Char(' ') + QString::fromUtf8(title) : label);
-        }
-        kit_action_validate(a);
-    }
+    // Validation gives Undo and Redo the model's step as their tool tips.
+    for (QAction* a : toolbar_->actions()) kit_action_validate(a);
 }
 
 void OVSEMWindowController::showFront() { sem_make_key(window_); }
@@ -657,11 +647,11 @@ void OVSEMWindowController::zoomEdited()
     int z = zoom();
     if (asked >= 1) z = static_cast<int>(std::clamp(asked, 50L, 800L));
     if (sem_canvas* v = sem_canvas_of(c)) {
-        // A new zoom draws the diagram again at its size.
-        if (z != v->zoom()) {
+        // A new zoom draws the diagram again at its size, about the middle
+        // of what shows.
+        if (sem_set_zoom(v, z) == 0) {
             // The screen device draws the diagram at this magnification.
-            gr_screen_state().sem_zoom = gr_screen_state().mag = z;
-            v->show_zoom(z);
+            gr_screen_state().sem_zoom = gr_screen_state().mag = v->zoom();
             v->redraw_all();
         }
     } else {

@@ -135,7 +135,16 @@ panel sem7.ovsem
 menu performCloseTab
 alerts
 show SEM/tabBar
+click main/commandView
+type _sedi dirty sem6 1
+key Return
+wait
 panel sem6.ovsem
 click SEM/toolbar/Save
 click SEM/toolbar/Save
 show main/winInfoView
+# Saved by the model, the diagram would be clean again.
+click main/commandView
+type _sedi dirty sem6 0
+key Return
+wait

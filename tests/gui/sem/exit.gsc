@@ -6,6 +6,7 @@ wait
 type gdi init 6 4 255 255 255, sem name(sem1)
 key Return
 wait
+click main/commandView
 type gdi end
 key Return
 wait

@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QImage>
 #include <QPainter>
+#include <QPointingDevice>
+#include <QNativeGestureEvent>
 #include <QTest>
 #include <cstdlib>
 #include <memory>
@@ -162,6 +164,39 @@ private slots:
         QCOMPARE(v.object_count(), 3);
         QCOMPARE(v.object_at(2)->kind, 1);
         QCOMPARE(v.counts().renders, 2);
+    }
+
+    void aPinchZoomsByItsMagnification()
+    {
+        // A session has no pinch to send: the event comes as the system's.
+        sc_diagram d;
+        QVERIFY(d.ok);
+        d.paint();
+        OVSEMView& v = *d.view;
+        const auto pinch = [&](double m) {
+            QNativeGestureEvent e(Qt::ZoomNativeGesture, QPointingDevice::primaryPointingDevice(), 2, QPointF(50, 50),
+                                  QPointF(50, 50), QPointF(50, 50), m, QPointF());
+            QCoreApplication::sendEvent(&v, &e);
+        };
+        const int renders = static_cast<int>(v.counts().renders);
+        pinch(0.5);
+        QCOMPARE(v.zoom(), 150);
+        QCOMPARE(gr_screen_state().sem_zoom, 150);
+        d.paint();
+        QCOMPARE(v.counts().renders, renders + 1);
+        // A pinch's share is added whole, off the zoom box's steps; none
+        // changes nothing, and the range holds.
+        pinch(-0.1);
+        QCOMPARE(v.zoom(), 135);
+        pinch(0);
+        QCOMPARE(v.zoom(), 135);
+        pinch(-0.9);
+        QCOMPARE(v.zoom(), 50);
+        // Nothing while the diagram is being drawn.
+        gr_builtin_ctx.complete = 0;
+        pinch(1);
+        QCOMPARE(v.zoom(), 50);
+        gr_builtin_ctx.complete = 1;
     }
 
     void incompleteDrawingPaintsNothing()

@@ -1,11 +1,13 @@
 // The SEM window's busy indicator follows the engine's busy notifications,
 // its group pop-up is offered once it lists groups and a diagram is
-// selected, a pick signalling the model with the group's index, and its
-// property sheet's model holds together as a tree.
+// selected, a pick signalling the model with the group's index, its
+// property sheet's model holds together as a tree, and the toolbar's items
+// follow the selected diagram.
 #include <QAbstractItemModelTester>
 #include <QAction>
 #include <QComboBox>
 #include <QTest>
+#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -114,6 +116,41 @@ private slots:
         QVERIFY(!m.index(2, 0).isValid() && !m.index(0, 2).isValid() && !m.index(2, 0, variable).isValid());
         m.setSheet({});
         QCOMPARE(m.rowCount(), 0);
+    }
+
+    void toolbarFollowsTheDiagram()
+    {
+        // A session cannot read tool tips: Undo and Redo carry the model's
+        // step there; Save wants unsaved changes, Deselect a selection.
+        OVSEMWindowController c;
+        auto ctx = std::make_unique<ginfodf>();
+        gr_ctx_set_name(ctx.get(), "sem1");
+        auto* tab = new OVSEMTabItem(ctx.get());
+        c.addTab(tab);
+        QAction* undo = c.toolbarItem(QStringLiteral("Undo"));
+        QAction* redo = c.toolbarItem(QStringLiteral("Redo"));
+        QAction* save = c.toolbarItem(QStringLiteral("Save"));
+        QAction* deselect = c.toolbarItem(QStringLiteral("Deselect Object"));
+        QAction* fit = c.toolbarItem(QStringLiteral("Fit in Window"));
+        QVERIFY(undo && redo && save && deselect && fit);
+        ctx->sem.can_undo = 1;
+        snprintf(ctx->sem.undo_title, sizeof ctx->sem.undo_title, "%s", "Add path");
+        c.validateToolbar();
+        QVERIFY(undo->isEnabled());
+        QCOMPARE(undo->toolTip(), QStringLiteral("EDIT_UNDO - Add path"));
+        QVERIFY(!redo->isEnabled());
+        QCOMPARE(redo->toolTip(), QStringLiteral("EDIT_REDO"));
+        QVERIFY(!save->isEnabled());
+        QVERIFY(!deselect->isEnabled());
+        QVERIFY(fit->isEnabled());
+        ctx->sem.dirty = 1;
+        c.validateToolbar();
+        QVERIFY(save->isEnabled());
+        c.removeTab(tab);
+        delete tab;
+        // Without a diagram nothing is offered.
+        c.validateToolbar();
+        QVERIFY(!undo->isEnabled() && !save->isEnabled() && !fit->isEnabled());
     }
 };
 

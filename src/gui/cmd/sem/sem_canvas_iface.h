@@ -57,6 +57,9 @@ enum sem_cursor : int32_t {
     SEM_CURSOR_RESIZE_FDIAG, // top-left to bottom-right
     SEM_CURSOR_RESIZE_BDIAG, // bottom-left to top-right
     SEM_CURSOR_IBEAM,
+    SEM_CURSOR_ARROW_OBJECT, // over an object the pointer would select
+    SEM_CURSOR_MOVE,         // over a selection that a drag moves
+    SEM_CURSOR_MOVE_POINT,   // over a connection's end or control point
 };
 
 // The canvas's two repeating timers; each tick comes back to the logic
@@ -112,6 +115,15 @@ struct sem_canvas {
 
     // The part of the canvas shown (scrolled diagrams show less).
     virtual sem_rect visible_rect() const = 0;
+
+    // Scrolls the workspace by a line along an axis (0 across, 1 down)
+    // as the scroller's arrows do: part 5 towards the workspace's end, 4
+    // towards its start. A canvas that cannot scroll ignores it.
+    virtual void scroll_line(int32_t axis, int32_t part)
+    {
+        (void)axis;
+        (void)part;
+    }
 };
 
 // The canvas of a diagram's context; null when it has none. A canvas

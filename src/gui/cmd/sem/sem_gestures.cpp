@@ -10,6 +10,7 @@
 #include "graph/editor/ed_sem.h"
 #include "graph/gr_ctx.h"
 #include "gui/cmd/sem/sem_ends.h"
+#include "gui/cmd/sem/sem_pointer.h"
 #include "gui/cmd/sem/sem_zoom.h"
 
 namespace {
@@ -30,14 +31,6 @@ void sem_send(sem_canvas* canvas, const char* signal, const std::string& value, 
 }
 
 void sem_redraw(sem_canvas* canvas) { canvas->redraw_rect(canvas->visible_rect()); }
-
-// The view's clearSelection: an empty "Selected" only when something was.
-void sem_clear_selection(sem_canvas* canvas)
-{
-    if (canvas->selection_count() == 0) return;
-    canvas->set_selection(nullptr, 0);
-    sem_send(canvas, "Selected", "", "select objects");
-}
 
 bool sem_selection_moves(const sem_canvas& canvas)
 {
@@ -139,7 +132,7 @@ int32_t sem_rubber_band(sem_canvas* canvas, sem_gesture* g, sem_point p, bool sh
     }
     if (sel.empty()) {
         if (!removed) return 0;
-        sem_clear_selection(canvas);
+        sem_clear_selection(canvas, true);
         return 1;
     }
     canvas->set_selection(sel.data(), static_cast<int32_t>(sel.size()));
@@ -202,6 +195,25 @@ void sem_add_area(sem_canvas* canvas, const sem_gesture& g, sem_point p, int32_t
     gr_sem_send_add_area(c, x, y, x, y);
 }
 
+// A drag held beyond the canvas's shown part scrolls the workspace a line
+// towards the pointer; the press point moves with the workspace, so that
+// the gesture stays anchored to the diagram.
+void sem_auto_scroll(sem_canvas* canvas, sem_gesture* g, sem_point p)
+{
+    const sem_rect v = canvas->visible_rect();
+    const gr_rect& d = canvas->ginfo()->devrect;
+    const auto step = [&](int32_t axis, int32_t part) {
+        const int16_t before = axis == 0 ? d.left : d.top;
+        canvas->scroll_line(axis, part);
+        const int16_t after = axis == 0 ? d.left : d.top;
+        (axis == 0 ? g->press.x : g->press.y) += after - before;
+    };
+    if (p.x >= v.x + v.w) step(0, 5);
+    else if (p.x < v.x) step(0, 4);
+    if (p.y >= v.y + v.h) step(1, 5);
+    else if (p.y < v.y) step(1, 4);
+}
+
 void sem_end_gesture(sem_gesture* g)
 {
     g->moving = false;
@@ -257,13 +269,13 @@ void sem_mouse_down(sem_canvas* canvas, sem_gesture* g, sem_point p, bool shift,
             if (pointer && shift) {
                 if (hit >= 0 && canvas->is_selected(hit)) g->moving = true;
             } else if (hit < 0) {
-                sem_clear_selection(canvas);
+                sem_clear_selection(canvas, true);
             } else if (!canvas->is_selected(hit)) {
                 if (pointer) {
                     canvas->set_selection(&hit, 1);
                     sem_send(canvas, "Selected", std::to_string(hit), "select objects");
                 } else {
-                    sem_clear_selection(canvas);
+                    sem_clear_selection(canvas, true);
                 }
             }
         }
@@ -277,7 +289,7 @@ void sem_mouse_down(sem_canvas* canvas, sem_gesture* g, sem_point p, bool shift,
             }
         }
     } else if (tool != SEM_TOOL_ZOOM && tool != SEM_TOOL_MOVE) {
-        sem_clear_selection(canvas);
+        sem_clear_selection(canvas, true);
     }
     g->press = g->cur = at;
 }
@@ -286,8 +298,12 @@ void sem_mouse_dragged(sem_canvas* canvas, sem_gesture* g, sem_point p, bool shi
                        int32_t threshold)
 {
     const ginfodf* c = canvas->ginfo();
+    sem_set_cursor(canvas, p, button);
     const sem_point at = sem_clamp_point(*canvas, p);
-    if (g->seen && shift == g->last_shift && option == g->last_option && at.x == g->cur.x && at.y == g->cur.y) return;
+    if (!g->pointer_outside && g->seen && shift == g->last_shift && option == g->last_option && at.x == g->cur.x &&
+        at.y == g->cur.y)
+        return;
+    g->pointer_outside = false;
     g->seen = true;
     g->last_shift = shift, g->last_option = option;
     g->cur = at;
@@ -358,6 +374,7 @@ void sem_mouse_dragged(sem_canvas* canvas, sem_gesture* g, sem_point p, bool shi
             sem_redraw(canvas);
         }
     }
+    if (button) sem_auto_scroll(canvas, g, p);
 }
 
 int32_t sem_mouse_up(sem_canvas* canvas, sem_gesture* g, sem_point p, bool shift, bool option)
@@ -395,9 +412,14 @@ int32_t sem_mouse_up(sem_canvas* canvas, sem_gesture* g, sem_point p, bool shift
         gr_sem_send_add_composite(c, static_cast<int32_t>(at.x), static_cast<int32_t>(at.y));
     } else if (tool == SEM_TOOL_AREA) {
         sem_add_area(canvas, *g, at, dx, dy);
+    } else if (tool == SEM_TOOL_TEXT) {
+        // A new text (not an edit) at the release point in graph units.
+        gw_sem_run_text_dialog(c, 0, static_cast<int32_t>(gr_sem_px_to_x(c, at.x)),
+                               static_cast<int32_t>(gr_sem_px_to_y(c, at.y)));
     }
     g->drag = {};
     sem_end_gesture(g);
+    sem_set_cursor(canvas, p, false);
     return result;
 }
 

@@ -44,6 +44,9 @@ struct sem_gesture {
     int32_t hover = -1;    // the connectable object under a free pointer
     bool last_shift = false, last_option = false;
     bool seen = false;     // a motion has been stored since the press
+    // The pointer was found outside the canvas by the button timer: the
+    // next motion goes on (and scrolls) even where nothing else changed.
+    bool pointer_outside = false;
     sem_rect drag;         // the rubber band, new object's box or line
     std::string resize_text;  // the last resize: anchor name and point, scales
 };

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
+#include "graph/devices/gdev_screen.h"
+#include "graph/editor/ed_sem.h"
 #include "graph/gr_ctx.h"
+#include "graph/record/rec_layer.h"
 
 sem_rect sem_resize_rect(int32_t handle, bool keep_aspect, int32_t dx, int32_t dy, const sem_rect& r,
                          int32_t* anchor_x, int32_t* anchor_y)
@@ -95,10 +98,18 @@ int32_t sem_set_zoom(sem_canvas* canvas, int32_t request)
 {
     if (!canvas) return 1;
     const ginfodf* c = canvas->ginfo();
+    gdev_screen& d = gr_screen_state();
+    d.sem_cx = d.sem_cy = 0;
     const sem_rect view = canvas->visible_rect();
     const int32_t current = canvas->zoom();
-    const int32_t z = sem_zoom_for(current, request, static_cast<int32_t>(view.w), static_cast<int32_t>(view.h),
-                                   c->devrect.right - c->devrect.left, c->devrect.bottom - c->devrect.top);
+    const int32_t w = static_cast<int32_t>(view.w), h = static_cast<int32_t>(view.h);
+    const int32_t dw = c->devrect.right - c->devrect.left, dh = c->devrect.bottom - c->devrect.top;
+    const int32_t z = sem_zoom_for(current, request, w, h, dw, dh);
     canvas->show_zoom(z);
-    return z == current ? 1 : 0;
+    if (z == current) return 1;
+    // The point now in the middle of what shows (taken at the old scale)
+    // stays in the middle once the diagram is drawn at the new zoom.
+    d.sem_cx = gr_sem_px_to_x(c, std::min(dw, w) / 2.0);
+    d.sem_cy = gr_sem_px_to_y(c, std::min(dh, h) / 2.0);
+    return 0;
 }
