@@ -248,3 +248,21 @@ click SEM/toolbar/Deselect_Object
 wait
 state menu/semEditMenu/deleteAction
 state SEM/toolbar/Deselect_Object
+# The text tool: a click opens the text dialog for a new text at the point
+# (in the diagram's units); OK adds it.
+click main/commandView
+type cls
+key Return
+wait
+click SEM/canvas
+type t
+wait
+mouse SEM/canvas press 200 100
+mouse SEM/canvas release 200 100
+wait
+show SEM/textDialog
+click SEM/textDialogTextView
+type hello
+click SEM/textDialogOKButton
+wait
+show main/winInfoView
