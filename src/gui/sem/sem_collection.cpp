@@ -481,6 +481,7 @@ void sem_window_install()
     gw_window.sem_set_doc_edited = semw_set_doc_edited;
     gw_window.sem_select_objects = semw_select_objects;
     gw_window.sem_validate_toolbar = semw_validate_toolbar;
+    sem_view_busy_install();
     kit_menu_bar_observe([](QMenuBar*) { semw_wire_estimation_menu(); });
     kit_menu_bar_observe(sem_menubar_fill);
     kit_script_kind k;
