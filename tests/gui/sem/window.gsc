@@ -68,6 +68,9 @@ show SEM
 state SEM
 show SEM/tabBar
 show SEM/zoomComboBox
+# The fitted diagram has nothing hidden: its scroll bars cannot move.
+state SEM/hScroll
+state SEM/vScroll
 # The model selects by number in the drawing order (one outside the
 # objects is refused); the current tool clicked again sends nothing,
 # another sends ModeChange with its name and, unless it is the pointer,
@@ -125,6 +128,10 @@ type 175
 key Return
 show SEM/zoomComboBox
 state SEM
+# Larger than the canvas, the workspace scrolls both ways.
+wait
+state SEM/hScroll
+state SEM/vScroll
 click SEM/zoomText
 key End
 key Backspace
