@@ -93,17 +93,22 @@ bool OVSEMView::hitTestImage(const QImage& image, const QRect& r)
 
 bool OVSEMView::hitObject(const gr_object_rec* o, QImage& image, const QRectF& r)
 {
-    image.fill(Qt::transparent);
+    // Only the part of the image under the object's hit box is read: that
+    // part alone is cleared, and drawing is clipped to it.
+    const QRect d = (r & sh_rect(o->paint)).translated(-r.x(), -r.y()).toAlignedRect() & image.rect();
+    if (d.isEmpty()) return false;
     QPainter p(&image);
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    p.fillRect(d, Qt::transparent);
+    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    p.setClipRect(d);
     p.translate(-r.x(), -r.y());
     setTarget(&p, width(), height());
     const bool played = replayObject(o);
     setTarget(nullptr, 0, 0);
     p.end();
     ++counts_.objects_hit_drawn;
-    if (!played) return false;
-    const QRectF d = r & sh_rect(o->paint);
-    return hitTestImage(image, d.translated(-r.x(), -r.y()).toAlignedRect());
+    return played && hitTestImage(image, d);
 }
 
 std::vector<int32_t> OVSEMView::indexesFromRect(const QRectF& rect) const
