@@ -3,6 +3,7 @@
 // box, a stream that cannot be read back), the resize handles' and control
 // points' squares, the scroll bars and wheel moving the workspace, and the
 // busy watchdog.
+#include <QDialog>
 #include <QScrollBar>
 #include <QTest>
 #include <QWheelEvent>
@@ -437,10 +438,18 @@ private slots:
         // The bars hand their wheel to the canvas.
         wheel(&h, QPoint(0, -120));
         QCOMPARE(v.viewBounds(), QRectF(-9, -9, 432, 288));
-        // Nothing moves while a dialog is being loaded.
+        // Nothing moves while a dialog is being loaded or a modal window
+        // holds the input.
         {
             const dlg_load_mark loading;
             wheel(&v, QPoint(0, -120));
+        }
+        {
+            QDialog modal;
+            modal.setModal(true);
+            modal.show();
+            QVERIFY(QApplication::activeModalWidget());
+            wheel(&v, QPoint(-120, 0));
         }
         QCOMPARE(v.viewBounds(), QRectF(-9, -9, 432, 288));
     }
