@@ -4,11 +4,8 @@
 // replayed onto the recording view in the same run (the ratio); a
 // selection change, which repaints the dirty area and replays only the
 // selected objects (counted: objects replayed per change, full renders);
-// the canvas shown and idle for a second (the target: at most 2 % of a
-// core); a point hit test (at most 10 ms) and a marquee over all (at most
-// 100 ms), each beside a loop over the objects' hit boxes alone; and a
-// drag step, which repaints the feedback only (at most 16 ms). Run by
-// bench/scripts/gui_semcanvas.sh.
+// and the canvas shown and idle for a second (the target: at most 2 % of
+// a core). Run by bench/scripts/gui_semcanvas.sh.
 #include <benchmark/benchmark.h>
 #include "gui_bench_main.h"
 #include <unistd.h>
@@ -204,7 +201,8 @@ void BM_sc_idle(benchmark::State& state)
 }
 BENCHMARK(BM_sc_idle)->Unit(benchmark::kMillisecond)->Iterations(2);
 
-// Hit tests over the 2,000 objects, each beside a loop over the objects'
+// Hit tests over the 2,000 objects (the targets: a point at most 10 ms, a
+// marquee over all at most 100 ms), each beside a loop over the objects'
 // hit boxes alone (what a test costs without looking at any pixel) in the
 // same run. The point lies inside the first box drawn, so that the test
 // visits every object above it; the marquee holds the whole diagram, so
@@ -305,11 +303,12 @@ void BM_sc_hit_marquee_cutting(benchmark::State& state)
 }
 BENCHMARK(BM_sc_hit_marquee_cutting)->Unit(benchmark::kMillisecond);
 
-// One step of dragging five selected boxes: the pointer moves a pixel, the
-// canvas asks for its shown part to be painted again, and the paint copies
-// the cache and draws the moved selection over it (counted: objects
-// replayed per step, full renders of the diagram).
-void BM_sc_drag_step(benchmark::State& state)
+// The feedback of a drag of five selected boxes (the target: at most
+// 16 ms a step): the moved point stored, the canvas asks for its shown
+// part to be painted again, and the paint copies the cache and draws the
+// moved selection over it (counted: objects replayed per step, full
+// renders of the diagram).
+void BM_sc_drag_feedback(benchmark::State& state)
 {
     OVSEMView* v = scb_canvas();
     if (!v) return state.SkipWithError("no diagram");
@@ -340,7 +339,7 @@ void BM_sc_drag_step(benchmark::State& state)
     v->set_selection(nullptr, 0);
     QCoreApplication::processEvents();
 }
-BENCHMARK(BM_sc_drag_step)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_sc_drag_feedback)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -475,13 +475,13 @@ OVSEMWindowController* OVSEMArrayController::tearOff(OVGraphTabItem* item, QPoin
 
 void sem_window_install()
 {
+    sem_view_busy_install();
     gw_set_sem_collection(OVSEMArrayController::sharedInstance());
     sem_set_close_asker([] { return OVSEMArrayController::canSemClose() ? 1 : 0; });
     gw_window.sem_update_toolbar_mode = semw_update_toolbar_mode;
     gw_window.sem_set_doc_edited = semw_set_doc_edited;
     gw_window.sem_select_objects = semw_select_objects;
     gw_window.sem_validate_toolbar = semw_validate_toolbar;
-    sem_view_busy_install();
     kit_menu_bar_observe([](QMenuBar*) { semw_wire_estimation_menu(); });
     kit_menu_bar_observe(sem_menubar_fill);
     kit_script_kind k;

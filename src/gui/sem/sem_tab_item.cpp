@@ -15,6 +15,10 @@ OVSEMTabItem::OVSEMTabItem(ginfodf* c) : OVGraphTabItem(c, new OVSEMView), canva
 {
     canvas_->setGInfo(c);
     canvas_->setFocusPolicy(Qt::StrongFocus);
+    canvas_->onZoom = [this](int32_t) {
+        if (OVSEMWindowController* w = OVSEMArrayController::controllerOf(this))
+            if (w->selectedItem() == this) w->showZoom();
+    };
     // The scroll bars sit below and right of the canvas.
     for (auto [orientation, name] : {std::pair{Qt::Horizontal, "hScroll"}, std::pair{Qt::Vertical, "vScroll"}}) {
         auto* bar = new QScrollBar(orientation, this);
@@ -24,10 +28,6 @@ OVSEMTabItem::OVSEMTabItem(ginfodf* c) : OVGraphTabItem(c, new OVSEMView), canva
         if (orientation == Qt::Horizontal) canvas_->setHScroll(bar);
         else canvas_->setVScroll(bar);
     }
-    canvas_->onZoom = [this](int32_t) {
-        if (OVSEMWindowController* w = OVSEMArrayController::controllerOf(this))
-            if (w->selectedItem() == this) w->showZoom();
-    };
 }
 
 void OVSEMTabItem::setGInfo(ginfodf* c)

@@ -63,7 +63,6 @@ struct sem_grid_steps {
 };
 sem_grid_steps sem_grid_steps_at(double grid_size, int32_t divisions, double zoom);
 
-
 // The builder's busy state runs the watchdog on the diagram's canvas: the
 // graph windows' busy-timer slots start and stop a SEM diagram's canvas
 // timer, and go on serving every other graph as before.
@@ -180,15 +179,11 @@ public:
     void visibleSize(double* w, double* h) const override;
 
 protected:
+    void wheelEvent(QWheelEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
-    void wheelEvent(QWheelEvent* e) override;
 
 private:
-    bool replayObject(const gr_object_rec* o);
-    bool hitObject(const gr_object_rec* o, QImage& image, const QRectF& r);
-    void scrollWithHitPart(bool horizontal, int32_t part);
-    void connectScroller(QScrollBar* s, bool horizontal);
     bool offscreen() const;
     void drawWorkspace(QPainter& p);
     void drawSelection(QPainter& p);
@@ -200,6 +195,10 @@ private:
     void drawArrow(QPainter& p, QPointF from, QPointF to);
     bool drawMovingPath(QPainter& p);
     void drawPreview(QPainter& p, int32_t tool, QRectF r, double alpha);
+    bool replayObject(const gr_object_rec* o);
+    bool hitObject(const gr_object_rec* o, QImage& image, const QRectF& r);
+    void scrollWithHitPart(bool horizontal, int32_t part);
+    void connectScroller(QScrollBar* s, bool horizontal);
 
     sem_view_state state_;
     QImage image_;
@@ -212,7 +211,7 @@ private:
     QRectF workspace_;
     bool hasWorkspace_ = false;
     int32_t zoom_ = 100;
+    QPointer<QScrollBar> hScroll_, vScroll_;
     QTimer timers_[2];
     paint_counts counts_;
-    QPointer<QScrollBar> hScroll_, vScroll_;
 };

@@ -66,11 +66,11 @@ wait
 grab SEM sem-window
 show SEM
 state SEM
-show SEM/tabBar
-show SEM/zoomComboBox
 # The fitted diagram has nothing hidden: its scroll bars cannot move.
 state SEM/hScroll
 state SEM/vScroll
+show SEM/tabBar
+show SEM/zoomComboBox
 # The model selects by number in the drawing order (one outside the
 # objects is refused); the current tool clicked again sends nothing,
 # another sends ModeChange with its name and, unless it is the pointer,
