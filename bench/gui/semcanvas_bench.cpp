@@ -21,6 +21,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <string>
+#include <vector>
 
 #include "core/key_ring.h"
 #include "core/object_store.h"
@@ -237,6 +238,146 @@ void BM_sc_idle(benchmark::State& state)
     state.counters["cpu_percent_of_a_core"] = 100 * cpu / wall;
 }
 BENCHMARK(BM_sc_idle)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// Hit tests over the 2,000 objects (the targets: a point at most 10 ms, a
+// marquee over all at most 100 ms), each beside a loop over the objects'
+// hit boxes alone (what a test costs without looking at any pixel) in the
+// same run. The point lies inside the first box drawn, so that the test
+// visits every object above it; the marquee holds the whole diagram, so
+// that every object is taken by its box.
+QPointF scb_point(const OVSEMView* v)
+{
+    const sem_rect b = v->object_at(0)->bounds;
+    return QPointF(b.x + b.w / 5, b.y + b.h / 5);
+}
+
+QRectF scb_all(const OVSEMView* v)
+{
+    QRectF r;
+    for (int32_t i = 0; i < v->object_count(); ++i) {
+        const sem_rect b = v->object_at(i)->hit_bounds;
+        r |= QRectF(b.x, b.y, b.w, b.h);
+    }
+    return r.adjusted(-2, -2, 2, 2);
+}
+
+// The boxes' loop: objects whose hit box meets the rectangle, the topmost
+// first, a point stopping at the first.
+int32_t scb_bounds_loop(const OVSEMView* v, const QRectF& r, bool point, int32_t* out)
+{
+    int32_t n = 0;
+    for (int32_t i = v->object_count() - 1; i >= 0; --i) {
+        const sem_rect b = v->object_at(i)->hit_bounds;
+        if (b.x < r.right() && r.left() < b.x + b.w && b.y < r.bottom() && r.top() < b.y + b.h) {
+            out[n++] = i;
+            if (point) break;
+        }
+    }
+    return n;
+}
+
+void BM_sc_hit_point(benchmark::State& state)
+{
+    OVSEMView* v = scb_canvas();
+    if (!v) return state.SkipWithError("no diagram");
+    const QPointF p = scb_point(v);
+    const int64_t drawn = v->counts().objects_hit_drawn;
+    int32_t hit = -1;
+    for (auto _ : state) benchmark::DoNotOptimize(hit = v->hit_test(p.x(), p.y()));
+    if (hit != 0) state.SkipWithError("the first box is not hit");
+    state.counters["objects_drawn_per_test"] =
+        static_cast<double>(v->counts().objects_hit_drawn - drawn) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_sc_hit_point)->Unit(benchmark::kMillisecond);
+
+void BM_sc_hit_point_bounds_loop(benchmark::State& state)
+{
+    OVSEMView* v = scb_canvas();
+    if (!v) return state.SkipWithError("no diagram");
+    const QPointF p = scb_point(v);
+    const QRectF r(p.x() - 1, p.y() - 1, 3, 3);
+    std::vector<int32_t> out(static_cast<size_t>(v->object_count()));
+    for (auto _ : state) benchmark::DoNotOptimize(scb_bounds_loop(v, r, true, out.data()));
+}
+BENCHMARK(BM_sc_hit_point_bounds_loop)->Unit(benchmark::kMillisecond);
+
+void BM_sc_hit_marquee(benchmark::State& state)
+{
+    OVSEMView* v = scb_canvas();
+    if (!v) return state.SkipWithError("no diagram");
+    const QRectF r = scb_all(v);
+    std::vector<int32_t> out(static_cast<size_t>(v->object_count()));
+    const sem_rect band{r.x(), r.y(), r.width(), r.height()};
+    int32_t n = 0;
+    for (auto _ : state) benchmark::DoNotOptimize(n = v->hit_rect(band, out.data(), v->object_count()));
+    if (n != v->object_count()) state.SkipWithError("not every object is hit");
+}
+BENCHMARK(BM_sc_hit_marquee)->Unit(benchmark::kMillisecond);
+
+void BM_sc_hit_marquee_bounds_loop(benchmark::State& state)
+{
+    OVSEMView* v = scb_canvas();
+    if (!v) return state.SkipWithError("no diagram");
+    const QRectF r = scb_all(v);
+    std::vector<int32_t> out(static_cast<size_t>(v->object_count()));
+    for (auto _ : state) benchmark::DoNotOptimize(scb_bounds_loop(v, r, false, out.data()));
+}
+BENCHMARK(BM_sc_hit_marquee_bounds_loop)->Unit(benchmark::kMillisecond);
+
+// A band through the middle of the lattice, which cuts every box and path
+// of a row: each of those is drawn to look at its pixels.
+void BM_sc_hit_marquee_cutting(benchmark::State& state)
+{
+    OVSEMView* v = scb_canvas();
+    if (!v) return state.SkipWithError("no diagram");
+    const QRectF all = scb_all(v);
+    const sem_rect b = v->object_at(0)->bounds;
+    const sem_rect band{all.x(), b.y + b.h / 2, all.width(), 1};
+    std::vector<int32_t> out(static_cast<size_t>(v->object_count()));
+    const int64_t drawn = v->counts().objects_hit_drawn;
+    for (auto _ : state) benchmark::DoNotOptimize(v->hit_rect(band, out.data(), v->object_count()));
+    state.counters["objects_drawn_per_test"] =
+        static_cast<double>(v->counts().objects_hit_drawn - drawn) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_sc_hit_marquee_cutting)->Unit(benchmark::kMillisecond);
+
+// The feedback of a drag of five selected boxes (the target: at most
+// 16 ms a step): the moved point stored, the canvas asks for its shown
+// part to be painted again, and the paint copies the cache and draws the
+// moved selection over it (counted: objects replayed per step, full
+// renders of the diagram).
+void BM_sc_drag_feedback(benchmark::State& state)
+{
+    OVSEMView* v = scb_canvas();
+    if (!v) return state.SkipWithError("no diagram");
+    gr_builtin_ctx.sem.tool = 100;
+    gr_builtin_ctx.sem.resize = 1;
+    gr_builtin_ctx.sem.position = -1;
+    const int32_t sel[] = {0, 2, 4, 6, 8};
+    v->set_selection(sel, 5);
+    v->repaint();
+    const sem_rect b = v->object_at(0)->bounds;
+    sem_view_state& s = v->state();
+    s.button_down = s.moving = true;
+    s.press_x = s.cur_x = b.x + b.w / 2;
+    s.press_y = s.cur_y = b.y + b.h / 2;
+    const int64_t renders = v->counts().renders, replayed = v->counts().objects_replayed;
+    int step = 0;
+    for (auto _ : state) {
+        s.cur_x = s.press_x + 10 + (step % 20);
+        s.cur_y = s.press_y + 5;
+        ++step;
+        v->redraw_rect(v->visible_rect());
+        v->repaint();
+    }
+    state.counters["objects_replayed_per_step"] =
+        static_cast<double>(v->counts().objects_replayed - replayed) / static_cast<double>(state.iterations());
+    state.counters["full_renders"] = static_cast<double>(v->counts().renders - renders);
+    s.button_down = s.moving = false;
+    v->set_selection(nullptr, 0);
+    QCoreApplication::processEvents();
+}
+BENCHMARK(BM_sc_drag_feedback)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

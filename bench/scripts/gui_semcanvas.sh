@@ -2,8 +2,11 @@
 # The SEM canvas in the desktop program (orvel_semcanvas_bench beside
 # ORVEL): a 2,000-object diagram replayed into the canvas's image cache
 # (the target: at most 100 ms) against the same stream replayed onto the
-# recording view (the ratio), the objects a selection change replays, and
-# the idle canvas's share of a core (the target: at most 2 %).
+# recording view (the ratio), the objects a selection change replays, the
+# idle canvas's share of a core (the target: at most 2 %), the hit tests
+# of a point (at most 10 ms) and of a marquee over all (at most 100 ms)
+# against a loop over the objects' boxes alone (the ratios), and a drag
+# step (at most 16 ms, no full render).
 # Usage: gui_semcanvas.sh ORVEL
 set -euo pipefail
 orvel=$1
@@ -14,3 +17,11 @@ echo "$out"
 cache=$(echo "$out" | awk '/^BM_sc_replay_into_cache/ {print $2}')
 rec=$(echo "$out" | awk '/^BM_sc_replay_recording_view/ {print $2}')
 awk -v a="$cache" -v b="$rec" 'BEGIN { if (b > 0) printf "replay into the cache / recording view: %.2f\n", a / b }'
+ratio() {
+  local a b
+  a=$(echo "$out" | awk -v n="$1" '$1 == n {print $2}')
+  b=$(echo "$out" | awk -v n="$2" '$1 == n {print $2}')
+  awk -v a="$a" -v b="$b" -v l="$3" 'BEGIN { if (b > 0) printf "%s: %.2f\n", l, a / b }'
+}
+ratio BM_sc_hit_point BM_sc_hit_point_bounds_loop "point hit test / hit-box loop"
+ratio BM_sc_hit_marquee BM_sc_hit_marquee_bounds_loop "marquee over all / hit-box loop"

@@ -732,6 +732,8 @@ void OVGraphDrawView::setTarget(QPainter* p, double w, double h)
 
 QPainter* OVGraphDrawView::target() const { return port_->p; }
 
+void OVGraphDrawView::setTextBackground(const QColor& c) { kit_painter_view_text_background(port_->ink.get(), c); }
+
 void OVGraphDrawView::readGDL()
 {
     // The complete flag is down while the engine draws, and the replay keeps

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+class QColor;
 class QPainter;
 struct ginfodf;
 struct gw_view;
@@ -80,6 +81,9 @@ protected:
     // Puts in the markers still waiting to be blended into the target's
     // image; before what is drawn is shown or read.
     void settleMarkers();
+    // Texts drawn from now on get a ground of this colour over their whole
+    // box; an invalid colour, the default, draws them on nothing.
+    void setTextBackground(const QColor& c);
     // Set while the view's own painting replays the graph.
     void setInDrawRect(bool on) { inDrawRect_ = on; }
 

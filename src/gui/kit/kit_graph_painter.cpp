@@ -32,6 +32,7 @@ struct painter_view final : gw_view {
     double font_px = 12;
     const gdev_screen* dev = nullptr;
     QPainterPath path;
+    QColor text_bg;
 
     void bounds(double* l, double* t, double* r, double* b) const override
     {
@@ -164,6 +165,10 @@ struct painter_view final : gw_view {
         p->translate(x, y);
         p->rotate(-angle / 10.0);
         p->setFont(font);
+        if (text_bg.isValid()) {
+            const double up = std::max(font_px, fm.ascent());
+            p->fillRect(QRectF(dx, dy - up, adv, up + fm.descent()), text_bg);
+        }
         p->setPen(qcolor(dev ? dev->pc.textc : stroke));
         p->drawText(QPointF(dx, dy), s);
         p->restore();
@@ -182,7 +187,14 @@ struct painter_view final : gw_view {
         p->save();
         p->translate(x, y);
         p->rotate(-angle / 10.0);
-        const double dy = v_offset(QFontMetricsF(font, p->device()), flags);
+        const QFontMetricsF fm(font, p->device());
+        const double dy = v_offset(fm, flags);
+        if (text_bg.isValid()) {
+            double wide = 0;
+            for (const gw_text_run& r : runs) wide += text_advance(r);
+            const double up = std::max(font_px, fm.ascent());
+            p->fillRect(QRectF(0, dy - up, wide, up + fm.descent()), text_bg);
+        }
         double at = 0;
         for (const gw_text_run& r : runs) {
             const QFont f = face_of(r.face, r.size_px, r.bold, r.italic);
@@ -226,6 +238,8 @@ void kit_painter_view_target(gw_view* v, QPainter* p, double w, double h, const 
     pv->h = h;
     pv->dev = dev;
 }
+
+void kit_painter_view_text_background(gw_view* v, const QColor& c) { static_cast<painter_view*>(v)->text_bg = c; }
 
 int32_t kit_graph_replay(ginfodf* c, QPainter* p, double w, double h)
 {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 
+class QColor;
 class QPainter;
 struct ginfodf;
 struct gdev_screen;
@@ -22,6 +23,9 @@ int32_t kit_graph_replay(ginfodf* c, QPainter* p, double w, double h);
 // kit_painter_view_target.
 std::unique_ptr<gw_view> kit_painter_view_new(QPainter* p, double w, double h, const gdev_screen* dev);
 void kit_painter_view_target(gw_view* v, QPainter* p, double w, double h, const gdev_screen* dev);
+// Texts drawn on a ground of their own: their whole box is filled with c
+// first (an invalid colour: none, the default).
+void kit_painter_view_text_background(gw_view* v, const QColor& c);
 // Where a text's baseline origin goes relative to its anchor, for a text w
 // wide in a font of the ascender and descender given (the descender as a
 // positive depth): horizontally flag 2 centres (and wins over 4), 4 right-

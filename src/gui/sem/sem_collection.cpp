@@ -460,6 +460,7 @@ OVSEMWindowController* OVSEMArrayController::tearOff(OVGraphTabItem* item, QPoin
 
 void sem_window_install()
 {
+    sem_view_busy_install();
     gw_set_sem_collection(OVSEMArrayController::sharedInstance());
     sem_set_close_asker([] { return OVSEMArrayController::canSemClose() ? 1 : 0; });
     gw_window.sem_update_toolbar_mode = semw_update_toolbar_mode;

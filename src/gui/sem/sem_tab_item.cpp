@@ -1,6 +1,10 @@
 #include "gui/sem/sem_tab_item.h"
 
 #include <QResizeEvent>
+#include <QScrollBar>
+#include <QStyle>
+#include <algorithm>
+#include <utility>
 
 #include "graph/gr_ctx.h"
 #include "gui/sem/sem_collection.h"
@@ -17,6 +21,15 @@ OVSEMTabItem::OVSEMTabItem(ginfodf* c) : OVGraphTabItem(c, new OVSEMView), canva
         if (OVSEMWindowController* w = OVSEMArrayController::controllerOf(this))
             if (w->selectedItem() == this) w->showZoom();
     };
+    // The scroll bars sit below and right of the canvas.
+    for (auto [orientation, name] : {std::pair{Qt::Horizontal, "hScroll"}, std::pair{Qt::Vertical, "vScroll"}}) {
+        auto* bar = new QScrollBar(orientation, this);
+        bar->setObjectName(QString::fromLatin1(name));
+        bar->setFocusPolicy(Qt::NoFocus);
+        bar->setEnabled(false);
+        if (orientation == Qt::Horizontal) canvas_->setHScroll(bar);
+        else canvas_->setVScroll(bar);
+    }
 }
 
 void OVSEMTabItem::setGInfo(ginfodf* c)
@@ -42,5 +55,10 @@ void OVSEMTabItem::refreshImage() { canvas_->refreshImage(); }
 void OVSEMTabItem::resizeEvent(QResizeEvent* e)
 {
     QWidget::resizeEvent(e);
-    canvas_->setGeometry(rect());
+    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    const QRect r = rect();
+    const int w = std::max(0, r.width() - bar), h = std::max(0, r.height() - bar);
+    canvas_->setGeometry(0, 0, w, h);
+    if (QScrollBar* s = canvas_->hScroll()) s->setGeometry(0, h, w, bar);
+    if (QScrollBar* s = canvas_->vScroll()) s->setGeometry(w, 0, bar, h);
 }

@@ -273,29 +273,6 @@ sem_rect OVSEMView::selected_rect() const
     return {selectedRect_.x(), selectedRect_.y(), selectedRect_.width(), selectedRect_.height()};
 }
 
-int32_t OVSEMView::hit_test(double x, double y) const
-{
-    // The last drawn lies on top.
-    for (int32_t i = object_count() - 1; i >= 0; --i) {
-        const sem_rect& b = list_[static_cast<size_t>(i)].hit_bounds;
-        if (x >= b.x && x < b.x + b.w && y >= b.y && y < b.y + b.h) return i;
-    }
-    return -1;
-}
-
-int32_t OVSEMView::hit_rect(const sem_rect& r, int32_t* out, int32_t cap) const
-{
-    const QRectF q = sv_norm(QRectF(r.x, r.y, r.w, r.h));
-    int32_t n = 0;
-    for (const sem_object& o : list_) {
-        const QRectF b(o.bounds.x, o.bounds.y, std::max(o.bounds.w, 1e-9), std::max(o.bounds.h, 1e-9));
-        if (!q.intersects(b)) continue;
-        if (n < cap) out[n] = o.number;
-        ++n;
-    }
-    return std::min(n, cap);
-}
-
 void OVSEMView::set_cursor(int32_t cursor)
 {
     // The system's own shapes where it has them, the program's for the
@@ -596,24 +573,7 @@ bool OVSEMView::drawObject(QPainter& p, const gr_object_rec* o, int32_t count, Q
             return false;
         }
     }
-    gdev_screen& d = gr_screen_state();
-    d.pc = o->pens;
-    c->regs = o->registers;
-    gdev_select_pen(&d);
-    gdev_select_shade(&d);
-    gdev_select_text(&d);
-    const gr_device dev{c->screendev, c->screendata};
-    if (gr_rec_seek(&c->stream, o->position, 0) == 0) {
-        int32_t op = gr_rec_get_byte(&c->stream);
-        if (op == GR_OP_OBJECTBGN) {
-            while (gr_rec_play_op(c, &c->stream, op, dev) == 0) {
-                op = gr_rec_get_byte(&c->stream);
-                if (op < 0 || op == GR_OP_OBJECTEND) break;
-            }
-        }
-    }
-    settleMarkers();
-    gr_ctx_reset_pen(c);
+    replayObject(o);
     ++counts_.objects_replayed;
     return true;
 }

@@ -11,7 +11,9 @@
 #pragma once
 #include <QHash>
 #include <QImage>
+#include <QPointer>
 #include <QRectF>
+#include <QScrollBar>
 #include <QStringList>
 #include <QTimer>
 #include <functional>
@@ -53,6 +55,11 @@ struct sem_grid_steps {
 };
 sem_grid_steps sem_grid_steps_at(double grid_size, int32_t divisions, double zoom);
 
+// The builder's busy state runs the watchdog on the diagram's canvas: the
+// graph windows' busy-timer slots start and stop a SEM diagram's canvas
+// timer, and go on serving every other graph as before.
+void sem_view_busy_install();
+
 class OVSEMView : public OVGraphDrawView, public sem_canvas {
     Q_OBJECT
 public:
@@ -90,6 +97,8 @@ public:
     struct paint_counts {
         int64_t objects_replayed = 0;
         int64_t renders = 0;
+        // Objects the hit tests drew to look at their pixels.
+        int64_t objects_hit_drawn = 0;
     };
     const paint_counts& counts() const { return counts_; }
 
@@ -184,6 +193,36 @@ public:
     void show_zoom(int32_t percent) override { showZoom(percent); }
     sem_rect visible_rect() const override;
 
+    // Hit tests against what the objects draw (sem_view_hit.cpp): the
+    // numbers of the objects a rectangle hits, ascending (a rectangle
+    // without width and height is a point: its topmost object alone);
+    // whether an image holds a pixel that is not fully transparent inside
+    // r; the resize handle (1 to 8) and the selected connection's control
+    // point (0, 1 or 3) under a point, -1 for none (what a press hands
+    // the gestures).
+    std::vector<int32_t> indexesFromRect(const QRectF& r) const;
+    static bool hitTestImage(const QImage& image, const QRect& r);
+    int32_t resizeboxFromX(double x, double y) const;
+    int32_t controlPointHitFromX(double x, double y) const;
+
+    // The scroll bars beside the canvas (sem_view_scroll.cpp), which move
+    // the workspace under the view: a scroller's part 1 a page back, 2 the
+    // knob, 3 a page on, 4 a line back, 5 a line on; the wheel and the
+    // scrollers' own wheel a line per event.
+    void setHScroll(QScrollBar* s);
+    void setVScroll(QScrollBar* s);
+    QScrollBar* hScroll() const { return hScroll_; }
+    QScrollBar* vScroll() const { return vScroll_; }
+    void hScrollWithHitPart(int32_t part);
+    void vScrollWithHitPart(int32_t part);
+    void adjustScrollbars() override;
+    void scrollWheelWithDelta(double dx, double dy);
+    // A drag held beyond an edge scrolls as the bars' arrows do.
+    void scroll_line(int32_t axis, int32_t part) override { scrollWithHitPart(axis == 0, part); }
+
+    // The busy watchdog's 1 s timer (sem_canvas_tick takes its ticks).
+    void createBusyTimer();
+
     // OVGraphDrawView
     void createContext() override;
     void destroyContext() override;
@@ -199,6 +238,7 @@ public:
     void visibleSize(double* w, double* h) const override;
 
 protected:
+    void wheelEvent(QWheelEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
@@ -228,6 +268,10 @@ private:
     void drawArrow(QPainter& p, QPointF from, QPointF to);
     bool drawMovingPath(QPainter& p);
     void drawPreview(QPainter& p, int32_t tool, QRectF r, double alpha);
+    bool replayObject(const gr_object_rec* o);
+    bool hitObject(const gr_object_rec* o, QImage& image, const QRectF& r);
+    void scrollWithHitPart(bool horizontal, int32_t part);
+    void connectScroller(QScrollBar* s, bool horizontal);
 
     sem_view_state state_;
     QImage image_;
@@ -240,6 +284,7 @@ private:
     QRectF workspace_;
     bool hasWorkspace_ = false;
     int32_t zoom_ = 100;
+    QPointer<QScrollBar> hScroll_, vScroll_;
     QTimer timers_[2];
     paint_counts counts_;
     QHash<QString, bool> categories_;

@@ -66,6 +66,9 @@ wait
 grab SEM sem-window
 show SEM
 state SEM
+# The fitted diagram has nothing hidden: its scroll bars cannot move.
+state SEM/hScroll
+state SEM/vScroll
 show SEM/tabBar
 show SEM/zoomComboBox
 # The model selects by number in the drawing order (one above the count
@@ -131,6 +134,10 @@ type 175
 key Return
 show SEM/zoomComboBox
 state SEM
+# Larger than the canvas, the workspace scrolls both ways.
+wait
+state SEM/hScroll
+state SEM/vScroll
 click SEM/zoomText
 key End
 key Backspace

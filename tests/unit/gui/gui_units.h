@@ -38,4 +38,8 @@ int run_deprops_units(int argc, char** argv);
 int run_project_units(int argc, char** argv);
 int run_projedit_units(int argc, char** argv);
 int run_semcanvas_units(int argc, char** argv);
+int run_semhit_units(int argc, char** argv);
+// The engine's layers and command line, installed once for the units that
+// run commands (false when the line cannot be had).
+bool gui_units_engine();
 int run_semwindow_units(int argc, char** argv);

@@ -28,9 +28,7 @@
 #include "ui/layers.h"
 #include "gui_units.h"
 
-namespace {
-
-bool sc_engine()
+bool gui_units_engine()
 {
     static int state = 0;
     if (state) return state > 0;
@@ -40,6 +38,10 @@ bool sc_engine()
     state = 1;
     return true;
 }
+
+namespace {
+
+bool sc_engine() { return gui_units_engine(); }
 
 int32_t sc_run(const char* line)
 {

@@ -84,6 +84,8 @@ TEST(SemZoom, RequestsStepFitAndStayInRange)
         {150, SEM_ZOOM_FIT, 400, 0, 800, 400, 150},
         {150, SEM_ZOOM_FIT, 400, 300, 800, 0, 150},
         {150, SEM_ZOOM_FIT, 400, 300, 0, 400, 150},
+        {150, SEM_ZOOM_FIT, 0, 300, 800, 400, 150},
+        {30, SEM_ZOOM_FIT, 400, 0, 800, 400, 30},
         // Typed values and other negatives.
         {100, 333, 0, 0, 0, 0, 333},
         {100, 1000, 0, 0, 0, 0, 800},
@@ -110,6 +112,11 @@ TEST(SemZoom, TheCanvasShowsTheNewZoomAndSaysWhetherItChanged)
     EXPECT_EQ(sem_set_zoom(&canvas, SEM_ZOOM_IN), 1);
     EXPECT_EQ(canvas.zoom(), 800);
     EXPECT_EQ(sem_set_zoom(nullptr, SEM_ZOOM_IN), 1);
+    // A canvas shown at no height (a collapsed pane) fits nothing.
+    canvas.zoom_ = 150;
+    canvas.view = {0, 0, 400, 0};
+    EXPECT_EQ(sem_set_zoom(&canvas, SEM_ZOOM_FIT), 1);
+    EXPECT_EQ(canvas.zoom(), 150);
 }
 
 }  // namespace

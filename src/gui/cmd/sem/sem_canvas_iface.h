@@ -93,8 +93,9 @@ struct sem_canvas {
 
     // The topmost object under the point (its hit mask), -1 for none.
     virtual int32_t hit_test(double x, double y) const = 0;
-    // The objects whose bounds meet the rectangle, ascending, at most cap
-    // into out; their count.
+    // The objects the rectangle hits (those whose bounds meet it; the
+    // desktop's canvas takes one that only partly meets it when it draws
+    // there), ascending, at most cap into out; their count.
     virtual int32_t hit_rect(const sem_rect& r, int32_t* out, int32_t cap) const = 0;
 
     virtual void set_cursor(int32_t cursor) = 0;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "gui/cmd/sem/sem_busy.h"
+
 namespace {
 
 // Few diagrams are open at once: a list searched in order is enough.
@@ -36,8 +38,6 @@ void sem_canvas_unregister(sem_canvas* canvas)
 
 void sem_canvas_tick(sem_canvas* canvas, int32_t timer)
 {
-    // The gestures' auto-scroll and the busy watchdog take their ticks here
-    // once they exist; until then a tick changes nothing.
-    (void)canvas;
-    (void)timer;
+    // The gestures' auto-scroll takes its ticks here once it exists.
+    if (timer == SEM_TIMER_BUSY) sem_busy_tick(canvas);
 }

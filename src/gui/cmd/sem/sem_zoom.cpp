@@ -83,11 +83,12 @@ int32_t sem_zoom_for(int32_t current, int32_t request, int32_t w, int32_t h, int
         for (int32_t s : sem_zoom_steps)
             if (s < current) z = s;
     } else if (request == SEM_ZOOM_FIT) {
-        if (w > 0 && h > 0 && d > 0 && e > 0) {
-            const double view = static_cast<double>(w) / h, dev = static_cast<double>(d) / e;
-            z = static_cast<int32_t>(view > dev ? static_cast<double>(current) * h / e
-                                                : static_cast<double>(current) * w / d);
-        }
+        // Nothing fits into a view or onto a page without a side: the zoom
+        // stays as it is, even one the page's own fit left out of range.
+        if (w <= 0 || h <= 0 || d <= 0 || e <= 0) return current;
+        const double view = static_cast<double>(w) / h, dev = static_cast<double>(d) / e;
+        z = static_cast<int32_t>(view > dev ? static_cast<double>(current) * h / e
+                                            : static_cast<double>(current) * w / d);
     } else if (request > 0) {
         z = request;
     }

@@ -29,8 +29,8 @@ sem_rect sem_resize_rect(int32_t handle, bool keep_aspect, int32_t dx, int32_t d
 // up, SEM_ZOOM_OUT the next step down (the current zoom when there is
 // none), SEM_ZOOM_FIT the zoom at which a device rectangle of d x e pixels
 // fits a view of w x h, any other negative request the current zoom, a
-// positive one itself; always held to 50..800. A fit against a view or
-// device rectangle without width or height keeps the current zoom.
+// positive one itself; held to 50..800. A fit against a view or device
+// rectangle without width or height keeps the current zoom as it is.
 int32_t sem_zoom_for(int32_t current, int32_t request, int32_t w, int32_t h, int32_t d, int32_t e);
 
 // Sets the zoom of a canvas from a request as above, fitting its device
