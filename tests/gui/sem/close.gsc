@@ -1,7 +1,7 @@
 # Closing a SEM window: with several diagrams it asks first, then closes
 # them one by one, asking about each with unsaved changes; nothing closes
 # while a diagram is busy or the graph editor is on.
-type run sem/sg_model.do
+type run sem/sg_save_model.do
 key Return
 wait
 click main/commandView
@@ -67,6 +67,7 @@ answer 1000
 answer 1002
 menu performClose
 alerts
+wait
 # Every diagram went with the window: the next one opens a window alone.
 click main/commandView
 type gdi init 6 4 255 255 255, sem name(sem4)
@@ -134,6 +135,7 @@ answer 1000
 panel sem7.ovsem
 menu performCloseTab
 alerts
+wait
 show SEM/tabBar
 panel sem6.ovsem
 click SEM/toolbar/Save

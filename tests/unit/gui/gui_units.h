@@ -39,3 +39,4 @@ int run_project_units(int argc, char** argv);
 int run_projedit_units(int argc, char** argv);
 int run_semcanvas_units(int argc, char** argv);
 int run_semwindow_units(int argc, char** argv);
+int run_semdocument_units(int argc, char** argv);
