@@ -37,6 +37,9 @@
 
 namespace {
 
+// The item's property while its question about unsaved changes is up.
+constexpr const char* kSdAsking = "semSaveQuestion";
+
 OVSEMTabItem* sd_item(OVGraphTabItem* it) { return qobject_cast<OVSEMTabItem*>(it); }
 
 // A write that failed, as the graph windows report it: a sheet naming the file.
@@ -117,9 +120,14 @@ bool sem_need_to_save_changes(OVSEMTabItem* it, bool window_closing)
 {
     ginfodf* c = it ? it->ginfo() : nullptr;
     if (!c || !c->sem.dirty) return false;
+    // A close asked again while the question is up waits for the same one.
+    if (it->property(kSdAsking).toBool()) return true;
+    it->setProperty(kSdAsking, true);
     QPointer<OVSEMTabItem> item(it);
-    kit_alert_sheet(sem_save_changes_alert(c), it->window(),
-                    [item, window_closing](int answer) { sd_save_changes_answered(item, answer, window_closing); });
+    kit_alert_sheet(sem_save_changes_alert(c), it->window(), [item, window_closing](int answer) {
+        if (item) item->setProperty(kSdAsking, false);
+        sd_save_changes_answered(item, answer, window_closing);
+    });
     return true;
 }
 

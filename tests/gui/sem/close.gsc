@@ -58,6 +58,7 @@ click SEM/ctsToolbar
 answer 1000
 answer 1001
 menu performClose
+wait
 alerts
 show SEM/tabBar
 # Don't Save closes it and goes on with the next tab; the others close

@@ -1,8 +1,9 @@
 // A SEM diagram as a document, where a session cannot look: what Copy puts
 // on the clipboard (the PDF always, a PNG of the workspace's size only with
 // "includeBitmapInClipboard"), exports leaving the canvas's workspace as it
-// was, the modal question answering Don't Save for an unchanged diagram
-// without asking, and no save while the graph editor is busy.
+// was, the question answering Don't Save for an unchanged diagram without
+// asking and never shown twice at once, and no save while the graph editor
+// is busy.
 #include <QImage>
 #include <QMimeData>
 #include <QTest>
@@ -156,6 +157,18 @@ private slots:
         QCOMPARE(asked.size(), size_t(1));
         QCOMPARE(asked[0], std::string("warning|SEM_MSGBOX_CHANGED_BUT_NOT_SAVED_FMT sem1|MSGBOX_CONFIRM_SAVE_CHANGES|"
                                        "BTN_SAVE BTN_CANCEL BTN_DONT_SAVE -> 1001"));
+        // The sheet: a close asked again while it is up shows no second
+        // one; once answered (Cancel) the next close asks again.
+        kit_answer_queue("Escape", false);
+        QVERIFY(sem_need_to_save_changes(d.item.get(), false));
+        QVERIFY(sem_need_to_save_changes(d.item.get(), false));
+        QCOMPARE(kit_alerts_take().size(), size_t(1));
+        QCoreApplication::processEvents();
+        QCOMPARE(gr_builtin_ctx.sem.dirty, uint8_t(1));
+        kit_answer_queue("Escape", false);
+        QVERIFY(sem_need_to_save_changes(d.item.get(), false));
+        QCoreApplication::processEvents();
+        QCOMPARE(kit_alerts_take().size(), size_t(1));
         // Cancel keeps the diagram and its changes.
         kit_answer_queue("Escape", false);
         QVERIFY(!sem_destroy_graph_modal(d.item.get()));
