@@ -455,6 +455,7 @@ void sem_window_install()
     gw_set_sem_collection(OVSEMArrayController::sharedInstance());
     sem_set_close_asker([] { return OVSEMArrayController::canSemClose() ? 1 : 0; });
     shell_quit_hooks.sem_destroy_all_graphs = sem_destroy_all_graphs;
+    sem_document_install();
     gw_window.sem_update_toolbar_mode = semw_update_toolbar_mode;
     gw_window.sem_set_doc_edited = semw_set_doc_edited;
     gw_window.sem_select_objects = semw_select_objects;

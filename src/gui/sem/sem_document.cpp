@@ -15,6 +15,7 @@
 
 #include "core/events.h"
 #include "graph/devices/gdev_pdf.h"
+#include "graph/devices/gdev_window.h"
 #include "graph/editor/ed_sem.h"
 #include "graph/gr_ctx.h"
 #include "gui/cmd/sem/sem_files.h"
@@ -258,7 +259,7 @@ bool sem_save_with_filename(OVSEMTabItem* it, const QString& path, int item)
 
 // ---- printing and copying ---------------------------------------------------------------------
 
-int sem_print_document(OVSEMTabItem* it)
+int sem_print_document(OVSEMTabItem* it, bool show_dialog)
 {
     ginfodf* c = it ? it->ginfo() : nullptr;
     if (!c) return 1;
@@ -268,7 +269,7 @@ int sem_print_document(OVSEMTabItem* it)
     const sd_keep_devrect rect(c);
     c->sem.printing = 1;
     gr_dev_setup(c, GR_TARGET_PRINT);
-    const int rc = OVGraphPrintView::printWithGInfo(c, true, it->window());
+    const int rc = OVGraphPrintView::printWithGInfo(c, show_dialog, it->window());
     c->out = keep;
     gr_ctx_reset_pen(c);
     c->complete = 1;
@@ -311,6 +312,45 @@ QMimeData* sem_copy_data(OVSEMTabItem* it)
 void sem_copy(OVSEMTabItem* it)
 {
     if (it && it->ginfo() && it->ginfo()->complete) QApplication::clipboard()->setMimeData(sem_copy_data(it));
+}
+
+namespace {
+
+void (*sd_next_copy)(ginfodf* c) = nullptr;
+int32_t (*sd_next_print)(ginfodf* c, int no_dialog) = nullptr;
+
+OVSEMTabItem* sd_item_of(const ginfodf* c)
+{
+    OVGraphTabItem* it = c ? OVGraphArrayController::itemOf(c) : nullptr;
+    return it && OVSEMArrayController::exists() && it->collection() == OVSEMArrayController::sharedInstance()
+               ? sd_item(it)
+               : nullptr;
+}
+
+void sd_engine_copy(ginfodf* c)
+{
+    if (OVSEMTabItem* it = sd_item_of(c)) return sem_copy(it);
+    if (sd_next_copy) sd_next_copy(c);
+}
+
+int32_t sd_engine_print(ginfodf* c, int no_dialog)
+{
+    if (OVSEMTabItem* it = sd_item_of(c)) {
+        const int rc = sem_print_document(it, no_dialog == 0);
+        return rc == 1 ? 0 : rc;  // cancelled is no error
+    }
+    return sd_next_print ? sd_next_print(c, no_dialog) : 0;
+}
+
+}  // namespace
+
+void sem_document_install()
+{
+    if (gw_window.graph_copy == sd_engine_copy) return;
+    sd_next_copy = gw_window.graph_copy;
+    sd_next_print = gw_window.graph_print;
+    gw_window.graph_copy = sd_engine_copy;
+    gw_window.graph_print = sd_engine_print;
 }
 
 void sem_document_actions(OVSEMWindowController* w)

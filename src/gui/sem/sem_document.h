@@ -52,12 +52,17 @@ int sem_save_bitmap(OVSEMTabItem* it, const char* path, int format, int quality)
 // The workspace's size in pixels, as bitmaps are made.
 void sem_workspace_size(OVSEMTabItem* it, int* w, int* h);
 
-// Prints through the print panel: 0 printed, 1 cancelled, else an error.
-int sem_print_document(OVSEMTabItem* it);
+// Prints through the print panel (none without show_dialog): 0 printed,
+// 1 cancelled, else an error.
+int sem_print_document(OVSEMTabItem* it, bool show_dialog = true);
 // What Copy puts on the clipboard: the PDF, and a PNG of the workspace's
 // size when "includeBitmapInClipboard" is on.
 QMimeData* sem_copy_data(OVSEMTabItem* it);
 void sem_copy(OVSEMTabItem* it);
+
+// The engine's copy and print of a graph (gr_ctx_copy, gr_ctx_print) take
+// a diagram's canvas for a SEM diagram; other graphs go on as before.
+void sem_document_install();
 
 // The window's Save As, Print and Copy actions (for the File and Edit
 // menus while it is key) working on its selected diagram.

@@ -137,14 +137,20 @@ click main/commandView
 type cls
 key Return
 wait
-# Print goes through the print panel, from the toolbar and the File menu.
+# Print goes through the print panel, from the toolbar, the File menu and
+# the window command.
 panel pr.pdf
 click SEM/toolbar/Print
 panel pm.pdf
 click SEM/ctsToolbar
 menu printDocument
+panel pw.pdf
 click main/commandView
-type shell pdfinfo pr.pdf | grep Pages; pdfinfo pm.pdf | grep Pages
+type window manage print graph
+key Return
+wait
+click main/commandView
+type shell pdfinfo pr.pdf | grep Pages; pdfinfo pm.pdf | grep Pages; pdfinfo pw.pdf | grep Pages
 key Return
 wait
 show main/winInfoView
