@@ -31,6 +31,9 @@ struct sedidf {
     uint8_t busy_timer = 0;
     int32_t busy_ticks = 0;
     uint8_t resize = 0;
+    // Set while the diagram is printed or exported as a bitmap: the canvas
+    // then draws no feedback over it.
+    uint8_t printing = 0, exporting_bitmap = 0;
 };
 
 struct ginfodf;

@@ -33,11 +33,13 @@
 #include "gui/kit/kit_alert.h"
 #include "gui/kit/kit_objects.h"
 #include "gui/kit/kit_script.h"
+#include "gui/sem/sem_document.h"
 #include "gui/sem/sem_estimation.h"
 #include "gui/sem/sem_panels.h"
 #include "gui/sem/sem_tab_item.h"
 #include "gui/sem/sem_window.h"
 #include "gui/shell/file_panels.h"
+#include "gui/shell/shell_delegate.h"
 #include "gui/shell/shell_loc.h"
 #include "gui/shell/shell_user_menu.h"
 #include "gui/shell/shell_string.h"
@@ -334,21 +336,8 @@ bool OVSEMArrayController::shouldCloseTab(OVGraphTabItem* item)
     ginfodf* c = item ? item->ginfo() : nullptr;
     if (!c) return true;
     if (!c->complete || c->ed.busy || c->sem.busy || gui_state == 3) return false;
-    if (c->sem.dirty) {
-        kit_alert a;
-        a.style = KIT_ALERT_WARNING;
-        char text[1024];
-        a.message = stringWithOrvelString(
-            loc_format(text, sizeof text, "ui_ex", "SEM_MSGBOX_CHANGED_BUT_NOT_SAVED_FMT", "%s", c->name));
-        a.informative = localizedUIEXStringForCKey("MSGBOX_CONFIRM_SAVE_CHANGES");
-        a.buttons = {{localizedUIEXStringForCKey("BTN_SAVE"), 1000, QStringLiteral("Return")},
-                     {localizedUIEXStringForCKey("BTN_CANCEL"), 1001, QStringLiteral("Escape")},
-                     {localizedUIEXStringForCKey("BTN_DONT_SAVE"), 1002, QStringLiteral("Ctrl+D")}};
-        const int answer = kit_alert_run(a);
-        if (answer == 1001) return false;
-        if (answer == 1000 && !saveItem(item)) return false;
-        c->sem.dirty = 0;
-    }
+    // The question waits as a sheet; its answer closes the tab again.
+    if (sem_need_to_save_changes(qobject_cast<OVSEMTabItem*>(item), false)) return false;
     destroyItem(item);
     return true;
 }
@@ -360,21 +349,9 @@ void OVSEMArrayController::destroyItem(OVGraphTabItem* item)
 
 bool OVSEMArrayController::saveItem(OVGraphTabItem* item)
 {
+    // To the path it is known by; one never saved asks where first.
     auto* it = qobject_cast<OVSEMTabItem*>(item);
-    ginfodf* c = it ? it->ginfo() : nullptr;
-    if (!c) return false;
-    // The model writes the diagram where it was saved before; one never
-    // saved asks where first.
-    bool untitled = false;
-    QString path = it->canvas()->getSavedFilename(&untitled);
-    if (untitled &&
-        !runSavePanelWithTitle(localizedUIEXStringForCKey("SAVE_TITLE_SAVE_GRAPH"), QString(), path,
-                               QStringLiteral("ovsem"), &path))
-        return false;
-    const QByteArray file = path.toUtf8();
-    if (sem_save_diagram(c, file.constData()) != 0) return false;
-    it->canvas()->setSavedPath(file.toStdString());
-    return true;
+    return it && sem_save_graph_as(it, false, false, true);
 }
 
 bool OVSEMArrayController::canSemClose()
@@ -463,6 +440,8 @@ void sem_window_install()
     sem_view_busy_install();
     gw_set_sem_collection(OVSEMArrayController::sharedInstance());
     sem_set_close_asker([] { return OVSEMArrayController::canSemClose() ? 1 : 0; });
+    shell_quit_hooks.sem_destroy_all_graphs = sem_destroy_all_graphs;
+    sem_document_install();
     gw_window.sem_update_toolbar_mode = semw_update_toolbar_mode;
     gw_window.sem_set_doc_edited = semw_set_doc_edited;
     gw_window.sem_select_objects = sem_select_objects;

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "graph/gr_ctx.h"
+#include "gui/cmd/sem/sem_actions.h"
 #include "gui/sem/sem_collection.h"
 #include "gui/sem/sem_view.h"
 #include "gui/sem/sem_window.h"
@@ -44,6 +45,14 @@ bool OVSEMTabItem::destroyGraph()
     // back to the collection, which takes the tab away.
     ginfodf* c = canvas_->ginfo();
     if (!c) return true;
+    // The model lets the diagram go; nothing ticks for it after.
+    sem_act_exit(c);
+    canvas_->stop_timer(SEM_TIMER_PRESSED);
+    canvas_->stop_timer(SEM_TIMER_BUSY);
+    c->busy_timer = 0;
+    c->busy_ticks = 0;
+    c->sem.busy_timer = 0;
+    c->sem.busy_ticks = 0;
     canvas_->destroyContext();
     canvas_->setGInfo(nullptr);
     gr_ctx_free(c);

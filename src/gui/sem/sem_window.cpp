@@ -40,9 +40,11 @@
 #include "gui/kit/kit_objects.h"
 #include "gui/sem/sem_collection.h"
 #include "gui/sem/sem_cts_view.h"
+#include "gui/sem/sem_document.h"
 #include "gui/sem/sem_menubar.h"
 #include "gui/sem/sem_panels.h"
 #include "gui/sem/sem_propsheet.h"
+#include "gui/sem/sem_tab_item.h"
 #include "gui/shell/prefs_object.h"
 #include "gui/shell/shell_loc.h"
 #include "gui/shell/shell_string.h"
@@ -252,6 +254,7 @@ OVSEMWindowController::OVSEMWindowController() : window_(new OVSEMWindow(this))
                     [this] { selectPreviousTabItem(); });
     addWindowAction("newDocument", QKeySequence(), [this] { newDocument(); });
     addWindowAction("saveDocument", QKeySequence(), [this] { toolbarCommand(QStringLiteral("Save")); });
+    sem_document_actions(this);
 
     // The frame saved last, else 1012 x 531 in the middle of the screen;
     // later windows step down and right from the first.
@@ -464,12 +467,13 @@ void OVSEMWindowController::toolbarCommand(const QString& id)
     if (id == QLatin1String("Undo")) return sem_act_undo(c);
     if (id == QLatin1String("Redo")) return sem_act_redo(c);
     if (id == QLatin1String("Estimate")) return sem_act_estimate(c);
+    auto* item = qobject_cast<OVSEMTabItem*>(selectedItem());
     if (id == QLatin1String("Save")) {
-        if (OVGraphTabItem* it = selectedItem()) OVSEMArrayController::saveItem(it);
+        if (item) sem_save_graph_as(item, false, true, false);
     } else if (id == QLatin1String("Print")) {
-        gr_ctx_print(c, 0);
+        if (item) sem_print_document(item);
     } else if (id == QLatin1String("Copy")) {
-        gr_ctx_copy(c);
+        if (item) sem_copy(item);
     } else {
         sem_toolbar_command(this, id);
     }
@@ -736,27 +740,8 @@ bool OVSEMWindowController::windowCloseGraphs()
         ginfodf* c = it ? it->ginfo() : nullptr;
         if (!c) return false;
         if (!c->complete || c->sem.busy) return false;
-        if (c->sem.dirty) {
-            kit_alert a;
-            a.style = KIT_ALERT_WARNING;
-            char text[1024];
-            a.message = stringWithOrvelString(
-                loc_format(text, sizeof text, "ui_ex", "SEM_MSGBOX_CHANGED_BUT_NOT_SAVED_FMT", "%s", c->name));
-            a.informative = localizedUIEXStringForCKey("MSGBOX_CONFIRM_SAVE_CHANGES");
-            a.buttons = {{localizedUIEXStringForCKey("BTN_SAVE"), 1000, QStringLiteral("Return")},
-                         {localizedUIEXStringForCKey("BTN_CANCEL"), 1001, QStringLiteral("Escape")},
-                         {localizedUIEXStringForCKey("BTN_DONT_SAVE"), 1002, QStringLiteral("Ctrl+D")}};
-            asking_ = true;
-            const int answer = kit_alert_run(a);
-            asking_ = false;
-            if (answer == 1001) return false;
-            if (answer == 1000) {
-                // The diagram closes once it is saved; a failed save keeps it.
-                if (!OVSEMArrayController::saveItem(it)) return false;
-            }
-            c->sem.dirty = 0;
-            updateEdited();
-        }
+        // A diagram with unsaved changes asks; its answer goes on closing.
+        if (sem_need_to_save_changes(qobject_cast<OVSEMTabItem*>(it), true)) return false;
         const bool last = tabCount() == 1;
         OVSEMArrayController::sharedInstance()->destroyItem(it);
         if (last) return true;

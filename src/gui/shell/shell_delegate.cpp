@@ -63,10 +63,9 @@ namespace {
 
 OVAppDelegate* the_delegate = nullptr;
 
-// Stand-ins for the windows of later subsystems: the diagram builder has
-// nothing to keep, the matrix language's interactive mode is never open,
-// a save from the quit prompt is not possible yet.
-bool sem_destroy_all_graphs() { return true; }
+// Stand-ins for the windows of later subsystems: the matrix language's
+// interactive mode is never open, a save from the quit prompt is not
+// possible yet.
 int trelm_interactive_level() { return 0; }
 bool save_as_from_quit() { return false; }
 
@@ -384,7 +383,7 @@ void OVAppDelegate::quitOrvel()
                 if (OVAppDelegate* d = OVAppDelegate::sharedInstance()) d->quitOrvel();
         }))
         return;
-    if (!sem_destroy_all_graphs()) return;
+    if (shell_quit_hooks.sem_destroy_all_graphs && !shell_quit_hooks.sem_destroy_all_graphs()) return;
     int answer = 1002;  // unchanged data count as Don't Save
     if (data_changed()) {
         answer = gui_save_changes_alert(localizedUIEXStringForCKey("MSGBOX_DATA_HAVE_CHANGED_CONFIRM_EXIT_1"),

@@ -93,6 +93,10 @@ struct shell_quit_hooks_t {
     // reply(true) later lets the quit go on. Filled by: the project pane
     // (src/gui/project).
     std::function<bool(std::function<void(bool)> reply)> projects_should_terminate;
+    // True when every SEM diagram has closed (each asked about in turn);
+    // false at the first the user keeps. Filled by: the SEM windows
+    // (src/gui/sem).
+    std::function<bool()> sem_destroy_all_graphs;
 };
 extern shell_quit_hooks_t shell_quit_hooks;
 

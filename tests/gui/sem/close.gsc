@@ -1,7 +1,7 @@
 # Closing a SEM window: with several diagrams it asks first, then closes
 # them one by one, asking about each with unsaved changes; nothing closes
 # while a diagram is busy or the graph editor is on.
-type run sem/sg_model.do
+type run sem/sg_save_model.do
 key Return
 wait
 click main/commandView
@@ -58,6 +58,7 @@ click SEM/ctsToolbar
 answer 1000
 answer 1001
 menu performClose
+wait
 alerts
 show SEM/tabBar
 # Don't Save closes it and goes on with the next tab; the others close
@@ -67,6 +68,7 @@ answer 1000
 answer 1002
 menu performClose
 alerts
+wait
 # Every diagram went with the window: the next one opens a window alone.
 click main/commandView
 type gdi init 6 4 255 255 255, sem name(sem4)
@@ -134,6 +136,7 @@ answer 1000
 panel sem7.ovsem
 menu performCloseTab
 alerts
+wait
 show SEM/tabBar
 click main/commandView
 type _sedi dirty sem6 1
@@ -141,6 +144,13 @@ key Return
 wait
 panel sem6.ovsem
 click SEM/toolbar/Save
+wait
+# The model's Save left it clean; changed again, Save goes to the same
+# path without a panel.
+click main/commandView
+type _sedi dirty sem6 1
+key Return
+wait
 click SEM/toolbar/Save
 show main/winInfoView
 # Saved by the model, the diagram would be clean again.

@@ -43,3 +43,4 @@ int run_semhit_units(int argc, char** argv);
 // run commands (false when the line cannot be had).
 bool gui_units_engine();
 int run_semwindow_units(int argc, char** argv);
+int run_semdocument_units(int argc, char** argv);

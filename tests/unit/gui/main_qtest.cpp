@@ -79,6 +79,7 @@ int main(int argc, char** argv)
         failed += run_semcanvas_units(argc, argv);
         failed += run_semhit_units(argc, argv);
         failed += run_semwindow_units(argc, argv);
+        failed += run_semdocument_units(argc, argv);
     }
     sealed_home_remove(home);
     return failed ? 1 : 0;

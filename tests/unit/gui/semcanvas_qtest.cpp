@@ -286,14 +286,17 @@ private slots:
         v.state().grid_divisions = 4;
         v.refreshImage();
         sc_shot(d, "sem-grid.png");
-        // An export draws the diagram alone.
-        gr_builtin_ctx.export_flag = 1;
-        v.refreshImage();
-        img = d.paint();
-        gr_builtin_ctx.export_flag = 0;
-        QCOMPARE(sc_count(img, kSurround), 0);
-        QCOMPARE(sc_count(img, grid), 0);
-        QCOMPARE(sc_count(img, kBlue), 0);
+        // An export, a print or a bitmap export draws the diagram alone.
+        for (uint8_t* flag : {&gr_builtin_ctx.export_flag, &gr_builtin_ctx.sem.printing,
+                              &gr_builtin_ctx.sem.exporting_bitmap}) {
+            *flag = 1;
+            v.refreshImage();
+            img = d.paint();
+            *flag = 0;
+            QCOMPARE(sc_count(img, kSurround), 0);
+            QCOMPARE(sc_count(img, grid), 0);
+            QCOMPARE(sc_count(img, kBlue), 0);
+        }
     }
 
     void scriptListing()

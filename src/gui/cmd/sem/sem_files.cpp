@@ -1,0 +1,96 @@
+#include "gui/cmd/sem/sem_files.h"
+
+#include <cctype>
+#include <cstring>
+
+#include "graph/devices/gdev_cairo.h"
+#include "graph/devices/gdev_saveas.h"
+
+namespace {
+
+const char* const sf_types[] = {
+    "FILE_TYPE_OVSEM",
+    "*.ovsem",
+    "FILE_TYPE_PDF",
+    "*.pdf",
+    "FILE_TYPE_PNG",
+    "*.png",
+    "FILE_TYPE_GIF",
+    "*.gif",
+    "FILE_TYPE_JPEG_HIGH_QUALITY",
+    "*.jpg",
+    "FILE_TYPE_JPEG_MAX_QUALITY",
+    "*.jpg",
+    "FILE_TYPE_TIFF",
+    "*.tif",
+    "FILE_TYPE_PS",
+    "*.ps",
+    "FILE_TYPE_EPS_TIFF_PREVIEW",
+    "*.eps",
+    "FILE_TYPE_EPS",
+    "*.eps",
+    nullptr,
+};
+const char* const sf_diagram_only[] = {"FILE_TYPE_OVSEM", "*.ovsem", nullptr};
+
+// The extension after the last "." of the last path component, in lower case.
+std::string sf_extension(const char* path)
+{
+    const char* base = strrchr(path, '/');
+    base = base ? base + 1 : path;
+    const char* dot = strrchr(base, '.');
+    std::string e;
+    if (!dot) return e;
+    for (const char* p = dot + 1; *p; ++p) e += static_cast<char>(tolower(static_cast<unsigned char>(*p)));
+    return e;
+}
+
+}  // namespace
+
+const char* const* sem_file_types(bool full) { return full ? sf_types : sf_diagram_only; }
+
+int sem_type_from_filename(const char* path, int item)
+{
+    // A known extension wins over the pop-up: a ".jpg" is never the maximum
+    // quality and an ".eps" always has its preview, whatever was picked.
+    const std::string e = sf_extension(path ? path : "");
+    if (e == "ovsem") return SEM_FILE_DIAGRAM;
+    if (e == "pdf") return SEM_FILE_PDF;
+    if (e == "png") return SEM_FILE_PNG;
+    if (e == "gif") return SEM_FILE_GIF;
+    if (e == "jpg" || e == "jpeg") return SEM_FILE_JPEG_HIGH;
+    if (e == "tif" || e == "tiff") return SEM_FILE_TIFF;
+    if (e == "ps") return SEM_FILE_PS;
+    if (e == "eps") return SEM_FILE_EPS_PREVIEW;
+    return item + 1;
+}
+
+bool sem_type_is_diagram(int type) { return type < SEM_FILE_PDF || type > SEM_FILE_EPS; }
+
+int sem_type_bitmap_format(int type)
+{
+    switch (type) {
+    case SEM_FILE_PNG: return GW_IMAGE_PNG;
+    case SEM_FILE_GIF: return GW_IMAGE_GIF;
+    case SEM_FILE_JPEG_HIGH:
+    case SEM_FILE_JPEG_MAX: return GW_IMAGE_JPEG;
+    case SEM_FILE_TIFF: return GW_IMAGE_TIFF;
+    default: return -1;
+    }
+}
+
+int sem_type_jpeg_quality(int type)
+{
+    return gw_save_jpeg_quality(type == SEM_FILE_JPEG_MAX ? GW_SAVE_JPEG_MAX : GW_SAVE_JPEG_HIGH);
+}
+
+std::string sem_export_command(int type, const std::string& quoted_path, bool exists)
+{
+    // The graph windows type the same lines for these formats.
+    switch (type) {
+    case SEM_FILE_PS: return gw_save_command(GW_SAVE_PS, "", quoted_path, exists);
+    case SEM_FILE_EPS_PREVIEW: return gw_save_command(GW_SAVE_EPS_PREVIEW, "", quoted_path, exists);
+    case SEM_FILE_EPS: return gw_save_command(GW_SAVE_EPS, "", quoted_path, exists);
+    default: return {};
+    }
+}
