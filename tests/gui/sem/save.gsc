@@ -16,10 +16,18 @@ type cls
 key Return
 wait
 panel d1.ovsem
+click main/commandView
+type _sedi dirty d1 1
+key Return
+wait
 click SEM/toolbar/Save
 show filePanel/fileTypeButton
 show filePanel/fileNameEdit
 # Save knows the path now: no panel.
+click main/commandView
+type _sedi dirty d1 1
+key Return
+wait
 click SEM/toolbar/Save
 show main/winInfoView
 click main/commandView
@@ -52,7 +60,7 @@ panel t.txt 2
 click SEM/ctsToolbar
 menu saveDocumentAs
 click main/commandView
-type shell pdfinfo p | grep Pages; od -An -c -N 4 t.txt; od -An -c -N 3 g; file -b t | cut -d, -f1
+type shell pdfinfo p | grep Pages; od -An -c -N 4 t.txt; od -An -c -N 3 g; od -An -c -N 4 t
 key Return
 wait
 click main/commandView
@@ -66,6 +74,10 @@ type shell od -An -tu4 --endian=big -j16 -N8 t.txt
 key Return
 wait
 # The exports left the diagram's path alone.
+click main/commandView
+type _sedi dirty d1 1
+key Return
+wait
 click SEM/toolbar/Save
 show main/winInfoView
 click main/commandView
@@ -131,6 +143,10 @@ wait
 panel r.txt 0
 click SEM/ctsToolbar
 menu saveDocumentAs
+click main/commandView
+type _sedi dirty d1 1
+key Return
+wait
 click SEM/toolbar/Save
 show main/winInfoView
 click main/commandView
