@@ -35,17 +35,6 @@ const char* const gs_live[] = {
 };
 const char* const gs_plain[] = {"FILE_TYPE_GPH", "*.gph", nullptr};
 
-// The extension after the last "." of the last path component, in lower case.
-std::string gs_extension(const char* path)
-{
-    const char* base = strrchr(path, '/');
-    base = base ? base + 1 : path;
-    const char* dot = strrchr(base, '.');
-    std::string e;
-    if (!dot) return e;
-    for (const char* p = dot + 1; *p; ++p) e += static_cast<char>(tolower(static_cast<unsigned char>(*p)));
-    return e;
-}
 
 }  // namespace
 
@@ -58,7 +47,7 @@ const char* const* gw_save_filters(bool named, bool filter)
 int gw_save_type_from_filename(const char* path, int choice, bool named)
 {
     const int d = named ? 1 : 0, i = choice;
-    const std::string e = gs_extension(path);
+    const std::string e = gw_save_extension(path);
     if (e == "gph") return (i == 0 || i == d) ? i + 1 : 1;
     if (e == "pdf") return d + 2;
     if (e == "png") return d + 3;
@@ -94,3 +83,14 @@ std::string gw_save_command(int format, const char* graph_name, const std::strin
 }
 
 int gw_save_jpeg_quality(int format) { return format == GW_SAVE_JPEG_MAX ? 100 : 90; }
+
+std::string gw_save_extension(const char* path)
+{
+    const char* base = strrchr(path, '/');
+    base = base ? base + 1 : path;
+    const char* dot = strrchr(base, '.');
+    std::string e;
+    if (!dot) return e;
+    for (const char* p = dot + 1; *p; ++p) e += static_cast<char>(tolower(static_cast<unsigned char>(*p)));
+    return e;
+}

@@ -20,6 +20,10 @@ enum gw_save_format : int {
     GW_SAVE_EPS,
 };
 
+// The extension after the last "." of the path's last component, in lower
+// case; empty without one.
+std::string gw_save_extension(const char* path);
+
 // The panel's list: label key and pattern in turn, ended by a null. A graph
 // with a name (a live graph) is offered the live format first; without the
 // format filter only the graph file is offered.

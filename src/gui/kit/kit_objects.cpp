@@ -105,12 +105,7 @@ QObject* kit_object_find(const std::string& path, std::string* why)
             if (item == std::string::npos) return m;
             std::string name = rest.substr(item + 1);
             int tag = 0;
-            const int* tagp = nullptr;
-            if (const size_t colon = name.find(':'); colon != std::string::npos) {
-                tag = atoi(name.c_str() + colon + 1);
-                tagp = &tag;
-                name.erase(colon);
-            }
+            const int* tagp = kit_split_tag(&name, &tag);
             if (QAction* a = action_in(m->actions(), name, tagp)) return a;
             if (why) *why = "no item " + rest.substr(item + 1) + " in menu " + rest.substr(0, item);
             return nullptr;
@@ -244,4 +239,13 @@ const std::function<std::string(const std::vector<std::string>&)>* kit_script_ve
 {
     auto it = objects.verbs.find(verb);
     return it == objects.verbs.end() ? nullptr : &it->second;
+}
+
+const int* kit_split_tag(std::string* name, int* tag)
+{
+    const size_t colon = name->find(':');
+    if (colon == std::string::npos) return nullptr;
+    *tag = atoi(name->c_str() + colon + 1);
+    name->erase(colon);
+    return tag;
 }

@@ -34,6 +34,9 @@ QObject* kit_object_find(const std::string& path, std::string* why);
 // The action of that object name (with tag: whose data is the tag) in the
 // open context menu, the key window or the menu bar, in that order.
 QAction* kit_action_find(const std::string& name, const int* tag);
+// Splits a trailing ":TAG" off an item's name into *tag; the tag's
+// address, or null when the name carries none.
+const int* kit_split_tag(std::string* name, int* tag);
 
 void kit_action_set_validator(QAction* a, std::function<bool(QAction*)> fn);
 // A named action of a window (its shortcut, if any, working only in that

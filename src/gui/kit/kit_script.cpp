@@ -673,12 +673,7 @@ void run_verb(const script_line& l)
         if (w.size() != 1) kit_script_fail("menu needs one action");
         std::string name = w[0];
         int tag = 0;
-        const int* tagp = nullptr;
-        if (const size_t colon = name.find(':'); colon != std::string::npos) {
-            tag = atoi(name.c_str() + colon + 1);
-            tagp = &tag;
-            name.erase(colon);
-        }
+        const int* tagp = kit_split_tag(&name, &tag);
         // menu/NAME/ITEM[:TAG] picks that menu's item, whichever window is in front.
         QAction* a = name.rfind("menu/", 0) == 0 ? qobject_cast<QAction*>(kit_object_find(w[0], nullptr))
                                                  : kit_action_find(name, tagp);

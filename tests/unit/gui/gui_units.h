@@ -1,6 +1,11 @@
 // The test classes of unit_gui, run one after another by its main.
 #pragma once
+#include <QImage>
 #include <QObject>
+#include <string>
+#include <vector>
+
+class QWidget;
 
 int run_pump_units(int argc, char** argv);
 int run_string_units(int argc, char** argv);
@@ -42,5 +47,13 @@ int run_semhit_units(int argc, char** argv);
 // The engine's layers and command line, installed once for the units that
 // run commands (false when the line cannot be had).
 bool gui_units_engine();
+// The graph engine set up afresh for a SEM diagram drawn on the built-in
+// context at 100 % (false without the engine).
+bool gui_units_sem_setup();
+// Runs the lines as commands in turn; true when every one ran and the
+// built-in context's drawing is complete.
+bool gui_units_draw(const std::vector<std::string>& lines);
+// What a paint of the whole widget puts over a magenta ground.
+QImage gui_units_render(QWidget* w);
 int run_semwindow_units(int argc, char** argv);
 int run_semdocument_units(int argc, char** argv);

@@ -9,6 +9,7 @@
 #include <QPointingDevice>
 #include <QNativeGestureEvent>
 #include <QTest>
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 
@@ -33,22 +34,48 @@ bool gui_units_engine()
     static int state = 0;
     if (state) return state > 0;
     state = -1;
-    layers_install();
-    if (exec_line_alloc()) return false;
+    // Another unit may have connected the engine already: its command
+    // table takes each layer's rows once.
+    const bool installed = std::any_of(cmd_builtins.entries.begin(), cmd_builtins.entries.end(),
+                                       [](const exec_table::entry& e) { return e.owner != nullptr; });
+    if (!installed) {
+        layers_install();
+        if (exec_line_alloc()) return false;
+    }
     state = 1;
     return true;
 }
 
-namespace {
-
-bool sc_engine() { return gui_units_engine(); }
-
-int32_t sc_run(const char* line)
+bool gui_units_sem_setup()
 {
-    exec_line_set(line);
-    exec_command();
-    return cmd_rc;
+    if (!gui_units_engine()) return false;
+    graphwindow_install();
+    gr_settings_defaults();
+    gr_init();
+    gr_screen_state().sem_zoom = 100;
+    gr_screen_state().mag = 100;
+    return true;
 }
+
+bool gui_units_draw(const std::vector<std::string>& lines)
+{
+    for (const std::string& l : lines) {
+        exec_line_set(l.c_str());
+        exec_command();
+        if (cmd_rc != 0) return false;
+    }
+    return gr_builtin_ctx.complete != 0;
+}
+
+QImage gui_units_render(QWidget* w)
+{
+    QImage img(w->size(), QImage::Format_RGB32);
+    img.fill(Qt::magenta);
+    w->render(&img, QPoint(), QRegion(), QWidget::DrawChildren);
+    return img;
+}
+
+namespace {
 
 // Two boxes side by side joined by a path, drawn by gdi on the built-in context while a
 // 400 by 300 canvas shows it.
@@ -58,21 +85,15 @@ struct sc_diagram {
 
     sc_diagram()
     {
-        if (!sc_engine()) return;
-        graphwindow_install();
-        gr_settings_defaults();
-        gr_init();
-        gr_screen_state().sem_zoom = 100;
-        gr_screen_state().mag = 100;
+        if (!gui_units_sem_setup()) return;
         view->resize(400, 300);
         view->setGInfo(&gr_builtin_ctx);
-        for (const char* line :
-             {"gdi init 6 4 255 255 255, sem name(sem1)", "gdi linergb = 0 0 0", "gdi shadergb = 255 250 220", "gdi gm_linewidth = 150", "gdi penchange", "gdi shadechange",
-              "gdi objectbgn rectangle", "gdi rectangle 4000 4000 10000 10000",
-              "gdi objectend", "gdi objectbgn rectangle", "gdi rectangle 22000 4000 28000 10000", "gdi objectend",
-              "gdi objectbgn line 0 1", "gdi line 10000 7000 22000 7000", "gdi objectend", "gdi end"})
-            if (sc_run(line) != 0) return;
-        ok = gr_builtin_ctx.complete != 0;
+        ok = gui_units_draw({"gdi init 6 4 255 255 255, sem name(sem1)", "gdi linergb = 0 0 0",
+                             "gdi shadergb = 255 250 220", "gdi gm_linewidth = 150", "gdi penchange",
+                             "gdi shadechange", "gdi objectbgn rectangle", "gdi rectangle 4000 4000 10000 10000",
+                             "gdi objectend", "gdi objectbgn rectangle", "gdi rectangle 22000 4000 28000 10000",
+                             "gdi objectend", "gdi objectbgn line 0 1", "gdi line 10000 7000 22000 7000",
+                             "gdi objectend", "gdi end"});
     }
     ~sc_diagram()
     {
@@ -81,13 +102,7 @@ struct sc_diagram {
         gr_screen_state().sem_zoom = 0;
     }
     // What a paint of the whole canvas puts over a magenta ground.
-    QImage paint() const
-    {
-        QImage img(view->size(), QImage::Format_RGB32);
-        img.fill(Qt::magenta);
-        view->render(&img, QPoint(), QRegion(), QWidget::DrawChildren);
-        return img;
-    }
+    QImage paint() const { return gui_units_render(view.get()); }
 };
 
 int sc_count(const QImage& img, QRgb c)

@@ -32,23 +32,6 @@
 
 namespace {
 
-bool sd_engine()
-{
-    static int state = 0;
-    if (state) return state > 0;
-    state = -1;
-    // The canvas's units may have connected the engine already: its
-    // command table takes each layer's rows once.
-    const bool installed = std::any_of(cmd_builtins.entries.begin(), cmd_builtins.entries.end(),
-                                       [](const exec_table::entry& e) { return e.owner != nullptr; });
-    if (!installed) {
-        layers_install();
-        if (exec_line_alloc()) return false;
-    }
-    state = 1;
-    return true;
-}
-
 // One box drawn by gdi on the built-in context while a 500 by 300 tab
 // shows it.
 struct sd_diagram {
@@ -57,22 +40,12 @@ struct sd_diagram {
 
     sd_diagram()
     {
-        if (!sd_engine()) return;
-        graphwindow_install();
-        gr_settings_defaults();
-        gr_init();
-        gr_screen_state().sem_zoom = 100;
-        gr_screen_state().mag = 100;
+        if (!gui_units_sem_setup()) return;
         item = std::make_unique<OVSEMTabItem>(&gr_builtin_ctx);
         item->resize(500, 300);
-        for (const char* line : {"gdi init 6 4 255 255 255, sem name(sem1)", "gdi linergb = 0 0 0", "gdi penchange",
-                                 "gdi objectbgn rectangle", "gdi rectangle 4000 4000 10000 10000", "gdi objectend",
-                                 "gdi end"}) {
-            exec_line_set(line);
-            exec_command();
-            if (cmd_rc != 0) return;
-        }
-        ok = gr_builtin_ctx.complete != 0;
+        ok = gui_units_draw({"gdi init 6 4 255 255 255, sem name(sem1)", "gdi linergb = 0 0 0", "gdi penchange",
+                             "gdi objectbgn rectangle", "gdi rectangle 4000 4000 10000 10000", "gdi objectend",
+                             "gdi end"});
     }
     ~sd_diagram()
     {

@@ -44,24 +44,14 @@ struct sh_diagram {
 
     sh_diagram(int w, int h, const std::vector<std::string>& body)
     {
-        if (!gui_units_engine()) return;
-        graphwindow_install();
-        gr_settings_defaults();
-        gr_init();
-        gr_screen_state().sem_zoom = 100;
-        gr_screen_state().mag = 100;
+        if (!gui_units_sem_setup()) return;
         view->resize(w, h);
         view->setGInfo(&gr_builtin_ctx);
         std::vector<std::string> lines = {"gdi init 6 4 255 255 255, sem name(sem1)", "gdi linergb = 0 0 0",
                                           "gdi shadergb = 255 250 220", "gdi penchange", "gdi shadechange"};
         lines.insert(lines.end(), body.begin(), body.end());
         lines.push_back("gdi end");
-        for (const std::string& l : lines) {
-            exec_line_set(l.c_str());
-            exec_command();
-            if (cmd_rc != 0) return;
-        }
-        ok = gr_builtin_ctx.complete != 0;
+        ok = gui_units_draw(lines);
         paint();
     }
     ~sh_diagram()
@@ -70,12 +60,19 @@ struct sh_diagram {
         gw_window = gw_window_t{};
         gr_screen_state().sem_zoom = 0;
     }
-    QImage paint() const
+    QImage paint() const { return gui_units_render(view.get()); }
+};
+
+// The same with the scroll bars beside it, set from the first full paint.
+struct sh_scrolled : sh_diagram {
+    QScrollBar h{Qt::Horizontal}, vbar{Qt::Vertical};
+
+    sh_scrolled(int w, int hgt, const std::vector<std::string>& body) : sh_diagram(w, hgt, body)
     {
-        QImage img(view->size(), QImage::Format_RGB32);
-        img.fill(Qt::magenta);
-        view->render(&img, QPoint(), QRegion(), QWidget::DrawChildren);
-        return img;
+        view->setHScroll(&h);
+        view->setVScroll(&vbar);
+        view->refreshImage();
+        paint();
     }
 };
 
@@ -363,14 +360,10 @@ private slots:
 
     void scrollBarsMoveTheWorkspace()
     {
-        QScrollBar h(Qt::Horizontal), vbar(Qt::Vertical);
-        sh_diagram d(300, 200, kOverlap);
+        sh_scrolled d(300, 200, kOverlap);
         QVERIFY(d.ok);
         OVSEMView& v = *d.view;
-        v.setHScroll(&h);
-        v.setVScroll(&vbar);
-        v.refreshImage();
-        d.paint();
+        QScrollBar &h = d.h, &vbar = d.vbar;
         QCOMPARE(v.viewBounds(), QRectF(0, 0, 432, 288));
         QVERIFY(h.isEnabled() && vbar.isEnabled());
         QCOMPARE(h.maximum(), 132);
@@ -420,12 +413,10 @@ private slots:
 
     void theWheelScrollsALineAnEvent()
     {
-        QScrollBar h(Qt::Horizontal), vbar(Qt::Vertical);
-        sh_diagram d(300, 200, kOverlap);
+        sh_scrolled d(300, 200, kOverlap);
         QVERIFY(d.ok);
         OVSEMView& v = *d.view;
-        v.setHScroll(&h);
-        v.setVScroll(&vbar);
+        QScrollBar &h = d.h, &vbar = d.vbar;
         const auto wheel = [&](QObject* to, QPoint delta) {
             QWheelEvent e(QPointF(10, 10), QPointF(10, 10), QPoint(), delta, Qt::NoButton, Qt::NoModifier,
                           Qt::NoScrollPhase, false);
@@ -459,14 +450,10 @@ private slots:
     // the same spot of the diagram.
     void aHeldDragBeyondTheEdgeScrolls()
     {
-        QScrollBar h(Qt::Horizontal), vbar(Qt::Vertical);
-        sh_diagram d(300, 200, kOverlap);
+        sh_scrolled d(300, 200, kOverlap);
         QVERIFY(d.ok);
         OVSEMView& v = *d.view;
-        v.setHScroll(&h);
-        v.setVScroll(&vbar);
-        v.refreshImage();
-        d.paint();
+        QScrollBar &h = d.h, &vbar = d.vbar;
         gr_builtin_ctx.sem.tool = 100;
         const auto send = [&v](QEvent::Type type, QPointF p, Qt::MouseButtons held) {
             QMouseEvent e(type, p, v.mapToGlobal(p), Qt::LeftButton, held, Qt::NoModifier);
@@ -486,14 +473,10 @@ private slots:
 
     void aWorkspaceThatFitsDoesNotScroll()
     {
-        QScrollBar h(Qt::Horizontal), vbar(Qt::Vertical);
-        sh_diagram d(432, 288, kOverlap);
+        sh_scrolled d(432, 288, kOverlap);
         QVERIFY(d.ok);
         OVSEMView& v = *d.view;
-        v.setHScroll(&h);
-        v.setVScroll(&vbar);
-        v.refreshImage();
-        d.paint();
+        QScrollBar &h = d.h, &vbar = d.vbar;
         QCOMPARE(v.viewBounds(), QRectF(0, 0, 432, 288));
         QVERIFY(!h.isEnabled() && !vbar.isEnabled());
         QCOMPARE(h.value(), 0);

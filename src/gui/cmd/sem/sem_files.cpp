@@ -33,18 +33,6 @@ const char* const sf_types[] = {
 };
 const char* const sf_diagram_only[] = {"FILE_TYPE_OVSEM", "*.ovsem", nullptr};
 
-// The extension after the last "." of the last path component, in lower case.
-std::string sf_extension(const char* path)
-{
-    const char* base = strrchr(path, '/');
-    base = base ? base + 1 : path;
-    const char* dot = strrchr(base, '.');
-    std::string e;
-    if (!dot) return e;
-    for (const char* p = dot + 1; *p; ++p) e += static_cast<char>(tolower(static_cast<unsigned char>(*p)));
-    return e;
-}
-
 }  // namespace
 
 const char* const* sem_file_types(bool full) { return full ? sf_types : sf_diagram_only; }
@@ -53,7 +41,7 @@ int sem_type_from_filename(const char* path, int item)
 {
     // A known extension wins over the pop-up: a ".jpg" is never the maximum
     // quality and an ".eps" always has its preview, whatever was picked.
-    const std::string e = sf_extension(path ? path : "");
+    const std::string e = gw_save_extension(path ? path : "");
     if (e == "ovsem") return SEM_FILE_DIAGRAM;
     if (e == "pdf") return SEM_FILE_PDF;
     if (e == "png") return SEM_FILE_PNG;
