@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <random>
 #include <string>
 #include <vector>
@@ -71,7 +72,9 @@ void BM_gw_save_as_pdf_1e6(benchmark::State& state)
     const std::string path = gpb_path("-graph.pdf");
     for (auto _ : state)
         if (gw_write_pdf_path(c, &c->stream, path.c_str()) != 0) state.SkipWithError("not written");
-    unlink(path.c_str());
+    // ORVEL_GPB_KEEP names where to keep the file written, to look at it.
+    const char* keep = getenv("ORVEL_GPB_KEEP");
+    if (!keep || rename(path.c_str(), keep) != 0) unlink(path.c_str());
     state.SetItemsProcessed(state.iterations() * GPB_N);
 }
 BENCHMARK(BM_gw_save_as_pdf_1e6)->Unit(benchmark::kMillisecond)->Iterations(1);

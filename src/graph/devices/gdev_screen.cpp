@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <initializer_list>
 
 #include "graph/text/text_stroke.h"
 
@@ -243,39 +242,58 @@ void gdev_curve(gdev_screen* d, const double xy[8])
 
 // ---- Markers ----------------------------------------------------------------------
 
-void gdev_marker(gdev_screen* d, double x, double y, double size)
+void gdev_marker_form_of(const gdev_screen* d, int32_t sym, double size, gdev_marker_form* f)
 {
-    ginfodf* c = d->ctx;
-    gds_set_cur(d, x, y);
-    int sym = c->regs.symbol;
-    if (sym > 18) return;
+    const ginfodf* c = d->ctx;
     static const int mag_of[8] = {0, 1, 3, 4, 2, 5, 6, 7};
+    f->sym = sym;
+    f->size = size;
+    f->mag = sym >= 1 && sym <= 7 ? c->out.symmag[mag_of[sym]] : 0;
+    f->xmetric = c->regs.xmetric;
+    f->left = d->left;
+    f->right = d->right;
     double s = size;
     if (sym >= 4 && sym <= 7) s = 2 * size / 3;
-    if (sym >= 1 && sym <= 7) s = s * c->out.symmag[mag_of[sym]] / 100.0 + 0.5;
+    if (sym >= 1 && sym <= 7) s = s * f->mag / 100.0 + 0.5;
     if (sym == 8) s = std::sqrt(2 * s * s);
-    double t = gdev_dx_to_px(d, s);
-    const double cx = gdev_x_to_px(d, x), cy = gdev_y_to_px(d, y);
-    gw_marker m;
-    if (t < 1 || sym == 0) {
+    f->s = s;
+    f->t = gdev_dx_to_px(d, s);
+    f->h = f->side = 0;
+    if (sym == 11 || sym == 13 || sym == 14 || sym == 16 || sym == 17) {
+        double h = std::trunc(std::sqrt(2.0) * s / 2);
+        if (sym == 17) h = std::trunc(std::sqrt(2.0) * h / 2);
+        f->h = h;
+        f->side = gdev_dx_to_px(d, 2 * h);
+    }
+}
+
+namespace {
+
+// The marker of a form at graph point (x, y), which lies at device point
+// (cx, cy).
+bool gds_marker_at(const gdev_screen* d, const gdev_marker_form& f, double x, double y, double cx, double cy,
+                   gw_marker* out)
+{
+    const int sym = f.sym;
+    if (sym < 0 || sym > 18) return false;
+    const double s = f.s;
+    gw_marker& m = *out;
+    m = gw_marker{};
+    if (f.t < 1 || sym == 0) {
         m.kind = gw_marker::DOT;
         m.v[0] = cx;
         m.v[1] = cy;
         m.v[2] = static_cast<double>(0.9f);
-        d->view->marker(m);
-        return;
+        return true;
     }
     double x0, y0, x1, y1;
     if (sym == 11 || sym == 13 || sym == 14 || sym == 16 || sym == 17) {
-        double h = std::trunc(std::sqrt(2.0) * s / 2);
-        if (sym == 17) h = std::trunc(std::sqrt(2.0) * h / 2);
-        x0 = static_cast<int16_t>(std::trunc(gdev_x_to_px(d, x - h)));
-        y0 = static_cast<int16_t>(std::trunc(gdev_y_to_px(d, y + h)));
-        double side = gdev_dx_to_px(d, 2 * h);
-        x1 = std::trunc(x0 + side);
-        y1 = std::trunc(y0 + side);
+        x0 = static_cast<int16_t>(std::trunc(gdev_x_to_px(d, x - f.h)));
+        y0 = static_cast<int16_t>(std::trunc(gdev_y_to_px(d, y + f.h)));
+        x1 = std::trunc(x0 + f.side);
+        y1 = std::trunc(y0 + f.side);
     } else {
-        double r = std::max(1.0, t);
+        const double r = std::max(1.0, f.t);
         x0 = static_cast<int16_t>(std::trunc(cx - r));
         y0 = static_cast<int16_t>(std::trunc(cy - r));
         x1 = std::trunc(x0 + 2 * r);
@@ -283,44 +301,116 @@ void gdev_marker(gdev_screen* d, double x, double y, double size)
     }
     const double xm = x0 + (x1 - x0) / 2, ym = y0 + (y1 - y0) / 2;
     m.stroke = d->pc.pen_px != 0;
-    auto put = [&m](gw_marker::kind_t kind, std::initializer_list<double> v) {
-        m.kind = kind;
-        std::copy(v.begin(), v.end(), m.v);
-    };
-    auto tri = [&](double apex, double base, double hw) {
-        put(gw_marker::POLYGON, {std::trunc(gdev_x_to_px(d, x - hw)), std::trunc(gdev_y_to_px(d, y + base)),
-                                 std::trunc(gdev_x_to_px(d, x + hw)), std::trunc(gdev_y_to_px(d, y + base)), cx,
-                                 std::trunc(gdev_y_to_px(d, y + apex))});
+    double* v = m.v;
+    const auto tri = [&](double apex, double base, double hw) {
+        m.kind = gw_marker::POLYGON;
         m.n = 3;
+        v[0] = std::trunc(gdev_x_to_px(d, x - hw));
+        v[1] = std::trunc(gdev_y_to_px(d, y + base));
+        v[2] = std::trunc(gdev_x_to_px(d, x + hw));
+        v[3] = v[1];
+        v[4] = cx;
+        v[5] = std::trunc(gdev_y_to_px(d, y + apex));
     };
     switch (sym) {
     case 1:
     case 4:
-    case 14: put(gw_marker::OVAL, {x0, y0, x1 - x0, x1 - x0}); break;
+    case 14:
+        m.kind = gw_marker::OVAL;
+        v[0] = x0;
+        v[1] = y0;
+        v[2] = v[3] = x1 - x0;
+        break;
     case 2:
     case 13: {
         const double w = d->pc.pen_px;
-        put(gw_marker::RECT, {x0, y0, x1 - x0, y1 - y0, x0 - w / 2, y0 - w / 2, x1 - x0 + w, y1 - y0 + w});
+        m.kind = gw_marker::RECT;
+        v[0] = x0;
+        v[1] = y0;
+        v[2] = x1 - x0;
+        v[3] = y1 - y0;
+        v[4] = x0 - w / 2;
+        v[5] = y0 - w / 2;
+        v[6] = x1 - x0 + w;
+        v[7] = y1 - y0 + w;
         break;
     }
     case 3:
-        put(gw_marker::POLYGON, {x0, y1, x1, y1, cx, y0});
+        m.kind = gw_marker::POLYGON;
         m.n = 3;
+        v[0] = x0;
+        v[1] = y1;
+        v[2] = x1;
+        v[3] = y1;
+        v[4] = cx;
+        v[5] = y0;
         break;
     case 9: tri(4 * s / 3 + 0.5, -(2 * s / 3 + 0.5), 2 * s / std::sqrt(3.0)); break;
     case 15: tri(s, -s / 2, std::sqrt(3.0) * s / 2); break;
     case 5:
     case 8:
     case 12:
-        put(gw_marker::POLYGON, {xm, y0, x0, ym, xm, y1, x1, ym});
+        m.kind = gw_marker::POLYGON;
         m.n = 4;
+        v[0] = xm;
+        v[1] = y0;
+        v[2] = x0;
+        v[3] = ym;
+        v[4] = xm;
+        v[5] = y1;
+        v[6] = x1;
+        v[7] = ym;
         break;
     case 6:
     case 10:
-    case 16: put(gw_marker::LINES, {xm, y0, xm, y1, x0, ym, x1, ym}); break;
-    default: put(gw_marker::LINES, {x0, y0, x1, y1, x1, y0, x0, y1}); break;
+    case 16:
+        m.kind = gw_marker::LINES;
+        v[0] = xm;
+        v[1] = y0;
+        v[2] = xm;
+        v[3] = y1;
+        v[4] = x0;
+        v[5] = ym;
+        v[6] = x1;
+        v[7] = ym;
+        break;
+    default:
+        m.kind = gw_marker::LINES;
+        v[0] = x0;
+        v[1] = y0;
+        v[2] = x1;
+        v[3] = y1;
+        v[4] = x1;
+        v[5] = y0;
+        v[6] = x0;
+        v[7] = y1;
+        break;
     }
-    d->view->marker(m);
+    return true;
+}
+
+}  // namespace
+
+bool gdev_marker_shape(const gdev_screen* d, const gdev_marker_form& f, double x, double y, gw_marker* m)
+{
+    return gds_marker_at(d, f, x, y, gdev_x_to_px(d, x), gdev_y_to_px(d, y), m);
+}
+
+void gdev_marker(gdev_screen* d, double x, double y, double size)
+{
+    gds_set_cur(d, x, y);
+    const int32_t sym = d->ctx->regs.symbol;
+    if (sym > 18) return;
+    // The sizes of the last marker serve while nothing they are made of
+    // has changed.
+    gdev_marker_form& f = d->mform;
+    const ginfodf* c = d->ctx;
+    static const int mag_of[8] = {0, 1, 3, 4, 2, 5, 6, 7};
+    if (f.sym != sym || !(f.size == size) || f.xmetric != c->regs.xmetric || f.left != d->left ||
+        f.right != d->right || f.mag != (sym >= 1 && sym <= 7 ? c->out.symmag[mag_of[sym]] : 0))
+        gdev_marker_form_of(d, sym, size, &f);
+    gw_marker m;
+    if (gds_marker_at(d, f, x, y, d->px, d->py, &m)) d->view->marker(m);
 }
 
 // ---- Pens, fills and text attributes ------------------------------------------------

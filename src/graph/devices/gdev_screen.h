@@ -12,6 +12,19 @@
 #include "graph/gr_settings.h"
 #include "graph/devices/gdev_view.h"
 
+// What a marker's shape takes from its symbol and size alone, on the page
+// the device draws: worked out once for a run of markers alike, since a
+// scatter asks for the same symbol and size at every point. The key is
+// everything the sizes are made of.
+struct gdev_marker_form {
+    int32_t sym = -1, mag = 0, xmetric = 0;
+    double size = 0;
+    int16_t left = 0, right = 0;
+    // The symbol's size (graph units) and in pixels; the half side of the
+    // squared symbols (graph units) and their side in pixels.
+    double s = 0, t = 0, h = 0, side = 0;
+};
+
 struct gdev_screen {
     ginfodf* ctx = nullptr;
     gw_view* view = nullptr;
@@ -35,6 +48,7 @@ struct gdev_screen {
     // image with coloured pens, fills in the shade colour itself.
     uint8_t doc_fills = 0;
     gdev_pencache pc;
+    gdev_marker_form mform;
     // Current point in device pixels; the open path and the bounds of what
     // it holds.
     double px = 0, py = 0;
@@ -80,6 +94,12 @@ void gdev_segment(gdev_screen* d, bool patterned, double x1, double y1, double x
 void gdev_curve_from(gdev_screen* d, double x1, double y1, double x2, double y2, double x3, double y3);
 void gdev_curve(gdev_screen* d, const double xy[8]);
 void gdev_marker(gdev_screen* d, double x, double y, double size);
+// The marker of symbol sym and size at graph point (x, y): false when the
+// symbol draws nothing. form holds its sizes (gdev_marker_form_of); the
+// marker is the same whether form was made for this point or kept from
+// another of the same symbol and size.
+void gdev_marker_form_of(const gdev_screen* d, int32_t sym, double size, gdev_marker_form* form);
+bool gdev_marker_shape(const gdev_screen* d, const gdev_marker_form& form, double x, double y, gw_marker* m);
 // The bounds of the object being recorded grow by a segment (device
 // pixels); first stores it as the object's first geometry if none yet.
 void gdev_obj_extend(gdev_screen* d, bool first, double x1, double y1, double x2, double y2);

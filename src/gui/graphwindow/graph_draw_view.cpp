@@ -352,8 +352,12 @@ struct OVGraphDrawView::port final : gw_view {
                        !p->transform().isIdentity() || p->hasClipping() || p->opacity() != 1.0 ||
                        p->compositionMode() != QPainter::CompositionMode_SourceOver))
             direct = nullptr;
+        // Its size, asked for at every point.
+        direct_w = direct ? direct->width() : 0;
+        direct_h = direct ? direct->height() : 0;
         return direct;
     }
+    int direct_w = 0, direct_h = 0;
     // Stamps blended by hand wait here and go in together, a band of the
     // buffer's rows at a time, so that the buffer is walked in order rather
     // than at each point's random place; each pixel still takes its stamps
@@ -375,13 +379,12 @@ struct OVGraphDrawView::port final : gw_view {
         at += st.trim;
         QImage* dst = direct_image();
         if (!dst) return p->drawImage(at, st.image);
-        if (at.x() >= dst->width() || at.y() >= dst->height() || at.x() + st.w <= 0 || at.y() + st.h <= 0)
-            return;
+        const int W = direct_w, H = direct_h;
+        if (at.x() >= W || at.y() >= H || at.x() + st.w <= 0 || at.y() + st.h <= 0) return;
         // Over blocks all of its fixed colour the marker changes nothing,
         // when every marker waiting before it leaves such blocks as they
         // are too (they share that colour): it need not wait at all.
         if (st.fixed && solid_known && (waiting.empty() || st.fixed == waiting_fixed)) {
-            const int W = dst->width(), H = dst->height();
             const int bx0 = std::max(0, at.x()) / kBlock, bx1 = (std::min(W, at.x() + st.w) - 1) / kBlock;
             const int by0 = std::max(0, at.y()) / kBlock, by1 = (std::min(H, at.y() + st.h) - 1) / kBlock;
             if (all_solid(bx0, bx1, by0, by1, st.fixed)) return;
@@ -408,7 +411,7 @@ struct OVGraphDrawView::port final : gw_view {
     {
         if (waiting.empty()) return;
         QImage* dst = direct;
-        const int W = dst->width(), H = dst->height();
+        const int W = direct_w, H = direct_h;
         // A few markers between other drawing (markers joined by lines)
         // go straight in: the bands and blocks would cost more than they
         // save.
@@ -533,9 +536,11 @@ struct OVGraphDrawView::port final : gw_view {
                     std::memcpy(row + from, src + from, sizeof(QRgb) * static_cast<size_t>(to - from));
                     continue;
                 }
+                // A pixel already of the stamp's fixed colour keeps it.
+                const QRgb fixed = st.fixed;
                 for (int x = from; x < to; ++x) {
-                    const QRgb s = src[x];
-                    row[x] = s + gv_byte_mul(row[x], 255 - qAlpha(s));
+                    const QRgb s = src[x], d = row[x];
+                    if (!fixed || d != fixed) row[x] = s + gv_byte_mul(d, 255 - qAlpha(s));
                 }
             }
         }

@@ -142,6 +142,76 @@ TEST_F(Screen, SubPixelMarkerIsADot)
     EXPECT_EQ(ctx.opt.xcur, 100);
 }
 
+// Keeps the last marker handed to it.
+struct MarkerTaker : gw_recording_view {
+    gw_marker last;
+    int count = 0;
+    void marker(const gw_marker& m) override
+    {
+        last = m;
+        ++count;
+    }
+};
+
+TEST_F(Screen, MarkersFromTheKeptSizesAreThoseMadeAfresh)
+{
+    // One device through a run of markers, each changing one thing the
+    // kept sizes are made of (or nothing), so that sizes kept too long show
+    // as a marker unlike the one made from scratch.
+    struct Case {
+        int sym;
+        double size;
+        int32_t mag;  // of the symbol's magnification
+        int16_t right;
+        int32_t xmetric;
+        double pen_px, x, y;
+    };
+    const Case cases[] = {
+        {1, 166, 100, 600, 32000, 1, 16000, 10000},  {1, 166, 100, 600, 32000, 1, 16037, 9001},
+        {1, 300, 100, 600, 32000, 1, 16037, 9001},   {1, 300, 150, 600, 32000, 1, 16037, 9001},
+        {1, 300, 150, 900, 32000, 1, 16037, 9001},   {1, 300, 150, 900, 30000, 0, 16037, 9001},
+        {2, 300, 150, 900, 30000, 2.5, -50, 21000},  {3, 300, 150, 900, 30000, 1, 31999, 1},
+        {4, 300, 150, 900, 30000, 1, 7000, 7000},    {5, 300, 80, 900, 30000, 1, 7000, 7000},
+        {6, 300, 80, 900, 30000, 1, 7000, 7000},     {7, 300, 80, 900, 30000, 1, 7000, 7000},
+        {8, 300, 80, 900, 30000, 1, 7000, 7000},     {9, 300, 80, 900, 30000, 1, 7000, 7000},
+        {10, 250, 80, 600, 32000, 1, 500, 300},      {11, 250, 80, 600, 32000, 1, 500, 300},
+        {12, 250, 80, 600, 32000, 1, 500, 300},      {13, 250, 80, 600, 32000, 1, 500, 300},
+        {14, 250, 80, 600, 32000, 1, 500, 300},      {15, 250, 80, 600, 32000, 1, 500, 300},
+        {16, 250, 80, 600, 32000, 1, 500, 300},      {17, 250, 80, 600, 32000, 1, 500, 300},
+        {18, 250, 80, 600, 32000, 1, 500, 300},      {17, 250, 80, 600, 32000, 1, 501, 299},
+        {1, 10, 100, 600, 32000, 1, 16000, 10000},   {0, 166, 100, 600, 32000, 1, 16000, 10000},
+        {1, 166, 100, 600, 32000, 1, -40000, 90000}, {19, 166, 100, 600, 32000, 1, 100, 100},
+        {1, 166, 100, 600, 32000, 1, 100, 100},
+    };
+    static const int mag_of[8] = {0, 1, 3, 4, 2, 5, 6, 7};
+    MarkerTaker taker;
+    dev.view = &taker;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(testing::Message() << "symbol " << k.sym << " size " << k.size << " at " << k.x << "," << k.y);
+        ctx.regs.symbol = static_cast<uint8_t>(k.sym);
+        if (k.sym >= 1 && k.sym <= 7) ctx.out.symmag[mag_of[k.sym]] = k.mag;
+        dev.right = k.right;
+        ctx.regs.xmetric = k.xmetric;
+        dev.pc.pen_px = k.pen_px;
+        const int before = taker.count;
+        gdev_marker(&dev, k.x, k.y, k.size);
+        gdev_marker_form fresh;
+        gdev_marker_form_of(&dev, k.sym, k.size, &fresh);
+        gw_marker want;
+        if (!gdev_marker_shape(&dev, fresh, k.x, k.y, &want)) {
+            EXPECT_EQ(taker.count, before);
+            continue;
+        }
+        ASSERT_EQ(taker.count, before + 1);
+        const gw_marker& got = taker.last;
+        EXPECT_EQ(got.kind, want.kind);
+        EXPECT_EQ(got.stroke, want.stroke);
+        EXPECT_EQ(got.n, want.n);
+        for (int i = 0; i < 8; ++i) EXPECT_EQ(got.v[i], want.v[i]) << "value " << i;
+    }
+    dev.view = &view;
+}
+
 TEST_F(Screen, ConnectStyleFourStartsAgainWhenXGoesBack)
 {
     const int32_t id = two_column_serset("x", "y", {{1, 1}, {2, 2}, {1.5, 1.5}, {3, 3}});
