@@ -188,13 +188,45 @@ int32_t xls_read_numfmt_col(int32_t h, int32_t s, int32_t row, int32_t col, int3
 
 // ---- Column types ----------------------------------------------------------------------------
 
-uint16_t xls_col_type(const xlk_book* book, const xlk_sheet* sheet, int32_t col, int32_t row_first, int32_t row_last,
-                      int32_t all_strings, int32_t ignore_strings, char* fmt) {
+namespace {
+
+// The used area of a sheet, found once for a run of column queries.
+struct xlcol_bounds {
+    int32_t first_row, last_row, first_col, last_col;
+};
+
+xlcol_bounds xlcol_used(const xlk_sheet* sheet) {
+    return {sheet->first_row(), sheet->last_row(), sheet->first_col(), sheet->last_col()};
+}
+
+// The display format and date kind of a number format, remembered for the
+// last id asked: a column's cells mostly share one.
+struct xlcol_numfmt_memo {
+    const xlk_book* book;
+    int32_t id = -1;
+    int32_t kind = 0;
+    char disp[64] = "";
+    int32_t get(int32_t numfmt) {
+        if (numfmt != id) {
+            kind = xls_numfmt_to_display(book, numfmt, disp);
+            id = numfmt;
+        }
+        return kind;
+    }
+};
+
+// The column type as xls_col_type gives it. Without widths the texts of
+// the cells are not made: a string column is then found by its first
+// non-empty string (or all_strings) and its width is not the column's;
+// what kind of column it is, and the display format of a numeric one, are
+// the same either way.
+uint16_t xlcol_type(const xlk_book* book, const xlk_sheet* sheet, const xlcol_bounds& used, int32_t col,
+                    int32_t row_first, int32_t row_last, int32_t all_strings, int32_t ignore_strings, bool widths,
+                    char* fmt) {
     fmt[0] = 0;
-    if (!book || !sheet) return 65535;
-    if (row_first < 0) row_first = sheet->first_row();
-    if (row_last < 0) row_last = sheet->last_row();
-    if (col < sheet->first_col() || col >= sheet->last_col()) return 65535;
+    if (row_first < 0) row_first = used.first_row;
+    if (row_last < 0) row_last = used.last_row;
+    if (col < used.first_col || col >= used.last_col) return 65535;
     if (row_first > row_last) {
         std::strcpy(fmt, "%10.0g");
         return ST_DOUBLE;
@@ -203,29 +235,39 @@ uint16_t xls_col_type(const xlk_book* book, const xlk_sheet* sheet, int32_t col,
     bool date_seen = false, time_seen = false, datetime_seen = false, any_date = false, differ = false;
     int64_t longest = 0;
     char last[64] = "";
-    std::vector<char> text((size_t)XLCOL_TEXT_MAX + 1);
+    xlcol_numfmt_memo memo{book};
+    std::vector<char> text(widths ? (size_t)XLCOL_TEXT_MAX + 1 : 0);
     for (int64_t r = row_first; r <= row_last; ++r) {
         const int32_t row = (int32_t)r;
-        xls_cell_text(book, sheet, row, col, text.data(), text.size());
-        const int64_t len = std::min<int64_t>((int64_t)std::strlen(text.data()), XLCOL_TEXT_MAX);
-        longest = std::max(longest, len);
+        int64_t len = 0;
+        const xlk_cell* cell = sheet->cell(row, col);
+        if (widths) {
+            xls_cell_text(book, sheet, row, col, text.data(), text.size());
+            len = std::min<int64_t>((int64_t)std::strlen(text.data()), XLCOL_TEXT_MAX);
+            longest = std::max(longest, len);
+        } else if (cell && cell->type == XLK_CELL_STRING) {
+            const std::string& t = book->text(cell->str);
+            len = !t.empty() && t[0] != 0 ? 1 : 0;
+        }
         if (string_seen || all_strings) {
             string_seen = true;
-            if (!ignore_strings) continue;
+            if (!ignore_strings) {
+                if (!widths) break;  // nothing later changes the kind
+                continue;
+            }
         }
-        switch (sheet->cell_type(row, col)) {
+        switch (cell ? cell->type : XLK_CELL_EMPTY) {
         case XLK_CELL_NUMBER: {
             number_seen = true;
-            const xlk_format* f = sheet->cell_format(row, col);
+            const xlk_format* f = cell->fmt;
             if (!f) break;
-            char disp[64];
-            const int32_t kind = xls_numfmt_to_display(book, f->numfmt, disp);
+            const int32_t kind = memo.get(f->numfmt);
             if (kind == 1) date_seen = true;
             if (kind == 2) time_seen = true;
             if (kind == 3) datetime_seen = true;
             if (kind) any_date = true;
-            if (last[0] && std::strcmp(last, disp) != 0) differ = true;
-            std::strcpy(last, disp);
+            if (last[0] && std::strcmp(last, memo.disp) != 0) differ = true;
+            std::strcpy(last, memo.disp);
             break;
         }
         case XLK_CELL_BOOLEAN:
@@ -238,6 +280,7 @@ uint16_t xls_col_type(const xlk_book* book, const xlk_sheet* sheet, int32_t col,
             break;
         }
     }
+    if (!widths && string_seen) longest = 1;
     if (string_seen && !ignore_strings && !((number_seen || bool_seen) && longest == 0)) {
         const int64_t w = std::max<int64_t>(longest, 1);
         if (w > ST_STR_MAX) {
@@ -265,6 +308,16 @@ uint16_t xls_col_type(const xlk_book* book, const xlk_sheet* sheet, int32_t col,
     }
     std::strcpy(fmt, "%10.0g");
     return ST_DOUBLE;
+}
+
+}  // namespace
+
+uint16_t xls_col_type(const xlk_book* book, const xlk_sheet* sheet, int32_t col, int32_t row_first, int32_t row_last,
+                      int32_t all_strings, int32_t ignore_strings, char* fmt) {
+    fmt[0] = 0;
+    if (!book || !sheet) return 65535;
+    return xlcol_type(book, sheet, xlcol_used(sheet), col, row_first, row_last, all_strings, ignore_strings, true,
+                      fmt);
 }
 
 int32_t xls_col_type_range(int32_t h, int32_t s, int32_t row_first, int32_t row_last, int32_t col, int32_t all_strings,
@@ -408,10 +461,11 @@ int32_t xls_sheet_preview(const xlk_book* book, const xlk_sheet* sheet, int32_t 
     if (!book || !sheet || !ds) return 1;
     ds_trunc_vars(ds, 0, 0);
     ds_trunc_obs(ds, 0);
-    col_first = std::max(col_first, sheet->first_col());
-    col_last = std::min(col_last, sheet->last_col() - 1);
-    row_first = std::max(row_first, sheet->first_row());
-    row_last = std::min(row_last, sheet->last_row() - 1);
+    const xlcol_bounds used = xlcol_used(sheet);
+    col_first = std::max(col_first, used.first_col);
+    col_last = std::min(col_last, used.last_col - 1);
+    row_first = std::max(row_first, used.first_row);
+    row_last = std::min(row_last, used.last_row - 1);
     const int64_t ncols = std::max<int64_t>((int64_t)col_last - col_first + 1, 0);
     std::unique_ptr<char[][XLS_NAME_SLOT]> names(new (std::nothrow) char[ncols ? ncols : 1][XLS_NAME_SLOT]);
     if (!names) return 1;
@@ -427,8 +481,10 @@ int32_t xls_sheet_preview(const xlk_book* book, const xlk_sheet* sheet, int32_t 
         const int32_t c = col_first + (int32_t)k;
         std::string name = names_first && names[(size_t)k][0] ? std::string(names[(size_t)k]) : xlcol_letters(c + 1);
         char fmt[64];
+        // Only the column's kind and display format matter here: every
+        // string column shows as %200s.
         const uint16_t type =
-            xls_col_type(book, sheet, c, data_first, row_last, all_strings, ignore_strings, fmt);
+            xlcol_type(book, sheet, used, c, data_first, row_last, all_strings, ignore_strings, false, fmt);
         if (type <= ST_STRL) {
             if (ds_add_var(ds, 200, name.c_str(), "%200s") != 0) return 1;
             v = ds->var.K;
