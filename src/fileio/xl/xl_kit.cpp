@@ -155,6 +155,13 @@ bool xlk_sheet::write_str(int32_t row, int32_t col, const std::string& s, xlk_fo
     return true;
 }
 
+bool xlk_sheet::write_text(int32_t row, int32_t col, uint32_t id, xlk_format* fmt) {
+    xlk_cell* c = put_value(row, col, XLK_CELL_STRING, 0, fmt);
+    if (!c) return false;
+    c->str = id;
+    return true;
+}
+
 bool xlk_sheet::write_bool(int32_t row, int32_t col, bool v, xlk_format* fmt) {
     return put_value(row, col, XLK_CELL_BOOLEAN, v ? 1 : 0, fmt) != nullptr;
 }
@@ -346,7 +353,7 @@ void xlk_book::reset() {
     numfmts_.clear();
     pictures_.clear();
     strings_.clear();
-    string_ids_.clear();
+    text_slots_.clear();
     fonts_.push_back(std::make_unique<xlk_font>());
     formats_.push_back(std::make_unique<xlk_format>());
     formats_[0]->font = fonts_[0].get();
@@ -510,10 +517,38 @@ bool xlk_book::set_locale(const char* name) {
     return true;
 }
 
-uint32_t xlk_book::intern(const std::string& s) {
-    auto [it, fresh] = string_ids_.emplace(s, (uint32_t)strings_.size());
-    if (fresh) strings_.push_back(s);
-    return it->second;
+namespace {
+
+uint32_t xlk_text_hash(std::string_view s) { return (uint32_t)std::hash<std::string_view>{}(s); }
+
+}  // namespace
+
+void xlk_book::grow_text_slots() {
+    std::vector<text_slot> bigger(text_slots_.empty() ? 1024 : text_slots_.size() * 2);
+    const size_t mask = bigger.size() - 1;
+    for (const text_slot& t : text_slots_) {
+        if (!t.id) continue;
+        size_t i = t.hash & mask;
+        while (bigger[i].id) i = (i + 1) & mask;
+        bigger[i] = t;
+    }
+    text_slots_.swap(bigger);
+}
+
+uint32_t xlk_book::intern(std::string_view s) {
+    // Kept at most half full, so a probe ends soon at a free slot.
+    if ((strings_.size() + 1) * 2 > text_slots_.size()) grow_text_slots();
+    const uint32_t h = xlk_text_hash(s);
+    const size_t mask = text_slots_.size() - 1;
+    size_t i = h & mask;
+    for (; text_slots_[i].id; i = (i + 1) & mask) {
+        const text_slot& t = text_slots_[i];
+        if (t.hash == h && strings_[t.id - 1] == s) return t.id - 1;
+    }
+    const uint32_t id = (uint32_t)strings_.size();
+    strings_.emplace_back(s);
+    text_slots_[i] = {h, id + 1};
+    return id;
 }
 
 bool xlk_book::load(const char* path) {
