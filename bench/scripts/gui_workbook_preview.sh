@@ -4,7 +4,10 @@
 # the time from a new cell range (or a check box) to the laid-out preview
 # of its first 50 rows (the target: at most 1 s), over ten ranges and
 # check-box changes; beside the time Python's zipfile takes to inflate the
-# sheet's part and count its rows.
+# sheet's part and count its rows. Then the import the dialog's OK hands
+# on, as the spreadsheet built-ins make it (the book loaded, each column's
+# type found over its rows and the column read), timed as orvel running
+# it less orvel running an empty do-file.
 # Usage: gui_workbook_preview.sh ORVEL (orvel-gui beside it).
 set -euo pipefail
 source "$(dirname "$0")/timing.bash"
@@ -43,3 +46,21 @@ awk -v a="$start" -v b="$end" -v n="$rows" '
     printf "workbook of %d rows: open %.1f ms (%.2f x zipfile inflating its sheet, %.1f ms); ", n, open, open / base, base
     printf "preview of 50 rows, slowest of %d: %.1f ms (target 1000 ms)\n", k, worst
   }' "$dir/preview.log"
+
+{
+  echo "trelm"
+  echo "h = _xlbkload(1, \"wb.xlsx\")"
+  echo "n = $rows - 2"
+  echo "for (c = 0; c < 6; c++) {"
+  echo "    f = \"\""
+  echo "    if (_xlshcoltype(h, 0, 2, $rows - 1, c, 0, 0, f)) x = _xlshreadstringcolforce(h, 0, 2, c, n, 2045)"
+  echo "    else x = _xlshreadnumcolforce(h, 0, 2, c, n, 0, 0, 0)"
+  echo "}"
+  echo "_xlbkrelease(h)"
+  echo "end"
+} > "$dir/import.do"
+: > "$dir/empty.do"
+empty=$(time_of empty.do)
+import=$(time_of import.do)
+awk -v e="$empty" -v i="$import" -v n="$rows" \
+  'BEGIN { printf "import of the workbook of %d rows: %.1f ms (orvel %.1f ms less %.1f ms to start and end)\n", n, (i - e) * 1000, i * 1000, e * 1000 }'
