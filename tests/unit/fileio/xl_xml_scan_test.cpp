@@ -5,6 +5,7 @@
 #include <expat.h>
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -158,6 +159,37 @@ TEST(XlXmlScan, ALongTextOrTagCrossesTheBuffer) {
     ASSERT_TRUE(xsx_expat(doc, &want));
     ASSERT_TRUE(xsx_quick(doc, 65536, &got));
     EXPECT_EQ(got, want);
+}
+
+TEST(XlXmlScan, MixturesOfTheTrickyPiecesNeverPassWhereExpatDiffers) {
+    // Documents strung together from the pieces that matter (tags, values,
+    // references good and bad, line ends, "]]>", broken UTF-8, comments), so
+    // that their mixtures come up often. The scanner must take most of what
+    // expat takes, or this tells little.
+    const char* const bits[] = {"<a", "<b", ">", "/>", "</a>", "</b>", " x=\"1\"", " y='&amp;\t'", " x='2'",
+                                "&lt;", "&#10;", "&#0;", "&#x1F600;", "&bad;", "&", "\r", "\r\n", "\n", "]]>", "]",
+                                "\xC3\xA9", "\xC3", "\xED\xA0\x80", "<!--c-->", "text", " ", "\t", "\"", "'", "=",
+                                "<?xml version=\"1.0\"?>", "<", ";"};
+    std::mt19937 rng(20261220);
+    std::uniform_int_distribution<size_t> pick(0, std::size(bits) - 1), count(1, 10);
+    int taken = 0, expat_took = 0;
+    const int tries = 2000;
+    for (int i = 0; i < tries; ++i) {
+        std::string inner;
+        for (size_t k = count(rng); k > 0; --k) inner += bits[pick(rng)];
+        const std::string doc = i % 4 == 0 ? inner : "<r>" + inner + "</r>";
+        std::string want;
+        const bool expat_ok = xsx_expat(doc, &want);
+        expat_took += expat_ok;
+        for (const size_t piece : {doc.size() + 1, size_t(1), size_t(3)}) {
+            std::string got;
+            if (!xsx_quick(doc, piece, &got)) continue;
+            if (piece == 1) ++taken;
+            ASSERT_TRUE(expat_ok) << doc;
+            ASSERT_EQ(got, want) << doc;
+        }
+    }
+    EXPECT_GT(taken, expat_took / 2) << expat_took;
 }
 
 }  // namespace
