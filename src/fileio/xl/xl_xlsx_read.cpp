@@ -25,9 +25,12 @@ namespace {
 
 // ---- Small parsers -----------------------------------------------------------------
 
+// The name after its last colon (every element and attribute asks).
 const char* xlr_local(const char* name) {
-    const char* colon = std::strrchr(name, ':');
-    return colon ? colon + 1 : name;
+    const char* local = name;
+    for (const char* p = name; *p; ++p)
+        if (*p == ':') local = p + 1;
+    return local;
 }
 
 const char* xlr_attr(const char** atts, const char* local) {
@@ -510,8 +513,17 @@ void xlr_reader::build_styles() {
 }
 
 void xlr_reader::start_sheet(const char* name, const char** atts) {
-    if (!std::strcmp(name, "c")) {
-        const char* r = xlr_attr(atts, "r");
+    if (name[0] == 'c' && !name[1]) {
+        // The first r, t and s, in one pass over a cell's attributes.
+        const char *r = nullptr, *t = nullptr, *s = nullptr;
+        for (int i = 0; atts[i]; i += 2) {
+            const char* a = xlr_local(atts[i]);
+            if (a[0] && !a[1]) {
+                if (a[0] == 'r' && !r) r = atts[i + 1];
+                else if (a[0] == 't' && !t) t = atts[i + 1];
+                else if (a[0] == 's' && !s) s = atts[i + 1];
+            }
+        }
         int32_t row = row_, col = col_ + 1;
         if (r && !xlr_ref(r, &row, &col)) {
             bad_ = true, error_ = "bad cell reference in a worksheet";
@@ -519,9 +531,7 @@ void xlr_reader::start_sheet(const char* name, const char** atts) {
         }
         if (row < 0) row = 0;
         row_ = row, col_ = col;
-        const char* t = xlr_attr(atts, "t");
         cell_t_ = t ? t : "n";
-        const char* s = xlr_attr(atts, "s");
         cell_has_s_ = s != nullptr;
         const int64_t si = xlr_int(s, 0);
         cell_fmt_ = si >= 0 && (size_t)si < formats_.size() ? formats_[(size_t)si] : formats_[0];
