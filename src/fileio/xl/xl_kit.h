@@ -148,7 +148,8 @@ public:
     bool gridlines() const { return gridlines_; }
     void set_gridlines(bool on) { gridlines_ = on; }
 
-    // Row storage for the file readers and writers.
+    // Row storage for the file readers and writers. A row got for writing
+    // is changed before the sheet is asked anything else.
     const std::vector<xlk_row>& rows() const { return rows_; }
     xlk_row* row_for_write(int32_t row);
     // Appends a cell after every cell of the row (the readers' fast path);
@@ -158,11 +159,20 @@ public:
 
 private:
     xlk_cell* put(int32_t row, int32_t col);
+    void reserve_like_above(int32_t row, std::vector<xlk_cell>& cells) const;
     xlk_cell* put_value(int32_t row, int32_t col, uint8_t type, double num, xlk_format* fmt);
+
+    struct used_area {
+        int32_t first_row = 0, last_row = 0, first_col = 0, last_col = 0;
+    };
+    const used_area& used() const;
 
     xlk_book* book_;
     std::string name_;
     std::vector<xlk_row> rows_;
+    // The used area as last found; every change to rows_ forgets it.
+    mutable used_area used_;
+    mutable bool used_known_ = false;
     std::vector<std::string> formulas_;
     std::vector<xlk_colinfo> cols_;
     std::vector<xlk_merge> merges_;
