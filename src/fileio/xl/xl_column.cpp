@@ -215,11 +215,35 @@ struct xlcol_numfmt_memo {
     }
 };
 
-// The column type as xls_col_type gives it. Without widths the texts of
-// the cells are not made: a string column is then found by its first
-// non-empty string (or all_strings) and its width is not the column's;
-// what kind of column it is, and the display format of a numeric one, are
-// the same either way.
+// The longest text the cells of rows row_first..row_last of a column show,
+// each counted to its first NUL and at most XLCOL_TEXT_MAX bytes.
+int64_t xlcol_longest(const xlk_book* book, const xlk_sheet* sheet, int32_t col, int32_t row_first,
+                      int32_t row_last) {
+    int64_t longest = 0;
+    std::vector<char> text;
+    for (int64_t r = row_first; r <= row_last; ++r) {
+        const xlk_cell* cell = sheet->cell((int32_t)r, col);
+        int64_t len;
+        if (cell && cell->type == XLK_CELL_STRING) {
+            const std::string& t = book->text(cell->str);
+            len = (int64_t)strnlen(t.data(), std::min<size_t>(t.size(), XLCOL_TEXT_MAX));
+        } else if (cell && (cell->type == XLK_CELL_NUMBER || cell->type == XLK_CELL_BOOLEAN)) {
+            if (text.empty()) text.resize((size_t)XLCOL_TEXT_MAX + 1);
+            xls_cell_text(book, sheet, (int32_t)r, col, text.data(), text.size());
+            len = std::min<int64_t>((int64_t)std::strlen(text.data()), XLCOL_TEXT_MAX);
+        } else {
+            len = 0;  // empty, blank and error cells show nothing
+        }
+        longest = std::max(longest, len);
+    }
+    return longest;
+}
+
+// The column type as xls_col_type gives it. The kind of column comes first,
+// from the cells' types and formats alone: once a non-empty string is seen
+// (or all_strings) and strings count, it is a string column whatever
+// follows. Only a string column's width needs the texts the cells show,
+// and only with widths are they made (without, the width is 1).
 uint16_t xlcol_type(const xlk_book* book, const xlk_sheet* sheet, const xlcol_bounds& used, int32_t col,
                     int32_t row_first, int32_t row_last, int32_t all_strings, int32_t ignore_strings, bool widths,
                     char* fmt) {
@@ -233,28 +257,13 @@ uint16_t xlcol_type(const xlk_book* book, const xlk_sheet* sheet, const xlcol_bo
     }
     bool string_seen = false, number_seen = false, bool_seen = false;
     bool date_seen = false, time_seen = false, datetime_seen = false, any_date = false, differ = false;
-    int64_t longest = 0;
     char last[64] = "";
     xlcol_numfmt_memo memo{book};
-    std::vector<char> text(widths ? (size_t)XLCOL_TEXT_MAX + 1 : 0);
     for (int64_t r = row_first; r <= row_last; ++r) {
-        const int32_t row = (int32_t)r;
-        int64_t len = 0;
-        const xlk_cell* cell = sheet->cell(row, col);
-        if (widths) {
-            xls_cell_text(book, sheet, row, col, text.data(), text.size());
-            len = std::min<int64_t>((int64_t)std::strlen(text.data()), XLCOL_TEXT_MAX);
-            longest = std::max(longest, len);
-        } else if (cell && cell->type == XLK_CELL_STRING) {
-            const std::string& t = book->text(cell->str);
-            len = !t.empty() && t[0] != 0 ? 1 : 0;
-        }
+        const xlk_cell* cell = sheet->cell((int32_t)r, col);
         if (string_seen || all_strings) {
             string_seen = true;
-            if (!ignore_strings) {
-                if (!widths) break;  // nothing later changes the kind
-                continue;
-            }
+            if (!ignore_strings) break;
         }
         switch (cell ? cell->type : XLK_CELL_EMPTY) {
         case XLK_CELL_NUMBER: {
@@ -273,16 +282,17 @@ uint16_t xlcol_type(const xlk_book* book, const xlk_sheet* sheet, const xlcol_bo
         case XLK_CELL_BOOLEAN:
             bool_seen = true;
             break;
-        case XLK_CELL_STRING:
-            if (len > 0) string_seen = true;
+        case XLK_CELL_STRING: {
+            const std::string& t = book->text(cell->str);
+            if (!t.empty() && t[0] != 0) string_seen = true;
             break;
+        }
         default:
             break;
         }
     }
-    if (!widths && string_seen) longest = 1;
-    if (string_seen && !ignore_strings && !((number_seen || bool_seen) && longest == 0)) {
-        const int64_t w = std::max<int64_t>(longest, 1);
+    if (string_seen && !ignore_strings) {
+        const int64_t w = widths ? std::max<int64_t>(xlcol_longest(book, sheet, col, row_first, row_last), 1) : 1;
         if (w > ST_STR_MAX) {
             std::strcpy(fmt, "%9s");
             return ST_STRL;
