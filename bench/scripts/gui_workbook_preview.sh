@@ -2,7 +2,8 @@
 # The workbook import dialog over a sheet of BENCH_ROWS (100,000) rows of
 # six columns (headless, offscreen): the time to open the workbook, and
 # the time from a new cell range (or a check box) to the laid-out preview
-# of its first 50 rows (the target: at most 1 s), over ten ranges and
+# of its first 50 rows, the first (shown as the workbook opens; open and
+# first preview together: at most 1 s) and the slowest over ten ranges and
 # check-box changes; beside the time Python's zipfile takes to inflate the
 # sheet's part and count its rows. Then the import the dialog's OK hands
 # on, as the spreadsheet built-ins make it (the book loaded, each column's
@@ -44,7 +45,7 @@ awk -v a="$start" -v b="$end" -v n="$rows" '
   END {
     base = (b - a) * 1000
     printf "workbook of %d rows: open %.1f ms (%.2f x zipfile inflating its sheet, %.1f ms); ", n, open, open / base, base
-    printf "preview of 50 rows, slowest of %d: %.1f ms (target 1000 ms)\n", k, worst
+    printf "first preview of 50 rows %.1f ms, slowest of %d: %.1f ms; open and first preview %.1f ms (target 1000 ms)\n", v[1], k, worst, open + v[1]
   }' "$dir/preview.log"
 
 {
