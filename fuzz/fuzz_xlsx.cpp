@@ -1,13 +1,16 @@
-// The bytes as an .xlsx package: loaded into a workbook handle; when that
-// works, every sheet's used area is read as the import does (column types,
-// texts, numbers, dates, names from the first row, a preview dataset), and
-// the book is saved and loaded again.
+// The bytes as an .xlsx package: loaded into a workbook handle, and by
+// expat alone into a second book, which must hold the same cells and texts
+// (or fail with the same message); when the load works, every sheet's used
+// area is read as the import does (column types, texts, numbers, dates,
+// names from the first row, a preview dataset), and the book is saved and
+// loaded again.
 //
 // ORVEL_XLSX_SEEDS=DIR makes the target write its seed workbooks (made by
 // the layer's own writer) into DIR and stop, for fuzz/make-seeds.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -64,6 +67,30 @@ void fuzz_xlsx_seeds(const std::string& dir) {
     xls_book_release(h);
 }
 
+// The quick scan's book against expat's: the same sheets, cells and texts.
+bool fuzz_xlsx_same(const xlk_book& a, const xlk_book& b) {
+    if (a.sheet_count() != b.sheet_count() || a.text_count() != b.text_count()) return false;
+    for (size_t i = 0; i < a.text_count(); ++i)
+        if (a.text((uint32_t)i) != b.text((uint32_t)i)) return false;
+    for (int32_t s = 0; s < a.sheet_count(); ++s) {
+        const xlk_sheet* x = a.sheet(s);
+        const xlk_sheet* y = b.sheet(s);
+        if (x->name() != y->name() || x->rows().size() != y->rows().size() || x->formulas() != y->formulas() ||
+            x->merges().size() != y->merges().size() || x->gridlines() != y->gridlines())
+            return false;
+        for (size_t r = 0; r < x->rows().size(); ++r) {
+            const std::vector<xlk_cell>& p = x->rows()[r].cells;
+            const std::vector<xlk_cell>& q = y->rows()[r].cells;
+            if (p.size() != q.size() || x->rows()[r].height != y->rows()[r].height) return false;
+            for (size_t i = 0; i < p.size(); ++i)
+                if (p[i].col != q[i].col || p[i].type != q[i].type || p[i].str != q[i].str ||
+                    p[i].formula != q[i].formula || std::memcmp(&p[i].num, &q[i].num, sizeof(double)) != 0)
+                    return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -80,7 +107,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string path = fuzz_write_file("input.xlsx", data, size);
     const int32_t h = xls_book_create(1);
     if (h < 0) return 0;
-    if (xls_book_load(h, path.c_str()) == 0) {
+    const bool loaded = xls_book_load(h, path.c_str()) == 0;
+    if (size >= 4 && data[0] == 'P' && data[1] == 'K') {
+        xlk_book plain(true);
+        const bool plain_loaded = xlk_read_xlsx(&plain, path.c_str(), false);
+        if (plain_loaded != loaded || (loaded && !fuzz_xlsx_same(*xls_book(h), plain)) ||
+            (!loaded && plain.error_message() != xls_book(h)->error_message()))
+            std::abort();
+    }
+    if (loaded) {
         const xlk_book* b = xls_book(h);
         std::vector<char> text(32768);
         for (int32_t s = 0; s < xls_sheet_count(h) && s < 4; ++s) {

@@ -2,9 +2,13 @@
 # The workbook import dialog over a sheet of BENCH_ROWS (100,000) rows of
 # six columns (headless, offscreen): the time to open the workbook, and
 # the time from a new cell range (or a check box) to the laid-out preview
-# of its first 50 rows (the target: at most 1 s), over ten ranges and
+# of its first 50 rows, the first (shown as the workbook opens; open and
+# first preview together: at most 1 s) and the slowest over ten ranges and
 # check-box changes; beside the time Python's zipfile takes to inflate the
-# sheet's part and count its rows.
+# sheet's part and count its rows. Then the import the dialog's OK hands
+# on, as the spreadsheet built-ins make it (the book loaded, each column's
+# type found over its rows and the column read), timed as orvel running
+# it less orvel running an empty do-file.
 # Usage: gui_workbook_preview.sh ORVEL (orvel-gui beside it).
 set -euo pipefail
 source "$(dirname "$0")/timing.bash"
@@ -41,5 +45,23 @@ awk -v a="$start" -v b="$end" -v n="$rows" '
   END {
     base = (b - a) * 1000
     printf "workbook of %d rows: open %.1f ms (%.2f x zipfile inflating its sheet, %.1f ms); ", n, open, open / base, base
-    printf "preview of 50 rows, slowest of %d: %.1f ms (target 1000 ms)\n", k, worst
+    printf "first preview of 50 rows %.1f ms, slowest of %d: %.1f ms; open and first preview %.1f ms (target 1000 ms)\n", v[1], k, worst, open + v[1]
   }' "$dir/preview.log"
+
+{
+  echo "trelm"
+  echo "h = _xlbkload(1, \"wb.xlsx\")"
+  echo "n = $rows - 2"
+  echo "for (c = 0; c < 6; c++) {"
+  echo "    f = \"\""
+  echo "    if (_xlshcoltype(h, 0, 2, $rows - 1, c, 0, 0, f)) x = _xlshreadstringcolforce(h, 0, 2, c, n, 2045)"
+  echo "    else x = _xlshreadnumcolforce(h, 0, 2, c, n, 0, 0, 0)"
+  echo "}"
+  echo "_xlbkrelease(h)"
+  echo "end"
+} > "$dir/import.do"
+: > "$dir/empty.do"
+empty=$(time_of empty.do)
+import=$(time_of import.do)
+awk -v e="$empty" -v i="$import" -v n="$rows" \
+  'BEGIN { printf "import of the workbook of %d rows: %.1f ms (orvel %.1f ms less %.1f ms to start and end)\n", n, (i - e) * 1000, i * 1000, e * 1000 }'

@@ -188,58 +188,111 @@ int32_t xls_read_numfmt_col(int32_t h, int32_t s, int32_t row, int32_t col, int3
 
 // ---- Column types ----------------------------------------------------------------------------
 
-uint16_t xls_col_type(const xlk_book* book, const xlk_sheet* sheet, int32_t col, int32_t row_first, int32_t row_last,
-                      int32_t all_strings, int32_t ignore_strings, char* fmt) {
+namespace {
+
+// The used area of a sheet, found once for a run of column queries.
+struct xlcol_bounds {
+    int32_t first_row, last_row, first_col, last_col;
+};
+
+xlcol_bounds xlcol_used(const xlk_sheet* sheet) {
+    return {sheet->first_row(), sheet->last_row(), sheet->first_col(), sheet->last_col()};
+}
+
+// The display format and date kind of a number format, remembered for the
+// last id asked: a column's cells mostly share one.
+struct xlcol_numfmt_memo {
+    const xlk_book* book;
+    int32_t id = -1;
+    int32_t kind = 0;
+    char disp[64] = "";
+    int32_t get(int32_t numfmt) {
+        if (numfmt != id) {
+            kind = xls_numfmt_to_display(book, numfmt, disp);
+            id = numfmt;
+        }
+        return kind;
+    }
+};
+
+// The longest text the cells of rows row_first..row_last of a column show,
+// each counted to its first NUL and at most XLCOL_TEXT_MAX bytes.
+int64_t xlcol_longest(const xlk_book* book, const xlk_sheet* sheet, int32_t col, int32_t row_first,
+                      int32_t row_last) {
+    int64_t longest = 0;
+    std::vector<char> text;
+    for (int64_t r = row_first; r <= row_last; ++r) {
+        const xlk_cell* cell = sheet->cell((int32_t)r, col);
+        int64_t len;
+        if (cell && cell->type == XLK_CELL_STRING) {
+            const std::string& t = book->text(cell->str);
+            len = (int64_t)strnlen(t.data(), std::min<size_t>(t.size(), XLCOL_TEXT_MAX));
+        } else if (cell && (cell->type == XLK_CELL_NUMBER || cell->type == XLK_CELL_BOOLEAN)) {
+            if (text.empty()) text.resize((size_t)XLCOL_TEXT_MAX + 1);
+            xls_cell_text(book, sheet, (int32_t)r, col, text.data(), text.size());
+            len = std::min<int64_t>((int64_t)std::strlen(text.data()), XLCOL_TEXT_MAX);
+        } else {
+            len = 0;  // empty, blank and error cells show nothing
+        }
+        longest = std::max(longest, len);
+    }
+    return longest;
+}
+
+// The column type as xls_col_type gives it. The kind of column comes first,
+// from the cells' types and formats alone: once a non-empty string is seen
+// (or all_strings) and strings count, it is a string column whatever
+// follows. Only a string column's width needs the texts the cells show,
+// and only with widths are they made (without, the width is 1).
+uint16_t xlcol_type(const xlk_book* book, const xlk_sheet* sheet, const xlcol_bounds& used, int32_t col,
+                    int32_t row_first, int32_t row_last, int32_t all_strings, int32_t ignore_strings, bool widths,
+                    char* fmt) {
     fmt[0] = 0;
-    if (!book || !sheet) return 65535;
-    if (row_first < 0) row_first = sheet->first_row();
-    if (row_last < 0) row_last = sheet->last_row();
-    if (col < sheet->first_col() || col >= sheet->last_col()) return 65535;
+    if (row_first < 0) row_first = used.first_row;
+    if (row_last < 0) row_last = used.last_row;
+    if (col < used.first_col || col >= used.last_col) return 65535;
     if (row_first > row_last) {
         std::strcpy(fmt, "%10.0g");
         return ST_DOUBLE;
     }
     bool string_seen = false, number_seen = false, bool_seen = false;
     bool date_seen = false, time_seen = false, datetime_seen = false, any_date = false, differ = false;
-    int64_t longest = 0;
     char last[64] = "";
-    std::vector<char> text((size_t)XLCOL_TEXT_MAX + 1);
+    xlcol_numfmt_memo memo{book};
     for (int64_t r = row_first; r <= row_last; ++r) {
-        const int32_t row = (int32_t)r;
-        xls_cell_text(book, sheet, row, col, text.data(), text.size());
-        const int64_t len = std::min<int64_t>((int64_t)std::strlen(text.data()), XLCOL_TEXT_MAX);
-        longest = std::max(longest, len);
+        const xlk_cell* cell = sheet->cell((int32_t)r, col);
         if (string_seen || all_strings) {
             string_seen = true;
-            if (!ignore_strings) continue;
+            if (!ignore_strings) break;
         }
-        switch (sheet->cell_type(row, col)) {
+        switch (cell ? cell->type : XLK_CELL_EMPTY) {
         case XLK_CELL_NUMBER: {
             number_seen = true;
-            const xlk_format* f = sheet->cell_format(row, col);
+            const xlk_format* f = cell->fmt;
             if (!f) break;
-            char disp[64];
-            const int32_t kind = xls_numfmt_to_display(book, f->numfmt, disp);
+            const int32_t kind = memo.get(f->numfmt);
             if (kind == 1) date_seen = true;
             if (kind == 2) time_seen = true;
             if (kind == 3) datetime_seen = true;
             if (kind) any_date = true;
-            if (last[0] && std::strcmp(last, disp) != 0) differ = true;
-            std::strcpy(last, disp);
+            if (last[0] && std::strcmp(last, memo.disp) != 0) differ = true;
+            std::strcpy(last, memo.disp);
             break;
         }
         case XLK_CELL_BOOLEAN:
             bool_seen = true;
             break;
-        case XLK_CELL_STRING:
-            if (len > 0) string_seen = true;
+        case XLK_CELL_STRING: {
+            const std::string& t = book->text(cell->str);
+            if (!t.empty() && t[0] != 0) string_seen = true;
             break;
+        }
         default:
             break;
         }
     }
-    if (string_seen && !ignore_strings && !((number_seen || bool_seen) && longest == 0)) {
-        const int64_t w = std::max<int64_t>(longest, 1);
+    if (string_seen && !ignore_strings) {
+        const int64_t w = widths ? std::max<int64_t>(xlcol_longest(book, sheet, col, row_first, row_last), 1) : 1;
         if (w > ST_STR_MAX) {
             std::strcpy(fmt, "%9s");
             return ST_STRL;
@@ -265,6 +318,16 @@ uint16_t xls_col_type(const xlk_book* book, const xlk_sheet* sheet, int32_t col,
     }
     std::strcpy(fmt, "%10.0g");
     return ST_DOUBLE;
+}
+
+}  // namespace
+
+uint16_t xls_col_type(const xlk_book* book, const xlk_sheet* sheet, int32_t col, int32_t row_first, int32_t row_last,
+                      int32_t all_strings, int32_t ignore_strings, char* fmt) {
+    fmt[0] = 0;
+    if (!book || !sheet) return 65535;
+    return xlcol_type(book, sheet, xlcol_used(sheet), col, row_first, row_last, all_strings, ignore_strings, true,
+                      fmt);
 }
 
 int32_t xls_col_type_range(int32_t h, int32_t s, int32_t row_first, int32_t row_last, int32_t col, int32_t all_strings,
@@ -408,10 +471,11 @@ int32_t xls_sheet_preview(const xlk_book* book, const xlk_sheet* sheet, int32_t 
     if (!book || !sheet || !ds) return 1;
     ds_trunc_vars(ds, 0, 0);
     ds_trunc_obs(ds, 0);
-    col_first = std::max(col_first, sheet->first_col());
-    col_last = std::min(col_last, sheet->last_col() - 1);
-    row_first = std::max(row_first, sheet->first_row());
-    row_last = std::min(row_last, sheet->last_row() - 1);
+    const xlcol_bounds used = xlcol_used(sheet);
+    col_first = std::max(col_first, used.first_col);
+    col_last = std::min(col_last, used.last_col - 1);
+    row_first = std::max(row_first, used.first_row);
+    row_last = std::min(row_last, used.last_row - 1);
     const int64_t ncols = std::max<int64_t>((int64_t)col_last - col_first + 1, 0);
     std::unique_ptr<char[][XLS_NAME_SLOT]> names(new (std::nothrow) char[ncols ? ncols : 1][XLS_NAME_SLOT]);
     if (!names) return 1;
@@ -427,8 +491,10 @@ int32_t xls_sheet_preview(const xlk_book* book, const xlk_sheet* sheet, int32_t 
         const int32_t c = col_first + (int32_t)k;
         std::string name = names_first && names[(size_t)k][0] ? std::string(names[(size_t)k]) : xlcol_letters(c + 1);
         char fmt[64];
+        // Only the column's kind and display format matter here: every
+        // string column shows as %200s.
         const uint16_t type =
-            xls_col_type(book, sheet, c, data_first, row_last, all_strings, ignore_strings, fmt);
+            xlcol_type(book, sheet, used, c, data_first, row_last, all_strings, ignore_strings, false, fmt);
         if (type <= ST_STRL) {
             if (ds_add_var(ds, 200, name.c_str(), "%200s") != 0) return 1;
             v = ds->var.K;

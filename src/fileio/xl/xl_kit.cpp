@@ -109,13 +109,21 @@ bool xlk_sheet::is_date(int32_t row, int32_t col) const {
 
 xlk_row* xlk_sheet::row_for_write(int32_t row) {
     if (row < 0 || row >= XLK_MAX_ROWS) return nullptr;
+    used_known_ = false;
     if ((size_t)row >= rows_.size()) rows_.resize((size_t)row + 1);
     return &rows_[(size_t)row];
+}
+
+// A new row's cells get the room the row above took: a sheet's rows are
+// mostly alike, and the readers fill them cell by cell.
+void xlk_sheet::reserve_like_above(int32_t row, std::vector<xlk_cell>& cells) const {
+    if (cells.empty() && row > 0) cells.reserve(rows_[(size_t)row - 1].cells.size());
 }
 
 xlk_cell* xlk_sheet::put(int32_t row, int32_t col) {
     if (!xlk_cell_in_range(row, col)) return nullptr;
     std::vector<xlk_cell>& cells = row_for_write(row)->cells;
+    reserve_like_above(row, cells);
     auto it = std::lower_bound(cells.begin(), cells.end(), (uint32_t)col,
                                [](const xlk_cell& c, uint32_t k) { return c.col < k; });
     if (it != cells.end() && it->col == (uint32_t)col) return &*it;
@@ -128,6 +136,7 @@ xlk_cell* xlk_sheet::append_cell(int32_t row, int32_t col) {
     if (!xlk_cell_in_range(row, col)) return nullptr;
     std::vector<xlk_cell>& cells = row_for_write(row)->cells;
     if (!cells.empty() && cells.back().col >= (uint32_t)col) return put(row, col);
+    reserve_like_above(row, cells);
     cells.emplace_back();
     cells.back().col = (uint32_t)col;
     return &cells.back();
@@ -152,6 +161,13 @@ bool xlk_sheet::write_str(int32_t row, int32_t col, const std::string& s, xlk_fo
     xlk_cell* c = put_value(row, col, XLK_CELL_STRING, 0, fmt);
     if (!c) return false;
     c->str = book_->intern(s);
+    return true;
+}
+
+bool xlk_sheet::write_text(int32_t row, int32_t col, uint32_t id, xlk_format* fmt) {
+    xlk_cell* c = put_value(row, col, XLK_CELL_STRING, 0, fmt);
+    if (!c) return false;
+    c->str = id;
     return true;
 }
 
@@ -182,33 +198,37 @@ bool xlk_sheet::write_formula(int32_t row, int32_t col, const std::string& f, xl
     return true;
 }
 
-int32_t xlk_sheet::first_row() const {
-    for (size_t r = 0; r < rows_.size(); ++r)
-        if (!rows_[r].cells.empty()) return (int32_t)r;
-    return 0;
+// The used area is asked for again and again (each column read, each
+// preview) and costs a walk over every row: it is found once, in one walk,
+// and kept until rows or cells change.
+const xlk_sheet::used_area& xlk_sheet::used() const {
+    if (used_known_) return used_;
+    used_area u;
+    uint32_t first_col = UINT32_MAX, last_col = 0;
+    bool any = false;
+    for (size_t r = 0; r < rows_.size(); ++r) {
+        const std::vector<xlk_cell>& cells = rows_[r].cells;
+        if (cells.empty()) continue;
+        if (!any) u.first_row = (int32_t)r;
+        any = true;
+        u.last_row = (int32_t)r + 1;
+        first_col = std::min(first_col, cells.front().col);
+        last_col = std::max(last_col, cells.back().col + 1);
+    }
+    u.first_col = first_col == UINT32_MAX ? 0 : (int32_t)first_col;
+    u.last_col = (int32_t)last_col;
+    used_ = u;
+    used_known_ = true;
+    return used_;
 }
 
-int32_t xlk_sheet::last_row() const {
-    for (size_t r = rows_.size(); r > 0; --r)
-        if (!rows_[r - 1].cells.empty()) return (int32_t)r;
-    return 0;
-}
-
-int32_t xlk_sheet::first_col() const {
-    uint32_t best = UINT32_MAX;
-    for (const xlk_row& r : rows_)
-        if (!r.cells.empty()) best = std::min(best, r.cells.front().col);
-    return best == UINT32_MAX ? 0 : (int32_t)best;
-}
-
-int32_t xlk_sheet::last_col() const {
-    uint32_t best = 0;
-    for (const xlk_row& r : rows_)
-        if (!r.cells.empty()) best = std::max(best, r.cells.back().col + 1);
-    return (int32_t)best;
-}
+int32_t xlk_sheet::first_row() const { return used().first_row; }
+int32_t xlk_sheet::last_row() const { return used().last_row; }
+int32_t xlk_sheet::first_col() const { return used().first_col; }
+int32_t xlk_sheet::last_col() const { return used().last_col; }
 
 void xlk_sheet::clear(int32_t row_first, int32_t row_last, int32_t col_first, int32_t col_last) {
+    used_known_ = false;
     if (row_first < 0) row_first = 0;
     if (col_first < 0) col_first = 0;
     for (int64_t r = row_first; r <= row_last && (size_t)r < rows_.size(); ++r) {
@@ -223,6 +243,7 @@ void xlk_sheet::clear(int32_t row_first, int32_t row_last, int32_t col_first, in
 
 bool xlk_sheet::remove_rows(int32_t first, int32_t last) {
     if (first < 0 || last < first || last >= XLK_MAX_ROWS) return false;
+    used_known_ = false;
     if ((size_t)first < rows_.size())
         rows_.erase(rows_.begin() + first, rows_.begin() + std::min<size_t>((size_t)last + 1, rows_.size()));
     const int32_t n = last - first + 1;
@@ -242,6 +263,7 @@ bool xlk_sheet::remove_rows(int32_t first, int32_t last) {
 
 bool xlk_sheet::remove_cols(int32_t first, int32_t last) {
     if (first < 0 || last < first || last >= XLK_MAX_COLS) return false;
+    used_known_ = false;
     const uint32_t n = (uint32_t)(last - first + 1);
     for (xlk_row& r : rows_) {
         std::vector<xlk_cell>& cells = r.cells;
@@ -346,7 +368,7 @@ void xlk_book::reset() {
     numfmts_.clear();
     pictures_.clear();
     strings_.clear();
-    string_ids_.clear();
+    text_slots_.clear();
     fonts_.push_back(std::make_unique<xlk_font>());
     formats_.push_back(std::make_unique<xlk_format>());
     formats_[0]->font = fonts_[0].get();
@@ -510,10 +532,38 @@ bool xlk_book::set_locale(const char* name) {
     return true;
 }
 
-uint32_t xlk_book::intern(const std::string& s) {
-    auto [it, fresh] = string_ids_.emplace(s, (uint32_t)strings_.size());
-    if (fresh) strings_.push_back(s);
-    return it->second;
+namespace {
+
+uint32_t xlk_text_hash(std::string_view s) { return (uint32_t)std::hash<std::string_view>{}(s); }
+
+}  // namespace
+
+void xlk_book::grow_text_slots() {
+    std::vector<text_slot> bigger(text_slots_.empty() ? 1024 : text_slots_.size() * 2);
+    const size_t mask = bigger.size() - 1;
+    for (const text_slot& t : text_slots_) {
+        if (!t.id) continue;
+        size_t i = t.hash & mask;
+        while (bigger[i].id) i = (i + 1) & mask;
+        bigger[i] = t;
+    }
+    text_slots_.swap(bigger);
+}
+
+uint32_t xlk_book::intern(std::string_view s) {
+    // Kept at most half full, so a probe ends soon at a free slot.
+    if ((strings_.size() + 1) * 2 > text_slots_.size()) grow_text_slots();
+    const uint32_t h = xlk_text_hash(s);
+    const size_t mask = text_slots_.size() - 1;
+    size_t i = h & mask;
+    for (; text_slots_[i].id; i = (i + 1) & mask) {
+        const text_slot& t = text_slots_[i];
+        if (t.hash == h && strings_[t.id - 1] == s) return t.id - 1;
+    }
+    const uint32_t id = (uint32_t)strings_.size();
+    strings_.emplace_back(s);
+    text_slots_[i] = {h, id + 1};
+    return id;
 }
 
 bool xlk_book::load(const char* path) {

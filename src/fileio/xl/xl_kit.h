@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -111,6 +112,8 @@ public:
 
     bool write_num(int32_t row, int32_t col, double v, xlk_format* fmt);
     bool write_str(int32_t row, int32_t col, const std::string& s, xlk_format* fmt);
+    // A string cell of the book's text `id` (an index intern gave).
+    bool write_text(int32_t row, int32_t col, uint32_t id, xlk_format* fmt);
     bool write_bool(int32_t row, int32_t col, bool v, xlk_format* fmt);
     bool write_blank(int32_t row, int32_t col, xlk_format* fmt);
     bool write_error(int32_t row, int32_t col, int32_t code, xlk_format* fmt);
@@ -145,7 +148,8 @@ public:
     bool gridlines() const { return gridlines_; }
     void set_gridlines(bool on) { gridlines_ = on; }
 
-    // Row storage for the file readers and writers.
+    // Row storage for the file readers and writers. A row got for writing
+    // is changed before the sheet is asked anything else.
     const std::vector<xlk_row>& rows() const { return rows_; }
     xlk_row* row_for_write(int32_t row);
     // Appends a cell after every cell of the row (the readers' fast path);
@@ -155,11 +159,20 @@ public:
 
 private:
     xlk_cell* put(int32_t row, int32_t col);
+    void reserve_like_above(int32_t row, std::vector<xlk_cell>& cells) const;
     xlk_cell* put_value(int32_t row, int32_t col, uint8_t type, double num, xlk_format* fmt);
+
+    struct used_area {
+        int32_t first_row = 0, last_row = 0, first_col = 0, last_col = 0;
+    };
+    const used_area& used() const;
 
     xlk_book* book_;
     std::string name_;
     std::vector<xlk_row> rows_;
+    // The used area as last found; every change to rows_ forgets it.
+    mutable used_area used_;
+    mutable bool used_known_ = false;
     std::vector<std::string> formulas_;
     std::vector<xlk_colinfo> cols_;
     std::vector<xlk_merge> merges_;
@@ -229,8 +242,9 @@ public:
 
     bool set_locale(const char* name);
 
-    // Shared text of string cells.
-    uint32_t intern(const std::string& s);
+    // Shared text of string cells: equal texts get one index, given in the
+    // order the texts first come.
+    uint32_t intern(std::string_view s);
     const std::string& text(uint32_t i) const { return strings_[i]; }
     size_t text_count() const { return strings_.size(); }
 
@@ -256,7 +270,14 @@ private:
     std::unordered_map<int32_t, std::string> numfmts_;
     std::vector<xlk_picture> pictures_;
     std::vector<std::string> strings_;
-    std::unordered_map<std::string, uint32_t> string_ids_;
+    // Open addressing over strings_: each slot holds a text's hash and its
+    // index plus one (0 free), so a load interns its texts without a node
+    // or a second copy apiece.
+    struct text_slot {
+        uint32_t hash = 0, id = 0;
+    };
+    std::vector<text_slot> text_slots_;
+    void grow_text_slots();
 };
 
 // Whether a number format (a built-in id, or a custom format's text) shows
@@ -265,6 +286,8 @@ bool xlk_numfmt_is_date(int32_t id, const std::string* text);
 
 // The file readers and writer (xl_xlsx.cpp, xl_xls.cpp): false with the
 // book's error message set.
-bool xlk_read_xlsx(xlk_book* book, const char* path);
+// quick: the quick scanner first, expat where it gives up; else expat alone
+// (the two give the same book).
+bool xlk_read_xlsx(xlk_book* book, const char* path, bool quick = true);
 bool xlk_write_xlsx(const xlk_book* book, const char* path, std::string* error);
 bool xlk_read_xls(xlk_book* book, const char* path);

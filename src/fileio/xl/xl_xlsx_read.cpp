@@ -1,6 +1,9 @@
-// Reading .xlsx packages: the zip is opened with minizip, each part is fed
-// to expat in pieces as it is inflated (a part is never held whole), and
-// the workbook, shared strings, styles and worksheets fill the book.
+// Reading .xlsx packages: the zip is opened with minizip, each part is
+// scanned in pieces as it is inflated (a part is never held whole), and
+// the workbook, shared strings, styles and worksheets fill the book. The
+// quick scanner (xl_xml_scan) reads the plain XML writers produce; a
+// package it does not vouch for, or any failure on the way, is read again
+// from the start by expat, whose answer and message stand.
 // Every index, count and address the file gives is checked before use: a
 // damaged package fails the load with a message, never an overrun.
 #include <expat.h>
@@ -9,20 +12,25 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "fileio/xl/xl_kit.h"
+#include "fileio/xl/xl_xml_scan.h"
 
 namespace {
 
 // ---- Small parsers -----------------------------------------------------------------
 
+// The name after its last colon (every element and attribute asks).
 const char* xlr_local(const char* name) {
-    const char* colon = std::strrchr(name, ':');
-    return colon ? colon + 1 : name;
+    const char* local = name;
+    for (const char* p = name; *p; ++p)
+        if (*p == ':') local = p + 1;
+    return local;
 }
 
 const char* xlr_attr(const char** atts, const char* local) {
@@ -145,7 +153,7 @@ struct xlr_xf {
 
 class xlr_reader {
 public:
-    explicit xlr_reader(xlk_book* book) : book_(book) {}
+    xlr_reader(xlk_book* book, bool quick) : book_(book), quick_(quick) {}
     ~xlr_reader() {
         if (zip_) unzClose(zip_);
     }
@@ -168,6 +176,9 @@ private:
     }
     // Feeds the named part to the parser; missing: false, *found false.
     bool parse(const std::string& name, part kind, bool* found);
+    // The part opened in the zip through expat, or through the quick scanner.
+    bool parse_expat(const std::string& name);
+    bool parse_quick(const std::string& name);
     static std::string resolve(const std::string& base_dir, const std::string& target);
 
     static void XMLCALL on_start(void* ud, const char* name, const char** atts) {
@@ -187,6 +198,7 @@ private:
     void build_styles();
 
     xlk_book* book_;
+    bool quick_;
     unzFile zip_ = nullptr;
     std::string error_;
     XML_Parser parser_ = nullptr;
@@ -201,6 +213,7 @@ private:
     int64_t active_tab_ = 0;
 
     std::vector<std::string> shared_;
+    std::vector<uint32_t> shared_ids_;  // the book's text of each, interned at first use
     bool in_si_ = false;
     int phonetic_ = 0;
 
@@ -249,15 +262,18 @@ bool xlr_reader::parse(const std::string& name, part kind, bool* found) {
     if (unzLocateFile(zip_, name.c_str(), 2) != UNZ_OK) return false;
     *found = true;
     if (unzOpenCurrentFile(zip_) != UNZ_OK) return fail("cannot read " + name);
-    XML_Parser p = XML_ParserCreate(nullptr);
-    if (!p) {
-        unzCloseCurrentFile(zip_);
-        return fail("out of memory");
-    }
-    parser_ = p;
     kind_ = kind;
     collect_ = false;
     text_.clear();
+    bool ok = quick_ ? parse_quick(name) : parse_expat(name);
+    if (unzCloseCurrentFile(zip_) == UNZ_CRCERROR && ok) ok = fail("damaged zip entry " + name);
+    return ok;
+}
+
+bool xlr_reader::parse_expat(const std::string& name) {
+    XML_Parser p = XML_ParserCreate(nullptr);
+    if (!p) return fail("out of memory");
+    parser_ = p;
     XML_SetUserData(p, this);
     XML_SetElementHandler(p, on_start, on_end);
     XML_SetCharacterDataHandler(p, on_text);
@@ -279,10 +295,22 @@ bool xlr_reader::parse(const std::string& name, part kind, bool* found) {
         }
         if (n == 0) break;
     }
-    if (unzCloseCurrentFile(zip_) == UNZ_CRCERROR && ok) ok = fail("damaged zip entry " + name);
     XML_ParserFree(p);
     parser_ = nullptr;
     return ok;
+}
+
+bool xlr_reader::parse_quick(const std::string& name) {
+    // Inflated straight into the scanner's buffer. Whatever stops the scan
+    // is left for expat to name, so the message here is never shown.
+    xlx_scanner scanner({this, on_start, on_end, on_text});
+    for (;;) {
+        size_t room;
+        char* dst = scanner.space(1 << 16, &room);
+        const int n = unzReadCurrentFile(zip_, dst, (unsigned)std::min<size_t>(room, 1u << 30));
+        if (n < 0 || !scanner.scan((size_t)n, n == 0) || bad_) return fail("quick scan stopped in " + name);
+        if (n == 0) return true;
+    }
 }
 
 void xlr_reader::start(const char* name, const char** atts) {
@@ -485,8 +513,17 @@ void xlr_reader::build_styles() {
 }
 
 void xlr_reader::start_sheet(const char* name, const char** atts) {
-    if (!std::strcmp(name, "c")) {
-        const char* r = xlr_attr(atts, "r");
+    if (name[0] == 'c' && !name[1]) {
+        // The first r, t and s, in one pass over a cell's attributes.
+        const char *r = nullptr, *t = nullptr, *s = nullptr;
+        for (int i = 0; atts[i]; i += 2) {
+            const char* a = xlr_local(atts[i]);
+            if (a[0] && !a[1]) {
+                if (a[0] == 'r' && !r) r = atts[i + 1];
+                else if (a[0] == 't' && !t) t = atts[i + 1];
+                else if (a[0] == 's' && !s) s = atts[i + 1];
+            }
+        }
         int32_t row = row_, col = col_ + 1;
         if (r && !xlr_ref(r, &row, &col)) {
             bad_ = true, error_ = "bad cell reference in a worksheet";
@@ -494,9 +531,7 @@ void xlr_reader::start_sheet(const char* name, const char** atts) {
         }
         if (row < 0) row = 0;
         row_ = row, col_ = col;
-        const char* t = xlr_attr(atts, "t");
         cell_t_ = t ? t : "n";
-        const char* s = xlr_attr(atts, "s");
         cell_has_s_ = s != nullptr;
         const int64_t si = xlr_int(s, 0);
         cell_fmt_ = si >= 0 && (size_t)si < formats_.size() ? formats_[(size_t)si] : formats_[0];
@@ -583,7 +618,9 @@ void xlr_reader::end_sheet(const char* name) {
             bad_ = true, error_ = "bad shared-string index in a worksheet";
             return;
         }
-        ok = sheet_->write_str(row_, col_, shared_[(size_t)i], fmt);
+        uint32_t& id = shared_ids_[(size_t)i];
+        if (id == UINT32_MAX) id = book_->intern(shared_[(size_t)i]);
+        ok = sheet_->write_text(row_, col_, id, fmt);
     } else if (cell_t_ == "inlineStr" || cell_t_ == "str" || cell_t_ == "d") {
         ok = sheet_->write_str(row_, col_, v_, fmt);
     } else if (cell_t_ == "b") {
@@ -638,6 +675,7 @@ bool xlr_reader::run() {
     if (!strings.empty() && !parse(strings, part::strings, &found) && found) return false;
     if (!styles.empty() && !parse(styles, part::styles, &found) && found) return false;
     build_styles();
+    shared_ids_.assign(shared_.size(), UINT32_MAX);
 
     for (const auto& [name, id] : sheets_) {
         auto it = rels_.find(id);
@@ -656,7 +694,16 @@ bool xlr_reader::run() {
 
 }  // namespace
 
-bool xlk_read_xlsx(xlk_book* book, const char* path) {
-    xlr_reader r(book);
+bool xlk_read_xlsx(xlk_book* book, const char* path, bool quick) {
+    if (quick) {
+        {
+            xlr_reader r(book, true);
+            if (r.open_file(path) && r.run()) return true;
+        }
+        // From a new book's state, as the load began.
+        book->reset();
+        book->set_error("");
+    }
+    xlr_reader r(book, false);
     return r.open_file(path) && r.run();
 }

@@ -3,6 +3,8 @@
 // back alike (here and in an independent reader).
 #include <fcntl.h>
 #include <gtest/gtest.h>
+
+#include <functional>
 #include <unistd.h>
 
 #include <cstdio>
@@ -163,6 +165,36 @@ TEST_F(XlTest, UsedAreaClearingRemovingAndMergedRanges) {
     EXPECT_EQ(xls_clear(h, 0, 0, 10, 0, 0), 0);
     EXPECT_EQ(xls_cell_type(h, 0, 0, 0), 0);
     EXPECT_EQ(xls_cell_type(h, 0, 2, 2), 2);
+}
+
+TEST_F(XlTest, TheUsedAreaFollowsEveryChangeAfterItWasAskedFor) {
+    const int32_t h = book_with_sheet();
+    xlk_sheet* s = xls_sheet_get(h, 0);
+    xlk_format* f = xls_book(h)->format(0);
+    struct {
+        const char* what;
+        std::function<void()> change;
+        int32_t first_row, last_row, first_col, last_col;
+    } steps[] = {
+        {"a number at B3", [&] { s->write_num(2, 1, 1, f); }, 2, 3, 1, 2},
+        {"a text at D5", [&] { s->write_str(4, 3, "x", f); }, 2, 5, 1, 4},
+        {"a format at G1", [&] { s->set_cell_format(0, 6, f); }, 0, 5, 1, 7},
+        {"a formula at A8", [&] { s->write_formula(7, 0, "1+1", f); }, 0, 8, 0, 7},
+        {"the first row removed", [&] { s->remove_rows(0, 0); }, 1, 7, 0, 4},
+        {"the first column removed", [&] { s->remove_cols(0, 0); }, 1, 4, 0, 3},
+        {"column A cleared", [&] { s->clear(0, 10, 0, 0); }, 3, 4, 2, 3},
+        {"a row's height set", [&] { s->set_row(20, 30, f, false); }, 3, 4, 2, 3},
+        {"a cell appended", [&] { s->append_cell(9, 8)->type = XLK_CELL_NUMBER; }, 3, 10, 2, 9},
+        {"all cleared", [&] { s->clear(0, 100, 0, 100); }, 0, 0, 0, 0},
+    };
+    for (const auto& st : steps) {
+        SCOPED_TRACE(st.what);
+        st.change();
+        EXPECT_EQ(s->first_row(), st.first_row);
+        EXPECT_EQ(s->last_row(), st.last_row);
+        EXPECT_EQ(s->first_col(), st.first_col);
+        EXPECT_EQ(s->last_col(), st.last_col);
+    }
 }
 
 TEST_F(XlTest, ColumnsRowsAndGridlinesCheckTheirFormatIndex) {

@@ -61,6 +61,11 @@ TEST_F(XlTest, ColumnTypesAreGuessedFromWhatTheCellsHold) {
         {{"s:", "n:3"}, 0, 0, 65526, "%10.0g"},
         {{"s:" + std::string(3000, 'x')}, 0, 0, 32767, "%9s"},
         {{"s:" + std::string(2045, 'x')}, 0, 0, 2045, "%2045s"},
+        {{"n:1", "s:abc", "n:2:14", "b:1"}, 0, 0, 8, "%8s"},  // the date shown is the widest
+        {{"b:1", "s:", "b:0"}, 0, 0, 65530, "%1.0f"},
+        {{"s:", "", "s:"}, 0, 0, 65526, "%10.0g"},
+        {{"n:1:4", "s:x"}, 1, 1, 65526, "%14.2fc"},
+        {{"n:21916:14", "s:x", "n:0.5:21"}, 0, 1, 65526, "%tc"},
     };
     int32_t k = 0;
     for (const auto& c : cases) {
@@ -68,9 +73,19 @@ TEST_F(XlTest, ColumnTypesAreGuessedFromWhatTheCellsHold) {
         const int32_t h = book_with_sheet();
         xlct_column(h, 0, c.cells);
         char fmt[64];
-        EXPECT_EQ(xls_col_type_range(h, 0, 0, (int32_t)c.cells.size() - 1, 0, c.all_strings, c.ignore_strings, fmt),
-                  c.type);
+        const int32_t last = (int32_t)c.cells.size() - 1;
+        EXPECT_EQ(xls_col_type_range(h, 0, 0, last, 0, c.all_strings, c.ignore_strings, fmt), c.type);
         EXPECT_STREQ(fmt, c.fmt);
+        // The preview, which makes no cell's text to find a column's kind,
+        // shows the same kind: a string of 200 or the numeric type and format.
+        dsadf* ds = ds_current;
+        ASSERT_EQ(xls_sheet_preview(xls_book(h), xls_sheet_get(h, 0), 0, last, 50, 0, 0, ds, c.all_strings,
+                                    c.ignore_strings, 0),
+                  0);
+        ASSERT_EQ(ds->var.K, 2u);
+        const bool text = c.type <= ST_STRL;
+        EXPECT_EQ(ds->var.typ.p[1], text ? 200 : c.type);
+        EXPECT_STREQ(ds->var.fmt.p + ds->var.fmt.elsize, text ? "%200s" : c.fmt);
         xls_book_release(h);
     }
     const int32_t h = book_with_sheet();
