@@ -416,7 +416,7 @@ private slots:
         sh_scrolled d(300, 200, kOverlap);
         QVERIFY(d.ok);
         OVSEMView& v = *d.view;
-        QScrollBar &h = d.h, &vbar = d.vbar;
+        QScrollBar& h = d.h;
         const auto wheel = [&](QObject* to, QPoint delta) {
             QWheelEvent e(QPointF(10, 10), QPointF(10, 10), QPoint(), delta, Qt::NoButton, Qt::NoModifier,
                           Qt::NoScrollPhase, false);
@@ -453,7 +453,7 @@ private slots:
         sh_scrolled d(300, 200, kOverlap);
         QVERIFY(d.ok);
         OVSEMView& v = *d.view;
-        QScrollBar &h = d.h, &vbar = d.vbar;
+        QScrollBar& h = d.h;
         gr_builtin_ctx.sem.tool = 100;
         const auto send = [&v](QEvent::Type type, QPointF p, Qt::MouseButtons held) {
             QMouseEvent e(type, p, v.mapToGlobal(p), Qt::LeftButton, held, Qt::NoModifier);
