@@ -83,13 +83,13 @@ struct cls_node {
     // then share the first cache line.
     std::string s;  // string, tmpstring and blob bytes
     std::string name;
+    // A node holds one kind of payload at a time: a double, a reference's
+    // target, or an object's or a class's record (which share their layout:
+    // two counts and three keys). One union keeps a node at two cache
+    // lines.
     union {
-        double d = 0;
+        double d;
         cls_key ref;
-    };
-    // The object and class records share their layout (two counts and
-    // three keys), so one of them is stored.
-    union {
         cls_object_rec obj;
         cls_class_rec cls;
     };
