@@ -160,6 +160,15 @@ cls_node* cls_get(cls_key key)
     return &st.slots.node(i);
 }
 
+void cls_prefetch(cls_key key)
+{
+    uint32_t i = index_of(key);
+    if (i == 0 || i >= st.slots.size()) return;
+    const char* n = reinterpret_cast<const char*>(&st.slots.node(i));
+    __builtin_prefetch(n);
+    __builtin_prefetch(n + 64);
+}
+
 static int32_t payload_length(uint8_t type)
 {
     switch (type) {
@@ -180,6 +189,14 @@ int32_t cls_node_new(uint8_t type, const char* name, cls_key* out)
     if (!st.free.empty()) {
         i = st.free.back();
         st.free.pop_back();
+        // The next node made reuses the slot freed before this one: a slot
+        // long unused is cold, and this call's caller has work to do before
+        // it asks again.
+        if (!st.free.empty()) {
+            cls_node* next = &st.slots.node(st.free.back());
+            __builtin_prefetch(next, 1);
+            __builtin_prefetch(reinterpret_cast<char*>(next) + 64, 1);
+        }
     } else {
         if (st.slots.size() >= 0xffffffffu) return 950;
         i = static_cast<uint32_t>(st.slots.size());
@@ -632,8 +649,12 @@ int32_t cls_array_release(cls_key array)
     std::vector<cls_key> el = std::move(a->arr().el);
     a->arrp.reset();
     int32_t first = 0;
-    for (cls_key k : el)
-        if (int32_t rc = cls_release(k); rc && !first) first = rc;
+    for (size_t i = 0; i < el.size(); ++i) {
+        // An element's release walks a tree of cold nodes; the next one's
+        // lines arrive meanwhile.
+        if (i + 1 < el.size()) cls_prefetch(el[i + 1]);
+        if (int32_t rc = cls_release(el[i]); rc && !first) first = rc;
+    }
     cls_node_free(array);
     return first;
 }

@@ -129,6 +129,9 @@ struct cls_nest_scope {
 // ---- Node layer --------------------------------------------------------------------
 
 cls_node* cls_get(cls_key key);  // null for the null key and dead keys
+// Asks the memory system for a node's lines ahead of use; no effect on
+// anything else, whatever the key.
+void cls_prefetch(cls_key key);
 int32_t cls_node_new(uint8_t type, const char* name, cls_key* out);
 int cls_type_word_code(const char* word);
 const char* cls_type_word(int type);

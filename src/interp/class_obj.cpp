@@ -332,6 +332,7 @@ int32_t cls_copy_elements(cls_key* out, cls_key array, bool clone, bool keep_nam
     cls_node* n = cls_get(*out);
     n->arr().el.reserve(el.size());
     for (size_t i = 0; i < el.size(); ++i) {
+        if (i + 1 < el.size()) cls_prefetch(el[i + 1]);
         if (!el[i]) continue;
         cls_key c;
         int32_t rc = clone ? cls_clone(&c, el[i], keep_names) : cls_copy(&c, el[i], keep_names);
