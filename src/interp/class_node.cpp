@@ -68,7 +68,17 @@ struct slot_table {
     void take(size_t i) { meta[i].live = 1; }
     void clear(size_t i)
     {
-        node(i) = cls_node{};
+        // Field by field, as a new node has them; the texts keep their room
+        // for the node made next in the slot.
+        cls_node& n = node(i);
+        n.prev = n.next = 0;
+        n.type = 0;
+        n.has_name = n.top_level = n.registered = false;
+        n.length = n.refcount = 0;
+        n.s.clear();
+        n.name.clear();
+        n.obj = cls_object_rec{};
+        n.arrp.reset();
         meta[i].live = 0;
     }
 };
