@@ -208,7 +208,8 @@ int32_t dlg_load_child(dlg_rsrc& r, cls_key parent, const char* file, const char
     }
     cls_key value = counter ? cls_member(counter, "value", nullptr) : CLS_NULL;
     if (!value || !cls_deref(&value)) return child_debug_fail(111, "dlg_create unable to get number of children\n");
-    const int k = static_cast<int>(cls_get(value)->d);
+    const cls_node* vn = cls_get(value);
+    const int k = vn->type == CLS_DOUBLE ? static_cast<int>(vn->d) : 0;
     std::string cname;
     cls_key link = cls_member(parent, designation, nullptr);
     if (link) {

@@ -28,51 +28,58 @@ cls_key cls_null_cell = CLS_NULL;
 
 namespace {
 
-// A node held in place: slots never move, so node pointers stay valid while
-// other nodes are made.
-struct node_box {
-    // The flag before the node, beside the slot's generation: every key's
-    // lookup reads both.
-    bool live = false;
-    cls_node n;
-    cls_node* get() { return live ? &n : nullptr; }
-    cls_node* operator->() { return &n; }
-    explicit operator bool() const { return live; }
-    // A slot is made, and emptied by reset, as a new node: only the flag
-    // changes when it comes into use.
-    void emplace() { live = true; }
-    void reset()
-    {
-        n = cls_node{};
-        live = false;
-    }
-};
-
-struct slot {
+// Nodes sit in chunks of 4096 that never move, so node pointers stay valid
+// while other nodes are made; making a node rarely allocates. Each node
+// takes two whole cache lines. A slot's generation and its live flag, which
+// every key's lookup reads first, are kept apart in one dense table, so
+// that checking a key touches one small entry rather than the node.
+struct slot_meta {
     uint32_t gen = 0;
-    node_box node;
+    uint32_t live = 0;
 };
 
-// Slots in chunks of 4096, so that making a node rarely allocates.
 struct slot_table {
     static constexpr size_t CHUNK = 4096;
-    std::vector<slot*> chunks;  // raw storage; slots are built as they come into use
-    size_t count = 0;
+    static constexpr std::align_val_t ALIGN{64};
+    std::vector<cls_node*> chunks;  // raw storage; nodes are built as their slots come into use
+    std::vector<slot_meta> meta;
     slot_table() { emplace_back(); }  // slot 0: the anonymous list's sentinel
     ~slot_table()
     {
-        for (size_t i = 0; i < count; ++i) (*this)[i].~slot();
-        for (slot* c : chunks) ::operator delete(c);
+        for (size_t i = 0; i < meta.size(); ++i) node(i).~cls_node();
+        for (cls_node* c : chunks) ::operator delete(c, ALIGN);
     }
     slot_table(const slot_table&) = delete;
     slot_table& operator=(const slot_table&) = delete;
-    slot& operator[](size_t i) { return chunks[i / CHUNK][i % CHUNK]; }
-    size_t size() const { return count; }
+    cls_node& node(size_t i) { return chunks[i / CHUNK][i % CHUNK]; }
+    size_t size() const { return meta.size(); }
+    // The node of a live slot, or null.
+    cls_node* get(size_t i) { return meta[i].live ? &node(i) : nullptr; }
     void emplace_back()
     {
-        if (count / CHUNK >= chunks.size()) chunks.push_back(static_cast<slot*>(::operator new(sizeof(slot) * CHUNK)));
-        new (&chunks[count / CHUNK][count % CHUNK]) slot();
-        ++count;
+        const size_t count = meta.size();
+        if (count / CHUNK >= chunks.size())
+            chunks.push_back(static_cast<cls_node*>(::operator new(sizeof(cls_node) * CHUNK, ALIGN)));
+        new (&chunks[count / CHUNK][count % CHUNK]) cls_node();
+        meta.emplace_back();
+    }
+    // A slot is made, and emptied, as a new node: only the flag changes when
+    // it comes into use.
+    void take(size_t i) { meta[i].live = 1; }
+    void clear(size_t i)
+    {
+        // Field by field, as a new node has them; the texts keep their room
+        // for the node made next in the slot.
+        cls_node& n = node(i);
+        n.prev = n.next = 0;
+        n.type = 0;
+        n.has_name = n.top_level = n.registered = false;
+        n.length = n.refcount = 0;
+        n.s.clear();
+        n.name.clear();
+        n.obj = cls_object_rec{};
+        n.arrp.reset();
+        meta[i].live = 0;
     }
 };
 
@@ -91,16 +98,16 @@ void anon_append(uint32_t i, cls_node* n)
 {
     n->prev = st.anon_tail;
     n->next = 0;
-    if (st.anon_tail) st.slots[st.anon_tail].node->next = i;
+    if (st.anon_tail) st.slots.node(st.anon_tail).next = i;
     else st.anon_first = i;
     st.anon_tail = i;
 }
 
 void anon_remove(cls_node* n)
 {
-    if (n->prev) st.slots[n->prev].node->next = n->next;
+    if (n->prev) st.slots.node(n->prev).next = n->next;
     else st.anon_first = n->next;
-    if (n->next) st.slots[n->next].node->prev = n->prev;
+    if (n->next) st.slots.node(n->next).prev = n->prev;
     else st.anon_tail = n->prev;
 }
 
@@ -109,16 +116,16 @@ void bucket_insert(uint32_t i, cls_node* n)
     uint32_t b = cls_hash(n->name.c_str()) % CLS_BUCKETS;
     n->prev = 0;
     n->next = st.heads[b];
-    if (n->next) st.slots[n->next].node->prev = i;
+    if (n->next) st.slots.node(n->next).prev = i;
     st.heads[b] = i;
 }
 
 void bucket_remove(cls_node* n)
 {
     uint32_t b = cls_hash(n->name.c_str()) % CLS_BUCKETS;
-    if (n->prev) st.slots[n->prev].node->next = n->next;
+    if (n->prev) st.slots.node(n->prev).next = n->next;
     else st.heads[b] = n->next;
-    if (n->next) st.slots[n->next].node->prev = n->prev;
+    if (n->next) st.slots.node(n->next).prev = n->prev;
 }
 
 // An object's destruction: its destructor program, then its arrays and class.
@@ -151,16 +158,25 @@ uint32_t cls_hash(const char* name)
 
 uint32_t cls_bucket_head(int bucket) { return st.heads[bucket]; }
 uint32_t cls_anon_head() { return st.anon_first; }
-cls_key cls_key_of_index(uint32_t i) { return (static_cast<cls_key>(st.slots[i].gen) << 32) | i; }
-cls_node* cls_node_at(uint32_t i) { return st.slots[i].node.get(); }
+cls_key cls_key_of_index(uint32_t i) { return (static_cast<cls_key>(st.slots.meta[i].gen) << 32) | i; }
+cls_node* cls_node_at(uint32_t i) { return st.slots.get(i); }
 
 cls_node* cls_get(cls_key key)
 {
     uint32_t i = index_of(key);
     if (i == 0 || i >= st.slots.size()) return nullptr;
-    slot& s = st.slots[i];
-    if (s.gen != gen_of(key)) return nullptr;
-    return s.node.get();
+    const slot_meta& m = st.slots.meta[i];
+    if (m.gen != gen_of(key) || !m.live) return nullptr;
+    return &st.slots.node(i);
+}
+
+void cls_prefetch(cls_key key)
+{
+    uint32_t i = index_of(key);
+    if (i == 0 || i >= st.slots.size()) return;
+    const char* n = reinterpret_cast<const char*>(&st.slots.node(i));
+    __builtin_prefetch(n);
+    __builtin_prefetch(n + 64);
 }
 
 static int32_t payload_length(uint8_t type)
@@ -183,14 +199,21 @@ int32_t cls_node_new(uint8_t type, const char* name, cls_key* out)
     if (!st.free.empty()) {
         i = st.free.back();
         st.free.pop_back();
+        // The next node made reuses the slot freed before this one: a slot
+        // long unused is cold, and this call's caller has work to do before
+        // it asks again.
+        if (!st.free.empty()) {
+            cls_node* next = &st.slots.node(st.free.back());
+            __builtin_prefetch(next, 1);
+            __builtin_prefetch(reinterpret_cast<char*>(next) + 64, 1);
+        }
     } else {
         if (st.slots.size() >= 0xffffffffu) return 950;
         i = static_cast<uint32_t>(st.slots.size());
         st.slots.emplace_back();
     }
-    slot& s = st.slots[i];
-    s.node.emplace();
-    cls_node* n = s.node.get();
+    st.slots.take(i);
+    cls_node* n = &st.slots.node(i);
     n->type = type;
     n->length = payload_length(type);
     if (name && *name) {
@@ -204,7 +227,7 @@ int32_t cls_node_new(uint8_t type, const char* name, cls_key* out)
     } else {
         anon_append(i, n);
     }
-    *out = (static_cast<cls_key>(s.gen) << 32) | i;
+    *out = (static_cast<cls_key>(st.slots.meta[i].gen) << 32) | i;
     return 0;
 }
 
@@ -244,8 +267,8 @@ cls_node* cls_lookup_name(const char* name, int* type, cls_key* out)
     if (!name || !*name) return nullptr;
     std::string nm(name, strnlen(name, 128));
     uint32_t b = cls_hash(nm.c_str()) % CLS_BUCKETS;
-    for (uint32_t i = st.heads[b]; i; i = st.slots[i].node->next) {
-        cls_node* n = st.slots[i].node.get();
+    for (uint32_t i = st.heads[b]; i; i = st.slots.node(i).next) {
+        cls_node* n = &st.slots.node(i);
         if (n->name != nm) continue;
         if (type && *type && n->type != *type) continue;
         if (type && *type == 0) *type = n->type;
@@ -288,9 +311,8 @@ void cls_node_free(cls_key key)
     if (!n) return;
     if (n->top_level) bucket_remove(n);
     else anon_remove(n);
-    slot& s = st.slots[i];
-    s.node.reset();
-    ++s.gen;  // every key of the old node is stale from here on
+    st.slots.clear(i);
+    ++st.slots.meta[i].gen;  // every key of the old node is stale from here on
     st.free.push_back(i);
 }
 
@@ -637,8 +659,12 @@ int32_t cls_array_release(cls_key array)
     std::vector<cls_key> el = std::move(a->arr().el);
     a->arrp.reset();
     int32_t first = 0;
-    for (cls_key k : el)
-        if (int32_t rc = cls_release(k); rc && !first) first = rc;
+    for (size_t i = 0; i < el.size(); ++i) {
+        // An element's release walks a tree of cold nodes; the next one's
+        // lines arrive meanwhile.
+        if (i + 1 < el.size()) cls_prefetch(el[i + 1]);
+        if (int32_t rc = cls_release(el[i]); rc && !first) first = rc;
+    }
     cls_node_free(array);
     return first;
 }
@@ -961,7 +987,7 @@ void cls_reset()
         for (int b = 0; b < CLS_BUCKETS; ++b) {
             uint32_t i = st.heads[b];
             if (!i) continue;
-            cls_node* n = st.slots[i].node.get();
+            cls_node* n = &st.slots.node(i);
             if (n->type == CLS_CLASS) continue;
             if (t <= 10 && n->refcount > t) continue;
             n->refcount = 0;
@@ -974,9 +1000,9 @@ void cls_reset()
     }
     // Everything left goes without further unlinking.
     for (size_t i = 1; i < st.slots.size(); ++i)
-        if (st.slots[i].node) {
-            st.slots[i].node.reset();
-            ++st.slots[i].gen;
+        if (st.slots.meta[i].live) {
+            st.slots.clear(i);
+            ++st.slots.meta[i].gen;
             st.free.push_back(static_cast<uint32_t>(i));
         }
     memset(st.heads, 0, sizeof st.heads);

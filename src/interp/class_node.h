@@ -83,13 +83,13 @@ struct cls_node {
     // then share the first cache line.
     std::string s;  // string, tmpstring and blob bytes
     std::string name;
+    // A node holds one kind of payload at a time: a double, a reference's
+    // target, or an object's or a class's record (which share their layout:
+    // two counts and three keys). One union keeps a node at two cache
+    // lines.
     union {
-        double d = 0;
+        double d;
         cls_key ref;
-    };
-    // The object and class records share their layout (two counts and
-    // three keys), so one of them is stored.
-    union {
         cls_object_rec obj;
         cls_class_rec cls;
     };
@@ -129,6 +129,9 @@ struct cls_nest_scope {
 // ---- Node layer --------------------------------------------------------------------
 
 cls_node* cls_get(cls_key key);  // null for the null key and dead keys
+// Asks the memory system for a node's lines ahead of use; no effect on
+// anything else, whatever the key.
+void cls_prefetch(cls_key key);
 int32_t cls_node_new(uint8_t type, const char* name, cls_key* out);
 int cls_type_word_code(const char* word);
 const char* cls_type_word(int type);

@@ -226,7 +226,6 @@ int32_t cls_copy(cls_key* out, cls_key source, bool keep_names)
     cls_node* s = cls_get(source);
     if (!s) return 4010;
     const char* name = keep_names && s->has_name ? s->name.c_str() : nullptr;
-    std::string nm = name ? name : "";
     int32_t rc;
     switch (s->type) {
     case CLS_DOUBLE: rc = cls_new_double(out, name, s->d); break;
@@ -243,6 +242,8 @@ int32_t cls_copy(cls_key* out, cls_key source, bool keep_names)
         return 0;
     }
     case CLS_REF: {
+        // The name outlives the node should the target's copy free it.
+        std::string nm = name ? name : "";
         cls_key target = s->ref;
         cls_key copy;
         if ((rc = cls_copy(&copy, target, keep_names))) return rc;
@@ -332,6 +333,7 @@ int32_t cls_copy_elements(cls_key* out, cls_key array, bool clone, bool keep_nam
     cls_node* n = cls_get(*out);
     n->arr().el.reserve(el.size());
     for (size_t i = 0; i < el.size(); ++i) {
+        if (i + 1 < el.size()) cls_prefetch(el[i + 1]);
         if (!el[i]) continue;
         cls_key c;
         int32_t rc = clone ? cls_clone(&c, el[i], keep_names) : cls_copy(&c, el[i], keep_names);
