@@ -16,6 +16,7 @@
 #include "data/strl.h"
 #include "dataeditor/de_filter.h"
 #include "dataeditor/de_grid.h"
+#include "interp/cmd_literal.h"
 #include "interp/dispatch.h"
 #include "interp/expr_strings.h"
 #include "interp/names.h"
@@ -174,19 +175,7 @@ std::string deg_column_name(const deGrid* g, int64_t col)
     return j >= 1 ? deg_new_var_name(static_cast<int32_t>(j)) : std::string();
 }
 
-bool deg_quoted(const std::string& text, std::string* out)
-{
-    if (text.find("\"'") != std::string::npos || text.find_first_of("\r\n") != std::string::npos) return false;
-    const bool compound = text.find('"') != std::string::npos;
-    std::string s = compound ? "`\"" : "\"";
-    for (const char c : text) {
-        if (c == '$' || c == '`') s += '\\';
-        s += c;
-    }
-    s += compound ? "\"'" : "\"";
-    *out = std::move(s);
-    return true;
-}
+bool deg_quoted(const std::string& text, std::string* out) { return cmd_literal(text, true, out); }
 
 bool deg_edit_to_command(deGrid* g, const std::string& typed)
 {

@@ -94,3 +94,9 @@ std::string gw_save_extension(const char* path)
     for (const char* p = dot + 1; *p; ++p) e += static_cast<char>(tolower(static_cast<unsigned char>(*p)));
     return e;
 }
+
+const char* const* gw_save_export_filters()
+{
+    // The live list's entries after the two graph files.
+    return gs_live + 4;
+}

@@ -28,6 +28,8 @@ std::string gw_save_extension(const char* path);
 // with a name (a live graph) is offered the live format first; without the
 // format filter only the graph file is offered.
 const char* const* gw_save_filters(bool named, bool filter);
+// The picture and PostScript formats of that list, PDF to EPS, in its order.
+const char* const* gw_save_export_filters();
 
 // The 1-based entry of the list shown (named: the live list) that path is
 // saved as when entry choice (0-based) was chosen: the name's extension

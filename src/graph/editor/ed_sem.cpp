@@ -4,7 +4,10 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <new>
+#include <string>
 
+#include "core/mem_alloc.h"
 #include "graph/gr_ctx.h"
 #include "graph/devices/gdev_view.h"
 #include "graph/devices/gdev_window.h"
@@ -98,19 +101,109 @@ int gr_sem_msgbox(ginfodf* c, int type, const char* message, const char* informa
     return gw_msgbox(c, type, message, informative, nullptr);
 }
 
+namespace {
+
+// The room a signal's fixed words and quotes may take beside its texts.
+constexpr size_t sem_signal_slack = 100;
+
+size_t sem_len(const char* s) { return s ? strlen(s) : 0; }
+
+// A name or a description stands between plain double quotes.
+bool sem_plain_text(const char* s) { return !strpbrk(s ? s : "", "\"\r\n"); }
+
+// Whether the value's own compound quotes pair off, each "\"'" closing a
+// "`\"" before it: only then does the value keep the compound quotes around
+// it open to their end (a text the model gets in compound quotes of its own).
+bool sem_compound_balanced(const std::string& v)
+{
+    int depth = 0;
+    for (size_t i = 0; i + 1 < v.size(); ++i) {
+        if (v[i] == '`' && v[i + 1] == '"') {
+            ++depth;
+            ++i;
+        } else if (v[i] == '"' && v[i + 1] == '\'') {
+            if (--depth < 0) return false;
+            ++i;
+        }
+    }
+    return depth == 0;
+}
+
+// The value between compound quotes: a "\"'" of its own that closes no
+// "`\"" of its own would end them, a line end would end the command. A
+// typed-in line has its macros expanded before it runs, so there "$" and
+// "`" get a backslash (escape); a line run at once is not expanded and goes
+// as it stands.
+bool sem_quoted_value(const std::string& v, bool escape, std::string* out)
+{
+    if (!sem_compound_balanced(v) || v.find_first_of("\r\n") != std::string::npos) return false;
+    out->clear();
+    out->reserve(v.size() + 8);
+    for (char ch : v) {
+        if (escape && (ch == '$' || ch == '`')) out->push_back('\\');
+        out->push_back(ch);
+    }
+    return true;
+}
+
+bool sem_form_text(const char* objname, const char* signal, const std::string& value, const char* description,
+                   bool escape, std::string* out)
+{
+    std::string quoted;
+    if (!sem_plain_text(objname) || !sem_plain_text(signal) || !sem_plain_text(description)) return false;
+    if (!sem_quoted_value(value, escape, &quoted)) return false;
+    std::string text;
+    text.reserve(quoted.size() + sem_len(objname) + sem_len(signal) + sem_len(description) + 48);
+    text += "trelm: sg__global.signal(\"";
+    text += objname ? objname : "";
+    text += "\", \"";
+    text += signal ? signal : "";
+    text += "\", `\"";
+    text += quoted;
+    text += "\"', \"";
+    text += description ? description : "";
+    text += "\")";
+    // The command line holds conslen bytes with its terminator.
+    if (text.size() >= static_cast<size_t>(conslen)) return false;
+    *out = std::move(text);
+    return true;
+}
+
+// Without memory for the text the signal is dropped, as one too long is.
+bool sem_form(const char* objname, const char* signal, const char* value, size_t value_len, const char* description,
+              bool escape, std::string* out)
+{
+    try {
+        return sem_form_text(objname, signal, std::string(value, value_len), description, escape, out);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
+
+}  // namespace
+
 bool gr_sem_statement(const char* graph, const char* property, const char* value, const char* title,
                       std::string* out)
 {
-    std::string v = value ? value : "";
-    if (v.find("<multiple>") != std::string::npos) return false;
-    const size_t b = v.find_first_not_of(' ');
-    v = b == std::string::npos ? "" : v.substr(b, v.find_last_not_of(' ') - b + 1);
-    auto plain = [](const char* t) { return !strpbrk(t ? t : "", "\"\r\n"); };
-    if (v.find("\"'") != std::string::npos || v.find_first_of("\r\n") != std::string::npos) return false;
-    if (!plain(graph) || !plain(property) || !plain(title)) return false;
-    *out = std::string("trelm: sg__global.signal(\"") + graph + "\", \"" + property + "\", `\"" + v + "\"', \"" +
-           title + "\")";
-    return out->size() < 5300;
+    if (!value || strstr(value, "<multiple>")) return false;
+    const size_t value_len = strlen(value);
+    if (sem_len(graph) + sem_len(property) + value_len + sem_signal_slack >= static_cast<size_t>(conslen))
+        return false;
+    // Trimmed in a copy: the caller's text may be a control's buffer.
+    size_t b = 0, e = value_len;
+    while (b < e && value[b] == ' ') ++b;
+    while (e > b && value[e - 1] == ' ') --e;
+    return sem_form(graph, property, value + b, e - b, title, true, out);
+}
+
+bool gr_sem_statement_now(const char* graph, const char* property, const char* value, const char* title,
+                          std::string* out)
+{
+    const char* v = value ? value : "";
+    const size_t value_len = strlen(v);
+    if (sem_len(graph) + sem_len(property) + value_len + sem_signal_slack >= static_cast<size_t>(conslen))
+        return false;
+    return sem_form(graph, property, v, value_len, title, false, out);
 }
 
 double gr_sem_px_to_x(const ginfodf* c, double px)

@@ -51,11 +51,21 @@ void gr_sem_set_busy(ginfodf* c, int flag);
 int32_t gr_sem_open_dialog(ginfodf* c, const char* dialog, const char* args);
 int gr_sem_msgbox(ginfodf* c, int type, const char* message, const char* informative);
 
-// The statement a signal queues; false (nothing to send) when the value
-// holds "<multiple>", or any text would leave its quotes: a value holding
-// "' or a line end, a name or title holding " or a line end.
+// The command text of a signal, a call of the model's sg__global.signal
+// typed in as if by the user; false when nothing may be sent: the value
+// holds "<multiple>" (a placeholder of a mixed selection), the names and
+// the value together are too long for a command line, the value holds a
+// line end or a "\"'" that closes no "`\"" of its own (or one of those that
+// none closes), a name or the title holds a double quote or a line end, or
+// the text formed would not fit the command line. Blanks at both ends of
+// the value are dropped, and "$" and "`" in it get a backslash so that the
+// typed line's macro expansion hands them to the model as they stand.
 bool gr_sem_statement(const char* graph, const char* property, const char* value, const char* title,
                       std::string* out);
+// The same for a line run at once, which is not macro-expanded: the value
+// goes as it stands, neither trimmed, escaped nor read for placeholders.
+bool gr_sem_statement_now(const char* graph, const char* property, const char* value, const char* title,
+                          std::string* out);
 
 // Builder-view pixels to graph units.
 double gr_sem_px_to_x(const ginfodf* c, double px);

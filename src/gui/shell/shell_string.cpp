@@ -18,6 +18,7 @@
 #include "core/mem_alloc.h"
 #include "core/output.h"
 #include "gui/kit/kit_keys.h"
+#include "interp/cmd_literal.h"
 #include "interp/prefix.h"
 #include "core/tokenizer.h"
 #include "interp/syn_cmd_spec.h"
@@ -100,14 +101,9 @@ QString orvelQuotedString(const QString& s)
 
 bool orvelQuotedCommandText(const QString& s, QString* out)
 {
-    if (s.contains('\n') || s.contains('\r') || s.contains(QStringLiteral("\"'"))) return false;
-    QString e;
-    e.reserve(s.size() + 8);
-    for (QChar c : s) {
-        if (c == '$' || c == '`') e += '\\';
-        e += c;
-    }
-    *out = orvelQuotedString(e);
+    std::string quoted;
+    if (!cmd_literal(s.toStdString(), true, &quoted)) return false;
+    *out = QString::fromStdString(quoted);
     return true;
 }
 

@@ -144,6 +144,8 @@ TEST(SemBuilder, SignalsNeverLeaveTheirQuotes)
         {"d", " 1 2 ", "move", true},          {"d", "a \"b\" c", "t", true},  {"d", "x\"' y", "t", false},
         {"d", "a\nb", "t", false},             {"d", "<multiple>", "t", false}, {"d\"x", "1", "t", false},
         {"d", "1", "say \"hi\"", false},       {"d", "1", "two\nlines", false},
+        // A quoted text inside the value passes when its compound quotes pair off.
+        {"d", "label `\"say \"hi\"\"'", "t", true}, {"d", "`\"a\"' b\"'", "t", false},
     };
     for (const row& r : rows) {
         std::string out;
@@ -152,6 +154,12 @@ TEST(SemBuilder, SignalsNeverLeaveTheirQuotes)
     std::string out;
     ASSERT_TRUE(gr_sem_statement("d", "MovedBy", " 1 2 ", "move", &out));
     EXPECT_EQ(out, "trelm: sg__global.signal(\"d\", \"MovedBy\", `\"1 2\"', \"move\")");
+    // A typed line is macro-expanded, so "$" and "`" go escaped; a line run
+    // at once takes the value as it stands.
+    ASSERT_TRUE(gr_sem_statement("d", "Label", " $x `y' ", "t", &out));
+    EXPECT_EQ(out, "trelm: sg__global.signal(\"d\", \"Label\", `\"\\$x \\`y'\"', \"t\")");
+    ASSERT_TRUE(gr_sem_statement_now("d", "Save", " /p/$d.ovsem", "", &out));
+    EXPECT_EQ(out, "trelm: sg__global.signal(\"d\", \"Save\", `\" /p/$d.ovsem\"', \"\")");
 }
 
 TEST(SemBuilder, ToolsAndNodeClasses)

@@ -7,10 +7,12 @@
 #include "core/hooks.h"
 #include "core/errors.h"
 #include "core/output.h"
+#include "graph/editor/ed_sem.h"
 #include "graph/gr_ctx.h"
 #include "gui/cmd/sem/sem_canvas_iface.h"
 #include "gui/cmd/sem/sem_signal.h"
 #include "gui/cmd/sem/sem_strip.h"
+#include "interp/cmd_literal.h"
 
 namespace {
 
@@ -87,13 +89,13 @@ bool sem_text_dialog_signal(bool edit, int32_t x, int32_t y, const std::string& 
         std::string word;
         // Quoted as any user text for a command line; the signal puts the
         // backslashes before "$" and "`" for the whole value itself.
-        if (!sem_quoted_text(t, &word)) return false;
+        if (!cmd_literal(t, false, &word)) return false;
         *signal = "AddText";
         *value = std::to_string(x) + " " + std::to_string(y) + " " + word;
     }
     // A value the model's command line could not take whole is dropped.
     std::string probe;
-    return sem_signal_text("x", signal->c_str(), value->c_str(), "", &probe);
+    return gr_sem_statement("x", signal->c_str(), value->c_str(), "", &probe);
 }
 
 void sem_text_dialog_accept(ginfodf* c, bool edit, int32_t x, int32_t y, const std::string& text)

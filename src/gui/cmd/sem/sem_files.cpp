@@ -1,41 +1,28 @@
 #include "gui/cmd/sem/sem_files.h"
 
-#include <cctype>
-#include <cstring>
+#include <vector>
 
 #include "graph/devices/gdev_cairo.h"
 #include "graph/devices/gdev_saveas.h"
 
 namespace {
 
-const char* const sf_types[] = {
-    "FILE_TYPE_OVSEM",
-    "*.ovsem",
-    "FILE_TYPE_PDF",
-    "*.pdf",
-    "FILE_TYPE_PNG",
-    "*.png",
-    "FILE_TYPE_GIF",
-    "*.gif",
-    "FILE_TYPE_JPEG_HIGH_QUALITY",
-    "*.jpg",
-    "FILE_TYPE_JPEG_MAX_QUALITY",
-    "*.jpg",
-    "FILE_TYPE_TIFF",
-    "*.tif",
-    "FILE_TYPE_PS",
-    "*.ps",
-    "FILE_TYPE_EPS_TIFF_PREVIEW",
-    "*.eps",
-    "FILE_TYPE_EPS",
-    "*.eps",
-    nullptr,
-};
 const char* const sf_diagram_only[] = {"FILE_TYPE_OVSEM", "*.ovsem", nullptr};
 
 }  // namespace
 
-const char* const* sem_file_types(bool full) { return full ? sf_types : sf_diagram_only; }
+const char* const* sem_file_types(bool full)
+{
+    if (!full) return sf_diagram_only;
+    // The diagram, then the formats the graph windows export.
+    static const std::vector<const char*> types = [] {
+        std::vector<const char*> v(sf_diagram_only, sf_diagram_only + 2);
+        for (const char* const* p = gw_save_export_filters(); *p; ++p) v.push_back(*p);
+        v.push_back(nullptr);
+        return v;
+    }();
+    return types.data();
+}
 
 int sem_type_from_filename(const char* path, int item)
 {

@@ -7,9 +7,11 @@
 #include "core/hooks.h"
 #include "core/numparse.h"
 #include "graph/devices/gdev_window.h"
+#include "graph/editor/ed_sem.h"
 #include "graph/gr_ctx.h"
 #include "interp/class_node.h"
 #include "interp/class_path.h"
+#include "interp/cmd_literal.h"
 #include "interp/names.h"
 #include "gui/cmd/sem/sem_actions.h"
 #include "gui/cmd/sem/sem_signal.h"
@@ -199,13 +201,13 @@ bool set_selected(ginfodf* c, const char* signal, const char* key, const char* t
 {
     if (!c || !text || strlen(text) > SETTER_MAX) return false;
     std::string quoted;
-    if (!sem_quoted_text(text, &quoted)) {
+    if (!cmd_literal(text, false, &quoted)) {
         gui_beep_sys();
         return false;
     }
     const std::string value = std::string(key) + " " + quoted;
     std::string probe;
-    if (!sem_signal_text(c->name, signal, value.c_str(), description, &probe)) return false;
+    if (!gr_sem_statement(c->name, signal, value.c_str(), description, &probe)) return false;
     send(c, signal, value, description);
     if (draw) send(c, "Draw", "", "");
     return true;
