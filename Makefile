@@ -30,27 +30,36 @@ test:
 # Fuzzing (fuzz/README.md): build-fuzz/ is the test tree's compiler and
 # sanitizers with libFuzzer's coverage on every file, the engine at -O1, one
 # executable per target (only `make fuzz` builds them). `make fuzz` runs every
-# target (or FUZZ_TARGETS) for FUZZ_TIME seconds, all at once, FUZZ_JOBS
-# processes each; new inputs go to build-fuzz/corpus/, findings to
-# build-fuzz/findings/; FUZZ_FLAGS adds libFuzzer flags. `make fuzz-merge`
-# adds to fuzz/corpus/ the inputs of build-fuzz/corpus/ that reach code
-# (edges, not hit counts, so that the corpus stays small) the committed
-# corpus does not, leaving out those that run past 5 s (Break comes at 2 s);
-# run it when no fuzzer is writing build-fuzz/corpus/.
+# target fuzz/CMakeLists.txt registers (the list the configured tree writes
+# to build-fuzz/fuzz-targets), or those FUZZ_TARGETS names, for FUZZ_TIME
+# seconds, all at once, FUZZ_JOBS processes each; new inputs go to
+# build-fuzz/corpus/, findings to build-fuzz/findings/; FUZZ_FLAGS adds
+# libFuzzer flags. `make fuzz-merge` adds to fuzz/corpus/ the inputs of
+# build-fuzz/corpus/ that reach code (edges, not hit counts, so that the
+# corpus stays small) the committed corpus does not, leaving out those that
+# run past 5 s (Break comes at 2 s); run it when no fuzzer is writing
+# build-fuzz/corpus/.
 FUZZ_TIME ?= 600
 FUZZ_JOBS ?= 1
-FUZZ_TARGETS ?= dta dofile expr insheet xml bcal regex dictionary helpfiles sumfile resource tllex tlexpr tlcompile xpt xlsx mlib tlvalue tlusb stripe serset zip style http gph gph7 ttf manova_model
+FUZZ_TARGETS ?=
 FUZZ_FLAGS ?=
 
+# The targets to run: FUZZ_TARGETS, or every registered one (configuring
+# build-fuzz/ first writes the list).
+fuzz_targets = scripts/install-deps && scripts/configure build-fuzz >/dev/null && \
+  t="$(FUZZ_TARGETS)" && t=$${t:-$$(cat build-fuzz/fuzz-targets)}
+
 fuzz:
-	scripts/build build-fuzz --target $(addprefix fuzz_,$(FUZZ_TARGETS))
-	FUZZ_FLAGS="$(FUZZ_FLAGS)" fuzz/run-fuzz build-fuzz $(FUZZ_TIME) $(FUZZ_JOBS) $(FUZZ_TARGETS)
+	@$(fuzz_targets) && \
+	scripts/build build-fuzz --target $$(printf 'fuzz_%s ' $$t) && \
+	FUZZ_FLAGS="$(FUZZ_FLAGS)" fuzz/run-fuzz build-fuzz $(FUZZ_TIME) $(FUZZ_JOBS) $$t
 
 fuzz-merge:
-	scripts/build build-fuzz --target $(addprefix fuzz_,$(FUZZ_TARGETS))
-	for t in $(FUZZ_TARGETS); do \
-	  build-fuzz/fuzz_$$t -merge=1 -use_counters=0 -timeout=5 -rss_limit_mb=2048 \
-	    fuzz/corpus/$$t build-fuzz/corpus/$$t || exit 1; \
+	@$(fuzz_targets) && \
+	scripts/build build-fuzz --target $$(printf 'fuzz_%s ' $$t) && \
+	for n in $$t; do \
+	  build-fuzz/fuzz_$$n -merge=1 -use_counters=0 -timeout=5 -rss_limit_mb=2048 \
+	    fuzz/corpus/$$n build-fuzz/corpus/$$n || exit 1; \
 	done
 
 # The benchmarks (bench/): build/ with the benchmarks, and the Python
