@@ -10,6 +10,7 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <cstdint>
+#include <limits>
 
 #include "core/key_ring.h"
 #include "core/startup.h"
@@ -54,7 +55,10 @@ private:
     QApplication* app_;
     int computing_interval_ms_ = 1;
     int computing_calls_ = 0;
-    int64_t last_drain_ms_ = 0;
+    // Far in the past, so that the first pump drains whatever the coarse
+    // clock reads (it counts from boot: a machine up for less than an
+    // interval would otherwise hold every event until then).
+    int64_t last_drain_ms_ = std::numeric_limits<int64_t>::min() / 2;
     QPointer<QWidget> modal_;
 };
 
