@@ -65,10 +65,13 @@ const char* const PDFX_STYLE_NAMES[] = {"Regular", "Bold", "Italic", "Bold Itali
 // character's ISO 8859-1 byte instead, a character beyond it as "?", and a
 // byte that begins no UTF-8 sequence as it stands. at[i] is the offset in
 // text of the character that gives byte i of *out, at[size] the length of
-// text. False (and nothing made) for a font that reads UTF-8 itself.
+// text. False (and nothing made) for a font that reads UTF-8 itself and
+// for a text that is ASCII throughout.
 bool pdfx_latin1(HPDF_Font font, const char* text, size_t n, std::string* out, std::vector<size_t>* at = nullptr)
 {
-    if (!font) return false;
+    // ASCII is the same in every encoding: the common case makes nothing.
+    if (!font || std::all_of(text, text + n, [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return false;
     const char* enc = HPDF_Font_GetEncodingName(font);
     if (enc && (strcmp(enc, PDF_UTF8_MODERN) == 0 || strcmp(enc, PDF_UTF8_ANCIENT) == 0)) return false;
     out->clear();
