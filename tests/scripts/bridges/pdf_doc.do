@@ -71,6 +71,13 @@ trelm: _pdf_set_font(d, "Times"); p = _pdf_paragraph_new(); _pdf_paragraph_add_s
 trelm: _pdf_save(d, "latin.pdf"); _pdf_closeall()
 shell pdftotext latin.pdf - | grep -v "^$"
 shell pdffonts latin.pdf | tail -n +3 | cut -c 1-37
+* such text broken over lines, in a paragraph and in a table cell, keeps
+* every character in its place (the count of lines that hold text last)
+trelm: d = _pdf_new(); s = ""; for (i = 1; i <= 80; i++) s = s + "café" + strofreal(i) + " ☃ "
+trelm: p = _pdf_paragraph_new(); _pdf_paragraph_add_string(p, "<%%>" + s); _pdf_add_paragraph(d, p)
+trelm: t = _pdf_table_new(1, 2); _pdf_table_set_cell_string(t, 1, 2, s); _pdf_add_table(d, t); _pdf_save(d, "wrap.pdf"); _pdf_closeall(); _pdf_table_release(-1)
+shell pdftotext wrap.pdf - | tr -s " \n\f" "\n\n\n" | grep -v "^$" | awk '{ i = int((NR - 1) / 2) % 80 + 1; w = NR % 2 ? "café" i : "?" } $0 != w { print "out of place at " NR ": " $0; bad = 1 } END { if (!bad) print NR " words in place" }'
+shell pdftotext wrap.pdf - | grep -c "café"
 * arguments of the wrong kind are run-time errors, not results
 trelm: d = _pdf_new()
 trelm: _pdf_set_font(d, 1)
