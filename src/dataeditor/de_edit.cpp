@@ -16,7 +16,7 @@
 #include "data/strl.h"
 #include "dataeditor/de_filter.h"
 #include "dataeditor/de_grid.h"
-#include "interp/cmd_literal.h"
+#include "interp/literal.h"
 #include "interp/dispatch.h"
 #include "interp/expr_strings.h"
 #include "interp/names.h"
@@ -175,7 +175,7 @@ std::string deg_column_name(const deGrid* g, int64_t col)
     return j >= 1 ? deg_new_var_name(static_cast<int32_t>(j)) : std::string();
 }
 
-bool deg_quoted(const std::string& text, std::string* out) { return cmd_literal(text, true, out); }
+bool deg_quoted(const std::string& text, std::string* out) { return literal_quote(text, true, out); }
 
 bool deg_edit_to_command(deGrid* g, const std::string& typed)
 {

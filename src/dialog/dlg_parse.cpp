@@ -58,6 +58,7 @@ struct parser {
     std::vector<open_file> files;
     std::unordered_map<std::string, std::string> defs;
     std::vector<char> line;
+    bool too_long = false;  // reading stopped at a line longer than line
     std::unique_ptr<tok_cursor> cur = std::make_unique<tok_cursor>();
     dlg_block_def block;    // the SCRIPT, LIST or PROGRAM being read
     dlg_dialog_def dialog;  // the DIALOG being read
@@ -86,6 +87,11 @@ struct parser {
             open_file& f = files.back();
             input_read_dofile_line(line.data(), f.reader, static_cast<int>(line.size()), 0, &f.at_end);
             if (!f.at_end) return true;
+            if (f.at_end == 2) {
+                // A line longer than the buffer fails the load, not ends it.
+                too_long = true;
+                return false;
+            }
             exec_file_reader_close(f.reader);
             files.pop_back();
         }
@@ -124,8 +130,13 @@ int32_t version_number(const char* t)
 {
     int digits = 0, value = 0;
     const char* p = t;
-    while (*p >= '0' && *p <= '9') value = value * 10 + (*p++ - '0'), ++digits;
-    if (digits < 1 || digits > 2) return -1;
+    // A third digit already makes it no version: stop before the value
+    // can grow past an int.
+    while (*p >= '0' && *p <= '9') {
+        if (++digits > 2) return -1;
+        value = value * 10 + (*p++ - '0');
+    }
+    if (digits < 1) return -1;
     value *= 100;
     if (*p == '.') {
         ++p;
@@ -427,6 +438,7 @@ int32_t dlg_parse(dlg_rsrc& r)
             if (set_debug) out_textf("- %s\n", p.line.data());
             rc = p.statement();
         }
+        if (!rc && p.too_long) rc = 1004;
         if (!rc && !r.position_defined) rc = err_required("position information");
     }
     if (rc) dlg_rsrc_free(r);

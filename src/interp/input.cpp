@@ -377,7 +377,7 @@ int input_read_dofile_line(char* dst, exec_file_reader* r, int max_len, int deli
         if (s == logical_line_reader::TOO_LONG) {
             lr.abandon();
             if (echo) print_at(OUT_ERROR, "input too long\n");
-            *end_flag = 1;
+            *end_flag = 2;
             dst[0] = 0;
             return 0;
         }

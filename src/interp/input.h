@@ -44,8 +44,8 @@ int input_read_typed_line(std::string* line, int max_len);
 // One logical line of a command file into dst (at most max_len - 1 bytes):
 // comments removed, continuation lines joined, tabs expanded; in semicolon
 // mode (delim_mode 1) physical lines are joined up to a ";". Returns its
-// length; at the end of the file (or after a line too long) sets *end_flag
-// and returns 0. The running do-file's text is echoed as it is read; other
+// length; at the end of the file sets *end_flag to 1 (2 after a line too
+// long) and returns 0. The running do-file's text is echoed as it is read; other
 // files are read silently.
 int input_read_dofile_line(char* dst, exec_file_reader* r, int max_len, int delim_mode, uint8_t* end_flag);
 // The prompt shown before a line is read (". "; the matrix language sets

@@ -287,10 +287,17 @@ int32_t num_maximize(int32_t mode, ml_settings* s, ml_evaluator evaluator, doubl
         }
     }
 
-    if (mode == 0 && ridged) {
+    if (mode == 0 && ridged && status == 3) {
+        // A fit the iteration limit stopped still posts a variance: the
+        // inverse of the last Hessian itself, not of its ridged form, or
+        // where it is singular the generalised inverse, whose dropped rows
+        // and columns are zero.
+        if ((rc = evaluate(&f)) != 0) return rc;
+        if ((rc = num_sweep_inv(k, H, stride)) != 0) return rc;
+    } else if (mode == 0 && ridged) {
         // A ridged last Hessian leaves no usable variance, but it does not
-        // make a fit that the iteration limit stopped a converged one.
-        if (status != 3) status = 4;
+        // make a converged fit an unconverged one.
+        status = 4;
         for (int32_t i = 0; i < k; ++i) at(H, stride, i, i) = 0.0;
     }
     s->iterations = n;

@@ -6,11 +6,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
+#include <string>
 #include <thread>
 
 #include "bridges/java_host.h"
 #include "bridges/java_main_queue.h"
 #include "bridges/java_text.h"
+#include "bridges/pdf/pdf_image.h"
 #include "core/file_dirs.h"
 #include "core/hooks.h"
 #include "core/strutil.h"
@@ -34,6 +36,8 @@ jparam A(int32_t flag, const char* const* texts, int32_t n)
 }
 
 constexpr size_t MAX_PARAMS = 12;
+// The document class's code for a file it cannot read.
+constexpr int32_t DOCX_E_IO = -6;
 
 // The negative code of a failed java_env_get.
 int32_t env_code(int32_t c) { return c > 0 ? -c : c; }
@@ -459,6 +463,10 @@ int32_t docx_read_image_file(int32_t doc, const char* file, int32_t opt)
     char dir[5287];
     path_getcwd(cwd, sizeof cwd);
     str_lcopy(dir, cwd, sizeof dir);
+    // A damaged PNG or JPEG is refused as an unreadable file is, before
+    // the document takes its bytes.
+    const std::string path = file && file[0] == '/' ? std::string(file) : std::string(dir) + "/" + (file ? file : "");
+    if (file && !pdf_image_file_sound(path.c_str())) return DOCX_E_IO;
     return on_worker([&](JNIEnv* env) {
         return call_on(env, "readImageFile", "(ILjava/lang/String;Ljava/lang/String;I)I",
                        {I(doc), S(dir), S(file), I(opt)});

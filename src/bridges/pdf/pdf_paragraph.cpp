@@ -118,8 +118,7 @@ int pdf_paragraph_break_line(pdfp_layout& lay, int32_t alignment, pdf_par_pos st
         text.resize(e);
         const pdf_run_style& r = lay.run(i);
         if (counts && e) {
-            const HPDF_TextWidth tw =
-                HPDF_Font_TextWidth(r.text.font, reinterpret_cast<const HPDF_BYTE*>(text.data()), static_cast<HPDF_UINT>(e));
+            const HPDF_TextWidth tw = pdf_font_text_width(r.text.font, text.data(), e);
             line->chars += tw.numchars;
             line->blanks += tw.numspace;
         }

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "bridges/pdf/pdf_image.h"
 #include "bridges/pdf/pdf_store_table.h"
 #include "bridges/pdf/pdf_text.h"
 #include "interp/expr_strings.h"
@@ -163,6 +164,7 @@ int pdf_table_set_cell_image(int32_t t, int32_t row, int32_t col, const char* pa
     ext.resize(strlen(ext.c_str()));
     if (ext != ".png" && ext != ".jpg" && ext != ".jpeg") return 1;
     if (access(path, R_OK) != 0) return 1;
+    if (ext == ".png" ? !pdf_png_decodes(path) : !pdf_jpeg_decodes(path)) return 1;
     return pdf_store_cell_set_image(t, row, col, path);
 }
 

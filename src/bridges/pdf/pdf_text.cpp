@@ -7,7 +7,9 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <vector>
 
+#include "bridges/pdf/pdf_image.h"
 #include "bridges/pdf/pdf_utf8.h"
 #include "graph/text/text_fontfile.h"
 #include "interp/expr_strings.h"
@@ -57,6 +59,46 @@ int pdfx_style_number(const char* style)
 }
 
 const char* const PDFX_STYLE_NAMES[] = {"Regular", "Bold", "Italic", "Bold Italic"};
+
+// The program's texts are UTF-8; a font of one byte a character (the
+// standard and Type 1 fonts, in the Latin-1 encoding) is given each
+// character's ISO 8859-1 byte instead, a character beyond it as "?", and a
+// byte that begins no UTF-8 sequence as it stands. at[i] is the offset in
+// text of the character that gives byte i of *out, at[size] the length of
+// text. False (and nothing made) for a font that reads UTF-8 itself and
+// for a text that is ASCII throughout.
+bool pdfx_latin1(HPDF_Font font, const char* text, size_t n, std::string* out, std::vector<size_t>* at = nullptr)
+{
+    // ASCII is the same in every encoding: the common case makes nothing.
+    if (!font || std::all_of(text, text + n, [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return false;
+    const char* enc = HPDF_Font_GetEncodingName(font);
+    if (enc && (strcmp(enc, PDF_UTF8_MODERN) == 0 || strcmp(enc, PDF_UTF8_ANCIENT) == 0)) return false;
+    out->clear();
+    if (at) at->clear();
+    const auto* u = reinterpret_cast<const unsigned char*>(text);
+    for (size_t i = 0; i < n;) {
+        const unsigned char b = u[i];
+        size_t len = b >= 0xC2 && b <= 0xDF ? 2 : b >= 0xE0 && b <= 0xEF ? 3 : b >= 0xF0 && b <= 0xF4 ? 4 : 1;
+        uint32_t cp = b;
+        if (len > 1) {
+            if (i + len > n) len = 1;
+            for (size_t k = 1; k < len; ++k)
+                if ((u[i + k] & 0xC0) != 0x80) len = 1;
+        }
+        if (len > 1) {
+            cp = b & (0x7F >> len);
+            for (size_t k = 1; k < len; ++k) cp = cp << 6 | (u[i + k] & 0x3F);
+        }
+        // An over-long form of an ASCII character (a NUL among them) is no
+        // character either.
+        if (at) at->push_back(i);
+        *out += static_cast<char>(cp <= 0xFF && (len == 1 || cp >= 0x80) ? cp : '?');
+        i += len;
+    }
+    if (at) at->push_back(n);
+    return true;
+}
 
 HPDF_REAL pdfx_r(double v)
 {
@@ -285,6 +327,9 @@ double pdf_text_width(int32_t h, const char* text)
 {
     pdf_doc* d = pdf_doc_page(h);
     if (!d || !text) return 0;
+    std::string one;
+    if (pdfx_latin1(HPDF_Page_GetCurrentFont(d->page()), text, strlen(text), &one))
+        return HPDF_Page_TextWidth(d->page(), one.c_str());
     return HPDF_Page_TextWidth(d->page(), text);
 }
 
@@ -294,11 +339,11 @@ double pdf_text_width_n(int32_t h, const char* text, size_t n)
     return pdf_text_width(h, s.c_str());
 }
 
-int32_t pdf_text_fit(int32_t h, const char* text, double width)
+namespace {
+
+// The bytes of text that fit in width in the page's font, as the font reads them.
+int32_t pdfx_fit_bytes(pdf_doc* d, HPDF_Page page, const char* text, double width)
 {
-    pdf_doc* d = pdf_doc_page(h);
-    if (!d || !text || !*text) return 0;
-    HPDF_Page page = d->page();
     const HPDF_UINT whole = HPDF_Page_MeasureText(page, text, pdfx_r(width), HPDF_TRUE, nullptr);
     if (whole > 0) return static_cast<int32_t>(whole);
     HPDF_ResetError(d->writer);
@@ -324,6 +369,31 @@ int32_t pdf_text_fit(int32_t h, const char* text, double width)
     }
 }
 
+}  // namespace
+
+int32_t pdf_text_fit(int32_t h, const char* text, double width)
+{
+    pdf_doc* d = pdf_doc_page(h);
+    if (!d || !text || !*text) return 0;
+    HPDF_Page page = d->page();
+    std::string one;
+    std::vector<size_t> at;
+    // Measured in the bytes the font is given, counted in the text's.
+    if (pdfx_latin1(HPDF_Page_GetCurrentFont(page), text, strlen(text), &one, &at))
+        return static_cast<int32_t>(at[static_cast<size_t>(pdfx_fit_bytes(d, page, one.c_str(), width))]);
+    return pdfx_fit_bytes(d, page, text, width);
+}
+
+HPDF_TextWidth pdf_font_text_width(HPDF_Font font, const char* text, size_t n)
+{
+    std::string one;
+    if (pdfx_latin1(font, text, n, &one)) {
+        text = one.c_str();
+        n = one.size();
+    }
+    return HPDF_Font_TextWidth(font, reinterpret_cast<const HPDF_BYTE*>(text), static_cast<HPDF_UINT>(n));
+}
+
 HPDF_STATUS pdf_page_use_font(HPDF_Page page, HPDF_Font font, double size)
 {
     const HPDF_REAL want = pdfx_r(size);
@@ -346,6 +416,8 @@ HPDF_STATUS pdfw_text_out(HPDF_Page page, double x, double y, const char* text, 
         rc = HPDF_Page_SetTextMatrix(page, 1, 0, 0, 1, pdfx_r(x), pdfx_r(y));
     }
     if (rc != HPDF_OK) return rc;
+    std::string one;
+    if (pdfx_latin1(HPDF_Page_GetCurrentFont(page), text, strlen(text), &one)) text = one.c_str();
     if (!bold) return HPDF_Page_ShowText(page, text);
     const HPDF_REAL width = HPDF_Page_GetLineWidth(page);
     const HPDF_RGBColor stroke = HPDF_Page_GetRGBStroke(page);
@@ -403,8 +475,7 @@ int pdf_text_line(int32_t h, const char* text, int32_t alignment, bool last, dou
         x = alignment == 0 ? left : alignment == 1 ? left + w - f : left + (w - f) / 2;
         end_x = x + f;
     } else {
-        const HPDF_TextWidth all =
-            HPDF_Font_TextWidth(style.font, reinterpret_cast<const HPDF_BYTE*>(text), static_cast<HPDF_UINT>(strlen(text)));
+        const HPDF_TextWidth all = pdf_font_text_width(style.font, text, strlen(text));
         int32_t k = 0;
         pdf_rtrim_blanks(line.data(), 0, &k);
         line.resize(strlen(line.c_str()));
@@ -588,6 +659,7 @@ HPDF_Image pdf_image_load(int32_t h, const char* path, double* width, double* he
     ext.resize(strlen(ext.c_str()));
     const bool png = ext == ".png", jpeg = ext == ".jpg" || ext == ".jpeg";
     if (!(png || jpeg) || access(path, R_OK) != 0) return nullptr;
+    if (png ? !pdf_png_decodes(path) : !pdf_jpeg_decodes(path)) return nullptr;
     HPDF_Image img = png ? HPDF_LoadPngImageFromFile(d->writer, path) : HPDF_LoadJpegImageFromFile(d->writer, path);
     if (!img) {
         HPDF_ResetError(d->writer);

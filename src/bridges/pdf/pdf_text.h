@@ -48,7 +48,12 @@ HPDF_Font pdf_font_load(int32_t h, const char* family, const char* style);
 // document h, or null.
 HPDF_Font pdf_font_load_ref(int32_t h, int32_t kind, const char* file, const char* name, int32_t index);
 int pdf_font_metrics(HPDF_Font font, double* line_height, double* ascent, double* descent, double* gap, double size);
+// The measures below take the program's UTF-8 text; a standard or Type 1
+// font is given its ISO 8859-1 form (a character beyond it as "?"), an
+// embedded TrueType font the text as it is.
 double pdf_text_width(int32_t h, const char* text);
+// HPDF_Font_TextWidth of the first n bytes of text in font.
+HPDF_TextWidth pdf_font_text_width(HPDF_Font font, const char* text, size_t n);
 // The width of the first n bytes of text.
 double pdf_text_width_n(int32_t h, const char* text, size_t n);
 // The bytes of text that fit width, at word boundaries where one fits.

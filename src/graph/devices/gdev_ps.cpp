@@ -16,6 +16,7 @@
 
 #include "core/file_stage.h"
 #include "core/missing.h"
+#include "core/out_record.h"
 #include "graph/text/text_stroke.h"
 #include "graph/devices/gdev_jitter.h"
 #include "graph/text/text_markup.h"
@@ -624,7 +625,7 @@ void ps_exttext(ps_writer* w, double x, double y, const char* text, int32_t n)
         snprintf(buf, sizeof buf, "%s", face.c_str());
         ps_squeeze_blanks(buf);
         face = buf;
-        const int attr = ((r.style & 2) ? 0x10 : 0) | ((r.style & 1) ? 0x08 : 0);
+        const int attr = ((r.style & OUT_STYLE_BOLD) ? 0x10 : 0) | ((r.style & OUT_STYLE_ITALIC) ? 0x08 : 0);
         int f = ps_font_index(face, attr);
         if (f < 0) {
             std::string ttf = ps_ttf_font(w->ttf, w->set->fontdir, face, attr, o);
@@ -648,7 +649,7 @@ void ps_exttext(ps_writer* w, double x, double y, const char* text, int32_t n)
         names.push_back(PS_FONTS[f]);
     }
     auto run_size = [&](const gr_markup_run& r) {
-        return (r.style & (4 | 8)) ? ps_i(0.583 * s) : s;
+        return (r.style & (OUT_STYLE_SUPER | OUT_STYLE_SUB)) ? ps_i(0.583 * s) : s;
     };
     const double a = w->text_angle;
     if (w->text_halign == 1 || w->text_halign == 2) {
@@ -667,8 +668,8 @@ void ps_exttext(ps_writer* w, double x, double y, const char* text, int32_t n)
     for (size_t i = 0; i < runs.size(); ++i) {
         const gr_markup_run& r = runs[i];
         ps_linef(o, "/fntsize {/%s-0 findfont exch scalefont setfont } def", names[i].c_str());
-        if (r.style & 8) ps_linef(o, "%d dup 4 3 roll exch %.3f sin mul sub 3 1 roll %.3f cos mul add", ps_i(s / -7.0), a, a);
-        else if (r.style & 4)
+        if (r.style & OUT_STYLE_SUB) ps_linef(o, "%d dup 4 3 roll exch %.3f sin mul sub 3 1 roll %.3f cos mul add", ps_i(s / -7.0), a, a);
+        else if (r.style & OUT_STYLE_SUPER)
             ps_linef(o, "%d dup 4 3 roll exch %.3f sin mul sub 3 1 roll %.3f cos mul add", ps_i(11.0 * s / 21), a, a);
         ps_linef(o, "%.3f %d", a, run_size(r));
         const std::string str = ps_string(r.text.data(), r.text.size(), fonts[i] != 28 && fonts[i] != 34);

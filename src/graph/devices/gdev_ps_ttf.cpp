@@ -86,6 +86,18 @@ void scan_file(ps_ttf_registry& reg, const std::string& path)
     reg.faces.emplace(key_of(fam.data(), bold, italic), ps_out_face{path, "", false});
 }
 
+void scan_dir(ps_ttf_registry& reg, const std::string& dir)
+{
+    DIR* d = opendir(dir.c_str());
+    if (!d) return;
+    std::vector<std::string> files;
+    while (struct dirent* e = readdir(d))
+        if (has_ttf_suffix(e->d_name)) files.push_back(e->d_name);
+    closedir(d);
+    std::sort(files.begin(), files.end());  // the same registry whatever the directory order
+    for (const std::string& f : files) scan_file(reg, dir + "/" + f);
+}
+
 void scan_dirs(ps_ttf_registry& reg, const char* fontdir)
 {
     std::string dirs = fontdir ? fontdir : "";
@@ -95,15 +107,7 @@ void scan_dirs(ps_ttf_registry& reg, const char* fontdir)
         if (q == std::string::npos) q = dirs.size();
         std::string dir = dirs.substr(p, q - p);
         p = q + 1;
-        if (dir.empty()) continue;
-        DIR* d = opendir(dir.c_str());
-        if (!d) continue;
-        std::vector<std::string> files;
-        while (struct dirent* e = readdir(d))
-            if (has_ttf_suffix(e->d_name)) files.push_back(e->d_name);
-        closedir(d);
-        std::sort(files.begin(), files.end());  // the same registry whatever the directory order
-        for (const std::string& f : files) scan_file(reg, dir + "/" + f);
+        if (!dir.empty()) scan_dir(reg, dir);
     }
 }
 
@@ -113,6 +117,7 @@ void ps_ttf_reset(ps_ttf_registry& reg)
 {
     reg.faces.clear();
     reg.asked.clear();
+    reg.folders.clear();
     reg.scanned = false;
 }
 
@@ -124,8 +129,16 @@ std::string ps_ttf_font(ps_ttf_registry& reg, const char* fontdir, const std::st
     // text: a match is a search over every installed font.
     if (fontdir && std::strcmp(fontdir, GR_DEFAULT_FONTDIR) == 0 && reg.asked.insert(face).second) {
         char path[4096];
-        if (util_font_file_path(face.c_str(), path, sizeof path) && has_ttf_suffix(path))
+        if (util_font_file_path(face.c_str(), path, sizeof path) && has_ttf_suffix(path)) {
             reg.faces.emplace(key_of(face, 0, 0), ps_out_face{path, "", false});
+            // The service names one file for the family; its bold and
+            // italic faces are the files beside it that say so.
+            const char* slash = strrchr(path, '/');
+            if (slash && slash != path) {
+                const std::string dir(path, static_cast<size_t>(slash - path));
+                if (reg.folders.insert(dir).second) scan_dir(reg, dir);
+            }
+        }
     }
     if (!reg.scanned) {
         reg.scanned = true;

@@ -16,6 +16,7 @@ struct ps_out_face {
 struct ps_ttf_registry {
     std::map<std::string, ps_out_face> faces;
     std::set<std::string> asked;  // faces the system's font service was asked for
+    std::set<std::string> folders;  // folders of the files it named, read for their other faces
     bool scanned = false;
 };
 

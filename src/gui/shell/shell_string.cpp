@@ -18,7 +18,7 @@
 #include "core/mem_alloc.h"
 #include "core/output.h"
 #include "gui/kit/kit_keys.h"
-#include "interp/cmd_literal.h"
+#include "interp/literal.h"
 #include "interp/prefix.h"
 #include "core/tokenizer.h"
 #include "interp/syn_cmd_spec.h"
@@ -102,7 +102,7 @@ QString orvelQuotedString(const QString& s)
 bool orvelQuotedCommandText(const QString& s, QString* out)
 {
     std::string quoted;
-    if (!cmd_literal(s.toStdString(), true, &quoted)) return false;
+    if (!literal_quote(s.toStdString(), true, &quoted)) return false;
     *out = QString::fromStdString(quoted);
     return true;
 }

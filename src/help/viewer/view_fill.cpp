@@ -1,10 +1,12 @@
 #include "help/viewer/view_fill.h"
 
 #include <cstring>
+#include <string>
 
 #include "core/output.h"
 #include "core/output_stream.h"
 #include "core/results.h"
+#include "core/temp_names.h"
 #include "help/help_lookup.h"
 #include "help/viewer/view_links.h"
 #include "help/win_sink.h"
@@ -28,6 +30,29 @@ public:
 
 private:
     bool ok_;
+};
+
+// Filling a page is not the user's command: what the user's commands left
+// in r() is held while the page's own commands run, and put back after.
+class user_results_kept {
+public:
+    user_results_kept()
+    {
+        char name[40];
+        util_tempname_new(name);
+        name_ = name;
+        held_ = exec_run_nested("_return", ("hold " + name_).c_str()) == 0;
+    }
+    ~user_results_kept()
+    {
+        if (held_) exec_run_nested("_return", ("restore " + name_).c_str());
+    }
+    user_results_kept(const user_results_kept&) = delete;
+    user_results_kept& operator=(const user_results_kept&) = delete;
+
+private:
+    std::string name_;
+    bool held_ = false;
 };
 
 // Whether the page of the kind has its filler.
@@ -58,6 +83,7 @@ uint32_t view_fill(wininfodf* w, int kind, char* target, int flag)
     w->linedone = 1;
     if (!page_known(kind)) return 0;
     if (kind == VK_SEARCH && !target[0]) return 0;
+    const user_results_kept kept;
     page_output page(w);
     if (!page.ok()) return 0;
     const view_pkg_pages_t& pkg = view_pkg_pages;

@@ -284,8 +284,9 @@ int32_t mat_values_by_ref(const char* text, double* values)
 namespace {
 
 // The texts of a reference's stripe, each element's text in turn: the
-// reference and its options read from cur.
-int32_t stripe_texts(tok_cursor* cur, int columns, int what, std::vector<std::string>* texts)
+// reference and its options read from cur; *quoted says that the quoted
+// option wrote every text in quotes.
+int32_t stripe_texts(tok_cursor* cur, int columns, int what, std::vector<std::string>* texts, bool* quoted = nullptr)
 {
     texts->clear();
     const char* rest = tok_rest(cur);
@@ -309,6 +310,7 @@ int32_t stripe_texts(tok_cursor* cur, int columns, int what, std::vector<std::st
             else return err_not_allowed(opt.c_str());
         }
     }
+    if (quoted) *quoted = quoting != 0;
     int32_t kind;
     std::string name, ref_text;
     std::string text = ref[0] == 'm' ? std::string(ref + 1)
@@ -364,11 +366,17 @@ int32_t mat_stripe_text_by_ref(tok_cursor* cur, char* dst, int columns, int what
 {
     dst[0] = '\0';
     std::vector<std::string> texts;
-    if (int32_t rc = stripe_texts(cur, columns, what, &texts)) return rc;
+    bool quoted = false;
+    if (int32_t rc = stripe_texts(cur, columns, what, &texts, &quoted)) return rc;
     size_t pos = 0;
     for (size_t i = 0; i < texts.size(); ++i) {
+        // The list is read back word by word: an element holding a blank
+        // goes in quotes, compound ones when it holds a double quote.
+        std::string t = texts[i];
+        if (!quoted && t.find(' ') != std::string::npos)
+            t = t.find('"') != std::string::npos ? "`\"" + t + "\"'" : "\"" + t + "\"";
         if (i && str_buf_putc(dst, static_cast<size_t>(macrolen), &pos, ' ')) return err_rc(1000);
-        if (str_buf_puts(dst, static_cast<size_t>(macrolen), &pos, texts[i].c_str(), 0, 0)) return err_rc(1000);
+        if (str_buf_puts(dst, static_cast<size_t>(macrolen), &pos, t.c_str(), 0, 0)) return err_rc(1000);
     }
     return 0;
 }

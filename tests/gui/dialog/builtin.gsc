@@ -12,7 +12,7 @@ type save_dlg
 key Return
 wait
 typed
-panel mylog.smcl
+panel mylog.ovtx
 type log_dlg
 key Return
 wait

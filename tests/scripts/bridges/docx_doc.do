@@ -38,6 +38,11 @@ generate x = _n
 quietly gr7 x x
 quietly translate @Graph p.png
 trelm: _docx_image_add(d, "p.png", 0, 120); _docx_image_add(d, "nosuch.png")
+* a PNG or JPEG image that does not decode is refused as a missing file is
+shell head -c 400 p.png > cut.png
+quietly translate @Graph p.jpg
+shell head -c 300 p.jpg > cut.jpg
+trelm: _docx_image_add(d, "cut.png"); _docx_image_add(d, "cut.jpg")
 * a file that is no document is refused and leaves no document open
 trelm: _docx_load("p.png"); ids = .; _docx_query(ids); ids
 trelm: _docx_table_mod_cell_image(d, t, 1, 1, "p.png", 0, 0, 60, 40)
@@ -48,3 +53,6 @@ trelm: d = _docx_load("r.docx"); _docx_getmainbodyparts_num(d); _docx_getmainbod
 trelm: _docx_closeall()
 erase r.docx
 erase p.png
+erase p.jpg
+erase cut.png
+erase cut.jpg

@@ -55,6 +55,29 @@ trelm: _pdf_add_image(d, "p.png", 100); _pdf_add_image(d, "p.png"); _pdf_add_ima
 trelm: _pdf_add_image(d, "nosuch.png"); _pdf_add_image(d, "cafe.pdf"); _pdf_save(d, "img.pdf")
 shell pdfimages -list img.pdf | tail -n +3 | wc -l
 trelm: _pdf_closeall()
+* a damaged image is refused as a missing one, and the document goes on:
+* a PNG cut short or with a damaged row, a JPEG cut short
+shell head -c 400 p.png > cut.png
+shell python3 -c "import zlib,struct; r=b'\x07\x00'*4; d=zlib.compress(r); c=lambda t,b: struct.pack('>I',len(b))+t+b+struct.pack('>I',zlib.crc32(t+b)); open('row.png','wb').write(b'\x89PNG\r\n\x1a\n'+c(b'IHDR',struct.pack('>IIBBBBB',1,4,8,0,0,0,0))+c(b'IDAT',d)+c(b'IEND',b''))"
+quietly translate @Graph p.jpg
+shell head -c 300 p.jpg > cut.jpg
+trelm: d = _pdf_new(); _pdf_add_image(d, "cut.png"); _pdf_add_image(d, "row.png"); _pdf_add_image(d, "cut.jpg")
+trelm: _pdf_add_image(d, "p.png"); _pdf_add_image(d, "p.jpg"); _pdf_save(d, "img.pdf"); _pdf_closeall()
+shell pdfimages -list img.pdf | tail -n +3 | wc -l
+* text in a standard font is drawn in ISO 8859-1, a character beyond it as
+* "?"; the embedded TrueType text above keeps every character
+trelm: d = _pdf_new(); p = _pdf_paragraph_new(); _pdf_paragraph_add_string(p, "<%%>café ½ € ☃ end"); _pdf_add_paragraph(d, p)
+trelm: _pdf_set_font(d, "Times"); p = _pdf_paragraph_new(); _pdf_paragraph_add_string(p, "<%%>Ærø Ω"); _pdf_add_paragraph(d, p)
+trelm: _pdf_save(d, "latin.pdf"); _pdf_closeall()
+shell pdftotext latin.pdf - | grep -v "^$"
+shell pdffonts latin.pdf | tail -n +3 | cut -c 1-37
+* such text broken over lines, in a paragraph and in a table cell, keeps
+* every character in its place (the count of lines that hold text last)
+trelm: d = _pdf_new(); s = ""; for (i = 1; i <= 80; i++) s = s + "café" + strofreal(i) + " ☃ "
+trelm: p = _pdf_paragraph_new(); _pdf_paragraph_add_string(p, "<%%>" + s); _pdf_add_paragraph(d, p)
+trelm: t = _pdf_table_new(1, 2); _pdf_table_set_cell_string(t, 1, 2, s); _pdf_add_table(d, t); _pdf_save(d, "wrap.pdf"); _pdf_closeall(); _pdf_table_release(-1)
+shell pdftotext wrap.pdf - | tr -s " \n\f" "\n\n\n" | grep -v "^$" | awk '{ i = int((NR - 1) / 2) % 80 + 1; w = NR % 2 ? "café" i : "?" } $0 != w { print "out of place at " NR ": " $0; bad = 1 } END { if (!bad) print NR " words in place" }'
+shell pdftotext wrap.pdf - | grep -c "café"
 * arguments of the wrong kind are run-time errors, not results
 trelm: d = _pdf_new()
 trelm: _pdf_set_font(d, 1)

@@ -52,6 +52,15 @@ trelm: d = _pdf_new(); _pdf_add_table(d, t); _pdf_add_table(d, 99); _pdf_add_tab
 shell pdftotext -layout t.pdf - | grep -v "^ *$"
 shell pdfimages -list t.pdf | tail -n +3 | wc -l
 trelm: _pdf_closeall(); _pdf_table_release(-1); _pdf_table_set_cell_string(t, 1, 1, "gone"); _pdf_paragraph_release(-1)
+* a damaged image is refused as a missing one: when the cell is given it,
+* and when the table is drawn after the file was damaged
+shell head -c 400 p.png > cut.png
+copy p.png later.png
+trelm: t = _pdf_table_new(1, 2); _pdf_table_set_cell_image(t, 1, 1, "cut.png"); _pdf_table_set_cell_image(t, 1, 2, "later.png")
+copy cut.png later.png, replace
+trelm: d = _pdf_new(); _pdf_add_table(d, t); _pdf_save(d, "cut.pdf")
+shell pdfimages -list cut.pdf | tail -n +3 | wc -l
+trelm: _pdf_closeall(); _pdf_table_release(-1)
 * a border is shared: the top of (2,1) is the bottom of (1,1), so either
 * setting writes the same file, and one unlike the file without it
 trelm: for (k = 1; k <= 2; k++) { d = _pdf_new(); t = _pdf_table_new(2, 1); if (k == 1) _pdf_table_set_cell_tborderwidth(t, 2, 1, 3); else _pdf_table_set_cell_bborderwidth(t, 1, 1, 3); _pdf_add_table(d, t); _pdf_save(d, "b" + strofreal(k) + ".pdf"); _pdf_close(d); }

@@ -29,7 +29,7 @@ _dialog create nosuch
 * VERSION: the number and the operating-system guards
 quietly putlines v.dlg "VERSION 9.1" "POSITION 1 2 3 4"
 _dialog create v, debug
-foreach v in 14.3 15 1.234 0.5 x {
+foreach v in 14.3 15 1.234 0.5 x 99999999999 {
     quietly putlines v.dlg "VERSION `v'" "POSITION 1 2 3 4"
     tryit _dialog create v
 }
@@ -167,3 +167,13 @@ foreach block in "SCRIPT s|1023" "LIST l|511" "PROGRAM p|5000" {
         tryit _dialog create m
     }
 }
+* A line longer than any line the reader holds fails the load
+quietly file open h using m.dlg, write replace
+quietly file write h "VERSION 12" _n "POSITION 1 2 3 4" _n "DIALOG main" _n "BEGIN" _n
+quietly file write h `"  EDIT a 10 10 100 ., label(""'
+forvalues i = 1/100 {
+    quietly file write h "`=substr("y"*1000, 1, .)'"
+}
+quietly file write h `"")"' _n "END" _n
+quietly file close h
+tryit _dialog create m

@@ -254,8 +254,10 @@ display e(chi2type) "  " reldif(e(chi2), 2 * (e(ll) + 21)) < 1e-15 "  " reldif(e
 * without refinement the start is kept; the iteration limit is reported
 _XTRENORM y x, i(id) w(one) b(b0) logit quad(8) norefine iterate(1)
 display e(converged) "  " e(cmd)
-* a limit that stops the fit on a ridged Hessian still leaves it unconverged,
-* its variance unusable
+* a limit that stops the fit on a ridged Hessian leaves it unconverged and
+* posts the inverse of the last Hessian, not of its ridged form: here one
+* that is not positive definite, so x's variance is negative and its
+* standard error missing
 preserve
 drop _all
 set obs 100
@@ -266,6 +268,21 @@ generate y = runiform() < .5
 generate one = 1
 _XTRENORM y x, i(id) w(one) b(b0) logit iterate(1)
 display e(converged) "  " e(chi2) "  " _se[x]
+matrix V = e(V)
+display V[1,1] < 0
+* a random-effects logit stopped after one step posts a usable variance
+drop _all
+set obs 200
+set seed 1
+generate id = ceil(_n / 5)
+generate x = rnormal()
+generate u = rnormal() if mod(_n, 5) == 1
+replace u = u[_n - 1] if u == .
+generate y = x + u + rlogistic() > 0
+generate one = 1
+_XTRENORM y x, i(id) w(one) b(b0) logit iterate(1) nolog
+matrix list e(V)
+display e(converged) "  " %9.6f e(chi2) "  " %9.6f _se[x]
 restore
 * the other families, the constant dropped
 _XTRENORM y x, i(id) w(one) b(b0) cloglog quad(8) nolog

@@ -30,3 +30,27 @@ shell mkfifo "`d'/fonts/a.ttf"
 translate @Graph "`d'/g.ps", replace fontface("Plain") fontdir("`d'/fonts")
 show_fonts "`d'/g.ps"
 erase "`d'/g.ps"
+* markup styles in the text: bold and italic runs take their own faces,
+* standard or TrueType (each face embedded), a superscript run is raised
+* and a subscript run lowered (the offset before "dup"), both small
+program show_runs
+    args f
+    tempname h
+    file open `h' using "`f'", read text
+    file read `h' line
+    while r(eof) == 0 {
+        if strpos(`"`macval(line)'"', "findfont") | strpos(`"`macval(line)'"', "4 3 roll exch") | strpos(`"`macval(line)'"', "/FontName") display `"`macval(line)'"'
+        file read `h' line
+    }
+    file close `h'
+end
+gdi init 6 4 255 255 255
+gdi exttext 2000 18000 a{bf:B}c
+gdi exttext 2000 16000 a{it:I}c
+gdi exttext 2000 14000 a{sup:2}c{sub:3}
+gdi end
+translate @Graph "`d'/m.eps", replace fontface("Helvetica")
+show_runs "`d'/m.eps"
+translate @Graph "`d'/m.eps", replace fontface("DejaVu Sans")
+show_runs "`d'/m.eps"
+erase "`d'/m.eps"

@@ -21,6 +21,27 @@ matrix input Q = (1,2,3)
 matrix colnames Q = "a:b" y z
 local c : colfullnames Q
 display "`c'"
+* names and equations holding a blank are written in quotes (compound ones
+* for a name that holds a double quote too), so the lists read back
+matrix colnames Q = "a b" y `"c "d""'
+foreach f in colfullnames colnames coleq {
+    local c : `f' Q
+    display `"`f': `c'"'
+}
+local c : colfullnames Q
+matrix input B = (4,5,6)
+matrix colnames B = `c'
+local b : colfullnames B
+display `"`b'"'
+matrix coleq Q = "e f" _ g
+local c : colfullnames Q
+display `"`c'"'
+local e : coleq Q
+display `"`e'"'
+matrix colnames B = `c'
+matrix coleq B = `e'
+local b : colfullnames B
+display `"`b'"'
 * equations run out: the last equation goes on, names kept
 matrix roweq M = q
 local r : rowfullnames M

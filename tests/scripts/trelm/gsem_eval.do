@@ -58,6 +58,22 @@ T = (2,0,1\1.5,.5,0\3,-1,1\.7,.2,1\4,1,0)
 nx_check(1,b,eta,m) \ nx_check(2,b,eta,m) \ nx_check(3,b,eta,m) \ nx_check(4,k,eta,m) \ nx_check(5,k,eta,m) \ nx_check(6,k,eta,m) \ nx_check(7,k,eta,m) \ nx_check(8,T,eta,m) \ nx_check(9,T,eta,m)
 end
 
+* A missing linear predictor is no extreme one: for every link, whatever
+* the outcome, the pass stops there with lnf missing (the next row as it
+* was), the Laplace terms too (columns: id, y, lnf, next lnf, d3, next d3)
+trelm
+r = J(0,6,.)
+for (id = 1; id <= 7; id++) {
+    for (y = 0; y <= 1; y++) {
+        f = g = h = a3 = a4 = J(2,1,9)
+        __gsem_eval_noaux(id,2,(1\1),(y\y),(.\0),(1\1),(0\0),f,g,h)
+        __gsem_eval_noaux_lap(id,(1\1),(y\y),(.\0),(1\1),(0\0),a3,a4)
+        r = r \ (id, y, f[1], f[2], a3[1], a3[2])
+    }
+}
+r
+end
+
 * Unselected rows get zeros; a failing step stops the pass with that lnf
 * missing and the later rows as they were (poisson: exp(800) overflows)
 trelm

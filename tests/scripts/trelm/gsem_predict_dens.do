@@ -5,6 +5,9 @@ trelm: o = . ; __gsem_predict_dens(3,1,0,10,.,0,o) ; printf("%21.16g\n", o) ; o 
 trelm: o = J(3,1,.) ; __gsem_predict_dens(1,J(3,1,1),(1\0\5),J(3,1,0),.,J(3,1,0),o) ; printf("%21.16g %21.16g %21.16g\n", o[1], o[2], o[3]) ; o[2] == exp(-1)
 * eta is xb + offset; an unselected row gets missing, a missing selection counts as selected
 trelm: o = J(3,1,9) ; __gsem_predict_dens(7,(1\0\.),(2\2\2),(.1\.1\.1),.,(.2\.2\.2),o) ; o' ; reldif(o[1], exp(2*.3 - exp(.3))/2) < 1e-15
+* a missing eta gives a missing density, never the one at a bound: every id without an ancillary value, and guessing
+trelm: got = J(1,9,0) ; for (id = 1; id <= 9; id++) { o = 0 ; __gsem_predict_dens(id,1,id >= 8 ? (2,0,1) : 1,.,1,0,o) ; got[id] = o ; } ; got
+trelm: o = 0 ; __gsem_predict_dens(22,1,1,.,.2,0,o) ; o
 * Every id without an ancillary value against its density at eta .3 (binomial y 1 of 3, Poisson y 2, survival t 2)
 trelm: e = .3 ; L = 1/(1 + exp(-e)) ; C = 1 - exp(-exp(e)) ; P = normal(e) ; T = (2, 0, 1)
 trelm: w = (C, L, P, 3*C*(1-C)^2, 3*L*(1-L)^2, 3*P*(1-P)^2, exp(2*e - exp(e))/2, exp(e - 2*exp(e)), exp(-e - 2*exp(-e)))

@@ -29,6 +29,8 @@ end
 * Two observations at xb = 0: v = 2 ln .5, g = 0; H = -.5 (logit), -4/pi (probit); no perfect predictions
 trelm: _mopt_logit_d2(2, (1\0), NULL, NULL, NULL, (0), v, pp, g, H); v, g, H; pp
 trelm: _mopt_probit_d2(2, (1\0), NULL, NULL, NULL, (0), v, pp, g, H); v, g, H
+* A missing xb (here from a missing coefficient) fails the evaluation, whichever the outcome: the value is missing
+trelm: for (k = 0; k <= 1; k++) { _mopt_logit_d2(2, (k\k), NULL, NULL, NULL, (.), v, pp, g, H); v ; _mopt_probit_d2(2, (k\k), NULL, NULL, NULL, (.), v, pp, g, H); v ; }
 * y = (1,0,1,1,0), x = 1..5, b = (-.5, 1.5)
 trelm: y = (1\0\1\1\0); X = (1\2\3\4\5); b = (-.5, 1.5)
 trelm: _mopt_logit_d2(2, y, &X, NULL, NULL, b, v, pp, g, H); printf("%12.7f\n", v); printf("%12.7f %12.7f\n", g[1], g[2]); printf("%12.7f %12.7f %12.7f\n", H[1,1], H[1,2], H[2,2])

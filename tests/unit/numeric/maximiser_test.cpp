@@ -313,7 +313,9 @@ TEST_F(Maximiser, SingularHessians)
         EXPECT_EQ(cap.text(), "");
     }
     // A fit that the iteration limit stopped has not converged, even when
-    // its last Hessian was ridged too; the ridged variance is still unusable.
+    // its last Hessian was ridged too; it leaves the generalised inverse of
+    // that Hessian (not of its ridged form), the dropped parameter's row and
+    // column zero.
     for (int iterate : {0, 1, 2}) {
         b[0] = b[1] = 0;
         s.iterate = iterate;
@@ -321,7 +323,10 @@ TEST_F(Maximiser, SingularHessians)
         ASSERT_EQ(num_maximize(0, &s, collinear_eval, b, g, H), 0);
         EXPECT_EQ(s.stop, 3) << iterate;
         EXPECT_EQ(s.iterations, iterate);
-        EXPECT_EQ(H[0] + h(H, 1, 1), 0) << iterate;
+        EXPECT_DOUBLE_EQ(H[0], 0.5) << iterate;
+        EXPECT_EQ(h(H, 0, 1), 0) << iterate;
+        EXPECT_EQ(h(H, 1, 0), 0) << iterate;
+        EXPECT_EQ(h(H, 1, 1), 0) << iterate;
     }
 }
 

@@ -12,7 +12,7 @@
 #include "gui/cmd/sem/sem_canvas_iface.h"
 #include "gui/cmd/sem/sem_signal.h"
 #include "gui/cmd/sem/sem_strip.h"
-#include "interp/cmd_literal.h"
+#include "interp/literal.h"
 
 namespace {
 
@@ -89,7 +89,7 @@ bool sem_text_dialog_signal(bool edit, int32_t x, int32_t y, const std::string& 
         std::string word;
         // Quoted as any user text for a command line; the signal puts the
         // backslashes before "$" and "`" for the whole value itself.
-        if (!cmd_literal(t, false, &word)) return false;
+        if (!literal_quote(t, false, &word)) return false;
         *signal = "AddText";
         *value = std::to_string(x) + " " + std::to_string(y) + " " + word;
     }

@@ -11,7 +11,7 @@
 #include "graph/gr_ctx.h"
 #include "interp/class_node.h"
 #include "interp/class_path.h"
-#include "interp/cmd_literal.h"
+#include "interp/literal.h"
 #include "interp/names.h"
 #include "gui/cmd/sem/sem_actions.h"
 #include "gui/cmd/sem/sem_signal.h"
@@ -201,7 +201,7 @@ bool set_selected(ginfodf* c, const char* signal, const char* key, const char* t
 {
     if (!c || !text || strlen(text) > SETTER_MAX) return false;
     std::string quoted;
-    if (!cmd_literal(text, false, &quoted)) {
+    if (!literal_quote(text, false, &quoted)) {
         gui_beep_sys();
         return false;
     }

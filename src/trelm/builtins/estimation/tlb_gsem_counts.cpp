@@ -155,6 +155,7 @@ struct ct_3pl {
     int eval(const double* yp, double eta, double* o) const
     {
         const bool s = yp[0] != 0;
+        if (gsa_miss(eta)) return GSC_STOP;
         // A correct answer far above the item's difficulty adds nothing. A
         // wrong one far below it is evaluated: its probability tends to
         // 1 - c, not to 1.

@@ -37,6 +37,7 @@ inline bool lp_obs(const gnx_in& in, double* d3, double* d4)
     double eta = in.eta;
     const double y = in.y, m = in.m;
     *d3 = *d4 = 0;
+    if (gsa_miss(eta)) return false;  // missing, not beyond a bound
     if constexpr (ID == 1 || ID == 4) {
         if (ID == 4 && (y < 0 || y > m)) return false;
         const double a = num_exp(eta);

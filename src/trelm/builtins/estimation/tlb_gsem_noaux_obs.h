@@ -43,6 +43,9 @@ inline bool gnx_obs(const gnx_in& in, double* f, double* g, double* h)
     double eta = in.eta;
     const double y = in.y, m = in.m;
     *f = *g = *h = 0;
+    // A missing linear predictor is no extreme one: the pass stops, as
+    // every family's does at a missing exponential.
+    if (gsa_miss(eta)) return false;
     if constexpr (ID == 1) {
         const double a = num_exp(eta);
         if (gsa_miss(a)) return false;

@@ -30,7 +30,10 @@ void pd_loop(const gp_args& g, F f)
         if (gp_poll()) return;
         out[i] = MV_SYS;
         if (sel[i] == 0) continue;
-        out[i] = f(i, xb[i] + off[i]);
+        // A missing linear predictor gives a missing density, never the
+        // one at a bound the families clamp to.
+        const double eta = xb[i] + off[i];
+        if (!gsa_miss(eta)) out[i] = f(i, eta);
     }
 }
 

@@ -221,6 +221,11 @@ void mopt_binary_eval(int32_t m, bin_model model, ev_form form)
         const bool pos = rows.y.lin(r) != 0;
         double xb = rows.row_xb(r, x.p, b, c);
         const double w = rows.weight(r);
+        // A missing predictor fails the evaluation; it is not beyond the bound.
+        if (xb >= MO_MISS) {
+            done = false;
+            break;
+        }
         if (!bin_bound_xb(model, pos, &xb)) {
             ppd[pos ? 1 : 0] += 1;
             if (rows.w) ppd[pos ? 3 : 2] += w;

@@ -1,6 +1,6 @@
-#include "interp/cmd_literal.h"
+#include "interp/literal.h"
 
-bool cmd_literal(const std::string& text, bool escape_macros, std::string* out)
+bool literal_quote(const std::string& text, bool escape_macros, std::string* out)
 {
     if (text.find("\"'") != std::string::npos || text.find_first_of("\r\n") != std::string::npos) return false;
     const bool compound = text.find('"') != std::string::npos;

@@ -10,4 +10,4 @@
 // not expanded, or a text that goes inside a larger literal whose line
 // escapes it once) they stay as typed. False for a text that no literal can
 // hold: one holding "\"'" or a line break.
-bool cmd_literal(const std::string& text, bool escape_macros, std::string* out);
+bool literal_quote(const std::string& text, bool escape_macros, std::string* out);
