@@ -121,8 +121,13 @@ endfunction()
 # (tests/unit/support/sealed_home.h, tests/sealed_home.bash), so that a run
 # started by hand is sealed too.
 set(ORVEL_TEST_HOMES ${CMAKE_BINARY_DIR}/test-homes)
+# The ORVEL_ variables are every one the program and the test programs read
+# (tests/sealed_home_test.sh holds this list against the sources), and the
+# ODBC manager's files; ORVEL_BLESS, read only by the runners, passes.
 set(ORVEL_TEST_UNSET S_ADO TRELMLIB XDG_DOCUMENTS_DIR REMOTEHOST DBUS_SESSION_BUS_ADDRESS http_proxy HTTP_PROXY https_proxy HTTPS_PROXY
-    ALL_PROXY all_proxy LANGUAGE LC_ALL LC_CTYPE LC_NUMERIC LC_TIME LC_COLLATE LC_MONETARY LC_MESSAGES)
+    ALL_PROXY all_proxy LANGUAGE LC_ALL LC_CTYPE LC_NUMERIC LC_TIME LC_COLLATE LC_MONETARY LC_MESSAGES
+    ORVEL_SITE ORVEL_GW ORVEL_THREADS ORVEL_LATENCY_LOG ORVEL_SHOTS ORVEL_FUZZ_TARGET ORVEL_FUZZ_BREAK_MS
+    ORVEL_FUZZ_ECHO ORVEL_XLSX_SEEDS ORVEL_SEAL_KEEP ODBCINI ODBCSYSINI ODBCINSTINI)
 set(ORVEL_TEST_TMP_VARS ORVELTMP TMPDIR TEST_TMPDIR)
 function(orvel_seal_tests)
   set(path "")
@@ -150,6 +155,13 @@ function(orvel_seal_tests)
         XDG_CACHE_HOME=set:${dir}/.cache XDG_STATE_HOME=set:${dir}/.local/state
         LANG=set:C.UTF-8 SHELL=set:/bin/bash PATH=set:${path})
     get_property(own TEST ${test} PROPERTY ENVIRONMENT)
+    # What the test sets of these itself, its runner's own seal keeps.
+    set(keep "")
+    foreach(item ${own})
+      if(item MATCHES "^((ORVEL_|ODBC)[A-Z_]*)=")
+        list(APPEND keep ${CMAKE_MATCH_1})
+      endif()
+    endforeach()
     foreach(var ${ORVEL_TEST_UNSET} ${ORVEL_TEST_TMP_VARS})
       set(mine ${own})
       list(FILTER mine INCLUDE REGEX "^${var}=")
@@ -162,6 +174,10 @@ function(orvel_seal_tests)
         list(APPEND env ${var}=unset:)
       endif()
     endforeach()
+    if(keep)
+      string(REPLACE ";" " " keep "${keep}")
+      list(APPEND env ORVEL_SEAL_KEEP=set:${keep})
+    endif()
     set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT_MODIFICATION ${env})
     set_property(TEST ${test} APPEND PROPERTY FIXTURES_REQUIRED orvel_test_homes)
     set_property(GLOBAL APPEND PROPERTY ORVEL_TEST_HOME_LIST ${dir})

@@ -8,6 +8,12 @@ Faces the converter cannot take fall back to Helvetica.
 
     ps_truetype_test.py build/orvel tests/fixtures/fonts
 
+The graphs draw in black on white, and Ghostscript renders the PostScript
+and an EPS file made the same way to pictures in which the text must leave
+ink; styled runs ({bf:}, {it:}, {sup:}) embed the bold and oblique faces and
+raise the superscript. Every session runs sealed in a home of its own
+(sealed_env.py).
+
 Ghostscript and fc-scan are checked only where they are installed; when
 either is missing everything else still runs and the test ends as skipped
 (77) instead of passed.
@@ -19,6 +25,10 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import zlib
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from sealed_env import sealed_env  # noqa: E402
 
 ORVEL, FIXTURES = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
 DEJAVU = "/usr/share/fonts/truetype/dejavu"
@@ -32,21 +42,83 @@ def check(ok, what):
         print("FAILED: " + what)
 
 
+# Black text (pen 1) on white, large enough to be seen at 72 dpi.
 GRAPH = """set graphexttext on
-gdi init 6 4 255 255 255
-gdi exttext 100 100 Hello
+gdi init 6 4 255 255 255, usepens
+gdi pen = 1
+gdi penchange
+gdi textsize = 1500
+gdi exttext 2000 18000 Hello
 gdi end
 """
+
+
+def styled(text):
+    """A graph of one line of styled text, in black, as GRAPH draws."""
+    return GRAPH.replace("Hello", text)
 
 
 def run_do(folder, name, text):
     path = os.path.join(folder, name)
     with open(path, "w") as f:
         f.write(text)
-    r = subprocess.run([ORVEL, "-q", "do", name], cwd=folder, stdin=subprocess.DEVNULL,
+    home = os.path.join(folder, "home")
+    os.makedirs(home, exist_ok=True)
+    r = subprocess.run([ORVEL, "-q", "do", name], cwd=folder, stdin=subprocess.DEVNULL, env=sealed_env(home),
                        capture_output=True, text=True, timeout=120)
     check(r.returncode == 0, "%s: exit code %d" % (name, r.returncode))
     check(not re.search(r"^r\(\d+\);", r.stdout, re.M), "%s: an error in\n%s" % (name, r.stdout))
+
+
+def png_rows(path):
+    """The rows of an 8-bit RGB PNG (what gs -sDEVICE=png16m writes) as
+    lists of (r, g, b), its filters undone."""
+    with open(path, "rb") as f:
+        data = f.read()
+    pos, idat, width, height = 8, b"", 0, 0
+    while pos < len(data):
+        n = int.from_bytes(data[pos:pos + 4], "big")
+        kind, body = data[pos + 4:pos + 8], data[pos + 8:pos + 8 + n]
+        if kind == b"IHDR":
+            width, height = int.from_bytes(body[:4], "big"), int.from_bytes(body[4:8], "big")
+        elif kind == b"IDAT":
+            idat += body
+        pos += 12 + n
+    raw, stride, rows, prev = zlib.decompress(idat), width * 3, [], bytearray(width * 3)
+    for y in range(height):
+        f, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for i in range(stride):
+            a = line[i - 3] if i >= 3 else 0
+            b, c = prev[i], prev[i - 3] if i >= 3 else 0
+            if f == 1:
+                line[i] = (line[i] + a) & 255
+            elif f == 2:
+                line[i] = (line[i] + b) & 255
+            elif f == 3:
+                line[i] = (line[i] + (a + b) // 2) & 255
+            elif f == 4:
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+        rows.append([tuple(line[i:i + 3]) for i in range(0, stride, 3)])
+        prev = line
+    return rows
+
+
+def ink_box(gs, path, scratch):
+    """The box (left, top, right, bottom) of the dark pixels of a
+    PostScript or EPS file rendered at 72 dpi, or None when it has none."""
+    png = os.path.join(scratch, os.path.basename(path) + ".png")
+    r = subprocess.run([gs, "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-dEPSCrop", "-sDEVICE=png16m", "-r72",
+                        "-sOutputFile=" + png, path], capture_output=True, text=True, timeout=120)
+    check(r.returncode == 0, "Ghostscript renders %s: %s%s" % (path, r.stdout, r.stderr))
+    if r.returncode != 0:
+        return None
+    dark = [(x, y) for y, row in enumerate(png_rows(png)) for x, px in enumerate(row) if sum(px) < 300]
+    if not dark:
+        return None
+    xs, ys = [x for x, _ in dark], [y for _, y in dark]
+    return min(xs), min(ys), max(xs), max(ys)
 
 
 def font_program(ps):
@@ -154,13 +226,43 @@ def main():
         left = sorted(n for n in os.listdir(scratch) if n.endswith((".afm", ".enc")))
         check(not left, "no .afm or .enc file appears: %s" % left)
 
+        # Styled runs: the bold and oblique faces are embedded beside the
+        # regular one, and a superscript stands above the line.
+        # (The printed page's logo stays off, so that all the ink is text.)
+        face = ' fontface("DejaVu Sans") fontdir("%s") logo(off)\n' % DEJAVU
+        run_do(scratch, "styles.do",
+               GRAPH + "translate @Graph ink.ps," + face + "translate @Graph ink.eps," + face +
+               styled("a{bf:B}c") + "translate @Graph bold.ps," + face +
+               styled("a{it:I}c") + "translate @Graph italic.ps," + face +
+               styled("aac") + "translate @Graph plain.ps," + face +
+               styled("a{sup:a}c") + "translate @Graph sup.ps," + face)
+        for name, want in (("bold.ps", b"/FontName /DejaVuSans-Bold-0 def"),
+                           ("italic.ps", b"/FontName /DejaVuSans-Oblique-0 def")):
+            with open(os.path.join(scratch, name), "rb") as f:
+                got = f.read().split(b"\n")
+            check(want in got, "%s embeds the styled face: %r" % (name, want))
+            check(b"/FontName /DejaVuSans-0 def" in got, name + " embeds the regular face too")
+
         gs = shutil.which("gs")
         if gs:
-            for name in ("g.ps", "otto.ps"):
+            for name in ("otto.ps",):
                 r = subprocess.run([gs, "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=nullpage",
                                     os.path.join(scratch, name)], capture_output=True, text=True, timeout=120)
                 check(r.returncode == 0 and "Error" not in r.stdout + r.stderr,
                       "Ghostscript renders %s: %s%s" % (name, r.stdout, r.stderr))
+            # "Hello" leaves ink where it is drawn, in the PostScript file and
+            # in the EPS file alike: a word's width, a line's height.
+            for name in ("ink.ps", "ink.eps"):
+                box = ink_box(gs, os.path.join(scratch, name), scratch)
+                check(box is not None, name + " renders with ink")
+                if box:
+                    w, h = box[2] - box[0], box[3] - box[1]
+                    check(20 <= w <= 200 and 5 <= h <= 60, "%s: the text's ink is a word's size: %s" % (name, box))
+            plain = ink_box(gs, os.path.join(scratch, "plain.ps"), scratch)
+            sup = ink_box(gs, os.path.join(scratch, "sup.ps"), scratch)
+            check(plain is not None and sup is not None, "plain.ps and sup.ps render with ink")
+            if plain and sup:
+                check(sup[1] <= plain[1] - 2, "the superscript stands above the line: %s against %s" % (sup, plain))
         else:
             SKIPPED.append("Ghostscript (gs) is not installed")
 

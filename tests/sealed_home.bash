@@ -4,7 +4,9 @@
 # HOME and holds every configuration, data, cache and state folder, and TMP
 # (DIR/tmp unless given) is the temporary folder (ORVELTMP, TMPDIR,
 # TEST_TMPDIR); the variables the
-# program reads as settings are removed; the locale and the shell are those
+# program reads as settings are removed (every ORVEL_ and ODBC variable among
+# them, but for those the test names in ORVEL_SEAL_KEEP because it set them
+# itself, and ORVEL_BLESS, which only the runners read); the locale and the shell are those
 # of the expected outputs; the session bus's address goes (a test that
 # needs a bus starts its own); PATH (along which profiles are looked for) loses
 # the folders of the user's home.
@@ -29,5 +31,11 @@ sealed_home_enter() {
     ORVELTMP=$tmp TMPDIR=$tmp TEST_TMPDIR=$tmp
   unset S_ADO TRELMLIB XDG_DOCUMENTS_DIR REMOTEHOST DBUS_SESSION_BUS_ADDRESS http_proxy HTTP_PROXY https_proxy HTTPS_PROXY \
     ALL_PROXY all_proxy LANGUAGE LC_ALL LC_CTYPE LC_NUMERIC LC_TIME LC_COLLATE LC_MONETARY LC_MESSAGES
+  local v keep=" ${ORVEL_SEAL_KEEP:-} ORVEL_BLESS "
+  IFS=$' \t\n'
+  for v in $(compgen -v ORVEL_) ODBCINI ODBCSYSINI ODBCINSTINI; do
+    [ "${keep/ $v /}" = "$keep" ] && unset "$v"
+  done
+  unset ORVEL_SEAL_KEEP
   export LANG=C.UTF-8 SHELL=/bin/bash
 }

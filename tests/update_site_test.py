@@ -21,6 +21,9 @@ import tempfile
 import threading
 import zipfile
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from sealed_env import sealed_env  # noqa: E402
+
 ORVEL, SHARE = sys.argv[1], sys.argv[2]
 SCRATCH = tempfile.mkdtemp(prefix="orvel-update-")
 KEYS = os.path.join(SCRATCH, "keys")
@@ -107,11 +110,7 @@ def run(inst, do, env_extra=None, home=None, quiet=True):
     home = home or tempfile.mkdtemp(dir=SCRATCH, prefix="home-")
     tmp = os.path.join(home, "tmp")
     os.makedirs(tmp, exist_ok=True)
-    env = {k: v for k, v in os.environ.items()
-           if not k.lower().endswith("_proxy") and k not in ("S_ADO", "ORVEL_SITE")}
-    env.update(HOME=home, XDG_CONFIG_HOME=os.path.join(home, ".config"), ORVELTMP=tmp, TMPDIR=tmp,
-               TEST_TMPDIR=tmp, LANG="C.UTF-8", LC_ALL="C.UTF-8")
-    env.update(env_extra or {})
+    env = sealed_env(home, tmp, LC_ALL="C.UTF-8", **(env_extra or {}))
     # Lines as long as the scratch paths make them, unbroken.
     wide = "set linesize 255\n"
     r = subprocess.run([os.path.join(inst, "orvel")] + (["-q"] if quiet else []), input=wide + do, cwd=home, env=env,

@@ -13,6 +13,9 @@ import tempfile
 import threading
 import urllib.parse
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from sealed_env import sealed_env  # noqa: E402
+
 ORVEL = os.path.abspath(sys.argv[1])
 failures = []
 
@@ -91,10 +94,8 @@ def main():
         home = os.path.join(scratch, "home")
         os.makedirs(os.path.join(home, "tmp"))
         plus = os.path.join(scratch, "plus")
-        env = {k: v for k, v in os.environ.items() if not k.lower().endswith("_proxy") and k != "S_ADO"}
-        env.update(HOME=home, ORVELTMP=home, TMPDIR=os.path.join(home, "tmp"), ORVEL_SITE=site,
-                   XDG_CONFIG_HOME=home, XDG_DATA_HOME=home, XDG_CACHE_HOME=home, XDG_STATE_HOME=home,
-                   LANG="C.UTF-8")
+        env = sealed_env(home, os.path.join(home, "tmp"), ORVEL_SITE=site, ORVELTMP=home,
+                         XDG_CONFIG_HOME=home, XDG_DATA_HOME=home, XDG_CACHE_HOME=home, XDG_STATE_HOME=home)
         commands = [
             f'sysdir set PLUS "{plus}"',
             f"net from {site}/s",

@@ -67,7 +67,8 @@ def main():
         write(os.path.join(scratch, "odbc.ini"),
               f"[test]\nDriver=SQLite3\nDatabase={test_db}\n\n"
               f"[scratch]\nDriver=SQLite3\nDatabase={os.path.join(scratch, 'scratch.db')}\n")
-        env = dict(os.environ, ODBCSYSINI=scratch, ODBCINI=os.path.join(scratch, "odbc.ini"))
+        env = dict(os.environ, ODBCSYSINI=scratch, ODBCINI=os.path.join(scratch, "odbc.ini"),
+                   ORVEL_SEAL_KEEP="ODBCSYSINI ODBCINI")
         failures = 0
         for name in sorted(os.listdir(SCRIPTS)):
             if not name.endswith(".do"):

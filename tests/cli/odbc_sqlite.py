@@ -82,7 +82,8 @@ def main():
             log = do[:-3] + ".log"
             if os.path.exists(log):
                 shutil.copy(log, os.path.join(scratch, name[:-3] + ".log"))
-            env = dict(os.environ, ODBCSYSINI=scratch, ODBCINI=os.path.join(scratch, "odbc.ini"))
+            env = dict(os.environ, ODBCSYSINI=scratch, ODBCINI=os.path.join(scratch, "odbc.ini"),
+                       ORVEL_SEAL_KEEP="ODBCSYSINI ODBCINI")
             if name == "odbc_manager.do":
                 # A folder of LD_LIBRARY_PATH whose libiodbc.so.2 is a library
                 # without the driver manager's functions (zlib).

@@ -6,7 +6,6 @@
 import fcntl
 import os
 import pty
-import pwd
 import re
 import select
 import shutil
@@ -17,6 +16,9 @@ import sys
 import tempfile
 import termios
 import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from sealed_env import sealed_env  # noqa: E402
 
 ORVEL = os.path.abspath(sys.argv[1])
 WAIT = 30  # seconds for any one thing to appear (the sanitizer build is slow)
@@ -39,29 +41,14 @@ def plain(raw):
     return text.replace("\r", "")
 
 
-# Variables the program reads as settings, dropped from a session's
-# environment as tests/sealed_home.bash drops them.
-SETTINGS_VARIABLES = ("S_ADO", "TRELMLIB", "XDG_DOCUMENTS_DIR", "REMOTEHOST", "http_proxy", "HTTP_PROXY",
-                      "https_proxy", "HTTPS_PROXY", "ALL_PROXY", "all_proxy", "LANGUAGE", "LC_ALL", "LC_CTYPE",
-                      "LC_NUMERIC", "LC_TIME", "LC_COLLATE", "LC_MONETARY", "LC_MESSAGES")
-
-
 def sealed_environment(home):
     """The environment of a session in the scratch folder home, sealed from
-    the user's settings: home is HOME and holds every folder of the user's
-    (the data folder, where the history is kept, is home/data), home is the
-    program's temporary folder and home/tmp that of what it starts, and PATH,
-    along which profiles are looked for, loses the folders of the user's home."""
-    env = {k: v for k, v in os.environ.items() if k not in SETTINGS_VARIABLES}
-    homes = [h.rstrip("/") for h in (os.environ.get("HOME", ""), pwd.getpwuid(os.getuid()).pw_dir) if h.rstrip("/")]
-    path = [d for d in env.get("PATH", "").split(":")
-            if d and not any(d == h or d.startswith(h + "/") for h in homes)]
-    os.makedirs(os.path.join(home, "tmp"), exist_ok=True)
-    env.update(HOME=home, ORVELTMP=home, TMPDIR=os.path.join(home, "tmp"), TEST_TMPDIR=os.path.join(home, "tmp"),
-               XDG_CONFIG_HOME=os.path.join(home, ".config"),
-               XDG_DATA_HOME=os.path.join(home, "data"), XDG_CACHE_HOME=os.path.join(home, ".cache"),
-               XDG_STATE_HOME=os.path.join(home, ".local", "state"), PATH=":".join(path) or "/usr/bin:/bin",
-               TERM="xterm", INPUTRC="/dev/null", LANG="C.UTF-8", SHELL="/bin/bash")
+    the user's settings (sealed_env.py): the data folder, where the history
+    is kept, is home/data, home is the program's temporary folder and
+    home/tmp that of what it starts."""
+    env = sealed_env(home, os.path.join(home, "tmp"), XDG_DATA_HOME=os.path.join(home, "data"),
+                     TERM="xterm", INPUTRC="/dev/null")
+    env["ORVELTMP"] = home
     return env
 
 

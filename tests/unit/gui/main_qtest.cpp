@@ -25,7 +25,12 @@ namespace {
 
 int main(int argc, char** argv)
 {
+    // Screenshots for a reviewer go where ORVEL_SHOTS names, when the units
+    // are run by hand with it (the seal drops what the caller set).
+    const char* shots_env = getenv("ORVEL_SHOTS");
+    const std::string shots = shots_env ? shots_env : "";
     const std::string home = sealed_home_make("unit-gui");
+    if (!shots.empty()) setenv("ORVEL_SHOTS", shots.c_str(), 1);
     if (home.empty()) {
         perror("no scratch home could be made");
         return 2;

@@ -22,7 +22,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
+#include <vector>
 
 namespace sealed_home_detail {
 
@@ -60,6 +62,24 @@ inline void strip_path()
 }
 
 inline int remove_entry(const char* path, const struct stat*, int, struct FTW*) { return remove(path); }
+
+// Drops every ORVEL_ and ODBC variable but for those named in ORVEL_SEAL_KEEP
+// (the test set them itself) and ORVEL_BLESS (read only by the runners).
+inline void drop_own_settings()
+{
+    const char* k = getenv("ORVEL_SEAL_KEEP");
+    const std::string keep = " " + std::string(k ? k : "") + " ORVEL_BLESS ";
+    std::vector<std::string> names;
+    for (char** e = environ; *e; ++e) {
+        const char* eq = strchr(*e, '=');
+        if (!eq) continue;
+        std::string name(*e, static_cast<size_t>(eq - *e));
+        const bool ours = name.compare(0, 6, "ORVEL_") == 0 || name == "ODBCINI" || name == "ODBCSYSINI" || name == "ODBCINSTINI";
+        if (ours && keep.find(" " + name + " ") == std::string::npos) names.push_back(name);
+    }
+    for (const std::string& n : names) unsetenv(n.c_str());
+    unsetenv("ORVEL_SEAL_KEEP");
+}
 
 }  // namespace sealed_home_detail
 
@@ -99,6 +119,7 @@ inline void sealed_home_enter(const std::string& dir, const std::string& tmp)
                              "https_proxy", "HTTPS_PROXY", "ALL_PROXY", "all_proxy", "LANGUAGE", "LC_ALL",
                              "LC_CTYPE", "LC_NUMERIC", "LC_TIME", "LC_COLLATE", "LC_MONETARY", "LC_MESSAGES"})
         unsetenv(name);
+    sealed_home_detail::drop_own_settings();
     setenv("LANG", "C.UTF-8", 1);
     setenv("SHELL", "/bin/bash", 1);
 }
