@@ -1,0 +1,675 @@
+*! import delimited: reads a delimited text file into memory through insheet
+*! The file is split as the options say (the import dialog's preview splits
+*! it the same way); when insheet would read it as it stands it reads the file
+*! itself, else it reads a copy in UTF-8, one tab between quoted fields. The
+*! data in memory stay as they were when the import fails.
+program define import_delimited
+	version 14
+	syntax anything(name=filename id="file name") [, DELIMiter(string asis) ///
+		BINDquote(string) VARNames(string) STRIPquote(string) CASE(string) ///
+		ASFloat ASDouble ROWRange(string) COLRange(string) ///
+		STRINGcols(numlist integer >0) NUMericcols(numlist integer >0) ///
+		ENCoding(string) CLEAR]
+	gettoken filename rest : filename
+	if `"`rest'"' != "" {
+		display as error "invalid file name; put it in double quotes"
+		exit 198
+	}
+	if !inlist(`"`bindquote'"', "", "strict", "nobind") {
+		display as error `"bindquote(`bindquote') invalid; strict or nobind"'
+		exit 198
+	}
+	if !inlist(`"`stripquote'"', "", "yes", "no") {
+		display as error `"stripquote(`stripquote') invalid; yes or no"'
+		exit 198
+	}
+	if !inlist(`"`case'"', "", "upper", "preserve") {
+		display as error `"case(`case') invalid; upper or preserve"'
+		exit 198
+	}
+	if "`asfloat'" != "" & "`asdouble'" != "" {
+		display as error "asfloat and asdouble may not be combined"
+		exit 198
+	}
+	if `"`encoding'"' == "" local encoding UTF-8
+	if !inlist(`"`encoding'"', "ISO-8859-1", "MacRoman", "UTF-8", "UTF-16") {
+		display as error `"encoding(`encoding') invalid; ISO-8859-1, MacRoman, UTF-8 or UTF-16"'
+		exit 198
+	}
+	* the row holding the names: -1 decided from the data, 0 none
+	local namesrow -1
+	if `"`varnames'"' == "nonames" local namesrow 0
+	else if `"`varnames'"' != "" {
+		capture confirm integer number `varnames'
+		if _rc | real(`"`varnames'"') < 1 {
+			display as error `"varnames(`varnames') invalid; nonames or a row number"'
+			exit 198
+		}
+		local namesrow = `varnames'
+	}
+	_imd_range rowrange `"`rowrange'"'
+	local row0 `r(first)'
+	local row1 `r(last)'
+	_imd_range colrange `"`colrange'"'
+	local col0 `r(first)'
+	local col1 `r(last)'
+	capture confirm file `"`filename'"'
+	if _rc {
+		display as error `"file `filename' not found"'
+		exit 601
+	}
+	if "`clear'" == "" & c(changed) {
+		display as error "no; data in memory would be lost"
+		exit 4
+	}
+
+	tempfile copy
+	local imd_err
+	trelm: _imd_plan()
+	if `"`imd_err'"' != "" {
+		display as error `"`imd_err'"'
+		exit `imd_rc'
+	}
+	local type `c(type)'
+	preserve
+	if "`asfloat'" != "" quietly set type float
+	capture noisily {
+		_imd_insheet `"`imd_src'"' `"`imd_opts' `case' `asdouble'"'
+		trelm: _imd_post()
+		if "`imd_redo'" == "1" {
+			* insheet met a line end inside quotes or a stray quote: split
+			trelm: _imd_plan_split()
+			if `"`imd_err'"' != "" {
+				display as error `"`imd_err'"'
+				exit `imd_rc'
+			}
+			_imd_insheet `"`imd_src'"' `"`imd_opts' `case' `asdouble'"'
+			trelm: _imd_post()
+		}
+		if "`imd_compress'" != "" quietly compress `imd_compress'
+	}
+	local rc = _rc
+	quietly set type `type'
+	if `rc' {
+		restore
+		exit `rc'
+	}
+	restore, not
+	local n : display %20.0fc c(N)
+	local vars = cond(c(k) == 1, "var", "vars")
+	display as text "(" c(k) " `vars', " trim("`n'") " obs)"
+end
+
+* insheet read quietly; its message when it fails
+program define _imd_insheet
+	args src opts
+	local opts : subinstr local opts "preserve" "case"
+	local opts : subinstr local opts "upper" "case"
+	local opts : subinstr local opts "asdouble" "double"
+	capture quietly insheet using `"`src'"', `opts' clear
+	if _rc {
+		local rc = _rc
+		capture noisily insheet using `"`src'"', `opts' clear
+		exit `rc'
+	}
+end
+
+* first and last of a range [#][:#] in r(first) and r(last), -1 when not given
+program define _imd_range, rclass
+	args name text
+	local first -1
+	local last -1
+	if `"`text'"' != "" {
+		if !regexm(`"`text'"', "^ *([0-9]*) *(:? *([0-9]*)) *$") {
+			display as error `"`name'(`text') invalid"'
+			exit 198
+		}
+		if regexs(1) != "" local first = regexs(1)
+		if regexs(3) != "" local last = regexs(3)
+		if `first' == 0 | `last' == 0 | (`last' > 0 & `last' < `first') {
+			display as error `"`name'(`text') invalid"'
+			exit 198
+		}
+	}
+	return local first `first'
+	return local last `last'
+end
+
+trelm:
+// The plan of an import: the delimiter chosen, the text of the file in UTF-8
+// and split, the locals the ado reads back: imd_src (the file insheet reads),
+// imd_opts (its options), imd_fstr (forced-string variables carrying a
+// leading "s"), imd_nl (line ends kept as bytes 1 and 2), or imd_err and
+// imd_rc.
+void _imd_plan()
+{
+	string scalar path, text, delim, bind, strip, enc, names
+	string colvector D, F
+	real colvector S
+	real scalar multi, collapse, namesrow, fast, nf, nr, rc
+
+	path = ov_local("filename")
+	enc = ov_local("encoding")
+	bind = ov_local("bindquote")
+	strip = ov_local("stripquote")
+	if (bind == "") bind = "loose"
+	if (strip == "") strip = "auto"
+	namesrow = _imd_real(ov_local("namesrow"), -1)
+	rc = _imd_delim_option(ov_local("delimiter"), delim, multi, collapse)
+	if (rc) return
+
+	text = _imd_read(path, enc, rc)
+	if (rc) return
+	if (delim == "") delim = _imd_detect(text)
+	// multi-character only when the string is longer than one character
+	if (multi & ustrlen(delim) < 2) multi = 0
+	if (multi) D = delim
+	else D = _imd_chars(delim)
+
+	fast = !collapse & !multi & rows(D) == 1 & bind == "loose" & strip == "auto"
+	fast = fast & D[1] != " " & D[1] != char(34) & bstrlen(D[1]) == 1
+	fast = fast & namesrow <= 1
+	fast = fast & ov_local("row0") == "-1" & ov_local("row1") == "-1"
+	fast = fast & ov_local("col0") == "-1" & ov_local("col1") == "-1"
+	fast = fast & ov_local("stringcols") == "" & ov_local("numericcols") == ""
+	if (fast) fast = _imd_plain(text, D[1])
+	ov_local("imd_fast", strofreal(fast))
+	if (fast) {
+		names = namesrow == 1 ? " names" : (namesrow == 0 ? " nonames" : "")
+		ov_local("imd_opts", "delimiter(" + (D[1] == char(9) ? "tab" : char(34) + D[1] + char(34)) + ")" + names)
+		if (ov_local("imd_same") == "1") ov_local("imd_src", path)
+		else {
+			_imd_write_all(ov_local("copy"), text)
+			ov_local("imd_src", ov_local("copy"))
+		}
+		if (D[1] == char(9)) ov_local("imd_opts", "tab" + names)
+		return
+	}
+	_imd_split(text, D, multi, collapse, bind, strip, F, S, nf, nr)
+	_imd_write_sheet(F, S, nf, nr, namesrow)
+}
+
+// The plan when insheet's reading of the file itself was refused: the text
+// split here.
+void _imd_plan_split()
+{
+	string scalar text, delim
+	string colvector D, F
+	real colvector S
+	real scalar multi, collapse, nf, nr, rc
+	rc = _imd_delim_option(ov_local("delimiter"), delim, multi, collapse)
+	if (rc) return
+	text = _imd_read(ov_local("filename"), ov_local("encoding"), rc)
+	if (rc) return
+	if (delim == "") delim = _imd_detect(text)
+	D = _imd_chars(delim)
+	ov_local("imd_fast", "0")
+	_imd_split(text, D, 0, 0, "loose", "auto", F, S, nf, nr)
+	_imd_write_sheet(F, S, nf, nr, _imd_real(ov_local("namesrow"), -1))
+}
+
+// Whether insheet reads the text as the split does: no blank next to a
+// delimiter or a line end (insheet trims them), and every quote opening or
+// closing a field or doubled. imd_lines counts the lines that hold
+// something: insheet makes each a record unless a line end lies in quotes.
+real scalar _imd_plain(string scalar text, string scalar d)
+{
+	string scalar t, u, q, nl
+	real scalar n, w
+	q = char(34)
+	nl = char(10)
+	t = subinstr(subinstr(text, char(13) + nl, nl), char(13), nl)
+	if (bsubstr(t, 1, 1) == " " | strpos(t, d + " ") | strpos(t, " " + d) | strpos(t, nl + " ") | strpos(t, " " + nl)) return(0)
+	if (strpos(t, q)) {
+		u = subinstr(t, q + q, "")
+		u = subinstr(subinstr(u, d + q, d), nl + q, nl)
+		if (bsubstr(u, 1, 1) == q) u = bsubstr(u, 2, .)
+		u = subinstr(subinstr(u, q + d, d), q + nl, nl)
+		if (bsubstr(u, bstrlen(u), 1) == q) u = bsubstr(u, 1, bstrlen(u) - 1)
+		if (strpos(u, q)) return(0)
+	}
+	n = bstrlen(t) - bstrlen(subinstr(t, nl, ""))
+	if (t != "" & bsubstr(t, bstrlen(t), 1) != nl) n++
+	u = nl + t
+	while (strpos(u, nl + nl)) {
+		w = bstrlen(u)
+		u = subinstr(u, nl + nl, nl)
+		n = n - (w - bstrlen(u))
+	}
+	ov_local("imd_lines", strofreal(n))
+	return(1)
+}
+
+real scalar _imd_real(string scalar s, real scalar otherwise)
+{
+	real scalar x
+	if (_strtoreal(s, x)) return(otherwise)
+	return(x)
+}
+
+// The delimiter() option: a word, a string in quotes, "" for automatic,
+// then after a comma the words collapse and asstring. 0, or 198 with
+// imd_err set.
+real scalar _imd_delim_option(string scalar opt, string scalar delim, real scalar multi, real scalar collapse)
+{
+	string scalar t, rest, w
+	real scalar k
+	delim = ""
+	multi = collapse = 0
+	t = strtrim(opt)
+	if (t == "") return(0)
+	if (substr(t, 1, 2) == char(96) + char(34)) {
+		k = strpos(t, char(34) + char(39))
+		while (k > 0 & strpos(substr(t, k + 2, .), char(34) + char(39)) > 0) k = k + 1 + strpos(substr(t, k + 2, .), char(34) + char(39))
+		if (k == 0) return(_imd_error("delimiter(" + opt + ") invalid", 198))
+		delim = substr(t, 3, k - 3)
+		rest = substr(t, k + 2, .)
+	}
+	else if (substr(t, 1, 1) == char(34)) {
+		k = strpos(substr(t, 2, .), char(34))
+		if (k == 0) return(_imd_error("delimiter(" + opt + ") invalid", 198))
+		delim = substr(t, 2, k - 1)
+		rest = substr(t, k + 2, .)
+	}
+	else {
+		k = strpos(t, ",")
+		w = strtrim(k ? substr(t, 1, k - 1) : t)
+		rest = k ? substr(t, k, .) : ""
+		if (w == "comma") delim = ","
+		else if (w == "tab") delim = char(9)
+		else if (w == "space") delim = " "
+		else if (w == "whitespace") delim = char(9) + " "
+		else return(_imd_error("delimiter(" + opt + ") invalid; comma, tab, space, whitespace or a string in quotes", 198))
+	}
+	delim = subinstr(delim, char(92) + "t", char(9))
+	rest = strtrim(rest)
+	if (rest != "") {
+		if (substr(rest, 1, 1) != ",") return(_imd_error("delimiter(" + opt + ") invalid", 198))
+		rest = strtrim(substr(rest, 2, .))
+		while (rest != "") {
+			k = strpos(rest + " ", " ")
+			w = substr(rest, 1, k - 1)
+			rest = strtrim(substr(rest, k, .))
+			if (w == "collapse") collapse = 1
+			else if (w == "asstring") multi = 1
+			else return(_imd_error("delimiter(" + opt + ") invalid; collapse or asstring after the comma", 198))
+		}
+	}
+	return(0)
+}
+
+real scalar _imd_error(string scalar message, real scalar rc)
+{
+	ov_local("imd_err", message)
+	ov_local("imd_rc", strofreal(rc))
+	return(rc)
+}
+
+// The file's text in UTF-8 (a byte-order mark dropped). imd_same is 1 when
+// the text is the file's bytes unchanged.
+string scalar _imd_read(string scalar path, string scalar enc, real scalar rc)
+{
+	string scalar raw, text
+	real scalar fh, n
+	rc = 0
+	n = fsize(path)
+	fh = _fopen(path, "r")
+	if (fh < 0) {
+		rc = _imd_error("file " + path + " could not be opened", 603)
+		return("")
+	}
+	raw = n > 0 ? fread(fh, n) : ""
+	fclose(fh)
+	if (raw == J(0, 0, "")) raw = ""
+	if (enc == "UTF-8") text = raw
+	else if (enc == "MacRoman") text = ustrfrom(raw, "macintosh", 1)
+	else text = ustrfrom(raw, enc, 1)
+	if (bsubstr(text, 1, 3) == char(65279)) text = bsubstr(text, 4, .)
+	ov_local("imd_same", text == raw ? "1" : "0")
+	return(text)
+}
+
+// The delimiter an automatic choice takes: the most frequent of tab, comma,
+// semicolon and bar outside quotes in the first line; comma on a tie.
+string scalar _imd_detect(string scalar text)
+{
+	real rowvector b, counts
+	real scalar i, n, inq, k, best
+	string rowvector cands
+	cands = (char(9), ",", ";", "|")
+	b = ascii(bsubstr(text, 1, 32768))
+	n = cols(b)
+	counts = J(1, 4, 0)
+	inq = 0
+	for (i = 1; i <= n; i++) {
+		if ((b[i] == 10 | b[i] == 13) & !inq) break
+		if (b[i] == 34) inq = !inq
+		else if (!inq) {
+			k = b[i] == 9 ? 1 : (b[i] == 44 ? 2 : (b[i] == 59 ? 3 : (b[i] == 124 ? 4 : 0)))
+			if (k) counts[k] = counts[k] + 1
+		}
+	}
+	best = 2
+	for (k = 1; k <= 4; k++) if (counts[k] > counts[best]) best = k
+	return(cands[best])
+}
+
+// The characters of a set of delimiters, one an element.
+string colvector _imd_chars(string scalar s)
+{
+	string colvector out
+	real scalar i, n
+	n = ustrlen(s)
+	out = J(n, 1, "")
+	for (i = 1; i <= n; i++) out[i] = usubstr(s, i, 1)
+	return(out)
+}
+
+void _imd_write_all(string scalar path, string scalar text)
+{
+	real scalar fh
+	fh = fopen(path, "w")
+	if (text != "") fwrite(fh, text)
+	fclose(fh)
+}
+
+// Splits the text into records of fields: F holds the nf fields one after
+// another, S[r] the index in F of record r's first field (S[nr + 1] one past
+// the last field). A quote opens a field only at its start; two quotes in a
+// quoted field stand for one; under loose binding a line end ends the record
+// inside quotes too, under strict binding it is kept, without binding quotes
+// are ordinary characters. Lines that hold nothing are skipped.
+void _imd_split(string scalar s, string colvector D, real scalar multi, real scalar collapse,
+	string scalar bind, string scalar strip, string colvector F, real colvector S, real scalar nf, real scalar nr)
+{
+	real rowvector b
+	real colvector D0, DL
+	real scalar L, i, c, any, inq, quoted, lastdelim, m, k, quotes, span, first
+	string scalar f, q
+
+	q = char(34)
+	b = ascii(s)
+	L = cols(b)
+	D0 = J(rows(D), 1, 0)
+	DL = J(rows(D), 1, 0)
+	for (k = 1; k <= rows(D); k++) {
+		D0[k] = ascii(bsubstr(D[k], 1, 1))
+		DL[k] = bstrlen(D[k])
+	}
+	quotes = bind != "nobind"
+	span = bind == "strict"
+	F = J(1024, 1, "")
+	S = J(1024, 1, 0)
+	nf = nr = 0
+	i = 1
+	while (i <= L) {
+		first = nf + 1
+		f = ""
+		any = inq = quoted = lastdelim = 0
+		while (1) {
+			if (i > L) break
+			c = b[i]
+			any = 1
+			if (inq) {
+				if (c == 34) {
+					if ((i < L ? b[i + 1] : 0) == 34) {
+						f = f + q
+						if (strip != "auto") f = f + q
+						i = i + 2
+						continue
+					}
+					inq = 0
+					if (strip == "no") f = f + q
+					i++
+					continue
+				}
+				if ((c == 10 | c == 13) & !span) break
+				f = f + bsubstr(s, i, 1)
+				i++
+				continue
+			}
+			if (c == 10 | c == 13) break
+			if (quotes & c == 34 & f == "" & !quoted) {
+				inq = quoted = 1
+				lastdelim = 0
+				if (strip == "no") f = f + q
+				i++
+				continue
+			}
+			m = 0
+			for (k = 1; k <= rows(D); k++) {
+				if (c == D0[k]) {
+					if (bsubstr(s, i, DL[k]) == D[k]) {
+						m = DL[k]
+						break
+					}
+				}
+			}
+			if (m) {
+				if (!(collapse & lastdelim)) _imd_add(F, nf, _imd_finish(f, quotes, strip))
+				f = ""
+				quoted = 0
+				lastdelim = 1
+				i = i + m
+				continue
+			}
+			lastdelim = 0
+			f = f + bsubstr(s, i, 1)
+			i++
+		}
+		if (i <= L) {
+			// the line end: CR LF, CR or LF
+			if (b[i] == 13 & (i < L ? b[i + 1] : 0) == 10) i = i + 2
+			else i++
+		}
+		if (!any) break
+		_imd_add(F, nf, _imd_finish(f, quotes, strip))
+		// a line that holds nothing is no record
+		if (nf == first & F[nf] == "" & !quoted) {
+			nf--
+			continue
+		}
+		nr++
+		if (nr + 1 > rows(S)) S = S \ J(rows(S), 1, 0)
+		S[nr] = first
+	}
+	S[nr + 1] = nf + 1
+}
+
+void _imd_add(string colvector F, real scalar nf, string scalar f)
+{
+	nf++
+	if (nf > rows(F)) F = F \ J(rows(F), 1, "")
+	F[nf] = f
+}
+
+string scalar _imd_finish(string scalar f, real scalar quotes, string scalar strip)
+{
+	string scalar q
+	q = char(34)
+	if (strip == "yes") return(subinstr(f, q, ""))
+	if (!quotes & strip == "auto" & bstrlen(f) >= 2 & bsubstr(f, 1, 1) == q & bsubstr(f, bstrlen(f), 1) == q)
+		return(bsubstr(f, 2, bstrlen(f) - 2))
+	return(f)
+}
+
+// A number, a missing value or nothing: what a numeric column may hold.
+real scalar _imd_isnumber(string scalar s)
+{
+	string scalar t, c0, cl
+	real scalar x
+	t = strtrim(s)
+	if (t == "" | t == ".") return(1)
+	if (bstrlen(t) == 2 & bsubstr(t, 1, 1) == "." & bsubstr(t, 2, 1) >= "a" & bsubstr(t, 2, 1) <= "z") return(1)
+	c0 = bsubstr(t, 1, 1)
+	cl = bsubstr(t, bstrlen(t), 1)
+	if (!((c0 >= "0" & c0 <= "9") | c0 == "-" | c0 == "+" | c0 == ".")) return(0)
+	if (!((cl >= "0" & cl <= "9") | cl == ".")) return(0)
+	return(_strtoreal(t, x) == 0)
+}
+
+real scalar _imd_isvalue(string scalar s)
+{
+	return(strtrim(s) != "" & _imd_isnumber(s))
+}
+
+// Field j of record r, or "" beyond its end.
+string scalar _imd_field(string colvector F, real colvector S, real scalar r, real scalar j)
+{
+	if (S[r] + j - 1 >= S[r + 1]) return("")
+	return(F[S[r] + j - 1])
+}
+
+// The first row names the columns when it holds no number and some later
+// row (of the first 50) holds one.
+real scalar _imd_looks_like_names(string colvector F, real colvector S, real scalar nr)
+{
+	real scalar j, r, w, anytext
+	if (nr < 1) return(0)
+	w = S[2] - S[1]
+	anytext = 0
+	for (j = 1; j <= w; j++) {
+		if (_imd_isvalue(F[S[1] + j - 1])) return(0)
+		if (strtrim(F[S[1] + j - 1]) != "") anytext = 1
+	}
+	if (!anytext) return(0)
+	for (r = 2; r <= nr & r <= 51; r++)
+		for (j = 1; j <= w & j <= S[r + 1] - S[r]; j++)
+			if (_imd_isvalue(F[S[r] + j - 1])) return(1)
+	return(0)
+}
+
+// Writes the records chosen by the row and column ranges to the copy, each
+// field in quotes, and sets imd_src, imd_opts, imd_fstr and imd_nl.
+void _imd_write_sheet(string colvector F, real colvector S, real scalar nf, real scalar nr, real scalar namesrow)
+{
+	real scalar row0, row1, col0, col1, r, j, width, from, to, ncols, fh, namesat, nl
+	real rowvector kind
+	real colvector fs, fn
+	string scalar line, f, q, fstr
+	string colvector lines
+
+	q = char(34)
+	row0 = _imd_real(ov_local("row0"), -1)
+	row1 = _imd_real(ov_local("row1"), -1)
+	col0 = _imd_real(ov_local("col0"), -1)
+	col1 = _imd_real(ov_local("col1"), -1)
+	fs = _imd_numbers(ov_local("stringcols"))
+	fn = _imd_numbers(ov_local("numericcols"))
+	// the record holding the names, 0 none
+	namesat = namesrow
+	if (namesrow < 0) namesat = _imd_looks_like_names(F, S, nr) ? 1 : 0
+	if (namesat > nr) namesat = 0
+	width = 0
+	for (r = 1; r <= nr; r++) {
+		if (r < namesat & namesrow > 0) continue
+		if (S[r + 1] - S[r] > width) width = S[r + 1] - S[r]
+	}
+	from = col0 > 0 ? col0 : 1
+	to = col1 > 0 & col1 < width ? col1 : width
+	ncols = to - from + 1
+	if (ncols < 1) {
+		(void) _imd_error("no columns in the range chosen", 198)
+		return
+	}
+	// 1 string forced, 2 numeric forced, 0 as the data say
+	kind = J(1, ncols, 0)
+	for (j = 1; j <= rows(fn); j++) if (fn[j] <= ncols) kind[fn[j]] = 2
+	for (j = 1; j <= rows(fs); j++) if (fs[j] <= ncols) kind[fs[j]] = 1
+	lines = J(nr, 1, "")
+	nl = 0
+	fh = 0
+	for (r = 1; r <= nr; r++) {
+		if (r < namesat) continue
+		if (r != namesat) {
+			if (row0 > 0 & r < row0) continue
+			if (row1 > 0 & r > row1) break
+		}
+		line = ""
+		for (j = 1; j <= ncols; j++) {
+			f = _imd_field(F, S, r, from + j - 1)
+			if (r != namesat) {
+				if (kind[j] == 1) f = "s" + f
+				else if (kind[j] == 2) f = _imd_isvalue(f) ? strtrim(f) : ""
+			}
+			if (strpos(f, char(10)) | strpos(f, char(13))) {
+				nl = 1
+				f = subinstr(subinstr(f, char(13), char(2)), char(10), char(1))
+			}
+			line = line + (j > 1 ? char(9) : "") + q + subinstr(f, q, q + q) + q
+		}
+		fh++
+		lines[fh] = line
+	}
+	fstr = ""
+	for (j = 1; j <= ncols; j++) if (kind[j] == 1) fstr = fstr + " " + strofreal(j)
+	_imd_write_lines(ov_local("copy"), lines, fh)
+	ov_local("imd_src", ov_local("copy"))
+	ov_local("imd_opts", "tab " + (namesat > 0 ? "names" : "nonames"))
+	ov_local("imd_fstr", fstr)
+	ov_local("imd_nl", strofreal(nl))
+}
+
+real colvector _imd_numbers(string scalar s)
+{
+	string rowvector t
+	real colvector out
+	real scalar i
+	t = tokens(s)
+	out = J(cols(t), 1, .)
+	for (i = 1; i <= cols(t); i++) out[i] = _imd_real(t[i], .)
+	return(out)
+}
+
+void _imd_write_lines(string scalar path, string colvector lines, real scalar n)
+{
+	real scalar fh, i
+	fh = fopen(path, "w")
+	for (i = 1; i <= n; i++) fput(fh, lines[i])
+	fclose(fh)
+}
+
+// After insheet: the forced-string columns lose their leading "s", kept line
+// ends come back, and under case(upper) the names from headings are put in
+// upper case. imd_compress lists the variables to narrow.
+void _imd_post()
+{
+	real colvector fs
+	real scalar j, k
+	string scalar name, narrow
+	string colvector x
+
+	narrow = ""
+	ov_local("imd_redo", "0")
+	// insheet made a record of each line that holds something, a names
+	// line aside, or some line end lay in quotes
+	if (ov_local("imd_fast") == "1") {
+		if (ov_nobs() != _imd_real(ov_local("imd_lines"), -1) & ov_nobs() + 1 != _imd_real(ov_local("imd_lines"), -1)) {
+			ov_local("imd_redo", "1")
+			return
+		}
+	}
+	fs = _imd_numbers(ov_local("imd_fstr"))
+	for (k = 1; k <= rows(fs); k++) {
+		j = fs[k]
+		if (j > ov_nvar() | !ov_isstrvar(j)) continue
+		x = ov_sdata(., j)
+		if (rows(x)) ov_sstore(., j, bsubstr(x, 2, .))
+		narrow = narrow + " " + ov_varname(j)
+	}
+	if (ov_local("imd_nl") == "1") {
+		for (j = 1; j <= ov_nvar(); j++) {
+			if (!ov_isstrvar(j)) continue
+			x = ov_sdata(., j)
+			if (rows(x)) ov_sstore(., j, subinstr(subinstr(x, char(1), char(10)), char(2), char(13)))
+		}
+	}
+	if (ov_local("case") == "upper") {
+		for (j = 1; j <= ov_nvar(); j++) {
+			name = ov_varname(j)
+			if (!regexm(name, "^v[0-9]+$") & strupper(name) != name) ov_varrename(j, strupper(name))
+		}
+	}
+	ov_local("imd_compress", narrow)
+}
+end
