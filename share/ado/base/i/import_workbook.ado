@@ -50,7 +50,9 @@ program define import_workbook
 		exit `rc'
 	}
 	restore, not
-	display as text "(" c(k) " vars, " c(N) " obs)"
+	local n : display %20.0fc c(N)
+	local vars = cond(c(k) == 1, "var", "vars")
+	display as text "(" c(k) " `vars', " trim("`n'") " obs)"
 end
 
 trelm:
@@ -65,7 +67,7 @@ void _imw_open()
 	real colvector ul, lr2
 
 	path = ov_local("filename")
-	want = ov_local("sheet")
+	want = _imw_unquote(strtrim(ov_local("sheet")))
 	range = strtrim(ov_local("cellrange"))
 	st = 0
 	// a binary workbook first, then the XML one
@@ -125,6 +127,16 @@ void _imw_open()
 	}
 	ov_local("imw_sheet", strofreal(s))
 	ov_local("imw_area", strofreal(r1) + " " + strofreal(r2) + " " + strofreal(c1) + " " + strofreal(c2))
+}
+
+// A name as the option holds it, its quotes (plain or compound) taken off.
+string scalar _imw_unquote(string scalar t)
+{
+	real scalar n
+	n = bstrlen(t)
+	if (n >= 4 & bsubstr(t, 1, 2) == char(96) + char(34) & bsubstr(t, n - 1, 2) == char(34) + char(39)) return(bsubstr(t, 3, n - 4))
+	if (n >= 2 & bsubstr(t, 1, 1) == char(34) & bsubstr(t, n, 1) == char(34)) return(bsubstr(t, 2, n - 2))
+	return(t)
 }
 
 void _imw_error(string scalar message, real scalar rc)
