@@ -57,6 +57,8 @@ graph use "`d'/g.gph"
 graph
 * a SEM diagram is a graph like the others
 gdi init 6 4 255 255 255, sem name(d)
+gdi linergb = 0 0 128
+gdi penchange
 gdi moveto 100 100
 gdi lineto 2000 1500
 gdi rectangle 300 300 600 400
