@@ -14,8 +14,8 @@ import delimited "`f'/people_macroman.csv", encoding(MacRoman) clear
 run "`f'/expect_people_macroman.do"
 import delimited "`f'/people_utf16.csv", encoding(UTF-16) clear
 run "`f'/expect_people_utf16.do"
-* a line end inside quotes stays in the field under strict binding; loose
-* binding ends the record there
+* a line end inside quotes stays in the field under strict binding; under
+* loose binding it reads as a blank
 import delimited "`f'/lines.csv", bindquote(strict) encoding(UTF-8) clear
 run "`f'/expect_lines.do"
 import delimited "`f'/lines.csv", encoding(UTF-8) clear
@@ -59,9 +59,13 @@ file close `h'
 import delimited "q.txt", delimiter(`"""') varnames(1) encoding(UTF-8) clear
 list in 1
 assert a[2] == "x" + char(9) + "y" & b[2] == .
-import delimited "q.txt", delimiter("\t") varnames(nonames) encoding(UTF-8) clear
+file open `h' using "tb.txt", write text replace
+file write `h' "a b" _tab "c,d" _n
+file write `h' "1" _tab "2" _n
+file close `h'
+import delimited "tb.txt", delimiter("\t") varnames(nonames) encoding(UTF-8) clear
 list
-import delimited "q.txt", delimiter(tab) varnames(nonames) encoding(UTF-8) clear
+import delimited "tb.txt", delimiter(tab) encoding(UTF-8) clear
 list
 
 * Names: from a row, none, the case kept or made upper.
@@ -124,4 +128,5 @@ import
 import frob "n.csv"
 erase t.txt
 erase q.txt
+erase tb.txt
 erase n.csv

@@ -75,17 +75,13 @@ program define import_delimited
 	if "`asfloat'" != "" quietly set type float
 	capture noisily {
 		_imd_insheet `"`imd_src'"' `"`imd_opts' `case' `asdouble'"'
-		trelm: _imd_post()
+		if "`imd_ascii'" == "1" _imd_ascii
 		if "`imd_redo'" == "1" {
-			* insheet met a line end inside quotes or a stray quote: split
-			trelm: _imd_plan_split()
-			if `"`imd_err'"' != "" {
-				display as error `"`imd_err'"'
-				exit `imd_rc'
-			}
+			* the file holds more than ASCII: read a copy in UTF-8
+			trelm: _imd_plan_copy()
 			_imd_insheet `"`imd_src'"' `"`imd_opts' `case' `asdouble'"'
-			trelm: _imd_post()
 		}
+		trelm: _imd_post()
 		if "`imd_compress'" != "" quietly compress `imd_compress'
 	}
 	local rc = _rc
@@ -111,6 +107,24 @@ program define _imd_insheet
 		local rc = _rc
 		capture noisily insheet using `"`src'"', `opts' clear
 		exit `rc'
+	}
+end
+
+* imd_redo 1 when a string variable or a heading holds more than ASCII
+program define _imd_ascii
+	c_local imd_redo 0
+	foreach v of varlist _all {
+		local lab : variable label `v'
+		if ustrlen(`"`lab'"') != strlen(`"`lab'"') | ustrinvalidcnt(`"`lab'"') {
+			c_local imd_redo 1
+			exit
+		}
+		if substr("`: type `v''", 1, 3) != "str" continue
+		quietly count if ustrinvalidcnt(`v') | ustrlen(`v') != strlen(`v')
+		if r(N) {
+			c_local imd_redo 1
+			exit
+		}
 	}
 end
 
@@ -143,7 +157,7 @@ trelm:
 // imd_rc.
 void _imd_plan()
 {
-	string scalar path, text, delim, bind, strip, enc, names
+	string scalar path, text, delim, bind, strip, enc, names, head
 	string colvector D, F
 	real colvector S
 	real scalar multi, collapse, namesrow, fast, nf, nr, rc
@@ -157,87 +171,65 @@ void _imd_plan()
 	namesrow = _imd_real(ov_local("namesrow"), -1)
 	rc = _imd_delim_option(ov_local("delimiter"), delim, multi, collapse)
 	if (rc) return
-
-	text = _imd_read(path, enc, rc)
-	if (rc) return
-	if (delim == "") delim = _imd_detect(text)
 	// multi-character only when the string is longer than one character
 	if (multi & ustrlen(delim) < 2) multi = 0
-	if (multi) D = delim
-	else D = _imd_chars(delim)
 
-	fast = !collapse & !multi & rows(D) == 1 & bind == "loose" & strip == "auto"
-	fast = fast & D[1] != " " & D[1] != char(34) & bstrlen(D[1]) == 1
+	fast = !collapse & !multi & bind == "loose" & strip == "auto" & bstrlen(delim) < 2
 	fast = fast & namesrow <= 1
 	fast = fast & ov_local("row0") == "-1" & ov_local("row1") == "-1"
 	fast = fast & ov_local("col0") == "-1" & ov_local("col1") == "-1"
 	fast = fast & ov_local("stringcols") == "" & ov_local("numericcols") == ""
-	if (fast) fast = _imd_plain(text, D[1])
-	ov_local("imd_fast", strofreal(fast))
-	if (fast) {
-		names = namesrow == 1 ? " names" : (namesrow == 0 ? " nonames" : "")
-		ov_local("imd_opts", "delimiter(" + (D[1] == char(9) ? "tab" : char(34) + D[1] + char(34)) + ")" + names)
-		if (ov_local("imd_same") == "1") ov_local("imd_src", path)
-		else {
-			_imd_write_all(ov_local("copy"), text)
-			ov_local("imd_src", ov_local("copy"))
+	if (fast & enc != "UTF-16") {
+		// insheet reads the file itself: its head gives the delimiter, and
+		// a byte-order mark or more than ASCII in an 8-bit file needs a copy
+		head = _imd_head(path, rc)
+		if (rc) return
+		if (delim == "") delim = _imd_detect(head)
+		if (delim != " " & delim != char(34) & bstrlen(delim) == 1) {
+			names = namesrow == 1 ? " names" : (namesrow == 0 ? " nonames" : "")
+			ov_local("imd_opts", (delim == char(9) ? "tab" : "delimiter(" + char(34) + delim + char(34) + ")") + names)
+			ov_local("imd_src", path)
+			if (bsubstr(head, 1, 3) == char(65279)) _imd_plan_copy()
+			else if (enc != "UTF-8") ov_local("imd_ascii", "1")
+			return
 		}
-		if (D[1] == char(9)) ov_local("imd_opts", "tab" + names)
-		return
 	}
+	text = _imd_read(path, enc, rc)
+	if (rc) return
+	if (delim == "") delim = _imd_detect(text)
+	if (multi) D = delim
+	else D = _imd_chars(delim)
 	_imd_split(text, D, multi, collapse, bind, strip, F, S, nf, nr)
 	_imd_write_sheet(F, S, nf, nr, namesrow)
 }
 
-// The plan when insheet's reading of the file itself was refused: the text
-// split here.
-void _imd_plan_split()
+// The file's text in UTF-8 written to the copy, for insheet to read with
+// the options already chosen.
+void _imd_plan_copy()
 {
-	string scalar text, delim
-	string colvector D, F
-	real colvector S
-	real scalar multi, collapse, nf, nr, rc
-	rc = _imd_delim_option(ov_local("delimiter"), delim, multi, collapse)
-	if (rc) return
+	real scalar rc
+	string scalar text
 	text = _imd_read(ov_local("filename"), ov_local("encoding"), rc)
 	if (rc) return
-	if (delim == "") delim = _imd_detect(text)
-	D = _imd_chars(delim)
-	ov_local("imd_fast", "0")
-	_imd_split(text, D, 0, 0, "loose", "auto", F, S, nf, nr)
-	_imd_write_sheet(F, S, nf, nr, _imd_real(ov_local("namesrow"), -1))
+	_imd_write_all(ov_local("copy"), text)
+	ov_local("imd_src", ov_local("copy"))
 }
 
-// Whether insheet reads the text as the split does: no blank next to a
-// delimiter or a line end (insheet trims them), and every quote opening or
-// closing a field or doubled. imd_lines counts the lines that hold
-// something: insheet makes each a record unless a line end lies in quotes.
-real scalar _imd_plain(string scalar text, string scalar d)
+// The first 32,768 bytes of the file.
+string scalar _imd_head(string scalar path, real scalar rc)
 {
-	string scalar t, u, q, nl
-	real scalar n, w
-	q = char(34)
-	nl = char(10)
-	t = subinstr(subinstr(text, char(13) + nl, nl), char(13), nl)
-	if (bsubstr(t, 1, 1) == " " | strpos(t, d + " ") | strpos(t, " " + d) | strpos(t, nl + " ") | strpos(t, " " + nl)) return(0)
-	if (strpos(t, q)) {
-		u = subinstr(t, q + q, "")
-		u = subinstr(subinstr(u, d + q, d), nl + q, nl)
-		if (bsubstr(u, 1, 1) == q) u = bsubstr(u, 2, .)
-		u = subinstr(subinstr(u, q + d, d), q + nl, nl)
-		if (bsubstr(u, bstrlen(u), 1) == q) u = bsubstr(u, 1, bstrlen(u) - 1)
-		if (strpos(u, q)) return(0)
+	string scalar head
+	real scalar fh
+	rc = 0
+	fh = _fopen(path, "r")
+	if (fh < 0) {
+		rc = _imd_error("file " + path + " could not be opened", 603)
+		return("")
 	}
-	n = bstrlen(t) - bstrlen(subinstr(t, nl, ""))
-	if (t != "" & bsubstr(t, bstrlen(t), 1) != nl) n++
-	u = nl + t
-	while (strpos(u, nl + nl)) {
-		w = bstrlen(u)
-		u = subinstr(u, nl + nl, nl)
-		n = n - (w - bstrlen(u))
-	}
-	ov_local("imd_lines", strofreal(n))
-	return(1)
+	head = fread(fh, 32768)
+	fclose(fh)
+	if (head == J(0, 0, "")) head = ""
+	return(head)
 }
 
 real scalar _imd_real(string scalar s, real scalar otherwise)
@@ -305,8 +297,7 @@ real scalar _imd_error(string scalar message, real scalar rc)
 	return(rc)
 }
 
-// The file's text in UTF-8 (a byte-order mark dropped). imd_same is 1 when
-// the text is the file's bytes unchanged.
+// The file's text in UTF-8, a byte-order mark dropped.
 string scalar _imd_read(string scalar path, string scalar enc, real scalar rc)
 {
 	string scalar raw, text
@@ -325,7 +316,6 @@ string scalar _imd_read(string scalar path, string scalar enc, real scalar rc)
 	else if (enc == "MacRoman") text = ustrfrom(raw, "macintosh", 1)
 	else text = ustrfrom(raw, enc, 1)
 	if (bsubstr(text, 1, 3) == char(65279)) text = bsubstr(text, 4, .)
-	ov_local("imd_same", text == raw ? "1" : "0")
 	return(text)
 }
 
@@ -376,9 +366,10 @@ void _imd_write_all(string scalar path, string scalar text)
 // Splits the text into records of fields: F holds the nf fields one after
 // another, S[r] the index in F of record r's first field (S[nr + 1] one past
 // the last field). A quote opens a field only at its start; two quotes in a
-// quoted field stand for one; under loose binding a line end ends the record
-// inside quotes too, under strict binding it is kept, without binding quotes
-// are ordinary characters. Lines that hold nothing are skipped.
+// quoted field stand for one; a line end in quotes is kept under strict
+// binding and reads as a blank under loose binding, as insheet reads it;
+// without binding quotes are ordinary characters. Lines that hold nothing
+// are skipped, and fields not in quotes lose their blanks at both ends.
 void _imd_split(string scalar s, string colvector D, real scalar multi, real scalar collapse,
 	string scalar bind, string scalar strip, string colvector F, real colvector S, real scalar nf, real scalar nr)
 {
@@ -423,7 +414,17 @@ void _imd_split(string scalar s, string colvector D, real scalar multi, real sca
 					i++
 					continue
 				}
-				if ((c == 10 | c == 13) & !span) break
+				if ((c == 10 | c == 13) & !span) {
+					// a line end in quotes reads as one blank, with the
+					// blanks and line ends after it
+					f = f + " "
+					i++
+					while (i <= L) {
+						if (b[i] != 10 & b[i] != 13 & b[i] != 32) break
+						i++
+					}
+					continue
+				}
 				f = f + bsubstr(s, i, 1)
 				i++
 				continue
@@ -446,7 +447,7 @@ void _imd_split(string scalar s, string colvector D, real scalar multi, real sca
 				}
 			}
 			if (m) {
-				if (!(collapse & lastdelim)) _imd_add(F, nf, _imd_finish(f, quotes, strip))
+				if (!(collapse & lastdelim)) _imd_add(F, nf, _imd_finish(f, quoted, quotes, strip))
 				f = ""
 				quoted = 0
 				lastdelim = 1
@@ -463,7 +464,7 @@ void _imd_split(string scalar s, string colvector D, real scalar multi, real sca
 			else i++
 		}
 		if (!any) break
-		_imd_add(F, nf, _imd_finish(f, quotes, strip))
+		_imd_add(F, nf, _imd_finish(f, quoted, quotes, strip))
 		// a line that holds nothing is no record
 		if (nf == first & F[nf] == "" & !quoted) {
 			nf--
@@ -483,10 +484,12 @@ void _imd_add(string colvector F, real scalar nf, string scalar f)
 	F[nf] = f
 }
 
-string scalar _imd_finish(string scalar f, real scalar quotes, string scalar strip)
+string scalar _imd_finish(string scalar f, real scalar quoted, real scalar quotes, string scalar strip)
 {
 	string scalar q
 	q = char(34)
+	// a field not in quotes loses its blanks at both ends, as insheet's do
+	if (!quoted) f = strtrim(f)
 	if (strip == "yes") return(subinstr(f, q, ""))
 	if (!quotes & strip == "auto" & bstrlen(f) >= 2 & bsubstr(f, 1, 1) == q & bsubstr(f, bstrlen(f), 1) == q)
 		return(bsubstr(f, 2, bstrlen(f) - 2))
@@ -640,15 +643,6 @@ void _imd_post()
 	string colvector x
 
 	narrow = ""
-	ov_local("imd_redo", "0")
-	// insheet made a record of each line that holds something, a names
-	// line aside, or some line end lay in quotes
-	if (ov_local("imd_fast") == "1") {
-		if (ov_nobs() != _imd_real(ov_local("imd_lines"), -1) & ov_nobs() + 1 != _imd_real(ov_local("imd_lines"), -1)) {
-			ov_local("imd_redo", "1")
-			return
-		}
-	}
 	fs = _imd_numbers(ov_local("imd_fstr"))
 	for (k = 1; k <= rows(fs); k++) {
 		j = fs[k]
