@@ -123,6 +123,8 @@ import delimited "n.csv", encoding(UTF-32) clear
 import delimited "n.csv", colrange(9) varnames(2) encoding(UTF-8) clear
 import delimited n.csv extra, clear
 import delimited "n.csv", frob clear
+import delimited
+import delimited "n\$x.csv", clear
 list
 import
 import frob "n.csv"

@@ -43,4 +43,5 @@ import workbook "`f'/book.xlsx", firstrow case(title) clear
 import workbook "`f'/nosuch.xlsx", clear
 import workbook "`f'/people.csv", clear
 import workbook `f'/book.xlsx extra, clear
+import workbook , clear
 list

@@ -52,6 +52,13 @@ graph export "`d'/g.ps", as(ps) frob
 graph export `d'/g.ps extra, as(ps)
 checksum "`d'/g.ps"
 display r(checksum) == `a'
+* a name holding a dollar sign and a double quote
+graph export `"`d'/q\$"x.ps"', as(ps)
+graph export `"`d'/q\$"x.ps"', as(ps)
+graph export `"`d'/q\$"x.ps"', as(ps) replace
+erase `"`d'/q\$"x.ps"'
+graph export
+graph export , as(ps)
 graph save g "`d'/g.gph"
 graph use "`d'/g.gph"
 graph

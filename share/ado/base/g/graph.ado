@@ -19,12 +19,12 @@ end
 
 program define graph_export
 	version 14
-	syntax anything(name=filename id="file name") [, AS(string) PREView(string) REPLACE]
-	gettoken filename rest : filename
-	if `"`rest'"' != "" {
-		display as error "invalid file name; put it in double quotes"
-		exit 198
+	gettoken filename 0 : 0, parse(" ,")
+	if `"`macval(filename)'"' == "" | `"`macval(filename)'"' == "," {
+		display as error "file name required"
+		exit 100
 	}
+	syntax [, AS(string) PREView(string) REPLACE]
 	if `"`as'"' == "" {
 		display as error "option as() required"
 		exit 198
@@ -45,5 +45,27 @@ program define graph_export
 		local preview preview(`preview')
 	}
 	local translator = cond("`as'" == "ps", "Graph2ps", "Graph2eps")
-	translate @Graph "`filename'", translator(`translator') `preview' `replace'
+	if !strpos(`"`macval(filename)'"', char(34)) {
+		translate @Graph "`macval(filename)'", translator(`translator') `preview' `replace'
+		exit
+	}
+	* translate takes no name holding a double quote: it writes a temporary
+	* file, copied to the name asked for
+	if "`replace'" == "" {
+		capture confirm new file `"`macval(filename)'"'
+		if _rc {
+			display as error `"file `macval(filename)' already exists"'
+			exit 602
+		}
+	}
+	tempfile tmp
+	capture quietly translate @Graph "`tmp'", translator(`translator') `preview'
+	if _rc {
+		local rc = _rc
+		capture noisily translate @Graph "`tmp'", translator(`translator') `preview'
+		exit `rc'
+	}
+	quietly copy "`tmp'" `"`macval(filename)'"', replace
+	local format = cond("`as'" == "ps", "PostScript", "EPS")
+	display as text `"(file `macval(filename)' written in `format' format)"'
 end

@@ -5,16 +5,16 @@
 *! data in memory stay as they were when the import fails.
 program define import_delimited
 	version 14
-	syntax anything(name=filename id="file name") [, DELIMiter(string asis) ///
+	gettoken filename 0 : 0, parse(" ,")
+	if `"`macval(filename)'"' == "" | `"`macval(filename)'"' == "," {
+		display as error "file name required"
+		exit 100
+	}
+	syntax [, DELIMiter(string asis) ///
 		BINDquote(string) VARNames(string) STRIPquote(string) CASE(string) ///
 		ASFloat ASDouble ROWRange(string) COLRange(string) ///
 		STRINGcols(numlist integer >0) NUMericcols(numlist integer >0) ///
 		ENCoding(string) CLEAR]
-	gettoken filename rest : filename
-	if `"`rest'"' != "" {
-		display as error "invalid file name; put it in double quotes"
-		exit 198
-	}
 	if !inlist(`"`bindquote'"', "", "strict", "nobind") {
 		display as error `"bindquote(`bindquote') invalid; strict or nobind"'
 		exit 198
@@ -53,9 +53,9 @@ program define import_delimited
 	_imd_range colrange `"`colrange'"'
 	local col0 `r(first)'
 	local col1 `r(last)'
-	capture confirm file `"`filename'"'
+	capture confirm file `"`macval(filename)'"'
 	if _rc {
-		display as error `"file `filename' not found"'
+		display as error `"file `macval(filename)' not found"'
 		exit 601
 	}
 	if "`clear'" == "" & c(changed) {

@@ -5,13 +5,13 @@
 *! memory stay as they were when the import fails.
 program define import_workbook
 	version 14
-	syntax anything(name=filename id="file name") [, SHeet(string asis) ///
-		CELLrange(string) FIRSTrow CASE(string) ALLstring CLEAR]
-	gettoken filename rest : filename
-	if `"`rest'"' != "" {
-		display as error "invalid file name; put it in double quotes"
-		exit 198
+	gettoken filename 0 : 0, parse(" ,")
+	if `"`macval(filename)'"' == "" | `"`macval(filename)'"' == "," {
+		display as error "file name required"
+		exit 100
 	}
+	syntax [, SHeet(string asis) ///
+		CELLrange(string) FIRSTrow CASE(string) ALLstring CLEAR]
 	if !inlist(`"`case'"', "", "preserve", "lower", "upper") {
 		display as error `"case(`case') invalid; preserve, lower or upper"'
 		exit 198
@@ -21,9 +21,9 @@ program define import_workbook
 		display as error "case() may be given only with firstrow"
 		exit 198
 	}
-	capture confirm file `"`filename'"'
+	capture confirm file `"`macval(filename)'"'
 	if _rc {
-		display as error `"file `filename' not found"'
+		display as error `"file `macval(filename)' not found"'
 		exit 601
 	}
 	if "`clear'" == "" & c(changed) {
