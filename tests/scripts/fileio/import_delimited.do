@@ -123,6 +123,11 @@ import delimited "n.csv", encoding(UTF-32) clear
 import delimited "n.csv", colrange(9) varnames(2) encoding(UTF-8) clear
 import delimited n.csv extra, clear
 import delimited "n.csv", frob clear
+* insheet's own refusal, after the data were put aside: they come back
+file open `h' using "e.csv", write text replace
+file close `h'
+import delimited "e.csv", encoding(UTF-8) clear
+import delimited "e.csv", delimiter(";", collapse) encoding(UTF-8) clear
 import delimited
 import delimited "n\$x.csv", clear
 list
@@ -132,3 +137,4 @@ erase t.txt
 erase q.txt
 erase tb.txt
 erase n.csv
+erase e.csv

@@ -571,7 +571,8 @@ void _imd_write_sheet(string colvector F, real colvector S, real scalar nf, real
 	from = col0 > 0 ? col0 : 1
 	to = col1 > 0 & col1 < width ? col1 : width
 	ncols = to - from + 1
-	if (ncols < 1) {
+	// an empty file is left to insheet, which says so
+	if (ncols < 1 & width > 0) {
 		(void) _imd_error("no columns in the range chosen", 198)
 		return
 	}
