@@ -29,6 +29,10 @@ import workbook "`f'/book.xlsx", sheet("Data") cellrange(A1:B2) firstrow case(lo
 list
 import workbook "`f'/book.xlsx", sheet("Data") cellrange(A1:B2) firstrow case(preserve) clear
 list
+* a binary workbook (.xls): a column of dates and a date with time of day
+import workbook "../../fixtures/xl/book.xls", sheet("data") firstrow clear
+describe
+list
 * one column
 import workbook "`f'/book.xlsx", sheet("Data") cellrange(D1:D4) firstrow clear
 * Refusals: nothing changes.

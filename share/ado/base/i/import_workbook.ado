@@ -219,7 +219,9 @@ void _imw_fill()
 			ov_varformat(ov_nvar(), "%" + strofreal(w <= 2045 ? w : 9) + "s")
 		}
 		else {
-			v = _xlshreadnumcolforce(h, s, d1, c, n, 0, 0, 0)
+			// dates and times all in the column's unit, days or milliseconds
+			if (bsubstr(fmt, 1, 2) == "%t") v = _xlshreadcolasdate(h, s, d1, c, n)
+			else v = _xlshreadnumcolforce(h, s, d1, c, n, 0, 0, 0)
 			(void) ov_addvar("double", nm)
 			ov_store(., ov_nvar(), v)
 			if (fmt != "") ov_varformat(ov_nvar(), fmt)
