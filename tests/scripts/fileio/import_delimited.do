@@ -133,6 +133,10 @@ import delimited "n\$x.csv", clear
 list
 import
 import frob "n.csv"
+* a name holding a dollar sign
+copy n.csv "n\$x.csv"
+import delimited "n\$x.csv", varnames(2) encoding(UTF-8) clear
+erase "n\$x.csv"
 erase t.txt
 erase q.txt
 erase tb.txt

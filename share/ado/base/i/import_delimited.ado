@@ -74,12 +74,12 @@ program define import_delimited
 	preserve
 	if "`asfloat'" != "" quietly set type float
 	capture noisily {
-		_imd_insheet `"`imd_src'"' `"`imd_opts' `case' `asdouble'"'
+		_imd_insheet `"`macval(imd_src)'"' `"`imd_opts' `case' `asdouble'"'
 		if "`imd_ascii'" == "1" _imd_ascii
 		if "`imd_redo'" == "1" {
 			* the file holds more than ASCII: read a copy in UTF-8
 			trelm: _imd_plan_copy()
-			_imd_insheet `"`imd_src'"' `"`imd_opts' `case' `asdouble'"'
+			_imd_insheet `"`macval(imd_src)'"' `"`imd_opts' `case' `asdouble'"'
 		}
 		trelm: _imd_post()
 		if "`imd_compress'" != "" quietly compress `imd_compress'
@@ -102,10 +102,10 @@ program define _imd_insheet
 	local opts : subinstr local opts "preserve" "case"
 	local opts : subinstr local opts "upper" "case"
 	local opts : subinstr local opts "asdouble" "double"
-	capture quietly insheet using `"`src'"', `opts' clear
+	capture quietly insheet using `"`macval(src)'"', `opts' clear
 	if _rc {
 		local rc = _rc
-		capture noisily insheet using `"`src'"', `opts' clear
+		capture noisily insheet using `"`macval(src)'"', `opts' clear
 		exit `rc'
 	}
 end
