@@ -375,7 +375,8 @@ void _imd_split(string scalar s, string colvector D, real scalar multi, real sca
 {
 	real rowvector b
 	real colvector D0, DL
-	real scalar L, i, c, any, inq, quoted, lastdelim, m, k, quotes, span, first
+	real scalar L, i, c, any, inq, quoted, lastdelim, m, k, quotes, span, first, r0, ks
+	real rowvector sp
 	string scalar f, q
 
 	q = char(34)
@@ -389,13 +390,22 @@ void _imd_split(string scalar s, string colvector D, real scalar multi, real sca
 	}
 	quotes = bind != "nobind"
 	span = bind == "strict"
+	// the bytes that can matter: line ends, quotes, a delimiter's first
+	// byte; the walk jumps from one to the next (the last one past the end)
+	sp = (b :== 10) :| (b :== 13)
+	if (quotes) sp = sp :| (b :== 34)
+	for (k = 1; k <= rows(D); k++) sp = sp :| (b :== D0[k])
+	sp = (selectindex(sp), L + 1)
+	ks = 1
 	F = J(1024, 1, "")
 	S = J(1024, 1, 0)
 	nf = nr = 0
 	i = 1
 	while (i <= L) {
 		first = nf + 1
+		// the field is f and then the bytes from r0 (when not 0) up to i
 		f = ""
+		r0 = 0
 		any = inq = quoted = lastdelim = 0
 		while (1) {
 			if (i > L) break
@@ -403,6 +413,10 @@ void _imd_split(string scalar s, string colvector D, real scalar multi, real sca
 			any = 1
 			if (inq) {
 				if (c == 34) {
+					if (r0) {
+						f = f + bsubstr(s, r0, i - r0)
+						r0 = 0
+					}
 					if ((i < L ? b[i + 1] : 0) == 34) {
 						f = f + q
 						if (strip != "auto") f = f + q
@@ -417,6 +431,10 @@ void _imd_split(string scalar s, string colvector D, real scalar multi, real sca
 				if ((c == 10 | c == 13) & !span) {
 					// a line end in quotes reads as one blank, with the
 					// blanks and line ends after it
+					if (r0) {
+						f = f + bsubstr(s, r0, i - r0)
+						r0 = 0
+					}
 					f = f + " "
 					i++
 					while (i <= L) {
@@ -425,12 +443,13 @@ void _imd_split(string scalar s, string colvector D, real scalar multi, real sca
 					}
 					continue
 				}
-				f = f + bsubstr(s, i, 1)
-				i++
+				if (!r0) r0 = i
+				while (sp[ks] <= i) ks++
+				i = sp[ks]
 				continue
 			}
 			if (c == 10 | c == 13) break
-			if (quotes & c == 34 & f == "" & !quoted) {
+			if (quotes & c == 34 & !quoted & !r0 & f == "") {
 				inq = quoted = 1
 				lastdelim = 0
 				if (strip == "no") f = f + q
@@ -447,7 +466,16 @@ void _imd_split(string scalar s, string colvector D, real scalar multi, real sca
 				}
 			}
 			if (m) {
-				if (!(collapse & lastdelim)) _imd_add(F, nf, _imd_finish(f, quoted, quotes, strip))
+				if (r0) {
+					f = f + bsubstr(s, r0, i - r0)
+					r0 = 0
+				}
+				if (!(collapse & lastdelim)) {
+					if (!quoted | strip != "auto") f = _imd_finish(f, quoted, quotes, strip)
+					nf++
+					if (nf > rows(F)) F = F \ J(rows(F), 1, "")
+					F[nf] = f
+				}
 				f = ""
 				quoted = 0
 				lastdelim = 1
@@ -455,16 +483,21 @@ void _imd_split(string scalar s, string colvector D, real scalar multi, real sca
 				continue
 			}
 			lastdelim = 0
-			f = f + bsubstr(s, i, 1)
-			i++
+			if (!r0) r0 = i
+			while (sp[ks] <= i) ks++
+			i = sp[ks]
 		}
+		if (r0) f = f + bsubstr(s, r0, i - r0)
 		if (i <= L) {
 			// the line end: CR LF, CR or LF
 			if (b[i] == 13 & (i < L ? b[i + 1] : 0) == 10) i = i + 2
 			else i++
 		}
 		if (!any) break
-		_imd_add(F, nf, _imd_finish(f, quoted, quotes, strip))
+		if (!quoted | strip != "auto") f = _imd_finish(f, quoted, quotes, strip)
+		nf++
+		if (nf > rows(F)) F = F \ J(rows(F), 1, "")
+		F[nf] = f
 		// a line that holds nothing is no record
 		if (nf == first & F[nf] == "" & !quoted) {
 			nf--
@@ -475,13 +508,6 @@ void _imd_split(string scalar s, string colvector D, real scalar multi, real sca
 		S[nr] = first
 	}
 	S[nr + 1] = nf + 1
-}
-
-void _imd_add(string colvector F, real scalar nf, string scalar f)
-{
-	nf++
-	if (nf > rows(F)) F = F \ J(rows(F), 1, "")
-	F[nf] = f
 }
 
 string scalar _imd_finish(string scalar f, real scalar quoted, real scalar quotes, string scalar strip)
