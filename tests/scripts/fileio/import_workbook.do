@@ -33,6 +33,13 @@ list
 import workbook "../../fixtures/xl/book.xls", sheet("data") firstrow clear
 describe
 list
+* the importcase setting, when case() is not given
+set importcase upper
+import workbook "`f'/book.xlsx", sheet("Data") cellrange(A1:B2) firstrow clear
+list
+import workbook "`f'/book.xlsx", sheet("Data") cellrange(A1:B2) clear
+list
+set importcase cmddefault
 * one column
 import workbook "`f'/book.xlsx", sheet("Data") cellrange(D1:D4) firstrow clear
 * Refusals: nothing changes.

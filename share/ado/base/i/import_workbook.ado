@@ -16,11 +16,12 @@ program define import_workbook
 		display as error `"case(`case') invalid; preserve, lower or upper"'
 		exit 198
 	}
-	if `"`case'"' == "" & inlist("`c(importcase)'", "lower", "upper") local case `c(importcase)'
 	if `"`case'"' != "" & "`firstrow'" == "" {
 		display as error "case() may be given only with firstrow"
 		exit 198
 	}
+	* without case(), names from the first row take the importcase setting
+	if `"`case'"' == "" & inlist("`c(importcase)'", "lower", "upper") local case `c(importcase)'
 	capture confirm file `"`macval(filename)'"'
 	if _rc {
 		display as error `"file `macval(filename)' not found"'
