@@ -298,7 +298,9 @@ int32_t tr_dispatch(int32_t trkind, const std::string& name, const std::string& 
     if (from_window) {
         // Printing takes the current graph whatever name() says.
         if (kind == TR_PRN) wname[0] = 0;
-        c = wname[0] ? gr_find_graph(wname, 2) : gr_rec_current(2);
+        // Without a name, the window whose records are current: a graph or a
+        // SEM diagram, whichever was selected last.
+        c = wname[0] ? gr_find_graph(wname, 2) : gr_rec_current(1);
         if (wname[0] && !c) {
             out_set_level(OUT_ERROR);
             out_text("could not find Graph window\n");

@@ -1,7 +1,6 @@
 # The delimited-text import dialog, opened by a menu entry naming its
 # built-in dialog: one shared window whose options rebuild the preview and
-# whose OK types one import delimited command (the command's files are not
-# installed, so the engine answers that it is unrecognized).
+# whose OK types one import delimited command, which the engine runs.
 type window menu append item "ovUser" "ImportText" "DB import_delimited_dlg"
 key Return
 wait
@@ -24,6 +23,11 @@ state ImportDelimited/arrowsButton
 click ImportDelimited/ok
 wait
 typed
+# The import made variables; dropping them leaves nothing to ask about.
+click main/commandView
+type drop _all
+key Return
+wait
 state ImportDelimited
 # Closing forgets the file but keeps the options; runs of a delimiter as
 # one with the automatic delimiter give the empty pair of quotes. The file
@@ -39,6 +43,11 @@ show ImportDelimited/tableView
 click ImportDelimited/ok
 wait
 typed
+# The import made variables; dropping them leaves nothing to ask about.
+click main/commandView
+type drop _all
+key Return
+wait
 menu ImportText
 state ImportDelimited/treatSequentialDelimitersAsOne
 click ImportDelimited/treatSequentialDelimitersAsOne

@@ -33,6 +33,11 @@ state ImportDelimited/tableView
 click ImportDelimited/ok
 wait
 typed
+# The import made variables; dropping them leaves nothing to ask about.
+click main/commandView
+type drop _all
+key Return
+wait
 # Resetting every type empties both sets.
 menu ImportText
 click ImportDelimited/filename

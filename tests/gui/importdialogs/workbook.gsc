@@ -44,10 +44,12 @@ typed
 state ImportWorkbook
 wait
 # The used range as it was: no cellrange. Dollar signs are skipped, and a
-# corner that is no cell name takes the used area's corner.
+# corner that is no cell name takes the used area's corner. Each import
+# leaves changed data, so the next OK asks first and adds clear.
 builtin_dialog import_workbook_dlg
 click ImportWorkbook/m_edtFile
 type importdialogs/b.xlsx
+answer BTN_OK
 click ImportWorkbook/ok
 typed
 wait
@@ -59,6 +61,7 @@ key Ctrl+A
 type $B$2:$F$30
 show ImportWorkbook/m_txtPreview
 click ImportWorkbook/m_btnCheckString
+answer BTN_OK
 click ImportWorkbook/ok
 typed
 wait
@@ -69,6 +72,7 @@ click ImportWorkbook/m_edtCellRange
 key Ctrl+A
 type 2B:F30
 show ImportWorkbook/m_txtPreview
+answer BTN_OK
 click ImportWorkbook/ok
 typed
 wait

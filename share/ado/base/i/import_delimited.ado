@@ -1,0 +1,696 @@
+*! import delimited: reads a delimited text file into memory through insheet
+*! The file is split as the options say (the import dialog's preview splits
+*! it the same way); when insheet would read it as it stands it reads the file
+*! itself, else it reads a copy in UTF-8, one tab between quoted fields. The
+*! data in memory stay as they were when the import fails.
+program define import_delimited
+	version 14
+	gettoken filename 0 : 0, parse(" ,")
+	if `"`macval(filename)'"' == "" | `"`macval(filename)'"' == "," {
+		display as error "file name required"
+		exit 100
+	}
+	syntax [, DELIMiter(string asis) ///
+		BINDquote(string) VARNames(string) STRIPquote(string) CASE(string) ///
+		ASFloat ASDouble ROWRange(string) COLRange(string) ///
+		STRINGcols(numlist integer >0) NUMericcols(numlist integer >0) ///
+		ENCoding(string) CLEAR]
+	if !inlist(`"`bindquote'"', "", "strict", "nobind") {
+		display as error `"bindquote(`bindquote') invalid; strict or nobind"'
+		exit 198
+	}
+	if !inlist(`"`stripquote'"', "", "yes", "no") {
+		display as error `"stripquote(`stripquote') invalid; yes or no"'
+		exit 198
+	}
+	if !inlist(`"`case'"', "", "upper", "preserve") {
+		display as error `"case(`case') invalid; upper or preserve"'
+		exit 198
+	}
+	if "`asfloat'" != "" & "`asdouble'" != "" {
+		display as error "asfloat and asdouble may not be combined"
+		exit 198
+	}
+	if `"`encoding'"' == "" local encoding UTF-8
+	if !inlist(`"`encoding'"', "ISO-8859-1", "MacRoman", "UTF-8", "UTF-16") {
+		display as error `"encoding(`encoding') invalid; ISO-8859-1, MacRoman, UTF-8 or UTF-16"'
+		exit 198
+	}
+	* the row holding the names: -1 decided from the data, 0 none
+	local namesrow -1
+	if `"`varnames'"' == "nonames" local namesrow 0
+	else if `"`varnames'"' != "" {
+		capture confirm integer number `varnames'
+		if _rc | real(`"`varnames'"') < 1 {
+			display as error `"varnames(`varnames') invalid; nonames or a row number"'
+			exit 198
+		}
+		local namesrow = `varnames'
+	}
+	_imd_range rowrange `"`rowrange'"'
+	local row0 `r(first)'
+	local row1 `r(last)'
+	_imd_range colrange `"`colrange'"'
+	local col0 `r(first)'
+	local col1 `r(last)'
+	capture confirm file `"`macval(filename)'"'
+	if _rc {
+		display as error `"file `macval(filename)' not found"'
+		exit 601
+	}
+	if "`clear'" == "" & c(changed) {
+		display as error "no; data in memory would be lost"
+		exit 4
+	}
+
+	tempfile copy
+	local imd_err
+	trelm: _imd_plan()
+	if `"`imd_err'"' != "" {
+		display as error `"`imd_err'"'
+		exit `imd_rc'
+	}
+	local type `c(type)'
+	preserve
+	if "`asfloat'" != "" quietly set type float
+	capture noisily {
+		_imd_insheet `"`macval(imd_src)'"' `"`imd_opts' `case' `asdouble'"'
+		if "`imd_ascii'" == "1" _imd_ascii
+		if "`imd_redo'" == "1" {
+			* the file holds more than ASCII: read a copy in UTF-8
+			trelm: _imd_plan_copy()
+			_imd_insheet `"`macval(imd_src)'"' `"`imd_opts' `case' `asdouble'"'
+		}
+		trelm: _imd_post()
+		if "`imd_compress'" != "" quietly compress `imd_compress'
+	}
+	local rc = _rc
+	quietly set type `type'
+	if `rc' {
+		restore
+		exit `rc'
+	}
+	restore, not
+	local n : display %20.0fc c(N)
+	local vars = cond(c(k) == 1, "var", "vars")
+	display as text "(" c(k) " `vars', " trim("`n'") " obs)"
+end
+
+* insheet read quietly; its message when it fails
+program define _imd_insheet
+	args src opts
+	local opts : subinstr local opts "preserve" "case"
+	local opts : subinstr local opts "upper" "case"
+	local opts : subinstr local opts "asdouble" "double"
+	capture quietly insheet using `"`macval(src)'"', `opts' clear
+	if _rc {
+		local rc = _rc
+		capture noisily insheet using `"`macval(src)'"', `opts' clear
+		exit `rc'
+	}
+end
+
+* imd_redo 1 when a string variable or a heading holds more than ASCII
+program define _imd_ascii
+	c_local imd_redo 0
+	foreach v of varlist _all {
+		local lab : variable label `v'
+		if ustrlen(`"`lab'"') != strlen(`"`lab'"') | ustrinvalidcnt(`"`lab'"') {
+			c_local imd_redo 1
+			exit
+		}
+		if substr("`: type `v''", 1, 3) != "str" continue
+		quietly count if ustrinvalidcnt(`v') | ustrlen(`v') != strlen(`v')
+		if r(N) {
+			c_local imd_redo 1
+			exit
+		}
+	}
+end
+
+* first and last of a range [#][:#] in r(first) and r(last), -1 when not given
+program define _imd_range, rclass
+	args name text
+	local first -1
+	local last -1
+	if `"`text'"' != "" {
+		if !regexm(`"`text'"', "^ *([0-9]*) *(:? *([0-9]*)) *$") {
+			display as error `"`name'(`text') invalid"'
+			exit 198
+		}
+		if regexs(1) != "" local first = regexs(1)
+		if regexs(3) != "" local last = regexs(3)
+		if `first' == 0 | `last' == 0 | (`last' > 0 & `last' < `first') {
+			display as error `"`name'(`text') invalid"'
+			exit 198
+		}
+	}
+	return local first `first'
+	return local last `last'
+end
+
+trelm:
+// The plan of an import: the delimiter chosen, the text of the file in UTF-8
+// and split, the locals the ado reads back: imd_src (the file insheet reads),
+// imd_opts (its options), imd_fstr (forced-string variables carrying a
+// leading "s"), imd_nl (line ends kept as bytes 1 and 2), or imd_err and
+// imd_rc.
+void _imd_plan()
+{
+	string scalar path, text, delim, bind, strip, enc, names, head
+	string colvector D, F
+	real colvector S
+	real scalar multi, collapse, namesrow, fast, nf, nr, rc
+
+	path = ov_local("filename")
+	enc = ov_local("encoding")
+	bind = ov_local("bindquote")
+	strip = ov_local("stripquote")
+	if (bind == "") bind = "loose"
+	if (strip == "") strip = "auto"
+	namesrow = _imd_real(ov_local("namesrow"), -1)
+	rc = _imd_delim_option(ov_local("delimiter"), delim, multi, collapse)
+	if (rc) return
+	// multi-character only when the string is longer than one character
+	if (multi & ustrlen(delim) < 2) multi = 0
+
+	fast = !collapse & !multi & bind == "loose" & strip == "auto" & bstrlen(delim) < 2
+	fast = fast & namesrow <= 1
+	fast = fast & ov_local("row0") == "-1" & ov_local("row1") == "-1"
+	fast = fast & ov_local("col0") == "-1" & ov_local("col1") == "-1"
+	fast = fast & ov_local("stringcols") == "" & ov_local("numericcols") == ""
+	if (fast & enc != "UTF-16") {
+		// insheet reads the file itself: its head gives the delimiter, and
+		// a byte-order mark or more than ASCII in an 8-bit file needs a copy
+		head = _imd_head(path, rc)
+		if (rc) return
+		if (delim == "") delim = _imd_detect(head)
+		if (delim != " " & delim != char(34) & bstrlen(delim) == 1) {
+			names = namesrow == 1 ? " names" : (namesrow == 0 ? " nonames" : "")
+			ov_local("imd_opts", (delim == char(9) ? "tab" : "delimiter(" + char(34) + delim + char(34) + ")") + names)
+			ov_local("imd_src", path)
+			if (bsubstr(head, 1, 3) == char(65279)) _imd_plan_copy()
+			else if (enc != "UTF-8") ov_local("imd_ascii", "1")
+			return
+		}
+	}
+	text = _imd_read(path, enc, rc)
+	if (rc) return
+	if (delim == "") delim = _imd_detect(text)
+	if (multi) D = delim
+	else D = _imd_chars(delim)
+	_imd_split(text, D, multi, collapse, bind, strip, F, S, nf, nr)
+	_imd_write_sheet(F, S, nf, nr, namesrow)
+}
+
+// The file's text in UTF-8 written to the copy, for insheet to read with
+// the options already chosen.
+void _imd_plan_copy()
+{
+	real scalar rc
+	string scalar text
+	text = _imd_read(ov_local("filename"), ov_local("encoding"), rc)
+	if (rc) return
+	_imd_write_all(ov_local("copy"), text)
+	ov_local("imd_src", ov_local("copy"))
+}
+
+// The first 32,768 bytes of the file.
+string scalar _imd_head(string scalar path, real scalar rc)
+{
+	string scalar head
+	real scalar fh
+	rc = 0
+	fh = _fopen(path, "r")
+	if (fh < 0) {
+		rc = _imd_error("file " + path + " could not be opened", 603)
+		return("")
+	}
+	head = fread(fh, 32768)
+	fclose(fh)
+	if (head == J(0, 0, "")) head = ""
+	return(head)
+}
+
+real scalar _imd_real(string scalar s, real scalar otherwise)
+{
+	real scalar x
+	if (_strtoreal(s, x)) return(otherwise)
+	return(x)
+}
+
+// The delimiter() option: a word, a string in quotes, "" for automatic,
+// then after a comma the words collapse and asstring. 0, or 198 with
+// imd_err set.
+real scalar _imd_delim_option(string scalar opt, string scalar delim, real scalar multi, real scalar collapse)
+{
+	string scalar t, rest, w
+	real scalar k
+	delim = ""
+	multi = collapse = 0
+	t = strtrim(opt)
+	if (t == "") return(0)
+	if (substr(t, 1, 2) == char(96) + char(34)) {
+		k = strpos(t, char(34) + char(39))
+		while (k > 0 & strpos(substr(t, k + 2, .), char(34) + char(39)) > 0) k = k + 1 + strpos(substr(t, k + 2, .), char(34) + char(39))
+		if (k == 0) return(_imd_error("delimiter(" + opt + ") invalid", 198))
+		delim = substr(t, 3, k - 3)
+		rest = substr(t, k + 2, .)
+	}
+	else if (substr(t, 1, 1) == char(34)) {
+		k = strpos(substr(t, 2, .), char(34))
+		if (k == 0) return(_imd_error("delimiter(" + opt + ") invalid", 198))
+		delim = substr(t, 2, k - 1)
+		rest = substr(t, k + 2, .)
+	}
+	else {
+		k = strpos(t, ",")
+		w = strtrim(k ? substr(t, 1, k - 1) : t)
+		rest = k ? substr(t, k, .) : ""
+		if (w == "comma") delim = ","
+		else if (w == "tab") delim = char(9)
+		else if (w == "space") delim = " "
+		else if (w == "whitespace") delim = char(9) + " "
+		else return(_imd_error("delimiter(" + opt + ") invalid; comma, tab, space, whitespace or a string in quotes", 198))
+	}
+	delim = subinstr(delim, char(92) + "t", char(9))
+	rest = strtrim(rest)
+	if (rest != "") {
+		if (substr(rest, 1, 1) != ",") return(_imd_error("delimiter(" + opt + ") invalid", 198))
+		rest = strtrim(substr(rest, 2, .))
+		while (rest != "") {
+			k = strpos(rest + " ", " ")
+			w = substr(rest, 1, k - 1)
+			rest = strtrim(substr(rest, k, .))
+			if (w == "collapse") collapse = 1
+			else if (w == "asstring") multi = 1
+			else return(_imd_error("delimiter(" + opt + ") invalid; collapse or asstring after the comma", 198))
+		}
+	}
+	return(0)
+}
+
+real scalar _imd_error(string scalar message, real scalar rc)
+{
+	ov_local("imd_err", message)
+	ov_local("imd_rc", strofreal(rc))
+	return(rc)
+}
+
+// The file's text in UTF-8, a byte-order mark dropped.
+string scalar _imd_read(string scalar path, string scalar enc, real scalar rc)
+{
+	string scalar raw, text
+	real scalar fh, n
+	rc = 0
+	n = fsize(path)
+	fh = _fopen(path, "r")
+	if (fh < 0) {
+		rc = _imd_error("file " + path + " could not be opened", 603)
+		return("")
+	}
+	raw = n > 0 ? fread(fh, n) : ""
+	fclose(fh)
+	if (raw == J(0, 0, "")) raw = ""
+	if (enc == "UTF-8") text = raw
+	else if (enc == "MacRoman") text = ustrfrom(raw, "macintosh", 1)
+	else text = ustrfrom(raw, enc, 1)
+	if (bsubstr(text, 1, 3) == char(65279)) text = bsubstr(text, 4, .)
+	return(text)
+}
+
+// The delimiter an automatic choice takes: the most frequent of tab, comma,
+// semicolon and bar outside quotes in the first line; comma on a tie.
+string scalar _imd_detect(string scalar text)
+{
+	real rowvector b, counts
+	real scalar i, n, inq, k, best
+	string rowvector cands
+	cands = (char(9), ",", ";", "|")
+	b = ascii(bsubstr(text, 1, 32768))
+	n = cols(b)
+	counts = J(1, 4, 0)
+	inq = 0
+	for (i = 1; i <= n; i++) {
+		if ((b[i] == 10 | b[i] == 13) & !inq) break
+		if (b[i] == 34) inq = !inq
+		else if (!inq) {
+			k = b[i] == 9 ? 1 : (b[i] == 44 ? 2 : (b[i] == 59 ? 3 : (b[i] == 124 ? 4 : 0)))
+			if (k) counts[k] = counts[k] + 1
+		}
+	}
+	best = 2
+	for (k = 1; k <= 4; k++) if (counts[k] > counts[best]) best = k
+	return(cands[best])
+}
+
+// The characters of a set of delimiters, one an element.
+string colvector _imd_chars(string scalar s)
+{
+	string colvector out
+	real scalar i, n
+	n = ustrlen(s)
+	out = J(n, 1, "")
+	for (i = 1; i <= n; i++) out[i] = usubstr(s, i, 1)
+	return(out)
+}
+
+void _imd_write_all(string scalar path, string scalar text)
+{
+	real scalar fh
+	fh = fopen(path, "w")
+	if (text != "") fwrite(fh, text)
+	fclose(fh)
+}
+
+// Splits the text into records of fields: F holds the nf fields one after
+// another, S[r] the index in F of record r's first field (S[nr + 1] one past
+// the last field). A quote opens a field only at its start; two quotes in a
+// quoted field stand for one; a line end in quotes is kept under strict
+// binding and reads as a blank under loose binding, as insheet reads it;
+// without binding quotes are ordinary characters. Lines that hold nothing
+// are skipped, and fields not in quotes lose their blanks at both ends.
+void _imd_split(string scalar s, string colvector D, real scalar multi, real scalar collapse,
+	string scalar bind, string scalar strip, string colvector F, real colvector S, real scalar nf, real scalar nr)
+{
+	real rowvector b
+	real colvector D0, DL
+	real scalar L, i, c, any, inq, quoted, lastdelim, m, k, quotes, span, first, r0, ks
+	real rowvector sp
+	string scalar f, q
+
+	q = char(34)
+	b = ascii(s)
+	L = cols(b)
+	D0 = J(rows(D), 1, 0)
+	DL = J(rows(D), 1, 0)
+	for (k = 1; k <= rows(D); k++) {
+		D0[k] = ascii(bsubstr(D[k], 1, 1))
+		DL[k] = bstrlen(D[k])
+	}
+	quotes = bind != "nobind"
+	span = bind == "strict"
+	// the bytes that can matter: line ends, quotes, a delimiter's first
+	// byte; the walk jumps from one to the next (the last one past the end)
+	sp = (b :== 10) :| (b :== 13)
+	if (quotes) sp = sp :| (b :== 34)
+	for (k = 1; k <= rows(D); k++) sp = sp :| (b :== D0[k])
+	sp = (selectindex(sp), L + 1)
+	ks = 1
+	F = J(1024, 1, "")
+	S = J(1024, 1, 0)
+	nf = nr = 0
+	i = 1
+	while (i <= L) {
+		first = nf + 1
+		// the field is f and then the bytes from r0 (when not 0) up to i
+		f = ""
+		r0 = 0
+		any = inq = quoted = lastdelim = 0
+		while (1) {
+			if (i > L) break
+			c = b[i]
+			any = 1
+			if (inq) {
+				if (c == 34) {
+					if (r0) {
+						f = f + bsubstr(s, r0, i - r0)
+						r0 = 0
+					}
+					if ((i < L ? b[i + 1] : 0) == 34) {
+						f = f + q
+						if (strip != "auto") f = f + q
+						i = i + 2
+						continue
+					}
+					inq = 0
+					if (strip == "no") f = f + q
+					i++
+					continue
+				}
+				if ((c == 10 | c == 13) & !span) {
+					// a line end in quotes reads as one blank, with the
+					// blanks and line ends after it
+					if (r0) {
+						f = f + bsubstr(s, r0, i - r0)
+						r0 = 0
+					}
+					f = f + " "
+					i++
+					while (i <= L) {
+						if (b[i] != 10 & b[i] != 13 & b[i] != 32) break
+						i++
+					}
+					continue
+				}
+				if (!r0) r0 = i
+				while (sp[ks] <= i) ks++
+				i = sp[ks]
+				continue
+			}
+			if (c == 10 | c == 13) break
+			if (quotes & c == 34 & !quoted & !r0 & f == "") {
+				inq = quoted = 1
+				lastdelim = 0
+				if (strip == "no") f = f + q
+				i++
+				continue
+			}
+			m = 0
+			for (k = 1; k <= rows(D); k++) {
+				if (c == D0[k]) {
+					if (bsubstr(s, i, DL[k]) == D[k]) {
+						m = DL[k]
+						break
+					}
+				}
+			}
+			if (m) {
+				if (r0) {
+					f = f + bsubstr(s, r0, i - r0)
+					r0 = 0
+				}
+				if (!(collapse & lastdelim)) {
+					if (!quoted | strip != "auto") f = _imd_finish(f, quoted, quotes, strip)
+					nf++
+					if (nf > rows(F)) F = F \ J(rows(F), 1, "")
+					F[nf] = f
+				}
+				f = ""
+				quoted = 0
+				lastdelim = 1
+				i = i + m
+				continue
+			}
+			lastdelim = 0
+			if (!r0) r0 = i
+			while (sp[ks] <= i) ks++
+			i = sp[ks]
+		}
+		if (r0) f = f + bsubstr(s, r0, i - r0)
+		if (i <= L) {
+			// the line end: CR LF, CR or LF
+			if (b[i] == 13 & (i < L ? b[i + 1] : 0) == 10) i = i + 2
+			else i++
+		}
+		if (!any) break
+		if (!quoted | strip != "auto") f = _imd_finish(f, quoted, quotes, strip)
+		nf++
+		if (nf > rows(F)) F = F \ J(rows(F), 1, "")
+		F[nf] = f
+		// a line that holds nothing is no record
+		if (nf == first & F[nf] == "" & !quoted) {
+			nf--
+			continue
+		}
+		nr++
+		if (nr + 1 > rows(S)) S = S \ J(rows(S), 1, 0)
+		S[nr] = first
+	}
+	S[nr + 1] = nf + 1
+}
+
+string scalar _imd_finish(string scalar f, real scalar quoted, real scalar quotes, string scalar strip)
+{
+	string scalar q
+	q = char(34)
+	// a field not in quotes loses its blanks at both ends, as insheet's do
+	if (!quoted) f = strtrim(f)
+	if (strip == "yes") return(subinstr(f, q, ""))
+	if (!quotes & strip == "auto" & bstrlen(f) >= 2 & bsubstr(f, 1, 1) == q & bsubstr(f, bstrlen(f), 1) == q)
+		return(bsubstr(f, 2, bstrlen(f) - 2))
+	return(f)
+}
+
+// A number, a missing value or nothing: what a numeric column may hold.
+real scalar _imd_isnumber(string scalar s)
+{
+	string scalar t, c0, cl
+	real scalar x
+	t = strtrim(s)
+	if (t == "" | t == ".") return(1)
+	if (bstrlen(t) == 2 & bsubstr(t, 1, 1) == "." & bsubstr(t, 2, 1) >= "a" & bsubstr(t, 2, 1) <= "z") return(1)
+	c0 = bsubstr(t, 1, 1)
+	cl = bsubstr(t, bstrlen(t), 1)
+	if (!((c0 >= "0" & c0 <= "9") | c0 == "-" | c0 == "+" | c0 == ".")) return(0)
+	if (!((cl >= "0" & cl <= "9") | cl == ".")) return(0)
+	return(_strtoreal(t, x) == 0)
+}
+
+real scalar _imd_isvalue(string scalar s)
+{
+	return(strtrim(s) != "" & _imd_isnumber(s))
+}
+
+// Field j of record r, or "" beyond its end.
+string scalar _imd_field(string colvector F, real colvector S, real scalar r, real scalar j)
+{
+	if (S[r] + j - 1 >= S[r + 1]) return("")
+	return(F[S[r] + j - 1])
+}
+
+// The first row names the columns when it holds no number and some later
+// row (of the first 50) holds one.
+real scalar _imd_looks_like_names(string colvector F, real colvector S, real scalar nr)
+{
+	real scalar j, r, w, anytext
+	if (nr < 1) return(0)
+	w = S[2] - S[1]
+	anytext = 0
+	for (j = 1; j <= w; j++) {
+		if (_imd_isvalue(F[S[1] + j - 1])) return(0)
+		if (strtrim(F[S[1] + j - 1]) != "") anytext = 1
+	}
+	if (!anytext) return(0)
+	for (r = 2; r <= nr & r <= 51; r++)
+		for (j = 1; j <= w & j <= S[r + 1] - S[r]; j++)
+			if (_imd_isvalue(F[S[r] + j - 1])) return(1)
+	return(0)
+}
+
+// Writes the records chosen by the row and column ranges to the copy, each
+// field in quotes, and sets imd_src, imd_opts, imd_fstr and imd_nl.
+void _imd_write_sheet(string colvector F, real colvector S, real scalar nf, real scalar nr, real scalar namesrow)
+{
+	real scalar row0, row1, col0, col1, r, j, width, from, to, ncols, fh, namesat, nl
+	real rowvector kind
+	real colvector fs, fn
+	string scalar line, f, q, fstr
+	string colvector lines
+
+	q = char(34)
+	row0 = _imd_real(ov_local("row0"), -1)
+	row1 = _imd_real(ov_local("row1"), -1)
+	col0 = _imd_real(ov_local("col0"), -1)
+	col1 = _imd_real(ov_local("col1"), -1)
+	fs = _imd_numbers(ov_local("stringcols"))
+	fn = _imd_numbers(ov_local("numericcols"))
+	// the record holding the names, 0 none
+	namesat = namesrow
+	if (namesrow < 0) namesat = _imd_looks_like_names(F, S, nr) ? 1 : 0
+	if (namesat > nr) namesat = 0
+	width = 0
+	for (r = 1; r <= nr; r++) {
+		if (r < namesat & namesrow > 0) continue
+		if (S[r + 1] - S[r] > width) width = S[r + 1] - S[r]
+	}
+	from = col0 > 0 ? col0 : 1
+	to = col1 > 0 & col1 < width ? col1 : width
+	ncols = to - from + 1
+	// an empty file is left to insheet, which says so
+	if (ncols < 1 & width > 0) {
+		(void) _imd_error("no columns in the range chosen", 198)
+		return
+	}
+	// 1 string forced, 2 numeric forced, 0 as the data say
+	kind = J(1, ncols, 0)
+	for (j = 1; j <= rows(fn); j++) if (fn[j] <= ncols) kind[fn[j]] = 2
+	for (j = 1; j <= rows(fs); j++) if (fs[j] <= ncols) kind[fs[j]] = 1
+	lines = J(nr, 1, "")
+	nl = 0
+	fh = 0
+	for (r = 1; r <= nr; r++) {
+		if (r < namesat) continue
+		if (r != namesat) {
+			if (row0 > 0 & r < row0) continue
+			if (row1 > 0 & r > row1) break
+		}
+		line = ""
+		for (j = 1; j <= ncols; j++) {
+			f = _imd_field(F, S, r, from + j - 1)
+			if (r != namesat) {
+				if (kind[j] == 1) f = "s" + f
+				else if (kind[j] == 2) f = _imd_isvalue(f) ? strtrim(f) : ""
+			}
+			if (strpos(f, char(10)) | strpos(f, char(13))) {
+				nl = 1
+				f = subinstr(subinstr(f, char(13), char(2)), char(10), char(1))
+			}
+			line = line + (j > 1 ? char(9) : "") + q + subinstr(f, q, q + q) + q
+		}
+		fh++
+		lines[fh] = line
+	}
+	fstr = ""
+	for (j = 1; j <= ncols; j++) if (kind[j] == 1) fstr = fstr + " " + strofreal(j)
+	_imd_write_lines(ov_local("copy"), lines, fh)
+	ov_local("imd_src", ov_local("copy"))
+	ov_local("imd_opts", "tab " + (namesat > 0 ? "names" : "nonames"))
+	ov_local("imd_fstr", fstr)
+	ov_local("imd_nl", strofreal(nl))
+}
+
+real colvector _imd_numbers(string scalar s)
+{
+	string rowvector t
+	real colvector out
+	real scalar i
+	t = tokens(s)
+	out = J(cols(t), 1, .)
+	for (i = 1; i <= cols(t); i++) out[i] = _imd_real(t[i], .)
+	return(out)
+}
+
+void _imd_write_lines(string scalar path, string colvector lines, real scalar n)
+{
+	real scalar fh, i
+	fh = fopen(path, "w")
+	for (i = 1; i <= n; i++) fput(fh, lines[i])
+	fclose(fh)
+}
+
+// After insheet: the forced-string columns lose their leading "s", kept line
+// ends come back, and under case(upper) the names from headings are put in
+// upper case. imd_compress lists the variables to narrow.
+void _imd_post()
+{
+	real colvector fs
+	real scalar j, k
+	string scalar name, narrow
+	string colvector x
+
+	narrow = ""
+	fs = _imd_numbers(ov_local("imd_fstr"))
+	for (k = 1; k <= rows(fs); k++) {
+		j = fs[k]
+		if (j > ov_nvar() | !ov_isstrvar(j)) continue
+		x = ov_sdata(., j)
+		if (rows(x)) ov_sstore(., j, bsubstr(x, 2, .))
+		narrow = narrow + " " + ov_varname(j)
+	}
+	if (ov_local("imd_nl") == "1") {
+		for (j = 1; j <= ov_nvar(); j++) {
+			if (!ov_isstrvar(j)) continue
+			x = ov_sdata(., j)
+			if (rows(x)) ov_sstore(., j, subinstr(subinstr(x, char(1), char(10)), char(2), char(13)))
+		}
+	}
+	if (ov_local("case") == "upper") {
+		for (j = 1; j <= ov_nvar(); j++) {
+			name = ov_varname(j)
+			if (!regexm(name, "^v[0-9]+$") & strupper(name) != name) ov_varrename(j, strupper(name))
+		}
+	}
+	ov_local("imd_compress", narrow)
+}
+end
