@@ -75,12 +75,6 @@ program define import_delimited
 	if "`asfloat'" != "" quietly set type float
 	capture noisily {
 		_imd_insheet `"`macval(imd_src)'"' `"`imd_opts' `case' `asdouble'"'
-		if "`imd_ascii'" == "1" _imd_ascii
-		if "`imd_redo'" == "1" {
-			* the file holds more than ASCII: read a copy in UTF-8
-			trelm: _imd_plan_copy()
-			_imd_insheet `"`macval(imd_src)'"' `"`imd_opts' `case' `asdouble'"'
-		}
 		trelm: _imd_post()
 		if "`imd_compress'" != "" quietly compress `imd_compress'
 	}
@@ -107,24 +101,6 @@ program define _imd_insheet
 		local rc = _rc
 		capture noisily insheet using `"`macval(src)'"', `opts' clear
 		exit `rc'
-	}
-end
-
-* imd_redo 1 when a string variable or a heading holds more than ASCII
-program define _imd_ascii
-	c_local imd_redo 0
-	foreach v of varlist _all {
-		local lab : variable label `v'
-		if ustrlen(`"`lab'"') != strlen(`"`lab'"') | ustrinvalidcnt(`"`lab'"') {
-			c_local imd_redo 1
-			exit
-		}
-		if substr("`: type `v''", 1, 3) != "str" continue
-		quietly count if ustrinvalidcnt(`v') | ustrlen(`v') != strlen(`v')
-		if r(N) {
-			c_local imd_redo 1
-			exit
-		}
 	}
 end
 
@@ -190,7 +166,7 @@ void _imd_plan()
 			ov_local("imd_opts", (delim == char(9) ? "tab" : "delimiter(" + char(34) + delim + char(34) + ")") + names)
 			ov_local("imd_src", path)
 			if (bsubstr(head, 1, 3) == char(65279)) _imd_plan_copy()
-			else if (enc != "UTF-8") ov_local("imd_ascii", "1")
+			else if (enc != "UTF-8" & !_imd_all_ascii(path)) _imd_plan_copy()
 			return
 		}
 	}
@@ -230,6 +206,27 @@ string scalar _imd_head(string scalar path, real scalar rc)
 	fclose(fh)
 	if (head == J(0, 0, "")) head = ""
 	return(head)
+}
+
+// Whether every byte of the file is below 128, so that an 8-bit file reads
+// the same as UTF-8 and needs no converted copy: one pass over the file in
+// large pieces, stopping at the first byte that is not.
+real scalar _imd_all_ascii(string scalar path)
+{
+	string scalar piece, ascii7
+	real scalar fh, i
+	fh = _fopen(path, "r")
+	if (fh < 0) return(0)
+	ascii7 = ""
+	for (i = 1; i < 128; i++) ascii7 = ascii7 + char(i)
+	while ((piece = fread(fh, 4194304)) != J(0, 0, "")) {
+		if (indexnot(piece, ascii7)) {
+			fclose(fh)
+			return(0)
+		}
+	}
+	fclose(fh)
+	return(1)
 }
 
 real scalar _imd_real(string scalar s, real scalar otherwise)
