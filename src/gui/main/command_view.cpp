@@ -206,6 +206,21 @@ void OVCommandView::submit()
 
 void OVCommandView::keyPressEvent(QKeyEvent* e)
 {
+    // A locked pane (a graph editor or a modal window has the program)
+    // refuses what would type or submit with a beep, as every refused key
+    // does; copying and moving about still work.
+    if (isReadOnly()) {
+        const int k = e->key();
+        const bool editing = k == Qt::Key_Return || k == Qt::Key_Enter || k == Qt::Key_Backspace ||
+                             k == Qt::Key_Delete || k == Qt::Key_Tab;
+        const bool typing = !e->text().isEmpty() && e->text().at(0).isPrint() &&
+                            !(e->modifiers() & (Qt::ControlModifier | Qt::MetaModifier));
+        if (editing || typing) {
+            gui_kit_beep();
+            e->accept();
+            return;
+        }
+    }
     if (!delegateKeyDown(e)) OVScintillaView::keyPressEvent(e);
 }
 
