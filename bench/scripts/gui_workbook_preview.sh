@@ -9,7 +9,7 @@
 # on, as the spreadsheet built-ins make it (the book loaded, each column's
 # type found over its rows and the column read), timed as orvel running
 # it less orvel running an empty do-file. Also the same dialog over a
-# sparse workbook whose used area is A1:XFD1048576 (open and first preview,
+# sparse workbook whose used area is A1:XFD1048576 (open and first page,
 # and the slowest of two check-box changes).
 # Usage: gui_workbook_preview.sh ORVEL (orvel-gui beside it).
 set -euo pipefail
@@ -67,7 +67,7 @@ awk '
   $1 == "workbook_open" { open = $2 }
   $1 == "workbook_preview" { v[++k] = $2; if ($2 > worst) worst = $2 }
   END {
-    printf "sparse workbook A1:XFD1048576: open %.1f ms, first preview of 50 rows by 16384 columns %.1f ms, slowest of %d: %.1f ms; open and first preview %.1f ms (target 1000 ms)\n", open, v[1], k, worst, open + v[1]
+    printf "sparse workbook A1:XFD1048576: open %.1f ms, first preview of 50 rows by 250 of its 16384 columns %.1f ms, slowest of %d: %.1f ms; open and first preview %.1f ms (target 1000 ms)\n", open, v[1], k, worst, open + v[1]
   }' "$dir/sparse.log"
 
 {
