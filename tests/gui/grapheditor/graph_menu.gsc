@@ -70,7 +70,9 @@ wait
 state Graph:g1
 state menu/Graph
 # With the interface locked, keys typed into the Command pane are refused
-# with a beep each and type nothing.
+# with a beep each and type nothing; so are Ctrl+L (which would clear the
+# Results) and Page Up (which would recall a command), while a move does
+# not beep.
 type _gedi debug 0
 key Return
 wait
@@ -81,6 +83,10 @@ beeps
 click main/commandView
 type ab
 key Return
+beeps
+key Ctrl+L
+key PageUp
+key Left
 beeps
 show main/commandView
 click Graph:g1/view
