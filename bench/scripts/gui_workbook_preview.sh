@@ -8,7 +8,9 @@
 # sheet's part and count its rows. Then the import the dialog's OK hands
 # on, as the spreadsheet built-ins make it (the book loaded, each column's
 # type found over its rows and the column read), timed as orvel running
-# it less orvel running an empty do-file.
+# it less orvel running an empty do-file. Also the same dialog over a
+# sparse workbook whose used area is A1:XFD1048576 (open and first page,
+# and the slowest of two check-box changes).
 # Usage: gui_workbook_preview.sh ORVEL (orvel-gui beside it).
 set -euo pipefail
 source "$(dirname "$0")/timing.bash"
@@ -47,6 +49,26 @@ awk -v a="$start" -v b="$end" -v n="$rows" '
     printf "workbook of %d rows: open %.1f ms (%.2f x zipfile inflating its sheet, %.1f ms); ", n, open, open / base, base
     printf "first preview of 50 rows %.1f ms, slowest of %d: %.1f ms; open and first preview %.1f ms (target 1000 ms)\n", v[1], k, worst, open + v[1]
   }' "$dir/preview.log"
+
+# A sparse sheet whose used area is the whole sheet (A1 and XFD1048576
+# alone, 16,384 columns by 1,048,576 rows): the preview reads and types only
+# the rows it shows, so the open and first preview stay under 1 s.
+python3 "$here/tests/fixtures/importdialogs/make-books" sparse "$dir/sparse.xlsx"
+{
+  echo "builtin_dialog import_workbook_dlg"
+  echo "click ImportWorkbook/m_edtFile"
+  echo "type sparse.xlsx"
+  echo "click ImportWorkbook/m_btnCheckString"
+  echo "click ImportWorkbook/m_btnCheckVNames"
+  echo "click ImportWorkbook/cancel"
+} > "$dir/sparse.gsc"
+(cd "$dir" && HOME="$dir" ORVEL_LATENCY_LOG="$dir/sparse.log" "$gui" -q -script sparse.gsc > /dev/null 2>&1)
+awk '
+  $1 == "workbook_open" { open = $2 }
+  $1 == "workbook_preview" { v[++k] = $2; if ($2 > worst) worst = $2 }
+  END {
+    printf "sparse workbook A1:XFD1048576: open %.1f ms, first preview of 50 rows by 250 of its 16384 columns %.1f ms, slowest of %d: %.1f ms; open and first preview %.1f ms (target 1000 ms)\n", open, v[1], k, worst, open + v[1]
+  }' "$dir/sparse.log"
 
 {
   echo "trelm"

@@ -387,7 +387,8 @@ int32_t deg_paste_text(deGrid* g, const tc_source& source, const de_paste_opts* 
     }
     if (tc_set_use_names(p, names) != TC_OK) return 1;
     const int64_t ncols = tc_column_count(p), nrows = tc_row_count(p);
-    if (ncols < 1 || nrows < 1) {
+    // A names row alone still names (and labels) its columns' variables.
+    if (ncols < 1 || (nrows < 1 && !names)) {
         dep_refresh(ask);
         return 1;
     }
@@ -437,7 +438,7 @@ int32_t deg_paste_text(deGrid* g, const tc_source& source, const de_paste_opts* 
     std::string cell;
     double value = 0;
     int32_t length = 0;
-    if (!dep_ensure_obs(g, deg_row_to_obs(g, t.r0 + nrows - 1))) {
+    if (nrows > 0 && !dep_ensure_obs(g, deg_row_to_obs(g, t.r0 + nrows - 1))) {
         dep_refresh(ask);
         return 1;
     }

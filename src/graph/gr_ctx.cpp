@@ -282,6 +282,7 @@ char* gr_window_title(const ginfodf* c, char* buf, const char* name)
 void gr_ctx_begin_draw(ginfodf* c)
 {
     c->complete = 0;
+    c->unshown = 0;
     c->devrect = {0, 0, static_cast<int16_t>(c->regs.ymetric), static_cast<int16_t>(c->regs.xmetric)};
     if (!gw_has_windows() || c == &gr_builtin_ctx) return;
     // The graph's size heads the screen caches: the view keeps its aspect.
@@ -302,9 +303,12 @@ void gr_ctx_end_draw(ginfodf* c)
     gr_ctx_reset_pen(c);
     c->complete = 1;
     if (!gw_has_windows() || c == &gr_builtin_ctx) return;
-    // A view that was not drawn on live (noinval clear) is drawn again in
-    // full; one that was only shows what it holds.
-    gw_view_invalidate(c, c->noinval ? 0 : 1);
+    // A view that was not drawn on live (noinval clear), or was drawn on
+    // only in part (records played from a file), is drawn again in full;
+    // one that was only shows what it holds.
+    const bool redraw = !c->noinval || c->unshown;
+    c->unshown = 0;
+    gw_view_invalidate(c, redraw ? 1 : 0);
     gw_set_busy_cursor(0);
 }
 

@@ -207,6 +207,9 @@ struct ginfodf {
     uint8_t nofocus = 0;
     uint8_t fixed_size = 0;  // set while a translator writes at a size it was given
     uint8_t noinval = 0, creating = 0;
+    // Records went into the stream without being drawn live (a graph file
+    // played into the graph): the screen must draw the record again.
+    uint8_t unshown = 0;
     int32_t down_pt[2] = {-1, -1}, last_pt[2] = {0, 0}, grab_pt[2] = {-1, -1};
     gregdf cache;
     gr_device_fn screendev = nullptr;

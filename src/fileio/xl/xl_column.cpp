@@ -492,9 +492,11 @@ int32_t xls_sheet_preview(const xlk_book* book, const xlk_sheet* sheet, int32_t 
         std::string name = names_first && names[(size_t)k][0] ? std::string(names[(size_t)k]) : xlcol_letters(c + 1);
         char fmt[64];
         // Only the column's kind and display format matter here: every
-        // string column shows as %200s.
-        const uint16_t type =
-            xlcol_type(book, sheet, used, c, data_first, row_last, all_strings, ignore_strings, false, fmt);
+        // string column shows as %200s. The kind comes from the rows the
+        // preview holds, so a sparse sheet whose used area reaches its last
+        // row and column costs what its first rows cost.
+        const uint16_t type = xlcol_type(book, sheet, used, c, data_first, data_first + (int32_t)nobs - 1,
+                                         all_strings, ignore_strings, false, fmt);
         if (type <= ST_STRL) {
             if (ds_add_var(ds, 200, name.c_str(), "%200s") != 0) return 1;
             v = ds->var.K;

@@ -214,7 +214,10 @@ struct player {
             opened = true;
             // The settings recorded before the page (pen use, white
             // background) apply to it.
-            if (!early.empty()) gr_emit_bytes(gr_cur_ctx, early.data(), static_cast<int32_t>(early.size()));
+            if (!early.empty() && gr_cur_ctx) {
+                gr_emit_bytes(gr_cur_ctx, early.data(), static_cast<int32_t>(early.size()));
+                gr_cur_ctx->unshown = 1;
+            }
             early.clear();
             return 0;
         }
@@ -320,8 +323,13 @@ struct player {
         if (in.short_read) return 612;
         ginfodf* c = gr_cur_ctx;
         if (!emit) return 0;
-        if (pl.whole && !opened) early.insert(early.end(), o.b.begin(), o.b.end());
-        else if (c) gr_emit_bytes(c, o.b.data(), static_cast<int32_t>(o.b.size()));
+        if (pl.whole && !opened) {
+            early.insert(early.end(), o.b.begin(), o.b.end());
+        } else if (c) {
+            // Recorded, not drawn: the screen shows it from the record.
+            gr_emit_bytes(c, o.b.data(), static_cast<int32_t>(o.b.size()));
+            c->unshown = 1;
+        }
         return 0;
     }
 

@@ -105,6 +105,9 @@ void dei_fill_print_hooks()
     };
     h.owner_of = [](QWidget* view, de_print_owner* out) {
         auto* v = qobject_cast<OVDataEditorGridView*>(view);
+        // The File menu's Print hands over the Data Editor's window: its
+        // grid prints, as the window's own Print does.
+        if (!v && view) v = view->findChild<OVDataEditorGridView*>();
         if (!v || !v->grid()) return false;
         out->grid = v;
         out->font = v->font();

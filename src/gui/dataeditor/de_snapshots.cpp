@@ -25,6 +25,7 @@
 #include "gui/kit/kit_keys.h"
 #include "gui/kit/kit_objects.h"
 #include "gui/kit/kit_script.h"
+#include "gui/main/vars_model.h"
 #include "gui/shell/prefs_object.h"
 #include "gui/shell/shell_alerts.h"
 #include "gui/shell/shell_loc.h"
@@ -225,6 +226,9 @@ void OVSnapshotsViewController::addAction()
     label_field_->setText(dsn_format_int("SNAPSHOT_LBL_SNAPSHOT_FMT", dsn_counter()));
     label_field_->selectAll();
     label_dialog_->open();
+    // The sheet takes the keyboard as it opens: what is typed is the label
+    // and Return is its OK.
+    mw_vars_window_front(label_dialog_);
     label_field_->setFocus(Qt::OtherFocusReason);
 }
 

@@ -288,7 +288,9 @@ int32_t de_open_from_command(const char* rest, bool editable)
                 OVFilterObsWindowController::update();
             }
         }
-        de_bring_front(w);
+        // A refused line leaves the keyboard where the user typed it: the
+        // next command must not land in the grid.
+        if (rc == 0) de_bring_front(w);
         return rc;
     }
     auto* w = new OVDataEditorWindowController;

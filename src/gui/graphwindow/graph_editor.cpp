@@ -123,6 +123,23 @@ ginfodf* editing_context()
     return nullptr;
 }
 
+// The graph window in front (the key window), or null when another kind
+// of window is: the Graph menu's window items act on its selected graph.
+OVGraphWindowController* key_graph_window()
+{
+    QWidget* key = kit_key_window();
+    if (!key) return nullptr;
+    for (OVGraphWindowController* w : OVGraphArrayController::windowControllers())
+        if (w->window() == key) return w;
+    return nullptr;
+}
+
+ginfodf* key_graph()
+{
+    OVGraphWindowController* w = key_graph_window();
+    return w ? w->selectedGInfo() : nullptr;
+}
+
 }  // namespace
 
 void ge_sync_record_button(const ginfodf* c)
@@ -201,6 +218,17 @@ void (*geh_prev_destroy)(ginfodf*) = nullptr;
 void geh_graph_destroy(ginfodf* c);
 
 // ---- start and stop --------------------------------------------------------------------
+
+}  // namespace
+
+QSize ge_size_without_editor(const ginfodf* c)
+{
+    if (!c || !c->editor_on) return QSize();
+    const auto it = ge_states().find(c);
+    return it == ge_states().end() ? QSize() : it->second.old_size;
+}
+
+namespace {
 
 bool ge_start(ginfodf* c, ge_state& st)
 {
@@ -548,9 +576,28 @@ OVGraphMenuDelegate::OVGraphMenuDelegate()
     graph_->setObjectName(QStringLiteral("Graph"));
     editor_ = graph_->addAction(localizedMenuStringForCKey("FILE_START_GRAPH_EDITOR"));
     editor_->setObjectName(QStringLiteral("toggleGraphEditor"));
-    connect(editor_, &QAction::triggered, this, [] {
+    // Start in front of a graph window with its selected graph, while no
+    // other editor runs; Stop on the graph being edited.
+    kit_action_set_validator(editor_, [](QAction* a) {
         ginfodf* c = editing_context();
-        if (c) ge_setup_graph_editor(false, c);
+        if (!c) c = key_graph();
+        const bool on = c && c->editor_on;
+        a->setText(localizedMenuStringForCKey(on ? "FILE_STOP_GRAPH_EDITOR" : "FILE_START_GRAPH_EDITOR"));
+        return c && (on || gui_state == 0);
+    });
+    connect(editor_, &QAction::triggered, this, [] {
+        if (ginfodf* c = editing_context()) ge_setup_graph_editor(false, c);
+        else if (gui_state == 0) ge_toggle_graph_editor(key_graph_window());
+    });
+    rename_ = graph_->addAction(localizedMenuStringForCKey("EDIT_RENAME_GRAPH"));
+    rename_->setObjectName(QStringLiteral("renameGraphAction"));
+    kit_action_set_validator(rename_, [](QAction*) {
+        const ginfodf* c = key_graph();
+        return c && gr_ctx_has_name(c) != 0;
+    });
+    connect(rename_, &QAction::triggered, this, [] {
+        ginfodf* c = key_graph();
+        if (c && gr_ctx_has_name(c)) gw_open_dialog(c, "gr_ed_rename", c->name);
     });
     graph_->addSeparator();
     undo_ = graph_->addAction(localizedUIStringForCKey("TB_EDIT_UNDO"));
@@ -582,6 +629,9 @@ OVGraphMenuDelegate::OVGraphMenuDelegate()
         QAction* a = graph_->addAction(localizedMenuStringForCKey(modes[tag]));
         a->setObjectName(QStringLiteral("graphMenuAction"));
         a->setData(tag);
+        // The editor's items act only while it runs (the palette's Graph
+        // button opens this menu too, whichever window is in front).
+        kit_action_set_validator(a, [](QAction*) { return editing_context() != nullptr; });
         connect(a, &QAction::triggered, this, [tag] {
             if (ginfodf* c = editing_context()) ge_graph_menu_action(c, tag);
         });
@@ -610,10 +660,18 @@ OVGraphMenuDelegate::OVGraphMenuDelegate()
         a->setData(it.tag);
         const std::string name = it.name;
         const int tag = it.tag;
-        connect(a, &QAction::triggered, this, [name, tag] {
-            if (ginfodf* c = editing_context()) ge_graph_object_action(c, name, tag);
+        // A new scheme is the window's item: for a named graph in front
+        // whose editor is off. The others act on the graph being edited.
+        const bool window_item = name == "applyNewSchemeAction";
+        connect(a, &QAction::triggered, this, [name, tag, window_item] {
+            ginfodf* c = window_item ? key_graph() : editing_context();
+            if (c && (!window_item || !c->editor_on)) ge_graph_object_action(c, name, tag);
         });
-        kit_action_set_validator(a, [name, tag](QAction*) {
+        kit_action_set_validator(a, [name, tag, window_item](QAction*) {
+            if (window_item) {
+                const ginfodf* c = key_graph();
+                return c && !c->editor_on && gr_ctx_has_name(c) != 0;
+            }
             ginfodf* c = editing_context();
             return c && ge_graph_object_enabled(c, name, tag);
         });
@@ -632,6 +690,7 @@ OVGraphMenuDelegate::OVGraphMenuDelegate()
         connect(a, &QAction::triggered, a, [a] { ge_object_action(a); });
     }
     connect(object_, &QMenu::aboutToShow, this, [this] { menuNeedsUpdate(); });
+    connect(graph_, &QMenu::aboutToShow, graph_, [this] { kit_menu_validate(graph_); });
     play_ = new QMenu(localizedMenuStringForCKey("GRAPH_PLAY"));
     play_->setObjectName(QStringLiteral("Play"));
     QAction* browse = play_->addAction(localizedUIEXStringForCKey("BTN_BROWSE"));

@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QObject>
 #include <QPoint>
+#include <QSize>
 #include <QString>
 #include <string>
 
@@ -27,6 +28,7 @@ public:
     QAction* undoMenuItem() const { return undo_; }
     QAction* redoMenuItem() const { return redo_; }
     QAction* graphEditorMenuItem() const { return editor_; }
+    QAction* renameGraphMenuItem() const { return rename_; }
     // The Object menu is about to open: its titles, then the graph's
     // programs set it up for the selection.
     void menuNeedsUpdate();
@@ -39,8 +41,12 @@ private:
     QAction* undo_;
     QAction* redo_;
     QAction* editor_;
+    QAction* rename_;
 };
 
+// The window's size before the graph's editor gave it the editor's size;
+// invalid when the editor is off (or was started in full screen).
+QSize ge_size_without_editor(const ginfodf* c);
 // Starts (on) or stops the editor of the graph: true when it switched.
 bool ge_setup_graph_editor(bool on, ginfodf* c);
 void ge_toggle_graph_editor(OVGraphWindowController* w);

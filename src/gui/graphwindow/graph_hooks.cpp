@@ -25,12 +25,16 @@ gw_view* hv_view_of(ginfodf* c)
     return v ? v->drawingView() : nullptr;
 }
 
-void hv_invalidate(ginfodf* c, int)
+void hv_invalidate(ginfodf* c, int whole)
 {
     // Only a graph view proper: a view drawing elsewhere (a subclass) has
-    // nothing on screen to redraw.
+    // nothing on screen to redraw. When the engine says the buffer does not
+    // hold the whole graph (records that were played, not drawn), the next
+    // paint draws the record again into a new buffer.
     OVGraphDrawView* v = OVGraphDrawView::viewOf(c);
-    if (v && typeid(*v) == typeid(OVGraphView)) v->update();
+    if (!v || typeid(*v) != typeid(OVGraphView)) return;
+    if (whole) static_cast<OVGraphView*>(v)->refreshImage();
+    else v->update();
 }
 
 Qt::CursorShape hv_shape(int cursor)

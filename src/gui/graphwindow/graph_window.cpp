@@ -193,6 +193,9 @@ OVGraphWindowController::OVGraphWindowController() : window_(new OVGraphWindow(t
         if (!all.isEmpty() && all.front() == this) applyWindowSettings(OVPreferences::applyWindowSettingsUseDefaults());
     });
     kit_window_register("Graph", window_);
+    // The menu bar holds the Graph menu from the first graph window on,
+    // whether or not an editor runs.
+    OVGraphMenuDelegate::sharedInstance();
 }
 
 OVGraphWindowController::~OVGraphWindowController()
@@ -208,7 +211,12 @@ void OVGraphWindowController::saveFrame()
 {
     // Restoring the factory settings must not keep the frame being undone.
     if (!window_->isVisible() || OVPreferences::resetting() || g_applying_settings) return;
-    kit_save_frame(window_, kGraphFrameKey);
+    // While a graph's editor has the window, the frame kept is the one it
+    // goes back to: later windows open at the graph window's own size.
+    QSize plain;
+    for (const OVGraphTabItem* it : items())
+        if (!plain.isValid()) plain = ge_size_without_editor(it->ginfo());
+    kit_save_frame(window_, kGraphFrameKey, plain);
 }
 
 bool OVGraphWindowController::restoreFrame() { return kit_restore_frame(window_, kGraphFrameKey); }

@@ -393,6 +393,7 @@ void OVWorkbookImportDialog::clearPreview()
 {
     imp_preview_dataset_empty(dsa_);
     key_ = {};
+    range_columns_ = 0;
     model_->reset(0);
     checkPageState();
     txt_preview_->setText(iwb_ex("IMPORT_WORKBOOK_LBL_PREVIEW"));
@@ -402,9 +403,7 @@ void OVWorkbookImportDialog::loadData(bool first_page)
 {
     QElapsedTimer clock;
     clock.start();
-    int32_t first = model_->firstColumn();
-    if (first_page) first = 0;
-    if (first != model_->firstColumn()) model_->reset(first);
+    if (first_page) page_ = 0;
     case_->setEnabled(names_->isChecked());
     std::string path;
     if (!iwb_path(file_, &path)) {
@@ -436,19 +435,30 @@ void OVWorkbookImportDialog::loadData(bool first_page)
     k.strings = strings_->isChecked();
     k.book = book;
     k.sheet = sheet;
+    const int64_t columns = std::max<int64_t>(int64_t{k.col2} - k.col1 + 1, 0);
+    if (page_ >= columns) page_ = 0;
+    k.page = page_;
     if (k == key_) {
         updateReportCtrl();
         return;
     }
     imp_preview_dataset_empty(dsa_);
     key_ = k;
+    range_columns_ = columns;
     names_->setEnabled(xls_row_names_ok_obj(book, sheet, k.row1, k.col1, k.col2) != 0);
     txt_preview_->setText(iwb_ex("IMPORT_WORKBOOK_LBL_PREVIEW_LOADING"));
     txt_preview_->repaint();
     progress_->show();
     model_->setDataset(nullptr);
-    model_->reset(first);
-    const int32_t rc = xls_sheet_preview(book, sheet, k.row1, k.row2, IMP_PREVIEW_ROWS, k.col1, k.col2, dsa_,
+    model_->reset(0);
+    // Only the page shown is read and typed: a range as wide as a sheet
+    // (16,384 columns) costs what 250 of them cost, and every page fits
+    // the preview dataset whatever its columns hold.
+    const int32_t page_col1 = columns > 0 ? k.col1 + page_ : k.col1;
+    const int32_t page_col2 =
+        columns > 0 ? static_cast<int32_t>(std::min<int64_t>(int64_t{page_col1} + IMP_PAGE_COLUMNS - 1, k.col2))
+                    : k.col2;
+    const int32_t rc = xls_sheet_preview(book, sheet, k.row1, k.row2, IMP_PREVIEW_ROWS, page_col1, page_col2, dsa_,
                                          strings_->isChecked(), 0, names_->isEnabled() && names_->isChecked());
     progress_->hide();
     model_->setDataset(dsa_);
@@ -456,6 +466,7 @@ void OVWorkbookImportDialog::loadData(bool first_page)
         iwb_no_memory_alert();
         imp_preview_dataset_empty(dsa_);
         key_ = {};
+        range_columns_ = 0;
         model_->reset(0);
         checkPageState();
         return;
@@ -470,7 +481,7 @@ void OVWorkbookImportDialog::loadData(bool first_page)
     } else {
         txt_preview_->setText(iwb_ex("IMPORT_WORKBOOK_LBL_PREVIEW"));
     }
-    model_->reset(first);
+    model_->reset(0);
     updateReportCtrl();
     // From the request to the laid-out table, for the benchmarks.
     if (mw_probe_on()) mw_probe_note("workbook_preview", static_cast<double>(clock.nsecsElapsed()) / 1e6);
@@ -478,19 +489,20 @@ void OVWorkbookImportDialog::loadData(bool first_page)
 
 void OVWorkbookImportDialog::checkPageState()
 {
-    const int64_t K = model_->variables();
-    const int32_t first = model_->firstColumn();
-    if (K < IMP_PAGE_COLUMNS + 2) {
+    // The pager counts the range's columns; the preview holds the page.
+    const int64_t total = model_->variables() > 0 ? range_columns_ : 0;
+    const int32_t first = page_;
+    if (total <= IMP_PAGE_COLUMNS) {
         arrows_->hide();
         txt_range_->hide();
     } else {
         arrows_->show();
         txt_range_->show();
-        next_->setEnabled(first + IMP_PAGE_COLUMNS + 1 < K);
+        next_->setEnabled(first + IMP_PAGE_COLUMNS < total);
         previous_->setEnabled(first > 0);
         txt_range_->setText(iwb_fmt("IMPORT_WORKBOOK_LBL_PREVIEW_SHOWING_COLS_FMT", "%d %d %d", first + 1,
-                                    static_cast<int>(std::min<int64_t>(first + IMP_PAGE_COLUMNS, K - 1)),
-                                    static_cast<int>(K - 1)));
+                                    static_cast<int>(std::min<int64_t>(first + IMP_PAGE_COLUMNS, total)),
+                                    static_cast<int>(total)));
     }
     worksheet_->setEnabled(worksheet_->count() > 0);
 }
@@ -504,13 +516,12 @@ void OVWorkbookImportDialog::updateReportCtrl()
 
 void OVWorkbookImportDialog::pageColumns(int step)
 {
-    const int64_t K = model_->variables();
-    int32_t first = model_->firstColumn();
-    if (step > 0 && first + IMP_PAGE_COLUMNS < K - 1) first += IMP_PAGE_COLUMNS;
-    else if (step < 0 && first > 0) first = std::max(first - IMP_PAGE_COLUMNS, 0);
+    const int64_t total = model_->variables() > 0 ? range_columns_ : 0;
+    if (step > 0 && page_ + IMP_PAGE_COLUMNS < total) page_ += IMP_PAGE_COLUMNS;
+    else if (step < 0 && page_ > 0) page_ = std::max(page_ - IMP_PAGE_COLUMNS, 0);
     else return;
-    model_->reset(first);
-    updateReportCtrl();
+    // Another page is read as it is shown.
+    loadData(false);
 }
 
 void OVWorkbookImportDialog::openRangeSheet()

@@ -103,9 +103,15 @@ private:
     bool too_large_ = false;
     std::string error_;
 
+    // The preview holds one page of the range's columns at a time: the
+    // range's data columns before it (0, 250, 500 ...) and how many the
+    // range has.
+    int32_t page_ = 0;
+    int64_t range_columns_ = 0;
     // What the preview dataset holds; a load of the same is skipped.
     struct load_key {
         int32_t row1 = 0, col1 = 0, row2 = 0, col2 = 0;
+        int32_t page = 0;
         bool names = false, strings = false;
         const xlk_book* book = nullptr;
         const xlk_sheet* sheet = nullptr;

@@ -7,9 +7,10 @@
 
 #include "gui/kit/kit_defaults.h"
 
-void kit_save_frame(const QWidget* window, const char* key)
+void kit_save_frame(const QWidget* window, const char* key, QSize size)
 {
-    const QRect g = window->geometry();
+    QRect g = window->geometry();
+    if (size.isValid()) g.setSize(size);
     const std::string text = QStringLiteral("%1 %2 %3 %4").arg(g.x()).arg(g.y()).arg(g.width()).arg(g.height()).toStdString();
     if (kit_pref_text(key) != text) kit_pref_set_text(key, text.c_str());
 }

@@ -4,8 +4,12 @@
 
 class QWidget;
 
-// Writes the window's geometry under key (nothing when it is unchanged).
-void kit_save_frame(const QWidget* window, const char* key);
+#include <QSize>
+
+// Writes the window's geometry under key (nothing when it is unchanged);
+// with a valid size, the window's origin with that size (the frame a window
+// goes back to once a mode that resized it ends).
+void kit_save_frame(const QWidget* window, const char* key, QSize size = QSize());
 // Gives the window the frame kept under key; false, and the window left
 // alone, when none is kept or it is not four numbers with a width and a
 // height of at least 100.

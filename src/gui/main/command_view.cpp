@@ -206,6 +206,22 @@ void OVCommandView::submit()
 
 void OVCommandView::keyPressEvent(QKeyEvent* e)
 {
+    // A locked pane (a graph editor has the program) refuses every key that
+    // would type, edit, recall or submit, with a beep, as every refused key
+    // does; copying, selecting and moving about still work.
+    if (isReadOnly()) {
+        const int k = e->key();
+        const bool modifier = k == Qt::Key_Shift || k == Qt::Key_Control || k == Qt::Key_Alt || k == Qt::Key_Meta;
+        const bool moving = k == Qt::Key_Left || k == Qt::Key_Right || k == Qt::Key_Home || k == Qt::Key_End;
+        const bool scrolling = (e->modifiers() & Qt::ShiftModifier) &&
+                               (k == Qt::Key_Up || k == Qt::Key_Down || k == Qt::Key_PageUp || k == Qt::Key_PageDown);
+        if (!modifier && !moving && !scrolling && !e->matches(QKeySequence::Copy) &&
+            !e->matches(QKeySequence::SelectAll)) {
+            gui_kit_beep();
+            e->accept();
+            return;
+        }
+    }
     if (!delegateKeyDown(e)) OVScintillaView::keyPressEvent(e);
 }
 

@@ -223,6 +223,32 @@ TEST_F(PasteTest, NewColumnsRowsAndNamesRow)
                           "2|DATA_EDITOR_MSGBOX_PASTE_PROBLEM_RENAMING_VARS|DATA_EDITOR_MSGBOX_SEE_RESULTS_WINDOW_FOR_DETAILS"}));
 }
 
+TEST_F(PasteTest, ANamesRowAloneNamesItsVariablesAndChangesNoCell)
+{
+    counted_x(3);
+    open_grid();
+    output_capture out;
+    // One word on x's second cell, taken as names when asked: x becomes abc.
+    ASSERT_EQ(paste("abc", 1, 2), 0);
+    EXPECT_EQ(names_asked, 1);
+    ASSERT_EQ(ds_K, 1u);
+    EXPECT_EQ(name(1), "abc");
+    EXPECT_EQ(num(1, 2), 2);
+    EXPECT_EQ(out.text(), "*(1 variable, 0 observation pasted into data editor)\n");
+    EXPECT_TRUE(typed.empty()) << "a names row is no typed edit";
+    EXPECT_EQ(finishes, 1);
+    // Two headers beside it make two new, empty variables, the one whose
+    // text is no name labelled with it; no observation is added.
+    ASSERT_EQ(paste("Two Words\tb", 2, 1), 0);
+    ASSERT_EQ(ds_K, 3u);
+    ASSERT_EQ(ds_N, 3u);
+    EXPECT_EQ(name(2), "twowords");
+    char label[DEB_LABEL_SIZE];
+    EXPECT_STREQ(ds_get_varlabel(2, label), "Two Words");
+    EXPECT_EQ(name(3), "b");
+    EXPECT_EQ(num(3, 1), MV_SYS);
+}
+
 TEST_F(PasteTest, WideTablesPassTheOldColumnLimitAndOnlyTheVariableLimitRefuses)
 {
     open_grid();

@@ -273,4 +273,18 @@ TEST_F(XlTest, ThePreviewDatasetHoldsRowNumbersNamesAndValues) {
     EXPECT_EQ(ds_N, 4u);
     EXPECT_EQ(ds_get_num(ds, 1, 1), 1);
     EXPECT_EQ(xls_sheet_preview(nullptr, nullptr, 0, 1, 1, 0, 1, ds, 0, 0, 0), 1);
+
+    // A column's kind in the preview comes from the rows it holds: numbers
+    // above a text the preview does not reach show as numbers, though the
+    // column as a whole (what an import reads) is a string column.
+    const int32_t t = book_with_sheet();
+    xlct_column(t, 0, {"n:1", "n:2", "n:3", "s:late"});
+    char fmt[64];
+    EXPECT_LE(xls_col_type_range(t, 0, 0, 3, 0, 0, 0, fmt), ST_STR_MAX);
+    ASSERT_EQ(xls_sheet_preview(xls_book(t), xls_sheet_get(t, 0), 0, 3, 2, 0, 0, ds, 0, 0, 0), 0);
+    ASSERT_EQ(ds_N, 2u);
+    EXPECT_EQ(ds->var.typ.p[1], ST_DOUBLE);
+    EXPECT_EQ(ds_get_num(ds, 2, 2), 2);
+    ASSERT_EQ(xls_sheet_preview(xls_book(t), xls_sheet_get(t, 0), 0, 3, 4, 0, 0, ds, 0, 0, 0), 0);
+    EXPECT_EQ(ds->var.typ.p[1], 200);
 }

@@ -516,6 +516,19 @@ private slots:
         gw_busy_timer_stop(g.c);
         gw_shift_timer_stop(g.c);
         for (QTimer* t : g.view->findChildren<QTimer*>()) QVERIFY(!t->isActive());
+        // A finished graph's invalidation repaints what the buffer holds; one
+        // that says the buffer misses records (a played graph file) drops
+        // it, and the next paint draws the whole record anew.
+        QImage red(600, 400, QImage::Format_RGB32);
+        red.fill(Qt::red);
+        g.view->setImage(red);
+        gw_view_invalidate(g.c, 0);
+        QCOMPARE(g.view->image().pixel(300, 350), qRgb(255, 0, 0));
+        gw_view_invalidate(g.c, 1);
+        QVERIFY(g.view->image().isNull());
+        const QImage redrawn = g.view->grab().toImage();
+        QVERIFY(redrawn.pixel(300, 350) != qRgb(255, 0, 0));
+        QVERIFY(ink_of(redrawn.copy(0, 300, 600, 100)) > 0);
         // Message boxes count their buttons from 1.
         kit_alerts_take();
         const char* const two[] = {"BTN_SAVE", "BTN_CANCEL", nullptr};

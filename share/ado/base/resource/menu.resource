@@ -34,3 +34,5 @@ HELP_BLOG = Blog
 HELP_JOURNAL = Journal
 HELP_PRESS = Press
 HELP_HOME = Orvel Website
+# The graph window's Graph menu.
+EDIT_RENAME_GRAPH = Rename Graph...
