@@ -268,6 +268,30 @@ def contents_names_stay_inside_their_folder():
 
 
 @case
+def contents_without_a_readable_line_is_refused():
+    # Signed, so trusted, but nothing in it reads as a line of a level and a
+    # name: that is no site to update from, not "nothing newer".
+    for n, junk in enumerate(("", "not a contents list\n", "\x00\xff\x01garbage\n20 Dec 2017\n")):
+        inst = installation(f"junk-{n}")
+        site = os.path.join(SCRATCH, f"junk-site-{n}")
+        sign(ado_site(site, contents=junk))
+        out, left = run(inst, f"update all, from({site})\n")
+        expect_in(out, "ado/contents lists no file\n", f"{site} is not a valid update site\nr(610);")
+        expect_not_in(out, "successfully installed")
+        untouched(inst)
+        assert left == [], (n, left)
+    # A list whose lines are all older than BASE is read and finds nothing newer.
+    inst = installation("old-lines")
+    site = os.path.join(SCRATCH, "old-lines-site")
+    sign(ado_site(site, contents="01 Dec 2017 oldcmd.ado\n"))
+    out, _ = run(inst, f"update all, from({site})\n")
+    expect_not_in(out, "r(610)", "not a valid update site")
+    expect_in(out, "All files were successfully installed.")
+    assert read(base(inst, "update")) == "20 Dec 2017\n", read(base(inst, "update"))
+    assert not os.path.exists(base(inst, "o/oldcmd.ado")), "oldcmd.ado was installed"
+
+
+@case
 def interrupted_install_is_finished_from_the_downloaded_copy():
     inst = installation("interrupted")
     site = os.path.join(SCRATCH, "interrupted-site")

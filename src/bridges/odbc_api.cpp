@@ -103,28 +103,36 @@ int32_t odbc_load_manager()
 {
     if (odbc_mgr.loaded) return 0;
     if (odbc_mgr.handle) return 680;
-    snprintf(odbc_mgr.libname, sizeof odbc_mgr.libname, "%s", odbc_library_name(set_odbcmgr));
     // The folders are read once a run, as the loader itself reads them.
     static const std::vector<std::string> dirs = odbc_search_dirs(getenv("LD_LIBRARY_PATH"));
-    std::string path;
-    for (const std::string& d : dirs) {
-        std::string p = d + "/" + odbc_mgr.libname;
-        if (file_exists(p.c_str())) {
-            path = p;
-            break;
+    // The manager the setting names; when it is not on this system at all,
+    // the other one (a Linux system usually has unixODBC only).
+    const int32_t named = set_odbcmgr == 2 ? 2 : 1;
+    for (const int32_t mgr : {named, 3 - named}) {
+        snprintf(odbc_mgr.libname, sizeof odbc_mgr.libname, "%s", odbc_library_name(mgr));
+        std::string path;
+        for (const std::string& d : dirs) {
+            std::string p = d + "/" + odbc_mgr.libname;
+            if (file_exists(p.c_str())) {
+                path = p;
+                break;
+            }
         }
+        if (set_debug && !path.empty()) {
+            out_level = OUT_TEXT;
+            out_text("ODBC Library: ");
+            out_text(path.c_str());
+            out_newline();
+        }
+        // Found in none of the folders: the name alone goes through the
+        // loader's own search (its cache and configured folders), which
+        // never looks in the working directory.
+        odbc_mgr.handle = dlopen(path.empty() ? odbc_mgr.libname : path.c_str(), RTLD_NOW);
+        // A file that is there but does not load is that manager's failure.
+        if (odbc_mgr.handle || !path.empty()) break;
     }
-    if (set_debug && !path.empty()) {
-        out_level = OUT_TEXT;
-        out_text("ODBC Library: ");
-        out_text(path.c_str());
-        out_newline();
-    }
-    // Found in none of the folders: the name alone goes through the
-    // loader's own search (its cache and configured folders), which never
-    // looks in the working directory.
-    odbc_mgr.handle = dlopen(path.empty() ? odbc_mgr.libname : path.c_str(), RTLD_NOW);
     if (!odbc_mgr.handle) {
+        snprintf(odbc_mgr.libname, sizeof odbc_mgr.libname, "%s", odbc_library_name(named));
         odbc_say_missing_lib();
         return 680;
     }

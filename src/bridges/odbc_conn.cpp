@@ -120,11 +120,16 @@ std::string odbc_input_string(const odbc_conn_state& st, bool length_test)
 
 void odbc_settle_auth(odbc_conn_state& st)
 {
-    if (st.user.empty()) st.user = st.saved_user;
-    else st.saved_user = st.user;
-    if (st.password.empty()) st.password = st.saved_password;
-    else st.saved_password = st.password;
+    const std::string key = st.connstr.empty() ? st.dsn : st.connstr;
+    const auto it = st.saved.find(key);
+    const odbc_auth had = it != st.saved.end() ? it->second : st.set_auth;
+    if (st.user.empty()) st.user = had.user;
+    if (st.password.empty()) st.password = had.password;
+    // What this connection goes with is what the source keeps.
+    if (st.user != had.user || st.password != had.password) st.saved[key] = {st.user, st.password};
 }
+
+bool odbc_auth_text_ok(const std::string& text) { return text.find_first_of(";{}") == std::string::npos; }
 
 int32_t odbc_connect(odbc_session& s, bool length_test, const std::string* input)
 {

@@ -4,6 +4,7 @@
 // and the calls whose strings go ANSI or UTF-16 by the command's wide mode.
 #pragma once
 #include <cstdint>
+#include <map>
 #include <string>
 
 #include "bridges/odbc_api.h"
@@ -17,14 +18,21 @@ constexpr size_t ODBC_AUTH_MAX = 245;      // bytes of user() and password()
 constexpr size_t ODBC_SETAUTH_MAX = 30;    // bytes of _setauth's user and password
 constexpr size_t ODBC_UIDPWD_LIMIT = 10559;  // text before UID= / PWD= must stay below it
 
+// A user and password a connection falls back on.
+struct odbc_auth {
+    std::string user;
+    std::string password;
+};
 // The connection settings, kept for the whole run.
 struct odbc_conn_state {
     std::string dsn;         // the remembered data source name
     std::string connstr;     // this command's connectionstring()
     std::string user;        // this connection's user
     std::string password;    // this connection's password; never printed
-    std::string saved_user;
-    std::string saved_password;
+    // The user and password last given for each data source (keyed by its
+    // connection string, else its name): they go to that source only.
+    std::map<std::string, odbc_auth> saved;
+    odbc_auth set_auth;  // _setauth's, for a source without its own
     uint16_t completion = ODBC_NOPROMPT;
 };
 extern odbc_conn_state odbc_conn;
@@ -58,13 +66,17 @@ std::string odbc_conn_value(const std::string& v);
 // ODBC_UIDPWD_LIMIT bytes.
 std::string odbc_input_string(const odbc_conn_state& st, bool length_test);
 
-// The connection step: takes the saved user and password when this
-// command gave none (or saves the ones it gave), connects with the input
-// string and allocates the statement. 0, or 682 after the diagnostics.
+// The connection step: takes the user and password saved for this data
+// source (or _setauth's) when this command gave none, or saves the ones it
+// gave for this source, connects with the input string and allocates the
+// statement. 0, or 682 after the diagnostics.
 // input: the string to connect with; empty means odbc_input_string(odbc_conn, length_test).
 int32_t odbc_connect(odbc_session& s, bool length_test, const std::string* input = nullptr);
 // The user and password rule of the connection step alone.
 void odbc_settle_auth(odbc_conn_state& st);
+// Whether a user or password can go into a connection string as it is:
+// without ";" or braces, which drivers read differently.
+bool odbc_auth_text_ok(const std::string& text);
 
 // Prints the diagnostics of a handle (type 2 connection, 3 statement),
 // posts r(sqlerror) = odbc_last_rc and keeps the last message in

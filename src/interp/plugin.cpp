@@ -1,6 +1,7 @@
 #include "interp/plugin.h"
 
 #include <dlfcn.h>
+#include <sys/stat.h>
 
 #include <cstring>
 #include <string>
@@ -168,6 +169,16 @@ int32_t prog_load_plugin(const char* name, int ret_class, const char* file)
     library lib;
     {
         out_level_scope level(OUT_ERROR);
+        // The loader would wait for ever on a FIFO and read a device: only
+        // a regular file is loaded.
+        struct stat sb {};
+        if (stat(load_path.c_str(), &sb) != 0 || !S_ISREG(sb.st_mode)) {
+            out_text((load_path + ": not a regular file\n").c_str());
+            out_text("Could not load plugin: ");
+            out_text(path);
+            out_newline();
+            return 9999;
+        }
         lib.handle = plugin_open(load_path.c_str());
         if (!lib.handle) {
             out_text("Could not load plugin: ");

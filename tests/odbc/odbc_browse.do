@@ -20,6 +20,13 @@ di `"`.__ODBC_INFO.TABLE.arrnels': `.__ODBC_INFO.TABLE[1]' `.__ODBC_INFO.TABLE[3
 di `"`.__ODBC_INFO.VARIABLES.arrnels': [`.__ODBC_INFO.VARIABLES[1]'] [`.__ODBC_INFO.VARLABELS[1]']"'
 * Long column names are cut at 32 characters.
 odbc describe long_names
+* A table the driver does not know is the driver's error, as load gives
+* it; named with its schema, a table that is there is described.
+odbc describe nosuch, dsn(test)
+return list
+odbc load, table("nosuch") dsn(test)
+odbc describe main.nosuch
+odbc describe main.t3
 * query without a name takes the remembered one; a comma alone asks for a
 * connection string.
 odbc query

@@ -326,6 +326,25 @@ int32_t odbc_describe(cmd_ctx& c, odbc_session& s)
         odbc_release(s);
         return 682;
     }
+    // A catalog without a column of the table may mean the table is not
+    // there: the statement that loads it then gives the driver's own error,
+    // as load does, rather than an empty description.
+    SQLRETURN fetched = odbc_last_rc = odbc_mgr.SQLFetch(s.stmt);
+    if (!odbc_ok(fetched)) {
+        odbc_mgr.SQLCloseCursor(s.stmt);
+        std::string sql = "SELECT * FROM ";
+        for (const std::string* part : {has_schema ? &schema : nullptr, &table}) {
+            if (!part) continue;
+            sql += '"';
+            for (char ch : *part) sql += ch == '"' ? std::string("\"\"") : std::string(1, ch);
+            sql += part == &table ? "\"" : "\".";
+        }
+        if (!odbc_ok(odbc_last_rc = odbc_exec_direct(s, sql))) {
+            odbc_report_diag(SQL_HANDLE_STMT, s.stmt);
+            odbc_release(s);
+            return 682;
+        }
+    }
     out_newline();
     if (odbc_conn.connstr.empty()) {
         const std::string& dsn = odbc_conn.dsn;
@@ -350,11 +369,13 @@ int32_t odbc_describe(cmd_ctx& c, odbc_session& s)
     odbc_rule();
     odbc_info_clear("VARIABLES");
     odbc_info_clear("VARLABELS");
-    for (;;) {
-        name_a[0] = type_a[0] = 0;
-        name_w[0] = 0;
-        SQLRETURN f = odbc_last_rc = odbc_mgr.SQLFetch(s.stmt);
-        if (!odbc_ok(f)) break;
+    for (bool first = true;; first = false) {
+        if (!first) {
+            name_a[0] = type_a[0] = 0;
+            name_w[0] = 0;
+            fetched = odbc_last_rc = odbc_mgr.SQLFetch(s.stmt);
+        }
+        if (!odbc_ok(fetched)) break;
         std::string name = name_ind == SQL_NULL_DATA ? "" : odbc_fixed(name_a, name_w, s.wide);
         std::string type = type_ind == SQL_NULL_DATA ? "" : reinterpret_cast<const char*>(type_a);
         odbc_print_var_line(name, type, false, s.wide);

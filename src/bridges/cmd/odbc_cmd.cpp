@@ -32,17 +32,27 @@ int32_t odbc_setauth(cmd_ctx& c, odbc_session&)
         odbc_say("username too long\n");
         return 198;
     }
-    odbc_conn.saved_user = user;
+    if (!odbc_auth_text_ok(user)) {
+        odbc_say("username may not contain ;, { or }\n");
+        return 198;
+    }
     std::string password = user.empty() ? std::string() : odbc_next_word(c.cur);
     if (password.size() > ODBC_SETAUTH_MAX) {
         odbc_say("password too long\n");
         return 198;
     }
-    odbc_conn.saved_password = password;
+    if (!odbc_auth_text_ok(password)) {
+        odbc_say("password may not contain ;, { or }\n");
+        return 198;
+    }
     if (!password.empty() && !odbc_next_word(c.cur).empty()) {
         odbc_say("invalid syntax\n");
         return 198;
     }
+    // These stand for every data source: what was remembered for one is
+    // given up.
+    odbc_conn.set_auth = {user, password};
+    odbc_conn.saved.clear();
     return 0;
 }
 
@@ -121,6 +131,15 @@ int32_t odbc_auth_options(syn_block* b)
     std::string v;
     if (odbc_opt_text(b, "user", 1, ODBC_AUTH_MAX, &v)) odbc_conn.user = v;
     if (odbc_opt_text(b, "password", 1, ODBC_AUTH_MAX, &v)) odbc_conn.password = v;
+    // A ";" or brace would reach the connection string, whose braces not
+    // every driver reads: refused, with nothing changed.
+    for (const auto& [text, what] : {std::pair{&odbc_conn.user, "user()"}, std::pair{&odbc_conn.password, "password()"}})
+        if (!odbc_auth_text_ok(*text)) {
+            odbc_conn.user.clear();
+            odbc_conn.password.clear();
+            odbc_say((std::string(what) + " may not contain ;, { or }\n").c_str());
+            return 198;
+        }
     std::string word;
     odbc_opt_text(b, "dialog", 1, 64, &word);
     static constexpr struct {

@@ -240,6 +240,11 @@ int32_t ado_uninstall(tok_cursor* cur, cmd_ctx& ctx)
         if (crit.entry >= 0 || crit.serial >= 0) break;
     }
     if (!have) return not_found(results);
+    // The database is outside input (from() names any folder): a record
+    // listing a file outside it is a damaged database, and nothing of it
+    // is removed.
+    for (const pkg_file& f : cand.files)
+        if (!pkg_name_inside(f.name)) return file_error(603, trk_path(dir).c_str());
     if (pkg_show(cand, 8 | 2)) return 1;
     prog_discard_all();
     // A file another record lists too stays, and so does every file when

@@ -1,6 +1,7 @@
 // net: the current package site and its table of contents, moving between
 // sites, describing packages, and the dispatch to install, get, uninstall,
 // search and news.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -473,7 +474,8 @@ int32_t net_site_open(const std::string& text_in, bool show)
         char tmp[PATH_MAX_ORVEL];
         util_tmpfile_new(tmp);
         const std::string toc_url = net_join(text, "orvel.toc");
-        const int32_t rc = file_copy_checked(toc_url.c_str(), tmp, FO_WRITE | FO_QUIET);
+        int32_t rc = net_special_refused(toc_url, true);
+        if (rc == 0) rc = file_copy_checked(toc_url.c_str(), tmp, FO_WRITE | FO_QUIET);
         if (rc) {
             unlink(tmp);
             out_level_scope lv(OUT_ERROR);
@@ -600,6 +602,14 @@ std::string net_lower(const std::string& s)
     return o;
 }
 
+int32_t net_special_refused(const std::string& url, bool quiet)
+{
+    if (prog_is_url(url.c_str())) return 0;
+    struct stat sb {};
+    if (stat(url.c_str(), &sb) != 0 || S_ISREG(sb.st_mode)) return 0;
+    return quiet ? 603 : file_error(603, url.c_str());
+}
+
 int32_t pkg_load(const std::string& name, pkg_rec* rec)
 {
     *rec = pkg_rec{};
@@ -610,7 +620,8 @@ int32_t pkg_load(const std::string& name, pkg_rec* rec)
     rec->date = net_today();
     char tmp[PATH_MAX_ORVEL];
     util_tmpfile_new(tmp);
-    int32_t rc = file_copy_checked(url.c_str(), tmp, FO_WRITE);
+    int32_t rc = net_special_refused(url, false);
+    if (rc == 0) rc = file_copy_checked(url.c_str(), tmp, FO_WRITE);
     if (rc == 0) {
         pkg_lines lines;
         if (pkg_lines_load(tmp, &lines)) rc = err_rc(9610);

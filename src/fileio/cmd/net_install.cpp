@@ -254,7 +254,8 @@ int32_t net_install(tok_cursor* cur, cmd_ctx& ctx, bool install)
         // Installed under its last component in lower case; a text file's
         // line ends become LF.
         const std::string local = net_lower(prog_path_base(f.name.c_str()));
-        int32_t rc = file_copy_unsynced(url.c_str(), tmp, FO_WRITE);
+        int32_t rc = net_special_refused(url, false);
+        if (rc == 0) rc = file_copy_unsynced(url.c_str(), tmp, FO_WRITE);
         if (rc == 0 && prog_ext_is_text(local.c_str())) {
             char text[PATH_MAX_ORVEL];
             util_tmpfile_new(text);

@@ -216,14 +216,21 @@ int32_t news_show()
     net_link_guard links;
     // The page is current markup: the old help mode would show its braces.
     out_ovtx_reset();
-    // Lines longer than the reader keeps are left out whole.
+    // Lines longer than the reader keeps are left out whole; a first line
+    // that is the markup header only says what the page is, as in a
+    // search's answer, and is not shown.
     size_t pos = 0;
     const std::string& t = lines.text;
+    bool first = true;
     while (pos < t.size()) {
         if (break_flag) break;
         size_t end = pos;
         while (end < t.size() && t[end] != '\n' && t[end] != '\r') ++end;
-        if (end - pos <= 199) {
+        size_t stop = end;
+        while (stop > pos && t[stop - 1] == ' ') --stop;
+        const bool header = first && t.compare(pos, stop - pos, "{ovtx}") == 0;
+        first = false;
+        if (!header && end - pos <= 199) {
             out_ovtx(t.substr(pos, end - pos).c_str());
             out_text("\n");
         }

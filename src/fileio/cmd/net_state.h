@@ -94,6 +94,11 @@ std::string net_ado_dir();
 // Fetches name from the current site and reads it. 0 or the rc after the
 // "could not load" line.
 int32_t pkg_load(const std::string& name, pkg_rec* rec);
+// A local file of a site that is there but not a regular file (a FIFO or a
+// device would block the copy): 603 after the file door's message (none
+// when quiet); 0 for a URL, a regular file or a missing one (the copy
+// reports that).
+int32_t net_special_refused(const std::string& url, bool quiet);
 // The package page (flags: 1 full page, 2 with the date, 4 with the install
 // and get instructions, 8 without the entry number, 16 a one-line entry
 // with a describe link, 32 with the uninstall link). 1 after Break.

@@ -72,6 +72,19 @@ bool outfile_both_quotes(const char* text, int64_t n)
     return n > 0 && memchr(text, '"', static_cast<size_t>(n)) && memchr(text, '\'', static_cast<size_t>(n));
 }
 
+// A line feed or carriage return ends the dictionary's data line: what
+// follows it would read as the next observation.
+bool outfile_line_break(const char* text, int64_t n)
+{
+    return n > 0 && (memchr(text, '\n', static_cast<size_t>(n)) || memchr(text, '\r', static_cast<size_t>(n)));
+}
+
+// Whether a text written into a dictionary's data cannot be read back.
+bool outfile_dict_unreadable(const char* text, int64_t n)
+{
+    return outfile_both_quotes(text, n) || outfile_line_break(text, n);
+}
+
 char outfile_quote_char(const char* text, int64_t n, bool single_when_needed)
 {
     return single_when_needed && n > 0 && memchr(text, '"', static_cast<size_t>(n)) ? '\'' : '"';
@@ -241,18 +254,20 @@ int32_t outfile_unreadable(const char* what)
     return 459;
 }
 
-int32_t outfile_both_quotes_refused(const ocol& c, uint32_t obs, bool label)
+int32_t outfile_text_refused(const ocol& c, uint32_t obs, bool label, const char* text, int64_t n)
 {
     const char* name = ds_nam + static_cast<size_t>(c.var - 1) * DS_NAME_SIZE;
     char what[200];
-    snprintf(what, sizeof what, "%s%s[%u] holds both \" and '", label ? "the value label of " : "", name, obs);
+    snprintf(what, sizeof what, "%s%s[%u] holds %s", label ? "the value label of " : "", name, obs,
+             outfile_line_break(text, n) ? "a line break" : "both \" and '");
     return outfile_unreadable(what);
 }
 
 // A dictionary is refused before its file is opened when something it
 // would hold cannot be read back: a variable label that closes its
 // compound quotes early, or a string or value label of an observation
-// written that holds both quote characters. 0, or 459 after its message.
+// written that holds both quote characters or a line break. 0, or 459
+// after its message.
 int32_t outfile_dictionary_check(const std::vector<ocol>& cols, int64_t first, int64_t last, const fio_obs_test* test)
 {
     char label[DS_VARLABEL_BYTES + 1];
@@ -276,13 +291,13 @@ int32_t outfile_dictionary_check(const std::vector<ocol>& cols, int64_t first, i
         } else if (c.date && set_version >= 1100) {
             // A date is written as its text, whose quotes can only come
             // from the format's literal characters.
-            risky[i] = outfile_both_quotes(c.canon, static_cast<int64_t>(strlen(c.canon)));
+            risky[i] = outfile_dict_unreadable(c.canon, static_cast<int64_t>(strlen(c.canon)));
         } else if (c.set) {
             for (int32_t k = 0; k < vl_count_of(c.set) && !risky[i]; ++k) {
                 const char* text = nullptr;
                 int32_t code = 0;
                 vl_entry_ptr(c.set, k, &text, &code);
-                risky[i] = text && outfile_both_quotes(text, static_cast<int64_t>(strlen(text)));
+                risky[i] = text && outfile_dict_unreadable(text, static_cast<int64_t>(strlen(text)));
             }
         }
         any = any || risky[i];
@@ -312,7 +327,7 @@ int32_t outfile_dictionary_check(const std::vector<ocol>& cols, int64_t first, i
                 n = static_cast<int64_t>(strlen(text));
             }
             const bool label = !c.str && !c.strl && !c.date;
-            if (outfile_both_quotes(text, n)) return outfile_both_quotes_refused(c, o32, label);
+            if (outfile_dict_unreadable(text, n)) return outfile_text_refused(c, o32, label, text, n);
         }
     }
     return 0;

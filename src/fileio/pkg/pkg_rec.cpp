@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 
@@ -53,11 +54,16 @@ std::string next_word(const std::string& s, size_t* pos)
     return w;
 }
 
-int32_t version_refused(int v, const char* what)
+// The refusal of a "v" line's version, shown with the number as written
+// (without a sign or leading zeros), however large.
+int32_t version_refused(const std::string& line, const char* what)
 {
+    std::string n = trimmed(line, 1);
+    if (!n.empty() && n[0] == '+') n.erase(0, 1);
+    while (n.size() > 1 && n[0] == '0') n.erase(0, 1);
     out_level_scope lv(OUT_ERROR);
     out_sync_class();
-    out_textf("your version of Orvel does not understand version %d %s;\n", v, what);
+    out_textf("your version of Orvel does not understand version %s %s;\n", n.c_str(), what);
     out_ovtx("you should update your copy of Orvel -- see help {help update}\n");
     return 610;
 }
@@ -83,6 +89,16 @@ const char* base_of(const std::string& path)
 {
     const size_t s = path.find_last_of("/\\:");
     return path.c_str() + (s == std::string::npos ? 0 : s + 1);
+}
+
+// A package's file name that leads out of its site's folder (a ".." step
+// or an absolute path) is refused before anything is fetched.
+int32_t outside_refused(char letter, const std::string& name)
+{
+    out_level_scope lv(OUT_ERROR);
+    out_sync_class();
+    out_textf("%c \"%s\": a file outside the package's folder\n", letter, name.c_str());
+    return 641;
 }
 
 // An "f"/"F" line (database mode: always an installation file).
@@ -155,9 +171,25 @@ int pkg_version(const std::string& line)
     const std::string t = trimmed(line, 1);
     if (t.empty()) return 0;
     char* end = nullptr;
+    errno = 0;
     const long v = strtol(t.c_str(), &end, 10);
-    if (*end || v <= 0 || v > 1000000) return 0;
+    if (*end || v <= 0) return 0;
+    if (errno == ERANGE || v > INT_MAX) return INT_MAX;
     return static_cast<int>(v);
+}
+
+bool pkg_name_inside(const std::string& name)
+{
+    if (name.empty() || name[0] == '/' || name[0] == '\\' || name[0] == '~') return false;
+    // A step is ended by either slash: a copy may read a backslash as one.
+    size_t start = 0;
+    while (start <= name.size()) {
+        size_t end = name.find_first_of("/\\", start);
+        if (end == std::string::npos) end = name.size();
+        if (name.compare(start, end - start, "..") == 0) return false;
+        start = end + 1;
+    }
+    return true;
 }
 
 bool pkg_save(pkg_rec* rec, const std::string& text)
@@ -198,7 +230,7 @@ int32_t toc_parse(pkg_lines* lines, net_toc* toc)
         if (line.size() < 2 || line[1] != ' ') continue;
         if (c == 'v') {
             const int v = pkg_version(line);
-            if (v > 3) return version_refused(v, "orvel.toc files");
+            if (v > 3) return version_refused(line, "orvel.toc files");
             if (v > 0) toc->version = v;
             continue;
         }
@@ -254,7 +286,7 @@ int32_t pkg_read(pkg_rec* rec, pkg_lines* lines, bool database, pkg_adofile_fn o
         const std::string arg = trimmed(line, 1);
         if (c == 'v') {
             const int v = pkg_version(line);
-            if (v > 3) return version_refused(v, "package files");
+            if (v > 3) return version_refused(line, "package files");
             if (v > 0) rec->version = v;
             continue;
         }
@@ -267,6 +299,7 @@ int32_t pkg_read(pkg_rec* rec, pkg_lines* lines, bool database, pkg_adofile_fn o
             continue;
         }
         if (c == 'f' || c == 'F') {
+            if (!database && !pkg_name_inside(arg)) return outside_refused(c, arg);
             const uint8_t kind = database || c == 'F' || on_adopath(lower(arg).c_str()) ? 1 : 0;
             if ((rc = add_file(rec, arg, kind))) return rc;
             continue;
@@ -288,6 +321,8 @@ int32_t pkg_read(pkg_rec* rec, pkg_lines* lines, bool database, pkg_adofile_fn o
             }
             std::string local = next_word(line, &pos);
             if (local.empty()) local = fetched;
+            if (!pkg_name_inside(fetched)) return outside_refused(c, fetched);
+            if (!pkg_name_inside(local)) return outside_refused(c, local);
             const uint8_t kind = c == 'G' || on_adopath(lower(local).c_str()) ? 1 : 0;
             if ((rc = add_file(rec, local, kind))) return rc;
             if (fetched != local) {

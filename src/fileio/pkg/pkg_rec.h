@@ -66,12 +66,16 @@ inline constexpr int PKG_POOL = 8400;
 // file that is an installation file).
 using pkg_adofile_fn = int (*)(const char*);
 // Reads one record: 0 after an "e" line, -1 at the end without one, or an
-// rc after its message (610 version, 640 too long, 641 invalid, 601 a
-// required file missing). In database mode the record is cleared first,
-// the lines S, N, D and U are read and every "f" file is an installation
-// file.
+// rc after its message (610 version, 640 too long, 641 invalid or a file
+// outside the package's folder, 601 a required file missing). In database
+// mode the record is cleared first, the lines S, N, D and U are read and
+// every "f" file is an installation file.
 int32_t pkg_read(pkg_rec* rec, pkg_lines* lines, bool database, pkg_adofile_fn on_adopath);
-// The number of a "v n" line: 0 when it is not a whole number above 0.
+// The number of a "v n" line: 0 when it is not a whole number above 0; a
+// number too large for an int gives INT_MAX, above every known version.
 int pkg_version(const std::string& line);
+// Whether a file name of a package or of a database record stays inside
+// the folder it is read for: relative, with no ".." step.
+bool pkg_name_inside(const std::string& name);
 // Adds a text to the record's pool count: false when it does not fit.
 bool pkg_save(pkg_rec* rec, const std::string& text);

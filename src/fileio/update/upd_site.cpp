@@ -209,8 +209,15 @@ void upd_site_forget() { state = site_state{}; }
 
 int32_t upd_site_normalize(std::string* out, const std::string& text, bool allow_url)
 {
+    // Quotes around the name (simple or compound) are not part of it, so
+    // that a site with a blank in its path can be named.
     std::string s = text;
-    if (!s.empty() && s[0] == '"') s.erase(0, 1);
+    if (s.size() >= 4 && s.compare(0, 2, "`\"") == 0 && s.compare(s.size() - 2, 2, "\"'") == 0) {
+        s = s.substr(2, s.size() - 4);
+    } else if (!s.empty() && s[0] == '"') {
+        s.erase(0, 1);
+        if (!s.empty() && s.back() == '"') s.pop_back();
+    }
     if (s.empty()) return err_rc(198);
     if (file_is_url(s.c_str())) {
         if (!allow_url) return err_rc(198);

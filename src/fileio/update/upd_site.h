@@ -66,7 +66,7 @@ const std::string& upd_current_site();
 const std::string& upd_current_dir();
 // Back to the maker's site, no update directory known (a new session).
 void upd_site_forget();
-// A site as typed made usable: a leading '"' dropped, a local one made
+// A site as typed made usable: the quotes around it dropped, a local one made
 // absolute with its tilde expanded; a URL refused unless allowed. 0, or 198.
 int32_t upd_site_normalize(std::string* out, const std::string& text, bool allow_url);
 // Reads the site's index orvel.upd and finds this release's update

@@ -192,7 +192,7 @@ int32_t upd_dir_ensure(const std::string& folder, const std::string& sub)
 
 // ---- Contents lists -----------------------------------------------------------------
 
-int upd_contents_next(file_txt* s, upd_entry* e, double level, bool url)
+int upd_contents_next(file_txt* s, upd_entry* e, double level, bool url, int* valid)
 {
     char line[80];
     int32_t n;
@@ -212,7 +212,9 @@ int upd_contents_next(file_txt* s, upd_entry* e, double level, bool url)
             k = 2;
             if (w.size() > 2 && w[0].size() + w[1].size() + w[2].size() + 2 < 20) k = 3;
         }
-        if (!(upd_level_day(lv) > level) || w.size() <= k) continue;
+        const double day = upd_level_day(lv);
+        if (valid && day > 0 && w.size() > k) ++*valid;
+        if (!(day > level) || w.size() <= k) continue;
         e->source = url_name(w[k], url);
         e->destination = w.size() > k + 1 ? w[k + 1] : w[k];
         if (w.size() > k + 2) {
@@ -326,15 +328,18 @@ std::string source_rel(upd_kind k, const std::string& cls)
 }
 
 // The entries of a contents list newer than the level, every name checked
-// to stay inside its folder: 0, 9610, or 610 for a name that does not.
+// to stay inside its folder: 0, 9610, or 610 for a name that does not or
+// for a list without one line of a level and a name (a list that reads as
+// nothing must not pass for "nothing newer").
 int32_t read_entries(const std::string& list, double level, const std::string& where, std::vector<upd_entry>* out)
 {
     file_txt s;
     if (file_txt_open(&s, list.c_str(), FTXT_READ, 0)) return err_rc(9610);
     upd_entry e;
     int32_t rc = 0;
+    int valid = 0;
     // The names as listed: a URL's form of a name is made when it is fetched.
-    while (upd_contents_next(&s, &e, level, false) == 0) {
+    while (upd_contents_next(&s, &e, level, false, &valid) == 0) {
         if (!upd_name_safe(e.source) || !upd_name_safe(e.destination)) {
             say_error(where + "contents names " + (upd_name_safe(e.source) ? e.destination : e.source) +
                       ", a file outside its folder\n");
@@ -345,6 +350,11 @@ int32_t read_entries(const std::string& list, double level, const std::string& w
         out->push_back(e);
     }
     file_txt_close(&s);
+    if (rc == 0 && valid == 0) {
+        say_error(where + "contents lists no file\n");
+        say_error(upd_current_site() + " is not a valid update site\n");
+        rc = 610;
+    }
     return rc;
 }
 

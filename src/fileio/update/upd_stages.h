@@ -30,9 +30,10 @@ struct upd_entry {
 // The next entry of a contents list (lines of at most 79 bytes used) whose
 // level is later than the level (a day number) and whose class words, if
 // any, include "zevor"; with url, each '#' of the source becomes "%23".
-// 0 with an entry, 1 at the end.
+// 0 with an entry, 1 at the end. With valid, every line read that has a
+// level and a name, newer or not, is counted there.
 struct file_txt;
-int upd_contents_next(file_txt* s, upd_entry* e, double level, bool url);
+int upd_contents_next(file_txt* s, upd_entry* e, double level, bool url, int* valid = nullptr);
 
 // The editions' bundles: ORVEL/NAME.app.
 int upd_bundle_exists(const std::string& name);

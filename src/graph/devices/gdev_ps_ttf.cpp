@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -36,10 +37,30 @@ std::string key_of(const std::string& family, int bold, int italic)
     return family + ":" + std::to_string(bold) + ":" + std::to_string(italic);
 }
 
+// A font file opened for reading only when it is a regular file: a FIFO
+// or a device among the fonts would block the reader or never end.
+int open_regular(const std::string& path)
+{
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return -1;
+    struct stat sb {};
+    if (fstat(fd, &sb) != 0 || !S_ISREG(sb.st_mode)) {
+        close(fd);
+        return -1;
+    }
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
 void scan_file(ps_ttf_registry& reg, const std::string& path)
 {
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return;
+    const int fd = open_regular(path);
+    if (fd < 0) return;
+    FILE* f = fdopen(fd, "rb");
+    if (!f) {
+        close(fd);
+        return;
+    }
     std::vector<uint8_t> data;
     if (std::fseek(f, 0, SEEK_END) == 0) {
         long n = std::ftell(f);
@@ -116,7 +137,7 @@ std::string ps_ttf_font(ps_ttf_registry& reg, const char* fontdir, const std::st
     ps_out_face& f = it->second;
     if (!f.name.empty()) return f.name;
     if (!out) return "";
-    int fd = open(f.path.c_str(), O_RDONLY | O_CLOEXEC);
+    int fd = open_regular(f.path);
     if (fd < 0) {
         f.failed = true;
         return "";

@@ -83,6 +83,24 @@ ado uninstall old, from("`t'/e")
 local left : dir "`t'/e/o" files "*"
 display `"`left'"'
 ado dir, from("`t'/e")
+* A database listing a file outside its folder (a ".." step or an absolute
+* path) is damaged: nothing is removed, neither the file it names nor the
+* record
+mkdir v
+mkdir v/b
+mkdir v/b/o
+quietly putlines victim.txt "not to be erased"
+quietly putlines v/b/o/own.ado "* own"
+foreach f in ../../victim.txt o/../../../victim.txt `t'/victim.txt {
+    quietly putlines v/b/orvel.trk "* 00000001" "*! version 1.0.0" "" "S /somewhere" "N evil.pkg" "D 1 Jan 2016" "U 1" "d evil" "f o/own.ado" "f `f'" "e"
+    capture noisily ado uninstall evil, from("`t'/v/b")
+    display _rc
+    confirm file victim.txt
+    confirm file v/b/o/own.ado
+}
+local left : dir "`t'/v/b" files "*"
+display `"`left'"'
+ado dir, from("`t'/v/b")
 * The forms that are not allowed
 ado uninstall
 ado uninstall [x]

@@ -74,4 +74,31 @@ outfile b using dictrt_r in 1, dictionary replace
 drop _all
 infile using dictrt_r
 list
+* A line feed or carriage return would end the data line early and shift
+* every row after it: a string, a strL or a value label holding one is
+* refused before anything is written; the rows and labels that hold none
+* still read back whole.
+drop _all
+label drop _all
+set obs 2
+generate byte k = _n
+generate str20 s = "ab" + char(10) + "cd" in 1
+replace s = "ef" in 2
+outfile using dictrt_n, dictionary replace
+confirm new file dictrt_n.dct
+replace s = "ab" + char(13) + "cd" in 1
+outfile using dictrt_n, dictionary
+generate strL l = "gh"
+replace l = "one" + char(13) + char(10) + "two" in 2
+outfile k l using dictrt_n, dictionary
+label define kl 1 "first" 2 "sec`=char(10)'ond"
+label values k kl
+outfile k using dictrt_n, dictionary
+confirm new file dictrt_n.dct
+replace l = "gh" in 2
+outfile using dictrt_n in 2, dictionary nolabel
+drop _all
+infile using dictrt_n
+list, nolabel
+describe
 shell rm -f dictrt_*

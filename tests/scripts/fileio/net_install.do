@@ -95,6 +95,40 @@ quietly checksum "`t'/plus/c/crlf.ado"
 display r(filelen)
 quietly checksum "`t'/plus/c/crlf.plugin"
 display r(filelen)
+* A package's file named outside the site's folder (a ".." step or an
+* absolute path) is refused before anything is fetched, by get and
+* install alike
+quietly putlines secret.txt "outside the site"
+mkdir s/sub
+foreach f in ../secret.txt sub/../../secret.txt `t'/secret.txt {
+    quietly putlines s/out.pkg "d reaches out" "f only.do" "f `f'"
+    capture noisily net get out
+    display _rc
+}
+quietly putlines s/out.pkg "d reaches out" "g LINUX64 ../secret.txt x.plugin"
+net install out
+quietly putlines s/out.pkg "d reaches out" "g LINUX64 x.plugin ../../x.plugin"
+net install out
+local left : dir "`t'/w" files "*"
+display `"`left'"'
+* A package of a version this program does not know is refused, however
+* large the number
+quietly putlines s/new.ado "* new"
+foreach v in 4 99999999999999999999 {
+    quietly putlines s/new.pkg "v `v'" "d from the future" "f new.ado"
+    capture noisily net install new
+    display _rc
+}
+capture confirm file "`t'/plus/n/new.ado"
+display _rc
+* A site's file that is not a regular file (here a FIFO) is refused as a
+* file that cannot be opened rather than waited on
+quietly putlines s/ff.pkg "d a FIFO among the files" "f ff.ado"
+shell mkfifo s/ff.ado s/fifo.pkg
+net install ff
+capture confirm file "`t'/plus/f/ff.ado"
+display _rc
+net describe fifo
 * Arguments
 net install
 net install xyz, bogus

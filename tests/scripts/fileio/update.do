@@ -34,6 +34,14 @@ mkdir old
 wr old/orvel.upd "1410 p"
 update from old
 update query, from(old)
+* A site named in quotes, simple or compound, is the same site; a quoted
+* one may hold a blank
+update query, from("old")
+update from "old"
+update query, from(`"old"')
+mkdir "old site"
+wr "old site/orvel.upd" "1410 p"
+update query, from("old site")
 mkdir bare
 wr bare/orvel.upd "1420"
 update from bare

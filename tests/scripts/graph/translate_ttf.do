@@ -22,4 +22,11 @@ show_fonts "`d'/g.ps"
 * a face that no file of fontdir holds falls back the same way
 translate @Graph "`d'/g.ps", replace fontface("No Such Sans") fontdir("../../fixtures/fonts/broken")
 show_fonts "`d'/g.ps"
+* a FIFO among the fonts is passed over, not waited on: the regular file
+* after it still gives its face
+mkdir "`d'/fonts"
+copy ../../fixtures/fonts/post3.ttf "`d'/fonts/z.ttf"
+shell mkfifo "`d'/fonts/a.ttf"
+translate @Graph "`d'/g.ps", replace fontface("Plain") fontdir("`d'/fonts")
+show_fonts "`d'/g.ps"
 erase "`d'/g.ps"

@@ -120,7 +120,11 @@ capture noisily program web, plugin using(file:///hello.plugin)
 display _rc
 capture noisily program bad, plugin using(../../fixtures/not_a_library.plugin)
 display _rc
-foreach p in toonew noinit gone web bad {
+* a FIFO (or any file that is not a regular one) is refused, not waited on
+shell mkfifo "`c(tmpdir)'/fifo.plugin"
+capture noisily program fifo, plugin using("`c(tmpdir)'/fifo.plugin")
+display _rc
+foreach p in toonew noinit gone web bad fifo {
     capture program drop `p'
     display "`p' " _rc
 }

@@ -69,16 +69,40 @@ TEST(OdbcConnString, UidAndPwdAreLeftOutWhenTheTextWouldReachTheLimit)
 TEST(OdbcConnString, AConnectionWithoutUserFallsBackOnTheSavedOne)
 {
     odbc_conn_state st;
+    st.dsn = "test";
     st.user = "ann";
     st.password = "pw";
     odbc_settle_auth(st);
-    EXPECT_EQ(st.saved_user, "ann");
-    EXPECT_EQ(st.saved_password, "pw");
     st.user.clear();
     st.password.clear();
     odbc_settle_auth(st);
     EXPECT_EQ(st.user, "ann");
     EXPECT_EQ(st.password, "pw");
+}
+
+// What one data source was given never goes to another: each connection
+// (by its name, or by its connection string when one is given) falls back
+// on its own, then on _setauth's.
+TEST(OdbcConnString, SavedCredentialsStayWithTheirDataSource)
+{
+    odbc_conn_state st;
+    auto connect = [&st](const char* dsn, const char* connstr, const char* user, const char* password) {
+        st.dsn = dsn;
+        st.connstr = connstr;
+        st.user = user;
+        st.password = password;
+        odbc_settle_auth(st);
+        return st.user + "/" + st.password;
+    };
+    EXPECT_EQ(connect("a", "", "ann", "pa"), "ann/pa");
+    EXPECT_EQ(connect("b", "", "", ""), "/");
+    EXPECT_EQ(connect("a", "DSN=b;", "", ""), "/") << "a connection string is a source of its own";
+    EXPECT_EQ(connect("a", "", "", ""), "ann/pa");
+    st.set_auth = {"sam", "ps"};
+    EXPECT_EQ(connect("b", "", "", ""), "sam/ps");
+    EXPECT_EQ(connect("b", "", "bob", ""), "bob/ps");
+    EXPECT_EQ(connect("b", "", "", ""), "bob/ps");
+    EXPECT_EQ(connect("a", "", "", ""), "ann/pa");
 }
 
 TEST(OdbcManager, SearchFoldersAreAbsoluteAndAtMost32)

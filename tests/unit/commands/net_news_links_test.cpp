@@ -21,6 +21,30 @@ namespace {
 
 class NetNewsLinks : public WithCommands<InterpTest> {};
 
+// The maker's site is a scratch folder holding the news page for the
+// test's lifetime.
+struct news_site_here {
+    std::string old;
+    bool had;
+    explicit news_site_here(const std::string& page)
+    {
+        const std::string site = ::testing::TempDir() + "/news_site";
+        mkdir(site.c_str(), 0700);
+        std::ofstream(site + "/orvelnews.ovtx") << page;
+        const char* o = std::getenv("ORVEL_SITE");
+        had = o != nullptr;
+        old = o ? o : "";
+        setenv("ORVEL_SITE", site.c_str(), 1);
+        net_site_reset();
+    }
+    ~news_site_here()
+    {
+        if (had) setenv("ORVEL_SITE", old.c_str(), 1);
+        else unsetenv("ORVEL_SITE");
+        net_site_reset();
+    }
+};
+
 struct news_links_seen {
     std::set<int> types;
     std::string text;
@@ -45,13 +69,7 @@ int32_t news_links_sink(void* user, const uint8_t* data, int op)
 
 TEST_F(NetNewsLinks, DownloadedCommandsConfirmFirst)
 {
-    const std::string site = ::testing::TempDir() + "/news_site";
-    mkdir(site.c_str(), 0700);
-    std::ofstream(site + "/orvelnews.ovtx") << "{orvel display 1:run a command} or {trelmcmd x = 1:a Trelm line}\n";
-    const char* old = std::getenv("ORVEL_SITE");
-    const std::string keep = old ? old : "";
-    setenv("ORVEL_SITE", site.c_str(), 1);
-    net_site_reset();
+    news_site_here site("{orvel display 1:run a command} or {trelmcmd x = 1:a Trelm line}\n");
 
     news_links_seen seen;
     out_stream* s = capture_->stream();
@@ -63,10 +81,22 @@ TEST_F(NetNewsLinks, DownloadedCommandsConfirmFirst)
     EXPECT_EQ(seen.types, (std::set<int>{22, 24}));
     EXPECT_EQ(s->cmd_link_type, 21);
     EXPECT_EQ(s->trelm_link_type, 23);
+}
 
-    if (old) setenv("ORVEL_SITE", keep.c_str(), 1);
-    else unsetenv("ORVEL_SITE");
-    net_site_reset();
+// The page's markup header is not shown, with either line end.
+TEST_F(NetNewsLinks, MarkupHeaderHidden)
+{
+    for (const char* page : {"{ovtx}\n{bf:Orvel news}\nsecond line\n", "{ovtx}  \r\n{bf:Orvel news}\r\nsecond line\r\n"}) {
+        news_site_here site(page);
+        news_links_seen seen;
+        out_stream* s = capture_->stream();
+        out_stream_set_sink(s, news_links_sink, &seen);
+        exec_line_set("news");
+        exec_command();
+        out_stream_flush(s);
+        EXPECT_EQ(seen.text.find("{ovtx}"), std::string::npos) << seen.text;
+        EXPECT_EQ(seen.text.find("Orvel newssecond line"), 0u) << seen.text;
+    }
 }
 
 }  // namespace
