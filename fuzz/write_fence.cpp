@@ -122,8 +122,14 @@ void door_watch(const char* path) { check("a write", AT_FDCWD, path, true); }
 
 void write_fence_arm(const std::vector<std::string>& dirs, const std::string& tmp)
 {
-    fence.dirs = dirs;
-    fence.tmp = tmp;
+    // As the names checked are: with links and ".." resolved.
+    auto real_of = [](const std::string& d) {
+        char real[PATH_MAX];
+        return realpath(d.c_str(), real) ? std::string(real) : d;
+    };
+    fence.dirs.clear();
+    for (const std::string& d : dirs) fence.dirs.push_back(real_of(d));
+    fence.tmp = real_of(tmp);
     fence.armed = true;
     sandbox_write_watch = door_watch;
 }
