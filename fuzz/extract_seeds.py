@@ -163,11 +163,11 @@ def literal_groups(text):
     groups = []
     pos = 0
     for m in LITERAL.finditer(text):
-        piece = unescape(m.group(1))
+        part = unescape(m.group(1))
         if groups and text[pos:m.start()].strip() == "" and groups[-1][1] == pos:
-            groups[-1] = (groups[-1][0] + piece, m.end())
+            groups[-1] = (groups[-1][0] + part, m.end())
         else:
-            groups.append((piece, m.end()))
+            groups.append((part, m.end()))
         pos = m.end()
     return [g for g, _ in groups]
 
