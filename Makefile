@@ -58,7 +58,7 @@ fuzz-merge:
 	@$(fuzz_targets) && \
 	scripts/build build-fuzz --target $$(printf 'fuzz_%s ' $$t) && \
 	for n in $$t; do \
-	  build-fuzz/fuzz_$$n -merge=1 -use_counters=0 -timeout=5 -rss_limit_mb=2048 \
+	  ASAN_OPTIONS=detect_leaks=0 build-fuzz/fuzz_$$n -merge=1 -use_counters=0 -detect_leaks=0 -timeout=5 -rss_limit_mb=2048 \
 	    fuzz/corpus/$$n build-fuzz/corpus/$$n || exit 1; \
 	done
 

@@ -9,6 +9,7 @@
 #include <string>
 
 char sandbox_dir[4096];
+void (*sandbox_write_watch)(const char* path);
 
 int sandbox_set(const char* dir)
 {
@@ -27,6 +28,7 @@ int sandbox_set(const char* dir)
 bool sandbox_may_write(const char* path)
 {
     if (!sandbox_on()) return true;
+    if (sandbox_write_watch) sandbox_write_watch(path);
     // The folder is resolved (links and "..") and must be the sandbox or
     // lie below it; the last part of the name may not be a link.
     std::string p = path;

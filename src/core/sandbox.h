@@ -18,6 +18,10 @@ int sandbox_set(const char* dir);
 // replaced or erased: always outside a sandbox, else only when its folder
 // lies inside the sandbox folder.
 bool sandbox_may_write(const char* path);
+// When set (a harness that holds a write anywhere but where it expects one
+// to be a fault), called with every name sandbox_may_write is asked about,
+// before the answer.
+extern void (*sandbox_write_watch)(const char* path);
 // Whether this name may be opened for reading: always outside a sandbox,
 // else only when it names a regular file (or nothing, so that the reader
 // reports it missing).

@@ -621,6 +621,9 @@ void init_process(const char* argv0)
 
 int orvel_main(int argc, char** argv)
 {
+    // Until its first prompt the engine is starting: what the interface
+    // is asked meanwhile (a request from another program) runs nothing.
+    engine_busy = 1;
     init_process(argc > 0 ? argv[0] : nullptr);
     st.args.assign(argv, argv + argc);
 

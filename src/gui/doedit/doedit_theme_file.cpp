@@ -72,13 +72,13 @@ std::string store_colour(const std::string& t)
     return theme_colour_text(rgb[0], rgb[1], rgb[2]);
 }
 
-std::string string_of(plist_t v)
+// A string node's text ("" for another kind); a text holding a NUL marks
+// the file as damaged.
+std::string string_of(plist_t v, bool* damaged)
 {
     if (!v || plist_get_node_type(v) != PLIST_STRING) return {};
-    char* s = nullptr;
-    plist_get_string_val(v, &s);
-    std::string out = s ? s : "";
-    free(s);
+    std::string out;
+    if (prefs_plist_string(v, &out) != 0) *damaged = true;
     return out;
 }
 
@@ -93,14 +93,14 @@ bool split_style(const std::string& t, std::string part[4])
 }
 
 // A style dictionary of the file over the base style.
-std::string style_from_dict(plist_t d, const std::string& base)
+std::string style_from_dict(plist_t d, const std::string& base, bool* damaged)
 {
     std::string part[4] = {"#000000", "#ffffff", "0", "0"};
     split_style(base, part);
     const char* names[2] = {"foreColor", "backColor"};
     for (int i = 0; i < 2; ++i) {
         plist_t v = plist_dict_get_item(d, names[i]);
-        const std::string c = store_colour(string_of(v));
+        const std::string c = store_colour(string_of(v, damaged));
         if (is_store_colour(c)) part[i] = c;
     }
     const char* flags[2] = {"bold", "italics"};
@@ -166,16 +166,17 @@ int theme_file_read(const std::string& path, ov_theme* theme)
     plist_owner root{static_cast<plist_t>(prefs_plist_read_dict(path, THEME_FILE_MAX, 8))};
     if (!root.p) return 1;
     ov_theme out = *theme;
+    bool damaged = false;
     for (const char* key : KEYS) {
         plist_t v = plist_dict_get_item(root.p, key);
         if (!v) continue;
         const std::string k = key;
         switch (plist_get_node_type(v)) {
         case PLIST_DICT:
-            if (theme_is_style_key(k)) out[k] = style_from_dict(v, out[k]);
+            if (theme_is_style_key(k)) out[k] = style_from_dict(v, out[k], &damaged);
             break;
         case PLIST_STRING:
-            out[k] = store_colour(string_of(v));
+            out[k] = store_colour(string_of(v, &damaged));
             break;
         case PLIST_UINT: {
             uint64_t n = 0;
@@ -192,6 +193,7 @@ int theme_file_read(const std::string& path, ov_theme* theme)
         default: break;
         }
     }
+    if (damaged) return 1;
     *theme = std::move(out);
     return 0;
 }

@@ -26,7 +26,7 @@ bool theme_colour_from_hex(const std::string& text, double rgb[3]);
 
 // Reads a theme file over base: each theme key the file holds replaces
 // base's value. 0, or 1 when the file cannot be read or is not a
-// dictionary (*theme is then untouched).
+// dictionary, or holds a text with a NUL in it (*theme is then untouched).
 int theme_file_read(const std::string& path, ov_theme* theme);
 // Writes the theme's keys in file form, atomically: 0, or 1 with the old
 // file (if any) as it was.

@@ -1,5 +1,6 @@
 #include "gui/main/properties_pane.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
@@ -349,8 +350,15 @@ void OVVariablesPropertySheetController::rebuild()
 
 void OVVariablesPropertySheetController::rowSelected(bool focus)
 {
+    // An editor that goes with its row keeps no keys: they would reach a
+    // box that no longer stands for anything.
+    QWidget* focused = QApplication::focusWidget();
     for (int i = 0; i < outline_->topLevelItemCount(); ++i)
-        if (outline_->itemWidget(outline_->topLevelItem(i), 1)) outline_->removeItemWidget(outline_->topLevelItem(i), 1);
+        if (QWidget* box = outline_->itemWidget(outline_->topLevelItem(i), 1)) {
+            if (focused && box->isAncestorOf(focused))
+                if (OVCommandView* c = OVCommandView::sharedInstance()) c->setFocus(Qt::OtherFocusReason);
+            outline_->removeItemWidget(outline_->topLevelItem(i), 1);
+        }
     QTreeWidgetItem* it = outline_->currentItem();
     if (!it || !it->isSelected() || !isEditable()) return;
     const QString group = it->data(0, R_GROUP).toString(), name = it->data(0, R_NAME).toString();
@@ -390,15 +398,15 @@ void OVVariablesPropertySheetController::rowSelected(bool focus)
             }
             c->setCurrentText(it->text(1));
             editor = c;
-            connect(c, &QComboBox::activated, this, [this, it, c, name](int index) {
-                commit(it, name == QLatin1String("Value Label") && index == 0 ? QString() : c->itemText(index));
+            connect(c, &QComboBox::activated, this, [this, box, c, name](int index) {
+                finishEdit(box, name == QLatin1String("Value Label") && index == 0 ? QString() : c->itemText(index));
             });
             l->addWidget(c, 1);
         } else {
             auto* e = new QLineEdit(it->text(1), box);
             e->setObjectName("Properties/edit");
             editor = e;
-            connect(e, &QLineEdit::returnPressed, this, [this, it, e] { commit(it, e->text()); });
+            connect(e, &QLineEdit::returnPressed, this, [this, box, e] { finishEdit(box, e->text()); });
             l->addWidget(e, 1);
         }
     }
@@ -407,7 +415,9 @@ void OVVariablesPropertySheetController::rowSelected(bool focus)
         b->setObjectName("Properties/more");
         b->setText(QStringLiteral("\u2026"));
         b->setFixedWidth(24);
-        connect(b, &QToolButton::clicked, this, [this, it] { rowButton(it); });
+        connect(b, &QToolButton::clicked, this, [this, box] {
+            if (QTreeWidgetItem* row = rowOfBox(box)) rowButton(row);
+        });
         l->addWidget(b);
     }
     outline_->setItemWidget(it, 1, box);
@@ -416,6 +426,23 @@ void OVVariablesPropertySheetController::rowSelected(bool focus)
         editor->setFocus(Qt::OtherFocusReason);
         if (auto* e = qobject_cast<QLineEdit*>(editor)) e->selectAll();
     }
+}
+
+QTreeWidgetItem* OVVariablesPropertySheetController::rowOfBox(const QWidget* box) const
+{
+    for (int i = 0; i < outline_->topLevelItemCount(); ++i)
+        if (outline_->itemWidget(outline_->topLevelItem(i), 1) == box) return outline_->topLevelItem(i);
+    return nullptr;
+}
+
+void OVVariablesPropertySheetController::finishEdit(QWidget* box, const QString& text)
+{
+    QTreeWidgetItem* it = rowOfBox(box);
+    if (OVCommandView* c = OVCommandView::sharedInstance()) c->setFocus(Qt::OtherFocusReason);
+    if (!it) return;
+    // The box goes once its signal has returned (the view deletes it later).
+    outline_->removeItemWidget(it, 1);
+    commit(it, text);
 }
 
 void OVVariablesPropertySheetController::commit(QTreeWidgetItem* it, const QString& typed)

@@ -37,6 +37,12 @@ private:
     // focus: the row was chosen now, so its editor takes the keys.
     void rowSelected(bool focus);
     void commit(QTreeWidgetItem* item, const QString& text);
+    // An in-place edit ends: its editor (the box of its row) closes and
+    // the keys go back to the Command pane; the text is committed to the
+    // row the box still stands in, and to nothing once that row is gone.
+    void finishEdit(QWidget* box, const QString& text);
+    // The row whose setting box is box; none once a reload dropped it.
+    QTreeWidgetItem* rowOfBox(const QWidget* box) const;
     void rowButton(QTreeWidgetItem* item);
     QString settingOf(const QString& group, const QString& name, int note) const;
     void arrows(int segment);

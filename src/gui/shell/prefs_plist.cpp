@@ -9,6 +9,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 #include "core/binfile.h"
@@ -133,6 +134,19 @@ void* prefs_plist_read_dict(const std::string& path, int64_t max_bytes, int max_
     return dict;
 }
 
+int prefs_plist_string(const void* node, std::string* out)
+{
+    out->clear();
+    const auto v = static_cast<plist_t>(const_cast<void*>(node));
+    if (!v || plist_get_node_type(v) != PLIST_STRING) return 1;
+    uint64_t len = 0;
+    const char* s = plist_get_string_ptr(v, &len);
+    if (!s) return 1;
+    if (memchr(s, 0, static_cast<size_t>(len))) return 1;
+    out->assign(s, static_cast<size_t>(len));
+    return 0;
+}
+
 int prefs_set_read(const std::string& path, std::vector<prefs_entry>* entries)
 {
     entries->clear();
@@ -174,14 +188,13 @@ int prefs_set_read(const std::string& path, std::vector<prefs_entry>* entries)
             e.text = std::to_string(static_cast<int32_t>(d));
             break;
         }
-        case PLIST_STRING: {
-            char* s = nullptr;
-            plist_get_string_val(v, &s);
-            if (!s) continue;
-            e.text = s;
-            free(s);
+        case PLIST_STRING:
+            if (prefs_plist_string(v, &e.text) != 0) {
+                free(it);
+                entries->clear();
+                return 1;
+            }
             break;
-        }
         default: continue;
         }
         entries->push_back(std::move(e));

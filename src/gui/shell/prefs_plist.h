@@ -18,7 +18,8 @@ struct prefs_entry {
 // or holds a control character other than the tab, is left out.
 int prefs_set_write(const std::string& path, const std::vector<prefs_entry>& entries);
 // Reads a set: 0, or 1 when the file cannot be read or is not a
-// dictionary. Values of other kinds (data, dates, arrays) are skipped.
+// dictionary or holds a text with a NUL in it (a damaged set). Values of
+// other kinds (data, dates, arrays) are skipped.
 int prefs_set_read(const std::string& path, std::vector<prefs_entry>* entries);
 
 // Reads a property-list file that holds one dictionary: a regular file of
@@ -29,3 +30,7 @@ void* prefs_plist_read_dict(const std::string& path, int64_t max_bytes, int max_
 // Writes the dictionary (a plist_t) as XML to the path atomically: 0, or 1
 // with the old file (if any) as it was.
 int prefs_plist_write_dict(const std::string& path, void* dict);
+// The text of a string node (a plist_t), read with its length: 0, or 1
+// when the node is no string or its text holds a NUL, which no set or
+// theme this program writes holds (the file is damaged).
+int prefs_plist_string(const void* node, std::string* out);

@@ -51,7 +51,6 @@ constexpr int STRIPE_FULL_NAMES = 3;     // a stripe's names with their equation
 // Answers of DoCommand that stop a run of lines.
 constexpr int RC_NOT_ALLOWED = 10001;
 constexpr int RC_TOO_LONG = 1004;
-constexpr int RC_BUSY = 10002;
 
 using args_t = QVariantList;
 
@@ -154,7 +153,7 @@ bool is_input(const QStringList& w) { return w.size() >= 2 && is_abbrev(w[0], "i
 
 // Why a line stopped a run of lines without running, with the code it
 // answers.
-enum class refused { no, not_allowed, too_long, busy };
+enum class refused { no, not_allowed, too_long };
 
 // One line: its return code, or the code of why it did not run.
 int do_line(const QString& raw, bool add_to_review, refused* why)
@@ -168,7 +167,9 @@ int do_line(const QString& raw, bool add_to_review, refused* why)
     char text[LINE_BUFFER];
     getOrvelString(line, text, sizeof text);
     int32_t rc = 0;
-    if (!exec_from_gui(text, &rc, 1)) return *why = refused::busy, RC_BUSY;
+    // A busy engine (starting, or running a command that pumps the events
+    // this request came in with) runs nothing, and the answer is 0.
+    if (!exec_from_gui(text, &rc, 1)) return 0;
     gui_refresh_title(0);
     if (script_data_changed_hook) script_data_changed_hook();
     if (add_to_review) {
@@ -190,7 +191,6 @@ void do_command(const args_t& a, script_answer* out)
         case refused::not_allowed:
             return fail(out, SCRIPT_ERR_PARAM, rc, error_text("SCRIPT_ERR_NOT_ALLOWED_WHEN_USING_DOCOMMAND"));
         case refused::too_long: return fail(out, SCRIPT_ERR_PARAM, rc, error_text("SCRIPT_ERR_COMMAND_TOO_LONG"));
-        case refused::busy: return fail(out, SCRIPT_ERR_PARAM, rc, error_text("SCRIPT_ERR_ORVEL_BUSY"));
         case refused::no: break;
         }
         if (rc && stop_on_error)
