@@ -181,6 +181,9 @@ int pkg_version(const std::string& line)
 bool pkg_name_inside(const std::string& name)
 {
     if (name.empty() || name[0] == '/' || name[0] == '\\' || name[0] == '~') return false;
+    // A NUL ends the name for the file calls: "\0x.ado" would name the
+    // folder itself.
+    if (name.find('\0') != std::string::npos) return false;
     // A step is ended by either slash: a copy may read a backslash as one.
     size_t start = 0;
     while (start <= name.size()) {
