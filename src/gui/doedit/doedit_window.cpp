@@ -28,7 +28,9 @@
 #include <algorithm>
 
 #include "gui/doedit/doedit_document.h"
+#include "gui/doedit/doedit_drop.h"
 #include "gui/doedit/doedit_edit.h"
+#include "gui/doedit/doedit_eol.h"
 #include "gui/doedit/doedit_findbar.h"
 #include "gui/doedit/doedit_print.h"
 #include "gui/doedit/doedit_project_hook.h"
@@ -304,6 +306,21 @@ OVDoEditWindowController::OVDoEditWindowController()
     addWindowAction("preview", [this] { preview(); });
     addWindowAction("printDocument", [this] { printDocument(); })->setShortcut(QKeySequence::Print);
     doedit_install_edit_actions(window_, [this] { return textView(); });
+    addWindowAction("makeTextBiggerAction", [this] {
+        if (OVDoEditView* v = textView()) v->makeTextBiggerAction();
+    })->setShortcut(QKeySequence::ZoomIn);
+    addWindowAction("makeTextSmallerAction", [this] {
+        if (OVDoEditView* v = textView()) v->makeTextSmallerAction();
+    })->setShortcut(QKeySequence::ZoomOut);
+    addWindowAction("convertEOLToUnix", [this] {
+        if (OVDoEditView* v = textView()) doedit_convert_eol_to_unix(*v);
+    });
+    addWindowAction("convertEOLToWindows", [this] {
+        if (OVDoEditView* v = textView()) doedit_convert_eol_to_windows(*v);
+    });
+    addWindowAction("insertDocument", [this] {
+        if (OVDoEditView* v = textView()) doedit_insert_document(*v, window_);
+    });
     doedit_find_install(this);
     // What the program's menus send to the editor's script.
     addWindowAction("saveDocument", [this] {
@@ -827,7 +844,9 @@ bool OVDoEditWindowController::validateAction(QAction* a)
                                                                                       : "WINDOW_SELECT_PREVIOUS_TAB.MAC")));
         return tabCount() > 1;
     }
-    if (n == "goToLineAction" || n == "toggleSplitView") return v != nullptr;
+    if (n == "goToLineAction" || n == "toggleSplitView" || n == "makeTextBiggerAction" || n == "makeTextSmallerAction" ||
+        n == "convertEOLToUnix" || n == "convertEOLToWindows" || n == "insertDocument")
+        return v != nullptr;
     if (n == "Print" || n == "printDocument" || n == "Preview" || n == "preview") return has_text;
     if (n == "Run" || n == "Do") {
         const bool sel = v && v->hasSelection();

@@ -2,6 +2,9 @@
 # that could not be opened, r(601); a project that cannot be made where
 # it is asked for is a write error, r(693). The Window menu lists no
 # script editor either time.
+type set linesize 255
+key Return
+wait
 type file open f using bad.ovpr, write
 key Return
 wait
