@@ -36,8 +36,11 @@ state menu/dofileEditorMenu/toggleSplitView
 menu menu/dofileEditorMenu/goToLineAction
 show DoEdit/goToLineField
 click DoEdit/cancelButton
-# Saved and unedited, Do and Run submit the file's own path.
-menu saveDocument
+# The File menu's Save is the editor's while it is in front. Saved and
+# unedited, Do and Run submit the file's own path.
+state DoEdit/toolbar/Save
+menu menu/fileMenu/saveDocument
+state DoEdit/toolbar/Save
 select DoEdit/textView 1:0 1:0
 menu menu/dofileEditorMenu/doOrRun:0
 wait
