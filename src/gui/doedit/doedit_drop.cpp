@@ -123,6 +123,8 @@ bool doedit_insert_file(OVDoEditView& v, const QString& path, uint64_t encoding)
     QByteArray bytes, utf8;
     if (!drop_read_file(path, &bytes) || !doedit_decode_to_utf8(bytes, encoding, &utf8)) return false;
     v.beginUndoAction();
+    // As typed text, the file's text takes the selection's place.
+    v.SendScintilla(DROPSB::SCI_REPLACESEL, 0UL, "");
     v.SendScintilla(DROPSB::SCI_ADDTEXT, static_cast<unsigned long>(utf8.size()), utf8.constData());
     v.endUndoAction();
     return true;

@@ -10,7 +10,6 @@
 #include "gui/doedit/doedit_window.h"
 #include "gui/kit/kit_objects.h"
 #include "gui/shell/edit_text_items.h"
-#include "gui/shell/file_menu.h"
 #include "gui/shell/prefs_window.h"
 #include "gui/shell/shell_loc.h"
 #include "gui/shell/view_menu.h"
@@ -123,6 +122,17 @@ void doedit_menubar_fill(QMenuBar* bar)
     }
     for (const char* name : {"saveDocument", "saveDocumentAs", "performClose", "performCloseTab"})
         dme_takeover(dme_bar_item(bar, "fileMenu", name), name);
+}
+
+void doedit_retitle_zoom_items(bool editor_key)
+{
+    OVViewMenuDelegate* view = OVViewMenuDelegate::sharedInstance();
+    if (!view) return;
+    const auto title = [](QAction* a, const char* key) {
+        if (a) a->setText(actionTitle(localizedMacMenuStringForCKey(key)));
+    };
+    title(view->zoomInItem(), editor_key ? "VIEW_ZOOM_IN" : "VIEW_MAKE_TEXT_BIGGER.MAC");
+    title(view->zoomOutItem(), editor_key ? "VIEW_ZOOM_OUT" : "VIEW_MAKE_TEXT_SMALLER.MAC");
 }
 
 QMenu* doedit_context_menu(OVDoEditView* v, QPoint pos, QPoint global)

@@ -11,6 +11,9 @@ class OVDoEditView;
 
 // Fills the Tools menu and takes the items over once the bar exists.
 void doedit_menubar_fill(QMenuBar* bar);
+// The View menu's zoom items read Zoom In and Zoom Out while an editor
+// window is key, Make Text Bigger and Smaller when it stops being key.
+void doedit_retitle_zoom_items(bool editor_key);
 
 // The view's context menu for a click at pos (viewport coordinates),
 // shown at global without a loop of its own so that a session can choose

@@ -32,6 +32,7 @@
 #include "gui/doedit/doedit_edit.h"
 #include "gui/doedit/doedit_eol.h"
 #include "gui/doedit/doedit_findbar.h"
+#include "gui/doedit/doedit_menus.h"
 #include "gui/doedit/doedit_print.h"
 #include "gui/doedit/doedit_project_hook.h"
 #include "gui/doedit/doedit_split.h"
@@ -204,7 +205,10 @@ void OVDoEditWindow::closeEvent(QCloseEvent* e)
 void OVDoEditWindow::changeEvent(QEvent* e)
 {
     QMainWindow::changeEvent(e);
-    if (e->type() == QEvent::ActivationChange && isActiveWindow()) c_->windowDidBecomeKey();
+    if (e->type() == QEvent::ActivationChange) {
+        if (isActiveWindow()) c_->windowDidBecomeKey();
+        else doedit_retitle_zoom_items(false);
+    }
 }
 
 void OVDoEditWindow::moveEvent(QMoveEvent* e)
@@ -882,6 +886,7 @@ void OVDoEditWindowController::windowDidBecomeKey()
     std::erase(list, static_cast<OVEditorWindowController*>(this));
     list.insert(list.begin(), this);
     kit_window_register("DoEdit", window_);
+    doedit_retitle_zoom_items(true);
     validateCloseItems();
 }
 

@@ -43,6 +43,7 @@ state menu/editMenu/undo
 # View's zoom items step the script's zoom: three steps at the default
 # 12 points are 125 %, shown in the zoom box; Zoom Out steps back.
 click DoEdit/textView
+show menu/viewMenu
 state menu/viewMenu/zoomIn
 menu zoomIn
 menu zoomIn
@@ -53,9 +54,11 @@ menu zoomOut
 menu makeTextBiggerAction
 menu makeTextSmallerAction
 show DoEdit/zoomComboBox
-# In front of the main window the zoom items are the program's own again.
+# In front of the main window the zoom items are the program's own again,
+# titled as text sizes.
 click main/commandView
 state menu/viewMenu/zoomIn
+show menu/viewMenu
 # The view's context menu: the clipboard items as the selection allows,
 # then the line commands, Find and Tools, the preferences and Print.
 click DoEdit/textView

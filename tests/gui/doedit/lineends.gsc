@@ -1,7 +1,8 @@
 # Insert File puts a file's text at the caret, in the middle of a script,
-# as one step that Undo takes back; a cancelled panel or a file that
-# cannot be read inserts nothing. Convert to Windows line endings, then
-# Save, writes CR LF after every line; Convert to Unix and Save writes LF.
+# as one step that Undo takes back, and over a selection in its place; a
+# cancelled panel or a file that cannot be read inserts nothing. Convert
+# to Windows line endings, then Save, writes CR LF after every line;
+# Convert to Unix and Save writes LF.
 type file open f using part.txt, write
 key Return
 wait
@@ -28,6 +29,10 @@ menu menu/editMenu/redo
 panel cancel
 menu menu/dofileEditorMenu/insertDocument
 panel nosuch.txt
+menu menu/dofileEditorMenu/insertDocument
+show DoEdit/textView
+select DoEdit/textView 4:0 4:4
+panel part.txt
 menu menu/dofileEditorMenu/insertDocument
 show DoEdit/textView
 menu menu/dofileEditorMenu/convertEOLToWindows
