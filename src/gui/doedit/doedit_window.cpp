@@ -26,6 +26,7 @@
 #include <QVBoxLayout>
 #include <QWidgetAction>
 #include <algorithm>
+#include <cstdio>
 
 #include "gui/doedit/doedit_document.h"
 #include "gui/doedit/doedit_drop.h"
@@ -1089,6 +1090,25 @@ void doedit_window_install()
     };
     kit_script_kind_add("DoEdit", std::move(k));
     kit_script_add_state(view_state);
+    // "L:C" after a script view: the point of that place (lines from 1,
+    // byte columns from 0), in the middle of its line.
+    kit_script_click_add([](QWidget* w, const std::vector<std::string>& words, QPoint* at, Qt::KeyboardModifiers*) {
+        auto* v = dynamic_cast<OVDoEditView*>(w);
+        long line = 0, column = 0;
+        char tail = 0;
+        if (!v || words.size() != 1 || sscanf(words[0].c_str(), "%ld:%ld%c", &line, &column, &tail) != 2 || line < 1 ||
+            column < 0 || line > v->lineCount())
+            return false;
+        using SB = QsciScintillaBase;
+        const long start = v->SendScintilla(SB::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line - 1));
+        const long end = v->SendScintilla(SB::SCI_GETLINEENDPOSITION, static_cast<unsigned long>(line - 1));
+        const long pos = std::min(start + column, end);
+        const long x = v->SendScintilla(SB::SCI_POINTXFROMPOSITION, 0UL, pos);
+        const long y = v->SendScintilla(SB::SCI_POINTYFROMPOSITION, 0UL, pos) +
+                       v->SendScintilla(SB::SCI_TEXTHEIGHT, static_cast<unsigned long>(line - 1)) / 2;
+        *at = v->viewport()->mapTo(v, QPoint(static_cast<int>(x) + 1, static_cast<int>(y)));
+        return true;
+    });
     doedit_find_install_session();
     // Applying a preference set or the factory settings places the windows again.
     static const int settings_owner = 0;

@@ -59,11 +59,16 @@ show DoEdit/zoomComboBox
 click main/commandView
 state menu/viewMenu/zoomIn
 show menu/viewMenu
-# The view's context menu: the clipboard items as the selection allows,
-# then the line commands, Find and Tools, the preferences and Print.
+# The view's context menu: without a selection it first selects the word
+# clicked; the clipboard items as the selection allows, then the line
+# commands, Find and Tools, the preferences and Print.
 click DoEdit/textView
+select DoEdit/textView 1:5 1:5
+rclick DoEdit/textView 1:5
+state DoEdit/textView
+key Escape
 select DoEdit/textView 1:0 1:3
-rclick DoEdit/textView
+rclick DoEdit/textView 1:6
 show menu/doeditContextMenu
 state menu/doeditContextMenu/cut
 state menu/doeditContextMenu/paste
