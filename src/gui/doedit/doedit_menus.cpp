@@ -120,6 +120,7 @@ void doedit_menubar_fill(QMenuBar* bar)
         dme_takeover(view->zoomInItem(), "makeTextBiggerAction");
         dme_takeover(view->zoomOutItem(), "makeTextSmallerAction");
     }
+    dme_takeover(dme_bar_item(bar, "fileMenu", "newDofile"), "newDocument");
     for (const char* name : {"saveDocument", "saveDocumentAs", "performClose", "performCloseTab"})
         dme_takeover(dme_bar_item(bar, "fileMenu", name), name);
 }

@@ -1,6 +1,6 @@
 // The script editor's menus: its Tools menu (the View menu's script-editor
 // submenu), the program's items it takes over while an editor window is
-// the key window (the File menu's Save, Save As, Close and Close Tab, the
+// the key window (the File menu's New Do-file, Save, Save As, Close and Close Tab, the
 // View menu's zoom items), and a script view's context menu.
 #pragma once
 #include <QPoint>

@@ -308,6 +308,7 @@ OVDoEditWindowController::OVDoEditWindowController()
     addWindowAction("goToLineAction", [this] { goToLineAction(); })->setShortcut(QKeySequence(QStringLiteral("Ctrl+L")));
     addWindowAction("toggleSplitView", [this] { toggleSplitView(); });
     addWindowAction("newTab", [this] { newTab(); })->setShortcut(QKeySequence(QStringLiteral("Ctrl+T")));
+    addWindowAction("newDocument", [] { doed_open_path(nullptr); });
     addWindowAction("preview", [this] { preview(); });
     addWindowAction("printDocument", [this] { printDocument(); })->setShortcut(QKeySequence::Print);
     doedit_install_edit_actions(window_, [this] { return textView(); });

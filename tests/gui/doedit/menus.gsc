@@ -47,3 +47,7 @@ wait
 menu menu/dofileEditorMenu/doOrRun:1
 wait
 show main/winInfoView
+# The File menu's New Do-file opens a new script beside it.
+click DoEdit/textView
+menu menu/fileMenu/newDofile
+show DoEdit/tabBar
