@@ -78,20 +78,32 @@ void de_menubar_fill(QMenuBar* bar)
             if (all[i]->objectName() == QLatin1String("newDofile")) at = i + 1;
         dmb_item(file, all.value(at), {"newDocument", "DATA"});
     }
-    // The clipboard and find items lead the Edit menu.
+    // The editor takes over the Edit menu's Copy and Paste; Paste Special
+    // follows them and the find items follow the text items.
     if (QMenu* edit = dmb_menu(bar, "editMenu")) {
-        QAction* first = edit->actions().value(0);
+        QAction* select_all = nullptr;
+        QAction* after_text = nullptr;
+        const QList<QAction*> all = edit->actions();
+        for (qsizetype i = 0; i < all.size(); ++i) {
+            const QString n = all[i]->objectName();
+            if (n == QLatin1String("copy") || n == QLatin1String("paste")) {
+                const QString target = n;
+                kit_action_takeover(all[i], [target] { return dmb_target(target, -1); });
+            }
+            if (n == QLatin1String("selectAll")) {
+                select_all = all[i];
+                after_text = all.value(i + 1);
+            }
+        }
+        if (select_all) dmb_item(edit, select_all, {"pasteSpecial", "EDIT_PASTE_SPECIAL"});
         static const item items[] = {
-            {"copy", "EDIT_COPY"},
-            {"paste", "EDIT_PASTE"},
-            {"pasteSpecial", "EDIT_PASTE_SPECIAL"},
-            {nullptr, nullptr},
             {"find", "EDIT_FIND", "findAction", 1},
             {"findNext", "EDIT_FIND_NEXT", "findAction", 2},
             {"findPrevious", "EDIT_FIND_PREVIOUS", "findAction", 3},
+            {nullptr, nullptr},
         };
-        dmb_items(edit, first, items);
-        if (first) edit->insertSeparator(first);
+        QAction* before = after_text ? edit->actions().value(edit->actions().indexOf(after_text) + 1) : edit->actions().value(0);
+        dmb_items(edit, before, items);
     }
     // The mode, the text size and the side panes close the View menu.
     if (QMenu* view = dmb_menu(bar, "viewMenu")) {

@@ -6,10 +6,13 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QVBoxLayout>
 #include <cerrno>
+#include <cstring>
+#include <functional>
 
 #include "core/file_stage.h"
 #include "core/settings.h"
@@ -70,6 +73,77 @@ int dd_read_file(const QString& path, QByteArray* out)
     return rc;
 }
 
+
+// The size and change time that tell whether a file is still the one checked.
+long long dd_mtime_ns(const struct stat& st)
+{
+    return static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
+}
+
+// The pieces a file is read in; each ends before a byte that starts a
+// character, so that a character never straddles two pieces.
+constexpr qsizetype kPiece = qsizetype{4} << 20;
+
+qsizetype dd_piece_end(const char* p, qsizetype n, bool last)
+{
+    if (last || n == 0) return n;
+    qsizetype i = n - 1;
+    // A character is a lead byte and at most three more: at most four carried.
+    for (int k = 0; i > 0 && k < 3 && (static_cast<unsigned char>(p[i]) & 0xC0) == 0x80; ++k) --i;
+    return i;
+}
+
+// Reads an open file in pieces, each whole character checked as UTF-8 and
+// handed to take: 0 when the whole file went (*size its bytes), 1 when a
+// piece is not UTF-8, else the read error.
+int dd_read_utf8_pieces(int fd, const std::function<void(const char*, qsizetype)>& take, long long* size)
+{
+    QByteArray buf(kPiece + 4, Qt::Uninitialized);
+    qsizetype held = 0;  // bytes of a character carried over
+    long long total = 0;
+    for (;;) {
+        ssize_t n;
+        do n = ::read(fd, buf.data() + held, static_cast<size_t>(kPiece));
+        while (n < 0 && errno == EINTR);
+        if (n < 0) return OVDoEditDocument::FileReadUnknownError;
+        total += n;
+        if (total > INT32_MAX) return OVDoEditDocument::FileReadTooLargeError;
+        const qsizetype have = held + n;
+        const qsizetype end = dd_piece_end(buf.constData(), have, n == 0);
+        if (!doedit_valid_utf8(buf.constData(), static_cast<size_t>(end))) return 1;
+        if (take && end > 0) take(buf.constData(), end);
+        held = have - end;
+        if (held > 0) memmove(buf.data(), buf.constData() + end, static_cast<size_t>(held));
+        if (n == 0) break;
+    }
+    *size = total;
+    return 0;
+}
+
+// Whether the file is whole UTF-8, read in pieces and kept nowhere: 0
+// with its size and change time, 1 when it is not UTF-8, else the error
+// code of dd_read_file.
+int dd_check_utf8_file(const QString& path, long long* size, long long* mtime_ns)
+{
+    const QByteArray fs = QFile::encodeName(path);
+    const int fd = ::open(fs.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT || errno == ENOTDIR) return OVDoEditDocument::FileReadNoSuchFileError;
+        if (errno == EACCES || errno == EPERM) return OVDoEditDocument::FileReadNoPermissionError;
+        return OVDoEditDocument::FileReadUnknownError;
+    }
+    struct stat st {};
+    int rc = 0;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) rc = OVDoEditDocument::FileReadUnknownError;
+    else if (static_cast<unsigned long long>(st.st_size) > static_cast<unsigned long long>(INT32_MAX))
+        rc = OVDoEditDocument::FileReadTooLargeError;
+    if (rc == 0) rc = dd_read_utf8_pieces(fd, nullptr, size);
+    // A file that changed while it was read is not the one checked.
+    if (rc == 0 && *size != static_cast<long long>(st.st_size)) rc = 1;
+    *mtime_ns = dd_mtime_ns(st);
+    ::close(fd);
+    return rc;
+}
 
 // The encodings pop-up under its label, nothing preselected so that the
 // first item (Mac OS Roman) is taken unless the user picks another.
@@ -146,10 +220,62 @@ void OVDoEditDocument::addTextView(OVDoEditView* v)
 {
     if (!v || views_.contains(v)) return;
     views_.append(v);
+    if (views_.size() == 1 && pending_.pending) {
+        if (!streamFileToView() && !loadPendingFile()) {
+            // What could not be read must not be overwritten by a first Save.
+            path_.clear();
+        }
+        source_.clear();
+        return;
+    }
     if (views_.size() == 1 && !source_.isEmpty()) {
         giveTextToView(source_);
         source_.clear();
     }
+}
+
+bool OVDoEditDocument::streamFileToView()
+{
+    OVDoEditView* v = textView();
+    if (!v || !pending_.pending) return false;
+    const QByteArray fs = QFile::encodeName(path_);
+    const int fd = ::open(fs.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st {};
+    bool same = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && static_cast<long long>(st.st_size) == pending_.size &&
+                dd_mtime_ns(st) == pending_.mtime_ns;
+    long long size = 0;
+    if (same) {
+        v->beginTextData(static_cast<qsizetype>(pending_.size));
+        same = dd_read_utf8_pieces(fd, [v](const char* p, qsizetype n) { v->appendTextData(p, n); }, &size) == 0 &&
+               size == pending_.size;
+        v->endTextData();
+    }
+    ::close(fd);
+    if (!same) return false;
+    pending_ = {};
+    v->didLoad();
+    v->setSelectedRange({0, 0});
+    return true;
+}
+
+bool OVDoEditDocument::loadPendingFile()
+{
+    // The file changed since it was checked: read it whole, as any file.
+    pending_ = {};
+    QByteArray bytes;
+    if (dd_read_file(path_, &bytes) != 0) {
+        if (OVDoEditView* v = textView()) v->setTextData({});
+        return false;
+    }
+    readFromData(bytes);
+    return true;
+}
+
+const QByteArray& OVDoEditDocument::sourceCode() const
+{
+    if (pending_.pending && views_.isEmpty()) const_cast<OVDoEditDocument*>(this)->loadPendingFile();
+    return source_;
 }
 
 void OVDoEditDocument::removeTextView(OVDoEditView* v) { views_.removeAll(v); }
@@ -262,6 +388,7 @@ bool OVDoEditDocument::decodeInto(const QByteArray& bytes, QByteArray* utf8)
 
 bool OVDoEditDocument::readFromData(const QByteArray& bytes)
 {
+    pending_ = {};
     source_.clear();
     QByteArray utf8;
     decodeInto(bytes, &utf8);
@@ -272,6 +399,25 @@ bool OVDoEditDocument::readFromData(const QByteArray& bytes)
 
 OVDoEditDocument* OVDoEditDocument::documentWithContentsOfFile(const QString& path, uint64_t encoding, int* error)
 {
+    const uint64_t reading = defaultEncoding();
+    // A new document reads in the default encoding (the one asked for is
+    // only set afterwards). A UTF-8 file is only checked here; its view reads it (see streamFileToView).
+    if (reading == DOEDIT_ENC_UTF8 || reading == DOEDIT_ENC_DEFAULT) {
+        long long size = 0, mtime_ns = 0;
+        const int rc = dd_check_utf8_file(path, &size, &mtime_ns);
+        if (rc != 0 && rc != 1) {
+            if (error) *error = rc;
+            return nullptr;
+        }
+        if (rc == 0) {
+            auto* d = new OVDoEditDocument;
+            d->path_ = QFileInfo(path).absoluteFilePath();
+            d->pending_ = {true, size, mtime_ns};
+            if (encoding) d->setEncoding(encoding);
+            if (error) *error = 0;
+            return d;
+        }
+    }
     QByteArray bytes;
     const int rc = dd_read_file(path, &bytes);
     if (rc != 0) {
@@ -340,7 +486,7 @@ bool OVDoEditDocument::dataRepresentation(QByteArray* out) const
 {
     out->clear();
     const OVDoEditView* v = textView();
-    QByteArray text = v ? v->textData() : source_;
+    QByteArray text = v ? v->textData() : sourceCode();
     if (!text.isEmpty() && !text.endsWith('\n') && !text.endsWith('\r'))
         text += v ? v->EOLString() : QByteArrayLiteral("\n");
     return doedit_encode_from_utf8(text, encoding(), out);

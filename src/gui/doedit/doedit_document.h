@@ -89,7 +89,8 @@ public:
     // The view (one of the document's) becomes the primary one.
     void setPrimaryView(OVDoEditView* v);
     // Text read while no view exists yet (UTF-8).
-    const QByteArray& sourceCode() const { return source_; }
+    // The text while no view holds it (a file still to be read is read now).
+    const QByteArray& sourceCode() const;
 
     bool wasConverted() const { return converted_; }
     // Yes also renames the document "name_[converted]" (a blank instead of
@@ -153,9 +154,21 @@ public:
 private:
     bool decodeInto(const QByteArray& bytes, QByteArray* utf8);
     void giveTextToView(const QByteArray& utf8);
+    // A UTF-8 file is not kept in memory until a view takes it: the view
+    // reads it in pieces (so that the file's text is never held twice), or,
+    // when the file changed since it was checked, the whole file is read
+    // as before. False when the file could not be read at all.
+    bool streamFileToView();
+    bool loadPendingFile();
 
     QList<OVDoEditView*> views_;
     QByteArray source_;
+    // A checked UTF-8 file waiting for its view: its size and change time.
+    struct pending_file {
+        bool pending = false;
+        long long size = 0;
+        long long mtime_ns = 0;
+    } pending_;
     uint64_t encoding_ = 0;
     uint64_t save_encoding_ = 0;
     bool converted_ = false;

@@ -1,6 +1,7 @@
 #include "gui/doedit/doedit_drop.h"
 
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QFrame>
 #include <QMimeDatabase>
@@ -15,6 +16,7 @@
 #include "gui/kit/kit_defaults.h"
 #include "gui/kit/kit_objects.h"
 #include "gui/shell/document_controller.h"
+#include "gui/shell/file_panels.h"
 #include "gui/shell/prefs_defaults.h"
 #include "gui/shell/shell_delegate.h"
 #include "gui/shell/shell_loc.h"
@@ -121,9 +123,22 @@ bool doedit_insert_file(OVDoEditView& v, const QString& path, uint64_t encoding)
     QByteArray bytes, utf8;
     if (!drop_read_file(path, &bytes) || !doedit_decode_to_utf8(bytes, encoding, &utf8)) return false;
     v.beginUndoAction();
+    // As typed text, the file's text takes the selection's place.
+    v.SendScintilla(DROPSB::SCI_REPLACESEL, 0UL, "");
     v.SendScintilla(DROPSB::SCI_ADDTEXT, static_cast<unsigned long>(utf8.size()), utf8.constData());
     v.endUndoAction();
     return true;
+}
+
+void doedit_insert_document(OVDoEditView& v, QWidget* window)
+{
+    QFileDialog* panel = ov_file_panel(false, localizedUIEXStringForCKey("OPEN_TITLE_INSERT_FILE"));
+    panel->setFileMode(QFileDialog::ExistingFile);
+    (void)window;  // the panel runs modally over the program's windows
+    QPointer<OVDoEditView> guard(&v);
+    QStringList paths;
+    if (!ov_run_panel(panel, nullptr, &paths) || paths.isEmpty() || !guard) return;
+    doedit_insert_file(*guard, paths.front(), DOEDIT_ENC_UTF8);
 }
 
 void doedit_handle_filenames_dropped(OVDoEditView& v, OVDoEditDocument* doc, long position, const QStringList& names,

@@ -30,8 +30,11 @@ void doedit_handle_filenames_dropped(OVDoEditView& v, OVDoEditDocument* doc, lon
 // The files dropped at the position: inside an editor window the pop-over
 // asks what to do, elsewhere "doeditDropType" says.
 void doedit_did_drop_filenames(OVDoEditView& v, long position, const QStringList& names);
-// Inserts the file's text at the caret as one undo step; false (and
+// Inserts the file's text in place of the selection (at the caret) as one undo step; false (and
 // nothing inserted) when it cannot be read or decoded.
 bool doedit_insert_file(OVDoEditView& v, const QString& path, uint64_t encoding);
+// Insert File: an Open panel (a sheet on the window) and, when a file is
+// chosen, its text inserted at the caret in UTF-8.
+void doedit_insert_document(OVDoEditView& v, QWidget* window);
 // The pop-over of the last drop while it shows, else null.
 QWidget* doedit_drop_popover();

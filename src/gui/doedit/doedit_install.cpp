@@ -4,11 +4,13 @@
 
 #include "gui/cmd/hooks.h"
 #include "gui/doedit/doedit_document.h"
+#include "gui/doedit/doedit_menus.h"
 #include "gui/doedit/doedit_project_hook.h"
 #include "gui/doedit/doedit_syntax_prefs.h"
 #include "gui/doedit/doedit_theme.h"
 #include "gui/doedit/doedit_view.h"
 #include "gui/doedit/doedit_window.h"
+#include "gui/kit/kit_objects.h"
 #include "gui/shell/file_menu.h"
 #include "gui/shell/prefs_defaults.h"
 
@@ -43,6 +45,7 @@ void doedit_install()
     OVDoEditDocument::displayDocument = OVDoEditWindowController::displayDocument;
     OVDocumentController::newDocumentWithText = new_document_with_text;
     doedit_window_install();
+    kit_menu_bar_observe(doedit_menubar_fill);
     doedit_syntax_prefs_install();
     // The Open panel's text files open in the editor once its windows show
     // documents; until then they open by command as before.

@@ -1,5 +1,8 @@
 #include "gui/doedit/doedit_view.h"
 
+#include <QContextMenuEvent>
+#include "gui/doedit/doedit_menus.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
@@ -509,3 +512,17 @@ void OVDoEditView::dropEvent(QDropEvent* e)
     e->acceptProposedAction();
     doedit_did_drop_filenames(*this, pos, names);
 }
+
+bool OVDoEditView::event(QEvent* e)
+{
+    // Sent to the view itself (not through its viewport), the menu asks
+    // for the point in the viewport's terms.
+    if (e->type() == QEvent::ContextMenu) {
+        auto* c = static_cast<QContextMenuEvent*>(e);
+        doedit_context_menu(this, viewport()->mapFrom(this, c->pos()), c->globalPos());
+        return true;
+    }
+    return OVScintillaView::event(e);
+}
+
+void OVDoEditView::contextMenuEvent(QContextMenuEvent* e) { doedit_context_menu(this, e->pos(), e->globalPos()); }

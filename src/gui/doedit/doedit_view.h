@@ -110,6 +110,10 @@ public:
     std::function<void()> onSelectionDidChange;
 
 protected:
+    // The context menu, for a click in the text and for one the view
+    // itself is sent.
+    bool event(QEvent* e) override;
+    void contextMenuEvent(QContextMenuEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     void selectionDidChange() override;
     // Files dropped on the text go to the editor's drop actions.

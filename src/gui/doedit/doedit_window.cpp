@@ -26,10 +26,14 @@
 #include <QVBoxLayout>
 #include <QWidgetAction>
 #include <algorithm>
+#include <cstdio>
 
 #include "gui/doedit/doedit_document.h"
+#include "gui/doedit/doedit_drop.h"
 #include "gui/doedit/doedit_edit.h"
+#include "gui/doedit/doedit_eol.h"
 #include "gui/doedit/doedit_findbar.h"
+#include "gui/doedit/doedit_menus.h"
 #include "gui/doedit/doedit_print.h"
 #include "gui/doedit/doedit_project_hook.h"
 #include "gui/doedit/doedit_split.h"
@@ -202,7 +206,10 @@ void OVDoEditWindow::closeEvent(QCloseEvent* e)
 void OVDoEditWindow::changeEvent(QEvent* e)
 {
     QMainWindow::changeEvent(e);
-    if (e->type() == QEvent::ActivationChange && isActiveWindow()) c_->windowDidBecomeKey();
+    if (e->type() == QEvent::ActivationChange) {
+        if (isActiveWindow()) c_->windowDidBecomeKey();
+        else doedit_retitle_zoom_items(false);
+    }
 }
 
 void OVDoEditWindow::moveEvent(QMoveEvent* e)
@@ -301,9 +308,25 @@ OVDoEditWindowController::OVDoEditWindowController()
     addWindowAction("goToLineAction", [this] { goToLineAction(); })->setShortcut(QKeySequence(QStringLiteral("Ctrl+L")));
     addWindowAction("toggleSplitView", [this] { toggleSplitView(); });
     addWindowAction("newTab", [this] { newTab(); })->setShortcut(QKeySequence(QStringLiteral("Ctrl+T")));
+    addWindowAction("newDocument", [] { doed_open_path(nullptr); });
     addWindowAction("preview", [this] { preview(); });
     addWindowAction("printDocument", [this] { printDocument(); })->setShortcut(QKeySequence::Print);
     doedit_install_edit_actions(window_, [this] { return textView(); });
+    addWindowAction("makeTextBiggerAction", [this] {
+        if (OVDoEditView* v = textView()) v->makeTextBiggerAction();
+    })->setShortcut(QKeySequence::ZoomIn);
+    addWindowAction("makeTextSmallerAction", [this] {
+        if (OVDoEditView* v = textView()) v->makeTextSmallerAction();
+    })->setShortcut(QKeySequence::ZoomOut);
+    addWindowAction("convertEOLToUnix", [this] {
+        if (OVDoEditView* v = textView()) doedit_convert_eol_to_unix(*v);
+    });
+    addWindowAction("convertEOLToWindows", [this] {
+        if (OVDoEditView* v = textView()) doedit_convert_eol_to_windows(*v);
+    });
+    addWindowAction("insertDocument", [this] {
+        if (OVDoEditView* v = textView()) doedit_insert_document(*v, window_);
+    });
     doedit_find_install(this);
     // What the program's menus send to the editor's script.
     addWindowAction("saveDocument", [this] {
@@ -827,7 +850,9 @@ bool OVDoEditWindowController::validateAction(QAction* a)
                                                                                       : "WINDOW_SELECT_PREVIOUS_TAB.MAC")));
         return tabCount() > 1;
     }
-    if (n == "goToLineAction" || n == "toggleSplitView") return v != nullptr;
+    if (n == "goToLineAction" || n == "toggleSplitView" || n == "makeTextBiggerAction" || n == "makeTextSmallerAction" ||
+        n == "convertEOLToUnix" || n == "convertEOLToWindows" || n == "insertDocument")
+        return v != nullptr;
     if (n == "Print" || n == "printDocument" || n == "Preview" || n == "preview") return has_text;
     if (n == "Run" || n == "Do") {
         const bool sel = v && v->hasSelection();
@@ -863,6 +888,7 @@ void OVDoEditWindowController::windowDidBecomeKey()
     std::erase(list, static_cast<OVEditorWindowController*>(this));
     list.insert(list.begin(), this);
     kit_window_register("DoEdit", window_);
+    doedit_retitle_zoom_items(true);
     validateCloseItems();
 }
 
@@ -1065,6 +1091,25 @@ void doedit_window_install()
     };
     kit_script_kind_add("DoEdit", std::move(k));
     kit_script_add_state(view_state);
+    // "L:C" after a script view: the point of that place (lines from 1,
+    // byte columns from 0), in the middle of its line.
+    kit_script_click_add([](QWidget* w, const std::vector<std::string>& words, QPoint* at, Qt::KeyboardModifiers*) {
+        auto* v = dynamic_cast<OVDoEditView*>(w);
+        long line = 0, column = 0;
+        char tail = 0;
+        if (!v || words.size() != 1 || sscanf(words[0].c_str(), "%ld:%ld%c", &line, &column, &tail) != 2 || line < 1 ||
+            column < 0 || line > v->lineCount())
+            return false;
+        using SB = QsciScintillaBase;
+        const long start = v->SendScintilla(SB::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line - 1));
+        const long end = v->SendScintilla(SB::SCI_GETLINEENDPOSITION, static_cast<unsigned long>(line - 1));
+        const long pos = std::min(start + column, end);
+        const long x = v->SendScintilla(SB::SCI_POINTXFROMPOSITION, 0UL, pos);
+        const long y = v->SendScintilla(SB::SCI_POINTYFROMPOSITION, 0UL, pos) +
+                       v->SendScintilla(SB::SCI_TEXTHEIGHT, static_cast<unsigned long>(line - 1)) / 2;
+        *at = v->viewport()->mapTo(v, QPoint(static_cast<int>(x) + 1, static_cast<int>(y)));
+        return true;
+    });
     doedit_find_install_session();
     // Applying a preference set or the factory settings places the windows again.
     static const int settings_owner = 0;

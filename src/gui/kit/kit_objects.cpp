@@ -1,5 +1,7 @@
 #include "gui/kit/kit_objects.h"
 
+#include <unordered_map>
+
 #include <QAction>
 #include <QApplication>
 #include <QKeySequence>
@@ -20,6 +22,7 @@ struct object_registry {
     std::vector<registered_window> windows;  // front first
     QPointer<QMenuBar> bar;
     std::vector<std::function<void(QMenuBar*)>> bar_observers;
+    std::unordered_map<QAction*, std::vector<std::function<QAction*()>>> takers;
     std::map<QAction*, std::function<bool(QAction*)>> validators;
     std::map<std::string, kit_script_kind> kinds;
     std::map<std::string, std::function<QWidget*(const std::string&)>> window_finders;
@@ -176,8 +179,34 @@ void kit_close_shortcuts(QAction* close, QAction* close_tab, bool several_tabs)
     close_tab->setShortcut(several_tabs ? QKeySequence(QStringLiteral("Ctrl+W")) : QKeySequence());
 }
 
+void kit_action_takeover(QAction* item, std::function<QAction*()> target)
+{
+    auto& list = objects.takers[item];
+    const bool first = list.empty();
+    list.push_back(std::move(target));
+    if (!first) return;
+    QObject::connect(item, &QObject::destroyed, [item] { objects.takers.erase(item); });
+    QObject::connect(item, &QAction::triggered, item, [item] {
+        // Validated again: what the target works on may have changed since the menu opened.
+        if (QAction* t = kit_action_taken(item); t && kit_action_validate(t)) t->trigger();
+    });
+}
+
+QAction* kit_action_taken(QAction* item)
+{
+    const auto it = objects.takers.find(item);
+    if (it == objects.takers.end()) return nullptr;
+    for (const auto& fn : it->second)
+        if (QAction* t = fn(); t && t != item) return t;
+    return nullptr;
+}
+
 bool kit_action_validate(QAction* a)
 {
+    if (QAction* t = kit_action_taken(a)) {
+        a->setEnabled(kit_action_validate(t));
+        return a->isEnabled();
+    }
     auto it = objects.validators.find(a);
     if (it != objects.validators.end()) a->setEnabled(it->second(a));
     return a->isEnabled();

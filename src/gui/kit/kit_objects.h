@@ -47,8 +47,16 @@ QAction* kit_window_action(QWidget* window, QObject* owner, const char* name, co
 // the tab and Ctrl+Shift+W the window, with one Ctrl+W the window.
 void kit_close_shortcuts(QAction* close, QAction* close_tab, bool several_tabs);
 // Runs the action's validator (if any) and sets the action enabled as it
-// says; answers whether it is enabled.
+// says; answers whether it is enabled. A taken-over item takes the
+// enabling of the action that takes it over.
 bool kit_action_validate(QAction* a);
+// A window takes over a program's menu item while target answers an
+// action (its own, while it is the key window): the item is then enabled
+// as that action is and runs it; with no taker answering, the item is the
+// program's own again. The item's own handlers leave it alone while it is
+// taken (kit_action_taken).
+void kit_action_takeover(QAction* item, std::function<QAction*()> target);
+QAction* kit_action_taken(QAction* item);
 // Validates every action of the menu and of its submenus, as a menu does
 // when it opens.
 void kit_menu_validate(QMenu* m);

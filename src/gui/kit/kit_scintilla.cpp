@@ -436,22 +436,46 @@ void OVScintillaView::replaceCharactersInRange(OVByteRange r, const QString& s)
 
 void OVScintillaView::setTextData(const QByteArray& bytes)
 {
-    const long undo = SendScintilla(SCI_GETUNDOCOLLECTION);
+    beginTextData(0);
+    appendTextData(bytes.constData(), bytes.size());
+    endTextData();
+}
+
+void OVScintillaView::beginTextData(qsizetype size)
+{
+    load_ = {};
+    load_.undo = SendScintilla(SCI_GETUNDOCOLLECTION);
     SendScintilla(SCI_SETUNDOCOLLECTION, 0UL);
     SendScintilla(SCI_CLEARALL);
     tellHeldBackChanges();
     // The component's notice of an insertion comes with a copy of the text
     // inserted: a whole file's worth at a load. The notice goes out without it.
-    const long mask = SendScintilla(SCI_GETMODEVENTMASK);
-    const long lines = SendScintilla(SCI_GETLINECOUNT);
+    load_.mask = SendScintilla(SCI_GETMODEVENTMASK);
+    load_.lines = SendScintilla(SCI_GETLINECOUNT);
     SendScintilla(SCI_SETMODEVENTMASK, 0UL);
-    SendScintilla(SCI_APPENDTEXT, static_cast<uintptr_t>(bytes.size()), bytes.constData());
+    // With room to spare: the component makes its buffer anew (the text
+    // held twice while it copies) when a piece or the pointer to the whole
+    // text fills what is left.
+    if (size > 0) SendScintilla(SCI_ALLOCATE, static_cast<unsigned long>(size + kTextDataSlack));
+}
+
+void OVScintillaView::appendTextData(const char* bytes, qsizetype n)
+{
+    if (n <= 0) return;
+    SendScintilla(SCI_APPENDTEXT, static_cast<uintptr_t>(n), bytes);
+    load_.added += n;
+}
+
+void OVScintillaView::endTextData()
+{
+    const long mask = load_.mask;
     SendScintilla(SCI_SETMODEVENTMASK, static_cast<unsigned long>(mask));
-    if (!bytes.isEmpty() && (mask & (SC_MOD_INSERTTEXT | SC_PERFORMED_USER | SC_MOD_BEFOREINSERT)))
-        emit SCN_MODIFIED(0, SC_MOD_INSERTTEXT | SC_PERFORMED_USER, nullptr, static_cast<int>(bytes.size()),
-                          static_cast<int>(SendScintilla(SCI_GETLINECOUNT) - lines), 0, 0, 0, 0, 0);
-    SendScintilla(SCI_SETUNDOCOLLECTION, static_cast<unsigned long>(undo));
+    if (load_.added > 0 && (mask & (SC_MOD_INSERTTEXT | SC_PERFORMED_USER | SC_MOD_BEFOREINSERT)))
+        emit SCN_MODIFIED(0, SC_MOD_INSERTTEXT | SC_PERFORMED_USER, nullptr, static_cast<int>(load_.added),
+                          static_cast<int>(SendScintilla(SCI_GETLINECOUNT) - load_.lines), 0, 0, 0, 0, 0);
+    SendScintilla(SCI_SETUNDOCOLLECTION, static_cast<unsigned long>(load_.undo));
     SendScintilla(SCI_EMPTYUNDOBUFFER);
+    load_ = {};
 }
 
 void OVScintillaView::setCString(const char* s)

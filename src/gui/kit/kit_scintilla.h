@@ -114,6 +114,13 @@ public:
     // Replaces the text by the bytes as they are (UTF-8 from a file, NULs
     // included), without passing through a QString; no undo step is kept.
     void setTextData(const QByteArray& bytes);
+    // The same in pieces, for a text too big to hold twice: begin (room
+    // for size bytes made at once, so that no piece moves what is in),
+    // the pieces in order, end (the notice of the whole insertion).
+    void beginTextData(qsizetype size);
+    static constexpr qsizetype kTextDataSlack = 64 * 1024;
+    void appendTextData(const char* bytes, qsizetype n);
+    void endTextData();
     void setCString(const char* s);
     void insertCText(const char* s);
     void insertText(const QString& s);
@@ -238,6 +245,11 @@ private:
     };
     bool heldBackChangeDone() const;
     HeldBackChange held_;
+    // What a text given in pieces restores at its end.
+    struct TextDataLoad {
+        long undo = 0, mask = 0, lines = 0;
+        qsizetype added = 0;
+    } load_;
     std::string held_text_;
     QTimer held_timer_;
 

@@ -349,6 +349,9 @@ bool OVProjectManagerViewController::openProjectWithFileName(const QString& give
     }
     auto m = std::make_shared<proj_manager>(storeOps ? *storeOps : proj_store_java());
     m->init_with_path(path.toStdString(), add_recent);
+    // A file the store refused (damaged, unreadable) opens no window: the
+    // caller reports it as a file that could not be opened.
+    if (m->project_id() == -1) return false;
     return controllerForProjectManager(std::move(m)) != nullptr;
 }
 
@@ -364,6 +367,8 @@ bool OVProjectManagerViewController::newProjectWithFileName(const QString& given
     }
     auto m = std::make_shared<proj_manager>(storeOps ? *storeOps : proj_store_java());
     m->init_new_project_with_path(path.toStdString(), add_recent);
+    // Nothing could be written there: no window, a write error for the caller.
+    if (m->project_id() == -1) return false;
     return controllerForProjectManager(std::move(m)) != nullptr;
 }
 

@@ -435,9 +435,26 @@ OVSEMWindowController* OVSEMArrayController::tearOff(OVGraphTabItem* item, QPoin
 
 // ---- installation ---------------------------------------------------------------------------
 
+namespace {
+
+// The model that draws and changes diagrams is loaded at run time; without
+// it the builder says so once instead of failing at every click.
+void semw_model_missing()
+{
+    kit_alert a;
+    a.style = KIT_ALERT_WARNING;
+    a.message = localizedUIEXStringForCKey("SEM_MSGBOX_MODEL_NOT_LOADED");
+    a.informative = localizedUIEXStringForCKey("SEM_MSGBOX_MODEL_NOT_LOADED_INFO");
+    a.buttons = {{localizedUIEXStringForCKey("BTN_OK"), 1000, QStringLiteral("Return")}};
+    kit_alert_run(a);
+}
+
+}  // namespace
+
 void sem_window_install()
 {
     sem_view_busy_install();
+    sem_set_model_missing_teller(semw_model_missing);
     gw_set_sem_collection(OVSEMArrayController::sharedInstance());
     sem_set_close_asker([] { return OVSEMArrayController::canSemClose() ? 1 : 0; });
     shell_quit_hooks.sem_destroy_all_graphs = sem_destroy_all_graphs;

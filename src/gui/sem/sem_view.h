@@ -32,9 +32,9 @@
 // whether the handles show are the builder's own state in the context.
 struct sem_view_state {
     // Major grid spacing in points at 100 % and the minor steps in it.
-    double grid_size = 36;
-    int32_t grid_divisions = 4;
-    bool show_grid = false;
+    double grid_size = 72;
+    int32_t grid_divisions = 8;
+    bool show_grid = true;
     bool button_down = false;
     bool moving = false;         // the selection is being moved or resized
     int32_t ctlpoint = -1;       // the grabbed control point: 0, 1, 3 or -1

@@ -1,5 +1,7 @@
 #include "gui/sem/sem_window.h"
 
+#include "gui/cmd/sem/sem_signal.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QButtonGroup>
@@ -589,6 +591,8 @@ void OVSEMWindowController::modeToolbarItemAction(int code)
 {
     ginfodf* c = selectedGInfo();
     if (!c || code == c->sem.tool) return;
+    // Without the model nothing changes: the strip shows the tool in use.
+    if (!sem_model_ready()) return updateToolbarMode(c->sem.tool);
     c->sem.tool = code;
     gr_sem_send_mode_change(c);
     // Any tool but the pointer starts from an empty selection.

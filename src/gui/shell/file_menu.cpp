@@ -88,7 +88,10 @@ void OVFileMenuDelegate::awakeFromNib(QMenu* m)
     const auto connect_named = [m](const char* name, std::function<void()> run) {
         for (QAction* a : m->actions())
             if (a->objectName() == QLatin1String(name)) {
-                QObject::connect(a, &QAction::triggered, a, run);
+                // A key window that took the item over runs its own command.
+                QObject::connect(a, &QAction::triggered, a, [a, run] {
+                    if (!kit_action_taken(a)) run();
+                });
                 return a;
             }
         return static_cast<QAction*>(nullptr);

@@ -15,6 +15,7 @@
 #include "gui/kit/kit_defaults.h"
 #include "gui/kit/kit_keys.h"
 #include "gui/kit/kit_objects.h"
+#include "gui/shell/edit_text_items.h"
 #include "gui/shell/shell_delegate.h"
 #include "gui/shell/shell_loc.h"
 
@@ -131,6 +132,8 @@ void OVEditMenuDelegate::awakeFromNib(QMenu* m)
     if (first) m->insertSeparator(first);
     // The windows that know what to rename or clear take the items over.
     for (QAction* a : {rename_, clear_}) kit_action_set_validator(a, [](QAction*) { return false; });
+    // The text views' own commands lead the menu.
+    shell_edit_text_items_fill(m);
 }
 
 OVBindingMenuItem::OVBindingMenuItem(const QString& text, QObject* parent) : QAction(text, parent) {}

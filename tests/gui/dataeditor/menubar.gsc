@@ -83,7 +83,8 @@ defind
 menu dataEditorWindowAction
 # Paste Special previews the clipboard's text.
 state menu/editMenu/pasteSpecial
-# With the main window in front the items have no target.
+# With the main window in front the editor's items have no target; Copy
+# is the Command pane's, which has nothing selected.
 click main/commandView
 state menu/editMenu/copy
 state menu/ovData/insNewVariable

@@ -227,6 +227,50 @@ private slots:
         QVERIFY(dd_alerts_now().empty());
     }
 
+    void aFileIsReadWholeByTheViewThatShowsIt()
+    {
+        // A UTF-8 file is read by its view in pieces of 4 MiB: a character
+        // across a piece's end comes whole, a byte that is not UTF-8 past the
+        // first piece still brings the encoding question, and a file that
+        // changed or went between the open and the view is read as it is then.
+        constexpr qsizetype piece = qsizetype{4} << 20;
+        QByteArray across(piece - 1, 'a');
+        across += "\xE2\x82\xAC\n";  // a three-byte character over the piece's end
+        across += QByteArray(100, 'b');
+        QByteArray latin(piece + 10, 'a');
+        latin[piece + 5] = '\xE9';
+        const struct {
+            const char* name;
+            QByteArray bytes;
+            int change;  // 0 none, 1 rewritten, 2 removed before the view reads it
+            bool asked;
+            QByteArray shown;
+        } cases[] = {
+            {"across.do", across, 0, false, across},
+            {"latin.do", latin, 0, true, QByteArray(piece + 5, 'a') + "\xC3\x88" + QByteArray(4, 'a')},
+            {"changed.do", "old\n", 1, false, "new text\n"},
+            {"gone.do", "old\n", 2, false, ""},
+        };
+        for (const auto& c : cases) {
+            dd_put_file(path(c.name), c.bytes);
+            if (c.asked) kit_answer_queue("Return", false);
+            int error = -1;
+            OVDoEditDocument* d = OVDoEditDocument::documentWithContentsOfFile(path(c.name), 0, &error);
+            QVERIFY(d);
+            QCOMPARE(error, 0);
+            if (c.change == 1) dd_put_file(path(c.name), "new text\n");
+            if (c.change == 2) QVERIFY(QFile::remove(path(c.name)));
+            dd_fixture f(d);
+            QCOMPARE(f.view.textData(), c.shown);
+            QCOMPARE(f.doc->wasConverted(), c.asked);
+            QCOMPARE(dd_alerts_now().size(), size_t{c.asked ? 1u : 0u});
+            QVERIFY(!f.view.isTextModified());
+            // What could not be read keeps no path that a Save would write
+            // over; a converted text has none either.
+            QCOMPARE(f.doc->filePath().isEmpty(), c.change == 2 || c.asked);
+        }
+    }
+
     void openingAPath()
     {
         std::vector<OVDoEditDocument*> shown;

@@ -294,7 +294,8 @@ private slots:
         const int y = static_cast<int>(w.bottom()) - 3;
         const int x0 = static_cast<int>(w.left());
         int lines = 0;
-        for (int x = x0; x < x0 + 72; ++x) lines += (img.pixel(x, y) & 0xffffff) == (grid & 0xffffff);
+        const int step = static_cast<int>(v.state().grid_size);
+        for (int x = x0; x < x0 + 2 * step; ++x) lines += (img.pixel(x, y) & 0xffffff) == (grid & 0xffffff);
         QCOMPARE(lines, 2);
         QVERIFY(sc_count(img, kBlue) > 0);
         QVERIFY(sc_count(img, kSurround) > 0);

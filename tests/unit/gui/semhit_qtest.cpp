@@ -404,10 +404,11 @@ private slots:
         d.paint();
         // (the device places whole pixels from the workspace's edge)
         QVERIFY(std::fabs(v.object_at(0)->bounds.x - (x0 - 66)) <= 1);
-        // Without minor grid steps a line is a major step.
+        // Without minor grid steps a line is a major step (72 points).
+        h.setSliderPosition(100);
         v.state().grid_divisions = 0;
         v.hScrollWithHitPart(SEM_SCROLL_LINE_BACK);
-        QCOMPARE(v.viewBounds().left(), -30.0);
+        QCOMPARE(v.viewBounds().left(), -28.0);
         v.state().grid_divisions = 4;
     }
 

@@ -36,3 +36,17 @@ HELP_PRESS = Press
 HELP_HOME = Orvel Website
 # The graph window's Graph menu.
 EDIT_RENAME_GRAPH = Rename Graph...
+
+# The script editor's Tools menu and its view's context menu.
+TOOLS_EXECUTE_DO_TO_END = Execute to End
+TOOLS_PREVIEW = Preview in Viewer
+TOOLS_TOGGLE_COMMENT = Toggle Comment
+TOOLS_BALANCE_BRACES = Balance Braces
+TOOLS_MATCH_BRACE = Match Brace
+TOOLS_INSERT_FILE = Insert File...
+TOOLS_CONVERT_EOL_TO_UNIX = Convert Line Endings to Unix (LF)
+TOOLS_CONVERT_EOL_TO_WINDOWS = Convert Line Endings to Windows (CR LF)
+TOOLS_SPLIT_VIEW = Split Editor
+TOOLS_GO_TO_LINE = Go to Line...
+EDIT_FIND_AND_REPLACE = Find and Replace...
+EDIT_USE_SELECTION_FOR_FIND = Use Selection for Find

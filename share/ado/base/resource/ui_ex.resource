@@ -70,3 +70,6 @@ PRINT_CHK_PRINT_LINE_NUMBERS = Print line numbers
 PRINT_CHK_PRINT_HEADER_AND_FOOTER.MAC = Print header and footer
 DOEDIT_CHK_PRINT_SYNTAX_HIGHLIGHTING = Print syntax highlighting
 PREFS_EDIT_CHK_PRINT_GRID = Print grid lines
+# The SEM builder.
+SEM_MSGBOX_MODEL_NOT_LOADED = The SEM builder's model is not loaded.
+SEM_MSGBOX_MODEL_NOT_LOADED_INFO = Diagrams are drawn and changed by the Trelm object sg__global and the class files behind it, which are loaded at run time. Load the model, then try again.

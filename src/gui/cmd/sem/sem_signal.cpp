@@ -3,15 +3,47 @@
 #include "graph/editor/ed_sem.h"
 #include "graph/gr_ctx.h"
 #include "interp/prefix.h"
+#include "trelm/vm/tlv_value.h"
 
 namespace {
 
 int sem_echo() { return gr_sem_debug > 2 ? 1 : 0; }
 
+void (*sem_missing_teller)() = nullptr;
+bool sem_missing_told = false;
+
 }  // namespace
+
+bool sem_model_loaded()
+{
+    const tl_matrix* m = tl_find_external("sg__global");
+    return m && (m->cu2 == TL_CLASS || m->cu2 == TL_STRUCT) && m->u1 == 1 && m->u2 == 1;
+}
+
+void sem_set_model_missing_teller(void (*tell)())
+{
+    sem_missing_teller = tell;
+    sem_missing_told = false;
+}
+
+bool sem_model_ready()
+{
+    if (!sem_missing_teller) return true;
+    if (sem_model_loaded()) {
+        sem_missing_told = false;
+        return true;
+    }
+    // One word about it, not a Trelm error for every click.
+    if (!sem_missing_told) {
+        sem_missing_told = true;
+        sem_missing_teller();
+    }
+    return false;
+}
 
 void sem_signal(const char* objname, const char* signal, const char* value, const char* description)
 {
+    if (!sem_model_ready()) return;
     std::string text;
     if (gr_sem_statement(objname, signal, value, description, &text)) exec_type_in(text.c_str(), sem_echo());
 }

@@ -15,6 +15,20 @@ struct ginfodf;
 // own errors when the signal runs.
 void sem_signal(const char* objname, const char* signal, const char* value, const char* description);
 
+// Whether the builder's model is loaded: the Trelm object sg__global (an
+// instance of its class files) that every signal calls. It is loaded at
+// run time and is not part of the program.
+bool sem_model_loaded();
+// The desktop's way of telling the user that the model is missing: with
+// a teller set, a signal sent without the model is dropped and the teller
+// is called for the first such signal (again only after the model has
+// been seen loaded in between). Without one, signals are queued whatever
+// the model, which then reports its own errors.
+void sem_set_model_missing_teller(void (*tell)());
+// Whether a signal may go now: true with the model loaded or without a
+// teller; false (the teller told, the first time) when the model is missing.
+bool sem_model_ready();
+
 // Saves the diagram to path by running its Save signal at once (a line
 // run at once is not macro-expanded, so the path goes unescaped): the
 // command's return code (0 saved); 1 when the engine is executing a command

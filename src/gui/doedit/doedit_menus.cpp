@@ -1,0 +1,215 @@
+#include "gui/doedit/doedit_menus.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+
+#include "gui/doedit/doedit_edit.h"
+#include "gui/doedit/doedit_view.h"
+#include "gui/doedit/doedit_window.h"
+#include "gui/kit/kit_objects.h"
+#include "gui/shell/edit_text_items.h"
+#include "gui/shell/prefs_window.h"
+#include "gui/shell/shell_loc.h"
+#include "gui/shell/view_menu.h"
+
+namespace {
+
+using DMSB = QsciScintillaBase;
+
+OVDoEditWindowController* dme_key_controller()
+{
+    auto* w = dynamic_cast<OVDoEditWindow*>(kit_key_window());
+    return w ? w->controller() : nullptr;
+}
+
+// The key editor window's action of that name (and tag, -1: any); null in
+// front of any other window.
+QAction* dme_target(const QString& name, int tag)
+{
+    OVDoEditWindowController* c = dme_key_controller();
+    if (!c) return nullptr;
+    for (QAction* a : c->window()->findChildren<QAction*>(name, Qt::FindDirectChildrenOnly))
+        if (tag < 0 || (a->data().isValid() && a->data().toInt() == tag)) return a;
+    return nullptr;
+}
+
+struct dme_item {
+    const char* name;  // null: a separator
+    const char* key;
+    int tag = -1;
+};
+
+// The Tools menu: running the script, then the editing commands, then the
+// window's view of it.
+const dme_item dme_tools[] = {
+    {"doOrRun", "TOOLS_EXECUTE_DO", 0},
+    {"doOrRun", "TOOLS_EXECUTE_QUIETLY_RUN", 1},
+    {"doOrRun", "TOOLS_EXECUTE_DO_TO_END", 2},
+    {"preview", "TOOLS_PREVIEW"},
+    {nullptr, nullptr},
+    {"toggleCommentAction", "TOOLS_TOGGLE_COMMENT"},
+    {"balanceAction", "TOOLS_BALANCE_BRACES"},
+    {"matchBraceAction", "TOOLS_MATCH_BRACE"},
+    {"shiftLeftAction", "EDIT_SHIFT_LEFT"},
+    {"shiftRightAction", "EDIT_SHIFT_RIGHT"},
+    {nullptr, nullptr},
+    {"insertDocument", "TOOLS_INSERT_FILE"},
+    {"convertEOLToUnix", "TOOLS_CONVERT_EOL_TO_UNIX"},
+    {"convertEOLToWindows", "TOOLS_CONVERT_EOL_TO_WINDOWS"},
+    {nullptr, nullptr},
+    {"toggleSplitView", "TOOLS_SPLIT_VIEW"},
+    {"goToLineAction", "TOOLS_GO_TO_LINE"},
+};
+
+// An item that runs the key editor window's action of its name and tag,
+// enabled as that action validates; Do and Run take its title too (the
+// selection's or the whole script's).
+QAction* dme_forward(QMenu* m, const dme_item& it)
+{
+    QAction* a = m->addAction(actionTitle(localizedMacMenuStringForCKey(it.key)));
+    const QString name = QString::fromLatin1(it.name);
+    a->setObjectName(name);
+    if (it.tag >= 0) a->setData(it.tag);
+    const int tag = it.tag;
+    const bool titled = name == QLatin1String("doOrRun") && tag < 2;
+    kit_action_set_validator(a, [name, tag, titled](QAction* x) {
+        QAction* t = dme_target(name, tag);
+        if (!t) return false;
+        const bool on = kit_action_validate(t);
+        if (titled && !t->text().isEmpty()) x->setText(t->text());
+        return on;
+    });
+    QObject::connect(a, &QAction::triggered, a, [name, tag] {
+        if (QAction* t = dme_target(name, tag); t && kit_action_validate(t)) t->trigger();
+    });
+    return a;
+}
+
+void dme_takeover(QAction* item, const char* target)
+{
+    if (!item) return;
+    const QString name = QString::fromLatin1(target);
+    kit_action_takeover(item, [name] { return dme_target(name, -1); });
+}
+
+QAction* dme_bar_item(QMenuBar* bar, const char* menu, const char* name)
+{
+    for (QAction* m : bar->actions())
+        if (m->menu() && m->menu()->objectName() == QLatin1String(menu))
+            for (QAction* a : m->menu()->actions())
+                if (a->objectName() == QLatin1String(name)) return a;
+    return nullptr;
+}
+
+}  // namespace
+
+void doedit_menubar_fill(QMenuBar* bar)
+{
+    OVViewMenuDelegate* view = OVViewMenuDelegate::sharedInstance();
+    if (QMenu* tools = view ? view->dofileEditorMenu() : nullptr) {
+        QObject::connect(tools, &QMenu::aboutToShow, tools, [tools] { kit_menu_validate(tools); });
+        for (const dme_item& it : dme_tools) {
+            if (!it.name) tools->addSeparator();
+            else dme_forward(tools, it);
+        }
+    }
+    // The zoom items step the script's zoom.
+    if (view) {
+        dme_takeover(view->zoomInItem(), "makeTextBiggerAction");
+        dme_takeover(view->zoomOutItem(), "makeTextSmallerAction");
+    }
+    dme_takeover(dme_bar_item(bar, "fileMenu", "newDofile"), "newDocument");
+    for (const char* name : {"saveDocument", "saveDocumentAs", "performClose", "performCloseTab"})
+        dme_takeover(dme_bar_item(bar, "fileMenu", name), name);
+}
+
+void doedit_retitle_zoom_items(bool editor_key)
+{
+    OVViewMenuDelegate* view = OVViewMenuDelegate::sharedInstance();
+    if (!view) return;
+    const auto title = [](QAction* a, const char* key) {
+        if (a) a->setText(actionTitle(localizedMacMenuStringForCKey(key)));
+    };
+    title(view->zoomInItem(), editor_key ? "VIEW_ZOOM_IN" : "VIEW_MAKE_TEXT_BIGGER.MAC");
+    title(view->zoomOutItem(), editor_key ? "VIEW_ZOOM_OUT" : "VIEW_MAKE_TEXT_SMALLER.MAC");
+}
+
+QMenu* doedit_context_menu(OVDoEditView* v, QPoint pos, QPoint global)
+{
+    // One such menu at a time: a new click takes the place of the last.
+    static QPointer<QMenu> shown;
+    if (shown) {
+        shown->setObjectName(QString());
+        shown->close();
+    }
+    if (!v->hasSelection()) {
+        const long at = v->SendScintilla(DMSB::SCI_POSITIONFROMPOINT, static_cast<unsigned long>(pos.x()), static_cast<long>(pos.y()));
+        const long from = v->SendScintilla(DMSB::SCI_WORDSTARTPOSITION, static_cast<unsigned long>(at), 1L);
+        long to = v->SendScintilla(DMSB::SCI_WORDENDPOSITION, static_cast<unsigned long>(at), 1L);
+        const long line_end = v->SendScintilla(DMSB::SCI_GETLINEENDPOSITION,
+                                               static_cast<unsigned long>(v->SendScintilla(DMSB::SCI_LINEFROMPOSITION, static_cast<unsigned long>(from))));
+        // At a line's end the selection takes in the first byte of its break.
+        if (from == line_end && to == line_end && to < v->length()) ++to;
+        v->SendScintilla(DMSB::SCI_SETSEL, static_cast<unsigned long>(from), to);
+    }
+    auto* menu = new QMenu(v);
+    shown = menu;
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->setObjectName("doeditContextMenu");
+    QPointer<OVDoEditView> guard(v);
+    // The items work on the view clicked; enabled at once, as the menu shows.
+    const auto add = [menu, guard](QMenu* to, const char* name, const char* key, const char* keys, bool on,
+                                   std::function<void(OVDoEditView&)> fn) {
+        QAction* a = to->addAction(actionTitle(localizedMacMenuStringForCKey(key)));
+        a->setObjectName(QString::fromLatin1(name));
+        if (keys) a->setShortcut(QKeySequence(QString::fromLatin1(keys)));
+        a->setEnabled(on);
+        QObject::connect(a, &QAction::triggered, menu, [guard, fn] {
+            if (guard) fn(*guard);
+        });
+        return a;
+    };
+    const bool has_text = v->length() > 0;
+    for (const char* op : {"cut", "copy", "paste"}) {
+        const char* key = op[0] == 'c' ? (op[1] == 'u' ? "EDIT_CUT" : "EDIT_COPY") : "EDIT_PASTE";
+        const char* keys = op[1] == 'o' ? "Ctrl+C" : op[0] == 'p' ? "Ctrl+V" : nullptr;
+        add(menu, op, key, keys, shell_edit_text_can(v, op), [op](OVDoEditView& x) { shell_edit_text_run(&x, op); });
+    }
+    menu->addSeparator();
+    add(menu, "selectAll", "POPUP_SELECT_ALL", "Ctrl+A", has_text, [](OVDoEditView& x) { x.selectAll(true); });
+    add(menu, "selectLineAction", "EDIT_SELECT_LINE", "Ctrl+L", has_text, doedit_select_line);
+    add(menu, "deleteLineAction", "EDIT_DELETE_LINE", "Ctrl+Y", has_text, doedit_delete_line);
+    add(menu, "shiftLeftAction", "EDIT_SHIFT_LEFT", "Ctrl+[", has_text, [](OVDoEditView& x) { doedit_shift_lines(x, true); });
+    add(menu, "shiftRightAction", "EDIT_SHIFT_RIGHT", "Ctrl+]", has_text, [](OVDoEditView& x) { doedit_shift_lines(x, false); });
+    menu->addSeparator();
+    // The window's find commands and its Tools menu, as copies.
+    QMenu* find = menu->addMenu(actionTitle(localizedMacMenuStringForCKey("EDIT_FIND_M")));
+    find->setObjectName("findMenu");
+    static const dme_item find_items[] = {
+        {"findAction", "EDIT_FIND", 1},
+        {"findAction", "EDIT_FIND_AND_REPLACE", 5},
+        {"findAction", "EDIT_FIND_NEXT", 2},
+        {"findAction", "EDIT_FIND_PREVIOUS", 3},
+        {"findAction", "EDIT_USE_SELECTION_FOR_FIND", 7},
+    };
+    for (const dme_item& it : find_items) kit_action_validate(dme_forward(find, it));
+    menu->addSeparator();
+    QMenu* tools = menu->addMenu(actionTitle(localizedMacMenuStringForCKey("TOOLS")));
+    tools->setObjectName("toolsMenu");
+    for (const dme_item& it : dme_tools) {
+        if (!it.name) tools->addSeparator();
+        else kit_action_validate(dme_forward(tools, it));
+    }
+    menu->addSeparator();
+    QAction* prefs = add(menu, "windowPreferencesAction", "EDIT_PREFERENCES", nullptr, true,
+                         [](OVDoEditView&) { OVPrefsWindowController::runWindowPreferenceWithIndex(2); });
+    prefs->setData(2);
+    menu->addSeparator();
+    add(menu, "printDocument", "FILE_PRINT", "Ctrl+P", has_text, [](OVDoEditView&) {
+        if (QAction* t = dme_target(QStringLiteral("printDocument"), -1); t && kit_action_validate(t)) t->trigger();
+    });
+    menu->popup(global);
+    return menu;
+}
