@@ -222,7 +222,12 @@ void OVSnapshotsViewController::tableViewSelectionDidChange()
 
 void OVSnapshotsViewController::addAction()
 {
-    label_field_->setText(dsn_format_int("SNAPSHOT_LBL_SNAPSHOT_FMT", dsn_counter()));
+    // The default label is kept with the data: it is a text, never the key
+    // (as it would read without the installation's tables).
+    const char* key = "SNAPSHOT_LBL_SNAPSHOT_FMT";
+    QString label = dsn_format_int(key, dsn_counter());
+    if (label.startsWith(QLatin1String(key))) label = QStringLiteral("Snapshot %1").arg(dsn_counter());
+    label_field_->setText(label);
     label_field_->selectAll();
     label_dialog_->open();
     label_field_->setFocus(Qt::OtherFocusReason);
