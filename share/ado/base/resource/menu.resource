@@ -55,9 +55,9 @@ POPUP_RESTORE_COLUMN_DEFAULT = Restore Default Columns
 POPOP_SEND_VARLIST_TO_COMMAND_WINDOW = Send Varlist to Command Window
 POPUP_COPY_VARLIST = Copy Varlist
 POPUP_KEEP_ONLY_SELECTED_VARS = Keep Only Selected Variables
-POPUP_KEEP_ONLY_VARIABLE_FMT = Keep Only %s
+POPUP_KEEP_ONLY_VARIABLE_FMT = Keep Only "{0}"
 POPUP_DROP_SELECTED_VARS = Drop Selected Variables
-POPUP_DROP_VARIABLE_FMT = Drop %s
+POPUP_DROP_VARIABLE_FMT = Drop "{0}"
 # The Results and Viewer context menus.
 EDIT_COPY_TABLE = Copy Table
 EDIT_COPY_HTML = Copy as HTML

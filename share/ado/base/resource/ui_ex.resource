@@ -5,8 +5,8 @@ BTN_NO = No
 BTN_SAVE = Save
 BTN_DONT_SAVE = Don't Save
 BTN_DONT_APPLY = Don't Apply
-MSGBOX_DATA_HAVE_CHANGED_CONFIRM_EXIT_1 = Do you want to save the changes you made to the data in memory?
-MSGBOX_DATA_HAVE_CHANGED_CONFIRM_EXIT_2.MAC = Your changes will be lost if you don't save them.
+MSGBOX_DATA_HAVE_CHANGED_CONFIRM_EXIT_1 = Do you want to save the changes to your data before quitting?
+MSGBOX_DATA_HAVE_CHANGED_CONFIRM_EXIT_2.MAC = If you don't save them, your changes will be lost.
 ALERT_UNABLE_TO_EXIT_ORVEL = Orvel cannot exit now.
 ALERT_CLOSE_GRAPH_EDITOR_BEFORE_EXIT = Close the Graph Editor before you exit.
 BTN_BROWSE = Browse...
@@ -703,3 +703,7 @@ SEM_TITLE_MODIFY_TEXT = Edit Text
 SEM_MSGBOX_DIAGRAM_WITH_UNSAVED_CHANGES_CONFIRM_QUIT = A SEM diagram has unsaved changes. Quit anyway?
 SEM_MSGBOX_DIAGRAMS_WITH_UNSAVED_CHANGES_CONFIRM_QUIT_FMT = {0} SEM diagrams have unsaved changes. Quit anyway?
 MSGBOX_LOSE_UNSAVED_CHANGES = If you quit now, your changes will be lost.
+# Writing graph files.
+MSGBOX_UNABLE_TO_OPEN_FILE_FOR_WRITING = The file could not be opened for writing. Check that its folder exists and that you may write there.
+# Writing graph files.
+GRAPH_MSGBOX_UNABLE_TO_REPLAY_GRAPH = The graph could not be drawn again to write it.
