@@ -106,7 +106,7 @@ OVSnapshotsViewController::OVSnapshotsViewController(QWidget* window) : QWidget(
     table_->setWordWrap(false);
     table_->horizontalHeader()->setStretchLastSection(true);
     table_->setColumnWidth(DSN_COL_INDEX, 30);
-    table_->setColumnWidth(DSN_COL_LABEL, 110);
+    table_->setColumnWidth(DSN_COL_LABEL, 90);
     table_->setColumnWidth(DSN_COL_TIME, 110);
     column->addWidget(table_, 1);
     connect(table_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { tableViewSelectionDidChange(); });
@@ -120,6 +120,9 @@ OVSnapshotsViewController::OVSnapshotsViewController(QWidget* window) : QWidget(
     auto button = [this, buttons](const char* name, const char* key, void (OVSnapshotsViewController::*fn)()) {
         auto* b = new QPushButton(dsn_ex(key), this);
         b->setObjectName(name);
+        // As wide as its title needs, so that the four fit the window's
+        // 322 points rather than the style's wider button.
+        b->setFixedWidth(std::max(b->fontMetrics().horizontalAdvance(b->text()) + 24, 64));
         connect(b, &QPushButton::clicked, this, fn);
         buttons->addWidget(b);
         return b;

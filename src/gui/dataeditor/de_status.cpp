@@ -170,8 +170,9 @@ OVDataEditorStatusBar::OVDataEditorStatusBar(OVDataEditorGridView* grid, QWidget
         auto* l = new QLabel(this);
         l->setObjectName(name);
         l->setFrameShape(QFrame::StyledPanel);
-        // A long text is cut rather than widening the window.
-        l->setMinimumWidth(1);
+        // Each label is as wide as its text: the typing field beside the
+        // location gives up room first.
+        l->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
         row->addWidget(l);
         return l;
     };
