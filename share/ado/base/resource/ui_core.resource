@@ -346,3 +346,8 @@ SEM_CHANGE_GENERALIZED_SEM = Change to a generalized SEM
 SEM_STATUS_ESTIMATES_SHOWING = Estimates shown
 SEM_STATUS_ESTIMATES_STALE = Estimates out of date
 SEM_STATUS_ESTIMATES_HIDDEN = Estimates hidden
+# SEM Builder: the property sheet and the project pane's properties toggle.
+description = Property
+value = Value
+Show_Properties = Show the properties
+Hide_Properties = Hide the properties
