@@ -170,9 +170,8 @@ OVDataEditorStatusBar::OVDataEditorStatusBar(OVDataEditorGridView* grid, QWidget
         auto* l = new QLabel(this);
         l->setObjectName(name);
         l->setFrameShape(QFrame::StyledPanel);
-        // Each label is as wide as its text: the typing field beside the
-        // location gives up room first.
-        l->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+        // A long text is cut rather than widening the window.
+        l->setMinimumWidth(1);
         row->addWidget(l);
         return l;
     };
