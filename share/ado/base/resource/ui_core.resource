@@ -120,8 +120,8 @@ WININFO_PROJECT_LBL_USER = User:
 # The Variables Manager.
 LBL_WINDOW_VARIABLE_MANAGER = Variables Manager
 VARMANAGE_TB_FILTER_LIST = Filter the list of variables
-VARMANAGER_TITLE_VARIABLES_FMT.MAC = {0} ({1,plural,one{# variable} other{# variables}})
-VARMANAGER_TITLE_NUMBER_OF_VARIABLES_FMT.MAC = {0} ({1} of {2} variables)
+VARMANAGER_TITLE_VARIABLES_FMT.MAC = {0} - variables: {1}
+VARMANAGER_TITLE_NUMBER_OF_VARIABLES_FMT.MAC = {0} - variables: {1} of {2}
 VARMANAGER_LBL_VARIABLE_PROPERTIES = Variable Properties
 VARMANAGER_LBL_NAME = Name:
 VARMANAGER_LBL_LABEL = Label:

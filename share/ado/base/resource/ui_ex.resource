@@ -111,8 +111,8 @@ VIEWER_MSGBOX_ORVEL_BUSY_1 = Orvel is busy.
 VIEWER_MSGBOX_ORVEL_BUSY_2 = Wait until the command running now has finished, or press Break, then try again.
 PRN_LBL_PAGE_NUM_FMT.MAC = Page {0}
 # The Variables Manager.
-VARMANAGER_TITLE_VARIABLES_FMT.MAC = {0} ({1,plural,one{# variable} other{# variables}})
-VARMANAGER_TITLE_NUMBER_OF_VARIABLES_FMT.MAC = {0} ({1} of {2} variables)
+VARMANAGER_TITLE_VARIABLES_FMT.MAC = {0} - variables: {1}
+VARMANAGER_TITLE_NUMBER_OF_VARIABLES_FMT.MAC = {0} - variables: {1} of {2}
 VARMANAGER_LBL_NUMBER_NOTES_FMT = {0} notes
 VARMANAGER_MSGBOX_ONE_OR_MORE_VARS_MODIFIED = You have changed the properties of one or more variables.
 VARMANAGER_MSGBOX_CONFIRM_APPLY_CHANGES = Do you want to apply the changes before you go on?
