@@ -707,3 +707,15 @@ MSGBOX_LOSE_UNSAVED_CHANGES = If you quit now, your changes will be lost.
 MSGBOX_UNABLE_TO_OPEN_FILE_FOR_WRITING = The file could not be opened for writing. Check that its folder exists and that you may write there.
 # Writing graph files.
 GRAPH_MSGBOX_UNABLE_TO_REPLAY_GRAPH = The graph could not be drawn again to write it.
+# Graph windows: the file types of Save As.
+FILE_TYPE_GPH = Orvel graph
+FILE_TYPE_GPH_ASIS = Orvel graph, as is
+FILE_TYPE_PDF = PDF
+FILE_TYPE_PNG = PNG image
+FILE_TYPE_GIF = GIF image
+FILE_TYPE_JPEG_HIGH_QUALITY = JPEG image, high quality
+FILE_TYPE_JPEG_MAX_QUALITY = JPEG image, best quality
+FILE_TYPE_TIFF = TIFF image
+FILE_TYPE_PS = PostScript
+FILE_TYPE_EPS_TIFF_PREVIEW = Encapsulated PostScript with TIFF preview
+FILE_TYPE_EPS = Encapsulated PostScript
