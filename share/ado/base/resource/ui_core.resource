@@ -52,7 +52,7 @@ MSGBOX_PROBLEM_SAVING_TO_DISK = The file could not be saved.
 # The Variables pane.
 PANE_TITLE_VARIABLES = Variables
 LBL_ENTER_FILTER_TEXT_HERE = Type to filter
-LBL_NO_FILTER_RESULTS = No variables match the filter
+LBL_NO_FILTER_RESULTS = No matches
 VARIABLES_COLUMN_NAME = Name
 VARIABLES_COLUMN_LABEL = Label
 VARIABLES_COLUMN_TYPE = Type
