@@ -635,6 +635,10 @@ int orvel_main(int argc, char** argv)
         char cwd[4096];
         launched_with_args = !(getcwd(cwd, sizeof cwd) && strcmp(cwd, "/") == 0);
     }
+    // The desktop program's windows take their texts from the installation's
+    // tables, so it is found before they are built; start-up below reports
+    // one that is missing.
+    find_install_dir();
     gui_run_app(argc, argv);
 
     int started = init_engine(argc, argv);

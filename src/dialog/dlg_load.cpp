@@ -14,6 +14,7 @@
 #include "dialog/dlg_submit.h"
 #include "interp/class_obj.h"
 #include "interp/class_path.h"
+#include "unicode/loc_tables.h"
 #include "unicode/utf8text.h"
 
 namespace {
@@ -192,7 +193,8 @@ int32_t dlg_load(dlg_rsrc& r, const dlg_load_request& req)
     if (req.debug) dlg_rsrc_dump(r);
     int32_t rc = 0;
     if (!dlg_table_has(name.c_str()) && dlg_count_shown() >= limit()) {
-        if (req.check) gui_msgbox(3, "PDIALOG_MSGBOX_TOO_MANY_DIALOGS_1", "PDIALOG_MSGBOX_TOO_MANY_DIALOGS_2");
+        if (req.check)
+            gui_msgbox(3, loc_ui_ex(0, "PDIALOG_MSGBOX_TOO_MANY_DIALOGS_1"), loc_ui_ex(1, "PDIALOG_MSGBOX_TOO_MANY_DIALOGS_2"));
         else out_ovtx("{err}too many dialogs; see help {help maxdb}.\n");
         rc = 1000;
     }

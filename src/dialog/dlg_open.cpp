@@ -19,6 +19,7 @@
 #include "interp/class_path.h"
 #include "interp/names.h"
 #include "trelm/vm/tlv_vmstate.h"
+#include "unicode/loc_tables.h"
 
 namespace {
 
@@ -209,7 +210,10 @@ void dlg_at_prompt()
     dlg_on_dotprompt();
 }
 
-void dlg_busy_alert(void*) { gui_msgbox(3, "PDIALOG_MSGBOX_ORVEL_BUSY_1", "PDIALOG_MSGBOX_ORVEL_BUSY_2"); }
+void dlg_busy_alert(void*)
+{
+    gui_msgbox(3, loc_ui_ex(0, "PDIALOG_MSGBOX_ORVEL_BUSY_1"), loc_ui_ex(1, "PDIALOG_MSGBOX_ORVEL_BUSY_2"));
+}
 
 namespace {
 
@@ -223,9 +227,9 @@ bool plain_name(const std::string& s)
     return true;
 }
 
-int32_t needs_estimation(const char* text)
+int32_t needs_estimation(const char* key)
 {
-    gui_msgbox(3, text, nullptr);
+    gui_msgbox(3, loc_ui_ex(0, key), nullptr);
     return 301;
 }
 

@@ -127,9 +127,8 @@ int main(int argc, char** argv)
             fprintf(stderr, "orvel-gui: %s\n", why.c_str());
             return 3;
         }
-        // Headless, with every text its key.
+        // Headless, with the installation's texts as a user sees them.
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        shell_loc_tables(false);
         kit_set_pump_hook(kit_script_pump);
     }
     gui_install();

@@ -108,6 +108,8 @@ OVFilterObsViewController::OVFilterObsViewController(QWidget* window) : QWidget(
         grid->addWidget(new QLabel(dfw_ex(label), this), 2, col);
         *f = new OVStepperTextField(this);
         (*f)->setObjectName(field);
+        // Room for every digit of the largest number of observations.
+        (*f)->setMinimumWidth((*f)->fontMetrics().horizontalAdvance(QStringLiteral("0000000000")) + 12);
         *s = new QSpinBox(this);
         (*s)->setObjectName(stepper);
         (*s)->setRange(1, 1);

@@ -107,7 +107,7 @@ OVSnapshotsViewController::OVSnapshotsViewController(QWidget* window) : QWidget(
     table_->setWordWrap(false);
     table_->horizontalHeader()->setStretchLastSection(true);
     table_->setColumnWidth(DSN_COL_INDEX, 30);
-    table_->setColumnWidth(DSN_COL_LABEL, 110);
+    table_->setColumnWidth(DSN_COL_LABEL, 90);
     table_->setColumnWidth(DSN_COL_TIME, 110);
     column->addWidget(table_, 1);
     connect(table_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { tableViewSelectionDidChange(); });
@@ -121,6 +121,9 @@ OVSnapshotsViewController::OVSnapshotsViewController(QWidget* window) : QWidget(
     auto button = [this, buttons](const char* name, const char* key, void (OVSnapshotsViewController::*fn)()) {
         auto* b = new QPushButton(dsn_ex(key), this);
         b->setObjectName(name);
+        // As wide as its title needs, so that the four fit the window's
+        // 322 points rather than the style's wider button.
+        b->setFixedWidth(std::max(b->fontMetrics().horizontalAdvance(b->text()) + 24, 64));
         connect(b, &QPushButton::clicked, this, fn);
         buttons->addWidget(b);
         return b;
@@ -223,7 +226,12 @@ void OVSnapshotsViewController::tableViewSelectionDidChange()
 
 void OVSnapshotsViewController::addAction()
 {
-    label_field_->setText(dsn_format_int("SNAPSHOT_LBL_SNAPSHOT_FMT", dsn_counter()));
+    // The default label is kept with the data: it is a text, never the key
+    // (as it would read without the installation's tables).
+    const char* key = "SNAPSHOT_LBL_SNAPSHOT_FMT";
+    QString label = dsn_format_int(key, dsn_counter());
+    if (label.startsWith(QLatin1String(key))) label = QStringLiteral("Snapshot %1").arg(dsn_counter());
+    label_field_->setText(label);
     label_field_->selectAll();
     label_dialog_->open();
     // The sheet takes the keyboard as it opens: what is typed is the label

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QPointer>
 #include <QSizePolicy>
+#include <QStyle>
 #include <QTimer>
 #include <QToolBar>
 #include <algorithm>
@@ -128,10 +129,30 @@ void dtb_item(OVDataEditorWindowController* w, QAction* target, const char* id, 
     });
 }
 
+// The image named like each item, from the style's own pictures.
+QStyle::StandardPixmap dtb_image(const QString& id)
+{
+    static const std::pair<const char*, QStyle::StandardPixmap> images[] = {
+        {"Open", QStyle::SP_DialogOpenButton},          {"Save", QStyle::SP_DialogSaveButton},
+        {"Print", QStyle::SP_FileIcon},                 {"Copy", QStyle::SP_FileDialogContentsView},
+        {"Paste", QStyle::SP_DialogApplyButton},        {"Edit", QStyle::SP_FileDialogListView},
+        {"Browse", QStyle::SP_FileDialogToParent},      {"Filter Observations", QStyle::SP_FileDialogDetailedView},
+        {"Variables", QStyle::SP_DirIcon},              {"Properties", QStyle::SP_FileDialogInfoView},
+        {"Snapshots", QStyle::SP_DriveCDIcon},
+    };
+    for (const auto& [name, image] : images)
+        if (id == QLatin1String(name)) return image;
+    return QStyle::SP_CustomBase;
+}
+
 // Puts the toolbar's items in the default order, with flexible spaces.
 void dtb_arrange(OVDataEditorWindowController* w)
 {
     QToolBar* bar = w->toolbar();
+    bar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    for (QAction* a : bar->actions())
+        if (const QStyle::StandardPixmap image = dtb_image(a->data().toString()); image != QStyle::SP_CustomBase)
+            a->setIcon(bar->style()->standardIcon(image, nullptr, bar));
     QList<QAction*> items;
     for (const char* id : dtb_default_items) {
         if (!*id) continue;

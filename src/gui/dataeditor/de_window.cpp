@@ -218,8 +218,11 @@ void OVDataEditorWindowController::refreshTitle()
     const bool editable = g && g->editable;
     int32_t len = 0;
     const char* fn = mac_find_len("S_FN", &len);
+    // A macro's stored length counts its terminating zero, which is no part
+    // of the file's name.
+    const QString path = fn && len >= 1 && len <= 5286 ? QString::fromUtf8(fn, qstrnlen(fn, len)) : QString();
     QString name;
-    if (fn && len >= 1 && len <= 5286) name = QFileInfo(QString::fromUtf8(fn, len)).fileName();
+    if (!path.isEmpty()) name = QFileInfo(path).fileName();
     QString title;
     if (!name.isEmpty()) {
         char buf[1024];
@@ -228,7 +231,7 @@ void OVDataEditorWindowController::refreshTitle()
                                    editable ? "DATA_EDITOR_LBL_WINDOW_EDIT_FMT.MAC" : "DATA_EDITOR_LBL_WINDOW_BROWSE_FMT.MAC",
                                    "%s", n.constData());
         title = t ? QString::fromUtf8(t) : name;
-        setWindowFilePath(QFileInfo(QString::fromUtf8(fn, len)).absoluteFilePath());
+        setWindowFilePath(QFileInfo(path).absoluteFilePath());
     } else {
         setWindowFilePath(QString());
         title = de_core(editable ? "DATA_EDITOR_LBL_WINDOW_EDIT" : "DATA_EDITOR_LBL_WINDOW_BROWSE");

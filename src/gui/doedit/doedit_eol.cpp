@@ -68,8 +68,7 @@ int eol_ask(bool* always)
     // The box keeps the accessory it showed, so that it can still be looked
     // at; the next alert takes both away.
     QMessageBox* box = kit_alert_last();
-    auto* grid = box ? qobject_cast<QGridLayout*>(box->layout()) : nullptr;
-    if (grid) grid->addWidget(a.accessory, grid->rowCount(), 0, 1, grid->columnCount());
+    if (box) kit_alert_place_accessory(box, a.accessory);
     else delete a.accessory;
     if (answer != kNormalizeAnswer) return -1;
     return item >= 0 && item < 3 ? modes[item] : DOEDIT_EOL_LF;

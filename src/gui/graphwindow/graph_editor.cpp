@@ -82,8 +82,11 @@ QString ge_fmt1(const QString& pattern, const char* key, const QString& arg)
 {
     if (pattern == QString::fromUtf8(key)) return pattern + QLatin1Char(' ') + arg;
     QString out = pattern;
+    // Texts shared with the windows that format through the tables' own
+    // formatter hold {0} where this one holds %s.
     const qsizetype at = out.indexOf(QLatin1String("%s"));
-    if (at >= 0) out.replace(at, 2, arg);
+    if (out.contains(QLatin1String("{0}"))) out.replace(QLatin1String("{0}"), arg);
+    else if (at >= 0) out.replace(at, 2, arg);
     else out.replace(QLatin1String("%@"), arg);
     return out;
 }

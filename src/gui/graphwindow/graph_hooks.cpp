@@ -14,6 +14,7 @@
 #include "gui/graphwindow/graph_view.h"
 #include "gui/main/print_graph.h"
 #include "gui/shell/shell_alerts.h"
+#include "gui/shell/shell_loc.h"
 #include "gui/graphwindow/graph_save.h"
 #include "gui/graphwindow/graph_editor.h"
 
@@ -142,7 +143,11 @@ int hv_msgbox(ginfodf* c, int type, const char* message, const char* informative
     const char* msg = message ? message : "";
     int r;
     switch (n) {
-    case 0: r = gui_msgbox(type, parent, msg, informative, {"BTN_OK"}); break;
+    case 0: {
+        const QByteArray ok = localizedUIEXStringForCKey("BTN_OK").toUtf8();
+        r = gui_msgbox(type, parent, msg, informative, {ok.constData()});
+        break;
+    }
     case 1: r = gui_msgbox(type, parent, msg, informative, {b[0]}); break;
     case 2: r = gui_msgbox(type, parent, msg, informative, {b[0], b[1]}); break;
     default: r = gui_msgbox(type, parent, msg, informative, {b[0], b[1], b[2]}); break;

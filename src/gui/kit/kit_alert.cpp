@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QKeySequence>
 #include <QMessageBox>
@@ -61,9 +62,7 @@ QMessageBox* alert_box(const kit_alert& a, QWidget* parent, std::vector<QAbstrac
         made->push_back(pb);
     }
     if (a.suppression) box->setCheckBox(new QCheckBox(QStringLiteral("Do not show this message again")));
-    if (a.accessory)
-        if (auto* grid = qobject_cast<QGridLayout*>(box->layout()))
-            grid->addWidget(a.accessory, grid->rowCount(), 0, 1, grid->columnCount());
+    if (a.accessory) kit_alert_place_accessory(box, a.accessory);
     if (alerts.last) alerts.last->deleteLater();
     alerts.last = box;
     return box;
@@ -120,6 +119,25 @@ int scripted_answer(const kit_alert& a, bool* ticked)
 }
 
 }  // namespace
+
+void kit_alert_place_accessory(QMessageBox* box, QWidget* accessory)
+{
+    // The accessory (a pop-up, a check box) stands above the buttons, which
+    // stay the alert's last row.
+    auto* grid = box && accessory ? qobject_cast<QGridLayout*>(box->layout()) : nullptr;
+    if (!grid) return;
+    auto* buttons = box->findChild<QDialogButtonBox*>();
+    const int at = buttons ? grid->indexOf(buttons) : -1;
+    if (at < 0) {
+        grid->addWidget(accessory, grid->rowCount(), 0, 1, grid->columnCount());
+        return;
+    }
+    int row = 0, col = 0, rows = 1, cols = 1;
+    grid->getItemPosition(at, &row, &col, &rows, &cols);
+    grid->removeWidget(buttons);
+    grid->addWidget(accessory, row, 0, 1, grid->columnCount());
+    grid->addWidget(buttons, row + 1, col, rows, cols);
+}
 
 int kit_alert_run(const kit_alert& a, bool* ticked)
 {

@@ -41,6 +41,8 @@ void kit_alert_sheet(const kit_alert& a, QWidget* window, std::function<void(int
 
 // The last alert built, kept for a screenshot; none before the first.
 QMessageBox* kit_alert_last();
+// Puts an alert's accessory (a pop-up, a check box) above its buttons.
+void kit_alert_place_accessory(QMessageBox* box, QWidget* accessory);
 
 // Scripted answers. A session is scripted once kit_script_answers_on is
 // called; an alert or panel that then finds no queued answer fails the

@@ -104,6 +104,17 @@ std::vector<std::string> words_of(const std::string& s)
     while (i < s.size()) {
         while (i < s.size() && s[i] == ' ') ++i;
         if (i >= s.size()) break;
+        // A word in double quotes holds blanks ("Don't Save", a row's text):
+        // it runs to the next quote that ends a word.
+        if (s[i] == '"') {
+            size_t q = s.find('"', i + 1);
+            while (q != std::string::npos && q + 1 < s.size() && s[q + 1] != ' ') q = s.find('"', q + 1);
+            if (q != std::string::npos) {
+                out.push_back(s.substr(i + 1, q - i - 1));
+                i = q + 1;
+                continue;
+            }
+        }
         size_t j = s.find(' ', i);
         if (j == std::string::npos) j = s.size();
         out.push_back(s.substr(i, j - i));

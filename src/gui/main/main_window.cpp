@@ -20,6 +20,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <QToolBar>
+#include <QStyle>
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -62,22 +63,23 @@ struct toolbar_item {
     bool popup;
     const char* tooltip;
     const char* label;  // null: the tooltip's text
+    QStyle::StandardPixmap image;  // the image named like the identifier
 };
 
 const toolbar_item k_items[] = {
-    {"Open", true, "TB_FILE_OPEN", nullptr},
-    {"Save", false, "TB_FILE_SAVE", nullptr},
-    {"Print", true, "TB_FILE_PRINT", nullptr},
-    {"Log", true, "TB_MAIN_LOG", "TB_MAIN_LOG.MAC"},
-    {"Viewer", true, "TB_MAIN_NEW_VIEWER", "TB_MAIN_VIEWER.MAC"},
-    {"Graph", true, "TB_MAIN_GRAPH_TO_FRONT", "TB_MAIN_GRAPH.MAC"},
-    {"Do-file Editor", true, "TB_MAIN_NEW_DOFILE_EDITOR", "TB_MAIN_DOFILE_EDITOR.MAC"},
-    {"Data Editor", false, "TB_MAIN_DATA_EDITOR_EDIT", "TB_MAIN_DATA_EDITOR.MAC"},
-    {"Data Browser", false, "TB_MAIN_DATA_EDITOR_BROWSE", "TB_MAIN_DATA_EDITOR_BROWSER.MAC"},
-    {"Variables Manager", false, "TB_MANAGE_VARIABLES", nullptr},
-    {"Search Help", false, "TB_MAIN_SEARCH", "TB_MAIN_SEARCH_HELP"},
-    {"More", false, "TB_MAIN_CLEAR_MORE", "TB_MAIN_MORE.MAC"},
-    {"Break", false, "TB_MAIN_BREAK", nullptr},
+    {"Open", true, "TB_FILE_OPEN", nullptr, QStyle::SP_DialogOpenButton},
+    {"Save", false, "TB_FILE_SAVE", nullptr, QStyle::SP_DialogSaveButton},
+    {"Print", true, "TB_FILE_PRINT", nullptr, QStyle::SP_FileIcon},
+    {"Log", true, "TB_MAIN_LOG", "TB_MAIN_LOG.MAC", QStyle::SP_FileDialogDetailedView},
+    {"Viewer", true, "TB_MAIN_NEW_VIEWER", "TB_MAIN_VIEWER.MAC", QStyle::SP_FileDialogInfoView},
+    {"Graph", true, "TB_MAIN_GRAPH_TO_FRONT", "TB_MAIN_GRAPH.MAC", QStyle::SP_ComputerIcon},
+    {"Do-file Editor", true, "TB_MAIN_NEW_DOFILE_EDITOR", "TB_MAIN_DOFILE_EDITOR.MAC", QStyle::SP_FileDialogContentsView},
+    {"Data Editor", false, "TB_MAIN_DATA_EDITOR_EDIT", "TB_MAIN_DATA_EDITOR.MAC", QStyle::SP_FileDialogListView},
+    {"Data Browser", false, "TB_MAIN_DATA_EDITOR_BROWSE", "TB_MAIN_DATA_EDITOR_BROWSER.MAC", QStyle::SP_FileDialogToParent},
+    {"Variables Manager", false, "TB_MANAGE_VARIABLES", nullptr, QStyle::SP_DirIcon},
+    {"Search Help", false, "TB_MAIN_SEARCH", "TB_MAIN_SEARCH_HELP", QStyle::SP_CustomBase},
+    {"More", false, "TB_MAIN_CLEAR_MORE", "TB_MAIN_MORE.MAC", QStyle::SP_ArrowDown},
+    {"Break", false, "TB_MAIN_BREAK", nullptr, QStyle::SP_BrowserStop},
 };
 
 // The identifiers of the spacers; they may stand more than once.
@@ -331,6 +333,7 @@ void OVMainWindowController::fillToolbar(const QStringList& wanted)
         auto* a = new QAction(label, b ? static_cast<QObject*>(b) : toolbar_);
         a->setObjectName(name);
         a->setToolTip(tip);
+        a->setIcon(toolbar_->style()->standardIcon(it->image, nullptr, toolbar_));
         if (b) {
             // A pop-up item: a click runs it, holding it opens its menu.
             b->setObjectName(name + "/button");

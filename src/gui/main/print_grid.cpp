@@ -100,8 +100,10 @@ QString print_grid_file_name()
 {
     int32_t len = 0;
     const char* v = mac_find_len("S_FN", &len);
-    if (!v || len <= 0 || len > 5286) return localizedUIStringForCKey("FN_UNTITLED");
-    return QFileInfo(QString::fromUtf8(v, len)).fileName();
+    // The stored length counts the terminating zero, no part of the name.
+    const qsizetype n = v && len > 0 && len <= 5286 ? qstrnlen(v, len) : 0;
+    if (n <= 0) return localizedUIStringForCKey("FN_UNTITLED");
+    return QFileInfo(QString::fromUtf8(v, n)).fileName();
 }
 
 // ---- the Data Editor ----

@@ -24,6 +24,7 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "core/out_record.h"
 #include "gui/kit/kit_defaults.h"
@@ -33,6 +34,7 @@
 #include "gui/shell/shell_bootstrap.h"
 #include "gui/shell/shell_controllers.h"
 #include "gui/shell/shell_delegate.h"
+#include "gui/shell/shell_loc.h"
 #include "gui/shell/shell_string.h"
 #include "gui/shell/shell_types.h"
 #include "gui/main/viewer_registry.h"
@@ -43,6 +45,47 @@
 #include "help/win_sink.h"
 
 namespace {
+
+// The Viewer names the texts of its alerts by key: lines apart by newlines,
+// each a key and then its arguments apart by tabs, an argument itself a key
+// (a button's name) or a value. The arguments fill the text's {0}, {1} ...
+// or its %s in turn; a line that is no key stands as it is.
+std::string viewer_alert_text(const char* coded)
+{
+    if (!coded) return {};
+    auto text_of = [](const std::string& word) { return localizedUIEXStringForCKey(word.c_str()).toStdString(); };
+    std::string out;
+    const std::string all = coded;
+    for (size_t start = 0; start <= all.size();) {
+        size_t end = all.find('\n', start);
+        if (end == std::string::npos) end = all.size();
+        std::vector<std::string> words;
+        for (size_t a = start; a <= end;) {
+            size_t b = all.find('\t', a);
+            if (b == std::string::npos || b > end) b = end;
+            words.push_back(all.substr(a, b - a));
+            a = b + 1;
+        }
+        std::string line = text_of(words[0]);
+        size_t pos = 0;
+        for (size_t i = 1; i < words.size(); ++i) {
+            const std::string value = text_of(words[i]);
+            const std::string mark = "{" + std::to_string(i - 1) + "}";
+            if (const size_t at = line.find(mark); at != std::string::npos) {
+                line.replace(at, mark.size(), value);
+            } else if (const size_t s = line.find("%s", pos); s != std::string::npos) {
+                line.replace(s, 2, value);
+                pos = s + value.size();
+            } else {
+                line += " " + value;
+            }
+        }
+        if (!out.empty()) out += "\n";
+        out += line;
+        start = end + 1;
+    }
+    return out;
+}
 
 OVTextWindowView* view_of(wininfodf* w) { return w ? reinterpret_cast<OVTextWindowView*>(w->view) : nullptr; }
 
@@ -229,10 +272,14 @@ public:
     int msgbox(int type, wininfodf*, const char* message, const char* informative,
                std::span<const char* const> buttons) override
     {
-        const char* b[3] = {"", "", ""};
-        for (size_t i = 0; i < buttons.size() && i < 3; ++i) b[i] = buttons[i];
-        if (buttons.empty()) return gui_msgbox(type, nullptr, message, informative);
-        return gui_msgbox(type, nullptr, message, informative, {b[0], b[1], b[2]});
+        const std::string m = viewer_alert_text(message), i = viewer_alert_text(informative);
+        std::string t[3];
+        for (size_t k = 0; k < buttons.size() && k < 3; ++k) t[k] = viewer_alert_text(buttons[k]);
+        const char* mi = message ? m.c_str() : nullptr;
+        const char* ii = informative ? i.c_str() : nullptr;
+        if (buttons.empty()) return gui_msgbox(type, nullptr, mi, ii);
+        auto b = [&](size_t k) { return k < buttons.size() ? t[k].c_str() : nullptr; };
+        return gui_msgbox(type, nullptr, mi, ii, {b(0), b(1), b(2)});
     }
     // The Viewer's windows and tabs (viewer_registry.h).
     textwin_view* viewer_open(wininfodf* w, int new_window) override { return ov_viewer_open(w, new_window); }

@@ -251,9 +251,10 @@ void OVVariablesView::contextMenuEvent(QContextMenuEvent* e)
         connect(a, &QAction::triggered, this, [fn] { fn(); });
     };
     auto menu_fmt = [](const char* key, const QString& name) {
+        // The text is shared with the Data Editor's list, which fills {0}.
         QString t = localizedMenuStringForCKey(key);
-        return t.contains(QLatin1String("%@")) || t.contains(QLatin1String("%s"))
-                   ? QString(t).replace(QLatin1String("%@"), name).replace(QLatin1String("%s"), name)
+        return t.contains(QLatin1String("{0}")) || t.contains(QLatin1String("%@")) || t.contains(QLatin1String("%s"))
+                   ? QString(t).replace(QLatin1String("{0}"), name).replace(QLatin1String("%@"), name).replace(QLatin1String("%s"), name)
                    : t + QStringLiteral(" ") + name;
     };
     const bool one = rows.size() == 1;

@@ -318,8 +318,14 @@ std::string OVProjectEditor::groupNameForParent(const proj_tree_node* parent) co
     if (parent)
         for (const auto& c : parent->children)
             if (c->item) names.push_back(c->item->name());
-    return proj_new_group_name(names, pe_ex("PROJMAN_LBL_NEW_GROUP").toStdString(),
-                               [](int n) { return pe_count("PROJMAN_LBL_NEW_GROUP_FMT", n).toStdString(); });
+    // The name is written into the project file: it is a text, never the key
+    // (as it would read without the installation's tables).
+    std::string plain = pe_ex("PROJMAN_LBL_NEW_GROUP").toStdString();
+    if (plain == "PROJMAN_LBL_NEW_GROUP") plain = "New Group";
+    return proj_new_group_name(names, plain, [](int n) {
+        const std::string t = pe_count("PROJMAN_LBL_NEW_GROUP_FMT", n).toStdString();
+        return t.rfind("PROJMAN_LBL_NEW_GROUP_FMT", 0) == 0 ? "New Group " + std::to_string(n) : t;
+    });
 }
 
 void OVProjectEditor::newGroupAction()

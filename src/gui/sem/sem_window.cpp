@@ -10,6 +10,8 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPainter>
+#include <QPainterPath>
 #include <QProgressBar>
 #include <QScreen>
 #include <QSplitter>
@@ -84,6 +86,97 @@ const QList<sem_tool_row> kSemTools = {
     {115, "SEM_ADD_TEXT", "T", "mSemAddText"},
     {116, "SEM_ADD_AREA", "A", "Area"},
 };
+
+// The picture of a tool of the mode strip: the shape it adds, a set as
+// three stacked shapes, so that no two tools look alike.
+QIcon sem_tool_icon(int code)
+{
+    QPixmap pm(24, 24);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(40, 40, 40), 1.4));
+    const QBrush fill(QColor(250, 250, 250));
+    auto arrow = [&p](QPointF a, QPointF b) {
+        p.drawLine(a, b);
+        const QLineF l(b, a);
+        QLineF h1 = l, h2 = l;
+        h1.setLength(5);
+        h2.setLength(5);
+        h1.setAngle(l.angle() + 28);
+        h2.setAngle(l.angle() - 28);
+        p.drawLine(h1);
+        p.drawLine(h2);
+    };
+    switch (code) {
+    case 100: {  // pointer
+        const QPointF tip[] = {{7, 3}, {7, 19}, {11, 15}, {14, 21}, {16.5, 20}, {13.5, 14}, {19, 14}};
+        p.setBrush(fill);
+        p.drawPolygon(tip, 7);
+        break;
+    }
+    case 103: p.setBrush(fill); p.drawRect(QRectF(4, 7, 16, 11)); break;  // observed
+    case 104:  // generalized response: a box with its family bar
+        p.setBrush(fill);
+        p.drawRect(QRectF(4, 7, 16, 11));
+        p.drawLine(QPointF(4, 10.5), QPointF(20, 10.5));
+        break;
+    case 105: p.setBrush(fill); p.drawEllipse(QRectF(3, 6, 18, 12)); break;  // latent
+    case 106:  // multilevel latent: a double outline
+        p.setBrush(fill);
+        p.drawEllipse(QRectF(2, 5, 20, 14));
+        p.drawEllipse(QRectF(5, 8, 14, 8));
+        break;
+    case 107: arrow({4, 18}, {20, 6}); break;  // path
+    case 108: {  // covariance: a curved two-headed arrow
+        QPainterPath c(QPointF(5, 17));
+        c.cubicTo(QPointF(7, 4), QPointF(17, 4), QPointF(19, 17));
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(c);
+        arrow({7.5, 10}, {5, 17});
+        arrow({16.5, 10}, {19, 17});
+        break;
+    }
+    case 109:  // measurement model: a latent variable over three boxes
+        p.setBrush(fill);
+        p.drawEllipse(QRectF(7, 1.5, 10, 7));
+        for (int i = 0; i < 3; ++i) {
+            p.drawLine(QPointF(12, 8.5), QPointF(4.5 + 7.5 * i, 16));
+            p.drawRect(QRectF(1.5 + 7.5 * i, 16, 6, 6));
+        }
+        break;
+    case 110:  // a set of observed variables
+        p.setBrush(fill);
+        for (int i = 2; i >= 0; --i) p.drawRect(QRectF(3 + 2.5 * i, 4 + 4 * i, 13, 8));
+        break;
+    case 111:  // a set of latent variables
+        p.setBrush(fill);
+        for (int i = 2; i >= 0; --i) p.drawEllipse(QRectF(2 + 2.5 * i, 3 + 4.5 * i, 15, 9));
+        break;
+    case 112:  // regression: three boxes into one
+        p.setBrush(fill);
+        for (int i = 0; i < 3; ++i) p.drawRect(QRectF(1.5, 2 + 7.5 * i, 6, 5));
+        p.drawRect(QRectF(16.5, 9.5, 6, 5));
+        for (int i = 0; i < 3; ++i) p.drawLine(QPointF(7.5, 4.5 + 7.5 * i), QPointF(16.5, 12));
+        break;
+    case 115: {  // text
+        QFont f = p.font();
+        f.setPixelSize(17);
+        f.setBold(true);
+        p.setFont(f);
+        p.drawText(QRectF(0, 0, 24, 24), Qt::AlignCenter, QStringLiteral("T"));
+        break;
+    }
+    case 116:  // area: a shaded box with a dashed edge
+        p.setBrush(QColor(225, 232, 245));
+        p.setPen(QPen(QColor(40, 40, 40), 1.2, Qt::DashLine));
+        p.drawRoundedRect(QRectF(3, 5, 18, 14), 3, 3);
+        break;
+    default: break;
+    }
+    p.end();
+    return QIcon(pm);
+}
 
 struct sem_tb_item {
     const char* id;  // null: a separator
@@ -323,6 +416,9 @@ void OVSEMWindowController::buildModeStrip(QWidget* parent)
         b->setAutoRaise(true);
         b->setFixedSize(30, 30);
         b->setText(QString::fromLatin1(t.key).right(1));
+        b->setIcon(sem_tool_icon(t.code));
+        b->setIconSize(QSize(24, 24));
+        b->setToolButtonStyle(Qt::ToolButtonIconOnly);
         b->setToolTip(localizedUIStringForCKey(t.label) + QStringLiteral(" (") + QString::fromLatin1(t.key) +
                       QLatin1Char(')'));
         modes_->addButton(b, t.code);

@@ -1,7 +1,6 @@
 // The interface's texts by key, from the string tables "menu", "ui_core"
 // (at most 255 bytes) and "ui_ex" (at most 1,023 bytes); a key no table
-// holds is shown as the key itself. A headless scripted session loads no
-// table, so that its texts are their keys. Setters localise one widget.
+// holds is shown as the key itself. Setters localise one widget.
 #pragma once
 #include <jni.h>
 
@@ -27,7 +26,8 @@ QString menuTextWithoutMarks(const QString& text);
 // The same text as a Qt action title, where a lone ampersand is a mnemonic.
 QString actionTitle(const QString& shown);
 
-// Switches the tables off (a headless session) or on.
+// Switches the tables off (every text its key, as a unit test of the
+// windows' wiring wants) or on.
 void shell_loc_tables(bool on);
 
 // The setters of the interface elements: nothing for an empty key.

@@ -4,7 +4,7 @@ type edit
 key Return
 wait
 clip set name\tage\nann\t31\nbob\t42\n
-answer BTN_VARIABLE_NAMES
+answer "Variable Names"
 menu paste
 wait
 alerts
@@ -64,7 +64,7 @@ show DataEditor/gridView
 # and left as it was.
 desel DataEditor/gridView 1 1 1 1
 clip set 5\nabc
-answer BTN_YES
+answer Yes
 answer 1000
 menu paste
 wait
@@ -113,13 +113,13 @@ key Return
 wait
 menu dataEditorWindowAction
 clip set ab\uD800\n
-answer BTN_CANCEL
+answer Cancel
 menu paste
 alerts
 state DataEditor/gridView
 clip set ab\uD800\ncd\n
-answer BTN_ALLOW_LOSSY_CONVERSION
-answer BTN_DATA
+answer "Paste Anyway"
+answer Data
 menu paste
 wait
 alerts
@@ -172,7 +172,7 @@ wait
 menu dataEditorWindowAction
 desel DataEditor/gridView 5 1 5 1
 clip set a$b`c'
-answer BTN_DATA
+answer Data
 menu paste
 wait
 typed

@@ -46,11 +46,11 @@ show DataEditor/gridView
 state DataEditor/applyModifiedOrder
 grab DataEditor de-variables-pane
 # Cancel leaves the order; Change types it and the dataset follows.
-answer BTN_CANCEL
+answer Cancel
 menu applyModifiedOrder
 alerts
 typed
-answer BTN_CHANGE
+answer Change
 menu applyModifiedOrder
 wait
 alerts
@@ -127,12 +127,12 @@ menu showAll
 varsel DataEditor/variablesView 5 5
 rclick DataEditor/variablesView 5 varName
 show menu/variablesViewContextMenu
-answer BTN_CANCEL
+answer Cancel
 menu keep
 alerts
 typed
 rclick DataEditor/variablesView 5 varName
-answer BTN_OK
+answer OK
 menu keep
 wait
 alerts

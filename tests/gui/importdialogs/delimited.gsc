@@ -62,12 +62,12 @@ wait
 click ImportDelimited/filename
 type importdelim/people.csv
 key Return
-answer BTN_CANCEL
+answer Cancel
 click ImportDelimited/ok
 alerts
 typed
 state ImportDelimited
-answer BTN_OK
+answer OK
 click ImportDelimited/ok
 wait
 typed

@@ -38,7 +38,7 @@ key Return
 click ImportDelimited/setRangeAction
 click ImportDelimited/useFirstRowRange
 pick ImportDelimited/firstRowRange 90
-answer BTN_OK
+answer OK
 click ImportDelimited/rangeOk
 alerts
 state ImportDelimited/tableView

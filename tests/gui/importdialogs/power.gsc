@@ -8,7 +8,7 @@ wait
 menu PowerSS
 show Power/outlineView
 state Power/noMethodsTextField
-click Power/outlineView POWER_NODE_SAMPLE
+click Power/outlineView Sample
 show Power/collectionView
 grab Power power-chooser
 # chi: method 17 once although three of its words match, and 19 by its
@@ -28,13 +28,13 @@ key Backspace
 state Power/noMethodsTextField
 show Power/collectionView
 # Method 28 names an instance and a message; method 7 neither.
-powernode POWER_NODE_T_TEST
+powernode "t tests"
 show Power/collectionView
-answer BTN_OK
-click Power/collectionView POWER_LBL_ONEMEAN_TTEST
-click Power/outlineView POWER_NODE_POPULATION_PARAM
-answer BTN_OK
-click Power/collectionView POWER_LBL_ONEMEAN
+answer OK
+click Power/collectionView "One mean, t test"
+click Power/outlineView "Population parameter"
+answer OK
+click Power/collectionView "One mean"
 powercalls
 alerts
 show main/winInfoView

@@ -4,7 +4,7 @@ menu managePreferencesAction
 show Preferences
 state Preferences/deleteButton
 state Preferences/applyButton
-# Add names a new set FN_UNTITLED and edits its name in place (an edit is
+# Add names a new set Untitled and edits its name in place (an edit is
 # taken once the window has had its turn: wait); adding again while that
 # name is taken appends a blank and 1.
 click Preferences/addAction
@@ -28,17 +28,17 @@ type A
 key Return
 wait
 show Preferences/tableView
-dclick Preferences/tableView FN_UNTITLED
-type FN_UNTITLED
+dclick Preferences/tableView Untitled
+type Untitled
 key Return
 wait
 show Preferences/tableView
 # Delete asks first (the sheet's answer comes at the window's next turn);
 # deleting the middle row selects the row that moved into its place, and
 # deleting the last row leaves no selection.
-click Preferences/tableView FN_UNTITLED
+click Preferences/tableView Untitled
 state Preferences/applyButton
-answer BTN_DELETE
+answer Delete
 click Preferences/deleteButton
 wait
 alerts
@@ -46,7 +46,7 @@ show Preferences/tableView
 state Preferences/applyButton
 state Preferences/deleteButton
 click Preferences/tableView 2
-answer BTN_DELETE
+answer Delete
 click Preferences/deleteButton
 wait
 alerts
@@ -54,7 +54,7 @@ show Preferences/tableView
 state Preferences/deleteButton
 # Cancel keeps the set.
 click Preferences/tableView A
-answer BTN_CANCEL
+answer Cancel
 click Preferences/deleteButton
 wait
 alerts
@@ -67,7 +67,7 @@ show PrefsSaveWindowController/nameField
 show PrefsSaveWindowController/tableView
 click PrefsSaveWindowController/tableView A
 show PrefsSaveWindowController/nameField
-answer BTN_REPLACE
+answer Replace
 click PrefsSaveWindowController/saveAction
 wait
 alerts

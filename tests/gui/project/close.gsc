@@ -23,7 +23,7 @@ wait
 click DoEdit/project/outlineView #1
 key Left
 state DoEdit/project/outlineView
-answer BTN_CANCEL
+answer Cancel
 menu performClose
 wait
 wait
@@ -37,7 +37,7 @@ key Return
 wait
 state DoEdit/project/outlineView
 # Discard Changes: the window goes and the file keeps the group open
-answer BTN_DISCARD_CHANGES
+answer "Discard Changes"
 key Ctrl+W
 wait
 wait
@@ -59,7 +59,7 @@ key Return
 wait
 click DoEdit/project/outlineView #1
 key Left
-answer BTN_SAVE
+answer Save
 menu performClose
 wait
 wait
@@ -81,8 +81,8 @@ click DoEdit/project/outlineView #2
 key Left
 click DoEdit/textView
 type * kept
-answer BTN_DONT_SAVE
-answer BTN_CANCEL
+answer "Don't Save"
+answer Cancel
 menu performClose
 wait
 wait
@@ -94,9 +94,9 @@ state DoEdit/project/outlineView
 menu newTab
 click DoEdit/textView
 type * two
-answer BTN_CLOSE_WINDOW
-answer BTN_DISCARD_CHANGES
-answer BTN_CANCEL
+answer "Close Window"
+answer "Discard Changes"
+answer Cancel
 menu performClose
 wait
 wait
@@ -104,13 +104,13 @@ alerts
 show DoEdit/tabBar
 state DoEdit/project/outlineView
 # Close Project: Cancel keeps the pane, Save writes and closes it
-answer BTN_CANCEL
+answer Cancel
 menu closeProject
 wait
 wait
 alerts
 state DoEdit/project/outlineView
-answer BTN_SAVE
+answer Save
 menu closeProject
 wait
 wait
@@ -125,8 +125,8 @@ key Return
 wait
 # with its project gone the window closes asking only about its scripts
 click DoEdit/textView
-answer BTN_CLOSE_WINDOW
-answer BTN_DISCARD_CHANGES
+answer "Close Window"
+answer "Discard Changes"
 menu performClose
 wait
 alerts

@@ -29,7 +29,7 @@ wait
 state DoEdit/project/outlineView
 show DoEdit/textView
 panel myproj.ovpr
-answer BTN_OK
+answer OK
 menu newProject
 alerts
 # New Project on another path: a window of its own shows it

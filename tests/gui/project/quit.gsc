@@ -20,8 +20,8 @@ wait
 click DoEdit/project/outlineView #0
 key Left
 state DoEdit/project/outlineView
-answer BTN_SAVE
-answer BTN_CANCEL
+answer Save
+answer Cancel
 menu quitOrvel
 wait
 alerts
@@ -40,6 +40,6 @@ key Return
 wait
 show main/winInfoView
 # Discard closes p2 and the program ends
-answer BTN_DISCARD_CHANGES
+answer "Discard Changes"
 menu quitOrvel
 wait

@@ -7,7 +7,7 @@ wait
 typed
 answer 0
 menu quitOrvel
-answer BTN_SAVE
+answer Save
 menu quitOrvel
 alerts
 typed
