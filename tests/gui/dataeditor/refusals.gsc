@@ -29,7 +29,7 @@ wait
 desel DataEditor/gridView 1 2 1 2
 show DataEditor/location
 clip set abc
-answer BTN_VARIABLE_NAMES
+answer "Variable Names"
 menu paste
 wait
 alerts

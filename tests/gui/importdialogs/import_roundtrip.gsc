@@ -23,7 +23,7 @@ builtin_dialog import_delimited_dlg
 click ImportDelimited/filename
 type import/people_semi.csv
 key Return
-answer BTN_OK
+answer OK
 click ImportDelimited/ok
 wait
 typed
@@ -38,7 +38,7 @@ click ImportDelimited/filename
 type import/people_latin1.csv
 key Return
 pick ImportDelimited/textEncoding 0
-answer BTN_OK
+answer OK
 click ImportDelimited/ok
 wait
 typed
@@ -53,7 +53,7 @@ click ImportDelimited/filename
 type import/people_macroman.csv
 key Return
 pick ImportDelimited/textEncoding 1
-answer BTN_OK
+answer OK
 click ImportDelimited/ok
 wait
 typed
@@ -68,7 +68,7 @@ click ImportDelimited/filename
 type import/people_utf16.csv
 key Return
 pick ImportDelimited/textEncoding 3
-answer BTN_OK
+answer OK
 click ImportDelimited/ok
 wait
 typed
@@ -85,7 +85,7 @@ type import/lines.csv
 key Return
 pick ImportDelimited/textEncoding 2
 pick ImportDelimited/quoteBinding 1
-answer BTN_OK
+answer OK
 click ImportDelimited/ok
 wait
 typed
@@ -104,7 +104,7 @@ key Return
 pick ImportDelimited/quoteBinding 2
 pick ImportDelimited/quoteStripping 2
 pick ImportDelimited/useFirstRowForVariableNames 1
-answer BTN_OK
+answer OK
 click ImportDelimited/ok
 wait
 typed
@@ -122,7 +122,7 @@ click ImportWorkbook/m_edtFile
 type import/book.xlsx
 state ImportWorkbook/m_cbWorksheet
 click ImportWorkbook/m_btnCheckVNames
-answer BTN_OK
+answer OK
 click ImportWorkbook/ok
 wait
 typed
@@ -140,7 +140,7 @@ click ImportWorkbook/m_edtCellRange
 key Ctrl+A
 type B3:C4
 click ImportWorkbook/m_btnCheckVNames
-answer BTN_OK
+answer OK
 click ImportWorkbook/ok
 wait
 typed

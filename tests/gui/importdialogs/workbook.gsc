@@ -49,7 +49,7 @@ wait
 builtin_dialog import_workbook_dlg
 click ImportWorkbook/m_edtFile
 type importdialogs/b.xlsx
-answer BTN_OK
+answer OK
 click ImportWorkbook/ok
 typed
 wait
@@ -61,7 +61,7 @@ key Ctrl+A
 type $B$2:$F$30
 show ImportWorkbook/m_txtPreview
 click ImportWorkbook/m_btnCheckString
-answer BTN_OK
+answer OK
 click ImportWorkbook/ok
 typed
 wait
@@ -72,7 +72,7 @@ click ImportWorkbook/m_edtCellRange
 key Ctrl+A
 type 2B:F30
 show ImportWorkbook/m_txtPreview
-answer BTN_OK
+answer OK
 click ImportWorkbook/ok
 typed
 wait

@@ -47,6 +47,11 @@ TOOLS_SPLIT_VIEW = Split Editor
 TOOLS_GO_TO_LINE = Go to Line...
 EDIT_FIND_AND_REPLACE = Find and Replace...
 EDIT_USE_SELECTION_FOR_FIND = Use Selection for Find
+EDIT_FIND_M = Find
+EDIT_SELECT_LINE = Select Line
+EDIT_DELETE_LINE = Delete Line
+EDIT_SHIFT_LEFT = Shift Left
+EDIT_SHIFT_RIGHT = Shift Right
 # The main window: layouts and panes.
 WINDOW_SELECT_NEXT_VIEW.MAC = Select Next Pane
 WINDOW_SELECT_PREVIOUS_VIEW.MAC = Select Previous Pane
