@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -283,7 +284,7 @@ bool result_same(const expr_trace::result& r)
 
 // Puts the kept program into prog when what it read is unchanged and every
 // literal reads as a number; false otherwise.
-bool reuse(const kept_program& k, const char* text, const std::vector<literal>& lits, expr_prog* prog,
+bool reuse(const kept_program& k, const char* text, std::span<const literal> lits, expr_prog* prog,
            const char* names, int32_t count)
 {
     if (lits.size() != k.token_slot.size()) return false;
@@ -583,12 +584,15 @@ int32_t expr_compile_core(tok_cursor* cur, expr_prog* prog, int type, int stop_a
 namespace {
 // The bytes of a plain numeric expression; those among them that the lexer
 // counts as operators.
+enum : uint8_t { PLAIN_NONE, PLAIN_BLANK, PLAIN_NUMBER, PLAIN_OTHER };
 struct plain_table {
-    bool plain[256] = {};
+    uint8_t kind[256] = {};  // PLAIN_NONE: not a byte of a plain expression
     bool op[256] = {};
     constexpr plain_table()
     {
-        for (const char* p = "0123456789. \t()+-*/^<>=!~&|"; *p; ++p) plain[static_cast<unsigned char>(*p)] = true;
+        for (const char* p = "()+-*/^<>=!~&|"; *p; ++p) kind[static_cast<unsigned char>(*p)] = PLAIN_OTHER;
+        for (const char* p = "0123456789."; *p; ++p) kind[static_cast<unsigned char>(*p)] = PLAIN_NUMBER;
+        kind[static_cast<unsigned char>(' ')] = kind[static_cast<unsigned char>('\t')] = PLAIN_BLANK;
         for (const char* p = "|&=><+-*/^!~"; *p; ++p) op[static_cast<unsigned char>(*p)] = true;
     }
 };
@@ -601,11 +605,16 @@ constexpr plain_table PLAIN;
 // In plain text every byte beside a number stands for an operator, so
 // each number is a literal when it has digits, at most one period and
 // fewer than 40 bytes; its blanks must not split it.
+// At most LITERALS_MAX literals are taken out (more: 0 with *lit_count past
+// it, and the text is compiled afresh, as reuse would refuse it).
+constexpr size_t LITERALS_MAX = 64;
+// Each literal's range in the text as written goes to written_at.
 size_t plain_template(const char* p, const char* end, char* key, size_t head, size_t cap, char* text,
-                      std::vector<literal>& lits)
+                      literal* lits, size_t* lit_count, int32_t (*written_at)[2])
 {
     // Neither the template nor the text is longer than the text as written.
     if (end - p <= 0 || static_cast<size_t>(end - p) + head >= cap) return 0;
+    const char* const start = p;
     size_t k = head, n = 0;
     char prev = '+';
     int paren = 0;
@@ -613,8 +622,9 @@ size_t plain_template(const char* p, const char* end, char* key, size_t head, si
     auto digit = [](char c) { return static_cast<unsigned char>(c - '0') < 10; };
     while (p < end) {
         const char c = *p;
-        if (!PLAIN.plain[static_cast<unsigned char>(c)]) return 0;
-        if (c == ' ' || c == '\t') {
+        const uint8_t kind = PLAIN.kind[static_cast<unsigned char>(c)];
+        if (kind == PLAIN_NONE) return 0;
+        if (kind == PLAIN_BLANK) {
             skipped = true;
             ++p;
             continue;
@@ -626,14 +636,20 @@ size_t plain_template(const char* p, const char* end, char* key, size_t head, si
                 return 0;
         }
         skipped = false;
-        if (digit(c) || c == '.') {
+        if (kind == PLAIN_NUMBER) {
+            // The number is copied to the text as it is read.
             const char* b = p;
+            char* t = text + n;
             uint64_t x = 0;
-            while (p < end && digit(*p)) x = x * 10 + static_cast<uint64_t>(*p++ - '0');
+            while (p < end && digit(*p)) {
+                x = x * 10 + static_cast<uint64_t>(*p - '0');
+                *t++ = *p++;
+            }
             int digits = static_cast<int>(p - b), dots = 0;
             for (; p < end && (digit(*p) || *p == '.'); ++p) {
                 if (*p == '.') ++dots;
                 else ++digits;
+                *t++ = *p;
             }
             const size_t len = static_cast<size_t>(p - b);
             // A blank and then more of a number: the lexer would join them.
@@ -641,15 +657,20 @@ size_t plain_template(const char* p, const char* end, char* key, size_t head, si
             while (q < end && (*q == ' ' || *q == '\t')) ++q;
             if (q != p && q < end && (digit(*q) || *q == '.')) return 0;
             if (digits > 0 && dots <= 1 && len < 40) {
+                if (*lit_count == LITERALS_MAX) {
+                    *lit_count = LITERALS_MAX + 1;
+                    return 0;
+                }
                 key[k++] = '\1';
+                written_at[*lit_count][0] = static_cast<int32_t>(b - start);
+                written_at[*lit_count][1] = static_cast<int32_t>(p - start);
                 // Up to 15 digits and no period: x is exact.
-                lits.push_back({static_cast<int32_t>(n), static_cast<int32_t>(n + len), static_cast<double>(x),
-                                dots == 0 && digits <= 15});
+                lits[(*lit_count)++] = {static_cast<int32_t>(n), static_cast<int32_t>(n + len), static_cast<double>(x),
+                                        dots == 0 && digits <= 15};
             } else {
                 memcpy(key + k, b, len);
                 k += len;
             }
-            memcpy(text + n, b, len);
             n += len;
             prev = p[-1];
             continue;
@@ -675,12 +696,103 @@ struct recent_kept {
 };
 recent_kept recent[4];
 unsigned recent_next = 0;
+
+constexpr size_t KEPT_HEAD = 6, KEPT_CAP = 256;
+
+// The texts as written whose programs expr_compile_kept last found, when
+// each literal in them is an integer of at most 15 digits. The same text
+// with other such integers in those places has the same template, and the
+// integers are its literals: a loop's condition or assignment, which
+// differs from pass to pass only in the numbers its macros gave, is
+// matched against the text as written, without the template being made
+// again or looked up.
+struct written_memo {
+    char text[KEPT_CAP];
+    size_t n = 0;
+    int type = 0;
+    int16_t version = 0;
+    uint64_t generation = 0;
+    const kept_program* k = nullptr;
+    size_t lit_count = 0;
+    int32_t at[LITERALS_MAX][2];  // each literal's range in text
+};
+constexpr unsigned WRITTEN_MEMOS = 4;
+written_memo written[WRITTEN_MEMOS];
+unsigned written_next = 0, written_last = 0, written_used = 0;
+
+// Whether p..end is the memo's text with an integer of 1 to 15 digits in
+// the place of each literal; their values into lits.
+bool matches_written(const written_memo& m, const char* p, const char* end, literal* lits)
+{
+    const auto n = static_cast<size_t>(end - p);
+    size_t i = 0, j = 0;
+    for (size_t l = 0; l < m.lit_count; ++l) {
+        const auto same = static_cast<size_t>(m.at[l][0]) - j;
+        if (i + same > n) return false;
+        for (size_t s = 0; s < same; ++s)
+            if (p[i + s] != m.text[j + s]) return false;
+        i += same;
+        uint64_t x = 0;
+        size_t d = 0;
+        for (; i + d < n; ++d) {
+            const unsigned c = static_cast<unsigned>(static_cast<unsigned char>(p[i + d])) - '0';
+            if (c >= 10) break;
+            x = x * 10 + c;
+        }
+        if (d == 0 || d > 15) return false;
+        i += d;
+        if (i < n && p[i] == '.') return false;
+        j = static_cast<size_t>(m.at[l][1]);
+        lits[l] = {0, 0, static_cast<double>(x), true};
+    }
+    if (n - i != m.n - j) return false;
+    for (; i < n; ++i, ++j)
+        if (p[i] != m.text[j]) return false;
+    return true;
+}
+
+// Notes the text as written whose template found k, unless one of its
+// literals is read from its text.
+void note_written(const char* p, size_t n, int type, const kept_program* k, const literal* lits, size_t lit_count,
+                  const int32_t (*at)[2])
+{
+    for (size_t l = 0; l < lit_count; ++l)
+        if (!lits[l].integer || at[l][1] - at[l][0] > 15) return;
+    written_memo& m = written[written_next++ % WRITTEN_MEMOS];
+    if (written_used < WRITTEN_MEMOS) ++written_used;
+    memcpy(m.text, p, n);
+    m.n = n;
+    m.type = type;
+    m.version = set_version;
+    m.generation = kept_generation;
+    m.k = k;
+    m.lit_count = lit_count;
+    memcpy(m.at, at, lit_count * sizeof at[0]);
+}
 }  // namespace
 
 bool expr_compile_kept(const char* p, const char* end, expr_prog* prog, int type)
 {
     if (prog->var_refs || lex_level != 0 || constraint_compile) return false;
-    constexpr size_t HEAD = 6, CAP = 256;
+    constexpr size_t HEAD = KEPT_HEAD, CAP = KEPT_CAP;
+    literal found_lits[LITERALS_MAX];
+    // A text that starts with a byte plain arithmetic does not hold is not
+    // among the memos' either.
+    const bool short_text = end - p > 0 && static_cast<size_t>(end - p) + HEAD < CAP &&
+                            PLAIN.kind[static_cast<unsigned char>(*p)] != PLAIN_NONE;
+    if (short_text) {
+        for (unsigned t = 0; t < written_used; ++t) {
+            const unsigned at = (written_last + t) % written_used;
+            const written_memo& m = written[at];
+            if (!m.k || m.generation != kept_generation || m.type != type || m.version != set_version ||
+                !matches_written(m, p, end, found_lits))
+                continue;
+            written_last = at;
+            int32_t count = cmd_var_mark < static_cast<int32_t>(ds_K) ? cmd_var_mark : static_cast<int32_t>(ds_K);
+            if (count < 0) count = 0;
+            return reuse(*m.k, "", std::span<const literal>(found_lits, m.lit_count), prog, ds_nam, count);
+        }
+    }
     char k[CAP];
     char text[CAP];
     k[0] = static_cast<char>(type + 1);
@@ -688,9 +800,11 @@ bool expr_compile_kept(const char* p, const char* end, expr_prog* prog, int type
     k[2] = 1;
     memcpy(k + 3, &set_version, sizeof set_version);
     k[5] = 0;
-    lits.clear();
-    const size_t n = plain_template(p, end, k, HEAD, CAP, text, lits);
+    size_t lit_count = 0;
+    int32_t lit_at[LITERALS_MAX][2];
+    const size_t n = plain_template(p, end, k, HEAD, CAP, text, found_lits, &lit_count, lit_at);
     if (n == 0) {
+        if (lit_count > LITERALS_MAX) return false;
         // Not plain arithmetic: found again only as the very text written.
         const raw_memo* m = find_raw(p, end, type);
         if (!m) return false;
@@ -700,8 +814,12 @@ bool expr_compile_kept(const char* p, const char* end, expr_prog* prog, int type
     }
     const std::string_view key_now(k, n);
     const kept_program* found = nullptr;
-    for (const recent_kept& r : recent)
-        if (r.k && r.generation == kept_generation && r.key == key_now) found = r.k;
+    for (const recent_kept& r : recent) {
+        if (r.k && r.generation == kept_generation && r.key == key_now) {
+            found = r.k;
+            break;
+        }
+    }
     if (!found) {
         auto it = kept.find(key_now);
         if (it == kept.end()) return false;
@@ -713,7 +831,9 @@ bool expr_compile_kept(const char* p, const char* end, expr_prog* prog, int type
     }
     int32_t count = cmd_var_mark < static_cast<int32_t>(ds_K) ? cmd_var_mark : static_cast<int32_t>(ds_K);
     if (count < 0) count = 0;
-    return reuse(*found, text, lits, prog, ds_nam, count);
+    if (!reuse(*found, text, std::span<const literal>(found_lits, lit_count), prog, ds_nam, count)) return false;
+    if (short_text) note_written(p, static_cast<size_t>(end - p), type, found, found_lits, lit_count, lit_at);
+    return true;
 }
 
 int32_t expr_compile(tok_cursor* cur, expr_prog* prog, int type, int stop_at_bracket, int scan_only,

@@ -33,9 +33,10 @@ bool is_word(const char* t, char c) { return t[0] == c && t[1] == 0; }
 // "_" + name into dst, checked as a name (a local may start with a digit).
 int32_t local_name(const char* name, char* dst)
 {
-    if (strlen(name) >= static_cast<size_t>(OBJ_NAME_MAX)) return syn_report_bad_name(name);
+    const size_t n = strlen(name);
+    if (n >= static_cast<size_t>(OBJ_NAME_MAX)) return syn_report_bad_name(name);
     dst[0] = '_';
-    strcpy(dst + 1, name);
+    memcpy(dst + 1, name, n + 1);
     return syn_check_name(dst, 1);
 }
 

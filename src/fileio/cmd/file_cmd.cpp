@@ -570,13 +570,9 @@ bool read_again(tok_cursor* cur, int32_t* rc)
 {
     const char* rest = tok_rest(cur);
     if (last_read.handle.empty()) return false;
-    // Compared in place: the words are few.
-    const char* t = last_read.rest.c_str();
-    const char* r = rest;
-    for (; *t; ++t, ++r)
-        if (*t != *r) return false;
-    if (*r) return false;
+    // Compared in place, up to the end of either.
     const size_t n = last_read.rest.size();
+    if (strncmp(last_read.rest.c_str(), rest, n) != 0 || rest[n] != 0) return false;
     file_hrec* h = file_h_find(last_read.handle.c_str());
     if (!h || h->type == 1) return false;
     tok_init(cur, rest + n);

@@ -185,3 +185,36 @@ while `i' < 2 {
 }
 set trace off
 display "`i'"
+* A loop's line that changes only in its integers is matched as written: an
+* integer that grows a digit, turns into a decimal or a negative, gets too
+* long to be read exactly, or comes to equal another literal of its line,
+* still reads as written.
+local i = 7
+while `i' < 12 {
+    local i = `i' + 1
+    display "`i'"
+}
+local x = 4
+local n = 0
+while `x' > -2 {
+    local x = `x' - 1.5
+    local n = `n' + 1
+    display "`n': `x'"
+}
+local i = 0
+while `i' != 3 {
+    local i = `i' + 1
+}
+display "`i'"
+local b = 99999999999998
+forvalues k = 1/4 {
+    local b = `b' * 10 + 9
+    local d = `b' - 1
+    display "`b' `d'"
+}
+forvalues k = 1/3 {
+    local y = `k' + 0`k'
+    local z = `k'.5 * 2
+    local w = `k'`k' - `k'
+    display "`y' `z' `w'"
+}
