@@ -123,8 +123,9 @@ private slots:
                     darkest = qMin(darkest, qGray(img.pixel(x, y)));
                     lightest = qMax(lightest, qGray(img.pixel(x, y)));
                 }
+        // (Its words show in the project pane's screenshot, project-no-results.png:
+        // the units run with the texts as their keys.)
         QVERIFY(darkest >= 96 && lightest <= 192 && darkest < lightest);
-        if (const char* dir = getenv("ORVEL_SHOTS"); dir && *dir) img.save(QString::fromUtf8(dir) + "/NoFilterResults.png");
     }
 
     // A stand-in main window with the Results and the command field.
