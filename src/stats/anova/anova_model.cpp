@@ -304,12 +304,7 @@ int32_t anova_from_vectors(const char* name, const std::vector<double>& R, const
     // Every term: its length from k and m, its variables, operators, link
     // and cells.
     term_limits lim{nv, nterms, ncols};
-    aov_terms_check check;
-    check.nterms = nterms;
-    check.member_bytes = 3;
-    check.term = term_ok;
-    check.cell = cell_ok;
-    check.ctx = &lim;
+    const aov_terms_check check{.nterms = nterms, .member_bytes = 3, .term = term_ok, .cell = cell_ok, .ctx = &lim};
     int64_t end = 0;
     if (aov_terms_read(&terms, big, check, &end)) return 459;
 

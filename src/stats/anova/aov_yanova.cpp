@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <new>
 
 #include "core/events.h"
@@ -347,12 +348,7 @@ int32_t anova_yanova_put(const char* name, const std::vector<double>& R, const s
     // order, positions among the variables, columns in range and each
     // column handed out once.
     yv_limits lim{n, nterms, ncols, std::vector<uint8_t>(static_cast<size_t>(ncols) + 1, 0)};
-    aov_terms_check check;
-    check.nterms = nterms;
-    check.member_bytes = 4;
-    check.term = yv_term_ok;
-    check.cell = yv_cell_ok;
-    check.ctx = &lim;
+    const aov_terms_check check{.nterms = nterms, .member_bytes = 4, .term = yv_term_ok, .cell = yv_cell_ok, .ctx = &lim};
     int64_t end = 0;
     if (aov_terms_read(&terms, big, check, &end) || end + 4 != t) return 459;
     for (int32_t c = 1; c <= ncols; ++c)
@@ -391,8 +387,6 @@ aov_vecform vector_form(const anova_yanova* m)
 
 int32_t anova_yanova_get(const void* payload, std::vector<double>* R, std::vector<std::string>* S)
 {
-    anova_yanova* m = anova_yanova_clone(payload);
-    const int32_t rc = m ? aov_vecform_get(payload, vector_form(m), R, S) : 459;
-    anova_yanova_free(m);
-    return rc;
+    const std::unique_ptr<anova_yanova, void (*)(anova_yanova*)> m(anova_yanova_clone(payload), anova_yanova_free);
+    return m ? aov_vecform_get(payload, vector_form(m.get()), R, S) : 459;
 }
