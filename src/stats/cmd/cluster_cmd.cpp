@@ -139,7 +139,9 @@ int32_t compute_measures(cmd_ctx& ctx, int32_t code, double power)
     if (int32_t rc = syn_check_obsno("compare", compare, 1, ds_N)) return rc;
     if (int32_t rc = syn_newvar(gen, ST_DOUBLE)) return rc;
     const auto var = static_cast<int32_t>(ds_K);
-    if (int32_t rc = mv_dissim_generate(b, var, compare, code, propcompares, propvars, power)) return rc;
+    mv_cluster_input in;
+    if (int32_t rc = select_rows(b, &in)) return rc;
+    if (int32_t rc = mv_dissim_generate(in, var, compare, code, propcompares, propvars, power)) return rc;
     if (break_flag) return 1;
     ctx.var_mark = var;
     dm_note_data_change();
