@@ -23,21 +23,11 @@ struct nest_scope {
     ~nest_scope() { --nesting; }
 };
 
-// The main cursor and the executing flag, put back whatever the message
-// ran.
-struct cursor_keeper {
-    tok_cursor saved;
-    cursor_keeper() { tok_save_full(&cmd_cursor, &saved); }
-    ~cursor_keeper() { tok_restore_full(&saved, &cmd_cursor); }
-};
-
 bool class_call(const char* text, cls_key obj)
 {
     if (!obj) return false;
-    const uint8_t executing = cmd_executing;
-    const int32_t rc = cls_exec_path(text, obj);
-    cmd_executing = executing;
-    return rc == 0;
+    const exec_nest_guard keep;
+    return cls_exec_path(text, obj) == 0;
 }
 
 // The block member of the resource a script or program message names,
@@ -87,7 +77,7 @@ bool interpret(const dlg_ctrlinfo* info, const char* text)
         return true;
     }
     if (strcmp(word, "view") == 0) {
-        exec_run_nested("view", rest);
+        exec_nest_guard().run("view", rest);
         return true;
     }
     return class_call(text, info->resource);
@@ -113,7 +103,8 @@ bool dlg_send_message(const dlg_ctrlinfo* info, const char* text)
     }
     bool handled = false;
     {
-        cursor_keeper keep;
+        // The executor's line and cursor are put back whatever the message ran.
+        const exec_nest_guard keep;
         handled = interpret(info, msg);
     }
     if (set_debug) out_text("} end handle_message\n");

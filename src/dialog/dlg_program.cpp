@@ -915,10 +915,7 @@ int32_t st_orvel(dlg_pgm_ctx& ctx, run_state& st)
         rc = busy_box();
     } else {
         const uint32_t k = ds_K;
-        tok_cursor saved;
-        tok_save_full(&cmd_cursor, &saved);
-        ctx.last_rc = exec_run_nested_line(ctx.cmd);
-        tok_restore_full(&saved, &cmd_cursor);
+        ctx.last_rc = exec_nest_guard().run_line(ctx.cmd);
         if (ds_K > k) ds_trunc_vars(ds_current, k, 0);
         out_flush();
     }
@@ -1089,8 +1086,6 @@ int32_t addtocmd(dlg_pgm_ctx& ctx, bool separate, const char* text, bool trailin
 int32_t runguipgm(char* cmd, int32_t size, cls_key program, cls_key dialog, bool stop_on_error, char* errobj,
                   bool show_box)
 {
-    tok_cursor saved;
-    tok_save_full(&cmd_cursor, &saved);
     // The context is large; it lives for the run only.
     auto ctx = std::make_unique<dlg_pgm_ctx>();
     ctx->cmdlen = size < DLG_PGM_BUF ? size : DLG_PGM_BUF;
@@ -1104,21 +1099,24 @@ int32_t runguipgm(char* cmd, int32_t size, cls_key program, cls_key dialog, bool
     cls_key p = program;
     ctx->nlines = p && cls_deref(&p) && cls_type_of(p) == CLS_ARRAY ? cls_array_last(p) + 1 : 0;
     ctx->program = p;
-    run_state st;
-    double version = 0;
-    if (!dlg_pgm_member_num(dialog, "_dlg_version", &version)) {
-        if (set_debug) pgm_fail(0, false, "runguipgm did not get version key\n");
-        ctx->result = 111;
-    } else {
-        ctx->version = static_cast<int32_t>(version);
-        for (ctx->line = 0; ctx->line < ctx->nlines; ++ctx->line) {
-            const int32_t rc = exec_line(*ctx, st, true);
-            if (st.stopped || record(*ctx, st, rc)) break;
+    {
+        // The executor's line and cursor are put back whatever the program ran.
+        const exec_nest_guard keep;
+        run_state st;
+        double version = 0;
+        if (!dlg_pgm_member_num(dialog, "_dlg_version", &version)) {
+            if (set_debug) pgm_fail(0, false, "runguipgm did not get version key\n");
+            ctx->result = 111;
+        } else {
+            ctx->version = static_cast<int32_t>(version);
+            for (ctx->line = 0; ctx->line < ctx->nlines; ++ctx->line) {
+                const int32_t rc = exec_line(*ctx, st, true);
+                if (st.stopped || record(*ctx, st, rc)) break;
+            }
+            if (!st.stopped) assemble(*ctx, st);
         }
-        if (!st.stopped) assemble(*ctx, st);
+        copy_cut(errobj, ctx->saved_errobj, DLG_PGM_NAME - 1);
     }
-    copy_cut(errobj, ctx->saved_errobj, DLG_PGM_NAME - 1);
-    tok_restore_full(&saved, &cmd_cursor);
     if (set_debug && ctx->result) {
         out_level_scope lv(OUT_ERROR);
         out_textf("error %d\n", ctx->result);

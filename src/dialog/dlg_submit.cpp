@@ -183,10 +183,7 @@ void press_help(cls_key resource)
     const char* ua = b ? cls_member_string(b, "uaction") : nullptr;
     if (!ua) return;
     const std::string line = "view " + std::string(ua, strnlen(ua, 1023));
-    tok_cursor saved;
-    tok_save_full(&cmd_cursor, &saved);
-    exec_run_nested_line(line.c_str());
-    tok_restore_full(&saved, &cmd_cursor);
+    exec_nest_guard().run_line(line.c_str());
 }
 
 void press_reset(cls_key resource);

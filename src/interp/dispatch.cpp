@@ -276,6 +276,8 @@ int exec_line_alloc()
     return 0;
 }
 
+const char* exec_line_text() { return cmd_line ? cmd_line : ""; }
+
 void exec_line_set(const char* text)
 {
     size_t n = strlen(text);

@@ -38,6 +38,9 @@ uint32_t exec_line_hash(const char* text);
 // command's context (a handler reads ctx.in_program).
 bool interp_in_program();
 
+// The command line being run, as the reader left it (macros expanded), for
+// code outside the interpreter that shows or reads it; never null.
+const char* exec_line_text();
 // Copies text into cmd_line (cut to its size) and starts cmd_cursor on it.
 void exec_line_set(const char* text);
 // Makes the text from at (a position in cmd_line) the whole command line,

@@ -490,7 +490,7 @@ int input_read_line(int max_len, int from_dofile, int newline)
 
 int input_read_typed_line(std::string* line, int max_len)
 {
-    const exec_line_keeper keep;
+    const exec_nest_guard keep;
     const int n = input_read_line(max_len, 0, 0);
     line->assign(cmd_line, static_cast<size_t>(std::max(n, 0)));
     return n;

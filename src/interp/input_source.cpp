@@ -66,7 +66,7 @@ int util_next_input_line(int /*kind*/, int size, int pass)
 
 int util_read_block_line(std::string* line, bool expand)
 {
-    const exec_line_keeper keep;
+    const exec_nest_guard keep;
     const int level = util_input_source_level();
     if (util_next_input_line(4, cmd_line_max, 0) != 0) return 1;
     if (level < 4 && cmd_input_ended) return 1;

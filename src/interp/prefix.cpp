@@ -124,38 +124,42 @@ int32_t exec_text(const char* text)
     return rc;
 }
 
-exec_line_keeper::exec_line_keeper() : line_(cmd_line ? cmd_line : ""), cursor_(std::make_unique<tok_cursor>())
+exec_nest_guard::exec_nest_guard()
+    : line_(cmd_line ? cmd_line : ""), executing_(cmd_executing), cursor_(std::make_unique<tok_cursor>())
 {
     memcpy(word_, cmd_word, sizeof word_);
     tok_save_full(&cmd_cursor, cursor_.get());
 }
 
-exec_line_keeper::~exec_line_keeper()
+exec_nest_guard::~exec_nest_guard()
 {
     if (cmd_line) str_lcopy(cmd_line, line_.c_str(), static_cast<size_t>(cmd_line_max));
     memcpy(cmd_word, word_, sizeof word_);
+    cmd_executing = executing_;
     tok_restore_full(cursor_.get(), &cmd_cursor);
 }
 
-int32_t exec_run_nested(const char* word, const char* args)
+int32_t exec_nest_guard::run(const char* word, const char* args)
 {
-    const exec_line_keeper keep;
     exec_line_set(args);
     set_prefix_word(word);
     return exec_dispatch();
 }
 
-int32_t exec_run_nested_line(const char* text)
+int32_t exec_nest_guard::run_line(const char* text)
 {
-    const exec_line_keeper keep;
     exec_line_set(text);
     set_prefix_word(tok_next(&cmd_cursor, tok_delims_std));
     return exec_dispatch();
 }
 
+int32_t exec_run_nested(const char* word, const char* args) { return exec_nest_guard().run(word, args); }
+
+int32_t exec_run_nested_line(const char* text) { return exec_nest_guard().run_line(text); }
+
 int32_t exec_expand_text(const char* text, std::string* out)
 {
-    const exec_line_keeper keep;
+    const exec_nest_guard keep;
     exec_line_set(text);
     const int32_t rc = mac_expand_line();
     out->assign(cmd_line);

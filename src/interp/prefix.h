@@ -55,18 +55,29 @@ int32_t exec_run_nested_line(const char* text);
 // expansion left). The caller's line, word and main cursor are put back.
 int32_t exec_expand_text(const char* text, std::string* out);
 
-// Keeps the interpreter's command line, command word and main cursor while
-// a nested reader or command uses them, and puts them back as it goes.
-class exec_line_keeper {
+// The nesting guard: keeps the executor's state (its command line, command
+// word, main cursor and skip mode) while nested command text or a nested
+// reader uses it, and puts it back as it goes. Code outside the interpreter
+// that runs command text from inside another command (a dialog's program,
+// a message, a button) holds one for the run instead of saving the
+// executor's globals itself.
+class exec_nest_guard {
 public:
-    exec_line_keeper();
-    ~exec_line_keeper();
-    exec_line_keeper(const exec_line_keeper&) = delete;
-    exec_line_keeper& operator=(const exec_line_keeper&) = delete;
+    exec_nest_guard();
+    ~exec_nest_guard();
+    exec_nest_guard(const exec_nest_guard&) = delete;
+    exec_nest_guard& operator=(const exec_nest_guard&) = delete;
+
+    // Runs text as a line of its own, its first word the command word (no
+    // macro expansion, no return-code line). Return code.
+    int32_t run_line(const char* text);
+    // The same with the command word apart from the rest of its line.
+    int32_t run(const char* word, const char* args);
 
 private:
     std::string line_;
     char word_[129];
+    uint8_t executing_;
     std::unique_ptr<tok_cursor> cursor_;
 };
 

@@ -23,6 +23,9 @@ struct est_sample {
     int32_t outcome = 0;
     int32_t weight = 0;
     uint8_t wt_kind = 0;  // the weight's kind (SYN_WT_), 0 unweighted
+    // With analytic weights that the engine normalised to sum to the
+    // sample's size: the mean weight they were divided by (1 otherwise).
+    double ascale = 1;
     int64_t first = 1, last = 0;  // the observation range the sample lies in
     int64_t n = 0;        // observations in the sample
 

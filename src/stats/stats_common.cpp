@@ -9,20 +9,9 @@
 #include "core/results.h"
 #include "core/utf8.h"
 #include "data/dataset.h"
-#include "interp/expr.h"
 #include "interp/syntax.h"
 #include "interp/tsops.h"
 #include "interp/varlist.h"
-
-int stat_obs_weight(const syn_block* b, double* w, int64_t obs)
-{
-    const double v = expr_eval_num(b, b->wepgm, obs);
-    *w = v;
-    if (v >= MV_SYS || v == 0) return -1;
-    if (b->wt_kind != SYN_WT_I && v < 0) return err_rc(402);
-    if (b->wt_kind == SYN_WT_F && v != std::floor(v)) return err_rc(401);
-    return 0;
-}
 
 void stat_clear_rresults()
 {
@@ -43,13 +32,6 @@ char* str_copy_left(char* dst, size_t dst_size, const char* src, size_t pos)
 }
 
 bool stat_output_shown() { return out_threshold <= OUT_TEXT; }
-
-int32_t stat_varlist_count(const syn_block* b, int32_t n)
-{
-    if (!b->has_vl || b->vl_n < n) return err_rc(102);
-    if (b->vl_n > n) return err_rc(103);
-    return 0;
-}
 
 int32_t stat_no_obs()
 {

@@ -1,6 +1,7 @@
 // Helpers the statistical commands share: the compensated-summation step
-// (numeric/ksum.h), one observation's weight, the clearing of r() with the
-// numbered results, and a bounded left-substring copy.
+// (numeric/ksum.h), the clearing of r() with the numbered results, and a
+// bounded left-substring copy (the checks of a parsed line are the command
+// layer's, stats/cmd/line_checks.h).
 #pragma once
 #include <bit>
 #include <cstddef>
@@ -10,12 +11,6 @@
 #include "numeric/ksum.h"
 
 struct syn_block;
-
-// Evaluates the weight expression of b at observation obs into *w. -1 when
-// the weight is missing or 0 (the observation is skipped); 402 for a
-// negative weight unless importance weights; 401 for a non-integer
-// frequency weight (both after their messages); else 0.
-int stat_obs_weight(const syn_block* b, double* w, int64_t obs);
 
 // Drops the r() results and sets every numbered result read by _result()
 // to the system missing value.
@@ -28,10 +23,6 @@ char* str_copy_left(char* dst, size_t dst_size, const char* src, size_t pos);
 
 // Whether text written now is shown (not under quietly).
 bool stat_output_shown();
-
-// Exactly n variables in the parse: 102 (too few) or 103 (too many) after
-// their messages, else 0.
-int32_t stat_varlist_count(const syn_block* b, int32_t n);
 
 // Prints "no observations" and returns 2000 (err_rc alone gives 0 for it,
 // as a by-group with no observations is no error).

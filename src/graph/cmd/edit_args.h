@@ -67,7 +67,7 @@ inline void ed_echo_line()
     out_threshold = OUT_COMMAND;
     {
         out_level_scope lv(OUT_COMMAND);
-        out_text(cmd_line);
+        out_text(exec_line_text());
         out_text("\n");
     }
     out_threshold = saved_threshold;

@@ -29,6 +29,7 @@
 #include "interp/weights.h"
 #include "matrix/cmd/matrix_accum_cmd.h"
 #include "matrix/cmd/matrix_decomp_cmd.h"
+#include "matrix/cmd/matrix_dissim_cmd.h"
 #include "matrix/mat/mat_cat.h"
 #include "matrix/est/est_post.h"
 #include "matrix/est/est_table.h"
@@ -39,7 +40,6 @@
 #include "matrix/matrix.h"
 #include "matrix/stripes/stripes.h"
 #include "matrix/mat/mat_work_array.h"
-#include "stats/multivariate/mv_dissim_matrix.h"
 
 namespace {
 
@@ -517,7 +517,7 @@ int32_t run_sub(const sub_entry& e, tok_cursor* cur, syn_block* syn, int32_t* va
     case sub::repost: return stat_ereturn_repost(cur, syn, *var_mark, eclass);
     case sub::makecns: return est_matrix_makecns(cur);
     case sub::dispcns: return est_matrix_dispcns(cur);
-    case sub::dissimilarity: return mv_matrix_dissimilarity(cur, syn);
+    case sub::dissimilarity: return matrix_dissimilarity(cur, syn);
     default: return not_available(e.name);
     }
 }

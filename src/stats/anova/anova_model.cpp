@@ -13,6 +13,7 @@
 #include "core/output.h"
 #include "core/results.h"
 #include "interp/varlist.h"
+#include "stats/anova/aov_vecform.h"
 
 namespace {
 
@@ -24,41 +25,15 @@ enum : int32_t {
     AOV_H_TERMS = 171, AOV_H_TERMCAP = 179, AOV_H_COLCAP = 183, AOV_H_CMDLINE = 187
 };
 
-void aov_header_write(const anova_model* m, uint8_t* h)
-{
-    std::memset(h, 0, ANOVA_HEADER_BYTES);
-    anova_st(h + AOV_H_MEAN, m->mean);
-    anova_st(h + AOV_H_DEPVAR, m->depvar);
-    std::memcpy(h + AOV_H_DEPNAME, m->depname, sizeof m->depname);
-    anova_st(h + AOV_H_NVARS, m->nvars);
-    anova_st(h + AOV_H_VARCAP, m->varcap);
-    anova_st(h + AOV_H_NTERMS, m->nterms);
-    anova_st(h + AOV_H_NCOLS, m->ncols);
-    h[AOV_H_CONSTANT] = m->constant;
-    h[AOV_H_DEV] = m->dev;
-    h[AOV_H_SSTYPE] = m->sstype;
-    h[AOV_H_WSCALE] = m->wscale;
-    h[AOV_H_SPARE] = m->spare;
-    anova_st(h + AOV_H_TERMCAP, m->termcap);
-    anova_st(h + AOV_H_COLCAP, m->colcap);
-}
-
-void aov_header_read(anova_model* m, const uint8_t* h)
-{
-    m->mean = anova_ld<double>(h + AOV_H_MEAN);
-    m->depvar = anova_ld<int16_t>(h + AOV_H_DEPVAR);
-    std::memcpy(m->depname, h + AOV_H_DEPNAME, sizeof m->depname);
-    m->depname[sizeof m->depname - 1] = 0;
-    m->nvars = anova_ld<int16_t>(h + AOV_H_NVARS);
-    m->nterms = anova_ld<int16_t>(h + AOV_H_NTERMS);
-    m->ncols = anova_ld<int16_t>(h + AOV_H_NCOLS);
-    m->constant = h[AOV_H_CONSTANT];
-    m->dev = h[AOV_H_DEV];
-    m->sstype = h[AOV_H_SSTYPE];
-    m->wscale = h[AOV_H_WSCALE];
-    m->spare = h[AOV_H_SPARE];
-    m->colcap = anova_ld<int32_t>(h + AOV_H_COLCAP);
-}
+#define AOV_FIELD(member, at, ...) \
+    aov_field { offsetof(anova_model, member), at, static_cast<int32_t>(sizeof(anova_model::member)), __VA_ARGS__ }
+constexpr aov_field fields[] = {
+    AOV_FIELD(mean, AOV_H_MEAN), AOV_FIELD(depvar, AOV_H_DEPVAR), AOV_FIELD(depname, AOV_H_DEPNAME),
+    AOV_FIELD(nvars, AOV_H_NVARS), AOV_FIELD(varcap, AOV_H_VARCAP, false), AOV_FIELD(nterms, AOV_H_NTERMS),
+    AOV_FIELD(ncols, AOV_H_NCOLS), AOV_FIELD(constant, AOV_H_CONSTANT), AOV_FIELD(dev, AOV_H_DEV),
+    AOV_FIELD(sstype, AOV_H_SSTYPE), AOV_FIELD(wscale, AOV_H_WSCALE), AOV_FIELD(spare, AOV_H_SPARE),
+    AOV_FIELD(termcap, AOV_H_TERMCAP, false), AOV_FIELD(colcap, AOV_H_COLCAP)};
+#undef AOV_FIELD
 
 void* aov_zalloc(int64_t n) { return std::calloc(static_cast<size_t>(std::max<int64_t>(n, 1)), 1); }
 
@@ -100,7 +75,8 @@ anova_model* anova_clone(const void* image)
     anova_model* m = anova_model_new(image);
     if (!m) return nullptr;
     const auto* p = static_cast<const uint8_t*>(image);
-    aov_header_read(m, p + 8);
+    aov_header_take(m, fields, p);
+    m->depname[sizeof m->depname - 1] = 0;
     const int32_t nv = anova_ld<int32_t>(p), size = anova_ld<int32_t>(p + 4);
     m->nvars = static_cast<int16_t>(nv);
     if (nv > 0) {
@@ -114,17 +90,7 @@ anova_model* anova_clone(const void* image)
 
 std::vector<uint8_t> anova_image(const anova_model* m)
 {
-    const int32_t nv = m->nvars, size = anova_terms_size(m);
-    std::vector<uint8_t> image(static_cast<size_t>(ANOVA_IMAGE_HEAD) + 3 * static_cast<size_t>(nv) + size, 0);
-    anova_st<int32_t>(image.data(), nv);
-    anova_st<int32_t>(image.data() + 4, size);
-    aov_header_write(m, image.data() + 8);
-    if (nv) {
-        std::memcpy(image.data() + ANOVA_IMAGE_HEAD, m->vars, 2 * static_cast<size_t>(nv));
-        std::memcpy(image.data() + ANOVA_IMAGE_HEAD + 2 * nv, m->varclass, static_cast<size_t>(nv));
-    }
-    std::memcpy(image.data() + ANOVA_IMAGE_HEAD + 3 * nv, m->terms, static_cast<size_t>(size));
-    return image;
+    return aov_image(m, fields, ANOVA_IMAGE_HEAD, m->nvars, m->vars, m->varclass, m->terms, anova_terms_size(m));
 }
 
 void anova_free(anova_model* m)
@@ -248,48 +214,60 @@ int32_t anova_snap_near_int(double* work, int32_t n)
     return break_flag;
 }
 
+namespace {
+
+// What the working copy m of a saved record gives its vector form.
+aov_vecform vector_form(const anova_model* m)
+{
+    return {.version = 1, .mean = m->mean, .depvar = m->depvar, .nvars = m->nvars, .nterms = m->nterms,
+            .ncols = m->ncols, .constant = m->constant, .flag14 = m->dev, .sstype = m->sstype, .flag16 = m->wscale,
+            .colcap = m->colcap, .varcap_at = AOV_H_VARCAP, .termcap_at = AOV_H_TERMCAP, .depname = m->depname,
+            .vars = m->vars, .kinds = m->varclass, .terms = m->terms};
+}
+
+}  // namespace
+
 int32_t anova_to_vectors(const void* payload, std::vector<double>* R, std::vector<std::string>* S)
 {
     anova_model* m = anova_clone(payload);
-    const int32_t M = obj_user_length(payload);
-    if (!m || M < 0) {
-        anova_free(m);
-        return 459;
-    }
-    const auto* p = static_cast<const uint8_t*>(payload);
-    const int32_t nv = anova_ld<int32_t>(p), size = anova_ld<int32_t>(p + 4);
-    R->assign(20, 0);
-    double* r = R->data();
-    r[0] = 1;
-    r[1] = M;
-    r[2] = obj_attr1(payload);
-    r[3] = MV_SYS;
-    r[4] = 2;
-    r[5] = nv;
-    r[6] = size;
-    r[7] = m->mean;
-    r[8] = m->depvar;
-    r[9] = m->nvars;
-    r[10] = anova_ld<int32_t>(p + 8 + AOV_H_VARCAP);
-    r[11] = m->nterms;
-    r[12] = m->ncols;
-    r[13] = m->constant;
-    r[14] = m->dev;
-    r[15] = m->sstype;
-    r[16] = m->wscale;
-    r[17] = 0;
-    r[18] = anova_ld<int32_t>(p + 8 + AOV_H_TERMCAP);
-    r[19] = m->colcap;
-    S->assign(4, std::string());
-    (*S)[0] = m->depname;
-    (*S)[1].assign(reinterpret_cast<const char*>(m->vars), 2 * static_cast<size_t>(std::max(nv, 0)));
-    (*S)[2].assign(reinterpret_cast<const char*>(m->varclass), static_cast<size_t>(std::max(nv, 0)));
-    (*S)[3].assign(reinterpret_cast<const char*>(m->terms), static_cast<size_t>(std::max(size, 0)));
-    const bool consistent = M == m->ncols + m->constant;
+    const int32_t rc = m ? aov_vecform_get(payload, vector_form(m), R, S) : 459;
     anova_free(m);
-    if (!consistent) return 459;
-    return break_flag ? 1 : 0;
+    return rc;
 }
+
+namespace {
+
+struct term_limits {
+    int32_t nvars, nterms, ncols;
+};
+
+bool term_ok(const aov_term_in& t, void* ctx)
+{
+    const auto* lim = static_cast<const term_limits*>(ctx);
+    const int32_t k = t.members;
+    if (k > 8) return false;
+    if (!(t.link == -1 || t.link == -2 || (t.link >= 0 && t.link < lim->nterms))) return false;
+    if (t.rec[13] > 1 || t.ordinal < 0) return false;
+    for (int32_t j = 0; j < k; ++j) {
+        const int32_t pos = anova_ld<int16_t>(t.rec + 14 + 2 * j);
+        if (pos < 0 || pos >= lim->nvars) return false;
+        const uint8_t op = t.rec[14 + 2 * k + j];
+        if (j + 1 < k ? (op != 1 && op != 2) : op != 0) return false;
+    }
+    return true;
+}
+
+bool cell_ok(const aov_term_in& t, const uint8_t* cell, void* ctx)
+{
+    const auto* lim = static_cast<const term_limits*>(ctx);
+    const int32_t col = anova_ld<int16_t>(cell);
+    if (col < 1 || col > lim->ncols + 1) return false;
+    for (int32_t j = 0; j < t.members; ++j)
+        if (anova_ld<int16_t>(cell + 2 + 6 * j) < 0) return false;
+    return true;
+}
+
+}  // namespace
 
 int32_t anova_from_vectors(const char* name, const std::vector<double>& R, const std::vector<std::string>& S)
 {
@@ -325,50 +303,10 @@ int32_t anova_from_vectors(const char* name, const std::vector<double>& R, const
 
     // Every term: its length from k and m, its variables, operators, link
     // and cells.
-    int32_t at = 0;
-    for (int32_t i = 0; i < nterms; ++i) {
-        if (at + 14 > size) return 459;
-        uint8_t* t = terms.data() + at;
-        if (big) {
-            aov_bswap(t, 4);
-            aov_bswap(t + 4, 4);
-            aov_bswap(t + 8, 2);
-            aov_bswap(t + 11, 2);
-        }
-        const int32_t len = anova_ld<int32_t>(t);
-        const int32_t link = anova_ld<int32_t>(t + 4);
-        const int32_t k = t[10];
-        const int32_t mc = anova_ld<int16_t>(t + 11);
-        if (len <= 0 || k < 1 || k > 8 || mc < 0) return 459;
-        if (static_cast<int64_t>(len) != 14 + 3LL * k + static_cast<int64_t>(mc) * (2 + 6 * k)) return 459;
-        if (static_cast<int64_t>(at) + len + 4 > size) return 459;
-        if (!(link == -1 || link == -2 || (link >= 0 && link < nterms))) return 459;
-        if (t[13] > 1 || anova_ld<int16_t>(t + 8) < 0) return 459;
-        for (int32_t j = 0; j < k; ++j) {
-            if (big) aov_bswap(t + 14 + 2 * j, 2);
-            const int32_t pos = anova_ld<int16_t>(t + 14 + 2 * j);
-            if (pos < 0 || pos >= nv) return 459;
-            const uint8_t op = t[14 + 2 * k + j];
-            if (j + 1 < k ? (op != 1 && op != 2) : op != 0) return 459;
-        }
-        for (int32_t c = 0; c < mc; ++c) {
-            uint8_t* cell = t + 14 + 3 * k + c * (2 + 6 * k);
-            if (big) aov_bswap(cell, 2);
-            const int32_t col = anova_ld<int16_t>(cell);
-            if (col < 1 || col > ncols + 1) return 459;
-            for (int32_t j = 0; j < k; ++j) {
-                if (big) {
-                    aov_bswap(cell + 2 + 6 * j, 2);
-                    aov_bswap(cell + 4 + 6 * j, 4);
-                }
-                if (anova_ld<int16_t>(cell + 2 + 6 * j) < 0) return 459;
-            }
-        }
-        at += len;
-    }
-    if (at + 4 > size) return 459;
-    if (big) aov_bswap(terms.data() + at, 4);
-    if (anova_ld<int32_t>(terms.data() + at) != 0) return 459;
+    term_limits lim{nv, nterms, ncols};
+    const aov_terms_check check{.nterms = nterms, .member_bytes = 3, .term = term_ok, .cell = cell_ok, .ctx = &lim};
+    int64_t end = 0;
+    if (aov_terms_read(&terms, big, check, &end)) return 459;
 
     anova_model* m = static_cast<anova_model*>(aov_zalloc(sizeof(anova_model)));
     if (!m) return 950;
@@ -386,20 +324,9 @@ int32_t anova_from_vectors(const char* name, const std::vector<double>& R, const
     m->wscale = static_cast<uint8_t>(r[16]);
     m->termcap = static_cast<int32_t>(r[18]);
     m->colcap = static_cast<int32_t>(r[19]);
-    std::vector<uint8_t> image(static_cast<size_t>(ANOVA_IMAGE_HEAD) + 3 * static_cast<size_t>(nv) + size, 0);
-    anova_st<int32_t>(image.data(), nv);
-    anova_st<int32_t>(image.data() + 4, size);
-    aov_header_write(m, image.data() + 8);
+    const std::vector<uint8_t> image = aov_image(m, fields, ANOVA_IMAGE_HEAD, nv, vars.data(), cls.data(), terms.data(), size);
     std::free(m);
-    if (nv) {
-        std::memcpy(image.data() + ANOVA_IMAGE_HEAD, vars.data(), vars.size());
-        std::memcpy(image.data() + ANOVA_IMAGE_HEAD + 2 * nv, cls.data(), cls.size());
-    }
-    std::memcpy(image.data() + ANOVA_IMAGE_HEAD + 3 * nv, terms.data(), terms.size());
-    const auto attr = static_cast<int16_t>(r[2]);
-    if (!obj_new_copy_attr(name, RES_K_EST, M, attr, -1, image.data(), static_cast<int64_t>(image.size())))
-        return 950;
-    return break_flag ? 1 : 0;
+    return aov_image_save(name, image, M, static_cast<int16_t>(r[2]));
 }
 
 // ---- Labels ------------------------------------------------------------------------

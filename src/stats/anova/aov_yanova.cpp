@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <new>
 
 #include "core/events.h"
@@ -13,6 +14,7 @@
 #include "core/results.h"
 #include "core/settings.h"
 #include "stats/anova/aov_plist.h"
+#include "stats/anova/aov_vecform.h"
 
 namespace {
 
@@ -23,56 +25,19 @@ enum : int32_t {
     YV_TERMCAP = 184, YV_MATSIZE = 188
 };
 
-template <class T>
-T yv_ld(const uint8_t* p)
-{
-    T v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
-}
-template <class T>
-void yv_st(uint8_t* p, T v)
-{
-    std::memcpy(p, &v, sizeof v);
-}
-
 void yv_swap(uint8_t* p, int n) { std::reverse(p, p + n); }
 bool yv_whole(double x, double lo, double hi) { return x >= lo && x <= hi && x == std::trunc(x); }
 
 const uint8_t* yv_rec(const anova_yanova* m, int32_t t) { return m->terms + t; }
 
-void yv_image_write(const anova_yanova* m, uint8_t* h)
-{
-    yv_st<double>(h + YV_MEAN, m->mean);
-    yv_st<int16_t>(h + YV_DEPVAR, m->depvar);
-    std::memcpy(h + YV_DEPNAME, m->depname, sizeof m->depname);
-    yv_st<int16_t>(h + YV_NVARS, m->nvars);
-    yv_st<int32_t>(h + YV_VARCAP, m->varcap);
-    yv_st<int16_t>(h + YV_NTERMS, m->nterms);
-    yv_st<int16_t>(h + YV_NCOLS, m->ncols);
-    h[YV_HASCONS] = m->hascons;
-    h[YV_MEANSET] = m->meanset;
-    h[YV_SSTYPE] = m->sstype;
-    h[YV_RESERVED] = h[YV_RESERVED + 1] = 0;
-    yv_st<int32_t>(h + YV_TERMCAP, m->termcap);
-    yv_st<int32_t>(h + YV_MATSIZE, m->matsize);
-}
-
-void yv_image_read(anova_yanova* m, const uint8_t* h)
-{
-    m->mean = yv_ld<double>(h + YV_MEAN);
-    m->depvar = yv_ld<int16_t>(h + YV_DEPVAR);
-    std::memcpy(m->depname, h + YV_DEPNAME, sizeof m->depname);
-    m->depname[sizeof m->depname - 1] = 0;
-    m->nvars = yv_ld<int16_t>(h + YV_NVARS);
-    m->nterms = yv_ld<int16_t>(h + YV_NTERMS);
-    m->ncols = yv_ld<int16_t>(h + YV_NCOLS);
-    m->hascons = h[YV_HASCONS];
-    m->meanset = h[YV_MEANSET];
-    m->sstype = h[YV_SSTYPE];
-    m->reserved[0] = m->reserved[1] = 0;
-    m->matsize = yv_ld<int32_t>(h + YV_MATSIZE);
-}
+#define YV_FIELD(member, at, ...) \
+    aov_field { offsetof(anova_yanova, member), at, static_cast<int32_t>(sizeof(anova_yanova::member)), __VA_ARGS__ }
+constexpr aov_field yv_fields[] = {
+    YV_FIELD(mean, YV_MEAN), YV_FIELD(depvar, YV_DEPVAR), YV_FIELD(depname, YV_DEPNAME), YV_FIELD(nvars, YV_NVARS),
+    YV_FIELD(varcap, YV_VARCAP, false), YV_FIELD(nterms, YV_NTERMS), YV_FIELD(ncols, YV_NCOLS),
+    YV_FIELD(hascons, YV_HASCONS), YV_FIELD(meanset, YV_MEANSET), YV_FIELD(sstype, YV_SSTYPE),
+    YV_FIELD(termcap, YV_TERMCAP, false), YV_FIELD(matsize, YV_MATSIZE)};
+#undef YV_FIELD
 
 anova_yanova* yv_alloc(int32_t varcap, int32_t termcap)
 {
@@ -99,7 +64,7 @@ anova_yanova* anova_yanova_new(const void* payload)
 {
     if (!payload) return yv_alloc(set_matsize, YANOVA_TERMCAP);
     const auto* p = static_cast<const uint8_t*>(payload);
-    return yv_alloc(yv_ld<int32_t>(p), yv_ld<int32_t>(p + 4));
+    return yv_alloc(util_read_i32(p), util_read_i32(p + 4));
 }
 
 anova_yanova* anova_yanova_clone(const void* payload)
@@ -107,11 +72,12 @@ anova_yanova* anova_yanova_clone(const void* payload)
     if (!payload) payload = obj_find_plain("yanova", RES_K_EST);
     if (!payload || obj_size(payload) < YANOVA_IMAGE_BYTES) return nullptr;
     const auto* p = static_cast<const uint8_t*>(payload);
-    const int32_t n = yv_ld<int32_t>(p), t = yv_ld<int32_t>(p + 4);
+    const int32_t n = util_read_i32(p), t = util_read_i32(p + 4);
     if (n < 0 || t < 4 || obj_size(payload) < YANOVA_IMAGE_BYTES + 3LL * n + t) return nullptr;
     anova_yanova* m = anova_yanova_new(payload);
     if (!m) return nullptr;
-    yv_image_read(m, p + 8);
+    aov_header_take(m, yv_fields, p);
+    m->depname[sizeof m->depname - 1] = 0;
     if (n) {
         std::memcpy(m->vars, p + YANOVA_IMAGE_BYTES, 2 * static_cast<size_t>(n));
         std::memcpy(m->varkind, p + YANOVA_IMAGE_BYTES + 2 * n, static_cast<size_t>(n));
@@ -139,24 +105,14 @@ void anova_terms_reset(anova_yanova* m)
 
 std::vector<uint8_t> anova_yanova_payload(const anova_yanova* m)
 {
-    const int32_t n = m->nvars;
     const auto t = static_cast<int32_t>(util_plist_size(m->terms));
-    std::vector<uint8_t> out(static_cast<size_t>(YANOVA_IMAGE_BYTES) + 3 * static_cast<size_t>(n) + t, 0);
-    yv_st<int32_t>(out.data(), n);
-    yv_st<int32_t>(out.data() + 4, t);
-    yv_image_write(m, out.data() + 8);
-    if (n) {
-        std::memcpy(out.data() + YANOVA_IMAGE_BYTES, m->vars, 2 * static_cast<size_t>(n));
-        std::memcpy(out.data() + YANOVA_IMAGE_BYTES + 2 * n, m->varkind, static_cast<size_t>(n));
-    }
-    std::memcpy(out.data() + YANOVA_IMAGE_BYTES + 3 * n, m->terms, static_cast<size_t>(t));
-    return out;
+    return aov_image(m, yv_fields, YANOVA_IMAGE_BYTES, m->nvars, m->vars, m->varkind, m->terms, t);
 }
 
 // ---- Term fields -----------------------------------------------------------------------
 
-int32_t yv_term_link(const anova_yanova* m, int32_t t) { return yv_ld<int32_t>(yv_rec(m, t) + 4); }
-void yv_set_link(anova_yanova* m, int32_t t, int32_t link) { yv_st<int32_t>(m->terms + t + 4, link); }
+int32_t yv_term_link(const anova_yanova* m, int32_t t) { return util_read_i32(yv_rec(m, t) + 4); }
+void yv_set_link(anova_yanova* m, int32_t t, int32_t link) { util_write_i32(m->terms + t + 4, link); }
 int32_t yv_term_ordinal(const anova_yanova* m, int32_t t) { return util_read_i16(yv_rec(m, t) + 8); }
 int32_t yv_term_nmem(const anova_yanova* m, int32_t t) { return yv_rec(m, t)[10]; }
 int32_t yv_term_nlev(const anova_yanova* m, int32_t t) { return util_read_i16(yv_rec(m, t) + 11); }
@@ -320,47 +276,38 @@ std::string anova_term_label_text(const anova_yanova* m, int32_t t, const std::v
 
 // ---- The vector form -------------------------------------------------------------------
 
-int32_t anova_yanova_get(const void* payload, std::vector<double>* R, std::vector<std::string>* S)
+namespace {
+
+struct yv_limits {
+    int32_t nvars, nterms, ncols;
+    std::vector<uint8_t> seen;  // the columns handed out
+};
+
+bool yv_term_ok(const aov_term_in& t, void* ctx)
 {
-    anova_yanova* m = anova_yanova_clone(payload);
-    if (!m) return 459;
-    const int32_t len = obj_user_length(payload);
-    if (len < 0) {
-        anova_yanova_free(m);
-        return 459;
+    const auto* lim = static_cast<const yv_limits*>(ctx);
+    const int32_t k = t.members;
+    if (t.ordinal != t.index || t.rec[13] > 1) return false;
+    if (!(t.link == -1 || t.link == -2 || (t.link > t.index && t.link < lim->nterms))) return false;
+    for (int32_t j = 0; j < k; ++j) {
+        const int32_t pos = util_read_i16(t.rec + 14 + 2 * j);
+        if (pos < 0 || pos >= lim->nvars || t.rec[14 + 2 * k + j] > 1) return false;
+        const uint8_t join = t.rec[14 + 3 * k + j];
+        if (j + 1 < k ? (join != 1 && join != 2) : join != 0) return false;
     }
-    const auto* p = static_cast<const uint8_t*>(payload);
-    const int32_t n = yv_ld<int32_t>(p), t = yv_ld<int32_t>(p + 4);
-    R->assign(20, 0.0);
-    double* r = R->data();
-    r[0] = 2;
-    r[1] = len;
-    r[2] = obj_attr1(payload);
-    r[3] = MV_SYS;
-    r[4] = 2;
-    r[5] = n;
-    r[6] = t;
-    r[7] = m->mean;
-    r[8] = m->depvar;
-    r[9] = m->nvars;
-    r[10] = yv_ld<int32_t>(p + 8 + YV_VARCAP);
-    r[11] = m->nterms;
-    r[12] = m->ncols;
-    r[13] = m->hascons;
-    const bool consistent = len == m->ncols + m->hascons;
-    r[14] = m->meanset;
-    r[15] = m->sstype;
-    r[18] = yv_ld<int32_t>(p + 8 + YV_TERMCAP);
-    r[19] = m->matsize;
-    S->assign(4, std::string());
-    (*S)[0] = m->depname;
-    (*S)[1].assign(reinterpret_cast<const char*>(m->vars), 2 * static_cast<size_t>(n));
-    (*S)[2].assign(reinterpret_cast<const char*>(m->varkind), static_cast<size_t>(n));
-    (*S)[3].assign(reinterpret_cast<const char*>(m->terms), static_cast<size_t>(t));
-    anova_yanova_free(m);
-    if (!consistent) return 459;
-    return break_flag ? 1 : 0;
+    return true;
 }
+
+bool yv_cell_ok(const aov_term_in&, const uint8_t* cell, void* ctx)
+{
+    auto* lim = static_cast<yv_limits*>(ctx);
+    const int32_t col = util_read_i16(cell);
+    if (col < 1 || col > lim->ncols || lim->seen[static_cast<size_t>(col)]) return false;
+    lim->seen[static_cast<size_t>(col)] = 1;
+    return true;
+}
+
+}  // namespace
 
 int32_t anova_yanova_put(const char* name, const std::vector<double>& R, const std::vector<std::string>& S)
 {
@@ -394,58 +341,18 @@ int32_t anova_yanova_put(const char* name, const std::vector<double>& R, const s
     if (big)
         for (int32_t i = 0; i < n; ++i) yv_swap(vars.data() + 2 * i, 2);
     for (int32_t i = 0; i < n; ++i)
-        if (kinds[static_cast<size_t>(i)] < 1 || kinds[static_cast<size_t>(i)] > 3 || yv_ld<int16_t>(vars.data() + 2 * i) < 1)
+        if (kinds[static_cast<size_t>(i)] < 1 || kinds[static_cast<size_t>(i)] > 3 || util_read_i16(vars.data() + 2 * i) < 1)
             return 459;
 
     // Every record's length from its counts; links forward, ordinals in
     // order, positions among the variables, columns in range and each
     // column handed out once.
-    std::vector<uint8_t> seen(static_cast<size_t>(ncols) + 1, 0);
-    int64_t at = 0;
-    for (int32_t i = 0; i < nterms; ++i) {
-        if (at + 14 > t) return 459;
-        uint8_t* q = terms.data() + at;
-        if (big) {
-            yv_swap(q, 4);
-            yv_swap(q + 4, 4);
-            yv_swap(q + 8, 2);
-            yv_swap(q + 11, 2);
-        }
-        const int32_t len = yv_ld<int32_t>(q);
-        const int32_t link = yv_ld<int32_t>(q + 4);
-        const int32_t k = q[10];
-        const int32_t L = yv_ld<int16_t>(q + 11);
-        if (len <= 0 || k < 1 || L < 0 || yv_ld<int16_t>(q + 8) != i || q[13] > 1) return 459;
-        if (static_cast<int64_t>(len) != 14 + 4LL * k + static_cast<int64_t>(L) * (2 + 6 * k)) return 459;
-        if (at + len + 4 > t) return 459;
-        if (!(link == -1 || link == -2 || (link > i && link < nterms))) return 459;
-        for (int32_t j = 0; j < k; ++j) {
-            if (big) yv_swap(q + 14 + 2 * j, 2);
-            const int32_t pos = yv_ld<int16_t>(q + 14 + 2 * j);
-            if (pos < 0 || pos >= n || q[14 + 2 * k + j] > 1) return 459;
-            const uint8_t join = q[14 + 3 * k + j];
-            if (j + 1 < k ? (join != 1 && join != 2) : join != 0) return 459;
-        }
-        for (int32_t l = 0; l < L; ++l) {
-            uint8_t* lev = q + 14 + 4 * k + l * (2 + 6 * k);
-            if (big) yv_swap(lev, 2);
-            const int32_t col = yv_ld<int16_t>(lev);
-            if (col < 1 || col > ncols || seen[static_cast<size_t>(col)]) return 459;
-            seen[static_cast<size_t>(col)] = 1;
-            for (int32_t j = 0; j < k; ++j) {
-                if (big) {
-                    yv_swap(lev + 2 + 6 * j, 2);
-                    yv_swap(lev + 4 + 6 * j, 4);
-                }
-            }
-        }
-        at += len;
-    }
-    if (at + 4 != t) return 459;
-    if (big) yv_swap(terms.data() + at, 4);
-    if (yv_ld<int32_t>(terms.data() + at) != 0) return 459;
+    yv_limits lim{n, nterms, ncols, std::vector<uint8_t>(static_cast<size_t>(ncols) + 1, 0)};
+    const aov_terms_check check{.nterms = nterms, .member_bytes = 4, .term = yv_term_ok, .cell = yv_cell_ok, .ctx = &lim};
+    int64_t end = 0;
+    if (aov_terms_read(&terms, big, check, &end) || end + 4 != t) return 459;
     for (int32_t c = 1; c <= ncols; ++c)
-        if (!seen[static_cast<size_t>(c)]) return 459;
+        if (!lim.seen[static_cast<size_t>(c)]) return 459;
 
     anova_yanova m;
     m.mean = r[7];
@@ -460,17 +367,26 @@ int32_t anova_yanova_put(const char* name, const std::vector<double>& R, const s
     m.sstype = static_cast<uint8_t>(r[15]);
     m.termcap = t;
     m.matsize = static_cast<int32_t>(r[19]);
-    std::vector<uint8_t> image(static_cast<size_t>(YANOVA_IMAGE_BYTES) + 3 * static_cast<size_t>(n) + t, 0);
-    yv_st<int32_t>(image.data(), n);
-    yv_st<int32_t>(image.data() + 4, t);
-    yv_image_write(&m, image.data() + 8);
-    if (n) {
-        std::memcpy(image.data() + YANOVA_IMAGE_BYTES, vars.data(), vars.size());
-        std::memcpy(image.data() + YANOVA_IMAGE_BYTES + 2 * n, kinds.data(), kinds.size());
-    }
-    std::memcpy(image.data() + YANOVA_IMAGE_BYTES + 3 * n, terms.data(), terms.size());
-    const auto attr = static_cast<int16_t>(r[2]);
-    if (!obj_new_copy_attr(name, RES_K_EST, ncols + hascons, attr, -1, image.data(), static_cast<int64_t>(image.size())))
-        return 950;
-    return break_flag ? 1 : 0;
+    const std::vector<uint8_t> image =
+        aov_image(&m, yv_fields, YANOVA_IMAGE_BYTES, n, vars.data(), kinds.data(), terms.data(), t);
+    return aov_image_save(name, image, ncols + hascons, static_cast<int16_t>(r[2]));
+}
+
+namespace {
+
+// What the working copy m of a saved record gives its vector form.
+aov_vecform vector_form(const anova_yanova* m)
+{
+    return {.version = 2, .mean = m->mean, .depvar = m->depvar, .nvars = m->nvars, .nterms = m->nterms,
+            .ncols = m->ncols, .constant = m->hascons, .flag14 = m->meanset, .sstype = m->sstype,
+            .colcap = m->matsize, .varcap_at = YV_VARCAP, .termcap_at = YV_TERMCAP, .depname = m->depname,
+            .vars = m->vars, .kinds = m->varkind, .terms = m->terms};
+}
+
+}  // namespace
+
+int32_t anova_yanova_get(const void* payload, std::vector<double>* R, std::vector<std::string>* S)
+{
+    const std::unique_ptr<anova_yanova, void (*)(anova_yanova*)> m(anova_yanova_clone(payload), anova_yanova_free);
+    return m ? aov_vecform_get(payload, vector_form(m.get()), R, S) : 459;
 }

@@ -26,6 +26,7 @@
 #include "matrix/mat/mat_sweep.h"
 #include "matrix/stripes/stripes.h"
 #include "stats/anova/anova10.h"
+#include "stats/cmd/anova_line_cmd.h"
 #include "stats/manova/manova10.h"
 #include "stats/manova/manova_model.h"
 #include "stats/cmd/weight_text.h"

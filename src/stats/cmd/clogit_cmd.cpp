@@ -33,6 +33,7 @@
 #include "stats/likelihood/group_ranks.h"
 #include "stats/likelihood/ml_common.h"
 #include "stats/likelihood/ml_store.h"
+#include "stats/cmd/ml_options_cmd.h"
 #include "stats/likelihood/ml_max_options.h"
 #include "stats/sample.h"
 #include "stats/stats_common.h"

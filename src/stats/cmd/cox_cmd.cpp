@@ -27,6 +27,7 @@
 #include "matrix/matrix.h"
 #include "stats/cmd/ml_est_cmd.h"
 #include "stats/likelihood/cox.h"
+#include "stats/cmd/ml_options_cmd.h"
 #include "stats/likelihood/ml_max_options.h"
 #include "stats/sample.h"
 

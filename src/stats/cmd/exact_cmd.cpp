@@ -27,6 +27,7 @@
 #include "matrix/matrix.h"
 #include "matrix/stripes/stripes.h"
 #include "stats/exact/exact_enum.h"
+#include "stats/cmd/ml_options_cmd.h"
 #include "stats/likelihood/ml_max_options.h"
 
 namespace {

@@ -24,6 +24,7 @@
 #include "matrix/mat/mat_sweep.h"
 #include "matrix/matrix.h"
 #include "numeric/eigen.h"
+#include "stats/cmd/ml_options_cmd.h"
 #include "stats/likelihood/ml_max_options.h"
 #include "stats/moments.h"
 #include "stats/sample.h"

@@ -20,6 +20,7 @@
 #include "interp/scalars.h"
 #include "interp/syn_cmd_spec.h"
 #include "interp/syntax.h"
+#include "stats/cmd/line_checks.h"
 #include "stats/stats_common.h"
 #include "matrix/fv/fv_varlist.h"
 #include "matrix/mat/mat_sweep.h"

@@ -13,6 +13,7 @@
 #include "interp/options.h"
 #include "interp/syn_cmd_spec.h"
 #include "interp/syntax.h"
+#include "stats/cmd/line_checks.h"
 #include "stats/stats_common.h"
 
 namespace {

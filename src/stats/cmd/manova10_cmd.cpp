@@ -28,6 +28,7 @@
 #include "matrix/matrix.h"
 #include "matrix/stripes/stripes.h"
 #include "stats/anova/anova10.h"
+#include "stats/cmd/anova_line_cmd.h"
 #include "stats/cmd/anova_cmd.h"
 #include "stats/cmd/weight_text.h"
 #include "stats/likelihood/ml_common.h"

@@ -20,6 +20,7 @@
 #include "stats/likelihood/ml_ologit.h"
 #include "stats/likelihood/ml_common.h"
 #include "stats/sample.h"
+#include "stats/cmd/ml_options_cmd.h"
 #include "stats/likelihood/ml_max_options.h"
 
 int32_t cmd__mlogit(cmd_ctx& ctx)

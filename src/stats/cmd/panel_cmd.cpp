@@ -21,6 +21,7 @@
 #include "matrix/fv/fv_query.h"
 #include "matrix/fv/fv_varlist.h"
 #include "matrix/matrix.h"
+#include "stats/cmd/ml_options_cmd.h"
 #include "stats/likelihood/ml_max_options.h"
 #include "stats/panel/xt_abond.h"
 #include "stats/panel/xt_adapt.h"

@@ -24,6 +24,7 @@
 #include "interp/weights.h"
 #include "numeric/convert.h"
 #include "stats/tables/tab_percentiles.h"
+#include "stats/cmd/line_checks.h"
 #include "stats/stats_common.h"
 
 namespace {

@@ -13,6 +13,7 @@
 #include "stats/likelihood/ml_qreg.h"
 #include "stats/likelihood/ml_common.h"
 #include "stats/sample.h"
+#include "stats/cmd/ml_options_cmd.h"
 #include "stats/likelihood/ml_max_options.h"
 
 int32_t cmd__qreg(cmd_ctx& ctx)

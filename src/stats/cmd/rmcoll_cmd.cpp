@@ -26,6 +26,7 @@
 #include "stats/likelihood/ml_common.h"
 #include "stats/likelihood/ml_mlogit.h"
 #include "stats/likelihood/ml_ologit.h"
+#include "stats/cmd/ml_options_cmd.h"
 #include "stats/likelihood/ml_max_options.h"
 #include "stats/sample.h"
 

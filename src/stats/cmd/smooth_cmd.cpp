@@ -17,6 +17,7 @@
 #include "interp/weights.h"
 #include "stats/sample.h"
 #include "stats/smooth.h"
+#include "stats/cmd/line_checks.h"
 #include "stats/stats_common.h"
 
 namespace {

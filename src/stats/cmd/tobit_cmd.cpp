@@ -19,6 +19,7 @@
 #include "stats/likelihood/ml_common.h"
 #include "stats/likelihood/ml_tobit.h"
 #include "stats/sample.h"
+#include "stats/cmd/ml_options_cmd.h"
 #include "stats/likelihood/ml_max_options.h"
 
 namespace {

@@ -16,10 +16,7 @@
 #include "data/cells.h"
 #include "data/dataset.h"
 #include "data/dmprims.h"
-#include "interp/iftest.h"
 #include "interp/names.h"
-#include "interp/options.h"
-#include "interp/syntax.h"
 #include "matrix/matrix.h"
 #include "stats/multivariate/mv_dissim.h"
 
@@ -39,14 +36,15 @@ struct cluster_store_guard {
 };
 
 // The rows of the selected observations' varlist values.
-void read_rows(const syn_block* b, const std::vector<uint32_t>& obs, mv_rows* rows)
+void read_rows(const mv_cluster_input& in, mv_rows* rows)
 {
-    rows->n = static_cast<int32_t>(obs.size());
-    rows->p = b->vl_n;
-    rows->x.resize(obs.size() * static_cast<size_t>(b->vl_n));
+    const auto p = static_cast<int32_t>(in.vars.size());
+    rows->n = static_cast<int32_t>(in.obs.size());
+    rows->p = p;
+    rows->x.resize(in.obs.size() * static_cast<size_t>(p));
     double* out = rows->x.data();
-    for (uint32_t o : obs)
-        for (int k = 0; k < b->vl_n; ++k) *out++ = ds_get_num(ds_current, static_cast<uint32_t>(b->vl_vr[k]), o);
+    for (uint32_t o : in.obs)
+        for (int32_t v : in.vars) *out++ = ds_get_num(ds_current, static_cast<uint32_t>(v), o);
 }
 
 // The closest pair of active clusters by per-row minima: row J's minimum
@@ -96,24 +94,13 @@ double lance_williams(int32_t method, double dKm, double dJm, double dKJ, double
 // The four result variables the options name, made in the order idvar,
 // ordvar, phtvar and hgtvar, missing everywhere: var[] in the options'
 // order.
-int32_t linkage_make_vars(syn_block* b, int32_t method, int32_t var[4])
+int32_t linkage_make_vars(const mv_linkage_names& names, int32_t method, int32_t var[4])
 {
-    static const char* const OPT[4] = {"idvar", "ordvar", "hgtvar", "phtvar"};
-    char names[4][130] = {};
-    for (int i = 0; i < 4; ++i) {
-        syn_opt_words(b, OPT[i], static_cast<int>(std::strlen(OPT[i])), names[i], 129, 1);
-        if (!names[i][0]) {
-            out_level_scope lv(OUT_ERROR);
-            out_textf("%s() option required\n", OPT[i]);
-            return 198;
-        }
-    }
-    if (int32_t rc = syn_opts_leftover(b)) return rc;
     if (method < 1 || method > 7) return 9400;
     // Created in this order: idvar, ordvar, phtvar (long) and hgtvar (double).
     const int order[4] = {0, 1, 3, 2};
     for (int i : order) {
-        if (int32_t rc = syn_newvar(names[i], i == 2 ? ST_DOUBLE : ST_LONG)) return rc;
+        if (int32_t rc = syn_newvar(names[static_cast<size_t>(i)].c_str(), i == 2 ? ST_DOUBLE : ST_LONG)) return rc;
         var[i] = static_cast<int32_t>(ds_K);
     }
     dsadf* ds = ds_current;
@@ -239,21 +226,15 @@ int32_t linkage_merge(int32_t method, int32_t n, double* d, linkage_tree& tree)
 
 }  // namespace
 
-int32_t mv_linkage(syn_block* b, int32_t code, int32_t method, const char* matrix, double power, int32_t* keep)
+int32_t mv_linkage(const mv_cluster_input& in, const mv_linkage_names& names, int32_t code, int32_t method,
+                   const char* matrix, double power, int32_t* keep)
 {
-    if (int32_t rc = err_old_cmd_bigdata("cluster completelinkage, averagelinkage, ...", ds_N)) return rc;
     int32_t var[4] = {};
-    if (int32_t rc = linkage_make_vars(b, method, var)) return rc;
+    if (int32_t rc = linkage_make_vars(names, method, var)) return rc;
     dsadf* ds = ds_current;
     const auto vid = static_cast<uint32_t>(var[0]), vord = static_cast<uint32_t>(var[1]);
     const auto vhgt = static_cast<uint32_t>(var[2]), vpht = static_cast<uint32_t>(var[3]);
-    std::vector<uint32_t> obs;
-    const int64_t last = std::min<int64_t>(b->in_last, ds_N);
-    for (int64_t o = std::max(1, b->in_first); o <= last; ++o) {
-        util_poll_tick();
-        if (break_flag) return 1;
-        if (util_if_true_in(b, o)) obs.push_back(static_cast<uint32_t>(o));
-    }
+    const std::vector<uint32_t>& obs = in.obs;
     const auto n = static_cast<int32_t>(obs.size());
     // Without a selected observation there is no dendrogram to describe.
     if (n == 0) {
@@ -279,7 +260,7 @@ int32_t mv_linkage(syn_block* b, int32_t code, int32_t method, const char* matri
     }
     if (code) {
         mv_rows rows;
-        read_rows(b, obs, &rows);
+        read_rows(in, &rows);
         if (int32_t rc = mv_linkage_dissim(code, rows, d, power)) return break_flag ? 1 : rc;
     } else {
         if (int32_t rc = linkage_from_matrix(matrix, n, d)) return rc;

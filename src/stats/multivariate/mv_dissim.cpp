@@ -10,7 +10,6 @@
 #include "core/output.h"
 #include "data/cells.h"
 #include "data/dataset.h"
-#include "interp/iftest.h"
 #include "interp/options.h"
 #include "interp/syntax.h"
 #include "numeric/elementary.h"
@@ -58,28 +57,6 @@ int32_t error_line(const char* msg)
     out_level_scope lv(OUT_ERROR);
     out_textf("%s\n", msg);
     return 198;
-}
-
-// The selected observations of b in ascending order.
-std::vector<uint32_t> selected_obs(const syn_block* b, int32_t* rc)
-{
-    std::vector<uint32_t> obs;
-    *rc = 0;
-    const int64_t last = std::min<int64_t>(b->in_last, ds_N);
-    for (int64_t o = std::max(1, b->in_first); o <= last; ++o) {
-        util_poll_tick();
-        if (break_flag) {
-            *rc = 1;
-            return obs;
-        }
-        if (util_if_true_in(b, o)) obs.push_back(static_cast<uint32_t>(o));
-    }
-    return obs;
-}
-
-double cell(const syn_block* b, int k, uint32_t o)
-{
-    return ds_get_num(ds_current, static_cast<uint32_t>(b->vl_vr[k]), o);
 }
 
 }  // namespace
@@ -135,12 +112,14 @@ int32_t mv_dissim_parse(syn_block* b, int32_t* code, double* power, bool require
     return break_flag ? 1 : 0;
 }
 
-int32_t mv_dissim_generate(syn_block* b, int32_t result, int32_t compare, int32_t code, bool prop_compare,
-                           bool prop_vars, double power)
+int32_t mv_dissim_generate(const mv_cluster_input& in, int32_t result, int32_t compare, int32_t code,
+                           bool prop_compare, bool prop_vars, double power)
 {
-    int32_t rc = 0;
-    const std::vector<uint32_t> obs = selected_obs(b, &rc);
-    if (rc) return rc;
+    const std::vector<uint32_t>& obs = in.obs;
+    // Value k of the input's variables at observation o.
+    auto cell = [&in](int k, uint32_t o) {
+        return ds_get_num(ds_current, static_cast<uint32_t>(in.vars[static_cast<size_t>(k)]), o);
+    };
     dsadf* ds = ds_current;
     const auto rv = static_cast<uint32_t>(result);
     for (uint32_t o = 1; o <= ds_N; ++o) {
@@ -148,10 +127,10 @@ int32_t mv_dissim_generate(syn_block* b, int32_t result, int32_t compare, int32_
         if (break_flag) return 1;
         ds_set_num(ds, rv, o, MV_SYS);
     }
-    const int p = b->vl_n;
+    const auto p = static_cast<int>(in.vars.size());
     const auto cmp = static_cast<uint32_t>(compare);
     std::vector<double> x(static_cast<size_t>(p)), y(static_cast<size_t>(p));
-    for (int k = 0; k < p; ++k) x[static_cast<size_t>(k)] = cell(b, k, cmp);
+    for (int k = 0; k < p; ++k) x[static_cast<size_t>(k)] = cell(k, cmp);
     if (prop_compare && p >= 1) {
         for (double v : x)
             if (!(v >= 0 && v <= 1)) return error_line("comparison observation values must be between 0 and 1 inclusive");
@@ -161,7 +140,7 @@ int32_t mv_dissim_generate(syn_block* b, int32_t result, int32_t compare, int32_
             util_poll_tick();
             if (break_flag) return 1;
             for (int k = 0; k < p; ++k) {
-                const double v = cell(b, k, o);
+                const double v = cell(k, o);
                 if (!(v >= 0 && v <= 1)) return error_line("values must be between 0 and 1 inclusive");
             }
         }
@@ -189,7 +168,7 @@ int32_t mv_dissim_generate(syn_block* b, int32_t result, int32_t compare, int32_
         for (int k = 0; k < p; ++k) {
             double lo = MV_SYS, hi = -MV_SYS;
             for (uint32_t o : obs) {
-                const double v = cell(b, k, o);
+                const double v = cell(k, o);
                 if (v != 0 && v != 1) binary[static_cast<size_t>(k)] = 0;
                 lo = std::min(lo, v);
                 hi = std::max(hi, v);
@@ -201,7 +180,7 @@ int32_t mv_dissim_generate(syn_block* b, int32_t result, int32_t compare, int32_
     for (uint32_t o : obs) {
         util_poll_tick();
         if (break_flag) return 1;
-        for (int k = 0; k < p; ++k) y[static_cast<size_t>(k)] = cell(b, k, o);
+        for (int k = 0; k < p; ++k) y[static_cast<size_t>(k)] = cell(k, o);
         double v = 0;
         if (code <= 14) {
             double a = 0, bb = 0, c = 0, d = 0, agree = 0;

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "stats/multivariate/mv_cluster.h"
+
 struct syn_block;
 
 // Codes 1..14 binary similarities, 15 correlation, 16 angle, 17 L(#),
@@ -27,12 +29,12 @@ enum : int32_t {
 int32_t mv_dissim_parse(syn_block* b, int32_t* code, double* power, bool required, bool check_variables,
                         uint8_t* dissim);
 
-// The measure between every observation that b selects and observation
-// compare (1..N), over b's varlist, into the double variable result (missing
-// at every other observation). 0, 198 after its message, 909, 9388, or the
-// break code.
-int32_t mv_dissim_generate(syn_block* b, int32_t result, int32_t compare, int32_t code, bool prop_compare,
-                           bool prop_vars, double power);
+// The measure between every selected observation and observation compare
+// (1..N), over the input's variables, into the double variable result
+// (missing at every other observation). 0, 198 after its message, 909,
+// 9388, or the break code.
+int32_t mv_dissim_generate(const mv_cluster_input& in, int32_t result, int32_t compare, int32_t code,
+                           bool prop_compare, bool prop_vars, double power);
 
 // Values of the selected observations, row by row (n x p), read once.
 struct mv_rows {

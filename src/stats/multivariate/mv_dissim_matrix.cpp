@@ -18,14 +18,9 @@
 #include "core/object_store.h"
 #include "core/output.h"
 #include "core/par.h"
-#include "core/tokenizer.h"
 #include "data/cells.h"
 #include "data/dataset.h"
-#include "interp/iftest.h"
 #include "interp/names.h"
-#include "interp/options.h"
-#include "interp/syn_cmd_spec.h"
-#include "interp/syntax.h"
 #include "matrix/matrix.h"
 #include "matrix/stripes/stripes.h"
 #include "numeric/elementary.h"
@@ -40,13 +35,6 @@ int32_t dis_error(int32_t rc, const char* msg)
     out_level_scope lv(OUT_ERROR);
     out_textf("%s\n", msg);
     return rc;
-}
-
-// The dissim() and s2d() complaints go out at the current level.
-int32_t dis_plain(const char* msg)
-{
-    out_textf("%s\n", msg);
-    return 198;
 }
 
 // Break between blocks of rows: each block about 2^22 pairs of p items.
@@ -286,16 +274,6 @@ int32_t mv_dissim_compute(double* ws, int32_t code, const uint32_t* obs, int32_t
 
 namespace {
 
-// The transform word of dissim() or s2d(): 1 oneminus, 2 standard, 0 none,
-// -1 bad.
-int transform_word(const char* w)
-{
-    if (!w[0]) return 0;
-    if (std::strcmp(w, "oneminus") == 0) return 1;
-    if (tok_abbrev_match(w, "standard", 2)) return 2;
-    return -1;
-}
-
 int32_t dis_stripe(int col, bool obsform, int32_t N, const uint32_t* obs, const int32_t* vars, int32_t names_var)
 {
     ms_stripe* s = ms_reset(k_result, OBJ_MATRIX, col, N);
@@ -323,64 +301,26 @@ int32_t dis_stripe(int col, bool obsform, int32_t N, const uint32_t* obs, const 
 
 }  // namespace
 
-int32_t mv_matrix_dissimilarity(tok_cursor* cur, syn_block* b)
+int32_t mv_dissim_vars_check(bool obsform, size_t nvars)
+{
+    if (obsform && nvars == 0) return err_rc(102);
+    if (!obsform) {
+        if (nvars < 2) return err_rc(102);
+        if (static_cast<int64_t>(nvars) > matsize - 1) return err_rc(908);
+    }
+    return 0;
+}
+
+int32_t mv_matrix_dissimilarity(const mv_dissim_matrix_req& q)
 {
     const int64_t side = matsize;
     std::unique_ptr<double[]> work(new (std::nothrow) double[static_cast<size_t>(side * side)]);
     if (!work) return err_rc(909);
-    char dest[129];
-    if (int32_t rc = mat_parse_name(cur, dest, nullptr)) return rc;
-    if (int32_t rc = syn_check_reserved(dest)) return rc;
-    if (int32_t rc = tok_expect(cur, '=')) return rc;
-    static constexpr syn_cmd_spec spec{
-        .weights = SYN_REFUSED, .using_file = SYN_REFUSED, .exp = SYN_REFUSED, .options = SYN_OPTIONAL};
-    if (int32_t rc = syn_parse_as(cur, b, spec)) return rc;
-
-    const bool variables = syn_opt_onoff(b, "variables", 3, 0) == 1;
-    const bool observations = syn_opt_onoff(b, "observations", 3, 0) == 1;
-    if (variables && observations) return err_rc(198);
-    const bool obsform = !variables;
-    int32_t names_var = 0;
-    if (obsform) syn_opt_varlist(b, "names", 4, &names_var, 1);
-    const bool allbinary = syn_opt_onoff(b, "allbinary", 4, 0) == 1;
-    const bool prop = !allbinary && syn_opt_onoff(b, "proportions", 4, 0) == 1;
-    char word[129] = "", word2[129] = "";
-    syn_opt_words(b, "dissim", 6, word, sizeof word, 1);
-    int t = transform_word(word);
-    if (t < 0) return dis_plain("invalid dissim() argument");
-    syn_opt_words(b, "s2d", 3, word2, sizeof word2, 1);
-    if (word[0] && word2[0]) return dis_plain("dissim() and s2d() may not be specified together");
-    if (word2[0]) {
-        t = transform_word(word2);
-        if (t < 0) return dis_plain("invalid s2d() argument");
-    }
-    int32_t code = 0;
-    double power = 0;
-    uint8_t is_dissim = 1;
-    if (int32_t rc = mv_dissim_parse(b, &code, &power, false, obsform, &is_dissim)) return rc;
-    if (code == MV_GOWER && allbinary) return dis_error(198, "allbinary not allowed with Gower");
-    if (code == MV_GOWER && prop) return dis_error(198, "proportions not allowed with Gower");
-    if (is_dissim) t = 0;
-    if (int32_t rc = syn_opts_leftover(b)) return rc;
-    if (names_var) {
-        const uint16_t type = ds_var_type(ds_current, static_cast<uint32_t>(names_var));
-        if (!ds_is_str(type)) return dis_error(459, "only str# variables allowed in name()");
-        if (type > 32) return dis_error(459, "strings too long in name() variable");
-    }
-
-    std::vector<int32_t> vars(b->vl_vr, b->vl_vr + b->vl_n);
-    if (obsform && vars.empty()) return err_rc(102);
-    if (!obsform) {
-        if (vars.size() < 2) return err_rc(102);
-        if (static_cast<int64_t>(vars.size()) > matsize - 1) return err_rc(908);
-    }
-
-    // The used observations in ascending order.
-    const int64_t first = std::max(1, b->in_first), last = std::min<int64_t>(b->in_last, ds_N);
-    if (first > last) {
-        err_rc(2000);
-        return 2000;
-    }
+    if (int32_t rc = mv_dissim_vars_check(q.obsform, q.vars.size())) return rc;
+    const bool obsform = q.obsform, prop = q.prop, allbinary = q.allbinary;
+    const int32_t code = q.code, names_var = q.names_var;
+    const int t = q.transform;
+    std::vector<int32_t> vars = q.vars;
     const bool gower = code == MV_GOWER;
     auto any_missing = [&](uint32_t o) {
         for (int32_t v : vars)
@@ -388,12 +328,11 @@ int32_t mv_matrix_dissimilarity(tok_cursor* cur, syn_block* b)
         return false;
     };
     std::vector<uint32_t> obs;
-    for (int64_t o = first; o <= last; ++o) {
+    for (uint32_t o : q.obs) {
         util_poll_tick();
         if (break_flag) return 1;
-        if (!util_if_true_in(b, o)) continue;
-        if (obsform && !gower && any_missing(static_cast<uint32_t>(o))) continue;
-        obs.push_back(static_cast<uint32_t>(o));
+        if (obsform && !gower && any_missing(o)) continue;
+        obs.push_back(o);
     }
     // Variables with a missing value among the used observations take no
     // part, except under Gower.
@@ -434,14 +373,14 @@ int32_t mv_matrix_dissimilarity(tok_cursor* cur, syn_block* b)
     }
     const auto nv = static_cast<int32_t>(vars.size());
     double* ws = work.get();
-    if (int32_t rc = mv_dissim_compute(ws, code, obs.data(), n, vars.data(), nv, obsform, prop, power, t == 1, t == 2))
+    if (int32_t rc = mv_dissim_compute(ws, code, obs.data(), n, vars.data(), nv, obsform, prop, q.power, t == 1, t == 2))
         return rc;
     const int32_t N = obsform ? n : nv;
     mat_cur_kind = OBJ_MATRIX;
     if (!mat_store_ws(k_result, 2, ws, 1, N, 1, N)) return 950;
     if (int32_t rc = dis_stripe(0, obsform, N, obs.data(), vars.data(), names_var)) return rc;
     if (int32_t rc = dis_stripe(1, obsform, N, obs.data(), vars.data(), names_var)) return rc;
-    mat_replace_by(dest, k_result);
+    mat_replace_by(q.dest.c_str(), k_result);
     util_poll_events();
     return break_flag ? 1 : 0;
 }

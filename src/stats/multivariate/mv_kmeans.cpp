@@ -11,10 +11,7 @@
 #include "data/cells.h"
 #include "data/dataset.h"
 #include "data/dmprims.h"
-#include "interp/iftest.h"
 #include "interp/names.h"
-#include "interp/options.h"
-#include "interp/syntax.h"
 #include "numeric/elementary.h"
 #include "stats/multivariate/mv_cluster.h"
 #include "stats/multivariate/mv_dissim.h"
@@ -340,44 +337,28 @@ int32_t update_medians(km_state& s)
 
 }  // namespace
 
-int32_t mv_kmeans(syn_block* b, int32_t k, int32_t code, double power, int32_t* keep)
+int32_t mv_kmeans(const mv_cluster_input& in, const mv_kmeans_opts& o, int32_t k, int32_t code, double power,
+                  int32_t* keep)
 {
-    if (int32_t rc = err_old_cmd_bigdata("cluster kmeans", ds_N)) return rc;
-    char gen[130] = {};
-    syn_opt_words(b, "generate", 3, gen, 129, 1);
-    const bool means = syn_opt_onoff(b, "means", 5, 0) == 1;
-    const bool medians = syn_opt_onoff(b, "medians", 7, 0) == 1;
-    const int32_t iterate = syn_opt_int(b, "iterate", 4, 10000);
-    if (!gen[0]) return km_error("generate() option required");
-    if (means && medians) return km_error("cannot specify both means and medians");
-    if (!means && !medians) return km_error("one of means or medians is required");
-    if (iterate < 1) return km_error("iterate() must be positive integer");
-    if (int32_t rc = syn_opts_leftover(b)) return rc;
+    const bool means = !o.medians;
+    const int32_t iterate = o.iterate;
     if (k < 1) return err_rc(198);
     const auto N = static_cast<int64_t>(ds_N);
-    for (int64_t o = std::max<int64_t>(1, N - k + 1); o <= N; ++o) {
-        if (util_if_true_in(b, o)) {
-            out_level_scope lv(OUT_ERROR);
-            out_text("the last k observations are used as cluster centers\n");
-            out_text("and may not be selected for clustering\n");
-            return 198;
-        }
+    if (o.seeds_selected) {
+        out_level_scope lv(OUT_ERROR);
+        out_text("the last k observations are used as cluster centers\n");
+        out_text("and may not be selected for clustering\n");
+        return 198;
     }
-    if (int32_t rc = syn_newvar(gen, ST_LONG)) return rc;
+    if (int32_t rc = syn_newvar(o.generate.c_str(), ST_LONG)) return rc;
     const auto out = static_cast<uint32_t>(ds_K);
     dsadf* ds = ds_current;
-    std::vector<uint32_t> obs;
-    const int64_t last = std::min<int64_t>(b->in_last, N);
-    for (int64_t o = std::max(1, b->in_first); o <= last; ++o) {
-        util_poll_tick();
-        if (break_flag) return 1;
-        if (util_if_true_in(b, o)) obs.push_back(static_cast<uint32_t>(o));
-    }
+    const std::vector<uint32_t>& obs = in.obs;
     if (static_cast<int64_t>(obs.size()) < k || N < k) return km_error("k must be <= to the number of selected observations");
     km_state s;
     s.code = code;
     s.k = k;
-    s.p = b->vl_n;
+    s.p = static_cast<int>(in.vars.size());
     s.power = power;
     s.binary = code >= 1 && code <= 14;
     s.n = static_cast<int32_t>(obs.size());
@@ -386,11 +367,11 @@ int32_t mv_kmeans(syn_block* b, int32_t k, int32_t code, double power, int32_t* 
     s.rows.x.resize(static_cast<size_t>(s.n) * s.p);
     for (int32_t i = 0; i < s.n; ++i)
         for (int j = 0; j < s.p; ++j)
-            s.rows.x[static_cast<size_t>(i) * s.p + j] = ds_get_num(ds, static_cast<uint32_t>(b->vl_vr[j]), obs[static_cast<size_t>(i)]);
+            s.rows.x[static_cast<size_t>(i) * s.p + j] = ds_get_num(ds, static_cast<uint32_t>(in.vars[static_cast<size_t>(j)]), obs[static_cast<size_t>(i)]);
     s.centre.resize(static_cast<size_t>(k) * s.p);
     for (int32_t g = 0; g < k; ++g)
         for (int j = 0; j < s.p; ++j) {
-            const double v = ds_get_num(ds, static_cast<uint32_t>(b->vl_vr[j]), static_cast<uint32_t>(N - k + 1 + g));
+            const double v = ds_get_num(ds, static_cast<uint32_t>(in.vars[static_cast<size_t>(j)]), static_cast<uint32_t>(N - k + 1 + g));
             if (mv_is_missing(v)) return km_error("no missing values allowed in the k seed observations");
             s.c(g)[j] = v;
         }
@@ -418,7 +399,7 @@ int32_t mv_kmeans(syn_block* b, int32_t k, int32_t code, double power, int32_t* 
         // pass measures against what was stored.
         for (int32_t g = 0; g < k; ++g)
             for (int j = 0; j < s.p; ++j) {
-                const auto v = static_cast<uint32_t>(b->vl_vr[j]);
+                const auto v = static_cast<uint32_t>(in.vars[static_cast<size_t>(j)]);
                 const auto row = static_cast<uint32_t>(N - k + 1 + g);
                 ds_set_num(ds, v, row, s.c(g)[j]);
                 s.c(g)[j] = ds_get_num(ds, v, row);

@@ -17,20 +17,10 @@
 #include "data/cells.h"
 #include "data/dataset.h"
 #include "data/dmprims.h"
-#include "interp/iftest.h"
 #include "interp/names.h"
-#include "interp/options.h"
-#include "interp/syntax.h"
 #include "stats/multivariate/mv_dissim.h"
 
 namespace {
-
-int32_t slink_required(const char* opt)
-{
-    out_level_scope lv(OUT_ERROR);
-    out_textf("%s() option required\n", opt);
-    return 198;
-}
 
 }  // namespace
 
@@ -67,17 +57,9 @@ int32_t mv_single_linkage_order(int32_t n, const int32_t* pi, const double* lamb
     return 0;
 }
 
-int32_t mv_single_linkage(syn_block* b, int32_t code, double power, int32_t* keep)
+int32_t mv_single_linkage(const mv_cluster_input& in, const mv_slink_names& names, int32_t code, double power,
+                          int32_t* keep)
 {
-    if (int32_t rc = err_old_cmd_bigdata("cluster singlelinkage", ds_N)) return rc;
-    static const char* const opts[5] = {"idvar", "ordvar", "hgtvar", "pivar", "lamvar"};
-    static const int mins[5] = {5, 6, 6, 5, 6};
-    char names[5][130] = {};
-    for (int k = 0; k < 5; ++k) {
-        syn_opt_words(b, opts[k], mins[k], names[k], 129, 1);
-        if (!names[k][0]) return slink_required(opts[k]);
-    }
-    if (int32_t rc = syn_opts_leftover(b)) return rc;
     if ((code == MV_LPOW_ROOT || code == MV_LPOWER) && power < 1) {
         out_level_scope lv(OUT_ERROR);
         out_text("L() argument must be >= 1\n");
@@ -87,7 +69,7 @@ int32_t mv_single_linkage(syn_block* b, int32_t code, double power, int32_t* kee
     static const uint16_t types[5] = {ST_LONG, ST_LONG, ST_DOUBLE, ST_LONG, ST_DOUBLE};
     int32_t var[5];
     for (int k = 0; k < 5; ++k) {
-        if (int32_t rc = syn_newvar(names[k], types[k])) return rc;
+        if (int32_t rc = syn_newvar(names[static_cast<size_t>(k)].c_str(), types[k])) return rc;
         var[k] = static_cast<int32_t>(ds_K);
     }
     const uint32_t vid = static_cast<uint32_t>(var[0]), vord = static_cast<uint32_t>(var[1]),
@@ -99,24 +81,22 @@ int32_t mv_single_linkage(syn_block* b, int32_t code, double power, int32_t* kee
 
     // The objects: selected observations without a missing value in the
     // varlist (Gower takes missing values as they are).
-    const int32_t p = b->vl_n;
+    const auto p = static_cast<int32_t>(in.vars.size());
     const bool gower = code == MV_GOWER;
     std::vector<uint32_t> G;
     mv_rows rows;
     rows.p = p;
     std::vector<double> x(static_cast<size_t>(p));
-    const int64_t first = std::max(1, b->in_first), last = std::min<int64_t>(b->in_last, ds_N);
-    for (int64_t o = first; o <= last; ++o) {
+    for (uint32_t o : in.obs) {
         util_poll_tick();
         if (break_flag) return 1;
-        if (!util_if_true_in(b, o)) continue;
         bool bad = false;
         for (int32_t k = 0; k < p; ++k) {
-            x[static_cast<size_t>(k)] = ds_get_num(ds, static_cast<uint32_t>(b->vl_vr[k]), static_cast<uint32_t>(o));
+            x[static_cast<size_t>(k)] = ds_get_num(ds, static_cast<uint32_t>(in.vars[static_cast<size_t>(k)]), o);
             if (!gower && mv_is_missing(x[static_cast<size_t>(k)])) bad = true;
         }
         if (bad) continue;
-        G.push_back(static_cast<uint32_t>(o));
+        G.push_back(o);
         rows.x.insert(rows.x.end(), x.begin(), x.end());
     }
     const auto n = static_cast<int32_t>(G.size());

@@ -252,7 +252,7 @@ struct reg_core_state {
 
 // The moments: sums and means, absorbed groups, the cross-products, the
 // between-group part of the total sum of squares and the variances.
-int32_t reg_moments(syn_block* b, reg_opts& o, acc_sample& d, reg_fit_work& fw, reg_core_state& cs)
+int32_t reg_moments(uint8_t wt_kind, reg_opts& o, acc_sample& d, reg_fit_work& fw, reg_core_state& cs)
 {
     reg_fit& f = fw.f;
     const bool constant = cs.constant;
@@ -260,7 +260,7 @@ int32_t reg_moments(syn_block* b, reg_opts& o, acc_sample& d, reg_fit_work& fw, 
     if (int32_t rc = acc_pass_sums(d, su)) return rc;
     const double N = su.W;
     if (!(N > 0) || su.n == 0) return stat_no_obs();
-    if (su.n == 1 && !(b->wt_kind == SYN_WT_I)) return err_rc(2001);
+    if (su.n == 1 && !(wt_kind == SYN_WT_I)) return err_rc(2001);
     cs.N = N;
     f.N = N;
     f.sum_y = su.S[0];
@@ -660,7 +660,8 @@ int32_t reg_fit_stats(const reg_opts& o, acc_sample& d, reg_fit_work& fw, reg_co
 
 // The robust variance and its F test, or the scores alone when only they
 // were asked for.
-int32_t reg_robust_variance(syn_block* b, const reg_opts& o, acc_sample& d, reg_fit_work& fw, const reg_core_state& cs)
+int32_t reg_robust_variance(const est_sample& s, const reg_opts& o, acc_sample& d, reg_fit_work& fw,
+                            const reg_core_state& cs)
 {
     reg_fit& f = fw.f;
     const bool iv = fw.iv;
@@ -693,8 +694,8 @@ int32_t reg_robust_variance(syn_block* b, const reg_opts& o, acc_sample& d, reg_
         // The model-based variance stays as e(V_modelbased): unscaled, and
         // for analytic weights per unit of the mean weight.
         reg_sq Vm = fw.V;
-        if (b->wt_kind == SYN_WT_A && b->user_num > 0)
-            for (double& v : Vm.a) v /= b->user_num;
+        if (s.wt_kind == SYN_WT_A && s.ascale > 0)
+            for (double& v : Vm.a) v /= s.ascale;
         fw.V_model = Vm;
         if (int32_t rc = rbst_vce_sandwich(d, rq, cc, cs.mx, fw.V.a)) return rc;
         f.df_r = rq.df_r;
@@ -718,8 +719,9 @@ int32_t reg_robust_variance(syn_block* b, const reg_opts& o, acc_sample& d, reg_
     return 0;
 }
 
-int32_t reg_fit_core(syn_block* b, reg_opts& o, acc_sample& d, reg_fit_work& fw)
+int32_t reg_fit_core(const est_sample& s, reg_opts& o, acc_sample& d, reg_fit_work& fw)
 {
+    syn_block* b = s.cols;
     reg_fit& f = fw.f;
     reg_core_state cs;
     // With hascons the fit has a constant as usual; a constant column of the
@@ -727,13 +729,13 @@ int32_t reg_fit_core(syn_block* b, reg_opts& o, acc_sample& d, reg_fit_work& fw)
     cs.constant = o.constant || o.hascons;
     f.constant = static_cast<uint8_t>(cs.constant);
     f.hascons = o.hascons;
-    if (int32_t rc = reg_moments(b, o, d, fw, cs)) return rc;
+    if (int32_t rc = reg_moments(s.wt_kind, o, d, fw, cs)) return rc;
     if (int32_t rc = reg_normal_equations(b, d, fw, cs)) return rc;
     if (int32_t rc = reg_solve(b, o, d, fw, cs)) return rc;
     if (int32_t rc = reg_coef_variance(b, o, d, fw, cs)) return rc;
     reg_name_coefs(b, d, fw, cs);
     if (int32_t rc = reg_fit_stats(o, d, fw, cs)) return rc;
-    return reg_robust_variance(b, o, d, fw, cs);
+    return reg_robust_variance(s, o, d, fw, cs);
 }
 
 // e(wtype) and e(wexp) from the weight as written.
@@ -859,19 +861,18 @@ int32_t reg_post_fit(syn_block* b, const reg_opts& o, reg_fit_work& fw, int32_t 
 
 }  // namespace
 
-int32_t reg_fit_run(const est_sample& s, int32_t esample, reg_opts& o)
+int32_t reg_fit_run(const est_sample& sample, int32_t esample, reg_opts& o)
 {
+    est_sample s = sample;
     syn_block* b = s.cols;
     const bool weighted = s.weighted();
     reg_fit_work fw;
     acc_sample d;
-    acc_sample_init(d, b, s.marker, s.weight_var(), b->wt_kind);
+    acc_sample_init(d, b, s.marker, s.weight_var(), s.wt_kind);
     d.elems.clear();
     fw.f.nonfw = static_cast<uint8_t>(weighted && s.wt_kind != SYN_WT_F);
     if (s.wt_kind == SYN_WT_A) {
-        double scale = 1;
-        if (int32_t rc = acc_normalise_aweights(d, stat_output_shown(), &scale)) return rc;
-        b->user_num = scale;
+        if (int32_t rc = acc_normalise_aweights(d, stat_output_shown(), &s.ascale)) return rc;
     }
 
     // Columns: y, then the regressors; with instruments the endogenous
@@ -937,7 +938,7 @@ int32_t reg_fit_run(const est_sample& s, int32_t esample, reg_opts& o)
         str_lcopy(fw.f.depname, name.c_str(), sizeof fw.f.depname);
         str_lcopy(fw.f.tsop, op.c_str(), sizeof fw.f.tsop);
     }
-    if (int32_t rc = reg_fit_core(b, o, d, fw)) {
+    if (int32_t rc = reg_fit_core(s, o, d, fw)) {
         if (rc != 2000 && rc != 2001) err_est_abort(false, false);
         return rc;
     }

@@ -33,6 +33,7 @@ probe_seen seen;
 int32_t probe_rc = 0;
 bool probe_breaks = false;          // the command is interrupted by Break
 int probe_sets_threshold = -1;      // the command sets the threshold itself
+bool probe_skips = false;           // the command leaves the executor in skip mode
 
 int32_t probe(cmd_ctx& ctx)
 {
@@ -46,6 +47,7 @@ int32_t probe(cmd_ctx& ctx)
     out_text("probe output\n");
     if (probe_breaks) util_break_request();
     if (probe_sets_threshold >= 0) out_threshold = static_cast<uint8_t>(probe_sets_threshold);
+    if (probe_skips) cmd_executing = 0;
     return probe_rc;
 }
 
@@ -59,6 +61,7 @@ protected:
         probe_rc = 0;
         probe_breaks = false;
         probe_sets_threshold = -1;
+        probe_skips = false;
         out_threshold = 0;
         out_entry_threshold = 0;
         cmd_capture_rc = 0;
@@ -240,6 +243,33 @@ TEST_F(Prefix, GuiCommandsRunOnlyWhileTheEngineIsIdle)
     engine_busy = 1;
     EXPECT_FALSE(exec_from_gui(PROBE, &rc, 0));
     engine_busy = busy;
+}
+
+// Text run from inside a command (a dialog's program, a button) leaves the
+// running command's line, word, cursor and skip mode as they were, however
+// the nested command ended.
+TEST_F(Prefix, TheNestingGuardPutsTheExecutorBack)
+{
+    exec_line_set("outer first second");
+    std::strcpy(cmd_word, "outer");
+    ASSERT_STREQ(tok_next(&cmd_cursor, tok_delims_std), "outer");
+    probe_rc = 459;
+    probe_skips = true;
+    {
+        exec_nest_guard keep;
+        EXPECT_EQ(keep.run_line((std::string(PROBE) + " a b").c_str()), 459);
+        EXPECT_EQ(seen.rest, " a b");
+        EXPECT_EQ(cmd_executing, 0);
+    }
+    EXPECT_STREQ(exec_line_text(), "outer first second");
+    EXPECT_STREQ(cmd_word, "outer");
+    EXPECT_EQ(cmd_executing, 1);
+    // Out of skip mode again, the next nested command runs.
+    probe_skips = false;
+    EXPECT_EQ(exec_nest_guard().run(PROBE, "c"), 459);
+    EXPECT_EQ(seen.rest, "c");
+    EXPECT_EQ(seen.runs, 2);
+    EXPECT_STREQ(tok_next(&cmd_cursor, tok_delims_std), "first");
 }
 
 TEST_F(Prefix, TypeInQueuesTheTextAndEnter)

@@ -147,10 +147,8 @@ protected:
         ds_.reset();
         ScreenTest::TearDown();
     }
-    int32_t parse(const char* line) { return parse_cluster_line(block_.get(), line); }
     static constexpr uint32_t N = 40000;
     ds_ptr ds_;
-    syn_local_block block_;
 };
 
 TEST_F(ClusterThreads, KmeansGroupsAndCentresAgreeOnOneAndEightThreads)
@@ -159,10 +157,13 @@ TEST_F(ClusterThreads, KmeansGroupsAndCentresAgreeOnOneAndEightThreads)
     const unsigned threads[2] = {1, 8};
     for (int r = 0; r < 2; ++r) {
         par_set_threads(threads[r]);
-        const std::string line = "x1-x3 if _n <= 40000, generate(g" + std::to_string(r) + ") means iterate(30)";
-        ASSERT_EQ(parse(line.c_str()), 0) << screen();
+        // x1-x3 if _n <= 40000, generate(g#) means iterate(30)
+        mv_cluster_input in;
+        in.vars = {1, 2, 3};
+        for (uint32_t o = 1; o <= N; ++o) in.obs.push_back(o);
+        const mv_kmeans_opts opts{.generate = "g" + std::to_string(r), .medians = false, .iterate = 30};
         int32_t keep = 0;
-        ASSERT_EQ(mv_kmeans(block_.get(), 4, MV_L2, 0, &keep), 0) << screen();
+        ASSERT_EQ(mv_kmeans(in, opts, 4, MV_L2, 0, &keep), 0) << screen();
         for (uint32_t o = 1; o <= N + 4; ++o) got[r].push_back(ds_get_num(ds_current, static_cast<uint32_t>(keep), o));
         for (uint32_t o = N + 1; o <= N + 4; ++o)
             for (uint32_t v = 1; v <= 3; ++v) {
