@@ -213,51 +213,38 @@ int truncate(const char* path, off_t length) noexcept
     return static_cast<int>(syscall(SYS_truncate, path, length));
 }
 
+// The mode an open call passes after its flags, read only when the flags
+// ask for one (a variadic argument must be read in the call itself).
+#define FENCE_MODE(flags, mode)                                   \
+    mode_t mode = 0;                                              \
+    if (wants_mode(flags)) {                                      \
+        va_list ap;                                               \
+        va_start(ap, flags);                                      \
+        mode = static_cast<mode_t>(va_arg(ap, int));              \
+        va_end(ap);                                               \
+    }
+
 int openat(int dirfd, const char* path, int flags, ...)
 {
-    mode_t mode = 0;
-    if (wants_mode(flags)) {
-        va_list ap;
-        va_start(ap, flags);
-        mode = static_cast<mode_t>(va_arg(ap, int));
-        va_end(ap);
-    }
+    FENCE_MODE(flags, mode);
     return static_cast<int>(open_at(dirfd, path, flags, mode));
 }
 
 int open(const char* path, int flags, ...)
 {
-    mode_t mode = 0;
-    if (wants_mode(flags)) {
-        va_list ap;
-        va_start(ap, flags);
-        mode = static_cast<mode_t>(va_arg(ap, int));
-        va_end(ap);
-    }
+    FENCE_MODE(flags, mode);
     return static_cast<int>(open_at(AT_FDCWD, path, flags, mode));
 }
 
 int open64(const char* path, int flags, ...)
 {
-    mode_t mode = 0;
-    if (wants_mode(flags)) {
-        va_list ap;
-        va_start(ap, flags);
-        mode = static_cast<mode_t>(va_arg(ap, int));
-        va_end(ap);
-    }
+    FENCE_MODE(flags, mode);
     return static_cast<int>(open_at(AT_FDCWD, path, flags, mode));
 }
 
 int openat64(int dirfd, const char* path, int flags, ...)
 {
-    mode_t mode = 0;
-    if (wants_mode(flags)) {
-        va_list ap;
-        va_start(ap, flags);
-        mode = static_cast<mode_t>(va_arg(ap, int));
-        va_end(ap);
-    }
+    FENCE_MODE(flags, mode);
     return static_cast<int>(open_at(dirfd, path, flags, mode));
 }
 

@@ -33,21 +33,33 @@ std::function<void(QWidget*)> OVDoEditDocument::onEncodingAlert;
 
 namespace {
 
-// A file's bytes whole: 0, or the file error code an open reports.
-int dd_read_file(const QString& path, QByteArray* out)
+// Opens a file to read: -1 with the file error code in *rc when it cannot
+// be opened, else its descriptor (the caller closes it) with *rc 0, or the
+// error code of a file that is not regular or too large for the editor.
+int dd_open_regular(const QString& path, struct stat* st, int* rc)
 {
     const QByteArray fs = QFile::encodeName(path);
     const int fd = ::open(fs.constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
-        if (errno == ENOENT || errno == ENOTDIR) return OVDoEditDocument::FileReadNoSuchFileError;
-        if (errno == EACCES || errno == EPERM) return OVDoEditDocument::FileReadNoPermissionError;
-        return OVDoEditDocument::FileReadUnknownError;
+        if (errno == ENOENT || errno == ENOTDIR) *rc = OVDoEditDocument::FileReadNoSuchFileError;
+        else if (errno == EACCES || errno == EPERM) *rc = OVDoEditDocument::FileReadNoPermissionError;
+        else *rc = OVDoEditDocument::FileReadUnknownError;
+        return -1;
     }
+    *rc = 0;
+    if (fstat(fd, st) != 0 || !S_ISREG(st->st_mode)) *rc = OVDoEditDocument::FileReadUnknownError;
+    else if (static_cast<unsigned long long>(st->st_size) > static_cast<unsigned long long>(INT32_MAX))
+        *rc = OVDoEditDocument::FileReadTooLargeError;
+    return fd;
+}
+
+// A file's bytes whole: 0, or the file error code an open reports.
+int dd_read_file(const QString& path, QByteArray* out)
+{
     struct stat st {};
     int rc = 0;
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) rc = OVDoEditDocument::FileReadUnknownError;
-    else if (static_cast<unsigned long long>(st.st_size) > static_cast<unsigned long long>(INT32_MAX))
-        rc = OVDoEditDocument::FileReadTooLargeError;
+    const int fd = dd_open_regular(path, &st, &rc);
+    if (fd < 0) return rc;
     if (rc == 0) {
         // The size is a hint: a file that grows or shrinks meanwhile is read as it ends.
         out->resize(static_cast<qsizetype>(st.st_size));
@@ -125,18 +137,10 @@ int dd_read_utf8_pieces(int fd, const std::function<void(const char*, qsizetype)
 // code of dd_read_file.
 int dd_check_utf8_file(const QString& path, long long* size, long long* mtime_ns)
 {
-    const QByteArray fs = QFile::encodeName(path);
-    const int fd = ::open(fs.constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno == ENOENT || errno == ENOTDIR) return OVDoEditDocument::FileReadNoSuchFileError;
-        if (errno == EACCES || errno == EPERM) return OVDoEditDocument::FileReadNoPermissionError;
-        return OVDoEditDocument::FileReadUnknownError;
-    }
     struct stat st {};
     int rc = 0;
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) rc = OVDoEditDocument::FileReadUnknownError;
-    else if (static_cast<unsigned long long>(st.st_size) > static_cast<unsigned long long>(INT32_MAX))
-        rc = OVDoEditDocument::FileReadTooLargeError;
+    const int fd = dd_open_regular(path, &st, &rc);
+    if (fd < 0) return rc;
     if (rc == 0) rc = dd_read_utf8_pieces(fd, nullptr, size);
     // A file that changed while it was read is not the one checked.
     if (rc == 0 && *size != static_cast<long long>(st.st_size)) rc = 1;
