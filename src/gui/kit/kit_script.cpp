@@ -209,8 +209,20 @@ bool key_as_shortcut(const key_press& k)
         for (QAction* a : key->findChildren<QAction*>()) actions.push_back(a);
     if (QMenuBar* bar = kit_menu_bar())
         for (QAction* a : bar->findChildren<QAction*>()) actions.push_back(a);
+    // A widget's own shortcut is taken only while the keys go to it, as
+    // the window system's shortcut map has it.
+    QWidget* focus = QApplication::focusWidget();
+    auto in_reach = [focus](QAction* a) {
+        const Qt::ShortcutContext c = a->shortcutContext();
+        if (c != Qt::WidgetShortcut && c != Qt::WidgetWithChildrenShortcut) return true;
+        for (QObject* o : a->associatedObjects()) {
+            auto* w = qobject_cast<QWidget*>(o);
+            if (w && focus && (w == focus || (c == Qt::WidgetWithChildrenShortcut && w->isAncestorOf(focus)))) return true;
+        }
+        return false;
+    };
     for (QAction* a : actions) {
-        if (a->isSeparator() || a->menu() || a->shortcut() != seq) continue;
+        if (a->isSeparator() || a->menu() || a->shortcut() != seq || !in_reach(a)) continue;
         if (kit_action_validate(a)) a->trigger();
         else gui_kit_beep();
         return true;

@@ -20,6 +20,7 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <QUrl>
+#include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -801,6 +802,23 @@ void OVTextWindowView::keyPressEvent(QKeyEvent* e)
         }
     }
     QWidget::keyPressEvent(e);
+}
+
+void OVTextWindowView::wheelEvent(QWheelEvent* e)
+{
+    OVTextScrollView* s = scrollView();
+    QScrollBar* sb = s ? s->verticalScrollBar() : nullptr;
+    if (!sb) return QWidget::wheelEvent(e);
+    if (!e->pixelDelta().isNull()) {
+        sb->setValue(sb->value() - e->pixelDelta().y());
+    } else {
+        // A fine wheel's short turns add up to whole lines.
+        wheel_rest_ += e->angleDelta().y() * QApplication::wheelScrollLines();
+        const int lines = wheel_rest_ / 120;
+        wheel_rest_ -= lines * 120;
+        sb->setValue(sb->value() - lines * (wi_ ? wi_->lineheight : 16));
+    }
+    e->accept();
 }
 
 void OVTextWindowView::beginGesture()
