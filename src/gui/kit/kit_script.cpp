@@ -24,6 +24,7 @@
 #include <QMetaEnum>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QPlainTextEdit>
 #include <QTextBlock>
 #include <QTextDocumentFragment>
@@ -763,6 +764,19 @@ void run_verb(const script_line& l)
         target->resize(static_cast<int>(width), static_cast<int>(height));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::Resize);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    } else if (v == "frame") {
+        // A window's frame and the room its screen leaves for windows, as
+        // "x y width height in x y width height".
+        if (w.size() != 1) kit_script_fail("frame needs one window");
+        QWidget* target = need_widget(w[0]);
+        if (!target->isWindow()) kit_script_fail(w[0] + " is not a window");
+        const QRect g = target->geometry();
+        const QScreen* screen = target->screen();
+        const QRect room = screen ? screen->availableGeometry() : QRect();
+        say(QStringLiteral("%1 %2 %3 %4 in %5 %6 %7 %8\n")
+                .arg(g.x()).arg(g.y()).arg(g.width()).arg(g.height())
+                .arg(room.x()).arg(room.y()).arg(room.width()).arg(room.height())
+                .toStdString());
     } else if (v == "hide") {
         // A pane out of sight, as when the user closes it (what it costs
         // to draw is measured against this).

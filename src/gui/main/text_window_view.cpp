@@ -230,7 +230,8 @@ public:
     int msgbox(int type, wininfodf*, const char* message, const char* informative,
                std::span<const char* const> buttons) override
     {
-        const char* b[3] = {"", "", ""};
+        // Absent buttons end the list (an empty title is refused).
+        const char* b[3] = {nullptr, nullptr, nullptr};
         for (size_t i = 0; i < buttons.size() && i < 3; ++i) b[i] = buttons[i];
         if (buttons.empty()) return gui_msgbox(type, nullptr, message, informative);
         return gui_msgbox(type, nullptr, message, informative, {b[0], b[1], b[2]});
