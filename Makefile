@@ -13,7 +13,7 @@
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 export JOBS
 
-.PHONY: deps build run test bench fuzz fuzz-merge clean
+.PHONY: deps build run test soak bench fuzz fuzz-merge clean
 
 deps:
 	@scripts/install-deps
@@ -26,6 +26,17 @@ run:
 
 test:
 	./test
+
+# The soak (tests/gui/soak/run-soak): the desktop program of the test tree
+# in one scripted session of SOAK_MINUTES minutes (2,000 commands, 200
+# Properties edits, 100 Viewer tabs, 50 dialogs, D-Bus requests every
+# 100 ms), which must end without a crash, a leak or memory growth beyond
+# 20 %. Not part of `make test`.
+SOAK_MINUTES ?= 30
+
+soak:
+	scripts/build build-test
+	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/gui/lsan.supp tests/gui/soak/run-soak build-test/orvel-gui $(SOAK_MINUTES)
 
 # Fuzzing (fuzz/README.md): build-fuzz/ is the test tree's compiler and
 # sanitizers with libFuzzer's coverage on every file, the engine at -O1, one

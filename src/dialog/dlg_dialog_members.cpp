@@ -11,6 +11,7 @@
 #include <vector>
 #include <string>
 
+#include "core/missing.h"
 #include "core/output.h"
 #include "core/settings.h"
 #include "core/tokenizer.h"
@@ -22,6 +23,7 @@
 #include "dialog/dlg_open.h"
 #include "dialog/dlg_program.h"
 #include "dialog/dlg_submit.h"
+#include "dialog/widget/dlg_widget.h"
 #include "interp/class_path.h"
 #include "interp/names.h"
 #include "interp/class_node.h"
@@ -165,10 +167,43 @@ int32_t dialog_settitle(const std::string& args)
     return dlg_set_member_string(cls_cur_object, "label", text.c_str());
 }
 
+// The page's place among its window's tabs (its tabindex, truncated); -1
+// without one.
+int32_t page_tab_index(cls_key page)
+{
+    const double t = dlg_member_double(page, "tabindex");
+    return mv_is_missing(t) || !std::isfinite(t) || t < 0 || t > 1e9 ? -1 : static_cast<int32_t>(t);
+}
+
+// The page's window record, resolved quietly from its view.
+dlg_ctrlinfo page_info(cls_key page)
+{
+    dlg_ctrlinfo info;
+    dlg_ctrlinfo_init(&info);
+    info.page = page;
+    info.page_view = dlg_member_widget(page, "_dlg_dwnd");
+    dlg_ctrlinfo_resolve(&info, true);
+    return info;
+}
+
 int32_t dialog_settabtitle(const std::string& args)
 {
     if (!cls_member(cls_cur_object, "tabtitle", nullptr)) return missing("dlg_settabtitle tabtitle not found\n");
-    return dlg_set_member_string(cls_cur_object, "tabtitle", title_arg(args).c_str());
+    const std::string text = title_arg(args);
+    if (const int32_t rc = dlg_set_member_string(cls_cur_object, "tabtitle", text.c_str())) return rc;
+    if (!dlg_member_handle(cls_cur_object, "_dlg_dwnd")) return 0;
+    const dlg_ctrlinfo info = page_info(cls_cur_object);
+    if (!info.resource || !cls_member(info.resource, "_dlg_thwnd", nullptr)) {
+        if (set_debug) out_error("dlg_settabtitle thwnd key not found\n");
+        return 0;
+    }
+    auto* tabs = static_cast<dlg_widget*>(dlg_member_widget(info.resource, "_dlg_thwnd"));
+    if (!tabs) {
+        if (set_debug) out_error("dlg_settabtitle thwnd not found\n");
+        return 0;
+    }
+    tabs->set_tab_label(page_tab_index(cls_cur_object), text);
+    return 0;
 }
 
 int32_t dialog_setactive(const std::string&)
@@ -177,7 +212,10 @@ int32_t dialog_setactive(const std::string&)
         if (set_debug) out_error("dlg_tab_setactive dwnd key not found\n");
         return 0;
     }
-    // The tab view belongs to the window; without one nothing is selected.
+    // A dialog without tabs has no tab view: nothing is selected.
+    const dlg_ctrlinfo info = page_info(cls_cur_object);
+    const int32_t index = page_tab_index(cls_cur_object);
+    if (index >= 0) dlg_select_tab(index, &info);
     return 0;
 }
 

@@ -186,6 +186,10 @@ public:
     {
         if (ok_tab(i)) tab_ = i;
     }
+    void set_tab_label(int32_t i, const std::string& label) override
+    {
+        if (ok_tab(i)) tabs_[static_cast<size_t>(i)].label = label;
+    }
     int32_t selected_tab() const override { return tab_; }
 
     void set_color(int32_t r, int32_t g, int32_t b) override

@@ -137,6 +137,8 @@ public:
     virtual int32_t tab_id(int32_t i) const = 0;
     virtual dlg_widget* tab_page(int32_t i) const = 0;
     virtual void select_tab(int32_t i) = 0;
+    // The label of tab i, as the tab shows it.
+    virtual void set_tab_label(int32_t i, const std::string& label) = 0;
     virtual int32_t selected_tab() const = 0;
 
     // Colour wells: red, green, blue in 0..255.

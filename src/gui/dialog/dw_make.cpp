@@ -233,6 +233,7 @@ dw_node* dw_make(dlg_wkind kind, dw_node* parent, const dlg_frame& f)
     }
     case DLG_W_TABVIEW: {
         auto* t = new QTabWidget(host);
+        t->setObjectName("tabs");
         t->setFont(small);
         n = new dw_node(kind, parent, t);
         n->tabs_ = t;

@@ -596,6 +596,12 @@ void dw_node::select_tab(int32_t i)
 {
     if (tabs_ && i >= 0 && i < tab_count()) tabs_->setCurrentIndex(i);
 }
+void dw_node::set_tab_label(int32_t i, const std::string& label)
+{
+    if (i < 0 || i >= tab_count()) return;
+    tabs_list_[static_cast<size_t>(i)].label = label;
+    if (tabs_) tabs_->setTabText(i, qs(label));
+}
 int32_t dw_node::selected_tab() const { return tabs_ ? std::max(0, tabs_->currentIndex()) : 0; }
 
 // ---- Colours ------------------------------------------------------------------------------------

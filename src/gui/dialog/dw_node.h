@@ -87,6 +87,7 @@ public:
     int32_t tab_id(int32_t i) const override;
     dlg_widget* tab_page(int32_t i) const override;
     void select_tab(int32_t i) override;
+    void set_tab_label(int32_t i, const std::string& label) override;
     int32_t selected_tab() const override;
 
     void set_color(int32_t r, int32_t g, int32_t b) override;

@@ -3,6 +3,7 @@
 // items=N sel=I, disabled, hidden), and the verbs pick, move and dialogs.
 #include "gui/dialog/dw_script.h"
 
+#include <QTabWidget>
 #include <QApplication>
 #include <QClipboard>
 #include <QFileDialog>
@@ -86,6 +87,12 @@ bool node_state(QObject* o, std::string* out)
             if (open) shown += (shown.empty() ? "" : ",") + (*it)->text(0).toStdString();
         }
         s += " shown=" + shown;
+    }
+    if (k == DLG_W_TABVIEW && n->tabs_) {
+        // The tabs as their bar shows them, and the one in front.
+        std::string titles;
+        for (int i = 0; i < n->tabs_->count(); ++i) titles += (i ? "|" : "") + n->tabs_->tabText(i).toStdString();
+        s += " tabs=" + titles + " current=" + std::to_string(n->tabs_->currentIndex());
     }
     if (k != DLG_W_WINDOW && k != DLG_W_GROUPBOX && k != DLG_W_TEXTBOX && !n->is_enabled()) s += " disabled";
     if (k == DLG_W_WINDOW ? !n->qw()->isVisible() : n->qw()->isHidden()) s += " hidden";

@@ -1,8 +1,12 @@
 #include "gui/kit/kit_frame.h"
 
+#include <QGuiApplication>
+#include <QPoint>
 #include <QRect>
+#include <QScreen>
 #include <QStringList>
 #include <QWidget>
+#include <algorithm>
 #include <string>
 
 #include "gui/kit/kit_defaults.h"
@@ -28,4 +32,19 @@ bool kit_restore_frame(QWidget* window, const char* key)
     if (v[2] < 100 || v[3] < 100) return false;
     window->setGeometry(v[0], v[1], v[2], v[3]);
     return true;
+}
+
+void kit_fit_frame(QWidget* window)
+{
+    const QScreen* screen = window->screen();
+    if (!screen) screen = QGuiApplication::primaryScreen();
+    if (!screen) return;
+    const QRect room = screen->availableGeometry();
+    const QRect g = window->geometry();
+    if (room.isEmpty() || room.contains(g)) return;
+    // A frame larger than the room keeps its size with its top left corner
+    // (the title, the menus, the toolbar) at the room's.
+    const int x = std::max(room.left(), std::min(g.x(), room.left() + room.width() - g.width()));
+    const int y = std::max(room.top(), std::min(g.y(), room.top() + room.height() - g.height()));
+    window->move(window->pos() + QPoint(x - g.x(), y - g.y()));
 }

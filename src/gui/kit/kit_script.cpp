@@ -24,6 +24,7 @@
 #include <QMetaEnum>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QPlainTextEdit>
 #include <QTextBlock>
 #include <QTextDocumentFragment>
@@ -220,8 +221,20 @@ bool key_as_shortcut(const key_press& k)
         for (QAction* a : key->findChildren<QAction*>()) actions.push_back(a);
     if (QMenuBar* bar = kit_menu_bar())
         for (QAction* a : bar->findChildren<QAction*>()) actions.push_back(a);
+    // A widget's own shortcut is taken only while the keys go to it, as
+    // the window system's shortcut map has it.
+    QWidget* focus = QApplication::focusWidget();
+    auto in_reach = [focus](QAction* a) {
+        const Qt::ShortcutContext c = a->shortcutContext();
+        if (c != Qt::WidgetShortcut && c != Qt::WidgetWithChildrenShortcut) return true;
+        for (QObject* o : a->associatedObjects()) {
+            auto* w = qobject_cast<QWidget*>(o);
+            if (w && focus && (w == focus || (c == Qt::WidgetWithChildrenShortcut && w->isAncestorOf(focus)))) return true;
+        }
+        return false;
+    };
     for (QAction* a : actions) {
-        if (a->isSeparator() || a->menu() || a->shortcut() != seq) continue;
+        if (a->isSeparator() || a->menu() || a->shortcut() != seq || !in_reach(a)) continue;
         if (kit_action_validate(a)) a->trigger();
         else gui_kit_beep();
         return true;
@@ -762,6 +775,19 @@ void run_verb(const script_line& l)
         target->resize(static_cast<int>(width), static_cast<int>(height));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::Resize);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    } else if (v == "frame") {
+        // A window's frame and the room its screen leaves for windows, as
+        // "x y width height in x y width height".
+        if (w.size() != 1) kit_script_fail("frame needs one window");
+        QWidget* target = need_widget(w[0]);
+        if (!target->isWindow()) kit_script_fail(w[0] + " is not a window");
+        const QRect g = target->geometry();
+        const QScreen* screen = target->screen();
+        const QRect room = screen ? screen->availableGeometry() : QRect();
+        say(QStringLiteral("%1 %2 %3 %4 in %5 %6 %7 %8\n")
+                .arg(g.x()).arg(g.y()).arg(g.width()).arg(g.height())
+                .arg(room.x()).arg(room.y()).arg(room.width()).arg(room.height())
+                .toStdString());
     } else if (v == "hide") {
         // A pane out of sight, as when the user closes it (what it costs
         // to draw is measured against this).

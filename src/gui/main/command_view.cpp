@@ -232,6 +232,11 @@ bool OVCommandView::delegateKeyDown(QKeyEvent* e)
     const bool page = k == Qt::Key_PageUp || k == Qt::Key_PageDown;
     const bool nav = page || k == Qt::Key_Home || k == Qt::Key_End || k == Qt::Key_Up || k == Qt::Key_Down;
     const bool shift = e->modifiers() & Qt::ShiftModifier;
+    // Ctrl+A selects the whole line, as in any line field of the desktop.
+    if (k == Qt::Key_A && e->modifiers() == Qt::ControlModifier && !key_more_waiting && !autoCompleteVisible()) {
+        selectAll();
+        return true;
+    }
     if ((e->text().isEmpty() && !fkey && !(nav && (page || shift))) || autoCompleteVisible()) return false;
     if (key_more_waiting) {
         // A single-key wait takes the key's first byte and nothing else.

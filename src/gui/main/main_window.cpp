@@ -31,6 +31,7 @@
 #include "core/key_ring.h"
 #include "data/dataset.h"
 #include "gui/kit/kit_defaults.h"
+#include "gui/kit/kit_frame.h"
 #include "gui/kit/kit_keys.h"
 #include "gui/kit/kit_notify.h"
 #include "gui/kit/kit_objects.h"
@@ -527,6 +528,7 @@ bool OVMainWindowController::restoreWindowFrame()
     // A frame too small to hold the panes is no frame.
     if (v[2] < 200 || v[3] < 150) return false;
     window_->setGeometry(v[0], v[1], v[2], v[3]);
+    kit_fit_frame(window_);
     return true;
 }
 
@@ -543,6 +545,7 @@ void OVMainWindowController::applyWindowSettings(bool useDefaults)
     {
         window_->resize(defaultSize());
         if (const QScreen* s = window_->screen()) window_->move(s->availableGeometry().center() - window_->rect().center());
+        kit_fit_frame(window_);
     }
 }
 

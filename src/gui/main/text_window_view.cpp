@@ -20,6 +20,7 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <QUrl>
+#include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -278,6 +279,7 @@ public:
         const char* mi = message ? m.c_str() : nullptr;
         const char* ii = informative ? i.c_str() : nullptr;
         if (buttons.empty()) return gui_msgbox(type, nullptr, mi, ii);
+        // Absent buttons end the list (an empty title is refused).
         auto b = [&](size_t k) { return k < buttons.size() ? t[k].c_str() : nullptr; };
         return gui_msgbox(type, nullptr, mi, ii, {b(0), b(1), b(2)});
     }
@@ -848,6 +850,23 @@ void OVTextWindowView::keyPressEvent(QKeyEvent* e)
         }
     }
     QWidget::keyPressEvent(e);
+}
+
+void OVTextWindowView::wheelEvent(QWheelEvent* e)
+{
+    OVTextScrollView* s = scrollView();
+    QScrollBar* sb = s ? s->verticalScrollBar() : nullptr;
+    if (!sb) return QWidget::wheelEvent(e);
+    if (!e->pixelDelta().isNull()) {
+        sb->setValue(sb->value() - e->pixelDelta().y());
+    } else {
+        // A fine wheel's short turns add up to whole lines.
+        wheel_rest_ += e->angleDelta().y() * QApplication::wheelScrollLines();
+        const int lines = wheel_rest_ / 120;
+        wheel_rest_ -= lines * 120;
+        sb->setValue(sb->value() - lines * (wi_ ? wi_->lineheight : 16));
+    }
+    e->accept();
 }
 
 void OVTextWindowView::beginGesture()

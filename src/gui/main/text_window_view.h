@@ -137,6 +137,9 @@ protected:
     void mouseReleaseEvent(QMouseEvent* e) override;
     void contextMenuEvent(QContextMenuEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
+    // The wheel scrolls by lines (the desktop's lines per notch), a
+    // touchpad by its pixels.
+    void wheelEvent(QWheelEvent* e) override;
     bool event(QEvent* e) override;
     void dragEnterEvent(QDragEnterEvent* e) override;
     void dropEvent(QDropEvent* e) override;
@@ -159,6 +162,7 @@ private:
     QTimer* scroll_timer_ = nullptr;
     int painted_rows_ = 0;
     bool gesturing_ = false;
+    int wheel_rest_ = 0;  // turn short of a line, in eighths of a degree times lines per notch
     bool magnifying_ = false;
 };
 

@@ -16,6 +16,7 @@
 #include "gui/kit/kit_defaults.h"
 #include "gui/main/text_window_view.h"
 #include "gui/main/viewer_window.h"
+#include "gui/main/viewer_opener.h"
 #include "gui/main/print_entry.h"
 #include "gui/shell/shell_log_menu.h"
 #include "gui/shell/window_menu.h"
@@ -344,6 +345,7 @@ void ov_viewer_help_search(const char* text)
 
 void ov_viewer_install()
 {
+    ov_viewer_opener_install();
     shell_print_menu_set_group(SHELL_PRINT_VIEWERS, [] {
         std::vector<shell_print_entry> out;
         for (OVTextWindowView* v : OVViewerArrayController::viewers()) {

@@ -36,6 +36,7 @@
 #include "core/prefs.h"
 #include "help/viewer/view_windows.h"
 #include "help/win_copy.h"
+#include "trelm/front/tlf_front.h"
 #include "core/settings.h"
 #include "core/startup.h"
 #include "core/strutil.h"
@@ -63,10 +64,8 @@ namespace {
 
 OVAppDelegate* the_delegate = nullptr;
 
-// Stand-ins for the windows of later subsystems: the matrix language's
-// interactive mode is never open, a save from the quit prompt is not
-// possible yet.
-int trelm_interactive_level() { return 0; }
+// A stand-in for a later subsystem's window: a save from the quit prompt
+// is not possible yet.
 bool save_as_from_quit() { return false; }
 
 bool data_changed() { return ds_change_count != 0; }
@@ -391,7 +390,7 @@ void OVAppDelegate::quitOrvel()
         if (answer == 0) return;
     }
     util_break_request();
-    if (trelm_interactive_level() > 0) submitCStringCommand("end");
+    if (tl_interactive > 0) submitCStringCommand("end");
     if (answer == 1 && !save_as_from_quit()) return;
     if (QWidget* f = shell_command_view()) f->setFocus();
     // After a save the data may still count as changed until the queued

@@ -97,6 +97,35 @@ bool url_chars_ok(const char* s)
     return true;
 }
 
+// Whether a web address's authority ([user@]host[:port]) names a host: a
+// name of letters, digits, '-', '.', '_', '~' and escapes, or a bracketed
+// address; a port of digits only. "::::" names none.
+bool authority_ok(const std::string& a)
+{
+    const size_t at = a.rfind('@');
+    const std::string hp = at == std::string::npos ? a : a.substr(at + 1);
+    size_t end = 0;
+    if (!hp.empty() && hp[0] == '[') {
+        end = hp.find(']');
+        if (end == std::string::npos || end < 2) return false;
+        for (size_t i = 1; i < end; ++i)
+            if (!isxdigit(static_cast<unsigned char>(hp[i])) && hp[i] != ':' && hp[i] != '.') return false;
+        ++end;
+    } else {
+        while (end < hp.size() && hp[end] != ':') {
+            const unsigned char c = static_cast<unsigned char>(hp[end]);
+            if (!isalnum(c) && !strchr("-._~%", c)) return false;
+            ++end;
+        }
+        if (end == 0) return false;
+    }
+    if (end == hp.size()) return true;
+    if (hp[end] != ':') return false;
+    for (size_t i = end + 1; i < hp.size(); ++i)
+        if (!isdigit(static_cast<unsigned char>(hp[i]))) return false;
+    return true;
+}
+
 bool scheme_is_web(const char* url, size_t n)
 {
     return (n == 4 && strncasecmp(url, "http", 4) == 0) || (n == 5 && strncasecmp(url, "https", 5) == 0);
@@ -248,7 +277,8 @@ view_url_kind view_browse_url(const char* text, char* dst, int cap)
         url = s;
         kind = scheme_is_web(s.c_str(), n) ? VIEW_URL_WEB : VIEW_URL_OTHER;
         // A web address names a host.
-        if (kind == VIEW_URL_WEB && (s.compare(n, 3, "://") != 0 || s.size() == n + 3 || s[n + 3] == '/'))
+        if (kind == VIEW_URL_WEB &&
+            (s.compare(n, 3, "://") != 0 || !authority_ok(s.substr(n + 3, s.find_first_of("/?#", n + 3) - (n + 3)))))
             kind = VIEW_URL_NONE;
     } else {
         // A local path: the blanks it had are blanks again.
@@ -271,7 +301,7 @@ view_url_kind view_browse_url(const char* text, char* dst, int cap)
             std::string host = rest.substr(0, slash);
             std::string upath = slash == std::string::npos ? "/" : rest.substr(slash);
             url = scheme + "://" + host + upath;
-            if (!host.empty() && url_chars_ok(url.c_str()) && scheme_length((scheme + ":").c_str()) == scheme.size())
+            if (authority_ok(host) && url_chars_ok(url.c_str()) && scheme_length((scheme + ":").c_str()) == scheme.size())
                 kind = scheme_is_web(scheme.c_str(), scheme.size()) ? VIEW_URL_WEB : VIEW_URL_OTHER;
         }
     }

@@ -28,6 +28,7 @@
 #include "trelm/hooks.h"
 
 int32_t tl_form = 0;
+int32_t tl_interactive = 0;
 
 namespace {
 
@@ -311,6 +312,13 @@ int32_t tl_front_block(cmd_ctx& ctx, bool colon)
         tl_skip_block(ctx);
         return 0;
     }
+    // Lines typed at the keyboard: the interactive mode is open until the
+    // block ends, however it ends.
+    struct interactive_count {
+        bool on;
+        explicit interactive_count(bool typed) : on(typed) { tl_interactive += on; }
+        ~interactive_count() { tl_interactive -= on; }
+    } const interactive(util_input_source_level() == 1);
     const bool banner = !front_in_program_body() && out_threshold < 3;
     if (banner) {
         out_level_scope lvl(OUT_TEXT);

@@ -15,6 +15,9 @@ struct cmd_ctx;
 
 // Forms: 1 one-line, 2 block, 3 one-line with colon, 4 block with colon.
 extern int32_t tl_form;
+// How many block forms are open that read their lines from the keyboard
+// (the interactive mode a typed "end" leaves); 0 outside it.
+extern int32_t tl_interactive;
 
 // The one-line form (text: the statement after the command word or after
 // the colon) and the block forms.

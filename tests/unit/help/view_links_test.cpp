@@ -148,6 +148,13 @@ TEST(TextWinLinks, BrowseTextsBecomeUrls)
         {"http://", VIEW_URL_NONE, ""},
         {"https:///etc/passwd", VIEW_URL_NONE, ""},
         {"://", VIEW_URL_NONE, ""},
+        // the host must be one: a name or a bracketed address, a port of digits
+        {"::::", VIEW_URL_NONE, ""},
+        {"https://::::/x", VIEW_URL_NONE, ""},
+        {"http://example.org:80a", VIEW_URL_NONE, ""},
+        {"http://example.org:8080/x", VIEW_URL_WEB, "http://example.org:8080/x"},
+        {"https://me@example.org:443/x?q#f", VIEW_URL_WEB, "https://me@example.org:443/x?q#f"},
+        {"https://[::1]:8080/", VIEW_URL_WEB, "https://[::1]:8080/"},
     };
     for (const row& r : rows) {
         char url[600];
