@@ -7,6 +7,7 @@
 #include "core/events.h"
 #include "core/output.h"
 #include "core/tokenizer.h"
+#include "data/cells.h"
 #include "data/dataset.h"
 #include "interp/iftest.h"
 #include "interp/names.h"

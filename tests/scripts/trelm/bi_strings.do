@@ -33,6 +33,13 @@ trelm: ascii(("a", "b"))
 trelm: strpos("", ""), strpos("abc", ""), strrpos("abcabc", "bc"), strrpos("abc", "")
 trelm: strpos(("abcabc" \ "xbc"), "bc")
 trelm: indexnot("aab", "a"), indexnot("abc", ""), indexnot("aaa", "a")
+* Against every ASCII byte (with or without NUL) a long text is passed
+* eight bytes at a time: the first byte from 128 up, or a NUL the set lacks,
+* is found wherever it stands, and a text of ASCII alone gives 0
+trelm: A = ""; for (i = 1; i < 128; i++) A = A + char(i)
+trelm: T = 50 * "abcdefgh"; (indexnot(T, A), indexnot(T + "x", A), indexnot(substr(T, 1, 397), A))
+trelm: (indexnot(T + char(233), A), indexnot(substr(T, 1, 13) + char(200) + T, A), indexnot(char(128) + T, A))
+trelm: (indexnot(substr(T, 1, 21) + char(0) + T, A), indexnot(substr(T, 1, 21) + char(0) + T, A + char(0)))
 trelm: strpos("abc", 1)
 trelm: strpos(("a", "b"), ("a", "b", "c"))
 * case: ASCII letters only, runs of letters start with a capital

@@ -166,7 +166,10 @@ void _imd_plan()
 			ov_local("imd_opts", (delim == char(9) ? "tab" : "delimiter(" + char(34) + delim + char(34) + ")") + names)
 			ov_local("imd_src", path)
 			if (bsubstr(head, 1, 3) == char(65279)) _imd_plan_copy()
-			else if (enc != "UTF-8" & !_imd_all_ascii(path)) _imd_plan_copy()
+			else if (enc != "UTF-8") {
+				// (both sides of & are evaluated: the scan only for 8-bit files)
+				if (!_imd_all_ascii(path)) _imd_plan_copy()
+			}
 			return
 		}
 	}
@@ -210,7 +213,8 @@ string scalar _imd_head(string scalar path, real scalar rc)
 
 // Whether every byte of the file is below 128, so that an 8-bit file reads
 // the same as UTF-8 and needs no converted copy: one pass over the file in
-// large pieces, stopping at the first byte that is not.
+// pieces of half a megabyte (which stay in the cache), stopping at the
+// first byte that is not.
 real scalar _imd_all_ascii(string scalar path)
 {
 	string scalar piece, ascii7
@@ -219,7 +223,7 @@ real scalar _imd_all_ascii(string scalar path)
 	if (fh < 0) return(0)
 	ascii7 = ""
 	for (i = 1; i < 128; i++) ascii7 = ascii7 + char(i)
-	while ((piece = fread(fh, 4194304)) != J(0, 0, "")) {
+	while ((piece = fread(fh, 524288)) != J(0, 0, "")) {
 		if (indexnot(piece, ascii7)) {
 			fclose(fh)
 			return(0)

@@ -245,7 +245,23 @@ int64_t index_not(tlb_sv s, tlb_sv t)
     if (t.n == 0) return 1;
     bool in[256] = {};
     for (int64_t k = 0; k < t.n; ++k) in[static_cast<unsigned char>(t.p[k])] = true;
-    for (int64_t k = 0; k < s.n; ++k)
+    int64_t k = 0;
+    // A set holding every byte from 1 to 127 leaves out only NUL (perhaps)
+    // and the bytes from 128 up: eight bytes at a time pass when none has
+    // its high bit set and none is NUL, so a long ASCII text is scanned at
+    // the memory's pace.
+    bool ascii = true;
+    for (int b = 1; b < 128 && ascii; ++b) ascii = in[b];
+    if (ascii) {
+        constexpr uint64_t ones = 0x0101010101010101ULL, highs = 0x8080808080808080ULL;
+        for (; k + 8 <= s.n; k += 8) {
+            uint64_t w;
+            std::memcpy(&w, s.p + k, 8);
+            const bool nul = ((w - ones) & ~w & highs) != 0;
+            if ((w & highs) != 0 || (nul && !in[0])) break;
+        }
+    }
+    for (; k < s.n; ++k)
         if (!in[static_cast<unsigned char>(s.p[k])]) return k + 1;
     return 0;
 }
