@@ -175,6 +175,9 @@ int32_t cmd_expr_query(cmd_ctx& ctx);
 // command's parse; null: the whole dataset), which starts running sums and
 // bounds group(); the by-group being processed bounds _n, _N and subscripts.
 double expr_eval_num(const syn_block* b, expr_prog* prog, int64_t obs);
+// expr_eval_num with the observation range as values (first and last
+// 1-based, inclusive; 0 or less for 1 and N): for callers that hold no parse.
+double expr_eval_num_in(int64_t first, int64_t last, expr_prog* prog, int64_t obs);
 int32_t expr_eval_num_rc(const syn_block* b, expr_prog* prog, int64_t obs, double* out);
 int32_t expr_eval_strobj(const syn_block* b, expr_prog* prog, int64_t obs, strl_gso** out);
 strl_gso* expr_eval_str(const syn_block* b, expr_prog* prog, int64_t obs);

@@ -519,12 +519,12 @@ bool reserve(int32_t positions)
 
 // Plans prog and readies the shared scratch and the machine's bounds; false
 // when the program is not eligible.
-bool start_blocks(const syn_block* b, expr_prog* prog, bool with_draws, expr_block_plan* p)
+bool start_blocks(int64_t first, int64_t last, expr_prog* prog, bool with_draws, expr_block_plan* p)
 {
     if (!make_plan(prog, with_draws, p)) return false;
     if (!reserve(p->depth > 0 ? p->depth : 1)) return false;
     p->prog = prog;
-    expr_set_bounds(prog, b);
+    expr_set_bounds_in(prog, first, last);
     // The machine clears the flag before every observation; no word of an
     // eligible program sets it, so clearing it once stands for all.
     num_error_flag = 0;
@@ -563,21 +563,34 @@ int expr_block_eligible(const expr_prog* prog)
 
 int32_t expr_eval_block(const syn_block* b, expr_prog* prog, int64_t first_obs, int32_t count, double* out)
 {
+    return expr_eval_block_in(b ? b->in_first : 0, b ? b->in_last : 0, prog, first_obs, count, out);
+}
+
+int32_t expr_eval_block_in(int64_t first, int64_t last, expr_prog* prog, int64_t first_obs, int32_t count,
+                           double* out)
+{
     expr_block_plan p;
-    if (!start_blocks(b, prog, false, &p)) return -1;
+    if (!start_blocks(first, last, prog, false, &p)) return -1;
     run_blocks(p, st.values.get(), first_obs, count, nullptr, out, deliver);
     return 0;
 }
 
 void util_if_true_block(const syn_block* b, int64_t first_obs, int32_t count, uint8_t* out)
 {
-    if (!b->has_if || !b->ifpgm) {
+    expr_truth_block_in(b->in_first, b->in_last, b->has_if ? b->ifpgm : nullptr, first_obs, count, out);
+}
+
+void expr_truth_block_in(int64_t first, int64_t last, expr_prog* cond, int64_t first_obs, int32_t count,
+                         uint8_t* out)
+{
+    if (!cond) {
         std::memset(out, 1, static_cast<size_t>(count));
         return;
     }
     expr_block_plan p;
-    if (!start_blocks(b, b->ifpgm, false, &p)) {
-        for (int32_t i = 0; i < count; ++i) out[i] = static_cast<uint8_t>(util_if_true_in(b, first_obs + i));
+    if (!start_blocks(first, last, cond, false, &p)) {
+        for (int32_t i = 0; i < count; ++i)
+            out[i] = static_cast<uint8_t>(expr_eval_num_in(first, last, cond, first_obs + i) != 0);
         return;
     }
     run_blocks(p, st.values.get(), first_obs, count, nullptr, out, deliver_truth);
@@ -585,7 +598,12 @@ void util_if_true_block(const syn_block* b, int64_t first_obs, int32_t count, ui
 
 int expr_block_start(const syn_block* b, expr_prog* prog, int with_draws, expr_block_plan* plan)
 {
-    return start_blocks(b, prog, with_draws != 0, plan) ? 1 : 0;
+    return expr_block_start_in(b ? b->in_first : 0, b ? b->in_last : 0, prog, with_draws, plan);
+}
+
+int expr_block_start_in(int64_t first, int64_t last, expr_prog* prog, int with_draws, expr_block_plan* plan)
+{
+    return start_blocks(first, last, prog, with_draws != 0, plan) ? 1 : 0;
 }
 
 void expr_block_values(const expr_block_plan& plan, expr_block_scratch* scratch, int64_t first_obs, int32_t count,

@@ -62,6 +62,14 @@ int32_t expr_eval_block(const syn_block* b, expr_prog* prog, int64_t first_obs, 
 // only when the condition is eligible (expr_block_eligible(b->ifpgm)).
 void util_if_true_block(const syn_block* b, int64_t first_obs, int32_t count, uint8_t* out);
 
+// The same three with the observation range (first and last, 0 or less for
+// 1 and N) and the condition (null: every observation) as values, for
+// callers that hold no parse.
+int32_t expr_eval_block_in(int64_t first, int64_t last, expr_prog* prog, int64_t first_obs, int32_t count,
+                           double* out);
+void expr_truth_block_in(int64_t first, int64_t last, expr_prog* cond, int64_t first_obs, int32_t count,
+                         uint8_t* out);
+
 // ---- Started runs ------------------------------------------------------------------------
 //
 // A loop that evaluates a program many times starts it once on the main
@@ -91,6 +99,7 @@ struct expr_block_scratch {
 // Starts prog for runs over the observations of b: 1 with *plan filled, or
 // 0 when it is not eligible (draws admitted when with_draws is 1).
 int expr_block_start(const syn_block* b, expr_prog* prog, int with_draws, expr_block_plan* plan);
+int expr_block_start_in(int64_t first, int64_t last, expr_prog* prog, int with_draws, expr_block_plan* plan);
 
 // The values of a started program at count observations from first_obs
 // into out, as expr_eval_block gives them. scratch is the runner's own (a

@@ -737,7 +737,12 @@ int32_t expr_eval_num_rc(const syn_block* b, expr_prog* prog, int64_t obs, doubl
 
 double expr_eval_num(const syn_block* b, expr_prog* prog, int64_t obs)
 {
-    expr_set_bounds(prog, b);
+    return expr_eval_num_in(b ? b->in_first : 0, b ? b->in_last : 0, prog, obs);
+}
+
+double expr_eval_num_in(int64_t first, int64_t last, expr_prog* prog, int64_t obs)
+{
+    expr_set_bounds_in(prog, first, last);
     num_error_flag = 0;
     double x = MV_SYS;
     run_caught(prog, obs, &x, nullptr);
@@ -899,9 +904,14 @@ int32_t expr_eval_matrix(const syn_block* b, expr_prog* prog, const char* dest, 
 
 void expr_set_bounds(expr_prog* prog, const syn_block* b)
 {
+    expr_set_bounds_in(prog, b ? b->in_first : 0, b ? b->in_last : 0);
+}
+
+void expr_set_bounds_in(expr_prog* prog, int64_t first, int64_t last)
+{
     const int64_t n = ds_N;
-    prog->range_first = b && b->in_first > 0 ? b->in_first : 1;
-    prog->range_last = static_cast<int32_t>(b && b->in_last > 0 ? b->in_last : n);
+    prog->range_first = first > 0 ? first : 1;
+    prog->range_last = static_cast<int32_t>(last > 0 ? last : n);
     if (by_group_last > 0) {
         prog->group_first = static_cast<int32_t>(by_group_first);
         prog->group_last = static_cast<int32_t>(by_group_last);

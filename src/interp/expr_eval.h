@@ -43,6 +43,8 @@ inline void expr_group_set(int64_t first, int64_t last)
 // Sets the program's observation range from b's in range (1 and N when b
 // is null or has none) and its group from the by-group being processed.
 void expr_set_bounds(expr_prog* prog, const syn_block* b);
+// The same from a range given as values (each 0 or less for 1 and N).
+void expr_set_bounds_in(expr_prog* prog, int64_t first, int64_t last);
 
 // ---- The machine ----------------------------------------------------------------------
 
