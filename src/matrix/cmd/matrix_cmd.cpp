@@ -484,6 +484,20 @@ const sub_entry* find_sub(const char* word)
     return nullptr;
 }
 
+// matrix mlout: its options read here, the table drawn by the engine.
+int32_t matrix_mlout(tok_cursor* cur, syn_block* b)
+{
+    if (int32_t rc = syn_parse_as(cur, b, SYN_OPTIONS_ONLY)) return rc;
+    est_mlout_opts o;
+    syn_opt_string(b, "eform", 2, o.eform, 12);
+    o.first = syn_opt_onoff(b, "first", 1, 0) == 1;
+    o.plus = syn_opt_onoff(b, "plus", 2, 0) == 1;
+    o.neq = syn_opt_int(b, "neq", 3, -1);
+    if (int32_t rc = syn_opt_level(b, 1)) return rc;
+    if (int32_t rc = syn_opts_leftover(b)) return rc;
+    return est_mlout(o);
+}
+
 int32_t run_sub(const sub_entry& e, tok_cursor* cur, syn_block* syn, int32_t* var_mark, bool eclass)
 {
     switch (e.id) {
@@ -512,7 +526,7 @@ int32_t run_sub(const sub_entry& e, tok_cursor* cur, syn_block* syn, int32_t* va
     case sub::glsaccum: return matrix_glsaccum(cur, syn);
     case sub::score: return matrix_score(cur, syn, var_mark);
     case sub::cat: return mat_cat(cur);
-    case sub::mlout: return est_mlout(cur, syn);
+    case sub::mlout: return matrix_mlout(cur, syn);
     case sub::post: return stat_ereturn_post(cur, syn, *var_mark);
     case sub::repost: return stat_ereturn_repost(cur, syn, *var_mark, eclass);
     case sub::makecns: return est_matrix_makecns(cur);
