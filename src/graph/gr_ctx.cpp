@@ -408,9 +408,11 @@ void gr_symbol_to_unicode(uint16_t* out, const char* text)
     out[i] = 0;
 }
 
-void gr_dev_setup(ginfodf* c, gr_target target)
+void gr_dev_setup(ginfodf* c, gr_target target) { gr_dev_setup(c, target, &c->out); }
+
+void gr_dev_setup(const ginfodf* c, gr_target target, gipendf* out)
 {
-    gipendf& o = c->out;
+    gipendf& o = *out;
     const gr_screenset& s = gr_screen;
     int32_t scheme = s.scheme;
     o.lmargin = o.tmargin = 0;

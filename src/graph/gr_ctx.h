@@ -244,9 +244,6 @@ struct ginfodf {
     std::shared_ptr<struct gr_tbt_toolbar> tbt;
     uint8_t busy_timer = 0;
     int32_t busy_ticks = 0;
-    // Set while the graph is drawn for the clipboard or for an export: its
-    // PDF page is then scaled by the export percentages of out.
-    uint8_t copy_flag = 0, export_flag = 0;
 };
 
 extern ginfodf gr_builtin_ctx;
@@ -309,9 +306,12 @@ uint16_t gr_symbol_char(uint8_t b);
 // unit; a byte with no single character stands for itself. out holds
 // strlen(text) + 1 units.
 void gr_symbol_to_unicode(uint16_t* out, const char* text);
-// Loads out for the target: printing, an export (a document or a bitmap
-// copy) or the screen.
+// Loads the output settings for the target: printing, an export (a
+// document or a bitmap copy) or the screen; the context's own (c->out), or
+// out, which a copy or an export draws with while the context keeps the
+// window's. The colour modes are left as they were.
 void gr_dev_setup(ginfodf* c, gr_target target);
+void gr_dev_setup(const ginfodf* c, gr_target target, gipendf* out);
 
 // ---- Graph values to device units ----------------------------------------------------------
 

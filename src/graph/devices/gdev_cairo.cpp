@@ -429,11 +429,11 @@ int gc_screen_op(void* d, int op)
 
 // Whether every drawing pen has one colour (the monochrome pens): then
 // bars and slices filled with the pen's colour could not be told apart.
-bool gc_pens_one_colour(const ginfodf* c)
+bool gc_pens_one_colour(const gipendf& o)
 {
-    const winpendf& first = c->out.pens[1];
+    const winpendf& first = o.pens[1];
     for (int i = 2; i < 10; ++i) {
-        const winpendf& p = c->out.pens[i];
+        const winpendf& p = o.pens[i];
         if (p.r != first.r || p.g != first.g || p.b != first.b) return false;
     }
     return true;
@@ -467,9 +467,10 @@ int32_t gc_replay_on(ginfodf* c, giodf* s, cairo_t* cr, const gw_cairo_pass& pas
     dev->bottom = static_cast<int16_t>(pass.h);
     dev->xsize = c->regs.xsize;
     dev->ysize = c->regs.ysize;
+    dev->out = pass.out;
+    const gipendf& o = gdev_out(dev.get());
     if (pass.target != GR_TARGET_SCREEN) {
         // A copy or an export sizes its page from the settings loaded for it.
-        const gipendf& o = c->out;
         dev->target = pass.target;
         dev->mag = o.mag;
         dev->xmag = o.xmag;
@@ -482,7 +483,7 @@ int32_t gc_replay_on(ginfodf* c, giodf* s, cairo_t* cr, const gw_cairo_pass& pas
     }
     // Coloured pens keep the window's solid fills; one-coloured pens take
     // the shades of the document writers so that series stay apart.
-    dev->doc_fills = gc_pens_one_colour(c);
+    dev->doc_fills = gc_pens_one_colour(o);
     gc_sizing sizing{dev.get(), pass.page_only};
     const int32_t code = gr_rec_replay(c, s, {gc_screen_op, &sizing});
     view.flush_discs();
@@ -494,15 +495,17 @@ int32_t gc_replay_on(ginfodf* c, giodf* s, cairo_t* cr, const gw_cairo_pass& pas
     return code;
 }
 
-// Replays the graph onto a view of w by h pixels drawn through cr; an
-// image's markers are stamped when stamp is set.
-int32_t gc_replay(ginfodf* c, cairo_t* cr, double w, double h, double min_w, bool stamp = false,
-                  gw_stamp_counts* counts = nullptr)
+// Replays the graph onto a view of w by h pixels drawn through cr, with
+// the output settings out (null: the context's); an image's markers are
+// stamped when stamp is set.
+int32_t gc_replay(ginfodf* c, cairo_t* cr, double w, double h, double min_w, const gipendf* out = nullptr,
+                  bool stamp = false, gw_stamp_counts* counts = nullptr)
 {
     gw_cairo_pass pass;
     pass.w = w;
     pass.h = h;
     pass.min_w = min_w;
+    pass.out = out;
     return gc_replay_on(c, &c->stream, cr, pass, stamp, counts) == 1 ? 0 : 691;
 }
 
@@ -516,7 +519,8 @@ void gw_export_default_size(const ginfodf* c, int32_t* width, int32_t* height)
     *height = static_cast<int32_t>(std::lround(p.ymag / 100.0 * (c->regs.ysize * p.resy * p.mag / 100.0)));
 }
 
-int32_t gw_export_image(ginfodf* c, int fd, int32_t width, int32_t height, int format, const gw_image_marks& marks)
+int32_t gw_export_image(ginfodf* c, int fd, int32_t width, int32_t height, int format, const gw_image_marks& marks,
+                        const gipendf* out)
 {
     if (width < 1 || height < 1) gw_export_default_size(c, &width, &height);
     // The screen device keeps its rectangle in 16-bit fields.
@@ -527,7 +531,7 @@ int32_t gw_export_image(ginfodf* c, int fd, int32_t width, int32_t height, int f
         return 693;
     }
     cairo_t* cr = cairo_create(surf);
-    int32_t rc = gc_replay(c, cr, width, height, 1, marks.stamp, marks.counts);
+    int32_t rc = gc_replay(c, cr, width, height, 1, out, marks.stamp, marks.counts);
     cairo_destroy(cr);
     cairo_surface_flush(surf);
     if (rc == 0 && format != GW_IMAGE_PNG) {

@@ -21,8 +21,10 @@ struct gw_image_marks {
     // A JPEG's quality, 1 to 100 (other values: 90).
     int32_t jpeg_quality = 90;
 };
+// The image draws with the output settings out: a copy's own, or (null)
+// the context's.
 int32_t gw_export_image(ginfodf* c, int fd, int32_t width, int32_t height, int format = GW_IMAGE_PNG,
-                        const gw_image_marks& marks = gw_image_marks{});
+                        const gw_image_marks& marks = gw_image_marks{}, const gipendf* out = nullptr);
 // The same as a one-page PDF of the graph's size in points, or of the
 // given size in inches when both are above 0.
 int32_t gw_write_pdf(ginfodf* c, int fd, double xsize = 0, double ysize = 0);
@@ -41,9 +43,10 @@ void gw_draw_logo(cairo_t* cr, double x, double y_bottom, double width);
 void gw_export_default_size(const ginfodf* c, int32_t* width, int32_t* height);
 
 // One replay of the records of s through the screen device onto cr, as on a
-// view of w by h points: for a target other than the screen the device sets
-// its page up from the context's output settings (c->out), as a copy or an
-// export does. The device's rectangle after the replay goes into rect when
+// view of w by h points, drawn with the output settings out (null: the
+// context's, c->out): for a target other than the screen the device sets
+// its page up from them, as a copy or an export does. The context's own
+// device and settings are left alone, so a window may repaint meanwhile. The device's rectangle after the replay goes into rect when
 // given; with page_only the replay stops once the page is set up (a pass that
 // only sizes the drawing area). The replay's last result: 1 at the graph's
 // end, else a read error's code for gr_rec_error.
@@ -52,6 +55,7 @@ struct gw_cairo_pass {
     // Thinner strokes than this vanish.
     double min_w = 1;
     gr_target target = GR_TARGET_SCREEN;
+    const gipendf* out = nullptr;
     bool page_only = false;
     gr_rect* rect = nullptr;
 };

@@ -48,56 +48,62 @@ int gp_stage(const char* path, F write)
 
 }  // namespace
 
-void gw_pdf_page_size(const ginfodf* c, double* w, double* h)
+gw_export_state gw_export_state_for(const ginfodf* c, gr_target target)
+{
+    gw_export_state dev;
+    dev.target = target;
+    dev.out = c->out;
+    if (target != GR_TARGET_SCREEN) gr_dev_setup(c, target, &dev.out);
+    return dev;
+}
+
+void gw_pdf_page_size(const ginfodf* c, const gw_export_state& dev, double* w, double* h)
 {
     *w = c->regs.xsize * 72;
     *h = c->regs.ysize * 72;
-    if (c->copy_flag || c->export_flag) {
-        const double all = c->out.mag / 100.0;
-        *w *= c->out.xmag / 100.0 * all;
-        *h *= c->out.ymag / 100.0 * all;
+    if (dev.target == GR_TARGET_BITMAP || dev.target == GR_TARGET_EXPORT) {
+        const double all = dev.out.mag / 100.0;
+        *w *= dev.out.xmag / 100.0 * all;
+        *h *= dev.out.ymag / 100.0 * all;
     }
 }
 
-void gw_pdf_first_area(ginfodf* c)
+gr_rect gw_pdf_first_area(ginfodf* c)
 {
     gw_view* v = gw_view_of(c);
-    if (!v || !v->in_window()) {
-        c->devrect = {0, 0, 400, 550};
-        return;
-    }
+    if (!v || !v->in_window()) return {0, 0, 400, 550};
     double l, t, r, b;
     v->bounds(&l, &t, &r, &b);
-    c->devrect = {static_cast<int16_t>(t), static_cast<int16_t>(l), static_cast<int16_t>(b),
-                  static_cast<int16_t>(r)};
+    return {static_cast<int16_t>(t), static_cast<int16_t>(l), static_cast<int16_t>(b), static_cast<int16_t>(r)};
 }
 
-bool gw_graph_pdf(ginfodf* c, giodf* s, std::string* pdf, uint8_t* err, int32_t* readerr)
+bool gw_graph_pdf(ginfodf* c, giodf* s, gw_export_state* dev, std::string* pdf, uint8_t* err, int32_t* readerr)
 {
     // The interface stays responsive before the long drawing.
     util_pump_events();
-    gw_pdf_first_area(c);
+    dev->rect = gw_pdf_first_area(c);
     if (err) *err = 0;
     if (readerr) *readerr = 0;
     pdf->clear();
     gw_cairo_pass pass;
-    pass.target = c->export_flag ? GR_TARGET_EXPORT : c->copy_flag ? GR_TARGET_BITMAP : GR_TARGET_SCREEN;
+    pass.target = dev->target;
+    pass.out = &dev->out;
     const bool readable = gr_rec_rewind(s) == 0;
     if (!readable) gui_beep_sys();
     // First pass: the page set-up of a copy or an export gives the device
     // rectangle its page's size; nothing it would draw is kept.
-    gr_rect area = c->devrect;
+    gr_rect area = dev->rect;
     if (readable) {
         cairo_surface_t* sink = cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, nullptr);
         cairo_t* cr = cairo_create(sink);
-        pass.w = c->devrect.right - c->devrect.left;
-        pass.h = c->devrect.bottom - c->devrect.top;
+        pass.w = dev->rect.right - dev->rect.left;
+        pass.h = dev->rect.bottom - dev->rect.top;
         pass.page_only = true;
         pass.rect = &area;
         gw_cairo_replay(c, s, cr, pass);
         cairo_destroy(cr);
         cairo_surface_destroy(sink);
-        c->devrect = area;
+        dev->rect = area;
     }
     // Second pass: drawn on the area as it now stands, onto the page of the
     // graph's size.
@@ -107,7 +113,7 @@ bool gw_graph_pdf(ginfodf* c, giodf* s, std::string* pdf, uint8_t* err, int32_t*
     std::string data;
     // The page of the second pass takes its size from the graph the first
     // pass read; a closed stream keeps the registers it had.
-    gw_pdf_page_size(c, &pw, &ph);
+    gw_pdf_page_size(c, *dev, &pw, &ph);
     if (pw < 1) pw = 1;
     if (ph < 1) ph = 1;
     cairo_surface_t* surf = cairo_pdf_surface_create_for_stream(gp_append, &data, pw, ph);
@@ -154,18 +160,10 @@ int gw_write_pdf_path(ginfodf* c, giodf* s, const char* path)
         gui_beep_sys();
         return 1;
     }
-    const gipendf keep = c->out;
-    c->complete = 1;
-    c->export_flag = 1;
-    gr_dev_setup(c, GR_TARGET_EXPORT);
+    gw_export_state dev = gw_export_state_for(c, GR_TARGET_EXPORT);
     std::string pdf;
     uint8_t err = 0;
-    const bool made = gw_graph_pdf(c, s, &pdf, &err);
-    // The next drawing on screen selects its pens afresh.
-    c->out = keep;
-    gr_ctx_reset_pen(c);
-    c->complete = 1;
-    c->export_flag = 0;
+    const bool made = gw_graph_pdf(c, s, &dev, &pdf, &err);
     if (!made || err) return 1;
     return gp_stage(path, [&](int fd) {
         return io_write_full(fd, pdf.data(), static_cast<int32_t>(pdf.size())) == static_cast<int32_t>(pdf.size()) ? 0 : 1;
@@ -174,15 +172,11 @@ int gw_write_pdf_path(ginfodf* c, giodf* s, const char* path)
 
 int gw_write_image_path(ginfodf* c, const char* path, int32_t width, int32_t height, int format, int quality)
 {
-    const gipendf keep = c->out;
-    gr_dev_setup(c, GR_TARGET_BITMAP);
+    // Drawn as on a window of the image's size, with the copy settings.
+    const gw_export_state dev = gw_export_state_for(c, GR_TARGET_BITMAP);
     gw_image_marks marks;
     marks.jpeg_quality = quality;
-    const int rc = gp_stage(path, [&](int fd) { return gw_export_image(c, fd, width, height, format, marks); });
-    c->out = keep;
-    gr_ctx_reset_pen(c);
-    c->complete = 1;
-    return rc;
+    return gp_stage(path, [&](int fd) { return gw_export_image(c, fd, width, height, format, marks, &dev.out); });
 }
 
 int gw_write_asis_fd(giodf* s, int fd)

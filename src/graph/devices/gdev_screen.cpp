@@ -248,7 +248,7 @@ void gdev_marker_form_of(const gdev_screen* d, int32_t sym, double size, gdev_ma
     static const int mag_of[8] = {0, 1, 3, 4, 2, 5, 6, 7};
     f->sym = sym;
     f->size = size;
-    f->mag = sym >= 1 && sym <= 7 ? c->out.symmag[mag_of[sym]] : 0;
+    f->mag = sym >= 1 && sym <= 7 ? gdev_out(d).symmag[mag_of[sym]] : 0;
     f->xmetric = c->regs.xmetric;
     f->left = d->left;
     f->right = d->right;
@@ -407,7 +407,7 @@ void gdev_marker(gdev_screen* d, double x, double y, double size)
     const ginfodf* c = d->ctx;
     static const int mag_of[8] = {0, 1, 3, 4, 2, 5, 6, 7};
     if (f.sym != sym || !(f.size == size) || f.xmetric != c->regs.xmetric || f.left != d->left ||
-        f.right != d->right || f.mag != (sym >= 1 && sym <= 7 ? c->out.symmag[mag_of[sym]] : 0))
+        f.right != d->right || f.mag != (sym >= 1 && sym <= 7 ? gdev_out(d).symmag[mag_of[sym]] : 0))
         gdev_marker_form_of(d, sym, size, &f);
     gw_marker m;
     if (gds_marker_at(d, f, x, y, d->px, d->py, &m)) d->view->marker(m);
@@ -419,20 +419,20 @@ void gdev_pen_color(const gdev_screen* d, int32_t pen, int32_t* r, int32_t* g, i
 {
     const ginfodf* c = d->ctx;
     if (c->regs.usepens) {
-        const winpendf& p = c->out.pens[(pen >= 0 && pen < 10) ? pen : 0];
+        const winpendf& p = gdev_out(d).pens[(pen >= 0 && pen < 10) ? pen : 0];
         *r = static_cast<int32_t>(p.r);
         *g = static_cast<int32_t>(p.g);
         *b = static_cast<int32_t>(p.b);
         return;
     }
-    if (d->target == GR_TARGET_PRINT || d->target == GR_TARGET_EXPORT) gdev_print_color(c, r, g, b, c->out.printcolor);
-    else if (d->target == GR_TARGET_BITMAP) gdev_print_color(c, r, g, b, c->out.copycolor);
+    if (d->target == GR_TARGET_PRINT || d->target == GR_TARGET_EXPORT) gdev_print_color(c, r, g, b, gdev_out(d).printcolor);
+    else if (d->target == GR_TARGET_BITMAP) gdev_print_color(c, r, g, b, gdev_out(d).copycolor);
 }
 
 double gdev_pen_width(const gdev_screen* d, int32_t pen, double w)
 {
     const ginfodf* c = d->ctx;
-    if (c->regs.usepens) return c->out.pens[(pen >= 0 && pen < 10) ? pen : 0].width;
+    if (c->regs.usepens) return gdev_out(d).pens[(pen >= 0 && pen < 10) ? pen : 0].width;
     return w * (d->right - d->left - 1) / c->regs.xmetric;
 }
 

@@ -42,6 +42,9 @@ struct gdev_screen {
     double xsize = 6, ysize = 4;
     uint8_t stroke_font = 0;
     const gr_faces* faces = nullptr;
+    // The pens, symbol sizes and colour modes drawn with: a copy's or an
+    // export's own (loaded by gr_dev_setup), null for the context's.
+    const gipendf* out = nullptr;
     // Images and documents drawn with one-coloured pens fill kinds 0 to 9
     // with the shades of the PostScript and SVG writers
     // (gr_export_fill_factor), so that series stay apart; a window, and an
@@ -72,6 +75,9 @@ struct gdev_screen {
     uint8_t rec_idle = 0, rec_from_file = 0;
     int32_t rec_pos = 0;
 };
+
+// The output settings the device draws with.
+inline const gipendf& gdev_out(const gdev_screen* d) { return d->out ? *d->out : d->ctx->out; }
 
 // The device callback: 1 for the end record, else 0.
 int gdev_screen_op(gdev_screen* d, int op);

@@ -119,7 +119,7 @@ void gds_page(gdev_screen* d)
     int32_t r = c->opt.r, g = c->opt.g, b = c->opt.b;
     gdev_pen_color(d, 0, &r, &g, &b);
     d->pc.bg = {r, g, b, 1};
-    d->pc.pen_px = c->regs.usepens ? c->out.pens[0].width : (d->right - d->left - 1) * c->regs.curpen.width / c->regs.xmetric;
+    d->pc.pen_px = c->regs.usepens ? gdev_out(d).pens[0].width : (d->right - d->left - 1) * c->regs.curpen.width / c->regs.xmetric;
     double l, t, rr, bb;
     d->view->bounds(&l, &t, &rr, &bb);
     if (d->kind == 3) {

@@ -167,15 +167,11 @@ bool graph_save_as(OVGraphView* v, bool ask, bool filter)
 QByteArray graph_pdf_for_copy(ginfodf* c)
 {
     if (!c) return QByteArray();
-    const gipendf keep = c->out;
-    gr_dev_setup(c, GR_TARGET_BITMAP);
-    c->copy_flag = 1;
+    // The copy draws with the copy settings through its own state: the
+    // window keeps drawing with its own meanwhile.
+    gw_export_state dev = gw_export_state_for(c, GR_TARGET_BITMAP);
     std::string pdf;
-    gw_graph_pdf(c, &c->stream, &pdf);
-    c->copy_flag = 0;
-    c->out = keep;
-    gr_ctx_reset_pen(c);
-    c->complete = 1;
+    gw_graph_pdf(c, &c->stream, &dev, &pdf);
     return QByteArray::fromStdString(pdf);
 }
 

@@ -140,7 +140,7 @@ void OVSEMView::setGInfo(ginfodf* c)
 bool OVSEMView::offscreen() const
 {
     const ginfodf* c = ginfo();
-    return (c && (c->copy_flag || c->export_flag || c->fixed_size || c->sem.printing || c->sem.exporting_bitmap)) ||
+    return (c && (c->fixed_size || c->sem.printing || c->sem.exporting_bitmap)) ||
            gr_screen_state().target != GR_TARGET_SCREEN;
 }
 

@@ -365,7 +365,12 @@ int32_t est_e_clear(cmd_ctx& ctx)
     return break_flag ? 1 : 0;
 }
 
-int32_t est_display(cmd_ctx& ctx) { return est_display_prepare(&ctx.cur); }
+int32_t est_display(cmd_ctx& ctx)
+{
+    const std::string rest = tok_rest(&ctx.cur);
+    ctx.cur.pos += std::strlen(ctx.cur.pos);
+    return est_display_prepare(rest);
+}
 int32_t est_do_post(cmd_ctx& ctx) { return stat_ereturn_post(&ctx.cur, &ctx.syn, ctx.var_mark); }
 int32_t est_do_repost(cmd_ctx& ctx)
 {

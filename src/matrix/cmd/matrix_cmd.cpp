@@ -19,6 +19,7 @@
 #include "core/strutil.h"
 #include "core/tokenizer.h"
 #include "interp/cmd_ctx.h"
+#include "interp/est_results.h"
 #include "interp/expr.h"
 #include "interp/expr_eval.h"
 #include "interp/names.h"
@@ -484,6 +485,56 @@ const sub_entry* find_sub(const char* word)
     return nullptr;
 }
 
+// matrix makeCns: the rest of the line, for the engine to read as
+// constraints.
+int32_t matrix_makecns(tok_cursor* cur)
+{
+    const std::string text = tok_rest(cur);
+    cur->pos += std::strlen(cur->pos);
+    return est_matrix_makecns(text);
+}
+
+// matrix dispCns [, r]: for a posted maximum-likelihood result (or one of
+// type 10), its constraints listed, or with r left in r().
+int32_t matrix_dispcns(tok_cursor* cur)
+{
+    const int32_t cls = est_last_class();
+    if (cls != 6 && cls != 7 && est_type_code() != 10) return err_rc(301);
+    auto trim = [](const std::string& t) {
+        const size_t a = t.find_first_not_of(' ');
+        return a == std::string::npos ? std::string() : t.substr(a, t.find_last_not_of(' ') - a + 1);
+    };
+    const std::string rest = trim(tok_rest(cur));
+    cur->pos += std::strlen(cur->pos);
+    bool to_r = false;
+    if (!rest.empty()) {
+        if (rest[0] != ',') return err_rc(198);
+        const std::string opt = trim(rest.substr(1));
+        if (opt == "r") {
+            to_r = true;
+        } else if (!opt.empty()) {
+            out_set_level(OUT_ERROR);
+            out_textf("option %s not allowed\n", opt.c_str());
+            return 198;
+        }
+    }
+    return est_cns_display(est_type_code(), to_r);
+}
+
+// matrix mlout: its options read here, the table drawn by the engine.
+int32_t matrix_mlout(tok_cursor* cur, syn_block* b)
+{
+    if (int32_t rc = syn_parse_as(cur, b, SYN_OPTIONS_ONLY)) return rc;
+    est_mlout_opts o;
+    syn_opt_string(b, "eform", 2, o.eform, 12);
+    o.first = syn_opt_onoff(b, "first", 1, 0) == 1;
+    o.plus = syn_opt_onoff(b, "plus", 2, 0) == 1;
+    o.neq = syn_opt_int(b, "neq", 3, -1);
+    if (int32_t rc = syn_opt_level(b, 1)) return rc;
+    if (int32_t rc = syn_opts_leftover(b)) return rc;
+    return est_mlout(o);
+}
+
 int32_t run_sub(const sub_entry& e, tok_cursor* cur, syn_block* syn, int32_t* var_mark, bool eclass)
 {
     switch (e.id) {
@@ -512,11 +563,11 @@ int32_t run_sub(const sub_entry& e, tok_cursor* cur, syn_block* syn, int32_t* va
     case sub::glsaccum: return matrix_glsaccum(cur, syn);
     case sub::score: return matrix_score(cur, syn, var_mark);
     case sub::cat: return mat_cat(cur);
-    case sub::mlout: return est_mlout(cur, syn);
+    case sub::mlout: return matrix_mlout(cur, syn);
     case sub::post: return stat_ereturn_post(cur, syn, *var_mark);
     case sub::repost: return stat_ereturn_repost(cur, syn, *var_mark, eclass);
-    case sub::makecns: return est_matrix_makecns(cur);
-    case sub::dispcns: return est_matrix_dispcns(cur);
+    case sub::makecns: return matrix_makecns(cur);
+    case sub::dispcns: return matrix_dispcns(cur);
     case sub::dissimilarity: return matrix_dissimilarity(cur, syn);
     default: return not_available(e.name);
     }

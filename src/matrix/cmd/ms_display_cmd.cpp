@@ -21,6 +21,7 @@
 #include "matrix/matrix.h"
 #include "matrix/stripes/stripes_labelfit.h"
 #include "matrix/stripes/stripes_params.h"
+#include "matrix/cmd/opts/opts_table.h"
 #include "matrix/stripes/stripes_rowlabel.h"
 #include "matrix/stripes/stripes.h"
 

@@ -767,7 +767,7 @@ int32_t est_cns_display(int32_t type_code, bool to_r)
     return est_test_parse(&t, "", to_r, false);
 }
 
-int32_t est_matrix_makecns(tok_cursor* cur)
+int32_t est_matrix_makecns(const std::string& text)
 {
     const int32_t cls = est_last_class();
     if (cls != 6 && cls != 7) return err_rc(301);
@@ -775,32 +775,10 @@ int32_t est_matrix_makecns(tok_cursor* cur)
         kind_scope ks(EST_KIND);
         mat_drop_kind("Cns", EST_KIND);
     }
-    const std::string text = tok_rest(cur);
-    cur->pos += strlen(cur->pos);
     const int32_t rc = est_cns_make(est_type_code(), text.c_str());
     if (rc) {
         kind_scope ks(EST_KIND);
         mat_drop_kind("Cns", EST_KIND);
     }
     return rc;
-}
-
-int32_t est_matrix_dispcns(tok_cursor* cur)
-{
-    const int32_t cls = est_last_class();
-    if (cls != 6 && cls != 7 && est_type_code() != 10) return err_rc(301);
-    std::string rest = rs_trim(tok_rest(cur));
-    cur->pos += strlen(cur->pos);
-    bool to_r = false;
-    if (!rest.empty()) {
-        if (rest[0] != ',') return err_rc(198);
-        const std::string opt = rs_trim(rest.substr(1));
-        if (opt == "r") to_r = true;
-        else if (!opt.empty()) {
-            out_set_level(OUT_ERROR);
-            out_textf("option %s not allowed\n", opt.c_str());
-            return 198;
-        }
-    }
-    return est_cns_display(est_type_code(), to_r);
 }

@@ -12,7 +12,6 @@
 #include <vector>
 
 struct ms_stripe;
-struct tok_cursor;
 
 // The form of a specification: 0 invalid ("[" without "]"), 1 exp = exp, 2 a
 // coefficient list, 3 [eq], 4 [eq]: list, 5 [eq=eq], 6 [eq=eq]: list, 7
@@ -69,5 +68,7 @@ int32_t est_cns_install(const char* name, const char* target);
 // appended to the restriction matrix "Cns" (empty forms add nothing).
 int32_t est_cns_apply_text(const char* text);
 int32_t est_cns_display(int32_t type_code, bool to_r);
-int32_t est_matrix_makecns(tok_cursor* cur);
-int32_t est_matrix_dispcns(tok_cursor* cur);
+// matrix makeCns with the rest of its line: the constraints of a posted
+// maximum-likelihood result (classes 6 and 7; else 301) made afresh, none
+// left when they fail.
+int32_t est_matrix_makecns(const std::string& text);

@@ -586,49 +586,12 @@ void est_tab_vce_note()
     out_newline();
 }
 
-int32_t est_parse_vce_opts(syn_block* b, est_vce_opts* vce, int robust_min, int cluster_min, int score_min,
-                           const char* score_name, bool later_by_group)
+int32_t est_mlout(const est_mlout_opts& o)
 {
-    *vce = est_vce_opts{};
-    if (cluster_min > 0) {
-        int32_t vars[2];
-        const int n = syn_opt_varlist(b, "cluster", cluster_min, vars, 1);
-        if (n == 1) vce->cluster_var = vars[0];
-    }
-    vce->pweights = b->has_wexp && b->wt_kind == SYN_WT_P;
-    int robust = robust_min > 0 ? syn_opt_onoff(b, "robust", robust_min, 2) : 2;
-    if (vce->pweights) {
-        if (robust == 0) return err_rc(403);
-        robust = 1;
-        b->wt_kind = SYN_WT_A;
-    }
-    vce->robust = robust == 1 || vce->cluster_var ? 1 : 0;
-    if (score_min > 0) {
-        char name[130] = "";
-        syn_opt_string(b, score_name ? score_name : "score", score_min, name, sizeof name);
-        if (name[0] && !later_by_group) {
-            if (int32_t rc = syn_newvar(name, ST_DOUBLE)) return rc;
-            vce->score_var = static_cast<int32_t>(ds_K);
-            vce->score_made = 1;
-        } else if (name[0]) {
-            // A later by group fills the variable the first group made.
-            const int32_t v = syn_var_index(name);
-            if (v > 0) vce->score_var = v;
-        }
-    }
-    return break_flag;
-}
-
-int32_t est_mlout(tok_cursor* cur, syn_block* b)
-{
-    if (int32_t rc = syn_parse_as(cur, b, SYN_OPTIONS_ONLY)) return rc;
-    char eform[16] = "";
-    const bool has_eform = syn_opt_string(b, "eform", 2, eform, 12)[0] != 0;
-    const bool first = syn_opt_onoff(b, "first", 1, 0) == 1;
-    const bool plus = syn_opt_onoff(b, "plus", 2, 0) == 1;
-    const int32_t neq = syn_opt_int(b, "neq", 3, -1);
-    if (int32_t rc = syn_opt_level(b, 1)) return rc;
-    if (int32_t rc = syn_opts_leftover(b)) return rc;
+    const char* eform = o.eform;
+    const bool has_eform = eform[0] != 0;
+    const bool first = o.first, plus = o.plus;
+    const int32_t neq = o.neq;
     const int32_t cls = est_last_class();
     if (cls != 6 && cls != 7) return err_rc(301);
     est_gamma g{};
@@ -674,7 +637,7 @@ int32_t est_mlout(tok_cursor* cur, syn_block* b)
     return 0;
 }
 
-int32_t est_display_prepare(tok_cursor* cur)
+int32_t est_display_prepare(const std::string& rest)
 {
     res_r_clear();
     for (double& s : res_legacy_slots) s = MV_SYS;
@@ -690,8 +653,6 @@ int32_t est_display_prepare(tok_cursor* cur)
         }
         TS.df = res_e_get_scalar("df_r");
     }
-    const std::string rest = tok_rest(cur);
-    cur->pos += std::strlen(cur->pos);
     if (static_cast<int64_t>(rest.size()) + 20 > macrolen) return err_rc(198);
     const std::string line = "_ereturn_display " + rest;
     return exec_text(line.c_str());

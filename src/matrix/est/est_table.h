@@ -1,18 +1,16 @@
 // The simple coefficient table of the estimators and of posted results: a
 // 78-column layout with a 13-column label column closed by a bar, then
 // coefficient, standard error, test statistic, p-value and confidence
-// interval; its header lines, the note on clustered standard errors, the
-// parsing of robust, cluster() and score(), and the displays of posted
-// results (matrix mlout, ereturn display).
+// interval; its header lines, the note on clustered standard errors, and
+// the displays of posted results (matrix mlout, ereturn display).
 //
 // The table reads the current estimates: "_b", "VCE" and the coefficient
 // stripe "colnames". The pending label (normally the dependent variable)
 // lives from est_tab_top to the next top.
 #pragma once
 #include <cstdint>
+#include <string>
 
-struct tok_cursor;
-struct syn_block;
 struct ml_settings;
 
 // The numbers of one row: shown coefficient, standard error, statistic,
@@ -62,7 +60,8 @@ void est_tab_chi2(const ml_settings& rec);
 // The note under the table on clustered standard errors.
 void est_tab_vce_note();
 
-// The variance options shared by the estimators.
+// The variance options shared by the estimators (read from a command's
+// options by the command layer: matrix/cmd/opts/opts_vce.h).
 struct est_vce_opts {
     int32_t score_var = 0;
     int32_t cluster_var = 0;
@@ -70,14 +69,17 @@ struct est_vce_opts {
     uint8_t pweights = 0;
     uint8_t score_made = 0;
 };
-// score() makes its new variable, except in a later by group, which takes
-// the variable of that name made by the first.
-int32_t est_parse_vce_opts(syn_block* b, est_vce_opts* vce, int robust_min, int cluster_min, int score_min,
-                           const char* score_name, bool later_by_group);
 
 // matrix mlout [, eform(text) first plus neq(#) level(#)]: the table of
-// results posted by a maximum-likelihood program (classes 6 and 7).
-int32_t est_mlout(tok_cursor* cur, syn_block* b);
+// results posted by a maximum-likelihood program (classes 6 and 7), with
+// the options its handler read (level() goes to the level in force).
+struct est_mlout_opts {
+    char eform[16] = "";  // the coefficients' title; given: exponentiated
+    bool first = false, plus = false;
+    int32_t neq = -1;  // below 1: every equation
+};
+int32_t est_mlout(const est_mlout_opts& o);
 // ereturn display [options]: r() cleared, the table's settings taken from
-// the results, and the command file _ereturn_display run with the options.
-int32_t est_display_prepare(tok_cursor* cur);
+// the results, and the command file _ereturn_display run with the options
+// (the rest of the command's line).
+int32_t est_display_prepare(const std::string& rest);

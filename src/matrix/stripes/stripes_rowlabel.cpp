@@ -11,8 +11,6 @@
 #include "core/settings.h"
 #include "core/tokenizer.h"
 #include "interp/est_results.h"
-#include "interp/options.h"
-#include "interp/syntax.h"
 #include "matrix/est/est_fvlists.h"
 #include "matrix/stripes/stripes_params.h"
 #include "matrix/stripes/stripes.h"
@@ -20,43 +18,7 @@
 
 namespace {
 
-// ---- Options ---------------------------------------------------------------------------
-
-uint8_t rl_switch(syn_block* b, const char* name, int min, int dflt)
-{
-    return static_cast<uint8_t>(syn_opt_onoff(b, name, min, dflt));
-}
-
 bool rl_on(uint8_t v) { return v != 0; }  // 2 (not specified) counts as on
-
-int32_t rl_conflict(const char* a, const char* b)
-{
-    out_set_level(OUT_ERROR);
-    out_textf("only one of %s or %s is allowed\n", a, b);
-    return 198;
-}
-
-// fvwrapon(word|width), abbreviated to no fewer than two letters.
-int32_t rl_fvwrapon(syn_block* b, uint8_t* out)
-{
-    char word[64] = "";
-    syn_opt_string(b, "fvwrapon", 8, word, sizeof word);
-    if (!*word) return 0;
-    const size_t n = strlen(word);
-    if (n >= 2 && strncmp(word, "word", n) == 0) {
-        *out = 0;
-    } else if (n >= 2 && strncmp(word, "width", n) == 0) {
-        *out = 1;
-    } else {
-        out_set_level(OUT_ERROR);
-        out_text("invalid fvwrapon() option;\n");
-        out_text("suboption ");
-        out_text(word);
-        out_text(" not allowed\n");
-        return 198;
-    }
-    return 0;
-}
 
 // ---- Element facts -----------------------------------------------------------------------
 
@@ -735,69 +697,6 @@ bool rl_hidden_cons(const ms_einfo* e)
 }
 
 }  // namespace
-
-int32_t ms_disp_parse_opts(syn_block* b, ms_disp_opts* o, int table_mode, int summary_mode)
-{
-    *o = ms_disp_opts{};
-    o->summary = static_cast<uint8_t>(summary_mode != 0);
-    o->fvlabel = rl_switch(b, "fvlabel", 5, table_mode ? set_fvlabel : 2);
-    o->fvwrap = std::max(0, syn_opt_int(b, "fvwrap", 6, set_fvwrap) - 1);
-    o->fvwrapon = table_mode ? static_cast<uint8_t>(set_fvwrapon) : 2;
-    if (int32_t rc = rl_fvwrapon(b, &o->fvwrapon)) return rc;
-    o->nocommas = syn_opt_onoff(b, "commas", 6, 1) == 0;
-    if (summary_mode) return 0;
-    o->indent = std::max(0, syn_opt_int(b, "indent", 6, 0));
-    o->width = std::max(7, syn_opt_int(b, "width", 1, 12));
-    o->v1bar = rl_switch(b, "v1bar", 5, 1);
-    o->nextra = syn_opt_int(b, "nextra", 6, 0);
-    o->wextra = syn_opt_int(b, "wextra", 6, 0);
-    o->first = rl_switch(b, "first", 3, 0);
-    o->constant = rl_switch(b, "constant", 1, 1);
-    o->name = rl_switch(b, "name", 1, 1);
-    o->vbar = rl_switch(b, "vbar", 4, 1);
-    if (o->vbar) o->v1bar = 1;
-    if (o->nextra <= 0 || o->wextra <= 0 || !o->v1bar) o->nextra = o->wextra = 0;
-    o->v0bar = rl_switch(b, "v0bar", 5, 0);
-    o->v1space = rl_switch(b, "v1space", 5, 0);
-    o->nolevel = syn_opt_onoff(b, "level", 5, 1) == 0;
-    o->sem = rl_switch(b, "sem", 3, 0);
-    o->gsem = rl_switch(b, "gsem", 4, 0);
-    if (o->sem && o->gsem) return rl_conflict("sem", "gsem");
-    o->mecmd = rl_switch(b, "mecmd", 5, 0);
-    o->compare = rl_switch(b, "compare", 7, 0);
-    o->coding = rl_switch(b, "coding", 6, 0);
-    o->versus = rl_switch(b, "versus", 6, 0);
-    o->joint = rl_switch(b, "joint", 5, 0);
-    if (o->joint) o->coding = 1;
-    if (o->compare && o->coding) return rl_conflict("compare", "coding");
-    if (o->compare && o->versus) return rl_conflict("compare", "versus");
-    if (o->coding && o->versus) return rl_conflict("coding", "versus");
-    if (o->sem) o->star = rl_switch(b, "star", 4, 0);
-    return 0;
-}
-
-int32_t ms_table_parse_opts(syn_block* b, ms_table_opts* t, int table_mode, int formats)
-{
-    *t = ms_table_opts{};
-    t->vsquish = rl_switch(b, "vsquish", 7, 0);
-    t->allbaselevels = rl_switch(b, "allbaselevels", 7, table_mode ? 0 : 2);
-    t->baselevels = rl_switch(b, "baselevels", 4, table_mode ? 0 : 2);
-    t->emptycells = rl_switch(b, "emptycells", 5, table_mode ? 1 : 2);
-    t->omitted = rl_switch(b, "omitted", 4, table_mode ? 1 : 2);
-    t->lstretch = rl_switch(b, "lstretch", 4, table_mode ? 1 : 2);
-    if (t->allbaselevels == 1) t->baselevels = 1;
-    t->coeflegend = rl_switch(b, "coeflegend", 10, 0);
-    t->selegend = rl_switch(b, "selegend", 8, 0);
-    t->noci = syn_opt_onoff(b, "ci", 2, 1) == 0;
-    t->nopvalues = syn_opt_onoff(b, "pvalues", 7, 1) == 0;
-    if (t->coeflegend && t->selegend) return rl_conflict("coeflegend", "selegend");
-    if (formats) {
-        syn_opt_string(b, "cformat", 2, t->cformat, sizeof t->cformat);
-        syn_opt_string(b, "sformat", 2, t->sformat, sizeof t->sformat);
-        syn_opt_string(b, "pformat", 2, t->pformat, sizeof t->pformat);
-    }
-    return 0;
-}
 
 int32_t ms_einfo_init(ms_einfo* e)
 {

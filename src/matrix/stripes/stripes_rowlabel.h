@@ -11,10 +11,10 @@
 
 #include "matrix/stripes/stripes_labelfit.h"
 
-struct syn_block;
 struct ms_stripe;
 
-// Options of the label column.
+// Options of the label column (the command layer reads them from a
+// command's options: matrix/cmd/opts/opts_table.h).
 struct ms_disp_opts {
     int32_t indent = 0;
     int32_t width = 12;
@@ -62,13 +62,6 @@ struct ms_einfo {
     uint8_t base = 0, empty = 0, omitted = 0, fullfactorial = 0, single = 0;
     double b, se, beta;
 };
-
-// Reads the label-column options of a parsed command (summary mode reads
-// only fvlabel, fvwrap, fvwrapon and nocommas). 0 or 198.
-int32_t ms_disp_parse_opts(syn_block* b, ms_disp_opts* o, int table_mode, int summary_mode);
-// Reads the table options (with formats also cformat(), sformat(),
-// pformat()). 0 or 198.
-int32_t ms_table_parse_opts(syn_block* b, ms_table_opts* t, int table_mode, int formats);
 
 int32_t ms_einfo_init(ms_einfo* e);
 void ms_einfo_free(ms_einfo* e);

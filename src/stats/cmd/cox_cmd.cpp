@@ -22,6 +22,7 @@
 #include "interp/syntax.h"
 #include "interp/weights.h"
 #include "matrix/est/est_book.h"
+#include "matrix/cmd/opts/opts_vce.h"
 #include "matrix/est/est_table.h"
 #include "matrix/fv/fv_varlist.h"
 #include "matrix/matrix.h"

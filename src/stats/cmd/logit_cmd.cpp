@@ -15,6 +15,7 @@
 #include "interp/syntax.h"
 #include "interp/weights.h"
 #include "matrix/est/est_book.h"
+#include "matrix/cmd/opts/opts_vce.h"
 #include "matrix/est/est_table.h"
 #include "stats/cmd/ml_est_cmd.h"
 #include "stats/likelihood/ml_binary.h"

@@ -23,6 +23,8 @@
 #include "interp/syn_cmd_spec.h"
 #include "interp/syntax.h"
 #include "interp/weights.h"
+#include "matrix/cmd/opts/opts_table.h"
+#include "matrix/cmd/opts/opts_vce.h"
 #include "matrix/est/est_book.h"
 #include "matrix/est/est_table.h"
 #include "matrix/fv/fv_varlist.h"

@@ -23,6 +23,7 @@
 #include "matrix/fv/fv_stripe.h"
 #include "matrix/fv/fv_toc.h"
 #include "matrix/fv/fv_varlist.h"
+#include "matrix/cmd/opts/opts_table.h"
 #include "matrix/stripes/stripes_rowlabel.h"
 #include "matrix/stripes/stripes.h"
 #include "stats/stats_common.h"

@@ -13,13 +13,17 @@
 #include <zlib.h>
 #include <cairo.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
 
+#include "core/events.h"
+#include "core/hooks.h"
 #include "graph/devices/gdev_cairo.h"
 #include "graph/devices/gdev_pdf.h"
 #include "graph/devices/gdev_saveas.h"
@@ -131,14 +135,15 @@ TEST_F(GraphPdf, ThePageIsTheGraphsInchesScaledByTheExportPercentages)
         {0, 1, 100, 100, 100, 396, 288},
     };
     for (const auto& r : rows) {
-        c->copy_flag = r.copy;
-        c->export_flag = r.exporting;
-        c->out.mag = r.mag;
-        c->out.xmag = r.xmag;
-        c->out.ymag = r.ymag;
+        gw_export_state dev;
+        dev.target = r.exporting ? GR_TARGET_EXPORT : r.copy ? GR_TARGET_BITMAP : GR_TARGET_SCREEN;
+        dev.out = c->out;
+        dev.out.mag = r.mag;
+        dev.out.xmag = r.xmag;
+        dev.out.ymag = r.ymag;
         std::string pdf;
         uint8_t err = 9;
-        ASSERT_TRUE(gw_graph_pdf(c, &c->stream, &pdf, &err));
+        ASSERT_TRUE(gw_graph_pdf(c, &c->stream, &dev, &pdf, &err));
         EXPECT_EQ(err, 0);
         EXPECT_EQ(gwp_pages(pdf), 1);
         const auto m = gwp_media(pdf);
@@ -149,7 +154,6 @@ TEST_F(GraphPdf, ThePageIsTheGraphsInchesScaledByTheExportPercentages)
         EXPECT_NE(content.find("0 0 0.784314 rg"), std::string::npos) << content.substr(0, 400);
         EXPECT_NE(content.find(" cm"), std::string::npos);
     }
-    c->copy_flag = c->export_flag = 0;
 }
 
 TEST_F(GraphPdf, AViewOutsideAWindowDrawsOnItsOwnAreaFirst)
@@ -161,23 +165,111 @@ TEST_F(GraphPdf, AViewOutsideAWindowDrawsOnItsOwnAreaFirst)
     gwp_view = &v;
     gw_window.view_of = gwp_view_of;
     std::string pdf;
+    gw_export_state dev = gw_export_state_for(c, GR_TARGET_SCREEN);
     // In a window, the view's bounds; outside one (and with no view at
     // all), 550 by 400; the page keeps the graph's size either way.
-    ASSERT_TRUE(gw_graph_pdf(c, &c->stream, &pdf));
-    EXPECT_EQ(c->devrect.right, 620);
-    EXPECT_EQ(c->devrect.bottom, 420);
+    ASSERT_TRUE(gw_graph_pdf(c, &c->stream, &dev, &pdf));
+    EXPECT_EQ(dev.rect.right, 620);
+    EXPECT_EQ(dev.rect.bottom, 420);
     EXPECT_EQ(gwp_media(pdf), std::make_pair(396.0, 288.0));
     v.windowed = false;
-    ASSERT_TRUE(gw_graph_pdf(c, &c->stream, &pdf));
-    EXPECT_EQ(c->devrect.left, 0);
-    EXPECT_EQ(c->devrect.top, 0);
-    EXPECT_EQ(c->devrect.right, 550);
-    EXPECT_EQ(c->devrect.bottom, 400);
+    ASSERT_TRUE(gw_graph_pdf(c, &c->stream, &dev, &pdf));
+    EXPECT_EQ(dev.rect.left, 0);
+    EXPECT_EQ(dev.rect.top, 0);
+    EXPECT_EQ(dev.rect.right, 550);
+    EXPECT_EQ(dev.rect.bottom, 400);
     EXPECT_EQ(gwp_media(pdf), std::make_pair(396.0, 288.0));
     gwp_view = nullptr;
-    c->devrect = {0, 0, 1, 1};
-    ASSERT_TRUE(gw_graph_pdf(c, &c->stream, &pdf));
-    EXPECT_EQ(c->devrect.right, 550);
+    dev.rect = {0, 0, 1, 1};
+    ASSERT_TRUE(gw_graph_pdf(c, &c->stream, &dev, &pdf));
+    EXPECT_EQ(dev.rect.right, 550);
+}
+
+// Whether two output blocks hold the same settings.
+bool gwp_same_out(const gipendf& a, const gipendf& b)
+{
+    for (int i = 0; i < 10; ++i) {
+        const winpendf &p = a.pens[i], &q = b.pens[i];
+        if (p.r != q.r || p.g != q.g || p.b != q.b || p.width != q.width || p.color.red != q.color.red ||
+            p.color.green != q.color.green || p.color.blue != q.color.blue)
+            return false;
+    }
+    for (int i = 0; i < 5; ++i)
+        if (strcmp(a.faces[i], b.faces[i]) != 0) return false;
+    return std::equal(a.symmag, a.symmag + 8, b.symmag) && a.schemepens == b.schemepens && a.vfont == b.vfont &&
+           a.xsize == b.xsize && a.ysize == b.ysize && a.resx == b.resx && a.resy == b.resy &&
+           a.usegphsize == b.usegphsize && a.thickpens == b.thickpens && a.mag == b.mag && a.xmag == b.xmag &&
+           a.ymag == b.ymag && a.printcolor == b.printcolor && a.copycolor == b.copycolor;
+}
+
+// What a window repainting during an export's event pump does to its
+// context: it checks the settings it finds, then loads others of its own.
+ginfodf* gwp_pump_ctx = nullptr;
+gipendf gwp_pump_want;
+int gwp_pumps = 0, gwp_pump_same = 0;
+bool gwp_pump_scribble = false;
+void gwp_pump()
+{
+    ++gwp_pumps;
+    gwp_pump_same += gwp_same_out(gwp_pump_ctx->out, gwp_pump_want);
+    if (gwp_pump_scribble) {
+        gwp_pump_ctx->out.mag = 300;
+        for (winpendf& p : gwp_pump_ctx->out.pens) p.width = 9;
+    }
+}
+
+TEST_F(GraphPdf, AnExportDrawsThroughItsOwnStateAndLeavesTheContextAlone)
+{
+    ginfodf* c = graph(6, 4);
+    // Export settings unlike the window's: a page half again as large.
+    gr_gpct.mag = 150;
+    gr_dev_setup(c, GR_TARGET_SCREEN);
+    const gipendf out = c->out;
+    const gregdf cache = c->cache;
+    const gr_device device = c->device;
+    const gr_rect rect = c->devrect;
+    const uint8_t complete = c->complete;
+    auto unchanged = [&] {
+        EXPECT_TRUE(gwp_same_out(c->out, out));
+        EXPECT_EQ(c->cache.shade_pattern, cache.shade_pattern);
+        EXPECT_EQ(c->cache.back_pattern, cache.back_pattern);
+        EXPECT_EQ(c->cache.pen_width, cache.pen_width);
+        EXPECT_EQ(c->device.fn, device.fn);
+        EXPECT_EQ(c->device.data, device.data);
+        EXPECT_EQ(c->devrect.right, rect.right);
+        EXPECT_EQ(c->devrect.bottom, rect.bottom);
+        EXPECT_EQ(c->complete, complete);
+    };
+    const auto keep_pump = gui_hooks.pump_events;
+    const uint8_t keep_disabled = gui_pump_disabled;
+    gui_pump_disabled = 0;
+    gui_hooks.pump_events = gwp_pump;
+    gwp_pump_ctx = c;
+    gwp_pump_want = out;
+    gwp_pumps = gwp_pump_same = 0;
+
+    // While the export runs the window finds its own settings, and after
+    // it nothing of the context has changed.
+    const std::string a = dir + "/own_a.pdf", b = dir + "/own_b.pdf", png = dir + "/own.png";
+    gwp_pump_scribble = false;
+    ASSERT_EQ(gw_write_pdf_path(c, &c->stream, a.c_str()), 0);
+    EXPECT_EQ(gwp_pumps, 1);
+    EXPECT_EQ(gwp_pump_same, 1);
+    unchanged();
+    ASSERT_EQ(gw_write_image_path(c, png.c_str(), 300, 200, GW_IMAGE_PNG), 0);
+    unchanged();
+    // A window that loads other settings meanwhile changes nothing the
+    // export draws.
+    gwp_pump_scribble = true;
+    ASSERT_EQ(gw_write_pdf_path(c, &c->stream, b.c_str()), 0);
+    gui_hooks.pump_events = keep_pump;
+    gui_pump_disabled = keep_disabled;
+    c->out = out;
+    const std::string pa = gwp_read(a), pb = gwp_read(b);
+    EXPECT_EQ(gwp_media(pa), std::make_pair(648.0, 432.0));
+    EXPECT_EQ(gwp_media(pb), gwp_media(pa));
+    ASSERT_FALSE(gwp_content(pa).empty());
+    EXPECT_EQ(gwp_content(pb), gwp_content(pa));
 }
 
 TEST_F(GraphPdf, APdfFileLandsWhereItsTildeSaysAndAReadErrorWritesNothing)
@@ -195,8 +287,7 @@ TEST_F(GraphPdf, APdfFileLandsWhereItsTildeSaysAndAReadErrorWritesNothing)
     EXPECT_EQ(pdf.compare(0, 5, "%PDF-"), 0);
     EXPECT_EQ(gwp_pages(pdf), 1);
     EXPECT_EQ(gwp_media(pdf), std::make_pair(432.0, 288.0));
-    // The export's settings and flag are gone after it.
-    EXPECT_EQ(c->export_flag, 0);
+    // The export's settings are not the context's after it.
     EXPECT_EQ(c->out.mag, keep_mag);
     EXPECT_EQ(c->complete, 1);
 
@@ -226,14 +317,15 @@ TEST_F(GraphPdf, APdfFileLandsWhereItsTildeSaysAndAReadErrorWritesNothing)
         uint8_t err = 0;
         int32_t readerr = 0;
         opened a(gph);
-        EXPECT_FALSE(gw_graph_pdf(a.c.get(), &a.c->stream, &data, &err, &readerr));
+        gw_export_state dev = gw_export_state_for(a.c.get(), GR_TARGET_SCREEN);
+        EXPECT_FALSE(gw_graph_pdf(a.c.get(), &a.c->stream, &dev, &data, &err, &readerr));
         EXPECT_EQ(err, 1);
         EXPECT_EQ(readerr, 692);
         EXPECT_TRUE(data.empty());
         EXPECT_EQ(cap.text(), "error reading gph file\n");
         // Without an error flag the part drawn comes back.
         opened b(gph);
-        EXPECT_TRUE(gw_graph_pdf(b.c.get(), &b.c->stream, &data, nullptr, &readerr));
+        EXPECT_TRUE(gw_graph_pdf(b.c.get(), &b.c->stream, &dev, &data, nullptr, &readerr));
         EXPECT_EQ(readerr, 692);
         EXPECT_EQ(gwp_pages(data), 1);
         opened w(gph);

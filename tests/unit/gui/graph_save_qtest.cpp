@@ -197,10 +197,14 @@ private slots:
     void theCopyIsOnePdfPage()
     {
         ginfodf* c = show("");
+        const gipendf before = c->out;
         const QByteArray pdf = graph_pdf_for_copy(c);
         QVERIFY(pdf.startsWith("%PDF-"));
         QCOMPARE(pdf.count("/Type /Page\n") + pdf.count("/Type /Page "), 1);
-        QCOMPARE(c->copy_flag, uint8_t(0));
+        // The copy drew with its own settings: the window's are as they were.
+        QCOMPARE(c->out.mag, before.mag);
+        QCOMPARE(c->out.resx, before.resx);
+        for (int i = 0; i < 10; ++i) QCOMPARE(c->out.pens[i].r, before.pens[i].r);
     }
 };
 

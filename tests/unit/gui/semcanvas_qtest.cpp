@@ -4,6 +4,7 @@
 // the selection's box and what a selection change replays, and the
 // canvas's script listing.
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QPointingDevice>
@@ -12,7 +13,10 @@
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <unistd.h>
 
+#include "graph/devices/gdev_cairo.h"
+#include "graph/devices/gdev_pdf.h"
 #include "graph/devices/gdev_screen.h"
 #include "graph/devices/gdev_window.h"
 #include "graph/gr_ctx.h"
@@ -302,9 +306,20 @@ private slots:
         v.state().grid_divisions = 4;
         v.refreshImage();
         sc_shot(d, "sem-grid.png");
-        // An export, a print or a bitmap export draws the diagram alone.
-        for (uint8_t* flag : {&gr_builtin_ctx.export_flag, &gr_builtin_ctx.sem.printing,
-                              &gr_builtin_ctx.sem.exporting_bitmap}) {
+        // An export, a print or a bitmap export draws the diagram alone. An
+        // export draws on its own page through its own state, the window
+        // staying as it is.
+        const QString png = QDir::temp().filePath(QStringLiteral("sem-export-%1.png").arg(getpid()));
+        QCOMPARE(gw_write_image_path(&gr_builtin_ctx, png.toLocal8Bit().constData(), img.width(), img.height(),
+                                     GW_IMAGE_PNG),
+                 0);
+        const QImage exported(png);
+        QFile::remove(png);
+        QVERIFY(!exported.isNull());
+        QCOMPARE(sc_count(exported, kSurround), 0);
+        QCOMPARE(sc_count(exported, grid), 0);
+        QCOMPARE(sc_count(exported, kBlue), 0);
+        for (uint8_t* flag : {&gr_builtin_ctx.sem.printing, &gr_builtin_ctx.sem.exporting_bitmap}) {
             *flag = 1;
             v.refreshImage();
             img = d.paint();
