@@ -112,7 +112,7 @@ int32_t svy_read_sample(svy_req& q, svy_run& r)
         util_poll_tick();
         if (break_flag) return 1;
         const auto u = static_cast<uint32_t>(o);
-        if (!obs_meets_cond(sel, o)) continue;
+        if (sel.has_cond() && !obs_meets_cond(sel, o)) continue;
         double w = 1, x = 1;
         if (weighted) {
             w = obs_weight_value(sel, o);

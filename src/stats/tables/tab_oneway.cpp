@@ -45,9 +45,10 @@ const char* var_name(uint32_t v) { return ds_nam + static_cast<size_t>(v - 1) * 
 const char* var_fmt(uint32_t v) { return ds_fmt + static_cast<size_t>(v - 1) * DS_FMT_SIZE; }
 const char* var_vlname(uint32_t v) { return ds_lbl + static_cast<size_t>(v - 1) * DS_NAME_SIZE; }
 
+// (The operator test is written out: this runs for every observation.)
 double num_value(const stat_tab_dim* d, const var_cols& c, int64_t obs)
 {
-    if (var_col_operated(c, d->vl_index)) return var_col_value(c, d->vl_index, obs);
+    if (c.ops && c.ops[d->vl_index].op) return var_col_value(c, d->vl_index, obs);
     return ds_get_num(ds_current, d->var, static_cast<uint32_t>(obs));
 }
 
