@@ -17,6 +17,7 @@
 #include "graph/gr_ctx.h"
 #include "interp/names.h"
 #include "interp/options.h"
+#include "interp/obs_values.h"
 #include "interp/syntax.h"
 #include "stats/stats_common.h"
 
@@ -24,7 +25,9 @@ int32_t gr7_box_stats(const gr7_boxfig_ctx& c, stat_box_rec* rec)
 {
     const int64_t n = gr7_sort_order(*c.p, c.index_var, c.var, 0, c.first, c.last);
     if (n < 1) return 1;
-    const syn_block* wb = gr7_weighted(*c.p) ? c.p->sb : nullptr;
+    obs_select weights;
+    if (gr7_weighted(*c.p)) weights = obs_select_of(c.p->sb);
+    const obs_select* ws = gr7_weighted(*c.p) ? &weights : nullptr;
     if (n == 1) {
         const int64_t o = static_cast<int64_t>(
             ds_get_num(ds_current, static_cast<uint32_t>(c.index_var), static_cast<uint32_t>(c.first)));
@@ -33,7 +36,7 @@ int32_t gr7_box_stats(const gr7_boxfig_ctx& c, stat_box_rec* rec)
         return 0;
     }
     return stat_box_adjacent(c.first, c.first + n - 1, static_cast<uint32_t>(c.var), static_cast<uint32_t>(c.index_var),
-                             rec, wb);
+                             rec, ws);
 }
 
 void gr7_box_figure(const gr7_boxfig_ctx& c, bool horizontal, const stat_box_rec* given)

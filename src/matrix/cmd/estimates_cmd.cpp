@@ -25,6 +25,7 @@
 #include "interp/syn_cmd_spec.h"
 #include "interp/syntax.h"
 #include "matrix/cmd/results_cmd.h"
+#include "matrix/cmd/est_post_cmd.h"
 #include "matrix/est/est_post.h"
 #include "matrix/est/est_table.h"
 #include "matrix/mat/mat_results_list.h"
@@ -374,7 +375,7 @@ int32_t est_display(cmd_ctx& ctx)
 int32_t est_do_post(cmd_ctx& ctx) { return stat_ereturn_post(&ctx.cur, &ctx.syn, ctx.var_mark); }
 int32_t est_do_repost(cmd_ctx& ctx)
 {
-    return stat_ereturn_repost(&ctx.cur, &ctx.syn, ctx.var_mark, ctx.run_class == 3);
+    return est_repost_line(&ctx.cur, &ctx.syn, ctx.var_mark, ctx.run_class == 3);
 }
 
 int32_t est_post(cmd_ctx& ctx)

@@ -32,6 +32,7 @@
 #include "matrix/cmd/matrix_decomp_cmd.h"
 #include "matrix/cmd/matrix_dissim_cmd.h"
 #include "matrix/mat/mat_cat.h"
+#include "matrix/cmd/est_post_cmd.h"
 #include "matrix/est/est_post.h"
 #include "matrix/est/est_table.h"
 #include "matrix/mat/mat_expr.h"
@@ -565,7 +566,7 @@ int32_t run_sub(const sub_entry& e, tok_cursor* cur, syn_block* syn, int32_t* va
     case sub::cat: return mat_cat(cur);
     case sub::mlout: return matrix_mlout(cur, syn);
     case sub::post: return stat_ereturn_post(cur, syn, *var_mark);
-    case sub::repost: return stat_ereturn_repost(cur, syn, *var_mark, eclass);
+    case sub::repost: return est_repost_line(cur, syn, *var_mark, eclass);
     case sub::makecns: return matrix_makecns(cur);
     case sub::dispcns: return matrix_dispcns(cur);
     case sub::dissimilarity: return matrix_dissimilarity(cur, syn);

@@ -33,7 +33,7 @@
 
 namespace {
 
-enum { M_B = 0, M_V = 1, M_C = 2 };
+enum { M_B = EST_POST_B, M_V = EST_POST_V, M_C = EST_POST_C };
 constexpr const char* k_copy[3] = {"<epost_b>", "<epost_V>", "<epost_C>"};
 constexpr const char* k_internal[3] = {"_b", "VCE", "Cns"};
 
@@ -41,27 +41,23 @@ std::string var_name(int32_t v) { return ds_nam + static_cast<size_t>(v - 1) * D
 
 std::string copy_slot(int i) { return std::string("m") + k_copy[i]; }
 
-// The matrices of one post or repost: the user's names and the copies the
-// command works on. The copies that have not become results by the end are
-// dropped.
-struct post_mats {
-    std::string user[3];
-    bool given[3] = {false, false, false};
-    ~post_mats()
-    {
-        for (int i = 0; i < 3; ++i) mat_drop_kind(k_copy[i], OBJ_MATRIX);
-        mat_cur_kind = OBJ_MATRIX;
-    }
-    void lookup(int i, mat_handle* h) const
-    {
-        mat_cur_kind = OBJ_MATRIX;
-        mat_lookup(k_copy[i], h);
-    }
-};
+using post_mats = est_post_mats;
 
-// Copies the user's matrix: sparse storage becomes dense so that every
-// element can be written, and a 1 x 1 symmetric b is dense.
-int32_t take_copy(post_mats& m, int i, const char* name)
+}  // namespace
+
+est_post_mats::~est_post_mats()
+{
+    for (int i = 0; i < 3; ++i) mat_drop_kind(k_copy[i], OBJ_MATRIX);
+    mat_cur_kind = OBJ_MATRIX;
+}
+
+void est_post_mats::lookup(int i, mat_handle* h) const
+{
+    mat_cur_kind = OBJ_MATRIX;
+    mat_lookup(k_copy[i], h);
+}
+
+int32_t est_post_take(post_mats& m, int i, const char* name)
 {
     m.user[i] = name;
     m.given[i] = true;
@@ -80,6 +76,8 @@ int32_t take_copy(post_mats& m, int i, const char* name)
     return 0;
 }
 
+namespace {
+
 // Reads the matrix name next on the line and takes its copy into slot i.
 int32_t take_named_copy(tok_cursor* cur, post_mats& m, int i)
 {
@@ -87,7 +85,7 @@ int32_t take_named_copy(tok_cursor* cur, post_mats& m, int i)
     mat_handle h;
     mat_cur_kind = OBJ_MATRIX;
     if (int32_t rc = mat_parse_name(cur, name, &h)) return rc;
-    return take_copy(m, i, name);
+    return est_post_take(m, i, name);
 }
 
 // ---- Conditioning of V --------------------------------------------------------------
@@ -206,21 +204,13 @@ int32_t esample_adopt(const std::string& name, int32_t& var_mark)
 
 // ---- The weight, as e(wtype) and e(wexp) ---------------------------------------------------
 
-// The text between the brackets of a weight in the rest of a line, or "".
-std::string weight_text(const char* rest)
-{
-    const char* open = tok_find_unquoted(rest, [](const char* c) { return *c == '[' || *c == ','; });
-    if (!open || *open != '[') return "";
-    const char* close = std::strchr(open, ']');
-    if (!close) return "";
-    return std::string(open + 1, close);
-}
+std::string weight_text(const char* rest) { return est_post_weight_text(rest); }
 
-int32_t post_weight(const syn_block* b, const std::string& text)
+int32_t post_weight(uint8_t wt_given, const std::string& text)
 {
-    if (!b->wt_given || text.empty()) return 0;
-    const char* kind = b->wt_given == SYN_WT_A ? "aweight" : b->wt_given == SYN_WT_F ? "fweight"
-                       : b->wt_given == SYN_WT_P ? "pweight" : "iweight";
+    if (!wt_given || text.empty()) return 0;
+    const char* kind = wt_given == SYN_WT_A ? "aweight" : wt_given == SYN_WT_F ? "fweight"
+                       : wt_given == SYN_WT_P ? "pweight" : "iweight";
     size_t at = text.find('=');
     std::string exp = at == std::string::npos ? text.substr(text.find_first_of(' ') == std::string::npos
                                                                 ? text.size() : text.find_first_of(' '))
@@ -230,6 +220,21 @@ int32_t post_weight(const syn_block* b, const std::string& text)
     if (int32_t rc = res_e_set_macro("wtype", kind, RES_ORDINARY)) return rc;
     return res_e_set_macro("wexp", ("= " + exp).c_str(), RES_ORDINARY);
 }
+
+int32_t post_weight(const syn_block* b, const std::string& text) { return post_weight(b->wt_given, text); }
+
+}  // namespace
+
+std::string est_post_weight_text(const char* rest)
+{
+    const char* open = tok_find_unquoted(rest, [](const char* c) { return *c == '[' || *c == ','; });
+    if (!open || *open != '[') return "";
+    const char* close = std::strchr(open, ']');
+    if (!close) return "";
+    return std::string(open + 1, close);
+}
+
+namespace {
 
 // ---- The equations -------------------------------------------------------------------------
 
@@ -298,19 +303,7 @@ void install(int i, bool keep_names)
     mat_cur_kind = OBJ_MATRIX;
 }
 
-// The options both subcommands share.
-struct post_opts {
-    bool fatal = false;
-    bool findomitted = false;
-    bool buildfvinfo = false;
-    bool hmat = true;
-    bool addcons = false;
-    int32_t fvinfo_eq = -1;
-    char esample[130] = "";
-    char eqvalues[130] = "";
-    char properties[1024] = "";
-    bool has_properties = false;
-};
+using post_opts = est_post_opts;
 
 void read_shared_opts(syn_block* b, post_opts* o)
 {
@@ -325,14 +318,20 @@ void read_shared_opts(syn_block* b, post_opts* o)
     o->addcons = syn_opt_onoff(b, "ADDCONS", 6, 0) == 1;
 }
 
+// The omitted marks and the design of the factor variables, once b and V
+// are in place.
+int32_t finish_design(const post_opts& o)
+{
+    if (o.findomitted) find_omitted();
+    return fv_post_design(ms_find("colnames", RES_K_EST_STRIPE));
+}
+
 // What both do once the matrices are in place: the omitted marks and the
 // factor-variable information over e(sample).
 int32_t finish_coefs(syn_block* b, const post_opts& o, bool with_b, bool with_v)
 {
-    if (with_b && with_v) {
-        if (o.findomitted) find_omitted();
-        if (int32_t rc = fv_post_design(ms_find("colnames", RES_K_EST_STRIPE))) return rc;
-    }
+    if (with_b && with_v)
+        if (int32_t rc = finish_design(o)) return rc;
     if (o.buildfvinfo && set_buildfvinfo && syn_var_index("(e)") > 0) {
         tok_cursor c;
         tok_init(&c, "e(sample)");
@@ -584,36 +583,13 @@ int32_t repost_install_b(const post_mats& m, int32_t cls, int32_t kind, bool ren
 
 }  // namespace
 
-int32_t stat_ereturn_repost(tok_cursor* cur, syn_block* b, int32_t& var_mark, bool eclass)
+int32_t stat_ereturn_repost(est_repost_req& q, est_post_mats& m, int32_t& var_mark)
 {
-    if (!eclass) return err_rc(152);
     const int32_t cls = est_last_class();
     const int32_t kind = est_type_code();
-    mat_cur_kind = OBJ_MATRIX;
-    post_mats m;
-    for (int n = 0; n < 3; ++n) {
-        tok_state at;
-        tok_state_save(cur, &at);
-        const std::string w = tok_next(cur, tok_delims_std);
-        if (w.empty() || syn_is_keyword_or_bracket(w.c_str())) {
-            tok_state_restore(cur, &at);
-            break;
-        }
-        int which = -1;
-        if (w == "b" || w == "_b") which = M_B;
-        else if (w == "V" || w == "VCE") which = M_V;
-        else if (w == "C" || w == "Cns") which = M_C;
-        if (which < 0 || m.given[which]) return err_rc(198);
-        if (std::strcmp(tok_next(cur, tok_delims_std), "=") != 0) return err_rc(198);
-        if (int32_t rc = take_named_copy(cur, m, which)) return rc;
-    }
-    const std::string wtext = weight_text(tok_rest(cur));
-    if (int32_t rc = syn_parse_as(cur, b, k_post_line)) return rc;
-    post_opts o;
-    read_shared_opts(b, &o);
-    const bool rename = m.given[M_B] && syn_opt_onoff(b, "rename", 3, 0) == 1;
-    const bool resize = (cls == 0 || cls == 6 || cls == 7) && syn_opt_onoff(b, "resize", 6, 0) == 1;
-    if (int32_t rc = syn_opts_leftover(b)) return rc;
+    const post_opts& o = q.opts;
+    const bool rename = q.rename, resize = q.resize;
+    q.finish = false;
     if (o.has_properties)
         if (int32_t rc = stat_check_properties(o.properties)) return rc;
 
@@ -684,9 +660,11 @@ int32_t stat_ereturn_repost(tok_cursor* cur, syn_block* b, int32_t& var_mark, bo
         if (int32_t rc = res_e_set_macro("properties", trimmed(o.properties).c_str(), RES_ORDINARY)) return rc;
     res_e_drop_estname();
     if (int32_t rc = post_eqvalues(o.eqvalues)) return rc;
-    if (int32_t rc = post_weight(b, wtext)) return rc;
+    if (int32_t rc = post_weight(q.wt_given, q.wtext)) return rc;
     for (int i = 0; i < 3; ++i)
         if (m.given[i]) mat_drop(m.user[i].c_str());
     if (!m.given[M_B] && !m.given[M_V]) return 0;
-    return finish_coefs(b, o, true, true);
+    if (int32_t rc = finish_design(o)) return rc;
+    q.finish = true;
+    return 0;
 }

@@ -9,9 +9,11 @@
 // results as they were.
 #pragma once
 #include <cstdint>
+#include <string>
 
 struct tok_cursor;
 struct syn_block;
+struct mat_handle;
 
 // The header record "gamma" kept with posted results (estimation kind 5).
 struct est_gamma {
@@ -28,11 +30,62 @@ static_assert(sizeof(est_gamma) == 164);
 // The record of the current results; false when there is none.
 bool est_gamma_read(est_gamma* g);
 
-// The rest of the line after "post" and "repost" (cur), parsed into b.
-// var_mark is the command's mark of surviving variables (an adopted
-// e(sample) stays). eclass: the running program is declared e-class.
+// The rest of the line after "post" (cur), parsed into b. var_mark is the
+// command's mark of surviving variables (an adopted e(sample) stays).
 int32_t stat_ereturn_post(tok_cursor* cur, syn_block* b, int32_t& var_mark);
-int32_t stat_ereturn_repost(tok_cursor* cur, syn_block* b, int32_t& var_mark, bool eclass);
+
+// The matrices of one post or repost (slots b, V and Cns): the user's names
+// and the copies the command works on. The copies that have not become
+// results by the end are dropped.
+enum : int { EST_POST_B = 0, EST_POST_V = 1, EST_POST_C = 2 };
+struct est_post_mats {
+    std::string user[3];
+    bool given[3] = {false, false, false};
+    est_post_mats() = default;
+    est_post_mats(const est_post_mats&) = delete;
+    est_post_mats& operator=(const est_post_mats&) = delete;
+    ~est_post_mats();
+    void lookup(int i, mat_handle* h) const;
+};
+// Copies the user's matrix name into slot i: sparse storage becomes dense so
+// that every element can be written, and a 1 x 1 symmetric b is dense. 0 or
+// the copy's code.
+int32_t est_post_take(est_post_mats& m, int i, const char* name);
+
+// The options post and repost share.
+struct est_post_opts {
+    bool fatal = false;
+    bool findomitted = false;
+    bool buildfvinfo = false;
+    bool hmat = true;
+    bool addcons = false;
+    int32_t fvinfo_eq = -1;
+    char esample[130] = "";
+    char eqvalues[130] = "";
+    char properties[1024] = "";
+    bool has_properties = false;
+};
+
+// The text between the brackets of a weight in the rest of a line, or "".
+std::string est_post_weight_text(const char* rest);
+
+// What repost is given besides its matrices.
+struct est_repost_req {
+    est_post_opts opts;
+    bool rename = false;   // b's names replace the results' (only with b)
+    bool resize = false;   // the results may change their size
+    uint8_t wt_given = 0;  // the weight's kind as written (SYN_WT_), 0 none
+    std::string wtext;     // the weight's text between its brackets
+    // Out: the coefficients are in place; what is left is building the
+    // factor-variable information over e(sample) (with opts.buildfvinfo)
+    // and keeping the value labels the names use.
+    bool finish = false;
+};
+
+// Replaces parts of the current results by m's copies (taken from the
+// user's matrices, which go when they are installed). var_mark: as for
+// post. 0 or the first code; a failure leaves the results as they were.
+int32_t stat_ereturn_repost(est_repost_req& q, est_post_mats& m, int32_t& var_mark);
 
 // The properties() words each a valid name (reported): 0 or the first code.
 int32_t stat_check_properties(const char* text);

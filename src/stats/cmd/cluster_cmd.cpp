@@ -15,6 +15,7 @@
 #include "interp/options.h"
 #include "interp/syn_cmd_spec.h"
 #include "interp/syntax.h"
+#include "stats/cmd/dissim_opts.h"
 #include "stats/multivariate/mv_cluster.h"
 #include "stats/multivariate/mv_dissim.h"
 #include "stats/multivariate/mv_single_linkage.h"
@@ -161,7 +162,7 @@ int32_t cmd__cluster(cmd_ctx& ctx)
     int32_t code = 0;
     double power = 0;
     uint8_t dissim = 0;
-    if (int32_t rc = mv_dissim_parse(b, &code, &power, true, true, &dissim)) return rc;
+    if (int32_t rc = stat_dissim_options(b, &code, &power, true, true, &dissim)) return rc;
     int32_t keep = 0, rc = 0;
     const int32_t k = syn_opt_int(b, "kmeans", 6, 0);
     if (k != 0) {

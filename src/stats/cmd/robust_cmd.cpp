@@ -281,7 +281,8 @@ int32_t cmd__ROBUST(cmd_ctx& ctx)
 
     stat_clear_rresults();
     std::vector<double> M;
-    if (int32_t rc = rbst_compute(q, b, M)) return rc;
+    q.sel = obs_select_of(b);
+    if (int32_t rc = rbst_compute(q, M)) return rc;
     const double rN = q.N;
     if (int32_t rc = res_r_post_scalar("N", RES_ORDINARY, q.n == 0 ? 0 : rN)) return rc;
     res_legacy_slots[1] = q.n == 0 ? 0 : rN;

@@ -136,7 +136,9 @@ int32_t cmd__svy(cmd_ctx& ctx)
     if (set_matsize < q.nby || set_matsize < q.nby * nv) return err_rc(908);
     int32_t rc;
     try {
-        rc = svy_compute(q, b);
+        q.sel = obs_select_of(b);
+        q.cols = var_cols_of(b);
+        rc = svy_compute(q);
     } catch (const std::bad_alloc&) {
         return err_rc(909);
     }

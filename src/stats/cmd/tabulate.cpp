@@ -7,6 +7,7 @@
 #include "data/dataset.h"
 #include "interp/cmd_ctx.h"
 #include "interp/names.h"
+#include "interp/obs_values.h"
 #include "interp/options.h"
 #include "interp/syn_cmd_spec.h"
 #include "interp/syntax.h"
@@ -124,7 +125,7 @@ int32_t parse_and_run(cmd_ctx& ctx, int oneway, bool* clear_flag)
     if (b->vl_n == 2) {
         stat_tab2_opts o;
         if (int32_t rc = twoway_options(b, &o)) return rc;
-        return stat_tab_twoway(b, o, clear_flag);
+        return stat_tab_twoway(obs_select_of(b), var_cols_of(b), o, clear_flag);
     }
 
     stat_tab_opts o;
@@ -145,7 +146,7 @@ int32_t parse_and_run(cmd_ctx& ctx, int oneway, bool* clear_flag)
     if (ds_is_numeric(t))
         if (int32_t rc = name_option(b, "matrow", 6, &o.matrow)) return rc;
     if (int32_t rc = syn_opts_leftover(b)) return rc;
-    const int32_t rc = stat_tab_oneway(b, o, clear_flag);
+    const int32_t rc = stat_tab_oneway(obs_select_of(b), var_cols_of(b), o, clear_flag);
     ctx.var_mark = static_cast<int32_t>(ds_K);
     return rc;
 }

@@ -10,47 +10,38 @@
 #include "core/output.h"
 #include "data/cells.h"
 #include "data/dataset.h"
-#include "interp/options.h"
-#include "interp/syntax.h"
 #include "numeric/elementary.h"
-
-namespace {
-
-struct measure_row {
-    const char* names[4];
-    int mins[4];
-    int32_t code;
-    uint8_t similarity;  // 1: a similarity (needs two variables), 2: Gower (needs them, a distance)
-    const char* msg;
-};
 
 // In the order they are tested; L() and Lpower() sit between Linfinity and
 // Canberra.
-const measure_row MEASURE_ROWS[] = {
-    {{"L1", "absolute", "Manhattan", "cityblock"}, {2, 3, 6, 5}, MV_L1, 0, nullptr},
-    {{"L2", "Euclidean"}, {2, 3}, MV_L2, 0, nullptr},
-    {{"L2squared"}, {9}, MV_L2SQUARED, 0, nullptr},
-    {{"Linfinity", "maximum"}, {4, 3}, MV_LINF, 0, nullptr},
-    {{nullptr}, {0}, 0, 0, nullptr},  // L(#) and Lpower(#)
-    {{"Canberra"}, {4}, MV_CANBERRA, 0, nullptr},
-    {{"correlation"}, {4}, MV_CORRELATION, 1, "correlation distance requires two or more variables"},
-    {{"angle", "angular"}, {3, 3}, MV_ANGLE, 1, "angle distance requires two or more variables"},
-    {{"matching"}, {5}, MV_MATCHING, 1, "matching coefficient requires two or more variables"},
-    {{"Jaccard"}, {3}, MV_JACCARD, 1, "Jaccard matching coefficient requires two or more variables"},
-    {{"Russell"}, {4}, MV_RUSSELL, 1, "Russell--Rao matching coefficient requires two or more variables"},
-    {{"Hamman", "Hamann"}, {6, 6}, MV_HAMANN, 1, "Hamann matching coefficient requires two or more variables"},
-    {{"Dice"}, {4}, MV_DICE, 1, "Dice matching coefficient requires two or more variables"},
-    {{"antiDice"}, {8}, MV_ANTIDICE, 1, "anti Dice matching coefficient requires two or more variables"},
-    {{"Rogers"}, {6}, MV_ROGERS, 1, "Rogers--Tanimoto matching coefficient requires two or more variables"},
-    {{"Sneath"}, {6}, MV_SNEATH, 1, "Sneath--Sokal matching coefficient requires two or more variables"},
-    {{"Ochiai"}, {6}, MV_OCHIAI, 1, "Ochiai matching coefficient requires two or more variables"},
-    {{"Yule"}, {4}, MV_YULE, 1, "Yule matching coefficient requires two or more variables"},
-    {{"Anderberg"}, {5}, MV_ANDERBERG, 1, "Anderberg matching coefficient requires two or more variables"},
-    {{"Kulczynski"}, {4}, MV_KULCZYNSKI, 1, "Kulczynski matching coefficient requires two or more variables"},
-    {{"Gower2"}, {6}, MV_GOWER2, 1, "Gower2 matching coefficient requires two or more variables"},
-    {{"Pearson"}, {7}, MV_PEARSON, 1, "Pearson matching coefficient requires two or more variables"},
-    {{"Gower"}, {5}, MV_GOWER, 2, "Gower matching coefficient requires two or more variables"},
+const mv_measure_row MV_MEASURE_ROWS[MV_MEASURE_ROWS_N] = {
+    {{"L1", "absolute", "Manhattan", "cityblock"}, {2, 3, 6, 5}, MV_L1, 0, 0, nullptr},
+    {{"L2", "Euclidean"}, {2, 3}, MV_L2, 0, 0, nullptr},
+    {{"L2squared"}, {9}, MV_L2SQUARED, 0, 0, nullptr},
+    {{"Linfinity", "maximum"}, {4, 3}, MV_LINF, 0, 0, nullptr},
+    {{"L"}, {1}, MV_LPOW_ROOT, 0, 1, nullptr},
+    {{"Lpower"}, {4}, MV_LPOWER, 0, 1, nullptr},
+    {{"Canberra"}, {4}, MV_CANBERRA, 0, 0, nullptr},
+    {{"correlation"}, {4}, MV_CORRELATION, 1, 0, "correlation distance requires two or more variables"},
+    {{"angle", "angular"}, {3, 3}, MV_ANGLE, 1, 0, "angle distance requires two or more variables"},
+    {{"matching"}, {5}, MV_MATCHING, 1, 0, "matching coefficient requires two or more variables"},
+    {{"Jaccard"}, {3}, MV_JACCARD, 1, 0, "Jaccard matching coefficient requires two or more variables"},
+    {{"Russell"}, {4}, MV_RUSSELL, 1, 0, "Russell--Rao matching coefficient requires two or more variables"},
+    {{"Hamman", "Hamann"}, {6, 6}, MV_HAMANN, 1, 0, "Hamann matching coefficient requires two or more variables"},
+    {{"Dice"}, {4}, MV_DICE, 1, 0, "Dice matching coefficient requires two or more variables"},
+    {{"antiDice"}, {8}, MV_ANTIDICE, 1, 0, "anti Dice matching coefficient requires two or more variables"},
+    {{"Rogers"}, {6}, MV_ROGERS, 1, 0, "Rogers--Tanimoto matching coefficient requires two or more variables"},
+    {{"Sneath"}, {6}, MV_SNEATH, 1, 0, "Sneath--Sokal matching coefficient requires two or more variables"},
+    {{"Ochiai"}, {6}, MV_OCHIAI, 1, 0, "Ochiai matching coefficient requires two or more variables"},
+    {{"Yule"}, {4}, MV_YULE, 1, 0, "Yule matching coefficient requires two or more variables"},
+    {{"Anderberg"}, {5}, MV_ANDERBERG, 1, 0, "Anderberg matching coefficient requires two or more variables"},
+    {{"Kulczynski"}, {4}, MV_KULCZYNSKI, 1, 0, "Kulczynski matching coefficient requires two or more variables"},
+    {{"Gower2"}, {6}, MV_GOWER2, 1, 0, "Gower2 matching coefficient requires two or more variables"},
+    {{"Pearson"}, {7}, MV_PEARSON, 1, 0, "Pearson matching coefficient requires two or more variables"},
+    {{"Gower"}, {5}, MV_GOWER, 2, 0, "Gower matching coefficient requires two or more variables"},
 };
+
+namespace {
 
 int32_t error_line(const char* msg)
 {
@@ -61,8 +52,8 @@ int32_t error_line(const char* msg)
 
 }  // namespace
 
-int32_t mv_dissim_parse(syn_block* b, int32_t* code, double* power, bool required, bool check_variables,
-                        uint8_t* dissim)
+int32_t mv_dissim_choose(const mv_measure_given& g, int32_t nvars, bool required, bool check_variables,
+                         int32_t* code, double* power, uint8_t* dissim)
 {
     *dissim = 1;
     *power = 0;
@@ -74,33 +65,19 @@ int32_t mv_dissim_parse(syn_block* b, int32_t* code, double* power, bool require
         got = c;
         return 0;
     };
-    for (const measure_row& r : MEASURE_ROWS) {
-        if (!r.names[0]) {
-            const struct {
-                const char* name;
-                int min;
-                int32_t general, at1, at2;
-            } lrows[] = {{"L", 1, MV_LPOW_ROOT, MV_L1, MV_L2}, {"Lpower", 4, MV_LPOWER, MV_L1, MV_L2SQUARED}};
-            for (const auto& l : lrows) {
-                double v = 0;
-                if (syn_opt_reals(b, l.name, l.min, &v, 1, 1) != 1) continue;
-                if (int32_t rc = choose(0)) return rc;
-                if (!(v > 0) || mv_is_missing(v)) return error_line("invalid L() option");
-                *power = v;
-                got = v == 1 ? l.at1 : v == 2 ? l.at2 : l.general;
-            }
+    for (int i = 0; i < MV_MEASURE_ROWS_N; ++i) {
+        const mv_measure_row& r = MV_MEASURE_ROWS[i];
+        if (!g.given[i]) continue;
+        if (r.number) {
+            if (int32_t rc = choose(0)) return rc;
+            const double v = g.number[i];
+            if (!(v > 0) || mv_is_missing(v)) return error_line("invalid L() option");
+            *power = v;
+            got = v == 1 ? MV_L1 : v == 2 ? (r.code == MV_LPOWER ? MV_L2SQUARED : MV_L2) : r.code;
             continue;
         }
-        bool present = false;
-        for (int i = 0; i < 4 && r.names[i]; ++i) {
-            if (syn_opt_onoff(b, r.names[i], r.mins[i], 0) == 1) {
-                present = true;
-                break;
-            }
-        }
-        if (!present) continue;
         if (int32_t rc = choose(r.code)) return rc;
-        if (r.similarity && check_variables && b->vl_n <= 1) return error_line(r.msg);
+        if (r.similarity && check_variables && nvars <= 1) return error_line(r.msg);
         if (r.similarity == 1) *dissim = 0;
     }
     if (!chosen) {

@@ -10,8 +10,6 @@
 
 #include "stats/multivariate/mv_cluster.h"
 
-struct syn_block;
-
 // Codes 1..14 binary similarities, 15 correlation, 16 angle, 17 L(#),
 // 18 Lpower(#), 19 L1, 20 L2, 21 L2squared, 22 Linfinity, 23 Canberra,
 // 24 Gower.
@@ -21,13 +19,36 @@ enum : int32_t {
     MV_LPOWER, MV_L1, MV_L2, MV_L2SQUARED, MV_LINF, MV_CANBERRA, MV_GOWER
 };
 
-// Reads the measure option from the parsed block b: *code, *power (the
-// number of L() or Lpower(), else 0) and *dissim (1 for codes 17..24).
-// Without an option: 198 when required, else code 20. With check_variables
-// the similarities and Gower need two or more variables in the varlist.
-// 0, 198 after its message, or the break code.
-int32_t mv_dissim_parse(syn_block* b, int32_t* code, double* power, bool required, bool check_variables,
-                        uint8_t* dissim);
+// The measure options in the order a command line is read for them: each
+// row one option, its spellings with their shortest abbreviations; the two
+// rows with a number are L(#) and Lpower(#) (their code is the one of a
+// power other than 1 and 2).
+struct mv_measure_row {
+    const char* names[4];
+    int mins[4];
+    int32_t code;
+    uint8_t similarity;  // 1: a similarity (needs two variables), 2: Gower (needs them, a distance)
+    uint8_t number;      // 1: the option takes a number
+    const char* msg;     // the message when the variables are too few
+};
+constexpr int MV_MEASURE_ROWS_N = 24;
+extern const mv_measure_row MV_MEASURE_ROWS[MV_MEASURE_ROWS_N];
+
+// The measure options a command line gives, row by row of MV_MEASURE_ROWS:
+// whether the option is given (a number option only with exactly one
+// number) and, for a number option, that number.
+struct mv_measure_given {
+    bool given[MV_MEASURE_ROWS_N] = {};
+    double number[MV_MEASURE_ROWS_N] = {};
+};
+
+// The measure chosen by the options given: *code, *power (the number of
+// L() or Lpower(), else 0) and *dissim (1 for codes 17..24). Without an
+// option: 198 when required, else code 20. With check_variables the
+// similarities and Gower need two or more variables (nvars of them are
+// given). 0, 198 after its message, or the break code.
+int32_t mv_dissim_choose(const mv_measure_given& g, int32_t nvars, bool required, bool check_variables,
+                         int32_t* code, double* power, uint8_t* dissim);
 
 // The measure between every selected observation and observation compare
 // (1..N), over the input's variables, into the double variable result

@@ -173,7 +173,7 @@ int32_t rbst_err_minus(const rbst_req& q)
 
 // The sample: observations passing if/in, weights and completeness; or
 // the caller's sample as it is marked.
-int32_t rbst_read_sample(rbst_req& q, const syn_block* b, rbst_sample& s)
+int32_t rbst_read_sample(rbst_req& q, rbst_sample& s)
 {
     const int32_t k = q.k;
     const bool marked = s.marked, weighted = s.weighted, fw = s.fw;
@@ -183,7 +183,8 @@ int32_t rbst_read_sample(rbst_req& q, const syn_block* b, rbst_sample& s)
     const double caller_N = q.N, caller_sum_w = q.sum_w;
     q.sum_w = q.sum_wsub = 0;
     q.n_sub = 0;
-    const int64_t first = std::max<int32_t>(1, b->in_first), last = std::min<int64_t>(ds_N, b->in_last);
+    const obs_select& sel = q.sel;
+    const int64_t first = std::max<int64_t>(1, sel.first), last = std::min<int64_t>(ds_N, sel.last);
     for (int64_t o = first; o <= last; ++o) {
         util_poll_tick();
         if (break_flag) return 1;
@@ -194,7 +195,7 @@ int32_t rbst_read_sample(rbst_req& q, const syn_block* b, rbst_sample& s)
             if (ds_get_num(ds_current, static_cast<uint32_t>(q.index_var), u) == 0) continue;
             if (q.weight_var) w = ds_get_num(ds_current, static_cast<uint32_t>(q.weight_var), u);
         } else {
-            if (!util_if_true_in(b, u)) continue;
+            if (!obs_meets_cond(sel, u)) continue;
             bool complete = true;
             for (int32_t c = 0; c < k && complete; ++c) {
                 const int32_t v = q.col_var[static_cast<size_t>(c)];
@@ -204,7 +205,7 @@ int32_t rbst_read_sample(rbst_req& q, const syn_block* b, rbst_sample& s)
             for (int32_t sv : q.score_vars) complete = complete && svy_nonmissing(sv, u, false);
             complete = complete && svy_nonmissing(q.strata_var, u, true) && svy_nonmissing(q.psu_var, u, true);
             if (weighted) {
-                w = expr_eval_num(b, b->wepgm, o);
+                w = obs_weight_value(sel, o);
                 if (!(w < MV_SYS)) continue;
                 if (w == 0 && !(q.zeroweight && !fw)) continue;
                 if (w < 0 && kind != SYN_WT_I) return err_rc(402);
@@ -439,16 +440,16 @@ int32_t rbst_scale(rbst_req& q, const rbst_sample& s, rbst_rules& rules, std::ve
 
 }  // namespace
 
-int32_t rbst_compute(rbst_req& q, const syn_block* b, std::vector<double>& M)
+int32_t rbst_compute(rbst_req& q, std::vector<double>& M)
 {
     const auto uk = static_cast<size_t>(q.k);
     M.assign(uk * uk, 0);
     rbst_sample s;
     s.marked = q.index_var != 0 && q.n == 0;
-    s.weighted = s.marked ? q.weight_var != 0 : b->has_wexp && b->wt_kind != 0;
-    s.kind = s.weighted ? b->wt_kind : 0;
+    s.weighted = s.marked ? q.weight_var != 0 : q.sel.has_weight() && q.sel.wt_kind != 0;
+    s.kind = s.weighted ? q.sel.wt_kind : 0;
     s.fw = s.kind == SYN_WT_F;
-    if (int32_t rc = rbst_read_sample(q, b, s)) return rc;
+    if (int32_t rc = rbst_read_sample(q, s)) return rc;
     if (s.n == 0) {
         err_note_no_obs();
         return 0;

@@ -12,14 +12,17 @@
 
 #include "data/cells.h"
 #include "data/dataset.h"
+#include "interp/obs_values.h"
 #include "stats/likelihood/group_ranks.h"
 
-struct syn_block;
 namespace fvl {
 struct fv_toc;
 }
 
 struct rbst_req {
+    // The observations (range, if-condition) and the weight, with its kind;
+    // with a caller's marker (index_var) only the weight's kind is read.
+    obs_select sel;
     int32_t k = 0;                     // dimension of the variance
     std::vector<int32_t> score_vars;   // one per equation
     std::vector<int32_t> eq_first, eq_last;  // each equation's columns
@@ -44,12 +47,12 @@ struct rbst_req {
     std::vector<double> srs;           // with want_srs: sum of w z z' over the subpopulation (k x k)
 };
 
-// The meat M (k x k, row-major) of the parse's sample (or of the caller's
+// The meat M (k x k, row-major) of q.sel's sample (or of the caller's
 // marker, index_var with n = 0): the design variance
 // of the weighted score totals, with the small-sample and fpc factors and
 // the analytic-weight scaling. 0 (also with no observations, after the
 // note), 401, 402, 460, 461, 462, 463, 1 on Break.
-int32_t rbst_compute(rbst_req& q, const syn_block* b, std::vector<double>& M);
+int32_t rbst_compute(rbst_req& q, std::vector<double>& M);
 
 // A design variable's value at an observation, compared exactly (numbers)
 // or by content (str# and strL strings, a strL's whole text).

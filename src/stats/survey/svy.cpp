@@ -25,7 +25,6 @@ struct svy_obs {
 
 struct svy_run {
     svy_req* q;
-    const syn_block* b;
     int32_t nv = 0;
     std::vector<svy_obs> sample;
     std::vector<double> Y;         // cell totals
@@ -40,7 +39,7 @@ struct svy_run {
     double W(int32_t c) const { return q->nby == 1 ? q->N_subpop : Wc[static_cast<size_t>(c)]; }
     void load(uint32_t o)
     {
-        for (int32_t v = 0; v < nv; ++v) y[static_cast<size_t>(v)] = syn_var_value(b, v, o);
+        for (int32_t v = 0; v < nv; ++v) y[static_cast<size_t>(v)] = var_col_value(q->cols, v, o);
     }
     // The linearised contributions of the loaded observation of category c
     // with weight x added to a.
@@ -103,24 +102,25 @@ struct svy_run {
 
 // The sample: observations passing if/in with complete design and
 // variables, their by-group cell and weight, and the cells' totals.
-int32_t svy_read_sample(svy_req& q, const syn_block* b, svy_run& r)
+int32_t svy_read_sample(svy_req& q, svy_run& r)
 {
     const bool weighted = r.weighted;
     q.N_pop = q.N_subpop = 0;
     q.n_sub = 0;
-    for (int64_t o = b->in_first; o <= b->in_last; ++o) {
+    const obs_select& sel = q.sel;
+    for (int64_t o = sel.first; o <= sel.last; ++o) {
         util_poll_tick();
         if (break_flag) return 1;
         const auto u = static_cast<uint32_t>(o);
-        if (b->has_if && !util_if_true_in(b, o)) continue;
+        if (sel.has_cond() && !obs_meets_cond(sel, o)) continue;
         double w = 1, x = 1;
         if (weighted) {
-            w = expr_eval_num(b, b->wepgm, o);
+            w = obs_weight_value(sel, o);
             if (w >= MV_SYS) continue;
             if (q.jknife) {
                 if (w < 0 || w > 1) return out_error_rc("invalid jackknife weight detected\n", 459);
             } else {
-                if (w < 0 && b->wt_kind != SYN_WT_I) return err_rc(402);
+                if (w < 0 && sel.wt_kind != SYN_WT_I) return err_rc(402);
                 x = w;
             }
         }
@@ -136,7 +136,7 @@ int32_t svy_read_sample(svy_req& q, const syn_block* b, svy_run& r)
             c = static_cast<int32_t>(v);
         }
         bool complete = true;
-        for (int32_t v = 0; v < r.nv && complete; ++v) complete = syn_var_value(b, v, o) < MV_SYS;
+        for (int32_t v = 0; v < r.nv && complete; ++v) complete = var_col_value(q.cols, v, o) < MV_SYS;
         if (!complete) continue;
         if (c != 0) {
             r.load(u);
@@ -361,12 +361,11 @@ void svy_estimates(svy_req& q, svy_run& r)
 
 }  // namespace
 
-int32_t svy_compute(svy_req& q, const syn_block* b)
+int32_t svy_compute(svy_req& q)
 {
     svy_run r;
     r.q = &q;
-    r.b = b;
-    r.nv = b->vl_n;
+    r.nv = q.cols.n;
     const size_t dim = r.dim();
     r.Y.assign(dim, 0);
     r.nc.assign(static_cast<size_t>(q.nby) + 1, 0);
@@ -377,8 +376,8 @@ int32_t svy_compute(svy_req& q, const syn_block* b)
     r.acc.assign(dim, 0);
     r.z.assign(dim, 0);
     for (uint8_t k : q.kind) r.has_total = r.has_total || k == SVY_TOTAL;
-    r.weighted = b->has_wexp && b->wt_kind != 0;
-    if (int32_t rc = svy_read_sample(q, b, r)) return rc;
+    r.weighted = q.sel.has_weight() && q.sel.wt_kind != 0;
+    if (int32_t rc = svy_read_sample(q, r)) return rc;
     q.N = static_cast<int32_t>(r.sample.size());
     if (q.N == 0) {
         err_note_no_obs();

@@ -6,11 +6,13 @@
 #include <string>
 #include <vector>
 
-struct syn_block;
+#include "interp/obs_values.h"
 
 enum : uint8_t { SVY_MEAN = 0, SVY_TOTAL = 1, SVY_RATIO = 2 };
 
 struct svy_req {
+    obs_select sel;   // the observations and the weight
+    var_cols cols;    // the variables estimated, in order
     uint32_t strata_var = 0, psu_var = 0, fpc_var = 0, by_var = 0;
     bool novariance = false, jknife = false, want_srs = false, srssubpop = false;
     int32_t nby = 1;
@@ -22,7 +24,7 @@ struct svy_req {
     std::vector<double> cell_n, cell_w;    // per cell: its category's count and weight sum
 };
 
-// The estimates of b's varlist over b's sample. 0 (also with no
+// The estimates of q.cols over q.sel's sample. 0 (also with no
 // observations, after the note: q.N is then 0), 198, 402, 459, 460, 462,
 // 909, 1 on Break.
-int32_t svy_compute(svy_req& q, const syn_block* b);
+int32_t svy_compute(svy_req& q);

@@ -6,12 +6,12 @@
 #include "core/missing.h"
 #include "data/cells.h"
 #include "data/dataset.h"
-#include "interp/expr.h"
+#include "interp/obs_values.h"
 #include "interp/syntax.h"
 
 namespace {
 
-bool weighted(const syn_block* wb) { return wb && wb->has_wexp && wb->wt_kind != SYN_WT_NONE && wb->wepgm; }
+bool weighted(const obs_select* ws) { return ws && ws->has_weight() && ws->wt_kind != SYN_WT_NONE; }
 
 uint32_t obs_at(uint32_t index_var, int64_t pos)
 {
@@ -19,9 +19,9 @@ uint32_t obs_at(uint32_t index_var, int64_t pos)
 }
 
 // The weight of the observation at pos, 0 when it is unusable.
-double weight_at(const syn_block* wb, uint32_t index_var, int64_t pos)
+double weight_at(const obs_select* ws, uint32_t index_var, int64_t pos)
 {
-    const double w = expr_eval_num(wb, wb->wepgm, obs_at(index_var, pos));
+    const double w = obs_weight_value(*ws, obs_at(index_var, pos));
     return w > 0 && w < MV_SYS ? w : 0;
 }
 
@@ -38,20 +38,20 @@ bool poll_break()
 
 }  // namespace
 
-bool stat_box_skip(int64_t pos, uint32_t index_var, double value, double bound, const syn_block* wb)
+bool stat_box_skip(int64_t pos, uint32_t index_var, double value, double bound, const obs_select* ws)
 {
-    if (weighted(wb) && weight_at(wb, index_var, pos) == 0) return true;
+    if (weighted(ws) && weight_at(ws, index_var, pos) == 0) return true;
     return value > bound;
 }
 
 int32_t stat_quartiles(uint32_t var, uint32_t index_var, int64_t first, int64_t last, double* out,
-                       const syn_block* wb)
+                       const obs_select* ws)
 {
     while (last >= first && mv_is_missing(value_at(var, index_var, last))) --last;
     const int64_t n = last - first + 1;
     if (n < 2) return 1;
     const double p[3] = {0.25, 0.5, 0.75};
-    if (!weighted(wb)) {
+    if (!weighted(ws)) {
         for (int i = 0; i < 3; ++i) {
             const double f = static_cast<double>(n) * p[i];
             const int64_t k = static_cast<int64_t>(std::floor(f));
@@ -64,7 +64,7 @@ int32_t stat_quartiles(uint32_t var, uint32_t index_var, int64_t first, int64_t 
     double W = 0;
     for (int64_t pos = first; pos <= last; ++pos) {
         if (poll_break()) return 1;
-        W += weight_at(wb, index_var, pos);
+        W += weight_at(ws, index_var, pos);
     }
     if (W == 0) return 1;
     // One forward pass serves the three targets: each stops at the first
@@ -76,7 +76,7 @@ int32_t stat_quartiles(uint32_t var, uint32_t index_var, int64_t first, int64_t 
         while (cum <= f && pos < last) {
             if (poll_break()) return 1;
             ++pos;
-            const double wt = weight_at(wb, index_var, pos);
+            const double wt = weight_at(ws, index_var, pos);
             if (wt == 0) continue;
             px = x;
             pw = w;
@@ -91,10 +91,10 @@ int32_t stat_quartiles(uint32_t var, uint32_t index_var, int64_t first, int64_t 
 }
 
 int32_t stat_box_adjacent(int64_t first, int64_t last, uint32_t var, uint32_t index_var, stat_box_rec* rec,
-                          const syn_block* wb)
+                          const obs_select* ws)
 {
     double q[3];
-    if (stat_quartiles(var, index_var, first, last, q, wb)) return 1;
+    if (stat_quartiles(var, index_var, first, last, q, ws)) return 1;
     rec->p25 = q[0];
     rec->median = q[1];
     rec->p75 = q[2];
@@ -105,14 +105,14 @@ int32_t stat_box_adjacent(int64_t first, int64_t last, uint32_t var, uint32_t in
     for (; pos >= first; --pos) {
         if (poll_break()) return 1;
         const double v = value_at(var, index_var, pos);
-        if (!stat_box_skip(pos, index_var, v, upper, wb)) break;
+        if (!stat_box_skip(pos, index_var, v, upper, ws)) break;
     }
     rec->upper_adj = pos >= first ? value_at(var, index_var, pos) : MV_SYS;
     for (pos = first; pos <= last; ++pos) {
         if (poll_break()) return 1;
         // Negated, a value below the lower fence is one above the bound.
         const double v = value_at(var, index_var, pos);
-        if (!stat_box_skip(pos, index_var, -v, -lower, wb)) break;
+        if (!stat_box_skip(pos, index_var, -v, -lower, ws)) break;
     }
     rec->lower_adj = pos <= last ? value_at(var, index_var, pos) : MV_SYS;
     return 0;

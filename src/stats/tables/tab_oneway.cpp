@@ -24,6 +24,7 @@
 #include "interp/expr_block.h"
 #include "interp/iftest.h"
 #include "interp/names.h"
+#include "interp/obs_values.h"
 #include "interp/syntax.h"
 #include "interp/tsops.h"
 #include "matrix/matrix.h"
@@ -44,9 +45,10 @@ const char* var_name(uint32_t v) { return ds_nam + static_cast<size_t>(v - 1) * 
 const char* var_fmt(uint32_t v) { return ds_fmt + static_cast<size_t>(v - 1) * DS_FMT_SIZE; }
 const char* var_vlname(uint32_t v) { return ds_lbl + static_cast<size_t>(v - 1) * DS_NAME_SIZE; }
 
-double num_value(const stat_tab_dim* d, const syn_block* b, int64_t obs)
+// (The operator test is written out: this runs for every observation.)
+double num_value(const stat_tab_dim* d, const var_cols& c, int64_t obs)
 {
-    if (b->ts_n && b->vl_rcp[d->vl_index].op) return syn_var_value(b, d->vl_index, obs);
+    if (c.ops && c.ops[d->vl_index].op) return var_col_value(c, d->vl_index, obs);
     return ds_get_num(ds_current, d->var, static_cast<uint32_t>(obs));
 }
 
@@ -83,11 +85,11 @@ uint64_t str_hash(std::string_view s)
 bool str_less(std::string_view a, std::string_view b) { return a < b; }
 
 // Missing at obs: a numeric value at or above ., an empty string.
-bool value_missing(const syn_block* b, int32_t i, int64_t obs)
+bool value_missing(const var_cols& c, int32_t i, int64_t obs)
 {
-    const int32_t v = b->vl_vr[i];
+    const int32_t v = c.var[i];
     const uint16_t t = ds_typ[v - 1];
-    if (ds_is_numeric(t)) return syn_var_value(b, i, obs) >= MV_SYS;
+    if (ds_is_numeric(t)) return var_col_value(c, i, obs) >= MV_SYS;
     if (t == ST_STRL) {
         int64_t len = 0;
         ds_strl_text(ds_current, static_cast<uint32_t>(v), static_cast<uint32_t>(obs), &len);
@@ -113,7 +115,8 @@ void show_count(int width, double x, bool commas)
 }
 
 struct oneway_state {
-    const syn_block* b;
+    obs_select sel;
+    var_cols cols;
     const stat_tab_opts* o;
     stat_tab_dim d;
     std::vector<double> freq;
@@ -156,7 +159,7 @@ int32_t display(oneway_state& s)
             if (int32_t rc = stat_tab_show_str(var, static_cast<uint32_t>(s.d.rep[static_cast<size_t>(c)]), H - 1))
                 return rc;
         } else {
-            fmt_show_vlab(merged, setname, H - 1, num_value(&s.d, s.b, s.d.rep[static_cast<size_t>(c)]));
+            fmt_show_vlab(merged, setname, H - 1, num_value(&s.d, s.cols, s.d.rep[static_cast<size_t>(c)]));
         }
         out_ovtx(" {c |}{res}");
         show_count(11, f, commas);
@@ -199,7 +202,7 @@ int32_t save_matrices(oneway_state& s)
         mat_handle h;
         if (int32_t rc = mat_define(&h, o.matrow.c_str(), MAT_DENSE, s.k, 1)) return rc;
         for (int32_t p = 0; p < s.k; ++p)
-            mat_put(&h, p, 0, num_value(&s.d, s.b, s.d.rep[static_cast<size_t>(s.order[static_cast<size_t>(p)])]));
+            mat_put(&h, p, 0, num_value(&s.d, s.cols, s.d.rep[static_cast<size_t>(s.order[static_cast<size_t>(p)])]));
     }
     return 0;
 }
@@ -208,7 +211,7 @@ int32_t make_variables(oneway_state& s)
 {
     const stat_tab_opts& o = *s.o;
     if (s.k == 0 || (o.generate.empty() && o.cgen.empty())) return 0;
-    const syn_block* b = s.b;
+    const obs_select& sel = s.sel;
     const uint32_t var = s.d.var;
     std::vector<uint32_t> ind;
     if (!o.generate.empty()) {
@@ -226,7 +229,7 @@ int32_t make_variables(oneway_state& s)
                 std::string scratch;
                 label += std::string(str_value(&s.d, rep, &scratch).substr(0, 320));
             } else {
-                const double x = num_value(&s.d, b, rep);
+                const double x = num_value(&s.d, s.cols, rep);
                 if (x == MV_SYS) {
                     label += "      .";
                 } else if (s.set && vl_label_of(s.set, text, 2045, sizeof text, x)) {
@@ -252,23 +255,23 @@ int32_t make_variables(oneway_state& s)
         if (cvar) ds_set_num(ds, cvar, obs, x);
     };
     for (uint32_t obs = 1; obs <= ds_N; ++obs)
-        if (obs < static_cast<uint32_t>(b->in_first) || obs > static_cast<uint32_t>(b->in_last)) set_all(obs, MV_SYS);
-    const bool weighted = b->wt_kind != SYN_WT_NONE && b->has_wexp;
+        if (obs < static_cast<uint32_t>(sel.first) || obs > static_cast<uint32_t>(sel.last)) set_all(obs, MV_SYS);
+    const bool weighted = sel.wt_kind != SYN_WT_NONE && sel.has_weight();
     std::vector<int32_t> pos_of(static_cast<size_t>(s.k));  // display position of each category
     for (int32_t p = 0; p < s.k; ++p) pos_of[static_cast<size_t>(s.order[static_cast<size_t>(p)])] = p;
-    for (int64_t obs = b->in_first; obs <= b->in_last; ++obs) {
+    for (int64_t obs = sel.first; obs <= sel.last; ++obs) {
         const uint32_t ob = static_cast<uint32_t>(obs);
-        bool out = !util_if_true_in(b, obs);
+        bool out = !obs_meets_cond(sel, obs);
         if (!out && weighted) {
-            const double w = expr_eval_num(b, b->wepgm, obs);
+            const double w = obs_weight_value(sel, obs);
             out = !(w > 0 && w < MV_SYS);
         }
-        if (!out && !o.missing) out = value_missing(b, s.d.vl_index, obs);
+        if (!out && !o.missing) out = value_missing(s.cols, s.d.vl_index, obs);
         if (out) {
             set_all(ob, MV_SYS);
             continue;
         }
-        const int32_t c = stat_tab_find(&s.d, b, obs);
+        const int32_t c = stat_tab_find(&s.d, s.cols, obs);
         const int32_t match = c < 0 ? -1 : pos_of[static_cast<size_t>(c)];
         for (size_t p = 0; p < ind.size(); ++p) ds_set_num(ds, ind[p], ob, static_cast<int32_t>(p) == match ? 1 : 0);
         if (cvar) ds_set_num(ds, cvar, ob, match >= 0 ? match + 1 : MV_SYS);
@@ -280,10 +283,10 @@ int32_t make_variables(oneway_state& s)
 
 }  // namespace
 
-int32_t stat_tab_dim_init(stat_tab_dim* d, const syn_block* b, int32_t vl_index, int32_t limit)
+int32_t stat_tab_dim_init(stat_tab_dim* d, const var_cols& c, int32_t vl_index, int32_t limit)
 {
     try {
-        d->var = static_cast<uint32_t>(b->vl_vr[vl_index]);
+        d->var = static_cast<uint32_t>(c.var[vl_index]);
         d->vl_index = vl_index;
         const uint16_t t = ds_typ[d->var - 1];
         d->is_str = ds_is_string(t);
@@ -301,19 +304,19 @@ int32_t stat_tab_dim_init(stat_tab_dim* d, const syn_block* b, int32_t vl_index,
     return 0;
 }
 
-int32_t stat_tab_obs_weight(const syn_block* b, bool missing_ok, int64_t obs, double* w)
+int32_t stat_tab_obs_weight(const obs_select& s, const var_cols& c, bool missing_ok, int64_t obs, double* w)
 {
     *w = 0;
-    if (b->has_if && !util_if_true_in(b, obs)) return -1;
+    if (s.has_cond() && !obs_meets_cond(s, obs)) return -1;
     if (!missing_ok)
-        for (int32_t i = 0; i < b->vl_n; ++i)
-            if (value_missing(b, i, obs)) return -1;
-    if (b->wt_kind != SYN_WT_NONE && b->has_wexp) {
-        const double v = expr_eval_num(b, b->wepgm, obs);
+        for (int32_t i = 0; i < c.n; ++i)
+            if (value_missing(c, i, obs)) return -1;
+    if (s.wt_kind != SYN_WT_NONE && s.has_weight()) {
+        const double v = obs_weight_value(s, obs);
         if (v >= MV_SYS) return -1;
         if (v < 0) return err_rc(402);
         if (v == 0) return -1;
-        if (b->wt_kind == SYN_WT_F && v != std::floor(v)) return err_rc(401);
+        if (s.wt_kind == SYN_WT_F && v != std::floor(v)) return err_rc(401);
         *w = v;
     } else {
         *w = 1;
@@ -361,9 +364,9 @@ void stat_tab_read_nums(const stat_tab_dim* d, int64_t obs, int32_t n, double* x
     }
 }
 
-int32_t stat_tab_value_index(stat_tab_dim* d, const syn_block* b, int64_t obs)
+int32_t stat_tab_value_index(stat_tab_dim* d, const var_cols& cols, int64_t obs)
 {
-    if (!d->is_str) return num_index(d, num_bits(num_value(d, b, obs)), obs);
+    if (!d->is_str) return num_index(d, num_bits(num_value(d, cols, obs)), obs);
     const std::string_view sv = str_value(d, obs, &d->scratch);
     const uint64_t h = str_hash(sv);
     size_t i = static_cast<size_t>(h) & (TAB_SLOTS - 1);
@@ -380,11 +383,11 @@ int32_t stat_tab_value_index(stat_tab_dim* d, const syn_block* b, int64_t obs)
     return c;
 }
 
-int32_t stat_tab_find(const stat_tab_dim* d, const syn_block* b, int64_t obs)
+int32_t stat_tab_find(const stat_tab_dim* d, const var_cols& cols, int64_t obs)
 {
     const stat_tab_dim::slot* slots = d->slots.data();
     if (!d->is_str) {
-        const uint64_t key = num_bits(num_value(d, b, obs));
+        const uint64_t key = num_bits(num_value(d, cols, obs));
         for (size_t i = num_slot(key);; i = (i + 1) & (TAB_SLOTS - 1)) {
             if (slots[i].cat < 0) return -1;
             if (slots[i].key == key) return slots[i].cat;
@@ -440,10 +443,11 @@ int32_t stat_tab_show_str(uint32_t var, uint32_t obs, int width)
     return out_ovtx(text.c_str());
 }
 
-int32_t stat_tab_oneway(const syn_block* b, const stat_tab_opts& o, bool* clear_flag)
+int32_t stat_tab_oneway(const obs_select& sel, const var_cols& cols, const stat_tab_opts& o, bool* clear_flag)
 {
     oneway_state s;
-    s.b = b;
+    s.sel = sel;
+    s.cols = cols;
     s.o = &o;
     try {
         s.freq.assign(501, 0);
@@ -451,25 +455,25 @@ int32_t stat_tab_oneway(const syn_block* b, const stat_tab_opts& o, bool* clear_
     } catch (const std::bad_alloc&) {
         return err_rc(909);
     }
-    if (int32_t rc = stat_tab_dim_init(&s.d, b, 0, 500)) return err_rc(rc);
+    if (int32_t rc = stat_tab_dim_init(&s.d, cols, 0, 500)) return err_rc(rc);
     int strl_wide = 0;
     double N = 0;
-    const bool weighted = b->wt_kind != SYN_WT_NONE && b->has_wexp;
-    int64_t obs = b->in_first;
-    if (!s.d.is_str && !(b->ts_n && b->vl_rcp[0].op) && b->vl_n == 1 && !weighted) {
+    const bool weighted = sel.wt_kind != SYN_WT_NONE && sel.has_weight();
+    int64_t obs = sel.first;
+    if (!s.d.is_str && !var_col_operated(cols, 0) && cols.n == 1 && !weighted) {
         // The common case, one plain numeric variable without weights: each
         // cell is read once and goes straight to the hash.
         dsadf* ds = ds_current;
         double* freq = s.freq.data();
         double x[EXPR_BLOCK_OBS];
-        while (obs <= b->in_last) {
+        while (obs <= sel.last) {
             // A block of cells at a time: one look-up of the record run and
             // one Break poll per block.
-            const int32_t n = expr_block_length(obs, b->in_last);
+            const int32_t n = expr_block_length(obs, sel.last);
             stat_tab_read_nums(&s.d, obs, n, x);
             for (int32_t i = 0; i < n; ++i) {
                 const int64_t ob = obs + i;
-                if (b->has_if && !util_if_true_in(b, ob)) continue;
+                if (sel.has_cond() && !obs_meets_cond(sel, ob)) continue;
                 if (!o.missing && x[i] >= MV_SYS) continue;
                 const int32_t c = num_index(&s.d, num_bits(x[i]), ob);
                 if (c < 0) return err_rc(-c);
@@ -483,9 +487,9 @@ int32_t stat_tab_oneway(const syn_block* b, const stat_tab_opts& o, bool* clear_
             if (break_flag) return 1;
         }
     }
-    for (; obs <= b->in_last; ++obs) {
+    for (; obs <= sel.last; ++obs) {
         double w;
-        const int32_t st = stat_tab_obs_weight(b, o.missing, obs, &w);
+        const int32_t st = stat_tab_obs_weight(sel, cols, o.missing, obs, &w);
         if (st < 0) continue;
         if (st > 0) return st;
         if (s.d.is_strl) {
@@ -493,7 +497,7 @@ int32_t stat_tab_oneway(const syn_block* b, const stat_tab_opts& o, bool* clear_
             ds_strl_text(ds_current, s.d.var, static_cast<uint32_t>(obs), &len);
             strl_wide = static_cast<int>(std::min<int64_t>(std::max<int64_t>(strl_wide, len + 1), 40));
         }
-        const int32_t c = stat_tab_value_index(&s.d, b, obs);
+        const int32_t c = stat_tab_value_index(&s.d, cols, obs);
         if (c < 0) return err_rc(-c);
         if (o.subpop && ds_get_num(ds_current, o.subpop, static_cast<uint32_t>(obs)) == 0) continue;
         s.freq[static_cast<size_t>(c)] += w;
@@ -528,7 +532,7 @@ int32_t stat_tab_oneway(const syn_block* b, const stat_tab_opts& o, bool* clear_
     }
     double T = 0;
     for (int32_t c = 0; c < s.k; ++c) T += s.freq[static_cast<size_t>(c)];
-    if (b->wt_kind == SYN_WT_A && b->has_wexp && N > 0) {
+    if (sel.wt_kind == SYN_WT_A && sel.has_weight() && N > 0) {
         for (int32_t c = 0; c < s.k; ++c) s.freq[static_cast<size_t>(c)] *= N / T;
         T = N;
     }

@@ -6,14 +6,15 @@
 #include <string>
 #include <vector>
 
-struct syn_block;
+struct obs_select;
+struct var_cols;
 
 // One table dimension: the categories of a variable in order of first
 // appearance, found by hashing the value (0 and -0 are one value, each
 // missing code is its own, strings compare by their bytes).
 struct stat_tab_dim {
     uint32_t var = 0;        // the variable, 1-based
-    int32_t vl_index = 0;    // its element in the parse's varlist
+    int32_t vl_index = 0;    // its element of the varlist
     bool is_str = false;
     bool is_strl = false;
     int32_t limit = 500;     // most categories
@@ -31,19 +32,20 @@ struct stat_tab_dim {
     std::string scratch;
 };
 
-// Sets up d for variable var (element vl_index of b's varlist) with at most
-// limit categories. 0 or 909.
-int32_t stat_tab_dim_init(stat_tab_dim* d, const syn_block* b, int32_t vl_index, int32_t limit);
+// Sets up d for element vl_index of the varlist c with at most limit
+// categories. 0 or 909.
+int32_t stat_tab_dim_init(stat_tab_dim* d, const var_cols& c, int32_t vl_index, int32_t limit);
 
-// The observation filter: -1 when obs does not enter the table (if-condition,
-// a missing value without missing_ok, a missing or zero weight), 0 when it
+// The observation filter of s's condition and weight over c's elements: -1
+// when obs does not enter the table (if-condition, a missing value without
+// missing_ok, a missing or zero weight), 0 when it
 // does with its weight in *w (1 without weights), else a return code (402 a
 // negative weight, 401 a fractional frequency weight, 1 on Break).
-int32_t stat_tab_obs_weight(const syn_block* b, bool missing_ok, int64_t obs, double* w);
+int32_t stat_tab_obs_weight(const obs_select& s, const var_cols& c, bool missing_ok, int64_t obs, double* w);
 
-// The category of the value at obs, appended when new; minus 134 past the
-// limit.
-int32_t stat_tab_value_index(stat_tab_dim* d, const syn_block* b, int64_t obs);
+// The category of the value at obs (of d's element of c), appended when
+// new; minus 134 past the limit.
+int32_t stat_tab_value_index(stat_tab_dim* d, const var_cols& c, int64_t obs);
 
 // The category of the numeric value x seen at obs, appended when new; minus
 // 134 past the limit.
@@ -57,7 +59,7 @@ void stat_tab_read_nums(const stat_tab_dim* d, int64_t obs, int32_t n, double* x
 void stat_tab_sort_values(const stat_tab_dim* d, int32_t* order);
 
 // The category of the value at obs, or -1 when it has none.
-int32_t stat_tab_find(const stat_tab_dim* d, const syn_block* b, int64_t obs);
+int32_t stat_tab_find(const stat_tab_dim* d, const var_cols& c, int64_t obs);
 
 // A frequency right-aligned in width columns (11 or 10), with or without
 // thousands separators.
@@ -80,7 +82,8 @@ struct stat_tab_opts {
     uint32_t subpop = 0;    // 0 none
 };
 
-// The one-way table of the first variable of b over b's range. *clear_flag
+// The one-way table of the first element of c over s's observations (s's
+// weight; c's other elements only exclude their missing values). *clear_flag
 // is reset when r() is cleared and results begin to be posted. New
 // variables stay even when a later step fails.
-int32_t stat_tab_oneway(const syn_block* b, const stat_tab_opts& o, bool* clear_flag);
+int32_t stat_tab_oneway(const obs_select& s, const var_cols& c, const stat_tab_opts& o, bool* clear_flag);

@@ -23,6 +23,7 @@
 #include "interp/expr_block.h"
 #include "interp/iftest.h"
 #include "interp/names.h"
+#include "interp/obs_values.h"
 #include "interp/options.h"
 #include "interp/syntax.h"
 #include "interp/tsops.h"
@@ -78,7 +79,8 @@ struct summ_stats {
 };
 
 struct summ_work {
-    const syn_block* b = nullptr;
+    obs_select sel;
+    var_cols elems;   // the varlist's elements
     uint32_t yvar = 0;
     int32_t y_elem = -1;  // the response's varlist element (oneway), else -1
     int32_t r_elem = 0, c_elem = -1;
@@ -101,13 +103,13 @@ const char* st_name_of(uint32_t v) { return ds_nam + static_cast<size_t>(v - 1) 
 
 double y_value(const summ_work& s, int64_t obs)
 {
-    if (s.y_elem >= 0) return syn_var_value(s.b, s.y_elem, obs);
+    if (s.y_elem >= 0) return var_col_value(s.elems, s.y_elem, obs);
     return ds_get_num(ds_current, s.yvar, static_cast<uint32_t>(obs));
 }
 
 double dim_value(const summ_work& s, const stat_tab_dim& d, int64_t obs)
 {
-    return syn_var_value(s.b, d.vl_index, obs);
+    return var_col_value(s.elems, d.vl_index, obs);
 }
 
 bool group_missing(const summ_work& s, const stat_tab_dim& d, int64_t obs)
@@ -124,11 +126,11 @@ bool group_missing(const summ_work& s, const stat_tab_dim& d, int64_t obs)
 // Whether obs enters, with its raw weight in *w (1 without weights).
 bool obs_enters(const summ_work& s, const summ_opts& o, int64_t obs, double* w, double* y)
 {
-    const syn_block* b = s.b;
-    if (b->has_if && !util_if_true_in(b, obs)) return false;
+    const obs_select& sel = s.sel;
+    if (sel.has_cond() && !obs_meets_cond(sel, obs)) return false;
     *w = 1;
     if (s.weighted) {
-        *w = expr_eval_num(b, b->wepgm, obs);
+        *w = obs_weight_value(sel, obs);
         if (!(*w > 0) || *w >= MV_SYS) return false;
     }
     *y = y_value(s, obs);
@@ -161,17 +163,17 @@ int32_t cell_of(summ_work& s, int32_t r, int32_t c, int64_t obs)
 
 int32_t cell_index(summ_work& s, int64_t obs)
 {
-    const int32_t r = stat_tab_value_index(&s.rd, s.b, obs);
+    const int32_t r = stat_tab_value_index(&s.rd, s.elems, obs);
     if (r < 0) return r;
     int32_t c = 0;
     if (s.c_elem >= 0) {
-        c = stat_tab_value_index(&s.cd, s.b, obs);
+        c = stat_tab_value_index(&s.cd, s.elems, obs);
         if (c < 0) return c;
     }
     return cell_of(s, r, c, obs);
 }
 
-bool plain(const syn_block* b, int32_t elem) { return !(b->ts_n && b->vl_rcp[elem].op); }
+bool plain(const var_cols& c, int32_t elem) { return !var_col_operated(c, elem); }
 
 // One piece's cells, found by their values in order of first appearance,
 // with their counts and sums.
@@ -196,17 +198,17 @@ uint64_t summ_bits(double v) { return std::bit_cast<uint64_t>(v == 0 ? 0.0 : v);
 // come out as one pass would give them, and the sums add in piece order.
 int32_t accumulate_fast(summ_work& s, const summ_opts& o, std::vector<int32_t>* idx)
 {
-    const syn_block* b = s.b;
+    const obs_select& sel = s.sel;
     stat_tab_dim yd;
     yd.var = s.yvar;
     const bool two = s.c_elem >= 0;
     const int64_t span = static_cast<int64_t>(idx->size());
     // The condition is evaluated here, on the engine's thread.
     std::vector<uint8_t> keep;
-    if (b->has_if) {
+    if (sel.has_cond()) {
         keep.resize(static_cast<size_t>(span));
         for (int64_t j = 0; j < span; ++j) {
-            keep[static_cast<size_t>(j)] = util_if_true_in(b, b->in_first + j) ? 1 : 0;
+            keep[static_cast<size_t>(j)] = obs_meets_cond(sel, sel.first + j) ? 1 : 0;
             util_poll_tick();
             if (break_flag) return 1;
         }
@@ -224,7 +226,7 @@ int32_t accumulate_fast(summ_work& s, const summ_opts& o, std::vector<int32_t>* 
         double y[EXPR_BLOCK_OBS], x[EXPR_BLOCK_OBS], z[EXPR_BLOCK_OBS] = {};
         for (int64_t j = lo; j < hi;) {
             const int32_t n = static_cast<int32_t>(std::min<int64_t>(EXPR_BLOCK_OBS, hi - j));
-            const int64_t obs = b->in_first + j;
+            const int64_t obs = sel.first + j;
             stat_tab_read_nums(&yd, obs, n, y);
             stat_tab_read_nums(&s.rd, obs, n, x);
             if (two) stat_tab_read_nums(&s.cd, obs, n, z);
@@ -288,12 +290,12 @@ int32_t accumulate_fast(summ_work& s, const summ_opts& o, std::vector<int32_t>* 
 
 int32_t accumulate(summ_work& s, const summ_opts& o)
 {
-    const syn_block* b = s.b;
+    const obs_select& sel = s.sel;
     double w, y;
     if (s.weighted) {
         stat_ksum raw;
         int64_t cnt = 0;
-        for (int64_t obs = b->in_first; obs <= b->in_last; ++obs) {
+        for (int64_t obs = sel.first; obs <= sel.last; ++obs) {
             if (!obs_enters(s, o, obs, &w, &y)) continue;
             if (!s.aweights && w != std::floor(w)) return err_rc(401);
             raw.add(w);
@@ -304,22 +306,22 @@ int32_t accumulate(summ_work& s, const summ_opts& o)
         s.total_raw = raw.total();
         s.mean_w = cnt > 0 ? s.total_raw / static_cast<double>(cnt) : 1;
     }
-    const size_t span = static_cast<size_t>(std::max<int64_t>(0, b->in_last - b->in_first + 1));
+    const size_t span = static_cast<size_t>(std::max<int64_t>(0, sel.last - sel.first + 1));
     std::vector<int32_t> idx(span, -1);
     std::vector<double> nw;
     if (s.weighted) nw.assign(span, 0);
-    const bool fast = !s.weighted && !s.rd.is_str && plain(b, s.r_elem) && (s.c_elem < 0 || (!s.cd.is_str && plain(b, s.c_elem))) &&
-                      (s.y_elem < 0 || plain(b, s.y_elem)) && ds_is_numeric(ds_typ[s.yvar - 1]);
+    const bool fast = !s.weighted && !s.rd.is_str && plain(s.elems, s.r_elem) && (s.c_elem < 0 || (!s.cd.is_str && plain(s.elems, s.c_elem))) &&
+                      (s.y_elem < 0 || plain(s.elems, s.y_elem)) && ds_is_numeric(ds_typ[s.yvar - 1]);
     if (fast) {
         if (int32_t rc = accumulate_fast(s, o, &idx)) return rc;
     }
-    for (int64_t obs = b->in_first; obs <= b->in_last && !fast; ++obs) {
+    for (int64_t obs = sel.first; obs <= sel.last && !fast; ++obs) {
         util_poll_tick();
         if (break_flag) return 1;
         if (!obs_enters(s, o, obs, &w, &y)) continue;
         const int32_t k = cell_index(s, obs);
         if (k < 0) return err_rc(-k);
-        const size_t i = static_cast<size_t>(obs - b->in_first);
+        const size_t i = static_cast<size_t>(obs - sel.first);
         idx[i] = k;
         summ_acc& a = s.cells[static_cast<size_t>(k)];
         ++a.count;
@@ -371,7 +373,7 @@ int32_t accumulate(summ_work& s, const summ_opts& o)
             stat_ksum* acc = part.data() + static_cast<size_t>(piece) * width;
             for (int64_t j = lo; j < hi;) {
                 const int32_t n = static_cast<int32_t>(std::min<int64_t>(EXPR_BLOCK_OBS, hi - j));
-                stat_tab_read_nums(&yd, b->in_first + j, n, yy);
+                stat_tab_read_nums(&yd, s.sel.first + j, n, yy);
                 for (int32_t i = 0; i < n; ++i) {
                     const int32_t k = idx[static_cast<size_t>(j + i)];
                     if (k < 0) continue;
@@ -399,8 +401,8 @@ int32_t accumulate(summ_work& s, const summ_opts& o)
         }
         return break_flag ? 1 : 0;
     }
-    for (int64_t obs = b->in_first; obs <= b->in_last; ++obs) {
-        const size_t i = static_cast<size_t>(obs - b->in_first);
+    for (int64_t obs = sel.first; obs <= sel.last; ++obs) {
+        const size_t i = static_cast<size_t>(obs - sel.first);
         const int32_t k = idx[i];
         if (k < 0) continue;
         util_poll_tick();
@@ -918,7 +920,6 @@ int32_t run(cmd_ctx& ctx, const char* sumvar, bool* clear_flag)
 {
     syn_block* b = &ctx.syn;
     summ_work s;
-    s.b = b;
     const bool oneway = sumvar == nullptr;
     if (oneway) {
         s.y_elem = 0;
@@ -933,12 +934,14 @@ int32_t run(cmd_ctx& ctx, const char* sumvar, bool* clear_flag)
     }
     summ_opts o;
     if (int32_t rc = read_options(b, &o, s.c_elem < 0, oneway)) return rc;
+    s.sel = obs_select_of(b);
+    s.elems = var_cols_of(b);
     s.weighted = b->has_wexp && b->wt_kind != SYN_WT_NONE;
     s.aweights = s.weighted && b->wt_kind == SYN_WT_A;
     o.aweights = s.aweights;
-    if (int32_t rc = stat_tab_dim_init(&s.rd, b, s.r_elem, MAX_CELLS + 1)) return err_rc(rc);
+    if (int32_t rc = stat_tab_dim_init(&s.rd, s.elems, s.r_elem, MAX_CELLS + 1)) return err_rc(rc);
     if (s.c_elem >= 0)
-        if (int32_t rc = stat_tab_dim_init(&s.cd, b, s.c_elem, MAX_CELLS + 1)) return err_rc(rc);
+        if (int32_t rc = stat_tab_dim_init(&s.cd, s.elems, s.c_elem, MAX_CELLS + 1)) return err_rc(rc);
     try {
         if (int32_t rc = accumulate(s, o)) return rc;
     } catch (const std::bad_alloc&) {

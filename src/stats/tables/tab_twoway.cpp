@@ -19,6 +19,7 @@
 #include "data/vlabels.h"
 #include "interp/expr_block.h"
 #include "interp/iftest.h"
+#include "interp/obs_values.h"
 #include "interp/syntax.h"
 #include "interp/tsops.h"
 #include "matrix/matrix.h"
@@ -39,7 +40,8 @@ const char* const item_names[IT_COUNT] = {"frequency",         "expected frequen
                                           "cell percentage"};
 
 struct twoway {
-    const syn_block* b;
+    obs_select sel;
+    var_cols cols;
     const stat_tab2_opts* o;
     stat_tab_dim rd, cd;
     std::vector<double> t;  // counts, stride 21
@@ -61,29 +63,29 @@ const char* tw_vlname_of(uint32_t v) { return ds_lbl + static_cast<size_t>(v - 1
 
 double tw_cell(const twoway& s, int r, int c) { return s.t[static_cast<size_t>(r) * TAB_STRIDE + c]; }
 
-bool plain_numeric(const syn_block* b, const stat_tab_dim& d)
+bool plain_numeric(const var_cols& c, const stat_tab_dim& d)
 {
-    return !d.is_str && !(b->ts_n && b->vl_rcp[d.vl_index].op);
+    return !d.is_str && !var_col_operated(c, d.vl_index);
 }
 
 int32_t count(twoway& s)
 {
-    const syn_block* b = s.b;
+    const obs_select& sel = s.sel;
     const stat_tab2_opts& o = *s.o;
-    const bool weighted = b->wt_kind != SYN_WT_NONE && b->has_wexp;
+    const bool weighted = sel.wt_kind != SYN_WT_NONE && sel.has_weight();
     double* t = s.t.data();
-    int64_t obs = b->in_first;
-    if (plain_numeric(b, s.rd) && plain_numeric(b, s.cd) && !weighted) {
+    int64_t obs = sel.first;
+    if (plain_numeric(s.cols, s.rd) && plain_numeric(s.cols, s.cd) && !weighted) {
         // Two plain numeric variables without weights: blocks of cells go
         // straight to the hashes.
         double x[EXPR_BLOCK_OBS], y[EXPR_BLOCK_OBS];
-        while (obs <= b->in_last) {
-            const int32_t n = expr_block_length(obs, b->in_last);
+        while (obs <= sel.last) {
+            const int32_t n = expr_block_length(obs, sel.last);
             stat_tab_read_nums(&s.rd, obs, n, x);
             stat_tab_read_nums(&s.cd, obs, n, y);
             for (int32_t i = 0; i < n; ++i) {
                 const int64_t ob = obs + i;
-                if (b->has_if && !util_if_true_in(b, ob)) continue;
+                if (sel.has_cond() && !obs_meets_cond(sel, ob)) continue;
                 if (!o.missing && (x[i] >= MV_SYS || y[i] >= MV_SYS)) continue;
                 const int32_t r = stat_tab_num_category(&s.rd, x[i], ob);
                 if (r < 0) return err_rc(-r);
@@ -100,9 +102,9 @@ int32_t count(twoway& s)
         }
         return 0;
     }
-    for (; obs <= b->in_last; ++obs) {
+    for (; obs <= sel.last; ++obs) {
         double w;
-        const int32_t st = stat_tab_obs_weight(b, o.missing, obs, &w);
+        const int32_t st = stat_tab_obs_weight(sel, s.cols, o.missing, obs, &w);
         if (st < 0) continue;
         if (st > 0) return st;
         if (s.rd.is_strl) {
@@ -110,9 +112,9 @@ int32_t count(twoway& s)
             ds_strl_text(ds_current, s.rd.var, static_cast<uint32_t>(obs), &len);
             s.strl_len = static_cast<int>(std::min<int64_t>(std::max<int64_t>(s.strl_len, len), 21));
         }
-        const int32_t r = stat_tab_value_index(&s.rd, b, obs);
+        const int32_t r = stat_tab_value_index(&s.rd, s.cols, obs);
         if (r < 0) return err_rc(-r);
-        const int32_t c = stat_tab_value_index(&s.cd, b, obs);
+        const int32_t c = stat_tab_value_index(&s.cd, s.cols, obs);
         if (c < 0) return err_rc(-c);
         if (o.subpop && ds_get_num(ds_current, o.subpop, static_cast<uint32_t>(obs)) == 0) continue;
         t[r * TAB_STRIDE + c] += w;
@@ -136,7 +138,7 @@ void margins(twoway& s)
         grand += rt;
     }
     t[nr * TAB_STRIDE + nc] = grand;
-    if (s.b->wt_kind == SYN_WT_A && s.b->has_wexp && s.N > 0) {
+    if (s.sel.wt_kind == SYN_WT_A && s.sel.has_weight() && s.N > 0) {
         const double f = s.N / grand;
         for (int i = 0; i <= nr; ++i)
             for (int j = 0; j <= nc; ++j) t[i * TAB_STRIDE + j] *= f;
@@ -196,13 +198,13 @@ double contribution(const twoway& s, bool lr, int r, int c)
     return sum;
 }
 
-void show_value(const stat_tab_dim& d, const syn_block* b, const char* fmt, const vl_set* set, int32_t cat, int width)
+void show_value(const stat_tab_dim& d, const var_cols& c, const char* fmt, const vl_set* set, int32_t cat, int width)
 {
     const int32_t rep = d.rep[static_cast<size_t>(cat)];
     if (d.is_str) {
         stat_tab_show_str(d.var, static_cast<uint32_t>(rep), width);
     } else {
-        const double x = (b->ts_n && b->vl_rcp[d.vl_index].op) ? syn_var_value(b, d.vl_index, rep)
+        const double x = var_col_operated(c, d.vl_index) ? var_col_value(c, d.vl_index, rep)
                                                              : ds_get_num(ds_current, d.var, static_cast<uint32_t>(rep));
         fmt_show_vlab(fmt, set ? tw_vlname_of(d.var) : nullptr, width, x);
     }
@@ -234,7 +236,6 @@ void show_item(const twoway& s, int it, int r, int c)
 
 int32_t tw_display(twoway& s)
 {
-    const syn_block* b = s.b;
     const stat_tab2_opts& o = *s.o;
     s.commas = std::strchr(fmt_num("%12.0gc", tw_cell(s, s.nr, s.nc)), ',') != nullptr;
     const uint16_t rt = ds_typ[s.rd.var - 1];
@@ -262,7 +263,7 @@ int32_t tw_display(twoway& s)
         str_wrap_header(static_cast<int32_t>(s.rd.var), H + 1, title.c_str(), 11 * k);
         for (int q = first; q < last; ++q) {
             out_text(" ");
-            show_value(s.cd, b, s.cfmt, s.cset, s.co[static_cast<size_t>(q)], 9);
+            show_value(s.cd, s.cols, s.cfmt, s.cset, s.co[static_cast<size_t>(q)], 9);
             out_text(" ");
         }
         out_ovtx("{txt}{c |}     Total");
@@ -277,7 +278,7 @@ int32_t tw_display(twoway& s)
             } else {
                 if (s.n_items > 1 && p > 0) rule(k, H);
                 out_ovtx("{txt}");
-                show_value(s.rd, b, s.rfmt, s.rset, r, H);
+                show_value(s.rd, s.cols, s.rfmt, s.rset, r, H);
             }
             out_ovtx("{txt} {c |}");
             bool first_line = true;
@@ -305,7 +306,7 @@ int32_t tw_save_matrices(const twoway& s)
     const stat_tab2_opts& o = *s.o;
     auto value = [&](const stat_tab_dim& d, int32_t cat) {
         const int32_t rep = d.rep[static_cast<size_t>(cat)];
-        if (s.b->ts_n && s.b->vl_rcp[d.vl_index].op) return syn_var_value(s.b, d.vl_index, rep);
+        if (var_col_operated(s.cols, d.vl_index)) return var_col_value(s.cols, d.vl_index, rep);
         return ds_get_num(ds_current, d.var, static_cast<uint32_t>(rep));
     };
     if (!o.matcell.empty()) {
@@ -386,10 +387,11 @@ std::vector<int32_t> int_copy(const compact& k)
 
 }  // namespace
 
-int32_t stat_tab_twoway(const syn_block* b, const stat_tab2_opts& o, bool* clear_flag)
+int32_t stat_tab_twoway(const obs_select& sel, const var_cols& cols, const stat_tab2_opts& o, bool* clear_flag)
 {
     twoway s;
-    s.b = b;
+    s.sel = sel;
+    s.cols = cols;
     s.o = &o;
     try {
         s.t.assign(CELLS, 0.0);
@@ -409,8 +411,8 @@ int32_t stat_tab_twoway(const syn_block* b, const stat_tab2_opts& o, bool* clear
     const bool any_stat = o.chi2 || o.lrchi2 || o.V || o.gamma || o.taub || o.exact;
     if (s.n_items == 0 && !any_stat) return break_flag ? 1 : 0;
     if (break_flag) return 1;
-    if (int32_t rc = stat_tab_dim_init(&s.rd, b, 0, ROWS)) return err_rc(rc);
-    if (int32_t rc = stat_tab_dim_init(&s.cd, b, 1, COLS)) return err_rc(rc);
+    if (int32_t rc = stat_tab_dim_init(&s.rd, cols, 0, ROWS)) return err_rc(rc);
+    if (int32_t rc = stat_tab_dim_init(&s.cd, cols, 1, COLS)) return err_rc(rc);
     if (o.label) {
         if (!s.rd.is_str) s.rset = vl_find(tw_vlname_of(s.rd.var));
         if (!s.cd.is_str) s.cset = vl_find(tw_vlname_of(s.cd.var));

@@ -5,7 +5,8 @@
 #include <cstdint>
 #include <string>
 
-struct syn_block;
+struct obs_select;
+struct var_cols;
 
 struct stat_tab2_opts {
     // cell items
@@ -21,6 +22,7 @@ struct stat_tab2_opts {
     std::string matcell, matrow, matcol;
 };
 
-// The two-way table of b's two variables over b's range; *clear_flag is
-// reset when r() is cleared and results begin to be posted.
-int32_t stat_tab_twoway(const syn_block* b, const stat_tab2_opts& o, bool* clear_flag);
+// The two-way table of c's two elements over s's observations, under s's
+// weight; *clear_flag is reset when r() is cleared and results begin to be
+// posted.
+int32_t stat_tab_twoway(const obs_select& s, const var_cols& c, const stat_tab2_opts& o, bool* clear_flag);

@@ -13,6 +13,7 @@
 #include "data/data_fixture.h"
 #include "interp/dispatch.h"
 #include "interp/iftest.h"
+#include "interp/obs_values.h"
 #include "interp/syntax.h"
 
 namespace {
@@ -47,7 +48,7 @@ protected:
     }
 
     // The weight expression "w" in a block of its own.
-    const syn_block* weights()
+    const obs_select* weights()
     {
         syn_block* b = wb_.get();
         tok_cursor cur;
@@ -55,11 +56,13 @@ protected:
         EXPECT_EQ(expr_prog_compile_rest(b->wepgm, &cur, 0, nullptr, nullptr), 0);
         b->has_wexp = 1;
         b->wt_kind = SYN_WT_F;
-        return b;
+        ws_ = obs_select_of(b);
+        return &ws_;
     }
 
     ds_ptr ds_;
     syn_local_block wb_;
+    obs_select ws_;
     int64_t last_ = 0;
     int32_t saved_mark_ = 0;
 };

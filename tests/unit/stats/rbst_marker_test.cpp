@@ -30,9 +30,6 @@ protected:
             for (uint32_t v = 1; v <= 5; ++v) ds_set_num(ds_.get(), v, o, cols[v - 1]);
         }
         cmd_var_mark = 5;
-        syn_block* b = blk_.get();
-        b->in_first = 1;
-        b->in_last = static_cast<int32_t>(s_.size());
     }
     void TearDown() override
     {
@@ -49,6 +46,8 @@ protected:
         q.eq_last = {1};
         q.col_var = {2, 0};
         q.index_var = 3;
+        q.sel.first = 1;
+        q.sel.last = static_cast<int64_t>(s_.size());
         return q;
     }
 
@@ -83,7 +82,6 @@ protected:
     std::vector<double> w_{2, 1, 5, 3, 1, 4, 2};
     std::vector<double> p_{1, 1, 2, 2, 3, 3, 3};
     ds_ptr ds_;
-    syn_local_block blk_;
     int32_t saved_mark_ = 0;
 };
 
@@ -94,15 +92,15 @@ TEST_F(RbstMarker, EachObservationItsOwnUnit)
     std::vector<int> own{0, 1, 2, 3, 4, 5, 6};
     rbst_req q = request();
     std::vector<double> M;
-    ASSERT_EQ(rbst_compute(q, blk_.get(), M), 0);
+    ASSERT_EQ(rbst_compute(q, M), 0);
     EXPECT_EQ(q.N, 5);
     EXPECT_EQ(q.n, 5);
     expect_near(M, outer(std::vector<double>(7, 1), own), 5.0 / 4);
 
     rbst_req f = request();
     f.weight_var = 4;
-    blk_.get()->wt_kind = SYN_WT_F;
-    ASSERT_EQ(rbst_compute(f, blk_.get(), M), 0);
+    f.sel.wt_kind = SYN_WT_F;
+    ASSERT_EQ(rbst_compute(f, M), 0);
     EXPECT_EQ(f.N, 9);
     EXPECT_EQ(f.sum_w, 9);
     // A frequency weight counts its observation that many times: w z z'.
@@ -124,7 +122,7 @@ TEST_F(RbstMarker, PsusKeepTheCallersCount)
     q.psu_var = 5;
     q.N = 5;
     std::vector<double> M;
-    ASSERT_EQ(rbst_compute(q, blk_.get(), M), 0);
+    ASSERT_EQ(rbst_compute(q, M), 0);
     EXPECT_EQ(q.N, 5);
     EXPECT_EQ(q.n_clust, 3);
     const std::vector<int> psu{0, 0, 1, 1, 2, 2, 2};
@@ -139,7 +137,7 @@ TEST_F(RbstMarker, EmptyMarkerGivesNoObservations)
         rbst_req q = request();
         q.psu_var = psu;
         std::vector<double> M;
-        ASSERT_EQ(rbst_compute(q, blk_.get(), M), 0);
+        ASSERT_EQ(rbst_compute(q, M), 0);
         EXPECT_EQ(q.n, 0);
         expect_near(M, std::vector<double>(4, 0), 0);
     }

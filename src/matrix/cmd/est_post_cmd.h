@@ -1,0 +1,13 @@
+// ereturn repost's line (the rest after the subcommand): the matrices it
+// names, taken as copies as they are read, its weight and options, handed
+// to the results' repost as values.
+#pragma once
+#include <cstdint>
+
+struct syn_block;
+struct tok_cursor;
+
+// The rest of the line after "repost" (cur), parsed into b. var_mark is the
+// command's mark of surviving variables (an adopted e(sample) stays).
+// eclass: the running program is declared e-class.
+int32_t est_repost_line(tok_cursor* cur, syn_block* b, int32_t& var_mark, bool eclass);
