@@ -22,6 +22,7 @@
 #include "interp/syn_cmd_spec.h"
 #include "interp/syntax.h"
 #include "matrix/est/est_book.h"
+#include "matrix/fv/fv_varlist.h"
 #include "matrix/mat/mat_sweep.h"
 #include "matrix/matrix.h"
 #include "numeric/eigen.h"

@@ -12,6 +12,7 @@
 #include "core/results.h"
 #include "data/dataset.h"
 #include "interp/cmd_ctx.h"
+#include "interp/est_results.h"
 #include "interp/macro.h"
 #include "interp/names.h"
 #include "interp/obs_values.h"

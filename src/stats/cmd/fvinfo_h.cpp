@@ -1,4 +1,4 @@
-#include "stats/fvinfo_h.h"
+#include "stats/cmd/fvinfo_h.h"
 
 #include <algorithm>
 #include <cstring>
