@@ -12,9 +12,9 @@
 // temporary, dropped when the command ends.
 struct est_sample {
     // The varlist whose elements are the columns (operators applied when
-    // read; with a factor-variable table, the table the handler expanded
-    // over the sample, est_sample_cols); the marking has settled the range,
-    // condition and weight.
+    // read; with a factor-variable table, the one the handler expanded over
+    // the sample before taking the columns); the marking has settled the
+    // range, condition and weight.
     var_cols cols;
     int32_t marker = 0;   // byte variable: 1 for the observations in the sample
     // With the work variables: the outcome marker (0 out of the sample, 1
@@ -25,7 +25,8 @@ struct est_sample {
     uint8_t wt_kind = 0;  // the weight's kind (SYN_WT_), 0 unweighted
     uint8_t wt_given = 0; // the weight's kind as written on the line (for e(wtype))
     // With analytic weights that the engine normalised to sum to the
-    // sample's size: the mean weight they were divided by (1 otherwise).
+    // sample's size: the mean weight they were divided by (1 otherwise),
+    // which the engine writes here and later steps read.
     double ascale = 1;
     int64_t first = 1, last = 0;  // the observation range the sample lies in
     int64_t n = 0;        // observations in the sample

@@ -1,7 +1,7 @@
 // Moment accumulation on small datasets: weights, centring, the outcome
-// column, zero columns, the size limit, the sample-size refusals and the
-// correlation matrix; and the header block of two-way tables, which reads a
-// variable's label.
+// column, zero columns, the size limit, the sample-size refusals, the
+// correlation matrix and a sample of plain values; and the header block of
+// two-way tables, which reads a variable's label.
 #include "stats/moments.h"
 
 #include <gtest/gtest.h>
@@ -184,6 +184,28 @@ TEST_F(Moments, CorrelationAndCovariance)
     EXPECT_DOUBLE_EQ(at(1, 1), 5.0 / 3);
     EXPECT_DOUBLE_EQ(at(2, 1), 10.0 / 3);
     EXPECT_DOUBLE_EQ(at(0, 1), 2.5);
+}
+
+// A sample made of values alone, with no parse behind it: the range and
+// the columns decide which observations count.
+TEST_F(Moments, SampleOfPlainValues)
+{
+    data({{"x", {1, 2, 3, 9}}, {"y", {2, 4, MV_SYS, 1}}});
+    obs_select sel;
+    sel.first = 1;
+    sel.last = 3;
+    const int32_t vars[] = {1, 2};
+    var_cols cols;
+    cols.n = 2;
+    cols.var = vars;
+    est_sample smp;
+    ASSERT_EQ(est_mark_sample(sel, cols, {.work_vars = true}, smp), 0);
+    EXPECT_EQ(smp.n, 2);
+    ASSERT_EQ(stat_moments_corr(smp, out_.data(), false, false, true, true, false), 0);
+    EXPECT_NE(screen().find("(obs=2)"), std::string::npos) << screen();
+    EXPECT_DOUBLE_EQ(at(0, 1), 1.5);
+    EXPECT_DOUBLE_EQ(at(1, 1), 0.5);
+    EXPECT_DOUBLE_EQ(at(2, 1), 1);
 }
 
 // The header block: label lines bottom-aligned under the title lines.
