@@ -72,6 +72,7 @@ var_cols var_cols_of(const syn_block* b)
     c.ops = b->ts_n ? b->vl_rcp : nullptr;
     c.fvtab = b->fvtab;
     c.fv_marked = b->fv_mark != 0;
+    c.fv_anova = b->fvopt[0] != 0;
     c.ngrp = b->vl_ngrp;
     c.grp = b->vl_grp;
     return c;

@@ -44,6 +44,7 @@ struct var_cols {
     const syn_vl_rec* ops = nullptr;   // each element's operator; null when no element has one
     void* fvtab = nullptr;             // the expanded factor-variable table, or null
     bool fv_marked = false;            // the table's levels were found over the sample
+    bool fv_anova = false;             // parsed under the anova syntax (omitted levels keep their means)
     int32_t ngrp = 0;                  // parenthesised groups (an instrument list)
     const int32_t* grp = nullptr;      // the groups' bounds as element indices, ngrp + 1 of them
 };

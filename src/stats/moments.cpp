@@ -16,6 +16,7 @@
 #include "core/utf8.h"
 #include "data/cells.h"
 #include "data/dataset.h"
+#include "interp/obs_values.h"
 #include "interp/syntax.h"
 #include "interp/tsops.h"
 #include "interp/varlist.h"
@@ -44,11 +45,11 @@ bool poll_obs(int64_t& counter)
     return break_flag != 0;
 }
 
-void summary_table(const syn_block* b, double* out, const float* mins, const float* maxs, bool use_formats,
+void summary_table(const var_cols& c, double* out, const float* mins, const float* maxs, bool use_formats,
                    bool deviations)
 {
     const double N = cell(out, 0, 0);
-    const int32_t k = b->vl_n;
+    const int32_t k = c.n;
     out_newline();
     out_set_level(OUT_TEXT);
     out_ovtx("    Variable {c |}");
@@ -56,9 +57,9 @@ void summary_table(const syn_block* b, double* out, const float* mins, const flo
     out_ovtx("{hline 13}{c +}{hline 52}\n");
     for (int32_t h = 1; h <= k; ++h) {
         const int32_t e = h - 1;
-        const bool op = b->ts_n && b->vl_rcp && b->vl_rcp[e].op;
-        const int32_t var = op ? b->vl_rcp[e].var : b->vl_vr[e];
-        stat_row_stub(b, e);
+        const bool op = var_col_operated(c, e);
+        const int32_t var = op ? c.ops[e].var : c.var[e];
+        stat_row_stub(c, e);
         out_space();
         char f[FMT_TEXT_MAX + 1] = "%9.0g";
         if (use_formats) fmt_merge("%9.0g", ds_fmt + static_cast<size_t>(var - 1) * DS_FMT_SIZE, f);
@@ -85,25 +86,24 @@ void summary_table(const syn_block* b, double* out, const float* mins, const flo
 
 bool stat_moments_row(const est_sample& s, int64_t obs, double* row, int32_t mode)
 {
-    const syn_block* b = s.cols;
+    const var_cols& c = s.cols;
     const auto o = static_cast<uint32_t>(obs);
     const double marker = ds_get_num(ds_current, static_cast<uint32_t>(s.outcome), o);
     if (marker == 0) return false;
     if (s.weighted()) row[0] = ds_get_num(ds_current, static_cast<uint32_t>(s.weight), o);
-    const int32_t k = b->vl_n;
+    const int32_t k = c.n;
     if (mode == 2) {
         row[1] = marker - 1;
-        for (int32_t j = 1; j < k; ++j) row[j + 1] = syn_var_value(b, j, obs);
+        for (int32_t j = 1; j < k; ++j) row[j + 1] = var_col_value(c, j, obs);
     } else {
-        for (int32_t j = 0; j < k; ++j) row[j + 1] = syn_var_value(b, j, obs);
+        for (int32_t j = 0; j < k; ++j) row[j + 1] = var_col_value(c, j, obs);
     }
     return true;
 }
 
-int32_t stat_moments_general(const est_sample& s, int64_t* count, double* out, float* mins, float* maxs, bool minmax,
+int32_t stat_moments_general(est_sample& s, int64_t* count, double* out, float* mins, float* maxs, bool minmax,
                              int32_t mode, bool deviations, bool quiet_sumw)
 {
-    syn_block* b = s.cols;
     // Values are read through the varlist with any operator applied; a
     // materialised column reads the same.
     std::vector<double> row, comp;
@@ -113,7 +113,7 @@ int32_t stat_moments_general(const est_sample& s, int64_t* count, double* out, f
     } catch (const std::bad_alloc&) {
         return err_rc(909);
     }
-    const int32_t k = b->vl_n;
+    const int32_t k = s.cols.n;
     for (int32_t i = 0; i <= k; ++i)
         for (int32_t j = 0; j <= i; ++j) cell(out, i, j) = 0;
     for (int32_t j = 1; j <= k; ++j) {
@@ -145,7 +145,7 @@ int32_t stat_moments_general(const est_sample& s, int64_t* count, double* out, f
         }
         if (sumw == 0) return 0;
         const double scale = sumw / static_cast<double>(nw);
-        b->user_num = scale;
+        s.ascale = scale;
         // The rescaled weights (summing to the number of observations) are
         // what every later pass reads.
         for (int64_t o = first; o <= last; ++o) {
@@ -228,7 +228,7 @@ int32_t stat_moments_general(const est_sample& s, int64_t* count, double* out, f
     return break_flag;
 }
 
-int32_t stat_moments_compute(const est_sample& s, stat_moments_req* req, double* out, float* mins, float* maxs)
+int32_t stat_moments_compute(est_sample& s, stat_moments_req* req, double* out, float* mins, float* maxs)
 {
     const bool fv = fvl::fv_varlist_has_fvops(s.cols) != 0;
     if (req->force_general || (req->absorb_var == 0 && !fv && !req->engine))
@@ -239,22 +239,30 @@ int32_t stat_moments_compute(const est_sample& s, stat_moments_req* req, double*
         req->weight_kind = s.wt_kind;
         req->weight_var = s.weight;
     }
-    return acc_moments(s.cols, req, out, mins, maxs);
+    acc_moments_range r{s.first, s.last, 0, s.ascale};
+    const int32_t rc = acc_moments(s.cols, r, req, out, mins, maxs);
+    s.ascale = r.scale;
+    return rc;
 }
 
-int32_t stat_moments_mark(syn_block* b, const stat_moments_req* req, int32_t reuse, est_sample& s)
+int32_t stat_moments_mark(const obs_select& sel, const var_cols& c, const stat_moments_req* req, int32_t reuse,
+                          est_sample& s)
 {
     est_sample_req r;
     r.reuse = reuse;
     r.work_vars = true;
     r.must = req->absorb_var ? req->absorb_var : req->check_var;
-    r.allow_empty = allow_empty(req, b->has_wexp ? b->wt_kind : 0);
-    return est_mark_sample(b, r, s);
+    r.allow_empty = allow_empty(req, sel.has_weight() ? sel.wt_kind : 0);
+    return est_mark_sample(sel, c, r, s);
 }
 
-int32_t stat_moments_run(const est_sample& s, stat_moments_req* req, double* out)
+bool stat_moments_expands(const stat_moments_req* req, const var_cols& c)
 {
-    syn_block* b = s.cols;
+    return fvl::fv_varlist_has_fvops(c) && !req->force_general;
+}
+
+int32_t stat_moments_run(est_sample& s, stat_moments_req* req, double* out)
+{
     std::vector<float> mins, maxs;
     try {
         mins.assign(static_cast<size_t>(matsize), FLOAT_MISSING);
@@ -266,9 +274,7 @@ int32_t stat_moments_run(const est_sample& s, stat_moments_req* req, double* out
     const bool iw = s.wt_kind == SYN_WT_I;
     const bool empty_ok = allow_empty(req, s.wt_kind);
     req->outcome_marker = s.outcome;
-    if (fvl::fv_varlist_has_fvops(b) && !req->force_general)
-        if (int32_t rc = fvl::fv_varlist_expand(b, s.marker, s.weight_var(), 0)) return rc;
-    const int32_t k = fvl::fv_varlist_count(b);
+    const int32_t k = fvl::fv_varlist_count(s.cols);
     if (k > matsize - 1 - req->extra_cols) return err_rc(908);
     if (int32_t rc = stat_moments_compute(s, req, out, mins.data(), maxs.data())) return rc;
     const double N = out[0];
@@ -289,11 +295,11 @@ int32_t stat_moments_run(const est_sample& s, stat_moments_req* req, double* out
     }
     util_poll_tick();
     if (empty_ok || !req->summary || iw) return break_flag;
-    if (stat_output_shown()) summary_table(b, out, mins.data(), maxs.data(), req->use_formats, req->deviations);
+    if (stat_output_shown()) summary_table(s.cols, out, mins.data(), maxs.data(), req->use_formats, req->deviations);
     return break_flag ? 1 : 0;
 }
 
-int32_t stat_moments_corr(const est_sample& s, double* out, bool summary, bool use_formats, bool centre,
+int32_t stat_moments_corr(est_sample& s, double* out, bool summary, bool use_formats, bool centre,
                           bool covariance, bool keep_sd)
 {
     stat_moments_req req;
@@ -303,7 +309,7 @@ int32_t stat_moments_corr(const est_sample& s, double* out, bool summary, bool u
     req.use_formats = use_formats;
     if (int32_t rc = stat_moments_run(s, &req, out)) return rc;
     const double N = cell(out, 0, 0);
-    const int32_t K = s.cols->vl_n;
+    const int32_t K = s.cols.n;
     for (int32_t i = 1; i <= K; ++i) {
         const double mi = centre ? cell(out, 0, i) / N : 0;
         cell(out, 0, i) = mi;

@@ -14,9 +14,8 @@
 #include "data/store_blocks.h"
 #include "interp/expr.h"
 #include "interp/expr_block.h"
-#include "interp/iftest.h"
+#include "interp/obs_values.h"
 #include "interp/syntax.h"
-#include "interp/tsops.h"
 #include "stats/stats_common.h"
 
 namespace {
@@ -45,12 +44,13 @@ bool present(int32_t v, uint32_t o)
 // The marking without weights a block of observations at a time: the
 // range and a condition the block evaluator takes over the block, then each
 // record's variables; the same marker as the observation loop gives.
-int32_t mark_by_blocks(const syn_block* b, uint32_t marker, int32_t extra1, int32_t must, int32_t extra2, int64_t* count)
+int32_t mark_by_blocks(const obs_select& sel, const var_cols& c, uint32_t marker, int32_t extra1, int32_t must,
+                       int32_t extra2, int64_t* count)
 {
     const int64_t N = ds_N;
-    const int32_t nv = b->vl_n;
+    const int32_t nv = c.n;
     bool any_ops = false;
-    for (int32_t k = 0; k < nv; ++k) any_ops = any_ops || (b->vl_rcp && b->vl_rcp[k].op);
+    for (int32_t k = 0; k < nv; ++k) any_ops = any_ops || var_col_operated(c, k);
     // The numeric cells that must be present, read from each record by
     // their offsets (the plain varlist and the numeric extras); string
     // extras are tested by present.
@@ -62,7 +62,7 @@ int32_t mark_by_blocks(const syn_block* b, uint32_t marker, int32_t extra1, int3
     const dsadf* ds = ds_current;
     auto add_cell = [&](int32_t v) { cells.push_back({ds_var_offset(ds, static_cast<uint32_t>(v)), ds_var_type(ds, static_cast<uint32_t>(v))}); };
     if (!any_ops)
-        for (int32_t k = 0; k < nv; ++k) add_cell(b->vl_vr[k]);
+        for (int32_t k = 0; k < nv; ++k) add_cell(c.var[k]);
     int32_t text_extra[3] = {0, 0, 0};
     int32_t ntext = 0;
     for (const int32_t v : {extra1, must, extra2}) {
@@ -77,9 +77,9 @@ int32_t mark_by_blocks(const syn_block* b, uint32_t marker, int32_t extra1, int3
     auto block = [&](int64_t o0, int32_t cnt) __attribute__((aligned(64))) -> int64_t {
         uint8_t in[EXPR_BLOCK_OBS], cond[EXPR_BLOCK_OBS];
         double vals[EXPR_BLOCK_OBS];
-        for (int32_t i = 0; i < cnt; ++i) in[i] = o0 + i >= b->in_first && o0 + i <= b->in_last;
-        if (b->has_if) {
-            util_if_true_block(b, o0, cnt, cond);
+        for (int32_t i = 0; i < cnt; ++i) in[i] = o0 + i >= sel.first && o0 + i <= sel.last;
+        if (sel.has_cond()) {
+            obs_cond_block(sel, o0, cnt, cond);
             for (int32_t i = 0; i < cnt; ++i) in[i] &= cond[i] != 0;
         }
         // Each record's cells are tested together, as they lie in memory
@@ -90,14 +90,14 @@ int32_t mark_by_blocks(const syn_block* b, uint32_t marker, int32_t extra1, int3
             const auto o = static_cast<uint32_t>(o0 + i);
             bool ok = in[i] != 0;
             if (any_ops)
-                for (int32_t k = 0; ok && k < nv; ++k) ok = syn_var_value(b, k, o) < MV_SYS;
+                for (int32_t k = 0; ok && k < nv; ++k) ok = var_col_value(c, k, o) < MV_SYS;
             if (ok) {
                 const char* rec = run ? run + stride * static_cast<uint64_t>(i) : ds_record_ptr(ds, o);
-                for (const cellref& c : cells) {
-                    const char* cell = rec + c.off;
+                for (const cellref& cr : cells) {
+                    const char* cell = rec + cr.off;
                     double x;
-                    if (c.type == ST_DOUBLE) std::memcpy(&x, cell, sizeof x);
-                    else x = ds_cell_decode_num(c.type, cell);
+                    if (cr.type == ST_DOUBLE) std::memcpy(&x, cell, sizeof x);
+                    else x = ds_cell_decode_num(cr.type, cell);
                     ok = ok && x < MV_SYS;
                 }
             }
@@ -116,7 +116,7 @@ int32_t mark_by_blocks(const syn_block* b, uint32_t marker, int32_t extra1, int3
     // Without a condition, operators or text the blocks only read cells and
     // write their own observations' markers: pieces of them run in
     // parallel (the count is a sum of integers, the same in any order).
-    if (!b->has_if && !any_ops && ntext == 0) {
+    if (!sel.has_cond() && !any_ops && ntext == 0) {
         const int64_t grain = int64_t{EXPR_BLOCK_OBS} * 64;
         std::vector<int64_t> counts(static_cast<size_t>(par_slices(N, grain)), 0);
         par_for(N, grain, [&](int64_t piece, int64_t lo, int64_t hi) __attribute__((aligned(64))) {
@@ -147,7 +147,8 @@ int32_t mark_by_blocks(const syn_block* b, uint32_t marker, int32_t extra1, int3
 // nothing here), a block of observations at a time when the condition and
 // the weight expression take the block evaluator: the same marker, outcome
 // and weight variables, count and weight sum as the observation loop gives.
-int32_t mark_weighted_by_blocks(syn_block* b, const est_sample_req& r, const est_sample& s, int64_t* count, double* sum)
+int32_t mark_weighted_by_blocks(const obs_select& sel, const var_cols& c, const est_sample_req& r,
+                                const est_sample& s, int64_t* count, double* sum)
 {
     const int64_t N = ds_N;
     const auto marker = static_cast<uint32_t>(s.marker);
@@ -162,19 +163,19 @@ int32_t mark_weighted_by_blocks(syn_block* b, const est_sample_req& r, const est
             util_poll_events();
             if (break_flag) return break_flag;
         }
-        for (int32_t i = 0; i < cnt; ++i) in[i] = o0 + i >= b->in_first && o0 + i <= b->in_last;
-        if (b->has_if) {
-            util_if_true_block(b, o0, cnt, cond);
+        for (int32_t i = 0; i < cnt; ++i) in[i] = o0 + i >= sel.first && o0 + i <= sel.last;
+        if (sel.has_cond()) {
+            obs_cond_block(sel, o0, cnt, cond);
             for (int32_t i = 0; i < cnt; ++i) in[i] &= cond[i] != 0;
         }
-        expr_eval_block(b, b->wepgm, o0, cnt, w);
+        obs_eval_block(sel, sel.weight, o0, cnt, w);
         for (int32_t i = 0; i < cnt; ++i) {
             const auto o = static_cast<uint32_t>(o0 + i);
             bool ok = in[i] != 0 && w[i] < MV_SYS && w[i] != 0;
-            for (int32_t k = 0; ok && k < b->vl_n; ++k) ok = syn_var_value(b, k, o) < MV_SYS;
+            for (int32_t k = 0; ok && k < c.n; ++k) ok = var_col_value(c, k, o) < MV_SYS;
             ok = ok && present(r.extra1, o) && present(r.must, o) && present(r.extra2, o);
             mark[i] = ok ? 1 : 0;
-            outcome[i] = ok ? ((b->vl_n > 0 && syn_var_value(b, 0, o) != 0) ? 2 : 1) : 0;
+            outcome[i] = ok ? ((c.n > 0 && var_col_value(c, 0, o) != 0) ? 2 : 1) : 0;
             weight[i] = ok ? w[i] : 0;
             if (ok) {
                 ++n;
@@ -193,12 +194,12 @@ int32_t mark_weighted_by_blocks(syn_block* b, const est_sample_req& r, const est
 
 }  // namespace
 
-int32_t est_mark_sample(syn_block* b, const est_sample_req& r, est_sample& s)
+int32_t est_mark_sample(const obs_select& sel, const var_cols& c, const est_sample_req& r, est_sample& s)
 {
     s = est_sample{};
-    s.cols = b;
-    s.first = b->in_first;
-    s.last = b->in_last;
+    s.cols = c;
+    s.first = sel.first;
+    s.last = sel.last;
     s.marker = r.reuse;
     if (s.marker <= 0 || s.marker > static_cast<int32_t>(ds_K)) {
         s.marker = temp_var(ST_BYTE);
@@ -209,23 +210,24 @@ int32_t est_mark_sample(syn_block* b, const est_sample_req& r, est_sample& s)
         s.weight = temp_var(ST_DOUBLE);
         if (!s.outcome || !s.weight) return err_rc(900);
     }
-    const bool weighted = b->has_wexp && b->wt_kind != 0;
-    s.wt_kind = weighted ? b->wt_kind : 0;
-    const bool iw = b->wt_kind == SYN_WT_I;
+    const bool weighted = sel.has_weight() && sel.wt_kind != 0;
+    s.wt_kind = weighted ? sel.wt_kind : 0;
+    s.wt_given = sel.wt_given;
+    const bool iw = sel.wt_kind == SYN_WT_I;
     const auto marker = static_cast<uint32_t>(s.marker);
     int64_t n = 0;
     double sumw = 0;
-    if (!weighted && !r.work_vars && (!b->has_if || expr_block_eligible(b->ifpgm))) {
-        if (int32_t rc = mark_by_blocks(b, marker, r.extra1, r.must, r.extra2, &n)) return rc;
+    if (!weighted && !r.work_vars && (!sel.has_cond() || expr_block_eligible(sel.cond))) {
+        if (int32_t rc = mark_by_blocks(sel, c, marker, r.extra1, r.must, r.extra2, &n)) return rc;
         s.n = n;
         if (r.allow_empty) return 0;
         if (n == 0) return stat_no_obs();
         if (n == 1) return err_rc(2001);
         return 0;
     }
-    if (weighted && r.work_vars && r.engine_checks_weights && expr_block_eligible(b->wepgm) &&
-        (!b->has_if || expr_block_eligible(b->ifpgm))) {
-        if (int32_t rc = mark_weighted_by_blocks(b, r, s, &n, &sumw)) return rc;
+    if (weighted && r.work_vars && r.engine_checks_weights && expr_block_eligible(sel.weight) &&
+        (!sel.has_cond() || expr_block_eligible(sel.cond))) {
+        if (int32_t rc = mark_weighted_by_blocks(sel, c, r, s, &n, &sumw)) return rc;
         s.n = n;
         if (r.allow_empty) return 0;
         if (iw) return sumw > 0 ? 0 : stat_no_obs();
@@ -236,24 +238,24 @@ int32_t est_mark_sample(syn_block* b, const est_sample_req& r, est_sample& s)
     for (uint32_t o = 1; o <= ds_N; ++o) {
         util_poll_tick();
         if (break_flag) return break_flag;
-        bool in = o >= static_cast<uint32_t>(b->in_first) && static_cast<int64_t>(o) <= b->in_last &&
-                  util_if_true_in(b, o);
+        bool in = o >= static_cast<uint32_t>(sel.first) && static_cast<int64_t>(o) <= sel.last &&
+                  obs_meets_cond(sel, o);
         double w = 0;
         if (in && weighted) {
-            w = expr_eval_num(b, b->wepgm, o);
+            w = obs_eval(sel, sel.weight, o);
             if (r.engine_checks_weights) {
                 if (!(w < MV_SYS) || w == 0) in = false;
             } else {
-                if (b->wt_kind == SYN_WT_F && w < MV_SYS && w > 0 && w != std::floor(w)) return err_rc(401);
+                if (sel.wt_kind == SYN_WT_F && w < MV_SYS && w > 0 && w != std::floor(w)) return err_rc(401);
                 if (!(w < MV_SYS) || (iw ? w == 0 : w <= 0)) in = false;
             }
         }
-        for (int32_t k = 0; in && k < b->vl_n; ++k) in = syn_var_value(b, k, o) < MV_SYS;
+        for (int32_t k = 0; in && k < c.n; ++k) in = var_col_value(c, k, o) < MV_SYS;
         in = in && present(r.extra1, o) && present(r.must, o) && present(r.extra2, o);
         ds_set_num(ds_current, marker, o, in ? 1 : 0);
         if (r.work_vars) {
             double outcome = 0;
-            if (in) outcome = (b->vl_n > 0 && syn_var_value(b, 0, o) != 0) ? 2 : 1;
+            if (in) outcome = (c.n > 0 && var_col_value(c, 0, o) != 0) ? 2 : 1;
             ds_set_num(ds_current, static_cast<uint32_t>(s.outcome), o, outcome);
             ds_set_num(ds_current, static_cast<uint32_t>(s.weight), o, in ? (weighted ? w : 1) : 0);
         }

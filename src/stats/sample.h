@@ -5,17 +5,17 @@
 #pragma once
 #include <cstdint>
 
-struct syn_block;
+#include "interp/obs_values.h"
 
 // The estimation sample as a command's handler builds it, once per command,
 // and hands it to the engine that fits on it. The variables it names are
 // temporary, dropped when the command ends.
 struct est_sample {
-    // The parsed varlist whose elements are the columns (operators applied
-    // when read, the factor-variable table expanded over the sample); an
-    // engine reads its elements only, never its range, condition or weight,
-    // which the marking has settled.
-    syn_block* cols = nullptr;
+    // The varlist whose elements are the columns (operators applied when
+    // read; with a factor-variable table, the one the handler expanded over
+    // the sample before taking the columns); the marking has settled the
+    // range, condition and weight.
+    var_cols cols;
     int32_t marker = 0;   // byte variable: 1 for the observations in the sample
     // With the work variables: the outcome marker (0 out of the sample, 1
     // in it with the first column 0, 2 in it otherwise) and the weight work
@@ -23,8 +23,10 @@ struct est_sample {
     int32_t outcome = 0;
     int32_t weight = 0;
     uint8_t wt_kind = 0;  // the weight's kind (SYN_WT_), 0 unweighted
+    uint8_t wt_given = 0; // the weight's kind as written on the line (for e(wtype))
     // With analytic weights that the engine normalised to sum to the
-    // sample's size: the mean weight they were divided by (1 otherwise).
+    // sample's size: the mean weight they were divided by (1 otherwise),
+    // which the engine writes here and later steps read.
     double ascale = 1;
     int64_t first = 1, last = 0;  // the observation range the sample lies in
     int64_t n = 0;        // observations in the sample
@@ -49,13 +51,13 @@ struct est_sample_req {
     bool engine_checks_weights = false;
 };
 
-// Marks the sample of parse b into s: observations in its range where its
-// if-condition holds, every varlist element is nonmissing, the request's
-// extra variables are present and the weight is valid (missing or not
-// positive excludes; for importance weights, and when the engine checks the
-// weights, only 0 and missing exclude). 0; 401 for a non-integer frequency
+// Marks the sample of the observations sel and the columns c into s:
+// observations in its range where its if-condition holds, every column is
+// nonmissing, the request's extra variables are present and the weight is
+// valid (missing or not positive excludes; for importance weights, and when
+// the engine checks the weights, only 0 and missing exclude). 0; 401 for a non-integer frequency
 // weight unless the engine checks the weights; 2000 (no observations) or 2001
 // (insufficient observations) unless allow_empty; with importance weights
 // 2000 when their sum is not positive; 900 when a variable cannot be made;
 // the break code. s is filled as far as the marking got.
-int32_t est_mark_sample(syn_block* b, const est_sample_req& r, est_sample& s);
+int32_t est_mark_sample(const obs_select& sel, const var_cols& c, const est_sample_req& r, est_sample& s);

@@ -9,6 +9,7 @@
 #include "core/results.h"
 #include "core/utf8.h"
 #include "data/dataset.h"
+#include "interp/obs_values.h"
 #include "interp/syntax.h"
 #include "interp/tsops.h"
 #include "interp/varlist.h"
@@ -39,15 +40,11 @@ int32_t stat_no_obs()
     return 2000;
 }
 
-std::string stat_elem_text(const syn_block* b, int32_t elem)
-{
-    if (b->ts_n && b->vl_rcp && b->vl_rcp[elem].op) return syn_tsvar_text(b->vl_rcp[elem].op, b->vl_rcp[elem].var);
-    return ds_nam + static_cast<size_t>(b->vl_vr[elem] - 1) * DS_NAME_SIZE;
-}
+std::string stat_elem_text(const var_cols& c, int32_t elem) { return var_col_text(c, elem); }
 
-void stat_row_stub(const syn_block* b, int32_t elem)
+void stat_row_stub(const var_cols& c, int32_t elem)
 {
-    stat_row_stub_text(stat_elem_text(b, elem), b->ts_n && b->vl_rcp && b->vl_rcp[elem].op);
+    stat_row_stub_text(var_col_text(c, elem), var_col_operated(c, elem));
 }
 
 void stat_row_stub_text(const std::string& text, bool operated)

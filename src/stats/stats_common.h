@@ -10,7 +10,7 @@
 
 #include "numeric/ksum.h"
 
-struct syn_block;
+struct var_cols;
 
 // Drops the r() results and sets every numbered result read by _result()
 // to the system missing value.
@@ -28,12 +28,12 @@ bool stat_output_shown();
 // as a by-group with no observations is no error).
 int32_t stat_no_obs();
 
-// The name of varlist element elem of b as shown: its operators and name.
-std::string stat_elem_text(const syn_block* b, int32_t elem);
+// The name of varlist element elem of c as shown: its operators and name.
+std::string stat_elem_text(const var_cols& c, int32_t elem);
 
 // Prints the stub of a table row: the element's name abbreviated to 12
 // columns, right-aligned, and " {c |}".
-void stat_row_stub(const syn_block* b, int32_t elem);
+void stat_row_stub(const var_cols& c, int32_t elem);
 // The same for a name already made into text; operated: it carries
 // time-series operators (and is abbreviated as such).
 void stat_row_stub_text(const std::string& text, bool operated);

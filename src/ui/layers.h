@@ -30,7 +30,7 @@
 #include "matrix/cmd/install.h"
 #include "matrix/matrix.h"
 #include "stats/cmd/install.h"
-#include "stats/stats_install.h"
+#include "stats/cmd/stats_install.h"
 #include "trelm/cmd/trelm_cmd.h"
 #include "trelm/trelm_install.h"
 #include "unicode/unicode_install.h"

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "interp/obs_values.h"
 #include "matrix/accum/acc_engine.h"
 #include "matrix/fv/fv_query.h"
 
@@ -18,7 +19,7 @@ inline double& lower(double* a, int64_t stride, int32_t i, int32_t j)
 }
 
 struct core {
-    const syn_block* b = nullptr;
+    var_cols cols;                   // the varlist whose columns are read
     const fvl::fv_toc* t = nullptr;  // in factor-variable mode
     fvl::acc_colplan* plan = nullptr;
     bool stored = false;             // values as stored, operators not applied
@@ -62,7 +63,7 @@ struct core {
 
     // Builds the plan with the split (columns below it form the first
     // group). 0 or 909 (with the message).
-    int32_t init(const syn_block* blk, const stat_moments_req* req, int32_t split, bool ts_values);
+    int32_t init(const var_cols& c, const stat_moments_req* req, int32_t split, bool ts_values);
     int32_t ncont() const { return plan->ncont; }
     int32_t nblocks() const { return plan->nblocks; }
     int32_t ncells() const { return plan->ncells; }
@@ -102,9 +103,9 @@ struct sums {
 };
 int32_t pass_sums(core& c, const obs_view& s, stat_moments_req* req, bool compensated, int32_t first, sums& out);
 
-// The observations in b's range whose marker is nonzero, appended to
+// The observations in first .. last whose marker is nonzero, appended to
 // list. 909.
-int32_t obs_marked(const syn_block* b, int32_t marker, std::vector<uint32_t>& list);
+int32_t obs_marked(int64_t first, int64_t last, int32_t marker, std::vector<uint32_t>& list);
 // The observations 1.._N whose marker is nonzero and the if condition
 // holds. 909.
 int32_t obs_marked_if(const syn_block* b, int32_t marker, std::vector<uint32_t>& list);

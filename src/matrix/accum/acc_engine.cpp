@@ -34,16 +34,16 @@ void stat_moments_init(stat_moments_req* req)
 
 namespace accx {
 
-int32_t core::init(const syn_block* blk, const stat_moments_req* req, int32_t split, bool ts_values)
+int32_t core::init(const var_cols& c, const stat_moments_req* req, int32_t split, bool ts_values)
 {
-    b = blk;
+    cols = c;
     stored = !ts_values && req->plain_values;
     mode = req->mode;
     marker = req->outcome_marker;
-    const fvl::fv_toc* tab = fvl::fv_varlist_table(b);
-    t = b->fv_mark && tab && tab->state >= fvl::FVS_EXPANDED ? tab : nullptr;
+    const fvl::fv_toc* tab = fvl::fv_varlist_table(cols);
+    t = cols.fv_marked && tab && tab->state >= fvl::FVS_EXPANDED ? tab : nullptr;
     zero_omitted = t && !t->keep_omitted;
-    plan = fvl::fv_varlist_colplan(b, split);
+    plan = fvl::fv_varlist_colplan(cols, split);
     if (!plan) return err_rc(909);
     try {
         cvar.assign(static_cast<size_t>(plan->ncont), 0);
@@ -52,8 +52,8 @@ int32_t core::init(const syn_block* blk, const stat_moments_req* req, int32_t sp
             if (t) {
                 const int32_t var = fvl::fv_col_plain_var(t, col);
                 if (var > 0 && !t->cols[col]->omitted) cvar[static_cast<size_t>(i)] = var;
-            } else if (b->vl_vr[col] > 0 && !(b->ts_n && b->vl_rcp && b->vl_rcp[col].op)) {
-                cvar[static_cast<size_t>(i)] = b->vl_vr[col];
+            } else if (cols.var[col] > 0 && !var_col_operated(cols, col)) {
+                cvar[static_cast<size_t>(i)] = cols.var[col];
             }
         }
         const auto nb = static_cast<size_t>(plan->nblocks);
@@ -189,13 +189,13 @@ void core::load_chunk(const uint32_t* obs, int32_t n)
     }
 }
 
-int32_t core::ncols() const { return fvl::fv_varlist_count(b); }
+int32_t core::ncols() const { return fvl::fv_varlist_count(cols); }
 
 bool core::omitted(int32_t col) const { return zero_omitted && t->cols[col]->omitted; }
 
 double core::value(int32_t col, uint32_t obs) const
 {
-    return stored ? fvl::fv_varlist_value(b, col, obs) : fvl::fv_varlist_value_ts(b, col, obs);
+    return stored ? fvl::fv_varlist_value(cols, col, obs) : fvl::fv_varlist_value_ts(cols, col, obs);
 }
 
 bool core::eval(uint32_t obs) { return eval_into(obs, x.data(), cell.data(), v.data()); }
@@ -241,10 +241,10 @@ int32_t core::poll()
     return break_flag;
 }
 
-int32_t obs_marked(const syn_block* b, int32_t marker, std::vector<uint32_t>& list)
+int32_t obs_marked(int64_t range_first, int64_t range_last, int32_t marker, std::vector<uint32_t>& list)
 {
-    const int64_t first = std::max<int64_t>(1, b->in_first);
-    const int64_t last = std::min<int64_t>(ds_N, b->in_last);
+    const int64_t first = std::max<int64_t>(1, range_first);
+    const int64_t last = std::min<int64_t>(ds_N, range_last);
     if (first > last) return 0;
     const auto mv = static_cast<uint32_t>(marker);
     // A byte marker is read straight from the records, run by run (a
@@ -731,11 +731,11 @@ int32_t xy_body(core& c, const obs_set& s, stat_moments_req* req, double* out, i
 int32_t acc_vecaccum(syn_block* b, stat_moments_req* req, double* out)
 {
     core c;
-    if (int32_t rc = c.init(b, req, 0, false)) return rc;
+    if (int32_t rc = c.init(var_cols_of(b), req, 0, false)) return rc;
     const int32_t k = c.ncols();
     std::fill(out, out + k + 1, 0.0);
     std::vector<uint32_t> list;
-    if (int32_t rc = accx::obs_marked(b, req->outcome_marker, list)) return rc;
+    if (int32_t rc = accx::obs_marked(b->in_first, b->in_last, req->outcome_marker, list)) return rc;
     std::vector<double> w;
     try {
         w.assign(list.size() + 2, 1.0);
@@ -791,7 +791,7 @@ int32_t acc_vecaccum(syn_block* b, stat_moments_req* req, double* out)
 int32_t acc_scoresum_vec(syn_block* b, stat_moments_req* req, double* out)
 {
     core c;
-    if (int32_t rc = c.init(b, req, 0, false)) return rc;
+    if (int32_t rc = c.init(var_cols_of(b), req, 0, false)) return rc;
     const int32_t k = sym_dim(c, req->constant != 0);
     std::fill(out, out + k, 0.0);
     std::vector<uint32_t> list;
@@ -815,7 +815,7 @@ int32_t acc_scoresum_vec(syn_block* b, stat_moments_req* req, double* out)
 int32_t acc_scoresum_xx(syn_block* b, stat_moments_req* req, double* out)
 {
     core c;
-    if (int32_t rc = c.init(b, req, 0, false)) return rc;
+    if (int32_t rc = c.init(var_cols_of(b), req, 0, false)) return rc;
     std::vector<uint32_t> list;
     std::vector<double> w;
     double x = 0;
@@ -833,7 +833,7 @@ int32_t acc_scoresum_xy(syn_block* b, stat_moments_req* req, double* out)
 {
     if (req->split <= 0) return acc_scoresum_xx(b, req, out);
     core c;
-    if (int32_t rc = c.init(b, req, req->split, false)) return rc;
+    if (int32_t rc = c.init(var_cols_of(b), req, req->split, false)) return rc;
     const int32_t rows = req->split, cols = c.ncols() - req->split;
     clear_block(out, rows, cols, matsize);
     std::vector<uint32_t> list;
@@ -851,7 +851,7 @@ int32_t acc_vecsum_given(syn_block* b, stat_moments_req* req, const uint32_t* li
                          int64_t n, int lenient, double* out)
 {
     core c;
-    if (int32_t rc = c.init(b, req, 0, true)) return rc;
+    if (int32_t rc = c.init(var_cols_of(b), req, 0, true)) return rc;
     const int32_t k = sym_dim(c, req->constant != 0);
     std::fill(out, out + k, 0.0);
     obs_set s{list, weights, n, lenient != 0};
@@ -872,7 +872,7 @@ int32_t acc_matsum_xx_given(syn_block* b, stat_moments_req* req, const uint32_t*
                             int64_t n, int lenient, double* out)
 {
     core c;
-    if (int32_t rc = c.init(b, req, 0, true)) return rc;
+    if (int32_t rc = c.init(var_cols_of(b), req, 0, true)) return rc;
     obs_set s{list, weights, n, lenient != 0};
     req->N = weight_total(s);
     return sym_body(c, s, req, out, sym_dim(c, req->constant != 0), true);
@@ -884,7 +884,7 @@ int32_t acc_matsum_xy_given(syn_block* b, stat_moments_req* req, const uint32_t*
     if (req->split <= 0) return acc_matsum_xx_given(b, req, list, weights, n, lenient, out);
     const int32_t split = req->split - (req->constant ? 1 : 0);
     core c;
-    if (int32_t rc = c.init(b, req, split, true)) return rc;
+    if (int32_t rc = c.init(var_cols_of(b), req, split, true)) return rc;
     if (split == 0) {
         // Only the first group's constant: every column is the second
         // group's (a plan split at 0 would have no second group).

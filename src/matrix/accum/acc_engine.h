@@ -15,6 +15,7 @@
 #include <cstdint>
 
 struct syn_block;
+struct var_cols;
 
 // A moment request. The caller owns it (usually on its stack), clears it
 // with stat_moments_init and sets what it needs.
@@ -82,6 +83,16 @@ void stat_moments_init(stat_moments_req* req);
 // products under those weights). weight_kind becomes SYN_WT_I; N and
 // column 0 are the total and the sums under the new weights.
 int32_t acc_moments(syn_block* b, stat_moments_req* req, double* out, float* mins, float* maxs);
+// The same of a varlist's values over the observations r.first .. r.last:
+// r.count is the count above (read with list_from_index), r.scale gets the
+// mean weight of analytic weights normalised (untouched otherwise).
+struct acc_moments_range {
+    int64_t first = 1, last = 0;
+    int32_t count = 0;
+    double scale = 1;
+};
+int32_t acc_moments(const var_cols& c, acc_moments_range& r, stat_moments_req* req, double* out, float* mins,
+                    float* maxs);
 
 // ---- Score-weighted sums ------------------------------------------------------------
 //

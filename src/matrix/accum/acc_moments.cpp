@@ -486,9 +486,8 @@ int32_t presorted_runs(int32_t var, const std::vector<uint32_t>& list, std::vect
 // The list a caller sorted itself: the observation numbers in the first
 // b->user_int cells of the index variable. An entry that is no
 // observation number is refused (459) rather than read past the data.
-int32_t index_list(const syn_block* b, int32_t var, std::vector<uint32_t>& list)
+int32_t index_list(int64_t n, int32_t var, std::vector<uint32_t>& list)
 {
-    const int64_t n = b->user_int;
     if (var <= 0 || static_cast<uint32_t>(var) > ds_K || n < 0 || n > static_cast<int64_t>(ds_N)) return err_rc(459);
     try {
         list.resize(static_cast<size_t>(n));
@@ -805,14 +804,25 @@ int32_t grouped_weights(core& c, const std::vector<uint32_t>& list, stat_moments
 
 int32_t acc_moments(syn_block* b, stat_moments_req* req, double* out, float* mins, float* maxs)
 {
+    acc_moments_range r{b->in_first, b->in_last, b->user_int, b->user_num};
+    const int32_t rc = acc_moments(var_cols_of(b), r, req, out, mins, maxs);
+    b->user_int = r.count;
+    b->user_num = r.scale;
+    return rc;
+}
+
+int32_t acc_moments(const var_cols& cols, acc_moments_range& r, stat_moments_req* req, double* out, float* mins,
+                    float* maxs)
+{
     const bool grouped = req->presorted != 0;
     const bool valid = !req->group2_var || req->group2_var == req->absorb_var;
     const bool has_score = req->score_var > 0 && static_cast<uint32_t>(req->score_var) <= ds_K;
     // Grouped by a group variable, the first column of a table stands for
     // the constant (before the plan, which reads variables directly).
-    if (grouped && req->absorb_var && valid && has_score && b->fv_mark) fvl::fv_col_set_constant(fvl::fv_varlist_table(b));
+    if (grouped && req->absorb_var && valid && has_score && cols.fv_marked)
+        fvl::fv_col_set_constant(fvl::fv_varlist_table(cols));
     core c;
-    if (int32_t rc = c.init(b, req, 0, false)) return rc;
+    if (int32_t rc = c.init(cols, req, 0, false)) return rc;
     const int32_t k = c.ncols();
     const fvl::acc_colplan& p = *c.plan;
     for (int32_t i = 0; i <= k; ++i) std::fill(&at(out, i, 0), &at(out, i, 0) + k + 1, 0.0);
@@ -835,10 +845,10 @@ int32_t acc_moments(syn_block* b, stat_moments_req* req, double* out, float* min
                         ds_var_type(ds_current, static_cast<uint32_t>(req->outcome_marker)) == ST_BYTE;
     std::vector<uint32_t> list;
     if (req->list_from_index) {
-        if (int32_t rc = index_list(b, req->outcome_marker, list)) return rc;
+        if (int32_t rc = index_list(r.count, req->outcome_marker, list)) return rc;
     } else if (!direct) {
-        if (int32_t rc = accx::obs_marked(b, req->outcome_marker, list)) return rc;
-        b->user_int = static_cast<int32_t>(list.size());
+        if (int32_t rc = accx::obs_marked(r.first, r.last, req->outcome_marker, list)) return rc;
+        r.count = static_cast<int32_t>(list.size());
     }
     const auto nobs = static_cast<int64_t>(list.size());
     std::vector<double> w;
@@ -866,7 +876,7 @@ int32_t acc_moments(syn_block* b, stat_moments_req* req, double* out, float* min
             }
             if (total == 0) return 0;
             const double dscale = total / static_cast<double>(nobs);
-            b->user_num = dscale;
+            r.scale = dscale;
             for (size_t i = 0; i < list.size(); ++i) {
                 w[i] /= dscale;
                 if (req->write_back) ds_set_num(ds_current, static_cast<uint32_t>(req->weight_var), list[i], w[i]);
@@ -891,7 +901,7 @@ int32_t acc_moments(syn_block* b, stat_moments_req* req, double* out, float* min
 
     plain_obs ob{list.data(), nobs, 0, 0};
     if (direct) {
-        const int64_t first = std::max<int64_t>(1, b->in_first), last = std::min<int64_t>(ds_N, b->in_last);
+        const int64_t first = std::max<int64_t>(1, r.first), last = std::min<int64_t>(ds_N, r.last);
         ob = plain_obs{nullptr, std::max<int64_t>(0, last - first + 1), static_cast<uint32_t>(first),
                        ds_var_offset(ds_current, static_cast<uint32_t>(req->outcome_marker))};
     }
@@ -902,7 +912,7 @@ int32_t acc_moments(syn_block* b, stat_moments_req* req, double* out, float* min
         if (int32_t rc = plain_moments(c, ob, wp, false, {}, req, out, !fused, &count)) return rc;
         if (direct) {
             req->N = count;
-            b->user_int = static_cast<int32_t>(count);
+            r.count = static_cast<int32_t>(count);
         }
         if (req->missing_found) return missing_values();
     } else if (fv_fused) {
@@ -969,7 +979,7 @@ int32_t acc_moments(syn_block* b, stat_moments_req* req, double* out, float* min
     if (req->summary && mins && maxs) {
         for (int32_t col = 0; col < k; ++col) {
             if (!c.t || c.t->cols[col]->term->kind == fvl::FVT_VAR) continue;
-            const double pm = fvl::fv_varlist_mean(b, col);
+            const double pm = fvl::fv_varlist_mean(cols, col);
             mins[col + 1] = pm == 1 ? 1.0f : 0.0f;
             maxs[col + 1] = pm == 0 ? 0.0f : 1.0f;
         }

@@ -45,34 +45,40 @@ void slice_dot4_by4(const double* __restrict a, const double* __restrict b0, con
 
 }  // namespace
 
-bool acc_serial(const acc_sample& d) { return (d.fv && !d.fv_block) || (d.b && d.b->ts_n > 0); }
+bool acc_serial(const acc_sample& d) { return (d.fv && !d.fv_block) || d.cols.ops; }
 
 void acc_fv_block_check(acc_sample& d)
 {
     d.fv_block = false;
-    if (!d.fv || !d.b || d.b->ts_n > 0 || d.last < d.first) return;
+    if (!d.fv || d.cols.ops || d.last < d.first) return;
     // The block reader refuses a column without touching the output; one
     // observation is enough to learn which road each column takes.
     double v = 0;
     for (int32_t j = 0; j < d.K; ++j) {
         const int32_t e = d.elems[static_cast<size_t>(j)];
-        if (fvl::fv_varlist_is_omitted(d.b, e)) continue;
-        if (!fvl::fv_varlist_values_block(d.b, e, d.first, 1, &v)) return;
+        if (fvl::fv_varlist_is_omitted(d.cols, e)) continue;
+        if (!fvl::fv_varlist_values_block(d.cols, e, d.first, 1, &v)) return;
     }
     d.fv_block = true;
 }
 
-void acc_sample_init(acc_sample& d, const syn_block* b, int32_t marker, int32_t weight, uint8_t weight_kind)
+void acc_sample_init(acc_sample& d, const var_cols& c, int64_t first, int64_t last, int32_t marker, int32_t weight,
+                     uint8_t weight_kind)
 {
-    d.b = b;
-    d.first = std::max<int32_t>(1, b->in_first);
-    d.last = std::min<int64_t>(ds_N, b->in_last);
+    d.cols = c;
+    d.first = std::max<int64_t>(1, first);
+    d.last = std::min<int64_t>(ds_N, last);
     d.marker = marker;
     d.weight = weight;
     d.fweights = weight && weight_kind == SYN_WT_F;
     d.elems.clear();
-    for (int32_t e = 0; e < b->vl_n; ++e) d.elems.push_back(e);
-    d.K = b->vl_n;
+    for (int32_t e = 0; e < c.n; ++e) d.elems.push_back(e);
+    d.K = c.n;
+}
+
+void acc_sample_init(acc_sample& d, const syn_block* b, int32_t marker, int32_t weight, uint8_t weight_kind)
+{
+    acc_sample_init(d, var_cols_of(b), b->in_first, b->in_last, marker, weight, weight_kind);
 }
 
 int32_t acc_normalise_aweights(const acc_sample& d, bool note, double* scale)
@@ -123,18 +129,18 @@ void acc_read_slice(const acc_sample& d, int64_t o0, int32_t len, acc_slice& p, 
     for (int32_t j = 0; j < d.K; ++j) {
         double* x = p.vals.data() + static_cast<size_t>(j) * len;
         const int32_t e = d.elems[static_cast<size_t>(j)];
-        const bool op = !d.fv && d.b->ts_n && d.b->vl_rcp && d.b->vl_rcp[e].op;
+        const bool op = !d.fv && var_col_operated(d.cols, e);
         if (d.fv) {
-            const bool omitted = fvl::fv_varlist_is_omitted(d.b, e);
+            const bool omitted = fvl::fv_varlist_is_omitted(d.cols, e);
             // Observations outside the sample are set to 0 below.
-            if (omitted || !fvl::fv_varlist_values_block(d.b, e, o0, len, x, p.vars)) {
+            if (omitted || !fvl::fv_varlist_values_block(d.cols, e, o0, len, x, p.vars)) {
                 for (int32_t i = 0; i < len; ++i)
-                    x[i] = p.w[i] != 0 && !omitted ? fvl::fv_varlist_value_ts(d.b, e, o0 + i) : 0;
+                    x[i] = p.w[i] != 0 && !omitted ? fvl::fv_varlist_value_ts(d.cols, e, o0 + i) : 0;
             }
         } else if (op) {
-            for (int32_t i = 0; i < len; ++i) x[i] = p.w[i] != 0 ? syn_var_value(d.b, e, o0 + i) : 0;
+            for (int32_t i = 0; i < len; ++i) x[i] = p.w[i] != 0 ? var_col_value(d.cols, e, o0 + i) : 0;
         } else {
-            ds_get_num_block(ds_current, static_cast<uint32_t>(d.b->vl_vr[e]), first, len, x);
+            ds_get_num_block(ds_current, static_cast<uint32_t>(d.cols.var[e]), first, len, x);
         }
         // Observations outside the sample read as 0 so that they add nothing.
         if (centred && !d.gid.empty()) {
@@ -278,7 +284,7 @@ int32_t acc_pass_groups(acc_sample& d, int32_t absvar)
             } else {
                 for (int32_t i = 0; i < len; ++i) w[i] = w[i] != 0 ? 1 : 0;
             }
-            if (j < K) ds_get_num_block(ds_current, static_cast<uint32_t>(d.b->vl_vr[e]), first, len, x.data());
+            if (j < K) ds_get_num_block(ds_current, static_cast<uint32_t>(d.cols.var[e]), first, len, x.data());
             const int32_t* g = d.gid.data() + (o0 - d.first);
             for (int32_t i = 0; i < len; ++i)
                 if (w[i] != 0) out[g[i]] += j < K ? w[i] * x[i] : w[i];

@@ -15,6 +15,7 @@
 
 #include "core/events.h"
 #include "core/par.h"
+#include "interp/obs_values.h"
 #include "matrix/fv/fv_colblock.h"
 
 struct syn_block;
@@ -22,7 +23,7 @@ struct syn_block;
 // The sample of a pass: which columns are read, over which observations,
 // under which weight, and about which centres.
 struct acc_sample {
-    const syn_block* b = nullptr;
+    var_cols cols;               // the varlist the columns are elements of
     std::vector<int32_t> elems;  // varlist elements of the columns, in their order (column 0 first)
     int32_t K = 0;               // columns
     int64_t first = 1, last = 0; // observation range
@@ -40,8 +41,12 @@ struct acc_sample {
     int32_t ngroups = 0;
 };
 
-// The sample of parse b over its range: marker, weight variable (0
-// unweighted) and its kind, the varlist's elements as the columns.
+// The sample of the varlist c over the observations first .. last (clamped
+// to the data): marker, weight variable (0 unweighted) and its kind, the
+// varlist's elements as the columns.
+void acc_sample_init(acc_sample& d, const var_cols& c, int64_t first, int64_t last, int32_t marker, int32_t weight,
+                     uint8_t weight_kind);
+// The same of parse b over its range.
 void acc_sample_init(acc_sample& d, const syn_block* b, int32_t marker, int32_t weight, uint8_t weight_kind);
 
 // Whether the columns must be read on the engine's thread alone (values

@@ -22,6 +22,7 @@
 #include "core/tokenizer.h"
 #include "data/dataset.h"
 #include "interp/names.h"
+#include "interp/obs_values.h"
 #include "interp/options.h"
 #include "interp/syn_cmd_spec.h"
 #include "interp/syntax.h"
@@ -88,7 +89,13 @@ int32_t acc_moments_of(syn_block* b, stat_moments_req* req, double* out)
 {
     req->allow_empty = 1;
     est_sample smp;
-    int32_t rc = stat_moments_mark(b, req, 0, smp);
+    int32_t rc = stat_moments_mark(obs_select_of(b), var_cols_of(b), req, 0, smp);
+    // A factor-variable table is expanded over the sample before the
+    // moments read its columns.
+    if (!rc && stat_moments_expands(req, smp.cols)) {
+        rc = fvl::fv_varlist_expand(b, smp.marker, smp.weight_var(), 0);
+        smp.cols = var_cols_of(b);
+    }
     if (!rc) rc = stat_moments_run(smp, req, out);
     if (rc == 2000 && smp.wt_kind == SYN_WT_I && !req->deviations) rc = 0;
     return rc;
@@ -106,7 +113,7 @@ int32_t acc_mark_sample(syn_block* b, int32_t extra1, int32_t extra2, bool allow
     const bool weighted = b->has_wexp && b->wt_kind != 0;
     est_sample smp;
     const est_sample_req req{.work_vars = weighted, .extra1 = extra1, .extra2 = extra2, .allow_empty = allow_empty};
-    if (int32_t rc = est_mark_sample(b, req, smp)) return rc;
+    if (int32_t rc = est_mark_sample(obs_select_of(b), var_cols_of(b), req, smp)) return rc;
     *marker = smp.marker;
     *weight = smp.weight_var();
     return 0;

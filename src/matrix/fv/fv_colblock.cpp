@@ -9,6 +9,7 @@
 #include "data/cells.h"
 #include "data/dataset.h"
 #include "data/store_blocks.h"
+#include "interp/obs_values.h"
 #include "interp/syntax.h"
 #include "matrix/fv/fv_toc.h"
 #include "matrix/fv/fv_varlist.h"
@@ -100,8 +101,24 @@ bool fv_varlist_values_block(const syn_block* b, int32_t i, int64_t o0, int32_t 
 bool fv_varlist_values_block(const syn_block* b, int32_t i, int64_t o0, int32_t len, double* out,
                              fv_block_vars& cache)
 {
-    if (!b || !b->fv_mark || !ds_current || len <= 0) return false;
-    const fv_toc* t = fv_varlist_table(b);
+    return fv_table_values_block(b && b->fv_mark ? fv_varlist_table(b) : nullptr, i, o0, len, out, cache);
+}
+
+bool fv_varlist_values_block(const var_cols& c, int32_t i, int64_t o0, int32_t len, double* out)
+{
+    fv_block_vars cache;
+    return fv_varlist_values_block(c, i, o0, len, out, cache);
+}
+
+bool fv_varlist_values_block(const var_cols& c, int32_t i, int64_t o0, int32_t len, double* out,
+                             fv_block_vars& cache)
+{
+    return fv_table_values_block(c.fv_marked ? static_cast<const fv_toc*>(c.fvtab) : nullptr, i, o0, len, out, cache);
+}
+
+bool fv_table_values_block(const fv_toc* t, int32_t i, int64_t o0, int32_t len, double* out, fv_block_vars& cache)
+{
+    if (!ds_current || len <= 0) return false;
     if (!t || i < 0 || i >= t->ncols || o0 < 1 || o0 + len - 1 > static_cast<int64_t>(ds_N)) return false;
     const fv_col* c = t->cols[i];
     if (!c || !c->term) return false;

@@ -7,8 +7,11 @@
 #include <vector>
 
 struct syn_block;
+struct var_cols;
 
 namespace fvl {
+
+struct fv_toc;
 
 // Column i of the parse result's varlist over observations o0 .. o0+len-1
 // (inside the dataset) into out; false, with out untouched, when the list
@@ -41,5 +44,11 @@ private:
 // As above, the variables' blocks taken from (and kept in) cache.
 bool fv_varlist_values_block(const syn_block* b, int32_t i, int64_t o0, int32_t len, double* out,
                              fv_block_vars& cache);
+// The same of a varlist's values, and of a table in factor-variable mode
+// (null: none).
+bool fv_varlist_values_block(const var_cols& c, int32_t i, int64_t o0, int32_t len, double* out);
+bool fv_varlist_values_block(const var_cols& c, int32_t i, int64_t o0, int32_t len, double* out,
+                             fv_block_vars& cache);
+bool fv_table_values_block(const fv_toc* t, int32_t i, int64_t o0, int32_t len, double* out, fv_block_vars& cache);
 
 }  // namespace fvl

@@ -196,20 +196,22 @@ acc_colplan* plan_new(int32_t n)
 
 }  // namespace
 
-acc_colplan* fv_varlist_colplan(const syn_block* b, int32_t split)
+acc_colplan* fv_varlist_colplan(const syn_block* b, int32_t split) { return fv_varlist_colplan(var_cols_of(b), split); }
+
+acc_colplan* fv_varlist_colplan(const var_cols& vc, int32_t split)
 {
-    const fv_toc* t = fv_varlist_table(b);
-    if (!b->fv_mark || !t) {
-        if (split > b->vl_n) return nullptr;
-        acc_colplan* p = plan_new(b->vl_n);
+    const fv_toc* t = fv_varlist_table(vc);
+    if (!vc.fv_marked || !t) {
+        if (split > vc.n) return nullptr;
+        acc_colplan* p = plan_new(vc.n);
         if (!p) return nullptr;
-        for (int32_t i = 0; i < b->vl_n; ++i) {
-            if (b->vl_vr[i] == 0) continue;
+        for (int32_t i = 0; i < vc.n; ++i) {
+            if (vc.var[i] == 0) continue;
             if (split > 0 && i == split) p->ncont1 = p->ncont;
             p->cont[p->ncont++] = i;
         }
         if (split > 0) {
-            if (split >= b->vl_n) p->ncont1 = p->ncont;
+            if (split >= vc.n) p->ncont1 = p->ncont;
             p->split = split;
             p->ncont2 = p->ncont - p->ncont1;
         }

@@ -10,6 +10,7 @@
 #include "matrix/fv/fv_toc.h"
 
 struct tok_cursor;
+struct var_cols;
 
 namespace fvl {
 
@@ -76,6 +77,7 @@ struct acc_colplan {
 // with factor members blocks, other interactions continuous. One
 // allocation, freed by fv_colplan_free.
 acc_colplan* fv_varlist_colplan(const syn_block* b, int32_t split);
+acc_colplan* fv_varlist_colplan(const var_cols& c, int32_t split);
 void fv_colplan_free(acc_colplan* plan);
 
 // Reads the varlist at the cursor and fills the parse result's plain list

@@ -12,6 +12,7 @@
 #include "core/settings.h"
 #include "data/dataset.h"
 #include "interp/names.h"
+#include "interp/obs_values.h"
 #include "interp/tsops.h"
 #include "matrix/fv/fv_base.h"
 #include "matrix/fv/fv_iterm.h"
@@ -362,6 +363,22 @@ int32_t fv_varlist_to_stripe(syn_block* b, ms_stripe* s, const char* eq, int32_t
     const fv_toc* t = fv_varlist_table(b);
     if (b->fv_mark && t) return ms_append_fvlist(s, eq, t, first, end, marks, cons);
     return ms_append_varlist(b, s, eq, first, end, cons);
+}
+
+int32_t fv_varlist_to_stripe(const var_cols& c, ms_stripe* s, const char* eq, int32_t first, int32_t end, int cons,
+                             int marks)
+{
+    const fv_toc* t = fv_varlist_table(c);
+    if (c.fv_marked && t) return ms_append_fvlist(s, eq, t, first, end, marks, cons);
+    for (int32_t j = first; j < end; ++j) {
+        const bool op = var_col_operated(c, j);
+        const int32_t var = op ? c.ops[j].var : c.var[j];
+        if (var < 1 || static_cast<uint32_t>(var) > ds_K) return err_rc(1000);
+        // The operator text, copied before the next call reuses its buffer.
+        const std::string optext = syn_tsop_text(op ? c.ops[j].op : nullptr, 0);
+        if (int32_t rc = ms_append(s, eq, 0, optext.c_str(), ds_nam + int64_t(var - 1) * DS_NAME_SIZE)) return rc;
+    }
+    return cons ? ms_append(s, eq, 0, nullptr, "_cons") : 0;
 }
 
 }  // namespace fvl

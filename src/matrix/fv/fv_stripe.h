@@ -9,6 +9,7 @@
 #include "matrix/fv/fv_toc.h"
 
 struct ms_stripe;
+struct var_cols;
 
 namespace fvl {
 
@@ -27,6 +28,9 @@ int32_t fv_toc_from_stripe(const ms_stripe* s, int32_t first_eq, int32_t end_eq,
 // factor-variable information (omitted marks with marks), else the plain
 // elements with their operators; then "_cons" when cons. The append's codes.
 int32_t fv_varlist_to_stripe(syn_block* b, ms_stripe* s, const char* eq, int32_t first, int32_t end, int cons,
+                             int marks);
+// The same of a varlist's values.
+int32_t fv_varlist_to_stripe(const var_cols& c, ms_stripe* s, const char* eq, int32_t first, int32_t end, int cons,
                              int marks);
 
 }  // namespace fvl

@@ -465,4 +465,103 @@ int32_t fv_varlist_group_bound(const syn_block* b, int32_t i)
     return t ? t->groups[i + 2] : b->vl_grp[i + 1];
 }
 
+// ---- Of a varlist's values ---------------------------------------------------------
+
+namespace {
+
+const fv_toc* marked_table(const var_cols& c) { return c.fv_marked ? static_cast<const fv_toc*>(c.fvtab) : nullptr; }
+
+}  // namespace
+
+int fv_varlist_has_fvops(const var_cols& c)
+{
+    const fv_toc* t = fv_varlist_table(c);
+    if (!t) return 0;
+    return t->has_slash || t->nfterms > 0 || t->nlterms > 0 || t->novterms > 0 || count_kind(t, FVT_INTER) > 0;
+}
+
+int32_t fv_varlist_count(const var_cols& c)
+{
+    const fv_toc* t = marked_table(c);
+    return t ? t->ncols : c.n;
+}
+
+int32_t fv_varlist_varindex(const var_cols& c, int32_t i)
+{
+    const fv_toc* t = marked_table(c);
+    return t ? fv_col_typed_var(t, i) : c.var[i];
+}
+
+int32_t fv_varlist_plain_var(const var_cols& c, int32_t i)
+{
+    const fv_toc* t = marked_table(c);
+    return t ? fv_col_plain_var(t, i) : c.var[i];
+}
+
+int fv_varlist_is_special(const var_cols& c, int32_t i)
+{
+    const fv_toc* t = marked_table(c);
+    if (t) return fv_col_is_special(t, i);
+    return var_col_operated(c, i);
+}
+
+double fv_varlist_mean(const var_cols& c, int32_t i)
+{
+    const fv_toc* t = marked_table(c);
+    if (!t) return MV_SYS;
+    if (omitted_col(t, i) && !c.fv_anova) return 0;
+    return fv_col_mean(t, i);
+}
+
+int fv_varlist_is_omitted(const var_cols& c, int32_t i)
+{
+    const fv_toc* t = marked_table(c);
+    return t && omitted_col(t, i) ? 1 : 0;
+}
+
+double fv_varlist_value(const var_cols& c, int32_t i, int64_t obs)
+{
+    if (const fv_toc* t = marked_table(c)) return fv_col_value_stored(t, i, obs);
+    const int32_t v = c.var[i];
+    if (v <= 0 || !ds_current || obs < 1 || obs > static_cast<int64_t>(ds_N)) return MV_SYS;
+    return ds_get_num(ds_current, static_cast<uint32_t>(v), static_cast<uint32_t>(obs));
+}
+
+double fv_varlist_value_ts(const var_cols& c, int32_t i, int64_t obs)
+{
+    if (const fv_toc* t = marked_table(c)) return fv_term_value(t, i, obs);
+    return var_col_value(c, i, obs);
+}
+
+int32_t fv_varlist_name(const var_cols& c, int32_t i, char* buf, size_t size)
+{
+    if (size) buf[0] = '\0';
+    if (const fv_toc* t = marked_table(c)) {
+        if (i < 0 || i >= t->ncols) return 0;
+        return fv_term_text(t, i, buf, size, 0, 0);
+    }
+    const int32_t v = var_col_operated(c, i) ? c.ops[i].var : c.var[i];
+    if (v <= 0 || static_cast<uint32_t>(v) > ds_K || size == 0) return 0;
+    const char* n = ds_nam + static_cast<size_t>(v - 1) * DS_NAME_SIZE;
+    const size_t len = strlen(n);
+    const size_t k = std::min(len, size - 1);
+    memcpy(buf, n, k);
+    buf[k] = '\0';
+    return k == len ? 0 : 1000;
+}
+
+int32_t fv_note_omitted(const var_cols& c, int32_t i, int print, int* dropped)
+{
+    if (c.fv_marked && c.fvtab) return fv_col_note_omitted(static_cast<fv_toc*>(c.fvtab), i, print, dropped);
+    if (dropped) *dropped = 0;
+    if (!print || i < 0 || i >= c.n) return 0;
+    const syn_tsop* op = var_col_operated(c, i) ? c.ops[i].op : nullptr;
+    const int32_t v = op ? c.ops[i].var : c.var[i];
+    if (v <= 0 || static_cast<uint32_t>(v) > ds_K) return 0;
+    out_level_scope lv(OUT_TEXT);
+    out_text((std::string("note: ") + syn_tsvar_text(op, v) + " omitted because of collinearity").c_str());
+    out_newline();
+    return 0;
+}
+
 }  // namespace fvl

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "interp/obs_values.h"
 #include "interp/syntax.h"
 #include "matrix/fv/fv_toc.h"
 
@@ -125,5 +126,23 @@ int32_t fv_note_omitted(syn_block* b, int32_t i, int print, int* dropped);
 int32_t fv_varlist_ngroups(const syn_block* b);
 // Boundary i + 1 of the group header (0 <= i < number of groups), else 0.
 int32_t fv_varlist_group_bound(const syn_block* b, int32_t i);
+
+// ---- The same queries of a varlist's values (var_cols_of a parse result
+// whose table is settled: an engine's columns) --------------------------------------
+
+inline fv_toc* fv_varlist_table(const var_cols& c) { return static_cast<fv_toc*>(c.fvtab); }
+int fv_varlist_has_fvops(const var_cols& c);
+int32_t fv_varlist_count(const var_cols& c);
+int32_t fv_varlist_varindex(const var_cols& c, int32_t i);
+int32_t fv_varlist_plain_var(const var_cols& c, int32_t i);
+int fv_varlist_is_special(const var_cols& c, int32_t i);
+double fv_varlist_mean(const var_cols& c, int32_t i);
+int fv_varlist_is_omitted(const var_cols& c, int32_t i);
+double fv_varlist_value(const var_cols& c, int32_t i, int64_t obs);
+double fv_varlist_value_ts(const var_cols& c, int32_t i, int64_t obs);
+int32_t fv_varlist_name(const var_cols& c, int32_t i, char* buf, size_t size);
+// The note (and, in factor-variable mode, the column's omitted mark) of
+// fv_note_omitted; the table the values point to is the one marked.
+int32_t fv_note_omitted(const var_cols& c, int32_t i, int print, int* dropped);
 
 }  // namespace fvl

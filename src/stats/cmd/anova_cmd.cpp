@@ -18,6 +18,7 @@
 #include "core/tokenizer.h"
 #include "interp/cmd_ctx.h"
 #include "interp/est_results.h"
+#include "interp/obs_values.h"
 #include "interp/options.h"
 #include "interp/syn_cmd_spec.h"
 #include "interp/syntax.h"
@@ -174,7 +175,7 @@ int32_t av_estimate(cmd_ctx& ctx, anova_model* m, const anova_parse_opts& o, con
     }
     ws.clear();
     ws.shrink_to_fit();
-    if (int32_t rc = stat_post_weight(b, wexp.c_str())) return rc;
+    if (int32_t rc = stat_post_weight(obs_select_of(b), wexp.c_str())) return rc;
     if (int32_t rc = anova_fit(m->mean)) return rc;
     if (int32_t rc = anova_ss_table(m, 0)) return rc;
     if (m->nvars > 0) {

@@ -18,6 +18,7 @@
 #include "interp/cmd_ctx.h"
 #include "interp/est_results.h"
 #include "interp/names.h"
+#include "interp/obs_values.h"
 #include "interp/options.h"
 #include "interp/scalars.h"
 #include "interp/syn_cmd_spec.h"
@@ -75,15 +76,15 @@ int32_t load_groups(syn_block* b, int32_t group_var, int32_t offset_var, bool cl
                     clogit_data& cd, ml_settings* prep)
 {
     est_sample smp;
-    int32_t rc = est_mark_sample(b, {.work_vars = true, .extra1 = group_var, .must = offset_var, .allow_empty = true},
-                                 smp);
+    int32_t rc = est_mark_sample(obs_select_of(b), var_cols_of(b),
+                                 {.work_vars = true, .extra1 = group_var, .must = offset_var, .allow_empty = true}, smp);
     if (rc) return rc;
     if (smp.n < 2) {
         out_level_scope lv(OUT_TEXT);
         out_text("insufficient observations\n");
         return 2000;
     }
-    if ((rc = ml_sample_load(s, b, smp.marker, smp.weight_var(), offset_var, 0))) return rc;
+    if ((rc = ml_sample_load(s, smp, offset_var, 0))) return rc;
     if (b->fvtab && b->fv_mark) {
         // Factor-variable columns in place of the variables they are made
         // of; a base or omitted column is 0.
@@ -248,14 +249,15 @@ int32_t clogit_fit(cmd_ctx& ctx, ml_settings& st, int32_t group_var, bool warn, 
     if (ml_store_estimates(coef, V, s, false, {})) return fail(950);
     if (ml_post_results(false, st.N, p, -1, st.offset, st.stop, ll_0, st.ll, MV_SYS)) return fail(950);
     ml_set_esample(esample, cd.obs);
-    const std::string dep = stat_elem_text(b, 0);
+    const std::string dep = stat_elem_text(var_cols_of(b), 0);
     std::snprintf(st.depvar, sizeof st.depvar, "%s", dep.c_str());
     st.extra = nullptr;
     clogit_saved sv;
     sv.st = st;
     obj_free(obj_find_plain("probit", RES_K_EST));
     if (!obj_new_copy_attr("probit", RES_K_EST, p, 3, -1, &sv, sizeof sv)) return fail(950);
-    if (stat_post_weight(b, wexp) || res_e_post_macro("group", ml_var_name(group_var).c_str(), RES_ORDINARY) ||
+    if (stat_post_weight(obs_select_of(b), wexp) ||
+        res_e_post_macro("group", ml_var_name(group_var).c_str(), RES_ORDINARY) ||
         res_e_post_macro("properties", "b V", RES_ORDINARY) ||
         res_e_post_macro("predict", "clogit_p", RES_ORDINARY) || res_e_post_macro("crittype", st.crittype, 98) ||
         stat_post_cmd_depvar("clogit", dep.c_str()))

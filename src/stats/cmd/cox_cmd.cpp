@@ -16,6 +16,7 @@
 #include "interp/cmd_ctx.h"
 #include "interp/est_results.h"
 #include "interp/names.h"
+#include "interp/obs_values.h"
 #include "interp/options.h"
 #include "interp/scalars.h"
 #include "interp/syn_cmd_spec.h"
@@ -275,7 +276,7 @@ int32_t cmd_cox(cmd_ctx& ctx)
         int32_t rc = est_esample_var(&esample, ctx.var_mark);
         est_sample smp;
         if (!rc)
-            rc = est_mark_sample(b,
+            rc = est_mark_sample(obs_select_of(b), var_cols_of(b),
                                  {.reuse = esample, .work_vars = b->has_wexp && b->wt_kind != 0, .allow_empty = true,
                                   .engine_checks_weights = true},
                                  smp);

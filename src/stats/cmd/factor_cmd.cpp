@@ -17,14 +17,17 @@
 #include "data/dataset.h"
 #include "interp/cmd_ctx.h"
 #include "interp/est_results.h"
+#include "interp/obs_values.h"
 #include "interp/options.h"
 #include "interp/syn_cmd_spec.h"
 #include "interp/syntax.h"
 #include "matrix/est/est_book.h"
+#include "matrix/fv/fv_varlist.h"
 #include "matrix/mat/mat_sweep.h"
 #include "matrix/matrix.h"
 #include "numeric/eigen.h"
 #include "stats/cmd/ml_options_cmd.h"
+#include "stats/cmd/sample_cols.h"
 #include "stats/likelihood/ml_max_options.h"
 #include "stats/moments.h"
 #include "stats/sample.h"
@@ -329,7 +332,10 @@ int32_t fit(cmd_ctx& ctx, syn_block* b)
     if (int32_t rc = est_esample_var(&marker, ctx.var_mark)) return rc;
     // The moments are taken over e(sample), marked in its variable.
     est_sample smp;
-    if (int32_t rc = est_mark_sample(b, {.reuse = marker, .work_vars = true}, smp)) return rc;
+    if (int32_t rc = est_mark_sample(obs_select_of(b), var_cols_of(b), {.reuse = marker, .work_vars = true}, smp))
+        return rc;
+    if (fvl::fv_varlist_has_fvops(b))
+        if (int32_t rc = est_expand_cols(b, smp, false)) return rc;
     std::vector<double> ws(static_cast<size_t>(matsize) * matsize, 0);
     const bool covariance = o.method == MV_FAC_PC && o.covariance;
     const bool constant = o.method == MV_FAC_PC ? o.constant : true;

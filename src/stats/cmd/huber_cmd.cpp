@@ -21,6 +21,7 @@
 #include "interp/est_results.h"
 #include "interp/macro.h"
 #include "interp/names.h"
+#include "interp/obs_values.h"
 #include "interp/options.h"
 #include "interp/syn_cmd_spec.h"
 #include "interp/syntax.h"
@@ -328,7 +329,7 @@ int32_t cmd__huber(cmd_ctx& ctx)
     // Only weights need the weight variable of the slower marking pass.
     est_sample smp;
     const est_sample_req req{.work_vars = b->has_wexp != 0, .extra1 = group, .must = dv, .allow_empty = true};
-    int32_t rc = est_mark_sample(b, req, smp);
+    int32_t rc = est_mark_sample(obs_select_of(b), var_cols_of(b), req, smp);
     if (rc) return rc;
 
     const auto uk = static_cast<size_t>(k);

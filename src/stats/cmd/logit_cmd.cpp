@@ -18,6 +18,7 @@
 #include "matrix/cmd/opts/opts_vce.h"
 #include "matrix/est/est_table.h"
 #include "stats/cmd/ml_est_cmd.h"
+#include "stats/cmd/sample_cols.h"
 #include "stats/likelihood/ml_binary.h"
 #include "stats/likelihood/ml_common.h"
 #include "stats/sample.h"
@@ -80,7 +81,7 @@ int32_t logit_common(cmd_ctx& ctx, bool logit)
         err_est_abort(false, false);
         int32_t esample = 0;
         est_sample smp;
-        int32_t rc = ml_mark_sample(b, ctx.var_mark, o.cluster_var, st.offset, &esample, smp);
+        int32_t rc = ml_mark_cols(b, ctx.var_mark, o.cluster_var, st.offset, &esample, smp, true);
         if (!rc) rc = ml_bin_fit(smp, esample, st, o);
         // A by group without a usable sample is passed over.
         if (rc) return est_nobs_rc(rc, ctx.by.mode != 0);

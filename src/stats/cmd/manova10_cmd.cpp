@@ -20,6 +20,7 @@
 #include "data/dataset.h"
 #include "interp/cmd_ctx.h"
 #include "interp/est_results.h"
+#include "interp/obs_values.h"
 #include "interp/options.h"
 #include "interp/syn_cmd_spec.h"
 #include "interp/syntax.h"
@@ -295,7 +296,7 @@ int32_t mv10_fit(cmd_ctx& ctx, mv_manova_model* m, const mv10_opts& o, const std
     if (!vars.empty())
         if (int32_t rc = res_e_post_macro("indepvars", mv10_join(vars).c_str(), RES_ORDINARY)) return rc;
     if (int32_t rc = res_e_post_macro("depvars", mv10_join(deps).c_str(), RES_ORDINARY)) return rc;
-    if (int32_t rc = stat_post_weight(b, wexp.c_str())) return rc;
+    if (int32_t rc = stat_post_weight(obs_select_of(b), wexp.c_str())) return rc;
     const struct {
         const char* name;
         const char* text;

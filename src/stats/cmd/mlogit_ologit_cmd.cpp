@@ -17,6 +17,7 @@
 #include "matrix/cmd/opts/opts_vce.h"
 #include "matrix/est/est_table.h"
 #include "stats/cmd/ml_est_cmd.h"
+#include "stats/cmd/sample_cols.h"
 #include "stats/likelihood/ml_mlogit.h"
 #include "stats/likelihood/ml_ologit.h"
 #include "stats/likelihood/ml_common.h"
@@ -68,7 +69,7 @@ int32_t cmd__mlogit(cmd_ctx& ctx)
         err_est_abort(false, false);
         int32_t esample = 0;
         est_sample smp;
-        int32_t rc = ml_mark_sample(b, ctx.var_mark, o.cluster_var, 0, &esample, smp);
+        int32_t rc = ml_mark_cols(b, ctx.var_mark, o.cluster_var, 0, &esample, smp, false);
         if (!rc) rc = ml_mlogit_fit(smp, esample, st, o, ctx.var_mark);
         if (rc) return est_nobs_rc(rc, ctx.by.mode != 0);
     }
@@ -110,7 +111,7 @@ int32_t cmd__ologit(cmd_ctx& ctx, int logit)
         st.nonfreq = static_cast<uint8_t>(b->has_wexp && b->wt_kind != SYN_WT_F);
         int32_t esample = 0;
         est_sample smp;
-        int32_t rc = ml_mark_sample(b, ctx.var_mark, o.cluster_var, st.offset, &esample, smp);
+        int32_t rc = ml_mark_cols(b, ctx.var_mark, o.cluster_var, st.offset, &esample, smp, true);
         if (!rc) rc = ml_ologit_fit(smp, esample, st, o, ctx.var_mark);
         if (rc) return est_nobs_rc(rc, ctx.by.mode != 0);
     }

@@ -12,8 +12,10 @@
 #include "core/results.h"
 #include "data/dataset.h"
 #include "interp/cmd_ctx.h"
+#include "interp/est_results.h"
 #include "interp/macro.h"
 #include "interp/names.h"
+#include "interp/obs_values.h"
 #include "interp/options.h"
 #include "interp/syn_cmd_spec.h"
 #include "interp/syntax.h"
@@ -22,6 +24,7 @@
 #include "matrix/fv/fv_varlist.h"
 #include "matrix/matrix.h"
 #include "stats/cmd/ml_options_cmd.h"
+#include "stats/cmd/sample_cols.h"
 #include "stats/likelihood/ml_max_options.h"
 #include "stats/panel/xt_abond.h"
 #include "stats/panel/xt_adapt.h"
@@ -96,7 +99,7 @@ int32_t xre_parse_varlist(tok_cursor* cur, syn_block* b)
 est_sample xre_range_sample(syn_block* b)
 {
     est_sample s;
-    s.cols = b;
+    s.cols = var_cols_of(b);
     s.first = std::max<int64_t>(1, b->in_first);
     s.last = std::min<int64_t>(static_cast<int64_t>(ds_N), b->in_last > 0 ? b->in_last : static_cast<int64_t>(ds_N));
     s.n = std::max<int64_t>(0, s.last - s.first + 1);
@@ -170,7 +173,7 @@ int32_t xt_abond_command(int which, cmd_ctx& ctx)
     if (int32_t rc = macro_opt(b, "indmac", 6, false, &o.ind_given, &o.ind)) return rc;
     if (int32_t rc = macro_opt(b, "instmac", 7, false, &o.inst_given, &o.inst)) return rc;
     est_sample s;
-    s.cols = b;
+    s.cols = var_cols_of(b);
     s.first = 1;
     s.last = static_cast<int64_t>(ds_N);
     if (int32_t rc = var_opt(b, "touse", 5, &s.marker)) return rc;
@@ -296,7 +299,7 @@ int32_t cmd__GetAdap(cmd_ctx& ctx)
     const int32_t need = nreg + (o.constant ? 1 : 0) + (interval ? 2 : 1);
     if (h.cols < need) return err_rc(503);
     est_sample s;
-    s.cols = b;
+    s.cols = var_cols_of(b);
     s.first = b->in_first;
     s.last = b->in_last;
     return xt_getadap(s, o);
@@ -465,7 +468,17 @@ int32_t cmd__XTRENORM(cmd_ctx& ctx)
     if (!o.bname[0]) return 110;
     v.ndep = c.family == XT_INTREG ? 2 : 1;
     v.offset = st.offset;
-    return xt_renorm(xre_range_sample(b), st, c, o);
+    // The dependent variables are checked and the factor-variable table
+    // expanded over every observation before the fit reads the columns.
+    est_sample s = xre_range_sample(b);
+    int32_t rc = fv_check_depvar(fvl::fv_varlist_table(b), 1, nullptr, v.ndep);
+    if (!rc) rc = fvl::fv_varlist_expand(b, -1, 0, 0);
+    if (rc) {
+        err_est_abort(false, false);
+        return est_nobs_rc(rc, false);
+    }
+    est_sample_cols(b, s);
+    return xt_renorm(s, st, c, o);
 }
 
 int32_t cmd__xtzv(cmd_ctx& ctx) { return xt_abond_command(0, ctx); }

@@ -10,6 +10,7 @@
 #include "matrix/est/est_book.h"
 #include "interp/est_results.h"
 #include "stats/cmd/ml_est_cmd.h"
+#include "stats/cmd/sample_cols.h"
 #include "stats/likelihood/ml_qreg.h"
 #include "stats/likelihood/ml_common.h"
 #include "stats/sample.h"
@@ -40,7 +41,7 @@ int32_t cmd__qreg(cmd_ctx& ctx)
     if (b->has_wexp && !b->wt_given) syn_weight_assumed(b, SYN_WT_A);
     int32_t esample = 0;
     est_sample smp;
-    int32_t rc = ml_mark_sample(b, ctx.var_mark, 0, 0, &esample, smp);
+    int32_t rc = ml_mark_cols(b, ctx.var_mark, 0, 0, &esample, smp, true);
     if (!rc) rc = stat_qreg_fit(smp, esample, st, o);
     return est_nobs_rc(rc, false);
 }

@@ -19,6 +19,7 @@
 #include "interp/cmd_ctx.h"
 #include "interp/est_results.h"
 #include "interp/names.h"
+#include "interp/obs_values.h"
 #include "interp/options.h"
 #include "interp/syn_cmd_spec.h"
 #include "interp/syntax.h"
@@ -29,6 +30,7 @@
 #include "matrix/est/est_table.h"
 #include "matrix/fv/fv_varlist.h"
 #include "matrix/stripes/stripes_rowlabel.h"
+#include "stats/cmd/sample_cols.h"
 #include "stats/cmd/weight_text.h"
 #include "stats/moments.h"
 #include "stats/regress/reg_fit.h"
@@ -114,11 +116,27 @@ int32_t reg_mark_sample(syn_block* b, const reg_opts& o, int32_t& var_mark, int3
         req.deviations = static_cast<uint8_t>(o.constant || o.hascons);
         std::vector<double> ws(static_cast<size_t>(matsize) * static_cast<size_t>(matsize));
         est_sample means;
-        if (int32_t rc = stat_moments_mark(b, &req, 0, means)) return rc;
+        if (int32_t rc = stat_moments_mark_cols(b, &req, 0, means)) return rc;
         if (int32_t rc = stat_moments_run(means, &req, ws.data())) return rc;
     }
     const bool weighted = b->has_wexp && b->wt_kind != 0;
-    return est_mark_sample(b, {.work_vars = weighted, .extra1 = o.cluster_var, .must = o.absvar}, s);
+    return est_mark_sample(obs_select_of(b), var_cols_of(b),
+                           {.work_vars = weighted, .extra1 = o.cluster_var, .must = o.absvar}, s);
+}
+
+// The fit's columns settled over the marked sample: analytic weights
+// normalised first (the levels then carry the normalised weights), then the
+// factor-variable table expanded over the sample or, with instruments,
+// made the plain list (6102 for factor variables there).
+int32_t reg_settle_cols(syn_block* b, est_sample& s)
+{
+    if (int32_t rc = reg_normalise_weights(s)) return rc;
+    if (!b->fvtab) return 0;
+    const bool iv = b->vl_ngrp >= 1 && b->vl_grp[1] > b->vl_grp[0];
+    const int32_t rc = iv ? fvl::fv_varlist_plain(b, 0, b->ts_n > 0)
+                          : fvl::fv_varlist_expand(b, s.marker, s.weight_var(), 0);
+    est_sample_cols(b, s);
+    return iv && rc == 101 ? 6102 : rc;
 }
 
 }  // namespace
@@ -226,6 +244,7 @@ int32_t cmd__regress(cmd_ctx& ctx)
         int32_t esample = 0;
         est_sample smp;
         int32_t rc = reg_mark_sample(b, o, ctx.var_mark, &esample, smp);
+        if (!rc) rc = reg_settle_cols(b, smp);
         if (!rc) rc = reg_fit_run(smp, esample, o);
         rc = est_nobs_rc(rc, false);
         if (rc) return rc;

@@ -15,6 +15,7 @@
 #include "data/dataset.h"
 #include "interp/cmd_ctx.h"
 #include "interp/macro.h"
+#include "interp/obs_values.h"
 #include "interp/options.h"
 #include "interp/syn_cmd_spec.h"
 #include "interp/syntax.h"
@@ -23,6 +24,7 @@
 #include "matrix/est/est_book.h"
 #include "matrix/fv/fv_varlist.h"
 #include "numeric/normal.h"
+#include "stats/cmd/sample_cols.h"
 #include "stats/likelihood/ml_common.h"
 #include "stats/likelihood/ml_mlogit.h"
 #include "stats/likelihood/ml_ologit.h"
@@ -92,10 +94,12 @@ int32_t rmc_old(cmd_ctx& ctx)
     if (!b->has_vl || b->vl_n == 0) return 0;
     if (b->has_wexp && !b->wt_given) b->wt_kind = b->wt_given = SYN_WT_F;
     est_sample smp;
-    if (int32_t rc = est_mark_sample(b, {.work_vars = true}, smp)) return rc < 0 ? 0 : rc;
+    if (int32_t rc = est_mark_sample(obs_select_of(b), var_cols_of(b), {.work_vars = true}, smp))
+        return rc < 0 ? 0 : rc;
     if (int32_t rc = fvl::fv_varlist_insert_first(b, smp.marker)) return rc;
+    est_sample_cols(b, smp);
     ml_sample d;
-    if (int32_t rc = ml_sample_load(d, b, smp.marker, smp.weight_var(), 0, 0)) return rc;
+    if (int32_t rc = ml_sample_load(d, smp, 0, 0)) return rc;
     st.model = 1;
     const int32_t rc = stat_drop_collinear(false, &st, false, d);
     if (rc < 0) return 0;
@@ -162,24 +166,24 @@ int32_t cmd__rmcoll(cmd_ctx& ctx)
         else b->wt_kind = b->wt_given = SYN_WT_F;
     }
     est_sample smp;
-    if (int32_t rc = est_mark_sample(b, {.work_vars = true, .extra1 = offset}, smp))
+    if (int32_t rc = est_mark_sample(obs_select_of(b), var_cols_of(b), {.work_vars = true, .extra1 = offset}, smp))
         return est_nobs_rc(rc, ctx.by.mode != 0);
-    const int32_t wvar = smp.weight_var();
     if (!models)
         if (int32_t rc = fvl::fv_varlist_insert_first(b, smp.marker)) return rc;
+    est_sample_cols(b, smp);
     if (b->fvtab) {
         if (!autobase) fvl::fv_varlist_set_no_default_base(b, 1);
-        if (int32_t rc = ml_fv_expand(b, smp.marker, wvar)) return rc;
+        if (int32_t rc = est_expand_cols(b, smp, true)) return rc;
     }
     st.model = logit ? (asis ? 22 : 4) : probit ? (asis ? 21 : 3) : ologit ? 14 : oprobit ? 13 : mlogit ? 10 : 1;
     ml_sample d;
-    if (int32_t rc = ml_sample_load(d, b, smp.marker, wvar, offset, 0)) return rc;
+    if (int32_t rc = ml_sample_load(d, smp, offset, 0)) return rc;
     const int32_t nvars = d.k() + 1;
     // The columns before collinear ones are taken out, to mark them after.
     std::vector<std::string> before;
     for (int32_t j = 0; j < d.k(); ++j) before.push_back(d.ops[static_cast<size_t>(j)] + "." + d.names[static_cast<size_t>(j)]);
     std::vector<uint8_t> base_elem;
-    if (d.fvb) base_elem = d.omitted;
+    if (d.fv) base_elem = d.omitted;
     // The binary models are checked for perfect prediction; the rules go
     // to r(), the current estimates stay.
     const bool binary = logit || probit;
@@ -193,7 +197,7 @@ int32_t cmd__rmcoll(cmd_ctx& ctx)
         list += t;
     };
     if (models) add(rmc_elem_text(b, 0));
-    if (d.fvb) {
+    if (d.fv) {
         char buf[512];
         for (int32_t e = 0; e < d.nelem; ++e) {
             fvl::fv_varlist_name(b, e + 1, buf, sizeof buf);
@@ -235,9 +239,9 @@ int32_t cmd__rmcoll(cmd_ctx& ctx)
         if (int32_t rc = stat_rules_post(false)) return rc;
         if (int32_t rc = stat_mns_post(false)) return rc;
     } else if (ologit || oprobit) {
-        if (int32_t rc = stat_ologit_start(b, smp.marker, wvar, oprobit, nvars)) return rc;
+        if (int32_t rc = stat_ologit_start(smp, oprobit, nvars)) return rc;
     } else if (mlogit) {
-        if (int32_t rc = mlogit_outcome_table(b, smp.marker, wvar, st.constant != 0, base, nvars)) return rc;
+        if (int32_t rc = mlogit_outcome_table(smp, st.constant != 0, base, nvars)) return rc;
     }
     if (touse > 0) {
         const int64_t lo = std::max<int64_t>(1, smp.first), hi = std::min<int64_t>(ds_N, smp.last);

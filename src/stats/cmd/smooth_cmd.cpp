@@ -11,6 +11,7 @@
 #include "data/cells.h"
 #include "data/dataset.h"
 #include "interp/cmd_ctx.h"
+#include "interp/obs_values.h"
 #include "interp/options.h"
 #include "interp/syn_cmd_spec.h"
 #include "interp/syntax.h"
@@ -64,7 +65,8 @@ int32_t kde_command(cmd_ctx& ctx, bool squared)
     if (sm_is_string(xv)) return sm_not_numeric(xv);
     if (b->has_wexp) syn_weight_assumed(b, SYN_WT_F);
     est_sample smp;
-    if (int32_t rc = est_mark_sample(b, {.work_vars = true, .allow_empty = true}, smp)) return rc;
+    if (int32_t rc = est_mark_sample(obs_select_of(b), var_cols_of(b), {.work_vars = true, .allow_empty = true}, smp))
+        return rc;
     const bool weighted = smp.weighted();
 
     static const struct {
@@ -161,7 +163,7 @@ int32_t cmd__LOWESS(cmd_ctx& ctx)
     if (sm_is_string(yv)) return sm_not_numeric(yv);
     if (sm_is_string(xv)) return sm_not_numeric(xv);
     est_sample smp;
-    if (int32_t rc = est_mark_sample(b, {.allow_empty = true}, smp)) return rc;
+    if (int32_t rc = est_mark_sample(obs_select_of(b), var_cols_of(b), {.allow_empty = true}, smp)) return rc;
     const int32_t sv = sm_opt_var(b, "lowess", 3);
     if (!sv) return err_invalid("lowess()");
     double bw[2];

@@ -16,6 +16,7 @@
 #include "matrix/est/est_book.h"
 #include "interp/est_results.h"
 #include "stats/cmd/ml_est_cmd.h"
+#include "stats/cmd/sample_cols.h"
 #include "stats/likelihood/ml_common.h"
 #include "stats/likelihood/ml_tobit.h"
 #include "stats/sample.h"
@@ -81,7 +82,7 @@ int32_t tobit_common(cmd_ctx& ctx, bool tobit)
         err_est_abort(false, false);
         int32_t esample = 0;
         est_sample smp;
-        int32_t rc = ml_mark_sample(b, ctx.var_mark, lim.censvar, st.offset, &esample, smp);
+        int32_t rc = ml_mark_cols(b, ctx.var_mark, lim.censvar, st.offset, &esample, smp, true);
         if (!rc) rc = ml_tobit_fit(smp, esample, st, lim, tobit, wexp.c_str());
         // A by group without a usable sample is passed over.
         if (int32_t code = rc ? est_nobs_rc(rc, ctx.by.mode != 0) : 0) return code;

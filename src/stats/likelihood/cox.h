@@ -10,7 +10,6 @@
 
 #include "numeric/maximiser.h"
 
-struct syn_block;
 struct est_sample;
 
 // Methods for tied failure times.

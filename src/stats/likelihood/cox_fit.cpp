@@ -23,6 +23,7 @@
 #include "interp/expr.h"
 #include "interp/iftest.h"
 #include "interp/macro.h"
+#include "interp/obs_values.h"
 #include "interp/scalars.h"
 #include "interp/sortseed.h"
 #include "interp/syntax.h"
@@ -94,11 +95,11 @@ struct cox_work {
 // sample, in which every variable the fit reads must be present.
 int32_t cox_read_sample(const est_sample& smp, const cox_opts& o, cox_work& w)
 {
-    syn_block* b = smp.cols;
+    const var_cols& b = smp.cols;
     cox_data& d = w.d;
     ml_sample& s = w.s;
     const bool weighted = w.weighted, iw = w.iw, fw = w.fw;
-    w.ncand = o.fv ? fvl::fv_varlist_count(b) - 1 : b->vl_n - 1;
+    w.ncand = o.fv ? fvl::fv_varlist_count(b) - 1 : b.n - 1;
     for (int32_t e = 1; e <= w.ncand; ++e) {
         std::string name, op;
         if (o.fv) {
@@ -106,9 +107,9 @@ int32_t cox_read_sample(const est_sample& smp, const cox_opts& o, cox_work& w)
             fvl::fv_varlist_name(b, e, buf, sizeof buf);
             name = buf;
         } else {
-            const bool operated = b->ts_n && b->vl_rcp && b->vl_rcp[e].op;
-            name = var_name(operated ? b->vl_rcp[e].var : b->vl_vr[e]);
-            op = operated ? syn_tsop_text(b->vl_rcp[e].op, 1) : "";
+            const bool operated = var_col_operated(b, e);
+            name = var_name(operated ? b.ops[e].var : b.var[e]);
+            op = operated ? syn_tsop_text(b.ops[e].op, 1) : "";
         }
         w.cand_names.push_back(op.empty() ? name : op + "." + name);
         if (o.fv && fvl::fv_varlist_is_omitted(b, e)) continue;
@@ -142,10 +143,10 @@ int32_t cox_read_sample(const est_sample& smp, const cox_opts& o, cox_work& w)
             if (!iw && wt < 0) return err_rc(402);
             if (fw && wt != std::floor(wt)) return err_rc(401);
         }
-        const double t = syn_var_value(b, 0, ob);
+        const double t = var_col_value(b, 0, ob);
         const double t0 = t0v ? ds_get_num(ds_current, static_cast<uint32_t>(t0v), u) : 0;
         if (t0v && t0 >= t) {
-            out_error(("t0(" + var_name(t0v) + ") >= " + var_name(b->vl_vr[0]) + " in some obs.\n").c_str());
+            out_error(("t0(" + var_name(t0v) + ") >= " + var_name(b.var[0]) + " in some obs.\n").c_str());
             return 498;
         }
         d.t.push_back(t);
@@ -155,7 +156,7 @@ int32_t cox_read_sample(const est_sample& smp, const cox_opts& o, cox_work& w)
         d.fail.push_back(o.dead ? ds_get_num(ds_current, static_cast<uint32_t>(o.dead), u) != 0 : 1);
         if (o.offset) d.off.push_back(ds_get_num(ds_current, static_cast<uint32_t>(o.offset), u));
         for (size_t j = 0; j < cand.size(); ++j)
-            s.x[j].push_back(o.fv ? fvl::fv_varlist_value_ts(b, cand[j], ob) : syn_var_value(b, cand[j], ob));
+            s.x[j].push_back(o.fv ? fvl::fv_varlist_value_ts(b, cand[j], ob) : var_col_value(b, cand[j], ob));
         for (int32_t v : o.tvc) tvraw.push_back(ds_get_num(ds_current, static_cast<uint32_t>(v), u));
         d.obs.push_back(u);
     }
@@ -175,8 +176,9 @@ int32_t cox_read_sample(const est_sample& smp, const cox_opts& o, cox_work& w)
 // their notes, the design matrix, the failure-time values of the
 // time-varying covariates, strata, clusters and implied entry times; then
 // the event list in order.
-int32_t cox_build_columns(syn_block* b, ml_settings& st, const cox_opts& o, bool blank, cox_work& w)
+int32_t cox_build_columns(const est_sample& smp, ml_settings& st, const cox_opts& o, bool blank, cox_work& w)
 {
+    const var_cols& b = smp.cols;
     cox_data& d = w.d;
     ml_sample& s = w.s;
     const auto n = static_cast<size_t>(d.n);
@@ -250,7 +252,7 @@ int32_t cox_build_columns(syn_block* b, ml_settings& st, const cox_opts& o, bool
                     d.tv[r] = MV_SYS;
                     continue;
                 }
-                const double v = expr_eval_num(b, prog.get(), d.obs[r]);
+                const double v = expr_eval_num_in(smp.first, smp.last, prog.get(), d.obs[r]);
                 if (!(v < MV_SYS)) {
                     out_error("texp() evaluates to missing at one or more failure times\n");
                     return 459;
@@ -284,7 +286,7 @@ int32_t cox_build_columns(syn_block* b, ml_settings& st, const cox_opts& o, bool
             const bool first = i == 0 || d.stratum[idx[i - 1]] != d.stratum[r] || sid[idx[i - 1]] != sid[r];
             d.t0[r] = first ? 0 : d.t[idx[i - 1]];
             if (d.t[r] <= d.t0[r]) {
-                out_error(("implied t0() >= " + var_name(b->vl_vr[0]) + "\n").c_str());
+                out_error(("implied t0() >= " + var_name(b.var[0]) + "\n").c_str());
                 return 498;
             }
         }
@@ -464,8 +466,9 @@ void cox_fill_variables(const cox_opts& o, const cox_resids& res, const cox_work
 
 // The posted results: coefficients and variances under their stripe, the
 // model-based variance of a robust fit, the saved record and the macros.
-int32_t cox_post(syn_block* b, ml_settings& st, const cox_opts& o, cox_work& w)
+int32_t cox_post(const est_sample& smp, ml_settings& st, const cox_opts& o, cox_work& w)
 {
+    const var_cols& b = smp.cols;
     const cox_data& d = w.d;
     const ml_sample& s = w.s;
     const int32_t ncand = w.ncand;
@@ -527,7 +530,7 @@ int32_t cox_post(syn_block* b, ml_settings& st, const cox_opts& o, cox_work& w)
         const int32_t hdr[2] = {st.N, k};
         std::memcpy(rec, hdr, sizeof hdr);
         rec[8] = rec[9] = rec[10] = 1;
-        std::snprintf(reinterpret_cast<char*>(rec + 11), 153, "%s", var_name(b->vl_vr[0]).c_str());
+        std::snprintf(reinterpret_cast<char*>(rec + 11), 153, "%s", var_name(b.var[0]).c_str());
         obj_free(obj_find_plain("gamma", RES_K_EST));
         if (!obj_new_copy_attr("gamma", RES_K_EST, k, 5, -1, rec, sizeof rec)) return 950;
     }
@@ -559,7 +562,7 @@ int32_t cox_post(syn_block* b, ml_settings& st, const cox_opts& o, cox_work& w)
     sv.fv = o.fv;
     obj_free(obj_find_plain("probit", RES_K_EST));
     if (!obj_new_copy_attr("probit", RES_K_EST, k, 3, -1, &sv, sizeof sv)) return 950;
-    if (stat_post_weight(b, o.wexp.c_str()) || res_e_post_macro("properties", "b V", RES_ORDINARY) ||
+    if (stat_post_weight(smp, o.wexp.c_str()) || res_e_post_macro("properties", "b V", RES_ORDINARY) ||
         res_e_post_macro("predict", "cox_p", RES_ORDINARY) || res_e_post_macro("crittype", st.crittype, 98) ||
         stat_post_cmd_depvar("cox", dep.c_str()))
         return 950;
@@ -570,7 +573,7 @@ int32_t cox_post(syn_block* b, ml_settings& st, const cox_opts& o, cox_work& w)
         if (mac_set("S_E_svn", joined.c_str()) || res_e_post_macro("strata", joined.c_str(), RES_ORDINARY)) return 950;
     }
     if (has_tvc)
-        if (res_e_post_macro("texp", o.texp.empty() ? var_name(b->vl_vr[0]).c_str() : o.texp.c_str(), RES_ORDINARY))
+        if (res_e_post_macro("texp", o.texp.empty() ? var_name(b.var[0]).c_str() : o.texp.c_str(), RES_ORDINARY))
             return 950;
     if (o.id) {
         if (mac_set("S_E_tvid", var_name(o.id).c_str()) || res_e_post_macro("tvid", var_name(o.id).c_str(), RES_ORDINARY))
@@ -596,7 +599,7 @@ int32_t cox_post(syn_block* b, ml_settings& st, const cox_opts& o, cox_work& w)
 
 int32_t cox_fit(const est_sample& smp, ml_settings& st, cox_opts& o, bool blank)
 {
-    syn_block* b = smp.cols;
+    const var_cols& b = smp.cols;
     cox_work w;
     w.weighted = smp.weighted();
     w.iw = smp.wt_kind == SYN_WT_I;
@@ -608,7 +611,7 @@ int32_t cox_fit(const est_sample& smp, ml_settings& st, cox_opts& o, bool blank)
     d.weighted = w.weighted;
     d.fweights = w.fw;
     if (int32_t rc = cox_read_sample(smp, o, w)) return rc;
-    if (int32_t rc = cox_build_columns(b, st, o, blank, w)) return rc;
+    if (int32_t rc = cox_build_columns(smp, st, o, blank, w)) return rc;
     bool evaluated = false;
     if (int32_t rc = cox_maximize(st, o, w, evaluated)) return rc;
     if (evaluated) return 0;
@@ -621,7 +624,7 @@ int32_t cox_fit(const est_sample& smp, ml_settings& st, cox_opts& o, bool blank)
         if (int32_t rc = cox_residuals(d, w.coef.data(), o.mgale != 0, want_esr, want_sch, want_base, res)) return rc;
     if (o.robust) cox_robust_variance(o, res, w);
     cox_fill_variables(o, res, w);
-    return cox_post(b, st, o, w);
+    return cox_post(smp, st, o, w);
 }
 
 int32_t cox_display(bool hr, bool coef, bool header)

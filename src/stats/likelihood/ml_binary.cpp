@@ -182,7 +182,7 @@ int32_t ml_probit_eval(ml_settings* s, const double* b, double* f, double* g, do
 int32_t ml_bin_fit(const est_sample& smp, int32_t esample, ml_settings& st, const ml_bin_opts& o)
 {
     ml_sample d;
-    if (int32_t rc = ml_fit_sample(smp, st.offset, 0, true, d)) return rc;
+    if (int32_t rc = ml_sample_load(d, smp, st.offset, 0)) return rc;
     st.extra = &d;
     auto fail = [&](int32_t rc) {
         st.extra = nullptr;
@@ -278,7 +278,7 @@ int32_t ml_bin_fit(const est_sample& smp, int32_t esample, ml_settings& st, cons
     // e(sample).
     ml_set_esample(esample, d.obs);
     const char* cmd = o.logit ? "logit" : "probit";
-    const syn_block* vl = smp.cols;
+    const var_cols& vl = smp.cols;
     const std::string dep = ml_depvar_name(vl);
     std::snprintf(sv.st.depvar, sizeof sv.st.depvar, "%s", dep.c_str());
     std::snprintf(st.depvar, sizeof st.depvar, "%s", dep.c_str());

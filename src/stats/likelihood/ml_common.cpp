@@ -17,6 +17,7 @@
 #include "data/cells.h"
 #include "data/dataset.h"
 #include "data/store_blocks.h"
+#include "interp/obs_values.h"
 #include "interp/syntax.h"
 #include "interp/tsops.h"
 #include "matrix/accum/acc_slices.h"
@@ -84,7 +85,7 @@ std::string col_name(const ml_sample& s, int32_t j)
 void drop_column(ml_sample& s, int32_t j)
 {
     const auto u = static_cast<size_t>(j);
-    if (s.fvb) s.omitted[static_cast<size_t>(s.elem[u])] = 1;
+    if (s.fv) s.omitted[static_cast<size_t>(s.elem[u])] = 1;
     s.x.erase(s.x.begin() + j);
     s.names.erase(s.names.begin() + j);
     s.ops.erase(s.ops.begin() + j);
@@ -98,13 +99,13 @@ void drop_column(ml_sample& s, int32_t j)
 std::vector<std::string> all_names(const ml_sample& s)
 {
     std::vector<std::string> out;
-    if (!s.fvb) {
+    if (!s.fv) {
         for (int32_t j = 0; j < s.k(); ++j) out.push_back(col_name(s, j));
         return out;
     }
     char buf[512];
     for (int32_t e = 1; e <= s.nelem; ++e) {
-        fvl::fv_varlist_name(s.fvb, e, buf, sizeof buf);
+        fvl::fv_varlist_name(s.fvcols, e, buf, sizeof buf);
         out.emplace_back(buf);
     }
     return out;
@@ -115,7 +116,7 @@ std::vector<std::string> all_names(const ml_sample& s)
 // may be 0 for other reasons).
 bool empty_level(const ml_sample& s, int32_t j)
 {
-    if (!s.fvb || !s.factor[static_cast<size_t>(j)]) return false;
+    if (!s.fv || !s.factor[static_cast<size_t>(j)]) return false;
     const std::string& name = s.names[static_cast<size_t>(j)];
     if (name.rfind("c.", 0) == 0 || name.find("#c.") != std::string::npos) return false;
     for (double v : s.x[static_cast<size_t>(j)])
@@ -232,7 +233,7 @@ void ml_sample::keep_rows(const std::vector<uint8_t>& keep)
 
 std::vector<double> ml_sample::full_row(const std::vector<double>& v, int32_t tail) const
 {
-    if (!fvb) return v;
+    if (!fv) return v;
     const int32_t kk = k();
     std::vector<double> out(static_cast<size_t>(nelem + tail), 0);
     for (int32_t j = 0; j < kk; ++j) out[static_cast<size_t>(elem[static_cast<size_t>(j)])] = v[static_cast<size_t>(j)];
@@ -242,7 +243,7 @@ std::vector<double> ml_sample::full_row(const std::vector<double>& v, int32_t ta
 
 std::vector<double> ml_sample::full_square(const std::vector<double>& V, int32_t tail) const
 {
-    if (!fvb) return V;
+    if (!fv) return V;
     const int32_t kk = k(), n = kk + tail, m = nelem + tail;
     auto at = [&](int32_t i) { return i < kk ? elem[static_cast<size_t>(i)] : nelem + i - kk; };
     std::vector<double> out(static_cast<size_t>(m) * m, 0);
@@ -252,50 +253,45 @@ std::vector<double> ml_sample::full_square(const std::vector<double>& V, int32_t
     return out;
 }
 
-int32_t ml_fv_expand(syn_block* b, int32_t marker, int32_t weight_var)
+int32_t ml_sample_load(ml_sample& s, const est_sample& smp, int32_t offset_var, int32_t aux_var)
 {
-    if (!b->fvtab) return 0;
-    if (int32_t rc = fvl::fv_varlist_expand(b, marker, weight_var, 0)) return rc;
-    return reg_fv_depvar_check(b);
-}
-
-int32_t ml_sample_load(ml_sample& s, const syn_block* b, int32_t marker, int32_t weight_var, int32_t offset_var,
-                       int32_t aux_var)
-{
+    const var_cols& c = smp.cols;
+    const int32_t marker = smp.marker, weight_var = smp.weight_var();
     acc_sample d;
-    acc_sample_init(d, b, marker, weight_var, b->wt_kind);
+    acc_sample_init(d, c, smp.first, smp.last, marker, weight_var, smp.wt_kind);
     s = ml_sample{};
     s.marker = marker;
     s.weighted = weight_var != 0;
-    s.fweights = weight_var && b->wt_kind == SYN_WT_F;
+    s.fweights = weight_var && smp.wt_kind == SYN_WT_F;
     // The columns read: y, then the regressors (with factor variables the
     // table's columns that are not omitted).
-    if (b->fvtab && b->fv_mark) {
+    if (c.fvtab && c.fv_marked) {
         d.fv = true;
-        s.fvb = b;
-        s.nelem = fvl::fv_varlist_count(b) - 1;
+        s.fv = true;
+        s.fvcols = c;
+        s.nelem = fvl::fv_varlist_count(c) - 1;
         s.omitted.assign(static_cast<size_t>(s.nelem), 0);
         d.elems.assign(1, 0);
         char buf[512];
         for (int32_t e = 1; e <= s.nelem; ++e) {
-            if (fvl::fv_varlist_is_omitted(b, e)) {
+            if (fvl::fv_varlist_is_omitted(c, e)) {
                 s.omitted[static_cast<size_t>(e - 1)] = 1;
                 continue;
             }
             d.elems.push_back(e);
-            fvl::fv_varlist_name(b, e, buf, sizeof buf);
+            fvl::fv_varlist_name(c, e, buf, sizeof buf);
             s.names.emplace_back(buf);
             s.ops.emplace_back();
             s.elem.push_back(e - 1);
-            s.factor.push_back(fvl::fv_varlist_plain_var(b, e) > 0 ? 0 : 1);
+            s.factor.push_back(fvl::fv_varlist_plain_var(c, e) > 0 ? 0 : 1);
         }
     } else {
-        s.nelem = b->vl_n - 1;
-        for (int32_t e = 1; e < b->vl_n; ++e) {
-            const bool operated = b->ts_n && b->vl_rcp && b->vl_rcp[e].op;
-            const int32_t v = operated ? b->vl_rcp[e].var : b->vl_vr[e];
+        s.nelem = c.n - 1;
+        for (int32_t e = 1; e < c.n; ++e) {
+            const bool operated = var_col_operated(c, e);
+            const int32_t v = operated ? c.ops[e].var : c.var[e];
             s.names.emplace_back(ds_nam + static_cast<size_t>(v - 1) * DS_NAME_SIZE);
-            s.ops.emplace_back(operated ? syn_tsop_text(b->vl_rcp[e].op, 0) : "");
+            s.ops.emplace_back(operated ? syn_tsop_text(c.ops[e].op, 0) : "");
             s.elem.push_back(e - 1);
             s.factor.push_back(0);
         }
@@ -419,7 +415,7 @@ int32_t stat_drop_collinear(bool post, ml_settings* st, bool blank, ml_sample& s
         // plain regressor is the one removed.
         std::vector<int32_t> order;
         if (st->constant) order.push_back(k);
-        if (s.fvb && fv_order) {
+        if (s.fv && fv_order) {
             for (int pass = 0; pass < 2; ++pass)
                 for (int32_t j = 0; j < k; ++j)
                     if (s.factor[static_cast<size_t>(j)] == pass) order.push_back(j);
@@ -543,10 +539,10 @@ int32_t stat_mns_post(bool eclass)
     return 0;
 }
 
-int32_t stat_post_weight(const syn_block* b, const char* wexp)
+int32_t stat_post_weight(const obs_select& sel, const char* wexp)
 {
     est_sample s;
-    s.wt_kind = b->has_wexp ? b->wt_kind : 0;
+    s.wt_kind = sel.has_weight() ? sel.wt_kind : 0;
     return stat_post_weight(s, wexp);
 }
 
@@ -625,18 +621,11 @@ int32_t ml_post_scorevars(int32_t first_var, int32_t n)
     return res_e_post_macro("scorevars", t.c_str(), RES_ORDINARY);
 }
 
-int32_t ml_mark_sample(syn_block* b, int32_t& var_mark, int32_t keep_var, int32_t offset_var, int32_t* esample,
-                       est_sample& s)
+int32_t ml_mark_sample(const obs_select& sel, const var_cols& c, int32_t& var_mark, int32_t keep_var,
+                       int32_t offset_var, int32_t* esample, est_sample& s)
 {
     if (int32_t rc = est_esample_var(esample, var_mark)) return rc;
-    return est_mark_sample(b, {.work_vars = true, .extra1 = keep_var, .must = offset_var}, s);
-}
-
-int32_t ml_fit_sample(const est_sample& s, int32_t offset_var, int32_t aux_var, bool fv, ml_sample& d)
-{
-    if (fv)
-        if (int32_t rc = ml_fv_expand(s.cols, s.marker, s.weight_var())) return rc;
-    return ml_sample_load(d, s.cols, s.marker, s.weight_var(), offset_var, aux_var);
+    return est_mark_sample(sel, c, {.work_vars = true, .extra1 = keep_var, .must = offset_var}, s);
 }
 
 void ml_set_esample(int32_t esample, const std::vector<uint32_t>& obs)
@@ -746,8 +735,9 @@ int32_t ml_store_estimates(const std::vector<double>& b, const std::vector<doubl
     const auto n = static_cast<int32_t>(fb.size());
     ms_stripe* st = ml_post_b_V(fb.data(), fV.data(), n);
     if (!st) return 950;
-    if (s.fvb) {
-        if (int32_t rc = ms_append_fvlist(st, nullptr, fvl::fv_varlist_table(s.fvb), 1, s.nelem + 1, 1, cons ? 1 : 0))
+    if (s.fv) {
+        if (int32_t rc =
+                ms_append_fvlist(st, nullptr, fvl::fv_varlist_table(s.fvcols), 1, s.nelem + 1, 1, cons ? 1 : 0))
             return rc;
     } else {
         for (int32_t j = 0; j < s.k(); ++j)
@@ -757,7 +747,7 @@ int32_t ml_store_estimates(const std::vector<double>& b, const std::vector<doubl
     }
     for (const std::string& e : extra)
         if (ms_append(st, "", 0, "", e.c_str())) return 950;
-    for (int32_t e = 0; s.fvb && e < s.nelem; ++e)
+    for (int32_t e = 0; s.fv && e < s.nelem; ++e)
         if (s.omitted[static_cast<size_t>(e)]) ms_set_omitted(st, e);
     if (ms_finish(st)) return 950;
     ms_set_state(st, 2);
@@ -772,9 +762,8 @@ int32_t ml_post_matrix(bool eclass, const char* name, const std::vector<double>&
     return post_matrix(eclass, name, cells, rows, cols, rownames, colnames);
 }
 
-std::string ml_depvar_name(const syn_block* vl)
+std::string ml_depvar_name(const var_cols& c)
 {
-    if (vl->ts_n && vl->vl_rcp && vl->vl_rcp[0].op)
-        return std::string(syn_tsop_text(vl->vl_rcp[0].op, 1)) + ml_var_name(vl->vl_rcp[0].var);
-    return ml_var_name(vl->vl_vr[0]);
+    if (var_col_operated(c, 0)) return std::string(syn_tsop_text(c.ops[0].op, 1)) + ml_var_name(c.ops[0].var);
+    return ml_var_name(c.var[0]);
 }

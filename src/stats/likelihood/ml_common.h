@@ -10,10 +10,10 @@
 #include <utility>
 #include <vector>
 
+#include "interp/obs_values.h"
 #include "numeric/maximiser.h"
 
 struct ms_stripe;
-struct syn_block;
 struct est_sample;
 struct ml_settings;
 
@@ -46,7 +46,8 @@ struct ml_sample {
     // table; x holds the ones not omitted, and a column removed later is
     // marked omitted rather than forgotten, so that the results keep every
     // column of the model.
-    const syn_block* fvb = nullptr;      // set in factor-variable mode
+    bool fv = false;                     // factor-variable mode
+    var_cols fvcols;                     // in factor-variable mode, the columns read
     int32_t nelem = 0;                   // regressor columns, omitted ones included
     std::vector<int32_t> elem;           // each column of x: its place among them
     std::vector<uint8_t> omitted;        // per regressor column
@@ -62,16 +63,11 @@ struct ml_sample {
     void keep_rows(const std::vector<uint8_t>& keep);
 };
 
-// Factor variables of parse b expanded over the sample in marker (weighed
-// by weight_var): levels found, base levels set; 198 for a factor
-// dependent variable. Nothing without a factor-variable table.
-int32_t ml_fv_expand(syn_block* b, int32_t marker, int32_t weight_var);
-
-// Reads the sample of parse b marked in marker: column 0 of the varlist is
-// the dependent variable, the rest the regressors. weight_var 0 unweighted.
-// aux_var (0 none) and offset_var are read beside. 0 or 1 on Break.
-int32_t ml_sample_load(ml_sample& s, const syn_block* b, int32_t marker, int32_t weight_var, int32_t offset_var,
-                       int32_t aux_var);
+// Reads the marked sample smp: column 0 of its columns is the dependent
+// variable, the rest the regressors (with a factor-variable table, its
+// columns as the handler expanded them). aux_var (0 none) and offset_var
+// are read beside. 0 or 1 on Break.
+int32_t ml_sample_load(ml_sample& s, const est_sample& smp, int32_t offset_var, int32_t aux_var);
 
 // Prepares the sample: perfect prediction (binary models), the moments of y
 // into the settings, collinear regressors removed. post records the rules.
@@ -98,8 +94,8 @@ std::vector<double>& stat_mns();
 int32_t ml_post_results(bool wald, int32_t N, int32_t df_m, int32_t df_r, int32_t offset_var, int32_t stop,
                         double ll_0, double ll, double chi2);
 int32_t ml_post_chi2(bool wald, int32_t df_m, double chi2);
-// e(wtype) and e(wexp) from the weight as written on the line.
-int32_t stat_post_weight(const syn_block* b, const char* wexp);
+// e(wtype) and e(wexp) from the weight of the line's observations.
+int32_t stat_post_weight(const obs_select& sel, const char* wexp);
 // The same for the weight of a marked sample.
 int32_t stat_post_weight(const est_sample& s, const char* wexp);
 // The legacy result slots from e().
@@ -107,14 +103,11 @@ void ml_load_legacy();
 int32_t ml_post_scorevars(int32_t first_var, int32_t n);
 
 // A likelihood fit's sample as its handler marks it: the variable "(e)"
-// found or made (*esample; var_mark follows it), then the observations of
-// parse b marked, with keep_var and offset_var nonmissing, and the work
-// variables made.
-int32_t ml_mark_sample(syn_block* b, int32_t& var_mark, int32_t keep_var, int32_t offset_var, int32_t* esample,
-                       est_sample& s);
-// d loaded from the marked sample s, factor variables expanded first when
-// fv, with offset_var and aux_var read beside.
-int32_t ml_fit_sample(const est_sample& s, int32_t offset_var, int32_t aux_var, bool fv, ml_sample& d);
+// found or made (*esample; var_mark follows it), then the observations sel
+// and columns c marked, with keep_var and offset_var nonmissing, and the
+// work variables made.
+int32_t ml_mark_sample(const obs_select& sel, const var_cols& c, int32_t& var_mark, int32_t keep_var,
+                       int32_t offset_var, int32_t* esample, est_sample& s);
 // e(sample): 1 in the observations obs, 0 elsewhere (nothing without the
 // variable, esample 0).
 void ml_set_esample(int32_t esample, const std::vector<uint32_t>& obs);
@@ -161,7 +154,7 @@ int32_t ml_store_estimates(const std::vector<double>& b, const std::vector<doubl
 std::string ml_var_name(int32_t v);
 // The dependent variable's name as e(depvar) holds it: its time-series
 // operator first when it has one ("L.y").
-std::string ml_depvar_name(const syn_block* vl);
+std::string ml_depvar_name(const var_cols& c);
 // An e() (eclass) or r() matrix, rows x cols by row, with optional stripes
 // of element texts ("eq:name" allowed); a stripe not given has the default
 // names r1 ... or c1 .... 0 or 950.

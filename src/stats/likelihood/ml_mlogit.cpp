@@ -501,7 +501,7 @@ int32_t mlg_start(const est_sample& smp, ml_settings& st, const ml_mlogit_opts& 
             const int32_t j = e < base ? e : e + 1;
             bv[static_cast<size_t>(e * p + k)] = std::log(counts[static_cast<size_t>(j)] / counts[static_cast<size_t>(base)]);
         }
-    F.dv = smp.cols->vl_vr[0];
+    F.dv = smp.cols.var[0];
     const int32_t dv = F.dv;
     for (double v : outv) eqn.push_back(mlg_eq_name(dv, v));
     double f0 = 0;
@@ -745,7 +745,7 @@ int32_t mlg_post(const est_sample& smp, int32_t esample, ml_settings& st, const 
 int32_t ml_mlogit_fit(const est_sample& smp, int32_t esample, ml_settings& st, ml_mlogit_opts& o, int32_t& var_mark)
 {
     mlg_fit F;
-    if (int32_t rc = ml_fit_sample(smp, 0, 0, false, F.d)) return rc;
+    if (int32_t rc = ml_sample_load(F.d, smp, 0, 0)) return rc;
     if (int32_t rc = stat_drop_collinear(true, &st, true, F.d)) return mlg_fail(st, rc);
     if (int32_t rc = mlg_read_outcomes(st, o, F, var_mark)) return rc;
     if (int32_t rc = mlg_start(smp, st, o, F)) return rc;
@@ -795,11 +795,10 @@ int32_t ml_mlogit_display(bool rrr)
     return 0;
 }
 
-int32_t mlogit_outcome_table(const syn_block* b, int32_t marker, int32_t weight_var, bool constant, double base,
-                             int32_t nvars)
+int32_t mlogit_outcome_table(const est_sample& smp, bool constant, double base, int32_t nvars)
 {
     std::vector<double> y, w;
-    ml_marked_outcomes(b, marker, weight_var, &y, &w);
+    ml_marked_outcomes(smp, &y, &w);
     if (y.size() < 2) return err_rc(2001);
     std::vector<double> values, counts;
     if (int32_t rc = ml_tabulate_outcomes(y, w, 0, &values, &counts)) return rc;
@@ -875,11 +874,11 @@ int32_t ml_tabulate_outcomes(const std::vector<double>& y, const std::vector<dou
     return 0;
 }
 
-int32_t ml_marked_outcomes(const syn_block* b, int32_t marker, int32_t weight_var, std::vector<double>* y,
-                           std::vector<double>* w)
+int32_t ml_marked_outcomes(const est_sample& smp, std::vector<double>* y, std::vector<double>* w)
 {
-    const int32_t dv = b->vl_vr[0];
-    for (int64_t o = std::max<int32_t>(1, b->in_first); o <= std::min<int64_t>(ds_N, b->in_last); ++o) {
+    const int32_t dv = smp.cols.var[0];
+    const int32_t marker = smp.marker, weight_var = smp.weight_var();
+    for (int64_t o = std::max<int64_t>(1, smp.first); o <= std::min<int64_t>(ds_N, smp.last); ++o) {
         const auto u = static_cast<uint32_t>(o);
         if (ds_get_num(ds_current, static_cast<uint32_t>(marker), u) == 0) continue;
         y->push_back(ds_get_num(ds_current, static_cast<uint32_t>(dv), u));

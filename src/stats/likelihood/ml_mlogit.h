@@ -9,7 +9,6 @@
 
 #include "numeric/maximiser.h"
 
-struct syn_block;
 struct est_sample;
 struct ml_sample;
 
@@ -45,10 +44,9 @@ int32_t mlogit_eval(ml_settings* s, const double* b, double* f, double* g, doubl
 int32_t ml_mlogit_fit(const est_sample& smp, int32_t esample, ml_settings& st, ml_mlogit_opts& o, int32_t& var_mark);
 // The display of the last fit: 301 unless the current results are this model's.
 int32_t ml_mlogit_display(bool rrr);
-// The outcome table of the first variable of b over the marked sample for
+// The outcome table of the first column of the marked sample smp for
 // _rmcoll: r(k_out), r(baseout), r(ibaseout), r(ll_0), r(out) and r(b0).
-int32_t mlogit_outcome_table(const syn_block* b, int32_t marker, int32_t weight_var, bool constant, double base,
-                             int32_t nvars);
+int32_t mlogit_outcome_table(const est_sample& smp, bool constant, double base, int32_t nvars);
 // The score variables of score(): n new double variables named by the
 // text, or stub followed by "*" giving stub<start>, stub<start+1>, ...;
 // *first the first made. 102 or 103 for a wrong count, the maker's codes.
@@ -57,10 +55,9 @@ int32_t ml_score_vars(const char* text, int32_t n, int32_t start, int32_t* first
 // values (0: no limit) "too many categories" and 149.
 int32_t ml_tabulate_outcomes(const std::vector<double>& y, const std::vector<double>& w, int32_t limit,
                              std::vector<double>* values, std::vector<double>* counts);
-// The first variable of b and the weight (1 without) over the observations
-// of the in-range that marker marks.
-int32_t ml_marked_outcomes(const syn_block* b, int32_t marker, int32_t weight_var, std::vector<double>* y,
-                           std::vector<double>* w);
+// The first column's variable and the weight (1 without) over the
+// observations of the marked sample smp.
+int32_t ml_marked_outcomes(const est_sample& smp, std::vector<double>* y, std::vector<double>* w);
 // The sandwich V M V of the sample's score vectors, n long, scaled by
 // c / (c - 1) with c the clusters (cluster_var) or N: add_row(r, f, t)
 // adds f times row r's score vector into t. Posts e(N_clust) with clusters.

@@ -386,7 +386,7 @@ int32_t olg_post(const est_sample& smp, int32_t esample, ml_settings& st, const 
     if (int32_t rc = ml_store_estimates(coef, V, d, false, cuts)) return fail(rc);
     {
         // The regressors' means, missing at the cut points.
-        const int32_t nx = d.fvb ? d.nelem : k;
+        const int32_t nx = d.fv ? d.nelem : k;
         std::vector<double> mns = stat_mns();
         mns.resize(static_cast<size_t>(nx));
         mns.resize(static_cast<size_t>(nx + nc), MV_SYS);
@@ -415,7 +415,7 @@ int32_t olg_post(const est_sample& smp, int32_t esample, ml_settings& st, const 
     sv.st.extra = nullptr;
     sv.robust = o.robust;
     sv.ncd = m.ncd;
-    const syn_block* vl = smp.cols;
+    const var_cols& vl = smp.cols;
     const std::string dep = ml_depvar_name(vl);
     std::snprintf(sv.st.depvar, sizeof sv.st.depvar, "%s", dep.c_str());
     st.extra = nullptr;
@@ -443,7 +443,7 @@ int32_t olg_post(const est_sample& smp, int32_t esample, ml_settings& st, const 
 int32_t ml_ologit_fit(const est_sample& smp, int32_t esample, ml_settings& st, ml_ologit_opts& o, int32_t& var_mark)
 {
     olg_fit F;
-    if (int32_t rc = ml_fit_sample(smp, st.offset, 0, true, F.d)) return rc;
+    if (int32_t rc = ml_sample_load(F.d, smp, st.offset, 0)) return rc;
     if (int32_t rc = olg_read_categories(st, o, F, var_mark)) return rc;
     if (int32_t rc = olg_maximize(st, o, F)) return rc;
     if (int32_t rc = olg_scores(st, o, F)) return rc;
@@ -516,11 +516,11 @@ int32_t ml_ologit_display(bool logit, bool coef, bool odds, bool table)
     return 0;
 }
 
-int32_t stat_ologit_start(const syn_block* b, int32_t marker, int32_t weight_var, bool probit, int32_t nvars)
+int32_t stat_ologit_start(const est_sample& smp, bool probit, int32_t nvars)
 {
     std::vector<double> y, w;
-    const int32_t dv = b->vl_vr[0];
-    ml_marked_outcomes(b, marker, weight_var, &y, &w);
+    const int32_t dv = smp.cols.var[0];
+    ml_marked_outcomes(smp, &y, &w);
     std::vector<double> values, counts;
     if (int32_t rc = ml_tabulate_outcomes(y, w, 0, &values, &counts)) return rc;
     const auto ncat = static_cast<int32_t>(values.size());

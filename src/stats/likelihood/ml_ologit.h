@@ -8,7 +8,6 @@
 
 #include "numeric/maximiser.h"
 
-struct syn_block;
 struct est_sample;
 
 // The saved category table "oprobit".
@@ -35,6 +34,6 @@ int32_t ml_ologit_fit(const est_sample& smp, int32_t esample, ml_settings& st, m
 // The display of the last fit (logit 1 ordered logit): 301 unless the
 // current results are that model's; 430 when it did not converge.
 int32_t ml_ologit_display(bool logit, bool coef, bool odds, bool table);
-// The constant-only fit of the first variable of b over the marked sample
-// for _rmcoll: r(k_cat), r(ll_0), r(cat) and r(b0).
-int32_t stat_ologit_start(const syn_block* b, int32_t marker, int32_t weight_var, bool probit, int32_t nvars);
+// The constant-only fit of the first column of the marked sample smp for
+// _rmcoll: r(k_cat), r(ll_0), r(cat) and r(b0).
+int32_t stat_ologit_start(const est_sample& smp, bool probit, int32_t nvars);

@@ -19,6 +19,7 @@
 #include "data/cells.h"
 #include "data/dataset.h"
 #include "interp/est_results.h"
+#include "interp/obs_values.h"
 #include "interp/syntax.h"
 #include "matrix/est/est_book.h"
 #include "matrix/matrix.h"
@@ -451,7 +452,8 @@ int32_t qreg_post(const est_sample& smp, int32_t esample, const qreg_state& s, c
     fit.mse = 1;
     fit.constant = s.Q.cons;
     fit.hascons = 1;
-    std::snprintf(fit.depname, sizeof fit.depname, "%s", ds_nam + static_cast<size_t>(smp.cols->ts_n && smp.cols->vl_rcp && smp.cols->vl_rcp[0].op ? smp.cols->vl_rcp[0].var - 1 : smp.cols->vl_vr[0] - 1) * DS_NAME_SIZE);
+    const int32_t dv = var_col_operated(smp.cols, 0) ? smp.cols.ops[0].var : smp.cols.var[0];
+    std::snprintf(fit.depname, sizeof fit.depname, "%s", ds_nam + static_cast<size_t>(dv - 1) * DS_NAME_SIZE);
     obj_free(obj_find_plain("regress", RES_K_EST));
     if (!ok || !obj_new_copy_attr("regress", RES_K_EST, pfull, 2, -1, &fit, sizeof fit)) {
         err_est_abort(false, false);
@@ -486,7 +488,7 @@ int32_t stat_qreg_fit(const est_sample& smp, int32_t esample, ml_settings& st, q
 {
     qreg_state s;
     ml_sample& d = s.d;
-    if (int32_t rc = ml_fit_sample(smp, 0, 0, true, d)) return rc;
+    if (int32_t rc = ml_sample_load(d, smp, 0, 0)) return rc;
     s.weighted = smp.weighted();
     if (int32_t rc = stat_drop_collinear(true, &st, false, d, true)) return rc;
     s.q = o.q;

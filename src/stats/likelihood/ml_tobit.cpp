@@ -205,7 +205,7 @@ int32_t ml_tobit_fit(const est_sample& smp, int32_t esample, ml_settings& st, st
                      const char* wexp)
 {
     ml_sample d;
-    if (int32_t rc = ml_fit_sample(smp, st.offset, lim.censvar, true, d)) return rc;
+    if (int32_t rc = ml_sample_load(d, smp, st.offset, lim.censvar)) return rc;
     tobit_ctx c;
     c.d = &d;
     c.lim = &lim;
@@ -302,7 +302,7 @@ int32_t ml_tobit_fit(const est_sample& smp, int32_t esample, ml_settings& st, st
     if (int32_t rc = ml_post_results(false, st.N, df_m, st.N - df_m, st.offset, st.stop, ll_0, st.ll, MV_SYS))
         return fail(rc);
 
-    const syn_block* vl = smp.cols;
+    const var_cols& vl = smp.cols;
     const std::string dep = ml_depvar_name(vl);
     tobit_saved sv;
     sv.st = st;
@@ -325,7 +325,7 @@ int32_t ml_tobit_fit(const est_sample& smp, int32_t esample, ml_settings& st, st
     } else if (int32_t rc = res_e_post_macro("censored", ml_var_name(lim.censvar).c_str(), RES_ORDINARY)) {
         return fail(rc);
     }
-    if (d.fvb)
+    if (d.fv)
         if (int32_t rc = fv_post_design(ms_find("colnames", RES_K_EST_STRIPE))) return fail(rc);
     if (int32_t rc = res_e_post_macro("properties", "b V", RES_ORDINARY)) return fail(rc);
     if (int32_t rc = res_e_post_macro("predict", "tobit_p", RES_ORDINARY)) return fail(rc);

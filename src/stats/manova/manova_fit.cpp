@@ -25,6 +25,7 @@
 #include "core/tokenizer.h"
 #include "data/dataset.h"
 #include "interp/est_results.h"
+#include "interp/obs_values.h"
 #include "interp/options.h"
 #include "interp/syn_cmd_spec.h"
 #include "interp/syntax.h"
@@ -208,7 +209,7 @@ std::vector<int32_t> mf_pivot_order(const syn_block* b, int32_t p, int32_t ncol,
 {
     std::vector<int32_t> elems(static_cast<size_t>(ncol));
     for (int32_t a = 0; a < ncol; ++a) elems[static_cast<size_t>(a)] = p + a;
-    std::vector<int32_t> order = reg_fv_pivot_order(b, elems.data(), ncol);
+    std::vector<int32_t> order = reg_fv_pivot_order(var_cols_of(b), elems.data(), ncol);
     if (cons) order.insert(order.begin(), ncol);
     return order;
 }
@@ -428,7 +429,7 @@ int32_t mf_post(syn_block* b, const mv_zmanova_model& m, mf_fit& f, const char* 
     for (int32_t i = 0; i < p; ++i) dep += (i ? " " : "") + f.depnames[static_cast<size_t>(i)];
     int32_t rc = 0;
     if (!indep.empty()) rc = res_e_post_macro("indepvars", indep.c_str(), RES_ORDINARY);
-    if (!rc) rc = stat_post_weight(b, wexp);
+    if (!rc) rc = stat_post_weight(obs_select_of(b), wexp);
     if (!rc) rc = res_e_post_macro("properties", "b V", RES_ORDINARY);
     if (!rc) rc = fv_post_design(s);
     if (!rc) rc = res_e_post_macro("estat_cmd", "manova_estat", RES_ORDINARY);
@@ -454,7 +455,11 @@ int32_t mf_run_fit(syn_block* b, mv_zmanova_model* m, int32_t p, const char* wex
     req.extra_cols = 1;
     req.engine = 1;
     est_sample smp;
-    if (int32_t rc = stat_moments_mark(b, &req, esample, smp)) return mf_abort(rc);
+    if (int32_t rc = stat_moments_mark(obs_select_of(b), var_cols_of(b), &req, esample, smp)) return mf_abort(rc);
+    if (stat_moments_expands(&req, smp.cols)) {
+        if (int32_t rc = fvl::fv_varlist_expand(b, smp.marker, smp.weight_var(), 0)) return mf_abort(rc);
+        smp.cols = var_cols_of(b);
+    }
     if (int32_t rc = stat_moments_run(smp, &req, W.data())) return mf_abort(rc);
     int32_t rc = 0;
     mf_fit f;

@@ -14,6 +14,7 @@
 #include "data/cells.h"
 #include "data/dataset.h"
 #include "interp/names.h"
+#include "interp/obs_values.h"
 #include "interp/syntax.h"
 #include "interp/tsops.h"
 #include "interp/varlist.h"
@@ -37,7 +38,7 @@ int32_t xt_abond_error(const char* msg)
 }
 
 struct xt_abond_ctx {
-    const syn_block* b = nullptr;
+    var_cols cols;  // the varlist: its first element is the outcome
     int32_t touse = 0, ivar = 0, tvar = 0;
     int32_t imax = 0, tmin = 0, tmax = 0, lags = 0, tstar = 0;
     int32_t zwords = 0, indwords = 0, instwords = 0, wwords = 0;
@@ -61,7 +62,7 @@ struct xt_abond_ctx {
     double dep(int64_t o) const
     {
         if (!in_sample(o)) return 0;
-        const double x = syn_var_value(b, 0, o);
+        const double x = var_col_value(cols, 0, o);
         return x < MV_SYS ? x : 0;
     }
     int64_t obs(int32_t t) const { return start - 1 + t; }
@@ -242,7 +243,7 @@ struct abond_sums {
 // and, for the weighted forms, the variables of the weight list.
 int32_t abond_setup(int which, const est_sample& s, const xt_abond_opts& o, xt_abond_ctx& c)
 {
-    c.b = s.cols;
+    c.cols = s.cols;
     c.touse = s.marker;
     c.ivar = o.ivar;
     c.tvar = o.tvar;
@@ -307,7 +308,7 @@ int32_t xt_abond(int which, const est_sample& s, const xt_abond_opts& o)
 {
     xt_abond_ctx c;
     if (int32_t rc = abond_setup(which, s, o, c)) return rc;
-    const syn_block* b = s.cols;
+    const var_cols& b = s.cols;
     const int32_t res1 = o.res1;
     c.tstar = c.tmax - c.lags - 1;
     if (c.tstar < 1 || c.n < 1) return xt_abond_error("Zi out of bounds");
@@ -347,7 +348,7 @@ int32_t xt_abond(int which, const est_sample& s, const xt_abond_opts& o)
             std::fill(acc2.begin(), acc2.end(), 0);
             for (int32_t t = c.tmin; t <= c.tmax; ++t) {
                 const int64_t o = c.obs(t);
-                double v = o >= 1 && o <= static_cast<int64_t>(ds_N) ? syn_var_value(b, 0, o) : 0;
+                double v = o >= 1 && o <= static_cast<int64_t>(ds_N) ? var_col_value(b, 0, o) : 0;
                 if (!(v < MV_SYS)) v = 0;
                 const double* z = c.Z.data() + static_cast<size_t>(row_of(t)) * n;
                 for (size_t j = 0; j < n; ++j) acc2[j] += v * z[j];

@@ -9,6 +9,7 @@
 #include "core/output.h"
 #include "data/cells.h"
 #include "data/dataset.h"
+#include "interp/obs_values.h"
 #include "interp/syntax.h"
 #include "interp/tsops.h"
 #include "numeric/gamma.h"
@@ -238,12 +239,12 @@ double panel_logsum(const xt_panel_rec& pr, double u)
 
 int32_t xt_getadap(const est_sample& s, const xt_getadap_opts& opts)
 {
-    const syn_block* b = s.cols;
+    const var_cols& b = s.cols;
     const std::vector<double>& beta = opts.beta;
     const auto ncols = static_cast<int32_t>(beta.size());
     const int fam = opts.family;
     const int32_t ndep = fam == FAM_INTREG ? 2 : 1;
-    const int32_t nreg = b->vl_n - ndep;
+    const int32_t nreg = b.n - ndep;
     const int32_t shat = opts.shat, hh = opts.hh, ivar = opts.ivar, logF = opts.logF, offset = opts.offset;
     const int32_t cvar = opts.cvar;
     const bool cons = opts.constant;
@@ -260,7 +261,7 @@ int32_t xt_getadap(const est_sample& s, const xt_getadap_opts& opts)
     }
 
     const int64_t first = std::max<int64_t>(1, s.first), lastobs = std::min<int64_t>(ds_N, s.last);
-    auto value = [&](int32_t e, int64_t o) { return syn_var_value(b, e, o); };
+    auto value = [&](int32_t e, int64_t o) { return var_col_value(b, e, o); };
     auto xb_of = [&](int64_t o) {
         double v = offset ? ds_get_num(ds_current, static_cast<uint32_t>(offset), static_cast<uint32_t>(o)) : 0;
         for (int32_t j = 0; j < nreg; ++j) v += beta[static_cast<size_t>(j)] * value(ndep + j, o);

@@ -18,6 +18,7 @@
 #include "data/cells.h"
 #include "data/dataset.h"
 #include "interp/est_results.h"
+#include "interp/obs_values.h"
 #include "interp/scalars.h"
 #include "interp/syntax.h"
 #include "matrix/est/est_book.h"
@@ -108,7 +109,7 @@ int32_t xre_points(xt_re_ctx& c, int32_t avar, int32_t wvar)
 // The sample of the in-range into the record: regressor columns ndep ..
 // ndep+K-1 of the expanded varlist, the outcome(s), panels by ivar, the
 // panel weight and log scale at each panel's first observation.
-int32_t xre_gather(const syn_block* b, xt_re_ctx& c, const xt_re_vars& v, int64_t first, int64_t last)
+int32_t xre_gather(const var_cols& b, xt_re_ctx& c, const xt_re_vars& v, int64_t first, int64_t last)
 {
     c.rows = std::max<int64_t>(0, last - first + 1);
     const auto R = static_cast<size_t>(c.rows), K = static_cast<size_t>(c.K);
@@ -122,9 +123,9 @@ int32_t xre_gather(const syn_block* b, xt_re_ctx& c, const xt_re_vars& v, int64_
     std::vector<double> id(R);
     // Plain variables are read straight from their cells, on the threads;
     // factor-variable and operated columns through the varlist's accessor.
-    const bool plain = !(b->fvtab && b->fv_mark) && b->ts_n == 0;
+    const bool plain = !(b.fvtab && b.fv_marked) && !b.ops;
     auto col = [&](int32_t j, int64_t o) {
-        if (plain) return xre_get(b->vl_vr[j], o);
+        if (plain) return xre_get(b.var[j], o);
         return fvl::fv_varlist_is_omitted(b, j) ? 0.0 : fvl::fv_varlist_value_ts(b, j, o);
     };
     auto row = [&](size_t r) {
@@ -322,15 +323,13 @@ int32_t xt_llcalc(const est_sample& s, xt_re_ctx& c, xt_llcalc_opts& o)
 
 int32_t xt_renorm(const est_sample& smp, ml_settings& st, xt_re_ctx& c, xt_renorm_opts& o)
 {
-    syn_block* b = smp.cols;
+    const var_cols& b = smp.cols;
     const xt_re_vars& v = o.v;
     const char* bname = o.bname;
     auto fail = [&](int32_t rc) {
         err_est_abort(false, false);
         return est_nobs_rc(rc, false);
     };
-    if (int32_t rc = fv_check_depvar(fvl::fv_varlist_table(b), 1, nullptr, v.ndep)) return fail(rc);
-    if (int32_t rc = fvl::fv_varlist_expand(b, -1, 0, 0)) return fail(rc);
     const int32_t ncols = fvl::fv_varlist_count(b);
     c.K = ncols - v.ndep;
     if (c.K < 0) return fail(err_rc(102));

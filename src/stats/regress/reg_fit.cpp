@@ -20,6 +20,7 @@
 #include "data/dataset.h"
 #include "interp/est_results.h"
 #include "interp/names.h"
+#include "interp/obs_values.h"
 #include "interp/syntax.h"
 #include "interp/tsops.h"
 #include "matrix/accum/acc_slices.h"
@@ -192,13 +193,13 @@ void reg_wald(const reg_sq& V, const std::vector<double>& b, int32_t p, double* 
 }
 
 // The element's name as the stripe carries it: operator and variable.
-void reg_elem_parts(const syn_block* b, int32_t e, std::string* op, std::string* name)
+void reg_elem_parts(const var_cols& b, int32_t e, std::string* op, std::string* name)
 {
-    const bool operated = b->ts_n && b->vl_rcp && b->vl_rcp[e].op;
-    const int32_t v = operated ? b->vl_rcp[e].var : b->vl_vr[e];
+    const bool operated = var_col_operated(b, e);
+    const int32_t v = operated ? b.ops[e].var : b.var[e];
     *name = reg_var_name(v);
     op->clear();
-    if (operated) *op = syn_tsop_text(b->vl_rcp[e].op, 1);
+    if (operated) *op = syn_tsop_text(b.ops[e].op, 1);
 }
 
 // Everything one fit computes, before it is posted.
@@ -299,7 +300,7 @@ int32_t reg_moments(uint8_t wt_kind, reg_opts& o, acc_sample& d, reg_fit_work& f
 // The normal equations. The regressors are columns 1 .. p of the data;
 // with instruments the endogenous and exogenous regressors come first, then
 // the excluded instruments, and the equations are projected on them.
-int32_t reg_normal_equations(syn_block* b, acc_sample& d, reg_fit_work& fw, reg_core_state& cs)
+int32_t reg_normal_equations(const var_cols& b, acc_sample& d, reg_fit_work& fw, reg_core_state& cs)
 {
     const bool iv = fw.iv;
     const int32_t p = iv ? fw.nreg : d.K - 1;
@@ -354,7 +355,7 @@ int32_t reg_normal_equations(syn_block* b, acc_sample& d, reg_fit_work& fw, reg_
 
 // The slopes: the generalized inverse, the solution, and its refinement
 // against the data.
-int32_t reg_solve(syn_block* b, const reg_opts& o, acc_sample& d, reg_fit_work& fw, reg_core_state& cs)
+int32_t reg_solve(const var_cols& b, const reg_opts& o, acc_sample& d, reg_fit_work& fw, reg_core_state& cs)
 {
     const bool iv = fw.iv;
     const int32_t p = cs.p;
@@ -405,7 +406,8 @@ int32_t reg_solve(syn_block* b, const reg_opts& o, acc_sample& d, reg_fit_work& 
 
 // The constant and the full variance, the estimable functions, the sums
 // that beta and the margins need, and the hascons intercept; then the rank.
-int32_t reg_coef_variance(syn_block* b, const reg_opts& o, const acc_sample& d, reg_fit_work& fw, reg_core_state& cs)
+int32_t reg_coef_variance(const var_cols& b, const reg_opts& o, const acc_sample& d, reg_fit_work& fw,
+                          reg_core_state& cs)
 {
     const bool iv = fw.iv;
     const bool constant = cs.constant;
@@ -487,7 +489,7 @@ int32_t reg_coef_variance(syn_block* b, const reg_opts& o, const acc_sample& d, 
 }
 
 // The coefficients' names and the collinearity notes.
-void reg_name_coefs(syn_block* b, const acc_sample& d, reg_fit_work& fw, const reg_core_state& cs)
+void reg_name_coefs(const var_cols& b, const acc_sample& d, reg_fit_work& fw, const reg_core_state& cs)
 {
     const int32_t p = cs.p;
     fw.ops.clear();
@@ -721,7 +723,7 @@ int32_t reg_robust_variance(const est_sample& s, const reg_opts& o, acc_sample& 
 
 int32_t reg_fit_core(const est_sample& s, reg_opts& o, acc_sample& d, reg_fit_work& fw)
 {
-    syn_block* b = s.cols;
+    const var_cols& b = s.cols;
     reg_fit& f = fw.f;
     reg_core_state cs;
     // With hascons the fit has a constant as usual; a constant column of the
@@ -739,16 +741,17 @@ int32_t reg_fit_core(const est_sample& s, reg_opts& o, acc_sample& d, reg_fit_wo
 }
 
 // e(wtype) and e(wexp) from the weight as written.
-int32_t reg_post_weight(const syn_block* b, const char* wexp)
+int32_t reg_post_weight(uint8_t wt_given, const char* wexp)
 {
-    if (!b->wt_given || !wexp || !*wexp) return 0;
-    const char* kind = b->wt_given == SYN_WT_A ? "aweight" : b->wt_given == SYN_WT_F ? "fweight"
-                       : b->wt_given == SYN_WT_P ? "pweight" : "iweight";
+    if (!wt_given || !wexp || !*wexp) return 0;
+    const char* kind = wt_given == SYN_WT_A ? "aweight" : wt_given == SYN_WT_F ? "fweight"
+                       : wt_given == SYN_WT_P ? "pweight" : "iweight";
     if (int32_t rc = res_e_post_macro("wtype", kind, RES_ORDINARY)) return rc;
     return res_e_post_macro("wexp", (std::string("= ") + wexp).c_str(), RES_ORDINARY);
 }
 
-int32_t reg_post_fit(syn_block* b, const reg_opts& o, reg_fit_work& fw, int32_t esample, const acc_sample& d)
+int32_t reg_post_fit(const est_sample& smp, const reg_opts& o, reg_fit_work& fw, int32_t esample,
+                     const acc_sample& d)
 {
     reg_fit& f = fw.f;
     const auto k = static_cast<int32_t>(fw.coef.size());
@@ -760,7 +763,7 @@ int32_t reg_post_fit(syn_block* b, const reg_opts& o, reg_fit_work& fw, int32_t 
     ms_stripe* s = ms_new("colnames", RES_K_EST_STRIPE, std::max(k, 1));
     if (!s) return fail();
     if (d.fv) {
-        if (fvl::fv_varlist_to_stripe(b, s, nullptr, 1, d.K, fw.names.size() > static_cast<size_t>(d.K - 1), 1))
+        if (fvl::fv_varlist_to_stripe(smp.cols, s, nullptr, 1, d.K, fw.names.size() > static_cast<size_t>(d.K - 1), 1))
             return fail();
     } else {
         for (int32_t i = 0; i < k; ++i)
@@ -821,7 +824,7 @@ int32_t reg_post_fit(syn_block* b, const reg_opts& o, reg_fit_work& fw, int32_t 
                                  {"r2", f.r2},      {"rmse", rmse},
                                  {"mss", f.mss},    {"rss", f.rss},
                                  {"r2_a", f.r2_a}};
-    if (int32_t rc = reg_post_weight(b, o.wexp)) return rc;
+    if (int32_t rc = reg_post_weight(smp.wt_given, o.wexp)) return rc;
     for (const item& it : scalars)
         if (int32_t rc = res_e_post_scalar(it.name, RES_ORDINARY, it.value)) return rc;
     if (fw.ngroups > 0) {
@@ -861,47 +864,45 @@ int32_t reg_post_fit(syn_block* b, const reg_opts& o, reg_fit_work& fw, int32_t 
 
 }  // namespace
 
+int32_t reg_normalise_weights(est_sample& s)
+{
+    if (s.wt_kind != SYN_WT_A) return 0;
+    acc_sample d;
+    acc_sample_init(d, s.cols, s.first, s.last, s.marker, s.weight_var(), s.wt_kind);
+    return acc_normalise_aweights(d, stat_output_shown(), &s.ascale);
+}
+
 int32_t reg_fit_run(const est_sample& sample, int32_t esample, reg_opts& o)
 {
     est_sample s = sample;
-    syn_block* b = s.cols;
+    const var_cols& b = s.cols;
     const bool weighted = s.weighted();
     reg_fit_work fw;
     acc_sample d;
-    acc_sample_init(d, b, s.marker, s.weight_var(), s.wt_kind);
+    acc_sample_init(d, b, s.first, s.last, s.marker, s.weight_var(), s.wt_kind);
     d.elems.clear();
     fw.f.nonfw = static_cast<uint8_t>(weighted && s.wt_kind != SYN_WT_F);
-    if (s.wt_kind == SYN_WT_A) {
-        if (int32_t rc = acc_normalise_aweights(d, stat_output_shown(), &s.ascale)) return rc;
-    }
 
     // Columns: y, then the regressors; with instruments the endogenous
     // regressors first, then the exogenous ones, then the excluded
-    // instruments.
-    fw.iv = b->vl_ngrp >= 1 && b->vl_grp[1] > b->vl_grp[0];
-    if (b->fvtab) {
-        // Factor levels over the estimation sample.
-        if (fw.iv) {
-            if (int32_t rc = fvl::fv_varlist_plain(b, 0, b->ts_n > 0)) return rc == 101 ? 6102 : rc;
-        } else if (int32_t rc = fvl::fv_varlist_expand(b, d.marker, d.weight, 0)) {
-            return rc;
-        }
-        d.fv = b->fvtab && b->fv_mark;
-    }
+    // instruments. The handler settled the factor-variable table over the
+    // sample (the levels expanded; with instruments, the plain list).
+    fw.iv = b.ngrp >= 1 && b.grp[1] > b.grp[0];
+    d.fv = b.fvtab && b.fv_marked;
     if (d.fv) {
         if (int32_t rc = reg_fv_depvar_check(b)) return rc;
         for (int32_t e = 0; e < fvl::fv_varlist_count(b); ++e) d.elems.push_back(e);
     } else if (!fw.iv) {
-        for (int32_t e = 0; e < b->vl_n; ++e) d.elems.push_back(e);
+        for (int32_t e = 0; e < b.n; ++e) d.elems.push_back(e);
     } else {
-        const int32_t g0 = b->vl_grp[0], g1 = b->vl_grp[1];
-        if (b->vl_ngrp != 1 || g0 < 1 || g1 != b->vl_n) return err_rc(198);
+        const int32_t g0 = b.grp[0], g1 = b.grp[1];
+        if (b.ngrp != 1 || g0 < 1 || g1 != b.n) return err_rc(198);
         auto same = [b](int32_t e1, int32_t e2) {
-            const bool o1 = b->ts_n && b->vl_rcp && b->vl_rcp[e1].op, o2 = b->ts_n && b->vl_rcp && b->vl_rcp[e2].op;
+            const bool o1 = var_col_operated(b, e1), o2 = var_col_operated(b, e2);
             if (o1 != o2) return false;
-            if (!o1) return b->vl_vr[e1] == b->vl_vr[e2];
-            return b->vl_rcp[e1].var == b->vl_rcp[e2].var &&
-                   std::strcmp(syn_tsop_text(b->vl_rcp[e1].op, 1), syn_tsop_text(b->vl_rcp[e2].op, 1)) == 0;
+            if (!o1) return b.var[e1] == b.var[e2];
+            return b.ops[e1].var == b.ops[e2].var &&
+                   std::strcmp(syn_tsop_text(b.ops[e1].op, 1), syn_tsop_text(b.ops[e2].op, 1)) == 0;
         };
         auto in_group = [&](int32_t e) {
             for (int32_t z = g0; z < g1; ++z)
@@ -942,12 +943,12 @@ int32_t reg_fit_run(const est_sample& sample, int32_t esample, reg_opts& o)
         if (rc != 2000 && rc != 2001) err_est_abort(false, false);
         return rc;
     }
-    return reg_post_fit(b, o, fw, esample, d);
+    return reg_post_fit(s, o, fw, esample, d);
 }
 
-int32_t reg_fv_depvar_check(const syn_block* b)
+int32_t reg_fv_depvar_check(const var_cols& b)
 {
-    if (!b->fvtab || !b->fv_mark) return 0;
+    if (!b.fvtab || !b.fv_marked) return 0;
     char dep[512];
     fvl::fv_varlist_name(b, 0, dep, sizeof dep);
     if (fvl::fv_varlist_is_special(b, 0) && (std::strchr(dep, '#') || (dep[0] >= '0' && dep[0] <= '9'))) {
@@ -957,7 +958,7 @@ int32_t reg_fv_depvar_check(const syn_block* b)
     return 0;
 }
 
-std::vector<int32_t> reg_fv_pivot_order(const syn_block* b, const int32_t* elems, int32_t n)
+std::vector<int32_t> reg_fv_pivot_order(const var_cols& b, const int32_t* elems, int32_t n)
 {
     std::vector<int32_t> order, later, omitted;
     for (int32_t i = 0; i < n; ++i) {

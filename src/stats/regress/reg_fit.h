@@ -15,8 +15,8 @@
 
 #include "interp/est_results.h"
 
-struct syn_block;
 struct est_sample;
+struct var_cols;
 struct ms_table_opts;
 struct ms_disp_opts;
 
@@ -47,22 +47,30 @@ struct reg_opts {
     char wexp[512] = {};        // the weight expression as written
 };
 
-// Fits on the marked sample s and posts e(), with e(sample) in the variable
-// esample. The sample's columns are the parsed varlist (the dependent
-// variable first; a parenthesised group takes the instrumental-variables
-// road). 0 or a return code (2000 and 2001 for empty samples, 481 for the
-// order condition, 506 for a failed factorisation, 1 on Break).
+// Analytic weights of the marked sample s normalised to sum to its size
+// (with the note "(sum of wgt is ...)" where output is shown), the mean
+// weight into s.ascale; nothing for other weights. The handler calls it
+// before it expands the factor-variable table over the sample, whose
+// levels then carry the normalised weights. 0 or the break code.
+int32_t reg_normalise_weights(est_sample& s);
+
+// Fits on the marked sample s (its weights normalised, its factor-variable
+// table settled) and posts e(), with e(sample) in the variable esample.
+// The sample's columns are the varlist's elements (the dependent variable
+// first; a parenthesised group takes the instrumental-variables road). 0
+// or a return code (2000 and 2001 for empty samples, 481 for the order
+// condition, 506 for a failed factorisation, 1 on Break).
 int32_t reg_fit_run(const est_sample& s, int32_t esample, reg_opts& o);
 
 // In factor-variable mode, 198 with its message when the dependent
 // variable (column 0) is a factor level or an interaction; else 0.
-int32_t reg_fv_depvar_check(const syn_block* b);
+int32_t reg_fv_depvar_check(const var_cols& c);
 
 // The sweep's pivot order over n columns of a factor-variable varlist
 // whose elements are elems[0 .. n): plain variables first, then the factor
 // columns in their order, the omitted ones last; indexes from 0, ended by
 // -1. So a level collinear with a plain regressor is the one dropped.
-std::vector<int32_t> reg_fv_pivot_order(const syn_block* b, const int32_t* elems, int32_t n);
+std::vector<int32_t> reg_fv_pivot_order(const var_cols& c, const int32_t* elems, int32_t n);
 
 // The estimable-function matrix G L of the k x k raw moments L (row-major,
 // the constant's row and column included), G their generalized inverse by

@@ -18,11 +18,13 @@
 #include "core/utf8.h"
 #include "data/dataset.h"
 #include "interp/est_results.h"
+#include "interp/obs_values.h"
 #include "interp/syntax.h"
 #include "interp/tsops.h"
 #include "interp/varlist.h"
 #include "matrix/accum/acc_slices.h"
 #include "matrix/est/est_book.h"
+#include "matrix/fv/fv_varlist.h"
 #include "matrix/matrix.h"
 #include "matrix/stripes/stripes.h"
 #include "stats/moments.h"
@@ -45,14 +47,18 @@ int32_t corr_centred_moments(syn_block* b, const stat_corr_opts& o, double* ws, 
         req.summary = 1;
         req.use_formats = o.format;
         est_sample smp;
-        if (int32_t rc = stat_moments_mark(b, &req, 0, smp)) return rc;
+        if (int32_t rc = stat_moments_mark(obs_select_of(b), var_cols_of(b), &req, 0, smp)) return rc;
+        if (stat_moments_expands(&req, smp.cols)) {
+            if (int32_t rc = fvl::fv_varlist_expand(b, smp.marker, smp.weight_var(), 0)) return rc;
+            smp.cols = var_cols_of(b);
+        }
         if (int32_t rc = stat_moments_run(smp, &req, ws)) return rc;
         *N = ws[0];
         return 0;
     }
     const bool weighted = b->has_wexp && b->wt_kind != 0;
     est_sample smp;
-    if (int32_t rc = est_mark_sample(b, {.work_vars = weighted}, smp)) return rc;
+    if (int32_t rc = est_mark_sample(obs_select_of(b), var_cols_of(b), {.work_vars = weighted}, smp)) return rc;
     acc_sample d;
     acc_sample_init(d, b, smp.marker, smp.weight_var(), b->wt_kind);
     acc_sums su;

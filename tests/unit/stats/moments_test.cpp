@@ -1,7 +1,7 @@
 // Moment accumulation on small datasets: weights, centring, the outcome
-// column, zero columns, the size limit, the sample-size refusals and the
-// correlation matrix; and the header block of two-way tables, which reads a
-// variable's label.
+// column, zero columns, the size limit, the sample-size refusals, the
+// correlation matrix and a sample of plain values; and the header block of
+// two-way tables, which reads a variable's label.
 #include "stats/moments.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +15,7 @@
 #include "core/tokenizer.h"
 #include "data/cells.h"
 #include "data/data_fixture.h"
+#include "interp/obs_values.h"
 #include "interp/screen_fixture.h"
 #include "interp/dispatch.h"
 #include "interp/syntax.h"
@@ -61,7 +62,7 @@ protected:
         tok_cursor cur;
         tok_init(&cur, line);
         if (int32_t rc = syn_parse(&cur, b)) return rc;
-        if (int32_t rc = stat_moments_mark(b, &req, 0, sample_)) return rc;
+        if (int32_t rc = stat_moments_mark(obs_select_of(b), var_cols_of(b), &req, 0, sample_)) return rc;
         return stat_moments_run(sample_, &req, out_.data());
     }
     double at(int i, int j) const { return out_[static_cast<size_t>(i) * matsize + j]; }
@@ -81,7 +82,7 @@ TEST_F(Moments, AnalyticWeightsAreRescaledToTheCount)
     EXPECT_NE(screen().find("(sum of wgt is   8.0000e+00)"), std::string::npos) << screen();
     EXPECT_EQ(at(0, 0), 3);
     EXPECT_DOUBLE_EQ(at(1, 0), 0.75 * 1 + 0.75 * 2 + 1.5 * 3);
-    EXPECT_DOUBLE_EQ(block_->user_num, 8.0 / 3);
+    EXPECT_DOUBLE_EQ(sample_.ascale, 8.0 / 3);
     const double want[] = {0.75, 0.75, 1.5};
     for (uint32_t o = 1; o <= 3; ++o)
         EXPECT_DOUBLE_EQ(ds_get_num(ds_current, static_cast<uint32_t>(sample_.weight), o), want[o - 1]);
@@ -170,7 +171,7 @@ TEST_F(Moments, CorrelationAndCovariance)
     };
     est_sample smp;
     parse("x y z");
-    ASSERT_EQ(est_mark_sample(b, {.work_vars = true}, smp), 0);
+    ASSERT_EQ(est_mark_sample(obs_select_of(b), var_cols_of(b), {.work_vars = true}, smp), 0);
     ASSERT_EQ(stat_moments_corr(smp, out_.data(), false, false, true, false, false), 0);
     EXPECT_DOUBLE_EQ(at(2, 1), 1);
     EXPECT_DOUBLE_EQ(at(3, 1), -1);
@@ -178,11 +179,33 @@ TEST_F(Moments, CorrelationAndCovariance)
     EXPECT_NE(screen().find("(obs=4)"), std::string::npos);
 
     parse("x y");
-    ASSERT_EQ(est_mark_sample(b, {.work_vars = true}, smp), 0);
+    ASSERT_EQ(est_mark_sample(obs_select_of(b), var_cols_of(b), {.work_vars = true}, smp), 0);
     ASSERT_EQ(stat_moments_corr(smp, out_.data(), false, false, true, true, false), 0);
     EXPECT_DOUBLE_EQ(at(1, 1), 5.0 / 3);
     EXPECT_DOUBLE_EQ(at(2, 1), 10.0 / 3);
     EXPECT_DOUBLE_EQ(at(0, 1), 2.5);
+}
+
+// A sample made of values alone, with no parse behind it: the range and
+// the columns decide which observations count.
+TEST_F(Moments, SampleOfPlainValues)
+{
+    data({{"x", {1, 2, 3, 9}}, {"y", {2, 4, MV_SYS, 1}}});
+    obs_select sel;
+    sel.first = 1;
+    sel.last = 3;
+    const int32_t vars[] = {1, 2};
+    var_cols cols;
+    cols.n = 2;
+    cols.var = vars;
+    est_sample smp;
+    ASSERT_EQ(est_mark_sample(sel, cols, {.work_vars = true}, smp), 0);
+    EXPECT_EQ(smp.n, 2);
+    ASSERT_EQ(stat_moments_corr(smp, out_.data(), false, false, true, true, false), 0);
+    EXPECT_NE(screen().find("(obs=2)"), std::string::npos) << screen();
+    EXPECT_DOUBLE_EQ(at(0, 1), 1.5);
+    EXPECT_DOUBLE_EQ(at(1, 1), 0.5);
+    EXPECT_DOUBLE_EQ(at(2, 1), 1);
 }
 
 // The header block: label lines bottom-aligned under the title lines.

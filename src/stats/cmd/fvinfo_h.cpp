@@ -1,4 +1,4 @@
-#include "stats/fvinfo_h.h"
+#include "stats/cmd/fvinfo_h.h"
 
 #include <algorithm>
 #include <cstring>
@@ -12,6 +12,7 @@
 #include "core/results.h"
 #include "core/settings.h"
 #include "interp/est_results.h"
+#include "interp/obs_values.h"
 #include "interp/syntax.h"
 #include "interp/tsops.h"
 #include "matrix/accum/acc_engine.h"
@@ -125,7 +126,9 @@ int32_t fv_build_h_matrix(syn_block* b, int addcons, int32_t eq)
                 // The sample once for every equation: the block's
                 // condition (e(sample)) and weights.
                 est_sample smp;
-                if (int32_t rc = est_mark_sample(b, {.work_vars = true, .allow_empty = true}, smp)) return rc;
+                if (int32_t rc = est_mark_sample(obs_select_of(b), var_cols_of(b),
+                                                 {.work_vars = true, .allow_empty = true}, smp))
+                    return rc;
                 marker = smp.marker;
                 wvar = smp.weight_var();
             }

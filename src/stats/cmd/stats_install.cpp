@@ -1,7 +1,7 @@
-#include "stats/stats_install.h"
+#include "stats/cmd/stats_install.h"
 
 #include "matrix/hooks.h"
-#include "stats/fvinfo_h.h"
+#include "stats/cmd/fvinfo_h.h"
 
 void stats_install()
 {
