@@ -1,6 +1,7 @@
 #include "interp/obs_values.h"
 
 #include "core/missing.h"
+#include "data/cells.h"
 #include "data/dataset.h"
 #include "interp/expr.h"
 #include "interp/expr_block.h"
