@@ -107,6 +107,20 @@ struct ac_reader {
     }
 };
 
+// The block's observations marked in the sample marker variable: 1 where
+// used, 0 elsewhere; a byte marker (as e(sample) is) byte by byte.
+void ac_mark_block(int32_t marker, const ac_obs_block& k)
+{
+    const auto v = static_cast<uint32_t>(marker);
+    const auto o0 = static_cast<uint32_t>(k.o0);
+    const uint8_t* use = k.use.data();
+    if (ds_typ[v - 1] == ST_BYTE) {
+        for (int32_t i = 0; i < k.len; ++i) ds_put_byte_raw(ds_current, v, o0 + static_cast<uint32_t>(i), use[i]);
+    } else {
+        for (int32_t i = 0; i < k.len; ++i) ds_set_num(ds_current, v, o0 + static_cast<uint32_t>(i), use[i]);
+    }
+}
+
 }  // namespace
 
 int32_t anova_cells_pass(anova_model* m, const anova_cells_req& r, const obs_select& s, int32_t esample, double* ws,
@@ -235,9 +249,9 @@ int32_t anova_cells_pass(anova_model* m, const anova_cells_req& r, const obs_sel
     };
 
     int32_t rc = each_block([&](ac_obs_block& k) -> int32_t {
+        if (esample > 0) ac_mark_block(esample, k);
         for (int32_t i = 0; i < k.len; ++i) {
             const auto ob = static_cast<uint32_t>(k.o0 + i);
-            if (esample > 0) ds_set_num(ds_current, static_cast<uint32_t>(esample), ob, k.use[i] ? 1 : 0);
             if (!k.use[i]) continue;
             for (int32_t ti = 0; ti < T; ++ti) {
                 ac_term_state& s = terms[static_cast<size_t>(ti)];
