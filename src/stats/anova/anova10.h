@@ -15,7 +15,7 @@
 #include "core/settings.h"
 #include "stats/anova/anova_model.h"
 
-struct syn_block;
+struct obs_select;
 
 // What the model line asks of the driver besides the model.
 struct anova_parse_opts {
@@ -53,11 +53,12 @@ std::vector<std::string> anova_vn_names();
 void anova_rank_terms(anova_model* m);
 
 // ---- Cells, levels ------------------------------------------------------------------
-// Finds the cells and accumulates the cross-products into ws (row stride
-// matsize): 0 y, 1 the constant, cells from 2 in order of creation.
-// esample is the sample marker variable; for repeated measures the two
-// work variables receive the used observations and their weights.
-int32_t anova_accum_cells(anova_model* m, const anova_parse_opts& o, const syn_block* b, int32_t esample, double* ws,
+// Finds the cells of the observations s selects and accumulates the
+// cross-products into ws (row stride matsize): 0 y, 1 the constant, cells
+// from 2 in order of creation. esample, when > 0, is the sample marker
+// variable, written in the same pass; for repeated measures the two work
+// variables receive the used observations and their weights.
+int32_t anova_accum_cells(anova_model* m, const anova_parse_opts& o, const obs_select& s, int32_t esample, double* ws,
                           int32_t* obs_var, int32_t* wt_var, int64_t* n_used);
 // The same pass over p dependent variables: ws rows and columns 0 .. p - 1
 // the dependent variables less their means, p the constant, the cells from
@@ -69,8 +70,9 @@ struct anova_cells_req {
     double* means = nullptr;  // p values, out
     bool wscale = true;       // analytic weights rescaled to mean 1
     int32_t wt_var = 0;       // when > 0 receives each used observation's weight
+    int32_t obs_var = 0;      // when > 0 receives the used observations' numbers, in order
 };
-int32_t anova_cells_pass(anova_model* m, const anova_cells_req& r, const syn_block* b, int32_t esample, double* ws,
+int32_t anova_cells_pass(anova_model* m, const anova_cells_req& r, const obs_select& s, int32_t esample, double* ws,
                          int64_t* n_used);
 void anova_code_levels(anova_model* m);
 int32_t anova_show_levels(const anova_model* m, bool from_saved);

@@ -23,6 +23,7 @@
 #include "interp/expr.h"
 #include "interp/expr_block.h"
 #include "interp/names.h"
+#include "interp/obs_values.h"
 #include "interp/syntax.h"
 #include "interp/varlist.h"
 #include "stats/anova/anova10.h"
@@ -65,7 +66,7 @@ struct ac_reader {
     const anova_model* m;
     const int16_t* deps;
     int32_t p;
-    const syn_block* b;
+    const obs_select& s;
     bool weighted;
     bool block_w;
     // A frequency weight that is not whole among the observations used:
@@ -81,7 +82,7 @@ struct ac_reader {
         k.y.resize(static_cast<size_t>(len) * p);
         k.x.resize(static_cast<size_t>(len) * std::max<int32_t>(m->nvars, 1));
         const auto first = static_cast<uint32_t>(o0);
-        if (b->has_if) util_if_true_block(b, o0, len, k.use.data());
+        if (s.has_cond()) obs_cond_block(s, o0, len, k.use.data());
         for (int32_t d = 0; d < p; ++d) {
             double* y = k.y.data() + static_cast<size_t>(d) * len;
             ds_get_num_block(ds_current, static_cast<uint32_t>(deps[d]), first, len, y);
@@ -95,30 +96,44 @@ struct ac_reader {
                 if (!(x[i] < MV_SYS)) k.use[i] = 0;
         }
         if (weighted) {
-            if (!block_w || expr_eval_block(b, b->wepgm, o0, len, k.w.data()) != 0)
-                for (int32_t i = 0; i < len; ++i) k.w[i] = expr_eval_num(b, b->wepgm, o0 + i);
+            if (!block_w || obs_eval_block(s, s.weight, o0, len, k.w.data()) != 0)
+                for (int32_t i = 0; i < len; ++i) k.w[i] = obs_eval(s, s.weight, o0 + i);
             for (int32_t i = 0; i < len; ++i)
                 if (!(k.w[i] > 0 && k.w[i] < MV_SYS)) k.use[i] = 0;
-            if (b->wt_kind == SYN_WT_F)
+            if (s.wt_kind == SYN_WT_F)
                 for (int32_t i = 0; i < len; ++i)
                     if (k.use[i] && k.w[i] != std::floor(k.w[i])) noninteger = true;
         }
     }
 };
 
+// The block's observations marked in the sample marker variable: 1 where
+// used, 0 elsewhere; a byte marker (as e(sample) is) byte by byte.
+void ac_mark_block(int32_t marker, const ac_obs_block& k)
+{
+    const auto v = static_cast<uint32_t>(marker);
+    const auto o0 = static_cast<uint32_t>(k.o0);
+    const uint8_t* use = k.use.data();
+    if (ds_typ[v - 1] == ST_BYTE) {
+        for (int32_t i = 0; i < k.len; ++i) ds_put_byte_raw(ds_current, v, o0 + static_cast<uint32_t>(i), use[i]);
+    } else {
+        for (int32_t i = 0; i < k.len; ++i) ds_set_num(ds_current, v, o0 + static_cast<uint32_t>(i), use[i]);
+    }
+}
+
 }  // namespace
 
-int32_t anova_cells_pass(anova_model* m, const anova_cells_req& r, const syn_block* b, int32_t esample, double* ws,
+int32_t anova_cells_pass(anova_model* m, const anova_cells_req& r, const obs_select& s, int32_t esample, double* ws,
                          int64_t* n_used)
 {
     const int32_t ms = matsize;
     const int32_t p = r.p;
     *n_used = 0;
-    const int64_t first = std::max<int64_t>(1, b->in_first);
-    const int64_t last = std::min<int64_t>(ds_N, b->in_last);
-    const bool weighted = b->has_wexp && b->wt_kind != 0;
-    const bool analytic = weighted && b->wt_kind == SYN_WT_A && r.wscale;
-    ac_reader rd{m, r.deps, p, b, weighted, weighted && expr_block_eligible(b->wepgm) != 0};
+    const int64_t first = std::max<int64_t>(1, s.first);
+    const int64_t last = std::min<int64_t>(ds_N, s.last);
+    const bool weighted = s.has_weight() && s.wt_kind != 0;
+    const bool analytic = weighted && s.wt_kind == SYN_WT_A && r.wscale;
+    ac_reader rd{m, r.deps, p, s, weighted, weighted && expr_block_eligible(s.weight) != 0};
     ac_obs_block blk;
     auto each_block = [&](auto&& f) -> int32_t {
         for (int64_t o0 = first; o0 <= last; o0 += ac_BLOCK) {
@@ -175,9 +190,11 @@ int32_t anova_cells_pass(anova_model* m, const anova_cells_req& r, const syn_blo
     auto W = [ws, ms](int32_t i, int32_t j) -> double& { return ws[static_cast<size_t>(i) * ms + j]; };
     for (int32_t i = 0; i <= p; ++i)
         for (int32_t j = 0; j <= p; ++j) W(i, j) = 0;
-    for (int64_t ob = 1; ob < first; ++ob) ds_set_num(ds_current, static_cast<uint32_t>(esample), static_cast<uint32_t>(ob), 0);
-    for (int64_t ob = last + 1; ob <= static_cast<int64_t>(ds_N); ++ob)
-        ds_set_num(ds_current, static_cast<uint32_t>(esample), static_cast<uint32_t>(ob), 0);
+    if (esample > 0) {
+        for (int64_t ob = 1; ob < first; ++ob) ds_set_num(ds_current, static_cast<uint32_t>(esample), static_cast<uint32_t>(ob), 0);
+        for (int64_t ob = last + 1; ob <= static_cast<int64_t>(ds_N); ++ob)
+            ds_set_num(ds_current, static_cast<uint32_t>(esample), static_cast<uint32_t>(ob), 0);
+    }
 
     // The terms and their cells' keys.
     struct ac_term_state {
@@ -232,13 +249,10 @@ int32_t anova_cells_pass(anova_model* m, const anova_cells_req& r, const syn_blo
     };
 
     int32_t rc = each_block([&](ac_obs_block& k) -> int32_t {
+        if (esample > 0) ac_mark_block(esample, k);
         for (int32_t i = 0; i < k.len; ++i) {
             const auto ob = static_cast<uint32_t>(k.o0 + i);
-            if (!k.use[i]) {
-                ds_set_num(ds_current, static_cast<uint32_t>(esample), ob, 0);
-                continue;
-            }
-            ds_set_num(ds_current, static_cast<uint32_t>(esample), ob, 1);
+            if (!k.use[i]) continue;
             for (int32_t ti = 0; ti < T; ++ti) {
                 ac_term_state& s = terms[static_cast<size_t>(ti)];
                 ac_cell_key key;
@@ -293,6 +307,8 @@ int32_t anova_cells_pass(anova_model* m, const anova_cells_req& r, const syn_blo
             }
             if (r.wt_var > 0) ds_set_num(ds_current, static_cast<uint32_t>(r.wt_var), ob, g);
             ++used;
+            if (r.obs_var > 0)
+                ds_set_num(ds_current, static_cast<uint32_t>(r.obs_var), static_cast<uint32_t>(used), static_cast<double>(ob));
         }
         return 0;
     });
@@ -306,7 +322,7 @@ int32_t anova_cells_pass(anova_model* m, const anova_cells_req& r, const syn_blo
     return 0;
 }
 
-int32_t anova_accum_cells(anova_model* m, const anova_parse_opts& o, const syn_block* b, int32_t esample, double* ws,
+int32_t anova_accum_cells(anova_model* m, const anova_parse_opts& o, const obs_select& s, int32_t esample, double* ws,
                           int32_t* obs_var, int32_t* wt_var, int64_t* n_used)
 {
     const int32_t ms = matsize;
@@ -325,16 +341,8 @@ int32_t anova_accum_cells(anova_model* m, const anova_parse_opts& o, const syn_b
     r.means = &m->mean;
     r.wscale = m->wscale != 0;
     r.wt_var = *wt_var;
-    if (int32_t rc = anova_cells_pass(m, r, b, esample, ws, n_used)) return rc;
-    if (*obs_var > 0) {
-        const int64_t first = std::max<int64_t>(1, b->in_first);
-        const int64_t last = std::min<int64_t>(ds_N, b->in_last);
-        int64_t at = 1;
-        for (int64_t ob = first; ob <= last; ++ob)
-            if (ds_get_num(ds_current, static_cast<uint32_t>(esample), static_cast<uint32_t>(ob)) != 0)
-                ds_set_num(ds_current, static_cast<uint32_t>(*obs_var), static_cast<uint32_t>(at++), static_cast<double>(ob));
-    }
-    return 0;
+    r.obs_var = *obs_var;
+    return anova_cells_pass(m, r, s, esample, ws, n_used);
 }
 
 // Columns renumbered so that each term's cells follow the previous term's

@@ -11,7 +11,7 @@
 #include "stats/anova/anova10.h"
 #include "stats/anova/aov_yanova.h"
 
-struct syn_block;
+struct obs_select;
 struct reg_fit;
 struct ms_stripe;
 
@@ -104,6 +104,7 @@ struct anova_rm_request {
     int32_t grouping = -1;
 };
 // Once per model: the between-subjects error term, the pooled covariance
-// of the repeated measures (e(Srep)) and the epsilons, saved for display.
-int32_t anova_rm_compute(const anova_yanova* m, const anova_rm_request& r, const syn_block* b);
+// of the repeated measures (e(Srep)) and the epsilons, saved for display;
+// sel gives the range and the weight of the estimation sample's observations.
+int32_t anova_rm_compute(const anova_yanova* m, const anova_rm_request& r, const obs_select& sel);
 int32_t anova_rm_display(const anova_yanova* m, int32_t w, bool compute);

@@ -20,6 +20,7 @@
 #include "interp/est_results.h"
 #include "interp/expr.h"
 #include "interp/names.h"
+#include "interp/obs_values.h"
 #include "interp/syntax.h"
 #include "interp/varlist.h"
 #include "matrix/est/est_book.h"
@@ -62,7 +63,7 @@ int32_t yr_term_df(const anova_yanova* m, int32_t t, const anova_mats& x, int32_
 
 }  // namespace
 
-int32_t anova_rm_compute(const anova_yanova* m, const anova_rm_request& r, const syn_block* b)
+int32_t anova_rm_compute(const anova_yanova* m, const anova_rm_request& r, const obs_select& sel)
 {
     if (r.n <= 0) return 9126;
     if (r.n > 4) return 9128;
@@ -127,12 +128,12 @@ int32_t anova_rm_compute(const anova_yanova* m, const anova_rm_request& r, const
     if (obs_var < 0) return -obs_var;
     const int32_t wt_var = syn_workvar(ST_DOUBLE, 1);
     if (wt_var < 0) return -wt_var;
-    const int64_t first = b->in_first, last = b->in_last > 0 ? b->in_last : static_cast<int64_t>(ds_N);
-    const bool weighted = b->has_wexp && b->wepgm;
+    const int64_t first = sel.first, last = sel.last > 0 ? sel.last : static_cast<int64_t>(ds_N);
+    const bool weighted = sel.has_weight();
     for (int64_t ob = first; ob <= last; ++ob) {
         const auto u = static_cast<uint32_t>(ob);
         if (ds_get_num(ds_current, static_cast<uint32_t>(esample), u) == 0) continue;
-        const double w = weighted ? expr_eval_num(b, b->wepgm, ob) : 1.0;
+        const double w = weighted ? obs_eval(sel, sel.weight, ob) : 1.0;
         if (!(w > 0 && w < MV_SYS)) {
             ds_set_num(ds_current, static_cast<uint32_t>(esample), u, 0);
             ds_set_num(ds_current, static_cast<uint32_t>(wt_var), u, 0);

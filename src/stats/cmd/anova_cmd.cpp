@@ -108,7 +108,7 @@ int32_t av_estimate(cmd_ctx& ctx, anova_model* m, const anova_parse_opts& o, con
     const auto ms = static_cast<size_t>(matsize);
     int32_t obs_var = 0, wt_var = 0;
     int64_t n_used = 0;
-    if (int32_t rc = anova_accum_cells(m, o, b, esample, ws.data(), &obs_var, &wt_var, &n_used)) return rc;
+    if (int32_t rc = anova_accum_cells(m, o, obs_select_of(b), esample, ws.data(), &obs_var, &wt_var, &n_used)) return rc;
     anova_code_levels(m);
     if (o.show_detail)
         if (int32_t rc = anova_show_levels(m, false)) return rc;

@@ -187,7 +187,7 @@ int32_t mv10_fit(cmd_ctx& ctx, mv_manova_model* m, const mv10_opts& o, const std
     std::vector<double> W;
     if (int32_t rc = av_fit_start(ctx, &esample, &W)) return rc;
     const auto ms = static_cast<size_t>(matsize);
-    if (int32_t rc = mv10_accum(m, b, esample, W.data())) return rc;
+    if (int32_t rc = mv10_accum(m, obs_select_of(b), esample, W.data())) return rc;
     mv10_code_levels(m);
     if (o.detail)
         if (int32_t rc = mv10_list_levels(*m, false)) return rc;

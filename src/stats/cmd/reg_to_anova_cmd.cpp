@@ -22,6 +22,7 @@
 #include "interp/options.h"
 #include "interp/syn_cmd_spec.h"
 #include "interp/names.h"
+#include "interp/obs_values.h"
 #include "interp/syntax.h"
 #include "interp/varlist.h"
 #include "matrix/est/est_book.h"
@@ -184,7 +185,7 @@ int32_t ra_build(cmd_ctx& ctx, anova_yanova* m, bool constant)
     if (int32_t rc = syn_opts_leftover(b)) return rc;
     if (int32_t rc = ra_save(m)) return rc;
     if (r.n > 0) {
-        if (int32_t rc = anova_rm_compute(m, r, b)) {
+        if (int32_t rc = anova_rm_compute(m, r, obs_select_of(b))) {
             err_est_abort(false, false);
             return rc;
         }

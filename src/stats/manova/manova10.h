@@ -11,7 +11,7 @@
 #include "stats/anova/anova_model.h"
 #include "stats/manova/manova_model.h"
 
-struct syn_block;
+struct obs_select;
 
 // The record seen as a cells model. The live view works on the record's own
 // arrays (sync copies the counts back); the coefficient view works on a copy
@@ -28,11 +28,12 @@ struct mv10_view {
     mv10_view& operator=(const mv10_view&) = delete;
 };
 
-// The data pass: the cells of every term and the cross-products into W
-// (matsize stride; 0 .. p - 1 the dependent variables less their means, p
-// the constant, the cells from p + 1), the sample marked in esample, nobs
-// and the means set. 0, 2000, 2001, 146, 909 or the Break code.
-int32_t mv10_accum(mv_manova_model* m, const syn_block* b, int32_t esample, double* W);
+// The data pass over the observations s selects: the cells of every term
+// and the cross-products into W (matsize stride; 0 .. p - 1 the dependent
+// variables less their means, p the constant, the cells from p + 1), the
+// sample marked in esample (when > 0), nobs and the means set. 0, 2000,
+// 2001, 146, 909 or the Break code.
+int32_t mv10_accum(mv_manova_model* m, const obs_select& s, int32_t esample, double* W);
 // Every categorical variable's levels coded (the values 1 to 99 when all are
 // whole, else their ranks) alike in every term, each term's cells in code
 // order.

@@ -60,7 +60,7 @@ void mv10_view::sync(mv_manova_model* m) const
     m->dev = a.dev;
 }
 
-int32_t mv10_accum(mv_manova_model* m, const syn_block* b, int32_t esample, double* W)
+int32_t mv10_accum(mv_manova_model* m, const obs_select& s, int32_t esample, double* W)
 {
     const int32_t p = m->ndep;
     if (m->nvars + p + 1 >= matsize || p + m->nterms + 1 >= matsize) return err_rc(146);
@@ -71,7 +71,7 @@ int32_t mv10_accum(mv_manova_model* m, const syn_block* b, int32_t esample, doub
     r.means = m->means.data();
     r.wscale = m->aweights != 0;
     int64_t used = 0;
-    const int32_t rc = anova_cells_pass(&v.a, r, b, esample, W, &used);
+    const int32_t rc = anova_cells_pass(&v.a, r, s, esample, W, &used);
     v.sync(m);
     m->nobs = W[static_cast<size_t>(p) * matsize + p];
     return rc;

@@ -22,19 +22,16 @@
 #include "core/output.h"
 #include "core/results.h"
 #include "core/settings.h"
-#include "core/tokenizer.h"
 #include "data/dataset.h"
 #include "interp/est_results.h"
 #include "interp/obs_values.h"
-#include "interp/options.h"
-#include "interp/syn_cmd_spec.h"
-#include "interp/syntax.h"
-#include "interp/varlist.h"
-#include "interp/weights.h"
+#include "interp/tsops.h"
 #include "matrix/est/est_book.h"
 #include "matrix/est/est_fvinfo.h"
 #include "matrix/est/est_post.h"
+#include "matrix/fv/fv_cols.h"
 #include "matrix/fv/fv_stripe.h"
+#include "matrix/fv/fv_toc.h"
 #include "matrix/fv/fv_varlist.h"
 #include "matrix/matrix.h"
 #include "matrix/stripes/stripes.h"
@@ -50,17 +47,7 @@
 
 namespace {
 
-constexpr int32_t MF_TYPE = 27;  // the type code of this command's results
-
-// The line the fit parses lives until the command ends: the parse keeps
-// pointers into it for the options.
-std::string mf_line;
-
 std::string mf_var_name(int32_t v) { return ds_nam + static_cast<size_t>(v - 1) * DS_NAME_SIZE; }
-
-bool mf_is_equals(const char* w) { return std::strcmp(w, "=") == 0 || std::strcmp(w, ":") == 0; }
-
-int32_t mf_no_depvar() { return out_error_rc("at least one dependent variable required\n", 198); }
 
 // A matrix of the estimation namespace (kind 5) or of e() (27, listed).
 bool mf_store(const char* name, int32_t kind, int32_t type, const std::vector<double>& a, int32_t r, int32_t c)
@@ -74,158 +61,32 @@ bool mf_store(const char* name, int32_t kind, int32_t type, const std::vector<do
     return h != nullptr;
 }
 
-// The replay: the saved model of the last fit, the rest of the line parsed
-// for if, in and weights (ignored) and refused options.
-int32_t mf_replay(tok_cursor* cur, syn_block* b, mv_zmanova_model* m)
-{
-    if (est_type_code() != MF_TYPE) return err_rc(301);
-    if (!mv_zmanova_clone(nullptr, m)) return err_rc(909);
-    static constexpr syn_cmd_spec spec{
-        .factor_vars = 3,
-        .range = SYN_OPTIONAL,
-        .cond = SYN_OPTIONAL,
-        .varlist = SYN_REFUSED,
-        .weights = SYN_OPTIONAL,
-        .by = SYN_REFUSED,
-        .options = SYN_OPTIONAL,
-        .weight_kinds = SYN_WT_A | SYN_WT_F,
-    };
-    if (int32_t rc = syn_parse_as(cur, b, spec)) return rc;
-    m->dev = 0;
-    m->ready = 1;
-    return syn_opts_leftover(b);
-}
-
-// The dependent variables and the term list as one factor-variable
-// varlist, with if, in, weights and the switch constant. A dry run
-// (a block of its own) only finds what the line gets wrong.
-int32_t mf_parse_line(const std::string& line, syn_block* b, uint8_t* hascons, bool dry)
-{
-    tok_cursor all;
-    tok_init(&all, line.c_str());
-    static constexpr syn_cmd_spec spec{
-        .factor_vars = 1,
-        .range = SYN_OPTIONAL,
-        .cond = SYN_OPTIONAL,
-        .varlist = SYN_REQUIRED,
-        .weights = SYN_OPTIONAL,
-        .by = SYN_REFUSED,
-        .options = SYN_OPTIONAL,
-        .weight_kinds = SYN_WT_A | SYN_WT_F,
-    };
-    // Every level keeps its own column; the sweep finds the aliased ones,
-    // and the term tests read the estimable functions.
-    b->fvopt[0] = 1;
-    if (int32_t rc = syn_parse_as(&all, b, spec)) return rc;
-    fvl::fv_varlist_set_no_default_base(b, 1);
-    if (!dry && b->has_wexp && !b->wt_given) syn_weight_assumed(b, SYN_WT_A);
-    *hascons = syn_opt_onoff(b, "constant", 4, 1) == 1 ? 1 : 0;
-    if (int32_t rc = syn_opts_leftover(b)) return rc;
-    // A string variable would count as missing everywhere: say what it is
-    // rather than that there are no observations.
-    for (int32_t e = 0; b->has_vl && e < b->vl_n; ++e) {
-        const bool op = b->ts_n && b->vl_rcp && b->vl_rcp[e].op;
-        const int32_t v = op ? b->vl_rcp[e].var : b->vl_vr[e];
-        if (v > 0 && ds_is_string(ds_typ[v - 1])) return err_rc(109);
-    }
-    return 0;
-}
-
-// The fit's line: the dependent variables, "=" (or ":"), the term list.
-// On success b holds the whole list parsed as one factor-variable varlist
-// (the dependent variables first) and *p their number.
-int32_t mf_parse_fit(const std::string& line, syn_block* b, mv_zmanova_model* m, int32_t* p, int32_t& var_mark,
-                     int32_t* esample)
-{
-    *m = mv_zmanova_new();
-    if (m->termcap <= 0) return err_rc(909);
-    tok_cursor c;
-    tok_init(&c, line.c_str());
-    size_t eq = std::string::npos;
-    for (const char* w = tok_next(&c, tok_delims_std);; w = tok_next(&c, tok_delims_std)) {
-        if (mf_is_equals(w)) {
-            eq = static_cast<size_t>(tok_last_start(&c) - line.c_str());
-            break;
-        }
-        if (syn_is_keyword_or_bracket(w)) return out_error_rc("= required\n", 198);
-        util_poll_tick();
-        if (break_flag) return 1;
-    }
-    m->nterms = m->nvars = m->ncols = m->rank = 0;
-    m->nobs = 0;
-    std::fill(m->terms.begin(), m->terms.end(), 0);
-
-    // The dependent variables: names, abbreviations, ranges and patterns.
-    const std::string deptext = line.substr(0, eq);
-    std::vector<int32_t> deps(static_cast<size_t>(std::max(matsize, 1)) + 1);
-    int32_t nd = 0;
-    tok_cursor dc;
-    tok_init(&dc, deptext.c_str());
-    if (int32_t rc = syn_varlist_into(&dc, deps.data(), &nd, static_cast<int32_t>(deps.size()) - 1, 0)) return rc;
-    if (nd == 0) return mf_no_depvar();
-    if (nd > m->depcap) return err_rc(908);
-    std::string rest = line.substr(eq + 1);
-    tok_init(&c, rest.c_str());
-    if (std::strcmp(tok_next(&c, tok_delims_std), "/") == 0) return out_error_rc("Invalid use of /\n", 198);
-
-    m->ndep = static_cast<int16_t>(nd);
-    std::vector<std::string> depnames;
-    std::string full;
-    for (int32_t i = 0; i < nd; ++i) {
-        const int32_t v = deps[static_cast<size_t>(i)];
-        if (ds_is_string(ds_typ[v - 1])) return err_rc(109);
-        depnames.push_back(mf_var_name(v));
-        full += depnames.back() + " ";
-    }
-    mf_line = full + rest;
-    // A line the parser refuses leaves the old results as they were.
-    {
-        syn_local_block dry;
-        if (dry.init_rc()) return dry.init_rc();
-        uint8_t cons = 0;
-        const std::string text = mf_line;
-        if (int32_t rc = mf_parse_line(text, dry.get(), &cons, true)) return rc;
-    }
-    // The old results go before the line is read into variable numbers:
-    // dropping their e(sample) and making the new one move variables.
-    err_est_abort(false, false);
-    if (int32_t rc = est_esample_var(esample, var_mark)) return rc;
-    for (int32_t i = 0; i < nd; ++i) {
-        const int32_t v = syn_var_lookup(depnames[static_cast<size_t>(i)].c_str());
-        if (v < 0) return -v;
-        m->depvars[static_cast<size_t>(i)] = static_cast<int16_t>(v);
-        m->means[static_cast<size_t>(i)] = 0;
-    }
-    if (int32_t rc = mf_parse_line(mf_line, b, &m->hascons, false)) return rc;
-    m->dev = 0;
-    m->ready = 1;
-    *p = nd;
-    return 0;
-}
-
 // The pivot order of the design block (k columns, the constant last when
 // there is one): the constant first, then as a regression orders them.
-std::vector<int32_t> mf_pivot_order(const syn_block* b, int32_t p, int32_t ncol, bool cons)
+// Among the columns the plain variables come first, then the factor and
+// interaction columns, the omitted ones last (the list ends with -1).
+std::vector<int32_t> mf_pivot_order(const var_cols& c, int32_t p, int32_t ncol, bool cons)
 {
     std::vector<int32_t> elems(static_cast<size_t>(ncol));
     for (int32_t a = 0; a < ncol; ++a) elems[static_cast<size_t>(a)] = p + a;
-    std::vector<int32_t> order = reg_fv_pivot_order(var_cols_of(b), elems.data(), ncol);
+    std::vector<int32_t> order = reg_fv_pivot_order(c, elems.data(), ncol);
     if (cons) order.insert(order.begin(), ncol);
     return order;
 }
 
 // The stripe of the coefficient columns under equation eq (null: none).
-int32_t mf_coef_stripe(syn_block* b, ms_stripe* s, const char* eq, int32_t p, int32_t h, bool cons,
+int32_t mf_coef_stripe(const var_cols& c, ms_stripe* s, const char* eq, int32_t p, int32_t h, bool cons,
                        const std::vector<uint8_t>& omitted)
 {
     const int32_t at = ms_count(s);
-    if (int32_t rc = fvl::fv_varlist_to_stripe(b, s, eq, p, h, cons ? 1 : 0, 1)) return rc;
+    if (int32_t rc = fvl::fv_varlist_to_stripe(c, s, eq, p, h, cons ? 1 : 0, 1)) return rc;
     for (size_t a = 0; a < omitted.size(); ++a)
         if (omitted[a]) ms_set_omitted(s, at + static_cast<int32_t>(a));
     return 0;
 }
 
 struct mf_fit {
+    var_cols cols;  // the dependent variables, then the coefficient columns
     int32_t p = 0, k = 0, ncol = 0;
     std::vector<std::string> depnames;
     std::vector<double> xpx, ginv, H, xty, sigma, B, E;
@@ -254,7 +115,7 @@ int32_t mf_abort(int32_t rc)
 
 // Steps after the moments: the coefficient block, the hidden matrices and
 // the stripes, the term list and the saved model.
-int32_t mf_solve(syn_block* b, mv_zmanova_model* m, const double* W, mf_fit& f)
+int32_t mf_solve(mv_zmanova_model* m, const double* W, mf_fit& f)
 {
     const int32_t p = f.p, ncol = f.ncol, k = f.k;
     const bool cons = m->hascons != 0;
@@ -277,7 +138,7 @@ int32_t mf_solve(syn_block* b, mv_zmanova_model* m, const double* W, mf_fit& f)
         X(ncol, ncol) = N;
     }
     for (int32_t a = 0; a < ncol; ++a)
-        if (fvl::fv_varlist_is_omitted(b, p + a))
+        if (fvl::fv_varlist_is_omitted(f.cols, p + a))
             for (int32_t c = 0; c < k; ++c) X(a, c) = X(c, a) = 0;
     // "mns": the column sums (the sum of weights last); "xTy" about the
     // dependent variables' means; "Sigma" their SSCP about the means.
@@ -302,7 +163,7 @@ int32_t mf_solve(syn_block* b, mv_zmanova_model* m, const double* W, mf_fit& f)
         return mf_abort(950);
 
     // The generalized inverse and the estimable-function basis together.
-    const std::vector<int32_t> order = mf_pivot_order(b, p, ncol, cons);
+    const std::vector<int32_t> order = mf_pivot_order(f.cols, p, ncol, cons);
     if (int32_t rc = reg_hmat(f.xpx, k, &order, f.H, &f.ginv)) return mf_abort(rc);
     f.omitted.assign(static_cast<size_t>(ncol), 0);
     int32_t nomit = 0;
@@ -310,9 +171,9 @@ int32_t mf_solve(syn_block* b, mv_zmanova_model* m, const double* W, mf_fit& f)
         if (f.ginv[static_cast<size_t>(a) * K + a] != 0) continue;
         f.omitted[static_cast<size_t>(a)] = 1;
         ++nomit;
-        if (!fvl::fv_varlist_is_omitted(b, p + a)) {
+        if (!fvl::fv_varlist_is_omitted(f.cols, p + a)) {
             int dropped = 0;
-            fvl::fv_note_omitted(b, p + a, stat_output_shown() ? 1 : 0, &dropped);
+            fvl::fv_note_omitted(f.cols, p + a, stat_output_shown() ? 1 : 0, &dropped);
         }
     }
     // The rows of "VCE" of the omitted columns are zero.
@@ -324,7 +185,7 @@ int32_t mf_solve(syn_block* b, mv_zmanova_model* m, const double* W, mf_fit& f)
     // e(xpxinv) with the coefficient columns on both sides.
     if (!mf_store("xpxinv", RES_K_E_MATRIX, MAT_SYMMETRIC, f.ginv, k, k)) return mf_abort(950);
     ms_stripe* rs = ms_reset("xpxinv", RES_K_E_MATRIX, 0, k);
-    if (!rs || mf_coef_stripe(b, rs, nullptr, p, p + ncol, cons, f.omitted) || ms_finish(rs)) return mf_abort(950);
+    if (!rs || mf_coef_stripe(f.cols, rs, nullptr, p, p + ncol, cons, f.omitted) || ms_finish(rs)) return mf_abort(950);
     ms_stripe* cs = ms_reset("xpxinv", RES_K_E_MATRIX, 1, k);
     if (!cs || ms_copy_elems(cs, rs, 0, k, 0) || ms_finish(cs)) return mf_abort(950);
 
@@ -381,7 +242,7 @@ int32_t mf_solve(syn_block* b, mv_zmanova_model* m, const double* W, mf_fit& f)
 }
 
 // e(b), e(V), "colnames", "_bn" and the macros, after the tests.
-int32_t mf_post(syn_block* b, const mv_zmanova_model& m, mf_fit& f, const char* wexp)
+int32_t mf_post(const est_sample& smp, const mv_zmanova_model& m, mf_fit& f, const char* wexp)
 {
     const int32_t p = f.p, k = f.k;
     const auto K = static_cast<size_t>(k);
@@ -411,7 +272,7 @@ int32_t mf_post(syn_block* b, const mv_zmanova_model& m, mf_fit& f, const char* 
     ms_stripe* s = ms_new("colnames", RES_K_EST_STRIPE, static_cast<int32_t>(kp));
     if (!s) return mf_abort(950);
     for (int32_t i = 0; i < p; ++i)
-        if (mf_coef_stripe(b, s, f.depnames[static_cast<size_t>(i)].c_str(), p, p + f.ncol, m.hascons != 0,
+        if (mf_coef_stripe(f.cols, s, f.depnames[static_cast<size_t>(i)].c_str(), p, p + f.ncol, m.hascons != 0,
                            f.omitted))
             return mf_abort(950);
     if (ms_finish(s)) return mf_abort(950);
@@ -429,19 +290,20 @@ int32_t mf_post(syn_block* b, const mv_zmanova_model& m, mf_fit& f, const char* 
     for (int32_t i = 0; i < p; ++i) dep += (i ? " " : "") + f.depnames[static_cast<size_t>(i)];
     int32_t rc = 0;
     if (!indep.empty()) rc = res_e_post_macro("indepvars", indep.c_str(), RES_ORDINARY);
-    if (!rc) rc = stat_post_weight(obs_select_of(b), wexp);
+    if (!rc) rc = stat_post_weight(smp, wexp);
     if (!rc) rc = res_e_post_macro("properties", "b V", RES_ORDINARY);
     if (!rc) rc = fv_post_design(s);
     if (!rc) rc = res_e_post_macro("estat_cmd", "manova_estat", RES_ORDINARY);
     if (!rc) rc = res_e_post_macro("predict", "manova_p", RES_ORDINARY);
     if (!rc) rc = stat_post_cmd_depvar("manova", dep.c_str());
     if (rc) return mf_abort(rc);
-    est_set_type(MF_TYPE, res_b_has_opinfo() != 0);
+    est_set_type(MV_ZMANOVA_TYPE, res_b_has_opinfo() != 0);
     return 0;
 }
 
-// The moments mark their sample in e(sample), the variable esample.
-int32_t mf_run_fit(syn_block* b, mv_zmanova_model* m, int32_t p, const char* wexp, int32_t esample)
+}  // namespace
+
+int32_t mv_zmanova_run(mv_zmanova_model* m, mv_zmanova_req& r)
 {
     std::vector<double> W;
     try {
@@ -449,51 +311,20 @@ int32_t mf_run_fit(syn_block* b, mv_zmanova_model* m, int32_t p, const char* wex
     } catch (const std::bad_alloc&) {
         return err_rc(909);
     }
-    stat_moments_req req;
-    stat_moments_init(&req);
-    req.deviations = 1;
-    req.extra_cols = 1;
-    req.engine = 1;
-    est_sample smp;
-    if (int32_t rc = stat_moments_mark(obs_select_of(b), var_cols_of(b), &req, esample, smp)) return mf_abort(rc);
-    if (stat_moments_expands(&req, smp.cols)) {
-        if (int32_t rc = fvl::fv_varlist_expand(b, smp.marker, smp.weight_var(), 0)) return mf_abort(rc);
-        smp.cols = var_cols_of(b);
-    }
-    if (int32_t rc = stat_moments_run(smp, &req, W.data())) return mf_abort(rc);
+    if (int32_t rc = stat_moments_run(r.smp, &r.moments, W.data())) return mf_abort(rc);
     int32_t rc = 0;
     mf_fit f;
-    f.p = p;
-    const int32_t h = fvl::fv_varlist_count(b);
-    f.ncol = h - p;
+    // The columns as the moments read them: their factor-variable table
+    // expanded over the sample.
+    f.cols = r.smp.cols;
+    f.p = r.p;
+    const int32_t h = fvl::fv_varlist_count(f.cols);
+    f.ncol = h - f.p;
     f.k = f.ncol + m->hascons;
     m->nobs = W[0];
     if (f.k < 1) return mf_abort(err_rc(102));
-    for (int32_t i = 0; i < p; ++i) f.depnames.push_back(mf_var_name(m->depvars[static_cast<size_t>(i)]));
-    if ((rc = mf_solve(b, m, W.data(), f))) return rc;
+    for (int32_t i = 0; i < f.p; ++i) f.depnames.push_back(mf_var_name(m->depvars[static_cast<size_t>(i)]));
+    if ((rc = mf_solve(m, W.data(), f))) return rc;
     if ((rc = mv_manova_model_tests(*m, W.data()))) return mf_abort(rc);
-    return mf_post(b, *m, f, wexp);
-}
-
-}  // namespace
-
-int32_t mv_zmanova_run(tok_cursor* cur, syn_block* b, mv_zmanova_model* m, const char* wexp, int32_t& var_mark)
-{
-    stat_clear_rresults();
-    const std::string line = tok_rest(cur);
-    tok_cursor c;
-    tok_init(&c, line.c_str());
-    const char* first = tok_next(&c, tok_delims_std);
-    if (mf_is_equals(first)) return mf_no_depvar();
-    int32_t rc = 0;
-    if (syn_is_keyword_or_bracket(first)) {
-        rc = mf_replay(cur, b, m);
-    } else {
-        int32_t p = 0, esample = 0;
-        rc = mf_parse_fit(line, b, m, &p, var_mark, &esample);
-        if (!rc) rc = est_nobs_rc(mf_run_fit(b, m, p, wexp, esample), false);
-    }
-    if (rc) return rc;
-    if ((rc = mv_manova_table(*m))) return rc;
-    return break_flag;
+    return mf_post(r.smp, *m, f, r.wexp);
 }

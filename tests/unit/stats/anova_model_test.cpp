@@ -1,5 +1,6 @@
-// The anova model record's term walks, coefficient names and labels, and
-// the near-integer snap of design matrices.
+// The anova model record's term walks, coefficient names and labels, the
+// near-integer snap of design matrices, and the cells pass run on
+// observations given as values.
 #include "stats/anova/anova_model.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,12 @@
 #include <vector>
 
 #include "core/mem_alloc.h"
+#include "core/missing.h"
+#include "data/cells.h"
+#include "data/data_fixture.h"
+#include "interp/obs_values.h"
+#include "interp/screen_fixture.h"
+#include "stats/anova/anova10.h"
 
 namespace {
 
@@ -117,6 +124,85 @@ TEST(AnovaModel, SnapToNearIntegers)
     for (int32_t i = 0; i < n; ++i) ws[static_cast<size_t>(i) * matsize] = cases[i].in;
     EXPECT_EQ(anova_snap_near_int(ws.data(), n - 1), 0);
     for (int32_t i = 0; i < n; ++i) EXPECT_EQ(ws[static_cast<size_t>(i) * matsize], cases[i].out) << i;
+}
+
+// The pass over a range given as values, without a parse: y with a missing
+// value, one factor a, a marker and a list variable seeded with 9.
+class AnovaCells : public ScreenTest {
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        ASSERT_TRUE(start_fresh_current_dataset(ds_));
+        const double y[] = {1, 2, 3, MV_SYS, 5, 6, 7, 8};
+        const double a[] = {1, 2, 1, 2, 3, 1, 2, 3};
+        for (const char* name : {"y", "a", "mark", "list"}) ASSERT_EQ(ds_add_var(ds_.get(), ST_DOUBLE, name, "%9.0g"), 0);
+        ASSERT_EQ(ds_add_obs(ds_.get(), 8, 1), 0);
+        for (uint32_t o = 1; o <= 8; ++o) {
+            ds_set_num(ds_current, 1, o, y[o - 1]);
+            ds_set_num(ds_current, 2, o, a[o - 1]);
+            ds_set_num(ds_current, 3, o, 9);
+            ds_set_num(ds_current, 4, o, 9);
+        }
+        ASSERT_NE(m_.m, nullptr);
+        m_.m->depvar = 1;
+        m_.m->nvars = 1;
+        m_.m->vars[0] = 2;
+        m_.m->varclass[0] = 0;
+        m_.m->dev = 0;
+        int32_t at = 0;
+        add_term(m_.m, &at, 0, {0}, {0}, {});
+        ws_.assign(static_cast<size_t>(matsize) * matsize, 0);
+    }
+    void TearDown() override
+    {
+        ds_.reset();
+        ScreenTest::TearDown();
+    }
+    int32_t pass(int32_t marker, int32_t list, int64_t* used)
+    {
+        anova_cells_req r;
+        r.deps = &m_.m->depvar;
+        r.means = &m_.m->mean;
+        r.obs_var = list;
+        obs_select sel;
+        sel.first = 2;
+        sel.last = 7;
+        return anova_cells_pass(m_.m, r, sel, marker, ws_.data(), used);
+    }
+    double cell(uint32_t v, uint32_t o) const { return ds_get_num(ds_current, v, o); }
+
+    ds_ptr ds_;
+    model_ptr m_;
+    std::vector<double> ws_;
+};
+
+TEST_F(AnovaCells, RangeGivenAsValuesMarksAndListsTheUsedObservations)
+{
+    int64_t used = 0;
+    ASSERT_EQ(pass(3, 4, &used), 0) << screen();
+    // Observations 2 to 7 but the missing 4: a's levels 2, 1, 3 make the cells.
+    EXPECT_EQ(used, 5);
+    EXPECT_EQ(m_.m->ncols, 3);
+    const size_t ms = static_cast<size_t>(matsize);
+    EXPECT_EQ(ws_[1 * ms + 1], 5);                 // the constant's count
+    EXPECT_EQ(ws_[1 * ms + 0], 2 + 3 + 5 + 6 + 7);  // the sum of y
+    EXPECT_EQ(ws_[0], 4 + 9 + 25 + 36 + 49);
+    const double mark[] = {0, 1, 1, 0, 1, 1, 1, 0};
+    for (uint32_t o = 1; o <= 8; ++o) EXPECT_EQ(cell(3, o), mark[o - 1]) << o;
+    const double list[] = {2, 3, 5, 6, 7, 9, 9, 9};
+    for (uint32_t o = 1; o <= 8; ++o) EXPECT_EQ(cell(4, o), list[o - 1]) << o;
+}
+
+TEST_F(AnovaCells, NoMarkerAskedLeavesTheDataAlone)
+{
+    int64_t used = 0;
+    ASSERT_EQ(pass(0, 0, &used), 0) << screen();
+    EXPECT_EQ(used, 5);
+    for (uint32_t o = 1; o <= 8; ++o) {
+        EXPECT_EQ(cell(3, o), 9) << o;
+        EXPECT_EQ(cell(4, o), 9) << o;
+    }
 }
 
 }  // namespace
