@@ -391,20 +391,7 @@ double fv_varlist_value_ts(const syn_block* b, int32_t i, int64_t obs)
 
 int32_t fv_varlist_name(const syn_block* b, int32_t i, char* buf, size_t size)
 {
-    if (size) buf[0] = '\0';
-    if (fv_mode(b)) {
-        const fv_toc* t = fv_varlist_table(b);
-        if (i < 0 || i >= t->ncols) return 0;
-        return fv_term_text(t, i, buf, size, 0, 0);
-    }
-    const int32_t v = b->vl_rcp[i].op ? b->vl_rcp[i].var : b->vl_vr[i];
-    if (v <= 0 || static_cast<uint32_t>(v) > ds_K || size == 0) return 0;
-    const char* n = ds_nam + static_cast<size_t>(v - 1) * DS_NAME_SIZE;
-    const size_t len = strlen(n);
-    const size_t k = std::min(len, size - 1);
-    memcpy(buf, n, k);
-    buf[k] = '\0';
-    return k == len ? 0 : 1000;
+    return fv_varlist_name(var_cols_of(b), i, buf, size);
 }
 
 int32_t fv_varlist_text(const syn_block* b, char* buf, size_t size, int32_t first)
@@ -439,16 +426,7 @@ void fv_varlist_remove(syn_block* b, int32_t i)
 
 int32_t fv_note_omitted(syn_block* b, int32_t i, int print, int* dropped)
 {
-    if (fv_mode(b)) return fv_col_note_omitted(fv_varlist_table(b), i, print, dropped);
-    if (dropped) *dropped = 0;
-    if (!print || i < 0 || i >= b->vl_n) return 0;
-    const syn_vl_rec& r = b->vl_rcp[i];
-    const int32_t v = r.op ? r.var : b->vl_vr[i];
-    if (v <= 0 || static_cast<uint32_t>(v) > ds_K) return 0;
-    out_level_scope lv(OUT_TEXT);
-    out_text((std::string("note: ") + syn_tsvar_text(r.op, v) + " omitted because of collinearity").c_str());
-    out_newline();
-    return 0;
+    return fv_note_omitted(var_cols_of(b), i, print, dropped);
 }
 
 int32_t fv_varlist_ngroups(const syn_block* b)
