@@ -21,7 +21,8 @@
 
 namespace {
 
-constexpr syn_cmd_spec k_repost_line{
+// What post and repost accept after their matrices.
+constexpr syn_cmd_spec k_post_line{
     .range = SYN_REFUSED,
     .cond = SYN_REFUSED,
     .varlist = SYN_REFUSED,
@@ -32,10 +33,36 @@ constexpr syn_cmd_spec k_repost_line{
     .weight_kinds = SYN_WT_A | SYN_WT_F | SYN_WT_P | SYN_WT_I,
 };
 
-// "b = name", "V = name" and "C = name", each taken as a copy as soon as it
-// is read, so that a matrix that is not there is reported before the rest
-// of the line is looked at.
-int32_t read_matrices(tok_cursor* cur, est_post_mats& m)
+// Reads the matrix name next on the line and takes its copy into slot i.
+int32_t take_named_copy(tok_cursor* cur, est_post_mats& m, int i)
+{
+    char name[129];
+    mat_handle h;
+    mat_cur_kind = OBJ_MATRIX;
+    if (int32_t rc = mat_parse_name(cur, name, &h)) return rc;
+    return est_post_take(m, i, name);
+}
+
+// Post's matrices, b, V and C in that order up to the first keyword or
+// bracket, each taken as a copy as soon as it is read, so that a matrix that
+// is not there is reported before the rest of the line is looked at.
+int32_t read_post_matrices(tok_cursor* cur, est_post_mats& m)
+{
+    mat_cur_kind = OBJ_MATRIX;
+    for (int n = 0; n < 3; ++n) {
+        tok_state at;
+        tok_state_save(cur, &at);
+        const std::string w = tok_next(cur, tok_delims_std);
+        tok_state_restore(cur, &at);
+        if (w.empty() || syn_is_keyword_or_bracket(w.c_str())) break;
+        if (int32_t rc = take_named_copy(cur, m, n)) return rc;
+    }
+    return 0;
+}
+
+// Repost's "b = name", "V = name" and "C = name", in any order, each taken
+// as a copy as soon as it is read, as post's are.
+int32_t read_repost_matrices(tok_cursor* cur, est_post_mats& m)
 {
     mat_cur_kind = OBJ_MATRIX;
     for (int n = 0; n < 3; ++n) {
@@ -52,13 +79,19 @@ int32_t read_matrices(tok_cursor* cur, est_post_mats& m)
         else if (w == "C" || w == "Cns") which = EST_POST_C;
         if (which < 0 || m.given[which]) return err_rc(198);
         if (std::strcmp(tok_next(cur, tok_delims_std), "=") != 0) return err_rc(198);
-        char name[129];
-        mat_handle h;
-        mat_cur_kind = OBJ_MATRIX;
-        if (int32_t rc = mat_parse_name(cur, name, &h)) return rc;
-        if (int32_t rc = est_post_take(m, which, name)) return rc;
+        if (int32_t rc = take_named_copy(cur, m, which)) return rc;
     }
     return 0;
+}
+
+// The text between the brackets of a weight in the rest of a line, or "".
+std::string weight_text(const char* rest)
+{
+    const char* open = tok_find_unquoted(rest, [](const char* c) { return *c == '[' || *c == ','; });
+    if (!open || *open != '[') return "";
+    const char* close = std::strchr(open, ']');
+    if (!close) return "";
+    return std::string(open + 1, close);
 }
 
 void read_options(syn_block* b, est_post_opts* o)
@@ -75,7 +108,8 @@ void read_options(syn_block* b, est_post_opts* o)
 }
 
 // The factor-variable information over e(sample), built through the parse
-// with e(sample) as its condition.
+// with e(sample) as its condition, once post or repost has put the
+// coefficients in place.
 int32_t build_fvinfo(syn_block* b, const est_post_opts& o)
 {
     if (!(o.buildfvinfo && set_buildfvinfo && syn_var_index("(e)") > 0)) return 0;
@@ -89,15 +123,37 @@ int32_t build_fvinfo(syn_block* b, const est_post_opts& o)
 
 }  // namespace
 
+int32_t est_post_line(tok_cursor* cur, syn_block* b, int32_t& var_mark)
+{
+    est_post_mats m;
+    if (int32_t rc = read_post_matrices(cur, m)) return rc;
+    est_post_req q;
+    q.wtext = weight_text(tok_rest(cur));
+    if (int32_t rc = syn_parse_as(cur, b, k_post_line)) return rc;
+    q.keepfile = syn_opt_onoff(b, "keepbayesmhtmpfn", 16, 0) == 1;
+    q.clear = syn_opt_onoff(b, "clear", 5, 1) == 1;
+    char depname[150] = "";
+    syn_opt_words(b, "depname", 3, depname, sizeof depname, 1);
+    q.depname = depname;
+    q.obs_given = syn_opt_numbers(b, "obs", 1, &q.obs, 1) == 1;
+    q.dof_given = syn_opt_numbers(b, "dof", 1, &q.dof, 1) == 1;
+    read_options(b, &q.opts);
+    if (int32_t rc = syn_opts_leftover(b)) return rc;
+    q.wt_given = b->wt_given;
+    if (int32_t rc = stat_ereturn_post(q, m, var_mark)) return rc;
+    if (int32_t rc = build_fvinfo(b, q.opts)) return rc;
+    return m.given[EST_POST_B] ? ms_keep_vlabels(nullptr) : 0;
+}
+
 int32_t est_repost_line(tok_cursor* cur, syn_block* b, int32_t& var_mark, bool eclass)
 {
     if (!eclass) return err_rc(152);
     const int32_t cls = est_last_class();
     est_post_mats m;
-    if (int32_t rc = read_matrices(cur, m)) return rc;
+    if (int32_t rc = read_repost_matrices(cur, m)) return rc;
     est_repost_req q;
-    q.wtext = est_post_weight_text(tok_rest(cur));
-    if (int32_t rc = syn_parse_as(cur, b, k_repost_line)) return rc;
+    q.wtext = weight_text(tok_rest(cur));
+    if (int32_t rc = syn_parse_as(cur, b, k_post_line)) return rc;
     read_options(b, &q.opts);
     q.rename = m.given[EST_POST_B] && syn_opt_onoff(b, "rename", 3, 0) == 1;
     q.resize = (cls == 0 || cls == 6 || cls == 7) && syn_opt_onoff(b, "resize", 6, 0) == 1;

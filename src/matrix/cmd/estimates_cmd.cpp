@@ -372,7 +372,7 @@ int32_t est_display(cmd_ctx& ctx)
     ctx.cur.pos += std::strlen(ctx.cur.pos);
     return est_display_prepare(rest);
 }
-int32_t est_do_post(cmd_ctx& ctx) { return stat_ereturn_post(&ctx.cur, &ctx.syn, ctx.var_mark); }
+int32_t est_do_post(cmd_ctx& ctx) { return est_post_line(&ctx.cur, &ctx.syn, ctx.var_mark); }
 int32_t est_do_repost(cmd_ctx& ctx)
 {
     return est_repost_line(&ctx.cur, &ctx.syn, ctx.var_mark, ctx.run_class == 3);

@@ -565,7 +565,7 @@ int32_t run_sub(const sub_entry& e, tok_cursor* cur, syn_block* syn, int32_t* va
     case sub::score: return matrix_score(cur, syn, var_mark);
     case sub::cat: return mat_cat(cur);
     case sub::mlout: return matrix_mlout(cur, syn);
-    case sub::post: return stat_ereturn_post(cur, syn, *var_mark);
+    case sub::post: return est_post_line(cur, syn, *var_mark);
     case sub::repost: return est_repost_line(cur, syn, *var_mark, eclass);
     case sub::makecns: return matrix_makecns(cur);
     case sub::dispcns: return matrix_dispcns(cur);

@@ -14,6 +14,7 @@
 #include "interp/options.h"
 #include "interp/syn_cmd_spec.h"
 #include "interp/syntax.h"
+#include "matrix/cmd/opts/opts_dissim.h"
 #include "matrix/matrix.h"
 #include "stats/multivariate/mv_dissim.h"
 #include "stats/multivariate/mv_dissim_matrix.h"
@@ -44,21 +45,6 @@ int transform_word(const char* w)
     return -1;
 }
 
-// The measure option into q's code and power; *is_dissim 0 for a
-// similarity. An option's first spelling given is the one taken: a second
-// spelling of it is left over, and refused as such.
-int32_t read_measure(syn_block* b, mv_dissim_matrix_req* q, uint8_t* is_dissim)
-{
-    mv_measure_given g;
-    for (int i = 0; i < MV_MEASURE_ROWS_N; ++i) {
-        const mv_measure_row& r = MV_MEASURE_ROWS[i];
-        if (r.number) g.given[i] = syn_opt_reals(b, r.names[0], r.mins[0], &g.number[i], 1, 1) == 1;
-        for (int k = 0; k < 4 && !r.number && r.names[k] && !g.given[i]; ++k)
-            g.given[i] = syn_opt_onoff(b, r.names[k], r.mins[k], 0) == 1;
-    }
-    return mv_dissim_choose(g, b->vl_n, false, q->obsform, &q->code, &q->power, is_dissim);
-}
-
 // The options into q: 0 or the code of the first one refused.
 int32_t read_options(syn_block* b, mv_dissim_matrix_req* q)
 {
@@ -80,7 +66,9 @@ int32_t read_options(syn_block* b, mv_dissim_matrix_req* q)
         if (t < 0) return dis_plain("invalid s2d() argument");
     }
     uint8_t is_dissim = 1;
-    if (int32_t rc = read_measure(b, q, &is_dissim)) return rc;
+    // The measure is optional here, and the observation form checks the
+    // number of variables for the similarities and Gower.
+    if (int32_t rc = stat_dissim_options(b, &q->code, &q->power, false, q->obsform, &is_dissim)) return rc;
     if (q->code == MV_GOWER && q->allbinary) return dis_error(198, "allbinary not allowed with Gower");
     if (q->code == MV_GOWER && q->prop) return dis_error(198, "proportions not allowed with Gower");
     q->transform = is_dissim ? 0 : t;

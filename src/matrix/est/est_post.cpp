@@ -14,19 +14,14 @@
 #include "core/results.h"
 #include "core/settings.h"
 #include "core/strutil.h"
-#include "core/tokenizer.h"
 #include "data/cells.h"
 #include "data/dataset.h"
 #include "data/dmprims.h"
 #include "interp/est_results.h"
-#include "interp/expr.h"
 #include "interp/names.h"
-#include "interp/options.h"
-#include "interp/syn_cmd_spec.h"
 #include "interp/syntax.h"
 #include "matrix/est/est_book.h"
 #include "matrix/est/est_fvinfo.h"
-#include "matrix/hooks.h"
 #include "matrix/mat/mat_expr.h"
 #include "matrix/matrix.h"
 #include "matrix/stripes/stripes.h"
@@ -77,16 +72,6 @@ int32_t est_post_take(post_mats& m, int i, const char* name)
 }
 
 namespace {
-
-// Reads the matrix name next on the line and takes its copy into slot i.
-int32_t take_named_copy(tok_cursor* cur, post_mats& m, int i)
-{
-    char name[129];
-    mat_handle h;
-    mat_cur_kind = OBJ_MATRIX;
-    if (int32_t rc = mat_parse_name(cur, name, &h)) return rc;
-    return est_post_take(m, i, name);
-}
 
 // ---- Conditioning of V --------------------------------------------------------------
 
@@ -204,8 +189,6 @@ int32_t esample_adopt(const std::string& name, int32_t& var_mark)
 
 // ---- The weight, as e(wtype) and e(wexp) ---------------------------------------------------
 
-std::string weight_text(const char* rest) { return est_post_weight_text(rest); }
-
 int32_t post_weight(uint8_t wt_given, const std::string& text)
 {
     if (!wt_given || text.empty()) return 0;
@@ -221,18 +204,7 @@ int32_t post_weight(uint8_t wt_given, const std::string& text)
     return res_e_set_macro("wexp", ("= " + exp).c_str(), RES_ORDINARY);
 }
 
-int32_t post_weight(const syn_block* b, const std::string& text) { return post_weight(b->wt_given, text); }
-
 }  // namespace
-
-std::string est_post_weight_text(const char* rest)
-{
-    const char* open = tok_find_unquoted(rest, [](const char* c) { return *c == '[' || *c == ','; });
-    if (!open || *open != '[') return "";
-    const char* close = std::strchr(open, ']');
-    if (!close) return "";
-    return std::string(open + 1, close);
-}
 
 namespace {
 
@@ -305,45 +277,12 @@ void install(int i, bool keep_names)
 
 using post_opts = est_post_opts;
 
-void read_shared_opts(syn_block* b, post_opts* o)
-{
-    syn_opt_string(b, "esample", 1, o->esample, sizeof o->esample);
-    syn_opt_string(b, "eqvalues", 3, o->eqvalues, sizeof o->eqvalues);
-    o->has_properties = syn_opt_string(b, "properties", 4, o->properties, sizeof o->properties)[0] != 0;
-    o->fatal = syn_opt_onoff(b, "fatal", 5, 0) == 1;
-    o->findomitted = syn_opt_onoff(b, "findomitted", 11, 0) == 1;
-    o->buildfvinfo = syn_opt_onoff(b, "buildfvinfo", 7, 0) == 1;
-    o->fvinfo_eq = syn_opt_int(b, "fvinfoequation", 8, -1);
-    o->hmat = syn_opt_onoff(b, "Hmat", 4, 1) == 1;
-    o->addcons = syn_opt_onoff(b, "ADDCONS", 6, 0) == 1;
-}
-
 // The omitted marks and the design of the factor variables, once b and V
 // are in place.
 int32_t finish_design(const post_opts& o)
 {
     if (o.findomitted) find_omitted();
     return fv_post_design(ms_find("colnames", RES_K_EST_STRIPE));
-}
-
-// What both do once the matrices are in place: the omitted marks and the
-// factor-variable information over e(sample).
-int32_t finish_coefs(syn_block* b, const post_opts& o, bool with_b, bool with_v)
-{
-    if (with_b && with_v)
-        if (int32_t rc = finish_design(o)) return rc;
-    if (o.buildfvinfo && set_buildfvinfo && syn_var_index("(e)") > 0) {
-        tok_cursor c;
-        tok_init(&c, "e(sample)");
-        if (expr_compile(&c, b->ifpgm, 0, 0, 0, nullptr, 0) == 0) {
-            b->has_if = 1;
-            const int32_t rc = o.hmat && matrix_hooks.build_fvinfo_h
-                                   ? matrix_hooks.build_fvinfo_h(b, o.addcons ? 1 : 0, o.fvinfo_eq)
-                                   : res_b_fvinfo_refresh(b);
-            if (rc) return rc;
-        }
-    }
-    return with_b ? ms_keep_vlabels(nullptr) : 0;
 }
 
 int32_t set_scalar(const char* name, double value, bool clear)
@@ -358,17 +297,6 @@ std::string trimmed(const char* text)
     if (a == std::string::npos) return "";
     return s.substr(a, s.find_last_not_of(' ') - a + 1);
 }
-
-constexpr syn_cmd_spec k_post_line{
-    .range = SYN_REFUSED,
-    .cond = SYN_REFUSED,
-    .varlist = SYN_REFUSED,
-    .weights = SYN_OPTIONAL,
-    .using_file = SYN_REFUSED,
-    .exp = SYN_REFUSED,
-    .options = SYN_OPTIONAL,
-    .weight_kinds = SYN_WT_A | SYN_WT_F | SYN_WT_P | SYN_WT_I,
-};
 
 }  // namespace
 
@@ -402,28 +330,12 @@ int stat_fvts_flag(const char* depvar)
     return depvar && std::strchr(depvar, '.') ? 1 : 0;
 }
 
-int32_t stat_ereturn_post(tok_cursor* cur, syn_block* b, int32_t& var_mark)
+int32_t stat_ereturn_post(const est_post_req& q, est_post_mats& m, int32_t& var_mark)
 {
-    mat_cur_kind = OBJ_MATRIX;
-    post_mats m;
-    int n = 0;
-    for (; n < 3; ++n) {
-        tok_state at;
-        tok_state_save(cur, &at);
-        const std::string w = tok_next(cur, tok_delims_std);
-        tok_state_restore(cur, &at);
-        if (w.empty() || syn_is_keyword_or_bracket(w.c_str())) break;
-        if (int32_t rc = take_named_copy(cur, m, n)) return rc;
-    }
-    const std::string wtext = weight_text(tok_rest(cur));
-    if (int32_t rc = syn_parse_as(cur, b, k_post_line)) return rc;
-    const bool keepfile = syn_opt_onoff(b, "keepbayesmhtmpfn", 16, 0) == 1;
-    const bool clear = syn_opt_onoff(b, "clear", 5, 1) == 1;
-    post_opts o;
-    char depname[1024] = "";
-    syn_opt_words(b, "depname", 3, depname, 150, 1);
-    bool has_depname = depname[0] != 0;
-    double num = MV_SYS;
+    const post_opts& o = q.opts;
+    const bool clear = q.clear;
+    const char* depname = q.depname.c_str();
+    const bool has_depname = depname[0] != 0;
     int32_t nobs = -1;
     if (!clear) {
         const double en = res_e_get_scalar("N");
@@ -432,13 +344,9 @@ int32_t stat_ereturn_post(tok_cursor* cur, syn_block* b, int32_t& var_mark)
             if (r <= 2147483620.0 && r >= -2147483647.0) nobs = static_cast<int32_t>(r);
         }
     }
-    if (syn_opt_numbers(b, "obs", 1, &num, 1) == 1 && num <= 2147483620.0 && num >= -2147483647.0)
-        nobs = static_cast<int32_t>(num);
+    if (q.obs_given && q.obs <= 2147483620.0 && q.obs >= -2147483647.0) nobs = static_cast<int32_t>(q.obs);
     double dof = clear ? MV_SYS : res_e_get_scalar("df_r");
-    num = MV_SYS;
-    if (syn_opt_numbers(b, "dof", 1, &num, 1) == 1) dof = num < 0 ? MV_SYS : num;
-    read_shared_opts(b, &o);
-    if (int32_t rc = syn_opts_leftover(b)) return rc;
+    if (q.dof_given) dof = q.dof < 0 ? MV_SYS : q.dof;
     if (o.has_properties)
         if (int32_t rc = stat_check_properties(o.properties)) return rc;
     const std::string props =
@@ -483,7 +391,7 @@ int32_t stat_ereturn_post(tok_cursor* cur, syn_block* b, int32_t& var_mark)
     }
 
     // Nothing of the old results has changed so far.
-    if (clear) err_est_abort(true, keepfile);
+    if (clear) err_est_abort(true, q.keepfile);
     else res_e_clear_coefs();
     if (!esample_name.empty())
         if (int32_t rc = esample_adopt(esample_name, var_mark)) return rc;
@@ -518,10 +426,10 @@ int32_t stat_ereturn_post(tok_cursor* cur, syn_block* b, int32_t& var_mark)
     if (!props.empty())
         if (int32_t rc = res_e_set_macro("properties", props.c_str(), RES_ORDINARY)) return rc;
     if (int32_t rc = post_eqvalues(o.eqvalues)) return rc;
-    if (int32_t rc = post_weight(b, wtext)) return rc;
+    if (int32_t rc = post_weight(q.wt_given, q.wtext)) return rc;
     for (int i = 0; i < 3; ++i)
         if (m.given[i]) mat_drop(m.user[i].c_str());
-    return finish_coefs(b, o, m.given[M_B], m.given[M_V]);
+    return m.given[M_B] && m.given[M_V] ? finish_design(o) : 0;
 }
 
 namespace {

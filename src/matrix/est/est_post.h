@@ -11,8 +11,6 @@
 #include <cstdint>
 #include <string>
 
-struct tok_cursor;
-struct syn_block;
 struct mat_handle;
 
 // The header record "gamma" kept with posted results (estimation kind 5).
@@ -29,10 +27,6 @@ static_assert(sizeof(est_gamma) == 164);
 
 // The record of the current results; false when there is none.
 bool est_gamma_read(est_gamma* g);
-
-// The rest of the line after "post" (cur), parsed into b. var_mark is the
-// command's mark of surviving variables (an adopted e(sample) stays).
-int32_t stat_ereturn_post(tok_cursor* cur, syn_block* b, int32_t& var_mark);
 
 // The matrices of one post or repost (slots b, V and Cns): the user's names
 // and the copies the command works on. The copies that have not become
@@ -66,8 +60,28 @@ struct est_post_opts {
     bool has_properties = false;
 };
 
-// The text between the brackets of a weight in the rest of a line, or "".
-std::string est_post_weight_text(const char* rest);
+// What post is given besides its matrices.
+struct est_post_req {
+    est_post_opts opts;
+    bool clear = true;       // the results go first (noclear keeps e(N), e(df_r) and the rest)
+    bool keepfile = false;   // the sampler's temporary file stays with the old results
+    std::string depname;     // the dependent variable's name, "" none
+    bool obs_given = false;  // obs(#), the number of observations
+    double obs = 0;
+    bool dof_given = false;  // dof(#), the residual degrees of freedom (negative: none)
+    double dof = 0;
+    uint8_t wt_given = 0;    // the weight's kind as written (SYN_WT_), 0 none
+    std::string wtext;       // the weight's text between its brackets
+};
+
+// Makes m's copies (taken from the user's matrices, which go when they are
+// installed) the current results, with what q gives. var_mark is the
+// command's mark of surviving variables (an adopted e(sample) stays). What
+// is left to the caller when it succeeds: the factor-variable information
+// over e(sample) (with opts.buildfvinfo) and, with b, keeping the value
+// labels the names use. 0 or the first code; a failure before the old
+// results are cleared leaves them as they were.
+int32_t stat_ereturn_post(const est_post_req& q, est_post_mats& m, int32_t& var_mark);
 
 // What repost is given besides its matrices.
 struct est_repost_req {

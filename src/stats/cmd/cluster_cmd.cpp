@@ -15,7 +15,7 @@
 #include "interp/options.h"
 #include "interp/syn_cmd_spec.h"
 #include "interp/syntax.h"
-#include "stats/cmd/dissim_opts.h"
+#include "matrix/cmd/opts/opts_dissim.h"
 #include "stats/multivariate/mv_cluster.h"
 #include "stats/multivariate/mv_dissim.h"
 #include "stats/multivariate/mv_single_linkage.h"

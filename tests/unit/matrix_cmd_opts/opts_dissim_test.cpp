@@ -1,7 +1,7 @@
 // The measure option of the cluster commands: which option gives which
 // code and power, the abbreviations, the two-variable check and the
 // refusals.
-#include "stats/cmd/dissim_opts.h"
+#include "matrix/cmd/opts/opts_dissim.h"
 
 #include <gtest/gtest.h>
 

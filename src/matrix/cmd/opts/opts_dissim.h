@@ -1,5 +1,6 @@
-// The dissimilarity measure option of the cluster commands, read from their
-// line: which measure option is given, handed to the measure's chooser as
+// The dissimilarity measure option of the cluster commands and matrix
+// dissimilarity, read from their line: which measure option is given,
+// handed to the measure's chooser (stats/multivariate/mv_dissim.h) as
 // values.
 #pragma once
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "stats/cmd/dissim_opts.h"
+#include "matrix/cmd/opts/opts_dissim.h"
 
 #include "interp/options.h"
 #include "interp/syntax.h"
