@@ -54,19 +54,19 @@ void stat_moments_init(stat_moments_req* req);
 
 // ---- The moment matrix ------------------------------------------------------------
 //
-// The (k+1) x (k+1) moment array (row stride matsize) of the parse result's
-// columns over the observations in range whose outcome_marker is nonzero:
-// N at (0,0), the column sums in column 0, the cross products from (1,1),
-// both triangles filled. weight_var/weight_kind weigh; analytic weights
-// are normalised to sum to the number of observations (the note "(sum of
-// wgt is ...)" unless quiet, the mean weight into b->user_num; a zero total
-// leaves the result 0). deviations centres at the means; absorb_var
-// centres within the runs of equal values of that variable (numeric or
-// string), the number of groups into ngroups. mins/maxs (k+1 entries,
-// used from 1) get each column's extremes when summary is set. 0, 1, 909,
-// 459 (a missing value, "missing values found in sample"; a group2_var
-// that differs). Building the list, the engine leaves its count in
-// b->user_int; with list_from_index it reads that many observation
+// The (k+1) x (k+1) moment array (row stride matsize) of the varlist c's
+// columns over the observations r.first .. r.last whose outcome_marker is
+// nonzero: N at (0,0), the column sums in column 0, the cross products
+// from (1,1), both triangles filled. weight_var/weight_kind weigh; analytic
+// weights are normalised to sum to the number of observations (the note
+// "(sum of wgt is ...)" unless quiet, the mean weight into r.scale, which
+// is untouched otherwise; a zero total leaves the result 0). deviations
+// centres at the means; absorb_var centres within the runs of equal values
+// of that variable (numeric or string), the number of groups into ngroups.
+// mins/maxs (k+1 entries, used from 1) get each column's extremes when
+// summary is set. 0, 1, 909, 459 (a missing value, "missing values found in
+// sample"; a group2_var that differs). Building the list, the engine leaves
+// its count in r.count; with list_from_index it reads that many observation
 // numbers from the marker's cells 1.. instead (459 for one that is not an
 // observation number).
 //
@@ -82,10 +82,6 @@ void stat_moments_init(stat_moments_req* req);
 // sum s^2 (z - c_g)(z - c_g)' (without absorb_var the plain or centred
 // products under those weights). weight_kind becomes SYN_WT_I; N and
 // column 0 are the total and the sums under the new weights.
-int32_t acc_moments(syn_block* b, stat_moments_req* req, double* out, float* mins, float* maxs);
-// The same of a varlist's values over the observations r.first .. r.last:
-// r.count is the count above (read with list_from_index), r.scale gets the
-// mean weight of analytic weights normalised (untouched otherwise).
 struct acc_moments_range {
     int64_t first = 1, last = 0;
     int32_t count = 0;

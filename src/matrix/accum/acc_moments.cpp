@@ -802,15 +802,6 @@ int32_t grouped_weights(core& c, const std::vector<uint32_t>& list, stat_moments
 
 }  // namespace
 
-int32_t acc_moments(syn_block* b, stat_moments_req* req, double* out, float* mins, float* maxs)
-{
-    acc_moments_range r{b->in_first, b->in_last, b->user_int, b->user_num};
-    const int32_t rc = acc_moments(var_cols_of(b), r, req, out, mins, maxs);
-    b->user_int = r.count;
-    b->user_num = r.scale;
-    return rc;
-}
-
 int32_t acc_moments(const var_cols& cols, acc_moments_range& r, stat_moments_req* req, double* out, float* mins,
                     float* maxs)
 {

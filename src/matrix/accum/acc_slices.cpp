@@ -76,11 +76,6 @@ void acc_sample_init(acc_sample& d, const var_cols& c, int64_t first, int64_t la
     d.K = c.n;
 }
 
-void acc_sample_init(acc_sample& d, const syn_block* b, int32_t marker, int32_t weight, uint8_t weight_kind)
-{
-    acc_sample_init(d, var_cols_of(b), b->in_first, b->in_last, marker, weight, weight_kind);
-}
-
 int32_t acc_normalise_aweights(const acc_sample& d, bool note, double* scale)
 {
     stat_ksum W;

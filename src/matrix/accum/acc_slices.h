@@ -18,8 +18,6 @@
 #include "interp/obs_values.h"
 #include "matrix/fv/fv_colblock.h"
 
-struct syn_block;
-
 // The sample of a pass: which columns are read, over which observations,
 // under which weight, and about which centres.
 struct acc_sample {
@@ -46,8 +44,6 @@ struct acc_sample {
 // varlist's elements as the columns.
 void acc_sample_init(acc_sample& d, const var_cols& c, int64_t first, int64_t last, int32_t marker, int32_t weight,
                      uint8_t weight_kind);
-// The same of parse b over its range.
-void acc_sample_init(acc_sample& d, const syn_block* b, int32_t marker, int32_t weight, uint8_t weight_kind);
 
 // Whether the columns must be read on the engine's thread alone (values
 // through the factor-variable table's one-observation reader, or

@@ -1,14 +1,34 @@
 #include "stats/cmd/correlate_cmd.h"
 
+#include <vector>
+
 #include "core/errors.h"
+#include "core/results.h"
 #include "data/dataset.h"
 #include "interp/cmd_ctx.h"
+#include "interp/obs_values.h"
 #include "interp/options.h"
 #include "interp/syn_cmd_spec.h"
 #include "interp/syntax.h"
 #include "interp/tsops.h"
 #include "interp/weights.h"
+#include "matrix/stripes/stripes.h"
 #include "stats/tables/tab_correlate.h"
+
+namespace {
+
+// The row (row 1) or column stripe of the r() matrix name: the varlist's
+// elements kept, with their operators.
+int32_t correlate_stripe(const char* name, int row, syn_block* b, const std::vector<int32_t>& kept)
+{
+    ms_stripe* s = ms_reset(name, RES_K_R_MATRIX, row ? 0 : 1, static_cast<int32_t>(kept.size()));
+    if (!s) return 950;
+    for (int32_t e : kept)
+        if (ms_append_varlist(b, s, "", e, e + 1, 0)) return 950;
+    return ms_finish(s) ? 950 : 0;
+}
+
+}  // namespace
 
 int32_t cmd_correlate(cmd_ctx& ctx)
 {
@@ -43,5 +63,9 @@ int32_t cmd_correlate(cmd_ctx& ctx)
     }
     if (b->ts_n)
         if (int32_t rc = syn_tsvars_make(b)) return rc;
-    return stat_correlate(b, o);
+    std::vector<int32_t> kept;
+    if (int32_t rc = stat_correlate(obs_select_of(b), var_cols_of(b), o, kept)) return rc;
+    if (o.coef) return 0;
+    if (int32_t rc = correlate_stripe("C", 1, b, kept)) return rc;
+    return correlate_stripe("C", 0, b, kept);
 }

@@ -15,6 +15,7 @@
 #include "data/dataset.h"
 #include "interp/cmd_ctx.h"
 #include "interp/est_results.h"
+#include "interp/expr.h"
 #include "interp/names.h"
 #include "interp/obs_values.h"
 #include "interp/options.h"
@@ -34,6 +35,14 @@
 #include "stats/sample.h"
 
 namespace {
+
+// texp()'s program against the dataset's variables.
+int32_t compile_texp(const char* text, expr_prog* prog)
+{
+    tok_cursor cur;
+    tok_init(&cur, text);
+    return expr_compile(&cur, prog, 0, 0, 0, nullptr, 0);
+}
 
 // A new double variable holding missing; its number in *var.
 int32_t new_missing_var(const char* name, int32_t* var, cmd_ctx& ctx)
@@ -122,6 +131,7 @@ int32_t cox_parse_model(cmd_ctx& ctx, ml_settings& st, cox_opts& o)
     char texp[1000] = {};
     syn_opt_string(b, "texp", 4, texp, sizeof texp);
     o.texp = texp;
+    o.compile_texp = compile_texp;
     if (!o.texp.empty() && o.tvc.empty()) {
         out_level_scope lv(OUT_ERROR);
         out_ovtx("may not specify option {bf:texp()} without option {bf:tvc()}\n");

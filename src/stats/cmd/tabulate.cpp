@@ -97,6 +97,64 @@ int32_t twoway_options(syn_block* b, stat_tab2_opts* o)
     return syn_opts_leftover(b);
 }
 
+// The summary table's options: the analysis with one grouping variable,
+// the statistics shown, and the weight's kind, analytic unless given.
+int32_t summ_options(syn_block* b, stat_summtab_opts* o, bool one_group, bool oneway)
+{
+    o->oneway = oneway;
+    if (one_group) {
+        o->anova = syn_opt_onoff(b, "anova", 1, oneway ? 1 : 0) == 1;
+        o->bonferroni = syn_opt_onoff(b, "bonferroni", 1, 0) == 1;
+        o->scheffe = syn_opt_onoff(b, "scheffe", 2, 0) == 1;
+        o->sidak = syn_opt_onoff(b, "sidak", 2, 0) == 1;
+        o->analysis = o->anova || o->bonferroni || o->scheffe || o->sidak;
+    }
+    const bool tab = syn_opt_onoff(b, "tabulate", 1, oneway ? 0 : 1) == 1;
+    const int m = syn_opt_onoff(b, "means", 2, -1);
+    const int sd = syn_opt_onoff(b, "standard", 2, -1);
+    const int f = syn_opt_onoff(b, "freq", 1, -1);
+    const int ob = syn_opt_onoff(b, "obs", 1, -1);
+    if (m < 0 && sd < 0 && f < 0) {
+        o->means = o->standard = o->freq = tab;
+    } else {
+        // A switch not given is on exactly when none was turned on, so
+        // that the no forms alone keep the others.
+        const bool none_on = m != 1 && sd != 1 && f != 1;
+        o->means = m < 0 ? none_on : m == 1;
+        o->standard = sd < 0 ? none_on : sd == 1;
+        o->freq = f < 0 ? none_on : f == 1;
+    }
+    o->table = o->means || o->standard || o->freq || ob == 1;
+    o->obs = ob < 0 ? (o->table && b->has_wexp) : ob == 1;
+    o->wrap = syn_opt_onoff(b, "wrap", 1, 0) == 1;
+    o->missing = syn_opt_onoff(b, "missing", 2, 0) == 1;
+    o->label = syn_opt_onoff(b, "label", 1, 1) == 1;
+    if (b->has_wexp) syn_weight_default(b, SYN_WT_A, 2);
+    return syn_opts_leftover(b);
+}
+
+// oneway (sumvar null: the first variable is the response, the second the
+// factor) or tabulate's summary of sumvar by one or two variables.
+int32_t summ_run(syn_block* b, const char* sumvar, bool* clear_flag)
+{
+    const bool oneway = sumvar == nullptr;
+    stat_summtab_elems e;
+    if (oneway) {
+        e.y_elem = 0;
+        e.yvar = static_cast<uint32_t>(b->vl_vr[0]);
+        e.r_elem = 1;
+    } else {
+        const int32_t v = syn_var_find(sumvar, 1, 0);
+        if (v < 0) return -v;
+        e.yvar = static_cast<uint32_t>(v);
+        e.r_elem = 0;
+        e.c_elem = b->vl_n == 2 ? 1 : -1;
+    }
+    stat_summtab_opts o;
+    if (int32_t rc = summ_options(b, &o, e.c_elem < 0, oneway)) return rc;
+    return stat_oneway_run(obs_select_of(b), var_cols_of(b), e, o, clear_flag);
+}
+
 int32_t parse_and_run(cmd_ctx& ctx, int oneway, bool* clear_flag)
 {
     syn_block* b = &ctx.syn;
@@ -117,10 +175,10 @@ int32_t parse_and_run(cmd_ctx& ctx, int oneway, bool* clear_flag)
     if (int32_t rc = syn_parse(&ctx.cur, b)) return rc;
     if (b->vl_n == 0 || (oneway && b->vl_n == 1)) return err_rc(102);
     if (b->vl_n >= 3) return err_rc(103);
-    if (oneway) return stat_oneway_run(ctx, nullptr, clear_flag);
+    if (oneway) return summ_run(b, nullptr, clear_flag);
     char sumvar[130] = "";
     syn_opt_words(b, "summarize", 1, sumvar, sizeof sumvar, 1);
-    if (b->last_found) return stat_oneway_run(ctx, sumvar, clear_flag);
+    if (b->last_found) return summ_run(b, sumvar, clear_flag);
     syn_weight_assumed(b, SYN_WT_F);
     if (b->vl_n == 2) {
         stat_tab2_opts o;

@@ -11,6 +11,7 @@
 #include "numeric/maximiser.h"
 
 struct est_sample;
+struct expr_prog;
 
 // Methods for tied failure times.
 enum : int32_t { COX_BRESLOW = 1, COX_EFRON = 2, COX_EXACTM = 3, COX_EXACTP = 4 };
@@ -22,6 +23,10 @@ struct cox_opts {
     bool id_is_tvid = false;
     std::vector<int32_t> strata, tvc;
     std::string texp;
+    // Compiles texp into prog, printing the compile's own messages: 0 or
+    // the compile's code. The fit calls it (required with texp) when it
+    // reaches the failure times, so those messages fall among its output.
+    int32_t (*compile_texp)(const char* text, expr_prog* prog) = nullptr;
     double theta = 0;
     bool frailty = false;
     bool robust = false, adjust = true, refine = true, testb = false;

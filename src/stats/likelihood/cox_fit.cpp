@@ -16,7 +16,6 @@
 #include "core/output.h"
 #include "core/results.h"
 #include "core/settings.h"
-#include "core/tokenizer.h"
 #include "data/cells.h"
 #include "data/dataset.h"
 #include "interp/est_results.h"
@@ -241,9 +240,7 @@ int32_t cox_build_columns(const est_sample& smp, ml_settings& st, const cox_opts
         d.tv = d.t;
         if (!o.texp.empty()) {
             expr_prog_owner prog = expr_prog_make();
-            tok_cursor cur;
-            tok_init(&cur, o.texp.c_str());
-            if (int32_t rc = expr_compile(&cur, prog.get(), 0, 0, 0, nullptr, 0)) {
+            if (int32_t rc = o.compile_texp ? o.compile_texp(o.texp.c_str(), prog.get()) : 198) {
                 out_error("texp() contains invalid expression\n");
                 return rc;
             }

@@ -24,7 +24,6 @@
 #include "interp/varlist.h"
 #include "matrix/accum/acc_slices.h"
 #include "matrix/est/est_book.h"
-#include "matrix/fv/fv_varlist.h"
 #include "matrix/matrix.h"
 #include "matrix/stripes/stripes.h"
 #include "stats/moments.h"
@@ -37,7 +36,8 @@ namespace {
 // The centred cross-products of the varlist over its sample into the
 // matsize-strided work array (indexes 1..k), with the "(obs=" note; N in
 // *N. The means table goes through the moment routine.
-int32_t corr_centred_moments(syn_block* b, const stat_corr_opts& o, double* ws, double* N)
+int32_t corr_centred_moments(const obs_select& sel, const var_cols& cols, const stat_corr_opts& o, double* ws,
+                             double* N)
 {
     if (o.means) {
         stat_moments_req req;
@@ -47,26 +47,22 @@ int32_t corr_centred_moments(syn_block* b, const stat_corr_opts& o, double* ws, 
         req.summary = 1;
         req.use_formats = o.format;
         est_sample smp;
-        if (int32_t rc = stat_moments_mark(obs_select_of(b), var_cols_of(b), &req, 0, smp)) return rc;
-        if (stat_moments_expands(&req, smp.cols)) {
-            if (int32_t rc = fvl::fv_varlist_expand(b, smp.marker, smp.weight_var(), 0)) return rc;
-            smp.cols = var_cols_of(b);
-        }
+        if (int32_t rc = stat_moments_mark(sel, cols, &req, 0, smp)) return rc;
         if (int32_t rc = stat_moments_run(smp, &req, ws)) return rc;
         *N = ws[0];
         return 0;
     }
-    const bool weighted = b->has_wexp && b->wt_kind != 0;
+    const bool weighted = sel.has_weight() && sel.wt_kind != 0;
     est_sample smp;
-    if (int32_t rc = est_mark_sample(obs_select_of(b), var_cols_of(b), {.work_vars = weighted}, smp)) return rc;
+    if (int32_t rc = est_mark_sample(sel, cols, {.work_vars = weighted}, smp)) return rc;
     acc_sample d;
-    acc_sample_init(d, b, smp.marker, smp.weight_var(), b->wt_kind);
+    acc_sample_init(d, cols, sel.first, sel.last, smp.marker, smp.weight_var(), sel.wt_kind);
     acc_sums su;
     if (int32_t rc = acc_pass_sums(d, su)) return rc;
     // Analytic weights count as observations: their scale cancels in the
     // moments divided by their total, so only N changes.
     double W = su.W;
-    const bool aw = weighted && b->wt_kind == SYN_WT_A;
+    const bool aw = weighted && sel.wt_kind == SYN_WT_A;
     if (aw && stat_output_shown()) {
         out_set_level(OUT_TEXT);
         out_text("(sum of wgt is ");
@@ -99,18 +95,6 @@ struct corr_col_name {
     std::string op, name, eq;
 };
 
-}  // namespace
-
-int32_t stat_correlate_stripe(const char* name, int row, syn_block* b)
-{
-    ms_stripe* s = ms_reset(name, RES_K_R_MATRIX, row ? 0 : 1, b->vl_n);
-    if (!s) return 950;
-    if (ms_append_varlist(b, s, "", 0, b->vl_n, 0)) return 950;
-    return ms_finish(s) ? 950 : 0;
-}
-
-namespace {
-
 // The table being made: the work matrix (row and column 0 hold the count
 // from the data), its first index, its size and the columns' names.
 struct corr_table {
@@ -120,31 +104,38 @@ struct corr_table {
     bool ops = false;  // some column carries a time-series operator
 };
 
-// The moments of the data: string variables dropped with a note, the
-// covariances by N - 1, and the columns' names.
-int32_t corr_from_data(syn_block* b, const stat_corr_opts& o, corr_table& tab)
+// The moments of the data: string variables dropped with a note (the
+// columns kept, as varlist elements, into kept), the covariances by N - 1,
+// and the columns' names.
+int32_t corr_from_data(const obs_select& sel, const var_cols& cols, const stat_corr_opts& o, corr_table& tab,
+                       std::vector<int32_t>& kept)
 {
     double* ws = tab.ws;
     auto at = [&](int32_t i, int32_t j) -> double& { return ws[static_cast<int64_t>(i) * matsize + j]; };
     // String variables are left out with a note.
-    int32_t kept = 0;
-    for (int32_t e = 0; e < b->vl_n; ++e) {
-        const bool operated = b->ts_n && b->vl_rcp && b->vl_rcp[e].op;
-        const int32_t v = operated ? b->vl_rcp[e].var : b->vl_vr[e];
+    std::vector<int32_t> var;
+    std::vector<syn_vl_rec> ops;
+    kept.clear();
+    for (int32_t e = 0; e < cols.n; ++e) {
+        const bool operated = var_col_operated(cols, e);
+        const int32_t v = operated ? cols.ops[e].var : cols.var[e];
         if (ds_is_string(ds_typ[v - 1])) {
             out_set_level(OUT_TEXT);
             out_textf("(%s ignored because string variable)\n", ds_nam + static_cast<size_t>(v - 1) * DS_NAME_SIZE);
             continue;
         }
-        b->vl_vr[kept] = b->vl_vr[e];
-        if (b->vl_rcp) b->vl_rcp[kept] = b->vl_rcp[e];
-        ++kept;
+        kept.push_back(e);
+        var.push_back(cols.var[e]);
+        if (cols.ops) ops.push_back(cols.ops[e]);
     }
-    b->vl_n = kept;
-    if (kept == 0) return err_rc(102);
-    if (kept > matsize - 1) return err_rc(908);
+    var_cols kc = cols;
+    kc.n = static_cast<int32_t>(kept.size());
+    kc.var = var.data();
+    kc.ops = cols.ops ? ops.data() : nullptr;
+    if (kc.n == 0) return err_rc(102);
+    if (kc.n > matsize - 1) return err_rc(908);
     double N = 0;
-    if (int32_t rc = corr_centred_moments(b, o, ws, &N)) {
+    if (int32_t rc = corr_centred_moments(sel, kc, o, ws, &N)) {
         res_legacy_slots[1] = 0;
         res_r_post_scalar("N", RES_ORDINARY, 0);
         return est_nobs_rc(rc, false);
@@ -152,17 +143,17 @@ int32_t corr_from_data(syn_block* b, const stat_corr_opts& o, corr_table& tab)
     N = ws[0];
     if (int32_t rc = res_r_post_scalar("N", RES_ORDINARY, N)) return rc;
     res_legacy_slots[1] = N;
-    tab.k = kept;
+    tab.k = kc.n;
     const int32_t k = tab.k;
     for (int32_t j = 1; j <= k; ++j)
         for (int32_t l = 1; l <= j; ++l) at(j, l) = at(j, l) / (N - 1);
     for (int32_t e = 0; e < k; ++e) {
-        const bool operated = b->ts_n && b->vl_rcp && b->vl_rcp[e].op;
-        const int32_t v = operated ? b->vl_rcp[e].var : b->vl_vr[e];
+        const bool operated = var_col_operated(kc, e);
+        const int32_t v = operated ? kc.ops[e].var : kc.var[e];
         corr_col_name c;
         c.name = ds_nam + static_cast<size_t>(v - 1) * DS_NAME_SIZE;
         if (operated) {
-            c.op = syn_tsop_text(b->vl_rcp[e].op, 0);
+            c.op = syn_tsop_text(kc.ops[e].op, 0);
             tab.ops = true;
         }
         tab.cols.push_back(c);
@@ -312,9 +303,9 @@ int32_t corr_display(const stat_corr_opts& o, corr_table& tab, int32_t last)
     return 0;
 }
 
-// The r() results: the first pair's statistics and the matrix C with its
-// stripes.
-int32_t corr_post(syn_block* b, const stat_corr_opts& o, corr_table& tab, int32_t last)
+// The r() results: the first pair's statistics and the matrix C, with its
+// stripes when they come from the last estimates.
+int32_t corr_post(const stat_corr_opts& o, corr_table& tab, int32_t last)
 {
     double* ws = tab.ws;
     auto at = [&](int32_t i, int32_t j) -> double& { return ws[static_cast<int64_t>(i) * matsize + j]; };
@@ -344,10 +335,7 @@ int32_t corr_post(syn_block* b, const stat_corr_opts& o, corr_table& tab, int32_
     const bool stored = mat_store_sym("C", ws, first, last) != nullptr;
     mat_cur_kind = OBJ_MATRIX;
     if (!stored) return 950;
-    if (!o.coef) {
-        if (int32_t rc = stat_correlate_stripe("C", 1, b)) return rc;
-        return stat_correlate_stripe("C", 0, b);
-    }
+    if (!o.coef) return 0;
     const ms_stripe* s = ms_find("colnames", RES_K_EST_STRIPE);
     for (int col = 0; col < 2; ++col) {
         ms_stripe* t = ms_reset("C", RES_K_R_MATRIX, col, ncols);
@@ -358,8 +346,9 @@ int32_t corr_post(syn_block* b, const stat_corr_opts& o, corr_table& tab, int32_
 
 }  // namespace
 
-int32_t stat_correlate(syn_block* b, const stat_corr_opts& o)
+int32_t stat_correlate(const obs_select& sel, const var_cols& cols, const stat_corr_opts& o, std::vector<int32_t>& kept)
 {
+    kept.clear();
     std::vector<double> work;
     try {
         work.assign(static_cast<size_t>(matsize) * static_cast<size_t>(matsize), 0);
@@ -370,12 +359,12 @@ int32_t stat_correlate(syn_block* b, const stat_corr_opts& o)
     tab.ws = work.data();
     auto at = [&](int32_t i, int32_t j) -> double& { return tab.ws[static_cast<int64_t>(i) * matsize + j]; };
     stat_clear_rresults();
-    if (int32_t rc = o.coef ? corr_from_vce(tab) : corr_from_data(b, o, tab)) return rc;
+    if (int32_t rc = o.coef ? corr_from_vce(tab) : corr_from_data(sel, cols, o, tab, kept)) return rc;
     // Index range f .. last.
     const int32_t first = tab.first;
     const int32_t last = o.coef ? tab.k - 1 : tab.k;
     if (!o.covariance)
         for (int32_t i = first; i <= last; ++i) at(i, i) = at(i, i) >= 0 ? std::sqrt(at(i, i)) : MV_SYS;
     if (int32_t rc = corr_display(o, tab, last)) return rc;
-    return corr_post(b, o, tab, last);
+    return corr_post(o, tab, last);
 }

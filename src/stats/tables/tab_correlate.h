@@ -4,8 +4,10 @@
 // with r(N), r(rho) or r(cov_12), r(Var_1) and r(Var_2).
 #pragma once
 #include <cstdint>
+#include <vector>
 
-struct syn_block;
+struct obs_select;
+struct var_cols;
 
 struct stat_corr_opts {
     bool covariance = false;
@@ -15,8 +17,12 @@ struct stat_corr_opts {
     bool means = false;
 };
 
-// On a parsed block (operators materialised). 0, 102, 198, 301, 908, 909,
-// 950, the sample's codes, 1 on Break.
-int32_t stat_correlate(syn_block* b, const stat_corr_opts& o);
-// The row (row 1) or column stripe of the r() matrix name from the varlist.
-int32_t stat_correlate_stripe(const char* name, int row, syn_block* b);
+// Of the observations sel and the columns cols (a plain varlist, its
+// operators materialised); string variables are left out with a note, and
+// kept gets the elements of cols that are r(C)'s rows and columns, in their
+// order (empty with _coef, whose r(C) takes the estimates' stripe). r(C)
+// from the data is stored without its stripes, which the caller attaches
+// from its varlist. 0, 102, 198, 301, 908, 909, 950, the sample's codes, 1
+// on Break.
+int32_t stat_correlate(const obs_select& sel, const var_cols& cols, const stat_corr_opts& o,
+                       std::vector<int32_t>& kept);

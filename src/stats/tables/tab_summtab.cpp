@@ -18,13 +18,11 @@
 #include "data/cells.h"
 #include "data/dataset.h"
 #include "data/vlabels.h"
-#include "interp/cmd_ctx.h"
 #include "interp/expr.h"
 #include "interp/expr_block.h"
 #include "interp/iftest.h"
 #include "interp/names.h"
 #include "interp/obs_values.h"
-#include "interp/options.h"
 #include "interp/syntax.h"
 #include "interp/tsops.h"
 #include "interp/varlist.h"
@@ -42,11 +40,10 @@ namespace {
 constexpr int32_t MAX_CELLS = 375;
 constexpr int64_t SUMM_GRAIN = 1 << 16;  // observations per piece on the threads
 
-struct summ_opts {
-    bool oneway = false;
-    bool table = false, means = false, standard = false, freq = false, obs = false;
-    bool anova = false, bonferroni = false, scheffe = false, sidak = false, analysis = false;
-    bool missing = false, wrap = false, label = true, aweights = false;
+// The options, with what the engine settles: whether the weights are
+// analytic and whether the totals are shown with commas.
+struct summ_opts : stat_summtab_opts {
+    bool aweights = false;
     bool freq_commas = false, obs_commas = false;
 };
 
@@ -450,40 +447,6 @@ summ_stats cell_stats(const summ_work& s, const summ_acc& a)
     if (np >= 2) v *= np / (np - 1);
     r.sd = v < 0 ? MV_SYS : std::sqrt(v);
     return r;
-}
-
-int32_t read_options(syn_block* b, summ_opts* o, bool one_group, bool oneway)
-{
-    o->oneway = oneway;
-    if (one_group) {
-        o->anova = syn_opt_onoff(b, "anova", 1, oneway ? 1 : 0) == 1;
-        o->bonferroni = syn_opt_onoff(b, "bonferroni", 1, 0) == 1;
-        o->scheffe = syn_opt_onoff(b, "scheffe", 2, 0) == 1;
-        o->sidak = syn_opt_onoff(b, "sidak", 2, 0) == 1;
-        o->analysis = o->anova || o->bonferroni || o->scheffe || o->sidak;
-    }
-    const bool tab = syn_opt_onoff(b, "tabulate", 1, oneway ? 0 : 1) == 1;
-    const int m = syn_opt_onoff(b, "means", 2, -1);
-    const int sd = syn_opt_onoff(b, "standard", 2, -1);
-    const int f = syn_opt_onoff(b, "freq", 1, -1);
-    const int ob = syn_opt_onoff(b, "obs", 1, -1);
-    if (m < 0 && sd < 0 && f < 0) {
-        o->means = o->standard = o->freq = tab;
-    } else {
-        // A switch not given is on exactly when none was turned on, so
-        // that the no forms alone keep the others.
-        const bool none_on = m != 1 && sd != 1 && f != 1;
-        o->means = m < 0 ? none_on : m == 1;
-        o->standard = sd < 0 ? none_on : sd == 1;
-        o->freq = f < 0 ? none_on : f == 1;
-    }
-    o->table = o->means || o->standard || o->freq || ob == 1;
-    o->obs = ob < 0 ? (o->table && b->has_wexp) : ob == 1;
-    o->wrap = syn_opt_onoff(b, "wrap", 1, 0) == 1;
-    o->missing = syn_opt_onoff(b, "missing", 2, 0) == 1;
-    o->label = syn_opt_onoff(b, "label", 1, 1) == 1;
-    if (b->has_wexp) o->aweights = syn_weight_default(b, SYN_WT_A, 2);
-    return syn_opts_leftover(b);
 }
 
 // The table's cells in order of their row, then column, values.
@@ -916,28 +879,20 @@ int32_t anova(const summ_work& s, const summ_opts& o, const std::vector<group>& 
     return break_flag ? 1 : 0;
 }
 
-int32_t run(cmd_ctx& ctx, const char* sumvar, bool* clear_flag)
+int32_t run(const obs_select& sel, const var_cols& cols, const stat_summtab_elems& e, const stat_summtab_opts& opts,
+            bool* clear_flag)
 {
-    syn_block* b = &ctx.syn;
     summ_work s;
-    const bool oneway = sumvar == nullptr;
-    if (oneway) {
-        s.y_elem = 0;
-        s.yvar = static_cast<uint32_t>(b->vl_vr[0]);
-        s.r_elem = 1;
-    } else {
-        const int32_t v = syn_var_find(sumvar, 1, 0);
-        if (v < 0) return -v;
-        s.yvar = static_cast<uint32_t>(v);
-        s.r_elem = 0;
-        s.c_elem = b->vl_n == 2 ? 1 : -1;
-    }
+    s.yvar = e.yvar;
+    s.y_elem = e.y_elem;
+    s.r_elem = e.r_elem;
+    s.c_elem = e.c_elem;
     summ_opts o;
-    if (int32_t rc = read_options(b, &o, s.c_elem < 0, oneway)) return rc;
-    s.sel = obs_select_of(b);
-    s.elems = var_cols_of(b);
-    s.weighted = b->has_wexp && b->wt_kind != SYN_WT_NONE;
-    s.aweights = s.weighted && b->wt_kind == SYN_WT_A;
+    static_cast<stat_summtab_opts&>(o) = opts;
+    s.sel = sel;
+    s.elems = cols;
+    s.weighted = sel.has_weight() && sel.wt_kind != SYN_WT_NONE;
+    s.aweights = s.weighted && sel.wt_kind == SYN_WT_A;
     o.aweights = s.aweights;
     if (int32_t rc = stat_tab_dim_init(&s.rd, s.elems, s.r_elem, MAX_CELLS + 1)) return err_rc(rc);
     if (s.c_elem >= 0)
@@ -979,4 +934,8 @@ int32_t run(cmd_ctx& ctx, const char* sumvar, bool* clear_flag)
 
 }  // namespace
 
-int32_t stat_oneway_run(cmd_ctx& ctx, const char* sumvar, bool* clear_flag) { return run(ctx, sumvar, clear_flag); }
+int32_t stat_oneway_run(const obs_select& sel, const var_cols& cols, const stat_summtab_elems& e,
+                        const stat_summtab_opts& o, bool* clear_flag)
+{
+    return run(sel, cols, e, o, clear_flag);
+}

@@ -20,6 +20,7 @@
 #include "matrix/accum/acc_engine.h"
 #include "matrix/accum/acc_slices.h"
 #include "interp/expr.h"
+#include "interp/obs_values.h"
 #include "matrix/fv/fv_termref.h"
 #include "matrix/fv/fv_toc.h"
 #include "matrix/stripes/stripes.h"
@@ -264,7 +265,8 @@ TEST_F(AccEngine, MomentsDoNotDependOnTheThreads)
             stat_moments_init(&req);
             req.outcome_marker = 4;
             std::vector<double> out(static_cast<size_t>(matsize + 1) * (matsize + 1), 0.0);
-            ASSERT_EQ(acc_moments(b.get(), &req, out.data(), nullptr, nullptr), 0) << line;
+            acc_moments_range r{b.get()->in_first, b.get()->in_last};
+            ASSERT_EQ(acc_moments(var_cols_of(b.get()), r, &req, out.data(), nullptr, nullptr), 0) << line;
             EXPECT_EQ(req.N, N - N / 5);
             (threads == 1 ? one : four) = out;
         }
@@ -336,7 +338,7 @@ TEST_F(AccEngine, SlicePassesDoNotDependOnTheThreads)
             tok_init(&cur, line);
             ASSERT_EQ(syn_parse(&cur, b.get()), 0) << line << capture_->text();
             acc_sample d;
-            acc_sample_init(d, b.get(), 6, 5, SYN_WT_F);
+            acc_sample_init(d, var_cols_of(b.get()), b.get()->in_first, b.get()->in_last, 6, 5, SYN_WT_F);
             if (fv) {
                 ASSERT_EQ(fv_varlist_expand(b.get(), 6, 5, 0), 0) << line << capture_->text();
                 d.fv = true;
@@ -462,7 +464,7 @@ TEST_F(AccEngine, GroupedModeOverAPresortedList)
         stat_moments_init(&req);
         req.outcome_marker = idx;
         req.list_from_index = 1;
-        b->user_int = 6;
+        acc_moments_range r{b->in_first, b->in_last, 6};
         req.presorted = 1;
         req.score_var = svar;
         req.weight_kind = cs.kind;
@@ -472,7 +474,7 @@ TEST_F(AccEngine, GroupedModeOverAPresortedList)
         req.group2_var = cs.totals ? group : 0;
         std::vector<double> out(static_cast<size_t>(matsize + 1) * (matsize + 1), 99);
         capture_->clear();
-        ASSERT_EQ(acc_moments(b.get(), &req, out.data(), nullptr, nullptr), 0) << capture_->text();
+        ASSERT_EQ(acc_moments(var_cols_of(b.get()), r, &req, out.data(), nullptr, nullptr), 0) << capture_->text();
         EXPECT_EQ(capture_->text(), "");  // no "(sum of wgt" note in this mode
         EXPECT_EQ(req.weight_kind, SYN_WT_I);
         EXPECT_EQ(req.ngroups, cs.groups ? 2 : 0);
@@ -580,13 +582,13 @@ TEST_F(AccEngine, GroupedModeRefusals)
         stat_moments_init(&req);
         req.outcome_marker = static_cast<int32_t>(idx);
         req.list_from_index = 1;
-        b->user_int = cs.count;
+        acc_moments_range r{b->in_first, b->in_last, cs.count};
         req.presorted = 1;
         req.score_var = cs.score;
         req.absorb_var = 2;
         req.group2_var = cs.group2;
         std::vector<double> out(static_cast<size_t>(matsize + 1) * (matsize + 1), 99);
-        EXPECT_EQ(acc_moments(b.get(), &req, out.data(), nullptr, nullptr), cs.rc);
+        EXPECT_EQ(acc_moments(var_cols_of(b.get()), r, &req, out.data(), nullptr, nullptr), cs.rc);
         EXPECT_EQ(out[0], 0);
         EXPECT_EQ(out[static_cast<size_t>(matsize) + 1], 0);
         ds_put_long_raw(ds_.get(), idx, 3, 3);
