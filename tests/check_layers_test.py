@@ -97,6 +97,18 @@ CASES = [
     ("a pattern row that matches no library",
      {**COMMANDS, "README.md": COMMANDS["README.md"] + "    */doc        core\n"},
      "table: the row */doc matches no library folder under src/"),
+    ("an engine header naming the parser's block",
+     {"src/stats/anova/a.h": "#pragma once\nstruct syn_block;\nint f(const syn_block* b);\n"},
+     "parser: src/stats/anova/a.h names syn_block"),
+    ("an engine header naming both, at the top of the folder",
+     {"src/stats/a.h": "#pragma once\nint f(tok_cursor* c, syn_block* b);\n"},
+     "parser: src/stats/a.h names syn_block, tok_cursor"),
+    ("the parser named in a command folder's header, in a comment and in a source file",
+     {"src/stats/cmd/a.h": "#pragma once\nstruct syn_block;\n",
+      "src/stats/anova/cmd/b.h": "#pragma once\nstruct tok_cursor;\n",
+      "src/stats/b.h": "#pragma once\n// filled from the syn_block\n/* tok_cursor */\nstruct my_syn_block_x;\n",
+      "src/stats/c.cpp": "struct syn_block;\n"},
+     None),
 ]
 
 
