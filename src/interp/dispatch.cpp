@@ -23,6 +23,8 @@
 #include "interp/exec_ctx.h"
 #include "interp/input.h"
 #include "interp/macro.h"
+#include "interp/macro_cmds.h"
+#include "interp/names.h"
 #include "core/object_store.h"
 #include "interp/plugin.h"
 #include "interp/program.h"
@@ -213,6 +215,132 @@ void take_line_word(const line_word& w)
     memcpy(cmd_cursor.token, w.token, sizeof w.token);
 }
 
+// The assignments of loops: a program line "local name = exp" whose
+// expression holds no reference but plain locals (`name', the name of ASCII
+// letters, digits and "_") and no escape. The line is kept as the pieces of
+// its expression; run again, its expression is put together from them and
+// the values of the locals (as expansion would splice them, as long as no
+// value holds a byte that would make expansion look at it again) and,
+// when its compiled form was kept, evaluated and stored without the line
+// being expanded, read into words and dispatched. Anything else takes the
+// full path.
+struct assign_line {
+    bool used = false;
+    bool fits = false;  // else the line takes the full path
+    std::string raw;
+    char name[34] = {};  // the local as stored, "_name"
+    struct piece {
+        std::string text;  // the text before the reference (or the end)
+        std::string ref;   // the reference's local as stored; empty after the last piece
+    };
+    std::vector<piece> pieces;
+    // The row of local, under the table's state and the settings it was found under.
+    const cmd_row* row = nullptr;
+    uint32_t generation = 0;
+    int16_t version = 0;
+    uint8_t internal = 0;
+};
+constexpr size_t ASSIGN_LINES = 16;
+assign_line assign_lines[ASSIGN_LINES];
+// The expression put together, which the compiled program's text points
+// into until the next command.
+char assign_text[512];
+
+bool ascii_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool ascii_name_char(char c) { return ascii_letter(c) || (c >= '0' && c <= '9') || c == '_'; }
+
+uint64_t line_hash(const char* p, size_t n)
+{
+    uint64_t h = n * 0x9e3779b97f4a7c15u;
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        uint64_t w;
+        memcpy(&w, p + i, 8);
+        h = (h ^ w) * 0xc2b2ae3d27d4eb4fu;
+    }
+    for (; i < n; ++i) h = (h ^ static_cast<unsigned char>(p[i])) * 0x100000001b3u;
+    return h ^ (h >> 31);
+}
+
+// Reads the line as an assignment of the form above.
+void learn_assign(assign_line& a, const char* line, size_t n)
+{
+    a.used = true;
+    a.fits = false;
+    a.raw.assign(line, n);
+    a.pieces.clear();
+    a.row = nullptr;
+    const char* p = line;
+    while (*p == ' ') ++p;
+    if (strncmp(p, "local ", 6) != 0) return;
+    p += 6;
+    while (*p == ' ') ++p;
+    const char* name = p;
+    if (!ascii_letter(*p)) return;
+    while (ascii_name_char(*p)) ++p;
+    const size_t name_len = static_cast<size_t>(p - name);
+    if (name_len > 31) return;
+    while (*p == ' ') ++p;
+    if (p[0] != '=' || p[1] == '=') return;
+    ++p;
+    a.name[0] = '_';
+    memcpy(a.name + 1, name, name_len);
+    a.name[name_len + 1] = 0;
+    if (syn_check_name(a.name, 0) != 0) return;
+    assign_line::piece cur;
+    for (; *p; ++p) {
+        if (*p == '$' || *p == '\\') return;
+        if (*p != '`') {
+            cur.text += *p;
+            continue;
+        }
+        const char* q = p + 1;
+        while (ascii_name_char(*q)) ++q;
+        if (q == p + 1 || q - p > 128 || *q != '\'') return;
+        cur.ref.assign("_");
+        cur.ref.append(p + 1, q);
+        a.pieces.push_back(std::move(cur));
+        cur = {};
+        p = q;
+    }
+    a.pieces.push_back(std::move(cur));
+    a.fits = true;
+}
+
+bool holds_stop(const char* v, int64_t n)
+{
+    for (int64_t i = 0; i < n; ++i)
+        if (v[i] == '$' || v[i] == '`' || v[i] == '\\') return true;
+    return false;
+}
+
+// The expression of the assignment, its references replaced, into
+// assign_text; its length, or -1 when expansion must do it.
+int32_t assign_expression(const assign_line& a)
+{
+    size_t n = 0;
+    for (size_t k = 0; k < a.pieces.size(); ++k) {
+        const assign_line::piece& pc = a.pieces[k];
+        if (n + pc.text.size() >= sizeof assign_text) return -1;
+        memcpy(assign_text + n, pc.text.data(), pc.text.size());
+        n += pc.text.size();
+        if (pc.ref.empty()) break;
+        int32_t stored;
+        const char* v = mac_find_len(pc.ref.c_str(), &stored);
+        const int64_t vlen = v && stored > 0 ? stored - 1 : 0;
+        const std::string& after = a.pieces[k + 1].text;
+        const char next = vlen > 0 ? v[0] : (after.empty() ? (a.pieces[k + 1].ref.empty() ? 0 : '`') : after[0]);
+        if (next == '$' || next == '`' || n + static_cast<size_t>(vlen) >= sizeof assign_text || holds_stop(v, vlen))
+            return -1;
+        util_poll_tick();
+        if (break_flag) return -1;
+        if (vlen) memcpy(assign_text + n, v, static_cast<size_t>(vlen));
+        n += static_cast<size_t>(vlen);
+    }
+    assign_text[n] = 0;
+    return static_cast<int32_t>(n);
+}
+
 // The one place a handler's context is made.
 int32_t run_builtin(const cmd_row& b)
 {
@@ -306,7 +434,11 @@ int32_t dispatch_polls = 0;
 
 // The dispatcher; word, when not null, is the line memo's entry for the
 // command word in cmd_word, whose row it knows or learns.
-int32_t dispatch(line_word* word)
+// What every command starts with; an assignment run without the full path
+// has had it when it falls back to that path.
+bool prologue_done = false;
+
+void command_prologue()
 {
     exec_reset_state();
     if (++cmd_counter > 2147483646) cmd_counter = 1;
@@ -317,6 +449,12 @@ int32_t dispatch(line_word* word)
         dispatch_polls = 0;
         util_poll_events();
     }
+}
+
+int32_t dispatch(line_word* word)
+{
+    if (prologue_done) prologue_done = false;
+    else command_prologue();
 
     if (cmd_word[0] == 0 || cmd_word[0] == '*') return 0;
 
@@ -358,6 +496,46 @@ int32_t dispatch(line_word* word)
 
 }  // namespace
 
+namespace {
+
+// Runs cmd_line (a program line as read) as a kept assignment: true with
+// *rc when it ran so, false when the full path must run it (the command's
+// first steps then done, when *prologue says so).
+[[gnu::noinline]] bool run_assign(int32_t* rc)
+{
+    // Most lines are not assignments: their first word says so at once.
+    const char* w = cmd_line;
+    while (*w == ' ') ++w;
+    if (memcmp(w, "local ", 6) != 0) return false;
+    const size_t n = strlen(cmd_line);
+    assign_line& a = assign_lines[line_hash(cmd_line, n) & (ASSIGN_LINES - 1)];
+    if (!a.used || a.raw.size() != n || memcmp(a.raw.data(), cmd_line, n) != 0) learn_assign(a, cmd_line, n);
+    if (!a.fits) return false;
+    if (!(a.row && a.generation == cmd_builtins.generation && a.version == set_version &&
+          a.internal == set_internal_cmds)) {
+        const cmd_row* row = exec_table_find(cmd_builtins, "local", false);
+        if (!row || !row->fn || strcmp(row->name, "local") != 0) return false;
+        a.row = row;
+        a.generation = cmd_builtins.generation;
+        a.version = set_version;
+        a.internal = set_internal_cmds;
+    }
+    const int32_t len = assign_expression(a);
+    if (len < 0) return false;
+    command_prologue();
+    set_command_word("local");
+    if (mac_local_kept(a.name, assign_text, assign_text + len, rc)) {
+        tok_init(&cmd_cursor, cmd_line + n);
+        return true;
+    }
+    // The full path starts from the state the first steps left.
+    exec_reset_state();
+    prologue_done = true;
+    return false;
+}
+
+}  // namespace
+
 int32_t exec_dispatch() { return dispatch(nullptr); }
 
 int exec_command()
@@ -389,8 +567,17 @@ int exec_command()
     bool plain = false, noting = false;
     char raw[16];
     line_word* known = nullptr;
+    bool assigned = false;
     if (cmd_in_program) {
-        if (cmd_executing) {
+        if (cmd_executing && !set_trace && set_version >= 700 && by_state.mode == 0 && cmd_line_max >= 16) {
+            int32_t rc = 0;
+            if (run_assign(&rc)) {
+                assigned = true;
+                cmd_rc = rc;
+            }
+        }
+        if (assigned) {
+        } else if (cmd_executing) {
             noting = set_version >= 320 && cmd_line_max >= 16;
             known = noting ? find_line_word() : nullptr;
             if (known && known->whole) {
@@ -416,7 +603,10 @@ int exec_command()
         cmd_line_expanded = 1;
     }
 
-    if (exp_rc == 0) {
+    if (assigned) {
+        if (ds_K > static_cast<uint32_t>(cmd_var_mark)) ds_trunc_vars(ds_current, static_cast<uint32_t>(cmd_var_mark), 0);
+        if (by_state.mode == 0) by_group_first = by_group_last = 0;
+    } else if (exp_rc == 0) {
         if (known) {
             take_line_word(*known);
             memcpy(cmd_word, known->token, sizeof known->token);
@@ -436,6 +626,7 @@ int exec_command()
             return 0;
         }
     } else {
+        prologue_done = false;
         cmd_rc = exp_rc;
     }
 

@@ -22,6 +22,13 @@ enum : int {
 int32_t cmd_local(cmd_ctx& ctx);
 int32_t cmd_global(cmd_ctx& ctx);
 int32_t cmd_c_local(cmd_ctx& ctx);
+// local name = exp in a program, from the dispatcher's first steps on, for
+// a line whose expression, macros expanded, is text..end (a buffer that
+// outlives the command) and whose name is stored as name ("_i"): true with
+// *rc when the expression's compiled form was kept and gives a number, which
+// is stored as the local; false, having evaluated and stored nothing, when
+// the line must be run in full.
+bool mac_local_kept(const char* name, const char* text, const char* end, int32_t* rc);
 // The local command of return, sreturn and ereturn: name [= exp | :
 // function | text] read from cur, the value handed to post (which drops the
 // result for "") with the category.

@@ -218,3 +218,36 @@ forvalues k = 1/3 {
     local w = `k'`k' - `k'
     display "`y' `z' `w'"
 }
+* A loop's assignment reads the locals it names as expansion does: a value
+* holding a reference is expanded in turn, an empty one leaves the text
+* around it, a global inside a value is expanded, a text result is stored
+* as text, and a broken expression fails on every pass.
+local inner 5
+local ref "\`inner'"
+local e
+global G 7
+local d "\$G"
+forvalues k = 1/2 {
+    local x = `ref' + `k'
+    local y = `e' `k' * 2
+    local z = 3`e'`k'
+    local w = `d' + `k'
+    local s = "a" + "`k'"
+    local a_1 = `k' + 1
+    local v`k' = `k' * 3
+    capture noisily local b = `k' +
+    display "`x'|`y'|`z'|`w'|`s'|`a_1'|`v`k''|`b'"
+    local inner = `inner' * 10
+}
+macro drop G
+* In a program, the same loop run twice starts from its own locals.
+program define count_to
+    local i = 0
+    while `i' < `1' {
+        local i = `i' + 1
+    }
+    display "`i'"
+end
+count_to 3
+count_to 5
+program drop count_to
