@@ -234,6 +234,12 @@ struct assign_line {
         std::string ref;   // the reference's local as stored; empty after the last piece
     };
     std::vector<piece> pieces;
+    // When every reference gave a literal of the expression's template: where
+    // its compiled form was found, and for each literal the reference that
+    // gives it (or -1: a number of the line's own text, found.values).
+    bool again = false;
+    expr_kept_find found;
+    int8_t lit_ref[EXPR_KEPT_LITERALS] = {};
     // The row of local, under the table's state and the settings it was found under.
     const cmd_row* row = nullptr;
     uint32_t generation = 0;
@@ -267,6 +273,7 @@ void learn_assign(assign_line& a, const char* line, size_t n)
 {
     a.used = true;
     a.fits = false;
+    a.again = false;
     a.raw.assign(line, n);
     a.pieces.clear();
     a.row = nullptr;
@@ -314,6 +321,10 @@ bool holds_stop(const char* v, int64_t n)
     return false;
 }
 
+// Where each reference's value went in assign_text, for the first
+// EXPR_KEPT_LITERALS references.
+int32_t value_at[EXPR_KEPT_LITERALS][2];
+
 // The expression of the assignment, its references replaced, into
 // assign_text; its length, or -1 when expansion must do it.
 int32_t assign_expression(const assign_line& a)
@@ -335,10 +346,81 @@ int32_t assign_expression(const assign_line& a)
         util_poll_tick();
         if (break_flag) return -1;
         if (vlen) memcpy(assign_text + n, v, static_cast<size_t>(vlen));
+        if (k < static_cast<size_t>(EXPR_KEPT_LITERALS)) {
+            value_at[k][0] = static_cast<int32_t>(n);
+            value_at[k][1] = static_cast<int32_t>(n + static_cast<size_t>(vlen));
+        }
         n += static_cast<size_t>(vlen);
     }
     assign_text[n] = 0;
     return static_cast<int32_t>(n);
+}
+
+bool number_byte(char c) { return (c >= '0' && c <= '9') || c == '.'; }
+
+// After the expression put together in assign_text (n bytes) found its
+// compiled form by its template: the assignment can find it again from the
+// values of its references alone when each reference gave exactly one
+// literal, with text of the line's own that is no part of a number on
+// either side (so that any other digits there are read as one literal
+// again), and every other literal lies in the line's own text.
+void learn_again(assign_line& a, const expr_kept_find& found, int32_t n)
+{
+    a.again = false;
+    const auto refs = static_cast<int32_t>(a.pieces.size()) - 1;
+    if (!found.k || refs < 1 || refs > EXPR_KEPT_LITERALS || found.lit_count < refs) return;
+    const auto shift = static_cast<int32_t>(found.base - assign_text);
+    int32_t uses[EXPR_KEPT_LITERALS] = {};
+    for (int32_t l = 0; l < found.lit_count; ++l) {
+        const int32_t b = found.at[l][0] + shift, e = found.at[l][1] + shift;
+        a.lit_ref[l] = -1;
+        for (int32_t r = 0; r < refs; ++r) {
+            const int32_t vb = value_at[r][0], ve = value_at[r][1];
+            if (b == vb && e == ve) {
+                a.lit_ref[l] = static_cast<int8_t>(r);
+                ++uses[r];
+            } else if (b < ve && vb < e) {
+                return;
+            }
+        }
+    }
+    for (int32_t r = 0; r < refs; ++r) {
+        if (uses[r] != 1) return;
+        // The line's own text on both sides, neither a part of a number.
+        if (a.pieces[static_cast<size_t>(r)].text.empty() && r > 0) return;
+        if (a.pieces[static_cast<size_t>(r) + 1].text.empty() && r + 1 < refs) return;
+        const int32_t vb = value_at[r][0], ve = value_at[r][1];
+        if ((vb > 0 && number_byte(assign_text[vb - 1])) || (ve < n && number_byte(assign_text[ve]))) return;
+    }
+    a.found = found;
+    a.again = true;
+}
+
+// The literals' values of an assignment that can find its program again:
+// each reference's value an integer of 1 to 15 digits, read as expansion
+// reads it (with the same Break poll). False when the line must be put
+// together.
+bool again_values(const assign_line& a, double* values)
+{
+    const auto refs = a.pieces.size() - 1;
+    double given[EXPR_KEPT_LITERALS];
+    for (size_t r = 0; r < refs; ++r) {
+        int32_t stored;
+        const char* v = mac_find_len(a.pieces[r].ref.c_str(), &stored);
+        const int32_t vlen = v && stored > 0 ? stored - 1 : 0;
+        if (vlen < 1 || vlen > 15) return false;
+        uint64_t x = 0;
+        for (int32_t i = 0; i < vlen; ++i) {
+            const unsigned d = static_cast<unsigned>(static_cast<unsigned char>(v[i])) - '0';
+            if (d >= 10) return false;
+            x = x * 10 + d;
+        }
+        util_poll_tick();
+        if (break_flag) return false;
+        given[r] = static_cast<double>(x);
+    }
+    for (int32_t l = 0; l < a.found.lit_count; ++l) values[l] = a.lit_ref[l] < 0 ? a.found.values[l] : given[a.lit_ref[l]];
+    return true;
 }
 
 // The one place a handler's context is made.
@@ -438,7 +520,7 @@ int32_t dispatch_polls = 0;
 // has had it when it falls back to that path.
 bool prologue_done = false;
 
-void command_prologue()
+inline void command_prologue()
 {
     exec_reset_state();
     if (++cmd_counter > 2147483646) cmd_counter = 1;
@@ -498,14 +580,11 @@ int32_t dispatch(line_word* word)
 
 namespace {
 
-// Runs cmd_line (a program line as read) as a kept assignment: true with
-// *rc when it ran so, false when the full path must run it (the command's
-// first steps then done, when *prologue says so).
-[[gnu::noinline]] bool run_assign(int32_t* rc)
+// Runs cmd_line (a program line as read, its first word at w) as a kept
+// assignment: true with *rc when it ran so, false when the full path must
+// run it (with the command's first steps done when prologue_done says so).
+[[gnu::noinline]] bool run_assign(const char* w, int32_t* rc)
 {
-    // Most lines are not assignments: their first word says so at once.
-    const char* w = cmd_line;
-    while (*w == ' ') ++w;
     if (memcmp(w, "local ", 6) != 0) return false;
     const size_t n = strlen(cmd_line);
     assign_line& a = assign_lines[line_hash(cmd_line, n) & (ASSIGN_LINES - 1)];
@@ -520,11 +599,28 @@ namespace {
         a.version = set_version;
         a.internal = set_internal_cmds;
     }
+    double values[EXPR_KEPT_LITERALS];
+    if (a.again && again_values(a, values)) {
+        command_prologue();
+        set_command_word("local");
+        if (mac_local_kept_again(a.name, a.found, values, rc)) {
+            tok_init(&cmd_cursor, cmd_line + n);
+            return true;
+        }
+        exec_reset_state();
+        prologue_done = true;
+    }
     const int32_t len = assign_expression(a);
     if (len < 0) return false;
-    command_prologue();
-    set_command_word("local");
-    if (mac_local_kept(a.name, assign_text, assign_text + len, rc)) {
+    if (prologue_done) {
+        prologue_done = false;
+    } else {
+        command_prologue();
+        set_command_word("local");
+    }
+    expr_kept_find found;
+    if (mac_local_kept(a.name, assign_text, assign_text + len, rc, &found)) {
+        learn_again(a, found, len);
         tok_init(&cmd_cursor, cmd_line + n);
         return true;
     }
@@ -569,9 +665,12 @@ int exec_command()
     line_word* known = nullptr;
     bool assigned = false;
     if (cmd_in_program) {
-        if (cmd_executing && !set_trace && set_version >= 700 && by_state.mode == 0 && cmd_line_max >= 16) {
+        // Most lines are not assignments: their first letter says so at once.
+        const char* w = cmd_line;
+        while (*w == ' ') ++w;
+        if (*w == 'l' && cmd_executing && !set_trace && set_version >= 700 && by_state.mode == 0 && cmd_line_max >= 16) {
             int32_t rc = 0;
-            if (run_assign(&rc)) {
+            if (run_assign(w, &rc)) {
                 assigned = true;
                 cmd_rc = rc;
             }

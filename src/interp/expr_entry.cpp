@@ -722,7 +722,7 @@ unsigned written_next = 0, written_last = 0, written_used = 0;
 
 // Whether p..end is the memo's text with an integer of 1 to 15 digits in
 // the place of each literal; their values into lits.
-bool matches_written(const written_memo& m, const char* p, const char* end, literal* lits)
+bool matches_written(const written_memo& m, const char* p, const char* end, literal* lits, int32_t (*pos)[2])
 {
     const auto n = static_cast<size_t>(end - p);
     size_t i = 0, j = 0;
@@ -740,6 +740,8 @@ bool matches_written(const written_memo& m, const char* p, const char* end, lite
             x = x * 10 + c;
         }
         if (d == 0 || d > 15) return false;
+        pos[l][0] = static_cast<int32_t>(i);
+        pos[l][1] = static_cast<int32_t>(i + d);
         i += d;
         if (i < n && p[i] == '.') return false;
         j = static_cast<size_t>(m.at[l][1]);
@@ -771,11 +773,61 @@ void note_written(const char* p, size_t n, int type, const kept_program* k, cons
 }
 }  // namespace
 
+namespace {
+expr_kept_find* kept_finding = nullptr;
+
+// Notes where the program was found when a caller asked and every literal
+// is an integer of up to 15 digits.
+void note_found(const kept_program* k, int type, const char* p, const literal* lits, size_t lit_count,
+                const int32_t (*at)[2])
+{
+    expr_kept_find* f = kept_finding;
+    if (!f) return;
+    f->k = nullptr;
+    if (lit_count > static_cast<size_t>(EXPR_KEPT_LITERALS)) return;
+    for (size_t l = 0; l < lit_count; ++l) {
+        if (!lits[l].integer || at[l][1] - at[l][0] > 15) return;
+        f->values[l] = lits[l].value;
+        f->at[l][0] = at[l][0];
+        f->at[l][1] = at[l][1];
+    }
+    f->k = k;
+    f->generation = kept_generation;
+    f->type = type;
+    f->version = set_version;
+    f->base = p;
+    f->lit_count = static_cast<int32_t>(lit_count);
+}
+}  // namespace
+
+bool expr_compile_kept_find(const char* p, const char* end, expr_prog* prog, int type, expr_kept_find* found)
+{
+    found->k = nullptr;
+    kept_finding = found;
+    const bool ok = expr_compile_kept(p, end, prog, type);
+    kept_finding = nullptr;
+    if (!ok) found->k = nullptr;
+    return ok;
+}
+
+bool expr_reuse_kept(const expr_kept_find& f, const double* values, expr_prog* prog)
+{
+    if (!f.k || f.generation != kept_generation || f.version != set_version) return false;
+    if (prog->var_refs || lex_level != 0 || constraint_compile) return false;
+    literal lits[EXPR_KEPT_LITERALS];
+    for (int32_t l = 0; l < f.lit_count; ++l) lits[l] = {0, 0, values[l], true};
+    int32_t count = cmd_var_mark < static_cast<int32_t>(ds_K) ? cmd_var_mark : static_cast<int32_t>(ds_K);
+    if (count < 0) count = 0;
+    return reuse(*static_cast<const kept_program*>(f.k), "",
+                 std::span<const literal>(lits, static_cast<size_t>(f.lit_count)), prog, ds_nam, count);
+}
+
 bool expr_compile_kept(const char* p, const char* end, expr_prog* prog, int type)
 {
     if (prog->var_refs || lex_level != 0 || constraint_compile) return false;
     constexpr size_t HEAD = KEPT_HEAD, CAP = KEPT_CAP;
     literal found_lits[LITERALS_MAX];
+    int32_t found_at[LITERALS_MAX][2];
     // A text that starts with a byte plain arithmetic does not hold is not
     // among the memos' either.
     const bool short_text = end - p > 0 && static_cast<size_t>(end - p) + HEAD < CAP &&
@@ -785,12 +837,14 @@ bool expr_compile_kept(const char* p, const char* end, expr_prog* prog, int type
             const unsigned at = (written_last + t) % written_used;
             const written_memo& m = written[at];
             if (!m.k || m.generation != kept_generation || m.type != type || m.version != set_version ||
-                !matches_written(m, p, end, found_lits))
+                !matches_written(m, p, end, found_lits, found_at))
                 continue;
             written_last = at;
             int32_t count = cmd_var_mark < static_cast<int32_t>(ds_K) ? cmd_var_mark : static_cast<int32_t>(ds_K);
             if (count < 0) count = 0;
-            return reuse(*m.k, "", std::span<const literal>(found_lits, m.lit_count), prog, ds_nam, count);
+            if (!reuse(*m.k, "", std::span<const literal>(found_lits, m.lit_count), prog, ds_nam, count)) return false;
+            note_found(m.k, type, p, found_lits, m.lit_count, found_at);
+            return true;
         }
     }
     char k[CAP];
@@ -833,6 +887,7 @@ bool expr_compile_kept(const char* p, const char* end, expr_prog* prog, int type
     if (count < 0) count = 0;
     if (!reuse(*found, text, std::span<const literal>(found_lits, lit_count), prog, ds_nam, count)) return false;
     if (short_text) note_written(p, static_cast<size_t>(end - p), type, found, found_lits, lit_count, lit_at);
+    note_found(found, type, p, found_lits, lit_count, lit_at);
     return true;
 }
 

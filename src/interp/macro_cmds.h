@@ -5,6 +5,7 @@
 #include <cstdint>
 
 struct cmd_ctx;
+struct expr_kept_find;
 struct syn_block;
 struct tok_cursor;
 
@@ -28,7 +29,12 @@ int32_t cmd_c_local(cmd_ctx& ctx);
 // *rc when the expression's compiled form was kept and gives a number, which
 // is stored as the local; false, having evaluated and stored nothing, when
 // the line must be run in full.
-bool mac_local_kept(const char* name, const char* text, const char* end, int32_t* rc);
+// With found, where the compiled form was found is noted there.
+bool mac_local_kept(const char* name, const char* text, const char* end, int32_t* rc,
+                    expr_kept_find* found = nullptr);
+// The same for a line whose expression has the template that found was
+// noted for and literals of the values given (syn_parse_kept_again).
+bool mac_local_kept_again(const char* name, const expr_kept_find& found, const double* values, int32_t* rc);
 // The local command of return, sreturn and ereturn: name [= exp | :
 // function | text] read from cur, the value handed to post (which drops the
 // result for "") with the category.

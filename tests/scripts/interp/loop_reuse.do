@@ -240,6 +240,18 @@ forvalues k = 1/2 {
     local inner = `inner' * 10
 }
 macro drop G
+* A local that gave a number of the expression may next give a name, an
+* operator, another kind of number or nothing; an operator may change.
+generate y = 40
+foreach v in 5 6 y 7 0.5 -2 12345678901234567 "" 8 {
+    capture noisily local x = `v' + 1
+    display "`v' -> `x'"
+}
+foreach op in + - * / {
+    local x = 6 `op' 2
+    display "6 `op' 2 = `x'"
+}
+drop y
 * In a program, the same loop run twice starts from its own locals.
 program define count_to
     local i = 0
