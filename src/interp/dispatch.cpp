@@ -19,6 +19,7 @@
 #include "interp/cmd_table.h"
 #include "interp/blocks.h"
 #include "interp/clock.h"
+#include "interp/control.h"
 #include "interp/dofile.h"
 #include "interp/exec_ctx.h"
 #include "interp/input.h"
@@ -227,6 +228,7 @@ void take_line_word(const line_word& w)
 struct assign_line {
     bool used = false;
     bool fits = false;  // else the line takes the full path
+    bool is_while = false;  // "while exp {", its pieces those of the condition
     std::string raw;
     char name[34] = {};  // the local as stored, "_name"
     struct piece {
@@ -268,17 +270,61 @@ uint64_t line_hash(const char* p, size_t n)
     return h ^ (h >> 31);
 }
 
-// Reads the line as an assignment of the form above.
+// The pieces of p..end: true when it holds no reference but plain locals
+// and no escape.
+bool read_pieces(assign_line& a, const char* p, const char* end)
+{
+    assign_line::piece cur;
+    for (; p < end; ++p) {
+        if (*p == '$' || *p == '\\') return false;
+        if (*p != '`') {
+            cur.text += *p;
+            continue;
+        }
+        const char* q = p + 1;
+        while (q < end && ascii_name_char(*q)) ++q;
+        if (q == p + 1 || q - p > 128 || q >= end || *q != '\'') return false;
+        cur.ref.assign("_");
+        cur.ref.append(p + 1, q);
+        a.pieces.push_back(std::move(cur));
+        cur = {};
+        p = q;
+    }
+    a.pieces.push_back(std::move(cur));
+    return true;
+}
+
+// "while exp {" from the condition (at p) on: the brace its first, and
+// nothing but blanks after it.
+void learn_while(assign_line& a, const char* p)
+{
+    const char* brace = strchr(p, '{');
+    if (!brace) return;
+    for (const char* q = brace + 1; *q; ++q)
+        if (*q != ' ') return;
+    if (memchr(p, '}', static_cast<size_t>(brace - p))) return;
+    a.is_while = true;
+    // The brace ends the text put together, as it ends the condition on the
+    // line.
+    a.fits = read_pieces(a, p, brace + 1);
+}
+
+// Reads the line as an assignment of the form above, or as a while line.
 void learn_assign(assign_line& a, const char* line, size_t n)
 {
     a.used = true;
     a.fits = false;
+    a.is_while = false;
     a.again = false;
     a.raw.assign(line, n);
     a.pieces.clear();
     a.row = nullptr;
     const char* p = line;
     while (*p == ' ') ++p;
+    if (strncmp(p, "while ", 6) == 0) {
+        learn_while(a, p + 6);
+        return;
+    }
     if (strncmp(p, "local ", 6) != 0) return;
     p += 6;
     while (*p == ' ') ++p;
@@ -294,24 +340,7 @@ void learn_assign(assign_line& a, const char* line, size_t n)
     memcpy(a.name + 1, name, name_len);
     a.name[name_len + 1] = 0;
     if (syn_check_name(a.name, 0) != 0) return;
-    assign_line::piece cur;
-    for (; *p; ++p) {
-        if (*p == '$' || *p == '\\') return;
-        if (*p != '`') {
-            cur.text += *p;
-            continue;
-        }
-        const char* q = p + 1;
-        while (ascii_name_char(*q)) ++q;
-        if (q == p + 1 || q - p > 128 || *q != '\'') return;
-        cur.ref.assign("_");
-        cur.ref.append(p + 1, q);
-        a.pieces.push_back(std::move(cur));
-        cur = {};
-        p = q;
-    }
-    a.pieces.push_back(std::move(cur));
-    a.fits = true;
+    a.fits = read_pieces(a, p, p + strlen(p));
 }
 
 bool holds_stop(const char* v, int64_t n)
@@ -368,7 +397,15 @@ void learn_again(assign_line& a, const expr_kept_find& found, int32_t n)
 {
     a.again = false;
     const auto refs = static_cast<int32_t>(a.pieces.size()) - 1;
-    if (!found.k || refs < 1 || refs > EXPR_KEPT_LITERALS || found.lit_count < refs) return;
+    if (!found.k || refs > EXPR_KEPT_LITERALS || found.lit_count < refs) return;
+    // Found by the very text: only a line without references gives it again.
+    if (found.exact) {
+        if (refs != 0) return;
+        for (int32_t l = 0; l < found.lit_count; ++l) a.lit_ref[l] = -1;
+        a.found = found;
+        a.again = true;
+        return;
+    }
     const auto shift = static_cast<int32_t>(found.base - assign_text);
     int32_t uses[EXPR_KEPT_LITERALS] = {};
     for (int32_t l = 0; l < found.lit_count; ++l) {
@@ -423,8 +460,9 @@ bool again_values(const assign_line& a, double* values)
     return true;
 }
 
-// The one place a handler's context is made.
-int32_t run_builtin(const cmd_row& b)
+// The one place a handler's context is made: f runs with it.
+template <typename F>
+int32_t with_ctx(const cmd_row& b, F&& f)
 {
     cmd_ctx ctx{cmd_cursor,
                 cmd_dispatch_block,
@@ -438,7 +476,12 @@ int32_t run_builtin(const cmd_row& b)
                 cmd_in_program != 0,
                 prog_run_class,
                 input_trailing_blanks()};
-    return b.fn(ctx);
+    return f(ctx);
+}
+
+int32_t run_builtin(const cmd_row& b)
+{
+    return with_ctx(b, [&b](cmd_ctx& ctx) { return b.fn(ctx); });
 }
 
 int32_t run_program_path()
@@ -583,23 +626,66 @@ namespace {
 // Runs cmd_line (a program line as read, its first word at w) as a kept
 // assignment: true with *rc when it ran so, false when the full path must
 // run it (with the command's first steps done when prologue_done says so).
+// A kept while line, the command's first steps done: its condition parsed
+// from the values (again) or from the text put together (len bytes, its
+// brace last), the pass run as cmd_if runs it. False when the full path
+// must run it.
+bool run_while(assign_line& a, const double* values, int32_t len, int32_t* rc)
+{
+    bool ran = false;
+    const int32_t handled = with_ctx(*a.row, [&](cmd_ctx& ctx) -> int32_t {
+        if (len < 0) {
+            if (!exec_while_kept_again(ctx, a.found, values)) return 0;
+        } else {
+            expr_kept_find found;
+            if (!exec_while_kept_cond(ctx, assign_text, assign_text + len - 1, &found)) return 0;
+            learn_again(a, found, len);
+        }
+        ran = true;
+        return exec_while_kept_run(ctx);
+    });
+    if (ran) *rc = handled;
+    return ran;
+}
+
 [[gnu::noinline]] bool run_assign(const char* w, int32_t* rc)
 {
-    if (memcmp(w, "local ", 6) != 0) return false;
+    if (memcmp(w, "local ", 6) != 0 && memcmp(w, "while ", 6) != 0) return false;
     const size_t n = strlen(cmd_line);
     assign_line& a = assign_lines[line_hash(cmd_line, n) & (ASSIGN_LINES - 1)];
     if (!a.used || a.raw.size() != n || memcmp(a.raw.data(), cmd_line, n) != 0) learn_assign(a, cmd_line, n);
     if (!a.fits) return false;
+    const char* word = a.is_while ? "while" : "local";
     if (!(a.row && a.generation == cmd_builtins.generation && a.version == set_version &&
           a.internal == set_internal_cmds)) {
-        const cmd_row* row = exec_table_find(cmd_builtins, "local", false);
-        if (!row || !row->fn || strcmp(row->name, "local") != 0) return false;
+        const cmd_row* row = exec_table_find(cmd_builtins, word, false);
+        if (!row || !row->fn || strcmp(row->name, word) != 0) return false;
         a.row = row;
         a.generation = cmd_builtins.generation;
         a.version = set_version;
         a.internal = set_internal_cmds;
     }
     double values[EXPR_KEPT_LITERALS];
+    if (a.is_while) {
+        if (a.again && again_values(a, values)) {
+            command_prologue();
+            set_command_word("while");
+            if (run_while(a, values, -1, rc)) return true;
+            exec_reset_state();
+            prologue_done = true;
+        }
+        const int32_t len = assign_expression(a);
+        if (len < 0) return false;
+        if (!prologue_done) {
+            command_prologue();
+            set_command_word("while");
+        }
+        prologue_done = false;
+        if (run_while(a, values, len, rc)) return true;
+        exec_reset_state();
+        prologue_done = true;
+        return false;
+    }
     if (a.again && again_values(a, values)) {
         command_prologue();
         set_command_word("local");
@@ -668,7 +754,7 @@ int exec_command()
         // Most lines are not assignments: their first letter says so at once.
         const char* w = cmd_line;
         while (*w == ' ') ++w;
-        if (*w == 'l' && cmd_executing && !set_trace && set_version >= 700 && by_state.mode == 0 && cmd_line_max >= 16) {
+        if ((*w == 'l' || *w == 'w') && cmd_executing && !set_trace && set_version >= 700 && by_state.mode == 0 && cmd_line_max >= 16) {
             int32_t rc = 0;
             if (run_assign(w, &rc)) {
                 assigned = true;

@@ -155,6 +155,7 @@ bool expr_compile_kept(const char* p, const char* end, expr_prog* prog, int type
 constexpr int EXPR_KEPT_LITERALS = 8;
 struct expr_kept_find {
     const void* k = nullptr;  // null: not found by its template, or other literals
+    bool exact = false;       // found by the very text: its literals have no places (at)
     uint64_t generation = 0;
     int type = 0;
     int16_t version = 0;

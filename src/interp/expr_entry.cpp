@@ -777,7 +777,8 @@ namespace {
 expr_kept_find* kept_finding = nullptr;
 
 // Notes where the program was found when a caller asked and every literal
-// is an integer of up to 15 digits.
+// is an integer of up to 15 digits; at is null when it was found by the very
+// text (whose literals have no places then).
 void note_found(const kept_program* k, int type, const char* p, const literal* lits, size_t lit_count,
                 const int32_t (*at)[2])
 {
@@ -786,11 +787,12 @@ void note_found(const kept_program* k, int type, const char* p, const literal* l
     f->k = nullptr;
     if (lit_count > static_cast<size_t>(EXPR_KEPT_LITERALS)) return;
     for (size_t l = 0; l < lit_count; ++l) {
-        if (!lits[l].integer || at[l][1] - at[l][0] > 15) return;
+        if (!lits[l].integer || (at && at[l][1] - at[l][0] > 15)) return;
         f->values[l] = lits[l].value;
-        f->at[l][0] = at[l][0];
-        f->at[l][1] = at[l][1];
+        f->at[l][0] = at ? at[l][0] : -1;
+        f->at[l][1] = at ? at[l][1] : -1;
     }
+    f->exact = !at;
     f->k = k;
     f->generation = kept_generation;
     f->type = type;
@@ -864,7 +866,9 @@ bool expr_compile_kept(const char* p, const char* end, expr_prog* prog, int type
         if (!m) return false;
         int32_t count = cmd_var_mark < static_cast<int32_t>(ds_K) ? cmd_var_mark : static_cast<int32_t>(ds_K);
         if (count < 0) count = 0;
-        return reuse(*m->k, m->text.c_str(), m->lits, prog, ds_nam, count);
+        if (!reuse(*m->k, m->text.c_str(), m->lits, prog, ds_nam, count)) return false;
+        note_found(m->k, type, p, m->lits.data(), m->lits.size(), nullptr);
+        return true;
     }
     const std::string_view key_now(k, n);
     const kept_program* found = nullptr;

@@ -252,6 +252,40 @@ foreach op in + - * / {
     display "6 `op' 2 = `x'"
 }
 drop y
+* A while condition's local may turn from an integer into a decimal, a
+* negative or a variable's name; continue and break, nested loops and a
+* body that redefines the local the condition reads keep their meaning.
+generate c = 2
+local v = 0
+local n = 0
+while `v' < 3 {
+    local n = `n' + 1
+    if `n' == 1 local v = 1.5
+    else if `n' == 2 local v = -4
+    else if `n' == 3 local v c
+    else local v = 3
+    display "`n': `v'"
+}
+drop c
+local i = 0
+local s = 0
+while `i' < 10 {
+    local i = `i' + 1
+    if `i' == 3 continue
+    if `i' == 6 continue, break
+    local j = 0
+    while `j' < `i' {
+        local j = `j' + 1
+        local s = `s' + `j'
+    }
+}
+display "`i' `s'"
+local k = 0
+while `k' < 4 {
+    local k = `k' + 1
+    if `k' == 2 local k 10
+}
+display "`k'"
 * In a program, the same loop run twice starts from its own locals.
 program define count_to
     local i = 0
