@@ -257,19 +257,6 @@ char assign_text[512];
 bool ascii_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool ascii_name_char(char c) { return ascii_letter(c) || (c >= '0' && c <= '9') || c == '_'; }
 
-uint64_t line_hash(const char* p, size_t n)
-{
-    uint64_t h = n * 0x9e3779b97f4a7c15u;
-    size_t i = 0;
-    for (; i + 8 <= n; i += 8) {
-        uint64_t w;
-        memcpy(&w, p + i, 8);
-        h = (h ^ w) * 0xc2b2ae3d27d4eb4fu;
-    }
-    for (; i < n; ++i) h = (h ^ static_cast<unsigned char>(p[i])) * 0x100000001b3u;
-    return h ^ (h >> 31);
-}
-
 // The pieces of p..end: true when it holds no reference but plain locals
 // and no escape.
 bool read_pieces(assign_line& a, const char* p, const char* end)
@@ -651,9 +638,15 @@ bool run_while(assign_line& a, const double* values, int32_t len, int32_t* rc)
 [[gnu::noinline]] bool run_assign(const char* w, int32_t* rc)
 {
     if (memcmp(w, "local ", 6) != 0 && memcmp(w, "while ", 6) != 0) return false;
-    const size_t n = strlen(cmd_line);
-    assign_line& a = assign_lines[line_hash(cmd_line, n) & (ASSIGN_LINES - 1)];
-    if (!a.used || a.raw.size() != n || memcmp(a.raw.data(), cmd_line, n) != 0) learn_assign(a, cmd_line, n);
+    // The line's place is chosen by where it was read from (the program and
+    // its line), its text compared with the one kept there, its end included.
+    const uintptr_t key = (reinterpret_cast<uintptr_t>(prog_cur) >> 4) * 31 + static_cast<uintptr_t>(prog_cur_line);
+    assign_line& a = assign_lines[(key ^ (key >> 5)) & (ASSIGN_LINES - 1)];
+    size_t n = a.raw.size();
+    if (!a.used || static_cast<int64_t>(n) + 1 > cmd_line_max || memcmp(a.raw.c_str(), cmd_line, n + 1) != 0) {
+        n = strlen(cmd_line);
+        learn_assign(a, cmd_line, n);
+    }
     if (!a.fits) return false;
     const char* word = a.is_while ? "while" : "local";
     if (!(a.row && a.generation == cmd_builtins.generation && a.version == set_version &&
@@ -669,7 +662,7 @@ bool run_while(assign_line& a, const double* values, int32_t len, int32_t* rc)
     if (a.is_while) {
         if (a.again && again_values(a, values)) {
             command_prologue();
-            set_command_word("while");
+            memcpy(cmd_word, "while", 6);
             if (run_while(a, values, -1, rc)) return true;
             exec_reset_state();
             prologue_done = true;
@@ -678,7 +671,7 @@ bool run_while(assign_line& a, const double* values, int32_t len, int32_t* rc)
         if (len < 0) return false;
         if (!prologue_done) {
             command_prologue();
-            set_command_word("while");
+            memcpy(cmd_word, "while", 6);
         }
         prologue_done = false;
         if (run_while(a, values, len, rc)) return true;
@@ -688,7 +681,7 @@ bool run_while(assign_line& a, const double* values, int32_t len, int32_t* rc)
     }
     if (a.again && again_values(a, values)) {
         command_prologue();
-        set_command_word("local");
+        memcpy(cmd_word, "local", 6);
         if (mac_local_kept_again(a.name, a.found, values, rc)) {
             tok_init(&cmd_cursor, cmd_line + n);
             return true;
@@ -702,7 +695,7 @@ bool run_while(assign_line& a, const double* values, int32_t len, int32_t* rc)
         prologue_done = false;
     } else {
         command_prologue();
-        set_command_word("local");
+        memcpy(cmd_word, "local", 6);
     }
     expr_kept_find found;
     if (mac_local_kept(a.name, assign_text, assign_text + len, rc, &found)) {
