@@ -744,18 +744,19 @@ int exec_command()
     line_word* known = nullptr;
     bool assigned = false;
     if (cmd_in_program) {
-        // Most lines are not assignments: their first letter says so at once.
+        // A kept assignment or while line runs here; most lines are neither,
+        // and their first letter says so at once.
         const char* w = cmd_line;
         while (*w == ' ') ++w;
-        if ((*w == 'l' || *w == 'w') && cmd_executing && !set_trace && set_version >= 700 && by_state.mode == 0 && cmd_line_max >= 16) {
+        if ((*w == 'l' || *w == 'w') && cmd_executing && !set_trace && set_version >= 700 && by_state.mode == 0 &&
+            cmd_line_max >= 16) {
             int32_t rc = 0;
             if (run_assign(w, &rc)) {
                 assigned = true;
                 cmd_rc = rc;
             }
         }
-        if (assigned) {
-        } else if (cmd_executing) {
+        if (cmd_executing && !assigned) {
             noting = set_version >= 320 && cmd_line_max >= 16;
             known = noting ? find_line_word() : nullptr;
             if (known && known->whole) {
@@ -781,19 +782,19 @@ int exec_command()
         cmd_line_expanded = 1;
     }
 
-    if (assigned) {
-        if (ds_K > static_cast<uint32_t>(cmd_var_mark)) ds_trunc_vars(ds_current, static_cast<uint32_t>(cmd_var_mark), 0);
-        if (by_state.mode == 0) by_group_first = by_group_last = 0;
-    } else if (exp_rc == 0) {
-        if (known) {
-            take_line_word(*known);
-            memcpy(cmd_word, known->token, sizeof known->token);
-        } else {
-            tok_init(&cmd_cursor, cmd_line);
-            set_command_word(tok_next(&cmd_cursor, tok_delims_std));
-            if (noting) known = note_line_word(first_ref, plain, plain ? cmd_line : raw);
+    if (assigned || exp_rc == 0) {
+        // A kept line has run already.
+        if (!assigned) {
+            if (known) {
+                take_line_word(*known);
+                memcpy(cmd_word, known->token, sizeof known->token);
+            } else {
+                tok_init(&cmd_cursor, cmd_line);
+                set_command_word(tok_next(&cmd_cursor, tok_delims_std));
+                if (noting) known = note_line_word(first_ref, plain, plain ? cmd_line : raw);
+            }
+            cmd_rc = dispatch(known);
         }
-        cmd_rc = dispatch(known);
         if (ds_K > static_cast<uint32_t>(cmd_var_mark)) ds_trunc_vars(ds_current, static_cast<uint32_t>(cmd_var_mark), 0);
         // The observation range of the last parse (which may reach past _N for
         // commands that load data) ends with its command.

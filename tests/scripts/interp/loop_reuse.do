@@ -297,3 +297,20 @@ end
 count_to 3
 count_to 5
 program drop count_to
+* exit inside a loop's later pass ends the program, and a loop of a do-file.
+program define exit_in_loop
+    local i = 0
+    while `i' < 5 {
+        local i = `i' + 1
+        if `i' == 3 exit
+    }
+    display "not reached"
+end
+exit_in_loop
+program drop exit_in_loop
+local i = 0
+while `i' < 5 {
+    local i = `i' + 1
+    if `i' == 3 exit
+}
+display "after the loop: `i'"
