@@ -45,6 +45,12 @@ struct expr_kept_find;
 bool exec_while_kept_cond(cmd_ctx& ctx, const char* cond, const char* end, expr_kept_find* found);
 bool exec_while_kept_again(cmd_ctx& ctx, const expr_kept_find& found, const double* values);
 int32_t exec_while_kept_run(cmd_ctx& ctx);
+// The pass with the condition of the template found was noted for, in the
+// line's own program (expr_reuse_kept_owned): true with the pass's code in
+// *rc, false (nothing run) when the line is for cmd_if.
+struct expr_prog;
+bool exec_while_kept_owned(cmd_ctx& ctx, const expr_kept_find& found, const double* values, expr_prog* prog,
+                           uint64_t* filled, int32_t* rc);
 int32_t cmd_forvalues(cmd_ctx& ctx);
 int32_t cmd_foreach(cmd_ctx& ctx);
 int32_t cmd_continue(cmd_ctx& ctx);

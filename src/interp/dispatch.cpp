@@ -242,6 +242,10 @@ struct assign_line {
     bool again = false;
     expr_kept_find found;
     int8_t lit_ref[EXPR_KEPT_LITERALS] = {};
+    // The line's own program, which holds the kept one that filled notes
+    // (0: nothing known), so that a pass only puts the literals in.
+    expr_prog_owner prog;
+    uint64_t filled = 0;
     // The row of local, under the table's state and the settings it was found under.
     const cmd_row* row = nullptr;
     uint32_t generation = 0;
@@ -303,6 +307,7 @@ void learn_assign(assign_line& a, const char* line, size_t n)
     a.fits = false;
     a.is_while = false;
     a.again = false;
+    a.filled = 0;
     a.raw.assign(line, n);
     a.pieces.clear();
     a.row = nullptr;
@@ -391,6 +396,8 @@ void learn_again(assign_line& a, const expr_kept_find& found, int32_t n)
         for (int32_t l = 0; l < found.lit_count; ++l) a.lit_ref[l] = -1;
         a.found = found;
         a.again = true;
+        a.filled = 0;
+        if (!a.prog) a.prog = expr_prog_make();
         return;
     }
     const auto shift = static_cast<int32_t>(found.base - assign_text);
@@ -418,6 +425,8 @@ void learn_again(assign_line& a, const expr_kept_find& found, int32_t n)
     }
     a.found = found;
     a.again = true;
+    a.filled = 0;
+    if (!a.prog) a.prog = expr_prog_make();
 }
 
 // The literals' values of an assignment that can find its program again:
@@ -622,7 +631,10 @@ bool run_while(assign_line& a, const double* values, int32_t len, int32_t* rc)
     bool ran = false;
     const int32_t handled = with_ctx(*a.row, [&](cmd_ctx& ctx) -> int32_t {
         if (len < 0) {
-            if (!exec_while_kept_again(ctx, a.found, values)) return 0;
+            int32_t pass_rc = 0;
+            if (!exec_while_kept_owned(ctx, a.found, values, a.prog.get(), &a.filled, &pass_rc)) return 0;
+            ran = true;
+            return pass_rc;
         } else {
             expr_kept_find found;
             if (!exec_while_kept_cond(ctx, assign_text, assign_text + len - 1, &found)) return 0;
@@ -682,7 +694,7 @@ bool run_while(assign_line& a, const double* values, int32_t len, int32_t* rc)
     if (a.again && again_values(a, values)) {
         command_prologue();
         memcpy(cmd_word, "local", 6);
-        if (mac_local_kept_again(a.name, a.found, values, rc)) {
+        if (mac_local_kept_owned(a.name, a.found, values, a.prog.get(), &a.filled, rc)) {
             tok_init(&cmd_cursor, cmd_line + n);
             return true;
         }

@@ -171,6 +171,11 @@ bool expr_compile_kept_find(const char* p, const char* end, expr_prog* prog, int
 // expr_compile_kept would put it for that text; false (prog emptied or
 // partly filled) when it is no longer kept or does not serve these values.
 bool expr_reuse_kept(const expr_kept_find& found, const double* values, expr_prog* prog);
+// The same into a program that the caller keeps for the line alone: when
+// *filled says it holds that kept program already, only its literals take
+// the values; else it is emptied and filled, and *filled notes it (0 when
+// the program holds nothing it knows). False as expr_reuse_kept.
+bool expr_reuse_kept_owned(const expr_kept_find& found, const double* values, expr_prog* prog, uint64_t* filled);
 // The classic matrix command's entry: commas and backslashes optionally
 // operators from the start.
 int32_t expr_compile_matrix(tok_cursor* cur, expr_prog* prog, int type, int stop_at_bracket, int scan_only,

@@ -21,6 +21,7 @@
 #include "interp/cmd_ctx.h"
 #include "interp/dispatch.h"
 #include "interp/expr_compiler.h"
+#include "interp/iftest.h"
 #include "interp/names.h"
 #include "interp/syntax.h"
 
@@ -124,7 +125,9 @@ struct kept_program {
     int32_t sum_top = -1;
     uint8_t result_kind = EXPR_NUMERIC;
     uint8_t zero_on_error = 0;
+    uint64_t serial = 0;  // which keeping made it (a program kept again in its place has another)
 };
+uint64_t kept_serial = 0;
 
 constexpr size_t KEPT_MAX = 2048;
 // Looked up by a view of the key being built, without a copy.
@@ -284,11 +287,12 @@ bool result_same(const expr_trace::result& r)
 
 // Puts the kept program into prog when what it read is unchanged and every
 // literal reads as a number; false otherwise.
-bool reuse(const kept_program& k, const char* text, std::span<const literal> lits, expr_prog* prog,
-           const char* names, int32_t count)
+// The checks of reuse: true when what the kept program read is unchanged
+// and every literal reads as a number, their values into values (64).
+bool reuse_ok(const kept_program& k, const char* text, std::span<const literal> lits, double* values,
+              const char* names, int32_t count)
 {
     if (lits.size() != k.token_slot.size()) return false;
-    double values[64];
     if (lits.size() > 64) return false;
     for (size_t i = 0; i < lits.size(); ++i) {
         if (lits[i].integer) values[i] = lits[i].value;
@@ -309,6 +313,14 @@ bool reuse(const kept_program& k, const char* text, std::span<const literal> lit
         if (var_is_str(v) != str) return false;
     for (const expr_trace::result& r : k.results)
         if (!result_same(r)) return false;
+    return true;
+}
+
+bool reuse(const kept_program& k, const char* text, std::span<const literal> lits, expr_prog* prog,
+           const char* names, int32_t count)
+{
+    double values[64];
+    if (!reuse_ok(k, text, lits, values, names, count)) return false;
     memcpy(prog->code, k.code.data(), k.code.size() * sizeof(int16_t));
     prog->code_last = static_cast<int32_t>(k.code.size()) - 1;
     if (!k.nums.empty()) memcpy(prog->num_pool, k.nums.data(), k.nums.size() * sizeof(double));
@@ -333,6 +345,7 @@ const kept_program* keep(std::string_view template_key, std::string_view exact_k
     if (t.impure || prog->str_count != 0 || prog->uses_matrices || prog->var_refs) return nullptr;
     if (prog->code_last < 0) return nullptr;
     kept_program k;
+    k.serial = ++kept_serial;
     auto slots_of_literals = [&] {
         if (lits.size() > 64) return false;
         k.token_slot.assign(lits.size(), -1);
@@ -822,6 +835,37 @@ bool expr_reuse_kept(const expr_kept_find& f, const double* values, expr_prog* p
     if (count < 0) count = 0;
     return reuse(*static_cast<const kept_program*>(f.k), "",
                  std::span<const literal>(lits, static_cast<size_t>(f.lit_count)), prog, ds_nam, count);
+}
+
+bool expr_reuse_kept_owned(const expr_kept_find& f, const double* values, expr_prog* prog, uint64_t* filled)
+{
+    if (!f.k || f.generation != kept_generation || f.version != set_version) return false;
+    if (lex_level != 0 || constraint_compile) return false;
+    const auto& k = *static_cast<const kept_program*>(f.k);
+    if (*filled == 0 || *filled != k.serial) {
+        *filled = 0;
+        expr_refs_free(prog->var_refs);
+        prog->var_refs = nullptr;
+        expr_prog_free(prog);
+        if (!expr_reuse_kept(f, values, prog)) return false;
+        *filled = k.serial;
+        return true;
+    }
+    // The program is this kept one already: its literals take the values,
+    // as a reuse would put them, and it starts afresh.
+    literal lits[EXPR_KEPT_LITERALS];
+    for (int32_t l = 0; l < f.lit_count; ++l) lits[l] = {0, 0, values[l], true};
+    int32_t count = cmd_var_mark < static_cast<int32_t>(ds_K) ? cmd_var_mark : static_cast<int32_t>(ds_K);
+    if (count < 0) count = 0;
+    double checked[64];
+    if (!reuse_ok(k, "", std::span<const literal>(lits, static_cast<size_t>(f.lit_count)), checked, ds_nam, count)) {
+        *filled = 0;
+        return false;
+    }
+    for (int32_t l = 0; l < f.lit_count; ++l) prog->num_pool[k.token_slot[static_cast<size_t>(l)]] = checked[l];
+    for (double& r : prog->sum_regs) r = 0.0;
+    prog->rc = 0;
+    return true;
 }
 
 bool expr_compile_kept(const char* p, const char* end, expr_prog* prog, int type)

@@ -569,6 +569,8 @@ bool syn_parse_kept(tok_cursor* cur, syn_block* b, bool cond, const char* end, e
     return true;
 }
 
+bool syn_kept_allowed(const syn_block* b, bool cond) { return kept_allowed(nullptr, b, cond); }
+
 bool syn_parse_kept_again(syn_block* b, bool cond, const expr_kept_find& found, const double* values,
                           const char* begin, const char* end)
 {

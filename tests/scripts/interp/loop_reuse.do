@@ -286,6 +286,19 @@ while `k' < 4 {
     if `k' == 2 local k 10
 }
 display "`k'"
+* A loop's assignment kept with its program sees each pass's data, a
+* variable made again, and a running sum that starts afresh.
+generate yv = 1
+forvalues k = 1/4 {
+    local x = yv + `k'
+    local t = sum(2)
+    display "`x' `t'"
+    if `k' == 2 {
+        drop yv
+        generate yv = 10
+    }
+}
+drop yv
 * In a program, the same loop run twice starts from its own locals.
 program define count_to
     local i = 0
