@@ -523,14 +523,6 @@ bool exec_while_kept_cond(cmd_ctx& ctx, const char* cond, const char* end, expr_
     return syn_parse_kept(&cur, &ctx.syn, true, end, found);
 }
 
-bool exec_while_kept_again(cmd_ctx& ctx, const expr_kept_find& found, const double* values)
-{
-    if (!while_keeps(ctx)) return false;
-    syn_cmd_spec_apply(&ctx.syn, kept_cond_spec);
-    static const char no_text[] = "";
-    return syn_parse_kept_again(&ctx.syn, true, found, values, no_text, no_text);
-}
-
 int32_t exec_while_kept_run(cmd_ctx& ctx)
 {
     const int32_t line_index = prog_cur_line - 1;

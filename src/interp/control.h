@@ -36,18 +36,16 @@ int32_t cmd_if(cmd_ctx& ctx, int while_flag);
 int32_t cmd_else(cmd_ctx& ctx);
 // while exp { on a line of a running program whose condition, macros
 // expanded, is cond..end (a buffer that outlives the command), parsed as
-// cmd_if parses a kept condition (found as syn_parse_kept takes it), or
-// the condition of the template found was noted for with literals of the
-// values given: true when so parsed into ctx.syn, and then
-// exec_while_kept_run runs the loop's pass as cmd_if would; false, the line
-// for cmd_if.
+// cmd_if parses a kept condition (found as syn_parse_kept takes it): true
+// when so parsed into ctx.syn, and then exec_while_kept_run runs the loop's
+// pass as cmd_if would; false, the line for cmd_if.
 struct expr_kept_find;
 bool exec_while_kept_cond(cmd_ctx& ctx, const char* cond, const char* end, expr_kept_find* found);
-bool exec_while_kept_again(cmd_ctx& ctx, const expr_kept_find& found, const double* values);
 int32_t exec_while_kept_run(cmd_ctx& ctx);
-// The pass with the condition of the template found was noted for, in the
-// line's own program (expr_reuse_kept_owned): true with the pass's code in
-// *rc, false (nothing run) when the line is for cmd_if.
+// The pass with the condition of the template found was noted for, its
+// literals of the values given, in the line's own program
+// (expr_reuse_kept_owned): true with the pass's code in *rc, false
+// (nothing run) when the line is for cmd_if.
 struct expr_prog;
 bool exec_while_kept_owned(cmd_ctx& ctx, const expr_kept_find& found, const double* values, expr_prog* prog,
                            uint64_t* filled, int32_t* rc);

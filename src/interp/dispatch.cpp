@@ -216,15 +216,18 @@ void take_line_word(const line_word& w)
     memcpy(cmd_cursor.token, w.token, sizeof w.token);
 }
 
-// The assignments of loops: a program line "local name = exp" whose
-// expression holds no reference but plain locals (`name', the name of ASCII
-// letters, digits and "_") and no escape. The line is kept as the pieces of
-// its expression; run again, its expression is put together from them and
-// the values of the locals (as expansion would splice them, as long as no
-// value holds a byte that would make expansion look at it again) and,
-// when its compiled form was kept, evaluated and stored without the line
-// being expanded, read into words and dispatched. Anything else takes the
-// full path.
+// The assignments and conditions of loops: a program line "local name =
+// exp" or "while exp {" whose expression holds no reference but plain
+// locals (`name', the name of ASCII letters, digits and "_") and no escape.
+// The line is kept as the pieces of its expression; run again, its
+// expression is put together from them and the values of the locals (as
+// expansion would splice them, as long as no value holds a byte that would
+// make expansion look at it again) and, when its compiled form was kept,
+// evaluated (and the value stored, or the loop's pass run) without the line
+// being expanded, read into words and dispatched. Once the compiled form was
+// found by its template, with each local giving one of its numbers, a pass
+// only reads the locals' numbers into the line's own copy of the program.
+// Anything else takes the full path.
 struct assign_line {
     bool used = false;
     bool fits = false;  // else the line takes the full path
@@ -619,9 +622,6 @@ int32_t dispatch(line_word* word)
 
 namespace {
 
-// Runs cmd_line (a program line as read, its first word at w) as a kept
-// assignment: true with *rc when it ran so, false when the full path must
-// run it (with the command's first steps done when prologue_done says so).
 // A kept while line, the command's first steps done: its condition parsed
 // from the values (again) or from the text put together (len bytes, its
 // brace last), the pass run as cmd_if runs it. False when the full path
@@ -635,11 +635,10 @@ bool run_while(assign_line& a, const double* values, int32_t len, int32_t* rc)
             if (!exec_while_kept_owned(ctx, a.found, values, a.prog.get(), &a.filled, &pass_rc)) return 0;
             ran = true;
             return pass_rc;
-        } else {
-            expr_kept_find found;
-            if (!exec_while_kept_cond(ctx, assign_text, assign_text + len - 1, &found)) return 0;
-            learn_again(a, found, len);
         }
+        expr_kept_find found;
+        if (!exec_while_kept_cond(ctx, assign_text, assign_text + len - 1, &found)) return 0;
+        learn_again(a, found, len);
         ran = true;
         return exec_while_kept_run(ctx);
     });
@@ -647,6 +646,10 @@ bool run_while(assign_line& a, const double* values, int32_t len, int32_t* rc)
     return ran;
 }
 
+// Runs cmd_line (a program line as read, its first word at w) as a kept
+// assignment or while line: true with *rc when it ran so, false when the
+// full path must run it (with the command's first steps done when
+// prologue_done says so).
 [[gnu::noinline]] bool run_assign(const char* w, int32_t* rc)
 {
     if (memcmp(w, "local ", 6) != 0 && memcmp(w, "while ", 6) != 0) return false;

@@ -371,17 +371,6 @@ bool mac_local_kept_owned(const char* name, const expr_kept_find& found, const d
     return true;
 }
 
-bool mac_local_kept_again(const char* name, const expr_kept_find& found, const double* values, int32_t* rc)
-{
-    syn_block& b = cmd_dispatch_block;
-    syn_cmd_spec_apply(&b, kept_line_spec);
-    static const char no_text[] = "";
-    if (!syn_parse_kept_again(&b, false, found, values, no_text, no_text) || b.wepgm->result_kind != EXPR_NUMERIC)
-        return false;
-    *rc = store_kept(name);
-    return true;
-}
-
 int32_t cmd_global(cmd_ctx& ctx) { return local_line(ctx.cur, &ctx.syn, MAC_CMD_GLOBAL); }
 int32_t cmd_c_local(cmd_ctx& ctx) { return local_line(ctx.cur, &ctx.syn, MAC_CMD_CALLER); }
 int32_t mac_local_result(tok_cursor& cur, syn_block* b, mac_result_post post, int16_t category)

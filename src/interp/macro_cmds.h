@@ -34,9 +34,8 @@ int32_t cmd_c_local(cmd_ctx& ctx);
 bool mac_local_kept(const char* name, const char* text, const char* end, int32_t* rc,
                     expr_kept_find* found = nullptr);
 // The same for a line whose expression has the template that found was
-// noted for and literals of the values given (syn_parse_kept_again).
-bool mac_local_kept_again(const char* name, const expr_kept_find& found, const double* values, int32_t* rc);
-// The same evaluated in the line's own program (expr_reuse_kept_owned).
+// noted for and literals of the values given, evaluated in the line's own
+// program (expr_reuse_kept_owned).
 bool mac_local_kept_owned(const char* name, const expr_kept_find& found, const double* values, expr_prog* prog,
                           uint64_t* filled, int32_t* rc);
 // The local command of return, sreturn and ereturn: name [= exp | :

@@ -571,22 +571,6 @@ bool syn_parse_kept(tok_cursor* cur, syn_block* b, bool cond, const char* end, e
 
 bool syn_kept_allowed(const syn_block* b, bool cond) { return kept_allowed(nullptr, b, cond); }
 
-bool syn_parse_kept_again(syn_block* b, bool cond, const expr_kept_find& found, const double* values,
-                          const char* begin, const char* end)
-{
-    if (!kept_allowed(nullptr, b, cond)) return false;
-    const int type = cond ? static_cast<int>(EXPR_NUMERIC) : static_cast<int>(b->exp_type);
-    if (found.type != type) return false;
-    expr_prog* prog = cond ? b->ifpgm : b->wepgm;
-    empty_prog(b->ifpgm);
-    empty_prog(b->wepgm);
-    if (!expr_reuse_kept(found, values, prog)) return false;
-    prog->text_begin = begin;
-    prog->text_end = end;
-    kept_parsed(b, cond);
-    return true;
-}
-
 int32_t syn_parse_prog_args(tok_cursor* cur, syn_block* b)
 {
     const uint8_t prog_args = by_state.prog_args;

@@ -176,15 +176,9 @@ int32_t syn_parse(tok_cursor* cur, syn_block* b);
 // With found, where the compiled form was found is noted there
 // (expr_compile_kept_find).
 bool syn_parse_kept(tok_cursor* cur, syn_block* b, bool cond, const char* end, expr_kept_find* found = nullptr);
-// The same parse for a text of the same template as one that found was
-// noted for, whose literals have the values given, without the text (the
-// program's text is begin..end, which outlives the command): true as
-// syn_parse_kept; false when the line must be parsed afresh.
 // Whether the block's specification lets a line of no more than the
 // expression stand as syn_parse_kept takes it.
 bool syn_kept_allowed(const syn_block* b, bool cond);
-bool syn_parse_kept_again(syn_block* b, bool cond, const expr_kept_find& found, const double* values,
-                          const char* begin, const char* end);
 // The parse of a program's own arguments (parse, syntax): under a by
 // prefix that re-runs the program for each group, an "in range" is
 // refused as it is with by.
