@@ -501,6 +501,48 @@ int32_t cmd_if(cmd_ctx& ctx, int while_flag)
     return cmd_dispatch_next(ctx, 0);
 }
 
+namespace {
+constexpr syn_cmd_spec kept_cond_spec{
+    .range = SYN_REFUSED,
+    .cond = SYN_OPTIONAL,
+    .varlist = SYN_REFUSED,
+    .rest = 1,
+};
+
+// Whether a while line of a running program takes the path of cmd_if on
+// which its condition may be kept.
+bool while_keeps(const cmd_ctx& ctx) { return modern() && ctx.executing && cmd_in_program; }
+}  // namespace
+
+bool exec_while_kept_cond(cmd_ctx& ctx, const char* cond, const char* end, expr_kept_find* found)
+{
+    if (!while_keeps(ctx)) return false;
+    syn_cmd_spec_apply(&ctx.syn, kept_cond_spec);
+    static tok_cursor cur;
+    tok_init(&cur, cond);
+    return syn_parse_kept(&cur, &ctx.syn, true, end, found);
+}
+
+int32_t exec_while_kept_run(cmd_ctx& ctx)
+{
+    const int32_t line_index = prog_cur_line - 1;
+    return run_condition_block(ctx, condition_value(&ctx.syn), 1, line_index, block_body{});
+}
+
+bool exec_while_kept_owned(cmd_ctx& ctx, const expr_kept_find& found, const double* values, expr_prog* prog,
+                           uint64_t* filled, int32_t* rc)
+{
+    if (!while_keeps(ctx)) return false;
+    syn_cmd_spec_apply(&ctx.syn, kept_cond_spec);
+    if (!syn_kept_allowed(&ctx.syn, true) || found.type != EXPR_NUMERIC) return false;
+    if (!expr_reuse_kept_owned(found, values, prog, filled)) return false;
+    prog->zero_on_error = 1;
+    // At the first observation, over the whole dataset, as the kept parse sets it.
+    const int cond = expr_eval_num(nullptr, prog, 1) != 0 ? 1 : 0;
+    *rc = run_condition_block(ctx, cond, 1, prog_cur_line - 1, block_body{});
+    return true;
+}
+
 int32_t cmd_else(cmd_ctx& ctx)
 {
     const else_scope scope(ctx.executing);

@@ -34,6 +34,21 @@ enum : uint8_t { LOOP_EXIT_NONE = 0, LOOP_EXIT_CONTINUE = 1, LOOP_EXIT_BREAK = 2
 // if (while_flag 0) and while (while_flag 1).
 int32_t cmd_if(cmd_ctx& ctx, int while_flag);
 int32_t cmd_else(cmd_ctx& ctx);
+// while exp { on a line of a running program whose condition, macros
+// expanded, is cond..end (a buffer that outlives the command), parsed as
+// cmd_if parses a kept condition (found as syn_parse_kept takes it): true
+// when so parsed into ctx.syn, and then exec_while_kept_run runs the loop's
+// pass as cmd_if would; false, the line for cmd_if.
+struct expr_kept_find;
+bool exec_while_kept_cond(cmd_ctx& ctx, const char* cond, const char* end, expr_kept_find* found);
+int32_t exec_while_kept_run(cmd_ctx& ctx);
+// The pass with the condition of the template found was noted for, its
+// literals of the values given, in the line's own program
+// (expr_reuse_kept_owned): true with the pass's code in *rc, false
+// (nothing run) when the line is for cmd_if.
+struct expr_prog;
+bool exec_while_kept_owned(cmd_ctx& ctx, const expr_kept_find& found, const double* values, expr_prog* prog,
+                           uint64_t* filled, int32_t* rc);
 int32_t cmd_forvalues(cmd_ctx& ctx);
 int32_t cmd_foreach(cmd_ctx& ctx);
 int32_t cmd_continue(cmd_ctx& ctx);

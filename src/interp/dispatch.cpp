@@ -19,10 +19,13 @@
 #include "interp/cmd_table.h"
 #include "interp/blocks.h"
 #include "interp/clock.h"
+#include "interp/control.h"
 #include "interp/dofile.h"
 #include "interp/exec_ctx.h"
 #include "interp/input.h"
 #include "interp/macro.h"
+#include "interp/macro_cmds.h"
+#include "interp/names.h"
 #include "core/object_store.h"
 #include "interp/plugin.h"
 #include "interp/program.h"
@@ -213,8 +216,252 @@ void take_line_word(const line_word& w)
     memcpy(cmd_cursor.token, w.token, sizeof w.token);
 }
 
-// The one place a handler's context is made.
-int32_t run_builtin(const cmd_row& b)
+// The assignments and conditions of loops: a program line "local name =
+// exp" or "while exp {" whose expression holds no reference but plain
+// locals (`name', the name of ASCII letters, digits and "_") and no escape.
+// The line is kept as the pieces of its expression; run again, its
+// expression is put together from them and the values of the locals (as
+// expansion would splice them, as long as no value holds a byte that would
+// make expansion look at it again) and, when its compiled form was kept,
+// evaluated (and the value stored, or the loop's pass run) without the line
+// being expanded, read into words and dispatched. Once the compiled form was
+// found by its template, with each local giving one of its numbers, a pass
+// only reads the locals' numbers into the line's own copy of the program.
+// Anything else takes the full path.
+struct assign_line {
+    bool used = false;
+    bool fits = false;  // else the line takes the full path
+    bool is_while = false;  // "while exp {", its pieces those of the condition
+    std::string raw;
+    char name[34] = {};  // the local as stored, "_name"
+    struct piece {
+        std::string text;  // the text before the reference (or the end)
+        std::string ref;   // the reference's local as stored; empty after the last piece
+    };
+    std::vector<piece> pieces;
+    // When every reference gave a literal of the expression's template: where
+    // its compiled form was found, and for each literal the reference that
+    // gives it (or -1: a number of the line's own text, found.values).
+    bool again = false;
+    expr_kept_find found;
+    int8_t lit_ref[EXPR_KEPT_LITERALS] = {};
+    // The line's own program, which holds the kept one that filled notes
+    // (0: nothing known), so that a pass only puts the literals in.
+    expr_prog_owner prog;
+    uint64_t filled = 0;
+    // The row of local, under the table's state and the settings it was found under.
+    const cmd_row* row = nullptr;
+    uint32_t generation = 0;
+    int16_t version = 0;
+    uint8_t internal = 0;
+};
+constexpr size_t ASSIGN_LINES = 16;
+assign_line assign_lines[ASSIGN_LINES];
+// The expression put together, which the compiled program's text points
+// into until the next command.
+char assign_text[512];
+
+bool ascii_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool ascii_name_char(char c) { return ascii_letter(c) || (c >= '0' && c <= '9') || c == '_'; }
+
+// The pieces of p..end: true when it holds no reference but plain locals
+// and no escape.
+bool read_pieces(assign_line& a, const char* p, const char* end)
+{
+    assign_line::piece cur;
+    for (; p < end; ++p) {
+        if (*p == '$' || *p == '\\') return false;
+        if (*p != '`') {
+            cur.text += *p;
+            continue;
+        }
+        const char* q = p + 1;
+        while (q < end && ascii_name_char(*q)) ++q;
+        if (q == p + 1 || q - p > 128 || q >= end || *q != '\'') return false;
+        cur.ref.assign("_");
+        cur.ref.append(p + 1, q);
+        a.pieces.push_back(std::move(cur));
+        cur = {};
+        p = q;
+    }
+    a.pieces.push_back(std::move(cur));
+    return true;
+}
+
+// "while exp {" from the condition (at p) on: the brace its first, and
+// nothing but blanks after it.
+void learn_while(assign_line& a, const char* p)
+{
+    const char* brace = strchr(p, '{');
+    if (!brace) return;
+    for (const char* q = brace + 1; *q; ++q)
+        if (*q != ' ') return;
+    if (memchr(p, '}', static_cast<size_t>(brace - p))) return;
+    a.is_while = true;
+    // The brace ends the text put together, as it ends the condition on the
+    // line.
+    a.fits = read_pieces(a, p, brace + 1);
+}
+
+// Reads the line as an assignment of the form above, or as a while line.
+void learn_assign(assign_line& a, const char* line, size_t n)
+{
+    a.used = true;
+    a.fits = false;
+    a.is_while = false;
+    a.again = false;
+    a.filled = 0;
+    a.raw.assign(line, n);
+    a.pieces.clear();
+    a.row = nullptr;
+    const char* p = line;
+    while (*p == ' ') ++p;
+    if (strncmp(p, "while ", 6) == 0) {
+        learn_while(a, p + 6);
+        return;
+    }
+    if (strncmp(p, "local ", 6) != 0) return;
+    p += 6;
+    while (*p == ' ') ++p;
+    const char* name = p;
+    if (!ascii_letter(*p)) return;
+    while (ascii_name_char(*p)) ++p;
+    const size_t name_len = static_cast<size_t>(p - name);
+    if (name_len > 31) return;
+    while (*p == ' ') ++p;
+    if (p[0] != '=' || p[1] == '=') return;
+    ++p;
+    a.name[0] = '_';
+    memcpy(a.name + 1, name, name_len);
+    a.name[name_len + 1] = 0;
+    if (syn_check_name(a.name, 0) != 0) return;
+    a.fits = read_pieces(a, p, p + strlen(p));
+}
+
+bool holds_stop(const char* v, int64_t n)
+{
+    for (int64_t i = 0; i < n; ++i)
+        if (v[i] == '$' || v[i] == '`' || v[i] == '\\') return true;
+    return false;
+}
+
+// Where each reference's value went in assign_text, for the first
+// EXPR_KEPT_LITERALS references.
+int32_t value_at[EXPR_KEPT_LITERALS][2];
+
+// The expression of the assignment, its references replaced, into
+// assign_text; its length, or -1 when expansion must do it.
+int32_t assign_expression(const assign_line& a)
+{
+    size_t n = 0;
+    for (size_t k = 0; k < a.pieces.size(); ++k) {
+        const assign_line::piece& pc = a.pieces[k];
+        if (n + pc.text.size() >= sizeof assign_text) return -1;
+        memcpy(assign_text + n, pc.text.data(), pc.text.size());
+        n += pc.text.size();
+        if (pc.ref.empty()) break;
+        int32_t stored;
+        const char* v = mac_find_len(pc.ref.c_str(), &stored);
+        const int64_t vlen = v && stored > 0 ? stored - 1 : 0;
+        const std::string& after = a.pieces[k + 1].text;
+        const char next = vlen > 0 ? v[0] : (after.empty() ? (a.pieces[k + 1].ref.empty() ? 0 : '`') : after[0]);
+        if (next == '$' || next == '`' || n + static_cast<size_t>(vlen) >= sizeof assign_text || holds_stop(v, vlen))
+            return -1;
+        util_poll_tick();
+        if (break_flag) return -1;
+        if (vlen) memcpy(assign_text + n, v, static_cast<size_t>(vlen));
+        if (k < static_cast<size_t>(EXPR_KEPT_LITERALS)) {
+            value_at[k][0] = static_cast<int32_t>(n);
+            value_at[k][1] = static_cast<int32_t>(n + static_cast<size_t>(vlen));
+        }
+        n += static_cast<size_t>(vlen);
+    }
+    assign_text[n] = 0;
+    return static_cast<int32_t>(n);
+}
+
+bool number_byte(char c) { return (c >= '0' && c <= '9') || c == '.'; }
+
+// After the expression put together in assign_text (n bytes) found its
+// compiled form by its template: the assignment can find it again from the
+// values of its references alone when each reference gave exactly one
+// literal, with text of the line's own that is no part of a number on
+// either side (so that any other digits there are read as one literal
+// again), and every other literal lies in the line's own text.
+void learn_again(assign_line& a, const expr_kept_find& found, int32_t n)
+{
+    a.again = false;
+    const auto refs = static_cast<int32_t>(a.pieces.size()) - 1;
+    if (!found.k || refs > EXPR_KEPT_LITERALS || found.lit_count < refs) return;
+    // Found by the very text: only a line without references gives it again.
+    if (found.exact) {
+        if (refs != 0) return;
+        for (int32_t l = 0; l < found.lit_count; ++l) a.lit_ref[l] = -1;
+        a.found = found;
+        a.again = true;
+        a.filled = 0;
+        if (!a.prog) a.prog = expr_prog_make();
+        return;
+    }
+    const auto shift = static_cast<int32_t>(found.base - assign_text);
+    int32_t uses[EXPR_KEPT_LITERALS] = {};
+    for (int32_t l = 0; l < found.lit_count; ++l) {
+        const int32_t b = found.at[l][0] + shift, e = found.at[l][1] + shift;
+        a.lit_ref[l] = -1;
+        for (int32_t r = 0; r < refs; ++r) {
+            const int32_t vb = value_at[r][0], ve = value_at[r][1];
+            if (b == vb && e == ve) {
+                a.lit_ref[l] = static_cast<int8_t>(r);
+                ++uses[r];
+            } else if (b < ve && vb < e) {
+                return;
+            }
+        }
+    }
+    for (int32_t r = 0; r < refs; ++r) {
+        if (uses[r] != 1) return;
+        // The line's own text on both sides, neither a part of a number.
+        if (a.pieces[static_cast<size_t>(r)].text.empty() && r > 0) return;
+        if (a.pieces[static_cast<size_t>(r) + 1].text.empty() && r + 1 < refs) return;
+        const int32_t vb = value_at[r][0], ve = value_at[r][1];
+        if ((vb > 0 && number_byte(assign_text[vb - 1])) || (ve < n && number_byte(assign_text[ve]))) return;
+    }
+    a.found = found;
+    a.again = true;
+    a.filled = 0;
+    if (!a.prog) a.prog = expr_prog_make();
+}
+
+// The literals' values of an assignment that can find its program again:
+// each reference's value an integer of 1 to 15 digits, read as expansion
+// reads it (with the same Break poll). False when the line must be put
+// together.
+bool again_values(const assign_line& a, double* values)
+{
+    const auto refs = a.pieces.size() - 1;
+    double given[EXPR_KEPT_LITERALS];
+    for (size_t r = 0; r < refs; ++r) {
+        int32_t stored;
+        const char* v = mac_find_len(a.pieces[r].ref.c_str(), &stored);
+        const int32_t vlen = v && stored > 0 ? stored - 1 : 0;
+        if (vlen < 1 || vlen > 15) return false;
+        uint64_t x = 0;
+        for (int32_t i = 0; i < vlen; ++i) {
+            const unsigned d = static_cast<unsigned>(static_cast<unsigned char>(v[i])) - '0';
+            if (d >= 10) return false;
+            x = x * 10 + d;
+        }
+        util_poll_tick();
+        if (break_flag) return false;
+        given[r] = static_cast<double>(x);
+    }
+    for (int32_t l = 0; l < a.found.lit_count; ++l) values[l] = a.lit_ref[l] < 0 ? a.found.values[l] : given[a.lit_ref[l]];
+    return true;
+}
+
+// The one place a handler's context is made: f runs with it.
+template <typename F>
+int32_t with_ctx(const cmd_row& b, F&& f)
 {
     cmd_ctx ctx{cmd_cursor,
                 cmd_dispatch_block,
@@ -228,7 +475,12 @@ int32_t run_builtin(const cmd_row& b)
                 cmd_in_program != 0,
                 prog_run_class,
                 input_trailing_blanks()};
-    return b.fn(ctx);
+    return f(ctx);
+}
+
+int32_t run_builtin(const cmd_row& b)
+{
+    return with_ctx(b, [&b](cmd_ctx& ctx) { return b.fn(ctx); });
 }
 
 int32_t run_program_path()
@@ -306,7 +558,11 @@ int32_t dispatch_polls = 0;
 
 // The dispatcher; word, when not null, is the line memo's entry for the
 // command word in cmd_word, whose row it knows or learns.
-int32_t dispatch(line_word* word)
+// What every command starts with; an assignment run without the full path
+// has had it when it falls back to that path.
+bool prologue_done = false;
+
+inline void command_prologue()
 {
     exec_reset_state();
     if (++cmd_counter > 2147483646) cmd_counter = 1;
@@ -317,6 +573,12 @@ int32_t dispatch(line_word* word)
         dispatch_polls = 0;
         util_poll_events();
     }
+}
+
+int32_t dispatch(line_word* word)
+{
+    if (prologue_done) prologue_done = false;
+    else command_prologue();
 
     if (cmd_word[0] == 0 || cmd_word[0] == '*') return 0;
 
@@ -358,6 +620,112 @@ int32_t dispatch(line_word* word)
 
 }  // namespace
 
+namespace {
+
+// A kept while line, the command's first steps done: its condition parsed
+// from the values (again) or from the text put together (len bytes, its
+// brace last), the pass run as cmd_if runs it. False when the full path
+// must run it.
+bool run_while(assign_line& a, const double* values, int32_t len, int32_t* rc)
+{
+    bool ran = false;
+    const int32_t handled = with_ctx(*a.row, [&](cmd_ctx& ctx) -> int32_t {
+        if (len < 0) {
+            int32_t pass_rc = 0;
+            if (!exec_while_kept_owned(ctx, a.found, values, a.prog.get(), &a.filled, &pass_rc)) return 0;
+            ran = true;
+            return pass_rc;
+        }
+        expr_kept_find found;
+        if (!exec_while_kept_cond(ctx, assign_text, assign_text + len - 1, &found)) return 0;
+        learn_again(a, found, len);
+        ran = true;
+        return exec_while_kept_run(ctx);
+    });
+    if (ran) *rc = handled;
+    return ran;
+}
+
+// Runs cmd_line (a program line as read, its first word at w) as a kept
+// assignment or while line: true with *rc when it ran so, false when the
+// full path must run it (with the command's first steps done when
+// prologue_done says so).
+[[gnu::noinline]] bool run_assign(const char* w, int32_t* rc)
+{
+    if (memcmp(w, "local ", 6) != 0 && memcmp(w, "while ", 6) != 0) return false;
+    // The line's place is chosen by where it was read from (the program and
+    // its line), its text compared with the one kept there, its end included.
+    const uintptr_t key = (reinterpret_cast<uintptr_t>(prog_cur) >> 4) * 31 + static_cast<uintptr_t>(prog_cur_line);
+    assign_line& a = assign_lines[(key ^ (key >> 5)) & (ASSIGN_LINES - 1)];
+    size_t n = a.raw.size();
+    if (!a.used || static_cast<int64_t>(n) + 1 > cmd_line_max || memcmp(a.raw.c_str(), cmd_line, n + 1) != 0) {
+        n = strlen(cmd_line);
+        learn_assign(a, cmd_line, n);
+    }
+    if (!a.fits) return false;
+    const char* word = a.is_while ? "while" : "local";
+    if (!(a.row && a.generation == cmd_builtins.generation && a.version == set_version &&
+          a.internal == set_internal_cmds)) {
+        const cmd_row* row = exec_table_find(cmd_builtins, word, false);
+        if (!row || !row->fn || strcmp(row->name, word) != 0) return false;
+        a.row = row;
+        a.generation = cmd_builtins.generation;
+        a.version = set_version;
+        a.internal = set_internal_cmds;
+    }
+    double values[EXPR_KEPT_LITERALS];
+    if (a.is_while) {
+        if (a.again && again_values(a, values)) {
+            command_prologue();
+            memcpy(cmd_word, "while", 6);
+            if (run_while(a, values, -1, rc)) return true;
+            exec_reset_state();
+            prologue_done = true;
+        }
+        const int32_t len = assign_expression(a);
+        if (len < 0) return false;
+        if (!prologue_done) {
+            command_prologue();
+            memcpy(cmd_word, "while", 6);
+        }
+        prologue_done = false;
+        if (run_while(a, values, len, rc)) return true;
+        exec_reset_state();
+        prologue_done = true;
+        return false;
+    }
+    if (a.again && again_values(a, values)) {
+        command_prologue();
+        memcpy(cmd_word, "local", 6);
+        if (mac_local_kept_owned(a.name, a.found, values, a.prog.get(), &a.filled, rc)) {
+            tok_init(&cmd_cursor, cmd_line + n);
+            return true;
+        }
+        exec_reset_state();
+        prologue_done = true;
+    }
+    const int32_t len = assign_expression(a);
+    if (len < 0) return false;
+    if (prologue_done) {
+        prologue_done = false;
+    } else {
+        command_prologue();
+        memcpy(cmd_word, "local", 6);
+    }
+    expr_kept_find found;
+    if (mac_local_kept(a.name, assign_text, assign_text + len, rc, &found)) {
+        learn_again(a, found, len);
+        tok_init(&cmd_cursor, cmd_line + n);
+        return true;
+    }
+    // The full path starts from the state the first steps left.
+    exec_reset_state();
+    prologue_done = true;
+    return false;
+}
+
+}  // namespace
+
 int32_t exec_dispatch() { return dispatch(nullptr); }
 
 int exec_command()
@@ -389,8 +757,21 @@ int exec_command()
     bool plain = false, noting = false;
     char raw[16];
     line_word* known = nullptr;
+    bool assigned = false;
     if (cmd_in_program) {
-        if (cmd_executing) {
+        // A kept assignment or while line runs here; most lines are neither,
+        // and their first letter says so at once.
+        const char* w = cmd_line;
+        while (*w == ' ') ++w;
+        if ((*w == 'l' || *w == 'w') && cmd_executing && !set_trace && set_version >= 700 && by_state.mode == 0 &&
+            cmd_line_max >= 16) {
+            int32_t rc = 0;
+            if (run_assign(w, &rc)) {
+                assigned = true;
+                cmd_rc = rc;
+            }
+        }
+        if (cmd_executing && !assigned) {
             noting = set_version >= 320 && cmd_line_max >= 16;
             known = noting ? find_line_word() : nullptr;
             if (known && known->whole) {
@@ -416,16 +797,19 @@ int exec_command()
         cmd_line_expanded = 1;
     }
 
-    if (exp_rc == 0) {
-        if (known) {
-            take_line_word(*known);
-            memcpy(cmd_word, known->token, sizeof known->token);
-        } else {
-            tok_init(&cmd_cursor, cmd_line);
-            set_command_word(tok_next(&cmd_cursor, tok_delims_std));
-            if (noting) known = note_line_word(first_ref, plain, plain ? cmd_line : raw);
+    if (assigned || exp_rc == 0) {
+        // A kept line has run already.
+        if (!assigned) {
+            if (known) {
+                take_line_word(*known);
+                memcpy(cmd_word, known->token, sizeof known->token);
+            } else {
+                tok_init(&cmd_cursor, cmd_line);
+                set_command_word(tok_next(&cmd_cursor, tok_delims_std));
+                if (noting) known = note_line_word(first_ref, plain, plain ? cmd_line : raw);
+            }
+            cmd_rc = dispatch(known);
         }
-        cmd_rc = dispatch(known);
         if (ds_K > static_cast<uint32_t>(cmd_var_mark)) ds_trunc_vars(ds_current, static_cast<uint32_t>(cmd_var_mark), 0);
         // The observation range of the last parse (which may reach past _N for
         // commands that load data) ends with its command.
@@ -436,6 +820,7 @@ int exec_command()
             return 0;
         }
     } else {
+        prologue_done = false;
         cmd_rc = exp_rc;
     }
 

@@ -147,6 +147,35 @@ int32_t expr_compile_core(tok_cursor* cur, expr_prog* prog, int type, int stop_a
 // give it, and true. Otherwise false, and the caller compiles in full. prog
 // comes emptied (expr_prog_free) and may be left partly filled.
 bool expr_compile_kept(const char* p, const char* end, expr_prog* prog, int type);
+// Where expr_compile_kept found a text's program by its template, so that a
+// caller that knows the numbers of a text of the same template (a loop's
+// line, whose locals gave the numbers) finds it again without the text:
+// the program, and the literals of the text in order, each an integer of
+// up to 15 digits (from at[l][0] to at[l][1] in the text from base).
+constexpr int EXPR_KEPT_LITERALS = 8;
+struct expr_kept_find {
+    const void* k = nullptr;  // null: not found by its template, or other literals
+    bool exact = false;       // found by the very text: its literals have no places (at)
+    uint64_t generation = 0;
+    int type = 0;
+    int16_t version = 0;
+    const char* base = nullptr;
+    int32_t lit_count = 0;
+    int32_t at[EXPR_KEPT_LITERALS][2] = {};
+    double values[EXPR_KEPT_LITERALS] = {};
+};
+// expr_compile_kept, noting into found where it found the program.
+bool expr_compile_kept_find(const char* p, const char* end, expr_prog* prog, int type, expr_kept_find* found);
+// The program that found names, for a text of its template whose literals
+// have the values given (found.lit_count of them), into prog, as
+// expr_compile_kept would put it for that text; false (prog emptied or
+// partly filled) when it is no longer kept or does not serve these values.
+bool expr_reuse_kept(const expr_kept_find& found, const double* values, expr_prog* prog);
+// The same into a program that the caller keeps for the line alone: when
+// *filled says it holds that kept program already, only its literals take
+// the values; else it is emptied and filled, and *filled notes it (0 when
+// the program holds nothing it knows). False as expr_reuse_kept.
+bool expr_reuse_kept_owned(const expr_kept_find& found, const double* values, expr_prog* prog, uint64_t* filled);
 // The classic matrix command's entry: commas and backslashes optionally
 // operators from the start.
 int32_t expr_compile_matrix(tok_cursor* cur, expr_prog* prog, int type, int stop_at_bracket, int scan_only,

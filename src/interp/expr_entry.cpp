@@ -21,6 +21,7 @@
 #include "interp/cmd_ctx.h"
 #include "interp/dispatch.h"
 #include "interp/expr_compiler.h"
+#include "interp/iftest.h"
 #include "interp/names.h"
 #include "interp/syntax.h"
 
@@ -124,7 +125,9 @@ struct kept_program {
     int32_t sum_top = -1;
     uint8_t result_kind = EXPR_NUMERIC;
     uint8_t zero_on_error = 0;
+    uint64_t serial = 0;  // which keeping made it (a program kept again in its place has another)
 };
+uint64_t kept_serial = 0;
 
 constexpr size_t KEPT_MAX = 2048;
 // Looked up by a view of the key being built, without a copy.
@@ -284,11 +287,12 @@ bool result_same(const expr_trace::result& r)
 
 // Puts the kept program into prog when what it read is unchanged and every
 // literal reads as a number; false otherwise.
-bool reuse(const kept_program& k, const char* text, std::span<const literal> lits, expr_prog* prog,
-           const char* names, int32_t count)
+// The checks of reuse: true when what the kept program read is unchanged
+// and every literal reads as a number, their values into values (64).
+bool reuse_ok(const kept_program& k, const char* text, std::span<const literal> lits, double* values,
+              const char* names, int32_t count)
 {
     if (lits.size() != k.token_slot.size()) return false;
-    double values[64];
     if (lits.size() > 64) return false;
     for (size_t i = 0; i < lits.size(); ++i) {
         if (lits[i].integer) values[i] = lits[i].value;
@@ -309,6 +313,14 @@ bool reuse(const kept_program& k, const char* text, std::span<const literal> lit
         if (var_is_str(v) != str) return false;
     for (const expr_trace::result& r : k.results)
         if (!result_same(r)) return false;
+    return true;
+}
+
+bool reuse(const kept_program& k, const char* text, std::span<const literal> lits, expr_prog* prog,
+           const char* names, int32_t count)
+{
+    double values[64];
+    if (!reuse_ok(k, text, lits, values, names, count)) return false;
     memcpy(prog->code, k.code.data(), k.code.size() * sizeof(int16_t));
     prog->code_last = static_cast<int32_t>(k.code.size()) - 1;
     if (!k.nums.empty()) memcpy(prog->num_pool, k.nums.data(), k.nums.size() * sizeof(double));
@@ -333,6 +345,7 @@ const kept_program* keep(std::string_view template_key, std::string_view exact_k
     if (t.impure || prog->str_count != 0 || prog->uses_matrices || prog->var_refs) return nullptr;
     if (prog->code_last < 0) return nullptr;
     kept_program k;
+    k.serial = ++kept_serial;
     auto slots_of_literals = [&] {
         if (lits.size() > 64) return false;
         k.token_slot.assign(lits.size(), -1);
@@ -722,7 +735,7 @@ unsigned written_next = 0, written_last = 0, written_used = 0;
 
 // Whether p..end is the memo's text with an integer of 1 to 15 digits in
 // the place of each literal; their values into lits.
-bool matches_written(const written_memo& m, const char* p, const char* end, literal* lits)
+bool matches_written(const written_memo& m, const char* p, const char* end, literal* lits, int32_t (*pos)[2])
 {
     const auto n = static_cast<size_t>(end - p);
     size_t i = 0, j = 0;
@@ -740,6 +753,8 @@ bool matches_written(const written_memo& m, const char* p, const char* end, lite
             x = x * 10 + c;
         }
         if (d == 0 || d > 15) return false;
+        pos[l][0] = static_cast<int32_t>(i);
+        pos[l][1] = static_cast<int32_t>(i + d);
         i += d;
         if (i < n && p[i] == '.') return false;
         j = static_cast<size_t>(m.at[l][1]);
@@ -771,11 +786,94 @@ void note_written(const char* p, size_t n, int type, const kept_program* k, cons
 }
 }  // namespace
 
+namespace {
+expr_kept_find* kept_finding = nullptr;
+
+// Notes where the program was found when a caller asked and every literal
+// is an integer of up to 15 digits; at is null when it was found by the very
+// text (whose literals have no places then).
+void note_found(const kept_program* k, int type, const char* p, const literal* lits, size_t lit_count,
+                const int32_t (*at)[2])
+{
+    expr_kept_find* f = kept_finding;
+    if (!f) return;
+    f->k = nullptr;
+    if (lit_count > static_cast<size_t>(EXPR_KEPT_LITERALS)) return;
+    for (size_t l = 0; l < lit_count; ++l) {
+        if (!lits[l].integer || (at && at[l][1] - at[l][0] > 15)) return;
+        f->values[l] = lits[l].value;
+        f->at[l][0] = at ? at[l][0] : -1;
+        f->at[l][1] = at ? at[l][1] : -1;
+    }
+    f->exact = !at;
+    f->k = k;
+    f->generation = kept_generation;
+    f->type = type;
+    f->version = set_version;
+    f->base = p;
+    f->lit_count = static_cast<int32_t>(lit_count);
+}
+}  // namespace
+
+bool expr_compile_kept_find(const char* p, const char* end, expr_prog* prog, int type, expr_kept_find* found)
+{
+    found->k = nullptr;
+    kept_finding = found;
+    const bool ok = expr_compile_kept(p, end, prog, type);
+    kept_finding = nullptr;
+    if (!ok) found->k = nullptr;
+    return ok;
+}
+
+bool expr_reuse_kept(const expr_kept_find& f, const double* values, expr_prog* prog)
+{
+    if (!f.k || f.generation != kept_generation || f.version != set_version) return false;
+    if (prog->var_refs || lex_level != 0 || constraint_compile) return false;
+    literal lits[EXPR_KEPT_LITERALS];
+    for (int32_t l = 0; l < f.lit_count; ++l) lits[l] = {0, 0, values[l], true};
+    int32_t count = cmd_var_mark < static_cast<int32_t>(ds_K) ? cmd_var_mark : static_cast<int32_t>(ds_K);
+    if (count < 0) count = 0;
+    return reuse(*static_cast<const kept_program*>(f.k), "",
+                 std::span<const literal>(lits, static_cast<size_t>(f.lit_count)), prog, ds_nam, count);
+}
+
+bool expr_reuse_kept_owned(const expr_kept_find& f, const double* values, expr_prog* prog, uint64_t* filled)
+{
+    if (!f.k || f.generation != kept_generation || f.version != set_version) return false;
+    if (lex_level != 0 || constraint_compile) return false;
+    const auto& k = *static_cast<const kept_program*>(f.k);
+    if (*filled == 0 || *filled != k.serial) {
+        *filled = 0;
+        expr_refs_free(prog->var_refs);
+        prog->var_refs = nullptr;
+        expr_prog_free(prog);
+        if (!expr_reuse_kept(f, values, prog)) return false;
+        *filled = k.serial;
+        return true;
+    }
+    // The program is this kept one already: its literals take the values,
+    // as a reuse would put them, and it starts afresh.
+    literal lits[EXPR_KEPT_LITERALS];
+    for (int32_t l = 0; l < f.lit_count; ++l) lits[l] = {0, 0, values[l], true};
+    int32_t count = cmd_var_mark < static_cast<int32_t>(ds_K) ? cmd_var_mark : static_cast<int32_t>(ds_K);
+    if (count < 0) count = 0;
+    double checked[64];
+    if (!reuse_ok(k, "", std::span<const literal>(lits, static_cast<size_t>(f.lit_count)), checked, ds_nam, count)) {
+        *filled = 0;
+        return false;
+    }
+    for (int32_t l = 0; l < f.lit_count; ++l) prog->num_pool[k.token_slot[static_cast<size_t>(l)]] = checked[l];
+    for (double& r : prog->sum_regs) r = 0.0;
+    prog->rc = 0;
+    return true;
+}
+
 bool expr_compile_kept(const char* p, const char* end, expr_prog* prog, int type)
 {
     if (prog->var_refs || lex_level != 0 || constraint_compile) return false;
     constexpr size_t HEAD = KEPT_HEAD, CAP = KEPT_CAP;
     literal found_lits[LITERALS_MAX];
+    int32_t found_at[LITERALS_MAX][2];
     // A text that starts with a byte plain arithmetic does not hold is not
     // among the memos' either.
     const bool short_text = end - p > 0 && static_cast<size_t>(end - p) + HEAD < CAP &&
@@ -785,12 +883,14 @@ bool expr_compile_kept(const char* p, const char* end, expr_prog* prog, int type
             const unsigned at = (written_last + t) % written_used;
             const written_memo& m = written[at];
             if (!m.k || m.generation != kept_generation || m.type != type || m.version != set_version ||
-                !matches_written(m, p, end, found_lits))
+                !matches_written(m, p, end, found_lits, found_at))
                 continue;
             written_last = at;
             int32_t count = cmd_var_mark < static_cast<int32_t>(ds_K) ? cmd_var_mark : static_cast<int32_t>(ds_K);
             if (count < 0) count = 0;
-            return reuse(*m.k, "", std::span<const literal>(found_lits, m.lit_count), prog, ds_nam, count);
+            if (!reuse(*m.k, "", std::span<const literal>(found_lits, m.lit_count), prog, ds_nam, count)) return false;
+            note_found(m.k, type, p, found_lits, m.lit_count, found_at);
+            return true;
         }
     }
     char k[CAP];
@@ -810,7 +910,9 @@ bool expr_compile_kept(const char* p, const char* end, expr_prog* prog, int type
         if (!m) return false;
         int32_t count = cmd_var_mark < static_cast<int32_t>(ds_K) ? cmd_var_mark : static_cast<int32_t>(ds_K);
         if (count < 0) count = 0;
-        return reuse(*m->k, m->text.c_str(), m->lits, prog, ds_nam, count);
+        if (!reuse(*m->k, m->text.c_str(), m->lits, prog, ds_nam, count)) return false;
+        note_found(m->k, type, p, m->lits.data(), m->lits.size(), nullptr);
+        return true;
     }
     const std::string_view key_now(k, n);
     const kept_program* found = nullptr;
@@ -833,6 +935,7 @@ bool expr_compile_kept(const char* p, const char* end, expr_prog* prog, int type
     if (count < 0) count = 0;
     if (!reuse(*found, text, std::span<const literal>(found_lits, lit_count), prog, ds_nam, count)) return false;
     if (short_text) note_written(p, static_cast<size_t>(end - p), type, found, found_lits, lit_count, lit_at);
+    note_found(found, type, p, found_lits, lit_count, lit_at);
     return true;
 }
 

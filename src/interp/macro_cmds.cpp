@@ -324,6 +324,53 @@ int32_t macro_list(tok_cursor& cur)
 }  // namespace
 
 int32_t cmd_local(cmd_ctx& ctx) { return local_line(ctx.cur, &ctx.syn, MAC_CMD_LOCAL); }
+
+namespace {
+constexpr syn_cmd_spec kept_line_spec{
+    .range = SYN_OPTIONAL,
+    .cond = SYN_REFUSED,
+    .varlist = SYN_REFUSED,
+    .exp = SYN_REQUIRED,
+    .exp_type = 3,
+};
+
+int32_t store_kept(const char* name)
+{
+    syn_block& b = cmd_dispatch_block;
+    const int64_t obs = b.in_first > 0 ? b.in_first : 1;
+    char value[48];
+    mac_number_text(value, expr_eval_num(&b, b.wepgm, obs), "%18.0g");
+    return mac_set(name, value);
+}
+}  // namespace
+
+bool mac_local_kept(const char* name, const char* text, const char* end, int32_t* rc, expr_kept_find* found)
+{
+    syn_block& b = cmd_dispatch_block;
+    syn_cmd_spec_apply(&b, kept_line_spec);
+    // A cursor's token buffer is large: one is kept rather than cleared
+    // for every line.
+    static tok_cursor cur;
+    tok_init(&cur, text);
+    if (!syn_parse_kept(&cur, &b, false, end, found) || b.wepgm->result_kind != EXPR_NUMERIC) return false;
+    *rc = store_kept(name);
+    return true;
+}
+
+bool mac_local_kept_owned(const char* name, const expr_kept_find& found, const double* values, expr_prog* prog,
+                          uint64_t* filled, int32_t* rc)
+{
+    syn_block& b = cmd_dispatch_block;
+    syn_cmd_spec_apply(&b, kept_line_spec);
+    if (!syn_kept_allowed(&b, false) || found.type != b.exp_type) return false;
+    if (!expr_reuse_kept_owned(found, values, prog, filled) || prog->result_kind != EXPR_NUMERIC) return false;
+    // The first observation, over the whole dataset, as the kept parse sets it.
+    char value[48];
+    mac_number_text(value, expr_eval_num(nullptr, prog, 1), "%18.0g");
+    *rc = mac_set(name, value);
+    return true;
+}
+
 int32_t cmd_global(cmd_ctx& ctx) { return local_line(ctx.cur, &ctx.syn, MAC_CMD_GLOBAL); }
 int32_t cmd_c_local(cmd_ctx& ctx) { return local_line(ctx.cur, &ctx.syn, MAC_CMD_CALLER); }
 int32_t mac_local_result(tok_cursor& cur, syn_block* b, mac_result_post post, int16_t category)

@@ -5,6 +5,8 @@
 #include <cstdint>
 
 struct cmd_ctx;
+struct expr_kept_find;
+struct expr_prog;
 struct syn_block;
 struct tok_cursor;
 
@@ -22,6 +24,20 @@ enum : int {
 int32_t cmd_local(cmd_ctx& ctx);
 int32_t cmd_global(cmd_ctx& ctx);
 int32_t cmd_c_local(cmd_ctx& ctx);
+// local name = exp in a program, from the dispatcher's first steps on, for
+// a line whose expression, macros expanded, is text..end (a buffer that
+// outlives the command) and whose name is stored as name ("_i"): true with
+// *rc when the expression's compiled form was kept and gives a number, which
+// is stored as the local; false, having evaluated and stored nothing, when
+// the line must be run in full.
+// With found, where the compiled form was found is noted there.
+bool mac_local_kept(const char* name, const char* text, const char* end, int32_t* rc,
+                    expr_kept_find* found = nullptr);
+// The same for a line whose expression has the template that found was
+// noted for and literals of the values given, evaluated in the line's own
+// program (expr_reuse_kept_owned).
+bool mac_local_kept_owned(const char* name, const expr_kept_find& found, const double* values, expr_prog* prog,
+                          uint64_t* filled, int32_t* rc);
 // The local command of return, sreturn and ereturn: name [= exp | :
 // function | text] read from cur, the value handed to post (which drops the
 // result for "") with the category.

@@ -511,11 +511,13 @@ int32_t syn_parse(tok_cursor* cur, syn_block* b)
     return 0;
 }
 
-bool syn_parse_kept(tok_cursor* cur, syn_block* b, bool cond, const char* end)
+namespace {
+// Whether the block's specification lets a line of no more than the
+// expression stand as it is, with nothing that makes parse_proper do more
+// than kept_parsed.
+bool kept_allowed(const tok_cursor* cur, const syn_block* b, bool cond)
 {
-    // Only what a line of no more than the expression satisfies, and
-    // nothing that makes parse_proper do more than below.
-    if (by_state.mode != 0 || cur->pushed_back || !b->ifpgm || !b->wepgm || b->cmp_names) return false;
+    if (by_state.mode != 0 || (cur && cur->pushed_back) || !b->ifpgm || !b->wepgm || b->cmp_names) return false;
     if (b->sp_vl != SYN_REFUSED || b->sp_in == SYN_REQUIRED || b->sp_in == 2 || b->sp_oneof == 1 ||
         b->sp_using == 1 || b->sp_using == 2 || b->sp_if == 2)
         return false;
@@ -524,17 +526,13 @@ bool syn_parse_kept(tok_cursor* cur, syn_block* b, bool cond, const char* end)
     } else if (b->sp_exp == SYN_REFUSED || b->sp_wt != SYN_REFUSED || !b->exp_plain) {
         return false;
     }
-    expr_prog* prog = cond ? b->ifpgm : b->wepgm;
-    empty_prog(b->ifpgm);
-    empty_prog(b->wepgm);
-    const char* begin = tok_skip_blanks(cur);
-    if (!expr_compile_kept(begin, end, prog, cond ? static_cast<int>(EXPR_NUMERIC) : static_cast<int>(b->exp_type))) return false;
-    prog->text_begin = begin;
-    prog->text_end = end;
-    if (cond) prog->zero_on_error = 1;
-    tok_init(cur, end);
+    return true;
+}
 
-    // What parse_proper and the varlist reader set for such a line.
+// What parse_proper and the varlist reader set for such a line.
+void kept_parsed(syn_block* b, bool cond)
+{
+    if (cond) b->ifpgm->zero_on_error = 1;
     b->fvtab = nullptr;
     b->wt_kind = b->wt_given = b->wt_old = 0;
     b->in_first = 1;
@@ -551,8 +549,27 @@ bool syn_parse_kept(tok_cursor* cur, syn_block* b, bool cond, const char* end)
     b->vl_ngrp = 0;
     memset(b->vl_grp, 0, sizeof b->vl_grp);
     b->vl_n = 0;
+}
+}  // namespace
+
+bool syn_parse_kept(tok_cursor* cur, syn_block* b, bool cond, const char* end, expr_kept_find* found)
+{
+    if (!kept_allowed(cur, b, cond)) return false;
+    expr_prog* prog = cond ? b->ifpgm : b->wepgm;
+    empty_prog(b->ifpgm);
+    empty_prog(b->wepgm);
+    const char* begin = tok_skip_blanks(cur);
+    const int type = cond ? static_cast<int>(EXPR_NUMERIC) : static_cast<int>(b->exp_type);
+    if (!(found ? expr_compile_kept_find(begin, end, prog, type, found) : expr_compile_kept(begin, end, prog, type)))
+        return false;
+    prog->text_begin = begin;
+    prog->text_end = end;
+    tok_init(cur, end);
+    kept_parsed(b, cond);
     return true;
 }
+
+bool syn_kept_allowed(const syn_block* b, bool cond) { return kept_allowed(nullptr, b, cond); }
 
 int32_t syn_parse_prog_args(tok_cursor* cur, syn_block* b)
 {

@@ -173,7 +173,12 @@ int32_t syn_parse(tok_cursor* cur, syn_block* b);
 // lets the line stand as it is: the block as syn_parse leaves it, and
 // true. False otherwise, and the caller parses the line in full, which
 // gives any message.
-bool syn_parse_kept(tok_cursor* cur, syn_block* b, bool cond, const char* end);
+// With found, where the compiled form was found is noted there
+// (expr_compile_kept_find).
+bool syn_parse_kept(tok_cursor* cur, syn_block* b, bool cond, const char* end, expr_kept_find* found = nullptr);
+// Whether the block's specification lets a line of no more than the
+// expression stand as syn_parse_kept takes it.
+bool syn_kept_allowed(const syn_block* b, bool cond);
 // The parse of a program's own arguments (parse, syntax): under a by
 // prefix that re-runs the program for each group, an "in range" is
 // refused as it is with by.

@@ -218,3 +218,112 @@ forvalues k = 1/3 {
     local w = `k'`k' - `k'
     display "`y' `z' `w'"
 }
+* A loop's assignment reads the locals it names as expansion does: a value
+* holding a reference is expanded in turn, an empty one leaves the text
+* around it, a global inside a value is expanded, a text result is stored
+* as text, and a broken expression fails on every pass.
+local inner 5
+local ref "\`inner'"
+local e
+global G 7
+local d "\$G"
+forvalues k = 1/2 {
+    local x = `ref' + `k'
+    local y = `e' `k' * 2
+    local z = 3`e'`k'
+    local w = `d' + `k'
+    local s = "a" + "`k'"
+    local a_1 = `k' + 1
+    local v`k' = `k' * 3
+    capture noisily local b = `k' +
+    display "`x'|`y'|`z'|`w'|`s'|`a_1'|`v`k''|`b'"
+    local inner = `inner' * 10
+}
+macro drop G
+* A local that gave a number of the expression may next give a name, an
+* operator, another kind of number or nothing; an operator may change.
+generate y = 40
+foreach v in 5 6 y 7 0.5 -2 12345678901234567 "" 8 {
+    capture noisily local x = `v' + 1
+    display "`v' -> `x'"
+}
+foreach op in + - * / {
+    local x = 6 `op' 2
+    display "6 `op' 2 = `x'"
+}
+drop y
+* A while condition's local may turn from an integer into a decimal, a
+* negative or a variable's name; continue and break, nested loops and a
+* body that redefines the local the condition reads keep their meaning.
+generate c = 2
+local v = 0
+local n = 0
+while `v' < 3 {
+    local n = `n' + 1
+    if `n' == 1 local v = 1.5
+    else if `n' == 2 local v = -4
+    else if `n' == 3 local v c
+    else local v = 3
+    display "`n': `v'"
+}
+drop c
+local i = 0
+local s = 0
+while `i' < 10 {
+    local i = `i' + 1
+    if `i' == 3 continue
+    if `i' == 6 continue, break
+    local j = 0
+    while `j' < `i' {
+        local j = `j' + 1
+        local s = `s' + `j'
+    }
+}
+display "`i' `s'"
+local k = 0
+while `k' < 4 {
+    local k = `k' + 1
+    if `k' == 2 local k 10
+}
+display "`k'"
+* A loop's assignment kept with its program sees each pass's data, a
+* variable made again, and a running sum that starts afresh.
+generate yv = 1
+forvalues k = 1/4 {
+    local x = yv + `k'
+    local t = sum(2)
+    display "`x' `t'"
+    if `k' == 2 {
+        drop yv
+        generate yv = 10
+    }
+}
+drop yv
+* In a program, the same loop run twice starts from its own locals.
+program define count_to
+    local i = 0
+    while `i' < `1' {
+        local i = `i' + 1
+    }
+    display "`i'"
+end
+count_to 3
+count_to 5
+program drop count_to
+* exit inside a loop's later pass ends the program, and a loop of a do-file.
+program define exit_in_loop
+    local i = 0
+    while `i' < 5 {
+        local i = `i' + 1
+        if `i' == 3 exit
+    }
+    display "not reached"
+end
+exit_in_loop
+program drop exit_in_loop
+local i = 0
+while `i' < 5 {
+    local i = `i' + 1
+    if `i' == 3 exit
+}
+display "after the loop: `i'"
