@@ -164,6 +164,15 @@ int32_t mac_set(const char* name, const char* value)
     return store(name, kind_of(name), value, strlen(value));
 }
 
+int32_t mac_set_text(const char* name, const char* value, int64_t n)
+{
+    if (n == 0) {
+        mac_drop(name);
+        return 0;
+    }
+    return store(name, kind_of(name), value, static_cast<size_t>(n));
+}
+
 int32_t mac_redefine(const char* name, const char* value)
 {
     const int32_t kind = kind_of(name);

@@ -39,6 +39,8 @@ char* mac_get_n(const char* name, char* dst, int64_t size);
 // "" deletes; otherwise the old object is reused when its capacity fits.
 // 0, or 950 without memory (the store prints its message).
 int32_t mac_set(const char* name, const char* value);
+// mac_set of the n bytes at value, which hold no NUL byte (not terminated).
+int32_t mac_set_text(const char* name, const char* value, int64_t n);
 // As mac_drop followed by mac_set, without freeing the macro's storage
 // when the outcome is the same.
 int32_t mac_redefine(const char* name, const char* value);

@@ -450,7 +450,25 @@ int32_t read_line(file_hrec* h, const char* local)
     if (rc == 100) {
         status = "eof";
         eof = 1;
-    } else {
+    } else if (const void* lf = memchr(h->buffer + h->pos, '\n', static_cast<size_t>(h->len - h->pos));
+               lf && static_cast<const unsigned char*>(lf) - (h->buffer + h->pos) < limit) {
+        // Most lines lie whole in the buffer and end in a lone LF: their
+        // bytes go to the macro from there (up to a NUL byte, as below).
+        const char* b = reinterpret_cast<const char*>(h->buffer + h->pos);
+        const auto i = static_cast<size_t>(static_cast<const char*>(lf) - b);
+        if (!memchr(b, '\r', i)) {
+            h->pos += static_cast<int32_t>(i) + 1;
+            const void* nul = memchr(b, 0, i);
+            const size_t n = nul ? static_cast<size_t>(static_cast<const char*>(nul) - b) : i;
+            if (int32_t r = mac_set_text(local, b, static_cast<int64_t>(n))) {
+                res_r_clear();
+                return r;
+            }
+            res_r_set_scalar_macro("eof", 0, "status", "unix", RES_ORDINARY);
+            return 0;
+        }
+    }
+    if (rc != 100) {
         for (;;) {
             if (h->pos >= h->len) {
                 rc = file_h_fill(h);
