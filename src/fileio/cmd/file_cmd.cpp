@@ -428,6 +428,10 @@ struct read_words {
     std::string rest;  // the line after the command word, as written
     std::string handle;
     char local[130] = {};
+    // The handle found by that name, while the store has made, freed or
+    // resized no object since (its count of changes then).
+    file_hrec* found = nullptr;
+    uint64_t epoch = 0;
 };
 read_words last_read;
 
@@ -533,6 +537,7 @@ int32_t read_text(tok_cursor* cur, file_hrec* h, const std::string& handle, cons
     }
     last_read.rest = rest;
     last_read.handle = handle;
+    last_read.found = nullptr;
     memcpy(last_read.local, local, sizeof local);
     return read_line(h, local);
 }
@@ -591,8 +596,11 @@ bool read_again(tok_cursor* cur, int32_t* rc)
     // Compared in place, up to the end of either.
     const size_t n = last_read.rest.size();
     if (strncmp(last_read.rest.c_str(), rest, n) != 0 || rest[n] != 0) return false;
-    file_hrec* h = file_h_find(last_read.handle.c_str());
+    file_hrec* h = last_read.found && last_read.epoch == obj_store_epoch() ? last_read.found
+                                                                            : file_h_find(last_read.handle.c_str());
     if (!h || h->type == 1) return false;
+    last_read.found = h;
+    last_read.epoch = obj_store_epoch();
     tok_init(cur, rest + n);
     if ((*rc = read_checks(h, last_read.handle))) {
         res_r_clear();
