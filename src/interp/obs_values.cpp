@@ -13,11 +13,6 @@ bool obs_meets_cond(const obs_select& s, int64_t obs)
     return !s.cond || expr_eval_num_in(s.first, s.last, s.cond, obs) != 0;
 }
 
-bool obs_selected(const obs_select& s, int64_t obs)
-{
-    return obs >= s.first && obs <= s.last && obs_meets_cond(s, obs);
-}
-
 double obs_eval(const obs_select& s, expr_prog* prog, int64_t obs)
 {
     return expr_eval_num_in(s.first, s.last, prog, obs);

@@ -22,8 +22,6 @@ struct obs_select {
     bool has_weight() const { return weight != nullptr; }
 };
 
-// Whether obs lies in the range and meets the condition.
-bool obs_selected(const obs_select& s, int64_t obs);
 // Whether obs meets the condition (the range is not looked at).
 bool obs_meets_cond(const obs_select& s, int64_t obs);
 // prog's value at obs, the range giving _N's bounds as for the parse.

@@ -40,8 +40,6 @@ int32_t stat_no_obs()
     return 2000;
 }
 
-std::string stat_elem_text(const var_cols& c, int32_t elem) { return var_col_text(c, elem); }
-
 void stat_row_stub(const var_cols& c, int32_t elem)
 {
     stat_row_stub_text(var_col_text(c, elem), var_col_operated(c, elem));

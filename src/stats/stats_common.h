@@ -28,8 +28,6 @@ bool stat_output_shown();
 // as a by-group with no observations is no error).
 int32_t stat_no_obs();
 
-// The name of varlist element elem of c as shown: its operators and name.
-std::string stat_elem_text(const var_cols& c, int32_t elem);
 
 // Prints the stub of a table row: the element's name abbreviated to 12
 // columns, right-aligned, and " {c |}".

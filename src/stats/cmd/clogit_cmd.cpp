@@ -249,7 +249,7 @@ int32_t clogit_fit(cmd_ctx& ctx, ml_settings& st, int32_t group_var, bool warn, 
     if (ml_store_estimates(coef, V, s, false, {})) return fail(950);
     if (ml_post_results(false, st.N, p, -1, st.offset, st.stop, ll_0, st.ll, MV_SYS)) return fail(950);
     ml_set_esample(esample, cd.obs);
-    const std::string dep = stat_elem_text(var_cols_of(b), 0);
+    const std::string dep = var_col_text(var_cols_of(b), 0);
     std::snprintf(st.depvar, sizeof st.depvar, "%s", dep.c_str());
     st.extra = nullptr;
     clogit_saved sv;

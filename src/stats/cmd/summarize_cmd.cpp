@@ -264,7 +264,7 @@ std::vector<stat_summ_row> summ_rows(const syn_block* b)
         stat_summ_row& r = rows[static_cast<size_t>(k)];
         r.operated = b->ts_n && b->vl_rcp && b->vl_rcp[k].op;
         r.var = r.operated ? b->vl_rcp[k].var : b->vl_vr[k];
-        r.text = stat_elem_text(var_cols_of(b), k);
+        r.text = var_col_text(var_cols_of(b), k);
         if (r.operated)
             r.values = [b, k](int64_t first, int32_t count, const uint8_t* keep, double* out) {
                 for (int32_t i = 0; i < count; ++i)

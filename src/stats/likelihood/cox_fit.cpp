@@ -550,7 +550,7 @@ int32_t cox_post(const est_sample& smp, ml_settings& st, const cox_opts& o, cox_
         }
     }
     if (ml_post_results(o.robust, st.N, df_m, -1, st.offset, st.stop, st.ll_0, st.ll, chi2)) return 950;
-    const std::string dep = stat_elem_text(b, 0);
+    const std::string dep = var_col_text(b, 0);
     std::snprintf(st.depvar, sizeof st.depvar, "%s", o.dead ? var_name(o.dead).c_str() : "");
     st.extra = nullptr;
     cox_saved sv;
