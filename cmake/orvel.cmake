@@ -100,6 +100,34 @@ function(orvel_add_library target)
   endif()
 endfunction()
 
+# orvel_qt_pch(<target> [TEST])
+#
+# The desktop's libraries and Qt test executables read Qt's widget headers
+# (QtWidgets, with QtGui and QtCore) from one precompiled header instead of
+# parsing them in every batch and every moc file: several seconds each, a
+# third of a small desktop batch's compile time. The header is compiled once,
+# in the target orvel_qt_pch, with the engine's settings, and the targets
+# reuse it, which needs their flags to be its own: a test target, compiled at
+# -O0, reuses it only where the engine is compiled at -O0 too (the test tree)
+# and otherwise gets a precompiled header of its own.
+function(orvel_qt_pch target)
+  if(NOT TARGET orvel_qt_pch)
+    set(stub ${CMAKE_BINARY_DIR}/orvel_qt_pch.cpp)
+    if(NOT EXISTS ${stub})
+      file(WRITE ${stub} "// The host of the desktop's precompiled Qt header (cmake/orvel.cmake).\n")
+    endif()
+    add_library(orvel_qt_pch STATIC ${stub})
+    target_link_libraries(orvel_qt_pch PRIVATE Qt6::Widgets)
+    target_precompile_headers(orvel_qt_pch PRIVATE <QtWidgets/QtWidgets>)
+    orvel_engine_settings(orvel_qt_pch)
+  endif()
+  if(ORVEL_SANITIZE AND NOT ORVEL_ENGINE_OPT STREQUAL "-O0" AND ARGN STREQUAL "TEST")
+    target_precompile_headers(${target} PRIVATE <QtWidgets/QtWidgets>)
+  else()
+    target_precompile_headers(${target} REUSE_FROM orvel_qt_pch)
+  endif()
+endfunction()
+
 # orvel_seal_tests()
 #
 # Every test of the calling folder (call it after its last add_test) runs
