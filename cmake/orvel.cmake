@@ -77,10 +77,13 @@ endfunction()
 #
 # The HOT files are those the tests spend most of their time in (the
 # expression evaluator's loop, the regular-expression matcher, number
-# formatting): where the engine is compiled at -O0 (the test tree), they are
-# compiled at -O1 on their own, outside the batches. A few files only: each
-# costs about three times its compile time at -O0, and pays where a profile
-# of the tests' run shows it on top.
+# formatting, the network of Fisher's exact test): where the engine is
+# compiled at -O0 (the test tree), they are compiled at -O2 on their own,
+# outside the batches. -O2, not -O1: at -O1 the standard containers' small
+# members are not inlined, and the calls go to the copies the -O0 batches
+# emit, which costs such a file half its gain; -O2 compiles hardly slower.
+# A few files only: each costs two to three times its compile time at -O0,
+# and pays where a profile of the tests' run shows it on top.
 function(orvel_add_library target)
   cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "EXCLUDE;HOT")
   orvel_library_sources(sources ${CMAKE_CURRENT_SOURCE_DIR})
@@ -94,7 +97,7 @@ function(orvel_add_library target)
       if(NOT EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${file})
         message(FATAL_ERROR "${target}: the HOT file ${file} does not exist")
       endif()
-      set_property(SOURCE ${file} APPEND PROPERTY COMPILE_OPTIONS -O1)
+      set_property(SOURCE ${file} APPEND PROPERTY COMPILE_OPTIONS -O2)
       set_property(SOURCE ${file} PROPERTY SKIP_UNITY_BUILD_INCLUSION ON)
     endforeach()
   endif()
@@ -145,9 +148,12 @@ endfunction()
 # and the shell of the expected outputs; and PATH, along which profiles are
 # looked for, without the folders of the user's home. A variable the test
 # sets itself is left as it sets it; the session bus's address is removed
-# too, so that no test reaches the machine's own bus. The runners seal each session again on their own
-# (tests/unit/support/sealed_home.h, tests/sealed_home.bash), so that a run
-# started by hand is sealed too.
+# too, so that no test reaches the machine's own bus. The BLAS library's spin
+# setting is the one the program gives itself when the user gives none
+# (src/ui/blas_spin.h): no test starts the program twice to set it, and a
+# setting of the user's changes nothing. The runners seal each session again
+# on their own (tests/unit/support/sealed_home.h, tests/sealed_home.bash,
+# tests/sealed_env.py), so that a run started by hand is sealed too.
 set(ORVEL_TEST_HOMES ${CMAKE_BINARY_DIR}/test-homes)
 # The ORVEL_ variables are every one the program and the test programs read
 # (tests/sealed_home_test.sh holds this list against the sources), and the
@@ -182,6 +188,11 @@ function(orvel_seal_tests)
     set(env HOME=set:${dir} XDG_CONFIG_HOME=set:${dir}/.config XDG_DATA_HOME=set:${dir}/.local/share
         XDG_CACHE_HOME=set:${dir}/.cache XDG_STATE_HOME=set:${dir}/.local/state
         LANG=set:C.UTF-8 SHELL=set:/bin/bash PATH=set:${path})
+    set(mine ${own})
+    list(FILTER mine INCLUDE REGEX "^OPENBLAS_THREAD_TIMEOUT=")
+    if(NOT mine)
+      list(APPEND env OPENBLAS_THREAD_TIMEOUT=set:20)
+    endif()
     get_property(own TEST ${test} PROPERTY ENVIRONMENT)
     # What the test sets of these itself, its runner's own seal keeps.
     set(keep "")

@@ -42,7 +42,8 @@ def sealed_env(home, tmp=None, **own):
                XDG_DATA_HOME=os.path.join(home, ".local/share"),
                XDG_CACHE_HOME=os.path.join(home, ".cache"),
                XDG_STATE_HOME=os.path.join(home, ".local/state"),
-               ORVELTMP=tmp, TMPDIR=tmp, TEST_TMPDIR=tmp, LANG="C.UTF-8", SHELL="/bin/bash")
+               ORVELTMP=tmp, TMPDIR=tmp, TEST_TMPDIR=tmp, LANG="C.UTF-8", SHELL="/bin/bash",
+               OPENBLAS_THREAD_TIMEOUT="20")
     env.update(own)
     # A runner that seals again (run-transcript, the C++ runners) keeps what
     # the test set itself.

@@ -9,7 +9,8 @@
 # itself, and ORVEL_BLESS, which only the runners read); the locale and the shell are those
 # of the expected outputs; the session bus's address goes (a test that
 # needs a bus starts its own); PATH (along which profiles are looked for) loses
-# the folders of the user's home.
+# the folders of the user's home; the BLAS library's spin setting is the one
+# the program gives itself (src/ui/blas_spin.h), so it does not start again.
 sealed_home_enter() {
   local dir=$1 tmp=${2:-$1/tmp} homes d kept=
   homes=("${HOME:-}" "$(getent passwd "$(id -u)" | cut -d: -f6)")
@@ -37,5 +38,5 @@ sealed_home_enter() {
     [ "${keep/ $v /}" = "$keep" ] && unset "$v"
   done
   unset ORVEL_SEAL_KEEP
-  export LANG=C.UTF-8 SHELL=/bin/bash
+  export LANG=C.UTF-8 SHELL=/bin/bash OPENBLAS_THREAD_TIMEOUT=20
 }

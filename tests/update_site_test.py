@@ -8,6 +8,7 @@ fresh home and looks at what it printed and at what it left installed.
     update_site_test.py build-test/orvel share/
 """
 
+import concurrent.futures
 import datetime
 import functools
 import hashlib
@@ -468,11 +469,15 @@ def web_site_over_loopback():
         server.server_close()
 
 
+# The cases share nothing but the scratch folder, in which each makes its
+# own installations and homes: they run side by side, since most of their time
+# is the pause the program makes before it restarts after an update.
 try:
-    for c in CASES:
-        c()
+    with concurrent.futures.ThreadPoolExecutor(max_workers=len(CASES)) as pool:
+        for _ in pool.map(lambda c: c(), CASES):
+            pass
 finally:
     shutil.rmtree(SCRATCH, ignore_errors=True)
-for f in failures:
+for f in sorted(failures):
     print("FAIL:", f)
 sys.exit(1 if failures else 0)

@@ -122,6 +122,8 @@ inline void sealed_home_enter(const std::string& dir, const std::string& tmp)
     sealed_home_detail::drop_own_settings();
     setenv("LANG", "C.UTF-8", 1);
     setenv("SHELL", "/bin/bash", 1);
+    // The spin setting the program gives itself (src/ui/blas_spin.h).
+    setenv("OPENBLAS_THREAD_TIMEOUT", "20", 1);
 }
 inline void sealed_home_enter(const std::string& dir) { sealed_home_enter(dir, sealed_home_tmp(dir)); }
 
