@@ -103,6 +103,15 @@ function(orvel_add_library target)
   endif()
 endfunction()
 
+# orvel_pch_host_settings(<target>): a target whose precompiled header others
+# reuse. clang writes the time stamps of the headers it read into the
+# precompiled header, which ccache (scripts/configure) cannot key on.
+function(orvel_pch_host_settings target)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    target_compile_options(${target} PRIVATE "SHELL:-Xclang -fno-pch-timestamp")
+  endif()
+endfunction()
+
 # orvel_qt_pch(<target> [TEST])
 #
 # The desktop's libraries and Qt test executables read Qt's widget headers
@@ -123,6 +132,7 @@ function(orvel_qt_pch target)
     target_link_libraries(orvel_qt_pch PRIVATE Qt6::Widgets)
     target_precompile_headers(orvel_qt_pch PRIVATE <QtWidgets/QtWidgets>)
     orvel_engine_settings(orvel_qt_pch)
+    orvel_pch_host_settings(orvel_qt_pch)
   endif()
   if(ORVEL_SANITIZE AND NOT ORVEL_ENGINE_OPT STREQUAL "-O0" AND ARGN STREQUAL "TEST")
     target_precompile_headers(${target} PRIVATE <QtWidgets/QtWidgets>)
