@@ -77,7 +77,8 @@ endfunction()
 #
 # The HOT files are those the tests spend most of their time in (the
 # expression evaluator's loop, the regular-expression matcher, number
-# formatting, the network of Fisher's exact test): where the engine is
+# formatting, the network of Fisher's exact test, the factor-variable
+# counting pass, the graph markers' stamps): where the engine is
 # compiled at -O0 (the test tree), they are compiled at -O2 on their own,
 # outside the batches. -O2, not -O1: at -O1 the standard containers' small
 # members are not inlined, and the calls go to the copies the -O0 batches
