@@ -264,19 +264,23 @@ void* obj_replace_memo(obj_find_memo* m, const char* name, int32_t kind, int32_t
 {
     void* p = m ? obj_find_memo_get(m, name, kind, nullptr) : obj_find(name, kind, nullptr);
     if (p) {
-        obj_rec* r = rec_of(p);
-        int64_t slack = n / 2 < 1024 ? n / 2 : 1024;
-        if (slack < 128) slack = 128;
-        if (n <= r->capacity && r->capacity - n <= slack) {
-            r->user_length = user_length;
-            r->attr1 = attr1;
-            r->attr2 = attr2;
-            r->size = n;
-            return p;
-        }
+        if (void* q = obj_replace_in_place(p, user_length, attr1, attr2, n)) return q;
         obj_free(p);
     }
     return obj_new_attr(name, kind, user_length, attr1, attr2, n);
+}
+
+void* obj_replace_in_place(void* payload, int32_t user_length, int16_t attr1, int16_t attr2, int64_t n)
+{
+    obj_rec* r = rec_of(payload);
+    int64_t slack = n / 2 < 1024 ? n / 2 : 1024;
+    if (slack < 128) slack = 128;
+    if (n > r->capacity || r->capacity - n > slack) return nullptr;
+    r->user_length = user_length;
+    r->attr1 = attr1;
+    r->attr2 = attr2;
+    r->size = n;
+    return payload;
 }
 
 namespace {
@@ -428,6 +432,19 @@ bool obj_refill(void* payload, const void* src, int64_t n, int32_t user_length, 
     r->attr1 = attr1;
     r->attr2 = attr2;
     return true;
+}
+
+bool obj_holds_text(const void* payload, const char* text, int64_t n, int32_t user_length, int16_t attr1,
+                    int16_t attr2)
+{
+    const obj_rec* r = rec_of(payload);
+    if (n < 1 || r->size != n || r->capacity != n || r->user_length != user_length || r->attr1 != attr1 ||
+        r->attr2 != attr2 || r->hash_prev || r->kind_prev)
+        return false;
+    const char* p = static_cast<const char*>(payload);
+    for (int64_t i = 0; i < n - 1; ++i)
+        if (p[i] != text[i] || !text[i]) return false;
+    return p[n - 1] == 0 && text[n - 1] == 0;
 }
 
 uint64_t obj_store_epoch() { return store_epoch; }

@@ -260,6 +260,16 @@ bool no_other_r_objects()
 int32_t res_r_set_scalar_macro(const char* scalar, double value, const char* macro, const char* text,
                                int16_t category)
 {
+    // A loop posts the same macro text again and again: when the object the
+    // last set filled holds it already (and would stay where it is), only
+    // the scalar's value is new.
+    if (res_r_flags == (RES_R_FAST | RES_R_OBJECTS) && res_r_fast.count == 1 && last_set.object &&
+        last_set.epoch == obj_store_epoch() && last_set.macro == macro && same_name(res_r_fast.names[0], scalar) &&
+        obj_holds_text(last_set.object, text, last_set.size, static_cast<int32_t>(last_set.size - 1), -1, category)) {
+        res_r_fast.values[0] = value;
+        res_r_fast.categories[0] = category;
+        return 0;
+    }
     const size_t n = strlen(text);
     // The macro's object as res_r_post_macro would make it: only its text
     // and attributes differ. When nothing was made, freed or resized in the

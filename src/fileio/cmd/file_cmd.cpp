@@ -432,12 +432,18 @@ struct read_words {
     // resized no object since (its count of changes then).
     file_hrec* found = nullptr;
     uint64_t epoch = 0;
+    // The local macro's object, set by the reads of these words.
+    mac_kept macro;
+    // Whether rest holds no byte that starts a reference or an escape: a
+    // program line that holds it as read is its own expansion.
+    bool plain = false;
 };
 read_words last_read;
 
-// One line of the text handle into the local macro (its stored name), and
-// r() as the line's end makes it. r() is cleared whatever happens.
-int32_t read_line(file_hrec* h, const char* local)
+// One line of the text handle into the local macro (its stored name, its
+// object kept in *macro), and r() as the line's end makes it. r() is
+// cleared whatever happens.
+int32_t read_line(file_hrec* h, const char* local, mac_kept* macro)
 {
     const int64_t limit = max_string();
     // Kept from line to line, so that its room is taken once.
@@ -445,7 +451,8 @@ int32_t read_line(file_hrec* h, const char* local)
     line.clear();
     const char* status = "none";
     int eof = 0;
-    int rc = file_h_fill(h);
+    // Bytes waiting in the buffer need no fill.
+    int rc = h->pos < h->len && !h->error ? 0 : file_h_fill(h);
     if (rc == 902) {
         res_r_clear();
         mac_set(local, "");
@@ -464,7 +471,7 @@ int32_t read_line(file_hrec* h, const char* local)
             h->pos += static_cast<int32_t>(i) + 1;
             const void* nul = memchr(b, 0, i);
             const size_t n = nul ? static_cast<size_t>(static_cast<const char*>(nul) - b) : i;
-            if (int32_t r = mac_set_text(local, b, static_cast<int64_t>(n))) {
+            if (int32_t r = mac_set_text_kept(macro, local, b, static_cast<int64_t>(n))) {
                 res_r_clear();
                 return r;
             }
@@ -515,7 +522,7 @@ int32_t read_line(file_hrec* h, const char* local)
         }
     }
     // Macros hold text: a NUL byte ends the value.
-    if (int32_t r = mac_set(local, line.c_str())) {
+    if (int32_t r = mac_set_text_kept(macro, local, line.c_str(), static_cast<int64_t>(strlen(line.c_str())))) {
         res_r_clear();
         return r;
     }
@@ -538,8 +545,10 @@ int32_t read_text(tok_cursor* cur, file_hrec* h, const std::string& handle, cons
     last_read.rest = rest;
     last_read.handle = handle;
     last_read.found = nullptr;
+    last_read.macro = {};
+    last_read.plain = rest[strcspn(rest, "$`\\")] == 0;
     memcpy(last_read.local, local, sizeof local);
-    return read_line(h, local);
+    return read_line(h, last_read.local, &last_read.macro);
 }
 
 int32_t read_binary(tok_cursor* cur, file_hrec* hp)
@@ -586,12 +595,12 @@ int32_t read_binary(tok_cursor* cur, file_hrec* hp)
     return h.error ? err_rc(691) : 0;
 }
 
-// The words of the last text read written the same way again: a loop's
-// read line is not parsed again (its handle is still looked up). True when
-// the read was made, its code in *rc.
-bool read_again(tok_cursor* cur, int32_t* rc)
+// The words of the last text read written the same way again (rest, the
+// line after the command word): a loop's read line is not parsed again,
+// and its handle is looked up only after the store changed. True when the
+// read was made, its code in *rc and cur at the line's end.
+bool read_words_again(const char* rest, tok_cursor* cur, int32_t* rc)
 {
-    const char* rest = tok_rest(cur);
     if (last_read.handle.empty()) return false;
     // Compared in place, up to the end of either.
     const size_t n = last_read.rest.size();
@@ -606,9 +615,11 @@ bool read_again(tok_cursor* cur, int32_t* rc)
         res_r_clear();
         return true;
     }
-    *rc = read_line(h, last_read.local);
+    *rc = read_line(h, last_read.local, &last_read.macro);
     return true;
 }
+
+bool read_again(tok_cursor* cur, int32_t* rc) { return read_words_again(tok_rest(cur), cur, rc); }
 
 // rest: the line after the command word.
 int32_t file_read(tok_cursor* cur, const char* rest)
@@ -886,6 +897,11 @@ int32_t file_classwrite(tok_cursor* cur)
 }
 
 }  // namespace
+
+bool file_read_again(const char* rest, int32_t* rc)
+{
+    return last_read.plain && read_words_again(rest, &cmd_cursor, rc);
+}
 
 int32_t cmd_file(cmd_ctx& ctx)
 {
