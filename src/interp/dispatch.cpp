@@ -249,6 +249,8 @@ struct assign_line {
     // (0: nothing known), so that a pass only puts the literals in.
     expr_prog_owner prog;
     uint64_t filled = 0;
+    // A while line's last condition value, given again for the same numbers.
+    expr_value_memo memo;
     // The row of local, under the table's state and the settings it was found under.
     const cmd_row* row = nullptr;
     uint32_t generation = 0;
@@ -632,7 +634,7 @@ bool run_while(assign_line& a, const double* values, int32_t len, int32_t* rc)
     const int32_t handled = with_ctx(*a.row, [&](cmd_ctx& ctx) -> int32_t {
         if (len < 0) {
             int32_t pass_rc = 0;
-            if (!exec_while_kept_owned(ctx, a.found, values, a.prog.get(), &a.filled, &pass_rc)) return 0;
+            if (!exec_while_kept_owned(ctx, a.found, values, a.prog.get(), &a.filled, &a.memo, &pass_rc)) return 0;
             ran = true;
             return pass_rc;
         }
