@@ -628,7 +628,7 @@ namespace {
 // from the values (again) or from the text put together (len bytes, its
 // brace last), the pass run as cmd_if runs it. False when the full path
 // must run it.
-bool run_while(assign_line& a, const double* values, int32_t len, int32_t* rc)
+[[gnu::noinline]] bool run_while(assign_line& a, const double* values, int32_t len, int32_t* rc)
 {
     bool ran = false;
     const int32_t handled = with_ctx(*a.row, [&](cmd_ctx& ctx) -> int32_t {
@@ -750,8 +750,11 @@ again_command again_cmd;
 bool run_again(const char* w, int32_t* rc)
 {
     again_command& a = again_cmd;
-    if (!a.again || w[0] != a.word[0] || memcmp(w, a.word, a.length) != 0 || w[a.length] != ' ' || break_flag)
-        return false;
+    if (!a.again || w[0] != a.word[0] || break_flag) return false;
+    // Compared in place: the word is short.
+    for (size_t i = 1; i < a.length; ++i)
+        if (w[i] != a.word[i]) return false;
+    if (w[a.length] != ' ') return false;
     if (!(a.row && a.generation == cmd_builtins.generation && a.version == set_version &&
           a.internal == set_internal_cmds)) {
         const cmd_row* row = exec_table_find(cmd_builtins, a.word, false);

@@ -216,6 +216,7 @@ struct expr_value_memo {
     bool numbers_only = false;  // every word loads a number or is an operator on numbers
     bool known = false;
     uint8_t modern = 0;  // the missing-value rule of that run
+    int32_t misses = 0;  // runs in a row that found other numbers
     int32_t count = 0;
     double nums[EXPR_KEPT_LITERALS] = {};
     double value = 0;
@@ -224,7 +225,8 @@ struct expr_value_memo {
 // kept program's, filled again with other numbers only): a program whose
 // every word loads one of its numbers or is an operator on numbers gives
 // the value of its last run again, unrun, while its numbers and the
-// missing-value rule are those of that run.
+// missing-value rule are those of that run. A program whose numbers change
+// run after run (a counter's condition) is soon run plainly.
 double expr_eval_num_memo(expr_prog* prog, uint64_t serial, expr_value_memo* memo);
 int32_t expr_eval_strobj(const syn_block* b, expr_prog* prog, int64_t obs, strl_gso** out);
 strl_gso* expr_eval_str(const syn_block* b, expr_prog* prog, int64_t obs);

@@ -782,15 +782,21 @@ double expr_eval_num_memo(expr_prog* prog, uint64_t serial, expr_value_memo* mem
         m.serial = serial;
         m.numbers_only = serial != 0 && prog->num_count <= EXPR_KEPT_LITERALS && numbers_only(prog);
     }
+    if (!m.numbers_only) return expr_eval_num_in(0, 0, prog, 1);
     const uint8_t modern = ver_modern_missing != 0 ? 1 : 0;
     const auto bytes = static_cast<size_t>(m.count) * sizeof(double);
     if (m.known && prog->rc == 0 && m.modern == modern && m.count == prog->num_count &&
         memcmp(m.nums, prog->num_pool, bytes) == 0) {
+        m.misses = 0;
         num_error_flag = 0;
         return m.value;
     }
-    const double x = expr_eval_num(nullptr, prog, 1);
-    m.known = m.numbers_only && prog->rc == 0 && num_error_flag == 0;
+    const double x = expr_eval_num_in(0, 0, prog, 1);
+    if (m.known && ++m.misses >= 16) {
+        m.numbers_only = false;
+        return x;
+    }
+    m.known = prog->rc == 0 && num_error_flag == 0;
     if (m.known) {
         m.modern = modern;
         m.count = prog->num_count;

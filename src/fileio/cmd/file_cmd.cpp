@@ -440,10 +440,10 @@ struct read_words {
 };
 read_words last_read;
 
-// One line of the text handle into the local macro (its stored name, its
-// object kept in *macro), and r() as the line's end makes it. r() is
-// cleared whatever happens.
-int32_t read_line(file_hrec* h, const char* local, mac_kept* macro)
+// read_line past its first step: rc is what filling the buffer gave (0
+// when bytes wait in it), and the line is not one whole in the buffer with
+// a lone LF.
+[[gnu::noinline]] int32_t read_line_rest(file_hrec* h, const char* local, mac_kept* macro, int rc)
 {
     const int64_t limit = max_string();
     // Kept from line to line, so that its room is taken once.
@@ -451,8 +451,6 @@ int32_t read_line(file_hrec* h, const char* local, mac_kept* macro)
     line.clear();
     const char* status = "none";
     int eof = 0;
-    // Bytes waiting in the buffer need no fill.
-    int rc = h->pos < h->len && !h->error ? 0 : file_h_fill(h);
     if (rc == 902) {
         res_r_clear();
         mac_set(local, "");
@@ -461,25 +459,7 @@ int32_t read_line(file_hrec* h, const char* local, mac_kept* macro)
     if (rc == 100) {
         status = "eof";
         eof = 1;
-    } else if (const void* lf = memchr(h->buffer + h->pos, '\n', static_cast<size_t>(h->len - h->pos));
-               lf && static_cast<const unsigned char*>(lf) - (h->buffer + h->pos) < limit) {
-        // Most lines lie whole in the buffer and end in a lone LF: their
-        // bytes go to the macro from there (up to a NUL byte, as below).
-        const char* b = reinterpret_cast<const char*>(h->buffer + h->pos);
-        const auto i = static_cast<size_t>(static_cast<const char*>(lf) - b);
-        if (!memchr(b, '\r', i)) {
-            h->pos += static_cast<int32_t>(i) + 1;
-            const void* nul = memchr(b, 0, i);
-            const size_t n = nul ? static_cast<size_t>(static_cast<const char*>(nul) - b) : i;
-            if (int32_t r = mac_set_text_kept(macro, local, b, static_cast<int64_t>(n))) {
-                res_r_clear();
-                return r;
-            }
-            res_r_set_scalar_macro("eof", 0, "status", "unix", RES_ORDINARY);
-            return 0;
-        }
-    }
-    if (rc != 100) {
+    } else {
         for (;;) {
             if (h->pos >= h->len) {
                 rc = file_h_fill(h);
@@ -526,7 +506,33 @@ int32_t read_line(file_hrec* h, const char* local, mac_kept* macro)
         res_r_clear();
         return r;
     }
-    res_r_set_scalar_macro("eof", eof, "status", status, RES_ORDINARY);
+    res_r_set_scalar_macro("eof", eof, "status", status, strlen(status), RES_ORDINARY);
+    return 0;
+}
+
+// One line of the text handle into the local macro (its stored name, its
+// object kept in *macro), and r() as the line's end makes it. r() is
+// cleared whatever happens.
+int32_t read_line(file_hrec* h, const char* local, mac_kept* macro)
+{
+    // Bytes waiting in the buffer need no fill.
+    const int rc = h->pos < h->len && !h->error ? 0 : file_h_fill(h);
+    if (rc != 0) return read_line_rest(h, local, macro, rc);
+    // Most lines lie whole in the buffer and end in a lone LF: their bytes
+    // go to the macro from there (up to a NUL byte, as a macro holds text).
+    const char* b = reinterpret_cast<const char*>(h->buffer + h->pos);
+    const void* lf = memchr(b, '\n', static_cast<size_t>(h->len - h->pos));
+    if (!lf) return read_line_rest(h, local, macro, 0);
+    const auto i = static_cast<size_t>(static_cast<const char*>(lf) - b);
+    if (static_cast<int64_t>(i) >= max_string() || memchr(b, '\r', i)) return read_line_rest(h, local, macro, 0);
+    h->pos += static_cast<int32_t>(i) + 1;
+    const void* nul = memchr(b, 0, i);
+    const size_t n = nul ? static_cast<size_t>(static_cast<const char*>(nul) - b) : i;
+    if (int32_t r = mac_set_text_kept(macro, local, b, static_cast<int64_t>(n))) {
+        res_r_clear();
+        return r;
+    }
+    res_r_set_scalar_macro("eof", 0, "status", "unix", 4, RES_ORDINARY);
     return 0;
 }
 
@@ -602,9 +608,14 @@ int32_t read_binary(tok_cursor* cur, file_hrec* hp)
 bool read_words_again(const char* rest, tok_cursor* cur, int32_t* rc)
 {
     if (last_read.handle.empty()) return false;
-    // Compared in place, up to the end of either.
+    // Compared in place, up to the end of either; at once, ends included,
+    // when rest lies that far inside the command line.
     const size_t n = last_read.rest.size();
-    if (strncmp(last_read.rest.c_str(), rest, n) != 0 || rest[n] != 0) return false;
+    if (rest >= cmd_line && static_cast<int64_t>(rest - cmd_line) + static_cast<int64_t>(n) < cmd_line_max) {
+        if (memcmp(last_read.rest.c_str(), rest, n + 1) != 0) return false;
+    } else if (strncmp(last_read.rest.c_str(), rest, n) != 0 || rest[n] != 0) {
+        return false;
+    }
     file_hrec* h = last_read.found && last_read.epoch == obj_store_epoch() ? last_read.found
                                                                             : file_h_find(last_read.handle.c_str());
     if (!h || h->type == 1) return false;
