@@ -9,6 +9,8 @@
 #include "core/mem_alloc.h"
 #include "core/output.h"
 
+uint64_t obj_store_epoch_now = 1;
+
 namespace {
 
 // One object: this header, then the caller's payload. The struct holds
@@ -38,9 +40,6 @@ struct object_state {
     obj_rec* kinds[OBJ_KINDS];
 } store;
 
-// Counts the changes after which a remembered look-up may no longer hold:
-// an object made, freed, resized, renamed or retyped.
-uint64_t store_epoch = 1;
 
 inline obj_rec* rec_of(const void* payload)
 {
@@ -203,7 +202,7 @@ void obj_nomem_msg(const char* name, int32_t kind)
 void obj_store_init()
 {
     memset(&store, 0, sizeof store);
-    ++store_epoch;
+    ++obj_store_epoch_now;
 }
 
 void* obj_new(const char* name, int32_t kind, int32_t user_length, int64_t n)
@@ -213,7 +212,7 @@ void* obj_new(const char* name, int32_t kind, int32_t user_length, int64_t n)
         obj_nomem_msg(name, kind);
         return nullptr;
     }
-    ++store_epoch;
+    ++obj_store_epoch_now;
     set_name(r, name);
     r->kind = kind;
     r->capacity = r->size = n;
@@ -264,19 +263,23 @@ void* obj_replace_memo(obj_find_memo* m, const char* name, int32_t kind, int32_t
 {
     void* p = m ? obj_find_memo_get(m, name, kind, nullptr) : obj_find(name, kind, nullptr);
     if (p) {
-        obj_rec* r = rec_of(p);
-        int64_t slack = n / 2 < 1024 ? n / 2 : 1024;
-        if (slack < 128) slack = 128;
-        if (n <= r->capacity && r->capacity - n <= slack) {
-            r->user_length = user_length;
-            r->attr1 = attr1;
-            r->attr2 = attr2;
-            r->size = n;
-            return p;
-        }
+        if (void* q = obj_replace_in_place(p, user_length, attr1, attr2, n)) return q;
         obj_free(p);
     }
     return obj_new_attr(name, kind, user_length, attr1, attr2, n);
+}
+
+void* obj_replace_in_place(void* payload, int32_t user_length, int16_t attr1, int16_t attr2, int64_t n)
+{
+    obj_rec* r = rec_of(payload);
+    int64_t slack = n / 2 < 1024 ? n / 2 : 1024;
+    if (slack < 128) slack = 128;
+    if (n > r->capacity || r->capacity - n > slack) return nullptr;
+    r->user_length = user_length;
+    r->attr1 = attr1;
+    r->attr2 = attr2;
+    r->size = n;
+    return payload;
 }
 
 namespace {
@@ -304,7 +307,7 @@ void* obj_find(const char* name, int32_t kind, int32_t* user_length)
 
 void* obj_find_memo_get(obj_find_memo* m, const char* name, int32_t kind, int32_t* user_length)
 {
-    if (m->epoch == store_epoch && m->kind == kind && same_name(m->name, name))
+    if (m->epoch == obj_store_epoch_now && m->kind == kind && same_name(m->name, name))
         return found(rec_of(m->payload), user_length);
     obj_rec* r = lookup(name, kind);
     if (!r) return nullptr;
@@ -313,7 +316,7 @@ void* obj_find_memo_get(obj_find_memo* m, const char* name, int32_t kind, int32_
         memcpy(m->name, name, n + 1);
         m->kind = kind;
         m->payload = payload_of(r);
-        m->epoch = store_epoch;
+        m->epoch = obj_store_epoch_now;
     }
     return found(r, user_length);
 }
@@ -357,7 +360,7 @@ void obj_free(void* payload)
     obj_rec* r = rec_of(payload);
     unlink_bucket(r);
     unlink_kind(r);
-    ++store_epoch;
+    ++obj_store_epoch_now;
     if (obj_free_notify) obj_free_notify(payload);
     free(r);
 }
@@ -373,7 +376,7 @@ void* obj_resize(void* payload, int64_t size, int64_t capacity)
     obj_rec* r = rec_of(payload);
     if (capacity < size) capacity = size;
     if (size < 0 || capacity > MEM_ALLOC_MAX) return nullptr;
-    ++store_epoch;
+    ++obj_store_epoch_now;
     if (capacity != r->capacity) {
         auto* moved = static_cast<obj_rec*>(realloc(r, sizeof(obj_rec) + static_cast<size_t>(capacity)));
         if (!moved) return nullptr;
@@ -430,7 +433,16 @@ bool obj_refill(void* payload, const void* src, int64_t n, int32_t user_length, 
     return true;
 }
 
-uint64_t obj_store_epoch() { return store_epoch; }
+bool obj_holds_text(const void* payload, const char* text, int64_t n, int32_t user_length, int16_t attr1,
+                    int16_t attr2)
+{
+    const obj_rec* r = rec_of(payload);
+    if (n < 1 || r->size != n || r->capacity != n || r->user_length != user_length || r->attr1 != attr1 ||
+        r->attr2 != attr2 || r->hash_prev || r->kind_prev)
+        return false;
+    return memcmp(payload, text, static_cast<size_t>(n)) == 0;
+}
+
 
 bool obj_kinds_empty(const int32_t* kinds, int n)
 {
@@ -447,7 +459,7 @@ void obj_free_type(int32_t kind)
 void obj_rename(void* payload, const char* new_name)
 {
     obj_rec* r = rec_of(payload);
-    ++store_epoch;
+    ++obj_store_epoch_now;
     unlink_bucket(r);
     set_name(r, new_name);
     r->bucket = bucket_of(r->name);
@@ -457,7 +469,7 @@ void obj_rename(void* payload, const char* new_name)
 void obj_retype(void* payload, int32_t new_kind)
 {
     obj_rec* r = rec_of(payload);
-    ++store_epoch;
+    ++obj_store_epoch_now;
     unlink_kind(r);
     r->kind = new_kind;
     link_kind(r);
@@ -467,7 +479,7 @@ void obj_retype_all(int32_t from_kind, int32_t to_kind)
 {
     obj_rec* first = store.kinds[from_kind];
     if (!first || from_kind == to_kind) return;
-    ++store_epoch;
+    ++obj_store_epoch_now;
     obj_rec* last = first;
     for (obj_rec* r = first; r; r = r->kind_next) {
         r->kind = to_kind;

@@ -57,6 +57,11 @@ void* obj_find_memo_get(obj_find_memo* m, const char* name, int32_t kind, int32_
 // As obj_replace, its look-up through the memo (null: none).
 void* obj_replace_memo(obj_find_memo* m, const char* name, int32_t kind, int32_t user_length, int16_t attr1,
                        int16_t attr2, int64_t n);
+// The in-place step of obj_replace on the object it would find (a caller
+// that kept it while the store's epoch stayed): when n bytes fit its room
+// as obj_replace keeps it, its size n and the lengths and attributes given,
+// and the payload; else null, the object as it was.
+void* obj_replace_in_place(void* payload, int32_t user_length, int16_t attr1, int16_t attr2, int64_t n);
 void* obj_find_plain(const char* name, int32_t kind);
 void* obj_find_any(const char* name);
 void* obj_find_next(void* payload, int32_t kind);
@@ -86,9 +91,16 @@ void* obj_refill_only(int32_t kind, const char* name, const void* src, int64_t n
 // payload (and its size), with the user length and attributes given, the
 // object renewed, and true. Otherwise false, the object as it was.
 bool obj_refill(void* payload, const void* src, int64_t n, int32_t user_length, int16_t attr1, int16_t attr2);
+// Whether obj_refill(payload, text, n, user_length, attr1, attr2) would
+// leave the object as it is: it holds the n bytes of text in n bytes of
+// room, with those lengths and attributes, first in its hash bucket and its
+// kind's walk.
+bool obj_holds_text(const void* payload, const char* text, int64_t n, int32_t user_length, int16_t attr1,
+                    int16_t attr2);
 // Counts the changes of the store after which a remembered object may be
 // gone or another: an object made, freed, resized, renamed or retyped.
-uint64_t obj_store_epoch();
+extern uint64_t obj_store_epoch_now;  // obj_store_epoch's count, changed by the store alone
+inline uint64_t obj_store_epoch() { return obj_store_epoch_now; }
 // Whether the store holds no object of any of the n kinds.
 bool obj_kinds_empty(const int32_t* kinds, int n);
 void obj_free_type(int32_t kind);

@@ -257,10 +257,12 @@ bool no_other_r_objects()
 }
 }  // namespace
 
-int32_t res_r_set_scalar_macro(const char* scalar, double value, const char* macro, const char* text,
-                               int16_t category)
+namespace {
+// res_r_set_scalar_macro when the macro's object does not hold the text
+// already.
+[[gnu::noinline]] int32_t set_scalar_macro_anew(const char* scalar, double value, const char* macro, const char* text,
+                                                size_t n, int16_t category)
 {
-    const size_t n = strlen(text);
     // The macro's object as res_r_post_macro would make it: only its text
     // and attributes differ. When nothing was made, freed or resized in the
     // store since the last set, the object that set filled is still r()'s
@@ -285,6 +287,25 @@ int32_t res_r_set_scalar_macro(const char* scalar, double value, const char* mac
     res_r_clear();
     if (int32_t rc = res_r_post_scalar(scalar, category, value)) return rc;
     return res_r_post_macro(macro, text, category);
+}
+}  // namespace
+
+int32_t res_r_set_scalar_macro(const char* scalar, double value, const char* macro, const char* text, size_t n,
+                               int16_t category)
+{
+    // A loop posts the same macro text again and again: when the object the
+    // last set filled holds it already (and would stay where it is), only
+    // the scalar's value is new.
+    const auto size = static_cast<int64_t>(n) + 1;
+    if (res_r_flags == (RES_R_FAST | RES_R_OBJECTS) && res_r_fast.count == 1 && last_set.object &&
+        last_set.size == size && last_set.macro == macro && last_set.epoch == obj_store_epoch() &&
+        same_name(res_r_fast.names[0], scalar) &&
+        obj_holds_text(last_set.object, text, size, static_cast<int32_t>(n), -1, category)) {
+        res_r_fast.values[0] = value;
+        res_r_fast.categories[0] = category;
+        return 0;
+    }
+    return set_scalar_macro_anew(scalar, value, macro, text, n, category);
 }
 
 void res_r_clear_all()

@@ -9,6 +9,7 @@
 // its class and sort, its first attribute -1 and its second its category.
 // Matrices of results are classic matrices whose stripes share their name.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 // ---- Categories ----------------------------------------------------------------------
@@ -104,7 +105,8 @@ void res_r_clear_all();
 // res_r_clear followed by res_r_post_scalar and res_r_post_macro would
 // leave it; when r() holds just those two names already, in place. A loop
 // of reads that post the same two results each time takes no memory.
-int32_t res_r_set_scalar_macro(const char* scalar, double value, const char* macro, const char* text,
+// n is the text's length.
+int32_t res_r_set_scalar_macro(const char* scalar, double value, const char* macro, const char* text, size_t n,
                                int16_t category);
 int32_t res_r_spill();
 int res_r_fast_entry(int i, char* name_out, double* value_out);

@@ -22,6 +22,7 @@
 #include "interp/cmd_ctx.h"
 #include "interp/dispatch.h"
 #include "interp/dofile.h"
+#include "interp/expr.h"
 #include "interp/iftest.h"
 #include "interp/macro.h"
 #include "interp/names.h"
@@ -530,7 +531,7 @@ int32_t exec_while_kept_run(cmd_ctx& ctx)
 }
 
 bool exec_while_kept_owned(cmd_ctx& ctx, const expr_kept_find& found, const double* values, expr_prog* prog,
-                           uint64_t* filled, int32_t* rc)
+                           uint64_t* filled, expr_value_memo* memo, int32_t* rc)
 {
     if (!while_keeps(ctx)) return false;
     syn_cmd_spec_apply(&ctx.syn, kept_cond_spec);
@@ -538,7 +539,10 @@ bool exec_while_kept_owned(cmd_ctx& ctx, const expr_kept_find& found, const doub
     if (!expr_reuse_kept_owned(found, values, prog, filled)) return false;
     prog->zero_on_error = 1;
     // At the first observation, over the whole dataset, as the kept parse sets it.
-    const int cond = expr_eval_num(nullptr, prog, 1) != 0 ? 1 : 0;
+    // A condition found to be no function of its numbers alone (or not worth
+    // the memo) runs as it is.
+    const bool plain = memo->prog == prog && memo->serial == *filled && !memo->numbers_only;
+    const int cond = (plain ? expr_eval_num(nullptr, prog, 1) : expr_eval_num_memo(prog, *filled, memo)) != 0 ? 1 : 0;
     *rc = run_condition_block(ctx, cond, 1, prog_cur_line - 1, block_body{});
     return true;
 }

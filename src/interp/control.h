@@ -44,11 +44,12 @@ bool exec_while_kept_cond(cmd_ctx& ctx, const char* cond, const char* end, expr_
 int32_t exec_while_kept_run(cmd_ctx& ctx);
 // The pass with the condition of the template found was noted for, its
 // literals of the values given, in the line's own program
-// (expr_reuse_kept_owned): true with the pass's code in *rc, false
-// (nothing run) when the line is for cmd_if.
+// (expr_reuse_kept_owned), evaluated through the line's memo: true with
+// the pass's code in *rc, false (nothing run) when the line is for cmd_if.
 struct expr_prog;
+struct expr_value_memo;
 bool exec_while_kept_owned(cmd_ctx& ctx, const expr_kept_find& found, const double* values, expr_prog* prog,
-                           uint64_t* filled, int32_t* rc);
+                           uint64_t* filled, expr_value_memo* memo, int32_t* rc);
 int32_t cmd_forvalues(cmd_ctx& ctx);
 int32_t cmd_foreach(cmd_ctx& ctx);
 int32_t cmd_continue(cmd_ctx& ctx);

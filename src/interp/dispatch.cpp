@@ -249,6 +249,8 @@ struct assign_line {
     // (0: nothing known), so that a pass only puts the literals in.
     expr_prog_owner prog;
     uint64_t filled = 0;
+    // A while line's last condition value, given again for the same numbers.
+    expr_value_memo memo;
     // The row of local, under the table's state and the settings it was found under.
     const cmd_row* row = nullptr;
     uint32_t generation = 0;
@@ -626,13 +628,13 @@ namespace {
 // from the values (again) or from the text put together (len bytes, its
 // brace last), the pass run as cmd_if runs it. False when the full path
 // must run it.
-bool run_while(assign_line& a, const double* values, int32_t len, int32_t* rc)
+[[gnu::noinline]] bool run_while(assign_line& a, const double* values, int32_t len, int32_t* rc)
 {
     bool ran = false;
     const int32_t handled = with_ctx(*a.row, [&](cmd_ctx& ctx) -> int32_t {
         if (len < 0) {
             int32_t pass_rc = 0;
-            if (!exec_while_kept_owned(ctx, a.found, values, a.prog.get(), &a.filled, &pass_rc)) return 0;
+            if (!exec_while_kept_owned(ctx, a.found, values, a.prog.get(), &a.filled, &a.memo, &pass_rc)) return 0;
             ran = true;
             return pass_rc;
         }
@@ -726,6 +728,61 @@ bool run_while(assign_line& a, const double* values, int32_t len, int32_t* rc)
 
 }  // namespace
 
+namespace {
+// The command registered to run again (exec_again_register), and the row
+// its word found under the table's state and the settings then.
+struct again_command {
+    char word[16] = {};
+    size_t length = 0;
+    cmd_handler handler = nullptr;
+    exec_again_fn again = nullptr;
+    const cmd_row* row = nullptr;
+    uint32_t generation = 0;
+    int16_t version = 0;
+    uint8_t internal = 0;
+};
+again_command again_cmd;
+
+// Runs cmd_line (a program line, its first word at w) through the
+// registered command's again: true with *rc when it ran so; false when the
+// full path must run it (with the command's first steps done when
+// prologue_done says so).
+bool run_again(const char* w, int32_t* rc)
+{
+    again_command& a = again_cmd;
+    if (!a.again || w[0] != a.word[0] || break_flag) return false;
+    // Compared in place: the word is short.
+    for (size_t i = 1; i < a.length; ++i)
+        if (w[i] != a.word[i]) return false;
+    if (w[a.length] != ' ') return false;
+    if (!(a.row && a.generation == cmd_builtins.generation && a.version == set_version &&
+          a.internal == set_internal_cmds)) {
+        const cmd_row* row = exec_table_find(cmd_builtins, a.word, false);
+        if (!row || row->fn != a.handler) return false;
+        a.row = row;
+        a.generation = cmd_builtins.generation;
+        a.version = set_version;
+        a.internal = set_internal_cmds;
+    }
+    command_prologue();
+    memcpy(cmd_word, a.word, a.length + 1);
+    if (a.again(w + a.length, rc)) return true;
+    prologue_done = true;
+    return false;
+}
+}  // namespace
+
+void exec_again_register(const char* word, cmd_handler handler, exec_again_fn again)
+{
+    again_command a;
+    a.length = strlen(word);
+    if (a.length >= sizeof a.word) return;
+    memcpy(a.word, word, a.length + 1);
+    a.handler = handler;
+    a.again = again;
+    again_cmd = a;
+}
+
 int32_t exec_dispatch() { return dispatch(nullptr); }
 
 int exec_command()
@@ -759,14 +816,14 @@ int exec_command()
     line_word* known = nullptr;
     bool assigned = false;
     if (cmd_in_program) {
-        // A kept assignment or while line runs here; most lines are neither,
-        // and their first letter says so at once.
+        // A kept assignment or while line runs here, as does a line of the
+        // command kept to run again; most lines are none of them, and their
+        // first letters say so at once.
         const char* w = cmd_line;
         while (*w == ' ') ++w;
-        if ((*w == 'l' || *w == 'w') && cmd_executing && !set_trace && set_version >= 700 && by_state.mode == 0 &&
-            cmd_line_max >= 16) {
+        if (cmd_executing && !set_trace && set_version >= 700 && by_state.mode == 0 && cmd_line_max >= 16) {
             int32_t rc = 0;
-            if (run_assign(w, &rc)) {
+            if ((*w == 'l' || *w == 'w') ? run_assign(w, &rc) : run_again(w, &rc)) {
                 assigned = true;
                 cmd_rc = rc;
             }

@@ -32,6 +32,15 @@ extern char prog_scope_name[129];
 
 int exec_command();
 int32_t exec_dispatch();
+// A command a loop runs again and again with the same words: a line of a
+// running program whose first word is exactly word (a built-in name, then
+// a blank), while word still selects handler, is offered to again with the
+// text after the word (in cmd_line), the command's first steps done and
+// cmd_word set. again runs it and returns true, its code in *rc and
+// cmd_cursor at the line's end; or returns false having changed nothing,
+// and the line takes the full path. One command is kept so.
+using exec_again_fn = bool (*)(const char* rest, int32_t* rc);
+void exec_again_register(const char* word, cmd_handler handler, exec_again_fn again);
 void exec_reset_state();
 uint32_t exec_line_hash(const char* text);
 // Whether a program's lines are running, for code that runs outside any

@@ -208,6 +208,26 @@ double expr_eval_num(const syn_block* b, expr_prog* prog, int64_t obs);
 // 1-based, inclusive; 0 or less for 1 and N): for callers that hold no parse.
 double expr_eval_num_in(int64_t first, int64_t last, expr_prog* prog, int64_t obs);
 int32_t expr_eval_num_rc(const syn_block* b, expr_prog* prog, int64_t obs, double* out);
+// The last value a program gave through expr_eval_num_memo, with what it
+// depended on; empty (default) for a program not run through it yet.
+struct expr_value_memo {
+    const expr_prog* prog = nullptr;
+    uint64_t serial = 0;        // the code's mark (the caller's; 0 none)
+    bool numbers_only = false;  // every word loads a number or is an operator on numbers
+    bool known = false;
+    uint8_t modern = 0;  // the missing-value rule of that run
+    int32_t misses = 0;  // runs in a row that found other numbers
+    int32_t count = 0;
+    double nums[EXPR_KEPT_LITERALS] = {};
+    double value = 0;
+};
+// expr_eval_num(nullptr, prog, 1) of a program whose code serial marks (a
+// kept program's, filled again with other numbers only): a program whose
+// every word loads one of its numbers or is an operator on numbers gives
+// the value of its last run again, unrun, while its numbers and the
+// missing-value rule are those of that run. A program whose numbers change
+// run after run (a counter's condition) is soon run plainly.
+double expr_eval_num_memo(expr_prog* prog, uint64_t serial, expr_value_memo* memo);
 int32_t expr_eval_strobj(const syn_block* b, expr_prog* prog, int64_t obs, strl_gso** out);
 strl_gso* expr_eval_str(const syn_block* b, expr_prog* prog, int64_t obs);
 char* expr_eval_cstr(const syn_block* b, expr_prog* prog, int64_t obs, char* buffer);

@@ -277,6 +277,17 @@ bool var_is_str(int32_t v)
 // compiled: the same kind and, for a scalar, the same value to the bit.
 bool result_same(const expr_trace::result& r)
 {
+    // r()'s first fast entry (a loop's r(eof)) is what the look-up finds
+    // first: read in place, the cursor set as the look-up sets it.
+    if (r.cls == RES_CLASS_R && (res_r_flags & RES_R_FAST) && res_r_fast.count > 0) {
+        const char* a = r.name.c_str();
+        const char* b = res_r_fast.names[0];
+        while (*a && *a == *b) ++a, ++b;
+        if (*a == *b) {
+            res_cursor = {1, 0, nullptr};
+            return r.found == RES_FOUND_SCALAR && memcmp(&res_r_fast.values[0], &r.value, sizeof r.value) == 0;
+        }
+    }
     int32_t found = res_find(r.cls, r.name.c_str());
     if (found != RES_FOUND_SCALAR && found != RES_FOUND_MACRO && found != RES_FOUND_MATRIX) found = EXPR_FOUND_NONE;
     if (found != r.found) return false;

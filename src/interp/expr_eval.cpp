@@ -749,6 +749,63 @@ double expr_eval_num_in(int64_t first, int64_t last, expr_prog* prog, int64_t ob
     return finish_number(x);
 }
 
+namespace {
+// Whether every word of the numeric program loads one of its numbers or is
+// an operator on numbers (of no operand): its value is then a function of
+// its numbers and the missing-value rule, and a run changes nothing else.
+bool numbers_only(const expr_prog* prog)
+{
+    if (prog->result_kind != EXPR_NUMERIC || prog->code_last < 0) return false;
+    for (int32_t i = 0; i <= prog->code_last; ++i) {
+        switch (prog->code[i]) {
+        case OP_NUM:
+            if (i == prog->code_last || prog->code[i + 1] < 0 || prog->code[i + 1] >= prog->num_count) return false;
+            ++i;
+            break;
+        case OP_OR: case OP_AND: case OP_EQ: case OP_NE: case OP_GE: case OP_LE: case OP_LT: case OP_GT:
+        case OP_ADD: case OP_SUB: case OP_MUL: case OP_DIV: case OP_NOT: case OP_NEG:
+            break;
+        default:
+            return false;
+        }
+    }
+    return true;
+}
+}  // namespace
+
+double expr_eval_num_memo(expr_prog* prog, uint64_t serial, expr_value_memo* memo)
+{
+    expr_value_memo& m = *memo;
+    if (m.prog != prog || m.serial != serial) {
+        m = {};
+        m.prog = prog;
+        m.serial = serial;
+        m.numbers_only = serial != 0 && prog->num_count <= EXPR_KEPT_LITERALS && numbers_only(prog);
+    }
+    if (!m.numbers_only) return expr_eval_num_in(0, 0, prog, 1);
+    const uint8_t modern = ver_modern_missing != 0 ? 1 : 0;
+    const auto bytes = static_cast<size_t>(m.count) * sizeof(double);
+    if (m.known && prog->rc == 0 && m.modern == modern && m.count == prog->num_count &&
+        memcmp(m.nums, prog->num_pool, bytes) == 0) {
+        m.misses = 0;
+        num_error_flag = 0;
+        return m.value;
+    }
+    const double x = expr_eval_num_in(0, 0, prog, 1);
+    if (m.known && ++m.misses >= 16) {
+        m.numbers_only = false;
+        return x;
+    }
+    m.known = prog->rc == 0 && num_error_flag == 0;
+    if (m.known) {
+        m.modern = modern;
+        m.count = prog->num_count;
+        memcpy(m.nums, prog->num_pool, static_cast<size_t>(m.count) * sizeof(double));
+        m.value = x;
+    }
+    return x;
+}
+
 int32_t expr_eval_strobj(const syn_block* b, expr_prog* prog, int64_t obs, strl_gso** out)
 {
     if (prog->rc) {

@@ -173,6 +173,42 @@ int32_t mac_set_text(const char* name, const char* value, int64_t n)
     return store(name, kind_of(name), value, static_cast<size_t>(n));
 }
 
+namespace {
+// mac_set_text_kept when the kept object does not take the value.
+[[gnu::noinline]] int32_t set_text_anew(mac_kept* k, const char* name, const char* value, int64_t n)
+{
+    if (n == 0) {
+        k->payload = nullptr;
+        mac_drop(name);
+        return 0;
+    }
+    const int32_t kind = kind_of(name);
+    const auto size = static_cast<int64_t>(n) + 1;
+    void* p = obj_replace_memo(&last_stored, name, kind, static_cast<int32_t>(size), -1, -1, size);
+    if (!p) {
+        k->payload = nullptr;
+        return 950;
+    }
+    memcpy(p, value, static_cast<size_t>(n));
+    static_cast<char*>(p)[n] = 0;
+    *k = {p, obj_store_epoch(), kind};
+    return 0;
+}
+}  // namespace
+
+int32_t mac_set_text_kept(mac_kept* k, const char* name, const char* value, int64_t n)
+{
+    if (n > 0 && k->payload && k->epoch == obj_store_epoch() && k->kind == kind_of(name)) {
+        const auto size = static_cast<int64_t>(n) + 1;
+        if (void* p = obj_replace_in_place(k->payload, static_cast<int32_t>(size), -1, -1, size)) {
+            memcpy(p, value, static_cast<size_t>(n));
+            static_cast<char*>(p)[n] = 0;
+            return 0;
+        }
+    }
+    return set_text_anew(k, name, value, n);
+}
+
 int32_t mac_redefine(const char* name, const char* value)
 {
     const int32_t kind = kind_of(name);

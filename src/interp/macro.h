@@ -41,6 +41,18 @@ char* mac_get_n(const char* name, char* dst, int64_t size);
 int32_t mac_set(const char* name, const char* value);
 // mac_set of the n bytes at value, which hold no NUL byte (not terminated).
 int32_t mac_set_text(const char* name, const char* value, int64_t n);
+// The macro a caller sets again and again under one name (a loop's file
+// read): its object and the store's epoch and the macro's kind it was set
+// under. Empty (default) when the name changes.
+struct mac_kept {
+    void* payload = nullptr;
+    uint64_t epoch = 0;
+    int32_t kind = 0;
+};
+// mac_set_text through the memo, which it fills: while the store has made,
+// freed or resized no object since, the value goes to the object without
+// the name being looked up.
+int32_t mac_set_text_kept(mac_kept* k, const char* name, const char* value, int64_t n);
 // As mac_drop followed by mac_set, without freeing the macro's storage
 // when the outcome is the same.
 int32_t mac_redefine(const char* name, const char* value);

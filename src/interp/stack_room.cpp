@@ -43,7 +43,15 @@ size_t stack_room()
 
 bool stack_nearly_full()
 {
-    const size_t size = extent().size;
-    const size_t reserve = size / 4 < STACK_RESERVE ? size / 4 : STACK_RESERVE;
-    return stack_room() < reserve;
+    // The lowest frame address with room left, found once per thread (0: the
+    // stack is unknown, never full).
+    thread_local uintptr_t lowest = 0;
+    thread_local bool known = false;
+    if (!known) {
+        known = true;
+        const stack_extent& e = extent();
+        const size_t reserve = e.size / 4 < STACK_RESERVE ? e.size / 4 : STACK_RESERVE;
+        if (e.floor != 0) lowest = e.floor + reserve;
+    }
+    return reinterpret_cast<uintptr_t>(__builtin_frame_address(0)) < lowest;
 }

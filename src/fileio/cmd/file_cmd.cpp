@@ -432,12 +432,18 @@ struct read_words {
     // resized no object since (its count of changes then).
     file_hrec* found = nullptr;
     uint64_t epoch = 0;
+    // The local macro's object, set by the reads of these words.
+    mac_kept macro;
+    // Whether rest holds no byte that starts a reference or an escape: a
+    // program line that holds it as read is its own expansion.
+    bool plain = false;
 };
 read_words last_read;
 
-// One line of the text handle into the local macro (its stored name), and
-// r() as the line's end makes it. r() is cleared whatever happens.
-int32_t read_line(file_hrec* h, const char* local)
+// read_line past its first step: rc is what filling the buffer gave (0
+// when bytes wait in it), and the line is not one whole in the buffer with
+// a lone LF.
+[[gnu::noinline]] int32_t read_line_rest(file_hrec* h, const char* local, mac_kept* macro, int rc)
 {
     const int64_t limit = max_string();
     // Kept from line to line, so that its room is taken once.
@@ -445,7 +451,6 @@ int32_t read_line(file_hrec* h, const char* local)
     line.clear();
     const char* status = "none";
     int eof = 0;
-    int rc = file_h_fill(h);
     if (rc == 902) {
         res_r_clear();
         mac_set(local, "");
@@ -454,25 +459,7 @@ int32_t read_line(file_hrec* h, const char* local)
     if (rc == 100) {
         status = "eof";
         eof = 1;
-    } else if (const void* lf = memchr(h->buffer + h->pos, '\n', static_cast<size_t>(h->len - h->pos));
-               lf && static_cast<const unsigned char*>(lf) - (h->buffer + h->pos) < limit) {
-        // Most lines lie whole in the buffer and end in a lone LF: their
-        // bytes go to the macro from there (up to a NUL byte, as below).
-        const char* b = reinterpret_cast<const char*>(h->buffer + h->pos);
-        const auto i = static_cast<size_t>(static_cast<const char*>(lf) - b);
-        if (!memchr(b, '\r', i)) {
-            h->pos += static_cast<int32_t>(i) + 1;
-            const void* nul = memchr(b, 0, i);
-            const size_t n = nul ? static_cast<size_t>(static_cast<const char*>(nul) - b) : i;
-            if (int32_t r = mac_set_text(local, b, static_cast<int64_t>(n))) {
-                res_r_clear();
-                return r;
-            }
-            res_r_set_scalar_macro("eof", 0, "status", "unix", RES_ORDINARY);
-            return 0;
-        }
-    }
-    if (rc != 100) {
+    } else {
         for (;;) {
             if (h->pos >= h->len) {
                 rc = file_h_fill(h);
@@ -515,11 +502,37 @@ int32_t read_line(file_hrec* h, const char* local)
         }
     }
     // Macros hold text: a NUL byte ends the value.
-    if (int32_t r = mac_set(local, line.c_str())) {
+    if (int32_t r = mac_set_text_kept(macro, local, line.c_str(), static_cast<int64_t>(strlen(line.c_str())))) {
         res_r_clear();
         return r;
     }
-    res_r_set_scalar_macro("eof", eof, "status", status, RES_ORDINARY);
+    res_r_set_scalar_macro("eof", eof, "status", status, strlen(status), RES_ORDINARY);
+    return 0;
+}
+
+// One line of the text handle into the local macro (its stored name, its
+// object kept in *macro), and r() as the line's end makes it. r() is
+// cleared whatever happens.
+int32_t read_line(file_hrec* h, const char* local, mac_kept* macro)
+{
+    // Bytes waiting in the buffer need no fill.
+    const int rc = h->pos < h->len && !h->error ? 0 : file_h_fill(h);
+    if (rc != 0) return read_line_rest(h, local, macro, rc);
+    // Most lines lie whole in the buffer and end in a lone LF: their bytes
+    // go to the macro from there (up to a NUL byte, as a macro holds text).
+    const char* b = reinterpret_cast<const char*>(h->buffer + h->pos);
+    const void* lf = memchr(b, '\n', static_cast<size_t>(h->len - h->pos));
+    if (!lf) return read_line_rest(h, local, macro, 0);
+    const auto i = static_cast<size_t>(static_cast<const char*>(lf) - b);
+    if (static_cast<int64_t>(i) >= max_string() || memchr(b, '\r', i)) return read_line_rest(h, local, macro, 0);
+    h->pos += static_cast<int32_t>(i) + 1;
+    const void* nul = memchr(b, 0, i);
+    const size_t n = nul ? static_cast<size_t>(static_cast<const char*>(nul) - b) : i;
+    if (int32_t r = mac_set_text_kept(macro, local, b, static_cast<int64_t>(n))) {
+        res_r_clear();
+        return r;
+    }
+    res_r_set_scalar_macro("eof", 0, "status", "unix", 4, RES_ORDINARY);
     return 0;
 }
 
@@ -538,8 +551,10 @@ int32_t read_text(tok_cursor* cur, file_hrec* h, const std::string& handle, cons
     last_read.rest = rest;
     last_read.handle = handle;
     last_read.found = nullptr;
+    last_read.macro = {};
+    last_read.plain = rest[strcspn(rest, "$`\\")] == 0;
     memcpy(last_read.local, local, sizeof local);
-    return read_line(h, local);
+    return read_line(h, last_read.local, &last_read.macro);
 }
 
 int32_t read_binary(tok_cursor* cur, file_hrec* hp)
@@ -586,16 +601,21 @@ int32_t read_binary(tok_cursor* cur, file_hrec* hp)
     return h.error ? err_rc(691) : 0;
 }
 
-// The words of the last text read written the same way again: a loop's
-// read line is not parsed again (its handle is still looked up). True when
-// the read was made, its code in *rc.
-bool read_again(tok_cursor* cur, int32_t* rc)
+// The words of the last text read written the same way again (rest, the
+// line after the command word): a loop's read line is not parsed again,
+// and its handle is looked up only after the store changed. True when the
+// read was made, its code in *rc and cur at the line's end.
+bool read_words_again(const char* rest, tok_cursor* cur, int32_t* rc)
 {
-    const char* rest = tok_rest(cur);
     if (last_read.handle.empty()) return false;
-    // Compared in place, up to the end of either.
+    // Compared in place, up to the end of either; at once, ends included,
+    // when rest lies that far inside the command line.
     const size_t n = last_read.rest.size();
-    if (strncmp(last_read.rest.c_str(), rest, n) != 0 || rest[n] != 0) return false;
+    if (rest >= cmd_line && static_cast<int64_t>(rest - cmd_line) + static_cast<int64_t>(n) < cmd_line_max) {
+        if (memcmp(last_read.rest.c_str(), rest, n + 1) != 0) return false;
+    } else if (strncmp(last_read.rest.c_str(), rest, n) != 0 || rest[n] != 0) {
+        return false;
+    }
     file_hrec* h = last_read.found && last_read.epoch == obj_store_epoch() ? last_read.found
                                                                             : file_h_find(last_read.handle.c_str());
     if (!h || h->type == 1) return false;
@@ -606,9 +626,11 @@ bool read_again(tok_cursor* cur, int32_t* rc)
         res_r_clear();
         return true;
     }
-    *rc = read_line(h, last_read.local);
+    *rc = read_line(h, last_read.local, &last_read.macro);
     return true;
 }
+
+bool read_again(tok_cursor* cur, int32_t* rc) { return read_words_again(tok_rest(cur), cur, rc); }
 
 // rest: the line after the command word.
 int32_t file_read(tok_cursor* cur, const char* rest)
@@ -886,6 +908,11 @@ int32_t file_classwrite(tok_cursor* cur)
 }
 
 }  // namespace
+
+bool file_read_again(const char* rest, int32_t* rc)
+{
+    return last_read.plain && read_words_again(rest, &cmd_cursor, rc);
+}
 
 int32_t cmd_file(cmd_ctx& ctx)
 {

@@ -93,6 +93,8 @@ std::span<const cmd_row> fileio_cmd_rows() { return fileio_cmd_row_table; }
 
 void fileio_cmd_install()
 {
+    // A loop's file read line runs without being read into words again.
+    exec_again_register("file", cmd_file, file_read_again);
     engine_hooks.postings_close = post_close_all;
     interp_hooks.auto_restore = restore_at_level_end;
     interp_hooks.close_temp_handles = file_close_temp_handles;

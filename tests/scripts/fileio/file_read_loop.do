@@ -54,3 +54,51 @@ while r(eof) == 0 {
 }
 display "`n' [`line'] " r(status) " " r(eof)
 file close h
+* A loop's read line run again without its words read: the handle closed
+* and opened again under its name, the local dropped, set longer or left
+* empty by an empty line, and the same words read at a program's own level
+file open h using "`f'", write replace
+file write h "one" _n _n "three" _n "four" _n "five" _n "six" _n "seven" _n
+file close h
+capture program drop deeper
+program deeper
+    file read h line
+    display "  deeper: [`line'] " r(status)
+end
+file open h using "`f'", read
+local n = 0
+file read h line
+while r(eof) == 0 {
+    local n = `n' + 1
+    display "`n': [`line'] " r(status) " " r(eof)
+    if `n' == 2 {
+        file close h
+        file open h using "`f'", read
+        file read h line
+        file read h line
+        file read h line
+    }
+    if `n' == 3 local line
+    if `n' == 4 local line = "a value longer than any line of the file, set before the next read"
+    if `n' == 5 deeper
+    file read h line
+}
+display "`n' [`line'] " r(status) " " r(eof)
+return list
+* A read the loop's handle may no longer serve: the loop stops at the error,
+* r() empty and the local as the last read left it
+file close h
+file open h using "`f'", read
+local n = 0
+file read h line
+while r(eof) == 0 {
+    local n = `n' + 1
+    if `n' == 3 {
+        file close h
+        file open h using "`f'", write replace
+    }
+    file read h line
+}
+display "`n' [`line']"
+return list
+file close h
