@@ -77,14 +77,16 @@ endfunction()
 #
 # The HOT files are those the tests spend most of their time in (the
 # expression evaluator's loop, the regular-expression matcher, number
-# formatting, the network of Fisher's exact test, the factor-variable
-# counting pass, the graph markers' stamps): where the engine is
+# formatting, the network of Fisher's exact test, the graph markers'
+# stamps): where the engine is
 # compiled at -O0 (the test tree), they are compiled at -O2 on their own,
 # outside the batches. -O2, not -O1: at -O1 the standard containers' small
 # members are not inlined, and the calls go to the copies the -O0 batches
 # emit, which costs such a file half its gain; -O2 compiles hardly slower.
-# A few files only: each costs two to three times its compile time at -O0,
-# and pays where a profile of the tests' run shows it on top.
+# A few files only: each costs two to five times its compile time at -O0
+# (the factor-variable counting pass, fv_sample.cpp, five: it would cost the
+# build what it saves the tests), and pays where a profile of the tests' run
+# shows it on top.
 function(orvel_add_library target)
   cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "EXCLUDE;HOT")
   orvel_library_sources(sources ${CMAKE_CURRENT_SOURCE_DIR})
