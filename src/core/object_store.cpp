@@ -40,7 +40,6 @@ struct object_state {
     obj_rec* kinds[OBJ_KINDS];
 } store;
 
-
 inline obj_rec* rec_of(const void* payload)
 {
     return reinterpret_cast<obj_rec*>(static_cast<char*>(const_cast<void*>(payload)) - sizeof(obj_rec));
@@ -442,7 +441,6 @@ bool obj_holds_text(const void* payload, const char* text, int64_t n, int32_t us
         return false;
     return memcmp(payload, text, static_cast<size_t>(n)) == 0;
 }
-
 
 bool obj_kinds_empty(const int32_t* kinds, int n)
 {

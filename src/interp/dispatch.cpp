@@ -79,6 +79,29 @@ bool is_loop_header()
     return loop;
 }
 
+// A row the dispatcher found, kept with the table's state and the settings
+// it was found under: it stands while they are unchanged.
+struct kept_row {
+    const cmd_row* row = nullptr;
+    uint32_t generation = 0;
+    int16_t version = 0;
+    uint8_t internal = 0;
+
+    const cmd_row* get() const
+    {
+        return row && generation == cmd_builtins.generation && version == set_version && internal == set_internal_cmds
+                   ? row
+                   : nullptr;
+    }
+    void set(const cmd_row* found)
+    {
+        row = found;
+        generation = cmd_builtins.generation;
+        version = set_version;
+        internal = set_internal_cmds;
+    }
+};
+
 // The first tokens of the lines of stored programs run last, which a loop
 // runs again and again. A plain line (without references or escapes) is
 // its own expansion, and the same text reads the same first token, so the
@@ -93,12 +116,8 @@ struct line_word {
     int32_t pos = 0;    // where the cursor stands after it
     int32_t length = 0;
     char token[24] = {};
-    // The row the dispatcher found for the word while running (null: none
-    // yet), with the table's state and the settings it was found under.
-    const cmd_row* row = nullptr;
-    uint32_t generation = 0;
-    int16_t version = 0;
-    uint8_t internal = 0;
+    // The row the dispatcher found for the word while running.
+    kept_row row;
 };
 // Each line has one place, chosen by its first sixteen bytes.
 constexpr size_t LINE_WORDS = 16;
@@ -184,26 +203,8 @@ line_word* note_line_word(size_t n, bool whole, const char* raw)
     w.length = static_cast<int32_t>(length);
     memset(w.token, 0, sizeof w.token);
     memcpy(w.token, cmd_cursor.token, length + 1);
-    w.row = nullptr;
+    w.row = {};
     return &w;
-}
-
-// The row of a known line's word, when it was found under the same table
-// and settings; else null.
-const cmd_row* known_row(const line_word& w)
-{
-    if (w.row && w.generation == cmd_builtins.generation && w.version == set_version &&
-        w.internal == set_internal_cmds)
-        return w.row;
-    return nullptr;
-}
-
-void note_row(line_word& w, const cmd_row* row)
-{
-    w.row = row;
-    w.generation = cmd_builtins.generation;
-    w.version = set_version;
-    w.internal = set_internal_cmds;
 }
 
 // The cursor as reading the line's first token leaves it.
@@ -251,11 +252,8 @@ struct assign_line {
     uint64_t filled = 0;
     // A while line's last condition value, given again for the same numbers.
     expr_value_memo memo;
-    // The row of local, under the table's state and the settings it was found under.
-    const cmd_row* row = nullptr;
-    uint32_t generation = 0;
-    int16_t version = 0;
-    uint8_t internal = 0;
+    // The row of local or while.
+    kept_row row;
 };
 constexpr size_t ASSIGN_LINES = 16;
 assign_line assign_lines[ASSIGN_LINES];
@@ -315,7 +313,7 @@ void learn_assign(assign_line& a, const char* line, size_t n)
     a.filled = 0;
     a.raw.assign(line, n);
     a.pieces.clear();
-    a.row = nullptr;
+    a.row = {};
     const char* p = line;
     while (*p == ' ') ++p;
     if (strncmp(p, "while ", 6) == 0) {
@@ -606,10 +604,10 @@ int32_t dispatch(line_word* word)
     }
     if (cmd_word[0] == '{' && cmd_word[1] == 0) return exec_brace_block();
 
-    const cmd_row* b = word ? known_row(*word) : nullptr;
+    const cmd_row* b = word ? word->row.get() : nullptr;
     if (!b) {
         b = exec_table_find(cmd_builtins, cmd_word, false);
-        if (word && b) note_row(*word, b);
+        if (word && b) word->row.set(b);
     }
     if (b && b->fn) {
         int32_t rc = run_builtin(*b);
@@ -631,7 +629,7 @@ namespace {
 [[gnu::noinline]] bool run_while(assign_line& a, const double* values, int32_t len, int32_t* rc)
 {
     bool ran = false;
-    const int32_t handled = with_ctx(*a.row, [&](cmd_ctx& ctx) -> int32_t {
+    const int32_t handled = with_ctx(*a.row.row, [&](cmd_ctx& ctx) -> int32_t {
         if (len < 0) {
             int32_t pass_rc = 0;
             if (!exec_while_kept_owned(ctx, a.found, values, a.prog.get(), &a.filled, &a.memo, &pass_rc)) return 0;
@@ -666,14 +664,10 @@ namespace {
     }
     if (!a.fits) return false;
     const char* word = a.is_while ? "while" : "local";
-    if (!(a.row && a.generation == cmd_builtins.generation && a.version == set_version &&
-          a.internal == set_internal_cmds)) {
+    if (!a.row.get()) {
         const cmd_row* row = exec_table_find(cmd_builtins, word, false);
         if (!row || !row->fn || strcmp(row->name, word) != 0) return false;
-        a.row = row;
-        a.generation = cmd_builtins.generation;
-        a.version = set_version;
-        a.internal = set_internal_cmds;
+        a.row.set(row);
     }
     double values[EXPR_KEPT_LITERALS];
     if (a.is_while) {
@@ -736,10 +730,7 @@ struct again_command {
     size_t length = 0;
     cmd_handler handler = nullptr;
     exec_again_fn again = nullptr;
-    const cmd_row* row = nullptr;
-    uint32_t generation = 0;
-    int16_t version = 0;
-    uint8_t internal = 0;
+    kept_row row;
 };
 again_command again_cmd;
 
@@ -755,14 +746,10 @@ bool run_again(const char* w, int32_t* rc)
     for (size_t i = 1; i < a.length; ++i)
         if (w[i] != a.word[i]) return false;
     if (w[a.length] != ' ') return false;
-    if (!(a.row && a.generation == cmd_builtins.generation && a.version == set_version &&
-          a.internal == set_internal_cmds)) {
+    if (!a.row.get()) {
         const cmd_row* row = exec_table_find(cmd_builtins, a.word, false);
         if (!row || row->fn != a.handler) return false;
-        a.row = row;
-        a.generation = cmd_builtins.generation;
-        a.version = set_version;
-        a.internal = set_internal_cmds;
+        a.row.set(row);
     }
     command_prologue();
     memcpy(cmd_word, a.word, a.length + 1);

@@ -45,13 +45,25 @@ int32_t kind_of(const char* name)
 // The macro stored last: a loop sets the same one again and again.
 obj_find_memo last_stored;
 
-int32_t store(const char* name, int32_t kind, const char* value, size_t n)
+// The value's n bytes and a NUL into a macro object's payload p.
+void put_text(void* p, const char* value, size_t n)
 {
-    void* p = obj_replace_memo(&last_stored, name, kind, static_cast<int32_t>(n + 1), -1, -1, static_cast<int64_t>(n) + 1);
-    if (!p) return 950;
     memcpy(p, value, n);
     static_cast<char*>(p)[n] = 0;
-    return 0;
+}
+
+// The macro's object holding the value (its payload), or null when the
+// store has no room.
+void* store_payload(const char* name, int32_t kind, const char* value, size_t n)
+{
+    void* p = obj_replace_memo(&last_stored, name, kind, static_cast<int32_t>(n + 1), -1, -1, static_cast<int64_t>(n) + 1);
+    if (p) put_text(p, value, n);
+    return p;
+}
+
+int32_t store(const char* name, int32_t kind, const char* value, size_t n)
+{
+    return store_payload(name, kind, value, n) ? 0 : 950;
 }
 
 // The text %18.0g gives an integer of up to 15 digits: its digits, with a
@@ -183,14 +195,11 @@ namespace {
         return 0;
     }
     const int32_t kind = kind_of(name);
-    const auto size = static_cast<int64_t>(n) + 1;
-    void* p = obj_replace_memo(&last_stored, name, kind, static_cast<int32_t>(size), -1, -1, size);
+    void* p = store_payload(name, kind, value, static_cast<size_t>(n));
     if (!p) {
         k->payload = nullptr;
         return 950;
     }
-    memcpy(p, value, static_cast<size_t>(n));
-    static_cast<char*>(p)[n] = 0;
     *k = {p, obj_store_epoch(), kind};
     return 0;
 }
@@ -201,8 +210,7 @@ int32_t mac_set_text_kept(mac_kept* k, const char* name, const char* value, int6
     if (n > 0 && k->payload && k->epoch == obj_store_epoch() && k->kind == kind_of(name)) {
         const auto size = static_cast<int64_t>(n) + 1;
         if (void* p = obj_replace_in_place(k->payload, static_cast<int32_t>(size), -1, -1, size)) {
-            memcpy(p, value, static_cast<size_t>(n));
-            static_cast<char*>(p)[n] = 0;
+            put_text(p, value, static_cast<size_t>(n));
             return 0;
         }
     }
