@@ -291,7 +291,7 @@ constexpr command_word command_words[] = {
     {"push"},
     {"pwd"},
     {"predict"},
-    {"playsnd", 7},
+    {"playsnd"},
     {"quietly"},
     {"query"},
     {"replace"},

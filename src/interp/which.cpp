@@ -12,6 +12,7 @@
 #include "core/files.h"
 #include "core/io_full.h"
 #include "core/output.h"
+#include "core/out_record.h"
 #include "core/output_stream.h"
 #include "core/settings.h"
 #include "core/strutil.h"
@@ -151,6 +152,16 @@ int32_t type_list_markup(const char* path, int help)
     fd_closer f(fd);
     out_level_scope lvl(OUT_RESULT);
     const bool shown = out_level >= out_threshold && out_current;
+    // The file may switch the stream to old help or to plain text; what
+    // comes after it is rendered as it was before, even after a Break.
+    struct mode_keeper {
+        out_stream* s = out_current;
+        int32_t mode = out_current ? out_current->mode : OUT_MODE_OVTX;
+        ~mode_keeper()
+        {
+            if (s && s == out_current && s->mode != mode && mode == OUT_MODE_OVTX) out_stream_restart(s);
+        }
+    } keep_mode;
     if (help) out_ovtx("{s6hlp}\n");
     uint8_t pending_cr = 0;
     char buf[READ_BLOCK];

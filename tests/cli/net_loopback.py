@@ -133,7 +133,7 @@ def main():
             "all files already exist and are up to date.",
             "(package uninstalled)",
             f"{site}/none either", "  1)  is not a valid URL, or", "  2)  could not be contacted, or",
-            "  3)  is not a Orvel download site (has no orvel.toc file).",
+            "  3)  is not an Orvel download site (has no orvel.toc file).",
             f"current site is still {site}/s", "r(601);",
             f"(contacting {site})", "the engine says no", "r(459);",
             "no matches", ". net search nothing, errnone", "no matches", "r(111);",

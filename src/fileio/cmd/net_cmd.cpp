@@ -484,10 +484,10 @@ int32_t net_site_open(const std::string& text_in, bool show)
             if (url) {
                 out_text("  1)  is not a valid URL, or\n");
                 out_text("  2)  could not be contacted, or\n");
-                out_text("  3)  is not a Orvel download site (has no orvel.toc file).\n");
+                out_text("  3)  is not an Orvel download site (has no orvel.toc file).\n");
             } else {
                 out_text("  1)  does not exist or\n");
-                out_text("  2)  is not a Orvel download directory (has no orvel.toc file).\n");
+                out_text("  2)  is not an Orvel download directory (has no orvel.toc file).\n");
             }
             if (st.loaded) out_text(("\ncurrent site is still " + st.site + "\n").c_str());
             return rc;

@@ -14,6 +14,7 @@
 #include "gui/kit/kit_script.h"
 #include "core/events.h"
 #include "core/startup.h"
+#include "core/system_sound.h"
 #include "gui/shell/shell_bootstrap.h"
 #include "gui/shell/shell_delegate.h"
 #include "gui/shell/window_menu.h"
@@ -140,7 +141,7 @@ void gui_notify_user_qt()
     OVAppDelegate* d = OVAppDelegate::sharedInstance();
     if (!d || !d->applicationInactive() || gui_state == 3) return;
     if (!kit_pref_bool("notifyuser")) return;
-    if (kit_pref_bool("playsnd")) QApplication::beep();
+    if (kit_pref_bool("playsnd")) sys_sound_play();
     // A critical request keeps asking until the program is active again.
     QApplication::alert(QApplication::activeWindow(), kit_pref_bool("multiBounce") ? 0 : 1000);
 }

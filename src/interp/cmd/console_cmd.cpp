@@ -4,6 +4,7 @@
 #include "core/events.h"
 #include "core/hooks.h"
 #include "core/output_stream.h"
+#include "core/system_sound.h"
 #include "core/tokenizer.h"
 #include "interp/cmd_ctx.h"
 #include "interp/input.h"
@@ -11,7 +12,7 @@
 
 namespace {
 
-// more and beep: nothing under by, nothing after the word.
+// more, beep and playsnd: nothing under by, nothing after the word.
 int32_t plain_command(cmd_ctx& ctx)
 {
     if (ctx.by.mode != 0) return err_rc(190);
@@ -33,6 +34,12 @@ int32_t cmd_beep(cmd_ctx& ctx)
     if (int32_t rc = plain_command(ctx)) return rc;
     gui_beep_sys();
     return 0;
+}
+
+int32_t cmd_playsnd(cmd_ctx& ctx)
+{
+    if (int32_t rc = plain_command(ctx)) return rc;
+    return sys_sound_play();
 }
 
 int32_t cmd_push(cmd_ctx& ctx)

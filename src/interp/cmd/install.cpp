@@ -24,6 +24,7 @@ const cmd_row interp_cmd_row_table[] = {
     // The console.
     {"more", 3, 0, cmd_more},
     {"beep", 2, 0, cmd_beep},
+    {"playsnd", 7, 0, cmd_playsnd},
     {"push", 4, 0, cmd_push},
     // Measuring time.
     {"timer", 5, 0, cmd_timer},
