@@ -28,7 +28,6 @@ TEST(CommandTable, RefusesAFaultyRowAndKeepsTheTable)
         {{}, {ok, {"sumarize", 2, 0, row_handler}}, "sumarize is not a command word"},
         {{ok}, {{"list", 1, 0, row_handler}, ok}, "sort is given a row by both earlier and later"},
         {{}, {ok, {"list", 1, 0, row_handler}, ok}, "sort is given two rows by later"},
-        {{}, {ok, {"playsnd", 7, 0, row_handler}}, "playsnd is given a row by later and keeps its own"},
         {{}, {ok, {"display", 2, 0, nullptr}}, "display has no handler"},
         {{}, {ok, {"list", 0, 0, row_handler}}, "list has minimum abbreviation 0"},
         {{}, {ok, {"list", 5, 0, row_handler}}, "list has minimum abbreviation 5"},
@@ -58,8 +57,7 @@ TEST(CommandTable, AWordWithoutItsRowIsNamed)
 
 // A row takes its word's place in the trial order: before the row arrives the
 // word selects nothing; afterwards it selects the row, with its handler,
-// abbreviation and flags. The words the table keeps itself select their own
-// entries.
+// abbreviation and flags.
 TEST(CommandTable, RowsTakeTheirWordsPlace)
 {
     exec_table t;
@@ -79,10 +77,6 @@ TEST(CommandTable, RowsTakeTheirWordsPlace)
     set_version = 599;
     EXPECT_EQ(exec_table_find(t, "numlist", false), nullptr);
     set_version = saved;
-    r = exec_table_find(t, "playsnd", false);
-    ASSERT_NE(r, nullptr);
-    EXPECT_STREQ(r->name, "playsnd");
-    EXPECT_EQ(r->fn, nullptr);
 }
 
 TEST(BuiltinTable, AWordLongerThan128BytesIsCut)

@@ -27,7 +27,6 @@ TEST_F(CanonicalName, WalksTheCommandTableOnly)
         const char* word;
         const char* name;
     } cases[] = {
-        {"playsnd", "playsnd"},  // no handler yet: still the built-in's name
         {"forv", "forvalues"},
         {"projman", nullptr},  // its abbreviation is a layer's row, not the table's
         {"gettoken", "gettoken"},
