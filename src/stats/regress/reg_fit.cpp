@@ -259,8 +259,11 @@ int32_t reg_moments(uint8_t wt_kind, reg_opts& o, acc_sample& d, reg_fit_work& f
     const bool constant = cs.constant;
     acc_sums su;
     if (int32_t rc = acc_pass_sums(d, su)) return rc;
-    const double N = su.W;
-    if (!(N > 0) || su.n == 0) return stat_no_obs();
+    // Analytic weights (pweights and robust iweights among them) are
+    // rescaled to sum to the count, which is N itself: their rounded sum can
+    // fall short of it.
+    const double N = wt_kind == SYN_WT_A ? static_cast<double>(su.n) : su.W;
+    if (!(su.W > 0) || su.n == 0) return stat_no_obs();
     if (su.n == 1 && !(wt_kind == SYN_WT_I)) return err_rc(2001);
     cs.N = N;
     f.N = N;
