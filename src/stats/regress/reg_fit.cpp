@@ -25,6 +25,7 @@
 #include "interp/tsops.h"
 #include "matrix/accum/acc_slices.h"
 #include "matrix/est/est_book.h"
+#include "matrix/est/est_fvinfo.h"
 #include "matrix/est/est_post.h"
 #include "matrix/fv/fv_stripe.h"
 #include "matrix/fv/fv_varlist.h"
@@ -777,6 +778,8 @@ int32_t reg_post_fit(const est_sample& smp, const reg_opts& o, reg_fit_work& fw,
         if (fw.omitted[static_cast<size_t>(i)] && set_version >= 1100) ms_set_omitted(s, i);
     if (ms_finish(s)) return fail();
     ms_set_state(s, 2);
+    // A replay labels the factor levels as the fit did.
+    if (d.fv && ms_keep_vlabels(s)) return fail();
     if (!reg_store_row("s2", fw.s2)) return fail();
     fw.xty.resize(static_cast<size_t>(std::max(k, 1)));
     fw.mns.resize(static_cast<size_t>(std::max(k, 1)));
