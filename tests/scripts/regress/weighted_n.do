@@ -46,3 +46,10 @@ foreach e in _regress _logit _probit _tobit _cnreg _mlogit _ologit _oprobit _qre
 }
 quietly _qreg y x [fw=w]
 di r(N)
+* multivariate analysis of variance and correlate count the observations too
+gen g = 1 + (x > 3)
+gen y2 = y + mod(x,3)
+quietly _manova y y2 = i.g [aw=w]
+di e(N)
+quietly correlate y x [aw=w]
+di r(N)
