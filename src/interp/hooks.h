@@ -117,6 +117,13 @@ struct syn_fv_services {
     // The table's terms as typed, blank separated, into dest (size bytes).
     // 0 or 1000.
     int32_t (*termlist)(const syn_block* b, char* dest, size_t size) = nullptr;
+    // For a later group of by: a fresh copy of the table the first group
+    // kept, as the block's table (the previous group's copy is gone). 0, or
+    // 950 when memory runs out.
+    int32_t (*replay_table)(syn_block* b) = nullptr;
+    // Forgets the table an earlier by prefix kept, before the first group's
+    // parse (which keeps its own, if it has one).
+    void (*forget_kept_table)() = nullptr;
 };
 extern syn_fv_services syn_fv_svc;
 

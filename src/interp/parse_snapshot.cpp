@@ -5,14 +5,12 @@
 
 #include "core/memory.h"
 #include "core/object_store.h"
+#include "interp/hooks.h"
 #include "interp/syntax.h"
 
 namespace {
 
 constexpr const char SNAPSHOT_NAME[] = "symbol";
-// The factor-variable table "varlist" that a by-group replay keeps: the
-// table family of the factor-variable layer at syntax level 19.
-constexpr int32_t OBJ_FV_TABLE = 5761 + 19;
 
 // Packs and unpacks the items in a fixed order.
 class packer {
@@ -87,7 +85,7 @@ int32_t syn_snapshot_save(const syn_block* b)
     return 0;
 }
 
-void syn_snapshot_load(syn_block* b)
+int32_t syn_snapshot_load(syn_block* b)
 {
     int32_t n = 0;
     const auto* p = static_cast<const char*>(obj_find(SNAPSHOT_NAME, OBJ_VARLIST, &n));
@@ -99,7 +97,7 @@ void syn_snapshot_load(syn_block* b)
         b->has_wexp = 0;
         b->wt_kind = 0;
         b->has_vl = 0;
-        return;
+        return 0;
     }
     unpacker in(p);
     in.get(&b->vl_ngrp);
@@ -122,7 +120,11 @@ void syn_snapshot_load(syn_block* b)
     else in.skip(PROG_BYTES);
     in.get(&b->opt_n);
     in.get_bytes(b->opt_at, sizeof b->opt_at);
-    b->fvtab = b->sp_fv == 1 ? obj_find_plain("varlist", OBJ_FV_TABLE) : nullptr;
+    // Each group expands its own copy of the kept table over its own
+    // sample: the kept table itself stays as the first group parsed it.
+    b->fvtab = nullptr;
+    if (b->sp_fv == 1 && syn_fv_svc.replay_table) return syn_fv_svc.replay_table(b);
+    return 0;
 }
 
 void syn_snapshot_drop()

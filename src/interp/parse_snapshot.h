@@ -12,6 +12,6 @@ struct syn_block;
 
 int32_t syn_snapshot_save(const syn_block* b);  // 0 or 950
 // Restores the block from the snapshot; without one the block gets no
-// varlist, groups, options, if or weights.
-void syn_snapshot_load(syn_block* b);
+// varlist, groups, options, if or weights. 0 or 950.
+int32_t syn_snapshot_load(syn_block* b);
 void syn_snapshot_drop();

@@ -495,7 +495,7 @@ int32_t syn_parse(tok_cursor* cur, syn_block* b)
     b->fvtab = nullptr;
 
     if (replay) {
-        syn_snapshot_load(b);
+        if (int32_t rc = syn_snapshot_load(b)) return rc;
         // The options are found again in every group.
         syn_opts_reset(b);
         if (by_state.last_group) syn_snapshot_drop();
@@ -505,6 +505,7 @@ int32_t syn_parse(tok_cursor* cur, syn_block* b)
         return 0;
     }
 
+    if (engine_block && by_state.mode == 1 && syn_fv_svc.forget_kept_table) syn_fv_svc.forget_kept_table();
     if (int32_t rc = parse_proper(cur, b)) return rc;
 
     if (engine_block && by_state.mode == 1) return syn_snapshot_save(b);

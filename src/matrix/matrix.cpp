@@ -599,6 +599,8 @@ void matrix_install()
     syn_fv_svc.termlist = [](const syn_block* b, char* dest, size_t size) {
         return fvl::fv_toc_termlist(fvl::fv_varlist_table(b), dest, size, 0, -1);
     };
+    syn_fv_svc.replay_table = fvl::fv_varlist_replay_table;
+    syn_fv_svc.forget_kept_table = [] { fvl::fv_free_level(nullptr, 19); };
 }
 
 // ---- Posting a matrix as a result ----------------------------------------------------

@@ -277,6 +277,8 @@ int32_t build_equation(builder& b, int32_t from, int32_t to)
                 r->cells_built = 1;
                 r->ncells = 0;
             }
+            // Never past the cells made for the elements this stripe lists.
+            if (r->ncells >= obj_user_length(r->cell_levels)) return missing_level();
             const int32_t row = r->ncells++;
             for (int32_t j = 0; j < r->nfvars; ++j) {
                 // The parsed element lists factor members in the record's order.
@@ -309,6 +311,16 @@ int32_t build_equation(builder& b, int32_t from, int32_t to)
 }
 
 constexpr int32_t kParkLevel = 18;
+// The caller's level-0 tables and records wait here while the stripe's
+// tables are built: a work table must make records of its own, never find
+// and grow (or free) the records of a table that is still in use, such as
+// the one the fit's own varlist left at level 0.
+constexpr int32_t kAsideLevel = 17;
+
+void move_all(int32_t from, int32_t to)
+{
+    for (int32_t k = 0; k < FVK_FAMILIES; ++k) obj_retype_all(fv_kind(k, from), fv_kind(k, to));
+}
 
 }  // namespace
 
@@ -322,6 +334,10 @@ int32_t fv_toc_from_stripe(const ms_stripe* s, int32_t first_eq, int32_t end_eq,
     if (first_eq < 0 || first_eq > end_eq) first_eq = 0;
     // Each equation is built in a work table of its own records while the
     // result, with the records of the equations before, is parked.
+    move_all(0, kAsideLevel);
+    struct aside_back {
+        ~aside_back() { move_all(kAsideLevel, 0); }
+    } back;
     fv_toc* result = fv_toc_new("");
     if (!result) return 950;
     fv_toc_move_level(result, kParkLevel);

@@ -19,7 +19,9 @@ namespace fvl {
 // not found is recorded with index -1 when allow_not_found is set, else it
 // gives 111; with take_omitted the columns copy the elements' omitted
 // flags. *has_ts tells whether any element carried a time-series
-// operator. On failure *out is null. 0, 103, 111, 171, 198, 950.
+// operator. The table's records are its own: the tables already at level
+// 0 are neither searched nor changed. On failure *out is null. 0, 103,
+// 111, 171, 198, 950.
 int32_t fv_toc_from_stripe(const ms_stripe* s, int32_t first_eq, int32_t end_eq, int allow_not_found,
                            int take_omitted, fv_toc** out, int* has_ts);
 

@@ -173,16 +173,6 @@ int32_t fv_varlist_expand(syn_block* b, int32_t sample, int32_t weight_var, int 
 {
     fv_toc* t = fv_varlist_table(b);
     if (!t || t->state >= FVS_EXPANDED) return 0;
-    // In a later by group the parse result is the table kept for those
-    // groups: it stays as parsed, and each group expands a copy over its
-    // own sample, so that every group finds its own levels.
-    if (by_state.mode == 2 && fv_toc_level(t) == 19) {
-        fv_free_level(nullptr, 0);  // the copy of the group before
-        fv_toc* c = fv_toc_copy(t);
-        if (!c) return 950;
-        b->fvtab = c;
-        t = c;
-    }
     if (int32_t rc = fv_mode_init(b, force)) return rc;
     if (!b->fv_mark) return fv_varlist_plain_copy(b, t, 0, 0);
     if (t->state < FVS_LEVELS)
@@ -295,6 +285,19 @@ int32_t fv_varlist_record_for_by(syn_block* b)
     if (!c) return 950;
     fv_toc_move_level(t, 19);
     fv_toc_rename(t, "varlist");
+    b->fvtab = c;
+    return 0;
+}
+
+int32_t fv_varlist_replay_table(syn_block* b)
+{
+    b->fvtab = nullptr;
+    const fv_toc* kept = fv_toc_find("varlist", 19);
+    if (!kept) return 0;
+    // The level-0 tables left are those of the group before.
+    fv_free_level(b, 0);
+    fv_toc* c = fv_toc_copy(kept);
+    if (!c) return 950;
     b->fvtab = c;
     return 0;
 }

@@ -86,6 +86,11 @@ void fv_varlist_set_no_default_base(syn_block* b, int value);
 // name "varlist" (for the later groups) and a copy becomes the parse
 // result's table. 950 when the copy cannot be made.
 int32_t fv_varlist_record_for_by(syn_block* b);
+// A later group's table: a fresh copy at level 0 of the kept "varlist"
+// table (the group before's level-0 tables freed), so that every group
+// finds its own levels and the kept table stays as parsed. No table when
+// none is kept; 950 when the copy cannot be made.
+int32_t fv_varlist_replay_table(syn_block* b);
 
 // ---- Queries (index i from 0; the columns in factor-variable mode, the
 // plain list otherwise) ---------------------------------------------------------------

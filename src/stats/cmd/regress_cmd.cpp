@@ -223,7 +223,6 @@ int32_t cmd__regress(cmd_ctx& ctx)
         int32_t av[2] = {0, 0};
         if (syn_opt_varlist(b, "absorb", 1, av, 1) == 1) o.absvar = av[0];
         if (o.absvar) o.fe = syn_opt_onoff(b, "fe", 2, 0) == 1;
-        if (int32_t rc = ms_disp_parse_opts(b, &dopt, 1, 1)) return rc;
         if (b->vl_n == 1 && !o.constant) return err_rc(102);
         if (o.cluster_var && beta) return combined("options vce(cluster clustvar) and beta");
         if (o.absvar) {
@@ -237,6 +236,10 @@ int32_t cmd__regress(cmd_ctx& ctx)
             if (groups) return err_not_allowed("option absorb()");
         }
     }
+    // The factor levels' labels: the data's at the fit, the copies the fit
+    // kept on a replay.
+    if (int32_t rc = ms_disp_parse_opts(b, &dopt, 1, 1)) return rc;
+    dopt.summary = static_cast<uint8_t>(fit ? 1 : 0);
     if (int32_t rc = syn_opts_leftover(b)) return rc;
     std::strncpy(o.wexp, wexp.c_str(), sizeof o.wexp - 1);
 

@@ -150,6 +150,8 @@ int32_t summ_run(syn_block* b, const char* sumvar, bool* clear_flag)
         e.r_elem = 0;
         e.c_elem = b->vl_n == 2 ? 1 : -1;
     }
+    // The summarised variable must be numeric: a string has no mean.
+    if (ds_is_string(ds_typ[e.yvar - 1])) return err_rc(109);
     stat_summtab_opts o;
     if (int32_t rc = summ_options(b, &o, e.c_elem < 0, oneway)) return rc;
     return stat_oneway_run(obs_select_of(b), var_cols_of(b), e, o, clear_flag);

@@ -471,6 +471,9 @@ int32_t cox_post(const est_sample& smp, ml_settings& st, const cox_opts& o, cox_
     const int32_t ncand = w.ncand;
     const int32_t t0v = o.t0;
     int32_t k = w.k;
+    // The model's degrees of freedom are the coefficients estimated, not
+    // the base and omitted columns the posted row adds.
+    const int32_t fitted = w.k;
     const auto uk = static_cast<size_t>(k);
     std::vector<double>& coef = w.coef;
     std::vector<double>& V = w.V;
@@ -532,7 +535,7 @@ int32_t cox_post(const est_sample& smp, ml_settings& st, const cox_opts& o, cox_
         if (!obj_new_copy_attr("gamma", RES_K_EST, k, 5, -1, rec, sizeof rec)) return 950;
     }
     double chi2 = MV_SYS;
-    int32_t df_m = k;
+    int32_t df_m = fitted;
     if (o.robust) {
         ml_wald(V, k, coef, k, &chi2, &df_m);
         mat_cur_kind = RES_K_E_MATRIX;

@@ -467,7 +467,10 @@ int32_t qreg_post(const est_sample& smp, int32_t esample, const qreg_state& s, c
     }
     double loss_final = 0;
     for (int64_t i = 0; i < n; ++i) loss_final += d.w[static_cast<size_t>(i)] * rho(q, s.r[static_cast<size_t>(i)]);
-    const double vals[] = {std::round(d.fweights || !s.weighted ? (s.weighted ? W : static_cast<double>(n)) : W), W,
+    // Analytic and sampling weights count the observations; frequency and
+    // importance weights count their sum.
+    const bool counted = !s.weighted || smp.wt_kind == SYN_WT_A || smp.wt_kind == SYN_WT_P;
+    const double vals[] = {std::round(counted ? static_cast<double>(n) : W), W,
                            static_cast<double>(p - 1), loss_final, q, m.q_v, m.sum_rdev, static_cast<double>(s.stop),
                            s.acc, m.f_r, static_cast<double>(m.j1 + 1), static_cast<double>(m.j2 + 1),
                            static_cast<double>(s.it)};

@@ -25,6 +25,7 @@
 #include "interp/tsops.h"
 #include "matrix/accum/acc_slices.h"
 #include "matrix/est/est_book.h"
+#include "matrix/est/est_fvinfo.h"
 #include "matrix/est/est_post.h"
 #include "matrix/fv/fv_stripe.h"
 #include "matrix/fv/fv_varlist.h"
@@ -259,8 +260,11 @@ int32_t reg_moments(uint8_t wt_kind, reg_opts& o, acc_sample& d, reg_fit_work& f
     const bool constant = cs.constant;
     acc_sums su;
     if (int32_t rc = acc_pass_sums(d, su)) return rc;
-    const double N = su.W;
-    if (!(N > 0) || su.n == 0) return stat_no_obs();
+    // Analytic weights (pweights and robust iweights among them) are
+    // rescaled to sum to the count, which is N itself: their rounded sum can
+    // fall short of it.
+    const double N = wt_kind == SYN_WT_A ? static_cast<double>(su.n) : su.W;
+    if (!(su.W > 0) || su.n == 0) return stat_no_obs();
     if (su.n == 1 && !(wt_kind == SYN_WT_I)) return err_rc(2001);
     cs.N = N;
     f.N = N;
@@ -774,6 +778,8 @@ int32_t reg_post_fit(const est_sample& smp, const reg_opts& o, reg_fit_work& fw,
         if (fw.omitted[static_cast<size_t>(i)] && set_version >= 1100) ms_set_omitted(s, i);
     if (ms_finish(s)) return fail();
     ms_set_state(s, 2);
+    // A replay labels the factor levels as the fit did.
+    if (d.fv && ms_keep_vlabels(s)) return fail();
     if (!reg_store_row("s2", fw.s2)) return fail();
     fw.xty.resize(static_cast<size_t>(std::max(k, 1)));
     fw.mns.resize(static_cast<size_t>(std::max(k, 1)));

@@ -25,6 +25,12 @@ label variable y ""
 * Refusals, and no observations.
 tabulate b c, summarize(y) anova
 tabulate b, summarize(nosuch)
+* A string has no mean: summarizing one, or a string response, is a type mismatch.
+generate str3 s = "abc"
+tabulate b, summarize(s)
+tabulate b c, summarize(s)
+oneway s b
+drop s
 tabulate b if y > 100, summarize(y)
 tabulate b [fw=w], summarize(y) scale
 * oneway: the analysis of variance, Bartlett's test and its note, and the
