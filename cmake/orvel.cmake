@@ -163,8 +163,7 @@ endfunction()
 # sets itself is left as it sets it; the session bus's address is removed
 # too, so that no test reaches the machine's own bus. The BLAS library's spin
 # setting is the one the program gives itself when the user gives none
-# (src/ui/blas_spin.h): no test starts the program twice to set it, and a
-# setting of the user's changes nothing. The runners seal each session again
+# (src/ui/blas_spin.h), so that a setting of the user's changes nothing. The runners seal each session again
 # on their own (tests/unit/support/sealed_home.h, tests/sealed_home.bash,
 # tests/sealed_env.py), so that a run started by hand is sealed too.
 set(ORVEL_TEST_HOMES ${CMAKE_BINARY_DIR}/test-homes)

@@ -109,6 +109,17 @@ CASES = [
       "src/stats/b.h": "#pragma once\n// filled from the syn_block\n/* tok_cursor */\nstruct my_syn_block_x;\n",
       "src/stats/c.cpp": "struct syn_block;\n"},
      None),
+    ("a command library moving the interpreter's cursor",
+     {"src/matrix/cmd/a.cpp": "void f(const char* p) { tok_init(&cmd_cursor, p); }\n"},
+     "executor: src/matrix/cmd/a.cpp names cmd_cursor"),
+    ("an engine reading the command line and its word",
+     {"src/core/a.h": "#pragma once\ninline bool in(const char* p) { return p - cmd_line < 9 && *cmd_word; }\n"},
+     "executor: src/core/a.h names cmd_line, cmd_word"),
+    ("the interpreter's own names in src/interp, and longer names elsewhere",
+     {"src/interp/a.cpp": "char* cmd_line; char cmd_word[33];\n",
+      "src/interp/cmd/b.cpp": "int f() { return cmd_word[0]; }\n",
+      "src/core/a.cpp": "int my_cmd_line_x; int cmd_words; int f() { return cmd_line_max; }\n"},
+     None),
 ]
 
 

@@ -10,7 +10,7 @@
 # of the expected outputs; the session bus's address goes (a test that
 # needs a bus starts its own); PATH (along which profiles are looked for) loses
 # the folders of the user's home; the BLAS library's spin setting is the one
-# the program gives itself (src/ui/blas_spin.h), so it does not start again.
+# the program gives itself (src/ui/blas_spin.h), whatever the user's is.
 sealed_home_enter() {
   local dir=$1 tmp=${2:-$1/tmp} homes d kept=
   homes=("${HOME:-}" "$(getent passwd "$(id -u)" | cut -d: -f6)")

@@ -39,7 +39,7 @@ with open("lines.txt") as f:
         n += 1
 print(f"{time.perf_counter() - t:.4f}")
 PY
-peer_compare "peer_fileread: file read of 10^6 lines in a while loop vs Python for line in f (goal 3)" while.do "$py" lines.py
+peer_compare "peer_fileread: file read of 10^6 lines in a while loop vs Python for line in f (goal 2)" while.do "$py" lines.py
 
 cat > "$dir/each.do" <<'DO'
 file open h using lines.txt, read

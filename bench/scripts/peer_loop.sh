@@ -6,7 +6,9 @@
 #   input), which Tcl compiles whole,
 #   and inside a proc; a top-level loop of a script file, its slowest form,
 #   is shown for reference only;
-#   forvalues i = 1/10^7 with an empty body, as passes per second.
+#   forvalues i = 1/10^7 with an empty body, as passes per second;
+#   start-up: orvel -b of an empty do-file against python3 -c pass, both
+#   timed from outside (wall time of the whole process).
 # Usage: peer_loop.sh ORVEL [OLD_ORVEL]: with a second binary (the build
 # before a change, or the one ORVEL_BEFORE names) its figures are taken in
 # the same run, and the two binaries are set side by side.
@@ -69,10 +71,41 @@ forvalues_rate() {
   awk -v t="$best" -v label="$1" 'BEGIN { printf "%s: forvalues 1/10^7 empty, best %.3f s, %.2f million passes per second (goal 10)\n", label, t, (t > 0 ? 10 / t : 0) }'
 }
 
+# start-up: BENCH_RUNS turns each of orvel -b empty.do and python3 -c pass,
+# taking turns at going first, wall time of each process; best and median.
+: > "$dir/empty.do"
+wall_of() {
+  local s e
+  s=$(date +%s%N)
+  (cd "$dir" && HOME="$dir" "$@" > /dev/null 2>&1)
+  e=$(date +%s%N)
+  echo $(( (e - s) / 1000 ))
+}
+startup_compare() {
+  local label=$1 bin=$2 runs=${BENCH_RUNS:-5} r o p times
+  times=$(mktemp -p "$dir")
+  for r in $(seq 1 "$runs"); do
+    if [ $((r % 2)) -eq 1 ]; then
+      o=$(wall_of "$bin" -b empty.do); p=$(wall_of "$py" -c pass)
+    else
+      p=$(wall_of "$py" -c pass); o=$(wall_of "$bin" -b empty.do)
+    fi
+    echo "$o $p" >> "$times"
+  done
+  awk -v label="$label" '{ o[NR-1] = $1 / 1e6; p[NR-1] = $2 / 1e6; n = NR }
+    function sort(a, n,   i, j, t) { for (i = 1; i < n; i++) for (j = i; j > 0 && a[j-1] > a[j]; j--) { t = a[j]; a[j] = a[j-1]; a[j-1] = t } }
+    function median(a, n) { return n % 2 ? a[(n-1)/2] : (a[n/2-1] + a[n/2]) / 2 }
+    END {
+      sort(o, n); sort(p, n); mo = median(o, n); mp = median(p, n)
+      printf "%s: start-up, orvel -b of an empty do-file vs python3 -c pass (goal 1.2): orvel best %.4f s median %.4f s; peer best %.4f s median %.4f s; ratio best %.2f median %.2f\n",
+        label, o[0], mo, p[0], mp, (p[0] > 0 ? o[0] / p[0] : 0), (mp > 0 ? mo / mp : 0) }' "$times"
+}
+
 peer_compare "while 10^6 local i = \`i' + 1 vs tclsh, one line (goal 2)" while.do tcl_line
-peer_compare "while 10^6 local i = \`i' + 1 vs tclsh, in a proc" while.do tcl_proc
+peer_compare "while 10^6 local i = \`i' + 1 vs tclsh, in a proc (goal 2)" while.do tcl_proc
 peer_compare "while 10^6 local i = \`i' + 1 vs tclsh, top level of a script (reference)" while.do tcl_script
 forvalues_rate orvel
+startup_compare orvel "$orvel"
 before=${2:-${ORVEL_BEFORE:-}}
 if [ -n "$before" ]; then
   ORVEL_BEFORE=$before peer_before "while.do" while.do
@@ -80,4 +113,5 @@ if [ -n "$before" ]; then
   peer_compare "before: while 10^6 vs tclsh, one line" while.do tcl_line
   peer_compare "before: while 10^6 vs tclsh, in a proc" while.do tcl_proc
   forvalues_rate before
+  startup_compare before "$orvel"
 fi

@@ -13,6 +13,10 @@
 #   local s = 0; for i = 1, 1e7 do s = s + i end
 # Lua times itself with os.clock (its processor time, never more than the
 # wall time orvel's timer measures). BENCH_RUNS sets the turns (default 5).
+#
+# A last row sets the same loop inside a function, s and i its real scalar
+# locals and its bound n an argument, beside the top-level line in the
+# same session (goal 1.2).
 set -euo pipefail
 source "$(dirname "$0")/timing.bash"
 source "$(dirname "$0")/peers.bash"
@@ -31,3 +35,28 @@ peer_compare "peer_tlloop: trelm loop vs Lua global s, for loop (the goal)" loop
   bash -c "lua_secs 's = 0; for i = 1, 1e7 do s = s + i end'"
 peer_compare "peer_tlloop: trelm loop vs Lua locals, for loop" loop.do \
   bash -c "lua_secs 'local s = 0; for i = 1, 1e7 do s = s + i end'"
+
+cat > "$dir/inproc.do" <<'DO'
+trelm:
+real scalar addup(real scalar n)
+{
+    real scalar s, i
+    s = 0
+    for (i=1; i<=n; i++) s = s + i
+    return(s)
+}
+end
+timer clear
+timer on 1
+trelm: s = 0; for (i=1; i<=1e7; i++) s = s + i
+timer off 1
+timer on 2
+trelm: t = addup(1e7)
+timer off 2
+timer list
+DO
+for r in $(seq 1 "${BENCH_RUNS:-5}"); do
+  (cd "$dir" && printf 'do inproc.do\n' | HOME="$dir" "$orvel" -q) | awk '$1 == "1:" { s = $NF } $1 == "2:" { d = $NF } END { print s, d }'
+done | awk '{ t[NR-1] = $1; f[NR-1] = $2; n = NR }
+  END { bt = t[0]; bf = f[0]; for (i = 1; i < n; i++) { if (t[i] < bt) bt = t[i]; if (f[i] < bf) bf = f[i] }
+    printf "peer_tlloop: the loop inside a function (real scalar locals) best %.4f s vs the top-level line best %.4f s (goal 1.2): ratio %.2f\n", bf, bt, (bt > 0 ? bf / bt : 0) }'

@@ -5,6 +5,7 @@
 #include <sys/time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -253,17 +254,26 @@ int update_held(Change change)
     return changed;
 }
 
+bool same_values(const std::map<std::string, value>& a, const std::map<std::string, value>& b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](const auto& x, const auto& y) {
+               return x.first == y.first && same_value(x.second, y.second);
+           });
+}
+
+// The file is written only when what it holds changes: a session that
+// stores its settings as they were leaves it alone (a file that could not
+// be read is replaced, as before).
 template <class Change>
 int update(Change change)
 {
     ensure_loaded();
     if (ps.held > 0) return update_held(change);
     std::map<std::string, value> current;
-    if (read_file(&current) == 0) {
-        ps.values = std::move(current);
-    }
+    const bool read = read_file(&current) == 0;
+    if (read) ps.values = current;
     const int changed = change(ps.values);
-    write_file();
+    if (!read || ps.damaged || !same_values(current, ps.values)) write_file();
     return changed;
 }
 
@@ -482,13 +492,14 @@ void pref_hold(int on)
     if (ps.held == 0 || --ps.held > 0) return;
     if (ps.pending.empty()) return;
     std::map<std::string, value> current;
-    if (read_file(&current) == 0) ps.values = std::move(current);
+    const bool read = read_file(&current) == 0;
+    if (read) ps.values = current;
     for (const auto& [key, v] : ps.pending) {
         if (v) ps.values[key] = *v;
         else ps.values.erase(key);
     }
     ps.pending.clear();
-    write_file();
+    if (!read || ps.damaged || !same_values(current, ps.values)) write_file();
 }
 
 // ---- Scrambled texts ---------------------------------------------------------

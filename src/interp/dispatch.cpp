@@ -753,7 +753,11 @@ bool run_again(const char* w, int32_t* rc)
     }
     command_prologue();
     memcpy(cmd_word, a.word, a.length + 1);
-    if (a.again(w + a.length, rc)) return true;
+    exec_again_line line{w + a.length, static_cast<size_t>(cmd_line + cmd_line_max - (w + a.length))};
+    if (a.again(&line, rc)) {
+        tok_init(&cmd_cursor, line.end ? line.end : line.rest + strlen(line.rest));
+        return true;
+    }
     prologue_done = true;
     return false;
 }

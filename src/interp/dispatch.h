@@ -6,6 +6,7 @@
 // maps the word to a built-in command by the abbreviation rule, or runs the
 // program, plug-in or ado-file of that name.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <span>
 
@@ -35,11 +36,17 @@ int32_t exec_dispatch();
 // A command a loop runs again and again with the same words: a line of a
 // running program whose first word is exactly word (a built-in name, then
 // a blank), while word still selects handler, is offered to again with the
-// text after the word (in cmd_line), the command's first steps done and
-// cmd_word set. again runs it and returns true, its code in *rc and
-// cmd_cursor at the line's end; or returns false having changed nothing,
-// and the line takes the full path. One command is kept so.
-using exec_again_fn = bool (*)(const char* rest, int32_t* rc);
+// text after the word, the command's first steps done and cmd_word set.
+// again runs it and returns true, its code in *rc and line->end set to
+// where its words ended (the interpreter's cursor goes on from there); or
+// returns false having changed nothing, and the line takes the full path.
+// One command is kept so.
+struct exec_again_line {
+    const char* rest;          // the text after the word, NUL-terminated
+    size_t room;               // bytes that may be read from rest (at least its length + 1)
+    const char* end = nullptr;  // set by again: where the command's words ended
+};
+using exec_again_fn = bool (*)(exec_again_line* line, int32_t* rc);
 void exec_again_register(const char* word, cmd_handler handler, exec_again_fn again);
 void exec_reset_state();
 uint32_t exec_line_hash(const char* text);

@@ -13,7 +13,7 @@
 
 int main(int argc, char** argv)
 {
-    layers_blas_spin_setting(argv);
+    layers_blas_spin_setting();
     ui_install();
     layers_install();
     // The headless stand-in for the graph window, for tests.

@@ -1,9 +1,25 @@
 # The BLAS library's idle threads spin briefly: without a setting of the
-# user's the program starts with its own, and the user's stands.
+# user's the program gives the library its own, and the user's stands. The
+# program starts once: the environment it was started with (what the
+# system shows of the running process) is the one it was given, with no
+# setting added for a second start.
 source "$(dirname "$0")/lib.bash"
+exe=$(readlink -f "$orvel")
+# Prints how many of the running orvel's start-up variables name the
+# setting: the script walks up from its own shell to the orvel process.
+cat > started_with.sh <<SH
+p=\$PPID
+while [ "\$p" -gt 1 ] && [ "\$(readlink -f /proc/\$p/exe)" != "$exe" ]; do
+  p=\$(awk '/^PPid:/ { print \$2 }' /proc/\$p/status)
+done
+[ "\$p" -gt 1 ] || { echo "no orvel"; exit; }
+echo "started with \$(tr '\\\\0' '\\\\n' < /proc/\$p/environ | grep -c '^OPENBLAS_THREAD_TIMEOUT=')"
+SH
 show='display "[`: env OPENBLAS_THREAD_TIMEOUT'"'"']"'
-out=$(printf '%s\n' "$show" | env -u OPENBLAS_THREAD_TIMEOUT "$orvel" -q 2>&1)
-expect_contains "$out" '[20]' "the program's own setting"
-out=$(printf '%s\n' "$show" | OPENBLAS_THREAD_TIMEOUT=7 "$orvel" -q 2>&1)
-expect_contains "$out" '[7]' "the user's setting"
+session=$(printf '%s\n' "$show" 'shell bash started_with.sh' | env -u OPENBLAS_THREAD_TIMEOUT "$orvel" -q 2>&1)
+expect_contains "$session" '[20]' "the program's own setting"
+expect_contains "$session" 'started with 0' "a single start"
+session=$(printf '%s\n' "$show" 'shell bash started_with.sh' | OPENBLAS_THREAD_TIMEOUT=7 "$orvel" -q 2>&1)
+expect_contains "$session" '[7]' "the user's setting"
+expect_contains "$session" 'started with 1' "the user's setting, as started"
 finish

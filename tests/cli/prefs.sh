@@ -20,10 +20,22 @@ expect_lacks "$file" "set_w.more" "a refused setting stores nothing"
 left=$(ls -A "$(dirname "$prefs")" | grep -v '^preferences$' || true)
 [ -z "$left" ] || fail "left beside the preference file: $left"
 
-# The next session starts with the stored level and decimal comma.
+# The next session starts with the stored level and decimal comma. It
+# changes no setting, so the file is left as it was (a second name for it
+# still names the file: one written again is a new file renamed over it);
+# a session that changes a setting writes it.
+ln "$prefs" "$work/kept"
 out=$(printf 'macro list S_level\nset obs 5000\n' | "$orvel" -q 2>&1)
 expect_contains "$out" "S_level:        90" "level reloaded"
 expect_contains "$out" "1.200" "decimal comma reloaded"
+[ "$prefs" -ef "$work/kept" ] || fail "a session that changed no setting wrote the preference file"
+out=$(printf 'set level 90, perm\n' | "$orvel" -q 2>&1)
+[ "$prefs" -ef "$work/kept" ] || fail "a setting stored again as it was wrote the preference file"
+out=$(printf 'set level 80, perm\n' | "$orvel" -q 2>&1)
+[ "$prefs" -ef "$work/kept" ] && fail "a changed setting left the preference file as it was"
+expect_contains "$(cat "$prefs")" "$(printf 's\tset_w.cilevel\t80')" "the changed level stored"
+rm -f "$work/kept"
+out=$(printf 'set level 90, perm\n' | "$orvel" -q 2>&1)
 
 # XDG_CONFIG_HOME, when set, is where the file lives.
 out=$(printf 'set maxiter 50, perm\n' | XDG_CONFIG_HOME=$HOME/xdg "$orvel" -q 2>&1)

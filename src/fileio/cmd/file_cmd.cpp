@@ -602,16 +602,17 @@ int32_t read_binary(tok_cursor* cur, file_hrec* hp)
 }
 
 // The words of the last text read written the same way again (rest, the
-// line after the command word): a loop's read line is not parsed again,
-// and its handle is looked up only after the store changed. True when the
-// read was made, its code in *rc and cur at the line's end.
-bool read_words_again(const char* rest, tok_cursor* cur, int32_t* rc)
+// line after the command word, of which room bytes may be read): a loop's
+// read line is not parsed again, and its handle is looked up only after
+// the store changed. True when the read was made, its code in *rc and
+// *end at the line's end.
+bool read_words_again(const char* rest, size_t room, int32_t* rc, const char** end)
 {
     if (last_read.handle.empty()) return false;
     // Compared in place, up to the end of either; at once, ends included,
-    // when rest lies that far inside the command line.
+    // when that many bytes may be read from rest.
     const size_t n = last_read.rest.size();
-    if (rest >= cmd_line && static_cast<int64_t>(rest - cmd_line) + static_cast<int64_t>(n) < cmd_line_max) {
+    if (room > n) {
         if (memcmp(last_read.rest.c_str(), rest, n + 1) != 0) return false;
     } else if (strncmp(last_read.rest.c_str(), rest, n) != 0 || rest[n] != 0) {
         return false;
@@ -621,7 +622,7 @@ bool read_words_again(const char* rest, tok_cursor* cur, int32_t* rc)
     if (!h || h->type == 1) return false;
     last_read.found = h;
     last_read.epoch = obj_store_epoch();
-    tok_init(cur, rest + n);
+    *end = rest + n;
     if ((*rc = read_checks(h, last_read.handle))) {
         res_r_clear();
         return true;
@@ -630,7 +631,13 @@ bool read_words_again(const char* rest, tok_cursor* cur, int32_t* rc)
     return true;
 }
 
-bool read_again(tok_cursor* cur, int32_t* rc) { return read_words_again(tok_rest(cur), cur, rc); }
+bool read_again(tok_cursor* cur, int32_t* rc)
+{
+    const char* end = nullptr;
+    if (!read_words_again(tok_rest(cur), 0, rc, &end)) return false;
+    tok_init(cur, end);
+    return true;
+}
 
 // rest: the line after the command word.
 int32_t file_read(tok_cursor* cur, const char* rest)
@@ -909,9 +916,9 @@ int32_t file_classwrite(tok_cursor* cur)
 
 }  // namespace
 
-bool file_read_again(const char* rest, int32_t* rc)
+bool file_read_again(exec_again_line* line, int32_t* rc)
 {
-    return last_read.plain && read_words_again(rest, &cmd_cursor, rc);
+    return last_read.plain && read_words_again(line->rest, line->room, rc, &line->end);
 }
 
 int32_t cmd_file(cmd_ctx& ctx)

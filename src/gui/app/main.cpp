@@ -109,7 +109,7 @@ void gui_install()
 
 int main(int argc, char** argv)
 {
-    layers_blas_spin_setting(argv);
+    layers_blas_spin_setting();
     std::vector<char*> args;
     const char* script = nullptr;
     for (int i = 0; i < argc; ++i) {

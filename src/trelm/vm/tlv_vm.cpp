@@ -652,6 +652,25 @@ void tl_run_function(tl_function* f, int32_t m)
                         }
                     }
                 } else if (next == TL_OP_LOAD || next == TL_OP_LOAD_ARG) {
+                    if (is_order_op(ip[4]) && ip[5] == TL_OP_POP_JF && room && real1(a)) {
+                        // load j; load k; <order>; pop_jf t: a loop test
+                        // such as i <= n, no value made for its result.
+                        auto* b = static_cast<tl_matrix*>(R.frame[ip[3]]);
+                        if (real1(b)) {
+                            const bool t = order_holds(ip[4], real_of(a), real_of(b));
+                            R.cond = t;
+                            if (!t) {
+                                ip = R.code + ip[6];
+                                continue;
+                            }
+                            ip += 7;
+                            switch (follows(ip)) {
+                            case 1: goto op_load;
+                            case 2: goto op_slot_step;
+                            default: continue;
+                            }
+                        }
+                    }
                     if ((ip[4] == TL_OP_ADD || ip[4] == TL_OP_SUB) && ip[5] == TL_OP_STORE_POP && room && real1(a)) {
                         // load j; load k; add; store_pop l: s = s + i
                         // with the number written into the scalar s.

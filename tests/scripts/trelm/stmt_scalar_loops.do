@@ -76,4 +76,60 @@ for (i=1; i<=5; i++) {
 if (i - 3) t = t + i
 }
 t
+n = 4
+m = 2
+s = 0
+for (i=1; i<=n; i++) s = s + i
+s, i
+s = 0
+for (i=1; i<n; i++) s = s + i
+s, i
+s = 0
+for (i=n; i>=m; i--) s = s + i
+s, i
+s = 0
+for (i=n; i>m; i--) s = s + i
+s, i
+s = 0
+for (i=.; i<=n; i++) s = s + i
+s, i
+n = .
+s = 0
+for (i=1; i<=n; i++) {
+s = s + i
+if (i == 3) n = 0
+}
+s, i, n
+n = .b
+s = 0
+i = .a
+while (i < n) {
+s = s + 1
+i = .c
+}
+s, i
+n = 4
+s = 0
+for (i=1; i<=n; i++) {
+s = s + i
+if (i == 2) n = "four"
+}
+s
+i
+n = 4
+s = 0
+for (i=1; i<=n; i++) {
+s = s + i
+if (i == 2) n = (4, 4)
+}
+s
+i
+real scalar addto(real scalar n)
+{
+real scalar s, i
+s = 0
+for (i=1; i<=n; i++) s = s + i
+return(s)
+}
+addto(10), addto(0), addto(-1), addto(2.5)
 end
