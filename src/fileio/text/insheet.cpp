@@ -255,13 +255,50 @@ struct sheet_memory {
         value_block values;             // every field's value as a number, line by line
         bool no_room = false;
         std::vector<uint32_t> widths;   // each line's number of fields
+        int64_t bad_utf8 = 0;           // sequences that are no UTF-8 (when counted)
     };
     std::vector<part> parts;
     char delim = '\t';
     int32_t limit = IO_SHEET_FIELD_MAX;
     int64_t line_max = 0;
+    int64_t quotes = 0;         // double quotes in the file
     bool line_pending = false;  // the reader's line counter is not yet set
 };
+
+// The bytes of [p, end) that are no part of a well-formed UTF-8 sequence,
+// each counted once (runs of ASCII skipped eight bytes at a time).
+int64_t count_bad_utf8(const unsigned char* p, const unsigned char* end)
+{
+    int64_t bad = 0;
+    while (p < end) {
+        if (end - p >= 8) {
+            uint64_t w;
+            memcpy(&w, p, 8);
+            if ((w & 0x8080808080808080ULL) == 0) {
+                p += 8;
+                continue;
+            }
+        }
+        const unsigned char c = *p;
+        if (c < 0x80) {
+            ++p;
+            continue;
+        }
+        int n = c >= 0xC2 && c <= 0xDF ? 2 : c >= 0xE0 && c <= 0xEF ? 3 : c >= 0xF0 && c <= 0xF4 ? 4 : 0;
+        bool ok = n > 0 && end - p >= n;
+        for (int k = 1; ok && k < n; ++k) ok = (p[k] & 0xC0) == 0x80;
+        // no overlong forms, surrogates or code points past U+10FFFF
+        if (ok && n == 3) ok = !(c == 0xE0 && p[1] < 0xA0) && !(c == 0xED && p[1] >= 0xA0);
+        if (ok && n == 4) ok = !(c == 0xF0 && p[1] < 0x90) && !(c == 0xF4 && p[1] >= 0x90);
+        if (ok) {
+            p += n;
+        } else {
+            ++bad;
+            ++p;
+        }
+    }
+    return bad;
+}
 
 bool is_missing_text(const char* t, int32_t len)
 {
@@ -339,6 +376,9 @@ void scan_part(const sheet_memory& m, const io_insheet_opts& opts, sheet_memory:
             break;
         }
     }
+    if (opts.note_bad_utf8 && out->to > out->from)
+        out->bad_utf8 = count_bad_utf8(reinterpret_cast<const unsigned char*>(data + out->from),
+                                       reinterpret_cast<const unsigned char*>(data + out->to));
 }
 
 // The line ends of the file, counted as the character reader counts them
@@ -423,6 +463,7 @@ int32_t scan_memory(int fd, io_sheet_reader* r, const io_insheet_opts& opts, she
     // byte is inside quotes is the count of quotes before it, odd or even).
     std::vector<int64_t> before(static_cast<size_t>(nblocks) + 1);
     for (size_t k = 0; k < static_cast<size_t>(nblocks); ++k) before[k + 1] = before[k] + quotes[k];
+    m->quotes = before[static_cast<size_t>(nblocks)];
     for (size_t at = m->parts[0].to; at < size;) {
         const size_t next = at / PART_BYTES + 1;
         const size_t from = next * PART_BYTES;
@@ -542,11 +583,26 @@ int32_t plan(io_sheet_reader* r, const io_insheet_opts& opts, sheet_memory* m, s
     if (int32_t rc = io_sheet_rewind(r)) return rc;
     const int32_t fast = scan_memory(r->fd, r, opts, m, p);
     if (fast > 0) return fast;
+    int64_t quote_line = 0;  // where the last quote of an odd number is
     if (fast < 0) {
         *p = sheet_plan{};
         m->parts.clear();
         if (int32_t rc = io_sheet_rewind(r)) return rc;
         if (int32_t rc = scan(r, opts, p)) return rc;
+        if (r->quotes & 1) quote_line = r->quote_line;
+    } else if (m->quotes & 1) {
+        const char* data = m->bytes.data();
+        const size_t size = m->bytes.size();
+        const char* q = static_cast<const char*>(memrchr(data, '"', size));
+        quote_line = 1 + count_line_ends(data, 0, static_cast<size_t>(q - data), size);
+    }
+    if (opts.refuse_open_quote && quote_line > 0) {
+        // Each quote opens or closes a quoted field: the last of an odd
+        // number is never closed, and the rest of the file would be its.
+        out_level_scope lv(OUT_ERROR);
+        out_textf("quote opened in line %lld of file never closed\n", static_cast<long long>(quote_line));
+        *printed = true;
+        return -198;
     }
     if (!opts.given_names.empty() && opts.given_names.size() != static_cast<size_t>(p->ncols))
         return opts.given_names.size() < static_cast<size_t>(p->ncols) ? 102 : 103;
@@ -744,6 +800,7 @@ int32_t io_insheet(const char* path, const io_insheet_opts& opts, io_insheet_res
     sheet_memory m;
     const auto failed = [&](int32_t rc, bool printed) {
         if (rc == 1) return rc;
+        if (rc < 0) return -rc;  // the message named the line
         if (m.line_pending) r->line = 1 + count_line_ends(m.bytes.data(), 0, m.bytes.size(), m.bytes.size());
         if (!printed && rc != 9263) err_rc(rc);
         print_line(*r);
@@ -774,7 +831,13 @@ int32_t io_insheet(const char* path, const io_insheet_opts& opts, io_insheet_res
         }
         if (!p.labels[i].empty()) ds_set_varlabel(static_cast<uint32_t>(c), p.labels[i].c_str(), nullptr);
     }
-    int64_t done = 0, cut = 0;
+    int64_t done = 0, cut = 0, bad = 0;
+    for (const sheet_memory::part& part : m.parts) bad += part.bad_utf8;
+    if (bad > 0) {
+        out_level_scope lv(OUT_TEXT);
+        out_textf("(note: the file is not valid UTF-8: %lld invalid sequence%s kept as bytes; encoding() names the file's encoding)\n",
+                  static_cast<long long>(bad), bad == 1 ? "" : "s");
+    }
     int32_t rc;
     if (!m.parts.empty() && nobs <= dm_obs_limit()) {
         m.line_pending = false;  // the reader is set again for the values
@@ -793,6 +856,6 @@ int32_t io_insheet(const char* path, const io_insheet_opts& opts, io_insheet_res
     result->obs = done;
     print_cut_note(cut);
     if (rc) return failed(rc, printed);
-    print_note(p.ncols, done);
+    if (!opts.quiet_count) print_note(p.ncols, done);
     return 0;
 }

@@ -39,6 +39,13 @@ struct io_insheet_opts {
     // A heading whose name name_ok refuses gives the column its default
     // name (the heading its label) instead of failing the read.
     bool refused_heading_default = false;
+    // An odd number of double quotes leaves the last one open to the end of
+    // the file: refused (198) before anything is read.
+    bool refuse_open_quote = false;
+    // The bytes that are no UTF-8 are counted, with a note when there are any.
+    bool note_bad_utf8 = false;
+    // The note of the variables and observations read is left to the caller.
+    bool quiet_count = false;
     // Creates a variable in the current dataset: 0 or the return code after
     // its message.
     int32_t (*newvar)(const char* name, uint16_t type) = nullptr;

@@ -77,6 +77,10 @@ int32_t io_sheet_getc(io_sheet_reader* r)
                 if (break_flag) return IO_SHEET_BRK;
             }
             if (r->line_max > 0 && ++r->line_bytes > r->line_max) return IO_SHEET_LONG;
+            if (c == '"') {
+                ++r->quotes;
+                r->quote_line = r->line;
+            }
         }
         if (r->after_eol && (c == ' ' || c == IO_SHEET_EOL)) continue;
         r->after_eol = c == IO_SHEET_EOL;
@@ -97,6 +101,7 @@ int32_t io_sheet_rewind(io_sheet_reader* r)
     // Offsets are counted here, since the block reader does not keep them.
     off_t offset = 0, line_start = 0;
     r->line_bytes = 0;
+    r->quotes = r->quote_line = 0;
     // A leading UTF-8 byte-order mark is no part of the first field.
     if (next_byte(r) >= 0) {
         static const unsigned char BOM[] = {0xEF, 0xBB, 0xBF};

@@ -44,6 +44,8 @@ struct io_sheet_reader {
     bool prev_eol = true;      // the previous field ended its line
     bool at_end = false;       // the end of the file was met
     int64_t line_bytes = 0;    // bytes of the current line so far
+    int64_t quotes = 0;        // double quotes read since the rewind
+    int64_t quote_line = 0;    // the line of the last of them
     int32_t since_poll = 0;    // bytes since Break was last polled
     char field[IO_SHEET_FIELD_MAX + 1];
 };

@@ -80,6 +80,7 @@ program define import_delimited
 		if `imd_rc' != 1 display as error `"`imd_err'"'
 		exit `imd_rc'
 	}
+	if `"`imd_note'"' != "" display as text `"`imd_note'"'
 	local type `c(type)'
 	preserve
 	if "`asfloat'" != "" quietly set type float
@@ -99,26 +100,21 @@ program define import_delimited
 		exit `rc'
 	}
 	restore, not
-	if `"`imd_note'"' != "" display as text `"`imd_note'"'
 	local n : display %20.0fc c(N)
 	local vars = cond(c(k) == 1, "var", "vars")
 	display as text "(" c(k) " `vars', " trim("`n'") " obs)"
 end
 
-* insheet read quietly; its message when it fails
+* insheet read as import delimited reads: headings that make no name a
+* variable may have give v# as others do, a quote never closed is refused,
+* and the count of what was read is left to the caller; its notes and its
+* message when it fails are shown
 program define _imd_insheet
 	args src opts
 	local opts : subinstr local opts "preserve" "case"
 	local opts : subinstr local opts "upper" "case"
 	local opts : subinstr local opts "asdouble" "double"
-	* headings that make no name a variable may have give v#, as others do
-	local opts `opts' _headv
-	capture quietly insheet using `"`macval(src)'"', `opts' clear
-	if _rc {
-		local rc = _rc
-		capture noisily insheet using `"`macval(src)'"', `opts' clear
-		exit `rc'
-	}
+	insheet using `"`macval(src)'"', `opts' _imd clear
 end
 
 * first and last of a range [#][:#] in r(first) and r(last), -1 when not given
@@ -151,9 +147,8 @@ trelm:
 void _imd_plan()
 {
 	string scalar path, text, delim, bind, strip, enc, names, head
-	string colvector D, F
-	real colvector S
-	real scalar multi, collapse, namesrow, fast, nf, nr, rc, ascii, bad
+	string colvector D
+	real scalar multi, collapse, namesrow, fast, rc
 
 	path = ov_local("filename")
 	enc = ov_local("encoding")
@@ -187,12 +182,14 @@ void _imd_plan()
 		// file needs a copy
 		if (delim == "") delim = _imd_detect(head)
 		if (delim != " " & delim != char(34) & bstrlen(delim) == 1) {
-			if (_imd_scan(path, enc, ascii, bad)) return
 			names = namesrow == 1 ? " names" : (namesrow == 0 ? " nonames" : "")
-			ov_local("imd_opts", (delim == char(9) ? "tab" : "delimiter(" + char(34) + delim + char(34) + ")") + names)
+			// (insheet notes bytes that are no UTF-8 in a file read as UTF-8)
+			ov_local("imd_opts", (delim == char(9) ? "tab" : "delimiter(" + char(34) + delim + char(34) + ")") + names + (enc == "UTF-8" ? " _utf8" : ""))
 			ov_local("imd_src", path)
-			if (enc != "UTF-8" & !ascii) _imd_plan_copy()
-			_imd_note_bad(bad)
+			if (enc != "UTF-8") {
+				// (both sides of & are evaluated: the scan only for 8-bit files)
+				if (!_imd_all_ascii(path)) _imd_plan_copy()
+			}
 			return
 		}
 	}
@@ -206,9 +203,7 @@ void _imd_plan()
 	if (delim == "") delim = _imd_detect(text)
 	if (multi) D = delim
 	else D = _imd_chars(delim)
-	if (_imd_split(text, D, multi, collapse, bind, strip, F, S, nf, nr)) return
-	text = ""
-	_imd_write_sheet(F, S, nf, nr, namesrow)
+	(void) _imd_split(text, D, multi, collapse, bind, strip)
 }
 
 // The note on bytes that are not UTF-8 in a file read as UTF-8.
@@ -251,84 +246,26 @@ string scalar _imd_head(string scalar path, real scalar rc)
 	return(head)
 }
 
-// One pass over the file insheet reads itself, in pieces of half a
-// megabyte (which stay in the cache): whether every byte is below 128 (an
-// 8-bit file then reads the same as UTF-8), the sequences that are not
-// UTF-8 (counted when the file is read as UTF-8), and the double quotes,
-// each of which opens or closes a quoted field for insheet: an odd number
-// leaves the last one open to the end of the file, which is refused (198).
-real scalar _imd_scan(string scalar path, string scalar enc, real scalar ascii, real scalar bad)
+// Whether every byte of the file is below 128, so that an 8-bit file reads
+// the same as UTF-8 and needs no converted copy: one pass over the file in
+// pieces of half a megabyte (which stay in the cache), stopping at the
+// first byte that is not.
+real scalar _imd_all_ascii(string scalar path)
 {
-	string scalar piece, ascii7, q, carry, t
-	real scalar fh, i, nq, lastq, k, n, lead, need
-	real rowvector tail
-	ascii = 1
-	bad = 0
+	string scalar piece, ascii7
+	real scalar fh, i
 	fh = _fopen(path, "r")
-	if (fh < 0) return(_imd_error("file " + path + " could not be opened", 603))
+	if (fh < 0) return(0)
 	ascii7 = ""
 	for (i = 1; i < 128; i++) ascii7 = ascii7 + char(i)
-	q = char(34)
-	nq = lastq = k = 0
-	carry = ""
 	while ((piece = fread(fh, 524288)) != J(0, 0, "")) {
-		k++
-		n = bstrlen(piece) - bstrlen(subinstr(piece, q, ""))
-		if (n) {
-			nq = nq + n
-			lastq = k
-		}
-		if (ascii) {
-			if (indexnot(piece, ascii7)) ascii = 0
-		}
-		if (!ascii & enc == "UTF-8") {
-			// a character cut by the end of the piece is counted with the next
-			t = carry + piece
-			carry = ""
-			tail = ascii(bsubstr(t, bstrlen(t) > 3 ? bstrlen(t) - 2 : 1, 3))
-			for (i = cols(tail); i >= 1; i--) {
-				lead = tail[i]
-				if (lead < 128 | lead >= 192) break
-			}
-			if (i >= 1 & lead >= 192) {
-				need = lead >= 240 ? 4 : (lead >= 224 ? 3 : 2)
-				if (cols(tail) - i + 1 < need) {
-					carry = bsubstr(t, bstrlen(t) - (cols(tail) - i), .)
-					t = bsubstr(t, 1, bstrlen(t) - bstrlen(carry))
-				}
-			}
-			bad = bad + ustrinvalidcnt(t)
+		if (indexnot(piece, ascii7)) {
+			fclose(fh)
+			return(0)
 		}
 	}
 	fclose(fh)
-	if (carry != "") bad = bad + ustrinvalidcnt(carry)
-	if (mod(nq, 2)) return(_imd_unclosed(path, lastq))
-	return(0)
-}
-
-// The refusal of a quote never closed: the line of the last quote of the
-// file, which lies in piece k.
-real scalar _imd_unclosed(string scalar path, real scalar k)
-{
-	string scalar piece, before
-	real scalar fh, i, line, at
-	real rowvector qs
-	fh = _fopen(path, "r")
-	if (fh < 0) return(_imd_error("file " + path + " could not be opened", 603))
-	before = ""
-	line = 1
-	for (i = 1; i <= k; i++) {
-		piece = fread(fh, 524288)
-		if (i < k) {
-			line = line + _imd_line_ends(before + piece) - _imd_line_ends(before)
-			before = bsubstr(piece, bstrlen(piece), 1)
-		}
-	}
-	fclose(fh)
-	qs = selectindex(ascii(piece) :== 34)
-	at = qs[cols(qs)]
-	line = line + _imd_line_ends(before + bsubstr(piece, 1, at - 1)) - _imd_line_ends(before)
-	return(_imd_quote_error(line))
+	return(1)
 }
 
 real scalar _imd_quote_error(real scalar line)
@@ -490,12 +427,17 @@ void _imd_write_all(string scalar path, string scalar text)
 // window of a megabyte, so that the memory taken stays near the text's.
 // 0, or the code with imd_err set.
 real scalar _imd_split(string scalar s, string colvector D, real scalar multi, real scalar collapse,
-	string scalar bind, string scalar strip, string colvector F, real colvector S, real scalar nf, real scalar nr)
+	string scalar bind, string scalar strip)
 {
+	string colvector F
+	real colvector S, fs, fn
+	real rowvector kind, rr, out
+	real scalar nf, nr, nb, namesat, fh, j
+	string scalar fstr, pend
 	real rowvector b, sp, le, qp
 	real colvector D0, DL
 	real scalar L, i, c, any, inq, quoted, lastdelim, m, k, quotes, span, first, r0, ks
-	real scalar woff, wend, W, col0, col1, fi, maxvar, qat, width, look, kl, kq
+	real scalar woff, wend, W, col0, col1, fi, maxvar, qat, width, look, keep, kl, kq
 	real rowvector lk
 	string scalar f, q
 
@@ -517,10 +459,25 @@ real scalar _imd_split(string scalar s, string colvector D, real scalar multi, r
 	span = bind == "strict"
 	F = J(1024, 1, "")
 	S = J(1024, 1, 0)
-	nf = nr = 0
+	nf = nr = nb = 0
 	width = 0
-	ov_local("imd_width", "0")
-	lk = (0, 0, 0, 0, _imd_real(ov_local("namesrow"), -1) < 0)
+	// the row of names (-1 not yet decided, 0 none), the row range, the
+	// forced types (1 string, 2 numeric) of the columns kept
+	namesat = _imd_real(ov_local("namesrow"), -1)
+	lk = (0, 0, 0, 0, namesat < 0)
+	rr = (_imd_real(ov_local("row0"), -1), _imd_real(ov_local("row1"), -1))
+	fs = _imd_numbers(ov_local("stringcols"))
+	fn = _imd_numbers(ov_local("numericcols"))
+	k = 0
+	for (j = 1; j <= rows(fs); j++) if (fs[j] > k) k = fs[j]
+	for (j = 1; j <= rows(fn); j++) if (fn[j] > k) k = fn[j]
+	kind = J(1, k, 0)
+	for (k = 1; k <= rows(fn); k++) kind[fn[k]] = 2
+	for (k = 1; k <= rows(fs); k++) kind[fs[k]] = 1
+	out = (0, 0)
+	pend = ""
+	fh = _fopen(ov_local("copy"), "w")
+	if (fh < 0) return(_imd_error("file " + ov_local("copy") + " could not be opened", 603))
 	// the window: bytes woff + 1 to wend in b; sp the bytes that can
 	// matter (line ends, quotes, a delimiter's first byte), the walk
 	// jumping from one to the next, the last one past the window
@@ -536,6 +493,7 @@ real scalar _imd_split(string scalar s, string colvector D, real scalar multi, r
 		r0 = 0
 		fi = 1
 		any = inq = quoted = lastdelim = 0
+		look = lk[5] & nr < 51
 		while (1) {
 			if (i > L) break
 			if (i > wend) {
@@ -620,16 +578,16 @@ real scalar _imd_split(string scalar s, string colvector D, real scalar multi, r
 					r0 = 0
 				}
 				if (!(collapse & lastdelim)) {
-					look = lk[5] & nr < 51
-					if (look | (fi >= col0 & fi <= col1)) {
+					keep = fi >= col0 & fi <= col1
+					if (keep | look) {
 						if (!quoted | strip != "auto") f = _imd_finish(f, quoted, quotes, strip)
 						if (look) _imd_look(f, nr + 1, fi, lk)
-					}
-					if (fi >= col0 & fi <= col1) {
-						nf++
-						if (nf > rows(F)) F = F \ J(rows(F), 1, "")
-						F[nf] = f
-						if (nf - first + 1 >= maxvar) return(_imd_wide(s, i))
+						if (keep) {
+							nf++
+							if (nf > rows(F)) F = F \ J(rows(F), 1, "")
+							F[nf] = f
+							if (nf - first + 1 >= maxvar) return(_imd_wide(s, i, fh))
+						}
 					}
 					fi++
 				}
@@ -637,7 +595,7 @@ real scalar _imd_split(string scalar s, string colvector D, real scalar multi, r
 				quoted = 0
 				lastdelim = 1
 				i = i + m
-				if (fi > col1 & !(lk[5] & nr < 51)) {
+				if (fi > col1 & !look) {
 					// nothing more of the line is kept: on to its end when
 					// no quote lies before it
 					while (le[kl] < i) kl++
@@ -660,7 +618,10 @@ real scalar _imd_split(string scalar s, string colvector D, real scalar multi, r
 			while (sp[ks] <= i) ks++
 			i = sp[ks]
 		}
-		if (inq) return(_imd_quote_error(_imd_line_ends(bsubstr(s, 1, qat - 1)) + 1))
+		if (inq) {
+			fclose(fh)
+			return(_imd_quote_error(_imd_line_ends(bsubstr(s, 1, qat - 1)) + 1))
+		}
 		if (r0) f = f + bsubstr(s, r0, i - r0)
 		if (i <= L) {
 			// the line end: CR LF, CR or LF
@@ -672,24 +633,97 @@ real scalar _imd_split(string scalar s, string colvector D, real scalar multi, r
 		// a line that holds nothing is no record
 		if (fi == 1 & !quoted & f == "") continue
 		if (fi > width) width = fi
-		if (lk[5] & nr < 51) _imd_look(f, nr + 1, fi, lk)
+		if (look) _imd_look(f, nr + 1, fi, lk)
 		if (nr == 0 & !lk[2]) lk[5] = 0
 		if (fi >= col0 & fi <= col1) {
 			nf++
 			if (nf > rows(F)) F = F \ J(rows(F), 1, "")
 			F[nf] = f
-			if (nf - first + 1 >= maxvar) return(_imd_wide(s, i))
+			if (nf - first + 1 >= maxvar) return(_imd_wide(s, i, fh))
 		}
 		nr++
-		if (nr + 1 > rows(S)) S = S \ J(rows(S), 1, 0)
-		S[nr] = first
+		nb++
+		if (nb + 1 > rows(S)) S = S \ J(rows(S), 1, 0)
+		S[nb] = first
+		// the row of names decided, the records held so far are written
+		if (namesat < 0 & !(lk[5] & nr < 51)) namesat = !lk[1] & lk[2] & lk[4]
+		if (namesat >= 0) {
+			S[nb + 1] = nf + 1
+			for (k = 1; k <= nb; k++) _imd_put(fh, F, S[k], S[k + 1] - 1, nr - nb + k, namesat, rr, kind, out, pend)
+			nb = nf = 0
+			// past the last row chosen nothing more is read
+			if (rr[2] > 0 & nr >= rr[2] & nr >= namesat) break
+		}
 	}
-	S[nr + 1] = nf + 1
-	// the widest record, kept fields or not; whether the first names the
-	// columns (read over all of them)
-	ov_local("imd_width", strofreal(width))
-	ov_local("imd_looknames", strofreal(nr > 0 & !lk[1] & lk[2] & lk[4]))
+	if (namesat < 0) {
+		namesat = nr > 0 & !lk[1] & lk[2] & lk[4]
+		S[nb + 1] = nf + 1
+		for (k = 1; k <= nb; k++) _imd_put(fh, F, S[k], S[k + 1] - 1, nr - nb + k, namesat, rr, kind, out, pend)
+	}
+	if (pend != "") fwrite(fh, pend)
+	fclose(fh)
+	// a row of names past the data is refused; an empty file is left to
+	// insheet, which says so
+	if (namesat > nr & nr > 0) return(_imd_error("varnames(" + strofreal(namesat) + ") invalid; the file has " + strofreal(nr) + " row" + (nr == 1 ? "" : "s"), 198))
+	if (out[1] < 1 & width > 0) return(_imd_error("no columns in the range chosen", 198))
+	fstr = ""
+	for (k = 1; k <= out[1] & k <= cols(kind); k++) if (kind[k] == 1) fstr = fstr + " " + strofreal(k)
+	ov_local("imd_src", ov_local("copy"))
+	ov_local("imd_opts", "tab " + (namesat > 0 ? "names" : "nonames"))
+	ov_local("imd_fstr", fstr)
+	ov_local("imd_nl", strofreal(out[2]))
 	return(0)
+}
+
+// Writes record r, fields F[a] to F[z] (none when z < a), to the copy when
+// the row range chooses it or it holds the names: each field in quotes, one
+// write for 64 fields so that the time stays linear in the fields; forced
+// strings get a leading "s" and forced numbers lose what is no number. A
+// record of no field kept is one empty field. out[1] is the widest record
+// written, out[2] whether a line end in a field was written as byte 1 or 2.
+void _imd_put(real scalar fh, string colvector F, real scalar a, real scalar z, real scalar r,
+	real scalar namesat, real rowvector rr, real rowvector kind, real rowvector out, string scalar pend)
+{
+	real scalar j, w, kd
+	string scalar f, q, line
+	if (r < namesat) return
+	if (r != namesat) {
+		if (rr[1] > 0 & r < rr[1]) return
+		if (rr[2] > 0 & r > rr[2]) return
+	}
+	q = char(34)
+	w = z - a + 1
+	if (w > out[1]) out[1] = w
+	if (w < 1) w = 1
+	line = ""
+	for (j = 1; j <= w; j++) {
+		f = a + j - 1 <= z ? F[a + j - 1] : ""
+		if (r != namesat & j <= cols(kind)) {
+			kd = kind[j]
+			if (kd == 1) f = "s" + f
+			else if (kd == 2) f = _imd_isvalue(f) ? strtrim(f) : ""
+		}
+		if (strpos(f, char(10)) | strpos(f, char(13))) {
+			out[2] = 1
+			f = subinstr(subinstr(f, char(13), char(2)), char(10), char(1))
+		}
+		line = line + (j > 1 ? char(9) : "") + q + subinstr(f, q, q + q) + q
+		// written 64 fields at a time: the line never grows long
+		if (mod(j, 64) == 0) {
+			pend = pend + line
+			line = ""
+			if (bstrlen(pend) >= 8192) {
+				fwrite(fh, pend)
+				pend = ""
+			}
+		}
+	}
+	// lines go out in writes of some kilobytes
+	pend = pend + line + char(10)
+	if (bstrlen(pend) >= 8192) {
+		fwrite(fh, pend)
+		pend = ""
+	}
 }
 
 // What the first 51 records say of headings, field by field: lk[1] the
@@ -729,8 +763,9 @@ real scalar _imd_first_at(real rowvector x, real scalar k, real scalar v)
 }
 
 // The refusal of a record of too many fields, at byte i of its line.
-real scalar _imd_wide(string scalar s, real scalar i)
+real scalar _imd_wide(string scalar s, real scalar i, real scalar fh)
 {
+	fclose(fh)
 	return(_imd_error("too many variables specified" + char(10) + "error in line " + strofreal(_imd_line_ends(bsubstr(s, 1, i - 1)) + 1) + " of file", 103))
 }
 
@@ -764,80 +799,6 @@ real scalar _imd_isnumber(string scalar s)
 real scalar _imd_isvalue(string scalar s)
 {
 	return(strtrim(s) != "" & _imd_isnumber(s))
-}
-
-// Writes the records chosen by the row range to the copy (the fields of
-// the column range are all _imd_split kept), each field in quotes, one
-// write a field so that the time stays linear in the fields, and sets
-// imd_src, imd_opts, imd_fstr and imd_nl.
-void _imd_write_sheet(string colvector F, real colvector S, real scalar nf, real scalar nr, real scalar namesrow)
-{
-	real scalar row0, row1, r, j, width, ncols, fh, namesat, nl
-	real rowvector kind
-	real colvector fs, fn
-	string scalar f, q, fstr, tab
-
-	q = char(34)
-	tab = char(9)
-	row0 = _imd_real(ov_local("row0"), -1)
-	row1 = _imd_real(ov_local("row1"), -1)
-	fs = _imd_numbers(ov_local("stringcols"))
-	fn = _imd_numbers(ov_local("numericcols"))
-	// the record holding the names, 0 none; a row past the data is refused
-	namesat = namesrow
-	if (namesrow < 0) namesat = ov_local("imd_looknames") == "1"
-	if (namesat > nr & nr > 0) {
-		(void) _imd_error("varnames(" + strofreal(namesrow) + ") invalid; the file has " + strofreal(nr) + " row" + (nr == 1 ? "" : "s"), 198)
-		return
-	}
-	width = 0
-	for (r = 1; r <= nr; r++) {
-		if (r < namesat & namesrow > 0) continue
-		if (S[r + 1] - S[r] > width) width = S[r + 1] - S[r]
-	}
-	ncols = width
-	// an empty file is left to insheet, which says so
-	if (ncols < 1 & _imd_real(ov_local("imd_width"), 0) > 0) {
-		(void) _imd_error("no columns in the range chosen", 198)
-		return
-	}
-	// 1 string forced, 2 numeric forced, 0 as the data say
-	kind = J(1, ncols, 0)
-	for (j = 1; j <= rows(fn); j++) if (fn[j] <= ncols) kind[fn[j]] = 2
-	for (j = 1; j <= rows(fs); j++) if (fs[j] <= ncols) kind[fs[j]] = 1
-	nl = 0
-	fh = _fopen(ov_local("copy"), "w")
-	if (fh < 0) {
-		(void) _imd_error("file " + ov_local("copy") + " could not be opened", 603)
-		return
-	}
-	for (r = 1; r <= nr; r++) {
-		if (r < namesat) continue
-		if (r != namesat) {
-			if (row0 > 0 & r < row0) continue
-			if (row1 > 0 & r > row1) break
-		}
-		for (j = 1; j <= ncols; j++) {
-			f = S[r] + j - 1 < S[r + 1] ? F[S[r] + j - 1] : ""
-			if (r != namesat) {
-				if (kind[j] == 1) f = "s" + f
-				else if (kind[j] == 2) f = _imd_isvalue(f) ? strtrim(f) : ""
-			}
-			if (strpos(f, char(10)) | strpos(f, char(13))) {
-				nl = 1
-				f = subinstr(subinstr(f, char(13), char(2)), char(10), char(1))
-			}
-			fwrite(fh, (j > 1 ? tab : "") + q + subinstr(f, q, q + q) + q)
-		}
-		fwrite(fh, char(10))
-	}
-	fclose(fh)
-	fstr = ""
-	for (j = 1; j <= ncols; j++) if (kind[j] == 1) fstr = fstr + " " + strofreal(j)
-	ov_local("imd_src", ov_local("copy"))
-	ov_local("imd_opts", "tab " + (namesat > 0 ? "names" : "nonames"))
-	ov_local("imd_fstr", fstr)
-	ov_local("imd_nl", strofreal(nl))
 }
 
 real colvector _imd_numbers(string scalar s)
