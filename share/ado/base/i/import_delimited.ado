@@ -581,7 +581,10 @@ real scalar _imd_split(string scalar s, string colvector D, real scalar multi, r
 					keep = fi >= col0 & fi <= col1
 					if (keep | look) {
 						if (!quoted | strip != "auto") f = _imd_finish(f, quoted, quotes, strip)
-						if (look) _imd_look(f, nr + 1, fi, lk)
+						if (look) {
+							_imd_look(f, nr + 1, fi, lk)
+							look = lk[5]
+						}
 						if (keep) {
 							nf++
 							if (nf > rows(F)) F = F \ J(rows(F), 1, "")
