@@ -437,7 +437,7 @@ real scalar _imd_split(string scalar s, string colvector D, real scalar multi, r
 	real rowvector b, sp, le, qp
 	real colvector D0, DL
 	real scalar L, i, c, any, inq, quoted, lastdelim, m, k, quotes, span, first, r0, ks
-	real scalar woff, wend, W, col0, col1, fi, maxvar, qat, width, look, keep, kl, kq
+	real scalar woff, wend, W, col0, col1, fi, maxvar, maxvar1, qat, width, look, keep, kl, kq
 	real rowvector lk
 	string scalar f, q
 
@@ -449,6 +449,7 @@ real scalar _imd_split(string scalar s, string colvector D, real scalar multi, r
 	if (col0 < 1) col0 = 1
 	if (col1 < 1) col1 = .
 	maxvar = _imd_real(ov_local("maxvar"), 5000)
+	maxvar1 = maxvar - 1
 	D0 = J(rows(D), 1, 0)
 	DL = J(rows(D), 1, 0)
 	for (k = 1; k <= rows(D); k++) {
@@ -586,10 +587,9 @@ real scalar _imd_split(string scalar s, string colvector D, real scalar multi, r
 							look = lk[5]
 						}
 						if (keep) {
-							nf++
-							if (nf > rows(F)) F = F \ J(rows(F), 1, "")
+							if (++nf > rows(F)) F = F \ J(rows(F), 1, "")
 							F[nf] = f
-							if (nf - first + 1 >= maxvar) return(_imd_wide(s, i, fh))
+							if (nf - first >= maxvar1) return(_imd_wide(s, i, fh))
 						}
 					}
 					fi++
@@ -639,10 +639,9 @@ real scalar _imd_split(string scalar s, string colvector D, real scalar multi, r
 		if (look) _imd_look(f, nr + 1, fi, lk)
 		if (nr == 0 & !lk[2]) lk[5] = 0
 		if (fi >= col0 & fi <= col1) {
-			nf++
-			if (nf > rows(F)) F = F \ J(rows(F), 1, "")
+			if (++nf > rows(F)) F = F \ J(rows(F), 1, "")
 			F[nf] = f
-			if (nf - first + 1 >= maxvar) return(_imd_wide(s, i, fh))
+			if (nf - first >= maxvar1) return(_imd_wide(s, i, fh))
 		}
 		nr++
 		nb++
