@@ -294,6 +294,14 @@ int32_t syn_newvar_name_check(const char* name)
     return refused_newvar_name(name);
 }
 
+bool syn_newvar_name_ok(const char* name)
+{
+    if (!syn_check_name_length(name, NAME_MAX_CHARS) || syn_check_name(name, 0)) return false;
+    if (syn_is_reserved(name) || strcmp(name, "_cons") == 0) return false;
+    return !(strncmp(name, "str", 3) == 0 && name[3] >= '1' && name[3] <= '9' &&
+             strspn(name + 3, "0123456789") == strlen(name + 3));
+}
+
 namespace {
 
 // internal: the name is not checked against the dataset or the reserved words.

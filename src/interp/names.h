@@ -78,6 +78,8 @@ int32_t syn_newvar_unchecked(const char* name, uint16_t type);
 // name rule, reserved words, "_cons", str#), with their messages, for a
 // command that names its variables before it makes them: 0 or the code.
 int32_t syn_newvar_name_check(const char* name);
+// Whether syn_newvar_name_check would take the name, nothing printed.
+bool syn_newvar_name_ok(const char* name);
 // A working variable "_delete" added without name checks: its number or
 // minus a return code. Type 0 forgets a failure; without force a remembered
 // failure is returned again without a new try.

@@ -126,6 +126,12 @@ int32_t read_options(syn_block* b, io_insheet_opts* o)
     const int keep_case = syn_opt_onoff(b, "case", 2, 0);
     o->dbl = syn_opt_onoff(b, "double", 1, set_type == ST_DOUBLE) != 0;
     o->clear_value_labels = syn_opt_onoff(b, "clear", 5, 0) != 0;
+    // import delimited's reading: headings that make refused names become
+    // v#, a quote never closed is refused, the count is its own; and
+    // (_utf8) the bytes that are no UTF-8 are noted
+    const bool imd = syn_opt_onoff(b, "_imd", 4, 0) != 0;
+    o->refused_heading_default = o->refuse_open_quote = o->quiet_count = imd;
+    o->note_bad_utf8 = syn_opt_onoff(b, "_utf8", 5, 0) != 0;
     if (int32_t rc = syn_opts_leftover(b)) return rc;
     if (tab && comma) return conflict("both tab and comma not allowed\n");
     if (tab && delim[0]) return conflict("both tab and delimiter() not allowed\n");
@@ -165,6 +171,7 @@ int32_t cmd_insheet(cmd_ctx& ctx)
     opts.field_limit = set_version >= 1300 ? 2045 : 244;
     opts.short_names = set_version < 700;
     opts.check_name = syn_newvar_name_check;
+    opts.name_ok = syn_newvar_name_ok;
     opts.newvar = syn_newvar;
     char path[PATH_MAX_ORVEL];
     fio_path_with_ext(b->using_fn, "raw", 0, path);

@@ -4,7 +4,10 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -114,7 +117,13 @@ int32_t guess_delim(io_sheet_reader* r)
 {
     int64_t c1, t1, c, t;
     bool eof;
-    if (int32_t rc = io_sheet_count_delims(r, &c1, &t1, &eof)) return rc;
+    if (int32_t rc = io_sheet_count_delims(r, &c1, &t1, &eof)) {
+        // A first line too long to read whole is decided by what it holds
+        // so far when that is one kind only (its fields then tell what is
+        // wrong); else the line is the failure.
+        if (rc != 611 || (c1 > 0 && t1 > 0)) return rc;
+        eof = true;
+    }
     if (c1 == 0 || t1 == 0) {
         r->delim = c1 > 0 ? ',' : '\t';
         return 0;
@@ -246,12 +255,50 @@ struct sheet_memory {
         value_block values;             // every field's value as a number, line by line
         bool no_room = false;
         std::vector<uint32_t> widths;   // each line's number of fields
+        int64_t bad_utf8 = 0;           // sequences that are no UTF-8 (when counted)
     };
     std::vector<part> parts;
     char delim = '\t';
     int32_t limit = IO_SHEET_FIELD_MAX;
+    int64_t line_max = 0;
+    int64_t quotes = 0;         // double quotes in the file
     bool line_pending = false;  // the reader's line counter is not yet set
 };
+
+// The bytes of [p, end) that are no part of a well-formed UTF-8 sequence,
+// each counted once (runs of ASCII skipped eight bytes at a time).
+int64_t count_bad_utf8(const unsigned char* p, const unsigned char* end)
+{
+    int64_t bad = 0;
+    while (p < end) {
+        if (end - p >= 8) {
+            uint64_t w;
+            memcpy(&w, p, 8);
+            if ((w & 0x8080808080808080ULL) == 0) {
+                p += 8;
+                continue;
+            }
+        }
+        const unsigned char c = *p;
+        if (c < 0x80) {
+            ++p;
+            continue;
+        }
+        int n = c >= 0xC2 && c <= 0xDF ? 2 : c >= 0xE0 && c <= 0xEF ? 3 : c >= 0xF0 && c <= 0xF4 ? 4 : 0;
+        bool ok = n > 0 && end - p >= n;
+        for (int k = 1; ok && k < n; ++k) ok = (p[k] & 0xC0) == 0x80;
+        // no overlong forms, surrogates or code points past U+10FFFF
+        if (ok && n == 3) ok = !(c == 0xE0 && p[1] < 0xA0) && !(c == 0xED && p[1] >= 0xA0);
+        if (ok && n == 4) ok = !(c == 0xF0 && p[1] < 0x90) && !(c == 0xF4 && p[1] >= 0x90);
+        if (ok) {
+            p += n;
+        } else {
+            ++bad;
+            ++p;
+        }
+    }
+    return bad;
+}
 
 bool is_missing_text(const char* t, int32_t len)
 {
@@ -300,6 +347,7 @@ void scan_part(const sheet_memory& m, const io_insheet_opts& opts, sheet_memory:
         if (p == end || (!out->first_line && p >= stop)) break;
         c.p = p;
         int32_t col = 0;
+        const char* line_at = p;
         do {
             io_sheet_next(&c, &f);
             if (++col >= opts.maxvar) {
@@ -314,6 +362,12 @@ void scan_part(const sheet_memory& m, const io_insheet_opts& opts, sheet_memory:
             out->values.push(note_span(&out->stats[static_cast<size_t>(col - 1)], f, opts.dbl));
             if (heads) heads->emplace_back(f.text, static_cast<size_t>(f.len));
         } while (!f.eol);
+        // A line longer than the reader takes is refused by the character
+        // reader, which finds its number.
+        if (c.p - line_at > m.line_max) {
+            out->too_many = true;
+            return;
+        }
         out->widths.push_back(static_cast<uint32_t>(col));
         out->ncols = std::max(out->ncols, col);
         ++out->lines;
@@ -322,6 +376,9 @@ void scan_part(const sheet_memory& m, const io_insheet_opts& opts, sheet_memory:
             break;
         }
     }
+    if (opts.note_bad_utf8 && out->to > out->from)
+        out->bad_utf8 = count_bad_utf8(reinterpret_cast<const unsigned char*>(data + out->from),
+                                       reinterpret_cast<const unsigned char*>(data + out->to));
 }
 
 // The line ends of the file, counted as the character reader counts them
@@ -363,9 +420,13 @@ int32_t run_parts(int64_t n, F&& body, int64_t* finished = nullptr)
 // its line).
 int32_t scan_memory(int fd, io_sheet_reader* r, const io_insheet_opts& opts, sheet_memory* m, sheet_plan* p)
 {
+    // Only a regular file is held: a stream may never end.
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return -1;
     if (m->bytes.open(fd)) return -1;
     m->delim = r->delim;
     m->limit = r->limit;
+    m->line_max = r->line_max;
     const char* data = m->bytes.data();
     const size_t size = m->bytes.size();
 
@@ -402,6 +463,7 @@ int32_t scan_memory(int fd, io_sheet_reader* r, const io_insheet_opts& opts, she
     // byte is inside quotes is the count of quotes before it, odd or even).
     std::vector<int64_t> before(static_cast<size_t>(nblocks) + 1);
     for (size_t k = 0; k < static_cast<size_t>(nblocks); ++k) before[k + 1] = before[k] + quotes[k];
+    m->quotes = before[static_cast<size_t>(nblocks)];
     for (size_t at = m->parts[0].to; at < size;) {
         const size_t next = at / PART_BYTES + 1;
         const size_t from = next * PART_BYTES;
@@ -486,6 +548,12 @@ int32_t plan_names(const io_insheet_opts& opts, sheet_plan* p)
         std::vector<char> buf(cand.begin(), cand.end());
         buf.push_back(0);
         std::string name = io_make_varname(buf.data(), opts.keep_case) ? std::string(buf.data()) : dflt;
+        // A heading that makes a name no new variable may have (a reserved
+        // word, a storage type) is one more heading that is no name.
+        // "_all" stands for every variable wherever a list is read.
+        if (opts.refused_heading_default && opts.name_ok && name != dflt && opts.given_names.empty() &&
+            (!opts.name_ok(name.c_str()) || name == "_all"))
+            name = dflt;
         if (taken.count(name)) {
             name = dflt;
             for (int32_t k = 1; taken.count(name); ++k) {
@@ -515,11 +583,26 @@ int32_t plan(io_sheet_reader* r, const io_insheet_opts& opts, sheet_memory* m, s
     if (int32_t rc = io_sheet_rewind(r)) return rc;
     const int32_t fast = scan_memory(r->fd, r, opts, m, p);
     if (fast > 0) return fast;
+    int64_t quote_line = 0;  // where the last quote of an odd number is
     if (fast < 0) {
         *p = sheet_plan{};
         m->parts.clear();
         if (int32_t rc = io_sheet_rewind(r)) return rc;
         if (int32_t rc = scan(r, opts, p)) return rc;
+        if (r->quotes & 1) quote_line = r->quote_line;
+    } else if (m->quotes & 1) {
+        const char* data = m->bytes.data();
+        const size_t size = m->bytes.size();
+        const char* q = static_cast<const char*>(memrchr(data, '"', size));
+        quote_line = 1 + count_line_ends(data, 0, static_cast<size_t>(q - data), size);
+    }
+    if (opts.refuse_open_quote && quote_line > 0) {
+        // Each quote opens or closes a quoted field: the last of an odd
+        // number is never closed, and the rest of the file would be its.
+        out_level_scope lv(OUT_ERROR);
+        out_textf("quote opened in line %lld of file never closed\n", static_cast<long long>(quote_line));
+        *printed = true;
+        return -198;
     }
     if (!opts.given_names.empty() && opts.given_names.size() != static_cast<size_t>(p->ncols))
         return opts.given_names.size() < static_cast<size_t>(p->ncols) ? 102 : 103;
@@ -530,9 +613,11 @@ int32_t plan(io_sheet_reader* r, const io_insheet_opts& opts, sheet_memory* m, s
 }
 
 // The values, one observation per line, into the variables just made.
-int32_t read_values(io_sheet_reader* r, const sheet_plan& p, int64_t nobs, int64_t* done, bool* printed)
+int32_t read_values(io_sheet_reader* r, const sheet_plan& p, int64_t nobs, int64_t* done, bool* printed,
+                    int64_t* cut)
 {
     *done = 0;
+    *cut = 0;
     *printed = false;
     if (int32_t rc = io_sheet_rewind(r)) return rc;
     if (p.headings)
@@ -565,8 +650,10 @@ int32_t read_values(io_sheet_reader* r, const sheet_plan& p, int64_t nobs, int64
                 empty = r->eof;
                 line_done = r->eol;
             }
-            if (is_str[v - 1])
+            if (is_str[v - 1]) {
+                if (!empty && r->cut) ++*cut;
                 ds_set_str(ds, v, obs, empty ? "" : r->text);
+            }
             else
                 ds_set_num(ds, v, obs, empty ? MV_SYS : field_value(*r));
         }
@@ -580,7 +667,7 @@ int32_t read_values(io_sheet_reader* r, const sheet_plan& p, int64_t nobs, int64
 // One part's lines into observations first_obs on: numbers from the values
 // the pass kept, strings read again from the bytes.
 void fill_part(const sheet_memory& m, const sheet_memory::part& part, const std::vector<uint8_t>& is_str,
-               bool any_str, uint32_t first_obs)
+               bool any_str, uint32_t first_obs, std::atomic<int64_t>* cut)
 {
     dsadf* ds = ds_current;
     const uint32_t K = static_cast<uint32_t>(is_str.size());
@@ -606,6 +693,7 @@ void fill_part(const sheet_memory& m, const sheet_memory::part& part, const std:
         for (uint32_t v = 1; v <= n; ++v) {
             io_sheet_next(&c, &f);
             if (is_str[v - 1]) {
+                if (f.cut) cut->fetch_add(1, std::memory_order_relaxed);
                 memcpy(text, f.text, static_cast<size_t>(f.len));
                 text[f.len] = 0;
                 ds_set_str(ds, v, obs, text);
@@ -628,7 +716,7 @@ void fill_part(const sheet_memory& m, const sheet_memory::part& part, const std:
 // (Break: *done is the observations of the parts stored whole, which the
 // caller keeps) or the store's code when it cannot add the observations.
 int32_t fill_memory(io_sheet_reader* r, const sheet_memory& m, const sheet_plan& p, int64_t nobs, int64_t* done,
-                    bool* printed)
+                    bool* printed, int64_t* cut)
 {
     *done = 0;
     *printed = false;
@@ -655,13 +743,15 @@ int32_t fill_memory(io_sheet_reader* r, const sheet_memory& m, const sheet_plan&
     }
     int64_t finished = 0;
     const int64_t nparts = static_cast<int64_t>(m.parts.size() - first);
+    std::atomic<int64_t> cuts{0};
     const int32_t rc = run_parts(
         nparts,
         [&](int64_t k) {
             const size_t i = first + static_cast<size_t>(k);
-            fill_part(m, m.parts[i], is_str, any_str, first_obs[i]);
+            fill_part(m, m.parts[i], is_str, any_str, first_obs[i], &cuts);
         },
         &finished);
+    *cut = cuts.load();
     *done = finished >= nparts ? nobs : static_cast<int64_t>(first_obs[first + static_cast<size_t>(finished)]) - 1;
     return rc;
 }
@@ -672,6 +762,15 @@ void print_note(int32_t vars, int64_t obs)
     out_textf("(%d var%s, ", vars, vars == 1 ? "" : "s");
     dm_out_count(obs);
     out_text(" obs)\n");
+}
+
+// A string field holds text up to its first NUL byte: the rest is dropped,
+// and said so.
+void print_cut_note(int64_t fields)
+{
+    if (fields == 0) return;
+    out_level_scope lv(OUT_TEXT);
+    out_textf("(note: %lld field%s cut at a NUL byte)\n", static_cast<long long>(fields), fields == 1 ? "" : "s");
 }
 
 void print_line(const io_sheet_reader& r)
@@ -693,10 +792,15 @@ int32_t io_insheet(const char* path, const io_insheet_opts& opts, io_insheet_res
     auto reader = std::make_unique<io_sheet_reader>();
     io_sheet_reader* r = reader.get();
     io_sheet_open(r, fd, opts.field_limit);
+    // A line can hold the fields of every variable, each quoted and with
+    // blanks around it; a longer one (an endless stream without line ends)
+    // is a record too long.
+    r->line_max = static_cast<int64_t>(std::max(opts.maxvar, 1)) * 2 * (IO_SHEET_FIELD_MAX + 3);
 
     sheet_memory m;
     const auto failed = [&](int32_t rc, bool printed) {
         if (rc == 1) return rc;
+        if (rc < 0) return -rc;  // the message named the line
         if (m.line_pending) r->line = 1 + count_line_ends(m.bytes.data(), 0, m.bytes.size(), m.bytes.size());
         if (!printed && rc != 9263) err_rc(rc);
         print_line(*r);
@@ -705,7 +809,12 @@ int32_t io_insheet(const char* path, const io_insheet_opts& opts, io_insheet_res
 
     sheet_plan p;
     bool printed = false;
-    if (int32_t rc = plan(r, opts, &m, &p, &printed)) return failed(rc, printed);
+    if (int32_t rc = plan(r, opts, &m, &p, &printed)) {
+        // A name refused is a heading's, on the first line.
+        if (p.names.size() < static_cast<size_t>(p.ncols) && !p.codes.empty() && io_sheet_rewind(r) == 0)
+            m.line_pending = false;
+        return failed(rc, printed);
+    }
 
     const int64_t nobs = p.headings ? std::max<int64_t>(p.lines - 1, 0) : p.lines;
 
@@ -716,28 +825,37 @@ int32_t io_insheet(const char* path, const io_insheet_opts& opts, io_insheet_res
         const size_t i = static_cast<size_t>(c - 1);
         if (int32_t rc = opts.newvar(p.names[i].c_str(), stype_of(p.codes[i]))) {
             dm_clear_data(false);
+            // A name refused is a heading's, on the first line.
+            if (io_sheet_rewind(r) == 0) m.line_pending = false;
             return failed(rc, true);
         }
         if (!p.labels[i].empty()) ds_set_varlabel(static_cast<uint32_t>(c), p.labels[i].c_str(), nullptr);
     }
-    int64_t done = 0;
+    int64_t done = 0, cut = 0, bad = 0;
+    for (const sheet_memory::part& part : m.parts) bad += part.bad_utf8;
+    if (bad > 0) {
+        out_level_scope lv(OUT_TEXT);
+        out_textf("(note: the file is not valid UTF-8: %lld invalid sequence%s kept as bytes; encoding() names the file's encoding)\n",
+                  static_cast<long long>(bad), bad == 1 ? "" : "s");
+    }
     int32_t rc;
     if (!m.parts.empty() && nobs <= dm_obs_limit()) {
         m.line_pending = false;  // the reader is set again for the values
         // A Break keeps the observations stored whole so far, as the
         // character reader does.
-        rc = fill_memory(r, m, p, nobs, &done, &printed);
+        rc = fill_memory(r, m, p, nobs, &done, &printed, &cut);
     } else {
         m.line_pending = false;
         // Past the limit the observations before it are kept, with the
         // store's message: the character reader's pass does that.
-        rc = read_values(r, p, nobs, &done, &printed);
+        rc = read_values(r, p, nobs, &done, &printed, &cut);
     }
     if (ds_current && ds_N > done) ds_trunc_obs(ds_current, static_cast<uint32_t>(done));
     dm_note_data_change();
     result->vars = p.ncols;
     result->obs = done;
+    print_cut_note(cut);
     if (rc) return failed(rc, printed);
-    print_note(p.ncols, done);
+    if (!opts.quiet_count) print_note(p.ncols, done);
     return 0;
 }

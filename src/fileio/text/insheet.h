@@ -6,15 +6,16 @@
 // (sheet_reader.h). The file is then held in memory (sheet_scan.h) and read
 // in one pass, in parts on several threads: it counts the columns and lines,
 // types every column both with and without the first line and keeps each
-// field's value; a last pass stores the values. Everything that can be
-// wrong with the file (nothing in it, an undecided delimiter, too many
-// columns, a column count that the given names do not match, a name that
-// cannot be made) is found before the dataset in memory is touched; only
-// then is it emptied and the variables made. A Break while the values are
-// stored leaves nothing of the file. A file the memory pass cannot take (a
-// line of too many fields, no memory) and one of more lines than the store
-// allows are read by the character reader, pass by pass, as before: past
-// the limit the observations before it are kept with the store's message.
+// field's value; a last pass stores the values. Everything that can be wrong
+// with the file (nothing in it, an undecided delimiter, too many columns, a
+// column count that the given names do not match, a name that cannot be made)
+// is found before the dataset in memory is touched; only then is it emptied
+// and the variables made. A Break while the values are stored leaves nothing
+// of the file. A file the memory pass cannot take (a stream, which may never
+// end; a line of too many fields or bytes; no memory) and one of more lines
+// than the store allows are read by the character reader, pass by pass, as
+// before: past the limit the observations before it are kept with the store's
+// message.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -33,6 +34,18 @@ struct io_insheet_opts {
     // The refusals of a name that the variable's creation would make,
     // printed: 0 or the return code (null: none).
     int32_t (*check_name)(const char* name) = nullptr;
+    // Whether a new variable may have the name, nothing printed (null: any).
+    bool (*name_ok)(const char* name) = nullptr;
+    // A heading whose name name_ok refuses gives the column its default
+    // name (the heading its label) instead of failing the read.
+    bool refused_heading_default = false;
+    // An odd number of double quotes leaves the last one open to the end of
+    // the file: refused (198) before anything is read.
+    bool refuse_open_quote = false;
+    // The bytes that are no UTF-8 are counted, with a note when there are any.
+    bool note_bad_utf8 = false;
+    // The note of the variables and observations read is left to the caller.
+    bool quiet_count = false;
     // Creates a variable in the current dataset: 0 or the return code after
     // its message.
     int32_t (*newvar)(const char* name, uint16_t type) = nullptr;

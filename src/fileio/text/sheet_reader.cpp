@@ -4,12 +4,17 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
 #include "core/events.h"
 
 namespace {
 
 constexpr int32_t NONE = -3;
+constexpr int32_t POLL_BYTES = 65536;  // bytes read between two polls for Break
+
+// The code of a character that is no byte and no line end: 691, 1 or 611.
+int32_t code_of(int32_t c) { return c == IO_SHEET_BRK ? 1 : c == IO_SHEET_LONG ? 611 : 691; }
 
 // The next byte of the file, IO_SHEET_EOF or IO_SHEET_ERR.
 int32_t next_byte(io_sheet_reader* r)
@@ -62,7 +67,21 @@ int32_t io_sheet_getc(io_sheet_reader* r)
     }
     for (;;) {
         const int32_t c = next_char(r);
-        if (c == IO_SHEET_EOL) ++r->line;
+        if (c == IO_SHEET_EOL) {
+            ++r->line;
+            r->line_bytes = 0;
+        } else if (c >= 0) {
+            if (++r->since_poll >= POLL_BYTES) {
+                r->since_poll = 0;
+                util_poll_events();
+                if (break_flag) return IO_SHEET_BRK;
+            }
+            if (r->line_max > 0 && ++r->line_bytes > r->line_max) return IO_SHEET_LONG;
+            if (c == '"') {
+                ++r->quotes;
+                r->quote_line = r->line;
+            }
+        }
         if (r->after_eol && (c == ' ' || c == IO_SHEET_EOL)) continue;
         r->after_eol = c == IO_SHEET_EOL;
         return c;
@@ -81,11 +100,30 @@ int32_t io_sheet_rewind(io_sheet_reader* r)
     r->eol = r->eof = false;
     // Offsets are counted here, since the block reader does not keep them.
     off_t offset = 0, line_start = 0;
+    r->line_bytes = 0;
+    r->quotes = r->quote_line = 0;
+    // A leading UTF-8 byte-order mark is no part of the first field.
+    if (next_byte(r) >= 0) {
+        static const unsigned char BOM[] = {0xEF, 0xBB, 0xBF};
+        if (r->fill >= 3 && memcmp(r->buf, BOM, 3) == 0) {
+            r->pos = 3;
+            offset = line_start = 3;
+        } else {
+            r->pos = 0;
+        }
+    }
+    int64_t bytes = 0;
     for (;;) {
         const int32_t c = next_byte(r);
         if (c == IO_SHEET_ERR) return 691;
         if (c == IO_SHEET_EOF) return 612;
         ++offset;
+        // An endless stream of blanks is stopped as any long line is.
+        if (++bytes % POLL_BYTES == 0) {
+            util_poll_events();
+            if (break_flag) return 1;
+        }
+        if (r->line_max > 0 && offset - line_start > r->line_max) return 611;
         if (c == ' ' || c == '\t' || c == ',') continue;
         if (c == '\n' || c == '\r') {
             if (c == '\r') {
@@ -114,11 +152,11 @@ int32_t io_sheet_count_delims(io_sheet_reader* r, int64_t* commas, int64_t* tabs
     bool quoted = false;
     for (;;) {
         const int32_t c = io_sheet_getc(r);
-        if (c == IO_SHEET_ERR) return 691;
         if (c == IO_SHEET_EOF) {
             *at_eof = true;
             return 0;
         }
+        if (c < 0) return code_of(c);
         if (c == '"') quoted = !quoted;
         else if (c == IO_SHEET_EOL && !quoted) return 0;
         else if (!quoted && c == ',') ++*commas;
@@ -147,7 +185,7 @@ int32_t io_sheet_field(io_sheet_reader* r)
     };
     for (;;) {
         const int32_t c = io_sheet_getc(r);
-        if (c == IO_SHEET_ERR) return 691;
+        if (c < 0 && c != IO_SHEET_EOF) return code_of(c);
         if (c == IO_SHEET_EOF) {
             r->at_end = true;
             if (r->prev_eol && !any) return io_sheet_field(r);
@@ -162,6 +200,7 @@ int32_t io_sheet_field(io_sheet_reader* r)
                 continue;
             }
             const int32_t next = io_sheet_getc(r);
+            if (next < 0 && next != IO_SHEET_EOF) return code_of(next);
             if (next == '"') {
                 keep('"');
                 continue;
@@ -186,12 +225,13 @@ int32_t io_sheet_field(io_sheet_reader* r)
     r->quoted = quoted;
     r->prev_eol = r->eol;
     char* text = r->field;
+    char* end = r->field + len;
     if (!quoted) {
-        while (*text == ' ') ++text;
-        char* end = r->field + len;
+        while (text < end && *text == ' ') ++text;
         while (end > text && end[-1] == ' ') --end;
         *end = 0;
     }
+    r->cut = memchr(text, 0, static_cast<size_t>(end - text)) != nullptr;
     r->text = text;
     return 0;
 }

@@ -28,10 +28,12 @@ struct io_sheet_reader {
     bool quoted = false;
     bool eol = false;
     bool eof = false;
+    bool cut = false;  // the text ends at a NUL byte the field holds
 
     char delim = '\t';
     int32_t limit = IO_SHEET_FIELD_MAX;  // 2045, or 244 under old versions
     int64_t line = 1;                    // the line being read, for messages
+    int64_t line_max = 0;                // bytes a line may hold (0: no limit)
 
     // Private to the reader.
     int fd = -1;
@@ -41,24 +43,33 @@ struct io_sheet_reader {
     bool after_eol = false;    // skip blanks and line ends before the next character
     bool prev_eol = true;      // the previous field ended its line
     bool at_end = false;       // the end of the file was met
+    int64_t line_bytes = 0;    // bytes of the current line so far
+    int64_t quotes = 0;        // double quotes read since the rewind
+    int64_t quote_line = 0;    // the line of the last of them
+    int32_t since_poll = 0;    // bytes since Break was last polled
     char field[IO_SHEET_FIELD_MAX + 1];
 };
 
-// Characters of io_sheet_getc besides bytes 0 to 255.
-enum : int32_t { IO_SHEET_EOL = 256, IO_SHEET_EOF = -1, IO_SHEET_ERR = -2 };
+// Characters of io_sheet_getc besides bytes 0 to 255: a line end, the end
+// of the file, a read error, a Break pending (polled every 64 KB, so that an
+// endless stream without line ends can be stopped) and a line longer than
+// line_max.
+enum : int32_t { IO_SHEET_EOL = 256, IO_SHEET_EOF = -1, IO_SHEET_ERR = -2, IO_SHEET_BRK = -4, IO_SHEET_LONG = -5 };
 
 void io_sheet_open(io_sheet_reader* r, int fd, int32_t limit);
 // The next character: a byte, IO_SHEET_EOL, IO_SHEET_EOF or IO_SHEET_ERR.
 int32_t io_sheet_getc(io_sheet_reader* r);
-// Back to the start of the file, past the leading lines that hold only
-// blanks, tabs and commas (the line counter counts them). 0, 612 when
-// nothing else is in the file, or 691 (a read error); nothing printed.
+// Back to the start of the file, past a UTF-8 byte-order mark and the
+// leading lines that hold only blanks, tabs and commas (the line counter
+// counts them). 0, 612 when nothing else is in the file, 691 (a read
+// error), 1 (Break) or 611 (a line longer than line_max); nothing printed.
 int32_t io_sheet_rewind(io_sheet_reader* r);
 // The commas and tabs outside double quotes up to the next line end. 0, 1
-// when Break is pending, or 691 (a read error).
+// when Break is pending, 691 (a read error) or 611 (the line is longer than
+// line_max).
 int32_t io_sheet_count_delims(io_sheet_reader* r, int64_t* commas, int64_t* tabs, bool* at_eof);
-// The next field. 0, 1 when Break is pending, or 691 (a read error);
-// nothing printed. Once the end of the file is met every call gives an
+// The next field. 0, 1 when Break is pending, 691 (a read error) or 611
+// (its line is longer than line_max); nothing printed. Once the end of the file is met every call gives an
 // empty field with eol and eof set.
 int32_t io_sheet_field(io_sheet_reader* r);
 // Reads fields up to the end of the current line (0 or the field's code).

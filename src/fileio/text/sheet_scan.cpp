@@ -219,7 +219,11 @@ void slow_field(io_sheet_cursor* c, io_sheet_span* f)
         while (*text == ' ') ++text;
         while (stop > text && stop[-1] == ' ') --stop;
     }
-    if (void* nul = memchr(text, 0, static_cast<size_t>(stop - text))) stop = static_cast<char*>(nul);
+    f->cut = false;
+    if (void* nul = memchr(text, 0, static_cast<size_t>(stop - text))) {
+        stop = static_cast<char*>(nul);
+        f->cut = true;
+    }
     f->text = text;
     f->len = static_cast<int32_t>(stop - text);
 }
@@ -243,6 +247,7 @@ void io_sheet_next(io_sheet_cursor* c, io_sheet_span* f)
     f->len = static_cast<int32_t>(b - a);
     f->raw_len = raw;
     f->quoted = false;
+    f->cut = false;
     if (q == c->end) {
         f->eol = true;
         c->p = q;
@@ -257,8 +262,10 @@ void io_sheet_next(io_sheet_cursor* c, io_sheet_span* f)
 
 size_t io_sheet_first_line(const char* data, size_t size)
 {
-    size_t start = 0;
-    for (size_t i = 0; i < size; ++i) {
+    // A leading UTF-8 byte-order mark is no part of the first field.
+    const size_t bom = size >= 3 && memcmp(data, "\xEF\xBB\xBF", 3) == 0 ? 3 : 0;
+    size_t start = bom;
+    for (size_t i = bom; i < size; ++i) {
         const char ch = data[i];
         if (ch == ' ' || ch == '\t' || ch == ',') continue;
         if (ch == '\n' || ch == '\r') {

@@ -52,6 +52,7 @@ struct io_sheet_span {
     int32_t raw_len = 0;
     bool quoted = false;
     bool eol = false;
+    bool cut = false;  // the text ends at a NUL byte the field holds
 };
 
 struct io_sheet_cursor {
@@ -79,8 +80,8 @@ inline const char* io_sheet_line_start(const char* p, const char* end)
 // last field of a line has eol set, also at the end of the file.
 void io_sheet_next(io_sheet_cursor* c, io_sheet_span* f);
 
-// Where the first line starts: past the leading lines that hold only
-// blanks, tabs and commas, as io_sheet_rewind skips them; size when the
+// Where the first line starts: past a UTF-8 byte-order mark and the leading
+// lines that hold only blanks, tabs and commas, as io_sheet_rewind skips them; size when the
 // file holds nothing else.
 size_t io_sheet_first_line(const char* data, size_t size);
 

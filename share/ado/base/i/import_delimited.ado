@@ -6,6 +6,8 @@
 program define import_delimited
 	version 14
 	gettoken filename 0 : 0, parse(" ,")
+	* import delimited using FILE, as insheet is typed
+	if `"`macval(filename)'"' == "using" gettoken filename 0 : 0, parse(" ,")
 	if `"`macval(filename)'"' == "" | `"`macval(filename)'"' == "," {
 		display as error "file name required"
 		exit 100
@@ -31,6 +33,8 @@ program define import_delimited
 		display as error "asfloat and asdouble may not be combined"
 		exit 198
 	}
+	* a file with a UTF-16 byte-order mark is UTF-16 when no encoding is given
+	local encgiven = `"`encoding'"' != ""
 	if `"`encoding'"' == "" local encoding UTF-8
 	if !inlist(`"`encoding'"', "ISO-8859-1", "MacRoman", "UTF-8", "UTF-16") {
 		display as error `"encoding(`encoding') invalid; ISO-8859-1, MacRoman, UTF-8 or UTF-16"'
@@ -64,18 +68,29 @@ program define import_delimited
 	}
 
 	tempfile copy
+	local maxvar = c(maxvar)
 	local imd_err
-	trelm: _imd_plan()
+	local imd_note
+	capture trelm: _imd_plan()
+	if _rc & `"`imd_err'"' == "" {
+		local imd_err "file `macval(filename)' could not be read"
+		local imd_rc = cond(_rc == 1, 1, 691)
+	}
 	if `"`imd_err'"' != "" {
-		display as error `"`imd_err'"'
+		if `imd_rc' != 1 display as error `"`imd_err'"'
 		exit `imd_rc'
 	}
+	if `"`imd_note'"' != "" display as text `"`imd_note'"'
 	local type `c(type)'
 	preserve
 	if "`asfloat'" != "" quietly set type float
 	capture noisily {
 		_imd_insheet `"`macval(imd_src)'"' `"`imd_opts' `case' `asdouble'"'
-		trelm: _imd_post()
+		capture trelm: _imd_post()
+		if _rc {
+			display as error "the data read could not be finished"
+			exit _rc
+		}
 		if "`imd_compress'" != "" quietly compress `imd_compress'
 	}
 	local rc = _rc
@@ -90,18 +105,16 @@ program define import_delimited
 	display as text "(" c(k) " `vars', " trim("`n'") " obs)"
 end
 
-* insheet read quietly; its message when it fails
+* insheet read as import delimited reads: headings that make no name a
+* variable may have give v# as others do, a quote never closed is refused,
+* and the count of what was read is left to the caller; its notes and its
+* message when it fails are shown
 program define _imd_insheet
 	args src opts
 	local opts : subinstr local opts "preserve" "case"
 	local opts : subinstr local opts "upper" "case"
 	local opts : subinstr local opts "asdouble" "double"
-	capture quietly insheet using `"`macval(src)'"', `opts' clear
-	if _rc {
-		local rc = _rc
-		capture noisily insheet using `"`macval(src)'"', `opts' clear
-		exit `rc'
-	}
+	insheet using `"`macval(src)'"', `opts' _imd clear
 end
 
 * first and last of a range [#][:#] in r(first) and r(last), -1 when not given
@@ -129,14 +142,13 @@ trelm:
 // The plan of an import: the delimiter chosen, the text of the file in UTF-8
 // and split, the locals the ado reads back: imd_src (the file insheet reads),
 // imd_opts (its options), imd_fstr (forced-string variables carrying a
-// leading "s"), imd_nl (line ends kept as bytes 1 and 2), or imd_err and
-// imd_rc.
+// leading "s"), imd_nl (line ends kept as bytes 1 and 2), imd_note (a note
+// on the text), or imd_err and imd_rc.
 void _imd_plan()
 {
 	string scalar path, text, delim, bind, strip, enc, names, head
-	string colvector D, F
-	real colvector S
-	real scalar multi, collapse, namesrow, fast, nf, nr, rc
+	string colvector D
+	real scalar multi, collapse, namesrow, fast, rc
 
 	path = ov_local("filename")
 	enc = ov_local("encoding")
@@ -149,6 +161,15 @@ void _imd_plan()
 	if (rc) return
 	// multi-character only when the string is longer than one character
 	if (multi & ustrlen(delim) < 2) multi = 0
+	head = _imd_head(path, rc)
+	if (rc) return
+	// a UTF-16 byte-order mark (either order) says what the file is
+	if (ov_local("encgiven") == "0") {
+		if (bsubstr(head, 1, 2) == char(255) + char(254) | bsubstr(head, 1, 2) == char(254) + char(255)) {
+			enc = "UTF-16"
+			ov_local("encoding", enc)
+		}
+	}
 
 	fast = !collapse & !multi & bind == "loose" & strip == "auto" & bstrlen(delim) < 2
 	fast = fast & namesrow <= 1
@@ -156,30 +177,40 @@ void _imd_plan()
 	fast = fast & ov_local("col0") == "-1" & ov_local("col1") == "-1"
 	fast = fast & ov_local("stringcols") == "" & ov_local("numericcols") == ""
 	if (fast & enc != "UTF-16") {
-		// insheet reads the file itself: its head gives the delimiter, and
-		// a byte-order mark or more than ASCII in an 8-bit file needs a copy
-		head = _imd_head(path, rc)
-		if (rc) return
+		// insheet reads the file itself (a UTF-8 byte-order mark it drops):
+		// its head gives the delimiter, and more than ASCII in an 8-bit
+		// file needs a copy
 		if (delim == "") delim = _imd_detect(head)
 		if (delim != " " & delim != char(34) & bstrlen(delim) == 1) {
 			names = namesrow == 1 ? " names" : (namesrow == 0 ? " nonames" : "")
-			ov_local("imd_opts", (delim == char(9) ? "tab" : "delimiter(" + char(34) + delim + char(34) + ")") + names)
+			// (insheet notes bytes that are no UTF-8 in a file read as UTF-8)
+			ov_local("imd_opts", (delim == char(9) ? "tab" : "delimiter(" + char(34) + delim + char(34) + ")") + names + (enc == "UTF-8" ? " _utf8" : ""))
 			ov_local("imd_src", path)
-			if (bsubstr(head, 1, 3) == char(65279)) _imd_plan_copy()
-			else if (enc != "UTF-8") {
+			if (enc != "UTF-8") {
 				// (both sides of & are evaluated: the scan only for 8-bit files)
 				if (!_imd_all_ascii(path)) _imd_plan_copy()
 			}
 			return
 		}
 	}
+	if (fsize(path) >= 2147483647) {
+		(void) _imd_error("file " + path + " too large: with these options a file below 2 GiB is read", 909)
+		return
+	}
 	text = _imd_read(path, enc, rc)
 	if (rc) return
+	if (enc == "UTF-8") _imd_note_bad(ustrinvalidcnt(text))
 	if (delim == "") delim = _imd_detect(text)
 	if (multi) D = delim
 	else D = _imd_chars(delim)
-	_imd_split(text, D, multi, collapse, bind, strip, F, S, nf, nr)
-	_imd_write_sheet(F, S, nf, nr, namesrow)
+	(void) _imd_split(text, D, multi, collapse, bind, strip)
+}
+
+// The note on bytes that are not UTF-8 in a file read as UTF-8.
+void _imd_note_bad(real scalar bad)
+{
+	if (bad <= 0) return
+	ov_local("imd_note", "(note: the file is not valid UTF-8: " + strofreal(bad) + " invalid sequence" + (bad == 1 ? "" : "s") + " kept as bytes; encoding() names the file's encoding)")
 }
 
 // The file's text in UTF-8 written to the copy, for insheet to read with
@@ -188,6 +219,10 @@ void _imd_plan_copy()
 {
 	real scalar rc
 	string scalar text
+	if (fsize(ov_local("filename")) >= 2147483647) {
+		(void) _imd_error("file " + ov_local("filename") + " too large: in this encoding a file below 2 GiB is read", 909)
+		return
+	}
 	text = _imd_read(ov_local("filename"), ov_local("encoding"), rc)
 	if (rc) return
 	_imd_write_all(ov_local("copy"), text)
@@ -231,6 +266,20 @@ real scalar _imd_all_ascii(string scalar path)
 	}
 	fclose(fh)
 	return(1)
+}
+
+real scalar _imd_quote_error(real scalar line)
+{
+	return(_imd_error("quote opened in line " + strofreal(line) + " of file never closed", 198))
+}
+
+// The line ends of a text: line feeds, carriage returns, the two together
+// counted once.
+real scalar _imd_line_ends(string scalar s)
+{
+	real scalar n
+	n = bstrlen(s)
+	return((n - bstrlen(subinstr(s, char(10), ""))) + (n - bstrlen(subinstr(s, char(13), ""))) - (n - bstrlen(subinstr(s, char(13) + char(10), ""))) / 2)
 }
 
 real scalar _imd_real(string scalar s, real scalar otherwise)
@@ -316,7 +365,8 @@ string scalar _imd_read(string scalar path, string scalar enc, real scalar rc)
 	if (enc == "UTF-8") text = raw
 	else if (enc == "MacRoman") text = ustrfrom(raw, "macintosh", 1)
 	else text = ustrfrom(raw, enc, 1)
-	if (bsubstr(text, 1, 3) == char(65279)) text = bsubstr(text, 4, .)
+	// (the mark's bytes: char() makes no character past 255)
+	if (bsubstr(text, 1, 3) == char(239) + char(187) + char(191)) text = bsubstr(text, 4, .)
 	return(text)
 }
 
@@ -364,25 +414,42 @@ void _imd_write_all(string scalar path, string scalar text)
 	fclose(fh)
 }
 
-// Splits the text into records of fields: F holds the nf fields one after
-// another, S[r] the index in F of record r's first field (S[nr + 1] one past
-// the last field). A quote opens a field only at its start; two quotes in a
-// quoted field stand for one; a line end in quotes is kept under strict
-// binding and reads as a blank under loose binding, as insheet reads it;
-// without binding quotes are ordinary characters. Lines that hold nothing
-// are skipped, and fields not in quotes lose their blanks at both ends.
-void _imd_split(string scalar s, string colvector D, real scalar multi, real scalar collapse,
-	string scalar bind, string scalar strip, string colvector F, real colvector S, real scalar nf, real scalar nr)
+// Splits the text into records of fields: F holds the nf fields kept one
+// after another, S[r] the index in F of record r's first field (S[nr + 1]
+// one past the last field). A quote opens a field only at its start; two
+// quotes in a quoted field stand for one; a line end in quotes is kept
+// under strict binding and reads as a blank under loose binding, as insheet
+// reads it; without binding quotes are ordinary characters. Lines that hold
+// nothing are skipped, and fields not in quotes lose their blanks at both
+// ends. Only the fields of the column range are kept (the others are
+// walked over), and a record of as many kept fields as variables may be is
+// refused as soon as it gets there. The bytes are looked at through a
+// window of a megabyte, so that the memory taken stays near the text's.
+// 0, or the code with imd_err set.
+real scalar _imd_split(string scalar s, string colvector D, real scalar multi, real scalar collapse,
+	string scalar bind, string scalar strip)
 {
-	real rowvector b
+	string colvector F
+	real colvector S, fs, fn
+	real rowvector kind, rr, out
+	real scalar nf, nr, nb, namesat, fh, j
+	string scalar fstr, pend
+	real rowvector b, sp, le, qp
 	real colvector D0, DL
 	real scalar L, i, c, any, inq, quoted, lastdelim, m, k, quotes, span, first, r0, ks
-	real rowvector sp
+	real scalar woff, wend, W, col0, col1, fi, maxvar, maxvar1, qat, width, look, keep, kl, kq
+	real rowvector lk
 	string scalar f, q
 
 	q = char(34)
-	b = ascii(s)
-	L = cols(b)
+	L = bstrlen(s)
+	W = 1048576
+	col0 = _imd_real(ov_local("col0"), -1)
+	col1 = _imd_real(ov_local("col1"), -1)
+	if (col0 < 1) col0 = 1
+	if (col1 < 1) col1 = .
+	maxvar = _imd_real(ov_local("maxvar"), 5000)
+	maxvar1 = maxvar - 1
 	D0 = J(rows(D), 1, 0)
 	DL = J(rows(D), 1, 0)
 	for (k = 1; k <= rows(D); k++) {
@@ -391,26 +458,64 @@ void _imd_split(string scalar s, string colvector D, real scalar multi, real sca
 	}
 	quotes = bind != "nobind"
 	span = bind == "strict"
-	// the bytes that can matter: line ends, quotes, a delimiter's first
-	// byte; the walk jumps from one to the next (the last one past the end)
-	sp = (b :== 10) :| (b :== 13)
-	if (quotes) sp = sp :| (b :== 34)
-	for (k = 1; k <= rows(D); k++) sp = sp :| (b :== D0[k])
-	sp = (selectindex(sp), L + 1)
-	ks = 1
 	F = J(1024, 1, "")
 	S = J(1024, 1, 0)
-	nf = nr = 0
+	nf = nr = nb = 0
+	width = 0
+	// the row of names (-1 not yet decided, 0 none), the row range, the
+	// forced types (1 string, 2 numeric) of the columns kept
+	namesat = _imd_real(ov_local("namesrow"), -1)
+	lk = (0, 0, 0, 0, namesat < 0)
+	rr = (_imd_real(ov_local("row0"), -1), _imd_real(ov_local("row1"), -1))
+	fs = _imd_numbers(ov_local("stringcols"))
+	fn = _imd_numbers(ov_local("numericcols"))
+	k = 0
+	for (j = 1; j <= rows(fs); j++) if (fs[j] > k) k = fs[j]
+	for (j = 1; j <= rows(fn); j++) if (fn[j] > k) k = fn[j]
+	kind = J(1, k, 0)
+	for (k = 1; k <= rows(fn); k++) kind[fn[k]] = 2
+	for (k = 1; k <= rows(fs); k++) kind[fs[k]] = 1
+	out = (0, 0)
+	pend = ""
+	fh = _fopen(ov_local("copy"), "w")
+	if (fh < 0) return(_imd_error("file " + ov_local("copy") + " could not be opened", 603))
+	// the window: bytes woff + 1 to wend in b; sp the bytes that can
+	// matter (line ends, quotes, a delimiter's first byte), the walk
+	// jumping from one to the next, the last one past the window
+	woff = wend = 0
+	b = J(1, 0, .)
+	sp = (1)
+	ks = 1
 	i = 1
 	while (i <= L) {
 		first = nf + 1
 		// the field is f and then the bytes from r0 (when not 0) up to i
 		f = ""
 		r0 = 0
+		fi = 1
 		any = inq = quoted = lastdelim = 0
+		look = lk[5] & nr < 51
 		while (1) {
 			if (i > L) break
-			c = b[i]
+			if (i > wend) {
+				if (r0) {
+					f = f + bsubstr(s, r0, i - r0)
+					r0 = 0
+				}
+				woff = i - 1
+				b = ascii(bsubstr(s, i, W))
+				wend = woff + cols(b)
+				sp = (b :== 10) :| (b :== 13)
+				if (quotes) sp = sp :| (b :== 34)
+				for (k = 1; k <= rows(D); k++) sp = sp :| (b :== D0[k])
+				sp = (selectindex(sp) :+ woff, wend + 1)
+				ks = 1
+				le = (selectindex((b :== 10) :| (b :== 13)) :+ woff, wend + 1)
+				kl = 1
+				qp = (selectindex(b :== 34) :+ woff, wend + 1)
+				kq = 1
+			}
+			c = b[i - woff]
 			any = 1
 			if (inq) {
 				if (c == 34) {
@@ -418,7 +523,7 @@ void _imd_split(string scalar s, string colvector D, real scalar multi, real sca
 						f = f + bsubstr(s, r0, i - r0)
 						r0 = 0
 					}
-					if ((i < L ? b[i + 1] : 0) == 34) {
+					if ((i < L ? (i < wend ? b[i + 1 - woff] : ascii(bsubstr(s, i + 1, 1))) : 0) == 34) {
 						f = f + q
 						if (strip != "auto") f = f + q
 						i = i + 2
@@ -439,7 +544,8 @@ void _imd_split(string scalar s, string colvector D, real scalar multi, real sca
 					f = f + " "
 					i++
 					while (i <= L) {
-						if (b[i] != 10 & b[i] != 13 & b[i] != 32) break
+						c = i <= wend ? b[i - woff] : ascii(bsubstr(s, i, 1))
+						if (c != 10 & c != 13 & c != 32) break
 						i++
 					}
 					continue
@@ -452,6 +558,7 @@ void _imd_split(string scalar s, string colvector D, real scalar multi, real sca
 			if (c == 10 | c == 13) break
 			if (quotes & c == 34 & !quoted & !r0 & f == "") {
 				inq = quoted = 1
+				qat = i
 				lastdelim = 0
 				if (strip == "no") f = f + q
 				i++
@@ -472,15 +579,41 @@ void _imd_split(string scalar s, string colvector D, real scalar multi, real sca
 					r0 = 0
 				}
 				if (!(collapse & lastdelim)) {
-					if (!quoted | strip != "auto") f = _imd_finish(f, quoted, quotes, strip)
-					nf++
-					if (nf > rows(F)) F = F \ J(rows(F), 1, "")
-					F[nf] = f
+					keep = fi >= col0 & fi <= col1
+					if (keep | look) {
+						if (!quoted | strip != "auto") f = _imd_finish(f, quoted, quotes, strip)
+						if (look) {
+							_imd_look(f, nr + 1, fi, lk)
+							look = lk[5]
+						}
+						if (keep) {
+							if (++nf > rows(F)) F = F \ J(rows(F), 1, "")
+							F[nf] = f
+							if (nf - first >= maxvar1) return(_imd_wide(s, i, fh))
+						}
+					}
+					fi++
 				}
 				f = ""
 				quoted = 0
 				lastdelim = 1
 				i = i + m
+				if (fi > col1 & !look) {
+					// nothing more of the line is kept: on to its end when
+					// no quote lies before it
+					while (le[kl] < i) kl++
+					if (quotes) {
+						while (qp[kq] < i) kq++
+					}
+					if (!quotes | qp[kq] > le[kl] | qp[kq] > wend) {
+						// to the line end, or past the window when the line
+						// goes on beyond it (in a field not kept, where a
+						// quote opens nothing)
+						i = le[kl]
+						ks = _imd_first_at(sp, ks, i)
+						if (i > wend) f = "-"
+					}
+				}
 				continue
 			}
 			lastdelim = 0
@@ -488,27 +621,154 @@ void _imd_split(string scalar s, string colvector D, real scalar multi, real sca
 			while (sp[ks] <= i) ks++
 			i = sp[ks]
 		}
+		if (inq) {
+			fclose(fh)
+			return(_imd_quote_error(_imd_line_ends(bsubstr(s, 1, qat - 1)) + 1))
+		}
 		if (r0) f = f + bsubstr(s, r0, i - r0)
 		if (i <= L) {
 			// the line end: CR LF, CR or LF
-			if (b[i] == 13 & (i < L ? b[i + 1] : 0) == 10) i = i + 2
+			if (c == 13 & (i < L ? (i < wend ? b[i + 1 - woff] : ascii(bsubstr(s, i + 1, 1))) : 0) == 10) i = i + 2
 			else i++
 		}
 		if (!any) break
 		if (!quoted | strip != "auto") f = _imd_finish(f, quoted, quotes, strip)
-		nf++
-		if (nf > rows(F)) F = F \ J(rows(F), 1, "")
-		F[nf] = f
 		// a line that holds nothing is no record
-		if (nf == first & F[nf] == "" & !quoted) {
-			nf--
-			continue
+		if (fi == 1 & !quoted & f == "") continue
+		if (fi > width) width = fi
+		if (look) _imd_look(f, nr + 1, fi, lk)
+		if (nr == 0 & !lk[2]) lk[5] = 0
+		if (fi >= col0 & fi <= col1) {
+			if (++nf > rows(F)) F = F \ J(rows(F), 1, "")
+			F[nf] = f
+			if (nf - first >= maxvar1) return(_imd_wide(s, i, fh))
 		}
 		nr++
-		if (nr + 1 > rows(S)) S = S \ J(rows(S), 1, 0)
-		S[nr] = first
+		nb++
+		if (nb + 1 > rows(S)) S = S \ J(rows(S), 1, 0)
+		S[nb] = first
+		// the row of names decided, the records held so far are written
+		if (namesat < 0 & !(lk[5] & nr < 51)) namesat = !lk[1] & lk[2] & lk[4]
+		if (namesat >= 0) {
+			S[nb + 1] = nf + 1
+			for (k = 1; k <= nb; k++) _imd_put(fh, F, S[k], S[k + 1] - 1, nr - nb + k, namesat, rr, kind, out, pend)
+			nb = nf = 0
+			// past the last row chosen nothing more is read
+			if (rr[2] > 0 & nr >= rr[2] & nr >= namesat) break
+		}
 	}
-	S[nr + 1] = nf + 1
+	if (namesat < 0) {
+		namesat = nr > 0 & !lk[1] & lk[2] & lk[4]
+		S[nb + 1] = nf + 1
+		for (k = 1; k <= nb; k++) _imd_put(fh, F, S[k], S[k + 1] - 1, nr - nb + k, namesat, rr, kind, out, pend)
+	}
+	if (pend != "") fwrite(fh, pend)
+	fclose(fh)
+	// a row of names past the data is refused; an empty file is left to
+	// insheet, which says so
+	if (namesat > nr & nr > 0) return(_imd_error("varnames(" + strofreal(namesat) + ") invalid; the file has " + strofreal(nr) + " row" + (nr == 1 ? "" : "s"), 198))
+	if (out[1] < 1 & width > 0) return(_imd_error("no columns in the range chosen", 198))
+	fstr = ""
+	for (k = 1; k <= out[1] & k <= cols(kind); k++) if (kind[k] == 1) fstr = fstr + " " + strofreal(k)
+	ov_local("imd_src", ov_local("copy"))
+	ov_local("imd_opts", "tab " + (namesat > 0 ? "names" : "nonames"))
+	ov_local("imd_fstr", fstr)
+	ov_local("imd_nl", strofreal(out[2]))
+	return(0)
+}
+
+// Writes record r, fields F[a] to F[z] (none when z < a), to the copy when
+// the row range chooses it or it holds the names: each field in quotes, one
+// write for 64 fields so that the time stays linear in the fields; forced
+// strings get a leading "s" and forced numbers lose what is no number. A
+// record of no field kept is one empty field. out[1] is the widest record
+// written, out[2] whether a line end in a field was written as byte 1 or 2.
+void _imd_put(real scalar fh, string colvector F, real scalar a, real scalar z, real scalar r,
+	real scalar namesat, real rowvector rr, real rowvector kind, real rowvector out, string scalar pend)
+{
+	real scalar j, w, kd
+	string scalar f, q, line
+	if (r < namesat) return
+	if (r != namesat) {
+		if (rr[1] > 0 & r < rr[1]) return
+		if (rr[2] > 0 & r > rr[2]) return
+	}
+	q = char(34)
+	w = z - a + 1
+	if (w > out[1]) out[1] = w
+	if (w < 1) w = 1
+	line = ""
+	for (j = 1; j <= w; j++) {
+		f = a + j - 1 <= z ? F[a + j - 1] : ""
+		if (r != namesat & j <= cols(kind)) {
+			kd = kind[j]
+			if (kd == 1) f = "s" + f
+			else if (kd == 2) f = _imd_isvalue(f) ? strtrim(f) : ""
+		}
+		if (strpos(f, char(10)) | strpos(f, char(13))) {
+			out[2] = 1
+			f = subinstr(subinstr(f, char(13), char(2)), char(10), char(1))
+		}
+		line = line + (j > 1 ? char(9) : "") + q + subinstr(f, q, q + q) + q
+		// written 64 fields at a time: the line never grows long
+		if (mod(j, 64) == 0) {
+			pend = pend + line
+			line = ""
+			if (bstrlen(pend) >= 8192) {
+				fwrite(fh, pend)
+				pend = ""
+			}
+		}
+	}
+	// lines go out in writes of some kilobytes
+	pend = pend + line + char(10)
+	if (bstrlen(pend) >= 8192) {
+		fwrite(fh, pend)
+		pend = ""
+	}
+}
+
+// What the first 51 records say of headings, field by field: lk[1] the
+// first holds a number, lk[2] it holds some text, lk[3] its width, lk[4]
+// a later one holds a number under a heading, lk[5] still undecided. The
+// first row names the columns when it holds no number and some later row
+// (of the first 50) holds one.
+void _imd_look(string scalar f, real scalar r, real scalar j, real rowvector lk)
+{
+	if (r == 1) {
+		if (_imd_isvalue(f)) {
+			lk[1] = 1
+			lk[5] = 0
+		}
+		if (strtrim(f) != "") lk[2] = 1
+		lk[3] = j
+	}
+	else if (j <= lk[3] & _imd_isvalue(f)) {
+		lk[4] = 1
+		lk[5] = 0
+	}
+}
+
+// The first index from k on whose element of the ascending x is at least v
+// (x ends with one that is).
+real scalar _imd_first_at(real rowvector x, real scalar k, real scalar v)
+{
+	real scalar lo, hi, mid
+	lo = k
+	hi = cols(x)
+	while (lo < hi) {
+		mid = floor((lo + hi) / 2)
+		if (x[mid] < v) lo = mid + 1
+		else hi = mid
+	}
+	return(lo)
+}
+
+// The refusal of a record of too many fields, at byte i of its line.
+real scalar _imd_wide(string scalar s, real scalar i, real scalar fh)
+{
+	fclose(fh)
+	return(_imd_error("too many variables specified" + char(10) + "error in line " + strofreal(_imd_line_ends(bsubstr(s, 1, i - 1)) + 1) + " of file", 103))
 }
 
 string scalar _imd_finish(string scalar f, real scalar quoted, real scalar quotes, string scalar strip)
@@ -543,104 +803,6 @@ real scalar _imd_isvalue(string scalar s)
 	return(strtrim(s) != "" & _imd_isnumber(s))
 }
 
-// Field j of record r, or "" beyond its end.
-string scalar _imd_field(string colvector F, real colvector S, real scalar r, real scalar j)
-{
-	if (S[r] + j - 1 >= S[r + 1]) return("")
-	return(F[S[r] + j - 1])
-}
-
-// The first row names the columns when it holds no number and some later
-// row (of the first 50) holds one.
-real scalar _imd_looks_like_names(string colvector F, real colvector S, real scalar nr)
-{
-	real scalar j, r, w, anytext
-	if (nr < 1) return(0)
-	w = S[2] - S[1]
-	anytext = 0
-	for (j = 1; j <= w; j++) {
-		if (_imd_isvalue(F[S[1] + j - 1])) return(0)
-		if (strtrim(F[S[1] + j - 1]) != "") anytext = 1
-	}
-	if (!anytext) return(0)
-	for (r = 2; r <= nr & r <= 51; r++)
-		for (j = 1; j <= w & j <= S[r + 1] - S[r]; j++)
-			if (_imd_isvalue(F[S[r] + j - 1])) return(1)
-	return(0)
-}
-
-// Writes the records chosen by the row and column ranges to the copy, each
-// field in quotes, and sets imd_src, imd_opts, imd_fstr and imd_nl.
-void _imd_write_sheet(string colvector F, real colvector S, real scalar nf, real scalar nr, real scalar namesrow)
-{
-	real scalar row0, row1, col0, col1, r, j, width, from, to, ncols, fh, namesat, nl
-	real rowvector kind
-	real colvector fs, fn
-	string scalar line, f, q, fstr
-	string colvector lines
-
-	q = char(34)
-	row0 = _imd_real(ov_local("row0"), -1)
-	row1 = _imd_real(ov_local("row1"), -1)
-	col0 = _imd_real(ov_local("col0"), -1)
-	col1 = _imd_real(ov_local("col1"), -1)
-	fs = _imd_numbers(ov_local("stringcols"))
-	fn = _imd_numbers(ov_local("numericcols"))
-	// the record holding the names, 0 none
-	namesat = namesrow
-	if (namesrow < 0) namesat = _imd_looks_like_names(F, S, nr) ? 1 : 0
-	if (namesat > nr) namesat = 0
-	width = 0
-	for (r = 1; r <= nr; r++) {
-		if (r < namesat & namesrow > 0) continue
-		if (S[r + 1] - S[r] > width) width = S[r + 1] - S[r]
-	}
-	from = col0 > 0 ? col0 : 1
-	to = col1 > 0 & col1 < width ? col1 : width
-	ncols = to - from + 1
-	// an empty file is left to insheet, which says so
-	if (ncols < 1 & width > 0) {
-		(void) _imd_error("no columns in the range chosen", 198)
-		return
-	}
-	// 1 string forced, 2 numeric forced, 0 as the data say
-	kind = J(1, ncols, 0)
-	for (j = 1; j <= rows(fn); j++) if (fn[j] <= ncols) kind[fn[j]] = 2
-	for (j = 1; j <= rows(fs); j++) if (fs[j] <= ncols) kind[fs[j]] = 1
-	lines = J(nr, 1, "")
-	nl = 0
-	fh = 0
-	for (r = 1; r <= nr; r++) {
-		if (r < namesat) continue
-		if (r != namesat) {
-			if (row0 > 0 & r < row0) continue
-			if (row1 > 0 & r > row1) break
-		}
-		line = ""
-		for (j = 1; j <= ncols; j++) {
-			f = _imd_field(F, S, r, from + j - 1)
-			if (r != namesat) {
-				if (kind[j] == 1) f = "s" + f
-				else if (kind[j] == 2) f = _imd_isvalue(f) ? strtrim(f) : ""
-			}
-			if (strpos(f, char(10)) | strpos(f, char(13))) {
-				nl = 1
-				f = subinstr(subinstr(f, char(13), char(2)), char(10), char(1))
-			}
-			line = line + (j > 1 ? char(9) : "") + q + subinstr(f, q, q + q) + q
-		}
-		fh++
-		lines[fh] = line
-	}
-	fstr = ""
-	for (j = 1; j <= ncols; j++) if (kind[j] == 1) fstr = fstr + " " + strofreal(j)
-	_imd_write_lines(ov_local("copy"), lines, fh)
-	ov_local("imd_src", ov_local("copy"))
-	ov_local("imd_opts", "tab " + (namesat > 0 ? "names" : "nonames"))
-	ov_local("imd_fstr", fstr)
-	ov_local("imd_nl", strofreal(nl))
-}
-
 real colvector _imd_numbers(string scalar s)
 {
 	string rowvector t
@@ -650,14 +812,6 @@ real colvector _imd_numbers(string scalar s)
 	out = J(cols(t), 1, .)
 	for (i = 1; i <= cols(t); i++) out[i] = _imd_real(t[i], .)
 	return(out)
-}
-
-void _imd_write_lines(string scalar path, string colvector lines, real scalar n)
-{
-	real scalar fh, i
-	fh = fopen(path, "w")
-	for (i = 1; i <= n; i++) fput(fh, lines[i])
-	fclose(fh)
 }
 
 // After insheet: the forced-string columns lose their leading "s", kept line
