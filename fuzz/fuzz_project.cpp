@@ -9,6 +9,7 @@
 #include <string>
 
 #include "bridges/project/proj_model.h"
+#include "core/sandbox.h"
 #include "harness.h"
 
 namespace {
@@ -44,6 +45,9 @@ void walk(const proj_store_ops& ops, int32_t id, const proj_tree_node* node, boo
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
+    // The one target that drives the Java bridge: the sandbox lets its
+    // machine start.
+    sandbox_java_allowed = true;
     fuzz_engine_start();
     return 0;
 }

@@ -75,6 +75,13 @@ void remove_scratch()
 
 }  // namespace
 
+// fontconfig and FreeType keep what they load for the life of the process
+// in a form the leak checker cannot follow, and it reports that memory at
+// whatever input it next checks: the same suppressions as the desktop's
+// tests, for make fuzz, a target run by hand and the ctest replay alike.
+// Nothing of the engine's is allocated under their frames.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\nleak:libfreetype.so\n"; }
+
 void fuzz_engine_start()
 {
     if (hs.started) return;
@@ -126,6 +133,10 @@ void fuzz_engine_start()
     }
     const char* slash = strrchr(session_tmpfile, '/');
     hs.keep = slash ? slash + 1 : "";
+    // Measuring a graph text loads fontconfig's configuration and FreeType
+    // once for the process: done here, every input starts with them loaded,
+    // so the first input that measures a text is no different.
+    fuzz_run("local l : _length \"abc\"");
     session_snapshot_take();
 }
 

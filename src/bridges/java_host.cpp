@@ -15,6 +15,7 @@
 #include "bridges/java_text.h"
 #include "core/errors.h"
 #include "core/output.h"
+#include "core/sandbox.h"
 #include "core/settings.h"
 #include "core/strutil.h"
 #include "interp/searchpath.h"
@@ -82,6 +83,8 @@ int32_t load_runtime(create_vm_fn* create)
 
 int32_t create_vm(JNIEnv** env)
 {
+    // No Java machine starts in a harness's sandbox unless it asked for one.
+    if (sandbox_java_refused()) return java_err_main(5004);
     std::unique_ptr<char[]> classpath(new (std::nothrow) char[JAVA_CLASSPATH_SIZE]);
     std::unique_ptr<char[]> option_text(new (std::nothrow) char[OPTION_TEXT_SIZE]);
     if (!classpath || !option_text) {

@@ -10,6 +10,7 @@
 
 char sandbox_dir[4096];
 void (*sandbox_write_watch)(const char* path);
+bool sandbox_java_allowed = false;
 
 int sandbox_set(const char* dir)
 {

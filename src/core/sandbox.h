@@ -3,7 +3,7 @@
 // command does reaches the machine beyond that folder: files are created,
 // replaced and erased only inside it, only regular files are read (a device
 // or a pipe could hold a command forever), no process is started, no
-// plug-in is loaded, waits are skipped and exit does not end the process.
+// plug-in is loaded, no Java machine is started, waits are skipped and exit does not end the process.
 // The program itself never sets it.
 #pragma once
 
@@ -11,6 +11,11 @@
 extern char sandbox_dir[4096];
 
 inline bool sandbox_on() { return sandbox_dir[0] != 0; }
+// Whether a Java machine may start inside the sandbox: no, unless the
+// harness drives the Java bridge itself and says so (a machine started by
+// any input stays for every later one, with threads of its own).
+extern bool sandbox_java_allowed;
+inline bool sandbox_java_refused() { return sandbox_on() && !sandbox_java_allowed; }
 // Confines the engine to dir (made absolute); "" or null lifts the fence.
 // 0, or 1 when dir does not name a folder.
 int sandbox_set(const char* dir);

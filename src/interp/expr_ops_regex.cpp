@@ -266,3 +266,12 @@ constexpr expr_func_rec MAIN_ROWS[] = {
 }  // namespace
 
 const expr_family expr_regex_functions = {"regex", MAIN_ROWS, {}, {}, {}, {}, {}};
+
+void expr_regex_forget()
+{
+    ovregfree(rs.prog);
+    rs.prog = nullptr;
+    std::string().swap(rs.pattern);
+    std::string().swap(rs.subject);
+    rs.have_subject = false;
+}

@@ -33,6 +33,10 @@ strl_gso* expr_regexs(double n);
 double expr_regexm_text(std::string_view s, std::string_view re);
 bool expr_regexr_text(std::string_view s, std::string_view re, std::string_view repl, std::string* out, int32_t* rc);
 
+// Forgets the compiled pattern and the last regexm() subject with its
+// match: a new session's regexs() reads no match of the last one.
+void expr_regex_forget();
+
 // Queries of the regular-expression state without strings: mode -101 the
 // number of leading slots (0, 1, ...) that hold a recorded match, 0 to 10;
 // -110 the length of the longest recorded subexpression (0 when none);

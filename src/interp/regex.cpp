@@ -344,6 +344,17 @@ int bitstate(const regex_prog& prog, const char* s, int64_t len, int64_t* caps, 
 {
     thread_local std::vector<uint64_t> visited;
     thread_local std::vector<job> stack;
+    // The scratch is kept for the next search, but not at the size a
+    // subject of megabytes grew it to (32 MB of jobs for one such match),
+    // which would stay with the process for good.
+    struct scratch_trim {
+        ~scratch_trim()
+        {
+            constexpr size_t keep = size_t{1} << 20;
+            if (visited.capacity() * sizeof(uint64_t) > keep) std::vector<uint64_t>().swap(visited);
+            if (stack.capacity() * sizeof(job) > keep) std::vector<job>().swap(stack);
+        }
+    } trim;
     const auto width = static_cast<uint64_t>(len + 1);
     const size_t bits = prog.code.size() * width;
     if (marks) visited.assign((bits + 63) / 64, 0);

@@ -34,6 +34,7 @@
 #include "data/s57.h"
 #include "interp/discard.h"
 #include "interp/dispatch.h"
+#include "interp/expr_ops_regex.h"
 #include "interp/hooks.h"
 #include "interp/macro.h"
 #include "interp/program.h"
@@ -243,6 +244,8 @@ void session_reset()
     timer_clear(-1);
     // The leap-second table is read afresh from the ado-path when next needed.
     dt_leap_forget();
+    // The last pattern and subject of regexm() (a subject may be megabytes).
+    expr_regex_forget();
     // Temporary names and class-object keys number from the first again,
     // and the review ring starts empty.
     util_tempname_restart();

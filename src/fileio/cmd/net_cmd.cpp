@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -608,6 +609,23 @@ int32_t net_special_refused(const std::string& url, bool quiet)
     struct stat sb {};
     if (stat(url.c_str(), &sb) != 0 || S_ISREG(sb.st_mode)) return 0;
     return quiet ? 603 : file_error(603, url.c_str());
+}
+
+bool net_path_inside(const std::string& root, const std::string& path, bool follow_last)
+{
+    char real_root[PATH_MAX], real[PATH_MAX];
+    if (!realpath(root.c_str(), real_root)) return true;
+    std::string probe = path;
+    if (!follow_last) {
+        const size_t slash = path.find_last_of('/');
+        probe = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    }
+    if (!realpath(probe.c_str(), real)) return true;
+    const std::string base = real_root;
+    const std::string r = real;
+    if (r == base) return true;
+    const std::string prefix = base == "/" ? base : base + "/";
+    return r.compare(0, prefix.size(), prefix) == 0;
 }
 
 int32_t pkg_load(const std::string& name, pkg_rec* rec)

@@ -255,6 +255,10 @@ int32_t net_install(tok_cursor* cur, cmd_ctx& ctx, bool install)
         // line ends become LF.
         const std::string local = net_lower(prog_path_base(f.name.c_str()));
         int32_t rc = net_special_refused(url, false);
+        // A local site's file is the site's: a link leading out of it (to a
+        // file of the user's elsewhere) is refused as a damaged site.
+        if (rc == 0 && !prog_is_url(url.c_str()) && !net_path_inside(net_current_site(), url, true))
+            rc = file_error(603, url.c_str());
         if (rc == 0) rc = file_copy_unsynced(url.c_str(), tmp, FO_WRITE);
         if (rc == 0 && prog_ext_is_text(local.c_str())) {
             char text[PATH_MAX_ORVEL];

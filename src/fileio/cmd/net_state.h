@@ -99,6 +99,11 @@ int32_t pkg_load(const std::string& name, pkg_rec* rec);
 // when quiet); 0 for a URL, a regular file or a missing one (the copy
 // reports that).
 int32_t net_special_refused(const std::string& url, bool quiet);
+// Whether path lies inside the folder root once every link is followed:
+// the whole path (follow_last), or its folder (the last step may be a link
+// that is itself the entry). A path whose folder is not there reaches
+// nothing and counts as inside.
+bool net_path_inside(const std::string& root, const std::string& path, bool follow_last);
 // The package page (flags: 1 full page, 2 with the date, 4 with the install
 // and get instructions, 8 without the entry number, 16 a one-line entry
 // with a describe link, 32 with the uninstall link). 1 after Break.

@@ -2,6 +2,7 @@
 #include "fileio/xl/xl_cell.h"
 
 #include <cctype>
+#include <cmath>
 #include <cstring>
 #include <string>
 
@@ -251,6 +252,9 @@ int32_t xls_serial_to_clock(const xlk_sheet* sheet, double* out, int32_t is1904,
         *out = (serial - 21916) * 86400.0 * 1000.0;
         if (*out < -1888358400000.0) *out += XLS_MS_PER_DAY;
     }
+    // A serial holds the second as a binary fraction of the day (05:06:03
+    // is 1930453562999.9995 ms): the clock keeps whole milliseconds.
+    *out = std::round(*out);
     return 0;
 }
 

@@ -24,15 +24,18 @@ constexpr int32_t XLCOL_TEXT_MAX = 32767;
 
 void xlcol_fill(double* out, int64_t n, double v) { std::fill(out, out + n, v); }
 
-// Names a variable may not have: the reserved words and the words of the
-// command syntax.
+// Names a variable may not have: the reserved words, the words of the
+// command syntax, "_cons" (the constant's name in every estimation result),
+// "_all" (every variable, in a varlist) and the storage types str1, str20 …,
+// which read as types wherever a type may stand.
 bool xlcol_reserved(const char* name) {
     static const char* const words[] = {"_pred", "_b",   "_n",   "_N",    "float", "double", "int", "long",
                                         "_uniform", "_coef", "_rc", "_pi", "byte", "strL",  "with", "using",
-                                        "if",   "in",   "%",    "=",     ","};
+                                        "if",   "in",   "%",    "=",     ",",     "_cons",  "_all"};
     for (const char* w : words)
         if (std::strcmp(name, w) == 0) return true;
-    return false;
+    return std::strncmp(name, "str", 3) == 0 && name[3] >= '1' && name[3] <= '9' &&
+           std::strspn(name + 3, "0123456789") == std::strlen(name + 3);
 }
 
 // The first n UTF-8 characters of s (in place).

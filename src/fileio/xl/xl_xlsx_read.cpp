@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "core/missing.h"
 #include "fileio/xl/xl_kit.h"
 #include "fileio/xl/xl_xml_scan.h"
 
@@ -180,6 +181,8 @@ private:
     bool parse_expat(const std::string& name);
     bool parse_quick(const std::string& name);
     static std::string resolve(const std::string& base_dir, const std::string& target);
+    // Whether target, read from base_dir, has a ".." step above the top.
+    static bool resolve_escapes(const std::string& base_dir, const std::string& target);
 
     static void XMLCALL on_start(void* ud, const char* name, const char** atts) {
         static_cast<xlr_reader*>(ud)->start(xlr_local(name), atts);
@@ -255,6 +258,24 @@ std::string xlr_reader::resolve(const std::string& base_dir, const std::string& 
     std::string out;
     for (const std::string& p : parts) out += (out.empty() ? "" : "/") + p;
     return out;
+}
+
+bool xlr_reader::resolve_escapes(const std::string& base_dir, const std::string& target) {
+    const std::string path = !target.empty() && target[0] == '/' ? target.substr(1) : base_dir + target;
+    int64_t depth = 0;
+    size_t i = 0;
+    while (i <= path.size()) {
+        size_t j = path.find('/', i);
+        if (j == std::string::npos) j = path.size();
+        const size_t n = j - i;
+        if (n == 2 && path.compare(i, 2, "..") == 0) {
+            if (--depth < 0) return true;
+        } else if (n && !(n == 1 && path[i] == '.')) {
+            ++depth;
+        }
+        i = j + 1;
+    }
+    return false;
 }
 
 bool xlr_reader::parse(const std::string& name, part kind, bool* found) {
@@ -637,7 +658,9 @@ void xlr_reader::end_sheet(const char* name) {
             c->fmt = fmt;
         }
     } else if (have_f_) {
-        ok = sheet_->write_num(row_, col_, 0, fmt);
+        // A formula whose writer left no cached value (openpyxl does): its
+        // value is not known here, so the cell reads as missing.
+        ok = sheet_->write_num(row_, col_, MV_SYS, fmt);
     } else if (cell_has_s_) {
         ok = sheet_->write_blank(row_, col_, fmt);
     }
@@ -683,9 +706,16 @@ bool xlr_reader::run() {
         sheet_ = book_->add_sheet(name);
         if (!sheet_) return fail("bad or repeated sheet name " + name);
         row_ = -1, col_ = -1;
-        if (!parse(resolve(dir, it->second.second), part::sheet, &found)) {
+        const std::string& type = it->second.first;
+        const std::string& target = it->second.second;
+        // A worksheet's part lies in the package and is there: a target that
+        // climbs out of it, or names a part the zip lacks, is a damaged
+        // workbook (another kind of sheet, a chart's, reads as empty).
+        const bool worksheet = type.size() >= 10 && type.compare(type.size() - 10, 10, "/worksheet") == 0;
+        if (resolve_escapes(dir, target)) return fail("sheet " + name + " points outside the package");
+        if (!parse(resolve(dir, target), part::sheet, &found)) {
             if (found) return false;
-            // a chart sheet or a missing part: an empty sheet
+            if (worksheet) return fail("sheet " + name + " has no part " + target);
         }
     }
     if (active_tab_ >= 0 && active_tab_ < book_->sheet_count()) book_->set_active_sheet((int32_t)active_tab_);

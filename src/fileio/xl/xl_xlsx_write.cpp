@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "core/file_stage.h"
+#include "core/missing.h"
 #include "fileio/xl/xl_kit.h"
 
 extern const char* const xlk_border_names[14];
@@ -466,6 +467,11 @@ std::string xlw_writer::sheet(const xlk_sheet& s, int32_t index, bool has_drawin
                     o += "<f>";
                     xlw_esc(o, *formula);
                     o += "</f>";
+                }
+                // a formula with no known value is written without one
+                if (formula && c.num >= MV_SYS) {
+                    o += "</c>";
+                    break;
                 }
                 o += "<v>";
                 xlw_num(o, c.num);

@@ -18,6 +18,7 @@
 #include "bridges/java_text.h"
 #include "core/events.h"
 #include "core/hooks.h"
+#include "core/sandbox.h"
 #include "core/settings.h"
 
 namespace {
@@ -110,6 +111,21 @@ TEST(JavaHost, NoCollectionAndNoMachineBeforeAnyJavaUse)
     ASSERT_FALSE(java_vm_exists());
     EXPECT_EQ(java_gc(), 0);
     EXPECT_FALSE(java_vm_exists());
+}
+
+// A harness's sandbox starts no machine (a fuzz input that calls Java would
+// leave one running, with threads, for every later input) unless the
+// harness allows it.
+TEST(JavaHost, SandboxRefusesToStartTheMachine)
+{
+    ASSERT_FALSE(java_vm_exists());
+    ASSERT_EQ(sandbox_set(::testing::TempDir().c_str()), 0);
+    JNIEnv* env = nullptr;
+    const int32_t rc = java_env_get(&env);
+    const bool made = java_vm_exists();
+    sandbox_set(nullptr);
+    EXPECT_EQ(rc, 5004);
+    EXPECT_FALSE(made);
 }
 
 // A worker's engine work runs on the main thread, in the order posted,

@@ -71,3 +71,17 @@ TEST_F(SessionTest, SessionResetStartsGeneratorsCountersAndDirectoriesOver)
     EXPECT_EQ(run("display c(more)"), more);
     EXPECT_EQ(run("display c(sysdir_personal)"), personal);
 }
+
+// The last regexm() holds its subject (megabytes, perhaps) and the match in
+// it: the next session's regexs() finds no match, as at start-up.
+TEST_F(SessionTest, SessionResetForgetsTheLastRegularExpressionMatch)
+{
+    session_snapshot_take();
+    ASSERT_EQ(run("display regexm(\"x\" * 100000 + \"abc\", \"(b)\") \"[\" regexs(1) \"]\""), "1[b]\n");
+
+    session_reset();
+
+    const std::string after = run("display \"[\" regexs(1) \"]\"");
+    EXPECT_EQ(after.find("[b]"), std::string::npos) << after;
+    EXPECT_NE(after.find("regexm required"), std::string::npos) << after;
+}

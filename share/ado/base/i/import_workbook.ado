@@ -38,6 +38,23 @@ program define import_workbook
 		display as error `"`imw_err'"'
 		exit `imw_rc'
 	}
+	* the size is checked before anything is read: a sheet of a million
+	* rows is refused at once, not after filling memory
+	tokenize `imw_area'
+	local rows = `2' - `1' + 1 - ("`firstrow'" != "")
+	local cols = `4' - `3' + 1
+	if `rows' > c(max_N_current) | `cols' > c(maxvar) {
+		capture trelm: _imw_release()
+		if `rows' > c(max_N_current) {
+			local n : display %20.0fc `rows'
+			local m : display %20.0fc c(max_N_current)
+			display as error `"worksheet `macval(imw_name)' holds `=trim("`n'")' rows of data; no more than `=trim("`m'")' observations are allowed"'
+			exit 901
+		}
+		local n : display %20.0fc `cols'
+		display as error `"worksheet `macval(imw_name)' holds `=trim("`n'")' columns; no more than `c(maxvar)' variables are allowed"'
+		exit 900
+	}
 	preserve
 	capture noisily {
 		quietly drop _all
@@ -62,26 +79,30 @@ trelm:
 // column, last column, from 0), or imw_err and imw_rc.
 void _imw_open()
 {
-	string scalar path, want, range
+	string scalar path, given, want, range
 	string colvector names
 	real scalar h, st, s, i, fr, lr, fc, lc, r1, r2, c1, c2, k
 	real colvector ul, lr2
 
 	path = ov_local("filename")
-	want = _imw_unquote(strtrim(ov_local("sheet")))
+	given = strtrim(ov_local("sheet"))
+	want = _imw_unquote(given)
 	range = strtrim(ov_local("cellrange"))
 	st = 0
 	// a binary workbook first, then the XML one
 	h = _xlbkloadex(0, path, st)
 	if (h < 0) h = _xlbkloadex(1, path, st)
 	if (h < 0) {
-		_imw_error("file " + path + " could not be read as a workbook", 603)
+		// a zip package that does not load is a damaged workbook
+		if (_imw_head(path, 4) == "PK" + char(3) + char(4)) _imw_error("file " + path + " is a damaged workbook", 610)
+		else _imw_error("file " + path + " could not be read as a workbook", 603)
 		return
 	}
 	ov_local("imw_book", strofreal(h))
 	names = _xlbksheetlist(h)
 	s = -1
-	if (want == "") {
+	// sheet("") names no sheet; without sheet() the first is read
+	if (given == "") {
 		if (rows(names)) s = 0
 	}
 	else {
@@ -94,7 +115,8 @@ void _imw_open()
 	}
 	if (s < 0) {
 		_imw_release()
-		if (want == "") _imw_error("workbook " + path + " holds no worksheet", 601)
+		if (given == "") _imw_error("workbook " + path + " holds no worksheet", 601)
+		else if (want == "") _imw_error("worksheet " + char(34) + char(34) + " not found", 601)
 		else _imw_error("worksheet " + want + " not found", 601)
 		return
 	}
@@ -127,6 +149,7 @@ void _imw_open()
 		}
 	}
 	ov_local("imw_sheet", strofreal(s))
+	ov_local("imw_name", names[s + 1])
 	ov_local("imw_area", strofreal(r1) + " " + strofreal(r2) + " " + strofreal(c1) + " " + strofreal(c2))
 }
 
@@ -138,6 +161,18 @@ string scalar _imw_unquote(string scalar t)
 	if (n >= 4 & bsubstr(t, 1, 2) == char(96) + char(34) & bsubstr(t, n - 1, 2) == char(34) + char(39)) return(bsubstr(t, 3, n - 4))
 	if (n >= 2 & bsubstr(t, 1, 1) == char(34) & bsubstr(t, n, 1) == char(34)) return(bsubstr(t, 2, n - 2))
 	return(t)
+}
+
+// The first n bytes of the file, "" when it cannot be read.
+string scalar _imw_head(string scalar path, real scalar n)
+{
+	real scalar fh
+	string scalar t
+	fh = _fopen(path, "r")
+	if (fh < 0) return("")
+	t = fread(fh, n)
+	fclose(fh)
+	return(t == J(0, 0, "") ? "" : t)
 }
 
 void _imw_error(string scalar message, real scalar rc)
@@ -181,6 +216,8 @@ void _imw_fill()
 	r2 = area[2]
 	c1 = area[3]
 	c2 = area[4]
+	// a sheet without cells: no variables, with firstrow too
+	if (c2 < c1 | r2 < r1) return
 	allstr = ov_local("allstring") != ""
 	cs = ov_local("case")
 	d1 = r1
