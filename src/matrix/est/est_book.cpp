@@ -1,5 +1,6 @@
 #include "matrix/est/est_book.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -11,6 +12,7 @@
 #include "data/cells.h"
 #include "data/dataset.h"
 #include "data/dmprims.h"
+#include "data/store_blocks.h"
 #include "interp/macro.h"
 #include "interp/names.h"
 #include "core/settings.h"
@@ -27,7 +29,9 @@ int32_t est_esample_var(int32_t* var, int32_t& var_mark)
     // variable; it is made past the name checks.
     if (ds_add_var(ds_current, ST_BYTE, "(e)", "%8.0g")) return err_rc(900);
     const auto v = static_cast<uint32_t>(ds_K);
-    for (uint32_t o = 1; o <= ds_N; ++o) ds_set_num(ds_current, v, o, 0);
+    static const double zeros[4096] = {};
+    for (uint32_t o = 1; o <= ds_N; o += 4096)
+        ds_set_num_block(ds_current, v, o, static_cast<int32_t>(std::min<uint32_t>(4096, ds_N - o + 1)), zeros, nullptr);
     // The command's own work variables lie above the mark: "(e)" goes just
     // below them so that it outlives the command and they do not.
     if (var_mark < static_cast<int32_t>(ds_K) - 1) {
