@@ -144,15 +144,27 @@ void acc_read_slice(const acc_sample& d, int64_t o0, int32_t len, acc_slice& p, 
             for (uint32_t o = first; o <= last;) {
                 const uint32_t run = ds_record_run_length(ds_current, o, last);
                 const char* rec = ds_record_ptr(ds_current, o);
-                for (uint32_t i = o - first, end = i + run; i < end; ++i, rec += stride) {
-                    const bool in = p.w[i] != 0;
-                    double* x = p.vals.data() + i;
+                // Eight records at a time, so that each column is written a
+                // cache line at once.
+                uint32_t i = o - first;
+                const uint32_t end = i + run;
+                for (; i + 8 <= end; i += 8, rec += 8 * stride)
+                    for (size_t j = 0; j < K; ++j) {
+                        double* __restrict x = p.vals.data() + j * static_cast<size_t>(len) + i;
+                        const char* cell = rec + p.offs[j];
+                        const double c = p.ctr[j];
+                        for (uint32_t t = 0; t < 8; ++t) {
+                            double v;
+                            memcpy(&v, cell + t * stride, sizeof v);
+                            x[t] = p.w[i + t] != 0 ? v - c : 0;
+                        }
+                    }
+                for (; i < end; ++i, rec += stride)
                     for (size_t j = 0; j < K; ++j) {
                         double v;
                         memcpy(&v, rec + p.offs[j], sizeof v);
-                        x[j * static_cast<size_t>(len)] = in ? v - p.ctr[j] : 0;
+                        p.vals[j * static_cast<size_t>(len) + i] = p.w[i] != 0 ? v - p.ctr[j] : 0;
                     }
-                }
                 o += run;
             }
             return;
