@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -498,12 +499,11 @@ int32_t deg_paste_text(deGrid* g, const tc_source& source, const de_paste_opts* 
     std::string cell;
     double value = 0;
     int32_t length = 0;
-    std::unique_ptr<dep_busy> busy(new dep_busy);
     if (nrows > 0 && !dep_ensure_obs(g, deg_row_to_obs(g, t.r0 + nrows - 1))) {
-        busy.reset();
         dep_refresh(ask);
         return 1;
     }
+    std::optional<dep_busy> busy(std::in_place);
     dep_widen_for_text(p, t, nrows, names);
     for (int64_t j = 0; j < nrows; ++j) {
         const int64_t o = deg_row_to_obs(g, t.r0 + j);
@@ -587,13 +587,12 @@ int32_t deg_paste_block(deGrid* g, const unsigned char* data, size_t size, const
         fresh[static_cast<size_t>(i)] = 1;
     }
     dep_note(b.ncols, b.nrows);
-    std::unique_ptr<dep_busy> busy(new dep_busy);
     if (!dep_ensure_obs(g, deg_row_to_obs(g, t.r0 + b.nrows - 1))) {
-        busy.reset();
         dep_refresh(ask);
         return 1;
     }
 
+    std::optional<dep_busy> busy(std::in_place);
     const int32_t cells = dep_block_cells(g, b, t);
     busy.reset();
     if (cells < 0) return 1;
