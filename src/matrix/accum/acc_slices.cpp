@@ -504,18 +504,23 @@ int32_t acc_pass_moments(const acc_sample& d, bool centred, acc_sums& out, std::
 namespace {
 
 // 1 at the observations of n from o0 whose marker is not 0, else 0, into
-// numeric variable mark (marker 0: none is).
+// numeric variable mark (marker 0: none is). Only the cells that change
+// are written, so that a fit over the sample of the one before leaves the
+// records as they were.
 void slice_mark(int32_t marker, int32_t mark, int64_t o0, int32_t n, std::vector<double>& buf)
 {
-    buf.resize(static_cast<size_t>(n));
+    buf.resize(3 * static_cast<size_t>(n));
+    double* in = buf.data();
+    double* old = in + n;
+    auto* changed = reinterpret_cast<uint8_t*>(old + n);
     const auto first = static_cast<uint32_t>(o0);
     if (marker > 0) {
-        ds_get_num_block(ds_current, static_cast<uint32_t>(marker), first, n, buf.data());
-        for (double& x : buf) x = x != 0 ? 1 : 0;
+        ds_get_num_block(ds_current, static_cast<uint32_t>(marker), first, n, in);
+        for (int32_t i = 0; i < n; ++i) in[i] = in[i] != 0 ? 1 : 0;
     } else {
-        std::fill(buf.begin(), buf.end(), 0.0);
+        std::fill(in, in + n, 0.0);
     }
-    ds_set_num_block(ds_current, static_cast<uint32_t>(mark), first, n, buf.data(), nullptr);
+    ds_update_num_block(ds_current, static_cast<uint32_t>(mark), first, n, in, nullptr, old, changed);
 }
 
 }  // namespace
