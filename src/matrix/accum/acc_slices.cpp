@@ -23,9 +23,43 @@ namespace {
 
 // Four dot products of a with b0 .. b3, each added in exactly the order of
 // stat_dot4 (so the sums are the same to the bit), a read once for all four.
+// The same with four lanes a vector: lane k of column c's vector is the
+// running sum s<c>k above, each term multiplied and added on its own (no
+// fused multiply-add), so the sums are the same to the bit.
+typedef double acc_v4 __attribute__((vector_size(32)));
+__attribute__((target("avx2"))) void slice_dot4_by4_avx2(const double* __restrict a, const double* __restrict b0,
+                                                         const double* __restrict b1, const double* __restrict b2,
+                                                         const double* __restrict b3, int64_t n, double* out)
+{
+    acc_v4 s0 = {0, 0, 0, 0}, s1 = s0, s2 = s0, s3 = s0;
+    int64_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+        acc_v4 av, v0, v1, v2, v3;
+        memcpy(&av, a + i, sizeof av);
+        memcpy(&v0, b0 + i, sizeof v0);
+        memcpy(&v1, b1 + i, sizeof v1);
+        memcpy(&v2, b2 + i, sizeof v2);
+        memcpy(&v3, b3 + i, sizeof v3);
+        s0 += av * v0;
+        s1 += av * v1;
+        s2 += av * v2;
+        s3 += av * v3;
+    }
+    for (; i < n; ++i) s0[0] += a[i] * b0[i], s1[0] += a[i] * b1[i], s2[0] += a[i] * b2[i], s3[0] += a[i] * b3[i];
+    out[0] = (s0[0] + s0[1]) + (s0[2] + s0[3]);
+    out[1] = (s1[0] + s1[1]) + (s1[2] + s1[3]);
+    out[2] = (s2[0] + s2[1]) + (s2[2] + s2[3]);
+    out[3] = (s3[0] + s3[1]) + (s3[2] + s3[3]);
+}
+
 void slice_dot4_by4(const double* __restrict a, const double* __restrict b0, const double* __restrict b1,
                     const double* __restrict b2, const double* __restrict b3, int64_t n, double* out)
 {
+    static const bool avx2 = (__builtin_cpu_init(), __builtin_cpu_supports("avx2") != 0);
+    if (avx2) {
+        slice_dot4_by4_avx2(a, b0, b1, b2, b3, n, out);
+        return;
+    }
     double s00 = 0, s01 = 0, s02 = 0, s03 = 0, s10 = 0, s11 = 0, s12 = 0, s13 = 0;
     double s20 = 0, s21 = 0, s22 = 0, s23 = 0, s30 = 0, s31 = 0, s32 = 0, s33 = 0;
     int64_t i = 0;
