@@ -170,7 +170,7 @@ void acc_read_slice(const acc_sample& d, int64_t o0, int32_t len, acc_slice& p, 
             p.offs.resize(K);
             p.ctr.assign(K, 0);
             for (size_t j = 0; j < K; ++j) {
-                p.offs[j] = ds_current->var.off.p[p.vars_of[j] - 1];
+                p.offs[j] = ds_var_offset(ds_current, p.vars_of[j]);
                 if (centred && !d.centre.empty()) p.ctr[j] = d.centre[j];
             }
             const uint64_t stride = ds_record_stride(ds_current);
