@@ -102,3 +102,46 @@ done
 awk -v a="$(field open_to_paint_ms "$dir/de1000.out" 1)" -v b="$(field open_to_paint_ms "$dir/de$big.out" 1)" \
     -v c="$(field p99_ms "$dir/de1000.out" 2)" -v d="$(field p99_ms "$dir/de$big.out" 2)" -v n="$big" 'BEGIN {
   printf "ratios %d obs / 1,000 obs: browse to first paint %.2f, paint p99 %.2f\n", n, b / a, d / c }'
+
+# Clipboard text of R rows of four columns (a count, a fraction, a word
+# growing with the row and a large number) pasted into an empty dataset
+# from the Data Editor's Edit menu, timed by the engine's timer from the
+# command before the paste to the one after; 200, 2,000 and 20,000 rows in
+# separate sessions, with the time per row, which stays flat when the paste
+# grows linearly (the target: 20,000 rows in at most 1 s).
+paste_session() {
+  cat <<EOF2
+type _dsasys Nmax $(($1 + 1))
+key Return
+type edit
+key Return
+wait
+clip set $(awk -v n="$1" 'BEGIN { for (i = 1; i <= n; i++) printf "%d\\t%.3f\\tw%d\\t%d\\n", i, i / 8, i, i * 100003 }')
+click main/commandView
+type timer clear
+key Return
+type timer on 1
+key Return
+wait
+menu dataEditorWindowAction
+menu paste
+wait
+click main/commandView
+type timer off 1
+key Return
+type display "paste " r(t1) " " _N " " c(k)
+key Return
+type timer list
+key Return
+type display "paste " r(t1) " " _N " " c(k)
+key Return
+wait
+show main/winInfoView
+EOF2
+}
+for rows in 200 2000 20000; do
+  paste_session "$rows" > "$dir/paste$rows.gsc"
+  (cd "$dir" && HOME="$dir" "$gui" -q -script "paste$rows.gsc" 2> /dev/null) > "$dir/paste$rows.out"
+  grep '^paste ' "$dir/paste$rows.out" | tail -1 | awk -v r="$rows" '{
+    printf "paste of %d x 4 cells into an empty dataset: %.3f s, %.1f us per row (%d obs, %d vars after)\n", r, $2, $2 / r * 1e6, $3, $4 }'
+done

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Least squares of y on ten regressors over 10^7 observations: _regress
-# against numpy.linalg.lstsq and R's lm.fit on the same values (each timed
+# against numpy.linalg.lstsq, numpy's normal equations (the bound) and R's
+# lm.fit on the same values (each timed
 # inside its own program, the values made first, outside the timing); then
 # _regress with 10^5 clusters and with 10^5 absorbed groups beside the plain
 # fit in the same session; _ROBUST over 10^6 observations; correlate of ten
@@ -54,6 +55,21 @@ b = np.linalg.lstsq(X, y, rcond=None)[0]
 t = time.perf_counter() - t
 print(f"{t:.6f}")
 EOF
+# The bound: the normal equations as numpy forms them, with what _regress
+# reports beside the slopes (residuals, their sum of squares, the standard
+# errors).
+cat > "$dir/np_normal.py" <<'EOF'
+import time
+exec(open("data.py").read())
+t = time.perf_counter()
+XtX = X.T @ X
+b = np.linalg.solve(XtX, X.T @ y)
+e = y - X @ b
+rss = e @ e
+se = np.sqrt(np.diag(np.linalg.inv(XtX)) * rss / (X.shape[0] - X.shape[1]))
+t = time.perf_counter() - t
+print(f"{t:.6f}")
+EOF
 cat > "$dir/r_lmfit.R" <<EOF
 n <- 1:$N
 primes <- c($(IFS=,; echo "${primes[*]}"))
@@ -66,6 +82,8 @@ t <- system.time(f <- lm.fit(X, y))[["elapsed"]]
 cat(sprintf("%.6f\n", t))
 EOF
 peer_compare "peer_regress: _regress y x1-x10, 10^7 obs vs numpy.linalg.lstsq" reg.do "$py" np_lstsq.py
+peer_compare "peer_regress: _regress y x1-x10, 10^7 obs vs numpy normal equations (X.T@X, solve, residuals, standard errors; goal <= 1.2)" \
+  reg.do "$py" np_normal.py
 if command -v Rscript > /dev/null; then
   peer_compare "peer_regress: _regress y x1-x10, 10^7 obs vs R lm.fit" reg.do Rscript r_lmfit.R
 fi

@@ -6,14 +6,17 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/fmt.h"
+#include "core/key_ring.h"
 #include "core/missing.h"
 #include "core/output.h"
 #include "core/errors.h"
 #include "core/settings.h"
+#include "core/startup.h"
 #include "core/strutil.h"
 #include "data/cells.h"
 #include "data/dataset.h"
@@ -189,6 +192,64 @@ void dep_finish(const de_paste_ask& ask)
 {
     ++ds_change_events;
     if (ask.finished) ask.finished(ask.ctx);
+}
+
+// The engine counts as computing while a paste writes, not as waiting for
+// a key (a paste from the Data Editor runs while the engine waits at its
+// prompt): the event pump then takes what is waiting and returns at once,
+// instead of waiting out its interval at every poll of the loops below.
+struct dep_busy {
+    uint8_t was = engine_busy, was_keys = key_pumping;
+    dep_busy()
+    {
+        engine_busy = 1;
+        key_pumping = 0;
+    }
+    ~dep_busy()
+    {
+        engine_busy = was;
+        key_pumping = was_keys;
+    }
+    dep_busy(const dep_busy&) = delete;
+    dep_busy& operator=(const dep_busy&) = delete;
+};
+
+// The widest storage each target column of a text paste needs for all its
+// cells, found before any cell is written, so that a column is recast at
+// most once rather than at every cell that outgrows it: the type a numeric
+// variable is promoted to for its values in turn, the longest text of a
+// string one. The parser is left at the first data row.
+void dep_widen_for_text(TC_Parser* p, const dep_targets& t, int64_t nrows, uint8_t names)
+{
+    const auto ncols = static_cast<int64_t>(t.vars.size());
+    std::vector<uint16_t> type(t.vars.size());
+    std::vector<int64_t> longest(t.vars.size(), 0);
+    for (int64_t i = 0; i < ncols; ++i) type[static_cast<size_t>(i)] = ds_typ[t.vars[static_cast<size_t>(i)] - 1];
+    std::string cell;
+    double value = 0;
+    int32_t length = 0;
+    for (int64_t j = 0; j < nrows; ++j)
+        for (int64_t i = 0; i < ncols; ++i) {
+            tc_next_cell(p, &cell);
+            const bool text = tc_classify_cell(p, &cell, &value, &length);
+            uint16_t& ty = type[static_cast<size_t>(i)];
+            if (dep_is_string(ty)) {
+                longest[static_cast<size_t>(i)] = std::max<int64_t>(longest[static_cast<size_t>(i)], static_cast<int64_t>(cell.size()));
+            } else if (!text && ds_is_numeric(ty)) {
+                uint16_t want = dm_promote_numtype(ty, value);
+                if (want == ST_FLOAT && set_type == ST_DOUBLE && want != ty) want = ST_DOUBLE;
+                ty = want;
+            }
+        }
+    for (int64_t i = 0; i < ncols; ++i) {
+        const int32_t v = t.vars[static_cast<size_t>(i)];
+        const uint16_t now = ds_typ[v - 1];
+        if (dep_is_string(now)) dep_widen_str(v, longest[static_cast<size_t>(i)]);
+        else if (ds_is_numeric(now) && type[static_cast<size_t>(i)] != now) dm_recast_var(static_cast<uint32_t>(v), type[static_cast<size_t>(i)], ds_N);
+    }
+    tc_rewind(p);
+    if (names)
+        for (int64_t i = 0; i < ncols; ++i) tc_next_cell(p, &cell);
 }
 
 struct ParserFree {
@@ -442,6 +503,8 @@ int32_t deg_paste_text(deGrid* g, const tc_source& source, const de_paste_opts* 
         dep_refresh(ask);
         return 1;
     }
+    std::optional<dep_busy> busy(std::in_place);
+    dep_widen_for_text(p, t, nrows, names);
     for (int64_t j = 0; j < nrows; ++j) {
         const int64_t o = deg_row_to_obs(g, t.r0 + j);
         for (int64_t i = 0; i < ncols; ++i) {
@@ -454,6 +517,7 @@ int32_t deg_paste_text(deGrid* g, const tc_source& source, const de_paste_opts* 
                 const int32_t rc = ds_set_str_bytes(ds_current, static_cast<uint32_t>(v), static_cast<uint32_t>(o), STRL_TEXT,
                                                     static_cast<int64_t>(cell.size()) + 1, cell.c_str());
                 if (rc != 0) {
+                    busy.reset();
                     dep_alert(g, 3, "DATA_EDITOR_MSGBOX_ERROR_PASTING_DATA", DEP_SEE_RESULTS);
                     err_dsa_rc(rc);
                     return 1;
@@ -472,6 +536,7 @@ int32_t deg_paste_text(deGrid* g, const tc_source& source, const de_paste_opts* 
         ds_note_var_change(static_cast<uint32_t>(v));
         dep_cut_sort(v);
     }
+    busy.reset();
     const bool renamed = names && dep_text_names(p, t);
     if (mismatched) dep_alert(g, 2, "DATA_EDITOR_MSGBOX_PASTING_STRING_INTO_NUMERIC_VARS", DEP_SEE_RESULTS);
     if (renamed) dep_alert(g, 2, "DATA_EDITOR_MSGBOX_PASTE_PROBLEM_RENAMING_VARS", DEP_SEE_RESULTS);
@@ -527,7 +592,9 @@ int32_t deg_paste_block(deGrid* g, const unsigned char* data, size_t size, const
         return 1;
     }
 
+    std::optional<dep_busy> busy(std::in_place);
     const int32_t cells = dep_block_cells(g, b, t);
+    busy.reset();
     if (cells < 0) return 1;
     const bool mismatched = cells > 0;
     const bool renaming_problem = dep_block_names(b, t, fresh);

@@ -53,12 +53,45 @@ bool draw_bounds(double a, double b)
     return !(b - a < 0x1p-51);
 }
 
+// The generator a drawing word takes its draws from under the settings in
+// force: runiform() the one the rng setting and the versions choose, the
+// named forms their own whatever the version.
+int32_t word_source(int16_t op)
+{
+    switch (op) {
+    case OP_RUNIFORM_KISS32_0: case OP_RUNIFORM_KISS32_2: return RNG_SRC_KISS32;
+    case OP_RUNIFORM_MT64_0: case OP_RUNIFORM_MT64_2: return RNG_SRC_MT64;
+    case OP_RUNIFORM_2: return rng_kind_is_mt64(0) ? RNG_SRC_MT64 : RNG_SRC_KISS32;
+    default: return rng_uniform_source(0);
+    }
+}
+
+// A block's draws are taken from one generator in the order the machine
+// takes them; a program drawing from two is left to the machine.
+bool draws_from(int32_t source, expr_block_plan* p)
+{
+    if (p->draws > 0 && p->source != source) return false;
+    p->source = source;
+    return true;
+}
+
+// n draws of the plan's generator, as n calls of its uniform function.
+void fill_draws(const expr_block_plan& plan, double* out, int64_t n)
+{
+    if (n <= 0) return;
+    switch (plan.source) {
+    case RNG_SRC_OLD: rng_old_uniform_fill(out, n); break;
+    case RNG_SRC_KISS32: rng_kiss32_uniform_fill(out, n); break;
+    default: rng_mt64_uniform_fill(out, n); break;
+    }
+}
+
 // Whether every word of the program is one the block runner reproduces,
 // with its stack effect checked; the plan of the run when it is. Draws are
-// admitted only when with_draws: runiform() always (a block's draws are
-// taken as the machine takes them one by one), runiform(a,b) only with
-// literal bounds (whether it draws is then fixed) and where it draws from
-// the generator runiform() draws from.
+// admitted only when with_draws: runiform() and the named forms always (a
+// block's draws are taken as the machine takes them one by one), their
+// two-argument forms only with literal bounds (whether they draw is then
+// fixed), and every draw of the program from one generator.
 bool make_plan(const expr_prog* prog, bool with_draws, expr_block_plan* out)
 {
     if (!prog || prog->result_kind != EXPR_NUMERIC) return false;
@@ -115,17 +148,25 @@ bool make_plan(const expr_prog* prog, bool with_draws, expr_block_plan* out)
             stack[depth - 1] = {false, 0};
             break;
         case OP_RUNIFORM_0:
-            if (!with_draws) return false;
+        case OP_RUNIFORM_KISS32_0:
+        case OP_RUNIFORM_MT64_0:
+            if (!with_draws || !draws_from(word_source(ip[-1]), &p)) return false;
             ++p.draws;
             stack[depth++] = {false, 0};
             break;
-        case OP_RUNIFORM_2: {
+        case OP_RUNIFORM_2:
+        case OP_RUNIFORM_KISS32_2:
+        case OP_RUNIFORM_MT64_2: {
             // The first bound lies on top. Below release 3.20 runiform()
             // draws from the oldest generator and runiform(a,b) does not.
-            if (!with_draws || depth < 2 || set_version < 320 || set_userversion < 320) return false;
+            if (!with_draws || depth < 2) return false;
+            if (ip[-1] == OP_RUNIFORM_2 && (set_version < 320 || set_userversion < 320)) return false;
             const slot a = stack[depth - 1], b = stack[depth - 2];
             if (!a.literal || !b.literal) return false;
-            if (draw_bounds(a.value, b.value)) ++p.draws;
+            if (draw_bounds(a.value, b.value)) {
+                if (!draws_from(word_source(ip[-1]), &p)) return false;
+                ++p.draws;
+            }
             --depth;
             stack[depth - 1] = {false, 0};
             break;
@@ -257,14 +298,14 @@ inline void compare(entry& a, const entry& b, double* d, int32_t m, bool modern,
 // The draws of a block for a program taking r per observation: for each
 // observation evaluated (mask not 0, or all), its r draws in the order of
 // the program's words, in observation order.
-void take_draws(int32_t r, int32_t n, const uint8_t* mask)
+void take_draws(const expr_block_plan& plan, int32_t r, int32_t n, const uint8_t* mask)
 {
     int32_t k = n;
     if (mask) {
         k = 0;
         for (int32_t i = 0; i < n; ++i) k += mask[i] != 0;
     }
-    if (k > 0) rng_uniform_fill(0, st.draws, static_cast<int64_t>(k) * r);
+    if (k > 0) fill_draws(plan, st.draws, static_cast<int64_t>(k) * r);
 }
 
 // The draws of the program's word j (from 0) at the block's observations:
@@ -303,7 +344,7 @@ bool run_block(const expr_block_plan& plan, double* buffers, int64_t first, int3
     // One draw per observation over the whole block: taken where the word
     // is, straight into its buffer.
     const bool direct = r == 1 && !mask;
-    if (r > 0 && !direct) take_draws(r, n, mask);
+    if (r > 0 && !direct) take_draws(plan, r, n, mask);
     int32_t word = 0;  // drawing words met so far
 
     const int16_t* ip = prog->code;
@@ -409,17 +450,21 @@ bool run_block(const expr_block_plan& plan, double* buffers, int64_t first, int3
             break;
         }
         // ---- Draws
-        case OP_RUNIFORM_0: {
+        case OP_RUNIFORM_0:
+        case OP_RUNIFORM_KISS32_0:
+        case OP_RUNIFORM_MT64_0: {
             double* d = buffer(top);
             if (direct)
-                rng_uniform_fill(0, d, n);
+                fill_draws(plan, d, n);
             else
                 place_draws(d, word, r, n, mask);
             ++word;
             stack[top++] = {d, 0.0};
             break;
         }
-        case OP_RUNIFORM_2: {
+        case OP_RUNIFORM_2:
+        case OP_RUNIFORM_KISS32_2:
+        case OP_RUNIFORM_MT64_2: {
             // Literal bounds: the first on top.
             --top;
             const double a = stack[top].c, b = stack[top - 1].c;
@@ -429,7 +474,7 @@ bool run_block(const expr_block_plan& plan, double* buffers, int64_t first, int3
             }
             double* d = buffer(top - 1);
             if (direct)
-                rng_uniform_fill(0, d, n);
+                fill_draws(plan, d, n);
             else
                 place_draws(d, word, r, n, mask);
             ++word;

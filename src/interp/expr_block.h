@@ -21,9 +21,9 @@
 // of the block can see a value written for another one; and a command may
 // run separate ranges of observations on separate threads.
 //
-// Uniform draws (runiform(), and runiform(a,b) with literal bounds) are the
-// one side effect a started run may also take, on request: the draws of a
-// block are taken in one call, in the order the machine takes them (at each
+// Uniform draws (runiform(), runiform_kiss32(), runiform_mt64(), and their
+// two-argument forms with literal bounds) are the one side effect a started
+// run may also take, on request: the draws of a block are taken in one call, in the order the machine takes them (at each
 // observation evaluated, the program's draws from left to right), so the
 // stream and the generator's state afterwards are the machine's. Such a run
 // belongs to the main thread and to observation order.
@@ -85,6 +85,7 @@ struct expr_block_plan {
     expr_prog* prog = nullptr;
     int32_t depth = 0;  // stack positions
     int32_t draws = 0;  // uniform draws per observation evaluated
+    int32_t source = 0; // the generator they come from (an rng_source)
     // Runs on any thread, each with its own scratch: no draw, shallow.
     bool local = false;
 };

@@ -23,9 +23,43 @@ namespace {
 
 // Four dot products of a with b0 .. b3, each added in exactly the order of
 // stat_dot4 (so the sums are the same to the bit), a read once for all four.
+// The same with four lanes a vector: lane k of column c's vector is the
+// running sum s<c>k above, each term multiplied and added on its own (no
+// fused multiply-add), so the sums are the same to the bit.
+typedef double acc_v4 __attribute__((vector_size(32)));
+__attribute__((target("avx2"))) void slice_dot4_by4_avx2(const double* __restrict a, const double* __restrict b0,
+                                                         const double* __restrict b1, const double* __restrict b2,
+                                                         const double* __restrict b3, int64_t n, double* out)
+{
+    acc_v4 s0 = {0, 0, 0, 0}, s1 = s0, s2 = s0, s3 = s0;
+    int64_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+        acc_v4 av, v0, v1, v2, v3;
+        memcpy(&av, a + i, sizeof av);
+        memcpy(&v0, b0 + i, sizeof v0);
+        memcpy(&v1, b1 + i, sizeof v1);
+        memcpy(&v2, b2 + i, sizeof v2);
+        memcpy(&v3, b3 + i, sizeof v3);
+        s0 += av * v0;
+        s1 += av * v1;
+        s2 += av * v2;
+        s3 += av * v3;
+    }
+    for (; i < n; ++i) s0[0] += a[i] * b0[i], s1[0] += a[i] * b1[i], s2[0] += a[i] * b2[i], s3[0] += a[i] * b3[i];
+    out[0] = (s0[0] + s0[1]) + (s0[2] + s0[3]);
+    out[1] = (s1[0] + s1[1]) + (s1[2] + s1[3]);
+    out[2] = (s2[0] + s2[1]) + (s2[2] + s2[3]);
+    out[3] = (s3[0] + s3[1]) + (s3[2] + s3[3]);
+}
+
 void slice_dot4_by4(const double* __restrict a, const double* __restrict b0, const double* __restrict b1,
                     const double* __restrict b2, const double* __restrict b3, int64_t n, double* out)
 {
+    static const bool avx2 = (__builtin_cpu_init(), __builtin_cpu_supports("avx2") != 0);
+    if (avx2) {
+        slice_dot4_by4_avx2(a, b0, b1, b2, b3, n, out);
+        return;
+    }
     double s00 = 0, s01 = 0, s02 = 0, s03 = 0, s10 = 0, s11 = 0, s12 = 0, s13 = 0;
     double s20 = 0, s21 = 0, s22 = 0, s23 = 0, s30 = 0, s31 = 0, s32 = 0, s33 = 0;
     int64_t i = 0;
@@ -120,6 +154,55 @@ void acc_read_slice(const acc_sample& d, int64_t o0, int32_t len, acc_slice& p, 
         for (int32_t i = 0; i < len; ++i) p.w[i] = p.w[i] != 0 ? wt[i] : 0;
     } else {
         for (int32_t i = 0; i < len; ++i) p.w[i] = p.w[i] != 0 ? 1 : 0;
+    }
+    // Plain variables stored as doubles: each record's cells are read once,
+    // straight into their columns (0 outside the sample), centred.
+    if (!d.fv && !d.cols.ops && (!centred || d.gid.empty())) {
+        const auto K = static_cast<size_t>(d.K);
+        p.vars_of.resize(K);
+        bool doubles = true;
+        for (size_t j = 0; j < K; ++j) {
+            const auto v = static_cast<uint32_t>(d.cols.var[d.elems[j]]);
+            p.vars_of[j] = v;
+            doubles = doubles && ds_typ[v - 1] == ST_DOUBLE;
+        }
+        if (doubles) {
+            p.offs.resize(K);
+            p.ctr.assign(K, 0);
+            for (size_t j = 0; j < K; ++j) {
+                p.offs[j] = ds_var_offset(ds_current, p.vars_of[j]);
+                if (centred && !d.centre.empty()) p.ctr[j] = d.centre[j];
+            }
+            const uint64_t stride = ds_record_stride(ds_current);
+            const uint32_t last = first + static_cast<uint32_t>(len) - 1;
+            for (uint32_t o = first; o <= last;) {
+                const uint32_t run = ds_record_run_length(ds_current, o, last);
+                const char* rec = ds_record_ptr(ds_current, o);
+                // Eight records at a time, so that each column is written a
+                // cache line at once.
+                uint32_t i = o - first;
+                const uint32_t end = i + run;
+                for (; i + 8 <= end; i += 8, rec += 8 * stride)
+                    for (size_t j = 0; j < K; ++j) {
+                        double* __restrict x = p.vals.data() + j * static_cast<size_t>(len) + i;
+                        const char* cell = rec + p.offs[j];
+                        const double c = p.ctr[j];
+                        for (uint32_t t = 0; t < 8; ++t) {
+                            double v;
+                            memcpy(&v, cell + t * stride, sizeof v);
+                            x[t] = p.w[i + t] != 0 ? v - c : 0;
+                        }
+                    }
+                for (; i < end; ++i, rec += stride)
+                    for (size_t j = 0; j < K; ++j) {
+                        double v;
+                        memcpy(&v, rec + p.offs[j], sizeof v);
+                        p.vals[j * static_cast<size_t>(len) + i] = p.w[i] != 0 ? v - p.ctr[j] : 0;
+                    }
+                o += run;
+            }
+            return;
+        }
     }
     for (int32_t j = 0; j < d.K; ++j) {
         double* x = p.vals.data() + static_cast<size_t>(j) * len;
@@ -349,12 +432,145 @@ int32_t acc_pass_cross(const acc_sample& d, std::vector<double>& C)
     return 0;
 }
 
-int32_t acc_pass_resid(const acc_sample& d, const std::vector<double>& c, double* rss, std::vector<double>* xe)
+namespace {
+
+// The lower triangle's cross products of the slice's columns, each
+// weighted once, into s (K (K + 1) / 2 of them, row after row): the sums
+// acc_pass_cross takes of a slice.
+void slice_cross(const acc_slice& p, size_t K, std::vector<double>& xw, double* s)
+{
+    xw.resize(static_cast<size_t>(p.len));
+    size_t at = 0;
+    for (size_t j = 0; j < K; ++j) {
+        const double* xj = p.vals.data() + j * p.len;
+        for (int32_t i = 0; i < p.len; ++i) xw[i] = xj[i] * p.w[i];
+        const double* v = p.vals.data();
+        const size_t n = static_cast<size_t>(p.len);
+        size_t l = 0;
+        for (; l + 4 <= j + 1; l += 4, at += 4)
+            slice_dot4_by4(xw.data(), v + l * n, v + (l + 1) * n, v + (l + 2) * n, v + (l + 3) * n, p.len, s + at);
+        for (; l <= j; ++l) s[at++] = stat_dot4(xw.data(), v + l * n, p.len);
+    }
+}
+
+}  // namespace
+
+int32_t acc_pass_moments(const acc_sample& d, bool centred, acc_sums& out, std::vector<double>& C)
+{
+    const int64_t slices = par_slices(d.last - d.first + 1, ACC_SLICE);
+    const auto K = static_cast<size_t>(d.K);
+    const size_t tri = K * (K + 1) / 2;
+    // Per slice: the weight total, the column sums, then (centred) the
+    // slice's centres and the weighted sums of the deviations from them,
+    // then the cross products.
+    const size_t stride = 1 + K + (centred ? 2 * K : 0) + tri;
+    std::vector<double> partial(static_cast<size_t>(slices) * stride);
+    std::vector<int64_t> cnt(static_cast<size_t>(slices));
+    const int32_t rc = acc_for_slices(d, false, [&](int64_t k, acc_slice& p) {
+        double* s = partial.data() + static_cast<size_t>(k) * stride;
+        int64_t c = 0;
+        for (int32_t i = 0; i < p.len; ++i) c += p.w[i] != 0;
+        cnt[static_cast<size_t>(k)] = c;
+        double ws = 0;
+        for (int32_t i = 0; i < p.len; ++i) ws += p.w[i];
+        s[0] = ws;
+        for (size_t j = 0; j < K; ++j) s[j + 1] = stat_dot4(p.vals.data() + j * p.len, p.w.data(), p.len);
+        double* cross = s + 1 + K;
+        if (centred) {
+            // The slice's own means as its centres (0 where its weights
+            // add to nothing usable), the values outside the sample 0.
+            double* ctr = s + 1 + K;
+            double* dev = ctr + K;
+            const bool usable = ws != 0 && std::isfinite(ws);
+            for (size_t j = 0; j < K; ++j) {
+                const double cj = usable ? s[j + 1] / ws : 0;
+                ctr[j] = cj;
+                double* x = p.vals.data() + j * p.len;
+                for (int32_t i = 0; i < p.len; ++i) x[i] = p.w[i] != 0 ? x[i] - cj : 0;
+                dev[j] = stat_dot4(x, p.w.data(), p.len);
+            }
+            cross = dev + K;
+        }
+        std::vector<double> xw;
+        slice_cross(p, K, xw, cross);
+    });
+    if (rc) return rc;
+    std::vector<stat_ksum> acc(K + 1);
+    out.n = 0;
+    for (int64_t k = 0; k < slices; ++k) {
+        for (size_t j = 0; j <= K; ++j) acc[j].add(partial[static_cast<size_t>(k) * stride + j]);
+        out.n += cnt[static_cast<size_t>(k)];
+    }
+    out.W = acc[0].total();
+    out.S.resize(K);
+    for (size_t j = 0; j < K; ++j) out.S[j] = acc[j + 1].total();
+    // The means the products are centred at, as the caller takes them.
+    std::vector<double> m(K, 0);
+    if (centred)
+        for (size_t j = 0; j < K; ++j) m[j] = out.S[j] / out.W;
+    C.assign(K * K, 0);
+    size_t at = 0;
+    for (size_t j = 0; j < K; ++j)
+        for (size_t l = 0; l <= j; ++l, ++at) {
+            stat_ksum a;
+            for (int64_t k = 0; k < slices; ++k) {
+                const double* s = partial.data() + static_cast<size_t>(k) * stride;
+                if (!centred) {
+                    a.add(s[1 + K + at]);
+                    continue;
+                }
+                const double* ctr = s + 1 + K;
+                const double* dev = ctr + K;
+                a.add(dev[K + at]);
+                // Deviations from the slice's centre c made deviations from
+                // the mean m: with D the weighted sums of x - c and W the
+                // weight total, the products gain (c - m) D' + D (c - m)' +
+                // W (c - m)(c - m)'. None where c is m.
+                const double gj = ctr[j] - m[j], gl = ctr[l] - m[l];
+                if (gj == 0 && gl == 0) continue;
+                a.add(gj * dev[l] + dev[j] * gl + s[0] * gj * gl);
+            }
+            C[j * K + l] = C[l * K + j] = a.total();
+        }
+    return 0;
+}
+
+namespace {
+
+// 1 at the observations of n from o0 whose marker is not 0, else 0, into
+// numeric variable mark (marker 0: none is). Only the cells that change
+// are written, so that a fit over the sample of the one before leaves the
+// records as they were.
+void slice_mark(int32_t marker, int32_t mark, int64_t o0, int32_t n, std::vector<double>& buf)
+{
+    buf.resize(3 * static_cast<size_t>(n));
+    double* in = buf.data();
+    double* old = in + n;
+    auto* changed = reinterpret_cast<uint8_t*>(old + n);
+    const auto first = static_cast<uint32_t>(o0);
+    if (marker > 0) {
+        ds_get_num_block(ds_current, static_cast<uint32_t>(marker), first, n, in);
+        for (int32_t i = 0; i < n; ++i) in[i] = in[i] != 0 ? 1 : 0;
+    } else {
+        std::fill(in, in + n, 0.0);
+    }
+    ds_update_num_block(ds_current, static_cast<uint32_t>(mark), first, n, in, nullptr, old, changed);
+}
+
+}  // namespace
+
+int32_t acc_pass_resid(const acc_sample& d, const std::vector<double>& c, double* rss, std::vector<double>* xe,
+                       int32_t mark)
 {
     const int64_t slices = par_slices(d.last - d.first + 1, ACC_SLICE);
     const auto K = static_cast<size_t>(d.K);
     std::vector<double> partial(static_cast<size_t>(slices) * K);
     const int32_t rc = acc_for_slices(d, true, [&](int64_t k, acc_slice& p) {
+        // The slice's records are at hand: the sample's mark goes with them.
+        if (mark > 0) {
+            std::vector<double> buf;
+            slice_mark(d.marker, mark, p.o0, p.len, buf);
+        }
         double* s = partial.data() + static_cast<size_t>(k) * K;
         std::vector<double> e(p.vals.begin(), p.vals.begin() + p.len);
         for (size_t j = 1; j < K; ++j) {
@@ -379,6 +595,15 @@ int32_t acc_pass_resid(const acc_sample& d, const std::vector<double>& c, double
             for (size_t j = 1; j < K; ++j) s[j] = stat_dot4(e.data(), p.vals.data() + j * p.len, p.len);
     });
     if (rc) return rc;
+    if (mark > 0) {
+        // The observations outside the range are not in the sample.
+        std::vector<double> buf;
+        const auto N = static_cast<int64_t>(ds_N);
+        for (int64_t o0 = 1; o0 < d.first && o0 <= N; o0 += ACC_SLICE)
+            slice_mark(0, mark, o0, static_cast<int32_t>(std::min<int64_t>(ACC_SLICE, std::min(d.first - 1, N) - o0 + 1)), buf);
+        for (int64_t o0 = std::max<int64_t>(d.last + 1, 1); o0 <= N; o0 += ACC_SLICE)
+            slice_mark(0, mark, o0, static_cast<int32_t>(std::min<int64_t>(ACC_SLICE, N - o0 + 1)), buf);
+    }
     std::vector<stat_ksum> acc(K);
     for (int64_t k = 0; k < slices; ++k)
         for (size_t j = 0; j < K; ++j) acc[j].add(partial[static_cast<size_t>(k) * K + j]);

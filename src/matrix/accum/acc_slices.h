@@ -68,6 +68,9 @@ struct acc_slice {
     int32_t len = 0;
     std::vector<double> vals, w;
     fvl::fv_block_vars vars;  // factor-variable columns: the variables read for this slice
+    std::vector<uint32_t> vars_of;  // plain columns: their variables
+    std::vector<int32_t> offs;      // ... their cells' places in a record
+    std::vector<double> ctr;        // ... and the centres they are read about
 };
 void acc_read_slice(const acc_sample& d, int64_t o0, int32_t len, acc_slice& p, bool centred);
 
@@ -128,7 +131,17 @@ int32_t acc_group_ids(const acc_sample& d, int32_t var, std::vector<int32_t>& gi
 int32_t acc_pass_groups(acc_sample& d, int32_t absvar);
 // The cross products of the centred columns, both triangles, K x K.
 int32_t acc_pass_cross(const acc_sample& d, std::vector<double>& C);
+// acc_pass_sums and acc_pass_cross in one pass, without groups: the sums
+// as acc_pass_sums gives them, and the cross products centred at the means
+// (centred) or raw. Each slice is centred at its own mean and the slices'
+// products are brought to the overall means as they are added, which
+// keeps the accuracy of centring at the means; over one slice the products
+// are acc_pass_cross's to the bit.
+int32_t acc_pass_moments(const acc_sample& d, bool centred, acc_sums& out, std::vector<double>& C);
 // With coefficients c (column j >= 1 times c[j - 1]): the residual
 // e = y - sum x_j c_j of the centred values, its weighted sum of squares and
-// the weighted cross products of e with each centred column j >= 1.
-int32_t acc_pass_resid(const acc_sample& d, const std::vector<double>& c, double* rss, std::vector<double>* xe);
+// the weighted cross products of e with each centred column j >= 1. With
+// mark (a numeric variable), each observation of the dataset gets 1 there
+// when it is in the sample (the marker not 0 within the range), else 0.
+int32_t acc_pass_resid(const acc_sample& d, const std::vector<double>& c, double* rss, std::vector<double>* xe,
+                       int32_t mark = 0);

@@ -1,5 +1,6 @@
 #include "matrix/est/est_book.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -11,6 +12,9 @@
 #include "data/cells.h"
 #include "data/dataset.h"
 #include "data/dmprims.h"
+#include "data/record_move.h"
+#include "data/segments.h"
+#include "data/store_blocks.h"
 #include "interp/macro.h"
 #include "interp/names.h"
 #include "core/settings.h"
@@ -18,16 +22,45 @@
 #include "matrix/matrix.h"
 #include "matrix/stripes/stripes.h"
 
+namespace {
+
+constexpr int32_t ZERO_RUN = 4096;
+const double zeros[ZERO_RUN] = {};
+
+// The cells of a new byte variable, 0 everywhere, written as the records
+// move to their new width.
+class zero_cells final : public ds_cell_filler {
+public:
+    void fill(uint32_t, uint32_t n, char* cells, uint64_t stride) override
+    {
+        for (uint32_t i = 0; i < n; i += ZERO_RUN)
+            ds_encode_num_cells(ST_BYTE, static_cast<int32_t>(std::min<uint32_t>(ZERO_RUN, n - i)), zeros,
+                                cells + static_cast<uint64_t>(i) * stride, stride);
+    }
+};
+
+}  // namespace
+
 int32_t est_esample_var(int32_t* var, int32_t& var_mark)
 {
     *var = syn_var_index("(e)");
     if (*var > 0) return 0;
     if (ds_N == 0 && ds_K == 0) return 0;
     // The parenthesised name cannot be typed, so it never meets a user's
-    // variable; it is made past the name checks.
-    if (ds_add_var(ds_current, ST_BYTE, "(e)", "%8.0g")) return err_rc(900);
+    // variable; it is made past the name checks. Where the records must
+    // widen for it, its zeros are written as they move.
+    ds_widen_defer(ds_current, true);
+    const bool added = ds_add_var(ds_current, ST_BYTE, "(e)", "%8.0g") == 0;
+    ds_widen_defer(ds_current, false);
+    zero_cells filler;
+    bool filled = false;
+    if (int32_t rc = ds_widen_run(ds_current, added ? &filler : nullptr, &filled)) return rc;
+    if (!added) return err_rc(900);
     const auto v = static_cast<uint32_t>(ds_K);
-    for (uint32_t o = 1; o <= ds_N; ++o) ds_set_num(ds_current, v, o, 0);
+    if (!filled)
+        for (uint32_t o = 1; o <= ds_N; o += ZERO_RUN)
+            ds_set_num_block(ds_current, v, o, static_cast<int32_t>(std::min<uint32_t>(ZERO_RUN, ds_N - o + 1)), zeros,
+                             nullptr);
     // The command's own work variables lie above the mark: "(e)" goes just
     // below them so that it outlives the command and they do not.
     if (var_mark < static_cast<int32_t>(ds_K) - 1) {

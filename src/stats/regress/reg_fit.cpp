@@ -18,6 +18,7 @@
 #include "core/strutil.h"
 #include "data/cells.h"
 #include "data/dataset.h"
+#include "data/store_blocks.h"
 #include "interp/est_results.h"
 #include "interp/names.h"
 #include "interp/obs_values.h"
@@ -222,6 +223,8 @@ struct reg_fit_work {
     int32_t nreg = 0, nendo = 0;     // instruments: regressors, endogenous ones
     std::vector<double> A;           // instruments: the projection, nreg x nz
     int32_t z0 = 0, nz = 0;
+    int32_t esample = 0;             // the variable e(sample) is marked in (0: none)
+    bool esample_marked = false;     // ... by the residuals' pass
 };
 
 }  // namespace
@@ -258,8 +261,10 @@ int32_t reg_moments(uint8_t wt_kind, reg_opts& o, acc_sample& d, reg_fit_work& f
 {
     reg_fit& f = fw.f;
     const bool constant = cs.constant;
+    // Without groups the sums and the cross-products come from one pass.
     acc_sums su;
-    if (int32_t rc = acc_pass_sums(d, su)) return rc;
+    std::vector<double> C;
+    if (int32_t rc = o.absvar ? acc_pass_sums(d, su) : acc_pass_moments(d, constant, su, C)) return rc;
     // Analytic weights (pweights and robust iweights among them) are
     // rescaled to sum to the count, which is N itself: their rounded sum can
     // fall short of it.
@@ -279,7 +284,8 @@ int32_t reg_moments(uint8_t wt_kind, reg_opts& o, acc_sample& d, reg_fit_work& f
         fw.ngroups = d.ngroups;
         o.ngroups = d.ngroups;
     }
-    if (int32_t rc = acc_pass_cross(d, cs.C)) return rc;
+    if (!o.absvar) cs.C = std::move(C);
+    else if (int32_t rc = acc_pass_cross(d, cs.C)) return rc;
     cs.K = d.K;
     f.yy = cs.c(0, 0);
     // Between-group part of the total sum of squares about the overall mean.
@@ -547,9 +553,11 @@ int32_t reg_fit_stats(const reg_opts& o, acc_sample& d, reg_fit_work& fw, reg_co
         // instrument column is 0.
         std::vector<double> cc(static_cast<size_t>(d.K) - 1, 0);
         for (int32_t i = 0; i < p; ++i) cc[static_cast<size_t>(i)] = bs[static_cast<size_t>(i)];
-        if (int32_t rc = acc_pass_resid(d, cc, &rss, nullptr)) return rc;
+        if (int32_t rc = acc_pass_resid(d, cc, &rss, nullptr, fw.esample)) return rc;
+        fw.esample_marked = fw.esample > 0;
     } else if (p > 0) {
-        if (int32_t rc = acc_pass_resid(d, bs, &rss, nullptr)) return rc;
+        if (int32_t rc = acc_pass_resid(d, bs, &rss, nullptr, fw.esample)) return rc;
+        fw.esample_marked = fw.esample > 0;
     } else {
         rss = f.yy;
     }
@@ -812,12 +820,19 @@ int32_t reg_post_fit(const est_sample& smp, const reg_opts& o, reg_fit_work& fw,
     if (!obj_new_copy_attr("regress", RES_K_EST, k, 2, -1, &f, sizeof f)) return fail();
 
     // e(sample).
-    if (esample > 0)
-        for (int64_t ob = 1; ob <= static_cast<int64_t>(ds_N); ++ob) {
-            const auto u = static_cast<uint32_t>(ob);
-            const bool in = ob >= d.first && ob <= d.last && ds_get_num(ds_current, static_cast<uint32_t>(d.marker), u) != 0;
-            ds_set_num(ds_current, static_cast<uint32_t>(esample), u, in ? 1 : 0);
+    if (esample > 0 && !fw.esample_marked) {
+        std::vector<double> mark(ACC_SLICE), in(ACC_SLICE);
+        for (int64_t o0 = 1; o0 <= static_cast<int64_t>(ds_N); o0 += ACC_SLICE) {
+            const auto len = static_cast<int32_t>(std::min<int64_t>(ACC_SLICE, static_cast<int64_t>(ds_N) - o0 + 1));
+            const auto u = static_cast<uint32_t>(o0);
+            ds_get_num_block(ds_current, static_cast<uint32_t>(d.marker), u, len, mark.data());
+            for (int32_t i = 0; i < len; ++i) {
+                const int64_t ob = o0 + i;
+                in[static_cast<size_t>(i)] = ob >= d.first && ob <= d.last && mark[static_cast<size_t>(i)] != 0 ? 1 : 0;
+            }
+            ds_set_num_block(ds_current, static_cast<uint32_t>(esample), u, len, in.data(), nullptr);
         }
+    }
 
     const double Nint = std::trunc(f.N);
     struct item {
@@ -884,6 +899,7 @@ int32_t reg_fit_run(const est_sample& sample, int32_t esample, reg_opts& o)
     const var_cols& b = s.cols;
     const bool weighted = s.weighted();
     reg_fit_work fw;
+    fw.esample = esample;
     acc_sample d;
     acc_sample_init(d, b, s.first, s.last, s.marker, s.weight_var(), s.wt_kind);
     d.elems.clear();

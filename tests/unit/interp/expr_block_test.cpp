@@ -263,7 +263,7 @@ TEST_F(ExprBlockTest, DrawsAreTheMachines)
     const char* const drawing[] = {
         "runiform()", "runiform(-1, 2)", "d * runiform() + runiform(3, 4)", "runiform(2, 1)", "runiform(., 1)",
         "(runiform() < .5) + runiform(0, 1e-20) + runiform(1e300, 1e301)", "runiform(-(-3), 5) * runiform()",
-        "uniform() + 0",
+        "uniform() + 0", "runiform_mt64()", "runiform_kiss32(-1, 2) * runiform_kiss32()", "runiform_mt64(2, 1) + d",
     };
     std::vector<uint8_t> mask(NOBS);
     for (uint32_t i = 0; i < NOBS; ++i) mask[i] = (i % 3 != 0) & (i < 600 || i > 700);
@@ -291,7 +291,9 @@ TEST_F(ExprBlockTest, DrawsAreTheMachines)
             }
         }
     }
-    for (const char* text : {"runiform(d, 1)", "runiform(1, _N)", "rnormal()", "runiform_mt64()", "runiform() + max(d, 1)"}) {
+    // Draws from two generators are left to the machine.
+    for (const char* text : {"runiform(d, 1)", "runiform(1, _N)", "rnormal()", "runiform_mt64(d, 1)",
+                             "runiform_mt64() + runiform_kiss32()", "runiform() + max(d, 1)"}) {
         ASSERT_TRUE(compile(text));
         expr_block_plan plan;
         EXPECT_EQ(expr_block_start(&block, prog.get(), 1, &plan), 0) << text;
