@@ -605,9 +605,12 @@ template <bool Outside>
         }
         case OP_SREP: {
             strl_gso* s = m.str[-1];
-            strl_gso* r = expr_str_repeat(s, *--sp);
+            const double n = *--sp;
+            strl_gso* r = expr_str_repeat(s, n);
             if (!r) {
-                rc = 1;
+                // A result past the longest string is its own error (920),
+                // not the Break or the lack of memory code 1 stands for.
+                rc = !break_flag && expr_str_repeat_too_long(s, n) ? 920 : 1;
                 goto fail;
             }
             if (r != s) strl_gso_release(s);
