@@ -69,7 +69,7 @@ int32_t exec_run(tok_cursor* cur, int mode, int restore)
             // blank stands for the line not run, so that the prompt after
             // the r() line comes after a blank line as after any failure.
             const exec_file_reader* r = mode == 3 ? nullptr : exec_current_reader();
-            cmd_rc = r && r->at_end == 2 ? 1004 : 0;
+            cmd_rc = break_flag ? 1 : r && r->at_end == 2 ? 1004 : 0;
             if (cmd_rc) strcpy(cmd_line, " ");
             break;
         }
