@@ -65,7 +65,19 @@ int64_t round_bufsize(int64_t size)
 int open_record_file(io_bfile* f)
 {
     const uint32_t mode = f->mode;
-    if (!(mode & FO_WRITE) || (mode & FO_APPEND)) return file_open(f->path, mode, f->local_path);
+    if (!(mode & FO_WRITE)) {
+        // A folder opens for reading but holds no records: say so, rather
+        // than call it a damaged file at the first read.
+        const int fd = file_open(f->path, mode, f->local_path);
+        struct stat st;
+        if (fd >= 0 && fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+            file_close(fd);
+            if (!(mode & FO_QUIET)) file_error_msg(f->path[0] == '"' ? f->path + 1 : f->path, "is a directory");
+            return -603;
+        }
+        return fd;
+    }
+    if (mode & FO_APPEND) return file_open(f->path, mode, f->local_path);
     if (f->path[0] == '"') memmove(f->path, f->path + 1, strlen(f->path));
     if (file_is_url(f->path)) return file_open(f->path, mode, f->local_path);
 
@@ -76,7 +88,10 @@ int open_record_file(io_bfile* f)
     // stays. A device or a FIFO is written in place by the file door.
     file_dest dest;
     if (file_dest_find(target, &dest) != 0) {
-        if (!quiet) file_error(603, target);
+        if (!quiet) {
+            if (errno == ENAMETOOLONG) file_error_msg(target, "could not be opened: the name is too long");
+            else file_error(603, target);
+        }
         return -603;
     }
     struct stat st;

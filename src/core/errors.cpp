@@ -922,6 +922,10 @@ int32_t err_dsa_rc(int status)
                     "storing {bf:strL}s when memory is tight.", "{p_end}"});
         dsa_partial_change_note();
         return 691;
+    case 920:
+        // Not a store status: the evaluator's code for a string result
+        // longer than the longest string, which string callers pass here.
+        return err_rc(920);
     default: break;
     }
     dsa_system_failure();

@@ -58,6 +58,9 @@ int file_dest_find(const char* name, file_dest* dest)
     for (int links = 0;; ++links) {
         struct stat st;
         if (lstat(p.c_str(), &st) != 0) {
+            // A name the system cannot take is no new file: writing it
+            // would fail only at the rename, after the whole file.
+            if (errno == ENAMETOOLONG) return -1;
             *dest = file_dest{};
             dest->path = p;
             return 0;

@@ -31,7 +31,8 @@ struct file_dest {
 
 // Follows the links that the last part of name is, relative ones read from
 // the folder of the link. 0, or -1 with errno set (ELOOP after 40 links,
-// ENAMETOOLONG). Anything that cannot be looked at counts as absent.
+// ENAMETOOLONG, also for a name too long to look at). Anything else that
+// cannot be looked at counts as absent.
 int file_dest_find(const char* name, file_dest* dest);
 
 // The temporary beside path: ".<name>.XXXXXX" in path's folder, created

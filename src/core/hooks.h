@@ -132,6 +132,7 @@ struct engine_hooks_t {
     void (*exec_line_set)(const char* text) = nullptr;  // copy into the command line, start the cursor
     const char* (*cmd_line_get)() = nullptr;
     int (*exec_command)() = nullptr;           // true to continue
+    int32_t (*last_rc)() = nullptr;            // the return code of the command run last
     int (*exec_next_line)(int program_lines, int interactive) = nullptr;
     void (*exec_type_in)(const char* text, int keep_line) = nullptr;
     int (*batch_log_open)(const char* command, int ovtx) = nullptr;

@@ -153,6 +153,17 @@ int syn_str_to_num(const char* text, double* out, int allow_missing)
     return 1;
 }
 
+double syn_num_as_value(double x) { return x < MV_SYS && !std::isinf(x) ? x : MV_SYS; }
+
+int syn_str_to_value(const char* text, double* out, int allow_missing)
+{
+    const char* marker = nullptr;
+    const bool decimal = syn_hexreal_kind(text, &marker) == 0;
+    const int rc = syn_str_to_num(text, out, allow_missing);
+    if (rc == 0 && decimal) *out = syn_num_as_value(*out);
+    return rc;
+}
+
 int syn_str_to_int(const char* text, int32_t* out)
 {
     int code = syn_is_int_text(text);

@@ -7,6 +7,13 @@ int syn_is_int_text(const char* text);
 int syn_hexreal_kind(const char* text, const char** marker);
 void syn_hexreal_value(double* out, const char* text);
 int syn_str_to_num(const char* text, double* out, int allow_missing);
+// The same for a value read as data (a cell, real()): a decimal number past
+// the largest non-missing value, an overflow to an infinity included, is
+// ".". syn_str_to_num keeps such a number as strtod gives it.
+int syn_str_to_value(const char* text, double* out, int allow_missing);
+// x as a data value: "." for x past the largest non-missing value or an
+// infinity, else x.
+double syn_num_as_value(double x);
 // An integer text: the code of syn_is_int_text (0 integer, 1 characters
 // follow the digits, 2 no digits), or 3 when the digits give a number
 // outside the 32-bit range. *out receives the leading integer for 0 and 1.

@@ -590,7 +590,7 @@ void init_shutdown(int flag)
     gui_terminate();
     fflush(stdout);
     if (init_relaunch_pending) init_relaunch();
-    _exit(flag == 1 ? 1 : 0);
+    _exit(flag > 0 && flag < 256 ? flag : 0);
 }
 
 void init_relaunch()
@@ -648,12 +648,14 @@ int orvel_main(int argc, char** argv)
 
     run_profiles(started == 1);
 
+    int32_t batch_rc = 0;
     if (started == 1) {
         if (batch_mode != 2) {
             out_level = OUT_COMMAND;
             out_text((std::string(". ") + engine_hooks.cmd_line_get() + "\n").c_str());
         }
         engine_hooks.exec_command();
+        if (engine_hooks.last_rc) batch_rc = engine_hooks.last_rc();
     }
     if (engine_hooks.update_check) engine_hooks.update_check();
     if (batch_mode) {
@@ -666,7 +668,9 @@ int orvel_main(int argc, char** argv)
             std::string info = loc_format("BATCH_MSGBOX_OUTPUT_SAVED_TO_FILE_FMT", log);
             gui_msgbox(batch_canceled ? 3 : 0, msg.c_str(), info.c_str());
         }
-        init_shutdown(0);
+        // A batch job whose command failed says so to whoever started it:
+        // the exit status is the return code (255 for one above 255).
+        init_shutdown(batch_rc == 0 ? 0 : batch_rc < 256 ? batch_rc : 255);
     }
     if (!launched_with_args && gui_hooks.open_startup_file) gui_hooks.open_startup_file();
     launched_with_args = 0;

@@ -25,7 +25,8 @@ void init_process(const char* argv0);
 // -1 stop, 0 started, 1 started with a first command waiting in the command line.
 int init_engine(int argc, char** argv);
 // Ends the session: closes what it left open, saves the preferences, removes
-// its temporary files and ends the process. Under sessions_in_process the
+// its temporary files and ends the process with flag as its exit status
+// (1 a failed start-up, a batch job's return code). Under sessions_in_process the
 // process goes on: session_ended is set and the host starts the next session.
 void init_shutdown(int flag);
 // Set by a host that runs one session after another in one process (the

@@ -63,7 +63,14 @@ int32_t exec_run(tok_cursor* cur, int mode, int restore)
             out_newline();
         }
         if (exec_next_line(1, 0)) {
-            cmd_rc = 0;
+            // A line longer than the reader takes ends the file unrun: a
+            // failure the caller sees, not a finished file.
+            // The reader has said "input too long" and emptied the line; a
+            // blank stands for the line not run, so that the prompt after
+            // the r() line comes after a blank line as after any failure.
+            const exec_file_reader* r = mode == 3 ? nullptr : exec_current_reader();
+            cmd_rc = break_flag ? 1 : r && r->at_end == 2 ? 1004 : 0;
+            if (cmd_rc) strcpy(cmd_line, " ");
             break;
         }
         if (break_flag) {

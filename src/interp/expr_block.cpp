@@ -7,6 +7,7 @@
 
 #include "core/missing.h"
 #include "core/settings.h"
+#include "data/cells.h"
 #include "data/dataset.h"
 #include "data/store_blocks.h"
 #include "interp/dispatch.h"
@@ -325,6 +326,16 @@ void place_draws(double* __restrict d, int32_t j, int32_t r, int32_t n, const ui
     }
 }
 
+// Variable v over n observations from first, some outside 1.._N: missing
+// there, as a subscript outside the data reads.
+[[gnu::noinline]] void read_outside(const dsadf* ds, uint16_t v, int64_t first, int32_t n, double* d)
+{
+    for (int32_t i = 0; i < n; ++i) {
+        const int64_t o = first + i;
+        d[i] = o >= 1 && o <= static_cast<int64_t>(ds_N) ? ds_get_num(ds, v, static_cast<uint32_t>(o)) : MV_SYS;
+    }
+}
+
 // Runs a planned program over n (at most BLOCK) observations from first,
 // in the buffers from `buffers` (BLOCK values per stack position), and puts
 // the bottom entry of the stack, not yet finished, in *result; false when
@@ -349,6 +360,7 @@ bool run_block(const expr_block_plan& plan, double* buffers, int64_t first, int3
 
     const int16_t* ip = prog->code;
     const int16_t* const stop = prog->code + (prog->code_last + 1);
+    const bool inside = first >= 1 && first + n - 1 <= static_cast<int64_t>(ds_N);
     while (ip < stop) {
         const int16_t op = *ip++;
         switch (op) {
@@ -376,8 +388,13 @@ bool run_block(const expr_block_plan& plan, double* buffers, int64_t first, int3
         }
         case OP_VAR: {
             double* d = buffer(top);
-            // The cells as ds_get_num decodes them, a block at a time.
-            ds_get_num_block(ds, static_cast<uint16_t>(*ip++), static_cast<uint32_t>(first), n, d);
+            // The cells as ds_get_num decodes them, a block at a time; a
+            // read outside the data is missing, as in the machine.
+            const uint16_t v = static_cast<uint16_t>(*ip++);
+            if (inside) [[likely]]
+                ds_get_num_block(ds, v, static_cast<uint32_t>(first), n, d);
+            else
+                read_outside(ds, v, first, n, d);
             stack[top++] = {d, 0.0};
             break;
         }

@@ -342,7 +342,7 @@ void parse_string_literal(const char* b, const char* e)
 bool read_number(const char* b, const char* e, double* v)
 {
     const std::string s(b, e);
-    return syn_str_to_num(s.c_str(), v, 1) == 0;
+    return syn_str_to_value(s.c_str(), v, 1) == 0;
 }
 
 // ---- Names --------------------------------------------------------------------------

@@ -257,7 +257,7 @@ bool literal_value(const char* b, const char* e, double* v)
     if (n >= sizeof buf) return false;
     memcpy(buf, b, n);
     buf[n] = 0;
-    return syn_str_to_num(buf, v, 1) == 0;
+    return syn_str_to_value(buf, v, 1) == 0;
 }
 
 int32_t lookup_now(const char* name, const char* names, int32_t count)

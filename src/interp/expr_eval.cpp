@@ -320,9 +320,16 @@ double (*expr_block_kernel(int opcode, bool* missing_test))(double)
 
 // ---- The machine ------------------------------------------------------------------------
 
+namespace {
+
 // Flattened so that the cell reads are inlined into the loop (a call would
-// cost as much as the read); the cold helpers are kept out of line.
-[[gnu::flatten, EXPR_KEEP_DISPATCH]] void expr_run(expr_prog* prog, int64_t obs, double* num_out, strl_gso** str_out)
+// cost as much as the read); the cold helpers are kept out of line. Made
+// twice: Outside for an observation the data do not hold, where a plain
+// variable reads as missing (as a subscript outside the data does), so that
+// the common machine pays no test per read.
+template <bool Outside>
+[[gnu::flatten, EXPR_KEEP_DISPATCH]] void run_machine(expr_prog* prog, int64_t obs, double* num_out,
+                                                    strl_gso** str_out)
 {
     if (obs == prog->range_first) {
         for (int32_t k = 0; k <= prog->sum_top && k < EXPR_MAX_SUMS; ++k) prog->sum_regs[k] = 0.0;
@@ -342,6 +349,8 @@ double (*expr_block_kernel(int opcode, bool* missing_test))(double)
     const int16_t* ip = code;                                 // the next word to read
     const dsadf* const ds = ds_current;
     const uint32_t o = static_cast<uint32_t>(obs);
+    // The cells past _N hold what a dropped variable left there.
+    constexpr bool outside = Outside;
     const bool modern = ver_modern_missing != 0;
     double* sp = nums;
     int32_t rc = 0;
@@ -460,9 +469,11 @@ double (*expr_block_kernel(int opcode, bool* missing_test))(double)
         HOT_CASE(OP_NUM, num):
             *sp++ = prog->num_pool[*ip++];
             NEXT();
-        HOT_CASE(OP_VAR, var):
-            *sp++ = ds_get_num(ds, static_cast<uint16_t>(*ip++), o);
+        HOT_CASE(OP_VAR, var): {
+            const uint16_t v = static_cast<uint16_t>(*ip++);
+            *sp++ = outside ? MV_SYS : ds_get_num(ds, v, o);
             NEXT();
+        }
         HOT_CASE(OP_OBSNO, obsno):
             *sp++ = static_cast<double>(obs - prog->group_first + 1);
             NEXT();
@@ -525,7 +536,14 @@ double (*expr_block_kernel(int opcode, bool* missing_test))(double)
         }
         case OP_SVAR: {
             int err = 0;
-            strl_gso* s = ds_get_str_gso(ds, static_cast<uint16_t>(*ip++), o, &err);
+            const uint16_t v = static_cast<uint16_t>(*ip++);
+            strl_gso* s;
+            if constexpr (outside) {
+                s = reinterpret_cast<strl_gso*>(strl_pool_get());
+                if (!s) err = 1;
+            } else {
+                s = ds_get_str_gso(ds, v, o, &err);
+            }
             if (err) {
                 strl_gso_release(s);
                 rc = err;
@@ -587,9 +605,12 @@ double (*expr_block_kernel(int opcode, bool* missing_test))(double)
         }
         case OP_SREP: {
             strl_gso* s = m.str[-1];
-            strl_gso* r = expr_str_repeat(s, *--sp);
+            const double n = *--sp;
+            strl_gso* r = expr_str_repeat(s, n);
             if (!r) {
-                rc = 1;
+                // A result past the longest string is its own error (920),
+                // not the Break or the lack of memory code 1 stands for.
+                rc = !break_flag && expr_str_repeat_too_long(s, n) ? 920 : 1;
                 goto fail;
             }
             if (r != s) strl_gso_release(s);
@@ -717,6 +738,15 @@ fail:
     } else if (str_out) {
         *str_out = reinterpret_cast<strl_gso*>(strl_pool_get());
     }
+}
+
+}  // namespace
+
+// Out of line, so that its callers stay as small as with one machine.
+[[gnu::noinline]] void expr_run(expr_prog* prog, int64_t obs, double* num_out, strl_gso** str_out)
+{
+    if (obs >= 1 && obs <= static_cast<int64_t>(ds_N)) run_machine<false>(prog, obs, num_out, str_out);
+    else run_machine<true>(prog, obs, num_out, str_out);
 }
 
 // ---- Numeric and string entry points ---------------------------------------------------

@@ -89,7 +89,7 @@ int32_t str_real(expr_machine* m)
 {
     expr_str_text t(m->str[-1]);
     double x;
-    if (syn_str_to_num(str_trim(t.text), &x, 1)) x = MV_SYS;
+    if (syn_str_to_value(str_trim(t.text), &x, 1)) x = MV_SYS;
     return str_put_number(m, 1, 0, x);
 }
 

@@ -133,6 +133,12 @@ strl_gso* expr_str_concat(strl_gso* a, strl_gso* b)
 
 strl_gso* expr_str_repeat(const strl_gso* s, double n) { return expr_str_repeat_core(s, mv_is_missing(n) ? 0 : expr_str_position(n)); }
 
+bool expr_str_repeat_too_long(const strl_gso* s, double n)
+{
+    const int32_t k = mv_is_missing(n) ? 0 : expr_str_position(n);
+    return k > 0 && static_cast<double>(expr_str_view(s).n) * k > STR_REPEAT_LIMIT;
+}
+
 // The copies double what is written so far, and Break is polled between
 // the large ones. Null on failure (memory, a result too long, or Break).
 strl_gso* expr_str_repeat_core(const strl_gso* s, int32_t k)

@@ -75,6 +75,9 @@ strl_gso* expr_str_concat(strl_gso* a, strl_gso* b);
 // s repeated n times: a missing or negative n gives the empty result.
 strl_gso* expr_str_repeat(const strl_gso* s, double n);
 strl_gso* expr_str_repeat_core(const strl_gso* s, int32_t n);
+// Whether s repeated n times is longer than the longest string, the one
+// failure of expr_str_repeat that is neither memory nor Break.
+bool expr_str_repeat_too_long(const strl_gso* s, double n);
 
 // ---- Case, trimming, reversal -----------------------------------------------------------
 

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "core/events.h"
 #include "core/hooks.h"
 #include "core/window_title.h"
 #include "core/key_ring.h"
@@ -354,9 +355,22 @@ int input_read_dofile_line(char* dst, exec_file_reader* r, int max_len, int deli
     bool echo = r == exec_current_reader();
     logical_line_reader lr(dst, max_len, delim_mode, echo);
     bool any = false;
+    // Bytes of the physical line so far, those the reader drops (NUL and
+    // other controls) included: a line of them alone is as long as any.
+    int64_t raw = 0;
     for (;;) {
         int status;
         int c = exec_file_reader_getc_eol(r, &status);
+        if ((++raw & 0xFFF) == 0) {
+            // An endless stream ends at Break as a file's end.
+            util_poll_tick();
+            if (break_flag) {
+                lr.abandon();
+                *end_flag = 1;
+                dst[0] = 0;
+                return 0;
+            }
+        }
         if (status == -2) {
             lr.abandon();
             print_at(OUT_ERROR, "unexpected end of do-file\n");
@@ -373,6 +387,8 @@ int input_read_dofile_line(char* dst, exec_file_reader* r, int max_len, int deli
         }
         any = true;
         auto s = c == 10 ? lr.line_end() : lr.put_raw(static_cast<unsigned char>(c));
+        if (c == 10) raw = 0;
+        else if (raw >= max_len && s == logical_line_reader::MORE) s = logical_line_reader::TOO_LONG;
         if (s == logical_line_reader::DONE) break;
         if (s == logical_line_reader::TOO_LONG) {
             lr.abandon();

@@ -177,6 +177,7 @@ void interp_install()
     out_msg_text_hook = legacy_msg_text;
     out_capture_hook = capture_using;
     engine_hooks.exec_command = exec_command;
+    engine_hooks.last_rc = [] { return cmd_rc; };
     engine_hooks.exec_next_line = exec_next_line;
     engine_hooks.exec_line_set = exec_line_set;
     engine_hooks.cmd_line_get = line_get;

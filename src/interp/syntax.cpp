@@ -436,6 +436,34 @@ void syn_free(syn_block* b)
     b->ext_mem = nullptr;
 }
 
+int32_t syn_lists_reserve(syn_block* b, int32_t n)
+{
+    if (n <= b->vl_cap) return 0;
+    // Raising maxvar past the start-up buffers' size: the block moves its
+    // list to arrays of its own, keeping the elements it holds.
+    auto* vr = static_cast<int32_t*>(mem_alloc(static_cast<int64_t>(n) * static_cast<int64_t>(sizeof(int32_t))));
+    auto* rcp = static_cast<syn_vl_rec*>(mem_alloc(static_cast<int64_t>(n) * static_cast<int64_t>(sizeof(syn_vl_rec))));
+    if (!vr || !rcp) {
+        free(vr);
+        free(rcp);
+        return 950;
+    }
+    const int32_t kept = std::min(b->vl_n, b->vl_cap);
+    if (kept > 0) {
+        memcpy(vr, b->vl_vr, sizeof(int32_t) * static_cast<size_t>(kept));
+        memcpy(rcp, b->vl_rcp, sizeof(syn_vl_rec) * static_cast<size_t>(kept));
+    }
+    if (b->owns_lists) {
+        free(b->vl_vr);
+        free(b->vl_rcp);
+    }
+    b->vl_vr = vr;
+    b->vl_rcp = rcp;
+    b->vl_cap = n;
+    b->owns_lists = 1;
+    return 0;
+}
+
 void syn_engine_block_init()
 {
     syn_block& b = cmd_dispatch_block;

@@ -125,6 +125,9 @@ extern syn_block cmd_dispatch_block;
 // programs and varlist arrays (maxvar + 1 elements). 0, or 950 after
 // releasing what it got.
 int32_t syn_init(syn_block* b);
+// Gives the varlist arrays room for n elements (those held are kept). 0, or
+// 950 with the block unchanged.
+int32_t syn_lists_reserve(syn_block* b, int32_t n);
 // Releases the programs, the varlist arrays and ext_mem, each if present.
 void syn_free(syn_block* b);
 // Zeroes a block without allocating (exp_plain 1).

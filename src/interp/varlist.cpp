@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/errors.h"
+#include "core/memory.h"
 #include "core/numparse.h"
 #include "core/output.h"
 #include "core/settings.h"
@@ -33,11 +34,18 @@ const char* variable_name(int32_t v) { return ds_nam + static_cast<size_t>(v - 1
 
 bool is_hidden(int32_t v) { return word_is(variable_name(v), "(e)"); }
 
-int32_t limit_of(const syn_block* b)
+// The most elements a varlist holds: maxvar (the arrays have one slot
+// more). A block of the parser's own storage sized before maxvar was raised
+// grows to it first; arrays a caller lent the block bound it.
+int32_t limit_of(syn_block* b)
 {
-    int32_t limit = b->vl_cap;
-    if (ds_maxvar > 0 && static_cast<int64_t>(ds_maxvar) < limit) limit = static_cast<int32_t>(ds_maxvar);
-    return limit;
+    const int32_t held = b->vl_cap - 1;
+    if (ds_maxvar <= 0) return held;
+    const int64_t want = static_cast<int64_t>(ds_maxvar) + 1;
+    if (want <= b->vl_cap) return static_cast<int32_t>(ds_maxvar);
+    const bool own = b->owns_lists || (b->vl_vr && b->vl_vr == mem_vl_vr);
+    if (!own || syn_lists_reserve(b, static_cast<int32_t>(want))) return held;
+    return static_cast<int32_t>(ds_maxvar);
 }
 
 int32_t lookup_plain(const char* name) { return syn_var_find(name, 1, set_varabbrev ? 0 : 1); }
@@ -130,6 +138,7 @@ int32_t read_existing(tok_cursor* cur, syn_block* b)
     if (ends_list(first)) {
         if (b->sp_vl != SYN_REFUSED) {
             const int32_t k = var_count();
+            limit_of(b);  // the arrays grow to maxvar + 1 where they can
             for (int32_t v = 1; v <= k && b->vl_n < b->vl_cap; ++v)
                 if (!is_hidden(v)) {
                     b->vl_vr[b->vl_n] = v;
@@ -242,7 +251,7 @@ int32_t read_new(tok_cursor* cur, syn_block* b)
                 tok_unget(cur);
             }
             for (long i = 0; i < n; ++i) {
-                if (b->vl_n + 1 >= limit_of(b)) return err_rc(103);
+                if (b->vl_n >= limit_of(b)) return err_rc(103);
                 b->vl_vr[b->vl_n] = -1;
                 b->vl_rcp[b->vl_n++] = syn_vl_rec{nullptr, -1};
             }
@@ -461,7 +470,7 @@ const char* syn_varlist_delims()
 
 int32_t syn_varlist_add(syn_block* b, int32_t var)
 {
-    if (b->vl_n + 1 >= limit_of(b)) return err_rc(103);
+    if (b->vl_n >= limit_of(b)) return err_rc(103);
     b->vl_vr[b->vl_n] = var;
     b->vl_rcp[b->vl_n] = syn_vl_rec{nullptr, var};
     ++b->vl_n;

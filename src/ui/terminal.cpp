@@ -97,6 +97,21 @@ void restore_terminal()
     set_modes(ts.saved);
 }
 
+// A piped line's tabs as a do-file line has them: blanks to the next
+// column that is a multiple of eight. The line editor would take a Tab
+// byte as the completion key, which belongs to a terminal only.
+void expand_tabs(std::string* line)
+{
+    if (line->find('\t') == std::string::npos) return;
+    std::string out;
+    out.reserve(line->size() + 16);
+    for (char c : *line) {
+        if (c == '\t') out.append(8 - out.size() % 8, ' ');
+        else out += c;
+    }
+    line->swap(out);
+}
+
 // Queues complete piped lines while they fit; a line longer than the whole
 // queue is refused rather than run cut short.
 void queue_piped_lines()
@@ -110,6 +125,7 @@ void queue_piped_lines()
         }
         std::string line = ts.pending.substr(0, nl);
         if (!line.empty() && line.back() == '\r') line.pop_back();
+        expand_tabs(&line);
         if (static_cast<int>(line.size()) + 1 > key_ring_capacity() - 1) {
             flush_out();
             fprintf(stderr, "orvel: an input line of %zu bytes is too long to run; it was skipped\n", line.size());

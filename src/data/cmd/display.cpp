@@ -247,6 +247,8 @@ int32_t displayer::expression()
         strl_gso* v = nullptr;
         if (int32_t rc = expr_eval_strobj(&b, prog.get(), 1, &v)) {
             strl_gso_release(v);
+            // Code 1 is also a Break, which is no lack of memory.
+            if (break_flag) return 1;
             return err_dsa_rc(rc);
         }
         // Text up to its first NUL; a binary value shows its NUL bytes as \0.

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "core/events.h"
 #include "core/file_door.h"
 #include "core/files.h"
 #include "core/strutil.h"
@@ -44,6 +45,13 @@ bool io_byte_source::more()
     if (at_end || fd < 0) return false;
     pos = fill = 0;
     for (;;) {
+        // Break is looked for once a block, so that an endless stream
+        // (a device, a pipe that never closes) ends at Break like a file.
+        util_poll_events();
+        if (break_flag) {
+            at_end = true;
+            return false;
+        }
         const ssize_t n = ::read(fd, buf.get(), BLOCK);
         if (n > 0) {
             fill = static_cast<int32_t>(n);

@@ -1,6 +1,8 @@
 // A read-only file read in large blocks, one byte at a time, for the text
 // readers of infile and infix. Bytes come back as 0..255 and the end as -1,
 // so that every byte value reads as data; one byte can be pushed back.
+// Break, looked for before each block, ends the bytes as the file's end
+// does (the readers then see break_flag).
 #pragma once
 #include <cstdint>
 #include <memory>

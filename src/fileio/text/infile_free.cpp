@@ -5,6 +5,7 @@
 #include <cstring>
 #include <memory>
 
+#include "core/errors.h"
 #include "core/events.h"
 
 #include "core/missing.h"
@@ -20,6 +21,12 @@ namespace {
 constexpr int32_t PIPE_LIMIT = 2046;
 constexpr int32_t OLD_LIMIT = 244;
 constexpr size_t NUM_TEXT_MAX = 32000;
+// The longest field read: the longest string where a strL takes it, else
+// the longest record of the dictionary reader (no narrower target keeps
+// more). Past it the field is refused, so an endless stream without
+// separators cannot fill memory.
+constexpr int64_t FIELD_MAX_STRL = 2000000000;
+constexpr int64_t FIELD_MAX = 524277;
 
 // The next byte with line ends made one: CR LF and a lone CR read as LF.
 int free_next_char(io_byte_source* s)
@@ -86,7 +93,10 @@ int io_infile_field(io_infile_reader* r)
     if (c == '"' || c == '\'') {
         const int q = c;
         r->quoted = true;
-        for (c = free_next_char(s); c >= 0 && c != q && c != '\n'; c = free_next_char(s)) keep_char(r, c);
+        for (c = free_next_char(s); c >= 0 && c != q && c != '\n'; c = free_next_char(s)) {
+            keep_char(r, c);
+            if (r->max_len && static_cast<int64_t>(r->field.size()) > r->max_len) return -2;
+        }
         if (c == '\n') s->unget(c);
     } else {
         // The fast path: the run of plain bytes still in the buffer.
@@ -104,6 +114,7 @@ int io_infile_field(io_infile_reader* r)
                         for (int32_t k = 0; k < i; ++k) keep_char(r, p[k]);
                     s->skip(i);
                 }
+                if (r->max_len && static_cast<int64_t>(r->field.size()) > r->max_len) return -2;
                 c = free_next_char(s);
                 continue;
             }
@@ -191,6 +202,14 @@ struct free_read {
 
     bool kept(uint32_t o) { return !opts.keep || opts.keep(opts.user, o); }
 
+    // What ended the fields, when it is no end of the file: 1 for Break,
+    // 611 for a field too long (after its message), else 0.
+    static int32_t field_end(int got)
+    {
+        if (got == -2) return err_rc(611);
+        return break_flag ? 1 : 0;
+    }
+
     // By observation: *n receives the observations kept. 0, 1, or a code.
     int32_t io_infile_free(uint32_t* n)
     {
@@ -199,12 +218,13 @@ struct free_read {
             if (b > opts.in_last) return 0;
             if (b < opts.in_first) {
                 for (size_t e = 0; e < K; ++e)
-                    if (io_infile_field(&r) < 0) return 0;
+                    if (const int got = io_infile_field(&r); got < 0) return field_end(got);
                 continue;
             }
             const uint32_t o = *n + 1;
             for (size_t e = 0; e < K; ++e) {
-                if (io_infile_field(&r) < 0) {
+                if (const int got = io_infile_field(&r); got < 0) {
+                    if (const int32_t rc = field_end(got)) return rc;
                     if (e == 0) return 0;
                     out_level_scope lv(OUT_TEXT);
                     out_text("(eof not at end of obs)\n");
@@ -234,7 +254,9 @@ struct free_read {
         for (size_t e = 0; e < opts.vars.size(); ++e) {
             uint32_t next = 1;
             for (int64_t i = 1; i <= count; ++i) {
-                if (io_infile_field(&r) < 0 || dm_poll_break(1)) {
+                const int got = io_infile_field(&r);
+                if (const int32_t rc = got < 0 ? field_end(got) : 0) return rc;
+                if (got < 0 || dm_poll_break(1)) {
                     out_level_scope lv(OUT_TEXT);
                     out_text("(eof not at end of obs)\n");
                     return break_flag ? 1 : 0;
@@ -280,6 +302,9 @@ int32_t io_infile_read(const char* path, const io_infile_opts& opts)
     fr->r.limit = opts.old_version ? OLD_LIMIT : opts.pipe ? PIPE_LIMIT : 0;
     // Read in one pass, an unquoted field keeps one character more.
     fr->r.bare_extra = opts.pipe ? 1 : 0;
+    fr->r.max_len = FIELD_MAX;
+    for (const int32_t v : opts.vars)
+        if (v > 0 && ds_var_type(ds_current, static_cast<uint32_t>(v)) == ST_STRL) fr->r.max_len = FIELD_MAX_STRL;
     uint32_t n = 0;
     const int32_t rc = opts.byvariable > 0 ? fr->io_infile_byvar(&n) : fr->io_infile_free(&n);
     return io_infile_finish(fr.get(), rc, n);

@@ -27,6 +27,7 @@ struct io_infile_reader {
     bool quoted = false;
     bool binary = false;     // the field holds a NUL byte
     bool cut = false;        // the field was longer than the limit
+    int64_t max_len = 0;     // a longer field is refused (0: none)
 };
 
 // Makes observation o of the current dataset exist, *cap being the
@@ -39,7 +40,8 @@ int32_t io_text_obs_room(uint32_t o, uint32_t* cap);
 // so its cells may hold that record's values.
 void io_text_blank_cell(dsadf* ds, uint32_t v, uint32_t o);
 
-// The next field into r->field: 0, or -1 at the end of the file.
+// The next field into r->field: 0, -1 at the end of the file (or at Break),
+// or -2 when the field runs past r->max_len.
 int io_infile_field(io_infile_reader* r);
 
 struct io_infile_opts {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/missing.h"
+#include "core/numparse.h"
 #include "core/output.h"
 #include "data/vlabels.h"
 #include "fileio/text/sheet_scan.h"
@@ -29,7 +30,12 @@ int32_t io_text_to_value(char* text, double* out, io_value_target* target, int64
     char* t = trimmed(text);
     // The numbers of syn_str_to_num, converted as the delimited reader
     // converts them; then ".", ".a" to ".z".
-    if (io_text_number(t, static_cast<int32_t>(strlen(t)), out)) return 0;
+    if (io_text_number(t, static_cast<int32_t>(strlen(t)), out)) {
+        // A number past the largest non-missing value is no number: ".",
+        // not an extended missing value or an infinity.
+        *out = syn_num_as_value(*out);
+        return 0;
+    }
     if (t[0] == '.' && (t[1] == 0 || (t[1] >= 'a' && t[1] <= 'z' && t[2] == 0))) {
         *out = mv_ext(t[1] == 0 ? 0 : t[1] - 'a' + 1);
         return 0;

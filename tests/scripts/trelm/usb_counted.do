@@ -4,6 +4,8 @@ trelm: R=.; S=.; ov_sys_getusb("n9",R,S); R; S
 trelm: ov_sys_putusb("n9b",(1,3,9,.),("ab","cd"))
 trelm: ov_sys_putusb("n9b",(1,1,9,.),"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx")
 trelm: ov_sys_putusb("n9b",(1,1,9,.),"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx")
+trelm: ov_sys_putusb("n9z",(1,2,9,.),("x","y"+char(0)+"z"))
+trelm: R=.; S=.; ov_sys_getusb("n9z",R,S)
 * raw bytes: the length, the size and the text agree
 trelm: ov_sys_putusb("r10",(1,3,10,3),"abc")
 trelm: R=.; S=.; ov_sys_getusb("r10",R,S); R; S

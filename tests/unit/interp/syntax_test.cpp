@@ -409,10 +409,13 @@ TEST_F(Syntax, ExistingVariableLists)
     // Operated elements where they are allowed need the time settings.
     EXPECT_EQ(parse("L.a", [](syn_block* b) { b->sp_ts = 0; }), 111);
     EXPECT_EQ(printed(), "time variable not set\n");
-    // The element limit.
-    b()->vl_cap = 3;
+    // The element limit: maxvar names.
+    const uint32_t saved = ds_maxvar;
+    ds_maxvar = 2;
+    EXPECT_EQ(parse("a b"), 0);
     EXPECT_EQ(parse("a b c"), 103);
     EXPECT_EQ(printed(), "too many variables specified\n");
+    ds_maxvar = saved;
 }
 
 TEST_F(Syntax, VariableListGroups)

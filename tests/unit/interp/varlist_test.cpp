@@ -170,9 +170,12 @@ TEST_F(Varlists, ElementLimitIsMaxvar)
     make(kNames);
     const uint32_t saved = ds_maxvar;
     ds_maxvar = 4;
-    EXPECT_EQ(parse("a b c"), 0);
-    EXPECT_EQ(parse("x*"), 103);
+    // maxvar names fit; one more does not.
+    EXPECT_EQ(parse("a b c x"), 0);
+    EXPECT_EQ(b()->vl_n, 4);
+    EXPECT_EQ(parse("a b c x*"), 103);
     EXPECT_EQ(printed(), "too many variables specified\n");
+    EXPECT_EQ(parse("a b c x x1"), 103);
     // The default list of all variables is not limited.
     EXPECT_EQ(parse(""), 0);
     EXPECT_EQ(b()->vl_n, 10);

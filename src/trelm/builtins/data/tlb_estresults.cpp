@@ -319,7 +319,9 @@ int32_t usb_decode_counted(int32_t subtype, const std::vector<double>& R, const 
         if (nr != 4 || static_cast<int64_t>(S.size()) != length) return USB_RC_BAD;
         out->payload.assign(static_cast<size_t>(length * USB_SLOT_BYTES), 0);
         for (int32_t k = 0; k < length; ++k) {
-            if (S[k].size() > USB_SLOT_BYTES - 1) return USB_RC_BAD;
+            // A slot holds a NUL-ended name: one that would not read back
+            // whole (too long, or with a NUL of its own) is refused.
+            if (S[k].size() > USB_SLOT_BYTES - 1 || S[k].find('\0') != std::string::npos) return USB_RC_BAD;
             memcpy(out->payload.data() + k * USB_SLOT_BYTES, S[k].data(), S[k].size());
         }
         return 0;
