@@ -42,3 +42,7 @@ count if missing(A)
 display A[_N]
 import workbook "`f'/huge.xlsx", cellrange(A1:C2) clear
 list
+* a sheet as wide as the variable limit loads whole, its columns as read
+import workbook "`f'/wide.xlsx", clear
+describe A DP, fullnames
+list A B DP
