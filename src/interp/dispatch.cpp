@@ -238,6 +238,7 @@ struct assign_line {
     struct piece {
         std::string text;  // the text before the reference (or the end)
         std::string ref;   // the reference's local as stored; empty after the last piece
+        mac_kept value;    // where the reference's local was found
     };
     std::vector<piece> pieces;
     // When every reference gave a literal of the expression's template: where
@@ -254,6 +255,8 @@ struct assign_line {
     expr_value_memo memo;
     // The row of local or while.
     kept_row row;
+    // Where the assignment's local was stored.
+    mac_kept stored;
 };
 constexpr size_t ASSIGN_LINES = 16;
 assign_line assign_lines[ASSIGN_LINES];
@@ -314,6 +317,7 @@ void learn_assign(assign_line& a, const char* line, size_t n)
     a.raw.assign(line, n);
     a.pieces.clear();
     a.row = {};
+    a.stored = {};
     const char* p = line;
     while (*p == ' ') ++p;
     if (strncmp(p, "while ", 6) == 0) {
@@ -436,13 +440,14 @@ void learn_again(assign_line& a, const expr_kept_find& found, int32_t n)
 // each reference's value an integer of 1 to 15 digits, read as expansion
 // reads it (with the same Break poll). False when the line must be put
 // together.
-bool again_values(const assign_line& a, double* values)
+bool again_values(assign_line& a, double* values)
 {
     const auto refs = a.pieces.size() - 1;
     double given[EXPR_KEPT_LITERALS];
     for (size_t r = 0; r < refs; ++r) {
         int32_t stored;
-        const char* v = mac_find_len(a.pieces[r].ref.c_str(), &stored);
+        assign_line::piece& pc = a.pieces[r];
+        const char* v = mac_find_len_kept(&pc.value, pc.ref.c_str(), &stored);
         const int32_t vlen = v && stored > 0 ? stored - 1 : 0;
         if (vlen < 1 || vlen > 15) return false;
         uint64_t x = 0;
@@ -693,7 +698,7 @@ namespace {
     if (a.again && again_values(a, values)) {
         command_prologue();
         memcpy(cmd_word, "local", 6);
-        if (mac_local_kept_owned(a.name, a.found, values, a.prog.get(), &a.filled, rc)) {
+        if (mac_local_kept_owned(a.name, a.found, values, a.prog.get(), &a.filled, &a.stored, rc)) {
             tok_init(&cmd_cursor, cmd_line + n);
             return true;
         }
