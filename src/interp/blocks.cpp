@@ -7,6 +7,7 @@
 
 #include "core/errors.h"
 #include "core/events.h"
+#include "core/object_store.h"
 #include "core/output.h"
 #include "core/settings.h"
 #include "core/tokenizer.h"
@@ -51,9 +52,10 @@ struct block_state {
 
 // Runs cmd_line as one line of a block. False when the line ended the
 // do-file or program (the request is passed on to the enclosing level).
-bool run_block_line(int32_t* rc)
+// What a block does with a line exec_command ran (go_on its value).
+bool block_line_done(int go_on, int32_t* rc)
 {
-    if (!exec_command()) {
+    if (!go_on) {
         cmd_exit_pending = 1;
         return false;
     }
@@ -63,6 +65,8 @@ bool run_block_line(int32_t* rc)
     }
     return true;
 }
+
+bool run_block_line(int32_t* rc) { return block_line_done(exec_command(), rc); }
 
 void note_break(int32_t* rc)
 {
@@ -135,21 +139,37 @@ int32_t exec_block_run(const tok_cursor* cur)
     int32_t rc = 0;
     for (;;) {
         note_break(&rc);
+        // A loop's lines run again from what they were the last pass.
+        const int kept = exec_kept_line(true);
+        if (kept == 2) break;
+        if (kept >= 0) {
+            if (!block_line_done(kept, &rc)) {
+                saved.restore();
+                return 0;
+            }
+            continue;
+        }
+        const void* prog = cmd_in_program ? prog_cur : nullptr;
+        const int32_t from = prog_cur_line;
+        const uint64_t epoch = obj_store_epoch();
         if (exec_next_line(1, 0)) {
             if (rc == 0) rc = brace_error("matching close brace not found");
             break;
         }
+        const int32_t after = prog_cur_line;
         const char* p = cmd_line;
         while (*p == ' ') ++p;
         if (*p == 0) continue;
         if (*p == '}') {
             if (!blank_rest(p + 1)) rc = brace_error("code follows on the same line as close brace");
+            else exec_kept_note(prog, from, after, epoch, true);
             break;
         }
         if (!run_block_line(&rc)) {
             saved.restore();
             return 0;
         }
+        exec_kept_note(prog, from, after, epoch, false);
     }
     saved.restore();
     return rc;

@@ -835,11 +835,21 @@ int32_t cmd_loop_program(cmd_ctx& ctx)
     int32_t rc = 0;
     for (;;) {
         break_flag = 0;
-        if (exec_next_line(1, 0)) {
-            rc = break_flag ? 1 : 0;
-            break;
+        // The loop's line runs again from what it was the last pass.
+        int go_on = exec_kept_line(false);
+        if (go_on < 0) {
+            const void* read_from = prog_cur;
+            const int32_t from = prog_cur_line;
+            const uint64_t epoch = obj_store_epoch();
+            if (exec_next_line(1, 0)) {
+                rc = break_flag ? 1 : 0;
+                break;
+            }
+            const int32_t after = prog_cur_line;
+            go_on = exec_command();
+            if (go_on) exec_kept_note(read_from, from, after, epoch, false);
         }
-        if (!exec_command()) break;
+        if (!go_on) break;
         if ((rc = cmd_rc) != 0) break;
     }
     --cmd_while_depth;

@@ -231,6 +231,7 @@ void take_line_word(const line_word& w)
 // Anything else takes the full path.
 struct assign_line {
     bool used = false;
+    uint32_t serial = 0;  // changes each time the place learns a line
     bool fits = false;  // else the line takes the full path
     bool is_while = false;  // "while exp {", its pieces those of the condition
     std::string raw;
@@ -238,6 +239,7 @@ struct assign_line {
     struct piece {
         std::string text;  // the text before the reference (or the end)
         std::string ref;   // the reference's local as stored; empty after the last piece
+        mac_kept value;    // where the reference's local was found
     };
     std::vector<piece> pieces;
     // When every reference gave a literal of the expression's template: where
@@ -254,6 +256,8 @@ struct assign_line {
     expr_value_memo memo;
     // The row of local or while.
     kept_row row;
+    // Where the assignment's local was stored.
+    mac_kept stored;
 };
 constexpr size_t ASSIGN_LINES = 16;
 assign_line assign_lines[ASSIGN_LINES];
@@ -304,9 +308,12 @@ void learn_while(assign_line& a, const char* p)
 }
 
 // Reads the line as an assignment of the form above, or as a while line.
+uint32_t assign_serial = 0;
+
 void learn_assign(assign_line& a, const char* line, size_t n)
 {
     a.used = true;
+    a.serial = ++assign_serial;
     a.fits = false;
     a.is_while = false;
     a.again = false;
@@ -314,6 +321,7 @@ void learn_assign(assign_line& a, const char* line, size_t n)
     a.raw.assign(line, n);
     a.pieces.clear();
     a.row = {};
+    a.stored = {};
     const char* p = line;
     while (*p == ' ') ++p;
     if (strncmp(p, "while ", 6) == 0) {
@@ -436,13 +444,14 @@ void learn_again(assign_line& a, const expr_kept_find& found, int32_t n)
 // each reference's value an integer of 1 to 15 digits, read as expansion
 // reads it (with the same Break poll). False when the line must be put
 // together.
-bool again_values(const assign_line& a, double* values)
+bool again_values(assign_line& a, double* values)
 {
     const auto refs = a.pieces.size() - 1;
     double given[EXPR_KEPT_LITERALS];
     for (size_t r = 0; r < refs; ++r) {
         int32_t stored;
-        const char* v = mac_find_len(a.pieces[r].ref.c_str(), &stored);
+        assign_line::piece& pc = a.pieces[r];
+        const char* v = mac_find_len_kept(&pc.value, pc.ref.c_str(), &stored);
         const int32_t vlen = v && stored > 0 ? stored - 1 : 0;
         if (vlen < 1 || vlen > 15) return false;
         uint64_t x = 0;
@@ -650,23 +659,66 @@ namespace {
 // assignment or while line: true with *rc when it ran so, false when the
 // full path must run it (with the command's first steps done when
 // prologue_done says so).
-[[gnu::noinline]] bool run_assign(const char* w, int32_t* rc)
+bool run_assign_line(assign_line& a, int32_t* rc);
+
+// The line in cmd_line for the full path, of an assignment run without its
+// text read (a kept step): the text as reading it puts it there.
+void text_in(const assign_line& a)
+{
+    memcpy(cmd_line, a.raw.c_str(), a.raw.size() + 1);
+    tok_init(&cmd_cursor, cmd_line);
+}
+
+// The line run without its text read (a kept step), null when cmd_line holds it.
+assign_line* kept_now = nullptr;
+
+// The kept line a command ran, as the line it was when it started.
+struct ran_line {
+    assign_line* line = nullptr;
+    uint32_t serial = 0;
+};
+// What the last command ran as a kept line (line null: none).
+ran_line kept_ran;
+
+[[gnu::noinline]] bool run_assign(const char* w, int32_t* rc, ran_line* ran)
 {
     if (memcmp(w, "local ", 6) != 0 && memcmp(w, "while ", 6) != 0) return false;
     // The line's place is chosen by where it was read from (the program and
     // its line), its text compared with the one kept there, its end included.
     const uintptr_t key = (reinterpret_cast<uintptr_t>(prog_cur) >> 4) * 31 + static_cast<uintptr_t>(prog_cur_line);
     assign_line& a = assign_lines[(key ^ (key >> 5)) & (ASSIGN_LINES - 1)];
-    size_t n = a.raw.size();
-    if (!a.used || static_cast<int64_t>(n) + 1 > cmd_line_max || memcmp(a.raw.c_str(), cmd_line, n + 1) != 0) {
-        n = strlen(cmd_line);
-        learn_assign(a, cmd_line, n);
-    }
-    if (!a.fits) return false;
+    const size_t n = a.raw.size();
+    if (!a.used || static_cast<int64_t>(n) + 1 > cmd_line_max || memcmp(a.raw.c_str(), cmd_line, n + 1) != 0)
+        learn_assign(a, cmd_line, strlen(cmd_line));
+    // The line it is now: one run inside it (a while's body) may take the
+    // place for a line of its own.
+    const uint32_t serial = a.serial;
+    if (!run_assign_line(a, rc)) return false;
+    ran->line = &a;
+    ran->serial = serial;
+    return true;
+}
+
+// run_assign of the line the place holds, its text in cmd_line unless
+// kept_now names it (and then put there before the full path takes it).
+bool run_assign_line(assign_line& a, int32_t* rc)
+{
+    const bool given = kept_now == &a;
+    kept_now = nullptr;
+    // The cursor is left where the line ends, as its words were read.
+    auto at_end = [&] {
+        if (given) tok_init(&cmd_cursor, cmd_line + strlen(cmd_line));
+        else tok_init(&cmd_cursor, cmd_line + a.raw.size());
+    };
+    auto full_path = [&] {
+        if (given) text_in(a);
+        return false;
+    };
+    if (!a.fits) return full_path();
     const char* word = a.is_while ? "while" : "local";
     if (!a.row.get()) {
         const cmd_row* row = exec_table_find(cmd_builtins, word, false);
-        if (!row || !row->fn || strcmp(row->name, word) != 0) return false;
+        if (!row || !row->fn || strcmp(row->name, word) != 0) return full_path();
         a.row.set(row);
     }
     double values[EXPR_KEPT_LITERALS];
@@ -679,7 +731,7 @@ namespace {
             prologue_done = true;
         }
         const int32_t len = assign_expression(a);
-        if (len < 0) return false;
+        if (len < 0) return full_path();
         if (!prologue_done) {
             command_prologue();
             memcpy(cmd_word, "while", 6);
@@ -688,20 +740,20 @@ namespace {
         if (run_while(a, values, len, rc)) return true;
         exec_reset_state();
         prologue_done = true;
-        return false;
+        return full_path();
     }
     if (a.again && again_values(a, values)) {
         command_prologue();
         memcpy(cmd_word, "local", 6);
-        if (mac_local_kept_owned(a.name, a.found, values, a.prog.get(), &a.filled, rc)) {
-            tok_init(&cmd_cursor, cmd_line + n);
+        if (mac_local_kept_owned(a.name, a.found, values, a.prog.get(), &a.filled, &a.stored, rc)) {
+            at_end();
             return true;
         }
         exec_reset_state();
         prologue_done = true;
     }
     const int32_t len = assign_expression(a);
-    if (len < 0) return false;
+    if (len < 0) return full_path();
     if (prologue_done) {
         prologue_done = false;
     } else {
@@ -711,13 +763,13 @@ namespace {
     expr_kept_find found;
     if (mac_local_kept(a.name, assign_text, assign_text + len, rc, &found)) {
         learn_again(a, found, len);
-        tok_init(&cmd_cursor, cmd_line + n);
+        at_end();
         return true;
     }
     // The full path starts from the state the first steps left.
     exec_reset_state();
     prologue_done = true;
-    return false;
+    return full_path();
 }
 
 }  // namespace
@@ -774,6 +826,64 @@ void exec_again_register(const char* word, cmd_handler handler, exec_again_fn ag
     again_cmd = a;
 }
 
+namespace {
+// The program lines a loop reads again and again that ran as kept
+// assignments or while lines, and the closing braces of their blocks, each
+// known by the program and the line its reading started from (blank and
+// comment lines passed over to the line after it) and the store's epoch
+// before it was read: while the store has made, freed or resized no object
+// since, the program holds the same text there, and the line runs again
+// without its text being copied in and compared.
+struct kept_step {
+    const void* prog = nullptr;
+    int32_t from = -1;
+    int32_t after = 0;
+    uint64_t epoch = 0;
+    ran_line line;  // line null: the block's closing brace
+};
+constexpr size_t KEPT_STEPS = 16;
+kept_step kept_steps[KEPT_STEPS];
+
+kept_step& step_place(const void* prog, int32_t from)
+{
+    const uintptr_t key = (reinterpret_cast<uintptr_t>(prog) >> 4) * 31 + static_cast<uintptr_t>(from);
+    return kept_steps[(key ^ (key >> 5)) & (KEPT_STEPS - 1)];
+}
+}  // namespace
+
+int exec_kept_line(bool block)
+{
+    if (!cmd_executing || !cmd_in_program || !prog_cur || set_trace || break_flag) return -1;
+    const kept_step& s = step_place(prog_cur, prog_cur_line);
+    if (s.prog != prog_cur || s.from != prog_cur_line || s.epoch != obj_store_epoch() || s.after > prog_cur_count)
+        return -1;
+    if (!s.line.line) {
+        if (!block) return -1;
+        prog_cur_line = s.after;
+        tok_init(&cmd_cursor, cmd_line);
+        return 2;
+    }
+    if (s.line.line->serial != s.line.serial) return -1;
+    prog_cur_line = s.after;
+    tok_init(&cmd_cursor, cmd_line);
+    kept_now = s.line.line;
+    const int go_on = exec_command();
+    kept_now = nullptr;
+    return go_on;
+}
+
+void exec_kept_note(const void* prog, int32_t from, int32_t after, uint64_t epoch, bool close)
+{
+    if (!prog || from < 0 || after <= from) return;
+    if (!close && !kept_ran.line) return;
+    kept_step& s = step_place(prog, from);
+    s.prog = prog;
+    s.from = from;
+    s.after = after;
+    s.epoch = epoch;
+    s.line = close ? ran_line{} : kept_ran;
+}
+
 int32_t exec_dispatch() { return dispatch(nullptr); }
 
 int exec_command()
@@ -806,6 +916,10 @@ int exec_command()
     char raw[16];
     line_word* known = nullptr;
     bool assigned = false;
+    ran_line ran;
+    // A kept step's line, run without its text read.
+    assign_line* const given = kept_now;
+    kept_now = nullptr;
     if (cmd_in_program) {
         // A kept assignment or while line runs here, as does a line of the
         // command kept to run again; most lines are none of them, and their
@@ -814,10 +928,21 @@ int exec_command()
         while (*w == ' ') ++w;
         if (cmd_executing && !set_trace && set_version >= 700 && by_state.mode == 0 && cmd_line_max >= 16) {
             int32_t rc = 0;
-            if ((*w == 'l' || *w == 'w') ? run_assign(w, &rc) : run_again(w, &rc)) {
+            bool done;
+            if (given) {
+                const uint32_t serial = given->serial;
+                kept_now = given;
+                done = run_assign_line(*given, &rc);
+                if (done) ran = {given, serial};
+            } else {
+                done = (*w == 'l' || *w == 'w') ? run_assign(w, &rc, &ran) : run_again(w, &rc);
+            }
+            if (done) {
                 assigned = true;
                 cmd_rc = rc;
             }
+        } else if (given) {
+            text_in(*given);
         }
         if (cmd_executing && !assigned) {
             noting = set_version >= 320 && cmd_line_max >= 16;
@@ -865,12 +990,14 @@ int exec_command()
         if (cmd_exit_pending) {
             cmd_exit_pending = 0;
             cmd_in_execute = saved_in_execute;
+            kept_ran = {};
             return 0;
         }
     } else {
         prologue_done = false;
         cmd_rc = exp_rc;
     }
+    kept_ran = ran;
 
     int secs = 0, hundredths = 0;
     clock_reading end;

@@ -48,6 +48,16 @@ struct exec_again_line {
 };
 using exec_again_fn = bool (*)(exec_again_line* line, int32_t* rc);
 void exec_again_register(const char* word, cmd_handler handler, exec_again_fn again);
+// A line of a running program read again (at prog_cur_line) that ran last
+// time as a kept assignment or while line, with the program unchanged: run
+// so without its text read into cmd_line. -1: it is not (read and run the
+// line); 0 or 1: it ran, exec_command's value; 2 (block true only): it is
+// the closing brace of the block being run, passed over.
+int exec_kept_line(bool block);
+// After a line read from the program prog at line from (the store's epoch
+// then) up to after has run, or when it is a block's closing brace (close):
+// notes it for exec_kept_line when it ran as a kept line or is the brace.
+void exec_kept_note(const void* prog, int32_t from, int32_t after, uint64_t epoch, bool close);
 void exec_reset_state();
 uint32_t exec_line_hash(const char* text);
 // Whether a program's lines are running, for code that runs outside any

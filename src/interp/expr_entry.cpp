@@ -864,6 +864,26 @@ bool expr_reuse_kept_owned(const expr_kept_find& f, const double* values, expr_p
     }
     // The program is this kept one already: its literals take the values,
     // as a reuse would put them, and it starts afresh.
+    if (k.lookups.empty() && k.vars.empty() && k.results.empty()) {
+        // It read nothing but its numbers: reuse_ok's checks come down to
+        // the numbers' own, made in place.
+        const auto n = static_cast<size_t>(f.lit_count);
+        bool ok = n == k.token_slot.size();
+        for (size_t i = 0; ok && i < n; ++i) {
+            for (size_t j = 0; j < i; ++j)
+                if (values[i] == values[j]) ok = false;
+            for (double fixed : k.fixed)
+                if (values[i] == fixed) ok = false;
+        }
+        if (!ok) {
+            *filled = 0;
+            return false;
+        }
+        for (size_t l = 0; l < n; ++l) prog->num_pool[k.token_slot[l]] = values[l];
+        for (double& r : prog->sum_regs) r = 0.0;
+        prog->rc = 0;
+        return true;
+    }
     literal lits[EXPR_KEPT_LITERALS];
     for (int32_t l = 0; l < f.lit_count; ++l) lits[l] = {0, 0, values[l], true};
     int32_t count = cmd_var_mark < static_cast<int32_t>(ds_K) ? cmd_var_mark : static_cast<int32_t>(ds_K);

@@ -53,6 +53,10 @@ struct mac_kept {
 // freed or resized no object since, the value goes to the object without
 // the name being looked up.
 int32_t mac_set_text_kept(mac_kept* k, const char* name, const char* value, int64_t n);
+// mac_find_len through the memo, which it fills: while the store has made,
+// freed or resized no object since, the kept object is read without the
+// name being looked up.
+const char* mac_find_len_kept(mac_kept* k, const char* name, int32_t* length);
 // As mac_drop followed by mac_set, without freeing the macro's storage
 // when the outcome is the same.
 int32_t mac_redefine(const char* name, const char* value);

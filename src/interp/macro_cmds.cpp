@@ -358,7 +358,7 @@ bool mac_local_kept(const char* name, const char* text, const char* end, int32_t
 }
 
 bool mac_local_kept_owned(const char* name, const expr_kept_find& found, const double* values, expr_prog* prog,
-                          uint64_t* filled, int32_t* rc)
+                          uint64_t* filled, mac_kept* kept, int32_t* rc)
 {
     syn_block& b = cmd_dispatch_block;
     syn_cmd_spec_apply(&b, kept_line_spec);
@@ -367,7 +367,7 @@ bool mac_local_kept_owned(const char* name, const expr_kept_find& found, const d
     // The first observation, over the whole dataset, as the kept parse sets it.
     char value[48];
     mac_number_text(value, expr_eval_num(nullptr, prog, 1), "%18.0g");
-    *rc = mac_set(name, value);
+    *rc = mac_set_text_kept(kept, name, value, static_cast<int64_t>(strlen(value)));
     return true;
 }
 

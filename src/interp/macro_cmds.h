@@ -35,9 +35,11 @@ bool mac_local_kept(const char* name, const char* text, const char* end, int32_t
                     expr_kept_find* found = nullptr);
 // The same for a line whose expression has the template that found was
 // noted for and literals of the values given, evaluated in the line's own
-// program (expr_reuse_kept_owned).
+// program (expr_reuse_kept_owned); the value is stored through kept
+// (mac_set_text_kept), the line's own memo of its local.
+struct mac_kept;
 bool mac_local_kept_owned(const char* name, const expr_kept_find& found, const double* values, expr_prog* prog,
-                          uint64_t* filled, int32_t* rc);
+                          uint64_t* filled, mac_kept* kept, int32_t* rc);
 // The local command of return, sreturn and ereturn: name [= exp | :
 // function | text] read from cur, the value handed to post (which drops the
 // result for "") with the category.
