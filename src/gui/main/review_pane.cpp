@@ -1,3 +1,4 @@
+#include "gui/shell/prefs_window.h"
 #include "gui/main/review_pane.h"
 
 #include <fcntl.h>
@@ -14,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <cstring>
 #include <QMimeData>
 #include <QContextMenuEvent>
 #include <QMouseEvent>
@@ -543,6 +545,8 @@ void OVReviewView::contextMenuEvent(QContextMenuEvent* e)
         {nullptr, nullptr, false},
         {"reviewSaveAll", "POPUP_SAVE_ALL_TO", any},
         {"reviewSaveSelected", "POPUP_SAVE_SELECTED_TO", selected},
+        {nullptr, nullptr, false},
+        {"windowPreferencesAction", "EDIT_PREFERENCES", true},
     };
     for (const auto& it : items) {
         if (!it.action) {
@@ -552,6 +556,11 @@ void OVReviewView::contextMenuEvent(QContextMenuEvent* e)
         QAction* a = menu->addAction(localizedMacMenuStringForCKey(it.title));
         a->setObjectName(it.action);
         a->setEnabled(it.enabled);
+        if (!strcmp(it.action, "windowPreferencesAction")) {
+            // The Windows preferences at the page that holds the History's keys.
+            connect(a, &QAction::triggered, menu, [] { OVPrefsWindowController::runWindowPreferenceWithIndex(2); });
+            continue;
+        }
         QAction* target = shared_review->findChild<QAction*>(it.action);
         connect(a, &QAction::triggered, target, &QAction::trigger);
     }
