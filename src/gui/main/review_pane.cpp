@@ -1,3 +1,4 @@
+#include "gui/kit/kit_objects.h"
 #include "gui/shell/prefs_window.h"
 #include "gui/main/review_pane.h"
 
@@ -615,6 +616,15 @@ OVReviewPane::OVReviewPane(QWidget* parent) : QWidget(parent)
     addPaneAction("reviewSaveSelected", [this] { saveReview(false); });
     for (const char* key : {"reviewSearchHideErrors", "reviewSearchMatchCase", "reviewSearchMatchAny"})
         addPaneAction(key, [key] { kit_pref_set_bool(key, !kit_pref_bool(key)); }, true);
+    // Offered as the context menu offers them, for the Edit menu's items
+    // that the History takes over while it has the keys.
+    for (QAction* a : actions()) {
+        const QString n = a->objectName();
+        if (n == QLatin1String("reviewCopy") || n == QLatin1String("reviewCut"))
+            kit_action_set_validator(a, [this](QAction*) { return !view_->selectedShownRows().empty(); });
+        else if (n == QLatin1String("reviewSelectAll"))
+            kit_action_set_validator(a, [this](QAction*) { return view_->model()->rowCount() > 0; });
+    }
 
     filter_->installEventFilter(this);
     connect(filter_, &QLineEdit::textChanged, this, [this] { setSearchPredicate(); });

@@ -90,6 +90,12 @@ show main/toolbar/Log/menu
 click main/commandView
 menu showDataEditor
 typed
+# With the History in front: Select All and Copy take its commands.
+click main/reviewView
+menu menu/editMenu/selectAll
+state menu/editMenu/copy
+menu menu/editMenu/copy
+clipboard
 # Page Setup shows the page-layout dialog.
 menu runPageLayout
 state PageSetup
