@@ -96,6 +96,12 @@ menu menu/editMenu/selectAll
 state menu/editMenu/copy
 menu menu/editMenu/copy
 clipboard
+# With the Variables pane in front: Select All and Copy take its names.
+click main/variablesView 0 varName
+menu menu/editMenu/selectAll
+state menu/editMenu/copy
+menu menu/editMenu/copy
+clipboard
 # Page Setup shows the page-layout dialog.
 menu runPageLayout
 state PageSetup
