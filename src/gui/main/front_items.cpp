@@ -90,6 +90,17 @@ QAction* fi_target(const fi_route& r)
     // A text field or script view with the focus keeps the text items.
     const bool text_item = item == QLatin1String("cut") || item == QLatin1String("copy") || item == QLatin1String("selectAll");
     if (text_item && shell_edit_text_focus()) return nullptr;
+    if (key == main && find_item) {
+        // The Results' find bar answers the find items wherever the focus
+        // is; Next and Previous while the find panel shows.
+        OVResultsPane* results = OVResultsPane::sharedInstance();
+        if (!results || (item != QLatin1String("find") && !results->findPanelShown())) return nullptr;
+        const char* name = item == QLatin1String("find") ? "showFindPanelAction"
+                           : item == QLatin1String("findNext") ? "findNextAction" : "findPreviousAction";
+        for (QAction* a : results->actions())
+            if (a->objectName() == QLatin1String(name)) return a;
+        return nullptr;
+    }
     QWidget* focus = QApplication::focusWidget();
     if (!focus || focus->window() != key) focus = key->focusWidget();
     for (const auto& [name, tag] : r.targets) {
@@ -97,21 +108,7 @@ QAction* fi_target(const fi_route& r)
             for (QAction* a : w->actions())
                 if (fi_matches(a, name, tag) && !fi_in_menu(a)) return fi_text_view_ready(a) ? a : nullptr;
     }
-    if (key == main) {
-        // The Results' find bar answers the find items wherever the focus is.
-        OVResultsPane* results = OVResultsPane::sharedInstance();
-        if (find_item && results) {
-            const char* name = item == QLatin1String("find") ? "showFindPanelAction"
-                               : item == QLatin1String("findNext") ? "findNextAction" : "findPreviousAction";
-            for (QAction* a : results->actions())
-                if (a->objectName() == QLatin1String(name)) {
-                    // Next and Previous while the find panel shows.
-                    if (item != QLatin1String("find") && !results->findPanelShown()) return nullptr;
-                    return a;
-                }
-        }
-        return nullptr;
-    }
+    if (key == main) return nullptr;
     for (const auto& [name, tag] : r.targets)
         for (QAction* a : key->findChildren<QAction*>())
             if (fi_matches(a, name, tag) && !fi_in_menu(a)) return fi_text_view_ready(a) ? a : nullptr;

@@ -43,7 +43,7 @@ key Return
 wait
 show main/winInfoView
 # Edit > Find opens the Results' find bar; Next and Previous work while it
-# shows.
+# shows (and not once it is closed, the Results having the keys).
 state menu/editMenu/find
 state menu/editMenu/findNext
 menu menu/editMenu/find
@@ -56,6 +56,7 @@ key Escape
 # by a point (off with the keys in the Command pane); Clear is the
 # Results' Clear Results and types cls.
 click main/winInfoView
+state menu/editMenu/findNext
 state menu/editMenu/copy
 menu menu/editMenu/selectAll
 state menu/editMenu/copy
