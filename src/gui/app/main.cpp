@@ -127,8 +127,10 @@ int main(int argc, char** argv)
             fprintf(stderr, "orvel-gui: %s\n", why.c_str());
             return 3;
         }
-        // Headless, with the installation's texts as a user sees them.
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        // Headless, with the installation's texts as a user sees them (a
+        // caller's offscreen settings, such as its screen, are kept).
+        const char* platform = getenv("QT_QPA_PLATFORM");
+        if (!platform || strncmp(platform, "offscreen", 9) != 0) setenv("QT_QPA_PLATFORM", "offscreen", 1);
         kit_set_pump_hook(kit_script_pump);
     }
     gui_install();

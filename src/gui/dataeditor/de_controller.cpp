@@ -17,6 +17,7 @@
 #include "dataeditor/de_select.h"
 #include "dialog/dlg_open.h"
 #include "gui/dataeditor/de_clip_qt.h"
+#include "gui/dataeditor/de_grid_input.h"
 #include "gui/dataeditor/de_grid_menu.h"
 #include "gui/dataeditor/de_grid_view.h"
 #include "gui/dataeditor/de_status.h"
@@ -161,6 +162,17 @@ OVDataEditorViewController::OVDataEditorViewController(OVDataEditorWindowControl
         return g && g->editable;
     });
     paste->setShortcut(QKeySequence::Paste);
+    // Edit > Select All and Ctrl+A select the whole grid, as its menu does.
+    QAction* all = addItem("selectAll", "EDIT_SELECT_ALL", [v] { OVDataEditorGridInput::selectAll(v); }, [this] {
+        const deGrid* g = grid();
+        return g && g->nrows > 0;
+    });
+    // Ctrl+A is the grid's own: in a text field it selects the text.
+    auto* grid_all = new QAction(v);
+    grid_all->setShortcut(QKeySequence::SelectAll);
+    grid_all->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    v->addAction(grid_all);
+    connect(grid_all, &QAction::triggered, all, &QAction::trigger);
     addItem("pasteSpecial", "EDIT_PASTE_SPECIAL", [v] { de_clip_paste_special(v); }, [this] {
         const deGrid* g = grid();
         return g && g->editable;

@@ -105,13 +105,13 @@ void de_menubar_fill(QMenuBar* bar)
         QAction* before = after_text ? edit->actions().value(edit->actions().indexOf(after_text) + 1) : edit->actions().value(0);
         dmb_items(edit, before, items);
     }
-    // The mode, the text size and the side panes close the View menu.
+    // The mode and the side panes close the View menu; the text size is the
+    // View menu's own zoom pair, which the editor in front takes over (a
+    // second pair would share its titles).
     if (QMenu* view = dmb_menu(bar, "viewMenu")) {
         static const item items[] = {
             {nullptr, nullptr},
             {"changeModeAction", "DATA_EDITOR_MODE"},
-            {"makeTextBiggerAction", "DATA_EDITOR_TEXT_BIGGER"},
-            {"makeTextSmallerAction", "DATA_EDITOR_TEXT_SMALLER"},
             {nullptr, nullptr},
             {"hideShowVariables", "DATA_EDITOR_VARIABLES"},
             {"variableProperties", "DATA_EDITOR_PROPERTIES"},

@@ -329,12 +329,13 @@ OVDoEditWindowController::OVDoEditWindowController()
     });
     doedit_find_install(this);
     // What the program's menus send to the editor's script.
+    // Ctrl+S saves the document in front (an untitled one through the panel).
     addWindowAction("saveDocument", [this] {
         if (OVDoEditDocument* d = document()) d->saveDocument();
-    });
+    })->setShortcut(QKeySequence(QStringLiteral("Ctrl+S")));
     addWindowAction("saveDocumentAs", [this] {
         if (OVDoEditDocument* d = document()) d->saveDocumentAs();
-    });
+    })->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+S")));
     for (int tag : {0, 1, 2})
         addWindowAction("doOrRun", [this, tag] {
             if (OVDoEditDocument* d = document()) d->doOrRun(tag);
@@ -862,7 +863,8 @@ bool OVDoEditWindowController::validateAction(QAction* a)
         return has_text && document()->validateDoOrRun(n == "Run" ? 1 : 0, &key);
     }
     if (n == "Save") return document() && document()->isDocumentEdited();
-    if (n == "saveDocument") return document() && document()->isDocumentEdited();
+    // An untitled document is saved through the panel even unchanged.
+    if (n == "saveDocument") return document() && (document()->isDocumentEdited() || document()->filePath().isEmpty());
     if (n == "doOrRun") {
         QString key;
         const bool on = document() && document()->validateDoOrRun(a->data().toInt(), &key);

@@ -1,3 +1,4 @@
+#include "gui/shell/view_menu.h"
 #include "gui/graphwindow/ge_palette.h"
 
 #include <QApplication>
@@ -158,6 +159,14 @@ int OVGEToolbar::toolbarHeight() { return g_palette && g_palette->box_ ? g_palet
 OVGEToolbar::OVGEToolbar()
 {
     setObjectName(QStringLiteral("GraphEditorToolbar"));
+    // The View menu's tool items choose the tool as its button does, and
+    // the chosen tool is checked there.
+    OVViewMenuDelegate::selectGETool = [](int tag) {
+        if (g_palette && g_palette->window()) g_palette->selectButtonWithTag(tag);
+    };
+    checkViewMenuItem = [](int tag) {
+        if (OVViewMenuDelegate* v = OVViewMenuDelegate::sharedInstance()) v->setSelectedGEMenuItemWithTag(tag);
+    };
     box_ = new QFrame;
     box_->setObjectName(QStringLiteral("toolbar"));
     box_->setFrameShape(QFrame::StyledPanel);

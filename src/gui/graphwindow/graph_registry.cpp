@@ -26,7 +26,9 @@
 #include "gui/graphwindow/graph_editor.h"
 #include "gui/graphwindow/graph_view.h"
 #include "gui/main/print_graph.h"
+#include "gui/shell/shell_log_menu.h"
 #include "gui/shell/window_menu.h"
+#include "gui/main/print_entry.h"
 
 namespace {
 
@@ -440,6 +442,14 @@ void gw_graph_windows_install()
     menu.close_all = [] { return OVGraphArrayController::closeAllGraphs(); };
     menu.editor_active = [] { return gw_any_editor_active() != 0; };
     shell_set_graph_windows(std::move(menu));
+    // File > Print lists every open graph, each printing through its panel.
+    shell_print_menu_set_group(SHELL_PRINT_GRAPHS, [] {
+        std::vector<shell_print_entry> out;
+        if (!g_registry) return out;
+        for (OVGraphTabItem* it : g_registry->graphs())
+            if (it->ginfo() && it->view()) out.push_back({QStringLiteral("Graph \u2014 %1").arg(it->tabLabel()), it->view(), PRINT_KIND_GRAPH});
+        return out;
+    });
 }
 
 void gw_graph_manage_install()

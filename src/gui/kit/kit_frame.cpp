@@ -41,10 +41,19 @@ void kit_fit_frame(QWidget* window)
     if (!screen) return;
     const QRect room = screen->availableGeometry();
     const QRect g = window->geometry();
-    if (room.isEmpty() || room.contains(g)) return;
-    // A frame larger than the room keeps its size with its top left corner
-    // (the title, the menus, the toolbar) at the room's.
-    const int x = std::max(room.left(), std::min(g.x(), room.left() + room.width() - g.width()));
-    const int y = std::max(room.top(), std::min(g.y(), room.top() + room.height() - g.height()));
-    window->move(window->pos() + QPoint(x - g.x(), y - g.y()));
+    // The frame with its border, as far as the window system tells it.
+    const QRect outer = window->frameGeometry().isValid() ? window->frameGeometry() : g;
+    const QMargins border(g.left() - outer.left(), g.top() - outer.top(), outer.right() - g.right(), outer.bottom() - g.bottom());
+    if (room.isEmpty() || room.contains(outer)) return;
+    // A frame larger than the room shrinks to it (as far as the window's
+    // least size lets it), so that no edge, toolbar item or pane is out of
+    // reach; what is still larger keeps its top left corner (the title, the
+    // menus, the toolbar) at the room's.
+    const int bw = border.left() + border.right(), bh = border.top() + border.bottom();
+    const QSize fit(std::max(window->minimumWidth(), std::min(g.width(), room.width() - bw)),
+                    std::max(window->minimumHeight(), std::min(g.height(), room.height() - bh)));
+    if (fit != g.size()) window->resize(fit);
+    const int x = std::max(room.left(), std::min(outer.x(), room.left() + room.width() - fit.width() - bw));
+    const int y = std::max(room.top(), std::min(outer.y(), room.top() + room.height() - fit.height() - bh));
+    window->move(window->pos() + QPoint(x - outer.x(), y - outer.y()));
 }

@@ -15,7 +15,8 @@ void kit_save_frame(const QWidget* window, const char* key, QSize size = QSize()
 // height of at least 100.
 bool kit_restore_frame(QWidget* window, const char* key);
 // Moves a window whose frame is not inside the available part of its
-// screen inside it (one larger than that part to its top left corner): a
-// saved frame from a larger screen, or a default one wider than this
-// screen, leaves no edge out of reach where no window manager moves it.
+// screen inside it, shrinking one larger than that part to it (down to the
+// window's least size, the rest at its top left corner): a saved frame from
+// a larger screen, or a default one wider than this screen, leaves no edge
+// out of reach where no window manager moves it.
 void kit_fit_frame(QWidget* window);

@@ -1,3 +1,4 @@
+#include "gui/shell/prefs_window.h"
 #include "gui/main/command_view.h"
 #include "gui/main/text_window_view.h"
 #include "gui/main/viewer_registry.h"
@@ -148,6 +149,10 @@ void OVCommandView::contextMenuEvent(QContextMenuEvent* e)
         {"clear:", "EDIT_CLEAR", [this] { clear(); }, any},
         {nullptr, nullptr, nullptr, false},
         {"selectAll:", "POPUP_SELECT_ALL", [this] { selectAll(); }, any},
+        {nullptr, nullptr, nullptr, false},
+        // The Windows preferences at the Command pane's page.
+        {"windowPreferencesAction", "EDIT_PREFERENCES", [] { OVPrefsWindowController::runWindowPreferenceWithIndex(2); },
+         true},
     };
     for (const auto& it : items) {
         if (!it.name) {

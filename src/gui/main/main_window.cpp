@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <algorithm>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -36,12 +37,18 @@
 #include "gui/kit/kit_notify.h"
 #include "gui/kit/kit_objects.h"
 #include "gui/main/print_entry.h"
+#include "gui/main/front_items.h"
 #include "gui/main/command_view.h"
 #include "gui/main/latency_probe.h"
 #include "gui/main/pane_layout.h"
 #include "gui/main/results_pane.h"
 #include "gui/main/review_pane.h"
+#include "gui/shell/document_controller.h"
 #include "gui/shell/file_menu.h"
+#include "gui/shell/recent_files.h"
+#include "gui/cmd/vars_cmd_hooks.h"
+#include "help/viewer/view_links.h"
+#include "help/viewer/view_windows.h"
 #include "gui/shell/file_panels.h"
 #include "gui/shell/path_bar.h"
 #include "gui/shell/prefs_object.h"
@@ -143,6 +150,59 @@ public:
         return QObject::eventFilter(o, e);
     }
 };
+
+// The held menu of a pop-up toolbar item, filled as it opens: Open the
+// recent files, Log and Print the File menu's, Viewer, Graph and Do-file
+// Editor the windows and documents open now (a menu that would be empty
+// says nothing and is not shown).
+void fillToolbarMenu(QMenu* menu, const std::string& id)
+{
+    menu->clear();
+    const auto copy_of = [menu](QMenu* from) {
+        if (!from) return;
+        // The source menu brings its items up to date as when it opens.
+        emit from->aboutToShow();
+        for (QAction* a : from->actions()) {
+            if (a->isSeparator()) menu->addSeparator();
+            else if (a->menu()) menu->addMenu(a->menu());
+            else {
+                kit_action_validate(a);
+                menu->addAction(a);
+            }
+        }
+    };
+    const auto bar_menu = [](const char* name) -> QMenu* {
+        return qobject_cast<QMenu*>(kit_object_find(std::string("menu/") + name, nullptr));
+    };
+    const auto entries = [menu](const std::vector<shell_window_entry>& list) {
+        for (const shell_window_entry& e : list) {
+            QAction* a = menu->addAction(e.title);
+            a->setCheckable(true);
+            a->setChecked(e.front);
+            const std::function<void()> bring = e.bring;
+            QObject::connect(a, &QAction::triggered, a, [bring] {
+                if (bring) bring();
+            });
+        }
+    };
+    if (id == "Open") copy_of(gui_recent_files_menu());
+    else if (id == "Log") copy_of(bar_menu("logMenu"));
+    else if (id == "Print") copy_of(bar_menu("printMenu"));
+    else if (id == "Viewer") entries(shell_viewer_entries());
+    else if (id == "Graph" && shell_graph_windows_of().list) entries(shell_graph_windows_of().list());
+    else if (id == "Do-file Editor")
+        if (OVDocumentController* dc = OVDocumentController::sharedDocumentController())
+            for (OVEditorDocument* d : dc->documents()) {
+                QAction* a = menu->addAction(d->displayName());
+                QObject::connect(a, &QAction::triggered, a, [dc, d] {
+                    // The document may be gone since the menu opened.
+                    for (OVEditorDocument* x : dc->documents())
+                        if (x == d) return d->showFront();
+                });
+            }
+    // A menu with nothing in it is not shown.
+    if (menu->actions().isEmpty()) QMetaObject::invokeMethod(menu, &QMenu::close, Qt::QueuedConnection);
+}
 
 }  // namespace
 
@@ -338,9 +398,15 @@ void OVMainWindowController::fillToolbar(const QStringList& wanted)
         if (b) {
             // A pop-up item: a click runs it, holding it opens its menu.
             b->setObjectName(name + "/button");
-            b->setPopupMode(QToolButton::DelayedPopup);
+            // Log and Print have nothing to do but their menus: a click opens them.
+            const bool menu_only = !strcmp(id, "Log") || !strcmp(id, "Print");
+            b->setPopupMode(menu_only ? QToolButton::InstantPopup : QToolButton::DelayedPopup);
             b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-            b->setMenu(new QMenu(b));
+            auto* menu = new QMenu(b);
+            menu->setObjectName(name + "/menu");
+            const std::string which = id;
+            QObject::connect(menu, &QMenu::aboutToShow, menu, [menu, which] { fillToolbarMenu(menu, which); });
+            b->setMenu(menu);
             b->setDefaultAction(a);
             toolbar_->addWidget(b);
         } else {
@@ -364,6 +430,28 @@ void OVMainWindowController::fillToolbar(const QStringList& wanted)
             // As the File menu's Save, through its panel and question.
             kit_action_set_validator(a, [](QAction*) { return !gui_interface_locked(); });
             QObject::connect(a, &QAction::triggered, [] { OVFileMenuDelegate::saveAndOutputFilename(false); });
+        } else if (!strcmp(id, "Viewer")) {
+            kit_action_set_validator(a, [](QAction*) { return !gui_interface_locked(); });
+            QObject::connect(a, &QAction::triggered, [] { view_open_new("contents", VK_HELP); });
+        } else if (!strcmp(id, "Do-file Editor")) {
+            kit_action_set_validator(a, [](QAction*) { return !gui_interface_locked(); });
+            QObject::connect(a, &QAction::triggered, [] {
+                if (OVAppDelegate* d = OVAppDelegate::sharedInstance()) d->newDofile();
+            });
+        } else if (!strcmp(id, "Graph")) {
+            // Enabled exactly while a graph window exists.
+            kit_action_set_validator(a, [](QAction*) {
+                const shell_graph_windows& g = shell_graph_windows_of();
+                return !gui_interface_locked() && g.list && !g.list().empty();
+            });
+            QObject::connect(a, &QAction::triggered, [] {
+                if (shell_graph_windows_of().front) shell_graph_windows_of().front();
+            });
+        } else if (!strcmp(id, "Variables Manager")) {
+            kit_action_set_validator(a, [](QAction*) { return ds_K > 0 && !gui_interface_locked(); });
+            QObject::connect(a, &QAction::triggered, [] {
+                if (gui_vars_hooks.open_manager) gui_vars_hooks.open_manager();
+            });
         } else if (!strcmp(id, "Data Editor") || !strcmp(id, "Data Browser")) {
             const bool edit = !strcmp(id, "Data Editor");
             kit_action_set_validator(a, [](QAction*) { return !gui_interface_locked(); });
@@ -666,6 +754,11 @@ void mw_set_status_text(const char* text)
 void mw_install_main_window()
 {
     ov_viewer_install();
+    // Once every window folder has put its items in the bar (the Data
+    // Editor's find items among them).
+    kit_menu_bar_observe([](QMenuBar* bar) {
+        QMetaObject::invokeMethod(bar, [bar] { mw_front_items_install(bar); }, Qt::QueuedConnection);
+    });
     shell_set_main_builder([](KBResponderNotifyingWindow* window) {
         auto* c = new OVMainWindowController(window);
         mw_probe_install(c->resultsPane()->findChild<QWidget*>("winInfoView"));

@@ -1,3 +1,4 @@
+#include "gui/shell/print_target.h"
 #include "gui/main/print_graph.h"
 
 #include <QCheckBox>
@@ -73,6 +74,7 @@ int OVGraphPrintView::printWithGInfo(ginfodf* c, bool show_dialog, QWidget* pare
     if (!c) return 1;
     QPrinter printer(QPrinter::HighResolution);
     printer.setResolution(72);
+    shell_page_layout_apply(&printer);
     printer.setFullPage(true);
     printer.setDocName(stringWithOrvelString(c->name, false));
     if (kit_scripted()) {

@@ -139,6 +139,9 @@ void setup_printer(QPrinter& printer, const wiprinterdf* p)
     if (p->paper_in_width > 0 && p->paper_in_height > 0)
         printer.setPageSize(QPageSize(QSizeF(p->paper_in_width * POINTS_PER_INCH, p->paper_in_height * POINTS_PER_INCH),
                                       QPageSize::Point));
+    // What Page Setup chose last takes the place of the defaults.
+    shell_page_layout_apply(&printer);
+    printer.setFullPage(true);
 }
 
 // The sink of a stream print: the finished lines, kept as records.

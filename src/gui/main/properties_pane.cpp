@@ -9,6 +9,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPainterPath>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -84,6 +86,34 @@ QString pp_notes_count_text(int v)
     return QStringLiteral("%1 %2").arg(n).arg(n == 1 ? QStringLiteral("note") : QStringLiteral("notes"));
 }
 
+// The lock button's padlock, drawn (no font has to hold a glyph for it):
+// the shackle closed over the body when locked, swung open when not.
+QIcon pp_lock_icon(bool locked, const QColor& ink)
+{
+    QPixmap pm(16, 16);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(ink, 1.6));
+    p.setBrush(Qt::NoBrush);
+    QPainterPath shackle;
+    if (locked) {
+        shackle.moveTo(4.5, 8);
+        shackle.lineTo(4.5, 5);
+        shackle.arcTo(QRectF(4.5, 1.5, 7, 7), 180, -180);
+        shackle.lineTo(11.5, 8);
+    } else {
+        shackle.moveTo(11.5, 8);
+        shackle.lineTo(11.5, 4.5);
+        shackle.arcTo(QRectF(11.5, 1, 7, 7), 180, -180);
+    }
+    p.drawPath(shackle);
+    p.setPen(Qt::NoPen);
+    p.setBrush(ink);
+    p.drawRoundedRect(QRectF(2.5, 7.5, 11, 7.5), 1.5, 1.5);
+    return QIcon(pm);
+}
+
 }  // namespace
 
 QString mw_properties_size_text(double bytes)
@@ -145,7 +175,7 @@ OVVariablesPropertySheetController::OVVariablesPropertySheetController(OVVariabl
     lock_ = new QToolButton(bar);
     lock_->setObjectName("lockButton");
     lock_->setCheckable(true);
-    lock_->setText(QStringLiteral("\U0001F512"));
+    lock_->setToolButtonStyle(Qt::ToolButtonIconOnly);
     mw_properties_arrows_new(bar, &previous_, &next_);
     bl->addWidget(new QLabel(pp_ui("PANE_TITLE_PROPERTIES"), bar), 1);
     bl->addWidget(lock_);
@@ -172,6 +202,17 @@ OVVariablesPropertySheetController::OVVariablesPropertySheetController(OVVariabl
     connect(previous_, &QToolButton::clicked, this, [this] { arrows(0); });
     connect(next_, &QToolButton::clicked, this, [this] { arrows(1); });
     connect(outline_, &QTreeWidget::itemSelectionChanged, this, [this] { rowSelected(true); });
+    // A click on the row already selected edits it as a new selection does
+    // (no selection change tells of it): its editor takes the keys.
+    connect(outline_, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* it, int) {
+        if (it != outline_->currentItem() || !it->isSelected()) return;
+        QWidget* box = outline_->itemWidget(it, 1);
+        QWidget* editor = box ? box->findChild<QLineEdit*>("Properties/edit") : nullptr;
+        if (!editor && box) editor = box->findChild<QComboBox*>("Properties/combo");
+        if (!editor) return rowSelected(true);
+        editor->setFocus(Qt::OtherFocusReason);
+        if (auto* e = qobject_cast<QLineEdit*>(editor)) e->selectAll();
+    });
     outline_->installEventFilter(this);
     connect(outline_, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* it) {
         // A group row folds its rows away and back.
@@ -217,6 +258,8 @@ void OVVariablesPropertySheetController::setEditable(bool on)
 {
     editable_ = on;
     lock_->setChecked(on);
+    // Checked: editing is on, so the lock shows open.
+    lock_->setIcon(pp_lock_icon(!on, lock_->palette().color(QPalette::ButtonText)));
     lock_->setToolTip(pp_ui(on ? "PROPERTIES_BTN_DISABLE_EDITING_TIP" : "PROPERTIES_BTN_ENABLE_EDITING_TIP"));
     rebuild();
 }

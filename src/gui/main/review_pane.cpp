@@ -1,3 +1,5 @@
+#include "gui/kit/kit_objects.h"
+#include "gui/shell/prefs_window.h"
 #include "gui/main/review_pane.h"
 
 #include <fcntl.h>
@@ -14,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <cstring>
 #include <QMimeData>
 #include <QContextMenuEvent>
 #include <QMouseEvent>
@@ -543,6 +546,8 @@ void OVReviewView::contextMenuEvent(QContextMenuEvent* e)
         {nullptr, nullptr, false},
         {"reviewSaveAll", "POPUP_SAVE_ALL_TO", any},
         {"reviewSaveSelected", "POPUP_SAVE_SELECTED_TO", selected},
+        {nullptr, nullptr, false},
+        {"windowPreferencesAction", "EDIT_PREFERENCES", true},
     };
     for (const auto& it : items) {
         if (!it.action) {
@@ -552,6 +557,11 @@ void OVReviewView::contextMenuEvent(QContextMenuEvent* e)
         QAction* a = menu->addAction(localizedMacMenuStringForCKey(it.title));
         a->setObjectName(it.action);
         a->setEnabled(it.enabled);
+        if (!strcmp(it.action, "windowPreferencesAction")) {
+            // The Windows preferences at the page that holds the History's keys.
+            connect(a, &QAction::triggered, menu, [] { OVPrefsWindowController::runWindowPreferenceWithIndex(2); });
+            continue;
+        }
         QAction* target = shared_review->findChild<QAction*>(it.action);
         connect(a, &QAction::triggered, target, &QAction::trigger);
     }
@@ -606,6 +616,15 @@ OVReviewPane::OVReviewPane(QWidget* parent) : QWidget(parent)
     addPaneAction("reviewSaveSelected", [this] { saveReview(false); });
     for (const char* key : {"reviewSearchHideErrors", "reviewSearchMatchCase", "reviewSearchMatchAny"})
         addPaneAction(key, [key] { kit_pref_set_bool(key, !kit_pref_bool(key)); }, true);
+    // Offered as the context menu offers them, for the Edit menu's items
+    // that the History takes over while it has the keys.
+    for (QAction* a : actions()) {
+        const QString n = a->objectName();
+        if (n == QLatin1String("reviewCopy") || n == QLatin1String("reviewCut"))
+            kit_action_set_validator(a, [this](QAction*) { return !view_->selectedShownRows().empty(); });
+        else if (n == QLatin1String("reviewSelectAll"))
+            kit_action_set_validator(a, [this](QAction*) { return view_->model()->rowCount() > 0; });
+    }
 
     filter_->installEventFilter(this);
     connect(filter_, &QLineEdit::textChanged, this, [this] { setSearchPredicate(); });

@@ -103,6 +103,20 @@ OVVariablesView::OVVariablesView(QWidget* parent)
     // The arrow shows on the row under the mouse, so the pane follows it.
     setMouseTracking(true);
     viewport()->setMouseTracking(true);
+    // The Edit menu's Copy and Select All while the pane has the keys,
+    // offered as its context menu offers them.
+    for (const bool all : {false, true}) {
+        auto* a = new QAction(this);
+        a->setObjectName(all ? "variablesSelectAll" : "variablesCopy");
+        kit_action_set_validator(a, [this, all](QAction*) {
+            return vp_interface_free() && (all ? model()->rowCount() > 0 : !selectedObjects().empty());
+        });
+        connect(a, &QAction::triggered, this, [this, all] {
+            if (all) selectAll();
+            else copy();
+        });
+        addAction(a);
+    }
     setItemDelegateForColumn(VC_ICON, new OVVariablesIconDelegate(this));
     setColumnHidden(VC_CHECKED, true);
     setColumnHidden(VC_NOTES, true);

@@ -109,6 +109,20 @@ OVVariablesEditorView::OVVariablesEditorView(OVVariablesEditorViewController* ow
     print->setShortcutContext(Qt::WindowShortcut);
     connect(print, &QAction::triggered, this, [this] { printDocument(); });
     addAction(print);
+    // The Edit menu's Copy and Select All while the table has the keys,
+    // offered as its context menu offers them.
+    for (const bool all : {false, true}) {
+        auto* a = new QAction(this);
+        a->setObjectName(all ? "managerSelectAll" : "managerCopy");
+        kit_action_set_validator(a, [this, all](QAction*) {
+            return all ? model()->rowCount() > 0 : !selectedRowsSorted().empty();
+        });
+        connect(a, &QAction::triggered, this, [this, all] {
+            if (all) selectAll();
+            else owner_->copy();
+        });
+        addAction(a);
+    }
 }
 
 std::vector<int> OVVariablesEditorView::selectedRowsSorted() const

@@ -12,6 +12,8 @@
 #include "gui/cmd/sem/sem_zoom.h"
 #include "gui/sem/sem_view.h"
 #include "gui/shell/shell_loc.h"
+#include "interp/searchpath.h"
+#include "unicode/loc_tables.h"
 #include "graph/devices/gdev_screen.h"
 
 void OVSEMView::selectAll()
@@ -136,8 +138,25 @@ QString scc_title(const sem_item_state& s)
 
 }  // namespace
 
+QString sem_missing_dialog_tip(const QString& method)
+{
+    const char* dialog = method == QLatin1String("renameGraphAction") ? "sg__rename"
+                         : method == QLatin1String("adjustWorkspaceAction") || method == QLatin1String("Adjust Canvas Size")
+                             ? "sg__workspace"
+                             : nullptr;
+    char path[PATH_MAX_ORVEL];
+    if (!dialog || path_find_ado(dialog, "dlg", 1, path)) return QString();
+    char tip[1024];
+    return QString::fromUtf8(loc_format(tip, sizeof tip, "ui_ex", "SEM_TIP_DIALOG_NOT_INSTALLED_FMT", "%s", dialog));
+}
+
 bool OVSEMView::validateMenuItem(QAction* item, const QString& method) const
 {
+    // An item whose dialog is not installed says so and stays off.
+    if (const QString tip = sem_missing_dialog_tip(method); !tip.isEmpty()) {
+        if (item) item->setToolTip(tip);
+        return false;
+    }
     const sem_item_state s = sem_menu_item_state(ginfo() ? this : nullptr, method.toStdString(), state_.show_grid);
     if (item) {
         if (s.title_key) item->setText(scc_title(s));
@@ -151,6 +170,10 @@ bool OVSEMView::validateMenuItem(QAction* item, const QString& method) const
 
 bool OVSEMView::validateToolbarItem(QAction* item, const QString& method) const
 {
+    if (const QString tip = sem_missing_dialog_tip(method); !tip.isEmpty()) {
+        if (item) item->setToolTip(tip);
+        return false;
+    }
     const sem_item_state s = sem_toolbar_item_state(ginfo() ? this : nullptr, method.toStdString());
     if (item && s.title_key) item->setToolTip(scc_title(s));
     return s.enabled;

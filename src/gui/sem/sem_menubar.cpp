@@ -93,7 +93,9 @@ void sem_menubar_fill(QMenuBar*)
         kit_action_set_validator(a, [](QAction* x) {
             if (OVSEMWindowController* c = sem_menubar_key_controller()) {
                 smb_title(x, "EDIT_RENAME");
-                return c->selectedGInfo() != nullptr;
+                const QString tip = sem_missing_dialog_tip(QStringLiteral("renameGraphAction"));
+                x->setToolTip(tip);
+                return tip.isEmpty() && c->selectedGInfo() != nullptr;
             }
             return false;
         });

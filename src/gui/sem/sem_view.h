@@ -60,6 +60,10 @@ sem_grid_steps sem_grid_steps_at(double grid_size, int32_t divisions, double zoo
 // timer, and go on serving every other graph as before.
 void sem_view_busy_install();
 
+// The tool tip of a canvas command whose dialog file is not installed
+// (Rename and Adjust Canvas Size), which is then off; empty otherwise.
+QString sem_missing_dialog_tip(const QString& method);
+
 class OVSEMView : public OVGraphDrawView, public sem_canvas {
     Q_OBJECT
 public:

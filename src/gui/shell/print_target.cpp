@@ -1,6 +1,8 @@
 #include "gui/shell/print_target.h"
 
 #include <QFileInfo>
+#include <QPageLayout>
+#include <QPageSetupDialog>
 #include <QPrinter>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +13,8 @@
 #include "core/file_door.h"
 #include "core/output.h"
 #include "core/strutil.h"
+#include "gui/kit/kit_objects.h"
+#include "gui/kit/kit_script.h"
 #include "gui/shell/shell_alerts.h"
 
 namespace {
@@ -82,4 +86,36 @@ void shell_print_report_error(int32_t e, bool alert)
     }
     out_level_scope level(OUT_ERROR);
     out_textf("Unable to print; system error=%ld\n", static_cast<long>(e));
+}
+
+namespace {
+
+// The layout chosen in the page-layout dialog, invalid until one is.
+QPageLayout& spt_layout()
+{
+    static QPageLayout layout;
+    return layout;
+}
+
+}  // namespace
+
+void shell_page_setup_run(QWidget* parent)
+{
+    // The dialog's own printer carries the layout in and out.
+    auto* printer = new QPrinter(QPrinter::HighResolution);
+    shell_page_layout_apply(printer);
+    auto* d = new QPageSetupDialog(printer, parent);
+    d->setObjectName("PageSetup");
+    d->setAttribute(Qt::WA_DeleteOnClose);
+    QObject::connect(d, &QDialog::finished, d, [printer](int code) {
+        if (code == QDialog::Accepted) spt_layout() = printer->pageLayout();
+    });
+    QObject::connect(d, &QObject::destroyed, [printer] { delete printer; });
+    kit_window_register("PageSetup", d);
+    kit_modal_run(d);
+}
+
+void shell_page_layout_apply(QPrinter* printer)
+{
+    if (printer && spt_layout().isValid()) printer->setPageLayout(spt_layout());
 }

@@ -7,6 +7,13 @@
 #include <string>
 
 class QPrinter;
+class QWidget;
+
+// File > Page Setup...: the page-layout dialog on the program's page
+// layout, which every print then starts from (the printer's own default
+// until one is chosen).
+void shell_page_setup_run(QWidget* parent);
+void shell_page_layout_apply(QPrinter* printer);
 
 // Errors of a print.
 enum : int32_t { PRINT_ERR_BAD_PATH = -37, PRINT_ERR_NO_STREAM = -43 };

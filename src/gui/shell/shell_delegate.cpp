@@ -34,7 +34,12 @@
 #include "core/temp_names.h"
 #include "unicode/loc_tables.h"
 #include "core/prefs.h"
+#include "help/viewer/view_links.h"
+#include "help/viewer/view_topics.h"
 #include "help/viewer/view_windows.h"
+#include "gui/kit/kit_keys.h"
+#include "gui/shell/document_controller.h"
+#include "gui/shell/print_target.h"
 #include "help/win_copy.h"
 #include "trelm/front/tlf_front.h"
 #include "core/settings.h"
@@ -287,7 +292,10 @@ void OVAppDelegate::buildMenus(QMenuBar* bar)
           {"variablesManager", "WINDOW_VARIABLES_MANAGER", -1},
           {"manageValueLabelAction", "WINDOW_VALUE_LABELS", -1}}},
         {"helpMenu", "MENU_HELP",
-         {{"handleURL", "HELP_SUPPORT", 1}, {"handleURL", "HELP_FAQ", 2}, {"handleURL", "HELP_BLOG", 3},
+         {{"handleHelpMenu", "HELP_CONTENTS", 1002}, {"handleHelpMenu", "HELP_ADVICE", 1001},
+          {"handleHelpMenu", "HELP_SEARCH", 1003}, {"handleHelpMenu", "HELP_COMMAND_LOOKUP", 1004},
+          {"handleHelpMenu", "HELP_WHATS_NEW", 1006}, {"handleHelpMenu", "HELP_RESOURCES", 1050},
+          {nullptr, nullptr, -1}, {"handleURL", "HELP_SUPPORT", 1}, {"handleURL", "HELP_FAQ", 2}, {"handleURL", "HELP_BLOG", 3},
           {"handleURL", "HELP_JOURNAL", 4}, {"handleURL", "HELP_PRESS", 5}, {nullptr, nullptr, -1},
           {"handleURL", "HELP_HOME", 0}}},
     };
@@ -307,10 +315,18 @@ void OVAppDelegate::buildMenus(QMenuBar* bar)
             kit_action_set_validator(a, [this](QAction* x) { return validateMenuItem(x); });
             const std::string name = it.name;
             const int tag = it.tag;
-            QObject::connect(a, &QAction::triggered, a, [this, name, tag] {
+            QObject::connect(a, &QAction::triggered, a, [this, a, name, tag] {
+                // A window in front that took the item over has run its own.
+                if (kit_action_taken(a)) return;
                 if (name == "quitOrvel") quitOrvel();
                 else if (name == "aboutOrvel") aboutOrvel();
                 else if (name == "handleURL") handleURL(tag);
+                else if (name == "handleHelpMenu") view_open_topic(tag);
+                else if (name == "runPageLayout") shell_page_setup_run(shell_main_window());
+                // In front of the SEM builder the item is its New, which it runs.
+                else if (name == "newDofile" && !(kit_key_window() && kit_key_window() == kit_window_front("SEM")))
+                    newDofile();
+                else if (name == "handleViewerItem") view_open_new("contents", VK_HELP);
                 else if (name == "copyTableOptions") copyTableOptions();
                 else if (name == "translateAction") gui_translate_dialog();
                 else if (name == "openPreferences") OVPrefsWindowController::runWithPreferenceIndex(-1);
@@ -323,7 +339,14 @@ void OVAppDelegate::buildMenus(QMenuBar* bar)
                 else if (name == "closeAllGraphsAction" && shell_graph_windows_of().close_all)
                     shell_graph_windows_of().close_all();
             });
-            if (name == "quitOrvel") a->setShortcut(QKeySequence(QStringLiteral("Ctrl+Q")));
+            // The keys every desktop program gives its File items.
+            static const struct {
+                const char* name;
+                const char* keys;
+            } keys[] = {{"quitOrvel", "Ctrl+Q"},       {"openDocument", "Ctrl+O"}, {"saveDocument", "Ctrl+S"},
+                        {"saveDocumentAs", "Ctrl+Shift+S"}, {"newDofile", "Ctrl+N"},    {"printResults", "Ctrl+P"}};
+            for (const auto& k : keys)
+                if (name == k.name) a->setShortcut(QKeySequence(QString::fromLatin1(k.keys)));
         }
         if (std::string(m.name) == "editMenu") {
             (new OVPreferences(bar))->awakeFromNib(menu);
@@ -339,8 +362,8 @@ void OVAppDelegate::buildMenus(QMenuBar* bar)
 bool OVAppDelegate::validateMenuItem(QAction* a)
 {
     const std::string n = a->objectName().toStdString();
-    if (n == "aboutOrvel" || n == "handleURL" || n == "quitOrvel" || n == "copyTableOptions" || n == "runPageLayout" ||
-        n == "printResults")
+    if (n == "aboutOrvel" || n == "handleURL" || n == "handleHelpMenu" || n == "quitOrvel" || n == "copyTableOptions" ||
+        n == "runPageLayout" || n == "printResults" || n == "handleViewerItem")
         return true;
     if (n == "performClose") {
         a->setShortcut(QKeySequence(QStringLiteral("Ctrl+W")));
@@ -359,7 +382,8 @@ bool OVAppDelegate::validateMenuItem(QAction* a)
         const shell_graph_windows& g = shell_graph_windows_of();
         return g.list && !g.list().empty();
     }
-    if (n == "newDofile" || n == "handleViewerItem") return false;
+    // Nothing to save without variables.
+    if (n == "saveDocument" || n == "saveDocumentAs") return ds_K > 0 && general_rule();
     // Nothing to manage without variables.
     if (n == "variablesManager") return ds_K > 0;
     return general_rule();
@@ -452,8 +476,29 @@ void OVAppDelegate::copyTableOptions()
 void OVAppDelegate::handleURL(int tag)
 {
     const QString url = maker_url(tag);
-    if (url.isEmpty() || kit_scripted()) return;
-    QDesktopServices::openUrl(QUrl(url));
+    if (url.isEmpty()) return;
+    // A link no program opens is said so, not dropped without a word.
+    if (kit_scripted() || QDesktopServices::openUrl(QUrl(url))) return;
+    kit_alert a;
+    a.style = KIT_ALERT_WARNING;
+    a.message = localizedUIEXStringForCKey("ALERT_NO_PROGRAM_OPENS_LINK");
+    a.informative = url;
+    a.buttons.push_back({localizedUIEXStringForCKey("BTN_OK"), 1000, "Return"});
+    kit_alert_run(a);
+}
+
+void OVAppDelegate::newDofile()
+{
+    // An empty untitled document in the script editor, once the item's other
+    // handlers are done: the editor window it opens would otherwise be in
+    // front for them and take the item over as well.
+    QMetaObject::invokeMethod(
+        app_,
+        [] {
+            if (OVDocumentController::newDocumentWithText) OVDocumentController::newDocumentWithText(QByteArray());
+            else kit_push_command("doedit", false);
+        },
+        Qt::QueuedConnection);
 }
 
 // ---- entry points --------------------------------------------------------------------
@@ -479,13 +524,14 @@ void gui_save_prefs_close_qt()
     unlink(name);
 }
 
-int gui_update_check_prompt(int days, bool* always_prompt)
+int gui_update_check_prompt(int days, bool* always_prompt, bool checked_before)
 {
     kit_alert a;
     a.style = KIT_ALERT_INFORMATIONAL;
     char buf[1024];
-    a.message = stringWithOrvelString(
-        loc_format(buf, sizeof buf, "ui_ex", "UPDATE_MSGBOX_DAYS_SINCE_LAST_CHECKED_UPDATES_FMT", "%d", days));
+    a.message = checked_before ? stringWithOrvelString(loc_format(buf, sizeof buf, "ui_ex",
+                                                                  "UPDATE_MSGBOX_DAYS_SINCE_LAST_CHECKED_UPDATES_FMT", "%d", days))
+                               : localizedUIEXStringForCKey("UPDATE_MSGBOX_NOT_CHECKED_YET");
     a.informative = localizedUIEXStringForCKey("UPDATE_MSGBOX_WOULD_YOU_LIKE_TO_CHECK_NOW");
     a.buttons.push_back({localizedUIEXStringForCKey("BTN_OK"), 1000, "Return"});
     // The accessory: the prompt switch over four choices, the first chosen.
@@ -521,7 +567,10 @@ int gui_update_check_prompt(int days, bool* always_prompt)
 int gui_update_check_prompt_engine()
 {
     bool prompt = set_update_prompt != 0;
-    const int row = gui_update_check_prompt(set_update_interval, &prompt);
+    // The date of the last check, empty in a new home.
+    char checked[128] = "";
+    set_pref_get_str("set_w", "update_query_date", "", checked, sizeof checked);
+    const int row = gui_update_check_prompt(set_update_interval, &prompt, checked[0] != 0);
     set_update_prompt = prompt ? 1 : 0;
     set_pref_put_int("set_w", "update_prompt", set_update_prompt);
     return row;

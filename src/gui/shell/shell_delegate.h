@@ -56,6 +56,7 @@ public:
     void quitOrvel();
     void aboutOrvel();
     void handleURL(int tag);
+    void newDofile();
     // The Copy Table options: how tables copied from the Results treat their rules.
     void copyTableOptions();
 
@@ -108,8 +109,9 @@ void gui_request_quit();
 void gui_save_prefs_close_qt();
 // The reminder to check for updates: the row chosen (0 now, 1 at the next
 // launch, 2 in that many days, 3 never); *always_prompt is the prompt
-// switch shown and, afterwards, as left.
-int gui_update_check_prompt(int days, bool* always_prompt);
+// switch shown and, afterwards, as left. With no check stored the message
+// says that none has been made rather than counting days since one.
+int gui_update_check_prompt(int days, bool* always_prompt, bool checked_before = true);
 // The engine's question: asked with the update interval and the prompt
 // switch, which is stored as left.
 int gui_update_check_prompt_engine();

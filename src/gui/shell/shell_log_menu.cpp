@@ -157,8 +157,10 @@ void OVPrintMenuDelegate::menuNeedsUpdate(QMenu* menu)
             a->setObjectName("printDocument");
             QObject* target = e.target;
             const int kind = e.kind;
-            QObject::connect(a, &QAction::triggered, a, [target, kind] {
-                if (sources.print) sources.print(target, kind);
+            const std::function<void()> run = e.run;
+            QObject::connect(a, &QAction::triggered, a, [target, kind, run] {
+                if (run) run();
+                else if (sources.print) sources.print(target, kind);
             });
         }
     }

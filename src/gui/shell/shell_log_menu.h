@@ -19,6 +19,8 @@ struct shell_print_entry {
     QString title;
     QObject* target = nullptr;
     int kind = 0;
+    // When set, what prints the entry in place of the printer.
+    std::function<void()> run = {};
 };
 enum : int { SHELL_PRINT_VIEWERS = 0, SHELL_PRINT_GRAPHS = 1, SHELL_PRINT_DOCUMENTS = 2 };
 using shell_print_lister = std::function<std::vector<shell_print_entry>()>;

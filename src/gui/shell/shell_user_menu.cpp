@@ -13,6 +13,7 @@
 #include "gui/shell/shell_delegate.h"
 #include "gui/shell/shell_loc.h"
 #include "gui/shell/shell_string.h"
+#include "gui/shell/view_menu.h"
 #include "interp/searchpath.h"
 
 namespace {
@@ -342,7 +343,8 @@ QMenu* OVUserMenuController::popSEMEstimationMenu()
         }
     }
     // The View menu's item takes it once that menu is there.
-    if (QAction* item = kit_action_find("SEMEstimationMenuItem", nullptr)) item->setMenu(sem_);
+    if (OVViewMenuDelegate* view = OVViewMenuDelegate::sharedInstance())
+        if (QAction* item = view->SEMEstimationMenuItem()) item->setMenu(sem_);
     return sem_;
 }
 

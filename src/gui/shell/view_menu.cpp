@@ -34,6 +34,7 @@ QAction* vm_action(QMenu* m, const char* name, const char* key)
 }  // namespace
 
 OVViewMenuDelegate* OVViewMenuDelegate::sharedInstance() { return vm_shared; }
+std::function<void(int tag)> OVViewMenuDelegate::selectGETool;
 OVViewMenuDelegate::OVViewMenuDelegate() { vm_shared = this; }
 OVViewMenuDelegate::~OVViewMenuDelegate()
 {
@@ -65,6 +66,11 @@ void OVViewMenuDelegate::awakeFromNib(QMenuBar* bar)
     for (int i = 0; i < 5; ++i) {
         tools_[i] = vm_action(tools, tool_items[i].name, tool_items[i].key);
         tools_[i]->setCheckable(true);
+        const int tag = i + 1;
+        QObject::connect(tools_[i], &QAction::triggered, tools_[i], [this, tag] {
+            if (selectGETool) selectGETool(tag);
+            setSelectedGEMenuItemWithTag(tag);
+        });
     }
     sem_ = m->addMenu(actionTitle(localizedMacMenuStringForCKey("VIEW_SEM_BUILDER")));
     sem_->setObjectName("SEMMenu");
@@ -110,6 +116,12 @@ bool OVViewMenuDelegate::validateMenuItem(QAction* a) const
     // The engine's own flag counts too: its -more- pause is what the state marks.
     if (a == more_) return (d && d->moreState()) || key_more_waiting;
     if (a == break_) return batch_mode != 0 ? engine_busy != 0 : d && d->breakState();
+    // The tools while the graph editor runs (it locks the rest).
+    for (QAction* t : tools_)
+        if (a == t) return gui_state == 3;
+    // Zoom and history belong to the window in front, which takes them
+    // over where it has them.
+    if (a == zoom_in_ || a == zoom_out_ || a == back_ || a == forward_) return false;
     return !gui_interface_locked();
 }
 

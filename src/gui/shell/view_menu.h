@@ -4,6 +4,7 @@
 // every window shares: More (output paused at -more- goes on) and Break
 // (the engine is interrupted).
 #pragma once
+#include <functional>
 #include <QAction>
 #include <QPushButton>
 #include <string>
@@ -25,6 +26,9 @@ public:
     // Checks the graph editor's tool of the tag (1 select, 2 grid edit,
     // 3 line, 4 text, 5 marker); any other tag leaves none checked.
     void setSelectedGEMenuItemWithTag(int tag);
+    // What a tool item does while the graph editor runs: the palette
+    // selects the tool of the tag (set by the graph window).
+    static std::function<void(int tag)> selectGETool;
     static void handleMore();
     // The break flag takes the break value (0 while a program has switched
     // interruption off), the parked flag that breakkey() reads the parking

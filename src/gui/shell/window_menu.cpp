@@ -37,6 +37,7 @@ bool wm_main_in_front()
 
 void shell_set_data_editor(shell_data_editor de) { wm_editor = std::move(de); }
 void shell_set_viewer_lister(std::function<std::vector<shell_window_entry>()> list) { wm_viewers = std::move(list); }
+std::vector<shell_window_entry> shell_viewer_entries() { return wm_viewers ? wm_viewers() : std::vector<shell_window_entry>{}; }
 void shell_set_graph_windows(shell_graph_windows g) { wm_graphs = std::move(g); }
 const shell_graph_windows& shell_graph_windows_of() { return wm_graphs; }
 
@@ -80,6 +81,18 @@ void OVWindowMenuDelegate::awakeFromNib(QMenu* m)
     // The layout items live on the main window (so that they work from the
     // keyboard wherever the menu is); the menu lists them as well.
     if (QWidget* main = shell_main_window()) {
+        const auto main_action = [main](const char* name) {
+            for (QAction* a : main->actions())
+                if (a->objectName() == QLatin1String(name)) return a;
+            return static_cast<QAction*>(nullptr);
+        };
+        // The panes follow the Command and the Results.
+        QAction* after_results = nullptr;
+        const QList<QAction*> all = m->actions();
+        for (qsizetype i = 0; i + 1 < all.size(); ++i)
+            if (all[i]->objectName() == QLatin1String("showResults")) after_results = all[i + 1];
+        for (const char* name : {"showReview", "showVariables", "showVariablesProperties"})
+            if (QAction* a = main_action(name)) m->insertAction(after_results, a);
         for (QAction* a : main->actions()) {
             if (a->objectName() != QLatin1String("setInterfaceLayoutAction")) continue;
             (a->data().toInt() == 0 ? widescreen_ : combined_) = a;
@@ -87,6 +100,8 @@ void OVWindowMenuDelegate::awakeFromNib(QMenu* m)
         if (widescreen_ && combined_) {
             m->insertAction(first, widescreen_);
             m->insertAction(first, combined_);
+            for (const char* name : {"swapResultsAndCommandAction", "swapReviewAndVariablesAction"})
+                if (QAction* a = main_action(name)) m->insertAction(first, a);
             m->insertSeparator(first);
         }
     }
@@ -105,20 +120,21 @@ void OVWindowMenuDelegate::showCommand() { shell_show_command_pane(); }
 
 void OVWindowMenuDelegate::dataEditorWindowAction()
 {
+    // Typed as commands, so that the Results show how the editor opened.
     if (wm_editor_mode() >= 0 && wm_editor.front) wm_editor.front();
-    else kit_push_command("edit", false);
+    else kit_push_command("edit", true);
 }
 
 void OVWindowMenuDelegate::showDataEditor()
 {
     if (wm_editor_mode() == 1 && wm_editor.front) wm_editor.front();
-    else kit_push_command("edit", false);
+    else kit_push_command("edit", true);
 }
 
 void OVWindowMenuDelegate::showDataBrowser()
 {
     if (wm_editor_mode() == 0 && wm_editor.front) wm_editor.front();
-    else kit_push_command("browse", false);
+    else kit_push_command("browse", true);
 }
 
 void OVWindowMenuDelegate::SelectTopDofile()

@@ -28,6 +28,8 @@ struct shell_window_entry {
     std::function<void()> bring;
 };
 void shell_set_viewer_lister(std::function<std::vector<shell_window_entry>()> list);
+// The open Viewers as the lister gives them (none without one).
+std::vector<shell_window_entry> shell_viewer_entries();
 
 // The graph windows tell the menu their graphs (listed after "Close All
 // Graphs", each bringing its tab forward), how the front graph comes

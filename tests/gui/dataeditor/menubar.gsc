@@ -65,11 +65,11 @@ wait
 menu menu/viewMenu/variableProperties
 wait
 state DataEditor/variablesContainer
-# The text size.
+# The text size: the View menu's zoom pair.
 prefs dataEditorFont
-menu menu/viewMenu/makeTextBiggerAction
+menu menu/viewMenu/zoomIn
 prefs dataEditorFont
-menu menu/viewMenu/makeTextSmallerAction
+menu menu/viewMenu/zoomOut
 prefs dataEditorFont
 # Find focuses the find bar's field; Find Next and Previous search.
 menu menu/editMenu/find
@@ -84,7 +84,8 @@ menu dataEditorWindowAction
 # Paste Special previews the clipboard's text.
 state menu/editMenu/pasteSpecial
 # With the main window in front the editor's items have no target; Copy
-# is the Command pane's, which has nothing selected.
+# is the Command pane's, which has nothing selected, and Find the
+# Results'.
 click main/commandView
 state menu/editMenu/copy
 state menu/ovData/insNewVariable

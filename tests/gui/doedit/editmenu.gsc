@@ -55,7 +55,7 @@ menu makeTextBiggerAction
 menu makeTextSmallerAction
 show DoEdit/zoomComboBox
 # In front of the main window the zoom items are the program's own again,
-# titled as text sizes.
+# titled as text sizes (and off while the Command pane has the keys).
 click main/commandView
 state menu/viewMenu/zoomIn
 show menu/viewMenu

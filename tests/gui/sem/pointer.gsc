@@ -127,7 +127,8 @@ mouse SEM/canvas release @1 @1 shift
 wait
 show main/winInfoView
 # The keys go to the canvas: "o" picks the ObservedVariable tool (and
-# clears the selection); "a" and Ctrl+O do nothing.
+# clears the selection); "a" does nothing and Ctrl+O is File > Open
+# (its panel cancelled).
 click main/commandView
 type cls
 key Return
@@ -138,6 +139,7 @@ wait
 type o
 wait
 type a
+panel cancel
 key Ctrl+O
 wait
 state SEM/modeToolbar/103

@@ -257,7 +257,7 @@ show menu/fileMenu
 show menu/viewMenu
 show menu/editMenu
 state menu/fileMenu/newDofile
-menu menu/viewMenu/zoomIn
+state menu/viewMenu/zoomIn
 state SEM
 # The busy indicator shows only while a command runs: hidden once the
 # engine is back at the prompt. The group pop-up waits, disabled, for the

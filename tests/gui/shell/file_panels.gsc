@@ -1,6 +1,11 @@
 # The File menu's panels hand a command to the Command pane, which submits
 # it as typed; they never read or write the file themselves.
-# Save of a dataset with a file asks first; OK saves over it.
+# Save of a dataset with a file asks first; OK saves over it. With no
+# variable there is nothing to save.
+state menu/fileMenu/saveDocument
+type generate x = 1
+key Return
+wait
 type global S_FN "/t/a.dta"
 key Return
 wait

@@ -157,6 +157,17 @@ private slots:
         QCOMPARE(alerts_now(), want);
     }
 
+    // With no check stored (a first start) the reminder claims no earlier one.
+    void updateReminderWithoutAnEarlierCheck()
+    {
+        bool prompt = true;
+        kit_answer_queue("Return", false);
+        QCOMPARE(gui_update_check_prompt(7, &prompt, false), 0);
+        const std::vector<std::string> want = {
+            "informational|UPDATE_MSGBOX_NOT_CHECKED_YET|UPDATE_MSGBOX_WOULD_YOU_LIKE_TO_CHECK_NOW|BTN_OK -> 1000"};
+        QCOMPARE(alerts_now(), want);
+    }
+
     void sheetHandlerGetsTheAnswer()
     {
         QWidget window;

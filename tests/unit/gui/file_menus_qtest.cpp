@@ -321,7 +321,7 @@ private slots:
         shell_set_data_editor(de);
         kit_typed_take();
         OVWindowMenuDelegate::showDataEditor();
-        QCOMPARE(kit_typed_take(), std::string("<255>edit<13>\n"));
+        QCOMPARE(kit_typed_take(), std::string("edit<13>\n"));
         QCOMPARE(fronts, 0);
         OVWindowMenuDelegate::showDataBrowser();
         QCOMPARE(kit_typed_take(), std::string());

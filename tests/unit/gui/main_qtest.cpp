@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "core/strutil.h"
 #include "core/temp_names.h"
@@ -36,7 +37,8 @@ int main(int argc, char** argv)
         return 2;
     }
     str_lcopy(tmpdir_path, sealed_home_tmp(home).c_str(), sizeof tmpdir_path);
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    // The sessions' screen, with room for the main window's default frame.
+    setenv("QT_QPA_PLATFORM", (std::string("offscreen:configfile=") + ORVEL_SOURCE_SHARE + "../tests/unit/gui/screen.json").c_str(), 0);
     int failed = 0;
     {
         QApplication app(argc, argv);

@@ -24,6 +24,9 @@
 #include <string>
 #include <vector>
 
+#include "gui/kit/kit_objects.h"
+#include "data/dataset.h"
+#include "gui/cmd/vars_cmd_hooks.h"
 #include "core/key_ring.h"
 #include "core/prefs.h"
 #include "gui/kit/kit_beep.h"
@@ -284,7 +287,7 @@ private slots:
         });
         QContextMenuEvent e(QContextMenuEvent::Mouse, QPoint(2, 2), view.mapToGlobal(QPoint(2, 2)));
         QApplication::sendEvent(view.viewport(), &e);
-        QCOMPARE(shown, (QStringList{"cut:", "copy:", "paste:", "clear:", "selectAll:"}));
+        QCOMPARE(shown, (QStringList{"cut:", "copy:", "paste:", "clear:", "selectAll:", "windowPreferencesAction"}));
         QCOMPARE(view.text(), QString());
         // Clear and Select All are off while the pane is empty.
         shown.clear();
@@ -663,6 +666,33 @@ private slots:
 
     // The toolbar shows what the user put in it, once each, and keeps it
     // for the next window.
+    // The Variables Manager item that Customize offers opens the Manager,
+    // with variables to manage; no pop-up item shows an empty menu.
+    void variablesManagerItemOpensTheManager()
+    {
+        KBResponderNotifyingWindow window;
+        OVMainWindowController c(&window);
+        c.setToolbarItemIdentifiers({"Variables Manager", "Viewer"});
+        QAction* a = window.findChild<QAction*>("toolbar/Variables Manager");
+        QVERIFY(a);
+        QVERIFY(!kit_action_validate(a));  // no variables
+        static int opened = 0;
+        opened = 0;
+        const auto keep = gui_vars_hooks.open_manager;
+        gui_vars_hooks.open_manager = [] { ++opened; };
+        const uint32_t k = ds_K;
+        ds_K = 1;  // what the validator reads; nothing else runs meanwhile
+        QVERIFY(kit_action_validate(a));
+        a->trigger();
+        ds_K = k;
+        gui_vars_hooks.open_manager = keep;
+        QCOMPARE(opened, 1);
+        auto* viewers = window.findChild<QMenu*>("toolbar/Viewer/menu");
+        QVERIFY(viewers);
+        emit viewers->aboutToShow();
+        QVERIFY(viewers->actions().isEmpty());  // closed again before it shows
+    }
+
     void toolbarIsCustomisedAndKept()
     {
         {

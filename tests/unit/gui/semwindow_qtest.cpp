@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "gui/sem/sem_view.h"
 #include "core/key_ring.h"
 #include "graph/gr_ctx.h"
 #include "gui/cmd/sem/sem_bridge.h"
@@ -38,6 +39,16 @@ std::string sw_drain_queue()
 class SEMWindowTest : public QObject {
     Q_OBJECT
 private slots:
+    // Rename and Adjust Canvas Size say why they are off while their
+    // dialogs are not installed; other commands have nothing to say.
+    void missingDialogsSayWhy()
+    {
+        QCOMPARE(sem_missing_dialog_tip("renameGraphAction"), QString("SEM_TIP_DIALOG_NOT_INSTALLED_FMT sg__rename"));
+        QCOMPARE(sem_missing_dialog_tip("adjustWorkspaceAction"), QString("SEM_TIP_DIALOG_NOT_INSTALLED_FMT sg__workspace"));
+        QCOMPARE(sem_missing_dialog_tip("Adjust Canvas Size"), QString("SEM_TIP_DIALOG_NOT_INSTALLED_FMT sg__workspace"));
+        QCOMPARE(sem_missing_dialog_tip("fitInWindow"), QString());
+    }
+
     void busyIndicatorFollowsTheEngine()
     {
         OVSEMWindowController c;

@@ -8,6 +8,8 @@ BTN_DONT_APPLY = Don't Apply
 MSGBOX_DATA_HAVE_CHANGED_CONFIRM_EXIT_1 = Do you want to save the changes to your data before quitting?
 MSGBOX_DATA_HAVE_CHANGED_CONFIRM_EXIT_2.MAC = If you don't save them, your changes will be lost.
 ALERT_UNABLE_TO_EXIT_ORVEL = Orvel cannot exit now.
+SEM_TIP_DIALOG_NOT_INSTALLED_FMT = Not available: the dialog {0}.dlg is not installed.
+ALERT_NO_PROGRAM_OPENS_LINK = No program on this computer opens the link.
 ALERT_CLOSE_GRAPH_EDITOR_BEFORE_EXIT = Close the Graph Editor before you exit.
 BTN_BROWSE = Browse...
 DLG_TITLE_BROWSE = Browse
@@ -232,6 +234,7 @@ SEM_MSGBOX_INVALID_NAME = That is not a valid name.
 SEM_MSGBOX_INVALID_VARNAME = That is not a valid variable name.
 # Checking for updates.
 UPDATE_MSGBOX_DAYS_SINCE_LAST_CHECKED_UPDATES_FMT = It has been {0} days since Orvel last checked for updates.
+UPDATE_MSGBOX_NOT_CHECKED_YET = Orvel has not checked for updates yet.
 UPDATE_MSGBOX_WOULD_YOU_LIKE_TO_CHECK_NOW = Would you like to check now?
 UPDATE_RAD_CHECK_NOW = Check now
 UPDATE_RAD_CHECK_NEXT_LAUNCH = Check the next time Orvel starts
