@@ -618,6 +618,9 @@ void state_verb(const std::string& path)
         s = kit_action_validate(a) ? "enabled" : "disabled";
         if (a->isChecked()) s += " checked";
         if (!a->isVisible()) s += " hidden";
+        // An item that is not offered for a reason it can name says it.
+        if (const QString why = a->property("unavailable").toString(); !why.isEmpty())
+            s += " (" + why.toStdString() + ")";
     } else if (auto* w = qobject_cast<QWidget*>(o)) {
         s = w->isEnabled() ? "enabled" : "disabled";
         if (auto* b = qobject_cast<QAbstractButton*>(w); b && b->isCheckable() && b->isChecked()) s += " checked";
