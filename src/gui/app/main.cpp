@@ -127,8 +127,10 @@ int main(int argc, char** argv)
             fprintf(stderr, "orvel-gui: %s\n", why.c_str());
             return 3;
         }
-        // Headless, with the installation's texts as a user sees them.
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        // Headless, with the installation's texts as a user sees them,
+        // unless the caller names a platform (a session on a real X
+        // server, which paints where the offscreen platform does not).
+        setenv("QT_QPA_PLATFORM", "offscreen", 0);
         kit_set_pump_hook(kit_script_pump);
     }
     gui_install();

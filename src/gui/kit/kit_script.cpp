@@ -38,6 +38,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <unistd.h>
 #include <vector>
@@ -791,6 +792,34 @@ void run_verb(const script_line& l)
                 .arg(g.x()).arg(g.y()).arg(g.width()).arg(g.height())
                 .arg(room.x()).arg(room.y()).arg(room.width()).arg(room.height())
                 .toStdString());
+    } else if (v == "onscreen") {
+        // What the display shows where the widget is, read back from the
+        // screen rather than painted afresh: "black" when every pixel is
+        // pure black (a view that painted nothing on a real X server), else
+        // "painted" and the colour that covers the most of it; "no screen"
+        // where the platform keeps no pixels.
+        if (w.size() != 1) kit_script_fail("onscreen needs one object");
+        QWidget* target = need_widget(w[0]);
+        QCoreApplication::sendPostedEvents();
+        QApplication::processEvents();
+        QScreen* screen = target->screen();
+        const QPoint at = target->mapToGlobal(QPoint(0, 0)) - (screen ? screen->geometry().topLeft() : QPoint());
+        const QImage img = screen ? screen->grabWindow(0, at.x(), at.y(), target->width(), target->height()).toImage()
+                                  : QImage();
+        if (img.isNull() || img.width() < 1 || img.height() < 1) return say("no screen\n");
+        long black = 0;
+        std::map<QRgb, long> counts;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x) {
+                const QRgb p = img.pixel(x, y);
+                black += qRed(p) < 8 && qGreen(p) < 8 && qBlue(p) < 8;
+                ++counts[p & 0xffffff];
+            }
+        if (black == static_cast<long>(img.width()) * img.height()) return say("black\n");
+        // The colour that covers the most of it: the page, or the ground.
+        const auto most = std::max_element(counts.begin(), counts.end(),
+                                           [](const auto& a, const auto& b) { return a.second < b.second; });
+        say(QStringLiteral("painted, mostly #%1\n").arg(most->first, 6, 16, QLatin1Char('0')).toStdString());
     } else if (v == "hide") {
         // A pane out of sight, as when the user closes it (what it costs
         // to draw is measured against this).
