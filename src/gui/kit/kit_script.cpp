@@ -795,6 +795,9 @@ void grab_verb(const std::vector<std::string>& w)
     } else {
         target = need_widget(w[0]);
     }
+    // As the screen would show it: layouts that a change asked for are
+    // done before the picture is taken.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     QPixmap shot = target->grab();
     // Pop-ups of the window (a completion list) are windows of their own;
     // they are painted where they show.
