@@ -17,7 +17,7 @@ PREFS_MSGBOX_RESTORE_PREFS = Every preference goes back to its factory value. Sa
 PREFS_MSGBOX_CONFIRM_RESTORE_WINDOW_PREFS = Restore the default window layout?
 PREFS_MSGBOX_RESTORE_WINDOW_PREFS = The windows and panes go back to their default places and sizes.
 EXP_TITLE_EXPRESSION_BUILDER = Expression builder
-EXP_LBL_CATEGORY = Category
+EXP_LBL_CATEGORY = Items of the category
 EXP_LBL_CATEGORIES_FMT = Category: %s
 # Errors answered to other programs' scripting calls.
 SCRIPT_ERR_NOT_ALLOWED_WHEN_USING_DOCOMMAND = A command that needs further lines (program define, input) cannot be run this way.
