@@ -29,9 +29,10 @@ test:
 
 # The soak (tests/gui/soak/run-soak): the desktop program of the test tree
 # in one scripted session of SOAK_MINUTES minutes (2,000 commands, 200
-# Properties edits, 100 Viewer tabs, 50 dialogs, D-Bus requests every
-# 100 ms), which must end without a crash, a leak or memory growth beyond
-# 20 %. Not part of `make test`.
+# Properties edits, 100 Viewer tabs and graphs, 50 dialogs, D-Bus requests
+# every 100 ms), every command's return code, edit and closed window
+# checked, which must end without a crash, a leak or memory growth beyond
+# 20 %. `make test` runs a short one of two rounds (gui/soak).
 SOAK_MINUTES ?= 30
 
 soak:

@@ -127,10 +127,11 @@ int main(int argc, char** argv)
             fprintf(stderr, "orvel-gui: %s\n", why.c_str());
             return 3;
         }
-        // Headless, with the installation's texts as a user sees them (a
-        // caller's offscreen settings, such as its screen, are kept).
-        const char* platform = getenv("QT_QPA_PLATFORM");
-        if (!platform || strncmp(platform, "offscreen", 9) != 0) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        // Headless, with the installation's texts as a user sees them,
+        // unless the caller names a platform: its offscreen settings (such
+        // as the screen's size), or a real X server, which paints where the
+        // offscreen platform does not.
+        setenv("QT_QPA_PLATFORM", "offscreen", 0);
         kit_set_pump_hook(kit_script_pump);
     }
     gui_install();

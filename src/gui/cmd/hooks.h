@@ -30,7 +30,7 @@ enum gui_manage_op : int {
     GUI_MANAGE_MINIMIZE,
     GUI_MANAGE_RESTORE,
     GUI_MANAGE_UPDATE_VARIABLES,
-    GUI_MANAGE_PREFS_LOAD,       // arg: the set's name; 0 or 1 (not read)
+    GUI_MANAGE_PREFS_LOAD,       // arg: the set's name; 0, 1 (not read) or 2 (there but damaged)
     GUI_MANAGE_PREFS_SAVE,       // arg: the set's name; 0 or 1 (not written)
     GUI_MANAGE_PREFS_DEFAULT,
     GUI_MANAGE_PRINT_GRAPH,

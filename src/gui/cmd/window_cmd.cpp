@@ -148,8 +148,13 @@ int32_t sub_prefs(tok_cursor* cur)
         // A name that reaches outside the sets' folder is never opened.
         if (!gui_prefs_set_name_ok(name)) return file_error(fail, name.c_str());
         if (gui_cmd_batch() || !gui_cmd_hooks.manage) return err_rc(8002);
-        if (gui_cmd_hooks.manage(load ? GUI_MANAGE_PREFS_LOAD : GUI_MANAGE_PREFS_SAVE, name.c_str()))
-            return file_error(fail, name.c_str());
+        const int32_t got = gui_cmd_hooks.manage(load ? GUI_MANAGE_PREFS_LOAD : GUI_MANAGE_PREFS_SAVE, name.c_str());
+        // 2: the set is there but damaged, which "not found" would deny.
+        if (got == 2) {
+            file_error_msg(name.c_str(), "is corrupt");
+            return fail;
+        }
+        if (got) return file_error(fail, name.c_str());
         return 0;
     }
     if (is(what, "default", 7)) {

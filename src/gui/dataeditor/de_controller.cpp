@@ -22,6 +22,7 @@
 #include "gui/dataeditor/de_grid_view.h"
 #include "gui/dataeditor/de_status.h"
 #include "gui/dataeditor/de_window.h"
+#include "gui/kit/kit_beep.h"
 #include "gui/kit/kit_objects.h"
 #include "gui/shell/file_menu.h"
 #include "gui/shell/prefs_defaults.h"
@@ -30,6 +31,8 @@
 #include "gui/shell/shell_delegate.h"
 #include "gui/shell/shell_loc.h"
 #include "gui/kit/kit_script.h"
+#include "interp/searchpath.h"
+#include "unicode/loc_tables.h"
 #include <QApplication>
 #include <QClipboard>
 #include <QMimeData>
@@ -116,6 +119,13 @@ bool de_convert_args(const deGrid* g, bool with_range, std::string* out)
 
 int32_t de_open_dialog(const char* file, const char* instance, const std::string& argument)
 {
+    // A dialog whose file is not installed is not offered (its items are
+    // disabled and say why); the gestures that open it only beep.
+    if (char path[PATH_MAX_ORVEL]; !path_find_ado(file, "dlg", 1, path)) {
+        gui_kit_beep();
+        dec_calls.push_back(std::string(file) + "|" + instance + "|" + argument + " -> not installed");
+        return 601;
+    }
     // The Data Editor is the dialog's parent, so that its command counts as
     // the editor's own.
     const int32_t rc = dlg_open_named(file, instance, false, argument.c_str(),
@@ -150,6 +160,24 @@ OVDataEditorViewController::OVDataEditorViewController(OVDataEditorWindowControl
             if (args(grid(), &a)) de_open_dialog(file, instance, a);
         };
     };
+    // An item whose dialog file is not installed is offered nowhere: it
+    // would only say that the file is missing. Its tip says why.
+    auto dialog_item = [this, open](const char* name, const char* key, const char* file, const char* instance,
+                                    std::function<bool(const deGrid*, std::string*)> args, std::function<bool()> valid) {
+        char path[PATH_MAX_ORVEL];
+        const bool ships = path_find_ado(file, "dlg", 1, path) != 0;
+        QAction* a = addItem(name, key, open(file, instance, args), [ships, valid] { return ships && valid(); });
+        if (!ships) {
+            char buf[512];
+            const char* t = loc_format(buf, sizeof buf, "ui_ex", "DATA_EDITOR_DIALOG_NOT_INSTALLED_FMT", "%s",
+                                       (std::string(file) + ".dlg").c_str());
+            a->setToolTip(QString::fromUtf8(t ? t : file));
+            // QAction's tip falls back on its text: the menus copying the
+            // item read the reason from here.
+            a->setProperty("unavailable", a->toolTip());
+        }
+        return a;
+    };
     auto edit_k = [this] {
         const deGrid* g = grid();
         return g && g->editable && ds_K > 0;
@@ -183,25 +211,25 @@ OVDataEditorViewController::OVDataEditorViewController(OVDataEditorWindowControl
     }, [] { return true; });
     addItem("makeTextBiggerAction", "DATA_EDITOR_TEXT_BIGGER", [this] { changeTextSize(1); }, [] { return true; });
     addItem("makeTextSmallerAction", "DATA_EDITOR_TEXT_SMALLER", [this] { changeTextSize(-1); }, [] { return true; });
-    addItem("insNewVariable", "DATA_EDITOR_INS_NEW_VARIABLE",
-            open("generate", "generate_dta", [](const deGrid* g, std::string* a) { return de_generate_args(g, true, a); }),
+    dialog_item("insNewVariable", "DATA_EDITOR_INS_NEW_VARIABLE",
+            "generate", "generate_dta", [](const deGrid* g, std::string* a) { return de_generate_args(g, true, a); },
             [this] { return isGenValid(); });
-    addItem("addNewVariable", "DATA_EDITOR_ADD_NEW_VARIABLE",
-            open("generate", "generate_dta", [](const deGrid* g, std::string* a) { return de_generate_args(g, false, a); }),
+    dialog_item("addNewVariable", "DATA_EDITOR_ADD_NEW_VARIABLE",
+            "generate", "generate_dta", [](const deGrid* g, std::string* a) { return de_generate_args(g, false, a); },
             [this] { return isGenValid(); });
-    addItem("insNewObs", "DATA_EDITOR_INS_NEW_OBS",
-            open("insobs", "insert_obs", [](const deGrid* g, std::string* a) { return de_insobs_args(g, true, a); }),
+    dialog_item("insNewObs", "DATA_EDITOR_INS_NEW_OBS",
+            "insobs", "insert_obs", [](const deGrid* g, std::string* a) { return de_insobs_args(g, true, a); },
             [this] { return isInsobsValid(); });
-    addItem("addNewObs", "DATA_EDITOR_ADD_NEW_OBS",
-            open("insobs", "insert_obs", [](const deGrid* g, std::string* a) { return de_insobs_args(g, false, a); }),
+    dialog_item("addNewObs", "DATA_EDITOR_ADD_NEW_OBS",
+            "insobs", "insert_obs", [](const deGrid* g, std::string* a) { return de_insobs_args(g, false, a); },
             [this] { return isInsobsValid(); });
-    addItem("replaceContentsOfVariable", "DATA_EDITOR_REPLACE", open("replace_dta", "replace_dta", de_replace_args),
+    dialog_item("replaceContentsOfVariable", "DATA_EDITOR_REPLACE", "replace_dta", "replace_dta", de_replace_args,
             [this, edit_k] {
                 const deGrid* g = grid();
                 return edit_k() && deg_sel_nrows(g, false) == 0 && deg_sel_ncols(g, true) <= 1 &&
                        std::max(g->sel.c1, g->sel.c2) <= static_cast<int64_t>(g->tracked.names.size());
             });
-    addItem("sortVariables", "DATA_EDITOR_SORT", open("sort", "sort_dta", de_sort_args), [this] {
+    dialog_item("sortVariables", "DATA_EDITOR_SORT", "sort", "sort_dta", de_sort_args, [this] {
         const deGrid* g = grid();
         if (!g || ds_K == 0 || g->nrows <= 0 || deg_sel_ncols(g, true) <= 0 || g->sel.kind == DE_SEL_ROWS) return false;
         if (g->obs_filtered && g->sel.kind != DE_SEL_COLS && !g->if_text.empty() && g->nrows != static_cast<int64_t>(ds_N))
@@ -239,17 +267,17 @@ OVDataEditorViewController::OVDataEditorViewController(OVDataEditorWindowControl
             return g && ds_K > 0 && deg_sel_var_kinds(g) == want && (!one || deg_sel_ncols(g, true) == 1);
         };
     };
-    addItem("destringAction", "DATA_EDITOR_DESTRING",
-            open("destring", "destring_dta", [](const deGrid* g, std::string* a) { return de_convert_args(g, false, a); }),
+    dialog_item("destringAction", "DATA_EDITOR_DESTRING",
+            "destring", "destring_dta", [](const deGrid* g, std::string* a) { return de_convert_args(g, false, a); },
             kinds(0, false));
-    addItem("tostringAction", "DATA_EDITOR_TOSTRING",
-            open("tostring", "tostring_dta", [](const deGrid* g, std::string* a) { return de_convert_args(g, false, a); }),
+    dialog_item("tostringAction", "DATA_EDITOR_TOSTRING",
+            "tostring", "tostring_dta", [](const deGrid* g, std::string* a) { return de_convert_args(g, false, a); },
             kinds(1, false));
-    addItem("encodeAction", "DATA_EDITOR_ENCODE",
-            open("encode", "encode_dta", [](const deGrid* g, std::string* a) { return de_convert_args(g, true, a); }),
+    dialog_item("encodeAction", "DATA_EDITOR_ENCODE",
+            "encode", "encode_dta", [](const deGrid* g, std::string* a) { return de_convert_args(g, true, a); },
             kinds(0, true));
-    addItem("decodeAction", "DATA_EDITOR_DECODE",
-            open("decode", "decode_dta", [](const deGrid* g, std::string* a) { return de_convert_args(g, true, a); }),
+    dialog_item("decodeAction", "DATA_EDITOR_DECODE",
+            "decode", "decode_dta", [](const deGrid* g, std::string* a) { return de_convert_args(g, true, a); },
             kinds(1, true));
 }
 

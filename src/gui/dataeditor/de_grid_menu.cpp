@@ -51,6 +51,12 @@ void dgm_forward(QMenu* menu, OVDataEditorGridView* v, const char* name, const c
     a->setObjectName(QString::fromLatin1(name));
     QAction* target = v->window() ? v->window()->findChild<QAction*>(QString::fromLatin1(name)) : nullptr;
     a->setEnabled(target != nullptr);
+    // An item whose dialog is not installed says so and is not offered.
+    if (const QString why = target ? target->property("unavailable").toString() : QString(); !why.isEmpty()) {
+        a->setToolTip(why);
+        a->setEnabled(false);
+        menu->setToolTipsVisible(true);
+    }
     if (target) QObject::connect(a, &QAction::triggered, target, [target] { if (kit_action_validate(target)) target->trigger(); });
 }
 

@@ -45,10 +45,15 @@ QAction* dmb_item(QMenu* menu, QAction* before, const item& it)
     menu->insertAction(before, a);
     const QString target = QString::fromLatin1(it.target ? it.target : it.name);
     const int tag = it.tag;
-    kit_action_set_validator(a, [target, tag](QAction*) {
+    kit_action_set_validator(a, [target, tag](QAction* self) {
         QAction* t = dmb_target(target, tag);
+        // The editor's reason for refusing the item travels with it.
+        const QString why = t ? t->property("unavailable").toString() : QString();
+        self->setToolTip(why);
+        self->setProperty("unavailable", why);
         return t && kit_action_validate(t);
     });
+    menu->setToolTipsVisible(true);
     QObject::connect(a, &QAction::triggered, a, [target, tag] {
         // Validated again: the selection may have changed since the menu opened.
         if (QAction* t = dmb_target(target, tag); t && kit_action_validate(t)) t->trigger();

@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QDialog>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -38,6 +39,9 @@ namespace {
 constexpr int DSN_W = 322, DSN_H = 257;
 constexpr int DSN_COUNTER_MAX = 10000;
 enum { DSN_COL_INDEX = 0, DSN_COL_LABEL = 1, DSN_COL_TIME = 2, DSN_COL_SOURCE = 3 };
+
+// The room a time stamp of the table takes, with the cell's margins.
+int dsn_time_width(const QFontMetrics& fm) { return fm.horizontalAdvance(QStringLiteral("28 Dec 2026 00:00:00")) + 16; }
 
 QPointer<OVSnapshotsWindowController> dsn_shared;
 int dsn_counter_override = 0;
@@ -108,7 +112,8 @@ OVSnapshotsViewController::OVSnapshotsViewController(QWidget* window) : QWidget(
     table_->horizontalHeader()->setStretchLastSection(true);
     table_->setColumnWidth(DSN_COL_INDEX, 30);
     table_->setColumnWidth(DSN_COL_LABEL, 90);
-    table_->setColumnWidth(DSN_COL_TIME, 110);
+    // Wide enough for a whole time stamp in the table's font.
+    table_->setColumnWidth(DSN_COL_TIME, std::max(110, dsn_time_width(table_->fontMetrics())));
     column->addWidget(table_, 1);
     connect(table_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { tableViewSelectionDidChange(); });
     connect(table_, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* it) { labelEdited(it); });
@@ -314,8 +319,11 @@ OVSnapshotsWindowController::OVSnapshotsWindowController() : QWidget(nullptr, Qt
     view_ = new OVSnapshotsViewController(this);
     l->addWidget(view_);
     if (!prefs_restore_window_frame(preferenceName(), this)) {
-        resize(DSN_W, DSN_H);
-        if (QScreen* sc = screen()) move(sc->availableGeometry().center() - QPoint(DSN_W / 2, DSN_H / 2));
+        // The first frame shows every column whole: the number, the label,
+        // the time stamp and a file name beside it.
+        const int w = std::max(DSN_W, 20 + 30 + 90 + dsn_time_width(fontMetrics()) + 110 + 4);
+        resize(w, DSN_H);
+        if (QScreen* sc = screen()) move(sc->availableGeometry().center() - QPoint(w / 2, DSN_H / 2));
     }
 }
 

@@ -686,7 +686,8 @@ void OVDoEditWindowController::synchronizeWindowTitleWithDocumentName()
 {
     OVDoEditPage* d = page();
     const QString name = d ? d->displayName() : QString();
-    window_->setWindowTitle(name);
+    // The window marks a document with unsaved changes ([*] shows as the mark).
+    window_->setWindowTitle(name + QStringLiteral("[*]"));
     if (d) {
         const int i = tab_bar_->indexOfIdentifier(d);
         if (i >= 0) tab_bar_->setTabText(i, name);

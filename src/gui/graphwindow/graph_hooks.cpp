@@ -33,7 +33,12 @@ void hv_invalidate(ginfodf* c, int whole)
     // hold the whole graph (records that were played, not drawn), the next
     // paint draws the record again into a new buffer.
     OVGraphDrawView* v = OVGraphDrawView::viewOf(c);
-    if (!v || typeid(*v) != typeid(OVGraphView)) return;
+    if (!v) return;
+    // The other views (the SEM canvas) hold what the engine drew in their
+    // own cache, which a paint shows once the drawing is complete: the end
+    // of the drawing marks them for display, or a paint that came while it
+    // was incomplete would stay the last one.
+    if (typeid(*v) != typeid(OVGraphView)) return v->update();
     if (whole) static_cast<OVGraphView*>(v)->refreshImage();
     else v->update();
 }

@@ -40,6 +40,41 @@ const char* imd_encoding_name(int encoding)
     }
 }
 
+int imd_sniff_encoding(const std::string& head)
+{
+    bool wide = false;
+    const size_t n = head.size();
+    for (size_t i = 0; i < n;) {
+        const auto c = static_cast<unsigned char>(head[i]);
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        wide = true;
+        // The lead byte gives the length; overlong forms, surrogates and
+        // code points past U+10FFFF are not UTF-8.
+        int len;
+        unsigned lo = 0x80, hi = 0xbf;
+        if (c >= 0xc2 && c <= 0xdf) len = 2;
+        else if (c >= 0xe0 && c <= 0xef) {
+            len = 3;
+            if (c == 0xe0) lo = 0xa0;
+            if (c == 0xed) hi = 0x9f;
+        } else if (c >= 0xf0 && c <= 0xf4) {
+            len = 4;
+            if (c == 0xf0) lo = 0x90;
+            if (c == 0xf4) hi = 0x8f;
+        } else return 0;
+        for (int k = 1; k < len; ++k) {
+            if (i + k >= n) return 2;  // cut by the sample's end
+            const auto t = static_cast<unsigned char>(head[i + k]);
+            if (t < (k == 1 ? lo : 0x80) || t > (k == 1 ? hi : 0xbf)) return 0;
+        }
+        i += len;
+    }
+    return wide ? 2 : -1;
+}
+
 std::string imd_custom_delimiter(const std::string& s)
 {
     std::string out;

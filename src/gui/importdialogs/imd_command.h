@@ -31,6 +31,11 @@ constexpr const char* IMD_ERROR_MACRO = "S_OvImportDelimitedPreviewMsg";
 
 // "ISO-8859-1", "MacRoman", "UTF-8" or "UTF-16"; any other value the first.
 const char* imd_encoding_name(int encoding);
+// The encoding a newly chosen file starts the dialog at, from its first
+// bytes: 2 (UTF-8) when they hold non-ASCII bytes and are valid UTF-8 (a
+// sequence cut at the end of the sample counted as valid), 0 (ISO-8859-1)
+// for other non-ASCII bytes, -1 for ASCII alone (the choice stays).
+int imd_sniff_encoding(const std::string& head);
 // The custom delimiter with each \t pair made a tab.
 std::string imd_custom_delimiter(const std::string& s);
 // Whether any of the four range bounds is in use (the range button says so).

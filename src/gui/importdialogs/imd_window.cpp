@@ -6,7 +6,9 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QFileDialog>
+#include <QFile>
 #include <QFileInfo>
+#include <QSignalBlocker>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -241,6 +243,16 @@ void OVImportDelimitedViewController::build()
     connect(filename_, &QLineEdit::editingFinished, this, [this] {
         if (filename_->text().toStdString() == opt_.filename) return;
         first_col_ = 0;
+        // A file written as UTF-8 would be garbled by the default encoding:
+        // the dialog starts at what the file's first bytes say.
+        if (QFile f(filename_->text()); f.open(QIODevice::ReadOnly)) {
+            const QByteArray head = f.read(1 << 20);
+            const int e = imd_sniff_encoding(std::string(head.constData(), static_cast<size_t>(head.size())));
+            if (e >= 0) {
+                const QSignalBlocker quiet(encoding_);
+                encoding_->setCurrentIndex(e);
+            }
+        }
         readControls();
         // A new file is read even while the range sheet holds the rebuilds back.
         const bool was = suspend_;

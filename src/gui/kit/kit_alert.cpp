@@ -49,9 +49,11 @@ QMessageBox* alert_box(const kit_alert& a, QWidget* parent, std::vector<QAbstrac
 {
     auto* box = new QMessageBox(parent);
     box->setObjectName("alert");
-    box->setIcon(a.style == KIT_ALERT_CRITICAL        ? QMessageBox::Critical
-                 : a.style == KIT_ALERT_INFORMATIONAL ? QMessageBox::Information
-                                                      : QMessageBox::Warning);
+    // The styles as the alerts' platform draws them: a critical alert asks
+    // for care (the caution sign: closing windows, losing changes, a stop
+    // box's question), never the error sign; the warning and informational
+    // styles show the same plain sign.
+    box->setIcon(a.style == KIT_ALERT_CRITICAL ? QMessageBox::Warning : QMessageBox::Information);
     if (!a.message.isEmpty()) box->setText(a.message);
     if (!a.informative.isEmpty()) box->setInformativeText(a.informative);
     for (const kit_alert_button& b : a.buttons) {

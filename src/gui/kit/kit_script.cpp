@@ -4,6 +4,7 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QComboBox>
 #include <QContextMenuEvent>
@@ -22,6 +23,8 @@
 #include <QMimeData>
 #include <QMessageBox>
 #include <QMetaEnum>
+#include <QMetaMethod>
+#include <QRegularExpression>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
@@ -29,15 +32,19 @@
 #include <QTextBlock>
 #include <QTextDocumentFragment>
 #include <QTextEdit>
+#include <QToolBar>
+#include <QToolButton>
 #include <QTreeView>
 #include <QUrl>
 #include <QWheelEvent>
 #include <QWidget>
+#include <QWidgetAction>
 #include <cmath>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <unistd.h>
 #include <vector>
@@ -618,6 +625,9 @@ void state_verb(const std::string& path)
         s = kit_action_validate(a) ? "enabled" : "disabled";
         if (a->isChecked()) s += " checked";
         if (!a->isVisible()) s += " hidden";
+        // An item that is not offered for a reason it can name says it.
+        if (const QString why = a->property("unavailable").toString(); !why.isEmpty())
+            s += " (" + why.toStdString() + ")";
     } else if (auto* w = qobject_cast<QWidget*>(o)) {
         s = w->isEnabled() ? "enabled" : "disabled";
         if (auto* b = qobject_cast<QAbstractButton*>(w); b && b->isCheckable() && b->isChecked()) s += " checked";
@@ -627,6 +637,151 @@ void state_verb(const std::string& path)
         kit_script_fail(path + " has no state");
     }
     say(s + "\n");
+}
+
+// walk KIND [NAME...]: with the front window of KIND as the key window,
+// every item of the menu bar's menus and of the window's toolbars is
+// looked at as a user would find it (each menu validated as when it
+// opens, its aboutToShow run so that what fills it late is there). A
+// fault is an enabled item that nothing answers (no handler on its
+// triggered or toggled signal, its group's or its menu's), a menu or
+// pop-up with no items, and an item whose title is a text key; each NAME
+// is an item the window enables, a fault when it is disabled or missing
+// (!NAME one it disables, a fault when enabled).
+// Nothing is triggered. Prints each fault on a line of its own, then how
+// many.
+struct walk_state {
+    std::vector<std::string> faults;
+    std::vector<QAction*> seen;
+};
+
+std::string walk_title(const QAction* a)
+{
+    QString t = a->text();
+    t.remove(QLatin1Char('&'));
+    return t.toStdString();
+}
+
+bool walk_is_key(const std::string& t)
+{
+    static const QRegularExpression key(QStringLiteral("^[A-Z][A-Z0-9]*(_[A-Z0-9]+)+(\\.[A-Z]+)?$"));
+    return key.match(QString::fromStdString(t)).hasMatch();
+}
+
+// Whether a signal of o has a receiver: QObject answers it only to its own
+// kind, so the question goes through a pointer to that member.
+struct walk_peek : QObject {
+    static bool connected(const QObject* o, const QMetaMethod& m)
+    {
+        bool (QObject::*ask)(const QMetaMethod&) const = &walk_peek::isSignalConnected;
+        return (o->*ask)(m);
+    }
+};
+
+bool walk_answered(QAction* a, const QMenu* in)
+{
+    static const QMetaMethod triggered = QMetaMethod::fromSignal(&QAction::triggered);
+    static const QMetaMethod toggled = QMetaMethod::fromSignal(&QAction::toggled);
+    static const QMetaMethod group = QMetaMethod::fromSignal(&QActionGroup::triggered);
+    static const QMetaMethod menu = QMetaMethod::fromSignal(&QMenu::triggered);
+    if (walk_peek::connected(a, triggered) || walk_peek::connected(a, toggled)) return true;
+    if (a->actionGroup() && walk_peek::connected(a->actionGroup(), group)) return true;
+    if (in && walk_peek::connected(in, menu)) return true;
+    // A program item taken over by the window in front runs its action.
+    if (QAction* t = kit_action_taken(a); t && t != a) return walk_answered(t, nullptr);
+    return false;
+}
+
+void walk_menu(walk_state& st, QMenu* m, const std::string& where);
+
+void walk_action(walk_state& st, QAction* a, QMenu* in, const std::string& where)
+{
+    if (a->isSeparator() || !a->isVisible()) return;
+    const std::string title = walk_title(a);
+    const std::string here = where + " > " + (title.empty() ? "(" + a->objectName().toStdString() + ")" : title);
+    if (std::find(st.seen.begin(), st.seen.end(), a) != st.seen.end()) return;
+    st.seen.push_back(a);
+    if (walk_is_key(title)) st.faults.push_back("title is a key: " + here);
+    if (QMenu* sub = a->menu()) return walk_menu(st, sub, here);
+    if (kit_action_validate(a) && !walk_answered(a, in)) st.faults.push_back("no handler: " + here);
+}
+
+void walk_menu(walk_state& st, QMenu* m, const std::string& where)
+{
+    // As when it opens: filled late, then validated.
+    emit m->aboutToShow();
+    kit_menu_validate(m);
+    long shown = 0;
+    for (QAction* a : m->actions()) shown += !a->isSeparator() && a->isVisible();
+    if (shown == 0) st.faults.push_back("empty menu: " + where);
+    for (QAction* a : m->actions()) walk_action(st, a, m, where);
+    emit m->aboutToHide();
+}
+
+std::string walk_verb(const std::vector<std::string>& w)
+{
+    if (w.empty()) kit_script_fail("walk needs a window kind");
+    QWidget* win = kit_window_front(w[0].c_str());
+    if (!win) kit_script_fail("no window of kind " + w[0]);
+    win->raise();
+    win->activateWindow();
+    QApplication::setActiveWindow(win);
+    walk_state st;
+    if (QMenuBar* bar = kit_menu_bar())
+        for (QAction* a : bar->actions()) {
+            if (!a->isVisible() || !a->menu()) continue;
+            walk_menu(st, a->menu(), walk_title(a));
+        }
+    for (QToolBar* tb : win->findChildren<QToolBar*>()) {
+        if (!tb->isVisible()) continue;
+        const std::string where = "toolbar " + (tb->objectName().isEmpty() ? std::string("(unnamed)") : tb->objectName().toStdString());
+        for (QAction* item : tb->actions()) {
+            if (item->isSeparator() || !item->isVisible()) continue;
+            // A widget placed on the bar: a button stands for its action;
+            // any other widget (a field, a gap) answers for itself.
+            QWidget* placed = tb->widgetForAction(item);
+            auto* button = qobject_cast<QToolButton*>(placed);
+            QAction* a = item;
+            if (qobject_cast<QWidgetAction*>(item)) {
+                if (!button || !button->defaultAction()) continue;
+                a = button->defaultAction();
+            }
+            QMenu* pop = a->menu() ? a->menu() : button ? button->menu() : nullptr;
+            const std::string title = walk_title(a);
+            const std::string here = where + " > " + (title.empty() ? "(" + a->objectName().toStdString() + ")" : title);
+            if (pop && std::find(st.seen.begin(), st.seen.end(), a) == st.seen.end()) {
+                walk_menu(st, pop, here);
+                // The button's own click still needs an answer when it is
+                // no pure pop-up.
+                if (button && button->popupMode() != QToolButton::InstantPopup && kit_action_validate(a) &&
+                    !walk_answered(a, nullptr))
+                    st.faults.push_back("no handler: " + here);
+                st.seen.push_back(a);
+                continue;
+            }
+            walk_action(st, a, nullptr, where);
+        }
+    }
+    for (size_t i = 1; i < w.size(); ++i) {
+        // NAME must be enabled there, !NAME disabled.
+        const bool off = w[i][0] == '!';
+        std::string name = off ? w[i].substr(1) : w[i];
+        int tag = 0;
+        const int* tagp = kit_split_tag(&name, &tag);
+        // The menu bar's item of that name first (the window's own action
+        // of the name, its shortcut, is not what the menu offers), then
+        // the window's toolbar item or action.
+        QAction* a = nullptr;
+        for (QAction* seen : st.seen)
+            if (!a && seen->objectName() == QString::fromStdString(name) && (!tagp || seen->data().toInt() == tag)) a = seen;
+        if (!a) a = kit_action_find(name, tagp);
+        if (!a) st.faults.push_back("missing: " + name);
+        else if (kit_action_validate(a) == off) st.faults.push_back((off ? "enabled: " : "disabled: ") + name);
+    }
+    std::string out;
+    for (const std::string& f : st.faults) out += f + "\n";
+    out += "walked " + w[0] + ": " + std::to_string(st.faults.size()) + " faults\n";
+    return out;
 }
 
 void grab_verb(const std::vector<std::string>& w)
@@ -640,6 +795,9 @@ void grab_verb(const std::vector<std::string>& w)
     } else {
         target = need_widget(w[0]);
     }
+    // As the screen would show it: layouts that a change asked for are
+    // done before the picture is taken.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     QPixmap shot = target->grab();
     // Pop-ups of the window (a completion list) are windows of their own;
     // they are painted where they show.
@@ -788,6 +946,36 @@ void run_verb(const script_line& l)
                 .arg(g.x()).arg(g.y()).arg(g.width()).arg(g.height())
                 .arg(room.x()).arg(room.y()).arg(room.width()).arg(room.height())
                 .toStdString());
+    } else if (v == "walk") {
+        say(walk_verb(w));
+    } else if (v == "onscreen") {
+        // What the display shows where the widget is, read back from the
+        // screen rather than painted afresh: "black" when every pixel is
+        // pure black (a view that painted nothing on a real X server), else
+        // "painted" and the colour that covers the most of it; "no screen"
+        // where the platform keeps no pixels.
+        if (w.size() != 1) kit_script_fail("onscreen needs one object");
+        QWidget* target = need_widget(w[0]);
+        QCoreApplication::sendPostedEvents();
+        QApplication::processEvents();
+        QScreen* screen = target->screen();
+        const QPoint at = target->mapToGlobal(QPoint(0, 0)) - (screen ? screen->geometry().topLeft() : QPoint());
+        const QImage img = screen ? screen->grabWindow(0, at.x(), at.y(), target->width(), target->height()).toImage()
+                                  : QImage();
+        if (img.isNull() || img.width() < 1 || img.height() < 1) return say("no screen\n");
+        long black = 0;
+        std::map<QRgb, long> counts;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x) {
+                const QRgb p = img.pixel(x, y);
+                black += qRed(p) < 8 && qGreen(p) < 8 && qBlue(p) < 8;
+                ++counts[p & 0xffffff];
+            }
+        if (black == static_cast<long>(img.width()) * img.height()) return say("black\n");
+        // The colour that covers the most of it: the page, or the ground.
+        const auto most = std::max_element(counts.begin(), counts.end(),
+                                           [](const auto& a, const auto& b) { return a.second < b.second; });
+        say(QStringLiteral("painted, mostly #%1\n").arg(most->first, 6, 16, QLatin1Char('0')).toStdString());
     } else if (v == "hide") {
         // A pane out of sight, as when the user closes it (what it costs
         // to draw is measured against this).

@@ -205,5 +205,7 @@ void OVHideShowVariablesViewController::displayNumberOfVars()
                                                    n.constData(), total);
         if (t) title = stringWithOrvelString(t);
     }
+    // The window marks unapplied property edits ([*] shows as the mark).
+    title += QStringLiteral("[*]");
     if (w->windowTitle() != title) w->setWindowTitle(title);
 }

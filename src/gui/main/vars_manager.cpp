@@ -91,7 +91,8 @@ OVVariablesEditorView::OVVariablesEditorView(OVVariablesEditorViewController* ow
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) { headerClicked(c); });
     setColumnHidden(VC_ICON, true);
     setColumnHidden(VC_CHECKED, true);
-    const int widths[VC_COUNT] = {0, 20, 120, 200, 60, 70, 90, 50};
+    // Every column whole in the list's side of the first frame (520 px).
+    const int widths[VC_COUNT] = {0, 20, 100, 130, 50, 60, 90, 50};
     for (int c = 0; c < VC_COUNT; ++c) setColumnWidth(c, widths[c]);
     // The columns as the user left them in the last Manager.
     vars_restore_columns(kVariablesEditorColumnsKey, horizontalHeader(), VC_NAME, -1);

@@ -53,13 +53,41 @@ QString pp_kind_text(const proj_props_state& st)
     }
 }
 
+// The whole text of a path field; what it shows may be cut to its width.
+QString pp_path_of(const QLineEdit* f)
+{
+    const QVariant whole = f->property("pathText");
+    return whole.isValid() ? whole.toString() : f->text();
+}
+
+// A path wider than its field shows both its ends about an ellipsis (the
+// tip holds it whole), so that the pane never cuts its file name off.
+void pp_elide(QLineEdit* f)
+{
+    const QVariant whole = f->property("pathText");
+    if (!whole.isValid()) return;
+    const int room = f->contentsRect().width() - 4;
+    f->setText(room > 0 ? f->fontMetrics().elidedText(whole.toString(), Qt::ElideMiddle, room) : whole.toString());
+    // A disabled field keeps the disabled text colour of the palette.
+    f->setCursorPosition(0);
+}
+
+class pp_elide_on_resize : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::Resize) pp_elide(static_cast<QLineEdit*>(o));
+        return false;
+    }
+};
+
 void pp_set_path_field(QLineEdit* f, bool enabled, const std::string& text)
 {
     f->setEnabled(enabled);
-    f->setText(QString::fromStdString(text));
+    f->setProperty("pathText", QString::fromStdString(text));
     f->setToolTip(QString::fromStdString(text));
-    // A disabled field keeps the disabled text colour of the palette.
-    f->setCursorPosition(0);
+    pp_elide(f);
 }
 
 QLineEdit* pp_read_only_field(const char* name)
@@ -68,6 +96,7 @@ QLineEdit* pp_read_only_field(const char* name)
     f->setObjectName(name);
     f->setReadOnly(true);
     f->setFrame(false);
+    f->installEventFilter(new pp_elide_on_resize(f));
     return f;
 }
 
@@ -79,7 +108,7 @@ bool box_state(QObject* o, std::string* out)
     if (!box) return false;
     const auto field = [](const char* label, QLineEdit* f) {
         std::string s = std::string(label) + ":";
-        if (!f->text().isEmpty()) s += " " + f->text().toStdString();
+        if (!pp_path_of(f).isEmpty()) s += " " + pp_path_of(f).toStdString();
         if (!f->placeholderText().isEmpty()) s += " [" + f->placeholderText().toStdString() + "]";
         return s + (f->isEnabled() ? "" : " (disabled)") + "\n";
     };

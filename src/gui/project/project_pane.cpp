@@ -74,6 +74,7 @@ OVProjectManagerViewController::OVProjectManagerViewController(OVDoEditWindowCon
     search_field_ = new QLineEdit(filter_box_);
     search_field_->setObjectName("searchField");
     search_field_->setClearButtonEnabled(true);
+    search_field_->setPlaceholderText(localizedUIStringForCKey("LBL_ENTER_FILTER_TEXT_HERE"));
     search_field_->installEventFilter(this);
     bar->addWidget(search_menu_button_);
     bar->addWidget(search_field_, 1);

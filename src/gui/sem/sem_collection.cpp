@@ -283,8 +283,21 @@ OVGraphTabItem* OVSEMArrayController::graphWithGInfo(ginfodf* c, const QString& 
     graphs().prepend(item);
     w->addTab(item);
     w->selectTab(item);
+    // The diagram comes in front, but the keys stay where the command was
+    // typed (the window is not activated): the user goes on typing at the
+    // Command pane.
+    QWidget* typing = QApplication::focusWidget();
     item->view()->setFocus(Qt::OtherFocusReason);
-    if (!batch_mode) w->showFront();
+    QWidget* win = item->view()->window();
+    if (batch_mode) {
+    } else if (typing && typing->window() != win) {
+        win->setAttribute(Qt::WA_ShowWithoutActivating, true);
+        win->show();
+        win->raise();
+        win->setAttribute(Qt::WA_ShowWithoutActivating, false);
+    } else {
+        w->showFront();
+    }
     return item;
 }
 

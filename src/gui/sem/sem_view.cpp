@@ -324,7 +324,13 @@ void OVSEMView::setDragRect(const QRectF& r)
 void OVSEMView::paintEvent(QPaintEvent* e)
 {
     ginfodf* c = ginfo();
-    if (!c || !c->complete) return;
+    if (!c || !c->complete) {
+        // No diagram yet, so none is drawn; but the canvas paints opaquely,
+        // and what it leaves unpainted shows black on a real display: its
+        // background stands in until the drawing is complete.
+        QPainter(this).fillRect(e->rect(), palette().color(QPalette::Window));
+        return;
+    }
     if (image_.isNull()) {
         // A stale cache: the diagram is replayed into a fresh one (the page
         // start makes it) and the object list is built again.

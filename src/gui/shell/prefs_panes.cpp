@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QSpinBox>
+#include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTextEdit>
@@ -97,7 +98,10 @@ OVPrefsWinInfoDelegate::OVPrefsWinInfoDelegate(const QString& prefix, bool with_
     auto* grid = new QGridLayout(groupBox_);
     int row = 0;
     for (const winpen_row& r : winpen_rows) {
-        grid->addWidget(new QLabel(QString::fromUtf8(r.name), groupBox_), row, 0);
+        // The row's title as the other labels are written, capitalised.
+        QString title = QString::fromUtf8(r.name);
+        title[0] = title[0].toUpper();
+        grid->addWidget(new QLabel(title, groupBox_), row, 0);
         auto* well = new OVColorWell(groupBox_);
         well->setObjectName(name_of(prefix, r.name) + "Color");
         grid->addWidget(well, row, 1);
@@ -105,14 +109,14 @@ OVPrefsWinInfoDelegate::OVPrefsWinInfoDelegate(const QString& prefix, bool with_
         const int pen = r.pen;
         well->onChosen = [this, pen](const QColor& c) { colorChanged(pen, c); };
         if (r.pen != WIN_PEN_BACKGROUND) {
-            auto* bold = new QCheckBox(QStringLiteral("bold"), groupBox_);
+            auto* bold = new QCheckBox(QStringLiteral("Bold"), groupBox_);
             bold->setObjectName(name_of(prefix, r.name) + "Bold");
             grid->addWidget(bold, row, 2);
             bold_[r.pen] = bold;
             connect(bold, &QCheckBox::toggled, this, [this, pen](bool on) { boldChanged(pen, on); });
         }
         if (r.underline) {
-            auto* ul = new QCheckBox(QStringLiteral("underline"), groupBox_);
+            auto* ul = new QCheckBox(QStringLiteral("Underline"), groupBox_);
             ul->setObjectName(name_of(prefix, r.name) + "Underline");
             grid->addWidget(ul, row, 3);
             underline_[r.pen] = ul;
@@ -133,6 +137,8 @@ OVPrefsWinInfoDelegate::OVPrefsWinInfoDelegate(const QString& prefix, bool with_
         scrollbufsizeStepper_ = new QSpinBox(this);
         scrollbufsizeStepper_->setObjectName("scrollbufsizeStepper");
         scrollbufsizeStepper_->setRange(SCROLLBACK_MIN_KB, SCROLLBACK_MAX_KB);
+        // A stepper beside the field, which alone shows the number.
+        scrollbufsizeStepper_->setFixedWidth(scrollbufsizeStepper_->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 4);
         auto* sb = new QHBoxLayout;
         sb->addWidget(scrollbufsizeField_, 1);
         sb->addWidget(scrollbufsizeStepper_);

@@ -49,13 +49,14 @@ struct pane_def {
     const char* id;
     const char* label_key;
     const char* image;
+    QStyle::StandardPixmap fallback;  // where the icon theme has no such image
 };
 constexpr pane_def prefs_panes[] = {
-    {"General", "PREFS_TB_GENERAL.MAC", "preferences-system"},
-    {"Syntax Highlighting", "PREFS_TB_SYNTAX.MAC", "Highlight"},
-    {"Windows", "PREFS_TB_WINDOWS.MAC", "Window"},
-    {"Internet", "PREFS_TB_INTERNET.MAC", "network-workgroup"},
-    {"Saved Preferences", "PREFS_TB_SAVED.MAC", "Saved Settings"},
+    {"General", "PREFS_TB_GENERAL.MAC", "preferences-system", QStyle::SP_ComputerIcon},
+    {"Syntax Highlighting", "PREFS_TB_SYNTAX.MAC", "Highlight", QStyle::SP_FileDialogContentsView},
+    {"Windows", "PREFS_TB_WINDOWS.MAC", "Window", QStyle::SP_TitleBarNormalButton},
+    {"Internet", "PREFS_TB_INTERNET.MAC", "network-workgroup", QStyle::SP_DriveNetIcon},
+    {"Saved Preferences", "PREFS_TB_SAVED.MAC", "Saved Settings", QStyle::SP_DialogSaveButton},
 };
 
 QStringList font_families(bool fixed)
@@ -260,7 +261,13 @@ void OVPrefsWindowController::addView(QWidget* view, const QString& id, const ch
     view->hide();
     toolbarViews_[id] = view;
     QIcon icon = QIcon::fromTheme(image);
-    if (icon.isNull()) icon = style()->standardIcon(QStyle::SP_FileDialogDetailedView);
+    // Each page keeps an icon of its own without the theme's.
+    if (icon.isNull()) {
+        QStyle::StandardPixmap fallback = QStyle::SP_FileDialogDetailedView;
+        for (const pane_def& p : prefs_panes)
+            if (id == QLatin1String(p.id)) fallback = p.fallback;
+        icon = style()->standardIcon(fallback);
+    }
     QAction* item = toolbar_->addAction(icon, localizedUIEXStringForCKey(label_key));
     item->setObjectName(id);
     item->setCheckable(true);

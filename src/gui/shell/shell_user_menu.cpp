@@ -1,5 +1,6 @@
 #include "gui/shell/shell_user_menu.h"
 
+#include <QEvent>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -23,6 +24,35 @@ OVUserMenuController* shared_controller = nullptr;
 constexpr int PLACEHOLDER_TAG = -1;
 
 bool is_placeholder(const QAction* a) { return !dynamic_cast<const OVUserMenuItem*>(a) && a->data() == PLACEHOLDER_TAG; }
+
+// A program menu that holds no item is left out of its bar or menu: its
+// entries come from the menu files and from the Data Editor, and a menu
+// that drops nothing down is a dead control. Its items may come and go at
+// any time, so each change looks again.
+void show_if_filled(QMenu* m)
+{
+    bool any = false;
+    for (const QAction* a : m->actions()) any = any || (!a->isSeparator() && a->isVisible());
+    m->menuAction()->setVisible(any);
+}
+
+class filled_watch : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        const QEvent::Type t = e->type();
+        if (t == QEvent::ActionAdded || t == QEvent::ActionRemoved || t == QEvent::ActionChanged)
+            if (auto* m = qobject_cast<QMenu*>(o)) show_if_filled(m);
+        return false;
+    }
+};
+
+void watch_filled(QMenu* m)
+{
+    m->installEventFilter(new filled_watch(m));
+    show_if_filled(m);
+}
 
 // The actions the File menu owns, found by name when they are there.
 void trigger_named(const char* name)
@@ -114,7 +144,19 @@ OVUserMenuController::OVUserMenuController(QMenuBar* bar)
             m->setParent(bar, m->windowFlags());
             bar->addMenu(m);
         }
+        // Import and Export follow the File menu's Open.
+        for (QAction* a : bar->actions()) {
+            QMenu* file = a->menu();
+            if (!file || file->objectName() != QLatin1String("fileMenu")) continue;
+            const QList<QAction*> items = file->actions();
+            qsizetype at = 0;
+            while (at < items.size() && items[at]->objectName() != QLatin1String("openDocument")) ++at;
+            QAction* before = at + 1 < items.size() ? items[at + 1] : nullptr;
+            file->insertMenu(before, import_);
+            file->insertMenu(before, export_);
+        }
     }
+    for (QMenu* m : {data_, graphics_, stats_, import_, export_}) watch_filled(m);
     clearUserMenu();
 }
 
@@ -352,8 +394,8 @@ void gui_build_sem_menu()
 {
     OVUserMenuController* c = OVUserMenuController::sharedInstance();
     if (!c) return;
-    char path[PATH_MAX_ORVEL];
-    // No menu file installed: the program menus stay empty.
-    if (path_find_ado("orvel", "mnu", 1, path)) dlg_mnu_load(*c);
+    // A missing menu file is said once; the program goes on with the menus
+    // it has.
+    dlg_mnu_load(*c);
     c->popSEMEstimationMenu();
 }

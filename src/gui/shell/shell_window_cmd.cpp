@@ -1,3 +1,5 @@
+#include <QFileInfo>
+
 #include "gui/shell/shell_window_cmd.h"
 
 #include <QApplication>
@@ -16,6 +18,7 @@
 #include "gui/kit/kit_objects.h"
 #include "gui/kit/kit_script.h"
 #include "gui/shell/document_controller.h"
+#include "gui/shell/prefs_sets.h"
 #include "gui/shell/prefs_object.h"
 #include "gui/shell/file_panels.h"
 #include "gui/shell/shell_alerts.h"
@@ -102,7 +105,10 @@ int manage(int op, const char* arg)
         if (!p) return 1;
         const QString name = stringWithOrvelString(arg, false);
         const bool ok = op == GUI_MANAGE_PREFS_LOAD ? p->readPreferenceFile(name) : p->savePreferenceFile(name);
-        return ok ? 0 : 1;
+        if (ok) return 0;
+        // A set that is there but cannot be read is damaged, not missing.
+        const QString path = OVPrefsSetDelegate::pathForSetName(name);
+        return op == GUI_MANAGE_PREFS_LOAD && !path.isEmpty() && QFileInfo(path).isFile() ? 2 : 1;
     }
     case GUI_MANAGE_PREFS_DEFAULT:
         if (OVPreferences* p = OVPreferences::sharedInstance()) p->restoreDefaults();

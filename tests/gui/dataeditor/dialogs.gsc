@@ -1,5 +1,5 @@
-# The data dialogs open with the selection's arguments; their files are
-# not installed, so each opening reports that and its code.
+# The data dialogs' files are not installed: their items are not offered
+# and say why, whatever the selection; the editor's own items go on.
 type set obs 9
 key Return
 type generate x = _n
@@ -10,19 +10,19 @@ type edit if x > 1
 key Return
 wait
 desel DataEditor/gridView 1 2 1 2
-menu insNewVariable
-menu addNewVariable
-menu insNewObs
-menu addNewObs
+state DataEditor/insNewVariable
+state DataEditor/addNewVariable
+state DataEditor/insNewObs
+state DataEditor/addNewObs
 state DataEditor/tostringAction
 dlgcalls
 # Three rows below the last: insert there opens with the gap.
 desel DataEditor/gridView 1 11 1 11
-menu insNewObs
+state DataEditor/insNewObs
 # A block of rows 5 to 9 in one column: the filter's condition and the
 # observations of those rows.
 desel DataEditor/gridView 1 5 1 8
-menu replaceContentsOfVariable
+state DataEditor/replaceContentsOfVariable
 # Sorting a block of a filtered grid that hides observations is not offered.
 state DataEditor/sortVariables
 state DataEditor/insNewVariable
@@ -30,14 +30,14 @@ state DataEditor/insNewObs
 dlgcalls
 # Whole columns: every selected name; strings to destring and encode.
 desel DataEditor/gridView 2 0 2 0
-menu destringAction
-menu encodeAction
+state DataEditor/destringAction
+state DataEditor/encodeAction
 state DataEditor/tostringAction
 state DataEditor/insNewObs
 desel DataEditor/gridView 1 0 1 0
-menu tostringAction
+state DataEditor/tostringAction
 desel DataEditor/gridView 1 0 2 0
-menu sortVariables
+state DataEditor/sortVariables
 state DataEditor/destringAction
 state DataEditor/decodeAction
 # Whole rows rule out sort and generate.
@@ -46,7 +46,7 @@ state DataEditor/sortVariables
 state DataEditor/insNewVariable
 dlgcalls
 # A double click on the header of the empty column after the last
-# variable opens the generate dialog.
+# variable would open the generate dialog: nothing opens.
 dclick DataEditor/gridView 0 3
 dlgcalls
 show main/winInfoView

@@ -11,13 +11,14 @@ type edit
 key Return
 wait
 show menu/editMenu
-# A whole string column: destring and encode are offered, tostring not.
+# A whole string column: destring and encode would be offered, tostring
+# not, but their dialogs are not installed: none is, and the bar's item
+# says why as the editor's does.
 desel DataEditor/gridView 2 0 2 0
 state menu/ovData/destringAction
 state menu/ovData/tostringAction
 state menu/ovData/encodeAction
 state menu/ovData/insNewObs
-menu menu/ovData/destringAction
 dlgcalls
 # Copy and paste from the Edit menu.
 desel DataEditor/gridView 1 1 1 2

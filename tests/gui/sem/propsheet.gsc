@@ -1,6 +1,7 @@
 # The SEM window's property sheet, estimation controls and text dialog.
 # The model lists the selected objects' properties by category; they show
-# once it refreshes, every category open after a reset.
+# once it refreshes, every category open after a reset. The box shows its
+# label in place of its name, as the model draws it.
 click main/commandView
 type quietly cd sem
 key Return
@@ -19,6 +20,10 @@ key Return
 wait
 click main/commandView
 type gdi rectangle 4000 4000 10000 10000
+key Return
+wait
+click main/commandView
+type gdi text 4600 6800 income
 key Return
 wait
 click main/commandView

@@ -149,6 +149,29 @@ private slots:
         QVERIFY(imd_preview_args(o).find("`\"\t \"'") != std::string::npos);
     }
 
+    // A new file's first bytes choose the dialog's encoding: UTF-8 only
+    // for valid UTF-8 holding non-ASCII bytes.
+    void sniffedEncoding()
+    {
+        const struct {
+            const char* bytes;
+            int want;
+        } cases[] = {
+            {"name,city\n1,Paris\n", -1},
+            {"", -1},
+            {"Caf\xc3\xa9,1\n", 2},
+            {"\xef\xbb\xbf" "a,b\n", 2},              // a byte-order mark
+            {"x,\xf0\x9f\x98\x80\n", 2},          // four bytes
+            {"a,caf\xc3", 2},                        // cut by the sample's end
+            {"Caf\xe9,1\n", 0},                       // ISO-8859-1
+            {"\xc3\xa9 then \xe9\n", 0},            // valid, then not
+            {"\xc0\xaf", 0},                          // overlong
+            {"\xed\xa0\x80", 0},                      // a surrogate
+            {"\xf4\x90\x80\x80", 0},                  // past U+10FFFF
+        };
+        for (const auto& c : cases) QVERIFY2(imd_sniff_encoding(c.bytes) == c.want, c.bytes);
+    }
+
     void powerTrees()
     {
         const std::vector<pw_node>& roots = pw_tree();

@@ -5,7 +5,10 @@
 
 #include "gui/shell/shell_delegate.h"
 #include "gui/shell/shell_user_menu.h"
+#include "core/hooks.h"
 #include "gui_units.h"
+#include "interp/searchpath.h"
+#include <QTemporaryDir>
 
 class MenusTest : public QObject {
     Q_OBJECT
@@ -29,6 +32,47 @@ private slots:
         QCOMPARE(sub->objectName(), QStringLiteral("tables"));
         QCOMPARE(c.gui_menu_add_item("One-&way", "tabulate", sub), 0);
         QCOMPARE(sub->actions().first()->objectName(), QStringLiteral("One-way"));
+    }
+
+    // A program menu with no item is left out of the bar, and comes back
+    // with its first item; a separator alone does not count.
+    void emptyMenusAreLeftOut()
+    {
+        QMenuBar bar;
+        OVUserMenuController c(&bar);
+        for (QMenu* m : {c.hMenuData(), c.hMenuGraphics(), c.hMenuStats(), c.hMenuImport(), c.hMenuExport()})
+            QVERIFY(!m->menuAction()->isVisible());
+        QVERIFY(c.hMenuUser()->menuAction()->isVisible());
+        QCOMPARE(c.gui_menu_add_item(nullptr, nullptr, c.hMenuGraphics()), 0);
+        QVERIFY(!c.hMenuGraphics()->menuAction()->isVisible());
+        QCOMPARE(c.gui_menu_add_item("Summary", "summarize", c.hMenuGraphics()), 0);
+        QVERIFY(c.hMenuGraphics()->menuAction()->isVisible());
+        c.clearMenu(c.hMenuGraphics());
+        QVERIFY(!c.hMenuGraphics()->menuAction()->isVisible());
+    }
+
+    // With no menu file along the ado-path, start-up says so once in a
+    // critical alert and goes on with the menus empty.
+    void missingMenuFileIsReported()
+    {
+        QMenuBar bar;
+        OVUserMenuController c(&bar);
+        QTemporaryDir empty;
+        const std::string base = path_sysdir("BASE") ? path_sysdir("BASE") : "";
+        QCOMPARE(path_sysdir_set("BASE", (empty.path() + "/").toUtf8().constData()), 0);
+        static std::vector<std::string> shown;
+        shown.clear();
+        const auto saved = gui_hooks.msgbox;
+        gui_hooks.msgbox = [](int type, const char* m, const char*) {
+            shown.push_back(std::to_string(type) + "|" + (m ? m : ""));
+            return 0;
+        };
+        gui_build_sem_menu();
+        gui_hooks.msgbox = saved;
+        path_sysdir_set("BASE", base.c_str());
+        const std::vector<std::string> want = {"3|file orvel.mnu not found"};
+        QCOMPARE(shown, want);
+        QVERIFY(!c.hMenuData()->menuAction()->isVisible());
     }
 
     // An over-long title from a menu file is cut to the field between

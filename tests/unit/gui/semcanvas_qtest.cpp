@@ -220,13 +220,17 @@ private slots:
         gr_builtin_ctx.complete = 1;
     }
 
-    void incompleteDrawingPaintsNothing()
+    // No diagram while it is incomplete, but the canvas paints opaquely:
+    // its background covers it all (on a real display what it left would
+    // show black).
+    void incompleteDrawingPaintsOnlyTheBackground()
     {
         sc_diagram d;
         QVERIFY(d.ok);
         gr_builtin_ctx.complete = 0;
         const QImage img = d.paint();
-        QCOMPARE(sc_count(img, qRgb(255, 0, 255)), img.width() * img.height());
+        const QRgb ground = QWidget().palette().color(QPalette::Window).rgb();
+        QCOMPARE(sc_count(img, ground), img.width() * img.height());
         gr_builtin_ctx.complete = 1;
         QVERIFY(sc_count(d.paint(), qRgb(255, 0, 255)) == 0);
     }

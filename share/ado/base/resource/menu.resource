@@ -151,6 +151,10 @@ MENU_GRAPHICS = &Graphics
 MENU_STATISTICS = &Statistics
 MENU_IMPORT = Import
 MENU_EXPORT = Export
+# The entries of the shipped menu file (orvel.mnu).
+MNU_IMPORT_DELIMITED = Text Data (Delimited, *.csv, ...)
+MNU_IMPORT_WORKBOOK = Spreadsheet Workbook (*.xls; *.xlsx)
+MNU_STATISTICS_POWER = Power, Precision and Sample Size
 ITEM_NONE = (none)
 GRAPHICS_GRAPH_DISPLAY_SCHEME_DB = Change Scheme/Size...
 # The SEM Builder's menus and tool strip.

@@ -19,7 +19,7 @@ PREFS_MSGBOX_RESTORE_PREFS = Every preference goes back to its factory value. Sa
 PREFS_MSGBOX_CONFIRM_RESTORE_WINDOW_PREFS = Restore the default window layout?
 PREFS_MSGBOX_RESTORE_WINDOW_PREFS = The windows and panes go back to their default places and sizes.
 EXP_TITLE_EXPRESSION_BUILDER = Expression builder
-EXP_LBL_CATEGORY = Category
+EXP_LBL_CATEGORY = Items of the category
 EXP_LBL_CATEGORIES_FMT = Category: %s
 # Errors answered to other programs' scripting calls.
 SCRIPT_ERR_NOT_ALLOWED_WHEN_USING_DOCOMMAND = A command that needs further lines (program define, input) cannot be run this way.
@@ -288,6 +288,7 @@ VARIABLES_MSGBOX_CONFIRM_CHANGE_ORDER_1 = Change the order of the variables in t
 VARIABLES_MSGBOX_CONFIRM_CHANGE_ORDER_2 = The variables are reordered in memory to match the order shown in the Variables pane.
 BTN_CHANGE = Change
 # Data Editor: data, mode and command alerts
+DATA_EDITOR_DIALOG_NOT_INSTALLED_FMT = Not available: the dialog file {0} is not installed.
 DATA_EDITOR_MSGBOX_CONFIRM_CHANGE_MODE_TO_EDIT_1 = Change to edit mode?
 DATA_EDITOR_MSGBOX_CONFIRM_CHANGE_MODE_TO_EDIT_2 = In edit mode, what you type or paste changes the data in memory. Stay in browse mode to look at the data without changing them.
 BTN_CHANGE_TO_EDIT_MODE = Edit Data
