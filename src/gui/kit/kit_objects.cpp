@@ -8,6 +8,10 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QWidgetAction>
 #include <QWidget>
 #include <cstdlib>
 #include <map>
@@ -219,6 +223,26 @@ void kit_menu_validate(QMenu* m)
         if (a->menu()) kit_menu_validate(a->menu());
         else kit_action_validate(a);
     }
+}
+
+void kit_toolbar_keep_validated(QToolBar* tb)
+{
+    auto* t = new QTimer(tb);
+    t->setObjectName("toolbarValidation");
+    t->setInterval(250);
+    QObject::connect(t, &QTimer::timeout, tb, [tb] {
+        if (!tb->isVisible()) return;
+        for (QAction* a : tb->actions()) {
+            if (a->isSeparator()) continue;
+            if (qobject_cast<QWidgetAction*>(a)) {
+                if (auto* b = qobject_cast<QToolButton*>(tb->widgetForAction(a)); b && b->defaultAction())
+                    kit_action_validate(b->defaultAction());
+                continue;
+            }
+            kit_action_validate(a);
+        }
+    });
+    t->start();
 }
 
 void kit_script_kind_add(const char* head, kit_script_kind kind) { objects.kinds[head] = std::move(kind); }

@@ -16,6 +16,7 @@ class QAction;
 class QKeySequence;
 class QMenu;
 class QMenuBar;
+class QToolBar;
 class QWidget;
 
 // Registers (or brings forward) a window of a kind; the most recent of a
@@ -60,6 +61,10 @@ QAction* kit_action_taken(QAction* item);
 // Validates every action of the menu and of its submenus, as a menu does
 // when it opens.
 void kit_menu_validate(QMenu* m);
+// Keeps the toolbar's items validated while it shows: a toolbar has no
+// moment of opening, so its items (a button's action included) are
+// validated a few times a second, as the window's state changes.
+void kit_toolbar_keep_validated(QToolBar* tb);
 
 // The script object table: windows whose parts a session names in a way
 // of their own ("expb/keypad/+", a tree's category by its index). For a

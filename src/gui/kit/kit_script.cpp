@@ -746,6 +746,9 @@ std::string walk_verb(const std::vector<std::string>& w)
                 if (!button || !button->defaultAction()) continue;
                 a = button->defaultAction();
             }
+            // Validated first, as the bar is before the user sees it: a
+            // button may take its pop-up away while it has nothing to list.
+            kit_action_validate(a);
             QMenu* pop = a->menu() ? a->menu() : button ? button->menu() : nullptr;
             const std::string title = walk_title(a);
             const std::string here = where + " > " + (title.empty() ? "(" + a->objectName().toStdString() + ")" : title);

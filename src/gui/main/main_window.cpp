@@ -204,6 +204,30 @@ void fillToolbarMenu(QMenu* menu, const std::string& id)
     if (menu->actions().isEmpty()) QMetaObject::invokeMethod(menu, &QMenu::close, Qt::QueuedConnection);
 }
 
+// Whether the pop-up of a toolbar item that lists open windows has any.
+bool toolbarListHasItems(const std::string& id)
+{
+    if (id == "Viewer") return !shell_viewer_entries().empty();
+    if (id == "Graph") return shell_graph_windows_of().list && !shell_graph_windows_of().list().empty();
+    if (id == "Do-file Editor") {
+        OVDocumentController* dc = OVDocumentController::sharedDocumentController();
+        return dc && !dc->documents().empty();
+    }
+    return true;
+}
+
+// A button whose list is empty has no pop-up: holding it does what a click
+// does, instead of opening a menu with nothing in it. Run as the item is
+// validated, so the button has its menu again once a window opens.
+void toolbarMenuFollowsList(QAction* a, const std::string& id)
+{
+    auto* b = qobject_cast<QToolButton*>(a->parent());
+    if (!b) return;
+    QMenu* m = b->findChild<QMenu*>(QString(), Qt::FindDirectChildrenOnly);
+    const bool has = toolbarListHasItems(id);
+    if (has != (b->menu() != nullptr)) b->setMenu(has ? m : nullptr);
+}
+
 }  // namespace
 
 OVMainWindowController* OVMainWindowController::sharedInstance() { return window_shared; }
@@ -291,6 +315,7 @@ void OVMainWindowController::setupToolbar()
         menu.exec(toolbar_->mapToGlobal(at));
     });
     window_->addToolBar(toolbar_);
+    kit_toolbar_keep_validated(toolbar_);
     QStringList ids = QString::fromStdString(kit_pref_text(kToolbarKey)).split(',', Qt::SkipEmptyParts);
     // A stored list of nothing the toolbar knows is no list.
     if (std::none_of(ids.begin(), ids.end(), [](const QString& i) { return toolbar_known(i); }))
@@ -431,16 +456,23 @@ void OVMainWindowController::fillToolbar(const QStringList& wanted)
             kit_action_set_validator(a, [](QAction*) { return !gui_interface_locked(); });
             QObject::connect(a, &QAction::triggered, [] { OVFileMenuDelegate::saveAndOutputFilename(false); });
         } else if (!strcmp(id, "Viewer")) {
-            kit_action_set_validator(a, [](QAction*) { return !gui_interface_locked(); });
+            kit_action_set_validator(a, [](QAction* x) {
+                toolbarMenuFollowsList(x, "Viewer");
+                return !gui_interface_locked();
+            });
             QObject::connect(a, &QAction::triggered, [] { view_open_new("contents", VK_HELP); });
         } else if (!strcmp(id, "Do-file Editor")) {
-            kit_action_set_validator(a, [](QAction*) { return !gui_interface_locked(); });
+            kit_action_set_validator(a, [](QAction* x) {
+                toolbarMenuFollowsList(x, "Do-file Editor");
+                return !gui_interface_locked();
+            });
             QObject::connect(a, &QAction::triggered, [] {
                 if (OVAppDelegate* d = OVAppDelegate::sharedInstance()) d->newDofile();
             });
         } else if (!strcmp(id, "Graph")) {
             // Enabled exactly while a graph window exists.
-            kit_action_set_validator(a, [](QAction*) {
+            kit_action_set_validator(a, [](QAction* x) {
+                toolbarMenuFollowsList(x, "Graph");
                 const shell_graph_windows& g = shell_graph_windows_of();
                 return !gui_interface_locked() && g.list && !g.list().empty();
             });
