@@ -495,6 +495,13 @@ void OVMainWindowController::fillToolbar(const QStringList& wanted)
             kit_action_set_validator(a, [](QAction*) { return !gui_interface_locked(); });
         }
     }
+    // The items show their state from the start, not from the first tick of
+    // the toolbar's validation.
+    for (QAction* a : toolbar_->actions()) {
+        if (auto* b = qobject_cast<QToolButton*>(toolbar_->widgetForAction(a)); b && b->defaultAction())
+            kit_action_validate(b->defaultAction());
+        else if (!a->isSeparator() && a != more_ && a != break_) kit_action_validate(a);
+    }
 }
 
 void OVMainWindowController::addLayoutActions()
