@@ -550,6 +550,27 @@ void tl_call_classdef(tl_function* def, int32_t m) { tl_ops_call_definition(def,
     return op == TL_OP_INC_SLOT || op == TL_OP_DEC_SLOT ? 2 : 0;
 }
 
+// The stack-free shapes of the loop end by going straight on to the next
+// such instruction (a load or a slot's step), else back to the dispatch.
+#define TLV_GO_ON()                       \
+    switch (follows(ip)) {                \
+    case 1: goto op_load;                 \
+    case 2: goto op_slot_step;            \
+    default: continue;                    \
+    }
+// A fused test on t: false jumps to target, true steps over the shape's
+// width words and goes on.
+#define TLV_TEST_BRANCH(t, target, width) \
+    {                                     \
+        R.cond = (t);                     \
+        if (!R.cond) {                    \
+            ip = R.code + (target);       \
+            continue;                     \
+        }                                 \
+        ip += (width);                    \
+        TLV_GO_ON()                       \
+    }
+
 // The loop keeps the stack top in top, a register of its own; tl_stk.top
 // is brought up to date before anything outside the loop can look at it
 // (an opcode handler or built-in, a call or return, an error, a poll, and
@@ -609,33 +630,13 @@ void tl_run_function(tl_function* f, int32_t m)
                         double c;
                         memcpy(&c, R.code + ip[3], sizeof c);
                         const bool t = order_holds(ip[4], real_of(a), c);
-                        R.cond = t;
-                        if (!t) {
-                            ip = R.code + ip[6];
-                            continue;
-                        }
-                        ip += 7;
-                        switch (follows(ip)) {
-                        case 1: goto op_load;
-                        case 2: goto op_slot_step;
-                        default: continue;
-                        }
+                        TLV_TEST_BRANCH(t, ip[6], 7);
                     }
                 } else if (next == TL_OP_PUSH_ONE || next == TL_OP_PUSH_ZERO) {
                     if (is_order_op(ip[3]) && ip[4] == TL_OP_POP_JF && room && real1(a)) {
                         // The same with the constant 1 or 0: i >= 1.
                         const bool t = order_holds(ip[3], real_of(a), next == TL_OP_PUSH_ONE ? 1.0 : 0.0);
-                        R.cond = t;
-                        if (!t) {
-                            ip = R.code + ip[5];
-                            continue;
-                        }
-                        ip += 6;
-                        switch (follows(ip)) {
-                        case 1: goto op_load;
-                        case 2: goto op_slot_step;
-                        default: continue;
-                        }
+                        TLV_TEST_BRANCH(t, ip[5], 6);
                     }
                 } else if (next == TL_OP_JF) {
                     if (room && real1(a)) {
@@ -645,11 +646,7 @@ void tl_run_function(tl_function* f, int32_t m)
                             continue;
                         }
                         ip += 4;
-                        switch (follows(ip)) {
-                        case 1: goto op_load;
-                        case 2: goto op_slot_step;
-                        default: continue;
-                        }
+                        TLV_GO_ON();
                     }
                 } else if (next == TL_OP_LOAD || next == TL_OP_LOAD_ARG) {
                     if (is_order_op(ip[4]) && ip[5] == TL_OP_POP_JF && room && real1(a)) {
@@ -658,17 +655,7 @@ void tl_run_function(tl_function* f, int32_t m)
                         auto* b = static_cast<tl_matrix*>(R.frame[ip[3]]);
                         if (real1(b)) {
                             const bool t = order_holds(ip[4], real_of(a), real_of(b));
-                            R.cond = t;
-                            if (!t) {
-                                ip = R.code + ip[6];
-                                continue;
-                            }
-                            ip += 7;
-                            switch (follows(ip)) {
-                            case 1: goto op_load;
-                            case 2: goto op_slot_step;
-                            default: continue;
-                            }
+                            TLV_TEST_BRANCH(t, ip[6], 7);
                         }
                     }
                     if ((ip[4] == TL_OP_ADD || ip[4] == TL_OP_SUB) && ip[5] == TL_OP_STORE_POP && room && real1(a)) {
@@ -680,11 +667,7 @@ void tl_run_function(tl_function* f, int32_t m)
                             const double x = real_of(a), y = real_of(b);
                             real_of(s) = ip[4] == TL_OP_ADD ? tl_k_add(x, y) : tl_k_sub(x, y);
                             ip += 7;
-                            switch (follows(ip)) {
-                            case 1: goto op_load;
-                            case 2: goto op_slot_step;
-                            default: continue;
-                            }
+                            TLV_GO_ON();
                         }
                     }
                 }
@@ -706,18 +689,10 @@ void tl_run_function(tl_function* f, int32_t m)
                     count_step();
                     ip = R.code + ip[3];
                     if (tl_errcode) continue;
-                    switch (follows(ip)) {
-                    case 1: goto op_load;
-                    case 2: goto op_slot_step;
-                    default: continue;
-                    }
+                    TLV_GO_ON();
                 }
                 ip += 2;
-                switch (follows(ip)) {
-                case 1: goto op_load;
-                case 2: goto op_slot_step;
-                default: continue;
-                }
+                TLV_GO_ON();
             }
             tl_stk.top = top;
             R.ip = ip;
@@ -1039,3 +1014,6 @@ void tl_run_function(tl_function* f, int32_t m)
         ++ip;
     }
 }
+
+#undef TLV_TEST_BRANCH
+#undef TLV_GO_ON
