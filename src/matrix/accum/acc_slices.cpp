@@ -96,6 +96,14 @@ void acc_fv_block_check(acc_sample& d)
     d.fv_block = true;
 }
 
+bool acc_can_write_marker(const acc_sample& d)
+{
+    if (d.fv || d.cols.ops || d.weight || d.marker <= 0 || !d.gid.empty()) return false;
+    for (int32_t j = 0; j < d.K; ++j)
+        if (ds_typ[d.cols.var[d.elems[static_cast<size_t>(j)]] - 1] != ST_DOUBLE) return false;
+    return true;
+}
+
 void acc_sample_init(acc_sample& d, const var_cols& c, int64_t first, int64_t last, int32_t marker, int32_t weight,
                      uint8_t weight_kind)
 {
@@ -186,6 +194,18 @@ void acc_read_slice(const acc_sample& d, int64_t o0, int32_t len, acc_slice& p, 
                 if (ds_cell_decode_num(mtype, rec + moff) == 0) return 0.0;
                 return wv ? ds_cell_decode_num(wtype, rec + woff) : 1.0;
             };
+            // Writing the marker: an observation of the range is in the
+            // sample where every column is nonmissing.
+            const bool mark_now = d.write_marker && !wv;
+            auto present = [&](const char* rec) {
+                bool ok = true;
+                for (size_t j = 0; j < K; ++j) {
+                    double v;
+                    memcpy(&v, rec + p.offs[j], sizeof v);
+                    ok = ok && v < MV_SYS;
+                }
+                return ok ? 1.0 : 0.0;
+            };
             double* __restrict w = p.w.data();
             for (uint32_t o = first; o <= last;) {
                 const uint32_t run = ds_record_run_length(ds_current, o, last);
@@ -195,7 +215,12 @@ void acc_read_slice(const acc_sample& d, int64_t o0, int32_t len, acc_slice& p, 
                 uint32_t i = o - first;
                 const uint32_t end = i + run;
                 for (; i + 8 <= end; i += 8, rec += 8 * stride) {
-                    for (uint32_t t = 0; t < 8; ++t) w[i + t] = weight_of(rec + t * stride);
+                    if (mark_now) {
+                        for (uint32_t t = 0; t < 8; ++t) w[i + t] = present(rec + t * stride);
+                        ds_encode_num_cells(mtype, 8, w + i, const_cast<char*>(rec) + moff, stride);
+                    } else {
+                        for (uint32_t t = 0; t < 8; ++t) w[i + t] = weight_of(rec + t * stride);
+                    }
                     for (size_t j = 0; j < K; ++j) {
                         double* __restrict x = p.vals.data() + j * static_cast<size_t>(len) + i;
                         const char* cell = rec + p.offs[j];
@@ -208,7 +233,12 @@ void acc_read_slice(const acc_sample& d, int64_t o0, int32_t len, acc_slice& p, 
                     }
                 }
                 for (; i < end; ++i, rec += stride) {
-                    w[i] = weight_of(rec);
+                    if (mark_now) {
+                        w[i] = present(rec);
+                        ds_encode_num_cells(mtype, 1, w + i, const_cast<char*>(rec) + moff, stride);
+                    } else {
+                        w[i] = weight_of(rec);
+                    }
                     for (size_t j = 0; j < K; ++j) {
                         double v;
                         memcpy(&v, rec + p.offs[j], sizeof v);
