@@ -217,6 +217,22 @@ int32_t est_mark_sample(const obs_select& sel, const var_cols& c, const est_samp
     const auto marker = static_cast<uint32_t>(s.marker);
     int64_t n = 0;
     double sumw = 0;
+    if (r.defer_mark && !weighted && !r.work_vars && !sel.has_cond() && r.extra1 <= 0 && r.must <= 0 &&
+        r.extra2 <= 0) {
+        std::vector<double> zeros(EXPR_BLOCK_OBS, 0.0);
+        const int64_t N = ds_N;
+        for (int64_t o0 = 1; o0 <= N; o0 += EXPR_BLOCK_OBS) {
+            const int32_t cnt = expr_block_length(o0, N);
+            if (o0 + cnt - 1 < sel.first || o0 > sel.last) {
+                ds_set_num_block(ds_current, marker, static_cast<uint32_t>(o0), cnt, zeros.data(), nullptr);
+            } else {
+                for (int32_t i = 0; i < cnt; ++i)
+                    if (o0 + i < sel.first || o0 + i > sel.last) ds_set_num(ds_current, marker, static_cast<uint32_t>(o0 + i), 0);
+            }
+        }
+        s.mark_pending = true;
+        return 0;
+    }
     if (!weighted && !r.work_vars && (!sel.has_cond() || expr_block_eligible(sel.cond))) {
         if (int32_t rc = mark_by_blocks(sel, c, marker, r.extra1, r.must, r.extra2, &n)) return rc;
         s.n = n;

@@ -30,6 +30,9 @@ struct est_sample {
     double ascale = 1;
     int64_t first = 1, last = 0;  // the observation range the sample lies in
     int64_t n = 0;        // observations in the sample
+    // The marker's cells within the range are not written yet (defer_mark):
+    // the engine's first pass over the columns writes them, and n is 0.
+    bool mark_pending = false;
 
     bool weighted() const { return wt_kind != 0; }
     // The weight work variable of a weighted sample, 0 unweighted.
@@ -49,6 +52,10 @@ struct est_sample_req {
     // weights, not an integer (only 0 and missing exclude): the engine
     // refuses it in its own walk, in observation order with its own checks.
     bool engine_checks_weights = false;
+    // Without weights, work variables, an if-condition or extra variables:
+    // the marker is made (0 outside the range) but left for the engine's
+    // first pass, which reads every column's cells anyway, to write.
+    bool defer_mark = false;
 };
 
 // Marks the sample of the observations sel and the columns c into s:

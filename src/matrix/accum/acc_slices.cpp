@@ -96,6 +96,14 @@ void acc_fv_block_check(acc_sample& d)
     d.fv_block = true;
 }
 
+bool acc_can_write_marker(const acc_sample& d)
+{
+    if (d.fv || d.cols.ops || d.weight || d.marker <= 0 || !d.gid.empty()) return false;
+    for (int32_t j = 0; j < d.K; ++j)
+        if (ds_typ[d.cols.var[d.elems[static_cast<size_t>(j)]] - 1] != ST_DOUBLE) return false;
+    return true;
+}
+
 void acc_sample_init(acc_sample& d, const var_cols& c, int64_t first, int64_t last, int32_t marker, int32_t weight,
                      uint8_t weight_kind)
 {
@@ -147,17 +155,20 @@ void acc_read_slice(const acc_sample& d, int64_t o0, int32_t len, acc_slice& p, 
     p.vals.resize(static_cast<size_t>(d.K) * static_cast<size_t>(len));
     p.w.resize(static_cast<size_t>(len));
     const auto first = static_cast<uint32_t>(o0);
-    ds_get_num_block(ds_current, static_cast<uint32_t>(d.marker), first, len, p.w.data());
-    if (d.weight) {
-        std::vector<double> wt(static_cast<size_t>(len));
-        ds_get_num_block(ds_current, static_cast<uint32_t>(d.weight), first, len, wt.data());
-        for (int32_t i = 0; i < len; ++i) p.w[i] = p.w[i] != 0 ? wt[i] : 0;
-    } else {
-        for (int32_t i = 0; i < len; ++i) p.w[i] = p.w[i] != 0 ? 1 : 0;
-    }
+    auto read_weights = [&] {
+        ds_get_num_block(ds_current, static_cast<uint32_t>(d.marker), first, len, p.w.data());
+        if (d.weight) {
+            std::vector<double> wt(static_cast<size_t>(len));
+            ds_get_num_block(ds_current, static_cast<uint32_t>(d.weight), first, len, wt.data());
+            for (int32_t i = 0; i < len; ++i) p.w[i] = p.w[i] != 0 ? wt[i] : 0;
+        } else {
+            for (int32_t i = 0; i < len; ++i) p.w[i] = p.w[i] != 0 ? 1 : 0;
+        }
+    };
     // Plain variables stored as doubles: each record's cells are read once,
-    // straight into their columns (0 outside the sample), centred.
-    if (!d.fv && !d.cols.ops && (!centred || d.gid.empty())) {
+    // straight into their columns (0 outside the sample), centred; the
+    // marker's and the weight's cells are read from the same records.
+    if (!d.fv && !d.cols.ops && (!centred || d.gid.empty()) && d.marker > 0) {
         const auto K = static_cast<size_t>(d.K);
         p.vars_of.resize(K);
         bool doubles = true;
@@ -175,6 +186,27 @@ void acc_read_slice(const acc_sample& d, int64_t o0, int32_t len, acc_slice& p, 
             }
             const uint64_t stride = ds_record_stride(ds_current);
             const uint32_t last = first + static_cast<uint32_t>(len) - 1;
+            const auto mv = static_cast<uint32_t>(d.marker), wv = static_cast<uint32_t>(d.weight);
+            const int32_t moff = ds_var_offset(ds_current, mv), woff = wv ? ds_var_offset(ds_current, wv) : 0;
+            const uint16_t mtype = ds_var_type(ds_current, mv), wtype = wv ? ds_var_type(ds_current, wv) : 0;
+            // The weight of one record: as read_weights gives it.
+            auto weight_of = [&](const char* rec) {
+                if (ds_cell_decode_num(mtype, rec + moff) == 0) return 0.0;
+                return wv ? ds_cell_decode_num(wtype, rec + woff) : 1.0;
+            };
+            // Writing the marker: an observation of the range is in the
+            // sample where every column is nonmissing.
+            const bool mark_now = d.write_marker && !wv;
+            auto present = [&](const char* rec) {
+                bool ok = true;
+                for (size_t j = 0; j < K; ++j) {
+                    double v;
+                    memcpy(&v, rec + p.offs[j], sizeof v);
+                    ok = ok && v < MV_SYS;
+                }
+                return ok ? 1.0 : 0.0;
+            };
+            double* __restrict w = p.w.data();
             for (uint32_t o = first; o <= last;) {
                 const uint32_t run = ds_record_run_length(ds_current, o, last);
                 const char* rec = ds_record_ptr(ds_current, o);
@@ -182,7 +214,13 @@ void acc_read_slice(const acc_sample& d, int64_t o0, int32_t len, acc_slice& p, 
                 // cache line at once.
                 uint32_t i = o - first;
                 const uint32_t end = i + run;
-                for (; i + 8 <= end; i += 8, rec += 8 * stride)
+                for (; i + 8 <= end; i += 8, rec += 8 * stride) {
+                    if (mark_now) {
+                        for (uint32_t t = 0; t < 8; ++t) w[i + t] = present(rec + t * stride);
+                        ds_encode_num_cells(mtype, 8, w + i, const_cast<char*>(rec) + moff, stride);
+                    } else {
+                        for (uint32_t t = 0; t < 8; ++t) w[i + t] = weight_of(rec + t * stride);
+                    }
                     for (size_t j = 0; j < K; ++j) {
                         double* __restrict x = p.vals.data() + j * static_cast<size_t>(len) + i;
                         const char* cell = rec + p.offs[j];
@@ -190,20 +228,29 @@ void acc_read_slice(const acc_sample& d, int64_t o0, int32_t len, acc_slice& p, 
                         for (uint32_t t = 0; t < 8; ++t) {
                             double v;
                             memcpy(&v, cell + t * stride, sizeof v);
-                            x[t] = p.w[i + t] != 0 ? v - c : 0;
+                            x[t] = w[i + t] != 0 ? v - c : 0;
                         }
                     }
-                for (; i < end; ++i, rec += stride)
+                }
+                for (; i < end; ++i, rec += stride) {
+                    if (mark_now) {
+                        w[i] = present(rec);
+                        ds_encode_num_cells(mtype, 1, w + i, const_cast<char*>(rec) + moff, stride);
+                    } else {
+                        w[i] = weight_of(rec);
+                    }
                     for (size_t j = 0; j < K; ++j) {
                         double v;
                         memcpy(&v, rec + p.offs[j], sizeof v);
-                        p.vals[j * static_cast<size_t>(len) + i] = p.w[i] != 0 ? v - p.ctr[j] : 0;
+                        p.vals[j * static_cast<size_t>(len) + i] = w[i] != 0 ? v - p.ctr[j] : 0;
                     }
+                }
                 o += run;
             }
             return;
         }
     }
+    read_weights();
     for (int32_t j = 0; j < d.K; ++j) {
         double* x = p.vals.data() + static_cast<size_t>(j) * len;
         const int32_t e = d.elems[static_cast<size_t>(j)];
@@ -541,14 +588,19 @@ namespace {
 // numeric variable mark (marker 0: none is). Only the cells that change
 // are written, so that a fit over the sample of the one before leaves the
 // records as they were.
-void slice_mark(int32_t marker, int32_t mark, int64_t o0, int32_t n, std::vector<double>& buf)
+// With in_sample (the slice's weights of an unweighted pass, not 0 where
+// the marker is not), the marker is not read again.
+void slice_mark(int32_t marker, int32_t mark, int64_t o0, int32_t n, std::vector<double>& buf,
+                const double* in_sample = nullptr)
 {
     buf.resize(3 * static_cast<size_t>(n));
     double* in = buf.data();
     double* old = in + n;
     auto* changed = reinterpret_cast<uint8_t*>(old + n);
     const auto first = static_cast<uint32_t>(o0);
-    if (marker > 0) {
+    if (in_sample) {
+        for (int32_t i = 0; i < n; ++i) in[i] = in_sample[i] != 0 ? 1 : 0;
+    } else if (marker > 0) {
         ds_get_num_block(ds_current, static_cast<uint32_t>(marker), first, n, in);
         for (int32_t i = 0; i < n; ++i) in[i] = in[i] != 0 ? 1 : 0;
     } else {
@@ -569,7 +621,7 @@ int32_t acc_pass_resid(const acc_sample& d, const std::vector<double>& c, double
         // The slice's records are at hand: the sample's mark goes with them.
         if (mark > 0) {
             std::vector<double> buf;
-            slice_mark(d.marker, mark, p.o0, p.len, buf);
+            slice_mark(d.marker, mark, p.o0, p.len, buf, d.weight || d.marker <= 0 ? nullptr : p.w.data());
         }
         double* s = partial.data() + static_cast<size_t>(k) * K;
         std::vector<double> e(p.vals.begin(), p.vals.begin() + p.len);

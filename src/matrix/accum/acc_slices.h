@@ -37,7 +37,14 @@ struct acc_sample {
     std::vector<double> gmean;
     std::vector<double> gweight; // each group's weight total
     int32_t ngroups = 0;
+    // The marker's cells in the range are written by the next pass, as it
+    // reads the records: 1 where every column is nonmissing, else 0. Only
+    // for plain double columns without weights (acc_can_write_marker).
+    bool write_marker = false;
 };
+
+// Whether a pass can write the marker as it reads (write_marker).
+bool acc_can_write_marker(const acc_sample& d);
 
 // The sample of the varlist c over the observations first .. last (clamped
 // to the data): marker, weight variable (0 unweighted) and its kind, the

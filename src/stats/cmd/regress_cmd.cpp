@@ -120,8 +120,16 @@ int32_t reg_mark_sample(syn_block* b, const reg_opts& o, int32_t& var_mark, int3
         if (int32_t rc = stat_moments_run(means, &req, ws.data())) return rc;
     }
     const bool weighted = b->has_wexp && b->wt_kind != 0;
-    return est_mark_sample(obs_select_of(b), var_cols_of(b),
-                           {.work_vars = weighted, .extra1 = o.cluster_var, .must = o.absvar}, s);
+    const obs_select sel = obs_select_of(b);
+    const var_cols c = var_cols_of(b);
+    // A plain fit of double variables leaves the marking to the fit's
+    // first pass, which reads every cell of the columns anyway.
+    bool defer = !weighted && !sel.has_cond() && !o.cluster_var && !o.absvar && !o.robust && !o.score_var &&
+                 !c.ops && b->ts_n == 0 && (!c.fvtab || !fvl::fv_varlist_has_fvops(b)) && c.ngrp == 0 && c.n >= 1 &&
+                 c.n <= matsize - 2;
+    for (int32_t e = 0; defer && e < c.n; ++e) defer = c.var[e] > 0 && ds_typ[c.var[e] - 1] == ST_DOUBLE;
+    return est_mark_sample(sel, c,
+                           {.work_vars = weighted, .extra1 = o.cluster_var, .must = o.absvar, .defer_mark = defer}, s);
 }
 
 // The fit's columns settled over the marked sample: analytic weights

@@ -264,7 +264,9 @@ int32_t reg_moments(uint8_t wt_kind, reg_opts& o, acc_sample& d, reg_fit_work& f
     // Without groups the sums and the cross-products come from one pass.
     acc_sums su;
     std::vector<double> C;
-    if (int32_t rc = o.absvar ? acc_pass_sums(d, su) : acc_pass_moments(d, constant, su, C)) return rc;
+    const int32_t pass_rc = o.absvar ? acc_pass_sums(d, su) : acc_pass_moments(d, constant, su, C);
+    d.write_marker = false;
+    if (pass_rc) return pass_rc;
     // Analytic weights (pweights and robust iweights among them) are
     // rescaled to sum to the count, which is N itself: their rounded sum can
     // fall short of it.
@@ -960,6 +962,18 @@ int32_t reg_fit_run(const est_sample& sample, int32_t esample, reg_opts& o)
         reg_elem_parts(b, 0, &op, &name);
         str_lcopy(fw.f.depname, name.c_str(), sizeof fw.f.depname);
         str_lcopy(fw.f.tsop, op.c_str(), sizeof fw.f.tsop);
+    }
+    // A marking left to the fit is written by its first pass; should the
+    // columns not allow that, it is done here, as the marking would.
+    if (s.mark_pending) {
+        d.write_marker = acc_can_write_marker(d);
+        if (!d.write_marker) {
+            for (int64_t ob = d.first; ob <= d.last; ++ob) {
+                bool in = true;
+                for (int32_t j = 0; in && j < d.K; ++j) in = var_col_value(b, d.elems[static_cast<size_t>(j)], ob) < MV_SYS;
+                ds_set_num(ds_current, static_cast<uint32_t>(s.marker), static_cast<uint32_t>(ob), in ? 1 : 0);
+            }
+        }
     }
     if (int32_t rc = reg_fit_core(s, o, d, fw)) {
         if (rc != 2000 && rc != 2001) err_est_abort(false, false);
