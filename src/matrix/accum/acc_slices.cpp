@@ -446,39 +446,6 @@ int32_t acc_pass_groups(acc_sample& d, int32_t absvar)
     return 0;
 }
 
-int32_t acc_pass_cross(const acc_sample& d, std::vector<double>& C)
-{
-    const int64_t slices = par_slices(d.last - d.first + 1, ACC_SLICE);
-    const auto K = static_cast<size_t>(d.K);
-    const size_t tri = K * (K + 1) / 2;
-    std::vector<double> partial(static_cast<size_t>(slices) * tri);
-    const int32_t rc = acc_for_slices(d, true, [&](int64_t k, acc_slice& p) {
-        double* s = partial.data() + static_cast<size_t>(k) * tri;
-        std::vector<double> xw(static_cast<size_t>(p.len));
-        size_t at = 0;
-        for (size_t j = 0; j < K; ++j) {
-            const double* xj = p.vals.data() + j * p.len;
-            for (int32_t i = 0; i < p.len; ++i) xw[i] = xj[i] * p.w[i];
-            const double* v = p.vals.data();
-            const size_t n = static_cast<size_t>(p.len);
-            size_t l = 0;
-            for (; l + 4 <= j + 1; l += 4, at += 4)
-                slice_dot4_by4(xw.data(), v + l * n, v + (l + 1) * n, v + (l + 2) * n, v + (l + 3) * n, p.len, s + at);
-            for (; l <= j; ++l) s[at++] = stat_dot4(xw.data(), v + l * n, p.len);
-        }
-    });
-    if (rc) return rc;
-    C.assign(K * K, 0);
-    size_t at = 0;
-    for (size_t j = 0; j < K; ++j)
-        for (size_t l = 0; l <= j; ++l, ++at) {
-            stat_ksum acc;
-            for (int64_t k = 0; k < slices; ++k) acc.add(partial[static_cast<size_t>(k) * tri + at]);
-            C[j * K + l] = C[l * K + j] = acc.total();
-        }
-    return 0;
-}
-
 namespace {
 
 // The lower triangle's cross products of the slice's columns, each
@@ -501,6 +468,29 @@ void slice_cross(const acc_slice& p, size_t K, std::vector<double>& xw, double* 
 }
 
 }  // namespace
+
+int32_t acc_pass_cross(const acc_sample& d, std::vector<double>& C)
+{
+    const int64_t slices = par_slices(d.last - d.first + 1, ACC_SLICE);
+    const auto K = static_cast<size_t>(d.K);
+    const size_t tri = K * (K + 1) / 2;
+    std::vector<double> partial(static_cast<size_t>(slices) * tri);
+    const int32_t rc = acc_for_slices(d, true, [&](int64_t k, acc_slice& p) {
+        std::vector<double> xw;
+        slice_cross(p, K, xw, partial.data() + static_cast<size_t>(k) * tri);
+    });
+    if (rc) return rc;
+    C.assign(K * K, 0);
+    size_t at = 0;
+    for (size_t j = 0; j < K; ++j)
+        for (size_t l = 0; l <= j; ++l, ++at) {
+            stat_ksum acc;
+            for (int64_t k = 0; k < slices; ++k) acc.add(partial[static_cast<size_t>(k) * tri + at]);
+            C[j * K + l] = C[l * K + j] = acc.total();
+        }
+    return 0;
+}
+
 
 int32_t acc_pass_moments(const acc_sample& d, bool centred, acc_sums& out, std::vector<double>& C)
 {
