@@ -279,6 +279,24 @@ void acc_read_slice(const acc_sample& d, int64_t o0, int32_t len, acc_slice& p, 
     }
 }
 
+
+namespace {
+
+// A slice's weight total into s[0] and its weighted column sums into
+// s[1..K]; the count of its observations with a weight.
+int64_t slice_sums(const acc_slice& p, size_t K, double* s)
+{
+    int64_t c = 0;
+    for (int32_t i = 0; i < p.len; ++i) c += p.w[i] != 0;
+    double ws = 0;
+    for (int32_t i = 0; i < p.len; ++i) ws += p.w[i];
+    s[0] = ws;
+    for (size_t j = 0; j < K; ++j) s[j + 1] = stat_dot4(p.vals.data() + j * p.len, p.w.data(), p.len);
+    return c;
+}
+
+}  // namespace
+
 int32_t acc_pass_sums(const acc_sample& d, acc_sums& out)
 {
     const int64_t slices = par_slices(d.last - d.first + 1, ACC_SLICE);
@@ -287,13 +305,7 @@ int32_t acc_pass_sums(const acc_sample& d, acc_sums& out)
     std::vector<int64_t> cnt(static_cast<size_t>(slices));
     const int32_t rc = acc_for_slices(d, false, [&](int64_t k, acc_slice& p) {
         double* s = partial.data() + static_cast<size_t>(k) * (K + 1);
-        int64_t c = 0;
-        for (int32_t i = 0; i < p.len; ++i) c += p.w[i] != 0;
-        cnt[static_cast<size_t>(k)] = c;
-        double ws = 0;
-        for (int32_t i = 0; i < p.len; ++i) ws += p.w[i];
-        s[0] = ws;
-        for (size_t j = 0; j < K; ++j) s[j + 1] = stat_dot4(p.vals.data() + j * p.len, p.w.data(), p.len);
+        cnt[static_cast<size_t>(k)] = slice_sums(p, K, s);
     });
     if (rc) return rc;
     std::vector<stat_ksum> acc(K + 1);
@@ -505,13 +517,8 @@ int32_t acc_pass_moments(const acc_sample& d, bool centred, acc_sums& out, std::
     std::vector<int64_t> cnt(static_cast<size_t>(slices));
     const int32_t rc = acc_for_slices(d, false, [&](int64_t k, acc_slice& p) {
         double* s = partial.data() + static_cast<size_t>(k) * stride;
-        int64_t c = 0;
-        for (int32_t i = 0; i < p.len; ++i) c += p.w[i] != 0;
-        cnt[static_cast<size_t>(k)] = c;
-        double ws = 0;
-        for (int32_t i = 0; i < p.len; ++i) ws += p.w[i];
-        s[0] = ws;
-        for (size_t j = 0; j < K; ++j) s[j + 1] = stat_dot4(p.vals.data() + j * p.len, p.w.data(), p.len);
+        cnt[static_cast<size_t>(k)] = slice_sums(p, K, s);
+        const double ws = s[0];
         double* cross = s + 1 + K;
         if (centred) {
             // The slice's own means as its centres (0 where its weights
