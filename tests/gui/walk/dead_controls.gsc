@@ -1,6 +1,7 @@
 # Every control a user can reach does something. With each window in front
-# in turn (the main window, the Viewer, the script editor, the Data Editor
-# and the graph window), first with no data and then with data, the walk
+# in turn (the main window, the Viewer, the script editor, the Data Editor,
+# the graph window, the Variables Manager and the SEM builder), first with
+# no data and then with data, the walk
 # looks at every item of the menu bar's menus and of the window's toolbars
 # and names each enabled item that nothing answers, each menu or pop-up
 # that drops nothing down and each item titled by a text key; then the
@@ -46,3 +47,13 @@ key Return
 wait
 walk VariablesManager performClose
 walk main saveDocument toolbar/Graph
+# The SEM builder's canvas, drawn by gdi as its model would draw it.
+click main/commandView
+type gdi init 6 4 255 255 255, sem name(sem1)
+key Return
+wait
+click main/commandView
+type gdi end
+key Return
+wait
+walk SEM performClose
