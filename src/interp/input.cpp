@@ -513,23 +513,22 @@ int input_read_typed_line(std::string* line, int max_len)
 }
 
 namespace {
-// The last line input_read_command delivered and the blanks it removed from its
-// end (until a command takes them), and those of the running command.
+// The last line input_read_command delivered, whose removed blanks
+// input_trail::read counts (until a command takes them).
 std::string trail_line;
-int32_t trail_read = 0;
-int32_t trail_running = 0;
 }  // namespace
 
-int32_t input_trailing_blanks() { return trail_running; }
+namespace input_trail {
+int32_t read = 0;
+int32_t running = 0;
 
-int32_t input_trailing_blanks_take(const char* line)
+int32_t take_read(const char* line)
 {
-    trail_running = trail_read && line && trail_line == line ? trail_read : 0;
-    trail_read = 0;
-    return trail_running;
+    running = read && line && trail_line == line ? read : 0;
+    read = 0;
+    return running;
 }
-
-void input_trailing_blanks_set(int32_t n) { trail_running = n; }
+}  // namespace input_trail
 
 int input_read_command(int max_len, int allow_delimit, int pass_unknown_hash, int newline_before_prompt)
 {
@@ -559,16 +558,16 @@ int input_read_command(int max_len, int allow_delimit, int pass_unknown_hash, in
         if (pass_unknown_hash) break;
         print_at(OUT_ERROR, "Unknown #command\n");
     }
-    trail_read = 0;
+    input_trail::read = 0;
     if (n <= 0) {
         cmd_line[0] = 0;
         n = 0;
     } else {
         while (n > 0 && cmd_line[n - 1] == ' ') {
             cmd_line[--n] = 0;
-            ++trail_read;
+            ++input_trail::read;
         }
-        if (trail_read) trail_line = cmd_line;
+        if (input_trail::read) trail_line = cmd_line;
     }
     if (batch_mode && out_current) out_stream_flush(out_current);
     out_level = saved;

@@ -31,9 +31,19 @@ int input_read_command(int max_len, int allow_delimit, int pass_unknown_hash, in
 // program's stored line. exec_command takes them with
 // input_trailing_blanks_take as it starts a line that is the last one read,
 // and input_trailing_blanks_set puts the outer command's value back after it.
-int32_t input_trailing_blanks();
-int32_t input_trailing_blanks_take(const char* line);
-void input_trailing_blanks_set(int32_t n);
+// Inline: every command of a loop's pass takes and gives them back.
+namespace input_trail {
+extern int32_t read;     // removed from the last line read, until taken
+extern int32_t running;  // those of the running command
+int32_t take_read(const char* line);
+}  // namespace input_trail
+inline int32_t input_trailing_blanks() { return input_trail::running; }
+inline int32_t input_trailing_blanks_take(const char* line)
+{
+    if (input_trail::read) return input_trail::take_read(line);
+    return input_trail::running = 0;
+}
+inline void input_trailing_blanks_set(int32_t n) { input_trail::running = n; }
 // One raw line, from the running do-file or from the keyboard queue.
 int input_read_line(int max_len, int from_dofile, int newline);
 // One line typed at the keyboard (never from the do-file), for a command

@@ -68,12 +68,12 @@ int32_t store(const char* name, int32_t kind, const char* value, size_t n)
 
 // The text %18.0g gives an integer of up to 15 digits: its digits, with a
 // minus sign in front of a negative one (and of minus zero none: it shows
-// as 0).
-bool integer_text(char* dst, double x)
+// as 0). Its length, 0 when x is no such integer.
+size_t integer_text(char* dst, double x)
 {
-    if (!(x > -1e15 && x < 1e15)) return false;
+    if (!(x > -1e15 && x < 1e15)) return 0;
     const auto v = static_cast<int64_t>(x);
-    if (static_cast<double>(v) != x) return false;
+    if (static_cast<double>(v) != x) return 0;
     static constexpr char PAIRS[] =
         "0001020304050607080910111213141516171819202122232425262728293031323334353637383940414243444546474849"
         "5051525354555657585960616263646566676869707172737475767778798081828384858687888990919293949596979899";
@@ -94,13 +94,19 @@ bool integer_text(char* dst, double x)
         *--p = static_cast<char>('0' + u);
     }
     if (v < 0) *--p = '-';
-    memcpy(dst, p, static_cast<size_t>(buf + sizeof buf - p));
-    return true;
+    const auto n = static_cast<size_t>(buf + sizeof buf - p);
+    memcpy(dst, p, n);
+    return n - 1;
+}
+
+bool default_format(const char* f)
+{
+    return f[0] == '%' && f[1] == '1' && f[2] == '8' && f[3] == '.' && f[4] == '0' && f[5] == 'g' && f[6] == 0;
 }
 
 char* number_text(char* dst, double x, const char* format = "%18.0g")
 {
-    if (format[0] == '%' && strcmp(format, "%18.0g") == 0 && integer_text(dst, x)) return dst;
+    if (default_format(format) && integer_text(dst, x)) return dst;
     const uint8_t saved = set_dp_comma;
     set_dp_comma = 0;
     char buf[OUT_FMTBUF_SIZE];
@@ -119,6 +125,12 @@ char* number_text(char* dst, double x, const char* format = "%18.0g")
 char* mac_number_text(char* dst, double x, const char* format)
 {
     return number_text(dst, x, format ? format : "%18.0g");
+}
+
+size_t mac_number_text_len(char* dst, double x)
+{
+    if (const size_t n = integer_text(dst, x)) return n;
+    return strlen(number_text(dst, x));
 }
 
 namespace {

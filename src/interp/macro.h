@@ -18,6 +18,7 @@
 // The scratch pool lends line-sized work buffers in stack order from one
 // block allocated at start-up; the expander and many command handlers use it.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 struct tok_cursor;
@@ -84,6 +85,8 @@ const char* mac_next(const char* previous, char* name);
 // the decimal point a period, blanks before it skipped and the text cut at
 // the first blank after it (dst holds at least 40 bytes).
 char* mac_number_text(char* dst, double x, const char* format);
+// mac_number_text with "%18.0g", giving the text's length.
+size_t mac_number_text_len(char* dst, double x);
 // The local date ("16 Dec 2026") or, with time_flag, time ("09:05:03");
 // dst holds at least 16 bytes.
 char* mac_now_text(char* dst, int time_flag);

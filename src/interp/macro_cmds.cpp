@@ -366,8 +366,8 @@ bool mac_local_kept_owned(const char* name, const expr_kept_find& found, const d
     if (!expr_reuse_kept_owned(found, values, prog, filled) || prog->result_kind != EXPR_NUMERIC) return false;
     // The first observation, over the whole dataset, as the kept parse sets it.
     char value[48];
-    mac_number_text(value, expr_eval_num(nullptr, prog, 1), "%18.0g");
-    *rc = mac_set_text_kept(kept, name, value, static_cast<int64_t>(strlen(value)));
+    const size_t n = mac_number_text_len(value, expr_eval_num(nullptr, prog, 1));
+    *rc = mac_set_text_kept(kept, name, value, static_cast<int64_t>(n));
     return true;
 }
 
