@@ -81,6 +81,20 @@ void pump_setup()
     QObject::connect(pump.wake, &QTimer::timeout, [] { pump.woke = true; });
 }
 
+// True when the pass runs outside every event loop and every event's
+// delivery: the engine pumps from its own loop, not from QApplication's.
+// The queue stamps a deferred delete with the level it was posted at, so a
+// probe event posted and taken back tells.
+bool pump_is_outermost()
+{
+    QObject probe;
+    auto* e = new QDeferredDeleteEvent;
+    QCoreApplication::postEvent(&probe, e);
+    const int level = e->loopLevel();
+    QCoreApplication::removePostedEvents(&probe, QEvent::DeferredDelete);
+    return level == 0;
+}
+
 }  // namespace
 
 bool kit_pass(bool wait, bool hold_user_input, int wait_ms)
@@ -115,6 +129,14 @@ void kit_drain(bool wait, bool hold_user_input)
     // The held input goes back once the holding passes are over (the next
     // holding pass would catch it again), for the next ordinary pump.
     if (hold_user_input && pump.holder) pump.holder->give_back();
+}
+
+void kit_delete_dropped()
+{
+    // Inside an event's delivery the queue's own rules stand: the code that
+    // asked may still hold the object.
+    if (QAbstractEventDispatcher::instance() && qApp && pump_is_outermost())
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 long kit_pump_idle_waits() { return pump.idle_waits; }

@@ -18,6 +18,13 @@ bool kit_pass(bool wait, bool hold_user_input, int wait_ms = KIT_PUMP_WAIT_MS);
 // Passes until one handles nothing.
 void kit_drain(bool wait, bool hold_user_input);
 
+// Deletes what deleteLater() was asked for (a pane rebuilt after a command
+// drops its editors so), when called outside every event loop and event:
+// no event loop of Qt's runs there, and the queue would keep those objects,
+// and their widgets, for good. The probe it posts wakes the next pass once,
+// so it is for the end of a pump, not for every pass.
+void kit_delete_dropped();
+
 // While set, the pumps return at once without touching the queue.
 extern bool kit_poll_disabled;
 

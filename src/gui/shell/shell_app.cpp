@@ -126,6 +126,8 @@ void OVApplication::drain()
         if (left <= 0 || kit_pass(true, false, static_cast<int>(left))) break;
         line = kit_line_typed_take();
     }
+    // Idle, the engine's loop is the outermost: what was dropped goes.
+    if (!engine_busy) kit_delete_dropped();
 }
 
 void OVApplication::javaBlockingEventLoop()

@@ -1,8 +1,11 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QVBoxLayout>
+#include <QPointer>
 #include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QVBoxLayout>
 #include <QWidget>
 
 #include "core/key_ring.h"
@@ -174,6 +177,49 @@ private slots:
         QVERIFY(on->isEnabled());
         QVERIFY(!off->isEnabled());
         QVERIFY(box.isBoxEnabled());
+    }
+
+    // The engine's loop is the outermost one: an editor a view drops
+    // between two pumps (as a pane rebuilt after a command does) is
+    // deleted by the next idle pump, not kept until the program ends.
+    void droppedEditorsGoAtTheNextIdlePump()
+    {
+        QTreeWidget view;
+        view.setColumnCount(2);
+        auto* row = new QTreeWidgetItem(&view);
+        QPointer<QLineEdit> editor = new QLineEdit;
+        view.setItemWidget(row, 1, editor);
+        view.clear();
+        QVERIFY(editor);
+        OVApplication::sharedApplication()->eventLoop();
+        QVERIFY(editor.isNull());
+        // The engine computing leaves it to the next idle pump.
+        QPointer<QObject> dropped = new QObject;
+        dropped->deleteLater();
+        engine_busy = 1;
+        OVApplication::sharedApplication()->eventLoop();
+        QVERIFY(dropped);
+        engine_busy = 0;
+        OVApplication::sharedApplication()->eventLoop();
+        QVERIFY(dropped.isNull());
+    }
+
+    // Within an event's delivery the code that asked for the delete may
+    // still use the object: a pump it runs leaves it alone.
+    void deleteAskedInAnEventWaitsForItsReturn()
+    {
+        QPointer<QObject> held;
+        bool alive_after_pump = false;
+        QTimer::singleShot(0, qApp, [&] {
+            held = new QObject;
+            held->deleteLater();
+            OVApplication::sharedApplication()->eventLoop();
+            alive_after_pump = !held.isNull();
+        });
+        OVApplication::sharedApplication()->eventLoop();
+        QVERIFY(alive_after_pump);
+        OVApplication::sharedApplication()->eventLoop();
+        QVERIFY(held.isNull());
     }
 };
 
