@@ -770,11 +770,49 @@ double expr_eval_num(const syn_block* b, expr_prog* prog, int64_t obs)
     return expr_eval_num_in(b ? b->in_first : 0, b ? b->in_last : 0, prog, obs);
 }
 
+namespace {
+// A program of two of its numbers and one operator on them (a loop's
+// `i' + 1 or `i' < 100 as kept), run as the machine runs it but without its
+// frames and dispatch: true with the machine's result in *x, false for any
+// other program.
+inline bool run_number_pair(expr_prog* prog, int64_t obs, double* x)
+{
+    if (prog->code_last != 4 || prog->result_kind != EXPR_NUMERIC) return false;
+    const int16_t* c = prog->code;
+    if (c[0] != OP_NUM || c[2] != OP_NUM || c[1] < 0 || c[1] >= prog->num_count || c[3] < 0 ||
+        c[3] >= prog->num_count)
+        return false;
+    const double a = prog->num_pool[c[1]], b = prog->num_pool[c[3]];
+    const bool modern = ver_modern_missing != 0;
+    double r;
+    switch (c[4]) {
+    case OP_ADD: r = (missing(a) || missing(b)) ? MV_SYS : a + b; break;
+    case OP_SUB: r = (missing(a) || missing(b)) ? MV_SYS : a - b; break;
+    case OP_MUL: r = (missing(a) || missing(b)) ? MV_SYS : a * b; break;
+    case OP_DIV: r = (missing(a) || missing(b) || b == 0) ? MV_SYS : a / b; break;
+    case OP_LT: r = cmp_key(a, modern) < cmp_key(b, modern) ? 1.0 : 0.0; break;
+    case OP_LE: r = cmp_key(a, modern) <= cmp_key(b, modern) ? 1.0 : 0.0; break;
+    case OP_GT: r = cmp_key(a, modern) > cmp_key(b, modern) ? 1.0 : 0.0; break;
+    case OP_GE: r = cmp_key(a, modern) >= cmp_key(b, modern) ? 1.0 : 0.0; break;
+    case OP_EQ: r = cmp_key(a, modern) == cmp_key(b, modern) ? 1.0 : 0.0; break;
+    case OP_NE: r = cmp_key(a, modern) != cmp_key(b, modern) ? 1.0 : 0.0; break;
+    default: return false;
+    }
+    // What the machine does on entry: its running sums start afresh.
+    if (obs == prog->range_first) {
+        for (int32_t k = 0; k <= prog->sum_top && k < EXPR_MAX_SUMS; ++k) prog->sum_regs[k] = 0.0;
+    }
+    *x = r;
+    return true;
+}
+}  // namespace
+
 double expr_eval_num_in(int64_t first, int64_t last, expr_prog* prog, int64_t obs)
 {
     expr_set_bounds_in(prog, first, last);
     num_error_flag = 0;
     double x = MV_SYS;
+    if (run_number_pair(prog, obs, &x)) return finish_number(x);
     run_caught(prog, obs, &x, nullptr);
     return finish_number(x);
 }
