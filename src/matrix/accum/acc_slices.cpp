@@ -214,7 +214,13 @@ void acc_read_slice(const acc_sample& d, int64_t o0, int32_t len, acc_slice& p, 
                 // cache line at once.
                 uint32_t i = o - first;
                 const uint32_t end = i + run;
+                // The records a few groups on are asked for ahead, so that
+                // the loads below find them in the cache.
+                const char* const run_end = rec + static_cast<uint64_t>(run) * stride;
+                const uint64_t ahead = 32 * stride;
                 for (; i + 8 <= end; i += 8, rec += 8 * stride) {
+                    for (const char* q = rec + ahead; q < rec + ahead + 8 * stride && q < run_end; q += 64)
+                        __builtin_prefetch(q);
                     if (mark_now) {
                         for (uint32_t t = 0; t < 8; ++t) w[i + t] = present(rec + t * stride);
                         ds_encode_num_cells(mtype, 8, w + i, const_cast<char*>(rec) + moff, stride);
@@ -488,7 +494,7 @@ int32_t acc_pass_cross(const acc_sample& d, std::vector<double>& C)
     const size_t tri = K * (K + 1) / 2;
     std::vector<double> partial(static_cast<size_t>(slices) * tri);
     const int32_t rc = acc_for_slices(d, true, [&](int64_t k, acc_slice& p) {
-        std::vector<double> xw;
+        thread_local std::vector<double> xw;
         slice_cross(p, K, xw, partial.data() + static_cast<size_t>(k) * tri);
     });
     if (rc) return rc;
@@ -535,7 +541,7 @@ int32_t acc_pass_moments(const acc_sample& d, bool centred, acc_sums& out, std::
             }
             cross = dev + K;
         }
-        std::vector<double> xw;
+        thread_local std::vector<double> xw;
         slice_cross(p, K, xw, cross);
     });
     if (rc) return rc;
@@ -617,11 +623,14 @@ int32_t acc_pass_resid(const acc_sample& d, const std::vector<double>& c, double
     const int32_t rc = acc_for_slices(d, true, [&](int64_t k, acc_slice& p) {
         // The slice's records are at hand: the sample's mark goes with them.
         if (mark > 0) {
-            std::vector<double> buf;
+            // Scratch kept by each thread from slice to slice: a fresh one
+            // would be zeroed (or mapped) for every slice.
+            thread_local std::vector<double> buf;
             slice_mark(d.marker, mark, p.o0, p.len, buf, d.weight || d.marker <= 0 ? nullptr : p.w.data());
         }
         double* s = partial.data() + static_cast<size_t>(k) * K;
-        std::vector<double> e(p.vals.begin(), p.vals.begin() + p.len);
+        thread_local std::vector<double> e;
+        e.assign(p.vals.begin(), p.vals.begin() + p.len);
         for (size_t j = 1; j < K; ++j) {
             const double cj = c[j - 1];
             if (cj == 0) continue;
