@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "core/utf8.h"
 #include "gui/shell/file_panels.h"
 
 namespace {
@@ -115,30 +116,11 @@ uint64_t doedit_fallback_encoding(bool charset_latin1)
 bool doedit_valid_utf8(const char* s, size_t n)
 {
     const auto* p = reinterpret_cast<const unsigned char*>(s);
-    size_t i = 0;
-    while (i < n) {
-        const unsigned c = p[i];
-        if (c < 0x80) {
-            ++i;
-            continue;
-        }
-        int len;
-        unsigned lo = 0x80, hi = 0xBF;
-        if (c >= 0xC2 && c <= 0xDF) len = 2;
-        else if (c >= 0xE0 && c <= 0xEF) {
-            len = 3;
-            if (c == 0xE0) lo = 0xA0;
-            if (c == 0xED) hi = 0x9F;  // no surrogates
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            len = 4;
-            if (c == 0xF0) lo = 0x90;
-            if (c == 0xF4) hi = 0x8F;
-        } else return false;
-        if (n - i < static_cast<size_t>(len)) return false;
-        if (p[i + 1] < lo || p[i + 1] > hi) return false;
-        for (int k = 2; k < len; ++k)
-            if ((p[i + k] & 0xC0) != 0x80) return false;
-        i += static_cast<size_t>(len);
+    const auto len = static_cast<long>(n);
+    for (long i = 0; i < len;) {
+        int32_t cp;
+        i = u8_next_general(p, len, i, &cp);
+        if (cp < 0) return false;
     }
     return true;
 }

@@ -1,5 +1,7 @@
 #include "gui/importdialogs/imd_command.h"
 
+#include "core/utf8.h"
+
 namespace {
 
 std::string number_list(const std::set<int32_t>& s, const char* sep, bool trailing)
@@ -42,35 +44,28 @@ const char* imd_encoding_name(int encoding)
 
 int imd_sniff_encoding(const std::string& head)
 {
+    const auto* p = reinterpret_cast<const unsigned char*>(head.data());
+    long n = static_cast<long>(head.size());
+    // A character the sample's end cuts is no fault of the file: the lead
+    // byte of the last character, when it announces more bytes than are
+    // left, ends the sample before it.
     bool wide = false;
-    const size_t n = head.size();
-    for (size_t i = 0; i < n;) {
-        const auto c = static_cast<unsigned char>(head[i]);
-        if (c < 0x80) {
-            ++i;
-            continue;
+    for (long back = 1; back <= 3 && back <= n; ++back) {
+        const unsigned char c = p[n - back];
+        if ((c & 0xC0) == 0x80) continue;
+        const long want = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+        if (want > back) {
+            n -= back;
+            wide = true;
         }
-        wide = true;
-        // The lead byte gives the length; overlong forms, surrogates and
-        // code points past U+10FFFF are not UTF-8.
-        int len;
-        unsigned lo = 0x80, hi = 0xbf;
-        if (c >= 0xc2 && c <= 0xdf) len = 2;
-        else if (c >= 0xe0 && c <= 0xef) {
-            len = 3;
-            if (c == 0xe0) lo = 0xa0;
-            if (c == 0xed) hi = 0x9f;
-        } else if (c >= 0xf0 && c <= 0xf4) {
-            len = 4;
-            if (c == 0xf0) lo = 0x90;
-            if (c == 0xf4) hi = 0x8f;
-        } else return 0;
-        for (int k = 1; k < len; ++k) {
-            if (i + k >= n) return 2;  // cut by the sample's end
-            const auto t = static_cast<unsigned char>(head[i + k]);
-            if (t < (k == 1 ? lo : 0x80) || t > (k == 1 ? hi : 0xbf)) return 0;
-        }
-        i += len;
+        break;
+    }
+    for (long i = 0; i < n;) {
+        int32_t cp;
+        const long next = u8_next_general(p, n, i, &cp);
+        if (cp < 0) return 0;
+        wide = wide || cp >= 0x80;
+        i = next;
     }
     return wide ? 2 : -1;
 }
