@@ -15,69 +15,10 @@
 #include "data/store_blocks.h"
 #include "interp/syntax.h"
 #include "interp/tsops.h"
+#include "matrix/accum/acc_kernels.h"
 #include "matrix/fv/fv_colblock.h"
 #include "matrix/fv/fv_varlist.h"
 #include "numeric/ksum.h"
-
-namespace {
-
-// Four dot products of a with b0 .. b3, each added in exactly the order of
-// stat_dot4 (so the sums are the same to the bit), a read once for all four.
-// The same with four lanes a vector: lane k of column c's vector is the
-// running sum s<c>k above, each term multiplied and added on its own (no
-// fused multiply-add), so the sums are the same to the bit.
-typedef double acc_v4 __attribute__((vector_size(32)));
-__attribute__((target("avx2"))) void slice_dot4_by4_avx2(const double* __restrict a, const double* __restrict b0,
-                                                         const double* __restrict b1, const double* __restrict b2,
-                                                         const double* __restrict b3, int64_t n, double* out)
-{
-    acc_v4 s0 = {0, 0, 0, 0}, s1 = s0, s2 = s0, s3 = s0;
-    int64_t i = 0;
-    for (; i + 4 <= n; i += 4) {
-        acc_v4 av, v0, v1, v2, v3;
-        memcpy(&av, a + i, sizeof av);
-        memcpy(&v0, b0 + i, sizeof v0);
-        memcpy(&v1, b1 + i, sizeof v1);
-        memcpy(&v2, b2 + i, sizeof v2);
-        memcpy(&v3, b3 + i, sizeof v3);
-        s0 += av * v0;
-        s1 += av * v1;
-        s2 += av * v2;
-        s3 += av * v3;
-    }
-    for (; i < n; ++i) s0[0] += a[i] * b0[i], s1[0] += a[i] * b1[i], s2[0] += a[i] * b2[i], s3[0] += a[i] * b3[i];
-    out[0] = (s0[0] + s0[1]) + (s0[2] + s0[3]);
-    out[1] = (s1[0] + s1[1]) + (s1[2] + s1[3]);
-    out[2] = (s2[0] + s2[1]) + (s2[2] + s2[3]);
-    out[3] = (s3[0] + s3[1]) + (s3[2] + s3[3]);
-}
-
-void slice_dot4_by4(const double* __restrict a, const double* __restrict b0, const double* __restrict b1,
-                    const double* __restrict b2, const double* __restrict b3, int64_t n, double* out)
-{
-    static const bool avx2 = (__builtin_cpu_init(), __builtin_cpu_supports("avx2") != 0);
-    if (avx2) {
-        slice_dot4_by4_avx2(a, b0, b1, b2, b3, n, out);
-        return;
-    }
-    double s00 = 0, s01 = 0, s02 = 0, s03 = 0, s10 = 0, s11 = 0, s12 = 0, s13 = 0;
-    double s20 = 0, s21 = 0, s22 = 0, s23 = 0, s30 = 0, s31 = 0, s32 = 0, s33 = 0;
-    int64_t i = 0;
-    for (; i + 4 <= n; i += 4) {
-        const double a0 = a[i], a1 = a[i + 1], a2 = a[i + 2], a3 = a[i + 3];
-        s00 += a0 * b0[i], s01 += a1 * b0[i + 1], s02 += a2 * b0[i + 2], s03 += a3 * b0[i + 3];
-        s10 += a0 * b1[i], s11 += a1 * b1[i + 1], s12 += a2 * b1[i + 2], s13 += a3 * b1[i + 3];
-        s20 += a0 * b2[i], s21 += a1 * b2[i + 1], s22 += a2 * b2[i + 2], s23 += a3 * b2[i + 3];
-        s30 += a0 * b3[i], s31 += a1 * b3[i + 1], s32 += a2 * b3[i + 2], s33 += a3 * b3[i + 3];
-    }
-    for (; i < n; ++i) s00 += a[i] * b0[i], s10 += a[i] * b1[i], s20 += a[i] * b2[i], s30 += a[i] * b3[i];
-    out[0] = (s00 + s01) + (s02 + s03);
-    out[1] = (s10 + s11) + (s12 + s13);
-    out[2] = (s20 + s21) + (s22 + s23);
-    out[3] = (s30 + s31) + (s32 + s33);
-}
-
-}  // namespace
 
 bool acc_serial(const acc_sample& d) { return (d.fv && !d.fv_block) || d.cols.ops; }
 
@@ -218,6 +159,19 @@ void acc_read_slice(const acc_sample& d, int64_t o0, int32_t len, acc_slice& p, 
                 // the loads below find them in the cache.
                 const char* const run_end = rec + static_cast<uint64_t>(run) * stride;
                 const uint64_t ahead = 32 * stride;
+                if (acc_vector_reader()) {
+                    // The vector reader takes the groups of eight, the
+                    // loops below the rest.
+                    const uint32_t i0 = i, groups_end = i + (end - i) / 8 * 8;
+                    if (!mark_now)
+                        for (uint32_t t = i; t < groups_end; ++t) w[t] = weight_of(rec + static_cast<uint64_t>(t - i0) * stride);
+                    const uint32_t to = acc_read_groups(rec, stride, i, end, K, p.offs.data(), p.ctr.data(),
+                                                        p.vals.data(), static_cast<size_t>(len), w, mark_now, run_end);
+                    if (mark_now && to > i0)
+                        ds_encode_num_cells(mtype, static_cast<int32_t>(to - i0), w + i0, const_cast<char*>(rec) + moff, stride);
+                    rec += static_cast<uint64_t>(to - i0) * stride;
+                    i = to;
+                }
                 for (; i + 8 <= end; i += 8, rec += 8 * stride) {
                     for (const char* q = rec + ahead; q < rec + ahead + 8 * stride && q < run_end; q += 64)
                         __builtin_prefetch(q);
@@ -297,7 +251,7 @@ int64_t slice_sums(const acc_slice& p, size_t K, double* s)
     double ws = 0;
     for (int32_t i = 0; i < p.len; ++i) ws += p.w[i];
     s[0] = ws;
-    for (size_t j = 0; j < K; ++j) s[j + 1] = stat_dot4(p.vals.data() + j * p.len, p.w.data(), p.len);
+    acc_dots(p.w.data(), p.vals.data(), static_cast<size_t>(p.len), K, p.len, s + 1);
     return c;
 }
 
@@ -474,14 +428,9 @@ void slice_cross(const acc_slice& p, size_t K, std::vector<double>& xw, double* 
     xw.resize(static_cast<size_t>(p.len));
     size_t at = 0;
     for (size_t j = 0; j < K; ++j) {
-        const double* xj = p.vals.data() + j * p.len;
-        for (int32_t i = 0; i < p.len; ++i) xw[i] = xj[i] * p.w[i];
-        const double* v = p.vals.data();
-        const size_t n = static_cast<size_t>(p.len);
-        size_t l = 0;
-        for (; l + 4 <= j + 1; l += 4, at += 4)
-            slice_dot4_by4(xw.data(), v + l * n, v + (l + 1) * n, v + (l + 2) * n, v + (l + 3) * n, p.len, s + at);
-        for (; l <= j; ++l) s[at++] = stat_dot4(xw.data(), v + l * n, p.len);
+        acc_mul(xw.data(), p.vals.data() + j * p.len, p.w.data(), p.len);
+        acc_dots(xw.data(), p.vals.data(), static_cast<size_t>(p.len), j + 1, p.len, s + at);
+        at += j + 1;
     }
 }
 
@@ -535,10 +484,9 @@ int32_t acc_pass_moments(const acc_sample& d, bool centred, acc_sums& out, std::
             for (size_t j = 0; j < K; ++j) {
                 const double cj = usable ? s[j + 1] / ws : 0;
                 ctr[j] = cj;
-                double* x = p.vals.data() + j * p.len;
-                for (int32_t i = 0; i < p.len; ++i) x[i] = p.w[i] != 0 ? x[i] - cj : 0;
-                dev[j] = stat_dot4(x, p.w.data(), p.len);
+                acc_centre(p.vals.data() + j * p.len, p.w.data(), cj, p.len);
             }
+            acc_dots(p.w.data(), p.vals.data(), static_cast<size_t>(p.len), K, p.len, dev);
             cross = dev + K;
         }
         thread_local std::vector<double> xw;
@@ -594,7 +542,7 @@ namespace {
 // With in_sample (the slice's weights of an unweighted pass, not 0 where
 // the marker is not), the marker is not read again.
 void slice_mark(int32_t marker, int32_t mark, int64_t o0, int32_t n, std::vector<double>& buf,
-                const double* in_sample = nullptr)
+                const double* in_sample = nullptr, bool unwritten = false)
 {
     buf.resize(3 * static_cast<size_t>(n));
     double* in = buf.data();
@@ -609,13 +557,14 @@ void slice_mark(int32_t marker, int32_t mark, int64_t o0, int32_t n, std::vector
     } else {
         std::fill(in, in + n, 0.0);
     }
-    ds_update_num_block(ds_current, static_cast<uint32_t>(mark), first, n, in, nullptr, old, changed);
+    if (unwritten) ds_set_num_block(ds_current, static_cast<uint32_t>(mark), first, n, in, nullptr);
+    else ds_update_num_block(ds_current, static_cast<uint32_t>(mark), first, n, in, nullptr, old, changed);
 }
 
 }  // namespace
 
 int32_t acc_pass_resid(const acc_sample& d, const std::vector<double>& c, double* rss, std::vector<double>* xe,
-                       int32_t mark)
+                       int32_t mark, bool mark_unwritten)
 {
     const int64_t slices = par_slices(d.last - d.first + 1, ACC_SLICE);
     const auto K = static_cast<size_t>(d.K);
@@ -626,31 +575,17 @@ int32_t acc_pass_resid(const acc_sample& d, const std::vector<double>& c, double
             // Scratch kept by each thread from slice to slice: a fresh one
             // would be zeroed (or mapped) for every slice.
             thread_local std::vector<double> buf;
-            slice_mark(d.marker, mark, p.o0, p.len, buf, d.weight || d.marker <= 0 ? nullptr : p.w.data());
+            slice_mark(d.marker, mark, p.o0, p.len, buf, d.weight || d.marker <= 0 ? nullptr : p.w.data(),
+                       mark_unwritten);
         }
         double* s = partial.data() + static_cast<size_t>(k) * K;
         thread_local std::vector<double> e;
-        e.assign(p.vals.begin(), p.vals.begin() + p.len);
-        for (size_t j = 1; j < K; ++j) {
-            const double cj = c[j - 1];
-            if (cj == 0) continue;
-            const double* xj = p.vals.data() + j * p.len;
-            for (int32_t i = 0; i < p.len; ++i) e[i] -= xj[i] * cj;
-        }
-        for (int32_t i = 0; i < p.len; ++i) e[i] *= p.w[i];
+        e.resize(static_cast<size_t>(p.len));
+        const auto ld = static_cast<size_t>(p.len);
+        acc_resid(e.data(), p.vals.data(), ld, c.data(), K, p.w.data(), p.len);
         // s[0]: sum of w e^2 (e already carries w once, and is 0 outside).
-        double q0 = 0, q1 = 0;
-        int32_t i = 0;
-        for (; i + 2 <= p.len; i += 2) {
-            const double a = p.w[i] != 0 ? e[i] * e[i] / p.w[i] : 0;
-            const double bq = p.w[i + 1] != 0 ? e[i + 1] * e[i + 1] / p.w[i + 1] : 0;
-            q0 += a;
-            q1 += bq;
-        }
-        for (; i < p.len; ++i) q0 += p.w[i] != 0 ? e[i] * e[i] / p.w[i] : 0;
-        s[0] = q0 + q1;
-        if (xe)
-            for (size_t j = 1; j < K; ++j) s[j] = stat_dot4(e.data(), p.vals.data() + j * p.len, p.len);
+        s[0] = acc_wsq(e.data(), p.w.data(), p.len);
+        if (xe && K > 1) acc_dots(e.data(), p.vals.data() + ld, ld, K - 1, p.len, s + 1);
     });
     if (rc) return rc;
     if (mark > 0) {
@@ -658,9 +593,11 @@ int32_t acc_pass_resid(const acc_sample& d, const std::vector<double>& c, double
         std::vector<double> buf;
         const auto N = static_cast<int64_t>(ds_N);
         for (int64_t o0 = 1; o0 < d.first && o0 <= N; o0 += ACC_SLICE)
-            slice_mark(0, mark, o0, static_cast<int32_t>(std::min<int64_t>(ACC_SLICE, std::min(d.first - 1, N) - o0 + 1)), buf);
+            slice_mark(0, mark, o0, static_cast<int32_t>(std::min<int64_t>(ACC_SLICE, std::min(d.first - 1, N) - o0 + 1)), buf,
+                       nullptr, mark_unwritten);
         for (int64_t o0 = std::max<int64_t>(d.last + 1, 1); o0 <= N; o0 += ACC_SLICE)
-            slice_mark(0, mark, o0, static_cast<int32_t>(std::min<int64_t>(ACC_SLICE, N - o0 + 1)), buf);
+            slice_mark(0, mark, o0, static_cast<int32_t>(std::min<int64_t>(ACC_SLICE, N - o0 + 1)), buf, nullptr,
+                       mark_unwritten);
     }
     std::vector<stat_ksum> acc(K);
     for (int64_t k = 0; k < slices; ++k)

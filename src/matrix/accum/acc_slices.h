@@ -149,6 +149,8 @@ int32_t acc_pass_moments(const acc_sample& d, bool centred, acc_sums& out, std::
 // e = y - sum x_j c_j of the centred values, its weighted sum of squares and
 // the weighted cross products of e with each centred column j >= 1. With
 // mark (a numeric variable), each observation of the dataset gets 1 there
-// when it is in the sample (the marker not 0 within the range), else 0.
+// when it is in the sample (the marker not 0 within the range), else 0;
+// only the cells that change are written, unless mark_unwritten says its
+// cells hold nothing yet.
 int32_t acc_pass_resid(const acc_sample& d, const std::vector<double>& c, double* rss, std::vector<double>* xe,
-                       int32_t mark = 0);
+                       int32_t mark = 0, bool mark_unwritten = false);

@@ -41,8 +41,18 @@ public:
 
 }  // namespace
 
-int32_t est_esample_var(int32_t* var, int32_t& var_mark)
+void est_esample_zero(int32_t var)
 {
+    if (var <= 0) return;
+    const auto v = static_cast<uint32_t>(var);
+    for (uint32_t o = 1; o <= ds_N; o += ZERO_RUN)
+        ds_set_num_block(ds_current, v, o, static_cast<int32_t>(std::min<uint32_t>(ZERO_RUN, ds_N - o + 1)), zeros,
+                         nullptr);
+}
+
+int32_t est_esample_var(int32_t* var, int32_t& var_mark, bool* unwritten)
+{
+    if (unwritten) *unwritten = false;
     *var = syn_var_index("(e)");
     if (*var > 0) return 0;
     if (ds_N == 0 && ds_K == 0) return 0;
@@ -56,11 +66,10 @@ int32_t est_esample_var(int32_t* var, int32_t& var_mark)
     bool filled = false;
     if (int32_t rc = ds_widen_run(ds_current, added ? &filler : nullptr, &filled)) return rc;
     if (!added) return err_rc(900);
-    const auto v = static_cast<uint32_t>(ds_K);
-    if (!filled)
-        for (uint32_t o = 1; o <= ds_N; o += ZERO_RUN)
-            ds_set_num_block(ds_current, v, o, static_cast<int32_t>(std::min<uint32_t>(ZERO_RUN, ds_N - o + 1)), zeros,
-                             nullptr);
+    if (!filled) {
+        if (unwritten) *unwritten = true;
+        else est_esample_zero(static_cast<int32_t>(ds_K));
+    }
     // The command's own work variables lie above the mark: "(e)" goes just
     // below them so that it outlives the command and they do not.
     if (var_mark < static_cast<int32_t>(ds_K) - 1) {

@@ -8,7 +8,13 @@
 // The variable "(e)": found, or made (a byte variable of zeros) and kept
 // past the command by raising var_mark. *var gets its number, 0 when the
 // dataset has neither observations nor variables. 0 or the creation's code.
-int32_t est_esample_var(int32_t* var, int32_t& var_mark);
+// With unwritten, a new variable whose cells were not zeroed as the records
+// moved is left so, and *unwritten is set: the caller then writes every
+// cell itself (a fit's last pass does, or est_esample_zero on failure),
+// sparing the first fit of a session a pass over every record.
+int32_t est_esample_var(int32_t* var, int32_t& var_mark, bool* unwritten = nullptr);
+// Zeros into every cell of e(sample)'s variable var.
+void est_esample_zero(int32_t var);
 
 // A sample failure as the command reports it: a negative rc is 2000, and
 // 2000 and 2001 are 0 while a by-group loop runs (one empty group does not

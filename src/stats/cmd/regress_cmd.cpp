@@ -103,10 +103,11 @@ int32_t check_title(const char* text)
 // none), e(sample) found or made (*esample), the "(obs=" note and means
 // table of the moment routine when asked, then the observations marked
 // with the cluster and absorb variables present.
-int32_t reg_mark_sample(syn_block* b, const reg_opts& o, int32_t& var_mark, int32_t* esample, est_sample& s)
+int32_t reg_mark_sample(syn_block* b, const reg_opts& o, int32_t& var_mark, int32_t* esample, est_sample& s,
+                        bool* esample_unwritten)
 {
     err_est_abort(false, false);
-    if (int32_t rc = est_esample_var(esample, var_mark)) return rc;
+    if (int32_t rc = est_esample_var(esample, var_mark, esample_unwritten)) return rc;
     if (o.means && stat_output_shown()) {
         stat_moments_req req;
         stat_moments_init(&req);
@@ -254,9 +255,13 @@ int32_t cmd__regress(cmd_ctx& ctx)
     if (fit) {
         int32_t esample = 0;
         est_sample smp;
-        int32_t rc = reg_mark_sample(b, o, ctx.var_mark, &esample, smp);
+        // A new e(sample) variable's cells are written by the fit itself;
+        // a fit that fails first leaves them zero, as a new one is.
+        bool unwritten = false;
+        int32_t rc = reg_mark_sample(b, o, ctx.var_mark, &esample, smp, &unwritten);
         if (!rc) rc = reg_settle_cols(b, smp);
-        if (!rc) rc = reg_fit_run(smp, esample, o);
+        if (!rc) rc = reg_fit_run(smp, esample, o, &unwritten);
+        if (unwritten) est_esample_zero(esample);
         rc = est_nobs_rc(rc, false);
         if (rc) return rc;
         if (o.score_made) ctx.var_mark = std::max<int32_t>(ctx.var_mark, o.score_var);

@@ -225,6 +225,7 @@ struct reg_fit_work {
     int32_t z0 = 0, nz = 0;
     int32_t esample = 0;             // the variable e(sample) is marked in (0: none)
     bool esample_marked = false;     // ... by the residuals' pass
+    bool* esample_unwritten = nullptr;  // set while e(sample)'s cells hold nothing yet
 };
 
 }  // namespace
@@ -555,11 +556,13 @@ int32_t reg_fit_stats(const reg_opts& o, acc_sample& d, reg_fit_work& fw, reg_co
         // instrument column is 0.
         std::vector<double> cc(static_cast<size_t>(d.K) - 1, 0);
         for (int32_t i = 0; i < p; ++i) cc[static_cast<size_t>(i)] = bs[static_cast<size_t>(i)];
-        if (int32_t rc = acc_pass_resid(d, cc, &rss, nullptr, fw.esample)) return rc;
+        if (int32_t rc = acc_pass_resid(d, cc, &rss, nullptr, fw.esample, fw.esample_unwritten && *fw.esample_unwritten)) return rc;
         fw.esample_marked = fw.esample > 0;
+        if (fw.esample_unwritten) *fw.esample_unwritten = false;
     } else if (p > 0) {
-        if (int32_t rc = acc_pass_resid(d, bs, &rss, nullptr, fw.esample)) return rc;
+        if (int32_t rc = acc_pass_resid(d, bs, &rss, nullptr, fw.esample, fw.esample_unwritten && *fw.esample_unwritten)) return rc;
         fw.esample_marked = fw.esample > 0;
+        if (fw.esample_unwritten) *fw.esample_unwritten = false;
     } else {
         rss = f.yy;
     }
@@ -835,6 +838,7 @@ int32_t reg_post_fit(const est_sample& smp, const reg_opts& o, reg_fit_work& fw,
             ds_set_num_block(ds_current, static_cast<uint32_t>(esample), u, len, in.data(), nullptr);
         }
     }
+    if (esample > 0 && fw.esample_unwritten) *fw.esample_unwritten = false;
 
     const double Nint = std::trunc(f.N);
     struct item {
@@ -895,13 +899,14 @@ int32_t reg_normalise_weights(est_sample& s)
     return acc_normalise_aweights(d, stat_output_shown(), &s.ascale);
 }
 
-int32_t reg_fit_run(const est_sample& sample, int32_t esample, reg_opts& o)
+int32_t reg_fit_run(const est_sample& sample, int32_t esample, reg_opts& o, bool* esample_unwritten)
 {
     est_sample s = sample;
     const var_cols& b = s.cols;
     const bool weighted = s.weighted();
     reg_fit_work fw;
     fw.esample = esample;
+    fw.esample_unwritten = esample_unwritten;
     acc_sample d;
     acc_sample_init(d, b, s.first, s.last, s.marker, s.weight_var(), s.wt_kind);
     d.elems.clear();

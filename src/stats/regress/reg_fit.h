@@ -59,8 +59,10 @@ int32_t reg_normalise_weights(est_sample& s);
 // The sample's columns are the varlist's elements (the dependent variable
 // first; a parenthesised group takes the instrumental-variables road). 0
 // or a return code (2000 and 2001 for empty samples, 481 for the order
-// condition, 506 for a failed factorisation, 1 on Break).
-int32_t reg_fit_run(const est_sample& s, int32_t esample, reg_opts& o);
+// condition, 506 for a failed factorisation, 1 on Break). With
+// esample_unwritten set, esample's cells hold nothing yet: the fit writes
+// every one and clears it (on failure it may stay set).
+int32_t reg_fit_run(const est_sample& s, int32_t esample, reg_opts& o, bool* esample_unwritten = nullptr);
 
 // In factor-variable mode, 198 with its message when the dependent
 // variable (column 0) is a factor level or an interaction; else 0.

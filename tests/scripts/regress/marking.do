@@ -41,3 +41,25 @@ generate double y = _n * _n
 replace y = . in 4
 _regress y
 count if e(sample)
+* The first fit of the data makes e(sample)'s variable and writes every
+* cell of it, over many slices; a first fit that fails leaves it all 0, so
+* that a later fit of another command marks only its own observations.
+drop _all
+set obs 20005
+generate double x = mod(_n * 7919, 10007) / 97
+generate double y = 1 + x / 2 + mod(_n * 31, 101) / 7
+generate byte d = mod(_n, 3) == 0
+replace x = . in 9000
+capture noisily _regress y x if y > 1e9
+count if e(sample)
+quietly _logit d x in 5/19990
+count if e(sample)
+count if e(sample) & (missing(x) | _n < 5 | _n > 19990)
+drop _all
+set obs 20005
+generate double x = mod(_n * 7919, 10007) / 97
+generate double y = 1 + x / 2 + mod(_n * 31, 101) / 7
+replace x = . in 9000
+quietly _regress y x in 5/19990
+count if e(sample)
+count if e(sample) & (missing(x) | _n < 5 | _n > 19990)

@@ -1,0 +1,217 @@
+#include "matrix/accum/acc_kernels.h"
+
+#include <immintrin.h>
+
+#include <cstring>
+
+#include "core/missing.h"
+#include "numeric/ksum.h"
+
+namespace {
+
+bool has_avx2()
+{
+    static const bool yes = (__builtin_cpu_init(), __builtin_cpu_supports("avx2") != 0);
+    return yes;
+}
+
+bool has_avx512()
+{
+    static const bool yes = (__builtin_cpu_init(), __builtin_cpu_supports("avx512f") != 0);
+    return yes;
+}
+
+typedef double v4 __attribute__((vector_size(32)));
+
+// N dot products of a with the columns b + c * ld: lane k of column c's
+// vector is stat_dot4's running sum s<k>, each term multiplied and added on
+// its own, the tail added to lane 0, the lanes added as stat_dot4 adds them.
+template <int N>
+__attribute__((target("avx2"))) void dots_avx2(const double* __restrict a, const double* __restrict b, size_t ld,
+                                               int64_t n, double* out)
+{
+    v4 s[N];
+    for (int c = 0; c < N; ++c) s[c] = v4{0, 0, 0, 0};
+    int64_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+        v4 av;
+        memcpy(&av, a + i, sizeof av);
+        for (int c = 0; c < N; ++c) {
+            v4 bv;
+            memcpy(&bv, b + c * ld + i, sizeof bv);
+            s[c] += av * bv;
+        }
+    }
+    for (; i < n; ++i)
+        for (int c = 0; c < N; ++c) s[c][0] += a[i] * b[c * ld + i];
+    for (int c = 0; c < N; ++c) out[c] = (s[c][0] + s[c][1]) + (s[c][2] + s[c][3]);
+}
+
+__attribute__((target("avx2"))) void centre_avx2(double* x, const double* w, double c, int64_t n)
+{
+    const __m256d cv = _mm256_set1_pd(c), zero = _mm256_setzero_pd();
+    int64_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+        const __m256d in = _mm256_cmp_pd(_mm256_loadu_pd(w + i), zero, _CMP_NEQ_UQ);
+        _mm256_storeu_pd(x + i, _mm256_and_pd(in, _mm256_sub_pd(_mm256_loadu_pd(x + i), cv)));
+    }
+    for (; i < n; ++i) x[i] = w[i] != 0 ? x[i] - c : 0;
+}
+
+__attribute__((target("avx2"))) void mul_avx2(double* out, const double* a, const double* b, int64_t n)
+{
+    int64_t i = 0;
+    for (; i + 4 <= n; i += 4) _mm256_storeu_pd(out + i, _mm256_mul_pd(_mm256_loadu_pd(a + i), _mm256_loadu_pd(b + i)));
+    for (; i < n; ++i) out[i] = a[i] * b[i];
+}
+
+__attribute__((target("avx2"))) void resid_avx2(double* e, const double* y, size_t ld, const double* c, size_t K,
+                                                const double* w, int64_t n)
+{
+    size_t cols[64];
+    int64_t i = 0;
+    for (size_t j0 = 1; j0 < K; j0 += 64) {
+        // The columns a block of elements at a time, each element through
+        // the columns in their order.
+        size_t m = 0;
+        for (size_t j = j0; j < K && j < j0 + 64; ++j)
+            if (c[j - 1] != 0) cols[m++] = j;
+        const double* src = j0 == 1 ? y : e;
+        for (i = 0; i + 4 <= n; i += 4) {
+            __m256d ev = _mm256_loadu_pd(src + i);
+            for (size_t k = 0; k < m; ++k)
+                ev = _mm256_sub_pd(ev, _mm256_mul_pd(_mm256_loadu_pd(y + cols[k] * ld + i), _mm256_set1_pd(c[cols[k] - 1])));
+            _mm256_storeu_pd(e + i, ev);
+        }
+        for (; i < n; ++i) {
+            double v = src[i];
+            for (size_t k = 0; k < m; ++k) v -= y[cols[k] * ld + i] * c[cols[k] - 1];
+            e[i] = v;
+        }
+    }
+    if (K <= 1 && n > 0) memcpy(e, y, static_cast<size_t>(n) * sizeof *e);
+    mul_avx2(e, e, w, n);
+}
+
+// Two lanes: the even elements' sum and the odd elements'.
+__attribute__((target("avx2"))) double wsq_avx2(const double* e, const double* w, int64_t n)
+{
+    __m128d q = _mm_setzero_pd();
+    const __m128d zero = _mm_setzero_pd();
+    int64_t i = 0;
+    for (; i + 2 <= n; i += 2) {
+        const __m128d ev = _mm_loadu_pd(e + i), wv = _mm_loadu_pd(w + i);
+        const __m128d in = _mm_cmp_pd(wv, zero, _CMP_NEQ_UQ);
+        q = _mm_add_pd(q, _mm_and_pd(in, _mm_div_pd(_mm_mul_pd(ev, ev), wv)));
+    }
+    double q0 = q[0];
+    const double q1 = q[1];
+    for (; i < n; ++i) q0 += w[i] != 0 ? e[i] * e[i] / w[i] : 0;
+    return q0 + q1;
+}
+
+__attribute__((target("avx512f"))) uint32_t read_groups_avx512(const char* rec, uint64_t stride, uint32_t i,
+                                                               uint32_t end, size_t K, const int32_t* offs,
+                                                               const double* ctr, double* vals, size_t len,
+                                                               double* w, bool mark, const char* run_end)
+{
+    const auto s = static_cast<int64_t>(stride);
+    const __m512i at = _mm512_set_epi64(7 * s, 6 * s, 5 * s, 4 * s, 3 * s, 2 * s, s, 0);
+    const __m512d zero = _mm512_setzero_pd(), one = _mm512_set1_pd(1.0), sys = _mm512_set1_pd(MV_SYS);
+    const uint64_t ahead = 32 * stride;
+    for (; i + 8 <= end; i += 8, rec += 8 * stride) {
+        for (const char* q = rec + ahead; q < rec + ahead + 8 * stride && q < run_end; q += 64) __builtin_prefetch(q);
+        if (mark) {
+            __mmask8 in = 0xff;
+            for (size_t j = 0; j < K; ++j) {
+                const __m512d v = _mm512_i64gather_pd(at, rec + offs[j], 1);
+                in &= _mm512_cmp_pd_mask(v, sys, _CMP_LT_OQ);
+                _mm512_storeu_pd(vals + j * len + i, _mm512_sub_pd(v, _mm512_set1_pd(ctr[j])));
+            }
+            _mm512_storeu_pd(w + i, _mm512_maskz_mov_pd(in, one));
+            if (in != 0xff)
+                for (size_t j = 0; j < K; ++j)
+                    _mm512_mask_storeu_pd(vals + j * len + i, static_cast<__mmask8>(~in), zero);
+        } else {
+            const __mmask8 in = _mm512_cmp_pd_mask(_mm512_loadu_pd(w + i), zero, _CMP_NEQ_UQ);
+            for (size_t j = 0; j < K; ++j) {
+                const __m512d v = _mm512_i64gather_pd(at, rec + offs[j], 1);
+                _mm512_storeu_pd(vals + j * len + i, _mm512_maskz_sub_pd(in, v, _mm512_set1_pd(ctr[j])));
+            }
+        }
+    }
+    return i;
+}
+
+}  // namespace
+
+void acc_dots(const double* a, const double* b, size_t ld, size_t nb, int64_t n, double* out)
+{
+    size_t c = 0;
+    if (has_avx2()) {
+        for (; c + 4 <= nb; c += 4) dots_avx2<4>(a, b + c * ld, ld, n, out + c);
+        switch (nb - c) {
+        case 3: dots_avx2<3>(a, b + c * ld, ld, n, out + c); return;
+        case 2: dots_avx2<2>(a, b + c * ld, ld, n, out + c); return;
+        case 1: dots_avx2<1>(a, b + c * ld, ld, n, out + c); return;
+        default: return;
+        }
+    }
+    for (; c < nb; ++c) out[c] = stat_dot4(a, b + c * ld, n);
+}
+
+void acc_centre(double* x, const double* w, double c, int64_t n)
+{
+    if (has_avx2()) {
+        centre_avx2(x, w, c, n);
+        return;
+    }
+    for (int64_t i = 0; i < n; ++i) x[i] = w[i] != 0 ? x[i] - c : 0;
+}
+
+void acc_mul(double* out, const double* a, const double* b, int64_t n)
+{
+    if (has_avx2()) {
+        mul_avx2(out, a, b, n);
+        return;
+    }
+    for (int64_t i = 0; i < n; ++i) out[i] = a[i] * b[i];
+}
+
+void acc_resid(double* e, const double* y, size_t ld, const double* c, size_t K, const double* w, int64_t n)
+{
+    if (has_avx2()) {
+        resid_avx2(e, y, ld, c, K, w, n);
+        return;
+    }
+    if (n > 0) memcpy(e, y, static_cast<size_t>(n) * sizeof *e);
+    for (size_t j = 1; j < K; ++j) {
+        const double cj = c[j - 1];
+        if (cj == 0) continue;
+        const double* xj = y + j * ld;
+        for (int64_t i = 0; i < n; ++i) e[i] -= xj[i] * cj;
+    }
+    for (int64_t i = 0; i < n; ++i) e[i] *= w[i];
+}
+
+double acc_wsq(const double* e, const double* w, int64_t n)
+{
+    if (has_avx2()) return wsq_avx2(e, w, n);
+    double q0 = 0, q1 = 0;
+    int64_t i = 0;
+    for (; i + 2 <= n; i += 2) {
+        q0 += w[i] != 0 ? e[i] * e[i] / w[i] : 0;
+        q1 += w[i + 1] != 0 ? e[i + 1] * e[i + 1] / w[i + 1] : 0;
+    }
+    for (; i < n; ++i) q0 += w[i] != 0 ? e[i] * e[i] / w[i] : 0;
+    return q0 + q1;
+}
+
+bool acc_vector_reader() { return has_avx512(); }
+
+uint32_t acc_read_groups(const char* rec, uint64_t stride, uint32_t i, uint32_t end, size_t K, const int32_t* offs,
+                         const double* ctr, double* vals, size_t len, double* w, bool mark, const char* run_end)
+{
+    if (!has_avx512()) return i;
+    return read_groups_avx512(rec, stride, i, end, K, offs, ctr, vals, len, w, mark, run_end);
+}
