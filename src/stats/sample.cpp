@@ -225,7 +225,7 @@ int32_t est_mark_sample(const obs_select& sel, const var_cols& c, const est_samp
             const int32_t cnt = expr_block_length(o0, N);
             if (o0 + cnt - 1 < sel.first || o0 > sel.last) {
                 ds_set_num_block(ds_current, marker, static_cast<uint32_t>(o0), cnt, zeros.data(), nullptr);
-            } else {
+            } else if (o0 < sel.first || o0 + cnt - 1 > sel.last) {
                 for (int32_t i = 0; i < cnt; ++i)
                     if (o0 + i < sel.first || o0 + i > sel.last) ds_set_num(ds_current, marker, static_cast<uint32_t>(o0 + i), 0);
             }

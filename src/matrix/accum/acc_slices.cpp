@@ -163,8 +163,13 @@ void acc_read_slice(const acc_sample& d, int64_t o0, int32_t len, acc_slice& p, 
                     // The vector reader takes the groups of eight, the
                     // loops below the rest.
                     const uint32_t i0 = i, groups_end = i + (end - i) / 8 * 8;
-                    if (!mark_now)
+                    if (!mark_now && !wv && mtype == ST_BYTE) {
+                        // A byte marker's cell is 0 exactly where it reads as 0.
+                        const char* m = rec + moff;
+                        for (uint32_t t = i; t < groups_end; ++t, m += stride) w[t] = *m != 0 ? 1.0 : 0.0;
+                    } else if (!mark_now) {
                         for (uint32_t t = i; t < groups_end; ++t) w[t] = weight_of(rec + static_cast<uint64_t>(t - i0) * stride);
+                    }
                     const uint32_t to = acc_read_groups(rec, stride, i, end, K, p.offs.data(), p.ctr.data(),
                                                         p.vals.data(), static_cast<size_t>(len), w, mark_now, run_end);
                     if (mark_now && to > i0)
