@@ -10,9 +10,9 @@
 // as 0 with weight 0, so that they add nothing.
 #pragma once
 #include <algorithm>
-#include <atomic>
+#include <deque>
 #include <cstdint>
-#include <memory>
+#include <mutex>
 #include <vector>
 
 #include "core/events.h"
@@ -113,23 +113,24 @@ int32_t acc_run_slices(int64_t slices, int64_t batch, bool serial, Body&& body, 
 // allocates (and the system zeroes) a block per thread, not per slice.
 class acc_slice_pool {
 public:
-    acc_slice_pool() : slices_(par_threads() + 1), busy_(new std::atomic<bool>[slices_.size()]())
+    acc_slice& take()
     {
+        std::lock_guard<std::mutex> hold(lock_);
+        if (free_.empty()) return slices_.emplace_back();
+        acc_slice* p = free_.back();
+        free_.pop_back();
+        return *p;
     }
-    acc_slice& take(size_t* at)
+    void give(acc_slice& p)
     {
-        for (;;)
-            for (size_t i = 0; i < slices_.size(); ++i)
-                if (!busy_[i].load(std::memory_order_relaxed) && !busy_[i].exchange(true, std::memory_order_acquire)) {
-                    *at = i;
-                    return slices_[i];
-                }
+        std::lock_guard<std::mutex> hold(lock_);
+        free_.push_back(&p);
     }
-    void give(size_t at) { busy_[at].store(false, std::memory_order_release); }
 
 private:
-    std::vector<acc_slice> slices_;
-    std::unique_ptr<std::atomic<bool>[]> busy_;
+    std::mutex lock_;
+    std::deque<acc_slice> slices_;  // a deque: the blocks handed out stay where they are
+    std::vector<acc_slice*> free_;
 };
 
 // Each slice of the sample read (centred or not) and handed to f(k, slice)
@@ -138,15 +139,14 @@ template <class F> int32_t acc_for_slices(const acc_sample& d, bool centred, F&&
 {
     acc_slice_pool pool;
     auto body = [&](int64_t k0, int64_t k1) {
-        size_t at = 0;
-        acc_slice& p = pool.take(&at);
+        acc_slice& p = pool.take();
         for (int64_t k = k0; k < k1; ++k) {
             const int64_t o0 = d.first + k * ACC_SLICE;
             const auto len = static_cast<int32_t>(std::min<int64_t>(ACC_SLICE, d.last - o0 + 1));
             acc_read_slice(d, o0, len, p, centred);
             f(k, p);
         }
-        pool.give(at);
+        pool.give(p);
     };
     return acc_run_slices(acc_slices(d), 256, acc_serial(d), body, [](int64_t, int64_t) { return true; }) ? 1 : 0;
 }
