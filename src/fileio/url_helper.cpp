@@ -1,6 +1,7 @@
 #include "fileio/url_helper.h"
 
 #include <curl/curl.h>
+#include <dlfcn.h>
 
 #include <string>
 
@@ -25,13 +26,55 @@ int on_progress(void*, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
     return break_flag ? 1 : 0;
 }
 
+// libcurl is opened at the first transfer, not at start-up: it and the
+// libraries it loads in turn (TLS, Kerberos, directory access) cost every
+// session several milliseconds before its first command, and most
+// sessions never fetch anything.
+struct curl_api {
+    CURLcode (*global_init)(long) = nullptr;
+    CURL* (*easy_init)() = nullptr;
+    CURLcode (*setopt)(CURL*, CURLoption, ...) = nullptr;
+    CURLcode (*perform)(CURL*) = nullptr;
+    CURLcode (*getinfo)(CURL*, CURLINFO, ...) = nullptr;
+    void (*cleanup)(CURL*) = nullptr;
+    void (*slist_free_all)(curl_slist*) = nullptr;
+};
+
+// The library's entry points, initialised once; null when it cannot be
+// opened or initialised.
+const curl_api* curl_lib()
+{
+    static const curl_api* const api = []() -> const curl_api* {
+        void* lib = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
+        if (!lib) return nullptr;
+        static curl_api a;
+        bool ok = true;
+        auto get = [&](auto& fn, const char* name) {
+            void* p = dlsym(lib, name);
+            ok = ok && p;
+            fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(p);
+        };
+        get(a.global_init, "curl_global_init");
+        get(a.easy_init, "curl_easy_init");
+        get(a.setopt, "curl_easy_setopt");
+        get(a.perform, "curl_easy_perform");
+        get(a.getinfo, "curl_easy_getinfo");
+        get(a.cleanup, "curl_easy_cleanup");
+        get(a.slist_free_all, "curl_slist_free_all");
+        if (!ok || a.global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) return nullptr;
+        return &a;
+    }();
+    return api;
+}
+
 struct curl_guard {
+    const curl_api& c;
     CURL* h;
     curl_slist* headers = nullptr;
     ~curl_guard()
     {
-        curl_slist_free_all(headers);
-        curl_easy_cleanup(h);
+        c.slist_free_all(headers);
+        if (h) c.cleanup(h);
     }
 };
 
@@ -39,44 +82,44 @@ struct curl_guard {
 
 int url_save_to_fd(const char* url, int fd)
 {
-    static const bool ready = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
-    if (!ready) return HTTP_NO_SOCKET;
-    curl_guard g{curl_easy_init()};
+    const curl_api* const c = curl_lib();
+    if (!c) return HTTP_NO_SOCKET;
+    curl_guard g{*c, c->easy_init()};
     if (!g.h) return HTTP_NO_SOCKET;
     file_write_sticky_reset();
     int out = fd;
-    curl_easy_setopt(g.h, CURLOPT_URL, url);
-    curl_easy_setopt(g.h, CURLOPT_PROTOCOLS_STR, "https,ftp");
-    curl_easy_setopt(g.h, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(g.h, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(g.h, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(g.h, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(g.h, CURLOPT_CONNECTTIMEOUT, static_cast<long>(set_timeout1));
+    c->setopt(g.h, CURLOPT_URL, url);
+    c->setopt(g.h, CURLOPT_PROTOCOLS_STR, "https,ftp");
+    c->setopt(g.h, CURLOPT_FOLLOWLOCATION, 0L);
+    c->setopt(g.h, CURLOPT_SSL_VERIFYPEER, 1L);
+    c->setopt(g.h, CURLOPT_SSL_VERIFYHOST, 2L);
+    c->setopt(g.h, CURLOPT_NOSIGNAL, 1L);
+    c->setopt(g.h, CURLOPT_CONNECTTIMEOUT, static_cast<long>(set_timeout1));
     // timeout2 bounds each wait: a transfer that moves nothing for that long stops.
-    curl_easy_setopt(g.h, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(g.h, CURLOPT_LOW_SPEED_TIME, static_cast<long>(set_timeout2));
-    curl_easy_setopt(g.h, CURLOPT_WRITEFUNCTION, on_body);
-    curl_easy_setopt(g.h, CURLOPT_WRITEDATA, &out);
-    curl_easy_setopt(g.h, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(g.h, CURLOPT_XFERINFOFUNCTION, on_progress);
+    c->setopt(g.h, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    c->setopt(g.h, CURLOPT_LOW_SPEED_TIME, static_cast<long>(set_timeout2));
+    c->setopt(g.h, CURLOPT_WRITEFUNCTION, on_body);
+    c->setopt(g.h, CURLOPT_WRITEDATA, &out);
+    c->setopt(g.h, CURLOPT_NOPROGRESS, 0L);
+    c->setopt(g.h, CURLOPT_XFERINFOFUNCTION, on_progress);
     http_conn probe;
     http_conn_init(&probe);
     std::string agent = http_request_text(&probe);
     const size_t a = agent.find("User-Agent: ");
     agent = agent.substr(a + 12, agent.find("\r\n", a) - a - 12);
-    curl_easy_setopt(g.h, CURLOPT_USERAGENT, agent.c_str());
+    c->setopt(g.h, CURLOPT_USERAGENT, agent.c_str());
     if (set_httpproxy) {
         if (!set_httpproxyhost[0]) return HTTP_NO_PROXY;
-        curl_easy_setopt(g.h, CURLOPT_PROXY, set_httpproxyhost);
-        curl_easy_setopt(g.h, CURLOPT_PROXYPORT, static_cast<long>(set_httpproxyport));
+        c->setopt(g.h, CURLOPT_PROXY, set_httpproxyhost);
+        c->setopt(g.h, CURLOPT_PROXYPORT, static_cast<long>(set_httpproxyport));
         if (set_httpproxyauth) {
-            curl_easy_setopt(g.h, CURLOPT_PROXYUSERNAME, set_httpproxyuser);
-            curl_easy_setopt(g.h, CURLOPT_PROXYPASSWORD, set_httpproxypw);
+            c->setopt(g.h, CURLOPT_PROXYUSERNAME, set_httpproxyuser);
+            c->setopt(g.h, CURLOPT_PROXYPASSWORD, set_httpproxypw);
         }
     }
-    const CURLcode rc = curl_easy_perform(g.h);
+    const CURLcode rc = c->perform(g.h);
     long status = 0;
-    curl_easy_getinfo(g.h, CURLINFO_RESPONSE_CODE, &status);
+    c->getinfo(g.h, CURLINFO_RESPONSE_CODE, &status);
     switch (rc) {
     case CURLE_OK: break;
     case CURLE_ABORTED_BY_CALLBACK: return HTTP_BREAK;
@@ -95,7 +138,7 @@ int url_save_to_fd(const char* url, int fd)
     if (status == 401) return 401;
     if (status == 301 || status == 302) {
         char* location = nullptr;
-        curl_easy_getinfo(g.h, CURLINFO_REDIRECT_URL, &location);
+        c->getinfo(g.h, CURLINFO_REDIRECT_URL, &location);
         http_set_redirect_target(location);
         return static_cast<int>(status);
     }

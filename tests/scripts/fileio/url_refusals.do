@@ -14,6 +14,10 @@ local long = 2100*"a"
 copy "http://127.0.0.1/`long'" g.txt
 copy https://127.0.0.1:100000/x g.txt
 copy FTP://127.0.0.1:1x0/x g.txt
+* An https or ftp source nobody serves goes to the transfer library, which
+* finds the connection refused
+copy https://127.0.0.1:9/x g.txt
+copy ftp://127.0.0.1:9/x g.txt
 copy a.txt http://127.0.0.1/x.txt
 file open w using "http://127.0.0.1/d.txt", write
 confirm file g.txt
