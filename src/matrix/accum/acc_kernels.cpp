@@ -9,16 +9,19 @@
 
 namespace {
 
+// The widest vector form allowed (acc_kernels_limit).
+int widest = 2;
+
 bool has_avx2()
 {
     static const bool yes = (__builtin_cpu_init(), __builtin_cpu_supports("avx2") != 0);
-    return yes;
+    return yes && widest >= 1;
 }
 
 bool has_avx512()
 {
     static const bool yes = (__builtin_cpu_init(), __builtin_cpu_supports("avx512f") != 0);
-    return yes;
+    return yes && widest >= 2;
 }
 
 typedef double v4 __attribute__((vector_size(32)));
@@ -143,7 +146,49 @@ __attribute__((target("avx512f"))) uint32_t read_groups_avx512(const char* rec, 
     return i;
 }
 
+// As read_groups_avx512, four records to a vector.
+__attribute__((target("avx2"))) uint32_t read_groups_avx2(const char* rec, uint64_t stride, uint32_t i, uint32_t end,
+                                                          size_t K, const int32_t* offs, const double* ctr,
+                                                          double* vals, size_t len, double* w, bool mark,
+                                                          const char* run_end)
+{
+    const auto s = static_cast<int64_t>(stride);
+    const __m256i at = _mm256_set_epi64x(3 * s, 2 * s, s, 0);
+    const __m256d zero = _mm256_setzero_pd(), one = _mm256_set1_pd(1.0), sys = _mm256_set1_pd(MV_SYS);
+    const uint64_t ahead = 32 * stride;
+    for (; i + 8 <= end; i += 8, rec += 8 * stride) {
+        for (const char* q = rec + ahead; q < rec + ahead + 8 * stride && q < run_end; q += 64) __builtin_prefetch(q);
+        for (uint32_t h = 0; h < 8; h += 4) {
+            const char* base = rec + h * stride;
+            const uint32_t at_i = i + h;
+            if (mark) {
+                __m256d in = _mm256_castsi256_pd(_mm256_set1_epi64x(-1));
+                for (size_t j = 0; j < K; ++j) {
+                    const __m256d v = _mm256_i64gather_pd(reinterpret_cast<const double*>(base + offs[j]), at, 1);
+                    in = _mm256_and_pd(in, _mm256_cmp_pd(v, sys, _CMP_LT_OQ));
+                    _mm256_storeu_pd(vals + j * len + at_i, _mm256_sub_pd(v, _mm256_set1_pd(ctr[j])));
+                }
+                _mm256_storeu_pd(w + at_i, _mm256_and_pd(in, one));
+                if (_mm256_movemask_pd(in) != 0xf)
+                    for (size_t j = 0; j < K; ++j) {
+                        double* x = vals + j * len + at_i;
+                        _mm256_storeu_pd(x, _mm256_and_pd(in, _mm256_loadu_pd(x)));
+                    }
+            } else {
+                const __m256d in = _mm256_cmp_pd(_mm256_loadu_pd(w + at_i), zero, _CMP_NEQ_UQ);
+                for (size_t j = 0; j < K; ++j) {
+                    const __m256d v = _mm256_i64gather_pd(reinterpret_cast<const double*>(base + offs[j]), at, 1);
+                    _mm256_storeu_pd(vals + j * len + at_i, _mm256_and_pd(in, _mm256_sub_pd(v, _mm256_set1_pd(ctr[j]))));
+                }
+            }
+        }
+    }
+    return i;
+}
+
 }  // namespace
+
+void acc_kernels_limit(int isa) { widest = isa; }
 
 void acc_dots(const double* a, const double* b, size_t ld, size_t nb, int64_t n, double* out)
 {
@@ -207,11 +252,12 @@ double acc_wsq(const double* e, const double* w, int64_t n)
     return q0 + q1;
 }
 
-bool acc_vector_reader() { return has_avx512(); }
+bool acc_vector_reader() { return has_avx512() || has_avx2(); }
 
 uint32_t acc_read_groups(const char* rec, uint64_t stride, uint32_t i, uint32_t end, size_t K, const int32_t* offs,
                          const double* ctr, double* vals, size_t len, double* w, bool mark, const char* run_end)
 {
-    if (!has_avx512()) return i;
-    return read_groups_avx512(rec, stride, i, end, K, offs, ctr, vals, len, w, mark, run_end);
+    if (has_avx512()) return read_groups_avx512(rec, stride, i, end, K, offs, ctr, vals, len, w, mark, run_end);
+    if (has_avx2()) return read_groups_avx2(rec, stride, i, end, K, offs, ctr, vals, len, w, mark, run_end);
+    return i;
 }

@@ -7,6 +7,11 @@
 #include <cstddef>
 #include <cstdint>
 
+// The widest vector form the loops below may use where the processor has
+// it: 2 (eight lanes), 1 (four) or 0 (none, the plain loops); 2 unless
+// set. For tests that compare the forms.
+void acc_kernels_limit(int isa);
+
 // out[c] = stat_dot4(a, b + c * ld, n) for the nb columns c of b.
 void acc_dots(const double* a, const double* b, size_t ld, size_t nb, int64_t n, double* out);
 

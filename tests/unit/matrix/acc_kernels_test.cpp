@@ -17,6 +17,13 @@ namespace {
 
 bool same_bits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
+// Each case runs with every vector form the processor has, and without.
+class AccKernels : public ::testing::TestWithParam<int> {
+protected:
+    void SetUp() override { acc_kernels_limit(GetParam()); }
+    void TearDown() override { acc_kernels_limit(2); }
+};
+
 // Values of every kind the columns hold: a spread of sizes and signs,
 // zeros of both signs and, where asked, missing values.
 std::vector<double> column(int64_t n, int seed, bool missing = false)
@@ -44,7 +51,7 @@ std::vector<double> weights(int64_t n, bool ones)
     return w;
 }
 
-TEST(AccKernels, DotsAreStatDot4)
+TEST_P(AccKernels, DotsAreStatDot4)
 {
     for (int64_t n = 0; n <= 19; ++n) {
         const std::vector<double> a = column(n, 1);
@@ -63,7 +70,7 @@ TEST(AccKernels, DotsAreStatDot4)
     }
 }
 
-TEST(AccKernels, ElementwiseLoops)
+TEST_P(AccKernels, ElementwiseLoops)
 {
     for (int64_t n = 0; n <= 19; ++n)
         for (bool ones : {true, false}) {
@@ -90,7 +97,7 @@ TEST(AccKernels, ElementwiseLoops)
         }
 }
 
-TEST(AccKernels, ResidualIsTheColumnsInOrder)
+TEST_P(AccKernels, ResidualIsTheColumnsInOrder)
 {
     // Coefficients with zeros among them (their columns are skipped, which
     // a negative zero residual would tell), over more than one block of
@@ -118,7 +125,7 @@ TEST(AccKernels, ResidualIsTheColumnsInOrder)
         }
 }
 
-TEST(AccKernels, RecordsIntoColumns)
+TEST_P(AccKernels, RecordsIntoColumns)
 {
     // Records of 3 doubles and a byte, 25 bytes apart, so that the cells
     // lie unaligned; read both with the weights given and with the weights
@@ -137,6 +144,7 @@ TEST(AccKernels, RecordsIntoColumns)
         const uint32_t to = acc_read_groups(recs.data(), stride, 0, len, K, offs, ctr, cols.data(), len, w.data(), mark,
                                             recs.data() + stride * len);
         if (!acc_vector_reader()) {
+            // The plain loops of the reader are the caller's.
             EXPECT_EQ(to, 0u);
             continue;
         }
@@ -154,5 +162,7 @@ TEST(AccKernels, RecordsIntoColumns)
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Forms, AccKernels, ::testing::Values(0, 1, 2));
 
 }  // namespace
