@@ -313,7 +313,16 @@ int32_t dm_recast_var(uint32_t var, uint16_t new_type, uint32_t nobs)
     else snprintf(fmt, sizeof fmt, "%s", fmt_of(var));
 
     // The copy is a second variable of the same name at the end; the label
-    // and characteristics, kept under the name, serve both.
+    // and characteristics, kept under the name, serve both. It lives only
+    // while the cells are copied, so it may stand one past the variable
+    // limit: a dataset of as many variables as allowed can still be
+    // recast and compressed.
+    struct one_over {
+        dsadf* ds;
+        uint32_t K_max;
+        explicit one_over(dsadf* d) : ds(d), K_max(d->tune.dta.K_max) { ++ds->tune.dta.K_max; }
+        ~one_over() { ds->tune.dta.K_max = K_max; }
+    } room(ds);
     if (int32_t rc = ds_add_var(ds, new_type, name, fmt)) return rc;
     const uint32_t nv = ds_K;
     if (nobs > ds_N) nobs = ds_N;

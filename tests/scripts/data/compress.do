@@ -63,3 +63,17 @@ compress, nocoalesce
 compress
 compress
 list, noobs
+* A dataset of as many variables as allowed: compress, recast and a
+* promoting replace work through a copy that stands past the limit only
+* while it is made; a new variable is still refused, and nothing is lost.
+drop _all
+set obs 3
+forvalues i = 1/`c(maxvar)' {
+    quietly generate double v`i' = _n * `i'
+}
+compress v1 v2 v120
+replace v2 = 2.5 in 1
+recast long v3
+describe v1 v2 v3 v120
+generate x = 1
+display c(k) " " v1[3] " " v2[1] " " v3[2] " " v120[3]

@@ -42,7 +42,8 @@ count if missing(A)
 display A[_N]
 import workbook "`f'/huge.xlsx", cellrange(A1:C2) clear
 list
-* a sheet as wide as the variable limit loads whole, its columns as read
+* a sheet as wide as the variable limit loads whole, its columns compressed
+* like any other sheet's
 import workbook "`f'/wide.xlsx", clear
 describe A DP, fullnames
 list A B DP

@@ -59,10 +59,7 @@ program define import_workbook
 	capture noisily {
 		quietly drop _all
 		trelm: _imw_fill()
-		* compress recasts through a copy, which a sheet as wide as the
-		* variable limit leaves no room for: such a sheet keeps its columns
-		* as they were read.
-		if "`imw_numeric'" != "" & c(k) < c(maxvar) quietly compress `imw_numeric'
+		if "`imw_numeric'" != "" quietly compress `imw_numeric'
 	}
 	local rc = _rc
 	capture trelm: _imw_release()
