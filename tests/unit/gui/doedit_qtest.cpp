@@ -4,6 +4,7 @@
 // styling as lines are shown.
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -125,10 +126,14 @@ QByteArray display_lines(int n)
 void set_text_bytes(OVScintillaView& v, const QByteArray& bytes) { v.SendScintilla(QsciScintillaBase::SCI_SETTEXT, bytes.constData()); }
 
 // Turns the event loop until the view's lexer has no idle work left;
-// false if it never ends.
+// false if it has not ended after a minute. The idle scan works a few
+// milliseconds a turn, so on a loaded machine it needs more turns: the
+// bound is time, not a count of turns.
 bool run_idle_work(OVDoEditView& v)
 {
-    for (int turn = 0; turn < 100000 && v.syntaxLexer()->idleWorkPending(); ++turn) QCoreApplication::processEvents();
+    QElapsedTimer clock;
+    clock.start();
+    while (v.syntaxLexer()->idleWorkPending() && clock.elapsed() < 60000) QCoreApplication::processEvents();
     return !v.syntaxLexer()->idleWorkPending();
 }
 
