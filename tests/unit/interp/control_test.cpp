@@ -202,6 +202,58 @@ TEST_F(Control, BreakEndsALoop)
     }
 }
 
+// A loop whose condition and body are kept number lines runs its passes in
+// one piece; with rmsg on the same lines run one by one, each its own
+// command. Break arriving at any pass of the event loop (polled at every
+// command here) stops both at the same line: the same locals, code and
+// message, after as many passes of the event loop and commands; without
+// Break both count the same passes and commands.
+TEST_F(Control, LoopInOnePieceStopsAtBreakAsLineByLine)
+{
+    static int pumps = 0;
+    static int break_at = 0;
+    // The passes of the event loop the loop's own lines make (the prompt's
+    // output makes others, paced by how much was shown before).
+    gui_hooks.pump_events = [] {
+        if (cmd_while_depth > 0 && ++pumps == break_at) util_break_request();
+    };
+    polltime = 0;
+    struct outcome {
+        std::string n, s;
+        int32_t rc;
+        int pumps;
+        int32_t commands;
+        bool shown;
+    };
+    auto run = [&](bool one_by_one, int at) {
+        run_line("local n 0");
+        run_line("local s 0");
+        set_rmsg = one_by_one ? 1 : 0;
+        pumps = 0;
+        poll_counter = 0;
+        break_at = at;
+        const int32_t before = cmd_counter;
+        const std::string out = typed("while `n' < 300 {", {"local n = `n' + 1", "local s = `s' + `n'", "}"});
+        outcome o{local("n"), local("s"), cmd_rc, pumps, cmd_counter - before,
+                  out.find("--Break--") != std::string::npos};
+        break_at = 0;
+        set_rmsg = 0;
+        return o;
+    };
+    for (int at = 0; at <= 40; ++at) {
+        const outcome piece = run(false, at), lines = run(true, at);
+        EXPECT_EQ(piece.n, lines.n) << at;
+        EXPECT_EQ(piece.s, lines.s) << at;
+        EXPECT_EQ(piece.rc, lines.rc) << at;
+        EXPECT_EQ(piece.pumps, lines.pumps) << at;
+        EXPECT_EQ(piece.commands, lines.commands) << at;
+        EXPECT_EQ(piece.shown, lines.shown) << at;
+        EXPECT_EQ(piece.rc != 0, piece.shown) << at;
+        if (!at) EXPECT_EQ(piece.s, "45150");
+    }
+    gui_hooks.pump_events = nullptr;
+}
+
 // Break reaches work inside one command line too: macro expansion and the
 // building of a long string poll it. The first event-loop pass of the line
 // comes from within that work (expansion runs before the dispatcher polls;
