@@ -60,6 +60,24 @@ while `n' < 9 {
 }
 display "`n' `d' `r'"
 local i = 0
+while `i' < 30 {
+    local i = `i' + 1
+    local z = `i' * 0
+    local r = 12 / `z'
+}
+display "`i' `z' `r'"
+local i = 999999999999990
+while `i' < 1000000000000005 {
+    local i = `i' + 1
+}
+display "`i'"
+local i = 999999999999990
+while `i' < 1000000000000005 {
+    local pad x
+    local i = `i' + 1
+}
+display "`i'"
+local i = 0
 local j = 0
 while `i' < 20 {
     local i = `i' + 1
