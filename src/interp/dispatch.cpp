@@ -1086,7 +1086,7 @@ bool run_turns(assign_line& a, cmd_ctx& ctx, int32_t line_index, int* cond, int3
     // The lines: the while line, and the body's kept lines, each where the
     // one before it ends, up to the block's closing brace.
     turn_plan p;
-    // The block a kept local's command leaves is looked at, and put back.
+    // The block as a kept local's command takes it is looked at, and put back.
     const syn_spec_saved spec = syn_spec_save(&cmd_dispatch_block);
     bool fits = learn_turn_line(p, a, a.serial, line_index + 1);
     for (int32_t at = line_index + 1; fits;) {
@@ -1097,6 +1097,7 @@ bool run_turns(assign_line& a, cmd_ctx& ctx, int32_t line_index, int* cond, int3
         }
         if (!s.line.line) break;
         assign_line& l = *s.line.line;
+        syn_block_reset(&cmd_dispatch_block);
         fits = p.n < TURN_LINES && l.serial == s.line.serial && !l.is_while && mac_local_kept_allowed(l.found) &&
                learn_turn_line(p, l, s.line.serial, s.after);
         at = s.after;
