@@ -530,21 +530,40 @@ int32_t exec_while_kept_run(cmd_ctx& ctx)
     return run_condition_block(ctx, condition_value(&ctx.syn), 1, line_index, block_body{});
 }
 
-bool exec_while_kept_owned(cmd_ctx& ctx, const expr_kept_find& found, const double* values, expr_prog* prog,
-                           uint64_t* filled, expr_value_memo* memo, int32_t* rc)
+bool exec_while_kept_allowed(cmd_ctx& ctx)
 {
     if (!while_keeps(ctx)) return false;
     syn_cmd_spec_apply(&ctx.syn, kept_cond_spec);
-    if (!syn_kept_allowed(&ctx.syn, true) || found.type != EXPR_NUMERIC) return false;
+    return syn_kept_allowed(&ctx.syn, true);
+}
+
+bool exec_while_kept_test(cmd_ctx& ctx, const expr_kept_find& found, const double* values, expr_prog* prog,
+                          uint64_t* filled, expr_value_memo* memo, int* cond)
+{
+    if (!exec_while_kept_allowed(ctx) || found.type != EXPR_NUMERIC) return false;
     if (!expr_reuse_kept_owned(found, values, prog, filled)) return false;
     prog->zero_on_error = 1;
     // At the first observation, over the whole dataset, as the kept parse sets it.
     // A condition found to be no function of its numbers alone (or not worth
     // the memo) runs as it is.
     const bool plain = memo->prog == prog && memo->serial == *filled && !memo->numbers_only;
-    const int cond = (plain ? expr_eval_num(nullptr, prog, 1) : expr_eval_num_memo(prog, *filled, memo)) != 0 ? 1 : 0;
-    *rc = run_condition_block(ctx, cond, 1, prog_cur_line - 1, block_body{});
+    *cond = (plain ? expr_eval_num(nullptr, prog, 1) : expr_eval_num_memo(prog, *filled, memo)) != 0 ? 1 : 0;
     return true;
+}
+
+int32_t exec_while_kept_pass(cmd_ctx& ctx, int cond, int32_t line_index, int32_t failed_rc)
+{
+    if (!failed_rc) return run_condition_block(ctx, cond, 1, line_index, block_body{});
+    // The block's line at prog_cur_line failed: the rest of the block is
+    // read through as a block does after a failed line, and the loop ends.
+    loop_saved saved(ctx.executing);
+    cmd_in_loop = 1;
+    cmd_loop_exit = LOOP_EXIT_NONE;
+    cmd_executing = 0;
+    cmd_if_state = 1;
+    block_body{}.run(&ctx.cur);
+    saved.restore();
+    return failed_rc;
 }
 
 int32_t cmd_else(cmd_ctx& ctx)

@@ -42,14 +42,23 @@ int32_t cmd_else(cmd_ctx& ctx);
 struct expr_kept_find;
 bool exec_while_kept_cond(cmd_ctx& ctx, const char* cond, const char* end, expr_kept_find* found);
 int32_t exec_while_kept_run(cmd_ctx& ctx);
-// The pass with the condition of the template found was noted for, its
-// literals of the values given, in the line's own program
+// The condition of a kept while line for the template found was noted
+// for, its literals of the values given, in the line's own program
 // (expr_reuse_kept_owned), evaluated through the line's memo: true with
-// the pass's code in *rc, false (nothing run) when the line is for cmd_if.
+// the condition's value in *cond, false (nothing run) when the line is for
+// cmd_if.
 struct expr_prog;
 struct expr_value_memo;
-bool exec_while_kept_owned(cmd_ctx& ctx, const expr_kept_find& found, const double* values, expr_prog* prog,
-                           uint64_t* filled, expr_value_memo* memo, int32_t* rc);
+// The context's block as a kept while line's command takes it, and whether
+// the line may take its kept condition.
+bool exec_while_kept_allowed(cmd_ctx& ctx);
+bool exec_while_kept_test(cmd_ctx& ctx, const expr_kept_find& found, const double* values, expr_prog* prog,
+                          uint64_t* filled, expr_value_memo* memo, int* cond);
+// The pass of a kept while line (at line_index) under its condition cond,
+// as cmd_if runs it, from the body's line at prog_cur_line (a pass begun
+// elsewhere goes on there); failed_rc non-zero: the line before that one
+// failed so, and the rest of the block is read through. The pass's code.
+int32_t exec_while_kept_pass(cmd_ctx& ctx, int cond, int32_t line_index, int32_t failed_rc = 0);
 int32_t cmd_forvalues(cmd_ctx& ctx);
 int32_t cmd_foreach(cmd_ctx& ctx);
 int32_t cmd_continue(cmd_ctx& ctx);

@@ -440,6 +440,29 @@ void learn_again(assign_line& a, const expr_kept_find& found, int32_t n)
     if (!a.prog) a.prog = expr_prog_make();
 }
 
+// The value of a reference as again_values reads it: an integer of 1 to 15
+// digits, else false.
+bool ref_number(assign_line::piece& pc, double* value)
+{
+    int32_t stored;
+    const char* v = mac_find_len_kept(&pc.value, pc.ref.c_str(), &stored);
+    const int32_t vlen = v && stored > 0 ? stored - 1 : 0;
+    if (vlen < 1 || vlen > 15) return false;
+    uint64_t x = 0;
+    for (int32_t i = 0; i < vlen; ++i) {
+        const unsigned d = static_cast<unsigned>(static_cast<unsigned char>(v[i])) - '0';
+        if (d >= 10) return false;
+        x = x * 10 + d;
+    }
+    *value = static_cast<double>(x);
+    return true;
+}
+
+void literal_values(const assign_line& a, const double* given, double* values)
+{
+    for (int32_t l = 0; l < a.found.lit_count; ++l) values[l] = a.lit_ref[l] < 0 ? a.found.values[l] : given[a.lit_ref[l]];
+}
+
 // The literals' values of an assignment that can find its program again:
 // each reference's value an integer of 1 to 15 digits, read as expansion
 // reads it (with the same Break poll). False when the line must be put
@@ -449,22 +472,11 @@ bool again_values(assign_line& a, double* values)
     const auto refs = a.pieces.size() - 1;
     double given[EXPR_KEPT_LITERALS];
     for (size_t r = 0; r < refs; ++r) {
-        int32_t stored;
-        assign_line::piece& pc = a.pieces[r];
-        const char* v = mac_find_len_kept(&pc.value, pc.ref.c_str(), &stored);
-        const int32_t vlen = v && stored > 0 ? stored - 1 : 0;
-        if (vlen < 1 || vlen > 15) return false;
-        uint64_t x = 0;
-        for (int32_t i = 0; i < vlen; ++i) {
-            const unsigned d = static_cast<unsigned>(static_cast<unsigned char>(v[i])) - '0';
-            if (d >= 10) return false;
-            x = x * 10 + d;
-        }
+        if (!ref_number(a.pieces[r], &given[r])) return false;
         util_poll_tick();
         if (break_flag) return false;
-        given[r] = static_cast<double>(x);
     }
-    for (int32_t l = 0; l < a.found.lit_count; ++l) values[l] = a.lit_ref[l] < 0 ? a.found.values[l] : given[a.lit_ref[l]];
+    literal_values(a, given, values);
     return true;
 }
 
@@ -571,9 +583,9 @@ int32_t dispatch_polls = 0;
 // has had it when it falls back to that path.
 bool prologue_done = false;
 
-inline void command_prologue()
+// Counts a command and polls events at its turn; true when it polled.
+inline bool count_command()
 {
-    exec_reset_state();
     if (++cmd_counter > 2147483646) cmd_counter = 1;
     // Events are pumped at most every polltime ms; the clock that decides
     // is read at every eighth command, a few microseconds apart in a loop
@@ -581,7 +593,15 @@ inline void command_prologue()
     if (polltime <= 0 || ++dispatch_polls >= 8) {
         dispatch_polls = 0;
         util_poll_events();
+        return true;
     }
+    return false;
+}
+
+inline void command_prologue()
+{
+    exec_reset_state();
+    count_command();
 }
 
 int32_t dispatch(line_word* word)
@@ -631,6 +651,9 @@ int32_t dispatch(line_word* word)
 
 namespace {
 
+// The passes of a loop run whole from a while line's command (below).
+bool run_turns(assign_line& a, cmd_ctx& ctx, int32_t line_index, int* cond, int32_t* failed, int32_t* done_rc);
+
 // A kept while line, the command's first steps done: its condition parsed
 // from the values (again) or from the text put together (len bytes, its
 // brace last), the pass run as cmd_if runs it. False when the full path
@@ -640,10 +663,13 @@ namespace {
     bool ran = false;
     const int32_t handled = with_ctx(*a.row.row, [&](cmd_ctx& ctx) -> int32_t {
         if (len < 0) {
-            int32_t pass_rc = 0;
-            if (!exec_while_kept_owned(ctx, a.found, values, a.prog.get(), &a.filled, &a.memo, &pass_rc)) return 0;
+            int cond = 0;
+            if (!exec_while_kept_test(ctx, a.found, values, a.prog.get(), &a.filled, &a.memo, &cond)) return 0;
             ran = true;
-            return pass_rc;
+            const int32_t line_index = prog_cur_line - 1;
+            int32_t failed = 0;
+            if (int32_t done_rc; cond && run_turns(a, ctx, line_index, &cond, &failed, &done_rc)) return done_rc;
+            return exec_while_kept_pass(ctx, cond, line_index, failed);
         }
         expr_kept_find found;
         if (!exec_while_kept_cond(ctx, assign_text, assign_text + len - 1, &found)) return 0;
@@ -848,6 +874,295 @@ kept_step& step_place(const void* prog, int32_t from)
 {
     const uintptr_t key = (reinterpret_cast<uintptr_t>(prog) >> 4) * 31 + static_cast<uintptr_t>(from);
     return kept_steps[(key ^ (key >> 5)) & (KEPT_STEPS - 1)];
+}
+}  // namespace
+
+namespace {
+// ---- Whole passes of a loop ----------------------------------------------------------
+// A while loop whose condition and whole body are kept lines of two numbers
+// and one operator on plain locals (local i = `i' + 1 under while `i' < n)
+// runs pass after pass from its line's command in one loop here: each line
+// as exec_command runs it as a kept line (its count, its poll ticks and
+// event poll, its value and the text stored, the block's and the loop's
+// flags), the locals' numbers carried from one line to the next as the
+// texts stored give them, without the frames of the commands, the block
+// and the loop line around them. The passes stop before a line whose
+// command would run otherwise (a local that is no integer of 1 to 15
+// digits, numbers its program would not take in place, a poll tick that
+// would pump events) and after a command that leaves anything else changed
+// (Break, an object made or freed, a setting), with the state that line's
+// command leaves, and the frames go on from there.
+
+// What the kept lines' runs depend on beyond their own pieces.
+struct turn_world {
+    const void* prog;
+    int32_t count;
+    uint64_t epoch;
+    uint64_t kept_generation;
+    uint32_t table_generation;
+    int16_t version;
+    uint8_t internal, executing, in_program, trace, rmsg;
+    int32_t by_mode;
+    uint32_t vars;
+    int32_t line_max;
+
+    bool operator==(const turn_world&) const = default;
+};
+
+turn_world world_now()
+{
+    return {prog_cur,         prog_cur_count, obj_store_epoch(), expr_kept_generation(),
+            cmd_builtins.generation, set_version, set_internal_cmds, cmd_executing,
+            cmd_in_program,   set_trace,      set_rmsg,          by_state.mode,
+            ds_K,             cmd_line_max};
+}
+
+constexpr int TURN_LINES = 9;  // the while line and eight body lines
+constexpr int TURN_LOCALS = 2 * TURN_LINES * EXPR_KEPT_LITERALS;
+
+// A local the lines read or set: its number as its text gives it, and
+// whether that text is an integer of 1 to 15 digits.
+struct turn_local {
+    const char* name;
+    double value;
+    bool plain;
+};
+
+// A line of the loop: its kept line as noted, the line after it, and its
+// program's shape: the locals its references read, what each literal of
+// the program takes (a reference's local, or its own number), the two
+// numbers of its operator (a literal, or a number of the program's own),
+// the fixed numbers no literal may equal, and the local it sets.
+struct turn_line {
+    assign_line* line;
+    uint32_t serial;
+    int32_t after;
+    int32_t refs;
+    int16_t op;
+    int32_t lits;
+    int8_t lit_local[EXPR_KEPT_LITERALS];  // -1: found.values
+    int8_t operand_lit[2];                  // -1: operand_num
+    double operand_num[2];
+    const double* fixed;
+    int32_t fixed_count;
+    int8_t target;  // -1: none (the while line)
+};
+
+struct turn_plan {
+    turn_line lines[TURN_LINES];  // [0] the while line
+    int n = 0;
+    turn_local locals[TURN_LOCALS];
+    int n_locals = 0;
+
+    int local_of(const char* name)
+    {
+        for (int k = 0; k < n_locals; ++k)
+            if (strcmp(locals[k].name, name) == 0) return k;
+        if (n_locals == TURN_LOCALS) return -1;
+        locals[n_locals] = {name, 0, false};
+        return n_locals++;
+    }
+};
+
+// The line's shape, its references read as again_values reads them.
+bool learn_turn_line(turn_plan& p, assign_line& a, uint32_t serial, int32_t after)
+{
+    if (!a.fits || !a.again || !a.prog || !a.row.get()) return false;
+    turn_line& t = p.lines[p.n];
+    t.line = &a;
+    t.serial = serial;
+    t.after = after;
+    t.refs = static_cast<int32_t>(a.pieces.size()) - 1;
+    const int32_t* slots;
+    t.lits = expr_kept_in_place_slots(a.found, a.filled, &slots, &t.fixed, &t.fixed_count);
+    int32_t pair_slots[2];
+    t.op = expr_number_pair(a.prog.get(), pair_slots);
+    if (t.lits < 0 || t.op == 0 || t.refs > EXPR_KEPT_LITERALS) return false;
+    int8_t ref_local[EXPR_KEPT_LITERALS];
+    for (int32_t r = 0; r < t.refs; ++r) {
+        const int k = p.local_of(a.pieces[static_cast<size_t>(r)].ref.c_str());
+        if (k < 0) return false;
+        ref_local[r] = static_cast<int8_t>(k);
+        turn_local& v = p.locals[k];
+        v.plain = ref_number(a.pieces[static_cast<size_t>(r)], &v.value);
+    }
+    for (int32_t l = 0; l < t.lits; ++l) t.lit_local[l] = a.lit_ref[l] < 0 ? -1 : ref_local[a.lit_ref[l]];
+    for (int o = 0; o < 2; ++o) {
+        t.operand_lit[o] = -1;
+        t.operand_num[o] = a.prog->num_pool[pair_slots[o]];
+        for (int32_t l = 0; l < t.lits; ++l)
+            if (slots[l] == pair_slots[o]) t.operand_lit[o] = static_cast<int8_t>(l);
+    }
+    t.target = -1;
+    if (!a.is_while) {
+        const int k = p.local_of(a.name);
+        if (k < 0) return false;
+        t.target = static_cast<int8_t>(k);
+    }
+    ++p.n;
+    return true;
+}
+
+// The line's numbers as again_values would give them and its value:
+// false when a local read is no plain integer, a literal equals another
+// or a fixed number (its program would be made again), or its poll ticks
+// would reach a poll.
+bool turn_value(const turn_plan& p, const turn_line& t, double* x)
+{
+    if (static_cast<int64_t>(poll_counter) + t.refs >= static_cast<int64_t>(poll_every_fast)) return false;
+    double values[EXPR_KEPT_LITERALS];
+    for (int32_t l = 0; l < t.lits; ++l) {
+        const int8_t k = t.lit_local[l];
+        if (k < 0) {
+            values[l] = t.line->found.values[l];
+            continue;
+        }
+        if (!p.locals[k].plain) return false;
+        values[l] = p.locals[k].value;
+    }
+    for (int32_t l = 0; l < t.lits; ++l) {
+        for (int32_t m = 0; m < l; ++m)
+            if (values[l] == values[m]) return false;
+        for (int32_t f = 0; f < t.fixed_count; ++f)
+            if (values[l] == t.fixed[f]) return false;
+    }
+    const double a = t.operand_lit[0] < 0 ? t.operand_num[0] : values[t.operand_lit[0]];
+    const double b = t.operand_lit[1] < 0 ? t.operand_num[1] : values[t.operand_lit[1]];
+    *x = expr_number_pair_value(t.op, a, b);
+    return true;
+}
+
+// A line's command as far as its value: the flags every command starts
+// with, its poll ticks, its count and event poll. True when the poll ran.
+bool turn_command(const turn_line& t)
+{
+    break_parked = 0;
+    break_flag = 0;
+    cmd_exit_pending = 0;
+    cmd_last_pass = 1;
+    poll_counter += t.refs;
+    return count_command();
+}
+
+// Stores a body line's value as the kept assignment stores it; the
+// local's number as its text gives it.
+int32_t turn_store(turn_plan& p, const turn_line& t, double x)
+{
+    char text[48];
+    const size_t n = mac_number_text_len(text, x);
+    turn_local& v = p.locals[t.target];
+    v.plain = n >= 1 && n <= 15;
+    uint64_t u = 0;
+    for (size_t i = 0; v.plain && i < n; ++i) {
+        const unsigned d = static_cast<unsigned>(static_cast<unsigned char>(text[i])) - '0';
+        if (d >= 10) v.plain = false;
+        u = u * 10 + d;
+    }
+    v.value = static_cast<double>(u);
+    return mac_set_text_kept(&t.line->stored, t.line->name, text, static_cast<int64_t>(n));
+}
+
+// The state a kept local line's command leaves once it ended with rc.
+void local_command_left(const turn_line& t, int32_t rc)
+{
+    exec_reset_state();
+    mac_local_kept_allowed(t.line->found);
+    memcpy(cmd_word, "local", 6);
+    cmd_rc = rc;
+    if (by_state.mode == 0) by_group_first = by_group_last = 0;
+    out_level = OUT_INFORM;
+    kept_ran = {t.line, t.serial};
+}
+
+bool run_turns(assign_line& a, cmd_ctx& ctx, int32_t line_index, int* cond, int32_t* failed, int32_t* done_rc)
+{
+    *failed = 0;
+    // Break that came with the command's own poll ends the loop in its block.
+    if (break_flag) return false;
+    const turn_world world = world_now();
+    if (!world.in_program || !world.prog || world.trace || world.rmsg || world.by_mode != 0 || !world.executing ||
+        world.version < 800 || world.line_max < 16 || prog_cur_line != line_index + 1 || line_index < 0)
+        return false;
+    // The lines: the while line, and the body's kept lines, each where the
+    // one before it ends, up to the block's closing brace.
+    turn_plan p;
+    // The block as a kept local's command takes it is looked at, and put back.
+    const syn_spec_saved spec = syn_spec_save(&cmd_dispatch_block);
+    bool fits = learn_turn_line(p, a, a.serial, line_index + 1);
+    for (int32_t at = line_index + 1; fits;) {
+        const kept_step& s = step_place(world.prog, at);
+        if (s.prog != world.prog || s.from != at || s.epoch != world.epoch || s.after > world.count || s.after <= at) {
+            fits = false;
+            break;
+        }
+        if (!s.line.line) break;
+        assign_line& l = *s.line.line;
+        syn_block_reset(&cmd_dispatch_block);
+        fits = p.n < TURN_LINES && l.serial == s.line.serial && !l.is_while && mac_local_kept_allowed(l.found) &&
+               learn_turn_line(p, l, s.line.serial, s.after);
+        at = s.after;
+    }
+    syn_spec_restore(&cmd_dispatch_block, spec);
+    if (!fits || p.n < 2 || !(world_now() == world)) return false;
+
+    const turn_line& w = p.lines[0];
+    const turn_line& end = p.lines[p.n - 1];
+    // Where the passes stop inside the while line's command, after its
+    // condition: what its first steps and its condition left, after the
+    // last body line's command.
+    auto in_while_command = [&] {
+        local_command_left(end, 0);
+        exec_reset_state();
+        exec_while_kept_allowed(ctx);
+        memcpy(cmd_word, "while", 6);
+        cmd_if_state = 1;
+    };
+    // The passes, the first under the condition the while line's own
+    // command found.
+    for (bool first = true;; first = false) {
+        for (int k = 1; k < p.n; ++k) {
+            const turn_line& t = p.lines[k];
+            double x;
+            if (!turn_value(p, t, &x)) {
+                // The frames go on from this line.
+                if (first && k == 1) return false;
+                if (k == 1) in_while_command();
+                else local_command_left(p.lines[k - 1], 0);
+                prog_cur_line = p.lines[k - 1].after;
+                cmd_if_state = 1;
+                return false;
+            }
+            prog_cur_line = t.after;
+            const bool polled = turn_command(t);
+            const int32_t rc = turn_store(p, t, x);
+            if (rc || break_flag || obj_store_epoch() != world.epoch || (polled && !(world_now() == world))) {
+                // The block goes on after this line (or reads its rest
+                // through when it failed).
+                local_command_left(t, rc);
+                cmd_if_state = 1;
+                *failed = rc;
+                return false;
+            }
+        }
+        // The closing brace, and back to the while line.
+        prog_cur_line = line_index;
+        double x;
+        if (!turn_value(p, w, &x)) {
+            // The while line's command ends: the loop runs the line again.
+            local_command_left(end, 0);
+            cmd_if_state = 1;
+            tok_init(&cmd_cursor, cmd_line);
+            *done_rc = 0;
+            return true;
+        }
+        prog_cur_line = line_index + 1;
+        const bool polled = turn_command(w);
+        *cond = x != 0 ? 1 : 0;
+        if (!*cond || break_flag || (polled && !(world_now() == world))) {
+            in_while_command();
+            return false;
+        }
+    }
 }
 }  // namespace
 

@@ -176,6 +176,21 @@ bool expr_reuse_kept(const expr_kept_find& found, const double* values, expr_pro
 // the values; else it is emptied and filled, and *filled notes it (0 when
 // the program holds nothing it knows). False as expr_reuse_kept.
 bool expr_reuse_kept_owned(const expr_kept_find& found, const double* values, expr_prog* prog, uint64_t* filled);
+// Changes whenever the kept programs are forgotten (found ones stop holding).
+uint64_t expr_kept_generation();
+// For a program that expr_reuse_kept_owned would only fill in place (it
+// holds the kept program already, one that reads nothing but its numbers):
+// its literals' count, with the pool slot each literal goes to and the
+// fixed numbers no literal may equal (valid while the kept programs stay);
+// -1 for any other.
+int32_t expr_kept_in_place_slots(const expr_kept_find& found, uint64_t filled, const int32_t** slots,
+                                 const double** fixed, int32_t* fixed_count);
+// A program of two of its numbers and one operator on them (a loop's `i' + 1
+// or `i' < 10): its operator, with the pool slots of the two numbers; 0 for
+// any other program.
+int16_t expr_number_pair(const expr_prog* prog, int32_t slot[2]);
+// The value such a program gives for the two numbers, as expr_eval_num gives it.
+double expr_number_pair_value(int16_t op, double a, double b);
 // The classic matrix command's entry: commas and backslashes optionally
 // operators from the start.
 int32_t expr_compile_matrix(tok_cursor* cur, expr_prog* prog, int type, int stop_at_bracket, int scan_only,

@@ -848,6 +848,42 @@ bool expr_reuse_kept(const expr_kept_find& f, const double* values, expr_prog* p
                  std::span<const literal>(lits, static_cast<size_t>(f.lit_count)), prog, ds_nam, count);
 }
 
+namespace {
+bool reads_numbers_only(const kept_program& k) { return k.lookups.empty() && k.vars.empty() && k.results.empty(); }
+
+// reuse_ok's checks for a program that read nothing but its numbers: the
+// values apart from one another and from its fixed numbers.
+bool numbers_fit(const kept_program& k, const expr_kept_find& f, const double* values)
+{
+    const auto n = static_cast<size_t>(f.lit_count);
+    if (n != k.token_slot.size()) return false;
+    for (size_t i = 0; i < n; ++i) {
+        for (size_t j = 0; j < i; ++j)
+            if (values[i] == values[j]) return false;
+        for (double fixed : k.fixed)
+            if (values[i] == fixed) return false;
+    }
+    return true;
+}
+}  // namespace
+
+uint64_t expr_kept_generation() { return kept_generation; }
+
+int32_t expr_kept_in_place_slots(const expr_kept_find& f, uint64_t filled, const int32_t** slots, const double** fixed,
+                                 int32_t* fixed_count)
+{
+    if (!f.k || f.generation != kept_generation || f.version != set_version) return -1;
+    if (lex_level != 0 || constraint_compile) return -1;
+    const auto& k = *static_cast<const kept_program*>(f.k);
+    if (filled == 0 || filled != k.serial || !reads_numbers_only(k) ||
+        static_cast<size_t>(f.lit_count) != k.token_slot.size())
+        return -1;
+    *slots = k.token_slot.data();
+    *fixed = k.fixed.data();
+    *fixed_count = static_cast<int32_t>(k.fixed.size());
+    return f.lit_count;
+}
+
 bool expr_reuse_kept_owned(const expr_kept_find& f, const double* values, expr_prog* prog, uint64_t* filled)
 {
     if (!f.k || f.generation != kept_generation || f.version != set_version) return false;
@@ -864,18 +900,11 @@ bool expr_reuse_kept_owned(const expr_kept_find& f, const double* values, expr_p
     }
     // The program is this kept one already: its literals take the values,
     // as a reuse would put them, and it starts afresh.
-    if (k.lookups.empty() && k.vars.empty() && k.results.empty()) {
+    if (reads_numbers_only(k)) {
         // It read nothing but its numbers: reuse_ok's checks come down to
         // the numbers' own, made in place.
         const auto n = static_cast<size_t>(f.lit_count);
-        bool ok = n == k.token_slot.size();
-        for (size_t i = 0; ok && i < n; ++i) {
-            for (size_t j = 0; j < i; ++j)
-                if (values[i] == values[j]) ok = false;
-            for (double fixed : k.fixed)
-                if (values[i] == fixed) ok = false;
-        }
-        if (!ok) {
+        if (!numbers_fit(k, f, values)) {
             *filled = 0;
             return false;
         }

@@ -771,6 +771,26 @@ double expr_eval_num(const syn_block* b, expr_prog* prog, int64_t obs)
 }
 
 namespace {
+// The machine's result of one of the operators a number pair may hold on
+// its two numbers: false for any other operator.
+inline bool pair_result(int16_t op, double a, double b, double* x)
+{
+    const bool modern = ver_modern_missing != 0;
+    switch (op) {
+    case OP_ADD: *x = (missing(a) || missing(b)) ? MV_SYS : a + b; return true;
+    case OP_SUB: *x = (missing(a) || missing(b)) ? MV_SYS : a - b; return true;
+    case OP_MUL: *x = (missing(a) || missing(b)) ? MV_SYS : a * b; return true;
+    case OP_DIV: *x = (missing(a) || missing(b) || b == 0) ? MV_SYS : a / b; return true;
+    case OP_LT: *x = cmp_key(a, modern) < cmp_key(b, modern) ? 1.0 : 0.0; return true;
+    case OP_LE: *x = cmp_key(a, modern) <= cmp_key(b, modern) ? 1.0 : 0.0; return true;
+    case OP_GT: *x = cmp_key(a, modern) > cmp_key(b, modern) ? 1.0 : 0.0; return true;
+    case OP_GE: *x = cmp_key(a, modern) >= cmp_key(b, modern) ? 1.0 : 0.0; return true;
+    case OP_EQ: *x = cmp_key(a, modern) == cmp_key(b, modern) ? 1.0 : 0.0; return true;
+    case OP_NE: *x = cmp_key(a, modern) != cmp_key(b, modern) ? 1.0 : 0.0; return true;
+    default: return false;
+    }
+}
+
 // A program of two of its numbers and one operator on them (a loop's
 // `i' + 1 or `i' < 100 as kept), run as the machine runs it but without its
 // frames and dispatch: true with the machine's result in *x, false for any
@@ -782,22 +802,8 @@ inline bool run_number_pair(expr_prog* prog, int64_t obs, double* x)
     if (c[0] != OP_NUM || c[2] != OP_NUM || c[1] < 0 || c[1] >= prog->num_count || c[3] < 0 ||
         c[3] >= prog->num_count)
         return false;
-    const double a = prog->num_pool[c[1]], b = prog->num_pool[c[3]];
-    const bool modern = ver_modern_missing != 0;
     double r;
-    switch (c[4]) {
-    case OP_ADD: r = (missing(a) || missing(b)) ? MV_SYS : a + b; break;
-    case OP_SUB: r = (missing(a) || missing(b)) ? MV_SYS : a - b; break;
-    case OP_MUL: r = (missing(a) || missing(b)) ? MV_SYS : a * b; break;
-    case OP_DIV: r = (missing(a) || missing(b) || b == 0) ? MV_SYS : a / b; break;
-    case OP_LT: r = cmp_key(a, modern) < cmp_key(b, modern) ? 1.0 : 0.0; break;
-    case OP_LE: r = cmp_key(a, modern) <= cmp_key(b, modern) ? 1.0 : 0.0; break;
-    case OP_GT: r = cmp_key(a, modern) > cmp_key(b, modern) ? 1.0 : 0.0; break;
-    case OP_GE: r = cmp_key(a, modern) >= cmp_key(b, modern) ? 1.0 : 0.0; break;
-    case OP_EQ: r = cmp_key(a, modern) == cmp_key(b, modern) ? 1.0 : 0.0; break;
-    case OP_NE: r = cmp_key(a, modern) != cmp_key(b, modern) ? 1.0 : 0.0; break;
-    default: return false;
-    }
+    if (!pair_result(c[4], prog->num_pool[c[1]], prog->num_pool[c[3]], &r)) return false;
     // What the machine does on entry: its running sums start afresh.
     if (obs == prog->range_first) {
         for (int32_t k = 0; k <= prog->sum_top && k < EXPR_MAX_SUMS; ++k) prog->sum_regs[k] = 0.0;
@@ -806,6 +812,27 @@ inline bool run_number_pair(expr_prog* prog, int64_t obs, double* x)
     return true;
 }
 }  // namespace
+
+int16_t expr_number_pair(const expr_prog* prog, int32_t slot[2])
+{
+    if (prog->code_last != 4 || prog->result_kind != EXPR_NUMERIC) return 0;
+    const int16_t* c = prog->code;
+    if (c[0] != OP_NUM || c[2] != OP_NUM || c[1] < 0 || c[1] >= prog->num_count || c[3] < 0 ||
+        c[3] >= prog->num_count)
+        return 0;
+    double r;
+    if (!pair_result(c[4], 0, 0, &r)) return 0;
+    slot[0] = c[1];
+    slot[1] = c[3];
+    return c[4];
+}
+
+double expr_number_pair_value(int16_t op, double a, double b)
+{
+    double x = MV_SYS;
+    pair_result(op, a, b, &x);
+    return std::isfinite(x) ? x : MV_SYS;
+}
 
 double expr_eval_num_in(int64_t first, int64_t last, expr_prog* prog, int64_t obs)
 {

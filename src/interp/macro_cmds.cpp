@@ -357,12 +357,17 @@ bool mac_local_kept(const char* name, const char* text, const char* end, int32_t
     return true;
 }
 
-bool mac_local_kept_owned(const char* name, const expr_kept_find& found, const double* values, expr_prog* prog,
-                          uint64_t* filled, mac_kept* kept, int32_t* rc)
+bool mac_local_kept_allowed(const expr_kept_find& found)
 {
     syn_block& b = cmd_dispatch_block;
     syn_cmd_spec_apply(&b, kept_line_spec);
-    if (!syn_kept_allowed(&b, false) || found.type != b.exp_type) return false;
+    return syn_kept_allowed(&b, false) && found.type == b.exp_type;
+}
+
+bool mac_local_kept_owned(const char* name, const expr_kept_find& found, const double* values, expr_prog* prog,
+                          uint64_t* filled, mac_kept* kept, int32_t* rc)
+{
+    if (!mac_local_kept_allowed(found)) return false;
     if (!expr_reuse_kept_owned(found, values, prog, filled) || prog->result_kind != EXPR_NUMERIC) return false;
     // The first observation, over the whole dataset, as the kept parse sets it.
     char value[48];

@@ -38,6 +38,9 @@ bool mac_local_kept(const char* name, const char* text, const char* end, int32_t
 // program (expr_reuse_kept_owned); the value is stored through kept
 // (mac_set_text_kept), the line's own memo of its local.
 struct mac_kept;
+// The dispatcher's block as a kept local assignment's command takes it, and
+// whether the program found (expr_kept_find) may give its value.
+bool mac_local_kept_allowed(const expr_kept_find& found);
 bool mac_local_kept_owned(const char* name, const expr_kept_find& found, const double* values, expr_prog* prog,
                           uint64_t* filled, mac_kept* kept, int32_t* rc);
 // The local command of return, sreturn and ereturn: name [= exp | :

@@ -202,6 +202,89 @@ TEST_F(Control, BreakEndsALoop)
     }
 }
 
+// A loop whose condition and body are kept number lines runs its passes in
+// one piece. Break arriving at any pass of the event loop (polled at every
+// command here) stops it at the same line as the lines run one by one: the
+// same locals, code and message, after as many passes of the event loop and
+// commands; without Break both count the same passes and commands. Typed,
+// the lines run one by one as kept lines with rmsg on; in a program (which
+// runs with rmsg off), traced at a depth that shows nothing, each read and
+// expanded, from the third pass on (on the first two a kept line's first
+// runs take Break a line apart from the expanded line's).
+TEST_F(Control, LoopInOnePieceStopsAtBreakAsLineByLine)
+{
+    static int pumps = 0;
+    static int break_at = 0;
+    static std::string seen_n, seen_s;
+    // The passes of the event loop the program's lines make (the prompt's
+    // output makes others, paced by how much was shown before), and the
+    // locals each finds.
+    gui_hooks.pump_events = [] {
+        if (!cmd_in_program) return;
+        const char* n = mac_find("_n");
+        const char* s = mac_find("_s");
+        seen_n = n ? n : "";
+        seen_s = s ? s : "";
+        if (++pumps == break_at) util_break_request();
+    };
+    polltime = 0;
+    type({"local n 0", "local s 0", "while `n' < 300 {", "local n = `n' + 1", "local s = `s' + `n'", "}", "end"});
+    run_line("program define turns");
+    struct outcome {
+        std::string n, s;
+        int32_t rc;
+        int pumps;
+        int32_t commands;
+        bool shown;
+    };
+    enum class twin { none, rmsg, trace };
+    auto run = [&](bool program, twin by, int at) {
+        run_line("local n 0");
+        run_line("local s 0");
+        set_rmsg = by == twin::rmsg ? 1 : 0;
+        set_trace = by == twin::trace ? 1 : 0;
+        set_trace_base = by == twin::trace ? 1000 : 0;
+        pumps = 0;
+        poll_counter = 0;
+        break_at = at;
+        const int32_t before = cmd_counter;
+        const std::string out = program ? run_line("turns")
+                                        : typed("while `n' < 300 {", {"local n = `n' + 1", "local s = `s' + `n'", "}"});
+        // The program's locals go with it: those its last pass of the
+        // event loop found stand for them.
+        outcome o{program ? seen_n : local("n"), program ? seen_s : local("s"), cmd_rc, pumps, cmd_counter - before,
+                  out.find("--Break--") != std::string::npos};
+        break_at = 0;
+        set_rmsg = set_trace = 0;
+        set_trace_base = 0;
+        return o;
+    };
+    const struct {
+        bool program;
+        twin by;
+        int from, to;
+    } cases[] = {{false, twin::rmsg, 0, 40}, {true, twin::trace, 10, 50}};
+    for (const auto& c : cases) {
+        for (int at = c.from; at <= c.to; ++at) {
+            const outcome piece = run(c.program, twin::none, at), lines = run(c.program, c.by, at);
+            EXPECT_EQ(piece.n, lines.n) << c.program << " " << at;
+            EXPECT_EQ(piece.s, lines.s) << c.program << " " << at;
+            EXPECT_EQ(piece.rc, lines.rc) << c.program << " " << at;
+            EXPECT_EQ(piece.pumps, lines.pumps) << c.program << " " << at;
+            EXPECT_EQ(piece.commands, lines.commands) << c.program << " " << at;
+            EXPECT_EQ(piece.shown, lines.shown) << c.program << " " << at;
+            EXPECT_EQ(piece.rc != 0, piece.shown) << c.program << " " << at;
+        }
+        const outcome whole = run(c.program, twin::none, 0), lines = run(c.program, c.by, 0);
+        EXPECT_EQ(whole.rc, 0);
+        EXPECT_EQ(whole.pumps, lines.pumps);
+        EXPECT_EQ(whole.commands, lines.commands);
+    }
+    EXPECT_EQ(run(false, twin::none, 0).s, "45150");
+    run_line("program drop turns");
+    gui_hooks.pump_events = nullptr;
+}
+
 // Break reaches work inside one command line too: macro expansion and the
 // building of a long string poll it. The first event-loop pass of the line
 // comes from within that work (expansion runs before the dispatcher polls;
