@@ -18,6 +18,10 @@ constexpr double MV_Z = mv_ext(26);
 constexpr double MV_MAX_DOUBLE = 8.988465674311579e307;  // largest non-missing double
 
 constexpr bool mv_is_missing(double x) { return x >= MV_SYS; }
+// The result of an operator on two numbers that are not missing: past the
+// largest double that is not (an overflow, or no number at all) it is the
+// missing value ., never one of the values among .'s codes.
+constexpr double mv_of_result(double r) { return r < MV_SYS ? r : MV_SYS; }
 // 0 for ., 1..26 for .a .. .z; -1 for a value that is not missing.
 constexpr int mv_letter(double x)
 {

@@ -437,22 +437,22 @@ bool run_block(const expr_block_plan& plan, double* buffers, int64_t first, int3
         case OP_ADD:
             --top;
             map2(stack[top - 1], stack[top], buffer(top - 1), m,
-                 [](double x, double y) { return either_missing(x, y) ? MV_SYS : x + y; });
+                 [](double x, double y) { return either_missing(x, y) ? MV_SYS : mv_of_result(x + y); });
             break;
         case OP_SUB:
             --top;
             map2(stack[top - 1], stack[top], buffer(top - 1), m,
-                 [](double x, double y) { return either_missing(x, y) ? MV_SYS : x - y; });
+                 [](double x, double y) { return either_missing(x, y) ? MV_SYS : mv_of_result(x - y); });
             break;
         case OP_MUL:
             --top;
             map2(stack[top - 1], stack[top], buffer(top - 1), m,
-                 [](double x, double y) { return either_missing(x, y) ? MV_SYS : x * y; });
+                 [](double x, double y) { return either_missing(x, y) ? MV_SYS : mv_of_result(x * y); });
             break;
         case OP_DIV:
             --top;
             map2(stack[top - 1], stack[top], buffer(top - 1), m,
-                 [](double x, double y) { return no_quotient(x, y) ? MV_SYS : x / y; });
+                 [](double x, double y) { return no_quotient(x, y) ? MV_SYS : mv_of_result(x / y); });
             break;
         case OP_POW: {
             --top;

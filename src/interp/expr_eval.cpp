@@ -431,15 +431,15 @@ template <bool Outside>
             NEXT();
         HOT_CASE(OP_ADD, add):
             --sp;
-            sp[-1] = (missing(sp[-1]) || missing(sp[0])) ? MV_SYS : sp[-1] + sp[0];
+            sp[-1] = (missing(sp[-1]) || missing(sp[0])) ? MV_SYS : mv_of_result(sp[-1] + sp[0]);
             NEXT();
         HOT_CASE(OP_SUB, sub):
             --sp;
-            sp[-1] = (missing(sp[-1]) || missing(sp[0])) ? MV_SYS : sp[-1] - sp[0];
+            sp[-1] = (missing(sp[-1]) || missing(sp[0])) ? MV_SYS : mv_of_result(sp[-1] - sp[0]);
             NEXT();
         HOT_CASE(OP_MUL, mul):
             --sp;
-            sp[-1] = (missing(sp[-1]) || missing(sp[0])) ? MV_SYS : sp[-1] * sp[0];
+            sp[-1] = (missing(sp[-1]) || missing(sp[0])) ? MV_SYS : mv_of_result(sp[-1] * sp[0]);
             NEXT();
         HOT_CASE(OP_POW, pow):
             --sp;
@@ -447,7 +447,7 @@ template <bool Outside>
             NEXT();
         HOT_CASE(OP_DIV, div):
             --sp;
-            sp[-1] = (missing(sp[-1]) || missing(sp[0]) || sp[0] == 0) ? MV_SYS : sp[-1] / sp[0];
+            sp[-1] = (missing(sp[-1]) || missing(sp[0]) || sp[0] == 0) ? MV_SYS : mv_of_result(sp[-1] / sp[0]);
             NEXT();
         HOT_CASE(OP_NOT, not_):
             sp[-1] = sp[-1] == 0 ? 1.0 : 0.0;
@@ -777,10 +777,10 @@ inline bool pair_result(int16_t op, double a, double b, double* x)
 {
     const bool modern = ver_modern_missing != 0;
     switch (op) {
-    case OP_ADD: *x = (missing(a) || missing(b)) ? MV_SYS : a + b; return true;
-    case OP_SUB: *x = (missing(a) || missing(b)) ? MV_SYS : a - b; return true;
-    case OP_MUL: *x = (missing(a) || missing(b)) ? MV_SYS : a * b; return true;
-    case OP_DIV: *x = (missing(a) || missing(b) || b == 0) ? MV_SYS : a / b; return true;
+    case OP_ADD: *x = (missing(a) || missing(b)) ? MV_SYS : mv_of_result(a + b); return true;
+    case OP_SUB: *x = (missing(a) || missing(b)) ? MV_SYS : mv_of_result(a - b); return true;
+    case OP_MUL: *x = (missing(a) || missing(b)) ? MV_SYS : mv_of_result(a * b); return true;
+    case OP_DIV: *x = (missing(a) || missing(b) || b == 0) ? MV_SYS : mv_of_result(a / b); return true;
     case OP_LT: *x = cmp_key(a, modern) < cmp_key(b, modern) ? 1.0 : 0.0; return true;
     case OP_LE: *x = cmp_key(a, modern) <= cmp_key(b, modern) ? 1.0 : 0.0; return true;
     case OP_GT: *x = cmp_key(a, modern) > cmp_key(b, modern) ? 1.0 : 0.0; return true;
