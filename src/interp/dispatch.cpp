@@ -652,7 +652,7 @@ int32_t dispatch(line_word* word)
 namespace {
 
 // The passes of a loop run whole from a while line's command (below).
-bool run_turns(assign_line& a, cmd_ctx& ctx, int32_t line_index, int* cond, int32_t* failed, int32_t* done_rc);
+inline bool run_turns(assign_line& a, cmd_ctx& ctx, int32_t line_index, int* cond, int32_t* failed, int32_t* done_rc);
 
 // A kept while line, the command's first steps done: its condition parsed
 // from the values (again) or from the text put together (len bytes, its
@@ -1074,11 +1074,27 @@ void local_command_left(const turn_line& t, int32_t rc)
     kept_ran = {t.line, t.serial};
 }
 
-bool run_turns(assign_line& a, cmd_ctx& ctx, int32_t line_index, int* cond, int32_t* failed, int32_t* done_rc)
+[[gnu::noinline]] bool run_turns_planned(assign_line& a, cmd_ctx& ctx, int32_t line_index, int* cond,
+                                         int32_t* failed, int32_t* done_rc);
+
+inline bool run_turns(assign_line& a, cmd_ctx& ctx, int32_t line_index, int* cond, int32_t* failed, int32_t* done_rc)
 {
     *failed = 0;
     // Break that came with the command's own poll ends the loop in its block.
     if (break_flag) return false;
+    // A body whose first line is no kept assignment is told here, before the
+    // plan's frame is set up, so that the loops of other kinds (a file read
+    // until r(eof)) pay next to nothing for this.
+    if (line_index < 0) return false;
+    if (const kept_step& first = step_place(prog_cur, line_index + 1);
+        first.prog != prog_cur || first.from != line_index + 1 || !first.line.line)
+        return false;
+    return run_turns_planned(a, ctx, line_index, cond, failed, done_rc);
+}
+
+bool run_turns_planned(assign_line& a, cmd_ctx& ctx, int32_t line_index, int* cond, int32_t* failed,
+                       int32_t* done_rc)
+{
     const turn_world world = world_now();
     if (!world.in_program || !world.prog || world.trace || world.rmsg || world.by_mode != 0 || !world.executing ||
         world.version < 800 || world.line_max < 16 || prog_cur_line != line_index + 1 || line_index < 0)
