@@ -1138,6 +1138,16 @@ bool run_read_turns(assign_line& a, cmd_ctx& ctx, int32_t line_index, int32_t* f
         while (*p == ' ') ++p;
         if (strncmp(p, again_cmd.word, again_cmd.length) != 0 || p[again_cmd.length] != ' ') return false;
     }
+    // world_now() == world, read here field by field (the number passes'
+    // comparison is left as the compiler weighs it for them).
+    auto world_holds = [&] {
+        return prog_cur == world.prog && prog_cur_count == world.count && obj_store_epoch() == world.epoch &&
+               expr_kept_generation() == world.kept_generation && cmd_builtins.generation == world.table_generation &&
+               set_version == world.version && set_internal_cmds == world.internal &&
+               cmd_executing == world.executing && cmd_in_program == world.in_program && set_trace == world.trace &&
+               set_rmsg == world.rmsg && by_state.mode == world.by_mode && ds_K == world.vars &&
+               cmd_line_max == world.line_max;
+    };
     // r()'s result as the kept condition reads it: its first fast entry.
     auto result_holds = [&] {
         if (!(res_r_flags & RES_R_FAST) || res_r_fast.count <= 0 || strcmp(res_r_fast.names[0], r_name) != 0)
@@ -1191,6 +1201,7 @@ bool run_read_turns(assign_line& a, cmd_ctx& ctx, int32_t line_index, int32_t* f
         } else {
             const uint64_t epoch = obj_store_epoch();
             const int32_t from = prog_cur_line;
+            // Not past the program's end: the brace was seen before it.
             if (exec_next_line(1, 0)) return false;
             exec_kept_note(world.prog, from, prog_cur_line, epoch, true);
             ends = true;
@@ -1200,7 +1211,7 @@ bool run_read_turns(assign_line& a, cmd_ctx& ctx, int32_t line_index, int32_t* f
         block_left();
         // The while line's command ends here when its next run could differ:
         // the loop runs the line again.
-        if (ends || !result_holds() || obj_store_epoch() != world.epoch || !(world_now() == world)) {
+        if (ends || !result_holds() || obj_store_epoch() != world.epoch || !world_holds()) {
             *done_rc = 0;
             return true;
         }
@@ -1215,7 +1226,7 @@ bool run_read_turns(assign_line& a, cmd_ctx& ctx, int32_t line_index, int32_t* f
         memcpy(cmd_word, "while", 6);
         const bool allowed = exec_while_kept_allowed(ctx);
         res_cursor = {1, 0, nullptr};
-        if (!allowed || break_flag || (polled && !(world_now() == world))) return false;
+        if (!allowed || break_flag || (polled && !world_holds())) return false;
     }
 }
 
