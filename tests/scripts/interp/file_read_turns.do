@@ -107,6 +107,27 @@ end
 read_all
 read_all
 display r(loc)
+* The handle's name from a local, and a loop inside a while loop.
+local hn h
+file seek h 0
+file read `hn' line
+while r(eof) == 0 {
+    file read `hn' line
+}
+file seek h query
+display r(loc) " [`line']"
+local k = 0
+while `k' < 3 {
+    local k = `k' + 1
+    file seek h `=`k' * 70'
+    file read h line
+    display "`k': [`line']"
+    while r(eof) == 0 {
+        file read h line
+    }
+    file seek h query
+    display "`k': " r(loc)
+}
 * A body whose command leaves r() without r(eof): the condition reads it
 * missing and the loop ends after one pass.
 file seek h 0
