@@ -1150,9 +1150,11 @@ bool run_read_turns(assign_line& a, cmd_ctx& ctx, int32_t line_index, int32_t* f
     };
     // r()'s result as the kept condition reads it: its first fast entry.
     auto result_holds = [&] {
-        if (!(res_r_flags & RES_R_FAST) || res_r_fast.count <= 0 || strcmp(res_r_fast.names[0], r_name) != 0)
-            return false;
-        return memcmp(&res_r_fast.values[0], &r_value, sizeof r_value) == 0;
+        if (!(res_r_flags & RES_R_FAST) || res_r_fast.count <= 0) return false;
+        // The name is short: compared in place.
+        const char *x = res_r_fast.names[0], *y = r_name;
+        while (*x && *x == *y) ++x, ++y;
+        return *x == *y && memcmp(&res_r_fast.values[0], &r_value, sizeof r_value) == 0;
     };
     // The loop's flags under the while line's command, which its block
     // changes and puts back.
