@@ -11,6 +11,7 @@
 #include "core/memory.h"
 #include "core/output.h"
 #include "core/output_stream.h"
+#include "core/results.h"
 #include "core/settings.h"
 #include "data/cells.h"
 #include "data/dataset.h"
@@ -1076,6 +1077,8 @@ void local_command_left(const turn_line& t, int32_t rc)
 
 [[gnu::noinline]] bool run_turns_planned(assign_line& a, cmd_ctx& ctx, int32_t line_index, int* cond,
                                          int32_t* failed, int32_t* done_rc);
+[[gnu::noinline]] bool run_read_turns(assign_line& a, cmd_ctx& ctx, int32_t line_index, int32_t* failed,
+                                      int32_t* done_rc);
 
 inline bool run_turns(assign_line& a, cmd_ctx& ctx, int32_t line_index, int* cond, int32_t* failed, int32_t* done_rc)
 {
@@ -1088,8 +1091,145 @@ inline bool run_turns(assign_line& a, cmd_ctx& ctx, int32_t line_index, int* con
     if (line_index < 0) return false;
     if (const kept_step& first = step_place(prog_cur, line_index + 1);
         first.prog != prog_cur || first.from != line_index + 1 || !first.line.line)
-        return false;
+        return run_read_turns(a, ctx, line_index, failed, done_rc);
     return run_turns_planned(a, ctx, line_index, cond, failed, done_rc);
+}
+
+// ---- Whole passes of a loop of one line run again ------------------------------------
+// A while loop whose condition reads nothing but one scalar of r() (while
+// r(eof) == 0) and whose body is one line of the command kept to run again
+// (file read h line), the block's closing brace after it, runs pass after
+// pass here: the body's line read and run as the block runs it, the brace
+// passed as its kept step, and the while line's command as far as its
+// condition, which is true again while that result holds the value it was
+// kept with. The passes end, as the while line's command ending, when the
+// result changed (the while line then runs in the frames and finds the
+// loop's end); they hand the block back after a line that failed or met
+// Break, and hand the pass back to the while line's command at a poll that
+// changed the world the lines depend on.
+bool run_read_turns(assign_line& a, cmd_ctx& ctx, int32_t line_index, int32_t* failed, int32_t* done_rc)
+{
+    const turn_world world = world_now();
+    if (!world.in_program || !world.prog || world.trace || world.rmsg || world.by_mode != 0 || !world.executing ||
+        world.version < 800 || world.line_max < 16 || prog_cur_line != line_index + 1 || !again_cmd.again)
+        return false;
+    if (!a.again || a.pieces.size() != 1 || !a.prog || !a.row.get()) return false;
+    const char* r_name = nullptr;
+    double r_value = 0;
+    if (!expr_kept_reads_one_r(a.found, a.filled, &r_name, &r_value)) return false;
+    // The while line runs again as its kept step; the body's line is no kept
+    // step, the command's word and a blank first on it; the brace after it
+    // is one.
+    const int32_t body = line_index + 1;
+    if (body + 1 >= world.count) return false;
+    const kept_step& w = step_place(world.prog, line_index);
+    if (w.prog != world.prog || w.from != line_index || w.after != body || w.epoch != world.epoch ||
+        w.line.line != &a || w.line.serial != a.serial)
+        return false;
+    if (const kept_step& s = step_place(world.prog, body);
+        s.prog == world.prog && s.from == body && s.epoch == world.epoch && s.after <= world.count)
+        return false;
+    const kept_step& brace = step_place(world.prog, body + 1);
+    if (brace.prog != world.prog || brace.from != body + 1 || brace.epoch != world.epoch || brace.line.line ||
+        brace.after > world.count || brace.after <= body + 1)
+        return false;
+    {
+        const char* p = prog_line_text(world.prog, body) + 1;
+        while (*p == ' ') ++p;
+        if (strncmp(p, again_cmd.word, again_cmd.length) != 0 || p[again_cmd.length] != ' ') return false;
+    }
+    // world_now() == world, read here field by field (the number passes'
+    // comparison is left as the compiler weighs it for them).
+    auto world_holds = [&] {
+        return prog_cur == world.prog && prog_cur_count == world.count && obj_store_epoch() == world.epoch &&
+               expr_kept_generation() == world.kept_generation && cmd_builtins.generation == world.table_generation &&
+               set_version == world.version && set_internal_cmds == world.internal &&
+               cmd_executing == world.executing && cmd_in_program == world.in_program && set_trace == world.trace &&
+               set_rmsg == world.rmsg && by_state.mode == world.by_mode && ds_K == world.vars &&
+               cmd_line_max == world.line_max;
+    };
+    // r()'s result as the kept condition reads it: its first fast entry.
+    auto result_holds = [&] {
+        if (!(res_r_flags & RES_R_FAST) || res_r_fast.count <= 0) return false;
+        // The name is short: compared in place.
+        const char *x = res_r_fast.names[0], *y = r_name;
+        while (*x && *x == *y) ++x, ++y;
+        return *x == *y && memcmp(&res_r_fast.values[0], &r_value, sizeof r_value) == 0;
+    };
+    // The loop's flags under the while line's command, which its block
+    // changes and puts back.
+    const uint8_t in_loop = cmd_in_loop, loop_exit = cmd_loop_exit;
+    auto block_left = [&] {
+        cmd_in_loop = in_loop;
+        cmd_loop_exit = loop_exit;
+        cmd_executing = 1;
+    };
+    for (;;) {
+        // The block, as the while line's command runs it under a true
+        // condition, and its one line as the block reads and runs it.
+        cmd_in_loop = 1;
+        cmd_loop_exit = LOOP_EXIT_NONE;
+        cmd_executing = 1;
+        cmd_if_state = 1;
+        if (exec_next_line(1, 0) || prog_cur_line != body + 1) {
+            // Not the line seen above: nothing ran, the frames read it again.
+            prog_cur_line = body;
+            block_left();
+            return false;
+        }
+        const int go_on = exec_command();
+        if (!go_on) {
+            // The line ended the program: the block and the loop end with it.
+            cmd_exit_pending = 1;
+            cmd_if_state = 1;
+            block_left();
+            *done_rc = 0;
+            return true;
+        }
+        if (cmd_rc != 0 || break_flag) {
+            // The block reads its rest through, and the loop ends with the
+            // line's code (or Break's).
+            *failed = cmd_rc != 0 ? cmd_rc : 1;
+            block_left();
+            return false;
+        }
+        // The closing brace: its kept step while the store is unchanged, else
+        // read and noted again as the block does.
+        bool ends = false;
+        if (brace.epoch == obj_store_epoch() && brace.prog == world.prog && brace.from == body + 1 &&
+            !brace.line.line) {
+            prog_cur_line = brace.after;
+            tok_init(&cmd_cursor, cmd_line);
+        } else {
+            const uint64_t epoch = obj_store_epoch();
+            const int32_t from = prog_cur_line;
+            // Not past the program's end: the brace was seen before it.
+            if (exec_next_line(1, 0)) return false;
+            exec_kept_note(world.prog, from, prog_cur_line, epoch, true);
+            ends = true;
+        }
+        cmd_if_state = 1;
+        prog_cur_line = line_index;
+        block_left();
+        // The while line's command ends here when its next run could differ:
+        // the loop runs the line again.
+        if (ends || !result_holds() || obj_store_epoch() != world.epoch || !world_holds()) {
+            *done_rc = 0;
+            return true;
+        }
+        // The while line's command as far as its condition, true again.
+        prog_cur_line = body;
+        break_parked = 0;
+        break_flag = 0;
+        cmd_exit_pending = 0;
+        cmd_last_pass = 1;
+        exec_reset_state();
+        const bool polled = count_command();
+        memcpy(cmd_word, "while", 6);
+        const bool allowed = exec_while_kept_allowed(ctx);
+        res_cursor = {1, 0, nullptr};
+        if (!allowed || break_flag || (polled && !world_holds())) return false;
+    }
 }
 
 bool run_turns_planned(assign_line& a, cmd_ctx& ctx, int32_t line_index, int* cond, int32_t* failed,

@@ -178,6 +178,12 @@ bool expr_reuse_kept(const expr_kept_find& found, const double* values, expr_pro
 bool expr_reuse_kept_owned(const expr_kept_find& found, const double* values, expr_prog* prog, uint64_t* filled);
 // Changes whenever the kept programs are forgotten (found ones stop holding).
 uint64_t expr_kept_generation();
+// For a program that expr_reuse_kept_owned fills (it holds the kept
+// program already) and that read nothing but its numbers and one scalar of
+// r(): that result's name (valid while the kept programs stay) and the
+// value it was kept with, which the program gives its value again for; false
+// for any other.
+bool expr_kept_reads_one_r(const expr_kept_find& found, uint64_t filled, const char** name, double* value);
 // For a program that expr_reuse_kept_owned would only fill in place (it
 // holds the kept program already, one that reads nothing but its numbers):
 // its literals' count, with the pool slot each literal goes to and the

@@ -884,6 +884,21 @@ int32_t expr_kept_in_place_slots(const expr_kept_find& f, uint64_t filled, const
     return f.lit_count;
 }
 
+bool expr_kept_reads_one_r(const expr_kept_find& f, uint64_t filled, const char** name, double* value)
+{
+    if (!f.k || f.generation != kept_generation || f.version != set_version) return false;
+    if (lex_level != 0 || constraint_compile) return false;
+    const auto& k = *static_cast<const kept_program*>(f.k);
+    if (filled == 0 || filled != k.serial || !k.lookups.empty() || !k.vars.empty() || k.results.size() != 1 ||
+        static_cast<size_t>(f.lit_count) != k.token_slot.size())
+        return false;
+    const expr_trace::result& r = k.results[0];
+    if (r.cls != RES_CLASS_R || r.found != RES_FOUND_SCALAR) return false;
+    *name = r.name.c_str();
+    *value = r.value;
+    return true;
+}
+
 bool expr_reuse_kept_owned(const expr_kept_find& f, const double* values, expr_prog* prog, uint64_t* filled)
 {
     if (!f.k || f.generation != kept_generation || f.version != set_version) return false;

@@ -9,6 +9,7 @@
 #include "core/hooks.h"
 #include "core/key_ring.h"
 #include "core/memory.h"
+#include "core/results.h"
 #include "core/settings.h"
 #include "data/cells.h"
 #include "data/data_fixture.h"
@@ -282,6 +283,99 @@ TEST_F(Control, LoopInOnePieceStopsAtBreakAsLineByLine)
     }
     EXPECT_EQ(run(false, twin::none, 0).s, "45150");
     run_line("program drop turns");
+    gui_hooks.pump_events = nullptr;
+}
+
+// A while loop on r(eof) whose body is one line of the command kept to run
+// again runs its passes in one piece; with rmsg on the same lines run one
+// by one, each its own command. The command here stands in for file read:
+// each read sets the local and posts r(eof) and r(status) as a read of a
+// text line does, r(eof) 1 at the 60th; asked, one read fails and leaves
+// r() empty. Break arriving at any pass of the event loop (polled at every
+// command), or the failing read, stops both at the same read: the same
+// local, r(eof), code and message, after as many passes of the event loop
+// and commands.
+int loop_reads = 0;
+int loop_read_fails = 0;
+int32_t loop_read()
+{
+    ++loop_reads;
+    if (loop_reads == loop_read_fails) {
+        // Without its message, whose output would pump events of its own.
+        res_r_clear();
+        return 691;
+    }
+    const std::string text = std::to_string(loop_reads);
+    if (int32_t rc = mac_set("_line", text.c_str())) return rc;
+    return res_r_set_scalar_macro("eof", loop_reads >= 60 ? 1 : 0, "status", "unix", 4, RES_ORDINARY);
+}
+int32_t loop_read_cmd(cmd_ctx&) { return loop_read(); }
+bool loop_read_again(exec_again_line*, int32_t* rc)
+{
+    *rc = loop_read();
+    return true;
+}
+
+TEST_F(Control, ReadLoopInOnePieceStopsAtBreakAsLineByLine)
+{
+    static int pumps = 0;
+    static int break_at = 0;
+    gui_hooks.pump_events = [] {
+        if (cmd_while_depth > 0 && ++pumps == break_at) util_break_request();
+    };
+    polltime = 0;
+    const command_stand_in read("sleep", 5, loop_read_cmd);
+    exec_again_register("sleep", loop_read_cmd, loop_read_again);
+    struct outcome {
+        int reads;
+        std::string line;
+        double eof;
+        int32_t rc;
+        int pumps;
+        int32_t commands;
+        bool shown;
+    };
+    auto run = [&](bool one_by_one, int at, int fails) {
+        loop_reads = 0;
+        loop_read_fails = fails;
+        run_line("sleep h line");
+        set_rmsg = one_by_one ? 1 : 0;
+        pumps = 0;
+        poll_counter = 0;
+        break_at = at;
+        const int32_t before = cmd_counter;
+        const std::string out = typed("while r(eof) == 0 {", {"sleep h line", "}"});
+        const double* eof = res_r_scalar("eof");
+        outcome o{loop_reads, local("line"), eof ? *eof : -1, cmd_rc, pumps, cmd_counter - before,
+                  out.find("--Break--") != std::string::npos};
+        break_at = 0;
+        set_rmsg = 0;
+        return o;
+    };
+    for (int fails : {0, 2, 3, 9, 60}) {
+        for (int at = 0; at <= 70; ++at) {
+            const outcome piece = run(false, at, fails), lines = run(true, at, fails);
+            const std::string c = std::to_string(fails) + "/" + std::to_string(at);
+            EXPECT_EQ(piece.reads, lines.reads) << c;
+            EXPECT_EQ(piece.line, lines.line) << c;
+            EXPECT_EQ(piece.eof, lines.eof) << c;
+            EXPECT_EQ(piece.rc, lines.rc) << c;
+            EXPECT_EQ(piece.pumps, lines.pumps) << c;
+            EXPECT_EQ(piece.commands, lines.commands) << c;
+            EXPECT_EQ(piece.shown, lines.shown) << c;
+            if (!at && !fails) {
+                EXPECT_EQ(piece.reads, 60);
+                EXPECT_EQ(piece.eof, 1);
+                EXPECT_EQ(piece.rc, 0);
+            }
+            if (!at && fails) {
+                EXPECT_EQ(piece.reads, fails) << c;
+                EXPECT_EQ(piece.rc, 691) << c;
+                EXPECT_EQ(piece.eof, -1) << c;
+            }
+        }
+    }
+    exec_again_register("", nullptr, nullptr);
     gui_hooks.pump_events = nullptr;
 }
 
