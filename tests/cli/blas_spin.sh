@@ -4,17 +4,8 @@
 # system shows of the running process) is the one it was given, with no
 # setting added for a second start.
 source "$(dirname "$0")/lib.bash"
-exe=$(readlink -f "$orvel")
-# Prints how many of the running orvel's start-up variables name the
-# setting: the script walks up from its own shell to the orvel process.
-cat > started_with.sh <<SH
-p=\$PPID
-while [ "\$p" -gt 1 ] && [ "\$(readlink -f /proc/\$p/exe)" != "$exe" ]; do
-  p=\$(awk '/^PPid:/ { print \$2 }' /proc/\$p/status)
-done
-[ "\$p" -gt 1 ] || { echo "no orvel"; exit; }
-echo "started with \$(tr '\\\\0' '\\\\n' < /proc/\$p/environ | grep -c '^OPENBLAS_THREAD_TIMEOUT=')"
-SH
+# Prints how many of the running orvel's start-up variables name the setting.
+probe_script started_with.sh 'echo "started with $(tr "\0" "\n" < /proc/$p/environ | grep -c ^OPENBLAS_THREAD_TIMEOUT=)"'
 show='display "[`: env OPENBLAS_THREAD_TIMEOUT'"'"']"'
 session=$(printf '%s\n' "$show" 'shell bash started_with.sh' | env -u OPENBLAS_THREAD_TIMEOUT "$orvel" -q 2>&1)
 expect_contains "$session" '[20]' "the program's own setting"

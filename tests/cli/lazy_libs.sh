@@ -2,17 +2,8 @@
 # opened by the first https or ftp transfer, not at start-up: what the
 # system shows of the running process has none of it until then.
 source "$(dirname "$0")/lib.bash"
-exe=$(readlink -f "$orvel")
-# Prints whether the running orvel has the library mapped: the script walks
-# up from its own shell to the orvel process.
-cat > mapped.sh <<SH
-p=\$PPID
-while [ "\$p" -gt 1 ] && [ "\$(readlink -f /proc/\$p/exe)" != "$exe" ]; do
-  p=\$(awk '/^PPid:/ { print \$2 }' /proc/\$p/status)
-done
-[ "\$p" -gt 1 ] || { echo "no orvel"; exit; }
-if grep -q 'libcurl' /proc/\$p/maps; then echo "transfer library mapped"; else echo "transfer library not mapped"; fi
-SH
+# Prints whether the running orvel has the library mapped.
+probe_script mapped.sh 'if grep -q libcurl /proc/$p/maps; then echo "transfer library mapped"; else echo "transfer library not mapped"; fi'
 session=$(printf '%s\n' 'shell bash mapped.sh' 'copy https://127.0.0.1:9/x g.txt' 'shell bash mapped.sh' | "$orvel" -q 2>&1)
 expect_contains "$session" 'transfer library not mapped' "at start-up"
 expect_contains "$session" 'r(677)' "the refused connection"

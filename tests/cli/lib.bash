@@ -17,3 +17,19 @@ expect_lacks() {
   case "$1" in *"$2"*) fail "$3: did not expect [$2] in [$1]" ;; *) ;; esac
 }
 finish() { [ "$failures" -eq 0 ] || exit 1; }
+# probe_script FILE BODY: writes FILE, a script that a session's shell
+# command runs to look at the running orvel process: it walks up from its
+# own shell to that process, whose number is then in $p, and runs BODY
+# (or prints "no orvel").
+probe_script() {
+  local exe
+  exe=$(readlink -f "$orvel")
+  cat > "$1" <<SH
+p=\$PPID
+while [ "\$p" -gt 1 ] && [ "\$(readlink -f /proc/\$p/exe)" != "$exe" ]; do
+  p=\$(awk '/^PPid:/ { print \$2 }' /proc/\$p/status)
+done
+[ "\$p" -gt 1 ] || { echo "no orvel"; exit; }
+$2
+SH
+}
