@@ -599,6 +599,16 @@ inline bool count_command()
     return false;
 }
 
+// The flags every command starts with: no Break, no exit asked for, its
+// last pass.
+inline void command_flags_start()
+{
+    break_parked = 0;
+    break_flag = 0;
+    cmd_exit_pending = 0;
+    cmd_last_pass = 1;
+}
+
 inline void command_prologue()
 {
     exec_reset_state();
@@ -910,12 +920,21 @@ struct turn_world {
     bool operator==(const turn_world&) const = default;
 };
 
-turn_world world_now()
+// Inlined wherever it is compared: the passes compare it after every poll.
+[[gnu::always_inline]] inline turn_world world_now()
 {
     return {prog_cur,         prog_cur_count, obj_store_epoch(), expr_kept_generation(),
             cmd_builtins.generation, set_version, set_internal_cmds, cmd_executing,
             cmd_in_program,   set_trace,      set_rmsg,          by_state.mode,
             ds_K,             cmd_line_max};
+}
+
+// Whether a loop's passes may run whole in this world, from the while line
+// at line_index (the program's current line is the one after it).
+bool turns_allowed(const turn_world& w, int32_t line_index)
+{
+    return w.in_program && w.prog && !w.trace && !w.rmsg && w.by_mode == 0 && w.executing && w.version >= 800 &&
+           w.line_max >= 16 && line_index >= 0 && prog_cur_line == line_index + 1;
 }
 
 constexpr int TURN_LINES = 9;  // the while line and eight body lines
@@ -1037,10 +1056,7 @@ bool turn_value(const turn_plan& p, const turn_line& t, double* x)
 // with, its poll ticks, its count and event poll. True when the poll ran.
 bool turn_command(const turn_line& t)
 {
-    break_parked = 0;
-    break_flag = 0;
-    cmd_exit_pending = 0;
-    cmd_last_pass = 1;
+    command_flags_start();
     poll_counter += t.refs;
     return count_command();
 }
@@ -1110,9 +1126,7 @@ inline bool run_turns(assign_line& a, cmd_ctx& ctx, int32_t line_index, int* con
 bool run_read_turns(assign_line& a, cmd_ctx& ctx, int32_t line_index, int32_t* failed, int32_t* done_rc)
 {
     const turn_world world = world_now();
-    if (!world.in_program || !world.prog || world.trace || world.rmsg || world.by_mode != 0 || !world.executing ||
-        world.version < 800 || world.line_max < 16 || prog_cur_line != line_index + 1 || !again_cmd.again)
-        return false;
+    if (!turns_allowed(world, line_index) || !again_cmd.again) return false;
     if (!a.again || a.pieces.size() != 1 || !a.prog || !a.row.get()) return false;
     const char* r_name = nullptr;
     double r_value = 0;
@@ -1138,16 +1152,6 @@ bool run_read_turns(assign_line& a, cmd_ctx& ctx, int32_t line_index, int32_t* f
         while (*p == ' ') ++p;
         if (strncmp(p, again_cmd.word, again_cmd.length) != 0 || p[again_cmd.length] != ' ') return false;
     }
-    // world_now() == world, read here field by field (the number passes'
-    // comparison is left as the compiler weighs it for them).
-    auto world_holds = [&] {
-        return prog_cur == world.prog && prog_cur_count == world.count && obj_store_epoch() == world.epoch &&
-               expr_kept_generation() == world.kept_generation && cmd_builtins.generation == world.table_generation &&
-               set_version == world.version && set_internal_cmds == world.internal &&
-               cmd_executing == world.executing && cmd_in_program == world.in_program && set_trace == world.trace &&
-               set_rmsg == world.rmsg && by_state.mode == world.by_mode && ds_K == world.vars &&
-               cmd_line_max == world.line_max;
-    };
     // r()'s result as the kept condition reads it: its first fast entry.
     auto result_holds = [&] {
         if (!(res_r_flags & RES_R_FAST) || res_r_fast.count <= 0) return false;
@@ -1213,22 +1217,19 @@ bool run_read_turns(assign_line& a, cmd_ctx& ctx, int32_t line_index, int32_t* f
         block_left();
         // The while line's command ends here when its next run could differ:
         // the loop runs the line again.
-        if (ends || !result_holds() || obj_store_epoch() != world.epoch || !world_holds()) {
+        if (ends || !result_holds() || obj_store_epoch() != world.epoch || !(world_now() == world)) {
             *done_rc = 0;
             return true;
         }
         // The while line's command as far as its condition, true again.
         prog_cur_line = body;
-        break_parked = 0;
-        break_flag = 0;
-        cmd_exit_pending = 0;
-        cmd_last_pass = 1;
+        command_flags_start();
         exec_reset_state();
         const bool polled = count_command();
         memcpy(cmd_word, "while", 6);
         const bool allowed = exec_while_kept_allowed(ctx);
         res_cursor = {1, 0, nullptr};
-        if (!allowed || break_flag || (polled && !world_holds())) return false;
+        if (!allowed || break_flag || (polled && !(world_now() == world))) return false;
     }
 }
 
@@ -1236,9 +1237,7 @@ bool run_turns_planned(assign_line& a, cmd_ctx& ctx, int32_t line_index, int* co
                        int32_t* done_rc)
 {
     const turn_world world = world_now();
-    if (!world.in_program || !world.prog || world.trace || world.rmsg || world.by_mode != 0 || !world.executing ||
-        world.version < 800 || world.line_max < 16 || prog_cur_line != line_index + 1 || line_index < 0)
-        return false;
+    if (!turns_allowed(world, line_index)) return false;
     // The lines: the while line, and the body's kept lines, each where the
     // one before it ends, up to the block's closing brace.
     turn_plan p;
@@ -1368,10 +1367,7 @@ int exec_command()
     input_trailing_blanks_take(cmd_line);
     uint8_t saved_in_execute = cmd_in_execute;
     cmd_in_execute = 1;
-    break_parked = 0;
-    break_flag = 0;
-    cmd_exit_pending = 0;
-    cmd_last_pass = 1;
+    command_flags_start();
 
     clock_reading start;
     bool timed = set_rmsg != 0;

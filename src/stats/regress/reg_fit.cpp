@@ -226,6 +226,12 @@ struct reg_fit_work {
     int32_t esample = 0;             // the variable e(sample) is marked in (0: none)
     bool esample_marked = false;     // ... by the residuals' pass
     bool* esample_unwritten = nullptr;  // set while e(sample)'s cells hold nothing yet
+    bool esample_fresh() const { return esample_unwritten && *esample_unwritten; }
+    // e(sample)'s cells are all written.
+    void esample_written()
+    {
+        if (esample_unwritten) *esample_unwritten = false;
+    }
 };
 
 }  // namespace
@@ -556,13 +562,13 @@ int32_t reg_fit_stats(const reg_opts& o, acc_sample& d, reg_fit_work& fw, reg_co
         // instrument column is 0.
         std::vector<double> cc(static_cast<size_t>(d.K) - 1, 0);
         for (int32_t i = 0; i < p; ++i) cc[static_cast<size_t>(i)] = bs[static_cast<size_t>(i)];
-        if (int32_t rc = acc_pass_resid(d, cc, &rss, nullptr, fw.esample, fw.esample_unwritten && *fw.esample_unwritten)) return rc;
+        if (int32_t rc = acc_pass_resid(d, cc, &rss, nullptr, fw.esample, fw.esample_fresh())) return rc;
         fw.esample_marked = fw.esample > 0;
-        if (fw.esample_unwritten) *fw.esample_unwritten = false;
+        fw.esample_written();
     } else if (p > 0) {
-        if (int32_t rc = acc_pass_resid(d, bs, &rss, nullptr, fw.esample, fw.esample_unwritten && *fw.esample_unwritten)) return rc;
+        if (int32_t rc = acc_pass_resid(d, bs, &rss, nullptr, fw.esample, fw.esample_fresh())) return rc;
         fw.esample_marked = fw.esample > 0;
-        if (fw.esample_unwritten) *fw.esample_unwritten = false;
+        fw.esample_written();
     } else {
         rss = f.yy;
     }
@@ -838,7 +844,7 @@ int32_t reg_post_fit(const est_sample& smp, const reg_opts& o, reg_fit_work& fw,
             ds_set_num_block(ds_current, static_cast<uint32_t>(esample), u, len, in.data(), nullptr);
         }
     }
-    if (esample > 0 && fw.esample_unwritten) *fw.esample_unwritten = false;
+    if (esample > 0) fw.esample_written();
 
     const double Nint = std::trunc(f.N);
     struct item {
