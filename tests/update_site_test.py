@@ -230,7 +230,7 @@ def an_update_that_cannot_be_verified_says_why():
             ("shipped", False, TRUSTED,
              "no public key to verify updates with is installed; put the maker's key, a .pem file, in the "
              "folder keys of the ORVEL system directory"),
-            ("unsigned", True, None, "{site} has no signed list of checksums ({u}SHA256SUMS and {u}SHA256SUMS.sig)"),
+            ("unsigned", True, None, "{u} holds no signed list of checksums (SHA256SUMS and SHA256SUMS.sig)"),
             ("stranger", True, STRANGER,
              "the signature of {u}SHA256SUMS does not verify with any installed public key"),
             ("malformed", True, "junk", "{u}SHA256SUMS is not a list of checksums")):
@@ -247,11 +247,14 @@ def an_update_that_cannot_be_verified_says_why():
         cause = cause.format(site=site, u=u)
         for query in (f"update query, from({site})", f"update from {site}"):
             out, _ = run(inst, query + "\n")
+            # However long the scratch paths, the line is read unbroken.
+            out = out.replace("\n> ", "")
             expect_in(out, "New update available:    20 Dec 2017",
                       "Possible actions\n\n    None: the update cannot be verified, so -update all- will not "
                       f"install it:\n    {cause}\n")
             expect_not_in(out, "Install available updates", "r(")
         out, left = run(inst, f"update all, from({site}) exit\n")
+        out = out.replace("\n> ", "")
         expect_in(out, f"{cause}\n{site} is not a valid update site\nr(610);")
         # Refused before the question whether to install it.
         expect_not_in(out, "downloading", "An update to Orvel is available")

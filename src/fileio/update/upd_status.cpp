@@ -135,7 +135,7 @@ int32_t upd_status(bool after_query)
         upd_sums sums;
         const std::string keys = upd_env.orvel + "keys";
         fault = upd_sums_fault_text(upd_sums_fetch(upd_current_dir().c_str(), keys.c_str(), &sums),
-                                    upd_current_dir().c_str(), upd_current_site().c_str());
+                                    upd_current_dir().c_str());
     }
     if (!fault.empty()) {
         // Paths are text, not markup.

@@ -184,7 +184,7 @@ upd_sums_fault upd_sums_fetch(const char* u, const char* keys_dir, upd_sums* out
     return UPD_SUMS_OK;
 }
 
-std::string upd_sums_fault_text(upd_sums_fault fault, const char* u, const char* site)
+std::string upd_sums_fault_text(upd_sums_fault fault, const char* u)
 {
     const std::string list = upd_join(u, "SHA256SUMS");
     switch (fault) {
@@ -193,7 +193,7 @@ std::string upd_sums_fault_text(upd_sums_fault fault, const char* u, const char*
         return "no public key to verify updates with is installed; put the maker's key, a .pem file, in the "
                "folder keys of the ORVEL system directory\n";
     case UPD_SUMS_UNSIGNED:
-        return std::string(site) + " has no signed list of checksums (" + list + " and " + list + ".sig)\n";
+        return std::string(u) + " holds no signed list of checksums (SHA256SUMS and SHA256SUMS.sig)\n";
     case UPD_SUMS_BAD_SIG: return "the signature of " + list + " does not verify with any installed public key\n";
     case UPD_SUMS_MALFORMED: return list + " is not a list of checksums\n";
     }
@@ -207,7 +207,7 @@ int32_t upd_sums_load(const char* u, const char* site, const char* keys_dir, upd
     {
         out_level_scope lv(OUT_ERROR);
         out_sync_class();
-        out_text(upd_sums_fault_text(fault, u, site).c_str());
+        out_text(upd_sums_fault_text(fault, u).c_str());
     }
     invalid_site(site);
     return 610;

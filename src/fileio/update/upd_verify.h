@@ -41,9 +41,9 @@ enum upd_sums_fault {
 // Fetches U/SHA256SUMS and U/SHA256SUMS.sig and keeps the list in out when
 // the signature holds; else what stands in the way (out left empty).
 upd_sums_fault upd_sums_fetch(const char* u, const char* keys_dir, upd_sums* out);
-// The sentence (with its newline) that says to the user why the update at
-// site (update directory u) cannot be verified.
-std::string upd_sums_fault_text(upd_sums_fault fault, const char* u, const char* site);
+// The sentence (with its newline) that says to the user why the update in
+// the update directory u cannot be verified.
+std::string upd_sums_fault_text(upd_sums_fault fault, const char* u);
 // upd_sums_fetch, and on a fault its sentence and "SITE is not a valid
 // update site": 0 or 610.
 int32_t upd_sums_load(const char* u, const char* site, const char* keys_dir, upd_sums* out);
