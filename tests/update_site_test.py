@@ -106,6 +106,13 @@ def installation(name, keyed=True):
     return inst
 
 
+def signed_site(name):
+    """An installation and a site of its name with newer ado files, signed."""
+    site = os.path.join(SCRATCH, name + "-site")
+    sign(ado_site(site))
+    return installation(name), site
+
+
 def run(inst, do, env_extra=None, home=None, quiet=True):
     """Runs orvel -q (or with its banner) of the installation on the
     do-file's lines, in a fresh home or the one given; what it printed
@@ -167,9 +174,7 @@ def untouched(inst):
 
 @case
 def installs_newer_ado_files_and_exits():
-    inst = installation("plain")
-    site = os.path.join(SCRATCH, "plain-site")
-    sign(ado_site(site))
+    inst, site = signed_site("plain")
     out, left = run(inst, f"update all, from({site}) exit\n")
     assert out.startswith(f"""
 . update all, from({site}) exit
@@ -265,9 +270,7 @@ def an_update_that_cannot_be_verified_says_why():
 
 @case
 def changed_data_stop_an_update_that_verifies():
-    inst = installation("changed-data")
-    site = os.path.join(SCRATCH, "changed-data-site")
-    sign(ado_site(site))
+    inst, site = signed_site("changed-data")
     out, left = run(inst, f"set obs 1\nupdate all, from({site}) exit\n")
     expect_in(out, "Save or clear the data, then update again.", "no; data in memory would be lost\nr(4);")
     expect_not_in(out, "downloading")
