@@ -1,8 +1,10 @@
 // odbc load: a table or the result of SQL becomes the dataset in memory.
 //
 // Each result column gets a record that the driver writes into (SQLBindCol)
-// or that the long-value reader fills (SQLGetData); the records live in a
-// table as long as the result set is wide, so nothing is bound past an end.
+// or that the long-value reader fills (SQLGetData); a bound value longer
+// than its buffer is read again whole by the long-value reader. The records
+// live in a table as long as the result set is wide, so nothing is bound
+// past an end.
 // Rows are stored straight from the records into the new variables; string
 // variables widen and integer variables promote as values arrive.
 #include "bridges/cmd/odbc_load.h"
