@@ -60,11 +60,11 @@ def main():
         # No long column here, so the columns are bound to buffers sized by
         # the declared sizes, which SQLite does not hold its values to: the
         # driver cuts what is longer and only warns.
-        db.execute("create table vc (v varchar(10), b varbinary(4))")
-        db.executemany("insert into vc values (?, ?)",
-                       [("abcdefghijklmnopqrstuvwxyz", b"\x01\x00\x02\x03\x04\x05\x06\x07\x08"),
-                        ("o" * 15, b"\x01\x00"), ("p" * 16, None), (None, None), ("ab", b"ab"),
-                        ("q" * 2999 + "!", None)])
+        db.execute("create table vc (v varchar(10), b varbinary(4), z varbinary(0))")
+        db.executemany("insert into vc values (?, ?, ?)",
+                       [("abcdefghijklmnopqrstuvwxyz", b"\x01\x00\x02\x03\x04\x05\x06\x07\x08", b"\x00xyz"),
+                        ("o" * 15, b"\x01\x00", None), ("p" * 16, None, None), (None, None, None),
+                        ("ab", b"ab", b"y"), ("q" * 2999 + "!", None, None)])
         # A result wider than any fixed table of columns would hold.
         db.execute("drop table wide")
         db.execute("create table wide (" + ", ".join(f"c{i} integer" for i in range(1, 131)) + ")")

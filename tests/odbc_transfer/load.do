@@ -56,6 +56,7 @@ odbc load, exec("select * from vc where length(v) < 100 or v is null") clear
 describe
 display v[1] "  " v[2] "  " v[3] "  " v[4] "  " v[5]
 display length(b[1]) "  " strpos(b[1], char(8)) "  " length(b[2]) "  " length(b[3]) "  " b[5]
+display length(z[1]) "  " substr(z[1], 2, .) "  " length(z[2]) "  " z[5]
 odbc load v, table(vc) clear
 describe
 display v[1] "  " strlen(v[3]) "  " v[5] "  " strlen(v[6]) "  " substr(v[6], -3, .)

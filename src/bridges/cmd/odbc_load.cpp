@@ -229,6 +229,10 @@ int32_t bind_column(load_state& st, SQLUSMALLINT col, uint16_t stype, SQLSMALLIN
         if (bind) {
             size_t n = static_cast<size_t>(std::min<SQLULEN>(size, 1u << 30)) + (target == SQL_C_BINARY ? 0 : 1);
             if (wide && target == SQL_C_WCHAR) n *= 2;
+            // A binary column of no declared size still gets a buffer: a
+            // binding to none would leave every value NULL, where a byte
+            // makes the driver report each value's length to read it whole.
+            n = std::max<size_t>(n, 1);
             r.buf.assign(n, 0);
             ptr = r.buf.data();
             len = static_cast<SQLLEN>(n);
@@ -437,12 +441,13 @@ int32_t store_value(load_state& st, uint32_t o, uint32_t v)
 int32_t get_cut_values(load_state& st)
 {
     for (const auto& rp : st.recs) {
-        if (!rp || rp->same || (rp->kind != K_STR && rp->kind != K_LONG) || rp->buf.empty()) continue;
+        if (!rp || rp->same || (rp->kind != K_STR && rp->kind != K_LONG)) continue;
         odbc_colrec& r = *rp;
         const SQLLEN term = r.target == SQL_C_BINARY ? 0 : (r.target == SQL_C_WCHAR ? 2 : 1);
         r.cut = r.ind == SQL_NO_TOTAL || r.ind > static_cast<SQLLEN>(r.buf.size()) - term;
         if (!r.cut) continue;
-        const SQLRETURN rc = odbc_read_long(odbc_mgr.SQLGetData, st.s.stmt, r.column, r.target, st.chunk, r.whole, &r.ind);
+        const SQLRETURN rc =
+            odbc_read_long(odbc_mgr.SQLGetData, st.s.stmt, r.column, r.target, st.chunk, r.whole, &r.ind);
         odbc_last_rc = rc;
         if (!odbc_ok(rc)) return stmt_fail(st, 683);
     }

@@ -139,7 +139,8 @@ int32_t upd_status(bool after_query)
     }
     if (!fault.empty()) {
         // Paths are text, not markup.
-        out_text(("    None: the update cannot be verified, so -update all- will not install it:\n    " + fault).c_str());
+        out_text("    None: the update cannot be verified, so -update all- will not install it:\n    ");
+        out_text(fault.c_str());
         return 0;
     }
     if (available) {
