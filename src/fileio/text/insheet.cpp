@@ -612,12 +612,17 @@ int32_t plan(io_sheet_reader* r, const io_insheet_opts& opts, sheet_memory* m, s
     return rc;
 }
 
+// String fields cut short: at a NUL byte, and past the field limit.
+struct field_cuts {
+    int64_t nul = 0, over = 0;
+};
+
 // The values, one observation per line, into the variables just made.
 int32_t read_values(io_sheet_reader* r, const sheet_plan& p, int64_t nobs, int64_t* done, bool* printed,
-                    int64_t* cut)
+                    field_cuts* cut)
 {
     *done = 0;
-    *cut = 0;
+    *cut = field_cuts{};
     *printed = false;
     if (int32_t rc = io_sheet_rewind(r)) return rc;
     if (p.headings)
@@ -651,7 +656,8 @@ int32_t read_values(io_sheet_reader* r, const sheet_plan& p, int64_t nobs, int64
                 line_done = r->eol;
             }
             if (is_str[v - 1]) {
-                if (!empty && r->cut) ++*cut;
+                if (!empty && r->cut) ++cut->nul;
+                if (!empty && r->over) ++cut->over;
                 ds_set_str(ds, v, obs, empty ? "" : r->text);
             }
             else
@@ -667,7 +673,7 @@ int32_t read_values(io_sheet_reader* r, const sheet_plan& p, int64_t nobs, int64
 // One part's lines into observations first_obs on: numbers from the values
 // the pass kept, strings read again from the bytes.
 void fill_part(const sheet_memory& m, const sheet_memory::part& part, const std::vector<uint8_t>& is_str,
-               bool any_str, uint32_t first_obs, std::atomic<int64_t>* cut)
+               bool any_str, uint32_t first_obs, std::atomic<int64_t>* cut, std::atomic<int64_t>* over)
 {
     dsadf* ds = ds_current;
     const uint32_t K = static_cast<uint32_t>(is_str.size());
@@ -694,6 +700,7 @@ void fill_part(const sheet_memory& m, const sheet_memory::part& part, const std:
             io_sheet_next(&c, &f);
             if (is_str[v - 1]) {
                 if (f.cut) cut->fetch_add(1, std::memory_order_relaxed);
+                if (f.over) over->fetch_add(1, std::memory_order_relaxed);
                 memcpy(text, f.text, static_cast<size_t>(f.len));
                 text[f.len] = 0;
                 ds_set_str(ds, v, obs, text);
@@ -716,7 +723,7 @@ void fill_part(const sheet_memory& m, const sheet_memory::part& part, const std:
 // (Break: *done is the observations of the parts stored whole, which the
 // caller keeps) or the store's code when it cannot add the observations.
 int32_t fill_memory(io_sheet_reader* r, const sheet_memory& m, const sheet_plan& p, int64_t nobs, int64_t* done,
-                    bool* printed, int64_t* cut)
+                    bool* printed, field_cuts* cut)
 {
     *done = 0;
     *printed = false;
@@ -743,15 +750,15 @@ int32_t fill_memory(io_sheet_reader* r, const sheet_memory& m, const sheet_plan&
     }
     int64_t finished = 0;
     const int64_t nparts = static_cast<int64_t>(m.parts.size() - first);
-    std::atomic<int64_t> cuts{0};
+    std::atomic<int64_t> cuts{0}, overs{0};
     const int32_t rc = run_parts(
         nparts,
         [&](int64_t k) {
             const size_t i = first + static_cast<size_t>(k);
-            fill_part(m, m.parts[i], is_str, any_str, first_obs[i], &cuts);
+            fill_part(m, m.parts[i], is_str, any_str, first_obs[i], &cuts, &overs);
         },
         &finished);
-    *cut = cuts.load();
+    *cut = field_cuts{cuts.load(), overs.load()};
     *done = finished >= nparts ? nobs : static_cast<int64_t>(first_obs[first + static_cast<size_t>(finished)]) - 1;
     return rc;
 }
@@ -764,13 +771,16 @@ void print_note(int32_t vars, int64_t obs)
     out_text(" obs)\n");
 }
 
-// A string field holds text up to its first NUL byte: the rest is dropped,
-// and said so.
-void print_cut_note(int64_t fields)
+// A string field holds text up to its first NUL byte and at most the
+// field limit's bytes: the rest is dropped, and said so.
+void print_cut_note(const field_cuts& cut, int32_t limit)
 {
-    if (fields == 0) return;
     out_level_scope lv(OUT_TEXT);
-    out_textf("(note: %lld field%s cut at a NUL byte)\n", static_cast<long long>(fields), fields == 1 ? "" : "s");
+    if (cut.nul > 0)
+        out_textf("(note: %lld field%s cut at a NUL byte)\n", static_cast<long long>(cut.nul), cut.nul == 1 ? "" : "s");
+    if (cut.over > 0)
+        out_textf("(note: %lld field%s longer than %d bytes cut)\n",
+                  static_cast<long long>(cut.over), cut.over == 1 ? "" : "s", limit);
 }
 
 void print_line(const io_sheet_reader& r)
@@ -789,6 +799,15 @@ int32_t io_insheet(const char* path, const io_insheet_opts& opts, io_insheet_res
     const int fd = file_open(name, FO_READ, nullptr);
     if (fd < 0) return -fd;
     insheet_fd_closer closer{fd};
+    // UTF-16 text read byte by byte would load as NUL-ridden garbage.
+    unsigned char mark[2];
+    if (pread(fd, mark, 2, 0) == 2 && ((mark[0] == 0xFF && mark[1] == 0xFE) || (mark[0] == 0xFE && mark[1] == 0xFF))) {
+        out_level_scope lv(OUT_ERROR);
+        out_textf("file %s is UTF-16 text (%s byte-order mark); insheet reads UTF-8 and single-byte text:\n"
+                  "import delimited reads UTF-16\n",
+                  name, mark[0] == 0xFF ? "a little-endian" : "a big-endian");
+        return 610;
+    }
     auto reader = std::make_unique<io_sheet_reader>();
     io_sheet_reader* r = reader.get();
     io_sheet_open(r, fd, opts.field_limit);
@@ -831,7 +850,8 @@ int32_t io_insheet(const char* path, const io_insheet_opts& opts, io_insheet_res
         }
         if (!p.labels[i].empty()) ds_set_varlabel(static_cast<uint32_t>(c), p.labels[i].c_str(), nullptr);
     }
-    int64_t done = 0, cut = 0, bad = 0;
+    int64_t done = 0, bad = 0;
+    field_cuts cut;
     for (const sheet_memory::part& part : m.parts) bad += part.bad_utf8;
     if (bad > 0) {
         out_level_scope lv(OUT_TEXT);
@@ -854,7 +874,7 @@ int32_t io_insheet(const char* path, const io_insheet_opts& opts, io_insheet_res
     dm_note_data_change();
     result->vars = p.ncols;
     result->obs = done;
-    print_cut_note(cut);
+    print_cut_note(cut, r->limit);
     if (rc) return failed(rc, printed);
     if (!opts.quiet_count) print_note(p.ncols, done);
     return 0;
