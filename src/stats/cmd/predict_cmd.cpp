@@ -719,10 +719,7 @@ int prd_requested_stat(syn_block* b, int32_t cls)
 // The saved least-squares record, when the model left one.
 bool prd_take_regress(reg_fit& rf)
 {
-    const void* p = obj_find_plain("regress", RES_K_EST);
-    if (!p || obj_size(p) < static_cast<int64_t>(sizeof rf)) return false;
-    std::memcpy(&rf, p, sizeof rf);
-    return true;
+    return reg_fit_load(&rf);
 }
 
 // What each class of model adds to the request: the likelihood models'

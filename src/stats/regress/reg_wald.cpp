@@ -46,10 +46,8 @@ int32_t rw_wald_scale(int32_t* n, int32_t* d, double* s)
     case 2:
     case 8:
     case 10: {
-        const void* p = obj_find_plain("regress", RES_K_EST);
-        if (!p || obj_size(p) < static_cast<int64_t>(sizeof(reg_fit))) return 301;
         reg_fit f;
-        std::memcpy(&f, p, sizeof f);
+        if (!reg_fit_load(&f)) return 301;
         *n = length("regress");
         *d = f.df_r;
         *s = cls == 8 ? 1 : f.mse;
