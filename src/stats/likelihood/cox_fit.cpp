@@ -205,7 +205,7 @@ int32_t cox_build_columns(const est_sample& smp, ml_settings& st, const cox_opts
     s.obs = d.obs;
     s.weighted = w.weighted;
     s.fweights = w.fw;
-    s.aweights = w.weighted && smp.wt_kind == SYN_WT_A;
+    s.aweights = w.weighted && smp.wt_kind == SYN_WT_A && smp.wt_given != SYN_WT_P;
     s.scale_aweights = true;
     st.model = 5;
     st.constant = 1;

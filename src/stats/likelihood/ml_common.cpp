@@ -264,7 +264,9 @@ int32_t ml_sample_load(ml_sample& s, const est_sample& smp, int32_t offset_var, 
     s.marker = marker;
     s.weighted = weight_var != 0;
     s.fweights = weight_var && smp.wt_kind == SYN_WT_F;
-    s.aweights = weight_var && smp.wt_kind == SYN_WT_A;
+    // Sampling weights ride as analytic ones under the robust variance;
+    // they are not rescaled.
+    s.aweights = weight_var && smp.wt_kind == SYN_WT_A && smp.wt_given != SYN_WT_P;
     // The columns read: y, then the regressors (with factor variables the
     // table's columns that are not omitted).
     if (c.fvtab && c.fv_marked) {

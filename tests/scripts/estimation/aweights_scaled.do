@@ -69,5 +69,24 @@ foreach e in _logit _probit _mlogit _ologit _oprobit _tobit _cnreg cox {
     di %-9s "`e'" "[`k']" %11.5f e(ll) %10.7f `se' %8.5f `sig' " R" %11.5f R[`r',1] %10.7f R[`r',2] %8.5f R[`r',3] " `ok'"
   }
 }
+* Sampling weights are not rescaled: the log pseudolikelihood is the one
+* of the importance weights; and the robust variance does not depend on the
+* scale of the weights, so analytic weights give the sampling weights' one.
+foreach e in _logit _probit _mlogit _ologit _oprobit cox {
+  local dep case
+  local opt
+  if inlist("`e'", "_mlogit", "_ologit", "_oprobit") local dep parity
+  if "`e'" == "cox" {
+    local dep age
+    local opt dead(case)
+  }
+  quietly `e' `dep' spontaneous induced [iw=pw], `opt'
+  local ll = e(ll)
+  quietly `e' `dep' spontaneous induced [pw=pw], `opt'
+  local llp = e(ll)
+  local se = _se[spontaneous]
+  quietly `e' `dep' spontaneous induced [aw=pw], robust `opt'
+  di %-9s "`e'" "[pw] ll as [iw] " (reldif(`llp', `ll') < 1e-12) ", [aw] robust SE as [pw] " (reldif(_se[spontaneous], `se') < 1e-10)
+}
 * conditional logit takes frequency and importance weights only
 _clogit case spontaneous induced [aw=pw], group(stratum)
