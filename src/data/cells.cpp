@@ -235,6 +235,7 @@ int32_t trunc_vars(dsadf* ds, uint32_t k, int clear, bool downsize)
         ds->obs.lrec = 0;
     }
     ds_mirrors_refresh(ds);
+    if (ds == ds_current && ds_upcalls.vars_dropped) ds_upcalls.vars_dropped(nullptr, k);
     return downsize ? ds_downsize(ds) : 0;
 }
 
@@ -772,6 +773,7 @@ int32_t ds_drop_flagged(dsadf* ds, uint8_t* mask, int clear)
         vi.K = K - nflag;
         ds_recompute_offsets(ds);
         free(runs);
+        if (ds == ds_current && ds_upcalls.vars_dropped) ds_upcalls.vars_dropped(mask, K);
     }
 
     if (vi.K != K0) {
