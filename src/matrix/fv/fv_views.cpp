@@ -158,6 +158,12 @@ void fv_view_vars_moved(int32_t a)
     });
 }
 
+bool fv_view_has_records()
+{
+    return obj_next(nullptr, nullptr, fv_kind(FVK_SVAR, FV_VIEW_LEVEL), nullptr) ||
+           obj_next(nullptr, nullptr, fv_kind(FVK_FVAR, FV_VIEW_LEVEL), nullptr);
+}
+
 void fv_view_vars_renumber(const int32_t* renum, int32_t n)
 {
     // Numbers of 0 or below are constants, not variables.

@@ -42,5 +42,7 @@ void fv_view_vars_moved(int32_t a);
 // or above n, is gone for good (its columns read missing even once another
 // variable takes its number).
 void fv_view_vars_renumber(const int32_t* renum, int32_t n);
+// Whether the view level holds any variable record at all.
+bool fv_view_has_records();
 
 }  // namespace fvl
