@@ -28,6 +28,22 @@ generate u = 1
 trelm: K = .; ov_view(K, ., "y v u")
 keep u
 trelm: K; K[1,3] = 4; K[1,1] = 6; _ov_data(1, 1)
+* a variable whose storage type changes is the same variable to its views,
+* and so are the ones after it
+drop _all
+set obs 2
+generate byte x = _n
+generate byte y = 10*_n
+generate double z = 100
+trelm: V = .; ov_view(V, ., "x y z")
+replace y = 1.5 in 1
+recast double x
+trelm: V[1,1] = 2.25; V
+compress
+trelm: V[2,3] = 50
+tostring z, replace
+trelm: V
+list
 * string views
 drop _all
 set obs 2
