@@ -55,3 +55,17 @@ list
 import workbook "`f'/wide.xlsx", clear
 describe A DP, fullnames
 list A B DP
+* wider than the names one command takes: the columns are narrowed a part
+* at a time, and every one narrows
+drop _all
+_dsasys Kmax 1000
+import workbook "`f'/widest.xlsx", clear
+describe A CV CW WB, fullnames
+list A CV CW WB
+local doubles 0
+foreach v of varlist _all {
+	if "`: type `v''" == "double" local doubles = `doubles' + 1
+}
+display c(k) " variables, " `doubles' " left double"
+drop _all
+_dsasys Kmax 120

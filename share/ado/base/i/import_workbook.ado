@@ -59,7 +59,21 @@ program define import_workbook
 	capture noisily {
 		quietly drop _all
 		trelm: _imw_fill()
-		if "`imw_numeric'" != "" quietly compress `imw_numeric'
+		* compress takes no more names than a command line holds: the
+		* columns of a wide sheet are narrowed a part at a time
+		local per = max(1, floor((c(cmdlen) - 100) / 129))
+		local part
+		local k 0
+		foreach v of local imw_numeric {
+			local part `part' `v'
+			local k = `k' + 1
+			if `k' == `per' {
+				quietly compress `part'
+				local part
+				local k 0
+			}
+		}
+		if "`part'" != "" quietly compress `part'
 	}
 	local rc = _rc
 	capture trelm: _imw_release()
