@@ -65,18 +65,8 @@ int64_t round_bufsize(int64_t size)
 int open_record_file(io_bfile* f)
 {
     const uint32_t mode = f->mode;
-    if (!(mode & FO_WRITE)) {
-        // A folder opens for reading but holds no records: say so, rather
-        // than call it a damaged file at the first read.
-        const int fd = file_open(f->path, mode, f->local_path);
-        struct stat st;
-        if (fd >= 0 && fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
-            file_close(fd);
-            if (!(mode & FO_QUIET)) file_error_msg(f->path[0] == '"' ? f->path + 1 : f->path, "is a directory");
-            return -603;
-        }
-        return fd;
-    }
+    // The door refuses a folder to a reader.
+    if (!(mode & FO_WRITE)) return file_open(f->path, mode, f->local_path);
     if (mode & FO_APPEND) return file_open(f->path, mode, f->local_path);
     if (f->path[0] == '"') memmove(f->path, f->path + 1, strlen(f->path));
     if (file_is_url(f->path)) return file_open(f->path, mode, f->local_path);
@@ -103,6 +93,10 @@ int open_record_file(io_bfile* f)
         if (!quiet) file_error(603, target);
         return -603;
     }
+    if (dest.is_dir) {
+        if (!quiet) file_error_msg(target, "is a directory");
+        return -603;
+    }
     if (!(mode & FO_NOEXIST)) {
         if (exists && !(mode & FO_REPLACE)) {
             if (!quiet) file_error_msg(target, "already exists");
@@ -120,7 +114,7 @@ int open_record_file(io_bfile* f)
     if (dest.path.size() < sizeof f->target) fd = file_temp_beside(dest.path, &temp);
     if (fd >= 0 && temp.size() >= sizeof f->local_path) {
         close(fd);
-        unlink(temp.c_str());
+        file_temp_remove(temp);
         fd = -1;
     }
     if (fd < 0) {
@@ -144,7 +138,7 @@ int open_record_file(io_bfile* f)
 void erase_record_file(io_bfile* f)
 {
     if (f->staged) {
-        unlink(f->local_path);
+        file_temp_remove(f->local_path);
         return;
     }
     char name[IO_PATH_SIZE];
@@ -183,11 +177,13 @@ void release_replaced(int fd)
 }
 
 // Pours a finished staged file into the FIFO it was written for (opening
-// it waits for the FIFO's reader) and removes it: 0, or 693.
+// it waits for the FIFO's reader) and removes it: 0, 1 on a Break while
+// it waited, or 693.
 int32_t pour_into_fifo(io_bfile* f)
 {
     bool ok = lseek(f->fd, 0, SEEK_SET) == 0;
     const int out = ok ? file_open_in_place(f->target, false) : -1;
+    const bool broken = ok && out < 0 && errno == EINTR;
     ok = out >= 0;
     std::vector<char> buf(ok ? size_t{1} << 16 : 0);
     while (ok) {
@@ -201,8 +197,8 @@ int32_t pour_into_fifo(io_bfile* f)
     if (out >= 0 && close(out) != 0) ok = false;
     close(f->fd);
     f->fd = -1;
-    unlink(f->local_path);
-    return ok ? 0 : 693;
+    file_temp_remove(f->local_path);
+    return ok ? 0 : broken ? 1 : 693;
 }
 
 }  // namespace

@@ -26,6 +26,7 @@
 #include "data/dataset.h"
 #include "data/dmprims.h"
 #include "data/vlabels.h"
+#include "fileio/text/infile_free.h"
 #include "fileio/text/sheet_reader.h"
 #include "fileio/text/sheet_scan.h"
 #include "fileio/text/varname.h"
@@ -764,15 +765,6 @@ void print_note(int32_t vars, int64_t obs)
     out_text(" obs)\n");
 }
 
-// A string field holds text up to its first NUL byte: the rest is dropped,
-// and said so.
-void print_cut_note(int64_t fields)
-{
-    if (fields == 0) return;
-    out_level_scope lv(OUT_TEXT);
-    out_textf("(note: %lld field%s cut at a NUL byte)\n", static_cast<long long>(fields), fields == 1 ? "" : "s");
-}
-
 void print_line(const io_sheet_reader& r)
 {
     out_level_scope lv(OUT_ERROR);
@@ -854,7 +846,7 @@ int32_t io_insheet(const char* path, const io_insheet_opts& opts, io_insheet_res
     dm_note_data_change();
     result->vars = p.ncols;
     result->obs = done;
-    print_cut_note(cut);
+    io_text_nul_note(cut);
     if (rc) return failed(rc, printed);
     if (!opts.quiet_count) print_note(p.ncols, done);
     return 0;
