@@ -716,7 +716,10 @@ int32_t xml_sniff_doctype(const char* path, int* type)
 {
     int32_t rc = 0;
     io_bfile* f = io_bf_open(path, 0, IO_BUFSIZE_DATA, 0, &rc);
-    if (!f) return rc == 1 ? 1 : file_error(603, path);
+    // Opened quietly: the file is known to be there, and a 603 of the door's
+    // is a folder.
+    if (!f && rc == 603) file_error_msg(path, "is a directory");
+    if (!f) return rc == 1 || rc == 603 ? rc : file_error(603, path);
     static const struct {
         const char* text;
         int type;
