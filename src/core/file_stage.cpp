@@ -31,10 +31,11 @@ constexpr int STAGE_MAX_LINKS = 40;
 constexpr size_t STAGE_NAME_KEPT = 200;
 
 // The temporaries being written, for a signal that ends the process to
-// remove: a slot is 0 free, 1 being filled or emptied, 2 holding a name,
-// changed only by compare-and-swap, so that the handler reads a name only
-// when it is whole. Past the slots a temporary is still written, only not
-// removed at such a signal.
+// remove: a slot is 0 free, 1 being claimed or emptied, 2 holding a name,
+// changed only by compare-and-swap. The name is made in its slot (the
+// random part written into the slot before the file is created), so that
+// whichever thread a signal lands on finds every file created. Past the
+// slots a temporary is still written, only not removed at such a signal.
 constexpr int LIVE_TEMPS = 64;
 struct live_temp {
     std::atomic<int> state{0};
@@ -43,16 +44,30 @@ struct live_temp {
 live_temp live_temps[LIVE_TEMPS];
 static_assert(std::atomic<int>::is_always_lock_free, "the signal handler reads the slots");
 
-void live_temp_add(const std::string& name)
+// Creates the temporary of template name (ending in XXXXXX) through a slot:
+// the descriptor or -1 with errno, *made the name.
+int live_temp_create(const std::string& name, std::string* made)
 {
-    if (name.size() >= PATH_MAX) return;
     for (live_temp& t : live_temps) {
+        if (name.size() >= PATH_MAX) break;
         int free_slot = 0;
         if (!t.state.compare_exchange_strong(free_slot, 1)) continue;
         memcpy(t.name, name.c_str(), name.size() + 1);
         t.state.store(2);
-        return;
+        const int fd = mkostemp(t.name, O_CLOEXEC);
+        if (fd >= 0) {
+            *made = t.name;
+        } else {
+            const int saved = errno;
+            t.state.store(0);
+            errno = saved;
+        }
+        return fd;
     }
+    std::string unguarded = name;
+    const int fd = mkostemp(unguarded.data(), O_CLOEXEC);
+    if (fd >= 0) *made = unguarded;
+    return fd;
 }
 
 void live_temp_drop(const char* name)
@@ -155,22 +170,10 @@ int file_temp_beside(const std::string& path, std::string* temp)
     const std::string folder = folder_part(path);
     std::string base = path.substr(folder.size());
     if (base.size() > STAGE_NAME_KEPT) base.resize(STAGE_NAME_KEPT);
-    std::string name = folder + "." + base + ".XXXXXX";
-    // An ending signal between the creation and the record would leave
-    // the file behind.
-    sigset_t ending, before;
-    sigemptyset(&ending);
-    sigaddset(&ending, SIGTERM);
-    sigaddset(&ending, SIGHUP);
-    pthread_sigmask(SIG_BLOCK, &ending, &before);
-    const int fd = mkostemp(name.data(), O_CLOEXEC);
-    const int saved = errno;
-    if (fd >= 0) {
-        live_temp_add(name);
-        *temp = name;
-    }
-    pthread_sigmask(SIG_SETMASK, &before, nullptr);
-    errno = saved;
+    const std::string name = folder + "." + base + ".XXXXXX";
+    std::string made;
+    const int fd = live_temp_create(name, &made);
+    if (fd >= 0) *temp = made;
     return fd;
 }
 

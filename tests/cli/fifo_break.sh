@@ -7,7 +7,7 @@ source "$(dirname "$0")/lib.bash"
 # once the main thread waits in open(2), and prints what orvel printed.
 blocked_break() {
   rm -f in out p p.*
-  mkfifo in p p.dta p.raw p.do p.xml p.ovhlp
+  mkfifo in p p.dta p.raw p.do p.xml p.ovhlp p.csv
   "$orvel" -q < in > out 2>&1 &
   local pid=$! nr done=0
   exec 3> in
@@ -31,7 +31,8 @@ blocked_break() {
   cat out
 }
 for cmd in "use p" "infile x using p" "infix x 1-2 using p" "insheet using p" "do p" "run p" \
-           "type p" "file open fh using p, read" "xmluse p" "help p" "save p, replace"; do
+           "type p" "file open fh using p, read" "xmluse p" "help p" \
+           "import delimited using p.csv" "save p, replace"; do
   [ "$cmd" = "save p, replace" ] && cmd="set obs 2
 generate x = 1
 save p, replace"
