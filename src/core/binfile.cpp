@@ -1,11 +1,13 @@
 #include "core/binfile.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
@@ -176,28 +178,72 @@ void release_replaced(int fd)
     }
 }
 
+// While it lives, a write to a pipe whose reader has gone fails with EPIPE
+// in this thread instead of ending the process with SIGPIPE (the signal
+// such a write raises is taken back before the thread sees it).
+class sigpipe_held {
+public:
+    sigpipe_held()
+    {
+        sigemptyset(&pipe_);
+        sigaddset(&pipe_, SIGPIPE);
+        sigset_t pending;
+        sigemptyset(&pending);
+        was_pending_ = sigpending(&pending) == 0 && sigismember(&pending, SIGPIPE) == 1;
+        pthread_sigmask(SIG_BLOCK, &pipe_, &old_);
+    }
+    ~sigpipe_held()
+    {
+        sigset_t pending;
+        sigemptyset(&pending);
+        if (!was_pending_ && sigpending(&pending) == 0 && sigismember(&pending, SIGPIPE) == 1) {
+            const struct timespec now {};
+            sigtimedwait(&pipe_, nullptr, &now);
+        }
+        pthread_sigmask(SIG_SETMASK, &old_, nullptr);
+    }
+    sigpipe_held(const sigpipe_held&) = delete;
+    sigpipe_held& operator=(const sigpipe_held&) = delete;
+
+private:
+    sigset_t pipe_, old_;
+    bool was_pending_ = false;
+};
+
 // Pours a finished staged file into the FIFO it was written for (opening
 // it waits for the FIFO's reader) and removes it: 0, 1 on a Break while
-// it waited, or 693.
+// it waited, 603 when the reader closed the FIFO before the end (after
+// the message; a pipe's reader may stop reading, the program goes on), or
+// 693.
 int32_t pour_into_fifo(io_bfile* f)
 {
     bool ok = lseek(f->fd, 0, SEEK_SET) == 0;
     const int out = ok ? file_open_in_place(f->target, false) : -1;
     const bool broken = ok && out < 0 && errno == EINTR;
+    bool reader_gone = false;
     ok = out >= 0;
     std::vector<char> buf(ok ? size_t{1} << 16 : 0);
-    while (ok) {
-        const int32_t n = io_read_full(f->fd, buf.data(), static_cast<int32_t>(buf.size()));
-        if (n <= 0) {
-            ok = n == 0;
-            break;
+    {
+        sigpipe_held held;
+        while (ok) {
+            const int32_t n = io_read_full(f->fd, buf.data(), static_cast<int32_t>(buf.size()));
+            if (n <= 0) {
+                ok = n == 0;
+                break;
+            }
+            ok = io_write_full(out, buf.data(), n) == n;
+            reader_gone = !ok && errno == EPIPE;
         }
-        ok = io_write_full(out, buf.data(), n) == n;
     }
     if (out >= 0 && close(out) != 0) ok = false;
     close(f->fd);
     f->fd = -1;
     file_temp_remove(f->local_path);
+    if (reader_gone) {
+        if (f->noisy && !(f->mode & FO_QUIET))
+            file_error_msg(f->target, "was closed by its reader before the whole file was written");
+        return 603;
+    }
     return ok ? 0 : broken ? 1 : 693;
 }
 

@@ -1,7 +1,8 @@
 # Break while a command waits on a FIFO that no one opens from the other
 # end (no writer for a reader, no reader for a writer) ends the command
 # with Break, r(1), and the session goes on; it is no missing file and no
-# full disk.
+# full disk. A save into a FIFO whose reader stops early fails and says
+# so; the session goes on.
 source "$(dirname "$0")/lib.bash"
 # blocked_break COMMAND: runs COMMAND in a session, sends Ctrl-C (SIGINT)
 # once the main thread waits in open(2), and prints what orvel printed.
@@ -43,4 +44,16 @@ save p, replace"
   expect_lacks "$out" "r(693)" "$cmd: no full disk"
   expect_contains "$out" "still here" "$cmd: the session goes on"
 done
+# The reader takes 10 bytes of about a megabyte, then closes the FIFO.
+rm -f p.dta
+mkfifo p.dta
+head -c 10 p.dta > /dev/null &
+reader=$!
+out=$(printf 'set obs 1200\nforvalues i = 1/100 {\n  generate double v`i'"'"' = runiform()\n}\nsave p, replace\ndisplay "still here"\n' |
+      "$orvel" -q 2>&1)
+wait "$reader"
+expect_contains "$out" "was closed by its reader before the" "early reader: what happened"
+expect_contains "$out" "r(603);" "early reader: return code"
+expect_lacks "$out" "disk" "early reader: no full disk"
+expect_contains "$out" "still here" "early reader: the session goes on"
 finish
