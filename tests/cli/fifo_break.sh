@@ -47,7 +47,8 @@ done
 # The reader takes 10 bytes of about a megabyte, then closes the FIFO.
 rm -f p.dta
 mkfifo p.dta
-head -c 10 p.dta > /dev/null &
+# (bounded: a save that never opens the FIFO leaves the reader waiting)
+timeout 60 head -c 10 p.dta > /dev/null &
 reader=$!
 out=$(printf 'set obs 1200\nforvalues i = 1/100 {\n  generate double v`i'"'"' = runiform()\n}\nsave p, replace\ndisplay "still here"\n' |
       "$orvel" -q 2>&1)
