@@ -19,11 +19,8 @@ namespace {
 // A file opened quietly for reading, closed when the scope ends.
 struct read_file {
     io_bfile* f = nullptr;
-    explicit read_file(const char* path)
-    {
-        int32_t rc = 0;
-        f = io_bf_open(path, FO_READ, 8192, 0, &rc);
-    }
+    int32_t rc = 0;  // why f did not open (1: Break while it waited)
+    explicit read_file(const char* path) { f = io_bf_open(path, FO_READ, 8192, 0, &rc); }
     ~read_file() { io_bf_close(f); }
     read_file(const read_file&) = delete;
     read_file& operator=(const read_file&) = delete;
@@ -240,6 +237,7 @@ int32_t help_show_topic(const char* topic)
         }
         if (!path_find_ado2(name, "ovhlp", "hlp", 1, path)) break;
         read_file rf(path);
+        if (!rf.f && rf.rc == 1) return 1;
         if (!rf.f) break;
         char head[81];
         const int64_t got = io_bf_read(rf.f, head, 80);

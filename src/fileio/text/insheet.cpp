@@ -26,6 +26,7 @@
 #include "data/dataset.h"
 #include "data/dmprims.h"
 #include "data/vlabels.h"
+#include "fileio/text/infile_free.h"
 #include "fileio/text/sheet_reader.h"
 #include "fileio/text/sheet_scan.h"
 #include "fileio/text/varname.h"
@@ -775,12 +776,11 @@ void print_note(int32_t vars, int64_t obs)
 // field limit's bytes: the rest is dropped, and said so.
 void print_cut_note(const field_cuts& cut, int32_t limit)
 {
+    io_text_nul_note(cut.nul);
+    if (cut.over == 0) return;
     out_level_scope lv(OUT_TEXT);
-    if (cut.nul > 0)
-        out_textf("(note: %lld field%s cut at a NUL byte)\n", static_cast<long long>(cut.nul), cut.nul == 1 ? "" : "s");
-    if (cut.over > 0)
-        out_textf("(note: %lld field%s longer than %d bytes cut)\n",
-                  static_cast<long long>(cut.over), cut.over == 1 ? "" : "s", limit);
+    out_textf("(note: %lld field%s longer than %d bytes cut)\n", static_cast<long long>(cut.over),
+              cut.over == 1 ? "" : "s", limit);
 }
 
 void print_line(const io_sheet_reader& r)
