@@ -205,6 +205,8 @@ bool kit_panel_answer(std::string* path, int* filter)
     return !p.cancel;
 }
 
+void kit_alerts_note(const std::string& line) { alerts.log.push_back(line); }
+
 std::vector<std::string> kit_alerts_take()
 {
     std::vector<std::string> out;

@@ -61,3 +61,6 @@ void kit_panel_queue(const std::string& path, int filter, bool cancel);
 bool kit_panel_answer(std::string* path, int* filter);
 // The alerts answered since the last call, one line each.
 std::vector<std::string> kit_alerts_take();
+// Adds the line of another window answered from the script's queue (a
+// panel that says what it showed and how it was answered).
+void kit_alerts_note(const std::string& line);
