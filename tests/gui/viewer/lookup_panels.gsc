@@ -13,6 +13,7 @@ show searchPanel/field
 state searchPanel/okButton
 state searchPanel/scopeLocal
 state searchPanel/scopeBoth
+grab searchPanel viewer-search-panel
 panel "   " 7
 menu handleHelpMenu:1003
 wait
@@ -60,6 +61,7 @@ panel viewer/plain.ovhlp
 click Viewer/winInfoView 3:2
 wait
 show Viewer/keyedithwnd
+grab lookupPanel viewer-lookup-panel
 click Viewer/keyedithwnd
 key Shift+Home
 type view viewer/dialoglinks.ovhlp
