@@ -97,6 +97,32 @@ QIcon windows_icon(const QPalette& pal)
     return icon;
 }
 
+// An icon the style has only smaller than the bar's size, brought to it,
+// so that every page's icon stands as tall as the others.
+QIcon at_bar_size(const QIcon& icon)
+{
+    const QSize want(PREFS_ICON_SIZE, PREFS_ICON_SIZE);
+    const QSize has = icon.actualSize(want);
+    if (has.width() >= want.width() || has.isEmpty()) return icon;
+    return QIcon(icon.pixmap(has).scaled(want, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+}
+
+// A session's state of the toolbar: each page's title and the size its
+// icon shows at.
+bool toolbar_state(QObject* o, std::string* text)
+{
+    auto* tb = qobject_cast<QToolBar*>(o);
+    if (!tb || tb->objectName() != QLatin1String("OVPreferencesToolbar")) return false;
+    std::string out;
+    for (QAction* a : tb->actions()) {
+        const QSize z = a->icon().actualSize(tb->iconSize());
+        out += (out.empty() ? "" : "\n") + a->text().toStdString() + ": " + std::to_string(z.width()) + " x " +
+               std::to_string(z.height());
+    }
+    *text = out;
+    return true;
+}
+
 QStringList font_families(bool fixed)
 {
     QStringList out;
@@ -250,6 +276,8 @@ OVPrefsWindowController::OVPrefsWindowController()
 {
     setObjectName("Preferences");
     setAttribute(Qt::WA_DeleteOnClose);
+    static const bool state_added = (kit_script_add_state(toolbar_state), true);
+    (void)state_added;
     // The snapshot Cancel goes back to: every key with a factory value.
     for (const prefs_default& d : prefs_factory_defaults()) revert_[d.key] = kit_pref_value(d.key);
     auto* layout = new QVBoxLayout(this);
@@ -306,7 +334,7 @@ void OVPrefsWindowController::addView(QWidget* view, const QString& id, const ch
         QStyle::StandardPixmap fallback = QStyle::SP_FileDialogDetailedView;
         for (const pane_def& p : prefs_panes)
             if (id == QLatin1String(p.id)) fallback = p.fallback;
-        icon = style()->standardIcon(fallback);
+        icon = at_bar_size(style()->standardIcon(fallback));
     }
     QAction* item = toolbar_->addAction(icon, localizedUIEXStringForCKey(label_key));
     item->setObjectName(id);
