@@ -1036,6 +1036,31 @@ void run_verb(const script_line& l)
         drop_verb(w);
     } else if (v == "drag" && is_rows_drag(w)) {
         drag_verb(w);
+    } else if (v == "menu" && w.size() == 2 && w[0] == "open") {
+        // menu open menu/NAME/ITEM: the menu opened (and the submenus on the
+        // way) and the item chosen as a click chooses it, enabled as opening
+        // the menu left it; a disabled item does nothing.
+        auto* a = qobject_cast<QAction*>(need_object(w[1]));
+        if (!a || w[1].rfind("menu/", 0) != 0) kit_script_fail("menu open needs menu/NAME/ITEM");
+        std::vector<QMenu*> chain;
+        for (QObject* owner : a->associatedObjects())
+            if (auto* m = qobject_cast<QMenu*>(owner)) {
+                for (QMenu* up = m; up; up = qobject_cast<QMenu*>(up->parentWidget())) chain.insert(chain.begin(), up);
+                break;
+            }
+        if (chain.empty()) kit_script_fail(w[1] + " is in no menu");
+        for (QMenu* m : chain) emit m->aboutToShow();
+        if (a->isEnabled()) a->trigger();
+        else say("disabled\n");
+        for (auto m = chain.rbegin(); m != chain.rend(); ++m) emit (*m)->aboutToHide();
+    } else if (v == "owner") {
+        // The window a window belongs to (a panel the one it serves).
+        if (w.size() != 1) kit_script_fail("owner needs one window");
+        QWidget* target = need_widget(w[0]);
+        QWidget* parent = target->window()->parentWidget();
+        std::string kind = parent ? kit_window_kind(parent->window()) : std::string("none");
+        if (parent && kind.empty()) kind = parent->window()->objectName().toStdString();
+        say(kind + "\n");
     } else if (v == "menu") {
         if (w.size() != 1) kit_script_fail("menu needs one action");
         std::string name = w[0];
