@@ -2,6 +2,9 @@
 #include "gui/kit/kit_scintilla.h"
 
 #include <QAbstractButton>
+#include <QAbstractNativeEventFilter>
+#include <QProcess>
+#include <QTimer>
 #include <QAbstractItemView>
 #include <QAction>
 #include <QActionGroup>
@@ -39,9 +42,11 @@
 #include <QWheelEvent>
 #include <QWidget>
 #include <QWidgetAction>
+#include <QWindow>
 #include <cmath>
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -837,6 +842,162 @@ void select_verb(const std::vector<std::string>& w)
     v->SendScintilla(QsciScintillaBase::SCI_SETSEL, static_cast<unsigned long>(from), to);
 }
 
+// ---- the pointer and keys through the X server -------------------------------------
+// xclick and xkey give the X server real input (xdotool, through the server's
+// test extension), which reaches the program as a user's does: the window
+// manager, the focus the server keeps, Qt's own delivery and shortcut map
+// decide what it does. The verb returns once the program has taken all of
+// it: after the input xdotool changes a property of the main window, and
+// the server reports that change after every event the input made.
+
+constexpr unsigned X_PROPERTY_NOTIFY = 28;
+constexpr uint32_t X_ATOM_WM_CLASS = 67;
+
+struct x_marker_filter : QAbstractNativeEventFilter {
+    uint32_t window = 0;
+    bool seen = false;
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
+    {
+        if (type != "xcb_generic_event_t") return false;
+        // The X protocol's PropertyNotify: code, pad, sequence, window, atom.
+        const auto* b = static_cast<const unsigned char*>(message);
+        uint32_t win = 0, atom = 0;
+        memcpy(&win, b + 4, 4);
+        memcpy(&atom, b + 8, 4);
+        if ((b[0] & 0x7f) == X_PROPERTY_NOTIFY && win == window && atom == X_ATOM_WM_CLASS) seen = true;
+        return false;
+    }
+};
+
+void x_input(const QStringList& input)
+{
+    QWidget* marker = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->objectName() == QLatin1String("main")) marker = top;
+    if (!marker || QGuiApplication::platformName() != QLatin1String("xcb"))
+        kit_script_fail("real input needs the X platform and the main window");
+    static x_marker_filter filter;
+    static bool installed = false;
+    if (!installed) qApp->installNativeEventFilter(&filter), installed = true;
+    filter.window = static_cast<uint32_t>(marker->winId());
+    filter.seen = false;
+    // Two runs: xdotool's type takes every word after it as text. The
+    // first has made the server take the input when it ends.
+    const QStringList mark{QStringLiteral("set_window"), QStringLiteral("--classname"), QStringLiteral("orvel-gui"),
+                           QString::number(filter.window)};
+    for (const QStringList& args : {input, mark}) {
+        QProcess x;
+        x.start(QStringLiteral("xdotool"), args);
+        if (!x.waitForFinished(20000) || x.exitStatus() != QProcess::NormalExit || x.exitCode() != 0)
+            kit_script_fail("xdotool " + args.join(' ').toStdString() + " failed: " + x.readAllStandardError().trimmed().toStdString());
+    }
+    QElapsedTimer clock;
+    clock.start();
+    QTimer wake;
+    wake.start(50);
+    while (!filter.seen) {
+        if (clock.elapsed() > 20000) kit_script_fail("the X server did not hand the input over within 20 s");
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    // What the input set going (a menu that opens, a window that shows)
+    // runs before the next verb.
+    for (int i = 0; i < 3; ++i) QApplication::processEvents();
+}
+
+// Where a path's object is clicked: a widget's middle, a menu of the bar
+// its title, an item of a shown menu its row, a toolbar's action its
+// button; as a widget and a place in it.
+std::pair<QWidget*, QPoint> x_place(const std::string& path)
+{
+    QObject* o = need_object(path);
+    if (auto* m = qobject_cast<QMenu*>(o)) {
+        QMenuBar* bar = kit_menu_bar();
+        if (!bar || !bar->actions().contains(m->menuAction())) kit_script_fail(path + " is not a menu of the bar");
+        return {bar, bar->actionGeometry(m->menuAction()).center()};
+    }
+    if (auto* a = qobject_cast<QAction*>(o)) {
+        for (QObject* owner : a->associatedObjects()) {
+            if (auto* m = qobject_cast<QMenu*>(owner); m && m->isVisible()) return {m, m->actionGeometry(a).center()};
+            if (auto* tb = qobject_cast<QToolBar*>(owner); tb && tb->isVisible())
+                if (QWidget* b = tb->widgetForAction(a)) return {b, b->rect().center()};
+        }
+        kit_script_fail(path + " is in no shown menu or toolbar");
+    }
+    auto* w = qobject_cast<QWidget*>(o);
+    if (!w || !w->isVisible()) kit_script_fail(path + " is not shown");
+    return {w, w->rect().center()};
+}
+
+// The pointer moved to a place in a widget and clicked there. The place is
+// given in its window's terms, which the X server turns into the screen's
+// (a window manager may have moved the window since the program last
+// heard), once the window is on the screen.
+void x_click(QWidget* w, QPoint at)
+{
+    QWidget* top = w->window();
+    QElapsedTimer clock;
+    clock.start();
+    QTimer wake;
+    wake.start(50);
+    while (!top->windowHandle() || !top->windowHandle()->isExposed()) {
+        if (clock.elapsed() > 20000) kit_script_fail("the window did not come on the screen within 20 s");
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    const QPoint in_top = w->mapTo(top, at);
+    x_input({QStringLiteral("mousemove"), QStringLiteral("--window"), QString::number(top->winId()),
+             QString::number(in_top.x()), QString::number(in_top.y()), QStringLiteral("click"), QStringLiteral("1")});
+}
+
+// The kit's key names (Ctrl+Shift+S, F10, Escape) as xdotool's.
+QString x_key_name(const std::string& spec)
+{
+    QStringList parts = QString::fromStdString(spec).split('+');
+    QString key = parts.takeLast();
+    QStringList out;
+    for (const QString& m : parts) {
+        if (m == QLatin1String("Ctrl")) out << QStringLiteral("ctrl");
+        else if (m == QLatin1String("Shift")) out << QStringLiteral("shift");
+        else if (m == QLatin1String("Alt")) out << QStringLiteral("alt");
+        else kit_script_fail("no key " + spec);
+    }
+    if (key.size() == 1) key = key.toLower();
+    out << key;
+    return out.join('+');
+}
+
+// The key window, the one the shared menu items act on (its kind, or its
+// object name), and the menu open, where one is. Which window is active
+// besides is the window manager's choice (one that gives the focus under
+// the pointer activates the window a menu closed over).
+std::string front_line()
+{
+    QWidget* w = kit_key_window();
+    std::string kind = w ? kit_window_kind(w) : std::string("none");
+    if (kind.empty()) kind = w->objectName().toStdString();
+    std::string line = "key " + kind;
+    if (QWidget* popup = QApplication::activePopupWidget()) line += ", menu " + popup->objectName().toStdString() + " open";
+    return line + "\n";
+}
+
+// The first bytes of a file, those outside printable ASCII as <hh>.
+std::string file_head(const std::string& path, long n)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return "no file " + path + "\n";
+    std::string out;
+    for (long i = 0; i < n; ++i) {
+        const int c = in.get();
+        if (c == EOF) break;
+        if (c >= 0x20 && c < 0x7f) out += static_cast<char>(c);
+        else {
+            char hex[8];
+            snprintf(hex, sizeof hex, "<%02x>", c);
+            out += hex;
+        }
+    }
+    return out + "\n";
+}
+
 // ---- the verbs ---------------------------------------------------------------------
 
 void run_verb(const script_line& l)
@@ -848,12 +1009,58 @@ void run_verb(const script_line& l)
     } else if (v == "key") {
         if (w.size() != 1) kit_script_fail("key needs one key");
         key_send(key_named(w[0]));
+    } else if (v == "xclick") {
+        // xclick OBJECT: the pointer moved there and the left button clicked.
+        if (w.size() != 1) kit_script_fail("xclick needs one object");
+        const auto [widget, at] = x_place(w[0]);
+        x_click(widget, at);
+    } else if (v == "xkey") {
+        // xkey KEY...: keys pressed and let go, one after the other.
+        if (w.empty()) kit_script_fail("xkey needs keys");
+        QStringList keys{QStringLiteral("key")};
+        for (const std::string& k : w) keys << x_key_name(k);
+        x_input(keys);
+    } else if (v == "xtype") {
+        x_input({QStringLiteral("type"), QStringLiteral("--"), QString::fromStdString(l.rest)});
+    } else if (v == "front") {
+        if (!w.empty()) kit_script_fail("front takes nothing");
+        say(front_line());
+    } else if (v == "head") {
+        char* end = nullptr;
+        const long n = w.size() == 2 ? strtol(w[1].c_str(), &end, 10) : 0;
+        if (w.size() != 2 || *end || n < 1) kit_script_fail("head needs a file and a count of bytes");
+        say(file_head(w[0], n));
     } else if (v == "click" || v == "dclick" || v == "rclick") {
         click_verb(w, v == "click" ? 0 : v == "dclick" ? 1 : 2);
     } else if (v == "drop") {
         drop_verb(w);
     } else if (v == "drag" && is_rows_drag(w)) {
         drag_verb(w);
+    } else if (v == "menu" && w.size() == 2 && w[0] == "open") {
+        // menu open menu/NAME/ITEM: the menu opened (and the submenus on the
+        // way) and the item chosen as a click chooses it, enabled as opening
+        // the menu left it; a disabled item does nothing.
+        auto* a = qobject_cast<QAction*>(need_object(w[1]));
+        if (!a || w[1].rfind("menu/", 0) != 0) kit_script_fail("menu open needs menu/NAME/ITEM");
+        std::vector<QMenu*> chain;
+        for (QObject* owner : a->associatedObjects())
+            if (auto* m = qobject_cast<QMenu*>(owner)) {
+                for (QMenu* up = m; up; up = qobject_cast<QMenu*>(up->parentWidget())) chain.insert(chain.begin(), up);
+                break;
+            }
+        if (chain.empty()) kit_script_fail(w[1] + " is in no menu");
+        for (QMenu* m : chain) emit m->aboutToShow();
+        if (a->isEnabled()) a->trigger();
+        else say("disabled\n");
+        for (auto m = chain.rbegin(); m != chain.rend(); ++m) emit (*m)->aboutToHide();
+    } else if (v == "owner") {
+        // The window a window belongs to (a panel the one it serves).
+        if (w.size() != 1) kit_script_fail("owner needs one window");
+        QWidget* target = need_widget(w[0]);
+        QWidget* parent = target->window()->parentWidget();
+        std::string kind = parent ? kit_window_kind(parent->window()) : std::string("none");
+        if (parent && kind.empty()) kind = parent->window()->objectName().toStdString();
+        say(kind + "\n");
     } else if (v == "menu") {
         if (w.size() != 1) kit_script_fail("menu needs one action");
         std::string name = w[0];

@@ -348,7 +348,15 @@ void OVEncodingAccessoryViewController::setSelectedEncoding(uint32_t number) { s
 
 QFileDialog* ov_file_panel(bool save, const QString& title)
 {
-    auto* d = new QFileDialog;
+    // A panel belongs to the window it serves: it stays over that window,
+    // which is in front again once the panel is answered.
+    // Never another panel (a scripted session keeps the last one, and
+    // deletes it when the next one comes).
+    QWidget* served = kit_key_window();
+    if (served) served = served->window();
+    while (served && qobject_cast<QFileDialog*>(served))
+        served = served->parentWidget() ? served->parentWidget()->window() : nullptr;
+    auto* d = new QFileDialog(served);
     d->setObjectName("filePanel");
     d->setOption(QFileDialog::DontUseNativeDialog, true);
     d->setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
