@@ -21,7 +21,8 @@ source "$(dirname "$0")/peers.bash"
 peer_packages python3-numpy python3-pandas
 
 # g = ceil(n / 10), x = mod(n * 7919, 10007) / 3 for n = 1 .. N.
-data='set obs 1000000
+data='_dsasys Nmax 1000001
+set obs 1000000
 generate long g = ceil(_n / 10)
 generate double x = mod(_n * 7919, 10007) / 3
 sort g'

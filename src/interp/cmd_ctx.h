@@ -37,7 +37,8 @@ struct cmd_ctx {
     // for each group is running.
     const syn_by_state& by;
     // The current by-group's observations (1-based, inclusive); both 0
-    // without a by prefix.
+    // without a by prefix. A command that runs the groups itself finds
+    // each one in groups (these are the first group's).
     int64_t group_first;
     int64_t group_last;
     // The built-in name the word selected, and the word as typed.
