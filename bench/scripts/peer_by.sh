@@ -10,6 +10,9 @@
 #   quietly by g: count                 groupby size()
 #   by g: generate double m = sum(x)    groupby cumsum()
 #
+# pandas groups with sort=False but for size(), where its default sort is
+# the faster.
+#
 # Run it under taskset -c with four cores (taskset -c 4-7) and
 # ORVEL_THREADS=4 to hold both to the same four. BENCH_RUNS sets the turns
 # (default 5); with ORVEL_BEFORE naming another orvel binary each do-file
@@ -60,6 +63,6 @@ row summ "quietly by g: summarize x, 10^6 obs in 10^5 groups vs pandas groupby a
 row mean "quietly by g: summarize x, meanonly vs pandas groupby mean()" \
   'quietly by g: summarize x, meanonly' 'd.groupby("g", sort=False)["x"].mean()'
 row count "quietly by g: count vs pandas groupby size()" \
-  'quietly by g: count' 'd.groupby("g", sort=False).size()'
+  'quietly by g: count' 'd.groupby("g").size()'
 row sum "by g: generate double m = sum(x) vs pandas groupby cumsum()" \
   'by g: generate double m = sum(x)' 'd.groupby("g", sort=False)["x"].cumsum()'
