@@ -19,6 +19,7 @@
 #include "interp/class_path.h"
 #include "interp/cmd_table.h"
 #include "interp/blocks.h"
+#include "interp/by.h"
 #include "interp/clock.h"
 #include "interp/control.h"
 #include "interp/dofile.h"
@@ -497,6 +498,9 @@ int32_t with_ctx(const cmd_row& b, F&& f)
                 cmd_in_program != 0,
                 prog_run_class,
                 input_trailing_blanks()};
+    // Only the command the by prefix dispatches gets its groups.
+    ctx.groups = by_groups_offered;
+    by_groups_offered = nullptr;
     return f(ctx);
 }
 
@@ -614,6 +618,17 @@ inline void command_prologue()
     exec_reset_state();
     count_command();
 }
+
+}  // namespace
+
+void exec_group_prologue()
+{
+    cmd_var_mark = static_cast<int32_t>(ds_K);
+    out_level = OUT_RESULT;
+    count_command();
+}
+
+namespace {
 
 int32_t dispatch(line_word* word)
 {
