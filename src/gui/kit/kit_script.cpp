@@ -52,6 +52,7 @@
 #include "core/key_ring.h"
 #include "gui/kit/kit_alert.h"
 #include "gui/kit/kit_beep.h"
+#include "gui/kit/kit_census.h"
 #include "gui/kit/kit_defaults.h"
 #include "gui/kit/kit_keys.h"
 #include "gui/kit/kit_notify.h"
@@ -1073,6 +1074,7 @@ int kit_script_load(const char* path, std::string* why)
     }
     sr.state = run_state::before_first_prompt;
     sr.clock.start();
+    kit_census_start();
     kit_script_answers_on(script_fail_hook);
     return 0;
 }

@@ -25,6 +25,7 @@
 #include <cassert>
 
 #include "core/prefs.h"
+#include "gui/kit/kit_icons.h"
 #include "gui/kit/kit_alert.h"
 #include "gui/kit/kit_defaults.h"
 #include "gui/kit/kit_objects.h"
@@ -266,7 +267,7 @@ void OVPrefsWindowController::addView(QWidget* view, const QString& id, const ch
         QStyle::StandardPixmap fallback = QStyle::SP_FileDialogDetailedView;
         for (const pane_def& p : prefs_panes)
             if (id == QLatin1String(p.id)) fallback = p.fallback;
-        icon = style()->standardIcon(fallback);
+        icon = kit_standard_icon(fallback);
     }
     QAction* item = toolbar_->addAction(icon, localizedUIEXStringForCKey(label_key));
     item->setObjectName(id);
