@@ -78,9 +78,16 @@ QWidget* kit_window_front(const char* kind)
     return nullptr;
 }
 
-QWidget* kit_key_window()
+std::string kit_window_kind(const QWidget* w)
 {
-    if (QWidget* a = QApplication::activeWindow()) return a;
+    registry_prune();
+    for (const registered_window& r : objects.windows)
+        if (r.w == w) return r.kind;
+    return {};
+}
+
+QWidget* kit_window_registered_front()
+{
     registry_prune();
     return objects.windows.empty() ? nullptr : objects.windows.front().w.data();
 }
@@ -88,6 +95,7 @@ QWidget* kit_key_window()
 void kit_set_menu_bar(QMenuBar* bar)
 {
     objects.bar = bar;
+    if (bar) kit_front_watch(bar);
     if (bar)
         for (const auto& fn : objects.bar_observers) fn(bar);
 }

@@ -23,8 +23,21 @@ class QWidget;
 // kind is its front one.
 void kit_window_register(const char* kind, QWidget* w);
 QWidget* kit_window_front(const char* kind);
-// The key window: the active one, else the front registered one.
+// The key window, the one the shared menu items act on: the active one,
+// but for the main window reached through its own menu bar or pop-ups
+// (the user then works in the document window that was in front before,
+// to which those items belong), and with none active the front registered
+// one (kit_front.cpp).
 QWidget* kit_key_window();
+// The kind a window was registered as ("" for none) and the window
+// registered last.
+std::string kit_window_kind(const QWidget* w);
+QWidget* kit_window_registered_front();
+// Follows which window the user works in, and gives the menu bar's items
+// their keys in every document window (kit_front.cpp): each item whose
+// keys are pressed is validated first, so the keys do what the item does
+// at that moment, and the bar's titles get mnemonics and F10.
+void kit_front_watch(QMenuBar* bar);
 void kit_set_menu_bar(QMenuBar* bar);
 QMenuBar* kit_menu_bar();
 // Runs fn with the program's menu bar once it is set (at once when it is):

@@ -2,6 +2,9 @@
 #include "gui/kit/kit_scintilla.h"
 
 #include <QAbstractButton>
+#include <QAbstractNativeEventFilter>
+#include <QProcess>
+#include <QTimer>
 #include <QAbstractItemView>
 #include <QAction>
 #include <QActionGroup>
@@ -42,6 +45,7 @@
 #include <cmath>
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -838,6 +842,143 @@ void select_verb(const std::vector<std::string>& w)
     v->SendScintilla(QsciScintillaBase::SCI_SETSEL, static_cast<unsigned long>(from), to);
 }
 
+// ---- the pointer and keys through the X server -------------------------------------
+// xclick and xkey give the X server real input (xdotool, through the server's
+// test extension), which reaches the program as a user's does: the window
+// manager, the focus the server keeps, Qt's own delivery and shortcut map
+// decide what it does. The verb returns once the program has taken all of
+// it: after the input xdotool changes a property of the main window, and
+// the server reports that change after every event the input made.
+
+constexpr unsigned X_PROPERTY_NOTIFY = 28;
+constexpr uint32_t X_ATOM_WM_CLASS = 67;
+
+struct x_marker_filter : QAbstractNativeEventFilter {
+    uint32_t window = 0;
+    bool seen = false;
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
+    {
+        if (type != "xcb_generic_event_t") return false;
+        // The X protocol's PropertyNotify: code, pad, sequence, window, atom.
+        const auto* b = static_cast<const unsigned char*>(message);
+        uint32_t win = 0, atom = 0;
+        memcpy(&win, b + 4, 4);
+        memcpy(&atom, b + 8, 4);
+        if ((b[0] & 0x7f) == X_PROPERTY_NOTIFY && win == window && atom == X_ATOM_WM_CLASS) seen = true;
+        return false;
+    }
+};
+
+void x_input(const QStringList& input)
+{
+    QWidget* marker = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->objectName() == QLatin1String("main")) marker = top;
+    if (!marker || QGuiApplication::platformName() != QLatin1String("xcb"))
+        kit_script_fail("real input needs the X platform and the main window");
+    static x_marker_filter filter;
+    static bool installed = false;
+    if (!installed) qApp->installNativeEventFilter(&filter), installed = true;
+    filter.window = static_cast<uint32_t>(marker->winId());
+    filter.seen = false;
+    // Two runs: xdotool's type takes every word after it as text. The
+    // first has made the server take the input when it ends.
+    const QStringList mark{QStringLiteral("set_window"), QStringLiteral("--classname"), QStringLiteral("orvel-gui"),
+                           QString::number(filter.window)};
+    for (const QStringList& args : {input, mark}) {
+        QProcess x;
+        x.start(QStringLiteral("xdotool"), args);
+        if (!x.waitForFinished(20000) || x.exitStatus() != QProcess::NormalExit || x.exitCode() != 0)
+            kit_script_fail("xdotool " + args.join(' ').toStdString() + " failed: " + x.readAllStandardError().trimmed().toStdString());
+    }
+    QElapsedTimer clock;
+    clock.start();
+    QTimer wake;
+    wake.start(50);
+    while (!filter.seen) {
+        if (clock.elapsed() > 20000) kit_script_fail("the X server did not hand the input over within 20 s");
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    // What the input set going (a menu that opens, a window that shows)
+    // runs before the next verb.
+    for (int i = 0; i < 3; ++i) QApplication::processEvents();
+}
+
+// Where on the screen a path's object is clicked: a widget's middle, a
+// menu of the bar its title, an item of a shown menu its row, a toolbar's
+// action its button.
+QPoint x_place(const std::string& path)
+{
+    QObject* o = need_object(path);
+    if (auto* m = qobject_cast<QMenu*>(o)) {
+        QMenuBar* bar = kit_menu_bar();
+        if (!bar || !bar->actions().contains(m->menuAction())) kit_script_fail(path + " is not a menu of the bar");
+        return bar->mapToGlobal(bar->actionGeometry(m->menuAction()).center());
+    }
+    if (auto* a = qobject_cast<QAction*>(o)) {
+        for (QObject* owner : a->associatedObjects()) {
+            if (auto* m = qobject_cast<QMenu*>(owner); m && m->isVisible())
+                return m->mapToGlobal(m->actionGeometry(a).center());
+            if (auto* tb = qobject_cast<QToolBar*>(owner); tb && tb->isVisible())
+                if (QWidget* b = tb->widgetForAction(a)) return b->mapToGlobal(b->rect().center());
+        }
+        kit_script_fail(path + " is in no shown menu or toolbar");
+    }
+    auto* w = qobject_cast<QWidget*>(o);
+    if (!w || !w->isVisible()) kit_script_fail(path + " is not shown");
+    return w->mapToGlobal(w->rect().center());
+}
+
+// The kit's key names (Ctrl+Shift+S, F10, Escape) as xdotool's.
+QString x_key_name(const std::string& spec)
+{
+    QStringList parts = QString::fromStdString(spec).split('+');
+    QString key = parts.takeLast();
+    QStringList out;
+    for (const QString& m : parts) {
+        if (m == QLatin1String("Ctrl")) out << QStringLiteral("ctrl");
+        else if (m == QLatin1String("Shift")) out << QStringLiteral("shift");
+        else if (m == QLatin1String("Alt")) out << QStringLiteral("alt");
+        else kit_script_fail("no key " + spec);
+    }
+    if (key.size() == 1) key = key.toLower();
+    out << key;
+    return out.join('+');
+}
+
+// The window in front as the program sees it: the active window's kind
+// (or object name) and the key window the shared menu items act on.
+std::string front_line()
+{
+    auto name = [](QWidget* w) -> std::string {
+        if (!w) return "none";
+        const std::string kind = kit_window_kind(w);
+        return kind.empty() ? w->objectName().toStdString() : kind;
+    };
+    std::string line = "active " + name(QApplication::activeWindow()) + ", key " + name(kit_key_window());
+    if (QWidget* popup = QApplication::activePopupWidget()) line += ", menu " + popup->objectName().toStdString() + " open";
+    return line + "\n";
+}
+
+// The first bytes of a file, those outside printable ASCII as <hh>.
+std::string file_head(const std::string& path, long n)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return "no file " + path + "\n";
+    std::string out;
+    for (long i = 0; i < n; ++i) {
+        const int c = in.get();
+        if (c == EOF) break;
+        if (c >= 0x20 && c < 0x7f) out += static_cast<char>(c);
+        else {
+            char hex[8];
+            snprintf(hex, sizeof hex, "<%02x>", c);
+            out += hex;
+        }
+    }
+    return out + "\n";
+}
+
 // ---- the verbs ---------------------------------------------------------------------
 
 void run_verb(const script_line& l)
@@ -849,6 +990,28 @@ void run_verb(const script_line& l)
     } else if (v == "key") {
         if (w.size() != 1) kit_script_fail("key needs one key");
         key_send(key_named(w[0]));
+    } else if (v == "xclick") {
+        // xclick OBJECT: the pointer moved there and the left button clicked.
+        if (w.size() != 1) kit_script_fail("xclick needs one object");
+        const QPoint at = x_place(w[0]);
+        x_input({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(at.x()), QString::number(at.y()),
+                 QStringLiteral("click"), QStringLiteral("1")});
+    } else if (v == "xkey") {
+        // xkey KEY...: keys pressed and let go, one after the other.
+        if (w.empty()) kit_script_fail("xkey needs keys");
+        QStringList keys{QStringLiteral("key")};
+        for (const std::string& k : w) keys << x_key_name(k);
+        x_input(keys);
+    } else if (v == "xtype") {
+        x_input({QStringLiteral("type"), QStringLiteral("--"), QString::fromStdString(l.rest)});
+    } else if (v == "front") {
+        if (!w.empty()) kit_script_fail("front takes nothing");
+        say(front_line());
+    } else if (v == "head") {
+        char* end = nullptr;
+        const long n = w.size() == 2 ? strtol(w[1].c_str(), &end, 10) : 0;
+        if (w.size() != 2 || *end || n < 1) kit_script_fail("head needs a file and a count of bytes");
+        say(file_head(w[0], n));
     } else if (v == "click" || v == "dclick" || v == "rclick") {
         click_verb(w, v == "click" ? 0 : v == "dclick" ? 1 : 2);
     } else if (v == "drop") {

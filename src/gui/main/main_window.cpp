@@ -453,8 +453,9 @@ void OVMainWindowController::fillToolbar(const QStringList& wanted)
             kit_action_set_validator(a, [](QAction*) { return !gui_interface_locked(); });
             QObject::connect(a, &QAction::triggered, [] { OVFileMenuDelegate::openAndOutputFilename(QString(), QString(), nullptr); });
         } else if (!strcmp(id, "Save")) {
-            // As the File menu's Save, through its panel and question.
-            kit_action_set_validator(a, [](QAction*) { return !gui_interface_locked(); });
+            // As the File menu's Save, through its panel and question, and
+            // enabled as it is (nothing to save without variables).
+            kit_action_set_validator(a, [](QAction*) { return !gui_interface_locked() && OVAppDelegate::canSaveData(); });
             QObject::connect(a, &QAction::triggered, [] { OVFileMenuDelegate::saveAndOutputFilename(false); });
         } else if (!strcmp(id, "Viewer")) {
             kit_action_set_validator(a, [](QAction* x) {

@@ -348,7 +348,10 @@ void OVEncodingAccessoryViewController::setSelectedEncoding(uint32_t number) { s
 
 QFileDialog* ov_file_panel(bool save, const QString& title)
 {
-    auto* d = new QFileDialog;
+    // A panel belongs to the window it serves: it stays over that window,
+    // which is in front again once the panel is answered.
+    QWidget* served = kit_key_window();
+    auto* d = new QFileDialog(served ? served->window() : nullptr);
     d->setObjectName("filePanel");
     d->setOption(QFileDialog::DontUseNativeDialog, true);
     d->setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);

@@ -383,11 +383,13 @@ bool OVAppDelegate::validateMenuItem(QAction* a)
         return g.list && !g.list().empty();
     }
     // Nothing to save without variables.
-    if (n == "saveDocument" || n == "saveDocumentAs") return ds_K > 0 && general_rule();
+    if (n == "saveDocument" || n == "saveDocumentAs") return canSaveData();
     // Nothing to manage without variables.
     if (n == "variablesManager") return ds_K > 0;
     return general_rule();
 }
+
+bool OVAppDelegate::canSaveData() { return ds_K > 0 && general_rule(); }
 
 shell_quit_hooks_t shell_quit_hooks;
 

@@ -53,6 +53,9 @@ public:
     // The menu bar's actions, each validated by validateMenuItem.
     void buildMenus(QMenuBar* bar);
     bool validateMenuItem(QAction* a);
+    // Whether the dataset can be saved now (File > Save and the main
+    // window's Save button share it).
+    static bool canSaveData();
     void quitOrvel();
     void aboutOrvel();
     void handleURL(int tag);

@@ -1,0 +1,85 @@
+#! wm
+# The window in front, as a user reaches it: the pointer and keys go
+# through the X server (under twm and without a window manager). Each row
+# is the window worked in, the item chosen twice in a row, and its effect.
+# The shared menu bar lives in the main window, so opening its menus makes
+# the main window active: the items still act on the window worked in.
+xclick main/commandView
+xtype set obs 5
+xkey Return
+wait
+xtype generate x = _n
+xkey Return
+wait
+xtype generate y = x*x
+xkey Return
+wait
+xtype gr7 y x
+xkey Return
+wait
+# A graph's Save As writes the graph (a PNG, a .gph), never the dataset,
+# after File was opened and left with Escape.
+xclick Graph/view
+xclick menu/fileMenu
+front
+xkey Escape
+panel g1.png 1
+xclick menu/fileMenu
+xclick menu/fileMenu/saveDocumentAs
+front
+head g1.png 4
+xclick menu/fileMenu
+panel g1.gph 0
+xclick menu/fileMenu/saveDocumentAs
+front
+head g1.gph 16
+head Untitled.dta 4
+# Ctrl+N and Ctrl+O with the graph in front: a new script editor, the
+# open panel (here answered with the graph just saved).
+xclick Graph/view
+xkey Ctrl+N
+front
+xclick DoEdit/textView
+xkey Alt+F
+front
+xclick menu/fileMenu/performClose
+state DoEdit
+xclick Graph/view
+panel g1.gph 0
+xkey Ctrl+O
+wait
+typed
+# The editor's Close again, its File menu opened by its mnemonic.
+xclick Graph/view
+xkey Ctrl+N
+xclick DoEdit/textView
+xkey Alt+F
+xclick menu/fileMenu/performClose
+state DoEdit
+# Alt+F and F10 in the main window open the bar, typing nothing.
+xclick main/commandView
+xkey Alt+F
+front
+xkey Escape
+xkey F10
+front
+xkey Escape
+state main/commandView
+# Ctrl+S after File was opened without data and data then made: the
+# data are saved, as the menu item would save them.
+xtype clear
+xkey Return
+wait
+xclick menu/fileMenu
+xkey Escape
+xclick main/commandView
+xtype set obs 2
+xkey Return
+wait
+xtype generate z = 7
+xkey Return
+wait
+panel d1.dta
+xkey Ctrl+S
+wait
+head d1.dta 4
