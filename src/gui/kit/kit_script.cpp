@@ -42,6 +42,7 @@
 #include <QWheelEvent>
 #include <QWidget>
 #include <QWidgetAction>
+#include <QWindow>
 #include <cmath>
 #include <algorithm>
 #include <cstdio>
@@ -904,29 +905,48 @@ void x_input(const QStringList& input)
     for (int i = 0; i < 3; ++i) QApplication::processEvents();
 }
 
-// Where on the screen a path's object is clicked: a widget's middle, a
-// menu of the bar its title, an item of a shown menu its row, a toolbar's
-// action its button.
-QPoint x_place(const std::string& path)
+// Where a path's object is clicked: a widget's middle, a menu of the bar
+// its title, an item of a shown menu its row, a toolbar's action its
+// button; as a widget and a place in it.
+std::pair<QWidget*, QPoint> x_place(const std::string& path)
 {
     QObject* o = need_object(path);
     if (auto* m = qobject_cast<QMenu*>(o)) {
         QMenuBar* bar = kit_menu_bar();
         if (!bar || !bar->actions().contains(m->menuAction())) kit_script_fail(path + " is not a menu of the bar");
-        return bar->mapToGlobal(bar->actionGeometry(m->menuAction()).center());
+        return {bar, bar->actionGeometry(m->menuAction()).center()};
     }
     if (auto* a = qobject_cast<QAction*>(o)) {
         for (QObject* owner : a->associatedObjects()) {
-            if (auto* m = qobject_cast<QMenu*>(owner); m && m->isVisible())
-                return m->mapToGlobal(m->actionGeometry(a).center());
+            if (auto* m = qobject_cast<QMenu*>(owner); m && m->isVisible()) return {m, m->actionGeometry(a).center()};
             if (auto* tb = qobject_cast<QToolBar*>(owner); tb && tb->isVisible())
-                if (QWidget* b = tb->widgetForAction(a)) return b->mapToGlobal(b->rect().center());
+                if (QWidget* b = tb->widgetForAction(a)) return {b, b->rect().center()};
         }
         kit_script_fail(path + " is in no shown menu or toolbar");
     }
     auto* w = qobject_cast<QWidget*>(o);
     if (!w || !w->isVisible()) kit_script_fail(path + " is not shown");
-    return w->mapToGlobal(w->rect().center());
+    return {w, w->rect().center()};
+}
+
+// The pointer moved to a place in a widget and clicked there. The place is
+// given in its window's terms, which the X server turns into the screen's
+// (a window manager may have moved the window since the program last
+// heard), once the window is on the screen.
+void x_click(QWidget* w, QPoint at)
+{
+    QWidget* top = w->window();
+    QElapsedTimer clock;
+    clock.start();
+    QTimer wake;
+    wake.start(50);
+    while (!top->windowHandle() || !top->windowHandle()->isExposed()) {
+        if (clock.elapsed() > 20000) kit_script_fail("the window did not come on the screen within 20 s");
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    const QPoint in_top = w->mapTo(top, at);
+    x_input({QStringLiteral("mousemove"), QStringLiteral("--window"), QString::number(top->winId()),
+             QString::number(in_top.x()), QString::number(in_top.y()), QStringLiteral("click"), QStringLiteral("1")});
 }
 
 // The kit's key names (Ctrl+Shift+S, F10, Escape) as xdotool's.
@@ -946,16 +966,16 @@ QString x_key_name(const std::string& spec)
     return out.join('+');
 }
 
-// The window in front as the program sees it: the active window's kind
-// (or object name) and the key window the shared menu items act on.
+// The key window, the one the shared menu items act on (its kind, or its
+// object name), and the menu open, where one is. Which window is active
+// besides is the window manager's choice (one that gives the focus under
+// the pointer activates the window a menu closed over).
 std::string front_line()
 {
-    auto name = [](QWidget* w) -> std::string {
-        if (!w) return "none";
-        const std::string kind = kit_window_kind(w);
-        return kind.empty() ? w->objectName().toStdString() : kind;
-    };
-    std::string line = "active " + name(QApplication::activeWindow()) + ", key " + name(kit_key_window());
+    QWidget* w = kit_key_window();
+    std::string kind = w ? kit_window_kind(w) : std::string("none");
+    if (kind.empty()) kind = w->objectName().toStdString();
+    std::string line = "key " + kind;
     if (QWidget* popup = QApplication::activePopupWidget()) line += ", menu " + popup->objectName().toStdString() + " open";
     return line + "\n";
 }
@@ -993,9 +1013,8 @@ void run_verb(const script_line& l)
     } else if (v == "xclick") {
         // xclick OBJECT: the pointer moved there and the left button clicked.
         if (w.size() != 1) kit_script_fail("xclick needs one object");
-        const QPoint at = x_place(w[0]);
-        x_input({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(at.x()), QString::number(at.y()),
-                 QStringLiteral("click"), QStringLiteral("1")});
+        const auto [widget, at] = x_place(w[0]);
+        x_click(widget, at);
     } else if (v == "xkey") {
         // xkey KEY...: keys pressed and let go, one after the other.
         if (w.empty()) kit_script_fail("xkey needs keys");
@@ -1033,6 +1052,31 @@ void run_verb(const script_line& l)
         drop_verb(w);
     } else if (v == "drag" && is_rows_drag(w)) {
         drag_verb(w);
+    } else if (v == "menu" && w.size() == 2 && w[0] == "open") {
+        // menu open menu/NAME/ITEM: the menu opened (and the submenus on the
+        // way) and the item chosen as a click chooses it, enabled as opening
+        // the menu left it; a disabled item does nothing.
+        auto* a = qobject_cast<QAction*>(need_object(w[1]));
+        if (!a || w[1].rfind("menu/", 0) != 0) kit_script_fail("menu open needs menu/NAME/ITEM");
+        std::vector<QMenu*> chain;
+        for (QObject* owner : a->associatedObjects())
+            if (auto* m = qobject_cast<QMenu*>(owner)) {
+                for (QMenu* up = m; up; up = qobject_cast<QMenu*>(up->parentWidget())) chain.insert(chain.begin(), up);
+                break;
+            }
+        if (chain.empty()) kit_script_fail(w[1] + " is in no menu");
+        for (QMenu* m : chain) emit m->aboutToShow();
+        if (a->isEnabled()) a->trigger();
+        else say("disabled\n");
+        for (auto m = chain.rbegin(); m != chain.rend(); ++m) emit (*m)->aboutToHide();
+    } else if (v == "owner") {
+        // The window a window belongs to (a panel the one it serves).
+        if (w.size() != 1) kit_script_fail("owner needs one window");
+        QWidget* target = need_widget(w[0]);
+        QWidget* parent = target->window()->parentWidget();
+        std::string kind = parent ? kit_window_kind(parent->window()) : std::string("none");
+        if (parent && kind.empty()) kind = parent->window()->objectName().toStdString();
+        say(kind + "\n");
     } else if (v == "menu") {
         if (w.size() != 1) kit_script_fail("menu needs one action");
         std::string name = w[0];
@@ -1278,7 +1322,9 @@ void kit_script_pump()
     case run_state::unloaded:
     case run_state::done: return;
     case run_state::before_first_prompt:
-        if (!wait_over()) return;
+        // A start-up question that leaves the keys to the Command pane lets
+        // the session type before the first prompt, as a user may.
+        if (!(kit_alert_beside_waiting() && settled()) && !wait_over()) return;
         // What start-up did is not the script's.
         kit_posted_take();
         kit_typed_take();

@@ -350,8 +350,13 @@ QFileDialog* ov_file_panel(bool save, const QString& title)
 {
     // A panel belongs to the window it serves: it stays over that window,
     // which is in front again once the panel is answered.
+    // Never another panel (a scripted session keeps the last one, and
+    // deletes it when the next one comes).
     QWidget* served = kit_key_window();
-    auto* d = new QFileDialog(served ? served->window() : nullptr);
+    if (served) served = served->window();
+    while (served && qobject_cast<QFileDialog*>(served))
+        served = served->parentWidget() ? served->parentWidget()->window() : nullptr;
+    auto* d = new QFileDialog(served);
     d->setObjectName("filePanel");
     d->setOption(QFileDialog::DontUseNativeDialog, true);
     d->setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);

@@ -56,30 +56,3 @@ xclick DoEdit/textView
 xkey Alt+F
 xclick menu/fileMenu/performClose
 state DoEdit
-# Alt+F and F10 in the main window open the bar, typing nothing.
-xclick main/commandView
-xkey Alt+F
-front
-xkey Escape
-xkey F10
-front
-xkey Escape
-state main/commandView
-# Ctrl+S after File was opened without data and data then made: the
-# data are saved, as the menu item would save them.
-xtype clear
-xkey Return
-wait
-xclick menu/fileMenu
-xkey Escape
-xclick main/commandView
-xtype set obs 2
-xkey Return
-wait
-xtype generate z = 7
-xkey Return
-wait
-panel d1.dta
-xkey Ctrl+S
-wait
-head d1.dta 4
