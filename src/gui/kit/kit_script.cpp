@@ -1027,7 +1027,7 @@ void run_verb(const script_line& l)
         // front [WINDOW]: with a window kind (or object name), once that
         // window is the active one: the window manager and the X server hand
         // the focus over after the input that asked for it, in their time.
-        // After 5 s the line says what is in front instead.
+        // After 5 s a line first says which window is active instead.
         if (w.size() > 1) kit_script_fail("front takes at most a window");
         if (w.size() == 1) {
             auto is_front = [&] {
@@ -1039,6 +1039,12 @@ void run_verb(const script_line& l)
             QTimer wake;
             wake.start(20);
             while (!is_front() && clock.elapsed() < 5000) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            if (!is_front()) {
+                QWidget* a = QApplication::activeWindow();
+                const std::string kind = a ? kit_window_kind(a) : std::string();
+                say(w[0] + " is not in front: active " +
+                    (a ? (kind.empty() ? a->objectName().toStdString() : kind) : std::string("none")) + "\n");
+            }
         }
         say(front_line());
     } else if (v == "head") {
