@@ -72,7 +72,7 @@ const char* line_get() { return cmd_line; }
 // dispatcher's parse block; the capture keeps the caller's.
 void capture_using(int restore)
 {
-    static char saved[SYN_USING_MAX];
+    static char saved[PATH_MAX_ORVEL];
     if (restore) memcpy(cmd_dispatch_block.using_fn, saved, sizeof saved);
     else memcpy(saved, cmd_dispatch_block.using_fn, sizeof saved);
 }
