@@ -458,7 +458,7 @@ void learn_again(assign_line& a, const expr_kept_find& found, int32_t n)
 
 // The number of a local's text of vlen bytes when it is an integer of 1 to
 // 15 digits, else false.
-bool plain_number(const char* v, int32_t vlen, double* value)
+[[gnu::always_inline]] inline bool plain_number(const char* v, int32_t vlen, double* value)
 {
     if (vlen < 1 || vlen > 15) return false;
     uint64_t x = 0;
@@ -473,14 +473,14 @@ bool plain_number(const char* v, int32_t vlen, double* value)
 
 // The value of a reference as again_values reads it: an integer of 1 to 15
 // digits, else false.
-bool ref_number(assign_line::piece& pc, double* value)
+[[gnu::always_inline]] inline bool ref_number(assign_line::piece& pc, double* value)
 {
     int32_t stored;
     const char* v = mac_find_len_kept(&pc.value, pc.ref.c_str(), &stored);
     return plain_number(v, v && stored > 0 ? stored - 1 : 0, value);
 }
 
-void literal_values(const assign_line& a, const double* given, double* values)
+[[gnu::always_inline]] inline void literal_values(const assign_line& a, const double* given, double* values)
 {
     for (int32_t l = 0; l < a.found.lit_count; ++l) values[l] = a.lit_ref[l] < 0 ? a.found.values[l] : given[a.lit_ref[l]];
 }
@@ -1149,6 +1149,38 @@ void local_command_left(const turn_line& t, int32_t rc)
     kept_ran = {t.line, t.serial};
 }
 
+// A loop whose lines were found not to fit the passes above, and what the
+// finding read: the program, the version and the command table, the steps
+// noted, the places' learnings and each line's filled program (the other
+// parts of the world decide whether the passes may run at all, not how the
+// lines fit). While none of it changed, the loop's next pass finds the same
+// and is told so at once, so that a loop of a shape the passes do not take
+// costs next to nothing for them.
+struct turns_refused {
+    const assign_line* line = nullptr;
+    uint32_t serial = 0;
+    int32_t line_index = -1;
+    const void* prog = nullptr;
+    int16_t version = 0;
+    uint32_t table_generation = 0;
+    uint64_t steps = 0, learned = 0;
+    int n = 0;
+    const assign_line* lines[TURN_LINES + 1] = {};
+    uint64_t filled[TURN_LINES + 1] = {};
+
+    bool holds(const assign_line& a, int32_t at) const
+    {
+        if (line != &a || serial != a.serial || line_index != at || steps != kept_steps_changed ||
+            learned != assign_learned || prog != prog_cur || version != set_version ||
+            table_generation != cmd_builtins.generation)
+            return false;
+        for (int k = 0; k < n; ++k)
+            if (lines[k]->filled != filled[k]) return false;
+        return true;
+    }
+};
+turns_refused refused;
+
 [[gnu::noinline]] bool run_turns_planned(assign_line& a, cmd_ctx& ctx, int32_t line_index, int* cond,
                                          int32_t* failed, int32_t* done_rc);
 [[gnu::noinline]] bool run_read_turns(assign_line& a, cmd_ctx& ctx, int32_t line_index, int32_t* failed,
@@ -1166,6 +1198,7 @@ inline bool run_turns(assign_line& a, cmd_ctx& ctx, int32_t line_index, int* con
     if (const kept_step& first = step_place(prog_cur, line_index + 1);
         first.prog != prog_cur || first.from != line_index + 1 || !first.line.line)
         return run_read_turns(a, ctx, line_index, failed, done_rc);
+    if (refused.line == &a && refused.holds(a, line_index)) return false;
     return run_turns_planned(a, ctx, line_index, cond, failed, done_rc);
 }
 
@@ -1291,38 +1324,12 @@ bool run_read_turns(assign_line& a, cmd_ctx& ctx, int32_t line_index, int32_t* f
     }
 }
 
-// A loop whose lines were found not to fit the passes above, and what the
-// finding read: the world, the steps noted, the places' learnings and each
-// line's filled program. While none of it changed, the loop's next pass
-// finds the same and is told so at once, so that a loop of a shape the
-// passes do not take costs next to nothing for them.
-struct turns_refused {
-    const assign_line* line = nullptr;
-    uint32_t serial = 0;
-    int32_t line_index = -1;
-    turn_world world{};
-    uint64_t steps = 0, learned = 0;
-    int n = 0;
-    const assign_line* lines[TURN_LINES + 1] = {};
-    uint64_t filled[TURN_LINES + 1] = {};
-
-    bool holds(const assign_line& a, int32_t at, const turn_world& w) const
-    {
-        if (line != &a || serial != a.serial || line_index != at || steps != kept_steps_changed ||
-            learned != assign_learned || !(world == w))
-            return false;
-        for (int k = 0; k < n; ++k)
-            if (lines[k]->filled != filled[k]) return false;
-        return true;
-    }
-};
-turns_refused refused;
 
 bool run_turns_planned(assign_line& a, cmd_ctx& ctx, int32_t line_index, int* cond, int32_t* failed,
                        int32_t* done_rc)
 {
     const turn_world world = world_now();
-    if (!turns_allowed(world, line_index) || refused.holds(a, line_index, world)) return false;
+    if (!turns_allowed(world, line_index)) return false;
     // The lines: the while line, and the body's kept lines, each where the
     // one before it ends, up to the block's closing brace.
     turn_plan p;
@@ -1355,7 +1362,9 @@ bool run_turns_planned(assign_line& a, cmd_ctx& ctx, int32_t line_index, int* co
         seen.line = &a;
         seen.serial = a.serial;
         seen.line_index = line_index;
-        seen.world = world;
+        seen.prog = world.prog;
+        seen.version = world.version;
+        seen.table_generation = world.table_generation;
         seen.steps = kept_steps_changed;
         seen.learned = assign_learned;
         refused = seen;
