@@ -631,30 +631,6 @@ constexpr int CHAIN_DEPTH = 4;
             v[n++] = *p == TL_OP_PUSH_ONE ? 1.0 : 0.0;
             ++p;
             break;
-        case TL_OP_ADD:
-            if (n < 2) return nullptr;
-            --n;
-            v[n - 1] = tl_k_add(v[n - 1], v[n]);
-            ++p;
-            continue;
-        case TL_OP_SUB:
-            if (n < 2) return nullptr;
-            --n;
-            v[n - 1] = tl_k_sub(v[n - 1], v[n]);
-            ++p;
-            continue;
-        case TL_OP_MUL:
-            if (n < 2) return nullptr;
-            --n;
-            v[n - 1] = tl_k_mul(v[n - 1], v[n]);
-            ++p;
-            continue;
-        case TL_OP_DIV:
-            if (n < 2) return nullptr;
-            --n;
-            v[n - 1] = tl_k_div(v[n - 1], v[n]);
-            ++p;
-            continue;
         case TL_OP_STORE_POP:
         {
             auto* s = static_cast<tl_matrix*>(R.frame[p[1]]);
@@ -662,7 +638,15 @@ constexpr int CHAIN_DEPTH = 4;
             real_of(s) = v[0];
             return p + 2;
         }
-        default: return nullptr;
+        default:
+        {
+            // An operator on the two numbers on top, or no such run.
+            double r;
+            if (n < 2 || !arith(*p, v[n - 2], v[n - 1], &r)) return nullptr;
+            v[--n - 1] = r;
+            ++p;
+            continue;
+        }
         }
         if (n > most) most = n;
     }
