@@ -1194,11 +1194,10 @@ inline bool run_turns(assign_line& a, cmd_ctx& ctx, int32_t line_index, int* con
     // A body whose first line is no kept assignment is told here, before the
     // plan's frame is set up, so that the loops of other kinds (a file read
     // until r(eof)) pay next to nothing for this.
-    if (line_index < 0) return false;
+    if (line_index < 0 || (refused.line == &a && refused.holds(a, line_index))) return false;
     if (const kept_step& first = step_place(prog_cur, line_index + 1);
         first.prog != prog_cur || first.from != line_index + 1 || !first.line.line)
         return run_read_turns(a, ctx, line_index, failed, done_rc);
-    if (refused.line == &a && refused.holds(a, line_index)) return false;
     return run_turns_planned(a, ctx, line_index, cond, failed, done_rc);
 }
 
@@ -1323,7 +1322,6 @@ bool run_read_turns(assign_line& a, cmd_ctx& ctx, int32_t line_index, int32_t* f
         if (!allowed || break_flag || (polled && !(world_now() == world))) return false;
     }
 }
-
 
 bool run_turns_planned(assign_line& a, cmd_ctx& ctx, int32_t line_index, int* cond, int32_t* failed,
                        int32_t* done_rc)

@@ -296,22 +296,26 @@ int32_t incr_at(char* p, const char* name, char sign, const double* known, char*
 {
     if (!p) return err_macro_not_found(name);
 
-    char old[40];
-    size_t n = strlen(p);
-    if (n > 39) n = 39;
-    memcpy(old, p, n);
-    old[n] = 0;
+    const size_t had = strlen(p);
     double x;
-    if (known) x = *known;
-    else if (syn_str_to_num(str_trim(old), &x, 1)) return err_rc(109);
-    if (text && when == -1) strcpy(text, old);
+    if (!known || (text && when == -1)) {
+        char old[40];
+        const size_t n = had > 39 ? 39 : had;
+        memcpy(old, p, n);
+        old[n] = 0;
+        if (known) x = *known;
+        else if (syn_str_to_num(str_trim(old), &x, 1)) return err_rc(109);
+        if (text && when == -1) strcpy(text, old);
+    } else {
+        x = *known;
+    }
 
+    // The default form of a number: an integer's digits, else "%18.0g".
     char now[40];
-    number_text(now, sign == '-' ? x - 1 : x + 1);
-    if (text && when == 1) strcpy(text, now);
+    const size_t len = mac_number_text_len(now, sign == '-' ? x - 1 : x + 1);
+    if (text && when == 1) memcpy(text, now, len + 1);
 
-    const size_t len = strlen(now);
-    if (strlen(p) == len) {
+    if (had == len) {
         memcpy(p, now, len);
         return 0;
     }
