@@ -27,6 +27,7 @@
 #include "dataeditor/de_edit.h"
 #include "dataeditor/de_grid.h"
 #include "fileio/text/varname.h"
+#include "interp/input.h"
 #include "interp/names.h"
 
 namespace {
@@ -191,6 +192,9 @@ int32_t dep_lookup(const char* name)
 void dep_finish(const de_paste_ask& ask)
 {
     ++ds_change_events;
+    // The note took the prompt the engine showed before the paste: the
+    // line typed next is shown after a prompt of its own.
+    if (input_at_prompt()) input_prompt(0);
     if (ask.finished) ask.finished(ask.ctx);
 }
 
