@@ -439,20 +439,29 @@ namespace {
 // The typed line input_read_line is reading: whether it waits for keys, and
 // whether one of them has come (kept per reader, as a command run from the
 // interface may read a line of its own).
+// The line counts as begun from its first key until the engine is busy
+// with it; once a line was read, the engine is between lines until it
+// waits at the next prompt.
 struct typed_line_state {
     bool at_prompt = false;
     bool begun = false;
 } typed_line;
+bool line_read_once = false;
 
 struct typed_line_scope {
     typed_line_state saved = typed_line;
     typed_line_scope() { typed_line = {true, false}; }
-    ~typed_line_scope() { typed_line = saved; }
+    ~typed_line_scope()
+    {
+        typed_line = saved;
+        line_read_once = true;
+    }
 };
 }  // namespace
 
 bool input_at_prompt() { return typed_line.at_prompt; }
 bool input_line_begun() { return typed_line.at_prompt && typed_line.begun; }
+bool input_between_lines() { return line_read_once && !typed_line.at_prompt; }
 
 int input_read_line(int max_len, int from_dofile, int newline)
 {
@@ -512,7 +521,6 @@ int input_read_line(int max_len, int from_dofile, int newline)
     }
     cmd_line[len] = 0;
     cmd_input_ended = 0;
-    typed_line.at_prompt = false;
     if (!cmd_silent_input) {
         if (len > 0) input_review_add(cmd_line, 1);
         std::string echo = input_mask_secrets(cmd_line) + "\n";

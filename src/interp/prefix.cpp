@@ -197,7 +197,7 @@ bool exec_from_gui(const char* text, int32_t* rc, int echo)
 bool exec_typed_line_pending()
 {
     if (engine_busy || cmd_in_execute || cmd_gui_active) return false;
-    return key_ring_nonempty() || input_line_begun();
+    return key_ring_nonempty() || input_line_begun() || input_between_lines();
 }
 
 void exec_type_in(const char* text, int keep_line)

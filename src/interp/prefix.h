@@ -86,8 +86,9 @@ private:
 // return code goes to *rc when rc is not null.
 bool exec_from_gui(const char* text, int32_t* rc, int echo);
 // Whether the engine is idle but a typed line is under way: keys of it read
-// at the prompt or waiting in the keyboard queue. A command run at once now
-// would cut into that line; it waits until the line has run.
+// at the prompt or waiting in the keyboard queue, or the line before it has
+// run and the prompt is not shown yet. A command run at once now would cut
+// into that line or take its prompt; it waits until the prompt is back.
 bool exec_typed_line_pending();
 // Queues text as typed input followed by Enter; unless keep_line it is sent
 // without echo. A text too long for the queue is refused with a message.

@@ -720,7 +720,8 @@ bool script_typed_line_pending() { return exec_typed_line_pending(); }
 
 bool script_engine_free()
 {
-    return !key_ring_nonempty() && !input_line_begun() && !engine_busy && !cmd_in_execute && !cmd_gui_active;
+    return !key_ring_nonempty() && !input_line_begun() && !input_between_lines() && !engine_busy && !cmd_in_execute &&
+           !cmd_gui_active;
 }
 
 int script_type_code(uint16_t t)
