@@ -15,6 +15,8 @@ bool line_sent = false;
 
 void typed_note(uint32_t code)
 {
+    // What the interface typed is kept only for a script to ask about.
+    if (!kit_script_loaded()) return;
     const unsigned c = code & 0xFF;
     if (c >= 32 && c <= 126) {
         typed_log += static_cast<char>(c);

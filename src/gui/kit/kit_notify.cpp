@@ -1,4 +1,5 @@
 #include "gui/kit/kit_notify.h"
+#include "gui/kit/kit_script.h"
 
 #include <cstring>
 
@@ -36,7 +37,9 @@ void kit_unobserve(const void* owner, const char* name)
 
 void kit_post(const char* name)
 {
-    centre.posted.emplace_back(name);
+    // Only a scripted session asks what was posted: a user's session,
+    // however long, keeps no list of it.
+    if (kit_script_loaded()) centre.posted.emplace_back(name);
     // An observer may observe or unobserve while it is called: only the
     // observations made before the post are called, and dropped ones not.
     ++centre.posting;
