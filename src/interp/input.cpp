@@ -438,10 +438,9 @@ int input_fkey_text(char* dst, int size, int key)
 namespace {
 // The typed line input_read_line is reading: whether it waits for keys, and
 // whether one of them has come (kept per reader, as a command run from the
-// interface may read a line of its own).
-// The line counts as begun from its first key until the engine is busy
-// with it; once a line was read, the engine is between lines until it
-// waits at the next prompt.
+// interface may read a line of its own). The line counts as begun from its
+// first key until the engine is busy with it; once a line was read, the
+// engine is between lines until it waits at the next prompt.
 struct typed_line_state {
     bool at_prompt = false;
     bool begun = false;

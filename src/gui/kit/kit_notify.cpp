@@ -1,9 +1,10 @@
 #include "gui/kit/kit_notify.h"
-#include "gui/kit/kit_script.h"
 
 #include <cstring>
 
 namespace {
+constexpr size_t KIT_POSTED_KEPT = 4096;
+
 struct observation {
     std::string name;
     const void* owner;
@@ -37,9 +38,11 @@ void kit_unobserve(const void* owner, const char* name)
 
 void kit_post(const char* name)
 {
-    // Only a scripted session asks what was posted: a user's session,
-    // however long, keeps no list of it.
-    if (kit_script_loaded()) centre.posted.emplace_back(name);
+    // What was posted is kept for a script or a test to ask, the latest
+    // ones only: a session that never asks, however long, keeps no more.
+    if (centre.posted.size() >= KIT_POSTED_KEPT)
+        centre.posted.erase(centre.posted.begin(), centre.posted.begin() + KIT_POSTED_KEPT / 2);
+    centre.posted.emplace_back(name);
     // An observer may observe or unobserve while it is called: only the
     // observations made before the post are called, and dropped ones not.
     ++centre.posting;
