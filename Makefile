@@ -28,11 +28,12 @@ test:
 	./test
 
 # The soak (tests/gui/soak/run-soak): the desktop program of the test tree
-# in one scripted session of SOAK_MINUTES minutes (2,000 commands, 200
-# Properties edits, 100 Viewer tabs and graphs, 50 dialogs, D-Bus requests
-# every 100 ms), every command's return code, edit and closed window
-# checked, which must end without a crash, a leak or memory growth beyond
-# 20 %. `make test` runs a short one of two rounds (gui/soak).
+# in one scripted session of about SOAK_MINUTES minutes (5,200 commands,
+# 200 Properties edits, 100 rounds of Data Editor edits, scripts, imports,
+# fits, saves, Viewer tabs, exported graphs and dialogs, D-Bus requests
+# every 100 ms), every command, effect, window and request checked against
+# what was done, which must end without a crash, a leak or memory growth
+# beyond 20 %. `make test` runs a short one of two rounds (gui/soak).
 SOAK_MINUTES ?= 30
 
 soak:
