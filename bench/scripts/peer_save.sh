@@ -34,8 +34,10 @@ py=/usr/bin/python3
   echo 'timer list 1'
 } > "$dir/save.do"
 
+# With the argument rename, numpy writes a new file and renames it over the
+# old one, as save does.
 cat > "$dir/np.py" <<'PY'
-import time
+import os, sys, time
 import numpy as np
 n = np.arange(1, 10**7 + 1, dtype="f8")
 a = np.empty((10**7, 4))
@@ -45,7 +47,11 @@ a[:, 2] = n / 3
 a[:, 3] = n / 7
 a.tofile("peer.bin")
 t = time.perf_counter()
-a.tofile("peer.bin")
+if sys.argv[1:] == ["rename"]:
+    a.tofile("peer.tmp")
+    os.replace("peer.tmp", "peer.bin")
+else:
+    a.tofile("peer.bin")
 t = time.perf_counter() - t
 print(f"{t:.4f}")
 PY
@@ -87,27 +93,11 @@ peer_compare "peer_save: save of 10^7 x 4 doubles to a new name vs numpy tofile 
 
 # The same save over an existing file while another writer keeps the disk
 # busy (dd writing and syncing 256 MB at a time in the same folder, during
-# both sides), against numpy writing the bytes to a new file and renaming
-# it over the old one, as save does. Goal: best and median at most 1.2.
-cat > "$dir/np_busy.py" <<'PY'
-import os, time
-import numpy as np
-n = np.arange(1, 10**7 + 1, dtype="f8")
-a = np.empty((10**7, 4))
-a[:, 0] = n + 0.5
-a[:, 1] = 2 * n
-a[:, 2] = n / 3
-a[:, 3] = n / 7
-a.tofile("peer.bin")
-t = time.perf_counter()
-a.tofile("peer.tmp")
-os.replace("peer.tmp", "peer.bin")
-t = time.perf_counter() - t
-print(f"{t:.4f}")
-PY
+# both sides), against numpy's tofile + rename. Goal: best and median at
+# most 1.2.
 (while :; do dd if=/dev/zero of="$dir/busy.bin" bs=1M count=256 conv=fsync status=none || break; done) &
 busy=$!
-peer_compare "peer_save: save of 10^7 x 4 doubles over an existing file, disk busy, vs numpy tofile + rename" save.do "$py" np_busy.py
+peer_compare "peer_save: save of 10^7 x 4 doubles over an existing file, disk busy, vs numpy tofile + rename" save.do "$py" np.py rename
 kill "$busy" 2> /dev/null || true
 wait "$busy" 2> /dev/null || true
 rm -f "$dir/busy.bin"
