@@ -13,7 +13,7 @@
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 export JOBS
 
-.PHONY: deps build run test soak bench fuzz fuzz-merge clean
+.PHONY: deps build run test soak bus-typing bench fuzz fuzz-merge clean
 
 deps:
 	@scripts/install-deps
@@ -41,6 +41,14 @@ test:
 # used right after it was freed.
 SOAK_MINUTES ?= 30
 SOAK_ASAN_OPTIONS ?= quarantine_size_mb=16
+
+# The bus-request race session (tests/gui/dbus/run-typing): BUS_ROUNDS
+# rounds of typed lines while another process sends DoCommand requests.
+BUS_ROUNDS ?= 300
+
+bus-typing:
+	scripts/build build-test
+	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/gui/lsan.supp tests/gui/dbus/run-typing build-test/orvel-gui $(BUS_ROUNDS)
 
 soak:
 	scripts/build build-test
