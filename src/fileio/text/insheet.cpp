@@ -27,6 +27,7 @@
 #include "data/dmprims.h"
 #include "data/vlabels.h"
 #include "fileio/text/sheet_reader.h"
+#include "fileio/text/delim_split.h"
 #include "fileio/text/sheet_scan.h"
 #include "fileio/text/varname.h"
 
@@ -531,6 +532,12 @@ std::string first_chars(const std::string& s, size_t n)
     return s.substr(0, at);
 }
 
+// A name of the form v#, which case(upper) leaves as it is.
+bool is_default_name(const std::string& name)
+{
+    return name.size() > 1 && name[0] == 'v' && name.find_first_not_of("0123456789", 1) == std::string::npos;
+}
+
 // Each column's name and label: the given name, the heading or v#, made a
 // name by io_make_varname; a name taken already gives way to v# and then
 // to the first v1, v2 ... that is free. 0 or the code.
@@ -565,6 +572,8 @@ int32_t plan_names(const io_insheet_opts& opts, sheet_plan* p)
             if (int32_t rc = opts.check_name(name.c_str())) return rc;
         taken.insert(name);
         p->labels.push_back(name != cand ? cand : std::string());
+        if (opts.upper_names && !is_default_name(name))
+            for (char& ch : name) ch = ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 'a' + 'A') : ch;
         p->names.push_back(std::move(name));
     }
     return 0;
@@ -789,6 +798,12 @@ int32_t io_insheet(const char* path, const io_insheet_opts& opts, io_insheet_res
     const int fd = file_open(name, FO_READ, nullptr);
     if (fd < 0) return -fd;
     insheet_fd_closer closer{fd};
+    return io_insheet_fd(fd, opts, result);
+}
+
+int32_t io_insheet_fd(int fd, const io_insheet_opts& opts, io_insheet_result* result)
+{
+    *result = io_insheet_result{};
     auto reader = std::make_unique<io_sheet_reader>();
     io_sheet_reader* r = reader.get();
     io_sheet_open(r, fd, opts.field_limit);
@@ -857,5 +872,154 @@ int32_t io_insheet(const char* path, const io_insheet_opts& opts, io_insheet_res
     print_cut_note(cut);
     if (rc) return failed(rc, printed);
     if (!opts.quiet_count) print_note(p.ncols, done);
+    return 0;
+}
+
+// Records typed or stored by one thread at a time.
+constexpr int64_t TABLE_SLICE = 16384;
+
+int32_t io_insheet_table(const io_delim_table& t, const io_insheet_opts& opts, io_insheet_result* result)
+{
+    *result = io_insheet_result{};
+    const size_t nrec = t.records();
+    if (nrec == 0) {
+        err_rc(612);
+        out_level_scope lv(OUT_ERROR);
+        out_text("error in line 1 of file\n");
+        return 612;
+    }
+    const int32_t limit = std::clamp(opts.field_limit, 1, IO_SHEET_FIELD_MAX);
+    const auto forced_text = [&](size_t c) { return c < t.kinds.size() && t.kinds[c] == 1; };
+    // A cell as the field reader hands out a quoted field: cut at the
+    // limit, its text ending at a NUL byte.
+    const auto view = [&](size_t k, int32_t lim, io_sheet_span* f) {
+        size_t len;
+        const char* p = t.cell(k, &len);
+        const int32_t raw = len > static_cast<size_t>(lim) ? lim : static_cast<int32_t>(len);
+        const void* nul = memchr(p, 0, static_cast<size_t>(raw));
+        f->text = p;
+        f->raw_len = raw;
+        f->len = nul ? static_cast<int32_t>(static_cast<const char*>(nul) - p) : raw;
+        f->cut = nul != nullptr;
+        f->quoted = true;
+    };
+
+    sheet_plan p;
+    p.lines = static_cast<int64_t>(nrec);
+    // Each cell's value as a number, kept from the typing for the store.
+    std::vector<double> values(t.ends.size());
+    // The records typed in slices on the threads, the first record in a
+    // slice of its own; the slices' findings combined in order.
+    struct slice_seen {
+        int32_t ncols = 0;
+        std::vector<col_stats> stats;
+        std::vector<int32_t> text_width;
+    };
+    const int64_t rest = static_cast<int64_t>(nrec) - 1;
+    const int64_t nslices = 1 + par_slices(rest, TABLE_SLICE);
+    std::vector<slice_seen> seen(static_cast<size_t>(nslices));
+    const auto type_records = [&](slice_seen* out, size_t lo, size_t hi) {
+        io_sheet_span f;
+        for (size_t r = lo; r < hi; ++r) {
+            const size_t w = t.width(r);
+            out->ncols = std::max(out->ncols, static_cast<int32_t>(w));
+            if (out->stats.size() < w) out->stats.resize(w);
+            if (out->text_width.size() < w) out->text_width.resize(w, 1);
+            for (size_t j = 0; j < w; ++j) {
+                const size_t k = t.first[r] + j;
+                view(k, limit, &f);
+                values[k] = note_span(&out->stats[j], f, opts.dbl);
+                if (r == 0) p.heads.emplace_back(f.text, static_cast<size_t>(f.len));
+                if (forced_text(j) && !(r == 0 && t.names)) {
+                    view(k, limit - 1, &f);
+                    out->text_width[j] = std::max(out->text_width[j], f.len);
+                }
+            }
+        }
+    };
+    type_records(&seen[0], 0, 1);
+    par_for(rest, TABLE_SLICE, [&](int64_t slice, int64_t lo, int64_t hi) {
+        type_records(&seen[static_cast<size_t>(slice + 1)], static_cast<size_t>(lo + 1), static_cast<size_t>(hi + 1));
+    });
+    std::vector<int32_t> text_width;
+    for (size_t i = 0; i < seen.size(); ++i) {
+        const slice_seen& sl = seen[i];
+        p.ncols = std::max(p.ncols, sl.ncols);
+        std::vector<col_stats>& stats = i == 0 ? p.first : p.rest;
+        if (stats.size() < sl.stats.size()) stats.resize(sl.stats.size());
+        for (size_t c = 0; c < sl.stats.size(); ++c) stats[c] = merged(stats[c], sl.stats[c]);
+        if (text_width.size() < sl.text_width.size()) text_width.resize(sl.text_width.size(), 1);
+        for (size_t c = 0; c < sl.text_width.size(); ++c) text_width[c] = std::max(text_width[c], sl.text_width[c]);
+    }
+    io_insheet_opts o = opts;
+    o.names = t.names ? 1 : 0;
+    decide_types(o, &p);
+    for (size_t c = 0; c < static_cast<size_t>(p.ncols); ++c)
+        if (forced_text(c)) p.codes[c] = CODE_STR + text_width[c];
+    // A name refused is a heading's, on the first line.
+    const auto name_failed = [](int32_t rc) {
+        out_level_scope lv(OUT_ERROR);
+        out_text("error in line 1 of file\n");
+        return rc;
+    };
+    if (int32_t rc = plan_names(o, &p)) return name_failed(rc);
+
+    // From here on the dataset in memory is replaced.
+    dm_clear_data(opts.clear_value_labels);
+    result->replaced = true;
+    for (int32_t c = 1; c <= p.ncols; ++c) {
+        const size_t i = static_cast<size_t>(c - 1);
+        if (int32_t rc = opts.newvar(p.names[i].c_str(), stype_of(p.codes[i]))) {
+            dm_clear_data(false);
+            return name_failed(rc);
+        }
+        if (!p.labels[i].empty()) ds_set_varlabel(static_cast<uint32_t>(c), p.labels[i].c_str(), nullptr);
+    }
+    const size_t first = t.names ? 1 : 0;
+    const int64_t nobs = static_cast<int64_t>(nrec - first);
+    dsadf* ds = ds_current;
+    if (int32_t rc = ds_add_obs(ds, nobs, 0)) {
+        if (!ds->status.noisy) err_rc(rc);
+        dm_note_data_change();
+        return rc;
+    }
+    const uint32_t K = static_cast<uint32_t>(p.ncols);
+    std::atomic<int64_t> cuts{0};
+    par_for(nobs, TABLE_SLICE, [&](int64_t, int64_t lo, int64_t hi) {
+        std::vector<char> text(static_cast<size_t>(limit) + 1);
+        int64_t cut = 0;
+        io_sheet_span f;
+        for (size_t r = first + static_cast<size_t>(lo); r < first + static_cast<size_t>(hi); ++r) {
+            const uint32_t obs = static_cast<uint32_t>(r - first + 1);
+            const uint32_t w = static_cast<uint32_t>(t.width(r));
+            for (uint32_t v = 1; v <= K; ++v) {
+                const bool is_str = p.codes[v - 1] >= CODE_STR;
+                if (v > w) {
+                    if (is_str)
+                        ds_set_str(ds, v, obs, "");
+                    else
+                        ds_set_num(ds, v, obs, MV_SYS);
+                    continue;
+                }
+                const size_t k = t.first[r] + v - 1;
+                if (!is_str) {
+                    ds_set_num(ds, v, obs, values[k]);
+                    continue;
+                }
+                view(k, forced_text(v - 1) ? limit - 1 : limit, &f);
+                cut += f.cut;
+                memcpy(text.data(), f.text, static_cast<size_t>(f.len));
+                text[static_cast<size_t>(f.len)] = 0;
+                ds_set_str(ds, v, obs, text.data());
+            }
+        }
+        cuts.fetch_add(cut, std::memory_order_relaxed);
+    });
+    const int64_t cut = cuts.load();
+    dm_note_data_change();
+    result->vars = p.ncols;
+    result->obs = nobs;
+    print_cut_note(cut);
+    if (!opts.quiet_count) print_note(p.ncols, nobs);
     return 0;
 }

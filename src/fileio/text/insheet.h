@@ -21,10 +21,13 @@
 #include <string>
 #include <vector>
 
+struct io_delim_table;
+
 struct io_insheet_opts {
     char delim = 0;              // 0: decided from the data
     int names = -1;              // 1 the first line holds headings, 0 it does not, -1 decided
     bool keep_case = false;      // headings keep their upper-case letters
+    bool upper_names = false;    // names from headings are put in upper case (v# stay)
     bool dbl = false;            // non-integer columns become double rather than float
     bool clear_value_labels = false;  // emptying the dataset drops value labels too
     int32_t field_limit = 2045;  // bytes a field keeps (244 under versions before 13)
@@ -63,3 +66,14 @@ struct io_insheet_result {
 // it occurred in otherwise (not after Break), and the note of the variables
 // and observations read. 0 or the return code.
 int32_t io_insheet(const char* path, const io_insheet_opts& opts, io_insheet_result* result);
+// The same reading of a file already open at fd (a regular file or a
+// memory file), which the caller closes.
+int32_t io_insheet_fd(int fd, const io_insheet_opts& opts, io_insheet_result* result);
+
+// The table of cells a split gave (delim_split.h) typed, named and stored
+// as the fields of a file of one quoted field per cell: the first record
+// holds the headings when the table says so (opts.names is not read), a
+// column forced to text is text as narrow as its cells, the field limit
+// and the cut at a NUL byte apply. Everything is checked before the data
+// in memory are replaced. 0 or the return code after its message.
+int32_t io_insheet_table(const io_delim_table& table, const io_insheet_opts& opts, io_insheet_result* result);

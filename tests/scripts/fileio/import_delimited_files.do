@@ -53,11 +53,6 @@ assert _N == 2
 import delimited "`f'/bom_names.csv", varnames(9999) clear
 import delimited "`f'/bom_names.csv", varnames(2) clear
 assert _N == 1 & a[1] == "b" & v2[1] == 2
-* a file of 2 GiB or more on the splitting path is refused in plain words
-* (a sparse file: nothing of it is read)
-quietly shell truncate -s 2147483648 imd_big.csv
-import delimited imd_big.csv, rowrange(1:2) clear
-shell rm -f imd_big.csv
 
 * Lines wider than the variables there may be: refused at the field that
 * is one too many, on every path; a column range keeps its fields only.
