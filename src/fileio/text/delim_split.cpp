@@ -327,6 +327,7 @@ int32_t io_delim_split(const char* text, size_t n, const io_delim_opts& o, io_de
             out->ends.push_back(w);
         }
         out->first.push_back(out->ends.size());
+        out->rows.push_back(r);
     };
     out->names = names_at > 0;
     if (out->names && names_at <= nr) put(names_at);

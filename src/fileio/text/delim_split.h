@@ -47,8 +47,10 @@ struct io_delim_table {
     std::vector<size_t> first{0};
     bool names = false;
     std::vector<uint8_t> kinds;
+    std::vector<int64_t> rows;  // each record's number among the file's records (empty: 1, 2, ...)
 
     size_t records() const { return first.size() - 1; }
+    int64_t row_of(size_t r) const { return rows.empty() ? static_cast<int64_t>(r) + 1 : rows[r]; }
     size_t width(size_t r) const { return first[r + 1] - first[r]; }
     const char* cell(size_t k, size_t* len) const
     {

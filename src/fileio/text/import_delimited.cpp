@@ -227,13 +227,18 @@ int32_t io_import_delim_option(const std::string& opt, io_delim_opts* o)
                 return invalid("; collapse or asstring after the comma");
         }
     }
+    io_import_delims(delim, multi, o);
+    return 0;
+}
+
+void io_import_delims(const std::string& delim, bool whole, io_delim_opts* o)
+{
+    o->delims.clear();
     // a string is one delimiter only when it is longer than one character
-    if (multi && chars_of(delim).size() < 2) multi = false;
-    if (multi)
+    if (whole && chars_of(delim).size() >= 2)
         o->delims.push_back(delim);
     else
         o->delims = chars_of(delim);
-    return 0;
 }
 
 int32_t io_import_split(const char* path, const io_import_opts& o, io_delim_table* table, io_delim_error* err)

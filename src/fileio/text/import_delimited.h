@@ -27,6 +27,10 @@ struct io_import_opts {
 // after its message.
 int32_t io_import_delim_option(const std::string& text, io_delim_opts* o);
 
+// The delimiters of a text: its characters, or the text itself when whole
+// is set and it is longer than one character.
+void io_import_delims(const std::string& text, bool whole, io_delim_opts* o);
+
 // Reads the file at path into the current dataset. 0 or the return code
 // after its message; the count of what was read is left to the caller.
 int32_t io_import_delimited(const char* path, const io_import_opts& o, io_insheet_result* result);

@@ -878,36 +878,42 @@ int32_t io_insheet_fd(int fd, const io_insheet_opts& opts, io_insheet_result* re
 // Records typed or stored by one thread at a time.
 constexpr int64_t TABLE_SLICE = 16384;
 
-int32_t io_insheet_table(const io_delim_table& t, const io_insheet_opts& opts, io_insheet_result* result)
-{
-    *result = io_insheet_result{};
-    const size_t nrec = t.records();
-    if (nrec == 0) {
-        err_rc(612);
-        out_level_scope lv(OUT_ERROR);
-        out_text("error in line 1 of file\n");
-        return 612;
-    }
-    const int32_t limit = std::clamp(opts.field_limit, 1, IO_SHEET_FIELD_MAX);
-    const auto forced_text = [&](size_t c) { return c < t.kinds.size() && t.kinds[c] == 1; };
-    // A cell as the field reader hands out a quoted field: cut at the
-    // limit, its text ending at a NUL byte.
-    const auto view = [&](size_t k, int32_t lim, io_sheet_span* f) {
-        size_t len;
-        const char* p = t.cell(k, &len);
-        const int32_t raw = len > static_cast<size_t>(lim) ? lim : static_cast<int32_t>(len);
-        const void* nul = memchr(p, 0, static_cast<size_t>(raw));
-        f->text = p;
-        f->raw_len = raw;
-        f->len = nul ? static_cast<int32_t>(static_cast<const char*>(nul) - p) : raw;
-        f->cut = nul != nullptr;
-        f->quoted = true;
-    };
+namespace {
 
+bool forced_text(const io_delim_table& t, size_t c) { return c < t.kinds.size() && t.kinds[c] == 1; }
+
+// A cell as the field reader hands out a quoted field: cut at the limit,
+// its text ending at a NUL byte.
+void view(const io_delim_table& t, size_t k, int32_t lim, io_sheet_span* f)
+{
+    size_t len;
+    const char* p = t.cell(k, &len);
+    const int32_t raw = len > static_cast<size_t>(lim) ? lim : static_cast<int32_t>(len);
+    const void* nul = memchr(p, 0, static_cast<size_t>(raw));
+    f->text = p;
+    f->raw_len = raw;
+    f->len = nul ? static_cast<int32_t>(static_cast<const char*>(nul) - p) : raw;
+    f->cut = nul != nullptr;
+    f->quoted = true;
+}
+
+// The types and names of a table's columns (not yet their names) and each
+// cell's value as a number, kept from the typing for the store.
+struct table_plan {
     sheet_plan p;
+    std::vector<double> values;
+    int32_t limit = IO_SHEET_FIELD_MAX;
+};
+
+void plan_table(const io_delim_table& t, const io_insheet_opts& opts, table_plan* tp)
+{
+    const size_t nrec = t.records();
+    sheet_plan& p = tp->p;
+    std::vector<double>& values = tp->values;
+    tp->limit = std::clamp(opts.field_limit, 1, IO_SHEET_FIELD_MAX);
+    const int32_t limit = tp->limit;
     p.lines = static_cast<int64_t>(nrec);
-    // Each cell's value as a number, kept from the typing for the store.
-    std::vector<double> values(t.ends.size());
+    values.resize(t.ends.size());
     // The records typed in slices on the threads, the first record in a
     // slice of its own; the slices' findings combined in order.
     struct slice_seen {
@@ -927,11 +933,11 @@ int32_t io_insheet_table(const io_delim_table& t, const io_insheet_opts& opts, i
             if (out->text_width.size() < w) out->text_width.resize(w, 1);
             for (size_t j = 0; j < w; ++j) {
                 const size_t k = t.first[r] + j;
-                view(k, limit, &f);
+                view(t, k, limit, &f);
                 values[k] = note_span(&out->stats[j], f, opts.dbl);
                 if (r == 0) p.heads.emplace_back(f.text, static_cast<size_t>(f.len));
-                if (forced_text(j) && !(r == 0 && t.names)) {
-                    view(k, limit - 1, &f);
+                if (forced_text(t, j) && !(r == 0 && t.names)) {
+                    view(t, k, limit - 1, &f);
                     out->text_width[j] = std::max(out->text_width[j], f.len);
                 }
             }
@@ -955,7 +961,28 @@ int32_t io_insheet_table(const io_delim_table& t, const io_insheet_opts& opts, i
     o.names = t.names ? 1 : 0;
     decide_types(o, &p);
     for (size_t c = 0; c < static_cast<size_t>(p.ncols); ++c)
-        if (forced_text(c)) p.codes[c] = CODE_STR + text_width[c];
+        if (forced_text(t, c)) p.codes[c] = CODE_STR + text_width[c];
+}
+
+}  // namespace
+
+int32_t io_insheet_table(const io_delim_table& t, const io_insheet_opts& opts, io_insheet_result* result)
+{
+    *result = io_insheet_result{};
+    const size_t nrec = t.records();
+    if (nrec == 0) {
+        err_rc(612);
+        out_level_scope lv(OUT_ERROR);
+        out_text("error in line 1 of file\n");
+        return 612;
+    }
+    table_plan tp;
+    plan_table(t, opts, &tp);
+    sheet_plan& p = tp.p;
+    const std::vector<double>& values = tp.values;
+    const int32_t limit = tp.limit;
+    io_insheet_opts o = opts;
+    o.names = t.names ? 1 : 0;
     // A name refused is a heading's, on the first line.
     const auto name_failed = [](int32_t rc) {
         out_level_scope lv(OUT_ERROR);
@@ -1006,7 +1033,7 @@ int32_t io_insheet_table(const io_delim_table& t, const io_insheet_opts& opts, i
                     ds_set_num(ds, v, obs, values[k]);
                     continue;
                 }
-                view(k, forced_text(v - 1) ? limit - 1 : limit, &f);
+                view(t, k, forced_text(t, v - 1) ? limit - 1 : limit, &f);
                 cut += f.cut;
                 memcpy(text.data(), f.text, static_cast<size_t>(f.len));
                 text[static_cast<size_t>(f.len)] = 0;
@@ -1021,5 +1048,21 @@ int32_t io_insheet_table(const io_delim_table& t, const io_insheet_opts& opts, i
     result->obs = nobs;
     print_cut_note(cut);
     if (!opts.quiet_count) print_note(p.ncols, nobs);
+    return 0;
+}
+
+int32_t io_insheet_layout(const io_delim_table& t, const io_insheet_opts& opts, io_sheet_layout* out)
+{
+    *out = io_sheet_layout{};
+    if (t.records() == 0) return 612;
+    table_plan tp;
+    plan_table(t, opts, &tp);
+    io_insheet_opts o = opts;
+    o.names = t.names ? 1 : 0;
+    if (int32_t rc = plan_names(o, &tp.p)) return rc;
+    out->names = std::move(tp.p.names);
+    out->labels = std::move(tp.p.labels);
+    for (const int32_t code : tp.p.codes) out->types.push_back(stype_of(code));
+    out->values = std::move(tp.values);
     return 0;
 }

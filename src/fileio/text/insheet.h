@@ -77,3 +77,15 @@ int32_t io_insheet_fd(int fd, const io_insheet_opts& opts, io_insheet_result* re
 // and the cut at a NUL byte apply. Everything is checked before the data
 // in memory are replaced. 0 or the return code after its message.
 int32_t io_insheet_table(const io_delim_table& table, const io_insheet_opts& opts, io_insheet_result* result);
+
+// What io_insheet_table would make of a table, the data in memory left as
+// they are: each column's name, label and storage type, and each cell's
+// value as a number (what a numeric column stores). 0, or the code of a
+// name refused (printed by check_name when there is one) or 612 for a
+// table of no record.
+struct io_sheet_layout {
+    std::vector<std::string> names, labels;
+    std::vector<uint16_t> types;
+    std::vector<double> values;
+};
+int32_t io_insheet_layout(const io_delim_table& table, const io_insheet_opts& opts, io_sheet_layout* out);
