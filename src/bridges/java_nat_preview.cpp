@@ -80,6 +80,7 @@ io_import_opts options_of(const std::vector<std::string>& a)
     st.keep_case = a[5] != "lower";
     st.upper_names = a[5] == "upper";
     st.refused_heading_default = true;
+    st.na_missing = st.text_headings = st.long_strl = true;
     st.name_ok = syn_newvar_name_ok;
     return o;
 }
@@ -112,7 +113,7 @@ std::vector<std::string> preview(const std::vector<std::string>& a)
     if (int32_t rc = io_insheet_layout(t, o.store, &lay))
         return {std::to_string(rc), rc == 612 ? "The file holds no rows to preview." : "A column could not be named."};
     const size_t K = lay.names.size();
-    const size_t first = t.names ? 1 : 0;
+    const size_t first = lay.headings ? 1 : 0;
     const size_t rows = std::min<size_t>(t.records() - first, PREVIEW_ROWS);
     if (rows == 0) return {"198", "The file holds no rows to preview."};
     std::vector<std::string> out = {"0", "", std::to_string(K), std::to_string(rows)};

@@ -302,6 +302,7 @@ int32_t io_delim_split(const char* text, size_t n, const io_delim_opts& o, io_de
     if (as_read) {
         *out = std::move(sp.all);
         out->names = names_at == 1;
+        out->names_auto = o.names_row < 0;
         return 0;
     }
     // The row of names first, then the rows the range chooses; a record of
@@ -330,6 +331,7 @@ int32_t io_delim_split(const char* text, size_t n, const io_delim_opts& o, io_de
         out->rows.push_back(r);
     };
     out->names = names_at > 0;
+    out->names_auto = o.names_row < 0;
     if (out->names && names_at <= nr) put(names_at);
     for (int64_t r = std::max<int64_t>(names_at, 0) + 1; r <= nr; ++r) {
         if (o.row0 > 0 && r < o.row0) continue;

@@ -46,6 +46,7 @@ struct io_delim_table {
     std::vector<size_t> ends;
     std::vector<size_t> first{0};
     bool names = false;
+    bool names_auto = false;  // names was decided from the data
     std::vector<uint8_t> kinds;
     std::vector<int64_t> rows;  // each record's number among the file's records (empty: 1, 2, ...)
 

@@ -173,6 +173,54 @@ int32_t split(const opened& f, const char* path, const io_import_opts& o, io_del
     return io_delim_split(text.data, text.size, s, table, err);
 }
 
+// insheet reads the file itself (a UTF-8 byte-order mark it drops): its
+// head gives the delimiter, and more than ASCII in an 8-bit file needs a
+// copy in UTF-8, held in memory. Whether it did (not for a blank or a quote
+// as the delimiter), its code in *rc.
+bool read_by_insheet(const opened& f, const char* path, const io_import_opts& o, io_insheet_opts* store,
+                     io_insheet_result* result, int32_t* rc)
+{
+    std::string delim = o.split.delims.empty() ? "" : o.split.delims[0];
+    if (delim.empty()) {
+        char head[32768];
+        const ssize_t got = pread(f.fd, head, sizeof head, 0);
+        delim = io_delim_detect(head, got > 0 ? static_cast<size_t>(got) : 0);
+    }
+    if (delim == " " || delim == "\"" || delim.size() != 1) return false;
+    store->delim = delim[0];
+    store->names = o.split.names_row;
+    store->note_bad_utf8 = f.encoding == "UTF-8";
+    const auto unread = [&] {
+        *rc = say(std::string("file ") + path + " could not be read", 691);
+        return true;
+    };
+    if (f.encoding == "UTF-8") {
+        *rc = io_insheet_fd(f.fd, *store, result);
+        return true;
+    }
+    io_sheet_bytes bytes;
+    if (bytes.open(f.fd)) return unread();
+    if (all_ascii(bytes.data(), bytes.size())) {
+        if (lseek(f.fd, 0, SEEK_SET) < 0) return unread();
+        *rc = io_insheet_fd(f.fd, *store, result);
+        return true;
+    }
+    std::string text;
+    if (!to_utf8(f.encoding, bytes.data(), bytes.size(), &text)) return unread();
+    const int mfd = memfd_create("import-delimited", MFD_CLOEXEC);
+    if (mfd < 0) return unread();
+    fd_closer copy{mfd, false};
+    for (size_t at = 0; at < text.size();) {
+        const ssize_t w = write(mfd, text.data() + at, text.size() - at);
+        if (w < 0 && errno == EINTR) continue;
+        if (w <= 0) return unread();
+        at += static_cast<size_t>(w);
+    }
+    if (lseek(mfd, 0, SEEK_SET) < 0) return unread();
+    *rc = io_insheet_fd(mfd, *store, result);
+    return true;
+}
+
 }  // namespace
 
 int32_t io_import_delim_option(const std::string& opt, io_delim_opts* o)
@@ -260,44 +308,12 @@ int32_t io_import_delimited(const char* path, const io_import_opts& o, io_inshee
     fd_closer closer{f.fd, true};
     io_insheet_opts store = o.store;
     store.refused_heading_default = store.refuse_open_quote = store.quiet_count = true;
+    store.na_missing = store.text_headings = store.long_strl = true;
 
     if (insheet_reads(o.split) && f.encoding != "UTF-16") {
-        // insheet reads the file itself (a UTF-8 byte-order mark it drops):
-        // its head gives the delimiter, and more than ASCII in an 8-bit file
-        // needs a copy in UTF-8
-        std::string delim = o.split.delims.empty() ? "" : o.split.delims[0];
-        if (delim.empty()) {
-            char head[32768];
-            const ssize_t got = pread(f.fd, head, sizeof head, 0);
-            delim = io_delim_detect(head, got > 0 ? static_cast<size_t>(got) : 0);
-        }
-        if (delim != " " && delim != "\"" && delim.size() == 1) {
-            store.delim = delim[0];
-            store.names = o.split.names_row;
-            store.note_bad_utf8 = f.encoding == "UTF-8";
-            if (f.encoding == "UTF-8") return io_insheet_fd(f.fd, store, result);
-            io_sheet_bytes bytes;
-            if (bytes.open(f.fd)) return say(std::string("file ") + path + " could not be read", 691);
-            if (all_ascii(bytes.data(), bytes.size())) {
-                if (lseek(f.fd, 0, SEEK_SET) < 0) return say(std::string("file ") + path + " could not be read", 691);
-                return io_insheet_fd(f.fd, store, result);
-            }
-            std::string text;
-            if (!to_utf8(f.encoding, bytes.data(), bytes.size(), &text))
-                return say(std::string("file ") + path + " could not be read", 691);
-            // The copy is held in memory, never written to a folder.
-            const int mfd = memfd_create("import-delimited", MFD_CLOEXEC);
-            if (mfd < 0) return say(std::string("file ") + path + " could not be read", 691);
-            fd_closer copy{mfd, false};
-            for (size_t at = 0; at < text.size();) {
-                const ssize_t w = write(mfd, text.data() + at, text.size() - at);
-                if (w < 0 && errno == EINTR) continue;
-                if (w <= 0) return say(std::string("file ") + path + " could not be read", 691);
-                at += static_cast<size_t>(w);
-            }
-            if (lseek(mfd, 0, SEEK_SET) < 0) return say(std::string("file ") + path + " could not be read", 691);
-            return io_insheet_fd(mfd, store, result);
-        }
+        int32_t rc = 0;
+        // A field longer than insheet keeps: read by the splitter.
+        if (read_by_insheet(f, path, o, &store, result, &rc) && (rc || !result->long_fields)) return rc;
     }
     io_delim_table table;
     io_delim_error err;

@@ -49,6 +49,15 @@ struct io_insheet_opts {
     bool note_bad_utf8 = false;
     // The note of the variables and observations read is left to the caller.
     bool quiet_count = false;
+    // import delimited's readings, each noted when it applies: a bare NA in a
+    // column of numbers is a missing value; with the names decided from the
+    // data, a first row of distinct texts over columns that all hold text
+    // (the first heading may be empty) names them; a field longer than the
+    // limit makes its column a strL of whole fields (io_insheet: the read
+    // stops before anything is touched, with result->long_fields set).
+    bool na_missing = false;
+    bool text_headings = false;
+    bool long_strl = false;
     // Creates a variable in the current dataset: 0 or the return code after
     // its message.
     int32_t (*newvar)(const char* name, uint16_t type) = nullptr;
@@ -58,6 +67,7 @@ struct io_insheet_result {
     bool replaced = false;  // the dataset in memory was emptied and refilled (perhaps in part)
     int32_t vars = 0;
     int64_t obs = 0;
+    bool long_fields = false;  // stopped under long_strl: a field may be longer than the limit
 };
 
 // Reads the file at path (opened as given; the caller adds the default
@@ -87,5 +97,6 @@ struct io_sheet_layout {
     std::vector<std::string> names, labels;
     std::vector<uint16_t> types;
     std::vector<double> values;
+    bool headings = false;  // the first record holds the names
 };
 int32_t io_insheet_layout(const io_delim_table& table, const io_insheet_opts& opts, io_sheet_layout* out);

@@ -13,10 +13,11 @@ assert `"`: variable label name'"' == ""
 import delimited "`f'/bom_names.csv", rowrange(1:9) clear
 assert `"`: variable label name'"' == "" & val[2] == 2
 * UTF-16 with its mark is read as UTF-16 without encoding(), either order
-import delimited "`f'/utf16le.csv", clear
+* (two rows of text: varnames(nonames) keeps the first as data)
+import delimited "`f'/utf16le.csv", varnames(nonames) clear
 list
 assert v1[2] == "Ä" & v2[2] == "B"
-import delimited "`f'/utf16be.csv", clear
+import delimited "`f'/utf16be.csv", varnames(nonames) clear
 assert _N == 2 & v1[2] == "Ä" & v2[2] == "B"
 * bytes that are no UTF-8 in a file read as UTF-8 are kept, with a note
 import delimited "`f'/latin1_bytes.csv", clear
