@@ -91,17 +91,26 @@ def ado_site(site, path="u/", contents=None, files=None):
     return u
 
 
-def installation(name):
+def installation(name, keyed=True):
     """A scratch installation: orvel beside a copy of share/ that trusts the
-    test's key; BASE at level 19 Dec 2017."""
+    test's key (or, not keyed, share/ as it ships); BASE at level 19 Dec
+    2017."""
     inst = os.path.join(SCRATCH, name)
     os.makedirs(inst)
     shutil.copy2(ORVEL, os.path.join(inst, "orvel"))
     shutil.copytree(SHARE, os.path.join(inst, "share"), ignore=shutil.ignore_patterns(".tmp"))
-    os.makedirs(os.path.join(inst, "share/keys"))
-    shutil.copy(TRUSTED_PUB, os.path.join(inst, "share/keys/maker.pem"))
+    if keyed:
+        os.makedirs(os.path.join(inst, "share/keys"))
+        shutil.copy(TRUSTED_PUB, os.path.join(inst, "share/keys/maker.pem"))
     write(os.path.join(inst, "share/ado/base/update"), "19 Dec 2017\n")
     return inst
+
+
+def signed_site(name):
+    """An installation and a site of its name with newer ado files, signed."""
+    site = os.path.join(SCRATCH, name + "-site")
+    sign(ado_site(site))
+    return installation(name), site
 
 
 def run(inst, do, env_extra=None, home=None, quiet=True):
@@ -165,9 +174,7 @@ def untouched(inst):
 
 @case
 def installs_newer_ado_files_and_exits():
-    inst = installation("plain")
-    site = os.path.join(SCRATCH, "plain-site")
-    sign(ado_site(site))
+    inst, site = signed_site("plain")
     out, left = run(inst, f"update all, from({site}) exit\n")
     assert out.startswith(f"""
 . update all, from({site}) exit
@@ -220,18 +227,55 @@ def archive_of_the_level_is_unpacked_and_checked():
 
 
 @case
-def signature_must_be_by_a_trusted_key():
-    for name, signer in (("unsigned", None), ("stranger", STRANGER)):
-        inst = installation("sig-" + name)
+def an_update_that_cannot_be_verified_says_why():
+    # update query (and update from) offers no update it cannot verify, and
+    # update all refuses it; both name the cause. "shipped" is the share/
+    # folder as it ships, with no key in it.
+    for name, keyed, signer, cause in (
+            ("shipped", False, TRUSTED,
+             "no public key to verify updates with is installed; put the maker's key, a .pem file, in the "
+             "folder keys of the ORVEL system directory"),
+            ("unsigned", True, None, "{u} holds no signed list of checksums (SHA256SUMS and SHA256SUMS.sig)"),
+            ("stranger", True, STRANGER,
+             "the signature of {u}SHA256SUMS does not verify with any installed public key"),
+            ("malformed", True, "junk", "{u}SHA256SUMS is not a list of checksums")):
+        inst = installation("sig-" + name, keyed=keyed)
         site = os.path.join(SCRATCH, "sig-site-" + name)
         u = ado_site(site)
-        if signer:
+        if signer == "junk":
+            sign(u)
+            write(os.path.join(u, "SHA256SUMS"), "not a checksum line\n")
+            openssl("pkeyutl", "-sign", "-rawin", "-inkey", TRUSTED, "-in", os.path.join(u, "SHA256SUMS"),
+                    "-out", os.path.join(u, "SHA256SUMS.sig"))
+        elif signer:
             sign(u, key=signer)
+        cause = cause.format(site=site, u=u)
+        for query in (f"update query, from({site})", f"update from {site}"):
+            out, _ = run(inst, query + "\n")
+            # However long the scratch paths, the line is read unbroken.
+            out = out.replace("\n> ", "")
+            expect_in(out, "New update available:    20 Dec 2017",
+                      "Possible actions\n\n    None: the update cannot be verified, so -update all- will not "
+                      f"install it:\n    {cause}\n")
+            expect_not_in(out, "Install available updates", "r(")
         out, left = run(inst, f"update all, from({site}) exit\n")
-        expect_in(out, f"{site} is not a valid update site\nr(610);")
-        expect_not_in(out, "downloading")
+        out = out.replace("\n> ", "")
+        expect_in(out, f"{cause}\n{site} is not a valid update site\nr(610);")
+        # Refused before the question whether to install it.
+        expect_not_in(out, "downloading", "An update to Orvel is available")
         untouched(inst)
         assert not os.path.exists(os.path.join(inst, "share/.tmp")), name
+        assert left == [], (name, left)
+
+
+@case
+def changed_data_stop_an_update_that_verifies():
+    inst, site = signed_site("changed-data")
+    out, left = run(inst, f"set obs 1\nupdate all, from({site}) exit\n")
+    expect_in(out, "Save or clear the data, then update again.", "no; data in memory would be lost\nr(4);")
+    expect_not_in(out, "downloading")
+    untouched(inst)
+    assert left == [], left
 
 
 @case

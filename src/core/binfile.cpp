@@ -1,11 +1,13 @@
 #include "core/binfile.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
@@ -65,18 +67,8 @@ int64_t round_bufsize(int64_t size)
 int open_record_file(io_bfile* f)
 {
     const uint32_t mode = f->mode;
-    if (!(mode & FO_WRITE)) {
-        // A folder opens for reading but holds no records: say so, rather
-        // than call it a damaged file at the first read.
-        const int fd = file_open(f->path, mode, f->local_path);
-        struct stat st;
-        if (fd >= 0 && fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
-            file_close(fd);
-            if (!(mode & FO_QUIET)) file_error_msg(f->path[0] == '"' ? f->path + 1 : f->path, "is a directory");
-            return -603;
-        }
-        return fd;
-    }
+    // The door refuses a folder to a reader.
+    if (!(mode & FO_WRITE)) return file_open(f->path, mode, f->local_path);
     if (mode & FO_APPEND) return file_open(f->path, mode, f->local_path);
     if (f->path[0] == '"') memmove(f->path, f->path + 1, strlen(f->path));
     if (file_is_url(f->path)) return file_open(f->path, mode, f->local_path);
@@ -103,6 +95,10 @@ int open_record_file(io_bfile* f)
         if (!quiet) file_error(603, target);
         return -603;
     }
+    if (dest.is_dir) {
+        if (!quiet) file_error_msg(target, "is a directory");
+        return -603;
+    }
     if (!(mode & FO_NOEXIST)) {
         if (exists && !(mode & FO_REPLACE)) {
             if (!quiet) file_error_msg(target, "already exists");
@@ -120,7 +116,7 @@ int open_record_file(io_bfile* f)
     if (dest.path.size() < sizeof f->target) fd = file_temp_beside(dest.path, &temp);
     if (fd >= 0 && temp.size() >= sizeof f->local_path) {
         close(fd);
-        unlink(temp.c_str());
+        file_temp_remove(temp);
         fd = -1;
     }
     if (fd < 0) {
@@ -144,7 +140,7 @@ int open_record_file(io_bfile* f)
 void erase_record_file(io_bfile* f)
 {
     if (f->staged) {
-        unlink(f->local_path);
+        file_temp_remove(f->local_path);
         return;
     }
     char name[IO_PATH_SIZE];
@@ -182,27 +178,73 @@ void release_replaced(int fd)
     }
 }
 
+// While it lives, a write to a pipe whose reader has gone fails with EPIPE
+// in this thread instead of ending the process with SIGPIPE (the signal
+// such a write raises is taken back before the thread sees it).
+class sigpipe_held {
+public:
+    sigpipe_held()
+    {
+        sigemptyset(&pipe_);
+        sigaddset(&pipe_, SIGPIPE);
+        sigset_t pending;
+        sigemptyset(&pending);
+        was_pending_ = sigpending(&pending) == 0 && sigismember(&pending, SIGPIPE) == 1;
+        pthread_sigmask(SIG_BLOCK, &pipe_, &old_);
+    }
+    ~sigpipe_held()
+    {
+        sigset_t pending;
+        sigemptyset(&pending);
+        if (!was_pending_ && sigpending(&pending) == 0 && sigismember(&pending, SIGPIPE) == 1) {
+            const struct timespec now {};
+            sigtimedwait(&pipe_, nullptr, &now);
+        }
+        pthread_sigmask(SIG_SETMASK, &old_, nullptr);
+    }
+    sigpipe_held(const sigpipe_held&) = delete;
+    sigpipe_held& operator=(const sigpipe_held&) = delete;
+
+private:
+    sigset_t pipe_, old_;
+    bool was_pending_ = false;
+};
+
 // Pours a finished staged file into the FIFO it was written for (opening
-// it waits for the FIFO's reader) and removes it: 0, or 693.
+// it waits for the FIFO's reader) and removes it: 0, 1 on a Break while
+// it waited, 603 when the reader closed the FIFO before the end (after
+// the message; a pipe's reader may stop reading, the program goes on), or
+// 693.
 int32_t pour_into_fifo(io_bfile* f)
 {
     bool ok = lseek(f->fd, 0, SEEK_SET) == 0;
     const int out = ok ? file_open_in_place(f->target, false) : -1;
+    const bool broken = ok && out < 0 && errno == EINTR;
+    bool reader_gone = false;
     ok = out >= 0;
     std::vector<char> buf(ok ? size_t{1} << 16 : 0);
-    while (ok) {
-        const int32_t n = io_read_full(f->fd, buf.data(), static_cast<int32_t>(buf.size()));
-        if (n <= 0) {
-            ok = n == 0;
-            break;
+    {
+        sigpipe_held held;
+        while (ok) {
+            const int32_t n = io_read_full(f->fd, buf.data(), static_cast<int32_t>(buf.size()));
+            if (n <= 0) {
+                ok = n == 0;
+                break;
+            }
+            ok = io_write_full(out, buf.data(), n) == n;
+            reader_gone = !ok && errno == EPIPE;
         }
-        ok = io_write_full(out, buf.data(), n) == n;
     }
     if (out >= 0 && close(out) != 0) ok = false;
     close(f->fd);
     f->fd = -1;
-    unlink(f->local_path);
-    return ok ? 0 : 693;
+    file_temp_remove(f->local_path);
+    if (reader_gone) {
+        if (f->noisy && !(f->mode & FO_QUIET))
+            file_error_msg(f->target, "was closed by its reader before the whole file was written");
+        return 603;
+    }
+    return ok ? 0 : broken ? 1 : 693;
 }
 
 }  // namespace

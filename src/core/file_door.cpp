@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -195,18 +196,28 @@ int file_open_local(const char* name, uint32_t flags)
     }
     file_clean_name(name, path, (flags & FO_DEVICE) != 0);
     if (!sandbox_may_read(path)) return quiet ? -601 : -file_error(601, path);
-    int fd = open(path, O_RDONLY | O_CLOEXEC);
+    int fd = file_open_breakable(path, O_RDONLY);
     // The search bit: a relative name not found here is looked for where
     // profiles are.
-    if (fd < 0 && (flags & FO_SEARCH) && path[0] != '.' && path[0] != '/' && path[0] != '\\' && path[0] &&
-        path[1] != ':') {
+    if (fd < 0 && errno != EINTR && (flags & FO_SEARCH) && path[0] != '.' && path[0] != '/' && path[0] != '\\' &&
+        path[0] && path[1] != ':') {
         std::string found;
-        if (path_find_profile(path, 0, &found) && sandbox_may_read(found.c_str()))
-            fd = open(found.c_str(), O_RDONLY | O_CLOEXEC);
+        if (path_find_profile(path, 0, &found) && sandbox_may_read(found.c_str())) fd = file_open_breakable(found.c_str(), O_RDONLY);
     }
+    // Break while the open waited (a FIFO that no one writes): the
+    // command ends with Break, not with a file that is there called absent.
+    if (fd < 0 && errno == EINTR) return -1;
     if (fd < 0) {
         if (!quiet) file_error(601, path);
         return -601;
+    }
+    // A folder opens for reading but holds no bytes: every reader would
+    // take it for an empty or damaged file.
+    struct stat st;
+    if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+        close(fd);
+        if (!quiet) file_error_msg(path, "is a directory");
+        return -603;
     }
     return fd;
 }

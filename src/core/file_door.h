@@ -28,7 +28,9 @@ enum : uint32_t {
 extern uint16_t file_saved_umask;
 
 // Returns a descriptor, or the negative of a return code. The name buffer
-// may be changed in place (a leading double quote is removed).
+// may be changed in place (a leading double quote is removed). For reading,
+// a folder gives -603 ("is a directory") and a Break while the open waits
+// (a FIFO without a writer) -1.
 int file_open(char* name, uint32_t flags, char* opened_name);
 int file_is_url(const char* name);
 // The community package archive: downloads from it are tried again when

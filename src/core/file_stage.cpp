@@ -4,11 +4,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
+#include "core/events.h"
 #include "core/file_door.h"
 
 mode_t file_user_mode(uint32_t flags)
@@ -25,6 +29,71 @@ constexpr int STAGE_MAX_LINKS = 40;
 // The part of a target's name its temporary repeats: enough to tell whose
 // it is, short enough that the temporary's name stays a legal one.
 constexpr size_t STAGE_NAME_KEPT = 200;
+
+// The temporaries being written, for a signal that ends the process to
+// remove: a slot is 0 free, 1 being claimed or emptied, 2 holding a name,
+// changed only by compare-and-swap. The name is made in its slot (the
+// random part written into the slot before the file is created), so that
+// whichever thread a signal lands on finds every file created. Past the
+// slots a temporary is still written, only not removed at such a signal.
+constexpr int LIVE_TEMPS = 64;
+struct live_temp {
+    std::atomic<int> state{0};
+    char name[PATH_MAX];
+};
+live_temp live_temps[LIVE_TEMPS];
+static_assert(std::atomic<int>::is_always_lock_free, "the signal handler reads the slots");
+
+// Creates the temporary of template name (ending in XXXXXX) through a slot:
+// the descriptor or -1 with errno, *made the name.
+int live_temp_create(const std::string& name, std::string* made)
+{
+    for (live_temp& t : live_temps) {
+        if (name.size() >= PATH_MAX) break;
+        int free_slot = 0;
+        if (!t.state.compare_exchange_strong(free_slot, 1)) continue;
+        memcpy(t.name, name.c_str(), name.size() + 1);
+        t.state.store(2);
+        const int fd = mkostemp(t.name, O_CLOEXEC);
+        if (fd >= 0) {
+            *made = t.name;
+        } else {
+            const int saved = errno;
+            t.state.store(0);
+            errno = saved;
+        }
+        return fd;
+    }
+    std::string unguarded = name;
+    const int fd = mkostemp(unguarded.data(), O_CLOEXEC);
+    if (fd >= 0) *made = unguarded;
+    return fd;
+}
+
+void live_temp_drop(const char* name)
+{
+    for (live_temp& t : live_temps) {
+        int held = 2;
+        if (!t.state.compare_exchange_strong(held, 1)) continue;
+        if (strcmp(t.name, name) == 0) {
+            t.state.store(0);
+            return;
+        }
+        t.state.store(2);
+    }
+}
+
+// SIGTERM or SIGHUP: the temporaries go, as a Break leaves none, and the
+// signal then ends the process as it would have.
+void on_ending_signal(int sig)
+{
+    const int saved = errno;
+    for (live_temp& t : live_temps)
+        if (t.state.load() == 2) unlink(t.name);
+    errno = saved;
+    signal(sig, SIG_DFL);
+    raise(sig);
+}
 
 std::string folder_part(const std::string& path)
 {
@@ -101,10 +170,32 @@ int file_temp_beside(const std::string& path, std::string* temp)
     const std::string folder = folder_part(path);
     std::string base = path.substr(folder.size());
     if (base.size() > STAGE_NAME_KEPT) base.resize(STAGE_NAME_KEPT);
-    std::string name = folder + "." + base + ".XXXXXX";
-    const int fd = mkostemp(name.data(), O_CLOEXEC);
-    if (fd >= 0) *temp = name;
+    const std::string name = folder + "." + base + ".XXXXXX";
+    std::string made;
+    const int fd = live_temp_create(name, &made);
+    if (fd >= 0) *temp = made;
     return fd;
+}
+
+void file_temp_remove(const std::string& temp)
+{
+    const int saved = errno;
+    unlink(temp.c_str());
+    live_temp_drop(temp.c_str());
+    errno = saved;
+}
+
+void file_temp_guard_signals()
+{
+    struct sigaction sa {};
+    sa.sa_handler = on_ending_signal;
+    sigemptyset(&sa.sa_mask);
+    for (int sig : {SIGTERM, SIGHUP}) {
+        struct sigaction old {};
+        // A signal the process was started to ignore stays ignored.
+        if (sigaction(sig, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) continue;
+        sigaction(sig, &sa, nullptr);
+    }
 }
 
 int file_temp_commit(int fd, const std::string& temp, const std::string& path, mode_t mode, bool no_replace)
@@ -120,17 +211,27 @@ int file_temp_commit(int fd, const std::string& temp, const std::string& path, m
     }
     int r = -1;
     if (ok) r = no_replace ? rename_no_replace(temp.c_str(), path.c_str()) : (rename(temp.c_str(), path.c_str()) == 0 ? 0 : -1);
-    if (r != 0) {
-        const int saved = errno;
-        unlink(temp.c_str());
-        errno = saved;
-    }
+    if (r != 0) file_temp_remove(temp);
+    else live_temp_drop(temp.c_str());
     return r;
+}
+
+int file_open_breakable(const char* path, int oflags)
+{
+    for (;;) {
+        const int fd = open(path, oflags | O_CLOEXEC);
+        if (fd >= 0 || errno != EINTR) return fd;
+        util_pump_events();
+        if (break_flag) {
+            errno = EINTR;
+            return -1;
+        }
+    }
 }
 
 int file_open_in_place(const std::string& path, bool read_too)
 {
-    return open(path.c_str(), (read_too ? O_RDWR : O_WRONLY) | O_CLOEXEC | O_NOCTTY);
+    return file_open_breakable(path.c_str(), (read_too ? O_RDWR : O_WRONLY) | O_NOCTTY);
 }
 
 int file_stage::open(const file_dest& dest, bool want_fd)
@@ -184,7 +285,7 @@ void file_stage::abandon()
     active_ = false;
     const int saved = errno;
     close_fd();
-    if (!in_place_ && !temp_.empty()) unlink(temp_.c_str());
+    if (!in_place_ && !temp_.empty()) file_temp_remove(temp_);
     temp_.clear();
     errno = saved;
 }

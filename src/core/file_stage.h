@@ -39,6 +39,11 @@ int file_dest_find(const char* name, file_dest* dest);
 // exclusively with mode 0600. Its descriptor, or -1 with errno; *temp gets
 // its name.
 int file_temp_beside(const std::string& path, std::string* temp);
+// Removes an unfinished temporary (errno kept).
+void file_temp_remove(const std::string& temp);
+// Makes SIGTERM and SIGHUP remove the temporaries still being written
+// before they end the process (the target stays as it was); at start-up.
+void file_temp_guard_signals();
 
 // Completes a temporary: gives it mode (through fd when it is open, which
 // is then closed, else by name) and renames it over path; with no_replace
@@ -46,6 +51,10 @@ int file_temp_beside(const std::string& path, std::string* temp);
 // the name taken, or -1 with errno; unless 0 the temporary is removed.
 int file_temp_commit(int fd, const std::string& temp, const std::string& path, mode_t mode, bool no_replace);
 
+// open(2) with O_CLOEXEC added; an open that a signal cuts short (a FIFO
+// waits for its other end) goes on unless the signal was a Break: -1 with
+// errno EINTR then.
+int file_open_breakable(const char* path, int oflags);
 // Opens a target that is written in place (file_dest::in_place) for
 // writing, read and write with read_too: a descriptor or -1 with errno.
 // Opening a FIFO waits for its reader, as writing to one does.

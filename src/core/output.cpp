@@ -13,6 +13,7 @@
 uint8_t out_level = OUT_TEXT;
 uint8_t out_threshold = 0;
 uint8_t out_entry_threshold = 0;
+uint32_t out_threshold_sets = 0;
 char out_fmtbuf_text[OUT_FMTBUF_SIZE];
 int32_t out_write_counter = 0;
 

@@ -13,6 +13,9 @@ enum : uint8_t { OUT_RESULT = 0, OUT_TEXT = 1, OUT_INFORM = 2, OUT_ERROR = 3, OU
 extern uint8_t out_level;            // level of the next write
 extern uint8_t out_threshold;        // writes below it are not shown
 extern uint8_t out_entry_threshold;  // threshold when the running do-file or program started
+// How many times set output has set the threshold: a prefix that lowers it
+// for one command tells a setting made inside from its own by this count.
+extern uint32_t out_threshold_sets;
 
 // The shared formatting buffer (5300 bytes) that fmt_num and formatted
 // printing fill; out_fmtbuf prints it.

@@ -16,6 +16,7 @@
 #include "core/errors.h"
 #include "core/events.h"
 #include "core/file_door.h"
+#include "core/file_stage.h"
 #include "core/hooks.h"
 #include "core/key_ring.h"
 #include "core/memory.h"
@@ -625,6 +626,8 @@ int orvel_main(int argc, char** argv)
     // is asked meanwhile (a request from another program) runs nothing.
     engine_busy = 1;
     init_process(argc > 0 ? argv[0] : nullptr);
+    // Ended from outside, the program leaves no half-written file behind.
+    file_temp_guard_signals();
     st.args.assign(argv, argv + argc);
 
     // A start from a command line is one whose arguments hold a command;

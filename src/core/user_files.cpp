@@ -71,7 +71,7 @@ int user_file_stage(const std::string& path, const std::string& bytes, std::stri
     const int64_t size = static_cast<int64_t>(bytes.size());
     const bool ok = io_write_full64(fd, bytes.data(), size) == size && fsync(fd) == 0;
     if (close(fd) != 0 || !ok) {
-        unlink(tmp->c_str());
+        file_temp_remove(*tmp);
         return 1;
     }
     return 0;

@@ -870,6 +870,11 @@ int32_t bcal_load(const char* path, const char* name, int noisy, int debug)
     char opened[PATH_MAX_ORVEL];
     str_lcopy(opened, path, sizeof opened);
     const int fd = file_open(opened, FO_QUIET, nullptr);
+    // A folder, or a Break while the open waited (a FIFO).
+    if (fd == -603 || fd == -1) {
+        if (noisy && fd == -603) file_error_msg(path, "is a directory");
+        return -fd;
+    }
     if (fd < 0) {
         if (noisy) {
             out_level_scope lv(OUT_ERROR);

@@ -35,6 +35,15 @@ uint32_t ds_K_known = 0;
 
 namespace {
 
+// Above 0 while a variable is being replaced by its copy: the drop on the
+// way is no variable leaving.
+int drop_notices_held = 0;
+
+void notice_dropped(dsadf* ds, const uint8_t* gone, uint32_t keep)
+{
+    if (ds == ds_current && !drop_notices_held && ds_upcalls.vars_dropped) ds_upcalls.vars_dropped(gone, keep);
+}
+
 // Variables handled at once when long strings are released.
 constexpr int RELEASE_GROUP = 100;
 
@@ -235,6 +244,7 @@ int32_t trunc_vars(dsadf* ds, uint32_t k, int clear, bool downsize)
         ds->obs.lrec = 0;
     }
     ds_mirrors_refresh(ds);
+    notice_dropped(ds, nullptr, k);
     return downsize ? ds_downsize(ds) : 0;
 }
 
@@ -772,6 +782,7 @@ int32_t ds_drop_flagged(dsadf* ds, uint8_t* mask, int clear)
         vi.K = K - nflag;
         ds_recompute_offsets(ds);
         free(runs);
+        notice_dropped(ds, mask, K);
     }
 
     if (vi.K != K0) {
@@ -779,6 +790,16 @@ int32_t ds_drop_flagged(dsadf* ds, uint8_t* mask, int clear)
         ds_mirrors_refresh(ds);
         return ds_downsize(ds);
     }
+    return 0;
+}
+
+int32_t ds_replace_var(dsadf* ds, uint32_t v)
+{
+    ++drop_notices_held;
+    const int32_t rc = ds_drop_var(ds, v, 0);
+    --drop_notices_held;
+    if (rc) return rc;
+    ds_move_var(ds, ds->var.K, v, nullptr, 0);
     return 0;
 }
 

@@ -168,6 +168,11 @@ uint8_t* ds_drop_open(dsadf* ds, uint8_t value);
 int32_t ds_drop_flagged(dsadf* ds, uint8_t* mask, int clear);
 void ds_drop_close(dsadf* ds, uint8_t* mask);
 int32_t ds_drop_var(dsadf* ds, uint32_t v, int clear);
+// The last variable, a converted copy of v, takes v's place: v is dropped
+// and the copy moved to its number. For the layers above it is the same
+// variable (no vars_dropped notice). 0, or ds_drop_var's code with nothing
+// changed.
+int32_t ds_replace_var(dsadf* ds, uint32_t v);
 void ds_drop_marked_obs(dsadf* ds, uint32_t marker_v);
 void ds_move_var(dsadf* ds, uint32_t from, uint32_t to, syn_block* varlist, int renumber);
 void ds_recompute_offsets(dsadf* ds);

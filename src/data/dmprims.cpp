@@ -355,12 +355,11 @@ int32_t dm_recast_var(uint32_t var, uint16_t new_type, uint32_t nobs)
 
     memcpy(vlab_of(nv), vlab_of(var), DS_NAME_SIZE);
     point_sort_entries(var, nv);
-    if (int32_t rc = ds_drop_var(ds, var, 0)) {
+    if (int32_t rc = ds_replace_var(ds, var)) {
         point_sort_entries(nv, var);
         ds_trunc_vars_keep(ds, ds_K - 1);
         return rc;
     }
-    ds_move_var(ds, ds_K, var, nullptr, 0);
     return 0;
 }
 

@@ -35,6 +35,12 @@ struct ds_upcalls_t {
     // the variable apart (the table of describe). Filled by the
     // interpreter. Empty: the name whole.
     const char* (*name_abbrev)(const char* name, int32_t width) = nullptr;
+    // Variables of the current dataset are gone: every variable above keep,
+    // and among 1 .. keep those whose entry of gone (keep bytes, or null for
+    // none) is set; the others close up in their order. Filled by the matrix
+    // language, whose views must not address whatever variable takes a gone
+    // one's number. Empty: nothing.
+    void (*vars_dropped)(const uint8_t* gone, uint32_t keep) = nullptr;
 };
 extern ds_upcalls_t ds_upcalls;
 

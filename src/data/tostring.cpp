@@ -105,10 +105,9 @@ int32_t dm_tostring_replace(uint32_t var, const char* fmt, uint16_t str_type)
     // Texts sort otherwise than numbers: a sort order through var ends there.
     const int32_t cut = static_cast<int32_t>(var);
     dm_sort_cut_vars(&cut, 1);
-    if (int32_t rc = ds_drop_var(ds, var, 0)) {
+    if (int32_t rc = ds_replace_var(ds, var)) {
         ds_trunc_vars_keep(ds, ds_K - 1);
         return rc;
     }
-    ds_move_var(ds, ds_K, var, nullptr, 0);
     return 0;
 }

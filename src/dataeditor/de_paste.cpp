@@ -27,6 +27,7 @@
 #include "dataeditor/de_edit.h"
 #include "dataeditor/de_grid.h"
 #include "fileio/text/varname.h"
+#include "interp/input.h"
 #include "interp/names.h"
 
 namespace {
@@ -34,6 +35,47 @@ namespace {
 constexpr const char* DEP_ABORTED = "DATA_EDITOR_MSGBOX_PASTE_OPERATION_ABORTED";
 constexpr const char* DEP_SEE_RESULTS = "DATA_EDITOR_MSGBOX_SEE_RESULTS_WINDOW_FOR_DETAILS";
 constexpr int DEP_HEADER_MAX = 320;
+
+// A paste from the Data Editor runs while the engine waits at its prompt,
+// already shown: what the paste says in the Results follows that prompt,
+// and the prompt is shown again under it once the paste is over, so that
+// the next command is echoed after its own ". ".
+bool dep_said = false;
+bool dep_at_prompt = false;
+
+void dep_say(const char* text)
+{
+    out_text(text);
+    dep_said = true;
+}
+
+// An error stands on a line of its own, not after the prompt as a note
+// does (a note reads as a comment typed there).
+void dep_say_error(const char* text)
+{
+    out_level_scope level(OUT_ERROR);
+    if (dep_at_prompt && !dep_said) out_newline();
+    dep_say(text);
+    out_flush();
+}
+
+struct dep_prompt_after {
+    dep_prompt_after()
+    {
+        dep_said = false;
+        dep_at_prompt = key_pumping && !key_more_waiting;
+    }
+    ~dep_prompt_after()
+    {
+        const bool again = dep_said && dep_at_prompt;
+        dep_said = dep_at_prompt = false;
+        if (!again) return;
+        out_flush();
+        input_prompt(1);
+    }
+    dep_prompt_after(const dep_prompt_after&) = delete;
+    dep_prompt_after& operator=(const dep_prompt_after&) = delete;
+};
 
 const char* dep_name(int32_t v) { return ds_nam + static_cast<size_t>(v - 1) * DS_NAME_SIZE; }
 
@@ -104,15 +146,23 @@ bool dep_add_gap_vars(deGrid* g, dep_targets& t)
     return true;
 }
 
+// Past the dataset's limit on observations no memory would help: the
+// paste is refused before anything changes, saying how to raise it.
+bool dep_past_obs_limit(deGrid* g, int64_t o)
+{
+    if (o <= ds_obs_limit(ds_current)) return false;
+    dep_alert(g, 3, "DATA_EDITOR_MSGBOX_PASTE_TOO_MANY_OBS_1", "DATA_EDITOR_MSGBOX_PASTE_TOO_MANY_OBS_2");
+    dep_say_error("Clipboard paste refused: the data would pass the limit on observations\n");
+    return true;
+}
+
 bool dep_ensure_obs(deGrid* g, int64_t o)
 {
     if (o <= static_cast<int64_t>(ds_N)) return true;
     const int64_t n0 = ds_N;
     if (o > ds_obs_limit(ds_current) || ds_add_obs(ds_current, o - n0, 1) != 0) {
         dep_alert(g, 3, "DATA_EDITOR_MSGBOX_NO_MEMORY_TO_ADD_OBS", DEP_ABORTED);
-        out_level_scope level(OUT_ERROR);
-        out_text("Clipboard paste aborted due to insufficient memory\n");
-        out_flush();
+        dep_say_error("Clipboard paste aborted due to insufficient memory\n");
         return false;
     }
     ++ds_obs_change_count;
@@ -132,7 +182,7 @@ void dep_note(int64_t nvars, int64_t nobs)
     snprintf(buf, sizeof buf, "*(%lld %s, %lld %s pasted into data editor)\n", static_cast<long long>(nvars),
              nvars < 2 ? "variable" : "variables", static_cast<long long>(nobs), nobs < 2 ? "observation" : "observations");
     out_level_scope level(OUT_TEXT);
-    out_text(buf);
+    dep_say(buf);
 }
 
 void dep_mismatch_note(int32_t v, int64_t o)
@@ -141,13 +191,13 @@ void dep_mismatch_note(int32_t v, int64_t o)
     snprintf(buf, sizeof buf, "(data not changed due to type mismatch; variable: %s, obs: %lld)\n", dep_name(v),
              static_cast<long long>(o));
     out_level_scope level(OUT_TEXT);
-    out_text(buf);
+    dep_say(buf);
 }
 
 void dep_exists_note(const char* name, int32_t v)
 {
     std::string line = std::string("(variable named \"") + name + "\" already exists; using name \"" + dep_name(v) + "\")\n";
-    out_text(line.c_str());
+    dep_say(line.c_str());
 }
 
 // Widens a numeric variable so that it holds x; under `set type double` a
@@ -271,7 +321,7 @@ bool dep_text_names(TC_Parser* p, const dep_targets& t)
         cand.resize(strlen(cand.c_str()));
         if (!cand.empty() && (syn_check_name_sp(cand.c_str(), 0) != 0 || syn_is_reserved(cand.c_str()) != 0)) {
             const std::string line = "(invalid name \"" + header + "\"; naming new variable \"" + dep_name(v) + "\")\n";
-            out_text(line.c_str());
+            dep_say(line.c_str());
             noted = true;
             continue;
         }
@@ -425,6 +475,7 @@ std::string deg_next_free_name(const std::string& name)
 
 int32_t deg_paste_text(deGrid* g, const tc_source& source, const de_paste_opts* opts, const de_paste_ask& ask)
 {
+    const dep_prompt_after prompt;
     std::unique_ptr<TC_Parser, ParserFree> parser(tc_new());
     TC_Parser* p = parser.get();
     if (!p) return 1;
@@ -464,6 +515,10 @@ int32_t deg_paste_text(deGrid* g, const tc_source& source, const de_paste_opts* 
     dep_targets t = dep_start(g, ncols);
     if (dep_too_many(t, ncols)) {
         dep_alert(g, 3, "DATA_EDITOR_MSGBOX_PASTE_TOO_MANY_VARS_1", "DATA_EDITOR_MSGBOX_PASTE_TOO_MANY_VARS_2");
+        dep_refresh(ask);
+        return 1;
+    }
+    if (nrows > 0 && dep_past_obs_limit(g, deg_row_to_obs(g, t.r0 + nrows - 1))) {
         dep_refresh(ask);
         return 1;
     }
@@ -547,6 +602,7 @@ int32_t deg_paste_text(deGrid* g, const tc_source& source, const de_paste_opts* 
 
 int32_t deg_paste_block(deGrid* g, const unsigned char* data, size_t size, const de_paste_ask& ask)
 {
+    const dep_prompt_after prompt;
     deb_view b;
     if (deb_check(data, size, &b) != 0) {
         dep_alert(g, 3, "DATA_EDITOR_MSGBOX_ERROR_PASTING_DATA", DEP_ABORTED);
@@ -559,6 +615,10 @@ int32_t deg_paste_block(deGrid* g, const unsigned char* data, size_t size, const
     dep_targets t = dep_start(g, b.ncols);
     if (dep_too_many(t, b.ncols)) {
         dep_alert(g, 3, "DATA_EDITOR_MSGBOX_PASTE_TOO_MANY_VARS_1", "DATA_EDITOR_MSGBOX_PASTE_TOO_MANY_VARS_2");
+        dep_refresh(ask);
+        return 1;
+    }
+    if (dep_past_obs_limit(g, deg_row_to_obs(g, t.r0 + b.nrows - 1))) {
         dep_refresh(ask);
         return 1;
     }

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string>
 
 #include "core/binfile.h"
 #include "core/events.h"
@@ -18,11 +19,8 @@ namespace {
 // A file opened quietly for reading, closed when the scope ends.
 struct read_file {
     io_bfile* f = nullptr;
-    explicit read_file(const char* path)
-    {
-        int32_t rc = 0;
-        f = io_bf_open(path, FO_READ, 8192, 0, &rc);
-    }
+    int32_t rc = 0;  // why f did not open (1: Break while it waited)
+    explicit read_file(const char* path) { f = io_bf_open(path, FO_READ, 8192, 0, &rc); }
     ~read_file() { io_bf_close(f); }
     read_file(const read_file&) = delete;
     read_file& operator=(const read_file&) = delete;
@@ -39,9 +37,14 @@ bool alias_file_path(const char* key, const char* table, char* path)
 
 }  // namespace
 
-int help_read_line(help_line_reader& r, char* dst, int cap)
+namespace {
+
+// The line reader's walk: hands each byte of the next line to put, which
+// answers false once it holds no more (the rest then comes as the next
+// line). Whether there was a line.
+template <class Put>
+bool read_line_bytes(help_line_reader& r, Put put)
 {
-    int n = 0;
     bool any = false;
     for (;;) {
         if (r.pos >= r.len && !help_fill_block(r)) break;
@@ -56,17 +59,37 @@ int help_read_line(help_line_reader& r, char* dst, int cap)
             }
             r.last_end = c;
             ++r.pos;
-            dst[n] = 0;
-            return n;
+            return true;
         }
         r.last_end = 0;
         any = true;
-        if (n >= cap - 1) break;  // the rest comes as the next piece
-        dst[n++] = c;
+        if (!put(c)) return true;
         ++r.pos;
     }
+    return any;
+}
+
+}  // namespace
+
+int help_read_line(help_line_reader& r, char* dst, int cap)
+{
+    int n = 0;
+    const bool line = read_line_bytes(r, [&](char c) {
+        if (n >= cap - 1) return false;
+        dst[n++] = c;
+        return true;
+    });
     dst[n] = 0;
-    return (n || any) ? n : -1;
+    return line ? n : -1;
+}
+
+bool help_read_whole_line(help_line_reader& r, std::string& dst)
+{
+    dst.clear();
+    return read_line_bytes(r, [&](char c) {
+        dst.push_back(c);
+        return true;
+    });
 }
 
 void help_topic_name(char* dst, const char* text, int size)
@@ -135,27 +158,25 @@ int32_t help_print_file(io_bfile* f, int depth)
 {
     auto r = std::make_unique<help_line_reader>();
     r->f = f;
-    char raw[256];
-    char line[256];
+    std::string raw, line;
     for (;;) {
         util_poll_tick();
         if (break_flag) return 1;
-        if (help_read_line(*r, raw, 255) < 0) return 0;
-        // Tabs to the next multiple of 8; the line is cut past 245 columns.
-        int n = 0;
-        for (const char* p = raw; *p && n <= 245; ++p) {
-            if (*p == '\t') {
-                do line[n++] = ' ';
-                while (n % 8 && n <= 245);
+        // A whole line, however long: a paragraph is commonly one line.
+        if (!help_read_whole_line(*r, raw)) return 0;
+        // Tabs to the next multiple of 8.
+        line.clear();
+        for (const char c : raw) {
+            if (c == '\t') {
+                do line.push_back(' ');
+                while (line.size() % 8);
             } else {
-                line[n++] = *p;
+                line.push_back(c);
             }
         }
-        if (n > 245) n = 246;
-        line[n] = 0;
-        if (depth <= 10 && strncmp(line, "INCLUDE help ", 13) == 0) {
+        if (depth <= 10 && line.compare(0, 13, "INCLUDE help ") == 0) {
             char name[PATH_MAX_ORVEL];
-            const char* p = str_skip_blanks(line + 13);
+            const char* p = str_skip_blanks(line.c_str() + 13);
             str_lcopy(name, p, sizeof name);
             if (name[0] == '"') {
                 memmove(name, name + 1, strlen(name));
@@ -177,8 +198,8 @@ int32_t help_print_file(io_bfile* f, int depth)
                 }
             }
         }
-        out_ovtx(line);
-        out_ovtx("\n");
+        line.push_back('\n');
+        out_ovtx(line.c_str());
     }
 }
 
@@ -216,6 +237,7 @@ int32_t help_show_topic(const char* topic)
         }
         if (!path_find_ado2(name, "ovhlp", "hlp", 1, path)) break;
         read_file rf(path);
+        if (!rf.f && rf.rc == 1) return 1;
         if (!rf.f) break;
         char head[81];
         const int64_t got = io_bf_read(rf.f, head, 80);

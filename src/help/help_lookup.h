@@ -3,6 +3,7 @@
 // as ovtx markup through the output primitives.
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "core/binfile.h"
 
@@ -10,7 +11,7 @@
 constexpr int HELP_TOPIC_MAX = 386;
 
 // The buffered line reader of alias and help files (8192-byte blocks). CR,
-// LF, CR LF and LF CR each end a line; a longer line comes in pieces.
+// LF, CR LF and LF CR each end a line.
 struct help_line_reader {
     io_bfile* f = nullptr;
     int32_t pos = 0, len = 0;
@@ -21,6 +22,8 @@ struct help_line_reader {
 // Reads the next line (at most cap - 1 bytes, NUL-terminated) into dst;
 // its length, or -1 at the end of the file.
 int help_read_line(help_line_reader& r, char* dst, int cap);
+// Reads the next line whole into dst; false at the end of the file.
+bool help_read_whole_line(help_line_reader& r, std::string& dst);
 
 // Refills the block of a buffered reader (help_line_reader or a reader with
 // the same f, block, pos, len and eof); false once the file is exhausted.

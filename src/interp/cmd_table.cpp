@@ -253,7 +253,7 @@ constexpr command_word command_words[] = {
     {"markout"},
     {"marksample"},
     {"markin"},
-    {"m", 1, CMD_SKIP},
+    {"m"},
     {"mat_put_rr"},
     {"matrix"},
     {"memory"},

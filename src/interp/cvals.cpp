@@ -31,6 +31,7 @@
 #include "interp/hooks.h"
 #include "interp/macro.h"
 #include "interp/searchpath.h"
+#include "interp/sortseed.h"
 #include "interp/version.h"
 #include "numeric/quadrature.h"
 #include "numeric/rng.h"
@@ -421,6 +422,7 @@ cval_row ROWS[] = {
     {"version_rng", [](cval_out& o) { return num(o, rng_version(set_rng_current())); }},
     {"version_rng_kiss32", [](cval_out& o) { return num(o, rng_version(2)); }},
     {"version_rng_mt64", [](cval_out& o) { return num(o, rng_version(3)); }},
+    {"sortseed", [](cval_out& o) { return num(o, sortseed_value()); }},
 
     // Fixed and internal values.
     {"getsockopt", [](cval_out& o) { return str(o, "on"); }},

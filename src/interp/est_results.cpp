@@ -66,20 +66,36 @@ bool est_matrix_find(const char* name, est_matrix* m)
     return true;
 }
 
+namespace {
+
+bool regress_kept(double* mse, bool* hide_cons)
+{
+    *mse = 1.0;
+    *hide_cons = false;
+    return interp_hooks.regress_kept && interp_hooks.regress_kept(mse, hide_cons);
+}
+
+}  // namespace
+
+bool est_regress_kept()
+{
+    double mse;
+    bool hide;
+    return regress_kept(&mse, &hide);
+}
+
 double est_regress_factor()
 {
-    const void* p = obj_find_plain("regress", OBJ_EST_RESULT);
-    if (!p || obj_size(p) < EST_REG_MSE_OFFSET + static_cast<int64_t>(sizeof(double))) return 1.0;
-    double factor;
-    memcpy(&factor, static_cast<const char*>(p) + EST_REG_MSE_OFFSET, sizeof factor);
-    return factor;
+    double mse;
+    bool hide;
+    return regress_kept(&mse, &hide) ? mse : 1.0;
 }
 
 bool est_regress_hides_cons()
 {
-    const void* p = obj_find_plain("regress", OBJ_EST_RESULT);
-    if (!p || obj_size(p) <= EST_REGRESS_HIDE_CONS_AT) return false;
-    return static_cast<const unsigned char*>(p)[EST_REGRESS_HIDE_CONS_AT] != 0;
+    double mse;
+    bool hide;
+    return regress_kept(&mse, &hide) && hide;
 }
 
 bool est_stripe(const char* name, std::vector<std::string>* elements)

@@ -46,14 +46,14 @@ struct est_matrix {
 // false when absent or empty.
 bool est_matrix_find(const char* name, est_matrix* m);
 
-// The saved regression record "regress" (kind 5) holds the mean squared
-// error that scales VCE for some classes at this offset; 1 without one.
-constexpr int64_t EST_REG_MSE_OFFSET = 40;
+// Whether a regression fit is kept (the slot regress_kept of interp/hooks.h
+// answers for it).
+bool est_regress_kept();
+// The mean squared error that scales the kept fit's VCE for some classes;
+// 1 without a kept fit.
 double est_regress_factor();
-// Byte 285 of that record, the one after the fit's four flag bytes, is set
-// by a regression that wants an omitted `_cons` left out of its
-// coefficient table.
-constexpr int64_t EST_REGRESS_HIDE_CONS_AT = 285;
+// Whether the kept fit leaves an omitted `_cons` out of its coefficient
+// table; false without one.
 bool est_regress_hides_cons();
 
 // ---- Name stripes ------------------------------------------------------------------

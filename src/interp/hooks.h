@@ -93,6 +93,11 @@ struct interp_hooks_t {
     // by: dialog_install; empty: those classes answer only the class
     // system's own members.
     cls_engine_fn (*dialog_member)(const char* class_name, const char* member) = nullptr;
+    // The kept regression fit's multiplier of its stored VCE (its mean
+    // squared error under some classes) and whether it leaves an omitted
+    // _cons out of its coefficient table: false when no fit is kept.
+    // Filled by: stats_install; empty: no regression fit is kept.
+    bool (*regress_kept)(double* mse, bool* hide_cons) = nullptr;
 };
 extern interp_hooks_t interp_hooks;
 

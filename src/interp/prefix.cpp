@@ -84,9 +84,11 @@ int32_t cmd_quietly(cmd_ctx& ctx, int mode)
         }
         out_threshold = mine;
     }
+    const uint32_t sets = out_threshold_sets;
     int32_t rc = cmd_dispatch_next(ctx, 1);
-    // A command that set the threshold itself (set output) keeps its value.
-    if (out_threshold == mine) out_threshold = saved;
+    // A command that set the threshold itself (set output) keeps its value,
+    // even the very value the prefix had set.
+    if (out_threshold == mine && out_threshold_sets == sets) out_threshold = saved;
     return rc;
 }
 

@@ -2,6 +2,7 @@
 #include "trelm/trelm_install.h"
 
 #include "core/hooks.h"
+#include "data/hooks.h"
 #include "interp/hooks.h"
 #include "matrix/hooks.h"
 #include "trelm/builtins/tlb_table.h"
@@ -33,6 +34,8 @@ void trelm_install()
     engine_hooks.trelm_reset = tl_session_reset;
     // Views read their factor-variable tables until those are swept.
     matrix_hooks.fv_view_tables_freed = tl_views_drop_contexts;
+    // A dropped variable takes its views' columns with it.
+    ds_upcalls.vars_dropped = tl_views_vars_dropped;
     // Functions compiled while an ado-file's programs run are private to it.
     tlc_current_scope = []() -> const char* { return *tl_namespace() ? tl_namespace() : nullptr; };
 }

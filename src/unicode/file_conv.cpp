@@ -51,7 +51,7 @@ void u8_fileconv_close(u8_fileconv_rec* r)
     if (r->out_fd >= 0) close(r->out_fd);
     r->in_fd = r->out_fd = -1;
     // A temporary output still here was not taken: the target stays as it was.
-    if (!r->tmp_path.empty()) unlink(r->tmp_path.c_str());
+    if (!r->tmp_path.empty()) file_temp_remove(r->tmp_path);
     r->tmp_path.clear();
     std::vector<char>().swap(r->in_buf);
     std::vector<char>().swap(r->out_buf);

@@ -57,6 +57,14 @@ def main():
         # values come whole: the third is too long for any str#.
         db.execute("create table grow (id integer, note text, v varchar(10))")
         db.executemany("insert into grow values (?, 'n', ?)", [(1, "a"), (2, "abcdefgh"), (3, "z" * 3000), (4, "b")])
+        # No long column here, so the columns are bound to buffers sized by
+        # the declared sizes, which SQLite does not hold its values to: the
+        # driver cuts what is longer and only warns.
+        db.execute("create table vc (v varchar(10), b varbinary(4), z varbinary(0))")
+        db.executemany("insert into vc values (?, ?, ?)",
+                       [("abcdefghijklmnopqrstuvwxyz", b"\x01\x00\x02\x03\x04\x05\x06\x07\x08", b"\x00xyz"),
+                        ("o" * 15, b"\x01\x00", None), ("p" * 16, None, None), (None, None, None),
+                        ("ab", b"ab", b"y"), ("q" * 2999 + "!", None, None)])
         # A result wider than any fixed table of columns would hold.
         db.execute("drop table wide")
         db.execute("create table wide (" + ", ".join(f"c{i} integer" for i in range(1, 131)) + ")")

@@ -50,6 +50,16 @@ display length(raw[1]) "  " strpos(raw[1], "A")
 odbc load id v, table(grow) clear
 describe v
 display v[1] "  " v[2] "  " strlen(v[3]) "  " v[4]
+* without a long column every column is bound; a value longer than its
+* declared size still comes whole, whatever the size says
+odbc load, exec("select * from vc where length(v) < 100 or v is null") clear
+describe
+display v[1] "  " v[2] "  " v[3] "  " v[4] "  " v[5]
+display length(b[1]) "  " strpos(b[1], char(8)) "  " length(b[2]) "  " length(b[3]) "  " b[5]
+display length(z[1]) "  " substr(z[1], 2, .) "  " length(z[2]) "  " z[5]
+odbc load v, table(vc) clear
+describe
+display v[1] "  " strlen(v[3]) "  " v[5] "  " strlen(v[6]) "  " substr(v[6], -3, .)
 * allstring and datestring
 odbc load id x d, exec("select * from kinds") allstring clear
 describe
@@ -68,6 +78,8 @@ odbc load, table(kinds) dsn(test) clear
 list id s first_name
 odbc load, table(notes) clear
 display strlen(body[3]) "  " length(raw[1])
+odbc load v, table(vc) clear
+display v[1] "  " v[2] "  " v[3] "  " v[5] "  " strlen(v[6]) "  " substr(v[6], -3, .)
 set odbcdriver default
 * refusals: data in memory, the options, a bad statement
 odbc load, table(seq) dsn(test)

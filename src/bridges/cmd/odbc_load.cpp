@@ -1,8 +1,10 @@
 // odbc load: a table or the result of SQL becomes the dataset in memory.
 //
 // Each result column gets a record that the driver writes into (SQLBindCol)
-// or that the long-value reader fills (SQLGetData); the records live in a
-// table as long as the result set is wide, so nothing is bound past an end.
+// or that the long-value reader fills (SQLGetData); a bound value longer
+// than its buffer is read again whole by the long-value reader. The records
+// live in a table as long as the result set is wide, so nothing is bound
+// past an end.
 // Rows are stored straight from the records into the new variables; string
 // variables widen and integer variables promote as values arrive.
 #include "bridges/cmd/odbc_load.h"
@@ -75,6 +77,10 @@ struct odbc_colrec {
     int64_t sbig = 0;
     uint64_t ubig = 0;
     std::vector<char> buf;  // kinds 5 and 10; bound buffers never move
+    // The whole value of the current row when it was longer than the bound
+    // buffer, which then holds only its start.
+    std::vector<char> whole;
+    bool cut = false;
     // The earlier record of the same column, whose values this one reads:
     // a driver keeps one binding a column and hands its value out once.
     odbc_colrec* same = nullptr;
@@ -223,6 +229,10 @@ int32_t bind_column(load_state& st, SQLUSMALLINT col, uint16_t stype, SQLSMALLIN
         if (bind) {
             size_t n = static_cast<size_t>(std::min<SQLULEN>(size, 1u << 30)) + (target == SQL_C_BINARY ? 0 : 1);
             if (wide && target == SQL_C_WCHAR) n *= 2;
+            // A binary column of no declared size still gets a buffer: a
+            // binding to none would leave every value NULL, where a byte
+            // makes the driver report each value's length to read it whole.
+            n = std::max<size_t>(n, 1);
             r.buf.assign(n, 0);
             ptr = r.buf.data();
             len = static_cast<SQLLEN>(n);
@@ -338,19 +348,20 @@ int32_t store_value(load_state& st, uint32_t o, uint32_t v)
     odbc_colrec* rp = st.recs[v - 1].get();
     if (!rp) return 0;
     odbc_colrec& r = rp->same ? *rp->same : *rp;
+    std::vector<char>& vb = r.cut ? r.whole : r.buf;
     const uint16_t t = ds_typ[v - 1];
     if (r.kind == K_UNSUPPORTED) return 0;
     if (ds_is_strl(t) && r.kind == K_LONG) {
         if (r.ind < 0) return 0;
         if (r.target == SQL_C_WCHAR) {
-            const int64_t units = std::min<int64_t>(r.ind, static_cast<int64_t>(r.buf.size()) - 2) / 2;
-            from_wide(st, r.buf.data(), units);
+            const int64_t units = std::min<int64_t>(r.ind, static_cast<int64_t>(vb.size()) - 2) / 2;
+            from_wide(st, vb.data(), units);
             const int32_t status = ds_set_strl_bytes(ds_current, v, o, STRL_TEXT,
                                                      static_cast<int64_t>(st.text.size()) + 1, st.text.c_str());
             return status ? drop_obs(o, err_dsa_rc(status)) : 0;
         }
-        const int64_t len = std::min<int64_t>(r.ind, static_cast<int64_t>(r.buf.size()) - (r.target == SQL_C_BINARY ? 0 : 1));
-        const char* bytes = r.buf.data();
+        const int64_t len = std::min<int64_t>(r.ind, static_cast<int64_t>(vb.size()) - (r.target == SQL_C_BINARY ? 0 : 1));
+        const char* bytes = vb.data();
         const bool binary = memchr(bytes, 0, static_cast<size_t>(len)) != nullptr;
         int32_t status;
         if (binary) {
@@ -411,16 +422,36 @@ int32_t store_value(load_state& st, uint32_t o, uint32_t v)
         return 0;
     }
     if (r.target == SQL_C_WCHAR) {
-        const int64_t units = std::min<int64_t>(r.ind, static_cast<int64_t>(r.buf.size()) - 2) / 2;
-        from_wide(st, r.buf.data(), units);
+        const int64_t units = std::min<int64_t>(r.ind, static_cast<int64_t>(vb.size()) - 2) / 2;
+        from_wide(st, vb.data(), units);
         return store_text(v, o, st.text.c_str(), static_cast<int64_t>(st.text.size()), false);
     }
-    int64_t len = std::min<int64_t>(r.ind, static_cast<int64_t>(r.buf.size()) - 1);
-    char* bytes = r.buf.data();
+    int64_t len = std::min<int64_t>(r.ind, static_cast<int64_t>(vb.size()) - 1);
+    char* bytes = vb.data();
     const bool binary = memchr(bytes, 0, static_cast<size_t>(len)) != nullptr;
-    // A value the driver cut to the bound buffer ends at the buffer's end.
+    // The value ends at its length, whatever terminator the driver wrote.
     bytes[len] = 0;
     return store_text(v, o, bytes, len, binary);
+}
+
+// Reads again, whole, each value of the fetched row that was longer than
+// its bound buffer: the driver cuts such a value to the buffer (and says so
+// only in a warning), and a database that does not hold text to its
+// declared size hands out values of any length. 0 or 683.
+int32_t get_cut_values(load_state& st)
+{
+    for (const auto& rp : st.recs) {
+        if (!rp || rp->same || (rp->kind != K_STR && rp->kind != K_LONG)) continue;
+        odbc_colrec& r = *rp;
+        const SQLLEN term = r.target == SQL_C_BINARY ? 0 : (r.target == SQL_C_WCHAR ? 2 : 1);
+        r.cut = r.ind == SQL_NO_TOTAL || r.ind > static_cast<SQLLEN>(r.buf.size()) - term;
+        if (!r.cut) continue;
+        const SQLRETURN rc =
+            odbc_read_long(odbc_mgr.SQLGetData, st.s.stmt, r.column, r.target, st.chunk, r.whole, &r.ind);
+        odbc_last_rc = rc;
+        if (!odbc_ok(rc)) return stmt_fail(st, 683);
+    }
+    return 0;
 }
 
 // Fetches the values of the current row with SQLGetData into the records.
@@ -624,8 +655,7 @@ int32_t fetch_rows(load_state& st, syn_block* b)
                 break;
             }
         }
-        if (st.opt.longdata)
-            if ((code = get_row_data(st))) break;
+        if ((code = st.opt.longdata ? get_row_data(st) : get_cut_values(st))) break;
         for (uint32_t v = 1; v <= K; ++v)
             if ((code = store_value(st, o, v))) break;
         if (code) {

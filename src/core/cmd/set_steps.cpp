@@ -458,6 +458,7 @@ int32_t set_h_output(cmd_ctx& ctx, const set_entry& e)
     int32_t rc = set_parse_rest(ctx, 0);
     if (rc) return rc;
     out_threshold = static_cast<uint8_t>(code);
+    ++out_threshold_sets;
     return 0;
 }
 

@@ -244,7 +244,9 @@ int32_t confirm_file(tok_cursor* cur, const std::string& qual)
     const std::string more = tok_next(cur, tok_delims_word);
     if (!more.empty()) return confirm_expected(more.c_str(), "nothing");
 
-    const int rd = open(abs, O_RDONLY | O_CLOEXEC);
+    // Without waiting for a writer when the name is a FIFO: the check
+    // only looks whether the file opens.
+    const int rd = open(abs, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     // The messages name the file as it was typed.
     if (qual.empty()) {
         if (rd < 0) return file_error(601, word);

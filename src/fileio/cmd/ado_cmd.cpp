@@ -201,22 +201,6 @@ int32_t ado_dir(tok_cursor* cur, cmd_ctx& ctx, bool describe)
     return 0;
 }
 
-// Whether an entry names a file the folder holds: its last step a name
-// (not "." or empty, not a folder nor a link to one) and its folder, every link followed,
-// inside dir. A linked folder may lead anywhere (e/V.txt with e a link to
-// another folder); a link as the entry itself is the file, and only it is
-// removed. An entry whose folder is not there names nothing to remove.
-bool entry_inside(const std::string& dir, const std::string& name)
-{
-    const size_t cut = name.find_last_of("/\\");
-    const std::string last = cut == std::string::npos ? name : name.substr(cut + 1);
-    if (last.empty() || last == "." || last == "..") return false;
-    const std::string path = net_join(dir, name);
-    struct stat sb {};
-    if (stat(path.c_str(), &sb) == 0 && S_ISDIR(sb.st_mode)) return false;
-    return net_path_inside(dir, path, false);
-}
-
 int32_t not_found(bool results)
 {
     if (results) return err_not_found("package");
@@ -259,8 +243,15 @@ int32_t ado_uninstall(tok_cursor* cur, cmd_ctx& ctx)
     // The database is outside input (from() names any folder): a record
     // listing a file outside it is a damaged database, and nothing of it
     // is removed.
-    for (const pkg_file& f : cand.files)
-        if (!pkg_name_inside(f.name) || !entry_inside(dir, f.name)) return file_error(603, trk_path(dir).c_str());
+    for (size_t i = 0; i < cand.files.size(); ++i) {
+        const pkg_file& f = cand.files[i];
+        if (!pkg_name_inside(f.name) || !net_entry_inside(dir, f.name)) return net_outside_error(f.name);
+        for (size_t j = 0; j < i; ++j)
+            if (eq_nocase(cand.files[j].name, f.name))
+                return net_error("package " + cand.name + " lists " + f.name + " twice in " + trk_path(dir) +
+                                     "; nothing removed\n",
+                                 610);
+    }
     if (pkg_show(cand, 8 | 2)) return 1;
     prog_discard_all();
     // A file another record lists too stays, and so does every file when

@@ -611,6 +611,27 @@ int32_t net_special_refused(const std::string& url, bool quiet)
     return quiet ? 603 : file_error(603, url.c_str());
 }
 
+// Whether an entry names a file the folder holds: its last step a name
+// (not "." or empty, not a folder nor a link to one) and its folder, every link followed,
+// inside dir. A linked folder may lead anywhere (e/V.txt with e a link to
+// another folder); a link as the entry itself is the file, and only it is
+// removed. An entry whose folder is not there names nothing to remove.
+bool net_entry_inside(const std::string& dir, const std::string& name)
+{
+    const size_t cut = name.find_last_of("/\\");
+    const std::string last = cut == std::string::npos ? name : name.substr(cut + 1);
+    if (last.empty() || last == "." || last == "..") return false;
+    const std::string path = net_join(dir, name);
+    struct stat sb {};
+    if (stat(path.c_str(), &sb) == 0 && S_ISDIR(sb.st_mode)) return false;
+    return net_path_inside(dir, path, false);
+}
+
+int32_t net_outside_error(const std::string& shown)
+{
+    return net_error("file " + shown + " is not inside its package folder (a folder, or a link leading out)\n", 603);
+}
+
 bool net_path_inside(const std::string& root, const std::string& path, bool follow_last)
 {
     char real_root[PATH_MAX], real[PATH_MAX];

@@ -245,6 +245,17 @@ int32_t net_install(tok_cursor* cur, cmd_ctx& ctx, bool install)
     net_hilite(2, bare);
     out_text(" consistency and verifying not already installed...\n");
     out_flush();
+    // An installation file goes where uninstalling can remove it again: its
+    // folder, links followed, inside the ado folder; checked before anything
+    // is written.
+    for (const pkg_file& f : rec.files) {
+        if (f.kind != 1) continue;
+        char sub[64];
+        const std::string local = net_lower(prog_path_base(f.name.c_str()));
+        prog_subdir_for(local.c_str(), sub);
+        const std::string entry = net_join(sub, local);
+        if (!net_entry_inside(ado, entry)) return no_action(net_outside_error(net_join(ado, entry)));
+    }
     // Every file is downloaded before anything is compared or written.
     for (pkg_file& f : rec.files) {
         if (break_flag) return no_action(1);

@@ -104,6 +104,12 @@ int32_t net_special_refused(const std::string& url, bool quiet);
 // that is itself the entry). A path whose folder is not there reaches
 // nothing and counts as inside.
 bool net_path_inside(const std::string& root, const std::string& path, bool follow_last);
+// Whether the entry name (a path below dir) names a file dir holds: its
+// last step a name, not a folder, and its folder, every link followed,
+// inside dir. Installing and uninstalling apply this one rule.
+bool net_entry_inside(const std::string& dir, const std::string& name);
+// Says that a package's file (shown as given) is not inside its folder; 603.
+int32_t net_outside_error(const std::string& shown);
 // The package page (flags: 1 full page, 2 with the date, 4 with the install
 // and get instructions, 8 without the entry number, 16 a one-line entry
 // with a describe link, 32 with the uninstall link). 1 after Break.

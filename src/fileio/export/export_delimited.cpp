@@ -1,5 +1,6 @@
 #include "fileio/export/export_delimited.h"
 
+#include <charconv>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -39,6 +40,7 @@ struct column {
     uint16_t type;
     const char* fmt;    // the display format numbers are rendered by
     const vl_set* set;  // the value labels of labelled numbers, or null
+    bool exact;         // a double or float in its storage type's format: written to read back the same
     char canon[FMT_TEXT_MAX + 1];
 };
 
@@ -78,6 +80,34 @@ int64_t quote_text(const char* text, char* cell, const fio_delim_opts& o)
     return n + 2;
 }
 
+// Whether text reads back as x: the same double, or for a float the same
+// float once the reader's double is rounded to one.
+bool reads_back(const char* text, size_t n, double x, bool is_float)
+{
+    double y;
+    const auto [end, ec] = std::from_chars(text, text + n, y);
+    if (ec != std::errc() || end != text + n) return false;
+    return is_float ? static_cast<float>(y) == static_cast<float>(x) : y == x;
+}
+
+// The shortest text that reads back as x (at most 17 significant digits for
+// a double, 9 for a float), for values the format's width would round: a
+// file written for exchange carries every digit of the value, however wide
+// the display format. A leading zero before the point is left out, as the
+// formats write it.
+int64_t exact_text(double x, bool is_float, char* cell)
+{
+    char text[64];
+    const auto r = is_float ? std::to_chars(text, text + sizeof text, static_cast<float>(x))
+                            : std::to_chars(text, text + sizeof text, x);
+    char* p = text;
+    int64_t n = 0;
+    if (*p == '-') cell[n++] = *p++;
+    if (p[0] == '0' && p[1] == '.') ++p;
+    memcpy(cell + n, p, static_cast<size_t>(r.ptr - p));
+    return n + (r.ptr - p);
+}
+
 // The text of a numeric cell (no leading blanks); a labelled value's label
 // goes through the quoting of strings.
 int64_t number_text(const column& c, double x, char* cell, const fio_delim_opts& o)
@@ -90,6 +120,7 @@ int64_t number_text(const column& c, double x, char* cell, const fio_delim_opts&
     const char* text = fmt_num(c.fmt, x);
     while (*text == ' ') ++text;
     const size_t n = strlen(text);
+    if (c.exact && !mv_is_missing(x) && !reads_back(text, n, x, c.type == ST_FLOAT)) return exact_text(x, c.type == ST_FLOAT, cell);
     memcpy(cell, text, n);
     return static_cast<int64_t>(n);
 }
@@ -139,12 +170,14 @@ int32_t fio_export_delimited(const char* path, const fio_delim_opts& o, const in
         column& c = cols[i];
         c.var = static_cast<uint32_t>(vars[i]);
         c.type = ds_typ[c.var - 1];
+        c.exact = false;
         const char* fmt = ds_fmt + static_cast<size_t>(c.var - 1) * DS_FMT_SIZE;
         if (o.datafmt || syn_fmt_is_datetime(fmt)) {
             syn_fmt_canon(c.canon, fmt);
         } else {
             const char* by_type = c.type == ST_DOUBLE ? "%18.17g" : c.type == ST_FLOAT ? "%18.8g" : "%18.0g";
             str_lcopy(c.canon, by_type, sizeof c.canon);
+            c.exact = c.type == ST_DOUBLE || c.type == ST_FLOAT;
         }
         c.fmt = c.canon;
         const char* vlname = ds_lbl + static_cast<size_t>(c.var - 1) * DS_NAME_SIZE;

@@ -77,6 +77,13 @@ void io_text_blank_cell(dsadf* ds, uint32_t v, uint32_t o)
         ds_set_strl_gso(ds, v, o, nullptr);  // the shared empty value: nothing to allocate
 }
 
+void io_text_nul_note(int64_t fields)
+{
+    if (fields == 0) return;
+    out_level_scope lv(OUT_TEXT);
+    out_textf("(note: %lld field%s cut at a NUL byte)\n", static_cast<long long>(fields), fields == 1 ? "" : "s");
+}
+
 int io_infile_field(io_infile_reader* r)
 {
     io_byte_source* s = &r->src;
@@ -143,6 +150,7 @@ struct free_read {
     std::vector<uint8_t> is_str;
     std::vector<char> numtext;
     uint32_t cap = 0;  // observations the dataset has room for (added ahead)
+    int64_t nul_cut = 0;  // fields whose value ended at a NUL byte
 
     explicit free_read(const io_infile_opts& o) : opts(o)
     {
@@ -172,6 +180,7 @@ struct free_read {
         if (v <= 0) return 0;
         if (r.cut) note_cut(r.limit);
         const uint32_t var = static_cast<uint32_t>(v);
+        if (r.binary && ds_var_type(ds, var) != ST_STRL) ++nul_cut;
         if (is_str[e]) {
             // A text's length counts its terminating NUL.
             const int64_t len = static_cast<int64_t>(r.field.size());
@@ -279,6 +288,7 @@ int32_t io_infile_finish(free_read* fr, int32_t rc, uint32_t n)
     fr->r.src.close();
     if (ds_N > n) ds_trunc_obs(fr->ds, n);
     if (rc) return rc;
+    io_text_nul_note(fr->nul_cut);
     if (n == 0) {
         dm_note_new_data();
         dm_clear_data(false);

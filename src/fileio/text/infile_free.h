@@ -39,6 +39,9 @@ int32_t io_text_obs_room(uint32_t o, uint32_t* cap);
 // str# or a strL. An observation that a record left unkept is read again,
 // so its cells may hold that record's values.
 void io_text_blank_cell(dsadf* ds, uint32_t v, uint32_t o);
+// A value that can hold no NUL byte (a number, a str#) ends at its field's
+// first one; the readers say how many fields were cut so (nothing for 0).
+void io_text_nul_note(int64_t fields);
 
 // The next field into r->field: 0, -1 at the end of the file (or at Break),
 // or -2 when the field runs past r->max_len.

@@ -27,6 +27,7 @@
 #include "data/dmprims.h"
 #include "data/strl.h"
 #include "data/vlabels.h"
+#include "fileio/text/infile_free.h"
 #include "fileio/text/sheet_reader.h"
 #include "fileio/text/delim_split.h"
 #include "fileio/text/sheet_scan.h"
@@ -80,7 +81,7 @@ void note_field(col_stats* s, const io_sheet_reader& r, const io_insheet_opts& o
     const bool dbl = opts.dbl;
     if (r.raw_len == 0 || is_missing_text(r.text)) return;
     s->maxlen = std::max(s->maxlen, r.raw_len);
-    if (opts.long_strl && r.raw_len >= r.limit) s->long_ = true;
+    if (opts.long_strl && r.over) s->long_ = true;
     if (s->str) return;
     if (opts.na_missing && is_na(r.text, static_cast<int32_t>(strlen(r.text)))) {
         s->na = true;
@@ -379,7 +380,7 @@ void scan_part(const sheet_memory& m, const io_insheet_opts& opts, sheet_memory:
             }
             col_stats& st = out->stats[static_cast<size_t>(col - 1)];
             out->values.push(note_span(&st, f, opts));
-            if (opts.long_strl && f.raw_len >= m.limit) st.long_ = true;
+            if (opts.long_strl && f.over) st.long_ = true;
             if (heads) heads->emplace_back(f.text, static_cast<size_t>(f.len));
         } while (!f.eol);
         // A line longer than the reader takes is refused by the character
@@ -678,12 +679,17 @@ int32_t plan(io_sheet_reader* r, const io_insheet_opts& opts, sheet_memory* m, s
     return rc;
 }
 
+// String fields cut short: at a NUL byte, and past the field limit.
+struct field_cuts {
+    int64_t nul = 0, over = 0;
+};
+
 // The values, one observation per line, into the variables just made.
 int32_t read_values(io_sheet_reader* r, const sheet_plan& p, int64_t nobs, int64_t* done, bool* printed,
-                    int64_t* cut)
+                    field_cuts* cut)
 {
     *done = 0;
-    *cut = 0;
+    *cut = field_cuts{};
     *printed = false;
     if (int32_t rc = io_sheet_rewind(r)) return rc;
     if (p.headings)
@@ -717,7 +723,8 @@ int32_t read_values(io_sheet_reader* r, const sheet_plan& p, int64_t nobs, int64
                 line_done = r->eol;
             }
             if (is_str[v - 1]) {
-                if (!empty && r->cut) ++*cut;
+                if (!empty && r->cut) ++cut->nul;
+                if (!empty && r->over) ++cut->over;
                 ds_set_str(ds, v, obs, empty ? "" : r->text);
             }
             else
@@ -733,7 +740,7 @@ int32_t read_values(io_sheet_reader* r, const sheet_plan& p, int64_t nobs, int64
 // One part's lines into observations first_obs on: numbers from the values
 // the pass kept, strings read again from the bytes.
 void fill_part(const sheet_memory& m, const sheet_memory::part& part, const std::vector<uint8_t>& is_str,
-               bool any_str, uint32_t first_obs, std::atomic<int64_t>* cut)
+               bool any_str, uint32_t first_obs, std::atomic<int64_t>* cut, std::atomic<int64_t>* over)
 {
     dsadf* ds = ds_current;
     const uint32_t K = static_cast<uint32_t>(is_str.size());
@@ -760,6 +767,7 @@ void fill_part(const sheet_memory& m, const sheet_memory::part& part, const std:
             io_sheet_next(&c, &f);
             if (is_str[v - 1]) {
                 if (f.cut) cut->fetch_add(1, std::memory_order_relaxed);
+                if (f.over) over->fetch_add(1, std::memory_order_relaxed);
                 memcpy(text, f.text, static_cast<size_t>(f.len));
                 text[f.len] = 0;
                 ds_set_str(ds, v, obs, text);
@@ -782,7 +790,7 @@ void fill_part(const sheet_memory& m, const sheet_memory::part& part, const std:
 // (Break: *done is the observations of the parts stored whole, which the
 // caller keeps) or the store's code when it cannot add the observations.
 int32_t fill_memory(io_sheet_reader* r, const sheet_memory& m, const sheet_plan& p, int64_t nobs, int64_t* done,
-                    bool* printed, int64_t* cut)
+                    bool* printed, field_cuts* cut)
 {
     *done = 0;
     *printed = false;
@@ -809,15 +817,15 @@ int32_t fill_memory(io_sheet_reader* r, const sheet_memory& m, const sheet_plan&
     }
     int64_t finished = 0;
     const int64_t nparts = static_cast<int64_t>(m.parts.size() - first);
-    std::atomic<int64_t> cuts{0};
+    std::atomic<int64_t> cuts{0}, overs{0};
     const int32_t rc = run_parts(
         nparts,
         [&](int64_t k) {
             const size_t i = first + static_cast<size_t>(k);
-            fill_part(m, m.parts[i], is_str, any_str, first_obs[i], &cuts);
+            fill_part(m, m.parts[i], is_str, any_str, first_obs[i], &cuts, &overs);
         },
         &finished);
-    *cut = cuts.load();
+    *cut = field_cuts{cuts.load(), overs.load()};
     *done = finished >= nparts ? nobs : static_cast<int64_t>(first_obs[first + static_cast<size_t>(finished)]) - 1;
     return rc;
 }
@@ -830,13 +838,15 @@ void print_note(int32_t vars, int64_t obs)
     out_text(" obs)\n");
 }
 
-// A string field holds text up to its first NUL byte: the rest is dropped,
-// and said so.
-void print_cut_note(int64_t fields)
+// A string field holds text up to its first NUL byte and at most the
+// field limit's bytes: the rest is dropped, and said so.
+void print_cut_note(const field_cuts& cut, int32_t limit)
 {
-    if (fields == 0) return;
+    io_text_nul_note(cut.nul);
+    if (cut.over == 0) return;
     out_level_scope lv(OUT_TEXT);
-    out_textf("(note: %lld field%s cut at a NUL byte)\n", static_cast<long long>(fields), fields == 1 ? "" : "s");
+    out_textf("(note: %lld field%s longer than %d bytes cut)\n", static_cast<long long>(cut.over),
+              cut.over == 1 ? "" : "s", limit);
 }
 
 void print_line(const io_sheet_reader& r)
@@ -855,6 +865,15 @@ int32_t io_insheet(const char* path, const io_insheet_opts& opts, io_insheet_res
     const int fd = file_open(name, FO_READ, nullptr);
     if (fd < 0) return -fd;
     insheet_fd_closer closer{fd};
+    // UTF-16 text read byte by byte would load as NUL-ridden garbage.
+    unsigned char mark[2];
+    if (pread(fd, mark, 2, 0) == 2 && ((mark[0] == 0xFF && mark[1] == 0xFE) || (mark[0] == 0xFE && mark[1] == 0xFF))) {
+        out_level_scope lv(OUT_ERROR);
+        out_textf("file %s is UTF-16 text (%s byte-order mark); insheet reads UTF-8 and single-byte text:\n"
+                  "import delimited reads UTF-16\n",
+                  name, mark[0] == 0xFF ? "a little-endian" : "a big-endian");
+        return 610;
+    }
     return io_insheet_fd(fd, opts, result);
 }
 
@@ -910,7 +929,8 @@ int32_t io_insheet_fd(int fd, const io_insheet_opts& opts, io_insheet_result* re
         }
         if (!p.labels[i].empty()) ds_set_varlabel(static_cast<uint32_t>(c), p.labels[i].c_str(), nullptr);
     }
-    int64_t done = 0, cut = 0, bad = 0;
+    int64_t done = 0, bad = 0;
+    field_cuts cut;
     for (const sheet_memory::part& part : m.parts) bad += part.bad_utf8;
     if (bad > 0) {
         out_level_scope lv(OUT_TEXT);
@@ -934,7 +954,7 @@ int32_t io_insheet_fd(int fd, const io_insheet_opts& opts, io_insheet_result* re
     result->vars = p.ncols;
     result->obs = done;
     print_import_notes(p, p.text_headings);
-    print_cut_note(cut);
+    print_cut_note(cut, r->limit);
     if (rc) return failed(rc, printed);
     if (!opts.quiet_count) print_note(p.ncols, done);
     return 0;
@@ -959,6 +979,7 @@ void table_view(const io_delim_table& t, size_t k, int32_t lim, io_sheet_span* f
     f->raw_len = raw;
     f->len = nul ? static_cast<int32_t>(static_cast<const char*>(nul) - p) : raw;
     f->cut = nul != nullptr;
+    f->over = len > static_cast<size_t>(lim);
     f->quoted = true;
 }
 
@@ -1083,10 +1104,10 @@ int32_t io_insheet_table(const io_delim_table& t, const io_insheet_opts& opts, i
         return rc;
     }
     const uint32_t K = static_cast<uint32_t>(p.ncols);
-    std::atomic<int64_t> cuts{0};
+    std::atomic<int64_t> cuts{0}, overs{0};
     par_for(nobs, TABLE_SLICE, [&](int64_t, int64_t lo, int64_t hi) {
         std::vector<char> text(static_cast<size_t>(limit) + 1);
-        int64_t cut = 0;
+        int64_t cut = 0, over = 0;
         io_sheet_span f;
         for (size_t r = first + static_cast<size_t>(lo); r < first + static_cast<size_t>(hi); ++r) {
             const uint32_t obs = static_cast<uint32_t>(r - first + 1);
@@ -1108,14 +1129,16 @@ int32_t io_insheet_table(const io_delim_table& t, const io_insheet_opts& opts, i
                 }
                 table_view(t, k, table_forced_text(t, v - 1) ? limit - 1 : limit, &f);
                 cut += f.cut;
+                over += f.over;
                 memcpy(text.data(), f.text, static_cast<size_t>(f.len));
                 text[static_cast<size_t>(f.len)] = 0;
                 ds_set_str(ds, v, obs, text.data());
             }
         }
         cuts.fetch_add(cut, std::memory_order_relaxed);
+        overs.fetch_add(over, std::memory_order_relaxed);
     });
-    int64_t cut = cuts.load();
+    field_cuts cut{cuts.load(), overs.load()};
     // strL cells hold the whole field (up to a NUL byte), one at a time.
     std::string whole;
     for (uint32_t v = 1; v <= K; ++v) {
@@ -1127,7 +1150,7 @@ int32_t io_insheet_table(const io_delim_table& t, const io_insheet_opts& opts, i
             const void* nul = memchr(c, 0, len);
             if (nul) {
                 len = static_cast<size_t>(static_cast<const char*>(nul) - c);
-                ++cut;
+                ++cut.nul;
             }
             if (len == 0) continue;
             whole.assign(c, len);
@@ -1142,7 +1165,7 @@ int32_t io_insheet_table(const io_delim_table& t, const io_insheet_opts& opts, i
     result->vars = p.ncols;
     result->obs = nobs;
     print_import_notes(p, p.text_headings);
-    print_cut_note(cut);
+    print_cut_note(cut, limit);
     if (!opts.quiet_count) print_note(p.ncols, nobs);
     return 0;
 }

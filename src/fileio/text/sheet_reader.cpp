@@ -180,8 +180,10 @@ int32_t io_sheet_field(io_sheet_reader* r)
     int32_t len = 0;
     bool quoted = false, in_quotes = false, any = false;
     r->eol = r->eof = false;
+    r->over = false;
     const auto keep = [&](char ch) {
         if (len < r->limit) r->field[len++] = ch;
+        else r->over = true;
     };
     for (;;) {
         const int32_t c = io_sheet_getc(r);

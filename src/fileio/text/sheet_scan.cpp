@@ -172,8 +172,10 @@ void slow_field(io_sheet_cursor* c, io_sheet_span* f)
     int32_t len = 0;
     bool quoted = false, in_quotes = false;
     f->eol = false;
+    f->over = false;
     const auto keep = [&](char ch) {
         if (len < c->limit) c->field[len++] = ch;
+        else f->over = true;
     };
     for (;;) {
         const int32_t ch = r.get();
@@ -248,6 +250,7 @@ void io_sheet_next(io_sheet_cursor* c, io_sheet_span* f)
     f->raw_len = raw;
     f->quoted = false;
     f->cut = false;
+    f->over = q - s > c->limit;
     if (q == c->end) {
         f->eol = true;
         c->p = q;

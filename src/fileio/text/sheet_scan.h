@@ -53,6 +53,7 @@ struct io_sheet_span {
     bool quoted = false;
     bool eol = false;
     bool cut = false;  // the text ends at a NUL byte the field holds
+    bool over = false;  // the field held more bytes than the limit keeps
 };
 
 struct io_sheet_cursor {

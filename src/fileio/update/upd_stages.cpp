@@ -843,6 +843,11 @@ int32_t upd_all(const upd_all_opts& o)
     set_pref_put_str(UPD_PREF_GROUP, "update_query_date", upd_today().c_str());
     if (!any) return upd_status(true);
 
+    // Nothing is downloaded, nor is anyone asked to let the update in,
+    // before the site's list of checksums is known to be the maker's.
+    if (int32_t rc = upd_sums_load(upd_current_dir().c_str(), upd_current_site().c_str(),
+                                   orvel_dir("keys").c_str(), &r.sums))
+        return rc;
     if (!gui_sem_can_close()) return 1;
     if (ds_change_count != 0) {
         gui_msgbox(3, loc("UPDATE_MSGBOX_CHANGES_TO_DATA_NOT_SAVED_1"), loc("UPDATE_MSGBOX_CHANGES_TO_DATA_NOT_SAVED_2"));
@@ -851,11 +856,6 @@ int32_t upd_all(const upd_all_opts& o)
     if (!silent && gui_msgbox(1, loc("UPDATE_MSGBOX_UPDATE_AVAILABLE_1"), loc("UPDATE_MSGBOX_UPDATE_AVAILABLE_2")) == 1)
         return 1;
 
-    // Nothing is fetched before the site's list of checksums is known to be
-    // the maker's.
-    if (int32_t rc = upd_sums_load(upd_current_dir().c_str(), upd_current_site().c_str(),
-                                   orvel_dir("keys").c_str(), &r.sums))
-        return rc;
     if (int32_t rc = upd_dir_ensure(T, "")) return rc;
     say("\n");
     for (const stage_place& p : places) {

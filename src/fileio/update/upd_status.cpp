@@ -17,6 +17,7 @@
 #include "fileio/file_copy.h"
 #include "fileio/update/upd_paths.h"
 #include "fileio/update/upd_site.h"
+#include "fileio/update/upd_verify.h"
 
 namespace {
 
@@ -126,6 +127,22 @@ int32_t upd_status(bool after_query)
     }
     out_text("\nPossible actions\n\n");
     std::string action = "    ";
+    // After a query an update is offered only once the site's checksums are
+    // known to verify; otherwise the user learns here, not from update all,
+    // why it cannot be installed.
+    std::string fault;
+    if (available && after_query && !upd_current_dir().empty()) {
+        upd_sums sums;
+        const std::string keys = upd_env.orvel + "keys";
+        fault = upd_sums_fault_text(upd_sums_fetch(upd_current_dir().c_str(), keys.c_str(), &sums),
+                                    upd_current_dir().c_str());
+    }
+    if (!fault.empty()) {
+        // Paths are text, not markup.
+        out_text("    None: the update cannot be verified, so -update all- will not install it:\n    ");
+        out_text(fault.c_str());
+        return 0;
+    }
     if (available) {
         action += upd_env.results ? "{orvel update all:Install available updates}             (or type -update all-)"
                                   : "{update all:Install available updates}";

@@ -55,6 +55,16 @@ bool is_hex64(const std::string& s)
     return true;
 }
 
+// The public key of a PEM file, or null.
+EVP_PKEY* read_key(const std::string& path)
+{
+    FILE* f = fopen(path.c_str(), "r");
+    if (!f) return nullptr;
+    EVP_PKEY* key = PEM_read_PUBKEY(f, nullptr, nullptr, nullptr);
+    fclose(f);
+    return key;
+}
+
 // Copies a file of the site to dst quietly, an existing dst replaced.
 int32_t fetch(const std::string& src, const char* dst)
 {
@@ -88,32 +98,39 @@ std::string upd_sha256_file(const char* path)
     return hex;
 }
 
+std::vector<std::string> upd_trusted_keys(const char* keys_dir)
+{
+    std::vector<std::string> keys;
+    file_dir* d = file_dir_open(keys_dir);
+    if (!d) return keys;
+    std::vector<std::string> pems;
+    while (const char* name = file_dir_next(d, FILE_DIR_FILES)) {
+        const size_t n = strlen(name);
+        if (n > 4 && strcmp(name + n - 4, ".pem") == 0) pems.push_back(upd_join(keys_dir, name));
+    }
+    file_dir_close(d);
+    for (const std::string& k : pems) {
+        EVP_PKEY* key = read_key(k);
+        if (!key) continue;
+        if (EVP_PKEY_id(key) == EVP_PKEY_ED25519) keys.push_back(k);
+        EVP_PKEY_free(key);
+    }
+    return keys;
+}
+
 bool upd_sig_valid(const std::string& data, const std::string& sig, const char* keys_dir)
 {
     if (sig.size() != 64) return false;
-    file_dir* d = file_dir_open(keys_dir);
-    if (!d) return false;
     bool valid = false;
-    std::vector<std::string> keys;
-    while (const char* name = file_dir_next(d, FILE_DIR_FILES)) {
-        const size_t n = strlen(name);
-        if (n > 4 && strcmp(name + n - 4, ".pem") == 0) keys.push_back(upd_join(keys_dir, name));
-    }
-    file_dir_close(d);
-    for (const std::string& k : keys) {
-        FILE* f = fopen(k.c_str(), "r");
-        if (!f) continue;
-        EVP_PKEY* key = PEM_read_PUBKEY(f, nullptr, nullptr, nullptr);
-        fclose(f);
+    for (const std::string& k : upd_trusted_keys(keys_dir)) {
+        EVP_PKEY* key = read_key(k);
         if (!key) continue;
-        if (EVP_PKEY_id(key) == EVP_PKEY_ED25519) {
-            EVP_MD_CTX* ctx = EVP_MD_CTX_new();
-            if (ctx && EVP_DigestVerifyInit(ctx, nullptr, nullptr, nullptr, key) == 1 &&
-                EVP_DigestVerify(ctx, reinterpret_cast<const unsigned char*>(sig.data()), sig.size(),
-                                 reinterpret_cast<const unsigned char*>(data.data()), data.size()) == 1)
-                valid = true;
-            EVP_MD_CTX_free(ctx);
-        }
+        EVP_MD_CTX* ctx = EVP_MD_CTX_new();
+        if (ctx && EVP_DigestVerifyInit(ctx, nullptr, nullptr, nullptr, key) == 1 &&
+            EVP_DigestVerify(ctx, reinterpret_cast<const unsigned char*>(sig.data()), sig.size(),
+                             reinterpret_cast<const unsigned char*>(data.data()), data.size()) == 1)
+            valid = true;
+        EVP_MD_CTX_free(ctx);
         EVP_PKEY_free(key);
         if (valid) break;
     }
@@ -143,24 +160,57 @@ bool upd_sums_parse(const std::string& text, upd_sums* out)
     return true;
 }
 
-int32_t upd_sums_load(const char* u, const char* site, const char* keys_dir, upd_sums* out)
+upd_sums_fault upd_sums_fetch(const char* u, const char* keys_dir, upd_sums* out)
 {
+    out->sums.clear();
+    out->dir.clear();
+    if (upd_trusted_keys(keys_dir).empty()) return UPD_SUMS_NO_KEY;
     char list[4300], sig[4300];
     util_tmpfile_new(list);
     util_tmpfile_new(sig);
     std::string text, signature;
-    bool ok = fetch(upd_join(u, "SHA256SUMS"), list) == 0 && fetch(upd_join(u, "SHA256SUMS.sig"), sig) == 0 &&
-              read_small(list, 64u << 20, &text) && read_small(sig, 4096, &signature);
+    const bool fetched = fetch(upd_join(u, "SHA256SUMS"), list) == 0 &&
+                         fetch(upd_join(u, "SHA256SUMS.sig"), sig) == 0 && read_small(list, 64u << 20, &text) &&
+                         read_small(sig, 4096, &signature);
     remove(list);
     remove(sig);
-    ok = ok && upd_sig_valid(text, signature, keys_dir) && upd_sums_parse(text, out);
-    if (!ok) {
+    if (!fetched) return UPD_SUMS_UNSIGNED;
+    if (!upd_sig_valid(text, signature, keys_dir)) return UPD_SUMS_BAD_SIG;
+    if (!upd_sums_parse(text, out)) {
         out->sums.clear();
-        invalid_site(site);
-        return 610;
+        return UPD_SUMS_MALFORMED;
     }
     out->dir = u;
-    return 0;
+    return UPD_SUMS_OK;
+}
+
+std::string upd_sums_fault_text(upd_sums_fault fault, const char* u)
+{
+    const std::string list = upd_join(u, "SHA256SUMS");
+    switch (fault) {
+    case UPD_SUMS_OK: return {};
+    case UPD_SUMS_NO_KEY:
+        return "no public key to verify updates with is installed; put the maker's key, a .pem file, in the "
+               "folder keys of the ORVEL system directory\n";
+    case UPD_SUMS_UNSIGNED:
+        return std::string(u) + " holds no signed list of checksums (SHA256SUMS and SHA256SUMS.sig)\n";
+    case UPD_SUMS_BAD_SIG: return "the signature of " + list + " does not verify with any installed public key\n";
+    case UPD_SUMS_MALFORMED: return list + " is not a list of checksums\n";
+    }
+    return {};
+}
+
+int32_t upd_sums_load(const char* u, const char* site, const char* keys_dir, upd_sums* out)
+{
+    const upd_sums_fault fault = upd_sums_fetch(u, keys_dir, out);
+    if (fault == UPD_SUMS_OK) return 0;
+    {
+        out_level_scope lv(OUT_ERROR);
+        out_sync_class();
+        out_text(upd_sums_fault_text(fault, u).c_str());
+    }
+    invalid_site(site);
+    return 610;
 }
 
 int32_t upd_sums_check(const upd_sums& s, const std::string& rel, const char* file)

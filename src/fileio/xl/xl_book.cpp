@@ -117,6 +117,15 @@ int32_t xls_xlsx_too_large(const char* path) {
 
 // ---- Sheets -----------------------------------------------------------------------
 
+bool xls_sheet_name_fits(const char* name) {
+    int32_t units = 0;
+    for (const auto* p = reinterpret_cast<const unsigned char*>(name); *p; ++p) {
+        if ((*p & 0xC0) == 0x80) continue;  // a continuation byte
+        units += *p >= 0xF0 ? 2 : 1;
+    }
+    return units <= XLS_SHEET_NAME_MAX;
+}
+
 int32_t xls_sheet_add(int32_t h, const char* name) {
     xls_book_slot* s = xls_slot(h);
     if (!s || !name) return 1;

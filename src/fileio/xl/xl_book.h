@@ -53,6 +53,11 @@ int64_t xls_file_size(const char* path);
 // 1 when excelxlsxlargefile is off and the file is larger than 40 MiB.
 int32_t xls_xlsx_too_large(const char* path);
 
+// The longest sheet name a workbook holds, in the UTF-16 units spreadsheet
+// programs count (a character beyond the basic plane counts two).
+constexpr int32_t XLS_SHEET_NAME_MAX = 31;
+// Whether a UTF-8 name is at most XLS_SHEET_NAME_MAX units long.
+bool xls_sheet_name_fits(const char* name);
 int32_t xls_sheet_add(int32_t h, const char* name);
 // -1 for a free slot, -2 for a handle out of range.
 int32_t xls_sheet_count(int32_t h);

@@ -199,6 +199,7 @@ private:
     void start_sheet(const char* name, const char** atts);
     void end_sheet(const char* name);
     void build_styles();
+    xlk_format* date_format(xlk_format* fmt);
 
     xlk_book* book_;
     bool quick_;
@@ -228,6 +229,7 @@ private:
     std::vector<xlr_xf> xfs_;
     int border_side_ = -1;
     std::vector<xlk_format*> formats_;
+    std::map<xlk_format*, xlk_format*> date_formats_;  // a date-time twin of each format a t="d" cell had
 
     // the sheet being read
     xlk_sheet* sheet_ = nullptr;
@@ -608,6 +610,58 @@ void xlr_reader::start_sheet(const char* name, const char** atts) {
     }
 }
 
+// The serial number of an ISO 8601 date, YYYY-MM-DD with an optional time
+// (T or a blank, HH:MM, :SS and a fraction of a second) and an optional
+// zone (Z or an offset, which a serial number cannot keep and so is left
+// out); false for other text.
+bool xlr_iso_serial(const std::string& v, const xlk_book& book, double* serial) {
+    int32_t y = 0, mo = 0, d = 0, h = 0, mi = 0, sec = 0, ms = 0;
+    const char* p = v.c_str();
+    auto digits = [&p](int n, int32_t* out) {
+        int32_t x = 0;
+        for (int i = 0; i < n; ++i, ++p) {
+            if (*p < '0' || *p > '9') return false;
+            x = x * 10 + (*p - '0');
+        }
+        *out = x;
+        return true;
+    };
+    if (!digits(4, &y) || *p++ != '-' || !digits(2, &mo) || *p++ != '-' || !digits(2, &d)) return false;
+    if (*p == 'T' || *p == ' ') {
+        ++p;
+        if (!digits(2, &h) || *p++ != ':' || !digits(2, &mi)) return false;
+        if (*p == ':') {
+            ++p;
+            if (!digits(2, &sec)) return false;
+            if (*p == '.' || *p == ',') {
+                ++p;
+                double frac = 0, scale = 100;
+                if (*p < '0' || *p > '9') return false;
+                for (; *p >= '0' && *p <= '9'; ++p, scale /= 10) frac += (*p - '0') * scale;
+                ms = (int32_t)std::lround(frac);
+            }
+        }
+        if (*p == 'Z') ++p;
+        else if ((*p == '+' || *p == '-') && p[1] >= '0' && p[1] <= '9') p += std::strlen(p);
+    }
+    if (*p || mo < 1 || mo > 12 || d < 1 || d > 31 || h > 23 || mi > 59 || sec > 60 || y < 1900) return false;
+    *serial = book.date_pack(y, mo, d, h, mi, sec, ms);
+    return true;
+}
+
+// The cell's format, or, where it shows no date, the same format with the
+// built-in date-time number format, made once for each format it is asked of.
+xlk_format* xlr_reader::date_format(xlk_format* fmt) {
+    if (fmt && xlk_numfmt_is_date(fmt->numfmt, book_->custom_numfmt(fmt->numfmt))) return fmt;
+    xlk_format*& made = date_formats_[fmt];
+    if (!made) {
+        xlk_format model = fmt ? *fmt : xlk_format{};
+        model.numfmt = 22;  // m/d/yy h:mm
+        made = book_->add_format(&model);
+    }
+    return made;
+}
+
 int32_t xlr_error_code(const std::string& s) {
     static const std::pair<const char*, int32_t> codes[] = {{"#NULL!", 0},  {"#DIV/0!", 7}, {"#VALUE!", 15},
                                                             {"#REF!", 23},  {"#NAME?", 29}, {"#NUM!", 36},
@@ -642,13 +696,21 @@ void xlr_reader::end_sheet(const char* name) {
         uint32_t& id = shared_ids_[(size_t)i];
         if (id == UINT32_MAX) id = book_->intern(shared_[(size_t)i]);
         ok = sheet_->write_text(row_, col_, id, fmt);
-    } else if (cell_t_ == "inlineStr" || cell_t_ == "str" || cell_t_ == "d") {
+    } else if (cell_t_ == "d") {
+        // An ISO 8601 date or date-time (openpyxl writes dates so when asked):
+        // its serial number, under a date-time format when the cell's style
+        // has none, so that it imports as a clock value. Text that is no such
+        // date stays text.
+        double serial;
+        if (xlr_iso_serial(v_, *book_, &serial)) ok = sheet_->write_num(row_, col_, serial, date_format(fmt));
+        else ok = sheet_->write_str(row_, col_, v_, fmt);
+    } else if (cell_t_ == "inlineStr" || cell_t_ == "str") {
         ok = sheet_->write_str(row_, col_, v_, fmt);
     } else if (cell_t_ == "b") {
         ok = sheet_->write_bool(row_, col_, xlr_bool(v_.c_str(), false), fmt);
     } else if (cell_t_ == "e") {
         ok = sheet_->write_error(row_, col_, xlr_error_code(v_), fmt);
-    } else if (have_v_) {
+    } else if (have_v_ && v_.find_first_not_of(" \t\r\n") != std::string::npos) {
         xlk_cell* c = sheet_->append_cell(row_, col_);
         if (!c) {
             ok = false;
@@ -658,10 +720,12 @@ void xlr_reader::end_sheet(const char* name) {
             c->fmt = fmt;
         }
     } else if (have_f_) {
-        // A formula whose writer left no cached value (openpyxl does): its
-        // value is not known here, so the cell reads as missing.
+        // A formula whose writer left no cached value, or an empty one
+        // (openpyxl writes <v></v>): its value is not known here, so the cell
+        // reads as missing.
         ok = sheet_->write_num(row_, col_, MV_SYS, fmt);
-    } else if (cell_has_s_) {
+    } else if (cell_has_s_ || have_v_) {
+        // An empty value is no value: a blank cell.
         ok = sheet_->write_blank(row_, col_, fmt);
     }
     if (ok && have_f_ && sheet_->cell_type(row_, col_) == XLK_CELL_NUMBER)

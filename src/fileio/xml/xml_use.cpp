@@ -716,7 +716,10 @@ int32_t xml_sniff_doctype(const char* path, int* type)
 {
     int32_t rc = 0;
     io_bfile* f = io_bf_open(path, 0, IO_BUFSIZE_DATA, 0, &rc);
-    if (!f) return file_error(603, path);
+    // Opened quietly: the file is known to be there, and a 603 of the door's
+    // is a folder.
+    if (!f && rc == 603) file_error_msg(path, "is a directory");
+    if (!f) return rc == 1 || rc == 603 ? rc : file_error(603, path);
     static const struct {
         const char* text;
         int type;
@@ -726,14 +729,23 @@ int32_t xml_sniff_doctype(const char* path, int* type)
                  {"<ds_format>", XML_DOCTYPE_DTA}};
     // The text is searched through a window that keeps the tail of the last
     // chunk, so a mark split between two chunks is found and memory stays
-    // bounded whatever the file's size.
+    // bounded whatever the file's size. Both kinds name themselves in
+    // their first element: a file without a mark in its first bytes is no
+    // such document (and an endless stream, /dev/zero, ends there).
     constexpr size_t keep = 64;
+    constexpr int64_t sniff_bytes = int64_t{1} << 20;
     std::string window;
     std::vector<char> chunk(1 << 16);
     *type = XML_DOCTYPE_NONE;
-    for (;;) {
+    for (int64_t seen = 0; seen < sniff_bytes;) {
+        util_poll_events();
+        if (break_flag) {
+            io_bf_close(f);
+            return 1;
+        }
         const int64_t n = io_bf_read(f, chunk.data(), static_cast<int64_t>(chunk.size()));
         if (n <= 0) break;
+        seen += n;
         window.append(chunk.data(), static_cast<size_t>(n));
         for (const auto& m : marks)
             if (window.find(m.text) != std::string::npos) {

@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFileDialog>
+#include <QImage>
+#include <QMimeData>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTreeWidget>
@@ -156,9 +158,30 @@ void close_verb(const std::vector<std::string>& w)
 
 void clipboard_verb(const std::vector<std::string>& w)
 {
-    if (!w.empty()) kit_script_fail("clipboard takes nothing");
+    if (w.size() > 1 || (w.size() == 1 && w[0] != "formats")) kit_script_fail("clipboard takes nothing or formats");
     const QClipboard* c = QGuiApplication::clipboard();
-    kit_script_say((c ? c->text().toStdString() : std::string()) + "\n");
+    if (w.empty()) {
+        kit_script_say((c ? c->text().toStdString() : std::string()) + "\n");
+        return;
+    }
+    // What each kind of content on the clipboard holds, as a reader would
+    // take it: a picture by its size once decoded, a document by its head.
+    const QMimeData* d = c ? c->mimeData() : nullptr;
+    if (!d || d->formats().isEmpty()) return kit_script_say("empty\n");
+    for (const QString& f : d->formats()) {
+        const QByteArray b = d->data(f);
+        std::string line = f.toStdString() + ": ";
+        if (f.startsWith(QLatin1String("image/"))) {
+            const QImage img = QImage::fromData(b);
+            line += img.isNull() ? std::string("not a picture")
+                                 : std::to_string(img.width()) + " x " + std::to_string(img.height());
+        } else if (f == QLatin1String("application/pdf")) {
+            line += b.startsWith("%PDF-") ? "a PDF document" : "not a PDF document";
+        } else {
+            line += std::to_string(b.size()) + " bytes";
+        }
+        kit_script_say(line + "\n");
+    }
 }
 
 }  // namespace

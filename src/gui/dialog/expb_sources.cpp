@@ -235,7 +235,7 @@ void dlg_expb_coef_text(std::string& dst, const std::string& name, bool standard
             value = var < 0 || mv_is_missing(var) ? MV_SYS : std::sqrt(var);
             // A regression keeps its variance unscaled, with the mean squared
             // error in its record.
-            if (!mv_is_missing(value) && est_last_class() == 1 && obj_find_plain("regress", RES_K_EST)) {
+            if (!mv_is_missing(value) && est_last_class() == 1 && est_regress_kept()) {
                 const double f = est_regress_factor();
                 if (!mv_is_missing(f)) value = f < 0 ? MV_SYS : value * std::sqrt(f);
             }

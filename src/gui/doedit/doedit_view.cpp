@@ -294,7 +294,15 @@ void OVDoEditView::marginClicked(int margin, long line, Qt::KeyboardModifiers mo
 
 void OVDoEditView::savePointChanged()
 {
-    if (QWidget* w = window(); w && w != this && hasFocus()) w->setWindowModified(isTextModified());
+    // The window marks the document it shows wherever its keys are (a save
+    // panel or the find field holds them while the save happens); a view
+    // of a tab out of sight leaves the mark alone, and so does any view
+    // while a pane that titles the window itself (the project's) has them.
+    QWidget* w = window();
+    if (!w || w == this || !isVisibleTo(w)) return;
+    for (QWidget* p = w->focusWidget(); p && p != w; p = p->parentWidget())
+        if (p->property(DOEDIT_TITLES_WINDOW).toBool()) return;
+    w->setWindowModified(isTextModified());
 }
 
 void OVDoEditView::didLoad()

@@ -14,6 +14,11 @@
 
 #include "gui/kit/kit_scintilla.h"
 
+// The property of a pane of the editor window that titles the window
+// itself while it has the keys (the project pane): the views then leave
+// the window's edited mark alone.
+inline constexpr char DOEDIT_TITLES_WINDOW[] = "ovTitlesWindow";
+
 class QLabel;
 
 // The line-ending modes of the component and what detection adds.

@@ -263,6 +263,7 @@ OVDoEditWindowController::OVDoEditWindowController()
     project_split_->setChildrenCollapsible(false);
     if (doedit_project_hooks.make_pane) project_pane_ = doedit_project_hooks.make_pane(this);
     if (project_pane_) {
+        project_pane_->setProperty(DOEDIT_TITLES_WINDOW, true);
         project_split_->addWidget(project_pane_);
         project_pane_->hide();
     }

@@ -168,6 +168,10 @@ OVGraphWindowController::OVGraphWindowController() : window_(new OVGraphWindow(t
     // every format the graph can be saved or exported as.
     addWindowAction("saveDocument", QKeySequence(), [this] { graph_save_selected(this, false); });
     addWindowAction("saveDocumentAs", QKeySequence(), [this] { graph_save_selected(this, true); });
+    // Copy puts the shown graph on the clipboard, as the toolbar's Copy does.
+    addWindowAction("copy", QKeySequence(), [this] {
+        if (ginfodf* c = selectedGInfo()) gr_ctx_copy(c);
+    });
     addWindowAction("selectNextTabItem", QKeySequence(QStringLiteral("Ctrl+Tab")), [this] { selectNextTabItem(); });
     addWindowAction("selectPreviousTabItem", QKeySequence(QStringLiteral("Ctrl+Shift+Tab")),
                     [this] { selectPreviousTabItem(); });

@@ -9,10 +9,13 @@
 #include <QKeySequence>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QPointer>
 #include <QTimer>
 #include <cstdlib>
 #include <deque>
+
+#include "gui/kit/kit_pump.h"
 
 namespace {
 
@@ -105,10 +108,13 @@ int scripted_answer(const kit_alert& a, bool* ticked)
     }
     if (!chosen) script_fail("answer " + q.token + " matches no button of the alert \"" + shown + "\"");
     if (q.item >= 0) {
+        // The item of the accessory's pop-up, or of its row of radio buttons.
         QComboBox* popup = a.accessory ? a.accessory->findChild<QComboBox*>() : nullptr;
-        if (!popup || q.item >= popup->count())
+        const QList<QRadioButton*> rows = a.accessory ? a.accessory->findChildren<QRadioButton*>() : QList<QRadioButton*>();
+        if (popup ? q.item >= popup->count() : q.item >= rows.size())
             script_fail("answer " + q.token + " item " + std::to_string(q.item) + ": the alert \"" + shown + "\" has no such item");
-        popup->setCurrentIndex(q.item);
+        if (popup) popup->setCurrentIndex(q.item);
+        else rows[static_cast<int>(q.item)]->setChecked(true);
     }
     if (q.tick && !a.suppression && a.accessory)
         if (QCheckBox* box = a.accessory->findChild<QCheckBox*>()) box->setChecked(true);
@@ -141,10 +147,50 @@ void kit_alert_place_accessory(QMessageBox* box, QWidget* accessory)
     grid->addWidget(buttons, row + 1, col, rows, cols);
 }
 
+namespace {
+
+bool beside_waiting = false;
+
+// Runs a question that leaves the keys where they are typed: the engine's
+// queue and the other windows go on while it waits for its answer.
+int run_beside(const kit_alert& a, QMessageBox* box, const std::vector<QAbstractButton*>& made, bool* ticked)
+{
+    if (alerts.scripted) {
+        box->hide();
+        beside_waiting = true;
+        while (alerts.answers.empty()) {
+            kit_run_pump_hook();
+            kit_pass(true, false);
+        }
+        beside_waiting = false;
+        const int answer = scripted_answer(a, ticked);
+        if (a.accessory) a.accessory->setParent(nullptr);
+        return answer;
+    }
+    box->setWindowModality(Qt::NonModal);
+    box->setAttribute(Qt::WA_ShowWithoutActivating);
+    for (QWidget* w : box->findChildren<QWidget*>()) w->setFocusPolicy(Qt::NoFocus);
+    bool done = false;
+    beside_waiting = true;
+    QObject::connect(box, &QMessageBox::finished, box, [&done](int) { done = true; });
+    box->show();
+    while (!done && box->isVisible()) kit_pass(true, false);
+    beside_waiting = false;
+    box->hide();
+    if (a.accessory) a.accessory->setParent(nullptr);
+    if (ticked) *ticked = box->checkBox() && box->checkBox()->isChecked();
+    return answer_of(a, made, box->clickedButton());
+}
+
+}  // namespace
+
+bool kit_alert_beside_waiting() { return beside_waiting; }
+
 int kit_alert_run(const kit_alert& a, bool* ticked)
 {
     std::vector<QAbstractButton*> made;
     QMessageBox* box = alert_box(a, nullptr, &made);
+    if (a.keys_elsewhere) return run_beside(a, box, made, ticked);
     if (alerts.scripted) {
         box->hide();
         const int answer = scripted_answer(a, ticked);
@@ -204,6 +250,8 @@ bool kit_panel_answer(std::string* path, int* filter)
     if (filter) *filter = p.filter;
     return !p.cancel;
 }
+
+void kit_alerts_note(const std::string& line) { alerts.log.push_back(line); }
 
 std::vector<std::string> kit_alerts_take()
 {

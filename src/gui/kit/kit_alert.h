@@ -30,11 +30,20 @@ struct kit_alert {
     std::vector<kit_alert_button> buttons;
     bool suppression = false;  // shows the "do not ask again" box
     QWidget* accessory = nullptr;  // controls shown under the texts (the caller's)
+    // A question that may come while the user types in another window (at
+    // start-up): it shows neither modal nor activated and its controls take
+    // no keyboard focus, so every key typed meanwhile reaches the window it
+    // was typed in; a click answers it. A scripted session answers it with
+    // the first answer it queues, running its verbs until it does.
+    bool keys_elsewhere = false;
 };
 
 // Runs the alert modally: the answer of the button chosen; *ticked (when
 // given) whether the suppression box was ticked.
 int kit_alert_run(const kit_alert& a, bool* ticked = nullptr);
+// Whether a question that leaves the keys elsewhere waits for its answer
+// (a session's verbs may then run before the engine's first prompt).
+bool kit_alert_beside_waiting();
 // Shows the alert as a sheet on the window and returns at once; done
 // (when given) later receives the button's answer.
 void kit_alert_sheet(const kit_alert& a, QWidget* window, std::function<void(int)> done);
@@ -61,3 +70,6 @@ void kit_panel_queue(const std::string& path, int filter, bool cancel);
 bool kit_panel_answer(std::string* path, int* filter);
 // The alerts answered since the last call, one line each.
 std::vector<std::string> kit_alerts_take();
+// Adds the line of another window answered from the script's queue (a
+// panel that says what it showed and how it was answered).
+void kit_alerts_note(const std::string& line);

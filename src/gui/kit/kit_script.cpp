@@ -1096,7 +1096,9 @@ void kit_script_pump()
     case run_state::unloaded:
     case run_state::done: return;
     case run_state::before_first_prompt:
-        if (!wait_over()) return;
+        // A start-up question that leaves the keys to the Command pane lets
+        // the session type before the first prompt, as a user may.
+        if (!(kit_alert_beside_waiting() && settled()) && !wait_over()) return;
         // What start-up did is not the script's.
         kit_posted_take();
         kit_typed_take();

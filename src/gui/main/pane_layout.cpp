@@ -453,8 +453,15 @@ void OVMainInterfaceSplitViewController::resetToDefaults()
     QWidget* win = main_->window();
     const int w = main_->isVisible() ? main_->width() : win->width();
     const int sides = OVInterfaceLayoutController::interfaceLayout() == 1 ? 1 : 2;
-    const int centre = std::max(398, w - (MW_PANE_DEFAULT_WIDTH + kMainDivider) * sides);
-    main_->setSizes({MW_PANE_DEFAULT_WIDTH, centre, sides == 2 ? MW_PANE_DEFAULT_WIDTH : 0});
+    // Where the window is narrower than its default frame (a small screen),
+    // the side columns give up width, down to their least, before the
+    // Results fall below their 80 columns.
+    const int results = mw_results_default_size().width();
+    int side = MW_PANE_DEFAULT_WIDTH;
+    if (w - (side + kMainDivider) * sides < results)
+        side = std::max(columns_[0]->minimumWidth(), (w - results) / sides - kMainDivider);
+    const int centre = std::max(columns_[1]->minimumWidth(), w - (side + kMainDivider) * sides);
+    main_->setSizes({side, centre, sides == 2 ? side : 0});
     const int h = (left_split_->isVisible() ? left_split_->height() : win->height() - 80) - kStackDivider;
     left_split_->setSizes({h / 2, h - h / 2});
 }

@@ -23,12 +23,15 @@
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "core/out_record.h"
 #include "gui/kit/kit_defaults.h"
+#include "gui/kit/kit_objects.h"
+#include "gui/main/lookup_panels.h"
 #include "gui/main/print_text.h"
 #include "gui/main/text_context_menu.h"
 #include "gui/shell/shell_alerts.h"
@@ -293,6 +296,14 @@ public:
     bool attach_measuring_view(wininfodf* w) override { return ov_viewer_measuring_view(w); }
     void set_needs_refresh(wininfodf* w, int on) override { ov_viewer_needs_refresh(w, on); }
     void set_processing(wininfodf* w, int busy) override { mw_wininfo_set_processing(w, busy); }
+    bool lookup_panel(const char* title, const char* label, bool path_control, char* buf, int cap) override
+    {
+        return ov_lookup_panel(title, label, path_control, buf, cap);
+    }
+    bool search_panel(const char* title, const char* label, int* scope, char* buf, int cap) override
+    {
+        return ov_search_panel(title, label, scope, buf, cap);
+    }
     bool user_default_bool(const char* key, bool dflt) override
     {
         const std::string v = kit_pref_value(key);
@@ -318,6 +329,22 @@ port_impl the_port;
 }  // namespace
 
 textwin_port* ov_textwin_port() { return &the_port; }
+
+void ov_text_view_script_install()
+{
+    kit_script_click_add([](QWidget* w, const std::vector<std::string>& words, QPoint* at, Qt::KeyboardModifiers*) {
+        auto* v = qobject_cast<OVTextWindowView*>(w);
+        const wininfodf* r = v ? v->winInfo() : nullptr;
+        int row = 0, col = 0;
+        char tail = 0;
+        if (!r || words.size() != 1 || sscanf(words[0].c_str(), "%d:%d%c", &row, &col, &tail) != 2 || row < 1 ||
+            col < 0 || r->lineheight <= 0 || r->charwidth <= 0)
+            return false;
+        *at = QPoint(r->leftmargin + col * r->charwidth + r->charwidth / 2,
+                     r->topmargin + (row - 1) * r->lineheight + r->lineheight / 2);
+        return true;
+    });
+}
 
 // ---- the scroll view -------------------------------------------------------------------
 

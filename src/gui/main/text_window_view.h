@@ -168,3 +168,6 @@ private:
 
 // The desktop's text-window port; installed once the Results view exists.
 textwin_port* ov_textwin_port();
+// A scripted session's click on a text view at ROW:COL (the row in sight
+// from 1, the column from 0), where a link of the page may be.
+void ov_text_view_script_install();

@@ -346,6 +346,7 @@ void ov_viewer_help_search(const char* text)
 void ov_viewer_install()
 {
     ov_viewer_opener_install();
+    ov_text_view_script_install();
     shell_print_menu_set_group(SHELL_PRINT_VIEWERS, [] {
         std::vector<shell_print_entry> out;
         for (OVTextWindowView* v : OVViewerArrayController::viewers()) {

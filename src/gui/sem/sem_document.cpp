@@ -179,6 +179,9 @@ bool sem_save_graph_as(OVSEMTabItem* it, bool save_as, bool filter, bool modal, 
 {
     ginfodf* c = it ? it->ginfo() : nullptr;
     if (!c || c->ed.busy) return false;
+    // Without the model a diagram cannot be written: say so before asking
+    // for a file name.
+    if (!sem_model_ready_to_save()) return false;
     bool untitled = false;
     const QString name = it->canvas()->getSavedFilename(&untitled);
     if (untitled) save_as = true;

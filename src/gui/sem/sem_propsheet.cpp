@@ -214,10 +214,8 @@ void OVSEMPropertyTextView::describe(const QString& name, const QString* long_de
     QTextCursor at(document());
     QTextCharFormat plain, bold;
     bold.setFontWeight(QFont::Bold);
-    if (!name.isEmpty()) {
-        at.insertText(name.left(name.size() - 1), bold);
-        at.insertText(name.right(1), plain);
-    }
+    // The name is the title of what follows, bold as a whole.
+    if (!name.isEmpty()) at.insertText(name, bold);
     if (long_description) at.insertText(QStringLiteral("\n\n") + *long_description, plain);
 }
 

@@ -16,6 +16,8 @@
 #include <QLineEdit>
 #include <QParallelAnimationGroup>
 #include <QPropertyAnimation>
+#include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QStyle>
 #include <QToolBar>
@@ -58,6 +60,68 @@ constexpr pane_def prefs_panes[] = {
     {"Internet", "PREFS_TB_INTERNET.MAC", "network-workgroup", QStyle::SP_DriveNetIcon},
     {"Saved Preferences", "PREFS_TB_SAVED.MAC", "Saved Settings", QStyle::SP_DialogSaveButton},
 };
+
+constexpr int PREFS_ICON_SIZE = 32;
+
+// The Windows page's icon, drawn here: the style's own window image is a
+// title-bar button, smaller and paler than the other pages' icons. Two
+// windows, one over the other, each with its title bar, in the window
+// text colour over the base colour, at the size of the other icons.
+QIcon windows_icon(const QPalette& pal)
+{
+    QIcon icon;
+    for (const int scale : {1, 2}) {
+        const int n = PREFS_ICON_SIZE * scale;
+        QPixmap pm(n, n);
+        pm.fill(Qt::transparent);
+        QPainter p(&pm);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.scale(scale, scale);
+        const QColor ink = pal.color(QPalette::WindowText);
+        QColor bar = pal.color(QPalette::Highlight);
+        const auto window_at = [&](QRectF r) {
+            p.setPen(QPen(ink, 1.5));
+            p.setBrush(pal.color(QPalette::Base));
+            p.drawRoundedRect(r, 2, 2);
+            p.setPen(Qt::NoPen);
+            p.setBrush(bar);
+            p.drawRect(QRectF(r.left() + 0.75, r.top() + 0.75, r.width() - 1.5, 5));
+        };
+        window_at(QRectF(2.5, 3.5, 19, 15));
+        bar = bar.darker(130);
+        window_at(QRectF(10.5, 12.5, 19, 15));
+        p.end();
+        pm.setDevicePixelRatio(scale);
+        icon.addPixmap(pm);
+    }
+    return icon;
+}
+
+// An icon the style has only smaller than the bar's size, brought to it,
+// so that every page's icon stands as tall as the others.
+QIcon at_bar_size(const QIcon& icon)
+{
+    const QSize want(PREFS_ICON_SIZE, PREFS_ICON_SIZE);
+    const QSize has = icon.actualSize(want);
+    if (has.width() >= want.width() || has.isEmpty()) return icon;
+    return QIcon(icon.pixmap(has).scaled(want, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+}
+
+// A session's state of the toolbar: each page's title and the size its
+// icon shows at.
+bool toolbar_state(QObject* o, std::string* text)
+{
+    auto* tb = qobject_cast<QToolBar*>(o);
+    if (!tb || tb->objectName() != QLatin1String("OVPreferencesToolbar")) return false;
+    std::string out;
+    for (QAction* a : tb->actions()) {
+        const QSize z = a->icon().actualSize(tb->iconSize());
+        out += (out.empty() ? "" : "\n") + a->text().toStdString() + ": " + std::to_string(z.width()) + " x " +
+               std::to_string(z.height());
+    }
+    *text = out;
+    return true;
+}
 
 QStringList font_families(bool fixed)
 {
@@ -212,12 +276,15 @@ OVPrefsWindowController::OVPrefsWindowController()
 {
     setObjectName("Preferences");
     setAttribute(Qt::WA_DeleteOnClose);
+    static const bool state_added = (kit_script_add_state(toolbar_state), true);
+    (void)state_added;
     // The snapshot Cancel goes back to: every key with a factory value.
     for (const prefs_default& d : prefs_factory_defaults()) revert_[d.key] = kit_pref_value(d.key);
     auto* layout = new QVBoxLayout(this);
     toolbar_ = new QToolBar(this);
     toolbar_->setObjectName("OVPreferencesToolbar");
     toolbar_->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    toolbar_->setIconSize(QSize(PREFS_ICON_SIZE, PREFS_ICON_SIZE));
     layout->addWidget(toolbar_);
     contentSubview_ = new QWidget(this);
     contentSubview_->setObjectName("contentSubview");
@@ -262,11 +329,12 @@ void OVPrefsWindowController::addView(QWidget* view, const QString& id, const ch
     toolbarViews_[id] = view;
     QIcon icon = QIcon::fromTheme(image);
     // Each page keeps an icon of its own without the theme's.
+    if (icon.isNull() && id == QLatin1String("Windows")) icon = windows_icon(palette());
     if (icon.isNull()) {
         QStyle::StandardPixmap fallback = QStyle::SP_FileDialogDetailedView;
         for (const pane_def& p : prefs_panes)
             if (id == QLatin1String(p.id)) fallback = p.fallback;
-        icon = style()->standardIcon(fallback);
+        icon = at_bar_size(style()->standardIcon(fallback));
     }
     QAction* item = toolbar_->addAction(icon, localizedUIEXStringForCKey(label_key));
     item->setObjectName(id);

@@ -557,6 +557,9 @@ int gui_update_check_prompt(int days, bool* always_prompt, bool checked_before)
     }
     rows->button(0)->setChecked(true);
     a.accessory = accessory;
+    // Asked at start-up, while the user may already type commands: the keys
+    // stay in the Command pane, and the commands run once start-up is over.
+    a.keys_elsewhere = true;
     kit_alert_run(a);
     *always_prompt = prompt->isChecked();
     const int row = rows->checkedId();

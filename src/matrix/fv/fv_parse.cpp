@@ -694,8 +694,8 @@ private:
                 if (strcmp(ds_nam + 129 * (v - 1), "(e)") != 0) vars->push_back(static_cast<int32_t>(v));
             return 0;
         }
-        bool tilde = name.find('~') != std::string::npos;
-        bool wild = name.find_first_of("*?") != std::string::npos;
+        const bool tilde = name.find('~') != std::string::npos;
+        const bool wild = name.find_first_of("*?") != std::string::npos;
         if (tilde && wild) {
             perr(name + ":  may not combine ~ and *-or-? notation\n");
             return 198;
@@ -713,6 +713,23 @@ private:
                 return 111;
             }
             return 0;
+        }
+        // A ~ that matches two variables is reported with the pattern it was
+        // matched as, the tildes shown as *; one match or none the lookup
+        // below reports.
+        if (tilde && name.size() <= 128) {
+            std::string pattern = name;
+            std::replace(pattern.begin(), pattern.end(), '~', '*');
+            int32_t hits = 0;
+            for (uint32_t k = 1; k <= ds_K && hits < 2; ++k) {
+                const char* nm = ds_nam + 129 * (k - 1);
+                hits += syn_wild_match(pattern.c_str(), static_cast<int32_t>(pattern.size()), nm,
+                                       static_cast<int32_t>(strlen(nm)));
+            }
+            if (hits > 1) {
+                perr(pattern + " ambiguous abbreviation\n");
+                return 111;
+            }
         }
         int32_t v = syn_var_lookup(name.c_str());
         if (v < 0) return -v;
@@ -769,9 +786,10 @@ private:
                                    static_cast<int32_t>(strlen(nm))))
                     hits.push_back(k);
             }
-            // "~" names one variable.
+            // "~" names one variable; the message shows the pattern it
+            // was matched as.
             if (tilde && hits.size() > 1) {
-                perr(name + " ambiguous abbreviation\n");
+                perr(pattern + " ambiguous abbreviation\n");
                 return 111;
             }
             if (hits.empty()) {

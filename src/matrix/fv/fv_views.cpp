@@ -1,6 +1,7 @@
 // Factor-variable tables kept for the matrix language's views.
 #include "matrix/fv/fv_views.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include "core/object_store.h"
@@ -11,6 +12,10 @@
 namespace fvl {
 
 namespace {
+
+// The number a record's variable takes once the variable is dropped: above
+// any the dataset can hold, so it never names a later variable.
+constexpr int16_t VAR_GONE = INT16_MAX;
 
 // The tables of level 0 moved to the parking level for as long as the
 // guard lives, so that a view's parse finds none of their records to share
@@ -106,8 +111,8 @@ int fv_view_col_in_data(const fv_toc* t, int32_t i)
 {
     if (!t || i < 0 || i >= t->ncols || !t->cols[i]) return 0;
     const auto k = static_cast<int32_t>(ds_K);
-    auto svar_ok = [k](const fv_svar* s) { return s->var <= k && s->typed_var <= k; };
-    auto fvar_ok = [k](const fv_fvar* f) { return f->var <= k && f->typed_var <= k; };
+    auto svar_ok = [k](const fv_svar* s) { return s->var != VAR_GONE && s->var <= k && s->typed_var <= k; };
+    auto fvar_ok = [k](const fv_fvar* f) { return f->var != VAR_GONE && f->var <= k && f->typed_var <= k; };
     const fv_term* term = t->cols[i]->term;
     switch (term->kind) {
     case FVT_VAR: return svar_ok(static_cast<const fv_svar*>(term->rec));
@@ -124,22 +129,49 @@ int fv_view_col_in_data(const fv_toc* t, int32_t i)
     }
 }
 
-void fv_view_vars_moved(int32_t a)
+namespace {
+
+// Calls f on each variable number of every record of the view level, once
+// per record however many tables share it.
+template <class F>
+void each_view_var(F f)
 {
-    auto shift = [a](int16_t& v) {
-        if (v > a) --v;
-    };
     const int32_t svar = fv_kind(FVK_SVAR, FV_VIEW_LEVEL), fvar = fv_kind(FVK_FVAR, FV_VIEW_LEVEL);
     for (void* p = obj_next(nullptr, nullptr, svar, nullptr); p; p = obj_next(p, nullptr, svar, nullptr)) {
         auto* r = static_cast<fv_svar*>(p);
-        shift(r->var);
-        shift(r->typed_var);
+        f(r->var);
+        f(r->typed_var);
     }
     for (void* p = obj_next(nullptr, nullptr, fvar, nullptr); p; p = obj_next(p, nullptr, fvar, nullptr)) {
         auto* r = static_cast<fv_fvar*>(p);
-        shift(r->var);
-        shift(r->typed_var);
+        f(r->var);
+        f(r->typed_var);
     }
+}
+
+}  // namespace
+
+void fv_view_vars_moved(int32_t a)
+{
+    each_view_var([a](int16_t& v) {
+        if (v > a && v != VAR_GONE) --v;
+    });
+}
+
+bool fv_view_has_records()
+{
+    return obj_next(nullptr, nullptr, fv_kind(FVK_SVAR, FV_VIEW_LEVEL), nullptr) ||
+           obj_next(nullptr, nullptr, fv_kind(FVK_FVAR, FV_VIEW_LEVEL), nullptr);
+}
+
+void fv_view_vars_renumber(const int32_t* renum, int32_t n)
+{
+    // Numbers of 0 or below are constants, not variables.
+    each_view_var([renum, n](int16_t& v) {
+        if (v < 1 || v == VAR_GONE) return;
+        const int32_t to = v <= n ? renum[v] : 0;
+        v = to > 0 ? static_cast<int16_t>(to) : VAR_GONE;
+    });
 }
 
 }  // namespace fvl

@@ -37,5 +37,12 @@ int fv_view_col_in_data(const fv_toc* t, int32_t i);
 // tables of the view level follow: each record's variables above a drop by
 // one, once per record however many tables share it.
 void fv_view_vars_moved(int32_t a);
+// After a drop the tables of the view level follow their variables: a
+// record's variable v (1 .. n) becomes renum[v], and one whose renum is 0,
+// or above n, is gone for good (its columns read missing even once another
+// variable takes its number).
+void fv_view_vars_renumber(const int32_t* renum, int32_t n);
+// Whether the view level holds any variable record at all.
+bool fv_view_has_records();
 
 }  // namespace fvl

@@ -190,7 +190,7 @@ int32_t mat_est_materialize_ws(const char* internal, double* ws)
         if (rows > set_matsize || cols > set_matsize) return fail(908);
         if (!h.object || mat_load_ws(internal, ws)) return fail(301);
         if (cls == 1 || cls == 2 || cls == 10) {
-            if (!obj_find_plain("regress", OBJ_EST_RESULT)) return fail(301);
+            if (!est_regress_kept()) return fail(301);
             const double factor = est_regress_factor();
             for (int32_t i = 0; i < rows; ++i)
                 for (int32_t j = 0; j < cols; ++j) ws[static_cast<int64_t>(i) * set_matsize + j] *= factor;

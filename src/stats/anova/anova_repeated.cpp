@@ -595,9 +595,7 @@ int32_t anova_repeated_tests(const anova_model* m, int32_t w, bool recompute)
         if (int32_t rc = anova_term_values(m, m->sstype, x, &vals)) return rc;
         reg_fit f;
         {
-            const void* p = obj_find_plain("regress", RES_K_EST);
-            if (!p) return err_rc(301);
-            std::memcpy(&f, p, sizeof f);
+            if (!reg_fit_load(&f)) return err_rc(301);
         }
         std::vector<int32_t> offs;
         for (int32_t t = anova_term_next(m, -1); t >= 0; t = anova_term_next(m, t)) offs.push_back(t);

@@ -33,10 +33,7 @@ namespace {
 
 bool as_load_fit(reg_fit* f)
 {
-    const void* p = obj_find_plain("regress", RES_K_EST);
-    if (!p || obj_size(p) < static_cast<int64_t>(sizeof *f)) return false;
-    std::memcpy(f, p, sizeof *f);
-    return true;
+    return reg_fit_load(f);
 }
 
 // Generalised inverse of the symmetric n x n matrix A (row-major) in place
@@ -196,9 +193,7 @@ int32_t anova_fit(double mean)
     const bool ok = k == 0 || mat_store_rowvec("_b", b.data(), 0, k - 1) != nullptr;
     mat_cur_kind = OBJ_MATRIX;
     if (!ok) return err_est_abort(false, false);
-    void* p = obj_find_plain("regress", RES_K_EST);
-    if (!p) return err_est_abort(false, false);
-    std::memcpy(p, &f, sizeof f);
+    if (!reg_fit_save(f)) return err_est_abort(false, false);
     const double NN = std::trunc(f.N);
     const double rmse = std::sqrt(f.mse);
     const struct {

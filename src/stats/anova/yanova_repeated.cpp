@@ -162,9 +162,7 @@ int32_t anova_rm_display(const anova_yanova* m, int32_t w, bool compute)
     v.pooled = so.has_gp ? so.gp : yr_term_text(m, so.beto, names, unit);
     v.bse_text = yr_term_text(m, so.beto, names, 0);
     reg_fit f;
-    const void* p = obj_find_plain("regress", RES_K_EST);
-    if (!p || obj_size(p) < static_cast<int64_t>(sizeof f)) return err_rc(301);
-    std::memcpy(&f, p, sizeof f);
+    if (!reg_fit_load(&f)) return err_rc(301);
     v.df_r = f.df_r;
     anova_mats x;
     if (int32_t rc = anova_mats_load(&x, true, "H")) return rc;

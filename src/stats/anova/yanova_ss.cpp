@@ -31,10 +31,7 @@ namespace {
 
 bool ys_load_fit(reg_fit* f)
 {
-    const void* p = obj_find_plain("regress", RES_K_EST);
-    if (!p || obj_size(p) < static_cast<int64_t>(sizeof *f)) return false;
-    std::memcpy(f, p, sizeof *f);
-    return true;
+    return reg_fit_load(f);
 }
 
 // The coefficient rows of a term: its run of consecutive columns.

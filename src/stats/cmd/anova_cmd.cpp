@@ -140,7 +140,7 @@ int32_t av_estimate(cmd_ctx& ctx, anova_model* m, const anova_parse_opts& o, con
     f.hascons = 0;
     f.nonfw = static_cast<uint8_t>(b->has_wexp && b->wt_kind != SYN_WT_F);
     f.centred = 0;
-    if (!obj_new_copy_attr("regress", RES_K_EST, M, 2, -1, &f, sizeof f)) return fail();
+    if (!reg_fit_keep(f, M)) return fail();
 
     if (M > 0) {
         if (av_store_block("mns", MAT_DENSE, ws.data(), 1, 1, c0, c1) || av_store_block("xTy", MAT_DENSE, ws.data(), 0, 0, c0, c1) ||

@@ -276,12 +276,9 @@ int32_t hub_sandwich(int32_t k, std::vector<double>& M, std::vector<double>& B, 
 int32_t cmd__huber(cmd_ctx& ctx)
 {
     res_r_clear();
-    void* rec = obj_find_plain("regress", RES_K_EST);
     const int32_t type = est_type_code();
-    if (est_has_opnames() || !rec || obj_size(rec) < static_cast<int64_t>(sizeof(reg_fit)) || (type != 1 && type != 12))
-        return err_rc(301);
     reg_fit f;
-    std::memcpy(&f, rec, sizeof f);
+    if (est_has_opnames() || !reg_fit_load(&f) || (type != 1 && type != 12)) return err_rc(301);
     if (f.tsop[0]) return err_rc(301);
 
     syn_block* b = &ctx.syn;
@@ -367,7 +364,7 @@ int32_t cmd__huber(cmd_ctx& ctx)
     f.spare[0] = f.N - f.rank;
     f.sum_y = sum_yw;
     if (depname[0]) std::snprintf(f.depname, sizeof f.depname, "%s", depname);
-    std::memcpy(rec, &f, sizeof f);
+    if (!reg_fit_save(f)) return err_rc(301);
     res_e_clear_values();
     mac_drop("S_E_depv");
     mac_drop("S_E_cmd");

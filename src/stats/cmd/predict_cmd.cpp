@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -203,6 +204,23 @@ int prd_read_stats(syn_block* b, const prd_opt* opts, size_t n)
     return PRD_NONE;
 }
 
+// 0 when every variable that element i of the stripe names is in the
+// dataset, else the lookup's message and 111.
+int32_t prd_fv_vars_present(const ms_stripe* s, int32_t i)
+{
+    auto spec = std::make_unique<ms_spec>();
+    if (int32_t rc = ms_get_spec(s, i, spec.get())) return rc;
+    auto need = [](const char* name) {
+        const int32_t v = syn_var_find(name, 1, 0);
+        return v < 0 ? -v : 0;
+    };
+    for (int32_t j = 0; j < spec->n_factor; ++j)
+        if (int32_t rc = need(spec->factor[j].name)) return rc;
+    for (int32_t j = 0; j < spec->n_var; ++j)
+        if (int32_t rc = need(spec->var[j].name)) return rc;
+    return 0;
+}
+
 // The regressor columns [first, end) of the stripe into c.cols (the others
 // zero), through the factor-variable table when the stripe carries one.
 int32_t prd_map_cols(prd_ctx& c, const ms_stripe* s, int32_t first, int32_t end, int32_t first2, int32_t end2)
@@ -227,6 +245,9 @@ int32_t prd_map_cols(prd_ctx& c, const ms_stripe* s, int32_t first, int32_t end,
             continue;
         }
         if (fv) {
+            // The table reads a variable that is gone as zeros; the fit's
+            // columns need every variable they name, as without factors.
+            if (int32_t rc = prd_fv_vars_present(s, i)) return rc;
             col.kind = 3;
             continue;
         }
@@ -719,10 +740,7 @@ int prd_requested_stat(syn_block* b, int32_t cls)
 // The saved least-squares record, when the model left one.
 bool prd_take_regress(reg_fit& rf)
 {
-    const void* p = obj_find_plain("regress", RES_K_EST);
-    if (!p || obj_size(p) < static_cast<int64_t>(sizeof rf)) return false;
-    std::memcpy(&rf, p, sizeof rf);
-    return true;
+    return reg_fit_load(&rf);
 }
 
 // What each class of model adds to the request: the likelihood models'

@@ -174,9 +174,7 @@ int32_t ra_build(cmd_ctx& ctx, anova_yanova* m, bool constant)
     if (int32_t rc = anova_build_from_stripe(m)) return rc;
     if (m->meanset) {
         reg_fit f;
-        const void* p = obj_find_plain("regress", RES_K_EST);
-        if (!p || obj_size(p) < static_cast<int64_t>(sizeof f)) return err_rc(301);
-        std::memcpy(&f, p, sizeof f);
+        if (!reg_fit_load(&f)) return err_rc(301);
         m->mean = f.N != 0 ? f.sum_y / f.N : 0;
     }
     if (int32_t rc = ra_dense_vce()) return rc;

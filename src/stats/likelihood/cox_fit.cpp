@@ -205,11 +205,16 @@ int32_t cox_build_columns(const est_sample& smp, ml_settings& st, const cox_opts
     s.obs = d.obs;
     s.weighted = w.weighted;
     s.fweights = w.fw;
+    s.aweights = w.weighted && smp.wt_kind == SYN_WT_A && smp.wt_given != SYN_WT_P;
+    s.scale_aweights = true;
     st.model = 5;
     st.constant = 1;
     st.keepcoll = 0;
+    st.wgtmsg = o.eval_only ? 0 : 1;
     if (int32_t rc = stat_drop_collinear(true, &st, blank && !o.eval_only, s)) return rc < 0 ? 2000 : rc;
     st.constant = 0;
+    // The fit reads the weights as the preparation rescaled them.
+    if (s.aweights) d.w = s.w;
     d.p = s.k();
     // In factor-variable mode the candidates dropped for collinearity are
     // marked omitted in the table.

@@ -183,6 +183,7 @@ int32_t ml_bin_fit(const est_sample& smp, int32_t esample, ml_settings& st, cons
 {
     ml_sample d;
     if (int32_t rc = ml_sample_load(d, smp, st.offset, 0)) return rc;
+    d.scale_aweights = true;
     st.extra = &d;
     auto fail = [&](int32_t rc) {
         st.extra = nullptr;

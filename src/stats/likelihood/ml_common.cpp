@@ -26,6 +26,7 @@
 #include "matrix/mat/mat_sweep.h"
 #include "matrix/matrix.h"
 #include "matrix/stripes/stripes.h"
+#include "numeric/ksum.h"
 #include "numeric/maximiser.h"
 #include "stats/regress/reg_fit.h"
 #include "stats/sample.h"
@@ -263,6 +264,9 @@ int32_t ml_sample_load(ml_sample& s, const est_sample& smp, int32_t offset_var, 
     s.marker = marker;
     s.weighted = weight_var != 0;
     s.fweights = weight_var && smp.wt_kind == SYN_WT_F;
+    // Sampling weights ride as analytic ones under the robust variance;
+    // they are not rescaled.
+    s.aweights = weight_var && smp.wt_kind == SYN_WT_A && smp.wt_given != SYN_WT_P;
     // The columns read: y, then the regressors (with factor variables the
     // table's columns that are not omitted).
     if (c.fvtab && c.fv_marked) {
@@ -331,6 +335,23 @@ int32_t ml_sample_load(ml_sample& s, const est_sample& smp, int32_t offset_var, 
     return 0;
 }
 
+void ml_rescale_aweights(ml_sample& s, bool note)
+{
+    if (!s.aweights || s.n == 0) return;
+    stat_ksum W;
+    for (double w : s.w) W.add(w);
+    const double sumw = W.total();
+    if (note) {
+        out_level_scope lv(OUT_TEXT);
+        out_text("(sum of wgt is ");
+        out_text(fmt_num("%12.4e", sumw));
+        out_text(")\n");
+    }
+    if (!(sumw > 0)) return;
+    const double scale = static_cast<double>(s.n) / sumw;
+    for (double& w : s.w) w *= scale;
+}
+
 int32_t stat_drop_collinear(bool post, ml_settings* st, bool blank, ml_sample& s, bool fv_order, bool keep_e)
 {
     int32_t model = st->model;
@@ -363,6 +384,11 @@ int32_t stat_drop_collinear(bool post, ml_settings* st, bool blank, ml_sample& s
         return -2;
     }
 
+    // Over the sample the perfect predictors leave.
+    if (s.scale_aweights) {
+        ml_rescale_aweights(s, post && st->wgtmsg);
+        s.scale_aweights = false;
+    }
     // Moments of y (the 0/1 outcome for the binary models).
     double W = 0, Sy = 0, Syy = 0;
     for (int64_t r = 0; r < s.n; ++r) {

@@ -41,6 +41,12 @@ struct ml_sample {
     std::vector<uint32_t> obs;
     bool weighted = false;
     bool fweights = false;
+    bool aweights = false;
+    // The preparation rescales analytic weights to sum to the number of
+    // observations, with the "(sum of wgt is ...)" note: a likelihood fit
+    // sets it, so that its analytic weights mean what they mean to the
+    // moment computations (an importance weight is the weight as given).
+    bool scale_aweights = false;
     int32_t marker = 0;                  // the sample marker variable
     // With factor variables the columns are those of the parse's expanded
     // table; x holds the ones not omitted, and a column removed later is
@@ -68,6 +74,11 @@ struct ml_sample {
 // columns as the handler expanded them). aux_var (0 none) and offset_var
 // are read beside. 0 or 1 on Break.
 int32_t ml_sample_load(ml_sample& s, const est_sample& smp, int32_t offset_var, int32_t aux_var);
+
+// Analytic weights of s (nothing for other weights or none) divided by
+// their mean, so that they sum to the number of observations; note prints
+// "(sum of wgt is ...)" with the sum as given. A zero sum is left alone.
+void ml_rescale_aweights(ml_sample& s, bool note);
 
 // Prepares the sample: perfect prediction (binary models), the moments of y
 // into the settings, collinear regressors removed. post records the rules.

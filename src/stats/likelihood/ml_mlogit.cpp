@@ -746,6 +746,7 @@ int32_t ml_mlogit_fit(const est_sample& smp, int32_t esample, ml_settings& st, m
 {
     mlg_fit F;
     if (int32_t rc = ml_sample_load(F.d, smp, 0, 0)) return rc;
+    F.d.scale_aweights = true;
     if (int32_t rc = stat_drop_collinear(true, &st, true, F.d)) return mlg_fail(st, rc);
     if (int32_t rc = mlg_read_outcomes(st, o, F, var_mark)) return rc;
     if (int32_t rc = mlg_start(smp, st, o, F)) return rc;

@@ -444,6 +444,7 @@ int32_t ml_ologit_fit(const est_sample& smp, int32_t esample, ml_settings& st, m
 {
     olg_fit F;
     if (int32_t rc = ml_sample_load(F.d, smp, st.offset, 0)) return rc;
+    F.d.scale_aweights = true;
     if (int32_t rc = olg_read_categories(st, o, F, var_mark)) return rc;
     if (int32_t rc = olg_maximize(st, o, F)) return rc;
     if (int32_t rc = olg_scores(st, o, F)) return rc;

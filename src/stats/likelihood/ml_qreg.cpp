@@ -455,7 +455,7 @@ int32_t qreg_post(const est_sample& smp, int32_t esample, const qreg_state& s, c
     const int32_t dv = var_col_operated(smp.cols, 0) ? smp.cols.ops[0].var : smp.cols.var[0];
     std::snprintf(fit.depname, sizeof fit.depname, "%s", ds_nam + static_cast<size_t>(dv - 1) * DS_NAME_SIZE);
     obj_free(obj_find_plain("regress", RES_K_EST));
-    if (!ok || !obj_new_copy_attr("regress", RES_K_EST, pfull, 2, -1, &fit, sizeof fit)) {
+    if (!ok || !reg_fit_keep(fit, pfull)) {
         err_est_abort(false, false);
         return 950;
     }

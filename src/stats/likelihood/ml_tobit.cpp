@@ -206,6 +206,7 @@ int32_t ml_tobit_fit(const est_sample& smp, int32_t esample, ml_settings& st, st
 {
     ml_sample d;
     if (int32_t rc = ml_sample_load(d, smp, st.offset, lim.censvar)) return rc;
+    d.scale_aweights = true;
     tobit_ctx c;
     c.d = &d;
     c.lim = &lim;

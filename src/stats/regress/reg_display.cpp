@@ -189,10 +189,7 @@ void reg_anova_table(const reg_fit& f, bool iv, bool wide)
 
 bool reg_load_fit(reg_fit* f)
 {
-    const void* p = obj_find_plain("regress", RES_K_EST);
-    if (!p || obj_size(p) < static_cast<int64_t>(sizeof *f)) return false;
-    std::memcpy(f, p, sizeof *f);
-    return true;
+    return reg_fit_load(f);
 }
 
 // The coefficient table of an analysis of variance: each coefficient

@@ -828,7 +828,7 @@ int32_t reg_post_fit(const est_sample& smp, const reg_opts& o, reg_fit_work& fw,
         std::vector<double> one(1, 1.0);
         if (!reg_store_row("xrx", one)) return fail();
     }
-    if (!obj_new_copy_attr("regress", RES_K_EST, k, 2, -1, &f, sizeof f)) return fail();
+    if (!reg_fit_keep(f, k)) return fail();
 
     // e(sample).
     if (esample > 0 && !fw.esample_marked) {

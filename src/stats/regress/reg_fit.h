@@ -32,8 +32,16 @@ struct reg_fit {
     uint8_t constant = 1, hascons = 0, nonfw = 0, centred = 0;
     uint8_t hide_cons = 0;  // an omitted _cons row is left out of the table
 };
-static_assert(offsetof(reg_fit, mse) == EST_REG_MSE_OFFSET);
-static_assert(offsetof(reg_fit, hide_cons) == EST_REGRESS_HIDE_CONS_AT);
+
+// The kept fit, read and written only through these: a copy of it into *f
+// (false when no fit is kept); f written over the kept fit (false when none
+// is kept); a new kept fit of k columns (false when memory runs out).
+bool reg_fit_load(reg_fit* f);
+bool reg_fit_save(const reg_fit& f);
+bool reg_fit_keep(const reg_fit& f, int32_t k);
+// The two values the layers below read of the kept fit (the interpreter's
+// slot regress_kept): its VCE multiplier and its hide-_cons flag.
+bool reg_fit_kept(double* mse, bool* hide_cons);
 
 struct reg_opts {
     int32_t dof = -1;

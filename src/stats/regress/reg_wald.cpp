@@ -46,17 +46,27 @@ int32_t rw_wald_scale(int32_t* n, int32_t* d, double* s)
     case 2:
     case 8:
     case 10: {
-        const void* p = obj_find_plain("regress", RES_K_EST);
-        if (!p || obj_size(p) < static_cast<int64_t>(sizeof(reg_fit))) return 301;
         reg_fit f;
-        std::memcpy(&f, p, sizeof f);
+        if (!reg_fit_load(&f)) return 301;
         *n = length("regress");
         *d = f.df_r;
         *s = cls == 8 ? 1 : f.mse;
         return 0;
     }
     case 3:
-    case 4: *n = length("probit"); break;
+    case 4: {
+        // With factor variables a likelihood fit posts every column of its
+        // model, base and omitted levels with a zero coefficient and a zero
+        // row and column of variance, so its coefficients are those of e(b)
+        // and no longer the parameters its settings count.
+        *n = length("probit");
+        if (*n < 0) break;
+        mat_handle hb;
+        rw_kind_scope ks(RES_K_EST);
+        mat_lookup("_b", &hb);
+        if (hb.object) *n = cls == 4 ? hb.rows * hb.cols : hb.cols;
+        break;
+    }
     case 6:
     case 7: *n = length("gamma"); break;
     case 9:

@@ -183,9 +183,7 @@ int32_t corr_from_vce(corr_table& tab)
     tab.first = 0;
     int32_t k = v.rows - 1;
     reg_fit f;
-    const void* p = obj_find_plain("regress", RES_K_EST);
-    const bool have = p && obj_size(p) >= static_cast<int64_t>(sizeof f);
-    if (have) std::memcpy(&f, p, sizeof f);
+    const bool have = reg_fit_load(&f);
     switch (cls) {
     case 3: case 4: case 6: case 7: case 9: case 11: break;
     case 1: case 8:

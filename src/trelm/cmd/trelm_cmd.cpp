@@ -40,6 +40,7 @@ int32_t cmd_trelm(cmd_ctx& ctx)
 }
 
 const cmd_row trelm_cmd_row_table[] = {
+    {"m", 1, CMD_SKIP, cmd_trelm},
     {"t", 1, CMD_SKIP, cmd_trelm},
     {"trelm", 5, CMD_SKIP, cmd_trelm},
     // the library and housekeeping commands

@@ -342,6 +342,33 @@ void tl_views_var_moved(int32_t a)
     fvl::fv_view_vars_moved(a);
 }
 
+void tl_views_vars_dropped(const uint8_t* gone, uint32_t keep)
+{
+    // New numbers of variables 1 .. keep, 0 for the gone ones; a column
+    // that loses its variable gets 0, which reads missing and takes no
+    // writes, as a row past the data does.
+    // Every command's working variables leave through here: the table of
+    // new numbers is made only once a view is found.
+    std::vector<int32_t> renum;
+    auto table = [&] {
+        if (!renum.empty()) return;
+        renum.assign(static_cast<size_t>(keep) + 1, 0);
+        int32_t next = 0;
+        for (uint32_t v = 1; v <= keep; ++v) renum[v] = gone && gone[v - 1] ? 0 : ++next;
+    };
+    const auto n = static_cast<int32_t>(keep);
+    each_view([&](tl_matrix* v) {
+        if (!is_plain(v)) return;
+        table();
+        int32_t* col = ints_of(v);
+        for (int32_t j = 0; j < v->u2; ++j)
+            if (col[j] >= 1) col[j] = col[j] <= n ? renum[col[j]] : 0;
+    });
+    if (!fvl::fv_view_has_records()) return;
+    table();
+    fvl::fv_view_vars_renumber(renum.data(), n);
+}
+
 tl_fv_table* tl_view_fv_table(const tl_matrix* v)
 {
     if (is_opvar(v)) {

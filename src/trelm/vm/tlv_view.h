@@ -97,6 +97,9 @@ int tl_view_no_opvars(const tl_matrix* v);
 void tl_view_release_context(tl_matrix* v);
 void tl_views_drop_contexts();
 void tl_views_var_moved(int32_t a);
+// Variables left the dataset (the data layer's vars_dropped): views follow
+// the variables that stay and lose the gone ones for good.
+void tl_views_vars_dropped(const uint8_t* gone, uint32_t keep);
 // A new factor-variable table describing the view's columns: a deep copy of
 // an op.var view's table, one plain term per column of a plain view; NULL
 // on failure.

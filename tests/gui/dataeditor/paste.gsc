@@ -195,3 +195,23 @@ menu paste
 wait
 alerts
 show DataEditor/gridView
+# Rows past the dataset's limit on observations: refused whole before
+# anything changes, saying so and how the limit is raised; the next
+# command is echoed after its prompt.
+click main/commandView
+type drop _all
+key Return
+type _dsasys Nmax 3
+key Return
+wait
+menu dataEditorWindowAction
+clip set 1\t2\n3\t4\n5\t6\n
+answer 1000
+menu paste
+wait
+alerts
+click main/commandView
+type describe, short
+key Return
+wait
+show main/winInfoView

@@ -1,6 +1,7 @@
 # The shared menus with a graph window in front: Save As saves the graph,
 # never the dataset (a PNG is a PNG, a .gph plays back with graph7 using);
-# Close closes the window; Copy is on; Zoom and Back are off;
+# Close closes the window; Copy is on and puts the graph on the clipboard
+# as a picture (and a PDF); Zoom and Back are off;
 # the Print submenu lists the graph and the toolbar's Graph brings it
 # forward.
 type set obs 3
@@ -22,6 +23,9 @@ panel g1.gph 0
 menu menu/fileMenu/saveDocumentAs
 click Graph:Graph/view
 state menu/editMenu/copy
+menu menu/editMenu/copy
+clipboard formats
+click Graph:Graph/view
 state menu/viewMenu/zoomIn
 state menu/viewMenu/goBack
 state menu/fileMenu/performClose

@@ -1,11 +1,9 @@
-# The shared menus with the SEM builder in front: Save As saves the
-# diagram through its model (no save of the dataset is typed); Rename and
-# Adjust Canvas Size are off while their dialogs are not installed, saying
-# why; Close closes the window.
-click main/commandView
-type run sem/sg_save_model.do
-key Return
-wait
+# The shared menus with the SEM builder in front and no model loaded (a
+# new user's case): Save and Save As say that the model is not loaded, ask
+# for no file and type nothing (no save of the dataset either), each time
+# they are chosen; Rename and Adjust Canvas Size are off while their
+# dialogs are not installed, saying why; Close says the model is missing
+# and closes the window.
 click main/commandView
 type run sem/sg_box_diagram.do d1
 key Return
@@ -14,15 +12,27 @@ click main/commandView
 type generate x = 1
 key Return
 wait
+typed
 click SEM/canvas
 state menu/fileMenu/saveDocumentAs
-panel d1.ovsem 0
+answer 1000
 menu menu/fileMenu/saveDocumentAs
 wait
+answer 1000
+menu menu/fileMenu/saveDocumentAs
+wait
+answer 1000
+menu menu/fileMenu/saveDocument
+wait
+alerts
+typed
 state menu/editMenu/renameMenuItem
 state "SEM/toolbar/Adjust Canvas Size"
 state menu/fileMenu/performClose
 show main/winInfoView
 click SEM/canvas
+answer 1000
 menu menu/fileMenu/performClose
+wait
+alerts
 state SEM

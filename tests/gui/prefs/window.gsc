@@ -1,8 +1,9 @@
 # The Preferences window opens on the pane shown last; its toolbar has the
-# five panes.
+# five panes, their icons all of one size.
 menu openPreferences
 show Preferences
 state Preferences/General
+state Preferences/OVPreferencesToolbar
 # A bound check box stores its key at once.
 prefs openInsteadOfDo
 click Preferences/openInsteadOfDo

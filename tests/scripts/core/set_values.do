@@ -153,6 +153,28 @@ set output error
 di "hidden"
 set output proc
 di "shown"
+* a setting made under a prefix lasts, even when it is the very value the
+* prefix had set for its one command
+quietly set output error
+di "hidden"
+set output proc
+quietly set output inform
+di "hidden"
+set output proc
+noisily set output error
+di "hidden"
+set output proc
+quietly noisily set output error
+di "hidden"
+set output proc
+quietly capture set output error
+di "hidden"
+set output proc
+* the prefix's own setting ends with its command
+quietly di "hidden"
+di "shown"
+quietly set output proc
+di "shown"
 set output quiet
 * a keyword stored by permanently survives a bad value later
 set dp comma, perm

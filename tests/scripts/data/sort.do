@@ -9,7 +9,12 @@ set sortseed 1001
 sort k
 list, noobs sep(0)
 sort id
-set sortseed 77
+* c(sortseed) is the seed that query sortseed reports
+foreach s in 0 -5 12X99 77 {
+    set sortseed `s'
+    quietly query sortseed
+    display "`s': " c(sortseed) " " r(sortseed)
+}
 sort k
 list, noobs sep(0)
 * stable keeps tied observations in the order they had

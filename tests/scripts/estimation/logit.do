@@ -64,6 +64,8 @@ display abs(r(sum)) < 1e-6
 generate w = 1 + (_n > 5)
 _logit y x [fw=w], nolog
 display e(N) " " e(wtype) " " e(wexp)
+* analytic weights rescaled to sum to N; R: glm(y ~ x, binomial,
+*    weights = w/mean(w)): log likelihood -5.419349, SE(x) .3054883
 _logit y x [aw=w], nolog tab
 generate g = ceil(_n / 2)
 _logit y x, cluster(g) nolog

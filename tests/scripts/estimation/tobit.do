@@ -29,7 +29,10 @@ _cnreg y x, censored(c)
 display e(censored) " " e(cmd)
 capture noisily _cnreg y x
 display _rc
-* analytic weights count observations in the summary
+* analytic weights count observations in the summary; rescaled to sum to
+* N they make sigma the one at the mean weight (the sd is sigma/sqrt(w)):
+* R: s <- sqrt(w/mean(w))
+*    survreg(Surv(y*s, y > 0, type = "left") ~ 0 + s + I(x*s)): .6406776
 generate w = 1 + (_n > 5)
 _tobit y x [aw=w], ll
 * no constant

@@ -49,3 +49,16 @@ shell find plus -type f | sort
 shell rm s/sec.ado && cp other/V.txt s/real.ado && ln -s real.ado s/sec.ado
 quietly net install lk, from("`t'/s")
 shell find plus -type f | sort
+* an ado folder's sub-folder that is a link leading out is refused by
+* net install before anything is written, by the rule ado uninstall keeps
+shell rm -rf plus && mkdir -p plus && ln -s ../other plus/l
+capture noisily net install lk, from("`t'/s") replace
+display _rc
+shell find other plus -name 'lk*' | sort
+shell rm plus/l
+* a record that lists one file twice is damaged: said so, nothing removed
+quietly putlines db/orvel.trk "* 00000001" "*! version 1.0.0" "" "S /somewhere" "N twice.pkg" "D 1 Jan 2016" "U 1" "d twice" "f o/own2.ado" "f o/own2.ado" "e"
+quietly putlines db/o/own2.ado "* own"
+capture noisily ado uninstall twice, from("`t'/db")
+display _rc
+confirm file db/o/own2.ado

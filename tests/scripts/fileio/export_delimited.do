@@ -82,3 +82,31 @@ insheet using export_delimited_o.csv, clear names
 list
 erase export_delimited_o.csv
 erase export_delimited_o.txt
+* a double or float needing more digits than its 18-column format holds
+* is written with every digit that reads back to the same value: 1,200
+* doubles and their floats from 1e-20 to 1e20 come back bit for bit
+drop _all
+set obs 1200
+set seed 11
+generate double d = (runiform() - .5) * 10^(40*runiform() - 20)
+replace d = 123456789012345678 in 1
+replace d = -1.08906510408543e-13 in 2
+replace d = 1/3 in 3
+replace d = .b in 4
+replace d = .1 in 5
+generate float f = d
+_export_delimited d f using export_delimited_o.csv, replace
+shell sed -n '2,6p' export_delimited_o.csv
+* read back as doubles, then the same values made again to compare with
+insheet using export_delimited_o.csv, clear double
+set seed 11
+generate double d0 = (runiform() - .5) * 10^(40*runiform() - 20)
+replace d0 = 123456789012345678 in 1
+replace d0 = -1.08906510408543e-13 in 2
+replace d0 = 1/3 in 3
+replace d0 = .b in 4
+replace d0 = .1 in 5
+generate float f0 = d0
+count if d != d0
+count if float(f) != f0
+erase export_delimited_o.csv

@@ -9,6 +9,9 @@ run "`f'/expect_book.do"
 import workbook "`f'/book.xlsx", clear
 describe, short
 list in 1/2
+* using before the file name, as import delimited takes it
+import workbook using "`f'/book.xlsx", sheet("Data") firstrow clear
+describe, short
 * a sheet name holding quotes, and a range inside the used cells
 import workbook "`f'/book.xlsx", sheet(`"It's "odd""') cellrange(B3:C4) firstrow clear
 list

@@ -31,3 +31,20 @@ version 12: insheet using insheet/long.csv, clear
 quietly save insfields_long, replace
 describe using insfields_long, nodate
 shell rm -f insfields_*.dta
+* a field longer than the limit is cut, and said so: a 70,000-byte field
+* beside a short one, quoted and not
+shell printf 'a,b\n' > insfields_wide.csv
+shell head -c 70000 /dev/zero | tr '\0' x > insfields_x.txt
+shell printf '%s,short\n"%s",q\n' "$(cat insfields_x.txt)" "$(cat insfields_x.txt)" >> insfields_wide.csv
+insheet using insfields_wide.csv, clear names
+describe
+display strlen(a[1]) " " strlen(a[2]) " " b[2]
+* UTF-16 text is refused, with the reader that reads it named
+shell printf '\377\376a\000,\000b\000\n\0001\000,\0002\000\n\000' > insfields_u16.csv
+capture noisily insheet using insfields_u16.csv, clear
+display _rc
+shell printf '\376\377\000a\000,\000b\000\n' > insfields_u16.csv
+insheet using insfields_u16.csv, clear
+erase insfields_wide.csv
+erase insfields_x.txt
+erase insfields_u16.csv

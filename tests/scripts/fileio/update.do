@@ -56,14 +56,16 @@ wr site/orvel.upd "1420 u/"
 wr site/u/ado/update "20 Dec 2017"
 wr site/u/ado/contents "20 Dec 2017 newcmd.ado"
 wr site/u/ado/newcmd.ado "program newcmd"
-* Without SHA256SUMS and its signature the site is not trusted: nothing is
-* fetched and BASE keeps its level
+* share/ holds no public key, so no update verifies: nothing is fetched and
+* BASE keeps its level
 update all, from(site)
 type base/update
 * Without BASE's level file there is nothing to compare with
 erase base/update
 update all, from(site)
 wr base/update "01 Dec 2017"
-* With changed data update all refuses before it fetches anything
+* An update that cannot be verified is refused before anything else is
+* asked, changed data included (tests/update_site_test.py has the refusal of
+* changed data at a site that verifies)
 set obs 1
 update all, from(site)

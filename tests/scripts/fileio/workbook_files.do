@@ -11,6 +11,14 @@ list t in 3
 display t[1] == tc(04mar2021 05:06:03)
 * a formula with no cached value (=C2*2 as openpyxl writes it) is missing
 run "`f'/expect_times.do"
+* openpyxl's own workbook (make-openpyxl): a formula's cached value is
+* written empty, <v></v>, and reads as missing, not 0; dates and date-times
+* stored as ISO text (t="d") are clock values to the millisecond
+import workbook "`f'/peer.xlsx", firstrow clear
+describe
+format when %tcCCYY-NN-DD_HH:MM:SS.sss
+list
+display when[1] == tc(02jan2024 03:04:05) & when[2] == tc(31dec1999 23:59:59.500)
 * headings that are reserved words, storage types or _cons get the
 * column's letters; "1st" becomes a name by the heading rule
 import workbook "`f'/reserved.xlsx", firstrow clear
@@ -47,3 +55,17 @@ list
 import workbook "`f'/wide.xlsx", clear
 describe A DP, fullnames
 list A B DP
+* wider than the names one command takes: the columns are narrowed a part
+* at a time, and every one narrows
+drop _all
+_dsasys Kmax 1000
+import workbook "`f'/widest.xlsx", clear
+describe A CV CW WB, fullnames
+list A CV CW WB
+local doubles 0
+foreach v of varlist _all {
+	if "`: type `v''" == "double" local doubles = `doubles' + 1
+}
+display c(k) " variables, " `doubles' " left double"
+drop _all
+_dsasys Kmax 120

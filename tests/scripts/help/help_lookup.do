@@ -32,3 +32,6 @@ _findhlpalias reg extra
 * {findalias} in ovtx text reads the ovtx-alias file (oovtx_alias.maint),
 * its target trimmed; an unknown key shows the directive as it stands
 chelp aliases
+* a paragraph is commonly one line: lines of 300 bytes and longer come
+* whole, every word once and in order, tabs expanded
+help para

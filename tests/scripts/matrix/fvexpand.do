@@ -53,3 +53,18 @@ fvexpand ib(#3).b
 fvexpand i.s
 fvexpand i.a [fw=a]
 fvexpand i.a, foo
+* ~ stands for one variable: two matches are reported with the pattern
+* they were matched as, the tildes shown as *
+generate x1 = 1
+generate x2 = 2
+generate x3 = 3
+fvexpand x~
+fvexpand c.x~#i.a
+fvexpand i.b x~x
+display "`r(varlist)'"
+fvexpand x~3
+display "`r(varlist)'"
+fvexpand n~g
+display "`r(varlist)'"
+fvexpand q~
+fvexpand x~*

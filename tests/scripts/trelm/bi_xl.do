@@ -23,3 +23,11 @@ trelm: _xlbkcreate("x")
 trelm: _xlbkcreate()
 * the utilities
 trelm: numtobase26(28), _xlformcolrowlbl(2, 3)
+* a sheet name longer than a workbook holds (31 characters) is refused,
+* saying so, and the book keeps the sheets it had
+trelm: h = _xlbkcreate(1)
+trelm: _xlbkaddsheet(h, "Quarterly results by region 2026")
+trelm: _xlbkaddsheet(h, "Quarterly results by region 202")
+trelm: _xlbkaddsheetex(h, "Quarterly results by region 2026", st), st
+trelm: _xlbksheetlist(h)
+trelm: _xlbkrelease(h)

@@ -29,3 +29,10 @@ trelm orvel
 trelm bogus
 trelm query x
 trelm set linesize 80
+* the command's names: m (one letter) and trelm, in each form
+m: 1+1
+m 2*3
+m
+4 - 1
+end
+which m

@@ -330,17 +330,17 @@ TEST_F(BcalTest, FilesThatCannotBeRead)
         EXPECT_EQ(bcal_load(missing.c_str(), "missing", 1, 0), 601);
         EXPECT_EQ(unbroken(out.text()), missing + " could not be opened for read\n");
     }
-    // A folder opens but cannot be read.
+    // A folder is refused for what it is.
     const std::string folder = dir.path() + "/folder.ovbcal";
     ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
     {
         output_capture out;
-        EXPECT_EQ(bcal_load(folder.c_str(), "folder", 1, 0), 691);
-        EXPECT_NE(out.text().find("I/O error"), std::string::npos) << out.text();
+        EXPECT_EQ(bcal_load(folder.c_str(), "folder", 1, 0), 603);
+        EXPECT_NE(out.text().find("folder.ovbcal is a directory"), std::string::npos) << out.text();
     }
     output_capture quiet;
     EXPECT_EQ(bcal_load(missing.c_str(), "missing", 0, 0), 601);
-    EXPECT_EQ(bcal_load(folder.c_str(), "folder", 0, 0), 691);
+    EXPECT_EQ(bcal_load(folder.c_str(), "folder", 0, 0), 603);
     EXPECT_EQ(quiet.text(), "");
     EXPECT_EQ(stored("missing"), nullptr);
     EXPECT_EQ(stored("folder"), nullptr);

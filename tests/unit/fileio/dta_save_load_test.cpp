@@ -227,14 +227,14 @@ TEST_F(DtaSaveLoad, SaveReportsTheFileAndRefusesToOverwrite)
     EXPECT_EQ(flat(unbroken(printed())), flat("file " + f + " already exists\n"));
     EXPECT_NE(ds_change_count, 0);
 
-    // A folder where the file is named cannot be replaced; in a folder that
-    // does not exist no file can be made.
+    // A folder where the file is named is refused for what it is; in a
+    // folder that does not exist no file can be made.
     const std::string dir = temp_path("adir.dta");
     ASSERT_EQ(mkdir(dir.c_str(), 0700), 0);
     dta_save_opts replace;
     replace.replace = true;
-    EXPECT_EQ(dta_save(dir.c_str(), replace, stamp), 608);
-    EXPECT_EQ(flat(unbroken(printed())), flat("file " + dir + " is read-only; cannot be modified or erased\n"));
+    EXPECT_EQ(dta_save(dir.c_str(), replace, stamp), 603);
+    EXPECT_EQ(flat(unbroken(printed())), flat("file " + dir + " is a directory\n"));
     rmdir(dir.c_str());
     const std::string nowhere = temp_path("nosuchdir/x.dta");
     EXPECT_EQ(dta_save(nowhere.c_str(), dta_save_opts{}, stamp), 603);

@@ -262,7 +262,7 @@ TEST(TtfReader, MirroredComponentIsReversed)
     t1_fg_lineto(probe, 0, 10);
     t1_fg_lineto(probe, 10, 10);
     t1_g_closepath(probe);
-    if (t1_reverse_glyph(probe) != 0) GTEST_SKIP() << "contour reversal is not built yet";
+    ASSERT_EQ(t1_reverse_glyph(probe), 0) << "a closed square must reverse";
     opened f(fixture("basic.ttf"));
     ttf_glyph_names(f.glyphs);
     // A mirrored about x = 250 keeps A's direction of travel.

@@ -73,6 +73,7 @@ protected:
     void TearDown() override
     {
         est_read_svc = {};
+        interp_hooks.regress_kept = nullptr;
         for (const char* n : {"_b", "VCE", "regress", "_bv"})
             if (void* p = obj_find_plain(n, OBJ_EST_RESULT)) obj_free(p);
         for (const char* n : {"colnames", "mlogit", "vn", "mvn", "_bn"})
@@ -108,11 +109,20 @@ protected:
         ASSERT_NE(p, nullptr);
         memcpy(p, bytes.data(), bytes.size());
     }
+    // A kept regression fit whose VCE multiplier is factor.
+    static double& kept_factor()
+    {
+        static double factor = 1;
+        return factor;
+    }
     static void plant_factor(double factor)
     {
-        void* p = obj_new("regress", OBJ_EST_RESULT, 0, EST_REG_MSE_OFFSET + sizeof factor);
-        ASSERT_NE(p, nullptr);
-        memcpy(static_cast<char*>(p) + EST_REG_MSE_OFFSET, &factor, sizeof factor);
+        kept_factor() = factor;
+        interp_hooks.regress_kept = [](double* mse, bool* hide_cons) {
+            *mse = kept_factor();
+            *hide_cons = false;
+            return true;
+        };
     }
 
     struct lookup_case {

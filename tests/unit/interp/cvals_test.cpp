@@ -368,6 +368,7 @@ std::vector<expected> every_value()
         N("version_rng", 14),
         N("version_rng_kiss32", 14),
         N("version_rng_mt64", 14),
+        N("sortseed", 1001),
         // Fixed and internal values.
         S("getsockopt", "on"),
         S("cmdtitle", "on"),

@@ -17,6 +17,7 @@
 #include "core/settings.h"
 #include "core/tokenizer.h"
 #include "interp/est_results.h"
+#include "interp/hooks.h"
 #include "interp/syntax.h"
 #include "matrix/est/est_restrict.h"
 #include "matrix/stripes/stripes_rowlabel.h"
@@ -282,16 +283,18 @@ TEST_F(RowLabels, OmittedConstantHiddenByTheRegressionRecord)
     ASSERT_NE(mat_store_block("_b", MAT_DENSE, b, 3, 0, 0, 0, 2), nullptr);
     ASSERT_NE(mat_store_block("VCE", MAT_DENSE, v, 3, 0, 2, 0, 2), nullptr);
     mat_cur_kind = OBJ_MATRIX;
-    std::vector<unsigned char> rec(296, 0);
-    const double scale = 1;
-    memcpy(rec.data(), &scale, sizeof scale);
+    // The kept fit's hide-_cons flag, as the stats layer answers for it.
+    static bool hide = false;
+    interp_hooks.regress_kept = [](double* mse, bool* hide_cons) {
+        *mse = 1;
+        *hide_cons = hide;
+        return true;
+    };
     ms_table_opts t;  // omitted rows shown
     t.omitted = 1;
     ms_disp_opts o;
     auto shown = [&](int32_t type, bool flag, int32_t i) {
-        rec[EST_REGRESS_HIDE_CONS_AT] = flag;
-        if (void* old = obj_find_plain("regress", 5)) obj_free(old);
-        obj_new_copy_attr("regress", 5, 0, 2, 0, rec.data(), static_cast<int64_t>(rec.size()));
+        hide = flag;
         est_set_type(type, false);
         ms_einfo e;
         ms_einfo_init(&e);
@@ -320,6 +323,7 @@ TEST_F(RowLabels, OmittedConstantHiddenByTheRegressionRecord)
     ASSERT_EQ(ms_elem_describe(&e, nullptr, &o, s, 0, 2), 0);
     EXPECT_EQ(ms_einfo_shown(&e, nullptr), 1);
     ms_einfo_free(&e);
+    interp_hooks.regress_kept = nullptr;
 }
 
 // Rows of structural models: parameter constants of a generalized model

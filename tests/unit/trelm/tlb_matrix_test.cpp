@@ -11,6 +11,7 @@
 #include "core/results.h"
 #include "core/settings.h"
 #include "interp/est_results.h"
+#include "interp/hooks.h"
 #include "matrix/matrix.h"
 #include "matrix/stripes/stripes.h"
 #include "trelm/builtins/tlb_table.h"
@@ -115,11 +116,14 @@ TEST_F(TlMatrix, RegressionVarianceIsScaledAndMultinomialCoefficientsAreOneRow)
     post_estimates(1);
     // Without the regression's record nothing is presented.
     EXPECT_TRUE(values(builtin_number("ov_matrix"), "e(V)").empty());
-    const double factor = 2.5;
-    void* p = obj_new_attr("regress", OBJ_EST_RESULT, 0, 0, 0, 6 * sizeof(double));
-    ASSERT_NE(p, nullptr);
-    memcpy(static_cast<char*>(p) + EST_REG_MSE_OFFSET, &factor, sizeof factor);
+    // A kept fit whose multiplier is 2.5.
+    interp_hooks.regress_kept = [](double* mse, bool* hide_cons) {
+        *mse = 2.5;
+        *hide_cons = false;
+        return true;
+    };
     EXPECT_EQ(values(builtin_number("ov_matrix"), "e(V)"), (std::vector<double>{0, 25, 50, 25, 27.5, 52.5, 50, 52.5, 55}));
+    interp_hooks.regress_kept = nullptr;
 
     mat_handle h;
     mat_cur_kind = RES_K_EST;

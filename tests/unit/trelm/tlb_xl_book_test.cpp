@@ -127,12 +127,16 @@ TEST_F(TlXl, XlsxFilesOverFortyMegabytesAreRefused)
     EXPECT_EQ(fails(tlb__xlbkload, {R(1), S(path("big.xlsx"))}), 9901) << "measured no more; the load itself fails";
 }
 
-// Names of 1 to 1,024 bytes reach the kit, which keeps its own shorter limit.
+// Names of 1 to 1,024 bytes are texts the built-ins take; a workbook holds
+// names of at most 31 characters as spreadsheet programs count them (UTF-16
+// units), and a longer one is refused before the book changes.
 TEST_F(TlXl, SheetNamesMustHoldOneTo1024Bytes)
 {
     const int32_t h = book();
-    EXPECT_EQ(fails(tlb__xlbkaddsheet, {R(h), S(std::string(1024, 'n'))}), 9901);
-    EXPECT_EQ(num(tlb__xlbkaddsheet, {R(h), S(std::string(100, 'n'))}), 1);
+    tl_first_errcode = 0;
+    EXPECT_EQ(fails(tlb__xlbkaddsheet, {R(h), S(std::string(1024, 'n'))}), TL_ERR_SHOWN);
+    EXPECT_EQ(tl_first_errcode, 9901);
+    EXPECT_EQ(num(tlb__xlbkaddsheet, {R(h), S(std::string(31, 'n'))}), 1);
     EXPECT_EQ(fails(tlb__xlbkaddsheet, {R(h), S(std::string(1025, 'n'))}), 3602);
     EXPECT_EQ(fails(tlb__xlbkaddsheet, {R(h), S("")}), 3602);
     EXPECT_EQ(fails(tlb__xlbkaddsheet, {R(h + 1), S("x")}), 9901);
@@ -148,6 +152,45 @@ TEST_F(TlXl, SheetNamesMustHoldOneTo1024Bytes)
     EXPECT_EQ(num(tlb__xlbkaddsheetex, {R(h), S("x"), st}), 2);
     EXPECT_EQ(real_at(st, 0), 0);
     EXPECT_EQ(num(tlb__xlbksheetcount, {R(h)}), 3);
+}
+
+TEST_F(TlXl, SheetNamesLongerThanAWorkbookHoldsAreRefused)
+{
+    auto times = [](const char* s, int n) {
+        std::string t;
+        for (int i = 0; i < n; ++i) t += s;
+        return t;
+    };
+    const std::string e = "\xc3\xa9", ring = "\xe2\x97\x8b", face = "\xf0\x9f\x98\x80";
+    const struct {
+        std::string name;
+        bool fits;
+    } cases[] = {
+        {std::string(31, 'a'), true},
+        {std::string(32, 'a'), false},
+        {times(e.c_str(), 31), true},        // 62 bytes, 31 characters
+        {times(e.c_str(), 32), false},
+        {times(ring.c_str(), 31), true},     // 93 bytes
+        {times(face.c_str(), 15) + "a", true},  // each face counts two
+        {times(face.c_str(), 16), false},
+    };
+    const int32_t h = book();
+    int32_t sheets = num(tlb__xlbksheetcount, {R(h)});
+    for (const auto& c : cases) {
+        EXPECT_EQ(xls_sheet_name_fits(c.name.c_str()), c.fits) << c.name;
+        if (c.fits) {
+            EXPECT_EQ(num(tlb__xlbkaddsheet, {R(h), S(c.name)}), sheets++) << c.name;
+            continue;
+        }
+        // The message, which says why, is shown at once.
+        tl_first_errcode = 0;
+        EXPECT_EQ(fails(tlb__xlbkaddsheet, {R(h), S(c.name)}), TL_ERR_SHOWN) << c.name;
+        EXPECT_EQ(tl_first_errcode, 9901) << c.name;
+        tl_matrix* st = R(-5);
+        EXPECT_EQ(num(tlb__xlbkaddsheetex, {R(h), S(c.name), st}), -1) << c.name;
+        EXPECT_EQ(real_at(st, 0), 7);
+        EXPECT_EQ(num(tlb__xlbksheetcount, {R(h)}), sheets) << "a refused name adds no sheet";
+    }
 }
 
 TEST_F(TlXl, DeletingASheetMovesTheLaterOnesDown)

@@ -110,26 +110,66 @@ TEST_F(TlServicesOut, EsampleMovesLast)
     EXPECT_STREQ(ds_nam + DS_NAME_SIZE, "(e)");
 }
 
+// A name comes back in the form the stripe writer gives it: operators
+// spelled out with their default lags dropped and in one order, letters
+// upper-case. Factor-variable forms are rewritten too but refused, since a
+// name here stands for one variable.
 TEST_F(TlServicesOut, StripeElementNamesComeBackCanonical)
 {
     struct {
         const char* text;
         int32_t rc;
-        const char* canon;
+        const char* canon;  // what the text holds afterwards; null: unchanged
     } cases[] = {
-        {"L.x", 0, "L.x"},
-        {"_cons", 0, "_cons"},
+        {"L.x", 0, nullptr},
+        {"_cons", 0, nullptr},
+        {"L1.x", 0, "L.x"},
+        {"l.x", 0, "L.x"},
+        {"l1.x", 0, "L.x"},
+        {"LL.x", 0, "L2.x"},
+        {"L2.x", 0, nullptr},
+        {"D1.x", 0, "D.x"},
+        {"F1.x", 0, "F.x"},
+        {"S1.x", 0, "S.x"},
+        {"L1D1.x", 0, "LD.x"},
+        {"DL.x", 0, "LD.x"},
+        {"co.x", 0, "o.x"},
         {"a b", 198, nullptr},
+        {"L0.x", 198, nullptr},
+        {"L.", 198, nullptr},
+        {"1.a", 101, nullptr},
+        {"1b.a", 101, nullptr},
+        {"1.a#2.b", 101, nullptr},
     };
     for (auto& c : cases) {
         char buf[64];
         strcpy(buf, c.text);
         EXPECT_EQ(ms_canon_name(buf, sizeof buf, 1), c.rc) << c.text;
-        if (c.canon) EXPECT_STREQ(buf, c.canon);
+        EXPECT_STREQ(buf, c.canon ? c.canon : c.text) << c.text;
     }
-    EXPECT_EQ(capture_->text(), "");
+    EXPECT_EQ(capture_->text(), "") << "quiet";
     char tiny[4] = "L.x";
     EXPECT_NE(ms_canon_name(tiny, 3, 1), 0);
+
+    // Not quiet: a blank is still refused without a word; the parser and
+    // the refusal of factor variables say what is wrong.
+    const struct {
+        const char* text;
+        int32_t rc;
+        const char* message;
+    } loud[] = {
+        {"a b", 198, ""},
+        {"L0.x", 198, "L0:  operator invalid\n"},
+        {"1b.a", 101, "factor variables not allowed\n"},
+        {"1.a#2.b", 101, "interaction operators not allowed\n"},
+    };
+    for (auto& c : loud) {
+        char buf[64];
+        strcpy(buf, c.text);
+        capture_->clear();
+        EXPECT_EQ(ms_canon_name(buf, sizeof buf, 0), c.rc) << c.text;
+        EXPECT_EQ(capture_->text(), c.message) << c.text;
+    }
 }
 
 }  // namespace

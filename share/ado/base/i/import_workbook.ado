@@ -6,6 +6,8 @@
 program define import_workbook
 	version 14
 	gettoken filename 0 : 0, parse(" ,")
+	* import workbook using FILE, as import delimited takes it
+	if `"`macval(filename)'"' == "using" gettoken filename 0 : 0, parse(" ,")
 	if `"`macval(filename)'"' == "" | `"`macval(filename)'"' == "," {
 		display as error "file name required"
 		exit 100
@@ -59,7 +61,21 @@ program define import_workbook
 	capture noisily {
 		quietly drop _all
 		trelm: _imw_fill()
-		if "`imw_numeric'" != "" quietly compress `imw_numeric'
+		* compress takes no more names than a command line holds: the
+		* columns of a wide sheet are narrowed a part at a time
+		local per = max(1, floor((c(cmdlen) - 100) / 129))
+		local part
+		local k 0
+		foreach v of local imw_numeric {
+			local part `part' `v'
+			local k = `k' + 1
+			if `k' == `per' {
+				quietly compress `part'
+				local part
+				local k 0
+			}
+		}
+		if "`part'" != "" quietly compress `part'
 	}
 	local rc = _rc
 	capture trelm: _imw_release()
@@ -89,6 +105,11 @@ void _imw_open()
 	want = _imw_unquote(given)
 	range = strtrim(ov_local("cellrange"))
 	st = 0
+	// a folder holds no workbook (and reading it fails without a word)
+	if (direxists(path)) {
+		_imw_error("file " + path + " is a directory", 603)
+		return
+	}
 	// a binary workbook first, then the XML one
 	h = _xlbkloadex(0, path, st)
 	if (h < 0) h = _xlbkloadex(1, path, st)

@@ -41,6 +41,13 @@ bool sem_model_ready()
     return false;
 }
 
+bool sem_model_ready_to_save()
+{
+    if (!sem_missing_teller || sem_model_loaded()) return true;
+    sem_missing_teller();
+    return false;
+}
+
 void sem_signal(const char* objname, const char* signal, const char* value, const char* description)
 {
     if (!sem_model_ready()) return;

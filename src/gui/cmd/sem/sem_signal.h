@@ -28,6 +28,9 @@ void sem_set_model_missing_teller(void (*tell)());
 // Whether a signal may go now: true with the model loaded or without a
 // teller; false (the teller told, the first time) when the model is missing.
 bool sem_model_ready();
+// The same for a save the user asked for: the teller tells every time,
+// since a save that does nothing must never pass in silence.
+bool sem_model_ready_to_save();
 
 // Saves the diagram to path by running its Save signal at once (a line
 // run at once is not macro-expanded, so the path goes unescaped): the

@@ -75,7 +75,7 @@ void tl_matref_lookup(tl_matref* rec, const char* name, int32_t kind)
         if (vce_unscaled(cls)) {
             // Without its record the regression's scale is unknown: nothing
             // is presented.
-            if (obj_find_plain("regress", RES_K_EST)) {
+            if (est_regress_kept()) {
                 found.source = TL_MSRC_VCE_SCALED;
                 found.scale = est_regress_factor();
                 *rec = found;
