@@ -224,7 +224,10 @@ int32_t splitter::run(int64_t* names_at, size_t* width)
         all.first.push_back(all.ends.size());
         if (*names_at < 0 && !(look_at.open && nr < 51)) *names_at = look_at.names() ? 1 : 0;
         // past the last row chosen nothing more is read
-        if (*names_at >= 0 && o.row1 > 0 && nr >= o.row1 && nr >= *names_at) break;
+        if (*names_at >= 0 && o.row1 > 0 && nr >= o.row1 && nr >= *names_at) {
+            all.row_end = true;
+            break;
+        }
     }
     if (*names_at < 0) *names_at = nr > 0 && look_at.names() ? 1 : 0;
     return 0;
@@ -332,6 +335,7 @@ int32_t io_delim_split(const char* text, size_t n, const io_delim_opts& o, io_de
     };
     out->names = names_at > 0;
     out->names_auto = o.names_row < 0;
+    out->row_end = all.row_end;
     if (out->names && names_at <= nr) put(names_at);
     for (int64_t r = std::max<int64_t>(names_at, 0) + 1; r <= nr; ++r) {
         if (o.row0 > 0 && r < o.row0) continue;

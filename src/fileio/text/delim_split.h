@@ -47,6 +47,7 @@ struct io_delim_table {
     std::vector<size_t> first{0};
     bool names = false;
     bool names_auto = false;  // names was decided from the data
+    bool row_end = false;     // the last row of the range was read before the text ended
     std::vector<uint8_t> kinds;
     std::vector<int64_t> rows;  // each record's number among the file's records (empty: 1, 2, ...)
 

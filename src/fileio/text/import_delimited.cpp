@@ -2,6 +2,7 @@
 #include "fileio/text/import_delimited.h"
 
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -297,7 +298,29 @@ int32_t io_import_split(const char* path, const io_import_opts& o, io_delim_tabl
         return rc;
     }
     fd_closer closer{f.fd, true};
-    return split(f, path, o, table, err, false);
+    struct stat st;
+    if (o.split.row1 < 0 || fstat(f.fd, &st) != 0 || !S_ISREG(st.st_mode)) return split(f, path, o, table, err, false);
+    // Up to a last row only the file's head is read, a larger one until it
+    // holds that row: its lines up to the last line end in it.
+    for (size_t head = size_t{64} << 10;; head *= 4) {
+        if (head >= static_cast<size_t>(st.st_size)) return split(f, path, o, table, err, false);
+        std::string raw(head, '\0');
+        const ssize_t got = pread(f.fd, raw.data(), head, 0);
+        if (got < 0) {
+            err->rc = 691;
+            err->message = std::string("file ") + path + " could not be read";
+            return err->rc;
+        }
+        raw.resize(static_cast<size_t>(got));
+        std::string text;
+        if (!to_utf8(f.encoding, raw.data(), raw.size(), &text)) return split(f, path, o, table, err, false);
+        const size_t end = text.find_last_of('\n');
+        if (end == std::string::npos) continue;
+        io_delim_opts s = o.split;
+        if (s.delims.empty()) s.delims.push_back(io_delim_detect(text.data(), text.size()));
+        io_delim_error e;
+        if (io_delim_split(text.data(), end + 1, s, table, &e) == 0 && table->row_end) return 0;
+    }
 }
 
 int32_t io_import_delimited(const char* path, const io_import_opts& o, io_insheet_result* result)
