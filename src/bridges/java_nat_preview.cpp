@@ -152,7 +152,11 @@ jobjectArray JNICALL split(JNIEnv* env, jclass, jobjectArray args)
         a.emplace_back(t.ok() ? t.c_str() : "");
         if (s) env->DeleteLocalRef(s);
     }
-    const std::vector<std::string> out = java_on_main([&] { return preview(a); });
+    const std::vector<std::string> out = java_on_main([&] {
+        // The failures go back as texts, nothing printed.
+        java_quiet_scope quiet;
+        return preview(a);
+    });
     return java_str_array(env, out);
 }
 

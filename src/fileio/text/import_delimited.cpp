@@ -110,12 +110,14 @@ struct opened {
 
 // The file opened and its encoding decided: a UTF-16 byte-order mark (either
 // order) says what a file is when no encoding was given.
-int32_t open_file(const char* path, const io_import_opts& o, opened* f)
+// The file door's message when it cannot be opened (none when quiet),
+// 1 after Break while the open waited (a FIFO no one writes).
+int32_t open_file(const char* path, const io_import_opts& o, opened* f, bool quiet)
 {
     char name[PATH_MAX_ORVEL];
-    if (str_lcopy_cut(name, path, sizeof name)) return err_rc(601);
-    const int fd = file_open(name, FO_READ | FO_QUIET, nullptr);
-    if (fd < 0) return say(std::string("file ") + path + " could not be opened", 603);
+    if (str_lcopy_cut(name, path, sizeof name)) return quiet ? 601 : err_rc(601);
+    const int fd = file_open(name, FO_READ | (quiet ? FO_QUIET : 0), nullptr);
+    if (fd < 0) return -fd;
     f->fd = fd;
     f->encoding = o.encoding;
     unsigned char head[2] = {0, 0};
@@ -293,8 +295,9 @@ void io_import_delims(const std::string& delim, bool whole, io_delim_opts* o)
 int32_t io_import_split(const char* path, const io_import_opts& o, io_delim_table* table, io_delim_error* err)
 {
     opened f;
-    if (int32_t rc = open_file(path, o, &f)) {
+    if (int32_t rc = open_file(path, o, &f, true)) {
         err->rc = rc;
+        err->message = std::string("file ") + path + (rc == 601 ? " not found" : " could not be opened");
         return rc;
     }
     fd_closer closer{f.fd, true};
@@ -327,7 +330,7 @@ int32_t io_import_delimited(const char* path, const io_import_opts& o, io_inshee
 {
     *result = io_insheet_result{};
     opened f;
-    if (int32_t rc = open_file(path, o, &f)) return rc;
+    if (int32_t rc = open_file(path, o, &f, false)) return rc;
     fd_closer closer{f.fd, true};
     io_insheet_opts store = o.store;
     store.refused_heading_default = store.refuse_open_quote = store.quiet_count = true;
