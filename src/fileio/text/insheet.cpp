@@ -541,6 +541,12 @@ void decide_types(const io_insheet_opts& opts, sheet_plan* p)
     p->codes = p->headings ? after : whole;
 }
 
+// Whether a field of column c's data reached the limit.
+bool has_long_field(const sheet_plan& p, size_t c)
+{
+    return (c < p.rest.size() && p.rest[c].long_) || (!p.headings && c < p.first.size() && p.first[c].long_);
+}
+
 // The first row names the columns when its fields are distinct and not
 // empty and every column holds text below it; but the first heading may be
 // empty, over row names of any kind. Whether it did.
@@ -849,6 +855,24 @@ void print_cut_note(const field_cuts& cut, int32_t limit)
               cut.over == 1 ? "" : "s", limit);
 }
 
+// The dataset in memory emptied and the plan's variables made, with their
+// labels. 0, or the code of a name refused (after its message), the
+// dataset emptied again.
+int32_t make_variables(const io_insheet_opts& opts, const sheet_plan& p, io_insheet_result* result)
+{
+    dm_clear_data(opts.clear_value_labels);
+    result->replaced = true;
+    for (int32_t c = 1; c <= p.ncols; ++c) {
+        const size_t i = static_cast<size_t>(c - 1);
+        if (int32_t rc = opts.newvar(p.names[i].c_str(), stype_of(p.codes[i]))) {
+            dm_clear_data(false);
+            return rc;
+        }
+        if (!p.labels[i].empty()) ds_set_varlabel(static_cast<uint32_t>(c), p.labels[i].c_str(), nullptr);
+    }
+    return 0;
+}
+
 void print_line(const io_sheet_reader& r)
 {
     out_level_scope lv(OUT_ERROR);
@@ -910,24 +934,16 @@ int32_t io_insheet_fd(int fd, const io_insheet_opts& opts, io_insheet_result* re
     const int64_t nobs = p.headings ? std::max<int64_t>(p.lines - 1, 0) : p.lines;
     if (opts.long_strl)
         for (size_t c = 0; c < p.codes.size(); ++c)
-            if (p.codes[c] >= CODE_STR && ((c < p.rest.size() && p.rest[c].long_) ||
-                                           (!p.headings && c < p.first.size() && p.first[c].long_))) {
+            if (p.codes[c] >= CODE_STR && has_long_field(p, c)) {
                 result->long_fields = true;
                 return 0;
             }
 
     // From here on the dataset in memory is replaced.
-    dm_clear_data(opts.clear_value_labels);
-    result->replaced = true;
-    for (int32_t c = 1; c <= p.ncols; ++c) {
-        const size_t i = static_cast<size_t>(c - 1);
-        if (int32_t rc = opts.newvar(p.names[i].c_str(), stype_of(p.codes[i]))) {
-            dm_clear_data(false);
-            // A name refused is a heading's, on the first line.
-            if (io_sheet_rewind(r) == 0) m.line_pending = false;
-            return failed(rc, true);
-        }
-        if (!p.labels[i].empty()) ds_set_varlabel(static_cast<uint32_t>(c), p.labels[i].c_str(), nullptr);
+    if (int32_t rc = make_variables(opts, p, result)) {
+        // A name refused is a heading's, on the first line.
+        if (io_sheet_rewind(r) == 0) m.line_pending = false;
+        return failed(rc, true);
     }
     int64_t done = 0, bad = 0;
     field_cuts cut;
@@ -1052,8 +1068,7 @@ void plan_table(const io_delim_table& t, const io_insheet_opts& opts, table_plan
     for (size_t c = 0; c < static_cast<size_t>(p.ncols); ++c) {
         if (table_forced_text(t, c)) p.codes[c] = CODE_STR + text_width[c];
         // A field longer than a str column holds is kept whole in a strL.
-        const bool long_ = (c < p.rest.size() && p.rest[c].long_) || (!p.headings && c < p.first.size() && p.first[c].long_);
-        if (p.codes[c] >= CODE_STR && long_) p.codes[c] = CODE_STR + ST_STRL;
+        if (p.codes[c] >= CODE_STR && has_long_field(p, c)) p.codes[c] = CODE_STR + ST_STRL;
     }
 }
 
@@ -1085,16 +1100,7 @@ int32_t io_insheet_table(const io_delim_table& t, const io_insheet_opts& opts, i
     if (int32_t rc = plan_names(o, &p)) return name_failed(rc);
 
     // From here on the dataset in memory is replaced.
-    dm_clear_data(opts.clear_value_labels);
-    result->replaced = true;
-    for (int32_t c = 1; c <= p.ncols; ++c) {
-        const size_t i = static_cast<size_t>(c - 1);
-        if (int32_t rc = opts.newvar(p.names[i].c_str(), stype_of(p.codes[i]))) {
-            dm_clear_data(false);
-            return name_failed(rc);
-        }
-        if (!p.labels[i].empty()) ds_set_varlabel(static_cast<uint32_t>(c), p.labels[i].c_str(), nullptr);
-    }
+    if (int32_t rc = make_variables(opts, p, result)) return name_failed(rc);
     const size_t first = p.headings ? 1 : 0;
     const int64_t nobs = static_cast<int64_t>(nrec - first);
     dsadf* ds = ds_current;
