@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "core/events.h"
 #include "core/missing.h"
 #include "core/numparse.h"
 
@@ -222,6 +223,11 @@ int32_t splitter::run(int64_t* names_at, size_t* width)
         }
         ++nr;
         all.first.push_back(all.ends.size());
+        // Break is polled by count: a long file can be stopped.
+        if ((nr & 65535) == 0) {
+            util_poll_events();
+            if (break_flag) return fail("", 1);
+        }
         if (*names_at < 0 && !(look_at.open && nr < 51)) *names_at = look_at.names() ? 1 : 0;
         // past the last row chosen nothing more is read
         if (*names_at >= 0 && o.row1 > 0 && nr >= o.row1 && nr >= *names_at) {
