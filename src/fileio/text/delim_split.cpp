@@ -72,6 +72,7 @@ struct splitter {
     io_delim_error* err;
     bool quotes, span;
     uint8_t special[256] = {};  // bytes that end a plain run: line ends, quotes, a delimiter's first byte
+    uint8_t delim1[256] = {};   // with delimiters of one byte each: the bytes that are one
 
     // Every record read, before the row of names and the row range choose.
     io_delim_table all;
@@ -130,6 +131,11 @@ int32_t splitter::run(int64_t* names_at, size_t* width)
     all.ends.reserve(n / 8 + 16);
     int64_t nr = 0;
     size_t i = 0;
+    bool one_byte = true;
+    for (const std::string& d : o.delims) {
+        one_byte = one_byte && d.size() == 1;
+        if (d.size() == 1) delim1[static_cast<unsigned char>(d[0])] = 1;
+    }
     // The field being read is all.text from fs on.
     std::string& f = all.text;
     size_t fs = f.size();
@@ -180,7 +186,7 @@ int32_t splitter::run(int64_t* names_at, size_t* width)
                 ++i;
                 continue;
             }
-            if (const size_t m = special[c] ? delim_at(i) : 0) {
+            if (const size_t m = !special[c] ? 0 : one_byte ? delim1[c] : delim_at(i)) {
                 if (!(o.collapse && lastdelim)) {
                     const bool keep = fi >= col0 && fi <= col1;
                     if (keep || look) {
@@ -282,7 +288,7 @@ std::string io_delim_detect(const char* text, size_t n)
 int32_t io_delim_split(const char* text, size_t n, const io_delim_opts& o, io_delim_table* out, io_delim_error* err)
 {
     *out = io_delim_table{};
-    splitter sp{text, n, o, err, o.bind != io_bind::none, o.bind == io_bind::strict, {}, {}};
+    splitter sp{text, n, o, err, o.bind != io_bind::none, o.bind == io_bind::strict, {}, {}, {}};
     sp.special['\n'] = sp.special['\r'] = 1;
     if (sp.quotes) sp.special['"'] = 1;
     for (const std::string& d : o.delims)
