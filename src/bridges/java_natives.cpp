@@ -33,6 +33,7 @@ const native_class classes[] = {
     {"com/orvel/xpi/util/Preference", java_nat_pref()},
     {"com/orvel/Resource", {}},
     {"com/orvel/OvUrlExtender", java_nat_urlext()},
+    {"com/orvel/OvImportDelimitedPreview", java_nat_preview()},
 };
 
 int32_t register_class(JNIEnv* env, const native_class& c)

@@ -43,6 +43,7 @@ constexpr command_word command_words[] = {
     {"_datatest"},
     {"_estimates"},
     {"_export_delimited"},
+    {"_import_delimited"},
     {"_test"},
     {"_findhlpalias"},
     {"_gedi"},

@@ -8,6 +8,7 @@
 #include "fileio/cmd/file_cmd.h"
 #include "fileio/cmd/fs_cmds.h"
 #include "fileio/cmd/hexdump.h"
+#include "fileio/cmd/import_delimited.h"
 #include "fileio/cmd/input_cmd.h"
 #include "fileio/cmd/infile.h"
 #include "fileio/cmd/insheet.h"
@@ -50,6 +51,7 @@ const cmd_row fileio_cmd_row_table[] = {
     {"_append", 7, 0, cmd__append},
     // delimited text
     {"insheet", 4, 0, cmd_insheet},
+    {"_import_delimited", 17, 0, cmd__import_delimited},
     {"haver", 5, 0, cmd_haver},
     {"input", 3, 0, cmd_input},
     {"outfile", 2, 0, cmd_outfile},

@@ -25,9 +25,11 @@
 #include "data/cells.h"
 #include "data/dataset.h"
 #include "data/dmprims.h"
+#include "data/strl.h"
 #include "data/vlabels.h"
 #include "fileio/text/infile_free.h"
 #include "fileio/text/sheet_reader.h"
+#include "fileio/text/delim_split.h"
 #include "fileio/text/sheet_scan.h"
 #include "fileio/text/varname.h"
 
@@ -44,12 +46,16 @@ struct col_stats {
     int32_t maxlen = 0;
     bool str = false;
     uint8_t num = 1;
+    bool na = false;    // a bare NA read as missing (under na_missing)
+    bool long_ = false;  // a field reached the limit (under long_strl)
 };
 
 col_stats merged(const col_stats& a, const col_stats& b)
 {
-    return {std::max(a.maxlen, b.maxlen), a.str || b.str, std::max(a.num, b.num)};
+    return {std::max(a.maxlen, b.maxlen), a.str || b.str, std::max(a.num, b.num), a.na || b.na, a.long_ || b.long_};
 }
+
+bool is_na(const char* t, int32_t len) { return len == 2 && t[0] == 'N' && t[1] == 'A'; }
 
 int32_t code_of(const col_stats& s) { return s.str ? CODE_STR + s.maxlen : s.num; }
 bool is_numeric_code(int32_t code) { return code >= 1 && code < CODE_STR; }
@@ -70,11 +76,17 @@ uint8_t num_code(double x, bool dbl)
 
 // One field's share in its column's type. Empty fields and missing-value
 // texts say nothing; a field of blanks only is no number.
-void note_field(col_stats* s, const io_sheet_reader& r, bool dbl)
+void note_field(col_stats* s, const io_sheet_reader& r, const io_insheet_opts& opts)
 {
+    const bool dbl = opts.dbl;
     if (r.raw_len == 0 || is_missing_text(r.text)) return;
     s->maxlen = std::max(s->maxlen, r.raw_len);
+    if (opts.long_strl && r.over) s->long_ = true;
     if (s->str) return;
+    if (opts.na_missing && is_na(r.text, static_cast<int32_t>(strlen(r.text)))) {
+        s->na = true;
+        return;
+    }
     double x;
     if (syn_str_to_num(r.text, &x, 0))
         s->str = true;
@@ -108,6 +120,7 @@ struct sheet_plan {
     std::vector<std::string> heads;  // the first line's fields
     std::vector<col_stats> first, rest;
     bool headings = false;
+    bool text_headings = false;  // the headings were taken by take_text_headings
     std::vector<int32_t> codes;
     std::vector<std::string> names, labels;
 };
@@ -161,7 +174,7 @@ int32_t scan(io_sheet_reader* r, const io_insheet_opts& opts, sheet_plan* p)
         if (col >= opts.maxvar) return 103;
         std::vector<col_stats>& stats = line1 ? p->first : p->rest;
         if (static_cast<size_t>(col) > stats.size()) stats.resize(static_cast<size_t>(col));
-        note_field(&stats[static_cast<size_t>(col - 1)], *r, opts.dbl);
+        note_field(&stats[static_cast<size_t>(col - 1)], *r, opts);
         if (line1) p->heads.emplace_back(r->text);
         if (r->eol) {
             p->ncols = std::max(p->ncols, col);
@@ -308,14 +321,19 @@ bool is_missing_text(const char* t, int32_t len)
 
 // One field's share in its column's type (as note_field) and its value in
 // a numeric column (as field_value).
-double note_span(col_stats* s, const io_sheet_span& f, bool dbl)
+double note_span(col_stats* s, const io_sheet_span& f, const io_insheet_opts& opts)
 {
+    const bool dbl = opts.dbl;
     if (f.raw_len == 0) return MV_SYS;
     if (is_missing_text(f.text, f.len)) return f.len == 1 ? MV_SYS : mv_ext(f.text[1] - 'a' + 1);
     s->maxlen = std::max(s->maxlen, f.raw_len);
     // A column that is a string here is a string whatever the headings are,
     // so its numbers are never stored.
     if (s->str) return MV_SYS;
+    if (opts.na_missing && is_na(f.text, f.len)) {
+        s->na = true;
+        return MV_SYS;
+    }
     double x;
     if (!io_text_number(f.text, f.len, &x)) {
         s->str = true;
@@ -360,7 +378,9 @@ void scan_part(const sheet_memory& m, const io_insheet_opts& opts, sheet_memory:
                 out->no_room = true;
                 return;
             }
-            out->values.push(note_span(&out->stats[static_cast<size_t>(col - 1)], f, opts.dbl));
+            col_stats& st = out->stats[static_cast<size_t>(col - 1)];
+            out->values.push(note_span(&st, f, opts));
+            if (opts.long_strl && f.over) st.long_ = true;
             if (heads) heads->emplace_back(f.text, static_cast<size_t>(f.len));
         } while (!f.eol);
         // A line longer than the reader takes is refused by the character
@@ -521,6 +541,49 @@ void decide_types(const io_insheet_opts& opts, sheet_plan* p)
     p->codes = p->headings ? after : whole;
 }
 
+// Whether a field of column c's data reached the limit.
+bool has_long_field(const sheet_plan& p, size_t c)
+{
+    return (c < p.rest.size() && p.rest[c].long_) || (!p.headings && c < p.first.size() && p.first[c].long_);
+}
+
+// The first row names the columns when its fields are distinct and not
+// empty and every column holds text below it; but the first heading may be
+// empty, over row names of any kind. Whether it did.
+bool take_text_headings(sheet_plan* p)
+{
+    const size_t n = static_cast<size_t>(p->ncols);
+    if (p->headings || n == 0 || p->heads.size() != n || p->lines < 2) return false;
+    std::unordered_set<std::string> seen;
+    for (size_t c = 0; c < n; ++c) {
+        if (p->heads[c].empty()) {
+            if (c > 0 || n == 1) return false;
+            continue;
+        }
+        if (code_of(p->rest[c]) < CODE_STR || !seen.insert(p->heads[c]).second) return false;
+    }
+    p->headings = true;
+    for (size_t c = 0; c < n; ++c) p->codes[c] = code_of(p->rest[c]);
+    return true;
+}
+
+// The notes of import delimited's readings: the first row taken as names,
+// and the variables whose bare NA fields were read as missing.
+void print_import_notes(const sheet_plan& p, bool text_headings)
+{
+    out_level_scope lv(OUT_TEXT);
+    if (text_headings)
+        out_text("(note: every column holds text: the first row, of distinct texts, gave the names; varnames(nonames) "
+                 "reads it as data)\n");
+    std::string na;
+    for (size_t c = 0; c < p.codes.size() && c < p.names.size(); ++c) {
+        const bool seen = p.rest.size() > c && p.rest[c].na;
+        const bool first = !p.headings && p.first.size() > c && p.first[c].na;
+        if (is_numeric_code(p.codes[c]) && (seen || first)) na += " " + p.names[c];
+    }
+    if (!na.empty()) out_textf("(note: NA read as a missing value in%s)\n", na.c_str());
+}
+
 // The first n characters of a text, invalid bytes counted one each.
 std::string first_chars(const std::string& s, size_t n)
 {
@@ -530,6 +593,12 @@ std::string first_chars(const std::string& s, size_t n)
         while (at < s.size() && (static_cast<unsigned char>(s[at]) & 0xC0) == 0x80) ++at;
     }
     return s.substr(0, at);
+}
+
+// A name of the form v#, which case(upper) leaves as it is.
+bool is_default_name(const std::string& name)
+{
+    return name.size() > 1 && name[0] == 'v' && name.find_first_not_of("0123456789", 1) == std::string::npos;
 }
 
 // Each column's name and label: the given name, the heading or v#, made a
@@ -566,6 +635,8 @@ int32_t plan_names(const io_insheet_opts& opts, sheet_plan* p)
             if (int32_t rc = opts.check_name(name.c_str())) return rc;
         taken.insert(name);
         p->labels.push_back(name != cand ? cand : std::string());
+        if (opts.upper_names && !is_default_name(name))
+            for (char& ch : name) ch = ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 'a' + 'A') : ch;
         p->names.push_back(std::move(name));
     }
     return 0;
@@ -608,6 +679,7 @@ int32_t plan(io_sheet_reader* r, const io_insheet_opts& opts, sheet_memory* m, s
     if (!opts.given_names.empty() && opts.given_names.size() != static_cast<size_t>(p->ncols))
         return opts.given_names.size() < static_cast<size_t>(p->ncols) ? 102 : 103;
     decide_types(opts, p);
+    if (opts.text_headings && opts.names < 0) p->text_headings = take_text_headings(p);
     const int32_t rc = plan_names(opts, p);
     *printed = rc != 0 && rc != 9263;
     return rc;
@@ -783,6 +855,24 @@ void print_cut_note(const field_cuts& cut, int32_t limit)
               cut.over == 1 ? "" : "s", limit);
 }
 
+// The dataset in memory emptied and the plan's variables made, with their
+// labels. 0, or the code of a name refused (after its message), the
+// dataset emptied again.
+int32_t make_variables(const io_insheet_opts& opts, const sheet_plan& p, io_insheet_result* result)
+{
+    dm_clear_data(opts.clear_value_labels);
+    result->replaced = true;
+    for (int32_t c = 1; c <= p.ncols; ++c) {
+        const size_t i = static_cast<size_t>(c - 1);
+        if (int32_t rc = opts.newvar(p.names[i].c_str(), stype_of(p.codes[i]))) {
+            dm_clear_data(false);
+            return rc;
+        }
+        if (!p.labels[i].empty()) ds_set_varlabel(static_cast<uint32_t>(c), p.labels[i].c_str(), nullptr);
+    }
+    return 0;
+}
+
 void print_line(const io_sheet_reader& r)
 {
     out_level_scope lv(OUT_ERROR);
@@ -808,6 +898,12 @@ int32_t io_insheet(const char* path, const io_insheet_opts& opts, io_insheet_res
                   name, mark[0] == 0xFF ? "a little-endian" : "a big-endian");
         return 610;
     }
+    return io_insheet_fd(fd, opts, result);
+}
+
+int32_t io_insheet_fd(int fd, const io_insheet_opts& opts, io_insheet_result* result)
+{
+    *result = io_insheet_result{};
     auto reader = std::make_unique<io_sheet_reader>();
     io_sheet_reader* r = reader.get();
     io_sheet_open(r, fd, opts.field_limit);
@@ -836,19 +932,18 @@ int32_t io_insheet(const char* path, const io_insheet_opts& opts, io_insheet_res
     }
 
     const int64_t nobs = p.headings ? std::max<int64_t>(p.lines - 1, 0) : p.lines;
+    if (opts.long_strl)
+        for (size_t c = 0; c < p.codes.size(); ++c)
+            if (p.codes[c] >= CODE_STR && has_long_field(p, c)) {
+                result->long_fields = true;
+                return 0;
+            }
 
     // From here on the dataset in memory is replaced.
-    dm_clear_data(opts.clear_value_labels);
-    result->replaced = true;
-    for (int32_t c = 1; c <= p.ncols; ++c) {
-        const size_t i = static_cast<size_t>(c - 1);
-        if (int32_t rc = opts.newvar(p.names[i].c_str(), stype_of(p.codes[i]))) {
-            dm_clear_data(false);
-            // A name refused is a heading's, on the first line.
-            if (io_sheet_rewind(r) == 0) m.line_pending = false;
-            return failed(rc, true);
-        }
-        if (!p.labels[i].empty()) ds_set_varlabel(static_cast<uint32_t>(c), p.labels[i].c_str(), nullptr);
+    if (int32_t rc = make_variables(opts, p, result)) {
+        // A name refused is a heading's, on the first line.
+        if (io_sheet_rewind(r) == 0) m.line_pending = false;
+        return failed(rc, true);
     }
     int64_t done = 0, bad = 0;
     field_cuts cut;
@@ -874,8 +969,226 @@ int32_t io_insheet(const char* path, const io_insheet_opts& opts, io_insheet_res
     dm_note_data_change();
     result->vars = p.ncols;
     result->obs = done;
+    print_import_notes(p, p.text_headings);
     print_cut_note(cut, r->limit);
     if (rc) return failed(rc, printed);
     if (!opts.quiet_count) print_note(p.ncols, done);
+    return 0;
+}
+
+// Records typed or stored by one thread at a time.
+constexpr int64_t TABLE_SLICE = 16384;
+
+namespace {
+
+bool table_forced_text(const io_delim_table& t, size_t c) { return c < t.kinds.size() && t.kinds[c] == 1; }
+
+// A cell as the field reader hands out a quoted field: cut at the limit,
+// its text ending at a NUL byte.
+void table_view(const io_delim_table& t, size_t k, int32_t lim, io_sheet_span* f)
+{
+    size_t len;
+    const char* p = t.cell(k, &len);
+    const int32_t raw = len > static_cast<size_t>(lim) ? lim : static_cast<int32_t>(len);
+    const void* nul = memchr(p, 0, static_cast<size_t>(raw));
+    f->text = p;
+    f->raw_len = raw;
+    f->len = nul ? static_cast<int32_t>(static_cast<const char*>(nul) - p) : raw;
+    f->cut = nul != nullptr;
+    f->over = len > static_cast<size_t>(lim);
+    f->quoted = true;
+}
+
+// The types and names of a table's columns (not yet their names) and each
+// cell's value as a number, kept from the typing for the store.
+struct table_plan {
+    sheet_plan p;
+    std::vector<double> values;
+    int32_t limit = IO_SHEET_FIELD_MAX;
+};
+
+void plan_table(const io_delim_table& t, const io_insheet_opts& opts, table_plan* tp)
+{
+    const size_t nrec = t.records();
+    sheet_plan& p = tp->p;
+    std::vector<double>& values = tp->values;
+    tp->limit = std::clamp(opts.field_limit, 1, IO_SHEET_FIELD_MAX);
+    const int32_t limit = tp->limit;
+    p.lines = static_cast<int64_t>(nrec);
+    values.resize(t.ends.size());
+    // The records typed in slices on the threads, the first record in a
+    // slice of its own; the slices' findings combined in order.
+    struct slice_seen {
+        int32_t ncols = 0;
+        std::vector<col_stats> stats;
+        std::vector<int32_t> text_width;
+    };
+    const int64_t rest = static_cast<int64_t>(nrec) - 1;
+    const int64_t nslices = 1 + par_slices(rest, TABLE_SLICE);
+    std::vector<slice_seen> seen(static_cast<size_t>(nslices));
+    const auto type_records = [&](slice_seen* out, size_t lo, size_t hi) {
+        io_sheet_span f;
+        for (size_t r = lo; r < hi; ++r) {
+            const size_t w = t.width(r);
+            out->ncols = std::max(out->ncols, static_cast<int32_t>(w));
+            if (out->stats.size() < w) out->stats.resize(w);
+            if (out->text_width.size() < w) out->text_width.resize(w, 1);
+            for (size_t j = 0; j < w; ++j) {
+                const size_t k = t.first[r] + j;
+                table_view(t, k, limit, &f);
+                values[k] = note_span(&out->stats[j], f, opts);
+                if (opts.long_strl && t.ends[k] - (k ? t.ends[k - 1] : 0) > static_cast<size_t>(limit))
+                    out->stats[j].long_ = true;
+                if (r == 0) p.heads.emplace_back(f.text, static_cast<size_t>(f.len));
+                if (table_forced_text(t, j) && !(r == 0 && t.names)) {
+                    table_view(t, k, limit - 1, &f);
+                    out->text_width[j] = std::max(out->text_width[j], f.len);
+                }
+            }
+        }
+    };
+    type_records(&seen[0], 0, 1);
+    par_for(rest, TABLE_SLICE, [&](int64_t slice, int64_t lo, int64_t hi) {
+        type_records(&seen[static_cast<size_t>(slice + 1)], static_cast<size_t>(lo + 1), static_cast<size_t>(hi + 1));
+    });
+    std::vector<int32_t> text_width;
+    for (size_t i = 0; i < seen.size(); ++i) {
+        const slice_seen& sl = seen[i];
+        p.ncols = std::max(p.ncols, sl.ncols);
+        std::vector<col_stats>& stats = i == 0 ? p.first : p.rest;
+        if (stats.size() < sl.stats.size()) stats.resize(sl.stats.size());
+        for (size_t c = 0; c < sl.stats.size(); ++c) stats[c] = merged(stats[c], sl.stats[c]);
+        if (text_width.size() < sl.text_width.size()) text_width.resize(sl.text_width.size(), 1);
+        for (size_t c = 0; c < sl.text_width.size(); ++c) text_width[c] = std::max(text_width[c], sl.text_width[c]);
+    }
+    io_insheet_opts o = opts;
+    o.names = t.names ? 1 : 0;
+    decide_types(o, &p);
+    if (opts.text_headings && t.names_auto && !t.names) p.text_headings = take_text_headings(&p);
+    for (size_t c = 0; c < static_cast<size_t>(p.ncols); ++c) {
+        if (table_forced_text(t, c)) p.codes[c] = CODE_STR + text_width[c];
+        // A field longer than a str column holds is kept whole in a strL.
+        if (p.codes[c] >= CODE_STR && has_long_field(p, c)) p.codes[c] = CODE_STR + ST_STRL;
+    }
+}
+
+}  // namespace
+
+int32_t io_insheet_table(const io_delim_table& t, const io_insheet_opts& opts, io_insheet_result* result)
+{
+    *result = io_insheet_result{};
+    const size_t nrec = t.records();
+    if (nrec == 0) {
+        err_rc(612);
+        out_level_scope lv(OUT_ERROR);
+        out_text("error in line 1 of file\n");
+        return 612;
+    }
+    table_plan tp;
+    plan_table(t, opts, &tp);
+    sheet_plan& p = tp.p;
+    const std::vector<double>& values = tp.values;
+    const int32_t limit = tp.limit;
+    io_insheet_opts o = opts;
+    o.names = t.names ? 1 : 0;
+    // A name refused is a heading's, on the first line.
+    const auto name_failed = [](int32_t rc) {
+        out_level_scope lv(OUT_ERROR);
+        out_text("error in line 1 of file\n");
+        return rc;
+    };
+    if (int32_t rc = plan_names(o, &p)) return name_failed(rc);
+
+    // From here on the dataset in memory is replaced.
+    if (int32_t rc = make_variables(opts, p, result)) return name_failed(rc);
+    const size_t first = p.headings ? 1 : 0;
+    const int64_t nobs = static_cast<int64_t>(nrec - first);
+    dsadf* ds = ds_current;
+    if (int32_t rc = ds_add_obs(ds, nobs, 0)) {
+        if (!ds->status.noisy) err_rc(rc);
+        dm_note_data_change();
+        return rc;
+    }
+    const uint32_t K = static_cast<uint32_t>(p.ncols);
+    std::atomic<int64_t> cuts{0}, overs{0};
+    par_for(nobs, TABLE_SLICE, [&](int64_t, int64_t lo, int64_t hi) {
+        std::vector<char> text(static_cast<size_t>(limit) + 1);
+        int64_t cut = 0, over = 0;
+        io_sheet_span f;
+        for (size_t r = first + static_cast<size_t>(lo); r < first + static_cast<size_t>(hi); ++r) {
+            const uint32_t obs = static_cast<uint32_t>(r - first + 1);
+            const uint32_t w = static_cast<uint32_t>(t.width(r));
+            for (uint32_t v = 1; v <= K; ++v) {
+                const bool is_str = p.codes[v - 1] >= CODE_STR;
+                if (p.codes[v - 1] == CODE_STR + ST_STRL) continue;  // stored below
+                if (v > w) {
+                    if (is_str)
+                        ds_set_str(ds, v, obs, "");
+                    else
+                        ds_set_num(ds, v, obs, MV_SYS);
+                    continue;
+                }
+                const size_t k = t.first[r] + v - 1;
+                if (!is_str) {
+                    ds_set_num(ds, v, obs, values[k]);
+                    continue;
+                }
+                table_view(t, k, table_forced_text(t, v - 1) ? limit - 1 : limit, &f);
+                cut += f.cut;
+                over += f.over;
+                memcpy(text.data(), f.text, static_cast<size_t>(f.len));
+                text[static_cast<size_t>(f.len)] = 0;
+                ds_set_str(ds, v, obs, text.data());
+            }
+        }
+        cuts.fetch_add(cut, std::memory_order_relaxed);
+        overs.fetch_add(over, std::memory_order_relaxed);
+    });
+    field_cuts cut{cuts.load(), overs.load()};
+    // strL cells hold the whole field (up to a NUL byte), one at a time.
+    std::string whole;
+    for (uint32_t v = 1; v <= K; ++v) {
+        if (p.codes[v - 1] != CODE_STR + ST_STRL) continue;
+        for (size_t r = first; r < nrec; ++r) {
+            if (v > t.width(r)) continue;
+            size_t len;
+            const char* c = t.cell(t.first[r] + v - 1, &len);
+            const void* nul = memchr(c, 0, len);
+            if (nul) {
+                len = static_cast<size_t>(static_cast<const char*>(nul) - c);
+                ++cut.nul;
+            }
+            if (len == 0) continue;
+            whole.assign(c, len);
+            if (int32_t rc = ds_set_strl_bytes(ds, v, static_cast<uint32_t>(r - first + 1), STRL_TEXT,
+                                               static_cast<int64_t>(len) + 1, whole.c_str())) {
+                dm_note_data_change();
+                return err_rc(rc);
+            }
+        }
+    }
+    dm_note_data_change();
+    result->vars = p.ncols;
+    result->obs = nobs;
+    print_import_notes(p, p.text_headings);
+    print_cut_note(cut, limit);
+    if (!opts.quiet_count) print_note(p.ncols, nobs);
+    return 0;
+}
+
+int32_t io_insheet_layout(const io_delim_table& t, const io_insheet_opts& opts, io_sheet_layout* out)
+{
+    *out = io_sheet_layout{};
+    if (t.records() == 0) return 612;
+    table_plan tp;
+    plan_table(t, opts, &tp);
+    io_insheet_opts o = opts;
+    o.names = t.names ? 1 : 0;
+    if (int32_t rc = plan_names(o, &tp.p)) return rc;
+    out->names = std::move(tp.p.names);
+    out->labels = std::move(tp.p.labels);
+    for (const int32_t code : tp.p.codes) out->types.push_back(stype_of(code));
+    out->values = std::move(tp.values);
+    out->headings = tp.p.headings;
     return 0;
 }

@@ -21,10 +21,13 @@
 #include <string>
 #include <vector>
 
+struct io_delim_table;
+
 struct io_insheet_opts {
     char delim = 0;              // 0: decided from the data
     int names = -1;              // 1 the first line holds headings, 0 it does not, -1 decided
     bool keep_case = false;      // headings keep their upper-case letters
+    bool upper_names = false;    // names from headings are put in upper case (v# stay)
     bool dbl = false;            // non-integer columns become double rather than float
     bool clear_value_labels = false;  // emptying the dataset drops value labels too
     int32_t field_limit = 2045;  // bytes a field keeps (244 under versions before 13)
@@ -46,6 +49,15 @@ struct io_insheet_opts {
     bool note_bad_utf8 = false;
     // The note of the variables and observations read is left to the caller.
     bool quiet_count = false;
+    // import delimited's readings, each noted when it applies: a bare NA in a
+    // column of numbers is a missing value; with the names decided from the
+    // data, a first row of distinct texts over columns that all hold text
+    // (the first heading may be empty) names them; a field longer than the
+    // limit makes its column a strL of whole fields (io_insheet: the read
+    // stops before anything is touched, with result->long_fields set).
+    bool na_missing = false;
+    bool text_headings = false;
+    bool long_strl = false;
     // Creates a variable in the current dataset: 0 or the return code after
     // its message.
     int32_t (*newvar)(const char* name, uint16_t type) = nullptr;
@@ -55,6 +67,7 @@ struct io_insheet_result {
     bool replaced = false;  // the dataset in memory was emptied and refilled (perhaps in part)
     int32_t vars = 0;
     int64_t obs = 0;
+    bool long_fields = false;  // stopped under long_strl: a field may be longer than the limit
 };
 
 // Reads the file at path (opened as given; the caller adds the default
@@ -63,3 +76,27 @@ struct io_insheet_result {
 // it occurred in otherwise (not after Break), and the note of the variables
 // and observations read. 0 or the return code.
 int32_t io_insheet(const char* path, const io_insheet_opts& opts, io_insheet_result* result);
+// The same reading of a file already open at fd (a regular file or a
+// memory file), which the caller closes.
+int32_t io_insheet_fd(int fd, const io_insheet_opts& opts, io_insheet_result* result);
+
+// The table of cells a split gave (delim_split.h) typed, named and stored
+// as the fields of a file of one quoted field per cell: the first record
+// holds the headings when the table says so (opts.names is not read), a
+// column forced to text is text as narrow as its cells, the field limit
+// and the cut at a NUL byte apply. Everything is checked before the data
+// in memory are replaced. 0 or the return code after its message.
+int32_t io_insheet_table(const io_delim_table& table, const io_insheet_opts& opts, io_insheet_result* result);
+
+// What io_insheet_table would make of a table, the data in memory left as
+// they are: each column's name, label and storage type, and each cell's
+// value as a number (what a numeric column stores). 0, or the code of a
+// name refused (printed by check_name when there is one) or 612 for a
+// table of no record.
+struct io_sheet_layout {
+    std::vector<std::string> names, labels;
+    std::vector<uint16_t> types;
+    std::vector<double> values;
+    bool headings = false;  // the first record holds the names
+};
+int32_t io_insheet_layout(const io_delim_table& table, const io_insheet_opts& opts, io_sheet_layout* out);

@@ -29,8 +29,8 @@ pv "`f'/runs.txt" `";"' "false" "false" "always" "lower" "loose" "auto" "-1" "-1
 pv "`f'/runs.txt" `";"' "true" "false" "always" "lower" "loose" "auto" "-1" "-1" "-1" "-1" "" "" "ISO-8859-1"
 pv "`f'/runs.txt" `";;"' "false" "true" "always" "lower" "loose" "auto" "-1" "-1" "-1" "-1" "" "" "ISO-8859-1"
 pv "`f'/runs.txt" `""' "true" "false" "auto" "lower" "loose" "auto" "-1" "-1" "-1" "-1" "" "" "ISO-8859-1"
-* a quoted line break: strict binding keeps it in the cell, loose ends the
-* row there
+* a quoted line break: strict binding keeps it in the cell, loose reads it
+* as a blank (as the import does: the import's own reader splits the file)
 pv "`f'/quoted.csv" `","' "false" "false" "never" "lower" "strict" "auto" "-1" "-1" "-1" "-1" "" "" "ISO-8859-1"
 pv "`f'/quoted.csv" `","' "false" "false" "never" "lower" "loose" "auto" "-1" "-1" "-1" "-1" "" "" "ISO-8859-1"
 * the encoding (the tab detected): UTF-8 reads the accented letter,
@@ -39,8 +39,8 @@ pv "`f'/utf8.tsv" `""' "false" "false" "always" "lower" "loose" "auto" "-1" "-1"
 pv "`f'/utf8.tsv" `""' "false" "false" "always" "lower" "loose" "auto" "-1" "-1" "-1" "-1" "" "" "ISO-8859-1"
 * 251 columns: all of them in the frame, the dialog pages them
 javacall PreviewProbe width, args(__MYIMPORTDELIMITEDDATAFRAME "`f'/wide.csv" `""' "false" "false" "auto" "lower" "loose" "auto" "-1" "-1" "-1" "-1" "" "" "ISO-8859-1")
-* failures: no such file, rows past the end, too few settings; the text
-* goes to the macro the dialog names
+* failures: no such file, rows past the end (the import's own refusal),
+* too few settings; the text goes to the macro the dialog names
 pv "`f'/none.csv" `""' "false" "false" "auto" "lower" "loose" "auto" "-1" "-1" "-1" "-1" "" "" "ISO-8859-1"
 pv "`f'/people.csv" `""' "false" "false" "never" "lower" "loose" "auto" "90" "-1" "-1" "-1" "" "" "ISO-8859-1"
 pv "`f'/people.csv" `""' "false"

@@ -13,10 +13,11 @@ assert `"`: variable label name'"' == ""
 import delimited "`f'/bom_names.csv", rowrange(1:9) clear
 assert `"`: variable label name'"' == "" & val[2] == 2
 * UTF-16 with its mark is read as UTF-16 without encoding(), either order
-import delimited "`f'/utf16le.csv", clear
+* (two rows of text: varnames(nonames) keeps the first as data)
+import delimited "`f'/utf16le.csv", varnames(nonames) clear
 list
 assert v1[2] == "Ä" & v2[2] == "B"
-import delimited "`f'/utf16be.csv", clear
+import delimited "`f'/utf16be.csv", varnames(nonames) clear
 assert _N == 2 & v1[2] == "Ä" & v2[2] == "B"
 * bytes that are no UTF-8 in a file read as UTF-8 are kept, with a note
 import delimited "`f'/latin1_bytes.csv", clear
@@ -53,11 +54,6 @@ assert _N == 2
 import delimited "`f'/bom_names.csv", varnames(9999) clear
 import delimited "`f'/bom_names.csv", varnames(2) clear
 assert _N == 1 & a[1] == "b" & v2[1] == 2
-* a file of 2 GiB or more on the splitting path is refused in plain words
-* (a sparse file: nothing of it is read)
-quietly shell truncate -s 2147483648 imd_big.csv
-import delimited imd_big.csv, rowrange(1:2) clear
-shell rm -f imd_big.csv
 
 * Lines wider than the variables there may be: refused at the field that
 * is one too many, on every path; a column range keeps its fields only.

@@ -1,15 +1,11 @@
 * A first hour on R's airquality, as write.csv(airquality, row.names =
-* FALSE) wrote it: "NA" for a missing reading, so two columns come in as
-* text and are made numbers. Each figure was checked against R 4.2; the R
-* command stands in the comment above the step, with its values.
+* FALSE) wrote it: "NA" for a missing reading, which the import reads as
+* missing in the columns of numbers (as pandas.read_csv does), with a note.
+* Each figure was checked against R 4.2; the R command stands in the
+* comment above the step, with its values.
 import delimited ../../fixtures/journeys/airquality.csv, clear
 describe, short
-* The readings with "NA" become numbers, NA missing.
-generate double ozone_n = real(ozone)
-generate double solar_n = real(solarr)
-drop ozone solarr
-rename ozone_n ozone
-rename solar_n solar
+rename solarr solar
 label variable ozone "Ozone (ppb)"
 * R: sum(!is.na(Ozone)) 116, mean(Ozone, na.rm = TRUE) 42.12931
 summarize ozone

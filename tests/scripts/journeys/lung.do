@@ -1,13 +1,9 @@
 * A first hour on the survival package's lung data, as write.csv(lung,
-* row.names = FALSE) wrote it: "NA" for a missing value. Each figure was
+* row.names = FALSE) wrote it: "NA" for a missing value, which the import
+* reads as missing in the columns of numbers, with a note. Each figure was
 * checked against R 4.2 with the survival package; the R command stands in
 * the comment above the step, with its values.
 import delimited ../../fixtures/journeys/lung.csv, clear
-foreach v in inst phecog phkarno patkarno mealcal wtloss {
-    generate double `v'_n = real(`v')
-    drop `v'
-    rename `v'_n `v'
-}
 generate byte died = status == 2
 label define sx 1 "male" 2 "female"
 label values sex sx
