@@ -112,12 +112,7 @@ void OVViewerTabBar::leaveEvent(QEvent* e)
 
 // ---- the window -------------------------------------------------------------------------
 
-OVViewerWindow::OVViewerWindow(OVViewerWindowController* c) : QMainWindow(nullptr), c_(c)
-{
-    setObjectName("Viewer");
-    setAttribute(Qt::WA_DeleteOnClose, false);
-    setAcceptDrops(true);
-}
+OVViewerWindow::OVViewerWindow(OVViewerWindowController* c) : OVFramedWindow("Viewer"), c_(c) {}
 
 void OVViewerWindow::closeNow()
 {
@@ -135,24 +130,15 @@ void OVViewerWindow::closeEvent(QCloseEvent* e)
     e->accept();
 }
 
-void OVViewerWindow::changeEvent(QEvent* e)
-{
-    QMainWindow::changeEvent(e);
-    if (e->type() == QEvent::ActivationChange && isActiveWindow()) c_->windowDidBecomeKey();
-}
+void OVViewerWindow::becameKey() { c_->windowDidBecomeKey(); }
 
 void OVViewerWindow::resizeEvent(QResizeEvent* e)
 {
-    QMainWindow::resizeEvent(e);
+    OVFramedWindow::resizeEvent(e);
     c_->windowDidResize();
-    c_->saveFrame();
 }
 
-void OVViewerWindow::moveEvent(QMoveEvent* e)
-{
-    QMainWindow::moveEvent(e);
-    c_->saveFrame();
-}
+void OVViewerWindow::frameChanged() { c_->saveFrame(); }
 
 void OVViewerWindow::dragEnterEvent(QDragEnterEvent* e)
 {
