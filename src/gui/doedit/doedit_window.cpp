@@ -16,7 +16,6 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QPushButton>
-#include <QScreen>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStatusBar>
@@ -39,10 +38,10 @@
 #include "gui/doedit/doedit_split.h"
 #include "gui/doedit/doedit_tabs.h"
 #include "gui/doedit/doedit_view.h"
-#include "gui/kit/kit_icons.h"
 #include "gui/kit/kit_alert.h"
 #include "gui/kit/kit_defaults.h"
 #include "gui/kit/kit_frame.h"
+#include "gui/kit/kit_icons.h"
 #include "gui/kit/kit_keys.h"
 #include "gui/kit/kit_notify.h"
 #include "gui/kit/kit_objects.h"

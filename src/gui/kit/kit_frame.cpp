@@ -66,6 +66,12 @@ void kit_centre_frame(QWidget* window)
     if (QScreen* s = window->screen()) window->move(s->availableGeometry().center() - QPoint(window->width() / 2, window->height() / 2));
 }
 
+void kit_default_frame(QWidget* window, QSize size)
+{
+    window->resize(size);
+    if (QScreen* s = window->screen()) window->move(s->availableGeometry().center() - QPoint(size.width() / 2, size.height() / 2));
+}
+
 QPoint kit_cascade_step(QWidget* window, QPoint at)
 {
     window->move(at);

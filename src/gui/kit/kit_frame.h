@@ -28,6 +28,9 @@ bool kit_restore_frame(QWidget* window, const char* key, QSize least = QSize(100
 void kit_fit_frame(QWidget* window);
 // Puts the window in the middle of the room its screen leaves for windows.
 void kit_centre_frame(QWidget* window);
+// A window's first frame: that size, in the middle of the room its screen
+// leaves for windows, as a window of that size (whatever size it takes).
+void kit_default_frame(QWidget* window, QSize size);
 // Moves the window to at and gives the point a step down and right of it,
 // where the next window of a cascade goes.
 QPoint kit_cascade_step(QWidget* window, QPoint at);

@@ -4,7 +4,6 @@
 // window, tears it off into a new one.
 #include "gui/main/viewer_window.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QDrag>
 #include <QDragEnterEvent>
@@ -33,16 +32,6 @@ OVViewerWindowController* ov_viewer_controller_of(const OVTextWindowView* v)
     for (OVViewerWindowController* c : OVViewerArrayController::windowControllers())
         if (c->pageOf(v)) return c;
     return nullptr;
-}
-
-void ov_window_make_key(QWidget* w)
-{
-    w->show();
-    w->raise();
-    w->activateWindow();
-    // At once, not when the window system gets round to it: the keys that
-    // follow are the window's.
-    QApplication::setActiveWindow(w);
 }
 
 // ---- the tab strip ----------------------------------------------------------------------

@@ -8,7 +8,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QScreen>
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QStyle>
@@ -19,11 +18,11 @@
 #include <algorithm>
 #include <cstring>
 
-#include "gui/kit/kit_icons.h"
 #include "gui/kit/kit_alert.h"
 #include "gui/kit/kit_defaults.h"
 #include "gui/kit/kit_delay.h"
 #include "gui/kit/kit_frame.h"
+#include "gui/kit/kit_icons.h"
 #include "gui/kit/kit_notify.h"
 #include "gui/kit/kit_objects.h"
 #include "gui/main/print_entry.h"
@@ -720,7 +719,7 @@ bool OVViewerWindowController::fieldKey(QLineEdit* field, QKeyEvent* k)
         return true;
     case Qt::Key_Escape:
         if (QWidget* c = shell_command_view()) {
-            ov_window_make_key(c->window());
+            kit_make_key(c->window());
             c->setFocus();
         }
         return true;
@@ -837,7 +836,7 @@ bool OVViewerWindowController::windowShouldClose()
     bool ticked = false;
     const int answer = kit_alert_run(a, &ticked);
     // The keys come back to the window the question was about.
-    if (answer != 1000) ov_window_make_key(window_);
+    if (answer != 1000) kit_make_key(window_);
     // The box turns the warning off whichever button ends the question.
     if (ticked) kit_pref_set_bool("viewerMultipleTabsWarning", false);
     return answer == 1000;

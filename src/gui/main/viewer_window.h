@@ -199,9 +199,6 @@ private:
     bool selecting_ = false;
 };
 
-// Shows the window in front as the key window.
-void ov_window_make_key(QWidget* w);
-
 // The Viewer window whose tab shows the view, or none.
 OVViewerWindowController* ov_viewer_controller_of(const OVTextWindowView* v);
 

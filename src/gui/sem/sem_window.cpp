@@ -3,7 +3,6 @@
 #include "gui/cmd/sem/sem_signal.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -13,7 +12,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QProgressBar>
-#include <QScreen>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStyle>
@@ -37,10 +35,10 @@
 #include "gui/graphwindow/graph_registry.h"
 #include "gui/graphwindow/graph_save.h"
 #include "gui/graphwindow/graph_window.h"
-#include "gui/kit/kit_icons.h"
 #include "gui/kit/kit_alert.h"
 #include "gui/kit/kit_defaults.h"
 #include "gui/kit/kit_frame.h"
+#include "gui/kit/kit_icons.h"
 #include "gui/kit/kit_notify.h"
 #include "gui/kit/kit_objects.h"
 #include "gui/sem/sem_collection.h"
