@@ -58,7 +58,7 @@ namespace {
 // The frames of all script editor windows; one with none kept is 889 x 600.
 kit_frame_kind& frames()
 {
-    static kit_frame_kind kind("NSWindow Frame Do-file Editor", [] { return QSize(889, 600); });
+    static kit_frame_kind kind("NSWindow Frame Do-file Editor", [] { return QSize(889, 600); }, &OVPreferences::resetting);
     return kind;
 }
 
@@ -873,9 +873,7 @@ void OVDoEditWindowController::windowDidBecomeKey()
 
 void OVDoEditWindowController::saveFrame()
 {
-    // Restoring the factory settings must not keep the frame being undone.
-    if (gone_ || OVPreferences::resetting()) return;
-    frames().save(window_);
+    if (!gone_) frames().save(window_);
 }
 
 bool OVDoEditWindowController::restoreFrame() { return frames().restore(window_); }

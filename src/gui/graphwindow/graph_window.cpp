@@ -41,7 +41,7 @@ constexpr QSize kGraphWindowSize(680, 500);
 // corner goes to, shared while the program runs.
 kit_frame_kind& graph_frames()
 {
-    static kit_frame_kind kind("NSWindow Frame Graph", [] { return kGraphWindowSize; });
+    static kit_frame_kind kind("NSWindow Frame Graph", [] { return kGraphWindowSize; }, &OVPreferences::resetting);
     return kind;
 }
 bool g_app_hidden = false;
@@ -166,8 +166,6 @@ QWidget* OVGraphWindowController::listSubview() const { return list_; }
 
 void OVGraphWindowController::saveFrame()
 {
-    // Restoring the factory settings must not keep the frame being undone.
-    if (OVPreferences::resetting()) return;
     // While a graph's editor has the window, the frame kept is the one it
     // goes back to: later windows open at the graph window's own size.
     QSize plain;

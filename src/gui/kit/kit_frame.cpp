@@ -119,7 +119,7 @@ void OVFramedWindow::resizeEvent(QResizeEvent* e)
 
 void kit_frame_kind::save(const QWidget* window, QSize plain) const
 {
-    if (!window || !window->isVisible() || applying_) return;
+    if (!window || !window->isVisible() || applying_ || (held_ && held_())) return;
     kit_save_frame(window, key_, plain);
 }
 

@@ -57,17 +57,20 @@ protected:
 
 // What a kind of document window keeps of its frames: the preference key
 // and the size a window takes with none kept. While the kind lays its
-// windows out again, their frames move for the settings, not the user, and
-// none is saved.
+// windows out again, or while held says so (the preferences being reset:
+// the frame being undone is not kept), their frames move for the settings,
+// not the user, and none is saved.
 class kit_frame_kind {
 public:
-    kit_frame_kind(const char* key, std::function<QSize()> size) : key_(key), size_(std::move(size)) {}
+    kit_frame_kind(const char* key, std::function<QSize()> size, bool (*held)() = nullptr)
+        : key_(key), size_(std::move(size)), held_(held)
+    {
+    }
 
     const char* key() const { return key_; }
     QSize size() const { return size_(); }
-    // Saves the window's frame (see kit_save_frame), unless it is hidden or
-    // the kind lays its windows out (a window whose preferences are being
-    // reset saves nothing either, and asks before it calls this).
+    // Saves the window's frame (see kit_save_frame), unless it is hidden,
+    // held or the kind lays its windows out.
     void save(const QWidget* window, QSize plain = QSize()) const;
     bool restore(QWidget* window) const { return kit_restore_frame(window, key_); }
     // A new window: the frame kept, else the default size, in the middle of
@@ -96,6 +99,7 @@ public:
 private:
     const char* key_;
     std::function<QSize()> size_;
+    bool (*held_)();
     QPoint cascade_;
     bool applying_ = false;
 };

@@ -52,7 +52,8 @@ bool viewer_match_case() { return kit_pref_bool("viewerMatchCase"); }
 // the toolbar, the tabs and the status bar.
 kit_frame_kind& viewer_frames()
 {
-    static kit_frame_kind kind("NSWindow Frame Viewer", [] { return OVViewerArrayController::pageSize() + QSize(16, 120); });
+    static kit_frame_kind kind("NSWindow Frame Viewer", [] { return OVViewerArrayController::pageSize() + QSize(16, 120); },
+                               &OVPreferences::resetting);
     return kind;
 }
 
@@ -180,12 +181,7 @@ bool viewer_item_known(const QString& id)
 }
 }
 
-void OVViewerWindowController::saveFrame()
-{
-    // Restoring the factory settings must not keep the frame being undone.
-    if (OVPreferences::resetting()) return;
-    viewer_frames().save(window_);
-}
+void OVViewerWindowController::saveFrame() { viewer_frames().save(window_); }
 
 bool OVViewerWindowController::restoreFrame() { return viewer_frames().restore(window_); }
 

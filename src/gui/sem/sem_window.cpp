@@ -68,7 +68,7 @@ constexpr int kSemZooms[] = {50, 75, 100, 125, 150, 200, 300, 400, 800};
 // goes.
 kit_frame_kind& sem_frames()
 {
-    static kit_frame_kind kind("NSWindow Frame SEM Builder", [] { return kSemWindowSize; });
+    static kit_frame_kind kind("NSWindow Frame SEM Builder", [] { return kSemWindowSize; }, &OVPreferences::resetting);
     return kind;
 }
 
@@ -834,8 +834,7 @@ void OVSEMWindowController::closeEmptyWindow()
 
 void OVSEMWindowController::saveFrame()
 {
-    if (closing_ || OVPreferences::resetting()) return;
-    sem_frames().save(window_);
+    if (!closing_) sem_frames().save(window_);
 }
 
 bool OVSEMWindowController::restoreFrame() { return sem_frames().restore(window_); }
