@@ -10,7 +10,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 #include <QSpinBox>
 #include <QTimer>
 #include <QToolBar>
@@ -22,6 +21,7 @@
 #include "gui/dataeditor/de_controller.h"
 #include "gui/dataeditor/de_grid_view.h"
 #include "gui/dataeditor/de_window.h"
+#include "gui/kit/kit_frame.h"
 #include "gui/kit/kit_objects.h"
 #include "gui/kit/kit_script.h"
 #include "gui/shell/prefs_object.h"
@@ -312,8 +312,7 @@ OVFilterObsWindowController::OVFilterObsWindowController() : QWidget(nullptr, Qt
     l->addWidget(view_);
     de_tool_window_install(this);
     if (!prefs_restore_window_frame(preferenceName(), this)) {
-        resize(DFW_W, DFW_H);
-        if (QScreen* sc = screen()) move(sc->availableGeometry().center() - QPoint(DFW_W / 2, DFW_H / 2));
+        kit_default_frame(this, QSize(DFW_W, DFW_H));
     }
 }
 

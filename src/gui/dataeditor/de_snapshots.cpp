@@ -11,7 +11,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QTableWidget>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -23,6 +22,7 @@
 #include "gui/dataeditor/de_filter_window.h"
 #include "gui/dataeditor/de_window.h"
 #include "gui/kit/kit_beep.h"
+#include "gui/kit/kit_frame.h"
 #include "gui/kit/kit_keys.h"
 #include "gui/kit/kit_objects.h"
 #include "gui/kit/kit_script.h"
@@ -323,8 +323,7 @@ OVSnapshotsWindowController::OVSnapshotsWindowController() : QWidget(nullptr, Qt
         // The first frame shows every column whole: the number, the label,
         // the time stamp and a file name beside it.
         const int w = std::max(DSN_W, 20 + 30 + 90 + dsn_time_width(fontMetrics()) + 110 + 4);
-        resize(w, DSN_H);
-        if (QScreen* sc = screen()) move(sc->availableGeometry().center() - QPoint(w / 2, DSN_H / 2));
+        kit_default_frame(this, QSize(w, DSN_H));
     }
 }
 

@@ -7,7 +7,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
-#include <QScreen>
 #include <QToolBar>
 #include <cstring>
 
@@ -26,6 +25,7 @@
 #include "gui/dataeditor/de_vars_view.h"
 #include "gui/kit/kit_alert.h"
 #include "gui/kit/kit_defaults.h"
+#include "gui/kit/kit_frame.h"
 #include "gui/kit/kit_keys.h"
 #include "gui/kit/kit_notify.h"
 #include "gui/kit/kit_objects.h"
@@ -180,8 +180,7 @@ OVDataEditorWindowController::~OVDataEditorWindowController()
 void OVDataEditorWindowController::placeWindow(bool use_defaults)
 {
     if (!use_defaults && prefs_restore_window_frame(DE_FRAME_NAME, this)) return;
-    resize(DE_WINDOW_W, DE_WINDOW_H);
-    if (QScreen* sc = screen()) move(sc->availableGeometry().center() - QPoint(DE_WINDOW_W / 2, DE_WINDOW_H / 2));
+    kit_default_frame(this, QSize(DE_WINDOW_W, DE_WINDOW_H));
 }
 
 void OVDataEditorWindowController::moveEvent(QMoveEvent* e)

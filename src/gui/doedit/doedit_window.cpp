@@ -16,7 +16,6 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QPushButton>
-#include <QScreen>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStatusBar>
@@ -39,10 +38,10 @@
 #include "gui/doedit/doedit_split.h"
 #include "gui/doedit/doedit_tabs.h"
 #include "gui/doedit/doedit_view.h"
-#include "gui/kit/kit_icons.h"
 #include "gui/kit/kit_alert.h"
 #include "gui/kit/kit_defaults.h"
 #include "gui/kit/kit_frame.h"
+#include "gui/kit/kit_icons.h"
 #include "gui/kit/kit_keys.h"
 #include "gui/kit/kit_notify.h"
 #include "gui/kit/kit_objects.h"
@@ -56,22 +55,18 @@
 
 namespace {
 
-constexpr const char* kFrameKey = "NSWindow Frame Do-file Editor";
-bool applying_settings = false;  // the frames move for the settings, not the user
+// The frames of all script editor windows; one with none kept is 889 x 600.
+kit_frame_kind& frames()
+{
+    static kit_frame_kind kind("NSWindow Frame Do-file Editor", [] { return QSize(889, 600); }, &OVPreferences::resetting);
+    return kind;
+}
 
 std::vector<OVEditorWindowController*>& controller_list()
 {
     return OVDocumentController::sharedDocumentController()->windowControllers();
 }
 
-void make_key(QWidget* w)
-{
-    w->show();
-    w->raise();
-    w->activateWindow();
-    // At once: the keys that follow are the window's.
-    QApplication::setActiveWindow(w);
-}
 
 // The toolbar's items: identifier, tooltip key, label key (empty: the
 // tooltip), the action it sends and its tag.
@@ -135,12 +130,7 @@ QString keyed_count(const char* key, long n)
 
 // ---- the window -------------------------------------------------------------------------
 
-OVDoEditWindow::OVDoEditWindow(OVDoEditWindowController* c) : QMainWindow(nullptr), c_(c)
-{
-    setObjectName("DoEdit");
-    setAttribute(Qt::WA_DeleteOnClose, false);
-    setAcceptDrops(true);
-}
+OVDoEditWindow::OVDoEditWindow(OVDoEditWindowController* c) : OVFramedWindow("DoEdit"), c_(c) {}
 
 void OVDoEditWindow::closeNow()
 {
@@ -164,7 +154,7 @@ void OVDoEditWindow::performClose(bool from_tab_view)
         const int answer = kit_alert_run(a, &ticked);
         // The box turns the question off whichever button ends it.
         if (ticked) kit_pref_set_bool("doeditMultipleTabsWarning", false);
-        if (answer != 1000) return make_key(this);
+        if (answer != 1000) return kit_make_key(this);
         c_->setDidPerformClose(true);
         // The question is gone; the close goes on as if asked again.
         return performClose(false);
@@ -188,7 +178,7 @@ void OVDoEditWindow::performClose(bool from_tab_view)
             }
             if (answer == 1000) return performClose(true);
             c_->setDidPerformClose(false);
-            return make_key(this);
+            return kit_make_key(this);
         }
     }
     c_->setDidPerformClose(true);
@@ -203,26 +193,9 @@ void OVDoEditWindow::closeEvent(QCloseEvent* e)
     performClose(false);
 }
 
-void OVDoEditWindow::changeEvent(QEvent* e)
-{
-    QMainWindow::changeEvent(e);
-    if (e->type() == QEvent::ActivationChange) {
-        if (isActiveWindow()) c_->windowDidBecomeKey();
-        else doedit_retitle_zoom_items(false);
-    }
-}
-
-void OVDoEditWindow::moveEvent(QMoveEvent* e)
-{
-    QMainWindow::moveEvent(e);
-    c_->saveFrame();
-}
-
-void OVDoEditWindow::resizeEvent(QResizeEvent* e)
-{
-    QMainWindow::resizeEvent(e);
-    c_->saveFrame();
-}
+void OVDoEditWindow::becameKey() { c_->windowDidBecomeKey(); }
+void OVDoEditWindow::resignedKey() { doedit_retitle_zoom_items(false); }
+void OVDoEditWindow::frameChanged() { c_->saveFrame(); }
 
 void OVDoEditWindow::dragEnterEvent(QDragEnterEvent* e)
 {
@@ -245,7 +218,7 @@ void OVDoEditWindow::dropEvent(QDropEvent* e)
 OVDoEditWindowController::OVDoEditWindowController()
 {
     window_ = new OVDoEditWindow(this);
-    if (!restoreFrame()) window_->resize(889, 600);
+    frames().place(window_, false);
     auto* central = new QWidget(window_);
     central->setObjectName("editorContainer");
     auto* layout = new QVBoxLayout(central);
@@ -648,7 +621,7 @@ void OVDoEditWindowController::selectPage(OVDoEditPage* page)
     if (i < 0) return;
     tab_bar_->setCurrentIndex(i);
     tabSelected(i);
-    make_key(window_);
+    kit_make_key(window_);
     if (OVDoEditView* v = textView()) v->setFocus(Qt::OtherFocusReason);
 }
 
@@ -759,7 +732,7 @@ void OVDoEditWindowController::acceptDrop(OVDoEditWindowController* from, int in
         OVDoEditPage* page = from->takePage(index);
         if (!page) return;
         self->addPage(page);
-        make_key(self->window_);
+        kit_make_key(self->window_);
         self->validateCloseItems();
     };
     // Carrying away a window's last tab takes the window, and its project, with it.
@@ -777,7 +750,7 @@ void OVDoEditWindowController::tearOffTab(OVDoEditWindowController* from, int in
     controller_list().insert(controller_list().begin(), c);
     c->window()->move(global - QPoint(0, c->tab_bar_->height() / 2));
     c->addPage(page);
-    make_key(c->window());
+    kit_make_key(c->window());
 }
 
 // ---- opening ----------------------------------------------------------------------------
@@ -817,7 +790,7 @@ void OVDoEditWindowController::displayDocument(OVDoEditDocument* doc)
             // longer list it.
             delete old;
             w->addPage(page);
-            make_key(w->window());
+            kit_make_key(w->window());
             return;
         }
     if (!w || !kit_pref_bool("doeditOpenTabbed")) {
@@ -825,7 +798,7 @@ void OVDoEditWindowController::displayDocument(OVDoEditDocument* doc)
         controller_list().insert(controller_list().begin(), w);
     }
     w->addPage(page);
-    make_key(w->window());
+    kit_make_key(w->window());
     kit_window_register("DoEdit", w->window());
 }
 
@@ -900,38 +873,22 @@ void OVDoEditWindowController::windowDidBecomeKey()
 
 void OVDoEditWindowController::saveFrame()
 {
-    // Restoring the factory settings must not keep the frame being undone.
-    if (!window_ || !window_->isVisible() || gone_ || OVPreferences::resetting() || applying_settings) return;
-    kit_save_frame(window_, kFrameKey);
+    if (!gone_) frames().save(window_);
 }
 
-bool OVDoEditWindowController::restoreFrame() { return kit_restore_frame(window_, kFrameKey); }
+bool OVDoEditWindowController::restoreFrame() { return frames().restore(window_); }
 
 void OVDoEditWindowController::applyWindowSettings(bool useDefaults)
 {
-    if (useDefaults) {
-        kit_pref_remove(kFrameKey);
-        kit_pref_remove(kToolbarIdentifier);
-    }
-    applying_settings = true;
-    QPoint at;
-    bool first = true;
-    for (OVDoEditWindowController* c : all()) {
-        QMainWindow* w = c->window_;
-        if (useDefaults) c->fillToolbar(toolbarDefaultItemIdentifiers());
-        if (useDefaults || !c->restoreFrame()) w->setGeometry(0, 0, 889, 600);
-        if (first && useDefaults)
-            if (QScreen* s = w->screen()) w->move(s->availableGeometry().center() - QPoint(w->width() / 2, w->height() / 2));
-        // Each window a step down and right from the one before.
-        if (!first) w->move(at);
-        at = w->pos() + QPoint(22, 22);
-        first = false;
-        w->show();
-        w->raise();
-    }
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::Resize);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::Move);
-    applying_settings = false;
+    if (useDefaults) kit_pref_remove(kToolbarIdentifier);
+    const std::vector<OVDoEditWindowController*> list = all();
+    QList<QWidget*> windows;
+    for (OVDoEditWindowController* c : list) windows << c->window_;
+    kit_frame_kind::layout how;
+    if (useDefaults) how.before = [&list](int i) { list[i]->fillToolbar(toolbarDefaultItemIdentifiers()); };
+    how.at_origin = true;
+    how.flush = true;
+    frames().apply(windows, useDefaults, how);
 }
 
 // ---- go to line and zoom ----------------------------------------------------------------
@@ -943,7 +900,7 @@ void OVDoEditWindowController::goToLineAction()
     go_to_line_field_->setText(QString::number(v->currentSelectedLines().location + 1));
     go_to_line_label_->setText(keyed_count("DOEDIT_LBL_LINE_NUMBER_FMT", v->lineCount()));
     go_to_line_->open();
-    make_key(go_to_line_);
+    kit_make_key(go_to_line_);
     go_to_line_field_->selectAll();
     go_to_line_field_->setFocus(Qt::OtherFocusReason);
 }
@@ -953,7 +910,7 @@ void OVDoEditWindowController::goToLineGoButtonAction()
     OVDoEditView* v = textView();
     const long long number = go_to_line_field_->text().trimmed().toLongLong();
     go_to_line_->close();
-    make_key(window_);
+    kit_make_key(window_);
     if (!v) return;
     // Compared unsigned: a negative number counts as past the end.
     const auto lines = static_cast<unsigned long long>(v->lineCount());
@@ -965,7 +922,7 @@ void OVDoEditWindowController::goToLineGoButtonAction()
 void OVDoEditWindowController::cancelSheetAction()
 {
     go_to_line_->close();
-    make_key(window_);
+    kit_make_key(window_);
     if (OVDoEditView* v = textView()) v->setFocus(Qt::OtherFocusReason);
 }
 

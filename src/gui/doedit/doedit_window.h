@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QStringList>
 
+#include "gui/kit/kit_frame.h"
 #include "gui/shell/document_controller.h"
 
 class QAction;
@@ -28,7 +29,7 @@ class OVDoEditTabBar;
 class OVDoEditView;
 class OVDoEditWindowController;
 
-class OVDoEditWindow : public QMainWindow {
+class OVDoEditWindow : public OVFramedWindow {
 public:
     explicit OVDoEditWindow(OVDoEditWindowController* c);
     OVDoEditWindowController* controller() const { return c_; }
@@ -40,9 +41,9 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* e) override;
-    void changeEvent(QEvent* e) override;
-    void moveEvent(QMoveEvent* e) override;
-    void resizeEvent(QResizeEvent* e) override;
+    void frameChanged() override;
+    void becameKey() override;
+    void resignedKey() override;
     void dragEnterEvent(QDragEnterEvent* e) override;
     void dropEvent(QDropEvent* e) override;
 

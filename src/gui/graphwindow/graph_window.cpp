@@ -9,7 +9,6 @@
 #include <QDropEvent>
 #include <QMimeData>
 #include <QKeyEvent>
-#include <QScreen>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStyle>
@@ -22,10 +21,10 @@
 #include "gui/graphwindow/ge_browser.h"
 #include "gui/graphwindow/graph_list.h"
 #include "gui/graphwindow/graph_registry.h"
-#include "gui/kit/kit_icons.h"
 #include "gui/kit/kit_alert.h"
 #include "gui/kit/kit_defaults.h"
 #include "gui/kit/kit_frame.h"
+#include "gui/kit/kit_icons.h"
 #include "gui/kit/kit_notify.h"
 #include "gui/kit/kit_objects.h"
 #include "gui/shell/prefs_object.h"
@@ -36,38 +35,16 @@
 
 namespace {
 
-constexpr const char* kGraphFrameKey = "NSWindow Frame Graph";
 constexpr int kGraphListWidth = 140;
 constexpr QSize kGraphWindowSize(680, 500);
-// Each new window steps this far down and right from the one before.
-constexpr QPoint kGraphCascadeStep(22, 22);
-
-// The point the next graph window's top-left corner goes to, shared by all
-// graph windows while the program runs.
-QPoint g_cascade;
+// The frames of all graph windows, and the point the next one's top-left
+// corner goes to, shared while the program runs.
+kit_frame_kind& graph_frames()
+{
+    static kit_frame_kind kind("NSWindow Frame Graph", [] { return kGraphWindowSize; }, &OVPreferences::resetting);
+    return kind;
+}
 bool g_app_hidden = false;
-bool g_applying_settings = false;
-
-// Shows the window in front as the key window, at once: the keys that
-// follow are the window's.
-void gw_make_key(QWidget* w)
-{
-    w->show();
-    w->raise();
-    w->activateWindow();
-    QApplication::setActiveWindow(w);
-}
-
-QPoint cascade_from(QWidget* w, QPoint at)
-{
-    w->move(at);
-    return at + kGraphCascadeStep;
-}
-
-void centre(QWidget* w)
-{
-    if (QScreen* s = w->screen()) w->move(s->availableGeometry().center() - QPoint(w->width() / 2, w->height() / 2));
-}
 
 struct graph_tb_item {
     const char* id;
@@ -89,12 +66,7 @@ const graph_tb_item kGraphToolbarItems[] = {
 
 // ---- the window ---------------------------------------------------------------------------
 
-OVGraphWindow::OVGraphWindow(OVGraphWindowController* c) : QMainWindow(nullptr), c_(c)
-{
-    setObjectName(QStringLiteral("Graph"));
-    setAttribute(Qt::WA_DeleteOnClose, false);
-    setAcceptDrops(true);
-}
+OVGraphWindow::OVGraphWindow(OVGraphWindowController* c) : OVFramedWindow("Graph"), c_(c) {}
 
 void OVGraphWindow::dragEnterEvent(QDragEnterEvent* e)
 {
@@ -117,23 +89,8 @@ void OVGraphWindow::closeEvent(QCloseEvent* e)
     e->accept();
 }
 
-void OVGraphWindow::changeEvent(QEvent* e)
-{
-    QMainWindow::changeEvent(e);
-    if (e->type() == QEvent::ActivationChange && isActiveWindow()) c_->windowDidBecomeKey();
-}
-
-void OVGraphWindow::moveEvent(QMoveEvent* e)
-{
-    QMainWindow::moveEvent(e);
-    c_->saveFrame();
-}
-
-void OVGraphWindow::resizeEvent(QResizeEvent* e)
-{
-    QMainWindow::resizeEvent(e);
-    c_->saveFrame();
-}
+void OVGraphWindow::becameKey() { c_->windowDidBecomeKey(); }
+void OVGraphWindow::frameChanged() { c_->saveFrame(); }
 
 void OVGraphWindow::keyPressEvent(QKeyEvent* e)
 {
@@ -179,13 +136,8 @@ OVGraphWindowController::OVGraphWindowController() : window_(new OVGraphWindow(t
 
     // The first window opens where it was left, or 680 x 500 in the middle
     // of the screen; each later one steps from the shared point.
-    if (!restoreFrame()) {
-        window_->resize(kGraphWindowSize);
-        centre(window_);
-    }
-    const QList<OVGraphWindowController*>& all = OVGraphArrayController::windowControllers();
-    if (all.isEmpty()) g_cascade = window_->pos();
-    g_cascade = cascade_from(window_, g_cascade);
+    graph_frames().place(window_, true);
+    graph_frames().cascade(window_, OVGraphArrayController::windowControllers().isEmpty());
     if (!kit_pref_bool("gphListAlwaysVisible")) showGraphList(false);
     kit_pref_observe("gphListAlwaysVisible", this, [this] {
         if (kit_pref_bool("gphListAlwaysVisible")) showGraphList(true);
@@ -214,36 +166,26 @@ QWidget* OVGraphWindowController::listSubview() const { return list_; }
 
 void OVGraphWindowController::saveFrame()
 {
-    // Restoring the factory settings must not keep the frame being undone.
-    if (!window_->isVisible() || OVPreferences::resetting() || g_applying_settings) return;
     // While a graph's editor has the window, the frame kept is the one it
     // goes back to: later windows open at the graph window's own size.
     QSize plain;
     for (const OVGraphTabItem* it : items())
         if (!plain.isValid()) plain = ge_size_without_editor(it->ginfo());
-    kit_save_frame(window_, kGraphFrameKey, plain);
+    graph_frames().save(window_, plain);
 }
 
-bool OVGraphWindowController::restoreFrame() { return kit_restore_frame(window_, kGraphFrameKey); }
+bool OVGraphWindowController::restoreFrame() { return graph_frames().restore(window_); }
 
 void OVGraphWindowController::applyWindowSettings(bool reset)
 {
-    if (reset) kit_pref_remove(kGraphFrameKey);
-    g_applying_settings = true;
-    bool first = true;
-    for (OVGraphWindowController* c : QList<OVGraphWindowController*>(OVGraphArrayController::windowControllers())) {
-        if (reset || !c->restoreFrame()) c->window_->resize(kGraphWindowSize);
-        if (first) {
-            if (reset) centre(c->window_);
-            g_cascade = c->window_->pos();
-        }
-        first = false;
-        g_cascade = cascade_from(c->window_, g_cascade);
-        if (OVGraphTabItem* it = c->selectedItem()) it->refreshImage();
-        c->window_->show();
-        c->window_->raise();
-    }
-    g_applying_settings = false;
+    const QList<OVGraphWindowController*> list = OVGraphArrayController::windowControllers();
+    QList<QWidget*> windows;
+    for (OVGraphWindowController* c : list) windows << c->window_;
+    kit_frame_kind::layout how;
+    how.after = [&list](int i, bool) {
+        if (OVGraphTabItem* it = list[i]->selectedItem()) it->refreshImage();
+    };
+    graph_frames().apply(windows, reset, how);
 }
 
 void OVGraphWindowController::setApplicationHidden(bool hidden) { g_app_hidden = hidden; }
@@ -255,8 +197,8 @@ void OVGraphWindowController::showHiddenGraphs()
     if (hidden.isEmpty()) return;
     QPoint at = hidden.front()->window_->pos();
     for (OVGraphWindowController* c : QList<OVGraphWindowController*>(hidden)) {
-        at = cascade_from(c->window_, at);
-        gw_make_key(c->window_);
+        at = kit_cascade_step(c->window_, at);
+        kit_make_key(c->window_);
     }
     hidden.clear();
 }
@@ -408,7 +350,7 @@ void OVGraphWindowController::showGraphList(bool show)
 
 bool OVGraphWindowController::graphListShown() const { return !list_->isHidden(); }
 
-void OVGraphWindowController::showFront() { gw_make_key(window_); }
+void OVGraphWindowController::showFront() { kit_make_key(window_); }
 
 void OVGraphWindowController::focusWindow()
 {
@@ -418,7 +360,7 @@ void OVGraphWindowController::focusWindow()
         hidden.append(this);
     } else {
         if (OVPreferences::resetting() || (gui_state != 0 && gr_ed_debug == 0)) return;
-        gw_make_key(window_);
+        kit_make_key(window_);
     }
     OVGraphArrayController::prependSelectedGraphForWindow(window_);
 }
@@ -429,7 +371,7 @@ bool OVGraphWindowController::forwardKey(QKeyEvent* e)
     if (e->modifiers() & (Qt::ControlModifier | Qt::MetaModifier | Qt::AltModifier)) return false;
     QWidget* command = shell_command_view();
     if (!command) return false;
-    gw_make_key(command->window());
+    kit_make_key(command->window());
     command->setFocus(Qt::OtherFocusReason);
     QKeyEvent copy(e->type(), e->key(), e->modifiers(), e->text());
     QApplication::sendEvent(command, &copy);
@@ -523,7 +465,7 @@ bool OVGraphWindowController::windowShouldClose()
     // The box turns the warning off whichever button ends the question.
     if (ticked) kit_pref_set_bool("gphMultipleTabsWarning", false);
     if (answer != 1000) {
-        gw_make_key(window_);
+        kit_make_key(window_);
         return false;
     }
     close_window_ = true;

@@ -12,6 +12,8 @@
 #include <QPoint>
 #include <functional>
 
+#include "gui/kit/kit_frame.h"
+
 class QAction;
 class QKeyEvent;
 class QSplitter;
@@ -22,7 +24,7 @@ class OVGraphTableView;
 class OVGraphWindowController;
 struct ginfodf;
 
-class OVGraphWindow : public QMainWindow {
+class OVGraphWindow : public OVFramedWindow {
     Q_OBJECT
 public:
     explicit OVGraphWindow(OVGraphWindowController* c);
@@ -30,9 +32,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* e) override;
-    void changeEvent(QEvent* e) override;
-    void moveEvent(QMoveEvent* e) override;
-    void resizeEvent(QResizeEvent* e) override;
+    void becameKey() override;
+    void frameChanged() override;
     void keyPressEvent(QKeyEvent* e) override;
     // A tab dragged from a graph view moves here when its graph is ready.
     void dragEnterEvent(QDragEnterEvent* e) override;

@@ -646,17 +646,9 @@ void OVMainWindowController::saveWindowSettings()
 
 bool OVMainWindowController::restoreWindowFrame()
 {
-    const QStringList parts = QString::fromStdString(kit_pref_text(kFrameKey)).split(' ', Qt::SkipEmptyParts);
-    if (parts.size() < 4) return false;
-    int v[4];
-    for (int i = 0; i < 4; ++i) {
-        bool ok = false;
-        v[i] = parts[i].toInt(&ok);
-        if (!ok) return false;
-    }
-    // A frame too small to hold the panes is no frame.
-    if (v[2] < 200 || v[3] < 150) return false;
-    window_->setGeometry(v[0], v[1], v[2], v[3]);
+    // A frame too small to hold the panes is no frame; the screen's room
+    // kept after it is not read back.
+    if (!kit_restore_frame(window_, kFrameKey, QSize(200, 150), true)) return false;
     kit_fit_frame(window_);
     return true;
 }

@@ -16,13 +16,13 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QScreen>
 #include <QSplitter>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <cstdlib>
 
 #include "gui/kit/kit_defaults.h"
+#include "gui/kit/kit_frame.h"
 #include "gui/main/vars_layout.h"
 #include "gui/kit/kit_notify.h"
 #include "gui/kit/kit_objects.h"
@@ -640,8 +640,7 @@ OVVariablesEditorWindowController::OVVariablesEditorWindowController()
     layout->addWidget(content_);
     // The frame the last Manager had; the first one is centred.
     if (!vars_restore_manager_frame(this)) {
-        resize(821, 379);
-        if (QScreen* sc = screen()) move(sc->availableGeometry().center() - QPoint(821 / 2, 379 / 2));
+        kit_default_frame(this, QSize(821, 379));
     }
     // The window's own Close (Ctrl+W), which asks about pending edits.
     auto* close_action = new QAction(vm_ui("FILE_CLOSE"), this);
@@ -655,8 +654,7 @@ OVVariablesEditorWindowController::OVVariablesEditorWindowController()
     kit_observe("OVApplyWindowSettingsNotification", this, [this] {
         frame_keeper_.flush();
         if (OVPreferences::applyWindowSettingsUseDefaults() || !vars_restore_manager_frame(this)) {
-            resize(821, 379);
-            if (QScreen* sc = screen()) move(sc->availableGeometry().center() - QPoint(821 / 2, 379 / 2));
+            kit_default_frame(this, QSize(821, 379));
         }
     });
     kit_observe("OVOrvelIsBusyNotification", this, [this] { content_->setBusy(true); });

@@ -1,6 +1,5 @@
 #include "gui/main/vars_model.h"
 
-#include <QApplication>
 #include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -16,6 +15,7 @@
 #include "data/vlabels.h"
 #include "core/object_store.h"
 #include "gui/kit/kit_alert.h"
+#include "gui/kit/kit_frame.h"
 #include "gui/kit/kit_notify.h"
 #include "gui/shell/shell_alerts.h"
 #include "gui/shell/shell_loc.h"
@@ -123,10 +123,7 @@ void mw_vars_window_front(QWidget* w)
 {
     if (!w) return;
     mw_vars_click_focus(w);
-    w->show();
-    w->raise();
-    w->activateWindow();
-    QApplication::setActiveWindow(w);
+    kit_make_key(w);
 }
 
 // ---- texts for commands -------------------------------------------------------------------

@@ -11,9 +11,9 @@
 #include <QStackedWidget>
 #include <QWidget>
 
+#include "gui/kit/kit_defaults.h"
 #include "gui/kit/kit_delay.h"
 #include "gui/kit/kit_objects.h"
-#include "gui/kit/kit_defaults.h"
 #include "gui/main/text_window_view.h"
 #include "gui/main/viewer_window.h"
 #include "gui/main/viewer_opener.h"
@@ -243,7 +243,7 @@ void OVViewerArrayController::dropTab(OVViewerWindowController* from, int index,
         from->window()->closeNow();
         forgetController(from);
     }
-    ov_window_make_key(to->window());
+    kit_make_key(to->window());
     if (wininfodf* w = v->winInfo()) sync_window(w);
 }
 
@@ -308,7 +308,7 @@ void ov_viewer_show(wininfodf* w, bool onlyIfHidden)
     if (!c) return;
     if (onlyIfHidden && c->window()->isVisible()) return;
     c->selectTabOf(v);
-    ov_window_make_key(c->window());
+    kit_make_key(c->window());
     c->windowDidBecomeKey();
 }
 
@@ -370,7 +370,7 @@ void ov_viewer_install()
                                    auto* v = qobject_cast<OVTextWindowView*>(id.data());
                                    if (!owner || !v) return;
                                    owner->selectTabOf(v);
-                                   ov_window_make_key(owner->window());
+                                   kit_make_key(owner->window());
                                    owner->windowDidBecomeKey();
                                }});
             }
@@ -388,7 +388,7 @@ int ov_viewer_manage_front(int forward)
     if (all.isEmpty()) return 1;
     OVViewerWindowController* c = all.front();
     if (forward) {
-        ov_window_make_key(c->window());
+        kit_make_key(c->window());
         c->windowDidBecomeKey();
     } else {
         c->window()->close();

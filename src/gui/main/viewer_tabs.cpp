@@ -4,7 +4,6 @@
 // window, tears it off into a new one.
 #include "gui/main/viewer_window.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QDrag>
 #include <QDragEnterEvent>
@@ -33,16 +32,6 @@ OVViewerWindowController* ov_viewer_controller_of(const OVTextWindowView* v)
     for (OVViewerWindowController* c : OVViewerArrayController::windowControllers())
         if (c->pageOf(v)) return c;
     return nullptr;
-}
-
-void ov_window_make_key(QWidget* w)
-{
-    w->show();
-    w->raise();
-    w->activateWindow();
-    // At once, not when the window system gets round to it: the keys that
-    // follow are the window's.
-    QApplication::setActiveWindow(w);
 }
 
 // ---- the tab strip ----------------------------------------------------------------------
@@ -112,12 +101,7 @@ void OVViewerTabBar::leaveEvent(QEvent* e)
 
 // ---- the window -------------------------------------------------------------------------
 
-OVViewerWindow::OVViewerWindow(OVViewerWindowController* c) : QMainWindow(nullptr), c_(c)
-{
-    setObjectName("Viewer");
-    setAttribute(Qt::WA_DeleteOnClose, false);
-    setAcceptDrops(true);
-}
+OVViewerWindow::OVViewerWindow(OVViewerWindowController* c) : OVFramedWindow("Viewer"), c_(c) {}
 
 void OVViewerWindow::closeNow()
 {
@@ -135,24 +119,15 @@ void OVViewerWindow::closeEvent(QCloseEvent* e)
     e->accept();
 }
 
-void OVViewerWindow::changeEvent(QEvent* e)
-{
-    QMainWindow::changeEvent(e);
-    if (e->type() == QEvent::ActivationChange && isActiveWindow()) c_->windowDidBecomeKey();
-}
+void OVViewerWindow::becameKey() { c_->windowDidBecomeKey(); }
 
 void OVViewerWindow::resizeEvent(QResizeEvent* e)
 {
-    QMainWindow::resizeEvent(e);
+    OVFramedWindow::resizeEvent(e);
     c_->windowDidResize();
-    c_->saveFrame();
 }
 
-void OVViewerWindow::moveEvent(QMoveEvent* e)
-{
-    QMainWindow::moveEvent(e);
-    c_->saveFrame();
-}
+void OVViewerWindow::frameChanged() { c_->saveFrame(); }
 
 void OVViewerWindow::dragEnterEvent(QDragEnterEvent* e)
 {

@@ -8,7 +8,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QScreen>
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QStyle>
@@ -19,11 +18,11 @@
 #include <algorithm>
 #include <cstring>
 
-#include "gui/kit/kit_icons.h"
 #include "gui/kit/kit_alert.h"
 #include "gui/kit/kit_defaults.h"
 #include "gui/kit/kit_delay.h"
 #include "gui/kit/kit_frame.h"
+#include "gui/kit/kit_icons.h"
 #include "gui/kit/kit_notify.h"
 #include "gui/kit/kit_objects.h"
 #include "gui/main/print_entry.h"
@@ -48,6 +47,15 @@ namespace {
 constexpr int kCommandMax = 5288;
 
 bool viewer_match_case() { return kit_pref_bool("viewerMatchCase"); }
+
+// A window with no frame kept is one page wide and high, with room for
+// the toolbar, the tabs and the status bar.
+kit_frame_kind& viewer_frames()
+{
+    static kit_frame_kind kind("NSWindow Frame Viewer", [] { return OVViewerArrayController::pageSize() + QSize(16, 120); },
+                               &OVPreferences::resetting);
+    return kind;
+}
 
 OVTextWindowView* view_of_record(wininfodf* w)
 {
@@ -139,7 +147,7 @@ OVViewerWindowController::OVViewerWindowController()
     });
 
     window_->setMinimumWidth(find_panel_->sizeHint().width());
-    if (!restoreFrame()) window_->resize(OVViewerArrayController::pageSize() + QSize(16, 120));
+    viewer_frames().place(window_, false);
     // A new window steps down and right from the front one.
     const QList<OVViewerWindowController*>& all = OVViewerArrayController::windowControllers();
     if (!all.isEmpty() && all.front() != this && all.front()->window_->isVisible())
@@ -157,7 +165,6 @@ OVViewerWindowController::~OVViewerWindowController()
 }
 
 namespace {
-constexpr const char* kViewerFrameKey = "NSWindow Frame Viewer";
 // The Viewer toolbar's items as the user arranged them, by identifier,
 // joined by commas; the main window keeps its own under another key.
 constexpr const char* kViewerToolbarKey = "Viewer TB Item Identifiers";
@@ -172,43 +179,22 @@ bool viewer_item_known(const QString& id)
         if (id == QLatin1String(k)) return true;
     return false;
 }
-bool applying_settings = false;  // the frames move for the settings, not the user
 }
 
-void OVViewerWindowController::saveFrame()
-{
-    // Restoring the factory settings must not keep the frame being undone.
-    if (!window_->isVisible() || OVPreferences::resetting() || applying_settings) return;
-    kit_save_frame(window_, kViewerFrameKey);
-}
+void OVViewerWindowController::saveFrame() { viewer_frames().save(window_); }
 
-bool OVViewerWindowController::restoreFrame() { return kit_restore_frame(window_, kViewerFrameKey); }
+bool OVViewerWindowController::restoreFrame() { return viewer_frames().restore(window_); }
 
 void OVViewerWindowController::applyWindowSettings(bool useDefaults)
 {
-    if (useDefaults) {
-        kit_pref_remove(kViewerFrameKey);
-        kit_pref_remove(kViewerToolbarKey);
-    }
-    applying_settings = true;
-    QPoint at;
-    bool first = true;
-    for (OVViewerWindowController* c : QList<OVViewerWindowController*>(OVViewerArrayController::windowControllers())) {
-        QMainWindow* w = c->window_;
-        if (useDefaults) c->fillToolbar(toolbarDefaultItemIdentifiers());
-        if (useDefaults || !c->restoreFrame()) w->resize(OVViewerArrayController::pageSize() + QSize(16, 120));
-        if (first && useDefaults)
-            if (QScreen* s = w->screen()) w->move(s->availableGeometry().center() - QPoint(w->width() / 2, w->height() / 2));
-        // Each window a step down and right from the one before.
-        if (!first) w->move(at);
-        at = w->pos() + QPoint(22, 22);
-        first = false;
-        w->show();
-        w->raise();
-    }
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::Resize);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::Move);
-    applying_settings = false;
+    if (useDefaults) kit_pref_remove(kViewerToolbarKey);
+    const QList<OVViewerWindowController*> list = OVViewerArrayController::windowControllers();
+    QList<QWidget*> windows;
+    for (OVViewerWindowController* c : list) windows << c->window_;
+    kit_frame_kind::layout how;
+    if (useDefaults) how.before = [&list](int i) { list[i]->fillToolbar(toolbarDefaultItemIdentifiers()); };
+    how.flush = true;
+    viewer_frames().apply(windows, useDefaults, how);
 }
 
 QAction* OVViewerWindowController::addWindowAction(const char* name, const QKeySequence& keys, std::function<void()> fn)
@@ -729,7 +715,7 @@ bool OVViewerWindowController::fieldKey(QLineEdit* field, QKeyEvent* k)
         return true;
     case Qt::Key_Escape:
         if (QWidget* c = shell_command_view()) {
-            ov_window_make_key(c->window());
+            kit_make_key(c->window());
             c->setFocus();
         }
         return true;
@@ -846,7 +832,7 @@ bool OVViewerWindowController::windowShouldClose()
     bool ticked = false;
     const int answer = kit_alert_run(a, &ticked);
     // The keys come back to the window the question was about.
-    if (answer != 1000) ov_window_make_key(window_);
+    if (answer != 1000) kit_make_key(window_);
     // The box turns the warning off whichever button ends the question.
     if (ticked) kit_pref_set_bool("viewerMultipleTabsWarning", false);
     return answer == 1000;

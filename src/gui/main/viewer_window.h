@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QTabBar>
 
+#include "gui/kit/kit_frame.h"
 #include "gui/main/text_window_view.h"
 #include "gui/shell/widgets/tab_strip.h"
 
@@ -46,7 +47,7 @@ private:
     int pressed_ = -1;
 };
 
-class OVViewerWindow : public QMainWindow {
+class OVViewerWindow : public OVFramedWindow {
     Q_OBJECT
 public:
     explicit OVViewerWindow(OVViewerWindowController* c);
@@ -56,9 +57,9 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* e) override;
-    void changeEvent(QEvent* e) override;
+    void becameKey() override;
     void resizeEvent(QResizeEvent* e) override;
-    void moveEvent(QMoveEvent* e) override;
+    void frameChanged() override;
     void dragEnterEvent(QDragEnterEvent* e) override;
     void dropEvent(QDropEvent* e) override;
 
@@ -197,9 +198,6 @@ private:
     QStringList shown_ids_;
     bool selecting_ = false;
 };
-
-// Shows the window in front as the key window.
-void ov_window_make_key(QWidget* w);
 
 // The Viewer window whose tab shows the view, or none.
 OVViewerWindowController* ov_viewer_controller_of(const OVTextWindowView* v);

@@ -4,7 +4,6 @@
 // class-level opening and creation of project files, the questions
 // before quitting and the enabling of every pane action.
 #include <QAction>
-#include <QApplication>
 #include <QFileInfo>
 #include <QMimeDatabase>
 #include <QUrl>
@@ -14,6 +13,7 @@
 #include "gui/doedit/doedit_window.h"
 #include "gui/kit/kit_alert.h"
 #include "gui/kit/kit_defaults.h"
+#include "gui/kit/kit_frame.h"
 #include "gui/project/project_gio.h"
 #include "gui/project/project_outline.h"
 #include "gui/project/project_pane.h"
@@ -305,14 +305,7 @@ OVProjectManagerViewController* OVProjectManagerViewController::paneShowing(cons
 
 namespace {
 
-void bring_forward(OVDoEditWindowController* wc)
-{
-    QWidget* w = wc->window();
-    w->show();
-    w->raise();
-    w->activateWindow();
-    QApplication::setActiveWindow(w);
-}
+void bring_forward(OVDoEditWindowController* wc) { kit_make_key(wc->window()); }
 
 }  // namespace
 

@@ -3,7 +3,6 @@
 #include "gui/cmd/sem/sem_signal.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -13,7 +12,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QProgressBar>
-#include <QScreen>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStyle>
@@ -37,10 +35,10 @@
 #include "gui/graphwindow/graph_registry.h"
 #include "gui/graphwindow/graph_save.h"
 #include "gui/graphwindow/graph_window.h"
-#include "gui/kit/kit_icons.h"
 #include "gui/kit/kit_alert.h"
 #include "gui/kit/kit_defaults.h"
 #include "gui/kit/kit_frame.h"
+#include "gui/kit/kit_icons.h"
 #include "gui/kit/kit_notify.h"
 #include "gui/kit/kit_objects.h"
 #include "gui/sem/sem_collection.h"
@@ -58,19 +56,21 @@
 
 namespace {
 
-constexpr const char* kSemFrameKey = "NSWindow Frame SEM Builder";
 constexpr const char* kSemMainSplit = "SEM Main SplitView";
 constexpr const char* kSemSheetSplit = "SEM Property Sheet SplitView";
 constexpr QSize kSemWindowSize(1012, 531);
 // The property pane's share of a window laid out afresh: two panes of 543
 // and 227 points.
 constexpr const char* kSemDefaultSplit = "2 543 227";
-constexpr QPoint kSemCascadeStep(22, 22);
 constexpr int kSemZooms[] = {50, 75, 100, 125, 150, 200, 300, 400, 800};
 
-// Where the next SEM window's top-left corner goes, shared by all of them.
-QPoint g_sem_cascade;
-bool g_sem_applying = false;
+// The frames of all SEM windows, and where the next one's top-left corner
+// goes.
+kit_frame_kind& sem_frames()
+{
+    static kit_frame_kind kind("NSWindow Frame SEM Builder", [] { return kSemWindowSize; }, &OVPreferences::resetting);
+    return kind;
+}
 
 const QList<sem_tool_row> kSemTools = {
     {100, "SEM_SELECT", "S", "Pointer"},
@@ -206,25 +206,6 @@ const sem_tb_item kSemToolbarItems[] = {
     {"Group", "SEM_ESTIMATE_GROUP.MAC", "SEM_ESTIMATE_GROUP_TIP", QStyle::SP_CustomBase},
 };
 
-void sem_make_key(QWidget* w)
-{
-    w->show();
-    w->raise();
-    w->activateWindow();
-    QApplication::setActiveWindow(w);
-}
-
-void sem_centre(QWidget* w)
-{
-    if (QScreen* s = w->screen()) w->move(s->availableGeometry().center() - QPoint(w->width() / 2, w->height() / 2));
-}
-
-QPoint sem_cascade_from(QWidget* w, QPoint at)
-{
-    w->move(at);
-    return at + kSemCascadeStep;
-}
-
 // A splitter's sizes as the saved state string: the count, then each size.
 QString split_state(const QSplitter* s)
 {
@@ -250,12 +231,7 @@ const QList<sem_tool_row>& sem_window_tools() { return kSemTools; }
 
 // ---- the window ---------------------------------------------------------------------------
 
-OVSEMWindow::OVSEMWindow(OVSEMWindowController* c) : QMainWindow(nullptr), c_(c)
-{
-    setObjectName(QStringLiteral("SEM"));
-    setAttribute(Qt::WA_DeleteOnClose, false);
-    setAcceptDrops(true);
-}
+OVSEMWindow::OVSEMWindow(OVSEMWindowController* c) : OVFramedWindow("SEM"), c_(c) {}
 
 void OVSEMWindow::closeEvent(QCloseEvent* e)
 {
@@ -265,25 +241,9 @@ void OVSEMWindow::closeEvent(QCloseEvent* e)
     c_->windowShouldClose();
 }
 
-void OVSEMWindow::changeEvent(QEvent* e)
-{
-    QMainWindow::changeEvent(e);
-    if (e->type() != QEvent::ActivationChange) return;
-    if (isActiveWindow()) c_->windowDidBecomeKey();
-    else c_->windowDidResignKey();
-}
-
-void OVSEMWindow::moveEvent(QMoveEvent* e)
-{
-    QMainWindow::moveEvent(e);
-    c_->saveFrame();
-}
-
-void OVSEMWindow::resizeEvent(QResizeEvent* e)
-{
-    QMainWindow::resizeEvent(e);
-    c_->saveFrame();
-}
+void OVSEMWindow::becameKey() { c_->windowDidBecomeKey(); }
+void OVSEMWindow::resignedKey() { c_->windowDidResignKey(); }
+void OVSEMWindow::frameChanged() { c_->saveFrame(); }
 
 void OVSEMWindow::dragEnterEvent(QDragEnterEvent* e) { OVSEMArrayController::dragEnter(this, e); }
 void OVSEMWindow::dropEvent(QDropEvent* e) { OVSEMArrayController::drop(this, e); }
@@ -354,12 +314,8 @@ OVSEMWindowController::OVSEMWindowController() : window_(new OVSEMWindow(this))
 
     // The frame saved last, else 1012 x 531 in the middle of the screen;
     // later windows step down and right from the first.
-    if (!restoreFrame()) {
-        window_->resize(kSemWindowSize);
-        sem_centre(window_);
-    }
-    if (OVSEMArrayController::windowControllers().isEmpty()) g_sem_cascade = window_->pos();
-    g_sem_cascade = sem_cascade_from(window_, g_sem_cascade);
+    sem_frames().place(window_, true);
+    sem_frames().cascade(window_, OVSEMArrayController::windowControllers().isEmpty());
     // The property pane keeps the width it was left at, else 227 points.
     const std::string saved = kit_pref_text(split_key(kSemMainSplit).c_str());
     apply_split_state(vsplit_, saved.empty() ? std::string(kSemDefaultSplit) : saved);
@@ -679,7 +635,7 @@ void OVSEMWindowController::validateToolbar()
     for (QAction* a : toolbar_->actions()) kit_action_validate(a);
 }
 
-void OVSEMWindowController::showFront() { sem_make_key(window_); }
+void OVSEMWindowController::showFront() { kit_make_key(window_); }
 
 // ---- tools and zoom ---------------------------------------------------------------------------
 
@@ -878,34 +834,21 @@ void OVSEMWindowController::closeEmptyWindow()
 
 void OVSEMWindowController::saveFrame()
 {
-    if (closing_ || !window_->isVisible() || OVPreferences::resetting() || g_sem_applying) return;
-    kit_save_frame(window_, kSemFrameKey);
+    if (!closing_) sem_frames().save(window_);
 }
 
-bool OVSEMWindowController::restoreFrame() { return kit_restore_frame(window_, kSemFrameKey); }
+bool OVSEMWindowController::restoreFrame() { return sem_frames().restore(window_); }
 
 void OVSEMWindowController::applyWindowSettings(bool useDefaults)
 {
-    if (useDefaults) kit_pref_remove(kSemFrameKey);
-    g_sem_applying = true;
-    bool first = true;
-    for (OVSEMWindowController* c : QList<OVSEMWindowController*>(OVSEMArrayController::windowControllers())) {
-        const bool saved = !useDefaults && c->restoreFrame();
-        if (!saved) {
-            c->window_->resize(kSemWindowSize);
-            apply_split_state(c->vsplit_, kSemDefaultSplit);
-        } else {
-            apply_split_state(c->vsplit_, kit_pref_text(split_key(kSemMainSplit).c_str()));
-        }
-        if (first) {
-            if (useDefaults) sem_centre(c->window_);
-            g_sem_cascade = c->window_->pos();
-        }
-        first = false;
-        g_sem_cascade = sem_cascade_from(c->window_, g_sem_cascade);
+    const QList<OVSEMWindowController*> list = OVSEMArrayController::windowControllers();
+    QList<QWidget*> windows;
+    for (OVSEMWindowController* c : list) windows << c->window_;
+    kit_frame_kind::layout how;
+    how.after = [&list](int i, bool saved) {
+        OVSEMWindowController* c = list[i];
+        apply_split_state(c->vsplit_, saved ? kit_pref_text(split_key(kSemMainSplit).c_str()) : std::string(kSemDefaultSplit));
         if (OVGraphTabItem* it = c->selectedItem()) it->refreshImage();
-        c->window_->show();
-        c->window_->raise();
-    }
-    g_sem_applying = false;
+    };
+    sem_frames().apply(windows, useDefaults, how);
 }

@@ -11,6 +11,8 @@
 #include <QTabBar>
 #include <functional>
 
+#include "gui/kit/kit_frame.h"
+
 class QAction;
 class QButtonGroup;
 class QComboBox;
@@ -44,7 +46,7 @@ private:
     int pressed_ = -1;
 };
 
-class OVSEMWindow : public QMainWindow {
+class OVSEMWindow : public OVFramedWindow {
     Q_OBJECT
 public:
     explicit OVSEMWindow(OVSEMWindowController* c);
@@ -52,9 +54,9 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* e) override;
-    void changeEvent(QEvent* e) override;
-    void moveEvent(QMoveEvent* e) override;
-    void resizeEvent(QResizeEvent* e) override;
+    void becameKey() override;
+    void resignedKey() override;
+    void frameChanged() override;
     void dragEnterEvent(QDragEnterEvent* e) override;
     void dropEvent(QDropEvent* e) override;
 

@@ -8,6 +8,7 @@
 class QWidget;
 
 int run_pump_units(int argc, char** argv);
+int run_frame_units(int argc, char** argv);
 int run_string_units(int argc, char** argv);
 int run_alert_units(int argc, char** argv);
 int run_busy_units(int argc, char** argv);

@@ -49,6 +49,7 @@ int main(int argc, char** argv)
         shell_loc_tables(false);
         kit_script_answers_on(unit_alert_failed);
         failed += run_pump_units(argc, argv);
+        failed += run_frame_units(argc, argv);
         failed += run_string_units(argc, argv);
         failed += run_alert_units(argc, argv);
         failed += run_busy_units(argc, argv);
