@@ -1,5 +1,6 @@
 // The by prefix over many small groups: a built-in command run once per
-// group (generate and replace over 10^6 observations in 10^5 groups), a
+// group (generate, replace, summarize and count over 10^6 observations in
+// 10^5 groups), a
 // program run once per group, and beside them a plain C++ loop that finds
 // the same groups and copies the same values.
 #include <benchmark/benchmark.h>
@@ -57,6 +58,22 @@ void BM_by_replace_1e6_obs_1e5_groups(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * N);
 }
 BENCHMARK(BM_by_replace_1e6_obs_1e5_groups)->Unit(benchmark::kMillisecond);
+
+void BM_by_summarize_1e6_obs_1e5_groups(benchmark::State& state)
+{
+    grouped_data(GROUP_SIZE);
+    for (auto _ : state) must(run("quietly by g: summarize x") == 0, "by g: summarize");
+    state.SetItemsProcessed(state.iterations() * N);
+}
+BENCHMARK(BM_by_summarize_1e6_obs_1e5_groups)->Unit(benchmark::kMillisecond);
+
+void BM_by_count_1e6_obs_1e5_groups(benchmark::State& state)
+{
+    grouped_data(GROUP_SIZE);
+    for (auto _ : state) must(run("quietly by g: count") == 0, "by g: count");
+    state.SetItemsProcessed(state.iterations() * N);
+}
+BENCHMARK(BM_by_count_1e6_obs_1e5_groups)->Unit(benchmark::kMillisecond);
 
 // A program run once for each of 10^4 groups: each call finds its group
 // through the marker variable.

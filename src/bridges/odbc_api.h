@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "core/strutil.h"
+
 // ---- Types of the call-level interface (64-bit Linux) ------------------------
 using SQLCHAR = unsigned char;
 using SQLWCHAR = uint16_t;  // UTF-16 code units
@@ -63,7 +65,7 @@ inline bool odbc_ok(SQLRETURN r) { return static_cast<uint16_t>(r) < 2; }
 struct odbc_fn_table {
     void* handle = nullptr;  // the library, once dlopen opened it
     bool loaded = false;     // every required entry point was found
-    char libname[5287] = {};  // the name the messages print
+    char libname[PATH_MAX_ORVEL] = {};  // the name the messages print
 
     SQLRETURN (*SQLDataSources)(SQLHENV, SQLUSMALLINT, SQLCHAR*, SQLSMALLINT, SQLSMALLINT*, SQLCHAR*, SQLSMALLINT,
                                 SQLSMALLINT*) = nullptr;

@@ -25,7 +25,6 @@
 #include "core/sandbox.h"
 #include "core/strutil.h"
 
-static_assert(IO_PATH_SIZE == PATH_MAX_ORVEL, "path buffers of the file layer and the file door differ");
 
 namespace {
 
@@ -73,7 +72,7 @@ int open_record_file(io_bfile* f)
     if (f->path[0] == '"') memmove(f->path, f->path + 1, strlen(f->path));
     if (file_is_url(f->path)) return file_open(f->path, mode, f->local_path);
 
-    char target[IO_PATH_SIZE];
+    char target[PATH_MAX_ORVEL];
     if (file_clean_name(f->path, target, (mode & FO_DEVICE) != 0)) return file_open(f->path, mode, f->local_path);
     const bool quiet = mode & FO_QUIET;
     // A link is followed: the file it leads to is written, and the link
@@ -143,7 +142,7 @@ void erase_record_file(io_bfile* f)
         file_temp_remove(f->local_path);
         return;
     }
-    char name[IO_PATH_SIZE];
+    char name[PATH_MAX_ORVEL];
     file_clean_name(f->local_path[0] ? f->local_path : f->path, name, (f->mode & FO_DEVICE) != 0);
     struct stat st;
     if (lstat(name, &st) != 0 || !S_ISREG(st.st_mode)) return;
@@ -455,7 +454,7 @@ io_bfile* io_bf_reopen(const io_bfile* src, int32_t* rc)
     const uint32_t mode = src->mode & ~(FO_WRITE | FO_REPLACE | FO_APPEND);
     io_bfile* f = new_record(src->path, mode, src->bufsize, src->noisy, rc);
     if (!f) return nullptr;
-    char name[IO_PATH_SIZE];
+    char name[PATH_MAX_ORVEL];
     str_lcopy(name, src->local_path, sizeof name);
     return record_opened(f, file_open(name, f->mode, f->local_path), rc);
 }

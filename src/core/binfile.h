@@ -15,9 +15,7 @@
 #include <cstdint>
 
 #include "core/io_full.h"
-
-// Bytes of a path buffer (the same as PATH_MAX_ORVEL of core/strutil.h).
-constexpr int IO_PATH_SIZE = 5287;
+#include "core/strutil.h"
 
 struct io_write_behind;
 
@@ -26,8 +24,8 @@ struct io_write_behind;
 struct io_bfile {
     int32_t fd;
     uint32_t mode;                  // the file_open flags (FO_WRITE, FO_REPLACE, FO_READ ...)
-    char path[IO_PATH_SIZE];        // the name as the caller gave it
-    char local_path[IO_PATH_SIZE];  // the file actually open (a temporary file while writing)
+    char path[PATH_MAX_ORVEL];        // the name as the caller gave it
+    char local_path[PATH_MAX_ORVEL];  // the file actually open (a temporary file while writing)
     uint8_t noisy;                  // 0: every operation runs with output suppressed
     uint8_t writing;                // the buffer holds written bytes not yet flushed
     uint8_t erase_on_failure;       // a writer that must not leave a partial file
@@ -42,7 +40,7 @@ struct io_bfile {
     uint8_t staged;
     uint8_t staged_fifo;   // target is a FIFO: the file is poured into it, not renamed
     uint32_t staged_mode;  // permission bits the finished file gets
-    char target[IO_PATH_SIZE];
+    char target[PATH_MAX_ORVEL];
     // The temporary replaces a file: its write-out to the disk is started
     // behind the writer (binfile.cpp), by this once it has begun.
     uint8_t replaces;

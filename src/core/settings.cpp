@@ -58,11 +58,11 @@ uint8_t set_checksum = 0;
 int32_t set_timeout1 = 30;
 int32_t set_timeout2 = 180;
 uint8_t set_httpproxy = 0;
-char set_httpproxyhost[SET_PATH_SIZE] = "";
+char set_httpproxyhost[PATH_MAX_ORVEL] = "";
 int32_t set_httpproxyport = 80;
 uint8_t set_httpproxyauth = 0;
-char set_httpproxyuser[SET_PATH_SIZE] = "";
-char set_httpproxypw[SET_PATH_SIZE] = "";
+char set_httpproxyuser[PATH_MAX_ORVEL] = "";
+char set_httpproxypw[PATH_MAX_ORVEL] = "";
 uint8_t set_httpsendport = 0;
 
 uint8_t set_update_query = 1;
@@ -117,7 +117,7 @@ char* set_margins_dxvars = nullptr;
 char* set_margins_mvars = nullptr;
 char* set_margins_revars = nullptr;
 char* set_prefix_list = nullptr;
-char set_old_prefix[SET_PATH_SIZE] = "";
+char set_old_prefix[PATH_MAX_ORVEL] = "";
 int32_t& set_matsize = matsize;
 
 uint8_t set_guixeqcmd = 1;
@@ -135,7 +135,7 @@ int32_t set_tol_r = 1;
 
 int32_t set_java_heapinit = 0;
 int32_t set_java_heapmax = SET_JAVA_HEAP_DEFAULT;
-char set_java_vmpath[SET_PATH_SIZE] = "";
+char set_java_vmpath[PATH_MAX_ORVEL] = "";
 
 const char* set_eolchar_text() { return set_eol_unix ? "\n" : "\r"; }
 

@@ -17,6 +17,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "core/strutil.h"
+
 // ---- Version and debugging ---------------------------------------------------
 
 extern int16_t set_version;      // version x 100
@@ -80,16 +82,15 @@ extern int32_t set_adosize;  // kilobytes, 1000
 
 // ---- Network -----------------------------------------------------------------------
 
-constexpr int SET_PATH_SIZE = 5287;
 extern uint8_t set_checksum;
 extern int32_t set_timeout1;  // 30
 extern int32_t set_timeout2;  // 180
 extern uint8_t set_httpproxy;
-extern char set_httpproxyhost[SET_PATH_SIZE];
+extern char set_httpproxyhost[PATH_MAX_ORVEL];
 extern int32_t set_httpproxyport;  // 80
 extern uint8_t set_httpproxyauth;
-extern char set_httpproxyuser[SET_PATH_SIZE];
-extern char set_httpproxypw[SET_PATH_SIZE];
+extern char set_httpproxyuser[PATH_MAX_ORVEL];
+extern char set_httpproxypw[PATH_MAX_ORVEL];
 extern uint8_t set_httpsendport;
 
 // ---- Update ---------------------------------------------------------------------------
@@ -162,7 +163,7 @@ extern char* set_margins_dxvars;
 extern char* set_margins_mvars;
 extern char* set_margins_revars;
 extern char* set_prefix_list;
-extern char set_old_prefix[SET_PATH_SIZE];  // the prefix of old versions
+extern char set_old_prefix[PATH_MAX_ORVEL];  // the prefix of old versions
 // matsize is one value shared with the buffer sizes (mem_alloc.h).
 extern int32_t& set_matsize;
 
@@ -193,7 +194,7 @@ inline constexpr char SET_JAVA_HEAP_DEFAULT_TEXT[] = {static_cast<char>('0' + SE
                                                       static_cast<char>('0' + SET_JAVA_HEAP_DEFAULT % 10), 0};
 extern int32_t set_java_heapinit;  // megabytes; 0 the bridge's choice
 extern int32_t set_java_heapmax;   // megabytes
-extern char set_java_vmpath[SET_PATH_SIZE];
+extern char set_java_vmpath[PATH_MAX_ORVEL];
 
 // ---- Texts of the settings that several reporters share --------------------------
 

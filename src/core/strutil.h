@@ -40,7 +40,10 @@ char* str_trim_ws(char* text);
 
 // ---- Paths ----------------------------------------------------------------------
 
-constexpr int PATH_MAX_ORVEL = 5287;  // buffers that hold a path name
+// The bytes of a buffer that holds a path, a file name or one of the
+// engine's texts (a font face, a c() text, a window's target), terminator
+// included: such a text keeps at most 5,286 bytes. c(filenamelen) reports it.
+constexpr int PATH_MAX_ORVEL = 5287;
 
 // Expands a leading "~" (HOME, or the password database's entry of the
 // current user when HOME is unset) or "~user" (that user's home directory;

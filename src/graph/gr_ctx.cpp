@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/strutil.h"
 #include "graph/devices/gdev_view.h"
 #include "graph/devices/gdev_window.h"
 #include "graph/record/rec_layer.h"
@@ -108,7 +109,7 @@ constexpr std::array<uint16_t, 224> ctx_symbol_mac = ctx_symbol_mac_make();
 
 void ctx_copy_face(char* dst, const char* src)
 {
-    const size_t n = strnlen(src, GR_FACE_BYTES - 1);
+    const size_t n = strnlen(src, PATH_MAX_ORVEL - 1);
     memcpy(dst, src, n);
     dst[n] = 0;
 }
@@ -218,7 +219,7 @@ void gr_rename_graph(const char* oldname, const char* newname, int kind)
     ginfodf* c = gr_find_graph(oldname, kind);
     if (!c) return;
     gr_ctx_set_name(c, newname);
-    char title[GR_FACE_BYTES];
+    char title[PATH_MAX_ORVEL];
     gr_ctx_set_title(c, gr_window_title(c, title, c->name));
 }
 
@@ -271,7 +272,7 @@ char* gr_window_title(const ginfodf* c, char* buf, const char* name)
     const char* key = c->gkind == 3 ? "LBL_WINDOW_SEM_BUILDER" : "LBL_WINDOW_GRAPH";
     const char* label = loc_ui_ex(0, key);
     if (!label || strcmp(label, key) == 0) label = c->gkind == 3 ? "SEM Builder" : "Graph";
-    snprintf(buf, GR_FACE_BYTES, "%s", label);
+    snprintf(buf, PATH_MAX_ORVEL, "%s", label);
     if (name && *name) {
         strcat(buf, " \xe2\x80\x94 ");
         strncat(buf, name, GR_NAME_BYTES - 1);
@@ -315,7 +316,7 @@ void gr_ctx_end_draw(ginfodf* c)
 void gr_ctx_show_window(ginfodf* c, bool resize)
 {
     if (!c || !gw_has_windows() || !gw_window.graph_show) return;
-    char title[GR_FACE_BYTES];
+    char title[PATH_MAX_ORVEL];
     if (resize && !gw_view_of(c) && !ctx_has_view(c)) {
         c->creating = 1;
         c->noinval = (c->gtype == 1 || c->gkind == 3) ? 0 : 1;

@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "core/missing.h"
+#include "core/strutil.h"
 #include "graph/editor/ed_state.h"
 #include "graph/devices/gdev_linesty.h"
 #include "graph/editor/ed_sem.h"
@@ -24,7 +25,6 @@ constexpr int GR_TEXT_BYTES = 5292;   // a text operand with its NUL
 constexpr int GR_FORMAT_BYTES = 57;   // a display format operand with its NUL
 constexpr int GR_FONT_BYTES = 128;    // a font name with its NUL
 constexpr int GR_NAME_BYTES = 129;    // a graph name with its NUL
-constexpr int GR_FACE_BYTES = 5287;   // a font face with its NUL
 constexpr int GR_CTABLE = 500;        // entries of the contour pen and shade tables
 
 struct RGBColor {
@@ -153,7 +153,7 @@ struct gipendf {
     int32_t symmag[8] = {100, 100, 100, 100, 100, 100, 100, 100};  // overall, then per symbol
     uint8_t schemepens = 1;
     uint8_t vfont = 0;
-    char faces[5][GR_FACE_BYTES] = {};  // default, sans, serif, mono, symbol
+    char faces[5][PATH_MAX_ORVEL] = {};  // default, sans, serif, mono, symbol
     double xsize = 6, ysize = 4;
     int32_t resx = 300, resy = 300;
     uint8_t usegphsize = 1, thickpens = 0;
@@ -202,7 +202,7 @@ struct ginfodf {
     goptdf opt;
     uint8_t complete = 0;
     uint8_t gkind = 2;  // 2 graph, 3 SEM-builder diagram
-    char gdi_text[GR_FACE_BYTES] = {};
+    char gdi_text[PATH_MAX_ORVEL] = {};
     uint8_t gtype = 0;  // 0 old-style, 1 plain, 2 live, 3 SEM diagram
     uint8_t nofocus = 0;
     uint8_t fixed_size = 0;  // set while a translator writes at a size it was given
@@ -269,7 +269,7 @@ int gr_ctx_has_name(const ginfodf* c);
 // Copies a name, cut at the bytes the name field holds.
 void gr_ctx_set_name(ginfodf* c, const char* name);
 // The title: the localised graph (or SEM builder) label and " — name" when
-// named; buf holds GR_FACE_BYTES.
+// named; buf holds PATH_MAX_ORVEL.
 char* gr_window_title(const ginfodf* c, char* buf, const char* name);
 
 // The contexts that windows show, the most recently selected first (the

@@ -47,11 +47,11 @@ void gs_copy_text(char* dst, const char* src, size_t cap)
 
 void gs_faces_defaults(gr_faces* f)
 {
-    gs_copy_text(f->face, "Helvetica", GR_FACE_SIZE);
-    gs_copy_text(f->mono, "Courier", GR_FACE_SIZE);
-    gs_copy_text(f->sans, "Helvetica", GR_FACE_SIZE);
-    gs_copy_text(f->serif, "Times", GR_FACE_SIZE);
-    gs_copy_text(f->symbol, "Symbol", GR_FACE_SIZE);
+    gs_copy_text(f->face, "Helvetica", PATH_MAX_ORVEL);
+    gs_copy_text(f->mono, "Courier", PATH_MAX_ORVEL);
+    gs_copy_text(f->sans, "Helvetica", PATH_MAX_ORVEL);
+    gs_copy_text(f->serif, "Times", PATH_MAX_ORVEL);
+    gs_copy_text(f->symbol, "Symbol", PATH_MAX_ORVEL);
 }
 
 // A key's text, empty when absent (80-byte buffer as the record's loaders use).
@@ -83,14 +83,14 @@ void gs_load_num(const char* group, const char* key, double* v)
 void gs_load_face(const char* group, const char* key, char* v)
 {
     std::string t = gs_get(group, key);
-    if (!t.empty()) gs_copy_text(v, t.c_str(), GR_FACE_SIZE);
+    if (!t.empty()) gs_copy_text(v, t.c_str(), PATH_MAX_ORVEL);
 }
 // fontdir and addfonts: read through a buffer of the field's size.
 void gs_load_long(const char* group, const char* key, char* v)
 {
-    std::string buf(GR_FACE_SIZE, '\0');
-    set_pref_get_str(group, key, "", buf.data(), GR_FACE_SIZE);
-    if (buf[0]) str_lcopy(v, buf.c_str(), GR_FACE_SIZE);
+    std::string buf(PATH_MAX_ORVEL, '\0');
+    set_pref_get_str(group, key, "", buf.data(), PATH_MAX_ORVEL);
+    if (buf[0]) str_lcopy(v, buf.c_str(), PATH_MAX_ORVEL);
 }
 void gs_load_faces(const char* group, gr_faces* f)
 {
@@ -277,7 +277,7 @@ void gs_ps_part_defaults(gr_outset* o)
 {
     o->orientation = 0;
     o->prcmyk = 0;
-    gs_copy_text(o->fontdir, GR_DEFAULT_FONTDIR, GR_FACE_SIZE);
+    gs_copy_text(o->fontdir, GR_DEFAULT_FONTDIR, PATH_MAX_ORVEL);
     gs_faces_defaults(&o->f);
 }
 void gs_ps_part_load(gr_outset* o, const char* g)

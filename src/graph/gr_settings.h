@@ -8,14 +8,15 @@
 #pragma once
 #include <cstdint>
 
-constexpr int GR_FACE_SIZE = 5287;  // bytes of a font-face field
+#include "core/strutil.h"
+
 // fontdir as it stands until set; the PostScript writer then asks the
 // system's font service instead of scanning these folders alone.
 constexpr const char* GR_DEFAULT_FONTDIR = "/System/Library/Fonts; /Library/Fonts; ~/Library/Fonts";
 
 struct gr_faces {
-    char face[GR_FACE_SIZE], mono[GR_FACE_SIZE], sans[GR_FACE_SIZE], serif[GR_FACE_SIZE],
-        symbol[GR_FACE_SIZE];
+    char face[PATH_MAX_ORVEL], mono[PATH_MAX_ORVEL], sans[PATH_MAX_ORVEL], serif[PATH_MAX_ORVEL],
+        symbol[PATH_MAX_ORVEL];
 };
 
 struct gr_screenset {
@@ -46,9 +47,9 @@ struct gr_outset {
     int32_t orientation, pagesize;
     double pageheight, pagewidth;
     uint8_t prcmyk;
-    char fontdir[GR_FACE_SIZE];
+    char fontdir[PATH_MAX_ORVEL];
     gr_faces f;
-    char addfonts[GR_FACE_SIZE];
+    char addfonts[PATH_MAX_ORVEL];
     uint8_t windowfont;
 };
 

@@ -246,8 +246,8 @@ int32_t log_html_line(void* user, const uint8_t* data, int op)
             const char* target = out_link_fields(out_line_link_at(L.links, n, &index), &type);
             if (target && (type == 12 || type == 14)) {
                 put(u, "<a href=\"");
-                put_html_escaped(u, type == 14 ? u.searchcgi : u.helpcgi, strlen(type == 14 ? u.searchcgi : u.helpcgi),
-                                 true);
+                const std::string& cgi = type == 14 ? u.searchcgi : u.helpcgi;
+                put_html_escaped(u, cgi.c_str(), cgi.size(), true);
                 put(u, type == 14 ? "?query=" : "?");
                 put_href_target(u, target, type == 12);
                 put(u, "\">");
@@ -315,8 +315,8 @@ int32_t log_convert_markup(io_bfile* src, io_bfile* dst, const log_convert_opts&
     u->mode = mode;
     const bool html = mode == LOG_MODE_HTML || mode == LOG_MODE_WEBHTML;
     if (mode == LOG_MODE_WEBHTML) {
-        str_lcopy(u->helpcgi, o.helpcgi, sizeof u->helpcgi);
-        str_lcopy(u->searchcgi, o.searchcgi, sizeof u->searchcgi);
+        u->helpcgi = o.helpcgi;
+        u->searchcgi = o.searchcgi;
     }
     if (html) {
         put(*u, "<pre>\n");

@@ -2,6 +2,7 @@
 // source: the file is rendered by a private output stream and each rendered
 // line reaches a sink that writes it in the target's language.
 #pragma once
+#include <string>
 #include <cstdint>
 
 struct io_bfile;
@@ -21,8 +22,7 @@ extern log_class_flags log_class_style[8];
 struct log_conv_user {
     io_bfile* f = nullptr;
     int mode = LOG_MODE_HTML;
-    char helpcgi[5287] = "";
-    char searchcgi[5287] = "";
+    std::string helpcgi, searchcgi;
     int32_t rc = 0;
 };
 

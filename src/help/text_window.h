@@ -71,7 +71,6 @@ enum : int { VIEW_LIST_DIALOG = 0, VIEW_LIST_JUMPTO = 1, VIEW_LIST_ALSOSEE = 2 }
 
 // The history of one Viewer: 20 pages.
 constexpr int VIEW_HISTORY_MAX = 20;
-constexpr int VIEW_TARGET_SIZE = 5287;
 constexpr int VIEW_FRAGMENT_SIZE = 129;
 struct lprojpage {
     int32_t topline = 0;
@@ -79,7 +78,7 @@ struct lprojpage {
     uint32_t pkgstate = 0;     // what the package page's fill returned
     infbufdf* buf = nullptr;
     uint8_t kind = 0;          // link kind of the page
-    char target[VIEW_TARGET_SIZE] = {};
+    char target[PATH_MAX_ORVEL] = {};
     char fragment[VIEW_FRAGMENT_SIZE] = {};
     viewtbdf lists;
 };

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 
+#include "core/strutil.h"
 #include "help/text_window.h"
 
 // The schemes' names in index order, for the preferences' pop-up.
@@ -22,7 +23,6 @@ void view_scheme_copy(wininfodf* w);
 // ---- Printed output's pens ----
 constexpr int PRN_SCHEMES = 4;
 constexpr int PRN_HEADER_TEXT = 80;
-constexpr int PRN_PDF_PATH = 5287;
 struct wiprinterdf {
     void* view = nullptr;          // the print view
     double paper_height = 0;
@@ -45,7 +45,7 @@ struct wiprinterdf {
     // 0) and the PDF destination (empty: the printer).
     int32_t fontsize = 10;
     double paper_in_height = 0, paper_in_width = 0;
-    char pdfpath[PRN_PDF_PATH] = {};
+    char pdfpath[PATH_MAX_ORVEL] = {};
 };
 
 void prn_scheme_init(wiprinterdf* p);

@@ -15,6 +15,7 @@
 #include "data/cells.h"
 #include "data/dataset.h"
 #include "data/sort.h"
+#include "data/store_blocks.h"
 #include "interp/autoload.h"
 #include "interp/cmd_ctx.h"
 #include "interp/dispatch.h"
@@ -32,6 +33,7 @@
 
 by_call by_pending;
 by_call by_prog;
+by_groups* by_groups_offered = nullptr;
 
 namespace {
 
@@ -147,6 +149,10 @@ int32_t builtin_loop(cmd_ctx& ctx, const char* command, const std::string& word,
         return 0;
     }
 
+    by_groups groups;
+    groups.vars = bs.vars.data();
+    groups.nvars = nvars;
+    groups.headers = headers;
     int32_t rc = 0;
     bool finished = false;
     for (int64_t first = 1; first <= N;) {
@@ -158,16 +164,18 @@ int32_t builtin_loop(cmd_ctx& ctx, const char* command, const std::string& word,
             rc = break_flag;
             break;
         }
-        int64_t last = first;
-        while (by_same_group(first, last + 1, bs.vars.data(), nvars)) ++last;
-        by_group_first = first;
-        by_group_last = last;
-        const bool is_last = last >= N;
-        by_state.last_group = is_last ? 1 : 0;
-        cmd_last_pass = is_last ? 1 : 0;
-
+        groups.enter(first);
+        groups.stopped = false;
+        by_groups_offered = &groups;
         tok_init(&ctx.cur, command);
         rc = dispatch_word(&ctx.cur);
+        by_groups_offered = nullptr;
+        // The command may have run the groups after this one itself.
+        if (groups.stopped) {
+            rc = groups.stop_rc;
+            break;
+        }
+        const bool is_last = groups.last_group;
         // Variables the command made on an earlier group (the new variable
         // of generate) stay until the last group has run.
         if (is_last) exec_drop_temp_vars();
@@ -182,9 +190,11 @@ int32_t builtin_loop(cmd_ctx& ctx, const char* command, const std::string& word,
         if (rc) break;
         if (parsed) by_state.mode = 2;
         out_level = OUT_TEXT;
-        first = last + 1;
+        first = groups.last + 1;
         finished = is_last;
     }
+    // A command that ran the groups itself kept the parse of its first.
+    if (finished) syn_snapshot_drop();
 
     if (!finished) {
         cut_vars(keep_k);
@@ -547,6 +557,82 @@ bool by_same_group(int64_t a, int64_t b, const int32_t* vars, int32_t count)
             if (strncmp(ds_cell_ptr(ds_current, v, oa), ds_cell_ptr(ds_current, v, ob), t) != 0) return false;
         }
     }
+    return true;
+}
+
+// ---- The groups a command runs itself --------------------------------------------------------
+
+namespace {
+// The last observation of the group that starts at observation at: where
+// every by variable is a number, their values are read a run of
+// observations at a time and compared with the group's first.
+int64_t group_end(int64_t at, const int32_t* vars, int32_t nvars)
+{
+    constexpr int32_t MAX_VARS = 4, RUN = 16;
+    const int64_t N = ds_N;
+    bool numeric = nvars <= MAX_VARS;
+    for (int32_t i = 0; numeric && i < nvars; ++i) numeric = ds_is_numeric(ds_typ[vars[i] - 1]);
+    int64_t end = at;
+    if (!numeric) {
+        while (by_same_group(at, end + 1, vars, nvars)) ++end;
+        return end;
+    }
+    double first[MAX_VARS], run[MAX_VARS][RUN];
+    for (int32_t i = 0; i < nvars; ++i)
+        first[i] = ds_get_num(ds_current, static_cast<uint32_t>(vars[i]), static_cast<uint32_t>(at));
+    for (int64_t o = at + 1; o <= N; o += RUN) {
+        const auto n = static_cast<int32_t>(std::min<int64_t>(RUN, N - o + 1));
+        for (int32_t i = 0; i < nvars; ++i)
+            ds_get_num_block(ds_current, static_cast<uint32_t>(vars[i]), static_cast<uint32_t>(o), n, run[i]);
+        for (int32_t k = 0; k < n; ++k) {
+            for (int32_t i = 0; i < nvars; ++i)
+                if (!(run[i][k] == first[i])) return o + k - 1;
+        }
+        end = o + n - 1;
+    }
+    return end;
+}
+}  // namespace
+
+void by_groups::enter(int64_t at)
+{
+    const int64_t end = group_end(at, vars, nvars);
+    first = at;
+    last = end;
+    last_group = end >= static_cast<int64_t>(ds_N);
+    by_group_first = first;
+    by_group_last = last;
+    by_state.last_group = last_group ? 1 : 0;
+    cmd_last_pass = last_group ? 1 : 0;
+}
+
+bool by_groups::next(int32_t* rc)
+{
+    if (*rc || last_group) return false;
+    // What the prefix does between two groups, then what the dispatcher
+    // does when it starts the command again.
+    by_state.mode = 2;
+    out_level = OUT_TEXT;
+    const int64_t at = last + 1;
+    if (headers && out_threshold <= OUT_TEXT) {
+        if (int32_t h = by_header(at)) {
+            stopped = true;
+            stop_rc = *rc = h;
+            return false;
+        }
+    }
+    if (break_flag) {
+        stopped = true;
+        stop_rc = *rc = break_flag;
+        return false;
+    }
+    enter(at);
+    exec_group_prologue();
+    // The range a replayed parse leaves in the block.
+    syn_block* b = &cmd_dispatch_block;
+    b->has_in = 1;
+    b->in_first = static_cast<int32_t>(first);
+    b->in_last = static_cast<int32_t>(last);
     return true;
 }
 

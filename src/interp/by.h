@@ -9,7 +9,9 @@
 // of command run under by:
 //   - built-in commands that accept by run once per group with the group
 //     as their observation range; their line is parsed on the first group
-//     and the parse replayed on the others (syntax.h);
+//     and the parse replayed on the others (syntax.h). A command that can
+//     takes the groups itself (by_groups): it parses once and runs its
+//     engine on each group's range in turn;
 //   - programs declared byable(onecall) run once and find the by variables
 //     in the local _byvars (and ", rc0" in _byrc0);
 //   - programs declared byable(recall) run once per group; the functions
@@ -39,6 +41,45 @@ struct by_call {
 // running program (each program level keeps the caller's, exec_ctx.h).
 extern by_call by_pending;
 extern by_call by_prog;
+
+// The groups of a by run, offered to the built-in command the run
+// dispatches (cmd_ctx::groups). A command that takes them parses its line
+// once, runs its engine on first..last (the dispatcher's block holds that
+// range as its in range, as a replayed parse leaves it), and calls next:
+//
+//     int32_t rc;
+//     do rc = run_group(...); while (ctx.groups && ctx.groups->next(&rc));
+//     return rc;
+//
+// Between the groups next does what the prefix does when it runs the
+// command again: the next group's header, the Break check, the command's
+// first steps. A command that does not take them runs one group, and the
+// prefix dispatches it again for the next.
+struct by_groups {
+    int64_t first = 0;
+    int64_t last = 0;
+    bool last_group = false;
+    // The group just run ended with rc: true with the next group set up;
+    // false when the command must return rc: this group failed, it was the
+    // last, or the next could not start (*rc then its header's code or the
+    // Break flag).
+    bool next(int32_t* rc);
+
+    // The prefix's own: the by variables, whether headers are shown, and
+    // what ended the groups between two of them (its code in stop_rc).
+    const int32_t* vars = nullptr;
+    int32_t nvars = 0;
+    bool headers = false;
+    bool stopped = false;
+    int32_t stop_rc = 0;
+    // Finds the group that starts at observation first and makes it the
+    // group being run.
+    void enter(int64_t first);
+};
+
+// The groups the prefix offers to the command it is about to dispatch;
+// the dispatcher hands them to that command's context and clears them.
+extern by_groups* by_groups_offered;
 
 // by and bysort: sort_default 0 for by, 1 for bysort.
 int32_t cmd_by(cmd_ctx& ctx, int sort_default);

@@ -24,6 +24,7 @@
 struct tok_cursor;
 struct syn_block;
 struct syn_by_state;
+struct by_groups;
 
 struct cmd_ctx {
     // The command line, positioned just after the command word.
@@ -36,7 +37,8 @@ struct cmd_ctx {
     // for each group is running.
     const syn_by_state& by;
     // The current by-group's observations (1-based, inclusive); both 0
-    // without a by prefix.
+    // without a by prefix. A command that runs the groups itself finds
+    // each one in groups (these are the first group's).
     int64_t group_first;
     int64_t group_last;
     // The built-in name the word selected, and the word as typed.
@@ -56,6 +58,9 @@ struct cmd_ctx {
     // The blanks the line reader took off the end of this command's line
     // as typed (0 for a line not read as typed, such as a program's).
     int32_t trailing_blanks = 0;
+    // Under by, the groups a command may run itself after parsing its line
+    // once (by.h); null when the prefix offers none.
+    by_groups* groups = nullptr;
 
     // The next line of the input this command came from (the program's
     // body, the running do-file or the console) into line, its macros

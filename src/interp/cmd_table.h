@@ -31,6 +31,8 @@ enum cmd_flag : uint8_t {
     CMD_FROM_V8 = 16,     // only under version 8.0 or later
     CMD_BEFORE_V12 = 32,  // only under a version before 12.0
     CMD_INTERNAL = 64,    // only while the internal commands are switched on
+    CMD_LINE_OK = 128,    // the line succeeds whatever the handler returns (capture keeps
+                          // its command's code in _rc)
 };
 
 struct cmd_row {

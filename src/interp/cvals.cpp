@@ -239,7 +239,7 @@ cval_row ROWS[] = {
     {"varlabellenbyte", [](cval_out& o) { return num(o, 320); }},
     {"maxoptions", [](cval_out& o) { return num(o, 70); }},
     {"tokenlen", [](cval_out& o) { return num(o, 5292); }},
-    {"filenamelen", [](cval_out& o) { return num(o, 5287); }},
+    {"filenamelen", [](cval_out& o) { return num(o, PATH_MAX_ORVEL); }},
     {"max_intpoints", [](cval_out& o) { return num(o, QUAD_MAX_INTPOINTS); }},
 
     // Numerical limits: those of the double and float storage types.

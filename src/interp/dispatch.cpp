@@ -19,6 +19,7 @@
 #include "interp/class_path.h"
 #include "interp/cmd_table.h"
 #include "interp/blocks.h"
+#include "interp/by.h"
 #include "interp/clock.h"
 #include "interp/control.h"
 #include "interp/dofile.h"
@@ -497,6 +498,9 @@ int32_t with_ctx(const cmd_row& b, F&& f)
                 cmd_in_program != 0,
                 prog_run_class,
                 input_trailing_blanks()};
+    // Only the command the by prefix dispatches gets its groups.
+    ctx.groups = by_groups_offered;
+    by_groups_offered = nullptr;
     return f(ctx);
 }
 
@@ -615,6 +619,17 @@ inline void command_prologue()
     count_command();
 }
 
+}  // namespace
+
+void exec_group_prologue()
+{
+    cmd_var_mark = static_cast<int32_t>(ds_K);
+    out_level = OUT_RESULT;
+    count_command();
+}
+
+namespace {
+
 int32_t dispatch(line_word* word)
 {
     if (prologue_done) prologue_done = false;
@@ -651,9 +666,7 @@ int32_t dispatch(line_word* word)
     }
     if (b && b->fn) {
         int32_t rc = run_builtin(*b);
-        if ((b->name[0] == 'c' && strcmp(b->name, "capture") == 0) || (b->name[0] == 'p' && strcmp(b->name, "push") == 0))
-            return 0;
-        return rc;
+        return (b->flags & CMD_LINE_OK) ? 0 : rc;
     }
     return run_program_path();
 }
@@ -1356,133 +1369,109 @@ void exec_kept_note(const void* prog, int32_t from, int32_t after, uint64_t epoc
 
 int32_t exec_dispatch() { return dispatch(nullptr); }
 
-int exec_command()
-{
-    // A command run inside this one (a program's line) has its own count
-    // of removed blanks; this line's comes back when it returns.
-    struct trailing_scope {
-        int32_t outer = input_trailing_blanks();
-        ~trailing_scope() { input_trailing_blanks_set(outer); }
-    } trailing;
-    input_trailing_blanks_take(cmd_line);
-    uint8_t saved_in_execute = cmd_in_execute;
-    cmd_in_execute = 1;
-    command_flags_start();
+namespace {
 
-    clock_reading start;
-    bool timed = set_rmsg != 0;
-    if (timed) clock_read(&start, 0);
-
+// What the first steps of a line leave for its dispatch: whether a kept
+// line ran it already, the return code of its expansion, and the noting of
+// its first token.
+struct line_start {
     int32_t exp_rc = 0;
-    // A program line without references or escapes (and no old-style pass
-    // under its version) is its own expansion.
+    bool assigned = false;  // a kept line has run it (its code in cmd_rc)
     // The line's first reference (its length when it has none), and the
     // first sixteen bytes as read, by which a line's first token is noted.
     size_t first_ref = 0;
     bool plain = false, noting = false;
     char raw[16];
     line_word* known = nullptr;
-    bool assigned = false;
     ran_line ran;
+};
+
+// A program line's fast paths, then its expansion: a kept assignment or
+// while line, or a line of the command kept to run again, runs here whole;
+// a line without references or escapes (and no old-style pass under its
+// version) is its own expansion.
+void start_line(line_start& s)
+{
     // A kept step's line, run without its text read.
     assign_line* const given = kept_now;
     kept_now = nullptr;
-    if (cmd_in_program) {
-        // A kept assignment or while line runs here, as does a line of the
-        // command kept to run again; most lines are none of them, and their
-        // first letters say so at once.
-        const char* w = cmd_line;
-        while (*w == ' ') ++w;
-        if (cmd_executing && !set_trace && set_version >= 700 && by_state.mode == 0 && cmd_line_max >= 16) {
-            int32_t rc = 0;
-            bool done;
-            if (given) {
-                const uint32_t serial = given->serial;
-                kept_now = given;
-                done = run_assign_line(*given, &rc);
-                if (done) ran = {given, serial};
-            } else {
-                done = (*w == 'l' || *w == 'w') ? run_assign(w, &rc, &ran) : run_again(w, &rc);
-            }
-            if (done) {
-                assigned = true;
-                cmd_rc = rc;
-            }
-        } else if (given) {
-            text_in(*given);
+    if (!cmd_in_program) {
+        if (is_loop_header()) {
+            cmd_line_expanded = 0;
+        } else {
+            s.exp_rc = mac_expand_line();
+            cmd_line_expanded = 1;
         }
-        if (cmd_executing && !assigned) {
-            noting = set_version >= 320 && cmd_line_max >= 16;
-            known = noting ? find_line_word() : nullptr;
-            if (known && known->whole) {
-                plain = true;
-            } else {
-                first_ref = known ? known->text.size() : strcspn(cmd_line, "$`\\");
-                plain = cmd_line[first_ref] == 0 && set_version >= 320;
-            }
-            if (plain) {
-                exp_rc = break_flag ? 1 : 0;
-            } else {
-                if (noting && !known) memcpy(raw, cmd_line, sizeof raw);
-                bool echo = set_trace && set_traceexpand;
-                uint32_t before = echo ? exec_line_hash(cmd_line) : 0;
-                exp_rc = mac_expand_line_from(static_cast<int32_t>(first_ref));
-                if (echo && exp_rc == 0 && exec_line_hash(cmd_line) != before) exec_trace_line(1);
-            }
-        }
-    } else if (is_loop_header()) {
-        cmd_line_expanded = 0;
-    } else {
-        exp_rc = mac_expand_line();
-        cmd_line_expanded = 1;
+        return;
     }
-
-    if (assigned || exp_rc == 0) {
-        // A kept line has run already.
-        if (!assigned) {
-            if (known) {
-                take_line_word(*known);
-                memcpy(cmd_word, known->token, sizeof known->token);
-            } else {
-                tok_init(&cmd_cursor, cmd_line);
-                set_command_word(tok_next(&cmd_cursor, tok_delims_std));
-                if (noting) known = note_line_word(first_ref, plain, plain ? cmd_line : raw);
-            }
-            cmd_rc = dispatch(known);
+    // Most lines are none of the kept kinds, and their first letters say so
+    // at once.
+    const char* w = cmd_line;
+    while (*w == ' ') ++w;
+    if (cmd_executing && !set_trace && set_version >= 700 && by_state.mode == 0 && cmd_line_max >= 16) {
+        int32_t rc = 0;
+        bool done;
+        if (given) {
+            const uint32_t serial = given->serial;
+            kept_now = given;
+            done = run_assign_line(*given, &rc);
+            if (done) s.ran = {given, serial};
+        } else {
+            done = (*w == 'l' || *w == 'w') ? run_assign(w, &rc, &s.ran) : run_again(w, &rc);
         }
-        if (ds_K > static_cast<uint32_t>(cmd_var_mark)) ds_trunc_vars(ds_current, static_cast<uint32_t>(cmd_var_mark), 0);
-        // The observation range of the last parse (which may reach past _N for
-        // commands that load data) ends with its command.
-        if (by_state.mode == 0) by_group_first = by_group_last = 0;
-        if (cmd_exit_pending) {
-            cmd_exit_pending = 0;
-            cmd_in_execute = saved_in_execute;
-            kept_ran = {};
-            return 0;
+        if (done) {
+            s.assigned = true;
+            cmd_rc = rc;
         }
-    } else {
-        prologue_done = false;
-        cmd_rc = exp_rc;
+    } else if (given) {
+        text_in(*given);
     }
-    kept_ran = ran;
+    if (!cmd_executing || s.assigned) return;
+    s.noting = set_version >= 320 && cmd_line_max >= 16;
+    s.known = s.noting ? find_line_word() : nullptr;
+    if (s.known && s.known->whole) {
+        s.plain = true;
+    } else {
+        s.first_ref = s.known ? s.known->text.size() : strcspn(cmd_line, "$`\\");
+        s.plain = cmd_line[s.first_ref] == 0 && set_version >= 320;
+    }
+    if (s.plain) {
+        s.exp_rc = break_flag ? 1 : 0;
+        return;
+    }
+    if (s.noting && !s.known) memcpy(s.raw, cmd_line, sizeof s.raw);
+    bool echo = set_trace && set_traceexpand;
+    uint32_t before = echo ? exec_line_hash(cmd_line) : 0;
+    s.exp_rc = mac_expand_line_from(static_cast<int32_t>(s.first_ref));
+    if (echo && s.exp_rc == 0 && exec_line_hash(cmd_line) != before) exec_trace_line(1);
+}
 
+// Reads the line's command word (or takes the one noted before) and runs it.
+void dispatch_line(line_start& s)
+{
+    if (s.known) {
+        take_line_word(*s.known);
+        memcpy(cmd_word, s.known->token, sizeof s.known->token);
+    } else {
+        tok_init(&cmd_cursor, cmd_line);
+        set_command_word(tok_next(&cmd_cursor, tok_delims_std));
+        if (s.noting) s.known = note_line_word(s.first_ref, s.plain, s.plain ? cmd_line : s.raw);
+    }
+    cmd_rc = dispatch(s.known);
+}
+
+// At the prompt: the return code of a failed command, and the time it took
+// under set rmsg.
+void report_line_end(bool timed, const clock_reading& start)
+{
     int secs = 0, hundredths = 0;
     clock_reading end;
     if (timed) {
         clock_read(&end, 1);
         clock_hundredths(&start, &end, &secs, &hundredths);
     }
-
-    out_level = OUT_INFORM;
-    if (cmd_in_program) {
-        cmd_in_execute = saved_in_execute;
-        return 1;
-    }
     if (cmd_rc == 0) {
-        if (!timed) {
-            cmd_in_execute = saved_in_execute;
-            return 1;
-        }
+        if (!timed) return;
         out_text("r;");
     } else {
         if (cmd_rc == 1) {
@@ -1496,12 +1485,57 @@ int exec_command()
         out_ovtxf("{search r(%d), local:r(%d);}", cmd_rc, cmd_rc);
         if (!timed) {
             out_ovtx("\n");
-            cmd_in_execute = saved_in_execute;
-            return 1;
+            return;
         }
     }
     out_textf(" t=%d.%02d %d:%02d:%02d\n", secs, hundredths, end.hour, end.minute, end.second);
     cmd_last_seconds = (secs * 100 + hundredths) / 100.0;
-    cmd_in_execute = saved_in_execute;
+}
+
+}  // namespace
+
+int exec_command()
+{
+    // A command run inside this one (a program's line) has its own count
+    // of removed blanks and its own executing mark; this line's come back
+    // when it returns.
+    struct command_scope {
+        int32_t outer_trailing = input_trailing_blanks();
+        uint8_t outer_in_execute = cmd_in_execute;
+        ~command_scope()
+        {
+            input_trailing_blanks_set(outer_trailing);
+            cmd_in_execute = outer_in_execute;
+        }
+    } scope;
+    input_trailing_blanks_take(cmd_line);
+    cmd_in_execute = 1;
+    command_flags_start();
+
+    clock_reading start;
+    bool timed = set_rmsg != 0;
+    if (timed) clock_read(&start, 0);
+
+    line_start s;
+    start_line(s);
+    if (s.assigned || s.exp_rc == 0) {
+        if (!s.assigned) dispatch_line(s);
+        if (ds_K > static_cast<uint32_t>(cmd_var_mark)) ds_trunc_vars(ds_current, static_cast<uint32_t>(cmd_var_mark), 0);
+        // The observation range of the last parse (which may reach past _N for
+        // commands that load data) ends with its command.
+        if (by_state.mode == 0) by_group_first = by_group_last = 0;
+        if (cmd_exit_pending) {
+            cmd_exit_pending = 0;
+            kept_ran = {};
+            return 0;
+        }
+    } else {
+        prologue_done = false;
+        cmd_rc = s.exp_rc;
+    }
+    kept_ran = s.ran;
+
+    out_level = OUT_INFORM;
+    if (!cmd_in_program) report_line_end(timed, start);
     return 1;
 }

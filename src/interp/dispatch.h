@@ -59,6 +59,10 @@ int exec_kept_line(bool block);
 // notes it for exec_kept_line when it ran as a kept line or is the brace.
 void exec_kept_note(const void* prog, int32_t from, int32_t after, uint64_t epoch, bool close);
 void exec_reset_state();
+// What a command run again for the next group of a by run starts with,
+// when the command runs that group itself (by_groups): its variable mark,
+// its output level and its count (the block keeps its parse).
+void exec_group_prologue();
 uint32_t exec_line_hash(const char* text);
 // Whether a program's lines are running, for code that runs outside any
 // command's context (a handler reads ctx.in_program).

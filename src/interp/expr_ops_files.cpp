@@ -18,13 +18,13 @@
 
 #include "core/files.h"
 #include "core/numparse.h"
+#include "core/strutil.h"
 #include "data/strl.h"
 #include "interp/expr_eval.h"
 #include "interp/expr_funcrows.h"
 
 namespace files_impl {
 
-constexpr int NAME_SIZE = 5287;   // a file name keeps at most 5286 bytes
 constexpr int32_t CHUNK = 16384;  // bytes moved by one transfer
 constexpr int32_t RC_IO = 691;
 
@@ -34,14 +34,14 @@ constexpr int READ_ERROR_LEN = sizeof READ_ERROR - 1;
 // The file name of a string operand: its text up to the first NUL, cut to
 // fit the name buffer.
 struct file_name {
-    char text[NAME_SIZE];
+    char text[PATH_MAX_ORVEL];
     explicit file_name(const strl_gso* v)
     {
         int64_t n;
         const char* p = strl_gso_text(v, &n);
         const void* nul = std::memchr(p, 0, static_cast<size_t>(n));
         if (nul) n = static_cast<const char*>(nul) - p;
-        if (n > NAME_SIZE - 1) n = NAME_SIZE - 1;
+        if (n > PATH_MAX_ORVEL - 1) n = PATH_MAX_ORVEL - 1;
         std::memcpy(text, p, static_cast<size_t>(n));
         text[n] = 0;
     }
@@ -146,7 +146,7 @@ int32_t filewrite(const strl_gso* filename, const strl_gso* s, int mode)
 int fileexists(const strl_gso* filename)
 {
     file_name name(filename);
-    char path[NAME_SIZE];
+    char path[PATH_MAX_ORVEL];
     const char* p = name.text[0] == '"' ? name.text + 1 : name.text;
     file_clean_name(p, path, 0);
     struct stat st;

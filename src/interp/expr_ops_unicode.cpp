@@ -11,6 +11,7 @@
 #include <string>
 
 #include "core/missing.h"
+#include "core/strutil.h"
 #include "data/strl.h"
 #include "interp/expr_eval.h"
 #include "interp/expr_funcrows.h"
@@ -523,8 +524,6 @@ strl_gso* ustrsortkeyex(const strl_gso* s, const strl_gso* loc, const double* at
     return sortkey_text(key, n);
 }
 
-constexpr long ANSWER_SIZE = 5287;
-
 strl_gso* answer(int rc, const char* buf)
 {
     if (rc != 0) return empty_of(false);
@@ -534,21 +533,21 @@ strl_gso* answer(int rc, const char* buf)
 strl_gso* collatorversion(const strl_gso* loc)
 {
     const std::string l = locale_of(loc, LOCALE_COLLATE);
-    char buf[ANSWER_SIZE];
+    char buf[PATH_MAX_ORVEL];
     return answer(ustr_collator_version(buf, sizeof buf, l.c_str()), buf);
 }
 
 strl_gso* collatorlocale(const strl_gso* loc, double type)
 {
     const std::string l = locale_of(loc, LOCALE_COLLATE);
-    char buf[ANSWER_SIZE];
+    char buf[PATH_MAX_ORVEL];
     return answer(ustr_collator_locale(l.c_str(), position_of(type), buf, sizeof buf), buf);
 }
 
 strl_gso* wordbreaklocale(const strl_gso* loc, double type)
 {
     const std::string l = locale_of(loc, LOCALE_COLLATE);
-    char buf[ANSWER_SIZE];
+    char buf[PATH_MAX_ORVEL];
     return answer(ustr_wordbreak_locale(l.c_str(), position_of(type), buf, sizeof buf), buf);
 }
 

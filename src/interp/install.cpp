@@ -72,7 +72,7 @@ const char* line_get() { return cmd_line; }
 // dispatcher's parse block; the capture keeps the caller's.
 void capture_using(int restore)
 {
-    static char saved[SYN_USING_MAX];
+    static char saved[PATH_MAX_ORVEL];
     if (restore) memcpy(cmd_dispatch_block.using_fn, saved, sizeof saved);
     else memcpy(saved, cmd_dispatch_block.using_fn, sizeof saved);
 }
@@ -131,7 +131,7 @@ const cmd_row interp_row_table[] = {
     {"version", 4, CMD_SKIP, cmd_version},
     {"scalar", 3, 0, cmd_scalar},
     {"tsrevar", 7, 0, cmd_tsrevar},
-    {"capture", 3, CMD_SKIP, cmd_capture},
+    {"capture", 3, CMD_SKIP | CMD_LINE_OK, cmd_capture},
     {"by", 2, 0, [](cmd_ctx& ctx) { return cmd_by(ctx, 0); }},
     {"bysort", 3, 0, [](cmd_ctx& ctx) { return cmd_by(ctx, 1); }},
     {"_byobs", 6, CMD_SKIP, cmd__byobs},

@@ -24,6 +24,7 @@
 #include "core/output.h"
 #include "core/ovtx_render.h"
 #include "core/settings.h"
+#include "core/strutil.h"
 #include "core/temp_names.h"
 #include "core/tokenizer.h"
 #include "core/utf8.h"
@@ -50,7 +51,6 @@
 namespace {
 
 constexpr int EXT_NAME_BUF = OBJ_NAME_MAX + 2;
-constexpr size_t DIR_ARG_MAX = 5287;  // dirname and pattern of `: dir' stay below this
 
 bool ext_is(const char* t, const char* word) { return strcmp(t, word) == 0; }
 
@@ -317,7 +317,7 @@ int32_t characteristic(tok_cursor* cur, char* result)
 int32_t directory(tok_cursor* cur, char* result)
 {
     std::string dirname, pattern;
-    if (!read_name_word(cur, &dirname) || dirname.size() >= DIR_ARG_MAX) return err_rc(198);
+    if (!read_name_word(cur, &dirname) || dirname.size() >= PATH_MAX_ORVEL) return err_rc(198);
     const char* t = tok_next(cur, tok_delims_std);
     int kind;
     if (tok_abbrev_match(t, "files", 4))
@@ -328,7 +328,7 @@ int32_t directory(tok_cursor* cur, char* result)
         kind = 2;
     else
         return err_rc(198);
-    if (!read_name_word(cur, &pattern) || pattern.size() >= DIR_ARG_MAX) return err_rc(198);
+    if (!read_name_word(cur, &pattern) || pattern.size() >= PATH_MAX_ORVEL) return err_rc(198);
     bool fail = true;
     t = tok_next(cur, tok_delims_std);
     if (ext_is(t, ",")) {

@@ -11,6 +11,7 @@
 #pragma once
 #include <cstdint>
 
+#include "core/strutil.h"
 #include "interp/syntax.h"
 
 struct tok_cursor;
@@ -54,7 +55,7 @@ char* syn_opt_words(syn_block* b, const char* name, int min, char* dst, int size
 // The variable numbers of the argument's variable list; their count.
 int syn_opt_varlist(syn_block* b, const char* name, int min, int32_t* out, int max_count);
 // saving(file[, replace]) (saving_form) or using(file): 1 for the file
-// alone, 2 with replace, 0 absent or wrong. dst holds SYN_USING_MAX bytes.
+// alone, 2 with replace, 0 absent or wrong. dst holds PATH_MAX_ORVEL bytes.
 int syn_opt_saving(syn_block* b, int min, char* dst, int saving_form);
 
 // level(#) into syn_conf_level, or the level setting when absent; clevel(#)

@@ -342,9 +342,9 @@ struct define_options {
     int ret_class = 0;
     int byable = 0;
     int sortpreserve = 0;
-    char properties[SYN_USING_MAX] = {};
+    char properties[PATH_MAX_ORVEL] = {};
     bool plugin = false;
-    char using_file[SYN_USING_MAX] = {};
+    char using_file[PATH_MAX_ORVEL] = {};
 };
 
 int32_t parse_define_options(tok_cursor* cur, define_options* o)

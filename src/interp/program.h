@@ -17,6 +17,8 @@
 #pragma once
 #include <cstdint>
 
+#include "core/strutil.h"
+
 struct cmd_ctx;
 struct tok_cursor;
 
@@ -46,7 +48,7 @@ struct plugin_rec {
     int16_t iface_major;
     int16_t iface_minor;
     uint8_t ret_class;      // always 1
-    char path[5287];
+    char path[PATH_MAX_ORVEL];
     char scope[132];
 };
 static_assert(sizeof(plugin_rec) == 5440);

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "core/strutil.h"
 #include "interp/expr.h"
 
 struct tok_cursor;
@@ -24,7 +25,6 @@ struct tok_cursor;
 enum : uint8_t { SYN_OPTIONAL = 0, SYN_REQUIRED = 1, SYN_REFUSED = 3 };
 
 constexpr int SYN_MAX_OPTIONS = 70;
-constexpr int SYN_USING_MAX = 5287;
 constexpr int SYN_MAX_TSOPS = 100;   // distinct operator records of one varlist
 constexpr int SYN_MAX_GROUPS = 4;    // closed parenthesised groups of one varlist
 constexpr int32_t SYN_OBS_MAX = 2147483620;  // the largest observation number
@@ -91,7 +91,7 @@ struct syn_block {
     const char* opt_at[SYN_MAX_OPTIONS] = {};  // where each option begins in the line
     int32_t opt_n = 0;
     uint8_t opt_used[SYN_MAX_OPTIONS] = {};
-    char using_fn[SYN_USING_MAX] = {};  // quotes removed; " " when left out under sp_using 2
+    char using_fn[PATH_MAX_ORVEL] = {};  // quotes removed; " " when left out under sp_using 2
     int32_t vl_n = 0;
     int32_t in_first = 1, in_last = 0;  // 1-based, inclusive; 1 and N without a range
     int32_t vl_ngrp = 0;

@@ -459,8 +459,8 @@ int32_t docx_jni_getCellWidth(int32_t doc, int32_t table, int32_t row, int32_t c
 
 int32_t docx_read_image_file(int32_t doc, const char* file, int32_t opt)
 {
-    char cwd[5287];
-    char dir[5287];
+    char cwd[PATH_MAX_ORVEL];
+    char dir[PATH_MAX_ORVEL];
     path_getcwd(cwd, sizeof cwd);
     str_lcopy(dir, cwd, sizeof dir);
     // A damaged PNG or JPEG is refused as an unreadable file is, before

@@ -12,6 +12,7 @@
 #include "core/output.h"
 #include "core/prefs.h"
 #include "core/settings.h"
+#include "core/strutil.h"
 #include "core/tokenizer.h"
 #include "interp/cmd_ctx.h"
 #include "interp/options.h"
@@ -77,7 +78,7 @@ int32_t read_path_token(tok_cursor* cur, std::string* out)
 {
     const char* t = tok_next(cur, tok_delims_word);
     if (*t == '"') ++t;
-    if (strlen(t) > static_cast<size_t>(SET_PATH_SIZE - 1)) return err_rc(198);
+    if (strlen(t) > static_cast<size_t>(PATH_MAX_ORVEL - 1)) return err_rc(198);
     *out = t;
     return 0;
 }

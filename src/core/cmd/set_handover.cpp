@@ -371,7 +371,7 @@ bool system_proxy(std::string* host, int32_t* port)
         if (syn_str_to_int(text.c_str() + colon + 1, &p) != 0 || p < 1 || p > 65535) return false;
         text.erase(colon);
     }
-    if (text.empty() || text.size() >= static_cast<size_t>(SET_PATH_SIZE)) return false;
+    if (text.empty() || text.size() >= static_cast<size_t>(PATH_MAX_ORVEL)) return false;
     *host = text;
     *port = p;
     return true;
@@ -535,7 +535,7 @@ int32_t set_h_prefix(cmd_ctx& ctx, const set_entry& e)
 int32_t set_h_old_prefix(cmd_ctx& ctx, const set_entry&)
 {
     tok_cursor* cur = &ctx.cur;
-    char word[SET_PATH_SIZE];
+    char word[PATH_MAX_ORVEL];
     int32_t rc = tok_get_word(cur, word);
     if (rc && word[0]) return err_rc(rc);
     if ((rc = set_parse_rest(ctx, 0))) return rc;

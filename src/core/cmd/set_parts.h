@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/settings_table.h"
+#include "core/strutil.h"
 
 struct cmd_ctx;
 struct tok_cursor;
@@ -34,7 +35,7 @@ int32_t parse_int_in_range(cmd_ctx& ctx, const set_entry& e, int32_t* v, uint8_t
 
 bool is_int_text(const char* t, int32_t* v);
 // One token with the path delimiters, its leading quote skipped; "" when
-// none. 198 for a text over SET_PATH_SIZE - 1 bytes.
+// none. 198 for a text over PATH_MAX_ORVEL - 1 bytes.
 int32_t read_path_token(tok_cursor* cur, std::string* out);
 // The code of the word t in a keyword table: 1 and *code, or 0.
 int match_word(const set_word* words, const char* t, int32_t* code);

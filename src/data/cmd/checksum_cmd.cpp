@@ -8,6 +8,7 @@
 #include "core/files.h"
 #include "core/output.h"
 #include "core/results.h"
+#include "core/strutil.h"
 #include "core/tokenizer.h"
 #include "data/checksum.h"
 #include "interp/cmd_ctx.h"
@@ -32,7 +33,7 @@ int32_t cmd_checksum(cmd_ctx& ctx)
     if (int32_t rc = syn_parse_as(cur, b, line_spec)) return rc;
     const std::string name = b->using_fn;
 
-    char saving[SYN_USING_MAX] = {};
+    char saving[PATH_MAX_ORVEL] = {};
     const int saving_form = syn_opt_saving(b, 2, saving, 1);
     bool save = false, replace = false;
     if (!saving_form) {

@@ -17,6 +17,7 @@
 #include "data/dataset.h"
 #include "data/dmprims.h"
 #include "data/store_blocks.h"
+#include "interp/by.h"
 #include "interp/cmd_ctx.h"
 #include "interp/expr_block.h"
 #include "interp/iftest.h"
@@ -156,17 +157,11 @@ int32_t cmd_drop(cmd_ctx& ctx, bool keep)
     return rc;
 }
 
-int32_t cmd_count(cmd_ctx& ctx)
+namespace {
+// Counts the observations of the block's range that meet its if, posts
+// r(N) and shows the count (its line ended when alone). 0, or 1 on Break.
+int32_t count_range(const syn_block* b, bool alone)
 {
-    syn_block* b = &ctx.syn;
-    static constexpr syn_cmd_spec line_spec{
-        .range = SYN_OPTIONAL,
-        .cond = SYN_OPTIONAL,
-        .varlist = SYN_REFUSED,
-        .by = 0,
-    };
-    if (int32_t rc = syn_parse_as(&ctx.cur, b, line_spec)) return rc;
-
     int64_t n = 0;
     uint8_t cond[EXPR_BLOCK_OBS];
     for (int64_t o = b->in_first; o <= b->in_last;) {
@@ -185,6 +180,26 @@ int32_t cmd_count(cmd_ctx& ctx)
     res_r_post_scalar("N", RES_ORDINARY, static_cast<double>(n));
     char num[48];
     out_textf("  %s", str_rjust_commas(num, 0, static_cast<long>(n)));
-    if (ctx.by.mode == 0) out_newline();
+    if (alone) out_newline();
     return 0;
+}
+
+}  // namespace
+
+int32_t cmd_count(cmd_ctx& ctx)
+{
+    syn_block* b = &ctx.syn;
+    static constexpr syn_cmd_spec line_spec{
+        .range = SYN_OPTIONAL,
+        .cond = SYN_OPTIONAL,
+        .varlist = SYN_REFUSED,
+        .by = 0,
+    };
+    if (int32_t rc = syn_parse_as(&ctx.cur, b, line_spec)) return rc;
+
+    // Under by the line is parsed once and each group counted in turn.
+    int32_t rc;
+    do rc = count_range(b, ctx.by.mode == 0);
+    while (ctx.groups && ctx.groups->next(&rc));
+    return rc;
 }

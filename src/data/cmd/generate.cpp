@@ -19,6 +19,7 @@
 #include "data/dataset.h"
 #include "data/dmprims.h"
 #include "data/segments.h"
+#include "interp/by.h"
 #include "interp/cmd_ctx.h"
 #include "interp/dispatch.h"
 #include "interp/expr.h"
@@ -123,9 +124,98 @@ private:
     dsadf* ds_;
 };
 
+// One group of generate (the whole range without by): the values of the
+// block's range into variable v, and after the last group the note and
+// the variable's place.
+int32_t gen_group(cmd_ctx& ctx, syn_block* b, uint32_t v, bool coalesce, bool visible)
+{
+    ds_note_var_change(v);
+    const uint16_t t = ds_typ[v - 1];
+    // Only a new number's records wait, and only without by.
+    const bool widening = ds_widen_pending(ds_current);
+    if (ctx.by.mode == 0) {
+        if (!widening) gen_fill_outside(v, b->in_first, b->in_last);
+        gen.missing = static_cast<int64_t>(ds_N) - (b->in_last - b->in_first + 1);
+        if (gen.missing < 0) gen.missing = 0;
+    }
+
+    int status = 0;
+    int32_t rc;
+    if (widening) rc = gen_numeric_widening(b, v, &gen.missing);
+    else if (ds_is_numeric(t)) rc = gen_numeric(b, v, &gen.missing);
+    else if (t == ST_STRL) rc = gen_strl(b, v, coalesce, &gen.missing, &status);
+    else rc = gen_str(b, v, gen.auto_str, &gen.missing, &status);
+
+    if (!status && b->wepgm->rc) status = static_cast<int>(b->wepgm->rc);
+    if (!status && b->has_if && b->ifpgm->rc) status = static_cast<int>(b->ifpgm->rc);
+    // A string the evaluator stopped building for Break is not a failure.
+    if (status && break_flag) return 1;
+    if (status) return dm_generate_aside(status);
+    if (rc) return rc;
+    if (break_flag) return 1;
+
+    const bool last_group = ctx.by.mode == 0 || ctx.by.last_group;
+    if (!last_group) return 0;
+    if (visible) note_missing_generated(gen.missing);
+    dm_move_new_var(gen.before, gen.after);
+    ctx.var_mark = static_cast<int32_t>(ds_K);
+    ds_order_changed = 1;
+    return 0;
+}
+
 // ---- replace ------------------------------------------------------------------------------
 
 rep_counts rep;
+
+// One group of replace (the whole range without by): the changes of the
+// block's range to variable v, and after the last group the notes.
+int32_t rep_group(cmd_ctx& ctx, syn_block* b, uint32_t v, bool promote, bool coalesce, bool visible)
+{
+    // The type this group starts with: an earlier one may have promoted it.
+    const uint16_t t0 = ds_typ[v - 1];
+    const int64_t changes_before = rep.changes;
+
+    const rep_end end = rep_run(b, v, promote, coalesce, &rep);
+    if (end.rc || end.status) {
+        // Nothing of this command stays.
+        rep.changes = changes_before;
+        if (end.rc) return end.rc;
+        if (break_flag) return 1;
+        return dm_replace_aside(end.status, 0);
+    }
+
+    if (rep.changes > changes_before) {
+        ds_note_var_change(v);
+        const int32_t var = static_cast<int32_t>(v);
+        dm_sort_cut_vars(&var, 1);
+    }
+
+    const bool last_group = ctx.by.mode == 0 || ctx.by.last_group;
+    if (visible && last_group) {
+        const uint16_t t = ds_typ[v - 1];
+        if (t != t0) {
+            char name[DS_NAME_SIZE];
+            snprintf(name, sizeof name, "%s", ds_nam + static_cast<int64_t>(v - 1) * DS_NAME_SIZE);
+            dm_note_recast(name, t0, t, false);
+        }
+        out_set_level(OUT_TEXT);
+        out_text("(");
+        dm_out_count(rep.changes);
+        out_text(" real change");
+        out_plural_s(rep.changes);
+        out_text("made");
+        if (rep.to_missing) {
+            out_text(", ");
+            dm_out_count(rep.to_missing);
+            out_text(" to missing");
+        }
+        out_text(")\n");
+        note_storage(rep.truncated, "truncated");
+        note_storage(rep.missing_by_type, "changed to missing");
+    }
+    if (end.promote_failed) return 903;
+    return ctx.in_program ? break_flag : 0;
+}
 
 }  // namespace
 
@@ -196,38 +286,11 @@ int32_t cmd_generate(cmd_ctx& ctx)
         }
     }
 
-    ds_note_var_change(v);
-    const uint16_t t = ds_typ[v - 1];
-    // Only a new number's records wait, and only without by.
-    const bool widening = ds_widen_pending(ds_current);
-    if (ctx.by.mode == 0) {
-        if (!widening) gen_fill_outside(v, b->in_first, b->in_last);
-        gen.missing = static_cast<int64_t>(ds_N) - (b->in_last - b->in_first + 1);
-        if (gen.missing < 0) gen.missing = 0;
-    }
-
-    int status = 0;
+    // Under by the line is parsed once and the groups filled in turn.
     int32_t rc;
-    if (widening) rc = gen_numeric_widening(b, v, &gen.missing);
-    else if (ds_is_numeric(t)) rc = gen_numeric(b, v, &gen.missing);
-    else if (t == ST_STRL) rc = gen_strl(b, v, coalesce, &gen.missing, &status);
-    else rc = gen_str(b, v, gen.auto_str, &gen.missing, &status);
-
-    if (!status && b->wepgm->rc) status = static_cast<int>(b->wepgm->rc);
-    if (!status && b->has_if && b->ifpgm->rc) status = static_cast<int>(b->ifpgm->rc);
-    // A string the evaluator stopped building for Break is not a failure.
-    if (status && break_flag) return 1;
-    if (status) return dm_generate_aside(status);
-    if (rc) return rc;
-    if (break_flag) return 1;
-
-    const bool last_group = ctx.by.mode == 0 || ctx.by.last_group;
-    if (!last_group) return 0;
-    if (visible) note_missing_generated(gen.missing);
-    dm_move_new_var(gen.before, gen.after);
-    ctx.var_mark = static_cast<int32_t>(ds_K);
-    ds_order_changed = 1;
-    return 0;
+    do rc = gen_group(ctx, b, v, coalesce, visible);
+    while (ctx.groups && ctx.groups->next(&rc));
+    return rc;
 }
 
 int32_t cmd_replace(cmd_ctx& ctx)
@@ -257,45 +320,10 @@ int32_t cmd_replace(cmd_ctx& ctx)
     const uint16_t t0 = ds_typ[v - 1];
     if (ds_is_numeric(t0) == is_string) return err_rc(109);
 
-    char name[DS_NAME_SIZE];
-    snprintf(name, sizeof name, "%s", ds_nam + static_cast<int64_t>(v - 1) * DS_NAME_SIZE);
     if (!later_group) rep = rep_counts{};
-    const int64_t changes_before = rep.changes;
-
-    const rep_end end = rep_run(b, v, promote, coalesce, &rep);
-    if (end.rc || end.status) {
-        // Nothing of this command stays.
-        rep.changes = changes_before;
-        if (end.rc) return end.rc;
-        if (break_flag) return 1;
-        return dm_replace_aside(end.status, 0);
-    }
-
-    if (rep.changes > changes_before) {
-        ds_note_var_change(v);
-        const int32_t var = static_cast<int32_t>(v);
-        dm_sort_cut_vars(&var, 1);
-    }
-
-    const bool last_group = ctx.by.mode == 0 || ctx.by.last_group;
-    if (visible && last_group) {
-        const uint16_t t = ds_typ[v - 1];
-        if (t != t0) dm_note_recast(name, t0, t, false);
-        out_set_level(OUT_TEXT);
-        out_text("(");
-        dm_out_count(rep.changes);
-        out_text(" real change");
-        out_plural_s(rep.changes);
-        out_text("made");
-        if (rep.to_missing) {
-            out_text(", ");
-            dm_out_count(rep.to_missing);
-            out_text(" to missing");
-        }
-        out_text(")\n");
-        note_storage(rep.truncated, "truncated");
-        note_storage(rep.missing_by_type, "changed to missing");
-    }
-    if (end.promote_failed) return 903;
-    return ctx.in_program ? break_flag : 0;
+    // Under by the line is parsed once and the groups changed in turn.
+    int32_t rc;
+    do rc = rep_group(ctx, b, v, promote, coalesce, visible);
+    while (ctx.groups && ctx.groups->next(&rc));
+    return rc;
 }

@@ -13,6 +13,7 @@
 #include "core/output.h"
 #include "core/results.h"
 #include "core/settings.h"
+#include "core/strutil.h"
 #include "core/tokenizer.h"
 #include "data/dataset.h"
 #include "data/s57.h"
@@ -161,7 +162,7 @@ int32_t syntax_lines(std::initializer_list<const char*> lines)
 
 int32_t ufile_open(tok_cursor& cur)
 {
-    char path[IO_PATH_SIZE];
+    char path[PATH_MAX_ORVEL];
     char mode_text[64];
     int32_t bufsize, noisy;
     if (s57_getstring(cur, path, sizeof path) || s57_getstring(cur, mode_text, sizeof mode_text) ||

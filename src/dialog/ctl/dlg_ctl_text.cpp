@@ -8,6 +8,7 @@
 #include "core/missing.h"
 #include "core/numparse.h"
 #include "core/output.h"
+#include "core/strutil.h"
 #include "core/tokenizer.h"
 #include "dialog/ctl/dlg_ctl.h"
 #include "dialog/dlg_args.h"
@@ -290,7 +291,7 @@ int32_t vl_setposition(const std::string& args)
 
 // ---- Fields with a button -----------------------------------------------------
 
-constexpr size_t kBrowseLimit = 5287, kExpLimit = 2064;
+constexpr size_t kBrowseLimit = PATH_MAX_ORVEL, kExpLimit = 2064;
 
 size_t editbutton_limit() { return dlg_control_kind(cls_cur_object) == DLG_BROWSE ? kBrowseLimit : kExpLimit; }
 

@@ -118,7 +118,7 @@ int32_t ado_options(tok_cursor* cur, cmd_ctx& ctx, bool with_find, std::string* 
                             .weights = SYN_REFUSED, .using_file = SYN_REFUSED, .exp = SYN_REFUSED,
                             .options = SYN_OPTIONAL};
     if (int32_t rc = syn_parse_as(cur, &ctx.syn, spec)) return rc;
-    char from[5287] = "";
+    char from[PATH_MAX_ORVEL] = "";
     char text[82] = "";
     syn_opt_string(&ctx.syn, "from", 4, from, sizeof from);
     if (with_find) syn_opt_string(&ctx.syn, "find", 4, text, sizeof text);

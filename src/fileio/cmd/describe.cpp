@@ -117,7 +117,7 @@ int32_t describe_using(tok_cursor* cur)
     o.date = syn_opt_onoff(b, "date", 2, 1) != 0;
     if (int32_t rc = syn_opts_leftover(b)) return rc;
 
-    char path[SYN_USING_MAX];
+    char path[PATH_MAX_ORVEL];
     str_lcopy(path, b->using_fn, sizeof path);
     fio_default_ext(path, sizeof path, ".dta");
     fw.path = path;

@@ -3,6 +3,7 @@
 #include "fileio/cmd/export_delimited.h"
 
 #include "core/output.h"
+#include "core/strutil.h"
 #include "fileio/export/export_delimited.h"
 #include "fileio/file_names.h"
 #include "interp/cmd_ctx.h"
@@ -62,7 +63,7 @@ int32_t cmd__export_delimited(cmd_ctx& ctx)
     if (int32_t rc = syn_parse_as(&ctx.cur, b, line_spec)) return rc;
     fio_delim_opts o;
     if (int32_t rc = read_options(b, &o)) return rc;
-    fio_default_ext(b->using_fn, SYN_USING_MAX, ".csv");
+    fio_default_ext(b->using_fn, PATH_MAX_ORVEL, ".csv");
     const fio_obs_test test{export_keep_obs, b};
     return fio_export_delimited(b->using_fn, o, b->vl_vr, b->vl_n, b->in_first, b->in_last, b->has_if ? &test : nullptr);
 }

@@ -89,7 +89,7 @@ int32_t read_with_dictionary(cmd_ctx& ctx, io_dct* d, io_dct_reader* dict_src, b
     if (int32_t rc = io_dct_make_vars(d, syn_newvar)) return rc;
     if (int32_t rc = parse_rest(ctx, using_required)) return rc;
     syn_block* b = &ctx.syn;
-    char data[SYN_USING_MAX] = {};
+    char data[PATH_MAX_ORVEL] = {};
     const int has_using_opt = syn_opt_saving(b, 1, data, 0);
     if (infile) {
         d->automatic = syn_opt_onoff(b, "automatic", 1, 0) != 0;
@@ -119,7 +119,7 @@ int32_t read_with_dictionary(cmd_ctx& ctx, io_dct* d, io_dct_reader* dict_src, b
 // A dictionary file: the word after "using", ".dct" added, read and echoed.
 int32_t read_dictionary_file(cmd_ctx& ctx, bool infix, io_dct* d, io_dct_reader* src)
 {
-    char given[SYN_USING_MAX];
+    char given[PATH_MAX_ORVEL];
     if (tok_get_word(&ctx.cur, given) != 0 || !given[0]) return err_rc(198);
     char path[PATH_MAX_ORVEL];
     fio_path_with_ext(given, "dct", 0, path);

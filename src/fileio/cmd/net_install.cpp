@@ -216,7 +216,7 @@ int32_t net_install(tok_cursor* cur, cmd_ctx& ctx, bool install)
     const bool all = syn_opt_onoff(b, "all", 3, 0) != 0;
     const bool replace = syn_opt_onoff(b, "replace", 7, 0) != 0;
     const bool force = syn_opt_onoff(b, "force", 5, 0) != 0;
-    char from[5287] = "";
+    char from[PATH_MAX_ORVEL] = "";
     if (site.empty()) syn_opt_string(b, "from", 4, from, sizeof from);
     if (int32_t rc = syn_opts_leftover(b)) return rc;
     if (from[0]) site = net_unquote(from);

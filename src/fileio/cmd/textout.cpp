@@ -2,6 +2,7 @@
 
 #include "core/output.h"
 #include "core/settings.h"
+#include "core/strutil.h"
 #include "fileio/export/outfile.h"
 #include "fileio/export/outsheet.h"
 #include "fileio/file_names.h"
@@ -84,7 +85,7 @@ int32_t cmd_outfile(cmd_ctx& ctx)
     syn_block* b = &ctx.syn;
     io_outfile_opts o;
     if (int32_t rc = outfile_options(b, &o)) return rc;
-    fio_default_ext(b->using_fn, SYN_USING_MAX, o.dictionary ? ".dct" : ".raw");
+    fio_default_ext(b->using_fn, PATH_MAX_ORVEL, o.dictionary ? ".dct" : ".raw");
     const fio_obs_test test{textout_keep_obs, b};
     return io_outfile(b->using_fn, o, b->vl_vr, b->vl_n, b->in_first, b->in_last, b->has_if ? &test : nullptr);
 }
@@ -95,7 +96,7 @@ int32_t cmd_outsheet(cmd_ctx& ctx)
     syn_block* b = &ctx.syn;
     io_outsheet_opts o;
     if (int32_t rc = outsheet_options(b, &o)) return rc;
-    fio_default_ext(b->using_fn, SYN_USING_MAX, ".out");
+    fio_default_ext(b->using_fn, PATH_MAX_ORVEL, ".out");
     const fio_obs_test test{textout_keep_obs, b};
     return io_outsheet(b->using_fn, o, b->vl_vr, b->vl_n, b->in_first, b->in_last, b->has_if ? &test : nullptr);
 }

@@ -10,6 +10,7 @@
 #include "core/errors.h"
 #include "core/files.h"
 #include "core/hooks.h"
+#include "core/strutil.h"
 #include "core/window_title.h"
 #include "core/output.h"
 #include "core/tokenizer.h"
@@ -70,7 +71,7 @@ bool range_follows(const char* text_end)
 {
     tok_cursor c;
     tok_init(&c, text_end);
-    std::string file(SYN_USING_MAX, '\0');
+    std::string file(PATH_MAX_ORVEL, '\0');
     for (;;) {
         const char* t = tok_next(&c, tok_delims_std);
         if (!*t || is(t, ",")) return false;

@@ -6,6 +6,7 @@
 #include "core/errors.h"
 #include "core/file_door.h"
 #include "core/output.h"
+#include "core/strutil.h"
 #include "core/tokenizer.h"
 #include "fileio/zip/zip_archive.h"
 #include "interp/cmd_ctx.h"
@@ -54,7 +55,7 @@ int32_t parse_options(cmd_ctx& ctx)
 // empty when not given.
 std::string password_option(syn_block* b)
 {
-    std::string text(SYN_USING_MAX, '\0');
+    std::string text(PATH_MAX_ORVEL, '\0');
     syn_opt_string(b, "password", 1, text.data(), static_cast<int>(text.size()));
     std::string p = text.c_str();
     if (p.size() >= 2 && p.front() == '"' && p.back() == '"') p = p.substr(1, p.size() - 2);

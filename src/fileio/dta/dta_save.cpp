@@ -10,7 +10,6 @@
 #include "core/output.h"
 #include "data/cells.h"
 #include "data/dataset.h"
-#include "data/dmprims.h"
 #include "fileio/dta/dta.h"
 #include "fileio/dta/dta_data.h"
 
@@ -101,7 +100,12 @@ int32_t dta_save(const char* path, const dta_save_opts& opts, char* timestamp)
     if (rc) return rc;
 
     file_error(697, path);
-    dm_note_new_data();
+    // The data in memory are unchanged since this save; they were not
+    // replaced, so nothing that shows them starts again (the Data Editor
+    // keeps its current cell through a save, a snapshot or a preserve).
+    // The Variables pane is refreshed after the command.
+    ds_change_count = 0;
+    ds_order_changed = 1;
     ds_dataset_saved = 1;
     memcpy(timestamp, h.timestamp, DTA_TIMESTAMP_SIZE);
     return 0;

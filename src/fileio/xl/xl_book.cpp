@@ -12,6 +12,7 @@
 
 #include "core/file_door.h"
 #include "core/settings.h"
+#include "core/strutil.h"
 
 namespace {
 
@@ -98,7 +99,7 @@ int32_t xls_book_set_locale(int32_t h, const char* name) {
 }
 
 int64_t xls_file_size(const char* path) {
-    if (!path || !*path || std::strlen(path) > 5287) return -3602;
+    if (!path || !*path || std::strlen(path) > PATH_MAX_ORVEL) return -3602;
     char name[5300];
     std::snprintf(name, sizeof name, "%s", path);
     const int fd = file_open(name, FO_READ | FO_QUIET | FO_NOURL, nullptr);

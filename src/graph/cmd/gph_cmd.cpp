@@ -15,6 +15,7 @@
 #include "core/numparse.h"
 #include "core/output.h"
 #include "core/results.h"
+#include "core/strutil.h"
 #include "data/cells.h"
 #include "data/dataset.h"
 #include "core/tokenizer.h"
@@ -58,7 +59,7 @@ int32_t gph_open(cmd_ctx& ctx)
     if (int32_t rc = syn_parse_as(&ctx.cur, &sb, spec)) return err_rc(rc);
     double xs, ys;
     if (gr7_size_opts(&sb, &xs, &ys)) return err_rc(198);
-    static char saving[SYN_USING_MAX];
+    static char saving[PATH_MAX_ORVEL];
     saving[0] = 0;
     const int sv = syn_opt_saving(&sb, 3, saving, 1);
     if (int32_t rc = syn_opts_leftover(&sb)) return err_rc(rc);

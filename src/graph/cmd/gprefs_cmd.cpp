@@ -12,6 +12,7 @@
 #include "core/numparse.h"
 #include "core/output.h"
 #include "core/results.h"
+#include "core/strutil.h"
 #include "core/tokenizer.h"
 #include "graph/cmd/tr_values.h"
 #include "graph/gr_settings.h"
@@ -128,9 +129,9 @@ int32_t gp_set_window(cmd_ctx& ctx)
         bool done = false;
         for (auto& f : faces)
             if (tok_abbrev_match(w.c_str(), f.name, f.min)) {
-                char buf[GR_FACE_SIZE];
+                char buf[PATH_MAX_ORVEL];
                 if ((rc = tr_parse_quoted(&ctx.cur, buf, sizeof buf, f.dflt))) return rc;
-                memcpy(f.field, buf, GR_FACE_SIZE);
+                memcpy(f.field, buf, PATH_MAX_ORVEL);
                 done = true;
                 break;
             }

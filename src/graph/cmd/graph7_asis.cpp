@@ -15,6 +15,7 @@
 #include "core/file_errors.h"
 #include "core/io_full.h"
 #include "core/output.h"
+#include "core/strutil.h"
 #include "core/tokenizer.h"
 #include "graph/cmd/graph7_cmd.h"
 #include "graph/devices/gdev_pdf.h"
@@ -166,7 +167,7 @@ int32_t gr7_using(cmd_ctx& ctx)
     if (int32_t rc = syn_check_range("margin", margin, 0, 50)) return rc;
     const bool nested = gr7_plot_is_open();
     if (!nested) {
-        static char saving[SYN_USING_MAX];
+        static char saving[PATH_MAX_ORVEL];
         saving[0] = 0;
         const int sv = syn_opt_saving(&sb, 2, saving, 1);
         if (int32_t rc = syn_opts_leftover(&sb)) return rc;

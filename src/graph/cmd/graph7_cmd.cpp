@@ -2,6 +2,7 @@
 // using, the shared options), the by-groups and the axes the plot types
 // share.
 #include "graph/cmd/graph7_cmd.h"
+#include "core/strutil.h"
 #include "graph/cmd/graph7_style.h"
 
 #include <cmath>
@@ -52,7 +53,7 @@ bool g7_first_word_is(const char* p, const char* word)
 // Saving(): 0, or the code after its message.
 int32_t g7_saving(syn_block* sb)
 {
-    static char saving[SYN_USING_MAX];
+    static char saving[PATH_MAX_ORVEL];
     saving[0] = 0;
     const int sv = syn_opt_saving(sb, 2, saving, 1);
     if (!sv) return 0;

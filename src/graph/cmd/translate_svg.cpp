@@ -85,7 +85,7 @@ int32_t tr_opt_svg(svg_state* s, syn_block* sb)
         char w[246];
         w[0] = 0;
         syn_opt_words(sb, x.name, x.min, w, sizeof w, 1);
-        if (sb->last_found && w[0]) str_lcopy(x.field, w, GR_FACE_SIZE);
+        if (sb->last_found && w[0]) str_lcopy(x.field, w, PATH_MAX_ORVEL);
     }
     const struct {
         const char* name;

@@ -7,6 +7,7 @@
 #include "core/errors.h"
 #include "core/output.h"
 #include "core/results.h"
+#include "core/strutil.h"
 #include "core/tokenizer.h"
 #include "graph/cmd/tr_values.h"
 #include "graph/gr_settings.h"
@@ -67,7 +68,7 @@ bool tg_set_face(tok_cursor* cur, const std::string& w, gr_faces* f, int32_t* rc
                               {"fontfacesymbol", 14, f->symbol, "Symbol"}};
     for (const tg_face& x : faces)
         if (tg_is(w, x.name, x.min)) {
-            *rc = tr_parse_quoted(cur, x.field, GR_FACE_SIZE, x.dflt);
+            *rc = tr_parse_quoted(cur, x.field, PATH_MAX_ORVEL, x.dflt);
             return true;
         }
     return false;
@@ -96,7 +97,7 @@ int32_t tg_set_outset(tok_cursor* cur, const std::string& w, tg_group g)
     int32_t rc = 0;
     if (tg_is(w, "scheme", 5)) return tr_parse_gscheme(cur, &o->scheme);
     if (ps) {
-        if (tg_is(w, "fontdir", 7)) return tr_parse_quoted(cur, o->fontdir, GR_FACE_SIZE, GR_DEFAULT_FONTDIR);
+        if (tg_is(w, "fontdir", 7)) return tr_parse_quoted(cur, o->fontdir, PATH_MAX_ORVEL, GR_DEFAULT_FONTDIR);
         if (tg_set_face(cur, w, &o->f, &rc)) return rc;
     } else if (tg_is(w, "fontface", 8)) {
         // The printer draws with the screen's faces: accepted, unread.

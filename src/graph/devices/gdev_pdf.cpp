@@ -28,7 +28,7 @@ cairo_status_t gp_append(void* closure, const unsigned char* data, unsigned int 
 // The path with a leading "~" expanded (unchanged when it would not fit).
 std::string gp_expand(const char* path)
 {
-    std::vector<char> buf(GR_PATH_BYTES + 4096, 0);
+    std::vector<char> buf(PATH_MAX_ORVEL + 4096, 0);
     snprintf(buf.data(), buf.size(), "%s", path);
     util_expand_tilde_n(buf.data(), buf.size(), 0);
     return buf.data();

@@ -1,5 +1,6 @@
 // The PostScript and EPS graph writer.
 #include "graph/devices/gdev_ps.h"
+#include "core/strutil.h"
 #include "graph/translate/tr_ps_text.h"
 
 #include <fcntl.h>
@@ -621,7 +622,7 @@ void ps_exttext(ps_writer* w, double x, double y, const char* text, int32_t n)
     std::vector<std::string> names;  // the font each run selects; a TrueType face or a standard one
     for (const gr_markup_run& r : runs) {
         std::string face = gr_markup_face(r.face, &w->set->f);
-        char buf[GR_FACE_BYTES];
+        char buf[PATH_MAX_ORVEL];
         snprintf(buf, sizeof buf, "%s", face.c_str());
         ps_squeeze_blanks(buf);
         face = buf;

@@ -6,6 +6,7 @@
 
 #include "core/io_full.h"
 #include "core/output.h"
+#include "core/strutil.h"
 
 int gr_saving_fd = -1;
 int gr_saving_failed = 0;
@@ -361,7 +362,7 @@ int32_t gr_rec_error(int32_t code, const char* name)
     if (code == 1) return 0;
     out_level_scope lv(OUT_ERROR);
     auto nm = [&](const char* dflt) { return (name && *name) ? name : dflt; };
-    char buf[GR_PATH_BYTES + 300];
+    char buf[PATH_MAX_ORVEL + 300];
     switch (code) {
     case 6000:
         out_text(nm("graph"));

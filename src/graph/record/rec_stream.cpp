@@ -8,6 +8,7 @@
 
 #include "core/file_errors.h"
 #include "core/io_full.h"
+#include "core/strutil.h"
 #include "core/temp_names.h"
 
 namespace {
@@ -101,7 +102,7 @@ int32_t gr_rec_open_temp(giodf* s, int32_t winno)
     // The name comes from the window number; a file already there (an old
     // one, or someone's link) is never opened through: a fresh name is
     // taken instead.
-    char path[GR_PATH_BYTES];
+    char path[PATH_MAX_ORVEL];
     util_tmpfile_name(path, 'G', winno);
     int fd = util_tmpfile_create(path);
     for (int tries = 0; fd < 0 && errno == EEXIST && tries < 100; ++tries) {

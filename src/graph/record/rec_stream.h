@@ -10,10 +10,10 @@
 #include <cstdint>
 #include <cstring>
 
+#include "core/strutil.h"
 #include "graph/record/rec_opcodes.h"
 
 constexpr int32_t GR_REC_BUF = 16384;
-constexpr int GR_PATH_BYTES = 5287;
 
 enum : int32_t { GR_RS_READ = 1, GR_RS_WRITE = 2, GR_RS_IDLE = 3 };
 enum : int32_t { GR_RE_OPEN = 2, GR_RE_FILE = 3, GR_RE_STATE = 4, GR_RE_EOD = 5 };
@@ -25,7 +25,7 @@ struct giodf {
     uint8_t buf[GR_REC_BUF];
     uint8_t open = 0;     // a file is attached
     int fd = -1;
-    char path[GR_PATH_BYTES] = {};  // the temporary file (empty for a stream on a descriptor)
+    char path[PATH_MAX_ORVEL] = {};  // the temporary file (empty for a stream on a descriptor)
     int32_t spilled = 0;  // bytes written to the file so far
     int32_t fread = 0;    // file offset just past the bytes now in buf
     int32_t memlen = 0;   // length at the last spill or flush

@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "core/platform.h"
+#include "core/strutil.h"
 #include "graph/devices/gdev_ps.h"
 
 namespace {
 
-constexpr size_t TTF_PATH_MAX = 5287;
 // No font file worth reading is larger; a bigger one is skipped unread.
 constexpr size_t TTF_FILE_MAX = size_t{256} << 20;
 
@@ -224,7 +224,7 @@ int32_t ttf_find_font_file(const char* spec, std::string* text, int* kind, int* 
     if (ttf_parse_font_spec(spec, &family, &bold, &italic)) return 198;
     for (const char* t : {"Times", "Times New", "Times Roman"})
         if (strcasecmp(family.c_str(), t) == 0) family = "Times New Roman";
-    char path[TTF_PATH_MAX];
+    char path[PATH_MAX_ORVEL];
     if (util_font_file_path(family.c_str(), path, sizeof path) && path[0]) {
         const std::string p = path;
         const size_t dot = p.rfind('.');
@@ -250,7 +250,7 @@ int32_t ttf_find_font_file(const char* spec, std::string* text, int* kind, int* 
         if (ext == ".pfa" || ext == ".pfb") {
             const std::string afm = p.substr(0, dot) + ".afm";
             struct stat st;
-            if (stat(afm.c_str(), &st) == 0 && afm.size() + 1 + p.size() < TTF_PATH_MAX) {
+            if (stat(afm.c_str(), &st) == 0 && afm.size() + 1 + p.size() < PATH_MAX_ORVEL) {
                 *text = afm + ";" + p;
                 *kind = 2;
                 *index = -1;

@@ -31,7 +31,7 @@ int32_t cmd_doedit(cmd_ctx& ctx)
     if (int32_t rc = syn_parse_as(cur, &ctx.syn, line_spec)) return rc;
     if (!ctx.executing) return 0;
 
-    char path[SYN_USING_MAX] = {};
+    char path[PATH_MAX_ORVEL] = {};
     const bool named = ctx.syn.using_fn[0] && ctx.syn.using_fn[0] != ' ';
     if (named) {
         char with_ext[PATH_MAX_ORVEL];

@@ -310,6 +310,7 @@ OVFilterObsWindowController::OVFilterObsWindowController() : QWidget(nullptr, Qt
     l->setContentsMargins(0, 0, 0, 0);
     view_ = new OVFilterObsViewController(this);
     l->addWidget(view_);
+    de_tool_window_install(this);
     if (!prefs_restore_window_frame(preferenceName(), this)) {
         resize(DFW_W, DFW_H);
         if (QScreen* sc = screen()) move(sc->availableGeometry().center() - QPoint(DFW_W / 2, DFW_H / 2));
@@ -375,8 +376,10 @@ void de_filter_window_install_actions(OVDataEditorWindowController* data_editor)
     item->setToolTip(localizedUIStringForCKey("DATA_EDITOR_TB_FILTER_OBS"));
     item->setData(QStringLiteral("Filter Observations"));
     kit_action_set_validator(item, valid);
+    // The toolbar's item shows the window, or closes it when it is open.
     QObject::connect(item, &QAction::triggered, data_editor, [item] {
-        if (kit_action_validate(item)) OVFilterObsWindowController::show();
+        if (OVFilterObsWindowController::sharedInstance(false)) OVFilterObsWindowController::close();
+        else if (kit_action_validate(item)) OVFilterObsWindowController::show();
     });
     // The window closes with the Data Editor.
     QObject::connect(data_editor, &QObject::destroyed, [] { OVFilterObsWindowController::close(); });

@@ -318,6 +318,7 @@ OVSnapshotsWindowController::OVSnapshotsWindowController() : QWidget(nullptr, Qt
     l->setContentsMargins(0, 0, 0, 0);
     view_ = new OVSnapshotsViewController(this);
     l->addWidget(view_);
+    de_tool_window_install(this);
     if (!prefs_restore_window_frame(preferenceName(), this)) {
         // The first frame shows every column whole: the number, the label,
         // the time stamp and a file name beside it.
@@ -384,8 +385,10 @@ void de_snapshots_install_actions(OVDataEditorWindowController* data_editor)
     item->setToolTip(localizedUIStringForCKey("DATA_EDITOR_TB_SNAPSHOT"));
     item->setData(QStringLiteral("Snapshots"));
     kit_action_set_validator(item, valid);
+    // The toolbar's item shows the window, or closes it when it is open.
     QObject::connect(item, &QAction::triggered, data_editor, [item] {
-        if (kit_action_validate(item)) OVSnapshotsWindowController::show();
+        if (OVSnapshotsWindowController::sharedInstance(false)) OVSnapshotsWindowController::close();
+        else if (kit_action_validate(item)) OVSnapshotsWindowController::show();
     });
     // The window closes with the Data Editor.
     QObject::connect(data_editor, &QObject::destroyed, [] { OVSnapshotsWindowController::close(); });

@@ -16,6 +16,7 @@
 #include "gui/dataeditor/de_var_panes.h"
 #include "gui/dataeditor/de_vars_view.h"
 #include "gui/dataeditor/de_window.h"
+#include "gui/kit/kit_icons.h"
 #include "gui/kit/kit_objects.h"
 #include "gui/kit/kit_script.h"
 #include "gui/main/pane_layout.h"
@@ -152,7 +153,7 @@ void dtb_arrange(OVDataEditorWindowController* w)
     bar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     for (QAction* a : bar->actions())
         if (const QStyle::StandardPixmap image = dtb_image(a->data().toString()); image != QStyle::SP_CustomBase)
-            a->setIcon(bar->style()->standardIcon(image, nullptr, bar));
+            a->setIcon(kit_standard_icon(image));
     QList<QAction*> items;
     for (const char* id : dtb_default_items) {
         if (!*id) continue;

@@ -344,6 +344,16 @@ void de_after_command(bool data_changed, bool vars_changed)
 
 bool de_is_open() { return de_shared != nullptr; }
 
+void de_tool_window_install(QWidget* window)
+{
+    // The application gives the keys back to the window served when one
+    // that had them closes (src/gui/shell's window watcher).
+    window->setProperty("servedWindow", QVariant::fromValue<QObject*>(de_shared.data()));
+    QAction* a = kit_window_action(window, window, "performClose", QKeySequence(), [](QAction*) { return true; },
+                                   [window] { window->close(); });
+    a->setShortcuts({QKeySequence(QStringLiteral("Ctrl+W")), QKeySequence(Qt::Key_Escape)});
+}
+
 double de_open_to_paint_ms() { return de_timing.ms; }
 
 void de_refresh_title()

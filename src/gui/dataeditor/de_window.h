@@ -75,6 +75,10 @@ bool de_is_open();
 void de_refresh_title();
 // Brings the window forward, or opens it by typing "edit".
 void de_window_front();
+// A small window of the Data Editor (Filter Observations, Snapshots):
+// Ctrl+W and Escape close it as its close button does, and once it closes
+// with the keys the Data Editor has them again, in front.
+void de_tool_window_install(QWidget* window);
 // The next command counts as submitted by the editor (a dialog's).
 void de_mark_command_pending();
 // Milliseconds from the last edit or browse to the grid's first paint

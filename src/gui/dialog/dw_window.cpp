@@ -21,6 +21,7 @@
 #include "dialog/dlg_open.h"
 #include "dialog/hooks.h"
 #include "gui/dialog/dw_node.h"
+#include "gui/kit/kit_icons.h"
 #include "gui/kit/kit_alert.h"
 #include "gui/kit/kit_objects.h"
 #include "gui/main/vars_refresh.h"
@@ -244,7 +245,7 @@ public:
         const QStyle::StandardPixmap px = image == "small_help"    ? QStyle::SP_DialogHelpButton
                                           : image == "small_reset" ? QStyle::SP_BrowserReload
                                                                    : QStyle::SP_FileDialogDetailedView;
-        b->setIcon(b->style()->standardIcon(px));
+        b->setIcon(kit_standard_icon(px));
         b->setAutoRaise(true);
         b->setToolTip(wqs(tooltip));
         auto* n = new dw_node(DLG_W_ICON_BUTTON, content, b);

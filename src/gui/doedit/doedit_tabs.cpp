@@ -13,6 +13,7 @@
 #include "gui/doedit/doedit_split.h"
 #include "gui/doedit/doedit_view.h"
 #include "gui/doedit/doedit_window.h"
+#include "gui/kit/kit_icons.h"
 #include "gui/kit/kit_defaults.h"
 #include "gui/shell/shell_loc.h"
 
@@ -33,7 +34,7 @@ OVDoEditTabBar::OVDoEditTabBar(OVDoEditWindowController* owner, QWidget* parent)
 void OVDoEditTabBar::setProcessing(int index, bool on)
 {
     if (index < 0 || index >= count()) return;
-    setTabIcon(index, on ? style()->standardIcon(QStyle::SP_BrowserReload) : QIcon());
+    setTabIcon(index, on ? kit_standard_icon(QStyle::SP_BrowserReload) : QIcon());
     setTabWhatsThis(index, on ? QStringLiteral("processing") : QString());
 }
 
@@ -99,8 +100,10 @@ void OVDoEditTabBar::leaveEvent(QEvent* e)
 namespace {
 
 // The split button's pictures: two panes, with a plus to add the second
-// or a minus to take this one away.
-QIcon split_icon(bool remove)
+// or a minus to take this one away. Drawn once each and shared: the sizes
+// an icon is drawn at stay cached under that icon, so a picture made
+// afresh for each page would be left behind when the page closed.
+QIcon split_icon_draw(bool remove)
 {
     QPixmap pm(32, 36);
     pm.fill(Qt::transparent);
@@ -115,6 +118,12 @@ QIcon split_icon(bool remove)
     p.end();
     pm.setDevicePixelRatio(2);
     return QIcon(pm);
+}
+
+QIcon split_icon(bool remove)
+{
+    static const QIcon add = split_icon_draw(false), take_away = split_icon_draw(true);
+    return remove ? take_away : add;
 }
 
 }  // namespace

@@ -39,6 +39,7 @@
 #include "gui/doedit/doedit_split.h"
 #include "gui/doedit/doedit_tabs.h"
 #include "gui/doedit/doedit_view.h"
+#include "gui/kit/kit_icons.h"
 #include "gui/kit/kit_alert.h"
 #include "gui/kit/kit_defaults.h"
 #include "gui/kit/kit_frame.h"
@@ -103,7 +104,6 @@ constexpr toolbar_item_row toolbar_rows[] = {
 
 QIcon toolbar_icon(const QString& id)
 {
-    QStyle* s = QApplication::style();
     static const QHash<QString, QStyle::StandardPixmap> standard = {
         {"New", QStyle::SP_FileIcon},           {"Open", QStyle::SP_DialogOpenButton},
         {"Save", QStyle::SP_DialogSaveButton},  {"Print", QStyle::SP_FileDialogDetailedView},
@@ -114,7 +114,7 @@ QIcon toolbar_icon(const QString& id)
         {"Show", QStyle::SP_FileDialogListView},
     };
     const auto it = standard.find(id);
-    return it == standard.end() ? QIcon() : s->standardIcon(*it);
+    return it == standard.end() ? QIcon() : kit_standard_icon(*it);
 }
 
 // An action the editor does not answer itself goes to the program's menu

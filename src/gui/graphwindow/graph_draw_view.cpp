@@ -786,7 +786,7 @@ QString OVGraphDrawView::getSavedFilename(bool* untitled) const
         if (diagram) return (name.isEmpty() ? QStringLiteral("Diagram") : name) + QStringLiteral(".ovsem");
         return (name.isEmpty() ? QStringLiteral("Graph") : name) + QStringLiteral(".gph");
     }
-    char buf[5287];
+    char buf[PATH_MAX_ORVEL];
     std::snprintf(buf, sizeof buf, "%s", chosen.c_str());
     if (util_expand_tilde_n(buf, sizeof buf, 0) != 0) {
         // Too long to expand: only the file's own name, and a save asks

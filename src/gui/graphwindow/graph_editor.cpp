@@ -355,7 +355,7 @@ bool ge_stop(ginfodf* c, ge_state& st)
         win->setMinimumSize(300, 200);
         if (st.old_size.isValid()) win->resize(st.old_size);
     }
-    char title[GR_FACE_BYTES];
+    char title[PATH_MAX_ORVEL];
     gr_ctx_set_title(c, gr_window_title(c, title, c->name));
     gui_state = st.old_gui_state;
     if (OVAppDelegate* app = OVAppDelegate::sharedInstance()) app->makeModal(false, false);

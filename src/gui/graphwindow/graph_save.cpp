@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include "core/key_ring.h"
+#include "core/strutil.h"
 #include "graph/devices/gdev_cairo.h"
 #include "graph/devices/gdev_pdf.h"
 #include "graph/devices/gdev_saveas.h"
@@ -89,7 +90,7 @@ bool graph_save_with_filename(OVGraphView* v, const QString& path, int choice)
 {
     ginfodf* c = v->ginfo();
     if (!c) return false;
-    char fs[5287];
+    char fs[PATH_MAX_ORVEL];
     if (!getOrvelFileSystemRepresentation(path, fs)) return false;
     const bool named = gr_ctx_has_name(c) != 0;
     const int format = gw_save_format_of(gw_save_type_from_filename(fs, choice, named), named);

@@ -474,7 +474,7 @@ int32_t OVGraphView::exportImage(const char* path, int32_t width, int32_t height
     } else if (code == 22) {
         format = GW_IMAGE_GIF;
     }
-    char target[5287];
+    char target[PATH_MAX_ORVEL];
     std::snprintf(target, sizeof target, "%s", path);
     if (util_expand_tilde_n(target, sizeof target, 0) != 0) return 1;
     return gw_write_image_path(c, target, w, h, format, quality) == 0 ? 0 : 1;

@@ -22,6 +22,7 @@
 #include "gui/graphwindow/ge_browser.h"
 #include "gui/graphwindow/graph_list.h"
 #include "gui/graphwindow/graph_registry.h"
+#include "gui/kit/kit_icons.h"
 #include "gui/kit/kit_alert.h"
 #include "gui/kit/kit_defaults.h"
 #include "gui/kit/kit_frame.h"
@@ -283,7 +284,6 @@ void OVGraphWindowController::buildToolbar()
     toolbar_->setObjectName(QStringLiteral("Graph Toolbar"));
     toolbar_->setMovable(false);
     toolbar_->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    QStyle* style = QApplication::style();
     for (const graph_tb_item& it : kGraphToolbarItems) {
         if (!it.id) {
             toolbar_->addSeparator();
@@ -291,7 +291,7 @@ void OVGraphWindowController::buildToolbar()
         }
         const QString tip = localizedUIStringForCKey(it.tip);
         const QString label = it.label ? localizedUIStringForCKey(it.label) : tip;
-        auto* a = new QAction(style->standardIcon(it.icon), label, toolbar_);
+        auto* a = new QAction(kit_standard_icon(it.icon), label, toolbar_);
         a->setObjectName(QString::fromLatin1(it.id));
         a->setToolTip(tip);
         a->setData(QString::fromLatin1(it.id));

@@ -23,6 +23,7 @@ struct queued_answer {
     std::string token;
     bool tick;
     int item = -1;
+    bool by_user = false;  // shown for the user's own keys and clicks to answer
 };
 struct queued_panel {
     std::string path;
@@ -52,6 +53,9 @@ QMessageBox* alert_box(const kit_alert& a, QWidget* parent, std::vector<QAbstrac
 {
     auto* box = new QMessageBox(parent);
     box->setObjectName("alert");
+    // The title bar names the program (a window manager shows "Untitled"
+    // over a window with no title).
+    box->setWindowTitle(QStringLiteral("Orvel"));
     // The styles as the alerts' platform draws them: a critical alert asks
     // for care (the caution sign: closing windows, losing changes, a stop
     // box's question), never the error sign; the warning and informational
@@ -126,6 +130,15 @@ int scripted_answer(const kit_alert& a, bool* ticked)
     return chosen->answer;
 }
 
+// Whether the next scripted answer is the user's own (answer user): the
+// alert is then shown as it is to a user, and its answer logged.
+bool user_answers()
+{
+    if (!alerts.scripted || alerts.answers.empty() || !alerts.answers.front().by_user) return false;
+    alerts.answers.pop_front();
+    return true;
+}
+
 }  // namespace
 
 void kit_alert_place_accessory(QMessageBox* box, QWidget* accessory)
@@ -188,6 +201,9 @@ bool kit_alert_beside_waiting() { return beside_waiting; }
 
 int kit_alert_run(const kit_alert& a, bool* ticked)
 {
+    // A modal run holds the script's verbs until it ends: only a sheet can
+    // wait for the user's own answer.
+    if (user_answers()) script_fail("alert \"" + a.message.toStdString() + "\" runs modally: answer user needs a sheet");
     std::vector<QAbstractButton*> made;
     QMessageBox* box = alert_box(a, nullptr, &made);
     if (a.keys_elsewhere) return run_beside(a, box, made, ticked);
@@ -208,7 +224,18 @@ void kit_alert_sheet(const kit_alert& a, QWidget* window, std::function<void(int
 {
     std::vector<QAbstractButton*> made;
     QMessageBox* box = alert_box(a, window, &made);
-    if (alerts.scripted) {
+    const bool by_user = user_answers();
+    if (by_user) {
+        std::string titles;
+        for (const kit_alert_button& b : a.buttons) titles += (titles.empty() ? "" : " ") + b.title.toStdString();
+        const std::string shown = std::string(alert_style_word(a.style)) + "|" + a.message.toStdString() + "|" +
+                                  a.informative.toStdString() + "|" + titles;
+        done = [done, shown](int answer) {
+            alerts.log.push_back(shown + " -> " + std::to_string(answer) + " (by the user)");
+            if (done) done(answer);
+        };
+    }
+    if (alerts.scripted && !by_user) {
         const int answer = scripted_answer(a, nullptr);
         if (done) QTimer::singleShot(0, qApp, [done, answer] { done(answer); });
         return;
@@ -233,6 +260,8 @@ void kit_script_answers_on(void (*fail)(const std::string& why))
 bool kit_scripted() { return alerts.scripted; }
 
 void kit_answer_queue(const std::string& token, bool tick) { alerts.answers.push_back({token, tick}); }
+
+void kit_answer_queue_user() { alerts.answers.push_back({"", false, -1, true}); }
 
 void kit_answer_queue_item(const std::string& token, bool tick, int item)
 {

@@ -62,6 +62,9 @@ void kit_answer_queue(const std::string& token, bool tick);
 // The same with the item K of the accessory's first pop-up picked (and
 // with tick, the accessory's first check box ticked where the alert has
 // no box of its own) before the answer is given.
+// The next alert shown as a sheet waits for the user's own answer (a real
+// X session's keys and clicks), logged with "(by the user)".
+void kit_answer_queue_user();
 void kit_answer_queue_item(const std::string& token, bool tick, int item);
 void kit_panel_queue(const std::string& path, int filter, bool cancel);
 // The next panel's queued answer: false when the panel is cancelled

@@ -2,6 +2,7 @@
 
 #include <unordered_map>
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QKeySequence>
@@ -130,6 +131,14 @@ QObject* kit_object_find(const std::string& path, std::string* why)
     }
     if (head == "alert" && rest.empty()) {
         if (QObject* last = QApplication::activeModalWidget()) return last;
+    }
+    if (head == "alert") {
+        // alert/TITLE: the button of that title of the alert shown.
+        if (QWidget* shown = QApplication::activeModalWidget())
+            for (QAbstractButton* b : shown->findChildren<QAbstractButton*>())
+                if (b->text().remove(QLatin1Char('&')).toStdString() == rest) return b;
+        if (why) *why = "no button " + rest + " in an alert shown";
+        return nullptr;
     }
     QWidget* w = nullptr;
     std::string kind = head;

@@ -58,6 +58,7 @@
 #include "core/key_ring.h"
 #include "gui/kit/kit_alert.h"
 #include "gui/kit/kit_beep.h"
+#include "gui/kit/kit_census.h"
 #include "gui/kit/kit_defaults.h"
 #include "gui/kit/kit_keys.h"
 #include "gui/kit/kit_notify.h"
@@ -1028,7 +1029,28 @@ void run_verb(const script_line& l)
     } else if (v == "xtype") {
         x_input({QStringLiteral("type"), QStringLiteral("--"), QString::fromStdString(l.rest)});
     } else if (v == "front") {
-        if (!w.empty()) kit_script_fail("front takes nothing");
+        // front [WINDOW]: with a window kind (or object name), once that
+        // window is the active one: the window manager and the X server hand
+        // the focus over after the input that asked for it, in their time.
+        // After 5 s a line first says which window is active instead.
+        if (w.size() > 1) kit_script_fail("front takes at most a window");
+        if (w.size() == 1) {
+            auto is_front = [&] {
+                QWidget* a = QApplication::activeWindow();
+                return a && (kit_window_kind(a) == w[0] || a->objectName().toStdString() == w[0]);
+            };
+            QElapsedTimer clock;
+            clock.start();
+            QTimer wake;
+            wake.start(20);
+            while (!is_front() && clock.elapsed() < 5000) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            if (!is_front()) {
+                QWidget* a = QApplication::activeWindow();
+                const std::string kind = a ? kit_window_kind(a) : std::string();
+                say(w[0] + " is not in front: active " +
+                    (a ? (kind.empty() ? a->objectName().toStdString() : kind) : std::string("none")) + "\n");
+            }
+        }
         say(front_line());
     } else if (v == "head") {
         char* end = nullptr;
@@ -1079,7 +1101,9 @@ void run_verb(const script_line& l)
         close_popups_of(a);
         a->trigger();
     } else if (v == "answer") {
-        // answer N|KEY [check] [item K]: K picks an item of the alert's pop-up.
+        // answer N|KEY [check] [item K]: K picks an item of the alert's pop-up;
+        // answer user: the next sheet is shown for real keys to answer.
+        if (w.size() == 1 && w[0] == "user") return kit_answer_queue_user();
         bool tick = false;
         int item = -1;
         for (size_t i = 1; i < w.size(); ++i) {
@@ -1286,6 +1310,7 @@ int kit_script_load(const char* path, std::string* why)
     }
     sr.state = run_state::before_first_prompt;
     sr.clock.start();
+    kit_census_start();
     kit_script_answers_on(script_fail_hook);
     return 0;
 }

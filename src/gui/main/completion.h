@@ -5,7 +5,9 @@
 #include <cstddef>
 #include <cstdint>
 
-constexpr int MW_COMPLETE_BUF = 5287;      // insert and word buffers
+#include "core/strutil.h"
+
+constexpr int MW_COMPLETE_BUF = PATH_MAX_ORVEL;      // insert and word buffers
 constexpr int MW_NAME_WORD_MAX = 128;      // a name word this long is refused
 constexpr int MW_PATH_WORD_MAX = 5286;     // a quoted path this long is refused
 

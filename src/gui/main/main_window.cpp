@@ -31,6 +31,7 @@
 #include "core/hooks.h"
 #include "core/key_ring.h"
 #include "data/dataset.h"
+#include "gui/kit/kit_icons.h"
 #include "gui/kit/kit_defaults.h"
 #include "gui/kit/kit_frame.h"
 #include "gui/kit/kit_keys.h"
@@ -419,7 +420,7 @@ void OVMainWindowController::fillToolbar(const QStringList& wanted)
         auto* a = new QAction(label, b ? static_cast<QObject*>(b) : toolbar_);
         a->setObjectName(name);
         a->setToolTip(tip);
-        a->setIcon(toolbar_->style()->standardIcon(it->image, nullptr, toolbar_));
+        a->setIcon(kit_standard_icon(it->image));
         if (b) {
             // A pop-up item: a click runs it, holding it opens its menu.
             b->setObjectName(name + "/button");

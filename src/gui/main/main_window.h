@@ -8,6 +8,8 @@
 #include <functional>
 #include <memory>
 
+#include "core/strutil.h"
+
 class KBResponderNotifyingWindow;
 class QAction;
 class QLabel;
@@ -24,7 +26,7 @@ class OVReviewPane;
 class OVCenterSplitViewController;
 class OVMainInterfaceSplitViewController;
 
-constexpr int MW_STATUS_MAX = 5287;       // the status text with its terminator
+constexpr int MW_STATUS_MAX = PATH_MAX_ORVEL;       // the status text with its terminator
 constexpr int MW_HELP_SEARCH_MAX = 255;   // the help-search text with its terminator
 
 class OVMainWindowController {

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "gui/kit/kit_icons.h"
 #include "gui/kit/kit_alert.h"
 #include "gui/kit/kit_defaults.h"
 #include "gui/kit/kit_delay.h"
@@ -228,7 +229,6 @@ void OVViewerWindowController::buildToolbar()
     toolbar_->setObjectName("Viewer Toolbar");
     toolbar_->setMovable(false);
     toolbar_->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    QStyle* style = QApplication::style();
     struct item {
         const char* label;
         const char* tip;
@@ -239,7 +239,7 @@ void OVViewerWindowController::buildToolbar()
                             {"VIEWER_TB_FORWARD", "VIEWER_TB_GO_FORWARD", 1001, QStyle::SP_ArrowForward},
                             {"VIEWER_TB_RELOAD_PAGE", "VIEWER_TB_RELOAD_PAGE", 1002, QStyle::SP_BrowserReload}};
     for (int i = 0; i < 3; ++i) {
-        auto* a = new QAction(style->standardIcon(history[i].icon), localizedUIStringForCKey(history[i].label), toolbar_);
+        auto* a = new QAction(kit_standard_icon(history[i].icon), localizedUIStringForCKey(history[i].label), toolbar_);
         a->setObjectName("wh_onwm_command");
         a->setData(history[i].tag);
         a->setToolTip(localizedUIStringForCKey(history[i].tip));
@@ -250,14 +250,14 @@ void OVViewerWindowController::buildToolbar()
         tb_[i] = a;
         items_.insert(QString::fromLatin1(kViewerItems[i]), a);
     }
-    auto* print = new QAction(QIcon::fromTheme("document-print", style->standardIcon(QStyle::SP_FileIcon)),
+    auto* print = new QAction(QIcon::fromTheme("document-print", kit_standard_icon(QStyle::SP_FileIcon)),
                               localizedUIStringForCKey("TB_FILE_PRINT"), toolbar_);
     items_.insert(QStringLiteral("Print"), print);
     print->setObjectName("printDocument");
     print->setShortcut(QKeySequence::Print);
     kit_action_set_validator(print, [this](QAction* x) { return validateAction(x); });
     connect(print, &QAction::triggered, this, [this] { printDocument(); });
-    auto* find = new QAction(QIcon::fromTheme("edit-find", style->standardIcon(QStyle::SP_FileDialogContentsView)),
+    auto* find = new QAction(QIcon::fromTheme("edit-find", kit_standard_icon(QStyle::SP_FileDialogContentsView)),
                              localizedUIStringForCKey("VIEWER_TB_FIND"), toolbar_);
     items_.insert(QStringLiteral("Find"), find);
     find->setObjectName("showFindPanelAction");

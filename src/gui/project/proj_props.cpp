@@ -16,6 +16,7 @@
 #include <QTreeView>
 #include <algorithm>
 
+#include "gui/kit/kit_icons.h"
 #include "gui/kit/kit_alert.h"
 #include "gui/kit/kit_defaults.h"
 #include "gui/kit/kit_script.h"
@@ -263,7 +264,7 @@ void OVProjectProperties::showProperties(bool show)
 {
     kit_pref_set_bool("projectManagerShowProperties", show);
     if (toggle_) {
-        toggle_->setIcon(style()->standardIcon(show ? QStyle::SP_ArrowDown : QStyle::SP_ArrowUp));
+        toggle_->setIcon(kit_standard_icon(show ? QStyle::SP_ArrowDown : QStyle::SP_ArrowUp));
         toggle_->setToolTip(pp_core(show ? "Hide_Properties" : "Show_Properties"));
         toggle_->setAccessibleName(QString::fromLatin1(show ? "Hide_Properties" : "Show_Properties"));
     }

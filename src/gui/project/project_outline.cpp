@@ -16,6 +16,7 @@
 #include <cmath>
 
 #include "bridges/project/proj_model.h"
+#include "gui/kit/kit_icons.h"
 #include "gui/kit/kit_beep.h"
 #include "gui/kit/kit_objects.h"
 #include "gui/project/project_pane.h"
@@ -167,20 +168,20 @@ QIcon proj_file_icon(const QString& path)
     if (found != by_type.end()) return *found;
     QIcon icon = QIcon::fromTheme(type.iconName());
     if (icon.isNull()) icon = QIcon::fromTheme(type.genericIconName());
-    if (icon.isNull()) icon = QApplication::style()->standardIcon(QStyle::SP_FileIcon);
+    if (icon.isNull()) icon = kit_standard_icon(QStyle::SP_FileIcon);
     by_type.insert(type.name(), icon);
     return icon;
 }
 
 QIcon proj_group_icon()
 {
-    static const QIcon icon = QApplication::style()->standardIcon(QStyle::SP_DirIcon);
+    static const QIcon icon = kit_standard_icon(QStyle::SP_DirIcon);
     return icon;
 }
 
 QIcon proj_project_icon()
 {
-    static const QIcon icon = QApplication::style()->standardIcon(QStyle::SP_FileDialogDetailedView);
+    static const QIcon icon = kit_standard_icon(QStyle::SP_FileDialogDetailedView);
     return icon;
 }
 

@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include "gui/doedit/doedit_window.h"
+#include "gui/kit/kit_icons.h"
 #include "gui/kit/kit_defaults.h"
 #include "gui/kit/kit_objects.h"
 #include "gui/project/project_outline.h"
@@ -70,7 +71,7 @@ OVProjectManagerViewController::OVProjectManagerViewController(OVDoEditWindowCon
     search_menu_button_ = new QToolButton(filter_box_);
     search_menu_button_->setObjectName("searchMenuButton");
     search_menu_button_->setPopupMode(QToolButton::InstantPopup);
-    search_menu_button_->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+    search_menu_button_->setIcon(kit_standard_icon(QStyle::SP_FileDialogContentsView));
     search_field_ = new QLineEdit(filter_box_);
     search_field_->setObjectName("searchField");
     search_field_->setClearButtonEnabled(true);

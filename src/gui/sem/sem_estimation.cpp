@@ -15,6 +15,7 @@
 #include "gui/graphwindow/graph_registry.h"
 #include "gui/sem/sem_collection.h"
 #include "gui/sem/sem_panels.h"
+#include "gui/kit/kit_icons.h"
 #include "gui/sem/sem_window.h"
 #include "gui/shell/shell_loc.h"
 
@@ -73,7 +74,7 @@ void sem_estimation_attach(OVSEMWindowController* w)
     mode->setObjectName(QStringLiteral("estmodeButton"));
     mode->setCheckable(true);
     mode->setAutoRaise(true);
-    mode->setIcon(QApplication::style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+    mode->setIcon(kit_standard_icon(QStyle::SP_FileDialogDetailedView));
     QObject::connect(mode, &QToolButton::clicked, w, [w] { sem_estmode_action(w); });
     auto* place = new QWidget(bar);
     auto* row = new QHBoxLayout(place);
@@ -81,7 +82,7 @@ void sem_estimation_attach(OVSEMWindowController* w)
     row->setSpacing(3);
     auto* warning = new QLabel(place);
     warning->setObjectName(QStringLiteral("estimatesWarningView"));
-    warning->setPixmap(QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(16, 16));
+    warning->setPixmap(kit_standard_icon(QStyle::SP_MessageBoxWarning).pixmap(16, 16));
     auto* status = new QLabel(place);
     status->setObjectName(QStringLiteral("estimatesStatus"));
     row->addWidget(warning);

@@ -37,6 +37,7 @@
 #include "gui/graphwindow/graph_registry.h"
 #include "gui/graphwindow/graph_save.h"
 #include "gui/graphwindow/graph_window.h"
+#include "gui/kit/kit_icons.h"
 #include "gui/kit/kit_alert.h"
 #include "gui/kit/kit_defaults.h"
 #include "gui/kit/kit_frame.h"
@@ -450,7 +451,6 @@ void OVSEMWindowController::setupToolbar()
     toolbar_->setObjectName(QStringLiteral("SEM Toolbar"));
     toolbar_->setMovable(false);
     toolbar_->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    QStyle* style = QApplication::style();
     for (const sem_tb_item& it : kSemToolbarItems) {
         if (!it.id) {
             toolbar_->addSeparator();
@@ -491,7 +491,7 @@ void OVSEMWindowController::setupToolbar()
             kit_action_validate(a);
             continue;
         }
-        auto* a = new QAction(style->standardIcon(it.icon), label, toolbar_);
+        auto* a = new QAction(kit_standard_icon(it.icon), label, toolbar_);
         a->setObjectName(id);
         a->setToolTip(tip);
         a->setData(id);
@@ -512,7 +512,7 @@ void OVSEMWindowController::setupToolbar()
     tools->setObjectName(QStringLiteral("toolsMenuButton"));
     tools->setText(localizedUIStringForCKey("SEM_TB_TOOL.MAC"));
     tools->setToolTip(localizedUIStringForCKey("SEM_TB_TOOL_TIP.MAC"));
-    tools->setIcon(style->standardIcon(QStyle::SP_FileDialogListView));
+    tools->setIcon(kit_standard_icon(QStyle::SP_FileDialogListView));
     tools->setPopupMode(QToolButton::DelayedPopup);
     tools->setAutoRaise(true);
     auto* menu = new QMenu(tools);

@@ -270,12 +270,12 @@ void OVPreferences::readPreferences()
     setupDefaults();
     update.put_back();
 
-    str_lcopy(set_httpproxyhost, prefs_group_text(PREFS_INTERNET, "httpproxyhost", host.c_str(), SET_PATH_SIZE).c_str(),
+    str_lcopy(set_httpproxyhost, prefs_group_text(PREFS_INTERNET, "httpproxyhost", host.c_str(), PATH_MAX_ORVEL).c_str(),
               sizeof set_httpproxyhost);
     set_httpproxy = set_pref_get_int(PREFS_INTERNET, "usehttpproxy", proxy) != 0 && set_httpproxyhost[0];
     set_httpproxyport = set_pref_get_int(PREFS_INTERNET, "httpproxyport", port);
     if (set_httpproxyport < 0) set_httpproxyport = 0;
-    str_lcopy(set_httpproxyuser, prefs_group_text(PREFS_INTERNET, "httpproxyuser", user.c_str(), SET_PATH_SIZE).c_str(),
+    str_lcopy(set_httpproxyuser, prefs_group_text(PREFS_INTERNET, "httpproxyuser", user.c_str(), PATH_MAX_ORVEL).c_str(),
               sizeof set_httpproxyuser);
     char stored[PREFS_PW_STORED_MAX + 1] = "";
     pref_get_str(PREFS_INTERNET, "httpproxy_pw", "", stored, sizeof stored, 0);

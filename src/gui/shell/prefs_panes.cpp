@@ -553,7 +553,7 @@ void OVPrefsInternetView::paneWillShow()
 void OVPrefsInternetView::acceptPrefs()
 {
     if (!inited_) return;
-    char buf[SET_PATH_SIZE];
+    char buf[PATH_MAX_ORVEL];
     getOrvelString(httpproxyhost_->text(), buf, sizeof buf);
     if (std::strcmp(buf, set_httpproxyhost) != 0) str_lcopy(set_httpproxyhost, buf, sizeof set_httpproxyhost);
     // A proxy needs its host: a cleared host turns the proxy off.

@@ -27,6 +27,7 @@
 #include <cassert>
 
 #include "core/prefs.h"
+#include "gui/kit/kit_icons.h"
 #include "gui/kit/kit_alert.h"
 #include "gui/kit/kit_defaults.h"
 #include "gui/kit/kit_objects.h"
@@ -334,7 +335,7 @@ void OVPrefsWindowController::addView(QWidget* view, const QString& id, const ch
         QStyle::StandardPixmap fallback = QStyle::SP_FileDialogDetailedView;
         for (const pane_def& p : prefs_panes)
             if (id == QLatin1String(p.id)) fallback = p.fallback;
-        icon = at_bar_size(style()->standardIcon(fallback));
+        icon = at_bar_size(kit_standard_icon(fallback));
     }
     QAction* item = toolbar_->addAction(icon, localizedUIEXStringForCKey(label_key));
     item->setObjectName(id);

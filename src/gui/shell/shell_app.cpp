@@ -63,14 +63,26 @@ OVApplication::~OVApplication()
 void OVApplication::ov_windowWillClose(QWidget* closing)
 {
     if (QApplication::activeWindow() != closing) return;
-    // The key window goes: the next window in the application's order
-    // that can take the keys does, brought to the front.
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (w == closing || !can_become_key(w)) continue;
+    auto make_key = [](QWidget* w) {
         w->raise();
         w->activateWindow();
         QApplication::setActiveWindow(w);
-        return;
+    };
+    // An alert, a sheet or a panel gives the keys back to the window it
+    // served, which stays in front; so does a window that names the one it
+    // serves ("servedWindow": the Data Editor's filter and snapshots),
+    // while that one is still there.
+    QWidget* served = closing->parentWidget() ? closing->parentWidget()->window() : nullptr;
+    if (!served) {
+        auto* named = static_cast<QWidget*>(closing->property("servedWindow").value<QObject*>());
+        if (named && QApplication::topLevelWidgets().contains(named)) served = named;
+    }
+    if (served && served != closing && can_become_key(served)) return make_key(served);
+    // Another key window goes: the next window in the application's order
+    // that can take the keys does, brought to the front.
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w == closing || !can_become_key(w)) continue;
+        return make_key(w);
     }
 }
 

@@ -19,6 +19,7 @@
 #include "core/output.h"
 #include "core/results.h"
 #include "core/startup.h"
+#include "core/strutil.h"
 #include "core/window_title.h"
 #include "data/cells.h"
 #include "data/dataset.h"
@@ -44,7 +45,7 @@ namespace {
 constexpr int NAME_BUFFER = 129;         // engine names: 128 bytes and the terminator
 constexpr long LINE_MAX_CHARS = 8192;    // a longer line is refused, not cut
 constexpr int LINE_BUFFER = 8193;        // what a line may take in bytes, with the terminator
-constexpr int CVAL_TEXT_BUFFER = 5287;   // a c() text: 5286 bytes and the terminator
+constexpr int CVAL_TEXT_BUFFER = PATH_MAX_ORVEL;   // a c() text: 5286 bytes and the terminator
 constexpr int LABEL_BUFFER = 2049;       // a value's label: 2048 bytes and the terminator
 constexpr int STRIPE_FULL_NAMES = 3;     // a stripe's names with their equations
 

@@ -10,7 +10,9 @@
 #include <cstddef>
 #include <cstdint>
 
-constexpr int ORVEL_PATH_BUFFER = 5287;  // engine path buffers, with the terminator
+#include "core/strutil.h"
+
+constexpr int ORVEL_PATH_BUFFER = PATH_MAX_ORVEL;  // engine path buffers, with the terminator
 
 // Invalid UTF-8 becomes U+FFFD per bad sequence (bsub), or the empty
 // string without substitution; none gives the empty string.

@@ -110,7 +110,7 @@ int32_t log_convert_cmd(cmd_ctx& ctx, int kind)
         o.whbf = conv_flag(&b, "whbf", 4);
     }
     if (mode == LOG_MODE_TEX) o.links = conv_flag(&b, "links", 4);
-    char helpcgi[SYN_USING_MAX], searchcgi[SYN_USING_MAX];
+    char helpcgi[PATH_MAX_ORVEL], searchcgi[PATH_MAX_ORVEL];
     if (mode == LOG_MODE_WEBHTML) {
         o.helpcgi = cgi_option(&b, "helpcgi", 7, helpcgi, sizeof helpcgi, o.helpcgi);
         o.searchcgi = cgi_option(&b, "searchcgi", 9, searchcgi, sizeof searchcgi, o.searchcgi);

@@ -102,7 +102,7 @@ int32_t cmd_lookup(cmd_ctx& ctx)
     if (int32_t rc = syn_parse_as(&cur, &b, line_spec)) return rc;
 
     auto req = std::make_unique<help_search_req>();
-    char using_name[SYN_USING_MAX] = "";
+    char using_name[PATH_MAX_ORVEL] = "";
     bool local = search_flag(&b, "local", 1);
     bool web = search_flag(&b, "all", 2);
     if (web) local = true;

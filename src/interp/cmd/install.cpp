@@ -25,7 +25,7 @@ const cmd_row interp_cmd_row_table[] = {
     {"more", 3, 0, cmd_more},
     {"beep", 2, 0, cmd_beep},
     {"playsnd", 7, 0, cmd_playsnd},
-    {"push", 4, 0, cmd_push},
+    {"push", 4, CMD_LINE_OK, cmd_push},
     // Measuring time.
     {"timer", 5, 0, cmd_timer},
     {"_spctest", 8, 0, cmd__spctest},

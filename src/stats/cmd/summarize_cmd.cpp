@@ -11,6 +11,7 @@
 #include "core/output.h"
 #include "data/cells.h"
 #include "data/dataset.h"
+#include "interp/by.h"
 #include "interp/cmd_ctx.h"
 #include "interp/expr.h"
 #include "interp/expr_block.h"
@@ -324,6 +325,10 @@ int32_t cmd_summarize(cmd_ctx& ctx)
     } else {
         b->fv_mark = 0;
     }
+    // Under by, a plain varlist's table is the same for every group: the
+    // command runs the groups itself. Factor variables find their levels
+    // in each group's sample, so each group parses them again.
+    by_groups* groups = b->fv_mark ? nullptr : ctx.groups;
     stat_summ_labels hooks;
     if (!detail && !o.meanonly) {
         const int32_t k = b->fv_mark ? fvl::fv_varlist_count(b) : b->vl_n;
@@ -337,12 +342,19 @@ int32_t cmd_summarize(cmd_ctx& ctx)
         o.labels = &hooks;
     }
 
+    const std::vector<stat_summ_row> rows = summ_rows(b);
     stat_summ_sample s;
-    s.first = std::max<int64_t>(1, b->in_first);
-    s.last = std::min<int64_t>(ds_N, b->in_last);
     s.weighted = b->has_wexp && b->wt_kind != 0;
     s.kind = b->wt_kind;
-    if (int32_t rc = detail ? detail_sample(b, &s) : table_sample(b, &s)) return rc;
-    const std::vector<stat_summ_row> rows = summ_rows(b);
-    return detail ? stat_summarize_detail(rows, s, o.format) : stat_summarize_table(rows, s, o);
+    int32_t rc;
+    do {
+        s.first = std::max<int64_t>(1, b->in_first);
+        s.last = std::min<int64_t>(ds_N, b->in_last);
+        s.keep.clear();
+        s.weight.clear();
+        labels.owed = -1;
+        rc = detail ? detail_sample(b, &s) : table_sample(b, &s);
+        if (!rc) rc = detail ? stat_summarize_detail(rows, s, o.format) : stat_summarize_table(rows, s, o);
+    } while (groups && groups->next(&rc));
+    return rc;
 }

@@ -73,5 +73,12 @@ trelm: mk=J(4,1,1); V=0; _robust_work(V, J(0,0,0), J(0,0,0), sm=., ., ., a7=., a
 trelm: V=7; _robust_work(V, J(0,0,0), J(0,0,0), sm=., ., ., V, a8=., a9=., E, y, NULL, 1, E, one, one, 0, 1, E, one, u, J(0,2,0), 1, 1)
 trelm: V=J(4,1,7); _robust_work(V, J(0,0,0), J(0,0,0), sm=., ., ., a7=., a8=., a9=., E, y, &V, 1, E, one, one, 0, 1, E, one, u, J(0,2,0), 1, 1)
 trelm: V'
+* A wrong argument is named in the order the types are checked: the scores
+* before the covariates, the covariates (a row of pointers), the kind (a
+* 1 x 1 real), the count (the last argument) before the mode
+trelm: _robust_work(V=0, J(0,0,0), J(0,0,0), sm=., ., ., a7=., a8=., a9=., E, "y", 1, 1, E, one, one, 0, 1, E, one, u, J(0,2,0), 1, 1)
+trelm: _robust_work(V=0, J(0,0,0), J(0,0,0), sm=., ., ., a7=., a8=., a9=., E, y, 1, 1, E, one, one, 0, 1, E, one, u, J(0,2,0), 1, 1)
+trelm: _robust_work(V=0, J(0,0,0), J(0,0,0), sm=., ., ., a7=., a8=., a9=., E, y, NULL, 1, E, one, one, (0,1), 1, E, one, u, J(0,2,0), 1, 1)
+trelm: _robust_work(V=0, J(0,0,0), J(0,0,0), sm=., ., ., a7=., a8=., a9=., E, y, NULL, 1, E, one, one, 0, 1, E, one, u, J(0,2,0), "1", (1,1))
 * SRS matrices asked for without the variance come back as zeros; no stage runs and the stage counts stay as they were
 trelm: V=J(0,0,0); V2=5; V3=5; a7=9; rw(V, V2, V3, sm=., a7, a8=., a9=., y, E, one, u, 1, 1), V2, V3, a7; sm

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "core/strutil.h"
 #include "core/temp_names.h"
 #include "data/dataset.h"
 #include "graph/record/rec_layer.h"
@@ -139,7 +140,7 @@ TEST(GraphStream, ValuesNeverStraddleASpillAndSeeksReloadAWindow)
 TEST(GraphStream, NeverOpensThroughALinkAtItsName)
 {
     use_test_tmpdir();
-    char predicted[GR_PATH_BYTES];
+    char predicted[PATH_MAX_ORVEL];
     util_tmpfile_name(predicted, 'G', 9);
     const std::string target = ::testing::TempDir() + "/gr_record_victim";
     FILE* f = fopen(target.c_str(), "w");
@@ -181,7 +182,7 @@ TEST(GraphStream, AFolderThatTakesNoFileIsToldAndRefusesTheGraph)
 {
     use_test_tmpdir();
     snprintf(tmpdir_path, sizeof tmpdir_path, "%s", (::testing::TempDir() + "no_such_folder").c_str());
-    char named[GR_PATH_BYTES], builtin[GR_PATH_BYTES];
+    char named[PATH_MAX_ORVEL], builtin[PATH_MAX_ORVEL];
     util_tmpfile_name(named, 'G', 7);
     util_tmpfile_name(builtin, 'G', 0);
     {
@@ -597,7 +598,7 @@ TEST(GraphContext, BuiltInSearchesTitlesAndSymbolText)
     gr_init();
     EXPECT_EQ(gr_find_graph("Graph", 1), &gr_builtin_ctx);
     EXPECT_EQ(gr_find_graph("other", 1), nullptr);
-    char title[GR_FACE_BYTES];
+    char title[PATH_MAX_ORVEL];
     EXPECT_STREQ(gr_window_title(&gr_builtin_ctx, title, "Graph"), "Graph \xe2\x80\x94 Graph");
     EXPECT_STREQ(gr_window_title(&gr_builtin_ctx, title, ""), "Graph");
     uint16_t u[5];

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "core/events.h"
 #include "core/fmt.h"
 #include "data/cells.h"
 #include "data/data_fixture.h"
@@ -72,6 +73,59 @@ TEST_F(ByHeaders, ValueLabelsAndLongStringsHeadTheirGroups)
     EXPECT_EQ(cmd_rc, 0) << out;
     EXPECT_EQ(out, "\n" + rule + "\n-> s = 0123456789012345678901234567890123456789.., g = no\n[1-2]\n\n" + rule +
                        "\n-> s = aa, g = yes\n[3-4]\n\n" + rule + "\n-> s = bb, g = no\n[5-5]\n\n");
+}
+
+// A command that runs the groups itself (by_groups) stops where one run
+// again for each group stops. In three groups, the second raises Break
+// (the run ends with the Break code, after the third group's header when
+// headers are shown) or fails (the run ends there, with its code); the
+// third is never run. The stand-in notes the groups it ran.
+bool stand_in_walks = false;
+bool stand_in_breaks = false;
+std::string stand_in_ran;
+
+int32_t walking_count(cmd_ctx& ctx)
+{
+    int32_t rc;
+    do {
+        const int64_t first = ctx.groups && stand_in_walks ? ctx.groups->first : ctx.group_first;
+        const int64_t last = ctx.groups && stand_in_walks ? ctx.groups->last : ctx.group_last;
+        const std::string range = "[" + std::to_string(first) + "-" + std::to_string(last) + "]";
+        stand_in_ran += range;
+        out_textf("%s\n", range.c_str());
+        rc = 0;
+        if (first == 3) {
+            if (stand_in_breaks) break_flag = 1;
+            else rc = 459;
+        }
+    } while (stand_in_walks && ctx.groups && ctx.groups->next(&rc));
+    return rc;
+}
+
+TEST_F(ByHeaders, GroupsTakenByTheCommandStopAsARunPerGroupStops)
+{
+    const std::string rule(79, '-');
+    const std::string shown = "\n" + rule + "\n-> s = 0123456789012345678901234567890123456789.., g = no\n[1-2]\n\n" +
+                              rule + "\n-> s = aa, g = yes\n[3-4]\n";
+    const std::string third = "\n" + rule + "\n-> s = bb, g = no\n";
+    command_stand_in walker("count", 3, walking_count);
+    for (const char* line : {"bysort s g: count", "quietly bysort s g: count"}) {
+        for (const bool breaks : {true, false}) {
+            std::string outs[2];
+            for (const bool walks : {false, true}) {
+                stand_in_walks = walks;
+                stand_in_breaks = breaks;
+                stand_in_ran.clear();
+                std::string& out = outs[walks];
+                out = run_line(line);
+                EXPECT_EQ(cmd_rc, breaks ? 1 : 459) << line << out;
+                EXPECT_EQ(stand_in_ran, "[1-2][3-4]") << line;
+                if (line[0] == 'b') EXPECT_EQ(out.rfind(shown + (breaks ? third : ""), 0), 0u) << out;
+                break_flag = 0;
+            }
+            EXPECT_EQ(outs[0], outs[1]) << line;
+        }
+    }
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include "core/strutil.h"
 #include "interp/options.h"
 
 #include <gtest/gtest.h>
@@ -346,7 +347,7 @@ TEST(OptionText, Words)
 
 TEST(OptionText, Saving)
 {
-    char dst[SYN_USING_MAX];
+    char dst[PATH_MAX_ORVEL];
     const struct {
         const char* options;
         int saving_form;

@@ -4,10 +4,22 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace {
 
-TEST(SortSeed, GeneratorStepsAndDrawsInItsRange)
+// Each test gives the generator back as it found it: a later test of the
+// same run (c(sortseed) among the c-values) reads the seed a session has.
+class SortSeed : public ::testing::Test {
+protected:
+    void SetUp() override { saved_ = std::to_string(sortseed_value()); }
+    void TearDown() override { sortseed_set(saved_.c_str()); }
+
+private:
+    std::string saved_;
+};
+
+TEST_F(SortSeed, GeneratorStepsAndDrawsInItsRange)
 {
     ASSERT_EQ(sortseed_set("1001"), 0);
     EXPECT_EQ(rng_lcg_range(0, 10), 10);
@@ -29,7 +41,7 @@ TEST(SortSeed, GeneratorStepsAndDrawsInItsRange)
 // From the start-up state over 1..100; seeds 0 and 1001 and a negative seed
 // and its absolute value give the same sequence; over 0..1 a draw is 1
 // exactly when state / 2147483646 reaches one half.
-TEST(SortSeed, KnownSequencesAndTheHalfWayDraw)
+TEST_F(SortSeed, KnownSequencesAndTheHalfWayDraw)
 {
     sortseed_reset();
     rng_lcg_range(1, 100);
@@ -55,7 +67,7 @@ TEST(SortSeed, KnownSequencesAndTheHalfWayDraw)
 
 // A range wider than the int32 range keeps its width: the draws spread
 // over it instead of wrapping to a negative width.
-TEST(SortSeed, WidthBeyondTheInt32Range)
+TEST_F(SortSeed, WidthBeyondTheInt32Range)
 {
     EXPECT_EQ(rng_lcg_range(-2147483647, 2147483647), 4294967294.0);
     ASSERT_EQ(sortseed_set("1001"), 0);
@@ -70,7 +82,7 @@ TEST(SortSeed, WidthBeyondTheInt32Range)
 }
 
 // Draws in bulk are the single draws, in order, and leave the same state.
-TEST(SortSeed, BulkDrawsAreSingleDraws)
+TEST_F(SortSeed, BulkDrawsAreSingleDraws)
 {
     const int32_t ranges[][2] = {{0, 0}, {0, 1}, {5, 9}, {0, 999999}, {0, 2147483646}};
     for (const auto& r : ranges) {
@@ -90,7 +102,7 @@ TEST(SortSeed, BulkDrawsAreSingleDraws)
     }
 }
 
-TEST(SortSeed, SetFromText)
+TEST_F(SortSeed, SetFromText)
 {
     const struct {
         const char* text;

@@ -5,8 +5,8 @@
 // the first write; only _dvech_iphp() refuses late, from inside its
 // routine, and still completes its stack exchange.
 #include <cstdint>
-#include <initializer_list>
 
+#include "trelm/builtins/estimation/tlb_bk_call.h"
 #include "trelm/builtins/estimation/tlb_diagvech.h"
 #include "trelm/builtins/tlb_frame.h"
 #include "trelm/builtins/tlb_kernel_args.h"
@@ -43,45 +43,6 @@ void tlb_hadamard_acc_sq(const tl_matrix* A, int64_t rA, int64_t cA, const tl_ma
 }
 
 namespace {
-
-// The arguments of one call: kinds[k-1] says what argument k is: 'M' a real
-// array, 'S' a real 1 x 1 array (a corner, size, row, flag or output), 'V' a
-// real array with one row or one column.
-struct bk_call {
-    int32_t m;
-    const char* kinds;
-
-    tl_matrix* at(int32_t k) const { return tl_arg(m, k); }
-    double* d(int32_t k) const { return tlk_d(at(k)); }
-    int64_t idx(int32_t k) const
-    {
-        int64_t v = 0;
-        tlk_index(at(k), &v);
-        return v;
-    }
-    bool check(int32_t k) const
-    {
-        tl_matrix* v = at(k);
-        if (!tlk_real_array(v)) return false;
-        if (kinds[k - 1] == 'S') return tl_test_scalar(v);
-        if (kinds[k - 1] == 'V') return tl_test_vector(v);
-        return true;
-    }
-    // The type checks in the order given.
-    bool check(std::initializer_list<int32_t> order) const
-    {
-        for (int32_t k : order)
-            if (!check(k)) return false;
-        return true;
-    }
-    // The type checks in call order.
-    bool check_all() const
-    {
-        for (int32_t k = 1; k <= m; ++k)
-            if (!check(k)) return false;
-        return true;
-    }
-};
 
 // Whether the nr x nc block at the 1-based corner (r, c) lies inside X.
 bool bk_inside(const tl_matrix* X, int64_t r, int64_t c, int64_t nr, int64_t nc)

@@ -22,8 +22,7 @@
 
 namespace {
 
-constexpr size_t FILENAME_LIMIT = 5288;  // a file name must be shorter
-constexpr size_t DIRNAME_LIMIT = 5287;   // and a directory name shorter still
+constexpr size_t FILENAME_LIMIT = PATH_MAX_ORVEL + 1;  // a file name must be shorter, a directory name shorter still
 
 // A view argument is read through its view; one over operated variables
 // that cannot be brought up to date fails with the refresh's code.
@@ -294,9 +293,9 @@ void b_chdir(int32_t m)
     const size_t first = path.find_first_not_of(' ');
     path = first == std::string::npos ? std::string() : path.substr(first, path.find_last_not_of(' ') - first + 1);
     int32_t rc = 170;
-    if (path.size() < DIRNAME_LIMIT) {
+    if (path.size() < PATH_MAX_ORVEL) {
         std::string buf(path);
-        buf.resize(2 * DIRNAME_LIMIT, '\0');
+        buf.resize(2 * PATH_MAX_ORVEL, '\0');
         rc = tlb_path_chdir(buf.data(), buf.size()) == 0 ? 0 : 170;
     }
     tl_result_real(m, rc);
@@ -308,9 +307,9 @@ void b_rmdir(int32_t m)
     std::string path;
     if (!dir_arg(tl_arg_any(m, 1), &path)) return;
     int32_t rc = 693;
-    if (path.size() < DIRNAME_LIMIT) {
+    if (path.size() < PATH_MAX_ORVEL) {
         std::string buf(path);
-        buf.resize(2 * DIRNAME_LIMIT, '\0');
+        buf.resize(2 * PATH_MAX_ORVEL, '\0');
         if (path == "." || path == ".." || tlb_path_expand_home(buf.data(), buf.size()) == 0) {
             rc = file_rmdir(buf.c_str()) == 0 ? 0 : 693;
         }
@@ -332,7 +331,7 @@ void b_tmpfilename(int32_t m)
 int64_t erase_file(std::string name)
 {
     name.resize(std::strlen(name.c_str()));
-    if (name.empty() || name.size() >= DIRNAME_LIMIT) return -3602;
+    if (name.empty() || name.size() >= PATH_MAX_ORVEL) return -3602;
     if (file_is_url(name.c_str())) return -3621;
     std::string buf = name;
     buf.resize(2 * FILENAME_LIMIT, '\0');

@@ -9,6 +9,7 @@
 
 #include "core/hooks.h"
 #include "core/missing.h"
+#include "core/strutil.h"
 #include "unicode/function_locale.h"
 #include "unicode/loc_tables.h"
 #include "unicode/locale_info.h"
@@ -134,7 +135,7 @@ int tlb_issamefile(tl_args& a, tl_val& res)
     if (int rc = tl_chk_str_scalar_t(a[1])) return rc;
     const std::string p1 = tl_c_text(a[0]), p2 = tl_c_text(a[1]);
     for (const std::string* p : {&p1, &p2})
-        if (p->empty() || p->size() > 5287) return 3602;
+        if (p->empty() || p->size() > PATH_MAX_ORVEL) return 3602;
     const fd_guard f1{open(p1.c_str(), O_RDONLY | O_CLOEXEC)};
     const fd_guard f2{open(p2.c_str(), O_RDONLY | O_CLOEXEC)};
     struct stat s1{}, s2{};

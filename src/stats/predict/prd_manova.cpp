@@ -3,7 +3,7 @@
 // the coefficient names: a term's cell is the level record whose levels
 // equal the observation's values, and its column receives the product of
 // the term's continuous members.
-#include "stats/cmd/predict_manova.h"
+#include "stats/predict/prd_manova.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -17,9 +17,7 @@
 #include "core/results.h"
 #include "data/cells.h"
 #include "data/dataset.h"
-#include "interp/iftest.h"
 #include "interp/names.h"
-#include "interp/syntax.h"
 #include "matrix/stripes/stripes.h"
 #include "stats/anova/aov_plist.h"
 
@@ -95,7 +93,7 @@ int32_t prd_mv_depvar(int32_t eq, int32_t* var)
     return 0;
 }
 
-int32_t prd_mv_design(syn_block* b, const mv_zmanova_model& m, const char* vstripe, const prd_mv_job& j,
+int32_t prd_mv_design(const obs_select& sel, const mv_zmanova_model& m, const char* vstripe, const prd_mv_job& j,
                       int64_t* nmiss)
 {
     const ms_stripe* vn = ms_find(vstripe, RES_K_EST_STRIPE);
@@ -129,7 +127,7 @@ int32_t prd_mv_design(syn_block* b, const mv_zmanova_model& m, const char* vstri
         }
         const auto u = static_cast<uint32_t>(o);
         double v = MV_SYS;
-        bool ok = !(b->has_if && !util_if_true_in(b, o));
+        bool ok = obs_meets_cond(sel, o);
         double off = 0;
         if (ok && j.off_var) {
             double t = ds_get_num(ds_current, static_cast<uint32_t>(j.off_var), u);

@@ -6,9 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "interp/obs_values.h"
 #include "stats/manova/manova_model.h"
-
-struct syn_block;
 
 enum prd_mv_stat : int { PRD_MV_XB, PRD_MV_RESID, PRD_MV_STDP, PRD_MV_STDDP };
 
@@ -35,8 +34,8 @@ int32_t prd_mv_equations(const char* words, bool stddp, int32_t* eq1, int32_t* e
 // The dependent variable of equation eq (the equation name of its "_bn"
 // element): 0, 301, or the look-up's code.
 int32_t prd_mv_depvar(int32_t eq, int32_t* var);
-// Fills j.var over [lo, hi] from the model m whose variables are named by
+// Fills j.var over [lo, hi] (where sel's condition holds) from the model m whose variables are named by
 // the stripe vstripe; *nmiss counts the missing values made. 0, 301 without
 // the stripe, 908, a look-up's code, or the Break code.
-int32_t prd_mv_design(syn_block* b, const mv_zmanova_model& m, const char* vstripe, const prd_mv_job& j,
+int32_t prd_mv_design(const obs_select& sel, const mv_zmanova_model& m, const char* vstripe, const prd_mv_job& j,
                       int64_t* nmiss);
