@@ -24,6 +24,16 @@ panel graph2.pdf
 key Ctrl+P
 alerts
 front
+# A PDF in a folder that is not there is refused with the print's error,
+# from the keys and from the graph toolbar's Print.
+panel nosuch/graph.pdf
+answer 0
+key Ctrl+P
+alerts
+panel nosuch/graph.pdf
+answer 0
+click Graph/toolbar/Print
+alerts
 click main/commandView
 type run sem/sg_box_diagram.do d1
 key Return
@@ -67,6 +77,9 @@ type shell echo doedit: $(pdftotext doedit.pdf - | grep -o -E "^x$|graph7 x x|pl
 key Return
 wait
 type shell echo results: $(pdftotext results.pdf - | grep -o -E "^x$|graph7 x x|plain row one|printed from the editor" | sort -u) >> printed.txt
+key Return
+wait
+type shell ls nosuch 2>&1 | head -1 >> printed.txt
 key Return
 wait
 type cls
