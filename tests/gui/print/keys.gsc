@@ -1,10 +1,10 @@
 # Ctrl+P prints the window in front, as its own Print does: a graph (twice
-# in a row, from the graph window), the SEM builder its diagram (a box,
-# no words), a Viewer its page, the script editor
-# its document; with the main window in front the Results. Each print is
-# answered by a PDF, whose words show what was printed (a graph's axis
-# title "x", a command of the Results, a row of the page, the script's line).
-
+# in a row, from the graph window), the SEM builder its diagram (a box, no
+# words), a Viewer its page, the script editor its document; with the main
+# window in front the Results. Each print is answered by a PDF, whose words
+# show what was printed (a graph's axis title "x", a command of the
+# Results, a row of the page, the script's line); a graph's PDF in a
+# folder that is not there is refused with the print's error.
 type set more off
 key Return
 wait
