@@ -99,11 +99,7 @@ int OVGraphPrintView::printWithGInfo(ginfodf* c, bool show_dialog, QWidget* pare
         if (printer.outputFormat() == QPrinter::PdfFormat) pdf = printer.outputFileName().toStdString();
     }
     shell_pdf_target target;
-    if (!pdf.empty())
-        if (const int32_t e = target.open(pdf.c_str(), &printer)) {
-            shell_print_report_error(e, show_dialog);
-            return e;
-        }
+    if (const int32_t e = target.open_or_report(pdf, &printer, show_dialog)) return e;
     OVGraphPrintView view(c);
     const QRectF paper = printer.paperRect(QPrinter::Point);
     view.refresh(paper.width(), paper.height());
