@@ -28,16 +28,24 @@ test:
 	./test
 
 # The soak (tests/gui/soak/run-soak): the desktop program of the test tree
-# in one scripted session of SOAK_MINUTES minutes (2,000 commands, 200
-# Properties edits, 100 Viewer tabs and graphs, 50 dialogs, D-Bus requests
-# every 100 ms), every command's return code, edit and closed window
-# checked, which must end without a crash, a leak or memory growth beyond
-# 20 %. `make test` runs a short one of two rounds (gui/soak).
+# in one scripted session of about SOAK_MINUTES minutes (5,200 commands,
+# 200 Properties edits, 100 rounds of Data Editor edits, scripts, imports,
+# fits, saves, Viewer tabs, exported graphs and dialogs, D-Bus requests
+# every 100 ms), every command, effect, window and request checked against
+# what was done, which must end without a crash, a leak or memory growth
+# beyond 20 %. `make test` runs a short one of two rounds (gui/soak).
+# The sanitizer keeps freed blocks in a quarantine (256 MB unless told)
+# that a paced session fills for longer than it runs, so that the resident
+# memory would grow with the checker's buffer, not the program's: a
+# quarantine of 16 MB, full within the first minute, still catches a block
+# used right after it was freed.
 SOAK_MINUTES ?= 30
+SOAK_ASAN_OPTIONS ?= quarantine_size_mb=16
 
 soak:
 	scripts/build build-test
-	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/gui/lsan.supp tests/gui/soak/run-soak build-test/orvel-gui $(SOAK_MINUTES)
+	ASAN_OPTIONS=$(SOAK_ASAN_OPTIONS) LSAN_OPTIONS=suppressions=$(CURDIR)/tests/gui/lsan.supp \
+	  tests/gui/soak/run-soak build-test/orvel-gui $(SOAK_MINUTES)
 
 # Fuzzing (fuzz/README.md): build-fuzz/ is the test tree's compiler and
 # sanitizers with libFuzzer's coverage on every file, the engine at -O1, one

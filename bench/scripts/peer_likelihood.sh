@@ -3,7 +3,7 @@
 # by every peer before its timer starts: _logit and _probit with 10^6
 # observations of 10 regressors against statsmodels Logit/Probit and R's
 # glm.fit, _tobit with 10^6 x 5 against R's survreg, _qreg with 10^5 x 5
-# against statsmodels QuantReg; _GetAdap over 10^5 panels of 5 and _xtzw
+# and of y on x1-x3 against statsmodels QuantReg; _GetAdap over 10^5 panels of 5 and _xtzw
 # over 10^4 panels are timed alone.
 #
 # BENCH_RUNS sets the turns (default 3 here); ORVEL_THREADS the threads.
@@ -58,6 +58,16 @@ quietly _qreg yc x1-x5
 timer off 1
 timer list 1
 DO
+# The issue's form: the binary outcome on three regressors, the peer's
+# standard errors asked for.
+cat > "$dir/qreg3.do" <<DO
+$load
+quietly keep in 1/100000
+timer on 1
+quietly _qreg y x1 x2 x3
+timer off 1
+timer list 1
+DO
 cat > "$dir/sm.py" <<'PY'
 import sys, time
 import numpy as np
@@ -70,6 +80,10 @@ if model == "logit":
     sm.Logit(y, X).fit(disp=0)
 elif model == "probit":
     sm.Probit(y, X).fit(disp=0)
+elif model == "qreg3":
+    Xq = sm.add_constant(d[:100000, 2:5])
+    t = time.perf_counter()
+    sm.QuantReg(d[:100000, 0], Xq).fit(q=0.5).bse
 else:
     Xq = sm.add_constant(d[:100000, 2:7])
     t = time.perf_counter()
@@ -101,6 +115,7 @@ else
   echo "peer_likelihood: _tobit 10^6 x 5: $(orvel_timer tobit.do) s (R survival is not installed)"
 fi
 peer_compare "peer_likelihood: _qreg 10^5 x 5 vs statsmodels QuantReg" qreg.do "$py" sm.py qreg
+peer_compare "peer_likelihood: _qreg y x1 x2 x3 10^5 vs statsmodels QuantReg(q=.5) with its standard errors" qreg3.do "$py" sm.py qreg3
 
 cat > "$dir/adap.do" <<'DO'
 _dsasys Nmax 500001

@@ -7,6 +7,8 @@
 #   and inside a proc; a top-level loop of a script file, its slowest form,
 #   is shown for reference only;
 #   forvalues i = 1/10^7 with an empty body, as passes per second;
+#   local ++i, forvalues j = 1/10^6 { local s = `s' + `j' } and scalar
+#   i = i + 1 counted to 10^6, each against the same in a Tcl proc;
 #   start-up: orvel -b of an empty do-file against python3 -c pass, both
 #   timed from outside (wall time of the whole process).
 # Usage: peer_loop.sh ORVEL [OLD_ORVEL]: with a second binary (the build
@@ -35,6 +37,33 @@ forvalues i = 1/10000000 {
 timer off 1
 timer list 1
 DO
+# Shapes beside the fast one: an operator more, a body line the passes do
+# not take (against the build before a change, ORVEL_BEFORE), local ++i,
+# a forvalues body and a scalar counted up (against Tcl in a proc).
+loop_do() {
+  printf 'timer clear 1\ntimer on 1\n%s\ntimer off 1\ntimer list 1\n' "$2" > "$dir/$1"
+}
+loop_do near_ops.do "local i = 0
+while \`i' < 1000000 {
+    local i = \`i' + 2 - 1
+}"
+loop_do near_line.do "local i = 0
+while \`i' < 1000000 {
+    local i = \`i' + 1
+    local j x
+}"
+loop_do incr.do "local i = 0
+while \`i' < 1000000 {
+    local ++i
+}"
+loop_do forv_sum.do "local s = 0
+forvalues j = 1/1000000 {
+    local s = \`s' + \`j'
+}"
+loop_do scalar.do "scalar i = 0
+while i < 1000000 {
+    scalar i = i + 1
+}"
 # Each Tcl form prints its own seconds.
 cat > "$dir/loop_line.tcl" <<'TCL'
 set t0 [clock microseconds]; set i 0; while {$i < 1000000} { set i [expr {$i + 1}] }; puts [format %.4f [expr {([clock microseconds] - $t0) / 1e6}]]
@@ -57,7 +86,28 @@ while {$i < 1000000} {
 puts [format %.4f [expr {([clock microseconds] - $t0) / 1e6}]]
 TCL
 
+cat > "$dir/incr_proc.tcl" <<'TCL'
+proc loop {} {
+    set i 0
+    while {$i < 1000000} { incr i }
+}
+set t0 [clock microseconds]
+loop
+puts [format %.4f [expr {([clock microseconds] - $t0) / 1e6}]]
+TCL
+cat > "$dir/for_proc.tcl" <<'TCL'
+proc loop {} {
+    set s 0
+    for {set j 1} {$j <= 1000000} {incr j} { set s [expr {$s + $j}] }
+}
+set t0 [clock microseconds]
+loop
+puts [format %.4f [expr {([clock microseconds] - $t0) / 1e6}]]
+TCL
+
 tcl_line() { tclsh < "$dir/loop_line.tcl"; }
+tcl_incr() { tclsh "$dir/incr_proc.tcl"; }
+tcl_for() { tclsh "$dir/for_proc.tcl"; }
 tcl_proc() { tclsh "$dir/loop_proc.tcl"; }
 tcl_script() { tclsh "$dir/loop_script.tcl"; }
 
@@ -104,11 +154,17 @@ startup_compare() {
 peer_compare "while 10^6 local i = \`i' + 1 vs tclsh, one line (goal 2)" while.do tcl_line
 peer_compare "while 10^6 local i = \`i' + 1 vs tclsh, in a proc (goal 2)" while.do tcl_proc
 peer_compare "while 10^6 local i = \`i' + 1 vs tclsh, top level of a script (reference)" while.do tcl_script
+peer_compare "while 10^6 local ++i vs tclsh incr in a proc (goal 2)" incr.do tcl_incr
+peer_compare "forvalues j = 1/10^6 local s = \`s' + \`j' vs tclsh for in a proc (goal 2)" forv_sum.do tcl_for
+peer_compare "while 10^6 scalar i = i + 1 vs tclsh in a proc (goal 3)" scalar.do tcl_proc
 forvalues_rate orvel
 startup_compare orvel "$orvel"
 before=${2:-${ORVEL_BEFORE:-}}
 if [ -n "$before" ]; then
   ORVEL_BEFORE=$before peer_before "while.do" while.do
+  # Shapes the fast passes do not take (goal 1.0: no slower than before).
+  ORVEL_BEFORE=$before peer_before "near_ops.do, local i = \`i' + 2 - 1" near_ops.do
+  ORVEL_BEFORE=$before peer_before "near_line.do, a second body line" near_line.do
   orvel=$(realpath "$before")
   peer_compare "before: while 10^6 vs tclsh, one line" while.do tcl_line
   peer_compare "before: while 10^6 vs tclsh, in a proc" while.do tcl_proc

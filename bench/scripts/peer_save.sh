@@ -8,6 +8,8 @@
 # renamed file out before the rename that puts it over an older one
 # completes (so that a crash cannot leave the name on a file of zeros),
 # which tofile, writing the old file over in place, does not wait for.
+# A third row saves over the file while another writer keeps the disk busy,
+# beside tofile to a new name renamed over the old file.
 #
 # BENCH_RUNS sets the turns of the comparison (default 5); ORVEL_THREADS
 # the threads orvel uses. With ORVEL_BEFORE naming another orvel binary, it
@@ -32,8 +34,10 @@ py=/usr/bin/python3
   echo 'timer list 1'
 } > "$dir/save.do"
 
+# With the argument rename, numpy writes a new file and renames it over the
+# old one, as save does.
 cat > "$dir/np.py" <<'PY'
-import time
+import os, sys, time
 import numpy as np
 n = np.arange(1, 10**7 + 1, dtype="f8")
 a = np.empty((10**7, 4))
@@ -43,7 +47,11 @@ a[:, 2] = n / 3
 a[:, 3] = n / 7
 a.tofile("peer.bin")
 t = time.perf_counter()
-a.tofile("peer.bin")
+if sys.argv[1:] == ["rename"]:
+    a.tofile("peer.tmp")
+    os.replace("peer.tmp", "peer.bin")
+else:
+    a.tofile("peer.bin")
 t = time.perf_counter() - t
 print(f"{t:.4f}")
 PY
@@ -82,6 +90,17 @@ t = time.perf_counter() - t
 print(f"{t:.4f}")
 PY
 peer_compare "peer_save: save of 10^7 x 4 doubles to a new name vs numpy tofile to a new file" save_new.do "$py" np_new.py
+
+# The same save over an existing file while another writer keeps the disk
+# busy (dd writing and syncing 256 MB at a time in the same folder, during
+# both sides), against numpy's tofile + rename. Goal: best and median at
+# most 1.2.
+(while :; do dd if=/dev/zero of="$dir/busy.bin" bs=1M count=256 conv=fsync status=none || break; done) &
+busy=$!
+peer_compare "peer_save: save of 10^7 x 4 doubles over an existing file, disk busy, vs numpy tofile + rename" save.do "$py" np.py rename
+kill "$busy" 2> /dev/null || true
+wait "$busy" 2> /dev/null || true
+rm -f "$dir/busy.bin"
 
 if [ -n "${ORVEL_BEFORE:-}" ]; then
   before=$(realpath "$ORVEL_BEFORE")

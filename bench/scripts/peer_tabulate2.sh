@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Two-way tabulate of 10^7 observations in 160 x 20 cells against pandas'
 # crosstab, and the summary table of a response by 375 groups against
-# pandas' groupby mean, std and count; each timed inside its own program,
+# pandas' groupby mean, std and count, and tabulate with chi2 of 30 x 20
+# cells against numpy and scipy; each timed inside its own program,
 # the data made first, outside the timing. Then Fisher's exact test of a
 # 5 x 5 table of 100 observations with exact(1) against R's fisher.test;
 # fft of 20,000 values against a plain C++ loop of the direct transform;
@@ -11,7 +12,7 @@
 set -euo pipefail
 source "$(dirname "$0")/timing.bash"
 source "$(dirname "$0")/peers.bash"
-peer_packages python3-numpy python3-pandas r-base-core g++
+peer_packages python3-numpy python3-pandas python3-scipy r-base-core g++
 
 # r = mod(n * 7919, 160), c = mod(n * 104729, 20), g = mod(n * 7919, 375),
 # y = mod(n * 31, 1000) / 8 for n = 1 .. N.
@@ -38,6 +39,42 @@ t = time.perf_counter() - t
 print(f"{t:.4f}")
 PY
 peer_compare "peer_tabulate2: tabulate r c, 10^7 obs in 160 x 20 vs pandas crosstab" tab2.do "$py" pd2.py
+
+# tabulate with Pearson's chi2 of 10^7 observations in 30 x 20 cells
+# against numpy's bincount of the cell codes and scipy's chi2_contingency
+# (numpy's own formula of the statistic when scipy is missing).
+# b = mod(n * 7919, 30), a = mod(n * 104729, 20) for n = 1 .. N.
+cat > "$dir/chi2.do" <<'DO'
+_dsasys Nmax 10000001
+set obs 10000000
+generate b = mod(_n * 7919, 30)
+generate a = mod(_n * 104729, 20)
+timer on 1
+tabulate b a, chi2
+timer off 1
+timer list 1
+DO
+cat > "$dir/chi2.py" <<'PY'
+import time
+import numpy as np
+try:
+    from scipy.stats import chi2_contingency
+except ImportError:
+    chi2_contingency = None
+n = np.arange(1, 10**7 + 1, dtype=np.int64)
+b = n * 7919 % 30
+a = n * 104729 % 20
+t = time.perf_counter()
+tab = np.bincount(b * 20 + a, minlength=600).reshape(30, 20)
+if chi2_contingency:
+    chi2, p, df, e = chi2_contingency(tab, correction=False)
+else:
+    e = np.outer(tab.sum(1), tab.sum(0)) / tab.sum()
+    chi2 = ((tab - e) ** 2 / e).sum()
+t = time.perf_counter() - t
+print(f"{t:.4f}")
+PY
+peer_compare "peer_tabulate2: tabulate b a, chi2, 10^7 obs in 30 x 20 vs numpy bincount + scipy chi2_contingency" chi2.do "$py" chi2.py
 
 cat > "$dir/summ.do" <<'DO'
 _dsasys Nmax 10000001

@@ -16,7 +16,8 @@
 #
 # A last row sets the same loop inside a function, s and i its real scalar
 # locals and its bound n an argument, beside the top-level line in the
-# same session (goal 1.2).
+# same session (goal 1.2), and the function's loop with s = s + i*0.5
+# against the same with s = s + i (goal 1.5).
 set -euo pipefail
 source "$(dirname "$0")/timing.bash"
 source "$(dirname "$0")/peers.bash"
@@ -45,6 +46,13 @@ real scalar addup(real scalar n)
     for (i=1; i<=n; i++) s = s + i
     return(s)
 }
+real scalar addhalf(real scalar n)
+{
+    real scalar s, i
+    s = 0
+    for (i=1; i<=n; i++) s = s + i*0.5
+    return(s)
+}
 end
 timer clear
 timer on 1
@@ -53,10 +61,20 @@ timer off 1
 timer on 2
 trelm: t = addup(1e7)
 timer off 2
+timer on 3
+trelm: t = addhalf(1e7)
+timer off 3
 timer list
 DO
 for r in $(seq 1 "${BENCH_RUNS:-5}"); do
-  (cd "$dir" && printf 'do inproc.do\n' | HOME="$dir" "$orvel" -q) | awk '$1 == "1:" { s = $NF } $1 == "2:" { d = $NF } END { print s, d }'
-done | awk '{ t[NR-1] = $1; f[NR-1] = $2; n = NR }
+  (cd "$dir" && printf 'do inproc.do\n' | HOME="$dir" "$orvel" -q) |
+    awk '$1 == "1:" { s = $NF } $1 == "2:" { d = $NF } $1 == "3:" { h = $NF } END { print s, d, h }'
+done > "$dir/inproc.times"
+awk '{ t[NR-1] = $1; f[NR-1] = $2; n = NR }
   END { bt = t[0]; bf = f[0]; for (i = 1; i < n; i++) { if (t[i] < bt) bt = t[i]; if (f[i] < bf) bf = f[i] }
-    printf "peer_tlloop: the loop inside a function (real scalar locals) best %.4f s vs the top-level line best %.4f s (goal 1.2): ratio %.2f\n", bf, bt, (bt > 0 ? bf / bt : 0) }'
+    printf "peer_tlloop: the loop inside a function (real scalar locals) best %.4f s vs the top-level line best %.4f s (goal 1.2): ratio %.2f\n", bf, bt, (bt > 0 ? bf / bt : 0) }' "$dir/inproc.times"
+awk '{ t[NR-1] = $2; f[NR-1] = $3; n = NR }
+  function sort(a, n,   i, j, x) { for (i = 1; i < n; i++) for (j = i; j > 0 && a[j-1] > a[j]; j--) { x = a[j]; a[j] = a[j-1]; a[j-1] = x } }
+  function median(a, n) { return n % 2 ? a[(n-1)/2] : (a[n/2-1] + a[n/2]) / 2 }
+  END { sort(t, n); sort(f, n); mt = median(t, n); mf = median(f, n)
+    printf "peer_tlloop: s = s + i*0.5 in a function best %.4f s median %.4f s vs s = s + i best %.4f s median %.4f s (goal 1.5): ratio best %.2f median %.2f\n", f[0], mf, t[0], mt, (t[0] > 0 ? f[0] / t[0] : 0), (mt > 0 ? mf / mt : 0) }' "$dir/inproc.times"

@@ -7,11 +7,13 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <new>
 #include <system_error>
@@ -255,8 +257,17 @@ int32_t pour_into_fifo(io_bfile* f)
 // it instead, a few megabytes at a time on a thread of its own, while it
 // writes on: little is left to write out at the rename. What the file
 // holds does not change, nor when the rename happens.
+//
+// On a busy disk a request to start writing out can itself wait a good
+// while for room in the disk's queue, and the requests then only add to
+// what the disk must do now, at its pace. They buy the file nothing (it is
+// not made durable by them, nor by the rename), so the writer never waits
+// for one: a request that had to wait ends the write-behind (the rest is
+// left to the file system, as for any file written), and at the end a
+// request still under way is left to finish by itself, its thread then
+// ending without touching the file again.
 struct io_write_behind {
-    explicit io_write_behind(int fd) : fd(fd) {}
+    explicit io_write_behind(int fd) : st(std::make_shared<state>(fd)) {}
     ~io_write_behind() { stop(); }
     io_write_behind(const io_write_behind&) = delete;
     io_write_behind& operator=(const io_write_behind&) = delete;
@@ -264,60 +275,87 @@ struct io_write_behind {
     // The file holds its bytes up to end.
     void reached(int64_t end)
     {
+        state& s = *st;
         {
-            const std::lock_guard<std::mutex> lk(mu);
-            if (end <= this->end) return;
-            this->end = end;
-            if (end - started < STEP) return;
+            const std::lock_guard<std::mutex> lk(s.mu);
+            if (end <= s.end) return;
+            s.end = end;
+            if (s.busy || end - s.started < STEP) return;
             if (!thread.joinable() && !no_thread) {
                 try {
-                    thread = std::thread([this] { run(); });
+                    thread = std::thread([keep = st] { run(*keep); });
                 } catch (const std::system_error&) {
                     no_thread = true;  // the rename writes it all out
                 }
             }
         }
-        cv.notify_one();
+        s.cv.notify_one();
     }
-    // Ends the thread; what it started goes on by itself.
+    // Ends the thread without waiting for a request under way; what was
+    // started goes on by itself.
     void stop()
     {
+        if (!st) return;
+        state& s = *st;
+        bool in_call;
         {
-            const std::lock_guard<std::mutex> lk(mu);
-            done = true;
+            const std::lock_guard<std::mutex> lk(s.mu);
+            s.done = true;
+            in_call = s.busy;
         }
-        cv.notify_one();
-        if (thread.joinable()) thread.join();
+        s.cv.notify_one();
+        if (thread.joinable()) {
+            // Once done is set no request starts; one under way ends the
+            // thread when it returns.
+            if (in_call) thread.detach();
+            else thread.join();
+        }
+        st.reset();
     }
 
 private:
     static constexpr int64_t STEP = int64_t{8} << 20;
+    // A request for STEP bytes that takes longer found the disk's queue full.
+    static constexpr std::chrono::milliseconds BUSY{20};
 
-    void run()
+    // What the thread shares with the writer, kept until both let it go.
+    struct state {
+        explicit state(int fd) : fd(fd) {}
+        const int fd;
+        std::mutex mu;
+        std::condition_variable cv;
+        int64_t end = 0;      // the bytes the file holds
+        int64_t started = 0;  // the bytes whose write-out has been asked for
+        bool done = false;
+        bool busy = false;    // a request is under way
+    };
+
+    static void run(state& s)
     {
-        std::unique_lock<std::mutex> lk(mu);
+        std::unique_lock<std::mutex> lk(s.mu);
         for (;;) {
-            cv.wait(lk, [this] { return done || end - started >= STEP; });
-            if (done) return;
-            const int64_t from = started, n = (end - started) / STEP * STEP;
-            started += n;
+            s.cv.wait(lk, [&s] { return s.done || s.end - s.started >= STEP; });
+            if (s.done) return;
+            const int64_t from = s.started, n = (s.end - s.started) / STEP * STEP;
+            s.started += n;
+            s.busy = true;
             lk.unlock();
+            const auto asked = std::chrono::steady_clock::now();
 #if defined(SYNC_FILE_RANGE_WRITE)
-            sync_file_range(fd, from, n, SYNC_FILE_RANGE_WRITE);
+            sync_file_range(s.fd, from, n, SYNC_FILE_RANGE_WRITE);
 #else
             (void)from;
 #endif
+            const bool waited = std::chrono::steady_clock::now() - asked > BUSY;
             lk.lock();
+            s.busy = false;
+            if (waited) return;
         }
     }
 
-    const int fd;
-    std::mutex mu;
-    std::condition_variable cv;
+    std::shared_ptr<state> st;
     std::thread thread;
-    int64_t end = 0;      // the bytes the file holds
-    int64_t started = 0;  // the bytes whose write-out has been asked for
-    bool done = false, no_thread = false;
+    bool no_thread = false;
 };
 
 namespace {

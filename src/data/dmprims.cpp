@@ -22,6 +22,7 @@
 #include "data/cells.h"
 #include "data/chars.h"
 #include "data/dataset.h"
+#include "data/segments.h"
 #include "data/hooks.h"
 #include "data/strl.h"
 
@@ -192,6 +193,7 @@ void dm_clear_data(bool with_value_labels)
     if (ds_current) {
         ds_trunc_vars_keep(ds_current, 0);
         ds_trunc_obs(ds_current, 0);
+        ds_start_over(ds_current);
     }
     dm_note_new_data();
     if (ds_srt) ds_srt[0] = 0;

@@ -819,6 +819,16 @@ int32_t ds_pack_width(dsadf* ds)
     return ds_repart(ds, o.lrec);
 }
 
+int32_t ds_start_over(dsadf* ds)
+{
+    const dsaobsdf& o = ds->obs;
+    if (o.N_ != 0 || ds->var.K != 0) return 0;
+    if (int32_t rc = ds_downsize_now(ds)) return rc;
+    const uint64_t w = ds->tune.wid.width_suggested;
+    if (w == 0 || o.width == w) return 0;
+    return ds_repart(ds, w);
+}
+
 uint64_t ds_choose_width(const dsadf* ds, uint64_t need, uint64_t nrec, int64_t s)
 {
     const uint64_t size = ds->obs.segment_size;

@@ -133,6 +133,14 @@ void ds_prefault_records(dsadf* ds, uint32_t first, uint32_t last);
 // segment's records are one block with the layout of a file's records.
 // Nothing changes when the dataset has records. 0 or the repartition's code.
 int32_t ds_pack_width(dsadf* ds);
+// For a dataset emptied of every variable and observation (drop _all,
+// clear): it starts over as a fresh one, the memory it no longer needs
+// given back at once and the record width the one a new dataset starts
+// with, so that what it held does not slow the next data (records still as
+// wide as the old ones, every column read across them). Nothing changes
+// while it holds a variable or an observation. 0, or the code of the
+// shrink or the repartition.
+int32_t ds_start_over(dsadf* ds);
 // The number of segments the data wants (at dn_target percent full).
 int64_t ds_S_wanted(const dsadf* ds);
 // Gives memory back at once (the map is left to the caller).

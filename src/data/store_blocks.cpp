@@ -155,6 +155,27 @@ inline uint8_t update_double(char* c, double x, bool asked, double* old)
     return put;
 }
 
+// The same over n doubles that lie back to back, every cell asked for.
+void update_packed_doubles(char* __restrict cells, int32_t n, const double* __restrict x, double* __restrict old,
+                           uint8_t* __restrict changed)
+{
+    const auto one = [cells, x, old, changed](int32_t i) {
+        uint64_t bits;
+        std::memcpy(&bits, cells + static_cast<size_t>(i) * sizeof(double), sizeof bits);
+        const double was = std::bit_cast<double>(bits);
+        const bool put = !(x[i] == was);
+        old[i] = was;
+        const uint64_t now = put ? std::bit_cast<uint64_t>(x[i]) : bits;
+        std::memcpy(cells + static_cast<size_t>(i) * sizeof(double), &now, sizeof now);
+        changed[i] = put;
+    };
+    // Runs of eight, which the compiler vectorizes whole; then the rest.
+    const int32_t whole = n & ~7;
+    for (int32_t j = 0; j < whole; j += 8)
+        for (int32_t k = 0; k < 8; ++k) one(j + k);
+    for (int32_t i = whole; i < n; ++i) one(i);
+}
+
 // Reading and storing in one pass: the old value of each cell, and the new
 // one stored where it is asked for and differs as a number.
 template <uint16_t T, class Cell>
@@ -289,6 +310,13 @@ void ds_update_num_block(dsadf* ds, uint32_t v, uint32_t first, int32_t n, const
                          double* old, uint8_t* changed)
 {
     const uint16_t t = ds->var.typ.p[v - 1];
+    const cell_walk w = walk_of(ds, v, first, n);
+    if (t == ST_DOUBLE && !mask && w.run && w.stride == sizeof(double)) {
+        // Records of one double, back to back: the cells are an array, and
+        // the loop over them one the compiler turns into vector code.
+        update_packed_doubles(w.run, n, x, old, changed);
+        return;
+    }
     over_cells(walk_of(ds, v, first, n),
                [t, n, x, mask, old, changed](auto cell) { update(t, n, x, mask, old, changed, cell); });
 }

@@ -236,6 +236,7 @@ struct assign_line {
     uint32_t serial = 0;  // changes each time the place learns a line
     bool fits = false;  // else the line takes the full path
     bool is_while = false;  // "while exp {", its pieces those of the condition
+    char incr = 0;  // "local ++name" ('+') or "local --name" ('-'): no pieces
     std::string raw;
     char name[34] = {};  // the local as stored, "_name"
     struct piece {
@@ -311,13 +312,17 @@ void learn_while(assign_line& a, const char* p)
 
 // Reads the line as an assignment of the form above, or as a while line.
 uint32_t assign_serial = 0;
+// Counts the learnings of any place (learn_assign, learn_again).
+uint64_t assign_learned = 0;
 
 void learn_assign(assign_line& a, const char* line, size_t n)
 {
     a.used = true;
+    ++assign_learned;
     a.serial = ++assign_serial;
     a.fits = false;
     a.is_while = false;
+    a.incr = 0;
     a.again = false;
     a.filled = 0;
     a.raw.assign(line, n);
@@ -333,18 +338,27 @@ void learn_assign(assign_line& a, const char* line, size_t n)
     if (strncmp(p, "local ", 6) != 0) return;
     p += 6;
     while (*p == ' ') ++p;
+    const char sign = (p[0] == '+' || p[0] == '-') && p[1] == p[0] ? p[0] : 0;
+    if (sign) p += 2;
     const char* name = p;
     if (!ascii_letter(*p)) return;
     while (ascii_name_char(*p)) ++p;
     const size_t name_len = static_cast<size_t>(p - name);
     if (name_len > 31) return;
     while (*p == ' ') ++p;
-    if (p[0] != '=' || p[1] == '=') return;
-    ++p;
+    if (!sign && (p[0] != '=' || p[1] == '=')) return;
+    if (sign && *p) return;
     a.name[0] = '_';
     memcpy(a.name + 1, name, name_len);
     a.name[name_len + 1] = 0;
     if (syn_check_name(a.name, 0) != 0) return;
+    if (sign) {
+        // ++name and --name: the command's own addition, without its words read.
+        a.incr = sign;
+        a.fits = true;
+        return;
+    }
+    ++p;
     a.fits = read_pieces(a, p, p + strlen(p));
 }
 
@@ -400,6 +414,7 @@ bool number_byte(char c) { return (c >= '0' && c <= '9') || c == '.'; }
 // again), and every other literal lies in the line's own text.
 void learn_again(assign_line& a, const expr_kept_find& found, int32_t n)
 {
+    ++assign_learned;
     a.again = false;
     const auto refs = static_cast<int32_t>(a.pieces.size()) - 1;
     if (!found.k || refs > EXPR_KEPT_LITERALS || found.lit_count < refs) return;
@@ -442,13 +457,10 @@ void learn_again(assign_line& a, const expr_kept_find& found, int32_t n)
     if (!a.prog) a.prog = expr_prog_make();
 }
 
-// The value of a reference as again_values reads it: an integer of 1 to 15
-// digits, else false.
-bool ref_number(assign_line::piece& pc, double* value)
+// The number of a local's text of vlen bytes when it is an integer of 1 to
+// 15 digits, else false.
+[[gnu::always_inline]] inline bool plain_number(const char* v, int32_t vlen, double* value)
 {
-    int32_t stored;
-    const char* v = mac_find_len_kept(&pc.value, pc.ref.c_str(), &stored);
-    const int32_t vlen = v && stored > 0 ? stored - 1 : 0;
     if (vlen < 1 || vlen > 15) return false;
     uint64_t x = 0;
     for (int32_t i = 0; i < vlen; ++i) {
@@ -460,7 +472,16 @@ bool ref_number(assign_line::piece& pc, double* value)
     return true;
 }
 
-void literal_values(const assign_line& a, const double* given, double* values)
+// The value of a reference as again_values reads it: an integer of 1 to 15
+// digits, else false.
+[[gnu::always_inline]] inline bool ref_number(assign_line::piece& pc, double* value)
+{
+    int32_t stored;
+    const char* v = mac_find_len_kept(&pc.value, pc.ref.c_str(), &stored);
+    return plain_number(v, v && stored > 0 ? stored - 1 : 0, value);
+}
+
+[[gnu::always_inline]] inline void literal_values(const assign_line& a, const double* given, double* values)
 {
     for (int32_t l = 0; l < a.found.lit_count; ++l) values[l] = a.lit_ref[l] < 0 ? a.found.values[l] : given[a.lit_ref[l]];
 }
@@ -771,6 +792,14 @@ bool run_assign_line(assign_line& a, int32_t* rc)
         if (!row || !row->fn || strcmp(row->name, word) != 0) return full_path();
         a.row.set(row);
     }
+    if (a.incr) {
+        if (prologue_done) prologue_done = false;
+        else command_prologue();
+        memcpy(cmd_word, "local", 6);
+        *rc = mac_incr_kept(&a.stored, a.name, a.incr, nullptr, nullptr);
+        at_end();
+        return true;
+    }
     double values[EXPR_KEPT_LITERALS];
     if (a.is_while) {
         if (a.again && again_values(a, values)) {
@@ -893,6 +922,8 @@ struct kept_step {
 };
 constexpr size_t KEPT_STEPS = 16;
 kept_step kept_steps[KEPT_STEPS];
+// Counts the notings that changed a step.
+uint64_t kept_steps_changed = 0;
 
 kept_step& step_place(const void* prog, int32_t from)
 {
@@ -979,6 +1010,7 @@ struct turn_line {
     const double* fixed;
     int32_t fixed_count;
     int8_t target;  // -1: none (the while line)
+    char incr;      // a line of local ++name or --name: its sign (no program)
 };
 
 struct turn_plan {
@@ -1000,11 +1032,29 @@ struct turn_plan {
 // The line's shape, its references read as again_values reads them.
 bool learn_turn_line(turn_plan& p, assign_line& a, uint32_t serial, int32_t after)
 {
+    if (a.incr && a.fits && a.row.get()) {
+        turn_line& t = p.lines[p.n];
+        t = {};
+        t.line = &a;
+        t.serial = serial;
+        t.after = after;
+        t.incr = a.incr;
+        const int k = p.local_of(a.name);
+        if (k < 0) return false;
+        t.target = static_cast<int8_t>(k);
+        turn_local& v = p.locals[k];
+        int32_t stored;
+        const char* text = mac_find_len_kept(&a.stored, a.name, &stored);
+        v.plain = text && plain_number(text, stored > 0 ? stored - 1 : 0, &v.value);
+        ++p.n;
+        return true;
+    }
     if (!a.fits || !a.again || !a.prog || !a.row.get()) return false;
     turn_line& t = p.lines[p.n];
     t.line = &a;
     t.serial = serial;
     t.after = after;
+    t.incr = 0;
     t.refs = static_cast<int32_t>(a.pieces.size()) - 1;
     const int32_t* slots;
     t.lits = expr_kept_in_place_slots(a.found, a.filled, &slots, &t.fixed, &t.fixed_count);
@@ -1043,6 +1093,14 @@ bool learn_turn_line(turn_plan& p, assign_line& a, uint32_t serial, int32_t afte
 bool turn_value(const turn_plan& p, const turn_line& t, double* x)
 {
     if (static_cast<int64_t>(poll_counter) + t.refs >= static_cast<int64_t>(poll_every_fast)) return false;
+    if (t.incr) {
+        // The local's number, which the line's store adds 1 to (or takes
+        // 1 from); the value is that number's.
+        const turn_local& v = p.locals[t.target];
+        if (!v.plain) return false;
+        *x = v.value;
+        return true;
+    }
     double values[EXPR_KEPT_LITERALS];
     for (int32_t l = 0; l < t.lits; ++l) {
         const int8_t k = t.lit_local[l];
@@ -1079,16 +1137,16 @@ bool turn_command(const turn_line& t)
 int32_t turn_store(turn_plan& p, const turn_line& t, double x)
 {
     char text[48];
-    const size_t n = mac_number_text_len(text, x);
     turn_local& v = p.locals[t.target];
-    v.plain = n >= 1 && n <= 15;
-    uint64_t u = 0;
-    for (size_t i = 0; v.plain && i < n; ++i) {
-        const unsigned d = static_cast<unsigned>(static_cast<unsigned char>(text[i])) - '0';
-        if (d >= 10) v.plain = false;
-        u = u * 10 + d;
+    if (t.incr) {
+        // The command's own addition, the local's number given (x).
+        text[0] = 0;
+        const int32_t rc = mac_incr_kept(&t.line->stored, t.line->name, t.incr, &x, text);
+        v.plain = plain_number(text, static_cast<int32_t>(strlen(text)), &v.value);
+        return rc;
     }
-    v.value = static_cast<double>(u);
+    const size_t n = mac_number_text_len(text, x);
+    v.plain = plain_number(text, static_cast<int32_t>(n), &v.value);
     return mac_set_text_kept(&t.line->stored, t.line->name, text, static_cast<int64_t>(n));
 }
 
@@ -1096,13 +1154,47 @@ int32_t turn_store(turn_plan& p, const turn_line& t, double x)
 void local_command_left(const turn_line& t, int32_t rc)
 {
     exec_reset_state();
-    mac_local_kept_allowed(t.line->found);
+    // A kept local's command parsed its expression into the block; ++name
+    // parses none.
+    if (!t.incr) mac_local_kept_allowed(t.line->found);
     memcpy(cmd_word, "local", 6);
     cmd_rc = rc;
     if (by_state.mode == 0) by_group_first = by_group_last = 0;
     out_level = OUT_INFORM;
     kept_ran = {t.line, t.serial};
 }
+
+// A loop whose lines were found not to fit the passes above, and what the
+// finding read: the program, the version and the command table, the steps
+// noted, the places' learnings and each line's filled program (the other
+// parts of the world decide whether the passes may run at all, not how the
+// lines fit). While none of it changed, the loop's next pass finds the same
+// and is told so at once, so that a loop of a shape the passes do not take
+// costs next to nothing for them.
+struct turns_refused {
+    const assign_line* line = nullptr;
+    uint32_t serial = 0;
+    int32_t line_index = -1;
+    const void* prog = nullptr;
+    int16_t version = 0;
+    uint32_t table_generation = 0;
+    uint64_t steps = 0, learned = 0;
+    int n = 0;
+    const assign_line* lines[TURN_LINES + 1] = {};
+    uint64_t filled[TURN_LINES + 1] = {};
+
+    bool holds(const assign_line& a, int32_t at) const
+    {
+        if (line != &a || serial != a.serial || line_index != at || steps != kept_steps_changed ||
+            learned != assign_learned || prog != prog_cur || version != set_version ||
+            table_generation != cmd_builtins.generation)
+            return false;
+        for (int k = 0; k < n; ++k)
+            if (lines[k]->filled != filled[k]) return false;
+        return true;
+    }
+};
+turns_refused refused;
 
 [[gnu::noinline]] bool run_turns_planned(assign_line& a, cmd_ctx& ctx, int32_t line_index, int* cond,
                                          int32_t* failed, int32_t* done_rc);
@@ -1117,7 +1209,7 @@ inline bool run_turns(assign_line& a, cmd_ctx& ctx, int32_t line_index, int* con
     // A body whose first line is no kept assignment is told here, before the
     // plan's frame is set up, so that the loops of other kinds (a file read
     // until r(eof)) pay next to nothing for this.
-    if (line_index < 0) return false;
+    if (line_index < 0 || (refused.line == &a && refused.holds(a, line_index))) return false;
     if (const kept_step& first = step_place(prog_cur, line_index + 1);
         first.prog != prog_cur || first.from != line_index + 1 || !first.line.line)
         return run_read_turns(a, ctx, line_index, failed, done_rc);
@@ -1254,6 +1346,9 @@ bool run_turns_planned(assign_line& a, cmd_ctx& ctx, int32_t line_index, int* co
     // The lines: the while line, and the body's kept lines, each where the
     // one before it ends, up to the block's closing brace.
     turn_plan p;
+    turns_refused seen;
+    seen.lines[seen.n] = &a;
+    seen.filled[seen.n++] = a.filled;
     // The block as a kept local's command takes it is looked at, and put back.
     const syn_spec_saved spec = syn_spec_save(&cmd_dispatch_block);
     bool fits = learn_turn_line(p, a, a.serial, line_index + 1);
@@ -1265,13 +1360,29 @@ bool run_turns_planned(assign_line& a, cmd_ctx& ctx, int32_t line_index, int* co
         }
         if (!s.line.line) break;
         assign_line& l = *s.line.line;
+        if (seen.n <= TURN_LINES) {
+            seen.lines[seen.n] = &l;
+            seen.filled[seen.n++] = l.filled;
+        }
         syn_block_reset(&cmd_dispatch_block);
-        fits = p.n < TURN_LINES && l.serial == s.line.serial && !l.is_while && mac_local_kept_allowed(l.found) &&
-               learn_turn_line(p, l, s.line.serial, s.after);
+        fits = p.n < TURN_LINES && l.serial == s.line.serial && !l.is_while &&
+               (l.incr || mac_local_kept_allowed(l.found)) && learn_turn_line(p, l, s.line.serial, s.after);
         at = s.after;
     }
     syn_spec_restore(&cmd_dispatch_block, spec);
-    if (!fits || p.n < 2 || !(world_now() == world)) return false;
+    if (!(world_now() == world)) return false;
+    if (!fits || p.n < 2) {
+        seen.line = &a;
+        seen.serial = a.serial;
+        seen.line_index = line_index;
+        seen.prog = world.prog;
+        seen.version = world.version;
+        seen.table_generation = world.table_generation;
+        seen.steps = kept_steps_changed;
+        seen.learned = assign_learned;
+        refused = seen;
+        return false;
+    }
 
     const turn_line& w = p.lines[0];
     const turn_line& end = p.lines[p.n - 1];
@@ -1360,11 +1471,16 @@ void exec_kept_note(const void* prog, int32_t from, int32_t after, uint64_t epoc
     if (!prog || from < 0 || after <= from) return;
     if (!close && !kept_ran.line) return;
     kept_step& s = step_place(prog, from);
+    const ran_line line = close ? ran_line{} : kept_ran;
+    if (s.prog == prog && s.from == from && s.after == after && s.epoch == epoch && s.line.line == line.line &&
+        s.line.serial == line.serial)
+        return;
+    ++kept_steps_changed;
     s.prog = prog;
     s.from = from;
     s.after = after;
     s.epoch = epoch;
-    s.line = close ? ran_line{} : kept_ran;
+    s.line = line;
 }
 
 int32_t exec_dispatch() { return dispatch(nullptr); }

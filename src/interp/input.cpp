@@ -435,6 +435,33 @@ int input_fkey_text(char* dst, int size, int key)
     return n;
 }
 
+namespace {
+// The typed line input_read_line is reading: whether it waits for keys, and
+// whether one of them has come (kept per reader, as a command run from the
+// interface may read a line of its own). The line counts as begun from its
+// first key until the engine is busy with it; once a line was read, the
+// engine is between lines until it waits at the next prompt.
+struct typed_line_state {
+    bool at_prompt = false;
+    bool begun = false;
+} typed_line;
+bool line_read_once = false;
+
+struct typed_line_scope {
+    typed_line_state saved = typed_line;
+    typed_line_scope() { typed_line = {true, false}; }
+    ~typed_line_scope()
+    {
+        typed_line = saved;
+        line_read_once = true;
+    }
+};
+}  // namespace
+
+bool input_at_prompt() { return typed_line.at_prompt; }
+bool input_line_begun() { return typed_line.at_prompt && typed_line.begun; }
+bool input_between_lines() { return line_read_once && !typed_line.at_prompt; }
+
 int input_read_line(int max_len, int from_dofile, int newline)
 {
     if (max_len > cmd_line_max) max_len = cmd_line_max;
@@ -461,8 +488,10 @@ int input_read_line(int max_len, int from_dofile, int newline)
     int len = 0;
     bool first = true;
     bool done = false;
+    typed_line_scope reading;
     while (!done) {
         int32_t k = key_ring_pop_edit();
+        typed_line.begun = true;
         if (k == KEY_EOF) {
             if (len > 0) break;  // the input ended after a last partial line
             cmd_line[0] = 0;

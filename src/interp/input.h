@@ -62,6 +62,14 @@ int input_read_dofile_line(char* dst, exec_file_reader* r, int max_len, int deli
 // its own while it reads statements).
 extern char cmd_prompt_text[8];
 void input_prompt(int newline);
+// Whether the engine waits at the prompt for a typed line (input_read_line
+// reading the keyboard queue), and whether a key of that line has been read
+// already: a command run from the interface then would cut into the line.
+bool input_at_prompt();
+bool input_line_begun();
+// Whether a typed line has been read in this session and the engine, idle
+// or not, has not come back to its prompt since (it shows the prompt next).
+bool input_between_lines();
 
 // The text a function key types (key codes 351 to 360 for F1 to F10): the
 // global macro F1 ... F10, a final ";" turned into a line end. Returns its

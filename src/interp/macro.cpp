@@ -289,32 +289,51 @@ void mac_drop(const char* name) { obj_free(obj_find_plain(name, kind_of(name)));
 
 void mac_drop_level() { obj_free_type(OBJ_LOCAL_MACRO_BASE + mac_level); }
 
-int32_t mac_incr(const char* name, char sign, char* text, int when)
+namespace {
+// mac_incr of the macro's text at p (null: none of the name); known, when
+// not null, is the number the text reads as.
+int32_t incr_at(char* p, const char* name, char sign, const double* known, char* text, int when)
 {
-    int32_t stored;
-    char* p = static_cast<char*>(obj_find(name, kind_of(name), &stored));
     if (!p) return err_macro_not_found(name);
 
-    char old[40];
-    size_t n = strlen(p);
-    if (n > 39) n = 39;
-    memcpy(old, p, n);
-    old[n] = 0;
+    const size_t had = strlen(p);
     double x;
-    if (syn_str_to_num(str_trim(old), &x, 1)) return err_rc(109);
-    if (text && when == -1) strcpy(text, old);
+    if (!known || (text && when == -1)) {
+        char old[40];
+        const size_t n = had > 39 ? 39 : had;
+        memcpy(old, p, n);
+        old[n] = 0;
+        if (known) x = *known;
+        else if (syn_str_to_num(str_trim(old), &x, 1)) return err_rc(109);
+        if (text && when == -1) strcpy(text, old);
+    } else {
+        x = *known;
+    }
 
+    // The default form of a number: an integer's digits, else "%18.0g".
     char now[40];
-    number_text(now, sign == '-' ? x - 1 : x + 1);
-    if (text && when == 1) strcpy(text, now);
+    const size_t len = mac_number_text_len(now, sign == '-' ? x - 1 : x + 1);
+    if (text && when == 1) memcpy(text, now, len + 1);
 
-    const size_t len = strlen(now);
-    if (strlen(p) == len) {
+    if (had == len) {
         memcpy(p, now, len);
         return 0;
     }
     obj_free(p);
     return mac_set_nonempty(name, now) ? 950 : 0;
+}
+}  // namespace
+
+int32_t mac_incr(const char* name, char sign, char* text, int when)
+{
+    int32_t stored;
+    return incr_at(static_cast<char*>(obj_find(name, kind_of(name), &stored)), name, sign, nullptr, text, when);
+}
+
+int32_t mac_incr_kept(mac_kept* k, const char* name, char sign, const double* known, char* text)
+{
+    int32_t stored;
+    return incr_at(const_cast<char*>(mac_find_len_kept(k, name, &stored)), name, sign, known, text, 1);
 }
 
 const char* mac_next(const char* previous, char* name)

@@ -77,6 +77,10 @@ void mac_drop_level();
 // value is copied there, when 1 the new one (text holds at least 40 bytes).
 // 0, or 111 (undefined, with its message), 109 (not a number) or 950.
 int32_t mac_incr(const char* name, char sign, char* text, int when);
+// mac_incr through the memo (as mac_find_len_kept reads it), the new text
+// into text (40 bytes) when not null; known, when not null, is the number
+// the macro's text reads as, which is then not read again.
+int32_t mac_incr_kept(mac_kept* k, const char* name, char sign, const double* known, char* text);
 // Iterates the globals and then the locals of the current level: the next
 // payload after previous (null: the first), its stored name copied into
 // name (129 bytes); null at the end.

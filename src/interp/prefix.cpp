@@ -190,7 +190,16 @@ bool exec_from_gui(const char* text, int32_t* rc, int echo)
     if (rc) *rc = code;
     cmd_gui_active = 0;
     util_poll_suspend(0);
+    // The prompt shown before this command belonged to the line the user
+    // types next: show it again, so that line is echoed after one.
+    if (echo && input_at_prompt()) input_prompt(0);
     return true;
+}
+
+bool exec_typed_line_pending()
+{
+    if (engine_busy || cmd_in_execute || cmd_gui_active) return false;
+    return key_ring_nonempty() || input_line_begun() || input_between_lines();
 }
 
 void exec_type_in(const char* text, int keep_line)

@@ -85,6 +85,11 @@ private:
 // idle at its prompt. With echo the text is shown as a command first. The
 // return code goes to *rc when rc is not null.
 bool exec_from_gui(const char* text, int32_t* rc, int echo);
+// Whether the engine is idle but a typed line is under way: keys of it read
+// at the prompt or waiting in the keyboard queue, or the line before it has
+// run and the prompt is not shown yet. A command run at once now would cut
+// into that line or take its prompt; it waits until the prompt is back.
+bool exec_typed_line_pending();
 // Queues text as typed input followed by Enter; unless keep_line it is sent
 // without echo. A text too long for the queue is refused with a message.
 void exec_type_in(const char* text, int keep_line);

@@ -12,6 +12,8 @@
 // sit above the interpreter, beside the handlers that call them.
 #include "data/cmd/generate_kernels.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <atomic>
 #include <bit>
@@ -462,6 +464,22 @@ int32_t gen_numeric_widening(syn_block* b, uint32_t v, int64_t* missing)
     return generate_kernels_local::gen_numeric(b, v, missing);
 }
 
+// Has the kernel back a large fresh block, a slice per thread at once,
+// before the loop that fills it: the main thread alone would otherwise
+// take every page's fault in turn while the others wait. Only a request:
+// where the kernel cannot, the pages fault as they are first written.
+void back_by_threads(char* p, int64_t bytes)
+{
+    constexpr int64_t SLICE = int64_t{8} << 20;
+    constexpr uintptr_t PAGE = 4096;
+    if (bytes < 2 * SLICE || par_threads() < 2) return;
+    par_for(bytes, SLICE, [p](int64_t, int64_t lo, int64_t hi) {
+        const auto at = reinterpret_cast<uintptr_t>(p + lo) & ~(PAGE - 1);
+        const auto end = reinterpret_cast<uintptr_t>(p + hi);
+        madvise(reinterpret_cast<void*>(at), end - at, MADV_POPULATE_WRITE);
+    });
+}
+
 // The old values of what replace changed, to put back after a failure.
 class rep_undo {
 public:
@@ -470,12 +488,21 @@ public:
     rep_undo(const rep_undo&) = delete;
     rep_undo& operator=(const rep_undo&) = delete;
 
+    // Where the old values of n observations from o go when they are kept
+    // as doubles (a variable that was a double), for a caller to write
+    // them there itself; null otherwise (save_doubles keeps them).
+    double* double_cells(int64_t o) const
+    {
+        return t0_ == ST_DOUBLE ? reinterpret_cast<double*>(cells_.get() + (o - first_) * width_) : nullptr;
+    }
     // Numbers: one cell of the original type per observation of the range.
     bool numeric_open(int64_t first, int64_t last)
     {
         first_ = first;
         width_ = ds_type_width(t0_);
-        cells_.reset(static_cast<char*>(mem_alloc((last - first + 1) * width_)));
+        const int64_t bytes = (last - first + 1) * width_;
+        cells_.reset(static_cast<char*>(mem_alloc(bytes)));
+        if (cells_) back_by_threads(cells_.get(), bytes);
         return cells_ != nullptr;
     }
     // The old value at o, as the cell of the original type it came from.
@@ -690,6 +717,64 @@ bool block_widens(uint16_t t, int32_t n, const double* x, const uint8_t* cond, c
     return false;
 }
 
+// replace of a double variable, without a condition, by values that take
+// draws: the draws are taken in order on one thread, but the cells may be
+// stored anywhere, so the values of each stretch of observations are made
+// while the threads store (and keep the old values of) the stretch before.
+// The values, stores and counts are those of the loop a block at a time.
+// false when there is no memory for the two stretches (nothing done).
+constexpr int64_t STRETCH_OBS = int64_t{1} << 16;
+constexpr int64_t STRETCH_PIECE = int64_t{1} << 13;
+
+bool rep_draws_pipelined(syn_block* b, uint32_t v, rep_undo& undo, const expr_block_plan& vp, rep_end* end,
+                         rep_counts* c)
+{
+    std::unique_ptr<double[]> buf(new (std::nothrow) double[2 * STRETCH_OBS]);
+    if (!buf) return false;
+    dsadf* ds = ds_current;
+    const int64_t first = b->in_first, last = b->in_last;
+    const auto length = [last](int64_t o) { return std::min(STRETCH_OBS, last - o + 1); };
+    end->done = first - 1;
+    if (dm_poll_break(static_cast<int32_t>(length(first)))) {
+        end->rc = 1;
+        return true;
+    }
+    expr_block_values(vp, nullptr, first, static_cast<int32_t>(length(first)), nullptr, buf.get());
+    rep_counts part[STRETCH_OBS / STRETCH_PIECE];
+    for (int64_t o = first, k = 0; o <= last; ++k) {
+        const int64_t n = length(o), next = o + n;
+        const double* cur = buf.get() + (k % 2) * STRETCH_OBS;
+        double* ahead = buf.get() + ((k + 1) % 2) * STRETCH_OBS;
+        const int64_t pieces = par_slices(n, STRETCH_PIECE);
+        for (int64_t i = 0; i < pieces; ++i) part[i] = rep_counts{};
+        // Slice 0 makes the next stretch's values, slice i > 0 stores piece
+        // i - 1 of this one.
+        par_for((pieces + 1) * STRETCH_PIECE, STRETCH_PIECE, [&](int64_t slice, int64_t, int64_t) {
+            if (slice == 0) {
+                if (next <= last) expr_block_values(vp, nullptr, next, static_cast<int32_t>(length(next)), nullptr, ahead);
+                return;
+            }
+            const int64_t lo = (slice - 1) * STRETCH_PIECE, hi = std::min(n, lo + STRETCH_PIECE);
+            uint8_t change[EXPR_BLOCK_OBS];
+            for (int64_t p = lo; p < hi;) {
+                const int32_t m = static_cast<int32_t>(std::min<int64_t>(EXPR_BLOCK_OBS, hi - p));
+                ds_update_num_block(ds, v, static_cast<uint32_t>(o + p), m, cur + p, nullptr,
+                                    undo.double_cells(o + p), change);
+                count_changes(change, cur + p, m, &part[slice - 1]);
+                p += m;
+            }
+        });
+        for (int64_t i = 0; i < pieces; ++i) add_to(*c, part[i]);
+        o = next;
+        end->done = o - 1;
+        if (o <= last && dm_poll_break(static_cast<int32_t>(length(o)))) {
+            end->rc = 1;
+            return true;
+        }
+    }
+    return true;
+}
+
 // replace over the whole range by blocks. A double or float variable, or an
 // integer one that cannot be promoted, is replaced by pieces on the
 // threads; an integer variable that may be promoted goes in order, a block
@@ -705,6 +790,11 @@ rep_end rep_range(syn_block* b, uint32_t v, bool promote, rep_undo& undo, const 
     const bool plain = t == ST_DOUBLE || t == ST_FLOAT || (is_int_type(t) && !promote);
     const bool threads = plain && vp.local && (!test || cp.local);
     rep_counts c;
+    if (t == ST_DOUBLE && !test && vp.draws > 0 && undo.double_cells(b->in_first) && par_threads() >= 2 &&
+        b->in_last - b->in_first + 1 >= 4 * STRETCH_OBS && rep_draws_pipelined(b, v, undo, vp, &end, &c)) {
+        if (end.rc) return end;
+        return finish(b, c, end, total);
+    }
     end.done = b->in_first - 1;
     const bool ran = over_range(
         b->in_first, b->in_last, threads, &c, &end.done,
@@ -719,8 +809,9 @@ rep_end rep_range(syn_block* b, uint32_t v, bool promote, rep_undo& undo, const 
                 // The cells whose value differs are stored in the pass that
                 // reads the old values.
                 uint8_t change[EXPR_BLOCK_OBS];
-                ds_update_num_block(ds, v, first, n, value, mask, old, change);
-                undo.save_doubles(o, old, n);
+                double* kept = undo.double_cells(o);
+                ds_update_num_block(ds, v, first, n, value, mask, kept ? kept : old, change);
+                if (!kept) undo.save_doubles(o, old, n);
                 count_changes(change, value, n, &acc);
                 return true;
             }

@@ -6,6 +6,7 @@
 #include "core/key_ring.h"
 
 namespace {
+constexpr size_t TYPED_KEPT = 1 << 16;
 std::string typed_log;
 // A whole line waits in the queue for the engine (Enter was queued since
 // the pump last looked).
@@ -15,6 +16,12 @@ bool line_sent = false;
 
 void typed_note(uint32_t code)
 {
+    // What the interface typed is kept for a script or a test to ask, the
+    // latest lines only: a session that never asks keeps no more.
+    if (typed_log.size() >= TYPED_KEPT) {
+        const size_t cut = typed_log.find('\n', typed_log.size() - TYPED_KEPT / 2);
+        typed_log.erase(0, cut == std::string::npos ? typed_log.size() - TYPED_KEPT / 2 : cut + 1);
+    }
     const unsigned c = code & 0xFF;
     if (c >= 32 && c <= 126) {
         typed_log += static_cast<char>(c);

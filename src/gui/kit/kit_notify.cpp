@@ -3,6 +3,8 @@
 #include <cstring>
 
 namespace {
+constexpr size_t KIT_POSTED_KEPT = 4096;
+
 struct observation {
     std::string name;
     const void* owner;
@@ -36,6 +38,10 @@ void kit_unobserve(const void* owner, const char* name)
 
 void kit_post(const char* name)
 {
+    // What was posted is kept for a script or a test to ask, the latest
+    // ones only: a session that never asks, however long, keeps no more.
+    if (centre.posted.size() >= KIT_POSTED_KEPT)
+        centre.posted.erase(centre.posted.begin(), centre.posted.begin() + KIT_POSTED_KEPT / 2);
     centre.posted.emplace_back(name);
     // An observer may observe or unobserve while it is called: only the
     // observations made before the post are called, and dropped ones not.

@@ -16,6 +16,7 @@
 #include <QWidget>
 #include <cstdlib>
 #include <map>
+#include <set>
 #include <vector>
 
 namespace {
@@ -25,6 +26,7 @@ struct registered_window {
 };
 struct object_registry {
     std::vector<registered_window> windows;  // front first
+    std::set<std::string> kinds_opened;      // every kind a window was registered under
     QPointer<QMenuBar> bar;
     std::vector<std::function<void(QMenuBar*)>> bar_observers;
     std::unordered_map<QAction*, std::vector<std::function<QAction*()>>> takers;
@@ -66,7 +68,10 @@ void kit_window_register(const char* kind, QWidget* w)
     registry_prune();
     std::erase_if(objects.windows, [w](const registered_window& r) { return r.w == w; });
     objects.windows.insert(objects.windows.begin(), {kind, w});
+    objects.kinds_opened.insert(kind);
 }
+
+bool kit_window_kind_opened(const char* kind) { return objects.kinds_opened.contains(kind); }
 
 QWidget* kit_window_front(const char* kind)
 {

@@ -23,6 +23,9 @@ class QWidget;
 // kind is its front one.
 void kit_window_register(const char* kind, QWidget* w);
 QWidget* kit_window_front(const char* kind);
+// Whether a window of the kind has been registered in this session, even
+// one gone since.
+bool kit_window_kind_opened(const char* kind);
 // The key window, the one the shared menu items act on: the active one,
 // but for the main window reached through its own menu bar or pop-ups
 // (the user then works in the document window that was in front before,

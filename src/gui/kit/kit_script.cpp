@@ -623,10 +623,11 @@ void show_verb(const std::string& path)
 void state_verb(const std::string& path)
 {
     // A window that is deleted once closed has no state left to show: a
-    // kind with no window open is "closed".
+    // kind with no window open is "closed" once one was opened, "none"
+    // while none ever was (a window that never came is no closed one).
     if (path.find('/') == std::string::npos && path.find(':') == std::string::npos &&
         !kit_object_find(path, nullptr))
-        return say("closed\n");
+        return say(kit_window_kind_opened(path.c_str()) ? "closed\n" : "none\n");
     QObject* o = need_object(path);
     std::string s;
     for (kit_script_state_fn fn : g_ext.states)

@@ -10,8 +10,10 @@
 #include <QDBusVariant>
 #include <QDBusVirtualObject>
 #include <QHash>
+#include <QTimer>
 #include <charconv>
 #include <cstring>
+#include <deque>
 
 #include "core/missing.h"
 #include "gui/shell/shell_script.h"
@@ -110,6 +112,12 @@ QString introspection()
 
 class script_object : public QDBusVirtualObject {
 public:
+    script_object()
+    {
+        retry_.setInterval(5);
+        QObject::connect(&retry_, &QTimer::timeout, [this] { run_held(); });
+    }
+
     QString introspect(const QString&) const override { return introspection(); }
 
     bool handleMessage(const QDBusMessage& m, const QDBusConnection& c) override
@@ -133,6 +141,28 @@ public:
                                       QStringLiteral("%1 takes (%2)").arg(QLatin1String(row->name), QLatin1String(row->in))));
             return true;
         }
+        // A command line never cuts into a line being typed: it waits, as
+        // do those that came after it, until that line has run.
+        if (QByteArrayView(row->name).startsWith("DoCommand") &&
+            (!held_.empty() || script_typed_line_pending())) {
+            m.setDelayedReply(true);
+            held_.push_back({m, c, row});
+            if (!retry_.isActive()) retry_.start();
+            return true;
+        }
+        reply(m, c, row);
+        return true;
+    }
+
+private:
+    struct held_call {
+        QDBusMessage m;
+        QDBusConnection c;
+        const method_row* row;
+    };
+
+    static void reply(const QDBusMessage& m, const QDBusConnection& c, const method_row* row)
+    {
         script_answer answer;
         script_perform(QString::fromLatin1(row->name), m.arguments(), &answer);
         if (answer.error) {
@@ -141,10 +171,23 @@ public:
         } else {
             c.send(m.createReply(reply_value(answer.value, row->out)));
         }
-        return true;
     }
 
-private:
+    // The held calls in the order they came, each once the engine is free
+    // (looked at every few milliseconds while any is held).
+    void run_held()
+    {
+        while (!held_.empty() && script_engine_free()) {
+            const held_call h = held_.front();
+            held_.pop_front();
+            reply(h.m, h.c, h.row);
+        }
+        if (held_.empty()) retry_.stop();
+    }
+
+    std::deque<held_call> held_;
+    QTimer retry_;
+
     // Whether the bus says the sender runs as this process's user; asked
     // once per connection (a unique name is never given again on a bus).
     bool caller_is_this_user(const QDBusMessage& m, const QDBusConnection& c)

@@ -30,6 +30,7 @@
 #include "gui/shell/shell_string.h"
 #include "interp/cvals.h"
 #include "interp/dispatch.h"
+#include "interp/input.h"
 #include "interp/macro.h"
 #include "interp/names.h"
 #include "interp/prefix.h"
@@ -209,11 +210,7 @@ void do_command_async(const args_t& a, script_answer* out)
     out->value = 0;
 }
 
-void is_free(const args_t&, script_answer* out)
-{
-    const bool free = !key_ring_nonempty() && !engine_busy && !cmd_in_execute && !cmd_gui_active;
-    out->value = free ? 1 : 0;
-}
+void is_free(const args_t&, script_answer* out) { out->value = script_engine_free() ? 1 : 0; }
 
 void show_app(const args_t& a, script_answer* out)
 {
@@ -719,6 +716,14 @@ const std::unordered_map<QString, handler>& commands()
 }
 
 }  // namespace
+
+bool script_typed_line_pending() { return exec_typed_line_pending(); }
+
+bool script_engine_free()
+{
+    return !key_ring_nonempty() && !input_line_begun() && !input_between_lines() && !engine_busy && !cmd_in_execute &&
+           !cmd_gui_active;
+}
 
 int script_type_code(uint16_t t)
 {

@@ -31,6 +31,13 @@ struct script_answer {
 // its default). False for a name no command has.
 bool script_perform(const QString& name, const QVariantList& args, script_answer* out);
 
+// A DoCommand that comes while a line is being typed (keys of it read at
+// the prompt or waiting in the keyboard queue) would cut into that line: the
+// transport holds it until the engine is free, with no typed line under way
+// and no command running, and runs it then.
+bool script_typed_line_pending();
+bool script_engine_free();
+
 // The type code a script sees for a storage type: str1 to str244 their
 // length, longer strings and strL 244, byte 251 to double 255 (under both
 // of each numeric type's codes), 0 for anything else.

@@ -34,10 +34,14 @@ private:
 
 // Filling a page is not the user's command: what the user's commands left
 // in r() is held while the page's own commands run, and put back after.
+// Meanwhile the engine counts as running a command of the interface, so
+// that nothing else the interface or another program sends runs inside
+// the page's commands (and ends them, or drops what they hold).
 class user_results_kept {
 public:
-    user_results_kept()
+    user_results_kept() : gui_was_(cmd_gui_active)
     {
+        cmd_gui_active = 1;
         char name[40];
         util_tempname_new(name);
         name_ = name;
@@ -46,11 +50,13 @@ public:
     ~user_results_kept()
     {
         if (held_) exec_run_nested("_return", ("restore " + name_).c_str());
+        cmd_gui_active = gui_was_;
     }
     user_results_kept(const user_results_kept&) = delete;
     user_results_kept& operator=(const user_results_kept&) = delete;
 
 private:
+    uint8_t gui_was_;
     std::string name_;
     bool held_ = false;
 };

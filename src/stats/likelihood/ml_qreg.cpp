@@ -105,6 +105,7 @@ struct qreg_state {
     std::vector<int8_t> sgn;
     std::vector<uint8_t> inbasis;
     std::vector<double> g;          // the loss's gradient at the last iteration
+    std::vector<int64_t> passed;    // an iteration's candidates before the one that enters
     double loss = 0;
     double acc = 0;
     int32_t it = 1, stop = 0;
@@ -308,27 +309,45 @@ int32_t qreg_simplex(const ml_settings& st, qreg_state& s)
             stop = 1;
             break;
         }
-        std::sort(cand.begin(), cand.end());
+        // The candidates in ascending order (of step, then observation)
+        // until their slopes add up to cbest: taken from a heap one by one,
+        // as a full sort would order them, for the few that are needed.
+        const auto later = [](const std::pair<double, int64_t>& a, const std::pair<double, int64_t>& b) {
+            return b < a;
+        };
+        std::make_heap(cand.begin(), cand.end(), later);
+        size_t heap = cand.size();
+        auto next = [&]() {
+            std::pop_heap(cand.begin(), cand.begin() + static_cast<std::ptrdiff_t>(heap), later);
+            --heap;
+            return cand[heap];
+        };
+        const std::pair<double, int64_t> first = next();
         double accum = 0;
-        size_t at = cand.size();
-        for (size_t c = 0; c < cand.size(); ++c) {
-            accum += sgn[static_cast<size_t>(cand[c].second)] * f[static_cast<size_t>(cand[c].second)];
+        bool found = false;
+        std::vector<int64_t>& passed = s.passed;
+        passed.clear();
+        std::pair<double, int64_t> chosen = first;
+        for (std::pair<double, int64_t> c = first;;) {
+            accum += sgn[static_cast<size_t>(c.second)] * f[static_cast<size_t>(c.second)];
             if (accum >= cbest) {
-                at = c;
+                chosen = c;
+                found = true;
                 break;
             }
+            if (heap == 0) break;
+            passed.push_back(c.second);
+            c = next();
         }
-        bool small = false;
-        if (at == cand.size()) {
-            at = 0;
-            small = true;
-        }
-        const double step = cand[at].first;
-        const int64_t enter = cand[at].second;
-        for (size_t c = 0; c < at; ++c) {
-            const auto ui = static_cast<size_t>(cand[c].second);
-            sgn[ui] = static_cast<int8_t>(-sgn[ui]);
-        }
+        const bool small = !found;
+        if (small) chosen = first;
+        const double step = chosen.first;
+        const int64_t enter = chosen.second;
+        if (!small)
+            for (const int64_t i : passed) {
+                const auto ui = static_cast<size_t>(i);
+                sgn[ui] = static_cast<int8_t>(-sgn[ui]);
+            }
         const int64_t leave = basis[static_cast<size_t>(jbest)];
         basis[static_cast<size_t>(jbest)] = enter;
         inbasis[static_cast<size_t>(enter)] = 1;

@@ -1,6 +1,7 @@
 #include "stats/tables/tab_twoway.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -12,10 +13,12 @@
 #include "core/fmt.h"
 #include "core/missing.h"
 #include "core/output.h"
+#include "core/par.h"
 #include "core/results.h"
 #include "core/settings.h"
 #include "data/cells.h"
 #include "data/dataset.h"
+#include "data/dmprims.h"
 #include "data/vlabels.h"
 #include "interp/expr_block.h"
 #include "interp/iftest.h"
@@ -68,6 +71,141 @@ bool plain_numeric(const var_cols& c, const stat_tab_dim& d)
     return !d.is_str && !var_col_operated(c, d.vl_index);
 }
 
+// ---- Counting on the threads -------------------------------------------------
+//
+// Each slice of the range finds its own categories of both variables, in
+// the order they first appear in it, and counts its own table; the slices
+// are then merged in order, their new categories appended as they come.
+// A value first seen in slice k is new to the merge exactly when no earlier
+// slice holds it, and slice k lists its new values in the order they first
+// appear there, so the categories, their first observations and the counts
+// are those of the loop over the observations one by one.
+
+constexpr int64_t TW_SLICE_OBS = int64_t{1} << 18;     // observations of a slice
+constexpr int64_t TW_CHUNK_OBS = 16 * TW_SLICE_OBS;        // between two polls of Break
+constexpr int TW_SLOTS_LOG2 = 11;
+constexpr int TW_SLOTS = 1 << TW_SLOTS_LOG2;  // over twice the largest limit
+
+// One variable's categories within a slice.
+struct tw_slice_dim {
+    struct slot {
+        uint64_t key;
+        int32_t cat;
+    };
+    slot slots[TW_SLOTS];
+    uint64_t key[ROWS];
+    int64_t first[ROWS];
+    int32_t n = 0;
+
+    void clear()
+    {
+        for (slot& x : slots) x.cat = -1;
+        n = 0;
+    }
+    // The slice's category of the value with bits k seen at obs; -1 past
+    // limit categories.
+    int32_t find(uint64_t k, int64_t obs, int32_t limit)
+    {
+        size_t i = static_cast<size_t>((k * 0x9E3779B97F4A7C15ULL) >> (64 - TW_SLOTS_LOG2));
+        for (;; i = (i + 1) & (TW_SLOTS - 1)) {
+            if (slots[i].cat < 0) break;
+            if (slots[i].key == k) return slots[i].cat;
+        }
+        if (n >= limit) return -1;
+        slots[i] = {k, n};
+        key[n] = k;
+        first[n] = obs;
+        return n++;
+    }
+};
+
+struct tw_slice_count {
+    tw_slice_dim r, c;
+    int64_t t[ROWS * COLS];
+    int64_t n;
+    bool over;  // more categories than the table may have
+};
+
+// The bits a category is keyed by (0 for -0), as the dimension keys them.
+inline uint64_t tw_cat_bits(double x) { return std::bit_cast<uint64_t>(x == 0 ? 0.0 : x); }
+
+void tw_count_slice(twoway& s, int64_t lo, int64_t hi, tw_slice_count* sc)
+{
+    const bool with_missing = s.o->missing;
+    sc->r.clear();
+    sc->c.clear();
+    std::memset(sc->t, 0, sizeof sc->t);
+    sc->n = 0;
+    sc->over = false;
+    double x[EXPR_BLOCK_OBS], y[EXPR_BLOCK_OBS];
+    for (int64_t obs = lo; obs <= hi;) {
+        const int32_t n = expr_block_length(obs, hi);
+        stat_tab_read_nums(&s.rd, obs, n, x);
+        stat_tab_read_nums(&s.cd, obs, n, y);
+        for (int32_t i = 0; i < n; ++i) {
+            if (!with_missing && (x[i] >= MV_SYS || y[i] >= MV_SYS)) continue;
+            const int32_t r = sc->r.find(tw_cat_bits(x[i]), obs + i, s.rd.limit);
+            const int32_t c = r < 0 ? -1 : sc->c.find(tw_cat_bits(y[i]), obs + i, s.cd.limit);
+            if (c < 0) {
+                sc->over = true;
+                return;
+            }
+            ++sc->t[r * COLS + c];
+            ++sc->n;
+        }
+        obs += n;
+    }
+}
+
+// The slices merged in order into the table; 0 or 134.
+int32_t tw_merge_slice(twoway& s, const tw_slice_count& sc)
+{
+    int32_t rmap[ROWS], cmap[COLS];
+    for (int32_t i = 0; i < sc.r.n; ++i) {
+        double v;
+        std::memcpy(&v, &sc.r.key[i], sizeof v);
+        rmap[i] = stat_tab_num_category(&s.rd, v, sc.r.first[i]);
+        if (rmap[i] < 0) return -rmap[i];
+    }
+    for (int32_t i = 0; i < sc.c.n; ++i) {
+        double v;
+        std::memcpy(&v, &sc.c.key[i], sizeof v);
+        cmap[i] = stat_tab_num_category(&s.cd, v, sc.c.first[i]);
+        if (cmap[i] < 0) return -cmap[i];
+    }
+    double* t = s.t.data();
+    for (int32_t r = 0; r < sc.r.n; ++r)
+        for (int32_t c = 0; c < sc.c.n; ++c)
+            if (const int64_t k = sc.t[r * COLS + c]) t[rmap[r] * TAB_STRIDE + cmap[c]] += static_cast<double>(k);
+    s.N += static_cast<double>(sc.n);
+    return sc.over ? 134 : 0;
+}
+
+// Two plain numeric variables, no weight, condition or subpopulation, over
+// a range worth the threads: counted as above; 0, 1 on Break or 134.
+int32_t tw_count_threads(twoway& s)
+{
+    const obs_select& sel = s.sel;
+    std::vector<tw_slice_count> part;
+    try {
+        part.resize(static_cast<size_t>(TW_CHUNK_OBS / TW_SLICE_OBS));
+    } catch (const std::bad_alloc&) {
+        return err_rc(909);
+    }
+    for (int64_t o = sel.first; o <= sel.last;) {
+        const int64_t n = std::min(TW_CHUNK_OBS, sel.last - o + 1);
+        if (dm_poll_break(static_cast<int32_t>(n))) return 1;
+        par_for(n, TW_SLICE_OBS, [&](int64_t k, int64_t lo, int64_t hi) {
+            tw_count_slice(s, o + lo, o + hi - 1, &part[static_cast<size_t>(k)]);
+        });
+        const int64_t pieces = par_slices(n, TW_SLICE_OBS);
+        for (int64_t k = 0; k < pieces; ++k)
+            if (int32_t rc = tw_merge_slice(s, part[static_cast<size_t>(k)])) return err_rc(rc);
+        o += n;
+    }
+    return 0;
+}
+
 int32_t count(twoway& s)
 {
     const obs_select& sel = s.sel;
@@ -75,6 +213,9 @@ int32_t count(twoway& s)
     const bool weighted = sel.wt_kind != SYN_WT_NONE && sel.has_weight();
     double* t = s.t.data();
     int64_t obs = sel.first;
+    if (plain_numeric(s.cols, s.rd) && plain_numeric(s.cols, s.cd) && !weighted && !sel.has_cond() && !o.subpop &&
+        sel.last - sel.first + 1 >= 4 * TW_SLICE_OBS && par_threads() >= 2 && s.rd.limit <= ROWS && s.cd.limit <= COLS)
+        return tw_count_threads(s);
     if (plain_numeric(s.cols, s.rd) && plain_numeric(s.cols, s.cd) && !weighted) {
         // Two plain numeric variables without weights: blocks of cells go
         // straight to the hashes.

@@ -550,6 +550,109 @@ void tl_call_classdef(tl_function* def, int32_t m) { tl_ops_call_definition(def,
     return op == TL_OP_INC_SLOT || op == TL_OP_DEC_SLOT ? 2 : 0;
 }
 
+// A straight run of real scalar slots, constants and the four arithmetic
+// operators that ends in a store into a real scalar slot (s = s + i*0.5),
+// worked out on numbers of its own: each operator by the kernel its own
+// instruction applies to two real scalars, in the same order, and no value
+// made for an intermediate. The run is taken only when the stack has room
+// for what the plain instructions would push (a full stack fails as it
+// always did) and is no deeper than CHAIN_DEPTH; the instruction after
+// the store is returned, null when the run is not of that kind.
+constexpr int CHAIN_DEPTH = 4;
+
+// Whether op is one of the four operators, and then its kernel's result.
+[[gnu::always_inline]] inline bool arith(int32_t op, double x, double y, double* r)
+{
+    switch (op) {
+    case TL_OP_ADD: *r = tl_k_add(x, y); return true;
+    case TL_OP_SUB: *r = tl_k_sub(x, y); return true;
+    case TL_OP_MUL: *r = tl_k_mul(x, y); return true;
+    case TL_OP_DIV: *r = tl_k_div(x, y); return true;
+    default: return false;
+    }
+}
+
+// The number a load or a real constant at p pushes: false for any other
+// instruction and for a slot that holds no real scalar.
+[[gnu::always_inline]] inline bool operand(const int32_t* p, double* x)
+{
+    if (*p == TL_OP_LOAD || *p == TL_OP_LOAD_ARG) {
+        auto* a = static_cast<tl_matrix*>(R.frame[p[1]]);
+        if (!real1(a)) return false;
+        *x = real_of(a);
+        return true;
+    }
+    if (*p != TL_OP_PUSH_REAL) return false;
+    memcpy(x, R.code + p[1], sizeof *x);
+    return true;
+}
+
+[[gnu::always_inline]] inline const int32_t* scalar_chain(const int32_t* ip, const int32_t* end, void** top)
+{
+    // The two common shapes of three operands, a + b*c and a*b + c, in a
+    // straight line; the store's slot is read once the words before it are
+    // known to be those instructions.
+    if (ip + 10 <= end && top + 3 < tl_stk.limit) {
+        double a, b, c, r;
+        if (operand(ip, &a) && operand(ip + 2, &b)) {
+            bool fits = false;
+            if (operand(ip + 4, &c)) fits = arith(ip[6], b, c, &r) && arith(ip[7], a, r, &r);
+            else fits = arith(ip[4], a, b, &r) && operand(ip + 5, &c) && arith(ip[7], r, c, &r);
+            if (fits && ip[8] == TL_OP_STORE_POP) {
+                auto* s = static_cast<tl_matrix*>(R.frame[ip[9]]);
+                if (real1(s)) {
+                    real_of(s) = r;
+                    return ip + 10;
+                }
+            }
+        }
+    }
+    double v[CHAIN_DEPTH];
+    int n = 0, most = 0;
+    for (const int32_t* p = ip; p + 1 < end;) {
+        switch (*p) {
+        case TL_OP_LOAD:
+        case TL_OP_LOAD_ARG:
+        {
+            auto* a = static_cast<tl_matrix*>(R.frame[p[1]]);
+            if (n == CHAIN_DEPTH || !real1(a)) return nullptr;
+            v[n++] = real_of(a);
+            p += 2;
+            break;
+        }
+        case TL_OP_PUSH_REAL:
+            if (n == CHAIN_DEPTH) return nullptr;
+            memcpy(&v[n++], R.code + p[1], sizeof(double));
+            p += 2;
+            break;
+        case TL_OP_PUSH_ONE:
+        case TL_OP_PUSH_ZERO:
+            if (n == CHAIN_DEPTH) return nullptr;
+            v[n++] = *p == TL_OP_PUSH_ONE ? 1.0 : 0.0;
+            ++p;
+            break;
+        case TL_OP_STORE_POP:
+        {
+            auto* s = static_cast<tl_matrix*>(R.frame[p[1]]);
+            if (n != 1 || top + most >= tl_stk.limit || !real1(s)) return nullptr;
+            real_of(s) = v[0];
+            return p + 2;
+        }
+        default:
+        {
+            // An operator on the two numbers on top, or no such run.
+            double r;
+            if (n < 2 || !arith(*p, v[n - 2], v[n - 1], &r)) return nullptr;
+            v[--n - 1] = r;
+            ++p;
+            continue;
+        }
+        }
+        if (n > most) most = n;
+    }
+    return nullptr;
+}
+
 // The stack-free shapes of the loop end by going straight on to the next
 // such instruction (a load or a slot's step), else back to the dispatch.
 #define TLV_GO_ON()                       \
@@ -671,6 +774,10 @@ void tl_run_function(tl_function* f, int32_t m)
                         }
                     }
                 }
+            }
+            if (const int32_t* after = scalar_chain(ip, end, top)) {
+                ip = after;
+                TLV_GO_ON();
             }
             push_ref_at(top, a);
             ++ip;

@@ -697,6 +697,49 @@ TEST_F(SegmentsTest, DownsizeNarrowsWideRecords)
     EXPECT_TRUE(all_values_kept(ds.get()));
 }
 
+// An emptied dataset starts over as a fresh one: its memory back at once
+// (whatever the niceness, never below the minimum) and the start-up width;
+// one that still holds a variable or an observation is left as it is.
+TEST_F(SegmentsTest, AnEmptiedDatasetStartsOver)
+{
+    struct {
+        int64_t niceness;
+        uint64_t memory_min;
+        int64_t segments_after;
+    } cases[] = {{5, 0, 1}, {10, 0, 1}, {5, 4 * MiB, 4}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.niceness);
+        start([&c](dsadf* d) {
+            d->tune.dta.niceness = c.niceness;
+            ds_tune_set_u64(d, &d->tune.dta.memory_min, c.memory_min);
+        });
+        for (int j = 0; j < 11; ++j) add_var(ST_DOUBLE);
+        add_obs(200000);
+        ASSERT_GT(ds->obs.segtab.S, 4);
+        const uint64_t wide = ds->obs.width;
+        ASSERT_NE(wide, ds->tune.wid.width_suggested);
+        const int64_t S = ds->obs.segtab.S;
+
+        ds_trunc_obs(ds.get(), 0);
+        EXPECT_EQ(ds_start_over(ds.get()), 0);  // a variable is left
+        EXPECT_EQ(ds->obs.width, wide);
+        ds_trunc_vars_keep(ds.get(), 0);
+        if (c.niceness == 5) EXPECT_EQ(ds->obs.segtab.S, S);  // the wait for giving back has begun
+        EXPECT_EQ(ds_start_over(ds.get()), 0);
+        EXPECT_EQ(ds->obs.width, ds->tune.wid.width_suggested);
+        EXPECT_EQ(ds->obs.segtab.S, c.segments_after);
+        EXPECT_EQ(ds->down.pending, 0);
+        EXPECT_TRUE(map_is_right(ds.get()));
+
+        // The next data are laid out as in a fresh dataset.
+        add_var(ST_DOUBLE);
+        add_obs(1000);
+        EXPECT_TRUE(map_is_right(ds.get()));
+        EXPECT_TRUE(all_values_kept(ds.get()));
+        ds.reset();
+    }
+}
+
 TEST(SegmentTables, GrowthRule)
 {
     const dsatabtunedf t = {20, 200, 32767, 100, 100};

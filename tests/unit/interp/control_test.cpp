@@ -153,6 +153,11 @@ protected:
         type(lines);
         return run_line(first);
     }
+    std::string typed_lines(const char* first, const std::vector<std::string>& lines)
+    {
+        for (const std::string& line : lines) key_push_command(line.c_str(), 0);
+        return run_line(first);
+    }
     // The local macro name, "" when undefined.
     static std::string local(const char* name)
     {
@@ -229,60 +234,72 @@ TEST_F(Control, LoopInOnePieceStopsAtBreakAsLineByLine)
         if (++pumps == break_at) util_break_request();
     };
     polltime = 0;
-    type({"local n 0", "local s 0", "while `n' < 300 {", "local n = `n' + 1", "local s = `s' + `n'", "}", "end"});
-    run_line("program define turns");
-    struct outcome {
-        std::string n, s;
-        int32_t rc;
-        int pumps;
-        int32_t commands;
-        bool shown;
+    // The counter's line as an assignment, and as local ++n.
+    const std::vector<std::vector<std::string>> bodies = {
+        {"local n = `n' + 1", "local s = `s' + `n'"},
+        {"local ++n", "local s = `s' + `n'"},
     };
-    enum class twin { none, rmsg, trace };
-    auto run = [&](bool program, twin by, int at) {
-        run_line("local n 0");
-        run_line("local s 0");
-        set_rmsg = by == twin::rmsg ? 1 : 0;
-        set_trace = by == twin::trace ? 1 : 0;
-        set_trace_base = by == twin::trace ? 1000 : 0;
-        pumps = 0;
-        poll_counter = 0;
-        break_at = at;
-        const int32_t before = cmd_counter;
-        const std::string out = program ? run_line("turns")
-                                        : typed("while `n' < 300 {", {"local n = `n' + 1", "local s = `s' + `n'", "}"});
-        // The program's locals go with it: those its last pass of the
-        // event loop found stand for them.
-        outcome o{program ? seen_n : local("n"), program ? seen_s : local("s"), cmd_rc, pumps, cmd_counter - before,
-                  out.find("--Break--") != std::string::npos};
-        break_at = 0;
-        set_rmsg = set_trace = 0;
-        set_trace_base = 0;
-        return o;
-    };
-    const struct {
-        bool program;
-        twin by;
-        int from, to;
-    } cases[] = {{false, twin::rmsg, 0, 40}, {true, twin::trace, 10, 50}};
-    for (const auto& c : cases) {
-        for (int at = c.from; at <= c.to; ++at) {
-            const outcome piece = run(c.program, twin::none, at), lines = run(c.program, c.by, at);
-            EXPECT_EQ(piece.n, lines.n) << c.program << " " << at;
-            EXPECT_EQ(piece.s, lines.s) << c.program << " " << at;
-            EXPECT_EQ(piece.rc, lines.rc) << c.program << " " << at;
-            EXPECT_EQ(piece.pumps, lines.pumps) << c.program << " " << at;
-            EXPECT_EQ(piece.commands, lines.commands) << c.program << " " << at;
-            EXPECT_EQ(piece.shown, lines.shown) << c.program << " " << at;
-            EXPECT_EQ(piece.rc != 0, piece.shown) << c.program << " " << at;
+    for (const std::vector<std::string>& body : bodies) {
+        std::vector<std::string> program = {"local n 0", "local s 0", "while `n' < 300 {"};
+        program.insert(program.end(), body.begin(), body.end());
+        program.insert(program.end(), {"}", "end"});
+        for (const std::string& line : program) key_push_command(line.c_str(), 0);
+        run_line("program define turns");
+        std::vector<std::string> typed_body = body;
+        typed_body.push_back("}");
+        struct outcome {
+            std::string n, s;
+            int32_t rc;
+            int pumps;
+            int32_t commands;
+            bool shown;
+        };
+        enum class twin { none, rmsg, trace };
+        auto run = [&](bool program, twin by, int at) {
+            run_line("local n 0");
+            run_line("local s 0");
+            set_rmsg = by == twin::rmsg ? 1 : 0;
+            set_trace = by == twin::trace ? 1 : 0;
+            set_trace_base = by == twin::trace ? 1000 : 0;
+            pumps = 0;
+            poll_counter = 0;
+            break_at = at;
+            const int32_t before = cmd_counter;
+            const std::string out = program ? run_line("turns")
+                                            : typed_lines("while `n' < 300 {", typed_body);
+            // The program's locals go with it: those its last pass of the
+            // event loop found stand for them.
+            outcome o{program ? seen_n : local("n"), program ? seen_s : local("s"), cmd_rc, pumps, cmd_counter - before,
+                      out.find("--Break--") != std::string::npos};
+            break_at = 0;
+            set_rmsg = set_trace = 0;
+            set_trace_base = 0;
+            return o;
+        };
+        const struct {
+            bool program;
+            twin by;
+            int from, to;
+        } cases[] = {{false, twin::rmsg, 0, 40}, {true, twin::trace, 10, 50}};
+        for (const auto& c : cases) {
+            for (int at = c.from; at <= c.to; ++at) {
+                const outcome piece = run(c.program, twin::none, at), lines = run(c.program, c.by, at);
+                EXPECT_EQ(piece.n, lines.n) << c.program << " " << at;
+                EXPECT_EQ(piece.s, lines.s) << c.program << " " << at;
+                EXPECT_EQ(piece.rc, lines.rc) << c.program << " " << at;
+                EXPECT_EQ(piece.pumps, lines.pumps) << c.program << " " << at;
+                EXPECT_EQ(piece.commands, lines.commands) << c.program << " " << at;
+                EXPECT_EQ(piece.shown, lines.shown) << c.program << " " << at;
+                EXPECT_EQ(piece.rc != 0, piece.shown) << c.program << " " << at;
+            }
+            const outcome whole = run(c.program, twin::none, 0), lines = run(c.program, c.by, 0);
+            EXPECT_EQ(whole.rc, 0);
+            EXPECT_EQ(whole.pumps, lines.pumps);
+            EXPECT_EQ(whole.commands, lines.commands);
         }
-        const outcome whole = run(c.program, twin::none, 0), lines = run(c.program, c.by, 0);
-        EXPECT_EQ(whole.rc, 0);
-        EXPECT_EQ(whole.pumps, lines.pumps);
-        EXPECT_EQ(whole.commands, lines.commands);
+        EXPECT_EQ(run(false, twin::none, 0).s, "45150");
+        run_line("program drop turns");
     }
-    EXPECT_EQ(run(false, twin::none, 0).s, "45150");
-    run_line("program drop turns");
     gui_hooks.pump_events = nullptr;
 }
 

@@ -324,7 +324,7 @@ TEST_F(TlRun, BuiltinsFollowTheCallingConvention)
 // against a constant, a slot tested itself, a sum stored into a slot) still
 // need the room the plain instructions take: with one slot free, the shapes
 // that push twice fail with stack overflow and the one that pushes once
-// runs. Arguments: slots 0 to 3 hold 1, 2, 5 and 0; each body ends in
+// runs; so do the longer runs that push three. Arguments: slots 0 to 3 hold 1, 2, 5 and 0; each body ends in
 // "load 2; ret" and its jump target in "push_zero; ret".
 TEST_F(TlRun, ScalarSlotShapesNeedTheStackRoomOfThePlainInstructions)
 {
@@ -342,6 +342,12 @@ TEST_F(TlRun, ScalarSlotShapesNeedTheStackRoomOfThePlainInstructions)
         {"0 is false", [](int32_t t, int32_t) { return std::vector<int32_t>{7, 3, 28, t}; }, 0, true},
         {"slot 2 = 1 + 2", [](int32_t, int32_t) { return std::vector<int32_t>{7, 0, 57, 1, 32, 6, 2}; }, 3, false},
         {"slot 2 = 1 - 2", [](int32_t, int32_t) { return std::vector<int32_t>{57, 0, 7, 1, 36, 6, 2}; }, -1, false},
+        // Longer runs of slots and operators into a slot push as deep as
+        // the plain instructions would: three values here.
+        {"slot 2 = 1 + 2 * 5", [](int32_t, int32_t) { return std::vector<int32_t>{7, 0, 57, 1, 7, 2, 21, 32, 6, 2}; },
+         11, false},
+        {"slot 2 = 1 - 2 / 0", [](int32_t, int32_t) { return std::vector<int32_t>{57, 0, 7, 1, 7, 3, 73, 36, 6, 2}; },
+         MV_SYS, false},
     };
     for (const row& r : rows) {
         const int32_t length = static_cast<int32_t>(r.shape(0, 0).size());
