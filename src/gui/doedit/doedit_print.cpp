@@ -201,11 +201,7 @@ int doedit_print_document(OVDoEditView* editor, const QString& display_name, QWi
         if (printer.outputFormat() == QPrinter::PdfFormat) pdf = printer.outputFileName().toStdString();
     }
     shell_pdf_target target;
-    if (!pdf.empty())
-        if (const int32_t e = target.open(pdf.c_str(), &printer)) {
-            shell_print_report_error(e, true);
-            return e;
-        }
+    if (const int32_t e = target.open_or_report(pdf, &printer, true)) return e;
     // Made after the panel, whose options tab sets what it shows.
     OVDoEditPrintView view(editor, display_name);
     const double unit = printer.logicalDpiY() / static_cast<double>(dpi);

@@ -130,6 +130,11 @@ OVGraphWindowController::OVGraphWindowController() : window_(new OVGraphWindow(t
     addWindowAction("copy", QKeySequence(), [this] {
         if (ginfodf* c = selectedGInfo()) gr_ctx_copy(c);
     });
+    // Print (Ctrl+P, as the toolbar's Print) prints the shown graph: the
+    // keys in front of a graph never print the Results.
+    addWindowAction("printDocument", QKeySequence::Print, [this] {
+        if (ginfodf* c = selectedGInfo()) gr_ctx_print(c, 0);
+    });
     addWindowAction("selectNextTabItem", QKeySequence(QStringLiteral("Ctrl+Tab")), [this] { selectNextTabItem(); });
     addWindowAction("selectPreviousTabItem", QKeySequence(QStringLiteral("Ctrl+Shift+Tab")),
                     [this] { selectPreviousTabItem(); });

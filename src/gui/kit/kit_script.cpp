@@ -4,6 +4,7 @@
 #include <QAbstractButton>
 #include <QAbstractNativeEventFilter>
 #include <QProcess>
+#include <QTest>
 #include <QTimer>
 #include <QAbstractItemView>
 #include <QAction>
@@ -223,48 +224,51 @@ key_press key_of_char(QChar c)
     return k;
 }
 
-// A shortcut of an action in the key window or the menu bar takes the key
-// first, as the window system's shortcut map does.
-bool key_as_shortcut(const key_press& k)
+// A pop-up's window takes the keys once the window system has handled its
+// showing, which a user waits for before choosing from it or typing to it.
+// A verb that follows the one that opened it lets that happen first: the
+// focus change still queued would land on a pop-up already closed, and
+// leave the window behind it inactive, its keys going nowhere.
+void popup_settle()
 {
-    if (!(k.mods & (Qt::ControlModifier | Qt::AltModifier))) return false;
-    const QKeySequence seq(QKeyCombination(k.mods, static_cast<Qt::Key>(k.key)));
-    std::vector<QAction*> actions;
-    if (QWidget* key = kit_key_window())
-        for (QAction* a : key->findChildren<QAction*>()) actions.push_back(a);
-    if (QMenuBar* bar = kit_menu_bar())
-        for (QAction* a : bar->findChildren<QAction*>()) actions.push_back(a);
-    // A widget's own shortcut is taken only while the keys go to it, as
-    // the window system's shortcut map has it.
-    QWidget* focus = QApplication::focusWidget();
-    auto in_reach = [focus](QAction* a) {
-        const Qt::ShortcutContext c = a->shortcutContext();
-        if (c != Qt::WidgetShortcut && c != Qt::WidgetWithChildrenShortcut) return true;
-        for (QObject* o : a->associatedObjects()) {
-            auto* w = qobject_cast<QWidget*>(o);
-            if (w && focus && (w == focus || (c == Qt::WidgetWithChildrenShortcut && w->isAncestorOf(focus)))) return true;
-        }
-        return false;
-    };
-    for (QAction* a : actions) {
-        if (a->isSeparator() || a->menu() || a->shortcut() != seq || !in_reach(a)) continue;
-        if (kit_action_validate(a)) a->trigger();
-        else gui_kit_beep();
-        return true;
+    for (int i = 0; i < SCRIPT_SETTLE_PASSES; ++i) {
+        QWidget* p = QApplication::activePopupWidget();
+        if (!p || !p->windowHandle() || QGuiApplication::focusWindow() == p->windowHandle()) return;
+        if (!kit_pass(false, false)) return;
     }
-    return false;
 }
 
+// A key as the window system delivers it (Qt Test's delivery): through
+// Qt's shortcut map first, where the enabled state of an item decides (as
+// validated when the keys are pressed), and then to the focus widget (of
+// the open pop-up, where one is).
 void key_send(const key_press& k)
 {
-    if (key_as_shortcut(k)) return;
-    QWidget* target = QApplication::focusWidget();
-    if (!target) target = kit_key_window();
-    if (!target) kit_script_fail("no window takes keys");
-    QKeyEvent press(QEvent::KeyPress, k.key, k.mods, k.text);
-    QApplication::sendEvent(target, &press);
-    QKeyEvent release(QEvent::KeyRelease, k.key, k.mods, k.text);
-    if (QWidget* now = QApplication::focusWidget()) QApplication::sendEvent(now, &release);
+    popup_settle();
+    QWidget* popup = QApplication::activePopupWidget();
+    QWidget* target = popup ? nullptr : QApplication::focusWidget();
+    if (!target && !popup) target = kit_key_window();
+    if (!target && !popup) kit_script_fail("no window takes keys");
+    const auto key = static_cast<Qt::Key>(k.key);
+    QTest::sendKeyEvent(QTest::Press, target, key, k.text, k.mods);
+    QWidget* now = QApplication::activePopupWidget() ? nullptr : QApplication::focusWidget();
+    if (now || QApplication::activePopupWidget()) QTest::sendKeyEvent(QTest::Release, now, key, k.text, k.mods);
+}
+
+// An item chosen from an open pop-up menu closes it (and the menus it
+// opened from) before the item runs, as a click on it does.
+void close_popups_of(QAction* a)
+{
+    QWidget* popup = QApplication::activePopupWidget();
+    if (!popup) return;
+    bool in_popup = false;
+    for (QObject* owner : a->associatedObjects())
+        for (auto* m = qobject_cast<QMenu*>(owner); m && !in_popup; m = qobject_cast<QMenu*>(m->parentWidget()))
+            in_popup = m->isVisible();
+    if (!in_popup) return;
+    popup_settle();
+    for (int i = 0; i < 16; ++i)
+        if (QWidget* p = QApplication::activePopupWidget()) p->close();
 }
 
 // ---- clicks -----------------------------------------------------------------------
@@ -379,6 +383,7 @@ void click_verb(const std::vector<std::string>& w, int kind)
     QObject* o = need_object(w[0]);
     if (auto* a = qobject_cast<QAction*>(o)) {
         if (!kit_action_validate(a)) kit_script_fail("action " + w[0] + " is disabled");
+        close_popups_of(a);
         a->trigger();
         return;
     }
@@ -1094,6 +1099,7 @@ void run_verb(const script_line& l)
                                                  : kit_action_find(name, tagp);
         if (!a) kit_script_fail("no action " + w[0]);
         if (!kit_action_validate(a)) kit_script_fail("action " + w[0] + " is disabled");
+        close_popups_of(a);
         a->trigger();
     } else if (v == "answer") {
         // answer N|KEY [check] [item K]: K picks an item of the alert's pop-up;

@@ -77,12 +77,18 @@ int OVGraphPrintView::printWithGInfo(ginfodf* c, bool show_dialog, QWidget* pare
     shell_page_layout_apply(&printer);
     printer.setFullPage(true);
     printer.setDocName(stringWithOrvelString(c->name, false));
+    // A failed print says so (in an alert for a print the user asked for
+    // through its panel) and leaves any file already at the PDF's place as
+    // it was.
+    std::string pdf;
     if (kit_scripted()) {
-        std::string pdf;
+        // The panel's answer names the PDF; a headless session has no printer.
         int filter = 0;
         if (!kit_panel_answer(&pdf, &filter)) return 1;
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(QString::fromStdString(pdf));
+        if (pdf.empty()) {
+            shell_print_report_error(PRINT_ERR_BAD_PATH, show_dialog);
+            return PRINT_ERR_BAD_PATH;
+        }
     } else if (show_dialog) {
         QPrintDialog dialog(&printer, parent);
         dialog.setObjectName("printPanel");
@@ -90,14 +96,24 @@ int OVGraphPrintView::printWithGInfo(ginfodf* c, bool show_dialog, QWidget* pare
         options->setWindowTitle(QStringLiteral("Orvel"));
         dialog.setOptionTabs({options});
         if (dialog.exec() != QDialog::Accepted) return 1;
+        if (printer.outputFormat() == QPrinter::PdfFormat) pdf = printer.outputFileName().toStdString();
     }
+    shell_pdf_target target;
+    if (const int32_t e = target.open_or_report(pdf, &printer, show_dialog)) return e;
     OVGraphPrintView view(c);
     const QRectF paper = printer.paperRect(QPrinter::Point);
     view.refresh(paper.width(), paper.height());
     QPainter p;
-    if (!p.begin(&printer)) return -43;
+    if (!p.begin(&printer)) {
+        shell_print_report_error(PRINT_ERR_NO_STREAM, show_dialog);
+        return PRINT_ERR_NO_STREAM;
+    }
     const int32_t rc = view.drawPage(p);
-    return p.end() ? rc : -43;
+    if (!p.end() || !target.commit()) {
+        shell_print_report_error(PRINT_ERR_NO_STREAM, show_dialog);
+        return PRINT_ERR_NO_STREAM;
+    }
+    return rc;
 }
 
 OVGraphPrintOptions::OVGraphPrintOptions(ginfodf* c, QWidget* parent) : QWidget(parent), c_(c)

@@ -461,12 +461,7 @@ int OVWinInfoPrintView::printWork(wininfodf* wi, bool bypass, wiprinterdf* wip, 
         }
     }
     shell_pdf_target target;
-    if (!pdf.empty())
-        if (const int32_t e = target.open(pdf.c_str(), &printer)) {
-            p->error = e;
-            shell_print_report_error(e, alert);
-            return e;
-        }
+    if (const int32_t e = target.open_or_report(pdf, &printer, alert)) return p->error = e;
     if (!view.printTo(&printer) || !target.commit()) {
         p->error = PRINT_ERR_NO_STREAM;
         shell_print_report_error(p->error, alert);

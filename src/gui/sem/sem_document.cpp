@@ -367,7 +367,7 @@ void sem_document_actions(OVSEMWindowController* w)
                       [selected] {
                           if (OVSEMTabItem* it = selected()) sem_save_graph_as(it, true, true, false);
                       });
-    kit_window_action(w->window(), w, "printDocument", QKeySequence(), enabled, [selected] {
+    kit_window_action(w->window(), w, "printDocument", QKeySequence::Print, enabled, [selected] {
         if (OVSEMTabItem* it = selected()) sem_print_document(it);
     });
     kit_window_action(w->window(), w, "copy", QKeySequence(), enabled, [selected] {

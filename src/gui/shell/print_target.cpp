@@ -68,6 +68,14 @@ int32_t shell_pdf_target::open(const char* path, QPrinter* printer)
     return 0;
 }
 
+int32_t shell_pdf_target::open_or_report(const std::string& path, QPrinter* printer, bool alert)
+{
+    if (path.empty()) return 0;
+    const int32_t e = open(path.c_str(), printer);
+    if (e) shell_print_report_error(e, alert);
+    return e;
+}
+
 bool shell_pdf_target::commit()
 {
     if (scratch.empty()) return true;

@@ -28,6 +28,9 @@ struct shell_pdf_target {
     // PRINT_ERR_BAD_PATH when path names no file in an existing folder,
     // PRINT_ERR_NO_STREAM when no scratch file can be made.
     int32_t open(const char* path, QPrinter* printer);
+    // The same for a print that may go to the printer (an empty path): the
+    // error, when there is one, said as shell_print_report_error says it.
+    int32_t open_or_report(const std::string& path, QPrinter* printer, bool alert);
     // The finished PDF takes the destination's name; true without a PDF.
     bool commit();
 };

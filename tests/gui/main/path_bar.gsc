@@ -8,6 +8,7 @@ wait
 grab main menus-path-bar
 click main/pathContents
 show menu/pathBarMenu
+key Escape
 # The last folder's own button lists its neighbours with itself checked.
 type cd data
 key Return

@@ -34,6 +34,26 @@ xclick menu/fileMenu/saveDocumentAs
 front
 head g1.gph 16
 head Untitled.dta 4
+# Ctrl+P with the graph in front prints the graph, twice in a row (the
+# print panel answered with a PDF whose words are the graph's axis titles),
+# never the Results (whose words would hold the command that drew it).
+xclick Graph/view
+front Graph
+panel p1.pdf
+xkey Ctrl+P
+front
+panel p2.pdf
+xkey Ctrl+P
+front
+xclick main/commandView
+xtype shell pdftotext p1.pdf - | grep -o -E "^[xy]$|gr7 y x" > p1.txt
+xkey Return
+wait
+xtype shell pdftotext p2.pdf - | grep -o -E "^[xy]$|gr7 y x" > p2.txt
+xkey Return
+wait
+head p1.txt 20
+head p2.txt 20
 # Ctrl+N and Ctrl+O with the graph in front: a new script editor, the
 # open panel (here answered with the graph just saved).
 xclick Graph/view
