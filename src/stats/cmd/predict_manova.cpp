@@ -17,9 +17,9 @@
 #include "core/results.h"
 #include "data/cells.h"
 #include "data/dataset.h"
-#include "interp/iftest.h"
-#include "interp/names.h"
-#include "interp/syntax.h"
+#include "interp/expr/iftest.h"
+#include "interp/syntax/names.h"
+#include "interp/syntax/syntax.h"
 #include "matrix/stripes/stripes.h"
 #include "stats/anova/aov_plist.h"
 
