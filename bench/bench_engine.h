@@ -18,8 +18,8 @@
 #include "data/install.h"
 #include "data/strl.h"
 #include "fileio/cmd/install.h"
-#include "interp/cmd_table.h"
-#include "interp/dispatch.h"
+#include "interp/exec/cmd_table.h"
+#include "interp/exec/dispatch.h"
 
 namespace bench {
 

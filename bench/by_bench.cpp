@@ -10,8 +10,8 @@
 #include "bench_engine.h"
 #include "data/cells.h"
 #include "data/dataset.h"
-#include "interp/dispatch.h"
-#include "interp/input.h"
+#include "interp/exec/dispatch.h"
+#include "interp/exec/input.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "bench_engine.h"
-#include "interp/class_obj.h"
-#include "interp/class_path.h"
+#include "interp/class/class_obj.h"
+#include "interp/class/class_path.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "core/events.h"
 #include "core/hooks.h"
 #include "data/cells.h"
-#include "interp/dispatch.h"
+#include "interp/exec/dispatch.h"
 
 namespace {
 

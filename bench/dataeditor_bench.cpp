@@ -21,9 +21,9 @@
 #include "dataeditor/de_filter.h"
 #include "dataeditor/de_geometry.h"
 #include "dataeditor/de_grid.h"
-#include "interp/dispatch.h"
-#include "interp/expr_block.h"
-#include "interp/syntax.h"
+#include "interp/exec/dispatch.h"
+#include "interp/expr/expr_block.h"
+#include "interp/syntax/syntax.h"
 
 namespace {
 

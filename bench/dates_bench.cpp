@@ -14,7 +14,7 @@
 #include "bench_engine.h"
 #include "data/cells.h"
 #include "data/dates.h"
-#include "interp/dispatch.h"
+#include "interp/exec/dispatch.h"
 
 namespace {
 

@@ -13,9 +13,9 @@
 #include "dialog_file.h"
 #include "dialog/dlg_install.h"
 #include "dialog/dlg_load.h"
-#include "interp/dofile.h"
-#include "interp/input.h"
-#include "interp/macro.h"
+#include "interp/exec/dofile.h"
+#include "interp/exec/input.h"
+#include "interp/macro/macro.h"
 
 namespace {
 

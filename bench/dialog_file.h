@@ -10,7 +10,7 @@
 #include <string>
 
 #include "bench_engine.h"
-#include "interp/macro.h"
+#include "interp/macro/macro.h"
 
 namespace bench {
 

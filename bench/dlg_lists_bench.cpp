@@ -9,7 +9,7 @@
 #include "bench_engine.h"
 #include "core/object_store.h"
 #include "dialog/dlg_lists.h"
-#include "interp/class_obj.h"
+#include "interp/class/class_obj.h"
 #include "matrix/matrix.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "bench_engine.h"
 #include "dialog/dlg_install.h"
 #include "dialog/dlg_program.h"
-#include "interp/class_obj.h"
+#include "interp/class/class_obj.h"
 
 namespace {
 

@@ -13,9 +13,9 @@
 #include "dialog/dlg_install.h"
 #include "dialog/dlg_load.h"
 #include "dialog/dlg_open.h"
-#include "interp/class_obj.h"
-#include "interp/class_path.h"
-#include "interp/macro.h"
+#include "interp/class/class_obj.h"
+#include "interp/class/class_path.h"
+#include "interp/macro/macro.h"
 
 namespace {
 

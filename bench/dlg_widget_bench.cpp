@@ -15,11 +15,11 @@
 #include "dialog/dlg_bridge.h"
 #include "dialog/dlg_install.h"
 #include "dialog/dlg_load.h"
-#include "interp/class_path.h"
-#include "interp/macro.h"
+#include "interp/class/class_path.h"
+#include "interp/macro/macro.h"
 #include "dialog/dlg_window.h"
 #include "dialog/widget/dlg_widget.h"
-#include "interp/class_obj.h"
+#include "interp/class/class_obj.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "bridges/java_host.h"
 #include "bridges/java_text.h"
 #include "core/fmt.h"
-#include "interp/macro.h"
+#include "interp/macro/macro.h"
 
 namespace {
 

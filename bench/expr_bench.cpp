@@ -17,8 +17,8 @@
 #include "data/cells.h"
 #include "data/dataset.h"
 #include "data/strl.h"
-#include "interp/expr_eval.h"
-#include "interp/syntax.h"
+#include "interp/expr/expr_eval.h"
+#include "interp/syntax/syntax.h"
 
 namespace {
 

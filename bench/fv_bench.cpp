@@ -16,7 +16,7 @@
 #include "bench_engine.h"
 #include "data/cells.h"
 #include "data/dataset.h"
-#include "interp/dispatch.h"
+#include "interp/exec/dispatch.h"
 #include "matrix/fv/fv_parse.h"
 #include "matrix/fv/fv_sample.h"
 #include "matrix/fv/fv_toc.h"

@@ -12,11 +12,11 @@
 
 #include "bench_engine.h"
 #include "data/cells.h"
-#include "interp/dispatch.h"
+#include "interp/exec/dispatch.h"
 #include "data/chars.h"
 #include "data/dataset.h"
-#include "interp/syntax.h"
-#include "interp/varlist.h"
+#include "interp/syntax/syntax.h"
+#include "interp/syntax/varlist.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include "bench_engine.h"
 #include "core/mem_alloc.h"
 #include "core/tokenizer.h"
-#include "interp/macro.h"
-#include "interp/macro_ext.h"
+#include "interp/macro/macro.h"
+#include "interp/macro/macro_ext.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include "core/tokenizer.h"
 #include "data/cells.h"
 #include "data/dataset.h"
-#include "interp/syn_cmd_spec.h"
-#include "interp/syntax.h"
+#include "interp/syntax/syn_cmd_spec.h"
+#include "interp/syntax/syntax.h"
 #include "stats/sample.h"
 
 namespace {

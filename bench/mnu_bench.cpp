@@ -12,7 +12,7 @@
 #include "bench_engine.h"
 #include "core/file_txt.h"
 #include "dialog/dlg_mnu.h"
-#include "interp/macro.h"
+#include "interp/macro/macro.h"
 
 namespace {
 

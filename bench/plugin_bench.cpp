@@ -12,7 +12,7 @@
 #include "bench_engine.h"
 #include "bridges/plugin_slots.h"
 #include "data/cells.h"
-#include "interp/plugin.h"
+#include "interp/plugin/plugin.h"
 
 namespace {
 

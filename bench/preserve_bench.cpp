@@ -17,7 +17,7 @@
 #include "bench_engine.h"
 #include "core/temp_names.h"
 #include "data/cells.h"
-#include "interp/dispatch.h"
+#include "interp/exec/dispatch.h"
 
 namespace {
 

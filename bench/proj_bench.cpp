@@ -16,7 +16,7 @@
 #include "bench_proj.h"
 #include "bridges/java_host.h"
 #include "bridges/project/proj_model.h"
-#include "interp/macro.h"
+#include "interp/macro/macro.h"
 #include "../tests/unit/bridges/proj_fake_store.h"
 
 namespace {

@@ -14,8 +14,8 @@
 
 #include "bench_engine.h"
 #include "data/cells.h"
-#include "interp/dispatch.h"
-#include "interp/regex.h"
+#include "interp/exec/dispatch.h"
+#include "interp/text/regex.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "bench_engine.h"
 #include "data/cells.h"
 #include "data/dataset.h"
-#include "interp/dispatch.h"
+#include "interp/exec/dispatch.h"
 #include "numeric/rng.h"
 #include "numeric/variates.h"
 

@@ -14,7 +14,7 @@
 #include "bench_engine.h"
 #include "data/cells.h"
 #include "data/dataset.h"
-#include "interp/dispatch.h"
+#include "interp/exec/dispatch.h"
 #include "stats/cmd/install.h"
 
 namespace {

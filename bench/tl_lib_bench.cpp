@@ -17,7 +17,7 @@
 #include "core/object_store.h"
 #include "core/settings.h"
 #include "core/strutil.h"
-#include "interp/macro.h"
+#include "interp/macro/macro.h"
 #include "trelm/builtins/tlb_table.h"
 #include "trelm/vm/tlv_funcstore.h"
 #include "trelm/vm/tlv_library.h"

@@ -22,7 +22,7 @@
 #include "bench_engine.h"
 #include "data/cells.h"
 #include "data/dataset.h"
-#include "interp/dispatch.h"
+#include "interp/exec/dispatch.h"
 #include "unicode/encoding_conv.h"
 
 namespace {

@@ -10,8 +10,8 @@
 
 #include "data/strl.h"
 #include "harness.h"
-#include "interp/expr_ops_regex.h"
-#include "interp/regex.h"
+#include "interp/expr/expr_ops_regex.h"
+#include "interp/text/regex.h"
 #include "unicode/utf8text.h"
 
 namespace {

@@ -17,8 +17,8 @@
 #include "core/sandbox.h"
 #include "core/startup.h"
 #include "data/dataset.h"
-#include "interp/dispatch.h"
-#include "interp/session.h"
+#include "interp/exec/dispatch.h"
+#include "interp/exec/session.h"
 #include "ui/layers.h"
 #include "support/sealed_home.h"
 

@@ -30,8 +30,8 @@
 #include "core/settings.h"
 #include "core/settings_store.h"
 #include "core/startup.h"
-#include "interp/dispatch.h"
-#include "interp/session.h"
+#include "interp/exec/dispatch.h"
+#include "interp/exec/session.h"
 #include "ui/layers.h"
 #include "ui/terminal.h"
 

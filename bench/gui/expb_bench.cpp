@@ -19,7 +19,7 @@
 #include "../bench_engine.h"
 #include "data/cells.h"
 #include "gui/dialog/expb_window.h"
-#include "interp/macro.h"
+#include "interp/macro/macro.h"
 
 namespace {
 

@@ -27,8 +27,8 @@
 #include "core/key_ring.h"
 #include "core/object_store.h"
 #include "data/strl.h"
-#include "interp/dispatch.h"
-#include "interp/exec_ctx.h"
+#include "interp/exec/dispatch.h"
+#include "interp/exec/exec_ctx.h"
 #include "ui/layers.h"
 #include "gui/graphwindow/graph_view.h"
 

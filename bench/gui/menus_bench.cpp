@@ -16,7 +16,7 @@
 #include "../bench_engine.h"
 #include "dialog/dlg_mnu.h"
 #include "gui/shell/shell_user_menu.h"
-#include "interp/macro.h"
+#include "interp/macro/macro.h"
 
 namespace {
 

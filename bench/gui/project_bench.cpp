@@ -20,7 +20,7 @@
 #include "gui/project/project_pane.h"
 #include "gui_bench_home.h"
 #include "gui_bench_main.h"
-#include "interp/macro.h"
+#include "interp/macro/macro.h"
 
 namespace {
 

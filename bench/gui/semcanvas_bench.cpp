@@ -37,8 +37,8 @@
 #include "graph/record/rec_record.h"
 #include "gui/graphwindow/graph_view.h"
 #include "gui/sem/sem_view.h"
-#include "interp/dispatch.h"
-#include "interp/exec_ctx.h"
+#include "interp/exec/dispatch.h"
+#include "interp/exec/exec_ctx.h"
 #include "ui/layers.h"
 
 namespace {

@@ -21,7 +21,7 @@
 #include "gui/main/vars_manager.h"
 #include "gui/main/vars_model.h"
 #include "gui/main/vars_refresh.h"
-#include "interp/dispatch.h"
+#include "interp/exec/dispatch.h"
 
 namespace {
 

@@ -12,9 +12,9 @@
 #include "data/cells.h"
 #include "data/dataset.h"
 #include "data/varnames.h"
-#include "interp/names.h"
-#include "interp/options.h"
-#include "interp/syntax.h"
+#include "interp/syntax/names.h"
+#include "interp/syntax/options.h"
+#include "interp/syntax/syntax.h"
 
 // A named namespace: the bridges are compiled in batches of files, where
 // anonymous namespaces of different files meet.

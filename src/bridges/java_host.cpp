@@ -18,7 +18,7 @@
 #include "core/sandbox.h"
 #include "core/settings.h"
 #include "core/strutil.h"
-#include "interp/searchpath.h"
+#include "interp/sys/searchpath.h"
 
 namespace {
 

@@ -20,9 +20,9 @@
 #include "data/strl.h"
 #include "data/vlabels.h"
 #include "fileio/text/varname.h"
-#include "interp/dispatch.h"
-#include "interp/names.h"
-#include "interp/options.h"
+#include "interp/exec/dispatch.h"
+#include "interp/syntax/names.h"
+#include "interp/syntax/options.h"
 
 int32_t java_cell_range(bool var_in, bool obs_in)
 {

@@ -4,8 +4,8 @@
 
 #include "bridges/java_nat_classes.h"
 #include "bridges/java_native_util.h"
-#include "interp/macro.h"
-#include "interp/names.h"
+#include "interp/macro/macro.h"
+#include "interp/syntax/names.h"
 
 // Named, so that its helpers stay apart from the other classes' in a
 // batched build.

@@ -14,7 +14,7 @@
 #include "data/dataset.h"
 #include "fileio/text/import_delimited.h"
 #include "fileio/text/sheet_reader.h"
-#include "interp/names.h"
+#include "interp/syntax/names.h"
 
 // Named, so that its helpers stay apart from the other classes' in a
 // batched build.

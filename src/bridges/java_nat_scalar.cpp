@@ -1,8 +1,8 @@
 // com/orvel/xpi/Scalar: Java code reads and sets numeric scalars.
 #include "bridges/java_nat_classes.h"
 #include "bridges/java_native_util.h"
-#include "interp/names.h"
-#include "interp/scalars.h"
+#include "interp/syntax/names.h"
+#include "interp/exec/scalars.h"
 
 // Named, so that its helpers stay apart from the other classes' in a
 // batched build.

@@ -17,7 +17,7 @@
 #include "core/output.h"
 #include "core/settings.h"
 #include "core/temp_names.h"
-#include "interp/names.h"
+#include "interp/syntax/names.h"
 
 // Named, so that its helpers stay apart from the other classes' in a
 // batched build.

@@ -7,7 +7,7 @@
 #include "bridges/java_nat_classes.h"
 #include "bridges/java_native_util.h"
 #include "core/startup.h"
-#include "interp/prefix.h"
+#include "interp/exec/prefix.h"
 
 // Named, so that its helpers stay apart from the other classes' in a
 // batched build.

@@ -12,7 +12,7 @@
 #include "data/cells.h"
 #include "data/dataset.h"
 #include "data/vlabels.h"
-#include "interp/names.h"
+#include "interp/syntax/names.h"
 
 // Named, so that its helpers stay apart from the other classes' in a
 // batched build.

@@ -8,9 +8,9 @@
 #include "core/output.h"
 #include "core/results.h"
 #include "core/utf8.h"
-#include "interp/class_node.h"
-#include "interp/class_obj.h"
-#include "interp/class_path.h"
+#include "interp/class/class_node.h"
+#include "interp/class/class_obj.h"
+#include "interp/class/class_path.h"
 
 odbc_conn_state odbc_conn;
 

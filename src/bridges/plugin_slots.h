@@ -1,7 +1,7 @@
 // The engine's side of a plug-in's calls: the slots of plugin_table and the
 // running of an entry point (interp_hooks.plugin_invoke, which
 // bridges_install fills). The loader and the plugin command are the
-// interpreter's (interp/plugin.h).
+// interpreter's (interp/plugin/plugin.h).
 #pragma once
 #include <cstdint>
 

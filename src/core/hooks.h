@@ -287,7 +287,7 @@ extern res_hooks_t res_hooks;
 
 // ---- Resource files of the interface texts ---------------------------------------------
 // The search path's services that the Unicode layer's string tables use
-// (interp_install, from interp/searchpath.h).
+// (interp_install, from interp/sys/searchpath.h).
 struct resource_hooks_t {
     // The first file of that name along the search path (or its "resource"
     // subdirectory) into out (PATH_MAX_ORVEL bytes): 1 found, 0 not.

@@ -6,7 +6,7 @@
 // letter) and holds none of the characters \ ! @ # $ % ^ & * ( ) - + = [ ]
 // { } : ; , ' " ~ < > ? / | and the full stop. Files of old releases keep
 // an older rule: at most 32 bytes and an ASCII letter or underscore first.
-// The interpreter's checks (interp/names.h) add their messages to these.
+// The interpreter's checks (interp/syntax/names.h) add their messages to these.
 #pragma once
 #include <cstdint>
 

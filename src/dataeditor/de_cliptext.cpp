@@ -7,7 +7,7 @@
 #include "core/missing.h"
 #include "core/numparse.h"
 #include "fileio/text/varname.h"
-#include "interp/names.h"
+#include "interp/syntax/names.h"
 
 namespace {
 

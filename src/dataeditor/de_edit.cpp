@@ -16,10 +16,10 @@
 #include "data/strl.h"
 #include "dataeditor/de_filter.h"
 #include "dataeditor/de_grid.h"
-#include "interp/literal.h"
-#include "interp/dispatch.h"
-#include "interp/expr_strings.h"
-#include "interp/names.h"
+#include "interp/text/literal.h"
+#include "interp/exec/dispatch.h"
+#include "interp/expr/expr_strings.h"
+#include "interp/syntax/names.h"
 #include "unicode/utf8text.h"
 
 namespace {

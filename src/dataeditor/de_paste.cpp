@@ -27,8 +27,8 @@
 #include "dataeditor/de_edit.h"
 #include "dataeditor/de_grid.h"
 #include "fileio/text/varname.h"
-#include "interp/input.h"
-#include "interp/names.h"
+#include "interp/exec/input.h"
+#include "interp/syntax/names.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "data/dataset.h"
 #include "dataeditor/de_edit.h"
 #include "dataeditor/de_grid.h"
-#include "interp/names.h"
+#include "interp/syntax/names.h"
 #include "unicode/utf8text.h"
 
 namespace {

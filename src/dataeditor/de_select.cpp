@@ -9,11 +9,11 @@
 #include "dataeditor/de_filter.h"
 #include "dataeditor/de_geometry.h"
 #include "dataeditor/de_grid.h"
-#include "interp/dispatch.h"
-#include "interp/expr.h"
-#include "interp/iftest.h"
-#include "interp/options.h"
-#include "interp/syntax.h"
+#include "interp/exec/dispatch.h"
+#include "interp/expr/expr.h"
+#include "interp/expr/iftest.h"
+#include "interp/syntax/options.h"
+#include "interp/syntax/syntax.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #pragma once
 #include <string>
 
-#include "interp/class_node.h"
+#include "interp/class/class_node.h"
 
 struct tok_cursor;
 

@@ -16,8 +16,8 @@
 #include "dialog/dlg_program.h"
 #include "dialog/dlg_rsrc.h"
 #include "dialog/widget/dlg_widget.h"
-#include "interp/class_obj.h"
-#include "interp/class_path.h"
+#include "interp/class/class_obj.h"
+#include "interp/class/class_path.h"
 #include "unicode/loc_tables.h"
 #include "unicode/utf8text.h"
 

@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <string>
 
-#include "interp/class_node.h"
+#include "interp/class/class_node.h"
 
 struct tok_cursor;
 

@@ -14,10 +14,10 @@
 #include "dialog/dlg_load.h"
 #include "dialog/dlg_message.h"
 #include "dialog/dlg_open.h"
-#include "interp/class_obj.h"
-#include "interp/options.h"
-#include "interp/syn_cmd_spec.h"
-#include "interp/syntax.h"
+#include "interp/class/class_obj.h"
+#include "interp/syntax/options.h"
+#include "interp/syntax/syn_cmd_spec.h"
+#include "interp/syntax/syntax.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "dialog/dlg_rsrc.h"
-#include "interp/class_path.h"
+#include "interp/class/class_path.h"
 
 struct tok_cursor;
 

@@ -16,10 +16,10 @@
 #include "core/startup.h"
 #include "dialog/dlg_args.h"
 #include "dialog/dlg_program.h"
-#include "interp/class_path.h"
-#include "interp/expr_strings.h"
-#include "interp/names.h"
-#include "interp/numlist.h"
+#include "interp/class/class_path.h"
+#include "interp/expr/expr_strings.h"
+#include "interp/syntax/names.h"
+#include "interp/syntax/numlist.h"
 #include "matrix/fv/fv_check.h"
 
 namespace {

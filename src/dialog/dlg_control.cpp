@@ -13,7 +13,7 @@
 #include "core/tokenizer.h"
 #include "dialog/dlg_args.h"
 #include "dialog/dlg_rsrc.h"
-#include "interp/class_obj.h"
+#include "interp/class/class_obj.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "interp/class_node.h"
+#include "interp/class/class_node.h"
 
 // The control kind of an object: the type code of its exact class
 // (d_checkbox 1 ... d_treeview 21, as dlg_ctl_type), 0 for anything else.

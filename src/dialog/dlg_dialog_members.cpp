@@ -24,10 +24,10 @@
 #include "dialog/dlg_program.h"
 #include "dialog/dlg_submit.h"
 #include "dialog/widget/dlg_widget.h"
-#include "interp/class_path.h"
-#include "interp/names.h"
-#include "interp/class_node.h"
-#include "interp/class_obj.h"
+#include "interp/class/class_path.h"
+#include "interp/syntax/names.h"
+#include "interp/class/class_node.h"
+#include "interp/class/class_obj.h"
 
 namespace {
 

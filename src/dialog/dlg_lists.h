@@ -14,7 +14,7 @@
 #include <cstdint>
 #include <string>
 
-#include "interp/class_node.h"
+#include "interp/class/class_node.h"
 
 constexpr int DLG_LIST_NAMES_MAX = 300;     // generated names per prefix
 constexpr int DLG_LIST_SPEC_MAX = 257;      // characters of a refreshed specification

@@ -12,8 +12,8 @@
 #include "dialog/dlg_bridge.h"
 #include "dialog/dlg_objects.h"
 #include "dialog/dlg_submit.h"
-#include "interp/class_obj.h"
-#include "interp/class_path.h"
+#include "interp/class/class_obj.h"
+#include "interp/class/class_path.h"
 #include "unicode/loc_tables.h"
 #include "unicode/utf8text.h"
 

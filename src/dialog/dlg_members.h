@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "interp/class_node.h"
+#include "interp/class/class_node.h"
 #include "interp/hooks.h"
 
 struct tok_cursor;

@@ -9,9 +9,9 @@
 #include "core/tokenizer.h"
 #include "dialog/dlg_args.h"
 #include "dialog/dlg_program.h"
-#include "interp/class_path.h"
-#include "interp/dispatch.h"
-#include "interp/prefix.h"
+#include "interp/class/class_path.h"
+#include "interp/exec/dispatch.h"
+#include "interp/exec/prefix.h"
 #include "unicode/utf8text.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "core/hooks.h"
 #include "core/strutil.h"
 #include "dialog/dlg_args.h"
-#include "interp/searchpath.h"
+#include "interp/sys/searchpath.h"
 #include "unicode/loc_tables.h"
 #include "unicode/utf8text.h"
 

@@ -7,9 +7,9 @@
 #include "core/errors.h"
 #include "dialog/dlg_args.h"
 #include "dialog/dlg_lists.h"
-#include "interp/class_obj.h"
-#include "interp/class_path.h"
-#include "interp/macro.h"
+#include "interp/class/class_obj.h"
+#include "interp/class/class_path.h"
+#include "interp/macro/macro.h"
 
 namespace {
 

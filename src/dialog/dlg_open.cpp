@@ -15,9 +15,9 @@
 #include "dialog/dlg_submit.h"
 #include "dialog/dlg_window.h"
 #include "dialog/widget/dlg_widget.h"
-#include "interp/class_obj.h"
-#include "interp/class_path.h"
-#include "interp/names.h"
+#include "interp/class/class_obj.h"
+#include "interp/class/class_path.h"
+#include "interp/syntax/names.h"
 #include "trelm/vm/tlv_vmstate.h"
 #include "unicode/loc_tables.h"
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "interp/class_node.h"
+#include "interp/class/class_node.h"
 
 // 111 when no object of that name exists; raises a dialog already shown.
 int32_t dlg_show(const char* name, bool reset, void* opener, bool centre);

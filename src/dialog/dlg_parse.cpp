@@ -18,12 +18,12 @@
 #include "core/strutil.h"
 #include "core/tokenizer.h"
 #include "dialog/dlg_args.h"
-#include "interp/dispatch.h"
-#include "interp/dofile.h"
-#include "interp/input.h"
-#include "interp/names.h"
-#include "interp/searchpath.h"
-#include "interp/syn_cmd_spec.h"
+#include "interp/exec/dispatch.h"
+#include "interp/exec/dofile.h"
+#include "interp/exec/input.h"
+#include "interp/syntax/names.h"
+#include "interp/sys/searchpath.h"
+#include "interp/syntax/syn_cmd_spec.h"
 
 namespace {
 

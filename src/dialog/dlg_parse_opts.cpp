@@ -9,9 +9,9 @@
 #include "core/missing.h"
 #include "core/output.h"
 #include "dialog/dlg_args.h"
-#include "interp/options.h"
-#include "interp/syn_cmd_spec.h"
-#include "interp/syntax.h"
+#include "interp/syntax/options.h"
+#include "interp/syntax/syn_cmd_spec.h"
+#include "interp/syntax/syntax.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "dialog/dlg_control.h"
 #include "dialog/dlg_program.h"
 #include "dialog/dlg_rsrc.h"
-#include "interp/class_path.h"
+#include "interp/class/class_path.h"
 
 const char dlg_pgm_delims[] = " |&()[]{}";
 

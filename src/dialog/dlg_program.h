@@ -12,7 +12,7 @@
 #include <cstdint>
 
 #include "core/tokenizer.h"
-#include "interp/class_node.h"
+#include "interp/class/class_node.h"
 
 constexpr int32_t DLG_PGM_BUF = 5000;    // bytes of the command and options buffers
 constexpr int32_t DLG_PGM_LINE = 4999;   // bytes of a program line

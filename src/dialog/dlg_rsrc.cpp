@@ -1,7 +1,7 @@
 // The parsed resource's lifetime.
 #include "dialog/dlg_rsrc.h"
 
-#include "interp/searchpath.h"
+#include "interp/sys/searchpath.h"
 #include "unicode/loc_tables.h"
 
 dlg_pos dlg_last_pos;

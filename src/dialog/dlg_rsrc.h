@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "interp/class_node.h"
+#include "interp/class/class_node.h"
 
 // Sizes of the record's texts (bytes) and of its arrays. A text that does
 // not fit is refused by the parser, never cut.

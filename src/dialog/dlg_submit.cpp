@@ -20,11 +20,11 @@
 #include "dialog/hooks.h"
 #include "dialog/widget/dlg_headless.h"
 #include "dialog/widget/dlg_widget.h"
-#include "interp/class_obj.h"
-#include "interp/class_path.h"
-#include "interp/dispatch.h"
-#include "interp/names.h"
-#include "interp/prefix.h"
+#include "interp/class/class_obj.h"
+#include "interp/class/class_path.h"
+#include "interp/exec/dispatch.h"
+#include "interp/syntax/names.h"
+#include "interp/exec/prefix.h"
 #include "unicode/loc_tables.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "dialog/dlg_rsrc.h"
-#include "interp/class_node.h"
+#include "interp/class/class_node.h"
 
 // A button kind is its dlg_btn_index.
 

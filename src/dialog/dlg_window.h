@@ -8,7 +8,7 @@
 #pragma once
 #include <cstdint>
 
-#include "interp/class_node.h"
+#include "interp/class/class_node.h"
 
 // Builds the window of the resource object (opener: the view or controller
 // that asked for the dialog, or null; centre: centred on the screen). 0 or

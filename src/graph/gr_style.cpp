@@ -16,10 +16,10 @@
 #include "core/numparse.h"
 #include "core/strutil.h"
 #include "core/tokenizer.h"
-#include "interp/class_node.h"
-#include "interp/class_obj.h"
-#include "interp/class_path.h"
-#include "interp/searchpath.h"
+#include "interp/class/class_node.h"
+#include "interp/class/class_obj.h"
+#include "interp/class/class_path.h"
+#include "interp/sys/searchpath.h"
 #include "unicode/loc_tables.h"
 
 namespace {

@@ -11,9 +11,9 @@
 #include "graph/text/text_directives.h"
 #include "graph/serset/serset_query.h"
 #include "graph/serset/serset_store.h"
-#include "interp/expr_eval.h"
-#include "interp/expr_opcodes.h"
-#include "interp/expr_strings.h"
+#include "interp/expr/expr_eval.h"
+#include "interp/expr/expr_opcodes.h"
+#include "interp/expr/expr_strings.h"
 #include "interp/hooks.h"
 #include "graph/translate/tr_settings.h"
 

@@ -12,7 +12,7 @@
 #include "core/output.h"
 #include "core/output_stream.h"
 #include "core/strutil.h"
-#include "interp/searchpath.h"
+#include "interp/sys/searchpath.h"
 
 namespace {
 

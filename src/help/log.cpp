@@ -16,7 +16,7 @@
 #include "core/output_stream.h"
 #include "core/results.h"
 #include "help/view_status.h"
-#include "interp/macro.h"
+#include "interp/macro/macro.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "core/output_stream.h"
 #include "help/line_ring.h"
 #include "help/text_port.h"
-#include "interp/exec_ctx.h"
+#include "interp/exec/exec_ctx.h"
 
 void (*win_hover_hook)(wininfodf* w, int x, int y) = nullptr;
 

@@ -12,10 +12,10 @@
 #include "data/cells.h"
 #include "data/dataset.h"
 #include "data/store_blocks.h"
-#include "interp/expr.h"
-#include "interp/expr_block.h"
-#include "interp/obs_values.h"
-#include "interp/syntax.h"
+#include "interp/expr/expr.h"
+#include "interp/expr/expr_block.h"
+#include "interp/syntax/obs_values.h"
+#include "interp/syntax/syntax.h"
 #include "stats/stats_common.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #pragma once
 #include <cstdint>
 
-#include "interp/obs_values.h"
+#include "interp/syntax/obs_values.h"
 
 // The estimation sample as a command's handler builds it, once per command,
 // and hands it to the engine that fits on it. The variables it names are

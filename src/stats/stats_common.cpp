@@ -9,10 +9,10 @@
 #include "core/results.h"
 #include "core/utf8.h"
 #include "data/dataset.h"
-#include "interp/obs_values.h"
-#include "interp/syntax.h"
-#include "interp/tsops.h"
-#include "interp/varlist.h"
+#include "interp/syntax/obs_values.h"
+#include "interp/syntax/syntax.h"
+#include "interp/syntax/tsops.h"
+#include "interp/syntax/varlist.h"
 
 void stat_clear_rresults()
 {

@@ -25,7 +25,7 @@
 #include "help/cmd/install.h"
 #include "help/install.h"
 #include "interp/cmd/install.h"
-#include "interp/dispatch.h"
+#include "interp/exec/dispatch.h"
 #include "matrix/cmd/estimates_cmd.h"
 #include "matrix/cmd/install.h"
 #include "matrix/matrix.h"

@@ -19,7 +19,7 @@
 #include "core/output.h"
 #include "core/output_stream.h"
 #include "core/startup.h"
-#include "interp/input.h"
+#include "interp/exec/input.h"
 #include "ui/line_editor.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "interp/plugin_api.h"
+#include "interp/plugin/plugin_api.h"
 
 #define PG_EXPORT extern "C" __attribute__((visibility("default")))
 

@@ -4,7 +4,7 @@
 #include "bridges/bridges_install.h"
 #include "bridges/cmd/java_cmd.h"
 #include "bridges/cmd/odbc_cmd.h"
-#include "interp/dispatch.h"
+#include "interp/exec/dispatch.h"
 
 // Each bridge's command rows are listed here as that bridge lands.
 std::span<const cmd_row> bridges_cmd_rows()

@@ -13,10 +13,10 @@
 #include "core/output.h"
 #include "core/settings.h"
 #include "core/tokenizer.h"
-#include "interp/cmd_ctx.h"
-#include "interp/iftest.h"
-#include "interp/options.h"
-#include "interp/syn_cmd_spec.h"
+#include "interp/exec/cmd_ctx.h"
+#include "interp/expr/iftest.h"
+#include "interp/syntax/options.h"
+#include "interp/syntax/syn_cmd_spec.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include "core/output.h"
 #include "core/tokenizer.h"
 #include "core/utf8.h"
-#include "interp/options.h"
-#include "interp/syn_cmd_spec.h"
+#include "interp/syntax/options.h"
+#include "interp/syntax/syn_cmd_spec.h"
 
 namespace {
 

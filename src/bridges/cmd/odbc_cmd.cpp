@@ -12,8 +12,8 @@
 #include "core/output.h"
 #include "core/settings.h"
 #include "core/tokenizer.h"
-#include "interp/options.h"
-#include "interp/syntax.h"
+#include "interp/syntax/options.h"
+#include "interp/syntax/syntax.h"
 
 namespace {
 

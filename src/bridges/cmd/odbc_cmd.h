@@ -13,7 +13,7 @@
 #include <string>
 
 #include "bridges/odbc_conn.h"
-#include "interp/cmd_ctx.h"
+#include "interp/exec/cmd_ctx.h"
 
 struct syn_block;
 struct tok_cursor;

@@ -17,8 +17,8 @@
 #include "core/settings.h"
 #include "core/tokenizer.h"
 #include "core/utf8.h"
-#include "interp/options.h"
-#include "interp/syn_cmd_spec.h"
+#include "interp/syntax/options.h"
+#include "interp/syntax/syn_cmd_spec.h"
 #include "unicode/utf8text.h"
 
 namespace {

@@ -27,10 +27,10 @@
 #include "data/cells.h"
 #include "data/dataset.h"
 #include "data/strl.h"
-#include "interp/cmd_ctx.h"
-#include "interp/iftest.h"
-#include "interp/options.h"
-#include "interp/syntax.h"
+#include "interp/exec/cmd_ctx.h"
+#include "interp/expr/iftest.h"
+#include "interp/syntax/options.h"
+#include "interp/syntax/syntax.h"
 #include "unicode/encoding_conv.h"
 
 namespace {

@@ -31,11 +31,11 @@
 #include "data/dmprims.h"
 #include "data/strl.h"
 #include "data/vlabels.h"
-#include "interp/cmd_ctx.h"
-#include "interp/iftest.h"
-#include "interp/names.h"
-#include "interp/options.h"
-#include "interp/syntax.h"
+#include "interp/exec/cmd_ctx.h"
+#include "interp/expr/iftest.h"
+#include "interp/syntax/names.h"
+#include "interp/syntax/options.h"
+#include "interp/syntax/syntax.h"
 #include "unicode/encoding_conv.h"
 
 namespace {

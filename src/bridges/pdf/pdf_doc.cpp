@@ -13,8 +13,8 @@
 #include "bridges/pdf/pdf_utf8.h"
 #include "core/file_dirs.h"
 #include "core/file_stage.h"
-#include "interp/expr_strings.h"
-#include "interp/searchpath.h"
+#include "interp/expr/expr_strings.h"
+#include "interp/sys/searchpath.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include "bridges/pdf/pdf_image.h"
 #include "bridges/pdf/pdf_store_table.h"
 #include "bridges/pdf/pdf_text.h"
-#include "interp/expr_strings.h"
-#include "interp/searchpath.h"
+#include "interp/expr/expr_strings.h"
+#include "interp/sys/searchpath.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include "bridges/pdf/pdf_image.h"
 #include "bridges/pdf/pdf_utf8.h"
 #include "graph/text/text_fontfile.h"
-#include "interp/expr_strings.h"
-#include "interp/searchpath.h"
+#include "interp/expr/expr_strings.h"
+#include "interp/sys/searchpath.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include "core/output.h"
 #include "core/settings.h"
 #include "core/tokenizer.h"
-#include "interp/cmd_ctx.h"
-#include "interp/cvals.h"
+#include "interp/exec/cmd_ctx.h"
+#include "interp/expr/cvals.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include "core/tokenizer.h"
 #include "data/cells.h"
 #include "data/dataset.h"
-#include "interp/cmd_ctx.h"
-#include "interp/syn_cmd_spec.h"
-#include "interp/syntax.h"
+#include "interp/exec/cmd_ctx.h"
+#include "interp/syntax/syn_cmd_spec.h"
+#include "interp/syntax/syntax.h"
 
 namespace {
 constexpr int STR_CELL_MAX = 2046;  // the longest str# text and its terminator

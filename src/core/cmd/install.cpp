@@ -6,7 +6,7 @@
 #include "core/cmd/query.h"
 #include "core/cmd/run_cmds.h"
 #include "core/cmd/set_cmd.h"
-#include "interp/dispatch.h"
+#include "interp/exec/dispatch.h"
 
 const cmd_row core_cmd_row_table[] = {
     // Settings and the system values.

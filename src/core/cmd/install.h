@@ -1,7 +1,7 @@
 #pragma once
 #include <span>
 
-#include "interp/cmd_table.h"
+#include "interp/exec/cmd_table.h"
 
 // The core's commands (set, query, creturn, erase, rm, touch, _datatest,
 // error, sleep), for the dispatcher's table.

@@ -20,11 +20,11 @@
 #include "core/tokenizer.h"
 #include "data/dataset.h"
 #include "data/memsettings.h"
-#include "interp/cmd_ctx.h"
-#include "interp/cvals.h"
-#include "interp/macro.h"
-#include "interp/sortseed.h"
-#include "interp/version.h"
+#include "interp/exec/cmd_ctx.h"
+#include "interp/expr/cvals.h"
+#include "interp/macro/macro.h"
+#include "interp/rng/sortseed.h"
+#include "interp/exec/version.h"
 
 namespace {
 

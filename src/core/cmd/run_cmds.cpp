@@ -6,10 +6,10 @@
 #include "core/events.h"
 #include "core/numparse.h"
 #include "core/tokenizer.h"
-#include "interp/cmd_ctx.h"
-#include "interp/expr.h"
-#include "interp/syn_cmd_spec.h"
-#include "interp/syntax.h"
+#include "interp/exec/cmd_ctx.h"
+#include "interp/expr/expr.h"
+#include "interp/syntax/syn_cmd_spec.h"
+#include "interp/syntax/syntax.h"
 
 int32_t cmd_error(cmd_ctx& ctx)
 {

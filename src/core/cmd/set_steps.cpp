@@ -24,10 +24,10 @@
 #include "data/dataset.h"
 #include "data/dmprims.h"
 #include "dialog/dlg_load.h"
-#include "interp/cmd_ctx.h"
-#include "interp/exec_ctx.h"
-#include "interp/names.h"
-#include "interp/options.h"
+#include "interp/exec/cmd_ctx.h"
+#include "interp/exec/exec_ctx.h"
+#include "interp/syntax/names.h"
+#include "interp/syntax/options.h"
 
 using namespace set_parts;
 

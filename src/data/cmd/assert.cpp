@@ -8,13 +8,13 @@
 #include "core/tokenizer.h"
 #include "data/dataset.h"
 #include "data/dmprims.h"
-#include "interp/cmd_ctx.h"
-#include "interp/expr.h"
-#include "interp/iftest.h"
-#include "interp/legacy_msgs.h"
-#include "interp/options.h"
-#include "interp/syn_cmd_spec.h"
-#include "interp/syntax.h"
+#include "interp/exec/cmd_ctx.h"
+#include "interp/expr/expr.h"
+#include "interp/expr/iftest.h"
+#include "interp/text/legacy_msgs.h"
+#include "interp/syntax/options.h"
+#include "interp/syntax/syn_cmd_spec.h"
+#include "interp/syntax/syntax.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "core/strutil.h"
 #include "core/tokenizer.h"
 #include "data/bcal.h"
-#include "interp/cmd_ctx.h"
+#include "interp/exec/cmd_ctx.h"
 
 namespace {
 

@@ -16,12 +16,12 @@
 #include "data/chars.h"
 #include "data/cmd/delims.h"
 #include "data/dataset.h"
-#include "interp/cmd_ctx.h"
-#include "interp/names.h"
-#include "interp/options.h"
-#include "interp/syn_cmd_spec.h"
-#include "interp/syntax.h"
-#include "interp/varlist.h"
+#include "interp/exec/cmd_ctx.h"
+#include "interp/syntax/names.h"
+#include "interp/syntax/options.h"
+#include "interp/syntax/syn_cmd_spec.h"
+#include "interp/syntax/syntax.h"
+#include "interp/syntax/varlist.h"
 
 namespace {
 

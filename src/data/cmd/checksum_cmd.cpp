@@ -11,10 +11,10 @@
 #include "core/strutil.h"
 #include "core/tokenizer.h"
 #include "data/checksum.h"
-#include "interp/cmd_ctx.h"
-#include "interp/options.h"
-#include "interp/syn_cmd_spec.h"
-#include "interp/syntax.h"
+#include "interp/exec/cmd_ctx.h"
+#include "interp/syntax/options.h"
+#include "interp/syntax/syn_cmd_spec.h"
+#include "interp/syntax/syntax.h"
 
 int32_t cmd_checksum(cmd_ctx& ctx)
 {

@@ -18,13 +18,13 @@
 #include "data/obslist.h"
 #include "data/strl.h"
 #include "data/vlabels.h"
-#include "interp/cmd_ctx.h"
-#include "interp/iftest.h"
-#include "interp/options.h"
-#include "interp/syn_cmd_spec.h"
-#include "interp/syntax.h"
-#include "interp/tsops.h"
-#include "interp/varlist.h"
+#include "interp/exec/cmd_ctx.h"
+#include "interp/expr/iftest.h"
+#include "interp/syntax/options.h"
+#include "interp/syntax/syn_cmd_spec.h"
+#include "interp/syntax/syntax.h"
+#include "interp/syntax/tsops.h"
+#include "interp/syntax/varlist.h"
 
 namespace {
 

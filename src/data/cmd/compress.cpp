@@ -10,12 +10,12 @@
 #include "data/compress.h"
 #include "data/dataset.h"
 #include "data/dmprims.h"
-#include "interp/cmd_ctx.h"
-#include "interp/dispatch.h"
-#include "interp/names.h"
-#include "interp/options.h"
-#include "interp/syn_cmd_spec.h"
-#include "interp/syntax.h"
+#include "interp/exec/cmd_ctx.h"
+#include "interp/exec/dispatch.h"
+#include "interp/syntax/names.h"
+#include "interp/syntax/options.h"
+#include "interp/syntax/syn_cmd_spec.h"
+#include "interp/syntax/syntax.h"
 
 int32_t cmd_compress(cmd_ctx& ctx)
 {

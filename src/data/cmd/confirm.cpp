@@ -19,14 +19,14 @@
 #include "core/settings.h"
 #include "core/tokenizer.h"
 #include "data/dataset.h"
-#include "interp/cmd_ctx.h"
-#include "interp/est_results.h"
-#include "interp/names.h"
-#include "interp/options.h"
-#include "interp/scalars.h"
-#include "interp/searchpath.h"
-#include "interp/syn_cmd_spec.h"
-#include "interp/syntax.h"
+#include "interp/exec/cmd_ctx.h"
+#include "interp/expr/est_results.h"
+#include "interp/syntax/names.h"
+#include "interp/syntax/options.h"
+#include "interp/exec/scalars.h"
+#include "interp/sys/searchpath.h"
+#include "interp/syntax/syn_cmd_spec.h"
+#include "interp/syntax/syntax.h"
 
 namespace {
 

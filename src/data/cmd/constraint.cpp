@@ -11,9 +11,9 @@
 #include "core/output.h"
 #include "core/results.h"
 #include "core/tokenizer.h"
-#include "interp/cmd_ctx.h"
-#include "interp/dispatch.h"
-#include "interp/numlist.h"
+#include "interp/exec/cmd_ctx.h"
+#include "interp/exec/dispatch.h"
+#include "interp/syntax/numlist.h"
 
 namespace {
 

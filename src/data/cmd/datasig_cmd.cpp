@@ -10,12 +10,12 @@
 #include "data/cells.h"
 #include "data/datasig.h"
 #include "data/dataset.h"
-#include "interp/cmd_ctx.h"
-#include "interp/iftest.h"
-#include "interp/names.h"
-#include "interp/options.h"
-#include "interp/syn_cmd_spec.h"
-#include "interp/syntax.h"
+#include "interp/exec/cmd_ctx.h"
+#include "interp/expr/iftest.h"
+#include "interp/syntax/names.h"
+#include "interp/syntax/options.h"
+#include "interp/syntax/syn_cmd_spec.h"
+#include "interp/syntax/syntax.h"
 
 int32_t cmd__datasignature(cmd_ctx& ctx)
 {

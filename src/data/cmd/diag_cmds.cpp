@@ -17,14 +17,14 @@
 #include "core/tokenizer.h"
 #include "data/cells.h"
 #include "data/dataset.h"
-#include "interp/class_path.h"
-#include "interp/cmd_ctx.h"
-#include "interp/dispatch.h"
-#include "interp/est_results.h"
-#include "interp/expr.h"
-#include "interp/options.h"
-#include "interp/syn_cmd_spec.h"
-#include "interp/syntax.h"
+#include "interp/class/class_path.h"
+#include "interp/exec/cmd_ctx.h"
+#include "interp/exec/dispatch.h"
+#include "interp/expr/est_results.h"
+#include "interp/expr/expr.h"
+#include "interp/syntax/options.h"
+#include "interp/syntax/syn_cmd_spec.h"
+#include "interp/syntax/syntax.h"
 
 // ---- debug -----------------------------------------------------------------------------
 

@@ -17,12 +17,12 @@
 #include "data/dataset.h"
 #include "data/dmprims.h"
 #include "data/store_blocks.h"
-#include "interp/by.h"
-#include "interp/cmd_ctx.h"
-#include "interp/expr_block.h"
-#include "interp/iftest.h"
-#include "interp/syn_cmd_spec.h"
-#include "interp/syntax.h"
+#include "interp/exec/by.h"
+#include "interp/exec/cmd_ctx.h"
+#include "interp/expr/expr_block.h"
+#include "interp/expr/iftest.h"
+#include "interp/syntax/syn_cmd_spec.h"
+#include "interp/syntax/syntax.h"
 
 namespace {
 

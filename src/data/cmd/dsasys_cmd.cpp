@@ -12,7 +12,7 @@
 #include "data/dsasys.h"
 #include "data/memsettings.h"
 #include "data/segments.h"
-#include "interp/cmd_ctx.h"
+#include "interp/exec/cmd_ctx.h"
 
 namespace {
 

@@ -14,11 +14,11 @@
 #include "data/bcal.h"
 #include "data/cells.h"
 #include "data/dataset.h"
-#include "interp/cmd_ctx.h"
-#include "interp/names.h"
-#include "interp/searchpath.h"
-#include "interp/syn_cmd_spec.h"
-#include "interp/syntax.h"
+#include "interp/exec/cmd_ctx.h"
+#include "interp/syntax/names.h"
+#include "interp/sys/searchpath.h"
+#include "interp/syntax/syn_cmd_spec.h"
+#include "interp/syntax/syntax.h"
 
 int dm_fmt_parse_token(tok_cursor* cur, char* dst, int kinds, syn_fmt* rec)
 {

@@ -19,14 +19,14 @@
 #include "data/dataset.h"
 #include "data/dmprims.h"
 #include "data/segments.h"
-#include "interp/by.h"
-#include "interp/cmd_ctx.h"
-#include "interp/dispatch.h"
-#include "interp/expr.h"
-#include "interp/names.h"
-#include "interp/options.h"
-#include "interp/syn_cmd_spec.h"
-#include "interp/syntax.h"
+#include "interp/exec/by.h"
+#include "interp/exec/cmd_ctx.h"
+#include "interp/exec/dispatch.h"
+#include "interp/expr/expr.h"
+#include "interp/syntax/names.h"
+#include "interp/syntax/options.h"
+#include "interp/syntax/syn_cmd_spec.h"
+#include "interp/syntax/syntax.h"
 
 namespace {
 

@@ -35,10 +35,10 @@
 #include "data/segments.h"
 #include "data/store_blocks.h"
 #include "data/strl.h"
-#include "interp/expr.h"
-#include "interp/expr_block.h"
-#include "interp/iftest.h"
-#include "interp/syntax.h"
+#include "interp/expr/expr.h"
+#include "interp/expr/expr_block.h"
+#include "interp/expr/iftest.h"
+#include "interp/syntax/syntax.h"
 
 // A named namespace: the unity build compiles the files of a folder as one
 // unit, where anonymous namespaces would share their names.

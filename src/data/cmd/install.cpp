@@ -30,13 +30,13 @@
 #include "data/cmd/sortcmd.h"
 #include "data/cmd/tostring_cmd.h"
 #include "data/hooks.h"
-#include "interp/cmd_ctx.h"
-#include "interp/dispatch.h"
+#include "interp/exec/cmd_ctx.h"
+#include "interp/exec/dispatch.h"
 #include "interp/hooks.h"
-#include "interp/iftest.h"
-#include "interp/names.h"
-#include "interp/sortseed.h"
-#include "interp/syntax.h"
+#include "interp/expr/iftest.h"
+#include "interp/syntax/names.h"
+#include "interp/rng/sortseed.h"
+#include "interp/syntax/syntax.h"
 
 const cmd_row data_cmd_row_table[] = {
     // generate, replace, assert

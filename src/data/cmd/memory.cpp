@@ -16,10 +16,10 @@
 #include "core/settings.h"
 #include "data/dataset.h"
 #include "data/memusage.h"
-#include "interp/cmd_ctx.h"
-#include "interp/syn_cmd_spec.h"
-#include "interp/syntax.h"
-#include "interp/version.h"
+#include "interp/exec/cmd_ctx.h"
+#include "interp/syntax/syn_cmd_spec.h"
+#include "interp/syntax/syntax.h"
+#include "interp/exec/version.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "core/tokenizer.h"
 #include "data/dataset.h"
 #include "data/s57.h"
-#include "interp/cmd_ctx.h"
+#include "interp/exec/cmd_ctx.h"
 
 namespace {
 

@@ -17,8 +17,8 @@
 #include "dialog/dlg_submit.h"
 #include "dialog/dlg_window.h"
 #include "dialog/widget/dlg_widget.h"
-#include "interp/class_obj.h"
-#include "interp/class_path.h"
+#include "interp/class/class_obj.h"
+#include "interp/class/class_path.h"
 #include "unicode/utf8text.h"
 
 namespace dlg_ctl {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "dialog/dlg_control.h"
-#include "interp/class_node.h"
+#include "interp/class/class_node.h"
 
 class dlg_widget;
 

@@ -15,8 +15,8 @@
 #include "dialog/dlg_message.h"
 #include "dialog/dlg_rsrc.h"
 #include "dialog/widget/dlg_widget.h"
-#include "interp/class_obj.h"
-#include "interp/class_path.h"
+#include "interp/class/class_obj.h"
+#include "interp/class/class_path.h"
 
 using dlg_ctl::ctl_diag;
 using dlg_ctl::ctl_row;

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "interp/class_node.h"
+#include "interp/class/class_node.h"
 
 enum dlg_wkind : int32_t {
     DLG_W_BUTTON = 1,

@@ -21,10 +21,10 @@
 #include "core/temp_names.h"
 #include "fileio/cmd/net_state.h"
 #include "fileio/pkg/pkg_trk.h"
-#include "interp/autoload.h"
-#include "interp/options.h"
-#include "interp/searchpath.h"
-#include "interp/syn_cmd_spec.h"
+#include "interp/exec/autoload.h"
+#include "interp/syntax/options.h"
+#include "interp/sys/searchpath.h"
+#include "interp/syntax/syn_cmd_spec.h"
 #include "trelm/vm/tlv_library.h"
 
 namespace {

@@ -13,12 +13,12 @@
 #include "data/describe.h"
 #include "fileio/dta/describe_using.h"
 #include "fileio/file_names.h"
-#include "interp/cmd_ctx.h"
-#include "interp/macro.h"
-#include "interp/options.h"
-#include "interp/syn_cmd_spec.h"
-#include "interp/syntax.h"
-#include "interp/varlist.h"
+#include "interp/exec/cmd_ctx.h"
+#include "interp/macro/macro.h"
+#include "interp/syntax/options.h"
+#include "interp/syntax/syn_cmd_spec.h"
+#include "interp/syntax/syntax.h"
+#include "interp/syntax/varlist.h"
 
 namespace {
 

@@ -12,11 +12,11 @@
 #include "fileio/cmd/xpt_cmds.h"
 #include "fileio/file_names.h"
 #include "fileio/xpt/xpt_save.h"
-#include "interp/cmd_ctx.h"
-#include "interp/iftest.h"
-#include "interp/options.h"
-#include "interp/syn_cmd_spec.h"
-#include "interp/syntax.h"
+#include "interp/exec/cmd_ctx.h"
+#include "interp/expr/iftest.h"
+#include "interp/syntax/options.h"
+#include "interp/syntax/syn_cmd_spec.h"
+#include "interp/syntax/syntax.h"
 
 namespace fdasave_local {
 

@@ -12,11 +12,11 @@
 #include "fileio/cmd/xpt_cmds.h"
 #include "fileio/file_names.h"
 #include "fileio/xpt/xpt_use.h"
-#include "interp/cmd_ctx.h"
-#include "interp/names.h"
-#include "interp/options.h"
-#include "interp/syn_cmd_spec.h"
-#include "interp/syntax.h"
+#include "interp/exec/cmd_ctx.h"
+#include "interp/syntax/names.h"
+#include "interp/syntax/options.h"
+#include "interp/syntax/syn_cmd_spec.h"
+#include "interp/syntax/syntax.h"
 
 // A named namespace: the unity build compiles the files of a folder as one
 // unit, where anonymous namespaces would share their names.

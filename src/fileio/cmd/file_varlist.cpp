@@ -4,8 +4,8 @@
 
 #include "core/tokenizer.h"
 #include "data/varnames.h"
-#include "interp/syn_cmd_spec.h"
-#include "interp/syntax.h"
+#include "interp/syntax/syn_cmd_spec.h"
+#include "interp/syntax/syntax.h"
 
 int32_t file_varlist_parse(tok_cursor* cur, const char* names, const uint16_t* types, int32_t K,
                            std::vector<int32_t>* vars, bool* named)

@@ -23,12 +23,12 @@
 #include "fileio/reload.h"
 #include "fileio/text/dictionary.h"
 #include "fileio/text/infile_free.h"
-#include "interp/cmd_ctx.h"
-#include "interp/iftest.h"
-#include "interp/names.h"
-#include "interp/options.h"
-#include "interp/syn_cmd_spec.h"
-#include "interp/syntax.h"
+#include "interp/exec/cmd_ctx.h"
+#include "interp/expr/iftest.h"
+#include "interp/syntax/names.h"
+#include "interp/syntax/options.h"
+#include "interp/syntax/syn_cmd_spec.h"
+#include "interp/syntax/syntax.h"
 
 namespace {
 

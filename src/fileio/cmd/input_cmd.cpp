@@ -14,11 +14,11 @@
 #include "data/obslist.h"
 #include "data/vlabels.h"
 #include "fileio/text/input.h"
-#include "interp/cmd_ctx.h"
-#include "interp/options.h"
-#include "interp/syn_cmd_spec.h"
-#include "interp/syntax.h"
-#include "interp/varlist.h"
+#include "interp/exec/cmd_ctx.h"
+#include "interp/syntax/options.h"
+#include "interp/syntax/syn_cmd_spec.h"
+#include "interp/syntax/syntax.h"
+#include "interp/syntax/varlist.h"
 
 namespace {
 

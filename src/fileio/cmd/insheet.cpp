@@ -16,11 +16,11 @@
 #include "fileio/cmd/clear_option.h"
 #include "fileio/file_names.h"
 #include "fileio/text/insheet.h"
-#include "interp/cmd_ctx.h"
-#include "interp/names.h"
-#include "interp/options.h"
-#include "interp/syn_cmd_spec.h"
-#include "interp/syntax.h"
+#include "interp/exec/cmd_ctx.h"
+#include "interp/syntax/names.h"
+#include "interp/syntax/options.h"
+#include "interp/syntax/syn_cmd_spec.h"
+#include "interp/syntax/syntax.h"
 
 namespace {
 

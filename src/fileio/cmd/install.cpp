@@ -29,7 +29,7 @@
 #include "fileio/postfile.h"
 #include "fileio/update/upd_site.h"
 #include "help/viewer/view_fill.h"
-#include "interp/dispatch.h"
+#include "interp/exec/dispatch.h"
 #include "interp/hooks.h"
 
 const cmd_row fileio_cmd_row_table[] = {

@@ -1,7 +1,7 @@
 #pragma once
 #include <span>
 
-#include "interp/cmd_table.h"
+#include "interp/exec/cmd_table.h"
 
 // The dataset-file commands (save, use, describe using, delimited export,
 // ...), for the dispatcher's table.

@@ -19,12 +19,12 @@
 #include "fileio/cmd/file_varlist.h"
 #include "fileio/ds3/ds3.h"
 #include "fileio/file_names.h"
-#include "interp/cmd_ctx.h"
-#include "interp/macro.h"
-#include "interp/names.h"
-#include "interp/options.h"
-#include "interp/syn_cmd_spec.h"
-#include "interp/syntax.h"
+#include "interp/exec/cmd_ctx.h"
+#include "interp/macro/macro.h"
+#include "interp/syntax/names.h"
+#include "interp/syntax/options.h"
+#include "interp/syntax/syn_cmd_spec.h"
+#include "interp/syntax/syntax.h"
 
 namespace {
 

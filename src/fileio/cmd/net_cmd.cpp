@@ -26,11 +26,11 @@
 #include "fileio/cmd/net_state.h"
 #include "fileio/file_copy.h"
 #include "fileio/pkg/net_site.h"
-#include "interp/macro.h"
-#include "interp/options.h"
-#include "interp/searchpath.h"
-#include "interp/syn_cmd_spec.h"
-#include "interp/syntax.h"
+#include "interp/macro/macro.h"
+#include "interp/syntax/options.h"
+#include "interp/sys/searchpath.h"
+#include "interp/syntax/syn_cmd_spec.h"
+#include "interp/syntax/syntax.h"
 
 namespace {
 

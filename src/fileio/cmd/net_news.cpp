@@ -20,8 +20,8 @@
 #include "fileio/cmd/net_state.h"
 #include "fileio/file_copy.h"
 #include "fileio/pkg/net_site.h"
-#include "interp/options.h"
-#include "interp/syn_cmd_spec.h"
+#include "interp/syntax/options.h"
+#include "interp/syntax/syn_cmd_spec.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "core/tokenizer.h"
-#include "interp/cmd_ctx.h"
+#include "interp/exec/cmd_ctx.h"
 #include "fileio/pkg/pkg_rec.h"
 
 struct net_state {

@@ -21,9 +21,9 @@
 #include "core/tokenizer.h"
 #include "fileio/cmd/net_state.h"
 #include "fileio/file_copy.h"
-#include "interp/dispatch.h"
-#include "interp/prefix.h"
-#include "interp/searchpath.h"
+#include "interp/exec/dispatch.h"
+#include "interp/exec/prefix.h"
+#include "interp/sys/searchpath.h"
 
 namespace {
 

@@ -19,12 +19,12 @@
 #include "fileio/dta/dta.h"
 #include "fileio/dta/dta_save.h"
 #include "fileio/reload.h"
-#include "interp/cmd_ctx.h"
-#include "interp/exec_ctx.h"
-#include "interp/macro.h"
-#include "interp/options.h"
-#include "interp/syn_cmd_spec.h"
-#include "interp/syntax.h"
+#include "interp/exec/cmd_ctx.h"
+#include "interp/exec/exec_ctx.h"
+#include "interp/macro/macro.h"
+#include "interp/syntax/options.h"
+#include "interp/syntax/syn_cmd_spec.h"
+#include "interp/syntax/syntax.h"
 
 namespace {
 

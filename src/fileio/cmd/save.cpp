@@ -14,11 +14,11 @@
 #include "fileio/dta/dta.h"
 #include "fileio/dta/dta_save.h"
 #include "fileio/file_names.h"
-#include "interp/cmd_ctx.h"
-#include "interp/macro.h"
-#include "interp/options.h"
-#include "interp/syn_cmd_spec.h"
-#include "interp/syntax.h"
+#include "interp/exec/cmd_ctx.h"
+#include "interp/macro/macro.h"
+#include "interp/syntax/options.h"
+#include "interp/syntax/syn_cmd_spec.h"
+#include "interp/syntax/syntax.h"
 
 int32_t cmd_save(cmd_ctx& ctx)
 {

@@ -23,11 +23,11 @@
 #include "fileio/dta/dta.h"
 #include "fileio/dta/dta_save.h"
 #include "fileio/reload.h"
-#include "interp/cmd_ctx.h"
-#include "interp/numlist.h"
-#include "interp/options.h"
-#include "interp/syn_cmd_spec.h"
-#include "interp/syntax.h"
+#include "interp/exec/cmd_ctx.h"
+#include "interp/syntax/numlist.h"
+#include "interp/syntax/options.h"
+#include "interp/syntax/syn_cmd_spec.h"
+#include "interp/syntax/syntax.h"
 
 namespace {
 

@@ -14,14 +14,14 @@
 #include "core/tokenizer.h"
 #include "fileio/update/upd_site.h"
 #include "fileio/update/upd_stages.h"
-#include "interp/cmd_ctx.h"
-#include "interp/discard.h"
-#include "interp/dispatch.h"
-#include "interp/prefix.h"
-#include "interp/options.h"
-#include "interp/searchpath.h"
-#include "interp/syn_cmd_spec.h"
-#include "interp/syntax.h"
+#include "interp/exec/cmd_ctx.h"
+#include "interp/exec/discard.h"
+#include "interp/exec/dispatch.h"
+#include "interp/exec/prefix.h"
+#include "interp/syntax/options.h"
+#include "interp/sys/searchpath.h"
+#include "interp/syntax/syn_cmd_spec.h"
+#include "interp/syntax/syntax.h"
 
 namespace {
 

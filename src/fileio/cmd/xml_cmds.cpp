@@ -23,13 +23,13 @@
 #include "fileio/reload.h"
 #include "fileio/xml/xml_save.h"
 #include "fileio/xml/xml_use.h"
-#include "interp/cmd_ctx.h"
-#include "interp/iftest.h"
-#include "interp/macro.h"
-#include "interp/names.h"
-#include "interp/options.h"
-#include "interp/syn_cmd_spec.h"
-#include "interp/syntax.h"
+#include "interp/exec/cmd_ctx.h"
+#include "interp/expr/iftest.h"
+#include "interp/macro/macro.h"
+#include "interp/syntax/names.h"
+#include "interp/syntax/options.h"
+#include "interp/syntax/syn_cmd_spec.h"
+#include "interp/syntax/syntax.h"
 
 namespace {
 

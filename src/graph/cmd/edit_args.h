@@ -10,7 +10,7 @@
 #include "core/output.h"
 #include "core/prefs.h"
 #include "core/tokenizer.h"
-#include "interp/dispatch.h"
+#include "interp/exec/dispatch.h"
 
 inline std::string ed_unquote(const char* t)
 {

@@ -17,11 +17,11 @@
 #include "graph/record/rec_layer.h"
 #include "graph/record/rec_prim.h"
 #include "graph/record/rec_ssdraw.h"
-#include "interp/cmd_ctx.h"
-#include "interp/expr.h"
-#include "interp/options.h"
-#include "interp/syn_cmd_spec.h"
-#include "interp/syntax.h"
+#include "interp/exec/cmd_ctx.h"
+#include "interp/expr/expr.h"
+#include "interp/syntax/options.h"
+#include "interp/syntax/syn_cmd_spec.h"
+#include "interp/syntax/syntax.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "graph/record/rec_ssdraw.h"
 #include "graph/text/text_directives.h"
 #include "graph/serset/serset_store.h"
-#include "interp/class_node.h"
+#include "interp/class/class_node.h"
 #include "numeric/geo_plane.h"
 
 namespace gdi {

@@ -20,9 +20,9 @@
 #include "graph/editor/ed_toolbar.h"
 #include "graph/record/rec_layer.h"
 #include "graph/devices/gdev_window.h"
-#include "interp/class_path.h"
-#include "interp/cmd_ctx.h"
-#include "interp/dispatch.h"
+#include "interp/class/class_path.h"
+#include "interp/exec/cmd_ctx.h"
+#include "interp/exec/dispatch.h"
 
 namespace {
 

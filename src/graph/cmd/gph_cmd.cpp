@@ -26,12 +26,12 @@
 #include "graph/record/rec_prim.h"
 #include "graph/record/rec_record.h"
 #include "stats/stats_common.h"
-#include "interp/cmd_ctx.h"
-#include "interp/exec_ctx.h"
-#include "interp/iftest.h"
-#include "interp/options.h"
-#include "interp/syn_cmd_spec.h"
-#include "interp/syntax.h"
+#include "interp/exec/cmd_ctx.h"
+#include "interp/exec/exec_ctx.h"
+#include "interp/expr/iftest.h"
+#include "interp/syntax/options.h"
+#include "interp/syntax/syn_cmd_spec.h"
+#include "interp/syntax/syntax.h"
 
 namespace {
 

@@ -16,8 +16,8 @@
 #include "core/tokenizer.h"
 #include "graph/cmd/tr_values.h"
 #include "graph/gr_settings.h"
-#include "interp/cmd_ctx.h"
-#include "interp/options.h"
+#include "interp/exec/cmd_ctx.h"
+#include "interp/syntax/options.h"
 
 namespace {
 

@@ -25,10 +25,10 @@
 #include "graph/gr_ctx.h"
 #include "graph/record/rec_layer.h"
 #include "graph/record/rec_record.h"
-#include "interp/cmd_ctx.h"
-#include "interp/options.h"
-#include "interp/syn_cmd_spec.h"
-#include "interp/syntax.h"
+#include "interp/exec/cmd_ctx.h"
+#include "interp/syntax/options.h"
+#include "interp/syntax/syn_cmd_spec.h"
+#include "interp/syntax/syntax.h"
 #include "stats/stats_common.h"
 
 namespace {

@@ -18,8 +18,8 @@
 #include "graph/cmd/graph7_style.h"
 #include "graph/gr7/gr7_layer.h"
 #include "graph/gr_ctx.h"
-#include "interp/options.h"
-#include "interp/syntax.h"
+#include "interp/syntax/options.h"
+#include "interp/syntax/syntax.h"
 #include "stats/stats_common.h"
 
 // The label of group g for the bar and box charts: "Total", or the

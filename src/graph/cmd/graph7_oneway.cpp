@@ -17,9 +17,9 @@
 #include "graph/cmd/graph7_style.h"
 #include "graph/gr7/gr7_layer.h"
 #include "graph/gr_ctx.h"
-#include "interp/names.h"
-#include "interp/options.h"
-#include "interp/syntax.h"
+#include "interp/syntax/names.h"
+#include "interp/syntax/options.h"
+#include "interp/syntax/syntax.h"
 #include "stats/stats_common.h"
 
 namespace {

@@ -15,12 +15,12 @@
 #include "data/vlabels.h"
 #include "graph/cmd/graph7_cmd.h"
 #include "graph/gr_ctx.h"
-#include "interp/cmd_ctx.h"
-#include "interp/iftest.h"
-#include "interp/options.h"
-#include "interp/syn_cmd_spec.h"
-#include "interp/syntax.h"
-#include "interp/tsops.h"
+#include "interp/exec/cmd_ctx.h"
+#include "interp/expr/iftest.h"
+#include "interp/syntax/options.h"
+#include "interp/syntax/syn_cmd_spec.h"
+#include "interp/syntax/syntax.h"
+#include "interp/syntax/tsops.h"
 
 void gr7_range_fix(double* lo, double* hi)
 {

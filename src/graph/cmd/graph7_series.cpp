@@ -14,8 +14,8 @@
 #include "data/vlabels.h"
 #include "graph/gr7/gr7_layer.h"
 #include "graph/gr_ctx.h"
-#include "interp/scatter_median_bands.h"
-#include "interp/syntax.h"
+#include "graph/gr7/scatter_median_bands.h"
+#include "interp/syntax/syntax.h"
 
 namespace {
 

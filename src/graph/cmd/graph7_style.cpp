@@ -6,9 +6,9 @@
 #include "core/output.h"
 #include "core/tokenizer.h"
 #include "data/dataset.h"
-#include "interp/options.h"
-#include "interp/syntax.h"
-#include "interp/varlist.h"
+#include "interp/syntax/options.h"
+#include "interp/syntax/syntax.h"
+#include "interp/syntax/varlist.h"
 
 namespace {
 

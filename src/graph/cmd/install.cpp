@@ -12,9 +12,9 @@
 #include "graph/cmd/stypop_cmd.h"
 #include "graph/cmd/translate_cmd.h"
 #include "graph/cmd/translator_cmd.h"
-#include "interp/cmd_ctx.h"
-#include "interp/cmd_table.h"
-#include "interp/dispatch.h"
+#include "interp/exec/cmd_ctx.h"
+#include "interp/exec/cmd_table.h"
+#include "interp/exec/dispatch.h"
 
 const cmd_row graph_cmd_row_table[] = {
     {"_asis", 5, 0, cmd__asis},

@@ -12,10 +12,10 @@
 #include "core/tokenizer.h"
 #include "graph/natscale.h"
 #include "graph/ts_natscale.h"
-#include "interp/cmd_ctx.h"
-#include "interp/options.h"
-#include "interp/syn_cmd_spec.h"
-#include "interp/syntax.h"
+#include "interp/exec/cmd_ctx.h"
+#include "interp/syntax/options.h"
+#include "interp/syntax/syn_cmd_spec.h"
+#include "interp/syntax/syntax.h"
 #include "numeric/convert.h"
 
 namespace {

@@ -17,8 +17,8 @@
 #include "graph/gr_ctx.h"
 #include "graph/editor/ed_sem.h"
 #include "graph/devices/gdev_window.h"
-#include "interp/cmd_ctx.h"
-#include "interp/dispatch.h"
+#include "interp/exec/cmd_ctx.h"
+#include "interp/exec/dispatch.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 #include "core/tokenizer.h"
 #include "graph/serset/serset_curves.h"
 #include "graph/serset/serset_store.h"
-#include "interp/cmd_ctx.h"
-#include "interp/options.h"
-#include "interp/syn_cmd_spec.h"
-#include "interp/syntax.h"
+#include "interp/exec/cmd_ctx.h"
+#include "interp/syntax/options.h"
+#include "interp/syntax/syn_cmd_spec.h"
+#include "interp/syntax/syntax.h"
 
 namespace {
 

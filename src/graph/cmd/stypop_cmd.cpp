@@ -10,7 +10,7 @@
 #include "core/results.h"
 #include "core/tokenizer.h"
 #include "graph/gr_style.h"
-#include "interp/cmd_ctx.h"
+#include "interp/exec/cmd_ctx.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "core/results.h"
 #include "core/tokenizer.h"
 #include "graph/translate/tr_settings.h"
-#include "interp/options.h"
+#include "interp/syntax/options.h"
 
 namespace {
 

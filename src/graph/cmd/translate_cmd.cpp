@@ -31,10 +31,10 @@
 #include "graph/cmd/translate_svg.h"
 #include "graph/cmd/translate_text.h"
 #include "graph/translate/tr_settings.h"
-#include "interp/cmd_ctx.h"
-#include "interp/options.h"
-#include "interp/syn_cmd_spec.h"
-#include "interp/syntax.h"
+#include "interp/exec/cmd_ctx.h"
+#include "interp/syntax/options.h"
+#include "interp/syntax/syn_cmd_spec.h"
+#include "interp/syntax/syntax.h"
 
 namespace {
 

@@ -15,8 +15,8 @@
 #include "graph/gr_settings.h"
 #include "graph/devices/gdev_ps.h"
 #include "graph/translate/tr_settings.h"
-#include "interp/options.h"
-#include "interp/syntax.h"
+#include "interp/syntax/options.h"
+#include "interp/syntax/syntax.h"
 
 namespace {
 

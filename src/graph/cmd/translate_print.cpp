@@ -7,7 +7,7 @@
 
 #include "core/output.h"
 #include "core/temp_names.h"
-#include "interp/shell.h"
+#include "interp/sys/shell.h"
 
 void tr_print_box(tr_page_box* b, double lmargin, double tmargin, bool fit)
 {

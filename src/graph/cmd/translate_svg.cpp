@@ -17,8 +17,8 @@
 #include "graph/gr_ctx.h"
 #include "graph/record/rec_record.h"
 #include "graph/devices/gdev_svg.h"
-#include "interp/options.h"
-#include "interp/syntax.h"
+#include "interp/syntax/options.h"
+#include "interp/syntax/syntax.h"
 
 namespace {
 

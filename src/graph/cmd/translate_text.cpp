@@ -26,8 +26,8 @@
 #include "graph/translate/tr_ps_text.h"
 #include "help/results_ring.h"
 #include "core/tokenizer.h"
-#include "interp/options.h"
-#include "interp/syntax.h"
+#include "interp/syntax/options.h"
+#include "interp/syntax/syntax.h"
 
 namespace {
 

@@ -18,8 +18,8 @@
 #include "graph/cmd/tr_values.h"
 #include "graph/cmd/translator_graph.h"
 #include "graph/translate/tr_settings.h"
-#include "interp/cmd_ctx.h"
-#include "interp/options.h"
+#include "interp/exec/cmd_ctx.h"
+#include "interp/syntax/options.h"
 
 namespace {
 

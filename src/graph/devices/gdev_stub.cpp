@@ -50,8 +50,8 @@
 #include "graph/editor/ed_state.h"
 #include "graph/devices/gdev_view.h"
 #include "graph/devices/gdev_window.h"
-#include "interp/dispatch.h"
-#include "interp/prefix.h"
+#include "interp/exec/dispatch.h"
+#include "interp/exec/prefix.h"
 
 namespace {
 

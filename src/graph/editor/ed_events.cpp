@@ -7,9 +7,9 @@
 #include "graph/gr_ctx.h"
 #include "graph/editor/ed_state.h"
 #include "graph/devices/gdev_window.h"
-#include "interp/class_node.h"
-#include "interp/class_path.h"
-#include "interp/prefix.h"
+#include "interp/class/class_node.h"
+#include "interp/class/class_path.h"
+#include "interp/exec/prefix.h"
 #include "unicode/loc_tables.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include "graph/editor/ed_state.h"
 #include "graph/devices/gdev_view.h"
 #include "graph/devices/gdev_window.h"
-#include "interp/class_node.h"
-#include "interp/class_path.h"
+#include "interp/class/class_node.h"
+#include "interp/class/class_path.h"
 
 namespace {
 

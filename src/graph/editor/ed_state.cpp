@@ -5,8 +5,8 @@
 
 #include "graph/gr_ctx.h"
 #include "graph/devices/gdev_window.h"
-#include "interp/class_node.h"
-#include "interp/class_path.h"
+#include "interp/class/class_node.h"
+#include "interp/class/class_path.h"
 
 int32_t gr_ed_debug = 0;
 

@@ -5,8 +5,8 @@
 #include "core/events.h"
 #include "core/output.h"
 #include "core/results.h"
-#include "interp/macro.h"
-#include "interp/options.h"
+#include "interp/macro/macro.h"
+#include "interp/syntax/options.h"
 
 void gr7_box_split(const gr7_box& box, int side, int32_t w, gr7_box* strip, gr7_box* rest)
 {

@@ -15,9 +15,9 @@
 #include "graph/record/rec_ssdraw.h"
 #include "graph/text/text_directives.h"
 #include "graph/devices/gdev_window.h"
-#include "interp/class_node.h"
-#include "interp/class_path.h"
-#include "interp/macro.h"
+#include "interp/class/class_node.h"
+#include "interp/class/class_path.h"
+#include "interp/macro/macro.h"
 #include "numeric/elementary.h"
 #include "numeric/geo_plane.h"
 

@@ -6,8 +6,8 @@
 
 #include "core/settings.h"
 #include "graph/record/rec_record.h"
-#include "interp/class_node.h"
-#include "interp/class_path.h"
+#include "interp/class/class_node.h"
+#include "interp/class/class_path.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "graph/text/text_labels.h"
 #include "graph/record/rec_prim.h"
 #include "graph/serset/serset_store.h"
-#include "interp/class_node.h"
+#include "interp/class/class_node.h"
 
 namespace {
 

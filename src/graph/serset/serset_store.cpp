@@ -18,8 +18,8 @@
 #include "core/results.h"
 #include "core/temp_names.h"
 #include "data/dataset.h"
-#include "interp/tsops.h"
-#include "interp/weights.h"
+#include "interp/syntax/tsops.h"
+#include "interp/syntax/weights.h"
 #include "numeric/convert.h"
 
 namespace {

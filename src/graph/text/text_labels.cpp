@@ -12,8 +12,8 @@
 #include "core/strutil.h"
 #include "data/dataset.h"
 #include "graph/serset/serset_store.h"
-#include "interp/class_node.h"
-#include "interp/class_path.h"
+#include "interp/class/class_node.h"
+#include "interp/class/class_path.h"
 
 namespace {
 

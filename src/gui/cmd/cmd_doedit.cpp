@@ -10,10 +10,10 @@
 #include "core/tokenizer.h"
 #include "fileio/file_names.h"
 #include "gui/cmd/hooks.h"
-#include "interp/cmd_ctx.h"
-#include "interp/searchpath.h"
-#include "interp/syn_cmd_spec.h"
-#include "interp/syntax.h"
+#include "interp/exec/cmd_ctx.h"
+#include "interp/sys/searchpath.h"
+#include "interp/syntax/syn_cmd_spec.h"
+#include "interp/syntax/syntax.h"
 
 int32_t cmd_doedit(cmd_ctx& ctx)
 {

@@ -11,7 +11,7 @@
 #include "core/tokenizer.h"
 #include "dataeditor/de_grid.h"
 #include "dataeditor/de_select.h"
-#include "interp/cmd_ctx.h"
+#include "interp/exec/cmd_ctx.h"
 
 gui_de_hooks_t gui_de_hooks;
 

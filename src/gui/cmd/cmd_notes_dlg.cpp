@@ -3,7 +3,7 @@
 
 #include "core/errors.h"
 #include "data/dataset.h"
-#include "interp/cmd_ctx.h"
+#include "interp/exec/cmd_ctx.h"
 
 int32_t cmd_notes_dlg(cmd_ctx& ctx)
 {

@@ -3,7 +3,7 @@
 #include "core/output.h"
 #include "graph/devices/gdev_window.h"
 #include "graph/gr_ctx.h"
-#include "interp/cmd_ctx.h"
+#include "interp/exec/cmd_ctx.h"
 
 int32_t cmd_printgr(cmd_ctx& ctx)
 {

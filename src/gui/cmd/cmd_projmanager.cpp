@@ -11,10 +11,10 @@
 #include "core/tokenizer.h"
 #include "gui/cmd/cmd_projmanager.h"
 #include "gui/cmd/hooks.h"
-#include "interp/cmd_ctx.h"
-#include "interp/searchpath.h"
-#include "interp/syn_cmd_spec.h"
-#include "interp/syntax.h"
+#include "interp/exec/cmd_ctx.h"
+#include "interp/sys/searchpath.h"
+#include "interp/syntax/syn_cmd_spec.h"
+#include "interp/syntax/syntax.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include "gui/cmd/vars_cmd_hooks.h"
 #include "gui/cmd/vars_cmd_rows.h"
 
-#include "interp/cmd_ctx.h"
-#include "interp/syn_cmd_spec.h"
-#include "interp/syntax.h"
+#include "interp/exec/cmd_ctx.h"
+#include "interp/syntax/syn_cmd_spec.h"
+#include "interp/syntax/syntax.h"
 
 gui_vars_hooks_t gui_vars_hooks;
 

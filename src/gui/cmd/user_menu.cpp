@@ -10,7 +10,7 @@
 #include "gui/cmd/cmd_words.h"
 #include "gui/cmd/hooks.h"
 #include "gui/cmd/window_cmd.h"
-#include "interp/macro.h"
+#include "interp/macro/macro.h"
 
 namespace {
 

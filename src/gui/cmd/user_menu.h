@@ -5,7 +5,7 @@
 #pragma once
 #include <string>
 
-#include "interp/cmd_ctx.h"
+#include "interp/exec/cmd_ctx.h"
 
 constexpr size_t WMENU_NAME_MAX = 255;     // bytes of a key, name or title
 constexpr size_t WMENU_ACTION_MAX = 5291;  // bytes of an action text

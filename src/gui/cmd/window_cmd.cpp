@@ -15,11 +15,11 @@
 #include "gui/cmd/manage_graph.h"
 #include "gui/cmd/user_menu.h"
 #include "help/viewer/view_windows.h"
-#include "interp/input.h"
-#include "interp/macro.h"
-#include "interp/names.h"
-#include "interp/options.h"
-#include "interp/syn_cmd_spec.h"
+#include "interp/exec/input.h"
+#include "interp/macro/macro.h"
+#include "interp/syntax/names.h"
+#include "interp/syntax/options.h"
+#include "interp/syntax/syn_cmd_spec.h"
 
 namespace {
 

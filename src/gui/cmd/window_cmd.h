@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "interp/cmd_ctx.h"
+#include "interp/exec/cmd_ctx.h"
 
 constexpr size_t GUI_STOPBOX_TEXT_MAX = 5289;  // bytes of one stop-box text
 constexpr size_t GUI_PANEL_MACRO_MAX = 128;

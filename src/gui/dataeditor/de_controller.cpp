@@ -31,7 +31,7 @@
 #include "gui/shell/shell_delegate.h"
 #include "gui/shell/shell_loc.h"
 #include "gui/kit/kit_script.h"
-#include "interp/searchpath.h"
+#include "interp/sys/searchpath.h"
 #include "unicode/loc_tables.h"
 #include <QApplication>
 #include <QClipboard>

@@ -29,7 +29,7 @@
 #include "gui/kit/kit_pump.h"
 #include "gui/shell/prefs_defaults.h"
 #include "gui/shell/shell_loc.h"
-#include "interp/varlist.h"
+#include "interp/syntax/varlist.h"
 #include "unicode/loc_tables.h"
 
 namespace {

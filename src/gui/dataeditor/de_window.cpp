@@ -35,8 +35,8 @@
 #include "gui/shell/shell_alerts.h"
 #include "gui/shell/shell_loc.h"
 #include "gui/shell/window_menu.h"
-#include "interp/dispatch.h"
-#include "interp/macro.h"
+#include "interp/exec/dispatch.h"
+#include "interp/macro/macro.h"
 #include "unicode/loc_tables.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "dialog/dlg_bridge.h"
 #include "gui/dialog/dw_parts.h"
 #include "gui/dialog/dw_varnames.h"
-#include "interp/class_node.h"
+#include "interp/class/class_node.h"
 
 using namespace dw_parts;
 

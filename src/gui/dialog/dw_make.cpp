@@ -32,7 +32,7 @@
 #include "gui/dialog/expb_open.h"
 #include "gui/main/latency_probe.h"
 #include "gui/main/vars_refresh.h"
-#include "interp/class_node.h"
+#include "interp/class/class_node.h"
 
 using namespace dw_parts;
 

@@ -30,7 +30,7 @@
 #include "gui/dialog/dw_parts.h"
 #include "gui/dialog/dw_window.h"
 #include "gui/kit/kit_objects.h"
-#include "interp/class_node.h"
+#include "interp/class/class_node.h"
 
 using namespace dw_parts;
 

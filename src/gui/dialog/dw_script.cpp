@@ -21,7 +21,7 @@
 #include "gui/dialog/dw_window.h"
 #include "gui/kit/kit_objects.h"
 #include "gui/kit/kit_script.h"
-#include "interp/class_node.h"
+#include "interp/class/class_node.h"
 
 namespace {
 

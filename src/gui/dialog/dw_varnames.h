@@ -8,7 +8,7 @@
 class QAbstractItemModel;
 
 class QComboBox;
-#include "interp/class_node.h"
+#include "interp/class/class_node.h"
 
 QAbstractItemModel* dw_varnames_model();
 // Gives the names to the combo box of a variable list (control: its

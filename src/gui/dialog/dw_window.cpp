@@ -26,8 +26,8 @@
 #include "gui/kit/kit_objects.h"
 #include "gui/main/vars_refresh.h"
 #include "gui/shell/shell_loc.h"
-#include "interp/class_node.h"
-#include "interp/class_path.h"
+#include "interp/class/class_node.h"
+#include "interp/class/class_path.h"
 
 namespace {
 

@@ -13,10 +13,10 @@
 #include "data/dataset.h"
 #include "data/vlabels.h"
 #include "dialog/dlg_args.h"
-#include "interp/cvals.h"
-#include "interp/est_results.h"
-#include "interp/macro.h"
-#include "interp/scalars.h"
+#include "interp/expr/cvals.h"
+#include "interp/expr/est_results.h"
+#include "interp/macro/macro.h"
+#include "interp/exec/scalars.h"
 
 namespace {
 

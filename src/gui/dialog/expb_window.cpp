@@ -18,8 +18,8 @@
 #include <QVBoxLayout>
 
 #include "dialog/dlg_bridge.h"
-#include "interp/class_node.h"
-#include "interp/class_path.h"
+#include "interp/class/class_node.h"
+#include "interp/class/class_path.h"
 #include "gui/dialog/dw_parts.h"
 #include "gui/dialog/dw_window.h"
 #include "gui/dialog/expb_open.h"

@@ -36,10 +36,10 @@
 #include "gui/shell/shell_delegate.h"
 #include "gui/shell/shell_loc.h"
 #include "gui/shell/shell_string.h"
-#include "interp/class_node.h"
-#include "interp/class_path.h"
-#include "interp/prefix.h"
-#include "interp/searchpath.h"
+#include "interp/class/class_node.h"
+#include "interp/class/class_path.h"
+#include "interp/exec/prefix.h"
+#include "interp/sys/searchpath.h"
 
 namespace {
 

@@ -34,7 +34,7 @@
 #include "gui/shell/shell_alerts.h"
 #include "gui/shell/shell_loc.h"
 #include "gui/shell/shell_string.h"
-#include "interp/macro.h"
+#include "interp/macro/macro.h"
 #include "unicode/loc_tables.h"
 
 namespace {

@@ -18,7 +18,7 @@
 #include "gui/kit/kit_scintilla_access.h"
 #include "gui/kit/kit_scintilla_lexer.h"
 #include "gui/kit/kit_scintilla_words.h"
-#include "interp/expr_funcwords.h"
+#include "interp/expr/expr_funcwords.h"
 #include "trelm/compiler/tlc_builtin_names.h"
 
 namespace {

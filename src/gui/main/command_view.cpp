@@ -27,8 +27,8 @@
 #include "gui/shell/shell_delegate.h"
 #include "gui/shell/shell_loc.h"
 #include "gui/shell/shell_string.h"
-#include "interp/dispatch.h"
-#include "interp/macro.h"
+#include "interp/exec/dispatch.h"
+#include "interp/macro/macro.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 
 #include "data/dataset.h"
 #include "gui/kit/kit_beep.h"
-#include "interp/searchpath.h"
+#include "interp/sys/searchpath.h"
 
 namespace {
 

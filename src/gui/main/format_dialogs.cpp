@@ -22,8 +22,8 @@
 #include "gui/kit/kit_script.h"
 #include "gui/main/vars_model.h"
 #include "gui/shell/shell_loc.h"
-#include "interp/names.h"
-#include "interp/searchpath.h"
+#include "interp/syntax/names.h"
+#include "interp/sys/searchpath.h"
 
 namespace {
 

@@ -26,7 +26,7 @@
 #include "gui/shell/shell_loc.h"
 #include "gui/shell/shell_string.h"
 #include "gui/shell/widgets/text_view_field.h"
-#include "interp/names.h"
+#include "interp/syntax/names.h"
 #include "unicode/loc_tables.h"
 
 namespace {

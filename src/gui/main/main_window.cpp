@@ -60,7 +60,7 @@
 #include "gui/shell/shell_loc.h"
 #include "gui/shell/shell_string.h"
 #include "gui/shell/window_menu.h"
-#include "interp/exec_ctx.h"
+#include "interp/exec/exec_ctx.h"
 
 namespace {
 

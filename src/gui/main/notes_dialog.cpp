@@ -19,7 +19,7 @@
 #include "gui/shell/shell_loc.h"
 #include "gui/shell/shell_string.h"
 #include "gui/shell/widgets/text_view_field.h"
-#include "interp/macro.h"
+#include "interp/macro/macro.h"
 #include "unicode/loc_tables.h"
 
 namespace {

@@ -21,8 +21,8 @@
 #include "gui/kit/kit_alert.h"
 #include "gui/kit/kit_defaults.h"
 #include "gui/shell/shell_loc.h"
-#include "interp/macro.h"
-#include "interp/varlist.h"
+#include "interp/macro/macro.h"
+#include "interp/syntax/varlist.h"
 
 de_grid_hooks_t de_grid_hooks;
 

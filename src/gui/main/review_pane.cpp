@@ -31,7 +31,7 @@
 #include <string>
 
 #include "core/settings.h"
-#include "interp/dispatch.h"
+#include "interp/exec/dispatch.h"
 #include "gui/kit/kit_alert.h"
 #include "gui/kit/kit_defaults.h"
 #include "gui/kit/kit_notify.h"

@@ -20,7 +20,7 @@
 #include "gui/shell/shell_alerts.h"
 #include "gui/shell/shell_loc.h"
 #include "gui/shell/shell_string.h"
-#include "interp/names.h"
+#include "interp/syntax/names.h"
 #include "unicode/loc_tables.h"
 
 namespace {

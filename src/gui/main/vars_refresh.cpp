@@ -9,7 +9,7 @@
 #include "gui/kit/kit_notify.h"
 #include "gui/main/command_view.h"
 #include "gui/main/vars_model.h"
-#include "interp/dispatch.h"
+#include "interp/exec/dispatch.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "gui/cmd/sem/sem_zoom.h"
 #include "gui/sem/sem_view.h"
 #include "gui/shell/shell_loc.h"
-#include "interp/searchpath.h"
+#include "interp/sys/searchpath.h"
 #include "unicode/loc_tables.h"
 #include "graph/devices/gdev_screen.h"
 

@@ -17,8 +17,8 @@
 #include "gui/shell/shell_delegate.h"
 #include "gui/shell/shell_loc.h"
 #include "gui/shell/shell_string.h"
-#include "interp/macro.h"
-#include "interp/searchpath.h"
+#include "interp/macro/macro.h"
+#include "interp/sys/searchpath.h"
 #include "unicode/loc_tables.h"
 
 namespace {

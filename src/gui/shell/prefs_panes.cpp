@@ -31,8 +31,8 @@
 #include "gui/shell/shell_loc.h"
 #include "gui/shell/shell_string.h"
 #include "help/win_scheme.h"
-#include "interp/class_node.h"
-#include "interp/class_path.h"
+#include "interp/class/class_node.h"
+#include "interp/class/class_path.h"
 #include "unicode/loc_tables.h"
 
 namespace {

@@ -16,8 +16,8 @@
 #include "gui/shell/shell_alerts.h"
 #include "gui/shell/shell_loc.h"
 #include "gui/shell/shell_string.h"
-#include "interp/exec_ctx.h"
-#include "interp/searchpath.h"
+#include "interp/exec/exec_ctx.h"
+#include "interp/sys/searchpath.h"
 #include "unicode/loc_tables.h"
 
 namespace {

@@ -18,11 +18,11 @@
 #include "core/mem_alloc.h"
 #include "core/output.h"
 #include "gui/kit/kit_keys.h"
-#include "interp/literal.h"
-#include "interp/prefix.h"
+#include "interp/text/literal.h"
+#include "interp/exec/prefix.h"
 #include "core/tokenizer.h"
-#include "interp/syn_cmd_spec.h"
-#include "interp/syntax.h"
+#include "interp/syntax/syn_cmd_spec.h"
+#include "interp/syntax/syntax.h"
 #include "unicode/utf8edit.h"
 
 QString stringWithOrvelString(const char* s, bool bsub)

@@ -15,7 +15,7 @@
 #include "gui/shell/shell_loc.h"
 #include "gui/shell/shell_string.h"
 #include "gui/shell/view_menu.h"
-#include "interp/searchpath.h"
+#include "interp/sys/searchpath.h"
 
 namespace {
 

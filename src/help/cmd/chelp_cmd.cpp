@@ -11,8 +11,8 @@
 #include "core/strutil.h"
 #include "core/tokenizer.h"
 #include "help/help_lookup.h"
-#include "interp/cmd_ctx.h"
-#include "interp/searchpath.h"
+#include "interp/exec/cmd_ctx.h"
+#include "interp/sys/searchpath.h"
 
 int32_t cmd_chelp(cmd_ctx& ctx)
 {

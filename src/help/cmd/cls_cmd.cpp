@@ -1,7 +1,7 @@
 #include "help/cmd/cls_cmd.h"
 
 #include "help/win_sink.h"
-#include "interp/cmd_ctx.h"
+#include "interp/exec/cmd_ctx.h"
 
 int32_t cmd_cls(cmd_ctx&)
 {

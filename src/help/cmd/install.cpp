@@ -6,7 +6,7 @@
 #include "help/cmd/cls_cmd.h"
 #include "help/cmd/lookup_cmd.h"
 #include "help/cmd/view_cmd.h"
-#include "interp/dispatch.h"
+#include "interp/exec/dispatch.h"
 
 const cmd_row help_cmd_row_table[] = {
     {"log", 3, 0, cmd_log},

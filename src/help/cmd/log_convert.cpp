@@ -15,10 +15,10 @@
 #include "core/tokenizer.h"
 #include "fileio/file_names.h"
 #include "help/ovtx_html.h"
-#include "interp/cmd_ctx.h"
-#include "interp/options.h"
-#include "interp/syn_cmd_spec.h"
-#include "interp/syntax.h"
+#include "interp/exec/cmd_ctx.h"
+#include "interp/syntax/options.h"
+#include "interp/syntax/syn_cmd_spec.h"
+#include "interp/syntax/syntax.h"
 
 namespace {
 

@@ -14,11 +14,11 @@
 #include "core/strutil.h"
 #include "core/tokenizer.h"
 #include "help/search_index.h"
-#include "interp/cmd_ctx.h"
-#include "interp/options.h"
-#include "interp/searchpath.h"
-#include "interp/syn_cmd_spec.h"
-#include "interp/syntax.h"
+#include "interp/exec/cmd_ctx.h"
+#include "interp/syntax/options.h"
+#include "interp/sys/searchpath.h"
+#include "interp/syntax/syn_cmd_spec.h"
+#include "interp/syntax/syntax.h"
 
 namespace {
 

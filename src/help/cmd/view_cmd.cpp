@@ -7,7 +7,7 @@
 #include "core/tokenizer.h"
 #include "help/viewer/view_port.h"
 #include "help/viewer/view_windows.h"
-#include "interp/cmd_ctx.h"
+#include "interp/exec/cmd_ctx.h"
 
 int32_t cmd__view(cmd_ctx& ctx)
 {

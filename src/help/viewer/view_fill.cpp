@@ -10,7 +10,7 @@
 #include "help/help_lookup.h"
 #include "help/viewer/view_links.h"
 #include "help/win_sink.h"
-#include "interp/prefix.h"
+#include "interp/exec/prefix.h"
 
 namespace {
 

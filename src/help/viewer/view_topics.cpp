@@ -9,8 +9,8 @@
 #include "help/viewer/view_links.h"
 #include "help/viewer/view_port.h"
 #include "help/viewer/view_windows.h"
-#include "interp/prefix.h"
-#include "interp/searchpath.h"
+#include "interp/exec/prefix.h"
+#include "interp/sys/searchpath.h"
 
 const char VIEW_PDF_HELP_URL[] = "https://www.orvel.org/support/faqs/resources/pdf-documentation-tips/index.html";
 

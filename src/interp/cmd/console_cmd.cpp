@@ -6,9 +6,9 @@
 #include "core/output_stream.h"
 #include "core/system_sound.h"
 #include "core/tokenizer.h"
-#include "interp/cmd_ctx.h"
-#include "interp/input.h"
-#include "interp/syntax.h"
+#include "interp/exec/cmd_ctx.h"
+#include "interp/exec/input.h"
+#include "interp/syntax/syntax.h"
 
 namespace {
 

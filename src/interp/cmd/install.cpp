@@ -7,7 +7,7 @@
 #include "interp/cmd/sysdir_cmd.h"
 #include "interp/cmd/timer_cmd.h"
 #include "interp/cmd/which_cmd.h"
-#include "interp/dispatch.h"
+#include "interp/exec/dispatch.h"
 
 const cmd_row interp_cmd_row_table[] = {
     // Other programs; "!" reaches shell through the dispatcher.

@@ -3,8 +3,8 @@
 #include "core/errors.h"
 #include "core/output.h"
 #include "core/tokenizer.h"
-#include "interp/cmd_ctx.h"
-#include "interp/shell.h"
+#include "interp/exec/cmd_ctx.h"
+#include "interp/sys/shell.h"
 
 int32_t cmd_shell(cmd_ctx& ctx)
 {

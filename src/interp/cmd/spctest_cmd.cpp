@@ -6,11 +6,11 @@
 #include "core/errors.h"
 #include "core/numparse.h"
 #include "core/tokenizer.h"
-#include "interp/cmd_ctx.h"
-#include "interp/expr.h"
-#include "interp/options.h"
-#include "interp/syn_cmd_spec.h"
-#include "interp/syntax.h"
+#include "interp/exec/cmd_ctx.h"
+#include "interp/expr/expr.h"
+#include "interp/syntax/options.h"
+#include "interp/syntax/syn_cmd_spec.h"
+#include "interp/syntax/syntax.h"
 
 namespace {
 // Reads the r(#) option: the repetition count.

@@ -6,13 +6,13 @@
 #include "core/output.h"
 #include "core/results.h"
 #include "core/tokenizer.h"
-#include "interp/autoload.h"
-#include "interp/cmd_ctx.h"
-#include "interp/discard.h"
-#include "interp/names.h"
-#include "interp/searchpath.h"
-#include "interp/syn_cmd_spec.h"
-#include "interp/syntax.h"
+#include "interp/exec/autoload.h"
+#include "interp/exec/cmd_ctx.h"
+#include "interp/exec/discard.h"
+#include "interp/syntax/names.h"
+#include "interp/sys/searchpath.h"
+#include "interp/syntax/syn_cmd_spec.h"
+#include "interp/syntax/syntax.h"
 
 int32_t cmd_sysdir(cmd_ctx& ctx)
 {

@@ -8,8 +8,8 @@
 #include "core/output.h"
 #include "core/results.h"
 #include "core/tokenizer.h"
-#include "interp/cmd_ctx.h"
-#include "interp/timer.h"
+#include "interp/exec/cmd_ctx.h"
+#include "interp/sys/timer.h"
 
 namespace {
 

@@ -9,13 +9,13 @@
 #include "core/results.h"
 #include "core/strutil.h"
 #include "core/tokenizer.h"
-#include "interp/cmd_ctx.h"
-#include "interp/names.h"
-#include "interp/options.h"
-#include "interp/searchpath.h"
-#include "interp/syn_cmd_spec.h"
-#include "interp/syntax.h"
-#include "interp/which.h"
+#include "interp/exec/cmd_ctx.h"
+#include "interp/syntax/names.h"
+#include "interp/syntax/options.h"
+#include "interp/sys/searchpath.h"
+#include "interp/syntax/syn_cmd_spec.h"
+#include "interp/syntax/syntax.h"
+#include "interp/sys/which.h"
 
 namespace {
 

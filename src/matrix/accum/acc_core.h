@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "interp/obs_values.h"
+#include "interp/syntax/obs_values.h"
 #include "matrix/accum/acc_engine.h"
 #include "matrix/fv/fv_query.h"
 

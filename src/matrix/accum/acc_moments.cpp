@@ -17,7 +17,7 @@
 #include "core/par.h"
 #include "data/cells.h"
 #include "data/dataset.h"
-#include "interp/syntax.h"
+#include "interp/syntax/syntax.h"
 #include "matrix/accum/acc_core.h"
 #include "matrix/accum/acc_engine.h"
 #include "matrix/accum/acc_slices.h"

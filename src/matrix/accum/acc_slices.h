@@ -17,7 +17,7 @@
 
 #include "core/events.h"
 #include "core/par.h"
-#include "interp/obs_values.h"
+#include "interp/syntax/obs_values.h"
 #include "matrix/fv/fv_colblock.h"
 
 // The sample of a pass: which columns are read, over which observations,

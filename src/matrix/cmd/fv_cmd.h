@@ -2,7 +2,7 @@
 #pragma once
 #include <cstdint>
 
-#include "interp/syntax.h"
+#include "interp/syntax/syntax.h"
 
 struct cmd_ctx;
 namespace fvl {

@@ -1,7 +1,7 @@
 // The saved-result commands and matrix: their rows of the dispatcher's table.
 #include "matrix/cmd/install.h"
 
-#include "interp/dispatch.h"
+#include "interp/exec/dispatch.h"
 #include "interp/hooks.h"
 #include "matrix/cmd/estimates_cmd.h"
 #include "matrix/cmd/fv_cmd.h"

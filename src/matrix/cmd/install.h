@@ -2,7 +2,7 @@
 #pragma once
 #include <span>
 
-#include "interp/cmd_table.h"
+#include "interp/exec/cmd_table.h"
 
 std::span<const cmd_row> matrix_cmd_rows();
 

@@ -8,7 +8,7 @@
 #include "core/events.h"
 #include "core/mem_alloc.h"
 #include "core/tokenizer.h"
-#include "interp/names.h"
+#include "interp/syntax/names.h"
 #include "matrix/mat/mat_eigenvalues.h"
 #include "matrix/mat/mat_ops.h"
 #include "matrix/mat/mat_svd.h"

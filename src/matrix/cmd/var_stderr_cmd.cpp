@@ -6,11 +6,11 @@
 
 #include "core/errors.h"
 #include "data/dataset.h"
-#include "interp/cmd_ctx.h"
-#include "interp/options.h"
-#include "interp/syn_cmd_spec.h"
-#include "interp/syntax.h"
-#include "interp/tsops.h"
+#include "interp/exec/cmd_ctx.h"
+#include "interp/syntax/options.h"
+#include "interp/syntax/syn_cmd_spec.h"
+#include "interp/syntax/syntax.h"
+#include "interp/syntax/tsops.h"
 #include "matrix/est/est_var_stderr.h"
 
 namespace {

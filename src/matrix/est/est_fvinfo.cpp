@@ -11,7 +11,7 @@
 #include "data/chars.h"
 #include "data/dataset.h"
 #include "data/vlabels.h"
-#include "interp/names.h"
+#include "interp/syntax/names.h"
 #include "matrix/stripes/stripes.h"
 #include "matrix/stripes/stripes_pool.h"
 

@@ -9,7 +9,7 @@
 #include "core/events.h"
 #include "core/missing.h"
 #include "core/object_store.h"
-#include "interp/tsops.h"
+#include "interp/syntax/tsops.h"
 #include "core/output.h"
 #include "core/results.h"
 #include "core/strlist.h"

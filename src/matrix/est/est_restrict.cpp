@@ -17,9 +17,9 @@
 #include "core/results.h"
 #include "core/settings.h"
 #include "core/tokenizer.h"
-#include "interp/est_results.h"
-#include "interp/numlist.h"
-#include "interp/version.h"
+#include "interp/expr/est_results.h"
+#include "interp/syntax/numlist.h"
+#include "interp/exec/version.h"
 #include "matrix/matrix.h"
 #include "matrix/stripes/stripes.h"
 

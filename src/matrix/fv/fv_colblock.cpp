@@ -9,8 +9,8 @@
 #include "data/cells.h"
 #include "data/dataset.h"
 #include "data/store_blocks.h"
-#include "interp/obs_values.h"
-#include "interp/syntax.h"
+#include "interp/syntax/obs_values.h"
+#include "interp/syntax/syntax.h"
 #include "matrix/fv/fv_toc.h"
 #include "matrix/fv/fv_varlist.h"
 

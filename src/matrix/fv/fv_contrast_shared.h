@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "interp/syntax.h"
+#include "interp/syntax/syntax.h"
 #include "matrix/fv/fv_contrast_builders.h"
 #include "matrix/fv/fv_toc.h"
 #include "matrix/stripes/stripes.h"

@@ -10,7 +10,7 @@
 #include "core/errors.h"
 #include "core/output.h"
 #include "data/dataset.h"
-#include "interp/names.h"
+#include "interp/syntax/names.h"
 
 namespace fvl {
 

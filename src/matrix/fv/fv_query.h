@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "interp/syntax.h"
+#include "interp/syntax/syntax.h"
 #include "matrix/fv/fv_toc.h"
 
 struct tok_cursor;

@@ -18,8 +18,8 @@
 #include "data/chars.h"
 #include "data/dataset.h"
 #include "data/segments.h"
-#include "interp/names.h"
-#include "interp/tsops.h"
+#include "interp/syntax/names.h"
+#include "interp/syntax/tsops.h"
 #include "matrix/fv/fv_cols.h"
 #include "matrix/fv/fv_sample.h"
 

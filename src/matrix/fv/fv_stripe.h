@@ -5,7 +5,7 @@
 #pragma once
 #include <cstdint>
 
-#include "interp/syntax.h"
+#include "interp/syntax/syntax.h"
 #include "matrix/fv/fv_toc.h"
 
 struct ms_stripe;

@@ -6,7 +6,7 @@
 
 #include "core/object_store.h"
 #include "data/dataset.h"
-#include "interp/tsops.h"
+#include "interp/syntax/tsops.h"
 
 namespace fvl {
 

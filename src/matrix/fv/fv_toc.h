@@ -16,7 +16,7 @@
 #pragma once
 #include <cstdint>
 
-#include "interp/syntax.h"
+#include "interp/syntax/syntax.h"
 
 struct fv_opspec;
 

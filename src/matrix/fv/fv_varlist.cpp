@@ -7,8 +7,8 @@
 
 #include "core/errors.h"
 #include "core/output.h"
-#include "interp/tsops.h"
-#include "interp/varlist.h"
+#include "interp/syntax/tsops.h"
+#include "interp/syntax/varlist.h"
 #include "core/missing.h"
 #include "data/cells.h"
 #include "data/dataset.h"

@@ -9,8 +9,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "interp/obs_values.h"
-#include "interp/syntax.h"
+#include "interp/syntax/obs_values.h"
+#include "interp/syntax/syntax.h"
 #include "matrix/fv/fv_toc.h"
 
 namespace fvl {

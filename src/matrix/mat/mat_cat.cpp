@@ -8,7 +8,7 @@
 #include "core/errors.h"
 #include "core/settings.h"
 #include "core/tokenizer.h"
-#include "interp/names.h"
+#include "interp/syntax/names.h"
 #include "matrix/matrix.h"
 #include "matrix/stripes/stripes.h"
 

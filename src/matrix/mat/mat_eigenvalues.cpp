@@ -7,7 +7,7 @@
 #include "core/object_store.h"
 #include "core/output.h"
 #include "core/tokenizer.h"
-#include "interp/names.h"
+#include "interp/syntax/names.h"
 #include "matrix/matrix.h"
 #include "matrix/stripes/stripes.h"
 #include "numeric/lapack_bridge.h"

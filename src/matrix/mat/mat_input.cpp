@@ -10,7 +10,7 @@
 #include "core/mem_alloc.h"
 #include "core/numparse.h"
 #include "core/tokenizer.h"
-#include "interp/names.h"
+#include "interp/syntax/names.h"
 #include "matrix/matrix.h"
 #include "matrix/mat/mat_ops.h"
 #include "matrix/stripes/stripes.h"

@@ -15,9 +15,9 @@
 #include "core/settings.h"
 #include "core/strutil.h"
 #include "core/tokenizer.h"
-#include "interp/est_results.h"
-#include "interp/names.h"
-#include "interp/program.h"
+#include "interp/expr/est_results.h"
+#include "interp/syntax/names.h"
+#include "interp/exec/program.h"
 #include "matrix/matrix.h"
 #include "matrix/stripes/stripes.h"
 

@@ -18,9 +18,9 @@
 #include "core/strutil.h"
 #include "core/tokenizer.h"
 #include "core/utf8.h"
-#include "interp/est_results.h"
-#include "interp/macro.h"
-#include "interp/names.h"
+#include "interp/expr/est_results.h"
+#include "interp/macro/macro.h"
+#include "interp/syntax/names.h"
 #include "matrix/matrix.h"
 
 namespace {

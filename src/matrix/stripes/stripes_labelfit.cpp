@@ -10,8 +10,8 @@
 #include "core/utf8.h"
 #include "data/dataset.h"
 #include "data/vlabels.h"
-#include "interp/names.h"
-#include "interp/varlist.h"
+#include "interp/syntax/names.h"
+#include "interp/syntax/varlist.h"
 
 namespace {
 

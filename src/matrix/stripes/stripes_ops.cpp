@@ -11,8 +11,8 @@
 
 #include "core/errors.h"
 #include "core/output.h"
-#include "interp/numlist.h"
-#include "interp/tsops.h"
+#include "interp/syntax/numlist.h"
+#include "interp/syntax/tsops.h"
 #include "matrix/stripes/stripes.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "core/output.h"
 #include "core/settings.h"
 #include "core/tokenizer.h"
-#include "interp/est_results.h"
+#include "interp/expr/est_results.h"
 #include "matrix/est/est_fvlists.h"
 #include "matrix/stripes/stripes_params.h"
 #include "matrix/stripes/stripes.h"

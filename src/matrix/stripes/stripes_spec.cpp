@@ -18,7 +18,7 @@
 #include "core/utf8.h"
 #include "data/dataset.h"
 #include "data/vlabels.h"
-#include "interp/names.h"
+#include "interp/syntax/names.h"
 #include "matrix/stripes/stripes.h"
 #include "matrix/stripes/stripes_pool.h"
 

@@ -20,12 +20,12 @@
 #include "data/cells.h"
 #include "data/dataset.h"
 #include "data/store_blocks.h"
-#include "interp/expr.h"
-#include "interp/expr_block.h"
-#include "interp/names.h"
-#include "interp/obs_values.h"
-#include "interp/syntax.h"
-#include "interp/varlist.h"
+#include "interp/expr/expr.h"
+#include "interp/expr/expr_block.h"
+#include "interp/syntax/names.h"
+#include "interp/syntax/obs_values.h"
+#include "interp/syntax/syntax.h"
+#include "interp/syntax/varlist.h"
 #include "stats/anova/anova10.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "core/object_store.h"
 #include "core/output.h"
 #include "core/results.h"
-#include "interp/varlist.h"
+#include "interp/syntax/varlist.h"
 #include "stats/anova/aov_vecform.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "core/results.h"
 #include "core/settings.h"
 #include "data/dataset.h"
-#include "interp/est_results.h"
+#include "interp/expr/est_results.h"
 #include "matrix/stripes/stripes.h"
 #include "stats/anova/anova10.h"
 

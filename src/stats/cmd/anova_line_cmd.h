@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-#include "interp/syn_cmd_spec.h"
+#include "interp/syntax/syn_cmd_spec.h"
 #include "stats/anova/anova10.h"
 
 struct syn_block;

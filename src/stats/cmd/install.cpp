@@ -1,9 +1,9 @@
 // The statistical commands: their rows of the dispatcher's table.
 #include "stats/cmd/install.h"
 
-#include "interp/cmd_ctx.h"
-#include "interp/cmd_table.h"
-#include "interp/dispatch.h"
+#include "interp/exec/cmd_ctx.h"
+#include "interp/exec/cmd_table.h"
+#include "interp/exec/dispatch.h"
 #include "stats/cmd/anova_cmd.h"
 #include "stats/cmd/mlogit_ologit_cmd.h"
 #include "stats/cmd/clogit_cmd.h"

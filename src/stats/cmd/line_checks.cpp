@@ -4,8 +4,8 @@
 
 #include "core/errors.h"
 #include "core/missing.h"
-#include "interp/expr.h"
-#include "interp/syntax.h"
+#include "interp/expr/expr.h"
+#include "interp/syntax/syntax.h"
 
 int stat_obs_weight(const syn_block* b, double* w, int64_t obs)
 {

@@ -7,8 +7,8 @@
 #include "core/output.h"
 #include "core/settings.h"
 #include "data/dataset.h"
-#include "interp/options.h"
-#include "interp/syntax.h"
+#include "interp/syntax/options.h"
+#include "interp/syntax/syntax.h"
 
 int32_t ml_tolerance_opt(syn_block* b, const char* name, int min, double* value, uint8_t* given, double dflt)
 {

@@ -1,7 +1,7 @@
 #include "stats/cmd/sample_cols.h"
 
-#include "interp/obs_values.h"
-#include "interp/syntax.h"
+#include "interp/syntax/obs_values.h"
+#include "interp/syntax/syntax.h"
 #include "matrix/accum/acc_engine.h"
 #include "matrix/fv/fv_varlist.h"
 #include "stats/likelihood/ml_common.h"

@@ -7,7 +7,7 @@
 #include "core/mem_alloc.h"
 #include "core/missing.h"
 #include "core/par.h"
-#include "interp/sortseed.h"
+#include "interp/rng/sortseed.h"
 #include "numeric/gamma.h"
 #include "numeric/ksum.h"
 #include "stats/likelihood/subset_sums.h"

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "interp/obs_values.h"
+#include "interp/syntax/obs_values.h"
 #include "numeric/maximiser.h"
 
 struct ms_stripe;

@@ -10,7 +10,7 @@
 #include "core/mem_alloc.h"
 #include "core/output.h"
 #include "data/dataset.h"
-#include "interp/est_results.h"
+#include "interp/expr/est_results.h"
 #include "stats/anova/anova10.h"
 #include "stats/anova/aov_plist.h"
 

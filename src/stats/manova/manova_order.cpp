@@ -5,7 +5,7 @@
 #include "core/output.h"
 #include "core/results.h"
 #include "core/settings.h"
-#include "interp/est_results.h"
+#include "interp/expr/est_results.h"
 #include "stats/anova/anova10.h"
 #include "stats/anova/aov_plist.h"
 

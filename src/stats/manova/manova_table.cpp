@@ -13,7 +13,7 @@
 #include "core/output.h"
 #include "core/results.h"
 #include "core/utf8.h"
-#include "interp/est_results.h"
+#include "interp/expr/est_results.h"
 #include "matrix/matrix.h"
 #include "stats/anova/aov_plist.h"
 #include "stats/anova/yanova.h"

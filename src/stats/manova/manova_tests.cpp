@@ -20,7 +20,7 @@
 #include "core/mem_alloc.h"
 #include "core/output.h"
 #include "core/results.h"
-#include "interp/est_results.h"
+#include "interp/expr/est_results.h"
 #include "matrix/matrix.h"
 #include "matrix/stripes/stripes.h"
 #include "stats/anova/aov_plist.h"

@@ -16,7 +16,7 @@
 #include "data/cells.h"
 #include "data/dataset.h"
 #include "data/dmprims.h"
-#include "interp/names.h"
+#include "interp/syntax/names.h"
 #include "matrix/matrix.h"
 #include "stats/multivariate/mv_dissim.h"
 

@@ -20,7 +20,7 @@
 #include "core/par.h"
 #include "data/cells.h"
 #include "data/dataset.h"
-#include "interp/names.h"
+#include "interp/syntax/names.h"
 #include "matrix/matrix.h"
 #include "matrix/stripes/stripes.h"
 #include "numeric/elementary.h"

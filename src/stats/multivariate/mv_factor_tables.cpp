@@ -9,7 +9,7 @@
 #include "core/object_store.h"
 #include "core/output.h"
 #include "core/results.h"
-#include "interp/varlist.h"
+#include "interp/syntax/varlist.h"
 #include "matrix/matrix.h"
 #include "numeric/gammadist.h"
 #include "stats/multivariate/mv_factor.h"

@@ -11,7 +11,7 @@
 #include "data/cells.h"
 #include "data/dataset.h"
 #include "data/dmprims.h"
-#include "interp/names.h"
+#include "interp/syntax/names.h"
 #include "numeric/elementary.h"
 #include "stats/multivariate/mv_cluster.h"
 #include "stats/multivariate/mv_dissim.h"

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "interp/tsops.h"
+#include "interp/syntax/tsops.h"
 #include "stats/manova/manova_model.h"
 #include "stats/predict/prd_predict.h"
 #include "stats/regress/reg_fit.h"

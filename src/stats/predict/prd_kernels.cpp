@@ -13,7 +13,7 @@
 #include "data/cells.h"
 #include "data/dataset.h"
 #include "data/store_blocks.h"
-#include "interp/est_results.h"
+#include "interp/expr/est_results.h"
 #include "matrix/fv/fv_cols.h"
 #include "matrix/fv/fv_toc.h"
 #include "numeric/normal.h"

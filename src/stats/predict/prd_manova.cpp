@@ -17,7 +17,7 @@
 #include "core/results.h"
 #include "data/cells.h"
 #include "data/dataset.h"
-#include "interp/names.h"
+#include "interp/syntax/names.h"
 #include "matrix/stripes/stripes.h"
 #include "stats/anova/aov_plist.h"
 

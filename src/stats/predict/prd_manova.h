@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "interp/obs_values.h"
+#include "interp/syntax/obs_values.h"
 #include "stats/manova/manova_model.h"
 
 enum prd_mv_stat : int { PRD_MV_XB, PRD_MV_RESID, PRD_MV_STDP, PRD_MV_STDDP };

@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "interp/obs_values.h"
+#include "interp/syntax/obs_values.h"
 
 enum prd_stat : int {
     PRD_XB,

@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "interp/est_results.h"
+#include "interp/expr/est_results.h"
 
 struct est_sample;
 struct var_cols;

@@ -13,7 +13,7 @@
 #include "core/object_store.h"
 #include "core/output.h"
 #include "core/results.h"
-#include "interp/est_results.h"
+#include "interp/expr/est_results.h"
 #include "matrix/mat/mat_sweep.h"
 #include "matrix/matrix.h"
 #include "numeric/dist_beta.h"

@@ -12,7 +12,7 @@
 
 #include "data/cells.h"
 #include "data/dataset.h"
-#include "interp/obs_values.h"
+#include "interp/syntax/obs_values.h"
 #include "stats/likelihood/group_ranks.h"
 
 namespace fvl {

@@ -8,10 +8,10 @@
 #include "core/events.h"
 #include "core/missing.h"
 #include "core/output.h"
-#include "interp/expr.h"
-#include "interp/iftest.h"
-#include "interp/syntax.h"
-#include "interp/tsops.h"
+#include "interp/expr/expr.h"
+#include "interp/expr/iftest.h"
+#include "interp/syntax/syntax.h"
+#include "interp/syntax/tsops.h"
 #include "stats/survey/rbst.h"
 
 namespace {

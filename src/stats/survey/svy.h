@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "interp/obs_values.h"
+#include "interp/syntax/obs_values.h"
 
 enum : uint8_t { SVY_MEAN = 0, SVY_TOTAL = 1, SVY_RATIO = 2 };
 

@@ -6,8 +6,8 @@
 #include "core/missing.h"
 #include "data/cells.h"
 #include "data/dataset.h"
-#include "interp/obs_values.h"
-#include "interp/syntax.h"
+#include "interp/syntax/obs_values.h"
+#include "interp/syntax/syntax.h"
 
 namespace {
 

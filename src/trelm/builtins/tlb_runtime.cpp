@@ -4,7 +4,7 @@
 
 #include "core/events.h"
 #include "core/output_stream.h"
-#include "interp/timer.h"
+#include "interp/sys/timer.h"
 #include "trelm/builtins/tlb_frame.h"
 #include "trelm/vm/tlv_copy.h"
 #include "trelm/vm/tlv_funcstore.h"

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <span>
 
-#include "interp/cmd_table.h"
+#include "interp/exec/cmd_table.h"
 
 struct cmd_ctx;
 

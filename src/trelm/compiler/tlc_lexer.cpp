@@ -9,7 +9,7 @@
 #include "core/numparse.h"
 #include "core/output.h"
 #include "core/tokenizer.h"
-#include "interp/names.h"
+#include "interp/syntax/names.h"
 
 tlc_lexer tlc_lex;
 bool tlc_this_is_name = false;

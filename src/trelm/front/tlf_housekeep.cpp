@@ -8,7 +8,7 @@
 #include "core/object_store.h"
 #include "core/output.h"
 #include "core/tokenizer.h"
-#include "interp/names.h"
+#include "interp/syntax/names.h"
 #include "trelm/builtins/files/tlb_handles.h"
 #include "trelm/vm/tlv_funcstore.h"
 #include "trelm/vm/tlv_library.h"

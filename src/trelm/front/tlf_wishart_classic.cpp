@@ -5,7 +5,7 @@
 
 #include "core/mem_alloc.h"
 #include "core/missing.h"
-#include "interp/expr_eval.h"
+#include "interp/expr/expr_eval.h"
 #include "matrix/mat/mat_expr.h"
 #include "matrix/matrix.h"
 #include "trelm/vm/tlv_value.h"

@@ -8,7 +8,7 @@
 #include "core/missing.h"
 
 #include "core/events.h"
-#include "interp/program.h"
+#include "interp/exec/program.h"
 #include "trelm/vm/tlv_funcstore.h"
 #include "trelm/vm/tlv_library.h"
 #include "trelm/vm/tlv_opcodes.h"

@@ -16,7 +16,7 @@
 #include "core/output.h"
 #include "core/settings.h"
 #include "core/strutil.h"
-#include "interp/searchpath.h"
+#include "interp/sys/searchpath.h"
 #include "trelm/vm/tlv_funcstore.h"
 #include "trelm/vm/tlv_objfile.h"
 #include "trelm/vm/tlv_vmstate.h"

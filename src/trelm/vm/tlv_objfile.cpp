@@ -17,7 +17,7 @@
 #include "core/io_full.h"
 #include "core/output.h"
 #include "core/strutil.h"
-#include "interp/searchpath.h"
+#include "interp/sys/searchpath.h"
 #include "trelm/vm/tlv_classdef.h"
 #include "trelm/compiler/tlc_emit.h"
 #include "trelm/vm/tlv_funcstore.h"

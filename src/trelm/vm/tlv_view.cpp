@@ -13,7 +13,7 @@
 #include "data/cells.h"
 #include "data/dataset.h"
 #include "data/store_blocks.h"
-#include "interp/tsops.h"
+#include "interp/syntax/tsops.h"
 #include "matrix/fv/fv_cols.h"
 #include "matrix/fv/fv_views.h"
 #include "trelm/vm/tlv_vmstate.h"

@@ -13,7 +13,7 @@
 #include "bridges/docx/docx_jni.h"
 #include "fileio/xml/xml_tree.h"
 #include "fileio/zip/zip_archive.h"
-#include "interp/macro.h"
+#include "interp/macro/macro.h"
 #include "support/temp_files.h"
 
 namespace {

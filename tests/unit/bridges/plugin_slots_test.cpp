@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/settings.h"
-#include "interp/plugin.h"
+#include "interp/plugin/plugin.h"
 #include "matrix/matrix.h"
 #include "matrix/matrix_fixture.h"
 

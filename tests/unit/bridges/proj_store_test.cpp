@@ -15,7 +15,7 @@
 #include "bridges/java_host.h"
 #include "bridges/project/proj_store.h"
 #include "core/settings.h"
-#include "interp/macro.h"
+#include "interp/macro/macro.h"
 #include "support/temp_files.h"
 
 namespace {

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "commands/commands_fixture.h"
-#include "interp/dispatch.h"
+#include "interp/exec/dispatch.h"
 #include "interp/interp_fixture.h"
-#include "interp/syntax.h"
+#include "interp/syntax/syntax.h"
 
 namespace {
 

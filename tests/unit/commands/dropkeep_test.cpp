@@ -11,7 +11,7 @@
 #include "data/cells.h"
 #include "data/strl.h"
 #include "commands/session_fixture.h"
-#include "interp/names.h"
+#include "interp/syntax/names.h"
 
 namespace {
 

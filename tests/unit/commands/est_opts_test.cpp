@@ -5,7 +5,7 @@
 #include <string>
 
 #include "core/tokenizer.h"
-#include "interp/syntax.h"
+#include "interp/syntax/syntax.h"
 #include "matrix/cmd/opts/opts_table.h"
 #include "matrix/matrix_fixture.h"
 #include "support/output_capture.h"

@@ -8,7 +8,7 @@
 #include "data/cmd/format.h"
 #include "data/dataset.h"
 #include "commands/session_fixture.h"
-#include "interp/names.h"
+#include "interp/syntax/names.h"
 
 namespace {
 

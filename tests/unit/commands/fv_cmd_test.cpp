@@ -7,8 +7,8 @@
 
 #include "commands/commands_fixture.h"
 #include "data/dataset.h"
-#include "interp/cmd_table.h"
-#include "interp/dispatch.h"
+#include "interp/exec/cmd_table.h"
+#include "interp/exec/dispatch.h"
 #include "matrix/cmd/install.h"
 #include "matrix/fv/fv_summary.h"
 #include "matrix/fv/fv_toc.h"

@@ -13,7 +13,7 @@
 #include "data/data_fixture.h"
 #include "data/dmprims.h"
 #include "commands/session_fixture.h"
-#include "interp/names.h"
+#include "interp/syntax/names.h"
 
 namespace {
 

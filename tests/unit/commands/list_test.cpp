@@ -7,7 +7,7 @@
 #include "core/fmt.h"
 #include "data/dataset.h"
 #include "commands/session_fixture.h"
-#include "interp/names.h"
+#include "interp/syntax/names.h"
 
 namespace {
 

@@ -22,7 +22,7 @@
 #include "fileio/cmd/preserve.h"
 #include "fileio/cmd/snapshot.h"
 #include "commands/session_fixture.h"
-#include "interp/exec_ctx.h"
+#include "interp/exec/exec_ctx.h"
 #include "support/temp_files.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "commands/commands_fixture.h"
 #include "core/object_store.h"
 #include "core/results.h"
-#include "interp/macro.h"
+#include "interp/macro/macro.h"
 #include "matrix/cmd/install.h"
 #include "matrix/matrix.h"
 #include "matrix/matrix_fixture.h"

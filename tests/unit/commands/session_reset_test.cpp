@@ -4,7 +4,7 @@
 #include "core/settings.h"
 #include "data/dataset.h"
 #include "commands/session_fixture.h"
-#include "interp/session.h"
+#include "interp/exec/session.h"
 #include "support/temp_files.h"
 
 TEST_F(SessionTest, SessionResetForgetsWhatCommandsLeft)

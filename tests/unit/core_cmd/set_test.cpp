@@ -9,11 +9,11 @@
 #include "core/cmd/set_cmd.h"
 #include "core/settings.h"
 #include "core/tokenizer.h"
-#include "interp/cmd_ctx.h"
-#include "interp/dispatch.h"
-#include "interp/exec_ctx.h"
+#include "interp/exec/cmd_ctx.h"
+#include "interp/exec/dispatch.h"
+#include "interp/exec/exec_ctx.h"
 #include "core_cmd/core_cmd_fixture.h"
-#include "interp/syntax.h"
+#include "interp/syntax/syntax.h"
 #include "support/setting_guard.h"
 
 namespace {

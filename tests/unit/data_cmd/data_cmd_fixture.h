@@ -15,7 +15,7 @@
 #include "data/dataset.h"
 #include "data/dmprims.h"
 #include "data/install.h"
-#include "interp/dispatch.h"
+#include "interp/exec/dispatch.h"
 #include "interp/interp_fixture.h"
 
 class DataCmdTest : public InterpTest {

@@ -11,8 +11,8 @@
 #include "core/tokenizer.h"
 #include "data/cmd/display.h"
 #include "data_cmd/data_cmd_fixture.h"
-#include "interp/macro.h"
-#include "interp/syntax.h"
+#include "interp/macro/macro.h"
+#include "interp/syntax/syntax.h"
 
 namespace {
 

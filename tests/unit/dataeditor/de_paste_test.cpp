@@ -12,7 +12,7 @@
 #include "data/vlabels.h"
 #include "dataeditor/de_clipboard.h"
 #include "dataeditor/grid_fixture.h"
-#include "interp/names.h"
+#include "interp/syntax/names.h"
 #include "support/output_capture.h"
 #include "support/setting_guard.h"
 

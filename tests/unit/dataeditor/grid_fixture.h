@@ -14,7 +14,7 @@
 #include "data/vlabels.h"
 #include "dataeditor/de_grid.h"
 #include "dataeditor/de_filter.h"
-#include "interp/dispatch.h"
+#include "interp/exec/dispatch.h"
 
 class GridTest : public DataTest {
 protected:

@@ -9,7 +9,7 @@
 #include "core/tokenizer.h"
 #include "dialog/dlg_args.h"
 #include "interp/interp_fixture.h"
-#include "interp/macro.h"
+#include "interp/macro/macro.h"
 
 namespace {
 

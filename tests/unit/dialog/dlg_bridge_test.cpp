@@ -14,9 +14,9 @@
 #include "dialog/dlg_install.h"
 #include "dialog/dlg_message.h"
 #include "dialog/dlg_program.h"
-#include "interp/class_obj.h"
-#include "interp/class_path.h"
-#include "interp/cmd_ctx.h"
+#include "interp/class/class_obj.h"
+#include "interp/class/class_path.h"
+#include "interp/exec/cmd_ctx.h"
 #include "interp/interp_fixture.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "core/hooks.h"
 #include "dialog/dlg_mnu.h"
 #include "interp/interp_fixture.h"
-#include "interp/macro.h"
+#include "interp/macro/macro.h"
 #include "support/temp_files.h"
 #include "unicode/loc_tables.h"
 

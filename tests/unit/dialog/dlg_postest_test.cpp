@@ -19,9 +19,9 @@
 #include "dialog/dlg_submit.h"
 #include "dialog/widget/dlg_headless.h"
 #include "dialog/widget/dlg_widget.h"
-#include "interp/class_obj.h"
+#include "interp/class/class_obj.h"
 #include "interp/interp_fixture.h"
-#include "interp/macro.h"
+#include "interp/macro/macro.h"
 #include "support/temp_files.h"
 
 namespace {

@@ -10,8 +10,8 @@
 #include "dialog/dlg_install.h"
 #include "dialog/dlg_window.h"
 #include "dialog/widget/dlg_widget.h"
-#include "interp/class_obj.h"
-#include "interp/class_path.h"
+#include "interp/class/class_obj.h"
+#include "interp/class/class_path.h"
 #include "interp/interp_fixture.h"
 
 namespace {

@@ -14,9 +14,9 @@
 #include "data/dataset.h"
 #include "graph/devices/gdev_screen.h"
 #include "graph/gr_settings.h"
-#include "interp/class_node.h"
-#include "interp/class_path.h"
-#include "interp/class_obj.h"
+#include "interp/class/class_node.h"
+#include "interp/class/class_path.h"
+#include "interp/class/class_obj.h"
 #include "graph/serset/serset_store.h"
 #include "support/output_capture.h"
 

@@ -16,7 +16,7 @@
 
 #include "core/results.h"
 #include "graph/gr7/gr7_box.h"
-#include "interp/macro.h"
+#include "interp/macro/macro.h"
 #include "graph/gr_settings.h"
 #include "graph/devices/gdev_ps.h"
 #include "graph/text/text_fontfile.h"

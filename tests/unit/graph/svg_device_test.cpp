@@ -22,8 +22,8 @@
 #include "graph/gr_settings.h"
 #include "graph/serset/serset_store.h"
 #include "graph/devices/gdev_svg.h"
-#include "interp/class_node.h"
-#include "interp/class_path.h"
+#include "interp/class/class_node.h"
+#include "interp/class/class_path.h"
 #include "support/output_capture.h"
 
 namespace {

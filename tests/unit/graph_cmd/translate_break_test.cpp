@@ -12,8 +12,8 @@
 #include "core/tokenizer.h"
 #include "graph/cmd/translate_text.h"
 #include "graph/translate/tr_settings.h"
-#include "interp/syn_cmd_spec.h"
-#include "interp/syntax.h"
+#include "interp/syntax/syn_cmd_spec.h"
+#include "interp/syntax/syntax.h"
 
 // The PDF writer's fonts come through fontconfig, whose process-wide cache
 // lives until exit.

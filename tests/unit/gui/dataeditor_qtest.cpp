@@ -25,7 +25,7 @@
 #include "gui/kit/kit_defaults.h"
 #include "gui/shell/prefs_defaults.h"
 #include "gui/shell/prefs_object.h"
-#include "interp/dispatch.h"
+#include "interp/exec/dispatch.h"
 #include "gui_units.h"
 
 namespace {

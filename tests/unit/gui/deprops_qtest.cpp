@@ -19,7 +19,7 @@
 #include "gui/dataeditor/de_window.h"
 #include "gui/kit/kit_keys.h"
 #include "gui/main/properties_pane.h"
-#include "interp/dispatch.h"
+#include "interp/exec/dispatch.h"
 #include "gui_units.h"
 
 namespace {

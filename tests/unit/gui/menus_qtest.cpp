@@ -7,7 +7,7 @@
 #include "gui/shell/shell_user_menu.h"
 #include "core/hooks.h"
 #include "gui_units.h"
-#include "interp/searchpath.h"
+#include "interp/sys/searchpath.h"
 #include <QTemporaryDir>
 
 class MenusTest : public QObject {

@@ -28,8 +28,8 @@
 #include "gui/kit/kit_objects.h"
 #include "gui/kit/kit_script.h"
 #include "gui/sem/sem_view.h"
-#include "interp/dispatch.h"
-#include "interp/exec_ctx.h"
+#include "interp/exec/dispatch.h"
+#include "interp/exec/exec_ctx.h"
 #include "ui/layers.h"
 #include "gui_units.h"
 

@@ -24,9 +24,9 @@
 #include "gui/sem/sem_document.h"
 #include "gui/sem/sem_tab_item.h"
 #include "gui/sem/sem_view.h"
-#include "interp/cmd_table.h"
-#include "interp/dispatch.h"
-#include "interp/exec_ctx.h"
+#include "interp/exec/cmd_table.h"
+#include "interp/exec/dispatch.h"
+#include "interp/exec/exec_ctx.h"
 #include "ui/layers.h"
 #include "gui_units.h"
 

@@ -30,8 +30,8 @@
 #include "gui/sem/sem_view.h"
 #include "gui/sem/sem_view_scroll.h"
 #include "gui/shell/shell_alerts.h"
-#include "interp/dispatch.h"
-#include "interp/exec_ctx.h"
+#include "interp/exec/dispatch.h"
+#include "interp/exec/exec_ctx.h"
 #include "gui_units.h"
 
 namespace {

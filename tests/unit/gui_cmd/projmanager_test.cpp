@@ -12,9 +12,9 @@
 #include "core/tokenizer.h"
 #include "gui/cmd/cmd_projmanager.h"
 #include "gui/cmd/hooks.h"
-#include "interp/cmd_ctx.h"
-#include "interp/dispatch.h"
-#include "interp/syntax.h"
+#include "interp/exec/cmd_ctx.h"
+#include "interp/exec/dispatch.h"
+#include "interp/syntax/syntax.h"
 #include "support/output_capture.h"
 #include "support/temp_files.h"
 

@@ -14,7 +14,7 @@
 #include "gui/cmd/sem/sem_actions.h"
 #include "gui/cmd/sem/sem_install.h"
 #include "interp/interp_fixture.h"
-#include "interp/prefix.h"
+#include "interp/exec/prefix.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "help/viewer/view_windows.h"
 #include "help/win_copy.h"
 #include "interp/interp_fixture.h"
-#include "interp/macro.h"
+#include "interp/macro/macro.h"
 #include "support/temp_files.h"
 
 namespace {

@@ -27,10 +27,10 @@
 #include "help/viewer/view_windows.h"
 #include "help/viewer/view_mouse.h"
 #include "help/win_sink.h"
-#include "interp/cmd_ctx.h"
+#include "interp/exec/cmd_ctx.h"
 #include "interp/interp_fixture.h"
-#include "interp/macro.h"
-#include "interp/searchpath.h"
+#include "interp/macro/macro.h"
+#include "interp/sys/searchpath.h"
 #include "support/temp_files.h"
 
 namespace {

@@ -11,9 +11,9 @@
 #include "core/output.h"
 #include "core/output_stream.h"
 #include "core/settings.h"
-#include "interp/blocks.h"
-#include "interp/exec_ctx.h"
-#include "interp/input.h"
+#include "interp/exec/blocks.h"
+#include "interp/exec/exec_ctx.h"
+#include "interp/exec/input.h"
 #include "screen_fixture.h"
 
 namespace {

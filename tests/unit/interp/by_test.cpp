@@ -1,4 +1,4 @@
-#include "interp/by.h"
+#include "interp/exec/by.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,8 @@
 #include "data/cells.h"
 #include "data/data_fixture.h"
 #include "data/strl.h"
-#include "interp/dispatch.h"
-#include "interp/names.h"
+#include "interp/exec/dispatch.h"
+#include "interp/syntax/names.h"
 #include "screen_fixture.h"
 
 namespace {

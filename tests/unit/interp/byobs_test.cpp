@@ -1,4 +1,4 @@
-#include "interp/byobs.h"
+#include "interp/exec/byobs.h"
 
 #include <gtest/gtest.h>
 
@@ -9,9 +9,9 @@
 #include "core/missing.h"
 #include "data/cells.h"
 #include "data/data_fixture.h"
-#include "interp/dispatch.h"
+#include "interp/exec/dispatch.h"
 #include "interp/hooks.h"
-#include "interp/names.h"
+#include "interp/syntax/names.h"
 #include "screen_fixture.h"
 
 namespace {

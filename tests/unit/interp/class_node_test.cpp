@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "core/results.h"
-#include "interp/class_obj.h"
-#include "interp/class_path.h"
-#include "interp/class_scan.h"
+#include "interp/class/class_obj.h"
+#include "interp/class/class_path.h"
+#include "interp/class/class_scan.h"
 #include "interp_fixture.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // Coefficient references against planted estimation results: the matrices
 // "_b" and "VCE", the name stripes, the saved model of an analysis of
 // variance and the class, which no estimation command posts yet.
-#include "interp/coef.h"
+#include "interp/expr/coef.h"
 
 #include <gtest/gtest.h>
 
@@ -13,10 +13,10 @@
 #include "core/missing.h"
 #include "core/object_store.h"
 #include "core/settings.h"
-#include "interp/est_results.h"
+#include "interp/expr/est_results.h"
 #include "interp/hooks.h"
 #include "interp/interp_fixture.h"
-#include "interp/scalars.h"
+#include "interp/exec/scalars.h"
 
 namespace {
 

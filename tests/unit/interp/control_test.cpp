@@ -13,12 +13,12 @@
 #include "core/settings.h"
 #include "data/cells.h"
 #include "data/data_fixture.h"
-#include "interp/blocks.h"
-#include "interp/control.h"
-#include "interp/dispatch.h"
-#include "interp/dofile.h"
-#include "interp/macro.h"
-#include "interp/syntax.h"
+#include "interp/exec/blocks.h"
+#include "interp/exec/control.h"
+#include "interp/exec/dispatch.h"
+#include "interp/exec/dofile.h"
+#include "interp/macro/macro.h"
+#include "interp/syntax/syntax.h"
 #include "screen_fixture.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "core/settings.h"
-#include "interp/cmd_table.h"
-#include "interp/dispatch.h"
+#include "interp/exec/cmd_table.h"
+#include "interp/exec/dispatch.h"
 #include "interp_fixture.h"
 
 namespace {

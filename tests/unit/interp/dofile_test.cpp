@@ -5,11 +5,11 @@
 #include <cstdio>
 #include <string>
 
-#include "interp/dofile.h"
-#include "interp/exec_ctx.h"
+#include "interp/exec/dofile.h"
+#include "interp/exec/exec_ctx.h"
 #include "interp_fixture.h"
 #include "data/dataset.h"
-#include "interp/macro.h"
+#include "interp/macro/macro.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "interp/exec_ctx.h"
+#include "interp/exec/exec_ctx.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 #include <string>
 
 #include "core/settings.h"
-#include "interp/dispatch.h"
-#include "interp/macro.h"
+#include "interp/exec/dispatch.h"
+#include "interp/macro/macro.h"
 #include "interp_fixture.h"
 #include "support/temp_files.h"
 

@@ -3,7 +3,7 @@
 // gives, over a dataset with a variable of each numeric storage type holding
 // ordinary, extreme, missing and extended missing values. Records are made
 // wide, so that blocks cross from one segment of the store into the next.
-#include "interp/expr_block.h"
+#include "interp/expr/expr_block.h"
 
 #include <gtest/gtest.h>
 
@@ -20,11 +20,11 @@
 #include "core/tokenizer.h"
 #include "data/cells.h"
 #include "data/data_fixture.h"
-#include "interp/dispatch.h"
-#include "interp/expr.h"
-#include "interp/expr_eval.h"
-#include "interp/iftest.h"
-#include "interp/syntax.h"
+#include "interp/exec/dispatch.h"
+#include "interp/expr/expr.h"
+#include "interp/expr/expr_eval.h"
+#include "interp/expr/iftest.h"
+#include "interp/syntax/syntax.h"
 #include "numeric/rng.h"
 #include "support/setting_guard.h"
 

@@ -1,7 +1,7 @@
 // The evaluator machine and its entry points, on programs assembled word by
 // word: a small postfix assembler turns "5 0 /" into OP_NUM 5, OP_NUM 0,
 // OP_DIV, so that each case reads as the expression it runs.
-#include "interp/expr_eval.h"
+#include "interp/expr/expr_eval.h"
 
 #include <gtest/gtest.h>
 
@@ -19,8 +19,8 @@
 #include "core/settings.h"
 #include "data/cells.h"
 #include "data/data_fixture.h"
-#include "interp/dispatch.h"
-#include "interp/syntax.h"
+#include "interp/exec/dispatch.h"
+#include "interp/syntax/syntax.h"
 #include "numeric/elementary.h"
 #include "numeric/normal.h"
 #include "support/output_capture.h"

@@ -3,7 +3,7 @@
 // as exactly one row says. The checker is shown each fault on a small
 // table; the real table passes it, and once installed every opcode its rows
 // say the interpreter runs does run.
-#include "interp/expr_funcrows.h"
+#include "interp/expr/expr_funcrows.h"
 
 #include <gtest/gtest.h>
 

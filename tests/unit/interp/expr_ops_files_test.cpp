@@ -1,7 +1,7 @@
 // filewrite() under the sandbox of a harness: files are created, replaced
 // and appended to only inside the sandbox folder; elsewhere the kernel
 // answers with the refusal and the file system is left as it was.
-#include "interp/expr_ops_files.h"
+#include "interp/expr/expr_ops_files.h"
 
 #include <sys/stat.h>
 

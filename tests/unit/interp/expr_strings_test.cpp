@@ -1,7 +1,7 @@
 // The string kernels on what no command line shows: which object a result
 // is (an operand itself or a new value), binary and text kinds, null and
 // tagged operands, copies into character buffers and the display copy.
-#include "interp/expr_strings.h"
+#include "interp/expr/expr_strings.h"
 
 #include <gtest/gtest.h>
 

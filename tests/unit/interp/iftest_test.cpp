@@ -1,4 +1,4 @@
-#include "interp/iftest.h"
+#include "interp/expr/iftest.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 
 #include "core/tokenizer.h"
-#include "interp/syntax.h"
+#include "interp/syntax/syntax.h"
 #include "support/output_capture.h"
 
 namespace {

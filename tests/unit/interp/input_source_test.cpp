@@ -1,4 +1,4 @@
-#include "interp/input_source.h"
+#include "interp/exec/input_source.h"
 
 #include <gtest/gtest.h>
 
@@ -7,9 +7,9 @@
 
 #include "core/events.h"
 #include "core/object_store.h"
-#include "interp/dispatch.h"
-#include "interp/macro.h"
-#include "interp/program.h"
+#include "interp/exec/dispatch.h"
+#include "interp/macro/macro.h"
+#include "interp/exec/program.h"
 #include "screen_fixture.h"
 #include "support/temp_files.h"
 

@@ -7,10 +7,10 @@
 
 #include "core/key_ring.h"
 #include "core/memory.h"
-#include "interp/dofile.h"
-#include "interp/exec_ctx.h"
-#include "interp/input.h"
-#include "interp/macro.h"
+#include "interp/exec/dofile.h"
+#include "interp/exec/exec_ctx.h"
+#include "interp/exec/input.h"
+#include "interp/macro/macro.h"
 #include "screen_fixture.h"
 
 namespace {

@@ -11,8 +11,8 @@
 #include "core/hooks.h"
 #include "core/key_ring.h"
 #include "core/object_store.h"
-#include "interp/cmd_table.h"
-#include "interp/dispatch.h"
+#include "interp/exec/cmd_table.h"
+#include "interp/exec/dispatch.h"
 #include "support/output_capture.h"
 
 // Puts a test's handler in a command word's place in the dispatcher's table

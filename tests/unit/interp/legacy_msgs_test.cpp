@@ -1,4 +1,4 @@
-#include "interp/legacy_msgs.h"
+#include "interp/text/legacy_msgs.h"
 
 #include <gtest/gtest.h>
 

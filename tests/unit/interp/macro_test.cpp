@@ -8,8 +8,8 @@
 #include "core/object_store.h"
 #include "core/settings.h"
 #include "core/temp_names.h"
-#include "interp/dispatch.h"
-#include "interp/macro.h"
+#include "interp/exec/dispatch.h"
+#include "interp/macro/macro.h"
 #include "interp_fixture.h"
 
 namespace {

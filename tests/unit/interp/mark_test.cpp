@@ -1,4 +1,4 @@
-#include "interp/mark.h"
+#include "interp/syntax/mark.h"
 
 #include <gtest/gtest.h>
 
@@ -9,11 +9,11 @@
 #include "core/object_store.h"
 #include "data/cells.h"
 #include "data/data_fixture.h"
-#include "interp/dispatch.h"
-#include "interp/macro.h"
-#include "interp/names.h"
-#include "interp/program.h"
-#include "interp/syntax.h"
+#include "interp/exec/dispatch.h"
+#include "interp/macro/macro.h"
+#include "interp/syntax/names.h"
+#include "interp/exec/program.h"
+#include "interp/syntax/syntax.h"
 #include "screen_fixture.h"
 
 namespace {

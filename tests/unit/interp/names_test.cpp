@@ -1,4 +1,4 @@
-#include "interp/names.h"
+#include "interp/syntax/names.h"
 
 #include <gtest/gtest.h>
 

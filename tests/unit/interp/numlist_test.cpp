@@ -1,4 +1,4 @@
-#include "interp/numlist.h"
+#include "interp/syntax/numlist.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include "core/results.h"
 #include "core/settings.h"
 #include "core/tokenizer.h"
-#include "interp/macro.h"
+#include "interp/macro/macro.h"
 #include "interp_fixture.h"
 
 namespace {

@@ -1,5 +1,5 @@
 #include "core/strutil.h"
-#include "interp/options.h"
+#include "interp/syntax/options.h"
 
 #include <gtest/gtest.h>
 
@@ -14,8 +14,8 @@
 #include "core/tokenizer.h"
 #include "data/cells.h"
 #include "data/dataset.h"
-#include "interp/names.h"
-#include "interp/syntax.h"
+#include "interp/syntax/names.h"
+#include "interp/syntax/syntax.h"
 #include "support/output_capture.h"
 
 namespace {

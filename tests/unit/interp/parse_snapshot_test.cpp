@@ -1,4 +1,4 @@
-#include "interp/parse_snapshot.h"
+#include "interp/exec/parse_snapshot.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 
 #include "core/events.h"
 #include "core/object_store.h"
-#include "interp/dispatch.h"
-#include "interp/syntax.h"
+#include "interp/exec/dispatch.h"
+#include "interp/syntax/syntax.h"
 #include "interp_fixture.h"
 #include "support/output_capture.h"
 

@@ -1,4 +1,4 @@
-#include "interp/parsecmd.h"
+#include "interp/syntax/parsecmd.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "core/settings.h"
-#include "interp/dispatch.h"
-#include "interp/macro.h"
+#include "interp/exec/dispatch.h"
+#include "interp/macro/macro.h"
 #include "interp_fixture.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include "core/tokenizer.h"
 
 #include "interp/hooks.h"
-#include "interp/plugin.h"
-#include "interp/program.h"
+#include "interp/plugin/plugin.h"
+#include "interp/exec/program.h"
 #include "interp_fixture.h"
 
 namespace {

@@ -8,10 +8,10 @@
 #include "core/output.h"
 #include "core/settings.h"
 #include "core/startup.h"
-#include "interp/dispatch.h"
-#include "interp/input.h"
-#include "interp/macro.h"
-#include "interp/prefix.h"
+#include "interp/exec/dispatch.h"
+#include "interp/exec/input.h"
+#include "interp/macro/macro.h"
+#include "interp/exec/prefix.h"
 #include "screen_fixture.h"
 
 namespace {

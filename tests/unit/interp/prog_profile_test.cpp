@@ -1,4 +1,4 @@
-#include "interp/prog_profile.h"
+#include "interp/exec/prog_profile.h"
 
 #include <gtest/gtest.h>
 

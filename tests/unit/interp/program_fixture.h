@@ -11,9 +11,9 @@
 #include "core/files.h"
 #include "core/object_store.h"
 #include "core/settings.h"
-#include "interp/macro.h"
-#include "interp/program.h"
-#include "interp/searchpath.h"
+#include "interp/macro/macro.h"
+#include "interp/exec/program.h"
+#include "interp/sys/searchpath.h"
 #include "screen_fixture.h"
 #include "support/temp_files.h"
 

@@ -12,12 +12,12 @@
 #include "core/object_store.h"
 #include "core/results.h"
 #include "core/settings.h"
-#include "interp/autoload.h"
-#include "interp/dispatch.h"
-#include "interp/dofile.h"
-#include "interp/macro.h"
-#include "interp/program.h"
-#include "interp/searchpath.h"
+#include "interp/exec/autoload.h"
+#include "interp/exec/dispatch.h"
+#include "interp/exec/dofile.h"
+#include "interp/macro/macro.h"
+#include "interp/exec/program.h"
+#include "interp/sys/searchpath.h"
 #include "program_fixture.h"
 
 namespace {

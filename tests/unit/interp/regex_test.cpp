@@ -5,8 +5,8 @@
 
 #include "core/events.h"
 #include "data/strl.h"
-#include "interp/expr_ops_regex.h"
-#include "interp/regex.h"
+#include "interp/expr/expr_ops_regex.h"
+#include "interp/text/regex.h"
 
 namespace {
 

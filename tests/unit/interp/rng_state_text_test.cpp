@@ -1,4 +1,4 @@
-#include "interp/rng_state_text.h"
+#include "interp/rng/rng_state_text.h"
 
 #include <gtest/gtest.h>
 

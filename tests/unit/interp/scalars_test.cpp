@@ -1,4 +1,4 @@
-#include "interp/scalars.h"
+#include "interp/exec/scalars.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include "data/cells.h"
 #include "data/data_fixture.h"
 #include "data/strl.h"
-#include "interp/dispatch.h"
+#include "interp/exec/dispatch.h"
 #include "interp_fixture.h"
 
 namespace {

@@ -10,7 +10,7 @@
 
 #include "core/key_ring.h"
 #include "core/output_stream.h"
-#include "interp/input.h"
+#include "interp/exec/input.h"
 #include "interp_fixture.h"
 
 class ScreenTest : public InterpTest {

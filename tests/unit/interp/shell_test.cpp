@@ -1,4 +1,4 @@
-#include "interp/shell.h"
+#include "interp/sys/shell.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -17,9 +17,9 @@
 #include "core/errors.h"
 #include "core/events.h"
 #include "core/hooks.h"
-#include "interp/macro.h"
-#include "interp/program.h"
-#include "interp/session.h"
+#include "interp/macro/macro.h"
+#include "interp/exec/program.h"
+#include "interp/exec/session.h"
 #include "interp_fixture.h"
 #include "support/output_capture.h"
 #include "support/temp_files.h"

@@ -1,4 +1,4 @@
-#include "interp/sortseed.h"
+#include "interp/rng/sortseed.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "interp/syntax_args.h"
+#include "interp/syntax/syntax_args.h"
 
 #include <gtest/gtest.h>
 
@@ -8,10 +8,10 @@
 #include "core/settings.h"
 #include "data/cells.h"
 #include "data/data_fixture.h"
-#include "interp/dispatch.h"
-#include "interp/macro.h"
-#include "interp/program.h"
-#include "interp/syntax.h"
+#include "interp/exec/dispatch.h"
+#include "interp/macro/macro.h"
+#include "interp/exec/program.h"
+#include "interp/syntax/syntax.h"
 #include "screen_fixture.h"
 
 namespace {

@@ -1,13 +1,13 @@
-#include "interp/syntax_desc.h"
+#include "interp/syntax/syntax_desc.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "interp/macro.h"
-#include "interp/numlist.h"
-#include "interp/syntax.h"
+#include "interp/macro/macro.h"
+#include "interp/syntax/numlist.h"
+#include "interp/syntax/syntax.h"
 #include "interp_fixture.h"
 
 // The records a descriptor's parts and options are read into (syntax_cases

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "core/tokenizer.h"
-#include "interp/syntax.h"
+#include "interp/syntax/syntax.h"
 #include "interp_fixture.h"
 
 // What a command asks of its line, set on a block after the defaults.

@@ -1,4 +1,4 @@
-#include "interp/syntax.h"
+#include "interp/syntax/syntax.h"
 
 #include <gtest/gtest.h>
 
@@ -12,12 +12,12 @@
 #include "core/tokenizer.h"
 #include "data/cells.h"
 #include "data/data_fixture.h"
-#include "interp/dispatch.h"
-#include "interp/expr_eval.h"
-#include "interp/iftest.h"
-#include "interp/macro.h"
-#include "interp/parse_snapshot.h"
-#include "interp/weights.h"
+#include "interp/exec/dispatch.h"
+#include "interp/expr/expr_eval.h"
+#include "interp/expr/iftest.h"
+#include "interp/macro/macro.h"
+#include "interp/exec/parse_snapshot.h"
+#include "interp/syntax/weights.h"
 #include "support/output_capture.h"
 #include "syntax_fixture.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "core/startup.h"
-#include "interp/searchpath.h"
+#include "interp/sys/searchpath.h"
 
 namespace {
 

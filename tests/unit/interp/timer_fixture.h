@@ -5,7 +5,7 @@
 #include "core/results.h"
 #include "interp/hooks.h"
 #include "interp/interp_fixture.h"
-#include "interp/timer.h"
+#include "interp/sys/timer.h"
 
 inline int64_t now_s = 0, now_us = 0;
 

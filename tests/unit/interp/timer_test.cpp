@@ -6,10 +6,10 @@
 
 #include "core/missing.h"
 #include "core/results.h"
-#include "interp/clock.h"
+#include "interp/sys/clock.h"
 #include "interp/hooks.h"
 #include "interp/timer_fixture.h"
-#include "interp/timer.h"
+#include "interp/sys/timer.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "interp/tsops.h"
+#include "interp/syntax/tsops.h"
 
 #include <gtest/gtest.h>
 
@@ -15,10 +15,10 @@
 #include "data/cells.h"
 #include "data/chars.h"
 #include "data/data_fixture.h"
-#include "interp/dispatch.h"
-#include "interp/expr_eval.h"
-#include "interp/names.h"
-#include "interp/weights.h"
+#include "interp/exec/dispatch.h"
+#include "interp/expr/expr_eval.h"
+#include "interp/syntax/names.h"
+#include "interp/syntax/weights.h"
 #include "syntax_fixture.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "interp/varlist.h"
+#include "interp/syntax/varlist.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +11,8 @@
 #include "core/tokenizer.h"
 #include "data/cells.h"
 #include "data/data_fixture.h"
-#include "interp/dispatch.h"
-#include "interp/syntax.h"
+#include "interp/exec/dispatch.h"
+#include "interp/syntax/syntax.h"
 #include "syntax_fixture.h"
 
 namespace {

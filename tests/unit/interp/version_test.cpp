@@ -1,4 +1,4 @@
-#include "interp/version.h"
+#include "interp/exec/version.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include "core/missing.h"
 #include "core/results.h"
 #include "core/settings.h"
-#include "interp/dispatch.h"
+#include "interp/exec/dispatch.h"
 #include "interp_fixture.h"
 #include "support/output_capture.h"
 

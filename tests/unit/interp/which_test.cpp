@@ -1,4 +1,4 @@
-#include "interp/which.h"
+#include "interp/sys/which.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -11,7 +11,7 @@
 #include "core/events.h"
 #include "core/results.h"
 #include "core/settings.h"
-#include "interp/macro.h"
+#include "interp/macro/macro.h"
 #include "interp_fixture.h"
 #include "support/output_capture.h"
 #include "support/temp_files.h"

@@ -8,9 +8,9 @@
 #include "core/results.h"
 #include "core/settings.h"
 #include "core/tokenizer.h"
-#include "interp/est_results.h"
+#include "interp/expr/est_results.h"
 #include "interp/interp_fixture.h"
-#include "interp/macro.h"
+#include "interp/macro/macro.h"
 #include "matrix/matrix.h"
 #include "matrix/stripes/stripes.h"
 

@@ -8,7 +8,7 @@
 
 #include "core/object_store.h"
 #include "core/results.h"
-#include "interp/macro.h"
+#include "interp/macro/macro.h"
 #include "matrix/matrix_fixture.h"
 #include "matrix/stripes/stripes.h"
 #include "core/missing.h"

@@ -10,10 +10,10 @@
 #include "core/tokenizer.h"
 #include "data/cells.h"
 #include "data/data_fixture.h"
-#include "interp/dispatch.h"
-#include "interp/options.h"
+#include "interp/exec/dispatch.h"
+#include "interp/syntax/options.h"
 #include "interp/screen_fixture.h"
-#include "interp/syntax.h"
+#include "interp/syntax/syntax.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "core/missing.h"
 #include "data/cells.h"
 #include "data/data_fixture.h"
-#include "interp/obs_values.h"
+#include "interp/syntax/obs_values.h"
 #include "interp/screen_fixture.h"
 #include "stats/anova/anova10.h"
 

@@ -11,10 +11,10 @@
 #include "core/tokenizer.h"
 #include "data/cells.h"
 #include "data/data_fixture.h"
-#include "interp/dispatch.h"
-#include "interp/iftest.h"
-#include "interp/obs_values.h"
-#include "interp/syntax.h"
+#include "interp/exec/dispatch.h"
+#include "interp/expr/iftest.h"
+#include "interp/syntax/obs_values.h"
+#include "interp/syntax/syntax.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include "core/results.h"
 #include "data/cells.h"
 #include "data/data_fixture.h"
-#include "interp/dispatch.h"
-#include "interp/obs_values.h"
+#include "interp/exec/dispatch.h"
+#include "interp/syntax/obs_values.h"
 #include "interp/screen_fixture.h"
 
 namespace {

@@ -15,10 +15,10 @@
 #include "core/tokenizer.h"
 #include "data/cells.h"
 #include "data/data_fixture.h"
-#include "interp/obs_values.h"
+#include "interp/syntax/obs_values.h"
 #include "interp/screen_fixture.h"
-#include "interp/dispatch.h"
-#include "interp/syntax.h"
+#include "interp/exec/dispatch.h"
+#include "interp/syntax/syntax.h"
 #include "stats/sample.h"
 #include "stats/textwrap.h"
 

@@ -9,7 +9,7 @@
 #include "core/par.h"
 #include "data/cells.h"
 #include "data/data_fixture.h"
-#include "interp/dispatch.h"
+#include "interp/exec/dispatch.h"
 #include "interp/screen_fixture.h"
 #include "stats/multivariate/mv_cluster.h"
 #include "stats/multivariate/mv_single_linkage.h"

@@ -10,8 +10,8 @@
 
 #include "data/cells.h"
 #include "data/data_fixture.h"
-#include "interp/dispatch.h"
-#include "interp/syntax.h"
+#include "interp/exec/dispatch.h"
+#include "interp/syntax/syntax.h"
 
 namespace {
 

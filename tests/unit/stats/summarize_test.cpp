@@ -21,9 +21,9 @@
 #include "data/cells.h"
 #include "data/data_fixture.h"
 #include "data/segments.h"
-#include "interp/expr_block.h"
+#include "interp/expr/expr_block.h"
 #include "interp/screen_fixture.h"
-#include "interp/syntax.h"
+#include "interp/syntax/syntax.h"
 #include "stats/tables/tab_summ_blocks_kernel.h"
 
 namespace {

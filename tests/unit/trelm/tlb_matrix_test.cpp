@@ -10,7 +10,7 @@
 #include "core/object_store.h"
 #include "core/results.h"
 #include "core/settings.h"
-#include "interp/est_results.h"
+#include "interp/expr/est_results.h"
 #include "interp/hooks.h"
 #include "matrix/matrix.h"
 #include "matrix/stripes/stripes.h"

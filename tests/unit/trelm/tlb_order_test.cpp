@@ -14,7 +14,7 @@
 
 #include "core/events.h"
 #include "core/missing.h"
-#include "interp/sortseed.h"
+#include "interp/rng/sortseed.h"
 #include "trelm/builtins/linalg/tlb_order.h"
 #include "trelm/vm/tlv_value.h"
 #include "trelm/vm/tlv_vmstate.h"

@@ -7,7 +7,7 @@
 #include "data/cells.h"
 #include "data/data_fixture.h"
 #include "data/dataset.h"
-#include "interp/tsops.h"
+#include "interp/syntax/tsops.h"
 #include "support/output_capture.h"
 #include "trelm/builtins/data/tlb_data.h"
 #include "trelm/tl_ops_fixture.h"

@@ -18,7 +18,7 @@
 #include "support/output_capture.h"
 #include "trelm/vm/tlv_copy.h"
 #include "trelm/vm/tlv_display.h"
-#include "interp/syntax.h"
+#include "interp/syntax/syntax.h"
 #include "matrix/fv/fv_cols.h"
 #include "matrix/fv/fv_parse.h"
 #include "matrix/fv/fv_toc.h"

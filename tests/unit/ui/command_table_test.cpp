@@ -4,7 +4,7 @@
 #include <string>
 
 #include "core/settings.h"
-#include "interp/cmd_table.h"
+#include "interp/exec/cmd_table.h"
 #include "ui/layers.h"
 
 namespace {

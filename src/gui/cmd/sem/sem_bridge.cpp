@@ -12,7 +12,7 @@
 #include "gui/cmd/sem/sem_canvas_iface.h"
 #include "gui/cmd/sem/sem_signal.h"
 #include "gui/cmd/sem/sem_strip.h"
-#include "interp/literal.h"
+#include "interp/text/literal.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "graph/editor/ed_sem.h"
 #include "graph/gr_ctx.h"
-#include "interp/prefix.h"
+#include "interp/exec/prefix.h"
 #include "trelm/vm/tlv_value.h"
 
 namespace {

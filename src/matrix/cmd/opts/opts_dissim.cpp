@@ -1,7 +1,7 @@
 #include "matrix/cmd/opts/opts_dissim.h"
 
-#include "interp/options.h"
-#include "interp/syntax.h"
+#include "interp/syntax/options.h"
+#include "interp/syntax/syntax.h"
 #include "stats/multivariate/mv_dissim.h"
 
 int32_t stat_dissim_options(syn_block* b, int32_t* code, double* power, bool required, bool check_variables,

@@ -3,9 +3,9 @@
 #include "core/errors.h"
 #include "core/events.h"
 #include "data/dataset.h"
-#include "interp/names.h"
-#include "interp/options.h"
-#include "interp/syntax.h"
+#include "interp/syntax/names.h"
+#include "interp/syntax/options.h"
+#include "interp/syntax/syntax.h"
 
 int32_t est_parse_vce_opts(syn_block* b, est_vce_opts* vce, int robust_min, int cluster_min, int score_min,
                            const char* score_name, bool later_by_group)

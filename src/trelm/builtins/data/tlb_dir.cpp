@@ -10,9 +10,9 @@
 #include "core/results.h"
 #include "data/cells.h"
 #include "data/chars.h"
-#include "interp/macro.h"
-#include "interp/names.h"
-#include "interp/regex.h"
+#include "interp/macro/macro.h"
+#include "interp/syntax/names.h"
+#include "interp/text/regex.h"
 #include "trelm/builtins/tlb_frame.h"
 #include "trelm/vm/tlv_view.h"
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "interp/syntax.h"
+#include "interp/syntax/syntax.h"
 #include "trelm/vm/tlv_value.h"
 #include "trelm/vm/tlv_view.h"
 

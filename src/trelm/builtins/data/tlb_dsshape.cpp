@@ -12,7 +12,7 @@
 #include "data/cells.h"
 #include "data/dataset.h"
 #include "data/dmprims.h"
-#include "interp/names.h"
+#include "interp/syntax/names.h"
 #include "trelm/builtins/tlb_frame.h"
 #include "trelm/vm/tlv_view.h"
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "interp/names.h"
-#include "interp/regex.h"
+#include "interp/syntax/names.h"
+#include "interp/text/regex.h"
 #include "trelm/builtins/tlb_frame.h"
 #include "trelm/vm/tlv_calls.h"
 #include "trelm/vm/tlv_funcstore.h"

@@ -10,7 +10,7 @@
 #include "core/results.h"
 #include "core/settings.h"
 #include "core/strutil.h"
-#include "interp/est_results.h"
+#include "interp/expr/est_results.h"
 #include "matrix/mat/mat_results_list.h"
 #include "matrix/stripes/stripes.h"
 #include "trelm/builtins/tlb_frame.h"

@@ -14,7 +14,7 @@
 #include "core/output.h"
 #include "core/settings.h"
 #include "data/dataset.h"
-#include "interp/names.h"
+#include "interp/syntax/names.h"
 #include "matrix/stripes/stripes.h"
 #include "trelm/builtins/tlb_frame.h"
 #include "trelm/builtins/tlb_speckern.h"

@@ -9,8 +9,8 @@
 
 #include "core/mem_alloc.h"
 #include "core/output.h"
-#include "interp/dispatch.h"
-#include "interp/prefix.h"
+#include "interp/exec/dispatch.h"
+#include "interp/exec/prefix.h"
 #include "trelm/vm/tlv_calls.h"
 #include "trelm/builtins/tlb_frame.h"
 #include "trelm/vm/tlv_view.h"

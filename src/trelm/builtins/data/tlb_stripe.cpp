@@ -19,7 +19,7 @@
 #include "core/object_store.h"
 #include "core/results.h"
 #include "core/settings.h"
-#include "interp/est_results.h"
+#include "interp/expr/est_results.h"
 #include "matrix/stripes/stripes_listing.h"
 #include "matrix/stripes/stripes.h"
 #include "trelm/builtins/tlb_frame.h"

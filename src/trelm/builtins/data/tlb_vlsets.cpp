@@ -9,7 +9,7 @@
 #include "core/object_store.h"
 #include "data/cells.h"
 #include "data/vlabels.h"
-#include "interp/names.h"
+#include "interp/syntax/names.h"
 #include "trelm/builtins/tlb_frame.h"
 #include "trelm/vm/tlv_view.h"
 

@@ -8,9 +8,9 @@
 
 #include "core/missing.h"
 #include "core/tokenizer.h"
-#include "interp/options.h"
-#include "interp/syn_cmd_spec.h"
-#include "interp/syntax.h"
+#include "interp/syntax/options.h"
+#include "interp/syntax/syn_cmd_spec.h"
+#include "interp/syntax/syntax.h"
 #include "trelm/builtins/tlb_frame.h"
 
 namespace {

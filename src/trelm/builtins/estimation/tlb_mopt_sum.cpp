@@ -14,7 +14,7 @@
 
 #include "data/dataset.h"
 #include "data/store_blocks.h"
-#include "interp/syntax.h"
+#include "interp/syntax/syntax.h"
 #include "matrix/accum/acc_engine.h"
 #include "matrix/fv/fv_query.h"
 #include "matrix/fv/fv_toc.h"

@@ -2,7 +2,7 @@
 // its orthogonal factor, balancing and its back-transformation, the QR
 // algorithm on a Hessenberg matrix, the eigen decomposition and the Schur
 // factorization of a general matrix.
-#include "interp/timer.h"
+#include "interp/sys/timer.h"
 #include "trelm/builtins/tlb_frame.h"
 #include "trelm/builtins/linalg/tlb_lapack_calls.h"
 

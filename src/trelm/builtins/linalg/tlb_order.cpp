@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "core/mem_alloc.h"
-#include "interp/sortseed.h"
+#include "interp/rng/sortseed.h"
 #include "numeric/elementary.h"
 #include "trelm/builtins/tlb_frame.h"
 #include "trelm/builtins/linalg/tlb_order_rank.h"

@@ -11,8 +11,8 @@
 
 #include "core/fmt.h"
 #include "core/missing.h"
-#include "interp/expr_strings.h"
-#include "interp/regex.h"
+#include "interp/expr/expr_strings.h"
+#include "interp/text/regex.h"
 #include "trelm/builtins/tlb_frame.h"
 #include "trelm/builtins/tlb_strarg.h"
 #include "trelm/vm/tlv_copy.h"

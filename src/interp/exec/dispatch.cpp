@@ -1,0 +1,1657 @@
+#include "interp/exec/dispatch.h"
+
+#include <bit>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <string>
+
+#include "core/events.h"
+#include "core/memory.h"
+#include "core/output.h"
+#include "core/output_stream.h"
+#include "core/results.h"
+#include "core/settings.h"
+#include "data/cells.h"
+#include "data/dataset.h"
+#include "interp/exec/autoload.h"
+#include "interp/class/class_path.h"
+#include "interp/exec/cmd_table.h"
+#include "interp/exec/blocks.h"
+#include "interp/exec/by.h"
+#include "interp/sys/clock.h"
+#include "interp/exec/control.h"
+#include "interp/exec/dofile.h"
+#include "interp/exec/exec_ctx.h"
+#include "interp/exec/input.h"
+#include "interp/macro/macro.h"
+#include "interp/macro/macro_cmds.h"
+#include "interp/syntax/names.h"
+#include "core/object_store.h"
+#include "interp/plugin/plugin.h"
+#include "interp/exec/program.h"
+#include "interp/expr/expr_eval.h"
+#include "interp/syntax/syntax.h"
+
+char* cmd_line = nullptr;
+int32_t cmd_line_max = 0;
+char cmd_word[129];
+tok_cursor cmd_cursor;
+int32_t cmd_rc = 0;
+int32_t cmd_capture_rc = 0;
+uint8_t cmd_executing = 1;
+uint8_t cmd_in_program = 0;
+uint8_t cmd_in_execute = 0;
+uint8_t cmd_exit_pending = 0;
+uint8_t cmd_line_expanded = 0;
+int32_t cmd_var_mark = 0;
+int32_t cmd_counter = 1;
+uint8_t cmd_last_pass = 1;
+double cmd_last_seconds = 0;
+char prog_scope_name[129];
+
+namespace {
+
+void set_command_word(const char* tok)
+{
+    size_t n = strlen(tok);
+    if (n > 128) n = 128;
+    memcpy(cmd_word, tok, n);
+    cmd_word[n] = 0;
+}
+
+// Looks at the leading words without moving the cursor: a loop header is
+// not expanded here because the loop expands it each time it is evaluated.
+bool is_loop_header()
+{
+    tok_state saved;
+    tok_state_save(&cmd_cursor, &saved);
+    bool loop = false;
+    for (;;) {
+        const char* w = tok_next(&cmd_cursor, tok_delims_std);
+        if (tok_abbrev_match(w, "capture", 3) || tok_abbrev_match(w, "noisily", 1) ||
+            tok_abbrev_match(w, "quietly", 1))
+            continue;
+        loop = tok_abbrev_match(w, "forvalues", 4) || tok_abbrev_match(w, "foreach", 7) ||
+               tok_abbrev_match(w, "while", 2);
+        break;
+    }
+    tok_state_restore(&cmd_cursor, &saved);
+    return loop;
+}
+
+// A row the dispatcher found, kept with the table's state and the settings
+// it was found under: it stands while they are unchanged.
+struct kept_row {
+    const cmd_row* row = nullptr;
+    uint32_t generation = 0;
+    int16_t version = 0;
+    uint8_t internal = 0;
+
+    const cmd_row* get() const
+    {
+        return row && generation == cmd_builtins.generation && version == set_version && internal == set_internal_cmds
+                   ? row
+                   : nullptr;
+    }
+    void set(const cmd_row* found)
+    {
+        row = found;
+        generation = cmd_builtins.generation;
+        version = set_version;
+        internal = set_internal_cmds;
+    }
+};
+
+// The first tokens of the lines of stored programs run last, which a loop
+// runs again and again. A plain line (without references or escapes) is
+// its own expansion, and the same text reads the same first token, so the
+// cursor is put where reading it leaves it. A line with references keeps
+// the text before its first one, which expansion leaves as it is: when its
+// first token ends there, the expanded line reads the same token.
+struct line_word {
+    bool used = false;
+    bool whole = false;  // text is the whole line; else the text before its first reference
+    std::string text;
+    int32_t start = 0;  // where the token begins, from the line's start
+    int32_t pos = 0;    // where the cursor stands after it
+    int32_t length = 0;
+    char token[24] = {};
+    // The row the dispatcher found for the word while running.
+    kept_row row;
+};
+// Each line has one place, chosen by its first sixteen bytes.
+constexpr size_t LINE_WORDS = 16;
+line_word line_words[LINE_WORDS];
+
+// Eight bytes of text, those after its end (when it ends among them) set
+// to zero: what follows a line's end in the buffer is left from longer lines.
+uint64_t word_to_end(const char* p, bool* ended)
+{
+    uint64_t w;
+    memcpy(&w, p, 8);
+    // The lowest byte flagged is the first zero byte (bytes are read least
+    // significant first).
+    const uint64_t zero = (w - 0x0101010101010101u) & ~w & 0x8080808080808080u;
+    if (!zero) return w;
+    *ended = true;
+    const int bytes = std::countr_zero(zero) / 8;
+    return bytes ? w & (~uint64_t{0} >> (64 - 8 * bytes)) : 0;
+}
+
+// The place of a line by its first sixteen bytes (to its end), at text:
+// cmd_line as read, or a copy of its first sixteen bytes.
+line_word& place_of(const char* text)
+{
+    bool ended = false;
+    const uint64_t a = word_to_end(text, &ended);
+    const uint64_t b = ended ? 0 : word_to_end(text + 8, &ended);
+    const uint64_t h = (a * 0x9e3779b97f4a7c15u) ^ (b * 0xc2b2ae3d27d4eb4fu);
+    return line_words[(h >> 59) & (LINE_WORDS - 1)];
+}
+
+bool starts_reference(char c) { return c == '$' || c == '`' || c == '\\'; }
+
+// Whether cmd_line (as read, before expansion) holds the entry's line, or
+// for a line with references starts with its text up to the first one:
+// compared eight bytes at a time in place (a call of the library's compare
+// costs more than these short lines). The entry's text and the byte after
+// it fit in cmd_line's room, so every byte read lies inside it.
+bool is_line_of(const line_word& w)
+{
+    const size_t n = w.text.size();
+    if (!w.used || static_cast<int64_t>(n) + 1 > cmd_line_max) return false;
+    const char* t = w.text.c_str();
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        uint64_t a, b;
+        memcpy(&a, t + i, 8);
+        memcpy(&b, cmd_line + i, 8);
+        if (a != b) return false;
+    }
+    for (; i < n; ++i)
+        if (t[i] != cmd_line[i]) return false;
+    return w.whole ? cmd_line[n] == 0 : starts_reference(cmd_line[n]);
+}
+
+// The entry of the line in cmd_line as read, or null. cmd_line's room holds
+// sixteen bytes at least.
+line_word* find_line_word()
+{
+    line_word& w = place_of(cmd_line);
+    return is_line_of(w) ? &w : nullptr;
+}
+
+// Notes the token just read from the start of the line: a plain line of n
+// bytes (whole), or one whose first reference is at n. raw holds the line
+// as read (its first 16 bytes at least, those after its end as in cmd_line),
+// from which its place is found.
+line_word* note_line_word(size_t n, bool whole, const char* raw)
+{
+    const size_t length = strlen(cmd_cursor.token);
+    if (n > 256 || static_cast<int64_t>(n) + 1 > cmd_line_max || length >= sizeof line_words[0].token ||
+        !cmd_cursor.start)
+        return nullptr;
+    // Before expansion the token must end inside the text kept: every byte
+    // the tokenizer looked at lies before the first reference.
+    if (!whole && cmd_cursor.pos - cmd_line >= static_cast<ptrdiff_t>(n)) return nullptr;
+    line_word& w = place_of(raw);
+    w.used = true;
+    w.whole = whole;
+    w.text.assign(cmd_line, n);
+    w.start = static_cast<int32_t>(cmd_cursor.start - cmd_line);
+    w.pos = static_cast<int32_t>(cmd_cursor.pos - cmd_line);
+    w.length = static_cast<int32_t>(length);
+    memset(w.token, 0, sizeof w.token);
+    memcpy(w.token, cmd_cursor.token, length + 1);
+    w.row = {};
+    return &w;
+}
+
+// The cursor as reading the line's first token leaves it.
+void take_line_word(const line_word& w)
+{
+    tok_init(&cmd_cursor, cmd_line);
+    cmd_cursor.start = cmd_line + w.start;
+    cmd_cursor.pos = cmd_line + w.pos;
+    // The whole token buffer, of a fixed size the compiler copies in place.
+    memcpy(cmd_cursor.token, w.token, sizeof w.token);
+}
+
+// The assignments and conditions of loops: a program line "local name =
+// exp" or "while exp {" whose expression holds no reference but plain
+// locals (`name', the name of ASCII letters, digits and "_") and no escape.
+// The line is kept as the pieces of its expression; run again, its
+// expression is put together from them and the values of the locals (as
+// expansion would splice them, as long as no value holds a byte that would
+// make expansion look at it again) and, when its compiled form was kept,
+// evaluated (and the value stored, or the loop's pass run) without the line
+// being expanded, read into words and dispatched. Once the compiled form was
+// found by its template, with each local giving one of its numbers, a pass
+// only reads the locals' numbers into the line's own copy of the program.
+// Anything else takes the full path.
+struct assign_line {
+    bool used = false;
+    uint32_t serial = 0;  // changes each time the place learns a line
+    bool fits = false;  // else the line takes the full path
+    bool is_while = false;  // "while exp {", its pieces those of the condition
+    char incr = 0;  // "local ++name" ('+') or "local --name" ('-'): no pieces
+    std::string raw;
+    char name[34] = {};  // the local as stored, "_name"
+    struct piece {
+        std::string text;  // the text before the reference (or the end)
+        std::string ref;   // the reference's local as stored; empty after the last piece
+        mac_kept value;    // where the reference's local was found
+    };
+    std::vector<piece> pieces;
+    // When every reference gave a literal of the expression's template: where
+    // its compiled form was found, and for each literal the reference that
+    // gives it (or -1: a number of the line's own text, found.values).
+    bool again = false;
+    expr_kept_find found;
+    int8_t lit_ref[EXPR_KEPT_LITERALS] = {};
+    // The line's own program, which holds the kept one that filled notes
+    // (0: nothing known), so that a pass only puts the literals in.
+    expr_prog_owner prog;
+    uint64_t filled = 0;
+    // A while line's last condition value, given again for the same numbers.
+    expr_value_memo memo;
+    // The row of local or while.
+    kept_row row;
+    // Where the assignment's local was stored.
+    mac_kept stored;
+};
+constexpr size_t ASSIGN_LINES = 16;
+assign_line assign_lines[ASSIGN_LINES];
+// The expression put together, which the compiled program's text points
+// into until the next command.
+char assign_text[512];
+
+bool ascii_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool ascii_name_char(char c) { return ascii_letter(c) || (c >= '0' && c <= '9') || c == '_'; }
+
+// The pieces of p..end: true when it holds no reference but plain locals
+// and no escape.
+bool read_pieces(assign_line& a, const char* p, const char* end)
+{
+    assign_line::piece cur;
+    for (; p < end; ++p) {
+        if (*p == '$' || *p == '\\') return false;
+        if (*p != '`') {
+            cur.text += *p;
+            continue;
+        }
+        const char* q = p + 1;
+        while (q < end && ascii_name_char(*q)) ++q;
+        if (q == p + 1 || q - p > 128 || q >= end || *q != '\'') return false;
+        cur.ref.assign("_");
+        cur.ref.append(p + 1, q);
+        a.pieces.push_back(std::move(cur));
+        cur = {};
+        p = q;
+    }
+    a.pieces.push_back(std::move(cur));
+    return true;
+}
+
+// "while exp {" from the condition (at p) on: the brace its first, and
+// nothing but blanks after it.
+void learn_while(assign_line& a, const char* p)
+{
+    const char* brace = strchr(p, '{');
+    if (!brace) return;
+    for (const char* q = brace + 1; *q; ++q)
+        if (*q != ' ') return;
+    if (memchr(p, '}', static_cast<size_t>(brace - p))) return;
+    a.is_while = true;
+    // The brace ends the text put together, as it ends the condition on the
+    // line.
+    a.fits = read_pieces(a, p, brace + 1);
+}
+
+// Reads the line as an assignment of the form above, or as a while line.
+uint32_t assign_serial = 0;
+// Counts the learnings of any place (learn_assign, learn_again).
+uint64_t assign_learned = 0;
+
+void learn_assign(assign_line& a, const char* line, size_t n)
+{
+    a.used = true;
+    ++assign_learned;
+    a.serial = ++assign_serial;
+    a.fits = false;
+    a.is_while = false;
+    a.incr = 0;
+    a.again = false;
+    a.filled = 0;
+    a.raw.assign(line, n);
+    a.pieces.clear();
+    a.row = {};
+    a.stored = {};
+    const char* p = line;
+    while (*p == ' ') ++p;
+    if (strncmp(p, "while ", 6) == 0) {
+        learn_while(a, p + 6);
+        return;
+    }
+    if (strncmp(p, "local ", 6) != 0) return;
+    p += 6;
+    while (*p == ' ') ++p;
+    const char sign = (p[0] == '+' || p[0] == '-') && p[1] == p[0] ? p[0] : 0;
+    if (sign) p += 2;
+    const char* name = p;
+    if (!ascii_letter(*p)) return;
+    while (ascii_name_char(*p)) ++p;
+    const size_t name_len = static_cast<size_t>(p - name);
+    if (name_len > 31) return;
+    while (*p == ' ') ++p;
+    if (!sign && (p[0] != '=' || p[1] == '=')) return;
+    if (sign && *p) return;
+    a.name[0] = '_';
+    memcpy(a.name + 1, name, name_len);
+    a.name[name_len + 1] = 0;
+    if (syn_check_name(a.name, 0) != 0) return;
+    if (sign) {
+        // ++name and --name: the command's own addition, without its words read.
+        a.incr = sign;
+        a.fits = true;
+        return;
+    }
+    ++p;
+    a.fits = read_pieces(a, p, p + strlen(p));
+}
+
+bool holds_stop(const char* v, int64_t n)
+{
+    for (int64_t i = 0; i < n; ++i)
+        if (v[i] == '$' || v[i] == '`' || v[i] == '\\') return true;
+    return false;
+}
+
+// Where each reference's value went in assign_text, for the first
+// EXPR_KEPT_LITERALS references.
+int32_t value_at[EXPR_KEPT_LITERALS][2];
+
+// The expression of the assignment, its references replaced, into
+// assign_text; its length, or -1 when expansion must do it.
+int32_t assign_expression(const assign_line& a)
+{
+    size_t n = 0;
+    for (size_t k = 0; k < a.pieces.size(); ++k) {
+        const assign_line::piece& pc = a.pieces[k];
+        if (n + pc.text.size() >= sizeof assign_text) return -1;
+        memcpy(assign_text + n, pc.text.data(), pc.text.size());
+        n += pc.text.size();
+        if (pc.ref.empty()) break;
+        int32_t stored;
+        const char* v = mac_find_len(pc.ref.c_str(), &stored);
+        const int64_t vlen = v && stored > 0 ? stored - 1 : 0;
+        const std::string& after = a.pieces[k + 1].text;
+        const char next = vlen > 0 ? v[0] : (after.empty() ? (a.pieces[k + 1].ref.empty() ? 0 : '`') : after[0]);
+        if (next == '$' || next == '`' || n + static_cast<size_t>(vlen) >= sizeof assign_text || holds_stop(v, vlen))
+            return -1;
+        util_poll_tick();
+        if (break_flag) return -1;
+        if (vlen) memcpy(assign_text + n, v, static_cast<size_t>(vlen));
+        if (k < static_cast<size_t>(EXPR_KEPT_LITERALS)) {
+            value_at[k][0] = static_cast<int32_t>(n);
+            value_at[k][1] = static_cast<int32_t>(n + static_cast<size_t>(vlen));
+        }
+        n += static_cast<size_t>(vlen);
+    }
+    assign_text[n] = 0;
+    return static_cast<int32_t>(n);
+}
+
+bool number_byte(char c) { return (c >= '0' && c <= '9') || c == '.'; }
+
+// After the expression put together in assign_text (n bytes) found its
+// compiled form by its template: the assignment can find it again from the
+// values of its references alone when each reference gave exactly one
+// literal, with text of the line's own that is no part of a number on
+// either side (so that any other digits there are read as one literal
+// again), and every other literal lies in the line's own text.
+void learn_again(assign_line& a, const expr_kept_find& found, int32_t n)
+{
+    ++assign_learned;
+    a.again = false;
+    const auto refs = static_cast<int32_t>(a.pieces.size()) - 1;
+    if (!found.k || refs > EXPR_KEPT_LITERALS || found.lit_count < refs) return;
+    // Found by the very text: only a line without references gives it again.
+    if (found.exact) {
+        if (refs != 0) return;
+        for (int32_t l = 0; l < found.lit_count; ++l) a.lit_ref[l] = -1;
+        a.found = found;
+        a.again = true;
+        a.filled = 0;
+        if (!a.prog) a.prog = expr_prog_make();
+        return;
+    }
+    const auto shift = static_cast<int32_t>(found.base - assign_text);
+    int32_t uses[EXPR_KEPT_LITERALS] = {};
+    for (int32_t l = 0; l < found.lit_count; ++l) {
+        const int32_t b = found.at[l][0] + shift, e = found.at[l][1] + shift;
+        a.lit_ref[l] = -1;
+        for (int32_t r = 0; r < refs; ++r) {
+            const int32_t vb = value_at[r][0], ve = value_at[r][1];
+            if (b == vb && e == ve) {
+                a.lit_ref[l] = static_cast<int8_t>(r);
+                ++uses[r];
+            } else if (b < ve && vb < e) {
+                return;
+            }
+        }
+    }
+    for (int32_t r = 0; r < refs; ++r) {
+        if (uses[r] != 1) return;
+        // The line's own text on both sides, neither a part of a number.
+        if (a.pieces[static_cast<size_t>(r)].text.empty() && r > 0) return;
+        if (a.pieces[static_cast<size_t>(r) + 1].text.empty() && r + 1 < refs) return;
+        const int32_t vb = value_at[r][0], ve = value_at[r][1];
+        if ((vb > 0 && number_byte(assign_text[vb - 1])) || (ve < n && number_byte(assign_text[ve]))) return;
+    }
+    a.found = found;
+    a.again = true;
+    a.filled = 0;
+    if (!a.prog) a.prog = expr_prog_make();
+}
+
+// The number of a local's text of vlen bytes when it is an integer of 1 to
+// 15 digits, else false.
+[[gnu::always_inline]] inline bool plain_number(const char* v, int32_t vlen, double* value)
+{
+    if (vlen < 1 || vlen > 15) return false;
+    uint64_t x = 0;
+    for (int32_t i = 0; i < vlen; ++i) {
+        const unsigned d = static_cast<unsigned>(static_cast<unsigned char>(v[i])) - '0';
+        if (d >= 10) return false;
+        x = x * 10 + d;
+    }
+    *value = static_cast<double>(x);
+    return true;
+}
+
+// The value of a reference as again_values reads it: an integer of 1 to 15
+// digits, else false.
+[[gnu::always_inline]] inline bool ref_number(assign_line::piece& pc, double* value)
+{
+    int32_t stored;
+    const char* v = mac_find_len_kept(&pc.value, pc.ref.c_str(), &stored);
+    return plain_number(v, v && stored > 0 ? stored - 1 : 0, value);
+}
+
+[[gnu::always_inline]] inline void literal_values(const assign_line& a, const double* given, double* values)
+{
+    for (int32_t l = 0; l < a.found.lit_count; ++l) values[l] = a.lit_ref[l] < 0 ? a.found.values[l] : given[a.lit_ref[l]];
+}
+
+// The literals' values of an assignment that can find its program again:
+// each reference's value an integer of 1 to 15 digits, read as expansion
+// reads it (with the same Break poll). False when the line must be put
+// together.
+bool again_values(assign_line& a, double* values)
+{
+    const auto refs = a.pieces.size() - 1;
+    double given[EXPR_KEPT_LITERALS];
+    for (size_t r = 0; r < refs; ++r) {
+        if (!ref_number(a.pieces[r], &given[r])) return false;
+        util_poll_tick();
+        if (break_flag) return false;
+    }
+    literal_values(a, given, values);
+    return true;
+}
+
+// The one place a handler's context is made: f runs with it.
+template <typename F>
+int32_t with_ctx(const cmd_row& b, F&& f)
+{
+    cmd_ctx ctx{cmd_cursor,
+                cmd_dispatch_block,
+                by_state,
+                by_state.mode ? by_group_first : 0,
+                by_state.mode ? by_group_last : 0,
+                b.name,
+                cmd_word,
+                cmd_var_mark,
+                cmd_executing != 0,
+                cmd_in_program != 0,
+                prog_run_class,
+                input_trailing_blanks()};
+    // Only the command the by prefix dispatches gets its groups.
+    ctx.groups = by_groups_offered;
+    by_groups_offered = nullptr;
+    return f(ctx);
+}
+
+int32_t run_builtin(const cmd_row& b)
+{
+    return with_ctx(b, [&b](cmd_ctx& ctx) { return b.fn(ctx); });
+}
+
+int32_t run_program_path()
+{
+    void* prog = prog_find(cmd_word, prog_scope_name, 3);
+    if (prog && obj_kind_of(prog) == OBJ_PLUGIN) return plugin_run_named(prog, &cmd_cursor);
+    if (prog) return exec_run(&cmd_cursor, EXEC_PROGRAM, 0);
+    int32_t rc = exec_autoload(cmd_word, "ado", 1);
+    if (rc) return rc;
+    return exec_run(&cmd_cursor, EXEC_PROGRAM, 0);
+}
+
+}  // namespace
+
+const char* exec_builtin_name(const char* word)
+{
+    if (!*word) return nullptr;
+    const cmd_row* b = exec_table_find(cmd_builtins, word, false);
+    return b ? b->name : nullptr;
+}
+
+bool exec_builtin_built(const char* word)
+{
+    if (!*word) return false;
+    const cmd_row* b = exec_table_find(cmd_builtins, word, false);
+    return b && b->fn;
+}
+
+bool interp_in_program() { return cmd_in_program != 0; }
+
+uint32_t exec_line_hash(const char* text)
+{
+    uint32_t h = 0;
+    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p; ++p) h = h * 31 + *p;
+    return h % 1997333137u;
+}
+
+int exec_line_alloc()
+{
+    cmd_line = static_cast<char*>(mem_track_alloc(conslen, "console"));
+    if (!cmd_line) return 1;
+    cmd_line_max = conslen;
+    cmd_line[0] = 0;
+    tok_init(&cmd_cursor, cmd_line);
+    return 0;
+}
+
+const char* exec_line_text() { return cmd_line ? cmd_line : ""; }
+
+void exec_line_set(const char* text)
+{
+    size_t n = strlen(text);
+    if (n >= static_cast<size_t>(cmd_line_max)) n = static_cast<size_t>(cmd_line_max) - 1;
+    memmove(cmd_line, text, n);
+    cmd_line[n] = 0;
+    tok_init(&cmd_cursor, cmd_line);
+}
+
+void exec_line_from(tok_cursor* cur, const char* at)
+{
+    if (at >= cmd_line && at < cmd_line + cmd_line_max) memset(cmd_line, ' ', static_cast<size_t>(at - cmd_line));
+    tok_init(cur, at);
+}
+
+void exec_reset_state()
+{
+    cmd_var_mark = static_cast<int32_t>(ds_K);
+    syn_block_reset(&cmd_dispatch_block);
+    out_level = OUT_RESULT;
+}
+
+namespace {
+
+int32_t dispatch_polls = 0;
+
+// The dispatcher; word, when not null, is the line memo's entry for the
+// command word in cmd_word, whose row it knows or learns.
+// What every command starts with; an assignment run without the full path
+// has had it when it falls back to that path.
+bool prologue_done = false;
+
+// Counts a command and polls events at its turn; true when it polled.
+inline bool count_command()
+{
+    if (++cmd_counter > 2147483646) cmd_counter = 1;
+    // Events are pumped at most every polltime ms; the clock that decides
+    // is read at every eighth command, a few microseconds apart in a loop
+    // (with no wait between passes, at every command).
+    if (polltime <= 0 || ++dispatch_polls >= 8) {
+        dispatch_polls = 0;
+        util_poll_events();
+        return true;
+    }
+    return false;
+}
+
+// The flags every command starts with: no Break, no exit asked for, its
+// last pass.
+inline void command_flags_start()
+{
+    break_parked = 0;
+    break_flag = 0;
+    cmd_exit_pending = 0;
+    cmd_last_pass = 1;
+}
+
+inline void command_prologue()
+{
+    exec_reset_state();
+    count_command();
+}
+
+}  // namespace
+
+void exec_group_prologue()
+{
+    cmd_var_mark = static_cast<int32_t>(ds_K);
+    out_level = OUT_RESULT;
+    count_command();
+}
+
+namespace {
+
+int32_t dispatch(line_word* word)
+{
+    if (prologue_done) prologue_done = false;
+    else command_prologue();
+
+    if (cmd_word[0] == 0 || cmd_word[0] == '*') return 0;
+
+    if (!cmd_executing) {
+        if (cmd_word[0] == '{') return exec_brace_block();
+        const cmd_row* b = exec_table_find(cmd_builtins, cmd_word, true);
+        if (!b || !b->fn) return 0;
+        return run_builtin(*b);
+    }
+
+    if (cmd_word[0] == '.') {
+        if (cmd_word[1]) return cls_dot_command();
+        // A lone period in front of a command is the prompt typed along.
+        const char* tok = tok_next(&cmd_cursor, tok_delims_std);
+        if (!*tok) return 0;
+        set_command_word(tok);
+        if (cmd_word[0] == '.' && cmd_word[1]) return cls_dot_command();
+    }
+    if (cmd_word[0] == '!' && cmd_word[1] == 0) {
+        // "!" is shell written short: the rest of the line is its command.
+        const cmd_row* shell = exec_table_find(cmd_builtins, "shell", false);
+        return shell && shell->fn ? run_builtin(*shell) : run_program_path();
+    }
+    if (cmd_word[0] == '{' && cmd_word[1] == 0) return exec_brace_block();
+
+    const cmd_row* b = word ? word->row.get() : nullptr;
+    if (!b) {
+        b = exec_table_find(cmd_builtins, cmd_word, false);
+        if (word && b) word->row.set(b);
+    }
+    if (b && b->fn) {
+        int32_t rc = run_builtin(*b);
+        return (b->flags & CMD_LINE_OK) ? 0 : rc;
+    }
+    return run_program_path();
+}
+
+}  // namespace
+
+namespace {
+
+// The passes of a loop run whole from a while line's command (below).
+inline bool run_turns(assign_line& a, cmd_ctx& ctx, int32_t line_index, int* cond, int32_t* failed, int32_t* done_rc);
+
+// A kept while line, the command's first steps done: its condition parsed
+// from the values (again) or from the text put together (len bytes, its
+// brace last), the pass run as cmd_if runs it. False when the full path
+// must run it.
+[[gnu::noinline]] bool run_while(assign_line& a, const double* values, int32_t len, int32_t* rc)
+{
+    bool ran = false;
+    const int32_t handled = with_ctx(*a.row.row, [&](cmd_ctx& ctx) -> int32_t {
+        if (len < 0) {
+            int cond = 0;
+            if (!exec_while_kept_test(ctx, a.found, values, a.prog.get(), &a.filled, &a.memo, &cond)) return 0;
+            ran = true;
+            const int32_t line_index = prog_cur_line - 1;
+            int32_t failed = 0;
+            if (int32_t done_rc; cond && run_turns(a, ctx, line_index, &cond, &failed, &done_rc)) return done_rc;
+            return exec_while_kept_pass(ctx, cond, line_index, failed);
+        }
+        expr_kept_find found;
+        if (!exec_while_kept_cond(ctx, assign_text, assign_text + len - 1, &found)) return 0;
+        learn_again(a, found, len);
+        ran = true;
+        return exec_while_kept_run(ctx);
+    });
+    if (ran) *rc = handled;
+    return ran;
+}
+
+// Runs cmd_line (a program line as read, its first word at w) as a kept
+// assignment or while line: true with *rc when it ran so, false when the
+// full path must run it (with the command's first steps done when
+// prologue_done says so).
+bool run_assign_line(assign_line& a, int32_t* rc);
+
+// The line in cmd_line for the full path, of an assignment run without its
+// text read (a kept step): the text as reading it puts it there.
+void text_in(const assign_line& a)
+{
+    memcpy(cmd_line, a.raw.c_str(), a.raw.size() + 1);
+    tok_init(&cmd_cursor, cmd_line);
+}
+
+// The line run without its text read (a kept step), null when cmd_line holds it.
+assign_line* kept_now = nullptr;
+
+// The kept line a command ran, as the line it was when it started.
+struct ran_line {
+    assign_line* line = nullptr;
+    uint32_t serial = 0;
+};
+// What the last command ran as a kept line (line null: none).
+ran_line kept_ran;
+
+[[gnu::noinline]] bool run_assign(const char* w, int32_t* rc, ran_line* ran)
+{
+    if (memcmp(w, "local ", 6) != 0 && memcmp(w, "while ", 6) != 0) return false;
+    // The line's place is chosen by where it was read from (the program and
+    // its line), its text compared with the one kept there, its end included.
+    const uintptr_t key = (reinterpret_cast<uintptr_t>(prog_cur) >> 4) * 31 + static_cast<uintptr_t>(prog_cur_line);
+    assign_line& a = assign_lines[(key ^ (key >> 5)) & (ASSIGN_LINES - 1)];
+    const size_t n = a.raw.size();
+    if (!a.used || static_cast<int64_t>(n) + 1 > cmd_line_max || memcmp(a.raw.c_str(), cmd_line, n + 1) != 0)
+        learn_assign(a, cmd_line, strlen(cmd_line));
+    // The line it is now: one run inside it (a while's body) may take the
+    // place for a line of its own.
+    const uint32_t serial = a.serial;
+    if (!run_assign_line(a, rc)) return false;
+    ran->line = &a;
+    ran->serial = serial;
+    return true;
+}
+
+// run_assign of the line the place holds, its text in cmd_line unless
+// kept_now names it (and then put there before the full path takes it).
+bool run_assign_line(assign_line& a, int32_t* rc)
+{
+    const bool given = kept_now == &a;
+    kept_now = nullptr;
+    // The cursor is left where the line ends, as its words were read.
+    auto at_end = [&] {
+        if (given) tok_init(&cmd_cursor, cmd_line + strlen(cmd_line));
+        else tok_init(&cmd_cursor, cmd_line + a.raw.size());
+    };
+    auto full_path = [&] {
+        if (given) text_in(a);
+        return false;
+    };
+    if (!a.fits) return full_path();
+    const char* word = a.is_while ? "while" : "local";
+    if (!a.row.get()) {
+        const cmd_row* row = exec_table_find(cmd_builtins, word, false);
+        if (!row || !row->fn || strcmp(row->name, word) != 0) return full_path();
+        a.row.set(row);
+    }
+    if (a.incr) {
+        if (prologue_done) prologue_done = false;
+        else command_prologue();
+        memcpy(cmd_word, "local", 6);
+        *rc = mac_incr_kept(&a.stored, a.name, a.incr, nullptr, nullptr);
+        at_end();
+        return true;
+    }
+    double values[EXPR_KEPT_LITERALS];
+    if (a.is_while) {
+        if (a.again && again_values(a, values)) {
+            command_prologue();
+            memcpy(cmd_word, "while", 6);
+            if (run_while(a, values, -1, rc)) return true;
+            exec_reset_state();
+            prologue_done = true;
+        }
+        const int32_t len = assign_expression(a);
+        if (len < 0) return full_path();
+        if (!prologue_done) {
+            command_prologue();
+            memcpy(cmd_word, "while", 6);
+        }
+        prologue_done = false;
+        if (run_while(a, values, len, rc)) return true;
+        exec_reset_state();
+        prologue_done = true;
+        return full_path();
+    }
+    if (a.again && again_values(a, values)) {
+        command_prologue();
+        memcpy(cmd_word, "local", 6);
+        if (mac_local_kept_owned(a.name, a.found, values, a.prog.get(), &a.filled, &a.stored, rc)) {
+            at_end();
+            return true;
+        }
+        exec_reset_state();
+        prologue_done = true;
+    }
+    const int32_t len = assign_expression(a);
+    if (len < 0) return full_path();
+    if (prologue_done) {
+        prologue_done = false;
+    } else {
+        command_prologue();
+        memcpy(cmd_word, "local", 6);
+    }
+    expr_kept_find found;
+    if (mac_local_kept(a.name, assign_text, assign_text + len, rc, &found)) {
+        learn_again(a, found, len);
+        at_end();
+        return true;
+    }
+    // The full path starts from the state the first steps left.
+    exec_reset_state();
+    prologue_done = true;
+    return full_path();
+}
+
+}  // namespace
+
+namespace {
+// The command registered to run again (exec_again_register), and the row
+// its word found under the table's state and the settings then.
+struct again_command {
+    char word[16] = {};
+    size_t length = 0;
+    cmd_handler handler = nullptr;
+    exec_again_fn again = nullptr;
+    kept_row row;
+};
+again_command again_cmd;
+
+// Runs cmd_line (a program line, its first word at w) through the
+// registered command's again: true with *rc when it ran so; false when the
+// full path must run it (with the command's first steps done when
+// prologue_done says so).
+bool run_again(const char* w, int32_t* rc)
+{
+    again_command& a = again_cmd;
+    if (!a.again || w[0] != a.word[0] || break_flag) return false;
+    // Compared in place: the word is short.
+    for (size_t i = 1; i < a.length; ++i)
+        if (w[i] != a.word[i]) return false;
+    if (w[a.length] != ' ') return false;
+    if (!a.row.get()) {
+        const cmd_row* row = exec_table_find(cmd_builtins, a.word, false);
+        if (!row || row->fn != a.handler) return false;
+        a.row.set(row);
+    }
+    command_prologue();
+    memcpy(cmd_word, a.word, a.length + 1);
+    exec_again_line line{w + a.length, static_cast<size_t>(cmd_line + cmd_line_max - (w + a.length))};
+    if (a.again(&line, rc)) {
+        tok_init(&cmd_cursor, line.end ? line.end : line.rest + strlen(line.rest));
+        return true;
+    }
+    prologue_done = true;
+    return false;
+}
+}  // namespace
+
+void exec_again_register(const char* word, cmd_handler handler, exec_again_fn again)
+{
+    again_command a;
+    a.length = strlen(word);
+    if (a.length >= sizeof a.word) return;
+    memcpy(a.word, word, a.length + 1);
+    a.handler = handler;
+    a.again = again;
+    again_cmd = a;
+}
+
+namespace {
+// The program lines a loop reads again and again that ran as kept
+// assignments or while lines, and the closing braces of their blocks, each
+// known by the program and the line its reading started from (blank and
+// comment lines passed over to the line after it) and the store's epoch
+// before it was read: while the store has made, freed or resized no object
+// since, the program holds the same text there, and the line runs again
+// without its text being copied in and compared.
+struct kept_step {
+    const void* prog = nullptr;
+    int32_t from = -1;
+    int32_t after = 0;
+    uint64_t epoch = 0;
+    ran_line line;  // line null: the block's closing brace
+};
+constexpr size_t KEPT_STEPS = 16;
+kept_step kept_steps[KEPT_STEPS];
+// Counts the notings that changed a step.
+uint64_t kept_steps_changed = 0;
+
+kept_step& step_place(const void* prog, int32_t from)
+{
+    const uintptr_t key = (reinterpret_cast<uintptr_t>(prog) >> 4) * 31 + static_cast<uintptr_t>(from);
+    return kept_steps[(key ^ (key >> 5)) & (KEPT_STEPS - 1)];
+}
+}  // namespace
+
+namespace {
+// ---- Whole passes of a loop ----------------------------------------------------------
+// A while loop whose condition and whole body are kept lines of two numbers
+// and one operator on plain locals (local i = `i' + 1 under while `i' < n)
+// runs pass after pass from its line's command in one loop here: each line
+// as exec_command runs it as a kept line (its count, its poll ticks and
+// event poll, its value and the text stored, the block's and the loop's
+// flags), the locals' numbers carried from one line to the next as the
+// texts stored give them, without the frames of the commands, the block
+// and the loop line around them. The passes stop before a line whose
+// command would run otherwise (a local that is no integer of 1 to 15
+// digits, numbers its program would not take in place, a poll tick that
+// would pump events) and after a command that leaves anything else changed
+// (Break, an object made or freed, a setting), with the state that line's
+// command leaves, and the frames go on from there.
+
+// What the kept lines' runs depend on beyond their own pieces.
+struct turn_world {
+    const void* prog;
+    int32_t count;
+    uint64_t epoch;
+    uint64_t kept_generation;
+    uint32_t table_generation;
+    int16_t version;
+    uint8_t internal, executing, in_program, trace, rmsg;
+    int32_t by_mode;
+    uint32_t vars;
+    int32_t line_max;
+
+    bool operator==(const turn_world&) const = default;
+};
+
+// Inlined wherever it is compared: the passes compare it after every poll.
+[[gnu::always_inline]] inline turn_world world_now()
+{
+    return {prog_cur,         prog_cur_count, obj_store_epoch(), expr_kept_generation(),
+            cmd_builtins.generation, set_version, set_internal_cmds, cmd_executing,
+            cmd_in_program,   set_trace,      set_rmsg,          by_state.mode,
+            ds_K,             cmd_line_max};
+}
+
+// Whether a loop's passes may run whole in this world, from the while line
+// at line_index (the program's current line is the one after it).
+bool turns_allowed(const turn_world& w, int32_t line_index)
+{
+    return w.in_program && w.prog && !w.trace && !w.rmsg && w.by_mode == 0 && w.executing && w.version >= 800 &&
+           w.line_max >= 16 && line_index >= 0 && prog_cur_line == line_index + 1;
+}
+
+constexpr int TURN_LINES = 9;  // the while line and eight body lines
+constexpr int TURN_LOCALS = 2 * TURN_LINES * EXPR_KEPT_LITERALS;
+
+// A local the lines read or set: its number as its text gives it, and
+// whether that text is an integer of 1 to 15 digits.
+struct turn_local {
+    const char* name;
+    double value;
+    bool plain;
+};
+
+// A line of the loop: its kept line as noted, the line after it, and its
+// program's shape: the locals its references read, what each literal of
+// the program takes (a reference's local, or its own number), the two
+// numbers of its operator (a literal, or a number of the program's own),
+// the fixed numbers no literal may equal, and the local it sets.
+struct turn_line {
+    assign_line* line;
+    uint32_t serial;
+    int32_t after;
+    int32_t refs;
+    int16_t op;
+    int32_t lits;
+    int8_t lit_local[EXPR_KEPT_LITERALS];  // -1: found.values
+    int8_t operand_lit[2];                  // -1: operand_num
+    double operand_num[2];
+    const double* fixed;
+    int32_t fixed_count;
+    int8_t target;  // -1: none (the while line)
+    char incr;      // a line of local ++name or --name: its sign (no program)
+};
+
+struct turn_plan {
+    turn_line lines[TURN_LINES];  // [0] the while line
+    int n = 0;
+    turn_local locals[TURN_LOCALS];
+    int n_locals = 0;
+
+    int local_of(const char* name)
+    {
+        for (int k = 0; k < n_locals; ++k)
+            if (strcmp(locals[k].name, name) == 0) return k;
+        if (n_locals == TURN_LOCALS) return -1;
+        locals[n_locals] = {name, 0, false};
+        return n_locals++;
+    }
+};
+
+// The line's shape, its references read as again_values reads them.
+bool learn_turn_line(turn_plan& p, assign_line& a, uint32_t serial, int32_t after)
+{
+    if (a.incr && a.fits && a.row.get()) {
+        turn_line& t = p.lines[p.n];
+        t = {};
+        t.line = &a;
+        t.serial = serial;
+        t.after = after;
+        t.incr = a.incr;
+        const int k = p.local_of(a.name);
+        if (k < 0) return false;
+        t.target = static_cast<int8_t>(k);
+        turn_local& v = p.locals[k];
+        int32_t stored;
+        const char* text = mac_find_len_kept(&a.stored, a.name, &stored);
+        v.plain = text && plain_number(text, stored > 0 ? stored - 1 : 0, &v.value);
+        ++p.n;
+        return true;
+    }
+    if (!a.fits || !a.again || !a.prog || !a.row.get()) return false;
+    turn_line& t = p.lines[p.n];
+    t.line = &a;
+    t.serial = serial;
+    t.after = after;
+    t.incr = 0;
+    t.refs = static_cast<int32_t>(a.pieces.size()) - 1;
+    const int32_t* slots;
+    t.lits = expr_kept_in_place_slots(a.found, a.filled, &slots, &t.fixed, &t.fixed_count);
+    int32_t pair_slots[2];
+    t.op = expr_number_pair(a.prog.get(), pair_slots);
+    if (t.lits < 0 || t.op == 0 || t.refs > EXPR_KEPT_LITERALS) return false;
+    int8_t ref_local[EXPR_KEPT_LITERALS];
+    for (int32_t r = 0; r < t.refs; ++r) {
+        const int k = p.local_of(a.pieces[static_cast<size_t>(r)].ref.c_str());
+        if (k < 0) return false;
+        ref_local[r] = static_cast<int8_t>(k);
+        turn_local& v = p.locals[k];
+        v.plain = ref_number(a.pieces[static_cast<size_t>(r)], &v.value);
+    }
+    for (int32_t l = 0; l < t.lits; ++l) t.lit_local[l] = a.lit_ref[l] < 0 ? -1 : ref_local[a.lit_ref[l]];
+    for (int o = 0; o < 2; ++o) {
+        t.operand_lit[o] = -1;
+        t.operand_num[o] = a.prog->num_pool[pair_slots[o]];
+        for (int32_t l = 0; l < t.lits; ++l)
+            if (slots[l] == pair_slots[o]) t.operand_lit[o] = static_cast<int8_t>(l);
+    }
+    t.target = -1;
+    if (!a.is_while) {
+        const int k = p.local_of(a.name);
+        if (k < 0) return false;
+        t.target = static_cast<int8_t>(k);
+    }
+    ++p.n;
+    return true;
+}
+
+// The line's numbers as again_values would give them and its value:
+// false when a local read is no plain integer, a literal equals another
+// or a fixed number (its program would be made again), or its poll ticks
+// would reach a poll.
+bool turn_value(const turn_plan& p, const turn_line& t, double* x)
+{
+    if (static_cast<int64_t>(poll_counter) + t.refs >= static_cast<int64_t>(poll_every_fast)) return false;
+    if (t.incr) {
+        // The local's number, which the line's store adds 1 to (or takes
+        // 1 from); the value is that number's.
+        const turn_local& v = p.locals[t.target];
+        if (!v.plain) return false;
+        *x = v.value;
+        return true;
+    }
+    double values[EXPR_KEPT_LITERALS];
+    for (int32_t l = 0; l < t.lits; ++l) {
+        const int8_t k = t.lit_local[l];
+        if (k < 0) {
+            values[l] = t.line->found.values[l];
+            continue;
+        }
+        if (!p.locals[k].plain) return false;
+        values[l] = p.locals[k].value;
+    }
+    for (int32_t l = 0; l < t.lits; ++l) {
+        for (int32_t m = 0; m < l; ++m)
+            if (values[l] == values[m]) return false;
+        for (int32_t f = 0; f < t.fixed_count; ++f)
+            if (values[l] == t.fixed[f]) return false;
+    }
+    const double a = t.operand_lit[0] < 0 ? t.operand_num[0] : values[t.operand_lit[0]];
+    const double b = t.operand_lit[1] < 0 ? t.operand_num[1] : values[t.operand_lit[1]];
+    *x = expr_number_pair_value(t.op, a, b);
+    return true;
+}
+
+// A line's command as far as its value: the flags every command starts
+// with, its poll ticks, its count and event poll. True when the poll ran.
+bool turn_command(const turn_line& t)
+{
+    command_flags_start();
+    poll_counter += t.refs;
+    return count_command();
+}
+
+// Stores a body line's value as the kept assignment stores it; the
+// local's number as its text gives it.
+int32_t turn_store(turn_plan& p, const turn_line& t, double x)
+{
+    char text[48];
+    turn_local& v = p.locals[t.target];
+    if (t.incr) {
+        // The command's own addition, the local's number given (x).
+        text[0] = 0;
+        const int32_t rc = mac_incr_kept(&t.line->stored, t.line->name, t.incr, &x, text);
+        v.plain = plain_number(text, static_cast<int32_t>(strlen(text)), &v.value);
+        return rc;
+    }
+    const size_t n = mac_number_text_len(text, x);
+    v.plain = plain_number(text, static_cast<int32_t>(n), &v.value);
+    return mac_set_text_kept(&t.line->stored, t.line->name, text, static_cast<int64_t>(n));
+}
+
+// The state a kept local line's command leaves once it ended with rc.
+void local_command_left(const turn_line& t, int32_t rc)
+{
+    exec_reset_state();
+    // A kept local's command parsed its expression into the block; ++name
+    // parses none.
+    if (!t.incr) mac_local_kept_allowed(t.line->found);
+    memcpy(cmd_word, "local", 6);
+    cmd_rc = rc;
+    if (by_state.mode == 0) by_group_first = by_group_last = 0;
+    out_level = OUT_INFORM;
+    kept_ran = {t.line, t.serial};
+}
+
+// A loop whose lines were found not to fit the passes above, and what the
+// finding read: the program, the version and the command table, the steps
+// noted, the places' learnings and each line's filled program (the other
+// parts of the world decide whether the passes may run at all, not how the
+// lines fit). While none of it changed, the loop's next pass finds the same
+// and is told so at once, so that a loop of a shape the passes do not take
+// costs next to nothing for them.
+struct turns_refused {
+    const assign_line* line = nullptr;
+    uint32_t serial = 0;
+    int32_t line_index = -1;
+    const void* prog = nullptr;
+    int16_t version = 0;
+    uint32_t table_generation = 0;
+    uint64_t steps = 0, learned = 0;
+    int n = 0;
+    const assign_line* lines[TURN_LINES + 1] = {};
+    uint64_t filled[TURN_LINES + 1] = {};
+
+    bool holds(const assign_line& a, int32_t at) const
+    {
+        if (line != &a || serial != a.serial || line_index != at || steps != kept_steps_changed ||
+            learned != assign_learned || prog != prog_cur || version != set_version ||
+            table_generation != cmd_builtins.generation)
+            return false;
+        for (int k = 0; k < n; ++k)
+            if (lines[k]->filled != filled[k]) return false;
+        return true;
+    }
+};
+turns_refused refused;
+
+[[gnu::noinline]] bool run_turns_planned(assign_line& a, cmd_ctx& ctx, int32_t line_index, int* cond,
+                                         int32_t* failed, int32_t* done_rc);
+[[gnu::noinline]] bool run_read_turns(assign_line& a, cmd_ctx& ctx, int32_t line_index, int32_t* failed,
+                                      int32_t* done_rc);
+
+inline bool run_turns(assign_line& a, cmd_ctx& ctx, int32_t line_index, int* cond, int32_t* failed, int32_t* done_rc)
+{
+    *failed = 0;
+    // Break that came with the command's own poll ends the loop in its block.
+    if (break_flag) return false;
+    // A body whose first line is no kept assignment is told here, before the
+    // plan's frame is set up, so that the loops of other kinds (a file read
+    // until r(eof)) pay next to nothing for this.
+    if (line_index < 0 || (refused.line == &a && refused.holds(a, line_index))) return false;
+    if (const kept_step& first = step_place(prog_cur, line_index + 1);
+        first.prog != prog_cur || first.from != line_index + 1 || !first.line.line)
+        return run_read_turns(a, ctx, line_index, failed, done_rc);
+    return run_turns_planned(a, ctx, line_index, cond, failed, done_rc);
+}
+
+// ---- Whole passes of a loop of one line run again ------------------------------------
+// A while loop whose condition reads nothing but one scalar of r() (while
+// r(eof) == 0) and whose body is one line of the command kept to run again
+// (file read h line), the block's closing brace after it, runs pass after
+// pass here: the body's line read and run as the block runs it, the brace
+// passed as its kept step, and the while line's command as far as its
+// condition, which is true again while that result holds the value it was
+// kept with. The passes end, as the while line's command ending, when the
+// result changed (the while line then runs in the frames and finds the
+// loop's end); they hand the block back after a line that failed or met
+// Break, and hand the pass back to the while line's command at a poll that
+// changed the world the lines depend on.
+bool run_read_turns(assign_line& a, cmd_ctx& ctx, int32_t line_index, int32_t* failed, int32_t* done_rc)
+{
+    const turn_world world = world_now();
+    if (!turns_allowed(world, line_index) || !again_cmd.again) return false;
+    if (!a.again || a.pieces.size() != 1 || !a.prog || !a.row.get()) return false;
+    const char* r_name = nullptr;
+    double r_value = 0;
+    if (!expr_kept_reads_one_r(a.found, a.filled, &r_name, &r_value)) return false;
+    // The while line runs again as its kept step; the body's line is no kept
+    // step, the command's word and a blank first on it; the brace after it
+    // is one.
+    const int32_t body = line_index + 1;
+    if (body + 1 >= world.count) return false;
+    const kept_step& w = step_place(world.prog, line_index);
+    if (w.prog != world.prog || w.from != line_index || w.after != body || w.epoch != world.epoch ||
+        w.line.line != &a || w.line.serial != a.serial)
+        return false;
+    if (const kept_step& s = step_place(world.prog, body);
+        s.prog == world.prog && s.from == body && s.epoch == world.epoch && s.after <= world.count)
+        return false;
+    const kept_step& brace = step_place(world.prog, body + 1);
+    if (brace.prog != world.prog || brace.from != body + 1 || brace.epoch != world.epoch || brace.line.line ||
+        brace.after > world.count || brace.after <= body + 1)
+        return false;
+    {
+        const char* p = prog_line_text(world.prog, body) + 1;
+        while (*p == ' ') ++p;
+        if (strncmp(p, again_cmd.word, again_cmd.length) != 0 || p[again_cmd.length] != ' ') return false;
+    }
+    // r()'s result as the kept condition reads it: its first fast entry.
+    auto result_holds = [&] {
+        if (!(res_r_flags & RES_R_FAST) || res_r_fast.count <= 0) return false;
+        // The name is short: compared in place.
+        const char *x = res_r_fast.names[0], *y = r_name;
+        while (*x && *x == *y) ++x, ++y;
+        return *x == *y && memcmp(&res_r_fast.values[0], &r_value, sizeof r_value) == 0;
+    };
+    // The loop's flags under the while line's command, which its block
+    // changes and puts back.
+    const uint8_t in_loop = cmd_in_loop, loop_exit = cmd_loop_exit;
+    auto block_left = [&] {
+        cmd_in_loop = in_loop;
+        cmd_loop_exit = loop_exit;
+        cmd_executing = 1;
+    };
+    for (;;) {
+        // The block, as the while line's command runs it under a true
+        // condition, and its one line as the block reads and runs it.
+        cmd_in_loop = 1;
+        cmd_loop_exit = LOOP_EXIT_NONE;
+        cmd_executing = 1;
+        cmd_if_state = 1;
+        if (exec_next_line(1, 0) || prog_cur_line != body + 1) {
+            // Not the line seen above: nothing ran, the frames read it again.
+            prog_cur_line = body;
+            block_left();
+            return false;
+        }
+        const int go_on = exec_command();
+        if (!go_on) {
+            // The line ended the program: the block and the loop end with it.
+            cmd_exit_pending = 1;
+            cmd_if_state = 1;
+            block_left();
+            *done_rc = 0;
+            return true;
+        }
+        if (cmd_rc != 0 || break_flag) {
+            // The block reads its rest through, and the loop ends with the
+            // line's code (or Break's).
+            *failed = cmd_rc != 0 ? cmd_rc : 1;
+            block_left();
+            return false;
+        }
+        // The closing brace: its kept step while the store is unchanged, else
+        // read and noted again as the block does.
+        bool ends = false;
+        if (brace.epoch == obj_store_epoch() && brace.prog == world.prog && brace.from == body + 1 &&
+            !brace.line.line) {
+            prog_cur_line = brace.after;
+            tok_init(&cmd_cursor, cmd_line);
+        } else {
+            const uint64_t epoch = obj_store_epoch();
+            const int32_t from = prog_cur_line;
+            // Not past the program's end: the brace was seen before it.
+            if (exec_next_line(1, 0)) return false;
+            exec_kept_note(world.prog, from, prog_cur_line, epoch, true);
+            ends = true;
+        }
+        cmd_if_state = 1;
+        prog_cur_line = line_index;
+        block_left();
+        // The while line's command ends here when its next run could differ:
+        // the loop runs the line again.
+        if (ends || !result_holds() || obj_store_epoch() != world.epoch || !(world_now() == world)) {
+            *done_rc = 0;
+            return true;
+        }
+        // The while line's command as far as its condition, true again.
+        prog_cur_line = body;
+        command_flags_start();
+        exec_reset_state();
+        const bool polled = count_command();
+        memcpy(cmd_word, "while", 6);
+        const bool allowed = exec_while_kept_allowed(ctx);
+        res_cursor = {1, 0, nullptr};
+        if (!allowed || break_flag || (polled && !(world_now() == world))) return false;
+    }
+}
+
+bool run_turns_planned(assign_line& a, cmd_ctx& ctx, int32_t line_index, int* cond, int32_t* failed,
+                       int32_t* done_rc)
+{
+    const turn_world world = world_now();
+    if (!turns_allowed(world, line_index)) return false;
+    // The lines: the while line, and the body's kept lines, each where the
+    // one before it ends, up to the block's closing brace.
+    turn_plan p;
+    turns_refused seen;
+    seen.lines[seen.n] = &a;
+    seen.filled[seen.n++] = a.filled;
+    // The block as a kept local's command takes it is looked at, and put back.
+    const syn_spec_saved spec = syn_spec_save(&cmd_dispatch_block);
+    bool fits = learn_turn_line(p, a, a.serial, line_index + 1);
+    for (int32_t at = line_index + 1; fits;) {
+        const kept_step& s = step_place(world.prog, at);
+        if (s.prog != world.prog || s.from != at || s.epoch != world.epoch || s.after > world.count || s.after <= at) {
+            fits = false;
+            break;
+        }
+        if (!s.line.line) break;
+        assign_line& l = *s.line.line;
+        if (seen.n <= TURN_LINES) {
+            seen.lines[seen.n] = &l;
+            seen.filled[seen.n++] = l.filled;
+        }
+        syn_block_reset(&cmd_dispatch_block);
+        fits = p.n < TURN_LINES && l.serial == s.line.serial && !l.is_while &&
+               (l.incr || mac_local_kept_allowed(l.found)) && learn_turn_line(p, l, s.line.serial, s.after);
+        at = s.after;
+    }
+    syn_spec_restore(&cmd_dispatch_block, spec);
+    if (!(world_now() == world)) return false;
+    if (!fits || p.n < 2) {
+        seen.line = &a;
+        seen.serial = a.serial;
+        seen.line_index = line_index;
+        seen.prog = world.prog;
+        seen.version = world.version;
+        seen.table_generation = world.table_generation;
+        seen.steps = kept_steps_changed;
+        seen.learned = assign_learned;
+        refused = seen;
+        return false;
+    }
+
+    const turn_line& w = p.lines[0];
+    const turn_line& end = p.lines[p.n - 1];
+    // Where the passes stop inside the while line's command, after its
+    // condition: what its first steps and its condition left, after the
+    // last body line's command.
+    auto in_while_command = [&] {
+        local_command_left(end, 0);
+        exec_reset_state();
+        exec_while_kept_allowed(ctx);
+        memcpy(cmd_word, "while", 6);
+        cmd_if_state = 1;
+    };
+    // The passes, the first under the condition the while line's own
+    // command found.
+    for (bool first = true;; first = false) {
+        for (int k = 1; k < p.n; ++k) {
+            const turn_line& t = p.lines[k];
+            double x;
+            if (!turn_value(p, t, &x)) {
+                // The frames go on from this line.
+                if (first && k == 1) return false;
+                if (k == 1) in_while_command();
+                else local_command_left(p.lines[k - 1], 0);
+                prog_cur_line = p.lines[k - 1].after;
+                cmd_if_state = 1;
+                return false;
+            }
+            prog_cur_line = t.after;
+            const bool polled = turn_command(t);
+            const int32_t rc = turn_store(p, t, x);
+            if (rc || break_flag || obj_store_epoch() != world.epoch || (polled && !(world_now() == world))) {
+                // The block goes on after this line (or reads its rest
+                // through when it failed).
+                local_command_left(t, rc);
+                cmd_if_state = 1;
+                *failed = rc;
+                return false;
+            }
+        }
+        // The closing brace, and back to the while line.
+        prog_cur_line = line_index;
+        double x;
+        if (!turn_value(p, w, &x)) {
+            // The while line's command ends: the loop runs the line again.
+            local_command_left(end, 0);
+            cmd_if_state = 1;
+            tok_init(&cmd_cursor, cmd_line);
+            *done_rc = 0;
+            return true;
+        }
+        prog_cur_line = line_index + 1;
+        const bool polled = turn_command(w);
+        *cond = x != 0 ? 1 : 0;
+        if (!*cond || break_flag || (polled && !(world_now() == world))) {
+            in_while_command();
+            return false;
+        }
+    }
+}
+}  // namespace
+
+int exec_kept_line(bool block)
+{
+    if (!cmd_executing || !cmd_in_program || !prog_cur || set_trace || break_flag) return -1;
+    const kept_step& s = step_place(prog_cur, prog_cur_line);
+    if (s.prog != prog_cur || s.from != prog_cur_line || s.epoch != obj_store_epoch() || s.after > prog_cur_count)
+        return -1;
+    if (!s.line.line) {
+        if (!block) return -1;
+        prog_cur_line = s.after;
+        tok_init(&cmd_cursor, cmd_line);
+        return 2;
+    }
+    if (s.line.line->serial != s.line.serial) return -1;
+    prog_cur_line = s.after;
+    tok_init(&cmd_cursor, cmd_line);
+    kept_now = s.line.line;
+    const int go_on = exec_command();
+    kept_now = nullptr;
+    return go_on;
+}
+
+void exec_kept_note(const void* prog, int32_t from, int32_t after, uint64_t epoch, bool close)
+{
+    if (!prog || from < 0 || after <= from) return;
+    if (!close && !kept_ran.line) return;
+    kept_step& s = step_place(prog, from);
+    const ran_line line = close ? ran_line{} : kept_ran;
+    if (s.prog == prog && s.from == from && s.after == after && s.epoch == epoch && s.line.line == line.line &&
+        s.line.serial == line.serial)
+        return;
+    ++kept_steps_changed;
+    s.prog = prog;
+    s.from = from;
+    s.after = after;
+    s.epoch = epoch;
+    s.line = line;
+}
+
+int32_t exec_dispatch() { return dispatch(nullptr); }
+
+namespace {
+
+// What the first steps of a line leave for its dispatch: whether a kept
+// line ran it already, the return code of its expansion, and the noting of
+// its first token.
+struct line_start {
+    int32_t exp_rc = 0;
+    bool assigned = false;  // a kept line has run it (its code in cmd_rc)
+    // The line's first reference (its length when it has none), and the
+    // first sixteen bytes as read, by which a line's first token is noted.
+    size_t first_ref = 0;
+    bool plain = false, noting = false;
+    char raw[16];
+    line_word* known = nullptr;
+    ran_line ran;
+};
+
+// A program line's fast paths, then its expansion: a kept assignment or
+// while line, or a line of the command kept to run again, runs here whole;
+// a line without references or escapes (and no old-style pass under its
+// version) is its own expansion.
+void start_line(line_start& s)
+{
+    // A kept step's line, run without its text read.
+    assign_line* const given = kept_now;
+    kept_now = nullptr;
+    if (!cmd_in_program) {
+        if (is_loop_header()) {
+            cmd_line_expanded = 0;
+        } else {
+            s.exp_rc = mac_expand_line();
+            cmd_line_expanded = 1;
+        }
+        return;
+    }
+    // Most lines are none of the kept kinds, and their first letters say so
+    // at once.
+    const char* w = cmd_line;
+    while (*w == ' ') ++w;
+    if (cmd_executing && !set_trace && set_version >= 700 && by_state.mode == 0 && cmd_line_max >= 16) {
+        int32_t rc = 0;
+        bool done;
+        if (given) {
+            const uint32_t serial = given->serial;
+            kept_now = given;
+            done = run_assign_line(*given, &rc);
+            if (done) s.ran = {given, serial};
+        } else {
+            done = (*w == 'l' || *w == 'w') ? run_assign(w, &rc, &s.ran) : run_again(w, &rc);
+        }
+        if (done) {
+            s.assigned = true;
+            cmd_rc = rc;
+        }
+    } else if (given) {
+        text_in(*given);
+    }
+    if (!cmd_executing || s.assigned) return;
+    s.noting = set_version >= 320 && cmd_line_max >= 16;
+    s.known = s.noting ? find_line_word() : nullptr;
+    if (s.known && s.known->whole) {
+        s.plain = true;
+    } else {
+        s.first_ref = s.known ? s.known->text.size() : strcspn(cmd_line, "$`\\");
+        s.plain = cmd_line[s.first_ref] == 0 && set_version >= 320;
+    }
+    if (s.plain) {
+        s.exp_rc = break_flag ? 1 : 0;
+        return;
+    }
+    if (s.noting && !s.known) memcpy(s.raw, cmd_line, sizeof s.raw);
+    bool echo = set_trace && set_traceexpand;
+    uint32_t before = echo ? exec_line_hash(cmd_line) : 0;
+    s.exp_rc = mac_expand_line_from(static_cast<int32_t>(s.first_ref));
+    if (echo && s.exp_rc == 0 && exec_line_hash(cmd_line) != before) exec_trace_line(1);
+}
+
+// Reads the line's command word (or takes the one noted before) and runs it.
+void dispatch_line(line_start& s)
+{
+    if (s.known) {
+        take_line_word(*s.known);
+        memcpy(cmd_word, s.known->token, sizeof s.known->token);
+    } else {
+        tok_init(&cmd_cursor, cmd_line);
+        set_command_word(tok_next(&cmd_cursor, tok_delims_std));
+        if (s.noting) s.known = note_line_word(s.first_ref, s.plain, s.plain ? cmd_line : s.raw);
+    }
+    cmd_rc = dispatch(s.known);
+}
+
+// At the prompt: the return code of a failed command, and the time it took
+// under set rmsg.
+void report_line_end(bool timed, const clock_reading& start)
+{
+    int secs = 0, hundredths = 0;
+    clock_reading end;
+    if (timed) {
+        clock_read(&end, 1);
+        clock_hundredths(&start, &end, &secs, &hundredths);
+    }
+    if (cmd_rc == 0) {
+        if (!timed) return;
+        out_text("r;");
+    } else {
+        if (cmd_rc == 1) {
+            out_level = OUT_ERROR;
+            out_sync_class();
+            if (out_current) out_stream_reset_lines_shown(out_current);
+            out_ovtx("{hline 2}Break{hline 2}\n");
+            out_level = OUT_INFORM;
+        }
+        out_sync_class();
+        out_ovtxf("{search r(%d), local:r(%d);}", cmd_rc, cmd_rc);
+        if (!timed) {
+            out_ovtx("\n");
+            return;
+        }
+    }
+    out_textf(" t=%d.%02d %d:%02d:%02d\n", secs, hundredths, end.hour, end.minute, end.second);
+    cmd_last_seconds = (secs * 100 + hundredths) / 100.0;
+}
+
+}  // namespace
+
+int exec_command()
+{
+    // A command run inside this one (a program's line) has its own count
+    // of removed blanks and its own executing mark; this line's come back
+    // when it returns.
+    struct command_scope {
+        int32_t outer_trailing = input_trailing_blanks();
+        uint8_t outer_in_execute = cmd_in_execute;
+        ~command_scope()
+        {
+            input_trailing_blanks_set(outer_trailing);
+            cmd_in_execute = outer_in_execute;
+        }
+    } scope;
+    input_trailing_blanks_take(cmd_line);
+    cmd_in_execute = 1;
+    command_flags_start();
+
+    clock_reading start;
+    bool timed = set_rmsg != 0;
+    if (timed) clock_read(&start, 0);
+
+    line_start s;
+    start_line(s);
+    if (s.assigned || s.exp_rc == 0) {
+        if (!s.assigned) dispatch_line(s);
+        if (ds_K > static_cast<uint32_t>(cmd_var_mark)) ds_trunc_vars(ds_current, static_cast<uint32_t>(cmd_var_mark), 0);
+        // The observation range of the last parse (which may reach past _N for
+        // commands that load data) ends with its command.
+        if (by_state.mode == 0) by_group_first = by_group_last = 0;
+        if (cmd_exit_pending) {
+            cmd_exit_pending = 0;
+            kept_ran = {};
+            return 0;
+        }
+    } else {
+        prologue_done = false;
+        cmd_rc = s.exp_rc;
+    }
+    kept_ran = s.ran;
+
+    out_level = OUT_INFORM;
+    if (!cmd_in_program) report_line_end(timed, start);
+    return 1;
+}

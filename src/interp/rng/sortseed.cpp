@@ -1,0 +1,88 @@
+#include "interp/rng/sortseed.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "core/errors.h"
+#include "core/mem_alloc.h"
+#include "core/numparse.h"
+#include "core/output.h"
+#include "core/strutil.h"
+
+namespace {
+
+constexpr int32_t SORTSEED_START = 1001;
+int32_t lcg_state = SORTSEED_START;
+int32_t lcg_low = 0;
+double lcg_width = 0;
+
+// x truncated toward zero plus the lower bound. The sum is formed in double
+// so that a width beyond the int32 range cannot overflow; the one draw that
+// may pass an end of the int32 range (a state of 2^31 - 1 lands just beyond
+// the width) is held at that end.
+inline int32_t lcg_value(double x)
+{
+    const double v = std::trunc(x) + lcg_low;
+    if (v >= 2147483647.0) return INT32_MAX;
+    if (v <= -2147483648.0) return INT32_MIN;
+    return static_cast<int32_t>(v);
+}
+
+}  // namespace
+
+double rng_lcg_range(int32_t low, int32_t high)
+{
+    lcg_low = low;
+    lcg_width = double(high) - double(low);
+    return lcg_width;
+}
+
+int32_t rng_lcg_draw()
+{
+    lcg_state = static_cast<int32_t>((static_cast<uint32_t>(lcg_state) * 68969u) & 2147483647u);
+    return lcg_value(lcg_state / 2147483646.0 * lcg_width + 0.5);
+}
+
+void rng_lcg_draws(int32_t* out, int64_t n)
+{
+    uint32_t state = static_cast<uint32_t>(lcg_state);
+    const double width = lcg_width;
+    for (int64_t i = 0; i < n; ++i) {
+        state = (state * 68969u) & 2147483647u;
+        out[i] = lcg_value(static_cast<int32_t>(state) / 2147483646.0 * width + 0.5);
+    }
+    lcg_state = static_cast<int32_t>(state);
+}
+
+int32_t sortseed_value() { return lcg_state; }
+
+void sortseed_reset() { lcg_state = SORTSEED_START; }
+
+char* sortseed_text()
+{
+    auto* text = static_cast<char*>(mem_alloc(16));
+    if (text) snprintf(text, 16, "%d", lcg_state);
+    return text;
+}
+
+int32_t sortseed_set(const char* text)
+{
+    const size_t n = strcspn(text, "X");
+    auto* copy = static_cast<char*>(mem_alloc(static_cast<int64_t>(n) + 1));
+    if (!copy) return err_rc(909);
+    memcpy(copy, text, n);
+    copy[n] = 0;
+    int32_t v = 0;
+    const bool ok = n > 0 && syn_str_to_int32(copy, &v) == 0 && v != INT32_MIN;
+    free(copy);
+    if (!ok) {
+        out_level_scope lv(OUT_ERROR);
+        out_text("invalid sortseed\n");
+        return 198;
+    }
+    lcg_state = v == 0 ? SORTSEED_START : (v < 0 ? -v : v);
+    return 0;
+}
