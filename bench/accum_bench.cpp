@@ -19,13 +19,14 @@
 #include "data/cells.h"
 #include "data/dataset.h"
 #include "interp/exec/dispatch.h"
+#include "interp/syntax/obs_values.h"
 #include "interp/syntax/syntax.h"
 #include "matrix/accum/acc_engine.h"
 #include "matrix/cmd/install.h"
 #include "matrix/fv/fv_toc.h"
 #include "matrix/fv/fv_varlist.h"
 #include "matrix/matrix.h"
-#include "stats/stats_install.h"
+#include "stats/cmd/stats_install.h"
 
 namespace {
 
@@ -87,7 +88,8 @@ double fv_moments(const char* varlist)
     stat_moments_init(&req);
     req.outcome_marker = 13;
     const auto t0 = std::chrono::steady_clock::now();
-    must(acc_moments(b.get(), &req, out.data(), nullptr, nullptr) == 0, "acc_moments");
+    acc_moments_range range{1, static_cast<int64_t>(ds_N), 0, 1};
+    must(acc_moments(var_cols_of(b.get()), range, &req, out.data(), nullptr, nullptr) == 0, "acc_moments");
     const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     matsize = saved;
     fvl::fv_free_level(b.get(), 0);

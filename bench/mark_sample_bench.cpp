@@ -13,6 +13,7 @@
 #include "core/tokenizer.h"
 #include "data/cells.h"
 #include "data/dataset.h"
+#include "interp/syntax/obs_values.h"
 #include "interp/syntax/syn_cmd_spec.h"
 #include "interp/syntax/syntax.h"
 #include "stats/sample.h"
@@ -50,7 +51,7 @@ void BM_est_mark_sample_1e7x10(benchmark::State& state)
     static constexpr syn_cmd_spec spec{.varlist = SYN_REQUIRED, .existing = 1};
     must(syn_parse_as(&c, b.get(), spec) == 0, "the varlist");
     est_sample s;
-    for (auto _ : state) must(est_mark_sample(b.get(), {.reuse = K + 1}, s) == 0, "est_mark_sample");
+    for (auto _ : state) must(est_mark_sample(obs_select_of(b.get()), var_cols_of(b.get()), {.reuse = K + 1}, s) == 0, "est_mark_sample");
     state.SetItemsProcessed(state.iterations() * N);
 }
 BENCHMARK(BM_est_mark_sample_1e7x10)->Unit(benchmark::kMillisecond);
