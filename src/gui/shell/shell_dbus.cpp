@@ -9,6 +9,7 @@
 #include <QDBusReply>
 #include <QDBusVariant>
 #include <QDBusVirtualObject>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QTimer>
 #include <charconv>
@@ -146,7 +147,9 @@ public:
         if (QByteArrayView(row->name).startsWith("DoCommand") &&
             (!held_.empty() || script_typed_line_pending())) {
             m.setDelayedReply(true);
-            held_.push_back({m, c, row});
+            QElapsedTimer since;
+            since.start();
+            held_.push_back({m, c, row, since});
             if (!retry_.isActive()) retry_.start();
             return true;
         }
@@ -159,7 +162,12 @@ private:
         QDBusMessage m;
         QDBusConnection c;
         const method_row* row;
+        QElapsedTimer since;
     };
+    // A held call whose line does not come to an end soon (the engine left
+    // between lines with nothing typed after) is answered as a busy engine
+    // answers, running nothing, rather than keeping its caller waiting.
+    static constexpr qint64 HOLD_LIMIT_MS = 2000;
 
     static void reply(const QDBusMessage& m, const QDBusConnection& c, const method_row* row)
     {
@@ -181,6 +189,11 @@ private:
             const held_call h = held_.front();
             held_.pop_front();
             reply(h.m, h.c, h.row);
+        }
+        while (!held_.empty() && held_.front().since.elapsed() > HOLD_LIMIT_MS) {
+            const held_call h = held_.front();
+            held_.pop_front();
+            h.c.send(h.m.createReply(reply_value(QVariant(0), h.row->out)));
         }
         if (held_.empty()) retry_.stop();
     }
