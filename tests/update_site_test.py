@@ -251,13 +251,18 @@ def an_update_that_cannot_be_verified_says_why():
             sign(u, key=signer)
         cause = cause.format(site=site, u=u)
         for query in (f"update query, from({site})", f"update from {site}"):
-            out, _ = run(inst, query + "\n")
+            home = tempfile.mkdtemp(dir=SCRATCH, prefix="home-")
+            out, _ = run(inst, query + "\n", home=home)
             # However long the scratch paths, the line is read unbroken.
             out = out.replace("\n> ", "")
             expect_in(out, "New update available:    20 Dec 2017",
                       "Possible actions\n\n    None: the update cannot be verified, so -update all- will not "
                       f"install it:\n    {cause}\n")
             expect_not_in(out, "Install available updates", "r(")
+            # Nor does the next start-up's banner offer it.
+            out, _ = run(inst, "", home=home, quiet=False)
+            expect_in(out, "Unicode is supported")
+            expect_not_in(out, "New update available")
         out, left = run(inst, f"update all, from({site}) exit\n")
         out = out.replace("\n> ", "")
         expect_in(out, f"{cause}\n{site} is not a valid update site\nr(610);")

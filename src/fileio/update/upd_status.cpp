@@ -137,6 +137,9 @@ int32_t upd_status(bool after_query)
         fault = upd_sums_fault_text(upd_sums_fetch(upd_current_dir().c_str(), keys.c_str(), &sums),
                                     upd_current_dir().c_str());
     }
+    // The start-up banner offers only a level no query found unverifiable.
+    if (available && after_query)
+        set_pref_put_str(UPD_PREF_GROUP, "ado_unverified", fault.empty() ? "" : a.c_str());
     if (!fault.empty()) {
         // Paths are text, not markup.
         out_text("    None: the update cannot be verified, so -update all- will not install it:\n    ");
@@ -194,7 +197,9 @@ int32_t upd_show_status(bool with_class)
 void upd_startup_note(int* notes)
 {
     if (upd_env.batch || !notes) return;
-    if (!(upd_level_day(upd_level_ado_installed()) < upd_level_day(pref("adosourcedate")))) return;
+    const std::string a = pref("adosourcedate");
+    if (!(upd_level_day(upd_level_ado_installed()) < upd_level_day(a))) return;
+    if (!a.empty() && pref("ado_unverified") == a) return;
     out_level_scope lv(OUT_TEXT);
     out_textf("     %2d.  ", *notes + 1);
     out_ovtx("New update available; type -{orvel update all:update all}-\n");
