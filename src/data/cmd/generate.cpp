@@ -177,11 +177,12 @@ int32_t rep_group(cmd_ctx& ctx, syn_block* b, uint32_t v, bool promote, bool coa
 
     const rep_end end = rep_run(b, v, promote, coalesce, &rep);
     if (end.rc || end.status) {
-        // Nothing of this command stays.
+        // Nothing of this group stays; the changes of earlier groups of a
+        // by run do, and the aside counts them.
         rep.changes = changes_before;
         if (end.rc) return end.rc;
         if (break_flag) return 1;
-        return dm_replace_aside(end.status, 0);
+        return dm_replace_aside(end.status, changes_before);
     }
 
     if (rep.changes > changes_before) {

@@ -78,6 +78,15 @@ assert x == 1 in 3/5
 assert missing(x) if _n < 3 | _n > 5
 generate strL sL = "a" * invokememoryerror()
 replace s = "q" * (20 + invokememoryerror())
+* under by, a group that fails leaves the groups before it changed, and the
+* aside counts their changes (the fifth call fails: in the third group)
+preserve
+keep in 1/6
+generate byte g = ceil(_n / 2)
+generate double bz = 0
+bysort g: replace bz = 100 + invokememoryerror()
+assert bz == (_n <= 4) * (100 + _n)
+restore
 assert s == "abc" | (s == "abcdefgh" & _n == 2)
 replace s = "abcdefghijk" in 1
 * the new variable is not visible to its own expression
