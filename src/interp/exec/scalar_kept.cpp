@@ -63,9 +63,10 @@ bool name_char(char c) { return name_start(c) || (c >= '0' && c <= '9'); }
 bool word_char(char c) { return name_char(c) || c == '.'; }
 bool operator_char(char c) { return c != 0 && strchr("+-*/^<>=!~&|()", c) != nullptr; }
 
-// The names the expression [b, e) reads: false unless it holds nothing but
-// numbers, names, operators, parentheses and blanks, and at most
-// EXPR_SCALAR_SLOTS names, none of them called or holding a period.
+// The names the expression [b, e) reads (none: a number the line sets):
+// false unless it holds nothing but numbers, names, operators, parentheses
+// and blanks, and at most EXPR_SCALAR_SLOTS names, none of them called or
+// holding a period.
 bool expression_names(const char* b, const char* e, std::string* names, int32_t* count)
 {
     *count = 0;
@@ -84,7 +85,7 @@ bool expression_names(const char* b, const char* e, std::string* names, int32_t*
         }
         p = q - 1;
     }
-    return *count > 0;
+    return true;
 }
 
 // The variables the command sees, as the compiler counts them.

@@ -77,13 +77,20 @@ while q < .b {
     scalar q = .c
 }
 display q "  " (q + 1)
-* Values that equal a number of their own line, names read twice, a power
-* and a condition on two scalars changed in the body.
+* Values that equal a number of their own line, a number set each pass,
+* names read twice, a power and a condition on two scalars changed in the
+* body.
 scalar i = 5
 while i != 1 {
     scalar i = i - 1
 }
 display i
+scalar i = 0
+while i < 100 {
+    scalar i = i + 1
+    scalar last = -7.5
+}
+display i "  " last
 scalar i = 0
 scalar s = 0
 while i < 20 {
