@@ -30,6 +30,7 @@
 #include "interp/syntax/options.h"
 #include "interp/exec/prefix.h"
 #include "interp/exec/program.h"
+#include "interp/exec/scalar_kept.h"
 #include "interp/syntax/syn_cmd_spec.h"
 #include "interp/syntax/syntax.h"
 #include "interp/syntax/tsops.h"
@@ -475,6 +476,8 @@ int32_t cmd_if(cmd_ctx& ctx, int while_flag)
     const char* after = after_condition(&ctx.cur);
     if (*after == '{') {
         if (!blank(after + 1)) return err_brace_code('{');
+        // A loop's line runs kept from its next pass on.
+        if (while_flag) exec_scalar_kept_learn();
         return run_condition_block(ctx, condition_value(&ctx.syn), while_flag, line_index, block_body{});
     }
     if (*after == 0 || while_flag) return exec_brace_error(after);

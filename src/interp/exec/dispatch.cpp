@@ -31,6 +31,7 @@
 #include "core/object_store.h"
 #include "interp/plugin/plugin.h"
 #include "interp/exec/program.h"
+#include "interp/exec/scalar_kept.h"
 #include "interp/expr/expr_eval.h"
 #include "interp/syntax/syntax.h"
 
@@ -894,6 +895,34 @@ bool run_again(const char* w, int32_t* rc)
 }
 }  // namespace
 
+namespace {
+// The rows of scalar and while, for the kept scalar lines.
+kept_row scalar_kept_rows[2];
+
+// Runs cmd_line (a program line, its first word at w) as a kept scalar line
+// (scalar_kept.h) when it is one: true with *rc, the command run as the
+// dispatcher runs it; false (nothing done) otherwise.
+bool run_scalar_kept(const char* w, int32_t* rc)
+{
+    exec_scalar_line* line = exec_scalar_kept_find(w);
+    if (!line) return false;
+    const bool is_while = exec_scalar_kept_is_while(line);
+    const char* word = is_while ? "while" : "scalar";
+    kept_row& kept = scalar_kept_rows[is_while ? 1 : 0];
+    if (!kept.get()) {
+        const cmd_row* row = exec_table_find(cmd_builtins, word, false);
+        if (!row || !row->fn || strcmp(row->name, word) != 0) return false;
+        kept.set(row);
+    }
+    const cmd_row& row = *kept.get();
+    command_prologue();
+    memcpy(cmd_word, word, strlen(word) + 1);
+    const int32_t ran = with_ctx(row, [&](cmd_ctx& ctx) { return exec_scalar_kept_run(ctx, line, row.fn); });
+    *rc = (row.flags & CMD_LINE_OK) ? 0 : ran;
+    return true;
+}
+}  // namespace
+
 void exec_again_register(const char* word, cmd_handler handler, exec_again_fn again)
 {
     again_command a;
@@ -1483,6 +1512,25 @@ void exec_kept_note(const void* prog, int32_t from, int32_t after, uint64_t epoc
     s.line = line;
 }
 
+bool exec_kept_command_start(const char* word)
+{
+    command_flags_start();
+    exec_reset_state();
+    const bool polled = count_command();
+    set_command_word(word);
+    by_groups_offered = nullptr;
+    return polled;
+}
+
+void exec_kept_command_end(int32_t rc)
+{
+    cmd_rc = rc;
+    if (ds_K > static_cast<uint32_t>(cmd_var_mark)) ds_trunc_vars(ds_current, static_cast<uint32_t>(cmd_var_mark), 0);
+    if (by_state.mode == 0) by_group_first = by_group_last = 0;
+    kept_ran = {};
+    out_level = OUT_INFORM;
+}
+
 int32_t exec_dispatch() { return dispatch(nullptr); }
 
 namespace {
@@ -1533,7 +1581,8 @@ void start_line(line_start& s)
             done = run_assign_line(*given, &rc);
             if (done) s.ran = {given, serial};
         } else {
-            done = (*w == 'l' || *w == 'w') ? run_assign(w, &rc, &s.ran) : run_again(w, &rc);
+            done = ((*w == 's' || *w == 'w') && run_scalar_kept(w, &rc)) ||
+                   ((*w == 'l' || *w == 'w') ? run_assign(w, &rc, &s.ran) : run_again(w, &rc));
         }
         if (done) {
             s.assigned = true;

@@ -58,6 +58,13 @@ int exec_kept_line(bool block);
 // then) up to after has run, or when it is a block's closing brace (close):
 // notes it for exec_kept_line when it ran as a kept line or is the brace.
 void exec_kept_note(const void* prog, int32_t from, int32_t after, uint64_t epoch, bool close);
+// A kept command that a loop runs without its frames (the passes of
+// scalar_kept.h): what exec_command and the dispatcher do before the
+// handler of word would run (the flags every command starts with, its
+// first steps, its count and event poll), true when the events were
+// polled; and what they leave once it ended with rc.
+bool exec_kept_command_start(const char* word);
+void exec_kept_command_end(int32_t rc);
 void exec_reset_state();
 // What a command run again for the next group of a by run starts with,
 // when the command runs that group itself (by_groups): its variable mark,

@@ -14,6 +14,7 @@
 #include "data/strl.h"
 #include "interp/exec/cmd_ctx.h"
 #include "interp/exec/dispatch.h"
+#include "interp/exec/scalar_kept.h"
 #include "interp/expr/expr.h"
 #include "interp/syntax/names.h"
 #include "interp/syntax/syn_cmd_spec.h"
@@ -275,7 +276,10 @@ int32_t scalar_define(tok_cursor* cur, syn_block* block, int skip_keyword)
     if (prog->result_kind != EXPR_NUMERIC) return err_rc(109);
     double x;
     if (int32_t rc = expr_eval_num_rc(&b, prog, obs, &x)) return err_rc(rc);
-    return scalar_set(name.c_str(), &x);
+    const int32_t rc = scalar_set(name.c_str(), &x);
+    // A loop's line runs kept from its next pass on.
+    if (rc == 0) exec_scalar_kept_learn();
+    return rc;
 }
 }  // namespace
 

@@ -197,6 +197,21 @@ int32_t expr_kept_in_place_slots(const expr_kept_find& found, uint64_t filled, c
 int16_t expr_number_pair(const expr_prog* prog, int32_t slot[2]);
 // The value such a program gives for the two numbers, as expr_eval_num gives it.
 double expr_number_pair_value(int16_t op, double a, double b);
+// A loop's line that reads numeric scalars (while i < n {, scalar i = i + 1)
+// is compiled once and run again and again: each numeric scalar the text
+// names is loaded from a pool slot of its own, which the caller fills with
+// the scalar's value before every run, instead of the value it holds now.
+// The slots hold no number until then, and no literal shares them.
+constexpr int EXPR_SCALAR_SLOTS = 8;
+struct expr_scalar_slots {
+    int32_t count = 0;     // the scalars read, one per name as written
+    bool refused = false;  // a scalar read otherwise (a string), or more than EXPR_SCALAR_SLOTS
+    char names[EXPR_SCALAR_SLOTS][33] = {};
+    int32_t slot[EXPR_SCALAR_SLOTS] = {};
+};
+// Compiles as expr_compile(cur, prog, type, 0, 0, nullptr, 0) does, with
+// the scalars so noted into slots; its return code.
+int32_t expr_compile_scalar_slots(tok_cursor* cur, expr_prog* prog, int type, expr_scalar_slots* slots);
 // The classic matrix command's entry: commas and backslashes optionally
 // operators from the start.
 int32_t expr_compile_matrix(tok_cursor* cur, expr_prog* prog, int type, int stop_at_bracket, int scan_only,

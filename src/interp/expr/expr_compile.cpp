@@ -525,6 +525,7 @@ void parse_coefficient(const char* b, const char* e)
 bool parse_scalar(const std::string& name)
 {
     expr_trace_impure();
+    if (expr_scalar_slot(name.c_str())) return true;
     int32_t length = 0;
     if (scalar_exists(name.c_str(), &length)) return false;
     if (length == 0) {

@@ -123,6 +123,10 @@ void expr_trace_slot(int32_t slot);
 // the kind found (EXPR_FOUND_*) and, for a scalar, its value.
 void expr_trace_result(int cls, const char* name, int32_t found, double value);
 
+// A numeric scalar's load from a slot of its own, when the compilation in
+// progress was asked for it (expr_compile_scalar_slots): true when emitted.
+bool expr_scalar_slot(const char* name);
+
 // Copies the expression at the cursor into out (blanks outside strings
 // dropped) and leaves the cursor on the character that ends it. 0, or a
 // return code after its message.

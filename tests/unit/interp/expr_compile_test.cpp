@@ -487,6 +487,47 @@ TEST_F(ExprCompileTest, NamesResolveToVariablesFirst)
     obj_free(st);
 }
 
+// A loop's kept line loads each numeric scalar from a slot of its own, which
+// no literal shares even when it holds the scalar's value; a variable of
+// the name comes first as ever, and a string scalar is compiled as always
+// and refused.
+TEST_F(ExprCompileTest, ScalarsInSlotsOfTheirOwn)
+{
+    const double five = 5;
+    void* sx = obj_new_copy("x", OBJ_SCALAR, 0, &five, sizeof five);
+    void* sv = obj_new_copy("sv", OBJ_SCALAR, 0, &five, sizeof five);
+    const char short_text[] = "\0hi";
+    void* st = obj_new_copy("st", OBJ_SCALAR, 4, short_text, sizeof short_text);
+    auto compile_slots = [&](const char* text, expr_scalar_slots* slots) {
+        capture.clear();
+        tok_init(&cur, text);
+        return expr_compile_scalar_slots(&cur, prog.get(), 3, slots);
+    };
+    expr_scalar_slots slots;
+    ASSERT_EQ(compile_slots("sv+5*sv", &slots), 0) << printed();
+    EXPECT_EQ(code(), "num 0 num 1 num 2 mul add");
+    ASSERT_EQ(slots.count, 2);
+    EXPECT_FALSE(slots.refused);
+    EXPECT_STREQ(slots.names[0], "sv");
+    EXPECT_STREQ(slots.names[1], "sv");
+    EXPECT_EQ(slots.slot[0], 0);
+    EXPECT_EQ(slots.slot[1], 2);
+    EXPECT_TRUE(std::isnan(prog->num_pool[0]));
+    EXPECT_EQ(prog->num_pool[1], 5);
+    ASSERT_EQ(compile_slots("x+sv", &slots), 0);
+    EXPECT_EQ(code(), "var 1 num 0 add");
+    EXPECT_EQ(slots.count, 1);
+    ASSERT_EQ(compile_slots("st", &slots), 0);
+    EXPECT_EQ(code(), "text 0");
+    EXPECT_TRUE(slots.refused);
+    // Afterwards scalars are folded as numbers again.
+    ASSERT_EQ(compile("sv+5"), 0);
+    EXPECT_EQ(code(), "num 0 num 0 add");
+    obj_free(sx);
+    obj_free(sv);
+    obj_free(st);
+}
+
 TEST_F(ExprCompileTest, VisibleVariablesAndOtherTables)
 {
     // A variable the running command made is not visible to it.
