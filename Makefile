@@ -43,7 +43,8 @@ SOAK_MINUTES ?= 30
 SOAK_ASAN_OPTIONS ?= quarantine_size_mb=16
 
 # The bus-request race session (tests/gui/dbus/run-typing): BUS_ROUNDS
-# rounds of typed lines while another process sends DoCommand requests.
+# rounds of typed lines while another process sends DoCommand requests
+# (ctest runs a hundred).
 BUS_ROUNDS ?= 300
 
 bus-typing:

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "core/errors.h"
+#include "core/events.h"
 #include "core/file_door.h"
 #include "core/file_stage.h"
 #include "core/output.h"
@@ -549,6 +550,9 @@ int64_t io_bf_read_direct(io_bfile* f, void* dst, int64_t n)
     const int64_t r = io_read_full64(f->fd, dst, n);
     if (r > 0) f->filepos += r;
     if (r < 0) {
+        // A Break while the read waited (a FIFO whose writer writes
+        // nothing) ends the reader as Break does, with no message.
+        if (errno == EINTR && break_flag) return -(f->rc = 1);
         f->rc = err_rc(692);
         return -692;
     }

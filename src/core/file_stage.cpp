@@ -14,6 +14,7 @@
 
 #include "core/events.h"
 #include "core/file_door.h"
+#include "core/temp_names.h"
 
 mode_t file_user_mode(uint32_t flags)
 {
@@ -83,13 +84,21 @@ void live_temp_drop(const char* name)
     }
 }
 
-// SIGTERM or SIGHUP: the temporaries go, as a Break leaves none, and the
-// signal then ends the process as it would have.
+// The process that set the guard: a child between fork and exec keeps its
+// copy of the slots, and must not remove what its parent writes.
+pid_t guard_owner = 0;
+
+// SIGTERM or SIGHUP: the temporaries go, as a Break leaves none, the ones
+// beside the files being written and the session's own in the temporary
+// directory, and the signal then ends the process as it would have.
 void on_ending_signal(int sig)
 {
     const int saved = errno;
-    for (live_temp& t : live_temps)
-        if (t.state.load() == 2) unlink(t.name);
+    if (getpid() == guard_owner) {
+        for (live_temp& t : live_temps)
+            if (t.state.load() == 2) unlink(t.name);
+        util_tmpfiles_remove_own();
+    }
     errno = saved;
     signal(sig, SIG_DFL);
     raise(sig);
@@ -187,6 +196,7 @@ void file_temp_remove(const std::string& temp)
 
 void file_temp_guard_signals()
 {
+    guard_owner = getpid();
     struct sigaction sa {};
     sa.sa_handler = on_ending_signal;
     sigemptyset(&sa.sa_mask);

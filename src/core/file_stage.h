@@ -41,7 +41,8 @@ int file_dest_find(const char* name, file_dest* dest);
 int file_temp_beside(const std::string& path, std::string* temp);
 // Removes an unfinished temporary (errno kept).
 void file_temp_remove(const std::string& temp);
-// Makes SIGTERM and SIGHUP remove the temporaries still being written
+// Makes SIGTERM and SIGHUP remove the temporaries still being written, and
+// the process's files in the temporary directory (util_tmpfiles_remove_own),
 // before they end the process (the target stays as it was); at start-up.
 void file_temp_guard_signals();
 

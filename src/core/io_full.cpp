@@ -1,17 +1,26 @@
 #include "core/io_full.h"
 
+#include <poll.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 
+#include "core/events.h"
+
 uint64_t io_write_epoch = 0;
 
 namespace {
 
-// Moves n bytes through calls of at most chunk bytes each.
+ssize_t sys_read(int fd, char* p, size_t n) { return read(fd, p, n); }
+ssize_t sys_write(int fd, char* p, size_t n) { return write(fd, p, n); }
+// Never cut short by a signal: -1 with EINTR is a Break.
+ssize_t breakable_read(int fd, char* p, size_t n) { return io_read_some(fd, p, static_cast<int64_t>(n)); }
+
+// Moves n bytes through calls of at most chunk bytes each. A call that a
+// signal cut short is made again, unless a Break ended it.
 template <class Op>
-int64_t transfer_full(int fd, char* p, int64_t n, int64_t chunk, Op op)
+int64_t transfer_full(int fd, char* p, int64_t n, int64_t chunk, Op op, bool breakable)
 {
     if (n <= 0) return 0;
     int64_t done = 0;
@@ -19,7 +28,7 @@ int64_t transfer_full(int fd, char* p, int64_t n, int64_t chunk, Op op)
         const size_t piece = static_cast<size_t>(std::min(n - done, chunk));
         const ssize_t r = op(fd, p + done, piece);
         if (r < 0) {
-            if (errno == EINTR) continue;
+            if (errno == EINTR && !breakable) continue;
             return r;
         }
         if (r == 0) break;
@@ -28,20 +37,45 @@ int64_t transfer_full(int fd, char* p, int64_t n, int64_t chunk, Op op)
     return done;
 }
 
-ssize_t sys_read(int fd, char* p, size_t n) { return read(fd, p, n); }
-ssize_t sys_write(int fd, char* p, size_t n) { return write(fd, p, n); }
+// A signal cut a wait or a read short, or a wait ran out: the interface
+// runs (a Ctrl-C becomes a Break there). True when a Break ends the read.
+bool broken_off()
+{
+    util_pump_events();
+    return break_flag != 0;
+}
 
 }  // namespace
 
+int64_t io_read_some(int fd, void* buf, int64_t n)
+{
+    const size_t want = static_cast<size_t>(std::max<int64_t>(n, 0));
+    // poll(2) passes over a negative descriptor: read says what it is.
+    if (fd < 0) return read(fd, buf, want);
+    for (;;) {
+        struct pollfd p = {fd, POLLIN, 0};
+        const int k = poll(&p, 1, IO_WAIT_MS);
+        if (k < 0 && errno != EINTR) return read(fd, buf, want);  // a descriptor poll cannot wait on
+        if (k > 0) {
+            const ssize_t r = read(fd, buf, want);
+            if (r >= 0 || errno != EINTR) return r;
+        }
+        if (broken_off()) {
+            errno = EINTR;
+            return -1;
+        }
+    }
+}
+
 int64_t io_read_full64(int fd, void* buf, int64_t n)
 {
-    return transfer_full(fd, static_cast<char*>(buf), n, IO_CHUNK, sys_read);
+    return transfer_full(fd, static_cast<char*>(buf), n, IO_CHUNK, breakable_read, true);
 }
 
 int64_t io_write_full64(int fd, const void* buf, int64_t n)
 {
     // write does not change the bytes; the cast only shares the loop.
-    return transfer_full(fd, static_cast<char*>(const_cast<void*>(buf)), n, IO_CHUNK, sys_write);
+    return transfer_full(fd, static_cast<char*>(const_cast<void*>(buf)), n, IO_CHUNK, sys_write, false);
 }
 
 int32_t io_read_full(int fd, void* buf, int32_t n) { return static_cast<int32_t>(io_read_full64(fd, buf, n)); }
@@ -56,6 +90,5 @@ int32_t io_read_chunked(int fd, void* buf, int32_t n)
         while (r < 0 && errno == EINTR);
         return static_cast<int32_t>(r);
     }
-    return static_cast<int32_t>(transfer_full(fd, static_cast<char*>(buf), n, IO_CHUNK_SOCKET, sys_read));
+    return static_cast<int32_t>(transfer_full(fd, static_cast<char*>(buf), n, IO_CHUNK_SOCKET, sys_read, false));
 }
-

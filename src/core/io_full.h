@@ -9,9 +9,23 @@
 constexpr int64_t IO_CHUNK = 1 << 20;
 constexpr int32_t IO_CHUNK_SOCKET = 16384;
 
+// How long a read that waits for bytes goes between two looks at Break.
+constexpr int IO_WAIT_MS = 50;
+
+// One read(2) of at most n bytes that a Break ends while it waits for bytes
+// that have not come (a FIFO or a pipe whose writer writes nothing, a
+// terminal, a socket; a regular file is always ready): the wait is made in
+// poll(2), and the interface runs, so that a Break (Ctrl-C) is seen, every
+// IO_WAIT_MS and whenever a signal cuts the wait short. A Break raised
+// before is not looked at while bytes are there to read. Read's result, or
+// -1 with errno EINTR after a Break.
+int64_t io_read_some(int fd, void* buf, int64_t n);
+
 // n <= 0: 0 without a system call. Otherwise n when everything moved, the
 // count so far when a call moves nothing (end of file), or the failing
 // call's negative result (the bytes moved before are then not reported).
+// The reads are io_read_some's: a Break while one waits gives -1 with errno
+// EINTR.
 int32_t io_read_full(int fd, void* buf, int32_t n);
 int32_t io_write_full(int fd, const void* buf, int32_t n);
 int64_t io_read_full64(int fd, void* buf, int64_t n);

@@ -1,9 +1,11 @@
 #include "core/temp_names.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 
 char tmpdir_path[4096] = "/tmp";
 int32_t process_number = 0;
@@ -59,6 +61,42 @@ void util_tmpfiles_purge(int64_t mark)
         unlink(name);
     }
     temp_counters.file_counter = mark;
+}
+
+void util_tmpfiles_remove_own()
+{
+    if (process_number <= 0 || getpid() != process_number) return;
+    // The part after "S" and the letter: the number in at least five
+    // digits, then the period (as util_tmpfile_name prints it).
+    char tail[16];
+    int len = 0;
+    char digits_back[12];
+    int nd = 0;
+    for (int32_t v = process_number; v > 0 || nd < 5; v /= 10) digits_back[nd++] = static_cast<char>('0' + v % 10);
+    while (nd > 0) tail[len++] = digits_back[--nd];
+    tail[len++] = '.';
+    const int dir = open(tmpdir_path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0) return;
+    // Entries removed while the folder is read may make the reading pass
+    // over others: it is read again until a pass removes nothing.
+    alignas(8) char buf[8192];
+    for (int pass = 0; pass < 16; ++pass) {
+        bool removed = false;
+        if (lseek(dir, 0, SEEK_SET) != 0) break;
+        for (;;) {
+            const ssize_t n = getdents64(dir, buf, sizeof buf);
+            if (n <= 0) break;
+            for (ssize_t at = 0; at < n;) {
+                const auto* e = reinterpret_cast<const struct dirent64*>(buf + at);
+                at += e->d_reclen;
+                const char* name = e->d_name;
+                if (name[0] != 'S' || name[1] == 0 || strncmp(name + 2, tail, static_cast<size_t>(len)) != 0) continue;
+                if (unlinkat(dir, name, 0) == 0) removed = true;
+            }
+        }
+        if (!removed) break;
+    }
+    close(dir);
 }
 
 int64_t util_tmpfile_counter() { return temp_counters.file_counter; }

@@ -22,6 +22,13 @@ int util_tmpfile_new(char* dst);
 // link) with mode 0600; returns the open descriptor or -1.
 int util_tmpfile_create(const char* path);
 void util_tmpfiles_purge(int64_t mark);
+// Removes every file of the temporary directory named as util_tmpfile_name
+// names this process's ("S", any letter, the process number, "."): the
+// session's own file, preserved data, temporary files, graph and snapshot
+// files. For a signal that ends the process: it makes only calls that are
+// safe in a signal handler, and does nothing in a process that is not the
+// one that named them (a child between fork and exec).
+void util_tmpfiles_remove_own();
 int64_t util_tmpfile_counter();
 
 int64_t util_tempname_new(char* dst);

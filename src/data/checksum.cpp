@@ -11,7 +11,9 @@
 
 #include "core/errors.h"
 #include "core/file_door.h"
+#include "core/file_stage.h"
 #include "core/files.h"
+#include "core/io_full.h"
 #include "core/strutil.h"
 
 namespace {
@@ -62,8 +64,9 @@ uint32_t checksum_finish(uint32_t crc, uint64_t length)
 
 int checksum_file(const char* path, checksum_result* out)
 {
-    const int fd = open(path, O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return 1;
+    // Opening a FIFO waits for its writer, until a Break.
+    const int fd = file_open_breakable(path, O_RDONLY);
+    if (fd < 0) return errno == EINTR ? 3 : 1;
     const int rc = checksum_fd(fd, out);
     close(fd);
     return rc;
@@ -75,9 +78,8 @@ int checksum_fd(int fd, checksum_result* out)
     uint32_t crc = 0;
     uint64_t len = 0;
     for (;;) {
-        const ssize_t n = read(fd, buf, sizeof buf);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return 2;
+        const int64_t n = io_read_some(fd, buf, sizeof buf);
+        if (n < 0) return errno == EINTR ? 3 : 2;
         if (n == 0) break;
         crc = checksum_update(crc, buf, static_cast<size_t>(n));
         len += static_cast<uint64_t>(n);

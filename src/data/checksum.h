@@ -22,9 +22,12 @@ uint32_t checksum_update(uint32_t crc, const unsigned char* data, size_t n);
 // and complements the register.
 uint32_t checksum_finish(uint32_t crc, uint64_t length);
 
-// 0, 1 when the file cannot be opened, 2 on a read error.
+// 0, 1 when the file cannot be opened, 2 on a read error, 3 after a Break
+// while the open or a read waited (a FIFO without a writer, or whose writer
+// writes nothing).
 int checksum_file(const char* path, checksum_result* out);
-// The same over an open descriptor, read to its end: 0, or 2 on a read error.
+// The same over an open descriptor, read to its end: 0, 2 on a read error
+// or 3 after a Break.
 int checksum_fd(int fd, checksum_result* out);
 // 0, 1 when the file cannot be opened, 2 when it holds 100 bytes or more,
 // 3 when it does not begin with three unsigned numbers.

@@ -92,7 +92,7 @@ int32_t pump(int in, int out)
     off_t unflushed = 0;
     for (;;) {
         const int32_t n = io_read_full(in, block.data(), COPY_BLOCK);
-        if (n < 0) return 603;
+        if (n < 0) return errno == EINTR && break_flag ? 1 : 603;
         if (n == 0) return 0;
         util_poll_tick();
         if (break_flag) return 1;

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "core/errors.h"
+#include "core/events.h"
 #include "core/file_door.h"
 #include "core/fmt.h"
 #include "core/io_full.h"
@@ -41,9 +42,7 @@ bool settle(file_hrec* h)
 // 0 at the end of the file, negative on failure.
 int64_t refill(file_hrec* h)
 {
-    ssize_t r;
-    do r = read(static_cast<int>(h->fd), h->ahead, FILE_H_AHEAD);
-    while (r < 0 && errno == EINTR);
+    const int64_t r = io_read_some(static_cast<int>(h->fd), h->ahead, FILE_H_AHEAD);
     h->ahead_pos = 0;
     h->ahead_len = r > 0 ? static_cast<int32_t>(r) : 0;
     h->ahead_epoch = io_write_epoch;
@@ -113,6 +112,8 @@ int file_h_fill(file_hrec* h)
     const auto n = static_cast<int32_t>(stream_read(h, h->buffer, FILE_H_BUF));
     if (n < 0) {
         h->len = 0;
+        // A Break while the read waited leaves the handle as it was.
+        if (errno == EINTR && break_flag) return 1;
         h->error = 1;
         return 902;
     }
@@ -199,7 +200,7 @@ int64_t file_h_read(file_hrec* h, void* dst, int64_t length, int binary_only)
         h->pos = h->len = 0;
     }
     int rc = file_h_fill(h);
-    if (rc == 902) return -1;
+    if (rc == 902 || rc == 1) return -1;
     if (rc == 100) return 0;
     auto* out = static_cast<unsigned char*>(dst);
     int64_t done = 0;
@@ -211,7 +212,7 @@ int64_t file_h_read(file_hrec* h, void* dst, int64_t length, int binary_only)
             const int64_t got = stream_read(h, out + done, m);
             h->pos = h->len = 0;
             if (got < 0) {
-                h->error = 1;
+                if (errno != EINTR || !break_flag) h->error = 1;
                 return -1;
             }
             done += got;
@@ -223,7 +224,7 @@ int64_t file_h_read(file_hrec* h, void* dst, int64_t length, int binary_only)
         }
         if (h->pos >= h->len) {
             rc = file_h_fill(h);
-            if (rc == 902) return -1;
+            if (rc == 902 || rc == 1) return -1;
             if (rc == 100) return done;
         }
         const int64_t n = std::min<int64_t>(length - done, h->len - h->pos);

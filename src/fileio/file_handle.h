@@ -47,11 +47,13 @@ struct file_hrec {
 extern uint8_t file_h_temp_flag;
 
 int file_h_flush(file_hrec* h);
-// 0 data available, 100 end of file, 902 error.
+// 0 data available, 100 end of file, 902 error, 1 a Break while the read
+// waited for bytes (a FIFO whose writer writes nothing).
 int file_h_fill(file_hrec* h);
 int file_h_reset(file_hrec* h);
 int file_h_write(file_hrec* h, const void* bytes, int64_t length);
-// Bytes read; -1 error, -2 a text handle under binary_only, -3 write-only.
+// Bytes read; -1 error (or a Break: break_flag is set), -2 a text handle
+// under binary_only, -3 write-only.
 int64_t file_h_read(file_hrec* h, void* dst, int64_t length, int binary_only);
 // whence 0 start, 1 logical position, 2 end: the new position or -1.
 int64_t file_h_seek(file_hrec* h, int64_t offset, int whence);

@@ -1,22 +1,20 @@
 # SIGTERM while save writes leaves no temporary beside the target, and
-# the target is whole (as it was, or as saved).
+# the target is whole (as it was, or as saved); SIGTERM in the middle of
+# any work leaves none of the session's files in the temporary folder.
 source "$(dirname "$0")/lib.bash"
-# killed_save TARGET: a session that keeps saving to TARGET is ended by
-# SIGTERM once a temporary of TARGET is there and its main thread waits in
-# a system call (a FIFO's open, which waits for a reader; a write); prints
-# "killed" when it was.
-killed_save() {
-  local target=$1 pid killed=
+# killed_when PATTERN LINES: a session that runs LINES is ended by SIGTERM
+# once a file matching PATTERN is there; prints "killed" when it was.
+killed_when() {
+  local pattern=$1 pid killed=
   rm -f in
   mkfifo in
   "$orvel" -q < in > out 2>&1 &
   pid=$!
   exec 3> in
-  printf 'set obs 1200\nforvalues i = 1/100 {\n  generate double v`i'"'"' = runiform()\n}\n' >&3
-  printf 'forvalues i = 1/100000 {\n  quietly save %s, replace\n}\n' "$target" >&3
+  printf '%s\n' "$2" >&3
   for _ in $(seq 1 2000); do
     kill -0 "$pid" 2>/dev/null || break
-    if compgen -G ".$target.*" > /dev/null; then
+    if compgen -G "$pattern" > /dev/null; then
       kill -TERM "$pid"
       killed=1
       break
@@ -28,20 +26,60 @@ killed_save() {
   wait "$pid"
   [ -n "$killed" ] && echo killed
 }
+# The session's files in the temporary folder (this folder here): "S", a
+# letter, the process number.
+session_temps() { compgen -G 'S?[0-9][0-9][0-9][0-9][0-9]*.*'; }
+wide_data='set obs 1200
+forvalues i = 1/100 {
+  generate double v`i'"'"' = runiform()
+}'
+# killed_save TARGET: a session that keeps saving to TARGET is ended by
+# SIGTERM once a temporary of TARGET is there (its main thread waits in a
+# FIFO's open, which waits for a reader, or writes).
+killed_save() {
+  killed_when ".$1.*" "$wide_data
+forvalues i = 1/100000 {
+  quietly save $1, replace
+}"
+}
 # A FIFO: the whole file is written to the temporary first, which waits
 # there until the FIFO has a reader.
 mkfifo f.dta
 out=$(killed_save f.dta)
 expect_contains "$out" killed "FIFO: the save was ended"
 expect_lacks "$(ls -A)" ".f.dta." "FIFO: the temporary is gone"
+expect_lacks "$(session_temps)" "S" "FIFO: the session's temporaries are gone"
 # A regular file replaced again and again.
 printf 'set obs 3\ngenerate x = _n\nsave r.dta\n' | "$orvel" -q > /dev/null 2>&1
 out=$(killed_save r.dta)
 expect_contains "$out" killed "file: the save was ended"
 expect_lacks "$(ls -A)" ".r.dta." "file: the temporary is gone"
+expect_lacks "$(session_temps)" "S" "file: the session's temporaries are gone"
 out=$(printf 'use r\ndisplay "obs " _N " vars " c(k)\n' | "$orvel" -q 2>&1)
 case $out in
   *"obs 3 vars 1"* | *"obs 1200 vars 100"*) ;;
   *) fail "file: the target is whole: $out" ;;
 esac
+# Preserved data, temporary files and what a session keeps for itself in
+# the temporary folder go too when SIGTERM ends it in the middle of the
+# work that makes them.
+loops=("preserve|$wide_data
+forvalues i = 1/100000 {
+  preserve
+  quietly drop in 1/10
+  restore
+}" "tempfile|$wide_data
+forvalues i = 1/100000 {
+  tempfile t
+  quietly save \`t'
+  quietly use \`t', clear
+  sort v1
+}")
+for loop in "${loops[@]}"; do
+  name=${loop%%|*}
+  out=$(killed_when 'S_[0-9]*' "${loop#*|}")
+  expect_contains "$out" killed "$name: the session was ended"
+  expect_lacks "$(session_temps)" "S" "$name: the session's temporaries are gone"
+  expect_lacks "$(ls -A)" ".S" "$name: no temporary beside one"
+done
 finish

@@ -54,12 +54,13 @@ int32_t cmd_checksum(cmd_ctx& ctx)
         if (fd < 0) return -fd;
         const int got = checksum_fd(fd, &r);
         file_close(fd);
-        if (got) return file_error(692, name.c_str());
+        if (got) return got == 3 ? 1 : file_error(692, name.c_str());
     } else {
         util_expand_tilde(path, 0);
         switch (checksum_file(path, &r)) {
         case 1: return file_error(601, name.c_str());
         case 2: return file_error(692, name.c_str());
+        case 3: return 1;
         default: break;
         }
     }

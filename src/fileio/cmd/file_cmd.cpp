@@ -451,10 +451,10 @@ read_words last_read;
     line.clear();
     const char* status = "none";
     int eof = 0;
-    if (rc == 902) {
+    if (rc == 902 || rc == 1) {
         res_r_clear();
         mac_set(local, "");
-        return err_rc(691);
+        return rc == 1 ? 1 : err_rc(691);
     }
     if (rc == 100) {
         status = "eof";
@@ -463,10 +463,10 @@ read_words last_read;
         for (;;) {
             if (h->pos >= h->len) {
                 rc = file_h_fill(h);
-                if (rc == 902) {
+                if (rc == 902 || rc == 1) {
                     res_r_clear();
                     mac_set(local, "");
-                    return err_rc(691);
+                    return rc == 1 ? 1 : err_rc(691);
                 }
                 if (rc == 100) break;  // status "none"
             }
@@ -580,6 +580,10 @@ int32_t read_binary(tok_cursor* cur, file_hrec* hp)
             if ((rc = syn_check_local_name(local, target.c_str()))) break;
             std::string bytes(static_cast<size_t>(f.size), '\0');
             int64_t n = file_h_read(&h, bytes.data(), f.size, 1);
+            if (n < 0 && break_flag) {
+                rc = 1;
+                break;
+            }
             if (n < 0) n = 0;
             bytes.resize(static_cast<size_t>(n));
             if ((rc = mac_set(local, bytes.c_str()))) break;
@@ -587,6 +591,10 @@ int32_t read_binary(tok_cursor* cur, file_hrec* hp)
             if ((rc = syn_check_name(target.c_str(), 1))) break;
             unsigned char b[8];
             const int64_t n = file_h_read(&h, b, f.size, 1);
+            if (n < 0 && break_flag) {
+                rc = 1;
+                break;
+            }
             double x = MV_SYS;
             if (n == f.size) {
                 order(&h, b, f.size);

@@ -540,6 +540,7 @@ int32_t dta_read_header(io_bfile* f, dta_hdr* h)
         tagged = read_opening_tag(f, h->tag_word);
     }
     if (!tagged) {
+        if (f->rc == 1) return 1;  // a Break while the read waited
         h->tag_word[0] = 0;
         if (int32_t rc = dta_seek(f, static_cast<int64_t>(p), 0)) return rc;
         h->timestamp[0] = 0;
@@ -785,6 +786,9 @@ int32_t dta_read(io_bfile* f, void* dst, int64_t n)
         quiet_file q(f);
         r = io_bf_read(f, dst, n);
     }
+    // A Break while the read waited (a FIFO whose writer writes nothing)
+    // ends the reader with no message: the file is not at fault.
+    if (r < 0 && f->rc == 1) return 1;
     if (r < 0) return msg_read_error(static_cast<int32_t>(-r));
     if (r < n) return dta_msg_truncated();
     return 0;
@@ -841,6 +845,7 @@ int32_t dta_seek(io_bfile* f, int64_t offset, int whence)
         quiet_file q(f);
         r = io_bf_seek(f, offset, whence);
     }
+    if (r < 0 && f->rc == 1) return 1;  // a Break ended an earlier read
     if (r < 0)
         return error_paragraph(".dta file is corrupt",
                                {"Pieces in the file are not where\n", "they are expected to be.\n"}, 688);

@@ -9,6 +9,7 @@
 #include "core/events.h"
 #include "core/file_door.h"
 #include "core/files.h"
+#include "core/io_full.h"
 #include "core/strutil.h"
 
 io_byte_source::~io_byte_source() { close(); }
@@ -29,7 +30,7 @@ void io_byte_source::adopt(int descriptor)
     close();
     fd = descriptor;
     pos = fill = 0;
-    at_end = failed = false;
+    at_end = failed = broken = false;
     pushed = -2;
 }
 
@@ -49,15 +50,16 @@ bool io_byte_source::more()
         // (a device, a pipe that never closes) ends at Break like a file.
         util_poll_events();
         if (break_flag) {
-            at_end = true;
+            at_end = broken = true;
             return false;
         }
-        const ssize_t n = ::read(fd, buf.get(), BLOCK);
+        // The read waits for a writer that writes nothing until a Break.
+        const int64_t n = io_read_some(fd, buf.get(), BLOCK);
         if (n > 0) {
             fill = static_cast<int32_t>(n);
             return true;
         }
-        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && errno == EINTR) continue;  // the Break is seen above
         if (n < 0) failed = true;
         at_end = true;
         return false;

@@ -1,8 +1,9 @@
 // A read-only file read in large blocks, one byte at a time, for the text
 // readers of infile and infix. Bytes come back as 0..255 and the end as -1,
 // so that every byte value reads as data; one byte can be pushed back.
-// Break, looked for before each block, ends the bytes as the file's end
-// does (the readers then see break_flag).
+// Break, looked for before each block and while a read waits for bytes
+// (a FIFO whose writer writes nothing), ends the bytes as the file's end
+// does (the readers then see break_flag, or broken).
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -13,6 +14,7 @@ struct io_byte_source {
     int32_t pos = 0, fill = 0;
     bool at_end = false;
     bool failed = false;  // a read error ended the file early
+    bool broken = false;  // a Break ended it
     int32_t pushed = -2;  // a byte given back, or none (-2)
     std::unique_ptr<unsigned char[]> buf{new unsigned char[BLOCK]};
 

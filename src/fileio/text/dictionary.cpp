@@ -55,6 +55,7 @@ int io_dct_reader::next_record(bool tabs)
         // Fixed-length records: line-end bytes are neither counted nor kept.
         while (static_cast<int32_t>(rec.size()) < lrecl) {
             const int c = src.get();
+            if (c < 0 && src.broken) return -1;
             if (c < 0) break;
             if (c == eol || (!ebcdic && c == '\r')) continue;
             rec.push_back(static_cast<char>(c));
@@ -74,6 +75,7 @@ int io_dct_reader::next_record(bool tabs)
                 src.skip(i);
             }
             const int c = src.get();
+            if (c < 0 && src.broken) return -1;
             if (c < 0) {
                 // A last line without a line end is a record all the same.
                 if (!any) return 0;
@@ -247,7 +249,8 @@ private:
     bool pending_ = false;
 };
 
-int32_t dct_fail(int32_t rc) { return err_rc(rc); }
+// A Break (1) ends the reader without a message of its own.
+int32_t dct_fail(int32_t rc) { return rc == 1 ? 1 : err_rc(rc); }
 
 int32_t not_allowed(const std::string& what)
 {
@@ -791,20 +794,20 @@ struct data_read {
     {
         for (int32_t i = 1; i < d.firstline; ++i) {
             const int r = record();
-            if (r < 0) return err_rc(-r);
+            if (r < 0) return dct_fail(-r);
             if (r == 0) return 0;
         }
         for (int64_t j = 1; j < opts.in_first; ++j) {
             for (int32_t l = 0; l < d.lines; ++l) {
                 const int r = record();
-                if (r < 0) return err_rc(-r);
+                if (r < 0) return dct_fail(-r);
                 if (r == 0) return 0;
             }
             if (dm_poll_break(1)) return 1;
         }
         for (int64_t j = opts.in_first; j <= opts.in_last; ++j) {
             int r = record();
-            if (r < 0) return err_rc(-r);
+            if (r < 0) return dct_fail(-r);
             if (r == 0) return 0;
             const uint32_t o = n + 1;
             if (int32_t rc = io_text_obs_room(o, &cap)) return rc;
@@ -814,7 +817,7 @@ struct data_read {
             for (size_t k = 0; k < d.entries.size(); ++k) {
                 while (line < d.entries[k].line) {
                     r = record();
-                    if (r < 0) return err_rc(-r);
+                    if (r < 0) return dct_fail(-r);
                     if (r == 0) break;
                     ++line;
                     pos = 0;
@@ -829,7 +832,7 @@ struct data_read {
             }
             while (!ended && line < d.lines) {
                 r = record();
-                if (r < 0) return err_rc(-r);
+                if (r < 0) return dct_fail(-r);
                 if (r == 0) break;
                 ++line;
             }

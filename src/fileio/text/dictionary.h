@@ -58,8 +58,9 @@ struct io_dct_reader {
     bool ebcdic = false;
     int32_t lrecl = 0;
     std::string rec;  // the record just read
-    // The next record: 1, 0 at the end of the file, or -611 for a line too
-    // long. tabs expands tabs to multiples of 8 columns.
+    // The next record: 1, 0 at the end of the file, -611 for a line too
+    // long, or -1 when a Break ended the file. tabs expands tabs to
+    // multiples of 8 columns.
     int next_record(bool tabs);
 };
 

@@ -146,8 +146,8 @@ struct utf8_text {
 
 int32_t read_text(const opened& f, const char* path, utf8_text* t)
 {
-    if (lseek(f.fd, 0, SEEK_SET) < 0 || t->bytes.open(f.fd))
-        return say(std::string("file ") + path + " could not be read", 691);
+    if (lseek(f.fd, 0, SEEK_SET) < 0) return say(std::string("file ") + path + " could not be read", 691);
+    if (const int32_t rc = t->bytes.open(f.fd)) return rc == 1 ? 1 : say(std::string("file ") + path + " could not be read", 691);
     t->data = t->bytes.data();
     t->size = t->bytes.size();
     if (f.encoding != "UTF-8") {
@@ -202,7 +202,11 @@ bool read_by_insheet(const opened& f, const char* path, const io_import_opts& o,
         return true;
     }
     io_sheet_bytes bytes;
-    if (bytes.open(f.fd)) return unread();
+    if (const int32_t got = bytes.open(f.fd)) {
+        if (got != 1) return unread();
+        *rc = 1;
+        return true;
+    }
     if (all_ascii(bytes.data(), bytes.size())) {
         if (lseek(f.fd, 0, SEEK_SET) < 0) return unread();
         *rc = io_insheet_fd(f.fd, *store, result);

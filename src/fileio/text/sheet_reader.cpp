@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "core/events.h"
+#include "core/io_full.h"
 
 namespace {
 
@@ -20,9 +21,9 @@ int32_t code_of(int32_t c) { return c == IO_SHEET_BRK ? 1 : c == IO_SHEET_LONG ?
 int32_t next_byte(io_sheet_reader* r)
 {
     if (r->pos == r->fill) {
-        ssize_t n;
-        do n = read(r->fd, r->buf, IO_SHEET_BLOCK);
-        while (n < 0 && errno == EINTR);
+        // The read waits for a writer that writes nothing until a Break.
+        const int64_t n = io_read_some(r->fd, r->buf, IO_SHEET_BLOCK);
+        if (n < 0 && errno == EINTR) return IO_SHEET_BRK;
         if (n < 0) return IO_SHEET_ERR;
         if (n == 0) return IO_SHEET_EOF;
         r->pos = 0;
@@ -39,7 +40,7 @@ int32_t next_char(io_sheet_reader* r)
     if (c != '\r') return c;
     c = next_byte(r);
     if (c >= 0 && c != '\n') --r->pos;  // a lone carriage return; the byte stays in the block
-    if (c == IO_SHEET_ERR) return c;
+    if (c == IO_SHEET_ERR || c == IO_SHEET_BRK) return c;
     return IO_SHEET_EOL;
 }
 

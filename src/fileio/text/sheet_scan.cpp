@@ -20,6 +20,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "core/io_full.h"
 #include "core/numparse.h"
 #include "core/par.h"
 
@@ -86,8 +87,9 @@ int32_t io_sheet_bytes::open(int fd)
             heap_.reset(more);
             cap *= 2;
         }
-        const ssize_t got = ::read(fd, heap_.get() + size_, cap - size_);
-        if (got < 0 && errno == EINTR) continue;
+        // The read waits for a writer that writes nothing until a Break.
+        const int64_t got = io_read_some(fd, heap_.get() + size_, static_cast<int64_t>(cap - size_));
+        if (got < 0 && errno == EINTR) return 1;
         if (got < 0) return 691;
         if (got == 0) break;
         size_ += static_cast<size_t>(got);

@@ -28,8 +28,8 @@ public:
     io_sheet_bytes(const io_sheet_bytes&) = delete;
     io_sheet_bytes& operator=(const io_sheet_bytes&) = delete;
     ~io_sheet_bytes() = default;
-    // Takes the file at fd. 0, 691 (a read error) or 909 (no memory);
-    // nothing printed.
+    // Takes the file at fd. 0, 691 (a read error), 909 (no memory) or 1 (a
+    // Break while the read of a stream waited); nothing printed.
     int32_t open(int fd);
     const char* data() const { return data_; }
     size_t size() const { return size_; }

@@ -744,6 +744,11 @@ int32_t xml_sniff_doctype(const char* path, int* type)
             return 1;
         }
         const int64_t n = io_bf_read(f, chunk.data(), static_cast<int64_t>(chunk.size()));
+        // A Break while the read waited (a FIFO whose writer writes nothing).
+        if (n == -1) {
+            io_bf_close(f);
+            return 1;
+        }
         if (n <= 0) break;
         seen += n;
         window.append(chunk.data(), static_cast<size_t>(n));

@@ -30,6 +30,8 @@
 #include <cstdio>
 #include <string>
 
+#include "core/file_stage.h"
+#include "core/io_full.h"
 #include "core/settings.h"
 #include "interp/exec/dispatch.h"
 #include "gui/kit/kit_alert.h"
@@ -728,26 +730,13 @@ void OVReviewPane::doSelected()
 int OVReviewPane::writeCommands(const QString& path, const QByteArray& text)
 {
     // Into a new file beside the target, renamed over it once whole, so a
-    // failed save leaves the old file as it was.
+    // failed save (or one a SIGTERM ends) leaves the old file as it was.
     const QByteArray target = QFile::encodeName(path);
-    const QByteArray dir = QFile::encodeName(QFileInfo(path).absolutePath());
-    QByteArray tmpl = dir + "/.review-XXXXXX";
-    int fd = mkstemp(tmpl.data());
-    bool ok = fd >= 0;
-    for (qsizetype done = 0; ok && done < text.size();) {
-        const ssize_t n = ::write(fd, text.constData() + done, static_cast<size_t>(text.size() - done));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) ok = false;
-        else done += n;
-    }
-    if (fd >= 0) {
-        const mode_t mask = umask(0);
-        umask(mask);
-        if (ok) ok = fchmod(fd, 0666 & ~mask) == 0;
-        if (::close(fd) != 0) ok = false;
-        if (ok) ok = ::rename(tmpl.constData(), target.constData()) == 0;
-        if (!ok) ::unlink(tmpl.constData());
-    }
+    file_dest dest;
+    file_stage out;
+    bool ok = file_dest_find(target.constData(), &dest) == 0 && out.open(dest) == 0;
+    if (ok) ok = io_write_full64(out.fd(), text.constData(), text.size()) == text.size();
+    if (ok) ok = out.commit(file_user_mode(0)) == 0;
     if (ok) return 0;
     gui_alert_critical(localizedUIStringForCKey("MSGBOX_PROBLEM_SAVING_TO_DISK"), path);
     return 1;

@@ -28,30 +28,7 @@ bool spt_path_ok(const std::string& path)
     return QFileInfo(fi.absolutePath()).isDir();
 }
 
-// A fresh file beside the destination, made exclusively; "" when none can
-// be made.
-std::string spt_scratch_for(const std::string& path)
-{
-    const QFileInfo fi(QString::fromStdString(path));
-    std::string tmpl = fi.absolutePath().toStdString() + "/.orvel-print-XXXXXX";
-    std::vector<char> buf(tmpl.begin(), tmpl.end());
-    buf.push_back(0);
-    const int fd = mkstemp(buf.data());
-    if (fd < 0) return {};
-    // The finished PDF gets the mode a new file of the user's would; the
-    // process's umask, read at start, is left alone (other threads create
-    // files too).
-    (void)!fchmod(fd, 0666 & ~static_cast<mode_t>(file_saved_umask));
-    close(fd);
-    return buf.data();
-}
-
 }  // namespace
-
-shell_pdf_target::~shell_pdf_target()
-{
-    if (!scratch.empty()) unlink(scratch.c_str());
-}
 
 int32_t shell_pdf_target::open(const char* path, QPrinter* printer)
 {
@@ -61,10 +38,12 @@ int32_t shell_pdf_target::open(const char* path, QPrinter* printer)
     util_expand_tilde_n(expanded.data(), expanded.size(), 0);
     dest = expanded.data();
     if (!spt_path_ok(dest)) return PRINT_ERR_BAD_PATH;
-    scratch = spt_scratch_for(dest);
-    if (scratch.empty()) return PRINT_ERR_NO_STREAM;
+    // A fresh file beside the destination, made exclusively; the printer
+    // writes it by name.
+    file_dest where;
+    if (file_dest_find(dest.c_str(), &where) != 0 || scratch.open(where, false) != 0) return PRINT_ERR_NO_STREAM;
     printer->setOutputFormat(QPrinter::PdfFormat);
-    printer->setOutputFileName(QString::fromStdString(scratch));
+    printer->setOutputFileName(QString::fromStdString(scratch.write_path()));
     return 0;
 }
 
@@ -78,10 +57,9 @@ int32_t shell_pdf_target::open_or_report(const std::string& path, QPrinter* prin
 
 bool shell_pdf_target::commit()
 {
-    if (scratch.empty()) return true;
-    if (rename(scratch.c_str(), dest.c_str()) != 0) return false;
-    scratch.clear();
-    return true;
+    if (scratch.write_path().empty()) return true;
+    // The finished PDF gets the mode a new file of the user's would.
+    return scratch.commit(file_user_mode(0)) == 0;
 }
 
 void shell_print_report_error(int32_t e, bool alert)

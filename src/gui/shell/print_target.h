@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "core/file_stage.h"
+
 class QPrinter;
 class QWidget;
 
@@ -19,9 +21,10 @@ void shell_page_layout_apply(QPrinter* printer);
 enum : int32_t { PRINT_ERR_BAD_PATH = -37, PRINT_ERR_NO_STREAM = -43 };
 
 struct shell_pdf_target {
-    std::string dest, scratch;
+    std::string dest;
+    file_stage scratch;  // the fresh file (a SIGTERM removes it, as every writer's)
     shell_pdf_target() = default;
-    ~shell_pdf_target();
+    ~shell_pdf_target() = default;
     shell_pdf_target(const shell_pdf_target&) = delete;
     shell_pdf_target& operator=(const shell_pdf_target&) = delete;
     // Points the printer at the scratch file of path (~ expanded): 0, or

@@ -12,6 +12,7 @@
 #include "gui/kit/kit_keys.h"
 #include "gui/kit/kit_pump.h"
 #include "gui/kit/kit_script.h"
+#include "gui/shell/shell_dbus.h"
 #include "gui/shell/shell_delegate.h"
 
 namespace {
@@ -113,6 +114,10 @@ void OVApplication::drain()
         if (now_ms - last_drain_ms_ < computing_interval_ms_) return;
         last_drain_ms_ = now_ms;
     }
+    // A bus request held behind a typed line runs first once the engine is
+    // back at its prompt: before the script runner's hook, which may type
+    // the next line.
+    shell_dbus_run_held();
     kit_run_pump_hook();
     // Idle at the prompt, or a command waiting for a key: wait for events;
     // a command computing: take what is there and go back at once.

@@ -12,6 +12,7 @@
 #include <QElapsedTimer>
 #include <QHash>
 #include <QTimer>
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 #include <deque>
@@ -115,8 +116,8 @@ class script_object : public QDBusVirtualObject {
 public:
     script_object()
     {
-        retry_.setInterval(5);
-        QObject::connect(&retry_, &QTimer::timeout, [this] { run_held(); });
+        limit_.setSingleShot(true);
+        QObject::connect(&limit_, &QTimer::timeout, [this] { run_held(); });
     }
 
     QString introspect(const QString&) const override { return introspection(); }
@@ -150,7 +151,7 @@ public:
             QElapsedTimer since;
             since.start();
             held_.push_back({m, c, row, since});
-            if (!retry_.isActive()) retry_.start();
+            arm_limit();
             return true;
         }
         reply(m, c, row);
@@ -181,25 +182,46 @@ private:
         }
     }
 
-    // The held calls in the order they came, each once the engine is free
-    // (looked at every few milliseconds while any is held).
+public:
+    // The held calls in the order they came, each once the engine is free;
+    // those past the hold limit are answered as busy. Looked at before
+    // every pump of the engine's, which is where the engine comes to be
+    // free (at its prompt), and when the first held call's limit is up.
+    // Never by a timer that fires while the engine goes on: a pump that
+    // waits for events goes on while each pass handles one, and a timer
+    // due every few milliseconds would keep the engine in the pump it
+    // makes on its way to the prompt, between lines, for good.
     void run_held()
     {
+        if (running_) return;
+        running_ = true;
+        const size_t before = held_.size();
         while (!held_.empty() && script_engine_free()) {
             const held_call h = held_.front();
             held_.pop_front();
             reply(h.m, h.c, h.row);
         }
-        while (!held_.empty() && held_.front().since.elapsed() > HOLD_LIMIT_MS) {
+        while (!held_.empty() && held_.front().since.elapsed() >= HOLD_LIMIT_MS) {
             const held_call h = held_.front();
             held_.pop_front();
             h.c.send(h.m.createReply(reply_value(QVariant(0), h.row->out)));
         }
-        if (held_.empty()) retry_.stop();
+        running_ = false;
+        if (held_.size() != before || !limit_.isActive()) arm_limit();
+    }
+
+private:
+    // The one timer goes off when the first held call's limit is up.
+    void arm_limit()
+    {
+        if (held_.empty()) return limit_.stop();
+        const qint64 left = HOLD_LIMIT_MS - held_.front().since.elapsed();
+        limit_.start(static_cast<int>(std::max<qint64>(left, 0)));
     }
 
     std::deque<held_call> held_;
-    QTimer retry_;
+    QTimer limit_;
+    bool running_ = false;  // a held call's command pumps the events too
 
     // Whether the bus says the sender runs as this process's user; asked
     // once per connection (a unique name is never given again on a bus).
@@ -239,6 +261,11 @@ bool shell_dbus_start()
     }
     the_object = object;
     return true;
+}
+
+void shell_dbus_run_held()
+{
+    if (the_object) the_object->run_held();
 }
 
 QString shell_dbus_answer_text(const QVariant& v)

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -12,6 +13,7 @@
 #include "core/events.h"
 #include "core/files.h"
 #include "core/hooks.h"
+#include "core/io_full.h"
 #include "core/memory.h"
 #include "core/numparse.h"
 #include "core/object_store.h"
@@ -165,7 +167,15 @@ exec_file_reader* reader_on(int fd, int32_t* rc)
         return nullptr;
     }
     r->fd = fd;
-    r->fill = static_cast<int32_t>(read(fd, r->buffer, sizeof r->buffer));
+    r->fill = static_cast<int32_t>(io_read_some(fd, r->buffer, sizeof r->buffer));
+    // A Break while the first read waited (a FIFO whose writer writes
+    // nothing): the file is not run.
+    if (r->fill < 0 && errno == EINTR) {
+        file_close(fd);
+        delete r;
+        *rc = 1;
+        return nullptr;
+    }
     return r;
 }
 }  // namespace
@@ -221,7 +231,9 @@ int exec_file_reader_getc(exec_file_reader* r, int* status)
             *status = r->fill < 0 ? -2 : -1;
             return -1;
         }
-        ssize_t n = read(r->fd, r->buffer, sizeof r->buffer);
+        // A Break while the read waits (a FIFO whose writer writes
+        // nothing) ends the file as a read error; the caller sees break_flag.
+        int64_t n = io_read_some(r->fd, r->buffer, sizeof r->buffer);
         r->position = 0;
         r->fill = static_cast<int32_t>(n);
         if (n == 0) {

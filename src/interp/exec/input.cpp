@@ -361,15 +361,15 @@ int input_read_dofile_line(char* dst, exec_file_reader* r, int max_len, int deli
     for (;;) {
         int status;
         int c = exec_file_reader_getc_eol(r, &status);
-        if ((++raw & 0xFFF) == 0) {
-            // An endless stream ends at Break as a file's end.
-            util_poll_tick();
-            if (break_flag) {
-                lr.abandon();
-                *end_flag = 1;
-                dst[0] = 0;
-                return 0;
-            }
+        // An endless stream ends at Break as a file's end; so does a read
+        // that a Break ended while it waited for bytes (a read error).
+        const bool poll_now = (++raw & 0xFFF) == 0;
+        if (poll_now) util_poll_tick();
+        if ((poll_now || status == -2) && break_flag) {
+            lr.abandon();
+            *end_flag = 1;
+            dst[0] = 0;
+            return 0;
         }
         if (status == -2) {
             lr.abandon();

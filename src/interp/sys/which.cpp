@@ -44,13 +44,9 @@ int open_for_reading(const char* path)
     return file_open(name, 0, nullptr);
 }
 
-ssize_t read_some(int fd, char* buf, size_t n)
-{
-    ssize_t r;
-    while ((r = read(fd, buf, n)) < 0 && errno == EINTR) {
-    }
-    return r;
-}
+// A Break while the read waits for bytes (a FIFO whose writer writes
+// nothing) gives -1 with break_flag set.
+int64_t read_some(int fd, char* buf, size_t n) { return io_read_some(fd, buf, static_cast<int64_t>(n)); }
 
 // The plain listing, one character at a time.
 class plain_lister {
@@ -165,13 +161,13 @@ int32_t type_list_markup(const char* path, int help)
     if (help) out_ovtx("{s6hlp}\n");
     uint8_t pending_cr = 0;
     char buf[READ_BLOCK];
-    ssize_t n;
+    int64_t n;
     while ((n = read_some(fd, buf, sizeof buf)) > 0) {
         if (shown) out_stream_text(&pending_cr, out_current, buf, n);
         util_poll_events();
         if (break_flag) return break_flag;
     }
-    return 0;
+    return break_flag;
 }
 
 int32_t type_refill_window(int fd, char* buf, int32_t pos, int32_t len, int32_t needed, int32_t* new_len, bool* moved)
@@ -279,9 +275,9 @@ int32_t type_list_plain(const char* path, int show_all, int showtabs, int marker
     out_level_scope lvl(OUT_RESULT);
     plain_lister lister(show_all, showtabs, marker_form, max_lines);
     char buf[READ_BLOCK];
-    ssize_t n;
+    int64_t n;
     while (!lister.done() && (n = read_some(fd, buf, sizeof buf)) > 0) {
-        for (ssize_t i = 0; i < n && !lister.done(); ++i) {
+        for (int64_t i = 0; i < n && !lister.done(); ++i) {
             lister.put(buf[i]);
             util_poll_tick();
             if (break_flag) return break_flag;

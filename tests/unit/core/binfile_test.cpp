@@ -14,7 +14,9 @@
 #include <thread>
 #include <vector>
 
+#include "core/events.h"
 #include "core/files.h"
+#include "core/hooks.h"
 #include "core/output.h"
 #include "support/output_capture.h"
 
@@ -554,6 +556,76 @@ TEST_F(BinFile, WholeTransfers)
         EXPECT_EQ(n, 200000) << chunked;
         EXPECT_EQ(got, data.substr(0, 200000)) << chunked;
     }
+}
+
+// A read that waits for bytes that do not come (a pipe or FIFO whose
+// writer writes nothing) ends at a Break: the interface's pump, which runs
+// only while the read waits, raises it here. A Break raised before does not
+// keep bytes that are there from being read.
+int waiting_pumps = 0;
+struct break_by_pump {
+    break_by_pump()
+    {
+        waiting_pumps = 0;
+        break_flag = 0;
+        gui_hooks.pump_events = [] {
+            ++waiting_pumps;
+            break_flag = 1;
+        };
+    }
+    ~break_by_pump()
+    {
+        gui_hooks.pump_events = nullptr;
+        break_flag = break_parked = 0;
+    }
+};
+
+TEST_F(BinFile, BreakEndsAReadThatWaits)
+{
+    int p[2];
+    ASSERT_EQ(pipe(p), 0);
+    char b[16];
+    {
+        break_by_pump brk;
+        errno = 0;
+        EXPECT_EQ(io_read_some(p[0], b, sizeof b), -1);
+        EXPECT_EQ(errno, EINTR);
+        EXPECT_EQ(waiting_pumps, 1);
+    }
+    {
+        // Some bytes, then none: the whole transfer ends at the Break.
+        break_by_pump brk;
+        ASSERT_EQ(write(p[1], "abc", 3), 3);
+        EXPECT_EQ(io_read_full(p[0], b, sizeof b), -1);
+        EXPECT_EQ(waiting_pumps, 1);
+    }
+    {
+        break_by_pump brk;
+        break_flag = 1;
+        ASSERT_EQ(write(p[1], "abc", 3), 3);
+        EXPECT_EQ(io_read_some(p[0], b, sizeof b), 3);
+        EXPECT_EQ(waiting_pumps, 0);
+    }
+    close(p[0]);
+    close(p[1]);
+
+    // A buffered reader on a FIFO that a writer holds open: the Break is
+    // its sticky code 1, with no message (the file is not at fault).
+    ASSERT_EQ(mkfifo(path("fifo").c_str(), 0600), 0);
+    const int holder = open(path("fifo").c_str(), O_RDWR);
+    ASSERT_GE(holder, 0);
+    output_capture cap;
+    io_bfile* f = open_file("fifo", 0);
+    ASSERT_NE(f, nullptr);
+    {
+        break_by_pump brk;
+        EXPECT_EQ(io_bf_read(f, b, sizeof b), -1);
+        EXPECT_EQ(f->rc, 1);
+        EXPECT_EQ(waiting_pumps, 1);
+    }
+    EXPECT_EQ(cap.text(), "");
+    io_bf_close(f);
+    close(holder);
 }
 
 }  // namespace
