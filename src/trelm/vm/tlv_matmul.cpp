@@ -5,7 +5,6 @@
 #include <cstring>
 #include <memory>
 #include <new>
-#include <vector>
 
 #if defined(__x86_64__)
 #include <immintrin.h>
@@ -487,6 +486,9 @@ void mm_scan_col_flags(const double* br, const double* bi, int32_t p, int64_t k0
 constexpr int64_t MM_SCAN_SLICE = int64_t(1) << 16;
 constexpr int64_t MM_SCAN_BATCH = int64_t(1) << 24;
 constexpr int64_t MM_SCAN_SLICES_MAX = 64;
+// The most flags the slices keep together (32 MB): B's with many columns
+// are scanned on one thread.
+constexpr int64_t MM_SCAN_FLAGS_MAX = int64_t(1) << 22;
 
 // The flags of B's columns (MM_MISSING, MM_ODD); br and bi are B's parts.
 // Returns the columns kept, -1 when a column holds a NaN or an infinity
@@ -502,13 +504,13 @@ int32_t mm_scan_cols(const double* br, const double* bi, int32_t m, int32_t p, u
     const int64_t grain = std::max<int64_t>(1, MM_SCAN_SLICE / width);
     const int64_t batch = std::max<int64_t>(grain, MM_SCAN_BATCH / width / grain * grain);
     const int64_t slices = std::min<int64_t>(par_slices(std::min<int64_t>(m, batch), grain), MM_SCAN_SLICES_MAX);
-    // One slice's flags when the slices' would take more than B's own rows.
-    const int64_t ways = slices * width <= std::max<int64_t>(int64_t(m) * width, MM_SCAN_SLICE) ? slices : 1;
+    const int64_t ways = std::max<int64_t>(1, std::min<int64_t>(slices, MM_SCAN_FLAGS_MAX / width));
     auto wide = mm_work<int64_t>(ways * width);
     if (!wide) return -2;
     int64_t* f = wide.get();
     memset(f, 0, sizeof(int64_t) * static_cast<size_t>(ways * width));
-    std::vector<mm_span> spans(static_cast<size_t>(ways), *span);
+    mm_span spans[MM_SCAN_SLICES_MAX];
+    std::fill_n(spans, ways, *span);
     for (int64_t k0 = 0; k0 < m; k0 += batch) {
         const int64_t k1 = std::min<int64_t>(m, k0 + batch);
         if (row_bad)
@@ -516,11 +518,11 @@ int32_t mm_scan_cols(const double* br, const double* bi, int32_t m, int32_t p, u
                 if (mm_break()) return -3;
         const int64_t per = std::max<int64_t>(grain, (k1 - k0 + ways - 1) / ways);
         par_for(k1 - k0, per, [&](int64_t slice, int64_t lo, int64_t hi) {
-            mm_scan_col_flags(br, bi, p, k0 + lo, k0 + hi, f + slice * width, &spans[static_cast<size_t>(slice)],
+            mm_scan_col_flags(br, bi, p, k0 + lo, k0 + hi, f + slice * width, &spans[slice],
                               row_bad);
         });
     }
-    for (int64_t w = 0; w < ways; ++w) mm_widen(span, spans[static_cast<size_t>(w)]);
+    for (int64_t w = 0; w < ways; ++w) mm_widen(span, spans[w]);
     int32_t kept = 0;
     for (int32_t j = 0; j < p; ++j) {
         int64_t g = 0;
