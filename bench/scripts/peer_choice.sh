@@ -142,6 +142,6 @@ else:
     Vh = Bi @ M @ Bi
 print(f"{time.perf_counter() - t:.4f}")
 PY
-peer_compare "peer_choice: _predict xb, 10^7 x 10 vs numpy X @ b" p_xb.do "$py" np.py xb
+peer_compare "peer_choice: _predict xb, 10^7 x 10 vs numpy X @ b (the goal: <= 1.0)" p_xb.do "$py" np.py xb
 peer_compare "peer_choice: _predict stdp, 10^7 x 10 vs numpy row quadratic form" p_stdp.do "$py" np.py stdp
 peer_compare "peer_choice: _huber, 10^7 x 10 vs numpy HC0 sandwich" hub.do "$py" np.py hub

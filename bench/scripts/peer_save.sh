@@ -3,13 +3,14 @@
 # timed with timer, against numpy's tofile of the same bytes (a C-ordered
 # 10^7 x 4 array, the records' layout) into the same folder. Both write to
 # the page cache and both replace a file of that size that exists already.
-# A second row saves to a new name, beside tofile into a new file: save
-# writes a temporary file and renames it, and a file system may write a
-# renamed file out before the rename that puts it over an older one
-# completes (so that a crash cannot leave the name on a file of zeros),
-# which tofile, writing the old file over in place, does not wait for.
-# A third row saves over the file while another writer keeps the disk busy,
-# beside tofile to a new name renamed over the old file.
+# A second row saves to a new name, beside tofile into a new file: the
+# writing alone, without a file to replace. A third row saves over the file
+# while another writer keeps the disk busy, beside tofile to a new name
+# renamed over the old file: a file system may write a file renamed over
+# another out before the rename completes (so that a crash cannot leave the
+# name on a file of zeros), which on a busy disk takes as long as the disk
+# needs for the whole file; save swaps the new file in for the old one
+# instead, which waits for no disk.
 #
 # BENCH_RUNS sets the turns of the comparison (default 5); ORVEL_THREADS
 # the threads orvel uses. With ORVEL_BEFORE naming another orvel binary, it

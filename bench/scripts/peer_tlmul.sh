@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Trelm's matrix product, cross products and column sums, each timed
 # inside its own program, the data made first, outside the timing:
-#   A*A                  numpy A @ A, A 1000 x 1000 (the goal: <= 1.2)
+#   A*A                  numpy A @ A, A 1000 x 1000 (the goal: <= 1.05)
 #   cross(X,X)           numpy X.T @ X, X 10^7 x 20, an array and a view
 #                        (the goal: <= 1.5)
 #   quadcross(X,X)       the same (the goal: <= 3)
@@ -72,7 +72,7 @@ row() {
   peer_compare "peer_tlmul: $label" "$dofile" "$@"
   peer_before "peer_tlmul: $label" "$dofile"
 }
-row "A*A vs numpy A @ A, $order^2 (the goal: <= 1.2)" mul.do "$py" "$dir/tlmul.py" mul "$order"
+row "A*A vs numpy A @ A, $order^2 (the goal: <= 1.05)" mul.do "$py" "$dir/tlmul.py" mul "$order"
 row "cross(X,X) vs numpy X.T @ X, $n x 20 array (the goal: <= 1.5)" cross_array.do "$py" "$dir/tlmul.py" cross "$n"
 row "cross(X,X) vs numpy X.T @ X, $n x 20 view (the goal: <= 1.5)" cross_view.do "$py" "$dir/tlmul.py" cross "$n"
 row "quadcross(X,X) vs numpy X.T @ X, $n x 20 array (the goal: <= 3)" quad_array.do "$py" "$dir/tlmul.py" cross "$n"

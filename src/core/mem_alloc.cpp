@@ -36,7 +36,7 @@ void* mem_alloc(int64_t n)
     // per 2 MB instead of one per 4 KB. Only a hint: where the kernel has no
     // huge pages to give, nothing changes.
     constexpr int64_t HUGE_PAGE = int64_t{2} << 20;
-    if (p && n >= 4 * HUGE_PAGE) {
+    if (p && n >= 2 * HUGE_PAGE) {
         const auto at = reinterpret_cast<uintptr_t>(p);
         const uintptr_t from = (at + HUGE_PAGE - 1) & ~static_cast<uintptr_t>(HUGE_PAGE - 1);
         const uintptr_t to = (at + static_cast<uintptr_t>(n)) & ~static_cast<uintptr_t>(HUGE_PAGE - 1);

@@ -21,7 +21,7 @@ int32_t ds_repart(dsadf* ds, uint64_t new_width);
 // ---- A move left to the command that adds the variable ---------------------------
 //
 // A command that computes every cell of the one numeric variable it adds
-// (generate) may have the records move to their new width and the new
+// (generate, _predict) may have the records move to their new width and the new
 // cells written in one pass over the data. It asks with ds_widen_defer
 // before the variable is added: the next ds_add_var of a numeric type
 // (byte to double) then reserves exactly as always, with the same checks,
@@ -39,6 +39,27 @@ inline bool ds_widen_pending(const dsadf* ds) { return ds->obs.pending_width != 
 // null, says whether they were). 0, or 9666 after the fatal message when
 // the observation map cannot follow.
 int32_t ds_widen_run(dsadf* ds, ds_cell_filler* filler, bool* filled);
+// The request for the lifetime of a command that fills the variable its
+// line adds: made at construction (none for a null dataset); at the end the
+// request ends and a move still waiting runs, on every way out.
+class ds_widen_later {
+public:
+    explicit ds_widen_later(dsadf* ds) : ds_(ds)
+    {
+        if (ds_) ds_widen_defer(ds_, true);
+    }
+    ~ds_widen_later()
+    {
+        if (!ds_) return;
+        ds_widen_defer(ds_, false);
+        ds_widen_run(ds_, nullptr, nullptr);
+    }
+    ds_widen_later(const ds_widen_later&) = delete;
+    ds_widen_later& operator=(const ds_widen_later&) = delete;
+
+private:
+    dsadf* ds_;
+};
 // ds_reserve for one new variable of add_width bytes, as ds_add_var asks
 // for it: with defer, a move of the records may wait (above).
 int32_t ds_reserve_var(dsadf* ds, uint64_t add_width, bool defer);

@@ -101,29 +101,6 @@ int32_t placement(const char* word, int32_t var_mark)
     return syn_var_find_in(word, 1, 0, ds_nam, var_mark);
 }
 
-// A new number's records may wait to widen until its cells are computed,
-// so that the records are moved and filled in one pass: asked for as the
-// line is parsed (the parser adds the variable), and on every way out the
-// request ends and a move still waiting runs.
-class widen_later {
-public:
-    explicit widen_later(dsadf* ds) : ds_(ds)
-    {
-        if (ds_) ds_widen_defer(ds_, true);
-    }
-    ~widen_later()
-    {
-        if (!ds_) return;
-        ds_widen_defer(ds_, false);
-        ds_widen_run(ds_, nullptr, nullptr);
-    }
-    widen_later(const widen_later&) = delete;
-    widen_later& operator=(const widen_later&) = delete;
-
-private:
-    dsadf* ds_;
-};
-
 // One group of generate (the whole range without by): the values of the
 // block's range into variable v, and after the last group the note and
 // the variable's place.
@@ -240,8 +217,11 @@ int32_t cmd_generate(cmd_ctx& ctx)
         .existing = 0,
         .exp_type = 3,
     };
-    // Under by the variable is filled a group at a time.
-    const widen_later widen(ctx.by.mode == 0 ? ds_current : nullptr);
+    // A new number's records may wait to widen until its cells are
+    // computed, so that the records are moved and filled in one pass (the
+    // parser adds the variable); under by the variable is filled a group at
+    // a time.
+    const ds_widen_later widen(ctx.by.mode == 0 ? ds_current : nullptr);
     if (int32_t rc = syn_parse_as(&ctx.cur, b, line_spec)) return rc;
     if (later_group) syn_opts_reset(b);
 

@@ -6,6 +6,7 @@
 #include "core/events.h"
 #include "core/settings.h"
 #include "data/dataset.h"
+#include "data/segments.h"
 #include "interp/exec/cmd_ctx.h"
 #include "interp/expr/est_results.h"
 #include "interp/syntax/names.h"
@@ -107,6 +108,10 @@ int32_t cmd__predict(cmd_ctx& ctx)
     syn_block* b = &ctx.syn;
     static constexpr syn_cmd_spec spec{
         .varlist = SYN_REQUIRED, .weights = SYN_REFUSED, .options = SYN_OPTIONAL, .existing = 0};
+    // The new variable's records may wait to widen until its cells are
+    // made, so that they move and are filled in one pass (the parser adds
+    // the variable).
+    const ds_widen_later widen(ctx.by.mode == 0 ? ds_current : nullptr);
     if (int32_t rc = syn_parse_as(&ctx.cur, b, spec)) return rc;
     const int32_t rc = prd_run(b);
     if (rc) return break_flag ? 1 : rc;

@@ -83,6 +83,12 @@ struct prd_job {
 // factor variables, no rules) of observations lo .. hi into var, a block at
 // a time over the threads. 0, or 1 on Break.
 int32_t prd_fast(prd_job& c, int32_t var, int64_t lo, int64_t hi, int st);
+// When the records wait to widen for var (ds_widen_defer), moves them:
+// with the statistic st of the plain path made as they move (*filled) when
+// it needs only x'b (plain: no operators, factor variables or rules), no
+// condition selects observations and every input is a double, else
+// without. 0, 1 on Break, or the move's return code.
+int32_t prd_widen(prd_job& c, int32_t var, int64_t lo, int64_t hi, int st, bool plain, bool* filled);
 // The statistic of any class over observations lo .. hi into var, row by
 // row. 0, or 1 on Break.
 int32_t prd_blocks(prd_job& c, int32_t var, int64_t lo, int64_t hi);

@@ -1,17 +1,25 @@
 // The kernels of a prediction: each observation's row of regressors (from
 // the coefficients' columns, or from an analysis-of-variance model's cells),
 // the statistics of one row, and the fast path that reads and writes the
-// dataset's records in place when every input is a double.
+// dataset's records in place when every input is a double, or fills the new
+// cells as the records widen to hold them.
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <vector>
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 #include "core/events.h"
 #include "core/missing.h"
 #include "core/par.h"
 #include "data/cells.h"
 #include "data/dataset.h"
+#include "data/record_move.h"
+#include "data/segments.h"
 #include "data/store_blocks.h"
 #include "interp/expr/est_results.h"
 #include "matrix/fv/fv_cols.h"
@@ -265,11 +273,11 @@ inline bool prd_record_extras(const prd_job& c, const prd_rec_layout& rd, const 
     return good;
 }
 
-// The statistics that need only x'b over m records of one segment, each
-// written straight into its record: the sum runs over the columns in the
-// same order as the column-wise loop, so the values are the same.
-void prd_xb_records(const prd_job& c, const prd_rec_layout& rd, char* run, int32_t m, const uint8_t* ok, int st,
-                    int64_t* missing)
+// The statistics that need only x'b over m records stride bytes apart,
+// each written straight into its record: the sum runs over the columns in
+// the same order as the column-wise loop, so the values are the same.
+void prd_xb_records(const prd_job& c, const prd_rec_layout& rd, char* run, uint64_t stride, int32_t m,
+                    const uint8_t* ok, int st, int64_t* missing)
 {
     const int32_t n = c.n;
     const double* bv = c.b.data();
@@ -277,7 +285,7 @@ void prd_xb_records(const prd_job& c, const prd_rec_layout& rd, char* run, int32
     const double* cv = rd.col_val.data();
     int64_t mi = 0;
     for (int32_t i = 0; i < m; ++i) {
-        char* r = run + static_cast<uint64_t>(i) * rd.stride;
+        char* r = run + static_cast<uint64_t>(i) * stride;
         double xb = 0, y = 0;
         bool good = prd_record_extras(c, rd, r, &xb, &y) && ok[i];
         for (int32_t j = 0; j < n; ++j) {
@@ -288,6 +296,87 @@ void prd_xb_records(const prd_job& c, const prd_rec_layout& rd, char* run, int32
         ds_detail::store_double(r + rd.out_off, prd_checked(good ? prd_stat_value(c, xb, y, 0, st) : MV_SYS, &mi));
     }
     *missing += mi;
+}
+
+#if defined(__x86_64__)
+// The doubles at byte at of four records stride bytes apart.
+__attribute__((target("avx2"))) inline __m256d prd_lanes(const char* r, uint64_t stride, int32_t at)
+{
+    return _mm256_set_pd(ds_detail::load<double>(r + 3 * stride + at), ds_detail::load<double>(r + 2 * stride + at),
+                         ds_detail::load<double>(r + stride + at), ds_detail::load<double>(r + at));
+}
+
+// prd_xb_records for the linear prediction and the residual without an
+// offset's logarithm, four records at a time in AVX2 registers: each lane
+// takes its record's terms in the same order, by the same multiplications
+// and additions (no fused ones), so the values are the same to the bit.
+// Returns the records it took (a multiple of four).
+__attribute__((target("avx2"))) int32_t prd_xb_records_avx2(const prd_job& c, const prd_rec_layout& rd, char* run,
+                                                           uint64_t stride, int32_t m, const uint8_t* ok, int st,
+                                                           int64_t* missing)
+{
+    const int32_t n = c.n;
+    const double* bv = c.b.data();
+    const int32_t* co = rd.col_off.data();
+    const double* cv = rd.col_val.data();
+    const __m256d sys = _mm256_set1_pd(MV_SYS);
+    const __m256i one = _mm256_set1_epi64x(1);
+    int64_t mi = 0;
+    int32_t i = 0;
+    for (; i + 4 <= m; i += 4) {
+        char* r = run + static_cast<uint64_t>(i) * stride;
+        uint32_t okv;
+        std::memcpy(&okv, ok + i, 4);
+        // A lane is bad where its record is not selected or a value is missing.
+        __m256d bad = _mm256_castsi256_pd(_mm256_cmpgt_epi64(
+            one, _mm256_cvtepu8_epi64(_mm_cvtsi32_si128(static_cast<int32_t>(okv)))));
+        __m256d xb = _mm256_setzero_pd();
+        if (c.off_var) {
+            xb = prd_lanes(r, stride, rd.off_off);
+            bad = _mm256_or_pd(bad, _mm256_cmp_pd(xb, sys, _CMP_GE_OQ));
+        }
+        __m256d y = _mm256_setzero_pd();
+        if (c.need_y) {
+            y = prd_lanes(r, stride, rd.y_off);
+            bad = _mm256_or_pd(bad, _mm256_cmp_pd(y, sys, _CMP_GE_OQ));
+        }
+        for (int32_t j = 0; j < n; ++j) {
+            const __m256d v = co[j] >= 0 ? prd_lanes(r, stride, co[j]) : _mm256_set1_pd(cv[j]);
+            bad = _mm256_or_pd(bad, _mm256_cmp_pd(v, sys, _CMP_GE_OQ));
+            xb = _mm256_add_pd(xb, _mm256_mul_pd(_mm256_set1_pd(bv[j]), v));
+        }
+        const __m256d value = st == PRD_RESID ? _mm256_sub_pd(y, xb) : xb;
+        // Stored as is when selected, present and a number below "."; "."
+        // otherwise, and counted.
+        const __m256d keep = _mm256_andnot_pd(bad, _mm256_cmp_pd(value, sys, _CMP_LT_OQ));
+        const __m256d out = _mm256_blendv_pd(sys, value, keep);
+        mi += 4 - __builtin_popcount(static_cast<unsigned>(_mm256_movemask_pd(keep)));
+        alignas(32) double o4[4];
+        _mm256_store_pd(o4, out);
+        for (int k = 0; k < 4; ++k) ds_detail::store_double(r + static_cast<uint64_t>(k) * stride + rd.out_off, o4[k]);
+    }
+    *missing += mi;
+    return i;
+}
+
+bool prd_have_avx2()
+{
+    static const bool have = (__builtin_cpu_init(), __builtin_cpu_supports("avx2") != 0);
+    return have;
+}
+#endif
+
+// prd_xb_records, four records at a time where the processor can and the
+// statistic allows.
+void prd_xb_records_fast(const prd_job& c, const prd_rec_layout& rd, char* run, uint64_t stride, int32_t m,
+                         const uint8_t* ok, int st, int64_t* missing)
+{
+    int32_t done = 0;
+#if defined(__x86_64__)
+    if ((st == PRD_XB || st == PRD_RESID) && !c.off_log && prd_have_avx2())
+        done = prd_xb_records_avx2(c, rd, run, stride, m, ok, st, missing);
+#endif
+    if (done < m) prd_xb_records(c, rd, run + static_cast<uint64_t>(done) * stride, stride, m - done, ok + done, st, missing);
 }
 
 // Copies the columns, offset and outcome of m records of one segment into
@@ -319,7 +408,79 @@ void prd_gather_records(const prd_job& c, const prd_rec_layout& rd, const char* 
     if (c.need_y) column(rd.y_off, y);
 }
 
+// The new variable's cells made as the records widen to hold it: each
+// run of records is in the mover's buffer, at the new width, between the
+// reading of the old records and the writing of the new ones, and its
+// statistics are written there (the kernel of the in-place path, so the
+// values are the same). Observations outside the range get "." (counted
+// by prd_finish, as after the other paths); the scratch record is left.
+class prd_widen_filler final : public ds_cell_filler {
+public:
+    prd_widen_filler(const prd_job& c, const prd_rec_layout& rd, int64_t lo, int64_t hi, int st)
+        : c_(c), rd_(rd), lo_(lo), hi_(hi), st_(st)
+    {
+    }
+
+    void fill(uint32_t first, uint32_t n, char* cells, uint64_t stride) override
+    {
+        if (stop_.load(std::memory_order_relaxed)) return;
+        constexpr int32_t SUB = 1024;
+        uint8_t ok[SUB];
+        std::fill_n(ok, SUB, uint8_t{1});
+        char* const base = cells - rd_.out_off;
+        int64_t mi = 0;
+        const int64_t end = static_cast<int64_t>(first) + n;
+        for (int64_t o = first; o < end;) {
+            char* const r = base + static_cast<uint64_t>(o - first) * stride;
+            if (o == 0) {
+                ++o;
+            } else if (o < lo_ || o > hi_) {
+                ds_detail::store_double(r + rd_.out_off, MV_SYS);
+                ++o;
+            } else {
+                const auto m = static_cast<int32_t>(std::min<int64_t>(SUB, std::min(end, hi_ + 1) - o));
+                prd_xb_records_fast(c_, rd_, r, stride, m, ok, st_, &mi);
+                o += m;
+            }
+        }
+        missing_.fetch_add(mi, std::memory_order_relaxed);
+    }
+
+    void between_batches() override
+    {
+        util_poll_events();
+        if (break_flag) stop_.store(true, std::memory_order_relaxed);
+    }
+
+    bool stopped() const { return stop_.load(std::memory_order_relaxed); }
+    int64_t missing() const { return missing_.load(std::memory_order_relaxed); }
+
+private:
+    const prd_job& c_;
+    const prd_rec_layout& rd_;
+    const int64_t lo_, hi_;
+    const int st_;
+    std::atomic<bool> stop_{false};
+    std::atomic<int64_t> missing_{0};
+};
+
 }  // namespace
+
+int32_t prd_widen(prd_job& c, int32_t var, int64_t lo, int64_t hi, int st, bool plain, bool* filled)
+{
+    *filled = false;
+    dsadf* ds = ds_current;
+    if (!ds_widen_pending(ds)) return 0;
+    if (!plain || c.need_v || c.req.sel.has_cond()) return ds_widen_run(ds, nullptr, nullptr);
+    const prd_rec_layout rd = prd_records_of(c, var);
+    if (!rd.direct || static_cast<uint64_t>(rd.out_off) != ds->obs.pending_copy) return ds_widen_run(ds, nullptr, nullptr);
+    prd_widen_filler filler(c, rd, lo, hi, st);
+    if (int32_t rc = ds_widen_run(ds, &filler, filled)) return rc;
+    if (!*filled) return 0;
+    if (filler.stopped()) return 1;
+    c.nmiss += filler.missing();
+    return 0;
+}
 
 // x'b and x'Vx column by column. The condition is taken first, in order.
 // Each piece's missing count is added in piece order.
@@ -351,7 +512,7 @@ int32_t prd_fast(prd_job& c, int32_t var, int64_t lo, int64_t hi, int st)
                 for (int32_t i = 0; i < m; ++i) ok[static_cast<size_t>(i)] = !sel.has_cond() || cond[static_cast<size_t>(q + i)];
                 char* run = rd.direct ? ds_record_run(ds_current, first, m) : nullptr;
                 if (run && !c.need_v) {
-                    prd_xb_records(c, rd, run, m, ok.data(), st, &miss[static_cast<size_t>(piece)]);
+                    prd_xb_records_fast(c, rd, run, rd.stride, m, ok.data(), st, &miss[static_cast<size_t>(piece)]);
                     continue;
                 }
                 if (run) {

@@ -425,7 +425,11 @@ int32_t prd_setup(const prd_request& r, prd_job_ptr* job)
 
 int32_t prd_predict(prd_job& c)
 {
-    if (c.manova) return prd_manova(c);
+    bool filled = false;
+    if (c.manova) {
+        if (int32_t rc = prd_widen(c, c.req.var, 1, 0, c.stat, false, &filled)) return rc;
+        return prd_manova(c);
+    }
     const prd_request& r = c.req;
     const int32_t cls = r.cls;
     const ms_stripe* cn = ms_find("colnames", RES_K_EST_STRIPE);
@@ -441,7 +445,10 @@ int32_t prd_predict(prd_job& c)
     int64_t lo = first_obs;
     if (int32_t rc = prd_layout(c, cn, bm, vm)) return rc;
     const bool plain = !c.ts && !c.fvt && c.rules.empty() && cls != 2 && cls != 4 && !(cls == 7 && st == PRD_STDDP);
-    if (plain) {
+    if (int32_t rc = prd_widen(c, var, lo, hi, st, plain, &filled)) return rc;
+    if (filled) {
+        lo = hi + 1;
+    } else if (plain) {
         if (int32_t rc = prd_fast(c, var, lo, hi, st)) return rc;
         lo = hi + 1;
     }

@@ -13,6 +13,7 @@
 #endif
 
 #include "core/missing.h"
+#include "core/par.h"
 #include "numeric/lapack_bridge.h"
 #include "trelm/vm/tlv_vm.h"
 #include "trelm/vm/tlv_vmstate.h"
@@ -477,6 +478,18 @@ void mm_scan_col_flags(const double* br, const double* bi, int32_t p, int64_t k0
     }
 }
 
+// The column scan's rows are shared among the threads in slices of about
+// this many elements, each slice with flags and magnitudes of its own that
+// are joined after (ORs, a least and a most: the same in any order). Break
+// is looked at once per row of B, as the scan of one thread did, a batch
+// of rows at a time before the batch is scanned.
+constexpr int64_t MM_SCAN_SLICE = int64_t(1) << 16;
+constexpr int64_t MM_SCAN_BATCH = int64_t(1) << 24;
+constexpr int64_t MM_SCAN_SLICES_MAX = 64;
+// The most flags the slices keep together (32 MB): B's with many columns
+// are scanned on one thread.
+constexpr int64_t MM_SCAN_FLAGS_MAX = int64_t(1) << 22;
+
 // The flags of B's columns (MM_MISSING, MM_ODD); br and bi are B's parts.
 // Returns the columns kept, -1 when a column holds a NaN or an infinity
 // and no missing value (only the accumulation leaves such a value out
@@ -487,17 +500,34 @@ void mm_scan_col_flags(const double* br, const double* bi, int32_t p, int64_t k0
 int32_t mm_scan_cols(const double* br, const double* bi, int32_t m, int32_t p, uint8_t* flags, mm_span* span,
                      uint8_t* row_bad = nullptr)
 {
-    auto wide = mm_work<int64_t>(p);
+    const int64_t width = p > 0 ? p : 1;
+    const int64_t grain = std::max<int64_t>(1, MM_SCAN_SLICE / width);
+    const int64_t batch = std::max<int64_t>(grain, MM_SCAN_BATCH / width / grain * grain);
+    const int64_t slices = std::min<int64_t>(par_slices(std::min<int64_t>(m, batch), grain), MM_SCAN_SLICES_MAX);
+    const int64_t ways = std::max<int64_t>(1, std::min<int64_t>(slices, MM_SCAN_FLAGS_MAX / width));
+    auto wide = mm_work<int64_t>(ways * width);
     if (!wide) return -2;
     int64_t* f = wide.get();
-    memset(f, 0, sizeof(int64_t) * static_cast<size_t>(p));
-    for (int32_t k = 0; k < m; ++k) {
-        if (row_bad && mm_break()) return -3;
-        mm_scan_col_flags(br, bi, p, k, k + 1, f, span, row_bad);
+    memset(f, 0, sizeof(int64_t) * static_cast<size_t>(ways * width));
+    mm_span spans[MM_SCAN_SLICES_MAX];
+    std::fill_n(spans, ways, *span);
+    for (int64_t k0 = 0; k0 < m; k0 += batch) {
+        const int64_t k1 = std::min<int64_t>(m, k0 + batch);
+        if (row_bad)
+            for (int64_t k = k0; k < k1; ++k)
+                if (mm_break()) return -3;
+        const int64_t per = std::max<int64_t>(grain, (k1 - k0 + ways - 1) / ways);
+        par_for(k1 - k0, per, [&](int64_t slice, int64_t lo, int64_t hi) {
+            mm_scan_col_flags(br, bi, p, k0 + lo, k0 + hi, f + slice * width, &spans[slice],
+                              row_bad);
+        });
     }
+    for (int64_t w = 0; w < ways; ++w) mm_widen(span, spans[w]);
     int32_t kept = 0;
     for (int32_t j = 0; j < p; ++j) {
-        flags[j] = static_cast<uint8_t>(f[j]);
+        int64_t g = 0;
+        for (int64_t w = 0; w < ways; ++w) g |= f[w * width + j];
+        flags[j] = static_cast<uint8_t>(g);
         if (flags[j] == MM_ODD) return -1;
         kept += flags[j] == 0;
     }

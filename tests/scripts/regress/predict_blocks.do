@@ -18,6 +18,12 @@ _predict double p, xb
 _predict double e, residuals
 assert p == _b[x1] * x1 + _b[x2] * x2 + _b[_cons]
 assert e == y - (_b[x1] * x1 + _b[x2] * x2 + _b[_cons])
+* The records widened to hold p and e as they were made; the room e leaves
+* takes the next one where the records lie.
+drop e
+_predict double e2, residuals
+assert e2 == y - (_b[x1] * x1 + _b[x2] * x2 + _b[_cons])
+count if missing(e2)
 matrix V = e(V)
 _predict double s if x1 > 50, stdp
 generate double q = V[1,1] * x1 * x1 + 2 * V[1,2] * x1 * x2 + 2 * V[1,3] * x1 + V[2,2] * x2 * x2 + 2 * V[2,3] * x2 + V[3,3]

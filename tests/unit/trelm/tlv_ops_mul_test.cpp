@@ -266,6 +266,16 @@ TEST_F(TlMul, BlasProductAgreesWithTheAccumulation)
          false, true},
         {"itself with a NaN", 40, 40, 40, false, false,
          [](double* a, double*, int32_t, int32_t m, int32_t) { a[7 * m + 2] = std::nan(""); }, true, true},
+        // Large enough that the scan of its columns is shared among threads:
+        // what one slice finds counts for all.
+        {"itself, scanned in slices, with missing values", 300, 300, 300, false, false,
+         [](double* a, double*, int32_t, int32_t m, int32_t) {
+             a[3 * m + 250] = M;
+             a[290 * m + 4] = MA;
+         },
+         false, true},
+        {"itself, scanned in slices, with a NaN in the last", 300, 300, 300, false, false,
+         [](double* a, double*, int32_t, int32_t m, int32_t) { a[295 * m + 7] = std::nan(""); }, true, true},
         {"itself, complex", 30, 30, 30, true, true,
          [](double* a, double*, int32_t n, int32_t m, int32_t) {
              a[2 * m + 4] = M;
