@@ -128,35 +128,6 @@ int rename_no_replace(const char* from, const char* to)
     return rename(from, to) == 0 ? 0 : -1;
 }
 
-// Moves a finished file over the one at to: 0, or -1 with errno. A plain
-// rename over a file whose blocks the file system has not placed yet has
-// some file systems write the whole new file out first (so that a crash
-// soon after cannot leave the name on an empty file), and on a busy disk
-// that makes the rename wait as long as the disk takes to write it all:
-// nothing promises the file durable (there is no fsync), and the writer
-// would wait for the disk all the same. The two names are swapped instead,
-// in one step, as atomic as the rename (the name holds the old file or the
-// new one, never neither), and the old file's new name is removed. The
-// file's bytes reach the disk at the disk's pace, behind the writer. Where
-// the swap is not had (a file system without it, or nothing at to any
-// more), the rename.
-int rename_over(const char* from, const char* to)
-{
-    if (renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_EXCHANGE) == 0) {
-        struct stat st;
-        // A rename onto a folder fails; a swap with one that took the
-        // name meanwhile is taken back.
-        if (lstat(from, &st) == 0 && S_ISDIR(st.st_mode)) {
-            renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_EXCHANGE);
-            errno = EISDIR;
-            return -1;
-        }
-        unlink(from);
-        return 0;
-    }
-    return rename(from, to) == 0 ? 0 : -1;
-}
-
 }  // namespace
 
 int file_dest_find(const char* name, file_dest* dest)
@@ -249,7 +220,7 @@ int file_temp_commit(int fd, const std::string& temp, const std::string& path, m
         chmod(temp.c_str(), mode);
     }
     int r = -1;
-    if (ok) r = no_replace ? rename_no_replace(temp.c_str(), path.c_str()) : rename_over(temp.c_str(), path.c_str());
+    if (ok) r = no_replace ? rename_no_replace(temp.c_str(), path.c_str()) : (rename(temp.c_str(), path.c_str()) == 0 ? 0 : -1);
     if (r != 0) file_temp_remove(temp);
     else live_temp_drop(temp.c_str());
     return r;

@@ -201,8 +201,10 @@ int32_t read_runs_parallel(io_bfile* f, dsadf* ds, uint32_t o0, uint32_t n, int6
 // the file's records, or holding strL references to fill in) are converted
 // a chunk of about this many bytes at a time into one buffer, which is
 // written from there while it is still in the cache. One thread converts
-// and writes: a second one converting beside it slowed the writes by more
-// than it saved.
+// and writes: a save over a file has the file's write-out started behind
+// it on a thread of its own, and with another thread writing (or
+// converting) beside them the three took turns on the processors and the
+// writes slowed by more than the converting beside them saved.
 constexpr int64_t DTA_WRITE_CHUNK = int64_t{1} << 20;
 
 // The conversion buffer, kept from one save to the next: fresh pages cost

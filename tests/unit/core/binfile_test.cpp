@@ -357,10 +357,11 @@ TEST_F(BinFile, ReplacingWriterNeverClobbersTheTarget)
     EXPECT_EQ(entries().size(), 1u);
 }
 
-// A writer of many megabytes, through the buffer and past it, over a file
-// or to a new name: the bytes are the ones written, and a writer that fails
-// still leaves the old file and no temporary.
-TEST_F(BinFile, LargeWriterReplacesWholeOrNotAtAll)
+// A writer that replaces a file has the new file written out to the disk
+// behind it once it holds a few megabytes (a new file is left to the
+// system): the bytes are the ones written, and a writer that fails still
+// leaves the old file and no temporary.
+TEST_F(BinFile, ReplacingWriterStartsTheWriteOutBehindIt)
 {
     const std::string old_bytes(size_t{1} << 20, 'o');
     std::string bytes(size_t{20} << 20, '\0');
@@ -378,6 +379,7 @@ TEST_F(BinFile, LargeWriterReplacesWholeOrNotAtAll)
         io_bfile* f = open_file("data", FO_WRITE | (replaces ? FO_REPLACE : 0));
         ASSERT_NE(f, nullptr);
         write_all(f);
+        EXPECT_EQ(f->behind != nullptr, replaces);
         EXPECT_EQ(io_bf_close(f), 0);
         EXPECT_EQ(contents("data"), bytes);
         EXPECT_EQ(entries().size(), 1u);
@@ -389,6 +391,7 @@ TEST_F(BinFile, LargeWriterReplacesWholeOrNotAtAll)
     ASSERT_NE(f, nullptr);
     f->erase_on_failure = 1;
     write_all(f);
+    ASSERT_NE(f->behind, nullptr);
     ASSERT_EQ(io_bf_write(f, "lost", 4), 4);
     break_descriptor(f);
     EXPECT_EQ(io_bf_flush(f), -693);

@@ -163,34 +163,4 @@ TEST_F(FileStage, AFailedWriteLeavesTheTargetAsItWas)
     EXPECT_EQ(entries(), 1);
 }
 
-// A commit over a file puts the new one at its name in one step: another
-// link to the old file, and a descriptor open on it, keep the old bytes,
-// and no temporary stays. A folder that took the name meanwhile stays
-// there, and the commit fails as a rename onto it does.
-TEST_F(FileStage, ACommitOverAFileLeavesTheOldOneToItsOtherNames)
-{
-    ASSERT_EQ(write_whole(at("t.txt"), "old", 0644), 0);
-    ASSERT_EQ(link(at("t.txt").c_str(), at("kept.txt").c_str()), 0);
-    const int held = open(at("t.txt").c_str(), O_RDONLY);
-    ASSERT_GE(held, 0);
-    ASSERT_EQ(write_whole(at("t.txt"), "new", 0640), 0);
-    EXPECT_EQ(slurp(at("t.txt")), "new");
-    EXPECT_EQ(mode_of(at("t.txt")) & 0777, 0640u);
-    EXPECT_EQ(slurp(at("kept.txt")), "old");
-    char b[4] = {};
-    EXPECT_EQ(pread(held, b, 3, 0), 3);
-    EXPECT_STREQ(b, "old");
-    close(held);
-    EXPECT_EQ(entries(), 2);
-
-    std::string temp;
-    const int fd = file_temp_beside(at("d"), &temp);
-    ASSERT_GE(fd, 0);
-    ASSERT_EQ(mkdir(at("d").c_str(), 0755), 0);
-    EXPECT_EQ(file_temp_commit(fd, temp, at("d"), 0644, false), -1);
-    EXPECT_TRUE(S_ISDIR(mode_of(at("d"))));
-    EXPECT_EQ(entries(), 3);
-    rmdir(at("d").c_str());
-}
-
 }  // namespace

@@ -467,8 +467,9 @@ TEST_F(DtaSaveLoad, FailedSaveKeepsTheOldFileAndLeavesNoPartialFile)
         // records).
         {"disk full in the first chunk", 118, 3, 1 << 20, 693, "I/O error writing .dta file", 300000},
         {"disk full in a later chunk", 118, 3, 6 << 20, 693, "I/O error writing .dta file", 300000},
-        // ... or late in a larger file (14.4 MB of records).
-        {"disk full late in a large file", 118, 6, 12 << 20, 693, "I/O error writing .dta file", 300000},
+        // ... once the write-out of the file to the disk has begun behind the
+        // writer (14.4 MB of records).
+        {"disk full after the write-out began", 118, 6, 12 << 20, 693, "I/O error writing .dta file", 300000},
     };
     struct n_max_guard {
         uint32_t n_max = ds_current->tune.dta.N_max;
@@ -504,8 +505,8 @@ TEST_F(DtaSaveLoad, FailedSaveKeepsTheOldFileAndLeavesNoPartialFile)
 }
 
 // A save over a large file writes the bytes a save to a new name writes
-// (the new file takes the old one's name by a swap of names, which changes
-// nothing in it), also through a link, which stays a link.
+// (the new file's write-out to the disk runs behind the writer, which
+// changes nothing in it), also through a link, which stays a link.
 TEST_F(DtaSaveLoad, SavingOverALargeFileWritesWhatANewFileGets)
 {
     struct n_max_guard {
