@@ -924,7 +924,7 @@ bool expr_reuse_kept_owned(const expr_kept_find& f, const double* values, expr_p
             return false;
         }
         for (size_t l = 0; l < n; ++l) prog->num_pool[k.token_slot[l]] = values[l];
-        for (double& r : prog->sum_regs) r = 0.0;
+        expr_sums_clear(prog);
         prog->rc = 0;
         return true;
     }
@@ -938,7 +938,7 @@ bool expr_reuse_kept_owned(const expr_kept_find& f, const double* values, expr_p
         return false;
     }
     for (int32_t l = 0; l < f.lit_count; ++l) prog->num_pool[k.token_slot[static_cast<size_t>(l)]] = checked[l];
-    for (double& r : prog->sum_regs) r = 0.0;
+    expr_sums_clear(prog);
     prog->rc = 0;
     return true;
 }

@@ -61,6 +61,9 @@ const char* mac_find_len_kept(mac_kept* k, const char* name, int32_t* length);
 // As mac_drop followed by mac_set, without freeing the macro's storage
 // when the outcome is the same.
 int32_t mac_redefine(const char* name, const char* value);
+// mac_redefine of value's n bytes (NUL-terminated) through the memo, which
+// it fills: a loop's counter stored again and again is not looked up.
+int32_t mac_redefine_kept(mac_kept* k, const char* name, const char* value, int64_t n);
 // Nothing for ""; otherwise a new object without looking for an old one of
 // the name (only where none can exist). 0 or 950.
 int32_t mac_set_nonempty(const char* name, const char* value);
