@@ -264,13 +264,9 @@ int32_t mac_set_text_kept(mac_kept* k, const char* name, const char* value, int6
     return set_text_anew(k, name, value, n);
 }
 
-const char* mac_find_len_kept(mac_kept* k, const char* name, int32_t* length)
+const char* mac_find_len_kept_anew(mac_kept* k, const char* name, int32_t* length)
 {
     const int32_t kind = kind_of(name);
-    if (k->payload && k->epoch == obj_store_epoch() && k->kind == kind) {
-        *length = obj_user_length(k->payload);
-        return static_cast<const char*>(k->payload);
-    }
     const char* p = mac_find_len(name, length);
     *k = {const_cast<char*>(p), obj_store_epoch(), kind};
     return p;
