@@ -1703,9 +1703,11 @@ const turn_local* unplain_local(const turn_plan& p, const turn_line& t)
     if (!world.in_program || world.trace || world.rmsg || world.by_mode != 0 || !world.executing ||
         world.version < 800 || world.line_max < 16 || break_flag)
         return EXEC_FV_BODY;
+    // A block nested too deep is the frames' to refuse.
+    if (exec_block_too_deep()) return EXEC_FV_BODY;
     turn_plan p;
     int32_t brace_after = -1;
-    const bool fits = !exec_block_too_deep() && learn_fv_body(p, world, f->first, &brace_after);
+    const bool fits = learn_fv_body(p, world, f->first, &brace_after);
     if (!(world_now() == world)) return EXEC_FV_BODY;
     if (!fits) {
         fv_refused = {world.prog, f->first, head.line.line, head.line.serial, world.version,
