@@ -110,6 +110,29 @@ forvalues j = 1/10 {
     if `j' == 4 continue, break
 }
 display "`s'"
+* The body sets the loop's local to a text, or reads a local set by a
+* later line of the pass before.
+local s 0
+forvalues j = 1/3 {
+    local s = `s' + `j'
+    local j x
+}
+display "`s' [`j']"
+local a 1
+local b 0
+forvalues j = 1/6 {
+    local a = `a' + `b'
+    local b = `a' * 2
+}
+display "`a' `b'"
+local a 1
+local b 0
+forvalues j = 1/6 {
+    local pad x
+    local a = `a' + `b'
+    local b = `a' * 2
+}
+display "`a' `b'"
 * An empty body, and a range with no pass.
 forvalues j = 1/3 {
 }
@@ -139,6 +162,15 @@ while `n' < 3 {
     local ++n
 }
 display "[`t'] [`u'] `n'"
+* A text line before and after the value it sets is read as a number.
+local n 0
+local v 5
+while `n' < 4 {
+    local v = `v' + `n'
+    local ++n
+    local v 10
+}
+display "`v' `n'"
 * Shapes beside the passes: two operators, and a second line of text.
 local i = 0
 while `i' < 1000 {
