@@ -130,13 +130,12 @@ int32_t pass_too_deep_block(int balance, bool old_form)
 
 int32_t exec_brace_block() { return set_version >= 800 ? exec_block_run(&cmd_cursor) : exec_block_run_old(); }
 
-int32_t exec_block_run(const tok_cursor* cur)
+namespace {
+// The lines of a block from prog_cur_line up to its closing brace, saved
+// the state its start saved and rc its code so far.
+[[gnu::always_inline]] inline int32_t run_block_lines(const block_state& saved, int32_t rc)
 {
-    if (!blank_rest(tok_rest(cur))) return brace_error("code follows on the same line as open brace");
-    if (too_deep()) return pass_too_deep_block(1, false);
     block_nest_scope nest;
-    block_state saved;
-    int32_t rc = 0;
     for (;;) {
         note_break(&rc);
         // A loop's lines run again from what they were the last pass.
@@ -173,6 +172,25 @@ int32_t exec_block_run(const tok_cursor* cur)
     }
     saved.restore();
     return rc;
+}
+}  // namespace
+
+int32_t exec_block_run(const tok_cursor* cur)
+{
+    if (!blank_rest(tok_rest(cur))) return brace_error("code follows on the same line as open brace");
+    if (too_deep()) return pass_too_deep_block(1, false);
+    return run_block_lines(block_state{}, 0);
+}
+
+bool exec_block_too_deep() { return too_deep(); }
+
+int32_t exec_block_resume(int32_t rc, uint8_t executing, uint8_t if_state, uint8_t loop_exit)
+{
+    block_state saved;
+    saved.executing = executing;
+    saved.if_state = if_state;
+    saved.loop_exit = loop_exit;
+    return run_block_lines(saved, rc);
 }
 
 int32_t exec_block_run_old()

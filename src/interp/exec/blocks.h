@@ -30,6 +30,14 @@ constexpr int BLOCK_MAX_NEST = 1000;
 int32_t exec_brace_block();
 // The current form: the rest of cur after the "{" must be blank.
 int32_t exec_block_run(const tok_cursor* cur);
+// Whether a block opened now would be nested too deep to run.
+bool exec_block_too_deep();
+// The rest of a current-form block whose first lines ran already without
+// its frame (a loop's passes run in one piece hand it back so), from
+// prog_cur_line: rc is its code so far (that of a line that failed), and
+// executing, if_state and loop_exit the state its start saved, which it
+// puts back as it ends. The block's code.
+int32_t exec_block_resume(int32_t rc, uint8_t executing, uint8_t if_state, uint8_t loop_exit);
 // The old form: the first "{" of cmd_line becomes a blank and the line runs
 // as far as a "}" outside double quotes; without one, the following lines
 // run up to the line holding it. A "{" on a line stops the search on that

@@ -134,6 +134,9 @@ public:
     // Whether another pass may follow one that returned rc.
     static bool go_on(int32_t rc) { return rc == 0 && cmd_loop_exit != LOOP_EXIT_BREAK && !cmd_exit_pending; }
 
+    // Passes were run in one piece (exec_forvalues_turns), as run would.
+    void ran_whole() { ran_ = true; }
+
     int32_t run()
     {
         prog_cur_line = first_;
@@ -540,8 +543,9 @@ bool exec_while_kept_allowed(cmd_ctx& ctx)
     return syn_kept_allowed(&ctx.syn, true);
 }
 
-bool exec_while_kept_test(cmd_ctx& ctx, const expr_kept_find& found, const double* values, expr_prog* prog,
-                          uint64_t* filled, expr_value_memo* memo, int* cond)
+namespace {
+[[gnu::always_inline]] inline bool while_kept_test(cmd_ctx& ctx, const expr_kept_find& found, const double* values,
+                                                   expr_prog* prog, uint64_t* filled, expr_value_memo* memo, int* cond)
 {
     if (!exec_while_kept_allowed(ctx) || found.type != EXPR_NUMERIC) return false;
     if (!expr_reuse_kept_owned(found, values, prog, filled)) return false;
@@ -551,6 +555,22 @@ bool exec_while_kept_test(cmd_ctx& ctx, const expr_kept_find& found, const doubl
     // the memo) runs as it is.
     const bool plain = memo->prog == prog && memo->serial == *filled && !memo->numbers_only;
     *cond = (plain ? expr_eval_num(nullptr, prog, 1) : expr_eval_num_memo(prog, *filled, memo)) != 0 ? 1 : 0;
+    return true;
+}
+}  // namespace
+
+bool exec_while_kept_test(cmd_ctx& ctx, const expr_kept_find& found, const double* values, expr_prog* prog,
+                          uint64_t* filled, expr_value_memo* memo, int* cond)
+{
+    return while_kept_test(ctx, found, values, prog, filled, memo, cond);
+}
+
+bool exec_while_kept_owned(cmd_ctx& ctx, const expr_kept_find& found, const double* values, expr_prog* prog,
+                           uint64_t* filled, expr_value_memo* memo, int32_t* rc)
+{
+    int cond = 0;
+    if (!while_kept_test(ctx, found, values, prog, filled, memo, &cond)) return false;
+    *rc = run_condition_block(ctx, cond, 1, prog_cur_line - 1, block_body{});
     return true;
 }
 
@@ -627,6 +647,8 @@ int32_t cmd_forvalues(cmd_ctx& ctx)
     const double magnitude = std::max(std::fabs(range.start), std::fabs(range.end));
     const double ends_error = std::min(0.5, 1e-13 * magnitude / std::fabs(range.step));
     const double last_k = span < 0 ? -1 : std::floor(span + 1e-10 * std::max(1.0, span) + ends_error);
+    exec_fv_turns turns{range.name, range.start, range.step, last_k, 0, prog_cur_line};
+    mac_kept stored;
     for (double k = 0;; k += 1) {
         const double v = range.start + k * range.step;
         util_pump_events();
@@ -634,9 +656,21 @@ int32_t cmd_forvalues(cmd_ctx& ctx)
             mac_drop(range.name);
             break;
         }
+        // The value's text, stored through the loop's memo of its local.
         char text[64];
-        mac_number_text(text, v, "%18.0g");
-        if ((rc = mac_redefine(range.name, text))) break;
+        const size_t n = mac_number_text_len(text, v);
+        if ((rc = mac_redefine_kept(&stored, range.name, text, static_cast<int64_t>(n)))) break;
+        // Passes whose body is kept lines run in one piece, each as below.
+        turns.k = k;
+        const int whole = exec_forvalues_turns(&turns, &rc);
+        if (whole != EXEC_FV_BODY || turns.k != k) passes.ran_whole();
+        k = turns.k;
+        if (whole == EXEC_FV_PASSED) continue;
+        if (whole == EXEC_FV_ENDED) {
+            mac_drop(range.name);
+            break;
+        }
+        if (whole == EXEC_FV_STOPPED) break;
         rc = passes.run();
     }
     return passes.finish(rc);

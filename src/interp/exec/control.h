@@ -54,6 +54,11 @@ struct expr_value_memo;
 bool exec_while_kept_allowed(cmd_ctx& ctx);
 bool exec_while_kept_test(cmd_ctx& ctx, const expr_kept_find& found, const double* values, expr_prog* prog,
                           uint64_t* filled, expr_value_memo* memo, int* cond);
+// exec_while_kept_test and then the line's pass under the condition found,
+// as cmd_if runs it (its code in *rc): the command of a kept while line
+// whose loop does not run its passes in one piece.
+bool exec_while_kept_owned(cmd_ctx& ctx, const expr_kept_find& found, const double* values, expr_prog* prog,
+                           uint64_t* filled, expr_value_memo* memo, int32_t* rc);
 // The pass of a kept while line (at line_index) under its condition cond,
 // as cmd_if runs it, from the body's line at prog_cur_line (a pass begun
 // elsewhere goes on there); failed_rc non-zero: the line before that one

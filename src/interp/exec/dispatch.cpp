@@ -238,6 +238,8 @@ struct assign_line {
     bool fits = false;  // else the line takes the full path
     bool is_while = false;  // "while exp {", its pieces those of the condition
     char incr = 0;  // "local ++name" ('+') or "local --name" ('-'): no pieces
+    bool is_text = false;  // "local name text": the text stored, no pieces
+    std::string text;
     std::string raw;
     char name[34] = {};  // the local as stored, "_name"
     struct piece {
@@ -311,19 +313,42 @@ void learn_while(assign_line& a, const char* p)
     a.fits = read_pieces(a, p, brace + 1);
 }
 
+// "local name text" from the blanks after the name (at after_name) and the
+// text (at text) on, a text the command takes as it stands (its blanks
+// around it trimmed): one without quotes, references, escapes, braces or
+// control bytes, that does not start with ":" (or "="), after a blank.
+// The text into a.text; false for any other line.
+bool learn_text(assign_line& a, const char* after_name, const char* text)
+{
+    if (after_name == text || *text == 0 || *text == ':' || *text == '=') return false;
+    const char* end = text + strlen(text);
+    while (end > text && end[-1] == ' ') --end;
+    for (const char* q = text; q < end; ++q) {
+        const auto c = static_cast<unsigned char>(*q);
+        if (c < 0x20 || c == 0x7f || c == '"' || c == '`' || c == '$' || c == '\\' || c == '{' || c == '}')
+            return false;
+    }
+    a.text.assign(text, end);
+    return true;
+}
+
 // Reads the line as an assignment of the form above, or as a while line.
 uint32_t assign_serial = 0;
-// Counts the learnings of any place (learn_assign, learn_again).
-uint64_t assign_learned = 0;
+// Counts the changes of what a loop's lines are found to fit the passes in
+// one piece by: a place's learning, a step noted anew and a line's program
+// filled anew (the refusal below holds while the count stays).
+uint64_t turn_inputs = 0;
 
 void learn_assign(assign_line& a, const char* line, size_t n)
 {
     a.used = true;
-    ++assign_learned;
+    ++turn_inputs;
     a.serial = ++assign_serial;
     a.fits = false;
     a.is_while = false;
     a.incr = 0;
+    a.is_text = false;
+    a.text.clear();
     a.again = false;
     a.filled = 0;
     a.raw.assign(line, n);
@@ -346,13 +371,22 @@ void learn_assign(assign_line& a, const char* line, size_t n)
     while (ascii_name_char(*p)) ++p;
     const size_t name_len = static_cast<size_t>(p - name);
     if (name_len > 31) return;
+    const char* after_name = p;
     while (*p == ' ') ++p;
-    if (!sign && (p[0] != '=' || p[1] == '=')) return;
+    const bool text = !sign && p[0] != '=' && learn_text(a, after_name, p);
+    if (!sign && !text && (p[0] != '=' || p[1] == '=')) return;
     if (sign && *p) return;
     a.name[0] = '_';
     memcpy(a.name + 1, name, name_len);
     a.name[name_len + 1] = 0;
     if (syn_check_name(a.name, 0) != 0) return;
+    if (text) {
+        // local name text: the command's store of the text, without its
+        // words read.
+        a.is_text = true;
+        a.fits = true;
+        return;
+    }
     if (sign) {
         // ++name and --name: the command's own addition, without its words read.
         a.incr = sign;
@@ -376,17 +410,19 @@ int32_t value_at[EXPR_KEPT_LITERALS][2];
 
 // The expression of the assignment, its references replaced, into
 // assign_text; its length, or -1 when expansion must do it.
-int32_t assign_expression(const assign_line& a)
+int32_t assign_expression(assign_line& a)
 {
     size_t n = 0;
     for (size_t k = 0; k < a.pieces.size(); ++k) {
-        const assign_line::piece& pc = a.pieces[k];
+        assign_line::piece& pc = a.pieces[k];
         if (n + pc.text.size() >= sizeof assign_text) return -1;
         memcpy(assign_text + n, pc.text.data(), pc.text.size());
         n += pc.text.size();
         if (pc.ref.empty()) break;
+        // Through the reference's memo: a loop's references name the same
+        // few locals, which one memo of the last found would miss in turn.
         int32_t stored;
-        const char* v = mac_find_len(pc.ref.c_str(), &stored);
+        const char* v = mac_find_len_kept(&pc.value, pc.ref.c_str(), &stored);
         const int64_t vlen = v && stored > 0 ? stored - 1 : 0;
         const std::string& after = a.pieces[k + 1].text;
         const char next = vlen > 0 ? v[0] : (after.empty() ? (a.pieces[k + 1].ref.empty() ? 0 : '`') : after[0]);
@@ -413,9 +449,8 @@ bool number_byte(char c) { return (c >= '0' && c <= '9') || c == '.'; }
 // literal, with text of the line's own that is no part of a number on
 // either side (so that any other digits there are read as one literal
 // again), and every other literal lies in the line's own text.
-void learn_again(assign_line& a, const expr_kept_find& found, int32_t n)
+void learn_again_of(assign_line& a, const expr_kept_find& found, int32_t n)
 {
-    ++assign_learned;
     a.again = false;
     const auto refs = static_cast<int32_t>(a.pieces.size()) - 1;
     if (!found.k || refs > EXPR_KEPT_LITERALS || found.lit_count < refs) return;
@@ -458,18 +493,109 @@ void learn_again(assign_line& a, const expr_kept_find& found, int32_t n)
     if (!a.prog) a.prog = expr_prog_make();
 }
 
+// What a line is found to fit a loop's passes by, of what learn_again
+// learns: whether it finds its program again, where, from which
+// references, with which numbers of its own, and whether its program holds
+// it already.
+struct again_seen {
+    bool again;
+    uint64_t filled;
+    const void* k;
+    bool exact;
+    uint64_t generation;
+    int type;
+    int16_t version;
+    int32_t lit_count;
+    int8_t lit_ref[EXPR_KEPT_LITERALS];
+    double own[EXPR_KEPT_LITERALS];  // the numbers of the line's own text (lit_ref -1)
+
+    explicit again_seen(const assign_line& a)
+        : again(a.again), filled(a.filled), k(a.found.k), exact(a.found.exact), generation(a.found.generation),
+          type(a.found.type), version(a.found.version), lit_count(a.again ? a.found.lit_count : 0)
+    {
+        for (int32_t l = 0; l < lit_count; ++l) {
+            lit_ref[l] = a.lit_ref[l];
+            own[l] = a.lit_ref[l] < 0 ? a.found.values[l] : 0;
+        }
+    }
+    bool operator==(const again_seen& o) const
+    {
+        if (again != o.again || filled != o.filled) return false;
+        if (!again) return true;
+        if (k != o.k || exact != o.exact || generation != o.generation || type != o.type || version != o.version ||
+            lit_count != o.lit_count)
+            return false;
+        for (int32_t l = 0; l < lit_count; ++l)
+            if (lit_ref[l] != o.lit_ref[l] || own[l] != o.own[l]) return false;
+        return true;
+    }
+};
+
+// learn_again_of, counted among the changes of what loops are found to fit
+// their passes by when it learns anything new (a line whose numbers are
+// put together at every pass learns the same again and again).
+void learn_again(assign_line& a, const expr_kept_find& found, int32_t n)
+{
+    const again_seen before(a);
+    learn_again_of(a, found, n);
+    if (!(again_seen(a) == before)) ++turn_inputs;
+}
+
+// The number of eight digit bytes (the first in the lowest byte, as eight
+// bytes of text are read).
+[[gnu::always_inline]] inline uint64_t eight_digits(uint64_t w)
+{
+    w = (w & 0x0F0F0F0F0F0F0F0Fu) * 2561 >> 8;
+    w = (w & 0x00FF00FF00FF00FFu) * 6553601 >> 16;
+    return (w & 0x0000FFFF0000FFFFu) * 42949672960001u >> 32;
+}
+
+// Whether the eight bytes are all digits.
+[[gnu::always_inline]] inline bool all_digits(uint64_t w)
+{
+    return ((w & 0xF0F0F0F0F0F0F0F0u) | (((w + 0x0606060606060606u) & 0xF0F0F0F0F0F0F0F0u) >> 4)) ==
+           0x3333333333333333u;
+}
+
+// The n bytes (1 to 8) at p as the last of eight, zero digits before them:
+// read in overlapping pieces that lie inside the n bytes.
+[[gnu::always_inline]] inline uint64_t digits_word(const char* p, int32_t n)
+{
+    uint64_t w;
+    if (n == 8) {
+        memcpy(&w, p, 8);
+        return w;
+    }
+    if (n >= 4) {
+        uint32_t a, b;
+        memcpy(&a, p, 4);
+        memcpy(&b, p + n - 4, 4);
+        w = a | (static_cast<uint64_t>(b) << (8 * (n - 4)));
+    } else {
+        w = static_cast<unsigned char>(p[0]);
+        if (n > 1) w |= static_cast<uint64_t>(static_cast<unsigned char>(p[1])) << 8;
+        if (n > 2) w |= static_cast<uint64_t>(static_cast<unsigned char>(p[2])) << 16;
+    }
+    const int shift = 8 * (8 - n);
+    return (w << shift) | (0x3030303030303030u >> (64 - shift));
+}
+
 // The number of a local's text of vlen bytes when it is an integer of 1 to
-// 15 digits, else false.
+// 15 digits, else false: eight digits at a time.
 [[gnu::always_inline]] inline bool plain_number(const char* v, int32_t vlen, double* value)
 {
     if (vlen < 1 || vlen > 15) return false;
-    uint64_t x = 0;
-    for (int32_t i = 0; i < vlen; ++i) {
-        const unsigned d = static_cast<unsigned>(static_cast<unsigned char>(v[i])) - '0';
-        if (d >= 10) return false;
-        x = x * 10 + d;
+    if (vlen <= 8) {
+        const uint64_t w = digits_word(v, vlen);
+        if (!all_digits(w)) return false;
+        *value = static_cast<double>(eight_digits(w));
+        return true;
     }
-    *value = static_cast<double>(x);
+    uint64_t low;
+    memcpy(&low, v + vlen - 8, 8);
+    const uint64_t high = digits_word(v, vlen - 8);
+    if (!all_digits(high) || !all_digits(low)) return false;
+    *value = static_cast<double>(eight_digits(high) * 100000000u + eight_digits(low));
     return true;
 }
 
@@ -699,6 +825,9 @@ namespace {
 
 // The passes of a loop run whole from a while line's command (below).
 inline bool run_turns(assign_line& a, cmd_ctx& ctx, int32_t line_index, int* cond, int32_t* failed, int32_t* done_rc);
+// Whether the loop of the while line a at line_index was found not to fit
+// those passes, with nothing changed since (below).
+inline bool turns_refused_now(const assign_line& a, int32_t line_index);
 
 // A kept while line, the command's first steps done: its condition parsed
 // from the values (again) or from the text put together (len bytes, its
@@ -709,8 +838,21 @@ inline bool run_turns(assign_line& a, cmd_ctx& ctx, int32_t line_index, int* con
     bool ran = false;
     const int32_t handled = with_ctx(*a.row.row, [&](cmd_ctx& ctx) -> int32_t {
         if (len < 0) {
+            const uint64_t filled = a.filled;
+            if (const int32_t line_index = prog_cur_line - 1; turns_refused_now(a, line_index)) {
+                // A loop whose passes do not run in one piece: the line's
+                // command as it was before those passes were.
+                int32_t pass_rc = 0;
+                const bool owned = exec_while_kept_owned(ctx, a.found, values, a.prog.get(), &a.filled, &a.memo, &pass_rc);
+                if (a.filled != filled) ++turn_inputs;
+                if (!owned) return 0;
+                ran = true;
+                return pass_rc;
+            }
             int cond = 0;
-            if (!exec_while_kept_test(ctx, a.found, values, a.prog.get(), &a.filled, &a.memo, &cond)) return 0;
+            const bool tested = exec_while_kept_test(ctx, a.found, values, a.prog.get(), &a.filled, &a.memo, &cond);
+            if (a.filled != filled) ++turn_inputs;
+            if (!tested) return 0;
             ran = true;
             const int32_t line_index = prog_cur_line - 1;
             int32_t failed = 0;
@@ -801,6 +943,16 @@ bool run_assign_line(assign_line& a, int32_t* rc)
         at_end();
         return true;
     }
+    if (a.is_text) {
+        // A text the command would cut to the macro length takes its path.
+        if (static_cast<int64_t>(a.text.size()) >= macrolen) return full_path();
+        if (prologue_done) prologue_done = false;
+        else command_prologue();
+        memcpy(cmd_word, "local", 6);
+        *rc = mac_set_text_kept(&a.stored, a.name, a.text.data(), static_cast<int64_t>(a.text.size()));
+        at_end();
+        return true;
+    }
     double values[EXPR_KEPT_LITERALS];
     if (a.is_while) {
         if (a.again && again_values(a, values)) {
@@ -825,7 +977,10 @@ bool run_assign_line(assign_line& a, int32_t* rc)
     if (a.again && again_values(a, values)) {
         command_prologue();
         memcpy(cmd_word, "local", 6);
-        if (mac_local_kept_owned(a.name, a.found, values, a.prog.get(), &a.filled, &a.stored, rc)) {
+        const uint64_t filled = a.filled;
+        const bool stored = mac_local_kept_owned(a.name, a.found, values, a.prog.get(), &a.filled, &a.stored, rc);
+        if (a.filled != filled) ++turn_inputs;
+        if (stored) {
             at_end();
             return true;
         }
@@ -841,7 +996,7 @@ bool run_assign_line(assign_line& a, int32_t* rc)
         memcpy(cmd_word, "local", 6);
     }
     expr_kept_find found;
-    if (mac_local_kept(a.name, assign_text, assign_text + len, rc, &found)) {
+    if (mac_local_kept(a.name, assign_text, assign_text + len, rc, &found, &a.stored)) {
         learn_again(a, found, len);
         at_end();
         return true;
@@ -951,8 +1106,6 @@ struct kept_step {
 };
 constexpr size_t KEPT_STEPS = 16;
 kept_step kept_steps[KEPT_STEPS];
-// Counts the notings that changed a step.
-uint64_t kept_steps_changed = 0;
 
 kept_step& step_place(const void* prog, int32_t from)
 {
@@ -990,7 +1143,7 @@ struct turn_world {
     uint32_t vars;
     int32_t line_max;
 
-    bool operator==(const turn_world&) const = default;
+    [[gnu::always_inline]] bool operator==(const turn_world&) const = default;
 };
 
 // Inlined wherever it is compared: the passes compare it after every poll.
@@ -1154,28 +1307,44 @@ bool turn_value(const turn_plan& p, const turn_line& t, double* x)
 
 // A line's command as far as its value: the flags every command starts
 // with, its poll ticks, its count and event poll. True when the poll ran.
-bool turn_command(const turn_line& t)
+[[gnu::always_inline]] inline bool turn_command(const turn_line& t)
 {
     command_flags_start();
     poll_counter += t.refs;
     return count_command();
 }
 
+// The plain number a local's text gives once it holds the n bytes of text,
+// the default form of x: a whole number of 0 to 15 digits is its digits.
+[[gnu::always_inline]] inline void number_local(turn_local& v, double x, const char* text, size_t n)
+{
+    if (x >= 0 && x < 1e15 && static_cast<double>(static_cast<int64_t>(x)) == x) {
+        v.plain = true;
+        v.value = x + 0.0;
+    } else {
+        v.plain = plain_number(text, static_cast<int32_t>(n), &v.value);
+    }
+}
+
 // Stores a body line's value as the kept assignment stores it; the
 // local's number as its text gives it.
-int32_t turn_store(turn_plan& p, const turn_line& t, double x)
+[[gnu::always_inline]] inline int32_t turn_store(turn_plan& p, const turn_line& t, double x)
 {
     char text[48];
     turn_local& v = p.locals[t.target];
     if (t.incr) {
-        // The command's own addition, the local's number given (x).
-        text[0] = 0;
-        const int32_t rc = mac_incr_kept(&t.line->stored, t.line->name, t.incr, &x, text);
-        v.plain = plain_number(text, static_cast<int32_t>(strlen(text)), &v.value);
+        // The command's own addition, the local's number given (x, a whole
+        // number of 1 to 15 digits): its text holds the digits of the number
+        // one more or one less, which are plain while it is not negative
+        // and below 10^15.
+        const int32_t rc = mac_incr_kept(&t.line->stored, t.line->name, t.incr, &x, nullptr);
+        const double y = (t.incr == '-' ? x - 1 : x + 1) + 0.0;
+        v.plain = y >= 0 && y < 1e15;
+        v.value = y;
         return rc;
     }
     const size_t n = mac_number_text_len(text, x);
-    v.plain = plain_number(text, static_cast<int32_t>(n), &v.value);
+    number_local(v, x, text, n);
     return mac_set_text_kept(&t.line->stored, t.line->name, text, static_cast<int64_t>(n));
 }
 
@@ -1194,11 +1363,12 @@ void local_command_left(const turn_line& t, int32_t rc)
 }
 
 // A loop whose lines were found not to fit the passes above, and what the
-// finding read: the program, the version and the command table, the steps
-// noted, the places' learnings and each line's filled program (the other
-// parts of the world decide whether the passes may run at all, not how the
-// lines fit). While none of it changed, the loop's next pass finds the same
-// and is told so at once, so that a loop of a shape the passes do not take
+// finding read: the program, the version and the command table, and the
+// count of the changes of the steps noted, the places' learnings and the
+// lines' filled programs (turn_inputs; the other parts of the world decide
+// whether the passes may run at all, not how the lines fit). While none of
+// it changed, the loop's next pass finds the same and is told so at once,
+// in a few comparisons, so that a loop of a shape the passes do not take
 // costs next to nothing for them.
 struct turns_refused {
     const assign_line* line = nullptr;
@@ -1207,23 +1377,20 @@ struct turns_refused {
     const void* prog = nullptr;
     int16_t version = 0;
     uint32_t table_generation = 0;
-    uint64_t steps = 0, learned = 0;
-    int n = 0;
-    const assign_line* lines[TURN_LINES + 1] = {};
-    uint64_t filled[TURN_LINES + 1] = {};
+    uint64_t inputs = 0;
 
     bool holds(const assign_line& a, int32_t at) const
     {
-        if (line != &a || serial != a.serial || line_index != at || steps != kept_steps_changed ||
-            learned != assign_learned || prog != prog_cur || version != set_version ||
-            table_generation != cmd_builtins.generation)
-            return false;
-        for (int k = 0; k < n; ++k)
-            if (lines[k]->filled != filled[k]) return false;
-        return true;
+        return line == &a && inputs == turn_inputs && serial == a.serial && line_index == at && prog == prog_cur &&
+               version == set_version && table_generation == cmd_builtins.generation;
     }
 };
 turns_refused refused;
+
+inline bool turns_refused_now(const assign_line& a, int32_t line_index)
+{
+    return refused.line == &a && line_index >= 0 && refused.holds(a, line_index);
+}
 
 [[gnu::noinline]] bool run_turns_planned(assign_line& a, cmd_ctx& ctx, int32_t line_index, int* cond,
                                          int32_t* failed, int32_t* done_rc);
@@ -1375,9 +1542,6 @@ bool run_turns_planned(assign_line& a, cmd_ctx& ctx, int32_t line_index, int* co
     // The lines: the while line, and the body's kept lines, each where the
     // one before it ends, up to the block's closing brace.
     turn_plan p;
-    turns_refused seen;
-    seen.lines[seen.n] = &a;
-    seen.filled[seen.n++] = a.filled;
     // The block as a kept local's command takes it is looked at, and put back.
     const syn_spec_saved spec = syn_spec_save(&cmd_dispatch_block);
     bool fits = learn_turn_line(p, a, a.serial, line_index + 1);
@@ -1389,10 +1553,6 @@ bool run_turns_planned(assign_line& a, cmd_ctx& ctx, int32_t line_index, int* co
         }
         if (!s.line.line) break;
         assign_line& l = *s.line.line;
-        if (seen.n <= TURN_LINES) {
-            seen.lines[seen.n] = &l;
-            seen.filled[seen.n++] = l.filled;
-        }
         syn_block_reset(&cmd_dispatch_block);
         fits = p.n < TURN_LINES && l.serial == s.line.serial && !l.is_while &&
                (l.incr || mac_local_kept_allowed(l.found)) && learn_turn_line(p, l, s.line.serial, s.after);
@@ -1401,15 +1561,7 @@ bool run_turns_planned(assign_line& a, cmd_ctx& ctx, int32_t line_index, int* co
     syn_spec_restore(&cmd_dispatch_block, spec);
     if (!(world_now() == world)) return false;
     if (!fits || p.n < 2) {
-        seen.line = &a;
-        seen.serial = a.serial;
-        seen.line_index = line_index;
-        seen.prog = world.prog;
-        seen.version = world.version;
-        seen.table_generation = world.table_generation;
-        seen.steps = kept_steps_changed;
-        seen.learned = assign_learned;
-        refused = seen;
+        refused = {&a, a.serial, line_index, world.prog, world.version, world.table_generation, turn_inputs};
         return false;
     }
 
@@ -1474,6 +1626,229 @@ bool run_turns_planned(assign_line& a, cmd_ctx& ctx, int32_t line_index, int* co
 }
 }  // namespace
 
+namespace {
+// ---- Whole passes of a forvalues loop -----------------------------------------------
+// A forvalues loop whose whole body is kept lines of two numbers and one
+// operator on plain locals, or local ++name and --name (forvalues j = 1/n
+// { local s = `s' + `j' }), runs pass after pass from the loop's command
+// here: each pass as the loop's frames run it (its poll tick and loop
+// flags, the lines as run_turns_planned runs them, the block's closing
+// brace), then the loop's own steps to its next value (the event pump, the
+// test of its end, the value's text stored). The passes hand the block
+// back to the frames at the first line whose command would run otherwise,
+// or after a line that failed, met Break or left anything else changed;
+// and hand the next pass back when the pump or the value's store changed
+// the world the lines depend on.
+
+// A loop whose body was found not to fit, and what the finding read (as
+// turns_refused keeps it for a while loop).
+struct fv_refusal {
+    const void* prog = nullptr;
+    int32_t first = -1;
+    const assign_line* line = nullptr;
+    uint32_t serial = 0;
+    int16_t version = 0;
+    uint32_t table_generation = 0;
+    uint64_t inputs = 0;
+
+    bool holds(int32_t at, const ran_line& head) const
+    {
+        return line == head.line && inputs == turn_inputs && first == at && serial == head.serial &&
+               prog == prog_cur && version == set_version && table_generation == cmd_builtins.generation;
+    }
+};
+fv_refusal fv_refused;
+
+// The body's lines, from its first up to its closing brace (its after in
+// *brace_after), into p; false when they do not fit.
+bool learn_fv_body(turn_plan& p, const turn_world& world, int32_t first, int32_t* brace_after)
+{
+    const syn_spec_saved spec = syn_spec_save(&cmd_dispatch_block);
+    bool fits = true;
+    for (int32_t at = first;;) {
+        const kept_step& s = step_place(world.prog, at);
+        if (s.prog != world.prog || s.from != at || s.epoch != world.epoch || s.after > world.count || s.after <= at) {
+            fits = false;
+            break;
+        }
+        if (!s.line.line) {
+            *brace_after = s.after;
+            break;
+        }
+        assign_line& l = *s.line.line;
+        syn_block_reset(&cmd_dispatch_block);
+        fits = p.n < TURN_LINES && l.serial == s.line.serial && !l.is_while &&
+               (l.incr || mac_local_kept_allowed(l.found)) && learn_turn_line(p, l, s.line.serial, s.after);
+        if (!fits) break;
+        at = s.after;
+    }
+    syn_spec_restore(&cmd_dispatch_block, spec);
+    return fits && p.n > 0;
+}
+
+// A loop whose passes were handed back at a line that reads a local whose
+// text is no plain integer (a fraction, a negative number, a word): while
+// that local's text stays so, the loop's next pass is handed back at once,
+// its lines not learnt again. The loop's own local is told by its value.
+struct fv_unplain {
+    const void* prog = nullptr;
+    int32_t first = -1;
+    const assign_line* line = nullptr;
+    uint32_t serial = 0;
+    bool loop_local = false;
+    char name[34] = {};
+
+    bool holds(int32_t at, const ran_line& head) const
+    {
+        return line == head.line && first == at && serial == head.serial && prog == prog_cur;
+    }
+    // Whether the local is still no plain integer.
+    bool still(const exec_fv_turns& f) const
+    {
+        if (loop_local) {
+            const double v = f.start + f.k * f.step;
+            return !(v >= 0 && v < 1e15 && static_cast<double>(static_cast<int64_t>(v)) == v);
+        }
+        int32_t stored;
+        const char* text = mac_find_len(name, &stored);
+        double value;
+        return !(text && plain_number(text, stored > 0 ? stored - 1 : 0, &value));
+    }
+};
+fv_unplain fv_unplain_seen;
+
+// The first local the line reads whose number is no plain integer, or null.
+const turn_local* unplain_local(const turn_plan& p, const turn_line& t)
+{
+    if (t.incr) return p.locals[t.target].plain ? nullptr : &p.locals[t.target];
+    for (int32_t l = 0; l < t.lits; ++l)
+        if (t.lit_local[l] >= 0 && !p.locals[t.lit_local[l]].plain) return &p.locals[t.lit_local[l]];
+    return nullptr;
+}
+
+[[gnu::noinline]] int fv_turns_planned(exec_fv_turns* f, int32_t* rc, const kept_step& head)
+{
+    const turn_world world = world_now();
+    if (!world.in_program || world.trace || world.rmsg || world.by_mode != 0 || !world.executing ||
+        world.version < 800 || world.line_max < 16 || break_flag)
+        return EXEC_FV_BODY;
+    // A block nested too deep is the frames' to refuse.
+    if (exec_block_too_deep()) return EXEC_FV_BODY;
+    turn_plan p;
+    int32_t brace_after = -1;
+    const bool fits = learn_fv_body(p, world, f->first, &brace_after);
+    if (!(world_now() == world)) return EXEC_FV_BODY;
+    if (!fits) {
+        fv_refused = {world.prog, f->first, head.line.line, head.line.serial, world.version,
+                      world.table_generation, turn_inputs};
+        return EXEC_FV_BODY;
+    }
+    // The loop's local as the lines read it (-1: none reads or sets it).
+    int jk = -1;
+    for (int k = 0; k < p.n_locals; ++k)
+        if (strcmp(p.locals[k].name, f->name) == 0) jk = k;
+
+    // The state the block's start saved, which it puts back as it ends.
+    const uint8_t executing = cmd_executing, if_state = cmd_if_state;
+    // The line whose command ran last, whose state is left as its command
+    // leaves it at a hand-back (null: none ran).
+    const turn_line* last = nullptr;
+    auto left = [&] {
+        if (last) local_command_left(*last, 0);
+    };
+    // The block handed back to the frames at prog_cur_line, rc its code so
+    // far: the pass's code.
+    auto block_rest = [&](int32_t block_rc) {
+        *rc = exec_block_resume(block_rc, executing, if_state, LOOP_EXIT_NONE);
+        return EXEC_FV_PASSED;
+    };
+    mac_kept loop_local;
+    for (;;) {
+        // The pass as the loop's frames start it.
+        prog_cur_line = f->first;
+        const bool tick_polls = poll_counter + 1 >= poll_every_fast;
+        util_poll_tick();
+        cmd_in_loop = 1;
+        cmd_loop_exit = LOOP_EXIT_NONE;
+        cmd_executing = executing;
+        if (break_flag || (tick_polls && !(world_now() == world))) {
+            left();
+            return block_rest(0);
+        }
+        for (int k = 0; k < p.n; ++k) {
+            const turn_line& t = p.lines[k];
+            double x;
+            if (!turn_value(p, t, &x)) {
+                // The frames go on from this line; a local that is no
+                // plain integer is noted, so that the next passes do not
+                // learn the lines only to find it again.
+                if (const turn_local* v = unplain_local(p, t)) {
+                    fv_unplain& u = fv_unplain_seen;
+                    u = {world.prog, f->first, head.line.line, head.line.serial, strcmp(v->name, f->name) == 0, {}};
+                    snprintf(u.name, sizeof u.name, "%s", v->name);
+                }
+                left();
+                prog_cur_line = k > 0 ? p.lines[k - 1].after : f->first;
+                return block_rest(0);
+            }
+            prog_cur_line = t.after;
+            const bool polled = turn_command(t);
+            const int32_t line_rc = turn_store(p, t, x);
+            last = &t;
+            if (line_rc || break_flag || obj_store_epoch() != world.epoch || (polled && !(world_now() == world))) {
+                // The block goes on after this line, or reads its rest
+                // through when it failed.
+                local_command_left(t, line_rc);
+                if (line_rc) cmd_executing = 0;
+                return block_rest(line_rc);
+            }
+        }
+        // The closing brace, and the block's state put back.
+        prog_cur_line = brace_after;
+        cmd_executing = executing;
+        cmd_if_state = if_state;
+        // The loop's steps to its next value.
+        f->k += 1;
+        const double v = f->start + f->k * f->step;
+        util_pump_events();
+        auto at_brace = [&] {
+            left();
+            tok_init(&cmd_cursor, cmd_line);
+        };
+        if (!(f->k <= f->last_k)) {
+            at_brace();
+            return EXEC_FV_ENDED;
+        }
+        char text[48];
+        const size_t n = mac_number_text_len(text, v);
+        if (const int32_t set_rc = mac_redefine_kept(&loop_local, f->name, text, static_cast<int64_t>(n))) {
+            at_brace();
+            *rc = set_rc;
+            return EXEC_FV_STOPPED;
+        }
+        if (jk >= 0) number_local(p.locals[jk], v, text, n);
+        if (break_flag || obj_store_epoch() != world.epoch || !(world_now() == world)) {
+            at_brace();
+            return EXEC_FV_BODY;
+        }
+    }
+}
+}  // namespace
+
+int exec_forvalues_turns(exec_fv_turns* f, int32_t* rc)
+{
+    // A body whose first line is no kept step is told at once, and so is
+    // one found not to fit while nothing it was found by changed, and one
+    // handed back at a local that still holds no plain integer, before the
+    // plan's frame is set up.
+    const kept_step& head = step_place(prog_cur, f->first);
+    if (!prog_cur || head.prog != prog_cur || head.from != f->first || !head.line.line ||
+        fv_refused.holds(f->first, head.line) ||
+        (fv_unplain_seen.holds(f->first, head.line) && fv_unplain_seen.still(*f)))
+        return EXEC_FV_BODY;
+    return fv_turns_planned(f, rc, head);
+}
+
 int exec_kept_line(bool block)
 {
     if (!cmd_executing || !cmd_in_program || !prog_cur || set_trace || break_flag) return -1;
@@ -1497,14 +1872,14 @@ int exec_kept_line(bool block)
 
 void exec_kept_note(const void* prog, int32_t from, int32_t after, uint64_t epoch, bool close)
 {
-    if (!prog || from < 0 || after <= from) return;
-    if (!close && !kept_ran.line) return;
+    // A line that ran as no kept line (the most common) is told first.
+    if ((!close && !kept_ran.line) || !prog || from < 0 || after <= from) return;
     kept_step& s = step_place(prog, from);
     const ran_line line = close ? ran_line{} : kept_ran;
     if (s.prog == prog && s.from == from && s.after == after && s.epoch == epoch && s.line.line == line.line &&
         s.line.serial == line.serial)
         return;
-    ++kept_steps_changed;
+    ++turn_inputs;
     s.prog = prog;
     s.from = from;
     s.after = after;
@@ -1568,10 +1943,6 @@ void start_line(line_start& s)
         }
         return;
     }
-    // Most lines are none of the kept kinds, and their first letters say so
-    // at once.
-    const char* w = cmd_line;
-    while (*w == ' ') ++w;
     if (cmd_executing && !set_trace && set_version >= 700 && by_state.mode == 0 && cmd_line_max >= 16) {
         int32_t rc = 0;
         bool done;
@@ -1581,6 +1952,10 @@ void start_line(line_start& s)
             done = run_assign_line(*given, &rc);
             if (done) s.ran = {given, serial};
         } else {
+            // Most lines are none of the kept kinds, and their first letters
+            // say so at once.
+            const char* w = cmd_line;
+            while (*w == ' ') ++w;
             done = ((*w == 's' || *w == 'w') && run_scalar_kept(w, &rc)) ||
                    ((*w == 'l' || *w == 'w') ? run_assign(w, &rc, &s.ran) : run_again(w, &rc));
         }

@@ -65,6 +65,23 @@ void exec_kept_note(const void* prog, int32_t from, int32_t after, uint64_t epoc
 // polled; and what they leave once it ended with rc.
 bool exec_kept_command_start(const char* word);
 void exec_kept_command_end(int32_t rc);
+// A forvalues loop between its passes: the value of pass k stored in its
+// local, the pass not begun.
+struct exec_fv_turns {
+    const char* name;  // the loop's local as stored ("_" + lname)
+    double start, step, last_k;
+    double k;       // the pass about to run; moved on past the passes run
+    int32_t first;  // the body's first line (the program's line after the loop's)
+};
+// What exec_forvalues_turns leaves to the loop: the body of pass k to run
+// (its value stored), pass k run (with its code in *rc), the loop's end at
+// k (the event pump of k done), or the store of k's value failed with *rc.
+enum : int { EXEC_FV_BODY, EXEC_FV_PASSED, EXEC_FV_ENDED, EXEC_FV_STOPPED };
+// Runs passes of a running program's forvalues loop in one piece while its
+// body's lines are kept lines they can run (nothing, EXEC_FV_BODY with k
+// unchanged, when the body is of no such shape): each exactly as the
+// loop's frames would run it, the loop's steps between passes included.
+int exec_forvalues_turns(exec_fv_turns* f, int32_t* rc);
 void exec_reset_state();
 // What a command run again for the next group of a by run starts with,
 // when the command runs that group itself (by_groups): its variable mark,

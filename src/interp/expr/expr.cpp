@@ -187,7 +187,7 @@ void expr_prog_clear(expr_prog* prog)
     }
     prog->str_count = 0;
     prog->num_count = 0;
-    for (double& r : prog->sum_regs) r = 0.0;
+    expr_sums_clear(prog);
 }
 
 // ---- Variable references -----------------------------------------------------------

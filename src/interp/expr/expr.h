@@ -64,6 +64,21 @@ struct expr_prog {
     uint8_t str_marked[EXPR_MAX_STRS];
 };
 
+// Sets the sum() registers to 0, one store each: a loop over them becomes a
+// string store, whose start costs more than the five numbers (a kept
+// program starts afresh this way at every run).
+inline void expr_sums_clear(expr_prog* prog)
+{
+    static_assert(EXPR_MAX_SUMS == 5, "one store per register");
+    double* r = prog->sum_regs;
+    r[0] = 0.0;
+    r[1] = 0.0;
+    r[2] = 0.0;
+    r[3] = 0.0;
+    r[4] = 0.0;
+}
+
+
 // The opcodes, each numbered once with its operand words: interp/expr/expr_opcodes.h.
 
 // Type-stack entries while compiling (EXPR_T_NONE: the word pushes nothing).

@@ -899,11 +899,13 @@ bool expr_kept_reads_one_r(const expr_kept_find& f, uint64_t filled, const char*
     return true;
 }
 
-bool expr_reuse_kept_owned(const expr_kept_find& f, const double* values, expr_prog* prog, uint64_t* filled)
+namespace {
+// expr_reuse_kept_owned of a program that read more than its numbers, or
+// that the line's program does not hold yet (its frame holds the literals
+// checked, which the common case does without).
+[[gnu::noinline]] bool reuse_kept_owned_slow(const expr_kept_find& f, const kept_program& k, const double* values,
+                                             expr_prog* prog, uint64_t* filled)
 {
-    if (!f.k || f.generation != kept_generation || f.version != set_version) return false;
-    if (lex_level != 0 || constraint_compile) return false;
-    const auto& k = *static_cast<const kept_program*>(f.k);
     if (*filled == 0 || *filled != k.serial) {
         *filled = 0;
         expr_refs_free(prog->var_refs);
@@ -911,21 +913,6 @@ bool expr_reuse_kept_owned(const expr_kept_find& f, const double* values, expr_p
         expr_prog_free(prog);
         if (!expr_reuse_kept(f, values, prog)) return false;
         *filled = k.serial;
-        return true;
-    }
-    // The program is this kept one already: its literals take the values,
-    // as a reuse would put them, and it starts afresh.
-    if (reads_numbers_only(k)) {
-        // It read nothing but its numbers: reuse_ok's checks come down to
-        // the numbers' own, made in place.
-        const auto n = static_cast<size_t>(f.lit_count);
-        if (!numbers_fit(k, f, values)) {
-            *filled = 0;
-            return false;
-        }
-        for (size_t l = 0; l < n; ++l) prog->num_pool[k.token_slot[l]] = values[l];
-        for (double& r : prog->sum_regs) r = 0.0;
-        prog->rc = 0;
         return true;
     }
     literal lits[EXPR_KEPT_LITERALS];
@@ -938,7 +925,30 @@ bool expr_reuse_kept_owned(const expr_kept_find& f, const double* values, expr_p
         return false;
     }
     for (int32_t l = 0; l < f.lit_count; ++l) prog->num_pool[k.token_slot[static_cast<size_t>(l)]] = checked[l];
-    for (double& r : prog->sum_regs) r = 0.0;
+    expr_sums_clear(prog);
+    prog->rc = 0;
+    return true;
+}
+}  // namespace
+
+bool expr_reuse_kept_owned(const expr_kept_find& f, const double* values, expr_prog* prog, uint64_t* filled)
+{
+    if (!f.k || f.generation != kept_generation || f.version != set_version) return false;
+    if (lex_level != 0 || constraint_compile) return false;
+    const auto& k = *static_cast<const kept_program*>(f.k);
+    // The program is this kept one already and read nothing but its
+    // numbers: its literals take the values, as a reuse would put them
+    // (reuse_ok's checks come down to the numbers' own, made in place),
+    // and it starts afresh.
+    if (*filled == 0 || *filled != k.serial || !reads_numbers_only(k))
+        return reuse_kept_owned_slow(f, k, values, prog, filled);
+    const auto n = static_cast<size_t>(f.lit_count);
+    if (!numbers_fit(k, f, values)) {
+        *filled = 0;
+        return false;
+    }
+    for (size_t l = 0; l < n; ++l) prog->num_pool[k.token_slot[l]] = values[l];
+    expr_sums_clear(prog);
     prog->rc = 0;
     return true;
 }

@@ -773,7 +773,7 @@ double expr_eval_num(const syn_block* b, expr_prog* prog, int64_t obs)
 namespace {
 // The machine's result of one of the operators a number pair may hold on
 // its two numbers: false for any other operator.
-inline bool pair_result(int16_t op, double a, double b, double* x)
+[[gnu::always_inline]] inline bool pair_result(int16_t op, double a, double b, double* x)
 {
     const bool modern = ver_modern_missing != 0;
     switch (op) {

@@ -32,7 +32,7 @@ void expr_prog_free(expr_prog* prog)
 
 void expr_prog_zero_regs(expr_prog* prog)
 {
-    for (double& r : prog->sum_regs) r = 0.0;
+    expr_sums_clear(prog);
 }
 
 int32_t expr_prog_compile_rest(expr_prog* prog, tok_cursor* cur, int scan_only, const char** start,

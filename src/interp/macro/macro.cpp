@@ -4,6 +4,7 @@
 #include <unicode/uchar.h>
 #include <unicode/utf8.h>
 
+#include <bit>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -68,7 +69,9 @@ int32_t store(const char* name, int32_t kind, const char* value, size_t n)
 
 // The text %18.0g gives an integer of up to 15 digits: its digits, with a
 // minus sign in front of a negative one (and of minus zero none: it shows
-// as 0). Its length, 0 when x is no such integer.
+// as 0). Its length, 0 when x is no such integer. The digits are counted
+// first and written in place, two at a time from the last: a loop's
+// counter is stored this way at every pass.
 size_t integer_text(char* dst, double x)
 {
     if (!(x > -1e15 && x < 1e15)) return 0;
@@ -77,26 +80,58 @@ size_t integer_text(char* dst, double x)
     static constexpr char PAIRS[] =
         "0001020304050607080910111213141516171819202122232425262728293031323334353637383940414243444546474849"
         "5051525354555657585960616263646566676869707172737475767778798081828384858687888990919293949596979899";
-    char buf[24];
-    char* p = buf + sizeof buf;
-    *--p = 0;
+    static constexpr uint64_t POW10[16] = {1,
+                                           10,
+                                           100,
+                                           1000,
+                                           10000,
+                                           100000,
+                                           1000000,
+                                           10000000,
+                                           100000000,
+                                           1000000000,
+                                           10000000000,
+                                           100000000000,
+                                           1000000000000,
+                                           10000000000000,
+                                           100000000000000,
+                                           1000000000000000};
     uint64_t u = v < 0 ? static_cast<uint64_t>(-v) : static_cast<uint64_t>(v);
-    while (u >= 100) {
-        const auto pair = static_cast<size_t>(u % 100) * 2;
-        u /= 100;
+    // The count of digits from the bit width (1233/4096 just above log10 2),
+    // corrected by one comparison.
+    const uint64_t odd = u | 1;  // as many digits as u, 0 among them
+    const auto approx = static_cast<size_t>(((64 - std::countl_zero(odd)) * 1233) >> 12);
+    const size_t digits = approx + 1 - (odd < POW10[approx] ? 1 : 0);
+    const size_t n = digits + (v < 0 ? 1 : 0);
+    if (v < 0) dst[0] = '-';
+    char* p = dst + n;
+    *p = 0;
+    // Past eight digits the last eight are split off once; the rest is
+    // written in 32 bits, whose division by 100 costs less.
+    if (u >= 100000000) {
+        auto low = static_cast<uint32_t>(u % 100000000);
+        u /= 100000000;
+        for (int k = 0; k < 4; ++k) {
+            const uint32_t pair = (low % 100) * 2;
+            low /= 100;
+            *--p = PAIRS[pair + 1];
+            *--p = PAIRS[pair];
+        }
+    }
+    auto w = static_cast<uint32_t>(u);
+    while (w >= 100) {
+        const uint32_t pair = (w % 100) * 2;
+        w /= 100;
         *--p = PAIRS[pair + 1];
         *--p = PAIRS[pair];
     }
-    if (u >= 10) {
-        *--p = PAIRS[u * 2 + 1];
-        *--p = PAIRS[u * 2];
+    if (w >= 10) {
+        *--p = PAIRS[w * 2 + 1];
+        *--p = PAIRS[w * 2];
     } else {
-        *--p = static_cast<char>('0' + u);
+        *--p = static_cast<char>('0' + w);
     }
-    if (v < 0) *--p = '-';
-    const auto n = static_cast<size_t>(buf + sizeof buf - p);
-    memcpy(dst, p, n);
-    return n - 1;
+    return n;
 }
 
 bool default_format(const char* f)
@@ -229,13 +264,9 @@ int32_t mac_set_text_kept(mac_kept* k, const char* name, const char* value, int6
     return set_text_anew(k, name, value, n);
 }
 
-const char* mac_find_len_kept(mac_kept* k, const char* name, int32_t* length)
+const char* mac_find_len_kept_anew(mac_kept* k, const char* name, int32_t* length)
 {
     const int32_t kind = kind_of(name);
-    if (k->payload && k->epoch == obj_store_epoch() && k->kind == kind) {
-        *length = obj_user_length(k->payload);
-        return static_cast<const char*>(k->payload);
-    }
     const char* p = mac_find_len(name, length);
     *k = {const_cast<char*>(p), obj_store_epoch(), kind};
     return p;
@@ -248,6 +279,24 @@ int32_t mac_redefine(const char* name, const char* value)
     if (p && value && *value && obj_is_newest(p)) return store(name, kind, value, strlen(value));
     obj_free(p);
     return mac_set(name, value);
+}
+
+int32_t mac_redefine_kept(mac_kept* k, const char* name, const char* value, int64_t n)
+{
+    // The object mac_redefine would find, newest of its kind: its value is
+    // replaced in place when it fits, as mac_redefine's store does it.
+    if (n > 0 && k->payload && k->epoch == obj_store_epoch() && k->kind == kind_of(name) &&
+        obj_is_newest(k->payload)) {
+        const auto size = static_cast<int64_t>(n) + 1;
+        if (void* p = obj_replace_in_place(k->payload, static_cast<int32_t>(size), -1, -1, size)) {
+            put_text(p, value, static_cast<size_t>(n));
+            return 0;
+        }
+    }
+    const int32_t rc = mac_redefine(name, value);
+    const int32_t kind = kind_of(name);
+    *k = {rc == 0 ? obj_find_plain(name, kind) : nullptr, obj_store_epoch(), kind};
+    return rc;
 }
 
 int32_t mac_set_nonempty(const char* name, const char* value)
@@ -290,12 +339,54 @@ void mac_drop(const char* name) { obj_free(obj_find_plain(name, kind_of(name)));
 void mac_drop_level() { obj_free_type(OBJ_LOCAL_MACRO_BASE + mac_level); }
 
 namespace {
-// mac_incr of the macro's text at p (null: none of the name); known, when
-// not null, is the number the text reads as.
-int32_t incr_at(char* p, const char* name, char sign, const double* known, char* text, int when)
+// Adds (sign '+') or subtracts 1 in place when the n bytes at p are the
+// digits %18.0g gives a whole number of 1 to 15 digits (no sign, no
+// leading zero but in "0" itself, the text's end after them) and the
+// number's digits one more or one less are as many: the last digit that
+// does not carry or borrow changes, the digits after it roll over. False,
+// with p unchanged, for any other text or when the count of digits would
+// change (9 to 10, 10 to 9, 0 to -1).
+bool step_digits(char* p, size_t n, char sign)
+{
+    if (n < 1 || n > 15 || p[n] != 0 || (p[0] == '0' && n > 1)) return false;
+    for (size_t k = 0; k < n; ++k)
+        if (static_cast<unsigned char>(p[k] - '0') > 9) return false;
+    const char roll = sign == '-' ? '0' : '9';
+    size_t i = n;
+    while (i > 0 && p[i - 1] == roll) --i;
+    if (i == 0) return false;
+    --i;
+    if (sign == '-') {
+        if (i == 0 && p[0] == '1' && n > 1) return false;
+        --p[i];
+        memset(p + i + 1, '9', n - 1 - i);
+    } else {
+        ++p[i];
+        memset(p + i + 1, '0', n - 1 - i);
+    }
+    return true;
+}
+
+// mac_incr of the macro's text at p (null: none of the name), stored
+// with user length stored (its length and the text's end); known, when not
+// null, is the number the text reads as.
+int32_t incr_at(char* p, int32_t stored, const char* name, char sign, const double* known, char* text, int when)
 {
     if (!p) return err_macro_not_found(name);
 
+    // A counter's digits step in place, as the number's own text would
+    // replace them; the old text, when asked for, is the text as it was.
+    // The length stored is the text's when step_digits takes it.
+    if (stored >= 2 && stored <= 16) {
+        const auto n = static_cast<size_t>(stored - 1);
+        char old[16];
+        if (text && when == -1) memcpy(old, p, n + 1);
+        if (step_digits(p, n, sign)) {
+            if (text && when == -1) memcpy(text, old, n + 1);
+            else if (text && when == 1) memcpy(text, p, n + 1);
+            return 0;
+        }
+    }
     const size_t had = strlen(p);
     double x;
     if (!known || (text && when == -1)) {
@@ -327,13 +418,15 @@ int32_t incr_at(char* p, const char* name, char sign, const double* known, char*
 int32_t mac_incr(const char* name, char sign, char* text, int when)
 {
     int32_t stored;
-    return incr_at(static_cast<char*>(obj_find(name, kind_of(name), &stored)), name, sign, nullptr, text, when);
+    char* p = static_cast<char*>(obj_find(name, kind_of(name), &stored));
+    return incr_at(p, p ? stored : 0, name, sign, nullptr, text, when);
 }
 
 int32_t mac_incr_kept(mac_kept* k, const char* name, char sign, const double* known, char* text)
 {
     int32_t stored;
-    return incr_at(const_cast<char*>(mac_find_len_kept(k, name, &stored)), name, sign, known, text, 1);
+    char* p = const_cast<char*>(mac_find_len_kept(k, name, &stored));
+    return incr_at(p, p ? stored : 0, name, sign, known, text, 1);
 }
 
 const char* mac_next(const char* previous, char* name)

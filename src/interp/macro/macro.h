@@ -21,6 +21,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "core/object_store.h"
+
 struct tok_cursor;
 
 extern int32_t mac_level;  // the local-macro level of the running do-file or program (0..63)
@@ -57,10 +59,23 @@ int32_t mac_set_text_kept(mac_kept* k, const char* name, const char* value, int6
 // mac_find_len through the memo, which it fills: while the store has made,
 // freed or resized no object since, the kept object is read without the
 // name being looked up.
-const char* mac_find_len_kept(mac_kept* k, const char* name, int32_t* length);
+// (Inline: a loop's kept lines read their locals through it at every pass.)
+const char* mac_find_len_kept_anew(mac_kept* k, const char* name, int32_t* length);
+inline const char* mac_find_len_kept(mac_kept* k, const char* name, int32_t* length)
+{
+    const int32_t kind = name[0] == '_' ? OBJ_LOCAL_MACRO_BASE + mac_level : OBJ_GLOBAL_MACRO;
+    if (k->payload && k->epoch == obj_store_epoch() && k->kind == kind) {
+        *length = obj_user_length(k->payload);
+        return static_cast<const char*>(k->payload);
+    }
+    return mac_find_len_kept_anew(k, name, length);
+}
 // As mac_drop followed by mac_set, without freeing the macro's storage
 // when the outcome is the same.
 int32_t mac_redefine(const char* name, const char* value);
+// mac_redefine of value's n bytes (NUL-terminated) through the memo, which
+// it fills: a loop's counter stored again and again is not looked up.
+int32_t mac_redefine_kept(mac_kept* k, const char* name, const char* value, int64_t n);
 // Nothing for ""; otherwise a new object without looking for an old one of
 // the name (only where none can exist). 0 or 950.
 int32_t mac_set_nonempty(const char* name, const char* value);

@@ -334,17 +334,20 @@ constexpr syn_cmd_spec kept_line_spec{
     .exp_type = 3,
 };
 
-int32_t store_kept(const char* name)
+int32_t store_kept(const char* name, mac_kept* kept)
 {
     syn_block& b = cmd_dispatch_block;
     const int64_t obs = b.in_first > 0 ? b.in_first : 1;
     char value[48];
-    mac_number_text(value, expr_eval_num(&b, b.wepgm, obs), "%18.0g");
+    const double x = expr_eval_num(&b, b.wepgm, obs);
+    if (kept) return mac_set_text_kept(kept, name, value, static_cast<int64_t>(mac_number_text_len(value, x)));
+    mac_number_text(value, x, "%18.0g");
     return mac_set(name, value);
 }
 }  // namespace
 
-bool mac_local_kept(const char* name, const char* text, const char* end, int32_t* rc, expr_kept_find* found)
+bool mac_local_kept(const char* name, const char* text, const char* end, int32_t* rc, expr_kept_find* found,
+                    mac_kept* kept)
 {
     syn_block& b = cmd_dispatch_block;
     syn_cmd_spec_apply(&b, kept_line_spec);
@@ -353,7 +356,7 @@ bool mac_local_kept(const char* name, const char* text, const char* end, int32_t
     static tok_cursor cur;
     tok_init(&cur, text);
     if (!syn_parse_kept(&cur, &b, false, end, found) || b.wepgm->result_kind != EXPR_NUMERIC) return false;
-    *rc = store_kept(name);
+    *rc = store_kept(name, kept);
     return true;
 }
 

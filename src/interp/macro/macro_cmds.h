@@ -30,14 +30,15 @@ int32_t cmd_c_local(cmd_ctx& ctx);
 // *rc when the expression's compiled form was kept and gives a number, which
 // is stored as the local; false, having evaluated and stored nothing, when
 // the line must be run in full.
-// With found, where the compiled form was found is noted there.
+// With found, where the compiled form was found is noted there; with
+// kept, the value is stored through it (mac_set_text_kept).
+struct mac_kept;
 bool mac_local_kept(const char* name, const char* text, const char* end, int32_t* rc,
-                    expr_kept_find* found = nullptr);
+                    expr_kept_find* found = nullptr, mac_kept* kept = nullptr);
 // The same for a line whose expression has the template that found was
 // noted for and literals of the values given, evaluated in the line's own
 // program (expr_reuse_kept_owned); the value is stored through kept
 // (mac_set_text_kept), the line's own memo of its local.
-struct mac_kept;
 // The dispatcher's block as a kept local assignment's command takes it, and
 // whether the program found (expr_kept_find) may give its value.
 bool mac_local_kept_allowed(const expr_kept_find& found);
