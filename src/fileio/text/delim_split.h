@@ -15,11 +15,115 @@
 // their blanks at both ends. Without a row of names given, the first row
 // names the columns when it holds no number, some text, and a later row of
 // the first 51 holds a number under one of its headings.
+//
+// A long text is split in parts on the threads, each from a line end to a
+// later one; a part that turns out to start inside a record (a line end in
+// quotes) is read again from where the part before it ended, so the table
+// is the one a single reading gives, whatever the parts and threads.
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <new>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
+
+// Memory of 2 MB or more in huge pages where the system gives them: fresh
+// memory costs a fault per page when first written. io_big_free takes what
+// io_big_alloc gave, of the same size.
+void* io_big_alloc(size_t bytes);
+void io_big_free(void* p, size_t bytes);
+constexpr size_t IO_BIG_BYTES = size_t{2} << 20;
+
+// Room for values that are each written once: a resize leaves them unset
+// rather than clearing them first, and a large one is in huge pages.
+template <class T>
+struct io_uninit_alloc : std::allocator<T> {
+    using value_type = T;
+    template <class U>
+    struct rebind {
+        using other = io_uninit_alloc<U>;
+    };
+    io_uninit_alloc() = default;
+    template <class U>
+    io_uninit_alloc(const io_uninit_alloc<U>&) noexcept
+    {
+    }
+    T* allocate(size_t n)
+    {
+        if (n * sizeof(T) < IO_BIG_BYTES) return std::allocator<T>::allocate(n);
+        void* p = io_big_alloc(n * sizeof(T));
+        if (!p) throw std::bad_alloc();
+        return static_cast<T*>(p);
+    }
+    void deallocate(T* p, size_t n)
+    {
+        if (n * sizeof(T) < IO_BIG_BYTES)
+            std::allocator<T>::deallocate(p, n);
+        else
+            io_big_free(p, n * sizeof(T));
+    }
+    template <class U>
+    void construct(U* p) noexcept(std::is_nothrow_default_constructible_v<U>)
+    {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template <class U, class... A>
+    void construct(U* p, A&&... a)
+    {
+        ::new (static_cast<void*>(p)) U(std::forward<A>(a)...);
+    }
+};
+template <class T>
+using io_uninit_vector = std::vector<T, io_uninit_alloc<T>>;
+
+// Room for bytes of which only those written take memory (in huge pages
+// where the system gives them): a table's cells leave room between the
+// runs of records read apart, and what is indexed by cell does the same.
+class io_room {
+public:
+    io_room() = default;
+    io_room(const io_room&) = delete;
+    io_room& operator=(const io_room&) = delete;
+    io_room(io_room&& o) noexcept { *this = std::move(o); }
+    io_room& operator=(io_room&& o) noexcept
+    {
+        std::swap(map_, o.map_);
+        std::swap(len_, o.len_);
+        std::swap(data_, o.data_);
+        return *this;
+    }
+    ~io_room();
+    // Room for this many bytes, unset: false when the system refuses it.
+    bool make(size_t bytes);
+    void* data() const { return data_; }
+
+private:
+    void* map_ = nullptr;
+    size_t len_ = 0;
+    void* data_ = nullptr;
+};
+
+template <class T>
+class io_room_array {
+public:
+    bool make(size_t n)
+    {
+        if (!room_.make(n * sizeof(T))) return false;
+        n_ = n;
+        return true;
+    }
+    T* data() const { return static_cast<T*>(room_.data()); }
+    T& operator[](size_t k) { return data()[k]; }
+    const T& operator[](size_t k) const { return data()[k]; }
+    size_t size() const { return n_; }
+
+private:
+    io_room room_;
+    size_t n_ = 0;
+};
 
 enum class io_bind : uint8_t { loose, strict, none };
 enum class io_strip : uint8_t { automatic, yes, no };
@@ -34,29 +138,36 @@ struct io_delim_opts {
     int32_t col0 = -1, col1 = -1;     // the columns kept (-1 likewise)
     std::vector<int32_t> string_cols, numeric_cols;  // 1-based, among the columns kept
     int32_t maxvar = 5000;            // a record of this many fields kept is refused
+    size_t part_bytes = 0;            // the parts read at once (0: from the text's size)
 };
 
-// The records kept: field k's bytes are text[ends[k - 1], ends[k]) (ends[-1]
-// being 0), record r's fields first[r] to first[r + 1] - 1. When names is
-// set the first record is the row of names. kinds[c] is 1 for a column
-// forced to text, 2 for one forced to numbers (whose cells not numbers are
-// emptied already), 0 otherwise.
+// The records kept: record r's fields are the cells first[r] to
+// first[r] + width(r) - 1, cell k's bytes text[ends[k - 1], ends[k]) (the
+// runs of records read apart leave unused cells and bytes between them,
+// and the cell before each run's first holds where its bytes start). When
+// names is set the first record is the row of names. kinds[c] is 1 for a
+// column forced to text, 2 for one forced to numbers (whose cells not
+// numbers are emptied already), 0 otherwise. What is kept of each cell
+// (a value, say) can be held in an array of slots() indexed like ends.
 struct io_delim_table {
-    std::string text;
-    std::vector<size_t> ends;
-    std::vector<size_t> first{0};
+    io_uninit_vector<char> text;
+    io_room_array<size_t> ends;
+    io_uninit_vector<size_t> first;
+    io_uninit_vector<uint32_t> widths;
     bool names = false;
     bool names_auto = false;  // names was decided from the data
     bool row_end = false;     // the last row of the range was read before the text ended
+    bool nul = true;          // a cell may hold a NUL byte
     std::vector<uint8_t> kinds;
     std::vector<int64_t> rows;  // each record's number among the file's records (empty: 1, 2, ...)
 
-    size_t records() const { return first.size() - 1; }
+    size_t records() const { return widths.size(); }
+    size_t slots() const { return ends.size(); }
     int64_t row_of(size_t r) const { return rows.empty() ? static_cast<int64_t>(r) + 1 : rows[r]; }
-    size_t width(size_t r) const { return first[r + 1] - first[r]; }
+    size_t width(size_t r) const { return widths[r]; }
     const char* cell(size_t k, size_t* len) const
     {
-        const size_t a = k ? ends[k - 1] : 0;
+        const size_t a = ends[k - 1];
         *len = ends[k] - a;
         return text.data() + a;
     }

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <string>
@@ -12,6 +13,7 @@
 #include "core/errors.h"
 #include "core/files.h"
 #include "core/output.h"
+#include "core/par.h"
 #include "core/strutil.h"
 #include "fileio/text/sheet_scan.h"
 #include "unicode/encoding_conv.h"
@@ -83,11 +85,50 @@ bool to_utf8(const std::string& enc, const char* data, size_t n, std::string* ou
     return true;
 }
 
-// The note on bytes that are no UTF-8 in a file read as UTF-8.
-void note_bad(const char* text, size_t n)
+// The sequences that are no UTF-8 in [p, end), counted as u8_count_valid
+// counts them (runs of ASCII skipped eight bytes at a time).
+long count_invalid(const unsigned char* p, const unsigned char* end)
 {
     long bad = 0;
-    if (n == 0 || u8_count_valid(text, static_cast<long>(n), &bad) < 0 || bad <= 0) return;
+    const long n = end - p;
+    for (long i = 0; i < n;) {
+        if (n - i >= 8) {
+            uint64_t w;
+            memcpy(&w, p + i, 8);
+            if ((w & 0x8080808080808080ULL) == 0) {
+                i += 8;
+                continue;
+            }
+        }
+        int32_t cp;
+        i = u8_next(p, n, i, &cp);
+        bad += cp < 0;
+    }
+    return bad;
+}
+
+// The note on bytes that are no UTF-8 in a file read as UTF-8. The text is
+// counted in slices on the threads, each cut just after an ASCII byte: no
+// sequence goes on past one.
+void note_bad(const char* text, size_t n)
+{
+    constexpr size_t SLICE = size_t{1} << 20;
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
+    std::vector<size_t> cuts{0};
+    for (size_t at = SLICE; at < n; at += SLICE) {
+        size_t c = std::max(at, cuts.back());
+        while (c < n && p[c - 1] >= 0x80) ++c;
+        if (c < n && c > cuts.back()) cuts.push_back(c);
+    }
+    cuts.push_back(n);
+    std::vector<long> counts(cuts.size() - 1, 0);
+    par_for(static_cast<int64_t>(counts.size()), 1, [&](int64_t, int64_t lo, int64_t hi) {
+        for (int64_t k = lo; k < hi; ++k)
+            counts[static_cast<size_t>(k)] = count_invalid(p + cuts[static_cast<size_t>(k)], p + cuts[static_cast<size_t>(k) + 1]);
+    });
+    long bad = 0;
+    for (const long c : counts) bad += c;
+    if (bad <= 0) return;
     out_level_scope lv(OUT_TEXT);
     out_textf("(note: the file is not valid UTF-8: %ld invalid sequence%s kept as bytes; encoding() names the file's "
               "encoding)\n",

@@ -990,7 +990,7 @@ void table_view(const io_delim_table& t, size_t k, int32_t lim, io_sheet_span* f
     size_t len;
     const char* p = t.cell(k, &len);
     const int32_t raw = len > static_cast<size_t>(lim) ? lim : static_cast<int32_t>(len);
-    const void* nul = memchr(p, 0, static_cast<size_t>(raw));
+    const void* nul = t.nul ? memchr(p, 0, static_cast<size_t>(raw)) : nullptr;
     f->text = p;
     f->raw_len = raw;
     f->len = nul ? static_cast<int32_t>(static_cast<const char*>(nul) - p) : raw;
@@ -1003,19 +1003,20 @@ void table_view(const io_delim_table& t, size_t k, int32_t lim, io_sheet_span* f
 // cell's value as a number, kept from the typing for the store.
 struct table_plan {
     sheet_plan p;
-    std::vector<double> values;
+    io_room_array<double> values;  // indexed like the table's cells
     int32_t limit = IO_SHEET_FIELD_MAX;
 };
 
-void plan_table(const io_delim_table& t, const io_insheet_opts& opts, table_plan* tp)
+// false when there is no room for the values.
+bool plan_table(const io_delim_table& t, const io_insheet_opts& opts, table_plan* tp)
 {
     const size_t nrec = t.records();
     sheet_plan& p = tp->p;
-    std::vector<double>& values = tp->values;
+    io_room_array<double>& values = tp->values;
     tp->limit = std::clamp(opts.field_limit, 1, IO_SHEET_FIELD_MAX);
     const int32_t limit = tp->limit;
     p.lines = static_cast<int64_t>(nrec);
-    values.resize(t.ends.size());
+    if (!values.make(t.slots())) return false;
     // The records typed in slices on the threads, the first record in a
     // slice of its own; the slices' findings combined in order.
     struct slice_seen {
@@ -1037,7 +1038,7 @@ void plan_table(const io_delim_table& t, const io_insheet_opts& opts, table_plan
                 const size_t k = t.first[r] + j;
                 table_view(t, k, limit, &f);
                 values[k] = note_span(&out->stats[j], f, opts);
-                if (opts.long_strl && t.ends[k] - (k ? t.ends[k - 1] : 0) > static_cast<size_t>(limit))
+                if (opts.long_strl && t.ends[k] - t.ends[k - 1] > static_cast<size_t>(limit))
                     out->stats[j].long_ = true;
                 if (r == 0) p.heads.emplace_back(f.text, static_cast<size_t>(f.len));
                 if (table_forced_text(t, j) && !(r == 0 && t.names)) {
@@ -1070,6 +1071,7 @@ void plan_table(const io_delim_table& t, const io_insheet_opts& opts, table_plan
         // A field longer than a str column holds is kept whole in a strL.
         if (p.codes[c] >= CODE_STR && has_long_field(p, c)) p.codes[c] = CODE_STR + ST_STRL;
     }
+    return true;
 }
 
 }  // namespace
@@ -1085,9 +1087,9 @@ int32_t io_insheet_table(const io_delim_table& t, const io_insheet_opts& opts, i
         return 612;
     }
     table_plan tp;
-    plan_table(t, opts, &tp);
+    if (!plan_table(t, opts, &tp)) return err_rc(909);
     sheet_plan& p = tp.p;
-    const std::vector<double>& values = tp.values;
+    const io_room_array<double>& values = tp.values;
     const int32_t limit = tp.limit;
     io_insheet_opts o = opts;
     o.names = t.names ? 1 : 0;
@@ -1181,7 +1183,7 @@ int32_t io_insheet_layout(const io_delim_table& t, const io_insheet_opts& opts, 
     *out = io_sheet_layout{};
     if (t.records() == 0) return 612;
     table_plan tp;
-    plan_table(t, opts, &tp);
+    if (!plan_table(t, opts, &tp)) return 909;
     io_insheet_opts o = opts;
     o.names = t.names ? 1 : 0;
     if (int32_t rc = plan_names(o, &tp.p)) return rc;

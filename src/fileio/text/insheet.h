@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-struct io_delim_table;
+#include "fileio/text/delim_split.h"
 
 struct io_insheet_opts {
     char delim = 0;              // 0: decided from the data
@@ -90,13 +90,14 @@ int32_t io_insheet_table(const io_delim_table& table, const io_insheet_opts& opt
 
 // What io_insheet_table would make of a table, the data in memory left as
 // they are: each column's name, label and storage type, and each cell's
-// value as a number (what a numeric column stores). 0, or the code of a
-// name refused (printed by check_name when there is one) or 612 for a
-// table of no record.
+// value as a number (what a numeric column stores, indexed like the
+// table's cells). 0, or the code of a name refused (printed by check_name
+// when there is one), 612 for a table of no record or 909 when there is no
+// room for the values.
 struct io_sheet_layout {
     std::vector<std::string> names, labels;
     std::vector<uint16_t> types;
-    std::vector<double> values;
+    io_room_array<double> values;
     bool headings = false;  // the first record holds the names
 };
 int32_t io_insheet_layout(const io_delim_table& table, const io_insheet_opts& opts, io_sheet_layout* out);
