@@ -8,6 +8,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "core/events.h"
 #include "core/missing.h"
 #include "core/numparse.h"
@@ -59,6 +63,75 @@ struct heading_look {
     bool names() const { return !first_number && first_text && later_number; }
 };
 
+// A few bytes looked for in a text, sixteen bytes at a time where it can
+// (up to six of them).
+class byte_set {
+public:
+    void add(unsigned char c)
+    {
+        if (table_[c]) return;
+        table_[c] = 1;
+        if (n_ < 6)
+            bytes_[n_++] = c;
+        else
+            wide_ = false;
+    }
+    bool has(unsigned char c) const { return table_[c] != 0; }
+    // Makes the set ready for find and count: after the last add.
+    void ready()
+    {
+        wide_ = wide_ && n_ > 0;
+#if defined(__SSE2__)
+        for (int k = 0; k < 6; ++k) v_[k] = _mm_set1_epi8(static_cast<char>(bytes_[k < n_ ? k : 0]));
+#endif
+    }
+    // The first of the bytes in s[i, bound), bound when none is.
+    size_t find(const char* s, size_t i, size_t bound) const
+    {
+#if defined(__SSE2__)
+        for (; wide_ && bound - i >= 16; i += 16)
+            if (const int mask = _mm_movemask_epi8(hits(s + i)))
+                return i + static_cast<size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
+#endif
+        while (i < bound && !table_[static_cast<unsigned char>(s[i])]) ++i;
+        return i;
+    }
+    // How many of the bytes s[i, bound) holds.
+    size_t count(const char* s, size_t i, size_t bound) const
+    {
+        size_t k = 0;
+#if defined(__SSE2__)
+        // Counted in bytes of the register, added up every 255 rounds.
+        const __m128i zero = _mm_setzero_si128();
+        while (wide_ && bound - i >= 16) {
+            __m128i acc = zero;
+            for (int r = 0; r < 255 && bound - i >= 16; ++r, i += 16) acc = _mm_sub_epi8(acc, hits(s + i));
+            const __m128i sums = _mm_sad_epu8(acc, zero);
+            k += static_cast<size_t>(_mm_cvtsi128_si32(sums)) + static_cast<size_t>(_mm_extract_epi16(sums, 4));
+        }
+#endif
+        for (; i < bound; ++i) k += table_[static_cast<unsigned char>(s[i])];
+        return k;
+    }
+
+private:
+#if defined(__SSE2__)
+    // 0xFF for each of the 16 bytes at p that is in the set.
+    __m128i hits(const char* p) const
+    {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        return _mm_or_si128(_mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(x, v_[0]), _mm_cmpeq_epi8(x, v_[1])),
+                                         _mm_or_si128(_mm_cmpeq_epi8(x, v_[2]), _mm_cmpeq_epi8(x, v_[3]))),
+                            _mm_or_si128(_mm_cmpeq_epi8(x, v_[4]), _mm_cmpeq_epi8(x, v_[5])));
+    }
+    __m128i v_[6];
+#endif
+    uint8_t table_[256] = {};
+    unsigned char bytes_[6] = {};
+    int n_ = 0;
+    bool wide_ = true;
+};
+
 // A run of records read from one place of the text: their cells' bytes
 // lie in the splitter's buffer from out0 to out1, the slots e0 to e1 - 1
 // holding where each cell ends there (slot e0 - 1 holds out0), first each
@@ -67,8 +140,10 @@ struct piece {
     size_t from = 0;  // where its first record starts in the text
     size_t stop = 0;  // where the reading stopped
     size_t out0 = 0, out1 = 0;
+    size_t* ends = nullptr;  // the slots
     size_t e0 = 0, e1 = 0;
     io_uninit_vector<size_t> first;
+    size_t part = SIZE_MAX;  // the part whose visit saw its records, as they stand
     bool zero_wide = false;  // a record keeps no field
     // The last record went on past the end of the part inside quotes: it
     // is not kept, and stop is where it starts.
@@ -76,11 +151,14 @@ struct piece {
     int32_t rc = 0;
     std::string message;
 
-    // A piece from `at` in the text, its cells from slot e on.
-    void start(size_t at, size_t e)
+    // A piece from `at` in the text, its cells from slot e on (slot e - 1
+    // made where its bytes start).
+    void start(size_t at, size_t* slots, size_t e)
     {
         from = stop = out0 = out1 = at;
+        ends = slots;
         e0 = e1 = e;
+        ends[e - 1] = at;
         first.assign(1, e);
     }
     size_t records() const { return first.size() - 1; }
@@ -95,32 +173,58 @@ struct splitter {
     size_t n;
     const io_delim_opts& o;
     bool quotes, span;
-    uint8_t special[256] = {};  // bytes that end a plain run: line ends, quotes, a delimiter's first byte
-    uint8_t delim1[256] = {};   // with delimiters of one byte each: the bytes that are one
+    byte_set special;  // bytes that end a plain run: line ends, quotes, a delimiter's first byte
+    byte_set quoted_stop;  // bytes that end a run in quotes: quotes, and line ends unless they are kept
+    byte_set ends_field;   // bytes that can end a field: line ends, a delimiter's first byte
+    uint8_t delim1[256] = {};  // with delimiters of one byte each: the bytes that are one
     bool one_byte = true;
     size_t col0 = 1, col1 = SIZE_MAX, maxvar1 = 0;
     // The cells' bytes: a reading writes no more bytes than it reads, so
     // each part writes where its own text lies. Their ends: a part's cells
-    // are no more than its bytes (and one at the end of the text), so the
-    // part at `at`, the k-th, has the slots from at + k + 2 on (see
-    // part_slot), and none reaches the next one's.
+    // are no more than the bytes in it that can end a field (and one at the
+    // end of the text), so each part has that many slots of its own.
     io_uninit_vector<char> buf;
     io_room_array<size_t> slots;
 
     splitter(const char* text, size_t size, const io_delim_opts& opts)
         : s(text), n(size), o(opts), quotes(opts.bind != io_bind::none), span(opts.bind == io_bind::strict)
     {
-        special[uint8_t{'\n'}] = special[uint8_t{'\r'}] = 1;
-        if (quotes) special[uint8_t{'"'}] = 1;
+        for (const unsigned char c : {uint8_t{'\n'}, uint8_t{'\r'}}) {
+            special.add(c);
+            ends_field.add(c);
+            if (!span) quoted_stop.add(c);
+        }
+        if (quotes) special.add('"');
+        quoted_stop.add('"');
         for (const std::string& d : o.delims) {
-            if (!d.empty()) special[static_cast<unsigned char>(d[0])] = 1;
+            if (!d.empty()) {
+                special.add(static_cast<unsigned char>(d[0]));
+                ends_field.add(static_cast<unsigned char>(d[0]));
+            }
             one_byte = one_byte && d.size() == 1;
             if (d.size() == 1) delim1[static_cast<unsigned char>(d[0])] = 1;
         }
+        special.ready();
+        quoted_stop.ready();
+        ends_field.ready();
         col0 = o.col0 < 1 ? 1 : static_cast<size_t>(o.col0);
         col1 = o.col1 < 1 ? SIZE_MAX : static_cast<size_t>(o.col1);
         maxvar1 = static_cast<size_t>(std::max(o.maxvar, 1)) - 1;
         buf.resize(std::max<size_t>(n, 1));
+    }
+
+    // A run of the text copied to the cells' bytes, sixteen bytes at once
+    // when they are short and both ends have room (below wlimit in buf).
+    void copy(size_t w, size_t a, size_t len, size_t wlimit)
+    {
+        char* t = buf.data();
+#if defined(__SSE2__)
+        if (len <= 16 && w + 16 <= wlimit && a + 16 <= n) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(t + w), _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + a)));
+            return;
+        }
+#endif
+        memcpy(t + w, s + a, len);
     }
 
     // The field from `at` to w in buf made what it holds: trimmed when not
@@ -128,6 +232,9 @@ struct splitter {
     size_t finish(size_t at, size_t w, bool quoted)
     {
         char* t = buf.data();
+        // Most fields: nothing to trim or strip.
+        if (o.strip == io_strip::automatic && quotes && (quoted || w == at || (t[at] != ' ' && t[w - 1] != ' ')))
+            return w;
         if (!quoted) {
             size_t a = at, b = w;
             while (a < b && t[a] == ' ') ++a;
@@ -172,7 +279,7 @@ struct splitter {
     // when given, sees the fields of the first 51 records of the text
     // (those of p, the first). 0 or p->rc.
     template <class After>
-    int32_t read(piece* p, size_t bound, heading_look* look_at, After&& after);
+    int32_t read(piece* p, size_t bound, size_t wlimit, heading_look* look_at, After&& after);
 
     // Where a part starting near x should start: just after a line end at
     // or past x (outside quotes by the count of quotes before it, odd when
@@ -181,10 +288,10 @@ struct splitter {
 };
 
 template <class After>
-int32_t splitter::read(piece* p, size_t bound, heading_look* look_at, After&& after)
+int32_t splitter::read(piece* p, size_t bound, size_t wlimit, heading_look* look_at, After&& after)
 {
     char* const t = buf.data();
-    size_t* const ends = slots.data();
+    size_t* const ends = p->ends;
     size_t w = p->out1;
     size_t i = p->stop;
     int64_t nr = 0;
@@ -217,9 +324,9 @@ int32_t splitter::read(piece* p, size_t bound, heading_look* look_at, After&& af
                     while (i < bound && (is_line_end(static_cast<unsigned char>(s[i])) || s[i] == ' ')) ++i;
                     continue;
                 }
-                const size_t a = i++;
-                while (i < bound && s[i] != '"' && (span || !is_line_end(static_cast<unsigned char>(s[i])))) ++i;
-                memcpy(t + w, s + a, i - a);
+                const size_t a = i;
+                i = quoted_stop.find(s, i + 1, bound);
+                copy(w, a, i - a, wlimit);
                 w += i - a;
                 continue;
             }
@@ -232,7 +339,7 @@ int32_t splitter::read(piece* p, size_t bound, heading_look* look_at, After&& af
                 ++i;
                 continue;
             }
-            if (const size_t m = !special[c] ? 0 : one_byte ? delim1[c] : delim_at(i, bound)) {
+            if (const size_t m = !special.has(c) ? 0 : one_byte ? delim1[c] : delim_at(i, bound)) {
                 if (!(o.collapse && lastdelim)) {
                     const bool keep = fi >= col0 && fi <= col1;
                     if (keep || look) {
@@ -256,9 +363,9 @@ int32_t splitter::read(piece* p, size_t bound, heading_look* look_at, After&& af
                 continue;
             }
             lastdelim = false;
-            const size_t a = i++;
-            while (i < bound && !special[static_cast<unsigned char>(s[i])]) ++i;
-            memcpy(t + w, s + a, i - a);
+            const size_t a = i;
+            i = special.find(s, i + 1, bound);
+            copy(w, a, i - a, wlimit);
             w += i - a;
         }
         if (inq) {
@@ -355,22 +462,21 @@ int32_t split_all(splitter& sp, split_result* res)
         res->message = std::move(p.message);
         return res->rc;
     };
-    // Slots for the parts, however many there are (as many as bytes at most).
-    if (!sp.slots.make(2 * n + 4)) {
+    const auto no_room = [&] {
         res->message = "op. sys. refuses to provide memory";
         return res->rc = 909;
-    }
-    size_t* const slots = sp.slots.data();
+    };
     // The head, read alone until the row of names is decided (at most 51
-    // records).
+    // records), its cells' ends in room of their own.
+    io_room_array<size_t> head_slots;
+    if (!head_slots.make(n + 2)) return no_room();
     heading_look look;
     look.open = names_at < 0;
     int64_t nr = 0;
     pieces.emplace_back();
     {
         piece& head = pieces.back();
-        head.start(0, 1);
-        slots[0] = 0;
+        head.start(0, head_slots.data(), 1);
         const auto after = [&](size_t, int64_t r) {
             if (names_at < 0 && !(look.open && r < 51)) names_at = look.names() ? 1 : 0;
             if (names_at >= 0 && o.row1 > 0 && r >= o.row1 && r >= names_at) {
@@ -379,10 +485,13 @@ int32_t split_all(splitter& sp, split_result* res)
             }
             return names_at >= 0;
         };
-        if (names_at < 0 && sp.read(&head, n, &look, after)) return failed(head);
+        if (names_at < 0 && sp.read(&head, n, sp.buf.size(), &look, after)) return failed(head);
         nr = static_cast<int64_t>(head.records());
         if (names_at < 0) names_at = nr > 0 && look.names() ? 1 : 0;
-        if (res->row_end || head.stop >= n) return 0;
+        if (res->row_end || head.stop >= n) {
+            sp.slots = std::move(head_slots);
+            return 0;
+        }
     }
     // The records after the head stop at the last row chosen.
     const int64_t last = o.row1 > 0 ? std::max<int64_t>(o.row1, names_at) : INT64_MAX;
@@ -420,6 +529,26 @@ int32_t split_all(splitter& sp, split_result* res)
     }
     const size_t nparts = starts.size();
     const auto end_of = [&](size_t k) { return k + 1 < nparts ? starts[k + 1] : n; };
+    // Each part's slots: as many as the bytes in it that can end a field,
+    // one more at the end of the text, and one before them; the head's
+    // first.
+    std::vector<size_t> base(nparts + 1);
+    par_for(static_cast<int64_t>(nparts), 1, [&](int64_t, int64_t lo, int64_t hi) {
+        for (int64_t k = lo; k < hi; ++k)
+            base[static_cast<size_t>(k) + 1] = sp.ends_field.count(s, starts[static_cast<size_t>(k)], end_of(static_cast<size_t>(k))) + 2;
+    });
+    base[0] = sp.ends_field.count(s, 0, start) + 2;
+    for (size_t k = 0; k < nparts; ++k) base[k + 1] += base[k];
+    if (!sp.slots.make(base[nparts])) return no_room();
+    const io_delim_visit& visit = o.visit;
+    if (visit.begin && !visit.begin(visit.ctx, base[nparts], nparts)) return no_room();
+    size_t* const slots = sp.slots.data();
+    {
+        piece& head = pieces.back();
+        std::copy(head_slots.data(), head_slots.data() + head.e1, slots);
+        head.ends = slots;
+        head_slots = io_room_array<size_t>{};
+    }
 
     // The parts read in rounds on the threads, then taken in order: a part
     // is the text's own reading when the one before it ended where it
@@ -437,10 +566,17 @@ int32_t split_all(splitter& sp, split_result* res)
             for (int64_t j = lo; j < hi; ++j) {
                 piece& p = parts[static_cast<size_t>(j)];
                 const size_t k = k0 + static_cast<size_t>(j);
-                const size_t e = starts[k] + k + 2;
-                p.start(starts[k], e);
-                slots[e - 1] = starts[k];
-                sp.read(&p, end_of(k), nullptr, [](size_t, int64_t) { return false; });
+                p.start(starts[k], slots, base[k] + 1);
+                if (sp.read(&p, end_of(k), end_of(k), nullptr, [](size_t, int64_t) { return false; }) || !visit.begin)
+                    continue;
+                io_delim_cells cells;
+                cells.text = sp.buf.data();
+                cells.ends = slots;
+                cells.first = p.first.data();
+                cells.records = p.records();
+                cells.nul = memchr(sp.buf.data() + p.out0, 0, p.out1 - p.out0) != nullptr;
+                visit.part(visit.ctx, k, cells);
+                p.part = k;
             }
         });
         batch = std::min(batch * 2, PARTS_PER_ROUND);
@@ -452,6 +588,7 @@ int32_t split_all(splitter& sp, split_result* res)
                 // Read on from the record that ran past the part, until a
                 // record ends where a later part starts.
                 p.open_end = false;
+                p.part = SIZE_MAX;
                 const auto after = [&](size_t i, int64_t) {
                     const int64_t total = nr + static_cast<int64_t>(p.records());
                     if (total >= last) return true;
@@ -462,7 +599,7 @@ int32_t split_all(splitter& sp, split_result* res)
                     while (resume < nparts && starts[resume] < i) ++resume;
                     return resume < nparts && starts[resume] == i;
                 };
-                sp.read(&p, n, nullptr, after);
+                sp.read(&p, n, 0, nullptr, after);
                 if (break_flag) return res->rc = 1;
                 if (p.stop >= n) resume = nparts;
             }
@@ -470,6 +607,7 @@ int32_t split_all(splitter& sp, split_result* res)
             if (nr + r >= last) {
                 // Nothing past the last row chosen is kept, nor its failure.
                 const size_t keep = static_cast<size_t>(last - nr);
+                if (keep < p.records()) p.part = SIZE_MAX;
                 p.e1 = p.first[keep];
                 p.first.resize(keep + 1);
                 p.out1 = slots[p.e1 - 1];
@@ -532,6 +670,17 @@ std::string io_delim_detect(const char* text, size_t n)
     return std::string(1, cands[best]);
 }
 
+std::vector<uint8_t> io_delim_kinds(const io_delim_opts& o)
+{
+    int32_t kmax = 0;
+    for (int32_t k : o.string_cols) kmax = std::max(kmax, k);
+    for (int32_t k : o.numeric_cols) kmax = std::max(kmax, k);
+    std::vector<uint8_t> kinds(static_cast<size_t>(kmax), 0);
+    for (int32_t k : o.numeric_cols) kinds[static_cast<size_t>(k - 1)] = 2;
+    for (int32_t k : o.string_cols) kinds[static_cast<size_t>(k - 1)] = 1;
+    return kinds;
+}
+
 int32_t io_delim_split(const char* text, size_t n, const io_delim_opts& o, io_delim_table* out, io_delim_error* err)
 {
     *out = io_delim_table{};
@@ -554,13 +703,7 @@ int32_t io_delim_split(const char* text, size_t n, const io_delim_opts& o, io_de
                         (nr == 1 ? "" : "s"),
                     198);
 
-    // The forced kinds of the columns kept: text over numbers.
-    int32_t kmax = 0;
-    for (int32_t k : o.string_cols) kmax = std::max(kmax, k);
-    for (int32_t k : o.numeric_cols) kmax = std::max(kmax, k);
-    out->kinds.assign(static_cast<size_t>(kmax), 0);
-    for (int32_t k : o.numeric_cols) out->kinds[static_cast<size_t>(k - 1)] = 2;
-    for (int32_t k : o.string_cols) out->kinds[static_cast<size_t>(k - 1)] = 1;
+    out->kinds = io_delim_kinds(o);
     const std::vector<uint8_t>& kinds = out->kinds;
     const bool empties = std::find(kinds.begin(), kinds.end(), 2) != kinds.end();
 
@@ -615,6 +758,7 @@ int32_t io_delim_split(const char* text, size_t n, const io_delim_opts& o, io_de
                 for (int64_t r = std::max(lo, g + 1); r <= std::min(hi, g + R); ++r) put(r);
                 p.e1 = e1;
                 p.out1 = w;
+                p.part = SIZE_MAX;
                 widest[static_cast<size_t>(pi)] = wide;
             } else {
                 widest[static_cast<size_t>(pi)] = 1;
@@ -643,6 +787,8 @@ int32_t io_delim_split(const char* text, size_t n, const io_delim_opts& o, io_de
             }
         }
     });
+    for (size_t i = 0; i < np; ++i)
+        if (pieces[i].records()) out->runs.push_back({recs[i], pieces[i].records(), pieces[i].part});
     out->text = std::move(sp.buf);
     out->ends = std::move(sp.slots);
     out->nul = std::find(nul.begin(), nul.end(), 1) != nul.end();

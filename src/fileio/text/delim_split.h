@@ -125,6 +125,29 @@ private:
     size_t n_ = 0;
 };
 
+// The cells of the records a part of a long text holds as its reading
+// left them: record r's cells are first[r] to first[r + 1] - 1, cell k's
+// bytes text[ends[k - 1], ends[k]).
+struct io_delim_cells {
+    const char* text = nullptr;
+    const size_t* ends = nullptr;
+    const size_t* first = nullptr;
+    size_t records = 0;
+    bool nul = true;  // a cell may hold a NUL byte
+};
+
+// Work on the parts of a text done as each is read, on the thread that
+// read it while its cells are at hand: begin once before any part, told
+// how many slots the table's cells take and how many parts there are
+// (false: no room for the work, and the split fails), then part for each
+// part read whole. The table's runs say which part's work stands for
+// which of its records.
+struct io_delim_visit {
+    void* ctx = nullptr;
+    bool (*begin)(void* ctx, size_t slots, size_t parts) = nullptr;
+    void (*part)(void* ctx, size_t k, const io_delim_cells& cells) = nullptr;
+};
+
 enum class io_bind : uint8_t { loose, strict, none };
 enum class io_strip : uint8_t { automatic, yes, no };
 
@@ -139,6 +162,18 @@ struct io_delim_opts {
     std::vector<int32_t> string_cols, numeric_cols;  // 1-based, among the columns kept
     int32_t maxvar = 5000;            // a record of this many fields kept is refused
     size_t part_bytes = 0;            // the parts read at once (0: from the text's size)
+    io_delim_visit visit;             // work done on each part as it is read (none when begin is null)
+};
+
+// The kinds of the columns kept that the options force (see io_delim_table):
+// text over numbers.
+std::vector<uint8_t> io_delim_kinds(const io_delim_opts& o);
+
+// A run of a table's records, from record0 on: when part is not SIZE_MAX
+// they are exactly the records that part's visit saw, as they stand.
+struct io_delim_run {
+    size_t record0 = 0, records = 0;
+    size_t part = SIZE_MAX;
 };
 
 // The records kept: record r's fields are the cells first[r] to
@@ -160,6 +195,7 @@ struct io_delim_table {
     bool nul = true;          // a cell may hold a NUL byte
     std::vector<uint8_t> kinds;
     std::vector<int64_t> rows;  // each record's number among the file's records (empty: 1, 2, ...)
+    std::vector<io_delim_run> runs;  // the records in runs, in order
 
     size_t records() const { return widths.size(); }
     size_t slots() const { return ends.size(); }

@@ -204,7 +204,7 @@ int32_t read_text(const opened& f, const char* path, utf8_text* t)
 }
 
 int32_t split(const opened& f, const char* path, const io_import_opts& o, io_delim_table* table, io_delim_error* err,
-              bool note)
+              bool note, const io_delim_visit& visit = {})
 {
     utf8_text text;
     if (int32_t rc = read_text(f, path, &text)) {
@@ -213,6 +213,7 @@ int32_t split(const opened& f, const char* path, const io_import_opts& o, io_del
     }
     if (note && f.encoding == "UTF-8") note_bad(text.data, text.size);
     io_delim_opts s = o.split;
+    s.visit = visit;
     if (s.delims.empty()) s.delims.push_back(io_delim_detect(text.data, text.size));
     return io_delim_split(text.data, text.size, s, table, err);
 }
@@ -384,9 +385,11 @@ int32_t io_import_delimited(const char* path, const io_import_opts& o, io_inshee
     }
     io_delim_table table;
     io_delim_error err;
-    if (int32_t rc = split(f, path, o, &table, &err, true)) {
+    // The cells typed as the parts are read.
+    io_sheet_typing typing(store, o.split);
+    if (int32_t rc = split(f, path, o, &table, &err, true, typing.visit())) {
         if (!err.message.empty()) say(err.message, rc);
         return rc;
     }
-    return io_insheet_table(table, store, result);
+    return io_insheet_table(table, store, result, &typing);
 }
