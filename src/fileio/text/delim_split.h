@@ -222,8 +222,9 @@ std::string io_delim_detect(const char* text, size_t n);
 
 // Splits text (UTF-8, no byte-order mark) into *out. 0, or the code with
 // err filled: 198 for a quote never closed, a row of names past the data
-// or no column in the range, 103 for a record of too many fields, 1 (no
-// message) at Break. Nothing printed.
+// or no column in the range, 103 for a record of too many fields, 909 when
+// the system gives no room for the cells, 1 (no message) at Break. Nothing
+// printed.
 int32_t io_delim_split(const char* text, size_t n, const io_delim_opts& opts, io_delim_table* out,
                        io_delim_error* err);
 

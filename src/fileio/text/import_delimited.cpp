@@ -136,12 +136,26 @@ void note_bad(const char* text, size_t n)
 }
 
 // Whether every byte is from 1 to 127, so that an 8-bit file reads the same
-// as UTF-8.
+// as UTF-8: looked at in slices on the threads, eight bytes at a time.
 bool all_ascii(const char* p, size_t n)
 {
-    for (size_t i = 0; i < n; ++i)
-        if (p[i] == 0 || (static_cast<unsigned char>(p[i]) & 0x80)) return false;
-    return true;
+    constexpr int64_t SLICE = int64_t{1} << 20;
+    const int64_t size = static_cast<int64_t>(n);
+    std::vector<uint8_t> plain(static_cast<size_t>(par_slices(size, SLICE)), 1);
+    par_for(size, SLICE, [&](int64_t k, int64_t lo, int64_t hi) {
+        // A byte is 0 or past 127 when its high bit is set, or when it is 0.
+        constexpr uint64_t ones = 0x0101010101010101ULL, highs = 0x8080808080808080ULL;
+        int64_t i = lo;
+        uint64_t bad = 0;
+        for (; i + 8 <= hi; i += 8) {
+            uint64_t w;
+            memcpy(&w, p + i, 8);
+            bad |= (w & highs) | ((w - ones) & ~w & highs);
+        }
+        for (; i < hi; ++i) bad |= p[i] == 0 || (static_cast<unsigned char>(p[i]) & 0x80);
+        plain[static_cast<size_t>(k)] = bad == 0;
+    });
+    return std::find(plain.begin(), plain.end(), 0) == plain.end();
 }
 
 struct opened {
@@ -247,7 +261,8 @@ bool read_by_insheet(const opened& f, const char* path, const io_import_opts& o,
     if (bytes.open(f.fd)) return unread();
     if (all_ascii(bytes.data(), bytes.size())) {
         if (lseek(f.fd, 0, SEEK_SET) < 0) return unread();
-        *rc = io_insheet_fd(f.fd, *store, result);
+        // The bytes read are the ones insheet reads.
+        *rc = io_insheet_fd(f.fd, *store, result, &bytes);
         return true;
     }
     std::string text;

@@ -439,12 +439,16 @@ int32_t run_parts(int64_t n, F&& body, int64_t* finished = nullptr)
 // file should be read by the character reader instead (it could not be
 // held, or a line has too many fields: that reader finds the failure and
 // its line).
-int32_t scan_memory(int fd, io_sheet_reader* r, const io_insheet_opts& opts, sheet_memory* m, sheet_plan* p)
+int32_t scan_memory(int fd, io_sheet_reader* r, const io_insheet_opts& opts, sheet_memory* m, sheet_plan* p,
+                    io_sheet_bytes* held)
 {
     // Only a regular file is held: a stream may never end.
     struct stat st;
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return -1;
-    if (m->bytes.open(fd)) return -1;
+    if (held)
+        m->bytes = std::move(*held);
+    else if (m->bytes.open(fd))
+        return -1;
     m->delim = r->delim;
     m->limit = r->limit;
     m->line_max = r->line_max;
@@ -644,7 +648,8 @@ int32_t plan_names(const io_insheet_opts& opts, sheet_plan* p)
 
 // Everything before the dataset is touched. 0 or the code; *printed tells
 // whether its message is out already.
-int32_t plan(io_sheet_reader* r, const io_insheet_opts& opts, sheet_memory* m, sheet_plan* p, bool* printed)
+int32_t plan(io_sheet_reader* r, const io_insheet_opts& opts, sheet_memory* m, sheet_plan* p, bool* printed,
+             io_sheet_bytes* held)
 {
     *printed = false;
     if (int32_t rc = io_sheet_rewind(r)) return rc;
@@ -653,7 +658,7 @@ int32_t plan(io_sheet_reader* r, const io_insheet_opts& opts, sheet_memory* m, s
     else if (int32_t rc = guess_delim(r))
         return rc;
     if (int32_t rc = io_sheet_rewind(r)) return rc;
-    const int32_t fast = scan_memory(r->fd, r, opts, m, p);
+    const int32_t fast = scan_memory(r->fd, r, opts, m, p, held);
     if (fast > 0) return fast;
     int64_t quote_line = 0;  // where the last quote of an odd number is
     if (fast < 0) {
@@ -901,7 +906,7 @@ int32_t io_insheet(const char* path, const io_insheet_opts& opts, io_insheet_res
     return io_insheet_fd(fd, opts, result);
 }
 
-int32_t io_insheet_fd(int fd, const io_insheet_opts& opts, io_insheet_result* result)
+int32_t io_insheet_fd(int fd, const io_insheet_opts& opts, io_insheet_result* result, io_sheet_bytes* held)
 {
     *result = io_insheet_result{};
     auto reader = std::make_unique<io_sheet_reader>();
@@ -924,7 +929,7 @@ int32_t io_insheet_fd(int fd, const io_insheet_opts& opts, io_insheet_result* re
 
     sheet_plan p;
     bool printed = false;
-    if (int32_t rc = plan(r, opts, &m, &p, &printed)) {
+    if (int32_t rc = plan(r, opts, &m, &p, &printed, held)) {
         // A name refused is a heading's, on the first line.
         if (p.names.size() < static_cast<size_t>(p.ncols) && !p.codes.empty() && io_sheet_rewind(r) == 0)
             m.line_pending = false;

@@ -78,8 +78,11 @@ struct io_insheet_result {
 // and observations read. 0 or the return code.
 int32_t io_insheet(const char* path, const io_insheet_opts& opts, io_insheet_result* result);
 // The same reading of a file already open at fd (a regular file or a
-// memory file), which the caller closes.
-int32_t io_insheet_fd(int fd, const io_insheet_opts& opts, io_insheet_result* result);
+// memory file), which the caller closes; held, when given, is the file's
+// bytes read already, which the reading takes rather than reading them
+// again.
+class io_sheet_bytes;
+int32_t io_insheet_fd(int fd, const io_insheet_opts& opts, io_insheet_result* result, io_sheet_bytes* held = nullptr);
 
 // The typing of a table's cells done as the splitter reads its parts:
 // made with the options the table will be stored under and the split's
