@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <string>
@@ -12,6 +13,7 @@
 #include "core/errors.h"
 #include "core/files.h"
 #include "core/output.h"
+#include "core/par.h"
 #include "core/strutil.h"
 #include "fileio/text/sheet_scan.h"
 #include "unicode/encoding_conv.h"
@@ -83,11 +85,50 @@ bool to_utf8(const std::string& enc, const char* data, size_t n, std::string* ou
     return true;
 }
 
-// The note on bytes that are no UTF-8 in a file read as UTF-8.
-void note_bad(const char* text, size_t n)
+// The sequences that are no UTF-8 in [p, end), counted as u8_count_valid
+// counts them (runs of ASCII skipped eight bytes at a time).
+long count_invalid(const unsigned char* p, const unsigned char* end)
 {
     long bad = 0;
-    if (n == 0 || u8_count_valid(text, static_cast<long>(n), &bad) < 0 || bad <= 0) return;
+    const long n = end - p;
+    for (long i = 0; i < n;) {
+        if (n - i >= 8) {
+            uint64_t w;
+            memcpy(&w, p + i, 8);
+            if ((w & 0x8080808080808080ULL) == 0) {
+                i += 8;
+                continue;
+            }
+        }
+        int32_t cp;
+        i = u8_next(p, n, i, &cp);
+        bad += cp < 0;
+    }
+    return bad;
+}
+
+// The note on bytes that are no UTF-8 in a file read as UTF-8. The text is
+// counted in slices on the threads, each cut just after an ASCII byte: no
+// sequence goes on past one.
+void note_bad(const char* text, size_t n)
+{
+    constexpr size_t SLICE = size_t{1} << 20;
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
+    std::vector<size_t> cuts{0};
+    for (size_t at = SLICE; at < n; at += SLICE) {
+        size_t c = std::max(at, cuts.back());
+        while (c < n && p[c - 1] >= 0x80) ++c;
+        if (c < n && c > cuts.back()) cuts.push_back(c);
+    }
+    cuts.push_back(n);
+    std::vector<long> counts(cuts.size() - 1, 0);
+    par_for(static_cast<int64_t>(counts.size()), 1, [&](int64_t, int64_t lo, int64_t hi) {
+        for (int64_t k = lo; k < hi; ++k)
+            counts[static_cast<size_t>(k)] = count_invalid(p + cuts[static_cast<size_t>(k)], p + cuts[static_cast<size_t>(k) + 1]);
+    });
+    long bad = 0;
+    for (const long c : counts) bad += c;
+    if (bad <= 0) return;
     out_level_scope lv(OUT_TEXT);
     out_textf("(note: the file is not valid UTF-8: %ld invalid sequence%s kept as bytes; encoding() names the file's "
               "encoding)\n",
@@ -95,12 +136,26 @@ void note_bad(const char* text, size_t n)
 }
 
 // Whether every byte is from 1 to 127, so that an 8-bit file reads the same
-// as UTF-8.
+// as UTF-8: looked at in slices on the threads, eight bytes at a time.
 bool all_ascii(const char* p, size_t n)
 {
-    for (size_t i = 0; i < n; ++i)
-        if (p[i] == 0 || (static_cast<unsigned char>(p[i]) & 0x80)) return false;
-    return true;
+    constexpr int64_t SLICE = int64_t{1} << 20;
+    const int64_t size = static_cast<int64_t>(n);
+    std::vector<uint8_t> plain(static_cast<size_t>(par_slices(size, SLICE)), 1);
+    par_for(size, SLICE, [&](int64_t k, int64_t lo, int64_t hi) {
+        // A byte is 0 or past 127 when its high bit is set, or when it is 0.
+        constexpr uint64_t ones = 0x0101010101010101ULL, highs = 0x8080808080808080ULL;
+        int64_t i = lo;
+        uint64_t bad = 0;
+        for (; i + 8 <= hi; i += 8) {
+            uint64_t w;
+            memcpy(&w, p + i, 8);
+            bad |= (w & highs) | ((w - ones) & ~w & highs);
+        }
+        for (; i < hi; ++i) bad |= p[i] == 0 || (static_cast<unsigned char>(p[i]) & 0x80);
+        plain[static_cast<size_t>(k)] = bad == 0;
+    });
+    return std::find(plain.begin(), plain.end(), 0) == plain.end();
 }
 
 struct opened {
@@ -163,7 +218,7 @@ int32_t read_text(const opened& f, const char* path, utf8_text* t)
 }
 
 int32_t split(const opened& f, const char* path, const io_import_opts& o, io_delim_table* table, io_delim_error* err,
-              bool note)
+              bool note, const io_delim_visit& visit = {})
 {
     utf8_text text;
     if (int32_t rc = read_text(f, path, &text)) {
@@ -172,6 +227,7 @@ int32_t split(const opened& f, const char* path, const io_import_opts& o, io_del
     }
     if (note && f.encoding == "UTF-8") note_bad(text.data, text.size);
     io_delim_opts s = o.split;
+    s.visit = visit;
     if (s.delims.empty()) s.delims.push_back(io_delim_detect(text.data, text.size));
     return io_delim_split(text.data, text.size, s, table, err);
 }
@@ -209,7 +265,8 @@ bool read_by_insheet(const opened& f, const char* path, const io_import_opts& o,
     }
     if (all_ascii(bytes.data(), bytes.size())) {
         if (lseek(f.fd, 0, SEEK_SET) < 0) return unread();
-        *rc = io_insheet_fd(f.fd, *store, result);
+        // The bytes read are the ones insheet reads.
+        *rc = io_insheet_fd(f.fd, *store, result, &bytes);
         return true;
     }
     std::string text;
@@ -347,9 +404,11 @@ int32_t io_import_delimited(const char* path, const io_import_opts& o, io_inshee
     }
     io_delim_table table;
     io_delim_error err;
-    if (int32_t rc = split(f, path, o, &table, &err, true)) {
+    // The cells typed as the parts are read.
+    io_sheet_typing typing(store, o.split);
+    if (int32_t rc = split(f, path, o, &table, &err, true, typing.visit())) {
         if (!err.message.empty()) say(err.message, rc);
         return rc;
     }
-    return io_insheet_table(table, store, result);
+    return io_insheet_table(table, store, result, &typing);
 }

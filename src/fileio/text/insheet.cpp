@@ -439,12 +439,16 @@ int32_t run_parts(int64_t n, F&& body, int64_t* finished = nullptr)
 // file should be read by the character reader instead (it could not be
 // held, or a line has too many fields: that reader finds the failure and
 // its line).
-int32_t scan_memory(int fd, io_sheet_reader* r, const io_insheet_opts& opts, sheet_memory* m, sheet_plan* p)
+int32_t scan_memory(int fd, io_sheet_reader* r, const io_insheet_opts& opts, sheet_memory* m, sheet_plan* p,
+                    io_sheet_bytes* held)
 {
     // Only a regular file is held: a stream may never end.
     struct stat st;
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return -1;
-    if (m->bytes.open(fd)) return -1;
+    if (held)
+        m->bytes = std::move(*held);
+    else if (m->bytes.open(fd))
+        return -1;
     m->delim = r->delim;
     m->limit = r->limit;
     m->line_max = r->line_max;
@@ -644,7 +648,8 @@ int32_t plan_names(const io_insheet_opts& opts, sheet_plan* p)
 
 // Everything before the dataset is touched. 0 or the code; *printed tells
 // whether its message is out already.
-int32_t plan(io_sheet_reader* r, const io_insheet_opts& opts, sheet_memory* m, sheet_plan* p, bool* printed)
+int32_t plan(io_sheet_reader* r, const io_insheet_opts& opts, sheet_memory* m, sheet_plan* p, bool* printed,
+             io_sheet_bytes* held)
 {
     *printed = false;
     if (int32_t rc = io_sheet_rewind(r)) return rc;
@@ -653,7 +658,7 @@ int32_t plan(io_sheet_reader* r, const io_insheet_opts& opts, sheet_memory* m, s
     else if (int32_t rc = guess_delim(r))
         return rc;
     if (int32_t rc = io_sheet_rewind(r)) return rc;
-    const int32_t fast = scan_memory(r->fd, r, opts, m, p);
+    const int32_t fast = scan_memory(r->fd, r, opts, m, p, held);
     if (fast > 0) return fast;
     int64_t quote_line = 0;  // where the last quote of an odd number is
     if (fast < 0) {
@@ -901,7 +906,7 @@ int32_t io_insheet(const char* path, const io_insheet_opts& opts, io_insheet_res
     return io_insheet_fd(fd, opts, result);
 }
 
-int32_t io_insheet_fd(int fd, const io_insheet_opts& opts, io_insheet_result* result)
+int32_t io_insheet_fd(int fd, const io_insheet_opts& opts, io_insheet_result* result, io_sheet_bytes* held)
 {
     *result = io_insheet_result{};
     auto reader = std::make_unique<io_sheet_reader>();
@@ -924,7 +929,7 @@ int32_t io_insheet_fd(int fd, const io_insheet_opts& opts, io_insheet_result* re
 
     sheet_plan p;
     bool printed = false;
-    if (int32_t rc = plan(r, opts, &m, &p, &printed)) {
+    if (int32_t rc = plan(r, opts, &m, &p, &printed, held)) {
         // A name refused is a heading's, on the first line.
         if (p.names.size() < static_cast<size_t>(p.ncols) && !p.codes.empty() && io_sheet_rewind(r) == 0)
             m.line_pending = false;
@@ -981,76 +986,161 @@ constexpr int64_t TABLE_SLICE = 16384;
 
 namespace {
 
-bool table_forced_text(const io_delim_table& t, size_t c) { return c < t.kinds.size() && t.kinds[c] == 1; }
+bool forced_text(const std::vector<uint8_t>& kinds, size_t c) { return c < kinds.size() && kinds[c] == 1; }
+bool table_forced_text(const io_delim_table& t, size_t c) { return forced_text(t.kinds, c); }
 
 // A cell as the field reader hands out a quoted field: cut at the limit,
 // its text ending at a NUL byte.
-void table_view(const io_delim_table& t, size_t k, int32_t lim, io_sheet_span* f)
+void cell_view(const char* text, const size_t* ends, bool nul, size_t k, int32_t lim, io_sheet_span* f)
 {
-    size_t len;
-    const char* p = t.cell(k, &len);
+    const char* p = text + ends[k - 1];
+    const size_t len = ends[k] - ends[k - 1];
     const int32_t raw = len > static_cast<size_t>(lim) ? lim : static_cast<int32_t>(len);
-    const void* nul = memchr(p, 0, static_cast<size_t>(raw));
+    const void* at = nul ? memchr(p, 0, static_cast<size_t>(raw)) : nullptr;
     f->text = p;
     f->raw_len = raw;
-    f->len = nul ? static_cast<int32_t>(static_cast<const char*>(nul) - p) : raw;
-    f->cut = nul != nullptr;
+    f->len = at ? static_cast<int32_t>(static_cast<const char*>(at) - p) : raw;
+    f->cut = at != nullptr;
     f->over = len > static_cast<size_t>(lim);
     f->quoted = true;
 }
+
+void table_view(const io_delim_table& t, size_t k, int32_t lim, io_sheet_span* f)
+{
+    cell_view(t.text.data(), t.ends.data(), t.nul, k, lim, f);
+}
+
+// What the typing of a run of records saw: the most fields, each column's
+// statistics and the width of its text when it is forced to text.
+struct slice_seen {
+    int32_t ncols = 0;
+    std::vector<col_stats> stats;
+    std::vector<int32_t> text_width;
+};
+
+// The typing of cells: each cell's share in its column's type, its value
+// as a number kept for the store.
+struct cell_typer {
+    const char* text;
+    const size_t* ends;
+    bool nul;
+    const std::vector<uint8_t>& kinds;
+    const io_insheet_opts& opts;
+    int32_t limit;
+    double* values;
+
+    // The record of w cells from cell k0 on; heads (when given) takes its
+    // fields' texts, and a column forced to text measures its cells unless
+    // the record holds the names.
+    void record(slice_seen* out, size_t k0, size_t w, bool names, std::vector<std::string>* heads) const
+    {
+        out->ncols = std::max(out->ncols, static_cast<int32_t>(w));
+        if (out->stats.size() < w) out->stats.resize(w);
+        if (out->text_width.size() < w) out->text_width.resize(w, 1);
+        io_sheet_span f;
+        for (size_t j = 0; j < w; ++j) {
+            const size_t k = k0 + j;
+            cell_view(text, ends, nul, k, limit, &f);
+            values[k] = note_span(&out->stats[j], f, opts);
+            if (opts.long_strl && ends[k] - ends[k - 1] > static_cast<size_t>(limit)) out->stats[j].long_ = true;
+            if (heads) heads->emplace_back(f.text, static_cast<size_t>(f.len));
+            if (forced_text(kinds, j) && !names) {
+                cell_view(text, ends, nul, k, limit - 1, &f);
+                out->text_width[j] = std::max(out->text_width[j], f.len);
+            }
+        }
+    }
+};
+
+}  // namespace
+
+// The typing done as the splitter reads the parts: the values of the
+// cells, and what each part's records showed.
+struct io_sheet_typing::state {
+    io_insheet_opts opts;
+    std::vector<uint8_t> kinds;
+    int32_t limit = IO_SHEET_FIELD_MAX;
+    io_room_array<double> values;
+    std::vector<slice_seen> parts;
+};
+
+io_sheet_typing::io_sheet_typing(const io_insheet_opts& opts, const io_delim_opts& split) : s(std::make_unique<state>())
+{
+    s->opts = opts;
+    s->kinds = io_delim_kinds(split);
+    s->limit = std::clamp(opts.field_limit, 1, IO_SHEET_FIELD_MAX);
+}
+
+io_sheet_typing::~io_sheet_typing() = default;
+
+io_delim_visit io_sheet_typing::visit()
+{
+    io_delim_visit v;
+    v.ctx = s.get();
+    v.begin = [](void* ctx, size_t slots, size_t parts) {
+        state* st = static_cast<state*>(ctx);
+        st->parts.assign(parts, slice_seen{});
+        return st->values.make(slots);
+    };
+    v.part = [](void* ctx, size_t k, const io_delim_cells& c) {
+        state* st = static_cast<state*>(ctx);
+        const cell_typer typer{c.text, c.ends, c.nul, st->kinds, st->opts, st->limit, st->values.data()};
+        for (size_t r = 0; r < c.records; ++r)
+            typer.record(&st->parts[k], c.first[r], c.first[r + 1] - c.first[r], false, nullptr);
+    };
+    return v;
+}
+
+namespace {
 
 // The types and names of a table's columns (not yet their names) and each
 // cell's value as a number, kept from the typing for the store.
 struct table_plan {
     sheet_plan p;
-    std::vector<double> values;
+    io_room_array<double> values;  // indexed like the table's cells
     int32_t limit = IO_SHEET_FIELD_MAX;
 };
 
-void plan_table(const io_delim_table& t, const io_insheet_opts& opts, table_plan* tp)
+// The typing of every record, the first apart (it may hold the names),
+// but for the runs whose part was typed as the splitter read it (pre).
+// false when there is no room for the values.
+bool plan_table(const io_delim_table& t, const io_insheet_opts& opts, table_plan* tp, io_sheet_typing::state* pre)
 {
     const size_t nrec = t.records();
     sheet_plan& p = tp->p;
-    std::vector<double>& values = tp->values;
     tp->limit = std::clamp(opts.field_limit, 1, IO_SHEET_FIELD_MAX);
     const int32_t limit = tp->limit;
     p.lines = static_cast<int64_t>(nrec);
-    values.resize(t.ends.size());
-    // The records typed in slices on the threads, the first record in a
-    // slice of its own; the slices' findings combined in order.
-    struct slice_seen {
-        int32_t ncols = 0;
-        std::vector<col_stats> stats;
-        std::vector<int32_t> text_width;
+    const bool typed = pre && pre->values.size() == t.slots();
+    if (typed)
+        tp->values = std::move(pre->values);
+    else if (!tp->values.make(t.slots()))
+        return false;
+    const cell_typer typer{t.text.data(), t.ends.data(), t.nul, t.kinds, opts, limit, tp->values.data()};
+    // The records to type: those of the runs not typed already, past the
+    // first, in slices on the threads.
+    std::vector<const slice_seen*> done;
+    std::vector<std::pair<size_t, size_t>> todo;
+    const auto add = [&](size_t lo, size_t hi) {
+        const size_t slice = static_cast<size_t>(TABLE_SLICE);
+        for (size_t a = lo; a < hi; a += slice) todo.emplace_back(a, std::min(hi, a + slice));
     };
-    const int64_t rest = static_cast<int64_t>(nrec) - 1;
-    const int64_t nslices = 1 + par_slices(rest, TABLE_SLICE);
-    std::vector<slice_seen> seen(static_cast<size_t>(nslices));
-    const auto type_records = [&](slice_seen* out, size_t lo, size_t hi) {
-        io_sheet_span f;
-        for (size_t r = lo; r < hi; ++r) {
-            const size_t w = t.width(r);
-            out->ncols = std::max(out->ncols, static_cast<int32_t>(w));
-            if (out->stats.size() < w) out->stats.resize(w);
-            if (out->text_width.size() < w) out->text_width.resize(w, 1);
-            for (size_t j = 0; j < w; ++j) {
-                const size_t k = t.first[r] + j;
-                table_view(t, k, limit, &f);
-                values[k] = note_span(&out->stats[j], f, opts);
-                if (opts.long_strl && t.ends[k] - (k ? t.ends[k - 1] : 0) > static_cast<size_t>(limit))
-                    out->stats[j].long_ = true;
-                if (r == 0) p.heads.emplace_back(f.text, static_cast<size_t>(f.len));
-                if (table_forced_text(t, j) && !(r == 0 && t.names)) {
-                    table_view(t, k, limit - 1, &f);
-                    out->text_width[j] = std::max(out->text_width[j], f.len);
-                }
-            }
+    if (t.runs.empty()) add(1, nrec);
+    for (const io_delim_run& run : t.runs) {
+        if (typed && run.part != SIZE_MAX && run.record0 > 0) {
+            done.push_back(&pre->parts[run.part]);
+            continue;
         }
-    };
-    type_records(&seen[0], 0, 1);
-    par_for(rest, TABLE_SLICE, [&](int64_t slice, int64_t lo, int64_t hi) {
-        type_records(&seen[static_cast<size_t>(slice + 1)], static_cast<size_t>(lo + 1), static_cast<size_t>(hi + 1));
+        add(std::max<size_t>(run.record0, 1), run.record0 + run.records);
+    }
+    std::vector<slice_seen> seen(todo.size() + 1);
+    typer.record(&seen[0], t.first[0], t.width(0), t.names, &p.heads);
+    par_for(static_cast<int64_t>(todo.size()), 1, [&](int64_t, int64_t lo, int64_t hi) {
+        for (int64_t i = lo; i < hi; ++i)
+            for (size_t r = todo[static_cast<size_t>(i)].first; r < todo[static_cast<size_t>(i)].second; ++r)
+                typer.record(&seen[static_cast<size_t>(i) + 1], t.first[r], t.width(r), false, nullptr);
     });
+    for (const slice_seen* d : done) seen.push_back(*d);
     std::vector<int32_t> text_width;
     for (size_t i = 0; i < seen.size(); ++i) {
         const slice_seen& sl = seen[i];
@@ -1070,11 +1160,13 @@ void plan_table(const io_delim_table& t, const io_insheet_opts& opts, table_plan
         // A field longer than a str column holds is kept whole in a strL.
         if (p.codes[c] >= CODE_STR && has_long_field(p, c)) p.codes[c] = CODE_STR + ST_STRL;
     }
+    return true;
 }
 
 }  // namespace
 
-int32_t io_insheet_table(const io_delim_table& t, const io_insheet_opts& opts, io_insheet_result* result)
+int32_t io_insheet_table(const io_delim_table& t, const io_insheet_opts& opts, io_insheet_result* result,
+                         io_sheet_typing* typed)
 {
     *result = io_insheet_result{};
     const size_t nrec = t.records();
@@ -1085,9 +1177,9 @@ int32_t io_insheet_table(const io_delim_table& t, const io_insheet_opts& opts, i
         return 612;
     }
     table_plan tp;
-    plan_table(t, opts, &tp);
+    if (!plan_table(t, opts, &tp, typed ? typed->s.get() : nullptr)) return err_rc(909);
     sheet_plan& p = tp.p;
-    const std::vector<double>& values = tp.values;
+    const io_room_array<double>& values = tp.values;
     const int32_t limit = tp.limit;
     io_insheet_opts o = opts;
     o.names = t.names ? 1 : 0;
@@ -1181,7 +1273,7 @@ int32_t io_insheet_layout(const io_delim_table& t, const io_insheet_opts& opts, 
     *out = io_sheet_layout{};
     if (t.records() == 0) return 612;
     table_plan tp;
-    plan_table(t, opts, &tp);
+    if (!plan_table(t, opts, &tp, nullptr)) return 909;
     io_insheet_opts o = opts;
     o.names = t.names ? 1 : 0;
     if (int32_t rc = plan_names(o, &tp.p)) return rc;

@@ -18,10 +18,11 @@
 // message.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
-struct io_delim_table;
+#include "fileio/text/delim_split.h"
 
 struct io_insheet_opts {
     char delim = 0;              // 0: decided from the data
@@ -77,26 +78,48 @@ struct io_insheet_result {
 // and observations read. 0 or the return code.
 int32_t io_insheet(const char* path, const io_insheet_opts& opts, io_insheet_result* result);
 // The same reading of a file already open at fd (a regular file or a
-// memory file), which the caller closes.
-int32_t io_insheet_fd(int fd, const io_insheet_opts& opts, io_insheet_result* result);
+// memory file), which the caller closes; held, when given, is the file's
+// bytes read already, which the reading takes rather than reading them
+// again.
+class io_sheet_bytes;
+int32_t io_insheet_fd(int fd, const io_insheet_opts& opts, io_insheet_result* result, io_sheet_bytes* held = nullptr);
+
+// The typing of a table's cells done as the splitter reads its parts:
+// made with the options the table will be stored under and the split's
+// options, its visit given to the split (io_delim_opts::visit) and then
+// the whole to io_insheet_table, which types the rest.
+class io_sheet_typing {
+public:
+    io_sheet_typing(const io_insheet_opts& opts, const io_delim_opts& split);
+    ~io_sheet_typing();
+    io_sheet_typing(const io_sheet_typing&) = delete;
+    io_sheet_typing& operator=(const io_sheet_typing&) = delete;
+    io_delim_visit visit();
+
+    struct state;
+    std::unique_ptr<state> s;
+};
 
 // The table of cells a split gave (delim_split.h) typed, named and stored
 // as the fields of a file of one quoted field per cell: the first record
 // holds the headings when the table says so (opts.names is not read), a
 // column forced to text is text as narrow as its cells, the field limit
 // and the cut at a NUL byte apply. Everything is checked before the data
-// in memory are replaced. 0 or the return code after its message.
-int32_t io_insheet_table(const io_delim_table& table, const io_insheet_opts& opts, io_insheet_result* result);
+// in memory are replaced. typed, when given, is the typing the split's
+// visit did. 0 or the return code after its message.
+int32_t io_insheet_table(const io_delim_table& table, const io_insheet_opts& opts, io_insheet_result* result,
+                         io_sheet_typing* typed = nullptr);
 
 // What io_insheet_table would make of a table, the data in memory left as
 // they are: each column's name, label and storage type, and each cell's
-// value as a number (what a numeric column stores). 0, or the code of a
-// name refused (printed by check_name when there is one) or 612 for a
-// table of no record.
+// value as a number (what a numeric column stores, indexed like the
+// table's cells). 0, or the code of a name refused (printed by check_name
+// when there is one), 612 for a table of no record or 909 when there is no
+// room for the values.
 struct io_sheet_layout {
     std::vector<std::string> names, labels;
     std::vector<uint16_t> types;
-    std::vector<double> values;
+    io_room_array<double> values;
     bool headings = false;  // the first record holds the names
 };
 int32_t io_insheet_layout(const io_delim_table& table, const io_insheet_opts& opts, io_sheet_layout* out);

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <utility>
 
 #include "fileio/text/sheet_reader.h"
 
@@ -27,6 +28,14 @@ public:
     io_sheet_bytes() = default;
     io_sheet_bytes(const io_sheet_bytes&) = delete;
     io_sheet_bytes& operator=(const io_sheet_bytes&) = delete;
+    io_sheet_bytes(io_sheet_bytes&& o) noexcept { *this = std::move(o); }
+    io_sheet_bytes& operator=(io_sheet_bytes&& o) noexcept
+    {
+        std::swap(data_, o.data_);
+        std::swap(size_, o.size_);
+        std::swap(heap_, o.heap_);
+        return *this;
+    }
     ~io_sheet_bytes() = default;
     // Takes the file at fd. 0, 691 (a read error), 909 (no memory) or 1 (a
     // Break while the read of a stream waited); nothing printed.
