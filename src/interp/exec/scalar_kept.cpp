@@ -148,26 +148,6 @@ bool brace_line(const void* prog, int32_t k)
     return true;
 }
 
-// The opcodes of a program that reads nothing but its numbers, each run a
-// function of them.
-bool numbers_alone(const expr_prog* prog)
-{
-    for (int32_t i = 0; i <= prog->code_last; ++i) {
-        switch (prog->code[i]) {
-        case OP_NUM:
-            if (i == prog->code_last || prog->code[i + 1] < 0 || prog->code[i + 1] >= prog->num_count) return false;
-            ++i;
-            break;
-        case OP_OR: case OP_AND: case OP_EQ: case OP_NE: case OP_GE: case OP_LE: case OP_LT: case OP_GT:
-        case OP_ADD: case OP_SUB: case OP_MUL: case OP_POW: case OP_DIV: case OP_NOT: case OP_NEG:
-            break;
-        default:
-            return false;
-        }
-    }
-    return prog->code_last >= 0;
-}
-
 // The line's scalars found afresh, the store's epoch noted: false when a
 // name no longer reads as a numeric scalar (or the target is none).
 bool find_scalars(exec_scalar_line& l)
@@ -251,7 +231,7 @@ bool compile_line(exec_scalar_line& l, const char* b, const char* e, const std::
     while (*stop == ' ') ++stop;
     if (*stop != (l.is_while ? '{' : 0)) return false;
     if (slots.refused || slots.count != count || code->result_kind != EXPR_NUMERIC || code->str_count != 0 ||
-        code->uses_matrices || code->sum_top >= 0 || !numbers_alone(code.get()))
+        code->uses_matrices || code->sum_top >= 0 || !expr_numbers_only(code.get(), true))
         return false;
     l.refs = slots.count;
     for (int32_t k = 0; k < l.refs; ++k) {

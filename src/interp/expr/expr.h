@@ -272,6 +272,10 @@ struct expr_value_memo {
     double nums[EXPR_KEPT_LITERALS] = {};
     double value = 0;
 };
+// Whether every word of the numeric program loads one of its numbers or
+// is an operator on numbers (power among them when with_power): its value
+// is a function of its numbers and the missing-value rule alone.
+bool expr_numbers_only(const expr_prog* prog, bool with_power);
 // expr_eval_num(nullptr, prog, 1) of a program whose code serial marks (a
 // kept program's, filled again with other numbers only): a program whose
 // every word loads one of its numbers or is an operator on numbers gives

@@ -844,11 +844,11 @@ double expr_eval_num_in(int64_t first, int64_t last, expr_prog* prog, int64_t ob
     return finish_number(x);
 }
 
-namespace {
 // Whether every word of the numeric program loads one of its numbers or is
-// an operator on numbers (of no operand): its value is then a function of
-// its numbers and the missing-value rule, and a run changes nothing else.
-bool numbers_only(const expr_prog* prog)
+// an operator on numbers (of no operand; power among them only when asked):
+// its value is then a function of its numbers and the missing-value rule,
+// and a run changes nothing else.
+bool expr_numbers_only(const expr_prog* prog, bool with_power)
 {
     if (prog->result_kind != EXPR_NUMERIC || prog->code_last < 0) return false;
     for (int32_t i = 0; i <= prog->code_last; ++i) {
@@ -856,6 +856,9 @@ bool numbers_only(const expr_prog* prog)
         case OP_NUM:
             if (i == prog->code_last || prog->code[i + 1] < 0 || prog->code[i + 1] >= prog->num_count) return false;
             ++i;
+            break;
+        case OP_POW:
+            if (!with_power) return false;
             break;
         case OP_OR: case OP_AND: case OP_EQ: case OP_NE: case OP_GE: case OP_LE: case OP_LT: case OP_GT:
         case OP_ADD: case OP_SUB: case OP_MUL: case OP_DIV: case OP_NOT: case OP_NEG:
@@ -866,7 +869,6 @@ bool numbers_only(const expr_prog* prog)
     }
     return true;
 }
-}  // namespace
 
 double expr_eval_num_memo(expr_prog* prog, uint64_t serial, expr_value_memo* memo)
 {
@@ -875,7 +877,7 @@ double expr_eval_num_memo(expr_prog* prog, uint64_t serial, expr_value_memo* mem
         m = {};
         m.prog = prog;
         m.serial = serial;
-        m.numbers_only = serial != 0 && prog->num_count <= EXPR_KEPT_LITERALS && numbers_only(prog);
+        m.numbers_only = serial != 0 && prog->num_count <= EXPR_KEPT_LITERALS && expr_numbers_only(prog, false);
     }
     if (!m.numbers_only) return expr_eval_num_in(0, 0, prog, 1);
     const uint8_t modern = ver_modern_missing != 0 ? 1 : 0;
