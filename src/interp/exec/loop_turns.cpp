@@ -309,16 +309,13 @@ void local_command_left(const turn_line& t, int32_t rc)
 
 }  // namespace
 
-bool exec_detail::run_turns(assign_line& a, cmd_ctx& ctx, int32_t line_index, int* cond, int32_t* failed,
-                             int32_t* done_rc)
+// The body's first line as the loop's passes take it: a body whose first
+// line is no kept assignment is told here, before the plan's frame is set
+// up, so that the loops of other kinds (a file read until r(eof)) pay next
+// to nothing for this.
+bool exec_detail::run_turns_of_body(assign_line& a, cmd_ctx& ctx, int32_t line_index, int* cond, int32_t* failed,
+                                    int32_t* done_rc)
 {
-    *failed = 0;
-    // Break that came with the command's own poll ends the loop in its block.
-    if (break_flag) return false;
-    // A body whose first line is no kept assignment is told here, before the
-    // plan's frame is set up, so that the loops of other kinds (a file read
-    // until r(eof)) pay next to nothing for this.
-    if (line_index < 0 || (kept_lines.refused.line == &a && kept_lines.refused.holds(a, line_index))) return false;
     if (const kept_step& first = step_place(prog_cur, line_index + 1);
         first.prog != prog_cur || first.from != line_index + 1 || !first.line.line)
         return run_read_turns(a, ctx, line_index, failed, done_rc);

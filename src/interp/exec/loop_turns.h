@@ -250,7 +250,19 @@ inline bool turns_refused_now(const assign_line& a, int32_t line_index)
     return kept_lines.refused.line == &a && line_index >= 0 && kept_lines.refused.holds(a, line_index);
 }
 
-// The passes of a loop run whole from a while line's command (loop_turns.cpp).
-bool run_turns(assign_line& a, cmd_ctx& ctx, int32_t line_index, int* cond, int32_t* failed, int32_t* done_rc);
+// The passes of a loop run whole from a while line's command: its first
+// checks here, inlined into the while line's run that every pass reaches,
+// and the body's kept steps looked at in loop_turns.cpp.
+bool run_turns_of_body(assign_line& a, cmd_ctx& ctx, int32_t line_index, int* cond, int32_t* failed,
+                       int32_t* done_rc);
+inline bool run_turns(assign_line& a, cmd_ctx& ctx, int32_t line_index, int* cond, int32_t* failed, int32_t* done_rc)
+{
+    *failed = 0;
+    // Break that came with the command's own poll ends the loop in its block.
+    if (break_flag) return false;
+    // A loop found not to fit is told here, before the plan's frame is set up.
+    if (line_index < 0 || (kept_lines.refused.line == &a && kept_lines.refused.holds(a, line_index))) return false;
+    return run_turns_of_body(a, ctx, line_index, cond, failed, done_rc);
+}
 
 }  // namespace exec_detail
