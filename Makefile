@@ -27,18 +27,27 @@ run:
 test:
 	./test
 
-# The soak (tests/gui/soak/run-soak): the desktop program of the test tree
-# in one scripted session of about SOAK_MINUTES minutes (5,200 commands,
-# 200 Properties edits, 100 rounds of Data Editor edits, scripts, imports,
-# fits, saves, Viewer tabs, exported graphs and dialogs, D-Bus requests
-# every 100 ms), every command, effect, window and request checked against
-# what was done, which must end without a crash, a leak or memory growth
-# beyond 20 %. `make test` runs a short one of two rounds (gui/soak).
-# The sanitizer keeps freed blocks in a quarantine (256 MB unless told)
-# that a paced session fills for longer than it runs, so that the resident
-# memory would grow with the checker's buffer, not the program's: a
-# quarantine of 16 MB, full within the first minute, still catches a block
-# used right after it was freed.
+# The soak (tests/gui/soak/run-soak): the desktop program in one scripted
+# session of about SOAK_MINUTES minutes (5,200 commands, 200 Properties
+# edits, 100 rounds of Data Editor edits, scripts, imports, fits, saves,
+# Viewer tabs, exported graphs and dialogs, D-Bus requests every 100 ms),
+# every command, effect, window and request checked against what was done.
+# Two such sessions run side by side, their reports printed when both end:
+# the test tree's, which must end without a crash, a sanitizer error or a
+# leak, and the optimized tree's, whose resident memory at the end must lie
+# within 5 % of the first minute's. `make test` runs a short one of two
+# rounds (gui/soak).
+# The test tree's resident memory is the sanitizer's as much as the
+# program's, and its own books grow with a long session while the
+# program's memory does not: it keeps freed blocks in a quarantine (256 MB
+# unless told; 16 MB here, full within the first minute, still catches a
+# block used right after it was freed); it keeps the stack of every
+# allocation and free once, and its fast unwinder, walking frame pointers
+# that the system's libraries do not keep, makes nearly every stack a new
+# one (some 27,000 a minute; the full unwinder's stacks repeat, but it
+# runs the session at less than half the speed); and its pools of each
+# block size grow to the most that size was ever asked for. So that
+# session reports its memory and the optimized one bounds it.
 SOAK_MINUTES ?= 30
 SOAK_ASAN_OPTIONS ?= quarantine_size_mb=16
 
@@ -53,8 +62,14 @@ bus-typing:
 
 soak:
 	scripts/build build-test
-	ASAN_OPTIONS=$(SOAK_ASAN_OPTIONS) LSAN_OPTIONS=suppressions=$(CURDIR)/tests/gui/lsan.supp \
-	  tests/gui/soak/run-soak build-test/orvel-gui $(SOAK_MINUTES)
+	scripts/build build
+	@ASAN_OPTIONS=$(SOAK_ASAN_OPTIONS) LSAN_OPTIONS=suppressions=$(CURDIR)/tests/gui/lsan.supp \
+	  SOAK_GROWTH=none tests/gui/soak/run-soak build-test/orvel-gui $(SOAK_MINUTES) \
+	  > build-test/soak.out 2>&1 & sanitized=$$!; \
+	tests/gui/soak/run-soak build/orvel-gui $(SOAK_MINUTES) > build/soak.out 2>&1; optimized=$$?; \
+	wait $$sanitized; sanitized=$$?; \
+	sed 's/^/build-test: /' build-test/soak.out; sed 's/^/build: /' build/soak.out; \
+	[ $$sanitized = 0 ] && [ $$optimized = 0 ]
 
 # Fuzzing (fuzz/README.md): build-fuzz/ is the test tree's compiler and
 # sanitizers with libFuzzer's coverage on every file, the engine at -O1, one

@@ -17,7 +17,15 @@ namespace {
 struct stream_state {
     int32_t more_mode = 0;         // a copy of the more setting; 1 means off
     uint8_t prompt_prepared = 0;   // the "--more--" record was made (or is being made)
+    int32_t writing = 0;           // the writes and flushes under way, nested
 } ss;
+
+struct writing_scope {
+    writing_scope() { ++ss.writing; }
+    ~writing_scope() { --ss.writing; }
+    writing_scope(const writing_scope&) = delete;
+    writing_scope& operator=(const writing_scope&) = delete;
+};
 
 int32_t prompt_sink(void*, const uint8_t* data, int op)
 {
@@ -163,6 +171,7 @@ int32_t out_stream_notify(out_stream* s, int op) { return s->sink ? s->sink(s->u
 void out_stream_ovtx(out_stream* s, const char* p, long n)
 {
     if (n <= 0) return;
+    const writing_scope writing;
     if (s->mlog.count) out_log_markup(s, p, n);
     out_render_write(s, p, n);
 }
@@ -201,6 +210,7 @@ void out_stream_plain_text(uint8_t* pending_cr, out_stream* s, const char* bytes
 
 void out_stream_flush_shown(out_stream* s)
 {
+    const writing_scope writing;
     if (s->sink) {
         if (s->len > 0) {
             out_line_build(s, s->record, 1);
@@ -244,6 +254,8 @@ void out_stream_begin_command(out_stream* s)
     if (s->style & OUT_STYLE_FONT) out_stream_ovtx(s, "{sf}", 4);
     if (s->style & OUT_STYLE_UNDERLINE) out_stream_ovtx(s, "{ul off}", 8);
 }
+
+bool out_stream_writing() { return ss.writing > 0; }
 
 int32_t out_more_now() { return out_more_prompt(out_current); }
 

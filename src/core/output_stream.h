@@ -36,6 +36,12 @@ void out_stream_set_class(out_stream* s, int cls);
 void out_stream_restart(out_stream* s);
 void out_stream_begin_command(out_stream* s);
 
+// Whether a stream is taking text or handing lines to its sink: the sink
+// may let the interface's events run (to keep it alive through long
+// output, or at a --more-- pause), and what runs then must not write to a
+// stream whose line is half made.
+bool out_stream_writing();
+
 int32_t out_more_now();
 // The more mode: 1 when -more- pauses are off.
 int out_more_mode();

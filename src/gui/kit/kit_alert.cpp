@@ -39,6 +39,16 @@ struct alert_state {
     QPointer<QMessageBox> last;  // gone with a parent window it was a sheet on
 } alerts;
 
+// What the alerts showed is kept for a script or a test to ask, the latest
+// ones only: a session that never asks, however long, keeps no more.
+constexpr size_t ALERTS_KEPT = 4096;
+
+void alert_log(std::string line)
+{
+    if (alerts.log.size() >= ALERTS_KEPT) alerts.log.erase(alerts.log.begin(), alerts.log.begin() + ALERTS_KEPT / 2);
+    alerts.log.push_back(std::move(line));
+}
+
 const char* alert_style_word(int style)
 {
     switch (style) {
@@ -124,8 +134,8 @@ int scripted_answer(const kit_alert& a, bool* ticked)
         if (QCheckBox* box = a.accessory->findChild<QCheckBox*>()) box->setChecked(true);
     std::string titles;
     for (const kit_alert_button& b : a.buttons) titles += (titles.empty() ? "" : " ") + b.title.toStdString();
-    alerts.log.push_back(std::string(alert_style_word(a.style)) + "|" + shown + "|" + a.informative.toStdString() + "|" +
-                         titles + " -> " + std::to_string(chosen->answer));
+    alert_log(std::string(alert_style_word(a.style)) + "|" + shown + "|" + a.informative.toStdString() + "|" + titles +
+              " -> " + std::to_string(chosen->answer));
     if (ticked) *ticked = a.suppression && q.tick;
     return chosen->answer;
 }
@@ -231,7 +241,7 @@ void kit_alert_sheet(const kit_alert& a, QWidget* window, std::function<void(int
         const std::string shown = std::string(alert_style_word(a.style)) + "|" + a.message.toStdString() + "|" +
                                   a.informative.toStdString() + "|" + titles;
         done = [done, shown](int answer) {
-            alerts.log.push_back(shown + " -> " + std::to_string(answer) + " (by the user)");
+            alert_log(shown + " -> " + std::to_string(answer) + " (by the user)");
             if (done) done(answer);
         };
     }
@@ -280,7 +290,7 @@ bool kit_panel_answer(std::string* path, int* filter)
     return !p.cancel;
 }
 
-void kit_alerts_note(const std::string& line) { alerts.log.push_back(line); }
+void kit_alerts_note(const std::string& line) { alert_log(line); }
 
 std::vector<std::string> kit_alerts_take()
 {

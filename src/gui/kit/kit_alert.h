@@ -71,7 +71,8 @@ void kit_panel_queue(const std::string& path, int filter, bool cancel);
 // (path empty then), filter -1 when the script named no file type; a
 // scripted session with none queued fails.
 bool kit_panel_answer(std::string* path, int* filter);
-// The alerts answered since the last call, one line each.
+// The alerts answered since the last call, one line each (the latest few
+// thousand: a session that never asks keeps no more).
 std::vector<std::string> kit_alerts_take();
 // Adds the line of another window answered from the script's queue (a
 // panel that says what it showed and how it was answered).

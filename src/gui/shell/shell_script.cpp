@@ -17,6 +17,7 @@
 #include "core/mem_alloc.h"
 #include "core/missing.h"
 #include "core/output.h"
+#include "core/output_stream.h"
 #include "core/results.h"
 #include "core/startup.h"
 #include "core/strutil.h"
@@ -722,7 +723,7 @@ bool script_typed_line_pending() { return exec_typed_line_pending(); }
 bool script_engine_free()
 {
     return !key_ring_nonempty() && !input_line_begun() && !input_between_lines() && !engine_busy && !cmd_in_execute &&
-           !cmd_gui_active;
+           !cmd_gui_active && !out_stream_writing();
 }
 
 int script_type_code(uint16_t t)

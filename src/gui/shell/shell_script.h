@@ -32,8 +32,9 @@ struct script_answer {
 bool script_perform(const QString& name, const QVariantList& args, script_answer* out);
 
 // A DoCommand that comes while a line is being typed (keys of it read at
-// the prompt or waiting in the keyboard queue) would cut into that line: the
-// transport holds it until the engine is free, with no typed line under way
+// the prompt or waiting in the keyboard queue) or written out (a note the
+// interface shows after the prompt) would cut into that line: the
+// transport holds it until the engine is free, with no such line under way
 // and no command running, and runs it then.
 bool script_typed_line_pending();
 bool script_engine_free();

@@ -520,6 +520,10 @@ int input_read_line(int max_len, int from_dofile, int newline)
     }
     cmd_line[len] = 0;
     cmd_input_ended = 0;
+    // The interface hears that the engine has the line before its echo,
+    // whose output may let the interface's events run: what waits for the
+    // engine to be idle with nothing queued must not take the line as run.
+    gui_set_busy(1);
     if (!cmd_silent_input) {
         if (len > 0) input_review_add(cmd_line, 1);
         std::string echo = input_mask_secrets(cmd_line) + "\n";
@@ -529,7 +533,6 @@ int input_read_line(int max_len, int from_dofile, int newline)
         if (len > 0 && interp_hooks.cmdlog_write) interp_hooks.cmdlog_write(input_mask_secrets(cmd_line).c_str());
     }
     engine_busy = 1;
-    gui_set_busy(1);
     return len;
 }
 

@@ -174,7 +174,7 @@ int32_t cmd_ctx::run(const char* word, const char* args) const { return exec_run
 
 bool exec_from_gui(const char* text, int32_t* rc, int echo)
 {
-    if (engine_busy || cmd_in_execute || cmd_gui_active) return false;
+    if (engine_busy || cmd_in_execute || cmd_gui_active || out_stream_writing()) return false;
     if (echo) {
         out_level_scope lv(OUT_COMMAND);
         out_text((input_mask_secrets(text) + "\n").c_str());
@@ -199,7 +199,7 @@ bool exec_from_gui(const char* text, int32_t* rc, int echo)
 bool exec_typed_line_pending()
 {
     if (engine_busy || cmd_in_execute || cmd_gui_active) return false;
-    return key_ring_nonempty() || input_line_begun() || input_between_lines();
+    return key_ring_nonempty() || input_line_begun() || input_between_lines() || out_stream_writing();
 }
 
 void exec_type_in(const char* text, int keep_line)

@@ -82,13 +82,17 @@ private:
 };
 
 // Runs text at once for the interface; refused (false) unless the engine is
-// idle at its prompt. With echo the text is shown as a command first. The
-// return code goes to *rc when rc is not null.
+// idle at its prompt with no output stream in the middle of a line (its
+// sink lets the events through that asked for this). With echo the text
+// is shown as a command first. The return code goes to *rc when rc is not
+// null.
 bool exec_from_gui(const char* text, int32_t* rc, int echo);
-// Whether the engine is idle but a typed line is under way: keys of it read
-// at the prompt or waiting in the keyboard queue, or the line before it has
-// run and the prompt is not shown yet. A command run at once now would cut
-// into that line or take its prompt; it waits until the prompt is back.
+// Whether the engine is idle but a line is under way: keys of it read at
+// the prompt or waiting in the keyboard queue, the line before it has run
+// and the prompt is not shown yet, or a line is being written out (the
+// interface's own note after the prompt, whose sink lets the events run).
+// A command run at once now would cut into that line or take its prompt;
+// it waits until the prompt is back.
 bool exec_typed_line_pending();
 // Queues text as typed input followed by Enter; unless keep_line it is sent
 // without echo. A text too long for the queue is refused with a message.

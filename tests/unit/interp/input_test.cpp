@@ -4,7 +4,9 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
+#include "core/hooks.h"
 #include "core/key_ring.h"
 #include "core/memory.h"
 #include "interp/exec/dofile.h"
@@ -186,6 +188,25 @@ TEST_F(Console, TypedLinesAreEchoedAndRecorded)
     EXPECT_EQ(entry(1), " ");
     // No new prompt: the one shown before the silent command serves.
     EXPECT_EQ(read_typed({"x"}), ". x\n");
+}
+
+// What the interface hears while a typed line is read: idle at the prompt,
+// then busy before the line's review entry and echo, whose output may let
+// the interface's events run (a scripted wait then must not take the line
+// as run).
+std::vector<std::string>* heard = nullptr;
+
+TEST_F(Console, TheInterfaceHearsTheEngineBusyBeforeTheEcho)
+{
+    std::vector<std::string> events;
+    heard = &events;
+    const gui_hooks_t saved = gui_hooks;
+    gui_hooks.set_busy = [](int busy) { heard->push_back(busy ? "busy" : "idle"); };
+    gui_hooks.review_push = [](const char* text, int) { heard->push_back(std::string("review ") + text); };
+    EXPECT_EQ(read_typed({"error 0"}), ". error 0\n");
+    gui_hooks = saved;
+    heard = nullptr;
+    EXPECT_EQ(events, (std::vector<std::string>{"idle", "busy", "review error 0"}));
 }
 
 TEST_F(Console, FunctionKeysTypeTheirGlobals)

@@ -6,6 +6,7 @@
 #include "core/events.h"
 #include "core/key_ring.h"
 #include "core/output.h"
+#include "core/output_stream.h"
 #include "core/settings.h"
 #include "core/startup.h"
 #include "interp/exec/dispatch.h"
@@ -242,6 +243,50 @@ TEST_F(Prefix, GuiCommandsRunOnlyWhileTheEngineIsIdle)
     EXPECT_TRUE(exec_from_gui(PROBE, nullptr, 0));
     engine_busy = 1;
     EXPECT_FALSE(exec_from_gui(PROBE, &rc, 0));
+    engine_busy = busy;
+}
+
+// The interface writes a note after the prompt (the Data Editor's paste)
+// and the Results sink, taking its line, lets the events through, among
+// them a request to run a command: it would write into the note's line
+// before that line is done, so it is refused.
+struct sink_request {
+    std::string lines;
+    int asked = 0;
+    bool ran = true;
+};
+sink_request* sink_seen = nullptr;
+
+int32_t requesting_sink(void*, const uint8_t* data, int op)
+{
+    if (op != 1) return 0;
+    char buf[1024];
+    const int n = out_record_plain_text(data, buf, sizeof buf);
+    sink_seen->lines.append(buf, static_cast<size_t>(n)).append("\n");
+    if (sink_seen->asked++ == 0) {
+        int32_t rc = -1;
+        sink_seen->ran = exec_from_gui(PROBE, &rc, 1);
+    }
+    return 0;
+}
+
+TEST_F(Prefix, GuiCommandsWaitForALineBeingWritten)
+{
+    const uint8_t busy = engine_busy;
+    engine_busy = 0;
+    sink_request seen_here;
+    sink_seen = &seen_here;
+    out_stream_set_sink(capture_->stream(), requesting_sink, nullptr);
+    out_text("*(a note)\n");
+    out_flush();
+    EXPECT_FALSE(seen_here.ran);
+    EXPECT_EQ(seen.runs, 0);
+    EXPECT_EQ(seen_here.lines, "*(a note)\n");
+    // Once the line is out, the request runs.
+    EXPECT_TRUE(exec_from_gui(PROBE, nullptr, 0));
+    EXPECT_EQ(seen.runs, 1);
+    out_stream_set_sink(capture_->stream(), nullptr, nullptr);
+    sink_seen = nullptr;
     engine_busy = busy;
 }
 
