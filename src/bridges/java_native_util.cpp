@@ -3,6 +3,7 @@
 #include "bridges/java_text.h"
 #include "core/output.h"
 #include "core/settings.h"
+#include "interp/exec/prefix.h"
 
 java_arg_text::java_arg_text(JNIEnv* env, jstring s) : p_(java_str_to_c(env, s)) {}
 
@@ -56,8 +57,16 @@ jobject java_new_double(JNIEnv* env, double x)
     return d;
 }
 
-java_quiet_scope::java_quiet_scope() : old(out_threshold) { out_threshold = 255; }
-java_quiet_scope::~java_quiet_scope() { out_threshold = old; }
+java_quiet_scope::java_quiet_scope() : old(out_threshold), gui_was(cmd_gui_active)
+{
+    out_threshold = 255;
+    cmd_gui_active = 1;
+}
+java_quiet_scope::~java_quiet_scope()
+{
+    out_threshold = old;
+    cmd_gui_active = gui_was;
+}
 
 void java_debug_error(const char* text)
 {

@@ -68,9 +68,12 @@ jstring java_str_result(JNIEnv* env, const char* text);
 
 // Output hidden for the life of the scope: engine look-ups that report
 // their failures stay silent for the native methods, which answer through
-// their results.
+// their results. The work counts as the interface's own command while it
+// runs: a bus request the events it polls bring in waits for its end
+// instead of running inside it, its echo and output hidden.
 struct java_quiet_scope {
     uint8_t old;
+    uint8_t gui_was;
     java_quiet_scope();
     ~java_quiet_scope();
     java_quiet_scope(const java_quiet_scope&) = delete;
