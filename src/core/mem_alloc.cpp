@@ -1,5 +1,6 @@
 #include "core/mem_alloc.h"
 
+#include <malloc.h>
 #include <sys/mman.h>
 
 #include <cstdio>
@@ -23,6 +24,15 @@ struct alloc_state {
 }  // namespace
 
 int32_t mem_fail_countdown = 0;
+
+// The C library would raise the size above which a block is mapped on its
+// own to that of the largest such block freed, so that later big blocks
+// come from the common heap. There a freed block is rarely given back, and
+// the huge pages asked for a big one (mem_alloc, the data segments, the
+// readers' buffers) stay on that part of the heap for whatever small
+// blocks land there next: a long session's memory climbs with every
+// dataset made and dropped. A fixed bound keeps big blocks apart.
+void mem_heap_setup() { mallopt(M_MMAP_THRESHOLD, static_cast<int>(MEM_OWN_MAPPING)); }
 
 void* mem_alloc(int64_t n)
 {

@@ -15,6 +15,10 @@ extern int32_t macrolen;  // length of the macro-expansion buffer
 // block of 1 byte; requests above MEM_ALLOC_MAX are refused (null).
 constexpr int64_t MEM_ALLOC_MAX = int64_t(1) << 40;
 void* mem_alloc(int64_t n);
+// Once at start-up: blocks of MEM_OWN_MAPPING bytes and more get mappings
+// of their own, given back whole when freed.
+constexpr int64_t MEM_OWN_MAPPING = int64_t(1) << 20;
+void mem_heap_setup();
 // For tests: when positive, each mem_alloc counts it down and the one that
 // brings it to 0 is refused, as when memory runs out.
 extern int32_t mem_fail_countdown;

@@ -612,6 +612,7 @@ void init_relaunch()
 
 void init_process(const char* argv0)
 {
+    mem_heap_setup();
     locate_executable(argv0);
     if (engine_hooks.interp_init) engine_hooks.interp_init();
     init_tmpdir();
