@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Trelm's matrix product, cross products and column sums, each timed
 # inside its own program, the data made first, outside the timing:
-#   A*A                  numpy A @ A, A 1000 x 1000 (the goal: <= 1.05)
+#   A*A                  numpy A @ A, A 1000 x 1000 (the goal: <= 1.05),
+#                        TLMUL_REPS products in a row (10) after one
+#                        untimed, so that a millisecond timer can tell 5 %
 #   cross(X,X)           numpy X.T @ X, X 10^7 x 20, an array and a view
 #                        (the goal: <= 1.5)
 #   quadcross(X,X)       the same (the goal: <= 3)
@@ -21,6 +23,7 @@ peer_packages python3-numpy
 export BENCH_RUNS=${BENCH_RUNS:-3}
 n=${TLMUL_N:-10000000}
 order=${TLMUL_ORDER:-1000}
+reps=${TLMUL_REPS:-10}
 
 cat > "$dir/tlmul.py" <<'EOF'
 import sys, time
@@ -28,7 +31,12 @@ import numpy as np
 what, n = sys.argv[1], int(sys.argv[2])
 if what == "mul":
     A = np.random.rand(n, n)
-    work = lambda: A @ A
+    reps = int(sys.argv[3])
+    B = A @ A
+    def work():
+        global B
+        for _ in range(reps):
+            B = A @ A
 else:
     i = np.arange(1, n + 1, dtype=np.float64)
     X = np.empty((n, 20))
@@ -53,7 +61,7 @@ data() {
   for j in $(seq 1 "$1"); do echo "generate double x$j = mod(_n * $j, 97) / 97"; done
 }
 
-timed mul.do "trelm: A = runiform($order, $order)" 'trelm: B = A*A'
+timed mul.do "trelm: A = runiform($order, $order)" 'trelm: B = A*A' "trelm: for (k = 1; k <= $reps; k++) B = A*A"
 mapfile -t view20 < <(data 20; echo 'trelm: X = .; ov_view(X, ., "x1-x20")')
 mapfile -t array20 < <(echo "trelm: i = 1::$n; X = J($n, 20, .); for (j = 1; j <= 20; j++) X[., j] = mod(i*j, 97)/97; i = .")
 timed cross_view.do "${view20[@]}" 'trelm: C = cross(X, X)'
@@ -72,7 +80,7 @@ row() {
   peer_compare "peer_tlmul: $label" "$dofile" "$@"
   peer_before "peer_tlmul: $label" "$dofile"
 }
-row "A*A vs numpy A @ A, $order^2 (the goal: <= 1.05)" mul.do "$py" "$dir/tlmul.py" mul "$order"
+row "A*A vs numpy A @ A, $order^2, $reps in a row (the goal: <= 1.05)" mul.do "$py" "$dir/tlmul.py" mul "$order" "$reps"
 row "cross(X,X) vs numpy X.T @ X, $n x 20 array (the goal: <= 1.5)" cross_array.do "$py" "$dir/tlmul.py" cross "$n"
 row "cross(X,X) vs numpy X.T @ X, $n x 20 view (the goal: <= 1.5)" cross_view.do "$py" "$dir/tlmul.py" cross "$n"
 row "quadcross(X,X) vs numpy X.T @ X, $n x 20 array (the goal: <= 3)" quad_array.do "$py" "$dir/tlmul.py" cross "$n"
