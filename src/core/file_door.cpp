@@ -62,6 +62,8 @@ namespace {
 constexpr int URL_SLOTS = 10;
 int url_slots[URL_SLOTS] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
 std::string url_folder;
+// Its name again, where a signal handler can read it without the heap.
+char url_folder_fixed[PATH_MAX_ORVEL + 1];
 
 std::string url_slot_path(int i) { return url_folder + "/W" + std::to_string(i); }
 
@@ -81,6 +83,8 @@ int file_open_url(const char* name, uint32_t flags, char* opened_name)
         std::string templ = std::string(tmpdir_path[0] ? tmpdir_path : "/tmp") + "/orvel-url-XXXXXX";
         if (!mkdtemp(templ.data())) return quiet ? -603 : -file_error(603, templ.c_str());
         url_folder = templ;
+        // A name too long for the fixed copy is left to the normal ending.
+        if (templ.size() < sizeof url_folder_fixed) memcpy(url_folder_fixed, templ.c_str(), templ.size() + 1);
     }
     const std::string path = url_slot_path(slot);
     unlink(path.c_str());
@@ -108,8 +112,26 @@ void file_url_copies_remove()
         if (url_slots[i] != -1 && !url_folder.empty()) unlink(url_slot_path(i).c_str());
         url_slots[i] = -1;
     }
+    url_folder_fixed[0] = 0;
     if (!url_folder.empty()) rmdir(url_folder.c_str());
     url_folder.clear();
+}
+
+void file_url_copies_remove_on_signal()
+{
+    if (!url_folder_fixed[0]) return;
+    char path[sizeof url_folder_fixed + 8];
+    size_t n = 0;
+    while (url_folder_fixed[n]) path[n] = url_folder_fixed[n], ++n;
+    path[n] = '/';
+    path[n + 1] = 'W';
+    static_assert(URL_SLOTS <= 10, "one digit a slot");
+    for (int i = 0; i < URL_SLOTS; ++i) {
+        path[n + 2] = static_cast<char>('0' + i);
+        path[n + 3] = 0;
+        unlink(path);
+    }
+    rmdir(url_folder_fixed);
 }
 
 int file_open(char* name, uint32_t flags, char* opened_name)

@@ -43,6 +43,9 @@ int file_open_url(const char* name, uint32_t flags, char* opened_name);
 // At the end of the run: closes and removes the copies still open and
 // their folder.
 void file_url_copies_remove();
+// The same from a handler of a signal that ends the process: only calls
+// such a handler may make.
+void file_url_copies_remove_on_signal();
 int file_open_local(const char* name, uint32_t flags);
 int file_open_raw(const char* name, uint32_t flags);
 int file_clean_name(const char* src, char* dst, int device);

@@ -98,6 +98,7 @@ void on_ending_signal(int sig)
         for (live_temp& t : live_temps)
             if (t.state.load() == 2) unlink(t.name);
         util_tmpfiles_remove_own();
+        file_url_copies_remove_on_signal();
     }
     errno = saved;
     signal(sig, SIG_DFL);

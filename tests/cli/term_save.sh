@@ -82,4 +82,30 @@ for loop in "${loops[@]}"; do
   expect_lacks "$(session_temps)" "S" "$name: the session's temporaries are gone"
   expect_lacks "$(ls -A)" ".S" "$name: no temporary beside one"
 done
+# A file read from the web is copied into a folder of the session's own
+# first: SIGTERM in the middle of the copy (a server that sends a byte
+# at a time and never the end) leaves neither the copy nor its folder.
+python3 -c '
+import http.server, sys, time
+class Slow(http.server.BaseHTTPRequestHandler):
+    def log_message(self, *args): pass
+    def do_GET(self):
+        self.send_response(200)
+        self.send_header("Content-Length", "100000000")
+        self.end_headers()
+        try:
+            while True:
+                self.wfile.write(b"x"); self.wfile.flush(); time.sleep(0.01)
+        except OSError: pass
+s = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Slow)
+print(s.server_address[1], flush=True)
+s.serve_forever()' > port &
+server=$!
+for _ in $(seq 1 500); do [ -s port ] && break; sleep 0.01; done
+out=$(killed_when 'orvel-url-*/.W*' "use http://127.0.0.1:$(cat port)/slow.dta, clear")
+kill "$server"
+wait "$server" 2> /dev/null
+expect_contains "$out" killed "web copy: the session was ended"
+expect_lacks "$(ls -A)" "orvel-url-" "web copy: its folder is gone"
+expect_lacks "$(session_temps)" "S" "web copy: the session's temporaries are gone"
 finish
