@@ -5,32 +5,48 @@
 # full disk. A save into a FIFO whose reader stops early fails and says
 # so; the session goes on.
 source "$(dirname "$0")/lib.bash"
-# blocked_break COMMAND: runs COMMAND in a session, sends Ctrl-C (SIGINT)
-# once the main thread waits in open(2), and prints what orvel printed.
-blocked_break() {
-  rm -f in out p p.*
-  mkfifo in p p.dta p.raw p.do p.xml p.ovhlp p.csv
+# break_session READY COMMAND: runs COMMAND in a session over the FIFOs
+# made afresh, sends Ctrl-C (SIGINT) whenever READY (a function given the
+# session's process number) says its main thread waits as the test wants,
+# and prints what orvel printed. The signal is sent again while it still
+# waits (a first one may come before the wait started).
+break_session() {
+  local ready=$1 done=0
   "$orvel" -q < in > out 2>&1 &
-  local pid=$! nr done=0
+  local pid=$!
   exec 3> in
-  echo "$1" >&3
+  echo "$2" >&3
   echo 'display "still here"' >&3
-  # The signal is sent again while the thread still waits in open (a
-  # first one may come before the open started).
   for _ in $(seq 1 1000); do
     if grep -q '^still here' out; then
       done=1
       break
     fi
     kill -0 "$pid" 2>/dev/null || break
-    read -r nr _ < "/proc/$pid/syscall" 2>/dev/null || nr=
-    [ "$nr" = 257 ] && kill -INT "$pid"
+    "$ready" "$pid" && kill -INT "$pid"
     sleep 0.02
   done
   exec 3>&-
   [ "$done" = 1 ] || kill -KILL "$pid"
   wait "$pid"
   cat out
+}
+fifos=(p p.dta p.raw p.do p.xml p.ovhlp p.csv)
+new_fifos() {
+  rm -f in out p p.*
+  mkfifo in "${fifos[@]}"
+}
+# The main thread waits in open(2).
+in_open() {
+  local nr
+  read -r nr _ < "/proc/$1/syscall" 2>/dev/null || nr=
+  [ "$nr" = 257 ]
+}
+# blocked_break COMMAND: no one opens the FIFOs from the other end; the
+# signal goes while the main thread waits in open(2).
+blocked_break() {
+  new_fifos
+  break_session in_open "$1"
 }
 for cmd in "use p" "infile x using p" "infix x 1-2 using p" "insheet using p" "do p" "run p" \
            "type p" "file open fh using p, read" "xmluse p" "help p" \
@@ -45,42 +61,28 @@ save p, replace"
   expect_lacks "$out" "r(693)" "$cmd: no full disk"
   expect_contains "$out" "still here" "$cmd: the session goes on"
 done
+# The session holds one of the FIFOs open and its main thread sleeps.
+holds_one_asleep() {
+  local l state held=
+  for l in /proc/"$1"/fd/*; do
+    case $(readlink "$l") in "$PWD"/p | "$PWD"/p.*) held=1 ;; esac
+  done
+  read -r _ _ state _ < "/proc/$1/stat" 2>/dev/null || state=
+  [ -n "$held" ] && [ "$state" = S ]
+}
 # stalled_break COMMAND: as blocked_break, but every FIFO has a writer that
 # opened it and writes nothing: the signal goes once the session holds the
 # FIFO open and its main thread sleeps (the reader waits for bytes).
 stalled_break() {
-  rm -f in out p p.*
-  mkfifo in p p.dta p.raw p.do p.xml p.ovhlp p.csv
+  new_fifos
   local writers=() f
-  for f in p p.dta p.raw p.do p.xml p.ovhlp p.csv; do
+  for f in "${fifos[@]}"; do
     sleep 100 > "$f" &
     writers+=($!)
   done
-  "$orvel" -q < in > out 2>&1 &
-  local pid=$! done=0 l state held
-  exec 3> in
-  echo "$1" >&3
-  echo 'display "still here"' >&3
-  for _ in $(seq 1 1000); do
-    if grep -q '^still here' out; then
-      done=1
-      break
-    fi
-    kill -0 "$pid" 2>/dev/null || break
-    held=
-    for l in /proc/"$pid"/fd/*; do
-      case $(readlink "$l") in "$PWD"/p | "$PWD"/p.*) held=1 ;; esac
-    done
-    read -r _ _ state _ < "/proc/$pid/stat" 2>/dev/null || state=
-    [ -n "$held" ] && [ "$state" = S ] && kill -INT "$pid"
-    sleep 0.02
-  done
-  exec 3>&-
-  [ "$done" = 1 ] || kill -KILL "$pid"
-  wait "$pid"
+  break_session holds_one_asleep "$1"
   kill "${writers[@]}" 2>/dev/null
   wait "${writers[@]}" 2>/dev/null
-  cat out
 }
 for cmd in "use p" "use p.dta" "infile x using p" "infile using p.raw" "infix x 1-2 using p" "insheet using p" \
            "do p" "run p" "include p" "type p" "file open fh using p, read
