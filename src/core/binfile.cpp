@@ -214,14 +214,14 @@ private:
 
 // Pours a finished staged file into the FIFO it was written for (opening
 // it waits for the FIFO's reader) and removes it: 0, 1 on a Break while
-// it waited, 603 when the reader closed the FIFO before the end (after
-// the message; a pipe's reader may stop reading, the program goes on), or
-// 693.
+// it waited (for the reader to open it or to read on), 603 when the
+// reader closed the FIFO before the end (after the message; a pipe's
+// reader may stop reading, the program goes on), or 693.
 int32_t pour_into_fifo(io_bfile* f)
 {
     bool ok = lseek(f->fd, 0, SEEK_SET) == 0;
     const int out = ok ? file_open_in_place(f->target, false) : -1;
-    const bool broken = ok && out < 0 && errno == EINTR;
+    bool broken = ok && out < 0 && errno == EINTR;
     bool reader_gone = false;
     ok = out >= 0;
     std::vector<char> buf(ok ? size_t{1} << 16 : 0);
@@ -235,6 +235,9 @@ int32_t pour_into_fifo(io_bfile* f)
             }
             ok = io_write_full(out, buf.data(), n) == n;
             reader_gone = !ok && errno == EPIPE;
+            // A reader that stopped reading leaves the write waiting: a
+            // Break ends it.
+            broken = !ok && errno == EINTR && break_flag;
         }
     }
     if (out >= 0 && close(out) != 0) ok = false;

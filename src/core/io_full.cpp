@@ -1,10 +1,12 @@
 #include "core/io_full.h"
 
 #include <poll.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 
 #include "core/events.h"
 
@@ -13,9 +15,9 @@ uint64_t io_write_epoch = 0;
 namespace {
 
 ssize_t sys_read(int fd, char* p, size_t n) { return read(fd, p, n); }
-ssize_t sys_write(int fd, char* p, size_t n) { return write(fd, p, n); }
 // Never cut short by a signal: -1 with EINTR is a Break.
 ssize_t breakable_read(int fd, char* p, size_t n) { return io_read_some(fd, p, static_cast<int64_t>(n)); }
+ssize_t breakable_write(int fd, char* p, size_t n) { return io_write_some(fd, p, static_cast<int64_t>(n)); }
 
 // Moves n bytes through calls of at most chunk bytes each. A call that a
 // signal cut short is made again, unless a Break ended it.
@@ -67,6 +69,35 @@ int64_t io_read_some(int fd, void* buf, int64_t n)
     }
 }
 
+int64_t io_write_some(int fd, const void* buf, int64_t n)
+{
+    const size_t want = static_cast<size_t>(std::max<int64_t>(n, 0));
+    struct stat st;
+    // A file's writes do not wait for a reader; poll(2) would say so anyway
+    // but cut them into small pieces.
+    if (fd < 0 || fstat(fd, &st) != 0 || S_ISREG(st.st_mode) || S_ISBLK(st.st_mode)) {
+        ssize_t r;
+        do r = write(fd, buf, want);
+        while (r < 0 && errno == EINTR);
+        return r;
+    }
+    for (;;) {
+        struct pollfd p = {fd, POLLOUT, 0};
+        const int k = poll(&p, 1, IO_WAIT_MS);
+        if (k < 0 && errno != EINTR) return write(fd, buf, want);  // a descriptor poll cannot wait on
+        if (k > 0) {
+            // With room for PIPE_BUF bytes a write of that many does not
+            // wait; one whose reader is gone fails at once (EPIPE).
+            const ssize_t r = write(fd, buf, std::min<size_t>(want, PIPE_BUF));
+            if (r >= 0 || errno != EINTR) return r;
+        }
+        if (broken_off()) {
+            errno = EINTR;
+            return -1;
+        }
+    }
+}
+
 int64_t io_read_full64(int fd, void* buf, int64_t n)
 {
     return transfer_full(fd, static_cast<char*>(buf), n, IO_CHUNK, breakable_read, true);
@@ -75,7 +106,7 @@ int64_t io_read_full64(int fd, void* buf, int64_t n)
 int64_t io_write_full64(int fd, const void* buf, int64_t n)
 {
     // write does not change the bytes; the cast only shares the loop.
-    return transfer_full(fd, static_cast<char*>(const_cast<void*>(buf)), n, IO_CHUNK, sys_write, false);
+    return transfer_full(fd, static_cast<char*>(const_cast<void*>(buf)), n, IO_CHUNK, breakable_write, true);
 }
 
 int32_t io_read_full(int fd, void* buf, int32_t n) { return static_cast<int32_t>(io_read_full64(fd, buf, n)); }

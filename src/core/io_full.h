@@ -20,12 +20,18 @@ constexpr int IO_WAIT_MS = 50;
 // before is not looked at while bytes are there to read. Read's result, or
 // -1 with errno EINTR after a Break.
 int64_t io_read_some(int fd, void* buf, int64_t n);
+// The same for a write(2) that waits for room (a FIFO or a pipe whose
+// reader reads nothing, a socket): at most PIPE_BUF bytes at a time once
+// poll(2) says there is room, so that the write itself never waits. A
+// regular file or a block device is written at once. Write's result, or
+// -1 with errno EINTR after a Break.
+int64_t io_write_some(int fd, const void* buf, int64_t n);
 
 // n <= 0: 0 without a system call. Otherwise n when everything moved, the
 // count so far when a call moves nothing (end of file), or the failing
 // call's negative result (the bytes moved before are then not reported).
-// The reads are io_read_some's: a Break while one waits gives -1 with errno
-// EINTR.
+// The reads are io_read_some's and the writes io_write_some's: a Break
+// while one waits gives -1 with errno EINTR.
 int32_t io_read_full(int fd, void* buf, int32_t n);
 int32_t io_write_full(int fd, const void* buf, int32_t n);
 int64_t io_read_full64(int fd, void* buf, int64_t n);

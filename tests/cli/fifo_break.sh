@@ -3,7 +3,8 @@
 # opened it and writes nothing, ends the command with Break, r(1), and the
 # session goes on; it is no missing file, no damaged or short file and no
 # full disk. A save into a FIFO whose reader stops early fails and says
-# so; the session goes on.
+# so, and one whose reader stops reading ends with Break; the session goes
+# on.
 source "$(dirname "$0")/lib.bash"
 # break_session READY COMMAND: runs COMMAND in a session over the FIFOs
 # made afresh, sends Ctrl-C (SIGINT) whenever READY (a function given the
@@ -110,4 +111,26 @@ expect_contains "$out" "was closed by its reader before the" "early reader: what
 expect_contains "$out" "r(603);" "early reader: return code"
 expect_lacks "$out" "disk" "early reader: no full disk"
 expect_contains "$out" "still here" "early reader: the session goes on"
+# A reader that holds the FIFO open and reads nothing leaves the save
+# waiting to write: Break ends it.
+in_write() {
+  local nr
+  read -r nr _ < "/proc/$1/syscall" 2>/dev/null || nr=
+  [ "$nr" = 1 ] || [ "$nr" = 7 ]
+}
+new_fifos
+sleep 100 < p.dta &
+reader=$!
+out=$(break_session in_write "set obs 1200
+forvalues i = 1/100 {
+  generate double v\`i' = runiform()
+}
+save p, replace")
+kill "$reader" 2>/dev/null
+wait "$reader" 2>/dev/null
+expect_contains "$out" "--Break--" "stalled reader: the Break is reported"
+expect_contains "$out" "r(1);" "stalled reader: return code 1"
+expect_lacks "$out" "r(693)" "stalled reader: no full disk"
+expect_contains "$out" "still here" "stalled reader: the session goes on"
+expect_lacks "$(ls -A)" ".p.dta." "stalled reader: the temporary is gone"
 finish
