@@ -1,5 +1,6 @@
 #include "core/io_full.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -73,8 +74,7 @@ int64_t io_write_some(int fd, const void* buf, int64_t n)
 {
     const size_t want = static_cast<size_t>(std::max<int64_t>(n, 0));
     struct stat st;
-    // A file's writes do not wait for a reader; poll(2) would say so anyway
-    // but cut them into small pieces.
+    // A file or a block device has no reader to wait for: written at once.
     if (fd < 0 || fstat(fd, &st) != 0 || S_ISREG(st.st_mode) || S_ISBLK(st.st_mode)) {
         ssize_t r;
         do r = write(fd, buf, want);
@@ -82,16 +82,23 @@ int64_t io_write_some(int fd, const void* buf, int64_t n)
         return r;
     }
     for (;;) {
+        // What fits is written and no more, so that the write itself never
+        // waits: the descriptor is made non-blocking for the call (one that
+        // is already so answers as it would). One whose reader is gone
+        // fails at once (EPIPE).
+        const int flags = fcntl(fd, F_GETFL);
+        const bool was_nonblocking = flags >= 0 && (flags & O_NONBLOCK);
+        const bool made = flags >= 0 && !was_nonblocking && fcntl(fd, F_SETFL, flags | O_NONBLOCK) == 0;
+        const ssize_t r = write(fd, buf, made || was_nonblocking ? want : std::min<size_t>(want, PIPE_BUF));
+        const int e = errno;
+        if (made) fcntl(fd, F_SETFL, flags);
+        errno = e;
+        if (r >= 0 || was_nonblocking || (errno != EINTR && errno != EAGAIN)) return r;
+        // No room: wait for some, looking at Break between.
         struct pollfd p = {fd, POLLOUT, 0};
         const int k = poll(&p, 1, IO_WAIT_MS);
         if (k < 0 && errno != EINTR) return write(fd, buf, want);  // a descriptor poll cannot wait on
-        if (k > 0) {
-            // With room for PIPE_BUF bytes a write of that many does not
-            // wait; one whose reader is gone fails at once (EPIPE).
-            const ssize_t r = write(fd, buf, std::min<size_t>(want, PIPE_BUF));
-            if (r >= 0 || errno != EINTR) return r;
-        }
-        if (broken_off()) {
+        if (k <= 0 && broken_off()) {
             errno = EINTR;
             return -1;
         }

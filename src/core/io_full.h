@@ -21,8 +21,8 @@ constexpr int IO_WAIT_MS = 50;
 // -1 with errno EINTR after a Break.
 int64_t io_read_some(int fd, void* buf, int64_t n);
 // The same for a write(2) that waits for room (a FIFO or a pipe whose
-// reader reads nothing, a socket): at most PIPE_BUF bytes at a time once
-// poll(2) says there is room, so that the write itself never waits. A
+// reader reads nothing, a socket): once poll(2) says there is room, what
+// fits is written and no more, so that the write itself never waits. A
 // regular file or a block device is written at once. Write's result, or
 // -1 with errno EINTR after a Break.
 int64_t io_write_some(int fd, const void* buf, int64_t n);
