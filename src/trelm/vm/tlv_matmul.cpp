@@ -534,6 +534,94 @@ int32_t mm_scan_cols(const double* br, const double* bi, int32_t m, int32_t p, u
     return kept;
 }
 
+// Whether every element of x[0 .. n) is a number of magnitude below
+// "."'s, so that none is missing, NaN or infinite and no sum of them needs
+// a second look on that account; the span of the magnitudes taken into
+// *span either way. Real operands nearly always pass, and this test costs
+// about half the flagging scan: the flags are made only when it fails.
+#if defined(__x86_64__)
+__attribute__((target("avx2"))) bool mm_all_small_avx2(const double* x, int64_t n, mm_span* span)
+{
+    const __m256d sys = _mm256_set1_pd(MV_SYS), sign = _mm256_set1_pd(-0.0);
+    __m256d mn0 = _mm256_set1_pd(span->least), mx0 = _mm256_set1_pd(span->most), mn1 = mn0, mx1 = mx0;
+    __m256d ok = _mm256_castsi256_pd(_mm256_set1_epi64x(-1));
+    int64_t k = 0;
+    for (; k + 8 <= n; k += 8) {
+        const __m256d a = _mm256_andnot_pd(sign, _mm256_loadu_pd(x + k));
+        const __m256d b = _mm256_andnot_pd(sign, _mm256_loadu_pd(x + k + 4));
+        ok = _mm256_and_pd(ok, _mm256_and_pd(_mm256_cmp_pd(a, sys, _CMP_LT_OQ), _mm256_cmp_pd(b, sys, _CMP_LT_OQ)));
+        mn0 = _mm256_min_pd(mn0, a);
+        mx0 = _mm256_max_pd(mx0, a);
+        mn1 = _mm256_min_pd(mn1, b);
+        mx1 = _mm256_max_pd(mx1, b);
+    }
+    double t[4];
+    _mm256_storeu_pd(t, _mm256_min_pd(mn0, mn1));
+    double least = std::min(std::min(t[0], t[1]), std::min(t[2], t[3]));
+    _mm256_storeu_pd(t, _mm256_max_pd(mx0, mx1));
+    double most = std::max(std::max(t[0], t[1]), std::max(t[2], t[3]));
+    bool all = _mm256_movemask_pd(ok) == 15;
+    for (; k < n; ++k) {
+        const double a = std::fabs(x[k]);
+        all &= a < MV_SYS;
+        least = std::min(least, a);
+        most = std::max(most, a);
+    }
+    span->least = least;
+    span->most = most;
+    return all;
+}
+#endif
+
+bool mm_all_small(const double* x, int64_t n, mm_span* span)
+{
+#if defined(__x86_64__)
+    if (mm_have_avx2()) return mm_all_small_avx2(x, n, span);
+#endif
+    bool all = true;
+    double least = span->least, most = span->most;
+    for (int64_t k = 0; k < n; ++k) {
+        const double a = std::fabs(x[k]);
+        all &= a < MV_SYS;
+        least = std::min(least, a);
+        most = std::max(most, a);
+    }
+    span->least = least;
+    span->most = most;
+    return all;
+}
+
+// mm_all_small over the rows x rows of cols elements of x, shared among
+// the threads, Break looked at once per row as the flagging scan does:
+// 1 when all pass, 0 when one does not, -1 after a Break.
+int mm_quick_scan(const double* x, int32_t rows, int32_t cols, mm_span* span)
+{
+    const int64_t width = cols > 0 ? cols : 1;
+    const int64_t grain = std::max<int64_t>(1, MM_SCAN_SLICE / width);
+    const int64_t batch = std::max<int64_t>(grain, MM_SCAN_BATCH / width / grain * grain);
+    for (int64_t k0 = 0; k0 < rows; k0 += batch) {
+        const int64_t k1 = std::min<int64_t>(rows, k0 + batch);
+        for (int64_t k = k0; k < k1; ++k)
+            if (mm_break()) return -1;
+        const int64_t ways = std::min<int64_t>(par_slices(k1 - k0, grain), MM_SCAN_SLICES_MAX);
+        const int64_t per = std::max<int64_t>(grain, (k1 - k0 + ways - 1) / ways);
+        mm_span spans[MM_SCAN_SLICES_MAX];
+        bool all[MM_SCAN_SLICES_MAX];
+        std::fill_n(spans, MM_SCAN_SLICES_MAX, *span);
+        par_for(k1 - k0, per, [&](int64_t slice, int64_t lo, int64_t hi) {
+            all[slice] = mm_all_small(x + (k0 + lo) * width, (hi - lo) * width, &spans[slice]);
+        });
+        const int64_t used = (k1 - k0 + per - 1) / per;
+        bool pass = true;
+        for (int64_t w = 0; w < used; ++w) {
+            mm_widen(span, spans[w]);
+            pass &= all[w];
+        }
+        if (!pass) return 0;
+    }
+    return 1;
+}
+
 // What the scans of A and B found.
 struct mm_found {
     int32_t ng = 0, pg = 0;  // the rows of A and columns of B kept
@@ -546,6 +634,22 @@ struct mm_found {
 int mm_scan(const double* ar, const double* ai, int32_t n, int32_t m, const double* br, const double* bi, int32_t p,
             uint8_t* row_bad, uint8_t* col, mm_found* got)
 {
+    if (!ai && !bi) {
+        // Operands without a missing value, NaN or infinity keep every row
+        // and column, and their spans are those the flagging scan takes.
+        int q = mm_quick_scan(ar, n, m, &got->sa);
+        if (q > 0 && ar != br) q = mm_quick_scan(br, m, p, &got->sb);
+        if (q < 0) return 1;
+        if (q > 0) {
+            if (ar == br) got->sb = got->sa;
+            std::fill_n(row_bad, n, uint8_t{0});
+            std::fill_n(col, p, uint8_t{0});
+            got->ng = n;
+            got->pg = p;
+            return 0;
+        }
+        got->sa = got->sb = mm_span{};
+    }
     if (ar == br) {
         got->pg = mm_scan_cols(br, bi, m, p, col, &got->sb, row_bad);
         if (got->pg == -1) return 2;

@@ -207,6 +207,14 @@ TEST_F(TlMul, BlasProductAgreesWithTheAccumulation)
              b[9 * p + 7] = MA;
          },
          false},
+        // A number, not missing, of magnitude beyond "."'s: no missing value
+        // but sums that may overflow, in the last element of each operand.
+        {"negative numbers beyond the missing value's magnitude", 31, 33, 35, false, false,
+         [](double* a, double* b, int32_t n, int32_t m, int32_t p) {
+             a[int64_t(n) * m - 1] = -1.7e308;
+             b[int64_t(m) * p - 1] = -1.7e308;
+         },
+         false},
         {"sums that overflow", 20, 20, 20, false, false,
          [](double* a, double* b, int32_t, int32_t m, int32_t p) {
              a[0] = a[1] = 1e300;
