@@ -538,7 +538,22 @@ int32_t mm_scan_cols(const double* br, const double* bi, int32_t m, int32_t p, u
 // "."'s, so that none is missing, NaN or infinite and no sum of them needs
 // a second look on that account; the span of the magnitudes taken into
 // *span either way. Real operands nearly always pass, and this test costs
-// about half the flagging scan: the flags are made only when it fails.
+// less than the flagging scan: the flags are made only when it fails.
+bool mm_all_small_scalar(const double* x, int64_t n, mm_span* span)
+{
+    bool all = true;
+    double least = span->least, most = span->most;
+    for (int64_t k = 0; k < n; ++k) {
+        const double a = std::fabs(x[k]);
+        all &= a < MV_SYS;
+        least = std::min(least, a);
+        most = std::max(most, a);
+    }
+    span->least = least;
+    span->most = most;
+    return all;
+}
+
 #if defined(__x86_64__)
 __attribute__((target("avx2"))) bool mm_all_small_avx2(const double* x, int64_t n, mm_span* span)
 {
@@ -557,19 +572,12 @@ __attribute__((target("avx2"))) bool mm_all_small_avx2(const double* x, int64_t 
     }
     double t[4];
     _mm256_storeu_pd(t, _mm256_min_pd(mn0, mn1));
-    double least = std::min(std::min(t[0], t[1]), std::min(t[2], t[3]));
+    const double least = std::min(std::min(t[0], t[1]), std::min(t[2], t[3]));
     _mm256_storeu_pd(t, _mm256_max_pd(mx0, mx1));
-    double most = std::max(std::max(t[0], t[1]), std::max(t[2], t[3]));
-    bool all = _mm256_movemask_pd(ok) == 15;
-    for (; k < n; ++k) {
-        const double a = std::fabs(x[k]);
-        all &= a < MV_SYS;
-        least = std::min(least, a);
-        most = std::max(most, a);
-    }
-    span->least = least;
-    span->most = most;
-    return all;
+    const double most = std::max(std::max(t[0], t[1]), std::max(t[2], t[3]));
+    span->least = std::min(span->least, least);
+    span->most = std::max(span->most, most);
+    return mm_all_small_scalar(x + k, n - k, span) && _mm256_movemask_pd(ok) == 15;
 }
 #endif
 
@@ -578,20 +586,10 @@ bool mm_all_small(const double* x, int64_t n, mm_span* span)
 #if defined(__x86_64__)
     if (mm_have_avx2()) return mm_all_small_avx2(x, n, span);
 #endif
-    bool all = true;
-    double least = span->least, most = span->most;
-    for (int64_t k = 0; k < n; ++k) {
-        const double a = std::fabs(x[k]);
-        all &= a < MV_SYS;
-        least = std::min(least, a);
-        most = std::max(most, a);
-    }
-    span->least = least;
-    span->most = most;
-    return all;
+    return mm_all_small_scalar(x, n, span);
 }
 
-// mm_all_small over the rows x rows of cols elements of x, shared among
+// mm_all_small over the rows of cols elements of x, shared among
 // the threads, Break looked at once per row as the flagging scan does:
 // 1 when all pass, 0 when one does not, -1 after a Break.
 int mm_quick_scan(const double* x, int32_t rows, int32_t cols, mm_span* span)
