@@ -9,8 +9,10 @@
 # renamed over the old file: a file system may write a file renamed over
 # another out before the rename completes (so that a crash cannot leave the
 # name on a file of zeros), which on a busy disk takes as long as the disk
-# needs for the whole file; save swaps the new file in for the old one
-# instead, which waits for no disk.
+# needs for the whole file. save renames too; it starts the new file's
+# write-out while it writes (until the disk makes a request wait), so that
+# less is left for the rename. The row follows how busy the disk is when
+# the rename comes.
 #
 # BENCH_RUNS sets the turns of the comparison (default 5); ORVEL_THREADS
 # the threads orvel uses. With ORVEL_BEFORE naming another orvel binary, it
