@@ -45,14 +45,6 @@ inline double ds_set_num(dsadf* ds, uint32_t v, uint32_t o, double x)
         ds_cell_encode_num(t, x, cell);
     return x;
 }
-inline int32_t ds_get_double_int(const dsadf* ds, uint32_t v, uint32_t o)
-{
-    return static_cast<int32_t>(ds_detail::load<double>(ds_cell_ptr(ds, v, o)));
-}
-inline void ds_put_int_as_double(dsadf* ds, uint32_t v, uint32_t o, int32_t x)
-{
-    ds_detail::store_double(ds_cell_ptr(ds, v, o), static_cast<double>(x));
-}
 inline int32_t ds_get_long_raw(const dsadf* ds, uint32_t v, uint32_t o)
 {
     return ds_detail::load<int32_t>(ds_cell_ptr(ds, v, o));

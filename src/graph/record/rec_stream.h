@@ -67,7 +67,6 @@ inline void gr_rec_put_bytes(giodf* s, const void* p, int32_t n)
     gr_rec_put_slow(s, p, n);
 }
 inline void gr_rec_put_i16(giodf* s, int16_t v) { gr_rec_put_bytes(s, &v, 2); }
-inline void gr_rec_put_i32(giodf* s, int32_t v) { gr_rec_put_bytes(s, &v, 4); }
 inline void gr_rec_put_double(giodf* s, double v) { gr_rec_put_bytes(s, &v, 8); }
 
 // The next n bytes, or null with error set.

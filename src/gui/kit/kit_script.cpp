@@ -1006,6 +1006,87 @@ std::string file_head(const std::string& path, long n)
 }
 
 // ---- the verbs ---------------------------------------------------------------------
+//
+// What a session file says, one verb a line (a word in double quotes holds
+// blanks, as in `answer "Don't Save"` or a row's text):
+//   type TEXT, key KEY      keys delivered as the window system delivers
+//                           them: through Qt's shortcut map, and to an open
+//                           pop-up first; a verb after the one that opened a
+//                           pop-up finds it shown, and an item chosen from
+//                           an open pop-up closes it first
+//   wheel OBJECT DY [DX]    a wheel turn in steps over a widget
+//   drop OBJECT L:C FILE…   files dropped at a text position of a text view;
+//                           `drop OBJECT FILE…` at a widget's middle, `drop
+//                           OBJECT ROW INDEX FILE…` into an item view as
+//                           children of shown row ROW before its child INDEX
+//                           (-1: the top, or on the row)
+//   drag OBJECT ROWS [TARGET] ROW INDEX
+//                           shown rows (joined by commas) moved there, into
+//                           the item view TARGET when named
+//   click, dclick, rclick OBJECT [#N]
+//                           a click, double click or right click on a
+//                           widget (#N: a tree's N-th shown row)
+//   pick OBJECT N           an entry of a list or tree by its window's number
+//   panel PATH [FILTER] | panel cancel
+//                           the answer of the next file panel
+//   typed, alerts, posted, beeps
+//                           what was typed into the engine, the alerts shown,
+//                           the notices posted, the beeps counted since last
+//   grab OBJECT|alert NAME  a widget's (or the last alert's) picture as PNG
+//   hide OBJECT             a pane put out of sight, as the user closes it
+//   sleep MS                control handed back to the engine for MS ms
+//   answer N [check] [item K], answer "TITLE", answer user
+//                           the next alert's answer (K picks an item of its
+//                           accessory pop-up or radio buttons); `user`: the
+//                           next sheet waits for the user's own keys or
+//                           clicks on a real X server, where `alert/TITLE`
+//                           names its button for `xclick`
+//   front [WINDOW]          the key window and the menu open; with WINDOW,
+//                           once that window is active (after 5 s, which
+//                           window is active instead)
+//   owner WINDOW            the window a window (a file panel) belongs to
+//   wait                    goes on once the engine waits for the user (at
+//                           its prompt, or for a key at a -more- pause) and
+//                           a pass over Qt's queue finds nothing left that
+//                           the verbs before queued; the first verb runs
+//                           only once start-up's queue is as settled
+//   state KIND|PATH         a window's state lines; `closed` for a kind with
+//                           none open, `none` when none was ever opened;
+//                           `state menu/NAME/ITEM` an item as the bar shows it
+//   serve [FILE]            another program drives the session over the bus
+//                           until it hands it back
+//   resize WINDOW W H       a window sized as its corner would size it
+//   frame WINDOW            its frame and the room its screen leaves
+//   menu [open] menu/NAME/ITEM[:TAG]
+//                           runs that item whichever window is in front
+//                           (TAG picks among items of one name); `open`
+//                           opens the menu and its submenus and chooses the
+//                           item as a click does (a disabled one says
+//                           `disabled`)
+//   xclick OBJECT, xkey KEY…, xtype TEXT
+//                           on a real X server, through xdotool: the pointer
+//                           moved to a bar menu's title, a shown item, a
+//                           toolbar button or a widget's middle and clicked;
+//                           keys pressed; each returns once the program has
+//                           taken the input
+//   head FILE N             a file's first bytes
+//   walk KIND [NAME…]       every item of the bar and toolbars with the front
+//                           window of KIND as the key window, none
+//                           triggered: names each enabled item nothing
+//                           answers, each menu or pop-up with no items, each
+//                           item titled by a text key, and each NAME not
+//                           enabled there (`!NAME`: not disabled)
+//   onscreen OBJECT         what the screen shows where the widget is
+//                           ("black" when nothing was painted, on a real X
+//                           server; "no screen" offscreen)
+//   select VIEW L:C L:C     a selection in a text view
+//   prefs KEY VALUE         sets a preference
+//   show OBJECT             what a widget shows (an editable combo box:
+//                           `text: T` and then its items; a view with a
+//                           `scriptLines()` method: those lines)
+// A path head `kind:ARG` names the window of a kind that the kind's finder
+// picks (kit_script_window_add); window folders add verbs of their own
+// (kit_script_add_verb), the kit's census among them.
 
 void run_verb(const script_line& l)
 {

@@ -163,10 +163,6 @@ TEST_F(CellsTest, NumericStoresByType)
 TEST_F(CellsTest, RawAccess)
 {
     make({ST_DOUBLE, ST_LONG, ST_BYTE}, 1);
-    ds_put_int_as_double(ds.get(), 1, 1, -7);
-    EXPECT_EQ(ds_get_num(ds.get(), 1, 1), -7);
-    ds_set_num(ds.get(), 1, 1, 41.9);
-    EXPECT_EQ(ds_get_double_int(ds.get(), 1, 1), 41);
     ds_put_long_raw(ds.get(), 2, 1, DS_LONG_MV + 2);  // no mapping: the code of .b
     EXPECT_EQ(ds_get_long_raw(ds.get(), 2, 1), DS_LONG_MV + 2);
     EXPECT_TRUE(same_bits(ds_get_num(ds.get(), 2, 1), mv_ext(2)));

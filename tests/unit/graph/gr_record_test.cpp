@@ -117,7 +117,8 @@ TEST(GraphStream, ValuesNeverStraddleASpillAndSeeksReloadAWindow)
     gr_rec_open_temp(s, 8);
     gr_rec_begin_write(s);
     for (int32_t i = 0; i < 16382; ++i) gr_rec_put_byte(s, 1);
-    gr_rec_put_i32(s, 0x01020304);  // would reach the end of the buffer: spilled first
+    const int32_t four = 0x01020304;
+    gr_rec_put_bytes(s, &four, 4);  // would reach the end of the buffer: spilled first
     EXPECT_EQ(s->spilled, 16382);
     for (int32_t i = 16386; i < 40000; ++i) gr_rec_put_byte(s, static_cast<uint8_t>(i % 253));
     ASSERT_EQ(gr_rec_rewind(s), 0);
