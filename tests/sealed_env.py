@@ -7,7 +7,8 @@ Trelm libraries, proxies, the documents folder, every ORVEL_ variable, the
 ODBC manager's files) are removed, but for those named in keep, which the
 test sets itself (and names in ORVEL_SEAL_KEEP, so that a runner which
 seals again keeps them too); the locale and the shell are those of the expected
-outputs; the session bus's address goes; PATH loses the folders of the
+outputs; the session bus is one that is not there (an absent socket in
+home, which cannot launch a bus of its own); PATH loses the folders of the
 user's home.
 
     from sealed_env import sealed_env
@@ -43,7 +44,8 @@ def sealed_env(home, tmp=None, **own):
                XDG_CACHE_HOME=os.path.join(home, ".cache"),
                XDG_STATE_HOME=os.path.join(home, ".local/state"),
                ORVELTMP=tmp, TMPDIR=tmp, TEST_TMPDIR=tmp, LANG="C.UTF-8", SHELL="/bin/bash",
-               OPENBLAS_THREAD_TIMEOUT="20")
+               OPENBLAS_THREAD_TIMEOUT="20",
+               DBUS_SESSION_BUS_ADDRESS="unix:path=" + os.path.join(home, ".no-session-bus"))
     env.update(own)
     # A runner that seals again (run-transcript, the C++ runners) keeps what
     # the test set itself.

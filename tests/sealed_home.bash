@@ -7,8 +7,11 @@
 # program reads as settings are removed (every ORVEL_ and ODBC variable among
 # them, but for those the test names in ORVEL_SEAL_KEEP because it set them
 # itself, and ORVEL_BLESS, which only the runners read); the locale and the shell are those
-# of the expected outputs; the session bus's address goes (a test that
-# needs a bus starts its own); PATH (along which profiles are looked for) loses
+# of the expected outputs; the session bus is one that
+# is not there (an address of an absent socket in DIR, which cannot launch
+# a bus of its own: a program that looks for the machine's bus, or would
+# start one that outlives the test, finds none; a test that needs a bus
+# starts its own); PATH (along which profiles are looked for) loses
 # the folders of the user's home; the BLAS library's spin setting is the one
 # the program gives itself (src/ui/blas_spin.h), whatever the user's is.
 sealed_home_enter() {
@@ -39,4 +42,5 @@ sealed_home_enter() {
   done
   unset ORVEL_SEAL_KEEP
   export LANG=C.UTF-8 SHELL=/bin/bash OPENBLAS_THREAD_TIMEOUT=20
+  export DBUS_SESSION_BUS_ADDRESS=unix:path=$dir/.no-session-bus
 }

@@ -124,6 +124,10 @@ inline void sealed_home_enter(const std::string& dir, const std::string& tmp)
     setenv("SHELL", "/bin/bash", 1);
     // The spin setting the program gives itself (src/ui/blas_spin.h).
     setenv("OPENBLAS_THREAD_TIMEOUT", "20", 1);
+    // A session bus that is not there: an absent socket cannot launch a bus
+    // of its own, so nothing looks for the machine's bus or starts one that
+    // outlives the test.
+    setenv("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + dir + "/.no-session-bus").c_str(), 1);
 }
 inline void sealed_home_enter(const std::string& dir) { sealed_home_enter(dir, sealed_home_tmp(dir)); }
 
