@@ -125,26 +125,30 @@ foreach e in _regress _logit _probit _ologit _oprobit _tobit _cnreg _qreg cox {
     di %-9s "`e'" %-9s "`m'" ":`line'"
   }
 }
-* the saved model's names of _anova10 are found the same way
-foreach how in longer beside ambiguous off {
-  use `base', clear
-  capture quietly _anova10 y a x1, continuous(x1)
-  local fit = _rc
-  quietly gen x10 = mod(_n, 4) + 5
-  if "`how'" == "beside" quietly replace x1 = x10
-  quietly _predict double want
-  if "`how'" == "beside" drop x1
-  else rename x1 x1_old
-  if "`how'" != "ambiguous" & "`how'" != "beside" drop x10
-  if "`how'" == "off" set varabbrev off
-  capture _predict double p
-  local rc = _rc
-  set varabbrev on
-  capture confirm variable p
-  local diff -
-  if _rc == 0 {
-    quietly count if p != want
-    local diff = r(N)
+* the saved models' names of the analyses of variance are found the same way
+foreach f in "_anova10 y a x1, continuous(x1)" "_manova y x2 = i.a c.x1" {
+  local line
+  foreach how in longer beside ambiguous off {
+    use `base', clear
+    capture quietly `f'
+    local fit = _rc
+    quietly gen x10 = mod(_n, 4) + 5
+    if "`how'" == "beside" quietly replace x1 = x10
+    quietly _predict double want
+    if "`how'" == "beside" drop x1
+    else rename x1 x1_old
+    if "`how'" != "ambiguous" & "`how'" != "beside" drop x10
+    if "`how'" == "off" set varabbrev off
+    capture _predict double p
+    local rc = _rc
+    set varabbrev on
+    capture confirm variable p
+    local diff -
+    if _rc == 0 {
+      quietly count if p != want
+      local diff = r(N)
+    }
+    local line `line' `how' `fit'/`rc'/`diff'
   }
-  di %-10s "`how'" "`fit'/`rc'/`diff'"
+  di %-9s word("`f'", 1) ":`line'"
 }
