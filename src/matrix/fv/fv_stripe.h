@@ -27,9 +27,9 @@ using fv_var_finder = int32_t (*)(const char* name, int report);
 // operator. Names are found by find when given (so that a caller that
 // checks the names itself reads the same variables it checked), else by
 // exact name from version 8 on or while varabbrev is off, and by
-// abbreviation before. The table's records are its own: the tables already at
-// level 0 are neither searched nor changed. On failure *out is null. 0,
-// 103, 111, 171, 198, 950.
+// abbreviation before. The table's records are its own: the tables
+// already at level 0 are neither searched nor changed. On failure *out is
+// null. 0, 103, 111, 171, 198, 950.
 int32_t fv_toc_from_stripe(const ms_stripe* s, int32_t first_eq, int32_t end_eq, int allow_not_found,
                            int take_omitted, fv_toc** out, int* has_ts, fv_var_finder find = nullptr);
 
