@@ -29,6 +29,7 @@ struct builder {
     fv_toc* t;
     int allow_not_found;
     int take_omitted;
+    fv_var_finder find;
     int has_ts = 0;
 
     // A variable's index: 0 for _cons, -1 when absent and allowed.
@@ -37,6 +38,18 @@ struct builder {
         if (strcmp(name, "_cons") == 0) {
             *var = 0;
             return 0;
+        }
+        if (find) {
+            const int32_t v = find(name, allow_not_found ? 0 : 1);
+            if (v >= 1 && static_cast<uint32_t>(v) <= ds_K) {
+                *var = v;
+                return 0;
+            }
+            if (allow_not_found) {
+                *var = -1;
+                return 0;
+            }
+            return v < 0 ? -v : err_var_not_found(name);
         }
         const int exact = set_version >= 800 || !set_varabbrev ? 1 : 0;
         int32_t v = ds_K ? syn_var_find(name, 11, exact) : 1;
@@ -325,7 +338,7 @@ void move_all(int32_t from, int32_t to)
 }  // namespace
 
 int32_t fv_toc_from_stripe(const ms_stripe* s, int32_t first_eq, int32_t end_eq, int allow_not_found,
-                           int take_omitted, fv_toc** out, int* has_ts)
+                           int take_omitted, fv_toc** out, int* has_ts, fv_var_finder find)
 {
     *out = nullptr;
     if (has_ts) *has_ts = 0;
@@ -352,7 +365,7 @@ int32_t fv_toc_from_stripe(const ms_stripe* s, int32_t first_eq, int32_t end_eq,
             rc = 950;
             break;
         }
-        builder b{s, work, allow_not_found, take_omitted};
+        builder b{s, work, allow_not_found, take_omitted, find};
         rc = build_equation(b, from, to);
         ts = ts || b.has_ts;
         if (rc == 0) rc = fv_toc_merge_cols(result, work);

@@ -13,17 +13,25 @@ struct var_cols;
 
 namespace fvl {
 
+// A caller's rule for finding a stripe's variable by name: the variable's
+// number, or minus a return code when there is none (with its message only
+// when report is set).
+using fv_var_finder = int32_t (*)(const char* name, int report);
+
 // A table in state 4 holding one column per element of equations
 // [first_eq, end_eq) (clamped: an end below 0 or past the equations is
 // their number; a first below 0 or past the end is 0). A variable that is
 // not found is recorded with index -1 when allow_not_found is set, else it
 // gives 111; with take_omitted the columns copy the elements' omitted
 // flags. *has_ts tells whether any element carried a time-series
-// operator. The table's records are its own: the tables already at level
-// 0 are neither searched nor changed. On failure *out is null. 0, 103,
-// 111, 171, 198, 950.
+// operator. Names are found by find when given (so that a caller that
+// checks the names itself reads the same variables it checked), else by
+// exact name from version 8 on or while varabbrev is off, and by
+// abbreviation before. The table's records are its own: the tables
+// already at level 0 are neither searched nor changed. On failure *out is
+// null. 0, 103, 111, 171, 198, 950.
 int32_t fv_toc_from_stripe(const ms_stripe* s, int32_t first_eq, int32_t end_eq, int allow_not_found,
-                           int take_omitted, fv_toc** out, int* has_ts);
+                           int take_omitted, fv_toc** out, int* has_ts, fv_var_finder find = nullptr);
 
 // Columns [first, end) of the parsed varlist appended to the stripe under
 // the equation (null for none): in factor-variable mode with the table's

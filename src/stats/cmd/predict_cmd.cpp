@@ -64,7 +64,7 @@ int32_t prd_read_request(syn_block* b, prd_request& r)
     char cname[130] = "";
     syn_opt_string(b, "constant", 3, cname, sizeof cname);
     if (cname[0]) {
-        const int32_t v = syn_var_find(cname, 1, 0);
+        const int32_t v = prd_var_find(cname, 1);
         if (v < 0) return -v;
         r.cons_var = v;
     }

@@ -20,6 +20,7 @@
 #include "interp/syntax/names.h"
 #include "matrix/stripes/stripes.h"
 #include "stats/anova/aov_plist.h"
+#include "stats/predict/prd_predict.h"
 
 namespace {
 
@@ -87,7 +88,7 @@ int32_t prd_mv_depvar(int32_t eq, int32_t* var)
     if (!bn) return err_rc(301);
     char name[256] = "";
     if (ms_get_eqname(bn, eq, name, sizeof name)) return err_rc(301);
-    const int32_t v = syn_var_find(name, 1, 0);
+    const int32_t v = prd_var_find(name, 1);
     if (v < 0) return -v;
     *var = v;
     return 0;
@@ -102,7 +103,7 @@ int32_t prd_mv_design(const obs_select& sel, const mv_zmanova_model& m, const ch
     for (int32_t i = 0; i < m.nvars; ++i) {
         char name[256] = "";
         if (ms_get_name(vn, i, nullptr, name, sizeof name)) return err_rc(301);
-        const int32_t v = syn_var_find(name, 1, 0);
+        const int32_t v = prd_var_find(name, 1);
         if (v < 0) return -v;
         vars.push_back(v);
     }

@@ -53,6 +53,13 @@ struct prd_job_free {
 };
 using prd_job_ptr = std::unique_ptr<prd_job, prd_job_free>;
 
+// The variable a fit's name reads now: the name itself, or the one
+// variable it abbreviates while abbreviations are on. The number, or minus
+// a return code (111: not found or ambiguous), with the message only when
+// report is set. Every name prediction takes from the estimates is found
+// this way, so a column reads the same variable whatever its term's shape.
+int32_t prd_var_find(const char* name, int report);
+
 // What the fit's class adds to the request (its statistic, equations,
 // rules and saved record) and the offset's variable: 0 with *job made, or
 // the first failure's code (after its message).

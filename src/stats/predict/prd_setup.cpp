@@ -44,6 +44,14 @@ prd_job::~prd_job()
 
 void prd_job_free::operator()(prd_job* j) const { delete j; }
 
+int32_t prd_var_find(const char* name, int report)
+{
+    const int exact = set_varabbrev ? 0 : 1;
+    if (report) return syn_var_find(name, 1, exact);
+    const int32_t v = syn_var_find(name, 11, exact);
+    return v >= 1 && static_cast<uint32_t>(v) <= ds_K ? v : -111;
+}
+
 namespace {
 
 const char* const prd_labels[] = {
@@ -59,7 +67,7 @@ int32_t prd_fv_vars_present(const ms_stripe* s, int32_t i)
     auto spec = std::make_unique<ms_spec>();
     if (int32_t rc = ms_get_spec(s, i, spec.get())) return rc;
     auto need = [](const char* name) {
-        const int32_t v = syn_var_find(name, 1, 0);
+        const int32_t v = prd_var_find(name, 1);
         return v < 0 ? -v : 0;
     };
     for (int32_t j = 0; j < spec->n_factor; ++j)
@@ -78,8 +86,9 @@ int32_t prd_map_cols(prd_job& c, const ms_stripe* s, int32_t first, int32_t end,
     const bool fv = ms_has_fvinfo(s) != 0;
     if (fv) {
         int has_ts = 0;
-        // Ancillary parameters (cut points) name no variable; they are never read.
-        if (int32_t rc = fvl::fv_toc_from_stripe(s, 0, -1, 1, 1, &c.fvt, &has_ts)) return rc;
+        // Ancillary parameters (cut points) name no variable; they are never
+        // read. The table finds names as the check below does.
+        if (int32_t rc = fvl::fv_toc_from_stripe(s, 0, -1, 1, 1, &c.fvt, &has_ts, prd_var_find)) return rc;
         c.ts = c.ts || has_ts;
     }
     auto in = [&](int32_t i) { return (i >= first && i < end) || (i >= first2 && i < end2); };
@@ -94,12 +103,13 @@ int32_t prd_map_cols(prd_job& c, const ms_stripe* s, int32_t first, int32_t end,
         }
         if (fv) {
             // The table reads a variable that is gone as zeros; the fit's
-            // columns need every variable they name, as without factors.
+            // columns need every variable they name, as without factors,
+            // and find it by the same rule the table did.
             if (int32_t rc = prd_fv_vars_present(s, i)) return rc;
             col.kind = 3;
             continue;
         }
-        const int32_t v = syn_var_find(name, 1, 0);
+        const int32_t v = prd_var_find(name, 1);
         if (v < 0) return -v;
         col.kind = 2;
         col.var = v;
@@ -171,7 +181,7 @@ int32_t prd_offset(prd_job& c, int32_t eq)
         const size_t s0 = t.find_first_not_of(' ');
         t = s0 == std::string::npos ? "" : t.substr(s0, t.find_last_not_of(' ') - s0 + 1);
     }
-    const int32_t v = syn_var_find(t.c_str(), 1, 0);
+    const int32_t v = prd_var_find(t.c_str(), 1);
     if (v < 0) return -v;
     c.off_var = v;
     return 0;
@@ -223,7 +233,7 @@ int32_t prd_fit_figures(prd_job& c, est_matrix& vm)
             return 135;
         }
         if (c.need_y && have_rf) {
-            const int32_t v = syn_var_find(rf.depname, 1, 0);
+            const int32_t v = prd_var_find(rf.depname, 1);
             if (v < 0) return -v;
             c.dep_var = v;
             if (rf.tsop[0]) {
@@ -274,7 +284,7 @@ int32_t prd_layout(prd_job& c, const ms_stripe* cn, const est_matrix& bm, const 
         for (int32_t j = 0; j < c.aov->nvars; ++j) {
             char name[256] = "";
             if (ms_get_name(vn, j, nullptr, name, sizeof name)) return err_rc(301);
-            const int32_t v = syn_var_find(name, 1, 0);
+            const int32_t v = prd_var_find(name, 1);
             if (v < 0) return -v;
             c.aov_vars.push_back(v);
         }

@@ -70,3 +70,85 @@ foreach m in "x1, continuous(x1)" "a x1, continuous(x1)" "a b a*b" {
   }
   di %-9s "_anova10" %-21s "`m'" " `gone': `line'"
 }
+* a name that now abbreviates a variable: x1 renamed to a longer name, or
+* dropped beside x10, is read through the abbreviation by every shape of
+* term alike, giving what the fit predicts from that variable's values;
+* an ambiguous name, or any abbreviation while varabbrev is off, is refused
+use `base', clear
+quietly _regress y c.x1#i.a
+rename x1 x1_old
+gen x10 = 1
+_predict double p
+drop x10
+set varabbrev off
+_predict double p
+set varabbrev on
+confirm new variable p
+* each line: how x1 came to abbreviate, the fit's return code, _predict's,
+* and the number of observations whose prediction differs from the one
+* made before, when x1 itself held those values (- when p was not made)
+foreach e in _regress _logit _probit _ologit _oprobit _tobit _cnreg _qreg cox {
+  local dep y
+  local opt
+  if inlist("`e'", "_logit", "_probit") local dep yb
+  if inlist("`e'", "_ologit", "_oprobit") local dep yo
+  if "`e'" == "_tobit" local opt , ll(3)
+  if "`e'" == "_cnreg" local opt , censored(c)
+  if "`e'" == "cox" {
+    local dep t
+    local opt , dead(d)
+  }
+  foreach m in "x1" "x1 i.a" "c.x1#i.a" {
+    local line
+    foreach how in longer beside ambiguous off {
+      use `base', clear
+      capture quietly `e' `dep' `m' `opt'
+      local fit = _rc
+      quietly gen x10 = mod(_n, 4) + 5
+      if "`how'" == "beside" quietly replace x1 = x10
+      quietly _predict double want
+      if "`how'" == "beside" drop x1
+      else rename x1 x1_old
+      if "`how'" != "ambiguous" & "`how'" != "beside" drop x10
+      if "`how'" == "off" set varabbrev off
+      capture _predict double p
+      local rc = _rc
+      set varabbrev on
+      capture confirm variable p
+      local diff -
+      if _rc == 0 {
+        quietly count if p != want
+        local diff = r(N)
+      }
+      local line `line' `how' `fit'/`rc'/`diff'
+    }
+    di %-9s "`e'" %-9s "`m'" ":`line'"
+  }
+}
+* the saved models' names of the analyses of variance are found the same way
+foreach f in "_anova10 y a x1, continuous(x1)" "_manova y x2 = i.a c.x1" {
+  local line
+  foreach how in longer beside ambiguous off {
+    use `base', clear
+    capture quietly `f'
+    local fit = _rc
+    quietly gen x10 = mod(_n, 4) + 5
+    if "`how'" == "beside" quietly replace x1 = x10
+    quietly _predict double want
+    if "`how'" == "beside" drop x1
+    else rename x1 x1_old
+    if "`how'" != "ambiguous" & "`how'" != "beside" drop x10
+    if "`how'" == "off" set varabbrev off
+    capture _predict double p
+    local rc = _rc
+    set varabbrev on
+    capture confirm variable p
+    local diff -
+    if _rc == 0 {
+      quietly count if p != want
+      local diff = r(N)
+    }
+    local line `line' `how' `fit'/`rc'/`diff'
+  }
+  di %-9s word("`f'", 1) ":`line'"
+}
