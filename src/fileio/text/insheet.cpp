@@ -559,18 +559,23 @@ bool has_long_field(const sheet_plan& p, size_t c)
 
 // The first row names the columns when its fields are distinct and not
 // empty and every column holds text below it; but the first heading may be
-// empty, over row names of any kind. Whether it did.
+// empty, over row names of any kind, or missing when the row is one field
+// short of every data line. Whether it did.
 bool take_text_headings(sheet_plan* p)
 {
     const size_t n = static_cast<size_t>(p->ncols);
-    if (p->headings || n == 0 || p->heads.size() != n || p->lines < 2) return false;
+    // One heading short of every data line: the headings stand over the
+    // columns after the first, of row names (see plan_names).
+    const bool short_one = n >= 2 && p->heads.size() + 1 == n && p->rest_min == p->ncols;
+    if (p->headings || n == 0 || (p->heads.size() != n && !short_one) || p->lines < 2) return false;
+    const size_t shift = short_one ? 1 : 0;
     std::unordered_set<std::string> seen;
-    for (size_t c = 0; c < n; ++c) {
-        if (p->heads[c].empty()) {
-            if (c > 0 || n == 1) return false;
+    for (size_t h = 0; h < p->heads.size(); ++h) {
+        if (p->heads[h].empty()) {
+            if (h > 0 || n == 1 || short_one) return false;
             continue;
         }
-        if (code_of(p->rest[c]) < CODE_STR || !seen.insert(p->heads[c]).second) return false;
+        if (code_of(p->rest[h + shift]) < CODE_STR || !seen.insert(p->heads[h]).second) return false;
     }
     p->headings = true;
     for (size_t c = 0; c < n; ++c) p->codes[c] = code_of(p->rest[c]);

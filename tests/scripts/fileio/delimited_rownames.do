@@ -31,6 +31,15 @@ import delimited "`r'/mt_na.csv", clear
 list v1 mpg carb, noobs
 insheet using "`r'/mt_na.csv", clear
 list v1 mpg carb, noobs
+* Row names over columns that all hold text: import delimited takes the
+* headings as names all the same (R: read.csv gives g "m" "f", h "u" "v");
+* insheet reads a file of text only without headings
+import delimited "`r'/text_rn.csv", clear
+list
+import delimited "`r'/text_rn.csv", bindquote(strict) clear
+list
+insheet using "`r'/text_rn.csv", clear
+list
 * One heading short of the first data line but not of the second: no row
 * names, the headings name the first columns and the last is v3
 import delimited "`d'/short_heads_ragged.csv", clear
