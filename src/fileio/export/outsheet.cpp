@@ -10,6 +10,7 @@
 #include "core/events.h"
 #include "core/fmt.h"
 #include "core/missing.h"
+#include "core/output.h"
 #include "core/settings.h"
 #include "data/cells.h"
 #include "data/dataset.h"
@@ -116,6 +117,7 @@ int32_t io_outsheet(const char* path, const io_outsheet_opts& o, const int32_t* 
     }
 
     char str[ST_STR_MAX + 1];
+    int64_t strl_cut = 0;  // strL values longer than what is written of them
     for (int64_t obs = first; obs <= last; ++obs) {
         util_poll_tick();
         if (break_flag) {
@@ -138,8 +140,10 @@ int32_t io_outsheet(const char* path, const io_outsheet_opts& o, const int32_t* 
                 } else {
                     t = ds_strl_text(ds_current, c.var, o32, &tn);
                     if (!t) tn = 0;
-                    tn = std::min(tn, OS_STRL_TAKEN);
-                    tn = static_cast<int64_t>(strnlen(t ? t : "", static_cast<size_t>(tn)));
+                    const int64_t whole = static_cast<int64_t>(
+                        strnlen(t ? t : "", static_cast<size_t>(std::min(tn, OS_STRL_TAKEN + 1))));
+                    strl_cut += whole > OS_STRL_TAKEN;
+                    tn = std::min(whole, OS_STRL_TAKEN);
                 }
                 if (!o.quote)
                     while (tn > 0 && *t == ' ') ++t, --tn;
@@ -151,5 +155,12 @@ int32_t io_outsheet(const char* path, const io_outsheet_opts& o, const int32_t* 
         if ((rc = add("\n", 1))) return rc;
     }
     if ((rc = out.write(buf, len))) return rc;
-    return out.finish();
+    if ((rc = out.finish())) return rc;
+    if (strl_cut > 0) {
+        out_level_scope lv(OUT_TEXT);
+        out_textf("(note: %lld strL value%s longer than 2,045 bytes cut to their first 2,045; _export_delimited "
+                  "writes them whole)\n",
+                  static_cast<long long>(strl_cut), strl_cut == 1 ? "" : "s");
+    }
+    return 0;
 }

@@ -720,6 +720,7 @@ int32_t io_delim_split(const char* text, size_t n, const io_delim_opts& o, io_de
     size_t* const ends = sp.slots.data();
     std::vector<size_t> widest(np, 0);
     std::vector<uint8_t> nul(np, 0);
+    std::vector<int64_t> emptied(np, 0);
     // Each piece made what it keeps, within its own bytes and slots (its
     // cells and records of no field are no more than its bytes).
     // A short text's pieces are taken on this thread.
@@ -746,7 +747,10 @@ int32_t io_delim_split(const char* text, size_t n, const io_delim_opts& o, io_de
                         if (r != names_at && j < kinds.size() && kinds[j] == 2) {
                             while (b < e && t[b] == ' ') ++b;
                             while (e > b && t[e - 1] == ' ') --e;
-                            if (!(b < e && io_delim_is_number(t + b, e - b))) e = b;
+                            if (b < e && !io_delim_is_number(t + b, e - b)) {
+                                e = b;
+                                ++emptied[static_cast<size_t>(pi)];
+                            }
                         }
                         if (w != b) memmove(t + w, t + b, e - b);
                         w += e - b;
@@ -792,6 +796,7 @@ int32_t io_delim_split(const char* text, size_t n, const io_delim_opts& o, io_de
     out->text = std::move(sp.buf);
     out->ends = std::move(sp.slots);
     out->nul = std::find(nul.begin(), nul.end(), 1) != nul.end();
+    for (const int64_t k : emptied) out->not_numbers += k;
     // Each record's number among the text's, unless they are 1, 2, ...
     const bool counted = lo > hi ? names_rec <= 1 : (names_rec == 0 && lo == 1) || (names_rec == 1 && lo == 2);
     if (!counted) {

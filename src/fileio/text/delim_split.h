@@ -194,6 +194,7 @@ struct io_delim_table {
     bool row_end = false;     // the last row of the range was read before the text ended
     bool nul = true;          // a cell may hold a NUL byte
     std::vector<uint8_t> kinds;
+    int64_t not_numbers = 0;    // the cells of columns forced to numbers emptied for holding none
     std::vector<int64_t> rows;  // each record's number among the file's records (empty: 1, 2, ...)
     std::vector<io_delim_run> runs;  // the records in runs, in order
 

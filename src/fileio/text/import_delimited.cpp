@@ -410,5 +410,11 @@ int32_t io_import_delimited(const char* path, const io_import_opts& o, io_inshee
         if (!err.message.empty()) say(err.message, rc);
         return rc;
     }
+    if (table.not_numbers > 0) {
+        out_level_scope lv(OUT_TEXT);
+        out_textf("(note: %lld value%s of the numericcols() columns %s no number%s, read as missing)\n",
+                  static_cast<long long>(table.not_numbers), table.not_numbers == 1 ? "" : "s",
+                  table.not_numbers == 1 ? "was" : "were", table.not_numbers == 1 ? "" : "s");
+    }
     return io_insheet_table(table, store, result, &typing);
 }

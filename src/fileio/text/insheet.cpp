@@ -119,8 +119,10 @@ struct sheet_plan {
     int32_t ncols = 0;
     std::vector<std::string> heads;  // the first line's fields
     std::vector<col_stats> first, rest;
+    int32_t rest_min = 0;  // the fewest fields of a line after the first (0: no such line)
     bool headings = false;
     bool text_headings = false;  // the headings were taken by take_text_headings
+    bool row_names = false;      // one heading short: the first column holds row names
     std::vector<int32_t> codes;
     std::vector<std::string> names, labels;
 };
@@ -178,6 +180,7 @@ int32_t scan(io_sheet_reader* r, const io_insheet_opts& opts, sheet_plan* p)
         if (line1) p->heads.emplace_back(r->text);
         if (r->eol) {
             p->ncols = std::max(p->ncols, col);
+            if (!line1) p->rest_min = p->rest_min == 0 ? col : std::min(p->rest_min, col);
             col = 0;
             ++p->lines;
             line1 = false;
@@ -510,6 +513,9 @@ int32_t scan_memory(int fd, io_sheet_reader* r, const io_insheet_opts& opts, she
         if (part.too_many || part.no_room) return -1;
         p->lines += part.lines;
         p->ncols = std::max(p->ncols, part.ncols);
+        if (i > 0)
+            for (const uint32_t w : part.widths)
+                p->rest_min = p->rest_min == 0 ? static_cast<int32_t>(w) : std::min(p->rest_min, static_cast<int32_t>(w));
         std::vector<col_stats>& stats = i == 0 ? p->first : p->rest;
         if (stats.size() < part.stats.size()) stats.resize(part.stats.size());
         for (size_t c = 0; c < part.stats.size(); ++c) stats[c] = merged(stats[c], part.stats[c]);
@@ -553,18 +559,23 @@ bool has_long_field(const sheet_plan& p, size_t c)
 
 // The first row names the columns when its fields are distinct and not
 // empty and every column holds text below it; but the first heading may be
-// empty, over row names of any kind. Whether it did.
+// empty, over row names of any kind, or missing when the row is one field
+// short of every data line. Whether it did.
 bool take_text_headings(sheet_plan* p)
 {
     const size_t n = static_cast<size_t>(p->ncols);
-    if (p->headings || n == 0 || p->heads.size() != n || p->lines < 2) return false;
+    // One heading short of every data line: the headings stand over the
+    // columns after the first, of row names (see plan_names).
+    const bool short_one = n >= 2 && p->heads.size() + 1 == n && p->rest_min == p->ncols;
+    if (p->headings || n == 0 || (p->heads.size() != n && !short_one) || p->lines < 2) return false;
+    const size_t shift = short_one ? 1 : 0;
     std::unordered_set<std::string> seen;
-    for (size_t c = 0; c < n; ++c) {
-        if (p->heads[c].empty()) {
-            if (c > 0 || n == 1) return false;
+    for (size_t h = 0; h < p->heads.size(); ++h) {
+        if (p->heads[h].empty()) {
+            if (h > 0 || n == 1 || short_one) return false;
             continue;
         }
-        if (code_of(p->rest[c]) < CODE_STR || !seen.insert(p->heads[c]).second) return false;
+        if (code_of(p->rest[h + shift]) < CODE_STR || !seen.insert(p->heads[h]).second) return false;
     }
     p->headings = true;
     for (size_t c = 0; c < n; ++c) p->codes[c] = code_of(p->rest[c]);
@@ -579,6 +590,9 @@ void print_import_notes(const sheet_plan& p, bool text_headings)
     if (text_headings)
         out_text("(note: every column holds text: the first row, of distinct texts, gave the names; varnames(nonames) "
                  "reads it as data)\n");
+    if (p.row_names)
+        out_text("(note: the heading line has one field fewer than every data line: the headings name the columns "
+                 "from the second on, and the first, of row names, is v1)\n");
     std::string na;
     for (size_t c = 0; c < p.codes.size() && c < p.names.size(); ++c) {
         const bool seen = p.rest.size() > c && p.rest[c].na;
@@ -611,13 +625,19 @@ bool is_default_name(const std::string& name)
 int32_t plan_names(const io_insheet_opts& opts, sheet_plan* p)
 {
     std::unordered_set<std::string> taken;
+    // A heading line one field short of every data line is the mark of a
+    // writer that puts row names first without a heading of their own: the
+    // headings belong to the columns after it.
+    p->row_names = p->headings && opts.given_names.empty() && p->ncols >= 2 && p->lines >= 2 &&
+                   p->heads.size() + 1 == static_cast<size_t>(p->ncols) && p->rest_min == p->ncols;
+    const size_t shift = p->row_names ? 1 : 0;
     for (int32_t c = 1; c <= p->ncols; ++c) {
         const std::string dflt = "v" + std::to_string(c);
         std::string cand = dflt;
         if (!opts.given_names.empty())
             cand = opts.given_names[static_cast<size_t>(c - 1)];
-        else if (p->headings && static_cast<size_t>(c) <= p->heads.size())
-            cand = p->heads[static_cast<size_t>(c - 1)];
+        else if (p->headings && static_cast<size_t>(c) > shift && static_cast<size_t>(c) - shift <= p->heads.size())
+            cand = p->heads[static_cast<size_t>(c) - shift - 1];
         if (opts.short_names) cand = first_chars(cand, 8);
         std::vector<char> buf(cand.begin(), cand.end());
         buf.push_back(0);
@@ -690,6 +710,21 @@ int32_t plan(io_sheet_reader* r, const io_insheet_opts& opts, sheet_memory* m, s
     return rc;
 }
 
+// The length of the first n bytes of a field cut at the limit, less a
+// UTF-8 character the cut split: its lead byte is among the last bytes
+// kept and some of its continuation bytes are not. A character is kept
+// whole or not at all, never as a stray byte.
+int32_t whole_chars(const char* s, int32_t n)
+{
+    int32_t k = n, after = 0;
+    while (k > 0 && after < 3 && (static_cast<unsigned char>(s[k - 1]) & 0xC0) == 0x80) --k, ++after;
+    if (k == 0) return n;
+    const unsigned char lead = static_cast<unsigned char>(s[k - 1]);
+    if (lead < 0xC2 || lead > 0xF4) return n;
+    const int32_t need = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+    return after + 1 < need ? k - 1 : n;
+}
+
 // String fields cut short: at a NUL byte, and past the field limit.
 struct field_cuts {
     int64_t nul = 0, over = 0;
@@ -736,7 +771,12 @@ int32_t read_values(io_sheet_reader* r, const sheet_plan& p, int64_t nobs, int64
             if (is_str[v - 1]) {
                 if (!empty && r->cut) ++cut->nul;
                 if (!empty && r->over) ++cut->over;
-                ds_set_str(ds, v, obs, empty ? "" : r->text);
+                if (!empty && r->over && !r->cut) {
+                    const std::string kept(r->text, static_cast<size_t>(whole_chars(r->text, static_cast<int32_t>(strlen(r->text)))));
+                    ds_set_str(ds, v, obs, kept.c_str());
+                } else {
+                    ds_set_str(ds, v, obs, empty ? "" : r->text);
+                }
             }
             else
                 ds_set_num(ds, v, obs, empty ? MV_SYS : field_value(*r));
@@ -779,6 +819,7 @@ void fill_part(const sheet_memory& m, const sheet_memory::part& part, const std:
             if (is_str[v - 1]) {
                 if (f.cut) cut->fetch_add(1, std::memory_order_relaxed);
                 if (f.over) over->fetch_add(1, std::memory_order_relaxed);
+                if (f.over && !f.cut) f.len = whole_chars(f.text, f.len);
                 memcpy(text, f.text, static_cast<size_t>(f.len));
                 text[f.len] = 0;
                 ds_set_str(ds, v, obs, text);
@@ -1111,6 +1152,8 @@ bool plan_table(const io_delim_table& t, const io_insheet_opts& opts, table_plan
     tp->limit = std::clamp(opts.field_limit, 1, IO_SHEET_FIELD_MAX);
     const int32_t limit = tp->limit;
     p.lines = static_cast<int64_t>(nrec);
+    for (size_t r = 1; r < nrec; ++r)
+        p.rest_min = p.rest_min == 0 ? static_cast<int32_t>(t.width(r)) : std::min(p.rest_min, static_cast<int32_t>(t.width(r)));
     const bool typed = pre && pre->values.size() == t.slots();
     if (typed)
         tp->values = std::move(pre->values);
@@ -1228,6 +1271,7 @@ int32_t io_insheet_table(const io_delim_table& t, const io_insheet_opts& opts, i
                 table_view(t, k, table_forced_text(t, v - 1) ? limit - 1 : limit, &f);
                 cut += f.cut;
                 over += f.over;
+                if (f.over && !f.cut) f.len = whole_chars(f.text, f.len);
                 memcpy(text.data(), f.text, static_cast<size_t>(f.len));
                 text[static_cast<size_t>(f.len)] = 0;
                 ds_set_str(ds, v, obs, text.data());

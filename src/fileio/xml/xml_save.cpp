@@ -1,5 +1,6 @@
 #include "fileio/xml/xml_save.h"
 
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -111,9 +112,18 @@ void xml_num_text(std::string* out, uint16_t type, double x, bool workbook)
         return;
     }
     char b[400];
+    // A workbook cell carries the shortest text that reads back as the
+    // value (a float's as the float): a fixed count of decimals turns small
+    // values into 0 and huge ones into hundreds of digits.
+    if (workbook && (type == ST_DOUBLE || type == ST_FLOAT)) {
+        const auto r = type == ST_FLOAT ? std::to_chars(b, b + sizeof b, static_cast<float>(x))
+                                        : std::to_chars(b, b + sizeof b, x);
+        out->append(b, r.ptr);
+        return;
+    }
     switch (type) {
-    case ST_DOUBLE: snprintf(b, sizeof b, workbook ? "%f" : "%25.25f", x); break;
-    case ST_FLOAT: snprintf(b, sizeof b, workbook ? "%f" : "%15.15f", static_cast<double>(static_cast<float>(x))); break;
+    case ST_DOUBLE: snprintf(b, sizeof b, "%25.25f", x); break;
+    case ST_FLOAT: snprintf(b, sizeof b, "%15.15f", static_cast<double>(static_cast<float>(x))); break;
     default: snprintf(b, sizeof b, "%li", static_cast<long>(x)); break;
     }
     out->append(b);

@@ -95,6 +95,13 @@ list
 import delimited "n.csv", varnames(2) stringcols(1) numericcols(3) encoding(UTF-8) clear
 describe
 list
+* each text that is no number is counted: not the names, an empty field
+* or a missing value
+file open `h' using "tn.csv", write text replace
+file write `h' "name,v" _n "ann,1" _n "bob,." _n ",3" _n "carl,x4" _n
+file close `h'
+import delimited "tn.csv", numericcols(1 2) encoding(UTF-8) clear
+list
 * precision
 import delimited "n.csv", varnames(2) asdouble encoding(UTF-8) clear
 describe longname
@@ -141,4 +148,5 @@ erase t.txt
 erase q.txt
 erase tb.txt
 erase n.csv
+erase tn.csv
 erase e.csv

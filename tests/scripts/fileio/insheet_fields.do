@@ -39,6 +39,19 @@ shell printf '%s,short\n"%s",q\n' "$(cat insfields_x.txt)" "$(cat insfields_x.tx
 insheet using insfields_wide.csv, clear names
 describe
 display strlen(a[1]) " " strlen(a[2]) " " b[2]
+* a cut never splits a UTF-8 character: one the limit would split goes
+* whole (2,044 x and a 2-byte e acute, 2,043 x and a 3-byte euro sign,
+* quoted), and a field that fits keeps its last character
+shell printf 'a,b\n' > insfields_u8.csv
+shell printf '%s\303\251,"%s\342\202\254"\n' "$(head -c 2044 insfields_x.txt)" "$(head -c 2043 insfields_x.txt)" >> insfields_u8.csv
+shell printf '%s\303\251,%s\303\251\n' "$(head -c 2043 insfields_x.txt)" "$(head -c 243 insfields_x.txt)" >> insfields_u8.csv
+insheet using insfields_u8.csv, clear names
+display strlen(a[1]) " " strlen(b[1]) " " strlen(a[2]) " " ustrlen(a[2]) " " strlen(b[2])
+assert a[1] == 2044 * "x" & b[1] == 2043 * "x" & a[2] == 2043 * "x" + "é"
+* under version 12 a field keeps 244 bytes: 243 x and the e acute is 245
+version 12: insheet using insfields_u8.csv, clear names
+display strlen(b[2]) " " (b[2] == 243 * "x")
+erase insfields_u8.csv
 * UTF-16 text is refused, with the reader that reads it named
 shell printf '\377\376a\000,\000b\000\n\0001\000,\0002\000\n\000' > insfields_u16.csv
 capture noisily insheet using insfields_u16.csv, clear

@@ -44,4 +44,18 @@ outsheet using outsheet_a
 outsheet using outsheet_a, replace bogus
 outsheet x
 outs x using outsheet_a, replace
+* a strL value keeps its first 2,045 bytes, and those cut are counted:
+* 70,000 and 2,046 bytes are cut, 2,045 and a short one are not
+drop _all
+set obs 4
+generate strL s = 70000 * "a"
+replace s = 2046 * "b" in 2
+replace s = 2045 * "c" in 3
+replace s = "d" in 4
+generate n = _n
+outsheet using outsheet_l, comma
+import delimited outsheet_l.out, clear
+generate len = strlen(s)
+list len n, noobs
+assert s[1] == 2045 * "a" & s[3] == 2045 * "c" & s[4] == "d"
 shell rm -f outsheet_*

@@ -57,6 +57,24 @@ type xs_w.xml
 xmluse xs_w, clear firstrow
 xmlshow
 list
+* a workbook's numbers are the shortest texts that read back as the
+* values: no small value turns into 0, no huge one into 301 digits
+drop _all
+set obs 4
+generate double d = 1e-10
+replace d = 2/3 in 2
+replace d = 1e300 in 3
+replace d = -123456789.125 in 4
+generate float f = 1e-10
+replace f = 2/3 in 2
+replace f = 1.5e38 in 3
+replace f = 0.1 in 4
+xmlsave xs_n, doctype(excel)
+infix str200 line 1-200 using xs_n.xml, clear
+list line if strpos(line, "Number"), noobs clean
+xmluse xs_n, clear firstrow
+assert d[1] == 1e-10 & d[2] == 2/3 & d[3] == 1e300 & d[4] == -123456789.125
+assert float(f[1]) == float(1e-10) & float(f[2]) == float(2/3) & float(f[3]) == float(1.5e38) & float(f[4]) == float(0.1)
 * what XML cannot hold: tab, line feed and carriage return travel as
 * references, other control characters and bytes that are no part of a
 * UTF-8 character are left out, in the values, labels and characteristics

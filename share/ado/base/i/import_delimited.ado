@@ -57,10 +57,13 @@ program define import_delimited
 	_imd_range colrange `"`colrange'"'
 	local col0 `r(first)'
 	local col1 `r(last)'
-	capture confirm file `"`macval(filename)'"'
-	if _rc {
-		display as error `"file `macval(filename)' not found"'
-		exit 601
+	* a URL is fetched by the reader, as insheet and use fetch one
+	if !regexm(`"`macval(filename)'"', "^[a-zA-Z][a-zA-Z]+://") {
+		capture confirm file `"`macval(filename)'"'
+		if _rc {
+			display as error `"file `macval(filename)' not found"'
+			exit 601
+		}
 	}
 	if "`clear'" == "" & c(changed) {
 		display as error "no; data in memory would be lost"

@@ -24,10 +24,19 @@ program define import_workbook
 	}
 	* without case(), names from the first row take the importcase setting
 	if `"`case'"' == "" & inlist("`c(importcase)'", "lower", "upper") local case `c(importcase)'
-	capture confirm file `"`macval(filename)'"'
-	if _rc {
-		display as error `"file `macval(filename)' not found"'
-		exit 601
+	* a workbook at a URL is read from a copy, as use reads one; the
+	* messages still name the URL
+	local imw_read `"`macval(filename)'"'
+	if regexm(`"`macval(filename)'"', "^[a-zA-Z][a-zA-Z]+://") {
+		tempfile imw_read
+		copy `"`macval(filename)'"' `"`imw_read'"'
+	}
+	else {
+		capture confirm file `"`macval(filename)'"'
+		if _rc {
+			display as error `"file `macval(filename)' not found"'
+			exit 601
+		}
 	}
 	if "`clear'" == "" & c(changed) {
 		display as error "no; data in memory would be lost"
@@ -95,19 +104,20 @@ trelm:
 // column, last column, from 0), or imw_err and imw_rc.
 void _imw_open()
 {
-	string scalar path, given, want, range
+	string scalar path, shown, given, want, range
 	string colvector names
 	real scalar h, st, s, i, fr, lr, fc, lc, r1, r2, c1, c2, k
 	real colvector ul, lr2
 
-	path = ov_local("filename")
+	path = ov_local("imw_read")
+	shown = ov_local("filename")
 	given = strtrim(ov_local("sheet"))
 	want = _imw_unquote(given)
 	range = strtrim(ov_local("cellrange"))
 	st = 0
 	// a folder holds no workbook (and reading it fails without a word)
 	if (direxists(path)) {
-		_imw_error("file " + path + " is a directory", 603)
+		_imw_error("file " + shown + " is a directory", 603)
 		return
 	}
 	// a binary workbook first, then the XML one
@@ -115,8 +125,8 @@ void _imw_open()
 	if (h < 0) h = _xlbkloadex(1, path, st)
 	if (h < 0) {
 		// a zip package that does not load is a damaged workbook
-		if (_imw_head(path, 4) == "PK" + char(3) + char(4)) _imw_error("file " + path + " is a damaged workbook", 610)
-		else _imw_error("file " + path + " could not be read as a workbook", 603)
+		if (_imw_head(path, 4) == "PK" + char(3) + char(4)) _imw_error("file " + shown + " is a damaged workbook", 610)
+		else _imw_error("file " + shown + " could not be read as a workbook", 603)
 		return
 	}
 	ov_local("imw_book", strofreal(h))
@@ -136,7 +146,7 @@ void _imw_open()
 	}
 	if (s < 0) {
 		_imw_release()
-		if (given == "") _imw_error("workbook " + path + " holds no worksheet", 601)
+		if (given == "") _imw_error("workbook " + shown + " holds no worksheet", 601)
 		else if (want == "") _imw_error("worksheet " + char(34) + char(34) + " not found", 601)
 		else _imw_error("worksheet " + want + " not found", 601)
 		return
