@@ -12,6 +12,7 @@
 int16_t set_version = 1420;
 int16_t set_userversion = 1420;
 uint8_t ver_modern_missing = 1;
+int16_t ver_caller = 0;
 uint8_t set_debug = 0;
 uint8_t set_internal_cmds = 1;
 

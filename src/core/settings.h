@@ -26,6 +26,10 @@ extern int16_t set_userversion;  // the version the user last asked for, x 100
 // Modern treatment of missing values: when 0, comparisons in expressions
 // treat every missing value as . (so .a == .b). 1 at start-up.
 extern uint8_t ver_modern_missing;
+// The version in force when the running do-file, run file or program was
+// entered (what _caller() reports), x 100; 0 at top level, where the
+// caller's version is the version itself.
+extern int16_t ver_caller;
 extern uint8_t set_debug;
 extern uint8_t set_internal_cmds;  // _dsasys and _datatest are recognised
 

@@ -97,21 +97,6 @@ void restore_terminal()
     set_modes(ts.saved);
 }
 
-// A piped line's tabs as a do-file line has them: blanks to the next
-// column that is a multiple of eight. The line editor would take a Tab
-// byte as the completion key, which belongs to a terminal only.
-void expand_tabs(std::string* line)
-{
-    if (line->find('\t') == std::string::npos) return;
-    std::string out;
-    out.reserve(line->size() + 16);
-    for (char c : *line) {
-        if (c == '\t') out.append(8 - out.size() % 8, ' ');
-        else out += c;
-    }
-    line->swap(out);
-}
-
 // Queues complete piped lines while they fit; a line longer than the whole
 // queue is refused rather than run cut short.
 void queue_piped_lines()
@@ -125,7 +110,11 @@ void queue_piped_lines()
         }
         std::string line = ts.pending.substr(0, nl);
         if (!line.empty() && line.back() == '\r') line.pop_back();
-        expand_tabs(&line);
+        // As a do-file line reads: tabs as blanks (the line editor would take
+        // a Tab byte as the completion key, which belongs to a terminal
+        // only), and a NUL or another control byte dropped rather than
+        // ending the line early.
+        input_clean_line(&line);
         if (static_cast<int>(line.size()) + 1 > key_ring_capacity() - 1) {
             flush_out();
             fprintf(stderr, "orvel: an input line of %zu bytes is too long to run; it was skipped\n", line.size());
@@ -179,11 +168,14 @@ void line_typed(const char* line)
 {
     set_modes(ts.busy);
     if (!line) return;  // the end of input typed on an empty line ends nothing (exit does that)
-    if (key_push_command(line, 0)) {
+    // A byte typed with quoted insert or pasted is read as in a do-file.
+    std::string text = line;
+    input_clean_line(&text);
+    if (key_push_command(text.c_str(), 0)) {
         fprintf(stderr, "orvel: the line is too long to run\n");
         return;
     }
-    ts.echo = input_mask_secrets(line);
+    ts.echo = input_mask_secrets(text.c_str());
     ts.echo_pos = 0;
     ts.echo_waiting = true;
     ts.echo_first_row = true;

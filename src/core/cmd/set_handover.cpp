@@ -287,6 +287,8 @@ int32_t set_h_java_heapinit(cmd_ctx& ctx, const set_entry& e)
     int32_t v;
     int32_t rc = set_parse_number(cur, &v);
     if (!rc) rc = set_parse_rest(ctx, 0);
+    // 0 asks for the bridge's own initial heap; a negative size is none.
+    if (!rc) rc = set_check_range(e.name, v, e.lo, e.hi);
     if (rc) return rc;
     if (v != 0 && v > set_java_heapmax) {
         error_line("java_heapinit must be less than java_heapmax");

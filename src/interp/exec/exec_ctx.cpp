@@ -236,6 +236,7 @@ int32_t exec_ctx_push(exec_ctx* ctx, int kind, tok_cursor* cur)
     ctx->saved_trace_limit = set_trace_limit;
     ctx->saved_version = set_version;
     ctx->saved_userversion = set_userversion;
+    ctx->saved_caller = ver_caller;
     ctx->saved_modern_missing = ver_modern_missing;
     ctx->saved_rng = set_rng;
     ctx->saved_more = set_more;
@@ -257,7 +258,12 @@ int32_t exec_ctx_push(exec_ctx* ctx, int kind, tok_cursor* cur)
 
     prog_cur = nullptr;
     cmd_if_state = 0;
-    if (new_level) exec_preserve_marker = -1;
+    if (new_level) {
+        exec_preserve_marker = -1;
+        // Taken before a program's own version comes in force: what the
+        // level was called under is what _caller() reports inside it.
+        ver_caller = set_version;
+    }
 
     if (kind == EXEC_PROGRAM) {
         ctx->saved_est_hold_mark = interp_hooks.est_hold_mark_take ? interp_hooks.est_hold_mark_take() : 0;
@@ -326,6 +332,7 @@ void exec_ctx_pop(exec_ctx* ctx, int kind, int keep_class_exit)
         set_trace_limit = ctx->saved_trace_limit;
         set_version = ctx->saved_version;
         set_userversion = ctx->saved_userversion;
+        ver_caller = ctx->saved_caller;
         set_rng = ctx->saved_rng;
         if (set_more != ctx->saved_more) {
             set_more = ctx->saved_more;

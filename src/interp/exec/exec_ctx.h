@@ -42,6 +42,7 @@ struct exec_ctx {
     int32_t saved_trace_limit = 0;
     int16_t saved_version = 0;
     int16_t saved_userversion = 0;
+    int16_t saved_caller = 0;  // the caller's own caller version
     uint8_t saved_modern_missing = 1;
     int32_t saved_rng = 0;
     uint8_t saved_rmsg = 0;

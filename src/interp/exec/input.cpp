@@ -137,7 +137,7 @@ public:
             return MORE;
         }
         ++column_;
-        if (c < 32 || c == 255) return MORE;
+        if (input_byte_dropped(c)) return MORE;
         echo_.put(static_cast<char>(c));
         return take(c);
     }
@@ -685,6 +685,32 @@ void mask_odbc_secrets(std::string& text, size_t from)
 }
 
 }  // namespace
+
+void input_clean_line(std::string* line)
+{
+    bool clean = true;
+    for (char c : *line)
+        if (input_byte_dropped(static_cast<unsigned char>(c)) && c != '\r') clean = false;
+    if (clean) return;
+    std::string out;
+    out.reserve(line->size() + 16);
+    size_t column = 0;  // since the last line end
+    for (char c : *line) {
+        if (c == '\t') {
+            out.append(8 - column % 8, ' ');
+            column += 8 - column % 8;
+        } else if (c == '\r') {
+            out += c;
+            column = 0;
+        } else if (!input_byte_dropped(static_cast<unsigned char>(c))) {
+            out += c;
+            ++column;
+        } else {
+            ++column;  // a dropped byte still takes its column, as in a do-file
+        }
+    }
+    line->swap(out);
+}
 
 std::string input_mask_secrets(const char* line)
 {

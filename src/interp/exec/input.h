@@ -80,6 +80,18 @@ int input_fkey_text(char* dst, int size, int key);
 // line goes to the interface's recall list too.
 void input_review_add(const char* text, int to_pane);
 
+// The bytes a command line never holds, however it comes: the control
+// bytes (a tab becomes blanks and the line ends end the line before this
+// is asked) and 255. A do-file line drops them as it is read, and a piped
+// or typed line drops the same ones, so that a line runs whole, and the
+// same, whichever way it reaches the engine.
+inline bool input_byte_dropped(unsigned char c) { return c < 32 || c == 255; }
+// A piped or typed line as a do-file line reads: tabs as blanks to the next
+// column that is a multiple of eight, then the dropped bytes taken out. A
+// carriage return stays: it ends the line there, as a lone one does in a
+// do-file.
+void input_clean_line(std::string* line);
+
 // The text of a command line as it may be shown or kept: the value given to a
 // setting that holds a password (set httpproxypw ...) becomes a fixed mask, so
 // the secret never reaches Results, logs, the trace or the review list.

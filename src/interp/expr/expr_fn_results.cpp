@@ -150,7 +150,7 @@ void expr_fn_c(const char* call_b, const char* call_e)
 void expr_fn_caller(const char* call_b, const char* call_e)
 {
     if (call_e - call_b != 2) expr_abort_std(198);
-    expr_emit_number(set_version / 100.0);
+    expr_emit_number((ver_caller ? ver_caller : set_version) / 100.0);
 }
 
 void expr_fn_constant(const char* name, const char* call_b, const char* call_e)

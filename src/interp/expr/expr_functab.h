@@ -54,7 +54,8 @@ void expr_fn_result(int cls, const char* call_b, const char* call_e);
 void expr_fn_has_eprop(const char* call_b, const char* call_e);
 // c(name).
 void expr_fn_c(const char* call_b, const char* call_e);
-// _caller(): the version in force.
+// _caller(): the version under which the running do-file or program was
+// entered (the version in force at top level).
 void expr_fn_caller(const char* call_b, const char* call_e);
 // The constant functions (maxdouble() and the like).
 void expr_fn_constant(const char* name, const char* call_b, const char* call_e);

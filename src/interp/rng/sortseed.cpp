@@ -76,13 +76,15 @@ int32_t sortseed_set(const char* text)
     memcpy(copy, text, n);
     copy[n] = 0;
     int32_t v = 0;
-    const bool ok = n > 0 && syn_str_to_int32(copy, &v) == 0 && v != INT32_MIN;
+    // Digits only: a sign or a blank is no part of a seed.
+    const bool digits = n > 0 && strspn(copy, "0123456789") == n;
+    const bool ok = digits && syn_str_to_int32(copy, &v) == 0 && v > 0;
     free(copy);
     if (!ok) {
         out_level_scope lv(OUT_ERROR);
         out_text("invalid sortseed\n");
         return 198;
     }
-    lcg_state = v == 0 ? SORTSEED_START : (v < 0 ? -v : v);
+    lcg_state = v;
     return 0;
 }

@@ -17,8 +17,9 @@ void rng_lcg_draws(int32_t* out, int64_t n);
 int32_t sortseed_value();
 // The seed as decimal text in a new allocation (free()), null without memory.
 char* sortseed_text();
-// Sets the seed from a text read up to its first "X": |value|, 0 taken as
-// 1001. 0, 198 ("invalid sortseed") or 909.
+// Sets the seed from a text read up to its first "X", which must be digits
+// of a value from 1 to 2^31 - 1 (a seed of 0 would hold every later draw
+// at 0). 0, 198 ("invalid sortseed", the seed unchanged) or 909.
 int32_t sortseed_set(const char* text);
 // The sort seed as a new session finds it.
 void sortseed_reset();

@@ -20,6 +20,20 @@ label list quotes
 * Older versions write the first 8 bytes in plain quotes.
 version 5: _label save quotes using labelsave_old, replace
 type labelsave_old.do
+* label passes its caller's version on: under version 5, typed or from a
+* program of that version, it writes what _label writes, and that reads back.
+version 5: label save quotes using labelsave_old5, replace
+type labelsave_old5.do
+program define save5
+	version 5
+	label save quotes using labelsave_prog5, replace
+end
+save5
+type labelsave_prog5.do
+program drop save5
+label drop quotes
+run labelsave_old5
+label list quotes
 * Nothing to save gives an empty file.
 label drop _all
 label save using labelsave_none

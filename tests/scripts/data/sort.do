@@ -10,10 +10,16 @@ sort k
 list, noobs sep(0)
 sort id
 * c(sortseed) is the seed that query sortseed reports
-foreach s in 0 -5 12X99 77 {
+foreach s in 12X99 77 {
     set sortseed `s'
     quietly query sortseed
     display "`s': " c(sortseed) " " r(sortseed)
+}
+* A seed is digits of a value from 1 up: a sign, zero, other text or a value
+* past 2^31 - 1 is refused and the seed stays
+foreach s in 0 -5 +5 5a X1 2147483648 {
+    capture noisily set sortseed `s'
+    display "`s': " c(sortseed)
 }
 sort k
 list, noobs sep(0)

@@ -1,18 +1,25 @@
 // What set changes that no command shows again: the seed of the old
 // generator, the prefix of old versions, the switches without a c() value,
-// and the level trace counts its depth from. What set prints and the values
+// the level trace counts its depth from, and what every integer setting
+// does with zero and negative values. What set prints and the values
 // c() and query show are in the transcripts under tests/scripts/core.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "core/cmd/set_cmd.h"
 #include "core/settings.h"
+#include "core/settings_table.h"
 #include "core/tokenizer.h"
 #include "interp/exec/cmd_ctx.h"
 #include "interp/exec/dispatch.h"
 #include "interp/exec/exec_ctx.h"
 #include "core_cmd/core_cmd_fixture.h"
+#include "interp/rng/sortseed.h"
 #include "interp/syntax/syntax.h"
 #include "support/setting_guard.h"
 
@@ -93,6 +100,56 @@ TEST_F(SetCmd, TraceCountsItsDepthFromTheLevelItWasSetAt)
     }
     EXPECT_EQ(set_trace_base, 3);
     EXPECT_EQ(set_trace_limit, 5);
+}
+
+// Every setting that holds an integer, as the settings table lists them:
+// set to 0 or to -1 it either holds that value afterwards (within the row's
+// range, when it has one) or is refused with 198 and keeps the value it
+// had. fvwrap alone turns values below 1 into 1. None may take the command
+// and then store something else, or ignore it.
+TEST_F(SetCmd, IntegerSettingsTakeOrRefuseZeroAndNegatives)
+{
+    // The value the setting holds; false when the row holds no integer.
+    auto value_of = [](const set_entry& e, int64_t* v) {
+        if (e.action == SET_A_SORTSEED) {
+            *v = sortseed_value();
+            return true;
+        }
+        char text[256];
+        set_value_text(e, text, sizeof text);
+        char* end = nullptr;
+        *v = strtoll(text, &end, 10);
+        return text[0] && *end == 0;
+    };
+    size_t n = 0;
+    const set_entry* table = set_table(&n);
+    std::vector<std::string> seen;
+    for (size_t i = 0; i < n; ++i) {
+        const set_entry& e = table[i];
+        if (!set_available(e) || e.action == SET_A_IRRELEVANT || e.action == SET_A_IRRELEVANT_OLD) continue;
+        int64_t before = 0;
+        if (!value_of(e, &before)) continue;
+        seen.push_back(e.name);
+        for (int64_t typed : {0, -1}) {
+            const std::string line = std::string(e.name) + " " + std::to_string(typed);
+            const int32_t rc = set(line);
+            int64_t after = 0;
+            ASSERT_TRUE(value_of(e, &after)) << line;
+            if (rc == 0) {
+                const int64_t want = strcmp(e.name, "fvwrap") == 0 && typed < 1 ? 1 : typed;
+                EXPECT_EQ(after, want) << "set " << line << " was taken and " << after << " stored";
+                if (e.lo < e.hi) EXPECT_TRUE(after >= e.lo && after <= e.hi) << "set " << line << " stored " << after;
+            } else {
+                EXPECT_EQ(rc, 198) << "set " << line;
+                EXPECT_EQ(after, before) << "set " << line << " was refused but changed the value";
+            }
+            if (after == before) continue;
+            if (e.action == SET_A_SORTSEED) ASSERT_EQ(sortseed_set(std::to_string(before).c_str()), 0);
+            else ASSERT_EQ(set(std::string(e.name) + " " + std::to_string(before)), 0) << e.name;
+        }
+    }
+    for (const char* name : {"adosize", "java_heapinit", "linesize", "sortseed", "tracedepth"})
+        EXPECT_NE(std::find(seen.begin(), seen.end(), name), seen.end()) << name << " was not tried";
 }
 
 }  // namespace

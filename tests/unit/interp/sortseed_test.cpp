@@ -38,8 +38,8 @@ TEST_F(SortSeed, GeneratorStepsAndDrawsInItsRange)
     EXPECT_EQ(sortseed_value(), static_cast<int32_t>((2147483647u * 68969u) & 2147483647u));
 }
 
-// From the start-up state over 1..100; seeds 0 and 1001 and a negative seed
-// and its absolute value give the same sequence; over 0..1 a draw is 1
+// From the start-up state over 1..100; a seed that is refused (zero, or
+// negative) leaves the sequence where it was; over 0..1 a draw is 1
 // exactly when state / 2147483646 reaches one half.
 TEST_F(SortSeed, KnownSequencesAndTheHalfWayDraw)
 {
@@ -47,15 +47,16 @@ TEST_F(SortSeed, KnownSequencesAndTheHalfWayDraw)
     rng_lcg_range(1, 100);
     const int32_t want[] = {4, 24, 5, 26, 16};
     for (int32_t w : want) EXPECT_EQ(rng_lcg_draw(), w);
-    const char* pairs[][2] = {{"0", "1001"}, {"-977", "977"}};
-    for (const auto& p : pairs) {
+    for (const char* refused : {"0", "-977"}) {
         int32_t a[20], b[20];
-        ASSERT_EQ(sortseed_set(p[0]), 0);
+        ASSERT_EQ(sortseed_set("977"), 0);
         rng_lcg_range(1, 1000);
         for (int32_t& v : a) v = rng_lcg_draw();
-        ASSERT_EQ(sortseed_set(p[1]), 0);
+        ASSERT_EQ(sortseed_set("977"), 0);
+        output_capture cap;
+        ASSERT_EQ(sortseed_set(refused), 198);
         for (int32_t& v : b) v = rng_lcg_draw();
-        for (int i = 0; i < 20; ++i) ASSERT_EQ(a[i], b[i]) << p[0] << ": draw " << i;
+        for (int i = 0; i < 20; ++i) ASSERT_EQ(a[i], b[i]) << refused << ": draw " << i;
     }
     ASSERT_EQ(sortseed_set("12345"), 0);
     rng_lcg_range(0, 1);
@@ -109,8 +110,10 @@ TEST_F(SortSeed, SetFromText)
         int32_t rc;
         int32_t seed;
     } cases[] = {
-        {"12", 0, 12}, {"0", 0, 1001}, {"-5", 0, 5}, {"12X99", 0, 12}, {"77Xjunk", 0, 77},
-        {"", 198, 0},  {"X12", 198, 0}, {"abc", 198, 0}, {"2147483648", 198, 0},
+        {"12", 0, 12},     {"12X99", 0, 12}, {"77Xjunk", 0, 77}, {"2147483647", 0, 2147483647},
+        {"", 198, 0},      {"X12", 198, 0},  {"abc", 198, 0},    {"2147483648", 198, 0},
+        {"0", 198, 0},     {"00X1", 198, 0}, {"-5", 198, 0},     {"+5", 198, 0},
+        {"5 ", 198, 0},    {"1e3", 198, 0},
     };
     for (const auto& c : cases) {
         ASSERT_EQ(sortseed_set("3"), 0);
@@ -119,7 +122,7 @@ TEST_F(SortSeed, SetFromText)
         EXPECT_EQ(sortseed_value(), c.rc ? 3 : c.seed) << c.text;
         EXPECT_EQ(cap.text(), c.rc ? "invalid sortseed\n" : "") << c.text;
     }
-    ASSERT_EQ(sortseed_set("-42"), 0);
+    ASSERT_EQ(sortseed_set("042"), 0);
     char* text = sortseed_text();
     ASSERT_NE(text, nullptr);
     EXPECT_STREQ(text, "42");
