@@ -35,13 +35,18 @@ uint32_t ds_K_known = 0;
 
 namespace {
 
-// Above 0 while a variable is being replaced by its copy: the drop on the
-// way is no variable leaving.
-int drop_notices_held = 0;
+// Above 0 while a variable is being replaced by its copy: the drop and the
+// move on the way leave every variable where it was.
+int notices_held = 0;
 
 void notice_dropped(dsadf* ds, const uint8_t* gone, uint32_t keep)
 {
-    if (ds == ds_current && !drop_notices_held && ds_upcalls.vars_dropped) ds_upcalls.vars_dropped(gone, keep);
+    if (ds == ds_current && !notices_held && ds_upcalls.vars_dropped) ds_upcalls.vars_dropped(gone, keep);
+}
+
+void notice_moved(dsadf* ds, uint32_t from, uint32_t to)
+{
+    if (ds == ds_current && !notices_held && ds_upcalls.var_moved) ds_upcalls.var_moved(from, to);
 }
 
 // Variables handled at once when long strings are released.
@@ -795,12 +800,11 @@ int32_t ds_drop_flagged(dsadf* ds, uint8_t* mask, int clear)
 
 int32_t ds_replace_var(dsadf* ds, uint32_t v)
 {
-    ++drop_notices_held;
-    const int32_t rc = ds_drop_var(ds, v, 0);
-    --drop_notices_held;
-    if (rc) return rc;
-    ds_move_var(ds, ds->var.K, v, nullptr, 0);
-    return 0;
+    ++notices_held;
+    int32_t rc = ds_drop_var(ds, v, 0);
+    if (!rc) ds_move_var(ds, ds->var.K, v, nullptr, 0);
+    --notices_held;
+    return rc;
 }
 
 int32_t ds_drop_var(dsadf* ds, uint32_t v, int clear)
@@ -903,6 +907,7 @@ void ds_move_var(dsadf* ds, uint32_t from, uint32_t to, syn_block* varlist, int 
             srt[i] = static_cast<int16_t>(e + 1);
     }
     if (renumber && varlist && ds_upcalls.varlist_moved) ds_upcalls.varlist_moved(varlist, from, to);
+    notice_moved(ds, from, to);
 }
 
 // ---- Change tracking ----------------------------------------------------------------

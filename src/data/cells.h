@@ -162,10 +162,13 @@ void ds_drop_close(dsadf* ds, uint8_t* mask);
 int32_t ds_drop_var(dsadf* ds, uint32_t v, int clear);
 // The last variable, a converted copy of v, takes v's place: v is dropped
 // and the copy moved to its number. For the layers above it is the same
-// variable (no vars_dropped notice). 0, or ds_drop_var's code with nothing
-// changed.
+// variable (no vars_dropped or var_moved notice). 0, or ds_drop_var's code
+// with nothing changed.
 int32_t ds_replace_var(dsadf* ds, uint32_t v);
 void ds_drop_marked_obs(dsadf* ds, uint32_t marker_v);
+// Variable from goes to position to, the ones between close up; the sort
+// list follows, the varlist of a parsed command too when renumber is set,
+// and the layers above hear of it (var_moved) when ds is the current one.
 void ds_move_var(dsadf* ds, uint32_t from, uint32_t to, syn_block* varlist, int renumber);
 void ds_recompute_offsets(dsadf* ds);
 void ds_note_var_change(uint32_t v);

@@ -41,6 +41,11 @@ struct ds_upcalls_t {
     // language, whose views must not address whatever variable takes a gone
     // one's number. Empty: nothing.
     void (*vars_dropped)(const uint8_t* gone, uint32_t keep) = nullptr;
+    // Variable from of the current dataset now stands at position to; those
+    // it passed moved one place towards from. Filled by the matrix language,
+    // whose views follow their variables (order, move, a new variable put
+    // before or after another). Empty: nothing.
+    void (*var_moved)(uint32_t from, uint32_t to) = nullptr;
 };
 extern ds_upcalls_t ds_upcalls;
 

@@ -36,6 +36,8 @@ void trelm_install()
     matrix_hooks.fv_view_tables_freed = tl_views_drop_contexts;
     // A dropped variable takes its views' columns with it.
     ds_upcalls.vars_dropped = tl_views_vars_dropped;
+    // And a variable that moves takes them to its new place.
+    ds_upcalls.var_moved = tl_views_var_moved_to;
     // Functions compiled while an ado-file's programs run are private to it.
     tlc_current_scope = []() -> const char* { return *tl_namespace() ? tl_namespace() : nullptr; };
 }

@@ -158,6 +158,13 @@ void fv_view_vars_moved(int32_t a)
     });
 }
 
+void fv_view_var_moved_to(int32_t from, int32_t to)
+{
+    each_view_var([from, to](int16_t& v) {
+        if (v != VAR_GONE) v = static_cast<int16_t>(fv_moved_number(v, from, to));
+    });
+}
+
 bool fv_view_has_records()
 {
     return obj_next(nullptr, nullptr, fv_kind(FVK_SVAR, FV_VIEW_LEVEL), nullptr) ||

@@ -37,6 +37,19 @@ int fv_view_col_in_data(const fv_toc* t, int32_t i);
 // tables of the view level follow: each record's variables above a drop by
 // one, once per record however many tables share it.
 void fv_view_vars_moved(int32_t a);
+// The number variable v has once variable from moved to position to (the
+// ones between closed up); numbers of 0 or below stay.
+inline int32_t fv_moved_number(int32_t v, int32_t from, int32_t to)
+{
+    if (v < 1) return v;
+    if (v == from) return to;
+    if (from < to && v > from && v <= to) return v - 1;
+    if (from > to && v >= to && v < from) return v + 1;
+    return v;
+}
+// After variable from moved to position to, the tables of the view level
+// follow their variables, once per record.
+void fv_view_var_moved_to(int32_t from, int32_t to);
 // After a drop the tables of the view level follow their variables: a
 // record's variable v (1 .. n) becomes renum[v], and one whose renum is 0,
 // or above n, is gone for good (its columns read missing even once another

@@ -342,6 +342,17 @@ void tl_views_var_moved(int32_t a)
     fvl::fv_view_vars_moved(a);
 }
 
+void tl_views_var_moved_to(uint32_t from, uint32_t to)
+{
+    const auto f = static_cast<int32_t>(from), t = static_cast<int32_t>(to);
+    each_view([&](tl_matrix* v) {
+        if (!is_plain(v)) return;
+        int32_t* col = ints_of(v);
+        for (int32_t j = 0; j < v->u2; ++j) col[j] = fvl::fv_moved_number(col[j], f, t);
+    });
+    fvl::fv_view_var_moved_to(f, t);
+}
+
 void tl_views_vars_dropped(const uint8_t* gone, uint32_t keep)
 {
     // New numbers of variables 1 .. keep, 0 for the gone ones; a column

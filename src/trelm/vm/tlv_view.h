@@ -97,6 +97,9 @@ int tl_view_no_opvars(const tl_matrix* v);
 void tl_view_release_context(tl_matrix* v);
 void tl_views_drop_contexts();
 void tl_views_var_moved(int32_t a);
+// Variable from moved to position to (the data layer's var_moved): every
+// view's columns, and the tables of op.var views, follow their variables.
+void tl_views_var_moved_to(uint32_t from, uint32_t to);
 // Variables left the dataset (the data layer's vars_dropped): views follow
 // the variables that stay and lose the gone ones for good.
 void tl_views_vars_dropped(const uint8_t* gone, uint32_t keep);

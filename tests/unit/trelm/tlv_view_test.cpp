@@ -15,6 +15,7 @@
 #include "core/object_store.h"
 #include "data/cells.h"
 #include "data/data_fixture.h"
+#include "data/hooks.h"
 #include "support/output_capture.h"
 #include "trelm/vm/tlv_copy.h"
 #include "trelm/vm/tlv_display.h"
@@ -364,6 +365,41 @@ TEST_F(TlView, MovedVariableRenumbersEveryLiveView)
     EXPECT_EQ(ctx->fvars[0]->typed_var, 1);
     EXPECT_EQ(ctx->svars[0]->var, 1);  // x itself stays
     for (tl_matrix* m : {a, b, r, l}) tl_free_matrix(m);
+    EXPECT_FALSE(any_view_table());
+}
+
+// A variable the store moves, either way, takes its views' columns along,
+// and a table two views share is renumbered once.
+TEST_F(TlView, ViewsFollowAVariableTheStoreMoves)
+{
+    ds_upcalls.var_moved = tl_views_var_moved_to;
+    tl_fv_table* ctx = table("i.b#c.x");
+    fvl::fv_toc_retain(ctx);
+    tl_matrix* a = opvar_view(TL_VIEW_OPVAR_RANGE, ctx, {0}, 1);
+    tl_matrix* b = opvar_view(TL_VIEW_OPVAR_LIST, ctx, {1}, 1);  // 2.b#c.x at observation 2
+    tl_matrix* r = range_view(TL_REAL, {1, 2, 3}, 1, 1);
+    const double cell = tl_view_get_real(a, 0, 0), bcell = tl_view_get_real(b, 0, 0);
+    EXPECT_EQ(cell, 1.5);
+    EXPECT_EQ(bcell, 3.0);
+    auto cols = [r] { return std::vector<int32_t>(tl_view_cols(r), tl_view_cols(r) + 3); };
+
+    ds_move_var(ds.get(), 1, 3, nullptr, 0);  // b s x
+    EXPECT_EQ(cols(), (std::vector<int32_t>{3, 1, 2}));
+    EXPECT_EQ(ctx->fvars[0]->var, 1);
+    EXPECT_EQ(ctx->svars[0]->var, 3);
+    EXPECT_EQ(tl_view_get_real(a, 0, 0), cell);
+    EXPECT_EQ(tl_view_get_real(b, 0, 0), bcell);
+
+    ds_move_var(ds.get(), 2, 1, nullptr, 0);  // s b x
+    EXPECT_EQ(cols(), (std::vector<int32_t>{3, 2, 1}));
+    EXPECT_EQ(ctx->fvars[0]->var, 2);
+    EXPECT_EQ(ctx->svars[0]->var, 3);
+    EXPECT_EQ(tl_view_get_real(b, 0, 0), bcell);
+    char buf[TL_VIEW_STRBUF];
+    EXPECT_STREQ(tl_view_get_str(r, 0, 2, buf), "s1");
+
+    ds_upcalls.var_moved = nullptr;
+    for (tl_matrix* m : {a, b, r}) tl_free_matrix(m);
     EXPECT_FALSE(any_view_table());
 }
 
