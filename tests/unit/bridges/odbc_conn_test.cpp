@@ -3,6 +3,7 @@
 // manager is looked for, and the product-name table.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -196,4 +197,46 @@ TEST(OdbcSqlText, AStatementMayArriveInPieces)
     unread += "b';";
     EXPECT_TRUE(odbc_take_statement(unread, stmt));
     EXPECT_EQ(stmt, "insert 'a;b';");
+}
+
+namespace {
+
+// The diagnostic records a fake driver holds for the statement.
+std::vector<odbc_diag> fake_records;
+
+SQLRETURN fake_diag_rec(SQLSMALLINT, SQLHANDLE, SQLSMALLINT rec, SQLCHAR* state, SQLINTEGER* native, SQLCHAR* msg,
+                        SQLSMALLINT cap, SQLSMALLINT* len)
+{
+    if (rec < 1 || static_cast<size_t>(rec) > fake_records.size()) return SQL_NO_DATA;
+    const odbc_diag& d = fake_records[static_cast<size_t>(rec - 1)];
+    snprintf(reinterpret_cast<char*>(state), 6, "%s", d.state.c_str());
+    snprintf(reinterpret_cast<char*>(msg), static_cast<size_t>(cap), "%s", d.message.c_str());
+    *native = 0;
+    *len = static_cast<SQLSMALLINT>(d.message.size());
+    return SQL_SUCCESS;
+}
+
+}  // namespace
+
+TEST(OdbcDiag, FetchWarningsKeepAllButCutStrings)
+{
+    // A string cut to its buffer is read again whole, so only the other
+    // warnings say that a value changed; their order stays.
+    const auto saved = odbc_mgr.SQLGetDiagRec;
+    odbc_mgr.SQLGetDiagRec = fake_diag_rec;
+    int stmt = 0;
+    fake_records = {{"01004", "String data, right truncated"},
+                    {"01S07", "Fractional truncation"},
+                    {"01004", "String data, right truncated"},
+                    {"22003", "Numeric value out of range"}};
+    const std::vector<odbc_diag> got = odbc_fetch_warnings(&stmt);
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[0].state, "01S07");
+    EXPECT_EQ(got[0].message, "Fractional truncation");
+    EXPECT_EQ(got[1].state, "22003");
+    fake_records = {{"01004", "cut"}};
+    EXPECT_TRUE(odbc_fetch_warnings(&stmt).empty());
+    fake_records.clear();
+    EXPECT_TRUE(odbc_fetch_warnings(&stmt).empty());
+    odbc_mgr.SQLGetDiagRec = saved;
 }
