@@ -30,6 +30,12 @@ format ts %tcCCYY-NN-DD_HH:MM:SS.sss
 list
 version 9: odbc load, table(stamps) clear
 list
+* dates and times from their text: a time keeps its fraction, a date drops
+* a time of day with a note, and text that is no date or time is missing
+odbc load, table(clocks) clear
+format tm %tcHH:MM:SS.sss
+format ts %tcCCYY-NN-DD_HH:MM:SS.sss
+list
 * the other numeric types: text where a number was declared
 odbc load, table(kinds) clear
 describe

@@ -12,7 +12,10 @@
 // integer, drop a fraction or turn text it cannot convert into NULL without
 // a word (a database that types values rather than columns holds any value
 // in any column). The text shows what each value is, so the variable becomes
-// double for a fraction or a wide integer and string for text.
+// double for a fraction or a wide integer and string for text. Dates, times
+// and timestamps come as text too, read here to the millisecond: the
+// driver's structures would drop a time's fraction and give NULL for text
+// that is no date.
 #include "bridges/cmd/odbc_load.h"
 
 #include <algorithm>
@@ -52,11 +55,12 @@ namespace {
 // Column kinds: what a record's value slot holds.
 enum : int32_t {
     K_SBIG = 2, K_UBIG = 3, K_DOUBLE = 4, K_STR = 5, K_UNSUPPORTED = 6,
-    K_TIMESTAMP = 7, K_TIME = 8, K_DATE = 9, K_LONG = 10, K_NUMTEXT = 11,
+    K_TIMESTAMP = 7, K_TIME = 8, K_DATE = 9, K_LONG = 10, K_NUMTEXT = 11, K_DTTEXT = 12,
 };
 
-// Bytes of the bound buffer of a number read as text; a longer text (a
-// database may hold any text in a numeric column) is read again whole.
+// Bytes of the bound buffer of a number, date or time read as text; a
+// longer text (a database may hold any text in any column) is read again
+// whole.
 constexpr size_t NUMTEXT_BUF = 64;
 
 // Storage a column maps to; ST_ codes for the numeric ones.
@@ -66,20 +70,6 @@ constexpr SQLUSMALLINT SQL_UNBIND_ = 2;
 constexpr SQLUSMALLINT SQL_DESC_CONCISE_TYPE_ = 2;
 constexpr SQLUSMALLINT SQL_DESC_LABEL_ = 18;
 
-struct odbc_date_s {
-    int16_t year;
-    uint16_t month, day;
-};
-struct odbc_time_s {
-    uint16_t hour, minute, second;
-};
-struct odbc_timestamp_s {
-    int16_t year;
-    uint16_t month, day, hour, minute, second;
-    uint32_t fraction;
-};
-static_assert(sizeof(odbc_date_s) == 6 && sizeof(odbc_time_s) == 6 && sizeof(odbc_timestamp_s) == 16);
-
 struct odbc_colrec {
     SQLLEN ind = SQL_NULL_DATA;
     int32_t kind = 0;
@@ -88,7 +78,7 @@ struct odbc_colrec {
     double dval = 0;
     int64_t sbig = 0;
     uint64_t ubig = 0;
-    std::vector<char> buf;  // kinds 5, 10 and 11; bound buffers never move
+    std::vector<char> buf;  // kinds 5, 10, 11 and 12; bound buffers never move
     // The whole value of the current row when it was longer than the bound
     // buffer, which then holds only its start.
     std::vector<char> whole;
@@ -96,13 +86,13 @@ struct odbc_colrec {
     // The earlier record of the same column, whose values this one reads:
     // a driver keeps one binding a column and hands its value out once.
     odbc_colrec* same = nullptr;
-    odbc_date_s date{};
-    odbc_time_s time{};
-    odbc_timestamp_s ts{};
+    // Kind 12: what the text is read as (K_DATE, K_TIME or K_TIMESTAMP).
+    int32_t dt = 0;
     // Values of this variable that could not be stored as they came: whole
     // numbers a double holds only rounded, numbers beyond the range of
-    // numbers (stored as missing), times with a fraction of a millisecond.
-    int64_t rounded = 0, out_of_range = 0, sub_ms = 0;
+    // numbers (stored as missing), times with a fraction of a millisecond,
+    // texts that are no date or time (missing), dates with a time of day.
+    int64_t rounded = 0, out_of_range = 0, sub_ms = 0, not_dt = 0, time_dropped = 0;
 };
 
 struct load_opts {
@@ -288,18 +278,24 @@ int32_t bind_column(load_state& st, SQLUSMALLINT col, uint16_t stype, SQLSMALLIN
             ptr = r.buf.data();
             len = static_cast<SQLLEN>(NUMTEXT_BUF);
         }
+    } else if (target == SQL_C_DATE || target == SQL_C_TIME || target == SQL_C_TIMESTAMP) {
+        r.kind = K_DTTEXT;
+        r.dt = target == SQL_C_DATE ? K_DATE : target == SQL_C_TIME ? K_TIME : K_TIMESTAMP;
+        r.target = SQL_C_CHAR;
+        if (bind) {
+            r.buf.assign(NUMTEXT_BUF, 0);
+            ptr = r.buf.data();
+            len = static_cast<SQLLEN>(NUMTEXT_BUF);
+        }
     } else {
         switch (target) {
-        case SQL_C_DATE: r.kind = K_DATE, ptr = &r.date, len = 6; break;
-        case SQL_C_TIME: r.kind = K_TIME, ptr = &r.time, len = 6; break;
-        case SQL_C_TIMESTAMP: r.kind = K_TIMESTAMP, ptr = &r.ts, len = 16; break;
         case SQL_C_UBIGINT: r.kind = K_UBIG, ptr = &r.ubig, len = 8; break;
         case SQL_C_SBIGINT: r.kind = K_SBIG, ptr = &r.sbig, len = 8; break;
         default: r.kind = K_DOUBLE, ptr = &r.dval, len = 8; break;
         }
     }
     if (bind && ptr && !r.same) {
-        const SQLRETURN rc = odbc_mgr.SQLBindCol(st.s.stmt, col, target, ptr, len, &r.ind);
+        const SQLRETURN rc = odbc_mgr.SQLBindCol(st.s.stmt, col, r.target, ptr, len, &r.ind);
         odbc_last_rc = rc;
         if (!odbc_ok(rc)) return stmt_fail(st, 683);
     }
@@ -472,6 +468,103 @@ int32_t store_num_text(odbc_colrec& own, const odbc_colrec& r, std::vector<char>
     return 0;
 }
 
+// The parts of a date or time as a driver writes them as text.
+struct dt_parts {
+    bool has_date = false, has_time = false;
+    int32_t year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+    uint32_t ns = 0;     // the fraction of the second, to the nanosecond
+    bool finer = false;  // nonzero digits beyond the nanosecond
+};
+
+// Reads between min and max digits at *at.
+bool read_digits(const char*& at, const char* end, int min, int max, int32_t* out)
+{
+    int n = 0;
+    int32_t v = 0;
+    while (at < end && n < max && *at >= '0' && *at <= '9') v = v * 10 + (*at++ - '0'), ++n;
+    *out = v;
+    return n >= min;
+}
+
+// "YYYY-MM-DD", "HH:MM[:SS[.f...]]" or a date and a time (after a blank
+// or "T", with a closing "Z" allowed), wholly or not at all.
+bool read_dt_text(const char* at, const char* end, dt_parts* p)
+{
+    const char* start = at;
+    int32_t a = 0;
+    if (!read_digits(at, end, 1, 9, &a)) return false;
+    if (at < end && *at == '-' && at - start == 4) {
+        p->has_date = true;
+        p->year = a;
+        if (!read_digits(++at, end, 1, 2, &p->month) || at >= end || *at != '-') return false;
+        if (!read_digits(++at, end, 1, 2, &p->day)) return false;
+        if (at == end) return true;
+        if (*at != ' ' && *at != 'T') return false;
+        if (!read_digits(++at, end, 1, 2, &a)) return false;
+    } else if (at - start > 2) {
+        return false;
+    }
+    p->has_time = true;
+    p->hour = a;
+    if (at >= end || *at != ':' || !read_digits(++at, end, 2, 2, &p->minute)) return false;
+    if (at < end && *at == ':') {
+        if (!read_digits(++at, end, 2, 2, &p->second)) return false;
+        if (at < end && *at == '.') {
+            const char* f = ++at;
+            uint32_t ns = 0;
+            while (at < end && *at >= '0' && *at <= '9') {
+                if (at - f < 9)
+                    ns = ns * 10 + static_cast<uint32_t>(*at - '0');
+                else if (*at != '0')
+                    p->finer = true;
+                ++at;
+            }
+            if (at == f) return false;
+            for (auto k = at - f; k < 9; ++k) ns *= 10;
+            p->ns = ns;
+        }
+    }
+    if (at < end && *at == 'Z' && p->has_date) ++at;
+    return at == end;
+}
+
+// Stores the text of a date, time or timestamp column into variable v at
+// o: a date is a day, a time the milliseconds of its clock, a timestamp
+// both (a day alone before version 10). Text that is no such value is
+// stored as missing and counted.
+void store_dt_text(odbc_colrec& own, const odbc_colrec& r, std::vector<char>& vb, uint32_t o, uint32_t v)
+{
+    if (r.ind < 0) {
+        ds_set_num(ds_current, v, o, MV_SYS);
+        return;
+    }
+    const int64_t len = std::min<int64_t>(r.ind, static_cast<int64_t>(vb.size()) - 1);
+    const char* text = vb.data();
+    dt_parts p;
+    double x = MV_SYS;
+    if (read_dt_text(text, text + len, &p)) {
+        const bool day_wanted = r.dt == K_DATE || (r.dt == K_TIMESTAMP && set_version < 1000);
+        const double day = p.has_date ? dt_mdy(p.month, p.day, p.year) : 0;
+        if (r.dt == K_TIMESTAMP && !p.has_date) {
+            x = MV_SYS;
+        } else if (day_wanted) {
+            x = day;
+            if (r.dt == K_DATE && p.has_time && x < MV_SYS && (p.hour || p.minute || p.second || p.ns))
+                ++own.time_dropped;
+        } else if (r.dt == K_TIME && !p.has_time) {
+            x = MV_SYS;
+        } else if (day < MV_SYS) {
+            x = dt_dhms(r.dt == K_TIME ? 0 : day, p.hour, p.minute, p.second);
+            if (x < MV_SYS) {
+                x += static_cast<double>((p.ns + 500000u) / 1000000u);
+                if (p.ns % 1000000u || p.finer) ++own.sub_ms;
+            }
+        }
+    }
+    if (x >= MV_SYS) ++own.not_dt;
+    ds_set_num(ds_current, v, o, x);
+}
+
 int32_t big_fail(uint32_t o)
 {
     out_level_scope lv(OUT_ERROR);
@@ -489,6 +582,10 @@ int32_t store_value(load_state& st, uint32_t o, uint32_t v)
     const uint16_t t = ds_typ[v - 1];
     if (r.kind == K_UNSUPPORTED) return 0;
     if (r.kind == K_NUMTEXT) return store_num_text(*rp, r, vb, o, v);
+    if (r.kind == K_DTTEXT) {
+        store_dt_text(*rp, r, vb, o, v);
+        return 0;
+    }
     if (ds_is_strl(t) && r.kind == K_LONG) {
         if (r.ind < 0) return 0;
         if (r.target == SQL_C_WCHAR) {
@@ -526,17 +623,6 @@ int32_t store_value(load_state& st, uint32_t o, uint32_t v)
                 if (r.ubig > 9007199254740966ULL) return big_fail(o);
                 x = static_cast<double>(r.ubig);
                 break;
-            case K_TIMESTAMP:
-                x = dt_mdy(r.ts.month, r.ts.day, r.ts.year);
-                if (set_version >= 1000) {
-                    // The fraction is in nanoseconds; a datetime holds milliseconds.
-                    x = dt_dhms(x, r.ts.hour, r.ts.minute, r.ts.second);
-                    if (x < MV_SYS) x += static_cast<double>((r.ts.fraction + 500000u) / 1000000u);
-                    if (r.ts.fraction % 1000000u) ++rp->sub_ms;
-                }
-                break;
-            case K_TIME: x = dt_dhms(0, r.time.hour, r.time.minute, r.time.second); break;
-            case K_DATE: x = dt_mdy(r.date.month, r.date.day, r.date.year); break;
             default: x = r.dval; break;
             }
         }
@@ -569,7 +655,8 @@ int32_t store_value(load_state& st, uint32_t o, uint32_t v)
 int32_t get_cut_values(load_state& st)
 {
     for (const auto& rp : st.recs) {
-        if (!rp || rp->same || (rp->kind != K_STR && rp->kind != K_LONG && rp->kind != K_NUMTEXT)) continue;
+        if (!rp || rp->same || (rp->kind != K_STR && rp->kind != K_LONG && rp->kind != K_NUMTEXT && rp->kind != K_DTTEXT))
+            continue;
         odbc_colrec& r = *rp;
         const SQLLEN term = r.target == SQL_C_BINARY ? 0 : (r.target == SQL_C_WCHAR ? 2 : 1);
         r.cut = r.ind == SQL_NO_TOTAL || r.ind > static_cast<SQLLEN>(r.buf.size()) - term;
@@ -590,7 +677,7 @@ int32_t get_row_data(load_state& st)
         if (!rp || rp->kind == K_UNSUPPORTED || rp->same) continue;
         odbc_colrec& r = *rp;
         SQLRETURN rc;
-        if (r.kind == K_STR || r.kind == K_LONG || r.kind == K_NUMTEXT) {
+        if (r.kind == K_STR || r.kind == K_LONG || r.kind == K_NUMTEXT || r.kind == K_DTTEXT) {
             rc = odbc_read_long(odbc_mgr.SQLGetData, st.s.stmt, r.column, r.target, st.chunk, r.buf, &r.ind);
         } else {
             SQLPOINTER p;
@@ -599,9 +686,6 @@ int32_t get_row_data(load_state& st)
             switch (r.kind) {
             case K_SBIG: p = &r.sbig, n = 8; break;
             case K_UBIG: p = &r.ubig, n = 8; break;
-            case K_DATE: p = &r.date, n = 6; break;
-            case K_TIME: p = &r.time, n = 6; break;
-            case K_TIMESTAMP: p = &r.ts, n = 16; break;
             default: p = &r.dval, n = 8; break;
             }
             rc = odbc_mgr.SQLGetData(st.s.stmt, r.column, tt, p, n, &r.ind);
@@ -774,6 +858,8 @@ void note_changed_values(const load_state& st)
         note(v, r->rounded, "rounded to the nearest double");
         note(v, r->out_of_range, "beyond the range of numbers, stored as missing");
         note(v, r->sub_ms, "rounded to the millisecond");
+        note(v, r->not_dt, "not a date or time, stored as missing");
+        note(v, r->time_dropped, "stored without the time of day");
     }
 }
 
