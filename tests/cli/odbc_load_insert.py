@@ -66,6 +66,8 @@ insert into clocks values (NULL, NULL, NULL);
 create table kinds (s smallint, b bigint, dc decimal(10,2), n numeric, r real, ti tinyint, bi bit);
 insert into kinds values (70000, 9223372036854775807, 12345678.125, 1.5, 0.1, 300, 2);
 insert into kinds values (1, 'x', 'y', 'z', 'w', 3.7, 1);
+create table bigs (b bigint);
+insert into bigs values (-5), (9007199254740966), (-9007199254740992), (NULL);
 create table reals (r real);
 insert into reals values (0.5), (-1e308), (1e308), (9e999), (5e-324), (NULL);
 """

@@ -40,6 +40,10 @@ list
 odbc load, table(kinds) clear
 describe
 list
+* bigintasdouble takes negative values down to -2^53
+odbc load, table(bigs) bigintasdouble clear
+format b %21.0f
+list
 * numbers beyond what a dataset holds
 odbc load, table(reals) clear
 format r %21.0g

@@ -30,6 +30,7 @@
 #include "bridges/odbc_api.h"
 #include "bridges/odbc_conn.h"
 #include "bridges/odbc_long.h"
+#include "bridges/odbc_values.h"
 #include "core/errors.h"
 #include "core/mem_alloc.h"
 #include "core/missing.h"
@@ -54,8 +55,9 @@ namespace {
 
 // Column kinds: what a record's value slot holds.
 enum : int32_t {
-    K_SBIG = 2, K_UBIG = 3, K_DOUBLE = 4, K_STR = 5, K_UNSUPPORTED = 6,
-    K_TIMESTAMP = 7, K_TIME = 8, K_DATE = 9, K_LONG = 10, K_NUMTEXT = 11, K_DTTEXT = 12,
+    K_STR = 5, K_UNSUPPORTED = 6, K_LONG = 10, K_NUMTEXT = 11, K_DTTEXT = 12,
+    // What a kind 12 text is read as.
+    K_TIMESTAMP = 7, K_TIME = 8, K_DATE = 9,
 };
 
 // Bytes of the bound buffer of a number, date or time read as text; a
@@ -75,9 +77,9 @@ struct odbc_colrec {
     int32_t kind = 0;
     SQLUSMALLINT column = 0;
     SQLSMALLINT target = 0;
-    double dval = 0;
-    int64_t sbig = 0;
-    uint64_t ubig = 0;
+    // Kind 11 of a BIGINT column under bigintasdouble: whole numbers
+    // beyond 2^53 - 26 are refused.
+    bool big = false;
     std::vector<char> buf;  // kinds 5, 10, 11 and 12; bound buffers never move
     // The whole value of the current row when it was longer than the bound
     // buffer, which then holds only its start.
@@ -271,27 +273,18 @@ int32_t bind_column(load_state& st, SQLUSMALLINT col, uint16_t stype, SQLSMALLIN
             ptr = r.buf.data();
             len = static_cast<SQLLEN>(n);
         }
-    } else if (target == SQL_C_CHAR) {
-        r.kind = K_NUMTEXT;
-        if (bind) {
-            r.buf.assign(NUMTEXT_BUF, 0);
-            ptr = r.buf.data();
-            len = static_cast<SQLLEN>(NUMTEXT_BUF);
-        }
-    } else if (target == SQL_C_DATE || target == SQL_C_TIME || target == SQL_C_TIMESTAMP) {
-        r.kind = K_DTTEXT;
-        r.dt = target == SQL_C_DATE ? K_DATE : target == SQL_C_TIME ? K_TIME : K_TIMESTAMP;
+    } else {
+        // Numbers, dates and times are all read from their text; target
+        // says what the text is read as.
+        const bool dt = target == SQL_C_DATE || target == SQL_C_TIME || target == SQL_C_TIMESTAMP;
+        r.kind = dt ? K_DTTEXT : K_NUMTEXT;
+        r.dt = target == SQL_C_DATE ? K_DATE : target == SQL_C_TIME ? K_TIME : dt ? K_TIMESTAMP : 0;
+        r.big = target == SQL_C_SBIGINT || target == SQL_C_UBIGINT;
         r.target = SQL_C_CHAR;
         if (bind) {
             r.buf.assign(NUMTEXT_BUF, 0);
             ptr = r.buf.data();
             len = static_cast<SQLLEN>(NUMTEXT_BUF);
-        }
-    } else {
-        switch (target) {
-        case SQL_C_UBIGINT: r.kind = K_UBIG, ptr = &r.ubig, len = 8; break;
-        case SQL_C_SBIGINT: r.kind = K_SBIG, ptr = &r.sbig, len = 8; break;
-        default: r.kind = K_DOUBLE, ptr = &r.dval, len = 8; break;
         }
     }
     if (bind && ptr && !r.same) {
@@ -368,35 +361,6 @@ int32_t store_text(uint32_t v, uint32_t o, const char* text, int64_t len, bool b
     return 0;
 }
 
-// What the text of a numeric column's value is.
-enum num_text { NT_NUMBER, NT_OUT_OF_RANGE, NT_TEXT };
-
-// Reads text of len bytes as a number into *x, wholly or not at all (no
-// blanks, no leading "+"). *rounded is set for a whole number written
-// with more digits than the double nearest to it holds.
-num_text read_num_text(const char* text, size_t len, double* x, bool* rounded)
-{
-    *rounded = false;
-    const char* end = text + len;
-    const auto got = std::from_chars(text, end, *x, std::chars_format::general);
-    if (got.ptr != end || len == 0) return NT_TEXT;
-    if (got.ec == std::errc::result_out_of_range) return NT_OUT_OF_RANGE;
-    // A database that has a NaN holds it as NULL: "nan" is a word.
-    if (got.ec != std::errc() || std::isnan(*x)) return NT_TEXT;
-    if (std::isinf(*x) || *x > MV_MAX_DOUBLE) return NT_OUT_OF_RANGE;
-    if (std::fabs(*x) < 9007199254740992.0) return NT_NUMBER;
-    // From 2^53 up a double holds only some whole numbers: compare the
-    // digits written with those of the double's exact value.
-    const char* digits = text + (text[0] == '-' ? 1 : 0);
-    if (digits == end || !std::all_of(digits, end, [](char c) { return c >= '0' && c <= '9'; })) return NT_NUMBER;
-    while (digits + 1 < end && *digits == '0') ++digits;
-    char exact[400];
-    const auto w = std::to_chars(exact, exact + sizeof exact, std::fabs(*x), std::chars_format::fixed, 0);
-    *rounded = w.ec != std::errc() || std::string_view(exact, static_cast<size_t>(w.ptr - exact)) !=
-                                          std::string_view(digits, static_cast<size_t>(end - digits));
-    return NT_NUMBER;
-}
-
 // Turns numeric variable v into a string variable, wide enough for the
 // text of len bytes that is the value at o: the values before o become
 // their shortest exact texts (missing values empty), the cells from o on
@@ -426,6 +390,13 @@ int32_t numeric_to_text(uint32_t v, uint32_t o, int64_t len)
     return 0;
 }
 
+int32_t big_fail(uint32_t o)
+{
+    out_level_scope lv(OUT_ERROR);
+    out_text("Could not convert big int to double\n");
+    return drop_obs(o, 683);
+}
+
 // Stores the value of a numeric column read as text into variable v at o:
 // the variable is promoted to hold it (double for a fraction, never float)
 // or turned into a string variable when the value is not a number.
@@ -445,15 +416,17 @@ int32_t store_num_text(odbc_colrec& own, const odbc_colrec& r, std::vector<char>
     const bool binary = memchr(bytes, 0, static_cast<size_t>(len)) != nullptr;
     double x = MV_SYS;
     bool rounded = false;
-    const num_text kind = binary ? NT_TEXT : read_num_text(bytes, static_cast<size_t>(len), &x, &rounded);
-    if (ds_is_numeric(t) && kind == NT_TEXT)
+    const odbc_num_text kind = binary ? ODBC_NT_TEXT : odbc_read_number(bytes, static_cast<size_t>(len), &x, &rounded);
+    if (ds_is_numeric(t) && kind == ODBC_NT_TEXT)
         if (int32_t rc = numeric_to_text(v, o, len)) return drop_obs(o, rc);
     if (!ds_is_numeric(ds_typ[v - 1])) return store_text(v, o, bytes, len, binary);
-    if (kind == NT_OUT_OF_RANGE) {
+    if (kind == ODBC_NT_OUT_OF_RANGE) {
         ++own.out_of_range;
         ds_set_num(ds_current, v, o, MV_SYS);
         return 0;
     }
+    if (r.big && x == std::floor(x) && (rounded || x < -9007199254740992.0 || x > 9007199254740966.0))
+        return big_fail(o);
     if (rounded) ++own.rounded;
     const uint16_t base = ds_base_type(t);
     uint16_t need = t;
@@ -468,66 +441,6 @@ int32_t store_num_text(odbc_colrec& own, const odbc_colrec& r, std::vector<char>
     return 0;
 }
 
-// The parts of a date or time as a driver writes them as text.
-struct dt_parts {
-    bool has_date = false, has_time = false;
-    int32_t year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
-    uint32_t ns = 0;     // the fraction of the second, to the nanosecond
-    bool finer = false;  // nonzero digits beyond the nanosecond
-};
-
-// Reads between min and max digits at *at.
-bool read_digits(const char*& at, const char* end, int min, int max, int32_t* out)
-{
-    int n = 0;
-    int32_t v = 0;
-    while (at < end && n < max && *at >= '0' && *at <= '9') v = v * 10 + (*at++ - '0'), ++n;
-    *out = v;
-    return n >= min;
-}
-
-// "YYYY-MM-DD", "HH:MM[:SS[.f...]]" or a date and a time (after a blank
-// or "T", with a closing "Z" allowed), wholly or not at all.
-bool read_dt_text(const char* at, const char* end, dt_parts* p)
-{
-    const char* start = at;
-    int32_t a = 0;
-    if (!read_digits(at, end, 1, 9, &a)) return false;
-    if (at < end && *at == '-' && at - start == 4) {
-        p->has_date = true;
-        p->year = a;
-        if (!read_digits(++at, end, 1, 2, &p->month) || at >= end || *at != '-') return false;
-        if (!read_digits(++at, end, 1, 2, &p->day)) return false;
-        if (at == end) return true;
-        if (*at != ' ' && *at != 'T') return false;
-        if (!read_digits(++at, end, 1, 2, &a)) return false;
-    } else if (at - start > 2) {
-        return false;
-    }
-    p->has_time = true;
-    p->hour = a;
-    if (at >= end || *at != ':' || !read_digits(++at, end, 2, 2, &p->minute)) return false;
-    if (at < end && *at == ':') {
-        if (!read_digits(++at, end, 2, 2, &p->second)) return false;
-        if (at < end && *at == '.') {
-            const char* f = ++at;
-            uint32_t ns = 0;
-            while (at < end && *at >= '0' && *at <= '9') {
-                if (at - f < 9)
-                    ns = ns * 10 + static_cast<uint32_t>(*at - '0');
-                else if (*at != '0')
-                    p->finer = true;
-                ++at;
-            }
-            if (at == f) return false;
-            for (auto k = at - f; k < 9; ++k) ns *= 10;
-            p->ns = ns;
-        }
-    }
-    if (at < end && *at == 'Z' && p->has_date) ++at;
-    return at == end;
-}
-
 // Stores the text of a date, time or timestamp column into variable v at
 // o: a date is a day, a time the milliseconds of its clock, a timestamp
 // both (a day alone before version 10). Text that is no such value is
@@ -540,9 +453,9 @@ void store_dt_text(odbc_colrec& own, const odbc_colrec& r, std::vector<char>& vb
     }
     const int64_t len = std::min<int64_t>(r.ind, static_cast<int64_t>(vb.size()) - 1);
     const char* text = vb.data();
-    dt_parts p;
+    odbc_dt_parts p;
     double x = MV_SYS;
-    if (read_dt_text(text, text + len, &p)) {
+    if (odbc_read_datetime(text, static_cast<size_t>(len), &p)) {
         const bool day_wanted = r.dt == K_DATE || (r.dt == K_TIMESTAMP && set_version < 1000);
         const double day = p.has_date ? dt_mdy(p.month, p.day, p.year) : 0;
         if (r.dt == K_TIMESTAMP && !p.has_date) {
@@ -563,13 +476,6 @@ void store_dt_text(odbc_colrec& own, const odbc_colrec& r, std::vector<char>& vb
     }
     if (x >= MV_SYS) ++own.not_dt;
     ds_set_num(ds_current, v, o, x);
-}
-
-int32_t big_fail(uint32_t o)
-{
-    out_level_scope lv(OUT_ERROR);
-    out_text("Could not convert big int to double\n");
-    return drop_obs(o, 683);
 }
 
 // Stores the value the record holds into variable v at observation o.
@@ -609,26 +515,6 @@ int32_t store_value(load_state& st, uint32_t o, uint32_t v)
         }
         return status ? drop_obs(o, err_dsa_rc(status)) : 0;
     }
-    if (ds_is_numeric(t) && (t == ST_DOUBLE || t == ST_FLOAT)) {
-        double x;
-        if (r.ind == SQL_NULL_DATA) {
-            x = MV_SYS;
-        } else {
-            switch (r.kind) {
-            case K_SBIG:
-                if (r.sbig < -9007199254740992LL || r.sbig > 9007199254740966LL) return big_fail(o);
-                x = static_cast<double>(r.sbig);
-                break;
-            case K_UBIG:
-                if (r.ubig > 9007199254740966ULL) return big_fail(o);
-                x = static_cast<double>(r.ubig);
-                break;
-            default: x = r.dval; break;
-            }
-        }
-        ds_set_num(ds_current, v, o, x);
-        return 0;
-    }
     // A string variable (str# or, once widened, strL).
     if (r.ind < 0) {
         if (ds_is_strl(t)) return 0;
@@ -655,8 +541,7 @@ int32_t store_value(load_state& st, uint32_t o, uint32_t v)
 int32_t get_cut_values(load_state& st)
 {
     for (const auto& rp : st.recs) {
-        if (!rp || rp->same || (rp->kind != K_STR && rp->kind != K_LONG && rp->kind != K_NUMTEXT && rp->kind != K_DTTEXT))
-            continue;
+        if (!rp || rp->same || rp->kind == K_UNSUPPORTED) continue;
         odbc_colrec& r = *rp;
         const SQLLEN term = r.target == SQL_C_BINARY ? 0 : (r.target == SQL_C_WCHAR ? 2 : 1);
         r.cut = r.ind == SQL_NO_TOTAL || r.ind > static_cast<SQLLEN>(r.buf.size()) - term;
@@ -676,21 +561,9 @@ int32_t get_row_data(load_state& st)
         odbc_colrec* rp = st.recs[i].get();
         if (!rp || rp->kind == K_UNSUPPORTED || rp->same) continue;
         odbc_colrec& r = *rp;
-        SQLRETURN rc;
-        if (r.kind == K_STR || r.kind == K_LONG || r.kind == K_NUMTEXT || r.kind == K_DTTEXT) {
-            rc = odbc_read_long(odbc_mgr.SQLGetData, st.s.stmt, r.column, r.target, st.chunk, r.buf, &r.ind);
-        } else {
-            SQLPOINTER p;
-            SQLLEN n;
-            SQLSMALLINT tt = r.target;
-            switch (r.kind) {
-            case K_SBIG: p = &r.sbig, n = 8; break;
-            case K_UBIG: p = &r.ubig, n = 8; break;
-            default: p = &r.dval, n = 8; break;
-            }
-            rc = odbc_mgr.SQLGetData(st.s.stmt, r.column, tt, p, n, &r.ind);
-            if (rc == SQL_SUCCESS_WITH_INFO) note_warnings(st);
-        }
+        // Every value comes as text or bytes.
+        const SQLRETURN rc =
+            odbc_read_long(odbc_mgr.SQLGetData, st.s.stmt, r.column, r.target, st.chunk, r.buf, &r.ind);
         odbc_last_rc = rc;
         if (!odbc_ok(rc) && rc != SQL_NO_DATA) return stmt_fail(st, 683);
     }
