@@ -17,6 +17,10 @@ list
 odbc load, table(order2) clear
 describe
 list
+* a condition compiled for a number is compiled again once the column is
+* text, and refused
+odbc load if a > 1, table(mix) clear
+describe, short
 * a text longer than the buffer of a number, bound or read piece by piece
 odbc load, table(wordy) clear
 describe

@@ -22,6 +22,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -113,6 +114,10 @@ struct load_state {
     std::string text;                                 // UTF-8 of a wide value
     std::vector<std::string> warned;                  // SQLSTATEs of the driver's warnings shown
     int64_t row = 0;                                  // the row fetched last
+    // A numeric variable became a string variable: the if-condition,
+    // compiled for numbers, is compiled again before it is evaluated.
+    bool retyped = false;
+    std::function<int32_t()> compile_if;
     explicit load_state(odbc_session& session) : s(session) {}
     ~load_state()
     {
@@ -400,7 +405,8 @@ int32_t big_fail(uint32_t o)
 // Stores the value of a numeric column read as text into variable v at o:
 // the variable is promoted to hold it (double for a fraction, never float)
 // or turned into a string variable when the value is not a number.
-int32_t store_num_text(odbc_colrec& own, const odbc_colrec& r, std::vector<char>& vb, uint32_t o, uint32_t v)
+int32_t store_num_text(odbc_colrec& own, const odbc_colrec& r, std::vector<char>& vb, uint32_t o, uint32_t v,
+                       bool* retyped)
 {
     const uint16_t t = ds_typ[v - 1];
     if (r.ind < 0) {
@@ -417,8 +423,10 @@ int32_t store_num_text(odbc_colrec& own, const odbc_colrec& r, std::vector<char>
     double x = MV_SYS;
     bool rounded = false;
     const odbc_num_text kind = binary ? ODBC_NT_TEXT : odbc_read_number(bytes, static_cast<size_t>(len), &x, &rounded);
-    if (ds_is_numeric(t) && kind == ODBC_NT_TEXT)
+    if (ds_is_numeric(t) && kind == ODBC_NT_TEXT) {
         if (int32_t rc = numeric_to_text(v, o, len)) return drop_obs(o, rc);
+        *retyped = true;
+    }
     if (!ds_is_numeric(ds_typ[v - 1])) return store_text(v, o, bytes, len, binary);
     if (kind == ODBC_NT_OUT_OF_RANGE) {
         ++own.out_of_range;
@@ -487,7 +495,7 @@ int32_t store_value(load_state& st, uint32_t o, uint32_t v)
     std::vector<char>& vb = r.cut ? r.whole : r.buf;
     const uint16_t t = ds_typ[v - 1];
     if (r.kind == K_UNSUPPORTED) return 0;
-    if (r.kind == K_NUMTEXT) return store_num_text(*rp, r, vb, o, v);
+    if (r.kind == K_NUMTEXT) return store_num_text(*rp, r, vb, o, v, &st.retyped);
     if (r.kind == K_DTTEXT) {
         store_dt_text(*rp, r, vb, o, v);
         return 0;
@@ -768,6 +776,10 @@ int32_t fetch_rows(load_state& st, syn_block* b)
         if ((code = st.opt.longdata ? get_row_data(st) : get_cut_values(st))) break;
         for (uint32_t v = 1; v <= K; ++v)
             if ((code = store_value(st, o, v))) break;
+        if (!code && st.retyped && st.opt.ifin && b->has_if) {
+            st.retyped = false;
+            code = st.compile_if();
+        }
         if (code) {
             o = std::min<uint32_t>(o, ds_N + 1);
             break;
@@ -869,13 +881,16 @@ int32_t odbc_load(cmd_ctx& ctx, odbc_session& s)
     const int32_t made = make_variables(st, cur, list_at);
     ctx.var_mark = static_cast<int32_t>(ds_K);
     if (made) return made;
-    if (o.ifin) {
-        // Now that the variables exist the qualifiers can be compiled; the
-        // range is read without an end, as the rows are not yet counted.
+    // Once the variables exist the qualifiers can be compiled; the range is
+    // read without an end, as the rows are not yet counted.
+    st.compile_if = [&cur, &rest_at, b]() {
         tok_state_restore(&cur, &rest_at);
         b->sp_if = 0;
         b->sp_in = 2;
-        if (int32_t rc = syn_parse(&cur, b)) {
+        return syn_parse(&cur, b);
+    };
+    if (o.ifin) {
+        if (int32_t rc = st.compile_if()) {
             dm_clear_data(false);
             ctx.var_mark = static_cast<int32_t>(ds_K);
             return rc;
