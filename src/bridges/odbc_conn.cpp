@@ -196,6 +196,22 @@ void odbc_report_diag(SQLSMALLINT type, SQLHANDLE h)
     if (odbc_info_ready() == 0) odbc_info_set("ODBC_ERR_MSG", last);
 }
 
+std::vector<odbc_diag> odbc_fetch_warnings(SQLHSTMT stmt)
+{
+    std::vector<odbc_diag> out;
+    for (SQLSMALLINT rec = 1; stmt && rec < 100; ++rec) {
+        SQLCHAR state[6] = {};
+        SQLCHAR msg[1024] = {};
+        SQLINTEGER native = 0;
+        SQLSMALLINT len = 0;
+        const SQLRETURN r = odbc_mgr.SQLGetDiagRec(SQL_HANDLE_STMT, stmt, rec, state, &native, msg, sizeof msg, &len);
+        if (r != SQL_SUCCESS && r != SQL_SUCCESS_WITH_INFO) break;
+        const std::string s(reinterpret_cast<const char*>(state));
+        if (s != "01004") out.push_back({s, reinterpret_cast<const char*>(msg)});
+    }
+    return out;
+}
+
 std::string odbc_ovtx_text(const std::string& text)
 {
     std::string out;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "bridges/odbc_api.h"
 
@@ -83,6 +84,14 @@ bool odbc_auth_text_ok(const std::string& text);
 // __ODBC_INFO.ODBC_ERR_MSG. The password is never part of what it prints:
 // a message that echoes the connection string has the password masked.
 void odbc_report_diag(SQLSMALLINT type, SQLHANDLE h);
+
+// The warnings of a fetch that say a value was changed on the way: the
+// statement's diagnostic records (SQLSTATE, message) other than 01004,
+// string data cut to its buffer, which the load reads again whole.
+struct odbc_diag {
+    std::string state, message;
+};
+std::vector<odbc_diag> odbc_fetch_warnings(SQLHSTMT stmt);
 
 // Text for ovtx output with its braces written as characters, so that a
 // driver's or a name's text never reads as markup.

@@ -6,7 +6,11 @@
 # exact output beside it) through tests/run-transcript; ORVEL_BLESS=1 writes
 # the .log files instead. The data source "test"
 # holds the fixture tables below; "scratch" is an empty database for the
-# inserts.
+# inserts. The data source "values" holds values that a column's declared
+# type does not bound (SQLite keeps any value in any column); it is made by
+# the sqlite3 program itself, as are the read-backs of what odbc insert
+# wrote, so that Orvel's reading and writing are checked against the
+# database's own. ODBC_SCRATCH names the scratch folder for the do-files.
 import os
 import shutil
 import sqlite3
@@ -34,6 +38,38 @@ create table notes (id integer, body text, raw blob);
 insert into notes values (1, 'short', x'00ff41');
 insert into notes values (2, NULL, NULL);
 create table wide (c1 integer);
+"""
+
+
+VALUES_FIXTURE = """
+create table ints (a integer);
+insert into ints values (9007199254740993), (-9223372036854775808), (9223372036854775807), (2147483648), (NULL), (-5);
+create table fits (a integer, s smallint, t tinyint);
+insert into fits values (2147483620, 32740, 100), (-2147483647, -32767, -127), (NULL, NULL, NULL), (7, 8, 9);
+create table mix (a);
+insert into mix values (1), ('two'), (3.5), (NULL);
+create table order2 (a integer);
+insert into order2 values (1), (3.5), ('two'), (NULL);
+create table wordy (a integer, b integer);
+insert into wordy values (1, 2), (2, 3);
+insert into wordy values (printf('%.100c', 'w'), 4);
+create table wordylong (a integer, t text);
+insert into wordylong values (1, 'x'), (printf('%.100c', 'w'), 'y'), (2.5, 'z');
+create table stamps (ts timestamp);
+insert into stamps values ('2021-03-04 05:06:07.123'), ('2021-03-04 05:06:07'), ('2021-03-04 05:06:07.1236'), (NULL);
+create table clocks (d date, tm time, ts timestamp);
+insert into clocks values ('2021-03-04', '05:06:07.5', '2021-03-04T05:06:07.25Z');
+insert into clocks values ('2021-02-30', '25:61:61', 'nonsense');
+insert into clocks values ('2021-03-04 05:06:07', '2021-03-04 23:59:59', '2021-03-04');
+insert into clocks values (18000, 3600, 2459278.5);
+insert into clocks values (NULL, NULL, NULL);
+create table kinds (s smallint, b bigint, dc decimal(10,2), n numeric, r real, ti tinyint, bi bit);
+insert into kinds values (70000, 9223372036854775807, 12345678.125, 1.5, 0.1, 300, 2);
+insert into kinds values (1, 'x', 'y', 'z', 'w', 3.7, 1);
+create table bigs (b bigint);
+insert into bigs values (-5), (9007199254740966), (-9007199254740992), (NULL);
+create table reals (r real);
+insert into reals values (0.5), (-1e308), (1e308), (9e999), (5e-324), (NULL);
 """
 
 
@@ -71,12 +107,16 @@ def main():
         db.execute("insert into wide values (" + ", ".join(str(i) for i in range(1, 131)) + ")")
         db.commit()
         db.close()
+        values_db = os.path.join(scratch, "values.db")
+        subprocess.run(["sqlite3", values_db], input=VALUES_FIXTURE, text=True, check=True)
         write(os.path.join(scratch, "odbcinst.ini"), f"[SQLite3]\nDriver={DRIVER}\n")
         write(os.path.join(scratch, "odbc.ini"),
               f"[test]\nDriver=SQLite3\nDatabase={test_db}\n\n"
-              f"[scratch]\nDriver=SQLite3\nDatabase={os.path.join(scratch, 'scratch.db')}\n")
+              f"[scratch]\nDriver=SQLite3\nDatabase={os.path.join(scratch, 'scratch.db')}\n\n"
+              f"[values]\nDriver=SQLite3\nDatabase={values_db}\n")
         env = dict(os.environ, ODBCSYSINI=scratch, ODBCINI=os.path.join(scratch, "odbc.ini"),
-                   ORVEL_SEAL_KEEP="ODBCSYSINI ODBCINI")
+                   ODBC_SCRATCH=scratch,
+                   ORVEL_SEAL_KEEP="ODBCSYSINI ODBCINI ODBC_SCRATCH")
         failures = 0
         for name in sorted(os.listdir(SCRIPTS)):
             if not name.endswith(".do"):

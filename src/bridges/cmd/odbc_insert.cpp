@@ -8,6 +8,7 @@
 // observation, in auto-commit. The parameter records and column arrays are
 // as many as the varlist is long.
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -191,6 +192,28 @@ int32_t prepare_table(insert_state& st, bool ansi)
 
 // ---- Literal mode -------------------------------------------------------------------
 
+// The SQL text of a double: twenty decimals, or seventeen significant
+// digits where twenty decimals would not give the value back (a value below
+// 1e-20 would become 0).
+void literal_double(char* num, size_t cap, double x, bool quoted)
+{
+    // The largest double takes 330 bytes this way; cap holds 400.
+    int n = std::clamp(snprintf(num + 1, cap - 2, "%20.20f", x), 0, static_cast<int>(cap) - 3);
+    double back = 0;
+    const char* at = num + 1;
+    while (*at == ' ') ++at;
+    const auto got = std::from_chars(at, num + 1 + n, back);
+    if (got.ec != std::errc() || back != x)
+        n = std::clamp(snprintf(num + 1, cap - 2, "%.17g", x), 0, static_cast<int>(cap) - 3);
+    if (!quoted) {
+        memmove(num, num + 1, static_cast<size_t>(n) + 1);
+        return;
+    }
+    num[0] = '\'';
+    num[n + 1] = '\'';
+    num[n + 2] = 0;
+}
+
 int32_t insert_literal(insert_state& st)
 {
     if (int32_t rc = prepare_table(st, true)) return rc;
@@ -210,7 +233,7 @@ int32_t insert_literal(insert_state& st)
                     continue;
                 }
                 if (c.type == ST_DOUBLE || c.type == ST_FLOAT)
-                    snprintf(num, sizeof num, st.opt.quoted ? "'%20.20f'" : "%20.20f", x);
+                    literal_double(num, sizeof num, x, st.opt.quoted);
                 else
                     snprintf(num, sizeof num, st.opt.quoted ? "'%li'" : "%li", static_cast<long>(x));
                 sql += num;
@@ -316,10 +339,16 @@ int32_t insert_rows(insert_state& st, std::vector<param>& ps)
             param& p = ps[i];
             if (ds_is_numeric(c.type)) {
                 const double x = ds_get_num(ds_current, c.var, o32);
-                p.ind = mv_is_missing(x) ? SQL_NULL_DATA : 0;
-                p.dval = x;
-                p.ival = mv_is_missing(x) ? 0 : static_cast<int32_t>(x);
-                p.sval = static_cast<int16_t>(p.ival);
+                const bool miss = mv_is_missing(x);
+                p.ind = miss ? SQL_NULL_DATA : 0;
+                // Only the integer types go as integers; a double may lie
+                // beyond any integer's range.
+                if (c.type == ST_DOUBLE || c.type == ST_FLOAT) {
+                    p.dval = x;
+                } else {
+                    p.ival = miss ? 0 : static_cast<int32_t>(x);
+                    p.sval = static_cast<int16_t>(p.ival);
+                }
             } else if (ds_is_str(c.type)) {
                 ds_get_str(ds_current, c.var, o32, text);
                 p.ind = SQL_NTS;

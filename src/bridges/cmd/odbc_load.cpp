@@ -7,10 +7,22 @@
 // past an end.
 // Rows are stored straight from the records into the new variables; string
 // variables widen and integer variables promote as values arrive.
+// Numeric columns are fetched as the driver's text of each value and read
+// here: a 32-bit or floating target would let the driver cut a 64-bit
+// integer, drop a fraction or turn text it cannot convert into NULL without
+// a word (a database that types values rather than columns holds any value
+// in any column). The text shows what each value is, so the variable becomes
+// double for a fraction or a wide integer and string for text. Dates, times
+// and timestamps come as text too, read here to the millisecond: the
+// driver's structures would drop a time's fraction and give NULL for text
+// that is no date.
 #include "bridges/cmd/odbc_load.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +31,7 @@
 #include "bridges/odbc_api.h"
 #include "bridges/odbc_conn.h"
 #include "bridges/odbc_long.h"
+#include "bridges/odbc_values.h"
 #include "core/errors.h"
 #include "core/mem_alloc.h"
 #include "core/missing.h"
@@ -30,6 +43,7 @@
 #include "data/dates.h"
 #include "data/dmprims.h"
 #include "data/strl.h"
+#include "data/tostring.h"
 #include "data/vlabels.h"
 #include "interp/exec/cmd_ctx.h"
 #include "interp/expr/iftest.h"
@@ -42,9 +56,15 @@ namespace {
 
 // Column kinds: what a record's value slot holds.
 enum : int32_t {
-    K_INT = 1, K_SBIG = 2, K_UBIG = 3, K_DOUBLE = 4, K_STR = 5, K_UNSUPPORTED = 6,
-    K_TIMESTAMP = 7, K_TIME = 8, K_DATE = 9, K_LONG = 10,
+    K_STR = 5, K_UNSUPPORTED = 6, K_LONG = 10, K_NUMTEXT = 11, K_DTTEXT = 12,
+    // What a kind 12 text is read as.
+    K_TIMESTAMP = 7, K_TIME = 8, K_DATE = 9,
 };
+
+// Bytes of the bound buffer of a number, date or time read as text; a
+// longer text (a database may hold any text in any column) is read again
+// whole.
+constexpr size_t NUMTEXT_BUF = 64;
 
 // Storage a column maps to; ST_ codes for the numeric ones.
 enum : uint16_t { LT_NONE = 0, LT_STRING = 1, LT_STRL = 2 };
@@ -53,30 +73,15 @@ constexpr SQLUSMALLINT SQL_UNBIND_ = 2;
 constexpr SQLUSMALLINT SQL_DESC_CONCISE_TYPE_ = 2;
 constexpr SQLUSMALLINT SQL_DESC_LABEL_ = 18;
 
-struct odbc_date_s {
-    int16_t year;
-    uint16_t month, day;
-};
-struct odbc_time_s {
-    uint16_t hour, minute, second;
-};
-struct odbc_timestamp_s {
-    int16_t year;
-    uint16_t month, day, hour, minute, second;
-    uint32_t fraction;
-};
-static_assert(sizeof(odbc_date_s) == 6 && sizeof(odbc_time_s) == 6 && sizeof(odbc_timestamp_s) == 16);
-
 struct odbc_colrec {
     SQLLEN ind = SQL_NULL_DATA;
     int32_t kind = 0;
     SQLUSMALLINT column = 0;
     SQLSMALLINT target = 0;
-    int32_t ival = 0;
-    double dval = 0;
-    int64_t sbig = 0;
-    uint64_t ubig = 0;
-    std::vector<char> buf;  // kinds 5 and 10; bound buffers never move
+    // Kind 11 of a BIGINT column under bigintasdouble: whole numbers
+    // beyond 2^53 - 26 are refused.
+    bool big = false;
+    std::vector<char> buf;  // kinds 5, 10, 11 and 12; bound buffers never move
     // The whole value of the current row when it was longer than the bound
     // buffer, which then holds only its start.
     std::vector<char> whole;
@@ -84,9 +89,13 @@ struct odbc_colrec {
     // The earlier record of the same column, whose values this one reads:
     // a driver keeps one binding a column and hands its value out once.
     odbc_colrec* same = nullptr;
-    odbc_date_s date{};
-    odbc_time_s time{};
-    odbc_timestamp_s ts{};
+    // Kind 12: what the text is read as (K_DATE, K_TIME or K_TIMESTAMP).
+    int32_t dt = 0;
+    // Values of this variable that could not be stored as they came: whole
+    // numbers a double holds only rounded, numbers beyond the range of
+    // numbers (stored as missing), times with a fraction of a millisecond,
+    // texts that are no date or time (missing), dates with a time of day.
+    int64_t rounded = 0, out_of_range = 0, sub_ms = 0, not_dt = 0, time_dropped = 0;
 };
 
 struct load_opts {
@@ -103,6 +112,12 @@ struct load_state {
     std::vector<std::unique_ptr<odbc_colrec>> recs;  // index = variable number - 1
     std::vector<char> chunk;                          // SQLGetData's chunk buffer
     std::string text;                                 // UTF-8 of a wide value
+    std::vector<std::string> warned;                  // SQLSTATEs of the driver's warnings shown
+    int64_t row = 0;                                  // the row fetched last
+    // A numeric variable became a string variable: the if-condition,
+    // compiled for numbers, is compiled again before it is evaluated.
+    bool retyped = false;
+    std::function<int32_t()> compile_if;
     explicit load_state(odbc_session& session) : s(session) {}
     ~load_state()
     {
@@ -131,6 +146,20 @@ int32_t stmt_fail(load_state& st, int32_t code)
     return code;
 }
 
+// After a fetch that came with warnings: each kind of warning that says a
+// value changed is shown once, with the row it first came with.
+void note_warnings(load_state& st)
+{
+    for (const odbc_diag& d : odbc_fetch_warnings(st.s.stmt)) {
+        if (std::find(st.warned.begin(), st.warned.end(), d.state) != st.warned.end()) continue;
+        st.warned.push_back(d.state);
+        out_level_scope lv(OUT_TEXT);
+        const std::string text = "note: the driver changed a value of row " + std::to_string(st.row) + ": " +
+                                 d.message + " (SQLSTATE=" + d.state + ")\n";
+        out_text(text.c_str());
+    }
+}
+
 void print_text_line(const std::string& text)
 {
     out_level_scope lv(OUT_TEXT);
@@ -154,15 +183,17 @@ uint16_t map_type(SQLSMALLINT sqltype, SQLULEN* size, const load_opts& o, bool w
     switch (sqltype) {
     case SQL_CHAR:
     case SQL_VARCHAR: return LT_STRING;
+    // Numbers come as text (see the head of the file); the storage type is
+    // where the variable starts.
     case SQL_NUMERIC:
     case SQL_DECIMAL:
     case SQL_FLOAT:
     case SQL_REAL:
-    case SQL_DOUBLE: *target = SQL_C_DOUBLE; return ST_DOUBLE;
-    case SQL_INTEGER: *target = SQL_C_LONG; return ST_LONG;
-    case SQL_SMALLINT: *target = SQL_C_LONG; return ST_INT;
+    case SQL_DOUBLE: return ST_DOUBLE;
+    case SQL_INTEGER: return ST_LONG;
+    case SQL_SMALLINT: return ST_INT;
     case SQL_BIT:
-    case SQL_TINYINT: *target = SQL_C_LONG; return ST_BYTE;
+    case SQL_TINYINT: return ST_BYTE;
     case SQL_DATE:
     case SQL_TYPE_DATE: *target = SQL_C_DATE; return ST_DOUBLE;
     case SQL_TIME:
@@ -247,22 +278,22 @@ int32_t bind_column(load_state& st, SQLUSMALLINT col, uint16_t stype, SQLSMALLIN
             ptr = r.buf.data();
             len = static_cast<SQLLEN>(n);
         }
-    } else if (stype == ST_DOUBLE || stype == ST_FLOAT) {
-        switch (target) {
-        case SQL_C_DATE: r.kind = K_DATE, ptr = &r.date, len = 6; break;
-        case SQL_C_TIME: r.kind = K_TIME, ptr = &r.time, len = 6; break;
-        case SQL_C_TIMESTAMP: r.kind = K_TIMESTAMP, ptr = &r.ts, len = 16; break;
-        case SQL_C_UBIGINT: r.kind = K_UBIG, ptr = &r.ubig, len = 8; break;
-        case SQL_C_SBIGINT: r.kind = K_SBIG, ptr = &r.sbig, len = 8; break;
-        default: r.kind = K_DOUBLE, ptr = &r.dval, len = 8; break;
-        }
     } else {
-        r.kind = K_INT;
-        ptr = &r.ival;
-        len = 4;
+        // Numbers, dates and times are all read from their text; target
+        // says what the text is read as.
+        const bool dt = target == SQL_C_DATE || target == SQL_C_TIME || target == SQL_C_TIMESTAMP;
+        r.kind = dt ? K_DTTEXT : K_NUMTEXT;
+        r.dt = target == SQL_C_DATE ? K_DATE : target == SQL_C_TIME ? K_TIME : dt ? K_TIMESTAMP : 0;
+        r.big = target == SQL_C_SBIGINT || target == SQL_C_UBIGINT;
+        r.target = SQL_C_CHAR;
+        if (bind) {
+            r.buf.assign(NUMTEXT_BUF, 0);
+            ptr = r.buf.data();
+            len = static_cast<SQLLEN>(NUMTEXT_BUF);
+        }
     }
     if (bind && ptr && !r.same) {
-        const SQLRETURN rc = odbc_mgr.SQLBindCol(st.s.stmt, col, target, ptr, len, &r.ind);
+        const SQLRETURN rc = odbc_mgr.SQLBindCol(st.s.stmt, col, r.target, ptr, len, &r.ind);
         odbc_last_rc = rc;
         if (!odbc_ok(rc)) return stmt_fail(st, 683);
     }
@@ -335,11 +366,124 @@ int32_t store_text(uint32_t v, uint32_t o, const char* text, int64_t len, bool b
     return 0;
 }
 
+// Turns numeric variable v into a string variable, wide enough for the
+// text of len bytes that is the value at o: the values before o become
+// their shortest exact texts (missing values empty), the cells from o on
+// empty. 0 or the store's code.
+int32_t numeric_to_text(uint32_t v, uint32_t o, int64_t len)
+{
+    const uint16_t old = ds_typ[v - 1];
+    char buf[64];
+    auto text_of = [&buf](double x) -> size_t {
+        if (mv_is_missing(x)) return 0;
+        const auto w = std::to_chars(buf, buf + sizeof buf - 1, x);
+        return static_cast<size_t>(w.ptr - buf);
+    };
+    size_t width = static_cast<size_t>(std::clamp<int64_t>(len, 1, ST_STR_MAX));
+    for (uint32_t i = 1; i < o; ++i) width = std::max(width, text_of(ds_get_num(ds_current, v, i)));
+    // The texts replace what the format would make of each value.
+    std::vector<double> values(o > 0 ? o - 1 : 0);
+    for (uint32_t i = 1; i < o; ++i) values[i - 1] = ds_get_num(ds_current, v, i);
+    if (int32_t rc = dm_tostring_replace(v, "%12.0g", static_cast<uint16_t>(width))) return rc;
+    ++fmt_change_count;
+    for (uint32_t i = 1; i <= ds_N; ++i) {
+        size_t n = i < o ? text_of(values[i - 1]) : 0;
+        buf[n] = 0;
+        ds_set_str(ds_current, v, i, buf);
+    }
+    dm_note_recast(ds_nam + static_cast<size_t>(v - 1) * DS_NAME_SIZE, old, ds_typ[v - 1], false);
+    return 0;
+}
+
 int32_t big_fail(uint32_t o)
 {
     out_level_scope lv(OUT_ERROR);
     out_text("Could not convert big int to double\n");
     return drop_obs(o, 683);
+}
+
+// Stores the value of a numeric column read as text into variable v at o:
+// the variable is promoted to hold it (double for a fraction, never float)
+// or turned into a string variable when the value is not a number.
+int32_t store_num_text(odbc_colrec& own, const odbc_colrec& r, std::vector<char>& vb, uint32_t o, uint32_t v,
+                       bool* retyped)
+{
+    const uint16_t t = ds_typ[v - 1];
+    if (r.ind < 0) {
+        if (ds_is_numeric(t))
+            ds_set_num(ds_current, v, o, MV_SYS);
+        else if (!ds_is_strl(t))
+            ds_set_str(ds_current, v, o, "");
+        return 0;
+    }
+    const int64_t len = std::min<int64_t>(r.ind, static_cast<int64_t>(vb.size()) - 1);
+    char* bytes = vb.data();
+    bytes[len] = 0;
+    const bool binary = memchr(bytes, 0, static_cast<size_t>(len)) != nullptr;
+    double x = MV_SYS;
+    bool rounded = false;
+    const odbc_num_text kind = binary ? ODBC_NT_TEXT : odbc_read_number(bytes, static_cast<size_t>(len), &x, &rounded);
+    if (ds_is_numeric(t) && kind == ODBC_NT_TEXT) {
+        if (int32_t rc = numeric_to_text(v, o, len)) return drop_obs(o, rc);
+        *retyped = true;
+    }
+    if (!ds_is_numeric(ds_typ[v - 1])) return store_text(v, o, bytes, len, binary);
+    if (kind == ODBC_NT_OUT_OF_RANGE) {
+        ++own.out_of_range;
+        ds_set_num(ds_current, v, o, MV_SYS);
+        return 0;
+    }
+    if (r.big && x == std::floor(x) && (rounded || x < -9007199254740992.0 || x > 9007199254740966.0))
+        return big_fail(o);
+    if (rounded) ++own.rounded;
+    const uint16_t base = ds_base_type(t);
+    uint16_t need = t;
+    if (base != ST_DOUBLE && base != ST_FLOAT)
+        need = x != std::floor(x) ? static_cast<uint16_t>(ST_DOUBLE) : dm_promote_numtype(t, x);
+    if (need != t) {
+        if (int32_t rc = dm_recast_var(v, need, ds_N)) return drop_obs(o, rc);
+        ++fmt_change_count;
+        dm_note_recast(ds_nam + static_cast<size_t>(v - 1) * DS_NAME_SIZE, t, need, false);
+    }
+    ds_set_num(ds_current, v, o, x);
+    return 0;
+}
+
+// Stores the text of a date, time or timestamp column into variable v at
+// o: a date is a day, a time the milliseconds of its clock, a timestamp
+// both (a day alone before version 10). Text that is no such value is
+// stored as missing and counted.
+void store_dt_text(odbc_colrec& own, const odbc_colrec& r, std::vector<char>& vb, uint32_t o, uint32_t v)
+{
+    if (r.ind < 0) {
+        ds_set_num(ds_current, v, o, MV_SYS);
+        return;
+    }
+    const int64_t len = std::min<int64_t>(r.ind, static_cast<int64_t>(vb.size()) - 1);
+    const char* text = vb.data();
+    odbc_dt_parts p;
+    double x = MV_SYS;
+    if (odbc_read_datetime(text, static_cast<size_t>(len), &p)) {
+        const bool day_wanted = r.dt == K_DATE || (r.dt == K_TIMESTAMP && set_version < 1000);
+        const double day = p.has_date ? dt_mdy(p.month, p.day, p.year) : 0;
+        if (r.dt == K_TIMESTAMP && !p.has_date) {
+            x = MV_SYS;
+        } else if (day_wanted) {
+            x = day;
+            if (r.dt == K_DATE && p.has_time && x < MV_SYS && (p.hour || p.minute || p.second || p.ns))
+                ++own.time_dropped;
+        } else if (r.dt == K_TIME && !p.has_time) {
+            x = MV_SYS;
+        } else if (day < MV_SYS) {
+            x = dt_dhms(r.dt == K_TIME ? 0 : day, p.hour, p.minute, p.second);
+            if (x < MV_SYS) {
+                x += static_cast<double>((p.ns + 500000u) / 1000000u);
+                if (p.ns % 1000000u || p.finer) ++own.sub_ms;
+            }
+        }
+    }
+    if (x >= MV_SYS) ++own.not_dt;
+    ds_set_num(ds_current, v, o, x);
 }
 
 // Stores the value the record holds into variable v at observation o.
@@ -351,6 +495,11 @@ int32_t store_value(load_state& st, uint32_t o, uint32_t v)
     std::vector<char>& vb = r.cut ? r.whole : r.buf;
     const uint16_t t = ds_typ[v - 1];
     if (r.kind == K_UNSUPPORTED) return 0;
+    if (r.kind == K_NUMTEXT) return store_num_text(*rp, r, vb, o, v, &st.retyped);
+    if (r.kind == K_DTTEXT) {
+        store_dt_text(*rp, r, vb, o, v);
+        return 0;
+    }
     if (ds_is_strl(t) && r.kind == K_LONG) {
         if (r.ind < 0) return 0;
         if (r.target == SQL_C_WCHAR) {
@@ -373,47 +522,6 @@ int32_t store_value(load_state& st, uint32_t o, uint32_t v)
             status = ds_set_strl_bytes(ds_current, v, o, STRL_TEXT, len + 1, st.text.c_str());
         }
         return status ? drop_obs(o, err_dsa_rc(status)) : 0;
-    }
-    if (ds_is_numeric(t) && (t == ST_DOUBLE || t == ST_FLOAT)) {
-        double x;
-        if (r.ind == SQL_NULL_DATA) {
-            x = MV_SYS;
-        } else {
-            switch (r.kind) {
-            case K_INT: x = r.ival; break;
-            case K_SBIG:
-                if (r.sbig < -9007199254740992LL || r.sbig > 9007199254740966LL) return big_fail(o);
-                x = static_cast<double>(r.sbig);
-                break;
-            case K_UBIG:
-                if (r.ubig > 9007199254740966ULL) return big_fail(o);
-                x = static_cast<double>(r.ubig);
-                break;
-            case K_TIMESTAMP:
-                x = dt_mdy(r.ts.month, r.ts.day, r.ts.year);
-                if (set_version >= 1000) x = dt_dhms(x, r.ts.hour, r.ts.minute, r.ts.second);
-                break;
-            case K_TIME: x = dt_dhms(0, r.time.hour, r.time.minute, r.time.second); break;
-            case K_DATE: x = dt_mdy(r.date.month, r.date.day, r.date.year); break;
-            default: x = r.dval; break;
-            }
-        }
-        ds_set_num(ds_current, v, o, x);
-        return 0;
-    }
-    if (ds_is_numeric(t)) {
-        if (r.ind == SQL_NULL_DATA) {
-            ds_set_num(ds_current, v, o, MV_SYS);
-            return 0;
-        }
-        const double x = r.ival;
-        if (dm_promote_numtype(t, x) != t) {
-            uint16_t now = t;
-            if (int32_t rc = dm_promote_var(v, x, &now)) return drop_obs(o, rc);
-            if (now != t) dm_note_recast(ds_nam + static_cast<size_t>(v - 1) * DS_NAME_SIZE, t, now, false);
-        }
-        ds_set_num(ds_current, v, o, x);
-        return 0;
     }
     // A string variable (str# or, once widened, strL).
     if (r.ind < 0) {
@@ -441,7 +549,7 @@ int32_t store_value(load_state& st, uint32_t o, uint32_t v)
 int32_t get_cut_values(load_state& st)
 {
     for (const auto& rp : st.recs) {
-        if (!rp || rp->same || (rp->kind != K_STR && rp->kind != K_LONG)) continue;
+        if (!rp || rp->same || rp->kind == K_UNSUPPORTED) continue;
         odbc_colrec& r = *rp;
         const SQLLEN term = r.target == SQL_C_BINARY ? 0 : (r.target == SQL_C_WCHAR ? 2 : 1);
         r.cut = r.ind == SQL_NO_TOTAL || r.ind > static_cast<SQLLEN>(r.buf.size()) - term;
@@ -461,24 +569,9 @@ int32_t get_row_data(load_state& st)
         odbc_colrec* rp = st.recs[i].get();
         if (!rp || rp->kind == K_UNSUPPORTED || rp->same) continue;
         odbc_colrec& r = *rp;
-        SQLRETURN rc;
-        if (r.kind == K_STR || r.kind == K_LONG) {
-            rc = odbc_read_long(odbc_mgr.SQLGetData, st.s.stmt, r.column, r.target, st.chunk, r.buf, &r.ind);
-        } else {
-            SQLPOINTER p;
-            SQLLEN n;
-            SQLSMALLINT tt = r.target;
-            switch (r.kind) {
-            case K_INT: p = &r.ival, n = 4; break;
-            case K_SBIG: p = &r.sbig, n = 8; break;
-            case K_UBIG: p = &r.ubig, n = 8; break;
-            case K_DATE: p = &r.date, n = 6; break;
-            case K_TIME: p = &r.time, n = 6; break;
-            case K_TIMESTAMP: p = &r.ts, n = 16; break;
-            default: p = &r.dval, n = 8; break;
-            }
-            rc = odbc_mgr.SQLGetData(st.s.stmt, r.column, tt, p, n, &r.ind);
-        }
+        // Every value comes as text or bytes.
+        const SQLRETURN rc =
+            odbc_read_long(odbc_mgr.SQLGetData, st.s.stmt, r.column, r.target, st.chunk, r.buf, &r.ind);
         odbc_last_rc = rc;
         if (!odbc_ok(rc) && rc != SQL_NO_DATA) return stmt_fail(st, 683);
     }
@@ -628,6 +721,29 @@ int32_t make_variables(load_state& st, tok_cursor& cur, const tok_state& list_at
     return 0;
 }
 
+// One note per variable and kind of value that was not stored as it came.
+void note_changed_values(const load_state& st)
+{
+    auto note = [](uint32_t v, int64_t n, const char* what) {
+        if (n == 0) return;
+        out_level_scope lv(OUT_TEXT);
+        const std::string text = "note: " + std::to_string(n) + (n == 1 ? " value of " : " values of ") +
+                                 std::string(ds_nam + static_cast<size_t>(v - 1) * DS_NAME_SIZE) +
+                                 (n == 1 ? " was " : " were ") + what + "\n";
+        out_text(text.c_str());
+    };
+    for (size_t i = 0; i < st.recs.size() && i < ds_K; ++i) {
+        const odbc_colrec* r = st.recs[i].get();
+        if (!r) continue;
+        const auto v = static_cast<uint32_t>(i + 1);
+        note(v, r->rounded, "rounded to the nearest double");
+        note(v, r->out_of_range, "beyond the range of numbers, stored as missing");
+        note(v, r->sub_ms, "rounded to the millisecond");
+        note(v, r->not_dt, "not a date or time, stored as missing");
+        note(v, r->time_dropped, "stored without the time of day");
+    }
+}
+
 // Reads the rows into observations: rows outside in are passed over, rows
 // for which the if-condition is false leave no observation.
 int32_t fetch_rows(load_state& st, syn_block* b)
@@ -646,7 +762,9 @@ int32_t fetch_rows(load_state& st, syn_block* b)
             break;
         }
         ++row;
+        st.row = row;
         if (st.opt.ifin && b->has_in && (row < b->in_first || row > b->in_last)) continue;
+        if (r == SQL_SUCCESS_WITH_INFO) note_warnings(st);
         if (ds_N < o) {
             // Room for the next rows in one step; what is left over goes at the end.
             const int64_t room = std::min<int64_t>(std::max<int64_t>(1024, ds_N / 4), limit - ds_N);
@@ -658,6 +776,10 @@ int32_t fetch_rows(load_state& st, syn_block* b)
         if ((code = st.opt.longdata ? get_row_data(st) : get_cut_values(st))) break;
         for (uint32_t v = 1; v <= K; ++v)
             if ((code = store_value(st, o, v))) break;
+        if (!code && st.retyped && st.opt.ifin && b->has_if) {
+            st.retyped = false;
+            code = st.compile_if();
+        }
         if (code) {
             o = std::min<uint32_t>(o, ds_N + 1);
             break;
@@ -678,6 +800,7 @@ int32_t fetch_rows(load_state& st, syn_block* b)
         }
     }
     if (ds_current && ds_N >= o) ds_trunc_obs(ds_current, o - 1);
+    note_changed_values(st);
     if (code) return code;
     dm_note_data_change();
     return 0;
@@ -758,13 +881,16 @@ int32_t odbc_load(cmd_ctx& ctx, odbc_session& s)
     const int32_t made = make_variables(st, cur, list_at);
     ctx.var_mark = static_cast<int32_t>(ds_K);
     if (made) return made;
-    if (o.ifin) {
-        // Now that the variables exist the qualifiers can be compiled; the
-        // range is read without an end, as the rows are not yet counted.
+    // Once the variables exist the qualifiers can be compiled; the range is
+    // read without an end, as the rows are not yet counted.
+    st.compile_if = [&cur, &rest_at, b]() {
         tok_state_restore(&cur, &rest_at);
         b->sp_if = 0;
         b->sp_in = 2;
-        if (int32_t rc = syn_parse(&cur, b)) {
+        return syn_parse(&cur, b);
+    };
+    if (o.ifin) {
+        if (int32_t rc = st.compile_if()) {
             dm_clear_data(false);
             ctx.var_mark = static_cast<int32_t>(ds_K);
             return rc;

@@ -1,8 +1,11 @@
 // The ODBC layer's pieces that no data source shows: how connection-string
 // values are quoted, what goes into the input string, where the driver
-// manager is looked for, and the product-name table.
+// manager is looked for, the product-name table, the reading of a value's
+// text and the warnings of a fetch.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -10,6 +13,7 @@
 #include "bridges/odbc_conn.h"
 #include "bridges/odbc_drivers.h"
 #include "bridges/odbc_sqltext.h"
+#include "bridges/odbc_values.h"
 
 TEST(OdbcConnString, ValuesWithSeparatorsOrOuterBlanksGoInBraces)
 {
@@ -196,4 +200,133 @@ TEST(OdbcSqlText, AStatementMayArriveInPieces)
     unread += "b';";
     EXPECT_TRUE(odbc_take_statement(unread, stmt));
     EXPECT_EQ(stmt, "insert 'a;b';");
+}
+
+namespace {
+
+// The diagnostic records a fake driver holds for the statement.
+std::vector<odbc_diag> fake_records;
+
+SQLRETURN fake_diag_rec(SQLSMALLINT, SQLHANDLE, SQLSMALLINT rec, SQLCHAR* state, SQLINTEGER* native, SQLCHAR* msg,
+                        SQLSMALLINT cap, SQLSMALLINT* len)
+{
+    if (rec < 1 || static_cast<size_t>(rec) > fake_records.size()) return SQL_NO_DATA;
+    const odbc_diag& d = fake_records[static_cast<size_t>(rec - 1)];
+    snprintf(reinterpret_cast<char*>(state), 6, "%s", d.state.c_str());
+    snprintf(reinterpret_cast<char*>(msg), static_cast<size_t>(cap), "%s", d.message.c_str());
+    *native = 0;
+    *len = static_cast<SQLSMALLINT>(d.message.size());
+    return SQL_SUCCESS;
+}
+
+}  // namespace
+
+TEST(OdbcDiag, FetchWarningsKeepAllButCutStrings)
+{
+    // A string cut to its buffer is read again whole, so only the other
+    // warnings say that a value changed; their order stays.
+    const auto saved = odbc_mgr.SQLGetDiagRec;
+    odbc_mgr.SQLGetDiagRec = fake_diag_rec;
+    int stmt = 0;
+    fake_records = {{"01004", "String data, right truncated"},
+                    {"01S07", "Fractional truncation"},
+                    {"01004", "String data, right truncated"},
+                    {"22003", "Numeric value out of range"}};
+    const std::vector<odbc_diag> got = odbc_fetch_warnings(&stmt);
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[0].state, "01S07");
+    EXPECT_EQ(got[0].message, "Fractional truncation");
+    EXPECT_EQ(got[1].state, "22003");
+    fake_records = {{"01004", "cut"}};
+    EXPECT_TRUE(odbc_fetch_warnings(&stmt).empty());
+    fake_records.clear();
+    EXPECT_TRUE(odbc_fetch_warnings(&stmt).empty());
+    odbc_mgr.SQLGetDiagRec = saved;
+}
+
+TEST(OdbcValues, NumberTextsReadWhollyOrAreText)
+{
+    const struct {
+        const char* text;
+        odbc_num_text kind;
+        double x;  // for numbers
+        bool rounded;
+    } cases[] = {
+        {"42", ODBC_NT_NUMBER, 42, false},
+        {"-3.5", ODBC_NT_NUMBER, -3.5, false},
+        {"7.0", ODBC_NT_NUMBER, 7, false},
+        {"1.0e+300", ODBC_NT_NUMBER, 1e300, false},
+        {"4.94065645841247e-324", ODBC_NT_NUMBER, 4.94065645841247e-324, false},
+        // Whole numbers from 2^53 on: exact only where the double is.
+        {"9007199254740992", ODBC_NT_NUMBER, 9007199254740992.0, false},
+        {"9007199254740993", ODBC_NT_NUMBER, 9007199254740992.0, true},
+        {"-9223372036854775808", ODBC_NT_NUMBER, -9223372036854775808.0, false},
+        {"9223372036854775807", ODBC_NT_NUMBER, 9223372036854775808.0, true},
+        {"0009007199254740993", ODBC_NT_NUMBER, 9007199254740992.0, true},
+        {"18446744073709551616", ODBC_NT_NUMBER, 18446744073709551616.0, false},
+        {"1e20", ODBC_NT_NUMBER, 1e20, false},
+        // Beyond what a dataset holds: the missing values start below the
+        // largest double.
+        {"1e308", ODBC_NT_OUT_OF_RANGE, 0, false},
+        {"Inf", ODBC_NT_OUT_OF_RANGE, 0, false},
+        {"-Inf", ODBC_NT_OUT_OF_RANGE, 0, false},
+        {"1e999", ODBC_NT_OUT_OF_RANGE, 0, false},
+        {"-1e308", ODBC_NT_NUMBER, -1e308, false},
+        // Words and numbers with anything around them stay text.
+        {"two", ODBC_NT_TEXT, 0, false},
+        {"nan", ODBC_NT_TEXT, 0, false},
+        {"12abc", ODBC_NT_TEXT, 0, false},
+        {" 7", ODBC_NT_TEXT, 0, false},
+        {"7 ", ODBC_NT_TEXT, 0, false},
+        {"+5", ODBC_NT_TEXT, 0, false},
+        {"", ODBC_NT_TEXT, 0, false},
+        {"0x10", ODBC_NT_TEXT, 0, false},
+    };
+    for (const auto& c : cases) {
+        double x = 0;
+        bool rounded = false;
+        EXPECT_EQ(odbc_read_number(c.text, strlen(c.text), &x, &rounded), c.kind) << c.text;
+        if (c.kind != ODBC_NT_NUMBER) continue;
+        EXPECT_EQ(x, c.x) << c.text;
+        EXPECT_EQ(rounded, c.rounded) << c.text;
+    }
+}
+
+TEST(OdbcValues, DateAndTimeTextsReadWhollyOrNotAtAll)
+{
+    const struct {
+        const char* text;
+        bool has_date, has_time;
+        int32_t year, month, day, hour, minute, second;
+        uint32_t ns;
+        bool finer;
+    } cases[] = {
+        {"2021-03-04", true, false, 2021, 3, 4, 0, 0, 0, 0, false},
+        {"2021-3-4", true, false, 2021, 3, 4, 0, 0, 0, 0, false},
+        {"05:06:07", false, true, 0, 0, 0, 5, 6, 7, 0, false},
+        {"5:06", false, true, 0, 0, 0, 5, 6, 0, 0, false},
+        {"05:06:07.5", false, true, 0, 0, 0, 5, 6, 7, 500000000, false},
+        {"2021-03-04 05:06:07.123", true, true, 2021, 3, 4, 5, 6, 7, 123000000, false},
+        {"2021-03-04T05:06:07.1236Z", true, true, 2021, 3, 4, 5, 6, 7, 123600000, false},
+        {"2021-03-04 05:06:07.1234567891", true, true, 2021, 3, 4, 5, 6, 7, 123456789, true},
+        {"2021-03-04 05:06:07.1234567890", true, true, 2021, 3, 4, 5, 6, 7, 123456789, false},
+        // The fields are read, not checked: the caller's calendar does that.
+        {"2021-02-30", true, false, 2021, 2, 30, 0, 0, 0, 0, false},
+        {"25:61:61", false, true, 0, 0, 0, 25, 61, 61, 0, false},
+    };
+    for (const auto& c : cases) {
+        odbc_dt_parts p;
+        ASSERT_TRUE(odbc_read_datetime(c.text, strlen(c.text), &p)) << c.text;
+        EXPECT_EQ(p.has_date, c.has_date) << c.text;
+        EXPECT_EQ(p.has_time, c.has_time) << c.text;
+        EXPECT_EQ(p.year * 10000 + p.month * 100 + p.day, c.year * 10000 + c.month * 100 + c.day) << c.text;
+        EXPECT_EQ(p.hour * 10000 + p.minute * 100 + p.second, c.hour * 10000 + c.minute * 100 + c.second) << c.text;
+        EXPECT_EQ(p.ns, c.ns) << c.text;
+        EXPECT_EQ(p.finer, c.finer) << c.text;
+    }
+    for (const char* text : {"nonsense", "18000", "2459278.5", "2021-03", "2021-03-04 ", "2021-03-04 05", "05:06:07.",
+                             "05:06:07Z", "05:6", ""}) {
+        odbc_dt_parts p;
+        EXPECT_FALSE(odbc_read_datetime(text, strlen(text), &p)) << text;
+    }
 }
