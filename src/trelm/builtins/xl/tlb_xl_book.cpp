@@ -185,6 +185,10 @@ void tlb__xlbkaddsheet(int32_t m)
         tl_fail_msg(TLX_KIT_FAILED, "sheet name longer than the 31 characters a workbook allows");
         return;
     }
+    if (!xls_sheet_name_chars_ok(name.c_str())) {
+        tl_fail_msg(TLX_KIT_FAILED, "sheet name holds one of : \\ / ? * [ ], which a workbook does not allow");
+        return;
+    }
     TLX_CHECK(xls_sheet_add(h, name.c_str()) ? TLX_KIT_FAILED : 0);
     tlx_return_real(m, xls_sheet_index(h, name.c_str()));
 }
@@ -198,7 +202,8 @@ void tlb__xlbkaddsheetex(int32_t m)
     const int32_t h = tlx_int(tlx_arg(m, 0));
     const std::string name = tlx_text(tlx_arg(m, 1));
     if (!bk_len_ok(name)) return tlx_report_real(m, st, 1, -1);
-    if (!xls_sheet_name_fits(name.c_str()) || xls_sheet_add(h, name.c_str())) return tlx_report_real(m, st, 7, -1);
+    if (!xls_sheet_name_fits(name.c_str()) || !xls_sheet_name_chars_ok(name.c_str()) || xls_sheet_add(h, name.c_str()))
+        return tlx_report_real(m, st, 7, -1);
     tlx_report_real(m, st, 0, xls_sheet_index(h, name.c_str()));
 }
 
