@@ -15,12 +15,12 @@
 
 namespace {
 
-using namespace arity_probe;
+namespace ap = arity_probe;
 
 // The kinds of value an argument is tried with, in this order.
-constexpr int32_t KINDS = 8;
+constexpr int32_t AR_KINDS = 8;
 
-tl_matrix* reals(int32_t rows, int32_t cols, std::initializer_list<double> xs)
+tl_matrix* ar_reals(int32_t rows, int32_t cols, std::initializer_list<double> xs)
 {
     tl_matrix* v = tl_new_matrix(TL_REAL, rows, cols);
     int k = 0;
@@ -28,7 +28,7 @@ tl_matrix* reals(int32_t rows, int32_t cols, std::initializer_list<double> xs)
     return v;
 }
 
-tl_matrix* texts(int32_t rows, std::initializer_list<const char*> ss)
+tl_matrix* ar_texts(int32_t rows, std::initializer_list<const char*> ss)
 {
     tl_matrix* v = tl_new_matrix(TL_STRING, rows, 1);
     int k = 0;
@@ -38,15 +38,15 @@ tl_matrix* texts(int32_t rows, std::initializer_list<const char*> ss)
 
 // A new value of kind k: a real scalar, a string scalar, a real 2 x 2, a
 // real column and row, a string column, a complex scalar, an empty real.
-tl_matrix* value_of(int32_t k)
+tl_matrix* ar_value_of(int32_t k)
 {
     switch (k) {
     case 0: return tl_new_real(1);
-    case 1: return texts(1, {"a"});
-    case 2: return reals(2, 2, {2, 1, 1, 2});
-    case 3: return reals(2, 1, {1, 2});
-    case 4: return reals(1, 2, {1, 2});
-    case 5: return texts(2, {"a", "b"});
+    case 1: return ar_texts(1, {"a"});
+    case 2: return ar_reals(2, 2, {2, 1, 1, 2});
+    case 3: return ar_reals(2, 1, {1, 2});
+    case 4: return ar_reals(1, 2, {1, 2});
+    case 5: return ar_texts(2, {"a", "b"});
     case 6: {
         tl_matrix* v = tl_new_matrix(TL_COMPLEX, 1, 1);
         static_cast<double*>(v->data)[0] = 1;
@@ -57,28 +57,28 @@ tl_matrix* value_of(int32_t k)
     }
 }
 
-constexpr int32_t ABOVE = 3, BELOW_SLOTS = 2;
+constexpr int32_t AR_ABOVE = 3, AR_BELOW = 2;
 
 // Probes handler fn with n arguments in a child: the outcome.
-int probe(tl_builtin_fn fn, int32_t n, const std::string& dir)
+int ar_probe(tl_builtin_fn fn, int32_t n, const std::string& dir)
 {
-    return in_child(n + ABOVE + BELOW_SLOTS, dir, 20, [&](traps& t) {
-        return search(n, ABOVE, KINDS, 300, [&](const int32_t* kind, bool* refused) {
+    return ap::in_child(n + AR_ABOVE + AR_BELOW, dir, 20, [&](ap::traps& t) {
+        return ap::search(n, AR_ABOVE, AR_KINDS, 300, [&](const int32_t* kind, bool* refused) {
             tl_errcode = 0;
             tl_regs.bi_name = nullptr;
             tl_stk.top = tl_stk.base;
-            for (int32_t j = BELOW_SLOTS - 1; j >= 0; --j) *++tl_stk.top = t.trap(n + ABOVE + j);
+            for (int32_t j = AR_BELOW - 1; j >= 0; --j) *++tl_stk.top = t.trap(n + AR_ABOVE + j);
             for (int32_t i = 0; i < n; ++i) {
                 if (kind[i] < 0) {
                     *++tl_stk.top = t.trap(i);
                 } else {
-                    tl_matrix* v = value_of(kind[i]);
+                    tl_matrix* v = ar_value_of(kind[i]);
                     v->lc = 1;  // the stack's reference, as a push gives it
                     *++tl_stk.top = v;
                 }
             }
-            for (int32_t j = 0; j < ABOVE; ++j) tl_stk.top[1 + j] = t.trap(n + j);
-            const int32_t page = run_guarded([&] { fn(n); });
+            for (int32_t j = 0; j < AR_ABOVE; ++j) tl_stk.top[1 + j] = t.trap(n + j);
+            const int32_t page = ap::run_guarded([&] { fn(n); });
             *refused = tl_errcode != 0;
             return page;
         });
@@ -112,8 +112,8 @@ TEST_F(TlArity, EveryRowDeclaresTheArgumentsItsHandlerReads)
         // A row of any number of arguments is probed at its least counts.
         const int32_t hi = r.max_args == TL_ANY_ARGS ? r.min_args + 2 : r.max_args;
         for (int32_t n = r.min_args; n <= hi; ++n) {
-            const int o = probe(tl_builtin_table[r.number], n, tmpl);
-            EXPECT_EQ(o, CLEAN) << r.name << "() with " << n << " argument(s) " << outcome_text(o);
+            const int o = ar_probe(tl_builtin_table[r.number], n, tmpl);
+            EXPECT_EQ(o, ap::CLEAN) << r.name << "() with " << n << " argument(s) " << ap::outcome_text(o);
         }
     }
     // The walk reaches the spreadsheet writers, whose rows once fell short.
