@@ -127,9 +127,13 @@ bool xls_sheet_name_fits(const char* name) {
     return units <= XLS_SHEET_NAME_MAX;
 }
 
+bool xls_sheet_name_chars_ok(const char* name) { return std::strpbrk(name, XLS_SHEET_NAME_FORBIDDEN) == nullptr; }
+
 int32_t xls_sheet_add(int32_t h, const char* name) {
     xls_book_slot* s = xls_slot(h);
-    if (!s || !name) return 1;
+    // A name no workbook program opens is refused here too, so that no
+    // caller can save one.
+    if (!s || !name || !xls_sheet_name_chars_ok(name)) return 1;
     xlk_sheet* sh = s->book->add_sheet(name);
     if (!sh) return 1;
     s->cur_sheet = sh;

@@ -58,6 +58,10 @@ int32_t xls_xlsx_too_large(const char* path);
 constexpr int32_t XLS_SHEET_NAME_MAX = 31;
 // Whether a UTF-8 name is at most XLS_SHEET_NAME_MAX units long.
 bool xls_sheet_name_fits(const char* name);
+// The characters no workbook program takes in a sheet name.
+constexpr const char* XLS_SHEET_NAME_FORBIDDEN = ":\\/?*[]";
+// Whether a name holds none of them.
+bool xls_sheet_name_chars_ok(const char* name);
 int32_t xls_sheet_add(int32_t h, const char* name);
 // -1 for a free slot, -2 for a handle out of range.
 int32_t xls_sheet_count(int32_t h);

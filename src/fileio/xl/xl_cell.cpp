@@ -230,14 +230,26 @@ bool xls_book_obj_is1904(const xlk_book* book) {
 
 int32_t xls_book_is1904(int32_t h) { return xls_book_obj_is1904(xls_book(h)) ? 1 : 0; }
 
+// The 1900 system's serials 1 to 59 (1 January to 28 February 1900) sit one
+// above the day count because the system counts a 29 February 1900. Serials
+// of 0 and below only other programs write, and they count them from 30
+// December 1899 without that step (1 June 1850 is -18109); so dates before
+// 1900 are written and read as they count them. 31 December 1899 has no
+// serial of its own: it is written as 0, like 30 December.
+namespace {
+constexpr double XLS_DAY_1JAN1900 = -21914;  // serial 1
+constexpr double XLS_DAY_1MAR1900 = -21855;  // serial 61
+}  // namespace
+
 double xls_date_to_serial(int32_t unit, int32_t is1904, double value) {
     if (unit == 14) {
         if (is1904) return value + 20454;
-        if (value < -21855) value -= 1;
+        if (value < XLS_DAY_1MAR1900 && value >= XLS_DAY_1JAN1900 - 1) value -= 1;
         return value + 21916;
     }
     if (is1904) return value / XLS_MS_PER_DAY + 20454;
-    if (value < -1888272000000.0) value -= XLS_MS_PER_DAY;
+    if (value < XLS_DAY_1MAR1900 * XLS_MS_PER_DAY && value >= (XLS_DAY_1JAN1900 - 1) * XLS_MS_PER_DAY)
+        value -= XLS_MS_PER_DAY;
     return value / XLS_MS_PER_DAY + 21916;
 }
 
@@ -250,7 +262,9 @@ int32_t xls_serial_to_clock(const xlk_sheet* sheet, double* out, int32_t is1904,
         *out = (serial - 20454) * 86400.0 * 1000.0;
     } else {
         *out = (serial - 21916) * 86400.0 * 1000.0;
-        if (*out < -1888358400000.0) *out += XLS_MS_PER_DAY;
+        // Times of day (serials between 0 and 1) are the workbook programs'
+        // own and fall on their day 0, 31 December 1899.
+        if (serial > 0 && serial < 60) *out += XLS_MS_PER_DAY;
     }
     // A serial holds the second as a binary fraction of the day (05:06:03
     // is 1930453562999.9995 ms): the clock keeps whole milliseconds.

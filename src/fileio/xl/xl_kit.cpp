@@ -452,6 +452,9 @@ double xlk_book::date_pack(int32_t y, int32_t m, int32_t d, int32_t h, int32_t m
     } else {
         days = (double)(xlk_days_from_civil(y, m, d) - xlk_days_from_civil(1899, 12, 31));
         if (days >= 60) days += 1;
+        // Before 1900 as the programs that write such serials count them:
+        // from 30 December 1899, which 31 December shares (serial 0).
+        else if (days < 1) days = std::min(days + 1, 0.0);
     }
     return days + ((double)h * 3600000.0 + (double)mi * 60000.0 + (double)s * 1000.0 + ms) / 86400000.0;
 }

@@ -199,7 +199,7 @@ private:
     void start_sheet(const char* name, const char** atts);
     void end_sheet(const char* name);
     void build_styles();
-    xlk_format* date_format(xlk_format* fmt);
+    xlk_format* date_format(xlk_format* fmt, bool time_only);
 
     xlk_book* book_;
     bool quick_;
@@ -229,7 +229,8 @@ private:
     std::vector<xlr_xf> xfs_;
     int border_side_ = -1;
     std::vector<xlk_format*> formats_;
-    std::map<xlk_format*, xlk_format*> date_formats_;  // a date-time twin of each format a t="d" cell had
+    // a date-time (or time) twin of each format a t="d" cell had
+    std::map<std::pair<xlk_format*, bool>, xlk_format*> date_formats_;
 
     // the sheet being read
     xlk_sheet* sheet_ = nullptr;
@@ -613,8 +614,10 @@ void xlr_reader::start_sheet(const char* name, const char** atts) {
 // The serial number of an ISO 8601 date, YYYY-MM-DD with an optional time
 // (T or a blank, HH:MM, :SS and a fraction of a second) and an optional
 // zone (Z or an offset, which a serial number cannot keep and so is left
-// out); false for other text.
-bool xlr_iso_serial(const std::string& v, const xlk_book& book, double* serial) {
+// out), or of a time of day alone (HH:MM, :SS and a fraction), which is
+// the fraction of a day; false for other text. *time_only tells the two
+// apart.
+bool xlr_iso_serial(const std::string& v, const xlk_book& book, double* serial, bool* time_only) {
     int32_t y = 0, mo = 0, d = 0, h = 0, mi = 0, sec = 0, ms = 0;
     const char* p = v.c_str();
     auto digits = [&p](int n, int32_t* out) {
@@ -626,9 +629,7 @@ bool xlr_iso_serial(const std::string& v, const xlk_book& book, double* serial) 
         *out = x;
         return true;
     };
-    if (!digits(4, &y) || *p++ != '-' || !digits(2, &mo) || *p++ != '-' || !digits(2, &d)) return false;
-    if (*p == 'T' || *p == ' ') {
-        ++p;
+    auto clock = [&]() {
         if (!digits(2, &h) || *p++ != ':' || !digits(2, &mi)) return false;
         if (*p == ':') {
             ++p;
@@ -641,22 +642,35 @@ bool xlr_iso_serial(const std::string& v, const xlk_book& book, double* serial) 
                 ms = (int32_t)std::lround(frac);
             }
         }
+        return true;
+    };
+    *time_only = v.size() > 2 && v[2] == ':';
+    if (*time_only) {
+        if (!clock() || *p || h > 23 || mi > 59 || sec > 59 || ms > 999) return false;
+        *serial = ((double)h * 3600000.0 + (double)mi * 60000.0 + (double)sec * 1000.0 + ms) / 86400000.0;
+        return true;
+    }
+    if (!digits(4, &y) || *p++ != '-' || !digits(2, &mo) || *p++ != '-' || !digits(2, &d)) return false;
+    if (*p == 'T' || *p == ' ') {
+        ++p;
+        if (!clock()) return false;
         if (*p == 'Z') ++p;
         else if ((*p == '+' || *p == '-') && p[1] >= '0' && p[1] <= '9') p += std::strlen(p);
     }
-    if (*p || mo < 1 || mo > 12 || d < 1 || d > 31 || h > 23 || mi > 59 || sec > 60 || y < 1900) return false;
+    if (*p || mo < 1 || mo > 12 || d < 1 || d > 31 || h > 23 || mi > 59 || sec > 60) return false;
     *serial = book.date_pack(y, mo, d, h, mi, sec, ms);
     return true;
 }
 
 // The cell's format, or, where it shows no date, the same format with the
-// built-in date-time number format, made once for each format it is asked of.
-xlk_format* xlr_reader::date_format(xlk_format* fmt) {
+// built-in date-time number format (the time-of-day one for a time alone),
+// made once for each format and kind it is asked of.
+xlk_format* xlr_reader::date_format(xlk_format* fmt, bool time_only) {
     if (fmt && xlk_numfmt_is_date(fmt->numfmt, book_->custom_numfmt(fmt->numfmt))) return fmt;
-    xlk_format*& made = date_formats_[fmt];
+    xlk_format*& made = date_formats_[{fmt, time_only}];
     if (!made) {
         xlk_format model = fmt ? *fmt : xlk_format{};
-        model.numfmt = 22;  // m/d/yy h:mm
+        model.numfmt = time_only ? 21 : 22;  // h:mm:ss, m/d/yy h:mm
         made = book_->add_format(&model);
     }
     return made;
@@ -697,12 +711,14 @@ void xlr_reader::end_sheet(const char* name) {
         if (id == UINT32_MAX) id = book_->intern(shared_[(size_t)i]);
         ok = sheet_->write_text(row_, col_, id, fmt);
     } else if (cell_t_ == "d") {
-        // An ISO 8601 date or date-time (openpyxl writes dates so when asked):
-        // its serial number, under a date-time format when the cell's style
-        // has none, so that it imports as a clock value. Text that is no such
-        // date stays text.
+        // An ISO 8601 date, date-time or time of day (openpyxl writes dates
+        // and times so when asked): its serial number, under a date-time (or
+        // time) format when the cell's style has none, so that it imports as
+        // a clock value. Text that is no such date stays text.
         double serial;
-        if (xlr_iso_serial(v_, *book_, &serial)) ok = sheet_->write_num(row_, col_, serial, date_format(fmt));
+        bool time_only = false;
+        if (xlr_iso_serial(v_, *book_, &serial, &time_only))
+            ok = sheet_->write_num(row_, col_, serial, date_format(fmt, time_only));
         else ok = sheet_->write_str(row_, col_, v_, fmt);
     } else if (cell_t_ == "inlineStr" || cell_t_ == "str") {
         ok = sheet_->write_str(row_, col_, v_, fmt);

@@ -31,3 +31,19 @@ trelm: _xlbkaddsheet(h, "Quarterly results by region 202")
 trelm: _xlbkaddsheetex(h, "Quarterly results by region 2026", st), st
 trelm: _xlbksheetlist(h)
 trelm: _xlbkrelease(h)
+* so is a name holding a character no workbook program takes in one, in
+* both forms; the book keeps the sheets it had
+trelm: h = _xlbkcreate(1)
+trelm: _xlbkaddsheet(h, "Q1:Q2")
+trelm
+r = J(7, 3, "")
+for (i = 1; i <= 7; i++) {
+    c = substr(":\/?*[]", i, 1)
+    st = 0
+    r[i, .] = (c, strofreal(_xlbkaddsheetex(h, "a" + c + "b", st)), strofreal(st))
+}
+r
+_xlbkaddsheet(h, "a-b (2026)")
+_xlbksheetlist(h)
+_xlbkrelease(h)
+end

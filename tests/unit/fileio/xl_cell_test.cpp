@@ -27,6 +27,13 @@ TEST_F(XlTest, DateValuesBecomeSerialsInBothDateSystems) {
         {22, 0, 43200000, 21916.5},
         {22, 0, -21856 * 86400000.0, 59},
         {22, 1, 86400000, 20455},
+        // Before 1900 as the programs that write such serials count them,
+        // from 30 December 1899; 31 December shares its serial 0.
+        {14, 0, -21915, 0},                          // 31 December 1899
+        {14, 0, -21916, 0},                          // 30 December 1899
+        {14, 0, -40025, -18109},                     // 1 June 1850
+        {22, 0, -40024.5 * 86400000.0, -18108.5},    // 1 June 1850 12:00
+        {22, 0, -21914.5 * 86400000.0, 0.5},         // 31 December 1899 12:00
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value);
@@ -54,6 +61,17 @@ TEST_F(XlTest, SerialCellsReadBackAsDaysAndMilliseconds) {
     double ms;
     EXPECT_EQ(xls_serial_to_clock(s, &ms, 0, 6, 0), 1);
 
+    // Serials of 0 and below count from 30 December 1899 (1 June 1850 is
+    // -18109); times of day, between 0 and 1, fall on 31 December 1899.
+    const struct {
+        double serial, days;
+    } early[] = {{-18109, -40025}, {0, -21916}, {-0.75, -21916.75}, {0.5, -21914.5}};
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(early[i].serial);
+        ASSERT_EQ(xls_write_num(h, 0, 10 + i, 0, 14, early[i].serial), 0);
+        EXPECT_DOUBLE_EQ(xls_cell_value(b, s, 10 + i, 0, "%tc"), early[i].days * 86400000.0);
+    }
+
     // A book counting from 1904: serial 0 is 1 January 1904.
     xls_book(h)->set_date_1904(true);
     EXPECT_EQ(xls_book_is1904(h), 1);
@@ -67,6 +85,10 @@ TEST_F(XlTest, DatesPackAndUnpackAroundTheMissingLeapDay) {
     EXPECT_EQ(xls_date_pack(h, 1900, 2, 29, 0, 0, 0, 0), 60);
     EXPECT_EQ(xls_date_pack(h, 1900, 3, 1, 0, 0, 0, 0), 61);
     EXPECT_DOUBLE_EQ(xls_date_pack(h, 1960, 1, 1, 12, 0, 0, 0), 21916.5);
+    EXPECT_EQ(xls_date_pack(h, 1850, 6, 1, 0, 0, 0, 0), -18109);
+    EXPECT_EQ(xls_date_pack(h, 1899, 12, 31, 0, 0, 0, 0), 0);
+    EXPECT_EQ(xls_date_pack(h, 1899, 12, 30, 0, 0, 0, 0), 0);
+    EXPECT_DOUBLE_EQ(xls_date_pack(h, 1899, 12, 29, 6, 0, 0, 0), -0.75);
     int32_t y, m, d, hh, mi, ss, ms;
     ASSERT_TRUE(xls_date_unpack(h, 60, &y, &m, &d, &hh, &mi, &ss, &ms));
     EXPECT_EQ(y * 10000 + m * 100 + d, 19000229);

@@ -79,7 +79,7 @@ void tlb__xlbkcreate(int32_t m)
 void tlb__xlbkcreateex(int32_t m)
 {
     if (tlx_enter("_xlbkcreateex()")) return;
-    tl_matrix* st = tlx_arg(m, m - 1);
+    tl_matrix* st = tlx_status_arg(m, "r");
     if (tlx_chk_real(st)) return tlx_report_real(m, nullptr, 0, -1);
     if (tlx_check_args(m, "r")) return tlx_report_real(m, st, 1, -1);
     const int32_t h = bk_take_slot(tlx_int(tlx_arg(m, 0)));
@@ -99,7 +99,7 @@ void tlb__xlbkload(int32_t m)
 void tlb__xlbkloadex(int32_t m)
 {
     if (tlx_enter("_xlbkloadex()")) return;
-    tl_matrix* st = tlx_arg(m, m - 1);
+    tl_matrix* st = tlx_status_arg(m, "rs");
     if (tlx_chk_real(st)) return tlx_report_real(m, nullptr, 0, -1);
     if (tlx_check_args(m, "rs")) return tlx_report_real(m, st, 1, -1);
     const int32_t h = bk_load(tlx_int(tlx_arg(m, 0)), tlx_text(tlx_arg(m, 1)));
@@ -119,7 +119,7 @@ void tlb__xlbksave(int32_t m)
 void tlb__xlbksaveex(int32_t m)
 {
     if (tlx_enter("_xlbksaveex()")) return;
-    tl_matrix* st = tlx_arg(m, m - 1);
+    tl_matrix* st = tlx_status_arg(m, "rs");
     if (tlx_chk_real(st)) return tlx_report_void(m, nullptr, 0);
     if (tlx_check_args(m, "rs")) return tlx_report_void(m, st, 1);
     int32_t biff5 = 0;
@@ -140,7 +140,7 @@ void tlb__xlbkrelease(int32_t m)
 void tlb__xlbkreleaseex(int32_t m)
 {
     if (tlx_enter("_xlbkreleaseex()")) return;
-    tl_matrix* st = tlx_arg(m, m - 1);
+    tl_matrix* st = tlx_status_arg(m, "r");
     if (tlx_chk_real(st)) return tlx_report_void(m, nullptr, 0);
     if (tlx_check_args(m, "r")) return tlx_report_void(m, st, 1);
     const int32_t h = tlx_int(tlx_arg(m, 0));
@@ -185,6 +185,10 @@ void tlb__xlbkaddsheet(int32_t m)
         tl_fail_msg(TLX_KIT_FAILED, "sheet name longer than the 31 characters a workbook allows");
         return;
     }
+    if (!xls_sheet_name_chars_ok(name.c_str())) {
+        tl_fail_msg(TLX_KIT_FAILED, "sheet name holds one of : \\ / ? * [ ], which a workbook does not allow");
+        return;
+    }
     TLX_CHECK(xls_sheet_add(h, name.c_str()) ? TLX_KIT_FAILED : 0);
     tlx_return_real(m, xls_sheet_index(h, name.c_str()));
 }
@@ -192,13 +196,14 @@ void tlb__xlbkaddsheet(int32_t m)
 void tlb__xlbkaddsheetex(int32_t m)
 {
     if (tlx_enter("_xlbkaddsheetex()")) return;
-    tl_matrix* st = tlx_arg(m, m - 1);
+    tl_matrix* st = tlx_status_arg(m, "rs");
     if (tlx_chk_real(st)) return tlx_report_real(m, nullptr, 0, -1);
     if (tlx_check_args(m, "rs")) return tlx_report_real(m, st, 1, -1);
     const int32_t h = tlx_int(tlx_arg(m, 0));
     const std::string name = tlx_text(tlx_arg(m, 1));
     if (!bk_len_ok(name)) return tlx_report_real(m, st, 1, -1);
-    if (!xls_sheet_name_fits(name.c_str()) || xls_sheet_add(h, name.c_str())) return tlx_report_real(m, st, 7, -1);
+    if (!xls_sheet_name_fits(name.c_str()) || !xls_sheet_name_chars_ok(name.c_str()) || xls_sheet_add(h, name.c_str()))
+        return tlx_report_real(m, st, 7, -1);
     tlx_report_real(m, st, 0, xls_sheet_index(h, name.c_str()));
 }
 
@@ -213,7 +218,7 @@ void tlb__xlbksheetcount(int32_t m)
 void tlb__xlbksheetcountex(int32_t m)
 {
     if (tlx_enter("_xlbksheetcountex()")) return;
-    tl_matrix* st = tlx_arg(m, m - 1);
+    tl_matrix* st = tlx_status_arg(m, "r");
     if (tlx_chk_real(st)) return tlx_report_real(m, nullptr, 0, 0);
     if (tlx_check_args(m, "r")) return tlx_report_real(m, st, 1, 0);
     const int32_t n = xls_sheet_count(tlx_int(tlx_arg(m, 0)));
@@ -232,7 +237,7 @@ void tlb__xlbksheetlist(int32_t m)
 void tlb__xlbksheetlistex(int32_t m)
 {
     if (tlx_enter("_xlbksheetlistex()")) return;
-    tl_matrix* st = tlx_arg(m, m - 1);
+    tl_matrix* st = tlx_status_arg(m, "r");
     if (tlx_chk_real(st)) return tlx_report(m, nullptr, 0, tlx_new_str(0, 1));
     if (tlx_check_args(m, "r")) return tlx_report(m, st, 1, tlx_new_str(0, 1));
     const int32_t h = tlx_int(tlx_arg(m, 0));

@@ -83,11 +83,11 @@
     X(_xlshwritestrcolex, 958, 6, 6)         \
     X(_xlshwritestrmat, 959, 5, 5)           \
     X(_xlshwritenum, 960, 5, 6)              \
-    X(_xlshwritenumcol, 961, 8, 8)           \
-    X(_xlshwritenumcolex, 962, 9, 9)         \
-    X(_xlshwritenummat, 963, 8, 8)           \
-    X(_xlshwritedatecol, 964, 10, 10)        \
-    X(_xlshwritedatecolex, 965, 11, 11)      \
+    X(_xlshwritenumcol, 961, 9, 9)           \
+    X(_xlshwritenumcolex, 962, 10, 10)         \
+    X(_xlshwritenummat, 963, 9, 9)           \
+    X(_xlshwritedatecol, 964, 11, 11)        \
+    X(_xlshwritedatecolex, 965, 12, 12)      \
     X(_xlshwriteformula, 966, 7, 7)          \
     X(_xlshsetpicture, 967, 7, 7)            \
     /* cell formats and fonts */             \

@@ -24,6 +24,13 @@ constexpr int32_t TLX_MAX_NAME = 1024;    // sheet, format, font and picture tex
 
 // Argument i (0-based) of the m on the stack.
 inline tl_matrix* tlx_arg(int32_t m, int32_t i) { return static_cast<tl_matrix*>(tl_stk.top[i - m + 1]); }
+// The status of a reporting form: the argument after those its pattern of
+// kinds checks (tlx_check_args), found by that position rather than as the
+// last one, so that a call one argument short never takes an input for it.
+inline tl_matrix* tlx_status_arg(int32_t m, const char* kinds)
+{
+    return tlx_arg(m, static_cast<int32_t>(std::char_traits<char>::length(kinds)));
+}
 
 // Notes the built-in's name; 1 when an error is already pending (the
 // built-in then returns at once).

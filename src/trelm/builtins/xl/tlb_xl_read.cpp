@@ -88,7 +88,7 @@ void rd_run_raising(int32_t m, const char* name, rd_kind kind)
 void rd_run_reporting(int32_t m, const char* name, rd_kind kind, int32_t nomem_status)
 {
     if (tlx_enter(name)) return;
-    tl_matrix* st = tlx_arg(m, m - 1);
+    tl_matrix* st = tlx_status_arg(m, "rrrrr");
     if (tlx_chk_real(st)) return tlx_report(m, nullptr, 0, rd_run_result(0));
     if (tlx_check_args(m, "rrrrr")) return tlx_report(m, st, 1, rd_run_result(0));
     const rd_cell c = rd_cell_args(m);
@@ -193,7 +193,7 @@ void tlb__xlshreadstringcolforce(int32_t m)
 void tlb__xlshreadstringcolforceex(int32_t m)
 {
     if (tlx_enter("_xlshreadstringcolforceex()")) return;
-    tl_matrix* st = tlx_arg(m, m - 1);
+    tl_matrix* st = tlx_status_arg(m, "rrrrrr");
     if (tlx_chk_real(st)) return tlx_report(m, nullptr, 0, tlx_new_str(0, 1));
     if (tlx_check_args(m, "rrrrrr")) return tlx_report(m, st, 1, tlx_new_str(0, 1));
     std::vector<std::string> texts;

@@ -156,13 +156,14 @@ wr_missing wr_missing_of(int32_t m)
     return {tlx_int(tlx_arg(m, 6)), tlx_text(tlx_arg(m, 7)), tlx_real(tlx_arg(m, 8))};
 }
 
-// The start of a write reporting form: a status that is not a real scalar
-// (or a pending error) pops the arguments, pushes nothing of use and
-// raises 9901. Returns the status, or null when the built-in is over.
-tl_matrix* wr_status(int32_t m, const char* name)
+// The start of a write reporting form whose other arguments kinds checks:
+// a status that is not a real scalar (or a pending error) pops the
+// arguments, pushes nothing of use and raises 9901. Returns the status, or
+// null when the built-in is over.
+tl_matrix* wr_status(int32_t m, const char* kinds, const char* name)
 {
     const bool pending = tlx_enter(name);
-    tl_matrix* st = tlx_arg(m, m - 1);
+    tl_matrix* st = tlx_status_arg(m, kinds);
     if (pending || tlx_chk_real(st)) {
         tlx_return_void(m);
         tl_regs.bi_name = name;
@@ -199,7 +200,7 @@ void tlb__xlshwritestrcol(int32_t m)
 
 void tlb__xlshwritestrcolex(int32_t m)
 {
-    tl_matrix* st = wr_status(m, "_xlshwritestrcolex()");
+    tl_matrix* st = wr_status(m, "rrrrS", "_xlshwritestrcolex()");
     if (!st) return;
     if (tlx_check_args(m, "rrrrS")) return tlx_report_void(m, st, 1);
     const int32_t row = tlx_int(tlx_arg(m, 2)), col = tlx_int(tlx_arg(m, 3));
@@ -250,7 +251,7 @@ void tlb__xlshwritenumcol(int32_t m)
 
 void tlb__xlshwritenumcolex(int32_t m)
 {
-    tl_matrix* st = wr_status(m, "_xlshwritenumcolex()");
+    tl_matrix* st = wr_status(m, "rrrrRrrsr", "_xlshwritenumcolex()");
     if (!st) return;
     if (tlx_check_args(m, "rrrrRrrsr")) return tlx_report_void(m, st, 1);
     const int32_t row = tlx_int(tlx_arg(m, 2)), col = tlx_int(tlx_arg(m, 3));
@@ -292,7 +293,7 @@ void tlb__xlshwritedatecol(int32_t m)
 
 void tlb__xlshwritedatecolex(int32_t m)
 {
-    tl_matrix* st = wr_status(m, "_xlshwritedatecolex()");
+    tl_matrix* st = wr_status(m, "rrrrRrrsrsr", "_xlshwritedatecolex()");
     if (!st) return;
     if (tlx_check_args(m, "rrrrRrrsrsr")) return tlx_report_void(m, st, 1);
     const int32_t row = tlx_int(tlx_arg(m, 2)), col = tlx_int(tlx_arg(m, 3));

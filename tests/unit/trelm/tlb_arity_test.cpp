@@ -1,0 +1,48 @@
+// Every row of the table of built-ins declares the argument counts its
+// handler reads: each handler, called through its number with each count
+// its row allows, touches no stack slot beside those arguments (the probe
+// of tl_arity_probe.h, which feeds each argument the kinds of value the
+// handler's checks ask for). The served families answer 3996 here: their
+// handlers live above the language.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <string>
+
+#include "trelm/tl_arity_probe.h"
+#include "trelm/tl_view_fixture.h"
+
+namespace {
+
+// The built-ins run as in a session: with the table made and a current
+// dataset (of two observations) for those that change it.
+class TlArity : public TlOperatorViews {
+protected:
+    void SetUp() override
+    {
+        TlOperatorViews::SetUp();
+        ASSERT_EQ(tlc_builtins_init(), 0);
+        load({1, 2});
+    }
+    void TearDown() override
+    {
+        TlOperatorViews::TearDown();
+        tlc_builtins_free();
+    }
+};
+
+TEST_F(TlArity, EveryRowDeclaresTheArgumentsItsHandlerReads)
+{
+    std::string tmpl = ::testing::TempDir() + "orvel_arity_XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+    const std::vector<tlb_row> rows = tlb_all_rows();
+    for (const std::string& fault : tl_arity::ar_probe_rows(rows, tmpl)) ADD_FAILURE() << fault;
+    // The walk reaches the spreadsheet writers, whose rows once fell short.
+    bool writers = false;
+    for (const tlb_row& r : rows) writers = writers || r.number == 965;
+    EXPECT_TRUE(writers);
+    std::string cmd = "rm -rf '" + tmpl + "'";
+    EXPECT_EQ(std::system(cmd.c_str()), 0);
+}
+
+}  // namespace
