@@ -24,7 +24,7 @@ plugin call hello x y, outside
 list
 * what is saved reads back the same
 tempfile f
-save `f'
+quietly save `f'
 use `f', clear
 count if missing(x) & missing(y)
 * a long string takes the whole text, a str# what fits
