@@ -176,12 +176,7 @@ int32_t slot_matrix_store(const char* name, int32_t kind, const double* data, in
     // The plug-in's own array stays as it is: what it held that is no
     // number of the program is mended in the stored copy.
     lookup(name, &h);
-    for (int32_t i = 0; i < h.rows; ++i)
-        for (int32_t j = 0; j < h.cols; ++j) {
-            const double x = mat_get(&h, i, j);
-            const double v = mv_from_outside(x);
-            if (!(v == x)) mat_put(&h, i, j, v);
-        }
+    mat_mend_outside(&h);
     return 0;
 }
 

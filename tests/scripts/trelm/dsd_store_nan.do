@@ -9,3 +9,7 @@ trelm: V = .; ov_view(V, ., "x"); V[3] = M
 list
 count if missing(x)
 summarize x
+* so do a matrix and a scalar made from them
+trelm: ov_matrix("A", (N, P, M, 1)); ov_numscalar("s", N)
+matrix list A, format(%21x)
+display scalar(s) " " missing(scalar(s))
