@@ -265,9 +265,10 @@ def an_update_that_cannot_be_verified_says_why():
             expect_not_in(out, "New update available")
         out, left = run(inst, f"update all, from({site}) exit\n")
         out = out.replace("\n> ", "")
-        expect_in(out, f"{cause}\n{site} is not a valid update site\nr(610);")
+        expect_in(out, f"{cause}\nr(610);")
+        # The cause is the one sentence: the site itself is not at fault.
         # Refused before the question whether to install it.
-        expect_not_in(out, "downloading", "An update to Orvel is available")
+        expect_not_in(out, "not a valid update site", "downloading", "An update to Orvel is available")
         untouched(inst)
         assert not os.path.exists(os.path.join(inst, "share/.tmp")), name
         assert left == [], (name, left)
@@ -388,10 +389,13 @@ def bundle_is_swapped_and_the_new_program_started():
     # Without exit the program ends and becomes the bundle's new program,
     # with the arguments it had.
     out, _ = run(inst, f"update all, from({site}) justme\n")
+    # The program restarts by itself: the message box says when, and the
+    # console does not ask the user to do it.
     expect_in(out, "downloading executable files ...      complete",
               "installing executable files ...       complete", "All files were successfully installed.",
-              "The update has completed.  You should restart Orvel now.", "The update has been installed.",
-              "relaunched -q\n")
+              "The update has been installed.", "Orvel restarts when you click OK.",
+              "The update has completed.\n", "relaunched -q\n")
+    expect_not_in(out, "You should restart Orvel now.")
     assert read(os.path.join(orvel_dir, "orvel.app/orvel")).startswith("#!/bin/sh")
     assert read(os.path.join(orvel_dir, "orvel_old.app/orvel")) == "old\n"
     assert not os.path.exists(os.path.join(orvel_dir, "orvel_old2.app"))

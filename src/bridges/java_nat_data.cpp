@@ -77,9 +77,12 @@ int32_t esample_var() { return syn_var_index("(e)"); }
 
 // ---- The engine work of the storing and shaping methods ----------------------------
 
-int32_t store_num(int32_t var, int64_t obs, double value)
+int32_t store_num(int32_t var, int64_t obs, double raw)
 {
     if (int32_t rc = cell_range(var, obs)) return rc;
+    // A Java double may be NaN or infinite: what is no number of the
+    // program is stored as ., and it promotes no variable.
+    const double value = mv_from_outside(raw);
     const uint16_t old_type = type_of(var);
     if (ds_is_string(old_type)) return java_type_mismatch();
     uint16_t t = dm_promote_numtype(old_type, value);

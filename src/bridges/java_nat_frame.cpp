@@ -84,7 +84,7 @@ jint storeNum(JNIEnv* env, jclass, jstring f, jint var, jlong obs, jdouble value
         if (ds_is_string(type_of(ds, var))) return java_type_mismatch();
         // The value goes in as the variable's type holds it: a frame's
         // variables are never promoted.
-        ds_set_num(ds, static_cast<uint32_t>(var), static_cast<uint32_t>(obs), value);
+        ds_set_num(ds, static_cast<uint32_t>(var), static_cast<uint32_t>(obs), mv_from_outside(value));
         return 0;
     });
 }

@@ -1,6 +1,7 @@
 // com/orvel/xpi/Scalar: Java code reads and sets numeric scalars.
 #include "bridges/java_nat_classes.h"
 #include "bridges/java_native_util.h"
+#include "core/missing.h"
 #include "interp/syntax/names.h"
 #include "interp/exec/scalars.h"
 
@@ -25,7 +26,7 @@ jint JNICALL set_value(JNIEnv* env, jclass, jstring jname, jdouble value)
     if (!name.ok()) return 0;
     return java_on_main([&] {
         if (int32_t rc = syn_check_name_sp(name.c_str(), 0)) return rc;
-        const double v = value;
+        const double v = mv_from_outside(value);
         return scalar_set(name.c_str(), &v);
     });
 }

@@ -141,16 +141,17 @@ int32_t slot_scalar_use(const char* name, double* out)
     if (!rc && out) *out = x;
     return rc;
 }
+int32_t slot_scalar_save(const char* name, double x)
+{
+    if (int32_t rc = bad_name(name)) return rc;
+    const double v = mv_from_outside(x);
+    return scalar_set(name, &v);
+}
 int32_t slot_scalar_save_ref(const char* name, const double* x)
 {
     if (int32_t rc = bad_name(name)) return rc;
     if (!x) return 198;
-    return scalar_set(name, x);
-}
-int32_t slot_scalar_save(const char* name, double x)
-{
-    if (int32_t rc = bad_name(name)) return rc;
-    return scalar_set(name, &x);
+    return slot_scalar_save(name, *x);
 }
 
 // ---- Matrices -------------------------------------------------------------------------------
@@ -171,7 +172,12 @@ int32_t slot_matrix_store(const char* name, int32_t kind, const double* data, in
     mat_cur_kind = MATRIX_KIND_ORDINARY;
     mat_handle h;
     if (int32_t rc = mat_define(&h, name, type, r1 - r0 + 1, c1 - c0 + 1)) return rc;
-    return mat_store_block(name, type, data, stride, r0, r1, c0, c1) ? 0 : 9999;
+    if (!mat_store_block(name, type, data, stride, r0, r1, c0, c1)) return 9999;
+    // The plug-in's own array stays as it is: what it held that is no
+    // number of the program is mended in the stored copy.
+    lookup(name, &h);
+    mat_mend_outside(&h);
+    return 0;
 }
 
 int32_t slot_matrix_load(const char* name, double* dst, int32_t stride)
@@ -257,7 +263,7 @@ int32_t store_element(const char* name, mat_handle* h, int32_t i, int32_t j, dou
 {
     if (declared_major >= 3 && h->type != MAT_DENSE && i != j)
         if (int32_t rc = make_dense(name, h)) return rc;
-    mat_put(h, i - 1, j - 1, x);
+    mat_put(h, i - 1, j - 1, mv_from_outside(x));
     return 0;
 }
 
@@ -342,9 +348,13 @@ double slot_log(double x) { return num_log(x); }
 double slot_exp(double x) { return num_exp(x); }
 double slot_uniform() { return rng_old_uniform(); }
 
+// What the plug-in stores is held to the program's numbers on every path,
+// the unchecked one too: a NaN or an infinity in a cell would read as a
+// missing value to some commands and as none to others, and would go
+// out into saved files as it is.
 int32_t slot_store_raw(int32_t var, int32_t obs, double x)
 {
-    ds_set_num(ds_current, static_cast<uint32_t>(var), static_cast<uint32_t>(obs), x);
+    ds_set_num(ds_current, static_cast<uint32_t>(var), static_cast<uint32_t>(obs), mv_from_outside(x));
     return 0;
 }
 
@@ -354,7 +364,7 @@ int32_t slot_store(int32_t pos, int32_t obs, double x)
 {
     const uint32_t v = checked_var(pos, obs);
     if (!v || ds_is_string(type_of(v))) return 498;
-    ds_set_num(ds_current, v, static_cast<uint32_t>(obs), x);
+    ds_set_num(ds_current, v, static_cast<uint32_t>(obs), mv_from_outside(x));
     return 0;
 }
 
@@ -382,6 +392,13 @@ int32_t slot_sstore(int32_t pos, int32_t obs, const char* text)
     // variable to write to.
     const uint32_t v = checked_var(pos, obs);
     if (!v || !text) return 0;
+    // A strL holds the whole text: there is no width to cut it to.
+    if (ds_is_strl(type_of(v))) {
+        const int64_t len = static_cast<int64_t>(strlen(text));
+        if (int status = ds_set_str_bytes(ds_current, v, static_cast<uint32_t>(obs), STRL_TEXT, len + 1, text))
+            return err_dsa_rc(status);
+        return 0;
+    }
     char cut[ST_STR_MAX + 1];
     str_lcopy(cut, text, string_room() + 1);
     ds_set_str(ds_current, v, static_cast<uint32_t>(obs), cut);

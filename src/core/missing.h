@@ -22,6 +22,18 @@ constexpr bool mv_is_missing(double x) { return x >= MV_SYS; }
 // largest double that is not (an overflow, or no number at all) it is the
 // missing value ., never one of the values among .'s codes.
 constexpr double mv_of_result(double r) { return r < MV_SYS ? r : MV_SYS; }
+// A double that outside code (a plug-in, Java, a database driver) hands in,
+// as the program can hold it: a number within -maxdouble..maxdouble and the
+// 27 missing values pass unchanged; NaN, the infinities, finite values past
+// either end of the range and the bit patterns between the missing values
+// (which would read back as no letter at all) become the missing value ..
+constexpr double mv_from_outside(double x)
+{
+    if (x >= -MV_MAX_DOUBLE && x <= MV_MAX_DOUBLE) return x;
+    if (x >= MV_SYS && x <= MV_Z && ((std::bit_cast<uint64_t>(x) - MV_BITS) & ((uint64_t{1} << 40) - 1)) == 0)
+        return x;
+    return MV_SYS;
+}
 // 0 for ., 1..26 for .a .. .z; -1 for a value that is not missing.
 constexpr int mv_letter(double x)
 {

@@ -191,6 +191,17 @@ void mat_put(mat_handle* h, int32_t i, int32_t j, double x)
     }
 }
 
+void mat_mend_outside(mat_handle* h)
+{
+    if (!h || !h->object || h->type == MAT_SPARSE) return;
+    for (int32_t i = 0; i < h->rows; ++i)
+        for (int32_t j = 0; j < h->cols; ++j) {
+            const double x = mat_get(h, i, j);
+            const double v = mv_from_outside(x);
+            if (!(v == x)) mat_put(h, i, j, v);
+        }
+}
+
 // ---- Creation and removal ----------------------------------------------------------
 
 void* mat_create(mat_handle* h, const char* name, int32_t type, int32_t rows, int32_t cols)

@@ -59,6 +59,10 @@ void mat_lookup(const char* name, mat_handle* h);
 double mat_get(const mat_handle* h, int32_t i, int32_t j);
 // Stores at a dense or symmetric index; sparse storage takes nothing.
 void mat_put(mat_handle* h, int32_t i, int32_t j, double x);
+// After a block from outside code was stored: every element that is no
+// number of the program (NaN, an infinity, past the largest number)
+// becomes . (mv_from_outside).
+void mat_mend_outside(mat_handle* h);
 
 // ---- Creation and removal ----------------------------------------------------------
 // The matrix of that shape under mat_cur_kind (type 3 taken as 1): an

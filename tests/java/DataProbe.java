@@ -40,7 +40,13 @@ public class DataProbe {
 
     static int i(String s) { return Integer.parseInt(s); }
     static long l(String s) { return Long.parseLong(s); }
-    static double d(String s) { return s.equals(".") ? Data.getMissingValue() : Double.parseDouble(s); }
+    // "." the missing value, "0x" and 16 hex digits a double's bits, else a
+    // number as Java reads it (NaN and Infinity included).
+    static double d(String s) {
+        if (s.equals(".")) return Data.getMissingValue();
+        if (s.startsWith("0x")) return Double.longBitsToDouble(Long.parseUnsignedLong(s.substring(2), 16));
+        return Double.parseDouble(s);
+    }
 
     static String num(double x) {
         if (Data.isValueMissing(x)) return x == Data.getMissingValue() ? "." : "missing " + x;

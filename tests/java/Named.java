@@ -31,9 +31,13 @@ public class Named {
         return 0;
     }
 
-    /** Scalar.setValue(args[0], args[1]): its code. */
+    /** Scalar.setValue(args[0], args[1]): its code. args[1] is a number as
+     *  Java reads it (NaN and Infinity too) or "0x" and a double's bits. */
     public static int setscalar(String[] args) {
-        return Scalar.setValue(args[0], Double.parseDouble(args[1]));
+        String v = args[1];
+        double x = v.startsWith("0x") ? Double.longBitsToDouble(Long.parseUnsignedLong(v.substring(2), 16))
+                                      : Double.parseDouble(v);
+        return Scalar.setValue(args[0], x);
     }
 
     /** Each matrix reference's dimensions, values and names. */

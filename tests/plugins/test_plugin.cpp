@@ -207,6 +207,59 @@ static int binary(void)
     return 0;
 }
 
+/* Values that are no number of the engine's, with the largest that is
+ * and its negative, a bit pattern between two missing values, and .b:
+ * value k goes to observation k of the first variable (store) and of
+ * dataset variable 2 (store_raw), to column k of the 1 x n matrices O
+ * (matrix_store), E (matrix_store_el) and R (matrix_store_el_raw), and
+ * to the scalars pg_a<k> (scalar_save) and pg_b<k> (scalar_save_ref). */
+static double from_bits(unsigned long long bits)
+{
+    double x;
+    memcpy(&x, &bits, sizeof x);
+    return x;
+}
+
+static int outside(void)
+{
+    const double huge = 1e308;
+    const double v[] = {
+        from_bits(0x7FF8000000000000ULL), /* NaN */
+        huge * 10,                        /* +infinity */
+        -huge * 10,                       /* -infinity */
+        huge,                             /* past the largest number */
+        -huge,
+        from_bits(0x7FDFFFFFFFFFFFFFULL), /* the largest number itself */
+        -from_bits(0x7FDFFFFFFFFFFFFFULL),
+        from_bits(0x7FE0000000000001ULL), /* between . and .a */
+        from_bits(0x7FE0020000000000ULL), /* .b */
+    };
+    const int n = (int)(sizeof v / sizeof v[0]);
+    double zeros[16] = {0};
+    int rc = 0;
+    if (api->matrix_store("O", 0, v, n, 0, 0, 0, n - 1) || api->matrix_store("E", 0, zeros, n, 0, 0, 0, n - 1) ||
+        api->matrix_store("R", 0, zeros, n, 0, 0, 0, n - 1))
+        return 9999;
+    for (int k = 1; k <= n && rc == 0; ++k) {
+        char a[20], b[20];
+        snprintf(a, sizeof a, "pg_a%d", k);
+        snprintf(b, sizeof b, "pg_b%d", k);
+        rc = api->store(1, k, v[k - 1]) || api->store_raw(2, k, v[k - 1]) ||
+             api->matrix_store_el("E", 1, k, v[k - 1]) || api->matrix_store_el_raw("R", 1, k, v[k - 1]) ||
+             api->scalar_save(a, v[k - 1]) || api->scalar_save_ref(b, &v[k - 1]);
+    }
+    return rc ? 9999 : 0;
+}
+
+/* sstore of the argument's text into the first variable at observation 1. */
+static int put_text(const char* text)
+{
+    int rc = api->sstore(1, 1, text);
+    snprintf(line, sizeof line, "sstore %d\n", rc);
+    say();
+    return rc;
+}
+
 /* The services that need no dataset. */
 static int services(void)
 {
@@ -248,6 +301,10 @@ PG_EXPORT int orvel_call(int argc, char* argv[])
             rc = strings();
         } else if (strcmp(a, "binary") == 0) {
             rc = binary();
+        } else if (strcmp(a, "outside") == 0) {
+            rc = outside();
+        } else if (strncmp(a, "text=", 5) == 0) {
+            rc = put_text(a + 5);
         } else if (strcmp(a, "services") == 0) {
             rc = services();
         } else if (strcmp(a, "input") == 0) {

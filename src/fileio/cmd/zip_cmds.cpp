@@ -129,7 +129,13 @@ int32_t cmd__unzipfile(cmd_ctx& ctx)
         if (int32_t rc = zip_job_set_password(&g.job, password.c_str())) return err_rc(rc);
 
     if (int32_t rc = zip_extract(&g.job, one ? entry.c_str() : nullptr, 0)) {
-        error_line("could not perform unzip\n");
+        if (g.job.refused > 0 && !one) {
+            const int n = g.job.refused;
+            error_line("unzipped " + archive + " to current directory but for the " + std::to_string(n) +
+                       (n == 1 ? " entry" : " entries") + " skipped above\n");
+        } else {
+            error_line("could not perform unzip\n");
+        }
         return rc;
     }
     out_level_scope lv(OUT_TEXT);

@@ -19,6 +19,7 @@
 #include "data/vlabels.h"
 #include "fileio/dta/dta.h"
 #include "fileio/dta/dta_data.h"
+#include "fileio/dta/dta_old_text.h"
 
 namespace {
 
@@ -296,6 +297,7 @@ int32_t load_whole(io_bfile* f, dta_hdr* h, const dta_load_opts& opts)
     int64_t width = 0;
     if (int32_t rc = dta_read_types_add_vars(f, h, &width)) return rc;
     const int32_t K = static_cast<int32_t>(ds_K);
+    if (h->release < 118) dta_old_label_to_utf8(h->label, sizeof h->label);
     ds_set_datalabel(h->label);
     print_data_label(h->label);
 
@@ -395,6 +397,7 @@ int32_t load_subset(io_bfile* f, dta_hdr* h, const dta_load_opts& opts)
     std::vector<int64_t> foff(static_cast<size_t>(K) + 1, 0);  // offset of each file variable
     for (int32_t v = 1; v < K; ++v) foff[v] = foff[v - 1] + ds_type_width(ftypes[v - 1] ? ftypes[v - 1] : 1);
 
+    if (h->release < 118) dta_old_label_to_utf8(h->label, sizeof h->label);
     print_data_label(h->label);
     if (int32_t rc = dta_read_varnames(f, h, buf.data())) return rc;
     std::vector<int32_t> sel;
@@ -621,12 +624,16 @@ int32_t fix_old_types()
     return 0;
 }
 
-// Repairs after loading files of old releases: names with '.' (below
-// release 107), the old double missing value 2^333 (below 108) and the
+// Repairs after loading files of old releases: texts of a single-byte
+// character set into UTF-8 (below 118), names with '.' (below release 107), the old double missing value 2^333 (below 108) and the
 // interim single-missing storage codes (below 112), which get their
 // ordinary types, a variable whose values do not fit promoted.
 int32_t repair_old_release(const dta_hdr& h)
 {
+    if (h.release < 118) {
+        if (int32_t rc = dta_old_text_to_utf8()) return rc;
+        dm_note_new_data();
+    }
     if (h.release < 107) fix_dotted_names();
     if (h.release < 108) fix_old_missing_double();
     if (h.release < 112) {

@@ -845,8 +845,7 @@ int32_t upd_all(const upd_all_opts& o)
 
     // Nothing is downloaded, nor is anyone asked to let the update in,
     // before the site's list of checksums is known to be the maker's.
-    if (int32_t rc = upd_sums_load(upd_current_dir().c_str(), upd_current_site().c_str(),
-                                   orvel_dir("keys").c_str(), &r.sums))
+    if (int32_t rc = upd_sums_load(upd_current_dir().c_str(), orvel_dir("keys").c_str(), &r.sums))
         return rc;
     if (!gui_sem_can_close()) return 1;
     if (ds_change_count != 0) {
@@ -878,13 +877,17 @@ int32_t upd_all(const upd_all_opts& o)
         util_pump_events();
         set_pref_put_str(UPD_PREF_GROUP, "update_prompt_date", upd_today().c_str());
     }
+    // One sentence on what happens next: with exit the user starts the
+    // program again; otherwise it restarts by itself, as the message box
+    // (when one was shown) has just said.
     if (o.exit || upd_env.batch) {
         util_sleep_ms(2000);
         if (engine_hooks.exec_type_in) engine_hooks.exec_type_in("exit", 0);
+        say("\nThe update has completed.  You should restart Orvel now.");
     } else {
         restart(silent);
+        say(silent ? "\nThe update has completed.  Orvel restarts now." : "\nThe update has completed.");
     }
-    say("\nThe update has completed.  You should restart Orvel now.");
     out_flush();
     return 0;
 }
@@ -912,8 +915,7 @@ int32_t upd_stage(const upd_stage_opts& o)
         break;
     }
     const bool lettered = o.kind == UPD_ADO && (o.into.empty() || o.lettered);
-    if (int32_t rc = upd_sums_load(upd_current_dir().c_str(), upd_current_site().c_str(),
-                                   orvel_dir("keys").c_str(), &r.sums))
+    if (int32_t rc = upd_sums_load(upd_current_dir().c_str(), orvel_dir("keys").c_str(), &r.sums))
         return rc;
     if (int32_t rc = upd_dir_ensure(T, "")) return rc;
     bool avail = false;

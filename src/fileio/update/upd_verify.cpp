@@ -39,14 +39,6 @@ bool read_small(const char* path, size_t limit, std::string* out)
     return ok;
 }
 
-void invalid_site(const char* site)
-{
-    out_level_scope lv(OUT_ERROR);
-    out_sync_class();
-    out_text(site);
-    out_text(" is not a valid update site\n");
-}
-
 bool is_hex64(const std::string& s)
 {
     if (s.size() != 64) return false;
@@ -200,16 +192,15 @@ std::string upd_sums_fault_text(upd_sums_fault fault, const char* u)
     return {};
 }
 
-int32_t upd_sums_load(const char* u, const char* site, const char* keys_dir, upd_sums* out)
+int32_t upd_sums_load(const char* u, const char* keys_dir, upd_sums* out)
 {
     const upd_sums_fault fault = upd_sums_fetch(u, keys_dir, out);
     if (fault == UPD_SUMS_OK) return 0;
-    {
-        out_level_scope lv(OUT_ERROR);
-        out_sync_class();
-        out_text(upd_sums_fault_text(fault, u).c_str());
-    }
-    invalid_site(site);
+    // The sentence says what stands in the way; the site may be as good as
+    // any (a key missing here), so it is not called an invalid one.
+    out_level_scope lv(OUT_ERROR);
+    out_sync_class();
+    out_text(upd_sums_fault_text(fault, u).c_str());
     return 610;
 }
 

@@ -44,9 +44,8 @@ upd_sums_fault upd_sums_fetch(const char* u, const char* keys_dir, upd_sums* out
 // The sentence (with its newline) that says to the user why the update in
 // the update directory u cannot be verified.
 std::string upd_sums_fault_text(upd_sums_fault fault, const char* u);
-// upd_sums_fetch, and on a fault its sentence and "SITE is not a valid
-// update site": 0 or 610.
-int32_t upd_sums_load(const char* u, const char* site, const char* keys_dir, upd_sums* out);
+// upd_sums_fetch, and on a fault its sentence: 0 or 610.
+int32_t upd_sums_load(const char* u, const char* keys_dir, upd_sums* out);
 // 0 when file matches the line for rel (a path relative to U); else 639
 // after "file transmission error (checksums do not match)".
 int32_t upd_sums_check(const upd_sums& s, const std::string& rel, const char* file);

@@ -533,8 +533,16 @@ void skip_note(const std::string& text, int quiet)
 
 }  // namespace
 
-int32_t zip_extract_current(unzFile uf, int without_paths, int overwrite, const char* password, int quiet)
+int32_t zip_extract_current(unzFile uf, int without_paths, int overwrite, const char* password, int quiet,
+                            int* refused)
 {
+    // An entry left out so that nothing lands outside the folder: said,
+    // and counted for the caller's result.
+    auto refuse = [&](const std::string& why) {
+        skip_note(why, quiet);
+        if (refused) ++*refused;
+        return 0;
+    };
     unz_file_info info;
     char name[NAME_MAX_ZIP + 1];
     if (unzGetCurrentFileInfo(uf, &info, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK) {
@@ -545,25 +553,24 @@ int32_t zip_extract_current(unzFile uf, int without_paths, int overwrite, const 
         return 601;
     }
     // A longer name would be cut to another one: the entry is left alone.
-    if (info.size_filename > NAME_MAX_ZIP) {
-        skip_note("    skipping an entry whose name is longer than 255 bytes\n", quiet);
-        return 0;
-    }
+    if (info.size_filename > NAME_MAX_ZIP) return refuse("    skipping an entry whose name is longer than 255 bytes\n");
     name[info.size_filename] = 0;
-    if (strlen(name) != info.size_filename) return 0;  // a NUL inside the name
+    if (strlen(name) != info.size_filename)
+        return refuse(std::string("    skipping \"") + name + "...\": its name holds a NUL byte\n");
     block_ptr buf = new_block();
     if (!buf) return quiet ? 909 : err_rc(909);
 
     const char* shortname = name;
     for (const char* p = name; *p; ++p)
         if (is_sep(*p)) shortname = p + 1;
-    if (escapes(name)) return 0;
+    if (escapes(name))
+        return refuse(std::string("    skipping \"") + name + "\": it would be written outside the current directory\n");
     const char* out = without_paths ? shortname : name;
     if (*shortname == 0) {
         // A folder.
         if (without_paths) return 0;
         const int f = make_folders(name, true);
-        if (f == 1) skip_note(std::string("    skipping \"") + name + "\": a folder on its path is a symbolic link\n", quiet);
+        if (f == 1) return refuse(std::string("    skipping \"") + name + "\": a folder on its path is a symbolic link\n");
         return 0;
     }
 
@@ -588,10 +595,8 @@ int32_t zip_extract_current(unzFile uf, int without_paths, int overwrite, const 
     if (!without_paths) {
         const int f = make_folders(out, true);
         if (f == 1) {
-            skip_note(std::string("    skipping \"") + name + "\": a folder on its path is a symbolic link\n",
-                      quiet);
             zip_entry_close(s);
-            return 0;
+            return refuse(std::string("    skipping \"") + name + "\": a folder on its path is a symbolic link\n");
         }
     }
     const uint32_t unix_mode = static_cast<uint32_t>(info.external_fa >> 16);
@@ -683,11 +688,12 @@ int32_t zip_extract(zip_job* job, const char* entry, int quiet)
         return err_rc(601);
     }
     int32_t rc = 0;
+    job->refused = 0;
     if (entry) {
         if (unzLocateFile(uf, entry, 0) != UNZ_OK) {
             if (!quiet) error_text(std::string("file ") + entry + " was not found in the zip file\n");
             rc = 691;
-        } else if (zip_extract_current(uf, 0, job->overwrite, job->password, quiet) != 0) {
+        } else if (zip_extract_current(uf, 0, job->overwrite, job->password, quiet, &job->refused) != 0) {
             rc = 691;
         }
     } else {
@@ -697,7 +703,7 @@ int32_t zip_extract(zip_job* job, const char* entry, int quiet)
             if (!quiet) err_rc(691);
         } else {
             for (uLong i = 0; i < gi.number_entry; ++i) {
-                rc = zip_extract_current(uf, 0, job->overwrite, job->password, quiet);
+                rc = zip_extract_current(uf, 0, job->overwrite, job->password, quiet, &job->refused);
                 if (rc) break;
                 if (i + 1 < gi.number_entry && unzGoToNextFile(uf) != UNZ_OK) break;
             }
@@ -708,5 +714,5 @@ int32_t zip_extract(zip_job* job, const char* entry, int quiet)
         }
     }
     unzClose(uf);
-    return rc;
+    return rc == 0 && job->refused > 0 ? 603 : rc;
 }

@@ -20,6 +20,7 @@ struct zip_job {
     int level = 6;             // compression level 1 to 9
     zip_path_node* files = nullptr;  // to add; new paths at the head
     void* handle = nullptr;    // the archive while writing
+    int refused = 0;           // extraction: entries left out for the folder's safety
 };
 
 int32_t zip_job_init(zip_job* job);
@@ -37,11 +38,17 @@ int32_t zip_job_free(zip_job* job);
 // 0, 691, 909. Files that cannot be read are reported and skipped.
 int32_t zip_write(zip_job* job, int quiet);
 // Extracts the entry named (null: all) into the current directory: 0 or
-// 601, 603, 691, 692, 693, 909.
+// 601, 603, 691, 692, 693, 909. Entries that would be written outside it
+// (an absolute name, a ".." part, a folder on the path that is a symbolic
+// link) or whose names cannot be kept whole are refused, each with its
+// line unless quiet, and counted in job->refused; the others are
+// extracted, and the result is then 603.
 int32_t zip_extract(zip_job* job, const char* entry, int quiet);
 // Extracts the archive's current entry: 0, a return code, or the library's
-// negative code from closing the entry (a CRC mismatch).
-int32_t zip_extract_current(unzFile uf, int without_paths, int overwrite, const char* password, int quiet);
+// negative code from closing the entry (a CRC mismatch). A refused entry
+// returns 0 and adds 1 to *refused (when not null).
+int32_t zip_extract_current(unzFile uf, int without_paths, int overwrite, const char* password, int quiet,
+                            int* refused = nullptr);
 
 // Reading the current entry's data, decrypted and inflated, whichever way
 // it is stored.

@@ -240,7 +240,9 @@ const char* tl_view_rows_in_place_run(const tl_matrix* v, int32_t r0, int32_t nr
 void tl_view_put_real(const tl_matrix* v, int32_t i, int32_t j, double x)
 {
     uint32_t var, obs;
-    if (is_plain(v) && cell_of(v, i, j, &var, &obs)) ds_set_num(ds_current, var, obs, x);
+    // A real of the language can be NaN (read from bytes, say); the data
+    // holds it as . .
+    if (is_plain(v) && cell_of(v, i, j, &var, &obs)) ds_set_num(ds_current, var, obs, mv_from_outside(x));
 }
 
 double tl_view_get_lin(const tl_matrix* v, int64_t k)

@@ -53,7 +53,12 @@ shell ls secret.txt 2>&1 | sed 's/.*cannot access/cannot access/'
 _unzipfile pw.zip, password(pw)
 shell cat secret.txt
 * entries of another writer: modes, deep paths, folders, links, names
-* that would leave the folder and a name too long
-_unzipfile hostile.zip
-shell stat -c '%a %n' run.sh plain.txt && ls -d a/b emptydir && readlink lnk && ls ../victim && ls /abs.txt ../up.txt 2>&1 | sed 's/.*cannot access/cannot access/'
+* that would leave the folder and a name too long; each entry left out is
+* named, the others are unzipped, and the command fails
+capture noisily _unzipfile hostile.zip
+display _rc
+shell stat -c '%a %n' run.sh plain.txt && ls -d a/b emptydir && readlink lnk && ls ../victim && ls /abs.txt ../up.txt ../around.txt 2>&1 | sed 's/.*cannot access/cannot access/'
+* named alone, such an entry is refused too
+capture noisily _unzipfile hostile.zip ../up.txt
+display _rc
 shell date -r plain.txt '+%Y-%m-%d %H:%M:%S'

@@ -268,7 +268,10 @@ void data_store(int32_t m, bool str, const char* name)
         sel.each([&](int64_t o) {
             for (int32_t c = 0; c < ncols; ++c) {
                 const auto v = static_cast<uint32_t>(vars[size_t(c)]);
-                if (ds_is_numeric(ds_var_type(ds_current, v))) ds_set_num(ds_current, v, static_cast<uint32_t>(o), d[k]);
+                // A real can be NaN or infinite (read from bytes, say):
+                // the data holds only the program's numbers.
+                if (ds_is_numeric(ds_var_type(ds_current, v)))
+                    ds_set_num(ds_current, v, static_cast<uint32_t>(o), mv_from_outside(d[k]));
                 ++k;
             }
             return true;
@@ -348,7 +351,7 @@ void cell_write(int32_t m, bool str, const char* name)
                 return;
             }
         } else if (ds_is_numeric(ds_var_type(ds_current, var))) {
-            ds_set_num(ds_current, var, static_cast<uint32_t>(obs), reals(x)[0]);
+            ds_set_num(ds_current, var, static_cast<uint32_t>(obs), mv_from_outside(reals(x)[0]));
         }
     }
     tl_result_empty(m);

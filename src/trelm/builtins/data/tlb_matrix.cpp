@@ -110,6 +110,13 @@ int tl_matrix_post(const char* name, int32_t kind, int16_t category, const tl_ma
     mat_cur_kind = kind;
     void* p = mat_store_block(name, type, static_cast<const double*>(value->data), value->u2, 0, value->u1 - 1, 0,
                               value->u2 - 1);
+    if (p) {
+        // A real can be NaN or infinite (read from bytes, say): the matrix
+        // holds it as . .
+        mat_handle h;
+        mat_lookup(name, &h);
+        mat_mend_outside(&h);
+    }
     mat_cur_kind = OBJ_MATRIX;
     if (!p) return 1;
     if (kind == RES_K_E_MATRIX || kind == RES_K_R_MATRIX) {

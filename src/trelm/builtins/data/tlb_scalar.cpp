@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "core/missing.h"
 #include "core/object_store.h"
 #include "core/results.h"
 #include "data/strl.h"
@@ -68,7 +69,9 @@ void sc_numscalar_get(int32_t m, const tl_objref& ref)
 void sc_numscalar_put(int32_t m, const tl_objref& ref, const tl_matrix* value, int16_t category)
 {
     const bool del = value->u1 == 0;
-    const double v = del ? 0 : static_cast<const double*>(value->data)[0];
+    // A real can be NaN or infinite (read from bytes, say): the scalar
+    // holds it as . .
+    const double v = del ? 0 : mv_from_outside(static_cast<const double*>(value->data)[0]);
     int32_t rc = 0;
     switch (ref.kind) {
         case TL_REF_PLAIN:
