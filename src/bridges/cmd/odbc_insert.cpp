@@ -554,12 +554,13 @@ int32_t odbc_insert(cmd_ctx& ctx, odbc_session& s)
     if (int32_t rc = odbc_auth_options(b)) return rc;
     if (int32_t rc = syn_opts_leftover(b)) return rc;
 
-    // The listed variables and the selected observations.
-    const int32_t nv = b->has_vl ? b->vl_n : static_cast<int32_t>(ds_K);
+    // The listed variables (without a varlist, the parser's list of every
+    // variable) and the selected observations.
+    const int32_t nv = b->vl_n;
     st.cols.resize(static_cast<size_t>(nv));
     for (int32_t i = 0; i < nv; ++i) {
         column& c = st.cols[static_cast<size_t>(i)];
-        c.var = static_cast<uint32_t>(b->has_vl ? b->vl_vr[i] : i + 1);
+        c.var = static_cast<uint32_t>(b->vl_vr[i]);
         c.type = ds_typ[c.var - 1];
         c.name = var_name(c.var);
         c.width = ds_is_str(c.type) ? c.type : 0;

@@ -34,12 +34,9 @@ int32_t cmd_compress(cmd_ctx& ctx)
     const bool coalesce = syn_opt_onoff(b, "coalesce", 8, 1) != 0;
     if (int32_t rc = syn_opts_leftover(b)) return rc;
 
-    std::vector<int32_t> vars;
-    if (b->has_vl && b->vl_n > 0) {
-        vars.assign(b->vl_vr, b->vl_vr + b->vl_n);
-    } else {
-        for (uint32_t v = 1; v <= ds_K; ++v) vars.push_back(static_cast<int32_t>(v));
-    }
+    // Without a varlist the parser has listed every variable (but the
+    // estimation-sample marker).
+    const std::vector<int32_t> vars(b->vl_vr, b->vl_vr + b->vl_n);
     if (vars.empty()) return err_rc(3);
     if (ds_N == 0) return 0;
     // The names are the passes' handles on the variables; the list of them

@@ -36,12 +36,10 @@ int32_t cmd__datasignature(cmd_ctx& ctx)
     const bool names = syn_opt_onoff(b, "names", 1, 1) != 0;
     if (int32_t rc = syn_opts_leftover(b)) return rc;
 
+    // Without a varlist the parser has listed every variable (but the
+    // estimation-sample marker); nodefault takes none then.
     std::vector<int32_t> vars;
-    if (b->has_vl && b->vl_n > 0) {
-        vars.assign(b->vl_vr, b->vl_vr + b->vl_n);
-    } else if (dflt) {
-        for (uint32_t v = 1; v <= ds_K; ++v) vars.push_back(static_cast<int32_t>(v));
-    }
+    if (b->has_vl || dflt) vars.assign(b->vl_vr, b->vl_vr + b->vl_n);
 
     const int64_t first = b->in_first, last = b->in_last;
     std::vector<uint8_t> marker;

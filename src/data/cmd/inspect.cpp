@@ -182,10 +182,9 @@ int32_t cmd_inspect(cmd_ctx& ctx)
         .existing = 1,
     };
     if (int32_t rc = syn_parse_as(&ctx.cur, b, line_spec)) return rc;
-    std::vector<int32_t> vars;
-    if (b->has_vl && b->vl_n > 0) vars.assign(b->vl_vr, b->vl_vr + b->vl_n);
-    else
-        for (uint32_t v = 1; v <= ds_K; ++v) vars.push_back(static_cast<int32_t>(v));
+    // Without a varlist the parser has listed every variable (but the
+    // estimation-sample marker).
+    const std::vector<int32_t> vars(b->vl_vr, b->vl_vr + b->vl_n);
 
     const int64_t first = b->in_first, last = b->in_last;
     std::vector<uint8_t> in_sample;

@@ -52,15 +52,8 @@ int32_t cmd_correlate(cmd_ctx& ctx)
         if (b->has_wexp && !b->wt_given) syn_weight_assumed(b, SYN_WT_A);
     }
     if (int32_t rc = syn_opts_leftover(b)) return rc;
-    if (!o.coef && (!b->has_vl || b->vl_n == 0)) {
-        if (b->vl_cap < static_cast<int32_t>(ds_K)) return err_rc(900);
-        for (uint32_t v = 1; v <= ds_K; ++v) {
-            b->vl_vr[v - 1] = static_cast<int32_t>(v);
-            if (b->vl_rcp) b->vl_rcp[v - 1] = {nullptr, static_cast<int32_t>(v)};
-        }
-        b->vl_n = static_cast<int32_t>(ds_K);
-        b->has_vl = 1;
-    }
+    // Without a varlist the parser has listed every variable (but the
+    // estimation-sample marker) already.
     if (b->ts_n)
         if (int32_t rc = syn_tsvars_make(b)) return rc;
     std::vector<int32_t> kept;

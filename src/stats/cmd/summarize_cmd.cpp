@@ -308,15 +308,8 @@ int32_t cmd_summarize(cmd_ctx& ctx)
     if (!detail)
         if (int32_t rc = read_display_opts(b, &o, &labels)) return rc;
     if (int32_t rc = syn_opts_leftover(b)) return rc;
-    if (!b->has_vl || b->vl_n == 0) {
-        // Every variable.
-        if (b->vl_cap < static_cast<int32_t>(ds_K)) return 0;
-        for (uint32_t v = 1; v <= ds_K; ++v) {
-            b->vl_vr[v - 1] = static_cast<int32_t>(v);
-            if (b->vl_rcp) b->vl_rcp[v - 1] = {nullptr, static_cast<int32_t>(v)};
-        }
-        b->vl_n = static_cast<int32_t>(ds_K);
-    }
+    // Without a varlist the parser has listed every variable (but the
+    // estimation-sample marker) already.
     if (detail && b->has_wexp && b->wt_kind == SYN_WT_I) return err_not_allowed("iweights");
     if (fvl::fv_varlist_has_fvops(b)) {
         if (int32_t rc = fvl::fv_mode_init(b, 1)) return rc;
