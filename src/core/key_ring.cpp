@@ -74,15 +74,19 @@ void key_push_str(const char* text)
     for (const char* p = text; *p; ++p) key_push(static_cast<uint32_t>(static_cast<int32_t>(static_cast<signed char>(*p))));
 }
 
-int key_push_command(const char* text, int no_echo)
+int key_push_command(const char* text, int no_echo) { return key_push_command_dropped(text, no_echo, 0); }
+
+int key_push_command_dropped(const char* text, int no_echo, int dropped)
 {
-    int32_t need = static_cast<int32_t>(strlen(text)) + 1 + (no_echo ? 1 : 0);
+    if (dropped < 0) dropped = 0;
+    int32_t need = static_cast<int32_t>(strlen(text)) + 1 + (no_echo ? 1 : 0) + dropped;
     if (kr.capacity == 0 || need > kr.capacity - 1 - key_ring_count()) {
         gui_beep_sys();
         return 1;
     }
     if (key_more_waiting) key_space_request = 1;
     if (no_echo) key_push(255);
+    for (int i = 0; i < dropped; ++i) key_push(KEY_DROPPED);
     for (const char* p = text; *p; ++p) key_push(static_cast<uint32_t>(static_cast<int32_t>(static_cast<signed char>(*p))));
     key_push(13);
     return 0;

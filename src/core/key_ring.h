@@ -9,6 +9,10 @@
 #include <cstdint>
 
 constexpr int32_t KEY_BREAK = 300;  // a read saw Break while the queue was empty
+// Stands for a byte the interface left out of a line (a NUL, another
+// control byte, 0xFF): key 0 with this sub-code, which the line reader
+// counts and reports after the echo, and every other reader passes over.
+constexpr uint32_t KEY_DROPPED = 0x100;
 
 extern int32_t key_sub_code;
 extern uint8_t key_pumping;
@@ -27,6 +31,9 @@ void key_push_str(const char* text);
 // Pushes a whole command (its bytes and Enter) only when all of it fits; a
 // command that would be cut is refused whole. 0 queued, 1 refused.
 int key_push_command(const char* text, int no_echo);
+// The same, for a line from which the interface left out dropped bytes
+// that are not text: the line reader says so.
+int key_push_command_dropped(const char* text, int no_echo, int dropped);
 
 int32_t key_ring_pop();
 int32_t key_ring_pop_more();

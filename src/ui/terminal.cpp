@@ -114,11 +114,11 @@ void queue_piped_lines()
         // a Tab byte as the completion key, which belongs to a terminal
         // only), and a NUL or another control byte dropped rather than
         // ending the line early.
-        input_clean_line(&line);
-        if (static_cast<int>(line.size()) + 1 > key_ring_capacity() - 1) {
+        const int dropped = input_clean_line(&line);
+        if (static_cast<int>(line.size()) + 1 + dropped > key_ring_capacity() - 1) {
             flush_out();
             fprintf(stderr, "orvel: an input line of %zu bytes is too long to run; it was skipped\n", line.size());
-        } else if (key_push_command(line.c_str(), 0)) {
+        } else if (key_push_command_dropped(line.c_str(), 0, dropped)) {
             return;  // the queue is full: try again once the engine has read some
         }
         ts.pending.erase(0, nl < ts.pending.size() ? nl + 1 : nl);
@@ -170,8 +170,8 @@ void line_typed(const char* line)
     if (!line) return;  // the end of input typed on an empty line ends nothing (exit does that)
     // A byte typed with quoted insert or pasted is read as in a do-file.
     std::string text = line;
-    input_clean_line(&text);
-    if (key_push_command(text.c_str(), 0)) {
+    const int dropped = input_clean_line(&text);
+    if (key_push_command_dropped(text.c_str(), 0, dropped)) {
         fprintf(stderr, "orvel: the line is too long to run\n");
         return;
     }

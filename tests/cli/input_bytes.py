@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 # A line runs the same whether it comes from a do-file, through a pipe or
 # typed at a terminal: a NUL, another control byte or the byte 255 in it is
-# dropped and the rest of the line runs whole. It is never cut at the byte,
-# split into two commands there, nor kept from the echo.
+# dropped and the rest of the line runs whole, with a note after its echo
+# that says how many bytes were left out. It is never cut at the byte, split
+# into two commands there, nor kept from the echo.
 import os
 import pty
 import re
@@ -28,7 +29,7 @@ CASES = [
     (b"drop if b > 1\x00 & b < 3", b'display "c1 " _N', r"c1 4", True),
     (b"generate x\x00y = 2", b'display "c2 " xy', r"c2 2", True),
     (b"generate p\xffq = 3", b'display "c3 " pq', r"c3 3", True),
-    (b'\xffdisplay "c4 " 5', None, r'\. display "c4 " 5\nc4 5', False),
+    (b'\xffdisplay "c4 " 5', None, r'\. display "c4 " 5\n\(1 byte that is not text left out of the line\)\nc4 5', False),
     (b'display "c5 " 1\x03 + 1', None, r"c5 2", False),
     (b'display "c6 a\x1bb\x01c"', None, r"c6 abc", False),
 ]
@@ -50,10 +51,20 @@ def lines_of(cases):
     return b"".join(n + b"\n" for n in out)
 
 
-def check(path, text, cases):
+def note_of(line):
+    """The echo of a line as it runs and the note that follows it."""
+    left = sum(1 for b in line if (b < 32 and b != 9) or b == 255)
+    shown = bytes(b for b in line if not ((b < 32 and b != 9) or b == 255)).decode()
+    what = "1 byte that is not text" if left == 1 else f"{left} bytes that are not text"
+    return f". {shown}\n({what} left out of the line)\n"
+
+
+def check(path, text, cases, notes=True):
     for line, _, result, _ in cases:
         if not re.search(r"(^|\n)" + result + r"\n", text):
             fail(f"{path}: {line!r} should show [{result}] in:\n{text}")
+        if notes and note_of(line) not in text:
+            fail(f"{path}: {line!r} should be echoed and noted as [{note_of(line)}] in:\n{text}")
     if re.search(r"r\(\d+\);", text):
         fail(f"{path}: a line was refused:\n{text}")
 
@@ -127,7 +138,9 @@ def main():
             f.write(data)
         check("do-file", run_piped(home, b"do bytes.do\n"), CASES)
         at_terminal = [c for c in CASES if c[3]]
-        check("typed", typed(home, at_terminal), at_terminal)
+        # A terminal's editor takes some of these bytes as keys of its own,
+        # so what reaches the line (and its note) is the editor's affair.
+        check("typed", typed(home, at_terminal), at_terminal, notes=False)
     finally:
         shutil.rmtree(home, ignore_errors=True)
     sys.exit(1 if failures else 0)

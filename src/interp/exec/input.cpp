@@ -137,7 +137,10 @@ public:
             return MORE;
         }
         ++column_;
-        if (input_byte_dropped(c)) return MORE;
+        if (input_byte_dropped(c)) {
+            ++dropped_;
+            return MORE;
+        }
         echo_.put(static_cast<char>(c));
         return take(c);
     }
@@ -199,6 +202,7 @@ public:
     void abandon() { echo_.finish(); }
 
     int length() const { return len_; }
+    int dropped() const { return dropped_; }
     void terminate() { dst_[len_] = 0; }
 
 private:
@@ -289,6 +293,7 @@ private:
     bool semicolon_;
     echo_buffer echo_;
     int len_ = 0;
+    int dropped_ = 0;              // bytes that are not text, left out
     int column_ = 0;               // column on the physical line
     unsigned char first_nonblank_ = 0;  // of the physical line
     unsigned char prev_ = 0;       // the previous character, for two-character marks
@@ -308,6 +313,18 @@ void print_at(uint8_t level, const char* text)
     out_level_scope lv(level);
     out_text(text);
 }
+
+}  // namespace
+
+void input_note_dropped(int n)
+{
+    if (n <= 0) return;
+    const std::string text = "(" + std::to_string(n) + (n == 1 ? " byte that is not text" : " bytes that are not text") +
+                             " left out of the line)\n";
+    print_at(OUT_TEXT, text.c_str());
+}
+
+namespace {
 
 // ---------------------------------------------------------------------------
 // "#" directives.
@@ -399,6 +416,7 @@ int input_read_dofile_line(char* dst, exec_file_reader* r, int max_len, int deli
         }
     }
     lr.terminate();
+    input_note_dropped(lr.dropped());
     return lr.length();
 }
 
@@ -486,6 +504,7 @@ int input_read_line(int max_len, int from_dofile, int newline)
     gui_set_busy(0);
     const int cap = max_len - 1;
     int len = 0;
+    int dropped = 0;  // bytes the interface left out of the line
     bool first = true;
     bool done = false;
     typed_line_scope reading;
@@ -502,6 +521,10 @@ int input_read_line(int max_len, int from_dofile, int newline)
         if (first && k == 255) {
             cmd_silent_input = 1;
             first = false;
+            continue;
+        }
+        if (k == 0 && key_sub_code == static_cast<int32_t>(KEY_DROPPED >> 8)) {
+            ++dropped;
             continue;
         }
         first = false;
@@ -532,6 +555,7 @@ int input_read_line(int max_len, int from_dofile, int newline)
         out_level = saved;
         if (len > 0 && interp_hooks.cmdlog_write) interp_hooks.cmdlog_write(input_mask_secrets(cmd_line).c_str());
     }
+    input_note_dropped(dropped);
     engine_busy = 1;
     return len;
 }
@@ -686,12 +710,13 @@ void mask_odbc_secrets(std::string& text, size_t from)
 
 }  // namespace
 
-void input_clean_line(std::string* line)
+int input_clean_line(std::string* line)
 {
     bool clean = true;
     for (char c : *line)
         if (input_byte_dropped(static_cast<unsigned char>(c)) && c != '\r') clean = false;
-    if (clean) return;
+    if (clean) return 0;
+    int dropped = 0;
     std::string out;
     out.reserve(line->size() + 16);
     size_t column = 0;  // since the last line end
@@ -707,9 +732,11 @@ void input_clean_line(std::string* line)
             ++column;
         } else {
             ++column;  // a dropped byte still takes its column, as in a do-file
+            ++dropped;
         }
     }
     line->swap(out);
+    return dropped;
 }
 
 std::string input_mask_secrets(const char* line)

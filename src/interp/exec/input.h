@@ -90,7 +90,12 @@ inline bool input_byte_dropped(unsigned char c) { return c < 32 || c == 255; }
 // column that is a multiple of eight, then the dropped bytes taken out. A
 // carriage return stays: it ends the line there, as a lone one does in a
 // do-file.
-void input_clean_line(std::string* line);
+// Answers how many bytes were left out (tabs, which become blanks, and
+// carriage returns not counted).
+int input_clean_line(std::string* line);
+// Says that n bytes that are not text were left out of the line just read
+// (nothing for 0): a line is never run shortened without a word.
+void input_note_dropped(int n);
 
 // The text of a command line as it may be shown or kept: the value given to a
 // setting that holds a password (set httpproxypw ...) becomes a fixed mask, so
