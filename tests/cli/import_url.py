@@ -10,10 +10,8 @@ import shutil
 import subprocess
 import sys
 import tempfile
-import threading
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-from sealed_env import sealed_env  # noqa: E402
+from loopback import expect, report, sealed_home, start_site
 
 ORVEL = os.path.abspath(sys.argv[1])
 BOOK = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "fixtures", "import", "book.xlsx")
@@ -29,17 +27,6 @@ class Site(http.server.SimpleHTTPRequestHandler):
         super().do_GET()
 
 
-def expect(output, lines, what):
-    """Each line must appear in output, in this order."""
-    pos = 0
-    for line in lines:
-        at = output.find(line, pos)
-        if at < 0:
-            failures.append(f"{what}: missing {line!r}")
-            return
-        pos = at + len(line)
-
-
 def main():
     scratch = tempfile.mkdtemp(prefix="orvel-url-")
     try:
@@ -48,17 +35,8 @@ def main():
         with open(os.path.join(web, "aq.csv"), "w") as f:
             f.write("ozone,temp,month\n41,67,5\n36,72,5\n,62,6\n")
         shutil.copy(BOOK, os.path.join(web, "book.xlsx"))
-        handler = lambda *a, **k: Site(*a, directory=web, **k)  # noqa: E731
-        server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
-        server.asked = []
-        port = server.server_address[1]
-        site = f"http://127.0.0.1:{port}"
-        threading.Thread(target=server.serve_forever, daemon=True).start()
-
-        home = os.path.join(scratch, "home")
-        os.makedirs(os.path.join(home, "tmp"))
-        env = sealed_env(home, os.path.join(home, "tmp"), ORVELTMP=home, XDG_CONFIG_HOME=home,
-                         XDG_DATA_HOME=home, XDG_CACHE_HOME=home, XDG_STATE_HOME=home)
+        server, site = start_site(Site, web, asked=[])
+        home, env = sealed_home(scratch)
         commands = [
             f"insheet using {site}/aq.csv, clear",
             "assert ozone[1] == 41 & temp[3] == 62 & ozone[3] == . & _N == 3",
@@ -80,7 +58,7 @@ def main():
                              text=True, env=env, cwd=scratch, timeout=120)
         out = run.stdout + run.stderr
         server.shutdown()
-        expect(out, [
+        expect(failures, out, [
             "(3 vars, 3 obs)", "(3 vars, 3 obs)", "delimited read", "(3 vars, 3 obs)", "delimited strict read",
             "workbook read",
             f". import delimited {site}/none.csv, clear", f"file {site}/none.csv not found", "r(601);",
@@ -96,10 +74,7 @@ def main():
             print(out, file=sys.stderr)
     finally:
         shutil.rmtree(scratch, ignore_errors=True)
-    for f in failures:
-        print("FAIL: " + f, file=sys.stderr)
-    print(f"{0 if failures else 1} passed, {len(failures)} failed")
-    return 1 if failures else 0
+    return report(failures)
 
 
 if __name__ == "__main__":

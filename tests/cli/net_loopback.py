@@ -10,11 +10,9 @@ import shutil
 import subprocess
 import sys
 import tempfile
-import threading
 import urllib.parse
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-from sealed_env import sealed_env  # noqa: E402
+from loopback import expect, report, sealed_home, start_site
 
 ORVEL = os.path.abspath(sys.argv[1])
 failures = []
@@ -64,17 +62,6 @@ def write(path, lines):
         f.write("".join(line + "\n" for line in lines))
 
 
-def expect(output, lines, what):
-    """Each line must appear in output, in this order."""
-    pos = 0
-    for line in lines:
-        at = output.find(line, pos)
-        if at < 0:
-            failures.append(f"{what}: missing {line!r}")
-            return
-        pos = at + len(line)
-
-
 def main():
     scratch = tempfile.mkdtemp(prefix="orvel-net-")
     try:
@@ -83,19 +70,9 @@ def main():
         write(os.path.join(web, "s", "xyz.pkg"), ["v 3", "d xyz: over http", "f Xyz.ADO", "f xyz.do"])
         write(os.path.join(web, "s", "Xyz.ADO"), ["program xyz", 'display "xyz over http"', "end"])
         write(os.path.join(web, "s", "xyz.do"), ["* ancillary"])
-        handler = lambda *a, **k: Site(*a, directory=web, **k)  # noqa: E731
-        server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
-        server.queries = []
-        server.news_calls = 0
-        port = server.server_address[1]
-        site = f"http://127.0.0.1:{port}"
-        threading.Thread(target=server.serve_forever, daemon=True).start()
-
-        home = os.path.join(scratch, "home")
-        os.makedirs(os.path.join(home, "tmp"))
+        server, site = start_site(Site, web, queries=[], news_calls=0)
+        home, env = sealed_home(scratch, ORVEL_SITE=site)
         plus = os.path.join(scratch, "plus")
-        env = sealed_env(home, os.path.join(home, "tmp"), ORVEL_SITE=site, ORVELTMP=home,
-                         XDG_CONFIG_HOME=home, XDG_DATA_HOME=home, XDG_CACHE_HOME=home, XDG_STATE_HOME=home)
         commands = [
             f'sysdir set PLUS "{plus}"',
             f"net from {site}/s",
@@ -122,7 +99,7 @@ def main():
         out = run.stdout + run.stderr
         server.shutdown()
 
-        expect(out, [
+        expect(failures, out, [
             f"{site}/s", "The loopback site", "xyz               The xyz package",
             f"package xyz from {site}/s", "xyz: over http", "INSTALLATION FILES", "Xyz.ADO",
             "ANCILLARY FILES", "xyz.do",
@@ -164,10 +141,7 @@ def main():
             print(out, file=sys.stderr)
     finally:
         shutil.rmtree(scratch, ignore_errors=True)
-    for f in failures:
-        print("FAIL: " + f, file=sys.stderr)
-    print(f"{0 if failures else 1} passed, {len(failures)} failed")
-    return 1 if failures else 0
+    return report(failures)
 
 
 if __name__ == "__main__":
