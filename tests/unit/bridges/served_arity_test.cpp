@@ -10,10 +10,13 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "bridges/docx/docx_builtins.h"
+#include "bridges/java_host.h"
 #include "bridges/pdf/pdf_builtins.h"
 #include "bridges/project/proj_builtins.h"
 #include "core/sandbox.h"
@@ -28,7 +31,11 @@ class ServedArity : public TlOperatorViews {
 protected:
     void SetUp() override
     {
+        // The probe's children are forks: a machine in this process would
+        // be attached to from children that lack its threads.
+        ASSERT_FALSE(java_vm_exists());
         TlOperatorViews::SetUp();
+        std::copy(std::begin(trelm_hooks.served), std::end(trelm_hooks.served), kept_);
         ASSERT_EQ(tlc_builtins_init(), 0);
         load({1, 2});
         docx_install();
@@ -41,13 +48,14 @@ protected:
     void TearDown() override
     {
         sandbox_set(nullptr);
-        for (tl_builtin_fn& f : trelm_hooks.served) f = nullptr;
+        std::copy(std::begin(kept_), std::end(kept_), trelm_hooks.served);
         std::string cmd = "rm -rf '" + dir_ + "'";
         EXPECT_EQ(std::system(cmd.c_str()), 0);
         TlOperatorViews::TearDown();
         tlc_builtins_free();
     }
     std::string dir_;
+    tl_builtin_fn kept_[TLB_SERVED_COUNT] = {};
 };
 
 TEST_F(ServedArity, EveryServedRowDeclaresTheArgumentsItsHandlerReads)
