@@ -1,6 +1,7 @@
 #include "bridges/docx/docx_args.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "core/missing.h"
 #include "bridges/tl_string_arg.h"
@@ -33,6 +34,8 @@ bool docx_dims_ok(const tl_matrix* v)
 docx_args::docx_args(int32_t m, const char* name, const char* kinds, bool lenient) : m_(m)
 {
     tl_bi_begin(name);
+    // The kinds name every argument the handler reads through the frame.
+    tl_note_reach(static_cast<int32_t>(std::strlen(kinds)));
     for (int k = 0; k < m && kinds[k]; ++k) {
         if (check(k, kinds[k])) continue;
         ok_ = false;

@@ -16,6 +16,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "trelm/builtins/tlb_frame.h"
 #include "trelm/vm/tlv_value.h"
 
 constexpr int32_t DOCX_MAX_ARGS = 11;
@@ -27,7 +28,8 @@ public:
     docx_args& operator=(const docx_args&) = delete;
     // False after a failed check (the built-in returns at once).
     bool ok() const { return ok_; }
-    bool given(int k) const { return k < m_; }
+    // Asking is noted for the arity probe (tl_arg_reach), given or not.
+    bool given(int k) const { return tl_arg_given(m_, k + 1); }
     // Argument k (0-based) as read, or the default when it was not given.
     int32_t i(int k, int32_t dflt = 0) const { return given(k) ? ints_[k] : dflt; }
     double d(int k, double dflt = 0) const { return given(k) ? reals_[k] : dflt; }

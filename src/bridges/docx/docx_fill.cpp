@@ -79,7 +79,7 @@ void tlb__docx_add_matrix(int32_t m)
     int32_t colnames = 0, rownames = 0;
     double flag = 0;
     if (!docx_real_arg(tl_arg_any(m, 4), &colnames) || !docx_real_arg(tl_arg_any(m, 5), &rownames)) return;
-    if (m > 5 && !tl_arg_real_scalar(tl_arg_any(m, 6), false, &flag)) return;
+    if (tl_arg_given(m, 6) && !tl_arg_real_scalar(tl_arg_any(m, 6), false, &flag)) return;
     const int32_t doc = a.i(0);
     const char* name = a.s(1);
     const bool cn = colnames != 0, rn = rownames != 0;
@@ -154,7 +154,7 @@ void tlb__docx_add_trelm(int32_t m)
     if (!tl_test_real_or_string(M) || !tl_test_array(M) || !docx_dims_ok(M)) return;
     if (!string_array_scalar(tl_arg_any(m, 3))) return;
     double flag = 0;
-    if (m > 3 && !tl_arg_real_scalar(tl_arg_any(m, 4), false, &flag)) return;
+    if (tl_arg_given(m, 4) && !tl_arg_real_scalar(tl_arg_any(m, 4), false, &flag)) return;
     const int32_t b = table_b(flag);
     if (M->cu2 == TL_REAL) {
         const char* fmt = number_format(elem_text(tl_arg(m, 3), 0));
@@ -301,14 +301,14 @@ void tlb__docx_add_data(int32_t m)
         return;
     }
     tl_matrix* sel = nullptr;
-    if (m > 6) {
+    if (tl_arg_given(m, 7)) {
         void* ps = tl_arg_any(m, 7);
         if (!tl_test_matrix(ps)) return;
         sel = static_cast<tl_matrix*>(ps);
         if (!tl_test_real_or_string(sel) || !tl_test_scalar(sel) || !tl_test_array(sel)) return;
     }
     double flag = 0;
-    if (m > 5 && !tl_arg_real_scalar(tl_arg_any(m, 6), false, &flag)) return;
+    if (tl_arg_given(m, 6) && !tl_arg_real_scalar(tl_arg_any(m, 6), false, &flag)) return;
     if (unknown) {
         tl_result_real(m, -3001);
         return;

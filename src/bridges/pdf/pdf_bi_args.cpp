@@ -1,6 +1,7 @@
 #include "bridges/pdf/pdf_bi_args.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "bridges/tl_string_arg.h"
 #include "trelm/builtins/tlb_frame.h"
@@ -27,6 +28,8 @@ bool pdf_bi_real_arg(void* p, double* out)
 pdf_bi_args::pdf_bi_args(int32_t m, const char* name, const char* kinds) : m_(m)
 {
     tl_bi_begin(name);
+    // The kinds name every argument the handler reads through the frame.
+    tl_note_reach(static_cast<int32_t>(std::strlen(kinds)));
     for (int k = 0; k < m && kinds[k]; ++k) {
         if (check(k, kinds[k])) continue;
         ok_ = false;

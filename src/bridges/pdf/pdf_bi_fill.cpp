@@ -149,8 +149,8 @@ void tlb__pdf_table_set_trelm(int32_t m)
     auto* M = static_cast<tl_matrix*>(pm);
     // Complex, pointer and structure elements have no text of their own.
     if (!tl_test_real_or_string(M)) return;
-    if (m > 2 && !pdf_bi_real_arg(tl_arg_any(m, 3), &r0)) return;
-    if (m > 3 && !pdf_bi_real_arg(tl_arg_any(m, 4), &c0)) return;
+    if (tl_arg_given(m, 3) && !pdf_bi_real_arg(tl_arg_any(m, 3), &r0)) return;
+    if (tl_arg_given(m, 4) && !pdf_bi_real_arg(tl_arg_any(m, 4), &c0)) return;
     const int32_t first_row = pdf_bi_int(r0), first_col = pdf_bi_int(c0);
     const int32_t R = M->u1, C = M->u2;
     int32_t rows = 0, cols = 0;
@@ -300,7 +300,7 @@ void tlb__pdf_table_set_data(int32_t m)
         return;
     }
     tl_matrix* sel = nullptr;
-    if (m > 5) {
+    if (tl_arg_given(m, 6)) {
         void* ps = tl_arg_any(m, 6);
         if (!tl_test_matrix(ps)) return;
         sel = static_cast<tl_matrix*>(ps);

@@ -18,6 +18,7 @@
 #include "gui/shell/shell_string.h"
 #include "bridges/java_host.h"
 #include "bridges/java_main_queue.h"
+#include "bridges/java_native_util.h"
 #include "bridges/java_text.h"
 #include "core/hooks.h"
 #include "core/strutil.h"
@@ -217,12 +218,9 @@ int32_t gui_java_register_resource_qt(JNIEnv* env)
 {
     jclass c = env->FindClass("com/orvel/Resource");
     if (c) {
-        JNINativeMethod get_resource = {const_cast<char*>("getResource"),
-                                        const_cast<char*>("(Ljava/lang/String;Ljava/lang/String;)Ljava/lang/String;"),
-                                        reinterpret_cast<void*>(java_get_resource)};
-        JNINativeMethod get_msg_fmt = {const_cast<char*>("getMsgFmt"),
-                                       const_cast<char*>("(Ljava/lang/String;)Ljava/lang/String;"),
-                                       reinterpret_cast<void*>(java_get_msg_fmt)};
+        JNINativeMethod get_resource =
+            java_native("getResource", "(Ljava/lang/String;Ljava/lang/String;)Ljava/lang/String;", java_get_resource);
+        JNINativeMethod get_msg_fmt = java_native("getMsgFmt", "(Ljava/lang/String;)Ljava/lang/String;", java_get_msg_fmt);
         if (env->RegisterNatives(c, &get_resource, 1) == 0) env->RegisterNatives(c, &get_msg_fmt, 1);
         env->DeleteLocalRef(c);
     }

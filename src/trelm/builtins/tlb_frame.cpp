@@ -8,6 +8,8 @@
 #include "core/missing.h"
 #include "trelm/vm/tlv_view.h"
 
+int32_t* tl_arg_reach = nullptr;
+
 bool tl_dim_ok(double d, int32_t* out)
 {
     if (mv_is_missing(d) || !(d >= 0) || d > double(TL_MAX_DIM)) return false;

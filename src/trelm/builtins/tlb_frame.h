@@ -27,6 +27,24 @@
 inline void* tl_arg_any(int32_t m, int32_t k) { return tl_stk.top[k - m]; }
 inline tl_matrix* tl_arg(int32_t m, int32_t k) { return static_cast<tl_matrix*>(tl_stk.top[k - m]); }
 
+// An argument reader that stands in a default for an argument not given
+// never touches the stack for it, so a handler that asks for more
+// arguments than its row lets a caller pass would go unseen. While
+// tl_arg_reach points somewhere (an arity probe sets it; a session never
+// does), such readers note there the highest argument asked for, 1-based,
+// whether or not it was given. tl_arg_given is the plain test of that kind.
+extern int32_t* tl_arg_reach;
+inline void tl_note_reach(int32_t k)
+{
+    if (tl_arg_reach && k > *tl_arg_reach) *tl_arg_reach = k;
+}
+// Whether argument k (1-based) was passed to a handler of m arguments.
+inline bool tl_arg_given(int32_t m, int32_t k)
+{
+    tl_note_reach(k);
+    return k <= m;
+}
+
 // The name printed for errors of the running built-in ("rows()").
 inline void tl_bi_begin(const char* name) { tl_regs.bi_name = name; }
 inline void tl_bi_end() { tl_regs.bi_name = nullptr; }

@@ -78,7 +78,7 @@ namespace {
 constexpr std::array<const char*, TL_OP_COUNT> make_names()
 {
     std::array<const char*, TL_OP_COUNT> n{};
-#define TL_OPCODE_NAME(name, number) n[number] = #name;
+#define TL_OPCODE_NAME(name, number, in, out) n[number] = #name;
     TL_OPCODE_LIST(TL_OPCODE_NAME)
 #undef TL_OPCODE_NAME
     return n;

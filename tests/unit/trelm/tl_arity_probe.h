@@ -1,9 +1,12 @@
 // The arity probe of support/arity_probe.h for the machine's built-ins:
 // each handler runs with its arguments on the operand stack as compiled code
 // leaves them, each argument tried with plain values of several kinds, and
-// the slots around them traps. The current dataset and the table of
-// built-ins are the caller's to set up.
+// the slots around them traps. An argument frame that answers an argument
+// not given with a default never touches its slot, so the probe also reads
+// what such frames note of the arguments asked for (tl_arg_reach). The
+// current dataset and the table of built-ins are the caller's to set up.
 #pragma once
+#include <climits>
 #include <cstring>
 #include <initializer_list>
 #include <set>
@@ -12,6 +15,7 @@
 #include <vector>
 
 #include "support/arity_probe.h"
+#include "trelm/builtins/tlb_frame.h"
 #include "trelm/builtins/tlb_row.h"
 #include "trelm/builtins/tlb_table.h"
 #include "trelm/vm/tlv_value.h"
@@ -64,8 +68,10 @@ inline tl_matrix* ar_value_of(int32_t k)
 
 constexpr int32_t AR_ABOVE = 3, AR_BELOW = 2;
 
-// Probes handler fn with n arguments in a child: the outcome.
-inline int ar_probe(tl_builtin_fn fn, int32_t n, const std::string& dir)
+// Probes handler fn with n arguments in a child: the outcome. A handler
+// that asks a defaulting reader (tl_arg_reach) for an argument past most,
+// the most its row allows, reads past its last declared argument as well.
+inline int ar_probe(tl_builtin_fn fn, int32_t n, int32_t most, const std::string& dir)
 {
     return ap::in_child(n + AR_ABOVE + AR_BELOW, dir, 20, [&](ap::traps& t) {
         return ap::search(n, AR_ABOVE, AR_KINDS, 300, [&](const int32_t* kind, bool* refused) {
@@ -83,9 +89,12 @@ inline int ar_probe(tl_builtin_fn fn, int32_t n, const std::string& dir)
                 }
             }
             for (int32_t j = 0; j < AR_ABOVE; ++j) tl_stk.top[1 + j] = t.trap(n + j);
+            int32_t reach = 0;
+            tl_arg_reach = &reach;
             const int32_t page = ap::run_guarded([&] { fn(n); });
+            tl_arg_reach = nullptr;
             *refused = tl_errcode != 0;
-            return page;
+            return reach > most ? n : page;
         });
     });
 }
@@ -101,7 +110,8 @@ inline std::vector<std::string> ar_probe_rows(std::span<const tlb_row> rows, con
         if (!seen.insert(r.number).second) continue;
         const int32_t hi = r.max_args == TL_ANY_ARGS ? r.min_args + 2 : r.max_args;
         for (int32_t n = r.min_args; n <= hi; ++n) {
-            const int o = ar_probe(tl_builtin_table[r.number], n, dir);
+            const int32_t most = r.max_args == TL_ANY_ARGS ? INT32_MAX : r.max_args;
+            const int o = ar_probe(tl_builtin_table[r.number], n, most, dir);
             if (o != ap::CLEAN)
                 faults.push_back(std::string(r.name) + "() with " + std::to_string(n) + " argument(s) " +
                                  ap::outcome_text(o));

@@ -3,7 +3,8 @@
 // its row allows, touches no stack slot beside those arguments (the probe
 // of tl_arity_probe.h, which feeds each argument the kinds of value the
 // handler's checks ask for). The served families answer 3996 here: their
-// handlers live above the language.
+// handlers live above the language, and bridges/served_arity_test.cpp
+// probes them.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
