@@ -56,6 +56,17 @@ tempfile f
 quietly save `f'
 quietly use `f', clear
 show_texts saved _append 1
+* a str key of the master matches the file's key once that is read as
+* UTF-8, and update fills the master's empty cells with the file's texts
+fresh
+set obs 2
+generate str7 t = "Z" + uchar(252) + "rich"
+replace t = "caf" + uchar(233) in 2
+generate str1 s = ""
+sort t
+_merge t using ../../fixtures/dta/old_text_by_t114, update
+list t s k _merge
+display ustrinvalidcnt(t[1] + s[1])
 * describe using shows the labels as use shows them
 foreach r in 114 117 118 {
     describe using ../../fixtures/dta/old_text`r'
