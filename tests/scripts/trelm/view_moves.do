@@ -72,6 +72,7 @@ viewstep x y : capture _merge using ../../fixtures/dta/bad_truncated_data
 viewstep x y : trelm: ov_addvar("double", "w")
 viewstep x y : trelm: ov_dropvar("z")
 viewstep a y : trelm: ov_varrename("x", "a")
+erase view_moves_u.dta
 * Views of observations: a row whose observation has gone reads missing and
 * takes no write; the others read what now stands at their observation.
 drop _all
