@@ -6,19 +6,25 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <set>
+#include <string>
 
 #include "core/binfile.h"
 #include "core/errors.h"
 #include "core/events.h"
 #include "core/missing.h"
+#include "core/object_store.h"
 #include "core/output.h"
 #include "data/cells.h"
+#include "data/chars.h"
 #include "data/dataset.h"
 #include "data/dmprims.h"
 #include "data/sort.h"
+#include "data/strl.h"
 #include "data/vlabels.h"
 #include "fileio/dta/dta.h"
 #include "fileio/dta/dta_data.h"
+#include "fileio/dta/dta_old_text.h"
 #include "fileio/ds3/ds3_internal.h"
 
 namespace ds3_detail {
@@ -61,6 +67,32 @@ const char* uname(const ds3_rec& r, int32_t j) { return r.unames.data() + static
 const char* mname(uint32_t v) { return ds_nam + static_cast<size_t>(v - 1) * DS_NAME_SIZE; }
 // ---- Record stream ---------------------------------------------------------------------------
 
+namespace {
+
+// A record of an old file into a slot, its str# cells in UTF-8.
+void old_text_record(const ds3_rec& r, const char* raw, char* dst)
+{
+    char u[3 * ST_STR_MAX + 1];
+    for (size_t j = 0; j < r.rtypes.size(); ++j) {
+        const char* from = raw + r.roffs[j];
+        char* to = dst + r.offs[j];
+        const uint16_t rt = r.rtypes[j], ut = r.utypes[j];
+        if (!ds_is_str(rt)) {
+            memcpy(to, from, static_cast<size_t>(ds_type_width(rt)));
+            continue;
+        }
+        const size_t n = strnlen(from, rt);
+        const long len = dta_old_text_into(from, n, u, sizeof u);
+        const char* text = len >= 0 ? u : from;
+        // A variable not wanted keeps its width: its cell is never read.
+        const size_t m = std::min<size_t>(len >= 0 ? static_cast<size_t>(len) : n, ut);
+        memcpy(to, text, m);
+        memset(to + m, 0, ut - m);
+    }
+}
+
+}  // namespace
+
 int32_t ds3_next(ds3_rec& r)
 {
     if (!r.have_la) {
@@ -72,8 +104,10 @@ int32_t ds3_next(ds3_rec& r)
     ++r.cur_recno;
     if (r.nread < r.uN) {
         char* dst = r.slots.data() + static_cast<size_t>(1 - r.cur) * r.width;
-        if (int32_t rc = dta_read(r.f, dst, r.width)) return rc;
-        if (r.sw.n) dta_swap_record(&r.sw, dst);
+        char* src = r.old_text ? r.raw.data() : dst;
+        if (int32_t rc = dta_read(r.f, src, r.rwidth)) return rc;
+        if (r.sw.n) dta_swap_record(&r.sw, src);
+        if (r.old_text) old_text_record(r, src, dst);
         ++r.nread;
     } else {
         r.have_la = false;
@@ -170,6 +204,25 @@ void put_holder(ds3_rec& r, uint32_t v, uint32_t o, dsablobdf* holder)
     if (old && old != holder) strl_blob_free(old);
 }
 
+// An old file's text strL, put into master cell (v,o), in UTF-8 there.
+int32_t strl_old_text(ds3_rec& r, uint32_t v, uint32_t o)
+{
+    if (r.h.release >= 118) return 0;
+    int err = 0;
+    strl_gso* value = ds_get_str_gso(r.ds, v, o, &err);
+    if (err || !value) return 0;
+    std::string u;
+    bool changed = false;
+    if (value->type != STRL_BINARY) {
+        int64_t n = 0;
+        const char* p = strl_gso_text(value, &n);
+        changed = dta_old_text_utf8(p, static_cast<size_t>(n), &u);
+    }
+    strl_gso_release(value);
+    if (!changed) return 0;
+    return ds_set_str_bytes(r.ds, v, o, STRL_TEXT, static_cast<int64_t>(u.size()) + 1, u.c_str());
+}
+
 // The string of the file's strL cell as a new holder of the master's store.
 int32_t fetch_strl(ds3_rec& r, const char* cell, dsablobdf** holder, uint32_t* fv, uint32_t* fo)
 {
@@ -196,6 +249,8 @@ int32_t copy_cell(ds3_rec& r, const xfer& x, const char* rec, uint32_t o)
         if (int32_t rc = fetch_strl(r, src, &holder, &fv, &fo)) return rc;
         put_holder(r, x.mv, o, holder);
         if (holder) dta_sdsr_note(&r.sdsr, fv, fo, x.mv, o);
+        if (holder)
+            if (int32_t rc = strl_old_text(r, x.mv, o)) return rc;
         break;
     }
     case X_BYTES: memcpy(ds_cell_ptr(r.ds, x.mv, o), src, static_cast<size_t>(ds_type_width(x.utype))); break;
@@ -250,6 +305,10 @@ int32_t ds3_update(ds3_rec& r, uint32_t o, int* codep)
             if (x.kind == X_STRL) {
                 if (int32_t rc = fetch_strl(r, rec + x.uoff, &holder, &fv, &fo)) return rc;
                 u = holder_text(holder);
+                if (r.h.release < 118) {
+                    std::string t;
+                    if (dta_old_text_utf8(u.data(), u.size(), &t)) u = std::move(t);
+                }
             } else if (x.kind != X_MISSING) {
                 const char* s = rec + x.uoff;
                 u.assign(s, strnlen(s, x.utype));
@@ -263,6 +322,8 @@ int32_t ds3_update(ds3_rec& r, uint32_t o, int* codep)
                     // The string moves over without being copied.
                     put_holder(r, x.mv, o, holder);
                     if (holder) dta_sdsr_note(&r.sdsr, fv, fo, x.mv, o);
+                    if (holder)
+                        if (int32_t rc = strl_old_text(r, x.mv, o)) return rc;
                     holder = nullptr;
                 } else if (int32_t rc = copy_cell(r, x, rec, o)) {
                     return rc;
@@ -476,10 +537,30 @@ int32_t ds3_finish(ds3_rec& r)
     for (uint16_t t : r.utypes) file_strls |= t == ST_STRL;
     if (r.h.release >= 117)
         if (int32_t rc = file_strls ? dta_skip_strls(r.f, &r.h) : dta_read_strls_empty(r.f, &r.h)) return rc;
+    std::vector<std::string> sets_before;
+    if (r.h.release < 118) {
+        char name[OBJ_NAME_MAX + 1];
+        for (void* p = obj_next(nullptr, name, OBJ_VALUE_LABEL, nullptr); p; p = obj_next(p, name, OBJ_VALUE_LABEL, nullptr))
+            sets_before.emplace_back(name);
+    }
     if (int32_t rc = dta_read_vlabels(r.f, &r.h, 0, r.o->label ? 0 : 1)) return rc;
+    if (r.h.release < 118) {
+        // Only the sets the file brought; a set the master had stays as it is.
+        std::vector<std::string> fresh;
+        char name[OBJ_NAME_MAX + 1];
+        for (void* p = obj_next(nullptr, name, OBJ_VALUE_LABEL, nullptr); p; p = obj_next(p, name, OBJ_VALUE_LABEL, nullptr))
+            if (std::find(sets_before.begin(), sets_before.end(), name) == sets_before.end()) fresh.emplace_back(name);
+        for (const std::string& n : fresh)
+            if (int32_t rc = dta_old_vlabel_to_utf8(n.c_str())) return rc;
+    }
     if (r.h.release < 117)
         if (int32_t rc = dta_read_strls_empty(r.f, &r.h)) return rc;
     if (int32_t rc = dta_read_end(r.f, &r.h)) return rc;
+    const bool old_text = r.h.release < 118;
+    const std::set<std::string> before = old_text ? dta_old_chars_snapshot() : std::set<std::string>{};
+    dm_char_merge_stash(0, r.o->notes ? 1 : 0);
+    if (old_text)
+        if (int32_t rc = dta_old_chars_to_utf8(&before)) return rc;
     r.state = 4;
     return 0;
 }
@@ -494,6 +575,7 @@ void ds3_close(ds3_rec& r, int32_t rc)
         r.f = nullptr;
     }
     if (!rc) return;
+    dm_char_merge_stash(1, 0);
     for (auto it = r.cells.rbegin(); it != r.cells.rend(); ++it) {
         if (ds_is_numeric(ds_var_type(r.ds, it->v)))
             ds_set_num(r.ds, it->v, it->o, it->num);

@@ -60,9 +60,16 @@ struct ds3_rec {
     // using file
     io_bfile* f = nullptr;
     dta_hdr h{};
-    int64_t width = 0;
+    int64_t width = 0;   // of a record slot: the file's record, its texts in UTF-8
+    int64_t rwidth = 0;  // of a record in the file
     int32_t uK = 0, uN = 0;
-    std::vector<uint16_t> utypes;
+    std::vector<uint16_t> utypes;  // str# widened to hold the texts in UTF-8
+    // A file of a release below 118 holds single-byte texts: each record is
+    // read into raw and its str# cells converted into the slot.
+    bool old_text = false;
+    std::vector<uint16_t> rtypes;
+    std::vector<int32_t> roffs, offs;
+    std::vector<char> raw;
     std::vector<char> unames, ufmts, uvlnames;
     std::vector<int16_t> usrt;
     dta_swapper sw;

@@ -15,6 +15,7 @@
 #include "data/sort.h"
 #include "data/vlabels.h"
 #include "fileio/ds3/ds3_internal.h"
+#include "fileio/dta/dta_old_text.h"
 
 namespace ds3_detail {
 namespace {
@@ -32,7 +33,8 @@ int32_t read_descriptors(ds3_rec& r)
     r.ufmts.assign((K + 1) * DS_FMT_SIZE, 0);
     r.uvlnames.assign((K + 1) * DS_NAME_SIZE, 0);
     r.usrt.assign(K + 2, 0);
-    if (int32_t rc = dta_read_types(r.f, &r.h, 1, r.utypes.data(), &r.width)) return rc;
+    if (int32_t rc = dta_read_types(r.f, &r.h, 1, r.utypes.data(), &r.rwidth)) return rc;
+    r.width = r.rwidth;
     // The record plan takes the codes as read (a strL as a file reference);
     // everything else sees a strL as a strL.
     if (int32_t rc = dta_swapper_build(&r.sw, &r.h, r.uK, r.utypes.data())) return rc;
@@ -42,6 +44,82 @@ int32_t read_descriptors(ds3_rec& r)
     if (int32_t rc = dta_read_sortlist(r.f, &r.h, r.usrt.data())) return rc;
     if (int32_t rc = dta_read_formats(r.f, &r.h, r.uK, r.ufmts.data())) return rc;
     return dta_read_vlnames(r.f, &r.h, r.uvlnames.data());
+}
+
+// The longest UTF-8 form of the cells of each wanted str# variable of an
+// old file, found by a pass over its data before anything changes; the
+// file is left where it was.
+int32_t scan_old_text(ds3_rec& r, const std::vector<int32_t>& strs, std::vector<size_t>* longest)
+{
+    uint64_t back = 0;
+    if (int32_t rc = dtatell(r.f, &back)) return rc;
+    if (int32_t rc = dta_read_varlabels_open(r.f, &r.h)) return rc;
+    if (int32_t rc = dta_skip_varlabels(r.f, &r.h, r.uK)) return rc;
+    if (int32_t rc = dta_read_varlabels_close(r.f, &r.h)) return rc;
+    if (int32_t rc = dta_skip_chars(r.f, &r.h)) return rc;
+    if (int32_t rc = dta_check_room(r.f, r.uN, r.rwidth)) return rc;
+    if (int32_t rc = dta_read_data_open(r.f, &r.h)) return rc;
+    std::vector<char> rec(static_cast<size_t>(std::max<int64_t>(r.rwidth, 1)));
+    std::vector<char> u(3 * ST_STR_MAX + 1);
+    int32_t polls = 0;
+    for (int32_t o = 0; o < r.uN; ++o) {
+        if (++polls >= 1000) {
+            if (dm_poll_break(polls)) return 1;
+            polls = 0;
+        }
+        if (int32_t rc = dta_read(r.f, rec.data(), r.rwidth)) return rc;
+        for (size_t i = 0; i < strs.size(); ++i) {
+            const size_t j = static_cast<size_t>(strs[i]);
+            const char* cell = rec.data() + r.roffs[j];
+            const long len = dta_old_text_into(cell, strnlen(cell, r.rtypes[j]), u.data(), u.size());
+            if (len > 0) (*longest)[i] = std::max((*longest)[i], static_cast<size_t>(len));
+        }
+    }
+    return dta_seek(r.f, static_cast<int64_t>(back), 0);
+}
+
+// The record plan of an old file: each wanted str# variable whose texts
+// grow in UTF-8 is as wide as its longest text, so that the master's
+// variable is widened, or the new one made, to hold it.
+int32_t plan_old_text(ds3_rec& r)
+{
+    if (r.h.release >= 118) return 0;
+    const size_t K = static_cast<size_t>(r.uK);
+    r.rtypes = r.utypes;
+    r.roffs.assign(K + 1, 0);
+    for (size_t j = 0; j < K; ++j) r.roffs[j + 1] = r.roffs[j] + ds_type_width(r.rtypes[j]);
+    std::vector<int32_t> strs;
+    for (size_t j = 0; j < K; ++j)
+        if (r.flag[j] && ds_is_str(r.rtypes[j])) strs.push_back(static_cast<int32_t>(j));
+    if (strs.empty()) return 0;
+    std::vector<size_t> longest(strs.size(), 0);
+    if (r.uN > 0)
+        if (int32_t rc = scan_old_text(r, strs, &longest)) return rc;
+    for (size_t i = 0; i < strs.size(); ++i) {
+        const size_t j = static_cast<size_t>(strs[i]);
+        if (longest[i] <= r.rtypes[j]) continue;
+        if (longest[i] > ST_STR_MAX) {
+            out_level_scope lvl(OUT_ERROR);
+            out_textf("variable %s in using data has texts longer than str%d once they are read as UTF-8\n", uname(r, strs[i]),
+                      ST_STR_MAX);
+            return 459;
+        }
+        r.utypes[j] = static_cast<uint16_t>(longest[i]);
+    }
+    r.offs.assign(K + 1, 0);
+    for (size_t j = 0; j < K; ++j) r.offs[j + 1] = r.offs[j] + ds_type_width(r.utypes[j]);
+    r.width = r.offs[K];
+    // The keys were found in the file's own record.
+    for (key& k : r.keys)
+        for (size_t j = 0; j < K; ++j)
+            if (r.roffs[j] == k.uoff && r.rtypes[j] == k.utype) {
+                k.uoff = r.offs[j];
+                k.utype = r.utypes[j];
+                break;
+            }
+    r.raw.assign(static_cast<size_t>(std::max<int64_t>(r.rwidth, 1)), 0);
+    r.old_text = true;
+    return 0;
 }
 
 int32_t keep_paragraph(int32_t rc)
@@ -312,6 +390,7 @@ int32_t read_labels(ds3_rec& r)
     char text[DTA_VARLABEL_BUF];
     for (int32_t j = 0; j < r.uK; ++j) {
         if (int32_t rc = dta_read_varlabel(r.f, &r.h, text)) return rc;
+        if (r.h.release < 118) dta_old_label_to_utf8(text, sizeof text);
         const uint32_t v = r.mvar[static_cast<size_t>(j)];
         if (r.flag[static_cast<size_t>(j)] == 3) {
             ds_set_varlabel(v, text, nullptr);
@@ -372,6 +451,7 @@ int32_t ds3_setup(ds3_rec& r, const char* path)
     if ((rc = choose_wanted(r))) return rc;
     if (!o.append)
         if ((rc = find_keys(r))) return rc;
+    if ((rc = plan_old_text(r))) return rc;
     if ((rc = classify(r))) return rc;
     if (!o.append && !o.keys.empty()) {
         std::vector<int32_t> kv(o.keys.begin(), o.keys.end());
@@ -399,7 +479,9 @@ int32_t ds3_setup(ds3_rec& r, const char* path)
     }
     if ((rc = read_labels(r))) return rc;
     r.state = 2;
-    if ((rc = dta_read_chars(r.f, &r.h, o.notes ? 0 : 1, o.notes ? 1 : 0))) return rc;
+    // The file's characteristics wait in the store's stash until the run
+    // has succeeded (notes or not is decided when they are applied).
+    if ((rc = dta_read_chars(r.f, &r.h, 0, 1))) return rc;
     for (int32_t j = 0; j < r.uK; ++j)
         if (r.utypes[static_cast<size_t>(j)] == ST_STRL) r.strl_vars.push_back(j + 1);
     if (!r.strl_vars.empty()) {
@@ -407,7 +489,7 @@ int32_t ds3_setup(ds3_rec& r, const char* path)
         r.strl_list.vars = r.strl_vars.data();
         if ((rc = dta_sdsr_open(&r.sdsr, &r.strl_list, r.f, &r.h))) return rc;
     }
-    if ((rc = dta_check_room(r.f, r.uN, r.width))) return rc;
+    if ((rc = dta_check_room(r.f, r.uN, r.rwidth))) return rc;
     if ((rc = dta_read_data_open(r.f, &r.h))) return rc;
     r.slots.assign(static_cast<size_t>(std::max<int64_t>(r.width, 1)) * 2, 0);
     r.cur = 1;

@@ -17,6 +17,7 @@
 #include "data/dataset.h"
 #include "data/describe.h"
 #include "data/dmprims.h"
+#include "fileio/dta/dta_old_text.h"
 
 namespace {
 
@@ -140,6 +141,9 @@ int32_t dta_describe(const char* path, const dta_describe_opts& o, const dta_var
     uint64_t after_header = 0;
     if ((rc = dtatell(f, &after_header))) return rc;
     if (!o.date) h.timestamp[0] = 0;
+    // Texts as use would show them once loaded.
+    const bool old_text = h.release < 118;
+    if (old_text) dta_old_label_to_utf8(h.label, sizeof h.label);
     res_r_post_scalar("N", RES_ORDINARY, h.N);
     res_r_post_scalar("k", RES_ORDINARY, h.K);
     if (!listed) print_heading(h);
@@ -206,6 +210,7 @@ int32_t dta_describe(const char* path, const dta_describe_opts& o, const dta_var
             if ((rc = dta_read_format_at(f, &h, &index, v, fmt))) return rc;
             if ((rc = dta_read_vlname_at(f, &h, &index, v, vlname))) return rc;
             if ((rc = dta_read_varlabel_at(f, &h, &index, v, label))) return rc;
+            if (old_text) dta_old_label_to_utf8(label, sizeof label);
             dm_describe_var(DM_DESCRIBE_FULLNAMES, v, name_of(v), codes[v - 1], fmt, vlname, label, false);
             if (break_flag) return break_flag;
         }

@@ -379,6 +379,8 @@ int32_t dta_write_chars(io_bfile* f, dta_hdr* h, int none);
 // merge: through dm_char_merge; else subset: only "_dta" and variables of
 // the dataset, never over an existing one; else every one is set.
 int32_t dta_read_chars(io_bfile* f, dta_hdr* h, int subset, int merge);
+// Passes over the section, checked as dta_read_chars checks it.
+int32_t dta_skip_chars(io_bfile* f, dta_hdr* h);
 
 // Every value-label set of the store (without orphans only those in use),
 // or none.

@@ -258,7 +258,10 @@ int32_t dta_write_chars(io_bfile* f, dta_hdr* h, int none)
     return dta_write(f, end, 5);
 }
 
-int32_t dta_read_chars(io_bfile* f, dta_hdr* h, int subset, int merge)
+namespace {
+
+// The characteristics section; store false only passes over it.
+int32_t read_chars(io_bfile* f, dta_hdr* h, int subset, int merge, bool store)
 {
     dta_trace("<characteristics>");
     const int rel = h->release;
@@ -282,7 +285,7 @@ int32_t dta_read_chars(io_bfile* f, dta_hdr* h, int subset, int merge)
             const int64_t L = narrow ? get_u16(hd + 1, h->byteorder) : get_i32(hd + 1, h->byteorder);
             if (L < old_lo || L > old_hi) return chars_length_msg(L > old_hi);
             if (int32_t rc = dta_read(f, rec, L)) return rc;
-            if (hd[0] == 1) {
+            if (hd[0] == 1 && store) {
                 if (int32_t rc = split_and_store(rec, static_cast<int32_t>(L), old_field, subset, merge)) return rc;
             }
         }
@@ -301,9 +304,16 @@ int32_t dta_read_chars(io_bfile* f, dta_hdr* h, int subset, int merge)
         if (L < lo || L > hi) return chars_length_msg(L > hi);
         if (int32_t rc = dta_read(f, rec, L)) return rc;
         if (int32_t rc = dta_expect_marker(f, "</ch>")) return rc;
-        if (int32_t rc = split_and_store(rec, static_cast<int32_t>(L), field, subset, merge)) return rc;
+        if (store)
+            if (int32_t rc = split_and_store(rec, static_cast<int32_t>(L), field, subset, merge)) return rc;
     }
 }
+
+}  // namespace
+
+int32_t dta_read_chars(io_bfile* f, dta_hdr* h, int subset, int merge) { return read_chars(f, h, subset, merge, true); }
+
+int32_t dta_skip_chars(io_bfile* f, dta_hdr* h) { return read_chars(f, h, 0, 0, false); }
 
 // ---- Value labels -------------------------------------------------------------------------------------------
 

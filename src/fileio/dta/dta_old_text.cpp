@@ -103,38 +103,51 @@ int32_t strl_cells(uint32_t v)
     return 0;
 }
 
-// Every value-label set: the entries whose texts change are defined again
-// with their UTF-8 texts.
+// The entries of one set whose texts change are defined again with their
+// UTF-8 texts.
+int32_t one_value_label(const char* name)
+{
+    vl_set* set = vl_find(name);
+    if (!set) return 0;
+    std::vector<double> values;
+    std::vector<std::string> texts;
+    std::string u;
+    for (int32_t i = 0; i < set->n; ++i) {
+        const char* text = nullptr;
+        int32_t code = 0;
+        vl_entry_ptr(set, i, &text, &code);
+        if (!to_utf8(text, &u)) continue;
+        values.push_back(vl_value_of_code(code));
+        texts.push_back(u);
+    }
+    if (values.empty()) return 0;
+    std::vector<const char*> ptrs;
+    for (const std::string& t : texts) ptrs.push_back(t.c_str());
+    return vl_define_pairs(&set, static_cast<int32_t>(values.size()), values.data(), ptrs.data());
+}
+
 int32_t value_labels()
 {
     std::vector<std::string> names;
     char name[OBJ_NAME_MAX + 1];
     for (void* p = obj_next(nullptr, name, OBJ_VALUE_LABEL, nullptr); p; p = obj_next(p, name, OBJ_VALUE_LABEL, nullptr))
         names.emplace_back(name);
-    for (const std::string& n : names) {
-        vl_set* set = vl_find(n.c_str());
-        if (!set) continue;
-        std::vector<double> values;
-        std::vector<std::string> texts;
-        std::string u;
-        for (int32_t i = 0; i < set->n; ++i) {
-            const char* text = nullptr;
-            int32_t code = 0;
-            vl_entry_ptr(set, i, &text, &code);
-            if (!to_utf8(text, &u)) continue;
-            values.push_back(vl_value_of_code(code));
-            texts.push_back(u);
-        }
-        if (values.empty()) continue;
-        std::vector<const char*> ptrs;
-        for (const std::string& t : texts) ptrs.push_back(t.c_str());
-        if (int32_t rc = vl_define_pairs(&set, static_cast<int32_t>(values.size()), values.data(), ptrs.data()))
-            return rc;
-    }
+    for (const std::string& n : names)
+        if (int32_t rc = one_value_label(n.c_str())) return rc;
     return 0;
 }
 
-int32_t characteristics()
+std::string char_key(const char* owner, const char* name, const char* contents)
+{
+    std::string k(owner);
+    k += '\0';
+    k += name;
+    k += '\0';
+    k += contents ? contents : "";
+    return k;
+}
+
+int32_t characteristics(const std::set<std::string>* before)
 {
     struct change {
         std::string owner, name, text;
@@ -145,7 +158,8 @@ int32_t characteristics()
     std::string u;
     for (void* c = dm_char_next(nullptr, nullptr, owner, name, &contents); c;
          c = dm_char_next(c, nullptr, owner, name, &contents))
-        if (contents && to_utf8(contents, &u)) changes.push_back({owner, name, u});
+        if (contents && (!before || !before->count(char_key(owner, name, contents))) && to_utf8(contents, &u))
+            changes.push_back({owner, name, u});
     for (const change& c : changes)
         if (int32_t rc = dm_char_set(c.owner.c_str(), c.name.c_str(), c.text.c_str())) return rc;
     return 0;
@@ -173,5 +187,33 @@ int32_t dta_old_text_to_utf8()
         if (rc) return rc;
     }
     if (int32_t rc = value_labels()) return rc;
-    return characteristics();
+    return characteristics(nullptr);
 }
+
+bool dta_old_text_utf8(const char* text, size_t n, std::string* out) { return to_utf8(text, n, out); }
+
+long dta_old_text_into(const char* text, size_t n, char* dst, size_t cap)
+{
+    long invalid = 0;
+    u8_count_valid(text, static_cast<long>(n), &invalid);
+    if (invalid == 0) return -1;
+    const long len = u8_from_cp1252(text, static_cast<long>(n), dst, static_cast<long>(cap));
+    if (len < 0 || static_cast<size_t>(len) >= cap) return -1;
+    dst[len] = 0;
+    return len;
+}
+
+int32_t dta_old_vlabel_to_utf8(const char* name) { return one_value_label(name); }
+
+std::set<std::string> dta_old_chars_snapshot()
+{
+    std::set<std::string> keys;
+    char owner[DM_CHAR_NAME_SIZE], name[DM_CHAR_NAME_SIZE];
+    const char* contents = nullptr;
+    for (void* c = dm_char_next(nullptr, nullptr, owner, name, &contents); c;
+         c = dm_char_next(c, nullptr, owner, name, &contents))
+        keys.insert(char_key(owner, name, contents));
+    return keys;
+}
+
+int32_t dta_old_chars_to_utf8(const std::set<std::string>* before) { return characteristics(before); }

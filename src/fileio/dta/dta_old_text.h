@@ -3,6 +3,8 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <set>
+#include <string>
 
 // The dataset label of the header, in place (size the bytes of label).
 void dta_old_label_to_utf8(char* label, size_t size);
@@ -11,3 +13,22 @@ void dta_old_label_to_utf8(char* label, size_t size);
 // 0, or the code of the store when a widened variable or a text cannot be
 // stored.
 int32_t dta_old_text_to_utf8();
+
+// For the readers that take an old file's texts piece by piece (merge and
+// append stream the file into the dataset in memory):
+// The UTF-8 form of n bytes of old text into out; false (out untouched)
+// when the text is valid UTF-8 already and stays as it is.
+bool dta_old_text_utf8(const char* text, size_t n, std::string* out);
+// The same into dst (cap bytes, NUL added, no allocation): the length of
+// the UTF-8 form, or -1 when the text stays as it is. A cap of 3 n + 1
+// always suffices.
+long dta_old_text_into(const char* text, size_t n, char* dst, size_t cap);
+// The entries of the value-label set name in UTF-8. 0 or the store's code.
+int32_t dta_old_vlabel_to_utf8(const char* name);
+// Every characteristic as "owner NUL name NUL contents": taken before an old
+// file's characteristics are merged, so that only those the file brought
+// are converted afterwards.
+std::set<std::string> dta_old_chars_snapshot();
+// The characteristics not in before (all of them when before is null) in
+// UTF-8. 0 or the store's code.
+int32_t dta_old_chars_to_utf8(const std::set<std::string>* before);

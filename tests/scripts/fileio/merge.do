@@ -76,6 +76,32 @@ generate byte i = 1
 sort id
 _merge id using merge_types, nokeep
 list
+* the file's characteristics come with the run: a note the master lacks is
+* numbered after the master's own, one it has is not repeated, and a
+* characteristic the master already has keeps the master's text; with
+* nonotes the file's notes stay behind and the rest still comes
+drop _all
+set obs 1
+generate id = 1
+char _dta[note1] shared
+char _dta[note2] from the file
+char _dta[note0] 2
+char _dta[who] file
+char id[unit] person
+sort id
+quietly save merge_notes, replace
+foreach how in notes nonotes {
+    drop _all
+    set obs 1
+    generate id = 1
+    char _dta[note1] shared
+    char _dta[note0] 1
+    char _dta[who] master
+    sort id
+    quietly _merge id using merge_notes, `how'
+    display "`how': `: char _dta[note0]' [`: char _dta[note1]'] [`: char _dta[note2]'] [`: char _dta[who]'] [`: char id[unit]']"
+}
+erase merge_notes.dta
 erase merge_types.dta
 erase merge_u.dta
 erase merge_unsorted.dta

@@ -36,6 +36,17 @@ program define viewstep
 	local wr = `nwr' == 3 & `swr' == 3
 	display as text %-32s trim(`"`0'"') cond(vrd & ord & srd, " read ok  ", " read WRONG ") cond(`wr', "write ok", "write WRONG")
 end
+* The file that _merge and _append take: x stored wider than the master's
+* byte, s wider than its str2, and w new. A merge that fails half-way puts
+* back every variable it added.
+quietly {
+	drop _all
+	set obs 3
+	generate double x = _n
+	generate str5 s = "using"
+	generate w = 1
+	save view_moves_u, replace
+}
 viewstep x y : order y
 viewstep x y : order z s
 viewstep x y : order y, after(t)
@@ -55,9 +66,13 @@ viewstep x y : encode s, generate(e)
 viewstep x y : _regress y x
 viewstep x y : _dsasys width 64
 viewstep x y : expand 2
+viewstep x y : _merge using view_moves_u
+viewstep x y : _append using view_moves_u
+viewstep x y : capture _merge using ../../fixtures/dta/bad_truncated_data
 viewstep x y : trelm: ov_addvar("double", "w")
 viewstep x y : trelm: ov_dropvar("z")
 viewstep a y : trelm: ov_varrename("x", "a")
+erase view_moves_u.dta
 * Views of observations: a row whose observation has gone reads missing and
 * takes no write; the others read what now stands at their observation.
 drop _all

@@ -23,7 +23,7 @@ protected:
     }
     // The using file: ids 1..n, x = 500 (needs an int), s = "abc" (needs a
     // str3) and a variable w the master lacks.
-    void make_using(int n)
+    void make_using(int n, const char* format)
     {
         ASSERT_EQ(cmd(("set obs " + std::to_string(n)).c_str()), 0);
         ASSERT_EQ(cmd("generate id = _n"), 0);
@@ -31,7 +31,7 @@ protected:
         ASSERT_EQ(cmd("generate str3 s = \"abc\""), 0);
         ASSERT_EQ(cmd("generate w = 1"), 0);
         ASSERT_EQ(cmd("sort id"), 0);
-        ASSERT_EQ(cmd(("quietly save \"" + path_ + "\", replace").c_str()), 0);
+        ASSERT_EQ(cmd(("quietly save \"" + path_ + "\", replace" + format).c_str()), 0);
         ASSERT_EQ(cmd("drop _all"), 0);
     }
     // The master: ids 1..n, x byte and missing, s str1 and empty.
@@ -65,22 +65,26 @@ TEST_F(Ds3Break, BreakAtAnyPollUndoesEveryChange)
 {
     // Break is pressed at the first, second, ... poll of the run until a run
     // completes: it lands in the widening of x and s, among the updated
-    // observations and among the added ones, and every stopped run must
-    // leave the master as it was.
+    // observations and among the added ones (and, for a file of an old
+    // release, in the pass over its texts before anything changes), and
+    // every stopped run must leave the master as it was.
     struct run_case {
         const char* line;
         int master_n, using_n;
+        const char* format;
     };
     const run_case cases[] = {
-        {"quietly _merge id using \"%s\", update", 1100, 1100},
-        {"quietly _merge id using \"%s\", update replace", 1100, 1100},
-        {"quietly _merge id using \"%s\", update", 100, 1150},
-        {"quietly _append using \"%s\"", 50, 1100},
+        {"quietly _merge id using \"%s\", update", 1100, 1100, ""},
+        {"quietly _merge id using \"%s\", update replace", 1100, 1100, ""},
+        {"quietly _merge id using \"%s\", update", 100, 1150, ""},
+        {"quietly _append using \"%s\"", 50, 1100, ""},
+        {"quietly _merge id using \"%s\", update", 1100, 1100, " dtaformat(115)"},
+        {"quietly _append using \"%s\"", 50, 1100, " dtaformat(117)"},
     };
     for (const run_case& c : cases) {
         SCOPED_TRACE(c.line);
         ASSERT_EQ(cmd("drop _all"), 0);
-        make_using(c.using_n);
+        make_using(c.using_n, c.format);
         char line[256];
         snprintf(line, sizeof line, c.line, path_.c_str());
         int stopped = 0;
