@@ -15,6 +15,7 @@
 #include "data/dataset.h"
 #include "data/dmprims.h"
 #include "data/segments.h"
+#include "data/sort.h"
 #include "data/varnames.h"
 #include "data/vlabels.h"
 #include "fileio/dta/dta.h"
@@ -546,6 +547,19 @@ void fix_dotted_names()
     if (renamed) dm_note_new_data();
 }
 
+void clear_old_sort();
+
+// Whether the observations are still in the order of the sort list.
+bool still_sorted()
+{
+    if (!ds_srt || !ds_srt[0]) return true;
+    std::vector<int32_t> keys;
+    for (const int16_t* e = ds_srt; *e; ++e) keys.push_back(*e);
+    for (uint32_t o = 1; o < ds_N; ++o)
+        if (dm_sort_cmp_obs(keys.data(), static_cast<int32_t>(keys.size()), o, o + 1) > 0) return false;
+    return true;
+}
+
 void fix_old_missing_double()
 {
     const double old_mv = 0x1p333;
@@ -567,7 +581,14 @@ void fix_old_missing_double()
         }
         if (changed && ds_sort_position(static_cast<int32_t>(v)) >= 0) sorted_changed = true;
     }
-    if (!sorted_changed || !ds_srt || !ds_srt[0]) return;
+    if (sorted_changed) clear_old_sort();
+}
+
+// The file's sort order no longer holds once a repair changed values of a
+// variable it sorts by: the sort information goes, with a warning.
+void clear_old_sort()
+{
+    if (!ds_srt || !ds_srt[0]) return;
     out_level_scope lv(OUT_TEXT);
     out_text("Warning:  old-format data was sorted by ");
     for (const int16_t* e = ds_srt; *e; ++e) {
@@ -631,7 +652,9 @@ int32_t fix_old_types()
 int32_t repair_old_release(const dta_hdr& h)
 {
     if (h.release < 118) {
-        if (int32_t rc = dta_old_text_to_utf8()) return rc;
+        bool sort_key_changed = false;
+        if (int32_t rc = dta_old_text_to_utf8(&sort_key_changed)) return rc;
+        if (sort_key_changed && !still_sorted()) clear_old_sort();
         dm_note_new_data();
     }
     if (h.release < 107) fix_dotted_names();

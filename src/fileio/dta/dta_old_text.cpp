@@ -55,7 +55,7 @@ void variable_labels()
 
 // A str# variable: every cell converted, the variable first widened to the
 // longest result.
-int32_t str_cells(uint32_t v, uint16_t width)
+int32_t str_cells(uint32_t v, uint16_t width, bool* changed)
 {
     dsadf* ds = ds_current;
     char cell[ST_STR_MAX + 1];
@@ -64,6 +64,7 @@ int32_t str_cells(uint32_t v, uint16_t width)
     for (uint32_t o = 1; o <= ds_N; ++o)
         if (to_utf8(ds_get_str(ds, v, o, cell), &u)) longest = std::max(longest, u.size());
     if (longest == 0) return 0;
+    *changed = true;
     if (longest > width) {
         const uint16_t wider = longest > ST_STR_MAX ? uint16_t{ST_STRL} : static_cast<uint16_t>(longest);
         if (int32_t rc = dm_recast_clamped(v, wider, ds_N); rc > 0) return rc;
@@ -81,7 +82,7 @@ int32_t str_cells(uint32_t v, uint16_t width)
 }
 
 // A strL variable: its text cells converted, binary ones left alone.
-int32_t strl_cells(uint32_t v)
+int32_t strl_cells(uint32_t v, bool* any)
 {
     dsadf* ds = ds_current;
     std::string u;
@@ -96,6 +97,7 @@ int32_t strl_cells(uint32_t v)
             changed = to_utf8(p, static_cast<size_t>(n), &u);
         }
         strl_gso_release(value);
+        if (changed) *any = true;
         if (changed)
             if (int32_t rc = ds_set_str_bytes(ds, v, o, STRL_TEXT, static_cast<int64_t>(u.size()) + 1, u.c_str()))
                 return rc;
@@ -173,18 +175,20 @@ void dta_old_label_to_utf8(char* label, size_t size)
     if (to_utf8(label, &u) && u.size() < size) memcpy(label, u.c_str(), u.size() + 1);
 }
 
-int32_t dta_old_text_to_utf8()
+int32_t dta_old_text_to_utf8(bool* sort_key_changed)
 {
     if (!ds_current) return 0;
     variable_labels();
     for (uint32_t v = 1; v <= ds_K; ++v) {
         const uint16_t t = ds_var_type(ds_current, v);
         int32_t rc = 0;
+        bool changed = false;
         if (ds_is_str(t))
-            rc = str_cells(v, t);
+            rc = str_cells(v, t, &changed);
         else if (ds_is_strl(t))
-            rc = strl_cells(v);
+            rc = strl_cells(v, &changed);
         if (rc) return rc;
+        if (changed && sort_key_changed && ds_sort_position(static_cast<int32_t>(v)) >= 0) *sort_key_changed = true;
     }
     if (int32_t rc = value_labels()) return rc;
     return characteristics(nullptr);

@@ -11,8 +11,10 @@ void dta_old_label_to_utf8(char* label, size_t size);
 // The texts of the dataset just loaded: variable labels, string cells,
 // value labels and characteristics.
 // 0, or the code of the store when a widened variable or a text cannot be
-// stored.
-int32_t dta_old_text_to_utf8();
+// stored. *sort_key_changed (when given) is set when a cell of a variable
+// the data are sorted by changed: the file's order was that of the old
+// bytes, which the converted texts need not keep.
+int32_t dta_old_text_to_utf8(bool* sort_key_changed = nullptr);
 
 // For the readers that take an old file's texts piece by piece (merge and
 // append stream the file into the dataset in memory):

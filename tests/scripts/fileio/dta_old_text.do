@@ -32,3 +32,11 @@ generate str5 u = "caf" + uchar(233)
 quietly save `f', dtaformat(117) replace
 quietly use `f', clear
 display u[1] " " strlen(u[1])
+* a file sorted by a text keeps its sort order when the converted texts
+* keep it, and loses it with a warning when they do not (the euro sign of
+* the old bytes sorts before an accented e, its UTF-8 form after)
+use ../../fixtures/dta/old_text_by_t114, clear
+display "sorted by: `: sortedby'"
+use ../../fixtures/dta/old_text_by_euro114, clear
+display "sorted by: `: sortedby'"
+list t
