@@ -61,6 +61,12 @@ int32_t scan_old_text(ds3_rec& r, const std::vector<int32_t>& strs, std::vector<
     if (int32_t rc = dta_read_data_open(r.f, &r.h)) return rc;
     std::vector<char> rec(static_cast<size_t>(std::max<int64_t>(r.rwidth, 1)));
     std::vector<char> u(3 * ST_STR_MAX + 1);
+    // The file is sorted by its keys' old bytes: a text key whose UTF-8
+    // texts compare otherwise than those bytes for two neighbouring
+    // observations would pair observations wrongly, so the file is refused
+    // as unsorted (a use, sort and save of it mends it).
+    std::vector<std::string> prev_raw(r.keys.size()), prev_text(r.keys.size());
+    auto sign = [](int c) { return (c > 0) - (c < 0); };
     int32_t polls = 0;
     for (int32_t o = 0; o < r.uN; ++o) {
         if (++polls >= 1000) {
@@ -73,6 +79,22 @@ int32_t scan_old_text(ds3_rec& r, const std::vector<int32_t>& strs, std::vector<
             const char* cell = rec.data() + r.roffs[j];
             const long len = dta_old_text_into(cell, strnlen(cell, r.rtypes[j]), u.data(), u.size());
             if (len > 0) (*longest)[i] = std::max((*longest)[i], static_cast<size_t>(len));
+        }
+        for (size_t k = 0; k < r.keys.size(); ++k) {
+            const key& kk = r.keys[k];
+            if (!kk.str || !ds_is_str(kk.utype)) continue;
+            const char* cell = rec.data() + kk.uoff;
+            std::string raw(cell, strnlen(cell, kk.utype));
+            const long len = dta_old_text_into(raw.data(), raw.size(), u.data(), u.size());
+            std::string text = len >= 0 ? std::string(u.data(), static_cast<size_t>(len)) : raw;
+            if (o > 0 && sign(prev_raw[k].compare(raw)) != sign(prev_text[k].compare(text))) {
+                out_level_scope lvl(OUT_ERROR);
+                out_textf("the texts of key %s read as UTF-8 do not keep the using file's sort order\n",
+                          mname(kk.mv));
+                return not_sorted("using data ");
+            }
+            prev_raw[k].swap(raw);
+            prev_text[k].swap(text);
         }
     }
     return dta_seek(r.f, static_cast<int64_t>(back), 0);
@@ -91,7 +113,8 @@ int32_t plan_old_text(ds3_rec& r)
     std::vector<int32_t> strs;
     for (size_t j = 0; j < K; ++j)
         if (r.flag[j] && ds_is_str(r.rtypes[j])) strs.push_back(static_cast<int32_t>(j));
-    if (strs.empty()) return 0;
+    const bool text_keys = std::any_of(r.keys.begin(), r.keys.end(), [](const key& k) { return k.str && ds_is_str(k.utype); });
+    if (strs.empty() && !text_keys) return 0;
     std::vector<size_t> longest(strs.size(), 0);
     if (r.uN > 0)
         if (int32_t rc = scan_old_text(r, strs, &longest)) return rc;

@@ -67,6 +67,15 @@ sort t
 _merge t using ../../fixtures/dta/old_text_by_t114, update
 list t s k _merge
 display ustrinvalidcnt(t[1] + s[1])
+* a file sorted by the old bytes of its key, an order its UTF-8 texts do
+* not keep, is refused before anything changes
+fresh
+set obs 2
+generate str7 t = "a"
+replace t = "b" in 2
+sort t
+_merge t using ../../fixtures/dta/old_text_by_euro114
+list t
 * describe using shows the labels as use shows them
 foreach r in 114 117 118 {
     describe using ../../fixtures/dta/old_text`r'
