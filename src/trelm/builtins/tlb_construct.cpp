@@ -162,8 +162,8 @@ void tlb_I(int32_t m)
     if (tl_break_poll()) return;
     double dn = 0, dm = 0;
     if (!tl_arg_real_scalar(tl_arg_any(m, m), true, &dn)) return;
-    if (m == 2 && !tl_arg_real_scalar(tl_arg_any(m, 1), true, &dm)) return;
-    if (m == 1) dm = dn;
+    if (tl_arg_given(m, 2) && !tl_arg_real_scalar(tl_arg_any(m, 1), true, &dm)) return;
+    if (!tl_arg_given(m, 2)) dm = dn;
     int32_t rows = 0, cols = 0;
     if (!tl_dim_ok(dm, &rows) || !tl_dim_ok(dn, &cols)) {
         tl_bi_fail(3300);

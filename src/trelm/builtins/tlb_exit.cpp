@@ -44,7 +44,7 @@ bool error_arg(tl_matrix* x, bool (*type_test)(const tl_matrix*))
 
 void tlb_exit(int32_t m)
 {
-    if (m == 0) {
+    if (!tl_arg_given(m, 1)) {
         tl_errcode = TL_ERR_EXIT0;
         return;
     }
@@ -80,7 +80,7 @@ void tlb__error(int32_t m)
     const void* msg_block = nullptr;
     int32_t code = 3498;
     bool has_msg = false;
-    if (m == 2) {
+    if (tl_arg_given(m, 2)) {
         tl_matrix* msg = tl_arg(m, 2);
         if (!error_arg(first, tl_test_real)) return;
         if (!error_arg(msg, tl_test_string)) return;
@@ -138,7 +138,7 @@ void tlb_orveluserversion(int32_t m)
 void tlb_orvelsetversion(int32_t m)
 {
     tl_bi_begin("orvelsetversion()");
-    if (m == 0) {
+    if (!tl_arg_given(m, 1)) {
         tl_result_real(m, set_version);
         return;
     }

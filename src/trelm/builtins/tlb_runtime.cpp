@@ -109,7 +109,7 @@ void tlb_breakkeyreset(int32_t m)
 void tlb_setmore(int32_t m)
 {
     tl_bi_begin("setmore()");
-    if (m == 0) {
+    if (!tl_arg_given(m, 1)) {
         tl_result_real(m, out_more_mode() == 1 ? 0 : 1);
         return;
     }
@@ -156,7 +156,7 @@ void tlb_timer_clear(int32_t m)
 {
     tl_bi_begin("timer_clear()");
     int t = -1;
-    if (m >= 1) {
+    if (tl_arg_given(m, 1)) {
         tl_matrix* x = tl_arg(m, 1);
         if (!tl_test_matrix(x) || !tl_test_array(x) || !tl_test_real(x) || !tl_test_scalar(x)) return;
         const double v = *static_cast<const double*>(x->data);

@@ -142,7 +142,7 @@ void data_copy(int32_t m, bool str, const char* name)
     tl_bi_begin(name);
     tl_matrix* i = tl_arg(m, 1);
     tl_matrix* j = tl_arg(m, 2);
-    tl_matrix* selarg = m >= 3 ? tl_arg(m, 3) : nullptr;
+    tl_matrix* selarg = tl_arg_given(m, 3) ? tl_arg(m, 3) : nullptr;
     if (!tl_ds_check_args(j, i, selarg)) return;
 
     tl_ds_selection sel;
@@ -233,7 +233,7 @@ void data_store(int32_t m, bool str, const char* name)
     tl_bi_begin(name);
     tl_matrix* i = tl_arg(m, 1);
     tl_matrix* j = tl_arg(m, 2);
-    tl_matrix* selarg = m >= 4 ? tl_arg(m, 3) : nullptr;
+    tl_matrix* selarg = tl_arg_given(m, 4) ? tl_arg(m, 3) : nullptr;
     tl_matrix* x = tl_arg(m, m);
     if (!tl_ds_check_args(j, i, selarg)) return;
     if (!tl_test_matrix(x) || !tl_test_array(x)) return;
@@ -364,7 +364,7 @@ void varindex(int32_t m, bool report, const char* name)
     if (!tl_test_matrix(names) || !tl_test_array(names) || !tl_test_string(names) || !tl_test_rowvector(names))
         return;
     bool abbrev = false;
-    if (m >= 2) {
+    if (tl_arg_given(m, 2)) {
         tl_matrix* a = tl_arg(m, 2);
         if (!tl_test_matrix(a) || !tl_test_real(a) || !tl_test_scalar(a)) return;
         abbrev = tl_real_at(a, 0) != 0;

@@ -95,7 +95,7 @@ void tlb_ov_dir(int32_t m)
     std::string cat, sub, pattern;
     if (!dr_str_arg(tl_arg(m, 1), &cat) || !dr_str_arg(tl_arg(m, 2), &sub) || !dr_str_arg(tl_arg(m, 3), &pattern)) return;
     bool adorn = false;
-    if (m >= 4) {
+    if (tl_arg_given(m, 4)) {
         tl_matrix* a = tl_arg(m, 4);
         if (!tl_test_matrix(a) || !tl_test_real(a) || !tl_test_scalar(a) || tl_view_no_opvars(a)) return;
         adorn = tl_real_at(a, 0) != 0;

@@ -50,7 +50,7 @@ int32_t sh_addobs(int32_t m)
     tl_matrix* n = tl_arg(m, 1);
     if (!tl_test_matrix(n) || !tl_test_real(n) || !tl_test_scalar(n) || tl_view_no_opvars(n)) return -1;
     bool nofill = false;
-    if (m >= 2 && !sh_flag_arg(tl_arg(m, 2), &nofill)) return -1;
+    if (tl_arg_given(m, 2) && !sh_flag_arg(tl_arg(m, 2), &nofill)) return -1;
     const double x = tl_real_at(n, 0);
     if (!(x >= 0 && x <= double(TL_MAX_DIM))) return tl_bi_fail(3300), -1;
     const auto add = static_cast<int64_t>(x);
@@ -96,7 +96,7 @@ int32_t sh_addvar(int32_t m, int32_t* K0out)
     if (!tl_test_matrix(names) || !tl_test_string(names) || !tl_test_rowvector(names)) return -1;
     if (tl_view_no_opvars(types) || tl_view_no_opvars(names)) return -1;
     bool nofill = false;
-    if (m >= 3 && !sh_flag_arg(tl_arg(m, 3), &nofill)) return -1;
+    if (tl_arg_given(m, 3) && !sh_flag_arg(tl_arg(m, 3), &nofill)) return -1;
 
     const uint32_t K0 = ds_K;
     const int32_t counter0 = ds_change_count;
@@ -156,7 +156,7 @@ void sh_tempnames(int32_t m, bool files, const char* name)
 {
     tl_bi_begin(name);
     int32_t n = 1;
-    if (m >= 1) {
+    if (tl_arg_given(m, 1)) {
         tl_matrix* a = tl_arg(m, 1);
         if (!tl_test_matrix(a) || !tl_test_real(a) || !tl_test_scalar(a)) return;
         const double x = tl_real_at(a, 0);
@@ -367,7 +367,7 @@ void tlb__ov_addvar(int32_t m)
 void tlb_ov_updata(int32_t m)
 {
     tl_bi_begin("ov_updata()");
-    if (m == 0) {
+    if (!tl_arg_given(m, 1)) {
         tl_result_real(m, ds_change_count);
         return;
     }

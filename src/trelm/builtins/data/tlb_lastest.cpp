@@ -142,7 +142,7 @@ void le_tsrevar(int32_t m, bool quiet, const char* bi_name)
 void tlb_ov_sys_lastest(int32_t m)
 {
     tl_bi_begin("ov_sys_lastest()");
-    if (m == 0) {
+    if (!tl_arg_given(m, 1)) {
         tl_matrix* r = tl_new_matrix(TL_STRING, 1, 2);
         if (!r) return;
         const int32_t code = est_type_code();
@@ -159,7 +159,7 @@ void tlb_ov_sys_lastest(int32_t m)
         tl_result_replace(m, r);
         return;
     }
-    if (m == 1) {
+    if (!tl_arg_given(m, 2)) {
         tl_errcode = 3001;
         return;
     }

@@ -56,7 +56,7 @@ void bi_lvset(int32_t m)
 {
     tl_bi_begin("_lvset()");
     int capital = 1;
-    if (m == 2) {
+    if (tl_arg_given(m, 2)) {
         void* p = tl_arg_any(m, 2);
         if (!tl_test_matrix(p)) return;
         auto* v = static_cast<tl_matrix*>(p);
@@ -65,7 +65,7 @@ void bi_lvset(int32_t m)
         capital = d >= MV_SYS || d != 0 ? 1 : 0;
     }
     const tl_matrix* names = nullptr;
-    if (m >= 1) {
+    if (tl_arg_given(m, 1)) {
         void* p = tl_arg_any(m, 1);
         if (!tl_test_matrix(p)) return;
         auto* v = static_cast<tl_matrix*>(p);

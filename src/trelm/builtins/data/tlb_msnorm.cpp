@@ -64,9 +64,9 @@ void bi_msparse(int32_t m)
     if (!tl_test_matrix(ps)) return;
     auto* S = static_cast<tl_matrix*>(ps);
     if (!tl_test_array(S) || !tl_test_string(S)) return;
-    const double b = m >= 2 ? opt[1] : 0;
-    const bool noisy = m >= 3 && msn_true(opt[2]);
-    const bool check = m >= 4 && msn_true(opt[3]);
+    const double b = tl_arg_given(m, 2) ? opt[1] : 0;
+    const bool noisy = tl_arg_given(m, 3) && msn_true(opt[2]);
+    const bool check = tl_arg_given(m, 4) && msn_true(opt[3]);
     const int mode = b >= MV_SYS || b == 0 ? 0 : b > 0 ? 1 : b >= -1 ? -1 : -2;
     auto spec = std::make_unique<ms_spec>();
     auto line = std::make_unique<char[]>(MSN_LINE);
@@ -119,8 +119,8 @@ void bi_ov_ms_unab(int32_t m)
 {
     tl_bi_begin("_ov_ms_unab()");
     double nv = 0;
-    if (m == 2 && !msn_flag(tl_arg_any(m, 2), &nv)) return;
-    const bool noisy = m == 2 && msn_true(nv);
+    if (tl_arg_given(m, 2) && !msn_flag(tl_arg_any(m, 2), &nv)) return;
+    const bool noisy = tl_arg_given(m, 2) && msn_true(nv);
     void* ps = tl_arg_any(m, 1);
     if (!tl_test_matrix(ps)) return;
     auto* s = static_cast<tl_matrix*>(ps);

@@ -155,7 +155,7 @@ bool tl_named_category_arg(tl_matrix* x, int16_t* out)
 static bool tl_named_put_category(int32_t m, int16_t* out)
 {
     *out = RES_ORDINARY;
-    return m != 3 || tl_named_category_arg(tl_arg(m, 3), out);
+    return !tl_arg_given(m, 3) || tl_named_category_arg(tl_arg(m, 3), out);
 }
 
 bool tl_named_target_arg(tl_matrix* x, int purpose, tl_objref* ref)
@@ -170,7 +170,7 @@ void tl_named_get_or_put(int32_t m, int purpose, bool (*fits)(const tl_matrix*),
     std::string text;
     if (!tl_named_str_arg(r, &text)) return;
     tl_objref ref;
-    if (m == 1) {
+    if (!tl_arg_given(m, 2)) {
         if (tl_named_ref_arg(r, &ref)) get(m, ref);
         return;
     }
@@ -247,7 +247,7 @@ void tlb_ov_local(int32_t m)
     tl_bi_begin("ov_local()");
     std::string name;
     if (!tl_named_str_arg(tl_arg(m, 1), &name)) return;
-    if (m == 1) {
+    if (!tl_arg_given(m, 2)) {
         const char* v = nullptr;
         if (!name.empty() && name.size() <= 127 && !memchr(name.data(), 0, name.size()))
             v = mac_find(("_" + name).c_str());
@@ -345,7 +345,7 @@ void nm_global_put(int32_t m, bool abort)
 void tlb_ov_global(int32_t m)
 {
     tl_bi_begin("ov_global()");
-    if (m > 1) {
+    if (tl_arg_given(m, 2)) {
         nm_global_put(m, true);
         return;
     }

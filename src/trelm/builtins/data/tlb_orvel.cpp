@@ -39,7 +39,7 @@ bool orv_line_arg(tl_matrix* x, std::string* out)
 bool orv_flag_arg(int32_t m, int32_t k, bool* on)
 {
     *on = false;
-    if (k > m) return true;
+    if (!tl_arg_given(m, k)) return true;
     double d = 0;
     if (!tl_arg_real_scalar(tl_arg_any(m, k), false, &d)) return false;
     *on = d != 0;

@@ -119,7 +119,7 @@ void tlb_ov_strscalar(int32_t m)
     tl_matrix* r = tl_arg(m, 1);
     std::string text;
     if (!tl_named_str_arg(r, &text)) return;
-    if (m == 1) {
+    if (!tl_arg_given(m, 2)) {
         tl_objref ref;
         if (!tl_named_ref_arg(r, &ref)) return;
         if (ref.kind == TL_REF_C) {

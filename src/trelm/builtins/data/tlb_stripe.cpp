@@ -382,7 +382,7 @@ void prefix_put(int32_t m, int side)
 void stripe_split(int32_t m, int side, bool abbrev)
 {
     bool colon = true;
-    if (m == 3) {
+    if (tl_arg_given(m, 3)) {
         double flag = 0;
         if (!tl_arg_real_scalar(tl_arg(m, 3), true, &flag)) return;
         colon = flag != 0;
@@ -440,7 +440,7 @@ double shown(double x) { return mv_is_missing(x) ? 0 : x; }
 
 void stripe_fvinfo(int32_t m, int side)
 {
-    tl_matrix* info = m == 2 ? tl_arg(m, 2) : nullptr;
+    tl_matrix* info = tl_arg_given(m, 2) ? tl_arg(m, 2) : nullptr;
     if (info && (!tl_test_matrix(info) || !tl_test_array(info) || !tl_test_real(info))) return;
     tl_objref ref;
     tl_matref rec;
@@ -513,13 +513,13 @@ void stripe_terms(int32_t m, int side, term_query q)
 
 void stripe_get_or_put(int32_t m, int side)
 {
-    if (m == 1) stripe_get(m, side);
+    if (!tl_arg_given(m, 2)) stripe_get(m, side);
     else stripe_put(m, side);
 }
 
 void prefix_get_or_put(int32_t m, int side)
 {
-    if (m == 1) prefix_get(m, side);
+    if (!tl_arg_given(m, 2)) prefix_get(m, side);
     else prefix_put(m, side);
 }
 

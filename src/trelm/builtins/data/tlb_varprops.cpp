@@ -172,7 +172,7 @@ void tlb_ov_varname(int32_t m)
     tl_matrix* k = tl_arg(m, 1);
     if (!tl_test_matrix(k) || !tl_test_real(k) || !tl_test_rowvector(k) || tl_view_no_opvars(k)) return;
     bool source = false;
-    if (m >= 2) {
+    if (tl_arg_given(m, 2)) {
         double x;
         if (!tl_arg_real_scalar(tl_arg(m, 2), false, &x)) return;
         source = x != 0;
@@ -254,7 +254,7 @@ void tlb_ov_varformat(int32_t m)
     tl_bi_begin("ov_varformat()");
     const int32_t v = vp_var_arg(tl_arg(m, 1));
     if (!v) return;
-    if (m == 1) {
+    if (!tl_arg_given(m, 2)) {
         tl_result_str(m, vp_fmt_slot(v), static_cast<int64_t>(strlen(vp_fmt_slot(v))));
         return;
     }
@@ -276,7 +276,7 @@ void tlb_ov_varlabel(int32_t m)
     tl_bi_begin("ov_varlabel()");
     const int32_t v = vp_var_arg(tl_arg(m, 1));
     if (!v) return;
-    if (m == 1) {
+    if (!tl_arg_given(m, 2)) {
         char buf[321];
         ds_get_varlabel(static_cast<uint32_t>(v), buf);
         tl_result_str(m, buf, static_cast<int64_t>(strlen(buf)));
@@ -295,7 +295,7 @@ void tlb_ov_varvaluelabel(int32_t m)
     tl_bi_begin("ov_varvaluelabel()");
     const int32_t v = vp_var_arg(tl_arg(m, 1));
     if (!v) return;
-    if (m == 1) {
+    if (!tl_arg_given(m, 2)) {
         tl_result_str(m, vp_vlab_slot(v), static_cast<int64_t>(strlen(vp_vlab_slot(v))));
         return;
     }
@@ -407,7 +407,7 @@ void tlb__ov_unab(int32_t m)
     tl_bi_begin("_ov_unab()");
     tl_matrix* s = tl_arg(m, 1);
     if (!tl_test_matrix(s) || !tl_test_scalar(s) || !tl_test_string(s)) return;
-    tl_matrix* nn = m >= 2 ? tl_arg(m, 2) : nullptr;
+    tl_matrix* nn = tl_arg_given(m, 2) ? tl_arg(m, 2) : nullptr;
     if (nn && (!tl_test_matrix(nn) || !tl_test_vector(nn) || !tl_test_string(nn))) return;
 
     // New names may appear in the list as if they were variables: they are

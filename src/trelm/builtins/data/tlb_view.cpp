@@ -49,7 +49,7 @@ void make_view(int32_t m, bool str, const char* name)
     tl_matrix* V = tl_arg(m, 1);
     tl_matrix* i = tl_arg(m, 2);
     tl_matrix* j = tl_arg(m, 3);
-    tl_matrix* selarg = m >= 4 ? tl_arg(m, 4) : nullptr;
+    tl_matrix* selarg = tl_arg_given(m, 4) ? tl_arg(m, 4) : nullptr;
     if (!tl_test_matrix(V)) return;
     if (!tl_ds_check_args(j, i, selarg)) return;
 

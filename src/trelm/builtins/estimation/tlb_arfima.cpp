@@ -62,12 +62,12 @@ bool afm_hyper_read_args(int32_t m, afm_hyper_args& g)
     tl_matrix* H = g.H = tl_arg(m, 5);
     if (!afm_numeric_type(H) || !tl_test_array(H)) return false;
     double& tol = g.tol;
-    if (m >= 6) {
+    if (tl_arg_given(m, 6)) {
         if (!afm_real_scalar(tl_arg_any(m, 6), &tol)) return false;
         if (!(tol > 0 && tol < 1)) return tl_bi_fail(3300), false;
     }
     double& maxiter_d = g.maxiter_d;
-    if (m >= 7) {
+    if (tl_arg_given(m, 7)) {
         double v = 0;
         if (!afm_real_scalar(tl_arg_any(m, 7), &v)) return false;
         maxiter_d = std::floor(v + 0.5);

@@ -63,8 +63,8 @@ void bi_contrastmat(int32_t m)
     tl_matrix* a[6] = {};
     for (int32_t i = 0; i < m; ++i) a[i] = tl_arg(m, i + 1);
     // From the last argument present back to the first.
-    if (m >= 6 && !check_vector_arg(a[5])) return;
-    if (m >= 5) {
+    if (tl_arg_given(m, 6) && !check_vector_arg(a[5])) return;
+    if (tl_arg_given(m, 5)) {
         if (tl_is_function(a[4])) return void(tl_bi_fail(3102));
         if (!check_scalar_arg(a[4], false)) return;
     }
@@ -87,9 +87,9 @@ void bi_contrastmat(int32_t m)
     if (mv_is_missing(kd) || kd != std::trunc(kd) || kd <= 1 || kd > 1e7) return void(tl_bi_fail(3300));
     const auto k = static_cast<int32_t>(kd);
 
-    const tl_matrix* lv = m >= 3 && vec_present(a[2]) ? a[2] : nullptr;
-    const tl_matrix* wv = m >= 4 && vec_present(a[3]) ? a[3] : nullptr;
-    const tl_matrix* ev = m >= 6 && vec_present(a[5]) ? a[5] : nullptr;
+    const tl_matrix* lv = tl_arg_given(m, 3) && vec_present(a[2]) ? a[2] : nullptr;
+    const tl_matrix* wv = tl_arg_given(m, 4) && vec_present(a[3]) ? a[3] : nullptr;
+    const tl_matrix* ev = tl_arg_given(m, 6) && vec_present(a[5]) ? a[5] : nullptr;
     for (const tl_matrix* v : {lv, wv, ev})
         if (v && tlk_count(v) != k) return void(tl_bi_fail(3200));
     const double* levels = lv ? static_cast<const double*>(lv->data) : nullptr;
@@ -109,7 +109,7 @@ void bi_contrastmat(int32_t m)
     const uint8_t* empty = ev ? empty_mask.data() : nullptr;
 
     int32_t base = 0;
-    if (m >= 5) {
+    if (tl_arg_given(m, 5)) {
         const double bd = static_cast<const double*>(a[4]->data)[0];
         if (!mv_is_missing(bd)) {
             if (levels) {

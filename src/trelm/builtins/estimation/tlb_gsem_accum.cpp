@@ -41,9 +41,9 @@ bool gc_data(void* p, int64_t rows, gsem_mat& X)
 bool gc_columns(int32_t nargs, int32_t first, int64_t c, int64_t d, int64_t* e)
 {
     *e = 0;
-    if (nargs >= first && !gsem_index_arg(tl_arg_any(nargs, first), d, e)) return false;
+    if (tl_arg_given(nargs, first) && !gsem_index_arg(tl_arg_any(nargs, first), d, e)) return false;
     int64_t g = 0;
-    if (nargs > first) {
+    if (tl_arg_given(nargs, first + 1)) {
         if (!gsem_index_arg(tl_arg_any(nargs, first + 1), d, &g)) return false;
         if (*e + c - 1 != g) return tl_bi_fail(3300);
     }
@@ -58,8 +58,8 @@ void tlb_gsem_sum_arg1(int32_t nargs)
     tl_bi_begin("__gsem_sum_arg1()");
     gsem_mat A, B;
     if (!A.take(tl_arg_any(nargs, 1)) || !B.take(tl_arg_any(nargs, 2))) return;
-    if (B.rows != A.rows || (nargs == 2 && B.cols != A.cols)) return (void)tl_bi_fail(3200);
-    if (nargs == 2) {
+    if (B.rows != A.rows || (!tl_arg_given(nargs, 3) && B.cols != A.cols)) return (void)tl_bi_fail(3200);
+    if (!tl_arg_given(nargs, 3)) {
         const int64_t n = A.rows * A.cols;
         for (int64_t k = 0; k < n; ++k) {
             if (gsa_poll(GSA_POLL)) return;

@@ -131,7 +131,7 @@ bool lp_loop(const lp_args& a)
 void bi_eval_noaux_lap(int32_t m)
 {
     tl_bi_begin("__gsem_eval_noaux_lap()");
-    const bool has_den = m == 8;
+    const bool has_den = tl_arg_given(m, 8);
     lp_args a{};
     int id;
     if (!gsa_id(tl_arg_any(m, 1), &id)) return;

@@ -42,7 +42,7 @@ bool nx_loop(const nx_args& a)
 void bi_eval_noaux(int32_t m)
 {
     tl_bi_begin("__gsem_eval_noaux()");
-    const bool has_den = m == 10;
+    const bool has_den = tl_arg_given(m, 10);
     nx_args a{};
     int id;
     if (!gsa_id(tl_arg_any(m, 1), &id) || !gsa_order(tl_arg_any(m, 2), &a.order)) return;

@@ -53,7 +53,7 @@ double gr_residual(int link, double y, double m, double eta)
 void tlb_gsem_irls_res(int32_t nargs)
 {
     tl_bi_begin("__gsem_irls_res()");
-    const bool with_denom = nargs == 7;
+    const bool with_denom = tl_arg_given(nargs, 7);
     double link_v;
     if (!gsa_scalar(tl_arg_any(nargs, 1), &link_v)) return;
     if (!(link_v >= 1 && link_v < 6)) return (void)tl_bi_fail(3300);
@@ -88,7 +88,7 @@ void tlb_gsem_irls_res(int32_t nargs)
 void tlb_gsem_ll_constant(int32_t nargs)
 {
     tl_bi_begin("__gsem_ll_constant()");
-    const bool with_denom = nargs == 5;
+    const bool with_denom = tl_arg_given(nargs, 5);
     int id;
     int32_t N;
     const double* y;

@@ -82,7 +82,7 @@ bool gm_shape(int32_t nargs, int k, int64_t rows, int64_t cols)
 bool gm_check(int32_t nargs, gm_args* a)
 {
     if (nargs != 14 && nargs != 19) return gm_fail(3200);
-    a->re = nargs == 19;
+    a->re = tl_arg_given(nargs, 19);
     const int first = a->re ? 9 : 4;  // dmdb
     // Types, argument by argument.
     double* d;

@@ -250,7 +250,7 @@ void vecsum(int32_t m, bool has_skip)
     if (!mo_pointer(tl_arg_any(m, 1), &X) || !mo_flag(tl_arg_any(m, 2), &cons)) return;
     if (!mo_pointer(tl_arg_any(m, 3), &W) || !mo_real(tl_arg_any(m, 4))) return;
     if (!mo_index(tl_arg_any(m, 5), &col) || !mo_scalar(tl_arg_any(m, 6), &v)) return;
-    if (has_skip && m == 7 && !mo_skip(tl_arg_any(m, 7), &skip)) return;
+    if (has_skip && tl_arg_given(m, 7) && !mo_skip(tl_arg_any(m, 7), &skip)) return;
     tl_matrix* S = tl_arg(m, 4);
     sum_rows rows;
     const double* w;
@@ -330,7 +330,7 @@ void matsum_xx(int32_t m, bool has_skip)
     if (!mo_pointer(tl_arg_any(m, 3), &W)) return;
     if (!mo_real(tl_arg_any(m, 4)) || !tl_test_colvector(tl_arg(m, 4))) return;
     if (!mo_scalar(tl_arg_any(m, 5), &v)) return;
-    if (has_skip && m == 6 && !mo_skip(tl_arg_any(m, 6), &skip)) return;
+    if (has_skip && tl_arg_given(m, 6) && !mo_skip(tl_arg_any(m, 6), &skip)) return;
     tl_matrix* D = tl_arg(m, 4);
     sum_rows rows;
     const double* w;
@@ -451,7 +451,7 @@ void matsum_xy(int32_t m, bool has_skip)
     if (!mo_pointer(tl_arg_any(m, 5), &W)) return;
     if (!mo_real(tl_arg_any(m, 6)) || !tl_test_colvector(tl_arg(m, 6))) return;
     if (!mo_scalar(tl_arg_any(m, 7), &v)) return;
-    if (has_skip && m == 8 && !mo_skip(tl_arg_any(m, 8), &skip)) return;
+    if (has_skip && tl_arg_given(m, 8) && !mo_skip(tl_arg_any(m, 8), &skip)) return;
     tl_matrix* D = tl_arg(m, 6);
     sum_rows rows;
     const double* w;

@@ -44,7 +44,7 @@ inline const double* ps_data(const tl_matrix* v) { return v->cu3 == 0 ? static_c
 bool ps_check(int32_t argc, ps_kind kind, ps_args& a)
 {
     const int32_t full = kind == ps_kind::mult ? 4 : 3;
-    const bool weighted = argc == full;
+    const bool weighted = tl_arg_given(argc, full);
     void* px = tl_arg_any(argc, 1);
     if (!tl_test_matrix(px)) return false;
     auto* X = static_cast<tl_matrix*>(px);

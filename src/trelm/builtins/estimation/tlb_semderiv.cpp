@@ -129,7 +129,7 @@ void tlb_sem_d2L_dS2(int32_t nargs)
     int64_t K;
     if (!sdv_index(kv, 1, d, &K)) return;
     const double* B = nullptr;
-    if (nargs == 4 && !sdv_sized(tl_arg_any(nargs, 4), int32_t(d), int32_t(d), &B)) return;
+    if (tl_arg_given(nargs, 4) && !sdv_sized(tl_arg_any(nargs, 4), int32_t(d), int32_t(d), &B)) return;
     const int64_t q = d * (d + 1) / 2;
     tl_matrix* r = sdv_square(q);
     if (!r) return;
@@ -151,7 +151,7 @@ void tlb_sem_d2L_dth2(int32_t nargs)
     if (!sdv_index(kv, 1, n, &K)) return;
     const double *A, *B = nullptr;
     if (!sdv_sized(tl_arg_any(nargs, 4), int32_t(n), int32_t(n), &A)) return;
-    if (nargs == 5 && !sdv_sized(tl_arg_any(nargs, 5), int32_t(n), int32_t(n), &B)) return;
+    if (tl_arg_given(nargs, 5) && !sdv_sized(tl_arg_any(nargs, 5), int32_t(n), int32_t(n), &B)) return;
     const int64_t q = n * (n + 1) / 2, ld = n + q;
     tl_matrix* res = sdv_square(ld);
     if (!res) return;

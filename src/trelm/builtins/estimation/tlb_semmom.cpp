@@ -47,7 +47,7 @@ bool smm_check(int32_t nargs, bool with_S, smm_args* a)
     if (!tl_test_real(a->X)) return false;
     a->N = a->X->u1;
     a->p = a->X->u2;
-    if (nargs == (with_S ? 4 : 3)) {
+    if (tl_arg_given(nargs, with_S ? 4 : 3)) {
         // Weights are read in place, so a view or strings cannot stand in.
         const tl_matrix* w;
         if (!smm_real_array(tl_arg_any(nargs, k++), &w)) return false;

@@ -116,8 +116,8 @@ void bi_ss_evalfilter_u(int32_t argc)
     if (!tl_test_scalar(todo_m) || !tl_test_real(todo_m)) return;
     const double todo_v = sb_trunc(tl_real_at(todo_m, 0));
     const bool todo = todo_v > 0;
-    tl_matrix* score = argc == 5 ? tl_arg(argc, 5) : nullptr;
-    if (argc == 4 && todo) {
+    tl_matrix* score = tl_arg_given(argc, 5) ? tl_arg(argc, 5) : nullptr;
+    if (!tl_arg_given(argc, 5) && todo) {
         char line[96];
         std::snprintf(line, sizeof line, "todo = %.0f, but the score matrix is missing\n", todo_v);
         {
@@ -163,7 +163,7 @@ void bi_kf_update_u(int32_t argc)
     if (M.p > 0) {
         // The inputs are part of the step: without them the call is
         // incomplete.
-        if (argc < 4) return void(sb_fail(3001));
+        if (!tl_arg_given(argc, 4)) return void(sb_fail(3001));
         void* xa = tl_arg_any(argc, 4);
         if (!tl_test_matrix(xa)) return;
         auto* x = static_cast<tl_matrix*>(xa);

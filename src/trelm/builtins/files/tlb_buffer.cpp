@@ -288,19 +288,19 @@ void b_bufget(int32_t m)
     tl_matrix* fmt_arg;
     if (!common_args(m, &c, &fmt_arg)) return;
     double rr = 1, cc = 1;
-    if (m >= 5 && !arr_real_scalar(tl_arg_any(m, 5), &rr)) return;
-    if (m >= 6 && !arr_real_scalar(tl_arg_any(m, 6), &cc)) return;
+    if (tl_arg_given(m, 5) && !arr_real_scalar(tl_arg_any(m, 5), &rr)) return;
+    if (tl_arg_given(m, 6) && !arr_real_scalar(tl_arg_any(m, 6), &cc)) return;
     int32_t off;
     if (!validate(m, &c, fmt_arg, &off)) return;
     int32_t rows = 1, cols = 1;
-    if (m >= 5) {
-        const int32_t a = tl_round_int(rr), b = m >= 6 ? tl_round_int(cc) : 1;
+    if (tl_arg_given(m, 5)) {
+        const int32_t a = tl_round_int(rr), b = tl_arg_given(m, 6) ? tl_round_int(cc) : 1;
         if (a < 0 || b < 0 || int64_t(a) * b > 2147483647) {
             tl_errcode = 3300;
             return;
         }
-        rows = m >= 6 ? a : 1;
-        cols = m >= 6 ? b : a;
+        rows = tl_arg_given(m, 6) ? a : 1;
+        cols = tl_arg_given(m, 6) ? b : a;
     }
     const void* blk = static_cast<void**>(c.buf->data)[0];
     const int64_t count = int64_t(rows) * cols;

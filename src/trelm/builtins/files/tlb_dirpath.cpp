@@ -59,7 +59,7 @@ void b_mkdir(int32_t m)
 {
     tl_bi_begin("_mkdir()");
     double pub = 0;
-    if (m >= 2 && !flag_arg(tl_arg_any(m, 2), &pub)) return;
+    if (tl_arg_given(m, 2) && !flag_arg(tl_arg_any(m, 2), &pub)) return;
     std::string path;
     if (!path_arg(tl_arg_any(m, 1), &path)) return;
     path = trim_blanks(path);
@@ -99,7 +99,7 @@ void b_dir(int32_t m)
     if (!path_arg(tl_arg_any(m, 1), &dirname) || !path_arg(tl_arg_any(m, 2), &type) ||
         !path_arg(tl_arg_any(m, 3), &pattern))
         return;
-    if (m >= 4 && !flag_arg(tl_arg_any(m, 4), &prefix)) return;
+    if (tl_arg_given(m, 4) && !flag_arg(tl_arg_any(m, 4), &prefix)) return;
     const int kind = type == "files" ? FILE_DIR_FILES : type == "dirs" ? FILE_DIR_DIRS : type == "other" ? FILE_DIR_OTHER : 0;
     if (dirname.empty()) dirname = ".";
     if (pattern.empty()) pattern = "*";

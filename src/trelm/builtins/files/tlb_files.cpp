@@ -118,7 +118,7 @@ void b_fopen(int32_t m)
     std::string path, mode;
     double pub = 0;
     if (!str_arg(tl_arg_any(m, 1), &path) || !str_arg(tl_arg_any(m, 2), &mode)) return;
-    if (m >= 3 && !real_arg(tl_arg_any(m, 3), &pub)) return;
+    if (tl_arg_given(m, 3) && !real_arg(tl_arg_any(m, 3), &pub)) return;
     if (mode != "r" && mode != "w" && mode != "a" && mode != "rw") {
         tl_errcode = 3603;
         return;
@@ -219,7 +219,7 @@ void b_fgetmatrix(int32_t m)
     int32_t h;
     double strict = 0;
     if (!handle_arg(tl_arg_any(m, 1), &h)) return;
-    if (m >= 2 && !real_arg(tl_arg_any(m, 2), &strict)) return;
+    if (tl_arg_given(m, 2) && !real_arg(tl_arg_any(m, 2), &strict)) return;
     tl_matrix* out = nullptr;
     const int32_t r = tl_fgetmatrix(h, &out, strict != 0 && !mv_is_missing(strict));
     if (polled_break()) {

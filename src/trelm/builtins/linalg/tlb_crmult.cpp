@@ -65,7 +65,7 @@ bool crm_ints(const double* v, int32_t count, int32_t* out)
 bool crm_sym(int32_t nargs, int32_t pos, bool* on)
 {
     *on = false;
-    if (nargs < pos) return true;
+    if (!tl_arg_given(nargs, pos)) return true;
     double v;
     if (!crm_scalar(tl_arg_any(nargs, pos), &v)) return false;
     *on = !mv_is_missing(v) && v != 0;

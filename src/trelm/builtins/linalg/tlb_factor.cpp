@@ -7,6 +7,7 @@
 #include "core/events.h"
 #include "core/missing.h"
 #include "numeric/lapack_bridge.h"
+#include "trelm/builtins/tlb_frame.h"
 #include "trelm/vm/tlv_copy.h"
 #include "trelm/vm/tlv_value.h"
 #include "trelm/vm/tlv_vm.h"
@@ -131,7 +132,7 @@ bool fa_singular(const tl_matrix* a, double tol)
 
 double fa_tolerance(int32_t argc)
 {
-    if (argc < 3) return 1.0;
+    if (!tl_arg_given(argc, 3)) return 1.0;
     const double t = *static_cast<const double*>(fa_arg(argc, 3)->data);
     return mv_is_missing(t) ? 1.0 : t;
 }
@@ -186,7 +187,7 @@ void bi_lusolve_la(int32_t argc)
     tl_matrix* A = fa_arg(argc, 1);
     tl_matrix* B = fa_arg(argc, 2);
     if (!fa_check_square(A) || !fa_check_array(B)) return;
-    if (argc == 3 && !fa_check_scalar(fa_arg(argc, 3), false)) return;
+    if (tl_arg_given(argc, 3) && !fa_check_scalar(fa_arg(argc, 3), false)) return;
     if (A->u1 != B->u1) return void(fa_fail(3200));
     if (A->cu2 != B->cu2) return void(fa_fail(3250));
     const double tol = fa_tolerance(argc);
@@ -242,7 +243,7 @@ void bi_luinv_la(int32_t argc)
     if (tl_is_function(blk)) return void(fa_fail(3102));
     if (blk->u1 != 1 || blk->u2 != 1) return void(fa_fail(3204));
     if (blk->cu2 != TL_REAL) return void(fa_fail(3253));
-    if (argc == 3 && !fa_check_scalar(fa_arg(argc, 3), false)) return;
+    if (tl_arg_given(argc, 3) && !fa_check_scalar(fa_arg(argc, 3), false)) return;
     const double tol = fa_tolerance(argc);
     const bool cx = A->cu2 == TL_COMPLEX;
     const la_int n = A->u1;

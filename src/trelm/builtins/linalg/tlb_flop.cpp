@@ -98,7 +98,7 @@ void bi_invlower_u(int32_t m)
     tl_matrix* rank = tl_arg(m, 1);
     tl_matrix* l = tl_arg(m, 2);
     tl_matrix* tol = tl_arg(m, 3);
-    tl_matrix* d = m == 4 ? tl_arg(m, 4) : nullptr;
+    tl_matrix* d = tl_arg_given(m, 4) ? tl_arg(m, 4) : nullptr;
     const bool l_is_matrix = !tl_is_function(l);
     if (d) {
         if (!tl_test_matrix(d) || !tl_test_scalar(d)) return;

@@ -104,7 +104,7 @@ void bi_vech_u(int32_t m)
     if (!mc_array(A) || !tl_test_square(A)) return;
     if (!mc_array(v) || !tl_test_vector(v)) return;
     bool strict = false;
-    if (m == 3) {
+    if (tl_arg_given(m, 3)) {
         void* f = tl_arg_any(m, 3);
         if (!tl_test_matrix(f)) return;
         auto* fv = static_cast<tl_matrix*>(f);

@@ -52,9 +52,9 @@ void spk_bi_givens(int32_t m)
 {
     tl_bi_begin("givens()");
     double kv = 1, mv = 2;
-    if (m == 4) {
+    if (tl_arg_given(m, 4)) {
         if (!spk_sp_real_scalar(tl_arg_any(m, 3), &kv) || !spk_sp_real_scalar(tl_arg_any(m, 4), &mv)) return;
-    } else if (m == 3) {
+    } else if (tl_arg_given(m, 3)) {
         if (!spk_sp_real_scalar(tl_arg_any(m, 3), &kv)) return;
         mv = std::trunc(kv) + 1;
     }
@@ -326,7 +326,7 @@ void spk_bi_toeplitzscale(int32_t m)
     if (int64_t(Y->u1) < int64_t(R->u1) - 1) return void(tl_bi_fail(3200));
     const int32_t n = Y->u1, k = Y->u2;
     tl_matrix* V = nullptr;
-    if (m >= 4) {
+    if (tl_arg_given(m, 4)) {
         if (!tl_test_matrix(tl_arg_any(m, 4))) return;
         V = tl_arg(m, 4);
         if (!tl_test_real(V)) return;
@@ -339,7 +339,7 @@ void spk_bi_toeplitzscale(int32_t m)
         }
     }
     tl_matrix* LD = nullptr;
-    if (m >= 5) {
+    if (tl_arg_given(m, 5)) {
         if (!tl_test_matrix(tl_arg_any(m, 5))) return;
         LD = tl_arg(m, 5);
         if (!tl_test_scalar(LD) || !tl_test_real(LD)) return;

@@ -7,6 +7,7 @@
 
 #include "core/missing.h"
 #include "trelm/builtins/linalg/tlb_lapack_frame.h"
+#include "trelm/builtins/tlb_frame.h"
 #include "trelm/builtins/tlb_table.h"
 #include "trelm/vm/tlv_copy.h"
 
@@ -119,8 +120,9 @@ void bi_symeigen_la(int32_t)
 int svd_missing(int32_t argc, tl_matrix* A, tl_matrix* U, tl_matrix* s, tl_matrix* Vt)
 {
     const int16_t type = A->cu2;
-    if (argc == 4 && (sp_missing(Vt, type, A->u2, A->u2) || sp_missing(U, type, A->u1, A->u1))) return 1;
-    if (argc == 3 && (sp_missing(Vt, type, A->u2, A->u2) || tl_fill_missing(A))) return 1;
+    const bool full = tl_arg_given(argc, 4), thin = !full && tl_arg_given(argc, 3);
+    if (full && (sp_missing(Vt, type, A->u2, A->u2) || sp_missing(U, type, A->u1, A->u1))) return 1;
+    if (thin && (sp_missing(Vt, type, A->u2, A->u2) || tl_fill_missing(A))) return 1;
     return tl_fill_missing(s);
 }
 
@@ -128,10 +130,12 @@ void bi_svd_la(int32_t argc)
 {
     tl_regs.bi_name = "_svd_la()";
     if (argc < 2 || argc > 4) return void(fail(3001));
+    // The count selects the form: values only, thin (A becomes U) or full.
+    const bool full = tl_arg_given(argc, 4), thin = !full && tl_arg_given(argc, 3), with_vt = thin || full;
     tl_matrix* A = arg(argc, 1);
-    tl_matrix* U = argc == 4 ? arg(argc, 2) : nullptr;
-    tl_matrix* s = arg(argc, argc == 4 ? 3 : 2);
-    tl_matrix* Vt = argc >= 3 ? arg(argc, argc) : nullptr;
+    tl_matrix* U = full ? arg(argc, 2) : nullptr;
+    tl_matrix* s = arg(argc, full ? 3 : 2);
+    tl_matrix* Vt = with_vt ? arg(argc, argc) : nullptr;
     if (!check_array(A)) return;
     const la_int m = A->u1, n = A->u2, k = std::min(m, n);
     const int16_t type = A->cu2;
@@ -142,25 +146,25 @@ void bi_svd_la(int32_t argc)
         if (svd_missing(argc, A, U, s, Vt)) return;
         value = 1;
     } else {
-        if (argc == 3 && m < n) return void(fail(3200));
-        if (argc >= 3 && tl_resize(Vt, type, 0, n, n)) return;
-        if (argc == 4 && tl_resize(U, type, 0, m, m)) return;
+        if (thin && m < n) return void(fail(3200));
+        if (with_vt && tl_resize(Vt, type, 0, n, n)) return;
+        if (full && tl_resize(U, type, 0, m, m)) return;
         if (m > 0 && n > 0) {
-            const char* jobz = argc == 2 ? "N" : argc == 3 ? "O" : "A";
+            const char* jobz = !with_vt ? "N" : thin ? "O" : "A";
             if (tl_to_colmajor(A)) return;
             std::vector<la_int> iwork;
             std::vector<double> rwork, work(2);
             try {
                 iwork.resize(static_cast<size_t>(8 * k));
-                if (cx) rwork.resize(static_cast<size_t>(argc == 2 ? 7 * k : 5 * k * (k + 1)) + 1);
+                if (cx) rwork.resize(static_cast<size_t>(!with_vt ? 7 * k : 5 * k * (k + 1)) + 1);
             } catch (const std::bad_alloc&) {
                 tl_from_colmajor(A);
                 return void(fail(3900));
             }
             double dummy[2] = {0, 0};
-            double* u = argc == 4 ? data(U) : dummy;
-            double* vt = argc >= 3 ? data(Vt) : dummy;
-            const la_int ldu = argc == 4 ? m : 1, ldvt = argc >= 3 ? n : 1;
+            double* u = full ? data(U) : dummy;
+            double* vt = with_vt ? data(Vt) : dummy;
+            const la_int ldu = full ? m : 1, ldvt = with_vt ? n : 1;
             la_int info = 0, lwork = -1;
             auto call = [&] {
                 if (cx)
@@ -193,7 +197,7 @@ void bi_svd_la(int32_t argc)
                 }
             }
             // Only the thin form keeps A (its left singular vectors).
-            if (argc == 3 && tl_from_colmajor(A)) return;
+            if (thin && tl_from_colmajor(A)) return;
             if (early) {
                 svd_missing(argc, A, U, s, Vt);
                 return void(fail(1));
@@ -203,12 +207,12 @@ void bi_svd_la(int32_t argc)
                 if (svd_missing(argc, A, U, s, Vt)) return;
                 value = 1;
             } else {
-                if (argc == 4 && tl_from_colmajor(U)) return;
-                if (argc >= 3 && tl_from_colmajor(Vt)) return;
+                if (full && tl_from_colmajor(U)) return;
+                if (with_vt && tl_from_colmajor(Vt)) return;
             }
         }
     }
-    if (argc != 3 && tl_resize(A, type, 0, 0, 0)) return;
+    if (!thin && tl_resize(A, type, 0, 0, 0)) return;
     finish_value(argc, value);
 }
 

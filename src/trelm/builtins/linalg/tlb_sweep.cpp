@@ -8,6 +8,7 @@
 #include "core/events.h"
 #include "core/settings.h"
 #include "trelm/builtins/linalg/tlb_sweep_block.h"
+#include "trelm/builtins/tlb_frame.h"
 #include "trelm/vm/tlv_copy.h"
 #include "trelm/vm/tlv_vm.h"
 #include "trelm/vm/tlv_vmstate.h"
@@ -101,8 +102,8 @@ bool sw_check_matrix(const tl_matrix* v)
 void invsym_common(int32_t argc, bool copy)
 {
     tl_regs.bi_name = copy ? "invsym()" : "_invsym()";
-    auto* A = static_cast<tl_matrix*>(tl_stk.top[argc == 2 ? -1 : 0]);
-    const tl_matrix* order = argc == 2 ? static_cast<const tl_matrix*>(tl_stk.top[0]) : nullptr;
+    auto* A = static_cast<tl_matrix*>(tl_stk.top[tl_arg_given(argc, 2) ? -1 : 0]);
+    const tl_matrix* order = tl_arg_given(argc, 2) ? static_cast<const tl_matrix*>(tl_stk.top[0]) : nullptr;
     if (!sw_check_matrix(A)) return;
     if (A->u1 != A->u2) return void(sw_fail(3205));
     if (A->cu3 != 0) return void(sw_fail(3103));

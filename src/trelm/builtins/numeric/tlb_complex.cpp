@@ -123,7 +123,7 @@ void tlb_C(int32_t m)
         void* p = tl_arg_any(m, k);
         if (!tl_test_matrix(p) || !tl_test_array(static_cast<tl_matrix*>(p))) return;
     }
-    if (m == 1) {
+    if (!tl_arg_given(m, 2)) {
         c_of_one(m);
         return;
     }

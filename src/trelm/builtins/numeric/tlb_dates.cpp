@@ -180,7 +180,7 @@ const char* text_at(const tl_matrix* v, int64_t idx, char* buf)
 // tl_map_strdate (two arguments) and tl_map_strdate3 (three).
 void map_strdate(int32_t m, char kind)
 {
-    const int n = m == 2 ? 2 : 3;
+    const int n = tl_arg_given(m, 3) ? 3 : 2;
     tl_matrix* a[3];
     for (int k = 0; k < n; ++k) {
         void* p = tl_stk.top[k - (n - 1)];

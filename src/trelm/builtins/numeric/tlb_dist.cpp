@@ -202,9 +202,9 @@ TLB_D(tl_map4, tlb_invsrangeprob, "invsrangeprob()", dist_invsrangeprob)
 void tlb_normalden(int32_t m)
 {
     tl_bi_begin("normalden()");
-    if (m == 1)
+    if (!tl_arg_given(m, 2))
         tl_map1(a_normalden1);
-    else if (m == 2)
+    else if (!tl_arg_given(m, 3))
         tl_map2(a_normalden2);
     else
         tl_map3(dist_normalden_ms);
@@ -212,9 +212,9 @@ void tlb_normalden(int32_t m)
 void tlb_lnnormalden(int32_t m)
 {
     tl_bi_begin("lnnormalden()");
-    if (m == 1)
+    if (!tl_arg_given(m, 2))
         tl_map1(a_lnnormalden1);
-    else if (m == 2)
+    else if (!tl_arg_given(m, 3))
         tl_map2(a_lnnormalden2);
     else
         tl_map3(dist_lnnormalden_ms);
@@ -224,9 +224,9 @@ void tlb_lnnormalden(int32_t m)
 template <double (*F)(double, double, double), bool Inverse>
 void logistic_family(int32_t m)
 {
-    if (m == 1)
+    if (!tl_arg_given(m, 2))
         tl_map1(Inverse ? a_invlogi1<F> : a_logi1<F>);
-    else if (m == 2)
+    else if (!tl_arg_given(m, 3))
         tl_map2(Inverse ? a_invlogi2<F> : a_logi2<F>);
     else
         tl_map3(F);
@@ -247,7 +247,7 @@ TLB_LOGI(tlb_invlogistictail, "invlogistictail()", dist_invlogistictail, true)
 template <double (*F)(double, double, double, double), double (*Short)(double, double, double)>
 void weibull_family(int32_t m)
 {
-    if (m == 3)
+    if (!tl_arg_given(m, 4))
         tl_map3(Short);
     else
         tl_map4(F);

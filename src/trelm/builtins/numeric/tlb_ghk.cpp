@@ -260,7 +260,7 @@ void bi_ghk(int32_t m)
     tl_matrix* ov = tl_arg(m, 3);
     if (!tl_test_array(bv) || !tl_test_array(Vv) || !tl_test_array(ov)) return;
     tl_matrix* U = nullptr;
-    if (m == 4) {
+    if (tl_arg_given(m, 4)) {
         if (!tl_test_matrix(tl_arg_any(m, 4))) return;
         U = tl_arg(m, 4);
     }

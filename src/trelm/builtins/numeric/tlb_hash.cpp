@@ -22,7 +22,7 @@ void tlb_hash1(int32_t m)
         if (!tl_test_matrix(a) || tl_view_no_opvars(a)) return;
     }
     uint32_t n = 0;
-    if (m >= 2) {
+    if (tl_arg_given(m, 2)) {
         tl_matrix* a = tl_arg(m, 2);
         if (!tl_test_real(a) || !tl_test_scalar(a)) return;
         const double v = tl_real_at(a, 0);
@@ -35,7 +35,7 @@ void tlb_hash1(int32_t m)
         }
     }
     int order = TL_HASH_LSB_FIRST;
-    if (m >= 3) {
+    if (tl_arg_given(m, 3)) {
         tl_matrix* a = tl_arg(m, 3);
         if (!tl_test_real(a) || !tl_test_scalar(a)) return;
         const double v = tl_real_at(a, 0);

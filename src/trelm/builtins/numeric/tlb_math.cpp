@@ -70,7 +70,7 @@ void tlb_trunc(int32_t)
 void tlb_round(int32_t m)
 {
     tl_bi_begin("round()");
-    if (m == 1)
+    if (!tl_arg_given(m, 2))
         tl_map1(r_round1);
     else
         tl_map2(num_round);

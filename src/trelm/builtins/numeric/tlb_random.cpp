@@ -351,8 +351,8 @@ template <int K>
 void tlb_runiform(int32_t m)
 {
     tl_bi_begin(RUNIFORM_NAMES[K]);
-    if (m == 2) uniform_rc(m, K);
-    else if (m == 4) tl_rv_frame2(runiform_ab_fill, "range", K);
+    if (!tl_arg_given(m, 3)) uniform_rc(m, K);
+    else if (tl_arg_given(m, 4)) tl_rv_frame2(runiform_ab_fill, "range", K);
     else tl_errcode = 3001;
 }
 
@@ -407,8 +407,8 @@ template <int K>
 void tlb_rlogistic(int32_t m)
 {
     tl_bi_begin(RLOGISTIC.name[K]);
-    if (m == 2) tl_rv_frame0(rlogistic_std_fill, K);
-    else if (m == 3) rv_frame(1, rlogistic_scale_fill, nullptr, K, true);
+    if (!tl_arg_given(m, 3)) tl_rv_frame0(rlogistic_std_fill, K);
+    else if (!tl_arg_given(m, 4)) rv_frame(1, rlogistic_scale_fill, nullptr, K, true);
     else rv_frame(2, rlogistic_fill, "mean and scale", K, true);
 }
 
@@ -416,7 +416,7 @@ template <int K>
 void tlb_rweibull(int32_t m)
 {
     tl_bi_begin(RWEIBULL.name[K]);
-    if (m == 4) tl_rv_frame2(rweibull_fill2, "scale and shape", K);
+    if (!tl_arg_given(m, 5)) tl_rv_frame2(rweibull_fill2, "scale and shape", K);
     else tl_rv_frame3(rweibull_fill3, K);
 }
 
@@ -424,7 +424,7 @@ template <int K>
 void tlb_rweibullph(int32_t m)
 {
     tl_bi_begin(RWEIBULLPH.name[K]);
-    if (m == 4) tl_rv_frame2(rweibullph_fill2, "hazard rate and shape", K);
+    if (!tl_arg_given(m, 5)) tl_rv_frame2(rweibullph_fill2, "hazard rate and shape", K);
     else tl_rv_frame3(rweibullph_fill3, K);
 }
 
@@ -624,7 +624,7 @@ void tlb_rseed(int32_t m)
 {
     tl_bi_begin(RSEED_NAMES[K]);
     const bool mt = rng_kind_is_mt64(K);
-    if (m == 0) {
+    if (!tl_arg_given(m, 1)) {
         char buf[RNG_MT64_STATE_LEN + 1];
         if (mt) rng_mt64_state_str(buf);
         else rng_kiss32_state_str(buf);

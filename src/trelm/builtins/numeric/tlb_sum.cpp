@@ -28,7 +28,7 @@ enum group_by { BY_ALL, BY_ROW, BY_COL };
 bool read_switch(int32_t m, bool shape_first, bool* counts)
 {
     *counts = false;
-    if (m < 2) return true;
+    if (!tl_arg_given(m, 2)) return true;
     void* p = tl_arg_any(m, 2);
     if (!tl_test_matrix(p)) return false;
     auto* s = static_cast<tl_matrix*>(p);
@@ -506,7 +506,7 @@ void runningsum(int32_t m, const char* name, bool quad)
 {
     tl_bi_begin(name);
     bool flag = false;
-    if (m == 2 && !read_flag(m, 2, &flag)) return;
+    if (tl_arg_given(m, 2) && !read_flag(m, 2, &flag)) return;
     void* p = tl_arg_any(m, 1);
     if (!test_vector_numeric(p)) return;
     auto* x = static_cast<tl_matrix*>(p);
@@ -523,7 +523,7 @@ void runningsum_into(int32_t m, const char* name, bool quad)
 {
     tl_bi_begin(name);
     bool flag = false;
-    if (m == 3 && !read_flag(m, 3, &flag)) return;
+    if (tl_arg_given(m, 3) && !read_flag(m, 3, &flag)) return;
     void* px = tl_arg_any(m, 2);
     if (!test_vector_numeric(px)) return;
     auto* x = static_cast<tl_matrix*>(px);

@@ -79,14 +79,14 @@ void b_display(int32_t m)
         }
     }
     double asis = 0;
-    if (m >= 2) {
+    if (tl_arg_given(m, 2)) {
         // asis: matrix, 1 x 1, then real.
         if (!tl_test_matrix(tl_arg_any(m, 2))) return;
         tl_matrix* a = tl_arg(m, 2);
         if (!tl_test_scalar(a) || !tl_test_real(a)) return;
         asis = tl_real_at(a, 0);
     }
-    const bool plain = m >= 2 && asis != 0;
+    const bool plain = tl_arg_given(m, 2) && asis != 0;
     char buf[TL_VIEW_STRBUF + 1];
     for (int32_t i = 0; i < s->u1; ++i) {
         const tlb_sv t = tlb_str_elem(s, i, buf);
@@ -250,7 +250,7 @@ bool run_format(int32_t m, sink& out)
                 i += 2;
                 continue;
             }
-            if (next > m) return tl_bi_fail(3001);
+            if (!tl_arg_given(m, next)) return tl_bi_fail(3001);
             int kind = 0;
             const size_t len = directive_len(fmt, i, &kind);
             if (len == 0 || len > DIRECTIVE_MAX) return tl_bi_fail(3302);
@@ -268,7 +268,7 @@ bool run_format(int32_t m, sink& out)
         if (!out.put(fmt.data() + i, e - i)) return false;
         i = e;
     }
-    if (next <= m) return tl_bi_fail(3001);
+    if (tl_arg_given(m, next)) return tl_bi_fail(3001);
     return true;
 }
 

@@ -73,7 +73,7 @@ void b_subin(int32_t m)
 {
     tl_bi_begin(word ? "subinword()" : "subinstr()");
     if (!all_matrices(m)) return;
-    tl_matrix* a[4] = {tl_arg(m, 1), tl_arg(m, 2), tl_arg(m, 3), m >= 4 ? tl_arg(m, 4) : nullptr};
+    tl_matrix* a[4] = {tl_arg(m, 1), tl_arg(m, 2), tl_arg(m, 3), tl_arg_given(m, 4) ? tl_arg(m, 4) : nullptr};
     for (int k = 0; k < 3; ++k)
         if (!tl_test_string(a[k])) return;
     if (a[3] && (!tl_test_real(a[3]) || !refreshed(a[3]))) return;
@@ -174,7 +174,7 @@ std::string subexpression(double k)
 void b_regexs(int32_t m)
 {
     tl_bi_begin("regexs()");
-    if (m == 1) {
+    if (tl_arg_given(m, 1)) {
         double n;
         if (!tl_arg_real_scalar(tl_arg_any(m, 1), false, &n)) return;
         const std::string s = subexpression(mv_is_missing(n) ? n : std::trunc(n));
@@ -209,7 +209,7 @@ void b_tokens(int32_t m)
     tl_bi_begin("tokens()");
     std::string s, p = " ";
     if (!str_scalar(tl_arg_any(m, 1), &s)) return;
-    if (m >= 2 && !str_scalar(tl_arg_any(m, 2), &p)) return;
+    if (tl_arg_given(m, 2) && !str_scalar(tl_arg_any(m, 2), &p)) return;
     s.resize(std::strlen(s.c_str()));
     p.resize(std::strlen(p.c_str()));
     // The tokenizer reads NUL-terminated text: one pass to count, one to store.
@@ -242,7 +242,7 @@ void b_strofreal(int32_t m)
     tl_matrix* f = nullptr;
     tl_matrix* a[2] = {x, nullptr};
     int32_t r = x->u1, c = x->u2;
-    if (m >= 2) {
+    if (tl_arg_given(m, 2)) {
         if (!tl_test_matrix(tl_arg_any(m, 2))) return;
         f = tl_arg(m, 2);
         if (!tl_test_string(f)) return;
@@ -382,11 +382,11 @@ void b_strtoname(int32_t m)
 {
     tl_bi_begin("strtoname()");
     double p = 1;
-    if (m >= 2 && !tl_arg_real_scalar(tl_arg_any(m, 2), false, &p)) return;
+    if (tl_arg_given(m, 2) && !tl_arg_real_scalar(tl_arg_any(m, 2), false, &p)) return;
     if (!tl_test_matrix(tl_arg_any(m, 1))) return;
     tl_matrix* s = tl_arg(m, 1);
     if (!tl_test_string(s)) return;
-    const int flag = m >= 2 ? (std::trunc(p) != 0 ? 1 : 0) : 1;
+    const int flag = tl_arg_given(m, 2) ? (std::trunc(p) != 0 ? 1 : 0) : 1;
     map_grow(m, s, [flag](std::string& w) {
         // A leading digit gains an underscore: the name may grow by a byte.
         char name[40] = {};

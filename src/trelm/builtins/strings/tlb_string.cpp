@@ -107,7 +107,7 @@ void b_substr(int32_t m)
     if (!all_matrices(m)) return;
     tl_matrix* s = tl_arg(m, 1);
     tl_matrix* b = tl_arg(m, 2);
-    tl_matrix* l = m >= 3 ? tl_arg(m, 3) : nullptr;
+    tl_matrix* l = tl_arg_given(m, 3) ? tl_arg(m, 3) : nullptr;
     if (!tl_test_array(b) || (l && !tl_test_array(l))) return;
     if (!tl_test_string(s) || !tl_test_real(b) || (l && !tl_test_real(l))) return;
     tl_matrix* args[3] = {s, b, l};

@@ -121,7 +121,9 @@ void bridge(int32_t m)
         tl_errcode = rc;
         return;
     }
-    if (changed >= 0 && changed < m && !copy_back(tl_arg(m, changed + 1), a[static_cast<size_t>(changed)])) return;
+    if (changed >= 0 && tl_arg_given(m, changed + 1) &&
+        !copy_back(tl_arg(m, changed + 1), a[static_cast<size_t>(changed)]))
+        return;
     tl_matrix* r = to_matrix(res);
     if (!r) return;
     tl_result_replace(m, r);

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "core/missing.h"
+#include "trelm/builtins/tlb_frame.h"
 
 int tlx_enter(const char* name)
 {
@@ -136,6 +137,8 @@ void tlx_report_void(int32_t m, tl_matrix* status, int32_t code)
 
 int32_t tlx_check_args(int32_t m, const char* kinds)
 {
+    // The pattern names every argument the handler reads, given or not.
+    tl_note_reach(static_cast<int32_t>(std::strlen(kinds)));
     for (int32_t i = 0; kinds[i] && i < m; ++i) {
         const tl_matrix* v = tlx_arg(m, i);
         int32_t rc = 0;

@@ -14,6 +14,7 @@
 #include "fileio/xl/xl_book.h"
 #include "fileio/xl/xl_cell.h"
 #include "trelm/builtins/xl/tlb_xl_builtins.h"
+#include "trelm/builtins/tlb_frame.h"
 #include "trelm/builtins/xl/tlb_xl_frame.h"
 
 namespace {
@@ -224,10 +225,10 @@ void tlb__xlshwritestrmat(int32_t m)
 void tlb__xlshwritenum(int32_t m)
 {
     if (tlx_enter("_xlshwritenum()")) return;
-    TLX_CHECK(tlx_check_args(m, m > 5 ? "rrrrrr" : "rrrrr"));
+    TLX_CHECK(tlx_check_args(m, tl_arg_given(m, 6) ? "rrrrrr" : "rrrrr"));
     const int32_t row = tlx_int(tlx_arg(m, 2)), col = tlx_int(tlx_arg(m, 3));
     TLX_CHECK(row < 0 || col < 0 ? 3001 : 0);
-    const int32_t numfmt = m > 5 ? tlx_int(tlx_arg(m, 5)) : -1;
+    const int32_t numfmt = tl_arg_given(m, 6) ? tlx_int(tlx_arg(m, 5)) : -1;
     TLX_CHECK(xls_write_num(tlx_int(tlx_arg(m, 0)), tlx_int(tlx_arg(m, 1)), row, col, numfmt, tlx_real(tlx_arg(m, 4)))
                   ? TLX_KIT_FAILED
                   : 0);
