@@ -1,8 +1,14 @@
 #include "data/store_blocks.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
+#include <new>
+#include <vector>
 
+#include "core/errors.h"
+#include "core/events.h"
+#include "core/par.h"
 #include "data/cells.h"
 #include "data/segments.h"
 #include "data/strl.h"
@@ -367,4 +373,122 @@ void ds_drop_obs_flagged(dsadf* ds, const uint8_t* gone)
     }
     ds_trunc_obs_raw(ds, to - 1);
     ds_downsize(ds);
+}
+
+namespace {
+
+// A stamp as the bytes its cell gets.
+struct stamp_bytes {
+    int32_t off;
+    int32_t width;
+    char bytes[8];
+};
+
+// Destination records one thread writes at a time, and records between two
+// polls of Break: a round is a few milliseconds of copying.
+constexpr uint64_t COPY_PIECE = uint64_t{1} << 16;
+constexpr uint64_t COPY_ROUND = COPY_PIECE * 32;
+
+// Counts n records (at most a round) toward the event poll; true when
+// Break was pressed.
+bool copies_break(uint64_t n)
+{
+    const auto k = static_cast<int32_t>(n);
+    poll_counter = poll_counter > INT32_MAX - k ? INT32_MAX : poll_counter + k;
+    if (poll_counter >= poll_every_fast) util_poll_events();
+    return break_flag != 0;
+}
+
+// Copies d0 .. d1 - 1 (numbered from 0 among the copies, which start at
+// observation base) from their sources. A run of destinations within one
+// segment steps by the record width.
+void write_copies(dsadf* ds, uint32_t base, uint32_t first, int64_t n, const uint32_t* ends,
+                  const std::vector<stamp_bytes>& stamps, uint64_t d0, uint64_t d1)
+{
+    const size_t lrec = ds->obs.lrec;
+    const uint64_t width = ds->obs.width;
+    int64_t i = std::upper_bound(ends, ends + n, d0) - ends;
+    for (uint64_t d = d0; d < d1;) {
+        const uint32_t o = base + static_cast<uint32_t>(d);
+        const uint64_t stop = d + ds_record_run_length(ds, o, base + static_cast<uint32_t>(d1 - 1));
+        char* dst = ds_record_ptr(ds, o);
+        while (d < stop) {
+            while (ends[i] <= d) ++i;  // sources without copies
+            const char* src = ds_record_ptr(ds, first + static_cast<uint32_t>(i));
+            const uint64_t upto = std::min<uint64_t>(ends[i], stop);
+            for (; d < upto; ++d, dst += width) {
+                copy_record(dst, src, lrec);
+                for (const stamp_bytes& s : stamps) memcpy(dst + s.off, s.bytes, static_cast<size_t>(s.width));
+            }
+        }
+    }
+}
+
+}  // namespace
+
+int32_t ds_append_copies(dsadf* ds, uint32_t first, int64_t n, const uint32_t* ends, const ds_cell_stamp* stamps,
+                         int32_t nstamps)
+{
+    const uint64_t total = ends[n - 1];
+    if (total == 0) return 0;
+    std::vector<uint32_t> strls;
+    std::vector<stamp_bytes> marks;
+    try {
+        for (uint32_t v = 1; v <= ds->var.K; ++v)
+            if (ds->var.typ.p[v - 1] == ST_STRL) strls.push_back(v);
+        for (int32_t k = 0; k < nstamps; ++k) {
+            stamp_bytes s{ds_var_offset(ds, stamps[k].v), ds_type_width(ds_var_type(ds, stamps[k].v)), {}};
+            ds_cell_encode_num(ds_var_type(ds, stamps[k].v), stamps[k].value, s.bytes);
+            marks.push_back(s);
+        }
+    } catch (const std::bad_alloc&) {
+        return err_rc(909);
+    }
+    const uint32_t old_n = ds->obs.N_ ? ds->obs.N_ - 1 : 0;
+    if (int32_t rc = ds_add_obs(ds, static_cast<int64_t>(total), 0)) return rc;
+    const uint32_t base = old_n + 1;
+
+    if (strls.empty()) {
+        // Each piece writes records of its own and reads only the sources.
+        for (uint64_t r = 0; r < total; r += COPY_ROUND) {
+            const uint64_t m = std::min(COPY_ROUND, total - r);
+            if (copies_break(m)) {
+                ds_trunc_obs(ds, old_n);
+                return 1;
+            }
+            par_for(static_cast<int64_t>(m), static_cast<int64_t>(COPY_PIECE), [&](int64_t, int64_t lo, int64_t hi) {
+                write_copies(ds, base, first, n, ends, marks, r + static_cast<uint64_t>(lo),
+                             r + static_cast<uint64_t>(hi));
+            });
+        }
+        return 0;
+    }
+
+    // A copied strL cell names its source's holder: it is cleared and given
+    // a reference of its own, one record at a time on this thread (the
+    // references are counted in the dataset's list). The records not yet
+    // written hold no holder (ds_add_obs cleared them), so removing the
+    // copies after a failure releases only what the copies own.
+    const size_t lrec = ds->obs.lrec;
+    int64_t i = 0;
+    for (uint64_t d = 0; d < total; ++d) {
+        while (ends[i] <= d) ++i;
+        const uint32_t from = first + static_cast<uint32_t>(i), to = base + static_cast<uint32_t>(d);
+        char* dst = ds_record_ptr(ds, to);
+        memcpy(dst, ds_record_ptr(ds, from), lrec);
+        for (const stamp_bytes& s : marks) memcpy(dst + s.off, s.bytes, static_cast<size_t>(s.width));
+        for (size_t k = 0; k < strls.size(); ++k) {
+            ds_set_strl_blob(ds, strls[k], to, nullptr);
+            if (int status = ds_strl_copy(ds, strls[k], to, strls[k], from)) {
+                for (size_t j = k + 1; j < strls.size(); ++j) ds_set_strl_blob(ds, strls[j], to, nullptr);
+                ds_trunc_obs(ds, old_n);
+                return err_dsa_rc(status);
+            }
+        }
+        if (copies_break(1)) {
+            ds_trunc_obs(ds, old_n);
+            return 1;
+        }
+    }
+    return 0;
 }

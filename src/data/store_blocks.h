@@ -1,6 +1,6 @@
 // Blocks of observations: the store's cells read and written a run of
 // observations at a time, for the loops that must not pay a look-up per
-// observation (generate, replace, the block evaluator, drop and keep).
+// observation (generate, replace, the block evaluator, drop and keep, expand).
 //
 // Each function gives exactly what the per-observation accessors give
 // (ds_get_num, ds_set_num, a record copy); it only walks the records
@@ -61,3 +61,24 @@ void ds_update_num_block(dsadf* ds, uint32_t v, uint32_t first, int32_t n, const
 // to the kept observations and gives back the memory it no longer needs.
 // A block of records at a time; nothing is allocated.
 void ds_drop_obs_flagged(dsadf* ds, const uint8_t* gone);
+
+// A numeric variable's value in every record ds_append_copies makes.
+struct ds_cell_stamp {
+    uint32_t v;
+    double value;
+};
+
+// Appends copies of observations first .. first + n - 1 after the last
+// observation: observation first + i is repeated ends[i] - ends[i - 1]
+// times (ends[-1] counts as 0; ends never falls), the copies of one
+// observation together and in the order of the observations they copy.
+// A copy is its source's record; each of its strL cells gets a reference
+// of its own to the source's value; then each stamp's variable holds the
+// stamp's value as ds_set_num stores it. The records are had at once
+// (ds_add_obs, unfilled) and written in one pass, on the threads where no
+// strL variable needs its references counted; Break is polled by count.
+// 0; ds_add_obs's code with nothing added; 909 when the list of strL
+// variables cannot be had; 1 on Break, or a strL failure's code through
+// err_dsa_rc, with every copy removed again. n >= 1.
+int32_t ds_append_copies(dsadf* ds, uint32_t first, int64_t n, const uint32_t* ends, const ds_cell_stamp* stamps,
+                         int32_t nstamps);

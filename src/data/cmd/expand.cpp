@@ -14,8 +14,10 @@
 #include "data/cells.h"
 #include "data/dataset.h"
 #include "data/dmprims.h"
+#include "data/store_blocks.h"
 #include "interp/exec/cmd_ctx.h"
 #include "interp/expr/expr.h"
+#include "interp/expr/expr_block.h"
 #include "interp/expr/iftest.h"
 #include "interp/syntax/names.h"
 #include "interp/syntax/options.h"
@@ -58,24 +60,11 @@ int64_t round_long(double x)
     return static_cast<int64_t>(r);
 }
 
-// Undoes the copies: the appended observations go again, with the
-// long-string references of their own that they were given.
-void drop_appended(dsadf* ds, uint32_t old_n) { ds_trunc_obs(ds, old_n); }
-
 }  // namespace
 
 int32_t cmd_expand(cmd_ctx& ctx)
 {
     dsadf* ds = ds_current;
-    std::vector<uint32_t> strls;
-    std::vector<int32_t> copies;
-    try {
-        for (uint32_t v = 1; v <= ds_K; ++v)
-            if (ds_typ[v - 1] == ST_STRL) strls.push_back(v);
-    } catch (const std::bad_alloc&) {
-        return err_rc(909);
-    }
-
     syn_implicit_eq(&ctx.cur);
     syn_block* b = &ctx.syn;
     static constexpr syn_cmd_spec line_spec{
@@ -100,73 +89,86 @@ int32_t cmd_expand(cmd_ctx& ctx)
         gen_var = ds_K;
     }
 
-    // The counts, all of them before anything is added.
+    // The counts, all of them before anything is added: ends[i] is the
+    // number of copies of the range's observations up to first + i.
     const uint32_t old_n = ds_N;
     const int64_t limit = ds_obs_limit(ds);
     const int64_t first = b->in_first, last = b->in_last;
     int64_t n_missing = 0, n_fraction = 0, n_negative = 0, n_zero = 0, total = 0;
+    std::vector<uint32_t> ends;
     try {
-        copies.assign(static_cast<size_t>(std::max<int64_t>(last - first + 1, 0)), 0);
+        ends.assign(static_cast<size_t>(std::max<int64_t>(last - first + 1, 0)), 0);
     } catch (const std::bad_alloc&) {
         return err_rc(909);
     }
-    for (int64_t o = first; o <= last; ++o) {
-        util_poll_tick();
-        if (break_flag) return 1;
-        if (!util_if_true_in(b, o)) continue;
-        const double x = expr_eval_num(b, b->wepgm, o);
+    // One observation's count; 0, or the limit error.
+    const auto count = [&](int64_t o, double x) -> int32_t {
+        uint32_t& end = ends[static_cast<size_t>(o - first)];
+        end = static_cast<uint32_t>(total);
         if (x >= MV_SYS) {
             ++n_missing;
-            continue;
+            return 0;
         }
         const int64_t k = round_long(x);
         if (x != std::floor(x + 0.5)) ++n_fraction;
         if (k > limit) return limit_error("one or more", limit);
         if (k == 0) {
             ++n_zero;
-            continue;
+            return 0;
         }
         if (k < 0) {
             ++n_negative;
-            continue;
+            return 0;
         }
-        copies[static_cast<size_t>(o - first)] = static_cast<int32_t>(k - 1);
         total += k - 1;
         if (old_n + total > limit) return limit_error("sum of", limit);
+        end = static_cast<uint32_t>(total);
+        return 0;
+    };
+    // An expression and a condition that read nothing but their own
+    // observation (and draw nothing) give the same values a block at a
+    // time; any other is run observation by observation, the condition
+    // before the expression, as their draws must come.
+    if (expr_block_eligible(b->wepgm) && (!b->has_if || expr_block_eligible(b->ifpgm))) {
+        double x[EXPR_BLOCK_OBS];
+        uint8_t in[EXPR_BLOCK_OBS];
+        for (int64_t o = first; o <= last;) {
+            const int32_t m = expr_block_length(o, last);
+            if (dm_poll_break(m)) return 1;
+            if (b->has_if) util_if_true_block(b, o, m, in);
+            if (expr_eval_block(b, b->wepgm, o, m, x) != 0)
+                for (int32_t j = 0; j < m; ++j) x[j] = expr_eval_num(b, b->wepgm, o + j);
+            for (int32_t j = 0; j < m; ++j, ++o) {
+                if (b->has_if && !in[j])
+                    ends[static_cast<size_t>(o - first)] = static_cast<uint32_t>(total);
+                else if (int32_t rc = count(o, x[j]))
+                    return rc;
+            }
+        }
+    } else {
+        for (int64_t o = first; o <= last; ++o) {
+            if (dm_poll_break(1)) return 1;
+            if (!util_if_true_in(b, o)) {
+                ends[static_cast<size_t>(o - first)] = static_cast<uint32_t>(total);
+                continue;
+            }
+            if (int32_t rc = count(o, expr_eval_num(b, b->wepgm, o))) return rc;
+        }
     }
 
     if (total > 0) {
-        if (int32_t rc = ds_add_obs(ds, total, 0)) return rc;
-        uint32_t to = old_n;
-        for (int64_t o = first; o <= last; ++o) {
-            const uint32_t from = static_cast<uint32_t>(o);
-            for (int32_t c = copies[static_cast<size_t>(o - first)]; c > 0; --c) {
-                ++to;
-                ds_copy_record(ds, to, from);
-                for (size_t i = 0; i < strls.size(); ++i) {
-                    // The copied cell names the source's holder: it gets a
-                    // reference of its own.
-                    ds_set_strl_blob(ds, strls[i], to, nullptr);
-                    if (int status = ds_strl_copy(ds, strls[i], to, strls[i], from)) {
-                        for (size_t j = i + 1; j < strls.size(); ++j) ds_set_strl_blob(ds, strls[j], to, nullptr);
-                        drop_appended(ds, old_n);
-                        return err_dsa_rc(status);
-                    }
-                }
-                util_poll_tick();
-                if (break_flag) {
-                    drop_appended(ds, old_n);
-                    return 1;
-                }
-            }
-        }
-        // The estimation sample does not include the copies.
-        const int32_t e = syn_var_index("(e)");
-        if (e > 0)
-            for (uint32_t o = old_n + 1; o <= ds_N; ++o) ds_set_num(ds, static_cast<uint32_t>(e), o, 0);
+        // The estimation sample does not include the copies; generate()
+        // marks them.
+        ds_cell_stamp stamps[2];
+        int32_t nstamps = 0;
+        if (const int32_t e = syn_var_index("(e)"); e > 0) stamps[nstamps++] = {static_cast<uint32_t>(e), 0};
+        if (generate) stamps[nstamps++] = {gen_var, 1};
+        if (int32_t rc = ds_append_copies(ds, static_cast<uint32_t>(first), last - first + 1, ends.data(), stamps,
+                                          nstamps))
+            return rc;
     }
     if (generate)
-        for (uint32_t o = 1; o <= ds_N; ++o) ds_set_num(ds, gen_var, o, o > old_n ? 1 : 0);
+        for (uint32_t o = 1; o <= old_n; ++o) ds_set_num(ds, gen_var, o, 0);
     if (total > 0 || generate) {
         dm_note_data_change();
         if (ds_srt && ds_srt[0]) {

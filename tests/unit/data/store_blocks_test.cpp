@@ -1,7 +1,8 @@
 // The block accessors against the per-observation ones: every storage type,
 // blocks inside one segment and across segment boundaries, the values at
 // the edges of each type and the extended missing values; and the removal
-// of flagged observations.
+// of flagged observations; the copies of observations appended after the
+// last one.
 #include "data/store_blocks.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "core/events.h"
 #include "core/missing.h"
+#include "core/par.h"
 #include "data/cells.h"
 #include "data/dataset.h"
 #include "data/strl.h"
@@ -331,6 +334,116 @@ TEST(StoreBlocksDrop, KeptRecordsCloseUpInOrder)
         EXPECT_EQ(nblob_mem, blobs_start + kept.size()) << c.what << ": the dropped long strings were released";
     }
     EXPECT_EQ(nblob_mem, blobs_before);
+}
+
+// Copies of observations: each source's copies together, in source order,
+// whatever the counts (none, one, a run longer than a thread's piece of the
+// work, gaps of sources without copies), on one thread or on four, across
+// segments; the stamps go into every copy and nowhere else.
+TEST(StoreBlocksCopies, CopiesFollowTheirSourcesInOrder)
+{
+    ASSERT_TRUE(ready_for_current_dataset());
+    struct {
+        const char* what;
+        uint32_t n;
+        uint32_t (*copies)(uint32_t o);
+    } cases[] = {
+        {"nine of each", 8000, [](uint32_t) { return 9u; }},
+        {"gaps and varying counts", 10000, [](uint32_t o) { return o % 3 == 0 ? 0u : o % 5; }},
+        {"one run over several pieces", 500, [](uint32_t o) { return o == 7 ? 150000u : o % 2; }},
+        {"only the last", 1000, [](uint32_t o) { return o == 1000 ? 3u : 0u; }},
+        {"only the first, once", 10, [](uint32_t o) { return o == 1 ? 1u : 0u; }},
+    };
+    const unsigned threads_before = par_threads();
+    for (const unsigned threads : {1u, 4u}) {
+        par_set_threads(threads);
+        for (const auto& c : cases) {
+            ds_ptr ds;
+            ASSERT_TRUE(start_current_dataset(ds, false));
+            ASSERT_EQ(ds_add_var(ds.get(), ST_DOUBLE, "id", "%9.0g"), 0);
+            ASSERT_EQ(ds_add_var(ds.get(), 7, "s", "%9s"), 0);
+            ASSERT_EQ(ds_add_var(ds.get(), ST_INT, "i", "%8.0g"), 0);
+            ASSERT_EQ(ds_add_var(ds.get(), ST_BYTE, "mark", "%8.0g"), 0);
+            ASSERT_EQ(ds_add_var(ds.get(), ST_FLOAT, "e", "%9.0g"), 0);
+            ASSERT_EQ(ds_add_obs(ds.get(), c.n, 1), 0);
+            std::vector<uint32_t> ends(c.n), want;
+            for (uint32_t o = 1; o <= c.n; ++o) {
+                ds_set_num(ds.get(), 1, o, o + 0.25);
+                ds_set_str(ds.get(), 2, o, std::to_string(o % 100000).c_str());
+                ds_set_num(ds.get(), 3, o, o % 30000);
+                ds_set_num(ds.get(), 4, o, MV_SYS);
+                ds_set_num(ds.get(), 5, o, 1);
+                for (uint32_t k = c.copies(o); k > 0; --k) want.push_back(o);
+                ends[o - 1] = static_cast<uint32_t>(want.size());
+            }
+            const ds_cell_stamp stamps[] = {{4, 1}, {5, 0}};
+            ASSERT_EQ(ds_append_copies(ds.get(), 1, c.n, ends.data(), stamps, 2), 0) << c.what;
+            ASSERT_EQ(ds_N, c.n + want.size()) << c.what;
+            if (want.size() > 100000) ASSERT_GE(ds->obs.segtab.S, 3) << c.what;
+            char buf[ST_STR_MAX + 1];
+            for (uint32_t o = 1; o <= ds_N; ++o) {
+                const uint32_t src = o <= c.n ? o : want[o - c.n - 1];
+                const bool copy = o > c.n;
+                ASSERT_EQ(ds_get_num(ds.get(), 1, o), src + 0.25) << c.what << ", " << threads << " threads, obs " << o;
+                ASSERT_EQ(std::string(ds_get_str(ds.get(), 2, o, buf)), std::to_string(src % 100000)) << c.what;
+                ASSERT_EQ(ds_get_num(ds.get(), 3, o), src % 30000) << c.what;
+                ASSERT_EQ(ds_get_num(ds.get(), 4, o), copy ? 1 : MV_SYS) << c.what << ", obs " << o;
+                ASSERT_EQ(ds_get_num(ds.get(), 5, o), copy ? 0 : 1) << c.what << ", obs " << o;
+            }
+        }
+    }
+    par_set_threads(threads_before);
+}
+
+// A copied strL cell holds a reference of its own to its source's value,
+// which outlives the source's; Break found before the copying is done
+// removes every copy, the references they took with them.
+TEST(StoreBlocksCopies, LongStringsAreSharedAndBreakTakesTheCopiesBack)
+{
+    ASSERT_TRUE(ready_for_current_dataset());
+    for (const bool with_strl : {true, false}) {
+        ds_ptr ds;
+        ASSERT_TRUE(start_current_dataset(ds, false));
+        ASSERT_EQ(ds_add_var(ds.get(), ST_LONG, "id", "%9.0g"), 0);
+        if (with_strl) {
+            ASSERT_EQ(ds_add_var(ds.get(), ST_STRL, "L", "%9s"), 0);
+            ASSERT_EQ(ds_add_var(ds.get(), ST_STRL, "M", "%9s"), 0);
+        }
+        const uint32_t N = 4;
+        ASSERT_EQ(ds_add_obs(ds.get(), N, 1), 0);
+        for (uint32_t o = 1; o <= N; ++o) {
+            ds_set_num(ds.get(), 1, o, o);
+            if (!with_strl) continue;
+            const std::string s = "long " + std::to_string(o);
+            ASSERT_EQ(ds_set_strl_bytes(ds.get(), 2, o, STRL_TEXT, static_cast<int64_t>(s.size()) + 1, s.c_str()), 0);
+            if (o != 2) ASSERT_EQ(ds_set_strl_bytes(ds.get(), 3, o, STRL_TEXT, 4, "abc"), 0);
+        }
+        const uint64_t blobs_start = nblob_mem;
+        const uint32_t ends[] = {2, 2, 5, 5};  // 2 copies of 1, 3 of 3
+
+        break_flag = 1;
+        const int32_t rc = ds_append_copies(ds.get(), 1, N, ends, nullptr, 0);
+        break_flag = 0;
+        ASSERT_EQ(rc, 1);
+        ASSERT_EQ(ds_N, N);
+        EXPECT_EQ(nblob_mem, blobs_start);
+
+        ASSERT_EQ(ds_append_copies(ds.get(), 1, N, ends, nullptr, 0), 0);
+        const uint32_t want[] = {1, 2, 3, 4, 1, 1, 3, 3, 3};
+        ASSERT_EQ(ds_N, std::size(want));
+        if (!with_strl) continue;
+        int64_t len = 0;
+        for (uint32_t o = 1; o <= ds_N; ++o) {
+            ASSERT_EQ(ds_get_num(ds.get(), 1, o), want[o - 1]);
+            ASSERT_EQ(std::string(ds_strl_text(ds.get(), 2, o, &len)), "long " + std::to_string(want[o - 1]));
+            ASSERT_EQ(std::string(ds_strl_text(ds.get(), 3, o, &len)), want[o - 1] == 2 ? "" : "abc");
+        }
+        EXPECT_EQ(nblob_mem, blobs_start + 10) << "each copied cell holds a reference of its own";
+        // The sources go; the copies still read their values.
+        ASSERT_EQ(ds_set_strl_bytes(ds.get(), 2, 1, STRL_TEXT, 4, "new"), 0);
+        ASSERT_EQ(std::string(ds_strl_text(ds.get(), 2, 5, &len)), "long 1");
+        ds_trunc_obs(ds.get(), 0);
+    }
 }
 
 }  // namespace
