@@ -27,7 +27,6 @@
 #include "data/dmprims.h"
 #include "data/strl.h"
 #include "data/vlabels.h"
-#include "fileio/text/infile_free.h"
 #include "fileio/text/nul_cuts.h"
 #include "fileio/text/sheet_reader.h"
 #include "fileio/text/delim_split.h"
