@@ -765,10 +765,9 @@ struct data_read {
         f[len] = 0;
         const uint32_t v = static_cast<uint32_t>(e.var);
         const uint16_t t = ds_typ[v - 1];
-        // A strL keeps every byte of its field; any other value ends at the
-        // field's first NUL byte, which is counted.
-        const bool nul = len > 0 && memchr(f, 0, static_cast<size_t>(len)) != nullptr;
-        if (nul && t != ST_STRL) {
+        // Every value, a strL's text too, ends at the field's first NUL
+        // byte, which is counted.
+        if (len > 0 && memchr(f, 0, static_cast<size_t>(len))) {
             nul_cut.add(s->records);
             len = static_cast<int32_t>(strlen(f));
         }
@@ -780,7 +779,6 @@ struct data_read {
             }
             while (len > 0 && text[len - 1] == ' ') text[--len] = 0;
         }
-        if (nul && t == ST_STRL) return ds_set_str_bytes(ds, v, o, STRL_BINARY, len, text);
         if (!ds_is_numeric(t)) {
             if (ds_is_str(t)) {
                 ds_set_str(ds, v, o, text);

@@ -55,13 +55,13 @@ readall 3 ab 7 ww
 nulcase "  1,   xx" "  3,   yy" "  5,z@zzz" "7@1,   ww"
 readall 3 yy 7 ww
 * data that follow their dictionary: the line is the file's, the
-* dictionary's own lines counted; a strL keeps the bytes after a NUL
+* dictionary's own lines counted; a strL holds text, which a NUL ends too
 file open fh using inline.dct, write replace
 file write fh "dictionary {" _n "_column(1) a %3f" _n "_column(5) strL b %5s" _n "}" _n
 file write fh "  1,   xx" _n "3" _char(0) "4,ab" _char(0) "cd" _n
 file close fh
 infile using inline.dct, clear
-assert a[2] == 3 & b[2] == "ab" + char(0) + "cd" & strlen(b[2]) == 5
+assert a[2] == 3 & b[2] == "ab" & strlen(b[2]) == 2
 * a file long enough to be read in parts: the line is the file's, counted
 * over the parts before the one that holds it
 local pad = 250 * "x"
