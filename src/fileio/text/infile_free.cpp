@@ -55,12 +55,11 @@ bool ends_bare(int c) { return c == ' ' || c == '\t' || c == ',' || c == '\n' ||
 
 void keep_char(io_infile_reader* r, int c)
 {
+    if (c == 0) r->binary = true;
     if (r->limit && static_cast<int32_t>(r->field.size()) >= r->limit + (r->quoted ? 0 : r->bare_extra)) {
         r->cut = true;
         return;
     }
-    // A NUL past the limit is dropped with the rest: it cuts nothing.
-    if (c == 0) r->binary = true;
     r->field.push_back(static_cast<char>(c));
 }
 
@@ -187,8 +186,10 @@ struct free_read {
         if (v <= 0) return 0;
         if (r.cut) note_cut(r.limit);
         const uint32_t var = static_cast<uint32_t>(v);
-        // A strL keeps every byte; any other value ends at the NUL.
-        if (r.binary && ds_var_type(ds, var) != ST_STRL) nul_cut.add(r.field_line);
+        // A strL keeps every byte; any other value ends at the NUL (one
+        // past the limit was dropped with the rest and cuts nothing).
+        if (r.binary && ds_var_type(ds, var) != ST_STRL && memchr(r.field.data(), 0, r.field.size()))
+            nul_cut.add(r.field_line);
         if (is_str[e]) {
             // A text's length counts its terminating NUL.
             const int64_t len = static_cast<int64_t>(r.field.size());

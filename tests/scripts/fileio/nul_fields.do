@@ -89,3 +89,10 @@ forvalues i = 1/1201 {
 file close fh
 capture noisily insheet using over.csv, clear
 assert _N == 1200 & a[700] == 7 & b[700] == "x"
+* a NUL past the characters an old version keeps is dropped with the rest
+* of its field: it cuts nothing
+file open fh using long.txt, write replace
+file write fh "`pad'" _char(0) "y 1" _n
+file close fh
+version 12: infile str244 s n using long.txt, clear
+assert strlen(s[1]) == 244 & n[1] == 1
