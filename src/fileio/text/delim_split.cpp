@@ -144,6 +144,7 @@ struct piece {
     size_t e0 = 0, e1 = 0;
     io_uninit_vector<size_t> first;
     size_t part = SIZE_MAX;  // the part whose visit saw its records, as they stand
+    size_t last_at = 0;      // where the last record read starts in the text
     bool zero_wide = false;  // a record keeps no field
     // The last record went on past the end of the part inside quotes: it
     // is not kept, and stop is where it starts.
@@ -395,6 +396,7 @@ int32_t splitter::read(piece* p, size_t bound, size_t wlimit, heading_look* look
         }
         p->zero_wide = p->zero_wide || p->e1 == first;
         ++nr;
+        p->last_at = rec_at;
         p->first.push_back(p->e1);
         if (after(i, nr)) break;
     }
@@ -628,6 +630,38 @@ int32_t split_all(splitter& sp, split_result* res)
     return 0;
 }
 
+// The first record past the row of names whose cells hold a NUL byte, and
+// the line it starts on: its piece read again, on a splitter of its own
+// (the table's bytes stay as they are), up to that record.
+void note_first_nul(const char* text, size_t n, const io_delim_opts& o, const std::vector<piece>& pieces,
+                    const std::vector<int64_t>& before, io_delim_table* out)
+{
+    const char* t = out->text.data();
+    size_t r = out->names ? 1 : 0;
+    for (; r < out->records(); ++r) {
+        const size_t a = out->ends[out->first[r] - 1], z = out->ends[out->first[r] + out->width(r) - 1];
+        if (memchr(t + a, 0, z - a)) break;
+    }
+    if (r >= out->records()) return;
+    const int64_t row = out->row_of(r);
+    size_t pi = 0;
+    while (pi + 1 < pieces.size() && before[pi + 1] < row) ++pi;
+    const piece& had = pieces[pi];
+    splitter sp(text, n, o);
+    // Room for the cells of the rest of the text (where a piece stopped is
+    // not kept when a failure past the last row chosen ended it); only the
+    // slots written take memory.
+    if (!sp.slots.make(sp.ends_field.count(text, had.from, n) + 2)) return;
+    piece p;
+    p.start(had.from, sp.slots.data(), 1);
+    const int64_t k = row - before[pi];
+    if (sp.read(&p, n, sp.buf.size(), nullptr, [&](size_t, int64_t got) { return got >= k; }) ||
+        static_cast<int64_t>(p.records()) < k)
+        return;
+    out->nul_record = r;
+    out->nul_line = line_ends(text, p.last_at) + 1;
+}
+
 }  // namespace
 
 bool io_delim_is_number(const char* p, size_t len)
@@ -807,6 +841,7 @@ int32_t io_delim_split(const char* text, size_t n, const io_delim_opts& o, io_de
     out->names_auto = o.names_row < 0;
     out->row_end = res.row_end;
     if (wide < 1 && nr > 0) return fail("no columns in the range chosen", 198);
+    if (out->nul) note_first_nul(text, n, o, pieces, before, out);
     return 0;
 }
 

@@ -193,6 +193,10 @@ struct io_delim_table {
     bool names_auto = false;  // names was decided from the data
     bool row_end = false;     // the last row of the range was read before the text ended
     bool nul = true;          // a cell may hold a NUL byte
+    // The first record past the row of names with a NUL byte in a cell,
+    // and the line of the text it starts on (SIZE_MAX and 0: none).
+    size_t nul_record = SIZE_MAX;
+    int64_t nul_line = 0;
     std::vector<uint8_t> kinds;
     int64_t not_numbers = 0;    // the cells of columns forced to numbers emptied for holding none
     std::vector<int64_t> rows;  // each record's number among the file's records (empty: 1, 2, ...)

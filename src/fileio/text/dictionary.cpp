@@ -16,6 +16,7 @@
 #include "data/dmprims.h"
 #include "data/vlabels.h"
 #include "fileio/text/infile_free.h"
+#include "fileio/text/nul_cuts.h"
 #include "fileio/text/text_value.h"
 
 namespace {
@@ -99,6 +100,7 @@ int io_dct_reader::next_record(bool tabs)
     }
     if (ebcdic)
         for (char& ch : rec) ch = static_cast<char>(EBCDIC[static_cast<unsigned char>(ch)]);
+    ++records;
     return 1;
 }
 
@@ -700,6 +702,7 @@ struct data_read {
     std::unique_ptr<char[]> field{new char[IO_DCT_FIELD_MAX + 64]};
     uint32_t cap = 0;
     uint32_t n = 0;
+    io_nul_cuts nul_cut;
 
     data_read(const io_dct& dd, io_dct_reader* src, const io_dct_read_opts& o) : d(dd), s(src), opts(o)
     {
@@ -760,16 +763,22 @@ struct data_read {
             }
         }
         f[len] = 0;
+        const uint32_t v = static_cast<uint32_t>(e.var);
+        const uint16_t t = ds_typ[v - 1];
+        // Every value, a strL's text too, ends at the field's first NUL
+        // byte, which is counted.
+        if (len > 0 && memchr(f, 0, static_cast<size_t>(len))) {
+            nul_cut.add(s->records);
+            len = static_cast<int32_t>(strlen(f));
+        }
         char* text = f;
         if (e.letter != 'S') {
-            while (*text == ' ') {
+            while (len > 0 && *text == ' ') {
                 ++text;
                 --len;
             }
             while (len > 0 && text[len - 1] == ' ') text[--len] = 0;
         }
-        const uint32_t v = static_cast<uint32_t>(e.var);
-        const uint16_t t = ds_typ[v - 1];
         if (!ds_is_numeric(t)) {
             if (ds_is_str(t)) {
                 ds_set_str(ds, v, o, text);
@@ -854,6 +863,7 @@ int32_t io_dct_read_data(const io_dct& d, io_dct_reader* s, const io_dct_read_op
     s->src.close();
     if (ds_N > dr->n) ds_trunc_obs(dr->ds, dr->n);
     if (rc) return rc;
+    io_nul_note(dr->nul_cut);
     out_level_scope lv(OUT_TEXT);
     out_text("(");
     dm_out_count(dr->n);

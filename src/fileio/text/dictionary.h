@@ -58,6 +58,7 @@ struct io_dct_reader {
     bool ebcdic = false;
     int32_t lrecl = 0;
     std::string rec;  // the record just read
+    int64_t records = 0;  // records read so far: the line of rec when records are lines
     // The next record: 1, 0 at the end of the file, -611 for a line too
     // long, or -1 when a Break ended the file. tabs expands tabs to
     // multiples of 8 columns.

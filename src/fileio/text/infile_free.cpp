@@ -14,6 +14,7 @@
 #include "data/dataset.h"
 #include "data/dmprims.h"
 #include "data/vlabels.h"
+#include "fileio/text/nul_cuts.h"
 #include "fileio/text/text_value.h"
 
 namespace {
@@ -28,16 +29,26 @@ constexpr size_t NUM_TEXT_MAX = 32000;
 constexpr int64_t FIELD_MAX_STRL = 2000000000;
 constexpr int64_t FIELD_MAX = 524277;
 
-// The next byte with line ends made one: CR LF and a lone CR read as LF.
-int free_next_char(io_byte_source* s)
+// The next byte with line ends made one: CR LF and a lone CR read as LF,
+// each counted as a line.
+int free_next_char(io_infile_reader* r)
 {
+    io_byte_source* s = &r->src;
     int c = s->get();
     if (c == '\r') {
         const int d = s->get();
         if (d != '\n') s->unget(d);
-        return '\n';
+        c = '\n';
     }
+    if (c == '\n') ++r->line;
     return c;
+}
+
+// A byte given back, to be read again (a line end then counted again).
+void give_back(io_infile_reader* r, int c)
+{
+    if (c == '\n') --r->line;
+    r->src.unget(c);
 }
 
 bool ends_bare(int c) { return c == ' ' || c == '\t' || c == ',' || c == '\n' || c < 0; }
@@ -77,21 +88,16 @@ void io_text_blank_cell(dsadf* ds, uint32_t v, uint32_t o)
         ds_set_strl_gso(ds, v, o, nullptr);  // the shared empty value: nothing to allocate
 }
 
-void io_text_nul_note(int64_t fields)
-{
-    if (fields == 0) return;
-    out_level_scope lv(OUT_TEXT);
-    out_textf("(note: %lld field%s cut at a NUL byte)\n", static_cast<long long>(fields), fields == 1 ? "" : "s");
-}
-
 int io_infile_field(io_infile_reader* r)
 {
     io_byte_source* s = &r->src;
     r->field.clear();
     r->quoted = r->binary = r->cut = false;
-    int c = free_next_char(s);
-    while (c == ' ' || c == '\t' || (c == '\n' && !r->comma_mode)) c = free_next_char(s);
+    int c = free_next_char(r);
+    while (c == ' ' || c == '\t' || (c == '\n' && !r->comma_mode)) c = free_next_char(r);
     if (c < 0) return -1;
+    // An empty field that a line end closes lies on the line it ends.
+    r->field_line = c == '\n' ? r->line - 1 : r->line;
     if (c == ',') {
         r->comma_mode = true;
         return 0;
@@ -100,11 +106,11 @@ int io_infile_field(io_infile_reader* r)
     if (c == '"' || c == '\'') {
         const int q = c;
         r->quoted = true;
-        for (c = free_next_char(s); c >= 0 && c != q && c != '\n'; c = free_next_char(s)) {
+        for (c = free_next_char(r); c >= 0 && c != q && c != '\n'; c = free_next_char(r)) {
             keep_char(r, c);
             if (r->max_len && static_cast<int64_t>(r->field.size()) > r->max_len) return -2;
         }
-        if (c == '\n') s->unget(c);
+        if (c == '\n') give_back(r, c);
     } else {
         // The fast path: the run of plain bytes still in the buffer.
         for (;;) {
@@ -122,21 +128,21 @@ int io_infile_field(io_infile_reader* r)
                     s->skip(i);
                 }
                 if (r->max_len && static_cast<int64_t>(r->field.size()) > r->max_len) return -2;
-                c = free_next_char(s);
+                c = free_next_char(r);
                 continue;
             }
             break;
         }
-        s->unget(c);
+        give_back(r, c);
     }
     // After the field: blanks and tabs, then one separating comma, or in
     // comma mode one line end.
-    c = free_next_char(s);
-    while (c == ' ' || c == '\t') c = free_next_char(s);
+    c = free_next_char(r);
+    while (c == ' ' || c == '\t') c = free_next_char(r);
     if (c == ',')
         r->comma_mode = true;
     else if (!(c == '\n' && r->comma_mode))
-        s->unget(c);
+        give_back(r, c);
     return 0;
 }
 
@@ -150,7 +156,7 @@ struct free_read {
     std::vector<uint8_t> is_str;
     std::vector<char> numtext;
     uint32_t cap = 0;  // observations the dataset has room for (added ahead)
-    int64_t nul_cut = 0;  // fields whose value ended at a NUL byte
+    io_nul_cuts nul_cut;  // fields whose value ended at a NUL byte
 
     explicit free_read(const io_infile_opts& o) : opts(o)
     {
@@ -180,7 +186,10 @@ struct free_read {
         if (v <= 0) return 0;
         if (r.cut) note_cut(r.limit);
         const uint32_t var = static_cast<uint32_t>(v);
-        if (r.binary && ds_var_type(ds, var) != ST_STRL) ++nul_cut;
+        // A strL keeps every byte; any other value ends at the NUL (one
+        // past the limit was dropped with the rest and cuts nothing).
+        if (r.binary && ds_var_type(ds, var) != ST_STRL && memchr(r.field.data(), 0, r.field.size()))
+            nul_cut.add(r.field_line);
         if (is_str[e]) {
             // A text's length counts its terminating NUL.
             const int64_t len = static_cast<int64_t>(r.field.size());
@@ -288,7 +297,7 @@ int32_t io_infile_finish(free_read* fr, int32_t rc, uint32_t n)
     fr->r.src.close();
     if (ds_N > n) ds_trunc_obs(fr->ds, n);
     if (rc) return rc;
-    io_text_nul_note(fr->nul_cut);
+    io_nul_note(fr->nul_cut);
     if (n == 0) {
         dm_note_new_data();
         dm_clear_data(false);

@@ -28,6 +28,8 @@ struct io_infile_reader {
     bool binary = false;     // the field holds a NUL byte
     bool cut = false;        // the field was longer than the limit
     int64_t max_len = 0;     // a longer field is refused (0: none)
+    int64_t line = 1;        // the line being read
+    int64_t field_line = 0;  // the line the field just read starts on
 };
 
 // Makes observation o of the current dataset exist, *cap being the
@@ -39,10 +41,6 @@ int32_t io_text_obs_room(uint32_t o, uint32_t* cap);
 // str# or a strL. An observation that a record left unkept is read again,
 // so its cells may hold that record's values.
 void io_text_blank_cell(dsadf* ds, uint32_t v, uint32_t o);
-// A value that can hold no NUL byte (a number, a str#) ends at its field's
-// first one; the readers say how many fields were cut so (nothing for 0).
-void io_text_nul_note(int64_t fields);
-
 // The next field into r->field: 0, -1 at the end of the file (or at Break),
 // or -2 when the field runs past r->max_len.
 int io_infile_field(io_infile_reader* r);

@@ -27,7 +27,7 @@
 #include "data/dmprims.h"
 #include "data/strl.h"
 #include "data/vlabels.h"
-#include "fileio/text/infile_free.h"
+#include "fileio/text/nul_cuts.h"
 #include "fileio/text/sheet_reader.h"
 #include "fileio/text/delim_split.h"
 #include "fileio/text/sheet_scan.h"
@@ -273,6 +273,8 @@ struct sheet_memory {
         bool no_room = false;
         std::vector<uint32_t> widths;   // each line's number of fields
         int64_t bad_utf8 = 0;           // sequences that are no UTF-8 (when counted)
+        int64_t nul_fields = 0;         // fields whose text ends at a NUL byte
+        size_t nul_at = SIZE_MAX;       // where the line of the first of them starts
     };
     std::vector<part> parts;
     char delim = '\t';
@@ -382,6 +384,7 @@ void scan_part(const sheet_memory& m, const io_insheet_opts& opts, sheet_memory:
                 return;
             }
             col_stats& st = out->stats[static_cast<size_t>(col - 1)];
+            if (f.cut && out->nul_fields++ == 0) out->nul_at = static_cast<size_t>(line_at - data);
             out->values.push(note_span(&st, f, opts));
             if (opts.long_strl && f.over) st.long_ = true;
             if (heads) heads->emplace_back(f.text, static_cast<size_t>(f.len));
@@ -725,9 +728,11 @@ int32_t whole_chars(const char* s, int32_t n)
     return after + 1 < need ? k - 1 : n;
 }
 
-// String fields cut short: at a NUL byte, and past the field limit.
+// Fields cut short: any field at a NUL byte, a string field past the
+// field limit.
 struct field_cuts {
-    int64_t nul = 0, over = 0;
+    io_nul_cuts nul;
+    int64_t over = 0;
 };
 
 // The values, one observation per line, into the variables just made.
@@ -760,6 +765,7 @@ int32_t read_values(io_sheet_reader* r, const sheet_plan& p, int64_t nobs, int64
             if (int32_t rc = add(1)) return rc;
         const uint32_t obs = static_cast<uint32_t>(o);
         bool line_done = false;
+        int64_t line = 0;  // where the observation's line starts
         for (uint32_t v = 1; v <= K; ++v) {
             bool empty = line_done;
             if (!line_done) {
@@ -767,9 +773,10 @@ int32_t read_values(io_sheet_reader* r, const sheet_plan& p, int64_t nobs, int64
                 if (r->eof && v == 1) return 0;  // the file is shorter than when it was counted
                 empty = r->eof;
                 line_done = r->eol;
+                if (v == 1) line = r->field_line;
             }
+            if (!empty && r->cut) cut->nul.add(line);
             if (is_str[v - 1]) {
-                if (!empty && r->cut) ++cut->nul;
                 if (!empty && r->over) ++cut->over;
                 if (!empty && r->over && !r->cut) {
                     const std::string kept(r->text, static_cast<size_t>(whole_chars(r->text, static_cast<int32_t>(strlen(r->text)))));
@@ -791,7 +798,7 @@ int32_t read_values(io_sheet_reader* r, const sheet_plan& p, int64_t nobs, int64
 // One part's lines into observations first_obs on: numbers from the values
 // the pass kept, strings read again from the bytes.
 void fill_part(const sheet_memory& m, const sheet_memory::part& part, const std::vector<uint8_t>& is_str,
-               bool any_str, uint32_t first_obs, std::atomic<int64_t>* cut, std::atomic<int64_t>* over)
+               bool any_str, uint32_t first_obs, std::atomic<int64_t>* over)
 {
     dsadf* ds = ds_current;
     const uint32_t K = static_cast<uint32_t>(is_str.size());
@@ -817,7 +824,6 @@ void fill_part(const sheet_memory& m, const sheet_memory::part& part, const std:
         for (uint32_t v = 1; v <= n; ++v) {
             io_sheet_next(&c, &f);
             if (is_str[v - 1]) {
-                if (f.cut) cut->fetch_add(1, std::memory_order_relaxed);
                 if (f.over) over->fetch_add(1, std::memory_order_relaxed);
                 if (f.over && !f.cut) f.len = whole_chars(f.text, f.len);
                 memcpy(text, f.text, static_cast<size_t>(f.len));
@@ -869,15 +875,24 @@ int32_t fill_memory(io_sheet_reader* r, const sheet_memory& m, const sheet_plan&
     }
     int64_t finished = 0;
     const int64_t nparts = static_cast<int64_t>(m.parts.size() - first);
-    std::atomic<int64_t> cuts{0}, overs{0};
+    std::atomic<int64_t> overs{0};
     const int32_t rc = run_parts(
         nparts,
         [&](int64_t k) {
             const size_t i = first + static_cast<size_t>(k);
-            fill_part(m, m.parts[i], is_str, any_str, first_obs[i], &cuts, &overs);
+            fill_part(m, m.parts[i], is_str, any_str, first_obs[i], &overs);
         },
         &finished);
-    *cut = field_cuts{cuts.load(), overs.load()};
+    *cut = field_cuts{};
+    cut->over = overs.load();
+    // The fields the pass over the bytes found cut, in the parts stored:
+    // the first of them in the earliest part that has one.
+    for (size_t i = first; i < first + static_cast<size_t>(finished); ++i) {
+        const sheet_memory::part& part = m.parts[i];
+        if (part.nul_fields == 0) continue;
+        const int64_t line = cut->nul.fields ? 0 : 1 + count_line_ends(m.bytes.data(), 0, part.nul_at, m.bytes.size());
+        cut->nul.merge(io_nul_cuts{part.nul_fields, line});
+    }
     *done = finished >= nparts ? nobs : static_cast<int64_t>(first_obs[first + static_cast<size_t>(finished)]) - 1;
     return rc;
 }
@@ -894,7 +909,7 @@ void print_note(int32_t vars, int64_t obs)
 // field limit's bytes: the rest is dropped, and said so.
 void print_cut_note(const field_cuts& cut, int32_t limit)
 {
-    io_text_nul_note(cut.nul);
+    io_nul_note(cut.nul);
     if (cut.over == 0) return;
     out_level_scope lv(OUT_TEXT);
     out_textf("(note: %lld field%s longer than %d bytes cut)\n", static_cast<long long>(cut.over),
@@ -1246,9 +1261,18 @@ int32_t io_insheet_table(const io_delim_table& t, const io_insheet_opts& opts, i
     }
     const uint32_t K = static_cast<uint32_t>(p.ncols);
     std::atomic<int64_t> cuts{0}, overs{0};
+    // The first record with a field cut at a NUL byte, for the line the
+    // note names.
+    std::atomic<size_t> first_cut{SIZE_MAX};
+    const auto note_first = [&](size_t r) {
+        size_t was = first_cut.load(std::memory_order_relaxed);
+        while (r < was && !first_cut.compare_exchange_weak(was, r, std::memory_order_relaxed)) {
+        }
+    };
     par_for(nobs, TABLE_SLICE, [&](int64_t, int64_t lo, int64_t hi) {
         std::vector<char> text(static_cast<size_t>(limit) + 1);
         int64_t cut = 0, over = 0;
+        size_t cut_at = SIZE_MAX;
         io_sheet_span f;
         for (size_t r = first + static_cast<size_t>(lo); r < first + static_cast<size_t>(hi); ++r) {
             const uint32_t obs = static_cast<uint32_t>(r - first + 1);
@@ -1265,11 +1289,16 @@ int32_t io_insheet_table(const io_delim_table& t, const io_insheet_opts& opts, i
                 }
                 const size_t k = t.first[r] + v - 1;
                 if (!is_str) {
+                    // Its value was typed from the text before a NUL byte.
+                    if (t.nul) {
+                        table_view(t, k, limit, &f);
+                        if (f.cut && cut++ == 0) cut_at = r;
+                    }
                     ds_set_num(ds, v, obs, values[k]);
                     continue;
                 }
                 table_view(t, k, table_forced_text(t, v - 1) ? limit - 1 : limit, &f);
-                cut += f.cut;
+                if (f.cut && cut++ == 0) cut_at = r;
                 over += f.over;
                 if (f.over && !f.cut) f.len = whole_chars(f.text, f.len);
                 memcpy(text.data(), f.text, static_cast<size_t>(f.len));
@@ -1279,8 +1308,11 @@ int32_t io_insheet_table(const io_delim_table& t, const io_insheet_opts& opts, i
         }
         cuts.fetch_add(cut, std::memory_order_relaxed);
         overs.fetch_add(over, std::memory_order_relaxed);
+        if (cut) note_first(cut_at);
     });
-    field_cuts cut{cuts.load(), overs.load()};
+    field_cuts cut;
+    cut.nul.fields = cuts.load();
+    cut.over = overs.load();
     // strL cells hold the whole field (up to a NUL byte), one at a time.
     std::string whole;
     for (uint32_t v = 1; v <= K; ++v) {
@@ -1292,7 +1324,8 @@ int32_t io_insheet_table(const io_delim_table& t, const io_insheet_opts& opts, i
             const void* nul = memchr(c, 0, len);
             if (nul) {
                 len = static_cast<size_t>(static_cast<const char*>(nul) - c);
-                ++cut.nul;
+                ++cut.nul.fields;
+                note_first(r);
             }
             if (len == 0) continue;
             whole.assign(c, len);
@@ -1303,6 +1336,10 @@ int32_t io_insheet_table(const io_delim_table& t, const io_insheet_opts& opts, i
             }
         }
     }
+    // The splitter knows the line of the first record holding a NUL byte;
+    // when the field limit kept every such byte out of this one's fields,
+    // no line is named.
+    if (first_cut.load() == t.nul_record) cut.nul.first_line = t.nul_line;
     dm_note_data_change();
     result->vars = p.ncols;
     result->obs = nobs;

@@ -195,6 +195,8 @@ int32_t io_sheet_field(io_sheet_reader* r)
             r->eol = true;
             break;
         }
+        // An empty field that a line end closes lies on the line it ends.
+        if (!any) r->field_line = c == IO_SHEET_EOL ? r->line - 1 : r->line;
         any = true;
         if (c == '"') {
             if (!in_quotes) {

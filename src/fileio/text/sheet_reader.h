@@ -34,6 +34,7 @@ struct io_sheet_reader {
     char delim = '\t';
     int32_t limit = IO_SHEET_FIELD_MAX;  // 2045, or 244 under old versions
     int64_t line = 1;                    // the line being read, for messages
+    int64_t field_line = 0;              // the line the field just read starts on
     int64_t line_max = 0;                // bytes a line may hold (0: no limit)
 
     // Private to the reader.

@@ -30,6 +30,7 @@ std::string shown(const io_delim_table& t)
     }
     s += std::string(t.names ? "names " : "") + (t.names_auto ? "auto " : "") + (t.row_end ? "row_end " : "");
     for (const uint8_t k : t.kinds) s += std::to_string(k);
+    if (t.nul_record != SIZE_MAX) s += " nul " + std::to_string(t.nul_record) + "@" + std::to_string(t.nul_line);
     return s;
 }
 
@@ -83,6 +84,45 @@ TEST(DelimSplit, PartsReadTheTextAsAWholeReadingDoes)
         for (const size_t part : {size_t{1}, size_t{2}, size_t{5}, size_t{13}}) {
             o.part_bytes = part;
             ASSERT_EQ(split_shown(text, o), whole) << "text " << testing::PrintToString(text) << " part " << part;
+        }
+    }
+}
+
+// The first record past the names with a NUL byte in a kept cell, and the
+// line of the text it starts on, whether the text is read whole or in parts
+// of a few bytes: blank lines and line ends in quotes before it counted,
+// a NUL in the names or in a row or column not kept passed over.
+TEST(DelimSplit, TheFirstRecordHoldingANulIsFoundWithItsLine)
+{
+    const std::string nul(1, '\0');
+    struct nul_case {
+        std::string text;
+        int64_t row0;
+        int32_t col0;
+        size_t record;  // SIZE_MAX: none
+        int64_t line;
+    };
+    const nul_case cases[] = {
+        {"a,b\n1,2\n3" + nul + "4,5\n", -1, -1, 2, 3},
+        {"a,b\r\n1,2\r\n3,x" + nul + "\r\n", -1, -1, 2, 3},
+        {"a,b\n\n  \n1,x" + nul + "y\n", -1, -1, 1, 4},
+        {"a,b\n\"x\ny\",1\n2,z" + nul + "z\n", -1, -1, 2, 4},
+        {"a" + nul + ",b\n1,2\n", -1, -1, SIZE_MAX, 0},
+        {"a,b\n1,x" + nul + "\n2,y\n3,z" + nul + "\n", 3, -1, 2, 4},
+        {"a,b\n1" + nul + ",x\n2,y" + nul + "\n", -1, 2, 2, 3},
+    };
+    for (const nul_case& c : cases) {
+        io_delim_opts o;
+        o.delims = {","};
+        o.row0 = c.row0;
+        o.col0 = c.col0;
+        for (const size_t part : {c.text.size() + 1, size_t{1}, size_t{3}}) {
+            o.part_bytes = part;
+            io_delim_table t;
+            io_delim_error e;
+            ASSERT_EQ(io_delim_split(c.text.data(), c.text.size(), o, &t, &e), 0) << e.message;
+            EXPECT_EQ(t.nul_record, c.record) << testing::PrintToString(c.text) << " part " << part;
+            EXPECT_EQ(t.nul_line, c.line) << testing::PrintToString(c.text) << " part " << part;
         }
     }
 }
