@@ -29,6 +29,7 @@
 #include "core/settings.h"
 #include "core/settings_store.h"
 #include "core/strutil.h"
+#include "core/temp_leftovers.h"
 #include "core/temp_names.h"
 
 int32_t init_stage = 0;
@@ -384,6 +385,10 @@ void init_tmpdir()
     if (!t || !*t) t = "/tmp";
     str_lcopy(tmpdir_path, t, sizeof tmpdir_path);
     process_number = static_cast<int32_t>(getpid());
+    // The session's lock comes before any file of its own there, and what
+    // sessions that no longer run left there goes.
+    temp_session_lock_take();
+    temp_leftovers_sweep(tmpdir_path);
     // The session's own temporary file is created exclusively, so that no
     // file or link planted under the predictable name is ever used.
     for (int64_t counter = 1; counter < 1000; ++counter) {
@@ -581,6 +586,7 @@ void init_shutdown(int flag)
     gui_save_prefs_close();
     util_tmpfiles_purge(0);
     if (session_tmpfile[0]) unlink(session_tmpfile);
+    temp_session_lock_drop();
     if (sessions_in_process) {
         gui_terminate();
         fflush(stdout);
