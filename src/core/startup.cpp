@@ -586,7 +586,6 @@ void init_shutdown(int flag)
     gui_save_prefs_close();
     util_tmpfiles_purge(0);
     if (session_tmpfile[0]) unlink(session_tmpfile);
-    temp_session_lock_drop();
     if (sessions_in_process) {
         gui_terminate();
         fflush(stdout);
@@ -596,6 +595,8 @@ void init_shutdown(int flag)
     }
     gui_terminate();
     fflush(stdout);
+    // The lock goes with the process (sessions run inside one keep it).
+    temp_session_lock_drop();
     if (init_relaunch_pending) init_relaunch();
     _exit(flag > 0 && flag < 256 ? flag : 0);
 }

@@ -8,14 +8,15 @@ source "$(dirname "$0")/lib.bash"
 mkdir d
 printf 'a line\n' > plain.txt
 # stalled_save NAME: starts a session whose save into the FIFO d/NAME waits
-# for a reader (the whole file is in its temporary by then); once the
-# temporary is there, prints the session's process number.
+# for a reader (the whole file is in its temporary by then); returns once
+# the temporary is there, with the session's process number in $pid.
 stalled_save() {
   rm -f "d/$1"
   mkfifo "d/$1"
   printf 'set obs 2000\ngenerate double x = runiform()\nsave d/%s, replace\n' "$1" |
     "$orvel" -q > /dev/null 2>&1 &
-  local pid=$! found=
+  pid=$!
+  local found=
   for _ in $(seq 1 2000); do
     if compgen -G "d/.$1.*" > /dev/null; then
       found=1
@@ -25,21 +26,19 @@ stalled_save() {
     sleep 0.005
   done
   [ -n "$found" ] || fail "$1: no temporary of the stalled save"
-  echo "$pid"
 }
-# killed_save NAME: a stalled save into d/NAME ended by SIGKILL.
+# killed_save NAME: a stalled save into d/NAME ended by SIGKILL ($pid).
 killed_save() {
-  local pid
-  pid=$(stalled_save "$1")
+  stalled_save "$1"
   kill -KILL "$pid"
-  while kill -0 "$pid" 2> /dev/null; do sleep 0.005; done
+  wait "$pid" 2> /dev/null
   rm -f "d/$1"
-  echo "$pid"
 }
 # The files of session PID in the temporary folder.
 session_files() { compgen -G "S?$(printf %05d "$1").*"; }
 
-live=$(stalled_save live.dta)
+stalled_save live.dta
+live=$pid
 [ -n "$(session_files "$live")" ] || fail "the live session has no files in the temporary folder"
 
 # Each writer that replaces a file through a temporary (NAME|FILE|LINES),
@@ -67,7 +66,7 @@ for row in "${writers[@]}"; do
   file=${rest%%|*}
   i=$((i + 1))
   rm -f d/w.* d/lw.*
-  killed_save "dead$i.dta" > /dev/null
+  killed_save "dead$i.dta"
   [ -n "$(compgen -G "d/.dead$i.dta.*")" ] || fail "$name: the killed save left no temporary"
   out=$(printf 'set obs 3\ngenerate x = _n\nlabel define yn 0 no 1 yes\n%s\n' "${rest#*|}" | "$orvel" -q 2>&1)
   expect_lacks "$out" $'\nr(' "$name: the write succeeds"
@@ -78,7 +77,8 @@ for row in "${writers[@]}"; do
 done
 
 # A session's start alone (it writes nothing) sweeps the temporary folder.
-dead=$(killed_save dead0.dta)
+killed_save dead0.dta
+dead=$pid
 [ -n "$(session_files "$dead")" ] || fail "start-up: the killed session left no files in the temporary folder"
 out=$(printf 'display "started"\n' | "$orvel" -q 2>&1)
 expect_contains "$out" started "start-up: the session runs"
