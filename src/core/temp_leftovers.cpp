@@ -105,6 +105,31 @@ void unlink_own(int dir, const char* name)
         unlinkat(dir, name, 0);
 }
 
+// A folder of the session's own (its copies of web files): its files go,
+// then the folder. Nothing is followed out of it.
+void remove_own_folder(int dir, const char* name)
+{
+    const int sub = openat(dir, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (sub < 0) return;
+    struct stat st {};
+    if (fstat(sub, &st) != 0 || st.st_uid != geteuid()) {
+        close(sub);
+        return;
+    }
+    const int listing = dup(sub);
+    if (DIR* d = listing >= 0 ? fdopendir(listing) : nullptr) {
+        std::vector<std::string> inside;
+        while (const dirent* e = readdir(d))
+            if (strcmp(e->d_name, ".") != 0 && strcmp(e->d_name, "..") != 0) inside.emplace_back(e->d_name);
+        closedir(d);
+        for (const std::string& n : inside) unlink_own(sub, n.c_str());
+    } else if (listing >= 0) {
+        close(listing);
+    }
+    close(sub);
+    unlinkat(dir, name, AT_REMOVEDIR);
+}
+
 std::vector<std::string> folder_names(int dir)
 {
     std::vector<std::string> names;
@@ -130,7 +155,10 @@ void remove_session_files(int dir, const std::vector<std::string>& names, const 
         const char* tail = nullptr;
         if (session_file_pid(n.c_str(), &letter, &tail) != pid) continue;
         if (letter == TEMP_LOCK_LETTER && strcmp(tail, "000000") == 0) continue;
-        unlink_own(dir, n.c_str());
+        struct stat st {};
+        if (fstatat(dir, n.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        if (S_ISDIR(st.st_mode)) remove_own_folder(dir, n.c_str());
+        else unlink_own(dir, n.c_str());
     }
 }
 

@@ -9,7 +9,8 @@
 //   it has its name until it is renamed or removed.
 // - The session's files in the temporary directory ("S", a letter, the
 //   process number, "."; see temp_names.h) are covered by its session lock
-//   "SL" pid ".000000" beside them, which the session holds shared.
+//   "SL" pid ".000000" beside them, which the session holds shared (a
+//   folder of them, such as its copies of web files, goes with its files).
 //
 // A lock lives exactly as long as the process holding it (the kernel, or
 // the file server for a shared folder, drops it when the process ends), so

@@ -85,6 +85,44 @@ expect_contains "$out" started "start-up: the session runs"
 expect_lacks "$(session_files "$dead")" "S" "start-up: the dead session's files in the temporary folder are gone"
 [ -n "$(session_files "$live")" ] || fail "start-up: the live session's files in the temporary folder stay"
 
+# A session killed while it copies a web file (a server that sends a byte
+# at a time and never the end) leaves its folder of copies in the
+# temporary folder: the next session's start removes it with its contents.
+python3 -c '
+import http.server, time
+class Slow(http.server.BaseHTTPRequestHandler):
+    def log_message(self, *args): pass
+    def do_GET(self):
+        self.send_response(200)
+        self.send_header("Content-Length", "100000000")
+        self.end_headers()
+        try:
+            while True:
+                self.wfile.write(b"x"); self.wfile.flush(); time.sleep(0.01)
+        except OSError: pass
+s = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Slow)
+print(s.server_address[1], flush=True)
+s.serve_forever()' > port &
+server=$!
+for _ in $(seq 1 500); do [ -s port ] && break; sleep 0.01; done
+before=$(ls -A)
+printf 'use http://127.0.0.1:%s/slow.dta, clear\n' "$(cat port)" | "$orvel" -q > /dev/null 2>&1 &
+pid=$!
+copy=
+for _ in $(seq 1 2000); do
+  copy=$(comm -13 <(printf '%s\n' "$before") <(ls -A) | grep -v '^S[BL]' | head -1)
+  [ -n "$copy" ] && [ -d "$copy" ] && [ -n "$(ls -A "$copy")" ] && break
+  copy=
+  sleep 0.005
+done
+kill -KILL "$pid"
+wait "$pid" 2> /dev/null
+kill "$server"
+wait "$server" 2> /dev/null
+[ -n "$copy" ] || fail "web copy: the killed session left no folder of copies"
+printf 'display "started"\n' | "$orvel" -q > /dev/null 2>&1
+[ -n "$copy" ] && [ -e "$copy" ] && fail "web copy: the dead session's folder $copy is still there"
+
 kill -TERM "$live"
 wait "$live" 2> /dev/null
 finish
