@@ -176,10 +176,15 @@ int temp_lock_new(int fd, const char* name, int* lock_fd)
         // Held: a sweep opened the new file before it was locked, and
         // removes it. Any other failure: this file system keeps no locks,
         // and no sweep can take the file either.
-        return errno == EWOULDBLOCK ? -1 : 0;
+        if (errno != EWOULDBLOCK) return 0;
+        errno = EAGAIN;
+        return -1;
     }
     // A sweep may have locked, removed and let go of it in between.
-    if (!same_file(AT_FDCWD, name, fd)) return -1;
+    if (!same_file(AT_FDCWD, name, fd)) {
+        errno = EAGAIN;
+        return -1;
+    }
     // The lock belongs to the open file, which this second descriptor keeps
     // open whatever the writer does with its own.
     *lock_fd = fcntl(fd, F_DUPFD_CLOEXEC, 0);

@@ -31,8 +31,10 @@ std::string temp_beside_template(const std::string& folder, const std::string& b
 // Locks a temporary just created under name through fd, so that no sweep
 // takes it for a leftover: 0 with *lock_fd a descriptor that holds the lock
 // (the caller's fd may then be closed; close *lock_fd once the temporary is
-// renamed or removed), -1 when a sweep took the file first (it is gone or
-// going: make another). *lock_fd is -1 when the file system keeps no locks.
+// renamed or removed), -1 with EAGAIN when a sweep took the file first (it
+// is gone or going: make another), -1 with EMFILE or ENFILE when no
+// descriptor is left for the lock. *lock_fd is -1 when the file system
+// keeps no locks.
 int temp_lock_new(int fd, const char* name, int* lock_fd);
 
 // Takes the session lock in the temporary directory (tmpdir_path, for
