@@ -33,6 +33,7 @@ namespace {
 constexpr int STAGE_MAX_LINKS = 40;
 // The part of a target's name its temporary repeats: enough to tell whose
 // it is, short enough that the temporary's name stays a legal one.
+// (The temporary adds up to 47 bytes: the process and the machine.)
 constexpr size_t STAGE_NAME_KEPT = 200;
 
 // The temporaries being written, for a signal that ends the process to

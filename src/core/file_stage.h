@@ -35,7 +35,7 @@ struct file_dest {
 // cannot be looked at counts as absent.
 int file_dest_find(const char* name, file_dest* dest);
 
-// The temporary beside path: ".<name>.orvel-<pid>.XXXXXX" in path's folder,
+// The temporary beside path: ".<name>.orvel-<pid>@<host>.XXXXXX" in path's folder,
 // created exclusively with mode 0600 and locked until it is committed or
 // removed (temp_leftovers.h), after what dead writers left in the folder is
 // removed. Its descriptor, or -1 with errno; *temp gets its name.

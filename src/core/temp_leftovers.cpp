@@ -27,19 +27,41 @@ struct session_lock_state {
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 bool is_random_char(char c) { return is_digit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
-// "." name ".orvel-" digits "." and six letters or digits.
-bool is_beside_temp(const char* name)
+// The machine in the names of its temporaries: the first label of its
+// host name (letters, digits and "-", at most HOST_TAG_MAX of them).
+constexpr size_t HOST_TAG_MAX = 24;
+bool is_host_char(char c) { return is_random_char(c) || c == '-'; }
+const std::string& host_tag()
+{
+    static const std::string tag = [] {
+        char h[256] = {};
+        std::string t;
+        if (gethostname(h, sizeof h - 1) == 0)
+            for (size_t i = 0; h[i] && h[i] != '.' && t.size() < HOST_TAG_MAX; ++i) t += is_host_char(h[i]) ? h[i] : '-';
+        return t.empty() ? std::string("host") : t;
+    }();
+    return tag;
+}
+
+// "." name ".orvel-" digits "@" host "." and six letters or digits: the
+// host it names, or "" for another name.
+std::string beside_temp_host(const char* name)
 {
     const size_t n = strlen(name);
-    if (n < 2 + BESIDE_MARK_LEN + 2 + RANDOM_LEN || name[0] != '.') return false;
+    if (n < 2 + BESIDE_MARK_LEN + 4 + RANDOM_LEN || name[0] != '.') return "";
     for (size_t i = n - RANDOM_LEN; i < n; ++i)
-        if (!is_random_char(name[i])) return false;
-    if (name[n - RANDOM_LEN - 1] != '.') return false;
+        if (!is_random_char(name[i])) return "";
+    if (name[n - RANDOM_LEN - 1] != '.') return "";
     size_t at = n - RANDOM_LEN - 1;
+    const size_t host_end = at;
+    while (at > 0 && is_host_char(name[at - 1])) --at;
+    if (at == host_end || at == 0 || name[at - 1] != '@') return "";
+    const size_t host_begin = at--;
     const size_t digits_end = at;
     while (at > 0 && is_digit(name[at - 1])) --at;
-    if (at == digits_end || at < 2 + BESIDE_MARK_LEN) return false;
-    return memcmp(name + at - BESIDE_MARK_LEN, BESIDE_MARK, BESIDE_MARK_LEN) == 0;
+    if (at == digits_end || at < 2 + BESIDE_MARK_LEN) return "";
+    if (memcmp(name + at - BESIDE_MARK_LEN, BESIDE_MARK, BESIDE_MARK_LEN) != 0) return "";
+    return std::string(name + host_begin, host_end - host_begin);
 }
 
 // The process number of a temporary-directory name ("S", a letter, at least
@@ -166,7 +188,7 @@ void remove_session_files(int dir, const std::vector<std::string>& names, const 
 
 std::string temp_beside_template(const std::string& folder, const std::string& base)
 {
-    return folder + "." + base + BESIDE_MARK + pid_text(static_cast<int32_t>(getpid())) + ".XXXXXX";
+    return folder + "." + base + BESIDE_MARK + pid_text(static_cast<int32_t>(getpid())) + "@" + host_tag() + ".XXXXXX";
 }
 
 int temp_lock_new(int fd, const char* name, int* lock_fd)
@@ -258,7 +280,11 @@ void temp_leftovers_sweep(const std::string& folder)
     if (dir < 0) return;
     const std::vector<std::string> names = folder_names(dir);
     for (const std::string& n : names) {
-        if (is_beside_temp(n.c_str())) {
+        const std::string host = beside_temp_host(n.c_str());
+        if (!host.empty()) {
+            // Another machine's is left to it: a folder shared without a
+            // lock service would show its live writer's lock as free here.
+            if (host != host_tag()) continue;
             const int fd = lock_abandoned(dir, n.c_str());
             if (fd < 0) continue;
             unlinkat(dir, n.c_str(), 0);

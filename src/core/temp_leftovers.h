@@ -4,9 +4,10 @@
 // process, and its owner holds a lock for as long as it lives: a file whose
 // lock can be taken has no owner left, and is removed.
 //
-// - A temporary beside a file being written ("." name ".orvel-" pid "."
-//   six characters) is locked (flock) by the writer itself from the moment
-//   it has its name until it is renamed or removed.
+// - A temporary beside a file being written ("." name ".orvel-" pid "@"
+//   machine "." six characters) is locked (flock) by the writer itself from
+//   the moment it has its name until it is renamed or removed; a sweep
+//   takes only its own machine's.
 // - The session's files in the temporary directory ("S", a letter, the
 //   process number, "."; see temp_names.h) are covered by its session lock
 //   "SL" pid ".000000" beside them, which the session holds shared (a

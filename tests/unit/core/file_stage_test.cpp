@@ -117,29 +117,36 @@ TEST_F(FileStage, LinksAreFollowedAndStayLinks)
 
 // A sweep of a folder removes only the temporaries whose writer has ended:
 // one whose lock another open file holds stays, and so does every name or
-// kind of file that is not such a temporary. A writer that went on by name
-// (its own descriptor closed) keeps its temporary through a sweep.
+// kind of file that is not such a temporary, and another machine's. A
+// writer that went on by name (its own descriptor closed) keeps its
+// temporary through a sweep.
 TEST_F(FileStage, ASweepRemovesOnlyTheTemporariesOfEndedWriters)
 {
+    // A temporary's name as this machine's writers make it, less the six
+    // random characters.
+    std::string own = temp_beside_template("", "k.dta");
+    own.resize(own.size() - 6);
+    const std::string other_host = ".k.dta.orvel-99999@not-" + own.substr(own.find('@') + 1);
     enum kind { plain, locked, link, folder };
     struct {
-        const char* name;
+        std::string name;
         kind what;
         bool removed;
     } const cases[] = {
-        {".k.dta.orvel-99999.abcdef", plain, true},
-        {".k.dta.orvel-99999.abcdeg", locked, false},
-        {".k.dta.orvel-99999.abcdeh", link, false},
-        {".k.dta.orvel-99999.abcdei", folder, false},
+        {own + "abcdef", plain, true},
+        {own + "abcdeg", locked, false},
+        {own + "abcdeh", link, false},
+        {own + "abcdei", folder, false},
+        {other_host + "abcdef", plain, false},
         {".k.dta.abcdef", plain, false},
-        {"k.dta.orvel-99999.abcdef", plain, false},
-        {".k.dta.orvel-.abcdef", plain, false},
-        {".orvel-99999.abcdef", plain, false},
+        {own.substr(1) + "abcdef", plain, false},
+        {own + "abc", plain, false},
     };
     ASSERT_EQ(write_whole(at("target"), "kept", 0644), 0);
     int held = -1;
     for (const auto& c : cases) {
         const std::string p = at(c.name);
+        ASSERT_EQ(mode_of(p), 0u) << c.name;
         if (c.what == link) {
             ASSERT_EQ(symlink("target", p.c_str()), 0);
         } else if (c.what == folder) {
@@ -169,7 +176,7 @@ TEST_F(FileStage, ASweepRemovesOnlyTheTemporariesOfEndedWriters)
     close(held);
     // Its writer gone, the locked one goes with the next sweep.
     temp_leftovers_sweep(scratch_.path());
-    EXPECT_EQ(mode_of(at(".k.dta.orvel-99999.abcdeg")), 0u);
+    EXPECT_EQ(mode_of(at(own + "abcdeg")), 0u);
 }
 
 // A device or a FIFO is written in place: it stays what it is, a FIFO's
