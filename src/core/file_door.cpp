@@ -57,8 +57,10 @@ namespace {
 
 // The local copies of URLs opened for reading: -1 free, -2 downloading,
 // else the descriptor of the open copy. The copies live in a folder of
-// this process's own, made with mkdtemp, so no other user can plant a
-// name there.
+// this process's own, made new (mkdir refuses a name that is taken, by a
+// file or a link), so no other user can plant a name there; it is named
+// as the session's temporary files are, for a later session to recognise
+// when this one was killed.
 constexpr int URL_SLOTS = 10;
 int url_slots[URL_SLOTS] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
 std::string url_folder;
@@ -80,8 +82,14 @@ int file_open_url(const char* name, uint32_t flags, char* opened_name)
         if (url_slots[i] == -1) slot = i;
     if (slot < 0) return -err_rc(681);
     if (url_folder.empty()) {
-        std::string templ = std::string(tmpdir_path[0] ? tmpdir_path : "/tmp") + "/orvel-url-XXXXXX";
-        if (!mkdtemp(templ.data())) return quiet ? -603 : -file_error(603, templ.c_str());
+        char made[4300];
+        std::string templ;
+        for (int64_t counter = 1; counter < 1000 && templ.empty(); ++counter) {
+            util_tmpfile_name(made, 'W', counter);
+            if (mkdir(made, 0700) == 0) templ = made;
+            else if (errno != EEXIST) return quiet ? -603 : -file_error(603, made);
+        }
+        if (templ.empty()) return quiet ? -603 : -file_error(603, made);
         url_folder = templ;
         // A name too long for the fixed copy is left to the normal ending.
         if (templ.size() < sizeof url_folder_fixed) memcpy(url_folder_fixed, templ.c_str(), templ.size() + 1);

@@ -10,10 +10,14 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "core/events.h"
 #include "core/file_door.h"
+#include "core/temp_leftovers.h"
 #include "core/temp_names.h"
 
 mode_t file_user_mode(uint32_t flags)
@@ -29,6 +33,7 @@ namespace {
 constexpr int STAGE_MAX_LINKS = 40;
 // The part of a target's name its temporary repeats: enough to tell whose
 // it is, short enough that the temporary's name stays a legal one.
+// (The temporary adds up to 47 bytes: the process and the machine.)
 constexpr size_t STAGE_NAME_KEPT = 200;
 
 // The temporaries being written, for a signal that ends the process to
@@ -37,50 +42,108 @@ constexpr size_t STAGE_NAME_KEPT = 200;
 // random part written into the slot before the file is created), so that
 // whichever thread a signal lands on finds every file created. Past the
 // slots a temporary is still written, only not removed at such a signal.
+// Each also keeps the descriptor that holds the temporary's lock, which
+// tells a sweep of the folder that its writer lives.
 constexpr int LIVE_TEMPS = 64;
 struct live_temp {
     std::atomic<int> state{0};
+    int lock_fd = -1;
     char name[PATH_MAX];
 };
 live_temp live_temps[LIVE_TEMPS];
 static_assert(std::atomic<int>::is_always_lock_free, "the signal handler reads the slots");
+// The locks of the temporaries past the slots.
+std::mutex unslotted_mutex;
+std::vector<std::pair<std::string, int>> unslotted_locks;
 
-// Creates the temporary of template name (ending in XXXXXX) through a slot:
-// the descriptor or -1 with errno, *made the name.
-int live_temp_create(const std::string& name, std::string* made)
+// A sweep of the folder can take a temporary in the moment between its
+// creation and its lock; another name is then made.
+constexpr int CREATE_ATTEMPTS = 100;
+
+// Creates the temporary of template name (ending in XXXXXX) through a slot,
+// locked: the descriptor or -1 with errno, *made the name.
+int live_temp_create_slotted(live_temp& t, const std::string& name, std::string* made)
 {
-    for (live_temp& t : live_temps) {
-        if (name.size() >= PATH_MAX) break;
-        int free_slot = 0;
-        if (!t.state.compare_exchange_strong(free_slot, 1)) continue;
+    for (int attempt = 0; attempt < CREATE_ATTEMPTS; ++attempt) {
         memcpy(t.name, name.c_str(), name.size() + 1);
         t.state.store(2);
         const int fd = mkostemp(t.name, O_CLOEXEC);
-        if (fd >= 0) {
+        if (fd < 0) break;
+        int lock_fd = -1;
+        if (temp_lock_new(fd, t.name, &lock_fd) == 0) {
+            t.lock_fd = lock_fd;
             *made = t.name;
-        } else {
-            const int saved = errno;
-            t.state.store(0);
-            errno = saved;
+            return fd;
         }
-        return fd;
+        const int saved = errno;
+        close(fd);
+        t.state.store(1);
+        if (saved == EMFILE || saved == ENFILE) {
+            // No descriptor for the lock: the new file is no one's.
+            unlink(t.name);
+            errno = saved;
+            break;
+        }
     }
-    std::string unguarded = name;
-    const int fd = mkostemp(unguarded.data(), O_CLOEXEC);
-    if (fd >= 0) *made = unguarded;
-    return fd;
+    const int saved = errno;
+    t.state.store(0);
+    errno = saved;
+    return -1;
 }
 
+int live_temp_create(const std::string& name, std::string* made)
+{
+    if (name.size() < PATH_MAX) {
+        for (live_temp& t : live_temps) {
+            int free_slot = 0;
+            if (t.state.compare_exchange_strong(free_slot, 1)) return live_temp_create_slotted(t, name, made);
+        }
+    }
+    for (int attempt = 0; attempt < CREATE_ATTEMPTS; ++attempt) {
+        std::string unguarded = name;
+        const int fd = mkostemp(unguarded.data(), O_CLOEXEC);
+        if (fd < 0) return -1;
+        int lock_fd = -1;
+        if (temp_lock_new(fd, unguarded.c_str(), &lock_fd) == 0) {
+            if (lock_fd >= 0) {
+                std::lock_guard<std::mutex> hold(unslotted_mutex);
+                unslotted_locks.emplace_back(unguarded, lock_fd);
+            }
+            *made = unguarded;
+            return fd;
+        }
+        const int saved = errno;
+        close(fd);
+        if (saved == EMFILE || saved == ENFILE) {
+            unlink(unguarded.c_str());
+            errno = saved;
+            return -1;
+        }
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+// Forgets a temporary that is renamed or removed, and lets its lock go.
 void live_temp_drop(const char* name)
 {
     for (live_temp& t : live_temps) {
         int held = 2;
         if (!t.state.compare_exchange_strong(held, 1)) continue;
         if (strcmp(t.name, name) == 0) {
+            if (t.lock_fd >= 0) close(t.lock_fd);
+            t.lock_fd = -1;
             t.state.store(0);
             return;
         }
         t.state.store(2);
+    }
+    std::lock_guard<std::mutex> hold(unslotted_mutex);
+    for (size_t i = 0; i < unslotted_locks.size(); ++i) {
+        if (unslotted_locks[i].first != name) continue;
+        close(unslotted_locks[i].second);
+        unslotted_locks.erase(unslotted_locks.begin() + static_cast<std::ptrdiff_t>(i));
+        return;
     }
 }
 
@@ -180,7 +243,9 @@ int file_temp_beside(const std::string& path, std::string* temp)
     const std::string folder = folder_part(path);
     std::string base = path.substr(folder.size());
     if (base.size() > STAGE_NAME_KEPT) base.resize(STAGE_NAME_KEPT);
-    const std::string name = folder + "." + base + ".XXXXXX";
+    // What dead writers left here goes before this one adds its own.
+    temp_leftovers_sweep(folder);
+    const std::string name = temp_beside_template(folder, base);
     std::string made;
     const int fd = live_temp_create(name, &made);
     if (fd >= 0) *temp = made;

@@ -35,9 +35,10 @@ struct file_dest {
 // cannot be looked at counts as absent.
 int file_dest_find(const char* name, file_dest* dest);
 
-// The temporary beside path: ".<name>.XXXXXX" in path's folder, created
-// exclusively with mode 0600. Its descriptor, or -1 with errno; *temp gets
-// its name.
+// The temporary beside path: ".<name>.orvel-<pid>@<host>.XXXXXX" in path's folder,
+// created exclusively with mode 0600 and locked until it is committed or
+// removed (temp_leftovers.h), after what dead writers left in the folder is
+// removed. Its descriptor, or -1 with errno; *temp gets its name.
 int file_temp_beside(const std::string& path, std::string* temp);
 // Removes an unfinished temporary (errno kept).
 void file_temp_remove(const std::string& temp);

@@ -29,6 +29,7 @@
 #include "core/settings.h"
 #include "core/settings_store.h"
 #include "core/strutil.h"
+#include "core/temp_leftovers.h"
 #include "core/temp_names.h"
 
 int32_t init_stage = 0;
@@ -384,6 +385,10 @@ void init_tmpdir()
     if (!t || !*t) t = "/tmp";
     str_lcopy(tmpdir_path, t, sizeof tmpdir_path);
     process_number = static_cast<int32_t>(getpid());
+    // The session's lock comes before any file of its own there, and what
+    // sessions that no longer run left there goes.
+    temp_session_lock_take();
+    temp_leftovers_sweep(tmpdir_path);
     // The session's own temporary file is created exclusively, so that no
     // file or link planted under the predictable name is ever used.
     for (int64_t counter = 1; counter < 1000; ++counter) {
@@ -590,6 +595,8 @@ void init_shutdown(int flag)
     }
     gui_terminate();
     fflush(stdout);
+    // The lock goes with the process (sessions run inside one keep it).
+    temp_session_lock_drop();
     if (init_relaunch_pending) init_relaunch();
     _exit(flag > 0 && flag < 256 ? flag : 0);
 }

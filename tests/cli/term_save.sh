@@ -102,10 +102,10 @@ print(s.server_address[1], flush=True)
 s.serve_forever()' > port &
 server=$!
 for _ in $(seq 1 500); do [ -s port ] && break; sleep 0.01; done
-out=$(killed_when 'orvel-url-*/.W*' "use http://127.0.0.1:$(cat port)/slow.dta, clear")
+out=$(killed_when 'SW*/.W*' "use http://127.0.0.1:$(cat port)/slow.dta, clear")
 kill "$server"
 wait "$server" 2> /dev/null
 expect_contains "$out" killed "web copy: the session was ended"
-expect_lacks "$(ls -A)" "orvel-url-" "web copy: its folder is gone"
+expect_lacks "$(ls -A)" "SW" "web copy: its folder is gone"
 expect_lacks "$(session_temps)" "S" "web copy: the session's temporaries are gone"
 finish

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/file.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -14,6 +16,7 @@
 #include <thread>
 
 #include "core/file_door.h"
+#include "core/temp_leftovers.h"
 #include "support/temp_files.h"
 
 namespace {
@@ -110,6 +113,70 @@ TEST_F(FileStage, LinksAreFollowedAndStayLinks)
     errno = 0;
     EXPECT_EQ(file_dest_find(at("loop1").c_str(), &dest), -1);
     EXPECT_EQ(errno, ELOOP);
+}
+
+// A sweep of a folder removes only the temporaries whose writer has ended:
+// one whose lock another open file holds stays, and so does every name or
+// kind of file that is not such a temporary, and another machine's. A
+// writer that went on by name (its own descriptor closed) keeps its
+// temporary through a sweep.
+TEST_F(FileStage, ASweepRemovesOnlyTheTemporariesOfEndedWriters)
+{
+    // A temporary's name as this machine's writers make it, less the six
+    // random characters.
+    std::string own = temp_beside_template("", "k.dta");
+    own.resize(own.size() - 6);
+    const std::string other_host = ".k.dta.orvel-99999@not-" + own.substr(own.find('@') + 1);
+    enum kind { plain, locked, link, folder };
+    struct {
+        std::string name;
+        kind what;
+        bool removed;
+    } const cases[] = {
+        {own + "abcdef", plain, true},
+        {own + "abcdeg", locked, false},
+        {own + "abcdeh", link, false},
+        {own + "abcdei", folder, false},
+        {other_host + "abcdef", plain, false},
+        {".k.dta.abcdef", plain, false},
+        {own.substr(1) + "abcdef", plain, false},
+        {own + "abc", plain, false},
+    };
+    ASSERT_EQ(write_whole(at("target"), "kept", 0644), 0);
+    int held = -1;
+    for (const auto& c : cases) {
+        const std::string p = at(c.name);
+        ASSERT_EQ(mode_of(p), 0u) << c.name;
+        if (c.what == link) {
+            ASSERT_EQ(symlink("target", p.c_str()), 0);
+        } else if (c.what == folder) {
+            ASSERT_EQ(mkdir(p.c_str(), 0700), 0);
+        } else {
+            const int fd = open(p.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+            ASSERT_GE(fd, 0) << c.name;
+            if (c.what == locked) {
+                ASSERT_EQ(flock(fd, LOCK_EX), 0);
+                held = fd;
+            } else {
+                close(fd);
+            }
+        }
+    }
+    file_dest dest;
+    ASSERT_EQ(file_dest_find(at("by-name.txt").c_str(), &dest), 0);
+    file_stage by_name;
+    ASSERT_EQ(by_name.open(dest, false), 0);
+
+    temp_leftovers_sweep(scratch_.path());
+    for (const auto& c : cases) EXPECT_EQ(mode_of(at(c.name)) == 0, c.removed) << c.name;
+    EXPECT_EQ(slurp(at("target")), "kept");
+    EXPECT_NE(mode_of(by_name.write_path()), 0u);
+    EXPECT_EQ(by_name.commit(0644), 0);
+    EXPECT_TRUE(S_ISREG(mode_of(at("by-name.txt"))));
+    close(held);
+    // Its writer gone, the locked one goes with the next sweep.
+    temp_leftovers_sweep(scratch_.path());
+    EXPECT_EQ(mode_of(at(own + "abcdeg")), 0u);
 }
 
 // A device or a FIFO is written in place: it stays what it is, a FIFO's
