@@ -56,3 +56,14 @@ display price[1]
 erase save_names_a.dta
 erase save_names_b.old
 erase save_names_c.dta
+* a name as long as a folder allows (251 bytes and .dta) is saved and
+* replaced: the temporary beside it fits whatever the name's length
+drop _all
+set obs 2
+generate x = _n
+local long = "s" + 250 * "n"
+quietly save `long', replace
+quietly save `long', replace
+use `long', clear
+display _N " " x[2]
+erase `long'.dta
