@@ -135,8 +135,8 @@ TEST_F(DropKeepTest, BreakChangesNothing)
         const char* line;
         int pass;  // the event-loop pass at which Break comes
     } cases[] = {
-        {"keep if x > 10", 3},   {"drop if x > 10", 3}, {"expand 2", 3},       {"expand 2, generate(dup)", 15},
-        {"expand 2", 15},        {"sort x", 1},         {"sort x, stable", 2}, {"sort x L", 1},
+        {"keep if x > 10", 3},   {"drop if x > 10", 3}, {"expand 2", 3},       {"expand 2, generate(dup)", 9},
+        {"expand 2", 9},         {"sort x", 1},         {"sort x, stable", 2}, {"sort x L", 1},
         {"count if x > 1", 3},
     };
     for (const auto& c : cases) {
