@@ -39,10 +39,11 @@ struct tlb_cross_args {
     // to choose them as cross() does: no missing value in Z, in X (unless
     // X is Z or 1 x 1) or in the weight.
     const uint8_t* sel = nullptr;
-    // When set (cross()'s form, not quadcross()'s), the product is the
-    // matrix product x'z or nothing: *irregular becomes true, and the
-    // work stops, at the first row that holds a missing value, a NaN or
-    // an infinity, which the product's rules treat otherwise.
+    // When set (the symmetric product of cross(), not of quadcross()),
+    // the result is the matrix product x'x or nothing: *irregular becomes
+    // true, and the work stops, at the first row that holds a missing
+    // value, a NaN or an infinity, which the product's rules treat
+    // otherwise.
     bool* irregular = nullptr;
 };
 
