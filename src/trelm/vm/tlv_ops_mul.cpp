@@ -524,6 +524,8 @@ int mu_fused_product(bool ta, bool tb)
     tl_matrix* a = mu_val(pa);
     tl_matrix* b = mu_val(pb);
     if (!mu_numeric(a) || !mu_numeric(b) || mu_scalar(a) || mu_scalar(b)) return 0;
+    // A row times a column is its terms summed directly, in order.
+    if ((ta ? a->u2 : a->u1) == 1 && (tb ? b->u1 : b->u2) == 1) return 0;
     if (ta && !tb && a == b && a->cu2 == TL_REAL) return mu_self_cross(a);
     const int32_t m = ta ? a->u1 : a->u2;
     if (m != (tb ? b->u2 : b->u1)) return 0;

@@ -41,6 +41,10 @@ trelm: forms("k x 0", J(300, 0, .), B)
 trelm: forms("1 x 1", 2, runiform(1, 15))
 trelm: forms("1 x 1 complex", 1+2i, runiform(1, 15))
 trelm: forms("small", runiform(5, 3), runiform(5, 2))
+* A row times a column sums its terms directly, in order, whatever their
+* magnitudes
+trelm: x = (runiform(5000, 1) :- 0.5) :* 10:^mod(1::5000, 9); y = runiform(5000, 1) :- 0.5
+trelm: xr = x'; yr = y'; x'y == xr*y, x'x == xr*x, xr*yr' == xr*y, x'yr' == xr*y
 * A missing value makes its row and column of the product "."
 trelm: Am = A; Am[3,4] = .; Bm = B; Bm[7,2] = .a
 trelm: forms("missing", Am, Bm)
