@@ -475,9 +475,8 @@ void mu_transpose_slot(void** slot)
     tl_release(v);
 }
 
-// The element (i, j) of x' x lies in the sum of the products of columns
-// i and j of x; the sums become what the product's rules make of them: a
-// sum that is not finite ".", a zero +0.
+// The sums of x'x that cross() made, as the product's rules have them: a
+// sum that is not finite becomes ".", a zero +0.
 void mu_fix_all(double* y, int64_t n)
 {
     for (int64_t k = 0; k < n; ++k) y[k] = mu_fix(y[k] + 0.0);
