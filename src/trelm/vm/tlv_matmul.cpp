@@ -851,3 +851,100 @@ void tl_matmul_cx(tl_matrix* y, const tl_matrix* a, const tl_matrix* b)
     if (int64_t(a->u1) * b->u2 == 0) return;
     if (mm_small(a, b) || !mm_cx_blas(y, a, b)) tl_matmul_cx_rows(y, a, b);
 }
+
+// ---- transposed operands: the transposes as flags of the BLAS call ----
+
+namespace {
+
+// Whether every element of one part of x (rows x cols, row-major) is a
+// number below "." in magnitude: 1, 0, or -1 after a Break.
+int mm_part_regular(const double* x, int32_t rows, int32_t cols)
+{
+    mm_span span;
+    return mm_quick_scan(x, rows, cols, &span);
+}
+
+int mm_regular(const tl_matrix* v)
+{
+    const double* x = mm_dbl(v);
+    int q = mm_part_regular(x, v->u1, v->u2);
+    if (q > 0 && v->cu2 == TL_COMPLEX) q = mm_part_regular(x + mm_elems(v), v->u1, v->u2);
+    return q;
+}
+
+// The parts of x side by side, as zgemm reads them, in x's own layout.
+std::unique_ptr<double[]> mm_interleaved(const tl_matrix* x)
+{
+    const int64_t n = mm_elems(x);
+    auto w = mm_work<double>(2 * n);
+    if (!w) return w;
+    const double* re = mm_dbl(x);
+    const double* im = x->cu2 == TL_COMPLEX ? re + n : nullptr;
+    double* o = w.get();
+    for (int64_t k = 0; k < n; ++k) {
+        o[2 * k] = re[k];
+        o[2 * k + 1] = im ? im[k] : 0.0;
+    }
+    return w;
+}
+
+}  // namespace
+
+bool tl_matmul_transposed_takes(const tl_matrix* a, bool ta, const tl_matrix* b, bool tb)
+{
+    const int64_t n = ta ? a->u2 : a->u1, m = ta ? a->u1 : a->u2, p = tb ? b->u1 : b->u2;
+    if (m != (tb ? b->u2 : b->u1)) return false;
+    return m > 0 && n * p > 0 && n * m * p >= MM_BLAS_FLOOR;
+}
+
+int tl_matmul_transposed_regular(const tl_matrix* a, const tl_matrix* b)
+{
+    int q = mm_regular(a);
+    if (q > 0 && b != a) q = mm_regular(b);
+    return q;
+}
+
+void tl_matmul_transposed(tl_matrix* y, const tl_matrix* a, bool ta, const tl_matrix* b, bool tb)
+{
+    const int32_t n = ta ? a->u2 : a->u1, m = ta ? a->u1 : a->u2, p = tb ? b->u1 : b->u2;
+    // Row-major Y = op(A) op(B) is column-major Y' = op(B)' op(A)'. A
+    // row-major array is its own transpose column-major, so an operand
+    // that stands for its transpose is read by the "T" (or "C") flag.
+    const la_int lm = m, lp = p;
+    const la_int lda = ta ? n : m, ldb = tb ? m : p;
+    const int64_t row_step = ta ? 1 : m;  // from one row of op(A) to the next
+    const int64_t ny = int64_t(n) * p;
+    if (y->cu2 == TL_REAL) {
+        const double* A = mm_dbl(a);
+        const double* B = mm_dbl(b);
+        double* Y = mm_dbl(y);
+        const double one = 1, zero = 0;
+        const bool done = mm_calls(n, int64_t(m) * p, [&](la_int r0, la_int rows) {
+            dgemm_(tb ? "T" : "N", ta ? "T" : "N", &lp, &rows, &lm, &one, B, &ldb, A + r0 * row_step, &lda, &zero,
+                   Y + int64_t(r0) * p, &lp, 1, 1);
+        });
+        if (done) mm_fix_sums(Y, ny);
+        return;
+    }
+    auto ac = mm_interleaved(a);
+    auto bc = mm_interleaved(b);
+    auto yc = mm_work<double>(2 * ny);
+    if (!ac || !bc || !yc) return;
+    const double one[2] = {1, 0}, zero[2] = {0, 0};
+    const double* A = ac.get();
+    const double* B = bc.get();
+    double* Yc = yc.get();
+    const bool done = mm_calls(n, 4 * int64_t(m) * p, [&](la_int r0, la_int rows) {
+        zgemm_(tb ? "C" : "N", ta ? "C" : "N", &lp, &rows, &lm, one, B, &ldb, A + 2 * r0 * row_step, &lda, zero,
+               Yc + 2 * int64_t(r0) * p, &lp, 1, 1);
+    });
+    if (!done) return;
+    double* yr = mm_dbl(y);
+    double* yi = yr + ny;
+    for (int64_t k = 0; k < ny; ++k) {
+        const double re = Yc[2 * k] + 0.0, im = Yc[2 * k + 1] + 0.0;
+        const bool bad = mm_bad(re) || mm_bad(im);
+        yr[k] = bad ? MV_SYS : re;
+        yi[k] = bad ? MV_SYS : im;
+    }
+}

@@ -33,3 +33,19 @@ void tl_matmul_cx_rows(tl_matrix* y, const tl_matrix* a, const tl_matrix* b);
 // Row times column of two real arrays of m elements: the sum directly,
 // "." at the first missing element met.
 double tl_matmul_dot(const double* x, const double* y, int32_t m);
+
+// The product op(a) op(b) of numeric arrays, op(x) being x or, where ta
+// (tb) is set, its transpose (conjugated when complex), by one BLAS call
+// that reads a and b as they lie, with the transposes as its flags.
+// Only for operands with no missing value, NaN or infinity (in either
+// part), where the row and column rules leave nothing out, and for
+// products large enough for BLAS:
+// whether the shapes (conformable) are large enough for it;
+bool tl_matmul_transposed_takes(const tl_matrix* a, bool ta, const tl_matrix* b, bool tb);
+// 1 when no element of a or b is missing, NaN or infinite, 0 when one is,
+// -1 after a Break (error 1 set); one step per row;
+int tl_matmul_transposed_regular(const tl_matrix* a, const tl_matrix* b);
+// and the product into y (real, or complex when either is), which the
+// caller made of op(a)'s rows and op(b)'s columns. Sums that are not
+// finite become "."; no memory for the work: 3900.
+void tl_matmul_transposed(tl_matrix* y, const tl_matrix* a, bool ta, const tl_matrix* b, bool tb);

@@ -6,6 +6,7 @@
 #include <new>
 
 #include "core/missing.h"
+#include "trelm/builtins/linalg/tlb_cross_blocks.h"
 #include "trelm/vm/tlv_copy.h"
 #include "trelm/vm/tlv_cx.h"
 #include "trelm/vm/tlv_matmul.h"
@@ -434,9 +435,14 @@ tl_matrix* mu_transposed_copy(const tl_matrix* v)
 
 }  // namespace
 
-void tl_op_transpose()
+namespace {
+
+// The transpose of the stack entry at slot, as the postfix ' makes it: a
+// value only the stack holds is rearranged where it is when it is a vector
+// or square, anything else copied.
+void mu_transpose_slot(void** slot)
 {
-    void* p = *tl_stk.top;
+    void* p = *slot;
     if (tl_is_function(p)) {
         tl_errcode = 3102;
         return;
@@ -464,9 +470,112 @@ void tl_op_transpose()
     }
     tl_matrix* t = mu_transposed_copy(v);
     if (!t) return;
-    *tl_stk.top = t;
+    *slot = t;
     ++t->lc;
     tl_release(v);
+}
+
+// The sums of x'x that cross() made, as the product's rules have them: a
+// sum that is not finite becomes ".", a zero +0.
+void mu_fix_all(double* y, int64_t n)
+{
+    for (int64_t k = 0; k < n; ++k) y[k] = mu_fix(y[k] + 0.0);
+}
+
+// x' x of a real array or view x (the same value on both sides) by the
+// row pieces of cross(), each a symmetric rank-k update: when no element
+// of x is missing, NaN or infinite, the same sums as the product forms
+// (to the rounding of the summation order) and exactly symmetric. 1: the
+// result is on the stack or an error is set; 0: left to the plain path
+// (a small x, or one holding such an element).
+int mu_self_cross(tl_matrix* x)
+{
+    tlb_cross_args args;
+    args.X = args.Z = x;
+    args.symmetric = true;
+    bool irregular = false;
+    args.irregular = &irregular;
+    if (x->cu3 && tl_view_refresh(x)) return 1;
+    if (!tlb_cross_blocked_takes(args)) return 0;
+    tl_regs.bi_name = "*";
+    mu_owned r(tlb_cross_blocked(args));
+    if (!r.m) return 1;
+    if (irregular) {
+        tl_regs.bi_name = nullptr;
+        return 0;
+    }
+    mu_fix_all(mu_dbl(r.m), mu_elems(r.m));
+    tl_pop2_push(r.release());
+    tl_regs.bi_name = nullptr;
+    return 1;
+}
+
+// The product of the two operands on top with either or both transposed
+// first, by one BLAS call that reads the operands as they are. 1: the
+// result is on the stack or an error is set; 0: nothing done, left to the
+// plain path (scalars, strings and other types, a conformability error,
+// small products, operands holding a missing value, NaN or infinity).
+int mu_fused_product(bool ta, bool tb)
+{
+    void* pa = tl_stk.top[-1];
+    void* pb = tl_stk.top[0];
+    if (tl_is_function(pa) || tl_is_function(pb)) return 0;
+    tl_matrix* a = mu_val(pa);
+    tl_matrix* b = mu_val(pb);
+    if (!mu_numeric(a) || !mu_numeric(b) || mu_scalar(a) || mu_scalar(b)) return 0;
+    // A row times a column is its terms summed directly, in order.
+    if ((ta ? a->u2 : a->u1) == 1 && (tb ? b->u1 : b->u2) == 1) return 0;
+    if (ta && !tb && a == b && a->cu2 == TL_REAL) return mu_self_cross(a);
+    const int32_t m = ta ? a->u1 : a->u2;
+    if (m != (tb ? b->u2 : b->u1)) return 0;
+    if (!tl_matmul_transposed_takes(a, ta, b, tb)) return 0;
+    // Views are refreshed in the order the plain instructions would: the
+    // transposed operands first.
+    tl_matrix* first = ta || !tb ? a : b;
+    tl_matrix* second = first == a ? b : a;
+    if (!mu_refresh(first, second)) return 1;
+    tl_regs.bi_name = "*";
+    mu_owned va, vb;
+    const tl_matrix* A = a;
+    const tl_matrix* B = b;
+    if (a->cu3) {
+        va.m = mu_view_array(a);
+        if (!va.m) return 1;
+        A = va.m;
+    }
+    if (b->cu3) {
+        vb.m = mu_view_array(b);
+        if (!vb.m) return 1;
+        B = vb.m;
+    }
+    const int scanned = tl_matmul_transposed_regular(A, B);
+    if (scanned < 0) return 1;
+    if (scanned == 0) {
+        tl_regs.bi_name = nullptr;
+        return 0;
+    }
+    const bool cx = A->cu2 == TL_COMPLEX || B->cu2 == TL_COMPLEX;
+    mu_owned r(tl_new_matrix(cx ? TL_COMPLEX : TL_REAL, ta ? A->u2 : A->u1, tb ? B->u1 : B->u2));
+    if (!r.m) return 1;
+    tl_matmul_transposed(r.m, A, ta, B, tb);
+    if (tl_errcode) return 1;
+    tl_pop2_push(r.release());
+    tl_regs.bi_name = nullptr;
+    return 1;
+}
+
+}  // namespace
+
+void tl_op_transpose() { mu_transpose_slot(tl_stk.top); }
+
+void tl_mul_transposed(bool ta, bool tb)
+{
+    if (mu_fused_product(ta, tb)) return;
+    // Otherwise the transposes as the plain instructions make them, the
+    // left operand's first, then the product.
+    if (ta) mu_transpose_slot(tl_stk.top - 1);
+    if (!tl_errcode && tb) mu_transpose_slot(tl_stk.top);
+    if (!tl_errcode) tl_op_mul();
 }
 
 // ---- .. and :: ----

@@ -22,6 +22,14 @@ void tl_str_repeat(tl_matrix* count, tl_matrix* text);
 void tl_mul_scalar_real(tl_matrix* scalar, tl_matrix* m);
 void tl_mul_scalar_cx(tl_matrix* scalar, tl_matrix* m);
 
+// * of the two operands on top where ta (tb) says that the left (right)
+// operand stands for its transpose: the value and the errors of
+// transposing them first and then multiplying, the transposes left to
+// the BLAS call where the product allows (x'x of the same real value by
+// the symmetric update of cross()). The machine runs a transpose that
+// feeds a product at once through it.
+void tl_mul_transposed(bool ta, bool tb);
+
 // The worker of .. (row) and :: (column).
 void tl_range_vector(bool column);
 

@@ -1087,6 +1087,38 @@ void tl_run_function(tl_function* f, int32_t m)
             }
             break;
         }
+        case TL_OP_TRANSPOSE:
+        {
+            // A transpose that feeds a product at once runs as one product
+            // of the operands as they lie, the transposes left to the BLAS
+            // call: a*b' (transpose; mul), and a'b or a'b' of a slot b
+            // (transpose; load; [transpose;] mul), where loading b before
+            // a is transposed changes nothing: a is a number matrix, which
+            // transposes without fail (but for memory).
+            tl_stk.top = top;
+            R.ip = ip;
+            if (ip + 1 < end && ip[1] == TL_OP_MUL) {
+                R.ip = ip + 1;
+                tl_mul_transposed(false, true);
+            } else if (ip + 3 < end && (ip[1] == TL_OP_LOAD || ip[1] == TL_OP_LOAD_ARG) &&
+                       (ip[3] == TL_OP_MUL || (ip + 4 < end && ip[3] == TL_OP_TRANSPOSE && ip[4] == TL_OP_MUL)) &&
+                       top + 1 < tl_stk.limit && !tl_is_function(*top) &&
+                       (static_cast<tl_matrix*>(*top)->cu2 == TL_REAL ||
+                        static_cast<tl_matrix*>(*top)->cu2 == TL_COMPLEX)) {
+                const bool tb = ip[3] == TL_OP_TRANSPOSE;
+                void** t = tl_stk.top;
+                push_ref_at(t, R.frame[ip[2]]);
+                tl_stk.top = t;
+                R.ip = ip + (tb ? 4 : 3);
+                tl_mul_transposed(true, tb);
+            } else {
+                tl_op_transpose();
+            }
+            ip = R.ip;
+            top = tl_stk.top;
+            end = R.code + R.fn->nwords;
+            break;
+        }
         case TL_OP_BUILTIN:  // built-in h with m arguments
         {
             int32_t h = ip[1], m = ip[2];

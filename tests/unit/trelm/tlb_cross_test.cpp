@@ -400,6 +400,40 @@ TEST_F(TlbCrossBlocks, WideProductsAgreeWithTheRowLoop)
     tl_free_matrix(w);
 }
 
+// With irregular asked for, a row that cross() would leave out or sum row
+// by row (a missing value, NaN or infinity, here in the last of many
+// pieces) is reported instead; a regular matrix gives the very product of
+// the plain call.
+TEST_F(TlbCrossBlocks, StrictSymmetricProductReportsIrregularRows)
+{
+    constexpr int32_t R = 40000, C = 4;
+    const struct {
+        const char* what;
+        bool set;
+        double v;
+    } cases[] = {{"regular", false, 0}, {"missing", true, MV_SYS}, {"NaN", true, NAN},
+                 {"infinity", true, INFINITY}, {"-infinity", true, -INFINITY}};
+    for (const auto& c : cases) {
+        tl_matrix* X = tl_new_matrix(TL_REAL, R, C);
+        auto* x = static_cast<double*>(X->data);
+        for (int64_t k = 0; k < int64_t(R) * C; ++k) x[k] = double(k % 7 + 1) / 7;
+        if (c.set) x[int64_t(R - 3) * C + 2] = c.v;
+        tlb_cross_args a;
+        a.X = a.Z = X;
+        a.symmetric = true;
+        tl_matrix* plain = tlb_cross_blocked(a);
+        bool irregular = false;
+        a.irregular = &irregular;
+        tl_matrix* strict = tlb_cross_blocked(a);
+        ASSERT_TRUE(plain && strict) << c.what;
+        EXPECT_EQ(irregular, c.set) << c.what;
+        if (!c.set) EXPECT_EQ(std::memcmp(plain->data, strict->data, sizeof(double) * C * C), 0);
+        tl_free_matrix(plain);
+        tl_free_matrix(strict);
+        tl_free_matrix(X);
+    }
+}
+
 // Break ends the blocks with error 1 and no result.
 TEST_F(TlbCrossBlocks, BreakStopsTheBlocks)
 {

@@ -1,6 +1,7 @@
 #include "trelm/builtins/linalg/tlb_cross_blocks.h"
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cmath>
 #include <cstring>
@@ -99,6 +100,8 @@ struct cb_plan {
     cb_weight W;
     int32_t pw = 0, qw = 0;
     bool parallel = true;  // the pieces may read their rows on several threads
+    bool strict = false;   // a row left out or not finite ends the work
+    mutable std::atomic<bool> irregular{false};
 };
 
 bool cb_viewable(const tl_matrix* v) { return v->cu3 == 0 || tl_view_reads_in_parallel(v); }
@@ -146,6 +149,7 @@ void cb_setup(const tlb_cross_args& a, cb_plan& pl)
     pl.qw = pl.quad ? pad4(pl.cz) : pl.cz;
     pl.pw = pl.sym ? pl.qw : pl.rx;
     pl.parallel = cb_viewable(a.X) && cb_viewable(a.Z) && (!a.w || cb_viewable(a.w));
+    pl.strict = a.irregular != nullptr;
 }
 
 // A piece's buffers: the raw rows of a view operand, the weights, and the
@@ -455,6 +459,7 @@ bool cb_blas(const cb_plan& pl, double* R)
             thread_local cb_piece_mem kept;
             cb_piece_mem& mem = wide ? own : kept;
             const auto n = static_cast<int32_t>(hi - lo);
+            if (pl.strict && pl.irregular.load(std::memory_order_relaxed)) return;
             try {
                 mem.P.resize(static_cast<size_t>(n) * pl.pw);
                 if (!pl.sym) mem.Q.resize(static_cast<size_t>(n) * pl.qw);
@@ -463,6 +468,10 @@ bool cb_blas(const cb_plan& pl, double* R)
                 bool odd = false;
                 const int32_t cnt = cb_pack(pl, static_cast<int32_t>(lo0 + lo), n, mem.b, mem.P.data(),
                                             pl.sym ? nullptr : mem.Q.data(), mem.wt.data(), &odd);
+                if (pl.strict && (cnt < n || odd)) {
+                    pl.irregular.store(true, std::memory_order_relaxed);
+                    return;
+                }
                 cb_piece_product(pl, cnt, mem.P.data(), pl.sym ? mem.P.data() : mem.Q.data(), mem.wt.data(), odd,
                                  mem.WP.data(), parts.data() + piece * elems);
             } catch (const std::bad_alloc&) {
@@ -470,6 +479,7 @@ bool cb_blas(const cb_plan& pl, double* R)
             }
         });
         if (oom) return cb_fail(3900);
+        if (pl.strict && pl.irregular.load()) return true;
         for (int64_t k = 0; k < np; ++k) cb_add_piece(pl, parts.data() + k * elems, R);
         if (cb_poll(hi0 - lo0)) return cb_fail(1);
     }
@@ -688,6 +698,7 @@ tl_matrix* tlb_cross_blocked(const tlb_cross_args& a)
         tl_free_matrix(R);
         return nullptr;
     }
+    if (a.irregular) *a.irregular = pl.irregular.load();
     if (pl.sym) {
         const int32_t k = pl.rx;
         if (pl.W.kind == cb_weight::FIXED && pl.W.fixed != 1)

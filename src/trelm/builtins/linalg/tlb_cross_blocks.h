@@ -39,6 +39,12 @@ struct tlb_cross_args {
     // to choose them as cross() does: no missing value in Z, in X (unless
     // X is Z or 1 x 1) or in the weight.
     const uint8_t* sel = nullptr;
+    // When set (the symmetric product of cross(), not of quadcross()),
+    // the result is the matrix product x'x or nothing: *irregular becomes
+    // true, and the work stops, at the first row that holds a missing
+    // value, a NaN or an infinity, which the product's rules treat
+    // otherwise.
+    bool* irregular = nullptr;
 };
 
 // True when the product is large enough for the blocks.
