@@ -200,6 +200,11 @@ void out_line_shown(out_stream* s)
 int32_t out_more_prompt(out_stream* s)
 {
     if (!s || !s->sink || !s->more_enabled || !more.ready) return 0;
+    // While the interface's events are held (a command it runs at once, for
+    // a window or another program's request) no key and no More or Break
+    // can reach the pause, which would wait for good: the output goes on
+    // as in a batch.
+    if (gui_pump_disabled) return 0;
     int32_t key = s->sink(s->user, more.prompt, 5);
     if (key == 3 || key == 113) {
         // Stop the output: with Break interruption off the break is parked.

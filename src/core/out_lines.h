@@ -35,7 +35,8 @@ void out_log_text_line(out_stream* s);
 void out_line_shown(out_stream* s);
 // The pause: shows the prompt record through the sink and waits for a key.
 // q (or Break) stops the output (Break is requested), Enter or l shows one
-// more line, anything else one more page. Returns the key.
+// more line, anything else one more page. Returns the key. No pause while
+// the interface's events are held (gui_pump_disabled): 0.
 int32_t out_more_prompt(out_stream* s);
 // The rendered "--more--" line the pause shows (the stream prepares it once);
 // a record of 80 bytes or more is not kept.

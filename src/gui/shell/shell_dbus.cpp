@@ -143,10 +143,11 @@ public:
                                       QStringLiteral("%1 takes (%2)").arg(QLatin1String(row->name), QLatin1String(row->in))));
             return true;
         }
-        // A command line never cuts into a line being typed: it waits, as
-        // do those that came after it, until that line has run.
-        if (QByteArrayView(row->name).startsWith("DoCommand") &&
-            (!held_.empty() || script_typed_line_pending())) {
+        // A command line never cuts into a line being typed, and one to run
+        // at once waits for the command running too (a busy engine would
+        // run nothing): it waits, as do those that came after it, until the
+        // engine is back at its prompt.
+        if (must_wait(row)) {
             m.setDelayedReply(true);
             QElapsedTimer since;
             since.start();
@@ -165,10 +166,24 @@ private:
         const method_row* row;
         QElapsedTimer since;
     };
-    // A held call whose line does not come to an end soon (the engine left
-    // between lines with nothing typed after) is answered as a busy engine
-    // answers, running nothing, rather than keeping its caller waiting.
-    static constexpr qint64 HOLD_LIMIT_MS = 2000;
+    // A held command line whose turn does not come soon (a long command
+    // running, or the engine left between lines with nothing typed after)
+    // is answered as a busy engine answers, running nothing, rather than
+    // keeping its caller waiting: well before a caller's own reply timeout
+    // (25 seconds by default), long enough for a short command to end.
+    static constexpr qint64 HOLD_LIMIT_MS = 10000;
+
+    static bool runs_at_once(const method_row* row) { return QByteArrayView(row->name) == "DoCommand"; }
+    static bool queues(const method_row* row) { return QByteArrayView(row->name) == "DoCommandAsync"; }
+
+    // A queued line only needs the line being typed to be done: it goes
+    // behind a running command in the keyboard queue as typed keys do.
+    bool must_wait(const method_row* row) const
+    {
+        if (!runs_at_once(row) && !queues(row)) return false;
+        if (!held_.empty()) return true;
+        return runs_at_once(row) ? !script_engine_free() : script_typed_line_pending();
+    }
 
     static void reply(const QDBusMessage& m, const QDBusConnection& c, const method_row* row)
     {
@@ -201,10 +216,13 @@ public:
             held_.pop_front();
             reply(h.m, h.c, h.row);
         }
+        // A queued line past the limit is queued still: its answer says it
+        // was, and nothing it was sent to do may be dropped.
         while (!held_.empty() && held_.front().since.elapsed() >= HOLD_LIMIT_MS) {
             const held_call h = held_.front();
             held_.pop_front();
-            h.c.send(h.m.createReply(reply_value(QVariant(0), h.row->out)));
+            if (queues(h.row)) reply(h.m, h.c, h.row);
+            else h.c.send(h.m.createReply(reply_value(QVariant(0), h.row->out)));
         }
         running_ = false;
         if (held_.size() != before || !limit_.isActive()) arm_limit();

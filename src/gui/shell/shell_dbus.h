@@ -20,10 +20,10 @@ constexpr const char* SHELL_DBUS_ERROR = "org.orvel.Orvel1.ScriptError";
 // program holds the name.
 bool shell_dbus_start();
 
-// Runs the DoCommand calls held behind a typed line once the engine is
-// free for them (at its prompt, the line gone); answers those held past
-// their limit as a busy engine does. Called before each of the engine's
-// pumps.
+// Runs the command-line calls held behind a typed line or a running
+// command once the engine is free for them (at its prompt, the line gone);
+// answers a DoCommand held past its limit as a busy engine does (a queued
+// one is queued then). Called before each of the engine's pumps.
 void shell_dbus_run_held();
 
 // An answer as the error message shows it: a number as it reads back
