@@ -88,23 +88,7 @@ expect_lacks "$(session_files "$dead")" "S" "start-up: the dead session's files 
 # A session killed while it copies a web file (a server that sends a byte
 # at a time and never the end) leaves its folder of copies in the
 # temporary folder: the next session's start removes it with its contents.
-python3 -c '
-import http.server, time
-class Slow(http.server.BaseHTTPRequestHandler):
-    def log_message(self, *args): pass
-    def do_GET(self):
-        self.send_response(200)
-        self.send_header("Content-Length", "100000000")
-        self.end_headers()
-        try:
-            while True:
-                self.wfile.write(b"x"); self.wfile.flush(); time.sleep(0.01)
-        except OSError: pass
-s = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Slow)
-print(s.server_address[1], flush=True)
-s.serve_forever()' > port &
-server=$!
-for _ in $(seq 1 500); do [ -s port ] && break; sleep 0.01; done
+slow_server
 before=$(ls -A)
 printf 'use http://127.0.0.1:%s/slow.dta, clear\n' "$(cat port)" | "$orvel" -q > /dev/null 2>&1 &
 pid=$!

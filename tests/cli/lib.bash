@@ -2,6 +2,7 @@
 # the user's settings, tests/sealed_home.bash), temporary folder and
 # working directory, and small assertions.
 source "$(dirname "${BASH_SOURCE[0]}")/../sealed_home.bash"
+cli_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 orvel=$1
 # Named for this process (cmake/test_homes.cmake removes what a killed run left).
 work=$(mktemp -d "${TMPDIR:-/tmp}/orvel-cli-$$-XXXXXX")
@@ -17,6 +18,14 @@ expect_lacks() {
   case "$1" in *"$2"*) fail "$3: did not expect [$2] in [$1]" ;; *) ;; esac
 }
 finish() { [ "$failures" -eq 0 ] || exit 1; }
+# slow_server: starts slow_http.py, a web server that is always in the
+# middle of its answer; its port goes to the file port (once it listens),
+# its process number to $server.
+slow_server() {
+  python3 "$cli_dir/slow_http.py" > port &
+  server=$!
+  for _ in $(seq 1 500); do [ -s port ] && break; sleep 0.01; done
+}
 # probe_script FILE BODY: writes FILE, a script that a session's shell
 # command runs to look at the running orvel process: it walks up from its
 # own shell to that process, whose number is then in $p, and runs BODY

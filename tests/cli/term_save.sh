@@ -85,23 +85,7 @@ done
 # A file read from the web is copied into a folder of the session's own
 # first: SIGTERM in the middle of the copy (a server that sends a byte
 # at a time and never the end) leaves neither the copy nor its folder.
-python3 -c '
-import http.server, sys, time
-class Slow(http.server.BaseHTTPRequestHandler):
-    def log_message(self, *args): pass
-    def do_GET(self):
-        self.send_response(200)
-        self.send_header("Content-Length", "100000000")
-        self.end_headers()
-        try:
-            while True:
-                self.wfile.write(b"x"); self.wfile.flush(); time.sleep(0.01)
-        except OSError: pass
-s = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Slow)
-print(s.server_address[1], flush=True)
-s.serve_forever()' > port &
-server=$!
-for _ in $(seq 1 500); do [ -s port ] && break; sleep 0.01; done
+slow_server
 out=$(killed_when 'SW*/.W*' "use http://127.0.0.1:$(cat port)/slow.dta, clear")
 kill "$server"
 wait "$server" 2> /dev/null

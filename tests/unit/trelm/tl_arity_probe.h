@@ -68,6 +68,24 @@ inline tl_matrix* ar_value_of(int32_t k)
 
 constexpr int32_t AR_ABOVE = 3, AR_BELOW = 2;
 
+// Fills the operand stack as compiled code leaves it for n arguments of the
+// kinds given (a kind below 0: a trap in the argument's slot), over below
+// traps (the pages n + above on); the caller traps the slots above.
+inline void ar_push_args(ap::traps& t, int32_t n, int32_t above, int32_t below, const int32_t* kind)
+{
+    tl_stk.top = tl_stk.base;
+    for (int32_t j = below - 1; j >= 0; --j) *++tl_stk.top = t.trap(n + above + j);
+    for (int32_t i = 0; i < n; ++i) {
+        if (kind[i] < 0) {
+            *++tl_stk.top = t.trap(i);
+        } else {
+            tl_matrix* v = ar_value_of(kind[i]);
+            v->lc = 1;  // the stack's reference, as a push gives it
+            *++tl_stk.top = v;
+        }
+    }
+}
+
 // Probes handler fn with n arguments in a child: the outcome. A handler
 // that asks a defaulting reader (tl_arg_reach) for an argument past most,
 // the most its row allows, reads past its last declared argument as well.
@@ -77,17 +95,7 @@ inline int ar_probe(tl_builtin_fn fn, int32_t n, int32_t most, const std::string
         return ap::search(n, AR_ABOVE, AR_KINDS, 300, [&](const int32_t* kind, bool* refused) {
             tl_errcode = 0;
             tl_regs.bi_name = nullptr;
-            tl_stk.top = tl_stk.base;
-            for (int32_t j = AR_BELOW - 1; j >= 0; --j) *++tl_stk.top = t.trap(n + AR_ABOVE + j);
-            for (int32_t i = 0; i < n; ++i) {
-                if (kind[i] < 0) {
-                    *++tl_stk.top = t.trap(i);
-                } else {
-                    tl_matrix* v = ar_value_of(kind[i]);
-                    v->lc = 1;  // the stack's reference, as a push gives it
-                    *++tl_stk.top = v;
-                }
-            }
+            ar_push_args(t, n, AR_ABOVE, AR_BELOW, kind);
             for (int32_t j = 0; j < AR_ABOVE; ++j) tl_stk.top[1 + j] = t.trap(n + j);
             int32_t reach = 0;
             tl_arg_reach = &reach;

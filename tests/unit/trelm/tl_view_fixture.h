@@ -9,6 +9,7 @@
 
 #include "data/cells.h"
 #include "data/data_fixture.h"
+#include "trelm/builtins/tlb_table.h"
 #include "trelm/tl_ops_fixture.h"
 #include "trelm/vm/tlv_view.h"
 
@@ -50,4 +51,21 @@ protected:
         return range_view(type, {var}, first, rows);
     }
     ds_ptr ds;
+};
+
+// The built-ins run as in a session: with their table made and a current
+// dataset of two observations for those that change it.
+class TlBuiltinsSession : public TlOperatorViews {
+protected:
+    void SetUp() override
+    {
+        TlOperatorViews::SetUp();
+        ASSERT_EQ(tlc_builtins_init(), 0);
+        load({1, 2});
+    }
+    void TearDown() override
+    {
+        TlOperatorViews::TearDown();
+        tlc_builtins_free();
+    }
 };

@@ -15,22 +15,7 @@
 
 namespace {
 
-// The built-ins run as in a session: with the table made and a current
-// dataset (of two observations) for those that change it.
-class TlArity : public TlOperatorViews {
-protected:
-    void SetUp() override
-    {
-        TlOperatorViews::SetUp();
-        ASSERT_EQ(tlc_builtins_init(), 0);
-        load({1, 2});
-    }
-    void TearDown() override
-    {
-        TlOperatorViews::TearDown();
-        tlc_builtins_free();
-    }
-};
+using TlArity = TlBuiltinsSession;
 
 TEST_F(TlArity, EveryRowDeclaresTheArgumentsItsHandlerReads)
 {

@@ -75,17 +75,7 @@ int op_probe(const op_line& l, int32_t words, const std::string& dir)
             tl_regs.ip = code + 2;
             tl_regs.frame = frame;
             tl_regs.nargs = OP_SLOTS;
-            tl_stk.top = tl_stk.base;
-            for (int32_t j = OP_BELOW - 1; j >= 0; --j) *++tl_stk.top = t.trap(n + OP_ABOVE + j);
-            for (int32_t i = 0; i < n; ++i) {
-                if (kind[i] < 0) {
-                    *++tl_stk.top = t.trap(i);
-                } else {
-                    tl_matrix* v = tl_arity::ar_value_of(kind[i]);
-                    v->lc = 1;
-                    *++tl_stk.top = v;
-                }
-            }
+            tl_arity::ar_push_args(t, n, OP_ABOVE, OP_BELOW, kind);
             void** const top = tl_stk.top;
             for (int32_t j = 0; j < OP_ABOVE; ++j) tl_stk.top[1 + j] = t.trap(n + j);
             const int32_t page = ap::run_guarded([&] { tl_op_table[l.number](); });
@@ -99,20 +89,7 @@ int op_probe(const op_line& l, int32_t words, const std::string& dir)
     });
 }
 
-class TlOpEffect : public TlOperatorViews {
-protected:
-    void SetUp() override
-    {
-        TlOperatorViews::SetUp();
-        ASSERT_EQ(tlc_builtins_init(), 0);
-        load({1, 2});
-    }
-    void TearDown() override
-    {
-        TlOperatorViews::TearDown();
-        tlc_builtins_free();
-    }
-};
+using TlOpEffect = TlBuiltinsSession;
 
 TEST_F(TlOpEffect, EveryStandaloneOpcodeKeepsItsDeclaredStackEffect)
 {
