@@ -13,6 +13,20 @@
 # pandas groups with sort=False but for size(), where its default sort is
 # the faster.
 #
+# The first two rows are also set beside numpy alone, over the sorted
+# arrays g and x. Inside its timing numpy finds the group starts
+# (np.flatnonzero(np.diff(g)) + 1, with 0 in front) and each group's count
+# (np.diff of the starts and the length), then
+#
+#   summarize   np.add.reduceat of x and of x * x over the starts, the mean
+#               as sum / count, the sd from the sum of squares in one pass
+#               ((ss - sum * mean) / (count - 1), its square root), and
+#               np.minimum.reduceat and np.maximum.reduceat
+#   meanonly    np.add.reduceat of x over the starts, divided by the count
+#
+# numpy checks no value for missing (x has none) and keeps its results in
+# arrays; orvel keeps the last group's in r().
+#
 # Run it under taskset -c with four cores (taskset -c 4-7) and
 # ORVEL_THREADS=4 to hold both to the same four. BENCH_RUNS sets the turns
 # (default 5); with ORVEL_BEFORE naming another orvel binary each do-file
@@ -58,6 +72,46 @@ PY
   peer_before "peer_by: $label" "$name.do"
 }
 
+# nprow NAME LABEL ORVEL-COMMAND NUMPY-STATEMENTS (r, the result, from g and x)
+nprow() {
+  local name=$1 label=$2 command=$3 body=$4
+  cat > "$dir/$name.do" <<DO
+$data
+$command
+timer on 1
+$command
+timer off 1
+timer list 1
+DO
+  cat > "$dir/$name.py" <<PY
+import time
+import numpy as np
+n = np.arange(1, 10**6 + 1, dtype=np.int64)
+g = (n + 9) // 10
+x = (n * 7919 % 10007) / 3.0
+def work():
+$body
+    return r
+r = work()
+t = time.perf_counter()
+r = work()
+t = time.perf_counter() - t
+print(f"{t:.6f}")
+PY
+  peer_compare "peer_by: $label" "$name.do" "$py" "$name.py"
+}
+
+starts='    s0 = np.concatenate(([0], np.flatnonzero(np.diff(g)) + 1))
+    c = np.diff(np.concatenate((s0, [len(g)])))'
+nprow npsumm "quietly by g: summarize x vs numpy reduceat count, mean, sd, min, max" \
+  'quietly by g: summarize x' "$starts
+    s = np.add.reduceat(x, s0)
+    m = s / c
+    sd = np.sqrt((np.add.reduceat(x * x, s0) - s * m) / (c - 1))
+    r = (c, m, sd, np.minimum.reduceat(x, s0), np.maximum.reduceat(x, s0))"
+nprow npmean "quietly by g: summarize x, meanonly vs numpy reduceat mean" \
+  'quietly by g: summarize x, meanonly' "$starts
+    r = np.add.reduceat(x, s0) / c"
 row summ "quietly by g: summarize x, 10^6 obs in 10^5 groups vs pandas groupby agg(count, mean, std, min, max)" \
   'quietly by g: summarize x' 'd.groupby("g", sort=False)["x"].agg(["count", "mean", "std", "min", "max"])'
 row mean "quietly by g: summarize x, meanonly vs pandas groupby mean()" \

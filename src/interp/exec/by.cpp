@@ -594,9 +594,43 @@ int64_t group_end(int64_t at, const int32_t* vars, int32_t nvars)
 }
 }  // namespace
 
+namespace {
+constexpr int32_t AHEAD_VARS = 4;
+constexpr int64_t AHEAD_OBS = 4096;
+}  // namespace
+
+void by_groups::read_ahead(int64_t o)
+{
+    const int64_t n = std::min<int64_t>(AHEAD_OBS, static_cast<int64_t>(ds_N) - o + 1);
+    ahead_.resize(static_cast<size_t>(nvars * AHEAD_OBS));
+    for (int32_t i = 0; i < nvars; ++i)
+        ds_get_num_block(ds_current, static_cast<uint32_t>(vars[i]), static_cast<uint32_t>(o), static_cast<int32_t>(n),
+                         ahead_.data() + i * AHEAD_OBS);
+    ahead_first_ = o;
+    ahead_last_ = o + n - 1;
+}
+
+// group_end over the values read ahead.
+int64_t by_groups::end_ahead(int64_t at)
+{
+    const int64_t N = ds_N;
+    if (at < ahead_first_ || at > ahead_last_) read_ahead(at);
+    double first_value[AHEAD_VARS];
+    for (int32_t i = 0; i < nvars; ++i) first_value[i] = ahead_[static_cast<size_t>(i * AHEAD_OBS + (at - ahead_first_))];
+    for (int64_t o = at + 1;; ++o) {
+        if (o > N) return N;
+        if (o > ahead_last_) read_ahead(o);
+        const int64_t k = o - ahead_first_;
+        for (int32_t i = 0; i < nvars; ++i)
+            if (!(ahead_[static_cast<size_t>(i * AHEAD_OBS + k)] == first_value[i])) return o - 1;
+    }
+}
+
 void by_groups::enter(int64_t at)
 {
-    const int64_t end = group_end(at, vars, nvars);
+    bool numeric = data_fixed && nvars <= AHEAD_VARS;
+    for (int32_t i = 0; numeric && i < nvars; ++i) numeric = ds_is_numeric(ds_typ[vars[i] - 1]);
+    const int64_t end = numeric ? end_ahead(at) : group_end(at, vars, nvars);
     first = at;
     last = end;
     last_group = end >= static_cast<int64_t>(ds_N);

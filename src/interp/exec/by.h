@@ -23,6 +23,7 @@
 // when it ends (or 196 when it dropped a variable of that order).
 #pragma once
 #include <cstdint>
+#include <vector>
 
 struct cmd_ctx;
 
@@ -65,6 +66,11 @@ struct by_groups {
     // Break flag).
     bool next(int32_t* rc);
 
+    // Set by a command that changes no data while it runs the groups: the
+    // by variables' values are then read many observations ahead, not
+    // again for each group.
+    bool data_fixed = false;
+
     // The prefix's own: the by variables, whether headers are shown, and
     // what ended the groups between two of them (its code in stop_rc).
     const int32_t* vars = nullptr;
@@ -75,6 +81,12 @@ struct by_groups {
     // Finds the group that starts at observation first and makes it the
     // group being run.
     void enter(int64_t first);
+
+private:
+    std::vector<double> ahead_;  // the values read ahead, one run per by variable
+    int64_t ahead_first_ = 0, ahead_last_ = -1;
+    void read_ahead(int64_t o);
+    int64_t end_ahead(int64_t at);
 };
 
 // The groups the prefix offers to the command it is about to dispatch;

@@ -340,6 +340,25 @@ int32_t cmd_summarize(cmd_ctx& ctx)
     s.weighted = b->has_wexp && b->wt_kind != 0;
     s.kind = b->wt_kind;
     int32_t rc;
+    // Groups whose tables are not shown need only their sums: the last
+    // group's results are posted once, the same as each group posting its
+    // own in turn. The prefix still steps the groups (their headers, Break).
+    const bool unshown = o.meanonly || !stat_output_shown();
+    const bool plain_rows = std::none_of(rows.begin(), rows.end(), [](const stat_summ_row& r) { return r.operated; });
+    if (groups && !detail && unshown && plain_rows) {
+        stat_summ_quiet_groups quiet(rows, o.meanonly);
+        groups->data_fixed = true;
+        do {
+            s.first = std::max<int64_t>(1, b->in_first);
+            s.last = std::min<int64_t>(ds_N, b->in_last);
+            s.keep.clear();
+            s.weight.clear();
+            rc = table_sample(b, &s);
+            if (!rc) rc = quiet.add_group(s);
+        } while (groups->next(&rc));
+        quiet.post();
+        return rc;
+    }
     do {
         s.first = std::max<int64_t>(1, b->in_first);
         s.last = std::min<int64_t>(ds_N, b->in_last);

@@ -252,6 +252,16 @@ struct table_acc {
     double min = MV_SYS, max = MV_SYS;
     std::vector<block_rec> blocks;
 
+    void reset()
+    {
+        n = 0;
+        S = stat_ksum{};
+        W = stat_ksum{};
+        W_plain = 0;
+        min = max = MV_SYS;
+        blocks.clear();
+    }
+
     void add(const stat_summ_block& b, bool squares)
     {
         if (b.m == 0) return;
@@ -304,6 +314,16 @@ int32_t counted_values(const double* x, const uint8_t* keep, const double* wv, i
     return m;
 }
 
+// The sums of one block of a row's values x (len of them), xs and ws
+// scratch space for the counted ones.
+stat_summ_block plain_block_sums(const double* x, const uint8_t* keep, const double* wv, int32_t len, bool squares,
+                                 double* xs, double* ws)
+{
+    if (!keep && !wv && stat_summ_count_valid(x, len) == len) return stat_summ_block_sums(x, nullptr, len, squares);
+    const int32_t m = counted_values(x, keep, wv, len, xs, ws);
+    return stat_summ_block_sums(xs, wv ? ws : nullptr, m, squares);
+}
+
 // The cells of double variable v at observations o .. o + len - 1 as they
 // lie in the store, when they are one run of consecutive aligned doubles
 // (records 8 bytes wide, within one segment); else null.
@@ -344,7 +364,8 @@ int32_t table_pass(const std::vector<stat_summ_row>& rows, const stat_summ_sampl
     const size_t P = plain.size(), R = P + operated.size();
     const int64_t nb = par_slices(range_count(s), EXPR_BLOCK_OBS);
     if (nb == 0) return 0;
-    if (R == 0) {
+    if (nb == 0) {
+    } else if (R == 0) {
         util_poll_tick();
         return break_flag;
     }
@@ -419,13 +440,7 @@ int32_t table_pass(const std::vector<stat_summ_row>& rows, const stat_summ_sampl
                             ds_get_num_block(ds_current, v, static_cast<uint32_t>(o), len, raw);
                             x = raw;
                         }
-                        stat_summ_block& out = slot[static_cast<size_t>(b) * R + j];
-                        if (!keep && !wv && stat_summ_count_valid(x, len) == len) {
-                            out = stat_summ_block_sums(x, nullptr, len, squares);
-                        } else {
-                            const int32_t m = counted_values(x, keep, wv, len, xs, ws);
-                            out = stat_summ_block_sums(xs, wv ? ws : nullptr, m, squares);
-                        }
+                        slot[static_cast<size_t>(b) * R + j] = plain_block_sums(x, keep, wv, len, squares, xs, ws);
                     }
                 }
             });
@@ -587,6 +602,102 @@ int32_t stat_summarize_table(const std::vector<stat_summ_row>& rows, const stat_
         if (break_flag) return break_flag;
     }
     return 0;
+}
+
+// A run of a row's values read ahead of the groups: the groups are small
+// and follow one another, and one read of many cells costs far less than
+// one read per group.
+struct row_window {
+    std::vector<double> x;
+    int64_t first = 0, last = -1;  // the observations held
+
+    const double* at(uint32_t v, int64_t o, int32_t len)
+    {
+        constexpr int64_t AHEAD = 8192;
+        if (o < first || o + len - 1 > last) {
+            const int64_t n = std::min<int64_t>(std::max<int64_t>(len, AHEAD), static_cast<int64_t>(ds_N) - o + 1);
+            x.resize(static_cast<size_t>(n));
+            ds_get_num_block(ds_current, v, static_cast<uint32_t>(o), static_cast<int32_t>(n), x.data());
+            first = o;
+            last = o + n - 1;
+        }
+        return x.data() + (o - first);
+    }
+};
+
+struct stat_summ_quiet_groups::state {
+    std::vector<row_window> windows;  // one per row
+    table_acc acc;
+    bool have = false;  // a group was added
+    table_stats last;   // the last row of the last group added
+};
+
+stat_summ_quiet_groups::stat_summ_quiet_groups(const std::vector<stat_summ_row>& rows, bool meanonly)
+    : rows_(rows), meanonly_(meanonly), st_(std::make_unique<state>())
+{
+    st_->windows.resize(rows.size());
+}
+
+stat_summ_quiet_groups::~stat_summ_quiet_groups() = default;
+
+int32_t stat_summ_quiet_groups::add_group(const stat_summ_sample& s)
+{
+    // The sums are those table_pass takes for the group: the same blocks
+    // from the group's first observation, combined in the same order.
+    const bool squares = !meanonly_;
+    const bool all_kept = s.keep.empty();
+    const int64_t nb = par_slices(range_count(s), EXPR_BLOCK_OBS);
+    size_t R = 0;
+    for (const stat_summ_row& r : rows_) R += !ds_is_string(ds_typ[r.var - 1]);
+    table_stats last;
+    double xs[EXPR_BLOCK_OBS], ws[EXPR_BLOCK_OBS];
+    table_acc& acc = st_->acc;
+    for (size_t k = 0; k < rows_.size(); ++k) {
+        acc.reset();
+        const auto v = static_cast<uint32_t>(rows_[k].var);
+        if (!ds_is_string(ds_typ[v - 1])) {
+            for (int64_t b = 0; b < nb; ++b) {
+                const int64_t o = s.first + b * EXPR_BLOCK_OBS;
+                const int32_t len = expr_block_length(o, s.last);
+                const auto at = static_cast<size_t>(o - s.first);
+                const uint8_t* keep = all_kept ? nullptr : s.keep.data() + at;
+                const double* wv = s.weighted ? s.weight.data() + at : nullptr;
+                const double* x = column_run(v, o, len);
+                if (!x) x = st_->windows[k].at(v, o, len);
+                if (!keep && !wv && len < 64) {
+                    // A short block: the counted values copied out cost less
+                    // than counting them first; with none missing the copy
+                    // is the block itself.
+                    const int32_t m = counted_values(x, nullptr, nullptr, len, xs, ws);
+                    acc.add(stat_summ_block_sums(m == len ? x : xs, nullptr, m, squares), squares);
+                } else {
+                    acc.add(plain_block_sums(x, keep, wv, len, squares, xs, ws), squares);
+                }
+            }
+        }
+        last = table_row_stats(acc, s.weighted, s.kind, meanonly_);
+    }
+    // Break is polled as the table polls it: once a chunk, counting a unit
+    // per block.
+    if (nb > 0 && R == 0) {
+        util_poll_tick();
+    } else if (nb > 0) {
+        const int64_t chunk_blocks =
+            std::clamp<int64_t>(CHUNK_SUMS / static_cast<int64_t>(R), PIECE_SUMS, CHUNK_BLOCKS);
+        for (int64_t c0 = 0; c0 < nb && !break_flag; c0 += chunk_blocks) {
+            poll_counter += static_cast<int32_t>(std::min(chunk_blocks, nb - c0) - 1);
+            util_poll_tick();
+        }
+    }
+    if (break_flag) return break_flag;
+    st_->have = !rows_.empty();
+    st_->last = last;
+    return 0;
+}
+
+void stat_summ_quiet_groups::post() const
+{
+    if (st_->have) table_post(st_->last, meanonly_);
 }
 
 void stat_summarize_prow(const char* label, const char* f, double value, const double* second, int pad)

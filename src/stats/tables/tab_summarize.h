@@ -74,6 +74,29 @@ struct stat_summ_sample {
 // break code.
 int32_t stat_summarize_table(const std::vector<stat_summ_row>& rows, const stat_summ_sample& s,
                              const stat_summ_opts& o);
+// The table of each group of a by run whose tables are not shown (meanonly,
+// or output suppressed): add_group takes one group's sums exactly as the
+// table would, and post() posts what the last group added leaves in r(),
+// as if every group had posted its own in turn. The per-group work is the
+// sums alone: no thread hand-off, allocation or posting per group.
+class stat_summ_quiet_groups {
+public:
+    stat_summ_quiet_groups(const std::vector<stat_summ_row>& rows, bool meanonly);
+    ~stat_summ_quiet_groups();
+    stat_summ_quiet_groups(const stat_summ_quiet_groups&) = delete;
+    stat_summ_quiet_groups& operator=(const stat_summ_quiet_groups&) = delete;
+    // 0, or the Break code (the group then counts for nothing). Rows under
+    // time-series operators are the table's alone.
+    int32_t add_group(const stat_summ_sample& s);
+    void post() const;
+
+private:
+    struct state;
+    const std::vector<stat_summ_row>& rows_;
+    bool meanonly_;
+    std::unique_ptr<state> st_;
+};
+
 // The detail display of each row (the caller refuses importance weights).
 int32_t stat_summarize_detail(const std::vector<stat_summ_row>& rows, const stat_summ_sample& s, bool format);
 

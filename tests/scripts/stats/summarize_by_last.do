@@ -1,0 +1,59 @@
+* Under by, what summarize leaves in r() and the numbered results is what
+* its last group posted: each case below is checked against the same
+* command run on the last group's observations alone (in 99/1200, the
+* range the group has), value for value and bit for bit: meanonly or not,
+* weights and an if. Groups of seven come first, then a
+* last group of 1,302 observations; x has missing values, s is a string.
+set obs 1200
+generate long g = cond(_n <= 98, ceil(_n / 7), 15)
+generate double x = mod(_n * 7919, 10007) / 3 + 1e8
+replace x = . if mod(_n, 13) == 0
+generate float y = mod(_n * 31, 17) / 7
+generate w = 1 + mod(_n, 4)
+generate str1 s = "a"
+sort g
+program define same_last
+    * r() and _result() now are those of summarize with the rest of the
+    * line, run on the observations of the range alone
+    gettoken range 0 : 0
+    local names : r(scalars)
+    foreach n of local names {
+        scalar _by_`n' = r(`n')
+    }
+    local slots 1 2 3 4 5 6 18
+    foreach k of local slots {
+        scalar _by_r`k' = _result(`k')
+    }
+    gettoken cmd 0 : 0, parse(",")
+    quietly summarize `cmd' in `range' `0'
+    local again : r(scalars)
+    assert "`names'" == "`again'"
+    foreach n of local names {
+        assert scalar(_by_`n') == r(`n')
+    }
+    foreach k of local slots {
+        assert scalar(_by_r`k') == _result(`k')
+    }
+end
+foreach opts in "" ", meanonly" {
+    foreach w in "" "[aw=w]" "[fw=w]" "[iw=w]" {
+        foreach c in "" "if y > 1" {
+            quietly by g: summarize x y `w' `c' `opts'
+            same_last 99/1200 x y `w' `c' `opts'
+        }
+    }
+}
+* the last variable's results are posted, a string's too
+quietly by g: summarize x s
+same_last 99/1200 x s
+return list
+* an if that counts within the group
+quietly by g: summarize x if _n <= 3
+same_last 99/101 x
+* a group whose weights are refused ends the run: r() keeps the group before
+replace w = -1 in 50
+quietly by g: summarize x [fw=w]
+same_last 43/49 x [fw=w]
+* the headers are still shown with meanonly, and nothing else
+by g: summarize x if g >= 13, meanonly
+display r(N) " " r(sum)
