@@ -9,6 +9,7 @@
 #include "core/fmt.h"
 #include "data/cells.h"
 #include "data/data_fixture.h"
+#include "data/sort.h"
 #include "data/strl.h"
 #include "interp/exec/dispatch.h"
 #include "interp/syntax/names.h"
@@ -126,6 +127,64 @@ TEST_F(ByHeaders, GroupsTakenByTheCommandStopAsARunPerGroupStops)
             EXPECT_EQ(outs[0], outs[1]) << line;
         }
     }
+}
+
+// A command that changes no data lets the groups be found from by values
+// read ahead: the groups must be those found by reading each group's
+// values, across the runs read ahead too. Two by variables, groups of one
+// to a few thousand observations, the longest over the edge of a run read
+// ahead, +0 and -0 in one group, . and .a in two (the data marked as
+// sorted by both: the groups are the runs of equal values).
+bool walker_fixes_data = false;
+
+int32_t range_walker(cmd_ctx& ctx)
+{
+    int32_t rc = 0;
+    if (ctx.groups) ctx.groups->data_fixed = walker_fixes_data;
+    do {
+        const int64_t first = ctx.groups ? ctx.groups->first : ctx.group_first;
+        const int64_t last = ctx.groups ? ctx.groups->last : ctx.group_last;
+        stand_in_ran += std::to_string(first) + "-" + std::to_string(last) + " ";
+    } while (ctx.groups && ctx.groups->next(&rc));
+    return rc;
+}
+
+TEST_F(ScreenTest, GroupsFoundFromValuesReadAheadAreTheGroupsOfTheData)
+{
+    ds_ptr ds;
+    ASSERT_TRUE(start_fresh_current_dataset(ds));
+    ASSERT_EQ(ds_add_var(ds.get(), ST_LONG, "a", "%12.0g"), 0);
+    ASSERT_EQ(ds_add_var(ds.get(), ST_DOUBLE, "b", "%10.0g"), 0);
+    constexpr uint32_t N = 12000;
+    ASSERT_EQ(ds_add_obs(ds.get(), N, 1), 0);
+    const int64_t sizes[] = {1, 2, 3, 5, 4090, 7, 4097, 1, 13, 2, 8000};
+    uint32_t o = 1;
+    double a = 0;
+    for (int64_t n : sizes) {
+        a += 1;
+        for (int64_t i = 0; i < n && o <= N; ++i, ++o) {
+            ds_set_num(ds.get(), 1, o, a);
+            // b splits the groups of a at every 1,000th observation, where
+            // . parts from .a; elsewhere it is +0 and -0 in turn.
+            const double b = o % 1000 == 0 ? MV_SYS : o % 1000 == 1 ? mv_ext(1) : o % 2 ? -0.0 : 0.0;
+            ds_set_num(ds.get(), 2, o, b);
+        }
+    }
+    const int32_t keys[] = {1, 2};
+    dm_sort_list_set(keys, 2);
+    command_stand_in walker("count", 3, range_walker);
+    std::string found[2];
+    for (const bool fixed : {false, true}) {
+        walker_fixes_data = fixed;
+        stand_in_ran.clear();
+        const std::string out = run_line("quietly by a b: count");
+        EXPECT_EQ(cmd_rc, 0) << out;
+        found[fixed] = stand_in_ran;
+    }
+    EXPECT_EQ(found[0], found[1]);
+    EXPECT_NE(found[0].find(" 1000-1000 1001-1001 1002-1999 "), std::string::npos) << found[0];
+    EXPECT_NE(found[0].find(" 4002-4101 "), std::string::npos) << found[0];
+    walker_fixes_data = false;
 }
 
 }  // namespace
