@@ -99,6 +99,7 @@ t = time.perf_counter() - t
 print(f"{t:.6f}")
 PY
   peer_compare "peer_by: $label" "$name.do" "$py" "$name.py"
+  peer_before "peer_by: $label" "$name.do"
 }
 
 starts='    s0 = np.concatenate(([0], np.flatnonzero(np.diff(g)) + 1))
