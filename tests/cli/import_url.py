@@ -11,7 +11,8 @@ import subprocess
 import sys
 import tempfile
 
-from loopback import expect, report, sealed_home, start_site
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "support"))
+from loopback import expect, report, sealed_home, start_site  # noqa: E402
 
 ORVEL = os.path.abspath(sys.argv[1])
 BOOK = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "fixtures", "import", "book.xlsx")

@@ -18,11 +18,11 @@ expect_lacks() {
   case "$1" in *"$2"*) fail "$3: did not expect [$2] in [$1]" ;; *) ;; esac
 }
 finish() { [ "$failures" -eq 0 ] || exit 1; }
-# slow_server: starts slow_http.py, a web server that is always in the
+# slow_server: starts support/slow_http.py, a web server that is always in the
 # middle of its answer; its port goes to the file port (once it listens),
 # its process number to $server.
 slow_server() {
-  python3 "$cli_dir/slow_http.py" > port &
+  python3 "$cli_dir/support/slow_http.py" > port &
   server=$!
   for _ in $(seq 1 500); do [ -s port ] && break; sleep 0.01; done
 }

@@ -12,7 +12,8 @@ import sys
 import tempfile
 import urllib.parse
 
-from loopback import expect, report, sealed_home, start_site
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "support"))
+from loopback import expect, report, sealed_home, start_site  # noqa: E402
 
 ORVEL = os.path.abspath(sys.argv[1])
 failures = []
