@@ -40,3 +40,12 @@ display "sorted by: `: sortedby'"
 use ../../fixtures/dta/old_text_by_euro114, clear
 display "sorted by: `: sortedby'"
 list t
+* a release-114 file as pandas writes it (make-pandas114): its Latin-1
+* texts read as UTF-8, and what is saved from it reads back the same
+use ../../fixtures/dta/pandas114, clear
+local dl : data label
+local vl : variable label name
+display "[" name[1] "] [" name[2] "] [" name[3] "] [`dl'] [`vl'] " ustrinvalidcnt(name[1] + name[2] + name[3] + "`dl'" + "`vl'")
+quietly save `f', replace
+quietly use `f', clear
+display "[" name[1] "] " ustrinvalidcnt(name[1] + name[2] + name[3])
