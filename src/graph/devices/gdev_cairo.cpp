@@ -40,37 +40,57 @@ struct gw_cairo_view : gw_view, gw_stamp_painter {
     gw_stamper* stamps = nullptr;
     bool antialias = true;
     // A document draws runs of solid round markers as glyphs of one disc
-    // (see gc_disc_face): one text operation for the run rather than two
-    // paths a marker, which is what a page of many points spends its time on.
+    // (see gc_disc_face), and runs of hollow circles as glyphs of one ring
+    // a line width (gc_ring_face): one text operation for the run, whose
+    // glyph the page holds once, rather than a path of curves a marker,
+    // which is what a page of many points spends its time on.
     cairo_font_face_t* discs = nullptr;
+    // The ring faces made so far, by line width over diameter.
+    std::vector<std::pair<double, cairo_font_face_t*>> rings;
     std::vector<cairo_glyph_t> run;
+    cairo_font_face_t* run_face = nullptr;
     gw_rgba run_colour{};
     double run_size = 0;
     ~gw_cairo_view() override
     {
         if (discs) cairo_font_face_destroy(discs);
+        for (auto& r : rings) cairo_font_face_destroy(r.second);
     }
     void flush_discs()
     {
         if (run.empty()) return;
         cairo_save(cr);
-        cairo_set_font_face(cr, discs);
+        cairo_set_font_face(cr, run_face);
         cairo_set_font_size(cr, run_size);
         src(run_colour);
-        cairo_show_glyphs(cr, run.data(), static_cast<int>(run.size()));
+        // The glyphs stand for no text: one cluster of no bytes, so that the
+        // page's text (what a reader copies or extracts) is as it would be
+        // with the markers drawn as paths.
+        const cairo_text_cluster_t none{0, static_cast<int>(run.size())};
+        cairo_show_text_glyphs(cr, "", 0, run.data(), static_cast<int>(run.size()), &none, 1,
+                               static_cast<cairo_text_cluster_flags_t>(0));
         cairo_restore(cr);
         run.clear();
     }
-    // A disc of diameter d centred at (x, y) in colour c, into the run.
-    void disc(double x, double y, double d, const gw_rgba& c)
+    // The glyph of face at size d centred at (x, y) in colour c, into the run.
+    void glyph(cairo_font_face_t* face, double x, double y, double d, const gw_rgba& c)
     {
-        if (!run.empty() && (d != run_size || c.r != run_colour.r || c.g != run_colour.g || c.b != run_colour.b))
+        if (!run.empty() && (face != run_face || d != run_size || c.r != run_colour.r || c.g != run_colour.g ||
+                             c.b != run_colour.b))
             flush_discs();
+        run_face = face;
         run_size = d;
         run_colour = c;
         run.push_back({0, x, y});
         if (run.size() >= 65536) flush_discs();
     }
+    // A disc of diameter d centred at (x, y) in colour c, into the run.
+    void disc(double x, double y, double d, const gw_rgba& c) { glyph(discs, x, y, d, c); }
+    // The ring face of line width ratio times its diameter (made once), or
+    // null once there are as many as a page is worth: markers of sizes
+    // without end (weighted ones) are drawn in full past them.
+    cairo_font_face_t* ring_face(double ratio);
+    static constexpr size_t max_rings = 64;
     // Cairo draws next: the stamps made since must be known to it, and the
     // discs queued must lie under what follows.
     void draw()
@@ -208,7 +228,16 @@ struct gw_cairo_view : gw_view, gw_stamp_painter {
             disc(v[0], v[1], 2 * v[2], stroke);
             return true;
         }
-        if (m.kind != gw_marker::OVAL || v[2] <= 0 || v[2] != v[3] || fill.a < 1) return false;
+        if (m.kind != gw_marker::OVAL || v[2] <= 0 || v[2] != v[3]) return false;
+        // A hollow circle: its fill draws nothing, its frame is the ring.
+        if (fill.a == 0) {
+            if (!m.stroke || stroke.a < 1) return false;
+            cairo_font_face_t* ring = ring_face(std::max(stroke_w, min_w) / v[2]);
+            if (!ring) return false;
+            glyph(ring, v[0] + v[2] / 2, v[1] + v[3] / 2, v[2], stroke);
+            return true;
+        }
+        if (fill.a < 1) return false;
         double d = v[2];
         if (m.stroke) {
             if (stroke.a < 1 || !same(stroke, fill)) return false;
@@ -388,6 +417,39 @@ cairo_font_face_t* gc_disc_face()
 {
     cairo_font_face_t* f = cairo_user_font_face_create();
     cairo_user_font_face_set_render_glyph_func(f, gc_disc_glyph);
+    return f;
+}
+
+// The glyph of a ring face: a circle of diameter 1 at the origin stroked
+// with the face's line width over diameter, so that a run at font size d
+// frames circles of diameter d as a frame of line width ratio * d does.
+cairo_user_data_key_t gc_ring_key;
+
+cairo_status_t gc_ring_glyph(cairo_scaled_font_t* sf, unsigned long, cairo_t* cr, cairo_text_extents_t* ext)
+{
+    const void* keep = cairo_font_face_get_user_data(cairo_scaled_font_get_font_face(sf), &gc_ring_key);
+    if (!keep) return CAIRO_STATUS_USER_FONT_ERROR;
+    const double ratio = *static_cast<const double*>(keep);
+    cairo_set_line_width(cr, ratio);
+    cairo_arc(cr, 0, 0, 0.5, 0, 2 * GC_PI);
+    cairo_stroke(cr);
+    const double e = 0.5 + ratio / 2;
+    *ext = {-e, -e, 2 * e, 2 * e, 0, 0};
+    return CAIRO_STATUS_SUCCESS;
+}
+
+cairo_font_face_t* gw_cairo_view::ring_face(double ratio)
+{
+    for (const auto& r : rings)
+        if (r.first == ratio) return r.second;
+    if (rings.size() >= max_rings) return nullptr;
+    cairo_font_face_t* f = cairo_user_font_face_create();
+    cairo_user_font_face_set_render_glyph_func(f, gc_ring_glyph);
+    double* keep = new double(ratio);
+    if (cairo_font_face_set_user_data(f, &gc_ring_key, keep, [](void* p) { delete static_cast<double*>(p); }) !=
+        CAIRO_STATUS_SUCCESS)
+        delete keep;
+    rings.push_back({ratio, f});
     return f;
 }
 

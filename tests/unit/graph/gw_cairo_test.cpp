@@ -1,19 +1,22 @@
 // Graphs drawn through the Cairo view into PNG images and PDF documents and
 // read back: pie slices on the side of the circle their angles name, the
 // documents' shades of the fill kinds, a title on the page's bottom row
-// whose descenders stay on the page, and markers stamped from one drawn
-// copy that give the very pixels of each marker drawn in full.
+// whose descenders stay on the page, markers stamped from one drawn copy
+// that give the very pixels of each marker drawn in full, and a document's
+// markers drawn once and placed.
 #include <cairo.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 #include <zlib.h>
 
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -449,20 +452,106 @@ TEST_F(CairoExport, StampsStayExactWhenTheirCacheStartsAfresh)
     EXPECT_EQ(n.made, nx * ny);
 }
 
-TEST_F(CairoExport, DocumentsKeepTheirMarkersAsVectors)
+// Where the content places the glyphs of its text runs (Tm, Td, Tj and
+// TJ of one-byte codes whose advance is nil, as the marker faces' glyphs
+// are), in page units with the text matrix's scale.
+std::vector<std::pair<double, double>> gwc_glyph_places(const std::string& content)
 {
-    // Each circle of a PDF page is its own stroked path, not a picture.
+    std::vector<std::pair<double, double>> out, pending;
+    std::vector<double> nums;
+    double a = 1, d = 1, lx = 0, ly = 0, x = 0;
+    bool in_array = false;
+    static const std::regex token(R"((-?[0-9]*\.?[0-9]+)|<([0-9a-fA-F]*)>|(\[)|(\])|([A-Za-z]+))");
+    for (std::sregex_iterator it(content.begin(), content.end(), token), end; it != end; ++it) {
+        const std::smatch& m = *it;
+        if (m[1].matched) {
+            const double v = atof(m[1].str().c_str());
+            if (in_array) x -= v / 1000 * a;
+            else nums.push_back(v);
+        } else if (m[2].matched) {
+            for (size_t k = 0; k < m[2].length() / 2; ++k) pending.push_back({in_array ? x : lx, ly});
+        } else if (m[3].matched) {
+            in_array = true;
+            x = lx;
+        } else if (m[4].matched) {
+            in_array = false;
+        } else {
+            const std::string op = m[5].str();
+            if (op == "Tm" && nums.size() >= 6) {
+                a = nums[nums.size() - 6], d = nums[nums.size() - 3];
+                lx = nums[nums.size() - 2], ly = nums[nums.size() - 1];
+            } else if (op == "Td" && nums.size() >= 2) {
+                lx += a * nums[nums.size() - 2], ly += d * nums[nums.size() - 1];
+            } else if (op == "Tj" || op == "TJ") {
+                out.insert(out.end(), pending.begin(), pending.end());
+            }
+            pending.clear();
+            nums.clear();
+        }
+    }
+    return out;
+}
+
+TEST_F(CairoExport, DocumentsDrawAMarkerOnceAndPlaceIt)
+{
+    // Circles along a line, hollow and solid: one ring or disc is drawn (a
+    // ring is the page's only stroke) and placed at each point, in order
+    // along the line, as vectors and with no text of their own.
+    struct {
+        int symbol;
+        int strokes;
+    } const cases[] = {{1, 1}, {0, 0}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.symbol);
+        ASSERT_EQ(gr_open_graph(255, 255, 255, 0, 1, 6, 4, ""), 0);
+        ginfodf* c = gr_cur_ctx;
+        gwc_set_look(c, {"", {}, {0, 0, 0}, 40, 99, {0, 0, 0}, true});
+        gr_set_symbol(c, k.symbol);
+        for (int i = 0; i < 40; ++i) gr_sizedpoint(c, 1000 + 700 * i, 2000 + 150 * i, 200);
+        gr_close_current();
+        const std::string pdf = gwc_written(c, [&](int fd) { return gw_write_pdf(c, fd); });
+        EXPECT_EQ(pdf.find("/Image"), std::string::npos);
+        const std::string content = gwc_pdf_content(pdf);
+        int curves = 0, strokes = 0;
+        for (const std::string& w : gwc_words(content)) curves += w == "c", strokes += w == "S";
+        EXPECT_GE(curves, 2);
+        EXPECT_EQ(strokes, k.strokes);
+        EXPECT_NE(content.find("/ActualText <feff>"), std::string::npos);
+        const std::vector<std::pair<double, double>> at = gwc_glyph_places(content);
+        EXPECT_EQ(at.size(), 40u);
+        if (at.size() != 40) continue;
+        // The drawing lies on whole device units: each glyph is on the line
+        // through the first and the last to within one.
+        const double dx = (at.back().first - at.front().first) / 39, dy = (at.back().second - at.front().second) / 39;
+        EXPECT_GT(dx, 5);
+        EXPECT_LT(dy, -0.5);
+        for (size_t i = 1; i < at.size(); ++i) {
+            EXPECT_NEAR(at[i].first, at[0].first + static_cast<double>(i) * dx, 1.0) << i;
+            EXPECT_NEAR(at[i].second, at[0].second + static_cast<double>(i) * dy, 1.0) << i;
+        }
+    }
+}
+
+TEST_F(CairoExport, DocumentsOfManyMarkerSizesKeepEveryMarker)
+{
+    // Hollow circles of 200 sizes: a page keeps a bounded number of ring
+    // glyphs and draws the rest in full, every circle there once.
     ASSERT_EQ(gr_open_graph(255, 255, 255, 0, 1, 6, 4, ""), 0);
     ginfodf* c = gr_cur_ctx;
     gwc_set_look(c, {"", {}, {0, 0, 0}, 40, 99, {0, 0, 0}, true});
     gr_set_symbol(c, 1);
-    for (int i = 0; i < 40; ++i) gr_sizedpoint(c, 1000 + 700 * i, 8000, 200);
+    for (int i = 0; i < 200; ++i) gr_sizedpoint(c, 1000 + 140 * i, 8000, 100 + 20 * i);
     gr_close_current();
     const std::string pdf = gwc_written(c, [&](int fd) { return gw_write_pdf(c, fd); });
-    EXPECT_EQ(pdf.find("/Image"), std::string::npos);
+    size_t faces = 0;
+    for (size_t at = pdf.find("/Type3"); at != std::string::npos; at = pdf.find("/Type3", at + 1)) ++faces;
+    EXPECT_GE(faces, 1u);
+    EXPECT_LE(faces, 64u);
+    const std::string content = gwc_pdf_content(pdf);
     int strokes = 0;
-    for (const std::string& w : gwc_words(gwc_pdf_content(pdf))) strokes += w == "S";
-    EXPECT_GE(strokes, 40);
+    for (const std::string& w : gwc_words(content)) strokes += w == "S";
+    // Each glyph's own stroke, and one for each circle drawn in full.
+    EXPECT_EQ(gwc_glyph_places(content).size() + static_cast<size_t>(strokes) - faces, 200u);
 }
 
 }  // namespace
