@@ -44,18 +44,24 @@ generate long g = ceil(_n / 10)
 generate double x = mod(_n * 7919, 10007) / 3
 sort g'
 
-# row NAME LABEL ORVEL-COMMAND PANDAS-EXPRESSION
-row() {
-  local name=$1 label=$2 command=$3 expr=$4
-  cat > "$dir/$name.do" <<DO
+# timed_do NAME COMMAND BETWEEN: NAME.do makes the data, runs COMMAND once
+# untimed, then BETWEEN (undoing what the first run made), then times it.
+timed_do() {
+  cat > "$dir/$1.do" <<DO
 $data
-$command
-capture drop m
+$2
+$3
 timer on 1
-$command
+$2
 timer off 1
 timer list 1
 DO
+}
+
+# row NAME LABEL ORVEL-COMMAND PANDAS-EXPRESSION
+row() {
+  local name=$1 label=$2 command=$3 expr=$4
+  timed_do "$name" "$command" "capture drop m"
   cat > "$dir/$name.py" <<PY
 import time
 import numpy as np
@@ -75,14 +81,7 @@ PY
 # nprow NAME LABEL ORVEL-COMMAND NUMPY-STATEMENTS (r, the result, from g and x)
 nprow() {
   local name=$1 label=$2 command=$3 body=$4
-  cat > "$dir/$name.do" <<DO
-$data
-$command
-timer on 1
-$command
-timer off 1
-timer list 1
-DO
+  timed_do "$name" "$command" ""
   cat > "$dir/$name.py" <<PY
 import time
 import numpy as np
