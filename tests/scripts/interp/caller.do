@@ -30,3 +30,27 @@ file write h "version 7" _n "display c(version) " _char(34) " " _char(34) " _cal
 file close h
 version 10: do `"`f'.do"'
 display _caller()
+* The command files that forward to a built-in: under an old version each
+* does what the built-in does under that version (the logs of the two must
+* be the same; label, whose built-in depends on the version, is in
+* data/label_save.do).
+program define both
+	* both NAME ARGS: the command file and its built-in under version 5,
+	* each on the same data, their output compared
+	gettoken name 0 : 0
+	foreach c in `name' _`name' {
+		drop _all
+		quietly set obs 3
+		quietly generate double x = _n
+		quietly generate str3 s = "a"
+		quietly log using `"`c'.txt"', text replace name(cmp)
+		version 5: `c' `0'
+		quietly log close cmp
+		quietly checksum `"`c'.txt"'
+		local sum_`c' = r(checksum)
+	}
+	display "`name' under version 5: " cond(`sum_`name'' == `sum__`name'', "same", "different")
+end
+both describe
+both order s x
+both recast float x
