@@ -40,8 +40,10 @@ display "sorted by: `: sortedby'"
 use ../../fixtures/dta/old_text_by_euro114, clear
 display "sorted by: `: sortedby'"
 list t
-* a release-114 file as pandas writes it (make-pandas114): its Latin-1
-* texts read as UTF-8, and what is saved from it reads back the same
+* a release-114 file as pandas 1.5.3 writes it from a data frame (the
+* names café, Zürich and naïve, the data label données and the variable
+* label prénom, in Latin-1): its texts read as UTF-8, and what is saved
+* from it reads back the same
 use ../../fixtures/dta/pandas114, clear
 local dl : data label
 local vl : variable label name
