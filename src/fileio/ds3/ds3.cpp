@@ -208,19 +208,8 @@ void put_holder(ds3_rec& r, uint32_t v, uint32_t o, dsablobdf* holder)
 int32_t strl_old_text(ds3_rec& r, uint32_t v, uint32_t o)
 {
     if (r.h.release >= 118) return 0;
-    int err = 0;
-    strl_gso* value = ds_get_str_gso(r.ds, v, o, &err);
-    if (err || !value) return 0;
-    std::string u;
     bool changed = false;
-    if (value->type != STRL_BINARY) {
-        int64_t n = 0;
-        const char* p = strl_gso_text(value, &n);
-        changed = dta_old_text_utf8(p, static_cast<size_t>(n), &u);
-    }
-    strl_gso_release(value);
-    if (!changed) return 0;
-    return ds_set_str_bytes(r.ds, v, o, STRL_TEXT, static_cast<int64_t>(u.size()) + 1, u.c_str());
+    return dta_old_strl_cell_to_utf8(r.ds, v, o, &changed);
 }
 
 // The string of the file's strL cell as a new holder of the master's store.

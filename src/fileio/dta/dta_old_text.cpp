@@ -84,23 +84,10 @@ int32_t str_cells(uint32_t v, uint16_t width, bool* changed)
 // A strL variable: its text cells converted, binary ones left alone.
 int32_t strl_cells(uint32_t v, bool* any)
 {
-    dsadf* ds = ds_current;
-    std::string u;
     for (uint32_t o = 1; o <= ds_N; ++o) {
-        int err = 0;
-        strl_gso* value = ds_get_str_gso(ds, v, o, &err);
-        if (err || !value) continue;
         bool changed = false;
-        if (value->type != STRL_BINARY) {
-            int64_t n = 0;
-            const char* p = strl_gso_text(value, &n);
-            changed = to_utf8(p, static_cast<size_t>(n), &u);
-        }
-        strl_gso_release(value);
+        if (int32_t rc = dta_old_strl_cell_to_utf8(ds_current, v, o, &changed)) return rc;
         if (changed) *any = true;
-        if (changed)
-            if (int32_t rc = ds_set_str_bytes(ds, v, o, STRL_TEXT, static_cast<int64_t>(u.size()) + 1, u.c_str()))
-                return rc;
     }
     return 0;
 }
@@ -168,6 +155,23 @@ int32_t characteristics(const std::set<std::string>* before)
 }
 
 }  // namespace
+
+int32_t dta_old_strl_cell_to_utf8(dsadf* ds, uint32_t v, uint32_t o, bool* changed)
+{
+    *changed = false;
+    int err = 0;
+    strl_gso* value = ds_get_str_gso(ds, v, o, &err);
+    if (err || !value) return 0;
+    std::string u;
+    if (value->type != STRL_BINARY) {
+        int64_t n = 0;
+        const char* p = strl_gso_text(value, &n);
+        *changed = to_utf8(p, static_cast<size_t>(n), &u);
+    }
+    strl_gso_release(value);
+    if (!*changed) return 0;
+    return ds_set_str_bytes(ds, v, o, STRL_TEXT, static_cast<int64_t>(u.size()) + 1, u.c_str());
+}
 
 void dta_old_label_to_utf8(char* label, size_t size)
 {

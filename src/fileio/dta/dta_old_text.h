@@ -6,6 +6,8 @@
 #include <set>
 #include <string>
 
+struct dsadf;
+
 // The dataset label of the header, in place (size the bytes of label).
 void dta_old_label_to_utf8(char* label, size_t size);
 // The texts of the dataset just loaded: variable labels, string cells,
@@ -25,6 +27,10 @@ bool dta_old_text_utf8(const char* text, size_t n, std::string* out);
 // the UTF-8 form, or -1 when the text stays as it is. A cap of 3 n + 1
 // always suffices.
 long dta_old_text_into(const char* text, size_t n, char* dst, size_t cap);
+// Cell (v,o) of a strL variable of ds in UTF-8 when it holds old text
+// (binary values stay as they are); *changed says whether it did. 0 or the
+// store's code.
+int32_t dta_old_strl_cell_to_utf8(dsadf* ds, uint32_t v, uint32_t o, bool* changed);
 // The entries of the value-label set name in UTF-8. 0 or the store's code.
 int32_t dta_old_vlabel_to_utf8(const char* name);
 // Every characteristic as "owner NUL name NUL contents": taken before an old
