@@ -188,14 +188,7 @@ void remove_session_files(int dir, const std::vector<std::string>& names, const 
 
 std::string temp_beside_template(const std::string& folder, const std::string& base)
 {
-    const std::string tail = BESIDE_MARK + pid_text(static_cast<int32_t>(getpid())) + "@" + host_tag() + ".XXXXXX";
-    // A name is at most 255 bytes: the owner's tag must fit beside a long
-    // file name, so the name's own part is shortened (it only helps a
-    // person see whose temporary it is), never the tag a sweep reads.
-    constexpr size_t NAME_MAX_BYTES = 255;
-    std::string own = base;
-    if (1 + own.size() + tail.size() > NAME_MAX_BYTES) own.resize(NAME_MAX_BYTES - 1 - tail.size());
-    return folder + "." + own + tail;
+    return folder + "." + base + BESIDE_MARK + pid_text(static_cast<int32_t>(getpid())) + "@" + host_tag() + ".XXXXXX";
 }
 
 int temp_lock_new(int fd, const char* name, int* lock_fd)

@@ -26,7 +26,8 @@
 constexpr int TEMP_LOCK_LETTER = 'L';
 
 // The name template of a temporary beside base in folder (folder empty or
-// ending in "/"): ends in the six X that mkstemp fills.
+// ending in "/"): ends in the six X that mkstemp fills. The owner's tag
+// adds at most 47 bytes, so a base of up to 200 keeps the name within 255.
 std::string temp_beside_template(const std::string& folder, const std::string& base);
 
 // Locks a temporary just created under name through fd, so that no sweep
