@@ -237,8 +237,10 @@ bool ge_start(ginfodf* c, ge_state& st)
 {
     QWidget* win = ge_window_of(c);
     if (!c->name[0]) {
+        // Only the graph command's programs draw a graph the editor can
+        // change, and they do not ship: say so rather than "draw it again".
         gui_msgbox(3, win, localizedUIEXStringForCKey("GRAPH_MSGBOX_NOT_LIVE_GRAPH_CANNOT_EDIT").toUtf8().constData(),
-                   "");
+                   localizedUIEXStringForCKey("GRAPH_MSGBOX_NOT_LIVE_GRAPH_CANNOT_EDIT_INFO").toUtf8().constData());
         return false;
     }
     // OpenEditor runs at once, or is refused while the engine is busy (a
