@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/startup.h"
 #include "core/strutil.h"
 #include "graph/devices/gdev_view.h"
 #include "graph/devices/gdev_window.h"
@@ -312,6 +313,8 @@ void gr_ctx_end_draw(ginfodf* c)
     gw_view_invalidate(c, redraw ? 1 : 0);
     gw_set_busy_cursor(0);
 }
+
+bool gr_ctx_being_drawn(const ginfodf* c) { return c && !c->complete && engine_busy; }
 
 void gr_ctx_show_window(ginfodf* c, bool resize)
 {

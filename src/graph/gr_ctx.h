@@ -288,6 +288,10 @@ int32_t gr_ctx_print(ginfodf* c, int no_dialog);
 // Drawing begins and ends (the screen device calls these).
 void gr_ctx_begin_draw(ginfodf* c);
 void gr_ctx_end_draw(ginfodf* c);
+// Whether a command is drawing the graph now: it is incomplete while the
+// engine runs a command. One left incomplete at the prompt (a gdi init
+// never ended) is drawn by nothing and may close like a complete one.
+bool gr_ctx_being_drawn(const ginfodf* c);
 void gr_ctx_reset_pen(ginfodf* c);
 
 // ---- Colours, faces, output settings -------------------------------------------------------

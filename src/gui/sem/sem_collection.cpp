@@ -10,6 +10,7 @@
 #include <QDropEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QLayout>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -145,6 +146,12 @@ QObject* semw_script_find(QWidget* window, const std::string& rest)
     if (rest == "view") {
         OVGraphTabItem* it = c->selectedItem();
         return it ? it->view() : nullptr;
+    }
+    // The selected tab's close button.
+    if (rest == "tabBar/close") {
+        QTabBar* bar = c->tabBar();
+        for (QTabBar::ButtonPosition side : {QTabBar::RightSide, QTabBar::LeftSide})
+            if (QWidget* b = bar->tabButton(bar->currentIndex(), side)) return b;
     }
     return nullptr;
 }
@@ -348,7 +355,7 @@ bool OVSEMArrayController::shouldCloseTab(OVGraphTabItem* item)
 {
     ginfodf* c = item ? item->ginfo() : nullptr;
     if (!c) return true;
-    if (!c->complete || c->ed.busy || c->sem.busy || gui_state == 3) return false;
+    if (gr_ctx_being_drawn(c) || c->ed.busy || c->sem.busy || gui_state == 3) return false;
     // The question waits as a sheet; its answer closes the tab again.
     if (sem_need_to_save_changes(qobject_cast<OVSEMTabItem*>(item), false)) return false;
     destroyItem(item);
@@ -450,10 +457,37 @@ OVSEMWindowController* OVSEMArrayController::tearOff(OVGraphTabItem* item, QPoin
 
 namespace {
 
+// Each button or key pressed anywhere but in an alert starts a new user
+// action, whose first refused signal is told again: a press in the alert
+// that tells it belongs to the action it answers.
+class semw_action_watch : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        const QEvent::Type t = e->type();
+        if (t == QEvent::MouseButtonPress || t == QEvent::MouseButtonDblClick || t == QEvent::KeyPress ||
+            t == QEvent::ShortcutOverride) {
+            auto* w = qobject_cast<QWidget*>(o);
+            if (w && !qobject_cast<QMessageBox*>(w->window())) sem_model_missing_rearm();
+        }
+        return false;
+    }
+};
+
 // The model that draws and changes diagrams is loaded at run time; without
-// it the builder says so once instead of failing at every click.
+// it each thing the user tries says so once, instead of a Trelm error for
+// each signal or, worse, nothing.
 void semw_model_missing()
 {
+    // Until the first alert every refused action is told anyway.
+    static bool watching = false;
+    if (!watching && qApp) {
+        qApp->installEventFilter(new semw_action_watch(qApp));
+        watching = true;
+    }
     kit_alert a;
     a.style = KIT_ALERT_WARNING;
     a.message = localizedUIEXStringForCKey("SEM_MSGBOX_MODEL_NOT_LOADED");

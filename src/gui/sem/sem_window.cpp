@@ -795,7 +795,7 @@ bool OVSEMWindowController::windowCloseGraphs()
         OVGraphTabItem* it = selectedItem();
         ginfodf* c = it ? it->ginfo() : nullptr;
         if (!c) return false;
-        if (!c->complete || c->sem.busy) return false;
+        if (gr_ctx_being_drawn(c) || c->sem.busy) return false;
         // A diagram with unsaved changes asks; its answer goes on closing.
         if (sem_need_to_save_changes(qobject_cast<OVSEMTabItem*>(it), true)) return false;
         const bool last = tabCount() == 1;

@@ -91,18 +91,17 @@ menu performClose
 alerts
 prefs semMultipleTabsWarning
 show SEM/tabBar
-# A diagram still being drawn keeps the window, silently.
+# A diagram left incomplete at the prompt (its gdi init never ended) has
+# nothing to save: it closes with the window, and a gdi end then finds no
+# drawing.
 click SEM/ctsToolbar
 menu performClose
 alerts
-show SEM/tabBar
+state SEM
 click main/commandView
 type gdi end
 key Return
 wait
-click SEM/ctsToolbar
-menu performClose
-alerts
 click main/commandView
 type gdi init 6 4 255 255 255, sem name(sem6)
 key Return

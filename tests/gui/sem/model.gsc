@@ -1,7 +1,10 @@
 # A new canvas shows its grid, a major line every 72 points with 8 minor
-# steps between. Without the builder's model loaded, the first tool click
-# says so in one alert and sends nothing; the next clicks say nothing and
-# the canvas stays as it was. Once the model is loaded the clicks reach it.
+# steps between. Without the builder's model loaded, a tool click says so
+# in one alert and sends nothing; clicks that no pointer pressed (a
+# button's own click, as here) belong to the action the alert answered
+# and say nothing more (tests/gui/onx/sem_nowhere.gsc presses them: each
+# says why again), and the canvas stays as it was. Once the model is
+# loaded the clicks reach it.
 type gdi init 6 4 255 255 255, sem name(sem1)
 key Return
 wait

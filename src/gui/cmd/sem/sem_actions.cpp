@@ -111,6 +111,9 @@ void sem_act_new(ginfodf* c)
 void sem_act_exit(ginfodf* c)
 {
     if (gr_sem_cert == 1) return;
+    // A diagram closing without the model has no model to let it go:
+    // the close goes on without an alert about what it does not need.
+    if (!sem_model_ready_quietly()) return;
     sem_send(c, "Exit", "", "");
 }
 

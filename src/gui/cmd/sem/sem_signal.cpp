@@ -26,6 +26,8 @@ void sem_set_model_missing_teller(void (*tell)())
     sem_missing_told = false;
 }
 
+void sem_model_missing_rearm() { sem_missing_told = false; }
+
 bool sem_model_ready()
 {
     if (!sem_missing_teller) return true;
@@ -33,13 +35,16 @@ bool sem_model_ready()
         sem_missing_told = false;
         return true;
     }
-    // One word about it, not a Trelm error for every click.
+    // One word for each thing the user tried, not a Trelm error for each
+    // signal it would have sent.
     if (!sem_missing_told) {
         sem_missing_told = true;
         sem_missing_teller();
     }
     return false;
 }
+
+bool sem_model_ready_quietly() { return !sem_missing_teller || sem_model_loaded(); }
 
 bool sem_model_ready_to_save()
 {

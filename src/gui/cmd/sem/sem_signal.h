@@ -21,13 +21,20 @@ void sem_signal(const char* objname, const char* signal, const char* value, cons
 bool sem_model_loaded();
 // The desktop's way of telling the user that the model is missing: with
 // a teller set, a signal sent without the model is dropped and the teller
-// is called for the first such signal (again only after the model has
-// been seen loaded in between). Without one, signals are queued whatever
-// the model, which then reports its own errors.
+// is called for the first such signal of each user action (one action may
+// send several). Without one, signals are queued whatever the model,
+// which then reports its own errors.
 void sem_set_model_missing_teller(void (*tell)());
+// A new user action begins (a button or key pressed outside the teller's
+// alert): its first signal dropped is told again.
+void sem_model_missing_rearm();
 // Whether a signal may go now: true with the model loaded or without a
-// teller; false (the teller told, the first time) when the model is missing.
+// teller; false (the teller told, for the action's first) when the model
+// is missing.
 bool sem_model_ready();
+// The same without telling anyone: for a signal that only lets the model
+// go (a diagram's Exit), which is nothing to send when it is missing.
+bool sem_model_ready_quietly();
 // The same for a save the user asked for: the teller tells every time,
 // since a save that does nothing must never pass in silence.
 bool sem_model_ready_to_save();
