@@ -53,13 +53,15 @@ int dd_open_regular(const QString& path, struct stat* st, int* rc)
     return fd;
 }
 
-// A file's bytes whole: 0, or the file error code an open reports.
-int dd_read_file(const QString& path, QByteArray* out)
+// A file's bytes whole: 0, or the file error code an open reports; *seen
+// (when given) the file as it was opened.
+int dd_read_file(const QString& path, QByteArray* out, file_disk_stamp* seen = nullptr)
 {
     struct stat st {};
     int rc = 0;
     const int fd = dd_open_regular(path, &st, &rc);
     if (fd < 0) return rc;
+    if (seen) *seen = file_disk_stamp_of_stat(st);
     if (rc == 0) {
         // The size is a hint: a file that grows or shrinks meanwhile is read as it ends.
         out->resize(static_cast<qsizetype>(st.st_size));
@@ -258,6 +260,7 @@ bool OVDoEditDocument::streamFileToView()
     ::close(fd);
     if (!same) return false;
     pending_ = {};
+    noteDisk(file_disk_stamp_of_stat(st));
     v->didLoad();
     v->setSelectedRange({0, 0});
     return true;
@@ -268,11 +271,69 @@ bool OVDoEditDocument::loadPendingFile()
     // The file changed since it was checked: read it whole, as any file.
     pending_ = {};
     QByteArray bytes;
-    if (dd_read_file(path_, &bytes) != 0) {
+    file_disk_stamp seen;
+    if (dd_read_file(path_, &bytes, &seen) != 0) {
         if (OVDoEditView* v = textView()) v->setTextData({});
         return false;
     }
     readFromData(bytes);
+    noteDisk(seen);
+    return true;
+}
+
+void OVDoEditDocument::noteDisk(const file_disk_stamp& s)
+{
+    disk_ = s;
+    if (s.exists) disk_was_there_ = true;
+}
+
+void OVDoEditDocument::checkDisk(bool before_save, std::function<void(bool go_on)> then)
+{
+    // One question at a time; a check asked meanwhile goes on as if nothing changed.
+    if (disk_asking_ || path_.isEmpty() || pending_.pending) {
+        if (then) then(!disk_asking_);
+        return;
+    }
+    file_disk_check c;
+    c.path = path_;
+    c.stamp = disk_;
+    c.was_there = disk_was_there_;
+    c.before_save = before_save;
+    c.keep_key = "BTN_KEEP_MY_TEXT";
+    c.window = window ? window() : nullptr;
+    disk_asking_ = true;
+    std::weak_ptr<int> alive = life_;
+    file_disk_check_run(c, [this, alive, then](file_disk_outcome o, const file_disk_stamp& now) {
+        if (alive.expired()) return;
+        disk_asking_ = false;
+        if (o == FILE_DISK_RELOAD) {
+            if (!reloadFromDisk()) disk_ = now;
+            if (then) then(false);
+            return;
+        }
+        // Kept (or removed and not created again): the file as it is now is
+        // what the next check compares with.
+        if (o != FILE_DISK_UNCHANGED) disk_ = now;
+        if (then) then(o != FILE_DISK_CANCEL);
+    });
+}
+
+void OVDoEditDocument::checkDiskOnActivation() { checkDisk(false, {}); }
+
+bool OVDoEditDocument::reloadFromDisk()
+{
+    QByteArray bytes;
+    file_disk_stamp seen;
+    if (path_.isEmpty() || dd_read_file(path_, &bytes, &seen) != 0) return false;
+    OVDoEditView* v = textView();
+    const long line = v ? v->SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION, static_cast<unsigned long>(v->currentPos())) : 0;
+    readFromData(bytes);
+    noteDisk(seen);
+    if (v) {
+        const long at = v->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
+        if (at >= 0) v->setSelectedRange({at, 0});
+        v->SendScintilla(QsciScintillaBase::SCI_SCROLLCARET);
+    }
     return true;
 }
 
@@ -423,7 +484,8 @@ OVDoEditDocument* OVDoEditDocument::documentWithContentsOfFile(const QString& pa
         }
     }
     QByteArray bytes;
-    const int rc = dd_read_file(path, &bytes);
+    file_disk_stamp seen;
+    const int rc = dd_read_file(path, &bytes, &seen);
     if (rc != 0) {
         if (error) *error = rc;
         return nullptr;
@@ -431,6 +493,7 @@ OVDoEditDocument* OVDoEditDocument::documentWithContentsOfFile(const QString& pa
     auto* d = new OVDoEditDocument;
     d->path_ = QFileInfo(path).absoluteFilePath();
     d->readFromData(bytes);
+    if (!d->path_.isEmpty()) d->noteDisk(seen);
     if (encoding) d->setEncoding(encoding);
     if (error) *error = 0;
     return d;
@@ -475,6 +538,8 @@ OVDoEditDocument* OVDoEditDocument::createNewDocumentWithPath(const QString& pat
         d = new OVDoEditDocument;
         if (encoding) d->setEncoding(encoding);
         d->path_ = abs;
+        // Not there yet: a file that appears meanwhile is another program's.
+        d->noteDisk(file_disk_stamp_of(abs));
         return show(d);
     }
     char message[1024];
@@ -529,6 +594,7 @@ bool OVDoEditDocument::saveToPath(const QString& path, SaveOperationType op)
     if (stage.commit(mode) != 0) return fail("MSGBOX_PROBLEM_SAVING_TO_DISK", QString::fromLocal8Bit(strerror(errno)));
     if (op == SaveOperation || op == SaveAsOperation) {
         setFilePath(QFileInfo(path).absoluteFilePath());
+        noteDisk(file_disk_stamp_of(path_));
         updateChangeCount(ChangeCleared);
         if (OVDocumentController* dc = OVDocumentController::sharedDocumentController()) dc->ov_noteNewRecentDocument(this);
     }
@@ -539,6 +605,21 @@ bool OVDoEditDocument::saveDocument()
 {
     if (path_.isEmpty()) return saveDocumentAs();
     return saveToPath(path_, SaveOperation);
+}
+
+void OVDoEditDocument::saveDocumentChecked(std::function<void(bool saved)> done)
+{
+    if (path_.isEmpty()) {
+        const bool saved = saveDocumentAs();
+        if (done) done(saved);
+        return;
+    }
+    std::weak_ptr<int> alive = life_;
+    checkDisk(true, [this, alive, done](bool go_on) {
+        if (alive.expired()) return;
+        const bool saved = go_on && saveToPath(path_, SaveOperation);
+        if (done) done(saved);
+    });
 }
 
 bool OVDoEditDocument::saveDocumentAs()

@@ -13,9 +13,11 @@
 #include <QStringList>
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 #include "gui/kit/kit_scintilla.h"
 #include "gui/shell/document_controller.h"
+#include "gui/shell/file_disk_check.h"
 
 class OVDoEditView;
 class QWidget;
@@ -121,9 +123,21 @@ public:
     // cannot be held by it.
     bool dataRepresentation(QByteArray* out) const;
     // Saves to the file, asking a name when there is none; Save As always
-    // asks. True when written.
+    // asks. True when written. saveDocument looks at nothing on disk: a
+    // user's save goes through saveDocumentChecked.
     bool saveDocument();
     bool saveDocumentAs();
+    // A user's Save: a file another program changed or removed since it
+    // was read or written here asks first (file_disk_check), and done
+    // (when given) hears whether the file was written, once answered.
+    void saveDocumentChecked(std::function<void(bool saved)> done = {});
+    // On the window's activation or the tab's selection: a file changed
+    // outside asks whether to reload it, one removed is reported.
+    void checkDiskOnActivation();
+    // Reads the file again into the views (the changes made here go, the
+    // line the caret was on stays): false, nothing changed, when it
+    // cannot be read.
+    bool reloadFromDisk();
     // Writes beside the path and renames over it; a Save or Save As takes
     // `saveEncoding` first. False, with an alert and nothing changed, when
     // the text does not fit the encoding or the write fails.
@@ -160,6 +174,10 @@ private:
     // as before. False when the file could not be read at all.
     bool streamFileToView();
     bool loadPendingFile();
+    // The file as this document read or wrote it last.
+    void noteDisk(const file_disk_stamp& s);
+    void doOrRunNow(int tag);
+    void checkDisk(bool before_save, std::function<void(bool go_on)> then);
 
     QList<OVDoEditView*> views_;
     QByteArray source_;
@@ -175,6 +193,12 @@ private:
     bool processing_ = false;
     QString path_;
     QString display_name_;
+    file_disk_stamp disk_;
+    bool disk_was_there_ = false;
+    bool disk_asking_ = false;
+    // Questions answered later hold it weakly: a document gone meanwhile
+    // is not reached.
+    std::shared_ptr<int> life_ = std::make_shared<int>(0);
 };
 
 // The temporary file of the editor's executions ("<tmp>/SD<pid>.000000",

@@ -23,5 +23,9 @@ struct doedit_project_hooks_t {
     // false to keep the window and its project.
     // Filled by: the project pane.
     bool (*close_for_window)(QWidget* pane, std::function<void(bool)> reply) = nullptr;
+    // The window became active: the pane compares its project's file
+    // with the disk and asks about a change another program made.
+    // Filled by: the project pane.
+    void (*window_activated)(QWidget* pane) = nullptr;
 };
 extern doedit_project_hooks_t doedit_project_hooks;

@@ -145,10 +145,23 @@ void OVDoEditDocument::doOrRun(int tag)
     OVDoEditView* v = textView();
     if (!v) return;
     if (kit_pref_bool("saveBeforeDoRun") && isDocumentEdited()) {
-        // Nothing runs unless the save went through.
-        if (!saveDocument()) return;
-        updateChangeCount(ChangeCleared);
+        // Nothing runs unless the save went through (after the question
+        // about a file changed on disk, when there is one).
+        std::weak_ptr<int> alive = life_;
+        saveDocumentChecked([this, alive, tag](bool saved) {
+            if (alive.expired() || !saved) return;
+            updateChangeCount(ChangeCleared);
+            doOrRunNow(tag);
+        });
+        return;
     }
+    doOrRunNow(tag);
+}
+
+void OVDoEditDocument::doOrRunNow(int tag)
+{
+    OVDoEditView* v = textView();
+    if (!v) return;
     OVByteRange r = v->selectedRange();
     if (r.length != 0) r = v->lineRangeForRange(r, false);
     const char* word = tag == DoOrRunRun ? "run" : "do";

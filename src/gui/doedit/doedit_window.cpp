@@ -20,6 +20,7 @@
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QStyle>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -305,7 +306,7 @@ OVDoEditWindowController::OVDoEditWindowController()
     // What the program's menus send to the editor's script.
     // Ctrl+S saves the document in front (an untitled one through the panel).
     addWindowAction("saveDocument", [this] {
-        if (OVDoEditDocument* d = document()) d->saveDocument();
+        if (OVDoEditDocument* d = document()) d->saveDocumentChecked();
     })->setShortcut(QKeySequence(QStringLiteral("Ctrl+S")));
     addWindowAction("saveDocumentAs", [this] {
         if (OVDoEditDocument* d = document()) d->saveDocumentAs();
@@ -396,7 +397,7 @@ void OVDoEditWindowController::buildToolbar()
             if (action == "preview") return preview();
             if (action == "findAction") return doedit_find_action(this, tag);
             if (d && action == "printDocument") return printDocument();
-            if (d && action == "saveDocument") return (void)d->saveDocument();
+            if (d && action == "saveDocument") return d->saveDocumentChecked();
             if (d && action == "doOrRun") return d->doOrRun(tag);
             if (v && action == "cut") return v->cut();
             if (v && action == "copy") return v->copy();
@@ -600,7 +601,8 @@ void OVDoEditWindowController::bindDocument(OVDoEditPage* p)
                                                                  "%s", d->displayName().toUtf8().constData()));
         const int a = gui_save_changes_alert(message, localizedUIEXStringForCKey("MSGBOX_CONFIRM_SAVE_CHANGES"));
         if (a == 0) return answer(false);
-        answer(a == 1002 || d->saveDocument());
+        if (a == 1002) return answer(true);
+        d->saveDocumentChecked(std::move(answer));
     };
 }
 
@@ -632,6 +634,8 @@ void OVDoEditWindowController::tabSelected(int index)
     if (page && tab_view_->currentWidget() != page) tab_view_->setCurrentWidget(page);
     if (OVDoEditView* v = textView()) v->syncZoomFactor();
     synchronizeWindowTitleWithDocumentName();
+    // A tab brought forward in the active window shows what its file is now.
+    if (window_->isActiveWindow()) checkDiskSoon();
 }
 
 OVDoEditPage* OVDoEditWindowController::takePage(int index)
@@ -867,6 +871,20 @@ void OVDoEditWindowController::windowDidBecomeKey()
     kit_window_register("DoEdit", window_);
     doedit_retitle_zoom_items(true);
     validateCloseItems();
+    checkDiskSoon();
+}
+
+void OVDoEditWindowController::checkDiskSoon()
+{
+    // After the activation has settled: the question is a sheet of this
+    // window, and a window is not given one while it is being activated.
+    QPointer<OVDoEditWindowController> guard(this);
+    QTimer::singleShot(0, this, [guard] {
+        if (!guard || guard->gone_ || !guard->window_->isActiveWindow()) return;
+        if (OVDoEditDocument* d = guard->document()) d->checkDiskOnActivation();
+        if (guard && guard->project_pane_ && doedit_project_hooks.window_activated)
+            doedit_project_hooks.window_activated(guard->project_pane_);
+    });
 }
 
 // ---- the frame ---------------------------------------------------------------------
@@ -1031,6 +1049,7 @@ bool view_state(QObject* o, std::string* out)
 
 void doedit_window_install()
 {
+    file_disk_script_install();
     kit_script_kind k;
     k.find = [](QWidget* window, const std::string& rest) -> QObject* {
         auto* w = dynamic_cast<OVDoEditWindow*>(window);

@@ -152,6 +152,9 @@ public:
     void whenProjectMayClose(std::function<void()> go);
     void destroyAllDocuments();
     void windowDidBecomeKey();
+    // The selected script's file and the project pane's file compared with
+    // the disk, once the window is active (see file_disk_check).
+    void checkDiskSoon();
 
     // OVEditorWindowController
     OVEditorDocument* currentDocument() const override;

@@ -71,6 +71,17 @@ PRINT_CHK_PRINT_LINE_NUMBERS = Print line numbers
 PRINT_CHK_PRINT_HEADER_AND_FOOTER.MAC = Print header and footer
 DOEDIT_CHK_PRINT_SYNTAX_HIGHLIGHTING = Print syntax highlighting
 PREFS_EDIT_CHK_PRINT_GRID = Print grid lines
+# Files changed on disk by another program (the script editor, the project pane).
+DISK_MSGBOX_CHANGED_ON_DISK_FMT = "{0}" was changed on disk by another program.
+DISK_MSGBOX_CHANGED_ON_DISK = Reload it to see what is on disk now (the changes made here are lost), or keep the version shown here; saving it then replaces the file on disk.
+DISK_MSGBOX_CHANGED_ON_DISK_BEFORE_SAVE = Saving now would replace what the other program wrote. Reload the file to see it (the changes made here are lost), or keep the version shown here and save it over the file.
+DISK_MSGBOX_REMOVED_FROM_DISK_FMT = "{0}" was removed from disk by another program.
+DISK_MSGBOX_REMOVED_FROM_DISK = The version shown here stays open. Saving it creates the file again.
+DISK_MSGBOX_REMOVED_SAVE_AGAIN_FMT = "{0}" is no longer on disk. Create it again?
+DISK_MSGBOX_REMOVED_SAVE_AGAIN = Another program removed or moved the file after it was opened here. Save creates it again where it was.
+BTN_RELOAD_FROM_DISK = Reload from Disk
+BTN_KEEP_MY_TEXT = Keep My Text
+BTN_KEEP_MY_PROJECT = Keep My Project
 # The SEM builder.
 SEM_MSGBOX_MODEL_NOT_LOADED = The SEM builder's model is not loaded.
 SEM_MSGBOX_MODEL_NOT_LOADED_INFO = Diagrams are drawn and changed by the Trelm object sg__global and the class files behind it, which are loaded at run time. Load the model, then try again.
