@@ -81,6 +81,9 @@ void project_install()
     doedit_project_hooks.make_pane = make_pane;
     doedit_project_hooks.close_for_exiting = close_for_exiting;
     doedit_project_hooks.close_for_window = close_for_window;
+    doedit_project_hooks.window_activated = [](QWidget* pane) {
+        if (auto* p = qobject_cast<OVProjectManagerViewController*>(pane)) p->checkDiskOnActivation();
+    };
     gui_cmd_hooks.project_open = project_open;
     shell_quit_hooks.projects_should_terminate = [](std::function<void(bool)> reply) {
         return OVProjectManagerViewController::projectManagersShouldTerminate(false, std::move(reply));

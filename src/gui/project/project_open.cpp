@@ -106,7 +106,7 @@ void OVProjectManagerViewController::installOpenActions()
     addPaneAction(QStringLiteral("doubleClickAction"), [this] { doubleClickAction(); });
     addPaneAction(QStringLiteral("openInDofileEditorAction"), [this] { openInDofileEditorAction(); });
     addPaneAction(QStringLiteral("executeDofileAction"), [this] { executeDofileAction(); });
-    addPaneAction(QStringLiteral("saveProject"), [this] { saveProject(); });
+    addPaneAction(QStringLiteral("saveProject"), [this] { saveProjectChecked(); });
     addPaneAction(QStringLiteral("closeProject"), [this] { closeProject(); });
 }
 
@@ -214,9 +214,77 @@ bool OVProjectManagerViewController::saveProject()
     const bool saved = ops.save_project(id, "") >= 0;
     char buf[PROJ_TEXT_BUF];
     if (ops.get_node_path(id, 0, 0, buf) == 0) gui_recent_files_add_qt(buf, -1);
+    if (saved) noteDisk();
     syncProjectState();
     outline_view_->viewport()->update();
     return saved;
+}
+
+void OVProjectManagerViewController::noteDisk()
+{
+    disk_path_ = project_manager_ ? QString::fromStdString(project_manager_->project_path()) : QString();
+    disk_ = disk_path_.isEmpty() ? file_disk_stamp{} : file_disk_stamp_of(disk_path_);
+    if (disk_.exists) disk_was_there_ = true;
+}
+
+void OVProjectManagerViewController::checkDisk(bool before_save, std::function<void(bool go_on)> then)
+{
+    if (disk_asking_ || !project_manager_ || disk_path_.isEmpty()) {
+        if (then) then(!disk_asking_);
+        return;
+    }
+    file_disk_check c;
+    c.path = disk_path_;
+    c.stamp = disk_;
+    c.was_there = disk_was_there_;
+    c.before_save = before_save;
+    c.keep_key = "BTN_KEEP_MY_PROJECT";
+    c.window = wc_ ? static_cast<QWidget*>(wc_->window()) : window();
+    disk_asking_ = true;
+    QPointer<OVProjectManagerViewController> guard(this);
+    file_disk_check_run(c, [guard, then](file_disk_outcome o, const file_disk_stamp& now) {
+        if (!guard) return;
+        guard->disk_asking_ = false;
+        if (o == FILE_DISK_RELOAD) {
+            if (!guard->reloadProjectFromDisk() && guard) guard->disk_ = now;
+            if (then) then(false);
+            return;
+        }
+        if (o != FILE_DISK_UNCHANGED) guard->disk_ = now;
+        if (then) then(o != FILE_DISK_CANCEL);
+    });
+}
+
+void OVProjectManagerViewController::checkDiskOnActivation() { checkDisk(false, {}); }
+
+void OVProjectManagerViewController::saveProjectChecked(std::function<void(bool saved)> done)
+{
+    QPointer<OVProjectManagerViewController> guard(this);
+    checkDisk(true, [guard, done](bool go_on) {
+        const bool saved = guard && go_on && guard->saveProject();
+        if (done) done(saved);
+    });
+}
+
+bool OVProjectManagerViewController::reloadProjectFromDisk()
+{
+    if (!project_manager_ || disk_path_.isEmpty()) return false;
+    const QString path = disk_path_;
+    // The store holds a project once: the old one goes before it is read again.
+    setProjectManager(nullptr);
+    auto m = std::make_shared<proj_manager>(storeOps ? *storeOps : proj_store_java());
+    m->init_with_path(path.toStdString(), nullptr);
+    if (m->project_id() == -1) {
+        closeProjectNow();
+        char message[1024];
+        loc_format(message, sizeof message, "ui_ex", "MSGBOX_DOCUMENT_COULD_NOT_BE_OPENED_FMT", "%s",
+                   QFileInfo(path).fileName().toUtf8().constData());
+        gui_alert_critical(QString::fromUtf8(message), QString());
+        return false;
+    }
+    setProjectManager(std::move(m));
+    expandItemWithoutToggle(projectManager() ? projectManager()->tree_node() : nullptr, false);
+    return true;
 }
 
 bool OVProjectManagerViewController::askToCloseProject(std::function<void(bool)> done)
@@ -226,8 +294,10 @@ bool OVProjectManagerViewController::askToCloseProject(std::function<void(bool)>
     kit_alert_sheet(save_changes_alert(this), wc_ ? wc_->window() : window(), [guard, done](int button) {
         // A save that fails keeps the project, as Cancel does: its
         // changes are nowhere else.
-        const bool go = guard && (button == 1002 || (button == 1000 && guard->saveProject()));
-        if (done) done(go);
+        if (guard && button == 1000) return guard->saveProjectChecked([done](bool saved) {
+            if (done) done(saved);
+        });
+        if (done) done(guard && button == 1002);
     });
     return false;
 }
@@ -380,9 +450,12 @@ bool OVProjectManagerViewController::projectManagersShouldTerminate(bool reply, 
                 if (answer) answer(false);
                 return;
             }
-            if (button == 1000) guard->saveProject();
-            else guard->closeProjectNow();
-            if (projectManagersShouldTerminate(true, answer) && answer) answer(true);
+            auto go_on = [answer] {
+                if (projectManagersShouldTerminate(true, answer) && answer) answer(true);
+            };
+            if (button == 1000) return guard->saveProjectChecked([go_on](bool) { go_on(); });
+            guard->closeProjectNow();
+            go_on();
         });
         return false;
     }

@@ -243,12 +243,16 @@ void OVProjectManagerViewController::setProjectManager(std::shared_ptr<proj_mana
     }
     project_manager_ = std::move(m);
     if (!project_manager_) {
+        disk_path_.clear();
+        disk_ = {};
         model_->setRoot(nullptr);
         showNoFilterResults(false);
         emit selectionDidChange();
         return;
     }
     proj_manager_registry::shared().add(project_manager_);
+    disk_was_there_ = false;
+    noteDisk();
     outline_view_->setFocus();
     project_manager_->populate_tree_node();
     populateFilteredNode();

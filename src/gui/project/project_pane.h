@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "bridges/project/proj_model.h"
+#include "gui/shell/file_disk_check.h"
 
 class QAction;
 class QLabel;
@@ -116,8 +117,17 @@ public:
     void openInDofileEditorAction();
     void executeDofileAction();
     bool isDocumentEdited() const;
-    // Whether the store wrote the project's file.
+    // Whether the store wrote the project's file (looking at nothing on disk).
     bool saveProject();
+    // A user's save: a project file another program changed or removed
+    // since the pane read or wrote it asks first (file_disk_check); done
+    // (when given) hears whether the file was written.
+    void saveProjectChecked(std::function<void(bool saved)> done = {});
+    // The window became active: a project file changed on disk asks
+    // whether to reload it, one removed is reported.
+    void checkDiskOnActivation();
+    // The project read again from its file (its unsaved changes go).
+    bool reloadProjectFromDisk();
     // The pane's Close Project: asks first while the project has unsaved
     // changes (Save saves and closes, Discard Changes closes, Cancel keeps).
     void closeProject();
@@ -165,8 +175,16 @@ private:
     void installEditActions();
     void openInEditor(const QString& path);
 
+    void noteDisk();
+    void checkDisk(bool before_save, std::function<void(bool go_on)> then);
+
     OVDoEditWindowController* wc_;
     std::shared_ptr<proj_manager> project_manager_;
+    // The project's file as the pane last read or wrote it.
+    QString disk_path_;
+    file_disk_stamp disk_;
+    bool disk_was_there_ = false;
+    bool disk_asking_ = false;
     OVProjectManagerOutlineView* outline_view_ = nullptr;
     OVProjectTreeModel* model_ = nullptr;
     QWidget* filter_box_ = nullptr;
