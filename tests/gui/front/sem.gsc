@@ -2,8 +2,8 @@
 # new user's case): Save and Save As say that the model is not loaded, ask
 # for no file and type nothing (no save of the dataset either), each time
 # they are chosen; Rename and Adjust Canvas Size are off while their
-# dialogs are not installed, saying why; Close says the model is missing
-# and closes the window.
+# dialogs are not installed, saying why; Close closes the window without
+# a word about the model, which a close does not need.
 click main/commandView
 type run sem/sg_box_diagram.do d1
 key Return
