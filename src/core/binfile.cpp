@@ -236,6 +236,9 @@ constexpr int64_t IO_RESERVE_UNIT = int64_t{1} << 20;
 void reserve_for(io_bfile* f, int64_t upto)
 {
     if (!f->staged || f->staged_fifo || f->reserve_refused || upto <= f->reserved || upto < IO_RESERVE_FROM) return;
+    // A write past a hole (a seek beyond the end) reserves nothing: the
+    // hole stays a hole.
+    if (f->filepos > std::max(f->reserved, IO_RESERVE_FROM)) return;
     // The first reservation covers the bytes written before it too: a
     // single block left to be given at the write-out would have the rename
     // start the write-out of the whole file.

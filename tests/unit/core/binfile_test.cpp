@@ -361,8 +361,8 @@ TEST_F(BinFile, ReplacingWriterNeverClobbersTheTarget)
 // of the writer (where the file system takes the reservation): the bytes
 // are the ones written, also those before the first reservation and those
 // rewritten at the start (as a dataset's map is), the blocks past the end
-// are given back at close, and a writer that fails leaves the old file and
-// no temporary.
+// are given back at close, a hole a writer leaves stays a hole, and a
+// writer that fails leaves the old file and no temporary.
 TEST_F(BinFile, LargeWriterReservesItsBlocksAhead)
 {
     const std::string old_bytes(size_t{1} << 20, 'o');
@@ -399,8 +399,21 @@ TEST_F(BinFile, LargeWriterReservesItsBlocksAhead)
         unlink(path("data").c_str());
     }
 
+    // A seek far past the end leaves a hole, which stays one.
+    io_bfile* f = open_file("data", FO_WRITE);
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(io_bf_write(f, "head", 4), 4);
+    ASSERT_EQ(io_bf_seek(f, int64_t{1} << 30, 0), int64_t{1} << 30);
+    ASSERT_EQ(io_bf_write(f, "tail", 4), 4);
+    EXPECT_EQ(io_bf_close(f), 0);
+    struct stat st;
+    ASSERT_EQ(stat(path("data").c_str(), &st), 0);
+    EXPECT_EQ(st.st_size, (int64_t{1} << 30) + 4);
+    EXPECT_LT(static_cast<int64_t>(st.st_blocks) * 512, int64_t{1} << 20) << "the hole was given blocks";
+    unlink(path("data").c_str());
+
     put("data", old_bytes);
-    io_bfile* f = open_file("data", FO_WRITE | FO_REPLACE);
+    f = open_file("data", FO_WRITE | FO_REPLACE);
     ASSERT_NE(f, nullptr);
     f->erase_on_failure = 1;
     write_all(f);
