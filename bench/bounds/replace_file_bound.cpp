@@ -1,27 +1,24 @@
 // The least work of a save of 320 MB of records over an existing file of
 // that size, the file safety orvel keeps: the bytes written from memory a
-// megabyte at a time into a new file beside the target, its write-out
-// started behind the writer every 8 MB, the new file renamed over the old
-// one, which is let go on a thread of its own. Prints the seconds from the
-// creation of the new file to the rename. The first argument is the folder.
+// megabyte at a time into a new file beside the target whose blocks are
+// reserved first, the new file renamed over the old one. Prints the seconds
+// from the creation of the new file to the rename. The first argument is
+// the folder.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <thread>
 
 namespace {
 
 constexpr size_t BYTES = 320000000;
 constexpr size_t CHUNK = size_t{1} << 20;
-constexpr size_t STEP = size_t{8} << 20;
 
 bool write_all(int fd, const char* p, size_t n)
 {
@@ -57,21 +54,8 @@ int main(int argc, char** argv)
     unlink(temp.c_str());
     const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
     if (fd < 0) return 1;
-    std::atomic<size_t> written{0};
-    std::atomic<bool> done{false};
-    std::thread behind([&] {
-        size_t started = 0;
-        while (!done.load()) {
-            const size_t end = written.load();
-            if (end - started < STEP) {
-                std::this_thread::yield();
-                continue;
-            }
-            const size_t n = (end - started) / STEP * STEP;
-            sync_file_range(fd, static_cast<off_t>(started), static_cast<off_t>(n), SYNC_FILE_RANGE_WRITE);
-            started += n;
-        }
-    });
+    // Where the file system takes it: the rename then starts no write-out.
+    fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(BYTES));
     // The bytes go out of a small buffer, as records converted for the file do.
     char* buffer = static_cast<char*>(malloc(CHUNK));
     bool ok = buffer != nullptr;
@@ -79,15 +63,10 @@ int main(int argc, char** argv)
         const size_t n = std::min(CHUNK, BYTES - at);
         memcpy(buffer, data + at, n);
         ok = write_all(fd, buffer, n);
-        written.store(at + n);
     }
-    done.store(true);
-    behind.join();
     fchmod(fd, 0644);
     close(fd);
-    const int old = open(target.c_str(), O_RDONLY);
     ok = ok && rename(temp.c_str(), target.c_str()) == 0;
-    if (old >= 0) std::thread([old] { close(old); }).detach();
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     printf("%.4f\n", ok ? seconds : -1.0);
     fflush(stdout);

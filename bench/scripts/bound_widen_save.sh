@@ -4,8 +4,8 @@
 # store's layout and its file safety need (bench/bounds/): for generate,
 # 10^7 doubles read and 10^7 records of two doubles written into fresh
 # memory; for save, 320 MB written from a megabyte buffer into a new file
-# whose write-out starts behind the writer, renamed over an existing file
-# of that size. A ratio near 1 says the time goes where the layout puts it;
+# whose blocks are reserved first, renamed over an existing file of that
+# size. A ratio near 1 says the time goes where the layout puts it;
 # peer_generate.sh and peer_save.sh set the same commands beside numpy.
 #
 # BENCH_RUNS sets the turns (default 5); ORVEL_THREADS the threads orvel

@@ -9,20 +9,24 @@
 #   quietly by g: summarize x, meanonly groupby mean()
 #   quietly by g: count                 groupby size()
 #   by g: generate double m = sum(x)    groupby cumsum()
+#   by g: generate long m = _N          groupby transform("size")
+#   by g: generate long m = _n          groupby cumcount() + 1
 #
 # pandas groups with sort=False but for size(), where its default sort is
 # the faster.
 #
-# The first two rows are also set beside numpy alone, over the sorted
-# arrays g and x. Inside its timing numpy finds the group starts
-# (np.flatnonzero(np.diff(g)) + 1, with 0 in front) and each group's count
-# (np.diff of the starts and the length), then
+# The two summarize rows and the two rows of _N and _n are also set beside
+# numpy alone, over the sorted arrays g and x. Inside its timing numpy
+# finds the group starts (np.flatnonzero(np.diff(g)) + 1, with 0 in front)
+# and each group's count (np.diff of the starts and the length), then
 #
 #   summarize   np.add.reduceat of x and of x * x over the starts, the mean
 #               as sum / count, the sd from the sum of squares in one pass
 #               ((ss - sum * mean) / (count - 1), its square root), and
 #               np.minimum.reduceat and np.maximum.reduceat
 #   meanonly    np.add.reduceat of x over the starts, divided by the count
+#   _N          np.repeat of the counts, each count times
+#   _n          np.arange(len(g)) + 1 less np.repeat of the starts
 #
 # numpy checks no value for missing (x has none) and keeps its results in
 # arrays; orvel keeps the last group's in r().
@@ -78,10 +82,11 @@ PY
   peer_before "peer_by: $label" "$name.do"
 }
 
-# nprow NAME LABEL ORVEL-COMMAND NUMPY-STATEMENTS (r, the result, from g and x)
+# nprow NAME LABEL ORVEL-COMMAND NUMPY-STATEMENTS [BETWEEN] (r, the result,
+# from g and x; BETWEEN as for timed_do)
 nprow() {
-  local name=$1 label=$2 command=$3 body=$4
-  timed_do "$name" "$command" ""
+  local name=$1 label=$2 command=$3 body=$4 between=${5:-}
+  timed_do "$name" "$command" "$between"
   cat > "$dir/$name.py" <<PY
 import time
 import numpy as np
@@ -120,3 +125,13 @@ row count "quietly by g: count vs pandas groupby size()" \
   'quietly by g: count' 'd.groupby("g").size()'
 row sum "by g: generate double m = sum(x) vs pandas groupby cumsum()" \
   'by g: generate double m = sum(x)' 'd.groupby("g", sort=False)["x"].cumsum()'
+row gsize "by g: generate long m = _N vs pandas groupby transform(\"size\")" \
+  'by g: generate long m = _N' 'd.groupby("g", sort=False)["x"].transform("size")'
+row gidx "by g: generate long m = _n vs pandas groupby cumcount() + 1" \
+  'by g: generate long m = _n' 'd.groupby("g", sort=False).cumcount() + 1'
+nprow npsize "by g: generate long m = _N vs numpy repeat of the counts" \
+  'by g: generate long m = _N' "$starts
+    r = np.repeat(c, c)" "capture drop m"
+nprow npidx "by g: generate long m = _n vs numpy arange less the repeated starts" \
+  'by g: generate long m = _n' "$starts
+    r = np.arange(1, len(g) + 1) - np.repeat(s0, c)" "capture drop m"

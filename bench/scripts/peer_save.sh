@@ -1,18 +1,17 @@
 #!/usr/bin/env bash
 # save of 10^7 observations of 4 doubles (320 MB of records) with replace,
 # timed with timer, against numpy's tofile of the same bytes (a C-ordered
-# 10^7 x 4 array, the records' layout) into the same folder. Both write to
-# the page cache and both replace a file of that size that exists already.
-# A second row saves to a new name, beside tofile into a new file: the
-# writing alone, without a file to replace. A third row saves over the file
-# while another writer keeps the disk busy, beside tofile to a new name
-# renamed over the old file: a file system may write a file renamed over
-# another out before the rename completes (so that a crash cannot leave the
-# name on a file of zeros), which on a busy disk takes as long as the disk
-# needs for the whole file. save renames too; it starts the new file's
-# write-out while it writes (until the disk makes a request wait), so that
-# less is left for the rename. The row follows how busy the disk is when
-# the rename comes.
+# 10^7 x 4 array, the records' layout) into a new file renamed over the old
+# one with os.replace, the way save replaces a file, in the same folder.
+# Both write to the page cache and both replace a file of that size that
+# exists already; both have the new file's blocks reserved before the bytes
+# go in (numpy's tofile reserves the whole array's size, save reserves
+# ahead as the file grows), so the rename starts no write-out on either
+# side. A second row saves to a new name, beside tofile into a new file:
+# the writing alone, without a file to replace. A third row is the first
+# while another writer keeps the disk busy (dd with oflag=direct, 256 MB
+# at a time, in the same folder, during both sides). The goal of the first
+# and third rows: best and median at most 1.2.
 #
 # BENCH_RUNS sets the turns of the comparison (default 5); ORVEL_THREADS
 # the threads orvel uses. With ORVEL_BEFORE naming another orvel binary, it
@@ -59,7 +58,7 @@ t = time.perf_counter() - t
 print(f"{t:.4f}")
 PY
 
-peer_compare "peer_save: save of 10^7 x 4 doubles over an existing file vs numpy tofile" save.do "$py" np.py
+peer_compare "peer_save: save of 10^7 x 4 doubles over an existing file vs numpy tofile + os.replace (goal 1.2)" save.do "$py" np.py rename
 
 {
   echo '_dsasys Nmax 10000001'
@@ -94,13 +93,20 @@ print(f"{t:.4f}")
 PY
 peer_compare "peer_save: save of 10^7 x 4 doubles to a new name vs numpy tofile to a new file" save_new.do "$py" np_new.py
 
-# The same save over an existing file while another writer keeps the disk
-# busy (dd writing and syncing 256 MB at a time in the same folder, during
-# both sides), against numpy's tofile + rename. Goal: best and median at
-# most 1.2.
-(while :; do dd if=/dev/zero of="$dir/busy.bin" bs=1M count=256 conv=fsync status=none || break; done) &
+# The same save over an existing file while a direct writer keeps the disk
+# busy; stopping the writer stops the dd under way too.
+busy_writer() {
+  local dd=
+  trap 'kill "$dd" 2> /dev/null; exit 0' TERM
+  while :; do
+    dd if=/dev/zero of="$dir/busy.bin" bs=1M count=256 oflag=direct status=none &
+    dd=$!
+    wait "$dd" || break
+  done
+}
+busy_writer &
 busy=$!
-peer_compare "peer_save: save of 10^7 x 4 doubles over an existing file, disk busy, vs numpy tofile + rename" save.do "$py" np.py rename
+peer_compare "peer_save: save of 10^7 x 4 doubles over an existing file, dd oflag=direct beside, vs numpy tofile + os.replace (goal 1.2)" save.do "$py" np.py rename
 kill "$busy" 2> /dev/null || true
 wait "$busy" 2> /dev/null || true
 rm -f "$dir/busy.bin"

@@ -7,17 +7,11 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <csignal>
-#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
-#include <mutex>
 #include <new>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 #include "core/errors.h"
@@ -129,7 +123,6 @@ int open_record_file(io_bfile* f)
     }
     f->staged = 1;
     f->staged_fifo = fifo ? 1 : 0;
-    f->replaces = exists && !fifo;
     f->staged_mode = static_cast<uint32_t>(file_user_mode(mode));
     str_lcopy(f->target, dest.path.c_str(), sizeof f->target);
     str_lcopy(f->local_path, temp.c_str(), sizeof f->local_path);
@@ -150,34 +143,6 @@ void erase_record_file(io_bfile* f)
     struct stat st;
     if (lstat(name, &st) != 0 || !S_ISREG(st.st_mode)) return;
     file_erase(name, f->noisy);
-}
-
-// The file a rename replaces is freed by the rename when nothing else holds
-// it, and giving back the cached pages of a large file takes the kernel a
-// good part of the time it took to write them. Such a file is held open
-// across the rename and let go on a thread of its own, so that the writer
-// does not wait for it: a descriptor of the regular file at target of at
-// least this many bytes, or -1.
-constexpr off_t IO_RELEASE_LATER_BYTES = off_t{32} << 20;
-
-int hold_replaced(const char* target)
-{
-    const int fd = open(target, O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-    if (fd < 0) return -1;
-    struct stat st;
-    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size >= IO_RELEASE_LATER_BYTES) return fd;
-    close(fd);
-    return -1;
-}
-
-void release_replaced(int fd)
-{
-    if (fd < 0) return;
-    try {
-        std::thread([fd] { close(fd); }).detach();
-    } catch (const std::system_error&) {
-        close(fd);
-    }
 }
 
 // While it lives, a write to a pipe whose reader has gone fails with EPIPE
@@ -252,138 +217,55 @@ int32_t pour_into_fifo(io_bfile* f)
     return ok ? 0 : broken ? 1 : 693;
 }
 
-}  // namespace
+// A file renamed over another on a file system that gives a file its
+// blocks only when it is written out (ext4 by default) has the write-out of
+// all its pages started inside the rename; for a large file on a busy disk
+// the rename then waits until the disk's queue has taken the whole file,
+// and a file replaced again soon after is let go only once the disk has
+// it. A temporary past a few megabytes has its blocks reserved ahead of the
+// writer instead (its size stays what was written): the rename then
+// starts nothing, and the file goes to the disk when the system writes
+// back what has waited long enough, as any file written does. The
+// reservation grows with the file, at most IO_RESERVE_AHEAD_MAX ahead of
+// it, and what lies past the file's end at close is given back. A file
+// system that refuses the reservation is left to do as it does.
+constexpr int64_t IO_RESERVE_FROM = int64_t{8} << 20;
+constexpr int64_t IO_RESERVE_AHEAD_MAX = int64_t{64} << 20;
+constexpr int64_t IO_RESERVE_UNIT = int64_t{1} << 20;
 
-// A file renamed over another is written out by the file system before the
-// rename completes, so that a crash cannot leave the name on a file of
-// zeros; a large file takes it a good while, and a save would wait for it
-// at the end. A writer that replaces a file has the write-out start behind
-// it instead, a few megabytes at a time on a thread of its own, while it
-// writes on: little is left to write out at the rename. What the file
-// holds does not change, nor when the rename happens.
-//
-// On a busy disk a request to start writing out can itself wait a good
-// while for room in the disk's queue, and the requests then only add to
-// what the disk must do now, at its pace. They buy the file nothing (it is
-// not made durable by them, nor by the rename), so the writer never waits
-// for one: a request that had to wait ends the write-behind (the rest is
-// left to the file system, as for any file written), and at the end a
-// request still under way is left to finish by itself, its thread then
-// ending without touching the file again.
-struct io_write_behind {
-    explicit io_write_behind(int fd) : st(std::make_shared<state>(fd)) {}
-    ~io_write_behind() { stop(); }
-    io_write_behind(const io_write_behind&) = delete;
-    io_write_behind& operator=(const io_write_behind&) = delete;
-
-    // The file holds its bytes up to end.
-    void reached(int64_t end)
-    {
-        state& s = *st;
-        {
-            const std::lock_guard<std::mutex> lk(s.mu);
-            if (end <= s.end) return;
-            s.end = end;
-            if (s.busy || end - s.started < STEP) return;
-            if (!thread.joinable() && !no_thread) {
-                try {
-                    thread = std::thread([keep = st] { run(*keep); });
-                } catch (const std::system_error&) {
-                    no_thread = true;  // the rename writes it all out
-                }
-            }
-        }
-        s.cv.notify_one();
-    }
-    // Ends the thread without waiting for a request under way; what was
-    // started goes on by itself.
-    void stop()
-    {
-        if (!st) return;
-        state& s = *st;
-        bool in_call;
-        {
-            const std::lock_guard<std::mutex> lk(s.mu);
-            s.done = true;
-            in_call = s.busy;
-        }
-        s.cv.notify_one();
-        if (thread.joinable()) {
-            // Once done is set no request starts; one under way ends the
-            // thread when it returns.
-            if (in_call) thread.detach();
-            else thread.join();
-        }
-        st.reset();
-    }
-
-private:
-    static constexpr int64_t STEP = int64_t{8} << 20;
-    // A request for STEP bytes that takes longer found the disk's queue full.
-    static constexpr std::chrono::milliseconds BUSY{20};
-
-    // What the thread shares with the writer, kept until both let it go.
-    struct state {
-        explicit state(int fd) : fd(fd) {}
-        const int fd;
-        std::mutex mu;
-        std::condition_variable cv;
-        int64_t end = 0;      // the bytes the file holds
-        int64_t started = 0;  // the bytes whose write-out has been asked for
-        bool done = false;
-        bool busy = false;    // a request is under way
-    };
-
-    static void run(state& s)
-    {
-        std::unique_lock<std::mutex> lk(s.mu);
-        for (;;) {
-            s.cv.wait(lk, [&s] { return s.done || s.end - s.started >= STEP; });
-            if (s.done) return;
-            const int64_t from = s.started, n = (s.end - s.started) / STEP * STEP;
-            s.started += n;
-            s.busy = true;
-            lk.unlock();
-            const auto asked = std::chrono::steady_clock::now();
-#if defined(SYNC_FILE_RANGE_WRITE)
-            sync_file_range(s.fd, from, n, SYNC_FILE_RANGE_WRITE);
-#else
-            (void)from;
-#endif
-            const bool waited = std::chrono::steady_clock::now() - asked > BUSY;
-            lk.lock();
-            s.busy = false;
-            if (waited) return;
-        }
-    }
-
-    std::shared_ptr<state> st;
-    std::thread thread;
-    bool no_thread = false;
-};
-
-namespace {
-
-// The file's bytes up to its position are in it: the write-out of a file
-// that replaces another follows.
-void wrote_up_to(io_bfile* f)
+void reserve_for(io_bfile* f, int64_t upto)
 {
-    if (!f->replaces) return;
-    if (!f->behind) {
-        f->behind = new (std::nothrow) io_write_behind(f->fd);
-        if (!f->behind) {
-            f->replaces = 0;
-            return;
-        }
-    }
-    f->behind->reached(f->filepos);
+    if (!f->staged || f->staged_fifo || f->reserve_refused || upto <= f->reserved || upto < IO_RESERVE_FROM) return;
+    // A write past a hole (a seek beyond the end) reserves nothing: the
+    // hole stays a hole.
+    if (f->filepos > std::max(f->reserved, IO_RESERVE_FROM)) return;
+    // The first reservation covers the bytes written before it too: a
+    // single block left to be given at the write-out would have the rename
+    // start the write-out of the whole file.
+    const int64_t from = f->reserved;
+    const int64_t ahead = std::min(std::max(upto, IO_RESERVE_FROM), IO_RESERVE_AHEAD_MAX);
+    const int64_t to = (upto + ahead + IO_RESERVE_UNIT - 1) / IO_RESERVE_UNIT * IO_RESERVE_UNIT;
+    if (to <= from) return;
+    // A refusal may still have reserved a part: the end is noted first, so
+    // that close gives back whatever lies past the file.
+    f->reserved = to;
+#if defined(FALLOC_FL_KEEP_SIZE)
+    if (fallocate(f->fd, FALLOC_FL_KEEP_SIZE, static_cast<off_t>(from), static_cast<off_t>(to - from)) != 0)
+        f->reserve_refused = 1;
+#else
+    f->reserve_refused = 1;
+#endif
 }
 
-void stop_write_behind(io_bfile* f)
+// Gives back the reserved blocks past the end of the finished file (setting
+// the size it has frees them). False when the system refused: the blocks
+// then stay with the file, whose bytes are whole all the same.
+bool trim_reserved(io_bfile* f)
 {
-    delete f->behind;
-    f->behind = nullptr;
-    f->replaces = 0;
+    if (!f->reserved || f->fd < 0) return true;
+    struct stat st;
+    if (fstat(f->fd, &st) == 0 && st.st_size < f->reserved) return ftruncate(f->fd, st.st_size) == 0;
+    return true;
 }
 
 // Puts a finished staged file in place of its target; 0, 602 when a file
@@ -392,10 +274,9 @@ int32_t commit_staged(io_bfile* f)
 {
     if (f->staged_fifo) return pour_into_fifo(f);
     const bool replacing = f->mode & (FO_REPLACE | FO_NOEXIST);
-    const int old = replacing ? hold_replaced(f->target) : -1;
+    trim_reserved(f);
     const int r = file_temp_commit(f->fd, f->local_path, f->target, static_cast<mode_t>(f->staged_mode), !replacing);
     f->fd = -1;
-    release_replaced(old);
     if (r == 0) return 0;
     if (r == 1) {
         if (f->noisy && !(f->mode & FO_QUIET)) file_error_msg(f->target, "already exists");
@@ -426,7 +307,6 @@ io_bfile* io_bf_new(int64_t bufsize)
 void io_bf_free(io_bfile* f)
 {
     if (!f) return;
-    stop_write_behind(f);
     free(f->buffer);
     delete f;
 }
@@ -518,7 +398,6 @@ int32_t io_bf_close(io_bfile* f)
     } else if (f->erase_on_failure) {
         f->failed = 1;
     }
-    stop_write_behind(f);
 
     if (f->staged && !f->failed) {
         const int32_t c = commit_staged(f);
@@ -537,12 +416,10 @@ int32_t io_bf_close(io_bfile* f)
 int64_t io_bf_write_direct(io_bfile* f, const void* src, int64_t n)
 {
     if (n == 0) return 0;
+    reserve_for(f, f->filepos + n);
     const int64_t w = io_write_full64(f->fd, src, n);
     if (w > 0) f->filepos += w;
-    if (w == n) {
-        wrote_up_to(f);
-        return n;
-    }
+    if (w == n) return n;
     f->rc = err_rc(693);  // 693 has no text of its own
     return -693;
 }
@@ -630,11 +507,6 @@ int64_t io_bf_write(io_bfile* f, const void* src, int64_t n)
         done += k;
     }
     return n;
-}
-
-void io_bf_wrote(io_bfile* f)
-{
-    if (f->rc == 0) wrote_up_to(f);
 }
 
 int64_t io_bf_read(io_bfile* f, void* dst, int64_t n)

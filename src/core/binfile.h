@@ -17,8 +17,6 @@
 #include "core/io_full.h"
 #include "core/strutil.h"
 
-struct io_write_behind;
-
 // ---- The buffered binary file ----------------------------------------------
 
 struct io_bfile {
@@ -41,10 +39,11 @@ struct io_bfile {
     uint8_t staged_fifo;   // target is a FIFO: the file is poured into it, not renamed
     uint32_t staged_mode;  // permission bits the finished file gets
     char target[PATH_MAX_ORVEL];
-    // The temporary replaces a file: its write-out to the disk is started
-    // behind the writer (binfile.cpp), by this once it has begun.
-    uint8_t replaces;
-    io_write_behind* behind;
+    // The disk's blocks reserved for the temporary ahead of the writer
+    // (binfile.cpp): the end of the reserved range (0 while none is), and
+    // whether the file system refused a reservation.
+    int64_t reserved;
+    uint8_t reserve_refused;
 };
 
 constexpr int64_t IO_BUFSIZE_UNIT = 1024;
@@ -70,9 +69,6 @@ int64_t io_bf_read(io_bfile* f, void* dst, int64_t n);
 int64_t io_bf_read_exact(io_bfile* f, void* dst, int64_t n);
 inline int64_t io_bf_read_full(io_bfile* f, void* dst, int64_t n) { return io_bf_read_exact(f, dst, n); }
 int64_t io_bf_write(io_bfile* f, const void* src, int64_t n);
-// A writer that wrote to f->fd itself, past the buffer, and moved
-// f->filepos with it says so here, so that the file's write-out follows.
-void io_bf_wrote(io_bfile* f);
 
 // whence 0 from the start, 1 from the logical position, 2 from the end of
 // the file; any other whence gives the position unchanged.

@@ -60,6 +60,42 @@ case $out in
   *"obs 3 vars 1"* | *"obs 1200 vars 100"*) ;;
   *) fail "file: the target is whole: $out" ;;
 esac
+# SIGKILL (nothing of the session runs to clean up) at points through the
+# writing of a file large enough to have its blocks reserved ahead of the
+# writer (9.6 MB): each time the target is whole, the file of one complete
+# save, as it was or as saved, whatever the temporary had reached. Each
+# save writes its number into its first observation; a kill after the
+# temporary reached a size (from a table, first bytes to the last
+# megabyte) leaves that save's file or the one before.
+printf '_dsasys Nmax 12001\nset obs 12000\nforvalues i = 1/100 {\n  generate double v`i'"'"' = runiform()\n}\ngenerate long n = 0\nsave big.dta\n' |
+  "$orvel" -q > /dev/null 2>&1
+for size in 1 65536 4000000 8400000 9500000 9600000; do
+  rm -f in
+  mkfifo in
+  "$orvel" -q < in > out 2>&1 &
+  pid=$!
+  exec 3> in
+  printf '_dsasys Nmax 12001\nuse big\nforvalues i = 1/100000 {\n  quietly replace n = `i'"'"' in 1\n  quietly save big, replace\n}\n' >&3
+  killed=
+  for _ in $(seq 1 4000); do
+    kill -0 "$pid" 2> /dev/null || break
+    temp=$(compgen -G '.big.dta.*' | head -1)
+    if [ -n "$temp" ] && [ "$(stat -c %s "$temp" 2> /dev/null || echo 0)" -ge "$size" ]; then
+      kill -KILL "$pid"
+      killed=1
+      break
+    fi
+    sleep 0.002
+  done
+  exec 3>&-
+  [ -n "$killed" ] || { kill -KILL "$pid" 2> /dev/null; fail "killed at $size bytes: the temporary never grew so far"; }
+  wait "$pid" 2> /dev/null
+  out=$(printf '_dsasys Nmax 12001\nuse big\ndisplay "obs " _N " vars " c(k) " n " n[1] " rest " n[2] + n[_N]\n' | "$orvel" -q 2>&1)
+  case $out in
+    *"obs 12000 vars 101 n "[0-9]*" rest 0"*) ;;
+    *) fail "killed at $size bytes: the target is whole: $out" ;;
+  esac
+done
 # Preserved data, temporary files and what a session keeps for itself in
 # the temporary folder go too when SIGTERM ends it in the middle of the
 # work that makes them.

@@ -9,6 +9,8 @@
 #include <cstring>
 #include <cerrno>
 #include <initializer_list>
+#include <mutex>
+#include <condition_variable>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -199,12 +201,11 @@ int32_t read_runs_parallel(io_bfile* f, dsadf* ds, uint32_t o0, uint32_t n, int6
 
 // Records not already in the file's layout (spaced wider in the store than
 // the file's records, or holding strL references to fill in) are converted
-// a chunk of about this many bytes at a time into one buffer, which is
-// written from there while it is still in the cache. One thread converts
-// and writes: a save over a file has the file's write-out started behind
-// it on a thread of its own, and with another thread writing (or
-// converting) beside them the three took turns on the processors and the
-// writes slowed by more than the converting beside them saved.
+// a chunk of about this many bytes at a time into a buffer, which is
+// written from there while it is still in the cache. A large data section
+// is converted on a thread of its own a chunk ahead of the writing, into
+// the other of two buffers: the copying then costs the save little beside
+// the write into the file.
 constexpr int64_t DTA_WRITE_CHUNK = int64_t{1} << 20;
 
 // The conversion buffer, kept from one save to the next: fresh pages cost
@@ -226,7 +227,7 @@ public:
     // asked for it).
     void trim()
     {
-        if (size_ <= DTA_WRITE_CHUNK) return;
+        if (size_ <= 2 * DTA_WRITE_CHUNK) return;
         free(p_);
         p_ = nullptr;
         size_ = 0;
@@ -280,29 +281,121 @@ void gather_records(const dsadf* ds, uint32_t first, uint32_t n, int64_t width, 
     }
 }
 
+// Gathers chunk k (observations 1 + k per .. of N) into bufs[k % 2], on a
+// thread of its own once asked for the second chunk, so that a chunk is
+// gathered while the one before is written. Without a thread to be had,
+// each chunk is gathered when it is asked for.
+class chunk_gatherer {
+public:
+    chunk_gatherer(const dsadf* ds, uint32_t N, int64_t per, int64_t width, char* b0, char* b1)
+        : ds_(ds), N_(N), per_(per), width_(width), bufs_{b0, b1}
+    {
+    }
+    ~chunk_gatherer()
+    {
+        if (!thread_.joinable()) return;
+        {
+            const std::lock_guard<std::mutex> lk(mu_);
+            stop_ = true;
+        }
+        cv_.notify_all();
+        thread_.join();
+    }
+    chunk_gatherer(const chunk_gatherer&) = delete;
+    chunk_gatherer& operator=(const chunk_gatherer&) = delete;
+
+    uint32_t first(uint32_t k) const { return 1 + static_cast<uint32_t>(static_cast<int64_t>(k) * per_); }
+    uint32_t count(uint32_t k) const
+    {
+        return static_cast<uint32_t>(std::min<int64_t>(per_, static_cast<int64_t>(N_) - first(k) + 1));
+    }
+    char* buffer(uint32_t k) const { return bufs_[k & 1]; }
+
+    // Chunk k is to be gathered; the one asked for before is done with.
+    void ask(uint32_t k)
+    {
+        if (k > 0 && !thread_.joinable() && !no_thread_) {
+            try {
+                thread_ = std::thread([this] { run(); });
+            } catch (const std::system_error&) {
+                no_thread_ = true;
+            }
+        }
+        if (!thread_.joinable()) {
+            gather(k);
+            return;
+        }
+        {
+            const std::lock_guard<std::mutex> lk(mu_);
+            asked_ = k + 1;
+        }
+        cv_.notify_all();
+    }
+    // Until chunk k, the last asked for, is gathered.
+    void wait(uint32_t k)
+    {
+        if (!thread_.joinable()) return;
+        std::unique_lock<std::mutex> lk(mu_);
+        cv_.wait(lk, [this, k] { return done_ > k; });
+    }
+
+private:
+    void gather(uint32_t k) const { gather_records(ds_, first(k), count(k), width_, buffer(k)); }
+    void run()
+    {
+        std::unique_lock<std::mutex> lk(mu_);
+        for (;;) {
+            cv_.wait(lk, [this] { return stop_ || asked_ > done_; });
+            if (stop_) return;
+            const uint32_t k = asked_ - 1;
+            lk.unlock();
+            gather(k);
+            lk.lock();
+            done_ = k + 1;
+            cv_.notify_all();
+        }
+    }
+
+    const dsadf* ds_;
+    uint32_t N_;
+    int64_t per_, width_;
+    char* bufs_[2];
+    std::thread thread_;
+    bool no_thread_ = false;
+    std::mutex mu_;
+    std::condition_variable cv_;
+    uint32_t asked_ = 0, done_ = 0;  // chunks asked for and gathered, as counts
+    bool stop_ = false;
+};
+
 // Observations 1..N in the file's layout, each the first width bytes of its
 // record as patch(chunk, first, n) leaves it (patch sees the records of
 // observations first .. first + n - 1, back to back, in observation order),
-// a chunk at a time through the conversion buffer. 0, a return code after
-// its message, or -1 when the buffer cannot be had.
+// a chunk at a time through the conversion buffers. 0, a return code after
+// its message, or -1 when the buffers cannot be had.
 template <class Patch>
 int32_t write_converted(io_bfile* f, dsadf* ds, uint32_t N, int64_t width, Patch patch)
 {
     const int64_t per = std::max<int64_t>(1, DTA_WRITE_CHUNK / width);
     const int64_t total = static_cast<int64_t>(N) * width;
-    char* buffer = conversion_space.get(std::min(total, per * width));
-    if (!buffer) return -1;
+    const int64_t chunk = std::min(total, per * width);
+    const bool two = total > chunk;
+    char* space = conversion_space.get(two ? 2 * chunk : chunk);
+    if (!space) return -1;
     struct trim_after {
         ~trim_after() { conversion_space.trim(); }
     } trim;
-    for (uint32_t o = 1; o <= N;) {
-        const auto n = static_cast<uint32_t>(std::min<int64_t>(per, static_cast<int64_t>(N - o) + 1));
-        gather_records(ds, o, n, width, buffer);
-        patch(buffer, o, n);
+    chunk_gatherer chunks(ds, N, per, width, space, two ? space + chunk : space);
+    const auto last = static_cast<uint32_t>((static_cast<int64_t>(N) - 1) / per);
+    chunks.ask(0);
+    for (uint32_t k = 0; k <= last; ++k) {
+        chunks.wait(k);
+        if (k < last) chunks.ask(k + 1);
+        const uint32_t n = chunks.count(k);
+        char* buffer = chunks.buffer(k);
+        patch(buffer, chunks.first(k), n);
         poll_records(n);
         if (int32_t rc = dta_write(f, buffer, static_cast<int64_t>(n) * width)) return rc;
-        if (n >= N - o + 1) break;
-        o += n;
     }
     return 0;
 }

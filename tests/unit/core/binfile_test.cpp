@@ -346,8 +346,8 @@ TEST_F(BinFile, ReplacingWriterNeverClobbersTheTarget)
     ASSERT_EQ(stat(path("data").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0666u & ~static_cast<unsigned>(file_saved_umask));
 
-    // A large file is let go of after the rename, on a thread of its own:
-    // the new contents are in place when the writer is closed.
+    // A large file replaced by a small one: the new contents are in place
+    // when the writer is closed.
     put("data", std::string(size_t{32} << 20, 'o'));
     f = open_file("data", FO_WRITE | FO_REPLACE);
     ASSERT_NE(f, nullptr);
@@ -357,19 +357,22 @@ TEST_F(BinFile, ReplacingWriterNeverClobbersTheTarget)
     EXPECT_EQ(entries().size(), 1u);
 }
 
-// A writer that replaces a file has the new file written out to the disk
-// behind it once it holds a few megabytes (a new file is left to the
-// system): the bytes are the ones written, and a writer that fails still
-// leaves the old file and no temporary.
-TEST_F(BinFile, ReplacingWriterStartsTheWriteOutBehindIt)
+// A large file written through a temporary has its blocks reserved ahead
+// of the writer (where the file system takes the reservation): the bytes
+// are the ones written, also those before the first reservation and those
+// rewritten at the start (as a dataset's map is), the blocks past the end
+// are given back at close, a hole a writer leaves stays a hole, and a
+// writer that fails leaves the old file and no temporary.
+TEST_F(BinFile, LargeWriterReservesItsBlocksAhead)
 {
     const std::string old_bytes(size_t{1} << 20, 'o');
-    std::string bytes(size_t{20} << 20, '\0');
+    // Not a whole number of blocks, and past two reservations.
+    std::string bytes((size_t{41} << 20) + 12345, '\0');
     for (size_t k = 0; k < bytes.size(); ++k) bytes[k] = static_cast<char>(k * 131 % 251);
     const auto write_all = [&](io_bfile* f) {
         // A buffer's worth at a time and past the buffer, as the dataset writer does.
         for (size_t at = 0; at < bytes.size();) {
-            const size_t n = std::min(bytes.size() - at, at < (size_t{3} << 20) ? size_t{65536} : size_t{4} << 20);
+            const size_t n = std::min(bytes.size() - at, at < (size_t{9} << 20) ? size_t{65536} : size_t{4} << 20);
             ASSERT_EQ(io_bf_write(f, bytes.data() + at, static_cast<int64_t>(n)), static_cast<int64_t>(n));
             at += n;
         }
@@ -379,19 +382,41 @@ TEST_F(BinFile, ReplacingWriterStartsTheWriteOutBehindIt)
         io_bfile* f = open_file("data", FO_WRITE | (replaces ? FO_REPLACE : 0));
         ASSERT_NE(f, nullptr);
         write_all(f);
-        EXPECT_EQ(f->behind != nullptr, replaces);
+        const bool reserved = !f->reserve_refused;
+        if (reserved) EXPECT_GT(f->reserved, static_cast<int64_t>(bytes.size()));
+        ASSERT_EQ(io_bf_seek(f, 0, 0), 0);
+        ASSERT_EQ(io_bf_write(f, "MAP!", 4), 4);
         EXPECT_EQ(io_bf_close(f), 0);
-        EXPECT_EQ(contents("data"), bytes);
+        std::string want = bytes;
+        want.replace(0, 4, "MAP!");
+        EXPECT_EQ(contents("data"), want);
         EXPECT_EQ(entries().size(), 1u);
+        struct stat st;
+        ASSERT_EQ(stat(path("data").c_str(), &st), 0);
+        if (reserved)
+            EXPECT_LT(static_cast<int64_t>(st.st_blocks) * 512, st.st_size + (int64_t{1} << 20))
+                << "the reserved blocks past the end were kept";
         unlink(path("data").c_str());
     }
 
+    // A seek far past the end leaves a hole, which stays one.
+    io_bfile* f = open_file("data", FO_WRITE);
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(io_bf_write(f, "head", 4), 4);
+    ASSERT_EQ(io_bf_seek(f, int64_t{1} << 30, 0), int64_t{1} << 30);
+    ASSERT_EQ(io_bf_write(f, "tail", 4), 4);
+    EXPECT_EQ(io_bf_close(f), 0);
+    struct stat st;
+    ASSERT_EQ(stat(path("data").c_str(), &st), 0);
+    EXPECT_EQ(st.st_size, (int64_t{1} << 30) + 4);
+    EXPECT_LT(static_cast<int64_t>(st.st_blocks) * 512, int64_t{1} << 20) << "the hole was given blocks";
+    unlink(path("data").c_str());
+
     put("data", old_bytes);
-    io_bfile* f = open_file("data", FO_WRITE | FO_REPLACE);
+    f = open_file("data", FO_WRITE | FO_REPLACE);
     ASSERT_NE(f, nullptr);
     f->erase_on_failure = 1;
     write_all(f);
-    ASSERT_NE(f->behind, nullptr);
     ASSERT_EQ(io_bf_write(f, "lost", 4), 4);
     break_descriptor(f);
     EXPECT_EQ(io_bf_flush(f), -693);

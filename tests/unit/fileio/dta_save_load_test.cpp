@@ -467,9 +467,9 @@ TEST_F(DtaSaveLoad, FailedSaveKeepsTheOldFileAndLeavesNoPartialFile)
         // records).
         {"disk full in the first chunk", 118, 3, 1 << 20, 693, "I/O error writing .dta file", 300000},
         {"disk full in a later chunk", 118, 3, 6 << 20, 693, "I/O error writing .dta file", 300000},
-        // ... once the write-out of the file to the disk has begun behind the
-        // writer (14.4 MB of records).
-        {"disk full after the write-out began", 118, 6, 12 << 20, 693, "I/O error writing .dta file", 300000},
+        // ... once the file's blocks are reserved ahead of the writer (14.4
+        // MB of records).
+        {"disk full after the blocks were reserved", 118, 6, 12 << 20, 693, "I/O error writing .dta file", 300000},
     };
     struct n_max_guard {
         uint32_t n_max = ds_current->tune.dta.N_max;
@@ -505,8 +505,11 @@ TEST_F(DtaSaveLoad, FailedSaveKeepsTheOldFileAndLeavesNoPartialFile)
 }
 
 // A save over a large file writes the bytes a save to a new name writes
-// (the new file's write-out to the disk runs behind the writer, which
-// changes nothing in it), also through a link, which stays a link.
+// (its blocks reserved ahead of the writer, which changes nothing in it),
+// also through a link, which stays a link; the records, spaced wider in
+// the store than in the file and converted chunk by chunk, one chunk while
+// the one before is written, read back as they were, strLs and the
+// strLs shared between chunks too.
 TEST_F(DtaSaveLoad, SavingOverALargeFileWritesWhatANewFileGets)
 {
     struct n_max_guard {
@@ -514,10 +517,19 @@ TEST_F(DtaSaveLoad, SavingOverALargeFileWritesWhatANewFileGets)
         ~n_max_guard() { ds_current->tune.dta.N_max = n_max; }
     } guard;
     ds_current->tune.dta.N_max = 300010;
+    constexpr uint32_t N = 300000;  // 16.8 MB of records
     for (uint32_t v = 1; v <= 6; ++v) add_var(ST_DOUBLE, ("x" + std::to_string(v)).c_str());
-    add_obs(300000);  // 14.4 MB of records
+    add_var(ST_STRL, "z");
+    ASSERT_EQ(ds_repart(ds_current, ds_get_lrec(ds_current) + 8), 0);
+    add_obs(N);
+    ASSERT_NE(ds_record_stride(ds_current), ds_get_lrec(ds_current));
+    const auto value = [](uint32_t v, uint32_t o) { return o * 0.25 + v; };
     for (uint32_t v = 1; v <= 6; ++v)
-        for (uint32_t o = 1; o <= 300000; o += 7) ds_set_num(ds_current, v, o, o * 0.25 + v);
+        for (uint32_t o = 1; o <= N; ++o) ds_set_num(ds_current, v, o, value(v, o));
+    // A strL in every chunk of the conversion, and one shared from the
+    // first chunk to the last observation.
+    for (uint32_t o = 1; o <= N; o += 20011) set_strl(7, o, "z" + std::to_string(o));
+    share_strl(7, N, 7, 1);
     // The header's time of the save aside.
     const auto untimed = [](std::string bytes) {
         const size_t at = bytes.find("<timestamp>");
@@ -527,7 +539,7 @@ TEST_F(DtaSaveLoad, SavingOverALargeFileWritesWhatANewFileGets)
     const std::string fresh = temp_path("fresh.dta"), old = temp_path("old.dta"), link = temp_path("link.dta");
     ASSERT_EQ(dta_engine::save(fresh), 0) << printed();
     const std::string want = untimed(slurp(fresh));
-    ASSERT_GT(want.size(), size_t{12} << 20);
+    ASSERT_GT(want.size(), size_t{14} << 20);
     ASSERT_EQ(dta_engine::save(old), 0) << printed();
     ASSERT_EQ(dta_engine::save(old), 0) << printed();
     EXPECT_EQ(untimed(slurp(old)), want);
@@ -539,6 +551,22 @@ TEST_F(DtaSaveLoad, SavingOverALargeFileWritesWhatANewFileGets)
     EXPECT_EQ(untimed(slurp(old)), want);
     EXPECT_TRUE(files_with_prefix(dir_of(old), ".old.dta").empty());
     unlink(link.c_str());
+
+    dm_clear_data(true);
+    ASSERT_EQ(dta_engine::load(old), 0) << printed();
+    ASSERT_EQ(ds_N, N);
+    uint32_t wrong = 0;
+    for (uint32_t v = 1; v <= 6; ++v)
+        for (uint32_t o = 1; o <= N; ++o) wrong += ds_get_num(ds_current, v, o) != value(v, o);
+    EXPECT_EQ(wrong, 0u) << "values read back differently";
+    for (uint32_t o = 1; o < N; ++o) {
+        const std::string z = (o - 1) % 20011 == 0 ? "z" + std::to_string(o) : "";
+        if (strl_bytes(7, o) != z) {
+            ADD_FAILURE() << "strL of observation " << o << ": [" << strl_bytes(7, o) << "]";
+            break;
+        }
+    }
+    EXPECT_EQ(strl_bytes(7, N), "z1");
 }
 
 // ---- Damaged files ---------------------------------------------------------------------------
