@@ -30,9 +30,12 @@
 #include "gui/dialog/dw_parts.h"
 #include "gui/dialog/dw_varnames.h"
 #include "gui/dialog/expb_open.h"
+#include "gui/kit/kit_modal.h"
 #include "gui/main/latency_probe.h"
 #include "gui/main/vars_refresh.h"
 #include "interp/class/class_node.h"
+
+const kit_modal_window dw_color_modal{"colorPanel", {"OK", "Cancel", "Escape", "manager-close"}};
 
 using namespace dw_parts;
 
@@ -301,7 +304,7 @@ dw_node* dw_make(dlg_wkind kind, dw_node* parent, const dlg_frame& f)
             int32_t r, g, bl;
             m->color(&r, &g, &bl);
             g_color_panel->setCurrentColor(QColor(r, g, bl));
-            g_color_panel->setWindowModality(Qt::WindowModal);
+            kit_set_modality(g_color_panel, Qt::WindowModal);
             g_color_panel->show();
         });
         break;

@@ -61,6 +61,7 @@
 #include "gui/kit/kit_census.h"
 #include "gui/kit/kit_defaults.h"
 #include "gui/kit/kit_keys.h"
+#include "gui/kit/kit_modal.h"
 #include "gui/kit/kit_notify.h"
 #include "gui/kit/kit_objects.h"
 #include "gui/kit/kit_pump.h"
@@ -1393,6 +1394,7 @@ int kit_script_load(const char* path, std::string* why)
     sr.state = run_state::before_first_prompt;
     sr.clock.start();
     kit_census_start();
+    kit_modal_census_start();
     kit_script_answers_on(script_fail_hook);
     return 0;
 }
@@ -1482,7 +1484,7 @@ void kit_script_fail(const std::string& why)
 int kit_modal_run(QDialog* d)
 {
     if (kit_scripted()) {
-        d->setWindowModality(Qt::ApplicationModal);
+        kit_set_modality(d, Qt::ApplicationModal);
         d->show();
         return -1;
     }

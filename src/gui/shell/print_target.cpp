@@ -13,9 +13,12 @@
 #include "core/file_door.h"
 #include "core/output.h"
 #include "core/strutil.h"
+#include "gui/kit/kit_modal.h"
 #include "gui/kit/kit_objects.h"
 #include "gui/kit/kit_script.h"
 #include "gui/shell/shell_alerts.h"
+
+const kit_modal_window spt_modal{"PageSetup", {"OK", "Cancel", "Escape", "manager-close"}};
 
 namespace {
 
