@@ -6,6 +6,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QColorDialog>
+#include <QDialogButtonBox>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QFrame>
@@ -35,7 +36,7 @@
 #include "gui/main/vars_refresh.h"
 #include "interp/class/class_node.h"
 
-const kit_modal_window dw_color_modal{"colorPanel", {"OK", "Cancel", "Escape", "manager-close"}};
+const kit_modal_window dw_color_modal{"colorPanel", {"okButton", "cancelButton", "Escape", "manager-close"}};
 
 using namespace dw_parts;
 
@@ -293,6 +294,11 @@ dw_node* dw_make(dlg_wkind kind, dw_node* parent, const dlg_frame& f)
             if (!g_color_panel) {
                 g_color_panel = new QColorDialog(b->window());
                 g_color_panel->setObjectName("colorPanel");
+                // Qt's own buttons named as the program's are, so that scripts reach them.
+                if (auto* box = g_color_panel->findChild<QDialogButtonBox*>()) {
+                    if (QPushButton* ok = box->button(QDialogButtonBox::Ok)) ok->setObjectName("okButton");
+                    if (QPushButton* cancel = box->button(QDialogButtonBox::Cancel)) cancel->setObjectName("cancelButton");
+                }
                 QObject::connect(g_color_panel, &QColorDialog::colorSelected, g_color_panel, [](const QColor& c) {
                     dw_node* owner = g_color_owner;
                     if (!owner || !dw_node::live(owner)) return;

@@ -613,4 +613,144 @@ xtype display "ImportWorkbook ok"
 xkey Return
 wait
 typed
+# A dialog of the dialog language that its file makes modal, opened from
+# the User menu, its expression builder and its colour panel.
+xclick main/commandView
+xtype quietly cd dialog
+xkey Return
+wait
+xtype window menu append item "ovUser" "Modal Dialog" "DB modal"
+xkey Return
+wait
+xtype window menu refresh
+xkey Return
+wait
+xclick menu/ovUser
+xclick "menu/ovUser/Modal Dialog"
+wait
+xclick modal_dlg/ok
+wait
+xclick main/commandView
+xtype display "dialog ok"
+xkey Return
+wait
+typed
+xclick menu/ovUser
+xclick "menu/ovUser/Modal Dialog"
+wait
+xclick modal_dlg/cancel
+xclick main/commandView
+xtype display "dialog cancel"
+xkey Return
+wait
+typed
+xclick menu/ovUser
+xclick "menu/ovUser/Modal Dialog"
+wait
+xmove modal_dlg
+xkey Escape
+xclick main/commandView
+xtype display "dialog Escape"
+xkey Return
+wait
+typed
+xclick menu/ovUser
+xclick "menu/ovUser/Modal Dialog"
+wait
+xclose modal_dlg
+xclick main/commandView
+xtype display "dialog manager-close"
+xkey Return
+wait
+typed
+xclick menu/ovUser
+xclick "menu/ovUser/Modal Dialog"
+wait
+xclick modal_dlg/main.ex_e/button
+xclick expb/ok
+xclick modal_dlg/cancel
+xclick main/commandView
+xtype display "expb ok"
+xkey Return
+wait
+typed
+xclick menu/ovUser
+xclick "menu/ovUser/Modal Dialog"
+wait
+xclick modal_dlg/main.ex_e/button
+xclick expb/cancel
+xclick modal_dlg/cancel
+xclick main/commandView
+xtype display "expb cancel"
+xkey Return
+wait
+typed
+xclick menu/ovUser
+xclick "menu/ovUser/Modal Dialog"
+wait
+xclick modal_dlg/main.ex_e/button
+xmove expb
+xkey Escape
+xclick modal_dlg/cancel
+xclick main/commandView
+xtype display "expb Escape"
+xkey Return
+wait
+typed
+xclick menu/ovUser
+xclick "menu/ovUser/Modal Dialog"
+wait
+xclick modal_dlg/main.ex_e/button
+xclose expb
+xclick modal_dlg/cancel
+xclick main/commandView
+xtype display "expb manager-close"
+xkey Return
+wait
+typed
+xclick menu/ovUser
+xclick "menu/ovUser/Modal Dialog"
+wait
+xclick modal_dlg/main.cl_c
+xclick modal_dlg/okButton
+xclick modal_dlg/cancel
+xclick main/commandView
+xtype display "colorPanel okButton"
+xkey Return
+wait
+typed
+xclick menu/ovUser
+xclick "menu/ovUser/Modal Dialog"
+wait
+xclick modal_dlg/main.cl_c
+xclick modal_dlg/cancelButton
+xclick modal_dlg/cancel
+xclick main/commandView
+xtype display "colorPanel cancelButton"
+xkey Return
+wait
+typed
+xclick menu/ovUser
+xclick "menu/ovUser/Modal Dialog"
+wait
+xclick modal_dlg/main.cl_c
+xmove modal_dlg/colorPanel
+xkey Escape
+xclick modal_dlg/cancel
+xclick main/commandView
+xtype display "colorPanel Escape"
+xkey Return
+wait
+typed
+xclick menu/ovUser
+xclick "menu/ovUser/Modal Dialog"
+wait
+xclick modal_dlg/main.cl_c
+xclose colorPanel
+xclick modal_dlg/cancel
+xclick main/commandView
+xtype display "colorPanel manager-close"
+xkey Return
+wait
+typed
 modals left
