@@ -24,6 +24,7 @@
 #include "gui/kit/kit_beep.h"
 #include "gui/kit/kit_frame.h"
 #include "gui/kit/kit_keys.h"
+#include "gui/kit/kit_modal.h"
 #include "gui/kit/kit_objects.h"
 #include "gui/kit/kit_script.h"
 #include "gui/main/vars_model.h"
@@ -33,6 +34,8 @@
 #include "gui/shell/shell_string.h"
 #include "gui/shell/shell_util.h"
 #include "unicode/loc_tables.h"
+
+const kit_modal_window dsn_label_modal{"labelDialog", {"ok", "cancel", "Escape", "manager-close"}};
 
 namespace {
 
@@ -143,7 +146,7 @@ OVSnapshotsViewController::OVSnapshotsViewController(QWidget* window) : QWidget(
     // The sheet that asks for a new snapshot's label.
     label_dialog_ = new QDialog(window);
     label_dialog_->setObjectName("labelDialog");
-    label_dialog_->setWindowModality(Qt::WindowModal);
+    kit_set_modality(label_dialog_, Qt::WindowModal);
     auto* sheet = new QVBoxLayout(label_dialog_);
     sheet->addWidget(new QLabel(dsn_ex("SNAPSHOT_LBL_LABEL"), label_dialog_));
     label_field_ = new QLineEdit(label_dialog_);

@@ -6,6 +6,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QColorDialog>
+#include <QDialogButtonBox>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QFrame>
@@ -30,9 +31,12 @@
 #include "gui/dialog/dw_parts.h"
 #include "gui/dialog/dw_varnames.h"
 #include "gui/dialog/expb_open.h"
+#include "gui/kit/kit_modal.h"
 #include "gui/main/latency_probe.h"
 #include "gui/main/vars_refresh.h"
 #include "interp/class/class_node.h"
+
+const kit_modal_window dw_color_modal{"colorPanel", {"okButton", "cancelButton", "Escape", "manager-close"}};
 
 using namespace dw_parts;
 
@@ -290,6 +294,11 @@ dw_node* dw_make(dlg_wkind kind, dw_node* parent, const dlg_frame& f)
             if (!g_color_panel) {
                 g_color_panel = new QColorDialog(b->window());
                 g_color_panel->setObjectName("colorPanel");
+                // Qt's own buttons named as the program's are, so that scripts reach them.
+                if (auto* box = g_color_panel->findChild<QDialogButtonBox*>()) {
+                    if (QPushButton* ok = box->button(QDialogButtonBox::Ok)) ok->setObjectName("okButton");
+                    if (QPushButton* cancel = box->button(QDialogButtonBox::Cancel)) cancel->setObjectName("cancelButton");
+                }
                 QObject::connect(g_color_panel, &QColorDialog::colorSelected, g_color_panel, [](const QColor& c) {
                     dw_node* owner = g_color_owner;
                     if (!owner || !dw_node::live(owner)) return;
@@ -301,7 +310,7 @@ dw_node* dw_make(dlg_wkind kind, dw_node* parent, const dlg_frame& f)
             int32_t r, g, bl;
             m->color(&r, &g, &bl);
             g_color_panel->setCurrentColor(QColor(r, g, bl));
-            g_color_panel->setWindowModality(Qt::WindowModal);
+            kit_set_modality(g_color_panel, Qt::WindowModal);
             g_color_panel->show();
         });
         break;

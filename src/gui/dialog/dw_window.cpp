@@ -23,11 +23,17 @@
 #include "gui/dialog/dw_node.h"
 #include "gui/kit/kit_icons.h"
 #include "gui/kit/kit_alert.h"
+#include "gui/kit/kit_modal.h"
 #include "gui/kit/kit_objects.h"
 #include "gui/main/vars_refresh.h"
 #include "gui/shell/shell_loc.h"
 #include "interp/class/class_node.h"
 #include "interp/class/class_path.h"
+
+// The dialogs of the dialog language, each under its own name, are listed
+// as one: their buttons and their Escape.
+const kit_modal_window dw_dialog_modal{"dialog", {"ok", "cancel", "Escape", "manager-close"}};
+const kit_modal_window dw_child_modal{"dialog-child", {"ok", "cancel", "Escape", "manager-close"}};
 
 namespace {
 
@@ -398,9 +404,9 @@ void dw_window_show(dw_node* window)
             const QPoint at = d->pos();
             d->setParent(over, d->windowFlags());
             d->move(at);
-            d->setWindowModality(Qt::WindowModal);
+            kit_set_modality(d, Qt::WindowModal, "dialog-child");
         } else {
-            d->setWindowModality(Qt::ApplicationModal);
+            kit_set_modality(d, Qt::ApplicationModal, "dialog");
         }
     }
     const bool first_show = !d->isVisible();
@@ -426,7 +432,7 @@ std::string dw_run_file_panel(bool save, const std::string& filter, const std::s
     auto* panel = new QFileDialog(over);
     g_ctl.last_panel = panel;
     panel->setObjectName("filePanel");
-    panel->setWindowModality(Qt::WindowModal);
+    kit_set_modality(panel, Qt::WindowModal);
     panel->setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     panel->setWindowTitle(localizedUIEXStringForCKey(save ? "DLG_TITLE_SAVE" : "DLG_TITLE_BROWSE"));
     if (directory && !save) {

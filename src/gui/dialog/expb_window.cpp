@@ -24,10 +24,13 @@
 #include "gui/dialog/dw_window.h"
 #include "gui/dialog/expb_open.h"
 #include "gui/kit/kit_defaults.h"
+#include "gui/kit/kit_modal.h"
 #include "gui/kit/kit_objects.h"
 #include "gui/kit/kit_script.h"
 #include "gui/shell/prefs_defaults.h"
 #include "gui/shell/shell_loc.h"
+
+const kit_modal_window expb_modal{"expb", {"ok", "cancel", "Escape", "manager-close"}};
 
 // The items of the selected category, shown without an item per row: a
 // category of 100,000 variables costs one vector of names.
@@ -74,7 +77,7 @@ OVExpressionBuilder::OVExpressionBuilder(QWidget* dialog) : QDialog(dialog), hos
 {
     setObjectName("expb");
     setWindowTitle(localizedUIEXStringForCKey("EXP_TITLE_EXPRESSION_BUILDER"));
-    setWindowModality(Qt::WindowModal);
+    kit_set_modality(this, Qt::WindowModal);
     setAttribute(Qt::WA_DeleteOnClose, false);
 
     categories_ = new QTreeView(this);

@@ -44,6 +44,7 @@
 #include "gui/kit/kit_frame.h"
 #include "gui/kit/kit_icons.h"
 #include "gui/kit/kit_keys.h"
+#include "gui/kit/kit_modal.h"
 #include "gui/kit/kit_notify.h"
 #include "gui/kit/kit_objects.h"
 #include "gui/kit/kit_script.h"
@@ -53,6 +54,8 @@
 #include "gui/shell/shell_loc.h"
 #include "gui/shell/shell_string.h"
 #include "unicode/loc_tables.h"
+
+const kit_modal_window dew_goto_modal{"goToLineWindow", {"goButton", "cancelButton", "Escape", "manager-close"}};
 
 namespace {
 
@@ -499,7 +502,7 @@ void OVDoEditWindowController::buildGoToLine()
 {
     go_to_line_ = new QDialog(window_);
     go_to_line_->setObjectName("goToLineWindow");
-    go_to_line_->setWindowModality(Qt::WindowModal);
+    kit_set_modality(go_to_line_, Qt::WindowModal);
     auto* layout = new QVBoxLayout(go_to_line_);
     auto* row = new QHBoxLayout;
     go_to_line_field_ = new QLineEdit(go_to_line_);

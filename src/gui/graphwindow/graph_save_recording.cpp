@@ -11,9 +11,12 @@
 #include "gui/graphwindow/graph_editor.h"
 #include "gui/graphwindow/graph_view.h"
 #include "gui/graphwindow/graph_save.h"
+#include "gui/kit/kit_modal.h"
 #include "gui/kit/kit_objects.h"
 #include "gui/shell/file_panels.h"
 #include "gui/shell/shell_loc.h"
+
+const kit_modal_window gsr_modal{"SaveRecording", {"saveButton", "cancelButton", "Escape", "manager-close"}};
 
 namespace {
 
@@ -37,7 +40,7 @@ OVGraphSaveRecordingWindowController* OVGraphSaveRecordingWindowController::begi
     if (OVGraphSaveRecordingWindowController* open = sheetOf(c)) return open;
     auto* s = new OVGraphSaveRecordingWindowController(window, c);
     sheets()[c] = s;
-    s->setWindowModality(Qt::WindowModal);
+    kit_set_modality(s, Qt::WindowModal);
     kit_window_register("SaveRecording", s);
     s->show();
     return s;

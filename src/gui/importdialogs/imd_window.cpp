@@ -30,12 +30,15 @@
 #include "gui/importdialogs/imd_preview.h"
 #include "gui/kit/kit_alert.h"
 #include "gui/kit/kit_beep.h"
+#include "gui/kit/kit_modal.h"
 #include "gui/kit/kit_objects.h"
 #include "gui/shell/shell_alerts.h"
 #include "gui/shell/shell_loc.h"
 #include "gui/shell/shell_string.h"
 #include "interp/macro/macro.h"
 #include "unicode/loc_tables.h"
+
+const kit_modal_window imd_range_modal{"rangeWindow", {"rangeOk", "rangeCancel", "Escape", "manager-close"}};
 
 namespace {
 
@@ -280,7 +283,7 @@ void OVImportDelimitedViewController::buildRangeSheet()
 {
     range_sheet_ = new QDialog(this);
     range_sheet_->setObjectName("rangeWindow");
-    range_sheet_->setWindowModality(Qt::WindowModal);
+    kit_set_modality(range_sheet_, Qt::WindowModal);
     auto* form = new QGridLayout(range_sheet_);
     static const char* const names[4][3] = {
         {"useFirstRowRange", "firstRowRange", "IMPORT_DELIMITED_CHK_FIRST_ROW"},

@@ -30,6 +30,7 @@
 #include "fileio/text/varname.h"
 #include "gui/importdialogs/imp_preview_model.h"
 #include "gui/kit/kit_alert.h"
+#include "gui/kit/kit_modal.h"
 #include "gui/kit/kit_objects.h"
 #include "gui/kit/kit_script.h"
 #include "gui/main/vars_model.h"
@@ -37,6 +38,8 @@
 #include "gui/shell/shell_loc.h"
 #include "gui/shell/shell_string.h"
 #include "unicode/loc_tables.h"
+
+const kit_modal_window ips_modal{"PasteSpecial", {"ok", "cancel", "Escape", "manager-close"}};
 
 namespace {
 
@@ -412,7 +415,7 @@ void imp_paste_special_run(QWidget* parent, OVPasteSpecialDialog::paste_fn paste
     }
     QObject::connect(d, &QDialog::finished, d, [d] { d->deleteLater(); });
     kit_window_register("PasteSpecial", d);
-    d->setWindowModality(Qt::WindowModal);
+    kit_set_modality(d, Qt::WindowModal);
     d->open();
     if (kit_scripted()) mw_vars_window_front(d);
 }

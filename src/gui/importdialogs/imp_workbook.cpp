@@ -31,6 +31,7 @@
 #include "gui/importdialogs/imp_workbook_cmd.h"
 #include "gui/kit/kit_alert.h"
 #include "gui/kit/kit_beep.h"
+#include "gui/kit/kit_modal.h"
 #include "gui/kit/kit_objects.h"
 #include "gui/kit/kit_script.h"
 #include "gui/main/latency_probe.h"
@@ -40,6 +41,9 @@
 #include "gui/shell/shell_loc.h"
 #include "gui/shell/shell_string.h"
 #include "unicode/loc_tables.h"
+
+const kit_modal_window iwb_modal{"ImportWorkbook", {"ok", "cancel", "Escape", "manager-close"}};
+const kit_modal_window iwb_range_modal{"rangeDlg", {"rangeOk", "rangeCancel", "Escape", "manager-close"}};
 
 namespace {
 
@@ -187,7 +191,7 @@ OVWorkbookImportDialog::OVWorkbookImportDialog(QWidget* parent) : QDialog(parent
     range_dlg_ = new QDialog(this);
     range_dlg_->setObjectName("rangeDlg");
     range_dlg_->setWindowTitle(iwb_ex("IMPORT_WORKBOOK_CELL_RANGE_TITLE"));
-    range_dlg_->setWindowModality(Qt::WindowModal);
+    kit_set_modality(range_dlg_, Qt::WindowModal);
     auto* rl = new QGridLayout(range_dlg_);
     rl->addWidget(new QLabel(iwb_ex("IMPORT_WORKBOOK_CELL_RANGE_LBL_UPPER_LEFT"), range_dlg_), 0, 0);
     rl->addWidget(new QLabel(iwb_ex("IMPORT_WORKBOOK_CELL_RANGE_LBL_LOWER_RIGHT"), range_dlg_), 1, 0);
@@ -637,7 +641,7 @@ void de_import_workbook_dialog(QWidget* parent, const char* path)
     kit_window_register("ImportWorkbook", d);
     if (parent) {
         // A sheet on the Data Editor: only that window waits for it.
-        d->setWindowModality(Qt::WindowModal);
+        kit_set_modality(d, Qt::WindowModal);
         d->open();
         if (kit_scripted()) mw_vars_window_front(d);
     } else {

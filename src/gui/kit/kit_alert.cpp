@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <deque>
 
+#include "gui/kit/kit_modal.h"
 #include "gui/kit/kit_pump.h"
 
 namespace {
@@ -190,7 +191,7 @@ int run_beside(const kit_alert& a, QMessageBox* box, const std::vector<QAbstract
         if (a.accessory) a.accessory->setParent(nullptr);
         return answer;
     }
-    box->setWindowModality(Qt::NonModal);
+    kit_set_modality(box, Qt::NonModal);
     box->setAttribute(Qt::WA_ShowWithoutActivating);
     for (QWidget* w : box->findChildren<QWidget*>()) w->setFocusPolicy(Qt::NoFocus);
     bool done = false;
@@ -250,7 +251,7 @@ void kit_alert_sheet(const kit_alert& a, QWidget* window, std::function<void(int
         if (done) QTimer::singleShot(0, qApp, [done, answer] { done(answer); });
         return;
     }
-    box->setWindowModality(Qt::WindowModal);
+    kit_set_modality(box, Qt::WindowModal);
     QObject::connect(box, &QMessageBox::finished, box, [a, made, box, done](int) {
         const int answer = answer_of(a, made, box->clickedButton());
         box->hide();

@@ -61,6 +61,7 @@
 #include "gui/kit/kit_census.h"
 #include "gui/kit/kit_defaults.h"
 #include "gui/kit/kit_keys.h"
+#include "gui/kit/kit_modal.h"
 #include "gui/kit/kit_notify.h"
 #include "gui/kit/kit_objects.h"
 #include "gui/kit/kit_pump.h"
@@ -919,8 +920,12 @@ std::pair<QWidget*, QPoint> x_place(const std::string& path)
     QObject* o = need_object(path);
     if (auto* m = qobject_cast<QMenu*>(o)) {
         QMenuBar* bar = kit_menu_bar();
-        if (!bar || !bar->actions().contains(m->menuAction())) kit_script_fail(path + " is not a menu of the bar");
-        return {bar, bar->actionGeometry(m->menuAction()).center()};
+        if (bar && bar->actions().contains(m->menuAction())) return {bar, bar->actionGeometry(m->menuAction()).center()};
+        // A submenu: its row in the shown menu that holds it.
+        for (QObject* owner : m->menuAction()->associatedObjects())
+            if (auto* up = qobject_cast<QMenu*>(owner); up && up->isVisible())
+                return {up, up->actionGeometry(m->menuAction()).center()};
+        kit_script_fail(path + " is neither a menu of the bar nor a submenu of a shown menu");
     }
     if (auto* a = qobject_cast<QAction*>(o)) {
         for (QObject* owner : a->associatedObjects()) {
@@ -935,11 +940,11 @@ std::pair<QWidget*, QPoint> x_place(const std::string& path)
     return {w, w->rect().center()};
 }
 
-// The pointer moved to a place in a widget and clicked there. The place is
+// The pointer moved to a place in a widget (and clicked there). The place is
 // given in its window's terms, which the X server turns into the screen's
 // (a window manager may have moved the window since the program last
 // heard), once the window is on the screen.
-void x_click(QWidget* w, QPoint at)
+void x_pointer(QWidget* w, QPoint at, bool click)
 {
     QWidget* top = w->window();
     QElapsedTimer clock;
@@ -951,9 +956,14 @@ void x_click(QWidget* w, QPoint at)
         QApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
     const QPoint in_top = w->mapTo(top, at);
-    x_input({QStringLiteral("mousemove"), QStringLiteral("--window"), QString::number(top->winId()),
-             QString::number(in_top.x()), QString::number(in_top.y()), QStringLiteral("click"), QStringLiteral("1")});
+    QStringList input{QStringLiteral("mousemove"), QStringLiteral("--window"), QString::number(top->winId()),
+                      QString::number(in_top.x()), QString::number(in_top.y())};
+    if (click) input << QStringLiteral("click") << QStringLiteral("1");
+    x_input(input);
 }
+
+void x_click(QWidget* w, QPoint at) { x_pointer(w, at, true); }
+void x_move(QWidget* w, QPoint at) { x_pointer(w, at, false); }
 
 // The kit's key names (Ctrl+Shift+S, F10, Escape) as xdotool's.
 QString x_key_name(const std::string& spec)
@@ -1063,10 +1073,11 @@ std::string file_head(const std::string& path, long n)
 //                           opens the menu and its submenus and chooses the
 //                           item as a click does (a disabled one says
 //                           `disabled`)
-//   xclick OBJECT, xkey KEY…, xtype TEXT
+//   xclick OBJECT, xmove OBJECT, xkey KEY…, xtype TEXT
 //                           on a real X server, through xdotool: the pointer
-//                           moved to a bar menu's title, a shown item, a
-//                           toolbar button or a widget's middle and clicked;
+//                           moved to a bar menu's title, a shown item or
+//                           submenu, a toolbar button or a widget's middle
+//                           and clicked (xmove: not clicked);
 //                           keys pressed; each returns once the program has
 //                           taken the input
 //   head FILE N             a file's first bytes
@@ -1102,6 +1113,13 @@ void run_verb(const script_line& l)
         if (w.size() != 1) kit_script_fail("xclick needs one object");
         const auto [widget, at] = x_place(w[0]);
         x_click(widget, at);
+    } else if (v == "xmove") {
+        // xmove OBJECT: the pointer moved there, nothing clicked (a window
+        // manager that gives the focus to the window under the pointer
+        // gives it that window's).
+        if (w.size() != 1) kit_script_fail("xmove needs one object");
+        const auto [widget, at] = x_place(w[0]);
+        x_move(widget, at);
     } else if (v == "xkey") {
         // xkey KEY...: keys pressed and let go, one after the other.
         if (w.empty()) kit_script_fail("xkey needs keys");
@@ -1393,6 +1411,7 @@ int kit_script_load(const char* path, std::string* why)
     sr.state = run_state::before_first_prompt;
     sr.clock.start();
     kit_census_start();
+    kit_modal_census_start();
     kit_script_answers_on(script_fail_hook);
     return 0;
 }
@@ -1482,7 +1501,7 @@ void kit_script_fail(const std::string& why)
 int kit_modal_run(QDialog* d)
 {
     if (kit_scripted()) {
-        d->setWindowModality(Qt::ApplicationModal);
+        kit_set_modality(d, Qt::ApplicationModal);
         d->show();
         return -1;
     }

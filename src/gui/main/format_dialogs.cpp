@@ -18,12 +18,16 @@
 
 #include "core/fmt.h"
 #include "gui/kit/kit_alert.h"
+#include "gui/kit/kit_modal.h"
 #include "gui/kit/kit_objects.h"
 #include "gui/kit/kit_script.h"
 #include "gui/main/vars_model.h"
 #include "gui/shell/shell_loc.h"
 #include "interp/syntax/names.h"
 #include "interp/sys/searchpath.h"
+
+const kit_modal_window fd_numeric_modal{"NumericFormatDialog", {"okButton", "cancelButton", "Escape", "manager-close"}};
+const kit_modal_window fd_string_modal{"StringFormatDialog", {"okButton", "cancelButton", "Escape", "manager-close"}};
 
 namespace {
 

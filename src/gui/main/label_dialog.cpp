@@ -17,6 +17,7 @@
 #include "core/numparse.h"
 #include "core/object_store.h"
 #include "data/vlabels.h"
+#include "gui/kit/kit_modal.h"
 #include "gui/kit/kit_notify.h"
 #include "gui/kit/kit_objects.h"
 #include "gui/main/results_pane.h"
@@ -32,6 +33,10 @@
 namespace {
 
 OVLabelDialog* open_manager = nullptr;
+
+const kit_modal_window ld_manager_modal{"LabelDialog", {"closeButton", "Escape", "manager-close"}};
+const kit_modal_window ld_set_sheet_modal{"ValueLabelDialog", {"cancelButton", "okButton", "Escape", "manager-close"}};
+const kit_modal_window ld_value_sheet_modal{"ValueDialog", {"cancelButton", "okButton", "Escape", "manager-close"}};
 
 QString ld_ex(const char* key) { return localizedUIEXStringForCKey(key); }
 
@@ -77,7 +82,7 @@ QPushButton* ld_button(QWidget* parent, QBoxLayout* into, const char* name, cons
 void ld_sheet_on(QDialog* sheet)
 {
     sheet->setAttribute(Qt::WA_DeleteOnClose);
-    sheet->setWindowModality(Qt::WindowModal);
+    kit_set_modality(sheet, Qt::WindowModal);
     // The manager is the key window again when the sheet goes.
     QPointer<QWidget> parent(sheet->parentWidget());
     QObject::connect(sheet, &QObject::destroyed, [parent] {
@@ -287,10 +292,11 @@ void OVLabelDialog::dropValueLabelAction()
 
 void OVLabelDialog::closeAction()
 {
+    if (open_manager == this) open_manager = nullptr;
+    // Closed while still modal, so that Qt lets the other windows go.
+    close();
     if (OVApplication* app = OVApplication::sharedApplication())
         if (app->orvelModalWindow() == this) app->makeOrvelModalWindow(nullptr);
-    if (open_manager == this) open_manager = nullptr;
-    close();
     OVResultsPane::queueRefresh();
 }
 

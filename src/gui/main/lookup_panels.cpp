@@ -14,6 +14,7 @@
 #include <string>
 
 #include "gui/kit/kit_alert.h"
+#include "gui/kit/kit_modal.h"
 #include "gui/kit/kit_objects.h"
 #include "gui/shell/file_panels.h"
 #include "gui/shell/shell_loc.h"
@@ -75,7 +76,7 @@ panel_parts make_panel(const char* kind, const char* title, const char* label, c
 bool run_panel(const panel_parts& p, const char* kind)
 {
     if (!kit_scripted()) {
-        p.dialog->setWindowModality(Qt::WindowModal);
+        kit_set_modality(p.dialog, Qt::WindowModal);
         const bool ok = p.dialog->exec() == QDialog::Accepted;
         p.dialog->deleteLater();
         return ok;

@@ -10,6 +10,7 @@
 
 #include "data/chars.h"
 #include "data/dataset.h"
+#include "gui/kit/kit_modal.h"
 #include "gui/kit/kit_notify.h"
 #include "gui/kit/kit_objects.h"
 #include "gui/main/results_pane.h"
@@ -24,6 +25,8 @@
 
 namespace {
 OVNotesDialog* open_notes = nullptr;
+
+const kit_modal_window nd_modal{"NotesDialog", {"close", "Escape", "manager-close"}};
 
 QString nd_ex_fmt(const char* key, const char* fmt, const char* text)
 {
@@ -255,10 +258,11 @@ void OVNotesDialog::renumberAction() { nd_submit(QStringLiteral("notes renumber 
 
 void OVNotesDialog::closeAction()
 {
+    if (open_notes == this) open_notes = nullptr;
+    // Closed while still modal, so that Qt lets the other windows go.
+    close();
     if (OVApplication* app = OVApplication::sharedApplication())
         if (app->orvelModalWindow() == this) app->makeOrvelModalWindow(nullptr);
-    if (open_notes == this) open_notes = nullptr;
-    close();
     OVResultsPane::queueRefresh();
 }
 

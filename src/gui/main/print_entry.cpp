@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "gui/kit/kit_modal.h"
 #include "gui/kit/kit_objects.h"
 #include "gui/kit/kit_script.h"
 #include "gui/main/print_graph.h"
@@ -13,6 +14,8 @@
 #include "gui/main/print_text.h"
 #include "gui/main/text_window_view.h"
 #include "help/text_window.h"
+
+const kit_modal_window pe_preview_modal{"printPreview", {"Escape", "manager-close"}};
 
 void gui_print_view(QWidget* view, int kind)
 {

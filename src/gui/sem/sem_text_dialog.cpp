@@ -15,12 +15,15 @@
 #include "gui/cmd/sem/sem_strip.h"
 #include "gui/graphwindow/graph_registry.h"
 #include "gui/kit/kit_alert.h"
+#include "gui/kit/kit_modal.h"
 #include "gui/kit/kit_script.h"
 #include "gui/sem/sem_collection.h"
 #include "gui/sem/sem_panels.h"
 #include "gui/sem/sem_window.h"
 #include "gui/shell/shell_loc.h"
 #include "gui/shell/shell_string.h"
+
+const kit_modal_window std_modal{"textDialog", {"textDialogOKButton", "textDialogCancelButton", "Escape", "manager-close"}};
 
 namespace {
 
@@ -46,7 +49,7 @@ void sem_run_text_dialog(ginfodf* c, int edit, int32_t x, int32_t y)
     auto* d = new QDialog(w->window());
     d->setObjectName(QStringLiteral("textDialog"));
     d->setAttribute(Qt::WA_DeleteOnClose);
-    d->setWindowModality(Qt::WindowModal);
+    kit_set_modality(d, Qt::WindowModal);
     d->setWindowTitle(localizedUIEXStringForCKey(editing ? "SEM_TITLE_MODIFY_TEXT" : "SEM_TITLE_ADD_TEXT"));
     auto* col = new QVBoxLayout(d);
     auto* text = new QPlainTextEdit(d);

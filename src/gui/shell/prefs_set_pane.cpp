@@ -14,6 +14,7 @@
 #include <cstdio>
 
 #include "gui/kit/kit_alert.h"
+#include "gui/kit/kit_modal.h"
 #include "gui/kit/kit_objects.h"
 #include "gui/kit/kit_script.h"
 #include "gui/shell/prefs_object.h"
@@ -21,6 +22,8 @@
 #include "gui/shell/shell_alerts.h"
 #include "gui/shell/shell_loc.h"
 #include "unicode/loc_tables.h"
+
+const kit_modal_window psp_modal{"PrefsSaveWindowController", {"saveAction", "closeAction", "Escape", "manager-close"}};
 
 namespace {
 

@@ -30,6 +30,7 @@
 #include "gui/kit/kit_icons.h"
 #include "gui/kit/kit_alert.h"
 #include "gui/kit/kit_defaults.h"
+#include "gui/kit/kit_modal.h"
 #include "gui/kit/kit_objects.h"
 #include "gui/kit/kit_script.h"
 #include "gui/shell/prefs_defaults.h"
@@ -38,6 +39,8 @@
 #include "gui/shell/shell_delegate.h"
 #include "gui/shell/shell_loc.h"
 #include "gui/shell/shell_util.h"
+
+const kit_modal_window pw_modal{"Preferences", {"okAction", "cancelAction", "Escape", "manager-close"}};
 
 std::function<QWidget*(QWidget* parent)> prefs_syntax_pane_maker;
 

@@ -1,8 +1,10 @@
 #include "gui/shell/print_target.h"
 
+#include <QDialogButtonBox>
 #include <QFileInfo>
 #include <QPageLayout>
 #include <QPageSetupDialog>
+#include <QPushButton>
 #include <QPrinter>
 #include <cstdio>
 #include <cstdlib>
@@ -13,9 +15,12 @@
 #include "core/file_door.h"
 #include "core/output.h"
 #include "core/strutil.h"
+#include "gui/kit/kit_modal.h"
 #include "gui/kit/kit_objects.h"
 #include "gui/kit/kit_script.h"
 #include "gui/shell/shell_alerts.h"
+
+const kit_modal_window spt_modal{"PageSetup", {"okButton", "cancelButton", "Escape", "manager-close"}};
 
 namespace {
 
@@ -92,6 +97,11 @@ void shell_page_setup_run(QWidget* parent)
     shell_page_layout_apply(printer);
     auto* d = new QPageSetupDialog(printer, parent);
     d->setObjectName("PageSetup");
+    // Qt's own buttons named as the program's are, so that scripts reach them.
+    if (auto* box = d->findChild<QDialogButtonBox*>()) {
+        if (QPushButton* b = box->button(QDialogButtonBox::Ok)) b->setObjectName("okButton");
+        if (QPushButton* b = box->button(QDialogButtonBox::Cancel)) b->setObjectName("cancelButton");
+    }
     d->setAttribute(Qt::WA_DeleteOnClose);
     QObject::connect(d, &QDialog::finished, d, [printer](int code) {
         if (code == QDialog::Accepted) spt_layout() = printer->pageLayout();

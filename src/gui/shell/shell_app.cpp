@@ -10,6 +10,7 @@
 #include "core/startup.h"
 #include "gui/kit/kit_notify.h"
 #include "gui/kit/kit_keys.h"
+#include "gui/kit/kit_modal.h"
 #include "gui/kit/kit_pump.h"
 #include "gui/kit/kit_script.h"
 #include "gui/shell/shell_dbus.h"
@@ -156,10 +157,12 @@ void OVApplication::javaBlockingEventLoop()
 void OVApplication::makeOrvelModalWindow(QWidget* w)
 {
     if (w == modal_) return;
-    if (modal_) modal_->setWindowModality(Qt::NonModal);
+    // A window that is still shown keeps its place on the screen, no longer
+    // modal (the kit hides it for the change).
+    if (modal_) kit_set_modality(modal_, Qt::NonModal);
     modal_ = w;
     if (w) {
-        w->setWindowModality(Qt::ApplicationModal);
+        kit_set_modality(w, Qt::ApplicationModal);
         w->show();
     }
 }

@@ -52,6 +52,7 @@
 #include "gui/kit/kit_defaults.h"
 #include "gui/kit/kit_delay.h"
 #include "gui/kit/kit_main_call.h"
+#include "gui/kit/kit_modal.h"
 #include "gui/kit/kit_objects.h"
 #include "gui/kit/kit_script.h"
 #include "gui/shell/menu_delegates.h"
@@ -64,6 +65,9 @@
 #include "gui/shell/shell_log_menu.h"
 #include "gui/shell/shell_string.h"
 #include "gui/shell/shell_util.h"
+
+const kit_modal_window sd_about_modal{"About", {"Escape", "manager-close"}};
+const kit_modal_window sd_tabcopy_modal{"tableCopyWindow", {"okButton", "cancelButton", "Escape", "manager-close"}};
 
 namespace {
 

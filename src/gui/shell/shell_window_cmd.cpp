@@ -14,6 +14,7 @@
 #include "gui/cmd/window_cmd.h"
 #include "gui/kit/kit_alert.h"
 #include "gui/kit/kit_keys.h"
+#include "gui/kit/kit_modal.h"
 #include "gui/kit/kit_notify.h"
 #include "gui/kit/kit_objects.h"
 #include "gui/kit/kit_script.h"
@@ -27,6 +28,8 @@
 #include "gui/shell/shell_string.h"
 #include "gui/shell/shell_user_menu.h"
 #include "gui/shell/window_menu.h"
+
+const kit_modal_window swc_translate_modal{"translateDialog", {"okButton", "cancelButton", "Escape", "manager-close"}};
 
 namespace {
 

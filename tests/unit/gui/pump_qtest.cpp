@@ -10,12 +10,16 @@
 
 #include "core/key_ring.h"
 #include "core/startup.h"
+#include "gui/kit/kit_modal.h"
 #include "gui/kit/kit_notify.h"
 #include "gui/kit/kit_pump.h"
 #include "gui/shell/shell_app.h"
 #include "gui_units.h"
 
 namespace {
+
+const kit_modal_window pump_modal_a{"pumpModalA", {}};
+const kit_modal_window pump_modal_b{"pumpModalB", {}};
 
 // Counts the events of one type that reach it.
 class event_counter : public QWidget {
@@ -116,6 +120,8 @@ private slots:
     {
         OVApplication* app = OVApplication::sharedApplication();
         QWidget a, b;
+        a.setObjectName("pumpModalA");
+        b.setObjectName("pumpModalB");
         app->makeOrvelModalWindow(&a);
         QCOMPARE(app->orvelModalWindow(), &a);
         QCOMPARE(a.windowModality(), Qt::ApplicationModal);
@@ -126,6 +132,25 @@ private slots:
         QCoreApplication::postEvent(&b, new QEvent(QEvent::User));
         app->eventLoop();
         QCOMPARE(app->orvelModalWindow(), nullptr);
+    }
+
+    // The modal window let go while still shown, and closed after: Qt
+    // blocks the other windows for it no longer (a window whose modality
+    // was dropped while shown stayed Qt's modal window after it hid).
+    void modalWindowLetGoWhileShownBlocksNothingOnceHidden()
+    {
+        OVApplication* app = OVApplication::sharedApplication();
+        QWidget a;
+        a.setObjectName("pumpModalA");
+        app->makeOrvelModalWindow(&a);
+        QVERIFY(a.isVisible());
+        QCOMPARE(QApplication::activeModalWidget(), &a);
+        app->makeOrvelModalWindow(nullptr);
+        QVERIFY(a.isVisible());
+        QCOMPARE(a.windowModality(), Qt::NonModal);
+        QCOMPARE(QApplication::activeModalWidget(), nullptr);
+        a.hide();
+        QCOMPARE(QApplication::activeModalWidget(), nullptr);
     }
 
     // A focus change inside the window is announced; one to the same

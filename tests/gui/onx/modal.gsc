@@ -1,0 +1,756 @@
+#! wm
+# Written by make-modal: every modal panel, sheet and dialog, opened as a
+# user opens it and dismissed each way it can be (its buttons, Escape,
+# the window manager's close sent through the X server); then a command
+# typed into the Command pane by real keys must run, or the panel left
+# the program deaf. `modals` lists the modal windows the program has and
+# how each is dismissed; `modals left` names those the walk has not.
+modals
+xclick main/commandView
+xtype insheet using readme/harvest.csv, comma clear
+xkey Return
+wait
+xtype label define fertk 0 "none"
+xkey Return
+wait
+typed
+# The value-label manager, from the Data menu and the Window menu.
+xclick menu/ovData
+xclick "menu/ovData/Manage Value Labels..."
+wait
+xclick LabelDialog/closeButton
+xclick main/commandView
+xtype display "LabelDialog closeButton"
+xkey Return
+wait
+typed
+xclick menu/ovData
+xclick "menu/ovData/Manage Value Labels..."
+wait
+xmove LabelDialog
+xkey Escape
+xclick main/commandView
+xtype display "LabelDialog Escape"
+xkey Return
+wait
+typed
+xclick menu/windowMenu
+xclick menu/windowMenu/manageValueLabelAction
+wait
+xclose LabelDialog
+xclick main/commandView
+xtype display "LabelDialog manager-close"
+xkey Return
+wait
+typed
+# Its set sheet, the manager then closed by its button.
+xclick menu/ovData
+xclick "menu/ovData/Manage Value Labels..."
+wait
+xclick LabelDialog/createLabelButton
+xclick ValueLabelDialog/cancelButton
+xclick LabelDialog/closeButton
+xclick main/commandView
+xtype display "ValueLabelDialog cancelButton"
+xkey Return
+wait
+typed
+xclick menu/ovData
+xclick "menu/ovData/Manage Value Labels..."
+wait
+xclick LabelDialog/createLabelButton
+xmove ValueLabelDialog
+xkey Escape
+xclick LabelDialog/closeButton
+xclick main/commandView
+xtype display "ValueLabelDialog Escape"
+xkey Return
+wait
+typed
+xclick menu/ovData
+xclick "menu/ovData/Manage Value Labels..."
+wait
+xclick LabelDialog/createLabelButton
+xclose ValueLabelDialog
+xclick LabelDialog/closeButton
+xclick main/commandView
+xtype display "ValueLabelDialog manager-close"
+xkey Return
+wait
+typed
+xclick menu/ovData
+xclick "menu/ovData/Manage Value Labels..."
+wait
+xclick LabelDialog/createLabelButton
+xclick ValueLabelDialog/labelNameField
+xtype soilk
+xclick ValueLabelDialog/valueField
+xtype 1
+xclick ValueLabelDialog/labelTextView
+xtype clay
+xclick ValueLabelDialog/applyButton
+xclick ValueLabelDialog/okButton
+wait
+xclick LabelDialog/closeButton
+xclick main/commandView
+xtype display "ValueLabelDialog okButton"
+xkey Return
+wait
+typed
+# Its value sheet on the first set, the manager then closed by its button.
+xclick menu/ovData
+xclick "menu/ovData/Manage Value Labels..."
+wait
+xclick LabelDialog/outlineView
+xkey Down
+xclick LabelDialog/addValueButton
+xclick ValueDialog/cancelButton
+xclick LabelDialog/closeButton
+xclick main/commandView
+xtype display "ValueDialog cancelButton"
+xkey Return
+wait
+typed
+xclick menu/ovData
+xclick "menu/ovData/Manage Value Labels..."
+wait
+xclick LabelDialog/outlineView
+xkey Down
+xclick LabelDialog/addValueButton
+xmove ValueDialog
+xkey Escape
+xclick LabelDialog/closeButton
+xclick main/commandView
+xtype display "ValueDialog Escape"
+xkey Return
+wait
+typed
+xclick menu/ovData
+xclick "menu/ovData/Manage Value Labels..."
+wait
+xclick LabelDialog/outlineView
+xkey Down
+xclick LabelDialog/addValueButton
+xclose ValueDialog
+xclick LabelDialog/closeButton
+xclick main/commandView
+xtype display "ValueDialog manager-close"
+xkey Return
+wait
+typed
+xclick menu/ovData
+xclick "menu/ovData/Manage Value Labels..."
+wait
+xclick LabelDialog/outlineView
+xkey Down
+xclick LabelDialog/addValueButton
+xclick ValueDialog/valueField
+xtype 7
+xclick ValueDialog/labelField
+xtype some
+xclick ValueDialog/okButton
+wait
+xclick LabelDialog/closeButton
+xclick main/commandView
+xtype display "ValueDialog okButton"
+xkey Return
+wait
+typed
+# The notes of the data, from the command notes_dlg, and of a variable,
+# from the Variables Manager.
+xclick main/commandView
+xtype notes_dlg
+xkey Return
+wait
+xclick NotesDialog/close
+xclick main/commandView
+xtype display "NotesDialog close"
+xkey Return
+wait
+typed
+xclick main/commandView
+xtype notes_dlg
+xkey Return
+wait
+xmove NotesDialog
+xkey Escape
+xclick main/commandView
+xtype display "NotesDialog Escape"
+xkey Return
+wait
+typed
+xclick main/commandView
+xtype notes_dlg
+xkey Return
+wait
+xclose NotesDialog
+xclick main/commandView
+xtype display "NotesDialog manager-close"
+xkey Return
+wait
+typed
+xclick menu/ovData
+xclick "menu/ovData/Variables Manager"
+wait
+xclick VariablesManager/searchField
+xkey Ctrl+A
+xtype fert
+xclick VariablesManager/variableEditorView
+xkey Down
+xclick VariablesManager/manageNotesButton
+xmove NotesDialog
+xkey Escape
+xclick VariablesManager/variableEditorView
+xkey Ctrl+W
+xclick main/commandView
+xtype display "NotesDialog Escape, from the Variables Manager"
+xkey Return
+wait
+typed
+# The format dialogs of a numeric and a string variable, from the
+# Variables Manager (a format chosen is applied there).
+xclick menu/ovData
+xclick "menu/ovData/Variables Manager"
+wait
+xclick VariablesManager/searchField
+xkey Ctrl+A
+xtype plot
+xclick VariablesManager/variableEditorView
+xkey Down
+xclick VariablesManager/createFormatButton
+xclick NumericFormatDialog/okButton
+xclick VariablesManager/applyButton
+wait
+xclick VariablesManager/variableEditorView
+xkey Ctrl+W
+xclick main/commandView
+xtype display "NumericFormatDialog okButton"
+xkey Return
+wait
+typed
+xclick menu/ovData
+xclick "menu/ovData/Variables Manager"
+wait
+xclick VariablesManager/searchField
+xkey Ctrl+A
+xtype plot
+xclick VariablesManager/variableEditorView
+xkey Down
+xclick VariablesManager/createFormatButton
+xclick NumericFormatDialog/cancelButton
+xclick VariablesManager/variableEditorView
+xkey Ctrl+W
+xclick main/commandView
+xtype display "NumericFormatDialog cancelButton"
+xkey Return
+wait
+typed
+xclick menu/ovData
+xclick "menu/ovData/Variables Manager"
+wait
+xclick VariablesManager/searchField
+xkey Ctrl+A
+xtype plot
+xclick VariablesManager/variableEditorView
+xkey Down
+xclick VariablesManager/createFormatButton
+xmove NumericFormatDialog
+xkey Escape
+xclick VariablesManager/variableEditorView
+xkey Ctrl+W
+xclick main/commandView
+xtype display "NumericFormatDialog Escape"
+xkey Return
+wait
+typed
+xclick menu/ovData
+xclick "menu/ovData/Variables Manager"
+wait
+xclick VariablesManager/searchField
+xkey Ctrl+A
+xtype plot
+xclick VariablesManager/variableEditorView
+xkey Down
+xclick VariablesManager/createFormatButton
+xclose NumericFormatDialog
+xclick VariablesManager/variableEditorView
+xkey Ctrl+W
+xclick main/commandView
+xtype display "NumericFormatDialog manager-close"
+xkey Return
+wait
+typed
+xclick menu/ovData
+xclick "menu/ovData/Variables Manager"
+wait
+xclick VariablesManager/searchField
+xkey Ctrl+A
+xtype soil
+xclick VariablesManager/variableEditorView
+xkey Down
+xclick VariablesManager/createFormatButton
+xclick StringFormatDialog/okButton
+xclick VariablesManager/applyButton
+wait
+xclick VariablesManager/variableEditorView
+xkey Ctrl+W
+xclick main/commandView
+xtype display "StringFormatDialog okButton"
+xkey Return
+wait
+typed
+xclick menu/ovData
+xclick "menu/ovData/Variables Manager"
+wait
+xclick VariablesManager/searchField
+xkey Ctrl+A
+xtype soil
+xclick VariablesManager/variableEditorView
+xkey Down
+xclick VariablesManager/createFormatButton
+xclick StringFormatDialog/cancelButton
+xclick VariablesManager/variableEditorView
+xkey Ctrl+W
+xclick main/commandView
+xtype display "StringFormatDialog cancelButton"
+xkey Return
+wait
+typed
+xclick menu/ovData
+xclick "menu/ovData/Variables Manager"
+wait
+xclick VariablesManager/searchField
+xkey Ctrl+A
+xtype soil
+xclick VariablesManager/variableEditorView
+xkey Down
+xclick VariablesManager/createFormatButton
+xmove StringFormatDialog
+xkey Escape
+xclick VariablesManager/variableEditorView
+xkey Ctrl+W
+xclick main/commandView
+xtype display "StringFormatDialog Escape"
+xkey Return
+wait
+typed
+xclick menu/ovData
+xclick "menu/ovData/Variables Manager"
+wait
+xclick VariablesManager/searchField
+xkey Ctrl+A
+xtype soil
+xclick VariablesManager/variableEditorView
+xkey Down
+xclick VariablesManager/createFormatButton
+xclose StringFormatDialog
+xclick VariablesManager/variableEditorView
+xkey Ctrl+W
+xclick main/commandView
+xtype display "StringFormatDialog manager-close"
+xkey Return
+wait
+typed
+# The dialogs of the program, File and Edit menus.
+xclick menu/orvelMenu
+xclick menu/orvelMenu/aboutOrvel
+xmove About
+xkey Escape
+xclick main/commandView
+xtype display "About Escape"
+xkey Return
+wait
+typed
+xclick menu/orvelMenu
+xclick menu/orvelMenu/aboutOrvel
+xclose About
+xclick main/commandView
+xtype display "About manager-close"
+xkey Return
+wait
+typed
+xclick menu/orvelMenu
+xclick menu/orvelMenu/openPreferences
+xclick Preferences/okAction
+xclick main/commandView
+xtype display "Preferences okAction"
+xkey Return
+wait
+typed
+xclick menu/orvelMenu
+xclick menu/orvelMenu/openPreferences
+xclick Preferences/cancelAction
+xclick main/commandView
+xtype display "Preferences cancelAction"
+xkey Return
+wait
+typed
+xclick menu/orvelMenu
+xclick menu/orvelMenu/openPreferences
+xmove Preferences
+xkey Escape
+xclick main/commandView
+xtype display "Preferences Escape"
+xkey Return
+wait
+typed
+xclick menu/orvelMenu
+xclick menu/orvelMenu/openPreferences
+xclose Preferences
+xclick main/commandView
+xtype display "Preferences manager-close"
+xkey Return
+wait
+typed
+xclick menu/fileMenu
+xclick menu/fileMenu/runPageLayout
+xclick PageSetup/okButton
+xclick main/commandView
+xtype display "PageSetup okButton"
+xkey Return
+wait
+typed
+xclick menu/fileMenu
+xclick menu/fileMenu/runPageLayout
+xclick PageSetup/cancelButton
+xclick main/commandView
+xtype display "PageSetup cancelButton"
+xkey Return
+wait
+typed
+xclick menu/fileMenu
+xclick menu/fileMenu/runPageLayout
+xmove PageSetup
+xkey Escape
+xclick main/commandView
+xtype display "PageSetup Escape"
+xkey Return
+wait
+typed
+xclick menu/fileMenu
+xclick menu/fileMenu/runPageLayout
+xclose PageSetup
+xclick main/commandView
+xtype display "PageSetup manager-close"
+xkey Return
+wait
+typed
+xclick menu/fileMenu
+xclick menu/fileMenu/translateAction
+xclick translateDialog/inputField
+xtype readme/harvest.csv
+xclick translateDialog/outputField
+xtype harvest.txt
+xclick translateDialog/okButton
+wait
+xclick main/commandView
+xtype display "translateDialog okButton"
+xkey Return
+wait
+typed
+xclick menu/fileMenu
+xclick menu/fileMenu/translateAction
+xclick translateDialog/cancelButton
+xclick main/commandView
+xtype display "translateDialog cancelButton"
+xkey Return
+wait
+typed
+xclick menu/fileMenu
+xclick menu/fileMenu/translateAction
+xmove translateDialog
+xkey Escape
+xclick main/commandView
+xtype display "translateDialog Escape"
+xkey Return
+wait
+typed
+xclick menu/fileMenu
+xclick menu/fileMenu/translateAction
+xclose translateDialog
+xclick main/commandView
+xtype display "translateDialog manager-close"
+xkey Return
+wait
+typed
+xclick menu/editMenu
+xclick menu/editMenu/copyTableOptions
+xclick tableCopyWindow/okButton
+xclick main/commandView
+xtype display "tableCopyWindow okButton"
+xkey Return
+wait
+typed
+xclick menu/editMenu
+xclick menu/editMenu/copyTableOptions
+xclick tableCopyWindow/cancelButton
+xclick main/commandView
+xtype display "tableCopyWindow cancelButton"
+xkey Return
+wait
+typed
+xclick menu/editMenu
+xclick menu/editMenu/copyTableOptions
+xmove tableCopyWindow
+xkey Escape
+xclick main/commandView
+xtype display "tableCopyWindow Escape"
+xkey Return
+wait
+typed
+xclick menu/editMenu
+xclick menu/editMenu/copyTableOptions
+xclose tableCopyWindow
+xclick main/commandView
+xtype display "tableCopyWindow manager-close"
+xkey Return
+wait
+typed
+# The workbook import dialog, from File > Import, and its cell-range
+# sheet; its OK imports the workbook in place of the data, which asks.
+xclick menu/fileMenu
+xclick menu/ovImport
+xclick "menu/ovImport/Spreadsheet Workbook (*.xls; *.xlsx)"
+wait
+xclick ImportWorkbook/m_edtFile
+xtype importdialogs/b.xlsx
+xclick ImportWorkbook/m_btnCellRange
+xclick ImportWorkbook/rangeOk
+xclick ImportWorkbook/cancel
+xclick main/commandView
+xtype display "rangeDlg rangeOk"
+xkey Return
+wait
+typed
+xclick menu/fileMenu
+xclick menu/ovImport
+xclick "menu/ovImport/Spreadsheet Workbook (*.xls; *.xlsx)"
+wait
+xclick ImportWorkbook/m_edtFile
+xtype importdialogs/b.xlsx
+xclick ImportWorkbook/m_btnCellRange
+xclick ImportWorkbook/rangeCancel
+xclick ImportWorkbook/cancel
+xclick main/commandView
+xtype display "rangeDlg rangeCancel"
+xkey Return
+wait
+typed
+xclick menu/fileMenu
+xclick menu/ovImport
+xclick "menu/ovImport/Spreadsheet Workbook (*.xls; *.xlsx)"
+wait
+xclick ImportWorkbook/m_edtFile
+xtype importdialogs/b.xlsx
+xclick ImportWorkbook/m_btnCellRange
+xmove ImportWorkbook/rangeDlg
+xkey Escape
+xclick ImportWorkbook/cancel
+xclick main/commandView
+xtype display "rangeDlg Escape"
+xkey Return
+wait
+typed
+xclick menu/fileMenu
+xclick menu/ovImport
+xclick "menu/ovImport/Spreadsheet Workbook (*.xls; *.xlsx)"
+wait
+xclick ImportWorkbook/m_edtFile
+xtype importdialogs/b.xlsx
+xclick ImportWorkbook/m_btnCellRange
+xclose rangeDlg
+xclick ImportWorkbook/cancel
+xclick main/commandView
+xtype display "rangeDlg manager-close"
+xkey Return
+wait
+typed
+xclick menu/fileMenu
+xclick menu/ovImport
+xclick "menu/ovImport/Spreadsheet Workbook (*.xls; *.xlsx)"
+wait
+xclick ImportWorkbook/m_edtFile
+xclick ImportWorkbook/cancel
+xclick main/commandView
+xtype display "ImportWorkbook cancel"
+xkey Return
+wait
+typed
+xclick menu/fileMenu
+xclick menu/ovImport
+xclick "menu/ovImport/Spreadsheet Workbook (*.xls; *.xlsx)"
+wait
+xclick ImportWorkbook/m_edtFile
+xmove ImportWorkbook
+xkey Escape
+xclick main/commandView
+xtype display "ImportWorkbook Escape"
+xkey Return
+wait
+typed
+xclick menu/fileMenu
+xclick menu/ovImport
+xclick "menu/ovImport/Spreadsheet Workbook (*.xls; *.xlsx)"
+wait
+xclick ImportWorkbook/m_edtFile
+xclose ImportWorkbook
+xclick main/commandView
+xtype display "ImportWorkbook manager-close"
+xkey Return
+wait
+typed
+xclick menu/fileMenu
+xclick menu/ovImport
+xclick "menu/ovImport/Spreadsheet Workbook (*.xls; *.xlsx)"
+wait
+xclick ImportWorkbook/m_edtFile
+xtype importdialogs/b.xlsx
+answer 1000
+xclick ImportWorkbook/ok
+wait
+xclick main/commandView
+xtype display "ImportWorkbook ok"
+xkey Return
+wait
+typed
+# A dialog of the dialog language that its file makes modal, opened from
+# the User menu, its expression builder and its colour panel.
+xclick main/commandView
+xtype quietly cd dialog
+xkey Return
+wait
+xtype window menu append item "ovUser" "Modal Dialog" "DB modal"
+xkey Return
+wait
+xtype window menu refresh
+xkey Return
+wait
+xclick menu/ovUser
+xclick "menu/ovUser/Modal Dialog"
+wait
+xclick modal_dlg/ok
+wait
+xclick main/commandView
+xtype display "dialog ok"
+xkey Return
+wait
+typed
+xclick menu/ovUser
+xclick "menu/ovUser/Modal Dialog"
+wait
+xclick modal_dlg/cancel
+xclick main/commandView
+xtype display "dialog cancel"
+xkey Return
+wait
+typed
+xclick menu/ovUser
+xclick "menu/ovUser/Modal Dialog"
+wait
+xmove modal_dlg
+xkey Escape
+xclick main/commandView
+xtype display "dialog Escape"
+xkey Return
+wait
+typed
+xclick menu/ovUser
+xclick "menu/ovUser/Modal Dialog"
+wait
+xclose modal_dlg
+xclick main/commandView
+xtype display "dialog manager-close"
+xkey Return
+wait
+typed
+xclick menu/ovUser
+xclick "menu/ovUser/Modal Dialog"
+wait
+xclick modal_dlg/main.ex_e/button
+xclick expb/ok
+xclick modal_dlg/cancel
+xclick main/commandView
+xtype display "expb ok"
+xkey Return
+wait
+typed
+xclick menu/ovUser
+xclick "menu/ovUser/Modal Dialog"
+wait
+xclick modal_dlg/main.ex_e/button
+xclick expb/cancel
+xclick modal_dlg/cancel
+xclick main/commandView
+xtype display "expb cancel"
+xkey Return
+wait
+typed
+xclick menu/ovUser
+xclick "menu/ovUser/Modal Dialog"
+wait
+xclick modal_dlg/main.ex_e/button
+xmove expb
+xkey Escape
+xclick modal_dlg/cancel
+xclick main/commandView
+xtype display "expb Escape"
+xkey Return
+wait
+typed
+xclick menu/ovUser
+xclick "menu/ovUser/Modal Dialog"
+wait
+xclick modal_dlg/main.ex_e/button
+xclose expb
+xclick modal_dlg/cancel
+xclick main/commandView
+xtype display "expb manager-close"
+xkey Return
+wait
+typed
+xclick menu/ovUser
+xclick "menu/ovUser/Modal Dialog"
+wait
+xclick modal_dlg/main.cl_c
+xclick modal_dlg/okButton
+xclick modal_dlg/cancel
+xclick main/commandView
+xtype display "colorPanel okButton"
+xkey Return
+wait
+typed
+xclick menu/ovUser
+xclick "menu/ovUser/Modal Dialog"
+wait
+xclick modal_dlg/main.cl_c
+xclick modal_dlg/cancelButton
+xclick modal_dlg/cancel
+xclick main/commandView
+xtype display "colorPanel cancelButton"
+xkey Return
+wait
+typed
+xclick menu/ovUser
+xclick "menu/ovUser/Modal Dialog"
+wait
+xclick modal_dlg/main.cl_c
+xmove modal_dlg/colorPanel
+xkey Escape
+xclick modal_dlg/cancel
+xclick main/commandView
+xtype display "colorPanel Escape"
+xkey Return
+wait
+typed
+xclick menu/ovUser
+xclick "menu/ovUser/Modal Dialog"
+wait
+xclick modal_dlg/main.cl_c
+xclose colorPanel
+xclick modal_dlg/cancel
+xclick main/commandView
+xtype display "colorPanel manager-close"
+xkey Return
+wait
+typed
+modals left
