@@ -25,6 +25,7 @@ struct queued_answer {
     bool tick;
     int item = -1;
     bool by_user = false;  // shown for the user's own keys and clicks to answer
+    std::function<void(QWidget*)> act;  // the user's input, given once it is shown
 };
 struct queued_panel {
     std::string path;
@@ -142,12 +143,22 @@ int scripted_answer(const kit_alert& a, bool* ticked)
 }
 
 // Whether the next scripted answer is the user's own (answer user): the
-// alert is then shown as it is to a user, and its answer logged.
-bool user_answers()
+// alert is then shown as it is to a user, and its answer logged; *act
+// (when given) receives the input that answers it, if the script gave one.
+bool user_answers(std::function<void(QWidget*)>* act = nullptr)
 {
     if (!alerts.scripted || alerts.answers.empty() || !alerts.answers.front().by_user) return false;
+    if (act) *act = alerts.answers.front().act;
     alerts.answers.pop_front();
     return true;
+}
+
+std::string shown_line(const kit_alert& a)
+{
+    std::string titles;
+    for (const kit_alert_button& b : a.buttons) titles += (titles.empty() ? "" : " ") + b.title.toStdString();
+    return std::string(alert_style_word(a.style)) + "|" + a.message.toStdString() + "|" + a.informative.toStdString() +
+           "|" + titles;
 }
 
 }  // namespace
@@ -212,11 +223,23 @@ bool kit_alert_beside_waiting() { return beside_waiting; }
 
 int kit_alert_run(const kit_alert& a, bool* ticked)
 {
-    // A modal run holds the script's verbs until it ends: only a sheet can
-    // wait for the user's own answer.
-    if (user_answers()) script_fail("alert \"" + a.message.toStdString() + "\" runs modally: answer user needs a sheet");
+    // A modal run holds the script's verbs until it ends: the user's own
+    // answer to it is the input the script gave with it.
+    std::function<void(QWidget*)> act;
+    const bool by_user = user_answers(&act);
+    if (by_user && !act)
+        script_fail("alert \"" + a.message.toStdString() + "\" runs modally: answer user needs a key or a button");
     std::vector<QAbstractButton*> made;
     QMessageBox* box = alert_box(a, nullptr, &made);
+    if (by_user) {
+        QTimer::singleShot(0, box, [box, act] { act(box); });
+        box->exec();
+        if (a.accessory) a.accessory->setParent(nullptr);
+        if (ticked) *ticked = box->checkBox() && box->checkBox()->isChecked();
+        const int answer = answer_of(a, made, box->clickedButton());
+        alert_log(shown_line(a) + " -> " + std::to_string(answer) + " (by the user)");
+        return answer;
+    }
     if (a.keys_elsewhere) return run_beside(a, box, made, ticked);
     if (alerts.scripted) {
         box->hide();
@@ -235,12 +258,10 @@ void kit_alert_sheet(const kit_alert& a, QWidget* window, std::function<void(int
 {
     std::vector<QAbstractButton*> made;
     QMessageBox* box = alert_box(a, window, &made);
-    const bool by_user = user_answers();
+    std::function<void(QWidget*)> act;
+    const bool by_user = user_answers(&act);
     if (by_user) {
-        std::string titles;
-        for (const kit_alert_button& b : a.buttons) titles += (titles.empty() ? "" : " ") + b.title.toStdString();
-        const std::string shown = std::string(alert_style_word(a.style)) + "|" + a.message.toStdString() + "|" +
-                                  a.informative.toStdString() + "|" + titles;
+        const std::string shown = shown_line(a);
         done = [done, shown](int answer) {
             alert_log(shown + " -> " + std::to_string(answer) + " (by the user)");
             if (done) done(answer);
@@ -258,6 +279,7 @@ void kit_alert_sheet(const kit_alert& a, QWidget* window, std::function<void(int
         if (done) done(answer);
     });
     box->open();
+    if (act) QTimer::singleShot(0, box, [box, act] { act(box); });
 }
 
 QMessageBox* kit_alert_last() { return alerts.last; }
@@ -270,13 +292,18 @@ void kit_script_answers_on(void (*fail)(const std::string& why))
 
 bool kit_scripted() { return alerts.scripted; }
 
-void kit_answer_queue(const std::string& token, bool tick) { alerts.answers.push_back({token, tick}); }
+void kit_answer_queue(const std::string& token, bool tick) { alerts.answers.push_back({token, tick, -1, false, nullptr}); }
 
-void kit_answer_queue_user() { alerts.answers.push_back({"", false, -1, true}); }
+void kit_answer_queue_user() { alerts.answers.push_back({"", false, -1, true, nullptr}); }
+
+void kit_answer_queue_user_input(std::function<void(QWidget*)> act)
+{
+    alerts.answers.push_back({"", false, -1, true, std::move(act)});
+}
 
 void kit_answer_queue_item(const std::string& token, bool tick, int item)
 {
-    alerts.answers.push_back({token, tick, item});
+    alerts.answers.push_back({token, tick, item, false, nullptr});
 }
 
 void kit_panel_queue(const std::string& path, int filter, bool cancel) { alerts.panels.push_back({path, filter, cancel}); }

@@ -65,6 +65,10 @@ void kit_answer_queue(const std::string& token, bool tick);
 // The next alert shown as a sheet waits for the user's own answer (a real
 // X session's keys and clicks), logged with "(by the user)".
 void kit_answer_queue_user();
+// The next alert, modal or a sheet, is shown and answered by the user's
+// own input, which act gives once the alert is on the screen (a real X
+// session's key or click); logged as above.
+void kit_answer_queue_user_input(std::function<void(QWidget* alert)> act);
 void kit_answer_queue_item(const std::string& token, bool tick, int item);
 void kit_panel_queue(const std::string& path, int filter, bool cancel);
 // The next panel's queued answer: false when the panel is cancelled

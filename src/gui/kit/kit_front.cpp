@@ -5,9 +5,11 @@
 // activates the main window (a click there does, and a window manager that
 // gives the focus under the pointer does before the click): the window the
 // user worked in is the one in front before that. The main window counts
-// as the key window once input reaches its own panes; reached through its
-// bar or the bar's pop-ups alone, the last document window stays the key
-// window.
+// as the key window once input reaches its own panes (a press in any of
+// them, read-only ones too, as a key) or it was activated otherwise than
+// through its bar; reached through its bar or the bar's pop-ups alone, the
+// last document window stays the key window. An alert, a panel or a sheet
+// leaves the window it served as it was.
 //
 // The bar's items take their keys in the main window through Qt's shortcut
 // map; in another document window a key that nothing there takes runs the
@@ -17,6 +19,7 @@
 // moment, not what a validation of some time ago left.
 #include <QAction>
 #include <QApplication>
+#include <QCursor>
 #include <QFileDialog>
 #include <QKeyEvent>
 #include <QMenu>
@@ -34,11 +37,14 @@ namespace {
 struct front_state {
     QPointer<QMenuBar> bar;
     QPointer<QWidget> doc;           // the last document window other than the main window that was active
+    QPointer<QWidget> pressed;       // the window of the last press outside the bar and its pop-ups
+    QPointer<QWidget> last;          // the last window worked in that was active (the main one or a document's)
     bool main_by_bar = false;        // the main window was reached through its bar or pop-ups alone
     bool main_worked = false;        // input reached the main window's panes since it became active
     bool bar_press_pending = false;  // a press on the bar, its window not active yet
     bool naming = false;             // the titles' mnemonics are being set
     bool in_popup = false;           // the focus went to a pop-up menu
+    bool aside = false;              // the focus went to an alert, a panel or a sheet
     bool eat_press = false;          // the key press that follows was the menus'
 } fs;
 
@@ -164,6 +170,11 @@ void name_titles()
     fs.naming = false;
 }
 
+bool pointer_over_bar()
+{
+    return fs.bar && fs.bar->isVisible() && fs.bar->rect().contains(fs.bar->mapFromGlobal(QCursor::pos()));
+}
+
 void focus_changed(QWindow* fw)
 {
     QWidget* w = nullptr;
@@ -178,18 +189,36 @@ void focus_changed(QWindow* fw)
     const bool back_from_popup = fs.in_popup;
     fs.in_popup = false;
     if (!w) return;
+    // An alert, a panel or a sheet serves the window it came over: once it
+    // is answered, that window is worked in as it was before.
+    const bool back_from_aside = fs.aside;
+    fs.aside = w != main_window() && !document_window(w);
+    if (fs.aside) return;
+    // The same window again, with no other in between (the focus left the
+    // program for a moment, or a window manager's grab ended): as it was.
+    const bool again = fs.last == w;
+    fs.last = w;
     if (w == main_window()) {
         if (back_from_popup) return;
-        fs.main_worked = false;
-        fs.main_by_bar = fs.bar_press_pending || (fs.bar && fs.bar->activeAction());
+        if (back_from_aside || again) {
+            fs.bar_press_pending = false;
+            return;
+        }
+        // Without a window manager the press that activates a window is
+        // delivered before the window becomes active (a press on the bar
+        // may follow before it does). A window manager activates a window
+        // as the pointer comes over it, or clicked on its frame with no
+        // press reaching it at all: the user chose the main window itself
+        // unless the pointer came straight to its bar.
+        fs.main_worked = fs.pressed == w || (!fs.bar_press_pending && !pointer_over_bar());
+        fs.main_by_bar = !fs.main_worked && (fs.bar_press_pending || (fs.bar && fs.bar->activeAction()));
         fs.bar_press_pending = false;
         return;
     }
+    if (fs.pressed != w) fs.pressed = nullptr;
     fs.bar_press_pending = false;
-    if (document_window(w)) {
-        fs.doc = w;
-        fs.main_by_bar = false;
-    }
+    fs.doc = w;
+    fs.main_by_bar = false;
 }
 
 void validate_keys(QWidget* win, const QKeySequence& seq)
@@ -260,9 +289,12 @@ protected:
                 } else if (w == fs.bar && t == QEvent::MouseButtonPress) {
                     fs.bar_press_pending = true;
                 }
-            } else if (w->window() == main) {
-                fs.main_worked = true;
-                fs.main_by_bar = false;
+            } else {
+                if (t == QEvent::MouseButtonPress) fs.pressed = w->window();
+                if (w->window() == main) {
+                    fs.main_worked = true;
+                    fs.main_by_bar = false;
+                }
             }
         }
         if (t == QEvent::MouseButtonPress) return false;
@@ -294,6 +326,13 @@ QWidget* kit_key_window()
     QWidget* a = QApplication::activeWindow();
     if (a && a == main_window() && fs.main_by_bar && fs.doc && fs.doc->isVisible()) return fs.doc;
     if (a) return a;
+    // None active (a pop-up has the focus, or another program): the window
+    // last worked in, while it shows; a panel or an alert registered since
+    // serves it and is none.
+    if (fs.last && fs.last->isVisible()) {
+        if (fs.last == main_window() && fs.main_by_bar && fs.doc && fs.doc->isVisible()) return fs.doc;
+        return fs.last;
+    }
     return kit_window_registered_front();
 }
 

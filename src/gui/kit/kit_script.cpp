@@ -982,6 +982,26 @@ QString x_key_name(const std::string& spec)
     return out.join('+');
 }
 
+// An alert answered as a user does: the key pressed once the alert is the
+// active window (after 5 s, wherever the keys go), or the button of that
+// title clicked.
+void x_answer(QWidget* box, bool by_key, const std::string& what)
+{
+    if (!by_key) {
+        for (QAbstractButton* b : box->findChildren<QAbstractButton*>())
+            if (b->isVisible() && b->text().remove(QLatin1Char('&')).toStdString() == what)
+                return x_click(b, b->rect().center());
+        kit_script_fail("no button " + what + " in the alert shown");
+    }
+    QElapsedTimer clock;
+    clock.start();
+    QTimer wake;
+    wake.start(20);
+    while (QApplication::activeWindow() != box && clock.elapsed() < 5000)
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    x_input({QStringLiteral("key"), x_key_name(what)});
+}
+
 // The key window, the one the shared menu items act on (its kind, or its
 // object name), and the menu open, where one is. Which window is active
 // besides is the window manager's choice (one that gives the focus under
@@ -1050,7 +1070,9 @@ std::string file_head(const std::string& path, long n)
 //                           accessory pop-up or radio buttons); `user`: the
 //                           next sheet waits for the user's own keys or
 //                           clicks on a real X server, where `alert/TITLE`
-//                           names its button for `xclick`
+//                           names its button for `xclick`; `user key KEY`,
+//                           `user click TITLE`: the next alert, modal or a
+//                           sheet, answered by that real key or click
 //   front [WINDOW]          the key window and the menu open; with WINDOW,
 //                           once that window is active (after 5 s, which
 //                           window is active instead)
@@ -1202,8 +1224,14 @@ void run_verb(const script_line& l)
         a->trigger();
     } else if (v == "answer") {
         // answer N|KEY [check] [item K]: K picks an item of the alert's pop-up;
-        // answer user: the next sheet is shown for real keys to answer.
+        // answer user: the next sheet is shown for real keys to answer;
+        // answer user key KEY|click TITLE: the next alert, modal or a sheet,
+        // is shown and answered by that key or a click on that button.
         if (w.size() == 1 && w[0] == "user") return kit_answer_queue_user();
+        if (!w.empty() && w[0] == "user") {
+            if (w.size() != 3 || (w[1] != "key" && w[1] != "click")) kit_script_fail("answer user needs key KEY or click TITLE");
+            return kit_answer_queue_user_input([by_key = w[1] == "key", what = w[2]](QWidget* box) { x_answer(box, by_key, what); });
+        }
         bool tick = false;
         int item = -1;
         for (size_t i = 1; i < w.size(); ++i) {

@@ -11,6 +11,7 @@
 #include "gui/kit/kit_notify.h"
 #include "gui/kit/kit_keys.h"
 #include "gui/kit/kit_modal.h"
+#include "gui/kit/kit_objects.h"
 #include "gui/kit/kit_pump.h"
 #include "gui/kit/kit_script.h"
 #include "gui/shell/shell_dbus.h"
@@ -19,12 +20,21 @@
 namespace {
 OVApplication* the_application = nullptr;
 
-// Sees each window close before it happens.
+// Sees each window close before it happens, and each alert, question or
+// panel that comes with no window of its own to serve take the key window
+// of that moment for the one it serves: that is the window that asked.
 class window_close_watcher : public QObject {
 public:
     explicit window_close_watcher(QObject* parent) : QObject(parent) {}
     bool eventFilter(QObject* o, QEvent* e) override
     {
+        if (e->type() == QEvent::Show) {
+            auto* w = qobject_cast<QWidget*>(o);
+            if (w && w->isWindow() && !w->parentWidget() && w->windowType() == Qt::Dialog) {
+                QWidget* key = kit_key_window();
+                w->setProperty("askedBy", QVariant::fromValue<QObject*>(key != w ? key : nullptr));
+            }
+        }
         if (e->type() == QEvent::Close)
             if (auto* w = qobject_cast<QWidget*>(o); w && w->isWindow() && the_application)
                 the_application->ov_windowWillClose(w);
@@ -72,11 +82,13 @@ void OVApplication::ov_windowWillClose(QWidget* closing)
     };
     // An alert, a sheet or a panel gives the keys back to the window it
     // served, which stays in front; so does a window that names the one it
-    // serves ("servedWindow": the Data Editor's filter and snapshots),
-    // while that one is still there.
+    // serves ("servedWindow": the Data Editor's filter and snapshots) or
+    // the one that asked ("askedBy": a question or panel that came over
+    // no window), while that one is still there.
     QWidget* served = closing->parentWidget() ? closing->parentWidget()->window() : nullptr;
-    if (!served) {
-        auto* named = static_cast<QWidget*>(closing->property("servedWindow").value<QObject*>());
+    for (const char* name : {"servedWindow", "askedBy"}) {
+        if (served) break;
+        auto* named = static_cast<QWidget*>(closing->property(name).value<QObject*>());
         if (named && QApplication::topLevelWidgets().contains(named)) served = named;
     }
     if (served && served != closing && can_become_key(served)) return make_key(served);

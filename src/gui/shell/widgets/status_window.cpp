@@ -58,7 +58,9 @@ OVStatusWindow* OVStatusWindow::initWithWindow(QWidget* window)
 }
 
 OVStatusWindow::OVStatusWindow(QWidget* window)
-    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint),
+    // It shows over the middle of the window it reports on for a moment:
+    // a click there is the window's, and it never takes the keys.
+    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowTransparentForInput | Qt::WindowDoesNotAcceptFocus),
       textView_(new QLabel(this)),
       imageView_(new QLabel(this)),
       parentWindow_(window ? window->window() : nullptr),

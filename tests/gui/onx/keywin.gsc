@@ -1,0 +1,1096 @@
+#! wm
+# The key window, the one the bar's items and their keys act on, made by
+# a click in any pane of a window (read-only ones too) as by a key in it:
+# each row reaches a window from another key window, then chooses an item
+# of the File menu or presses its keys, twice; the panel's title says
+# whose Save acted, the window's state whether its Close did. Made by
+# tables.py.
+xclick main/commandView
+xtype cd project
+xkey Return
+wait
+xclick main/commandView
+xtype run mkproj
+xkey Return
+wait
+xclick main/commandView
+xtype set obs 5
+xkey Return
+wait
+xclick main/commandView
+xtype generate x = _n
+xkey Return
+wait
+# the main window, a graph in front
+xclick main/commandView
+xtype gr7 x x
+xkey Return
+wait
+resize Graph 240 160
+xclick Graph/view
+front Graph
+xclick main/commandView
+front main
+panel cancel
+xclick menu/fileMenu
+xclick menu/fileMenu/saveDocumentAs
+show filePanel
+xclick Graph/view
+front Graph
+xclick main/commandView
+front main
+panel cancel
+xclick menu/fileMenu
+xclick menu/fileMenu/saveDocument
+show filePanel
+xclick Graph/view
+front Graph
+xclick main/commandView
+front main
+panel cancel
+xkey Ctrl+S
+show filePanel
+xclick Graph/view
+front Graph
+xclick main/commandView
+front main
+xclick menu/fileMenu
+xclick menu/fileMenu/performClose
+front
+xkey Escape
+state main/toolbar/Graph
+xclick Graph/view
+front Graph
+xclick main/commandView
+front main
+xkey Ctrl+W
+state main/toolbar/Graph
+xclick Graph/view
+front Graph
+xclick main/commandView
+front main
+panel cancel
+xclick menu/fileMenu
+xclick menu/fileMenu/saveDocumentAs
+show filePanel
+xclick Graph/view
+front Graph
+xclick main/commandView
+front main
+panel cancel
+xclick menu/fileMenu
+xclick menu/fileMenu/saveDocument
+show filePanel
+xclick Graph/view
+front Graph
+xclick main/commandView
+front main
+panel cancel
+xkey Ctrl+S
+show filePanel
+xclick Graph/view
+front Graph
+xclick main/commandView
+front main
+xclick menu/fileMenu
+xclick menu/fileMenu/performClose
+front
+xkey Escape
+state main/toolbar/Graph
+xclick Graph/view
+front Graph
+xclick main/commandView
+front main
+xkey Ctrl+W
+state main/toolbar/Graph
+xclick Graph/view
+front Graph
+xclick main/reviewView
+front main
+panel cancel
+xclick menu/fileMenu
+xclick menu/fileMenu/saveDocumentAs
+show filePanel
+xclick Graph/view
+front Graph
+xclick main/reviewView
+front main
+panel cancel
+xclick menu/fileMenu
+xclick menu/fileMenu/saveDocument
+show filePanel
+xclick Graph/view
+front Graph
+xclick main/reviewView
+front main
+panel cancel
+xkey Ctrl+S
+show filePanel
+xclick Graph/view
+front Graph
+xclick main/reviewView
+front main
+xclick menu/fileMenu
+xclick menu/fileMenu/performClose
+front
+xkey Escape
+state main/toolbar/Graph
+xclick Graph/view
+front Graph
+xclick main/reviewView
+front main
+xkey Ctrl+W
+state main/toolbar/Graph
+xclick Graph/view
+front Graph
+xclick main/reviewView
+front main
+panel cancel
+xclick menu/fileMenu
+xclick menu/fileMenu/saveDocumentAs
+show filePanel
+xclick Graph/view
+front Graph
+xclick main/reviewView
+front main
+panel cancel
+xclick menu/fileMenu
+xclick menu/fileMenu/saveDocument
+show filePanel
+xclick Graph/view
+front Graph
+xclick main/reviewView
+front main
+panel cancel
+xkey Ctrl+S
+show filePanel
+xclick Graph/view
+front Graph
+xclick main/reviewView
+front main
+xclick menu/fileMenu
+xclick menu/fileMenu/performClose
+front
+xkey Escape
+state main/toolbar/Graph
+xclick Graph/view
+front Graph
+xclick main/reviewView
+front main
+xkey Ctrl+W
+state main/toolbar/Graph
+xclick Graph/view
+front Graph
+xclick main/resultsScrollView
+front main
+panel cancel
+xclick menu/fileMenu
+xclick menu/fileMenu/saveDocumentAs
+show filePanel
+xclick Graph/view
+front Graph
+xclick main/resultsScrollView
+front main
+panel cancel
+xclick menu/fileMenu
+xclick menu/fileMenu/saveDocument
+show filePanel
+xclick Graph/view
+front Graph
+xclick main/resultsScrollView
+front main
+panel cancel
+xkey Ctrl+S
+show filePanel
+xclick Graph/view
+front Graph
+xclick main/resultsScrollView
+front main
+xclick menu/fileMenu
+xclick menu/fileMenu/performClose
+front
+xkey Escape
+state main/toolbar/Graph
+xclick Graph/view
+front Graph
+xclick main/resultsScrollView
+front main
+xkey Ctrl+W
+state main/toolbar/Graph
+xclick Graph/view
+front Graph
+xclick main/resultsScrollView
+front main
+panel cancel
+xclick menu/fileMenu
+xclick menu/fileMenu/saveDocumentAs
+show filePanel
+xclick Graph/view
+front Graph
+xclick main/resultsScrollView
+front main
+panel cancel
+xclick menu/fileMenu
+xclick menu/fileMenu/saveDocument
+show filePanel
+xclick Graph/view
+front Graph
+xclick main/resultsScrollView
+front main
+panel cancel
+xkey Ctrl+S
+show filePanel
+xclick Graph/view
+front Graph
+xclick main/resultsScrollView
+front main
+xclick menu/fileMenu
+xclick menu/fileMenu/performClose
+front
+xkey Escape
+state main/toolbar/Graph
+xclick Graph/view
+front Graph
+xclick main/resultsScrollView
+front main
+xkey Ctrl+W
+state main/toolbar/Graph
+xclick Graph/view
+front Graph
+xclick menu/fileMenu
+xkey Escape
+front
+xkey End
+front
+panel cancel
+xclick menu/fileMenu
+xclick menu/fileMenu/saveDocumentAs
+show filePanel
+xclick Graph/view
+front Graph
+xclick menu/fileMenu
+xkey Escape
+front
+xkey End
+front
+panel cancel
+xclick menu/fileMenu
+xclick menu/fileMenu/saveDocument
+show filePanel
+xclick Graph/view
+front Graph
+xclick menu/fileMenu
+xkey Escape
+front
+xkey End
+front
+panel cancel
+xkey Ctrl+S
+show filePanel
+xclick Graph/view
+front Graph
+xclick menu/fileMenu
+xkey Escape
+front
+xkey End
+front
+xclick menu/fileMenu
+xclick menu/fileMenu/performClose
+front
+xkey Escape
+state main/toolbar/Graph
+xclick Graph/view
+front Graph
+xclick menu/fileMenu
+xkey Escape
+front
+xkey End
+front
+xkey Ctrl+W
+state main/toolbar/Graph
+xclick Graph/view
+front Graph
+xclick menu/fileMenu
+xkey Escape
+front
+xkey End
+front
+panel cancel
+xclick menu/fileMenu
+xclick menu/fileMenu/saveDocumentAs
+show filePanel
+xclick Graph/view
+front Graph
+xclick menu/fileMenu
+xkey Escape
+front
+xkey End
+front
+panel cancel
+xclick menu/fileMenu
+xclick menu/fileMenu/saveDocument
+show filePanel
+xclick Graph/view
+front Graph
+xclick menu/fileMenu
+xkey Escape
+front
+xkey End
+front
+panel cancel
+xkey Ctrl+S
+show filePanel
+xclick Graph/view
+front Graph
+xclick menu/fileMenu
+xkey Escape
+front
+xkey End
+front
+xclick menu/fileMenu
+xclick menu/fileMenu/performClose
+front
+xkey Escape
+state main/toolbar/Graph
+xclick Graph/view
+front Graph
+xclick menu/fileMenu
+xkey Escape
+front
+xkey End
+front
+xkey Ctrl+W
+state main/toolbar/Graph
+xclick Graph/view
+xkey Ctrl+W
+state Graph
+# Viewer (Viewer/winInfoView)
+xclick main/commandView
+xtype view viewer/plain.ovhlp
+xkey Return
+wait
+resize Viewer 420 300
+xclick main/commandView
+front main
+xclick Viewer/winInfoView
+front Viewer
+panel cancel
+xkey Alt+F
+xclick menu/fileMenu/saveDocumentAs
+show filePanel
+xclick main/commandView
+front main
+xclick Viewer/winInfoView
+front Viewer
+panel cancel
+xkey Alt+F
+xclick menu/fileMenu/saveDocument
+show filePanel
+xclick main/commandView
+front main
+xclick Viewer/winInfoView
+front Viewer
+panel cancel
+xkey Ctrl+S
+show filePanel
+xclick main/commandView
+front main
+xclick Viewer/winInfoView
+front Viewer
+xkey Alt+F
+xclick menu/fileMenu/performClose
+state Viewer
+xclick main/commandView
+xtype view viewer/plain.ovhlp
+xkey Return
+wait
+resize Viewer 420 300
+xclick main/commandView
+front main
+xclick Viewer/winInfoView
+front Viewer
+xkey Ctrl+W
+state Viewer
+xclick main/commandView
+xtype view viewer/plain.ovhlp
+xkey Return
+wait
+resize Viewer 420 300
+xclick main/commandView
+front main
+xclick Viewer/winInfoView
+front Viewer
+panel cancel
+xkey Alt+F
+xclick menu/fileMenu/saveDocumentAs
+show filePanel
+xclick main/commandView
+front main
+xclick Viewer/winInfoView
+front Viewer
+panel cancel
+xkey Alt+F
+xclick menu/fileMenu/saveDocument
+show filePanel
+xclick main/commandView
+front main
+xclick Viewer/winInfoView
+front Viewer
+panel cancel
+xkey Ctrl+S
+show filePanel
+xclick main/commandView
+front main
+xclick Viewer/winInfoView
+front Viewer
+xkey Alt+F
+xclick menu/fileMenu/performClose
+state Viewer
+xclick main/commandView
+xtype view viewer/plain.ovhlp
+xkey Return
+wait
+resize Viewer 420 300
+xclick main/commandView
+front main
+xclick Viewer/winInfoView
+front Viewer
+xkey Ctrl+W
+state Viewer
+xclick main/commandView
+xtype view viewer/plain.ovhlp
+xkey Return
+wait
+resize Viewer 420 300
+xclick main/commandView
+front main
+xclick Viewer/winInfoView
+front Viewer
+xkey Ctrl+W
+state Viewer
+# DoEdit (DoEdit/textView)
+xclick main/commandView
+xkey Ctrl+N
+front DoEdit
+resize DoEdit 420 300
+xclick main/commandView
+front main
+xclick DoEdit/textView
+front DoEdit
+panel cancel
+xkey Alt+F
+xclick menu/fileMenu/saveDocumentAs
+show filePanel
+xclick main/commandView
+front main
+xclick DoEdit/textView
+front DoEdit
+panel cancel
+xkey Alt+F
+xclick menu/fileMenu/saveDocument
+show filePanel
+xclick main/commandView
+front main
+xclick DoEdit/textView
+front DoEdit
+panel cancel
+xkey Ctrl+S
+show filePanel
+xclick main/commandView
+front main
+xclick DoEdit/textView
+front DoEdit
+xkey Alt+F
+xclick menu/fileMenu/performClose
+state DoEdit
+xclick main/commandView
+xkey Ctrl+N
+front DoEdit
+resize DoEdit 420 300
+xclick main/commandView
+front main
+xclick DoEdit/textView
+front DoEdit
+xkey Ctrl+W
+state DoEdit
+xclick main/commandView
+xkey Ctrl+N
+front DoEdit
+resize DoEdit 420 300
+xclick main/commandView
+front main
+xclick DoEdit/textView
+front DoEdit
+panel cancel
+xkey Alt+F
+xclick menu/fileMenu/saveDocumentAs
+show filePanel
+xclick main/commandView
+front main
+xclick DoEdit/textView
+front DoEdit
+panel cancel
+xkey Alt+F
+xclick menu/fileMenu/saveDocument
+show filePanel
+xclick main/commandView
+front main
+xclick DoEdit/textView
+front DoEdit
+panel cancel
+xkey Ctrl+S
+show filePanel
+xclick main/commandView
+front main
+xclick DoEdit/textView
+front DoEdit
+xkey Alt+F
+xclick menu/fileMenu/performClose
+state DoEdit
+xclick main/commandView
+xkey Ctrl+N
+front DoEdit
+resize DoEdit 420 300
+xclick main/commandView
+front main
+xclick DoEdit/textView
+front DoEdit
+xkey Ctrl+W
+state DoEdit
+xclick main/commandView
+xkey Ctrl+N
+front DoEdit
+resize DoEdit 420 300
+xclick main/commandView
+front main
+xclick DoEdit/textView
+front DoEdit
+xkey Ctrl+W
+state DoEdit
+# DataEditor (DataEditor/gridView)
+xclick main/commandView
+xtype edit
+xkey Return
+wait
+resize DataEditor 420 300
+xclick main/commandView
+front main
+xclick DataEditor/gridView
+front DataEditor
+panel cancel
+xkey Alt+F
+xclick menu/fileMenu/saveDocumentAs
+show filePanel
+xclick main/commandView
+front main
+xclick DataEditor/gridView
+front DataEditor
+panel cancel
+xkey Alt+F
+xclick menu/fileMenu/saveDocument
+show filePanel
+xclick main/commandView
+front main
+xclick DataEditor/gridView
+front DataEditor
+panel cancel
+xkey Ctrl+S
+show filePanel
+xclick main/commandView
+front main
+xclick DataEditor/gridView
+front DataEditor
+xkey Alt+F
+xclick menu/fileMenu/performClose
+state DataEditor
+xclick main/commandView
+xtype edit
+xkey Return
+wait
+resize DataEditor 420 300
+xclick main/commandView
+front main
+xclick DataEditor/gridView
+front DataEditor
+xkey Ctrl+W
+state DataEditor
+xclick main/commandView
+xtype edit
+xkey Return
+wait
+resize DataEditor 420 300
+xclick main/commandView
+front main
+xclick DataEditor/gridView
+front DataEditor
+panel cancel
+xkey Alt+F
+xclick menu/fileMenu/saveDocumentAs
+show filePanel
+xclick main/commandView
+front main
+xclick DataEditor/gridView
+front DataEditor
+panel cancel
+xkey Alt+F
+xclick menu/fileMenu/saveDocument
+show filePanel
+xclick main/commandView
+front main
+xclick DataEditor/gridView
+front DataEditor
+panel cancel
+xkey Ctrl+S
+show filePanel
+xclick main/commandView
+front main
+xclick DataEditor/gridView
+front DataEditor
+xkey Alt+F
+xclick menu/fileMenu/performClose
+state DataEditor
+xclick main/commandView
+xtype edit
+xkey Return
+wait
+resize DataEditor 420 300
+xclick main/commandView
+front main
+xclick DataEditor/gridView
+front DataEditor
+xkey Ctrl+W
+state DataEditor
+xclick main/commandView
+xtype edit
+xkey Return
+wait
+resize DataEditor 420 300
+xclick main/commandView
+front main
+xclick DataEditor/gridView
+front DataEditor
+xkey Ctrl+W
+state DataEditor
+# Graph (Graph/view)
+xclick main/commandView
+xtype gr7 x x
+xkey Return
+wait
+resize Graph 420 300
+xclick main/commandView
+front main
+xclick Graph/view
+front Graph
+panel cancel
+xkey Alt+F
+xclick menu/fileMenu/saveDocumentAs
+show filePanel
+xclick main/commandView
+front main
+xclick Graph/view
+front Graph
+panel cancel
+xkey Alt+F
+xclick menu/fileMenu/saveDocument
+show filePanel
+xclick main/commandView
+front main
+xclick Graph/view
+front Graph
+panel cancel
+xkey Ctrl+S
+show filePanel
+xclick main/commandView
+front main
+xclick Graph/view
+front Graph
+xkey Alt+F
+xclick menu/fileMenu/performClose
+state Graph
+xclick main/commandView
+xtype gr7 x x
+xkey Return
+wait
+resize Graph 420 300
+xclick main/commandView
+front main
+xclick Graph/view
+front Graph
+xkey Ctrl+W
+state Graph
+xclick main/commandView
+xtype gr7 x x
+xkey Return
+wait
+resize Graph 420 300
+xclick main/commandView
+front main
+xclick Graph/view
+front Graph
+panel cancel
+xkey Alt+F
+xclick menu/fileMenu/saveDocumentAs
+show filePanel
+xclick main/commandView
+front main
+xclick Graph/view
+front Graph
+panel cancel
+xkey Alt+F
+xclick menu/fileMenu/saveDocument
+show filePanel
+xclick main/commandView
+front main
+xclick Graph/view
+front Graph
+panel cancel
+xkey Ctrl+S
+show filePanel
+xclick main/commandView
+front main
+xclick Graph/view
+front Graph
+xkey Alt+F
+xclick menu/fileMenu/performClose
+state Graph
+xclick main/commandView
+xtype gr7 x x
+xkey Return
+wait
+resize Graph 420 300
+xclick main/commandView
+front main
+xclick Graph/view
+front Graph
+xkey Ctrl+W
+state Graph
+xclick main/commandView
+xtype gr7 x x
+xkey Return
+wait
+resize Graph 420 300
+xclick main/commandView
+front main
+xclick Graph/view
+front Graph
+xkey Ctrl+W
+state Graph
+# VariablesManager (VariablesManager/variableEditorView)
+xclick main/commandView
+xtype varmanage
+xkey Return
+wait
+resize VariablesManager 420 300
+xclick main/commandView
+front main
+xclick VariablesManager/variableEditorView
+front VariablesManager
+panel cancel
+xkey Alt+F
+xclick menu/fileMenu/saveDocumentAs
+show filePanel
+xclick main/commandView
+front main
+xclick VariablesManager/variableEditorView
+front VariablesManager
+panel cancel
+xkey Alt+F
+xclick menu/fileMenu/saveDocument
+show filePanel
+xclick main/commandView
+front main
+xclick VariablesManager/variableEditorView
+front VariablesManager
+panel cancel
+xkey Ctrl+S
+show filePanel
+xclick main/commandView
+front main
+xclick VariablesManager/variableEditorView
+front VariablesManager
+xkey Alt+F
+xclick menu/fileMenu/performClose
+state VariablesManager
+xclick main/commandView
+xtype varmanage
+xkey Return
+wait
+resize VariablesManager 420 300
+xclick main/commandView
+front main
+xclick VariablesManager/variableEditorView
+front VariablesManager
+xkey Ctrl+W
+state VariablesManager
+xclick main/commandView
+xtype varmanage
+xkey Return
+wait
+resize VariablesManager 420 300
+xclick main/commandView
+front main
+xclick VariablesManager/variableEditorView
+front VariablesManager
+panel cancel
+xkey Alt+F
+xclick menu/fileMenu/saveDocumentAs
+show filePanel
+xclick main/commandView
+front main
+xclick VariablesManager/variableEditorView
+front VariablesManager
+panel cancel
+xkey Alt+F
+xclick menu/fileMenu/saveDocument
+show filePanel
+xclick main/commandView
+front main
+xclick VariablesManager/variableEditorView
+front VariablesManager
+panel cancel
+xkey Ctrl+S
+show filePanel
+xclick main/commandView
+front main
+xclick VariablesManager/variableEditorView
+front VariablesManager
+xkey Alt+F
+xclick menu/fileMenu/performClose
+state VariablesManager
+xclick main/commandView
+xtype varmanage
+xkey Return
+wait
+resize VariablesManager 420 300
+xclick main/commandView
+front main
+xclick VariablesManager/variableEditorView
+front VariablesManager
+xkey Ctrl+W
+state VariablesManager
+xclick main/commandView
+xtype varmanage
+xkey Return
+wait
+resize VariablesManager 420 300
+xclick main/commandView
+front main
+xclick VariablesManager/variableEditorView
+front VariablesManager
+xkey Ctrl+W
+state VariablesManager
+# SEM (SEM/canvas)
+xclick main/commandView
+xtype run ../sem/sg_box_diagram.do d1
+xkey Return
+wait
+resize SEM 420 300
+xclick main/commandView
+front main
+xclick SEM/canvas
+front SEM
+answer user key Return
+xkey Alt+F
+xclick menu/fileMenu/saveDocumentAs
+alerts
+xclick main/commandView
+front main
+xclick SEM/canvas
+front SEM
+answer user key Return
+xkey Alt+F
+xclick menu/fileMenu/saveDocument
+alerts
+xclick main/commandView
+front main
+xclick SEM/canvas
+front SEM
+answer user key Return
+xkey Ctrl+S
+alerts
+xclick main/commandView
+front main
+xclick SEM/canvas
+front SEM
+answer user key Return
+xkey Alt+F
+xclick menu/fileMenu/performClose
+state SEM
+alerts
+xclick main/commandView
+xtype run ../sem/sg_box_diagram.do d1
+xkey Return
+wait
+resize SEM 420 300
+xclick main/commandView
+front main
+xclick SEM/canvas
+front SEM
+xkey Ctrl+W
+state SEM
+xclick main/commandView
+xtype run ../sem/sg_box_diagram.do d1
+xkey Return
+wait
+resize SEM 420 300
+xclick main/commandView
+front main
+xclick SEM/canvas
+front SEM
+answer user key Return
+xkey Alt+F
+xclick menu/fileMenu/saveDocumentAs
+alerts
+xclick main/commandView
+front main
+xclick SEM/canvas
+front SEM
+answer user key Return
+xkey Alt+F
+xclick menu/fileMenu/saveDocument
+alerts
+xclick main/commandView
+front main
+xclick SEM/canvas
+front SEM
+answer user key Return
+xkey Ctrl+S
+alerts
+xclick main/commandView
+front main
+xclick SEM/canvas
+front SEM
+xkey Alt+F
+xclick menu/fileMenu/performClose
+state SEM
+xclick main/commandView
+xtype run ../sem/sg_box_diagram.do d1
+xkey Return
+wait
+resize SEM 420 300
+xclick main/commandView
+front main
+xclick SEM/canvas
+front SEM
+xkey Ctrl+W
+state SEM
+xclick main/commandView
+xtype run ../sem/sg_box_diagram.do d1
+xkey Return
+wait
+resize SEM 420 300
+xclick main/commandView
+front main
+xclick SEM/canvas
+front SEM
+xkey Ctrl+W
+state SEM
+# DoEdit (DoEdit/project/outlineView)
+xclick main/commandView
+xtype projmanager p1
+xkey Return
+wait
+front DoEdit
+resize DoEdit 420 300
+xclick main/commandView
+front main
+xclick DoEdit/project/outlineView
+front DoEdit
+panel cancel
+xkey Alt+F
+xclick menu/fileMenu/saveDocumentAs
+show filePanel
+xclick main/commandView
+front main
+xclick DoEdit/project/outlineView
+front DoEdit
+panel cancel
+xkey Alt+F
+xclick menu/fileMenu/saveDocument
+show filePanel
+xclick main/commandView
+front main
+xclick DoEdit/project/outlineView
+front DoEdit
+panel cancel
+xkey Ctrl+S
+show filePanel
+xclick main/commandView
+front main
+xclick DoEdit/project/outlineView
+front DoEdit
+xkey Alt+F
+xclick menu/fileMenu/performClose
+state DoEdit
+xclick main/commandView
+xtype projmanager p1
+xkey Return
+wait
+front DoEdit
+resize DoEdit 420 300
+xclick main/commandView
+front main
+xclick DoEdit/project/outlineView
+front DoEdit
+xkey Ctrl+W
+state DoEdit
+xclick main/commandView
+xtype projmanager p1
+xkey Return
+wait
+front DoEdit
+resize DoEdit 420 300
+xclick main/commandView
+front main
+xclick DoEdit/project/outlineView
+front DoEdit
+panel cancel
+xkey Alt+F
+xclick menu/fileMenu/saveDocumentAs
+show filePanel
+xclick main/commandView
+front main
+xclick DoEdit/project/outlineView
+front DoEdit
+panel cancel
+xkey Alt+F
+xclick menu/fileMenu/saveDocument
+show filePanel
+xclick main/commandView
+front main
+xclick DoEdit/project/outlineView
+front DoEdit
+panel cancel
+xkey Ctrl+S
+show filePanel
+xclick main/commandView
+front main
+xclick DoEdit/project/outlineView
+front DoEdit
+xkey Alt+F
+xclick menu/fileMenu/performClose
+state DoEdit
+xclick main/commandView
+xtype projmanager p1
+xkey Return
+wait
+front DoEdit
+resize DoEdit 420 300
+xclick main/commandView
+front main
+xclick DoEdit/project/outlineView
+front DoEdit
+xkey Ctrl+W
+state DoEdit
+xclick main/commandView
+xtype projmanager p1
+xkey Return
+wait
+front DoEdit
+resize DoEdit 420 300
+xclick main/commandView
+front main
+xclick DoEdit/project/outlineView
+front DoEdit
+xkey Ctrl+W
+state DoEdit

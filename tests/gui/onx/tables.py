@@ -1,0 +1,179 @@
+#!/usr/bin/env python3
+# Writes the sessions of this folder that walk a table: keywin.gsc (every
+# document window made the key window by a click in its pane, the main
+# window by a key too, then the File menu's Save As, Save and Close and
+# the keys Ctrl+S and Ctrl+W, each row twice), and questions.gsc and
+# questions_data.gsc (each question the windows ask, each of its answers
+# given by a real key or click: the window that asked is in front and
+# takes the next key).
+#   tests/gui/onx/tables.py    (then bless the sessions and read them)
+import os
+
+here = os.path.dirname(os.path.abspath(__file__))
+
+def command(text):
+    return ["xclick main/commandView", "xtype " + text, "xkey Return", "wait"]
+
+
+# A dataset, and the project the project manager shows.
+DATA = command("cd project") + command("run mkproj") + command("set obs 5") + command("generate x = _n")
+
+
+# The document windows: kind, how a user opens one, the pane clicked, and
+# what its Save and Close ask first (a SEM diagram without its model says
+# so in an alert).
+WINDOWS = [
+    ("Viewer", command("view viewer/plain.ovhlp"), "Viewer/winInfoView", None),
+    ("DoEdit", ["xclick main/commandView", "xkey Ctrl+N", "front DoEdit"], "DoEdit/textView", None),
+    ("DataEditor", command("edit"), "DataEditor/gridView", None),
+    ("Graph", command("gr7 x x"), "Graph/view", None),
+    ("VariablesManager", command("varmanage"), "VariablesManager/variableEditorView", None),
+    ("SEM", command("run ../sem/sg_box_diagram.do d1"), "SEM/canvas", "Return"),
+    ("DoEdit", command("projmanager p1") + ["front DoEdit"], "DoEdit/project/outlineView", None),
+]
+
+# The main window's panes, clicked with a graph in front.
+MAIN_PANES = ["main/commandView", "main/reviewView", "main/resultsScrollView"]
+
+
+def save_check(alert_key):
+    # Which window's Save acted: its panel's title, or the alert it gave.
+    if alert_key:
+        return ["answer user key " + alert_key], ["alerts"]
+    return ["panel cancel"], ["show filePanel"]
+
+
+def act(action, by_bar, alert_key):
+    """The lines of one action: the menu item (its menu opened by a click on
+    the bar, or by its mnemonic where a window may cover the bar without a
+    window manager) or the keys."""
+    if action.startswith("Ctrl+"):
+        return ["xkey " + action]
+    return ["xclick menu/fileMenu" if by_bar else "xkey Alt+F", "xclick menu/fileMenu/" + action]
+
+
+def window_rows(kind, opener, pane, alert_key, reach, lead):
+    """Rows for a document window: reach(pane) makes it the key window after
+    lead made another one key."""
+    out = ["# " + kind + " (" + pane + ")"] + opener + ["resize %s 420 300" % kind]
+    for round in range(2):
+        for action in ["saveDocumentAs", "saveDocument", "Ctrl+S"]:
+            before, after = save_check(alert_key)
+            out += lead + reach(pane) + before + act(action, False, alert_key) + after
+        for action in ["performClose", "Ctrl+W"]:
+            # A SEM diagram without its model says so the first time its
+            # Close is chosen from the menu (its keys close it at once).
+            asks = alert_key and action == "performClose" and round == 0
+            out += lead + reach(pane) + (["answer user key " + alert_key] if asks else [])
+            out += act(action, False, alert_key) + ["state " + kind] + (["alerts"] if asks else [])
+            out += opener + ["resize %s 420 300" % kind]
+    out += lead + reach(pane) + ["xkey Ctrl+W", "state " + kind]
+    return out
+
+
+def main_rows(reaches):
+    """Rows for the main window with a graph in front: each way of reaching
+    it, then the bar's items and the keys act on it, never on the graph."""
+    out = ["# the main window, a graph in front"] + command("gr7 x x") + ["resize Graph 240 160"]
+    for name, reach in reaches:
+        for _ in range(2):
+            for action in ["saveDocumentAs", "saveDocument", "Ctrl+S"]:
+                out += ["xclick Graph/view", "front Graph"] + reach + ["panel cancel"] + act(action, True, None)
+                out += ["show filePanel"]
+            # The main window's Close is off: the graph stays (the toolbar's Graph
+            # button is on while one is open).
+            out += ["xclick Graph/view", "front Graph"] + reach + act("performClose", True, None) + ["front", "xkey Escape", "state main/toolbar/Graph"]
+            out += ["xclick Graph/view", "front Graph"] + reach + ["xkey Ctrl+W", "state main/toolbar/Graph"]
+    return out + ["xclick Graph/view", "xkey Ctrl+W", "state Graph"]
+
+
+def keywin():
+    lines = ["#! wm",
+             "# The key window, the one the bar's items and their keys act on, made by",
+             "# a click in any pane of a window (read-only ones too) as by a key in it:",
+             "# each row reaches a window from another key window, then chooses an item",
+             "# of the File menu or presses its keys, twice; the panel's title says",
+             "# whose Save acted, the window's state whether its Close did. Made by",
+             "# tables.py."]
+    lines += DATA
+    # The main window: a click in each pane, and a key typed in the Command
+    # pane after the bar was opened and left (the graph is still the key
+    # window then).
+    # Each way ends once the window manager and the X server have handed the
+    # focus over (front WINDOW), as a user's next input comes after it.
+    reaches = [(p, ["xclick " + p, "front main"]) for p in MAIN_PANES]
+    reaches.append(("key", ["xclick menu/fileMenu", "xkey Escape", "front", "xkey End", "front"]))
+    lines += main_rows(reaches)
+    for kind, opener, pane, alert_key in WINDOWS:
+        lines += window_rows(kind, opener, pane, alert_key, lambda p: ["xclick " + p, "front " + p.split("/")[0]],
+                             ["xclick main/commandView", "front main"])
+    return lines
+
+
+# The questions: how a user comes to each (the window that asks made key
+# first), and for each answer, the key or click that gives it and what
+# shows that the window that asked (or, once it closed, the one left) is
+# in front and takes the next key.
+def doedit_question(answer, then):
+    return (["xclick main/commandView", "front main", "xkey Ctrl+N", "front DoEdit", "xclick DoEdit/textView",
+             "front DoEdit", "xtype abc"] + answer + ["xkey Ctrl+W"] + then)
+
+
+def paste_question(answer, then):
+    return (command("clear") + command("edit") + ["front DataEditor", "clip set name\\tage\\nann\\t31\\nbob\\t42\\n"] + answer + ["xkey Ctrl+V", "wait"] + then
+            + ["xkey Ctrl+W", "state DataEditor"])
+
+
+# The next key in the Data Editor moves its cursor (and then Ctrl+W closes
+# it).
+DE_NEXT_KEY = ["front DataEditor", "show DataEditor/location", "xkey Down", "show DataEditor/location"]
+
+QUESTIONS = [
+    ("the SEM builder's alert that its model is not loaded, OK: the builder keeps the keys",
+     command("run sem/sg_box_diagram.do d1") + ["xclick SEM/canvas", "front SEM", "answer user key Return", "xkey Ctrl+S",
+                                               "front SEM", "alerts", "answer user key Return", "xkey Ctrl+W", "state SEM",
+                                               "alerts"]),
+    ("the script editor's Save Changes question, Cancel: the editor keeps the keys",
+     doedit_question(["answer user key Escape"], ["front DoEdit", "xtype z", "show DoEdit/textView", "alerts",
+                                                  "answer user key Ctrl+D", "xkey Ctrl+W", "state DoEdit"])),
+    ("the same, Don't Save: the editor closes, the main window has the keys",
+     doedit_question(["answer user key Ctrl+D"], ["front main", "state DoEdit", "alerts"])),
+    ("the same, Save (clicked): the script is saved and the editor closes",
+     doedit_question(["panel q1.do", "answer user click Save"], ["front main", "state DoEdit", "head q1.do 3", "alerts"])),
+    ("the Data Editor's paste question, Cancel and Variable Names: the Data Editor keeps the keys",
+     paste_question(["answer user key Escape"], DE_NEXT_KEY + ["alerts"])
+     + paste_question(["answer user key Return"], DE_NEXT_KEY + ["alerts"])),
+    ("the value-label manager opened from the Data Editor gives it the keys back",
+     command("edit") + ["xclick DataEditor/gridView", "front DataEditor", "xkey Alt+W", "xclick menu/windowMenu/manageValueLabelAction",
+      "front LabelDialog", "xclick LabelDialog/closeButton", "front DataEditor", "xkey Ctrl+W", "state DataEditor"]),
+]
+
+
+# A paste after another in the same session meets the Data Editor's
+# selection of the first, whatever was cleared since: the answer Data is
+# given in a session of its own.
+QUESTIONS_DATA = [
+    ("the Data Editor's paste question, Data (clicked): the Data Editor keeps the keys",
+     paste_question(["answer user click Data"], DE_NEXT_KEY + ["alerts"])),
+]
+
+
+def questions_data():
+    return ["#! wm", "# The Data Editor's paste question answered Data, as in questions.gsc. Made by", "# tables.py."] + [
+        line for what, rows in QUESTIONS_DATA for line in ["# " + what] + rows]
+
+
+def questions():
+    lines = ["#! wm",
+             "# Every question gives the keys back to the window that asked it: each",
+             "# question, each answer given by a real key or click, then the window in",
+             "# front and where the next key lands. Made by tables.py."]
+    for what, rows in QUESTIONS:
+        lines += ["# " + what] + rows
+    return lines
+
+
+for name, make in [("keywin", keywin), ("questions", questions),
+                   ("questions_data", questions_data)]:
+    with open(os.path.join(here, name + ".gsc"), "w") as f:
+        f.write("\n".join(make()) + "\n")
