@@ -912,11 +912,9 @@ xclick main/commandView
 front main
 xclick SEM/canvas
 front SEM
-answer user key Return
 xkey Alt+F
 xclick menu/fileMenu/performClose
 state SEM
-alerts
 xclick main/commandView
 xtype run ../sem/sg_box_diagram.do d1
 xkey Return

@@ -13,10 +13,8 @@ answer user key Return
 xkey Ctrl+S
 front SEM
 alerts
-answer user key Return
 xkey Ctrl+W
 state SEM
-alerts
 # the script editor's Save Changes question, Cancel: the editor keeps the keys
 xclick main/commandView
 front main

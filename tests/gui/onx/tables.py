@@ -20,7 +20,7 @@ DATA = command("cd project") + command("run mkproj") + command("set obs 5") + co
 
 
 # The document windows: kind, how a user opens one, the pane clicked, and
-# what its Save and Close ask first (a SEM diagram without its model says
+# what its Save asks first (a SEM diagram without its model says
 # so in an alert).
 WINDOWS = [
     ("Viewer", command("view viewer/plain.ovhlp"), "Viewer/winInfoView", None),
@@ -61,11 +61,9 @@ def window_rows(kind, opener, pane, alert_key, reach, lead):
             before, after = save_check(alert_key)
             out += lead + reach(pane) + before + act(action, False, alert_key) + after
         for action in ["performClose", "Ctrl+W"]:
-            # A SEM diagram without its model says so the first time its
-            # Close is chosen from the menu (its keys close it at once).
-            asks = alert_key and action == "performClose" and round == 0
-            out += lead + reach(pane) + (["answer user key " + alert_key] if asks else [])
-            out += act(action, False, alert_key) + ["state " + kind] + (["alerts"] if asks else [])
+            # A diagram with nothing to save closes without a word, with
+            # its model or without.
+            out += lead + reach(pane) + act(action, False, alert_key) + ["state " + kind]
             out += opener + ["resize %s 420 300" % kind]
     out += lead + reach(pane) + ["xkey Ctrl+W", "state " + kind]
     return out
@@ -131,8 +129,7 @@ DE_NEXT_KEY = ["front DataEditor", "show DataEditor/location", "xkey Down", "sho
 QUESTIONS = [
     ("the SEM builder's alert that its model is not loaded, OK: the builder keeps the keys",
      command("run sem/sg_box_diagram.do d1") + ["xclick SEM/canvas", "front SEM", "answer user key Return", "xkey Ctrl+S",
-                                               "front SEM", "alerts", "answer user key Return", "xkey Ctrl+W", "state SEM",
-                                               "alerts"]),
+                                               "front SEM", "alerts", "xkey Ctrl+W", "state SEM"]),
     ("the script editor's Save Changes question, Cancel: the editor keeps the keys",
      doedit_question(["answer user key Escape"], ["front DoEdit", "xtype z", "show DoEdit/textView", "alerts",
                                                   "answer user key Ctrl+D", "xkey Ctrl+W", "state DoEdit"])),
