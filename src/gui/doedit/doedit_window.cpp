@@ -515,7 +515,6 @@ void OVDoEditWindowController::buildGoToLine()
     auto* buttons = new QHBoxLayout;
     auto* cancel = new QPushButton(localizedUIStringForCKey("BTN_CANCEL"), go_to_line_);
     cancel->setObjectName("cancelButton");
-    cancel->setShortcut(QKeySequence(Qt::Key_Escape));
     auto* go = new QPushButton(localizedUIStringForCKey("BTN_GO"), go_to_line_);
     go->setObjectName("goButton");
     go->setDefault(true);
@@ -524,6 +523,13 @@ void OVDoEditWindowController::buildGoToLine()
     buttons->addWidget(go);
     layout->addLayout(buttons);
     connect(cancel, &QPushButton::clicked, this, [this] { cancelSheetAction(); });
+    // Escape ends the sheet at once as the dialog's own reject (a shortcut on
+    // Cancel would end it only after the button's animated click); the
+    // keys go back to the script as Cancel gives them.
+    connect(go_to_line_, &QDialog::rejected, this, [this] {
+        kit_make_key(window_);
+        if (OVDoEditView* v = textView()) v->setFocus(Qt::OtherFocusReason);
+    });
     connect(go, &QPushButton::clicked, this, [this] { goToLineGoButtonAction(); });
     connect(go_to_line_field_, &QLineEdit::returnPressed, this, [this] { goToLineGoButtonAction(); });
 }

@@ -2,11 +2,9 @@
 
 #include <QAbstractItemView>
 #include <QAction>
-#include <QDialog>
 #include <QTimer>
 #include <QWidget>
 
-#include "gui/kit/kit_modal.h"
 #include "gui/kit/kit_objects.h"
 #include "gui/kit/kit_script.h"
 #include "gui/main/print_graph.h"
@@ -15,8 +13,6 @@
 #include "gui/main/text_window_view.h"
 #include "help/text_window.h"
 
-const kit_modal_window pe_preview_modal{"printPreview", {"Escape", "manager-close"}};
-
 void gui_print_view(QWidget* view, int kind)
 {
     if (!view) return;
@@ -24,13 +20,6 @@ void gui_print_view(QWidget* view, int kind)
     case PRINT_KIND_TEXT:
         if (auto* t = qobject_cast<OVTextWindowView*>(view); t && t->winInfo())
             OVWinInfoPrintView::printWork(t->winInfo(), false, nullptr, t->window(), true);
-        return;
-    case PRINT_KIND_TEXT_PREVIEW:
-        if (auto* t = qobject_cast<OVTextWindowView*>(view); t && t->winInfo()) {
-            QDialog* d = OVWinInfoPrintView::previewWork(t->winInfo(), t->window());
-            d->setAttribute(Qt::WA_DeleteOnClose);
-            kit_modal_run(d);
-        }
         return;
     case PRINT_KIND_GRID: {
         de_print_owner owner;

@@ -4,13 +4,12 @@
 //   1  the Data Editor's grid (its print source, see print_grid.h)
 //   2  a table (a QAbstractItemView over a model: the Variables Manager)
 //   3  a graph's view (its graph record, see print_graph.h)
-//   4  a text window's view in the print preview window
 // A view of another kind, or of no record, prints nothing.
 #pragma once
 
 class QWidget;
 
-enum : int { PRINT_KIND_TEXT = 0, PRINT_KIND_GRID = 1, PRINT_KIND_TABLE = 2, PRINT_KIND_GRAPH = 3, PRINT_KIND_TEXT_PREVIEW = 4 };
+enum : int { PRINT_KIND_TEXT = 0, PRINT_KIND_GRID = 1, PRINT_KIND_TABLE = 2, PRINT_KIND_GRAPH = 3 };
 
 void gui_print_view(QWidget* view, int kind);
 

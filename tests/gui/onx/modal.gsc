@@ -753,4 +753,275 @@ xtype display "colorPanel manager-close"
 xkey Return
 wait
 typed
+# The panel that saves the preferences as a set, from Edit > Preferences.
+xclick menu/editMenu
+xclick menu/preferencesMenu
+xclick menu/preferencesMenu/savePreferencesAction
+xclick PrefsSaveWindowController/closeAction
+xclick main/commandView
+xtype display "PrefsSaveWindowController closeAction"
+xkey Return
+wait
+typed
+xclick menu/editMenu
+xclick menu/preferencesMenu
+xclick menu/preferencesMenu/savePreferencesAction
+xmove PrefsSaveWindowController
+xkey Escape
+xclick main/commandView
+xtype display "PrefsSaveWindowController Escape"
+xkey Return
+wait
+typed
+xclick menu/editMenu
+xclick menu/preferencesMenu
+xclick menu/preferencesMenu/savePreferencesAction
+xclose PrefsSaveWindowController
+xclick main/commandView
+xtype display "PrefsSaveWindowController manager-close"
+xkey Return
+wait
+typed
+xclick menu/editMenu
+xclick menu/preferencesMenu
+xclick menu/preferencesMenu/savePreferencesAction
+xclick PrefsSaveWindowController/saveAction
+xclick main/commandView
+xtype display "PrefsSaveWindowController saveAction"
+xkey Return
+wait
+typed
+# A child dialog, opened by its parent's button: a sheet over the parent.
+xclick main/commandView
+xtype window menu append item "ovUser" "Kids Dialog" "DB kids"
+xkey Return
+wait
+xtype window menu refresh
+xkey Return
+wait
+xclick menu/ovUser
+xclick "menu/ovUser/Kids Dialog"
+wait
+xclick kids_dlg/main.bu
+wait
+xclick kids_c1/cancel
+xclick main/commandView
+xtype display "dialog-child cancel"
+xkey Return
+wait
+typed
+xclick kids_dlg/main.bu
+wait
+xmove kids_c1
+xkey Escape
+xclick main/commandView
+xtype display "dialog-child Escape"
+xkey Return
+wait
+typed
+xclick kids_dlg/main.bu
+wait
+xclose kids_c1
+xclick main/commandView
+xtype display "dialog-child manager-close"
+xkey Return
+wait
+typed
+xclick kids_dlg/main.bu
+wait
+xclick kids_c1/ok
+xclick main/commandView
+xtype display "dialog-child ok"
+xkey Return
+wait
+typed
+xclick kids_dlg/cancel
+xclick main/commandView
+xtype quietly cd ..
+xkey Return
+wait
+# The script editor's Go To Line sheet, by Ctrl+L.
+xclick main/commandView
+xtype doedit
+xkey Return
+wait
+xclick DoEdit/textView
+xtype display 1
+xkey Return
+xtype display 2
+xclick DoEdit/textView
+xkey Ctrl+L
+xclick DoEdit/cancelButton
+xclick main/commandView
+xtype display "goToLineWindow cancelButton"
+xkey Return
+wait
+typed
+xclick DoEdit/textView
+xkey Ctrl+L
+xmove DoEdit/goToLineWindow
+xkey Escape
+xclick main/commandView
+xtype display "goToLineWindow Escape"
+xkey Return
+wait
+typed
+xclick DoEdit/textView
+xkey Ctrl+L
+xclose goToLineWindow
+xclick main/commandView
+xtype display "goToLineWindow manager-close"
+xkey Return
+wait
+typed
+xclick DoEdit/textView
+xkey Ctrl+L
+xclick DoEdit/goButton
+xclick main/commandView
+xtype display "goToLineWindow goButton"
+xkey Return
+wait
+typed
+show DoEdit/textView
+answer "Don't Save"
+xclick DoEdit/textView
+xkey Ctrl+W
+state DoEdit
+# The import of delimited text and its range sheet, with no file chosen
+# (a file's preview would start Java).
+xclick menu/fileMenu
+xclick menu/ovImport
+xclick "menu/ovImport/Text Data (Delimited, *.csv, ...)"
+wait
+xclick ImportDelimited/setRangeAction
+xclick ImportDelimited/rangeCancel
+xclick ImportDelimited/cancel
+xclick main/commandView
+xtype display "rangeWindow rangeCancel"
+xkey Return
+wait
+typed
+xclick menu/fileMenu
+xclick menu/ovImport
+xclick "menu/ovImport/Text Data (Delimited, *.csv, ...)"
+wait
+xclick ImportDelimited/setRangeAction
+xmove ImportDelimited/rangeWindow
+xkey Escape
+xclick ImportDelimited/cancel
+xclick main/commandView
+xtype display "rangeWindow Escape"
+xkey Return
+wait
+typed
+xclick menu/fileMenu
+xclick menu/ovImport
+xclick "menu/ovImport/Text Data (Delimited, *.csv, ...)"
+wait
+xclick ImportDelimited/setRangeAction
+xclose rangeWindow
+xclick ImportDelimited/cancel
+xclick main/commandView
+xtype display "rangeWindow manager-close"
+xkey Return
+wait
+typed
+xclick menu/fileMenu
+xclick menu/ovImport
+xclick "menu/ovImport/Text Data (Delimited, *.csv, ...)"
+wait
+xclick ImportDelimited/setRangeAction
+xclick ImportDelimited/rangeOk
+xclick ImportDelimited/cancel
+xclick main/commandView
+xtype display "rangeWindow rangeOk"
+xkey Return
+wait
+typed
+# The Snapshots window of the Data Editor and its label sheet; OK saves a
+# snapshot. The Data Editor is made small enough to leave the Command
+# pane in sight.
+xclick main/commandView
+xtype edit
+xkey Return
+wait
+resize DataEditor 560 300
+xclick DataEditor/toolbar/Snapshots
+xclick Snapshots/addButton
+xclick Snapshots/labelDialog/cancel
+xclick main/commandView
+xtype display "labelDialog cancel"
+xkey Return
+wait
+typed
+xclick Snapshots/addButton
+xmove Snapshots/labelDialog/labelField
+xkey Escape
+xclick main/commandView
+xtype display "labelDialog Escape"
+xkey Return
+wait
+typed
+xclick Snapshots/addButton
+xclose labelDialog
+xclick main/commandView
+xtype display "labelDialog manager-close"
+xkey Return
+wait
+typed
+xclick Snapshots/addButton
+xclick Snapshots/labelDialog/ok
+wait
+xclick main/commandView
+xtype display "labelDialog ok"
+xkey Return
+wait
+typed
+# Paste Special from the Data Editor's Edit menu, the clipboard holding
+# comma-separated numbers; OK pastes it over the cell clicked once the user
+# agrees that its shape differs.
+clip set 1,2\n3,4\n
+xclick DataEditor/gridView
+xkey Alt+E
+xclick menu/editMenu/pasteSpecial
+xclick PasteSpecial/cancel
+xclick main/commandView
+xtype display "PasteSpecial cancel"
+xkey Return
+wait
+typed
+clip set 1,2\n3,4\n
+xclick DataEditor/gridView
+xkey Alt+E
+xclick menu/editMenu/pasteSpecial
+xmove PasteSpecial
+xkey Escape
+xclick main/commandView
+xtype display "PasteSpecial Escape"
+xkey Return
+wait
+typed
+clip set 1,2\n3,4\n
+xclick DataEditor/gridView
+xkey Alt+E
+xclick menu/editMenu/pasteSpecial
+xclose PasteSpecial
+xclick main/commandView
+xtype display "PasteSpecial manager-close"
+xkey Return
+wait
+typed
+clip set 1,2\n3,4\n
+xclick DataEditor/gridView
+xkey Alt+E
+xclick menu/editMenu/pasteSpecial
+answer 1000
+xclick PasteSpecial/ok
+wait
+alerts
+xclick main/commandView
+xtype display "PasteSpecial ok"
+xkey Return
+wait
+typed
 modals left

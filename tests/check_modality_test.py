@@ -1,0 +1,75 @@
+#!/usr/bin/env python3
+"""The modality check on small trees of its own: each case writes a source
+file or two and says which faults the check must name (none: it must pass).
+
+    check_modality_test.py scripts/check-modality
+"""
+
+import os
+import subprocess
+import sys
+import tempfile
+
+CASES = [
+    # name, files, faults the output must hold (in any order), exit code
+    ("a modality set through the kit, then the dialog run",
+     {"src/gui/a/w.cpp": "kit_set_modality(sheet_, Qt::WindowModal);\nsheet_->open();\n"
+                         "kit_set_modality(p.dialog, Qt::WindowModal);\nconst bool ok = p.dialog->exec();\n"},
+     [], 0),
+    ("direct modality calls, in code but not in comments or texts",
+     {"src/gui/a/w.cpp": "// setModal(true) would do\nd->setWindowModality(Qt::NonModal);\n"
+                         "box.setModal(false);\nw->setAttribute(Qt::WA_ShowModal, true);\n"
+                         'say("setModal(");\n'},
+     ["src/gui/a/w.cpp:2: setWindowModality outside src/gui/kit/kit_modal.cpp",
+      "src/gui/a/w.cpp:3: setModal outside", "src/gui/a/w.cpp:4: WA_ShowModal outside"], 1),
+    ("the kit's own file may set it",
+     {"src/gui/kit/kit_modal.cpp": "w->setWindowModality(modality);\n"}, [], 0),
+    ("a run before the kit made it modal, or of another window",
+     {"src/gui/a/w.cpp": "d->exec();\nkit_set_modality(d, Qt::ApplicationModal);\n"
+                         "kit_set_modality(e, Qt::WindowModal);\nf.open();\n"},
+     ["src/gui/a/w.cpp:1: d->exec() runs a window modally", "src/gui/a/w.cpp:4: f.open() runs a window modally"], 1),
+    ("a static panel of Qt's outside the exceptions",
+     {"src/gui/a/w.cpp": "QString p = QFileDialog::getOpenFileName(this);\nQMessageBox::warning(this, t, m);\n"},
+     ["src/gui/a/w.cpp:1: QFileDialog::getOpenFileName runs a modal panel outside the kit",
+      "src/gui/a/w.cpp:2: QMessageBox::warning runs a modal panel outside the kit"], 1),
+    ("an exception in a file that no longer makes its call",
+     {"src/gui/shell/prefs_color_well.cpp": "c = chosen;\n"},
+     ["src/gui/shell/prefs_color_well.cpp: the exception for QColorDialog::getColor( matches nothing"], 1),
+    ("an excepted call, and calls that run nothing modally",
+     {"src/gui/shell/prefs_color_well.cpp": "c = QColorDialog::getColor(color_, window());\n",
+      "src/gui/a/w.cpp": "OVImportDelimitedViewController::open();\nfile.open(QIODevice::ReadOnly);\n"},
+     [], 0),
+]
+
+
+def run(check, files):
+    with tempfile.TemporaryDirectory() as root:
+        os.makedirs(os.path.join(root, "src/gui"))
+        for rel, text in files.items():
+            path = os.path.join(root, rel)
+            os.makedirs(os.path.dirname(path), exist_ok=True)
+            with open(path, "w") as f:
+                f.write(text)
+        r = subprocess.run([sys.executable, check, root], capture_output=True, text=True)
+        return r.returncode, r.stdout
+
+
+def main():
+    check = sys.argv[1]
+    failed = 0
+    for name, files, faults, code in CASES:
+        rc, out = run(check, files)
+        missing = [f for f in faults if f not in out]
+        extra = [l for l in out.splitlines() if not any(f in l for f in faults)]
+        if rc != code or missing or extra:
+            failed = 1
+            print(f"{name}: exit {rc} (wanted {code})")
+            for f in missing:
+                print(f"  not named: {f}")
+            for l in extra:
+                print(f"  named besides: {l}")
+    return failed
+
+
+if __name__ == "__main__":
+    sys.exit(main())
