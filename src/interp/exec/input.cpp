@@ -423,7 +423,10 @@ int input_read_dofile_line(char* dst, exec_file_reader* r, int max_len, int deli
 char cmd_prompt_text[8] = ". ";
 
 namespace {
-// What had been shown when the prompt was shown last (0 before the first).
+// The stream the prompt was shown on last, and what had been shown there
+// then (0 before the first). Writes to other streams (a Viewer's, a
+// capture) leave it the last thing shown.
+const out_stream* prompt_stream = nullptr;
 uint64_t prompt_mark = 0;
 }  // namespace
 
@@ -437,6 +440,7 @@ void input_prompt(int newline)
     if (newline) out_newline();
     if (out_current) out_stream_reset_lines_shown(out_current);
     out_text(cmd_prompt_text);
+    prompt_stream = out_current;
     prompt_mark = out_write_serial();
     out_flush_logs();
     out_level = saved;
@@ -444,7 +448,10 @@ void input_prompt(int newline)
     gui_varprops_changed();
 }
 
-bool input_prompt_fresh() { return prompt_mark != 0 && prompt_mark == out_write_serial(); }
+bool input_prompt_fresh()
+{
+    return prompt_mark != 0 && out_current == prompt_stream && prompt_mark == out_write_serial();
+}
 
 void input_prompt_before_echo()
 {
@@ -458,6 +465,7 @@ namespace {
 struct note_state {
     int depth = 0;
     bool at_prompt = false;
+    const out_stream* stream = nullptr;
     uint64_t mark = 0;
 } notes;
 }  // namespace
@@ -466,6 +474,7 @@ input_note_scope::input_note_scope()
 {
     if (notes.depth++ > 0) return;
     notes.at_prompt = key_pumping && !key_more_waiting && input_at_prompt();
+    notes.stream = out_current;
     notes.mark = out_write_serial();
 }
 
@@ -475,7 +484,7 @@ input_note_scope::~input_note_scope()
     // Still held while the prompt is shown again: the flush and the prompt
     // may let the interface's events run.
     ++notes.depth;
-    if (notes.at_prompt && out_write_serial() != notes.mark && !input_prompt_fresh()) {
+    if (notes.at_prompt && out_current == notes.stream && out_write_serial() != notes.mark && !input_prompt_fresh()) {
         out_flush();
         input_prompt(1);
     }
