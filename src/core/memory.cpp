@@ -1,5 +1,8 @@
 #include "core/memory.h"
 
+#include <malloc.h>
+#include <time.h>
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -124,4 +127,19 @@ int32_t mem_init_with_fallback()
     gui_msgbox(3, "Could not initialize using set matsize preferences and/or start-up options.",
                "Operating System refused to provide the memory. Trying again using defaults.");
     return mem_init_fixed();
+}
+
+void mem_release_free()
+{
+    // Trimming walks every heap: a few milliseconds in a large session,
+    // nothing a prompt notices once every few seconds.
+    constexpr int64_t every_s = 10;
+    static int64_t last_s = 0;
+    struct timespec ts;
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &ts);
+    if (last_s != 0 && ts.tv_sec - last_s < every_s) return;
+    last_s = ts.tv_sec;
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
 }

@@ -27,6 +27,14 @@ constexpr int64_t MEM_REGEX_SCRATCH_SIZE = 1100010;
 extern int64_t mem_fixed_total;    // bytes of the tracked buffers (the memory report)
 extern int64_t mem_matsize_bytes;  // the matrix work space matsize allows
 
+// Hands back to the system the memory the allocator holds free. A long
+// session's allocations and frees (each command's, each window's, each bus
+// request's) leave free pages scattered through the allocator's heaps,
+// which it keeps: the resident size creeps up while what is in use does
+// not. Called while the engine waits at its prompt; it does the work at
+// most once every few seconds.
+void mem_release_free();
+
 // The start-up memory: an empty object store, the fixed buffers and the
 // matrix size test. 0, 5 (a buffer could not be had) or 6 (matsize
 // refused).

@@ -118,6 +118,10 @@ struct out_stream {
     uint8_t trelm_link_type = 23;
     int32_t page_len = 0;
     int32_t lines_shown = 0;
+    // The writes shown on this stream so far, and whether the last ended
+    // its line (out_write_serial, out_line_ended).
+    uint64_t writes = 0;
+    uint8_t line_ended = 1;
     uint8_t more_enabled = 1;
     uint8_t kind = 0;
     int32_t depth = 0;

@@ -109,11 +109,16 @@ int32_t out_write_n(const char* text, long n, int form)
     if (form == 0) out_sync_class();
     pace(500);
     if (n <= 0 || !out_current) return break_flag;
+    ++out_current->writes;
+    out_current->line_ended = text[n - 1] == '\n' ? 1 : 0;
     if (form == 1) out_stream_ovtx(out_current, text, n);
     else out_stream_plain(out_current, text, n);
     if (out_log_failure_untold) tell_log_failures();
     return break_flag;
 }
+
+uint64_t out_write_serial() { return out_current ? out_current->writes : 0; }
+bool out_line_ended() { return !out_current || out_current->line_ended; }
 
 int32_t out_write(const char* text, int form)
 {

@@ -41,6 +41,11 @@ void out_stream_begin_command(out_stream* s);
 // output, or at a --more-- pause), and what runs then must not write to a
 // stream whose line is half made.
 bool out_stream_writing();
+// The number of writes shown so far on the current stream (a writer tells
+// by it whether anything was shown there since its own last write), and
+// whether the last one ended its line.
+uint64_t out_write_serial();
+bool out_line_ended();
 
 int32_t out_more_now();
 // The more mode: 1 when -more- pauses are off.

@@ -37,45 +37,18 @@ constexpr const char* DEP_SEE_RESULTS = "DATA_EDITOR_MSGBOX_SEE_RESULTS_WINDOW_F
 constexpr int DEP_HEADER_MAX = 320;
 
 // A paste from the Data Editor runs while the engine waits at its prompt,
-// already shown: what the paste says in the Results follows that prompt,
-// and the prompt is shown again under it once the paste is over, so that
-// the next command is echoed after its own ". ".
-bool dep_said = false;
-bool dep_at_prompt = false;
-
-void dep_say(const char* text)
-{
-    out_text(text);
-    dep_said = true;
-}
+// already shown: what the paste says follows that prompt, and the prompt is
+// shown again under it once the paste is over (input_note_scope).
+void dep_say(const char* text) { out_text(text); }
 
 // An error stands on a line of its own, not after the prompt as a note
 // does (a note reads as a comment typed there).
 void dep_say_error(const char* text)
 {
     out_level_scope level(OUT_ERROR);
-    if (dep_at_prompt && !dep_said) out_newline();
-    dep_say(text);
+    input_note_apart(text);
     out_flush();
 }
-
-struct dep_prompt_after {
-    dep_prompt_after()
-    {
-        dep_said = false;
-        dep_at_prompt = key_pumping && !key_more_waiting;
-    }
-    ~dep_prompt_after()
-    {
-        const bool again = dep_said && dep_at_prompt;
-        dep_said = dep_at_prompt = false;
-        if (!again) return;
-        out_flush();
-        input_prompt(1);
-    }
-    dep_prompt_after(const dep_prompt_after&) = delete;
-    dep_prompt_after& operator=(const dep_prompt_after&) = delete;
-};
 
 const char* dep_name(int32_t v) { return ds_nam + static_cast<size_t>(v - 1) * DS_NAME_SIZE; }
 
@@ -475,7 +448,7 @@ std::string deg_next_free_name(const std::string& name)
 
 int32_t deg_paste_text(deGrid* g, const tc_source& source, const de_paste_opts* opts, const de_paste_ask& ask)
 {
-    const dep_prompt_after prompt;
+    const input_note_scope notes;
     std::unique_ptr<TC_Parser, ParserFree> parser(tc_new());
     TC_Parser* p = parser.get();
     if (!p) return 1;
@@ -602,7 +575,7 @@ int32_t deg_paste_text(deGrid* g, const tc_source& source, const de_paste_opts* 
 
 int32_t deg_paste_block(deGrid* g, const unsigned char* data, size_t size, const de_paste_ask& ask)
 {
-    const dep_prompt_after prompt;
+    const input_note_scope notes;
     deb_view b;
     if (deb_check(data, size, &b) != 0) {
         dep_alert(g, 3, "DATA_EDITOR_MSGBOX_ERROR_PASTING_DATA", DEP_ABORTED);

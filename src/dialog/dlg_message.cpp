@@ -11,6 +11,7 @@
 #include "dialog/dlg_program.h"
 #include "interp/class/class_path.h"
 #include "interp/exec/dispatch.h"
+#include "interp/exec/input.h"
 #include "interp/exec/prefix.h"
 #include "unicode/utf8text.h"
 
@@ -96,6 +97,9 @@ bool dlg_send_message(const dlg_ctrlinfo* info, const char* text)
     memcpy(msg, text, n);
     msg[n] = 0;
     if (!msg[0]) return false;
+    // A message a window sends while the engine waits at its prompt: what
+    // it says is a note at the prompt.
+    const input_note_scope notes;
     if (set_debug) {
         out_text("handle_message { : ");
         out_text(msg);

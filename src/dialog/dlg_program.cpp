@@ -25,6 +25,7 @@
 #include "graph/editor/ed_state.h"
 #include "interp/class/class_path.h"
 #include "interp/exec/dispatch.h"
+#include "interp/exec/input.h"
 #include "interp/syntax/names.h"
 #include "interp/exec/prefix.h"
 #include "unicode/loc_tables.h"
@@ -1086,6 +1087,9 @@ int32_t addtocmd(dlg_pgm_ctx& ctx, bool separate, const char* text, bool trailin
 int32_t runguipgm(char* cmd, int32_t size, cls_key program, cls_key dialog, bool stop_on_error, char* errobj,
                   bool show_box)
 {
+    // Run from a window while the engine waits at its prompt: what it says
+    // is a note at the prompt.
+    const input_note_scope notes;
     // The context is large; it lives for the run only.
     auto ctx = std::make_unique<dlg_pgm_ctx>();
     ctx->cmdlen = size < DLG_PGM_BUF ? size : DLG_PGM_BUF;

@@ -297,7 +297,7 @@ int32_t displayer::request(bool raw)
     if (int32_t rc = syn_check_name(name, 1)) return rc;
     if (strcmp(tok_next(&cur_, tok_delims_std), ")") != 0) return err_rc(198);
     column_ = 1;
-    if (batch_mode) {
+    if (!input_console_answers()) {
         const uint8_t level = out_set_level(OUT_TEXT);
         out_text("request ignored because of batch mode\n");
         out_level = level;

@@ -720,11 +720,7 @@ const std::unordered_map<QString, handler>& commands()
 
 bool script_typed_line_pending() { return exec_typed_line_pending(); }
 
-bool script_engine_free()
-{
-    return !key_ring_nonempty() && !input_line_begun() && !input_between_lines() && !engine_busy && !cmd_in_execute &&
-           !cmd_gui_active && !out_stream_writing();
-}
+bool script_engine_free() { return exec_gui_free(); }
 
 int script_type_code(uint16_t t)
 {

@@ -422,6 +422,14 @@ int input_read_dofile_line(char* dst, exec_file_reader* r, int max_len, int deli
 
 char cmd_prompt_text[8] = ". ";
 
+namespace {
+// The stream the prompt was shown on last, and what had been shown there
+// then (0 before the first). Writes to other streams (a Viewer's, a
+// capture) leave it the last thing shown.
+const out_stream* prompt_stream = nullptr;
+uint64_t prompt_mark = 0;
+}  // namespace
+
 void input_prompt(int newline)
 {
     if (out_level < out_threshold) return;
@@ -432,10 +440,64 @@ void input_prompt(int newline)
     if (newline) out_newline();
     if (out_current) out_stream_reset_lines_shown(out_current);
     out_text(cmd_prompt_text);
+    prompt_stream = out_current;
+    prompt_mark = out_write_serial();
     out_flush_logs();
     out_level = saved;
     gui_refresh_title(0);
     gui_varprops_changed();
+}
+
+bool input_prompt_fresh()
+{
+    return prompt_mark != 0 && out_current == prompt_stream && prompt_mark == out_write_serial();
+}
+
+void input_prompt_before_echo()
+{
+    if (input_at_prompt() && !input_prompt_fresh()) input_prompt(out_line_ended() ? 0 : 1);
+}
+
+namespace {
+// The notes being written at the prompt: how deep the scopes nest, and for
+// the outermost whether the engine waited at its prompt and how much had
+// been shown when it began.
+struct note_state {
+    int depth = 0;
+    bool at_prompt = false;
+    const out_stream* stream = nullptr;
+    uint64_t mark = 0;
+} notes;
+}  // namespace
+
+input_note_scope::input_note_scope()
+{
+    if (notes.depth++ > 0) return;
+    notes.at_prompt = key_pumping && !key_more_waiting && input_at_prompt();
+    notes.stream = out_current;
+    notes.mark = out_write_serial();
+}
+
+input_note_scope::~input_note_scope()
+{
+    if (--notes.depth > 0) return;
+    // Still held while the prompt is shown again: the flush and the prompt
+    // may let the interface's events run.
+    ++notes.depth;
+    if (notes.at_prompt && out_current == notes.stream && out_write_serial() != notes.mark && !input_prompt_fresh()) {
+        out_flush();
+        input_prompt(1);
+    }
+    --notes.depth;
+    notes.at_prompt = false;
+}
+
+bool input_noting() { return notes.depth > 0; }
+
+void input_note_apart(const char* text)
+{
+    if (notes.at_prompt && input_prompt_fresh()) out_newline();
+    out_text(text);
 }
 
 int input_fkey_text(char* dst, int size, int key)
@@ -507,6 +569,9 @@ int input_read_line(int max_len, int from_dofile, int newline)
     int dropped = 0;  // bytes the interface left out of the line
     bool first = true;
     bool done = false;
+    // The engine is idle until the line comes: the time to give back what
+    // the allocator holds free.
+    mem_release_free();
     typed_line_scope reading;
     while (!done) {
         int32_t k = key_ring_pop_edit();
@@ -559,6 +624,8 @@ int input_read_line(int max_len, int from_dofile, int newline)
     engine_busy = 1;
     return len;
 }
+
+bool input_console_answers() { return batch_mode == 0 && !gui_pump_disabled; }
 
 int input_read_typed_line(std::string* line, int max_len)
 {

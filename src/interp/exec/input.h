@@ -51,6 +51,11 @@ int input_read_line(int max_len, int from_dofile, int newline);
 // running command's line is put back. The length read (0 at the end of the
 // input).
 int input_read_typed_line(std::string* line, int max_len);
+// Whether anyone can answer a command that asks for a typed line: not in
+// batch mode, nor while a command runs at once from the interface (a bus
+// request, a window's command), which holds the interface's events, keys
+// among them, until it ends.
+bool input_console_answers();
 // One logical line of a command file into dst (at most max_len - 1 bytes):
 // comments removed, continuation lines joined, tabs expanded; in semicolon
 // mode (delim_mode 1) physical lines are joined up to a ";". Returns its
@@ -62,6 +67,29 @@ int input_read_dofile_line(char* dst, exec_file_reader* r, int max_len, int deli
 // its own while it reads statements).
 extern char cmd_prompt_text[8];
 void input_prompt(int newline);
+// Whether the prompt is the last thing shown, with nothing after it.
+bool input_prompt_fresh();
+// An echo of a line run while the engine waits at its prompt goes after
+// that prompt: when something was shown after it, the prompt is shown
+// again first (on a line of its own).
+void input_prompt_before_echo();
+
+// Notes written into the Results while the engine waits at its prompt (a
+// paste's notes, a window's or a dialog's complaints) all go through one
+// scope, which keeps prompts and echoes whole: while one lives no request
+// from outside runs (input_noting), so none comes between a note and the
+// prompt; once the outermost ends, when the engine waited at its prompt and
+// something was shown after it, the prompt is shown again under it, so the
+// next line is echoed after its own ". ". A note reads as a comment typed
+// at the prompt; input_note_apart puts one (an error) on a line of its own.
+struct input_note_scope {
+    input_note_scope();
+    ~input_note_scope();
+    input_note_scope(const input_note_scope&) = delete;
+    input_note_scope& operator=(const input_note_scope&) = delete;
+};
+bool input_noting();
+void input_note_apart(const char* text);
 // Whether the engine waits at the prompt for a typed line (input_read_line
 // reading the keyboard queue), and whether a key of that line has been read
 // already: a command run from the interface then would cut into the line.

@@ -175,24 +175,27 @@ int32_t cmd_ctx::run(const char* word, const char* args) const { return exec_run
 bool exec_from_gui(const char* text, int32_t* rc, int echo)
 {
     if (engine_busy || cmd_in_execute || cmd_gui_active || out_stream_writing()) return false;
+    // The command must not re-enter the event loop that called it, nor may
+    // its echo or its prompt after it: another request let in there would
+    // run inside this one, its echo cutting into this one's.
+    util_poll_suspend(1);
+    cmd_gui_active = 1;
     if (echo) {
+        input_prompt_before_echo();
         out_level_scope lv(OUT_COMMAND);
         out_text((input_mask_secrets(text) + "\n").c_str());
         out_flush();
     }
-    // The command must not re-enter the event loop that called it.
-    util_poll_suspend(1);
-    cmd_gui_active = 1;
     // A Break that ended the previous command is not this one's, as at the prompt.
     break_parked = 0;
     break_flag = 0;
     int32_t code = exec_text(text);
     if (rc) *rc = code;
-    cmd_gui_active = 0;
-    util_poll_suspend(0);
     // The prompt shown before this command belonged to the line the user
     // types next: show it again, so that line is echoed after one.
     if (echo && input_at_prompt()) input_prompt(0);
+    cmd_gui_active = 0;
+    util_poll_suspend(0);
     return true;
 }
 
@@ -200,6 +203,12 @@ bool exec_typed_line_pending()
 {
     if (engine_busy || cmd_in_execute || cmd_gui_active) return false;
     return key_ring_nonempty() || input_line_begun() || input_between_lines() || out_stream_writing();
+}
+
+bool exec_gui_free()
+{
+    return !key_ring_nonempty() && !input_line_begun() && !input_between_lines() && !engine_busy && !cmd_in_execute &&
+           !cmd_gui_active && !out_stream_writing() && !input_noting();
 }
 
 void exec_type_in(const char* text, int keep_line)

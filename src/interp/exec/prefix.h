@@ -94,6 +94,11 @@ bool exec_from_gui(const char* text, int32_t* rc, int echo);
 // A command run at once now would cut into that line or take its prompt;
 // it waits until the prompt is back.
 bool exec_typed_line_pending();
+// Whether a command from outside (a bus request) may run at once now: the
+// engine waits at its prompt with no line begun, queued or between its run
+// and its prompt, runs no command, and writes no line and no note
+// (input_noting).
+bool exec_gui_free();
 // Queues text as typed input followed by Enter; unless keep_line it is sent
 // without echo. A text too long for the queue is refused with a message.
 void exec_type_in(const char* text, int keep_line);

@@ -6,13 +6,16 @@
 #include <string>
 #include <vector>
 
+#include "core/events.h"
 #include "core/hooks.h"
 #include "core/key_ring.h"
 #include "core/memory.h"
+#include "core/output.h"
 #include "interp/exec/dofile.h"
 #include "interp/exec/exec_ctx.h"
 #include "interp/exec/input.h"
 #include "interp/macro/macro.h"
+#include "interp/exec/prefix.h"
 #include "screen_fixture.h"
 
 namespace {
@@ -207,6 +210,123 @@ TEST_F(Console, TheInterfaceHearsTheEngineBusyBeforeTheEcho)
     gui_hooks = saved;
     heard = nullptr;
     EXPECT_EQ(events, (std::vector<std::string>{"idle", "busy", "review error 0"}));
+}
+
+// The interface while the engine waits at its prompt: each time the
+// engine lets its events run, a bus request arrives, and it runs when the
+// engine is free for one; at the prompt the interface writes its notes (a
+// paste's, a dialog's, an error apart), several rounds of them. Its
+// Results take each line and make the next write let the events run, so
+// requests arrive between the lines of a note and its prompt.
+struct prompt_interface {
+    int rounds = 0, round = 0, depth = 0;
+    int arrived = 0, ran = 0;
+    std::string lines, partial;
+    static int32_t results(void* user, const uint8_t* data, int op)
+    {
+        auto* self = static_cast<prompt_interface*>(user);
+        if (op != 1 && op != 2) return 0;
+        char buf[1024];
+        const int n = out_record_plain_text(data, buf, sizeof buf);
+        if (op == 1) {
+            self->lines.append(buf, static_cast<size_t>(n)).append("\n");
+            self->partial.clear();
+        } else {
+            self->partial.assign(buf, static_cast<size_t>(n));
+        }
+        out_write_counter = 1000;
+        return 0;
+    }
+    void pump()
+    {
+        ++arrived;
+        while (ran < arrived && exec_gui_free()) {
+            const std::string text = "global bus_" + std::to_string(ran) + " " + std::to_string(ran);
+            int32_t rc = 0;
+            if (!exec_from_gui(text.c_str(), &rc, 1)) break;
+            ++ran;
+        }
+        if (depth == 0 && key_pumping && !key_ring_nonempty()) {
+            ++depth;
+            if (round < rounds) write_notes(round++);
+            else key_push_command("error 0", 0);
+            --depth;
+        }
+    }
+    static void write_notes(int r)
+    {
+        const input_note_scope notes;
+        const std::string n = std::to_string(r);
+        switch (r % 3) {
+        case 0: out_text(("*(note " + n + ")\n").c_str()); break;
+        case 1:
+            out_text(("*(note " + n + ")\n").c_str());
+            out_text(("(another " + n + ")\n").c_str());
+            break;
+        default: {
+            const out_level_scope level(OUT_ERROR);
+            input_note_apart(("error " + n + "\n").c_str());
+        }
+        }
+    }
+};
+prompt_interface* iface = nullptr;
+
+TEST_F(Console, NotesAndRequestsAtThePromptKeepEveryEchoAfterItsPrompt)
+{
+    prompt_interface here;
+    here.rounds = 60;
+    iface = &here;
+    const gui_hooks_t saved = gui_hooks;
+    const int64_t saved_polltime = polltime;
+    gui_hooks.pump_events = [] { iface->pump(); };
+    polltime = 0;
+    key_input_closed = 0;
+    out_stream_set_sink(capture_->stream(), &prompt_interface::results, &here);
+    input_read_command(cmd_line_max, 1, 0, 0);
+    out_stream_flush(capture_->stream());
+    out_stream_set_sink(capture_->stream(), nullptr, nullptr);
+    key_input_closed = 1;
+    polltime = saved_polltime;
+    gui_hooks = saved;
+    iface = nullptr;
+    EXPECT_STREQ(cmd_line, "error 0");
+    EXPECT_EQ(here.round, here.rounds);
+    // Every request ran once the engine was free, but the one that came
+    // with the last line.
+    EXPECT_GT(here.arrived, 3 * here.rounds);
+    EXPECT_EQ(here.ran, here.arrived - 1);
+    // Each echo after its prompt, on a line of its own; each note after the
+    // prompt or, for the error, on a line of its own under it; no prompt
+    // left bare otherwise.
+    const std::string text = here.lines + here.partial;
+    std::vector<std::string> lines;
+    for (size_t at = 0, nl; (nl = text.find('\n', at)) != std::string::npos; at = nl + 1)
+        lines.push_back(text.substr(at, nl - at));
+    int echoes = 0, notes = 0, errors = 0;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const std::string& l = lines[i];
+        // A prompt stands alone only above an error.
+        if (l == ". " || l == ".")
+            EXPECT_TRUE(i + 1 < lines.size() && lines[i + 1].rfind("error ", 0) == 0)
+                << "a bare prompt at line " << i << " of\n" << text;
+        if (l.find("global bus_") != std::string::npos) {
+            EXPECT_EQ(l.rfind(". global bus_", 0), 0u) << "line " << i << " of\n" << text;
+            ++echoes;
+        } else if (l.find("*(note") != std::string::npos) {
+            EXPECT_EQ(l.rfind(". *(note", 0), 0u) << "line " << i << " of\n" << text;
+            ++notes;
+        } else if (l.rfind("(another", 0) == 0) {
+            EXPECT_EQ(lines[i - 1].rfind(". *(note", 0), 0u) << "line " << i << " of\n" << text;
+        } else if (l.rfind("error ", 0) == 0) {
+            EXPECT_EQ(lines[i - 1], ". ") << "line " << i << " of\n" << text;
+            ++errors;
+        }
+    }
+    EXPECT_EQ(echoes, here.ran);
+    EXPECT_EQ(notes, 40);
+    EXPECT_EQ(errors, 20);
+    EXPECT_EQ(lines.back(), ". error 0");
 }
 
 TEST_F(Console, FunctionKeysTypeTheirGlobals)
