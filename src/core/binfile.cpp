@@ -543,6 +543,9 @@ int64_t io_bf_write_direct(io_bfile* f, const void* src, int64_t n)
         wrote_up_to(f);
         return n;
     }
+    // A Break while the write waited (a FIFO whose reader reads nothing)
+    // ends the writer as Break does, with no message.
+    if (w < 0 && errno == EINTR && break_flag) return -(f->rc = 1);
     f->rc = err_rc(693);  // 693 has no text of its own
     return -693;
 }

@@ -48,6 +48,23 @@ bool broken_off()
     return break_flag != 0;
 }
 
+// Reads that never wait (a regular file, /dev/zero, a FIFO that is always
+// full) still look at Break now and then, by count, so that an endless
+// stream ends on a Break: every IO_BREAK_EVERY units, a read counting one
+// unit and one more for every 64 KiB it asked for. Only the main thread
+// runs the interface; a worker's reads go on.
+constexpr int64_t IO_BREAK_EVERY = 256;
+int64_t reads_since_look = 0;
+
+bool broken_off_by_count(int64_t n)
+{
+    reads_since_look += 1 + n / 65536;
+    if (reads_since_look < IO_BREAK_EVERY) return false;
+    reads_since_look = 0;
+    if (gettid() != getpid()) return false;
+    return broken_off();
+}
+
 }  // namespace
 
 int64_t io_read_some(int fd, void* buf, int64_t n)
@@ -60,6 +77,10 @@ int64_t io_read_some(int fd, void* buf, int64_t n)
         const int k = poll(&p, 1, IO_WAIT_MS);
         if (k < 0 && errno != EINTR) return read(fd, buf, want);  // a descriptor poll cannot wait on
         if (k > 0) {
+            if (broken_off_by_count(n)) {
+                errno = EINTR;
+                return -1;
+            }
             const ssize_t r = read(fd, buf, want);
             if (r >= 0 || errno != EINTR) return r;
         }
