@@ -300,7 +300,7 @@ namespace {
 // (a Ctrl-C or the Break button becomes a Break there). True on a Break.
 bool door_broken_off()
 {
-    util_pump_events();
+    util_pump_waiting();
     return break_flag != 0;
 }
 

@@ -2,12 +2,14 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <csignal>
 
 #include "core/events.h"
 
@@ -44,7 +46,7 @@ int64_t transfer_full(int fd, char* p, int64_t n, int64_t chunk, Op op, bool bre
 // runs (a Ctrl-C becomes a Break there). True when a Break ends the read.
 bool broken_off()
 {
-    util_pump_events();
+    util_pump_waiting();
     return break_flag != 0;
 }
 
@@ -62,7 +64,8 @@ bool broken_off_by_count(int64_t n)
     if (reads_since_look < IO_BREAK_EVERY) return false;
     reads_since_look = 0;
     if (gettid() != getpid()) return false;
-    return broken_off();
+    util_pump_events();
+    return break_flag != 0;
 }
 
 }  // namespace
@@ -91,6 +94,27 @@ int64_t io_read_some(int fd, void* buf, int64_t n)
     }
 }
 
+io_sigpipe_held::io_sigpipe_held()
+{
+    sigemptyset(&pipe_);
+    sigaddset(&pipe_, SIGPIPE);
+    sigset_t pending;
+    sigemptyset(&pending);
+    was_pending_ = sigpending(&pending) == 0 && sigismember(&pending, SIGPIPE) == 1;
+    pthread_sigmask(SIG_BLOCK, &pipe_, &old_);
+}
+
+io_sigpipe_held::~io_sigpipe_held()
+{
+    sigset_t pending;
+    sigemptyset(&pending);
+    if (!was_pending_ && sigpending(&pending) == 0 && sigismember(&pending, SIGPIPE) == 1) {
+        const struct timespec now {};
+        sigtimedwait(&pipe_, nullptr, &now);
+    }
+    pthread_sigmask(SIG_SETMASK, &old_, nullptr);
+}
+
 int64_t io_write_some(int fd, const void* buf, int64_t n)
 {
     const size_t want = static_cast<size_t>(std::max<int64_t>(n, 0));
@@ -102,6 +126,7 @@ int64_t io_write_some(int fd, const void* buf, int64_t n)
         while (r < 0 && errno == EINTR);
         return r;
     }
+    io_sigpipe_held held;
     for (;;) {
         // What fits is written and no more, so that the write itself never
         // waits: the descriptor is made non-blocking for the call (one that

@@ -186,6 +186,11 @@ void gui_pump_events_qt()
     if (the_application) the_application->eventLoop();
 }
 
+void gui_pump_waiting_qt()
+{
+    if (the_application) the_application->waitingEventLoop();
+}
+
 void gui_pump_java_events_qt()
 {
     if (OVApplication* a = OVApplication::sharedApplication()) a->javaBlockingEventLoop();
