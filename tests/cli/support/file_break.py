@@ -11,6 +11,8 @@ other end; s: a FIFO whose other end is held open and moves nothing; z: a
 link to /dev/zero; d: a folder; a capital letter: the command ends by itself
 there, as its syntax or format reader says, and needs no Break) and LINE
 the lines the user types, separated by " ;; ", with @ for the file's name.
+A NAME that begins with + is a command file's (import workbook), whose
+reader is a library of its own rather than a built-in's.
 The lines of a row run as one program, so that the Break ends them all.
 """
 
@@ -153,8 +155,11 @@ def signatures(text):
 def judge(row, case, got):
     """What is wrong with a session, as a list of reasons (empty: right)."""
     text, bad = got["text"], []
-    # A long message is wrapped to the screen's width.
+    # A long message is wrapped to the screen's width, and the Break's
+    # note may continue a line that a long output left open ("> " begins
+    # its continuation).
     flat = " ".join(text.split())
+    joined = text.replace("\n> ", "")
     if "still here" not in text:
         bad.append("the session did not go on (it hangs or ended)")
     if got["left"]:
@@ -167,7 +172,7 @@ def judge(row, case, got):
         if "is a directory" not in flat or "r(603);" not in text:
             bad.append('a folder is not "is a directory" r(603)')
     elif case.islower():
-        if "--Break--" not in text or "r(1);" not in text:
+        if "--Break--" not in joined or "r(1);" not in text:
             bad.append("no --Break-- r(1)")
         if got["break_wait"] > BREAK_LIMIT:
             bad.append(f"the Break took {got['break_wait']:.1f} s")

@@ -89,6 +89,10 @@ def run_row(i, row, case):
         bad.append("the Break did not end the command")
     if held is not None:
         os.close(held)
+    # A log that a row opened and its Break left open goes, so that the
+    # next row's output is not written to a FIFO no one reads.
+    ask("DoCommand", "string:capture log close")
+    ask("DoCommand", "string:capture cmdlog close")
     after = signature()
     if after != before and "c" not in row["kind"]:
         bad.append(f"the data in memory changed: {before} / {after}")
@@ -99,8 +103,11 @@ def run_row(i, row, case):
 
 
 def main():
+    # The results pane pages as the console in a batch does not: a row's
+    # long output waits for no key (Break at the --more-- prompt is the
+    # paging session's).
     with open("fbsetup.do", "w", encoding="utf-8") as f:
-        f.write("\n".join(file_break.SETUP) + "\n")
+        f.write("\n".join(["set more off"] + file_break.SETUP) + "\n")
     ask("DoCommand", "string:run fbsetup.do")
     todo = [(row, case) for row in file_break.rows() for case in row["cases"] if case in "ns"]
     for i, (row, case) in enumerate(todo):

@@ -85,7 +85,9 @@ TEST_F(WholeTable, EveryCommandThatOpensAFileHasALineOfTheBreakTable)
     std::map<std::string, uint8_t> lines;  // cmd_file bits that lines cover, by command
     std::string line;
     while (std::getline(in, line)) {
-        if (line.empty() || line[0] == '#') continue;
+        // A plus: a command file's line (it reads through a library of
+        // its own), not a built-in's.
+        if (line.empty() || line[0] == '#' || line[0] == '+') continue;
         const size_t bar = line.find('|');
         ASSERT_NE(bar, std::string::npos) << line;
         ASSERT_LT(bar + 1, line.size()) << line;
