@@ -50,19 +50,23 @@ bool broken_off()
     return break_flag != 0;
 }
 
-// Reads that never wait (a regular file, /dev/zero, a FIFO that is always
-// full) still look at Break now and then, by count, so that an endless
-// stream ends on a Break: every IO_BREAK_EVERY units, a read counting one
-// unit and one more for every 64 KiB it asked for. Only the main thread
-// runs the interface; a worker's reads go on.
+// Reads of a stream that never waits (/dev/zero, a FIFO whose writer
+// keeps it full) still look at Break now and then, by count, so that an
+// endless stream ends on a Break: every IO_BREAK_EVERY units, a read
+// counting one unit and one more for every 64 KiB it asked for. A regular
+// file has an end and is read whole whatever Break says (a reader that
+// Break already stopped may still read back what it wrote). Only the main
+// thread runs the interface; a worker's reads go on.
 constexpr int64_t IO_BREAK_EVERY = 256;
 int64_t reads_since_look = 0;
 
-bool broken_off_by_count(int64_t n)
+bool broken_off_by_count(int fd, int64_t n)
 {
     reads_since_look += 1 + n / 65536;
     if (reads_since_look < IO_BREAK_EVERY) return false;
     reads_since_look = 0;
+    struct stat st;
+    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) return false;
     if (gettid() != getpid()) return false;
     util_pump_events();
     return break_flag != 0;
@@ -80,7 +84,7 @@ int64_t io_read_some(int fd, void* buf, int64_t n)
         const int k = poll(&p, 1, IO_WAIT_MS);
         if (k < 0 && errno != EINTR) return read(fd, buf, want);  // a descriptor poll cannot wait on
         if (k > 0) {
-            if (broken_off_by_count(n)) {
+            if (broken_off_by_count(fd, n)) {
                 errno = EINTR;
                 return -1;
             }

@@ -19,9 +19,10 @@ constexpr int IO_WAIT_MS = 50;
 // terminal, a socket; a regular file is always ready): the wait is made in
 // poll(2), and the interface runs, so that a Break (Ctrl-C) is seen, every
 // IO_WAIT_MS and whenever a signal cuts the wait short. While bytes are
-// there to read (a regular file, /dev/zero), Break is looked at by count:
-// about once every 16 MiB or 256 reads. Read's result, or -1 with errno
-// EINTR after a Break.
+// there to read from a stream without end (/dev/zero, a FIFO kept full),
+// Break is looked at by count: about once every 16 MiB or 256 reads; a
+// regular file is read to its end. Read's result, or -1 with errno EINTR
+// after a Break.
 int64_t io_read_some(int fd, void* buf, int64_t n);
 // The same for a write(2) that waits for room (a FIFO or a pipe whose
 // reader reads nothing, a socket): once poll(2) says there is room, what

@@ -1,6 +1,7 @@
 #include "fileio/zip/zip_door.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -31,10 +32,17 @@ void note_failure(door_stream* s)
 voidpf ZCALLBACK open_fn(voidpf, const void* filename, int mode)
 {
     if (!filename) return nullptr;
+    // minizip reads back what it wrote (a local header it completes): a
+    // writer opens for reading too, but a FIFO, which a second reader would
+    // hold open as if its other end had come, only for writing.
+    const char* name = static_cast<const char*>(filename);
     int flags = O_RDONLY;
-    if ((mode & ZLIB_FILEFUNC_MODE_READWRITEFILTER) != ZLIB_FILEFUNC_MODE_READ)
-        flags = (mode & ZLIB_FILEFUNC_MODE_EXISTING) ? O_RDWR : (O_WRONLY | O_TRUNC);
-    const int fd = file_open_breakable(static_cast<const char*>(filename), flags);
+    if ((mode & ZLIB_FILEFUNC_MODE_READWRITEFILTER) != ZLIB_FILEFUNC_MODE_READ) {
+        struct stat st;
+        const bool fifo = stat(name, &st) == 0 && S_ISFIFO(st.st_mode);
+        flags = (fifo ? O_WRONLY : O_RDWR) | ((mode & ZLIB_FILEFUNC_MODE_EXISTING) ? 0 : O_TRUNC);
+    }
+    const int fd = file_open_breakable(name, flags);
     if (fd < 0) {
         if (errno == EINTR && break_flag) broken = true;
         return nullptr;
