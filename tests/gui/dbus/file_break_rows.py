@@ -27,9 +27,9 @@ PID = int(sys.argv[1])
 LIMIT = 20.0
 
 
-def ask(method, *args):
+def ask(method, *args, wait_ms=20000):
     """The answer of one call, as dbus-send prints it literally."""
-    r = subprocess.run(["dbus-send", "--session", "--print-reply=literal", "--reply-timeout=20000",
+    r = subprocess.run(["dbus-send", "--session", "--print-reply=literal", f"--reply-timeout={wait_ms}",
                         "--dest=org.orvel.Orvel", "/org/orvel/Orvel", "org.orvel.Orvel1." + method, *args],
                        capture_output=True, text=True, timeout=30)
     return (r.stdout or r.stderr).strip()
@@ -78,11 +78,13 @@ def run_row(i, row, case):
     signalled = time.monotonic()
     free = False
     while time.monotonic() - signalled < LIMIT:
+        # (A loaded machine may keep one answer back a while: the call is
+        # made again rather than waited for.)
         if i % 2:
-            ask("UtilSetOrvelBreak")
+            ask("UtilSetOrvelBreak", wait_ms=2000)
         else:
             os.kill(PID, signal.SIGINT)
-        if ask("UtilIsOrvelFree") == "int32 1":
+        if ask("UtilIsOrvelFree", wait_ms=2000) == "int32 1":
             free = True
             break
     if not free:
