@@ -352,13 +352,16 @@ int32_t gr_rec_replay(ginfodf* c, giodf* s, gr_device dev)
     if (gr_rec_rewind(s)) return 691;
     if (dev.fn) dev.fn(dev.data, GR_DEV_BEGIN);
     int32_t rc;
-    // A stream without end (a file of zeros is one page after another)
-    // stops on a Break, as the end of the stream (1); the caller sees
-    // break_flag.
+    // A stream read from a file without end (a file of zeros is one page
+    // after another) stops on a Break, as the end of the stream (1); the
+    // caller sees break_flag. A window's own records are replayed whole,
+    // without pumping, as painting needs.
     do {
         rc = rc_play(c, s, gr_rec_get_byte(s), dev);
-        util_poll_tick();
-        if (rc == 0 && break_flag) rc = 1;
+        if (s->from_file) {
+            util_poll_tick();
+            if (rc == 0 && break_flag) rc = 1;
+        }
     } while (rc == 0);
     if (dev.fn) dev.fn(dev.data, GR_DEV_END);
     return rc;
