@@ -145,38 +145,6 @@ void erase_record_file(io_bfile* f)
     file_erase(name, f->noisy);
 }
 
-// While it lives, a write to a pipe whose reader has gone fails with EPIPE
-// in this thread instead of ending the process with SIGPIPE (the signal
-// such a write raises is taken back before the thread sees it).
-class sigpipe_held {
-public:
-    sigpipe_held()
-    {
-        sigemptyset(&pipe_);
-        sigaddset(&pipe_, SIGPIPE);
-        sigset_t pending;
-        sigemptyset(&pending);
-        was_pending_ = sigpending(&pending) == 0 && sigismember(&pending, SIGPIPE) == 1;
-        pthread_sigmask(SIG_BLOCK, &pipe_, &old_);
-    }
-    ~sigpipe_held()
-    {
-        sigset_t pending;
-        sigemptyset(&pending);
-        if (!was_pending_ && sigpending(&pending) == 0 && sigismember(&pending, SIGPIPE) == 1) {
-            const struct timespec now {};
-            sigtimedwait(&pipe_, nullptr, &now);
-        }
-        pthread_sigmask(SIG_SETMASK, &old_, nullptr);
-    }
-    sigpipe_held(const sigpipe_held&) = delete;
-    sigpipe_held& operator=(const sigpipe_held&) = delete;
-
-private:
-    sigset_t pipe_, old_;
-    bool was_pending_ = false;
-};
-
 // Pours a finished staged file into the FIFO it was written for (opening
 // it waits for the FIFO's reader) and removes it: 0, 1 on a Break while
 // it waited (for the reader to open it or to read on), 603 when the
@@ -191,7 +159,7 @@ int32_t pour_into_fifo(io_bfile* f)
     ok = out >= 0;
     std::vector<char> buf(ok ? size_t{1} << 16 : 0);
     {
-        sigpipe_held held;
+        io_sigpipe_held held;
         while (ok) {
             const int32_t n = io_read_full(f->fd, buf.data(), static_cast<int32_t>(buf.size()));
             if (n <= 0) {
@@ -420,6 +388,9 @@ int64_t io_bf_write_direct(io_bfile* f, const void* src, int64_t n)
     const int64_t w = io_write_full64(f->fd, src, n);
     if (w > 0) f->filepos += w;
     if (w == n) return n;
+    // A Break while the write waited (a FIFO whose reader reads nothing)
+    // ends the writer as Break does, with no message.
+    if (w < 0 && errno == EINTR && break_flag) return -(f->rc = 1);
     f->rc = err_rc(693);  // 693 has no text of its own
     return -693;
 }

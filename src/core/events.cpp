@@ -50,6 +50,11 @@ void util_pump_events()
     if (!gui_pump_disabled) gui_pump_events();
 }
 
+void util_pump_waiting()
+{
+    if (!gui_pump_disabled) gui_pump_waiting();
+}
+
 int32_t util_sleep_ms(double ms)
 {
     if (sandbox_on()) return break_flag;  // a harness does not wait

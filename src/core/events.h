@@ -24,6 +24,9 @@ extern uint8_t gui_pump_disabled;
 
 void util_poll_events();
 void util_pump_events();
+// The pass of an engine that waits for a file between two looks at Break
+// (gui_pump_waiting).
+void util_pump_waiting();
 int32_t util_sleep_ms(double ms);
 void util_poll_suspend(int on);
 

@@ -154,6 +154,21 @@ int file_open(char* name, uint32_t flags, char* opened_name)
 }
 
 namespace {
+bool is_folder(const char* path)
+{
+    struct stat st;
+    return stat(path, &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// A folder holds no bytes to read and takes none to write: every reader
+// would take it for an empty or damaged file, every writer for a file it
+// could not make.
+int refuse_folder(const char* path, bool quiet)
+{
+    if (!quiet) file_error_msg(path, "is a directory");
+    return -603;
+}
+
 int create_file(const char* path, uint32_t flags)
 {
     int oflags = O_CREAT | O_TRUNC | O_CLOEXEC | ((flags & FO_READ) ? O_RDWR : O_WRONLY);
@@ -177,11 +192,14 @@ int file_open_local(const char* name, uint32_t flags)
         int rw = (flags & FO_READ) ? O_RDWR : O_WRONLY;
         if (file_clean_name(name, path, 1)) {
             if (!sandbox_may_write(path)) return quiet ? -603 : -file_error(603, path);
-            return open(path, O_CREAT | O_TRUNC | rw | O_CLOEXEC, 0600);
+            const int fd = file_open_breakable(path, O_CREAT | O_TRUNC | rw);
+            return fd < 0 && errno == EINTR ? -1 : fd;
         }
         if (!sandbox_may_write(path)) return quiet ? -603 : -file_error(603, path);
-        int fd = open(path, O_APPEND | rw | O_CLOEXEC);
+        if (is_folder(path)) return refuse_folder(path, quiet);
+        int fd = file_open_breakable(path, O_APPEND | rw);
         if (fd >= 0) return fd;
+        if (errno == EINTR) return -1;
         if (!quiet) file_error(698, path);
         fd = create_file(path, flags);
         if (fd < 0) {
@@ -198,6 +216,7 @@ int file_open_local(const char* name, uint32_t flags)
         // place and never erased.
         file_dest dest;
         if (!device && file_dest_find(path, &dest) != 0) return quiet ? -603 : -file_error(603, path);
+        if (!device && dest.is_dir) return refuse_folder(path, quiet);
         const char* target = device ? path : dest.path.c_str();
         if (!device && !(flags & FO_NOEXIST)) {
             if (dest.exists && !(flags & FO_REPLACE)) {
@@ -209,6 +228,7 @@ int file_open_local(const char* name, uint32_t flags)
         if (!device && dest.in_place) {
             if (sandbox_on()) return quiet ? -603 : -file_error(603, path);
             const int fd = file_open_in_place(dest.path, (flags & FO_READ) != 0);
+            if (fd < 0 && errno == EINTR) return -1;
             if (fd < 0) return quiet ? -603 : -file_error(603, path);
             return fd;
         }
@@ -246,8 +266,7 @@ int file_open_local(const char* name, uint32_t flags)
     struct stat st;
     if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
         close(fd);
-        if (!quiet) file_error_msg(path, "is a directory");
-        return -603;
+        return refuse_folder(path, quiet);
     }
     return fd;
 }
@@ -258,7 +277,7 @@ int file_open_raw(const char* name, uint32_t flags)
     if (file_clean_name(name, path, 1)) return -1;
     if (!((flags & FO_WRITE) ? sandbox_may_write(path) : sandbox_may_read(path))) return -1;
     if (flags & FO_WRITE) io_note_write();
-    int fd = open(path, ((flags & FO_WRITE) ? O_RDWR : O_RDONLY) | O_CLOEXEC);
+    int fd = file_open_breakable(path, (flags & FO_WRITE) ? O_RDWR : O_RDONLY);
     return fd < 0 ? -1 : fd;
 }
 

@@ -1,6 +1,7 @@
 #include "core/file_stage.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,6 +18,7 @@
 
 #include "core/events.h"
 #include "core/file_door.h"
+#include "core/io_full.h"
 #include "core/temp_leftovers.h"
 #include "core/temp_names.h"
 
@@ -292,13 +294,68 @@ int file_temp_commit(int fd, const std::string& temp, const std::string& path, m
     return r;
 }
 
+namespace {
+
+// A wait of the door ran out or a signal cut it short: the interface runs
+// (a Ctrl-C or the Break button becomes a Break there). True on a Break.
+bool door_broken_off()
+{
+    util_pump_waiting();
+    return break_flag != 0;
+}
+
+// A FIFO is opened without waiting in open(2), where no Break reaches:
+// for reading the open succeeds at once and the wait for the writer is
+// made in poll(2) until bytes come or the writer has come and gone (what a
+// waiting open then read would see); for writing the open is tried again
+// every IO_WAIT_MS while there is no reader (ENXIO). The descriptor is
+// made blocking again before it is handed over.
+int open_fifo(const char* path, int oflags)
+{
+    const int access = oflags & O_ACCMODE;
+    for (;;) {
+        const int fd = open(path, oflags | O_CLOEXEC | O_NONBLOCK);
+        if (fd < 0) {
+            if (errno == ENXIO && access == O_WRONLY) {
+                poll(nullptr, 0, IO_WAIT_MS);
+            } else if (errno != EINTR) {
+                return -1;
+            }
+            if (door_broken_off()) {
+                errno = EINTR;
+                return -1;
+            }
+            continue;
+        }
+        if (access == O_RDONLY) {
+            for (;;) {
+                struct pollfd p = {fd, POLLIN, 0};
+                const int k = poll(&p, 1, IO_WAIT_MS);
+                if (k > 0) break;
+                if (k < 0 && errno != EINTR) break;  // the reads say what went wrong
+                if (door_broken_off()) {
+                    close(fd);
+                    errno = EINTR;
+                    return -1;
+                }
+            }
+        }
+        const int fl = fcntl(fd, F_GETFL);
+        if (fl >= 0) fcntl(fd, F_SETFL, fl & ~O_NONBLOCK);
+        return fd;
+    }
+}
+
+}  // namespace
+
 int file_open_breakable(const char* path, int oflags)
 {
+    struct stat st;
+    if (stat(path, &st) == 0 && S_ISFIFO(st.st_mode)) return open_fifo(path, oflags);
     for (;;) {
         const int fd = open(path, oflags | O_CLOEXEC);
         if (fd >= 0 || errno != EINTR) return fd;
-        util_pump_events();
-        if (break_flag) {
+        if (door_broken_off()) {
             errno = EINTR;
             return -1;
         }

@@ -53,9 +53,11 @@ void file_temp_guard_signals();
 // the name taken, or -1 with errno; unless 0 the temporary is removed.
 int file_temp_commit(int fd, const std::string& temp, const std::string& path, mode_t mode, bool no_replace);
 
-// open(2) with O_CLOEXEC added; an open that a signal cuts short (a FIFO
-// waits for its other end) goes on unless the signal was a Break: -1 with
-// errno EINTR then.
+// open(2) with O_CLOEXEC added, the one open of the engine that waits for
+// a FIFO's other end: the wait is made in poll(2) with a look at Break
+// every IO_WAIT_MS (for reading, until the writer's first bytes come or it
+// has come and gone), never in open(2). An open that a signal cuts short
+// goes on. After a Break: -1 with errno EINTR.
 int file_open_breakable(const char* path, int oflags);
 // Opens a target that is written in place (file_dest::in_place) for
 // writing, read and write with read_too: a descriptor or -1 with errno.

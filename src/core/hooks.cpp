@@ -18,6 +18,11 @@ resource_hooks_t resource_hooks;
 
 void gui_run_app(int argc, char** argv) { if (gui_hooks.run_app) gui_hooks.run_app(argc, argv); }
 void gui_pump_events() { if (gui_hooks.pump_events) gui_hooks.pump_events(); }
+void gui_pump_waiting()
+{
+    if (gui_hooks.pump_waiting) gui_hooks.pump_waiting();
+    else gui_pump_events();
+}
 void gui_pump_java_events()
 {
     if (gui_hooks.pump_java_events) gui_hooks.pump_java_events();

@@ -24,6 +24,13 @@ struct gui_hooks_t {
     // through while the engine waits for Java (the Word bridge's image
     // calls); filled by the desktop program, left empty by the terminal.
     void (*pump_java_events)() = nullptr;
+    // One pass that takes every event waiting, for an engine that waits for
+    // a file (a FIFO's other end, room or bytes) rather than computing: the
+    // desktop's pump otherwise drains once in many calls, and the Break
+    // button, the interrupt signal and the bus would wait seconds; filled
+    // by the desktop program, left empty by the terminal (its pump_events
+    // serves).
+    void (*pump_waiting)() = nullptr;
     int (*msgbox)(int type, const char* message, const char* informative) = nullptr;
     void (*terminate)() = nullptr;
     void (*beep)() = nullptr;
@@ -102,6 +109,7 @@ extern gui_hooks_t gui_hooks;
 void gui_run_app(int argc, char** argv);
 void gui_pump_events();
 void gui_pump_java_events();
+void gui_pump_waiting();
 int gui_msgbox(int type, const char* message, const char* informative);
 void gui_save_prefs_close();
 void gui_terminate();

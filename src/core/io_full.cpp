@@ -2,12 +2,14 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <csignal>
 
 #include "core/events.h"
 
@@ -44,6 +46,28 @@ int64_t transfer_full(int fd, char* p, int64_t n, int64_t chunk, Op op, bool bre
 // runs (a Ctrl-C becomes a Break there). True when a Break ends the read.
 bool broken_off()
 {
+    util_pump_waiting();
+    return break_flag != 0;
+}
+
+// Reads of a stream that never waits (/dev/zero, a FIFO whose writer
+// keeps it full) still look at Break now and then, by count, so that an
+// endless stream ends on a Break: every IO_BREAK_EVERY units, a read
+// counting one unit and one more for every 64 KiB it asked for. A regular
+// file has an end and is read whole whatever Break says (a reader that
+// Break already stopped may still read back what it wrote). Only the main
+// thread runs the interface; a worker's reads go on.
+constexpr int64_t IO_BREAK_EVERY = 256;
+int64_t reads_since_look = 0;
+
+bool broken_off_by_count(int fd, int64_t n)
+{
+    reads_since_look += 1 + n / 65536;
+    if (reads_since_look < IO_BREAK_EVERY) return false;
+    reads_since_look = 0;
+    struct stat st;
+    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) return false;
+    if (gettid() != getpid()) return false;
     util_pump_events();
     return break_flag != 0;
 }
@@ -60,6 +84,10 @@ int64_t io_read_some(int fd, void* buf, int64_t n)
         const int k = poll(&p, 1, IO_WAIT_MS);
         if (k < 0 && errno != EINTR) return read(fd, buf, want);  // a descriptor poll cannot wait on
         if (k > 0) {
+            if (broken_off_by_count(fd, n)) {
+                errno = EINTR;
+                return -1;
+            }
             const ssize_t r = read(fd, buf, want);
             if (r >= 0 || errno != EINTR) return r;
         }
@@ -68,6 +96,27 @@ int64_t io_read_some(int fd, void* buf, int64_t n)
             return -1;
         }
     }
+}
+
+io_sigpipe_held::io_sigpipe_held()
+{
+    sigemptyset(&pipe_);
+    sigaddset(&pipe_, SIGPIPE);
+    sigset_t pending;
+    sigemptyset(&pending);
+    was_pending_ = sigpending(&pending) == 0 && sigismember(&pending, SIGPIPE) == 1;
+    pthread_sigmask(SIG_BLOCK, &pipe_, &old_);
+}
+
+io_sigpipe_held::~io_sigpipe_held()
+{
+    sigset_t pending;
+    sigemptyset(&pending);
+    if (!was_pending_ && sigpending(&pending) == 0 && sigismember(&pending, SIGPIPE) == 1) {
+        const struct timespec now {};
+        sigtimedwait(&pipe_, nullptr, &now);
+    }
+    pthread_sigmask(SIG_SETMASK, &old_, nullptr);
 }
 
 int64_t io_write_some(int fd, const void* buf, int64_t n)
@@ -81,6 +130,7 @@ int64_t io_write_some(int fd, const void* buf, int64_t n)
         while (r < 0 && errno == EINTR);
         return r;
     }
+    io_sigpipe_held held;
     for (;;) {
         // What fits is written and no more, so that the write itself never
         // waits: the descriptor is made non-blocking for the call (one that

@@ -3,6 +3,8 @@
 // their contracts are fixed: n bytes in as many system calls as it takes,
 // each of at most 1 MiB. No buffering, no messages.
 #pragma once
+#include <signal.h>
+
 #include <cstdint>
 
 // Pieces of one system call of the whole-transfer helpers.
@@ -16,16 +18,35 @@ constexpr int IO_WAIT_MS = 50;
 // that have not come (a FIFO or a pipe whose writer writes nothing, a
 // terminal, a socket; a regular file is always ready): the wait is made in
 // poll(2), and the interface runs, so that a Break (Ctrl-C) is seen, every
-// IO_WAIT_MS and whenever a signal cuts the wait short. A Break raised
-// before is not looked at while bytes are there to read. Read's result, or
-// -1 with errno EINTR after a Break.
+// IO_WAIT_MS and whenever a signal cuts the wait short. While bytes are
+// there to read from a stream without end (/dev/zero, a FIFO kept full),
+// Break is looked at by count: about once every 16 MiB or 256 reads; a
+// regular file is read to its end. Read's result, or -1 with errno EINTR
+// after a Break.
 int64_t io_read_some(int fd, void* buf, int64_t n);
 // The same for a write(2) that waits for room (a FIFO or a pipe whose
 // reader reads nothing, a socket): once poll(2) says there is room, what
 // fits is written and no more, so that the write itself never waits. A
-// regular file or a block device is written at once. Write's result, or
-// -1 with errno EINTR after a Break.
+// regular file or a block device is written at once. A reader that has
+// gone gives EPIPE, never SIGPIPE. Write's result, or -1 with errno EINTR
+// after a Break.
 int64_t io_write_some(int fd, const void* buf, int64_t n);
+
+// While it lives, a write to a pipe or FIFO whose reader has gone fails
+// with EPIPE in this thread instead of ending the process with SIGPIPE (the
+// signal such a write raises is taken back before the thread sees it).
+// io_write_some holds it around every write that is not to a regular file.
+class io_sigpipe_held {
+public:
+    io_sigpipe_held();
+    ~io_sigpipe_held();
+    io_sigpipe_held(const io_sigpipe_held&) = delete;
+    io_sigpipe_held& operator=(const io_sigpipe_held&) = delete;
+
+private:
+    sigset_t pipe_, old_;
+    bool was_pending_ = false;
+};
 
 // n <= 0: 0 without a system call. Otherwise n when everything moved, the
 // count so far when a call moves nothing (end of file), or the failing

@@ -1,6 +1,7 @@
 #include "data/checksum.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -67,6 +68,11 @@ int checksum_file(const char* path, checksum_result* out)
     // Opening a FIFO waits for its writer, until a Break.
     const int fd = file_open_breakable(path, O_RDONLY);
     if (fd < 0) return errno == EINTR ? 3 : 1;
+    struct stat st;
+    if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+        close(fd);
+        return 4;
+    }
     const int rc = checksum_fd(fd, out);
     close(fd);
     return rc;

@@ -24,7 +24,7 @@ uint32_t checksum_finish(uint32_t crc, uint64_t length);
 
 // 0, 1 when the file cannot be opened, 2 on a read error, 3 after a Break
 // while the open or a read waited (a FIFO without a writer, or whose writer
-// writes nothing).
+// writes nothing) or while an endless stream was read, 4 for a folder.
 int checksum_file(const char* path, checksum_result* out);
 // The same over an open descriptor, read to its end: 0, 2 on a read error
 // or 3 after a Break.

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "core/binfile.h"
+#include "core/events.h"
+#include "core/io_full.h"
 #include "core/output.h"
 
 // ---- Backslash codes ---------------------------------------------------------------
@@ -129,14 +131,14 @@ namespace {
 // reads is kept whole by carrying the unscanned tail into the next one.
 constexpr size_t ff_READ_BLOCK = 1 << 20;
 
-// Reads up to n bytes; the count, 0 at the end, -1 on an error.
+// Reads up to n bytes; the count, 0 at the end, -1 on an error or a Break
+// (errno EINTR): a FIFO's wait and an endless stream end on a Break.
 ssize_t ff_read_some(int fd, char* dst, size_t n)
 {
-    for (;;) {
-        const ssize_t r = read(fd, dst, n);
-        if (r >= 0 || errno != EINTR) return r;
-    }
+    return static_cast<ssize_t>(io_read_some(fd, dst, static_cast<int64_t>(n)));
 }
+
+bool ff_broken() { return errno == EINTR && break_flag; }
 
 }  // namespace
 
@@ -181,7 +183,7 @@ filefilter_counts filefilter_replace(int in, io_bfile* out, const std::string& f
     for (;;) {
         const ssize_t r = ff_read_some(in, buf.data() + have, ff_READ_BLOCK);
         if (r < 0) {
-            c.read_failed = true;
+            (ff_broken() ? c.broken : c.read_failed) = true;
             return c;
         }
         const bool at_end = r == 0;
@@ -230,7 +232,7 @@ filefilter_counts filefilter_convert(int in, io_bfile* out, const uint8_t* table
     for (;;) {
         const ssize_t r = ff_read_some(in, reinterpret_cast<char*>(buf.data()), buf.size());
         if (r < 0) {
-            c.read_failed = true;
+            (ff_broken() ? c.broken : c.read_failed) = true;
             return c;
         }
         if (r == 0) break;

@@ -16,10 +16,12 @@ extern const uint8_t filefilter_a2e[256];
 const uint8_t* filefilter_e2a();
 
 // What a run did: the replacements made (or bytes changed by a
-// conversion). A read error sets read_failed; the caller discards the output.
+// conversion). A read error sets read_failed, a Break broken; the caller
+// then discards the output.
 struct filefilter_counts {
     int64_t occurrences = 0;
     bool read_failed = false;
+    bool broken = false;  // a Break ended a read that waited or went on without end
 };
 
 // Copies the open descriptor in to out replacing every non-overlapping

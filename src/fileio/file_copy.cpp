@@ -96,7 +96,7 @@ int32_t pump(int in, int out)
         if (n == 0) return 0;
         util_poll_tick();
         if (break_flag) return 1;
-        if (io_write_full(out, block.data(), n) != n) return 699;
+        if (io_write_full(out, block.data(), n) != n) return errno == EINTR && break_flag ? 1 : 699;
         if ((unflushed += n) >= off_t(COPY_KERNEL_PIECE)) {
             wb.wrote(unflushed);
             unflushed = 0;
@@ -132,7 +132,11 @@ int32_t copy_file(const char* source, const char* destination, uint32_t flags, b
     // A link is followed (the copy goes to the file it names and the link
     // stays); a device or a FIFO takes the bytes in place.
     file_dest dest;
-    if (file_dest_find(path, &dest) != 0 || dest.is_dir) return quiet ? 603 : file_error(603, path);
+    if (file_dest_find(path, &dest) != 0) return quiet ? 603 : file_error(603, path);
+    if (dest.is_dir) {
+        if (!quiet) file_error_msg(path, "is a directory");
+        return 603;
+    }
     if (!sandbox_may_write(dest.path.c_str()) || (dest.in_place && sandbox_on()))
         return quiet ? 603 : file_error(603, path);
     struct stat old {};
@@ -147,7 +151,7 @@ int32_t copy_file(const char* source, const char* destination, uint32_t flags, b
 
     // The copy is made beside the destination, in a new file of mode 0600.
     file_stage tmp;
-    if (tmp.open(dest) != 0) return quiet ? 603 : file_error(603, path);
+    if (tmp.open(dest) != 0) return errno == EINTR && break_flag ? 1 : quiet ? 603 : file_error(603, path);
 
     int32_t rc = 0;
     if (append && exists && !dest.in_place) {

@@ -97,10 +97,22 @@ int file_h_flush(file_hrec* h)
     h->pos = h->len = 0;
     io_note_write();
     if (io_write_full(static_cast<int>(h->fd), h->buffer, n) != n) {
-        h->error = 1;
+        // What was written before is unknown: the handle is in error
+        // either way, but a Break while the write waited (a FIFO whose
+        // reader reads nothing) is told as one.
+        h->error = errno == EINTR && break_flag ? 2 : 1;
         return 1;
     }
     return 0;
+}
+
+int32_t file_h_write_failed(file_hrec* h)
+{
+    if (h->error == 2) {
+        h->error = 1;
+        return 1;
+    }
+    return err_rc(691);
 }
 
 int file_h_fill(file_hrec* h)
@@ -290,7 +302,7 @@ int32_t file_h_turn(file_hrec* h, int to_writing)
 int32_t file_h_write_n(int64_t count, file_hrec* h, const void* bytes, int64_t length)
 {
     for (int64_t i = 0; i < count; ++i)
-        if (file_h_write(h, bytes, length)) return err_rc(691);
+        if (file_h_write(h, bytes, length)) return file_h_write_failed(h);
     return 0;
 }
 
@@ -301,7 +313,7 @@ int32_t file_h_fill_bytes(int64_t count, file_hrec* h, unsigned char value)
     memset(block, value, sizeof block);
     while (count > 0) {
         const int64_t n = std::min<int64_t>(count, FILE_H_BUF);
-        if (file_h_write(h, block, n)) return err_rc(691);
+        if (file_h_write(h, block, n)) return file_h_write_failed(h);
         count -= n;
     }
     return 0;
@@ -325,7 +337,7 @@ int32_t file_h_write_fmt(file_hrec* h, const char* text, const char* format, int
     }
     for (int64_t i = 0; i < count; ++i) {
         if (int32_t rc = file_h_fill_bytes(before, h, ' ')) return rc;
-        if (file_h_write(h, text, length)) return err_rc(691);
+        if (file_h_write(h, text, length)) return file_h_write_failed(h);
         if (int32_t rc = file_h_fill_bytes(after, h, ' ')) return rc;
     }
     return 0;

@@ -46,7 +46,12 @@ struct file_hrec {
 // Set once a handle with a temporary name ("__...") has been opened.
 extern uint8_t file_h_temp_flag;
 
+// 0, or 1 when the bytes could not be written (the handle is then in
+// error; error is 2 when a Break ended a write that waited).
 int file_h_flush(file_hrec* h);
+// The code of a write that failed: 1 (and the handle's error becomes a
+// plain one) after a Break, else 691 (printed).
+int32_t file_h_write_failed(file_hrec* h);
 // 0 data available, 100 end of file, 902 error, 1 a Break while the read
 // waited for bytes (a FIFO whose writer writes nothing).
 int file_h_fill(file_hrec* h);
@@ -62,7 +67,7 @@ int64_t file_h_seek(file_hrec* h, int64_t offset, int whence);
 int64_t file_h_logical_pos(const file_hrec* h);
 // The direction of a read-write handle: 0 or 691 (printed).
 int32_t file_h_turn(file_hrec* h, int to_writing);
-// Each 0 or 691 (printed).
+// Each 0, 1 after a Break, or 691 (printed).
 int32_t file_h_write_n(int64_t count, file_hrec* h, const void* bytes, int64_t length);
 int32_t file_h_fill_bytes(int64_t count, file_hrec* h, unsigned char value);
 int32_t file_h_write_fmt(file_hrec* h, const char* text, const char* format, int64_t count, int64_t length);

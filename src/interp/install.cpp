@@ -105,9 +105,9 @@ int32_t var_lookup(const char* name, int abbrev_ok, int report)
 }  // namespace
 
 const cmd_row interp_row_table[] = {
-    {"do", 2, 0, cmd_do},
-    {"run", 2, 0, cmd_run},
-    {"include", 7, 0, cmd_include},
+    {"do", 2, 0, cmd_do, CMD_READS},
+    {"run", 2, 0, cmd_run, CMD_READS},
+    {"include", 7, 0, cmd_include, CMD_READS},
     {"exit", 1, 0, cmd_exit},
     {"local", 3, 0, cmd_local},
     {"global", 2, 0, cmd_global},

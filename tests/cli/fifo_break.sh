@@ -1,10 +1,7 @@
-# Break while a command waits on a FIFO that no one opens from the other
-# end (no writer for a reader, no reader for a writer), or whose writer
-# opened it and writes nothing, ends the command with Break, r(1), and the
-# session goes on; it is no missing file, no damaged or short file and no
-# full disk. A save into a FIFO whose reader stops early fails and says
-# so, and one whose reader stops reading ends with Break; the session goes
-# on.
+# A save into a FIFO whose reader stops early fails and says so, and one
+# whose reader stops reading ends with Break; the session goes on. (Break
+# while any command waits on a FIFO or reads an endless stream is the
+# table of file_break.py, over every command that opens a file.)
 source "$(dirname "$0")/lib.bash"
 # break_session READY COMMAND: runs COMMAND in a session over the FIFOs
 # made afresh, sends Ctrl-C (SIGINT) whenever READY (a function given the
@@ -32,72 +29,11 @@ break_session() {
   wait "$pid"
   cat out
 }
-fifos=(p p.dta p.raw p.do p.xml p.ovhlp p.csv)
+fifos=(p.dta)
 new_fifos() {
   rm -f in out p p.*
   mkfifo in "${fifos[@]}"
 }
-# The main thread waits in open(2).
-in_open() {
-  local nr
-  read -r nr _ < "/proc/$1/syscall" 2>/dev/null || nr=
-  [ "$nr" = 257 ]
-}
-# blocked_break COMMAND: no one opens the FIFOs from the other end; the
-# signal goes while the main thread waits in open(2).
-blocked_break() {
-  new_fifos
-  break_session in_open "$1"
-}
-for cmd in "use p" "infile x using p" "infix x 1-2 using p" "insheet using p" "do p" "run p" \
-           "type p" "file open fh using p, read" "xmluse p" "help p" \
-           "import delimited using p.csv" "save p, replace"; do
-  [ "$cmd" = "save p, replace" ] && cmd="set obs 2
-generate x = 1
-save p, replace"
-  out=$(blocked_break "$cmd")
-  expect_contains "$out" "--Break--" "$cmd: the Break is reported"
-  expect_contains "$out" "r(1);" "$cmd: return code 1"
-  expect_lacks "$out" "not found" "$cmd: no missing file"
-  expect_lacks "$out" "r(693)" "$cmd: no full disk"
-  expect_contains "$out" "still here" "$cmd: the session goes on"
-done
-# The session holds one of the FIFOs open and its main thread sleeps.
-holds_one_asleep() {
-  local l state held=
-  for l in /proc/"$1"/fd/*; do
-    case $(readlink "$l") in "$PWD"/p | "$PWD"/p.*) held=1 ;; esac
-  done
-  read -r _ _ state _ < "/proc/$1/stat" 2>/dev/null || state=
-  [ -n "$held" ] && [ "$state" = S ]
-}
-# stalled_break COMMAND: as blocked_break, but every FIFO has a writer that
-# opened it and writes nothing: the signal goes once the session holds the
-# FIFO open and its main thread sleeps (the reader waits for bytes).
-stalled_break() {
-  new_fifos
-  local writers=() f
-  for f in "${fifos[@]}"; do
-    sleep 100 > "$f" &
-    writers+=($!)
-  done
-  break_session holds_one_asleep "$1"
-  kill "${writers[@]}" 2>/dev/null
-  wait "${writers[@]}" 2>/dev/null
-}
-for cmd in "use p" "use p.dta" "infile x using p" "infile using p.raw" "infix x 1-2 using p" "insheet using p" \
-           "do p" "run p" "include p" "type p" "file open fh using p, read
-file read fh line" "file open fh using p, read binary
-file read fh %4s word" "xmluse p" "help p" "import delimited using p.csv" "checksum p" "copy p q"; do
-  out=$(stalled_break "$cmd")
-  expect_contains "$out" "--Break--" "$cmd (writer holds it): the Break is reported"
-  expect_contains "$out" "r(1);" "$cmd (writer holds it): return code 1"
-  expect_lacks "$out" "end of" "$cmd (writer holds it): no end of the file"
-  expect_lacks "$out" "corrupt" "$cmd (writer holds it): no damaged file"
-  expect_lacks "$out" "observations read" "$cmd (writer holds it): nothing read"
-  expect_contains "$out" "still here" "$cmd (writer holds it): the session goes on"
-done
-expect_lacks "$(ls -A)" ".q." "copy: the unfinished copy is gone"
 # The reader takes 10 bytes of about a megabyte, then closes the FIFO.
 rm -f p.dta
 mkfifo p.dta

@@ -345,7 +345,8 @@ int32_t odbc_sqlfile(cmd_ctx& c, odbc_session& s)
     f.fd = file_open(path.data(), FO_READ | FO_QUIET | FO_SEARCH, opened.data());
     if (f.fd < 0) {
         odbc_release(s);
-        return file_error(603, name.c_str());
+        // -1: a Break while the open waited (a FIFO without a writer).
+        return f.fd == -1 ? 1 : file_error(603, name.c_str());
     }
     constexpr size_t CAP = 10573;
     std::string unread, stmt;

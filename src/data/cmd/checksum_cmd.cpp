@@ -61,6 +61,9 @@ int32_t cmd_checksum(cmd_ctx& ctx)
         case 1: return file_error(601, name.c_str());
         case 2: return file_error(692, name.c_str());
         case 3: return 1;
+        case 4:
+            file_error_msg(name.c_str(), "is a directory");
+            return 603;
         default: break;
         }
     }

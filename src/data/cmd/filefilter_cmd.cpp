@@ -49,6 +49,13 @@ std::string ffc_local_name(const char* given)
     return path;
 }
 
+// A folder holds no bytes to read and takes none.
+int32_t refuse_folder(const char* name)
+{
+    file_error_msg(name, "is a directory");
+    return 603;
+}
+
 }  // namespace
 
 int32_t cmd_filefilter(cmd_ctx& ctx)
@@ -107,22 +114,41 @@ int32_t cmd_filefilter(cmd_ctx& ctx)
         out_text(" input file will be copied to output file)\n");
     }
 
-    const int in = open(old_path.c_str(), O_RDONLY | O_CLOEXEC);
+    char source[PATH_MAX_ORVEL];
+    str_lcopy(source, old_path.c_str(), sizeof source);
+    // Through the door: a FIFO's wait ends on a Break, a folder is refused.
+    const int in = file_open(source, FO_READ | FO_QUIET, nullptr);
+    if (in == -1) return 1;
+    if (in == -603 && S_ISDIR(old_st.st_mode)) return refuse_folder(old_name);
     if (in < 0) return file_error(603, old_name);
     int32_t rc = 0;
     char target[PATH_MAX_ORVEL];
     str_lcopy(target, new_path.c_str(), sizeof target);
     // The new file is written beside its name and renamed over it at the
     // end, so a failure leaves an earlier file of that name as it was.
-    io_bfile* out = io_bf_open(target, FO_WRITE | FO_REPLACE | FO_PUBLIC | FO_QUIET, 1 << 20, 1, &rc);
+    io_bfile* out = new_exists && S_ISDIR(new_st.st_mode)
+                        ? nullptr
+                        : io_bf_open(target, FO_WRITE | FO_REPLACE | FO_PUBLIC | FO_QUIET, 1 << 20, 1, &rc);
     if (!out) {
-        close(in);
+        file_close(in);
+        if (rc == 1) return 1;
+        if (new_exists && S_ISDIR(new_st.st_mode)) return refuse_folder(new_name);
         return file_error(603, new_name);
     }
     res_r_clear();
     const filefilter_counts c = conversions ? filefilter_convert(in, out, a2e ? filefilter_a2e : filefilter_e2a())
                                             : filefilter_replace(in, out, from, to);
-    close(in);
+    file_close(in);
+    // A Break, while a read or a write waited or as an endless stream was
+    // read, or a write that failed: the new file is abandoned.
+    if (c.broken || out->rc) {
+        const int32_t wrc = out->rc;
+        out->failed = 1;
+        out->erase_on_failure = 1;
+        io_bf_close(out);
+        if (c.broken || wrc == 1) return 1;
+        return file_error(699, new_name);
+    }
     const double from_len = conversions ? 256 : static_cast<double>(from.size());
     const double to_len = conversions ? 256 : static_cast<double>(to.size());
     if (c.read_failed) {

@@ -63,7 +63,7 @@ const cmd_row data_cmd_row_table[] = {
     {"move", 3, 0, cmd_move},
     {"char", 4, 0, cmd_char},
     // label
-    {"_label", 6, 0, cmd__label},
+    {"_label", 6, 0, cmd__label, CMD_WRITES},
     {"encode", 2, 0, cmd_encode},
     {"decode", 3, 0, cmd_decode},
     {"tostring", 8, 0, cmd_tostring},
@@ -80,10 +80,10 @@ const cmd_row data_cmd_row_table[] = {
     // confirm, inspect, checksum, _datasignature, constraint, filefilter
     {"confirm", 4, 0, cmd_confirm},
     {"inspect", 3, 0, cmd_inspect},
-    {"checksum", 8, 0, cmd_checksum},
+    {"checksum", 8, 0, cmd_checksum, CMD_READS},
     {"_datasignature", 8, 0, cmd__datasignature},
     {"constraint", 4, 0, cmd_constraint},
-    {"filefilter", 5, 0, cmd_filefilter},
+    {"filefilter", 5, 0, cmd_filefilter, CMD_READS | CMD_WRITES},
     // dir, ls, debug, datatimer, _check_eclass
     {"dir", 3, 0, cmd_dir},
     {"ls", 2, 0, cmd_dir},

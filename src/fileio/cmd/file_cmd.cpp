@@ -298,7 +298,7 @@ int32_t write_text(tok_cursor* cur, file_hrec* h)
                 if (int32_t rc = file_h_write_fmt(h, v.text.data(), fmt.c_str(), dup,
                                                   static_cast<int64_t>(v.text.size())))
                     return rc;
-                if (file_h_flush(h)) return err_rc(691);
+                if (file_h_flush(h)) return file_h_write_failed(h);
             } else {
                 const int kind = syn_fmt_kind(fmt.c_str());
                 const bool own = fmt != DEFAULT_FMT && kind != FMT_KIND_STRING && kind != FMT_KIND_OTHER;
@@ -394,7 +394,7 @@ int32_t write_binary(tok_cursor* cur, file_hrec* h)
             }
             if (static_cast<int64_t>(text.size()) > f.size) text.resize(static_cast<size_t>(f.size));
             for (int64_t k = 0; k < dup; ++k) {
-                if (file_h_write(h, text.data(), static_cast<int64_t>(text.size()))) return err_rc(691);
+                if (file_h_write(h, text.data(), static_cast<int64_t>(text.size()))) return file_h_write_failed(h);
                 if (int32_t rc = file_h_fill_bytes(f.size - static_cast<int64_t>(text.size()), h, 0)) return rc;
             }
         } else {
@@ -918,7 +918,7 @@ int32_t file_classwrite(tok_cursor* cur)
         text = cls_num_text(n->d);
     else
         text = cls_value_text(1 << 20, key);
-    if (file_h_write(h, text.data(), static_cast<int64_t>(text.size()))) return err_rc(691);
+    if (file_h_write(h, text.data(), static_cast<int64_t>(text.size()))) return file_h_write_failed(h);
     return 0;
 }
 

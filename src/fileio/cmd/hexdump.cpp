@@ -122,6 +122,8 @@ int32_t dump(source* s, int64_t start, int64_t end, bool extended)
         if (used == got) {
             got = s->read(block.data(), std::min<int64_t>(BLOCK, end - address - n));
             used = 0;
+            // A read that a Break ended (a FIFO's wait, an endless stream).
+            if (got < 0 && break_flag) rc = 1;
             if (got <= 0) break;
         }
         line[n++] = block[used++];
@@ -254,6 +256,7 @@ int32_t analyze(source* s, int64_t start, int64_t end, bool extended, bool tabul
     int64_t left = end - start;
     while (left > 0) {
         const int64_t got = s->read(block.data(), std::min<int64_t>(65536, left));
+        if (got < 0 && break_flag) return 1;
         if (got <= 0) break;
         hex_analysis_feed(&a, block.data(), got);
         left -= got;

@@ -34,33 +34,33 @@
 
 const cmd_row fileio_cmd_row_table[] = {
     // save, use
-    {"save", 2, 0, cmd_save},
-    {"use", 1, 0, cmd_use},
+    {"save", 2, 0, cmd_save, CMD_WRITES},
+    {"use", 1, 0, cmd_use, CMD_READS},
     // .xpt transport files
-    {"fdadescribe", 6, 0, cmd_fdadescribe},
-    {"fdause", 6, 0, cmd_fdause},
-    {"fdasave", 6, 0, cmd_fdasave},
+    {"fdadescribe", 6, 0, cmd_fdadescribe, CMD_READS},
+    {"fdause", 6, 0, cmd_fdause, CMD_READS},
+    {"fdasave", 6, 0, cmd_fdasave, CMD_WRITES},
     // dataset XML and SpreadsheetML
-    {"xmlsave", 6, 0, cmd_xmlsave},
-    {"xmluse", 6, 0, cmd_xmluse},
+    {"xmlsave", 6, 0, cmd_xmlsave, CMD_WRITES},
+    {"xmluse", 6, 0, cmd_xmluse, CMD_READS},
     // describe using, delimited export
-    {"_describe", 9, 0, cmd__describe},
-    {"_export_delimited", 17, 0, cmd__export_delimited},
+    {"_describe", 9, 0, cmd__describe, CMD_READS},
+    {"_export_delimited", 17, 0, cmd__export_delimited, CMD_WRITES},
     // merge and append
-    {"_merge", 4, 0, cmd__merge},
-    {"_append", 7, 0, cmd__append},
+    {"_merge", 4, 0, cmd__merge, CMD_READS},
+    {"_append", 7, 0, cmd__append, CMD_READS},
     // delimited text
-    {"insheet", 4, 0, cmd_insheet},
-    {"_import_delimited", 17, 0, cmd__import_delimited},
+    {"insheet", 4, 0, cmd_insheet, CMD_READS},
+    {"_import_delimited", 17, 0, cmd__import_delimited, CMD_READS},
     {"haver", 5, 0, cmd_haver},
     {"input", 3, 0, cmd_input},
-    {"outfile", 2, 0, cmd_outfile},
-    {"outsheet", 4, 0, cmd_outsheet},
+    {"outfile", 2, 0, cmd_outfile, CMD_WRITES},
+    {"outsheet", 4, 0, cmd_outsheet, CMD_WRITES},
     // free-format text, dictionaries and fixed columns
-    {"infile", 3, 0, cmd_infile},
-    {"infix", 5, 0, cmd_infix},
+    {"infile", 3, 0, cmd_infile, CMD_READS},
+    {"infix", 5, 0, cmd_infix, CMD_READS},
     // postings
-    {"postfile", 8, 0, cmd_postfile},
+    {"postfile", 8, 0, cmd_postfile, CMD_WRITES},
     {"post", 4, 0, cmd_post},
     {"postclose", 9, 0, cmd_postclose},
     {"postutil", 8, 0, cmd_postutil},
@@ -72,17 +72,17 @@ const cmd_row fileio_cmd_row_table[] = {
     {"_renamefile", 11, 0, cmd__renamefile},
     {"chdir", 5, 0, cmd_cd},
     {"cd", 2, 0, cmd_cd},
-    {"copy", 4, 0, cmd_copy},
-    {"cp", 2, CMD_FROM_V6, cmd_copy},
+    {"copy", 4, 0, cmd_copy, CMD_READS | CMD_WRITES},
+    {"cp", 2, CMD_FROM_V6, cmd_copy, CMD_READS | CMD_WRITES},
     {"mkdir", 5, 0, cmd_mkdir},
     {"pwd", 3, 0, cmd_pwd},
     {"rmdir", 5, 0, cmd_rmdir},
-    {"hexdump", 7, 0, cmd_hexdump},
+    {"hexdump", 7, 0, cmd_hexdump, CMD_READS},
     // handles of command files
-    {"file", 4, 0, cmd_file},
+    {"file", 4, 0, cmd_file, CMD_READS | CMD_WRITES},
     // zip archives
-    {"_zipfile", 7, 0, cmd__zipfile},
-    {"_unzipfile", 9, 0, cmd__unzipfile},
+    {"_zipfile", 7, 0, cmd__zipfile, CMD_READS | CMD_WRITES},
+    {"_unzipfile", 9, 0, cmd__unzipfile, CMD_READS},
     // package sites, installed packages and news
     {"net", 3, 0, cmd_net},
     {"ado", 3, 0, cmd_ado},

@@ -61,7 +61,7 @@ struct export_file {
         io_bf_close(f);
         f = nullptr;
     }
-    // 0, or 699 after its message (the file is then abandoned).
+    // 0, 1 on Break, or 699 after its message (the file is then abandoned).
     int32_t write(const char* bytes, int64_t n)
     {
         if (n <= 0) return 0;
@@ -71,16 +71,21 @@ struct export_file {
     int32_t fail()
     {
         const std::string path = f->path;
+        // A Break while a write waited (a FIFO whose reader reads nothing)
+        // is the Break, not a full disk.
+        const bool broken = f->rc == 1;
         abandon();
-        return file_error(699, path.c_str());
+        return broken ? 1 : file_error(699, path.c_str());
     }
-    // Puts the finished file in place; 0 or 699 after its message.
+    // Puts the finished file in place; 0, 1 on Break, or 699 after its
+    // message.
     int32_t finish()
     {
         f->erase_on_failure = 1;
         const std::string path = f->path;
         const int32_t rc = io_bf_close(f);
         f = nullptr;
+        if (rc == 1) return 1;
         return rc ? file_error(699, path.c_str()) : 0;
     }
 };

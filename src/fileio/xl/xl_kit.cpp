@@ -7,7 +7,13 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <locale.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "core/file_stage.h"
+#include "core/io_full.h"
 
 namespace {
 
@@ -572,14 +578,22 @@ uint32_t xlk_book::intern(std::string_view s) {
 bool xlk_book::load(const char* path) {
     reset();
     error_.clear();
-    FILE* f = std::fopen(path, "rb");
-    if (!f) {
+    // Through the door: a FIFO's wait for its writer and for bytes ends on
+    // a Break (break_flag is then set for the caller to see).
+    const int fd = file_open_breakable(path, O_RDONLY);
+    if (fd < 0) {
         error_ = "can't open file";
         return false;
     }
+    struct stat st;
+    if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+        close(fd);
+        error_ = "is a directory";
+        return false;
+    }
     unsigned char magic[4] = {};
-    const size_t got = std::fread(magic, 1, 4, f);
-    std::fclose(f);
+    const int32_t got = io_read_full(fd, magic, 4);
+    close(fd);
     const bool zip = got == 4 && magic[0] == 'P' && magic[1] == 'K';
     const bool ole = got == 4 && magic[0] == 0xD0 && magic[1] == 0xCF && magic[2] == 0x11 && magic[3] == 0xE0;
     bool ok;

@@ -21,6 +21,7 @@
 #include "core/missing.h"
 #include "fileio/xl/xl_kit.h"
 #include "fileio/xl/xl_xml_scan.h"
+#include "fileio/zip/zip_door.h"
 
 namespace {
 
@@ -160,7 +161,10 @@ public:
     }
 
     bool open_file(const char* path) {
-        zip_ = unzOpen64(path);
+        // Through the door: a FIFO's waits end on a Break.
+        zlib_filefunc64_def door;
+        zip_door_funcs(&door);
+        zip_ = unzOpen2_64(path, &door);
         if (!zip_) return fail("not a zip package");
         return true;
     }

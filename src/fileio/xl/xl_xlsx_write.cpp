@@ -19,6 +19,7 @@
 #include "core/file_stage.h"
 #include "core/missing.h"
 #include "fileio/xl/xl_kit.h"
+#include "fileio/zip/zip_door.h"
 
 extern const char* const xlk_border_names[14];
 extern const char* const xlk_fill_names[19];
@@ -598,7 +599,11 @@ bool xlw_writer::write(const char* path, std::string* error) {
         return false;
     }
     const std::string tmp = stage.write_path();
-    zipFile z = zipOpen64(tmp.c_str(), APPEND_STATUS_CREATE);
+    // Through the door: a FIFO written in place waits for its reader, and
+    // every write for room, until a Break.
+    zlib_filefunc64_def door;
+    zip_door_funcs(&door);
+    zipFile z = zipOpen2_64(tmp.c_str(), APPEND_STATUS_CREATE, nullptr, &door);
     bool ok = z != nullptr;
     if (ok) {
         ok = add(z, "[Content_Types].xml", content_types()) &&

@@ -53,7 +53,10 @@ struct xml_out {
     }
     int32_t fail()
     {
+        // A Break while a write waited is the Break, not a failed write.
+        const bool broken = f && f->rc == 1;
         abandon();
+        if (broken) return 1;
         out_level_scope lv(OUT_ERROR);
         out_text("I/O error on write\n");
         return 693;
@@ -83,6 +86,7 @@ struct xml_out {
         if (int32_t rc = flush()) return rc;
         const int32_t rc = io_bf_close(f);
         f = nullptr;
+        if (rc == 1) return 1;
         if (rc) {
             out_level_scope lv(OUT_ERROR);
             out_text("I/O error on write\n");

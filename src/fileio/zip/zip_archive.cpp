@@ -23,6 +23,7 @@
 #include "core/output.h"
 #include "core/sandbox.h"
 #include "fileio/zip/zip_crypt.h"
+#include "fileio/zip/zip_door.h"
 
 namespace {
 
@@ -307,11 +308,21 @@ int32_t zip_write(zip_job* job, int quiet)
     file_dest dest;
     file_stage stage;
     if (!sandbox_may_write(job->path) || file_dest_find(job->path, &dest) != 0 ||
-        !sandbox_may_write(dest.path.c_str()) || (dest.in_place && sandbox_on()) || stage.open(dest, false) != 0)
+        !sandbox_may_write(dest.path.c_str()) || (dest.in_place && sandbox_on()))
         return quiet ? 691 : err_rc(691);
+    if (dest.is_dir) {
+        if (!quiet) file_error_msg(job->path, "is a directory");
+        return 603;
+    }
+    if (stage.open(dest, false) != 0) return quiet ? 691 : err_rc(691);
     const std::string tmp = stage.write_path();
-    zipFile zf = zipOpen(tmp.c_str(), APPEND_STATUS_CREATE);
-    if (!zf) return quiet ? 691 : err_rc(691);
+    // Through the door: a FIFO written in place waits for its reader, and
+    // every write for room, until a Break.
+    zlib_filefunc64_def door;
+    zip_door_funcs(&door);
+    zip_door_reset();
+    zipFile zf = zipOpen2_64(tmp.c_str(), APPEND_STATUS_CREATE, nullptr, &door);
+    if (!zf) return zip_door_broken() ? 1 : quiet ? 691 : err_rc(691);
     job->handle = zf;
     block_ptr buf = new_block();
     if (!buf) {
@@ -320,14 +331,20 @@ int32_t zip_write(zip_job* job, int quiet)
         return quiet ? 909 : err_rc(909);
     }
     for (zip_path_node* n = job->files; n; n = n->next) {
-        if (!add_entry(zf, job, n->path, buf.get(), quiet)) {
+        if (!add_entry(zf, job, n->path, buf.get(), zip_door_broken() ? 1 : quiet)) {
             zipClose(zf, nullptr);
             job->handle = nullptr;
-            return 691;
+            return zip_door_broken() ? 1 : 691;
+        }
+        if (zip_door_broken()) {
+            zipClose(zf, nullptr);
+            job->handle = nullptr;
+            return 1;
         }
     }
     job->handle = nullptr;
-    if (zipClose(zf, nullptr) != ZIP_OK) {
+    if (zipClose(zf, nullptr) != ZIP_OK || zip_door_broken()) {
+        if (zip_door_broken()) return 1;
         // The archive is not whole: it does not take the name.
         if (!quiet) error_text(std::string("error while closing ") + job->path + "\n");
         return 691;
@@ -680,7 +697,18 @@ int32_t zip_extract_current(unzFile uf, int without_paths, int overwrite, const 
 int32_t zip_extract(zip_job* job, const char* entry, int quiet)
 {
     if (!job) return 1000;
-    unzFile uf = job->path && sandbox_may_read(job->path) ? unzOpen(job->path) : nullptr;
+    struct stat st;
+    if (job->path && stat(job->path, &st) == 0 && S_ISDIR(st.st_mode)) {
+        if (!quiet) file_error_msg(job->path, "is a directory");
+        return 603;
+    }
+    // Through the door: a FIFO waits for its writer, and every read for
+    // bytes, until a Break.
+    zlib_filefunc64_def door;
+    zip_door_funcs(&door);
+    zip_door_reset();
+    unzFile uf = job->path && sandbox_may_read(job->path) ? unzOpen2_64(job->path, &door) : nullptr;
+    if (!uf && zip_door_broken()) return 1;
     if (!uf) {
         if (quiet) return 601;
         const std::string p = job->path ? job->path : "";
@@ -714,5 +742,6 @@ int32_t zip_extract(zip_job* job, const char* entry, int quiet)
         }
     }
     unzClose(uf);
+    if (zip_door_broken()) return 1;
     return rc == 0 && job->refused > 0 ? 603 : rc;
 }

@@ -10,12 +10,14 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <memory>
 #include <string>
 
 #include "core/errors.h"
+#include "core/events.h"
 #include "core/file_door.h"
 #include "core/file_stage.h"
 #include "core/output.h"
@@ -86,12 +88,22 @@ int32_t tr_write_target(const std::string& target, const std::string& path, cons
     // in place.
     file_dest dest;
     file_stage out;
-    if (file_dest_find(path.c_str(), &dest) != 0 || out.open(dest) != 0) {
+    const int found = file_dest_find(path.c_str(), &dest);
+    if (found == 0 && dest.is_dir) {
+        file_error_msg(target.c_str(), "is a directory");
+        return 603;
+    }
+    if (found != 0 || out.open(dest) != 0) {
+        // A Break while the open waited (a FIFO without a reader).
+        if (found == 0 && errno == EINTR && break_flag) return 1;
         out_set_level(OUT_ERROR);
         out_textf("file %s could not be opened\n", target.c_str());
         return 603;
     }
     int32_t rc = write(out.fd(), srcname);
+    // A Break while a write waited (a FIFO whose reader reads nothing) or
+    // while an endless source was replayed: the target is abandoned.
+    if (break_flag) return 1;
     if (rc == 0 && out.close_fd() != 0) rc = 693;
     if (rc == 693) {
         out_set_level(OUT_ERROR);
@@ -321,7 +333,13 @@ int32_t tr_dispatch(int32_t trkind, const std::string& name, const std::string& 
         c = own.get();
         gr_ctx_init(c);
         c->stream.from_file = 1;
-        if (gr_rec_open_file(&c->stream, file_local_name(src).c_str()) != 0) {
+        const std::string local = file_local_name(src);
+        if (stat(local.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+            file_error_msg(src.c_str(), "is a directory");
+            return 603;
+        }
+        if (gr_rec_open_file(&c->stream, local.c_str()) != 0) {
+            if (errno == EINTR && break_flag) return 1;
             out_set_level(OUT_ERROR);
             out_text("could not initialize input file\n");
             return 603;

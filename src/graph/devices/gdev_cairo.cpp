@@ -14,6 +14,7 @@
 #include <cstring>
 #include <memory>
 
+#include "core/io_full.h"
 #include "graph/devices/gdev_screen.h"
 #include "graph/record/rec_record.h"
 #include "graph/gr_settings.h"
@@ -461,16 +462,10 @@ struct fd_sink {
 cairo_status_t sink_write(void* closure, const unsigned char* data, unsigned int length)
 {
     fd_sink* s = static_cast<fd_sink*>(closure);
-    while (length > 0 && !s->failed) {
-        const ssize_t k = write(s->fd, data, length);
-        if (k < 0 && errno == EINTR) continue;
-        if (k <= 0) {
-            s->failed = true;
-            break;
-        }
-        data += k;
-        length -= static_cast<unsigned int>(k);
-    }
+    // The door's writes: one that waits for room (a FIFO whose reader
+    // reads nothing) ends on a Break, as a failure.
+    if (!s->failed && length > 0 && io_write_full64(s->fd, data, length) != static_cast<int64_t>(length))
+        s->failed = true;
     return s->failed ? CAIRO_STATUS_WRITE_ERROR : CAIRO_STATUS_SUCCESS;
 }
 

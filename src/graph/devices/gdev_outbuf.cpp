@@ -6,15 +6,14 @@
 #include <cerrno>
 #include <cstring>
 
+#include "core/io_full.h"
+
 void gr_outbuf_drain(gr_outbuf* o)
 {
-    size_t done = 0;
-    while (!o->failed && done < o->n) {
-        const ssize_t k = write(o->fd, o->buf + done, o->n - done);
-        if (k < 0 && errno == EINTR) continue;
-        if (k <= 0) o->failed = true;
-        else done += static_cast<size_t>(k);
-    }
+    // The door's writes: one that waits for room (a FIFO whose reader
+    // reads nothing) ends on a Break, as a failure.
+    if (!o->failed && o->n > 0 && io_write_full64(o->fd, o->buf, static_cast<int64_t>(o->n)) != static_cast<int64_t>(o->n))
+        o->failed = true;
     o->n = 0;
 }
 

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/events.h"
 #include "core/file_door.h"
 #include "core/file_stage.h"
 #include "core/output.h"
@@ -60,7 +61,15 @@ int32_t gr7_saving_begin(const std::string& path, bool replace)
         return 602;
     }
     file_dest dest;
-    if (file_dest_find(file.c_str(), &dest) != 0 || S7.saving.open(dest) != 0) {
+    const int found = file_dest_find(file.c_str(), &dest);
+    if (found == 0 && dest.is_dir) {
+        out_set_level(OUT_ERROR);
+        out_textf("file %s is a directory\n", path.c_str());
+        return 603;
+    }
+    if (found != 0 || S7.saving.open(dest) != 0) {
+        // A Break while the open waited (a FIFO without a reader).
+        if (errno == EINTR && break_flag) return 1;
         out_set_level(OUT_ERROR);
         out_textf("file %s could not be opened\n", path.c_str());
         return 603;
@@ -106,6 +115,7 @@ int32_t gr7_end_plot(int keep, int failed)
     S7.open = false;
     if (S7.fd < 0) return 0;
     const bool write_failed = gr_saving_failed != 0;
+    const bool broken = gr_saving_failed == 2;
     const bool closed = S7.saving.close_fd() == 0;
     S7.fd = -1;
     gr_saving_fd = -1;
@@ -113,7 +123,7 @@ int32_t gr7_end_plot(int keep, int failed)
     int32_t rc = 0;
     if (failed || write_failed || !closed || S7.saving.commit(file_user_mode(0)) != 0) {
         S7.saving.abandon();
-        if (!failed) rc = 693;
+        if (!failed) rc = broken ? 1 : 693;
     }
     return rc;
 }

@@ -13,6 +13,8 @@
 #include "core/events.h"
 #include "core/file_door.h"
 #include "core/file_errors.h"
+#include "core/file_stage.h"
+#include "core/io_full.h"
 #include "graph/gr7/gr7_layer.h"
 #include "graph/gr_ctx.h"
 #include "graph/record/rec_layer.h"
@@ -70,23 +72,26 @@ struct gph_out {
     void byte(int32_t v) { b.push_back(static_cast<uint8_t>(v)); }
 };
 
+// 0, 603 when it cannot be opened, 692 on a read error, 1 after a Break
+// (while a FIFO's open or read waited, or as an endless stream was read),
+// -603 for a folder.
 int32_t read_file(const std::string& path, std::vector<uint8_t>* out)
 {
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return 603;
+    const int fd = file_open_breakable(path.c_str(), O_RDONLY);
+    if (fd < 0) return errno == EINTR ? 1 : 603;
     struct stat st;
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
         close(fd);
-        return 603;
+        return S_ISDIR(st.st_mode) ? -603 : 603;
     }
     out->clear();
     uint8_t buf[65536];
     for (;;) {
-        const ssize_t n = read(fd, buf, sizeof buf);
+        const int64_t n = io_read_some(fd, buf, sizeof buf);
         if (n < 0) {
-            if (errno == EINTR) continue;
+            const bool broken = errno == EINTR && break_flag;
             close(fd);
-            return 692;
+            return broken ? 1 : 692;
         }
         if (n == 0) break;
         out->insert(out->end(), buf, buf + n);
@@ -426,11 +431,21 @@ struct player {
 
 int32_t gr7_file_check(gr7_player* pl, bool old)
 {
-    const int fd = open(file_local_name(pl->path).c_str(), O_RDONLY | O_CLOEXEC);
+    // Through the door: a FIFO's waits end on a Break (1).
+    const int fd = file_open_breakable(file_local_name(pl->path).c_str(), O_RDONLY);
+    if (fd < 0 && errno == EINTR) return 1;
     if (fd < 0) return file_error(errno == ENOENT ? 601 : 603, pl->path.c_str());
+    struct stat st;
+    if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+        close(fd);
+        file_error_msg(pl->path.c_str(), "is a directory");
+        return 603;
+    }
     uint8_t h[4];
-    const ssize_t n = read(fd, h, 4);
+    const int32_t n = io_read_full(fd, h, 4);
+    const bool broken = n < 0 && errno == EINTR && break_flag;
     close(fd);
+    if (broken) return 1;
     if (n != 4 || h[0] != GR_OP_HEADER || h[1] != GR_MAGIC) return 610;
     pl->version = h[2];
     pl->swap = h[3] != GR_BYTEORDER_NATIVE;
@@ -440,7 +455,14 @@ int32_t gr7_file_check(gr7_player* pl, bool old)
 int32_t gph_play_old(gr7_player* pl)
 {
     player P{*pl, {}, 32000, 21333, false, {}};
-    if (int32_t rc = read_file(file_local_name(pl->path), &P.in.b)) return file_error(rc, pl->path.c_str());
+    if (int32_t rc = read_file(file_local_name(pl->path), &P.in.b)) {
+        if (rc == 1) return 1;
+        if (rc == -603) {
+            file_error_msg(pl->path.c_str(), "is a directory");
+            return 603;
+        }
+        return file_error(rc, pl->path.c_str());
+    }
     if (P.in.b.size() < 4) return 610;
     P.in.pos = 4;
     P.in.swap = pl->swap;

@@ -15,7 +15,8 @@ struct gr7_player {
 };
 
 // Opens path and tests its header: 0 with the version and byte order
-// filled, 603 when it cannot be opened (after the message), or 610 and
+// filled, 603 when it cannot be opened or is a folder (after the
+// message), 1 after a Break while a FIFO's open or read waited, or 610 and
 // 6002-6005 by the version table (the caller reports them with
 // gr_rec_error). old: the caller plays old-format files (graph7 using).
 int32_t gr7_file_check(gr7_player* pl, bool old);

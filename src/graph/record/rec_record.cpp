@@ -1,9 +1,11 @@
 #include "graph/record/rec_record.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <new>
 
+#include "core/events.h"
 #include "core/io_full.h"
 #include "core/output.h"
 #include "core/strutil.h"
@@ -350,8 +352,16 @@ int32_t gr_rec_replay(ginfodf* c, giodf* s, gr_device dev)
     if (gr_rec_rewind(s)) return 691;
     if (dev.fn) dev.fn(dev.data, GR_DEV_BEGIN);
     int32_t rc;
+    // A stream read from a file without end (a file of zeros is one page
+    // after another) stops on a Break, as the end of the stream (1); the
+    // caller sees break_flag. A window's own records are replayed whole,
+    // without pumping, as painting needs.
     do {
         rc = rc_play(c, s, gr_rec_get_byte(s), dev);
+        if (s->from_file) {
+            util_poll_tick();
+            if (rc == 0 && break_flag) rc = 1;
+        }
     } while (rc == 0);
     if (dev.fn) dev.fn(dev.data, GR_DEV_END);
     return rc;
@@ -417,7 +427,10 @@ void gr_mirror_put(gph_mirror* m, const void* p, int32_t n)
 void gr_mirror_flush(gph_mirror* m)
 {
     if (!m || m->count == 0) return;
-    if (!m->failed && io_write_full(m->fd, m->buf, m->count) != m->count) m->failed = 1;
+    // 2: a Break ended a write that waited (a FIFO whose reader reads
+    // nothing).
+    if (!m->failed && io_write_full(m->fd, m->buf, m->count) != m->count)
+        m->failed = errno == EINTR && break_flag ? 2 : 1;
     m->count = 0;
 }
 
@@ -426,7 +439,7 @@ int gr_mirror_free(gph_mirror* m)
     if (!m) return 0;
     gr_mirror_flush(m);
     const int failed = m->failed;
-    if (failed) gr_saving_failed = 1;
+    if (failed) gr_saving_failed = failed;
     if (m == gr_mirror_active) gr_mirror_active = nullptr;
     delete m;
     return failed;

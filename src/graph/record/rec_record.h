@@ -13,7 +13,8 @@
 // The saving copy of old-style plots: the bytes the stream receives, also
 // written to a file the owning command opened. A failed write is kept:
 // later writes are skipped, gr_mirror_failed reports it, and
-// gr_saving_failed keeps it after the copy is released.
+// gr_saving_failed keeps it after the copy is released (2 when a Break
+// ended a write that waited, else 1).
 struct gph_mirror {
     int fd = -1;
     int32_t count = 0;
@@ -64,8 +65,9 @@ void gr_regs_reset(regdf* r);
 // long for its field.
 int32_t gr_rec_play_op(ginfodf* c, giodf* s, int32_t op, gr_device dev);
 // Replays a whole stream onto dev, from begin to end: the last result of
-// gr_rec_play_op, or 691 when it cannot be read. The context's own device
-// is neither used nor changed, so a window may keep drawing on it.
+// gr_rec_play_op (1, the end, also after a Break), or 691 when it cannot
+// be read. The context's own device is neither used nor changed, so a
+// window may keep drawing on it.
 int32_t gr_rec_replay(ginfodf* c, giodf* s, gr_device dev);
 // The message of a read result (NAME: the file, or the default) and the
 // command's return code: 1 gives 0 silently.

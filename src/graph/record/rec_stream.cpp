@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "core/file_errors.h"
+#include "core/file_stage.h"
 #include "core/io_full.h"
 #include "core/strutil.h"
 #include "core/temp_names.h"
@@ -191,7 +192,9 @@ int gr_rec_open_file(giodf* s, const char* path)
     if (path) {
         strncpy(s->path, path, sizeof s->path - 1);
         s->path[sizeof s->path - 1] = 0;
-        s->fd = open(path, O_RDONLY | O_CLOEXEC);
+        // Through the door: a FIFO's wait for its writer ends on a Break
+        // (errno EINTR for the caller).
+        s->fd = file_open_breakable(path, O_RDONLY);
     } else {
         s->path[0] = 0;
     }

@@ -67,6 +67,7 @@ void gui_install()
     gui_hooks.set_busy = gui_set_busy_qt;
     gui_hooks.notify_user = gui_notify_user_qt;
     gui_hooks.pump_java_events = gui_pump_java_events_qt;
+    gui_hooks.pump_waiting = gui_pump_waiting_qt;
     gui_hooks.java_register_resource = gui_java_register_resource_slot;
     gui_hooks.save_prefs_close = gui_save_prefs_close_qt;
     gui_hooks.open_startup_file = gui_open_startup_file;

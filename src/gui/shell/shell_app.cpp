@@ -1,5 +1,6 @@
 #include "gui/shell/shell_app.h"
 
+#include <signal.h>
 #include <time.h>
 
 #include <QApplication>
@@ -16,6 +17,7 @@
 #include "gui/kit/kit_script.h"
 #include "gui/shell/shell_dbus.h"
 #include "gui/shell/shell_delegate.h"
+#include "gui/shell/view_menu.h"
 
 namespace {
 OVApplication* the_application = nullptr;
@@ -50,6 +52,12 @@ int64_t coarse_clock_ms()
     return static_cast<int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
 }
 
+// SIGINT (Ctrl-C in the terminal that started the program, or kill -INT)
+// is a Break, as in the console: the handler only notes it, and the next
+// pass of the event loop makes it the Break the Break button makes.
+volatile sig_atomic_t sigint_seen = 0;
+void on_sigint(int) { sigint_seen = 1; }
+
 bool can_become_key(QWidget* w)
 {
     const Qt::WindowType t = w->windowType();
@@ -65,6 +73,11 @@ OVApplication::OVApplication(QApplication* app) : app_(app)
     // Closing the last window never quits: the engine's exit does.
     app_->setQuitOnLastWindowClosed(false);
     app_->installEventFilter(new window_close_watcher(app_));
+    struct sigaction sa {};
+    sa.sa_handler = on_sigint;
+    sa.sa_flags = SA_RESTART;
+    sigemptyset(&sa.sa_mask);
+    sigaction(SIGINT, &sa, nullptr);
 }
 
 OVApplication::~OVApplication()
@@ -119,6 +132,10 @@ bool OVApplication::singlePassEventUntilDate(bool wait, bool hold_user_input)
 
 void OVApplication::drain()
 {
+    if (sigint_seen) {
+        sigint_seen = 0;
+        OVViewMenuDelegate::handleBreak();
+    }
     if (engine_busy && !key_pumping && computing_interval_ms_ > 0) {
         computing_calls_ = 0;
         struct timespec ts;
@@ -182,6 +199,11 @@ void OVApplication::makeOrvelModalWindow(QWidget* w)
 void gui_pump_events_qt()
 {
     if (the_application) the_application->eventLoop();
+}
+
+void gui_pump_waiting_qt()
+{
+    if (the_application) the_application->waitingEventLoop();
 }
 
 void gui_pump_java_events_qt()

@@ -35,6 +35,14 @@ public:
         if (engine_busy && !key_pumping && computing_interval_ms_ > 0 && ++computing_calls_ < 64) return;
         drain();
     }
+    // An engine waiting for a file (a FIFO's other end) pumps about every
+    // 50 ms: every such pump drains.
+    void waitingEventLoop()
+    {
+        if (kit_poll_disabled) return;
+        computing_calls_ = 0;
+        drain();
+    }
     void javaBlockingEventLoop();
     bool singlePassEventUntilDate(bool wait, bool hold_user_input);
     void makeOrvelModalWindow(QWidget* w);
@@ -66,6 +74,8 @@ private:
 void gui_run_app_qt(int argc, char** argv);
 void gui_pump_events_qt();
 void gui_pump_java_events_qt();
+// The pass of an engine that waits for a file: drains at once.
+void gui_pump_waiting_qt();
 
 // A main window that posts "OVWindowFirstResponderDidChangeNotification"
 // whenever the focus moves to another widget of it.

@@ -16,8 +16,8 @@ const cmd_row interp_cmd_row_table[] = {
     {"winexec", 7, 0, cmd_winexec},
     // Files along the search path.
     {"which", 4, 0, cmd_which},
-    {"type", 2, 0, cmd_type},
-    {"cat", 3, 0, cmd_type},
+    {"type", 2, 0, cmd_type, CMD_READS},
+    {"cat", 3, 0, cmd_type, CMD_READS},
     {"unabcmd", 7, 0, cmd_unabcmd},
     {"sysdir", 6, 0, cmd_sysdir},
     {"discard", 7, 0, cmd_discard},

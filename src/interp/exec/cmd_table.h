@@ -35,11 +35,21 @@ enum cmd_flag : uint8_t {
                           // its command's code in _rc)
 };
 
+// Whether a command opens a file of the user's that its line names (after
+// using, in saving(), as an argument): every such open goes through the
+// file door, where a FIFO's wait, a stalled transfer and an endless stream
+// end on a Break. The test of those Breaks lists the rows that say so.
+enum cmd_file : uint8_t {
+    CMD_READS = 1,   // reads the file
+    CMD_WRITES = 2,  // writes it
+};
+
 struct cmd_row {
     const char* name;
     uint8_t min;    // the shortest abbreviation, in bytes
     uint8_t flags;  // cmd_flag bits
     cmd_handler fn;
+    uint8_t file = 0;  // cmd_file bits
 };
 
 // The dispatcher's table: every command word in trial order, each with the

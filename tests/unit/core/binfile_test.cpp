@@ -634,12 +634,23 @@ TEST_F(BinFile, BreakEndsAReadThatWaits)
     close(p[0]);
     close(p[1]);
 
-    // A buffered reader on a FIFO that a writer holds open: the Break is
-    // its sticky code 1, with no message (the file is not at fault).
+    // A FIFO that a writer holds open and writes nothing to: the open
+    // waits for its first bytes, and a Break there is the door's -1 (the
+    // record's code 1), with no message.
     ASSERT_EQ(mkfifo(path("fifo").c_str(), 0600), 0);
     const int holder = open(path("fifo").c_str(), O_RDWR);
     ASSERT_GE(holder, 0);
     output_capture cap;
+    {
+        break_by_pump brk;
+        int32_t rc = 0;
+        EXPECT_EQ(io_bf_open(path("fifo").c_str(), 0, 1024, 1, &rc), nullptr);
+        EXPECT_EQ(rc, 1);
+        EXPECT_EQ(waiting_pumps, 1);
+    }
+    // A buffered reader whose writer stops after a few bytes: the Break is
+    // its sticky code 1, with no message (the file is not at fault).
+    ASSERT_EQ(write(holder, "abc", 3), 3);
     io_bfile* f = open_file("fifo", 0);
     ASSERT_NE(f, nullptr);
     {

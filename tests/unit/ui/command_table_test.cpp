@@ -1,6 +1,8 @@
 // The dispatcher's table as the program builds it from every layer's rows.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <map>
 #include <string>
 
 #include "core/settings.h"
@@ -69,6 +71,43 @@ TEST_F(WholeTable, SkipModeWords)
         if (c.name) EXPECT_STREQ(got, c.name) << c.word << " at " << c.version;
         else EXPECT_EQ(got, nullptr) << c.word << " at " << c.version;
     }
+}
+
+// The test of Breaks on files that never answer (tests/cli/file_break.py
+// and the desktop's) runs the lines of file_commands.txt: every command
+// that its row says opens a file to read or to write has a line that does
+// it, and every line is one of such a command, so that a new command
+// that takes a file cannot pass by the Break table.
+TEST_F(WholeTable, EveryCommandThatOpensAFileHasALineOfTheBreakTable)
+{
+    std::ifstream in(ORVEL_FILE_COMMANDS);
+    ASSERT_TRUE(in) << ORVEL_FILE_COMMANDS;
+    std::map<std::string, uint8_t> lines;  // cmd_file bits that lines cover, by command
+    std::string line;
+    while (std::getline(in, line)) {
+        // A plus: a command file's line (it reads through a library of
+        // its own), not a built-in's.
+        if (line.empty() || line[0] == '#' || line[0] == '+') continue;
+        const size_t bar = line.find('|');
+        ASSERT_NE(bar, std::string::npos) << line;
+        ASSERT_LT(bar + 1, line.size()) << line;
+        const char kind = line[bar + 1];
+        ASSERT_TRUE(kind == 'r' || kind == 'w') << line;
+        lines[line.substr(0, bar)] |= kind == 'r' ? CMD_READS : CMD_WRITES;
+    }
+    size_t flagged = 0;
+    for (const exec_table::entry& e : table_.entries) {
+        if (!e.owner) continue;
+        const uint8_t want = e.row.file;
+        flagged += want != 0;
+        const auto it = lines.find(e.row.name);
+        const uint8_t have = it == lines.end() ? 0 : it->second;
+        EXPECT_EQ(have & want, want) << e.row.name << " opens a file without a line that reads or writes it";
+        EXPECT_EQ(have & ~want, 0) << e.row.name << " has a line for a file its row does not say it opens";
+        if (it != lines.end()) lines.erase(it);
+    }
+    for (const auto& [name, bits] : lines) ADD_FAILURE() << name << " has lines but is no built-in command";
+    EXPECT_GT(flagged, 0u);
 }
 
 }  // namespace

@@ -1,0 +1,208 @@
+"""Runs the rows of file_commands.txt, the lines of every built-in command
+that opens a file to read or write, against files that never answer, and
+says what each session showed. Shared by the console's test
+(tests/cli/file_break.py) and the desktop's (tests/gui/dbus/file_break.dbs
+lists the FIFO rows through `rows`).
+
+A row is  NAME|KIND|CASES|LINE  where KIND is r (reads the file) or w
+(writes it), followed by c when the command clears the data in memory by
+design once the file opened, CASES the files tried (n: a FIFO that no one opens from the
+other end; s: a FIFO whose other end is held open and moves nothing; z: a
+link to /dev/zero; d: a folder; a capital letter: the command ends by itself
+there, as its syntax or format reader says, and needs no Break) and LINE
+the lines the user types, separated by " ;; ", with @ for the file's name.
+A NAME that begins with + is a command file's (import workbook), whose
+reader is a library of its own rather than a built-in's.
+The lines of a row run as one program, so that the Break ends them all.
+"""
+
+import os
+import stat
+import subprocess
+import threading
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+TABLE = os.path.join(HERE, "file_commands.txt")
+# What a session does before and after a row: data in memory, larger than
+# the smallest pipe buffer once written, whose signature is compared.
+SETUP = ["set obs 300", "forvalues i = 1/8 {", "generate double v`i' = _n * `i' + 0.25", "}",
+         "label data \"held\"", "quietly outsheet using fbsrc.txt", "_datasignature"]
+AFTER = ["_datasignature", "describe, short", 'display "still " "here"']
+# Generous bounds: the sanitizer build is slow; a Break that works takes a
+# few hundredths of a second.
+BREAK_LIMIT = 5.0
+SESSION_LIMIT = 30.0
+
+
+def rows():
+    out = []
+    with open(TABLE, encoding="utf-8") as f:
+        for line in f:
+            if not line.strip() or line.startswith("#"):
+                continue
+            name, kind, cases, text = line.rstrip("\n").split("|", 3)
+            out.append({"name": name, "kind": kind, "cases": cases, "lines": text.split(" ;; ")})
+    return out
+
+
+def program_for(row, path):
+    body = [l.replace("@", path) for l in row["lines"]]
+    return ["capture program drop fb_row", "program define fb_row"] + body + ["end"]
+
+
+def file_for(case, folder, kind):
+    """Makes the file a case names in folder; its name and, for a FIFO held
+    from the other end, the descriptor that holds it."""
+    path = os.path.join(folder, "target.fb")
+    if case == "z":
+        os.symlink("/dev/zero", path)
+        return path, None
+    if case == "d":
+        os.mkdir(path)
+        return path, None
+    os.mkfifo(path)
+    if case != "s":
+        return path, None
+    if kind == "w":
+        # A reader that reads nothing: opening for reading never waits, and
+        # the smallest pipe buffer fills at once.
+        fd = os.open(path, os.O_RDONLY | os.O_NONBLOCK)
+        try:
+            import fcntl
+            fcntl.fcntl(fd, 1031, 4096)  # F_SETPIPE_SZ
+        except OSError:
+            pass
+        return path, fd
+    # A writer that writes nothing: a reader-and-writer open never waits.
+    return path, os.open(path, os.O_RDWR | os.O_NONBLOCK)
+
+
+def waits(pid, path):
+    """Whether the session's main thread waits on the file: holds it open
+    (a FIFO or /dev/zero), waits in open(2), or waits for a FIFO's reader
+    in poll(2) without descriptors."""
+    try:
+        with open(f"/proc/{pid}/syscall") as f:
+            call = f.read().split()
+    except OSError:
+        return False
+    if call and call[0] == "257":
+        return True
+    if len(call) > 2 and call[0] == "7" and call[2] == "0x0":
+        return True
+    want = {os.path.realpath(path), path}
+    try:
+        for fd in os.listdir(f"/proc/{pid}/fd"):
+            try:
+                if os.readlink(f"/proc/{pid}/fd/{fd}") in want:
+                    return True
+            except OSError:
+                pass
+    except OSError:
+        pass
+    return False
+
+
+def run_case(orvel, env, folder, row, case):
+    """One session: the setup, the row against the case's file, a Break
+    (SIGINT) once it waits there, and what follows. A dictionary of what
+    the session showed."""
+    os.makedirs(folder)
+    path, held = file_for(case.lower(), folder, row["kind"][0])
+    lines = SETUP + program_for(row, "target.fb") + ["fb_row"] + AFTER
+    out_path = os.path.join(folder, "out")
+    with open(out_path, "wb") as out:
+        proc = subprocess.Popen([orvel, "-q"], stdin=subprocess.PIPE, stdout=out, stderr=subprocess.STDOUT,
+                                cwd=folder, env=env)
+    proc.stdin.write(("\n".join(lines) + "\n").encode())
+    proc.stdin.flush()
+    first_signal = None
+    start = time.monotonic()
+    wants_break = case in "nsz"
+    while time.monotonic() - start < SESSION_LIMIT:
+        with open(out_path, "rb") as f:
+            text = f.read().decode("utf-8", "replace")
+        if "still here" in text or proc.poll() is not None:
+            break
+        if wants_break and waits(proc.pid, path):
+            proc.send_signal(2)
+            if first_signal is None:
+                first_signal = time.monotonic()
+        time.sleep(0.02)
+    ended = time.monotonic()
+    proc.stdin.close()
+    try:
+        proc.wait(timeout=10)
+    except subprocess.TimeoutExpired:
+        proc.kill()
+        proc.wait()
+    if held is not None:
+        os.close(held)
+    with open(out_path, "rb") as f:
+        text = f.read().decode("utf-8", "replace")
+    # A writer's temporary is named ".<target>.orvel-<process>@<host>.XXXXXX".
+    left = sorted(n for n in os.listdir(folder) if ".orvel-" in n)
+    return {"text": text, "left": left, "signalled": first_signal is not None,
+            "break_wait": (ended - first_signal) if first_signal else 0.0}
+
+
+def signatures(text):
+    """The two _datasignature lines of a session (before and after)."""
+    return [l.strip() for l in text.splitlines() if l.count(":") == 3 and l.strip().split(":")[0].isdigit()]
+
+
+def judge(row, case, got):
+    """What is wrong with a session, as a list of reasons (empty: right)."""
+    text, bad = got["text"], []
+    # A long message is wrapped to the screen's width, and the Break's
+    # note may continue a line that a long output left open ("> " begins
+    # its continuation).
+    flat = " ".join(text.split())
+    joined = text.replace("\n> ", "")
+    if "still here" not in text:
+        bad.append("the session did not go on (it hangs or ended)")
+    if got["left"]:
+        bad.append("temporaries left: " + " ".join(got["left"]))
+    sig = signatures(text)
+    clears = "c" in row["kind"]
+    if len(sig) < 2 or (sig[0] != sig[-1] and not clears):
+        bad.append("the data in memory changed: " + " / ".join(sig))
+    if case == "d":
+        if "is a directory" not in flat or "r(603);" not in text:
+            bad.append('a folder is not "is a directory" r(603)')
+    elif case.islower():
+        if "--Break--" not in joined or "r(1);" not in text:
+            bad.append("no --Break-- r(1)")
+        if got["break_wait"] > BREAK_LIMIT:
+            bad.append(f"the Break took {got['break_wait']:.1f} s")
+        for other in ("r(699)", "r(693)", "r(603)", "r(610)", "r(601)", "r(692)"):
+            if other in text:
+                bad.append("the Break is reported as " + other)
+    return bad
+
+
+def run_all(orvel, env, work, todo, jobs=6):
+    """Runs (row, case) pairs, jobs at once; a list of (row, case, reasons)."""
+    results = [None] * len(todo)
+    lock = threading.Lock()
+    nxt = [0]
+
+    def worker():
+        while True:
+            with lock:
+                i = nxt[0]
+                nxt[0] += 1
+            if i >= len(todo):
+                return
+            row, case = todo[i]
+            folder = os.path.join(work, f"{i:03d}-{row['name']}-{case}")
+            got = run_case(orvel, env, folder, row, case)
+            results[i] = (row, case, judge(row, case, got), got)
+
+    threads = [threading.Thread(target=worker) for _ in range(jobs)]
+    for t in threads:
+        t.start()
+    for t in threads:
+        t.join()
+    return results
