@@ -2,10 +2,9 @@
 # Writes the sessions of this folder that walk a table: keywin.gsc (every
 # document window made the key window by a click in its pane, the main
 # window by a key too, then the File menu's Save As, Save and Close and
-# the keys Ctrl+S and Ctrl+W, each row twice), and questions.gsc and
-# questions_data.gsc (each question the windows ask, each of its answers
-# given by a real key or click: the window that asked is in front and
-# takes the next key).
+# the keys Ctrl+S and Ctrl+W, each row twice), and questions.gsc (each
+# question the windows ask, each of its answers given by a real key or
+# click: the window that asked is in front and takes the next key).
 #   tests/gui/onx/tables.py    (then bless the sessions and read them)
 import os
 
@@ -118,7 +117,7 @@ def doedit_question(answer, then):
 
 
 def paste_question(answer, then):
-    return (command("clear") + command("edit") + ["front DataEditor", "clip set name\\tage\\nann\\t31\\nbob\\t42\\n"] + answer + ["xkey Ctrl+V", "wait"] + then
+    return (command("drop _all") + command("edit") + ["front DataEditor", "clip set name\\tage\\nann\\t31\\nbob\\t42\\n"] + answer + ["xkey Ctrl+V", "wait"] + then
             + ["xkey Ctrl+W", "state DataEditor"])
 
 
@@ -140,24 +139,12 @@ QUESTIONS = [
     ("the Data Editor's paste question, Cancel and Variable Names: the Data Editor keeps the keys",
      paste_question(["answer user key Escape"], DE_NEXT_KEY + ["alerts"])
      + paste_question(["answer user key Return"], DE_NEXT_KEY + ["alerts"])),
+    ("the same, Data (clicked): the Data Editor keeps the keys",
+     paste_question(["answer user click Data"], DE_NEXT_KEY + ["alerts"])),
     ("the value-label manager opened from the Data Editor gives it the keys back",
      command("edit") + ["xclick DataEditor/gridView", "front DataEditor", "xkey Alt+W", "xclick menu/windowMenu/manageValueLabelAction",
-      "front LabelDialog", "xclick LabelDialog/closeButton", "front DataEditor", "xkey Ctrl+W", "state DataEditor"]),
+      "front LabelDialog", "xclick LabelDialog/closeButton"] + DE_NEXT_KEY + ["xkey Ctrl+W", "state DataEditor"]),
 ]
-
-
-# A paste after another in the same session meets the Data Editor's
-# selection of the first, whatever was cleared since: the answer Data is
-# given in a session of its own.
-QUESTIONS_DATA = [
-    ("the Data Editor's paste question, Data (clicked): the Data Editor keeps the keys",
-     paste_question(["answer user click Data"], DE_NEXT_KEY + ["alerts"])),
-]
-
-
-def questions_data():
-    return ["#! wm", "# The Data Editor's paste question answered Data, as in questions.gsc. Made by", "# tables.py."] + [
-        line for what, rows in QUESTIONS_DATA for line in ["# " + what] + rows]
 
 
 def questions():
@@ -170,7 +157,6 @@ def questions():
     return lines
 
 
-for name, make in [("keywin", keywin), ("questions", questions),
-                   ("questions_data", questions_data)]:
+for name, make in [("keywin", keywin), ("questions", questions)]:
     with open(os.path.join(here, name + ".gsc"), "w") as f:
         f.write("\n".join(make()) + "\n")
