@@ -2,7 +2,7 @@
 # Writes the sessions of this folder that walk a table: keywin.gsc (every
 # document window made the key window by a click in its pane, the main
 # window by a key too, then the File menu's Save As, Save and Close and
-# the keys Ctrl+S and Ctrl+W, each row twice), and questions.gsc (each
+# the keys Ctrl+S, Ctrl+W and Ctrl+P, each row twice), and questions.gsc (each
 # question the windows ask, each of its answers given by a real key or
 # click: the window that asked is in front and takes the next key).
 #   tests/gui/onx/tables.py    (then bless the sessions and read them)
@@ -51,6 +51,28 @@ def act(action, by_bar, alert_key):
     return ["xclick menu/fileMenu" if by_bar else "xkey Alt+F", "xclick menu/fileMenu/" + action]
 
 
+# The windows whose Ctrl+P prints (an empty script has nothing to print,
+# and its Ctrl+P is off). Each print's panel is answered with a PDF named
+# for the window that was key: the session ends by listing each PDF's
+# first lines, so a print that went to another window, or that did not
+# happen (the next print takes its answer), shows there.
+PRINTS = {"Viewer", "DataEditor", "Graph", "VariablesManager", "SEM", "main"}
+printed = []
+
+
+def print_row(kind):
+    name = "%s%d.pdf" % (kind, len(printed) + 1)
+    printed.append(name)
+    return ["panel " + name, "xkey Ctrl+P", "wait"]
+
+
+def print_list():
+    # The first two lines of each PDF's first page, less the header's user
+    # and date, which differ from machine to machine.
+    return command('shell LC_ALL=C ls *.pdf | xargs -I@ sh -c "echo @; pdftotext -l 1 @ - | grep -v -E -e ^User: -e [0-9]+:[0-9]+:[0-9]+ | grep -m 2 ." > printed.txt') + [
+        "head printed.txt 4000"]
+
+
 def window_rows(kind, opener, pane, alert_key, reach, lead):
     """Rows for a document window: reach(pane) makes it the key window after
     lead made another one key."""
@@ -64,6 +86,8 @@ def window_rows(kind, opener, pane, alert_key, reach, lead):
             # its model or without.
             out += lead + reach(pane) + act(action, False, alert_key) + ["state " + kind]
             out += opener + ["resize %s 420 300" % kind]
+        if kind in PRINTS:
+            out += lead + reach(pane) + print_row(kind)
     out += lead + reach(pane) + ["xkey Ctrl+W", "state " + kind]
     return out
 
@@ -81,6 +105,8 @@ def main_rows(reaches):
             # button is on while one is open).
             out += ["xclick Graph/view", "front Graph"] + reach + act("performClose", True, None) + ["front", "xkey Escape", "state main/toolbar/Graph"]
             out += ["xclick Graph/view", "front Graph"] + reach + ["xkey Ctrl+W", "state main/toolbar/Graph"]
+            # Ctrl+P prints the Results, not the graph.
+            out += ["xclick Graph/view", "front Graph"] + reach + print_row("main")
     return out + ["xclick Graph/view", "xkey Ctrl+W", "state Graph"]
 
 
@@ -104,7 +130,7 @@ def keywin():
     for kind, opener, pane, alert_key in WINDOWS:
         lines += window_rows(kind, opener, pane, alert_key, lambda p: ["xclick " + p, "front " + p.split("/")[0]],
                              ["xclick main/commandView", "front main"])
-    return lines
+    return lines + print_list()
 
 
 # The questions: how a user comes to each (the window that asks made key
