@@ -2,7 +2,9 @@
 # Writes the sessions of this folder that walk a table: keywin.gsc (every
 # document window made the key window by a click in its pane, the main
 # window by a key too, then the File menu's Save As, Save and Close and
-# the keys Ctrl+S, Ctrl+W and Ctrl+P, each row twice), and questions.gsc (each
+# the keys Ctrl+S, Ctrl+W and Ctrl+P, each row twice), keyptr.gsc (the
+# same keys on the window the pointer moved over, under a window manager
+# whose focus follows it), and questions.gsc (each
 # question the windows ask, each of its answers given by a real key or
 # click: the window that asked is in front and takes the next key).
 #   tests/gui/onx/tables.py    (then bless the sessions and read them)
@@ -133,6 +135,35 @@ def keywin():
     return lines + print_list()
 
 
+def keyptr():
+    """Under a window manager whose focus follows the pointer, a key typed
+    with the pointer over a window goes to that window: the keys act on it,
+    as after a click, though nothing was clicked."""
+    lines = ["#! wm-only",
+             "# The keys Ctrl+S, Ctrl+W and Ctrl+P act on the window the pointer was",
+             "# moved over, made key by the window manager without a click, after",
+             "# another window was key: each row twice. Made by tables.py."]
+    lines += DATA
+    reach = lambda p: ["xmove " + p, "front " + p.split("/")[0]]
+    lines += ["# the main window, a graph in front"] + command("gr7 x x") + ["resize Graph 240 160"]
+    for _ in range(2):
+        lines += ["xclick Graph/view", "front Graph"] + reach("main/commandView") + ["panel cancel", "xkey Ctrl+S", "show filePanel"]
+        lines += ["xclick Graph/view", "front Graph"] + reach("main/commandView") + ["xkey Ctrl+W", "state main/toolbar/Graph"]
+        lines += ["xclick Graph/view", "front Graph"] + reach("main/commandView") + print_row("main")
+    lines += ["xclick Graph/view", "xkey Ctrl+W", "state Graph"]
+    lead = ["xclick main/commandView", "front main"]
+    for kind, opener, pane, alert_key in WINDOWS:
+        lines += ["# " + kind + " (" + pane + ")"] + opener + ["resize %s 420 300" % kind]
+        for _ in range(2):
+            before, after = save_check(alert_key)
+            lines += lead + reach(pane) + before + ["xkey Ctrl+S"] + after
+            if kind in PRINTS:
+                lines += lead + reach(pane) + print_row(kind)
+            lines += lead + reach(pane) + ["xkey Ctrl+W", "state " + kind] + opener + ["resize %s 420 300" % kind]
+        lines += lead + reach(pane) + ["xkey Ctrl+W", "state " + kind]
+    return lines + print_list()
+
+
 # The questions: how a user comes to each (the window that asks made key
 # first), and for each answer, the key or click that gives it and what
 # shows that the window that asked (or, once it closed, the one left) is
@@ -183,6 +214,6 @@ def questions():
     return lines
 
 
-for name, make in [("keywin", keywin), ("questions", questions)]:
+for name, make in [("keywin", keywin), ("keyptr", keyptr), ("questions", questions)]:
     with open(os.path.join(here, name + ".gsc"), "w") as f:
         f.write("\n".join(make()) + "\n")
