@@ -1225,7 +1225,7 @@ front DoEdit
 xkey Ctrl+W
 state DoEdit
 xclick main/commandView
-xtype shell LC_ALL=C ls *.pdf | xargs -I@ sh -c "echo @; pdftotext -l 1 @ - | grep -v -E -e ^User: -e [0-9]+:[0-9]+:[0-9]+ | grep -m 2 ." > printed.txt
+xtype shell LC_ALL=C ls *.pdf | xargs -I@ sh -c "echo @; pdftotext -l 1 @ - | grep -v -E -e ^User: -e [0-9]+:[0-9]+:[0-9]+ | grep . | sed -n '/\//q;p' | head -n 2" > printed.txt
 xkey Return
 wait
 head printed.txt 4000

@@ -70,8 +70,10 @@ def print_row(kind):
 
 def print_list():
     # The first two lines of each PDF's first page, less the header's user
-    # and date, which differ from machine to machine.
-    return command('shell LC_ALL=C ls *.pdf | xargs -I@ sh -c "echo @; pdftotext -l 1 @ - | grep -v -E -e ^User: -e [0-9]+:[0-9]+:[0-9]+ | grep -m 2 ." > printed.txt') + [
+    # and date, which differ from machine to machine, and up to the first
+    # that names a path (the scratch folder's, wrapped where its length
+    # falls).
+    return command("shell LC_ALL=C ls *.pdf | xargs -I@ sh -c \"echo @; pdftotext -l 1 @ - | grep -v -E -e ^User: -e [0-9]+:[0-9]+:[0-9]+ | grep . | sed -n '/\\//q;p' | head -n 2\" > printed.txt") + [
         "head printed.txt 4000"]
 
 
