@@ -69,6 +69,13 @@ xclick Graph/view
 front Graph
 xclick main/commandView
 front main
+panel main1.pdf
+xkey Ctrl+P
+wait
+xclick Graph/view
+front Graph
+xclick main/commandView
+front main
 panel cancel
 xclick menu/fileMenu
 xclick menu/fileMenu/saveDocumentAs
@@ -105,6 +112,13 @@ xkey Ctrl+W
 state main/toolbar/Graph
 xclick Graph/view
 front Graph
+xclick main/commandView
+front main
+panel main2.pdf
+xkey Ctrl+P
+wait
+xclick Graph/view
+front Graph
 xclick main/reviewView
 front main
 panel cancel
@@ -145,6 +159,13 @@ xclick Graph/view
 front Graph
 xclick main/reviewView
 front main
+panel main3.pdf
+xkey Ctrl+P
+wait
+xclick Graph/view
+front Graph
+xclick main/reviewView
+front main
 panel cancel
 xclick menu/fileMenu
 xclick menu/fileMenu/saveDocumentAs
@@ -181,42 +202,11 @@ xkey Ctrl+W
 state main/toolbar/Graph
 xclick Graph/view
 front Graph
-xclick main/resultsScrollView
+xclick main/reviewView
 front main
-panel cancel
-xclick menu/fileMenu
-xclick menu/fileMenu/saveDocumentAs
-show filePanel
-xclick Graph/view
-front Graph
-xclick main/resultsScrollView
-front main
-panel cancel
-xclick menu/fileMenu
-xclick menu/fileMenu/saveDocument
-show filePanel
-xclick Graph/view
-front Graph
-xclick main/resultsScrollView
-front main
-panel cancel
-xkey Ctrl+S
-show filePanel
-xclick Graph/view
-front Graph
-xclick main/resultsScrollView
-front main
-xclick menu/fileMenu
-xclick menu/fileMenu/performClose
-front
-xkey Escape
-state main/toolbar/Graph
-xclick Graph/view
-front Graph
-xclick main/resultsScrollView
-front main
-xkey Ctrl+W
-state main/toolbar/Graph
+panel main4.pdf
+xkey Ctrl+P
+wait
 xclick Graph/view
 front Graph
 xclick main/resultsScrollView
@@ -257,43 +247,38 @@ xkey Ctrl+W
 state main/toolbar/Graph
 xclick Graph/view
 front Graph
-xclick menu/fileMenu
-xkey Escape
-front
-xkey End
-front
+xclick main/resultsScrollView
+front main
+panel main5.pdf
+xkey Ctrl+P
+wait
+xclick Graph/view
+front Graph
+xclick main/resultsScrollView
+front main
 panel cancel
 xclick menu/fileMenu
 xclick menu/fileMenu/saveDocumentAs
 show filePanel
 xclick Graph/view
 front Graph
-xclick menu/fileMenu
-xkey Escape
-front
-xkey End
-front
+xclick main/resultsScrollView
+front main
 panel cancel
 xclick menu/fileMenu
 xclick menu/fileMenu/saveDocument
 show filePanel
 xclick Graph/view
 front Graph
-xclick menu/fileMenu
-xkey Escape
-front
-xkey End
-front
+xclick main/resultsScrollView
+front main
 panel cancel
 xkey Ctrl+S
 show filePanel
 xclick Graph/view
 front Graph
-xclick menu/fileMenu
-xkey Escape
-front
-xkey End
-front
+xclick main/resultsScrollView
+front main
 xclick menu/fileMenu
 xclick menu/fileMenu/performClose
 front
@@ -301,13 +286,17 @@ xkey Escape
 state main/toolbar/Graph
 xclick Graph/view
 front Graph
-xclick menu/fileMenu
-xkey Escape
-front
-xkey End
-front
+xclick main/resultsScrollView
+front main
 xkey Ctrl+W
 state main/toolbar/Graph
+xclick Graph/view
+front Graph
+xclick main/resultsScrollView
+front main
+panel main6.pdf
+xkey Ctrl+P
+wait
 xclick Graph/view
 front Graph
 xclick menu/fileMenu
@@ -361,6 +350,79 @@ xkey End
 front
 xkey Ctrl+W
 state main/toolbar/Graph
+xclick Graph/view
+front Graph
+xclick menu/fileMenu
+xkey Escape
+front
+xkey End
+front
+panel main7.pdf
+xkey Ctrl+P
+wait
+xclick Graph/view
+front Graph
+xclick menu/fileMenu
+xkey Escape
+front
+xkey End
+front
+panel cancel
+xclick menu/fileMenu
+xclick menu/fileMenu/saveDocumentAs
+show filePanel
+xclick Graph/view
+front Graph
+xclick menu/fileMenu
+xkey Escape
+front
+xkey End
+front
+panel cancel
+xclick menu/fileMenu
+xclick menu/fileMenu/saveDocument
+show filePanel
+xclick Graph/view
+front Graph
+xclick menu/fileMenu
+xkey Escape
+front
+xkey End
+front
+panel cancel
+xkey Ctrl+S
+show filePanel
+xclick Graph/view
+front Graph
+xclick menu/fileMenu
+xkey Escape
+front
+xkey End
+front
+xclick menu/fileMenu
+xclick menu/fileMenu/performClose
+front
+xkey Escape
+state main/toolbar/Graph
+xclick Graph/view
+front Graph
+xclick menu/fileMenu
+xkey Escape
+front
+xkey End
+front
+xkey Ctrl+W
+state main/toolbar/Graph
+xclick Graph/view
+front Graph
+xclick menu/fileMenu
+xkey Escape
+front
+xkey End
+front
+panel main8.pdf
+xkey Ctrl+P
+wait
 xclick Graph/view
 xkey Ctrl+W
 state Graph
@@ -420,6 +482,13 @@ xclick main/commandView
 front main
 xclick Viewer/winInfoView
 front Viewer
+panel Viewer9.pdf
+xkey Ctrl+P
+wait
+xclick main/commandView
+front main
+xclick Viewer/winInfoView
+front Viewer
 panel cancel
 xkey Alt+F
 xclick menu/fileMenu/saveDocumentAs
@@ -462,6 +531,13 @@ xtype view viewer/plain.ovhlp
 xkey Return
 wait
 resize Viewer 420 300
+xclick main/commandView
+front main
+xclick Viewer/winInfoView
+front Viewer
+panel Viewer10.pdf
+xkey Ctrl+P
+wait
 xclick main/commandView
 front main
 xclick Viewer/winInfoView
@@ -623,6 +699,13 @@ xclick main/commandView
 front main
 xclick DataEditor/gridView
 front DataEditor
+panel DataEditor11.pdf
+xkey Ctrl+P
+wait
+xclick main/commandView
+front main
+xclick DataEditor/gridView
+front DataEditor
 panel cancel
 xkey Alt+F
 xclick menu/fileMenu/saveDocumentAs
@@ -665,6 +748,13 @@ xtype edit
 xkey Return
 wait
 resize DataEditor 420 300
+xclick main/commandView
+front main
+xclick DataEditor/gridView
+front DataEditor
+panel DataEditor12.pdf
+xkey Ctrl+P
+wait
 xclick main/commandView
 front main
 xclick DataEditor/gridView
@@ -727,6 +817,13 @@ xclick main/commandView
 front main
 xclick Graph/view
 front Graph
+panel Graph13.pdf
+xkey Ctrl+P
+wait
+xclick main/commandView
+front main
+xclick Graph/view
+front Graph
 panel cancel
 xkey Alt+F
 xclick menu/fileMenu/saveDocumentAs
@@ -769,6 +866,13 @@ xtype gr7 x x
 xkey Return
 wait
 resize Graph 420 300
+xclick main/commandView
+front main
+xclick Graph/view
+front Graph
+panel Graph14.pdf
+xkey Ctrl+P
+wait
 xclick main/commandView
 front main
 xclick Graph/view
@@ -831,6 +935,13 @@ xclick main/commandView
 front main
 xclick VariablesManager/variableEditorView
 front VariablesManager
+panel VariablesManager15.pdf
+xkey Ctrl+P
+wait
+xclick main/commandView
+front main
+xclick VariablesManager/variableEditorView
+front VariablesManager
 panel cancel
 xkey Alt+F
 xclick menu/fileMenu/saveDocumentAs
@@ -873,6 +984,13 @@ xtype varmanage
 xkey Return
 wait
 resize VariablesManager 420 300
+xclick main/commandView
+front main
+xclick VariablesManager/variableEditorView
+front VariablesManager
+panel VariablesManager16.pdf
+xkey Ctrl+P
+wait
 xclick main/commandView
 front main
 xclick VariablesManager/variableEditorView
@@ -935,6 +1053,13 @@ xclick main/commandView
 front main
 xclick SEM/canvas
 front SEM
+panel SEM17.pdf
+xkey Ctrl+P
+wait
+xclick main/commandView
+front main
+xclick SEM/canvas
+front SEM
 answer user key Return
 xkey Alt+F
 xclick menu/fileMenu/saveDocumentAs
@@ -977,6 +1102,13 @@ xtype run ../sem/sg_box_diagram.do d1
 xkey Return
 wait
 resize SEM 420 300
+xclick main/commandView
+front main
+xclick SEM/canvas
+front SEM
+panel SEM18.pdf
+xkey Ctrl+P
+wait
 xclick main/commandView
 front main
 xclick SEM/canvas
@@ -1092,3 +1224,8 @@ xclick DoEdit/project/outlineView
 front DoEdit
 xkey Ctrl+W
 state DoEdit
+xclick main/commandView
+xtype shell LC_ALL=C ls *.pdf | xargs -I@ sh -c "echo @; pdftotext -l 1 @ - | grep -v -E -e ^User: -e [0-9]+:[0-9]+:[0-9]+ | grep . | sed -n '/\//q;p' | head -n 2" > printed.txt
+xkey Return
+wait
+head printed.txt 4000

@@ -62,7 +62,7 @@ head q1.do 3
 alerts
 # the Data Editor's paste question, Cancel and Variable Names: the Data Editor keeps the keys
 xclick main/commandView
-xtype clear
+xtype drop _all
 xkey Return
 wait
 xclick main/commandView
@@ -82,7 +82,7 @@ alerts
 xkey Ctrl+W
 state DataEditor
 xclick main/commandView
-xtype clear
+xtype drop _all
 xkey Return
 wait
 xclick main/commandView
@@ -92,6 +92,27 @@ wait
 front DataEditor
 clip set name\tage\nann\t31\nbob\t42\n
 answer user key Return
+xkey Ctrl+V
+wait
+front DataEditor
+show DataEditor/location
+xkey Down
+show DataEditor/location
+alerts
+xkey Ctrl+W
+state DataEditor
+# the same, Data (clicked): the Data Editor keeps the keys
+xclick main/commandView
+xtype drop _all
+xkey Return
+wait
+xclick main/commandView
+xtype edit
+xkey Return
+wait
+front DataEditor
+clip set name\tage\nann\t31\nbob\t42\n
+answer user click Data
 xkey Ctrl+V
 wait
 front DataEditor
@@ -113,5 +134,8 @@ xclick menu/windowMenu/manageValueLabelAction
 front LabelDialog
 xclick LabelDialog/closeButton
 front DataEditor
+show DataEditor/location
+xkey Down
+show DataEditor/location
 xkey Ctrl+W
 state DataEditor

@@ -2,10 +2,11 @@
 # Writes the sessions of this folder that walk a table: keywin.gsc (every
 # document window made the key window by a click in its pane, the main
 # window by a key too, then the File menu's Save As, Save and Close and
-# the keys Ctrl+S and Ctrl+W, each row twice), and questions.gsc and
-# questions_data.gsc (each question the windows ask, each of its answers
-# given by a real key or click: the window that asked is in front and
-# takes the next key).
+# the keys Ctrl+S, Ctrl+W and Ctrl+P, each row twice), keyptr.gsc (the
+# same keys on the window the pointer moved over, under a window manager
+# whose focus follows it), and questions.gsc (each
+# question the windows ask, each of its answers given by a real key or
+# click: the window that asked is in front and takes the next key).
 #   tests/gui/onx/tables.py    (then bless the sessions and read them)
 import os
 
@@ -52,6 +53,30 @@ def act(action, by_bar, alert_key):
     return ["xclick menu/fileMenu" if by_bar else "xkey Alt+F", "xclick menu/fileMenu/" + action]
 
 
+# The windows whose Ctrl+P prints (an empty script has nothing to print,
+# and its Ctrl+P is off). Each print's panel is answered with a PDF named
+# for the window that was key: the session ends by listing each PDF's
+# first lines, so a print that went to another window, or that did not
+# happen (the next print takes its answer), shows there.
+PRINTS = {"Viewer", "DataEditor", "Graph", "VariablesManager", "SEM", "main"}
+printed = []
+
+
+def print_row(kind):
+    name = "%s%d.pdf" % (kind, len(printed) + 1)
+    printed.append(name)
+    return ["panel " + name, "xkey Ctrl+P", "wait"]
+
+
+def print_list():
+    # The first two lines of each PDF's first page, less the header's user
+    # and date, which differ from machine to machine, and up to the first
+    # that names a path (the scratch folder's, wrapped where its length
+    # falls).
+    return command("shell LC_ALL=C ls *.pdf | xargs -I@ sh -c \"echo @; pdftotext -l 1 @ - | grep -v -E -e ^User: -e [0-9]+:[0-9]+:[0-9]+ | grep . | sed -n '/\\//q;p' | head -n 2\" > printed.txt") + [
+        "head printed.txt 4000"]
+
+
 def window_rows(kind, opener, pane, alert_key, reach, lead):
     """Rows for a document window: reach(pane) makes it the key window after
     lead made another one key."""
@@ -65,6 +90,8 @@ def window_rows(kind, opener, pane, alert_key, reach, lead):
             # its model or without.
             out += lead + reach(pane) + act(action, False, alert_key) + ["state " + kind]
             out += opener + ["resize %s 420 300" % kind]
+        if kind in PRINTS:
+            out += lead + reach(pane) + print_row(kind)
     out += lead + reach(pane) + ["xkey Ctrl+W", "state " + kind]
     return out
 
@@ -82,6 +109,8 @@ def main_rows(reaches):
             # button is on while one is open).
             out += ["xclick Graph/view", "front Graph"] + reach + act("performClose", True, None) + ["front", "xkey Escape", "state main/toolbar/Graph"]
             out += ["xclick Graph/view", "front Graph"] + reach + ["xkey Ctrl+W", "state main/toolbar/Graph"]
+            # Ctrl+P prints the Results, not the graph.
+            out += ["xclick Graph/view", "front Graph"] + reach + print_row("main")
     return out + ["xclick Graph/view", "xkey Ctrl+W", "state Graph"]
 
 
@@ -105,7 +134,36 @@ def keywin():
     for kind, opener, pane, alert_key in WINDOWS:
         lines += window_rows(kind, opener, pane, alert_key, lambda p: ["xclick " + p, "front " + p.split("/")[0]],
                              ["xclick main/commandView", "front main"])
-    return lines
+    return lines + print_list()
+
+
+def keyptr():
+    """Under a window manager whose focus follows the pointer, a key typed
+    with the pointer over a window goes to that window: the keys act on it,
+    as after a click, though nothing was clicked."""
+    lines = ["#! wm-only",
+             "# The keys Ctrl+S, Ctrl+W and Ctrl+P act on the window the pointer was",
+             "# moved over, made key by the window manager without a click, after",
+             "# another window was key: each row twice. Made by tables.py."]
+    lines += DATA
+    reach = lambda p: ["xmove " + p, "front " + p.split("/")[0]]
+    lines += ["# the main window, a graph in front"] + command("gr7 x x") + ["resize Graph 240 160"]
+    for _ in range(2):
+        lines += ["xclick Graph/view", "front Graph"] + reach("main/commandView") + ["panel cancel", "xkey Ctrl+S", "show filePanel"]
+        lines += ["xclick Graph/view", "front Graph"] + reach("main/commandView") + ["xkey Ctrl+W", "state main/toolbar/Graph"]
+        lines += ["xclick Graph/view", "front Graph"] + reach("main/commandView") + print_row("main")
+    lines += ["xclick Graph/view", "xkey Ctrl+W", "state Graph"]
+    lead = ["xclick main/commandView", "front main"]
+    for kind, opener, pane, alert_key in WINDOWS:
+        lines += ["# " + kind + " (" + pane + ")"] + opener + ["resize %s 420 300" % kind]
+        for _ in range(2):
+            before, after = save_check(alert_key)
+            lines += lead + reach(pane) + before + ["xkey Ctrl+S"] + after
+            if kind in PRINTS:
+                lines += lead + reach(pane) + print_row(kind)
+            lines += lead + reach(pane) + ["xkey Ctrl+W", "state " + kind] + opener + ["resize %s 420 300" % kind]
+        lines += lead + reach(pane) + ["xkey Ctrl+W", "state " + kind]
+    return lines + print_list()
 
 
 # The questions: how a user comes to each (the window that asks made key
@@ -118,7 +176,7 @@ def doedit_question(answer, then):
 
 
 def paste_question(answer, then):
-    return (command("clear") + command("edit") + ["front DataEditor", "clip set name\\tage\\nann\\t31\\nbob\\t42\\n"] + answer + ["xkey Ctrl+V", "wait"] + then
+    return (command("drop _all") + command("edit") + ["front DataEditor", "clip set name\\tage\\nann\\t31\\nbob\\t42\\n"] + answer + ["xkey Ctrl+V", "wait"] + then
             + ["xkey Ctrl+W", "state DataEditor"])
 
 
@@ -140,24 +198,12 @@ QUESTIONS = [
     ("the Data Editor's paste question, Cancel and Variable Names: the Data Editor keeps the keys",
      paste_question(["answer user key Escape"], DE_NEXT_KEY + ["alerts"])
      + paste_question(["answer user key Return"], DE_NEXT_KEY + ["alerts"])),
+    ("the same, Data (clicked): the Data Editor keeps the keys",
+     paste_question(["answer user click Data"], DE_NEXT_KEY + ["alerts"])),
     ("the value-label manager opened from the Data Editor gives it the keys back",
      command("edit") + ["xclick DataEditor/gridView", "front DataEditor", "xkey Alt+W", "xclick menu/windowMenu/manageValueLabelAction",
-      "front LabelDialog", "xclick LabelDialog/closeButton", "front DataEditor", "xkey Ctrl+W", "state DataEditor"]),
+      "front LabelDialog", "xclick LabelDialog/closeButton"] + DE_NEXT_KEY + ["xkey Ctrl+W", "state DataEditor"]),
 ]
-
-
-# A paste after another in the same session meets the Data Editor's
-# selection of the first, whatever was cleared since: the answer Data is
-# given in a session of its own.
-QUESTIONS_DATA = [
-    ("the Data Editor's paste question, Data (clicked): the Data Editor keeps the keys",
-     paste_question(["answer user click Data"], DE_NEXT_KEY + ["alerts"])),
-]
-
-
-def questions_data():
-    return ["#! wm", "# The Data Editor's paste question answered Data, as in questions.gsc. Made by", "# tables.py."] + [
-        line for what, rows in QUESTIONS_DATA for line in ["# " + what] + rows]
 
 
 def questions():
@@ -170,7 +216,6 @@ def questions():
     return lines
 
 
-for name, make in [("keywin", keywin), ("questions", questions),
-                   ("questions_data", questions_data)]:
+for name, make in [("keywin", keywin), ("keyptr", keyptr), ("questions", questions)]:
     with open(os.path.join(here, name + ".gsc"), "w") as f:
         f.write("\n".join(make()) + "\n")
