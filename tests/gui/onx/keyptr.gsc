@@ -69,7 +69,7 @@ xkey Ctrl+W
 state Graph
 # Viewer (Viewer/winInfoView)
 xclick main/commandView
-xtype view viewer/plain.ovhlp
+xtype view ../viewer/plain.ovhlp
 xkey Return
 wait
 resize Viewer 420 300
@@ -94,7 +94,7 @@ front Viewer
 xkey Ctrl+W
 state Viewer
 xclick main/commandView
-xtype view viewer/plain.ovhlp
+xtype view ../viewer/plain.ovhlp
 xkey Return
 wait
 resize Viewer 420 300
@@ -119,7 +119,7 @@ front Viewer
 xkey Ctrl+W
 state Viewer
 xclick main/commandView
-xtype view viewer/plain.ovhlp
+xtype view ../viewer/plain.ovhlp
 xkey Return
 wait
 resize Viewer 420 300

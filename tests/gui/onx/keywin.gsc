@@ -428,7 +428,7 @@ xkey Ctrl+W
 state Graph
 # Viewer (Viewer/winInfoView)
 xclick main/commandView
-xtype view viewer/plain.ovhlp
+xtype view ../viewer/plain.ovhlp
 xkey Return
 wait
 resize Viewer 420 300
@@ -463,7 +463,7 @@ xkey Alt+F
 xclick menu/fileMenu/performClose
 state Viewer
 xclick main/commandView
-xtype view viewer/plain.ovhlp
+xtype view ../viewer/plain.ovhlp
 xkey Return
 wait
 resize Viewer 420 300
@@ -474,7 +474,7 @@ front Viewer
 xkey Ctrl+W
 state Viewer
 xclick main/commandView
-xtype view viewer/plain.ovhlp
+xtype view ../viewer/plain.ovhlp
 xkey Return
 wait
 resize Viewer 420 300
@@ -516,7 +516,7 @@ xkey Alt+F
 xclick menu/fileMenu/performClose
 state Viewer
 xclick main/commandView
-xtype view viewer/plain.ovhlp
+xtype view ../viewer/plain.ovhlp
 xkey Return
 wait
 resize Viewer 420 300
@@ -527,7 +527,7 @@ front Viewer
 xkey Ctrl+W
 state Viewer
 xclick main/commandView
-xtype view viewer/plain.ovhlp
+xtype view ../viewer/plain.ovhlp
 xkey Return
 wait
 resize Viewer 420 300

@@ -24,7 +24,7 @@ DATA = command("cd project") + command("run mkproj") + command("set obs 5") + co
 # what its Save asks first (a SEM diagram without its model says
 # so in an alert).
 WINDOWS = [
-    ("Viewer", command("view viewer/plain.ovhlp"), "Viewer/winInfoView", None),
+    ("Viewer", command("view ../viewer/plain.ovhlp"), "Viewer/winInfoView", None),
     ("DoEdit", ["xclick main/commandView", "xkey Ctrl+N", "front DoEdit"], "DoEdit/textView", None),
     ("DataEditor", command("edit"), "DataEditor/gridView", None),
     ("Graph", command("gr7 x x"), "Graph/view", None),
