@@ -5,10 +5,9 @@ file or two and says which faults the check must name (none: it must pass).
     check_modality_test.py scripts/check-modality
 """
 
-import os
-import subprocess
 import sys
-import tempfile
+
+from check_tree import run_on_tree
 
 CASES = [
     # name, files, faults the output must hold (in any order), exit code
@@ -43,15 +42,7 @@ CASES = [
 
 
 def run(check, files):
-    with tempfile.TemporaryDirectory() as root:
-        os.makedirs(os.path.join(root, "src/gui"))
-        for rel, text in files.items():
-            path = os.path.join(root, rel)
-            os.makedirs(os.path.dirname(path), exist_ok=True)
-            with open(path, "w") as f:
-                f.write(text)
-        r = subprocess.run([sys.executable, check, root], capture_output=True, text=True)
-        return r.returncode, r.stdout
+    return run_on_tree(check, files, ("src/gui",))
 
 
 def main():

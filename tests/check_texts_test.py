@@ -6,10 +6,9 @@ or two and the shipped tables, and says which faults the check must name
     check_texts_test.py scripts/check-texts
 """
 
-import os
-import subprocess
 import sys
-import tempfile
+
+from check_tree import run_on_tree
 
 TABLES = "share/ado/base/resource/"
 
@@ -42,15 +41,7 @@ CASES = [
 
 
 def run(check, files):
-    with tempfile.TemporaryDirectory() as root:
-        for rel, text in files.items():
-            path = os.path.join(root, rel)
-            os.makedirs(os.path.dirname(path), exist_ok=True)
-            with open(path, "w") as f:
-                f.write(text)
-        os.makedirs(os.path.join(root, TABLES), exist_ok=True)
-        r = subprocess.run([sys.executable, check, root], capture_output=True, text=True)
-        return r.returncode, r.stdout
+    return run_on_tree(check, files, (TABLES,))
 
 
 def main():
