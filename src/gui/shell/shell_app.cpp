@@ -157,7 +157,12 @@ void OVApplication::drain()
     // as soon as the engine is idle again, not after the rest of a wait.
     bool line = kit_line_typed_take();  // typed by the pump's hook just now, perhaps
     for (;;) {
-        const bool wait = !line && (!engine_busy || key_pumping);
+        // Waiting ends with the first wait's span: events that keep coming
+        // sooner than that (a bus caller asking again and again) would keep
+        // the engine in this pump for good, at its prompt's flush or in a
+        // write, busy to every caller. Once it is over, what is queued is
+        // taken without waiting.
+        const bool wait = !line && (!engine_busy || key_pumping) && coarse_clock_ms() - start < KIT_PUMP_WAIT_MS;
         waited = waited || wait;
         const bool handled = singlePassEventUntilDate(wait, false);
         if (!handled || line) break;

@@ -111,11 +111,7 @@ def main():
     with open("fbsetup.do", "w", encoding="utf-8") as f:
         f.write("\n".join(["set more off"] + file_break.SETUP) + "\n")
     ask("DoCommand", "string:run fbsetup.do")
-    # The logs are left out: after a Break of a log that writes to a FIFO
-    # whose reader stalls, the engine is back at its prompt but the bus
-    # goes on calling it busy (an open fault, not of the file door).
-    todo = [(row, case) for row in file_break.rows() for case in row["cases"]
-            if case in "ns" and row["name"] not in ("log", "cmdlog")]
+    todo = [(row, case) for row in file_break.rows() for case in row["cases"] if case in "ns"]
     for i, (row, case) in enumerate(todo):
         bad = run_row(i, row, case)
         print(f"{'ok' if not bad else 'FAIL'} {row['name']} ({row['kind']}, {case})"
