@@ -81,7 +81,7 @@ def window_rows(kind, opener, pane, alert_key, reach, lead):
     """Rows for a document window: reach(pane) makes it the key window after
     lead made another one key."""
     out = ["# " + kind + " (" + pane + ")"] + opener + ["resize %s 420 300" % kind]
-    for round in range(2):
+    for _ in range(2):
         for action in ["saveDocumentAs", "saveDocument", "Ctrl+S"]:
             before, after = save_check(alert_key)
             out += lead + reach(pane) + before + act(action, False, alert_key) + after
