@@ -958,7 +958,9 @@ void x_pointer(QWidget* w, QPoint at, bool click)
     const QPoint in_top = w->mapTo(top, at);
     QStringList input{QStringLiteral("mousemove"), QStringLiteral("--window"), QString::number(top->winId()),
                       QString::number(in_top.x()), QString::number(in_top.y())};
-    if (click) input << QStringLiteral("click") << QStringLiteral("1");
+    // xdotool waits 100 ms after a click unless told otherwise, for
+    // repeats the session never asks of it.
+    if (click) input << QStringLiteral("click") << QStringLiteral("--delay") << QStringLiteral("0") << QStringLiteral("1");
     x_input(input);
 }
 
@@ -1149,7 +1151,10 @@ void run_verb(const script_line& l)
         for (const std::string& k : w) keys << x_key_name(k);
         x_input(keys);
     } else if (v == "xtype") {
-        x_input({QStringLiteral("type"), QStringLiteral("--"), QString::fromStdString(l.rest)});
+        // The server queues the keys in their order; xdotool's own pause
+        // between them (12 ms) only made a session wait.
+        x_input({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("1"), QStringLiteral("--"),
+                 QString::fromStdString(l.rest)});
     } else if (v == "front") {
         // front [WINDOW]: with a window kind (or object name), once that
         // window is the active one: the window manager and the X server hand
