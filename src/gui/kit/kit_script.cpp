@@ -1074,6 +1074,9 @@ std::string file_head(const std::string& path, long n)
 //   pick OBJECT N           an entry of a list or tree by its window's number
 //   panel PATH [FILTER] | panel cancel
 //                           the answer of the next file panel
+//   panel user TEXT KEY     the next small panel of a window (a field to
+//                           fill) shown, TEXT typed into it and KEY pressed
+//                           by real keys on a real X server
 //   typed, alerts, posted, beeps
 //                           what was typed into the engine, the alerts shown,
 //                           the notices posted, the beeps counted since last
