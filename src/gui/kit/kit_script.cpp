@@ -1013,7 +1013,9 @@ void x_fill_panel(QWidget* panel, const std::string& text, const std::string& ke
     wake.start(20);
     while (QApplication::activeWindow() != panel && clock.elapsed() < 5000)
         QApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    x_input({QStringLiteral("type"), QStringLiteral("--"), QString::fromStdString(text)});
+    // The server queues the keys in their order: no pause between them.
+    x_input({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("1"), QStringLiteral("--"),
+             QString::fromStdString(text)});
     x_input({QStringLiteral("key"), x_key_name(key)});
 }
 
