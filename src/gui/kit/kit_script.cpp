@@ -1004,6 +1004,23 @@ void x_answer(QWidget* box, bool by_key, const std::string& what)
     x_input({QStringLiteral("key"), x_key_name(what)});
 }
 
+// A panel filled as a user does, once it is the active window (after 5 s,
+// wherever the keys go): the text typed into the field that has the focus,
+// then the key pressed.
+void x_fill_panel(QWidget* panel, const std::string& text, const std::string& key)
+{
+    QElapsedTimer clock;
+    clock.start();
+    QTimer wake;
+    wake.start(20);
+    while (QApplication::activeWindow() != panel && clock.elapsed() < 5000)
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    // The server queues the keys in their order: no pause between them.
+    x_input({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("1"), QStringLiteral("--"),
+             QString::fromStdString(text)});
+    x_input({QStringLiteral("key"), x_key_name(key)});
+}
+
 // The key window, the one the shared menu items act on (its kind, or its
 // object name), and the menu open, where one is. Which window is active
 // besides is the window manager's choice (one that gives the focus under
@@ -1061,6 +1078,9 @@ std::string file_head(const std::string& path, long n)
 //   pick OBJECT N           an entry of a list or tree by its window's number
 //   panel PATH [FILTER] | panel cancel
 //                           the answer of the next file panel
+//   panel user TEXT KEY     the next small panel of a window (a field to
+//                           fill) shown, TEXT typed into it and KEY pressed
+//                           by real keys on a real X server
 //   typed, alerts, posted, beeps
 //                           what was typed into the engine, the alerts shown,
 //                           the notices posted, the beeps counted since last
@@ -1250,6 +1270,12 @@ void run_verb(const script_line& l)
         if (item >= 0) kit_answer_queue_item(w[0], tick, item);
         else kit_answer_queue(w[0], tick);
     } else if (v == "panel") {
+        // panel user TEXT KEY: the next of a window's small panels is shown,
+        // and TEXT typed into it and KEY pressed by real keys.
+        if (!w.empty() && w[0] == "user") {
+            if (w.size() != 3) kit_script_fail("panel user needs TEXT KEY");
+            return kit_panel_queue_user_input([text = w[1], key = w[2]](QWidget* p) { x_fill_panel(p, text, key); });
+        }
         if (w.empty() || w.size() > 2) kit_script_fail("panel needs PATH [FILTER] or cancel");
         if (w[0] == "cancel") kit_panel_queue("", 0, true);
         // Without a type the panel keeps the one it opens with.
