@@ -11,6 +11,7 @@ TRANSLATE_LBL_INPUT = Input file:
 TRANSLATE_LBL_OUTPUT = Output file:
 TRANSLATE_LBL_LINESIZE = Line size:
 FN_UNTITLED = Untitled
+FN_UNTITLED_NUMBERED_FMT = Untitled {0}
 # The main window: toolbar.
 TB_FILE_OPEN = Open
 TB_FILE_SAVE = Save
