@@ -272,6 +272,8 @@ xtype ab
 wait
 show DoEdit/find/statusField
 xclick DoEdit/textView
+front DoEdit
+xclick DoEdit/textView
 xkey Ctrl+A
 xkey Delete
 wait
