@@ -335,6 +335,10 @@ void de_after_command(bool data_changed, bool vars_changed)
         if (!v->updateDataInfo(data_changed, vars_changed) || !self) return;
     }
     w->refreshTitle();
+    // What the find bar last said of the data ("Not found", "wrapped")
+    // no longer holds once they changed.
+    if (data_changed || vars_changed || now.new_dataset)
+        if (OVDataEditorFindViewController* bar = OVDataEditorFindViewController::of(w, false)) bar->clearStatus();
     if (w->variablesPane()) w->variablesPane()->afterCommand(data_changed, vars_changed || now.new_dataset);
     // A new dataset moves no current cell, yet every counter changed.
     if (w->controller()) w->controller()->refreshStatus();

@@ -10,9 +10,11 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <functional>
+#include <vector>
 
 #include "core/file_stage.h"
 #include "core/settings.h"
@@ -210,14 +212,21 @@ bool OVDoEditDocument::isNativeType(const QString& extension) { return readableT
 
 uint64_t OVDoEditDocument::defaultEncoding() { return DOEDIT_ENC_UTF8; }
 
+namespace {
+// The live script documents, for the numbers of the untitled ones.
+std::vector<const OVDoEditDocument*> live_documents;
+}  // namespace
+
 OVDoEditDocument::OVDoEditDocument()
 {
+    live_documents.push_back(this);
     encoding_ = defaultEncoding();
     kit_observe("OVOrvelNotBusyNotification", this, [this] { orvelNotBusy(); });
 }
 
 OVDoEditDocument::~OVDoEditDocument()
 {
+    std::erase(live_documents, this);
     kit_unobserve(this);
     if (OVDocumentController* dc = OVDocumentController::sharedDocumentController()) dc->removeDocument(this);
 }
@@ -390,7 +399,21 @@ QString OVDoEditDocument::displayName() const
 {
     if (!display_name_.isEmpty()) return display_name_;
     if (!path_.isEmpty()) return QFileInfo(path_).fileName();
-    return localizedUIStringForCKey("FN_UNTITLED");
+    // Untitled scripts are told apart by a number, kept for the script's
+    // life without a file: the lowest that no other untitled one shows.
+    if (untitled_number_ == 0) {
+        auto taken = [this](int n) {
+            return std::any_of(live_documents.begin(), live_documents.end(), [this, n](const OVDoEditDocument* d) {
+                return d != this && d->untitled_number_ == n && d->path_.isEmpty() && d->display_name_.isEmpty();
+            });
+        };
+        int n = 1;
+        while (taken(n)) ++n;
+        untitled_number_ = n;
+    }
+    char buf[256];
+    const char* t = loc_format(buf, sizeof buf, "ui_core", "FN_UNTITLED_NUMBERED_FMT", "%d", untitled_number_);
+    return t ? QString::fromUtf8(t) : localizedUIStringForCKey("FN_UNTITLED");
 }
 
 void OVDoEditDocument::setDisplayName(const QString& name)
@@ -420,7 +443,11 @@ void OVDoEditDocument::updateChangeCount(ChangeKind kind)
 {
     if (kind != ChangeCleared) return;
     if (OVDoEditView* v = textView()) v->setSavePoint();
+    const bool was_converted = converted_;
     converted_ = false;
+    // A converted text saved as it is reaches no new save point: its tab
+    // loses the mark here.
+    if (was_converted && onDisplayNameChanged) onDisplayNameChanged();
 }
 
 bool OVDoEditDocument::decodeInto(const QByteArray& bytes, QByteArray* utf8)

@@ -105,7 +105,7 @@ public:
 
     QString filePath() const override { return path_; }
     void setFilePath(const QString& path);
-    // The file's name, "Untitled" while there is none, unless set.
+    // The file's name, "Untitled N" while there is none, unless set.
     QString displayName() const override;
     void setDisplayName(const QString& name);
     void showFront() override;
@@ -192,6 +192,7 @@ private:
     bool converted_ = false;
     bool processing_ = false;
     QString path_;
+    mutable int untitled_number_ = 0;  // 0 until an untitled name is first shown
     QString display_name_;
     file_disk_stamp disk_;
     bool disk_was_there_ = false;

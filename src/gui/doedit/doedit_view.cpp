@@ -308,6 +308,8 @@ void OVDoEditView::savePointChanged()
     // panel or the find field holds them while the save happens); a view
     // of a tab out of sight leaves the mark alone, and so does any view
     // while a pane that titles the window itself (the project's) has them.
+    // Its tab shows the mark whether in sight or not.
+    if (onSavePointChanged) onSavePointChanged();
     QWidget* w = window();
     if (!w || w == this || !isVisibleTo(w)) return;
     for (QWidget* p = w->focusWidget(); p && p != w; p = p->parentWidget())
@@ -377,6 +379,7 @@ void OVDoEditView::textDidChange(int lines_added)
         highlighted_all_found_ = false;
     }
     if (onTextDidChange) onTextDidChange();
+    if (onTextChangedForFind) onTextChangedForFind();
 }
 
 void OVDoEditView::viewFrameDidChange()

@@ -499,12 +499,11 @@ void OVImportDelimitedViewController::resetToDefaultTypes()
 
 void OVImportDelimitedViewController::okAction()
 {
-    const bool has_vars = ds_K > 0;
-    if (has_vars &&
-        gui_alert_critical(localizedUIEXStringForCKey("MSGBOX_DATA_IN_MEMORY_CONFIRM_REPLACE_1"),
-                           localizedUIEXStringForCKey("MSGBOX_DATA_IN_MEMORY_CONFIRM_REPLACE_2"),
-                           localizedUIEXStringForCKey("BTN_OK"), localizedUIEXStringForCKey("BTN_CANCEL")) != 1000)
-        return;
+    // The data in memory go only once the user agrees, in the words every
+    // window that replaces them uses.
+    const int asked = gui_replace_data_alert();
+    if (asked != 0 && asked != 1000) return;
+    const bool has_vars = asked == 1000;
     // Typed values reach the options.
     if (QWidget* f = focusWidget()) f->clearFocus();
     readControls();

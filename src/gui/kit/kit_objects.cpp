@@ -1,4 +1,5 @@
 #include "gui/kit/kit_objects.h"
+#include "gui/kit/kit_titles.h"
 
 #include <unordered_map>
 
@@ -102,6 +103,7 @@ void kit_set_menu_bar(QMenuBar* bar)
 {
     objects.bar = bar;
     if (bar) kit_front_watch(bar);
+    if (bar) kit_titles_watch();
     if (bar)
         for (const auto& fn : objects.bar_observers) fn(bar);
 }

@@ -1024,4 +1024,5 @@ xtype display "PasteSpecial ok"
 xkey Return
 wait
 typed
+titles
 modals left
