@@ -591,6 +591,14 @@ bool xlk_book::load(const char* path) {
         error_ = "is a directory";
         return false;
     }
+    // The .xls reader opens the name itself, where a stream's writer that
+    // stalls could not be broken off, and a stream read once cannot be
+    // read again: only a regular file is handed to it.
+    if (!xlsx_ && fstat(fd, &st) == 0 && !S_ISREG(st.st_mode)) {
+        close(fd);
+        error_ = "not a regular file; copy the .xls workbook to a file first";
+        return false;
+    }
     unsigned char magic[4] = {};
     const int32_t got = io_read_full(fd, magic, 4);
     close(fd);
