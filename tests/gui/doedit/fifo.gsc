@@ -1,6 +1,9 @@
 # A script or a project that is a FIFO no one writes opens at once as a
 # file that cannot be read: the window thread never waits for a writer,
 # the alert or the error says so, and the program goes on.
+type set linesize 255
+key Return
+wait
 type !mkfifo nowriter.do nowriter.ovpr
 key Return
 wait
