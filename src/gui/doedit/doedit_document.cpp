@@ -41,7 +41,10 @@ namespace {
 int dd_open_regular(const QString& path, struct stat* st, int* rc)
 {
     const QByteArray fs = QFile::encodeName(path);
-    const int fd = ::open(fs.constData(), O_RDONLY | O_CLOEXEC);
+    // Not blocking: a FIFO's open would wait for a writer on the window
+    // thread for good; it opens at once and is refused below as a file
+    // that is not regular.
+    const int fd = ::open(fs.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
         if (errno == ENOENT || errno == ENOTDIR) *rc = OVDoEditDocument::FileReadNoSuchFileError;
         else if (errno == EACCES || errno == EPERM) *rc = OVDoEditDocument::FileReadNoPermissionError;
@@ -49,7 +52,8 @@ int dd_open_regular(const QString& path, struct stat* st, int* rc)
         return -1;
     }
     *rc = 0;
-    if (fstat(fd, st) != 0 || !S_ISREG(st->st_mode)) *rc = OVDoEditDocument::FileReadUnknownError;
+    if (fstat(fd, st) != 0) *rc = OVDoEditDocument::FileReadUnknownError;
+    else if (!S_ISREG(st->st_mode)) *rc = OVDoEditDocument::FileReadNotRegularError;
     else if (static_cast<unsigned long long>(st->st_size) > static_cast<unsigned long long>(INT32_MAX))
         *rc = OVDoEditDocument::FileReadTooLargeError;
     return fd;
@@ -254,7 +258,7 @@ bool OVDoEditDocument::streamFileToView()
     OVDoEditView* v = textView();
     if (!v || !pending_.pending) return false;
     const QByteArray fs = QFile::encodeName(path_);
-    const int fd = ::open(fs.constData(), O_RDONLY | O_CLOEXEC);
+    const int fd = ::open(fs.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) return false;
     struct stat st {};
     bool same = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && static_cast<long long>(st.st_size) == pending_.size &&
@@ -574,7 +578,9 @@ OVDoEditDocument* OVDoEditDocument::createNewDocumentWithPath(const QString& pat
     loc_format(message, sizeof message, "ui_ex", "MSGBOX_DOCUMENT_COULD_NOT_BE_OPENED_FMT", "%s",
                QFileInfo(abs).fileName().toUtf8().constData());
     loc_format(informative, sizeof informative, "ui_ex", "MSGBOX_ERROR_FMT", "%ld", static_cast<long>(error));
-    gui_alert_critical(QString::fromUtf8(message), QString::fromUtf8(informative));
+    gui_alert_critical(QString::fromUtf8(message), error == FileReadNotRegularError
+                                                       ? localizedUIEXStringForCKey("DOEDIT_MSGBOX_NOT_A_REGULAR_FILE")
+                                                       : QString::fromUtf8(informative));
     return nullptr;
 }
 

@@ -28,9 +28,10 @@ public:
     enum SaveOperationType { SaveOperation = 0, SaveAsOperation = 1, SaveToOperation = 2, AutosaveOperation = 3 };
     // The variants of an execution (the sender's tag).
     enum { DoOrRunDo = 0, DoOrRunRun = 1, DoOrRunToEnd = 2 };
-    // The file error codes an open reports: 4 and 260 say the file is not there.
+    // The file error codes an open reports: 4 and 260 say the file is not
+    // there; FileReadNotRegularError a FIFO, a device or a folder.
     enum { FileNoSuchFileError = 4, FileReadUnknownError = 256, FileReadNoPermissionError = 257,
-           FileReadNoSuchFileError = 260, FileReadTooLargeError = 263 };
+           FileReadNoSuchFileError = 260, FileReadTooLargeError = 263, FileReadNotRegularError = 264 };
 
     static QString preferenceName() { return QStringLiteral("Do-file Editor"); }
     static const QStringList& readableTypes();

@@ -62,6 +62,7 @@ OPEN_LBL_ENCODING = Encoding:
 DOEDIT_LBL_CONVERTED = converted
 MSGBOX_DOCUMENT_COULD_NOT_BE_OPENED_FMT = The document "{0}" could not be opened.
 MSGBOX_ERROR_FMT = Error {0}.
+DOEDIT_MSGBOX_NOT_A_REGULAR_FILE = It is not a regular file (a FIFO, a device or a folder). Copy its text to a file and open that.
 DOEDIT_MSGBOX_ENCODING_CANNOT_HOLD_TEXT = The text holds characters that its encoding cannot represent; nothing was saved.
 DOEDIT_MSGBOX_UNABLE_TO_PREVIEW_DOCUMENT_1 = The document cannot be previewed.
 DOEDIT_MSGBOX_UNABLE_TO_PREVIEW_DOCUMENT_2 = Save the document first: only a saved file can be previewed.
