@@ -130,7 +130,7 @@ def run_case(orvel, env, folder, row, case):
                                 cwd=folder, env=env)
     proc.stdin.write(("\n".join(lines) + "\n").encode())
     proc.stdin.flush()
-    first_signal = None
+    first_signal = last_signal = None
     start = time.monotonic()
     wants_break = case in "nsz"
     while time.monotonic() - start < SESSION_LIMIT:
@@ -138,10 +138,18 @@ def run_case(orvel, env, folder, row, case):
             text = f.read().decode("utf-8", "replace")
         if "still here" in text or proc.poll() is not None:
             break
-        if wants_break and waits(proc.pid, path):
+        # Not before the setup's signature shows: a slow start-up opens its
+        # own files, and a Break then would end a program not yet listening.
+        # Once the Break shows, no more: a second one would land in the
+        # commands after it. Until then it is sent again now and then, in
+        # case the first came between two looks at Break.
+        broke = "--Break--" in text
+        again = first_signal is None or time.monotonic() - last_signal > 1.0
+        if wants_break and not broke and again and signatures(text) and waits(proc.pid, path):
             proc.send_signal(2)
+            last_signal = time.monotonic()
             if first_signal is None:
-                first_signal = time.monotonic()
+                first_signal = last_signal
         time.sleep(0.02)
     ended = time.monotonic()
     proc.stdin.close()
