@@ -114,8 +114,10 @@ OVPowerDialogViewController::OVPowerDialogViewController() : QWidget(nullptr, Qt
         // An off method is a disabled button: a click on it does nothing.
         if (item->flags() & Qt::ItemIsEnabled) buttonAction(item->data(METHOD_ROLE).toInt());
     });
-    // A method is a button: a double click presses it once, and nothing
-    // in the window is edited in place.
+    // A method is a button: a press leaves no selection behind (the style's
+    // selected row hid the method's title, as an empty field), a double
+    // click presses it once, and nothing in the window is edited in place.
+    collection_->setSelectionMode(QAbstractItemView::NoSelection);
     outline_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     collection_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     // The window closes (it is only hidden) as other windows do, by
@@ -146,7 +148,7 @@ void OVPowerDialogViewController::showMethodState(QListWidgetItem* item)
     const pw_method& m = pw_method_at(item->data(METHOD_ROLE).toInt());
     // A method whose dialog is not installed is shown, off, with the reason.
     const QString why = kit_dialog_file_missing(m.command[0] ? m.command[0] : "");
-    item->setFlags(why.isEmpty() ? Qt::ItemIsSelectable | Qt::ItemIsEnabled : Qt::NoItemFlags);
+    item->setFlags(why.isEmpty() ? Qt::ItemIsEnabled : Qt::NoItemFlags);
     item->setToolTip(why);
     item->setStatusTip(why);
 }

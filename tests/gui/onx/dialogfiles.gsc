@@ -735,7 +735,8 @@ xtype display "manager"
 xkey Return
 wait
 typed
-# A double click on a method presses it once; it never edits the row.
+# A double click on a method presses it once, and the method's row
+# still shows its title once its dialog is closed.
 xclick main/commandView
 xkey Alt+S
 xclick "menu/ovStatistics/Power, Precision and Sample Size"
@@ -743,8 +744,9 @@ resize Power 600 360
 front Power
 xrow Power/outlineView "Population parameter"
 powercalls
+rowpaint Power/collectionView "One mean"
 xdrow Power/collectionView "One mean"
-rowedit Power/collectionView
-powercalls
 front
 xkey Escape
+rowpaint Power/collectionView "One mean"
+powercalls
