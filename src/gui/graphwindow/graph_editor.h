@@ -67,6 +67,8 @@ void ge_graph_menu_action(ginfodf* c, int tag);
 // unlock all), and whether the graph has what each acts on.
 void ge_graph_object_action(ginfodf* c, const std::string& action, int tag);
 bool ge_graph_object_enabled(const ginfodf* c, const std::string& action, int tag);
+// The dialog file an object item opens ("" for the items that open none).
+std::string ge_object_dialog(const ginfodf* c, const std::string& action);
 
 // Recordings: the folder (PERSONAL followed by "grec/", "~" expanded; made
 // when create); a name or path typed into the save sheet as the file it

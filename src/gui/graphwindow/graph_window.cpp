@@ -23,6 +23,7 @@
 #include "gui/graphwindow/graph_registry.h"
 #include "gui/kit/kit_alert.h"
 #include "gui/kit/kit_defaults.h"
+#include "gui/kit/kit_dialog_files.h"
 #include "gui/kit/kit_frame.h"
 #include "gui/kit/kit_icons.h"
 #include "gui/kit/kit_notify.h"
@@ -239,6 +240,7 @@ void OVGraphWindowController::buildToolbar()
         a->setData(QString::fromLatin1(it.id));
         kit_action_set_validator(a, [this](QAction* x) { return validateAction(x); });
         const QString id = QString::fromLatin1(it.id);
+        if (id == QLatin1String("Rename Graph")) kit_action_opens_dialog(a, "gr_ed_rename");
         connect(a, &QAction::triggered, this, [this, id] {
             ginfodf* c = selectedGInfo();
             if (!c) return;

@@ -20,6 +20,8 @@
 #include <set>
 #include <vector>
 
+#include "gui/kit/kit_dialog_files.h"
+
 namespace {
 struct registered_window {
     std::string kind;
@@ -237,6 +239,8 @@ bool kit_action_validate(QAction* a)
     }
     auto it = objects.validators.find(a);
     if (it != objects.validators.end()) a->setEnabled(it->second(a));
+    // An item whose dialog file is missing is off whatever else holds.
+    if (!kit_dialog_rule(a)) a->setEnabled(false);
     return a->isEnabled();
 }
 

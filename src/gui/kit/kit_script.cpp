@@ -944,7 +944,7 @@ std::pair<QWidget*, QPoint> x_place(const std::string& path)
 // given in its window's terms, which the X server turns into the screen's
 // (a window manager may have moved the window since the program last
 // heard), once the window is on the screen.
-void x_pointer(QWidget* w, QPoint at, bool click)
+void x_pointer(QWidget* w, QPoint at, bool click, int clicks = 1)
 {
     QWidget* top = w->window();
     QElapsedTimer clock;
@@ -959,8 +959,10 @@ void x_pointer(QWidget* w, QPoint at, bool click)
     QStringList input{QStringLiteral("mousemove"), QStringLiteral("--window"), QString::number(top->winId()),
                       QString::number(in_top.x()), QString::number(in_top.y())};
     // xdotool waits 100 ms after a click unless told otherwise, for
-    // repeats the session never asks of it.
-    if (click) input << QStringLiteral("click") << QStringLiteral("--delay") << QStringLiteral("0") << QStringLiteral("1");
+    // repeats nothing needs between them.
+    if (click) input << QStringLiteral("click") << QStringLiteral("--delay") << QStringLiteral("0");
+    if (click && clicks > 1) input << QStringLiteral("--repeat") << QString::number(clicks);
+    if (click) input << QStringLiteral("1");
     x_input(input);
 }
 
@@ -1568,5 +1570,6 @@ int kit_modal_run(QDialog* d)
 }
 
 void kit_script_add_verb(const char* verb, kit_script_verb_fn fn) { g_ext.verbs.emplace_back(verb, fn); }
+void kit_script_x_click(QWidget* w, QPoint at, int clicks) { x_pointer(w, at, true, clicks); }
 void kit_script_add_state(kit_script_state_fn fn) { g_ext.states.push_back(fn); }
 void kit_script_say(const std::string& text) { say(text); }

@@ -8,7 +8,6 @@ BTN_DONT_APPLY = Don't Apply
 MSGBOX_DATA_HAVE_CHANGED_CONFIRM_EXIT_1 = Do you want to save the changes to your data before quitting?
 MSGBOX_DATA_HAVE_CHANGED_CONFIRM_EXIT_2.MAC = If you don't save them, your changes will be lost.
 ALERT_UNABLE_TO_EXIT_ORVEL = Orvel cannot exit now.
-SEM_TIP_DIALOG_NOT_INSTALLED_FMT = Not available: the dialog {0}.dlg is not installed.
 ALERT_NO_PROGRAM_OPENS_LINK = No program on this computer opens the link.
 ALERT_CLOSE_GRAPH_EDITOR_BEFORE_EXIT = Close the Graph Editor before you exit.
 BTN_BROWSE = Browse...
