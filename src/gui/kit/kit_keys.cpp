@@ -43,6 +43,22 @@ int kit_push_key(uint32_t code)
     return 0;
 }
 
+bool kit_more_unanswered() { return key_more_waiting && !key_space_request && !key_ring_nonempty(); }
+
+bool kit_more_answer(bool enter, const std::string& utf8_text)
+{
+    if (enter) {
+        kit_push_key(13);
+        return false;
+    }
+    if (utf8_text.empty()) return false;
+    const auto c = static_cast<unsigned char>(utf8_text[0]);
+    kit_push_key(c);
+    // Any other key goes on by a page and "l" by a line: the user has begun
+    // the next command with it, which the pause must not eat.
+    return c > 32 && c != 127 && c != 'q';
+}
+
 bool kit_line_sent_take()
 {
     const bool was = line_sent;

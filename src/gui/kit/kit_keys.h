@@ -10,6 +10,15 @@ int kit_push_key(uint32_t code);
 // A whole command and Enter, with a leading 255 when not echoed; 0
 // queued, 1 refused whole.
 int kit_push_command(const char* text, bool echo);
+// A key pressed in a command line while the engine waits at -more-: its
+// first byte answers the pause (Enter as 13). True when the character
+// belongs to the command being typed as well, so the line keeps it: every
+// printable one but the pause's own blank and its stop key "q".
+bool kit_more_answer(bool enter, const std::string& utf8_text);
+// Whether the engine waits at -more- and no key has answered it yet: keys
+// typed after the one that answered (in the same burst of events) are the
+// command's, not more answers.
+bool kit_more_unanswered();
 // Whether an Enter was queued since the last call: a line waits for the
 // engine, and a pump waiting for events has nothing to wait for.
 bool kit_line_typed_take();

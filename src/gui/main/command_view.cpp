@@ -238,17 +238,16 @@ bool OVCommandView::delegateKeyDown(QKeyEvent* e)
     const bool nav = page || k == Qt::Key_Home || k == Qt::Key_End || k == Qt::Key_Up || k == Qt::Key_Down;
     const bool shift = e->modifiers() & Qt::ShiftModifier;
     // Ctrl+A selects the whole line, as in any line field of the desktop.
-    if (k == Qt::Key_A && e->modifiers() == Qt::ControlModifier && !key_more_waiting && !autoCompleteVisible()) {
+    if (k == Qt::Key_A && e->modifiers() == Qt::ControlModifier && !kit_more_unanswered() && !autoCompleteVisible()) {
         selectAll();
         return true;
     }
     if ((e->text().isEmpty() && !fkey && !(nav && (page || shift))) || autoCompleteVisible()) return false;
-    if (key_more_waiting) {
-        // A single-key wait takes the key's first byte and nothing else.
+    if (kit_more_unanswered()) {
+        // The key answers the pause; a character that begins a command is
+        // typed into the pane as well.
         const QByteArray t = e->text().toUtf8();
-        if (k == Qt::Key_Return || k == Qt::Key_Enter) kit_push_key(13);
-        else if (!t.isEmpty()) kit_push_key(static_cast<unsigned char>(t[0]));
-        return true;
+        return !kit_more_answer(k == Qt::Key_Return || k == Qt::Key_Enter, t.toStdString());
     }
     const bool ctrl = e->modifiers() & Qt::ControlModifier;
     if (k == Qt::Key_Return || k == Qt::Key_Enter) {
