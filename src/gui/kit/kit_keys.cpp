@@ -73,15 +73,33 @@ bool kit_line_typed_take()
     return was;
 }
 
-int kit_push_command(const char* text, bool echo)
+namespace {
+int push_command(const char* text, bool echo, uint16_t owner)
 {
-    if (key_push_command(text, echo ? 0 : 1)) return 1;
+    if (owner ? key_push_command_owned(text, echo ? 0 : 1, owner) : key_push_command(text, echo ? 0 : 1)) return 1;
     if (!echo) typed_note(255);
     for (const char* p = text; *p; ++p) typed_note(static_cast<unsigned char>(*p));
     typed_note(13);
     line_typed = line_sent = true;
     kit_script_enter_queued();
     return 0;
+}
+}  // namespace
+
+int kit_push_command(const char* text, bool echo) { return push_command(text, echo, 0); }
+
+uint16_t kit_owner_new()
+{
+    static uint16_t last = 0;
+    last = static_cast<uint16_t>(last % 65534 + 1);
+    return last;
+}
+
+int kit_push_command_owned(const char* text, bool echo, uint16_t owner) { return push_command(text, echo, owner); }
+
+int kit_withdraw_owned(uint16_t owner, const char* note_line)
+{
+    return key_ring_withdraw(owner, note_line);
 }
 
 std::string kit_typed_take()

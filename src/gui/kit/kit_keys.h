@@ -19,6 +19,13 @@ bool kit_more_answer(bool enter, const std::string& utf8_text);
 // typed after the one that answered (in the same burst of events) are the
 // command's, not more answers.
 bool kit_more_unanswered();
+// Lines a window queues that only it can stand behind: a number of its
+// own (kit_owner_new), the lines queued under it, and those still waiting
+// taken back when the window goes, a line without echo put in their place
+// (a note that says so); the number of lines taken back.
+uint16_t kit_owner_new();
+int kit_push_command_owned(const char* text, bool echo, uint16_t owner);
+int kit_withdraw_owned(uint16_t owner, const char* note_line);
 // Whether an Enter was queued since the last call: a line waits for the
 // engine, and a pump waiting for events has nothing to wait for.
 bool kit_line_typed_take();

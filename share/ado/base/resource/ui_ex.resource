@@ -300,6 +300,7 @@ VARIABLES_MSGBOX_CONFIRM_CHANGE_ORDER_2 = The variables are reordered in memory 
 BTN_CHANGE = Change
 # Data Editor: data, mode and command alerts
 DATA_EDITOR_DIALOG_NOT_INSTALLED_FMT = Not available: the dialog file {0} is not installed.
+DATA_EDITOR_QUEUED_COMMANDS_DROPPED = (The Data Editor was closed before the changes typed in it could be made: they were dropped.)
 DATA_EDITOR_MSGBOX_CONFIRM_CHANGE_MODE_TO_EDIT_1 = Change to edit mode?
 DATA_EDITOR_MSGBOX_CONFIRM_CHANGE_MODE_TO_EDIT_2 = In edit mode, what you type or paste changes the data in memory. Stay in browse mode to look at the data without changing them.
 BTN_CHANGE_TO_EDIT_MODE = Edit Data
