@@ -94,6 +94,23 @@ int key_push_command_owned(const char* text, int no_echo, uint16_t owner)
 
 uint16_t key_ring_line_owner() { return line_owner; }
 
+std::vector<std::string> key_ring_owned_lines(uint16_t owner)
+{
+    std::vector<std::string> out;
+    if (owner == 0 || owner == 0xFFFF) return out;
+    bool open = false;
+    for (int32_t i = kr.head; i != kr.tail; i = (i + 1) % kr.capacity) {
+        const uint32_t code = kr.slots[i];
+        if ((code >> 16) != owner) continue;
+        if (!open) out.emplace_back();
+        open = true;
+        const uint32_t c = code & 0xFF;
+        if (c == 13) open = false;
+        else if (c != 255 && c != 0) out.back() += static_cast<char>(c);
+    }
+    return out;
+}
+
 int key_ring_withdraw(uint16_t owner, const char* replacement)
 {
     if (owner == 0 || owner == 0xFFFF || ring_empty()) return 0;

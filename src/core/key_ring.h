@@ -8,6 +8,8 @@
 // ring is empty.
 #pragma once
 #include <cstdint>
+#include <string>
+#include <vector>
 
 constexpr int32_t KEY_BREAK = 300;  // a read saw Break while the queue was empty
 // Stands for a byte the interface left out of a line (a NUL, another
@@ -44,6 +46,8 @@ int key_push_command_owned(const char* text, int no_echo, uint16_t owner);
 // replacement line (when given and it fits) where the first of them
 // stood, without echo; the number of lines taken out.
 int key_ring_withdraw(uint16_t owner, const char* replacement);
+// The texts of the owner's lines still waiting in the queue, oldest first.
+std::vector<std::string> key_ring_owned_lines(uint16_t owner);
 // The owner of the line whose Enter was taken from the queue last (0 for
 // anyone's): whose command the engine runs now.
 uint16_t key_ring_line_owner();

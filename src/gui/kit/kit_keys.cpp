@@ -88,6 +88,17 @@ int push_command(const char* text, bool echo, uint16_t owner)
 
 int kit_push_command(const char* text, bool echo) { return push_command(text, echo, 0); }
 
+namespace {
+std::function<void()> engine_turned;
+}  // namespace
+
+void kit_engine_turned()
+{
+    if (engine_turned) engine_turned();
+}
+
+void kit_on_engine_turned(std::function<void()> fn) { engine_turned = std::move(fn); }
+
 uint16_t kit_owner_new()
 {
     static uint16_t last = 0;

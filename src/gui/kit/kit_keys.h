@@ -3,6 +3,7 @@
 // without echo and 13 for Enter.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 
 // One key code; 0 queued, 1 dropped (the queue is full and beeped).
@@ -26,6 +27,10 @@ bool kit_more_unanswered();
 uint16_t kit_owner_new();
 int kit_push_command_owned(const char* text, bool echo, uint16_t owner);
 int kit_withdraw_owned(uint16_t owner, const char* note_line);
+// The engine has taken a line or gone idle (the busy state says so): the
+// function given (one at a time, none to stop) looks again at what waits.
+void kit_engine_turned();
+void kit_on_engine_turned(std::function<void()> fn);
 // Whether an Enter was queued since the last call: a line waits for the
 // engine, and a pump waiting for events has nothing to wait for.
 bool kit_line_typed_take();

@@ -203,11 +203,17 @@ void OVCommandView::submit()
     if (!copy) return;
     mw_probe_submit();
     // A full queue drops the rest with a beep; the pane empties regardless.
+    // The pane's lines carry its mark, so that it can tell which of them
+    // still wait; one typed while the engine reads its lines runs at once.
+    const uint32_t mark = static_cast<uint32_t>(owner_) << 16;
     for (const char* p = copy.get(); *p; ++p)
-        if (kit_push_key(static_cast<unsigned char>(*p))) break;
-    kit_push_key(13);
+        if (kit_push_key(static_cast<unsigned char>(*p) | mark)) break;
+    kit_push_key(13 | mark);
     clear();
+    if (heldLinesChanged && !(key_pumping && !key_more_waiting)) heldLinesChanged();
 }
+
+std::vector<std::string> OVCommandView::heldLines() const { return key_ring_owned_lines(owner_); }
 
 void OVCommandView::keyPressEvent(QKeyEvent* e)
 {

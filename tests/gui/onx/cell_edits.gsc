@@ -43,7 +43,8 @@ state DataEditor
 xkey Alt+W
 xclick menu/windowMenu/showCommand
 front main
-xclick main/toolbar/Break
+xclick menu/viewMenu
+xclick menu/viewMenu/handleBreak
 wait
 xclick main/commandView
 xtype list
@@ -92,7 +93,8 @@ state DataEditor
 xkey Alt+W
 xclick menu/windowMenu/showCommand
 front main
-xclick main/toolbar/Break
+xclick menu/viewMenu
+xclick menu/viewMenu/handleBreak
 wait
 xclick main/commandView
 xtype list
@@ -142,7 +144,8 @@ state DataEditor
 xkey Alt+W
 xclick menu/windowMenu/showCommand
 front main
-xclick main/toolbar/Break
+xclick menu/viewMenu
+xclick menu/viewMenu/handleBreak
 wait
 xclick main/commandView
 xtype list
@@ -191,7 +194,8 @@ state DataEditor
 xkey Alt+W
 xclick menu/windowMenu/showCommand
 front main
-xclick main/toolbar/Break
+xclick menu/viewMenu
+xclick menu/viewMenu/handleBreak
 wait
 xclick main/commandView
 xtype list

@@ -90,6 +90,7 @@ TB_MANAGE_VARIABLES = Variables Manager
 # The Command window and the Results.
 MSGBOX_DATA_HAVE_CHANGED_CONFIRM_SAVE_1 = Do you want to save the changes to your data?
 MSGBOX_DATA_HAVE_CHANGED_CONFIRM_SAVE_2 = If you don't save them, your changes will be lost.
+MAIN_HELD_LINES_FMT = Waiting to run: {0}
 # The Variables pane.
 VARIABLES_MSGBOX_CONFIRM_KEEP_VAR_MSGFMT = Keep only the variable {0}?
 VARIABLES_MSGBOX_CONFIRM_KEEP_VARS_MSGFMT = Keep only the {0} selected variables?
