@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "core/events.h"
@@ -132,7 +133,9 @@ TEST_F(KeyRing, WithdrawnLinesLeaveTheOthersInOrderWithTheNoteWhereTheFirstStood
     ASSERT_EQ(key_push_command("c", 0), 0);
     ASSERT_EQ(key_push_command_owned("y", 1, 7), 0);
     ASSERT_EQ(key_push_command_owned("z", 0, 8), 0);
+    EXPECT_EQ(key_ring_owned_lines(7), (std::vector<std::string>{"x1", "y"}));
     EXPECT_EQ(key_ring_withdraw(7, "n"), 2);
+    EXPECT_TRUE(key_ring_owned_lines(7).empty());
     EXPECT_EQ(key_ring_withdraw(7, "n"), 0);
     EXPECT_EQ(key_ring_withdraw(0xFFFF, "n"), 0);
     const std::vector<int32_t> want{'a', 0xE9, 13, 255, 'n', 13, 'c', 13, 'z'};
