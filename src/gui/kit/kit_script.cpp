@@ -74,7 +74,7 @@ constexpr qint64 SCRIPT_SERVE_LIMIT_MS = 120000;
 // queued; work that queues more than this goes on in the next pump.
 constexpr int SCRIPT_SETTLE_PASSES = 200;
 
-enum class run_state { unloaded, before_first_prompt, running, waiting_prompt, sleeping, serving, done };
+enum class run_state { unloaded, before_first_prompt, running, waiting_prompt, waiting_busy, sleeping, serving, done };
 
 struct script_line {
     int number;
@@ -1106,6 +1106,9 @@ std::string file_head(const std::string& path, long n)
 //                           a pass over Qt's queue finds nothing left that
 //                           the verbs before queued; the first verb runs
 //                           only once start-up's queue is as settled
+//   busy                    goes on once the engine has taken the lines
+//                           queued and runs a command (the verbs after it
+//                           act while the command runs)
 //   state KIND|PATH         a window's state lines; `closed` for a kind with
 //                           none open, `none` when none was ever opened;
 //                           `state menu/NAME/ITEM` an item as the bar shows it
@@ -1402,6 +1405,11 @@ void run_verb(const script_line& l)
     } else if (v == "wait") {
         sr.state = run_state::waiting_prompt;
         sr.until = sr.clock.elapsed() + SCRIPT_WAIT_LIMIT_MS;
+    } else if (v == "busy") {
+        // Until the engine has taken what was queued and runs a command:
+        // the verbs after it act while that command runs.
+        sr.state = run_state::waiting_busy;
+        sr.until = sr.clock.elapsed() + SCRIPT_WAIT_LIMIT_MS;
     } else if (v == "serve") {
         // Another program drives the session, starting once it reads this
         // line, and ends it or makes the file after which the verbs go on.
@@ -1508,6 +1516,12 @@ void kit_script_pump()
     case run_state::waiting_prompt:
         if (!wait_over()) {
             if (sr.clock.elapsed() > sr.until) kit_script_fail("wait: the engine did not come back to its prompt within 60 s");
+            return;
+        }
+        break;
+    case run_state::waiting_busy:
+        if (sr.engine_idle || sr.line_pending || key_ring_nonempty()) {
+            if (sr.clock.elapsed() > sr.until) kit_script_fail("busy: the engine ran no command within 60 s");
             return;
         }
         break;

@@ -61,6 +61,7 @@
 #include "gui/shell/shell_string.h"
 #include "gui/shell/window_menu.h"
 #include "interp/exec/exec_ctx.h"
+#include "unicode/loc_tables.h"
 
 namespace {
 
@@ -300,6 +301,8 @@ OVMainWindowController::~OVMainWindowController()
 {
     kit_unobserve(this);
     kit_pref_unobserve(this);
+    OVCommandView::heldLinesChanged = nullptr;
+    kit_on_engine_turned(nullptr);
     OVPreferences::removeWindowSaver(this);
     if (window_shared == this) window_shared = nullptr;
 }
@@ -600,11 +603,40 @@ void OVMainWindowController::buildStatusBar()
     l->addWidget(path_text_, 1);
     l->addWidget(path_bar_, 1);
     l->addWidget(progress_, 1);
+    held_ = new QLabel(status_bar_);
+    held_->setObjectName("heldLines");
+    held_->setFont(small);
+    held_->setTextFormat(Qt::PlainText);
+    held_->hide();
+    l->addWidget(held_, 1);
     l->addWidget(busy_indicator_);
+    // Lines typed while the engine cannot take them (a command runs, a
+    // question waits for its answer) show until it has: each would
+    // otherwise vanish from the pane and show nowhere for that time.
+    OVCommandView::heldLinesChanged = [this] { showHeldLines(); };
+    kit_on_engine_turned([this] { showHeldLines(); });
     status_timer_ = new QTimer(status_bar_);
     status_timer_->setSingleShot(true);
     status_timer_->setInterval(100);
     QObject::connect(status_timer_, &QTimer::timeout, status_bar_, [this] { drawStatus(nullptr); });
+}
+
+void OVMainWindowController::showHeldLines()
+{
+    const std::vector<std::string> lines = command_ ? command_->heldLines() : std::vector<std::string>();
+    if (lines.empty()) {
+        held_->hide();
+        held_->clear();
+        return;
+    }
+    QStringList all;
+    for (const std::string& line : lines) all << QString::fromUtf8(line.c_str());
+    char buf[2048];
+    const QByteArray joined = all.join(QStringLiteral("; ")).toUtf8();
+    const char* t = loc_format(buf, sizeof buf, "ui_ex", "MAIN_HELD_LINES_FMT", "%s", joined.constData());
+    held_->setText(QString::fromUtf8(t ? t : joined.constData()));
+    held_->setToolTip(all.join(QLatin1Char('\n')));
+    held_->show();
 }
 
 void OVMainWindowController::selectKeyView(bool forward)

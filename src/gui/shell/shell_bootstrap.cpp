@@ -37,12 +37,10 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* e) override
     {
-        // A single-key wait (-more-) takes each key's first byte at once.
-        if (key_more_waiting) {
+        // A -more- pause takes the key; one that begins a command is kept.
+        if (kit_more_unanswered()) {
             const QByteArray t = e->text().toUtf8();
-            if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) kit_push_key(13);
-            else if (!t.isEmpty()) kit_push_key(static_cast<unsigned char>(t[0]));
-            return;
+            if (!kit_more_answer(e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter, t.toStdString())) return;
         }
         if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
             submit();

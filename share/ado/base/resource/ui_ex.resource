@@ -90,6 +90,7 @@ TB_MANAGE_VARIABLES = Variables Manager
 # The Command window and the Results.
 MSGBOX_DATA_HAVE_CHANGED_CONFIRM_SAVE_1 = Do you want to save the changes to your data?
 MSGBOX_DATA_HAVE_CHANGED_CONFIRM_SAVE_2 = If you don't save them, your changes will be lost.
+MAIN_HELD_LINES_FMT = Waiting to run: {0}
 # The Variables pane.
 VARIABLES_MSGBOX_CONFIRM_KEEP_VAR_MSGFMT = Keep only the variable {0}?
 VARIABLES_MSGBOX_CONFIRM_KEEP_VARS_MSGFMT = Keep only the {0} selected variables?
@@ -300,6 +301,7 @@ VARIABLES_MSGBOX_CONFIRM_CHANGE_ORDER_2 = The variables are reordered in memory 
 BTN_CHANGE = Change
 # Data Editor: data, mode and command alerts
 DATA_EDITOR_DIALOG_NOT_INSTALLED_FMT = Not available: the dialog file {0} is not installed.
+DATA_EDITOR_QUEUED_COMMANDS_DROPPED = (The Data Editor was closed before the changes typed in it could be made: they were dropped.)
 DATA_EDITOR_MSGBOX_CONFIRM_CHANGE_MODE_TO_EDIT_1 = Change to edit mode?
 DATA_EDITOR_MSGBOX_CONFIRM_CHANGE_MODE_TO_EDIT_2 = In edit mode, what you type or paste changes the data in memory. Stay in browse mode to look at the data without changing them.
 BTN_CHANGE_TO_EDIT_MODE = Edit Data
