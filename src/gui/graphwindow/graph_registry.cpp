@@ -426,7 +426,9 @@ void gw_graph_windows_install()
             OVGraphWindowController* w = it->controller();
             shell_window_entry e;
             e.title = it->tabLabel();
-            e.front = w && w->window() == key && w->selectedItem() == it;
+            // A diagram's view stands in a SEM window, shown while its tab is.
+            if (w) e.front = w->window() == key && w->selectedItem() == it;
+            else e.front = it->view() && it->view()->window() == key && it->view()->isVisible();
             QPointer<OVGraphTabItem> p(it);
             e.bring = [p] {
                 if (p && p->ginfo()) hook_graph_focus(p->ginfo());
