@@ -358,7 +358,10 @@ struct place_filter : QObject {
 void kit_place_watch()
 {
     static place_filter* filter = nullptr;
-    if (filter || !qApp) return;
+    // Only where the program places its windows on a screen a user sees:
+    // the X server (a Wayland compositor places them itself; the offscreen
+    // platform has no screen to keep bars in sight on).
+    if (filter || !qApp || QGuiApplication::platformName() != QLatin1String("xcb")) return;
     filter = new place_filter;
     qApp->installEventFilter(filter);
 }

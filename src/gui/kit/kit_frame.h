@@ -116,5 +116,5 @@ void kit_frame_mark_bar(QWidget* pane);
 // fit below the bars, it stays where it was put.
 void kit_place_clear_of_bars(QWidget* window);
 // From now on every plain window (not a pop-up, tool or modal one) is
-// placed clear of the other windows' bars as it is shown.
+// placed clear of the other windows' bars as it is shown, on X.
 void kit_place_watch();
