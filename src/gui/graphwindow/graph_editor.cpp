@@ -576,6 +576,11 @@ OVGraphMenuDelegate* OVGraphMenuDelegate::sharedInstance()
     return d;
 }
 
+void OVGraphMenuDelegate::followGraphWindows()
+{
+    sharedInstance()->graph_->menuAction()->setVisible(!OVGraphArrayController::windowControllers().isEmpty());
+}
+
 OVGraphMenuDelegate::OVGraphMenuDelegate()
 {
     graph_ = new QMenu(localizedMacMenuStringForCKey("MENU_GRAPH"));
@@ -719,6 +724,9 @@ OVGraphMenuDelegate::OVGraphMenuDelegate()
             if (a->menu() && a->menu()->objectName() == QLatin1String("windowMenu")) before = a;
         bar->insertMenu(before, graph_);
     }
+    // Made before any graph window (a toolbar asking for it), the menu
+    // waits for the first one.
+    graph_->menuAction()->setVisible(!OVGraphArrayController::windowControllers().isEmpty());
 }
 
 void OVGraphMenuDelegate::menuNeedsUpdate()

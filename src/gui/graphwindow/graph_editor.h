@@ -22,6 +22,9 @@ class OVGraphMenuDelegate : public QObject {
     Q_OBJECT
 public:
     static OVGraphMenuDelegate* sharedInstance();
+    // The bar shows the Graph menu while a graph window is open (shown or
+    // hidden with the program), and not after the last one closed.
+    static void followGraphWindows();
     QMenu* graphMenu() const { return graph_; }
     QMenu* objectMenu() const { return object_; }
     QMenu* playMenu() const { return play_; }

@@ -156,9 +156,9 @@ OVGraphWindowController::OVGraphWindowController() : window_(new OVGraphWindow(t
         if (!all.isEmpty() && all.front() == this) applyWindowSettings(OVPreferences::applyWindowSettingsUseDefaults());
     });
     kit_window_register("Graph", window_);
-    // The menu bar holds the Graph menu from the first graph window on,
+    // The menu bar holds the Graph menu while a graph window is open,
     // whether or not an editor runs.
-    OVGraphMenuDelegate::sharedInstance();
+    OVGraphMenuDelegate::sharedInstance()->graphMenu()->menuAction()->setVisible(true);
 }
 
 OVGraphWindowController::~OVGraphWindowController()
@@ -499,6 +499,8 @@ void OVGraphWindowController::closeEmptyWindow()
     closing_ = true;
     window_->hide();
     deleteLater();
+    // The window has left the list: the last one takes the Graph menu along.
+    OVGraphMenuDelegate::followGraphWindows();
 }
 
 // ---- the scripted session's objects -------------------------------------------------------------

@@ -1,5 +1,6 @@
 #include "gui/kit/kit_script.h"
 #include "gui/kit/kit_scintilla.h"
+#include "gui/kit/kit_script_bars.h"
 
 #include <QAbstractButton>
 #include <QAbstractNativeEventFilter>
@@ -1116,6 +1117,10 @@ std::string file_head(const std::string& path, long n)
 //                           until it hands it back
 //   resize WINDOW W H       a window sized as its corner would size it
 //   frame WINDOW            its frame and the room its screen leaves
+//   xbars                   the shown windows from the back to the front as
+//                           the X server stacks them, and each bar (menu
+//                           bar, toolbar) the frame in front covers
+//   barmenus                the titles of the menus the bar shows
 //   menu [open] menu/NAME/ITEM[:TAG]
 //                           runs that item whichever window is in front
 //                           (TAG picks among items of one name); `open`
@@ -1350,6 +1355,12 @@ void run_verb(const script_line& l)
                 .arg(g.x()).arg(g.y()).arg(g.width()).arg(g.height())
                 .arg(room.x()).arg(room.y()).arg(room.width()).arg(room.height())
                 .toStdString());
+    } else if (v == "xbars") {
+        if (!w.empty()) kit_script_fail("xbars takes nothing");
+        say(kit_script_xbars());
+    } else if (v == "barmenus") {
+        if (!w.empty()) kit_script_fail("barmenus takes nothing");
+        say(kit_script_bar_menus());
     } else if (v == "walk") {
         say(walk_verb(w));
     } else if (v == "onscreen") {

@@ -18,6 +18,7 @@
 #include "data/dataset.h"
 #include "gui/kit/kit_beep.h"
 #include "gui/kit/kit_defaults.h"
+#include "gui/kit/kit_frame.h"
 #include "gui/kit/kit_keys.h"
 #include "gui/main/completion.h"
 #include "gui/main/latency_probe.h"
@@ -50,6 +51,8 @@ bool mw_quoted_command_text(const QString& s, QString* out) { return orvelQuoted
 OVCommandView::OVCommandView(QWidget* parent) : OVScintillaView(parent)
 {
     setObjectName("commandView");
+    // The line commands are typed into stays in sight of new windows.
+    kit_frame_mark_bar(this);
     command_shared = this;
     viewFile = ov_viewer_view_file;
     setViewFont(OVViewController::defaultFixedFont());

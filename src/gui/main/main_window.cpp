@@ -548,8 +548,9 @@ void OVMainWindowController::addLayoutActions()
         QObject::connect(a, &QAction::triggered, s.run);
         window_->addAction(a);
     }
-    // Bringing a pane forward opens it when it was collapsed; the item is
-    // checked while the pane's table has the focus.
+    // The item is checked while its pane shows. Chosen in the main window
+    // it hides a pane that shows; elsewhere, or for a hidden pane, it
+    // brings the pane forward, opening it when it was collapsed.
     const struct {
         const char* name;
         const char* title;
@@ -558,7 +559,7 @@ void OVMainWindowController::addLayoutActions()
     } shows[] = {
         {"showReview", "WINDOW_REVIEW", "reviewView", OVInterfaceLayoutController::showReview},
         {"showVariables", "WINDOW_VARIABLES", "variablesView", OVInterfaceLayoutController::showVariables},
-        {"showVariablesProperties", "WINDOW_PROPERTIES", "propertiesView", OVInterfaceLayoutController::showVariablesProperties},
+        {"showVariablesProperties", "WINDOW_PROPERTIES", "propertiesPane", OVInterfaceLayoutController::showVariablesProperties},
     };
     for (const auto& s : shows) {
         auto* a = new QAction(localizedUIStringForCKey(s.title), window_);
@@ -566,10 +567,14 @@ void OVMainWindowController::addLayoutActions()
         a->setCheckable(true);
         const char* table = s.table;
         kit_action_set_validator(a, [table](QAction* act) {
-            act->setChecked(OVInterfaceLayoutController::paneHasFocus(table));
+            act->setChecked(OVInterfaceLayoutController::paneShows(table));
             return true;
         });
-        QObject::connect(a, &QAction::triggered, s.run);
+        QObject::connect(a, &QAction::triggered, a, [this, table, run = s.run] {
+            if (kit_key_window() == window_ && OVInterfaceLayoutController::paneShows(table))
+                OVInterfaceLayoutController::hidePane(table);
+            else run();
+        });
         window_->addAction(a);
     }
 }

@@ -13,6 +13,7 @@
 #include "core/key_ring.h"
 #include "core/out_record.h"
 #include "gui/kit/kit_beep.h"
+#include "gui/kit/kit_frame.h"
 #include "gui/kit/kit_keys.h"
 #include "gui/kit/kit_objects.h"
 #include "gui/shell/shell_app.h"
@@ -115,6 +116,8 @@ void gui_run_app_qt(int, char**)
     kit_set_menu_bar(bw.main->menuBar());
     kit_window_register("main", bw.main);
     if (!main_builder) bw.main->resize(800, 600);
+    // Each window opened from now on leaves the bars of those open in sight.
+    kit_place_watch();
     bw.main->show();
     bw.main->activateWindow();
     QApplication::setActiveWindow(bw.main);
