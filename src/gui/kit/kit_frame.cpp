@@ -279,6 +279,14 @@ bool plain_window(const QWidget* w)
 
 }  // namespace
 
+bool kit_resize_was_placement(QWidget* window)
+{
+    const QVariant placed = window->property("kit_placed_size");
+    if (!placed.isValid()) return false;
+    window->setProperty("kit_placed_size", QVariant());
+    return placed.toSize() == window->size();
+}
+
 void kit_place_clear_of_bars(QWidget* window)
 {
     QList<QRect> bars;
@@ -332,7 +340,11 @@ void kit_place_clear_of_bars(QWidget* window)
     if (best.isNull()) return;
     const QRect frame = best;
     const int height = frame.height() - border.top() - border.bottom();
-    if (height != inner.height()) window->resize(inner.width(), height);
+    if (height != inner.height()) {
+        // The size the placing gave is no user's resize (kit_resize_was_placement).
+        window->setProperty("kit_placed_size", QSize(inner.width(), height));
+        window->resize(inner.width(), height);
+    }
     // Placed by its inside: a window the window system has not framed yet
     // moves by it, and gets the border round it.
     const QPoint inside = frame.topLeft() + QPoint(border.left(), border.top());

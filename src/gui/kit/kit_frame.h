@@ -115,6 +115,9 @@ void kit_frame_mark_bar(QWidget* pane);
 // where it would run off the screen; where even its least height does not
 // fit below the bars, it stays where it was put.
 void kit_place_clear_of_bars(QWidget* window);
+// Whether the window's present size is the one placing it gave, once: a
+// window that shows its size while the user resizes it keeps quiet then.
+bool kit_resize_was_placement(QWidget* window);
 // From now on every plain window (not a pop-up, tool or modal one) is
 // placed clear of the other windows' bars as it is shown, on X.
 void kit_place_watch();
