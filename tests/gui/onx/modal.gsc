@@ -840,7 +840,8 @@ xclick main/commandView
 xtype quietly cd ..
 xkey Return
 wait
-# The script editor's Go To Line sheet, by Ctrl+L.
+# The script editor's Go To Line sheet, from the View menu's script
+# editor items.
 xclick main/commandView
 xtype doedit
 xkey Return
@@ -850,7 +851,9 @@ xtype display 1
 xkey Return
 xtype display 2
 xclick DoEdit/textView
-xkey Ctrl+L
+xclick menu/viewMenu
+xclick menu/dofileEditorMenu
+xclick menu/dofileEditorMenu/goToLineAction
 xclick DoEdit/cancelButton
 xclick main/commandView
 xtype display "goToLineWindow cancelButton"
@@ -858,7 +861,9 @@ xkey Return
 wait
 typed
 xclick DoEdit/textView
-xkey Ctrl+L
+xclick menu/viewMenu
+xclick menu/dofileEditorMenu
+xclick menu/dofileEditorMenu/goToLineAction
 xmove DoEdit/goToLineWindow
 xkey Escape
 xclick main/commandView
@@ -867,7 +872,9 @@ xkey Return
 wait
 typed
 xclick DoEdit/textView
-xkey Ctrl+L
+xclick menu/viewMenu
+xclick menu/dofileEditorMenu
+xclick menu/dofileEditorMenu/goToLineAction
 xclose goToLineWindow
 xclick main/commandView
 xtype display "goToLineWindow manager-close"
@@ -875,7 +882,9 @@ xkey Return
 wait
 typed
 xclick DoEdit/textView
-xkey Ctrl+L
+xclick menu/viewMenu
+xclick menu/dofileEditorMenu
+xclick menu/dofileEditorMenu/goToLineAction
 xclick DoEdit/goButton
 xclick main/commandView
 xtype display "goToLineWindow goButton"
