@@ -11,7 +11,8 @@
 //                      ("off" when disabled there).
 //   keyed arm          counts from now what every action of the program
 //                      runs, and notes what the focused text view holds
-//   keyed ran KIND ID  what ran since arm: "ran" when the item (the window
+//   keyed ran KIND ID  what ran since arm ("shows no key there" for an item
+//                      not listed): "ran" when the item (the window
 //                      action that takes it over, or that a copy in a
 //                      context menu stands for) ran and nothing else did;
 //                      else what ran instead, or what the focused text
@@ -294,7 +295,9 @@ std::string ran_verb(const std::string& kind, const std::string& id)
     const keyed_row* row = nullptr;
     for (const keyed_row& r : ks.rows)
         if (r.kind == kind && r.id == id) row = &r;
-    if (!row) kit_script_fail("keyed ran: no item " + id + " listed for " + kind);
+    // An item that shows no key there (or another one) is a row's fault,
+    // said and passed over.
+    if (!row) return kind + " " + id + ": shows no key there\n";
     ks.asked.insert(row_key(kind, id));
     stop_counting();
     bool ran = false;

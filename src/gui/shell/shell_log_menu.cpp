@@ -129,7 +129,8 @@ void add_fixed_print_item(QMenu* m, const char* name, const char* key, const cha
             if (!qobject_cast<QMenu*>(own->parent()) && own->shortcuts().contains(print_keys())) return own;
         return nullptr;
     });
-    QObject::connect(a, &QAction::triggered, a, [k, print_kind] {
+    QObject::connect(a, &QAction::triggered, a, [a, k, print_kind] {
+        if (kit_action_taken(a)) return;
         if (QWidget* w = kit_window_front(k.c_str()); w && sources.print) sources.print(w, print_kind);
     });
 }

@@ -851,7 +851,7 @@ xtype display 1
 xkey Return
 xtype display 2
 xclick DoEdit/textView
-xclick menu/viewMenu
+xkey Alt+V
 xclick menu/dofileEditorMenu
 xclick menu/dofileEditorMenu/goToLineAction
 xclick DoEdit/cancelButton
@@ -861,7 +861,7 @@ xkey Return
 wait
 typed
 xclick DoEdit/textView
-xclick menu/viewMenu
+xkey Alt+V
 xclick menu/dofileEditorMenu
 xclick menu/dofileEditorMenu/goToLineAction
 xmove DoEdit/goToLineWindow
@@ -872,7 +872,7 @@ xkey Return
 wait
 typed
 xclick DoEdit/textView
-xclick menu/viewMenu
+xkey Alt+V
 xclick menu/dofileEditorMenu
 xclick menu/dofileEditorMenu/goToLineAction
 xclose goToLineWindow
@@ -882,7 +882,7 @@ xkey Return
 wait
 typed
 xclick DoEdit/textView
-xclick menu/viewMenu
+xkey Alt+V
 xclick menu/dofileEditorMenu
 xclick menu/dofileEditorMenu/goToLineAction
 xclick DoEdit/goButton
