@@ -851,9 +851,7 @@ xtype display 1
 xkey Return
 xtype display 2
 xclick DoEdit/textView
-xkey Alt+V
-xclick menu/dofileEditorMenu
-xclick menu/dofileEditorMenu/goToLineAction
+xkey Alt+V Down Right Up Return
 xclick DoEdit/cancelButton
 xclick main/commandView
 xtype display "goToLineWindow cancelButton"
@@ -861,9 +859,7 @@ xkey Return
 wait
 typed
 xclick DoEdit/textView
-xkey Alt+V
-xclick menu/dofileEditorMenu
-xclick menu/dofileEditorMenu/goToLineAction
+xkey Alt+V Down Right Up Return
 xmove DoEdit/goToLineWindow
 xkey Escape
 xclick main/commandView
@@ -872,9 +868,7 @@ xkey Return
 wait
 typed
 xclick DoEdit/textView
-xkey Alt+V
-xclick menu/dofileEditorMenu
-xclick menu/dofileEditorMenu/goToLineAction
+xkey Alt+V Down Right Up Return
 xclose goToLineWindow
 xclick main/commandView
 xtype display "goToLineWindow manager-close"
@@ -882,9 +876,7 @@ xkey Return
 wait
 typed
 xclick DoEdit/textView
-xkey Alt+V
-xclick menu/dofileEditorMenu
-xclick menu/dofileEditorMenu/goToLineAction
+xkey Alt+V Down Right Up Return
 xclick DoEdit/goButton
 xclick main/commandView
 xtype display "goToLineWindow goButton"
