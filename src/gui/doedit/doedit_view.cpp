@@ -86,14 +86,6 @@ OVDoEditView::OVDoEditView(QWidget* parent) : OVScintillaView(parent)
     setHilightCurrentLine(highlightCurrentLine());
     setPageGuide(prefs_bool("showPageGuide"));
     SendScintilla(SCI_SETMULTIPLESELECTION, 1UL);
-    // The editor window's own items hold Ctrl+L (Go to Line) and Ctrl+T
-    // (New Tab): the component's bindings of those keys (cutting and
-    // transposing lines) would take them before the window's shortcuts.
-    for (const int key : {(Qt::CTRL | Qt::Key_L).toCombined(), (Qt::CTRL | Qt::Key_T).toCombined()})
-        if (QsciCommand* c = standardCommands()->boundTo(key)) {
-            if (c->key() == key) c->setKey(0);
-            else c->setAlternateKey(0);
-        }
     SendScintilla(SCI_SETSELBACK, 1UL,
                   showHiliting() ? ov_pref_colour("selectedTextBackgroundColor", palette().color(QPalette::Highlight))
                                  : palette().color(QPalette::Highlight));

@@ -283,7 +283,7 @@ OVDoEditWindowController::OVDoEditWindowController()
     addWindowAction("performCloseTab", [this] { performCloseTab(); });
     addWindowAction("selectNextTabItem", [this] { selectNextTabItem(); });
     addWindowAction("selectPreviousTabItem", [this] { selectPreviousTabItem(); });
-    addWindowAction("goToLineAction", [this] { goToLineAction(); })->setShortcut(QKeySequence(QStringLiteral("Ctrl+L")));
+    addWindowAction("goToLineAction", [this] { goToLineAction(); });
     addWindowAction("toggleSplitView", [this] { toggleSplitView(); });
     addWindowAction("newTab", [this] { newTab(); })->setShortcut(QKeySequence(QStringLiteral("Ctrl+T")));
     addWindowAction("newDocument", [] { doed_open_path(nullptr); });

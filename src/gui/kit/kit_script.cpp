@@ -60,6 +60,7 @@
 #include "gui/kit/kit_alert.h"
 #include "gui/kit/kit_beep.h"
 #include "gui/kit/kit_census.h"
+#include "gui/kit/kit_keyed.h"
 #include "gui/kit/kit_defaults.h"
 #include "gui/kit/kit_keys.h"
 #include "gui/kit/kit_modal.h"
@@ -1492,6 +1493,7 @@ int kit_script_load(const char* path, std::string* why)
     sr.clock.start();
     kit_census_start();
     kit_modal_census_start();
+    kit_keyed_start();
     kit_script_answers_on(script_fail_hook);
     return 0;
 }

@@ -364,3 +364,6 @@ description = Property
 value = Value
 Show_Properties = Show the properties
 Hide_Properties = Hide the properties
+# File panels: the path bar's pop-up, its sections of places.
+FAVORITES = Favorites
+DEVICES = Devices
