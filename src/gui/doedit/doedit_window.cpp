@@ -797,7 +797,9 @@ void OVDoEditWindowController::displayDocument(OVDoEditDocument* doc)
     if (!dc) return;
     if (!dc->currentDocument)
         dc->currentDocument = []() -> OVEditorDocument* {
-            auto* w = dynamic_cast<OVDoEditWindow*>(QApplication::activeWindow());
+            // The key window, not the active one: while a menu of the bar
+            // is open a window manager may have none active.
+            auto* w = dynamic_cast<OVDoEditWindow*>(kit_key_window());
             return w ? w->controller()->document() : nullptr;
         };
     auto* page = new OVDoEditPage(doc);

@@ -919,6 +919,16 @@ void x_input(const QStringList& input)
 // button; as a widget and a place in it.
 std::pair<QWidget*, QPoint> x_place(const std::string& path)
 {
+    // An alert the last input raises comes in the program's time (a window
+    // activated by the click checks its file first): it is waited for.
+    if (path.rfind("alert/", 0) == 0) {
+        QElapsedTimer clock;
+        clock.start();
+        QTimer wake;
+        wake.start(20);
+        while (!kit_object_find(path, nullptr) && clock.elapsed() < 10000)
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
     QObject* o = need_object(path);
     if (auto* m = qobject_cast<QMenu*>(o)) {
         QMenuBar* bar = kit_menu_bar();
