@@ -969,12 +969,27 @@ void x_pointer(QWidget* w, QPoint at, bool click)
 void x_click(QWidget* w, QPoint at) { x_pointer(w, at, true); }
 void x_move(QWidget* w, QPoint at) { x_pointer(w, at, false); }
 
+// Waits until the windows shown are on the screen where and as large as
+// the program asked: where another window shows is known only then.
+void x_wait_settled()
+{
+    QElapsedTimer clock;
+    clock.start();
+    QTimer tick;
+    tick.start(20);
+    while (!kit_x_windows_settled()) {
+        if (clock.elapsed() > 20000) kit_script_fail("the windows shown did not settle on the screen within 20 s");
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+}
+
 // xclick OBJECT shown: a widget clicked where it shows nearest its middle,
 // as a user clicks a pane another window covers in part.
 void x_click_shown(const std::string& path)
 {
     auto* w = qobject_cast<QWidget*>(need_object(path));
     if (!w || !w->isVisible()) kit_script_fail(path + " is not shown");
+    x_wait_settled();
     QPoint at;
     if (!kit_x_shown_point(w, &at)) kit_script_fail(path + " is covered by other windows");
     x_click(w, at);
@@ -993,14 +1008,8 @@ void x_title_verb(const std::vector<std::string>& words)
     }
     if (!top || !top->isVisible()) kit_script_fail(words[0] + " is not shown");
     top = top->window();
-    QElapsedTimer settling;
-    settling.start();
-    QTimer tick;
-    tick.start(20);
-    while (!kit_x_frame_settled(top)) {
-        if (settling.elapsed() > 20000) kit_script_fail("the frame of " + words[0] + " did not fit its size within 20 s");
-        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    }
+    x_wait_settled();
+    if (!kit_x_frame_settled(top)) kit_script_fail(words[0] + " has no frame");
     QPoint at;
     std::string why;
     if (!kit_x_title_point(top, &at, &why)) kit_script_fail("no title bar of " + words[0] + " to click: " + why);

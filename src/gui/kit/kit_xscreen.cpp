@@ -1,5 +1,6 @@
 #include "gui/kit/kit_xscreen.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QRect>
 #include <QWidget>
@@ -178,4 +179,23 @@ bool kit_x_frame_settled(QWidget* top)
     free(f);
     free(w);
     return settled;
+}
+
+bool kit_x_windows_settled()
+{
+    xcb_connection_t* c = x_connection();
+    if (!c) return true;
+    const xcb_window_t root = x_root(c);
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (!top->isVisible() || top->windowType() == Qt::Popup || top->windowType() == Qt::ToolTip ||
+            !top->testAttribute(Qt::WA_WState_Created))
+            continue;
+        const auto client = static_cast<xcb_window_t>(top->winId());
+        xcb_get_window_attributes_reply_t* a = xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, client), nullptr);
+        const bool viewable = a && a->map_state == XCB_MAP_STATE_VIEWABLE;
+        free(a);
+        if (!viewable) return false;
+        if (x_top_of(c, client, root) != client && !kit_x_frame_settled(top)) return false;
+    }
+    return true;
 }

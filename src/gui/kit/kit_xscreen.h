@@ -23,3 +23,9 @@ bool kit_x_title_point(QWidget* top, QPoint* at, std::string* why);
 // program last gave the window: until then its title bar may still be
 // where the frame of the old size had it.
 bool kit_x_frame_settled(QWidget* top);
+
+// Whether every window the program shows is on the screen as it asked:
+// mapped, and fitted to its frame where a window manager framed it. A
+// window shown a moment ago may still wait for the manager to place it,
+// and would then come over the place a click was aimed at.
+bool kit_x_windows_settled();
