@@ -970,7 +970,8 @@ void x_click(QWidget* w, QPoint at) { x_pointer(w, at, true); }
 void x_move(QWidget* w, QPoint at) { x_pointer(w, at, false); }
 
 // Waits until the windows shown are on the screen where and as large as
-// the program asked: where another window shows is known only then.
+// the program asked, and the focus where it asked: where another window
+// shows is known only then, and a click is not undone after.
 void x_wait_settled()
 {
     QElapsedTimer clock;
@@ -981,6 +982,11 @@ void x_wait_settled()
         if (clock.elapsed() > 20000) kit_script_fail("the windows shown did not settle on the screen within 20 s");
         QApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
+    // A window made active before it was mapped takes the focus once it is:
+    // a little while for that, and on regardless (a window manager may keep
+    // the focus where the pointer is).
+    clock.restart();
+    while (!kit_x_focus_agrees() && clock.elapsed() < 5000) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
 // xclick OBJECT shown: a widget clicked where it shows nearest its middle,

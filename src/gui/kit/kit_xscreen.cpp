@@ -199,3 +199,17 @@ bool kit_x_windows_settled()
     }
     return true;
 }
+
+bool kit_x_focus_agrees()
+{
+    xcb_connection_t* c = x_connection();
+    QWidget* active = QApplication::activeWindow();
+    if (!c || !active || !active->testAttribute(Qt::WA_WState_Created)) return true;
+    xcb_get_input_focus_reply_t* r = xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr);
+    const xcb_window_t focus = r ? r->focus : XCB_NONE;
+    free(r);
+    // No window, or the one under the pointer: nothing to compare.
+    if (focus == XCB_NONE || focus == XCB_INPUT_FOCUS_POINTER_ROOT) return true;
+    const xcb_window_t root = x_root(c);
+    return x_top_of(c, focus, root) == x_top_of(c, static_cast<xcb_window_t>(active->winId()), root);
+}

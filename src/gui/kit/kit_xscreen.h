@@ -29,3 +29,8 @@ bool kit_x_frame_settled(QWidget* top);
 // window shown a moment ago may still wait for the manager to place it,
 // and would then come over the place a click was aimed at.
 bool kit_x_windows_settled();
+
+// Whether the X server's keyboard focus is in the window the program holds
+// active. A window asked to be active before it was on the screen takes
+// the focus once it is mapped: until then a click elsewhere may be undone.
+bool kit_x_focus_agrees();
