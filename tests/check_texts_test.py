@@ -26,6 +26,11 @@ CASES = [
      {"src/dialog/d.cpp": 'gui_msgbox(3, loc_ui_ex(0, "BTN_X"), nullptr);\n',
       TABLES + "ui_core.resource": "BTN_X = X\n", TABLES + "ui_ex.resource": ""},
      ["src/dialog/d.cpp:1: key BTN_X is read from the table ui_ex, which has no text for it"], 1),
+    ("a one-word key a lookup takes, without a text and with one",
+     {"src/gui/m.cpp": 'auto t = localizedMacMenuStringForCKey("TOOLS");\nauto u = localizedMacMenuStringForCKey("VIEW");\n'
+                       'auto v = QStringLiteral("PLAIN");\n',
+      TABLES + "menu.resource": "VIEW = View\n"},
+     ["src/gui/m.cpp:1: key TOOLS has no text"], 1),
     ("an entry no code names",
      {"src/gui/w.cpp": 'f("TB_OPEN");\n', TABLES + "ui_core.resource": "TB_OPEN = Open\nTB_STALE = Old\n"},
      [TABLES + "ui_core.resource:2: TB_STALE is named by no code"], 1),

@@ -353,7 +353,9 @@ int file_open_breakable(const char* path, int oflags)
     struct stat st;
     if (stat(path, &st) == 0 && S_ISFIFO(st.st_mode)) return open_fifo(path, oflags);
     for (;;) {
-        const int fd = open(path, oflags | O_CLOEXEC);
+        // A file this open creates (an append to a device name) gets the
+        // mode every new file of a user's gets, less the umask.
+        const int fd = open(path, oflags | O_CLOEXEC, 0666);
         if (fd >= 0 || errno != EINTR) return fd;
         if (door_broken_off()) {
             errno = EINTR;

@@ -2,7 +2,10 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <algorithm>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/events.h"
 #include "core/hooks.h"
@@ -21,6 +24,8 @@ struct ring {
     int32_t tail = 0;
     int32_t capacity = 0;
 } kr;
+
+uint16_t line_owner = 0;
 
 bool ring_empty() { return kr.head == kr.tail; }
 }  // namespace
@@ -76,6 +81,65 @@ void key_push_str(const char* text)
 
 int key_push_command(const char* text, int no_echo) { return key_push_command_dropped(text, no_echo, 0); }
 
+int key_push_command_owned(const char* text, int no_echo, uint16_t owner)
+{
+    const int32_t tail = kr.tail;
+    if (key_push_command(text, no_echo)) return 1;
+    // A byte above 127 is stored widened (its upper bits set): the owner
+    // takes those bits, the readers look at the low ones only.
+    for (int32_t i = tail; i != kr.tail; i = (i + 1) % kr.capacity)
+        kr.slots[i] = (kr.slots[i] & 0xFFFF) | static_cast<uint32_t>(owner) << 16;
+    return 0;
+}
+
+uint16_t key_ring_line_owner() { return line_owner; }
+
+std::vector<std::string> key_ring_owned_lines(uint16_t owner)
+{
+    std::vector<std::string> out;
+    if (owner == 0 || owner == 0xFFFF) return out;
+    bool open = false;
+    for (int32_t i = kr.head; i != kr.tail; i = (i + 1) % kr.capacity) {
+        const uint32_t code = kr.slots[i];
+        if ((code >> 16) != owner) continue;
+        if (!open) out.emplace_back();
+        open = true;
+        const uint32_t c = code & 0xFF;
+        if (c == 13) open = false;
+        else if (c != 255 && c != 0) out.back() += static_cast<char>(c);
+    }
+    return out;
+}
+
+int key_ring_withdraw(uint16_t owner, const char* replacement)
+{
+    if (owner == 0 || owner == 0xFFFF || ring_empty()) return 0;
+    std::vector<uint32_t> kept;
+    size_t first = SIZE_MAX;
+    int lines = 0;
+    for (int32_t i = kr.head; i != kr.tail; i = (i + 1) % kr.capacity) {
+        const uint32_t code = kr.slots[i];
+        if ((code >> 16) != owner) {
+            kept.push_back(code);
+            continue;
+        }
+        if (first == SIZE_MAX) first = kept.size();
+        if ((code & 0xFF) == 13) ++lines;
+    }
+    if (first == SIZE_MAX) return 0;
+    if (replacement) {
+        std::vector<uint32_t> line{255};
+        for (const char* p = replacement; *p; ++p) line.push_back(static_cast<uint32_t>(static_cast<unsigned char>(*p)));
+        line.push_back(13);
+        if (kept.size() + line.size() < static_cast<size_t>(kr.capacity))
+            kept.insert(kept.begin() + static_cast<std::ptrdiff_t>(first), line.begin(), line.end());
+    }
+    kr.head = 0;
+    kr.tail = static_cast<int32_t>(kept.size());
+    std::copy(kept.begin(), kept.end(), kr.slots);
+    return lines;
+}
+
 int key_push_command_dropped(const char* text, int no_echo, int dropped)
 {
     if (dropped < 0) dropped = 0;
@@ -118,7 +182,8 @@ int32_t key_ring_pop()
         return 32;
     }
     uint32_t code = kr.slots[kr.head];
-    key_sub_code = static_cast<int32_t>(code >> 8);
+    key_sub_code = static_cast<int32_t>((code >> 8) & 0xFF);
+    if ((code & 0xFF) == 13) line_owner = static_cast<uint16_t>(code >> 16);
     kr.head = (kr.head + 1) % kr.capacity;
     return static_cast<int32_t>(code & 0xFF);
 }

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "core/errors.h"
+#include "core/events.h"
 #include "core/file_door.h"
 #include "core/file_stage.h"
 #include "core/files.h"
@@ -105,14 +106,22 @@ int checksum_read_sum(const char* path, checksum_result* out)
         str_lcopy(name, path, sizeof name);
         fd = file_open(name, FO_READ | FO_QUIET | FO_NOCHECKSUM, nullptr);
     } else {
-        fd = open(path, O_RDONLY | O_CLOEXEC);
+        fd = file_open_breakable(path, O_RDONLY);
     }
-    if (fd < 0) return 1;
+    // A .sum that is a FIFO no one writes, or one that moves nothing, waits
+    // where a Break ends it (4).
+    if (fd < 0) return errno == EINTR && break_flag ? 4 : 1;
     char buf[101];
     size_t got = 0;
     for (;;) {
-        const ssize_t n = read(fd, buf + got, sizeof buf - 1 - got);
-        if (n < 0 && errno == EINTR) continue;
+        const int64_t n = io_read_some(fd, buf + got, static_cast<int64_t>(sizeof buf - 1 - got));
+        if (n < 0 && errno == EINTR) {
+            if (break_flag) {
+                file_close(fd);
+                return 4;
+            }
+            continue;
+        }
         if (n <= 0) break;
         got += static_cast<size_t>(n);
         if (got >= 100) break;
@@ -171,6 +180,7 @@ int32_t ck_verify(const char* source, const char* local_copy, std::string* faile
     checksum_result sum;
     std::string name = dir + base + ".sum";
     int r = checksum_read_sum(name.c_str(), &sum);
+    if (r == 4) return 1;
     if (r == 1) {
         const size_t dot = base.find_last_of('.');
         std::string stem = base;
@@ -180,6 +190,7 @@ int32_t ck_verify(const char* source, const char* local_copy, std::string* faile
         }
         name = dir + stem + ".sum";
         r = checksum_read_sum(name.c_str(), &sum);
+        if (r == 4) return 1;
         if (r == 1) return 0;
     }
     if (r == 0) return ck_compare(sum, local_copy);
@@ -196,7 +207,7 @@ int32_t checksum_verify(const char* source, const char* local_copy, int report)
 {
     std::string failed;
     const int32_t rc = ck_verify(source, local_copy, &failed);
-    if (!rc || !report) return rc;
+    if (!rc || !report || rc == 1) return rc;
     if (rc == 692) return file_error(692, failed.c_str());
     return err_rc(rc);
 }

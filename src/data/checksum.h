@@ -30,12 +30,14 @@ int checksum_file(const char* path, checksum_result* out);
 // or 3 after a Break.
 int checksum_fd(int fd, checksum_result* out);
 // 0, 1 when the file cannot be opened, 2 when it holds 100 bytes or more,
-// 3 when it does not begin with three unsigned numbers.
+// 3 when it does not begin with three unsigned numbers, 4 after a Break
+// while the open or a read waited.
 int checksum_read_sum(const char* path, checksum_result* out);
 // Writes "version length checksum\n" to path through a temporary file
 // renamed at the end; an existing file is replaced only with replace. 0 or
 // the file layer's code (its message printed).
 int32_t checksum_write_sum(const char* path, const checksum_result& r, int replace);
 // Compares a fetched local copy with the .sum file published beside its
-// source: 0, 639, 616 or 692; with report the code's message is printed.
+// source: 0, 639, 616 or 692 (its message printed with report), or 1 after
+// a Break while the .sum was read.
 int32_t checksum_verify(const char* source, const char* local_copy, int report);

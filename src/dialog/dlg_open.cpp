@@ -302,16 +302,28 @@ int32_t dlg_open_named(const char* file, const char* instance, bool check, const
 void dlg_set_builtin_opener(dlg_builtin_opener opener) { g_builtin_opener = opener; }
 bool dlg_has_builtin_opener() { return g_builtin_opener != nullptr; }
 
-int dlg_builtin_dialog(const char* name)
+bool dlg_is_builtin_dialog(const char* name)
 {
     static const char* const names[] = {"about_dlg",        "do_dlg",    "search_dlg",           "labeldefine_dlg",
                                         "label_manage_dlg", "power_dlg", "import_workbook_dlg", "import_delimited_dlg",
                                         "log_dlg",          "save_dlg",  "use_dlg"};
-    if (!g_builtin_opener || !name) return 1;
+    if (!g_builtin_opener || !name) return false;
     for (const char* n : names)
-        if (std::strcmp(n, name) == 0) {
-            g_builtin_opener(name);
-            return 0;
-        }
-    return 1;
+        if (std::strcmp(n, name) == 0) return true;
+    return false;
+}
+
+bool dlg_is_results_dialog(const char* name)
+{
+    static const char* const names[] = {"predict", "estat", "mfx", "sem_p", "gsem_p"};
+    for (const char* n : names)
+        if (name && std::strcmp(n, name) == 0) return true;
+    return false;
+}
+
+int dlg_builtin_dialog(const char* name)
+{
+    if (!dlg_is_builtin_dialog(name)) return 1;
+    g_builtin_opener(name);
+    return 0;
 }

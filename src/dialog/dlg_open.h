@@ -61,3 +61,7 @@ using dlg_builtin_opener = void (*)(const char* name);
 void dlg_set_builtin_opener(dlg_builtin_opener opener);
 bool dlg_has_builtin_opener();
 int dlg_builtin_dialog(const char* name);
+// Whether name is one of those dialogs (with an opener set), and whether
+// it is a generic name whose file the estimation results choose.
+bool dlg_is_builtin_dialog(const char* name);
+bool dlg_is_results_dialog(const char* name);

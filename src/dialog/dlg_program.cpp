@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/errors.h"
+#include "core/file_door.h"
 #include "core/fmt.h"
 #include "core/hooks.h"
 #include "core/key_ring.h"
@@ -792,9 +793,8 @@ int32_t st_repfile(dlg_pgm_ctx& ctx)
             if (!ext) pgm_fail(0, false, "object ", ref.name, ".defext not found\n");
             else if (strlen(file) + 1 + strlen(ext) < sizeof file) strcat(strcat(file, "."), ext);
         }
-        FILE* f = fopen(file, "r");
-        if (!f) continue;
-        fclose(f);
+        // Looked at without waiting: a FIFO no one writes is there too.
+        if (!file_exists(file)) continue;
         if (template_box(1, "MSGBOX_FILE_ALREADY_EXISTS_CONFIRM_REPLACE_FMT", file, nullptr) == 1)
             return pgm_fail(9022, false, "file already exists\n");
     }

@@ -197,6 +197,7 @@ int32_t copy_file(const char* source, const char* destination, uint32_t flags, b
     }
     if (verify && !tmp.in_place()) {
         if (int32_t c = checksum_verify(source, tmp.write_path().c_str(), 1)) {
+            if (c == 1) return 1;
             out_error((std::string(source) + " not copied\n").c_str());
             return c;
         }

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "core/events.h"
 #include "core/file_door.h"
 #include "core/file_stage.h"
 #include "core/io_full.h"
@@ -164,7 +165,7 @@ struct session {
     {
         if (n <= 0) return 0;
         if (io_write_full(r.out_fd, p, static_cast<int32_t>(n)) != n)
-            return plain_error("failed to write to the output file\n", -1);
+            return errno == EINTR && break_flag ? 1 : plain_error("failed to write to the output file\n", -1);
         return 0;
     }
 
@@ -274,6 +275,7 @@ struct session {
         for (bool last = false; !last;) {
             const int32_t got = io_read_full(r.in_fd, r.in_buf.data(), static_cast<int32_t>(r.chunk));
             if (got < 0) {
+                if (errno == EINTR && break_flag) return 1;
                 out_level_scope lv(OUT_ERROR);
                 out_ovtxf("failed to read from file {bf:\"%s\"}\n", r.in_path.c_str());
                 return 198;
@@ -321,7 +323,7 @@ int open_temp(u8_fileconv_rec& r)
     if (file_dest_find(r.out_path.c_str(), &dest) != 0 || dest.is_dir) return cannot_open(r.out_path);
     r.final_path = dest.path;
     const int fd = dest.in_place ? file_open_in_place(dest.path, false) : file_temp_beside(dest.path, &r.tmp_path);
-    if (fd < 0) return cannot_open(r.out_path);
+    if (fd < 0) return errno == EINTR && break_flag ? 1 : cannot_open(r.out_path);
     r.out_fd = fd;
     return 0;
 }
@@ -347,8 +349,10 @@ int u8_fileconv(const char* in_path, const char* in_enc, const char* in_cb, cons
     u8_fileconv_rec r;
     if (!in_path) return plain_error("input file required\n", 198);
     r.in_path = in_path;
-    r.in_fd = open(in_path, O_RDONLY | O_CLOEXEC);
-    if (r.in_fd < 0) return cannot_open(r.in_path);
+    // A FIFO that no one writes is waited for where a Break ends it (1), as
+    // are a FIFO that moves nothing and a target whose reader reads nothing.
+    r.in_fd = file_open_breakable(in_path, O_RDONLY);
+    if (r.in_fd < 0) return errno == EINTR && break_flag ? 1 : cannot_open(r.in_path);
     if (!out_path) return plain_error("output file required\n", 198);
     r.out_path = out_path;
     // Every name is checked before the output is touched.

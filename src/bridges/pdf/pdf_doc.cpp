@@ -13,6 +13,7 @@
 #include "bridges/pdf/pdf_utf8.h"
 #include "core/file_dirs.h"
 #include "core/file_stage.h"
+#include "core/io_full.h"
 #include "interp/expr/expr_strings.h"
 #include "interp/sys/searchpath.h"
 
@@ -130,6 +131,36 @@ int32_t pdf_new(int32_t owner_level)
     return slot;
 }
 
+namespace {
+
+// A target that is not a regular file (a FIFO, a device) is written where
+// it is: the library would open it itself and wait in open(2) for a
+// FIFO's reader, where no Break reaches, so the document is built in
+// memory and moved through the file door's open and writes, which a Break
+// ends. 0, or 1 when the open or a write failed or was broken off.
+int pdfd_save_in_place(pdf_doc* d, const file_dest& dest)
+{
+    if (HPDF_SaveToStream(d->writer) != HPDF_OK) {
+        HPDF_ResetError(d->writer);
+        return 1;
+    }
+    std::vector<HPDF_BYTE> bytes(HPDF_GetStreamSize(d->writer));
+    HPDF_UINT32 got = static_cast<HPDF_UINT32>(bytes.size());
+    const bool read_ok = HPDF_ReadFromStream(d->writer, bytes.data(), &got) == HPDF_OK ||
+                         HPDF_GetError(d->writer) == HPDF_STREAM_EOF;
+    HPDF_ResetStream(d->writer);
+    HPDF_ResetError(d->writer);
+    if (!read_ok || got != bytes.size()) return 1;
+    file_stage stage;
+    if (stage.open(dest, true)) return 1;
+    if (io_write_full64(stage.fd(), bytes.data(), static_cast<int64_t>(bytes.size())) !=
+        static_cast<int64_t>(bytes.size()))
+        return 1;
+    return stage.commit(file_user_mode(0)) ? 1 : 0;
+}
+
+}  // namespace
+
 int pdf_save(int32_t h, const char* path)
 {
     pdf_doc* d = pdf_doc_get(h);
@@ -144,9 +175,9 @@ int pdf_save(int32_t h, const char* path)
 
     file_dest dest;
     if (file_dest_find(path, &dest) || dest.is_dir) return 1;
+    if (dest.in_place) return pdfd_save_in_place(d, dest);
     file_stage stage;
     if (stage.open(dest, false)) return 1;
-    if (!stage.in_place() && stage.close_fd()) return 1;
     if (HPDF_SaveToFile(d->writer, stage.write_path().c_str()) != HPDF_OK) {
         HPDF_ResetError(d->writer);
         return 1;

@@ -63,7 +63,8 @@ int pdf_init();
 int32_t pdf_new(int32_t owner_level);
 // Writes document h to path, which must end in .pdf (any case) and whose
 // folder must exist; written under a temporary name beside it and renamed
-// over it when complete.
+// over it when complete; a FIFO or a device is written in place, through
+// the file door's waits, which a Break ends (1, break_flag set).
 int pdf_save(int32_t h, const char* path);
 // Frees document h; an empty slot is 0 too.
 int pdf_close(int32_t h);

@@ -1,6 +1,7 @@
 #include "bridges/pdf/pdf_image.h"
 
 #include <png.h>
+#include <sys/stat.h>
 // jpeglib.h needs FILE and size_t declared before it.
 #include <cstddef>
 #include <cstdio>
@@ -16,6 +17,17 @@ namespace {
 struct pdfi_file_closer {
     void operator()(FILE* f) const { fclose(f); }
 };
+
+// An image is read here and then again by the writer's own reader, which
+// opens the name itself: only a regular file is read, so that a FIFO or a
+// device never keeps either open waiting where a Break cannot reach.
+bool pdfi_regular(const char* path)
+{
+    struct stat st {};
+    return stat(path, &st) == 0 && S_ISREG(st.st_mode);
+}
+
+FILE* pdfi_open(const char* path) { return pdfi_regular(path) ? fopen(path, "rb") : nullptr; }
 
 // libpng reports an error by a long jump back to the setjmp of
 // pdfi_png_decode(); warnings are dropped.
@@ -71,7 +83,7 @@ void pdfi_jpeg_decode(jpeg_decompress_struct* j, FILE* f, std::vector<JSAMPLE>* 
 
 bool pdf_png_decodes(const char* path)
 {
-    std::unique_ptr<FILE, pdfi_file_closer> f(fopen(path, "rb"));
+    std::unique_ptr<FILE, pdfi_file_closer> f(pdfi_open(path));
     if (!f) return false;
     png_byte sig[8];
     if (fread(sig, 1, sizeof sig, f.get()) != sizeof sig || png_sig_cmp(sig, 0, sizeof sig) != 0) return false;
@@ -91,7 +103,7 @@ bool pdf_png_decodes(const char* path)
 
 bool pdf_jpeg_decodes(const char* path)
 {
-    std::unique_ptr<FILE, pdfi_file_closer> f(fopen(path, "rb"));
+    std::unique_ptr<FILE, pdfi_file_closer> f(pdfi_open(path));
     if (!f) return false;
     jpeg_decompress_struct j;
     pdfi_jpeg_errors e;
@@ -112,8 +124,11 @@ bool pdf_jpeg_decodes(const char* path)
 bool pdf_image_file_sound(const char* path)
 {
     unsigned char head[8] = {};
+    // (A name with nothing there is its reader's to judge.)
+    struct stat st {};
+    if (stat(path, &st) == 0 && !S_ISREG(st.st_mode)) return false;
     {
-        std::unique_ptr<FILE, pdfi_file_closer> f(fopen(path, "rb"));
+        std::unique_ptr<FILE, pdfi_file_closer> f(pdfi_open(path));
         if (!f || fread(head, 1, sizeof head, f.get()) != sizeof head) return true;
     }
     if (png_sig_cmp(head, 0, sizeof head) == 0) return pdf_png_decodes(path);

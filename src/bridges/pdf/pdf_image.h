@@ -6,11 +6,13 @@
 #pragma once
 
 // Whether the file at path decodes whole as a PNG image; false for a
-// damaged, truncated or unreadable one. Nothing is printed.
+// damaged, truncated or unreadable one, and for anything that is not a
+// regular file (a FIFO, a device, a folder). Nothing is printed.
 bool pdf_png_decodes(const char* path);
 // The same for a JPEG image; one whose data end before its last row is
 // damaged too.
 bool pdf_jpeg_decodes(const char* path);
 // By the file's first bytes: false for a PNG or JPEG image that does not
-// decode, true for any other file (its reader judges it).
+// decode or is not a regular file, true for any other file (its reader
+// judges it).
 bool pdf_image_file_sound(const char* path);

@@ -1,6 +1,7 @@
 #include "bridges/project/proj_store.h"
 
 #include <jni.h>
+#include <sys/stat.h>
 
 #include <cstring>
 #include <initializer_list>
@@ -181,6 +182,11 @@ int32_t proj_new_project(const char* name, const char* path, int32_t flag)
 }
 int32_t proj_open_project(const char* path, int32_t flag)
 {
+    // The store opens the name itself, where a FIFO's wait for a writer
+    // could not be broken off: something there that is not a regular file
+    // is refused as a project that cannot be opened.
+    struct stat st {};
+    if (path && stat(path, &st) == 0 && !S_ISREG(st.st_mode)) return -1;
     return pj_call("openProject", "(Ljava/lang/String;I)I", {pj_S(path), pj_I(flag)}, PJ_INT);
 }
 int32_t proj_save_project(int32_t id, const char* path)

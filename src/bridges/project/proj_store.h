@@ -28,6 +28,8 @@ constexpr int32_t PROJ_TEXT_BUF = PROJ_TEXT_MAX + 1;
 constexpr int32_t PROJ_PATH_CAP = 32;
 
 int32_t proj_new_project(const char* name, const char* path, int32_t flag);
+// -1 for a name that is there but not a regular file (a FIFO, a device, a
+// folder), without asking the store.
 int32_t proj_open_project(const char* path, int32_t flag);
 int32_t proj_save_project(int32_t id, const char* path);
 int32_t proj_close_project(int32_t id);

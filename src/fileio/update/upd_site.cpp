@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/errors.h"
+#include "core/events.h"
 #include "core/file_dirs.h"
 #include "core/file_door.h"
 #include "core/file_txt.h"
@@ -314,6 +315,9 @@ int32_t upd_site_contact(const std::string& site_in, bool silent)
     if (int32_t rc = file_copy_checked(upd_join(site, "orvel.upd").c_str(), copy,
                                        FO_WRITE | FO_REPLACE | FO_QUIET)) {
         remove(copy);
+        // A Break while the index was read (a FIFO, an endless stream) is
+        // a Break, not a site that is not one.
+        if (rc == 1 && break_flag) return rc;
         if (!url) upd_err_invalid_site(site, true, silent);
         else if (!silent) error_text(site + " did not respond or is not a valid update site\n");
         return rc;

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "core/file_door.h"
+#include "core/file_stage.h"
+#include "core/io_full.h"
 #include "core/settings.h"
 #include "core/strutil.h"
 
@@ -307,10 +309,16 @@ int32_t xls_picture_save(int32_t h, int32_t index, const char* path) {
     if (!b || !path) return -1;
     const xlk_picture* p = b->picture(index);
     if (!p) return 255;
-    FILE* f = std::fopen(path, "wb");
-    if (!f) return -1;
-    const bool ok = std::fwrite(p->bytes.data(), 1, p->bytes.size(), f) == p->bytes.size();
-    if (std::fclose(f) != 0 || !ok) return -1;
+    // Written whole under a temporary name and renamed over the file (a
+    // FIFO or a device in place, through the door's waits, which a Break
+    // ends): a failed write leaves the user's file as it was.
+    file_dest dest;
+    if (file_dest_find(path, &dest) != 0 || dest.is_dir) return -1;
+    file_stage stage;
+    const int64_t n = (int64_t)p->bytes.size();
+    if (stage.open(dest) != 0 || io_write_full64(stage.fd(), p->bytes.data(), n) != n ||
+        stage.commit(file_user_mode(0)) != 0)
+        return -1;
     return p->type;
 }
 

@@ -2,6 +2,7 @@
 #include "fileio/xl/xl_kit.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <clocale>
 #include <cctype>
 #include <cmath>
@@ -12,6 +13,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "core/events.h"
 #include "core/file_stage.h"
 #include "core/io_full.h"
 
@@ -502,14 +504,24 @@ int32_t xlk_book::add_picture(std::string bytes, int32_t type) {
 }
 
 int32_t xlk_book::add_picture_file(const char* path) {
-    FILE* f = std::fopen(path, "rb");
-    if (!f) return -1;
+    // Through the file door: a FIFO that no one writes, one that moves
+    // nothing and an endless stream wait where a Break ends them.
+    const int fd = file_open_breakable(path, O_RDONLY);
+    if (fd < 0) return -1;
+    struct stat st;
+    bool bad = fstat(fd, &st) != 0 || S_ISDIR(st.st_mode);
     std::string bytes;
     char buf[65536];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.append(buf, n);
-    const bool bad = std::ferror(f);
-    std::fclose(f);
+    while (!bad) {
+        const int64_t n = io_read_some(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR && !break_flag) continue;
+        if (n <= 0) {
+            bad = n < 0;
+            break;
+        }
+        bytes.append(buf, (size_t)n);
+    }
+    close(fd);
     if (bad || bytes.size() < 4) return -1;
     const auto* p = (const unsigned char*)bytes.data();
     int32_t type;
@@ -589,6 +601,14 @@ bool xlk_book::load(const char* path) {
     if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
         close(fd);
         error_ = "is a directory";
+        return false;
+    }
+    // The .xls reader opens the name itself, where a stream's writer that
+    // stalls could not be broken off, and a stream read once cannot be
+    // read again: only a regular file is handed to it.
+    if (!xlsx_ && fstat(fd, &st) == 0 && !S_ISREG(st.st_mode)) {
+        close(fd);
+        error_ = "not a regular file; copy the .xls workbook to a file first";
         return false;
     }
     unsigned char magic[4] = {};

@@ -5,8 +5,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 
+#include "core/events.h"
 #include "core/file_errors.h"
+#include "core/file_stage.h"
 #include "core/output.h"
 #include "core/strutil.h"
 #include "graph/translate/tr_settings.h"
@@ -57,8 +60,18 @@ int32_t tr_prn_through_views(const trpsdf& w, const char* src, const char* targe
 {
     struct stat st;
     if (!replace && stat(target, &st) == 0) return file_error(602, target);
-    const int fd = open(src, O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return file_error(601, src);
+    // The window's printer reads the file whole where a Break cannot reach:
+    // a FIFO's open waits through the file door, and only a regular file is
+    // handed on.
+    const int fd = file_open_breakable(src, O_RDONLY);
+    if (fd < 0) return errno == EINTR && break_flag ? 1 : file_error(601, src);
+    struct stat sb {};
+    if (fstat(fd, &sb) != 0 || !S_ISREG(sb.st_mode)) {
+        close(fd);
+        if (S_ISDIR(sb.st_mode)) file_error_msg(src, "is a directory");
+        else file_error_msg(src, "not a regular file");
+        return 603;
+    }
     wiprinterdf p;
     tr_views_settings(w, target, &p);
     win_print_fd(fd, &p, nullptr, raw ? 1 : 0);

@@ -26,8 +26,10 @@
 #include "gui/sem/sem_collection.h"
 #include "gui/importdialogs/imp_install.h"
 #include "gui/kit/kit_beep.h"
+#include "gui/kit/kit_dialog_files.h"
 #include "gui/kit/kit_pump.h"
 #include "gui/kit/kit_script.h"
+#include "gui/kit/kit_script_rows.h"
 #include "gui/main/results_pane.h"
 #include "gui/main/review_pane.h"
 #include "gui/shell/file_panels.h"
@@ -104,6 +106,8 @@ void gui_install()
     gui_hooks.recent_files_add = gui_recent_files_add_qt;
     gui_hooks.open_panel_path = gui_open_panel_path_qt;
     sem_gui_install();
+    kit_dialog_files_install();
+    kit_script_rows_install();
 }
 
 }  // namespace

@@ -172,6 +172,14 @@ int wmenu_db_open(const std::string& action)
     return rc;
 }
 
+std::string wmenu_db_file(const std::string& action)
+{
+    wmenu_db_target t;
+    if (!wmenu_db_parse(action, &t) || dlg_is_results_dialog(t.dialog.c_str())) return {};
+    if (t.instance.empty() && t.message.empty() && dlg_is_builtin_dialog(t.dialog.c_str())) return {};
+    return t.dialog;
+}
+
 namespace {
 std::string check_name(const std::string& action)
 {

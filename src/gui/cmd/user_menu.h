@@ -49,6 +49,9 @@ bool wmenu_db_parse(const std::string& action, wmenu_db_target* out);
 // Opens the dialog of a "DB" action; a failure is reported as the dialog
 // opener reports it. Its return code.
 int wmenu_db_open(const std::string& action);
+// The dialog file a "DB" action opens ("" for a window built into the
+// program, a dialog the estimation results choose, or a malformed action).
+std::string wmenu_db_file(const std::string& action);
 
 // A "CHECK name" action: toggles the macro between "1" and "0" and answers
 // the state to show (1 checked), or -1 when the name is empty or longer

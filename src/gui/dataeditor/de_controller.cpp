@@ -23,6 +23,7 @@
 #include "gui/dataeditor/de_status.h"
 #include "gui/dataeditor/de_window.h"
 #include "gui/kit/kit_beep.h"
+#include "gui/kit/kit_dialog_files.h"
 #include "gui/kit/kit_objects.h"
 #include "gui/shell/file_menu.h"
 #include "gui/shell/prefs_defaults.h"
@@ -121,7 +122,7 @@ int32_t de_open_dialog(const char* file, const char* instance, const std::string
 {
     // A dialog whose file is not installed is not offered (its items are
     // disabled and say why); the gestures that open it only beep.
-    if (char path[PATH_MAX_ORVEL]; !path_find_ado(file, "dlg", 1, path)) {
+    if (!kit_dialog_file_missing(file).isEmpty()) {
         gui_kit_beep();
         dec_calls.push_back(std::string(file) + "|" + instance + "|" + argument + " -> not installed");
         return 601;
@@ -161,21 +162,13 @@ OVDataEditorViewController::OVDataEditorViewController(OVDataEditorWindowControl
         };
     };
     // An item whose dialog file is not installed is offered nowhere: it
-    // would only say that the file is missing. Its tip says why.
+    // would only say that the file is missing. Its tip says why, and the
+    // menus copying the item read the reason from it.
     auto dialog_item = [this, open](const char* name, const char* key, const char* file, const char* instance,
                                     std::function<bool(const deGrid*, std::string*)> args, std::function<bool()> valid) {
-        char path[PATH_MAX_ORVEL];
-        const bool ships = path_find_ado(file, "dlg", 1, path) != 0;
-        QAction* a = addItem(name, key, open(file, instance, args), [ships, valid] { return ships && valid(); });
-        if (!ships) {
-            char buf[512];
-            const char* t = loc_format(buf, sizeof buf, "ui_ex", "DATA_EDITOR_DIALOG_NOT_INSTALLED_FMT", "%s",
-                                       (std::string(file) + ".dlg").c_str());
-            a->setToolTip(QString::fromUtf8(t ? t : file));
-            // QAction's tip falls back on its text: the menus copying the
-            // item read the reason from here.
-            a->setProperty("unavailable", a->toolTip());
-        }
+        QAction* a = addItem(name, key, open(file, instance, args), valid);
+        kit_action_opens_dialog(a, file);
+        kit_action_validate(a);
         return a;
     };
     auto edit_k = [this] {

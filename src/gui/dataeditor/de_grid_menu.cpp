@@ -52,6 +52,7 @@ void dgm_forward(QMenu* menu, OVDataEditorGridView* v, const char* name, const c
     QAction* target = v->window() ? v->window()->findChild<QAction*>(QString::fromLatin1(name)) : nullptr;
     a->setEnabled(target != nullptr);
     // An item whose dialog is not installed says so and is not offered.
+    if (target) kit_action_validate(target);
     if (const QString why = target ? target->property("unavailable").toString() : QString(); !why.isEmpty()) {
         a->setToolTip(why);
         a->setEnabled(false);

@@ -71,7 +71,10 @@ void deg_fill_four(QPainter& p, const QRectF& r, const QColor& k)
 // the vertical one (capped so a bar's range stays an int), columns across.
 constexpr int DEG_BAR_MAX = 1 << 30;
 
-int deg_ui_submit(void*, const char* line) { return kit_push_command(line, true); }
+int deg_ui_submit(void* ctx, const char* line)
+{
+    return kit_push_command_owned(line, true, static_cast<OVDataEditorGridView*>(ctx)->owner());
+}
 
 void deg_ui_alert(void* ctx, int type, const char* message, const char* informative, const char* argument)
 {
@@ -140,6 +143,7 @@ OVDataEditorGridView::OVDataEditorGridView(QWidget* parent) : QWidget(nullptr)
 OVDataEditorGridView::~OVDataEditorGridView()
 {
     kit_pref_unobserve(this);
+    dropQueuedCommands();
     if (!g_) return;
     // The record may be inside a filter's evaluation, which pumps events:
     // it is freed once that returns, and calls nothing of this view again.
@@ -149,6 +153,17 @@ OVDataEditorGridView::~OVDataEditorGridView()
     g->ui = de_ui{};
     g->ui.release = deg_ui_release;
     deg_request_release(g);
+}
+
+void OVDataEditorGridView::dropQueuedCommands()
+{
+    // Edits typed while a command ran wait in the queue; once their window
+    // has gone nobody sees what they would change (a Break does not take
+    // them back): they are dropped, and a note says so where they stood.
+    char text[512];
+    const char* t = loc_format(text, sizeof text, "ui_ex", "DATA_EDITOR_QUEUED_COMMANDS_DROPPED", "");
+    const std::string note = std::string("display as text `\"") + (t ? t : "") + "\"'";
+    kit_withdraw_owned(owner_, note.c_str());
 }
 
 void OVDataEditorGridView::fillUi()

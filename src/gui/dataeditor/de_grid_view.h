@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "dataeditor/de_cells.h"
+#include "gui/kit/kit_keys.h"
 
 struct deGrid;
 class QLineEdit;
@@ -33,6 +34,7 @@ class OVDataEditorGridView : public QWidget {
 public:
     explicit OVDataEditorGridView(QWidget* parent = nullptr);
     ~OVDataEditorGridView() override;
+    uint16_t owner() const { return owner_; }
 
     deGrid* grid() const { return g_; }
     // The scroll bars the view drives (children of its parent's layout).
@@ -110,6 +112,7 @@ private:
     friend class OVDataEditorGridInput;
     friend class OVDataEditorGridMenu;
     void fillUi();
+    void dropQueuedCommands();
     void placeEditor();
     void vbarAction(int action);
     void hbarAction(int action);
@@ -118,6 +121,8 @@ private:
     bool isSelected(int64_t col, int64_t row) const;
 
     deGrid* g_ = nullptr;
+    // The commands this grid queues are its own until the engine runs them.
+    const uint16_t owner_ = kit_owner_new();
     QWidget* frame_ = nullptr;
     QScrollBar* vbar_ = nullptr;
     QScrollBar* hbar_ = nullptr;

@@ -47,11 +47,12 @@ QAction* dmb_item(QMenu* menu, QAction* before, const item& it)
     const int tag = it.tag;
     kit_action_set_validator(a, [target, tag](QAction* self) {
         QAction* t = dmb_target(target, tag);
+        const bool on = t && kit_action_validate(t);
         // The editor's reason for refusing the item travels with it.
         const QString why = t ? t->property("unavailable").toString() : QString();
         self->setToolTip(why);
         self->setProperty("unavailable", why);
-        return t && kit_action_validate(t);
+        return on;
     });
     menu->setToolTipsVisible(true);
     QObject::connect(a, &QAction::triggered, a, [target, tag] {

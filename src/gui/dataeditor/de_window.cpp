@@ -10,6 +10,7 @@
 #include <QToolBar>
 #include <cstring>
 
+#include "core/key_ring.h"
 #include "data/cells.h"
 #include "dataeditor/de_edit.h"
 #include "dataeditor/de_grid.h"
@@ -317,7 +318,10 @@ void de_after_command(bool data_changed, bool vars_changed)
     if (!g) return;
     const QPointer<OVDataEditorWindowController> self(w);
     bool sheet = false;
-    if (cmd_rc != 0 && g->needs_reload) {
+    // The command that failed is the grid's own only when its line was the
+    // one run: one the user ran before the grid's lines (a Break of it
+    // included) is not the grid's to report.
+    if (cmd_rc != 0 && g->needs_reload && key_ring_line_owner() == v->owner()) {
         if (!v->updateDataInfo(true, false) || !self) return;
         g = v->grid();
         gui_sheet_alert_critical(de_ex("DATA_EDITOR_MSGBOX_ERROR_PROCESS_COMMAND_1"), de_ex("BTN_OK"), {}, {}, w, nullptr,
@@ -335,6 +339,10 @@ void de_after_command(bool data_changed, bool vars_changed)
         if (!v->updateDataInfo(data_changed, vars_changed) || !self) return;
     }
     w->refreshTitle();
+    // What the find bar last said of the data ("Not found", "wrapped")
+    // no longer holds once they changed.
+    if (data_changed || vars_changed || now.new_dataset)
+        if (OVDataEditorFindViewController* bar = OVDataEditorFindViewController::of(w, false)) bar->clearStatus();
     if (w->variablesPane()) w->variablesPane()->afterCommand(data_changed, vars_changed || now.new_dataset);
     // A new dataset moves no current cell, yet every counter changed.
     if (w->controller()) w->controller()->refreshStatus();

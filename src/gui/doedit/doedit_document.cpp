@@ -10,9 +10,11 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <functional>
+#include <vector>
 
 #include "core/file_stage.h"
 #include "core/settings.h"
@@ -39,7 +41,10 @@ namespace {
 int dd_open_regular(const QString& path, struct stat* st, int* rc)
 {
     const QByteArray fs = QFile::encodeName(path);
-    const int fd = ::open(fs.constData(), O_RDONLY | O_CLOEXEC);
+    // Not blocking: a FIFO's open would wait for a writer on the window
+    // thread for good; it opens at once and is refused below as a file
+    // that is not regular.
+    const int fd = ::open(fs.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
         if (errno == ENOENT || errno == ENOTDIR) *rc = OVDoEditDocument::FileReadNoSuchFileError;
         else if (errno == EACCES || errno == EPERM) *rc = OVDoEditDocument::FileReadNoPermissionError;
@@ -47,7 +52,8 @@ int dd_open_regular(const QString& path, struct stat* st, int* rc)
         return -1;
     }
     *rc = 0;
-    if (fstat(fd, st) != 0 || !S_ISREG(st->st_mode)) *rc = OVDoEditDocument::FileReadUnknownError;
+    if (fstat(fd, st) != 0) *rc = OVDoEditDocument::FileReadUnknownError;
+    else if (!S_ISREG(st->st_mode)) *rc = OVDoEditDocument::FileReadNotRegularError;
     else if (static_cast<unsigned long long>(st->st_size) > static_cast<unsigned long long>(INT32_MAX))
         *rc = OVDoEditDocument::FileReadTooLargeError;
     return fd;
@@ -210,14 +216,21 @@ bool OVDoEditDocument::isNativeType(const QString& extension) { return readableT
 
 uint64_t OVDoEditDocument::defaultEncoding() { return DOEDIT_ENC_UTF8; }
 
+namespace {
+// The live script documents, for the numbers of the untitled ones.
+std::vector<const OVDoEditDocument*> live_documents;
+}  // namespace
+
 OVDoEditDocument::OVDoEditDocument()
 {
+    live_documents.push_back(this);
     encoding_ = defaultEncoding();
     kit_observe("OVOrvelNotBusyNotification", this, [this] { orvelNotBusy(); });
 }
 
 OVDoEditDocument::~OVDoEditDocument()
 {
+    std::erase(live_documents, this);
     kit_unobserve(this);
     if (OVDocumentController* dc = OVDocumentController::sharedDocumentController()) dc->removeDocument(this);
 }
@@ -245,7 +258,7 @@ bool OVDoEditDocument::streamFileToView()
     OVDoEditView* v = textView();
     if (!v || !pending_.pending) return false;
     const QByteArray fs = QFile::encodeName(path_);
-    const int fd = ::open(fs.constData(), O_RDONLY | O_CLOEXEC);
+    const int fd = ::open(fs.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) return false;
     struct stat st {};
     bool same = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && static_cast<long long>(st.st_size) == pending_.size &&
@@ -390,7 +403,21 @@ QString OVDoEditDocument::displayName() const
 {
     if (!display_name_.isEmpty()) return display_name_;
     if (!path_.isEmpty()) return QFileInfo(path_).fileName();
-    return localizedUIStringForCKey("FN_UNTITLED");
+    // Untitled scripts are told apart by a number, kept for the script's
+    // life without a file: the lowest that no other untitled one shows.
+    if (untitled_number_ == 0) {
+        auto taken = [this](int n) {
+            return std::any_of(live_documents.begin(), live_documents.end(), [this, n](const OVDoEditDocument* d) {
+                return d != this && d->untitled_number_ == n && d->path_.isEmpty() && d->display_name_.isEmpty();
+            });
+        };
+        int n = 1;
+        while (taken(n)) ++n;
+        untitled_number_ = n;
+    }
+    char buf[256];
+    const char* t = loc_format(buf, sizeof buf, "ui_core", "FN_UNTITLED_NUMBERED_FMT", "%d", untitled_number_);
+    return t ? QString::fromUtf8(t) : localizedUIStringForCKey("FN_UNTITLED");
 }
 
 void OVDoEditDocument::setDisplayName(const QString& name)
@@ -420,7 +447,11 @@ void OVDoEditDocument::updateChangeCount(ChangeKind kind)
 {
     if (kind != ChangeCleared) return;
     if (OVDoEditView* v = textView()) v->setSavePoint();
+    const bool was_converted = converted_;
     converted_ = false;
+    // A converted text saved as it is reaches no new save point: its tab
+    // loses the mark here.
+    if (was_converted && onDisplayNameChanged) onDisplayNameChanged();
 }
 
 bool OVDoEditDocument::decodeInto(const QByteArray& bytes, QByteArray* utf8)
@@ -547,7 +578,9 @@ OVDoEditDocument* OVDoEditDocument::createNewDocumentWithPath(const QString& pat
     loc_format(message, sizeof message, "ui_ex", "MSGBOX_DOCUMENT_COULD_NOT_BE_OPENED_FMT", "%s",
                QFileInfo(abs).fileName().toUtf8().constData());
     loc_format(informative, sizeof informative, "ui_ex", "MSGBOX_ERROR_FMT", "%ld", static_cast<long>(error));
-    gui_alert_critical(QString::fromUtf8(message), QString::fromUtf8(informative));
+    gui_alert_critical(QString::fromUtf8(message), error == FileReadNotRegularError
+                                                       ? localizedUIEXStringForCKey("DOEDIT_MSGBOX_NOT_A_REGULAR_FILE")
+                                                       : QString::fromUtf8(informative));
     return nullptr;
 }
 

@@ -28,9 +28,10 @@ public:
     enum SaveOperationType { SaveOperation = 0, SaveAsOperation = 1, SaveToOperation = 2, AutosaveOperation = 3 };
     // The variants of an execution (the sender's tag).
     enum { DoOrRunDo = 0, DoOrRunRun = 1, DoOrRunToEnd = 2 };
-    // The file error codes an open reports: 4 and 260 say the file is not there.
+    // The file error codes an open reports: 4 and 260 say the file is not
+    // there; FileReadNotRegularError a FIFO, a device or a folder.
     enum { FileNoSuchFileError = 4, FileReadUnknownError = 256, FileReadNoPermissionError = 257,
-           FileReadNoSuchFileError = 260, FileReadTooLargeError = 263 };
+           FileReadNoSuchFileError = 260, FileReadTooLargeError = 263, FileReadNotRegularError = 264 };
 
     static QString preferenceName() { return QStringLiteral("Do-file Editor"); }
     static const QStringList& readableTypes();
@@ -105,7 +106,7 @@ public:
 
     QString filePath() const override { return path_; }
     void setFilePath(const QString& path);
-    // The file's name, "Untitled" while there is none, unless set.
+    // The file's name, "Untitled N" while there is none, unless set.
     QString displayName() const override;
     void setDisplayName(const QString& name);
     void showFront() override;
@@ -192,6 +193,7 @@ private:
     bool converted_ = false;
     bool processing_ = false;
     QString path_;
+    mutable int untitled_number_ = 0;  // 0 until an untitled name is first shown
     QString display_name_;
     file_disk_stamp disk_;
     bool disk_was_there_ = false;

@@ -17,6 +17,7 @@
 #include "gui/kit/kit_objects.h"
 #include "gui/shell/document_controller.h"
 #include "gui/shell/file_panels.h"
+#include "gui/kit/kit_user_file.h"
 #include "gui/shell/prefs_defaults.h"
 #include "gui/shell/shell_delegate.h"
 #include "gui/shell/shell_loc.h"
@@ -26,14 +27,9 @@ namespace {
 
 using DROPSB = QsciScintillaBase;
 
-// A file's bytes; false when it cannot be read whole.
-bool drop_read_file(const QString& path, QByteArray* out)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return false;
-    *out = f.readAll();
-    return f.error() == QFileDevice::NoError;
-}
+// A file's bytes; false when it cannot be read whole or is not a regular
+// file (a FIFO dropped on the editor must not hold the window thread).
+bool drop_read_file(const QString& path, QByteArray* out) { return kit_read_regular(path, out); }
 
 bool drop_is_text_file(const QString& path)
 {

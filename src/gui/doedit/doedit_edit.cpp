@@ -279,8 +279,8 @@ void doedit_install_edit_actions(QWidget* window, std::function<OVDoEditView*()>
         const char* key;
     };
     static const row rows[] = {
-        {"selectLineAction", doedit_select_line, 0, nullptr},
-        {"deleteLineAction", doedit_delete_line, 0, nullptr},
+        {"selectLineAction", doedit_select_line, 0, "Ctrl+L"},
+        {"deleteLineAction", doedit_delete_line, 0, "Ctrl+Y"},
         {"shiftLeftAction", [](OVDoEditView& v) { doedit_shift_lines(v, true); }, 0, "Ctrl+["},
         {"shiftRightAction", [](OVDoEditView& v) { doedit_shift_lines(v, false); }, 0, "Ctrl+]"},
         {"toggleCommentAction", doedit_toggle_comment, 0, "Ctrl+/"},

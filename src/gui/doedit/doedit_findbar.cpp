@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QThread>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -126,6 +127,7 @@ OVDoEditFindViewController::~OVDoEditFindViewController()
     if (watched_) {
         watched_->onReHighlight = nullptr;
         watched_->onSelectionDidChange = nullptr;
+        watched_->onTextChangedForFind = nullptr;
     }
     if (search_field_) search_field_->removeEventFilter(this);
     if (replace_all_) replace_all_->removeEventFilter(this);
@@ -256,11 +258,13 @@ void OVDoEditFindViewController::watchView()
 {
     OVDoEditView* v = view();
     if (v == watched_) return;
-    if (watched_) watched_->onReHighlight = nullptr, watched_->onSelectionDidChange = nullptr;
+    if (watched_)
+        watched_->onReHighlight = nullptr, watched_->onSelectionDidChange = nullptr, watched_->onTextChangedForFind = nullptr;
     watched_ = v;
     if (!v) return;
     v->onReHighlight = [this] { reHighlight(); };
     v->onSelectionDidChange = [this] { selectionDidChange(); };
+    v->onTextChangedForFind = [this] { recountSoon(); };
 }
 
 // ---- layout -----------------------------------------------------------------------------
@@ -352,6 +356,21 @@ void OVDoEditFindViewController::arrowsClickedAction(int segment) { findAndHighl
 
 void OVDoEditFindViewController::reHighlight() { findAndHighlightTextWithLiveSearch(true, false, false, false, false); }
 
+void OVDoEditFindViewController::recountSoon()
+{
+    // Once per burst of changes (a Replace All makes one per match): the
+    // status then counts the matches of the text as it is now, whether an
+    // edit, an Undo or a Redo changed it. Neither the selection nor the
+    // scroll moves.
+    if (recount_pending_) return;
+    recount_pending_ = true;
+    QTimer::singleShot(0, this, [this] {
+        recount_pending_ = false;
+        if (view_state_ == 0 || search_field_->text().isEmpty()) return;
+        findAndHighlightTextWithLiveSearch(true, false, false, false, false);
+    });
+}
+
 bool OVDoEditFindViewController::eventFilter(QObject* o, QEvent* e)
 {
     if (o == replace_all_ && e->type() == QEvent::MouseButtonPress) selectionDidChange();
@@ -417,7 +436,8 @@ void OVDoEditFindViewController::doneAction()
     setViewState(0);
     hide();
     // The view stops telling a bar that is going.
-    if (watched_) watched_->onReHighlight = nullptr, watched_->onSelectionDidChange = nullptr;
+    if (watched_)
+        watched_->onReHighlight = nullptr, watched_->onSelectionDidChange = nullptr, watched_->onTextChangedForFind = nullptr;
     watched_ = nullptr;
     if (!owner) return;
     if (OVDoEditView* v = owner->textView()) {

@@ -53,6 +53,8 @@ public:
     void searchAction();
     void arrowsClickedAction(int segment);
     void reHighlight();
+    // The status counted again once the text changed.
+    void recountSoon();
     void searchMenuAction(QAction* item);
     bool validateMenuItem(QAction* item) const;
     void doneAction();
@@ -95,6 +97,7 @@ private:
     QPointer<QWidget> old_first_responder_;
     QPointer<OVDoEditView> watched_;
     int view_state_ = 0;
+    bool recount_pending_ = false;
     OVGradientBox* find_view_ = nullptr;
     OVGradientBox* replace_view_ = nullptr;
     QComboBox* find_popup_ = nullptr;

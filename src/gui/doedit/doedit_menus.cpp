@@ -159,30 +159,44 @@ QMenu* doedit_context_menu(OVDoEditView* v, QPoint pos, QPoint global)
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->setObjectName("doeditContextMenu");
     QPointer<OVDoEditView> guard(v);
-    // The items work on the view clicked; enabled at once, as the menu shows.
-    const auto add = [menu, guard](QMenu* to, const char* name, const char* key, const char* keys, bool on,
+    // The text items work on the view clicked, with the keys the view
+    // itself takes for them; enabled at once, as the menu shows.
+    const auto add = [menu, guard](QMenu* to, const char* name, const char* key, QKeySequence keys, bool on,
                                    std::function<void(OVDoEditView&)> fn) {
         QAction* a = to->addAction(actionTitle(localizedMacMenuStringForCKey(key)));
         a->setObjectName(QString::fromLatin1(name));
-        if (keys) a->setShortcut(QKeySequence(QString::fromLatin1(keys)));
+        a->setShortcut(keys);
         a->setEnabled(on);
         QObject::connect(a, &QAction::triggered, menu, [guard, fn] {
             if (guard) fn(*guard);
         });
         return a;
     };
+    // The editing commands are the window's own actions: the menu shows
+    // the keys they hold, so the key shown runs the very item.
+    const auto own = [menu, v](const char* name, const char* key) {
+        QAction* a = menu->addAction(actionTitle(localizedMacMenuStringForCKey(key)));
+        a->setObjectName(QString::fromLatin1(name));
+        QPointer<QAction> target = v->window()->findChild<QAction*>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly);
+        a->setShortcut(target ? target->shortcut() : QKeySequence());
+        a->setEnabled(target && kit_action_validate(target));
+        QObject::connect(a, &QAction::triggered, menu, [target] {
+            if (target && kit_action_validate(target)) target->trigger();
+        });
+        return a;
+    };
     const bool has_text = v->length() > 0;
     for (const char* op : {"cut", "copy", "paste"}) {
         const char* key = op[0] == 'c' ? (op[1] == 'u' ? "EDIT_CUT" : "EDIT_COPY") : "EDIT_PASTE";
-        const char* keys = op[1] == 'o' ? "Ctrl+C" : op[0] == 'p' ? "Ctrl+V" : nullptr;
+        const QKeySequence keys = op[1] == 'o' ? QKeySequence(QKeySequence::Copy) : op[0] == 'p' ? QKeySequence(QKeySequence::Paste) : QKeySequence();
         add(menu, op, key, keys, shell_edit_text_can(v, op), [op](OVDoEditView& x) { shell_edit_text_run(&x, op); });
     }
     menu->addSeparator();
-    add(menu, "selectAll", "POPUP_SELECT_ALL", "Ctrl+A", has_text, [](OVDoEditView& x) { x.selectAll(true); });
-    add(menu, "selectLineAction", "EDIT_SELECT_LINE", "Ctrl+L", has_text, doedit_select_line);
-    add(menu, "deleteLineAction", "EDIT_DELETE_LINE", "Ctrl+Y", has_text, doedit_delete_line);
-    add(menu, "shiftLeftAction", "EDIT_SHIFT_LEFT", "Ctrl+[", has_text, [](OVDoEditView& x) { doedit_shift_lines(x, true); });
-    add(menu, "shiftRightAction", "EDIT_SHIFT_RIGHT", "Ctrl+]", has_text, [](OVDoEditView& x) { doedit_shift_lines(x, false); });
+    add(menu, "selectAll", "POPUP_SELECT_ALL", QKeySequence(QKeySequence::SelectAll), has_text, [](OVDoEditView& x) { x.selectAll(true); });
+    own("selectLineAction", "EDIT_SELECT_LINE");
+    own("deleteLineAction", "EDIT_DELETE_LINE");
+    own("shiftLeftAction", "EDIT_SHIFT_LEFT");
+    own("shiftRightAction", "EDIT_SHIFT_RIGHT");
     menu->addSeparator();
     // The window's find commands and its Tools menu, as copies.
     QMenu* find = menu->addMenu(actionTitle(localizedMacMenuStringForCKey("EDIT_FIND_M")));
@@ -203,13 +217,11 @@ QMenu* doedit_context_menu(OVDoEditView* v, QPoint pos, QPoint global)
         else kit_action_validate(dme_forward(tools, it));
     }
     menu->addSeparator();
-    QAction* prefs = add(menu, "windowPreferencesAction", "EDIT_PREFERENCES", nullptr, true,
+    QAction* prefs = add(menu, "windowPreferencesAction", "EDIT_PREFERENCES", QKeySequence(), true,
                          [](OVDoEditView&) { OVPrefsWindowController::runWindowPreferenceWithIndex(2); });
     prefs->setData(2);
     menu->addSeparator();
-    add(menu, "printDocument", "FILE_PRINT", "Ctrl+P", has_text, [](OVDoEditView&) {
-        if (QAction* t = dme_target(QStringLiteral("printDocument"), -1); t && kit_action_validate(t)) t->trigger();
-    });
+    own("printDocument", "FILE_PRINT");
     menu->popup(global);
     return menu;
 }

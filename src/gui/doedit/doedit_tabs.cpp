@@ -194,6 +194,9 @@ OVDoEditView* OVDoEditPage::addTextView()
     v->onTextDidChange = [this] {
         if (onChange) onChange();
     };
+    v->onSavePointChanged = [this] {
+        if (onChange) onChange();
+    };
     v->syncZoomFactor();
     return v;
 }

@@ -86,14 +86,6 @@ OVDoEditView::OVDoEditView(QWidget* parent) : OVScintillaView(parent)
     setHilightCurrentLine(highlightCurrentLine());
     setPageGuide(prefs_bool("showPageGuide"));
     SendScintilla(SCI_SETMULTIPLESELECTION, 1UL);
-    // The editor window's own items hold Ctrl+L (Go to Line) and Ctrl+T
-    // (New Tab): the component's bindings of those keys (cutting and
-    // transposing lines) would take them before the window's shortcuts.
-    for (const int key : {(Qt::CTRL | Qt::Key_L).toCombined(), (Qt::CTRL | Qt::Key_T).toCombined()})
-        if (QsciCommand* c = standardCommands()->boundTo(key)) {
-            if (c->key() == key) c->setKey(0);
-            else c->setAlternateKey(0);
-        }
     SendScintilla(SCI_SETSELBACK, 1UL,
                   showHiliting() ? ov_pref_colour("selectedTextBackgroundColor", palette().color(QPalette::Highlight))
                                  : palette().color(QPalette::Highlight));
@@ -308,6 +300,8 @@ void OVDoEditView::savePointChanged()
     // panel or the find field holds them while the save happens); a view
     // of a tab out of sight leaves the mark alone, and so does any view
     // while a pane that titles the window itself (the project's) has them.
+    // Its tab shows the mark whether in sight or not.
+    if (onSavePointChanged) onSavePointChanged();
     QWidget* w = window();
     if (!w || w == this || !isVisibleTo(w)) return;
     for (QWidget* p = w->focusWidget(); p && p != w; p = p->parentWidget())
@@ -377,6 +371,7 @@ void OVDoEditView::textDidChange(int lines_added)
         highlighted_all_found_ = false;
     }
     if (onTextDidChange) onTextDidChange();
+    if (onTextChangedForFind) onTextChangedForFind();
 }
 
 void OVDoEditView::viewFrameDidChange()

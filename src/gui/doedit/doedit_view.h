@@ -104,6 +104,12 @@ public:
     std::function<void(const QString&)> onZoomText;
     // Told after a text change (the window revalidates its toolbar).
     std::function<void()> onTextDidChange;
+    // Told after a text change too, for the find bar that watches the view
+    // (its count of matches follows every edit, Undo and Redo included).
+    std::function<void()> onTextChangedForFind;
+    // Told when the text leaves its saved state or comes back to it (the
+    // tab's modified mark).
+    std::function<void()> onSavePointChanged;
 
     // Whether indicator 8 marks every match of the last search; a text
     // change clears the marks, a selection change has them made again

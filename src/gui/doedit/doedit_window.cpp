@@ -283,7 +283,7 @@ OVDoEditWindowController::OVDoEditWindowController()
     addWindowAction("performCloseTab", [this] { performCloseTab(); });
     addWindowAction("selectNextTabItem", [this] { selectNextTabItem(); });
     addWindowAction("selectPreviousTabItem", [this] { selectPreviousTabItem(); });
-    addWindowAction("goToLineAction", [this] { goToLineAction(); })->setShortcut(QKeySequence(QStringLiteral("Ctrl+L")));
+    addWindowAction("goToLineAction", [this] { goToLineAction(); });
     addWindowAction("toggleSplitView", [this] { toggleSplitView(); });
     addWindowAction("newTab", [this] { newTab(); })->setShortcut(QKeySequence(QStringLiteral("Ctrl+T")));
     addWindowAction("newDocument", [] { doed_open_path(nullptr); });
@@ -567,7 +567,7 @@ void OVDoEditWindowController::addPage(OVDoEditPage* page)
     page->setWindowController(this);
     const bool first_view = page->textViews().isEmpty();
     tab_view_->addWidget(page);
-    const int i = tab_bar_->addTab(page->displayName());
+    const int i = tab_bar_->addTab(tabLabel(page));
     tab_bar_->setIdentifier(i, page);
     tab_bar_->showCloseButtonOn(-1);
     if (first_view) page->addTextView();
@@ -594,7 +594,7 @@ void OVDoEditWindowController::bindDocument(OVDoEditPage* p)
     d->onDisplayNameChanged = [this, guard] {
         if (!guard) return;
         const int i = tab_bar_->indexOfIdentifier(guard);
-        if (i >= 0) tab_bar_->setTabText(i, guard->displayName());
+        if (i >= 0) tab_bar_->setTabText(i, tabLabel(guard));
         if (guard == page()) synchronizeWindowTitleWithDocumentName();
     };
     d->onProcessingChanged = [this, guard](bool on) {
@@ -623,7 +623,18 @@ void OVDoEditWindowController::pageChanged(OVDoEditPage* p)
             v->onZoomText = [this, v](const QString& t) {
                 if (v == textView()) zoom_->setCurrentText(t);
             };
+    // Every tab shows whether its script has unsaved changes, in sight or not.
+    const int i = tab_bar_->indexOfIdentifier(p);
+    if (i >= 0 && tab_bar_->tabText(i) != tabLabel(p)) tab_bar_->setTabText(i, tabLabel(p));
     if (p == page()) synchronizeWindowTitleWithDocumentName();
+}
+
+QString OVDoEditWindowController::tabLabel(OVDoEditPage* p) const
+{
+    // The mark the window's title shows for unsaved changes.
+    const OVDoEditDocument* d = p ? p->document() : nullptr;
+    if (!d) return QString();
+    return d->displayName() + (d->isDocumentEdited() ? QStringLiteral("*") : QString());
 }
 
 void OVDoEditWindowController::selectPage(OVDoEditPage* page)
@@ -677,7 +688,7 @@ void OVDoEditWindowController::synchronizeWindowTitleWithDocumentName()
     window_->setWindowTitle(name + QStringLiteral("[*]"));
     if (d) {
         const int i = tab_bar_->indexOfIdentifier(d);
-        if (i >= 0) tab_bar_->setTabText(i, name);
+        if (i >= 0) tab_bar_->setTabText(i, tabLabel(d));
     }
 }
 

@@ -170,6 +170,8 @@ private:
     void closeDocumentsInTurn(OVDoEditDocument* d, bool go_on);
     void bindDocument(OVDoEditPage* p);
     void pageChanged(OVDoEditPage* p);
+    // The tab's label: the script's name and, with unsaved changes, the mark.
+    QString tabLabel(OVDoEditPage* p) const;
 
     OVDoEditWindow* window_ = nullptr;
     QToolBar* toolbar_ = nullptr;

@@ -30,6 +30,7 @@
 #include "gui/graphwindow/graph_view.h"
 #include "gui/graphwindow/graph_window.h"
 #include "gui/kit/kit_defaults.h"
+#include "gui/kit/kit_dialog_files.h"
 #include "gui/kit/kit_objects.h"
 #include "gui/kit/kit_script.h"
 #include "gui/shell/shell_alerts.h"
@@ -575,6 +576,11 @@ OVGraphMenuDelegate* OVGraphMenuDelegate::sharedInstance()
     return d;
 }
 
+void OVGraphMenuDelegate::followGraphWindows()
+{
+    sharedInstance()->graph_->menuAction()->setVisible(!OVGraphArrayController::windowControllers().isEmpty());
+}
+
 OVGraphMenuDelegate::OVGraphMenuDelegate()
 {
     graph_ = new QMenu(localizedMacMenuStringForCKey("MENU_GRAPH"));
@@ -600,6 +606,7 @@ OVGraphMenuDelegate::OVGraphMenuDelegate()
         const ginfodf* c = key_graph();
         return c && gr_ctx_has_name(c) != 0;
     });
+    kit_action_opens_dialog(rename_, "gr_ed_rename");
     connect(rename_, &QAction::triggered, this, [] {
         ginfodf* c = key_graph();
         if (c && gr_ctx_has_name(c)) gw_open_dialog(c, "gr_ed_rename", c->name);
@@ -637,6 +644,10 @@ OVGraphMenuDelegate::OVGraphMenuDelegate()
         // The editor's items act only while it runs (the palette's Graph
         // button opens this menu too, whichever window is in front).
         kit_action_set_validator(a, [](QAction*) { return editing_context() != nullptr; });
+        kit_action_opens_dialog(a, [] {
+            const ginfodf* c = editing_context();
+            return c && c->name[0] ? "gr_ed_" + ge_member_text(c, "_dialog") : std::string();
+        });
         connect(a, &QAction::triggered, this, [tag] {
             if (ginfodf* c = editing_context()) ge_graph_menu_action(c, tag);
         });
@@ -671,6 +682,10 @@ OVGraphMenuDelegate::OVGraphMenuDelegate()
         connect(a, &QAction::triggered, this, [name, tag, window_item] {
             ginfodf* c = window_item ? key_graph() : editing_context();
             if (c && (!window_item || !c->editor_on)) ge_graph_object_action(c, name, tag);
+        });
+        kit_action_opens_dialog(a, [name, window_item] {
+            const ginfodf* c = window_item ? key_graph() : editing_context();
+            return c && c->name[0] ? ge_object_dialog(c, name) : std::string();
         });
         kit_action_set_validator(a, [name, tag, window_item](QAction*) {
             if (window_item) {
@@ -709,6 +724,9 @@ OVGraphMenuDelegate::OVGraphMenuDelegate()
             if (a->menu() && a->menu()->objectName() == QLatin1String("windowMenu")) before = a;
         bar->insertMenu(before, graph_);
     }
+    // Made before any graph window (a toolbar asking for it), the menu
+    // waits for the first one.
+    graph_->menuAction()->setVisible(!OVGraphArrayController::windowControllers().isEmpty());
 }
 
 void OVGraphMenuDelegate::menuNeedsUpdate()
@@ -820,21 +838,29 @@ bool ge_has_member(const ginfodf* c, const char* member)
 
 }  // namespace
 
+std::string ge_object_dialog(const ginfodf* c, const std::string& action)
+{
+    if (action == "plotRegionAndAddRefLineAction") return "gr_ed_" + ge_member_text(c, "plotregion1.dialog");
+    if (action == "axisPropAction") return "gr_ed_axis";
+    if (action == "legendPropAction") return "gr_ed_legend";
+    if (action == "applyNewSchemeAction") return "gr_ed_scheme";
+    return {};
+}
+
 void ge_graph_object_action(ginfodf* c, const std::string& action, int tag)
 {
     if (!c || !c->name[0]) return;
     const std::string g = c->name;
     if (action == "plotRegionAndAddRefLineAction") {
         const std::string path = g + ".plotregion1";
-        const std::string dialog = "gr_ed_" + ge_member_text(c, "plotregion1.dialog");
-        ge_open_object(c, path, dialog, tag ? path + " MODE(refline)" : path);
+        ge_open_object(c, path, ge_object_dialog(c, action), tag ? path + " MODE(refline)" : path);
     } else if (action == "axisPropAction") {
         const std::string path = g + (tag ? ".yaxis1" : ".xaxis1");
-        ge_open_object(c, path, "gr_ed_axis", path);
+        ge_open_object(c, path, ge_object_dialog(c, action), path);
     } else if (action == "legendPropAction") {
-        ge_open_object(c, g + ".legend", "gr_ed_legend", g + ".legend");
+        ge_open_object(c, g + ".legend", ge_object_dialog(c, action), g + ".legend");
     } else if (action == "applyNewSchemeAction") {
-        gr_ed_open_dialog(c, "gr_ed_scheme", c->name);
+        gr_ed_open_dialog(c, ge_object_dialog(c, action).c_str(), c->name);
     } else if (action == "deselectObjectAction") {
         gr_ed_send_clear_selection(c, gr_ed_echo());
     } else if (action == "unlockAllAction") {

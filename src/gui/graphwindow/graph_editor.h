@@ -22,6 +22,9 @@ class OVGraphMenuDelegate : public QObject {
     Q_OBJECT
 public:
     static OVGraphMenuDelegate* sharedInstance();
+    // The bar shows the Graph menu while a graph window is open (shown or
+    // hidden with the program), and not after the last one closed.
+    static void followGraphWindows();
     QMenu* graphMenu() const { return graph_; }
     QMenu* objectMenu() const { return object_; }
     QMenu* playMenu() const { return play_; }
@@ -67,6 +70,8 @@ void ge_graph_menu_action(ginfodf* c, int tag);
 // unlock all), and whether the graph has what each acts on.
 void ge_graph_object_action(ginfodf* c, const std::string& action, int tag);
 bool ge_graph_object_enabled(const ginfodf* c, const std::string& action, int tag);
+// The dialog file an object item opens ("" for the items that open none).
+std::string ge_object_dialog(const ginfodf* c, const std::string& action);
 
 // Recordings: the folder (PERSONAL followed by "grec/", "~" expanded; made
 // when create); a name or path typed into the save sheet as the file it

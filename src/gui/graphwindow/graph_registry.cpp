@@ -22,6 +22,7 @@
 #include "gui/graphwindow/graph_window.h"
 #include "gui/kit/kit_beep.h"
 #include "gui/kit/kit_defaults.h"
+#include "gui/kit/kit_objects.h"
 #include "gui/graphwindow/graph_save.h"
 #include "gui/graphwindow/graph_editor.h"
 #include "gui/graphwindow/graph_view.h"
@@ -421,12 +422,16 @@ void gw_graph_windows_install()
         std::stable_sort(items.begin(), items.end(), [](OVGraphTabItem* a, OVGraphTabItem* b) {
             return (a->ginfo() ? a->ginfo()->winno : 0) < (b->ginfo() ? b->ginfo()->winno : 0);
         });
-        QWidget* key = QApplication::activeWindow();
+        // The key window, as the Viewers and the scripts are checked: not the
+        // one a window manager activates under the pointer on the way to the bar.
+        QWidget* key = kit_key_window();
         for (OVGraphTabItem* it : items) {
             OVGraphWindowController* w = it->controller();
             shell_window_entry e;
             e.title = it->tabLabel();
-            e.front = w && w->window() == key && w->selectedItem() == it;
+            // A diagram's view stands in a SEM window, shown while its tab is.
+            if (w) e.front = w->window() == key && w->selectedItem() == it;
+            else e.front = it->view() && it->view()->window() == key && it->view()->isVisible();
             QPointer<OVGraphTabItem> p(it);
             e.bring = [p] {
                 if (p && p->ginfo()) hook_graph_focus(p->ginfo());

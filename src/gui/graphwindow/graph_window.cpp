@@ -23,6 +23,7 @@
 #include "gui/graphwindow/graph_registry.h"
 #include "gui/kit/kit_alert.h"
 #include "gui/kit/kit_defaults.h"
+#include "gui/kit/kit_dialog_files.h"
 #include "gui/kit/kit_frame.h"
 #include "gui/kit/kit_icons.h"
 #include "gui/kit/kit_notify.h"
@@ -155,9 +156,9 @@ OVGraphWindowController::OVGraphWindowController() : window_(new OVGraphWindow(t
         if (!all.isEmpty() && all.front() == this) applyWindowSettings(OVPreferences::applyWindowSettingsUseDefaults());
     });
     kit_window_register("Graph", window_);
-    // The menu bar holds the Graph menu from the first graph window on,
+    // The menu bar holds the Graph menu while a graph window is open,
     // whether or not an editor runs.
-    OVGraphMenuDelegate::sharedInstance();
+    OVGraphMenuDelegate::sharedInstance()->graphMenu()->menuAction()->setVisible(true);
 }
 
 OVGraphWindowController::~OVGraphWindowController()
@@ -239,6 +240,7 @@ void OVGraphWindowController::buildToolbar()
         a->setData(QString::fromLatin1(it.id));
         kit_action_set_validator(a, [this](QAction* x) { return validateAction(x); });
         const QString id = QString::fromLatin1(it.id);
+        if (id == QLatin1String("Rename Graph")) kit_action_opens_dialog(a, "gr_ed_rename");
         connect(a, &QAction::triggered, this, [this, id] {
             ginfodf* c = selectedGInfo();
             if (!c) return;
@@ -497,6 +499,8 @@ void OVGraphWindowController::closeEmptyWindow()
     closing_ = true;
     window_->hide();
     deleteLater();
+    // The window has left the list: the last one takes the Graph menu along.
+    OVGraphMenuDelegate::followGraphWindows();
 }
 
 // ---- the scripted session's objects -------------------------------------------------------------

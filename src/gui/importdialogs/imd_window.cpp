@@ -30,6 +30,7 @@
 #include "gui/importdialogs/imd_preview.h"
 #include "gui/kit/kit_alert.h"
 #include "gui/kit/kit_beep.h"
+#include "gui/kit/kit_user_file.h"
 #include "gui/kit/kit_modal.h"
 #include "gui/kit/kit_objects.h"
 #include "gui/shell/shell_alerts.h"
@@ -248,8 +249,10 @@ void OVImportDelimitedViewController::build()
         first_col_ = 0;
         // A file written as UTF-8 would be garbled by the default encoding:
         // the dialog starts at what the file's first bytes say.
-        if (QFile f(filename_->text()); f.open(QIODevice::ReadOnly)) {
-            const QByteArray head = f.read(1 << 20);
+        // (A FIFO or a device is not read here: the window thread would
+        // wait on it; the preview's reader refuses it or waits where a
+        // Break reaches.)
+        if (QByteArray head; kit_read_regular(filename_->text(), &head, 1 << 20)) {
             const int e = imd_sniff_encoding(std::string(head.constData(), static_cast<size_t>(head.size())));
             if (e >= 0) {
                 const QSignalBlocker quiet(encoding_);
@@ -499,12 +502,11 @@ void OVImportDelimitedViewController::resetToDefaultTypes()
 
 void OVImportDelimitedViewController::okAction()
 {
-    const bool has_vars = ds_K > 0;
-    if (has_vars &&
-        gui_alert_critical(localizedUIEXStringForCKey("MSGBOX_DATA_IN_MEMORY_CONFIRM_REPLACE_1"),
-                           localizedUIEXStringForCKey("MSGBOX_DATA_IN_MEMORY_CONFIRM_REPLACE_2"),
-                           localizedUIEXStringForCKey("BTN_OK"), localizedUIEXStringForCKey("BTN_CANCEL")) != 1000)
-        return;
+    // The data in memory go only once the user agrees, in the words every
+    // window that replaces them uses.
+    const int asked = gui_replace_data_alert();
+    if (asked != 0 && asked != 1000) return;
+    const bool has_vars = asked == 1000;
     // Typed values reach the options.
     if (QWidget* f = focusWidget()) f->clearFocus();
     readControls();

@@ -611,14 +611,8 @@ void OVWorkbookImportDialog::okAction()
         gui_kit_beep();
         return;
     }
-    const char* ask = ds_change_count != 0 ? "MSGBOX_DATA_HAVE_CHANGED_CONFIRM_LOSE_DATA"
-                      : (ds_K > 0 || ds_N > 0) ? "MSGBOX_DATA_IN_MEMORY_CONFIRM_REPLACE"
-                                               : nullptr;
-    if (ask) {
-        const std::string k = ask;
-        if (gui_alert_warning(iwb_ex((k + "_1").c_str()), iwb_ex((k + "_2").c_str()), iwb_ex("BTN_OK"),
-                              iwb_ex("BTN_CANCEL")) != 1000)
-            return;
+    if (const int a = gui_replace_data_alert()) {
+        if (a != 1000) return;
         c.clear = true;
         imp_workbook_command(c, &command);
     }

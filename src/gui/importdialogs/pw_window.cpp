@@ -1,7 +1,9 @@
 #include "gui/importdialogs/pw_window.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -14,6 +16,8 @@
 #include "dialog/dlg_bridge.h"
 #include "dialog/dlg_open.h"
 #include "gui/importdialogs/pw_methods.h"
+#include "gui/kit/kit_beep.h"
+#include "gui/kit/kit_dialog_files.h"
 #include "gui/kit/kit_objects.h"
 #include "gui/shell/shell_loc.h"
 #include "gui/shell/shell_string.h"
@@ -49,6 +53,8 @@ OVPowerDialogViewController* OVPowerDialogViewController::sharedInstance()
 void OVPowerDialogViewController::open()
 {
     OVPowerDialogViewController* w = sharedInstance();
+    // The ado-path may have changed since the window was last shown.
+    w->refreshMethods();
     w->show();
     w->raise();
     w->activateWindow();
@@ -105,10 +111,57 @@ OVPowerDialogViewController::OVPowerDialogViewController() : QWidget(nullptr, Qt
     connect(search_, &QLineEdit::textChanged, this, &OVPowerDialogViewController::searchAction);
     connect(collection_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
         collection_->setFocus();
-        buttonAction(item->data(METHOD_ROLE).toInt());
+        // An off method is a disabled button: a click on it does nothing.
+        if (item->flags() & Qt::ItemIsEnabled) buttonAction(item->data(METHOD_ROLE).toInt());
     });
+    // A method is a button: a press leaves no selection behind (the style's
+    // selected row hid the method's title, as an empty field), a double
+    // click presses it once, and nothing in the window is edited in place.
+    collection_->setSelectionMode(QAbstractItemView::NoSelection);
+    outline_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    collection_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // The window closes (it is only hidden) as other windows do, by
+    // Escape and by Ctrl+W.
+    kit_window_action(this, this, "performClose", QKeySequence(QStringLiteral("Ctrl+W")), [](QAction*) { return true; },
+                      [this] { close(); });
+    kit_window_action(this, this, "cancelOperation", QKeySequence(Qt::Key_Escape), [](QAction*) { return true; },
+                      [this] { close(); });
     populateTree();
     outline_->setFocus();
+    kit_dialog_entries_add([] { return shared_chooser ? shared_chooser->dialogEntries() : std::vector<kit_dialog_entry>(); });
+}
+
+std::vector<kit_dialog_entry> OVPowerDialogViewController::dialogEntries() const
+{
+    std::vector<kit_dialog_entry> out;
+    for (int i = 0; i < collection_->count(); ++i) {
+        const QListWidgetItem* item = collection_->item(i);
+        const pw_method& m = pw_method_at(item->data(METHOD_ROLE).toInt());
+        out.push_back({"Power/collectionView", item->text().toStdString(), m.command[0] ? m.command[0] : "",
+                       (item->flags() & Qt::ItemIsEnabled) != 0, item->toolTip()});
+    }
+    return out;
+}
+
+void OVPowerDialogViewController::showMethodState(QListWidgetItem* item)
+{
+    const pw_method& m = pw_method_at(item->data(METHOD_ROLE).toInt());
+    // A method whose dialog is not installed is shown, off, with the reason.
+    const QString why = kit_dialog_file_missing(m.command[0] ? m.command[0] : "");
+    item->setFlags(why.isEmpty() ? Qt::ItemIsEnabled : Qt::NoItemFlags);
+    item->setToolTip(why);
+    item->setStatusTip(why);
+}
+
+void OVPowerDialogViewController::refreshMethods()
+{
+    for (int i = 0; i < collection_->count(); ++i) showMethodState(collection_->item(i));
+}
+
+bool OVPowerDialogViewController::event(QEvent* e)
+{
+    if (e->type() == QEvent::WindowActivate) refreshMethods();
+    return QWidget::event(e);
 }
 
 void OVPowerDialogViewController::populateTree()
@@ -163,6 +216,7 @@ void OVPowerDialogViewController::searchAction()
     for (int n : shown) {
         auto* item = new QListWidgetItem(localizedUIEXStringForCKey(pw_method_at(n).description), collection_);
         item->setData(METHOD_ROLE, n);
+        showMethodState(item);
     }
 }
 
@@ -171,6 +225,14 @@ void OVPowerDialogViewController::buttonAction(int n)
     if (n < 1 || n > PW_METHOD_COUNT) return;
     const pw_method& m = pw_method_at(n);
     if (!m.command[0]) return;
+    // Its file may have gone since the list was shown: refused as the
+    // list shows it now.
+    if (!kit_dialog_file_missing(m.command[0]).isEmpty()) {
+        refreshMethods();
+        gui_kit_beep();
+        pw_calls.push_back(std::string(m.command[0]) + " -> not installed");
+        return;
+    }
     const char* instance = m.command[1] ? m.command[1] : "";
     const char* message = m.command[2];
     const int32_t rc = dlg_open_named(m.command[0], instance, false, message, this, true, nullptr);

@@ -7,9 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "gui/kit/kit_dialog_files.h"
+
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QListWidgetItem;
 class QSplitter;
 class QTreeWidget;
 
@@ -28,8 +31,17 @@ public:
     // The dialogs asked for since the last call: "name|instance|message -> rc".
     static std::vector<std::string> callsTake();
 
+    // The methods shown, with their files and whether each is offered.
+    std::vector<kit_dialog_entry> dialogEntries() const;
+
+protected:
+    bool event(QEvent* e) override;
+
 private:
     OVPowerDialogViewController();
+    // Each shown method on or off as its dialog file is there or not.
+    void refreshMethods();
+    void showMethodState(QListWidgetItem* item);
     void populateTree();
     void selectionChanged();
 

@@ -31,6 +31,7 @@ struct queued_panel {
     std::string path;
     int filter;
     bool cancel;
+    std::function<void(QWidget*)> act;  // set: shown for the user, who gives this input
 };
 struct alert_state {
     bool scripted = false;
@@ -306,11 +307,25 @@ void kit_answer_queue_item(const std::string& token, bool tick, int item)
     alerts.answers.push_back({token, tick, item, false, nullptr});
 }
 
-void kit_panel_queue(const std::string& path, int filter, bool cancel) { alerts.panels.push_back({path, filter, cancel}); }
+void kit_panel_queue(const std::string& path, int filter, bool cancel) { alerts.panels.push_back({path, filter, cancel, nullptr}); }
+
+void kit_panel_queue_user_input(std::function<void(QWidget*)> act)
+{
+    alerts.panels.push_back({"", -1, false, std::move(act)});
+}
+
+bool kit_panel_user_answers(std::function<void(QWidget*)>* act)
+{
+    if (!alerts.scripted || alerts.panels.empty() || !alerts.panels.front().act) return false;
+    if (act) *act = alerts.panels.front().act;
+    alerts.panels.pop_front();
+    return true;
+}
 
 bool kit_panel_answer(std::string* path, int* filter)
 {
     if (alerts.panels.empty()) script_fail("a panel has no queued answer");
+    if (alerts.panels.front().act) script_fail("this panel is answered by the script: panel user is for the Viewer's panels");
     const queued_panel p = alerts.panels.front();
     alerts.panels.pop_front();
     if (path) *path = p.cancel ? "" : p.path;

@@ -75,6 +75,12 @@ void kit_panel_queue(const std::string& path, int filter, bool cancel);
 // (path empty then), filter -1 when the script named no file type; a
 // scripted session with none queued fails.
 bool kit_panel_answer(std::string* path, int* filter);
+// The next small panel of a window (a field to fill) is shown and answered
+// by the user's own input, which act gives once the panel is on the screen
+// (a real X session's keys).
+void kit_panel_queue_user_input(std::function<void(QWidget* panel)> act);
+// true, with the input to give, when the next panel is the user's to answer.
+bool kit_panel_user_answers(std::function<void(QWidget* panel)>* act);
 // The alerts answered since the last call, one line each (the latest few
 // thousand: a session that never asks keeps no more).
 std::vector<std::string> kit_alerts_take();

@@ -8,7 +8,14 @@
 #include <QRect>
 #include <QScreen>
 #include <QStringList>
+#include <QMenuBar>
+#include <QToolBar>
+#include <QVariant>
 #include <QWidget>
+#include <QtGui/qguiapplication_platform.h>
+#include <xcb/xcb.h>
+#include <climits>
+#include <cstdlib>
 #include <algorithm>
 #include <string>
 
@@ -164,4 +171,209 @@ void kit_frame_kind::apply(const QList<QWidget*>& windows, bool use_defaults, co
         QCoreApplication::sendPostedEvents(nullptr, QEvent::Move);
     }
     applying_ = false;
+}
+
+// ---- clear of the bars ----------------------------------------------------------------------
+
+namespace {
+
+constexpr const char* bar_property = "kitFrameBar";
+
+xcb_connection_t* x_connection(const QWidget* window)
+{
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return x11 && window->windowHandle() ? x11->connection() : nullptr;
+}
+
+// Where an X window's inside (within its border) stands on the screen.
+bool x_origin(xcb_connection_t* c, xcb_window_t id, QPoint* at)
+{
+    xcb_get_geometry_reply_t* g = xcb_get_geometry_reply(c, xcb_get_geometry(c, id), nullptr);
+    if (!g) return false;
+    const xcb_window_t root = g->root;
+    free(g);
+    xcb_translate_coordinates_reply_t* t = xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, id, root, 0, 0), nullptr);
+    if (!t) return false;
+    *at = QPoint(t->dst_x, t->dst_y);
+    free(t);
+    return true;
+}
+
+// Where the window's inside stands on the screen. On X the server is
+// asked: a window manager that framed the window moves it, and the
+// program hears of that later (or not at all).
+QPoint client_origin(const QWidget* window)
+{
+    QPoint at = window->mapToGlobal(QPoint(0, 0));
+    if (xcb_connection_t* c = x_connection(window)) x_origin(c, static_cast<xcb_window_t>(window->winId()), &at);
+    return at;
+}
+
+QMargins frame_border(const QWidget* w)
+{
+    const QRect g = w->geometry(), f = w->frameGeometry();
+    return QMargins(g.left() - f.left(), g.top() - f.top(), f.right() - g.right(), f.bottom() - g.bottom());
+}
+
+// The room a window takes round its inside: on X, from the server's frame
+// (the root's child that holds it, its own border included), else as the
+// program knows it.
+QMargins outer_border(const QWidget* window)
+{
+    xcb_connection_t* c = x_connection(window);
+    if (!c) return frame_border(window);
+    xcb_window_t at = static_cast<xcb_window_t>(window->winId());
+    for (int depth = 0; depth < 16; ++depth) {
+        xcb_query_tree_reply_t* t = xcb_query_tree_reply(c, xcb_query_tree(c, at), nullptr);
+        if (!t) return frame_border(window);
+        const xcb_window_t parent = t->parent, root = t->root;
+        free(t);
+        if (parent == root || !parent) break;
+        at = parent;
+    }
+    xcb_get_geometry_reply_t* g = xcb_get_geometry_reply(c, xcb_get_geometry(c, at), nullptr);
+    QPoint corner;
+    if (!g || !x_origin(c, at, &corner)) {
+        free(g);
+        return frame_border(window);
+    }
+    const int b = g->border_width;
+    const QRect outer(corner - QPoint(b, b), QSize(g->width + 2 * b, g->height + 2 * b));
+    free(g);
+    const QRect inside(client_origin(window), window->size());
+    return QMargins(inside.left() - outer.left(), inside.top() - outer.top(), outer.right() - inside.right(),
+                    outer.bottom() - inside.bottom());
+}
+
+}  // namespace
+
+QList<QRect> kit_frame_bars(const QWidget* window)
+{
+    QList<QRect> out;
+    const QPoint origin = client_origin(window);
+    const auto add = [&](const QWidget* bar) {
+        if (bar->window() != window || !bar->isVisibleTo(window) || bar->width() < 1 || bar->height() < 1) return;
+        out << QRect(origin + bar->mapTo(window, QPoint(0, 0)), bar->size());
+    };
+    for (const QMenuBar* b : window->findChildren<QMenuBar*>()) add(b);
+    for (const QToolBar* b : window->findChildren<QToolBar*>())
+        if (b->orientation() == Qt::Horizontal) add(b);
+    for (const QWidget* b : window->findChildren<QWidget*>())
+        if (b->property(bar_property).toBool()) add(b);
+    return out;
+}
+
+void kit_frame_mark_bar(QWidget* pane) { pane->setProperty(bar_property, true); }
+
+namespace {
+
+// The windows whose bars a new window must leave in sight, and whose
+// placement this piece looks after: plain windows and dialogs, not pop-ups,
+// tool palettes, tips or modal panels (which go away before anything else
+// is used).
+bool plain_window(const QWidget* w)
+{
+    const Qt::WindowType t = w->windowType();
+    return (t == Qt::Window || t == Qt::Dialog) && !w->testAttribute(Qt::WA_DontShowOnScreen);
+}
+
+}  // namespace
+
+bool kit_resize_was_placement(QWidget* window)
+{
+    const QVariant placed = window->property("kit_placed_size");
+    if (!placed.isValid()) return false;
+    window->setProperty("kit_placed_size", QVariant());
+    return placed.toSize() == window->size();
+}
+
+void kit_place_clear_of_bars(QWidget* window)
+{
+    QList<QRect> bars;
+    // The border a window manager puts round a window not yet shown is
+    // unknown: the one it put round the others is the best guess.
+    QMargins border = frame_border(window);
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w == window || !w->isVisible() || w->isMinimized() || !plain_window(w)) continue;
+        bars << kit_frame_bars(w);
+        const QMargins b = outer_border(w);
+        if (b.top() > border.top()) border = b;
+    }
+    const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    const QRect room = screen ? screen->availableGeometry() : QRect();
+    const QSize inner = window->size();
+    const QRect asked(window->pos(), inner.grownBy(border));
+    const auto clear = [&](const QRect& f) {
+        for (const QRect& b : bars)
+            if (f.intersects(b)) return false;
+        return true;
+    };
+    // The places worth trying: where the window was put, and each edge that
+    // a bar leaves free, below it or beside it.
+    QList<int> xs{asked.x()}, ys{asked.y()};
+    for (const QRect& b : bars) {
+        ys << b.bottom() + 1;
+        xs << b.right() + 1 << b.left() - asked.width();
+    }
+    if (!room.isEmpty()) xs << room.left() << room.right() + 1 - asked.width();
+    // The nearest place that covers no bar, at the full height where one
+    // is; else the tallest one, shortened to end above the bars below it,
+    // that leaves the least height.
+    const int least = std::max({window->minimumHeight(), window->minimumSizeHint().height(), 1});
+    QRect best;
+    long best_cost = LONG_MAX;
+    for (int y : ys)
+        for (int x : xs) {
+            QRect f(QPoint(x, y), asked.size());
+            if (!room.isEmpty()) {
+                if (f.left() < room.left() || f.right() > room.right() || f.top() < room.top()) continue;
+                if (f.bottom() > room.bottom()) f.setBottom(room.bottom());
+            }
+            // Shortened to end above the first bar below its top.
+            for (const QRect& b : bars)
+                if (b.top() > f.top() && b.top() <= f.bottom() && b.left() <= f.right() && b.right() >= f.left())
+                    f.setBottom(b.top() - 1);
+            if (f.height() - border.top() - border.bottom() < least || !clear(f)) continue;
+            const long cost = static_cast<long>(asked.height() - f.height()) * 4096 + std::abs(x - asked.x()) + std::abs(y - asked.y());
+            if (cost < best_cost) best_cost = cost, best = f;
+        }
+    if (best.isNull()) return;
+    const QRect frame = best;
+    const int height = frame.height() - border.top() - border.bottom();
+    if (height != inner.height()) {
+        // The size the placing gave is no user's resize (kit_resize_was_placement).
+        window->setProperty("kit_placed_size", QSize(inner.width(), height));
+        window->resize(inner.width(), height);
+    }
+    // Placed by its inside: a window the window system has not framed yet
+    // moves by it, and gets the border round it.
+    const QPoint inside = frame.topLeft() + QPoint(border.left(), border.top());
+    window->move(inside - (window->geometry().topLeft() - window->pos()));
+}
+
+namespace {
+
+struct place_filter : QObject {
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        // A show from the program, before the window system maps the window.
+        if (e->type() == QEvent::Show && !e->spontaneous() && o->isWidgetType()) {
+            auto* w = static_cast<QWidget*>(o);
+            if (w->isWindow() && plain_window(w) && w->windowModality() == Qt::NonModal) kit_place_clear_of_bars(w);
+        }
+        return false;
+    }
+};
+
+}  // namespace
+
+void kit_place_watch()
+{
+    static place_filter* filter = nullptr;
+    // Only where the program places its windows on a screen a user sees:
+    // the X server (a Wayland compositor places them itself; the offscreen
+    // platform has no screen to keep bars in sight on).
+    if (filter || !qApp || QGuiApplication::platformName() != QLatin1String("xcb")) return;
+    filter = new place_filter;
+    qApp->installEventFilter(filter);
 }

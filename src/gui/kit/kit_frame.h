@@ -103,3 +103,21 @@ private:
     QPoint cascade_;
     bool applying_ = false;
 };
+
+// A window's bars: its menu bar, its horizontal toolbars and the panes
+// marked as bars (the line a user types commands into), as shown, in the
+// screen's terms: what a window opened over it must leave in sight.
+QList<QRect> kit_frame_bars(const QWidget* window);
+// Marks a pane as one of its window's bars.
+void kit_frame_mark_bar(QWidget* pane);
+// Moves a window about to be shown down its cascade until its frame
+// covers no bar of another shown window, shortening it to the room left
+// where it would run off the screen; where even its least height does not
+// fit below the bars, it stays where it was put.
+void kit_place_clear_of_bars(QWidget* window);
+// Whether the window's present size is the one placing it gave, once: a
+// window that shows its size while the user resizes it keeps quiet then.
+bool kit_resize_was_placement(QWidget* window);
+// From now on every plain window (not a pop-up, tool or modal one) is
+// placed clear of the other windows' bars as it is shown, on X.
+void kit_place_watch();

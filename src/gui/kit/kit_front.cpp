@@ -27,6 +27,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QSet>
+#include <QShortcutEvent>
 #include <QWindow>
 
 #include "gui/kit/kit_beep.h"
@@ -100,6 +101,19 @@ bool takes_menu_keys(const QKeyEvent* k)
 QKeySequence sequence_of(const QKeyEvent* k)
 {
     return QKeySequence(QKeyCombination(k->modifiers() & ~Qt::KeypadModifier, static_cast<Qt::Key>(k->key())));
+}
+
+// The keys as an item may show them: a sign typed with Shift (the plus of
+// Ctrl++ on most keyboards) also stands for itself without the Shift, as
+// Qt's shortcut map takes it in the main window.
+std::vector<QKeySequence> sequences_of(const QKeyEvent* k)
+{
+    std::vector<QKeySequence> out{sequence_of(k)};
+    const int key = k->key();
+    const bool sign = key < Qt::Key_Escape && !(key >= Qt::Key_A && key <= Qt::Key_Z) && !(key >= Qt::Key_0 && key <= Qt::Key_9);
+    if (sign && (k->modifiers() & Qt::ShiftModifier))
+        out.push_back(QKeySequence(QKeyCombination(k->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier), static_cast<Qt::Key>(key))));
+    return out;
 }
 
 void open_title(QAction* title)
@@ -255,14 +269,36 @@ bool menu_key(QKeyEvent* k, QWidget* target)
     for (auto std_key : {QKeySequence::Copy, QKeySequence::Cut, QKeySequence::Paste, QKeySequence::SelectAll,
                          QKeySequence::Undo, QKeySequence::Redo})
         if (k->matches(std_key)) return false;
-    const QKeySequence seq = sequence_of(k);
-    if (!own_items_of(win, seq).empty()) return false;  // the window's own, through the shortcut map
-    for (QAction* a : bar_items_of(seq)) {
-        if (!a->isVisible()) continue;
-        if (a->isEnabled()) a->trigger();
-        else gui_kit_beep();
-        return true;
-    }
+    // The window's own item of the keys runs through the shortcut map; one
+    // that is off there leaves them to the bar's item (a script window
+    // with nothing to print prints the Results, as its menu then shows).
+    for (const QKeySequence& seq : sequences_of(k))
+        for (QAction* a : own_items_of(win, seq))
+            if (a->isEnabled()) return false;
+    for (const QKeySequence& seq : sequences_of(k))
+        for (QAction* a : bar_items_of(seq)) {
+            if (!a->isVisible()) continue;
+            if (a->isEnabled()) a->trigger();
+            else gui_kit_beep();
+            return true;
+        }
+    return false;
+}
+
+// Two items of a window may hold the same keys, the window's own and one of
+// the pane that has the focus (a Viewer's Make Text Bigger and its text
+// view's): Qt's shortcut map then runs neither and tells one of them the
+// keys are ambiguous. The item nearest the focus runs: the focused
+// widget's, else one of a widget that holds it, else the window's.
+bool focused_of_two(QObject* o, QShortcutEvent* e)
+{
+    if (!qobject_cast<QAction*>(o) || !e->isAmbiguous()) return false;
+    for (QWidget* w = QApplication::focusWidget(); w; w = w->isWindow() ? nullptr : w->parentWidget())
+        for (QAction* a : w->actions())
+            if (a->shortcuts().contains(e->key()) && kit_action_validate(a)) {
+                a->trigger();
+                return true;
+            }
     return false;
 }
 
@@ -278,6 +314,7 @@ protected:
             if (o == fs.bar) name_titles();
             return false;
         }
+        if (t == QEvent::Shortcut) return focused_of_two(o, static_cast<QShortcutEvent*>(e));
         if (t != QEvent::MouseButtonPress && t != QEvent::KeyPress && t != QEvent::ShortcutOverride) return false;
         auto* w = qobject_cast<QWidget*>(o);
         if (!w) return false;
@@ -311,7 +348,7 @@ protected:
         QWidget* focus = QApplication::focusWidget();
         if (focus ? w != focus : !w->isWindow()) return false;
         fs.eat_press = false;
-        validate_keys(w->window(), sequence_of(k));
+        for (const QKeySequence& seq : sequences_of(k)) validate_keys(w->window(), seq);
         if (!menu_key(k, w)) return false;
         k->accept();
         fs.eat_press = true;

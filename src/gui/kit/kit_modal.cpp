@@ -216,9 +216,10 @@ void kit_set_modality(QWidget* w, Qt::WindowModality modality, const char* liste
     }
     if (listed_as) w->setProperty("modalListedAs", QString::fromLatin1(listed_as));
     if (w->windowModality() == modality) return;
-    // The alerts and file panels are the script's to answer.
+    // The alerts and file panels are the script's to answer, and so are the
+    // small panels marked for it.
     if (modality != Qt::NonModal && kit_scripted() && !modal_listed_as(w) && !qobject_cast<QMessageBox*>(w) &&
-        !qobject_cast<QFileDialog*>(w))
+        !qobject_cast<QFileDialog*>(w) && !w->property(KIT_SCRIPT_ANSWERS).toBool())
         kit_script_fail("the window " + w->objectName().toStdString() + " is made modal but is not in the list of modal windows");
     // Qt takes a window off its list of blocking windows only when it hides
     // while modal: a shown window that stops being modal is hidden for the

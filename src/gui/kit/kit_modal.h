@@ -22,7 +22,9 @@
 // A window counts as dismissed a way when it hides just after that input
 // reached it (a click on that button, Escape pressed in it, the close the
 // window manager sends through the X server). The kit's alerts and file
-// panels are answered by the script and are not listed.
+// panels are answered by the script and are not listed, nor are the
+// windows that carry the property KIT_SCRIPT_ANSWERS set true (small panels
+// a script answers from its queue, or hands to the user's real keys).
 #pragma once
 #include <Qt>
 #include <initializer_list>
@@ -30,6 +32,8 @@
 #include <vector>
 
 class QWidget;
+
+inline constexpr const char KIT_SCRIPT_ANSWERS[] = "kitScriptAnswers";
 
 struct kit_modal_window {
     kit_modal_window(const char* name, std::initializer_list<const char*> ways);

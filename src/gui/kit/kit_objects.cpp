@@ -1,4 +1,5 @@
 #include "gui/kit/kit_objects.h"
+#include "gui/kit/kit_titles.h"
 
 #include <unordered_map>
 
@@ -18,6 +19,8 @@
 #include <map>
 #include <set>
 #include <vector>
+
+#include "gui/kit/kit_dialog_files.h"
 
 namespace {
 struct registered_window {
@@ -102,6 +105,7 @@ void kit_set_menu_bar(QMenuBar* bar)
 {
     objects.bar = bar;
     if (bar) kit_front_watch(bar);
+    if (bar) kit_titles_watch();
     if (bar)
         for (const auto& fn : objects.bar_observers) fn(bar);
 }
@@ -235,6 +239,8 @@ bool kit_action_validate(QAction* a)
     }
     auto it = objects.validators.find(a);
     if (it != objects.validators.end()) a->setEnabled(it->second(a));
+    // An item whose dialog file is missing is off whatever else holds.
+    if (!kit_dialog_rule(a)) a->setEnabled(false);
     return a->isEnabled();
 }
 

@@ -1,9 +1,12 @@
 #include "gui/kit/kit_scintilla.h"
 
 #include <QAccessible>
+#include <QAction>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QUrl>
 #include <QListWidget>
@@ -275,8 +278,33 @@ void OVScintillaView::tellHeldBackChanges()
     }
 }
 
+// Whether an item of the view's window holds the keys (one the window
+// runs by its shortcut, not the bar's or a menu's): the item the window
+// shows the keys for runs, not the component's own binding of them.
+static bool window_item_holds(const QWidget* view, const QKeySequence& seq)
+{
+    const QWidget* win = view->window();
+    for (QAction* a : win->findChildren<QAction*>()) {
+        if (a->menu() || !a->shortcuts().contains(seq) || a->associatedObjects().isEmpty()) continue;
+        if (a->shortcutContext() != Qt::WindowShortcut && a->shortcutContext() != Qt::ApplicationShortcut) continue;
+        bool in_menu = false;
+        for (const QObject* p = a->parent(); p && !in_menu; p = p->parent())
+            in_menu = qobject_cast<const QMenu*>(p) || qobject_cast<const QMenuBar*>(p);
+        if (!in_menu) return true;
+    }
+    return false;
+}
+
 bool OVScintillaView::event(QEvent* e)
 {
+    if (e->type() == QEvent::ShortcutOverride) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        const QKeySequence seq(QKeyCombination(k->modifiers() & ~Qt::KeypadModifier, static_cast<Qt::Key>(k->key())));
+        if ((k->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) && window_item_holds(this, seq)) {
+            e->ignore();
+            return false;
+        }
+    }
     if (!held_back_views().empty()) tellHeldBackChanges();
     const bool r = QsciScintilla::event(e);
     if (!held_back_views().empty()) tellHeldBackChanges();

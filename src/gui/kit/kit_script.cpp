@@ -1,5 +1,6 @@
 #include "gui/kit/kit_script.h"
 #include "gui/kit/kit_scintilla.h"
+#include "gui/kit/kit_script_bars.h"
 
 #include <QAbstractButton>
 #include <QAbstractNativeEventFilter>
@@ -59,6 +60,7 @@
 #include "gui/kit/kit_alert.h"
 #include "gui/kit/kit_beep.h"
 #include "gui/kit/kit_census.h"
+#include "gui/kit/kit_keyed.h"
 #include "gui/kit/kit_defaults.h"
 #include "gui/kit/kit_keys.h"
 #include "gui/kit/kit_modal.h"
@@ -75,7 +77,7 @@ constexpr qint64 SCRIPT_SERVE_LIMIT_MS = 120000;
 // queued; work that queues more than this goes on in the next pump.
 constexpr int SCRIPT_SETTLE_PASSES = 200;
 
-enum class run_state { unloaded, before_first_prompt, running, waiting_prompt, sleeping, serving, done };
+enum class run_state { unloaded, before_first_prompt, running, waiting_prompt, waiting_busy, sleeping, serving, done };
 
 struct script_line {
     int number;
@@ -948,7 +950,7 @@ std::pair<QWidget*, QPoint> x_place(const std::string& path)
 // given in its window's terms, which the X server turns into the screen's
 // (a window manager may have moved the window since the program last
 // heard), once the window is on the screen.
-void x_pointer(QWidget* w, QPoint at, bool click)
+void x_pointer(QWidget* w, QPoint at, bool click, int clicks = 1)
 {
     QWidget* top = w->window();
     QElapsedTimer clock;
@@ -962,7 +964,11 @@ void x_pointer(QWidget* w, QPoint at, bool click)
     const QPoint in_top = w->mapTo(top, at);
     QStringList input{QStringLiteral("mousemove"), QStringLiteral("--window"), QString::number(top->winId()),
                       QString::number(in_top.x()), QString::number(in_top.y())};
-    if (click) input << QStringLiteral("click") << QStringLiteral("1");
+    // xdotool waits 100 ms after a click unless told otherwise, for
+    // repeats nothing needs between them.
+    if (click) input << QStringLiteral("click") << QStringLiteral("--delay") << QStringLiteral("0");
+    if (click && clicks > 1) input << QStringLiteral("--repeat") << QString::number(clicks);
+    if (click) input << QStringLiteral("1");
     x_input(input);
 }
 
@@ -1068,6 +1074,23 @@ void x_answer(QWidget* box, bool by_key, const std::string& what)
     x_input({QStringLiteral("key"), x_key_name(what)});
 }
 
+// A panel filled as a user does, once it is the active window (after 5 s,
+// wherever the keys go): the text typed into the field that has the focus,
+// then the key pressed.
+void x_fill_panel(QWidget* panel, const std::string& text, const std::string& key)
+{
+    QElapsedTimer clock;
+    clock.start();
+    QTimer wake;
+    wake.start(20);
+    while (QApplication::activeWindow() != panel && clock.elapsed() < 5000)
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    // The server queues the keys in their order: no pause between them.
+    x_input({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("1"), QStringLiteral("--"),
+             QString::fromStdString(text)});
+    x_input({QStringLiteral("key"), x_key_name(key)});
+}
+
 // The key window, the one the shared menu items act on (its kind, or its
 // object name), and the menu open, where one is. Which window is active
 // besides is the window manager's choice (one that gives the focus under
@@ -1125,6 +1148,9 @@ std::string file_head(const std::string& path, long n)
 //   pick OBJECT N           an entry of a list or tree by its window's number
 //   panel PATH [FILTER] | panel cancel
 //                           the answer of the next file panel
+//   panel user TEXT KEY     the next small panel of a window (a field to
+//                           fill) shown, TEXT typed into it and KEY pressed
+//                           by real keys on a real X server
 //   typed, alerts, posted, beeps
 //                           what was typed into the engine, the alerts shown,
 //                           the notices posted, the beeps counted since last
@@ -1148,6 +1174,9 @@ std::string file_head(const std::string& path, long n)
 //                           a pass over Qt's queue finds nothing left that
 //                           the verbs before queued; the first verb runs
 //                           only once start-up's queue is as settled
+//   busy                    goes on once the engine has taken the lines
+//                           queued and runs a command (the verbs after it
+//                           act while the command runs)
 //   state KIND|PATH         a window's state lines; `closed` for a kind with
 //                           none open, `none` when none was ever opened;
 //                           `state menu/NAME/ITEM` an item as the bar shows it
@@ -1155,6 +1184,10 @@ std::string file_head(const std::string& path, long n)
 //                           until it hands it back
 //   resize WINDOW W H       a window sized as its corner would size it
 //   frame WINDOW            its frame and the room its screen leaves
+//   xbars                   the shown windows from the back to the front as
+//                           the X server stacks them, and each bar (menu
+//                           bar, toolbar) the frame in front covers
+//   barmenus                the titles of the menus the bar shows
 //   menu [open] menu/NAME/ITEM[:TAG]
 //                           runs that item whichever window is in front
 //                           (TAG picks among items of one name); `open`
@@ -1224,7 +1257,10 @@ void run_verb(const script_line& l)
         for (const std::string& k : w) keys << x_key_name(k);
         x_input(keys);
     } else if (v == "xtype") {
-        x_input({QStringLiteral("type"), QStringLiteral("--"), QString::fromStdString(l.rest)});
+        // The server queues the keys in their order; xdotool's own pause
+        // between them (12 ms) only made a session wait.
+        x_input({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("1"), QStringLiteral("--"),
+                 QString::fromStdString(l.rest)});
     } else if (v == "front") {
         // front [WINDOW]: with a window kind (or object name), once that
         // window is the active one: the window manager and the X server hand
@@ -1320,6 +1356,12 @@ void run_verb(const script_line& l)
         if (item >= 0) kit_answer_queue_item(w[0], tick, item);
         else kit_answer_queue(w[0], tick);
     } else if (v == "panel") {
+        // panel user TEXT KEY: the next of a window's small panels is shown,
+        // and TEXT typed into it and KEY pressed by real keys.
+        if (!w.empty() && w[0] == "user") {
+            if (w.size() != 3) kit_script_fail("panel user needs TEXT KEY");
+            return kit_panel_queue_user_input([text = w[1], key = w[2]](QWidget* p) { x_fill_panel(p, text, key); });
+        }
         if (w.empty() || w.size() > 2) kit_script_fail("panel needs PATH [FILTER] or cancel");
         if (w[0] == "cancel") kit_panel_queue("", 0, true);
         // Without a type the panel keeps the one it opens with.
@@ -1389,6 +1431,12 @@ void run_verb(const script_line& l)
                 .arg(g.x()).arg(g.y()).arg(g.width()).arg(g.height())
                 .arg(room.x()).arg(room.y()).arg(room.width()).arg(room.height())
                 .toStdString());
+    } else if (v == "xbars") {
+        if (!w.empty()) kit_script_fail("xbars takes nothing");
+        say(kit_script_xbars());
+    } else if (v == "barmenus") {
+        if (!w.empty()) kit_script_fail("barmenus takes nothing");
+        say(kit_script_bar_menus());
     } else if (v == "walk") {
         say(walk_verb(w));
     } else if (v == "onscreen") {
@@ -1443,6 +1491,11 @@ void run_verb(const script_line& l)
         }
     } else if (v == "wait") {
         sr.state = run_state::waiting_prompt;
+        sr.until = sr.clock.elapsed() + SCRIPT_WAIT_LIMIT_MS;
+    } else if (v == "busy") {
+        // Until the engine has taken what was queued and runs a command:
+        // the verbs after it act while that command runs.
+        sr.state = run_state::waiting_busy;
         sr.until = sr.clock.elapsed() + SCRIPT_WAIT_LIMIT_MS;
     } else if (v == "serve") {
         // Another program drives the session, starting once it reads this
@@ -1515,6 +1568,7 @@ int kit_script_load(const char* path, std::string* why)
     sr.clock.start();
     kit_census_start();
     kit_modal_census_start();
+    kit_keyed_start();
     kit_script_answers_on(script_fail_hook);
     return 0;
 }
@@ -1550,6 +1604,12 @@ void kit_script_pump()
     case run_state::waiting_prompt:
         if (!wait_over()) {
             if (sr.clock.elapsed() > sr.until) kit_script_fail("wait: the engine did not come back to its prompt within 60 s");
+            return;
+        }
+        break;
+    case run_state::waiting_busy:
+        if (sr.engine_idle || sr.line_pending || key_ring_nonempty()) {
+            if (sr.clock.elapsed() > sr.until) kit_script_fail("busy: the engine ran no command within 60 s");
             return;
         }
         break;
@@ -1612,5 +1672,6 @@ int kit_modal_run(QDialog* d)
 }
 
 void kit_script_add_verb(const char* verb, kit_script_verb_fn fn) { g_ext.verbs.emplace_back(verb, fn); }
+void kit_script_x_click(QWidget* w, QPoint at, int clicks) { x_pointer(w, at, true, clicks); }
 void kit_script_add_state(kit_script_state_fn fn) { g_ext.states.push_back(fn); }
 void kit_script_say(const std::string& text) { say(text); }

@@ -50,3 +50,9 @@ using kit_script_state_fn = bool (*)(QObject* o, std::string* text);
 void kit_script_add_verb(const char* verb, kit_script_verb_fn fn);
 void kit_script_add_state(kit_script_state_fn fn);
 void kit_script_say(const std::string& text);
+// A real click (clicks 2: a double click) at a place of a widget through
+// the X server, as the verb xclick gives one; returns once the program
+// has taken it.
+class QWidget;
+class QPoint;
+void kit_script_x_click(QWidget* w, QPoint at, int clicks);

@@ -18,6 +18,7 @@
 #include "data/dataset.h"
 #include "gui/kit/kit_beep.h"
 #include "gui/kit/kit_defaults.h"
+#include "gui/kit/kit_frame.h"
 #include "gui/kit/kit_keys.h"
 #include "gui/main/completion.h"
 #include "gui/main/latency_probe.h"
@@ -50,6 +51,8 @@ bool mw_quoted_command_text(const QString& s, QString* out) { return orvelQuoted
 OVCommandView::OVCommandView(QWidget* parent) : OVScintillaView(parent)
 {
     setObjectName("commandView");
+    // The line commands are typed into stays in sight of new windows.
+    kit_frame_mark_bar(this);
     command_shared = this;
     viewFile = ov_viewer_view_file;
     setViewFont(OVViewController::defaultFixedFont());
@@ -203,11 +206,17 @@ void OVCommandView::submit()
     if (!copy) return;
     mw_probe_submit();
     // A full queue drops the rest with a beep; the pane empties regardless.
+    // The pane's lines carry its mark, so that it can tell which of them
+    // still wait; one typed while the engine reads its lines runs at once.
+    const uint32_t mark = static_cast<uint32_t>(owner_) << 16;
     for (const char* p = copy.get(); *p; ++p)
-        if (kit_push_key(static_cast<unsigned char>(*p))) break;
-    kit_push_key(13);
+        if (kit_push_key(static_cast<unsigned char>(*p) | mark)) break;
+    kit_push_key(13 | mark);
     clear();
+    if (heldLinesChanged && !(key_pumping && !key_more_waiting)) heldLinesChanged();
 }
+
+std::vector<std::string> OVCommandView::heldLines() const { return key_ring_owned_lines(owner_); }
 
 void OVCommandView::keyPressEvent(QKeyEvent* e)
 {
@@ -238,17 +247,16 @@ bool OVCommandView::delegateKeyDown(QKeyEvent* e)
     const bool nav = page || k == Qt::Key_Home || k == Qt::Key_End || k == Qt::Key_Up || k == Qt::Key_Down;
     const bool shift = e->modifiers() & Qt::ShiftModifier;
     // Ctrl+A selects the whole line, as in any line field of the desktop.
-    if (k == Qt::Key_A && e->modifiers() == Qt::ControlModifier && !key_more_waiting && !autoCompleteVisible()) {
+    if (k == Qt::Key_A && e->modifiers() == Qt::ControlModifier && !kit_more_unanswered() && !autoCompleteVisible()) {
         selectAll();
         return true;
     }
     if ((e->text().isEmpty() && !fkey && !(nav && (page || shift))) || autoCompleteVisible()) return false;
-    if (key_more_waiting) {
-        // A single-key wait takes the key's first byte and nothing else.
+    if (kit_more_unanswered()) {
+        // The key answers the pause; a character that begins a command is
+        // typed into the pane as well.
         const QByteArray t = e->text().toUtf8();
-        if (k == Qt::Key_Return || k == Qt::Key_Enter) kit_push_key(13);
-        else if (!t.isEmpty()) kit_push_key(static_cast<unsigned char>(t[0]));
-        return true;
+        return !kit_more_answer(k == Qt::Key_Return || k == Qt::Key_Enter, t.toStdString());
     }
     const bool ctrl = e->modifiers() & Qt::ControlModifier;
     if (k == Qt::Key_Return || k == Qt::Key_Enter) {

@@ -4,8 +4,12 @@
 // pane and submitted, so that they show and run as if typed).
 #pragma once
 #include <QString>
+#include <cstdint>
 #include <functional>
+#include <string>
+#include <vector>
 
+#include "gui/kit/kit_keys.h"
 #include "gui/kit/kit_scintilla.h"
 
 class QContextMenuEvent;
@@ -22,6 +26,11 @@ public:
     void submitCStringCommand(const char* text) { enterCommandAsCString(text, true); }
     // Hands the text and Enter to the engine and empties the pane.
     void submit();
+    // The lines submitted here that the engine has not taken yet (it runs
+    // a command, or a question waits for its answer), oldest first; the
+    // main window shows them, told by heldLinesChanged after a submit.
+    std::vector<std::string> heldLines() const;
+    static inline std::function<void()> heldLinesChanged;
     void smartInsertString(const QString& s);
     void smartInsertCString(const char* s);
     // Builds and submits the command that opens or runs the file: 1 done,
@@ -61,6 +70,7 @@ protected:
     void contextMenuEvent(QContextMenuEvent* e) override;
 
 private:
+    const uint16_t owner_ = kit_owner_new();
     bool delegateKeyDown(QKeyEvent* e);
     void functionKey(int k);
     void showText(const QString& s);

@@ -137,6 +137,7 @@ void mw_front_items_install(QMenuBar* bar)
         for (OVEditorDocument* d : dc->documents()) {
             shell_print_entry e;
             e.title = QStringLiteral("Do-file Editor \u2014 %1").arg(d->displayName());
+            e.key_window = dc->currentDocument && dc->currentDocument() == d;
             e.run = [d] {
                 OVDocumentController* now = OVDocumentController::sharedDocumentController();
                 if (!now) return;

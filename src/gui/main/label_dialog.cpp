@@ -318,6 +318,8 @@ OVDialogValueLabelDialog::OVDialogValueLabelDialog(QWidget* parent, const QByteA
     setObjectName("ValueLabelDialog");
     auto* layout = new QVBoxLayout(this);
     auto* title = new QLabel(ld_ex(create_ ? "LABEL_LBL_CREATE_LABEL" : "LABEL_LBL_EDIT_LABEL"), this);
+    // The frame says what the sheet does, as its heading does.
+    setWindowTitle(title->text());
     title->setObjectName("dialogTitle");
     layout->addWidget(title);
     name_ = new QLineEdit(QString::fromUtf8(name), this);
@@ -577,6 +579,7 @@ OVDialogValueDialog::OVDialogValueDialog(QWidget* parent, const QByteArray& set,
     setObjectName("ValueDialog");
     auto* layout = new QVBoxLayout(this);
     auto* title = new QLabel(ld_ex(edit_ ? "LABEL_LBL_EDIT_VALUE" : "LABEL_LBL_ADD_VALUE"), this);
+    setWindowTitle(title->text());
     title->setObjectName("dialogTitle");
     layout->addWidget(title);
     value_ = new QLineEdit(this);

@@ -9,8 +9,10 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <functional>
 #include <string>
 
 #include "gui/kit/kit_alert.h"
@@ -47,6 +49,9 @@ panel_parts make_panel(const char* kind, const char* title, const char* label, c
     caption->setObjectName("label");
     p.field = new QLineEdit(QString::fromUtf8(text), p.dialog);
     p.field->setObjectName("field");
+    // The text it opens with (what was asked last, a default site) is
+    // selected, so that what the user types replaces it.
+    p.field->selectAll();
     p.field->setMinimumWidth(320);
     caption->setBuddy(p.field);
     box->addWidget(caption);
@@ -87,6 +92,18 @@ bool run_panel(const panel_parts& p, const char* kind)
     std::string said = std::string(kind) + "|" + p.dialog->windowTitle().toStdString() + "|" +
                        p.caption->text().toStdString() + "|" + p.field->text().toStdString();
     if (p.scopes) said += "|" + std::to_string(p.scopes->checkedId());
+    std::function<void(QWidget*)> act;
+    if (kit_panel_user_answers(&act)) {
+        // Shown as to a user, whose keys the session gives once it is up;
+        // the log adds what the field held when it was answered.
+        p.dialog->setProperty(KIT_SCRIPT_ANSWERS, true);
+        kit_set_modality(p.dialog, Qt::WindowModal);
+        QTimer::singleShot(0, p.dialog, [d = p.dialog, act] { act(d); });
+        const bool ok = p.dialog->exec() == QDialog::Accepted;
+        kit_alerts_note(said + " -> " + (ok ? "OK" : "Cancel") + " with \"" + p.field->text().toStdString() +
+                        "\" (by the user)");
+        return ok;
+    }
     std::string text;
     int scope = -1;
     const bool answered = kit_panel_answer(&text, &scope);

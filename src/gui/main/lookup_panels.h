@@ -1,11 +1,13 @@
 // The Viewer's two small modal panels: the lookup panel (a command, a
 // site, a file: one field, with a Browse button for a path) and the
 // keyword panel (keywords and where to search them). Their OK button is
-// enabled while the field holds more than blanks. In a scripted session a
-// panel takes the queued answer (`panel TEXT [SCOPE]`, `panel cancel`):
-// the text is typed into its field and OK pressed only when it is
-// enabled; the panel is kept afterwards as the window "lookupPanel" or
-// "searchPanel", so that a session can read what it showed.
+// enabled while the field holds more than blanks, and the text the field
+// opens with is selected, so that typing replaces it. In a scripted
+// session a panel takes the queued answer (`panel TEXT [SCOPE]`, `panel
+// cancel`): the text is typed into its field and OK pressed only when it
+// is enabled; `panel user TEXT KEY` shows it for real keys instead. The
+// panel is kept afterwards as the window "lookupPanel" or "searchPanel",
+// so that a session can read what it showed.
 #pragma once
 
 // true on OK, with the field's text in buf (cap bytes); the buffer's text

@@ -61,6 +61,7 @@
 #include "gui/shell/shell_string.h"
 #include "gui/shell/window_menu.h"
 #include "interp/exec/exec_ctx.h"
+#include "unicode/loc_tables.h"
 
 namespace {
 
@@ -300,6 +301,8 @@ OVMainWindowController::~OVMainWindowController()
 {
     kit_unobserve(this);
     kit_pref_unobserve(this);
+    OVCommandView::heldLinesChanged = nullptr;
+    kit_on_engine_turned(nullptr);
     OVPreferences::removeWindowSaver(this);
     if (window_shared == this) window_shared = nullptr;
 }
@@ -545,8 +548,9 @@ void OVMainWindowController::addLayoutActions()
         QObject::connect(a, &QAction::triggered, s.run);
         window_->addAction(a);
     }
-    // Bringing a pane forward opens it when it was collapsed; the item is
-    // checked while the pane's table has the focus.
+    // The item is checked while its pane shows. Chosen in the main window
+    // it hides a pane that shows; elsewhere, or for a hidden pane, it
+    // brings the pane forward, opening it when it was collapsed.
     const struct {
         const char* name;
         const char* title;
@@ -555,7 +559,7 @@ void OVMainWindowController::addLayoutActions()
     } shows[] = {
         {"showReview", "WINDOW_REVIEW", "reviewView", OVInterfaceLayoutController::showReview},
         {"showVariables", "WINDOW_VARIABLES", "variablesView", OVInterfaceLayoutController::showVariables},
-        {"showVariablesProperties", "WINDOW_PROPERTIES", "propertiesView", OVInterfaceLayoutController::showVariablesProperties},
+        {"showVariablesProperties", "WINDOW_PROPERTIES", "propertiesPane", OVInterfaceLayoutController::showVariablesProperties},
     };
     for (const auto& s : shows) {
         auto* a = new QAction(localizedUIStringForCKey(s.title), window_);
@@ -563,10 +567,14 @@ void OVMainWindowController::addLayoutActions()
         a->setCheckable(true);
         const char* table = s.table;
         kit_action_set_validator(a, [table](QAction* act) {
-            act->setChecked(OVInterfaceLayoutController::paneHasFocus(table));
+            act->setChecked(OVInterfaceLayoutController::paneShows(table));
             return true;
         });
-        QObject::connect(a, &QAction::triggered, s.run);
+        QObject::connect(a, &QAction::triggered, a, [this, table, run = s.run] {
+            if (kit_key_window() == window_ && OVInterfaceLayoutController::paneShows(table))
+                OVInterfaceLayoutController::hidePane(table);
+            else run();
+        });
         window_->addAction(a);
     }
 }
@@ -600,11 +608,40 @@ void OVMainWindowController::buildStatusBar()
     l->addWidget(path_text_, 1);
     l->addWidget(path_bar_, 1);
     l->addWidget(progress_, 1);
+    held_ = new QLabel(status_bar_);
+    held_->setObjectName("heldLines");
+    held_->setFont(small);
+    held_->setTextFormat(Qt::PlainText);
+    held_->hide();
+    l->addWidget(held_, 1);
     l->addWidget(busy_indicator_);
+    // Lines typed while the engine cannot take them (a command runs, a
+    // question waits for its answer) show until it has: each would
+    // otherwise vanish from the pane and show nowhere for that time.
+    OVCommandView::heldLinesChanged = [this] { showHeldLines(); };
+    kit_on_engine_turned([this] { showHeldLines(); });
     status_timer_ = new QTimer(status_bar_);
     status_timer_->setSingleShot(true);
     status_timer_->setInterval(100);
     QObject::connect(status_timer_, &QTimer::timeout, status_bar_, [this] { drawStatus(nullptr); });
+}
+
+void OVMainWindowController::showHeldLines()
+{
+    const std::vector<std::string> lines = command_ ? command_->heldLines() : std::vector<std::string>();
+    if (lines.empty()) {
+        held_->hide();
+        held_->clear();
+        return;
+    }
+    QStringList all;
+    for (const std::string& line : lines) all << QString::fromUtf8(line.c_str());
+    char buf[2048];
+    const QByteArray joined = all.join(QStringLiteral("; ")).toUtf8();
+    const char* t = loc_format(buf, sizeof buf, "ui_ex", "MAIN_HELD_LINES_FMT", "%s", joined.constData());
+    held_->setText(QString::fromUtf8(t ? t : joined.constData()));
+    held_->setToolTip(all.join(QLatin1Char('\n')));
+    held_->show();
 }
 
 void OVMainWindowController::selectKeyView(bool forward)

@@ -114,6 +114,9 @@ private:
     QProgressBar* progress_ = nullptr;
     QProgressBar* busy_indicator_ = nullptr;
     QTimer* status_timer_ = nullptr;
+    // The lines typed into the Command pane that wait for the engine.
+    QLabel* held_ = nullptr;
+    void showHeldLines();
     bool busy_ = false;
     char curstat_[MW_STATUS_MAX] = "";
     char help_text_[MW_HELP_SEARCH_MAX] = "";

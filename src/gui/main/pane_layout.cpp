@@ -3,6 +3,7 @@
 #include "gui/main/main_window.h"
 
 #include <QAbstractButton>
+#include <cstring>
 #include <QApplication>
 #include <QEvent>
 #include <QFontMetrics>
@@ -620,18 +621,52 @@ void OVInterfaceLayoutController::showVariablesProperties()
     if (!main_shared) return;
     QWidget* vars = main_shared->variables();
     // A collapsed Properties pane opens by its own button, as a click would.
-    if (auto* b = vars->findChild<QAbstractButton*>("propertiesButton"); b && b->isChecked()) b->click();
-    if (QWidget* props = vars->findChild<QWidget*>("propertiesView")) {
-        props->setFocus();
+    if (auto* b = vars->findChild<QAbstractButton*>("Variables/propertiesButton"); b && b->isChecked()) b->click();
+    if (QWidget* props = vars->findChild<QWidget*>("propertiesPane")) {
+        QWidget* outline = props->findChild<QWidget*>("outlineView");
+        (outline ? outline : props)->setFocus();
         props->update();
     }
 }
 
-bool OVInterfaceLayoutController::paneHasFocus(const char* table)
+bool OVInterfaceLayoutController::paneShows(const char* name)
 {
-    const QWidget* f = QApplication::focusWidget();
-    if (!f || !main_shared || f->window() != main_shared->view()->window()) return false;
-    for (; f; f = f->parentWidget())
-        if (f->objectName() == QLatin1String(table)) return true;
-    return false;
+    if (!main_shared) return false;
+    const QWidget* w = main_shared->view()->window()->findChild<QWidget*>(QLatin1String(name));
+    // A collapsed subview keeps its place but no room.
+    return w && w->isVisible() && !w->visibleRegion().isEmpty();
 }
+
+namespace {
+
+// Gives a subview's room to a neighbour that has some; a split view left
+// with no room in any of its subviews gives its own room up in turn.
+void collapse_subview(QWidget* view)
+{
+    auto [split, i] = split_slot(view);
+    if (!split) return;
+    QList<int> sz = split->sizes();
+    int to = -1;
+    for (int j = i - 1; j >= 0 && to < 0; --j)
+        if (sz[j] > 0) to = j;
+    for (int j = i + 1; j < static_cast<int>(sz.size()) && to < 0; ++j)
+        if (sz[j] > 0) to = j;
+    if (to < 0) return collapse_subview(split);
+    sz[to] += sz[i];
+    sz[i] = 0;
+    split->setSizes(sz);
+}
+
+}  // namespace
+
+void OVInterfaceLayoutController::hidePane(const char* table)
+{
+    if (!main_shared || !paneShows(table)) return;
+    QWidget* vars = main_shared->variables();
+    if (!strcmp(table, "propertiesPane")) {
+        if (auto* b = vars->findChild<QAbstractButton*>("Variables/propertiesButton"); b && !b->isChecked()) b->click();
+        return;
+    }
+    collapse_subview(!strcmp(table, "reviewView") ? main_shared->review() : vars);
+}
+

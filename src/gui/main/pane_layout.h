@@ -118,8 +118,13 @@ struct OVInterfaceLayoutController {
     static void showReview();
     static void showVariables();
     static void showVariablesProperties();
-    // The check mark of the three show actions: the pane's table has the focus.
-    static bool paneHasFocus(const char* table);
+    // Whether the main window's pane of that name shows: neither it nor
+    // the column holding it collapsed.
+    static bool paneShows(const char* name);
+    // Collapses the Review or Variables pane (its room goes to the pane
+    // beside it, the column's to the next column when the column is left
+    // empty) or closes the Properties pane by its button.
+    static void hidePane(const char* table);
 };
 
 // Default sizes of the panes in points.

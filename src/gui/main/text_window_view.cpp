@@ -21,6 +21,7 @@
 #include <QTimer>
 #include <QUrl>
 #include <QWheelEvent>
+#include <Qsci/qsciscintilla.h>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -270,6 +271,9 @@ public:
     {
         QWidget* c = shell_command_view();
         if (!c) return false;
+        // The pane is an editor whose text is no property; the start-up
+        // window's line field has one.
+        if (auto* editor = qobject_cast<QsciScintilla*>(c)) return !editor->text().isEmpty();
         const QVariant t = c->property("text");
         return t.isValid() && !t.toString().isEmpty();
     }

@@ -878,7 +878,8 @@ void OVViewerWindowController::windowDidResize()
     wininfodf* w = selectedWinInfo();
     OVTextWindowView* v = selectedViewer();
     if (!w || !v || !window_->isVisible() || QApplication::activeModalWidget()) return;
-    OVStatusWindow::setWindowViewString(window_, tab_view_, QStringLiteral("%1 x %2").arg(v->numCols()).arg(v->numRows()));
+    if (!kit_resize_was_placement(window_))
+        OVStatusWindow::setWindowViewString(window_, tab_view_, QStringLiteral("%1 x %2").arg(v->numCols()).arg(v->numRows()));
     // One re-layout of the help page once the resize settles; the pending
     // one is keyed by the record, which cancels it when it goes.
     kit_delay_cancel(w, "wh_safe_refresh");

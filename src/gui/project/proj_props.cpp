@@ -34,8 +34,27 @@ QString pp_core(const char* key) { return localizedUIStringForCKey(key); }
 bool pp_file_exists(const std::string& p) { return QFileInfo::exists(QString::fromStdString(p)); }
 
 // A file's kind as the desktop names it; none for what it cannot tell.
+// The program's own script kinds and its projects are named as the
+// program names them:
+// the desktop's database would call a do-file plain text, a class file
+// compiled code and a help file another system's help.
 std::string pp_describe(const std::string& path)
 {
+    static const struct {
+        const char* extension;
+        const char* key;
+    } own[] = {
+        {"do", "PROJECTM_PROPERTIES_LBL_TYPE_DOFILE"},     {"ado", "PROJECTM_PROPERTIES_LBL_TYPE_DOFILE"},
+        {"ovtx", "PROJECTM_PROPERTIES_LBL_TYPE_OVTX"},     {"ovhlp", "PROJECTM_PROPERTIES_LBL_TYPE_HELP"},
+        {"hlp", "PROJECTM_PROPERTIES_LBL_TYPE_HELP"},      {"ihlp", "PROJECTM_PROPERTIES_LBL_TYPE_HELP"},
+        {"dlg", "PROJECTM_PROPERTIES_LBL_TYPE_DIALOG"},    {"idlg", "PROJECTM_PROPERTIES_LBL_TYPE_DIALOG_INCLUDE"},
+        {"class", "PROJECTM_PROPERTIES_LBL_TYPE_CLASS"},   {"scheme", "PROJECTM_PROPERTIES_LBL_TYPE_STYLE"},
+        {"trelm", "PROJECTM_PROPERTIES_LBL_TYPE_TRELM"},   {"ovbcal", "PROJECTM_PROPERTIES_LBL_TYPE_CALENDAR"},
+        {"ovpr", "PROJECTM_PROPERTIES_LBL_TYPE_PROJ"},
+    };
+    const QString ext = QFileInfo(QString::fromStdString(path)).suffix().toLower();
+    for (const auto& k : own)
+        if (ext == QLatin1String(k.extension)) return pp_core(k.key).toStdString();
     static const QMimeDatabase db;
     const QMimeType t = db.mimeTypeForFile(QString::fromStdString(path));
     if (!t.isValid() || t.isDefault()) return "";

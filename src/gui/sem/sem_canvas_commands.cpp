@@ -10,10 +10,9 @@
 #include "gui/cmd/sem/sem_commands.h"
 #include "gui/cmd/sem/sem_pointer.h"
 #include "gui/cmd/sem/sem_zoom.h"
+#include "gui/kit/kit_dialog_files.h"
 #include "gui/sem/sem_view.h"
 #include "gui/shell/shell_loc.h"
-#include "interp/sys/searchpath.h"
-#include "unicode/loc_tables.h"
 #include "graph/devices/gdev_screen.h"
 
 void OVSEMView::selectAll()
@@ -138,17 +137,15 @@ QString scc_title(const sem_item_state& s)
 
 }  // namespace
 
-QString sem_missing_dialog_tip(const QString& method)
+std::string sem_canvas_dialog(const QString& method)
 {
-    const char* dialog = method == QLatin1String("renameGraphAction") ? "sg__rename"
-                         : method == QLatin1String("adjustWorkspaceAction") || method == QLatin1String("Adjust Canvas Size")
-                             ? "sg__workspace"
-                             : nullptr;
-    char path[PATH_MAX_ORVEL];
-    if (!dialog || path_find_ado(dialog, "dlg", 1, path)) return QString();
-    char tip[1024];
-    return QString::fromUtf8(loc_format(tip, sizeof tip, "ui_ex", "SEM_TIP_DIALOG_NOT_INSTALLED_FMT", "%s", dialog));
+    if (method == QLatin1String("renameGraphAction")) return "sg__rename";
+    if (method == QLatin1String("adjustWorkspaceAction") || method == QLatin1String("Adjust Canvas Size"))
+        return "sg__workspace";
+    return {};
 }
+
+QString sem_missing_dialog_tip(const QString& method) { return kit_dialog_file_missing(sem_canvas_dialog(method)); }
 
 bool OVSEMView::validateMenuItem(QAction* item, const QString& method) const
 {

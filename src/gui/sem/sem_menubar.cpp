@@ -4,6 +4,7 @@
 #include <QMenu>
 #include <QMenuBar>
 
+#include "gui/kit/kit_dialog_files.h"
 #include "gui/kit/kit_objects.h"
 #include "graph/gr_ctx.h"
 #include "gui/sem/sem_collection.h"
@@ -93,11 +94,13 @@ void sem_menubar_fill(QMenuBar*)
         kit_action_set_validator(a, [](QAction* x) {
             if (OVSEMWindowController* c = sem_menubar_key_controller()) {
                 smb_title(x, "EDIT_RENAME");
-                const QString tip = sem_missing_dialog_tip(QStringLiteral("renameGraphAction"));
-                x->setToolTip(tip);
-                return tip.isEmpty() && c->selectedGInfo() != nullptr;
+                return c->selectedGInfo() != nullptr;
             }
             return false;
+        });
+        // A key SEM window's Rename opens the diagram's rename dialog.
+        kit_action_opens_dialog(a, [] {
+            return sem_menubar_key_controller() ? sem_canvas_dialog(QStringLiteral("renameGraphAction")) : std::string();
         });
         QObject::connect(a, &QAction::triggered, a, [] {
             if (OVSEMView* v = sem_selected_canvas(sem_menubar_key_controller())) v->renameGraphAction();
@@ -217,6 +220,7 @@ void smb_menu(OVSEMWindowController* w, QMenu* tools, const char* name, const ch
             const OVSEMView* v = sem_selected_canvas(w);
             return v && v->validateMenuItem(x, method);
         });
+        if (const std::string file = sem_canvas_dialog(method); !file.empty()) kit_action_opens_dialog(a, file);
         QObject::connect(a, &QAction::triggered, a, [w, method, tag] {
             if (OVSEMView* v = sem_selected_canvas(w)) v->performAction(method, tag);
         });

@@ -60,8 +60,10 @@ sem_grid_steps sem_grid_steps_at(double grid_size, int32_t divisions, double zoo
 // timer, and go on serving every other graph as before.
 void sem_view_busy_install();
 
-// The tool tip of a canvas command whose dialog file is not installed
-// (Rename and Adjust Canvas Size), which is then off; empty otherwise.
+// The dialog file a canvas command opens (Rename and Adjust Canvas Size;
+// "" for the others), and the tool tip of one whose file is not
+// installed, which is then off; empty otherwise.
+std::string sem_canvas_dialog(const QString& method);
 QString sem_missing_dialog_tip(const QString& method);
 
 class OVSEMView : public OVGraphDrawView, public sem_canvas {

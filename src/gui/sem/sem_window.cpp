@@ -37,6 +37,7 @@
 #include "gui/graphwindow/graph_window.h"
 #include "gui/kit/kit_alert.h"
 #include "gui/kit/kit_defaults.h"
+#include "gui/kit/kit_dialog_files.h"
 #include "gui/kit/kit_frame.h"
 #include "gui/kit/kit_icons.h"
 #include "gui/kit/kit_notify.h"
@@ -48,6 +49,7 @@
 #include "gui/sem/sem_panels.h"
 #include "gui/sem/sem_propsheet.h"
 #include "gui/sem/sem_tab_item.h"
+#include "gui/sem/sem_view.h"
 #include "gui/shell/prefs_object.h"
 #include "gui/shell/shell_loc.h"
 #include "gui/shell/shell_string.h"
@@ -456,6 +458,7 @@ void OVSEMWindowController::setupToolbar()
             if (item == QLatin1String("Open")) return gui_state == 0;
             return sem_toolbar_validate(this, x);
         });
+        if (const std::string file = sem_canvas_dialog(id); !file.empty()) kit_action_opens_dialog(a, file);
         connect(a, &QAction::triggered, this, [this, id] { toolbarCommand(id); });
         toolbar_->addAction(a);
     }

@@ -19,6 +19,7 @@
 #include "gui/kit/kit_objects.h"
 #include "gui/kit/kit_script.h"
 #include "gui/shell/shell_alerts.h"
+#include "interp/exec/input.h"
 
 const kit_modal_window spt_modal{"PageSetup", {"okButton", "cancelButton", "Escape", "manager-close"}};
 
@@ -75,7 +76,11 @@ void shell_print_report_error(int32_t e, bool alert)
         gui_msgbox(3, nullptr, msg, "");
         return;
     }
+    // A print asked for from a window runs at the prompt: the note keeps
+    // the prompt whole for the next line's echo.
+    const input_note_scope notes;
     out_level_scope level(OUT_ERROR);
+    input_note_apart("");
     out_textf("Unable to print; system error=%ld\n", static_cast<long>(e));
 }
 

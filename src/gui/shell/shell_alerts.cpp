@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+#include "data/cells.h"
+#include "data/dataset.h"
 #include "gui/kit/kit_alert.h"
 #include "gui/shell/shell_loc.h"
 #include "gui/shell/shell_string.h"
@@ -167,6 +169,18 @@ void gui_sheet_alert_critical(const QString& message, const QString& first, cons
                               const QString& informative)
 {
     kit_alert_sheet(alert_of(KIT_ALERT_CRITICAL, message, informative, first, second, third), window, std::move(done));
+}
+
+int gui_replace_data_alert()
+{
+    const char* ask = ds_change_count != 0           ? "MSGBOX_DATA_HAVE_CHANGED_CONFIRM_LOSE_DATA"
+                      : (ds_K > 0 || ds_N > 0)       ? "MSGBOX_DATA_IN_MEMORY_CONFIRM_REPLACE"
+                                                     : nullptr;
+    if (!ask) return 0;
+    const std::string k = ask;
+    // Data are about to go: the alert that asks for care.
+    return gui_alert_critical(localizedUIEXStringForCKey((k + "_1").c_str()), localizedUIEXStringForCKey((k + "_2").c_str()),
+                              localizedUIEXStringForCKey("BTN_OK"), localizedUIEXStringForCKey("BTN_CANCEL"));
 }
 
 int gui_save_changes_alert(const QString& message, const QString& informative)

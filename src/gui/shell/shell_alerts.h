@@ -43,6 +43,11 @@ void gui_sheet_alert(const QString& message, const QString& first, const QString
 void gui_sheet_alert_critical(const QString& message, const QString& first, const QString& second,
                               const QString& third, QWidget* window, std::function<void(int)> done,
                               const QString& informative = {});
+// The one question before a window replaces the data in memory with what
+// it reads (the import dialogs): none when there are no data (0), else
+// the caution alert, in the words for data changed since they were saved
+// or for data that are not, OK 1000 and Cancel 1001.
+int gui_replace_data_alert();
 // 1 Save, 0 Cancel, 1002 Don't Save.
 int gui_save_changes_alert(const QString& message, const QString& informative);
 // With *flag already set: true without asking. Otherwise OK (true) or

@@ -13,6 +13,7 @@
 #include "core/key_ring.h"
 #include "core/out_record.h"
 #include "gui/kit/kit_beep.h"
+#include "gui/kit/kit_frame.h"
 #include "gui/kit/kit_keys.h"
 #include "gui/kit/kit_objects.h"
 #include "gui/shell/shell_app.h"
@@ -37,12 +38,10 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* e) override
     {
-        // A single-key wait (-more-) takes each key's first byte at once.
-        if (key_more_waiting) {
+        // A -more- pause takes the key; one that begins a command is kept.
+        if (kit_more_unanswered()) {
             const QByteArray t = e->text().toUtf8();
-            if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) kit_push_key(13);
-            else if (!t.isEmpty()) kit_push_key(static_cast<unsigned char>(t[0]));
-            return;
+            if (!kit_more_answer(e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter, t.toStdString())) return;
         }
         if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
             submit();
@@ -117,6 +116,8 @@ void gui_run_app_qt(int, char**)
     kit_set_menu_bar(bw.main->menuBar());
     kit_window_register("main", bw.main);
     if (!main_builder) bw.main->resize(800, 600);
+    // Each window opened from now on leaves the bars of those open in sight.
+    kit_place_watch();
     bw.main->show();
     bw.main->activateWindow();
     QApplication::setActiveWindow(bw.main);

@@ -130,6 +130,7 @@ void OVAppDelegate::setBadge(const QString& text)
 void gui_set_busy_qt(int busy)
 {
     kit_script_engine_idle(busy == 0);
+    kit_engine_turned();
     // A typed line's output is painted as the engine turns to the next line,
     // not when its poll next lets the pump run, up to a poll interval later.
     if (busy == 0 && kit_line_sent_take()) QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);

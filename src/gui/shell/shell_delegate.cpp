@@ -388,8 +388,12 @@ bool OVAppDelegate::validateMenuItem(QAction* a)
     }
     // Nothing to save without variables.
     if (n == "saveDocument" || n == "saveDocumentAs") return canSaveData();
-    // Nothing to manage without variables.
-    if (n == "variablesManager") return ds_K > 0;
+    // Nothing to manage without variables; checked while it is in front.
+    if (n == "variablesManager") {
+        a->setCheckable(true);
+        a->setChecked(kit_key_window() && kit_window_kind(kit_key_window()) == "VariablesManager");
+        return ds_K > 0;
+    }
     return general_rule();
 }
 

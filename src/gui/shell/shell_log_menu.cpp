@@ -4,6 +4,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMenu>
+#include <QPointer>
 #include <string>
 
 #include "core/settings.h"
@@ -24,6 +25,36 @@ struct print_menu_sources {
 } sources;
 
 constexpr int kFixedPrintItems = 3;
+
+// The keys of Print: the Results' item holds them in the main window; in
+// another the window's own Print takes them.
+QKeySequence print_keys() { return QKeySequence(QStringLiteral("Ctrl+P")); }
+
+// While the submenu shows, the keys stand beside the item that prints the
+// key window, which is what they run there; they go back to the Results'
+// item when it closes.
+void show_print_keys(QMenu* menu, QAction* mine)
+{
+    QAction* results = nullptr;
+    for (QAction* a : menu->actions())
+        if (a->objectName() == QLatin1String("printResults")) results = a;
+    if (!results || !mine || mine == results) return;
+    // The key window's own Print, which the keys run there: while it is
+    // off, they run the Results' item.
+    QAction* own = nullptr;
+    if (QWidget* key = kit_key_window())
+        for (QAction* a : key->findChildren<QAction*>(QStringLiteral("printDocument")))
+            if (a != mine && !qobject_cast<QMenu*>(a->parent()) && a->shortcuts().contains(print_keys())) own = a;
+    if (!own || !kit_action_validate(own)) return;
+    results->setShortcut(QKeySequence());
+    mine->setShortcutContext(Qt::WidgetShortcut);
+    mine->setShortcut(print_keys());
+    QPointer<QAction> back(results), moved(mine);
+    QObject::connect(menu, &QMenu::aboutToHide, results, [back, moved] {
+        if (moved) moved->setShortcut(QKeySequence());
+        if (back) back->setShortcut(print_keys());
+    }, Qt::SingleShotConnection);
+}
 
 // The path the user picks, absolute; empty when the panel is cancelled.
 // A name without an extension takes the one of the file type chosen.
@@ -89,7 +120,17 @@ void add_fixed_print_item(QMenu* m, const char* name, const char* key, const cha
     a->setObjectName(name);
     const std::string k = kind;
     kit_action_set_validator(a, [k](QAction*) { return kit_window_front(k.c_str()) != nullptr && gui_interface_locked() == 0; });
-    QObject::connect(a, &QAction::triggered, a, [k, print_kind] {
+    // With its window the key window, the item is that window's own Print
+    // (the one its Ctrl+P runs).
+    kit_action_takeover(a, [k]() -> QAction* {
+        QWidget* key = kit_key_window();
+        if (!key || kit_window_kind(key) != k) return nullptr;
+        for (QAction* own : key->findChildren<QAction*>(QStringLiteral("printDocument")))
+            if (!qobject_cast<QMenu*>(own->parent()) && own->shortcuts().contains(print_keys())) return own;
+        return nullptr;
+    });
+    QObject::connect(a, &QAction::triggered, a, [a, k, print_kind] {
+        if (kit_action_taken(a)) return;
         if (QWidget* w = kit_window_front(k.c_str()); w && sources.print) sources.print(w, print_kind);
     });
 }
@@ -147,6 +188,15 @@ void OVPrintMenuDelegate::menuNeedsUpdate(QMenu* menu)
         menu->removeAction(items[i]);
         items[i]->deleteLater();
     }
+    QWidget* key = kit_key_window();
+    const std::string kind = key ? kit_window_kind(key) : std::string();
+    QAction* mine = nullptr;
+    for (qsizetype i = 0; i < kFixedPrintItems && i < items.size(); ++i)
+        if (items[i]->objectName() == QLatin1String(kind == "main"                ? "printResults"
+                                                    : kind == "DataEditor"       ? "printDataEditor"
+                                                    : kind == "VariablesManager" ? "printVariablesManager"
+                                                                                 : ""))
+            mine = items[i];
     for (const shell_print_lister& list : sources.groups) {
         if (!list) continue;
         const std::vector<shell_print_entry> entries = list();
@@ -155,6 +205,9 @@ void OVPrintMenuDelegate::menuNeedsUpdate(QMenu* menu)
         for (const shell_print_entry& e : entries) {
             QAction* a = menu->addAction(e.title);
             a->setObjectName("printDocument");
+            // The shown entry of the key window's tab (or its document).
+            auto* view = qobject_cast<QWidget*>(e.target);
+            if (!mine && key && (e.key_window || (view && view->window() == key && view->isVisible()))) mine = a;
             QObject* target = e.target;
             const int kind = e.kind;
             const std::function<void()> run = e.run;
@@ -164,6 +217,7 @@ void OVPrintMenuDelegate::menuNeedsUpdate(QMenu* menu)
             });
         }
     }
+    show_print_keys(menu, mine);
 }
 
 // ---- Log -------------------------------------------------------------------------------

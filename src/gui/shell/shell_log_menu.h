@@ -21,6 +21,8 @@ struct shell_print_entry {
     int kind = 0;
     // When set, what prints the entry in place of the printer.
     std::function<void()> run = {};
+    // The entry prints the key window's document (one with no target).
+    bool key_window = false;
 };
 enum : int { SHELL_PRINT_VIEWERS = 0, SHELL_PRINT_GRAPHS = 1, SHELL_PRINT_DOCUMENTS = 2 };
 using shell_print_lister = std::function<std::vector<shell_print_entry>()>;

@@ -9,6 +9,7 @@
 #include "dialog/dlg_mnu.h"
 #include "graph/devices/gdev_window.h"
 #include "gui/cmd/user_menu.h"
+#include "gui/kit/kit_dialog_files.h"
 #include "gui/kit/kit_keys.h"
 #include "gui/kit/kit_objects.h"
 #include "gui/shell/shell_delegate.h"
@@ -68,6 +69,7 @@ OVUserMenuItem::OVUserMenuItem(const QString& title, const std::string& action, 
     // A script chooses the entry by its name, normalised as keys are.
     setObjectName(QString::fromStdString(wmenu_key(name)));
     kit_action_set_validator(this, [](QAction*) { return !gui_interface_locked(); });
+    if (wmenu_action_kind(action_) == WMENU_DB) kit_action_opens_dialog(this, wmenu_db_file(action_));
     QObject::connect(this, &QAction::triggered, this, [this] { handleUserMenu(); });
 }
 

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QMenu>
 #include <QWidget>
+#include <algorithm>
 
 #include "gui/kit/kit_keys.h"
 #include "gui/kit/kit_objects.h"
@@ -174,12 +175,42 @@ void wm_list_graphs(QMenu* m)
     }
 }
 
+// The open script-editor documents after the editor's item (tagged by
+// their place), each bringing its window and tab forward; the one of the
+// key window is checked.
+void wm_list_documents(QMenu* m)
+{
+    OVDocumentController* dc = OVDocumentController::sharedDocumentController();
+    if (!dc) return;
+    const QList<QAction*> all = m->actions();
+    QAction* before = nullptr;
+    for (qsizetype i = 0; i < all.size(); ++i)
+        if (all[i]->objectName() == QLatin1String("SelectTopDofile")) before = all.value(i + 1);
+    OVEditorDocument* current = dc->currentDocument ? dc->currentDocument() : nullptr;
+    int place = 0;
+    for (OVEditorDocument* d : dc->documents()) {
+        auto* a = new QAction(d->displayName(), m);
+        a->setObjectName("doEditWindowAction");
+        a->setData(place++);
+        a->setCheckable(true);
+        a->setChecked(d == current);
+        // The document is looked up again when chosen: it may be gone by then.
+        QObject::connect(a, &QAction::triggered, a, [d] {
+            OVDocumentController* now = OVDocumentController::sharedDocumentController();
+            if (now && std::find(now->documents().begin(), now->documents().end(), d) != now->documents().end()) d->showFront();
+        });
+        kit_action_set_validator(a, [](QAction*) { return true; });
+        m->insertAction(before, a);
+    }
+}
+
 }  // namespace
 
 void OVWindowMenuDelegate::menuNeedsUpdate(QMenu* m)
 {
     for (QAction* a : m->actions())
-        if (a->objectName() == QLatin1String("tabbedWindowAction")) delete a;
+        if (a->objectName() == QLatin1String("tabbedWindowAction") || a->objectName() == QLatin1String("doEditWindowAction")) delete a;
+    wm_list_documents(m);
     wm_list_graphs(m);
     wm_listed = wm_viewers ? wm_viewers() : std::vector<shell_window_entry>{};
     const QList<QAction*> all = m->actions();
@@ -211,12 +242,14 @@ bool OVWindowMenuDelegate::validateMenuItem(QAction* a) const
     a->setChecked(false);
     const QString n = a->objectName();
     QWidget* focus = QApplication::focusWidget();
+    // The panes' items are checked while the pane shows, as the Review and
+    // the Variables are.
+    const auto shows = [](const QWidget* w) { return w && w->isVisible() && !w->visibleRegion().isEmpty(); };
     if (n == QLatin1String("showResults")) {
-        if (!wm_main_in_front()) return true;
-        a->setChecked(focus && focus == wm_results_view());
+        a->setChecked(shows(wm_results_view()));
         return true;
     }
-    if (n == QLatin1String("showCommand")) a->setChecked(wm_main_in_front() && focus && focus == shell_command_view());
+    if (n == QLatin1String("showCommand")) a->setChecked(shows(shell_command_view()));
     if (n == QLatin1String("dataEditorWindowAction")) a->setChecked(wm_editor.is_front && wm_editor.is_front());
     return !gui_interface_locked();
 }

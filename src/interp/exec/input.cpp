@@ -545,7 +545,10 @@ bool input_between_lines() { return line_read_once && !typed_line.at_prompt; }
 int input_read_line(int max_len, int from_dofile, int newline)
 {
     if (max_len > cmd_line_max) max_len = cmd_line_max;
+    // A line run without echo shows no prompt again, unless it showed
+    // something: the next line's echo then goes after a prompt of its own.
     if (!cmd_silent_input) input_prompt(newline && cmd_line[0] != 0);
+    else if (!from_dofile && !input_prompt_fresh()) input_prompt(1);
     exec_file_reader* r = from_dofile ? exec_current_reader() : nullptr;
     if (r) {
         int n = input_read_dofile_line(cmd_line, r, max_len, cmd_delimit_mode, &r->at_end);

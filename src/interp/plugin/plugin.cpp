@@ -172,7 +172,12 @@ int32_t prog_load_plugin(const char* name, int ret_class, const char* file)
         // The loader would wait for ever on a FIFO and read a device: only
         // a regular file is loaded.
         struct stat sb {};
-        if (stat(load_path.c_str(), &sb) != 0 || !S_ISREG(sb.st_mode)) {
+        const bool known = stat(load_path.c_str(), &sb) == 0;
+        if (known && S_ISDIR(sb.st_mode)) {
+            file_error_msg(load_path.c_str(), "is a directory");
+            return 603;
+        }
+        if (!known || !S_ISREG(sb.st_mode)) {
             out_text((load_path + ": not a regular file\n").c_str());
             out_text("Could not load plugin: ");
             out_text(path);

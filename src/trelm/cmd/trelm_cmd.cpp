@@ -45,11 +45,11 @@ const cmd_row trelm_cmd_row_table[] = {
     {"trelm", 5, CMD_SKIP, cmd_trelm},
     // the library and housekeeping commands
     {"trelm_clear", 11, 0, cmd_trelm_clear},
-    {"trelm_describe", 14, 0, cmd_trelm_describe},
+    {"trelm_describe", 14, 0, cmd_trelm_describe, CMD_READS},
     {"trelm_drop", 10, 0, cmd_trelm_drop},
-    {"trelm_mlib", 10, 0, cmd_trelm_mlib},
+    {"trelm_mlib", 10, 0, cmd_trelm_mlib, CMD_READS | CMD_WRITES},
     {"trelm_memory", 12, 0, cmd_trelm_memory},
-    {"trelm_mosave", 12, 0, cmd_trelm_mosave},
+    {"trelm_mosave", 12, 0, cmd_trelm_mosave, CMD_WRITES},
     {"trelm_rename", 12, 0, cmd_trelm_rename},
     {"trelm_which", 11, 0, cmd_trelm_which},
 };

@@ -1,10 +1,12 @@
 // The library and housekeeping commands of the matrix language: trelm_mlib,
 // trelm_mosave, trelm_which, trelm_describe, trelm_rename, trelm_drop,
 // trelm_memory and trelm_clear (reached as trelm mlib, trelm describe ...).
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -13,6 +15,8 @@
 #include "core/events.h"
 #include "core/file_door.h"
 #include "core/file_stage.h"
+#include "core/io_full.h"
+#include "core/temp_names.h"
 #include "core/fmt.h"
 #include "core/output.h"
 #include "core/results.h"
@@ -91,15 +95,57 @@ void lc_created(const std::string& path)
     out_ovtx("{p_end}\n");
 }
 
+// A library built whole in a private temporary and moved into a target that
+// is written in place (a FIFO, a device): a library is read back and patched
+// by offset while it is built, which a stream cannot take, and the moves go
+// through the file door's open and writes, which a Break ends (1).
+template <class Fill>
+int32_t lc_write_in_place(const file_dest& dest, const std::string& path, int32_t capacity, Fill fill)
+{
+    char tmp[PATH_MAX_ORVEL];
+    util_tmpfile_new(tmp);
+    const int made = util_tmpfile_create(tmp);
+    if (made < 0) return file_error(603, path.c_str());
+    close(made);
+    int32_t rc = tl_mlib_create(tmp, capacity);
+    if (rc == 0) rc = fill(std::string(tmp));
+    std::string bytes;
+    if (rc == 0) {
+        const int in = file_open_breakable(tmp, O_RDONLY);
+        struct stat st {};
+        if (in < 0 || fstat(in, &st) != 0) rc = file_error(603, path.c_str());
+        else {
+            bytes.resize(static_cast<size_t>(st.st_size));
+            if (io_read_full64(in, bytes.data(), st.st_size) != st.st_size) rc = file_error(603, path.c_str());
+        }
+        if (in >= 0) close(in);
+    }
+    unlink(tmp);
+    if (rc) return rc;
+    file_stage stage;
+    const int64_t n = static_cast<int64_t>(bytes.size());
+    if (stage.open(dest, true) != 0 || io_write_full64(stage.fd(), bytes.data(), n) != n ||
+        stage.commit(file_user_mode(0)) != 0)
+        return errno == EINTR && break_flag ? 1 : file_error(603, path.c_str());
+    return 0;
+}
+
 // Writes a new library at path through a temporary file beside it: the
 // old file stays whole until the new one is complete. fill adds the
-// members; 0 or its code.
+// members; 0 or its code. A folder is refused, a FIFO or a device written
+// in place.
 template <class Fill>
 int32_t lc_write_library(const std::string& path, int32_t capacity, Fill fill)
 {
     file_dest dest;
+    if (file_dest_find(path.c_str(), &dest) != 0) return file_error(603, path.c_str());
+    if (dest.is_dir) {
+        file_error_msg(path.c_str(), "is a directory");
+        return 603;
+    }
+    if (dest.in_place) return lc_write_in_place(dest, path, capacity, fill);
     file_stage stage;
-    if (file_dest_find(path.c_str(), &dest) != 0 || stage.open(dest, false) != 0) return file_error(603, path.c_str());
+    if (stage.open(dest, false) != 0) return file_error(603, path.c_str());
     const std::string tmp = stage.write_path();
     int32_t rc = tl_mlib_create(tmp.c_str(), capacity);
     if (rc == 0) rc = fill(tmp);

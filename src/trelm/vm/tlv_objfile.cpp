@@ -3,6 +3,7 @@
 // a damaged or hostile file harmless.
 #include "trelm/vm/tlv_objfile.h"
 
+#include <errno.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "core/events.h"
 #include "core/file_door.h"
 #include "core/io_full.h"
 #include "core/output.h"
@@ -524,12 +526,25 @@ int tl_mlib_open(tl_mlib_dir* d, const char* name, int flags, int search)
         str_lcopy(path, name, sizeof path);
     }
     const int fd = file_open_raw(path, (flags & TL_MLIB_RW) ? 1 : 0);
+    // A Break while the open or a read waited (a FIFO that no one writes)
+    // ends the command as a Break, never as a library that is not there or
+    // cannot be read; a folder holds no library.
+    struct stat st {};
+    const bool folder = fd < 0 ? errno == EISDIR : fstat(fd, &st) == 0 && S_ISDIR(st.st_mode);
+    if (fd < 0 && errno == EINTR && break_flag) return -1;
+    if (folder) {
+        if (fd >= 0) file_close(fd);
+        if (!quiet) file_error_msg(path, "is a directory");
+        return -603;
+    }
     if (fd < 0) {
         if (!quiet) file_error(601, path);
         return -601;
     }
     auto fail = [&](int32_t rc, const char* fmt) {
+        const bool broken = errno == EINTR && break_flag;
         file_close(fd);
+        if (broken) return -1;
         if (!quiet) mlib_err(fmt, path);
         return -rc;
     };

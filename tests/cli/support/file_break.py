@@ -10,13 +10,16 @@ design once the file opened, CASES the files tried (n: a FIFO that no one opens 
 other end; s: a FIFO whose other end is held open and moves nothing; z: a
 link to /dev/zero; d: a folder; a capital letter: the command ends by itself
 there, as its syntax or format reader says, and needs no Break) and LINE
-the lines the user types, separated by " ;; ", with @ for the file's name.
+the lines the user types, separated by " ;; ", with @ for the file's name
+(@.EXT where the command wants the name to end in .EXT, @{NAME} where it
+makes the name itself, and @@{NAME} for the folder that holds that file).
 A NAME that begins with + is a command file's (import workbook), whose
 reader is a library of its own rather than a built-in's.
 The lines of a row run as one program, so that the Break ends them all.
 """
 
 import os
+import re
 import stat
 import subprocess
 import threading
@@ -42,19 +45,29 @@ def rows():
             if not line.strip() or line.startswith("#"):
                 continue
             name, kind, cases, text = line.rstrip("\n").split("|", 3)
-            out.append({"name": name, "kind": kind, "cases": cases, "lines": text.split(" ;; ")})
+            named = re.search(r"@@?\{([^}]+)\}", text)
+            ext = re.search(r"@(\.[A-Za-z]+)", text)
+            out.append({"name": name, "kind": kind, "cases": cases, "lines": text.split(" ;; "),
+                        "file": named.group(1) if named else "target.fb" + (ext.group(1) if ext else "")})
     return out
 
 
 def program_for(row, path):
-    body = [l.replace("@", path) for l in row["lines"]]
+    folder = os.path.dirname(path) or "."
+
+    def lay(line):
+        line = re.sub(r"@@\{[^}]+\}", lambda _: folder, line)
+        line = re.sub(r"@\{[^}]+\}|@\.[A-Za-z]+|@", lambda _: path, line)
+        return line
+
+    body = [lay(l) for l in row["lines"]]
     return ["capture program drop fb_row", "program define fb_row"] + body + ["end"]
 
 
-def file_for(case, folder, kind):
-    """Makes the file a case names in folder; its name and, for a FIFO held
-    from the other end, the descriptor that holds it."""
-    path = os.path.join(folder, "target.fb")
+def file_for(case, folder, kind, name="target.fb"):
+    """Makes the file a case names in folder, under name; its name and,
+    for a FIFO held from the other end, the descriptor that holds it."""
+    path = os.path.join(folder, name)
     if case == "z":
         os.symlink("/dev/zero", path)
         return path, None
@@ -109,15 +122,15 @@ def run_case(orvel, env, folder, row, case):
     (SIGINT) once it waits there, and what follows. A dictionary of what
     the session showed."""
     os.makedirs(folder)
-    path, held = file_for(case.lower(), folder, row["kind"][0])
-    lines = SETUP + program_for(row, "target.fb") + ["fb_row"] + AFTER
+    path, held = file_for(case.lower(), folder, row["kind"][0], row["file"])
+    lines = SETUP + program_for(row, os.path.basename(path)) + ["fb_row"] + AFTER
     out_path = os.path.join(folder, "out")
     with open(out_path, "wb") as out:
         proc = subprocess.Popen([orvel, "-q"], stdin=subprocess.PIPE, stdout=out, stderr=subprocess.STDOUT,
                                 cwd=folder, env=env)
     proc.stdin.write(("\n".join(lines) + "\n").encode())
     proc.stdin.flush()
-    first_signal = None
+    first_signal = last_signal = None
     start = time.monotonic()
     wants_break = case in "nsz"
     while time.monotonic() - start < SESSION_LIMIT:
@@ -125,10 +138,18 @@ def run_case(orvel, env, folder, row, case):
             text = f.read().decode("utf-8", "replace")
         if "still here" in text or proc.poll() is not None:
             break
-        if wants_break and waits(proc.pid, path):
+        # Not before the setup's signature shows: a slow start-up opens its
+        # own files, and a Break then would end a program not yet listening.
+        # Once the Break shows, no more: a second one would land in the
+        # commands after it. Until then it is sent again now and then, in
+        # case the first came between two looks at Break.
+        broke = "--Break--" in text
+        again = first_signal is None or time.monotonic() - last_signal > 1.0
+        if wants_break and not broke and again and signatures(text) and waits(proc.pid, path):
             proc.send_signal(2)
+            last_signal = time.monotonic()
             if first_signal is None:
-                first_signal = time.monotonic()
+                first_signal = last_signal
         time.sleep(0.02)
     ended = time.monotonic()
     proc.stdin.close()

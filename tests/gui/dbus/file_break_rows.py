@@ -55,7 +55,7 @@ def temporaries(*folders):
 def run_row(i, row, case):
     folder = f"fb{i:03d}"
     os.mkdir(folder)
-    path, held = file_break.file_for(case, folder, row["kind"][0])
+    path, held = file_break.file_for(case, folder, row["kind"][0], row["file"])
     with open("fbrow.do", "w", encoding="utf-8") as f:
         f.write("\n".join(file_break.program_for(row, path)) + "\n")
     ask("DoCommand", "string:run fbrow.do")

@@ -65,9 +65,13 @@ wait
 # dialog opens on it.
 menu graphMenuAction:2
 wait
+dialogs
+close gr_ed_bygraph_dlg
 # The x axis it has, the y axis and the plot region it has not.
 menu axisPropAction:0
 wait
+dialogs
+close gr_ed_axis_dlg
 menu unlockAllAction
 wait
 # The watchdog: three idle seconds are allowed, the fourth gives up once.

@@ -840,7 +840,8 @@ xclick main/commandView
 xtype quietly cd ..
 xkey Return
 wait
-# The script editor's Go To Line sheet, by Ctrl+L.
+# The script editor's Go To Line sheet, from the View menu's script
+# editor items.
 xclick main/commandView
 xtype doedit
 xkey Return
@@ -850,7 +851,7 @@ xtype display 1
 xkey Return
 xtype display 2
 xclick DoEdit/textView
-xkey Ctrl+L
+xkey Alt+V Down Right Up Return
 xclick DoEdit/cancelButton
 xclick main/commandView
 xtype display "goToLineWindow cancelButton"
@@ -858,7 +859,7 @@ xkey Return
 wait
 typed
 xclick DoEdit/textView
-xkey Ctrl+L
+xkey Alt+V Down Right Up Return
 xmove DoEdit/goToLineWindow
 xkey Escape
 xclick main/commandView
@@ -867,7 +868,7 @@ xkey Return
 wait
 typed
 xclick DoEdit/textView
-xkey Ctrl+L
+xkey Alt+V Down Right Up Return
 xclose goToLineWindow
 xclick main/commandView
 xtype display "goToLineWindow manager-close"
@@ -875,7 +876,7 @@ xkey Return
 wait
 typed
 xclick DoEdit/textView
-xkey Ctrl+L
+xkey Alt+V Down Right Up Return
 xclick DoEdit/goButton
 xclick main/commandView
 xtype display "goToLineWindow goButton"
@@ -1207,4 +1208,5 @@ xtype display "textDialog textDialogOKButton"
 xkey Return
 wait
 typed
+titles
 modals left

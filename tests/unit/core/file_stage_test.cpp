@@ -90,6 +90,18 @@ TEST_F(FileStage, FinishedFileTakesTheUsersModeTheTemporaryStaysPrivate)
     file_saved_umask = saved;
 }
 
+// A file the breakable open itself creates has the usual mode less the
+// umask, never whatever the stack held where the mode argument belongs.
+TEST_F(FileStage, AFileTheBreakableOpenCreatesHasTheUsualMode)
+{
+    const mode_t old = umask(022);
+    const int fd = file_open_breakable(at("made.txt").c_str(), O_CREAT | O_TRUNC | O_WRONLY);
+    umask(old);
+    ASSERT_GE(fd, 0);
+    close(fd);
+    EXPECT_EQ(mode_of(at("made.txt")) & 07777, 0644u);
+}
+
 // A chain of links (a relative one read from its own folder) leads to the
 // file that is written; every link stays a link, a dangling one included.
 TEST_F(FileStage, LinksAreFollowedAndStayLinks)

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "core/events.h"
 #include "core/hooks.h"
 #include "core/key_ring.h"
@@ -108,3 +111,48 @@ TEST_F(KeyRing, ClosedInputEndsAReadOfAnEmptyQueue)
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<int32_t> drain_ring()
+{
+    std::vector<int32_t> out;
+    while (key_ring_nonempty()) out.push_back(key_ring_pop());
+    return out;
+}
+
+}  // namespace
+
+TEST_F(KeyRing, WithdrawnLinesLeaveTheOthersInOrderWithTheNoteWhereTheFirstStood)
+{
+    // The ring's start is moved on first, so that the lines wrap round.
+    for (int i = 0; i < 10; ++i) key_push('.');
+    for (int i = 0; i < 10; ++i) key_ring_pop();
+    ASSERT_EQ(key_push_command("a\xE9", 0), 0);  // a typed byte above 127: no owner's
+    ASSERT_EQ(key_push_command_owned("x1", 0, 7), 0);
+    ASSERT_EQ(key_push_command("c", 0), 0);
+    ASSERT_EQ(key_push_command_owned("y", 1, 7), 0);
+    ASSERT_EQ(key_push_command_owned("z", 0, 8), 0);
+    EXPECT_EQ(key_ring_owned_lines(7), (std::vector<std::string>{"x1", "y"}));
+    EXPECT_EQ(key_ring_withdraw(7, "n"), 2);
+    EXPECT_TRUE(key_ring_owned_lines(7).empty());
+    EXPECT_EQ(key_ring_withdraw(7, "n"), 0);
+    EXPECT_EQ(key_ring_withdraw(0xFFFF, "n"), 0);
+    const std::vector<int32_t> want{'a', 0xE9, 13, 255, 'n', 13, 'c', 13, 'z'};
+    std::vector<int32_t> got;
+    for (size_t i = 0; i < want.size(); ++i) got.push_back(key_ring_pop());
+    EXPECT_EQ(got, want);
+    EXPECT_EQ(key_ring_line_owner(), 0);
+    EXPECT_EQ(key_ring_pop(), 13);
+    EXPECT_EQ(key_ring_line_owner(), 8);
+    EXPECT_FALSE(key_ring_nonempty());
+}
+
+TEST_F(KeyRing, ANoteThatDoesNotFitIsLeftOut)
+{
+    ASSERT_EQ(key_push_command_owned("ab", 0, 3), 0);
+    ASSERT_EQ(key_push_command("cdefghijk", 0), 0);
+    EXPECT_EQ(key_ring_withdraw(3, "a note longer than the room"), 1);
+    const std::vector<int32_t> want{'c', 'd', 'e', 'f', 'g', 'h', 'i', 'j', 'k', 13};
+    EXPECT_EQ(drain_ring(), want);
+}

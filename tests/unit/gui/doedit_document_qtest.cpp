@@ -292,12 +292,14 @@ private slots:
             QCOMPARE(dd_file_bytes(path("myfile.do")), QByteArray("display 1\n"));
         }
         // A file that is there but cannot be read is an error, never a new
-        // document whose Save would write over it.
+        // document whose Save would write over it; a folder is no regular
+        // file, and the alert says so.
         QVERIFY(QDir(dir_.path()).mkdir("folder.do"));
         kit_answer_queue("Return", false);
         QVERIFY(!OVDoEditDocument::createNewDocumentWithPath(path("folder.do"), 0));
         const std::vector<std::string> refused = {
-            "critical|MSGBOX_DOCUMENT_COULD_NOT_BE_OPENED_FMT folder.do|MSGBOX_ERROR_FMT 256|BTN_OK -> 1000"};
+            "critical|MSGBOX_DOCUMENT_COULD_NOT_BE_OPENED_FMT folder.do|DOEDIT_MSGBOX_NOT_A_REGULAR_FILE|BTN_OK -> "
+            "1000"};
         QCOMPARE(dd_alerts_now(), refused);
         QCOMPARE(shown.size(), size_t{1});
     }

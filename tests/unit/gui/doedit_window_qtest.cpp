@@ -69,15 +69,15 @@ private slots:
         doed_open_path(nullptr);
         w->textView()->insertText("x");
         doed_open_path(b.toUtf8().constData());
-        QCOMPARE(tabs(w), (QStringList{"a.do", "FN_UNTITLED", "[x] b.do"}));
+        QCOMPARE(tabs(w), (QStringList{"a.do", "FN_UNTITLED_NUMBERED_FMT 1*", "[x] b.do"}));
         // The open file comes forward instead of opening twice.
         doed_open_path(a.toUtf8().constData());
-        QCOMPARE(tabs(w), (QStringList{"[x] a.do", "FN_UNTITLED", "b.do"}));
+        QCOMPARE(tabs(w), (QStringList{"[x] a.do", "FN_UNTITLED_NUMBERED_FMT 1*", "b.do"}));
         // Not tabbed: a window each, the newest first in the list.
         kit_pref_set_bool("doeditOpenTabbed", false);
         doed_open_path(nullptr);
         QCOMPARE(OVDoEditWindowController::all().size(), size_t{2});
-        QCOMPARE(tabs(OVDoEditWindowController::all().front()), QStringList{"[x] FN_UNTITLED"});
+        QCOMPARE(tabs(OVDoEditWindowController::all().front()), QStringList{"[x] FN_UNTITLED_NUMBERED_FMT 2"});
         QCOMPARE(tabs(w).size(), 3);
     }
 
@@ -184,9 +184,9 @@ private slots:
         w->textView()->insertText("display 1\ndisplay 2");
         QVERIFY(w->validateAction(w->toolbarItem("Do")));
         w->toolbarItem("Do")->trigger();
-        QCOMPARE(tabs(w), QStringList{"[x] FN_UNTITLED (processing)"});
+        QCOMPARE(tabs(w), QStringList{"[x] FN_UNTITLED_NUMBERED_FMT 1* (processing)"});
         kit_post("OVOrvelNotBusyNotification");
-        QCOMPARE(tabs(w), QStringList{"[x] FN_UNTITLED"});
+        QCOMPARE(tabs(w), QStringList{"[x] FN_UNTITLED_NUMBERED_FMT 1*"});
         w->toolbarItem("Run")->trigger();
         // The window's Do-to-end from the caret's line.
         w->textView()->setSelectedRange({10, 0});

@@ -1,4 +1,7 @@
 #include <QApplication>
+#include <QMainWindow>
+#include <QToolBar>
+#include <QVBoxLayout>
 #include <QScreen>
 #include <QTest>
 #include <vector>
@@ -151,6 +154,71 @@ private slots:
         QVERIFY(!kit_restore_frame(&w, kKey, QSize(200, 150), true));
         kit_pref_set_text(kKey, "1 2 300");
         QVERIFY(!kit_restore_frame(&w, kKey, QSize(200, 150), true));
+    }
+
+    void aNewWindowLeavesTheOtherWindowsBarsInSight()
+    {
+        // A window behind with a toolbar at its top and a line marked as a
+        // bar at its bottom, 40 high, as the Command line is.
+        QMainWindow behind;
+        auto* tools = new QToolBar(&behind);
+        tools->addAction(QStringLiteral("Go"));
+        behind.addToolBar(tools);
+        auto* middle = new QWidget(&behind);
+        auto* layout = new QVBoxLayout(middle);
+        layout->addStretch(1);
+        auto* line = new QWidget(middle);
+        line->setFixedHeight(40);
+        layout->addWidget(line);
+        behind.setCentralWidget(middle);
+        kit_frame_mark_bar(line);
+        behind.setGeometry(0, 0, 800, 600);
+        behind.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&behind));
+        const QList<QRect> bars = kit_frame_bars(&behind);
+        QCOMPARE(bars.size(), 2);
+        const QRect top = bars[0], bottom = bars[1];
+        // The border the platform puts round the window behind: a new
+        // window's frame takes the same, and its inside goes within it.
+        const QRect g = behind.geometry(), f = behind.frameGeometry();
+        const QMargins border(g.left() - f.left(), g.top() - f.top(), f.right() - g.right(), f.bottom() - g.bottom());
+        const QPoint in(border.left(), border.top());
+        const int below = top.bottom() + 1, between = bottom.top() - below - border.top() - border.bottom();
+        const struct {
+            const char* name;
+            QRect asked;
+            int least;
+            QRect placed;  // the inside
+        } cases[] = {
+            // Over the toolbar: down the cascade to just below it.
+            {"over the toolbar", QRect(20, 0, 400, 200), 0, QRect(QPoint(20, below) + in, QSize(400, 200))},
+            // Clear of both: where it was put.
+            {"clear", QRect(30, below + 50, 300, 100), 0, QRect(QPoint(30, below + 50) + in, QSize(300, 100))},
+            // Too tall for the room between, and too wide to stand beside:
+            // shortened to end above the line.
+            {"too tall", QRect(0, 0, 400, 580), 100, QRect(QPoint(0, below) + in, QSize(400, between))},
+            // Too tall to be shortened: beside the window behind, where the
+            // screen has room.
+            {"beside", QRect(700, 0, 300, 590), 590, QRect(QPoint(top.right() + 1, 0) + in, QSize(300, 590))},
+        };
+        for (const auto& c : cases) {
+            QWidget w;
+            w.setMinimumHeight(c.least);
+            w.setGeometry(c.asked);
+            kit_place_clear_of_bars(&w);
+            const QRect frame = w.geometry().marginsAdded(border);
+            QVERIFY2(!frame.intersects(top) && !frame.intersects(bottom), c.name);
+            QVERIFY2(w.geometry() == c.placed, c.name);
+        }
+        // With no place that leaves its least height, the window stays where
+        // it was put.
+        QWidget tall;
+        const QRect screen = behind.screen()->availableGeometry();
+        tall.setMinimumHeight(bottom.top() - below);
+        tall.setGeometry(0, 0, screen.width(), bottom.top() - below);
+        const QRect asked = tall.geometry();
+        kit_place_clear_of_bars(&tall);
+        QCOMPARE(tall.geometry(), asked);
     }
 
     void aFirstFrameIsCentredAsTheSizeItWasGiven()

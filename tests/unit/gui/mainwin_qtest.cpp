@@ -474,13 +474,14 @@ private slots:
             QVERIFY(!OVInterfaceLayoutController::expandIfNecessary(window.findChild<QWidget*>("winInfoView")));
             auto* show = window.findChild<QAction*>("showReview");
             QVERIFY(show && show->isCheckable());
+            QVERIFY(!OVInterfaceLayoutController::paneShows("reviewView"));
             show->trigger();
             QList<int> sz = m->view()->sizes();
             QCOMPARE(sz[0], MW_PANE_DEFAULT_WIDTH);
             QCOMPARE(sz[2], right);
             QCOMPARE(QApplication::focusWidget()->objectName(), QString("reviewView"));
-            QVERIFY(OVInterfaceLayoutController::paneHasFocus("reviewView"));
-            QVERIFY(!OVInterfaceLayoutController::paneHasFocus("variablesView"));
+            QVERIFY(OVInterfaceLayoutController::paneShows("reviewView"));
+            QVERIFY(OVInterfaceLayoutController::paneShows("variablesView"));
             // Nothing to do for a pane that shows.
             QVERIFY(!OVInterfaceLayoutController::expandIfNecessary(window.findChild<QWidget*>("reviewView")));
         }

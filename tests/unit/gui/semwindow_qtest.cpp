@@ -43,9 +43,9 @@ private slots:
     // dialogs are not installed; other commands have nothing to say.
     void missingDialogsSayWhy()
     {
-        QCOMPARE(sem_missing_dialog_tip("renameGraphAction"), QString("SEM_TIP_DIALOG_NOT_INSTALLED_FMT sg__rename"));
-        QCOMPARE(sem_missing_dialog_tip("adjustWorkspaceAction"), QString("SEM_TIP_DIALOG_NOT_INSTALLED_FMT sg__workspace"));
-        QCOMPARE(sem_missing_dialog_tip("Adjust Canvas Size"), QString("SEM_TIP_DIALOG_NOT_INSTALLED_FMT sg__workspace"));
+        QCOMPARE(sem_missing_dialog_tip("renameGraphAction"), QString("DATA_EDITOR_DIALOG_NOT_INSTALLED_FMT sg__rename.dlg"));
+        QCOMPARE(sem_missing_dialog_tip("adjustWorkspaceAction"), QString("DATA_EDITOR_DIALOG_NOT_INSTALLED_FMT sg__workspace.dlg"));
+        QCOMPARE(sem_missing_dialog_tip("Adjust Canvas Size"), QString("DATA_EDITOR_DIALOG_NOT_INSTALLED_FMT sg__workspace.dlg"));
         QCOMPARE(sem_missing_dialog_tip("fitInWindow"), QString());
     }
 

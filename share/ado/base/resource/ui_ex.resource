@@ -8,7 +8,6 @@ BTN_DONT_APPLY = Don't Apply
 MSGBOX_DATA_HAVE_CHANGED_CONFIRM_EXIT_1 = Do you want to save the changes to your data before quitting?
 MSGBOX_DATA_HAVE_CHANGED_CONFIRM_EXIT_2.MAC = If you don't save them, your changes will be lost.
 ALERT_UNABLE_TO_EXIT_ORVEL = Orvel cannot exit now.
-SEM_TIP_DIALOG_NOT_INSTALLED_FMT = Not available: the dialog {0}.dlg is not installed.
 ALERT_NO_PROGRAM_OPENS_LINK = No program on this computer opens the link.
 ALERT_CLOSE_GRAPH_EDITOR_BEFORE_EXIT = Close the Graph Editor before you exit.
 BTN_BROWSE = Browse...
@@ -62,6 +61,7 @@ OPEN_LBL_ENCODING = Encoding:
 DOEDIT_LBL_CONVERTED = converted
 MSGBOX_DOCUMENT_COULD_NOT_BE_OPENED_FMT = The document "{0}" could not be opened.
 MSGBOX_ERROR_FMT = Error {0}.
+DOEDIT_MSGBOX_NOT_A_REGULAR_FILE = It is not a regular file (a FIFO, a device or a folder). Copy its text to a file and open that.
 DOEDIT_MSGBOX_ENCODING_CANNOT_HOLD_TEXT = The text holds characters that its encoding cannot represent; nothing was saved.
 DOEDIT_MSGBOX_UNABLE_TO_PREVIEW_DOCUMENT_1 = The document cannot be previewed.
 DOEDIT_MSGBOX_UNABLE_TO_PREVIEW_DOCUMENT_2 = Save the document first: only a saved file can be previewed.
@@ -90,6 +90,7 @@ TB_MANAGE_VARIABLES = Variables Manager
 # The Command window and the Results.
 MSGBOX_DATA_HAVE_CHANGED_CONFIRM_SAVE_1 = Do you want to save the changes to your data?
 MSGBOX_DATA_HAVE_CHANGED_CONFIRM_SAVE_2 = If you don't save them, your changes will be lost.
+MAIN_HELD_LINES_FMT = Waiting to run: {0}
 # The Variables pane.
 VARIABLES_MSGBOX_CONFIRM_KEEP_VAR_MSGFMT = Keep only the variable {0}?
 VARIABLES_MSGBOX_CONFIRM_KEEP_VARS_MSGFMT = Keep only the {0} selected variables?
@@ -300,6 +301,7 @@ VARIABLES_MSGBOX_CONFIRM_CHANGE_ORDER_2 = The variables are reordered in memory 
 BTN_CHANGE = Change
 # Data Editor: data, mode and command alerts
 DATA_EDITOR_DIALOG_NOT_INSTALLED_FMT = Not available: the dialog file {0} is not installed.
+DATA_EDITOR_QUEUED_COMMANDS_DROPPED = (The Data Editor was closed before the changes typed in it could be made: they were dropped.)
 DATA_EDITOR_MSGBOX_CONFIRM_CHANGE_MODE_TO_EDIT_1 = Change to edit mode?
 DATA_EDITOR_MSGBOX_CONFIRM_CHANGE_MODE_TO_EDIT_2 = In edit mode, what you type or paste changes the data in memory. Stay in browse mode to look at the data without changing them.
 BTN_CHANGE_TO_EDIT_MODE = Edit Data

@@ -59,8 +59,12 @@ OVStatusWindow* OVStatusWindow::initWithWindow(QWidget* window)
 
 OVStatusWindow::OVStatusWindow(QWidget* window)
     // It shows over the middle of the window it reports on for a moment:
-    // a click there is the window's, and it never takes the keys.
-    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowTransparentForInput | Qt::WindowDoesNotAcceptFocus),
+    // a click there is the window's, and it never takes the keys. A window
+    // manager never frames it: the frame it would add (a title bar and
+    // borders, window managers that ignore the frameless hint) would take
+    // the clicks the window itself lets through.
+    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowTransparentForInput | Qt::WindowDoesNotAcceptFocus |
+                           Qt::BypassWindowManagerHint),
       textView_(new QLabel(this)),
       imageView_(new QLabel(this)),
       parentWindow_(window ? window->window() : nullptr),
