@@ -162,6 +162,9 @@ OVScintillaView::OVScintillaView(QWidget* parent) : QsciScintilla(parent)
     addKeyBinding(Qt::Key_Right, Qt::META, SCI_WORDPARTRIGHT);
     addKeyBinding(Qt::Key_Right, Qt::META | Qt::SHIFT, SCI_WORDPARTRIGHTEXTEND);
     addKeyBinding(Qt::Key_Right, Qt::ALT | Qt::SHIFT, SCI_WORDRIGHTENDEXTEND);
+    // Redo keeps a key where a window's item holds Ctrl+Y (the script
+    // editor's Delete Line).
+    addKeyBinding(Qt::Key_Z, Qt::CTRL | Qt::SHIFT, SCI_REDO);
 
     sendMessage(SCI_SETLEXER, OVSyntaxLexer::kLexerNumber);
     sendMessage(SCI_SETKEYWORDS, 0, ov_syntax_command_words());

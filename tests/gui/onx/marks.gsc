@@ -224,7 +224,7 @@ xkey Ctrl+Z
 show DoEdit/tabBar
 show DoEdit
 xclick DoEdit/textView
-xkey Ctrl+Y
+xkey Ctrl+Shift+Z
 # redone to the save
 show DoEdit/tabBar
 show DoEdit
@@ -285,7 +285,7 @@ wait
 # Undo
 show DoEdit/find/statusField
 xclick DoEdit/textView
-xkey Ctrl+Y
+xkey Ctrl+Shift+Z
 wait
 # Redo
 show DoEdit/find/statusField
