@@ -94,6 +94,13 @@ void OVGraphSaveRecordingWindowController::browseAction()
     overwrite_ = true;
 }
 
+void OVGraphSaveRecordingWindowController::reject()
+{
+    // Once ended it is only on its way out.
+    if (sheetOf(gi_) == this) sheetDidEnd(0);
+    else QDialog::reject();
+}
+
 void OVGraphSaveRecordingWindowController::sheetDidEnd(int code)
 {
     ginfodf* c = gi_;

@@ -2,7 +2,8 @@
 // path, Browse (a save panel for "grec" files, whose choice has already
 // been asked about replacing), Save and Cancel. Save hands the file to the
 // graph's RecorderEnd; Cancel keeps the recording unsaved and drops any
-// close or editor stop that waited for it.
+// close or editor stop that waited for it, as Escape and the window
+// manager's close do.
 #pragma once
 #include <QDialog>
 #include <QPointer>
@@ -19,6 +20,10 @@ public:
     static OVGraphSaveRecordingWindowController* beginSheetForWindow(QWidget* window, ginfodf* c);
     // The open sheet of a context, if any.
     static OVGraphSaveRecordingWindowController* sheetOf(const ginfodf* c);
+
+protected:
+    // Escape and the window manager's close end it as Cancel does.
+    void reject() override;
 
 private:
     OVGraphSaveRecordingWindowController(QWidget* parent, ginfodf* c);

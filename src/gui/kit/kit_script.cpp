@@ -67,6 +67,7 @@
 #include "gui/kit/kit_notify.h"
 #include "gui/kit/kit_objects.h"
 #include "gui/kit/kit_pump.h"
+#include "gui/kit/kit_xscreen.h"
 
 namespace {
 
@@ -898,8 +899,11 @@ void x_input(const QStringList& input)
     for (const QStringList& args : {input, mark}) {
         QProcess x;
         x.start(QStringLiteral("xdotool"), args);
-        if (!x.waitForFinished(20000) || x.exitStatus() != QProcess::NormalExit || x.exitCode() != 0)
-            kit_script_fail("xdotool " + args.join(' ').toStdString() + " failed: " + x.readAllStandardError().trimmed().toStdString());
+        if (!x.waitForFinished(20000))
+            kit_script_fail("xdotool " + args.join(' ').toStdString() + " did not end within 20 s");
+        if (x.exitStatus() != QProcess::NormalExit || x.exitCode() != 0)
+            kit_script_fail("xdotool " + args.join(' ').toStdString() + " failed (" + std::to_string(x.exitCode()) +
+                            "): " + x.readAllStandardError().trimmed().toStdString());
     }
     QElapsedTimer clock;
     clock.start();
@@ -980,6 +984,68 @@ void x_pointer(QWidget* w, QPoint at, bool click, int clicks = 1)
 
 void x_click(QWidget* w, QPoint at) { x_pointer(w, at, true); }
 void x_move(QWidget* w, QPoint at) { x_pointer(w, at, false); }
+
+// Waits until the windows shown are on the screen where and as large as
+// the program asked, and the focus where it asked: where another window
+// shows is known only then, and a click is not undone after.
+void x_wait_settled()
+{
+    QElapsedTimer clock;
+    clock.start();
+    QTimer tick;
+    tick.start(20);
+    while (!kit_x_windows_settled()) {
+        if (clock.elapsed() > 20000) kit_script_fail("the windows shown did not settle on the screen within 20 s");
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    // A window made active before it was mapped takes the focus once it is:
+    // a little while for that, and on regardless (a window manager may keep
+    // the focus where the pointer is).
+    clock.restart();
+    while (!kit_x_focus_agrees() && clock.elapsed() < 5000) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+// xclick OBJECT shown: a widget clicked where it shows nearest its middle,
+// as a user clicks a pane another window covers in part.
+void x_click_shown(const std::string& path)
+{
+    auto* w = qobject_cast<QWidget*>(need_object(path));
+    if (!w || !w->isVisible()) kit_script_fail(path + " is not shown");
+    x_wait_settled();
+    QPoint at;
+    if (!kit_x_shown_point(w, &at)) kit_script_fail(path + " is covered by other windows");
+    x_click(w, at);
+}
+
+// xtitle WINDOW: a click on the window's title bar, which the window
+// manager drew on its frame; returns once the window is the active one,
+// as the window manager hands it the focus in its own time.
+void x_title_verb(const std::vector<std::string>& words)
+{
+    if (words.size() != 1) kit_script_fail("xtitle needs one window");
+    QWidget* top = kit_window_front(words[0].c_str());
+    if (!top) {
+        for (QWidget* t : QApplication::topLevelWidgets())
+            if (t->isVisible() && t->objectName().toStdString() == words[0]) top = t;
+    }
+    if (!top || !top->isVisible()) kit_script_fail(words[0] + " is not shown");
+    top = top->window();
+    x_wait_settled();
+    if (!kit_x_frame_settled(top)) kit_script_fail(words[0] + " has no frame");
+    QPoint at;
+    std::string why;
+    if (!kit_x_title_point(top, &at, &why)) kit_script_fail("no title bar of " + words[0] + " to click: " + why);
+    x_input({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()), QStringLiteral("click"),
+             QStringLiteral("1")});
+    QElapsedTimer clock;
+    clock.start();
+    QTimer wake;
+    wake.start(20);
+    while (QApplication::activeWindow() != top) {
+        if (clock.elapsed() > 20000) kit_script_fail(words[0] + " did not become active within 20 s of a click on its title bar");
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+}
 
 // The kit's key names (Ctrl+Shift+S, F10, Escape) as xdotool's.
 QString x_key_name(const std::string& spec)
@@ -1145,6 +1211,11 @@ std::string file_head(const std::string& path, long n)
 //                           and clicked (xmove: not clicked);
 //                           keys pressed; each returns once the program has
 //                           taken the input
+//   xclick OBJECT shown     a widget clicked where it shows nearest its
+//                           middle (other windows cover the rest)
+//   xtitle WINDOW           a click on the title bar of the window's frame
+//                           (under a window manager); returns once the
+//                           window is active
 //   head FILE N             a file's first bytes
 //   walk KIND [NAME…]       every item of the bar and toolbars with the front
 //                           window of KIND as the key window, none
@@ -1173,6 +1244,10 @@ void run_verb(const script_line& l)
     } else if (v == "key") {
         if (w.size() != 1) kit_script_fail("key needs one key");
         key_send(key_named(w[0]));
+    } else if (v == "xclick" && w.size() == 2 && w[1] == "shown") {
+        x_click_shown(w[0]);
+    } else if (v == "xtitle") {
+        x_title_verb(w);
     } else if (v == "xclick") {
         // xclick OBJECT: the pointer moved there and the left button clicked.
         if (w.size() != 1) kit_script_fail("xclick needs one object");

@@ -1025,5 +1025,188 @@ xtype display "PasteSpecial ok"
 xkey Return
 wait
 typed
+# The graph editor's Save Recording sheet, from its record button with
+# something recorded. The editor locks the Command pane, so each row ends
+# by stopping it (its question answered Don't Save while the recording
+# is kept); the record button shows whether it is. The graph window, at
+# its smallest with the editor's panes, covers the middle of the Command
+# pane: a click goes where the pane shows, and the Window menu brings the
+# graph in front. The Data Editor, done with, is closed first.
+xclick DataEditor/gridView
+xkey Ctrl+W
+state DataEditor
+xclick main/commandView shown
+xtype global S_ADO "grapheditor"
+xkey Return
+wait
+xclick main/commandView shown
+xtype sysdir set PERSONAL "`c(pwd)'/personal"
+xkey Return
+wait
+xclick main/commandView shown
+xtype ._Gr_Global = .grglobal.new
+xkey Return
+wait
+xclick main/commandView shown
+xtype .g1 = .edgraph.new
+xkey Return
+wait
+xclick main/commandView shown
+xtype ._Gr_Global.current_graph = "g1"
+xkey Return
+wait
+xclick main/commandView shown
+xtype gdi init 3 2 255 255 255, live
+xkey Return
+wait
+xclick main/commandView shown
+xtype gdi end
+xkey Return
+wait
+xclick main/commandView shown
+xtype .g1.recorder.Arrpush "move"
+xkey Return
+wait
+xclick menu/windowMenu
+xclick menu/windowMenu/tabbedWindowAction
+front Graph
+xclick Graph:g1/toolbar/Graph_Editor
+wait
+xclick Graph:g1/geToolbar/record
+xclick Graph:g1/geToolbar/record
+wait
+front SaveRecording
+xclick SaveRecording/cancelButton
+wait
+state Graph:g1/geToolbar/record
+answer user click "Don't Save"
+xclick Graph:g1/toolbar/Graph_Editor
+wait
+alerts
+xclick main/commandView shown
+xtype display "SaveRecording cancelButton"
+xkey Return
+wait
+typed
+xclick menu/windowMenu
+xclick menu/windowMenu/tabbedWindowAction
+front Graph
+xclick Graph:g1/toolbar/Graph_Editor
+wait
+xclick Graph:g1/geToolbar/record
+xclick Graph:g1/geToolbar/record
+wait
+front SaveRecording
+xmove SaveRecording
+xkey Escape
+wait
+state Graph:g1/geToolbar/record
+answer user click "Don't Save"
+xclick Graph:g1/toolbar/Graph_Editor
+wait
+alerts
+xclick main/commandView shown
+xtype display "SaveRecording Escape"
+xkey Return
+wait
+typed
+xclick menu/windowMenu
+xclick menu/windowMenu/tabbedWindowAction
+front Graph
+xclick Graph:g1/toolbar/Graph_Editor
+wait
+xclick Graph:g1/geToolbar/record
+xclick Graph:g1/geToolbar/record
+wait
+front SaveRecording
+xclose SaveRecording
+wait
+state Graph:g1/geToolbar/record
+answer user click "Don't Save"
+xclick Graph:g1/toolbar/Graph_Editor
+wait
+alerts
+xclick main/commandView shown
+xtype display "SaveRecording manager-close"
+xkey Return
+wait
+typed
+xclick menu/windowMenu
+xclick menu/windowMenu/tabbedWindowAction
+front Graph
+xclick Graph:g1/toolbar/Graph_Editor
+wait
+xclick Graph:g1/geToolbar/record
+xclick Graph:g1/geToolbar/record
+wait
+front SaveRecording
+xclick SaveRecording/editField
+xtype rec1
+xclick SaveRecording/saveButton
+wait
+state Graph:g1/geToolbar/record
+xclick Graph:g1/toolbar/Graph_Editor
+wait
+alerts
+xclick main/commandView shown
+xtype display "SaveRecording saveButton"
+xkey Return
+wait
+typed
+# The SEM builder's text dialog, opened by a click on the canvas with its
+# text tool (chosen by its key), which stays chosen for the next rows.
+xclick main/commandView shown
+xtype run sem/sg_model.do
+xkey Return
+wait
+xclick main/commandView shown
+xtype run sem/sg_box_diagram.do sem1
+xkey Return
+wait
+xclick SEM/canvas
+front SEM
+xkey t
+xclick SEM/canvas
+xclick SEM/textDialogTextView
+front textDialog
+xclick SEM/textDialogCancelButton
+wait
+xclick main/commandView shown
+xtype display "textDialog textDialogCancelButton"
+xkey Return
+wait
+typed
+xclick SEM/canvas
+xclick SEM/textDialogTextView
+front textDialog
+xmove SEM/textDialog
+xkey Escape
+wait
+xclick main/commandView shown
+xtype display "textDialog Escape"
+xkey Return
+wait
+typed
+xclick SEM/canvas
+xclick SEM/textDialogTextView
+front textDialog
+xclose textDialog
+wait
+xclick main/commandView shown
+xtype display "textDialog manager-close"
+xkey Return
+wait
+typed
+xclick SEM/canvas
+xclick SEM/textDialogTextView
+front textDialog
+xtype hello
+xclick SEM/textDialogOKButton
+wait
+xclick main/commandView shown
+xtype display "textDialog textDialogOKButton"
+xkey Return
+wait
+typed
 titles
 modals left

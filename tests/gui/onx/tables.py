@@ -4,7 +4,9 @@
 # window by a key too, then the File menu's Save As, Save and Close and
 # the keys Ctrl+S, Ctrl+W and Ctrl+P, each row twice), keyptr.gsc (the
 # same keys on the window the pointer moved over, under a window manager
-# whose focus follows it), and questions.gsc (each
+# whose focus follows it), keyframe.gsc (the same table as keywin.gsc,
+# each window made key by a click on the title bar of its frame under a
+# window manager), and questions.gsc (each
 # question the windows ask, each of its answers given by a real key or
 # click: the window that asked is in front and takes the next key).
 #   tests/gui/onx/tables.py    (then bless the sessions and read them)
@@ -96,22 +98,26 @@ def window_rows(kind, opener, pane, alert_key, reach, lead):
     return out
 
 
-def main_rows(reaches):
+GRAPH_LEAD = ["xclick Graph/view", "front Graph"]
+
+
+def main_rows(reaches, lead=GRAPH_LEAD):
     """Rows for the main window with a graph in front: each way of reaching
     it, then the bar's items and the keys act on it, never on the graph."""
     out = ["# the main window, a graph in front"] + command("gr7 x x") + ["resize Graph 240 160"]
     for name, reach in reaches:
         for _ in range(2):
             for action in ["saveDocumentAs", "saveDocument", "Ctrl+S"]:
-                out += ["xclick Graph/view", "front Graph"] + reach + ["panel cancel"] + act(action, True, None)
+                out += lead + reach + ["panel cancel"] + act(action, True, None)
                 out += ["show filePanel"]
             # The main window's Close is off: the graph stays (the toolbar's Graph
             # button is on while one is open).
-            out += ["xclick Graph/view", "front Graph"] + reach + act("performClose", True, None) + ["front", "xkey Escape", "state main/toolbar/Graph"]
-            out += ["xclick Graph/view", "front Graph"] + reach + ["xkey Ctrl+W", "state main/toolbar/Graph"]
+            out += lead + reach + act("performClose", True, None) + ["front", "xkey Escape", "state main/toolbar/Graph"]
+            out += lead + reach + ["xkey Ctrl+W", "state main/toolbar/Graph"]
             # Ctrl+P prints the Results, not the graph.
-            out += ["xclick Graph/view", "front Graph"] + reach + print_row("main")
-    return out + ["xclick Graph/view", "xkey Ctrl+W", "state Graph"]
+            out += lead + reach + print_row("main")
+    # The graph closed by its keys, reached as in each row.
+    return out + [l for l in lead if not l.startswith("front")] + ["xkey Ctrl+W", "state Graph"]
 
 
 def keywin():
@@ -166,6 +172,31 @@ def keyptr():
     return lines + print_list()
 
 
+def keyframe():
+    """Under a window manager, a click on a window's title bar (its frame,
+    which the program never sees pressed) makes it the key window: the bar's
+    items and their keys act on it, as after a click in one of its panes."""
+    lines = ["#! wm-only",
+             "# The key window made by a click on the title bar of its frame, after",
+             "# another window was key: each window, then the File menu's Save As,",
+             "# Save and Close and the keys Ctrl+S, Ctrl+W and Ctrl+P, each row twice;",
+             "# the panel's title says whose Save acted, the window's state whether",
+             "# its Close did. Made by tables.py."]
+    printed.clear()
+    lines += DATA
+    # The window manager raises a window whose title bar is clicked: the
+    # main window then hides the small graph, which the Window menu brings
+    # in front again (the focus stays under the pointer) before its view is
+    # clicked; a document window raised over the Command pane leaves some
+    # of it showing to click.
+    graph_lead = ["xclick menu/windowMenu", "xclick menu/windowMenu/tabbedWindowAction"] + GRAPH_LEAD
+    lines += main_rows([("title", ["xtitle main", "front main"])], graph_lead)
+    for kind, opener, pane, alert_key in WINDOWS:
+        lines += window_rows(kind, opener, pane, alert_key, lambda p: ["xtitle " + p.split("/")[0], "front " + p.split("/")[0]],
+                             ["xclick main/commandView shown", "front main"])
+    return lines + print_list()
+
+
 # The questions: how a user comes to each (the window that asks made key
 # first), and for each answer, the key or click that gives it and what
 # shows that the window that asked (or, once it closed, the one left) is
@@ -216,6 +247,6 @@ def questions():
     return lines
 
 
-for name, make in [("keywin", keywin), ("keyptr", keyptr), ("questions", questions)]:
+for name, make in [("keywin", keywin), ("keyptr", keyptr), ("keyframe", keyframe), ("questions", questions)]:
     with open(os.path.join(here, name + ".gsc"), "w") as f:
         f.write("\n".join(make()) + "\n")
