@@ -315,8 +315,10 @@ std::string ran_verb(const std::string& kind, const std::string& id)
     const text_note after = note_text();
     std::string did;
     if (ks.before.view && ks.before.view == after.view) {
+        // A change of the text moves the cursor with it, in the view's own
+        // time: only a selection without one is told.
         if (after.text != ks.before.text) did += " text";
-        if (after.from_line != ks.before.from_line || after.from_col != ks.before.from_col ||
+        else if (after.from_line != ks.before.from_line || after.from_col != ks.before.from_col ||
             after.to_line != ks.before.to_line || after.to_col != ks.before.to_col)
             did += " selection";
     }
