@@ -51,6 +51,7 @@
 #include <cstring>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <unistd.h>
@@ -918,6 +919,17 @@ void x_input(const QStringList& input)
     for (int i = 0; i < 3; ++i) QApplication::processEvents();
 }
 
+// Events run, the program's and the X server's, until the condition holds
+// or the time is up.
+void x_wait_for(const std::function<bool()>& done, int ms)
+{
+    QElapsedTimer clock;
+    clock.start();
+    QTimer wake;
+    wake.start(20);
+    while (!done() && clock.elapsed() < ms) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
 // Where a path's object is clicked: a widget's middle, a menu of the bar
 // its title, an item of a shown menu its row, a toolbar's action its
 // button; as a widget and a place in it.
@@ -926,12 +938,7 @@ std::pair<QWidget*, QPoint> x_place(const std::string& path)
     // An alert the last input raises comes in the program's time (a window
     // activated by the click checks its file first): it is waited for.
     if (path.rfind("alert/", 0) == 0) {
-        QElapsedTimer clock;
-        clock.start();
-        QTimer wake;
-        wake.start(20);
-        while (!kit_object_find(path, nullptr) && clock.elapsed() < 10000)
-            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        x_wait_for([&path] { return kit_object_find(path, nullptr) != nullptr; }, 10000);
     }
     QObject* o = need_object(path);
     if (auto* m = qobject_cast<QMenu*>(o)) {
@@ -1075,12 +1082,7 @@ void x_answer(QWidget* box, bool by_key, const std::string& what)
                 return x_click(b, b->rect().center());
         kit_script_fail("no button " + what + " in the alert shown");
     }
-    QElapsedTimer clock;
-    clock.start();
-    QTimer wake;
-    wake.start(20);
-    while (QApplication::activeWindow() != box && clock.elapsed() < 5000)
-        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    x_wait_for([box] { return QApplication::activeWindow() == box; }, 5000);
     x_input({QStringLiteral("key"), x_key_name(what)});
 }
 
@@ -1089,12 +1091,7 @@ void x_answer(QWidget* box, bool by_key, const std::string& what)
 // then the key pressed.
 void x_fill_panel(QWidget* panel, const std::string& text, const std::string& key)
 {
-    QElapsedTimer clock;
-    clock.start();
-    QTimer wake;
-    wake.start(20);
-    while (QApplication::activeWindow() != panel && clock.elapsed() < 5000)
-        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    x_wait_for([panel] { return QApplication::activeWindow() == panel; }, 5000);
     // The server queues the keys in their order: no pause between them.
     x_input({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("1"), QStringLiteral("--"),
              QString::fromStdString(text)});

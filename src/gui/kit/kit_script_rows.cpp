@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "gui/kit/kit_objects.h"
@@ -34,16 +35,24 @@ QModelIndex shown_row(QAbstractItemView* v, const QString& text)
     return {};
 }
 
-// xrow VIEW TEXT, xdrow VIEW TEXT: the row scrolled into sight and clicked
-// (double-clicked) at its middle.
-void row_click(const std::vector<std::string>& w, int clicks)
+// VIEW TEXT: the shown item view and its row of that text, scrolled into
+// sight.
+std::pair<QAbstractItemView*, QModelIndex> row_in_sight(const std::vector<std::string>& w, const std::string& verb)
 {
-    if (w.size() != 2) kit_script_fail("xrow needs a view and a row's text");
+    if (w.size() != 2) kit_script_fail(verb + " needs a view and a row's text");
     auto* v = qobject_cast<QAbstractItemView*>(kit_object_find(w[0], nullptr));
     if (!v || !v->isVisible()) kit_script_fail(w[0] + " is no item view shown");
     const QModelIndex i = shown_row(v, QString::fromStdString(w[1]));
     if (!i.isValid()) kit_script_fail(w[0] + " shows no row " + w[1]);
     v->scrollTo(i);
+    return {v, i};
+}
+
+// xrow VIEW TEXT, xdrow VIEW TEXT: the row scrolled into sight and clicked
+// (double-clicked) at its middle.
+void row_click(const std::vector<std::string>& w, int clicks)
+{
+    const auto [v, i] = row_in_sight(w, "xrow");
     kit_script_x_click(v->viewport(), v->visualRect(i).center(), clicks);
 }
 
@@ -76,12 +85,7 @@ long row_ink(QAbstractItemView* v, const QModelIndex& i)
 // painted over by a field or a selection that hides its text.
 void rowpaint_verb(const std::vector<std::string>& w)
 {
-    if (w.size() != 2) kit_script_fail("rowpaint needs a view and a row's text");
-    auto* v = qobject_cast<QAbstractItemView*>(kit_object_find(w[0], nullptr));
-    if (!v || !v->isVisible()) kit_script_fail(w[0] + " is no item view shown");
-    const QModelIndex i = shown_row(v, QString::fromStdString(w[1]));
-    if (!i.isValid()) kit_script_fail(w[0] + " shows no row " + w[1]);
-    v->scrollTo(i);
+    const auto [v, i] = row_in_sight(w, "rowpaint");
     // The screen shows a change once the program has painted it and the
     // server has taken the picture: looked at again for two seconds at
     // most before the row is called blank.
