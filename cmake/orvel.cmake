@@ -192,6 +192,12 @@ function(orvel_seal_tests)
 
   get_property(tests DIRECTORY PROPERTY TESTS)
   foreach(test ${tests})
+    # ./test gives ctest two slots a core. A session on a real X server
+    # mostly waits on the server and takes one; every other test keeps its
+    # core with two, so the cores stay busy while the sessions wait.
+    if(NOT test MATCHES "^gui/onx(-wm)?/")
+      set_tests_properties(${test} PROPERTIES PROCESSORS 2)
+    endif()
     if(test STREQUAL "test-homes")
       continue()
     endif()
