@@ -117,6 +117,17 @@ def waits(pid, path):
     return False
 
 
+def blocked_on_file(pid):
+    """Whether the session's main thread sits in a wait of the kind a file
+    holds it in (poll, write, open), not at its prompt's read."""
+    try:
+        with open(f"/proc/{pid}/syscall") as f:
+            call = f.read().split()
+    except OSError:
+        return False
+    return bool(call) and call[0] in ("1", "7", "257")
+
+
 def run_case(orvel, env, folder, row, case):
     """One session: the setup, the row against the case's file, a Break
     (SIGINT) once it waits there, and what follows. A dictionary of what
@@ -140,12 +151,15 @@ def run_case(orvel, env, folder, row, case):
             break
         # Not before the setup's signature shows: a slow start-up opens its
         # own files, and a Break then would end a program not yet listening.
-        # Once the Break shows, no more: a second one would land in the
-        # commands after it. Until then it is sent again now and then, in
-        # case the first came between two looks at Break.
+        # Sent again now and then while the session waits on the file: the
+        # first may come between two looks at Break, and output that goes
+        # on to the file (a log) waits again after it. Once the Break shows,
+        # only while the session is held in a wait on the file, never at its
+        # prompt or in the commands after it.
         broke = "--Break--" in text
-        again = first_signal is None or time.monotonic() - last_signal > 1.0
-        if wants_break and not broke and again and signatures(text) and waits(proc.pid, path):
+        again = first_signal is None or time.monotonic() - last_signal > 0.2
+        stuck = not broke or blocked_on_file(proc.pid)
+        if wants_break and again and stuck and signatures(text) and waits(proc.pid, path):
             proc.send_signal(2)
             last_signal = time.monotonic()
             if first_signal is None:
