@@ -1,6 +1,7 @@
 #include "data/segments.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include <sys/mman.h>
+#include <unistd.h>
 
 #ifndef MADV_POPULATE_WRITE
 #define MADV_POPULATE_WRITE 23  // Linux 5.14; older kernels refuse it and nothing changes
@@ -853,6 +855,56 @@ uint64_t ds_choose_width(const dsadf* ds, uint64_t need, uint64_t nrec, int64_t 
 
 namespace {
 
+// Room for the variables to come. Records that must move to hold a new
+// variable move to a width half as wide again as they need (at least a
+// double more, at most free_big bytes spare), as a growing array does, so
+// that k variables added one at a time move every record O(log k) times
+// rather than every few variables. The segments for it are added here,
+// quietly and only within half the memory the store may use (the ceiling,
+// or the machine's memory without one), so that spare room never takes
+// memory the data themselves may want: where it cannot be had, the records
+// get the width they would have had without it.
+uint64_t grown_width(const dsadf* ds, uint64_t need)
+{
+    const uint64_t spare = std::min(std::max<uint64_t>(need / 2, 8), ds->tune.wid.free_big);
+    return std::min(need + spare, std::max(ds->tune.wid.width_max, need));
+}
+
+uint64_t room_bound()
+{
+    if (max_memory) return max_memory / 2;
+    const long pages = sysconf(_SC_PHYS_PAGES), page = sysconf(_SC_PAGESIZE);
+    if (pages <= 0 || page <= 0) return 0;
+    return mul_sat(static_cast<uint64_t>(pages), static_cast<uint64_t>(page)) / 2;
+}
+
+// The widest records (need at least) that nrec fill no more than up_target
+// percent of the segments with, the segments added for it toward the grown
+// width; need when the segments hold no more.
+uint64_t room_width(dsadf* ds, uint64_t need, uint64_t nrec)
+{
+    dsaobsdf& o = ds->obs;
+    const uint64_t grown = grown_width(ds, need);
+    if (grown <= need || need > ds->tune.wid.width_max) return need;
+    const double full = static_cast<double>(ds->tune.dta.up_target) / 100.0 * static_cast<double>(o.segment_size);
+    const double d = std::ceil(static_cast<double>(nrec) * static_cast<double>(grown) / full);
+    uint64_t D = d < 9.0e18 ? static_cast<uint64_t>(d) : UINT64_MAX;
+    if (ds->tune.dta.memory_max_S) D = std::min<uint64_t>(D, static_cast<uint64_t>(ds->tune.dta.memory_max_S));
+    D = std::min<uint64_t>(D, segtab_max(ds));
+    const uint64_t S = static_cast<uint64_t>(o.segtab.S);
+    if (D > S) {
+        const uint64_t bound = room_bound(), used = dsa_mem_used();
+        const uint64_t more = bound > used ? (bound - used) / o.segment_size : 0;
+        D = std::min(D, S + more);
+        if (D > S) ds_add_S_upto(ds, static_cast<int64_t>(D));
+    }
+    const uint64_t segs = static_cast<uint64_t>(o.segtab.S);
+    uint64_t w = static_cast<uint64_t>(full * static_cast<double>(segs) / static_cast<double>(nrec));
+    w = std::min(w, grown);
+    while (w > need && mul_sat(o.segment_size / w, segs) < nrec) --w;
+    return std::max(w, need);
+}
+
 int32_t reserve(dsadf* ds, uint32_t add_vars, uint64_t add_width, uint64_t add_obs, bool defer)
 {
     settle(ds);
@@ -920,7 +972,11 @@ int32_t reserve(dsadf* ds, uint32_t add_vars, uint64_t add_width, uint64_t add_o
     }
 
     if (!rc && !done) {
-        const uint64_t w = ds_choose_width(ds, need_width, need_rec, o.segtab.S);
+        uint64_t w = ds_choose_width(ds, need_width, need_rec, o.segtab.S);
+        if (w != 0 && add_vars && need_width > o.width) {
+            w = std::max(w, room_width(ds, need_width, need_rec));
+            w = std::max(w, ds_choose_width(ds, need_width, need_rec, o.segtab.S));
+        }
         if (w == 0) {
             if (noisy) {
                 err_rc(9255);

@@ -7,6 +7,8 @@ _dsasys Nmax 200001
 set obs 200000
 generate double x = mod(_n * 7919, 10007) / 3
 _dsasys query data
+* the records packed, so that y finds no room in them
+_dsasys width 8
 generate double y = 2*x + 1
 assert y == 2*x + 1
 _dsasys query data

@@ -299,6 +299,7 @@ TEST_F(GenerateTest, BreakWhileTheRecordsWidenLeavesNoTrace)
     ASSERT_EQ(cmd("_dsasys Nmax 1000001"), 0) << out_;
     ASSERT_EQ(cmd("set obs 1000000"), 0) << out_;
     ASSERT_EQ(cmd("generate double x = _n"), 0);
+    ASSERT_EQ(cmd("_dsasys width 8"), 0) << out_;  // no room left for y
     const uint64_t width = ds_current->obs.width;
     break_at_pass(1);
     EXPECT_EQ(cmd("generate double y = 2*x + 1"), 1) << out_;

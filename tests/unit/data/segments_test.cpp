@@ -15,7 +15,9 @@
 #include "core/par.h"
 #include "data/cells.h"
 #include "data/dataset.h"
+#include "data/compress.h"
 #include "data/record_move.h"
+#include "data/sort.h"
 #include "data/strl.h"
 #include "data_fixture.h"
 #include "support/output_capture.h"
@@ -779,6 +781,134 @@ TEST_F(SegmentsTest, ChoosingAWidth)
         {2000000, 1, 1, 0},
     };
     for (const auto& c : cases) EXPECT_EQ(ds_choose_width(ds.get(), c.need, c.nrec, c.S), c.width) << c.need;
+}
+
+// Records that must move for a new variable move to a width with room for
+// more, so that variables added one at a time over data that fill their
+// segments move the records O(log k) times for k variables, not every few;
+// and what the records hold survives the store's other reshapings of them.
+class SpareRoomTest : public SegmentsTest {
+protected:
+    // The values of every variable by name, indexed by the value of the
+    // variable id (which numbers the observations as they were first made).
+    using snapshot = std::vector<std::pair<std::string, std::vector<double>>>;
+    snapshot take() const
+    {
+        snapshot s;
+        const uint32_t id = var_named("id");
+        for (uint32_t v = 1; v <= ds->var.K; ++v) {
+            std::vector<double> col(ds_N + 1);
+            for (uint32_t o = 1; o <= ds_N; ++o) col[static_cast<size_t>(ds_get_num(ds.get(), id, o))] = ds_get_num(ds.get(), v, o);
+            s.emplace_back(ds->var.nam.p + static_cast<int64_t>(v - 1) * ds->var.nam.elsize, std::move(col));
+        }
+        return s;
+    }
+    ::testing::AssertionResult kept(const snapshot& s) const
+    {
+        const uint32_t id = var_named("id");
+        for (const auto& [name, col] : s) {
+            const uint32_t v = var_named(name.c_str());
+            if (!v) return ::testing::AssertionFailure() << name << " is gone";
+            for (uint32_t o = 1; o <= ds_N; ++o) {
+                const double want = col[static_cast<size_t>(ds_get_num(ds.get(), id, o))];
+                if (ds_get_num(ds.get(), v, o) != want) return ::testing::AssertionFailure() << name << " obs " << o;
+            }
+        }
+        return ::testing::AssertionSuccess();
+    }
+    uint32_t var_named(const char* name) const
+    {
+        for (uint32_t v = 1; v <= ds->var.K; ++v)
+            if (strcmp(ds->var.nam.p + static_cast<int64_t>(v - 1) * ds->var.nam.elsize, name) == 0) return v;
+        return 0;
+    }
+    // Every variable but id holds the values the tests make for it.
+    ::testing::AssertionResult made_values_kept() const
+    {
+        for (uint32_t o = 1; o <= ds_N; ++o)
+            for (uint32_t v = 2; v <= ds->var.K; ++v)
+                if (ds_get_num(ds.get(), v, o) != value_for(ds->var.typ.p[v - 1], v, o))
+                    return ::testing::AssertionFailure() << "var " << v << " obs " << o;
+        return ::testing::AssertionSuccess();
+    }
+    // A dataset whose records fill their segments: id and one double over
+    // n observations in 1m segments.
+    void tight(uint32_t n)
+    {
+        ASSERT_EQ(ds_add_var(ds.get(), ST_DOUBLE, "id", "%9.0g"), 0);
+        add_obs(n);
+        for (uint32_t o = 1; o <= n; ++o) ds_set_num(ds.get(), 1, o, o);
+        add_var(ST_DOUBLE);
+    }
+};
+
+TEST_F(SpareRoomTest, VariablesAddedOneAtATimeMoveTheRecordsRarely)
+{
+    start();
+    tight(30000);
+    const uint64_t moves0 = ds->hist.repart_wider_s;
+    constexpr int k = 60;
+    for (int j = 0; j < k; ++j) {
+        add_var(j % 3 ? ST_DOUBLE : ST_FLOAT);
+        ASSERT_GE(ds->obs.width, ds->obs.lrec);
+        if (j % 10 == 9) ASSERT_TRUE(made_values_kept()) << j;
+    }
+    ASSERT_GT(ds->obs.segtab.S, 8);  // the records fill many segments
+    // Half as wide again at each move: 16 bytes grow past 400 in at most
+    // nine moves (records that move every few variables move twice as often).
+    EXPECT_LE(ds->hist.repart_wider_s - moves0, 9u);
+    EXPECT_TRUE(map_is_right(ds.get()));
+
+    // Dropping, moving, sorting and compressing keep every value.
+    snapshot s = take();
+    ASSERT_EQ(ds_drop_var(ds.get(), 7, 0), 0);
+    s.erase(s.begin() + 6);
+    EXPECT_TRUE(kept(s));
+    ds_move_var(ds.get(), ds->var.K, 2, nullptr, 0);
+    EXPECT_TRUE(kept(s));
+    const int32_t key[] = {4};  // a float of values out of order
+    ASSERT_EQ(dm_sort_data_vars(key, 1, 1, static_cast<int32_t>(ds_N), false, DM_SORT_AUTO), 0);
+    ASSERT_NE(ds_get_num(ds.get(), 1, 1), 1.0);
+    EXPECT_TRUE(kept(s));
+    {
+        output_capture cap;
+        ASSERT_EQ(dm_compress({"id"}, false), 0);
+    }
+    EXPECT_NE(ds->var.typ.p[var_named("id") - 1], ST_DOUBLE);
+    EXPECT_TRUE(kept(s));
+    // More variables after all that still find their room.
+    const uint64_t moves1 = ds->hist.repart_wider_s;
+    for (int j = 0; j < 10; ++j) ASSERT_EQ(ds_add_var(ds.get(), ST_DOUBLE, ("w" + std::to_string(j)).c_str(), "%9.0g"), 0);
+    EXPECT_LE(ds->hist.repart_wider_s - moves1, 2u);
+    EXPECT_TRUE(kept(s));
+    EXPECT_TRUE(map_is_right(ds.get()));
+}
+
+// The room is had only within half the memory the store may use: under a
+// ceiling that holds the records at the width they need but not with room
+// to spare, the variable is still added.
+TEST_F(SpareRoomTest, UnderACeilingTheRecordsGetTheWidthTheyNeed)
+{
+    max_memory_guard guard{0};
+    uint64_t roomy = 0;
+    for (const uint64_t ceiling_mib : {0, 6}) {  // above what the store holds before the dataset starts
+        SCOPED_TRACE(ceiling_mib);
+        if (ceiling_mib) max_memory = dsa_mem_used() + ceiling_mib * MiB;
+        start();
+        tight(100000);
+        for (int j = 0; j < 3; ++j) add_var(ST_DOUBLE);  // five doubles: 4m
+        if (ceiling_mib) {
+            EXPECT_LT(ds->obs.width, roomy);
+            EXPECT_LE(dsa_mem_used(), max_memory);
+        } else {
+            roomy = ds->obs.width;
+            EXPECT_GE(roomy, ds->obs.lrec + 8);  // a double more fits
+        }
+        EXPECT_TRUE(made_values_kept());
+        EXPECT_TRUE(map_is_right(ds.get()));
+        ds.reset();
+        max_memory = 0;
+    }
 }
 
 }  // namespace

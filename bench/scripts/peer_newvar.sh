@@ -1,0 +1,87 @@
+#!/usr/bin/env bash
+# A new variable over 10^7 observations made in the same session, beside
+# numpy making the same new column, each timed inside its own program (the
+# data made first, outside the timing):
+#
+#   _predict double p, xb after _regress y x1-x10    X @ b, X of the ten
+#                                                    columns in column order
+#                                                    (as a data frame holds
+#                                                    them), into a new array
+#   generate double z = x1 + x2                      np.add(x1, x2) into a
+#                                                    new array
+#
+# Each orvel turn is a fresh session that makes the data, so the timed
+# command is the first to add a variable to them.
+#
+# The script pins itself and everything it starts to four cores
+# (taskset -c 0-3; NEWVAR_CPUS sets others), with four threads on each side
+# (ORVEL_THREADS, and OPENBLAS_NUM_THREADS and OMP_NUM_THREADS for numpy's
+# matrix product). BENCH_RUNS sets the turns (default 7). With ORVEL_BEFORE
+# naming another orvel binary, its rows beside numpy follow in the same
+# run.
+set -euo pipefail
+if [ -z "${NEWVAR_PINNED:-}" ]; then
+  NEWVAR_PINNED=1 exec taskset -c "${NEWVAR_CPUS:-0-3}" "$0" "$@"
+fi
+export ORVEL_THREADS=${ORVEL_THREADS:-4} OPENBLAS_NUM_THREADS=4 OMP_NUM_THREADS=4 MKL_NUM_THREADS=4
+export BENCH_RUNS=${BENCH_RUNS:-7}
+source "$(dirname "$0")/timing.bash"
+source "$(dirname "$0")/peers.bash"
+peer_packages python3-numpy
+N=10000000
+
+# x_j = mod(n * p_j, 10007) / 97 for ten primes p_j; y their sum with
+# weights j plus mod(n * 31, 101) / 7: the same values on both sides.
+primes=(7919 7927 7933 7937 7949 7951 7963 7993 8009 8011)
+{
+  echo "_dsasys Nmax $((N + 1))"
+  echo "set obs $N"
+  for j in $(seq 1 10); do echo "generate double x$j = mod(_n * ${primes[$((j - 1))]}, 10007) / 97"; done
+  echo -n 'generate double y = mod(_n * 31, 101) / 7'
+  for j in $(seq 1 10); do echo -n " + $j * x$j"; done
+  echo
+} > "$dir/data.do"
+cat > "$dir/predict.do" <<'EOF'
+do data.do
+quietly _regress y x1-x10
+timer on 1
+_predict double p, xb
+timer off 1
+timer list 1
+EOF
+cat > "$dir/generate.do" <<'EOF'
+do data.do
+timer on 1
+generate double z = x1 + x2
+timer off 1
+timer list 1
+EOF
+cat > "$dir/np.py" <<EOF
+import sys, time
+import numpy as np
+n = np.arange(1, $N + 1, dtype=np.int64)
+primes = [$(IFS=,; echo "${primes[*]}")]
+X = np.empty(($N, 10), order="F")
+for j, p in enumerate(primes):
+    X[:, j] = (n * p % 10007) / 97
+b = np.arange(1, 11, dtype=np.float64) / 3
+x1, x2 = X[:, 0], X[:, 1]
+t = time.perf_counter()
+if sys.argv[1] == "predict":
+    p = X @ b
+else:
+    z = np.add(x1, x2)
+t = time.perf_counter() - t
+print(f"{t:.6f}")
+EOF
+
+rows() {
+  peer_compare "peer_newvar: $1_predict double p, xb after _regress y x1-x10, 10^7 obs vs numpy X @ b (X in column order)" \
+    predict.do "$py" np.py predict
+  peer_compare "peer_newvar: $1first generate double z = x1 + x2, 10^7 obs vs numpy np.add(x1, x2)" \
+    generate.do "$py" np.py generate
+}
+rows ""
+if [ -n "${ORVEL_BEFORE:-}" ]; then
+  orvel=$(realpath "$ORVEL_BEFORE") rows "before ($(realpath "$ORVEL_BEFORE")): "
+fi
