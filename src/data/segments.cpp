@@ -1023,7 +1023,11 @@ int64_t ds_S_wanted(const dsadf* ds)
 {
     const dsaobsdf& o = ds->obs;
     const dsadtatunedf& dta = ds->tune.dta;
-    const uint64_t per_seg = std::max<uint64_t>(o.segment_size / std::max<uint64_t>(o.lrec, 1), 1);
+    // The room a new variable would have been given is not taken back
+    // (it would come back with the next variable, moving every record
+    // twice): only room beyond it is.
+    const uint64_t keep = o.lrec ? std::max(o.lrec, std::min(o.width, grown_width(ds, o.lrec))) : 1;
+    const uint64_t per_seg = std::max<uint64_t>(o.segment_size / keep, 1);
     double want_d = static_cast<double>(std::max<uint32_t>(o.N_, 1)) / (static_cast<double>(dta.dn_target) / 100.0) + 0.5;
     uint64_t want = static_cast<uint64_t>(want_d);
     want = std::min<uint64_t>(want, dta.N_max);

@@ -911,4 +911,39 @@ TEST_F(SpareRoomTest, UnderACeilingTheRecordsGetTheWidthTheyNeed)
     }
 }
 
+// Memory goes back once the room is more than a new variable would get: a
+// variable dropped and made again does not move the records twice, while
+// dropping most of them gives the memory back.
+TEST_F(SpareRoomTest, RoomBeyondWhatANewVariableGetsGoesBack)
+{
+    start([](dsadf* d) { d->tune.dta.niceness = 10; });  // memory back at once
+    tight(30000);
+    for (int j = 0; j < 20; ++j) add_var(ST_DOUBLE);
+    // Up to the variable that moves the records: the most room they have.
+    for (const uint64_t wider = ds->hist.repart_wider_s; ds->hist.repart_wider_s == wider;) add_var(ST_DOUBLE);
+    const uint64_t width = ds->obs.width;
+    const int64_t S = ds->obs.segtab.S;
+    const uint64_t moves = ds->hist.repart_wider_s + ds->hist.repart_longer_s;
+    snapshot s = take();
+    for (int round = 0; round < 3; ++round) {
+        ASSERT_EQ(ds_drop_var(ds.get(), ds->var.K, 0), 0);
+        ASSERT_EQ(ds_add_var(ds.get(), ST_DOUBLE, s.back().first.c_str(), "%9.0g"), 0);
+        for (uint32_t o = 1; o <= ds_N; ++o) put_value(ds.get(), ds->var.K, o);
+    }
+    EXPECT_EQ(ds->obs.width, width);
+    EXPECT_EQ(ds->obs.segtab.S, S);
+    EXPECT_EQ(ds->hist.repart_wider_s + ds->hist.repart_longer_s, moves);
+
+    uint8_t* mask = ds_drop_open(ds.get(), 0);
+    ASSERT_NE(mask, nullptr);
+    for (uint32_t v = 3; v <= 18; ++v) mask[v - 1] = 1;
+    ASSERT_EQ(ds_drop_flagged(ds.get(), mask, 0), 0);
+    ds_drop_close(ds.get(), mask);
+    s.erase(s.begin() + 2, s.begin() + 18);
+    EXPECT_LT(ds->obs.segtab.S, S);
+    EXPECT_LT(ds->obs.width, width);
+    EXPECT_TRUE(kept(s));
+    EXPECT_TRUE(map_is_right(ds.get()));
+}
+
 }  // namespace
