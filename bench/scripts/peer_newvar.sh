@@ -11,7 +11,15 @@
 #                                                    new array
 #
 # Each orvel turn is a fresh session that makes the data, so the timed
-# command is the first to add a variable to them.
+# command is the first to add a variable to them. Whether the records have
+# room for it then depends on where the variables made before it left the
+# records' growth; two rows follow that set that apart:
+#
+#   a second _predict double q, xb, into the room the first one's records
+#   have, beside the same X @ b;
+#   a plain C++ program (bench/bounds/newvar_bound.cpp) writing x'b and
+#   x1 + x2 in place into records of 96 bytes that have room, the least
+#   work of the layout, beside X @ b and np.add.
 #
 # The script pins itself and everything it starts to four cores
 # (taskset -c 0-3; NEWVAR_CPUS sets others), with four threads on each side
@@ -49,6 +57,15 @@ _predict double p, xb
 timer off 1
 timer list 1
 EOF
+cat > "$dir/predict2.do" <<'EOF'
+do data.do
+quietly _regress y x1-x10
+_predict double p, xb
+timer on 1
+_predict double q, xb
+timer off 1
+timer list 1
+EOF
 cat > "$dir/generate.do" <<'EOF'
 do data.do
 timer on 1
@@ -82,6 +99,21 @@ rows() {
     generate.do "$py" np.py generate
 }
 rows ""
+peer_compare "peer_newvar: a second _predict double q, xb, into records with room, 10^7 obs vs numpy X @ b" \
+  predict2.do "$py" np.py predict
+bounds=$(cd "$(dirname "$0")/../bounds" && pwd)
+c++ -O2 -std=c++20 -pthread -o "$dir/newvar_bound" "$bounds/newvar_bound.cpp"
+for what in xb add; do
+  np_what=generate; [ $what = xb ] && np_what=predict
+  for r in $(seq 1 "$BENCH_RUNS"); do
+    echo "$("$dir/newvar_bound" "$ORVEL_THREADS" 96 $what) $(cd "$dir" && "$py" np.py $np_what)"
+  done | awk -v what=$what '{ b[NR-1] = $1; p[NR-1] = $2; n = NR }
+    function sort(a, n,   i, j, t) { for (i = 1; i < n; i++) for (j = i; j > 0 && a[j-1] > a[j]; j--) { t = a[j]; a[j] = a[j-1]; a[j-1] = t } }
+    function median(a, n) { return n % 2 ? a[(n-1)/2] : (a[n/2-1] + a[n/2]) / 2 }
+    END { sort(b, n); sort(p, n); mb = median(b, n); mp = median(p, n)
+      printf "peer_newvar: bound, %s written in place into 10^7 records of 96 bytes: best %.4f s median %.4f s; numpy best %.4f s median %.4f s; ratio best %.2f median %.2f\n",
+        what, b[0], mb, p[0], mp, b[0] / p[0], mb / mp }'
+done
 if [ -n "${ORVEL_BEFORE:-}" ]; then
   orvel=$(realpath "$ORVEL_BEFORE") rows "before ($(realpath "$ORVEL_BEFORE")): "
 fi
