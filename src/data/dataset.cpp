@@ -436,6 +436,7 @@ void ds_release(dsadf* ds)
     o.n_per_S = 0;
     o.lrec = 0;
     o.N_ = 0;
+    o.room_moves = 0;
     ds->var.K = 0;
     ds->var.nstrl = 0;
 

@@ -205,6 +205,10 @@ struct dsaobsdf {
     uint64_t pending_width = 0;
     uint64_t pending_copy = 0;
     uint8_t defer_next = 0;
+    // The moves to a wider width for new variables since the records last
+    // had no more width than they need (packed, narrowed or started over):
+    // the room each move leaves grows with it (segments.cpp).
+    uint8_t room_moves = 0;
 };
 
 // The observation map: entry r holds the segment number of record r, so

@@ -750,10 +750,12 @@ bool repart_move(dsadf* ds, uint64_t a, uint64_t copy, ds_cell_filler* filler)
     ds->fsa.fsa_n_per_S = o.n_per_S;
     ds->fsa.fsa_N = o.N_;
     ds->status.in_repart = 0;
-    if (wider)
+    if (wider) {
         ++ds->hist.repart_wider_s;
-    else
+    } else {
         ++ds->hist.repart_longer_s;
+        o.room_moves = 0;
+    }
     ds_seg_bases(ds);
     return filled;
 }
@@ -825,6 +827,7 @@ int32_t ds_start_over(dsadf* ds)
 {
     const dsaobsdf& o = ds->obs;
     if (o.N_ != 0 || ds->var.K != 0) return 0;
+    ds->obs.room_moves = 0;
     if (int32_t rc = ds_downsize_now(ds)) return rc;
     const uint64_t w = ds->tune.wid.width_suggested;
     if (w == 0 || o.width == w) return 0;
@@ -856,17 +859,24 @@ uint64_t ds_choose_width(const dsadf* ds, uint64_t need, uint64_t nrec, int64_t 
 namespace {
 
 // Room for the variables to come. Records that must move to hold a new
-// variable move to a width half as wide again as they need (at least a
-// double more, at most free_big bytes spare), as a growing array does, so
-// that k variables added one at a time move every record O(log k) times
-// rather than every few variables. The segments for it are added here,
+// variable move to a width with room for more, which grows with the
+// variables added, as a growing array does: the first move after the
+// records had just the width they need (a dataset read from a file, or
+// narrowed) leaves a sixteenth of the width they need spare, each further
+// one twice as much, up to a half (at least a double more, at most
+// free_big bytes). k variables added one at a time then move every record
+// O(log k) times rather than every few variables, while a dataset given a
+// variable or two takes little more memory than it needs: first touching
+// fresh memory costs more than moving the records once. The segments for
+// it are added here,
 // quietly and only within half the memory the store may use (the ceiling,
 // or the machine's memory without one), so that spare room never takes
 // memory the data themselves may want: where it cannot be had, the records
 // get the width they would have had without it.
 uint64_t grown_width(const dsadf* ds, uint64_t need)
 {
-    const uint64_t spare = std::min(std::max<uint64_t>(need / 2, 8), ds->tune.wid.free_big);
+    const unsigned shift = 4 - std::min<unsigned>(ds->obs.room_moves, 3);
+    const uint64_t spare = std::min(std::max<uint64_t>(need >> shift, 8), ds->tune.wid.free_big);
     return std::min(need + spare, std::max(ds->tune.wid.width_max, need));
 }
 
@@ -976,6 +986,7 @@ int32_t reserve(dsadf* ds, uint32_t add_vars, uint64_t add_width, uint64_t add_o
         if (w != 0 && add_vars && need_width > o.width) {
             w = std::max(w, room_width(ds, need_width, need_rec));
             w = std::max(w, ds_choose_width(ds, need_width, need_rec, o.segtab.S));
+            if (o.room_moves < UINT8_MAX) ++o.room_moves;
         }
         if (w == 0) {
             if (noisy) {

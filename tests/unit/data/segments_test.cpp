@@ -854,8 +854,9 @@ TEST_F(SpareRoomTest, VariablesAddedOneAtATimeMoveTheRecordsRarely)
         if (j % 10 == 9) ASSERT_TRUE(made_values_kept()) << j;
     }
     ASSERT_GT(ds->obs.segtab.S, 8);  // the records fill many segments
-    // Half as wide again at each move: 16 bytes grow past 400 in at most
-    // nine moves (records that move every few variables move twice as often).
+    // The room doubles with each move up to half the width: 16 bytes grow
+    // past 400 in at most nine moves (records that move every few
+    // variables move twice as often).
     EXPECT_LE(ds->hist.repart_wider_s - moves0, 9u);
     EXPECT_TRUE(map_is_right(ds.get()));
 
@@ -896,6 +897,7 @@ TEST_F(SpareRoomTest, UnderACeilingTheRecordsGetTheWidthTheyNeed)
         if (ceiling_mib) max_memory = dsa_mem_used() + ceiling_mib * MiB;
         start();
         tight(100000);
+        ds->obs.room_moves = 3;  // records that have grown a few times: the most room
         for (int j = 0; j < 3; ++j) add_var(ST_DOUBLE);  // five doubles: 4m
         if (ceiling_mib) {
             EXPECT_LT(ds->obs.width, roomy);
@@ -943,6 +945,29 @@ TEST_F(SpareRoomTest, RoomBeyondWhatANewVariableGetsGoesBack)
     EXPECT_LT(ds->obs.segtab.S, S);
     EXPECT_LT(ds->obs.width, width);
     EXPECT_TRUE(kept(s));
+    EXPECT_TRUE(map_is_right(ds.get()));
+}
+
+// Records packed to the width they need (as a dataset read from a file is)
+// get little room at their first move, and more at each move after it.
+TEST_F(SpareRoomTest, TheRoomGrowsWithTheMoves)
+{
+    start();
+    tight(30000);
+    for (int j = 0; j < 20; ++j) add_var(ST_DOUBLE);
+    ASSERT_EQ(ds_repart(ds.get(), ds->obs.lrec), 0);
+    ASSERT_EQ(ds_downsize_now(ds.get()), 0);  // and no more segments than that needs
+    std::vector<double> spare;  // after each move, as a share of the width in use
+    while (spare.size() < 4) {
+        const uint64_t wider = ds->hist.repart_wider_s;
+        add_var(ST_DOUBLE);
+        if (ds->hist.repart_wider_s != wider)
+            spare.push_back(static_cast<double>(ds->obs.width - ds->obs.lrec) / static_cast<double>(ds->obs.lrec));
+    }
+    EXPECT_LT(spare[0], 0.2);  // what the segments added for the variable leave
+    EXPECT_GE(spare[3], 0.45);
+    for (size_t i = 1; i < spare.size(); ++i) EXPECT_GT(spare[i], spare[i - 1]) << i;
+    EXPECT_TRUE(made_values_kept());
     EXPECT_TRUE(map_is_right(ds.get()));
 }
 
