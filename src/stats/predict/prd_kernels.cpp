@@ -501,20 +501,35 @@ int32_t prd_fast(prd_job& c, int32_t var, int64_t lo, int64_t hi, int st)
         }
         std::vector<int64_t> miss(static_cast<size_t>(par_slices(len, GRAIN)), 0);
         par_for(len, GRAIN, [&](int64_t piece, int64_t plo, int64_t phi) {
-            std::vector<double> X(static_cast<size_t>(n) * SUB), off(SUB), y(SUB), xb(SUB), h(SUB), out(SUB), t(SUB);
+            // The in-place path needs none of the gathering buffers.
+            const bool in_place = rd.direct && !c.need_v;
+            const size_t room = in_place ? 0 : SUB;
+            std::vector<double> X(static_cast<size_t>(n) * room), off(room), y(room), xb(room), h(room), out(room), t(room);
             std::vector<uint8_t> ok(SUB);
-            for (int32_t j = 0; j < n; ++j)
+            for (int32_t j = 0; j < n && !in_place; ++j)
                 if (rd.col_off[static_cast<size_t>(j)] < 0)
                     std::fill_n(X.data() + static_cast<size_t>(j) * SUB, SUB, rd.col_val[static_cast<size_t>(j)]);
             for (int64_t q = plo; q < phi; q += SUB) {
                 const auto m = static_cast<int32_t>(std::min<int64_t>(SUB, phi - q));
                 const auto first = static_cast<uint32_t>(o0 + q);
-                for (int32_t i = 0; i < m; ++i) ok[static_cast<size_t>(i)] = !sel.has_cond() || cond[static_cast<size_t>(q + i)];
-                char* run = rd.direct ? ds_record_run(ds_current, first, m) : nullptr;
-                if (run && !c.need_v) {
-                    prd_xb_records_fast(c, rd, run, rd.stride, m, ok.data(), st, &miss[static_cast<size_t>(piece)]);
+                if (sel.has_cond())
+                    std::copy_n(cond.data() + q, m, ok.data());
+                else
+                    std::fill_n(ok.data(), m, uint8_t{1});
+                if (in_place) {
+                    // A block that crosses into the next segment is taken a
+                    // run of records at a time, each in place.
+                    for (int32_t i = 0; i < m;) {
+                        const uint32_t o = first + static_cast<uint32_t>(i);
+                        const auto len = static_cast<int32_t>(
+                            ds_record_run_length(ds_current, o, first + static_cast<uint32_t>(m) - 1));
+                        prd_xb_records_fast(c, rd, ds_record_ptr(ds_current, o), rd.stride, len, ok.data() + i, st,
+                                            &miss[static_cast<size_t>(piece)]);
+                        i += len;
+                    }
                     continue;
                 }
+                char* run = rd.direct ? ds_record_run(ds_current, first, m) : nullptr;
                 if (run) {
                     prd_gather_records(c, rd, run, m, ok.data(), X.data(), SUB, off.data(), y.data());
                 } else {

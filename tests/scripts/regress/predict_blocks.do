@@ -24,6 +24,9 @@ drop e
 _predict double e2, residuals
 assert e2 == y - (_b[x1] * x1 + _b[x2] * x2 + _b[_cons])
 count if missing(e2)
+* An if condition taken in place, across the segments' edges too.
+_predict double pc if x2 > 5, xb
+assert pc == cond(x2 > 5, _b[x1] * x1 + _b[x2] * x2 + _b[_cons], .)
 matrix V = e(V)
 _predict double s if x1 > 50, stdp
 generate double q = V[1,1] * x1 * x1 + 2 * V[1,2] * x1 * x2 + 2 * V[1,3] * x1 + V[2,2] * x2 * x2 + 2 * V[2,3] * x2 + V[3,3]
