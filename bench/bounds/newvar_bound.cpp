@@ -1,7 +1,7 @@
 // The least work of a new double written in place into records that have
 // room for it, in the store's layout: 10^7 records of width bytes (the
 // second argument) holding ten doubles x1 .. x10 from byte 0, the new cell
-// at byte 88, written by as many threads as orvel uses (the first
+// at byte 88 (or the fourth argument, kept inside the record), written by as many threads as orvel uses (the first
 // argument), each a run of records of its own. The third argument names
 // the work: "xb", the ten doubles times ten coefficients added up, or
 // "add", x1 + x2. Prints the seconds of the writing (the records exist
@@ -21,7 +21,6 @@ namespace {
 
 constexpr size_t N = 10000000;
 constexpr size_t BLOCK = size_t{2} << 20;
-constexpr size_t OUT = 88;
 
 double load(const char* p)
 {
@@ -37,6 +36,7 @@ int main(int argc, char** argv)
     const int threads = std::max(1, argc > 1 ? atoi(argv[1]) : 2);
     const size_t width = std::max<size_t>(96, argc > 2 ? strtoul(argv[2], nullptr, 10) : 96);
     const bool xb = argc > 3 && strcmp(argv[3], "xb") == 0;
+    const size_t OUT = std::clamp<size_t>(argc > 4 ? strtoul(argv[4], nullptr, 10) : 88, 80, width - 8);
     const size_t bytes = (N * width + BLOCK - 1) / BLOCK * BLOCK;
     auto* records = static_cast<char*>(aligned_alloc(BLOCK, bytes));
     if (!records) return 1;

@@ -15,11 +15,12 @@
 # room for it then depends on where the variables made before it left the
 # records' growth; two rows follow that set that apart:
 #
-#   a second _predict double q, xb, into the room the first one's records
-#   have, beside the same X @ b;
+#   a second _predict double q, xb, right after the first, beside the same
+#   X @ b: where the first took the records' room, q moves them;
 #   a plain C++ program (bench/bounds/newvar_bound.cpp) writing x'b and
 #   x1 + x2 in place into records of 96 bytes that have room, the least
-#   work of the layout, beside X @ b and np.add.
+#   work of the layout, and into records of the width the session's
+#   records have when _predict writes, beside X @ b and np.add.
 #
 # The script pins itself and everything it starts to four cores
 # (taskset -c 0-3; NEWVAR_CPUS sets others), with four threads on each side
@@ -99,20 +100,30 @@ rows() {
     generate.do "$py" np.py generate
 }
 rows ""
-peer_compare "peer_newvar: a second _predict double q, xb, into records with room, 10^7 obs vs numpy X @ b" \
+peer_compare "peer_newvar: a second _predict double q, xb, right after the first, 10^7 obs vs numpy X @ b" \
   predict2.do "$py" np.py predict
 bounds=$(cd "$(dirname "$0")/../bounds" && pwd)
 c++ -O2 -std=c++20 -pthread -o "$dir/newvar_bound" "$bounds/newvar_bound.cpp"
-for what in xb add; do
+# The width of the records the timed commands write into, and the byte
+# the new cell starts at (the record's length before it): the bound there
+# too, beside the bound at the least width that has room.
+printf 'do data.do\nquietly _regress y x1-x10\n_dsasys query data\n' > "$dir/layout.do"
+layout=$(cd "$dir" && printf 'do layout.do\n' | HOME="$dir" "$orvel" -q)
+lrec=$(sed -n 's/.*lrec=\([0-9]*\).*/\1/p' <<< "$layout")
+width=$(sed -n 's/.*width=\([0-9]*\).*/\1/p' <<< "$layout")
+for shape in "96 88" "$width $lrec"; do
+ read -r w at <<< "$shape"
+ for what in xb add; do
   np_what=generate; [ $what = xb ] && np_what=predict
   for r in $(seq 1 "$BENCH_RUNS"); do
-    echo "$("$dir/newvar_bound" "$ORVEL_THREADS" 96 $what) $(cd "$dir" && "$py" np.py $np_what)"
-  done | awk -v what=$what '{ b[NR-1] = $1; p[NR-1] = $2; n = NR }
+    echo "$("$dir/newvar_bound" "$ORVEL_THREADS" "$w" $what "$at") $(cd "$dir" && "$py" np.py $np_what)"
+  done | awk -v what=$what -v w="$w" -v at="$at" '{ b[NR-1] = $1; p[NR-1] = $2; n = NR }
     function sort(a, n,   i, j, t) { for (i = 1; i < n; i++) for (j = i; j > 0 && a[j-1] > a[j]; j--) { t = a[j]; a[j] = a[j-1]; a[j-1] = t } }
     function median(a, n) { return n % 2 ? a[(n-1)/2] : (a[n/2-1] + a[n/2]) / 2 }
     END { sort(b, n); sort(p, n); mb = median(b, n); mp = median(p, n)
-      printf "peer_newvar: bound, %s written in place into 10^7 records of 96 bytes: best %.4f s median %.4f s; numpy best %.4f s median %.4f s; ratio best %.2f median %.2f\n",
-        what, b[0], mb, p[0], mp, b[0] / p[0], mb / mp }'
+      printf "peer_newvar: bound, %s written in place at byte %d of 10^7 records of %d bytes: best %.4f s median %.4f s; numpy best %.4f s median %.4f s; ratio best %.2f median %.2f\n",
+        what, at, w, b[0], mb, p[0], mp, b[0] / p[0], mb / mp }'
+ done
 done
 if [ -n "${ORVEL_BEFORE:-}" ]; then
   orvel=$(realpath "$ORVEL_BEFORE") rows "before ($(realpath "$ORVEL_BEFORE")): "

@@ -860,22 +860,23 @@ namespace {
 
 // Room for the variables to come. Records that must move to hold a new
 // variable move to a width with room for more, which grows with the
-// variables added, as a growing array does: the first move after the
-// records had just the width they need (a dataset read from a file, or
-// narrowed) leaves a sixteenth of the width they need spare, each further
-// one twice as much, up to a half (at least a double more, at most
-// free_big bytes). k variables added one at a time then move every record
-// O(log k) times rather than every few variables, while a dataset given a
-// variable or two takes little more memory than it needs: first touching
-// fresh memory costs more than moving the records once. The segments for
-// it are added here,
+// width, as a growing array does: the first move after the records had
+// just the width they need (a dataset read from a file, or narrowed)
+// leaves a sixteenth of the width they need spare, each further one an
+// eighth (at least a double more, at most free_big bytes). k variables
+// added one at a time then move every record O(log k) times rather than
+// at every variable or two, while a dataset given a variable or two takes
+// little more memory than it needs: first touching fresh memory costs more
+// than moving the records once. No more than an eighth, since every pass
+// over the records (a fit, a summary, a save) reads the room with them.
+// The segments for it are added here,
 // quietly and only within half the memory the store may use (the ceiling,
 // or the machine's memory without one), so that spare room never takes
 // memory the data themselves may want: where it cannot be had, the records
 // get the width they would have had without it.
 uint64_t grown_width(const dsadf* ds, uint64_t need)
 {
-    const unsigned shift = 4 - std::min<unsigned>(ds->obs.room_moves, 3);
+    const unsigned shift = 4 - std::min<unsigned>(ds->obs.room_moves, 1);
     const uint64_t spare = std::min(std::max<uint64_t>(need >> shift, 8), ds->tune.wid.free_big);
     return std::min(need + spare, std::max(ds->tune.wid.width_max, need));
 }

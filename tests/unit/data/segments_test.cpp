@@ -854,10 +854,10 @@ TEST_F(SpareRoomTest, VariablesAddedOneAtATimeMoveTheRecordsRarely)
         if (j % 10 == 9) ASSERT_TRUE(made_values_kept()) << j;
     }
     ASSERT_GT(ds->obs.segtab.S, 8);  // the records fill many segments
-    // The room doubles with each move up to half the width: 16 bytes grow
-    // past 400 in at most nine moves (records that move every few
-    // variables move twice as often).
-    EXPECT_LE(ds->hist.repart_wider_s - moves0, 9u);
+    // The room is an eighth of the width, at least a double: 16 bytes grow
+    // past 400 in a dozen moves, where records of the width they need
+    // would move at every variable.
+    EXPECT_LE(ds->hist.repart_wider_s - moves0, 12u);
     EXPECT_TRUE(map_is_right(ds.get()));
 
     // Dropping, moving, sorting and compressing keep every value.
@@ -898,7 +898,8 @@ TEST_F(SpareRoomTest, UnderACeilingTheRecordsGetTheWidthTheyNeed)
         start();
         tight(100000);
         ds->obs.room_moves = 3;  // records that have grown a few times: the most room
-        for (int j = 0; j < 3; ++j) add_var(ST_DOUBLE);  // five doubles: 4m
+        // Up to the variable that moves the records: five doubles, 4m.
+        for (const uint64_t wider = ds->hist.repart_wider_s; ds->hist.repart_wider_s == wider;) add_var(ST_DOUBLE);
         if (ceiling_mib) {
             EXPECT_LT(ds->obs.width, roomy);
             EXPECT_LE(dsa_mem_used(), max_memory);
@@ -949,7 +950,7 @@ TEST_F(SpareRoomTest, RoomBeyondWhatANewVariableGetsGoesBack)
 }
 
 // Records packed to the width they need (as a dataset read from a file is)
-// get little room at their first move, and more at each move after it.
+// get little room at their first move, and an eighth at each move after it.
 TEST_F(SpareRoomTest, TheRoomGrowsWithTheMoves)
 {
     start();
@@ -964,9 +965,11 @@ TEST_F(SpareRoomTest, TheRoomGrowsWithTheMoves)
         if (ds->hist.repart_wider_s != wider)
             spare.push_back(static_cast<double>(ds->obs.width - ds->obs.lrec) / static_cast<double>(ds->obs.lrec));
     }
-    EXPECT_LT(spare[0], 0.2);  // what the segments added for the variable leave
-    EXPECT_GE(spare[3], 0.45);
-    for (size_t i = 1; i < spare.size(); ++i) EXPECT_GT(spare[i], spare[i - 1]) << i;
+    // A sixteenth at first, then at least an eighth (what the segments
+    // added for the variable leave may be more), and always a double more.
+    EXPECT_LT(spare[0], 0.2);
+    for (size_t i = 1; i < spare.size(); ++i) EXPECT_GE(spare[i], 0.124) << i;
+    EXPECT_GE(ds->obs.width, ds->obs.lrec + 8);
     EXPECT_TRUE(made_values_kept());
     EXPECT_TRUE(map_is_right(ds.get()));
 }
