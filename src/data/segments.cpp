@@ -862,13 +862,14 @@ namespace {
 // variable move to a width with room for more, which grows with the
 // width, as a growing array does: the first move after the records had
 // just the width they need (a dataset read from a file, or narrowed)
-// leaves a sixteenth of the width they need spare, each further one an
-// eighth (at least a double more, at most free_big bytes). k variables
-// added one at a time then move every record O(log k) times rather than
-// at every variable or two, while a dataset given a variable or two takes
-// little more memory than it needs: first touching fresh memory costs more
-// than moving the records once. No more than an eighth, since every pass
-// over the records (a fit, a summary, a save) reads the room with them.
+// leaves a sixteenth of the width they need spare, the next an eighth,
+// each further one a quarter (at least a double more, at most free_big
+// bytes). k variables added one at a time then move every record O(log k)
+// times rather than at every variable or two, while a dataset given a
+// variable or two takes little more memory than it needs: first touching
+// fresh memory costs more than moving the records once. No more than a
+// quarter, since every pass over the records (a fit, a summary, a save)
+// reads the room with them.
 // The segments for it are added here,
 // quietly and only within half the memory the store may use (the ceiling,
 // or the machine's memory without one), so that spare room never takes
@@ -876,7 +877,10 @@ namespace {
 // get the width they would have had without it.
 uint64_t grown_width(const dsadf* ds, uint64_t need)
 {
-    const unsigned shift = 4 - std::min<unsigned>(ds->obs.room_moves, 1);
+    // Records of fewer than four doubles get none: a double more would be
+    // a third or more of every pass over them, and moving them is cheap.
+    if (need < 32) return need;
+    const unsigned shift = 4 - std::min<unsigned>(ds->obs.room_moves, 2);
     const uint64_t spare = std::min(std::max<uint64_t>(need >> shift, 8), ds->tune.wid.free_big);
     return std::min(need + spare, std::max(ds->tune.wid.width_max, need));
 }

@@ -854,9 +854,9 @@ TEST_F(SpareRoomTest, VariablesAddedOneAtATimeMoveTheRecordsRarely)
         if (j % 10 == 9) ASSERT_TRUE(made_values_kept()) << j;
     }
     ASSERT_GT(ds->obs.segtab.S, 8);  // the records fill many segments
-    // The room is an eighth of the width, at least a double: 16 bytes grow
-    // past 400 in a dozen moves, where records of the width they need
-    // would move at every variable.
+    // The room grows to a quarter of the width, at least a double: 16
+    // bytes grow past 400 in a dozen moves, where records of the width they
+    // need would move at every variable.
     EXPECT_LE(ds->hist.repart_wider_s - moves0, 12u);
     EXPECT_TRUE(map_is_right(ds.get()));
 
@@ -897,8 +897,9 @@ TEST_F(SpareRoomTest, UnderACeilingTheRecordsGetTheWidthTheyNeed)
         if (ceiling_mib) max_memory = dsa_mem_used() + ceiling_mib * MiB;
         start();
         tight(100000);
+        for (int j = 0; j < 2; ++j) add_var(ST_DOUBLE);  // wide enough to get room
         ds->obs.room_moves = 3;  // records that have grown a few times: the most room
-        // Up to the variable that moves the records: five doubles, 4m.
+        // Up to the variable that moves the records: five doubles or more, 4m.
         for (const uint64_t wider = ds->hist.repart_wider_s; ds->hist.repart_wider_s == wider;) add_var(ST_DOUBLE);
         if (ceiling_mib) {
             EXPECT_LT(ds->obs.width, roomy);
@@ -950,7 +951,7 @@ TEST_F(SpareRoomTest, RoomBeyondWhatANewVariableGetsGoesBack)
 }
 
 // Records packed to the width they need (as a dataset read from a file is)
-// get little room at their first move, and an eighth at each move after it.
+// get little room at their first move, and more at the moves after it.
 TEST_F(SpareRoomTest, TheRoomGrowsWithTheMoves)
 {
     start();
@@ -965,8 +966,9 @@ TEST_F(SpareRoomTest, TheRoomGrowsWithTheMoves)
         if (ds->hist.repart_wider_s != wider)
             spare.push_back(static_cast<double>(ds->obs.width - ds->obs.lrec) / static_cast<double>(ds->obs.lrec));
     }
-    // A sixteenth at first, then at least an eighth (what the segments
-    // added for the variable leave may be more), and always a double more.
+    // A sixteenth at first, then at least an eighth
+    // (what the segments added for the variable leave may add to it), and
+    // always a double more.
     EXPECT_LT(spare[0], 0.2);
     for (size_t i = 1; i < spare.size(); ++i) EXPECT_GE(spare[i], 0.124) << i;
     EXPECT_GE(ds->obs.width, ds->obs.lrec + 8);
