@@ -14,8 +14,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <thread>
 #include <vector>
+
+#include "bound_threads.h"
 
 namespace {
 
@@ -65,11 +66,8 @@ int main(int argc, char** argv)
             memcpy(r + OUT, &v, 8);
         }
     };
-    std::vector<std::thread> pool;
-    for (int t = 1; t < threads; ++t) pool.emplace_back(work, t);
-    work(0);
-    for (std::thread& th : pool) th.join();
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    run_on_threads(threads, work);
+    const double seconds = seconds_since(start);
 
     double check = 0;
     for (size_t i = 0; i < N; i += 4096) check += load(records + i * width + OUT);

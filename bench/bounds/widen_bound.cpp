@@ -12,8 +12,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <thread>
 #include <vector>
+
+#include "bound_threads.h"
 
 namespace {
 
@@ -50,11 +51,8 @@ int main(int argc, char** argv)
             }
         }
     };
-    std::vector<std::thread> pool;
-    for (int t = 1; t < threads; ++t) pool.emplace_back(work, t);
-    work(0);
-    for (std::thread& th : pool) th.join();
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    run_on_threads(threads, work);
+    const double seconds = seconds_since(start);
 
     double check = 0;
     for (size_t i = 0; i < N; i += 4096) check += reinterpret_cast<const double*>(records + i * 16)[1];
