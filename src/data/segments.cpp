@@ -1,8 +1,8 @@
 #include "data/segments.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cinttypes>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -858,6 +858,23 @@ uint64_t ds_choose_width(const dsadf* ds, uint64_t need, uint64_t nrec, int64_t 
 
 namespace {
 
+// The bytes of a segment that up_target lets records fill.
+double fill_bytes(const dsadf* ds)
+{
+    return static_cast<double>(ds->tune.dta.up_target) / 100.0 * static_cast<double>(ds->obs.segment_size);
+}
+
+// The segments that hold nrec records of width bytes at that fill, within
+// the store's limits on segments.
+uint64_t segments_to_hold(const dsadf* ds, uint64_t nrec, uint64_t width)
+{
+    const double d = std::ceil(static_cast<double>(nrec) * static_cast<double>(width) / fill_bytes(ds));
+    uint64_t D = d < 9.0e18 ? static_cast<uint64_t>(d) : UINT64_MAX;
+    if (ds->tune.dta.memory_max_S) D = std::min<uint64_t>(D, static_cast<uint64_t>(ds->tune.dta.memory_max_S));
+    D = std::min<uint64_t>(D, segtab_max(ds));
+    return std::min<uint64_t>(D, (UINT64_C(1) << 63) / ds->obs.segment_size - 1);
+}
+
 // Room for the variables to come. Records that must move to hold a new
 // variable move to a width with room for more, which grows with the
 // width, as a growing array does: the first move after the records had
@@ -901,11 +918,7 @@ uint64_t room_width(dsadf* ds, uint64_t need, uint64_t nrec)
     dsaobsdf& o = ds->obs;
     const uint64_t grown = grown_width(ds, need);
     if (grown <= need || need > ds->tune.wid.width_max) return need;
-    const double full = static_cast<double>(ds->tune.dta.up_target) / 100.0 * static_cast<double>(o.segment_size);
-    const double d = std::ceil(static_cast<double>(nrec) * static_cast<double>(grown) / full);
-    uint64_t D = d < 9.0e18 ? static_cast<uint64_t>(d) : UINT64_MAX;
-    if (ds->tune.dta.memory_max_S) D = std::min<uint64_t>(D, static_cast<uint64_t>(ds->tune.dta.memory_max_S));
-    D = std::min<uint64_t>(D, segtab_max(ds));
+    uint64_t D = segments_to_hold(ds, nrec, grown);
     const uint64_t S = static_cast<uint64_t>(o.segtab.S);
     if (D > S) {
         const uint64_t bound = room_bound(), used = dsa_mem_used();
@@ -914,7 +927,7 @@ uint64_t room_width(dsadf* ds, uint64_t need, uint64_t nrec)
         if (D > S) ds_add_S_upto(ds, static_cast<int64_t>(D));
     }
     const uint64_t segs = static_cast<uint64_t>(o.segtab.S);
-    uint64_t w = static_cast<uint64_t>(full * static_cast<double>(segs) / static_cast<double>(nrec));
+    uint64_t w = static_cast<uint64_t>(fill_bytes(ds) * static_cast<double>(segs) / static_cast<double>(nrec));
     w = std::min(w, grown);
     while (w > need && mul_sat(o.segment_size / w, segs) < nrec) --w;
     return std::max(w, need);
@@ -972,13 +985,7 @@ int32_t reserve(dsadf* ds, uint32_t add_vars, uint64_t add_width, uint64_t add_o
         const uint64_t room = static_cast<uint64_t>(static_cast<double>(need_rec) *
                                                     static_cast<double>(100 - ds->tune.dta.up_trigger) / 100.0);
         if (capacity < need_rec + room) {
-            const double full = static_cast<double>(ds->tune.dta.up_target) / 100.0 * static_cast<double>(o.segment_size);
-            double d = static_cast<double>(need_rec) * static_cast<double>(need_width) / full;
-            uint64_t D = static_cast<uint64_t>(d);
-            if (static_cast<double>(D) < d) ++D;
-            if (ds->tune.dta.memory_max_S) D = std::min<uint64_t>(D, static_cast<uint64_t>(ds->tune.dta.memory_max_S));
-            D = std::min<uint64_t>(D, segtab_max(ds));
-            D = std::min<uint64_t>(D, (UINT64_C(1) << 63) / o.segment_size - 1);
+            const uint64_t D = segments_to_hold(ds, need_rec, need_width);
             if (D > static_cast<uint64_t>(o.segtab.S)) ds_add_S_upto(ds, static_cast<int64_t>(D));
         }
         if (need_width <= o.lrec && mul_sat(o.n_per_S, static_cast<uint64_t>(o.segtab.S)) >= need_rec) done = true;
@@ -987,10 +994,13 @@ int32_t reserve(dsadf* ds, uint32_t add_vars, uint64_t add_width, uint64_t add_o
     }
 
     if (!rc && !done) {
+        // For a new variable, room for the next ones (its segments added
+        // first, so the width chosen fills them).
+        const bool for_vars = add_vars && need_width > o.width;
+        const uint64_t with_room = for_vars ? room_width(ds, need_width, need_rec) : 0;
         uint64_t w = ds_choose_width(ds, need_width, need_rec, o.segtab.S);
-        if (w != 0 && add_vars && need_width > o.width) {
-            w = std::max(w, room_width(ds, need_width, need_rec));
-            w = std::max(w, ds_choose_width(ds, need_width, need_rec, o.segtab.S));
+        if (w != 0 && for_vars) {
+            w = std::max(w, with_room);
             if (o.room_moves < UINT8_MAX) ++o.room_moves;
         }
         if (w == 0) {
