@@ -63,6 +63,7 @@
 #include "gui/kit/kit_census.h"
 #include "gui/kit/kit_keyed.h"
 #include "gui/kit/kit_defaults.h"
+#include "gui/kit/kit_dialog_files.h"
 #include "gui/kit/kit_keys.h"
 #include "gui/kit/kit_modal.h"
 #include "gui/kit/kit_notify.h"
@@ -650,6 +651,8 @@ void state_verb(const std::string& path)
         if (auto* b = qobject_cast<QAbstractButton*>(w); b && b->isCheckable() && b->isChecked()) s += " checked";
         if (!w->isVisible()) s += " hidden";
         if (QApplication::focusWidget() == w) s += " focus";
+        if (const QString why = w->property("unavailable").toString(); !why.isEmpty())
+            s += " (" + why.toStdString() + ")";
     } else {
         kit_script_fail(path + " has no state");
     }
@@ -664,13 +667,26 @@ void state_verb(const std::string& path)
 // triggered or toggled signal, its group's or its menu's), a menu or
 // pop-up with no items, and an item whose title is a text key; each NAME
 // is an item the window enables, a fault when it is disabled or missing
-// (!NAME one it disables, a fault when enabled).
-// Nothing is triggered. Prints each fault on a line of its own, then how
-// many.
+// (!NAME one it disables, a fault when enabled). Every control off by a
+// rule (kit_dialog_files: a dialog file, a model or a kind of graph it
+// needs is missing), the window's panes and strips included, is listed
+// with its reason, a fault when its tip does not give that reason.
+// Nothing is triggered. Prints each fault on a line of its own, the
+// controls off by a rule, then how many faults.
 struct walk_state {
     std::vector<std::string> faults;
     std::vector<QAction*> seen;
+    std::vector<std::string> off;
 };
+
+// An item off by a rule says why, in its list line and in its tip.
+void walk_off_rule(walk_state& st, QAction* a, const std::string& here)
+{
+    const QString why = a->property("unavailable").toString();
+    if (a->isEnabled() || why.isEmpty()) return;
+    st.off.push_back("off: " + here + " (" + why.toStdString() + ")");
+    if (a->toolTip() != why) st.faults.push_back("off without its reason as tip: " + here);
+}
 
 std::string walk_title(const QAction* a)
 {
@@ -721,6 +737,7 @@ void walk_action(walk_state& st, QAction* a, QMenu* in, const std::string& where
     if (walk_is_key(title)) st.faults.push_back("title is a key: " + here);
     if (QMenu* sub = a->menu()) return walk_menu(st, sub, here);
     if (kit_action_validate(a) && !walk_answered(a, in)) st.faults.push_back("no handler: " + here);
+    walk_off_rule(st, a, here);
 }
 
 void walk_menu(walk_state& st, QMenu* m, const std::string& where)
@@ -760,6 +777,13 @@ std::string walk_verb(const std::vector<std::string>& w)
             auto* button = qobject_cast<QToolButton*>(placed);
             QAction* a = item;
             if (qobject_cast<QWidgetAction*>(item)) {
+                // A button of its own with a menu (no action behind it)
+                // answers by its menu's items.
+                if (button && !button->defaultAction() && button->menu()) {
+                    QString t = button->text();
+                    walk_menu(st, button->menu(), where + " > " + t.remove(QLatin1Char('&')).toStdString());
+                    continue;
+                }
                 if (!button || !button->defaultAction()) continue;
                 a = button->defaultAction();
             }
@@ -798,8 +822,13 @@ std::string walk_verb(const std::vector<std::string>& w)
         if (!a) st.faults.push_back("missing: " + name);
         else if (kit_action_validate(a) == off) st.faults.push_back((off ? "enabled: " : "disabled: ") + name);
     }
+    for (const kit_off_control& c : kit_widgets_off(win)) {
+        st.off.push_back("off: " + c.place + " (" + c.why.toStdString() + ")");
+        if (!c.tip_says_why) st.faults.push_back("off without its reason as tip: " + c.place);
+    }
     std::string out;
     for (const std::string& f : st.faults) out += f + "\n";
+    for (const std::string& o : st.off) out += o + "\n";
     out += "walked " + w[0] + ": " + std::to_string(st.faults.size()) + " faults\n";
     return out;
 }

@@ -32,6 +32,7 @@
 #include "gui/graphwindow/graph_view.h"
 #include "gui/graphwindow/graph_window.h"
 #include "gui/kit/kit_alert.h"
+#include "gui/kit/kit_dialog_files.h"
 #include "gui/kit/kit_objects.h"
 #include "gui/kit/kit_script.h"
 #include "gui/sem/sem_document.h"
@@ -119,10 +120,12 @@ void semw_wire_estimation_menu()
             name != QLatin1String("estimationMenuAction"))
             continue;
         // The estimation items by their tags; Estimate and Clear with any diagram.
-        if (name == QLatin1String("estimationMenuAction"))
+        if (name == QLatin1String("estimationMenuAction")) {
             kit_action_set_validator(a, [](QAction* x) { return sem_estimation_item_enabled(x->data().toInt()); });
-        else
+        } else {
             kit_action_set_validator(a, [selected](QAction*) { return selected() != nullptr; });
+            sem_mark_item(a, name);
+        }
         QObject::connect(a, &QAction::triggered, a, [a, name, selected] {
             ginfodf* c = selected();
             if (!c) return;

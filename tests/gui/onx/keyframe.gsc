@@ -20,6 +20,10 @@ xclick main/commandView
 xtype generate x = _n
 xkey Return
 wait
+xclick main/commandView
+xtype run ../sem/sg_model.do
+xkey Return
+wait
 # the main window, a graph in front
 xclick main/commandView
 xtype gr7 x x
@@ -726,25 +730,25 @@ xclick main/commandView shown
 front main
 xtitle SEM
 front SEM
-answer user key Return
+panel cancel
 xkey Alt+F
 xclick menu/fileMenu/saveDocumentAs
-alerts
+show filePanel
 xclick main/commandView shown
 front main
 xtitle SEM
 front SEM
-answer user key Return
+panel cancel
 xkey Alt+F
 xclick menu/fileMenu/saveDocument
-alerts
+show filePanel
 xclick main/commandView shown
 front main
 xtitle SEM
 front SEM
-answer user key Return
+panel cancel
 xkey Ctrl+S
-alerts
+show filePanel
 xclick main/commandView shown
 front main
 xtitle SEM
@@ -779,25 +783,25 @@ xclick main/commandView shown
 front main
 xtitle SEM
 front SEM
-answer user key Return
+panel cancel
 xkey Alt+F
 xclick menu/fileMenu/saveDocumentAs
-alerts
+show filePanel
 xclick main/commandView shown
 front main
 xtitle SEM
 front SEM
-answer user key Return
+panel cancel
 xkey Alt+F
 xclick menu/fileMenu/saveDocument
-alerts
+show filePanel
 xclick main/commandView shown
 front main
 xtitle SEM
 front SEM
-answer user key Return
+panel cancel
 xkey Ctrl+S
-alerts
+show filePanel
 xclick main/commandView shown
 front main
 xtitle SEM

@@ -18,6 +18,10 @@ xclick main/commandView
 xtype generate x = _n
 xkey Return
 wait
+xclick main/commandView
+xtype run ../sem/sg_model.do
+xkey Return
+wait
 # the main window, a graph in front
 xclick main/commandView
 xtype gr7 x x
@@ -370,9 +374,9 @@ xclick main/commandView
 front main
 xmove SEM/canvas
 front SEM
-answer user key Return
+panel cancel
 xkey Ctrl+S
-alerts
+show filePanel
 xclick main/commandView
 front main
 xmove SEM/canvas
@@ -395,9 +399,9 @@ xclick main/commandView
 front main
 xmove SEM/canvas
 front SEM
-answer user key Return
+panel cancel
 xkey Ctrl+S
-alerts
+show filePanel
 xclick main/commandView
 front main
 xmove SEM/canvas

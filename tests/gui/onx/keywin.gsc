@@ -21,6 +21,10 @@ xclick main/commandView
 xtype generate x = _n
 xkey Return
 wait
+xclick main/commandView
+xtype run ../sem/sg_model.do
+xkey Return
+wait
 # the main window, a graph in front
 xclick main/commandView
 xtype gr7 x x
@@ -1007,25 +1011,25 @@ xclick main/commandView
 front main
 xclick SEM/canvas
 front SEM
-answer user key Return
+panel cancel
 xkey Alt+F
 xclick menu/fileMenu/saveDocumentAs
-alerts
+show filePanel
 xclick main/commandView
 front main
 xclick SEM/canvas
 front SEM
-answer user key Return
+panel cancel
 xkey Alt+F
 xclick menu/fileMenu/saveDocument
-alerts
+show filePanel
 xclick main/commandView
 front main
 xclick SEM/canvas
 front SEM
-answer user key Return
+panel cancel
 xkey Ctrl+S
-alerts
+show filePanel
 xclick main/commandView
 front main
 xclick SEM/canvas
@@ -1060,25 +1064,25 @@ xclick main/commandView
 front main
 xclick SEM/canvas
 front SEM
-answer user key Return
+panel cancel
 xkey Alt+F
 xclick menu/fileMenu/saveDocumentAs
-alerts
+show filePanel
 xclick main/commandView
 front main
 xclick SEM/canvas
 front SEM
-answer user key Return
+panel cancel
 xkey Alt+F
 xclick menu/fileMenu/saveDocument
-alerts
+show filePanel
 xclick main/commandView
 front main
 xclick SEM/canvas
 front SEM
-answer user key Return
+panel cancel
 xkey Ctrl+S
-alerts
+show filePanel
 xclick main/commandView
 front main
 xclick SEM/canvas

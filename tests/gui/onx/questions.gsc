@@ -2,19 +2,6 @@
 # Every question gives the keys back to the window that asked it: each
 # question, each answer given by a real key or click, then the window in
 # front and where the next key lands. Made by tables.py.
-# the SEM builder's alert that its model is not loaded, OK: the builder keeps the keys
-xclick main/commandView
-xtype run sem/sg_box_diagram.do d1
-xkey Return
-wait
-xclick SEM/canvas
-front SEM
-answer user key Return
-xkey Ctrl+S
-front SEM
-alerts
-xkey Ctrl+W
-state SEM
 # the script editor's Save Changes question, Cancel: the editor keeps the keys
 xclick main/commandView
 front main

@@ -18,35 +18,33 @@ def command(text):
     return ["xclick main/commandView", "xtype " + text, "xkey Return", "wait"]
 
 
-# A dataset, and the project the project manager shows.
-DATA = command("cd project") + command("run mkproj") + command("set obs 5") + command("generate x = _n")
+# A dataset, the project the project manager shows, and the SEM builder's
+# model (without it a diagram's canvas, Save and Save As are off).
+DATA = (command("cd project") + command("run mkproj") + command("set obs 5") + command("generate x = _n")
+        + command("run ../sem/sg_model.do"))
 
 
-# The document windows: kind, how a user opens one, the pane clicked, and
-# what its Save asks first (a SEM diagram without its model says
-# so in an alert).
+# The document windows: kind, how a user opens one and the pane clicked.
 WINDOWS = [
-    ("Viewer", command("view ../viewer/plain.ovhlp"), "Viewer/winInfoView", None),
-    ("DoEdit", ["xclick main/commandView", "xkey Ctrl+N", "front DoEdit"], "DoEdit/textView", None),
-    ("DataEditor", command("edit"), "DataEditor/gridView", None),
-    ("Graph", command("gr7 x x"), "Graph/view", None),
-    ("VariablesManager", command("varmanage"), "VariablesManager/variableEditorView", None),
-    ("SEM", command("run ../sem/sg_box_diagram.do d1"), "SEM/canvas", "Return"),
-    ("DoEdit", command("projmanager p1") + ["front DoEdit"], "DoEdit/project/outlineView", None),
+    ("Viewer", command("view ../viewer/plain.ovhlp"), "Viewer/winInfoView"),
+    ("DoEdit", ["xclick main/commandView", "xkey Ctrl+N", "front DoEdit"], "DoEdit/textView"),
+    ("DataEditor", command("edit"), "DataEditor/gridView"),
+    ("Graph", command("gr7 x x"), "Graph/view"),
+    ("VariablesManager", command("varmanage"), "VariablesManager/variableEditorView"),
+    ("SEM", command("run ../sem/sg_box_diagram.do d1"), "SEM/canvas"),
+    ("DoEdit", command("projmanager p1") + ["front DoEdit"], "DoEdit/project/outlineView"),
 ]
 
 # The main window's panes, clicked with a graph in front.
 MAIN_PANES = ["main/commandView", "main/reviewView", "main/resultsScrollView"]
 
 
-def save_check(alert_key):
-    # Which window's Save acted: its panel's title, or the alert it gave.
-    if alert_key:
-        return ["answer user key " + alert_key], ["alerts"]
+def save_check():
+    # Which window's Save acted: its panel's title.
     return ["panel cancel"], ["show filePanel"]
 
 
-def act(action, by_bar, alert_key):
+def act(action, by_bar):
     """The lines of one action: the menu item (its menu opened by a click on
     the bar, or by its mnemonic where a window may cover the bar without a
     window manager) or the keys."""
@@ -79,18 +77,18 @@ def print_list():
         "head printed.txt 4000"]
 
 
-def window_rows(kind, opener, pane, alert_key, reach, lead):
+def window_rows(kind, opener, pane, reach, lead):
     """Rows for a document window: reach(pane) makes it the key window after
     lead made another one key."""
     out = ["# " + kind + " (" + pane + ")"] + opener + ["resize %s 420 300" % kind]
     for _ in range(2):
         for action in ["saveDocumentAs", "saveDocument", "Ctrl+S"]:
-            before, after = save_check(alert_key)
-            out += lead + reach(pane) + before + act(action, False, alert_key) + after
+            before, after = save_check()
+            out += lead + reach(pane) + before + act(action, False) + after
         for action in ["performClose", "Ctrl+W"]:
             # A diagram with nothing to save closes without a word, with
             # its model or without.
-            out += lead + reach(pane) + act(action, False, alert_key) + ["state " + kind]
+            out += lead + reach(pane) + act(action, False) + ["state " + kind]
             out += opener + ["resize %s 420 300" % kind]
         if kind in PRINTS:
             out += lead + reach(pane) + print_row(kind)
@@ -108,11 +106,11 @@ def main_rows(reaches, lead=GRAPH_LEAD):
     for name, reach in reaches:
         for _ in range(2):
             for action in ["saveDocumentAs", "saveDocument", "Ctrl+S"]:
-                out += lead + reach + ["panel cancel"] + act(action, True, None)
+                out += lead + reach + ["panel cancel"] + act(action, True)
                 out += ["show filePanel"]
             # The main window's Close is off: the graph stays (the toolbar's Graph
             # button is on while one is open).
-            out += lead + reach + act("performClose", True, None) + ["front", "xkey Escape", "state main/toolbar/Graph"]
+            out += lead + reach + act("performClose", True) + ["front", "xkey Escape", "state main/toolbar/Graph"]
             out += lead + reach + ["xkey Ctrl+W", "state main/toolbar/Graph"]
             # Ctrl+P prints the Results, not the graph.
             out += lead + reach + print_row("main")
@@ -137,8 +135,8 @@ def keywin():
     reaches = [(p, ["xclick " + p, "front main"]) for p in MAIN_PANES]
     reaches.append(("key", ["xclick menu/fileMenu", "xkey Escape", "front", "xkey End", "front"]))
     lines += main_rows(reaches)
-    for kind, opener, pane, alert_key in WINDOWS:
-        lines += window_rows(kind, opener, pane, alert_key, lambda p: ["xclick " + p, "front " + p.split("/")[0]],
+    for kind, opener, pane in WINDOWS:
+        lines += window_rows(kind, opener, pane, lambda p: ["xclick " + p, "front " + p.split("/")[0]],
                              ["xclick main/commandView", "front main"])
     return lines + print_list()
 
@@ -160,10 +158,10 @@ def keyptr():
         lines += ["xclick Graph/view", "front Graph"] + reach("main/commandView") + print_row("main")
     lines += ["xclick Graph/view", "xkey Ctrl+W", "state Graph"]
     lead = ["xclick main/commandView", "front main"]
-    for kind, opener, pane, alert_key in WINDOWS:
+    for kind, opener, pane in WINDOWS:
         lines += ["# " + kind + " (" + pane + ")"] + opener + ["resize %s 420 300" % kind]
         for _ in range(2):
-            before, after = save_check(alert_key)
+            before, after = save_check()
             lines += lead + reach(pane) + before + ["xkey Ctrl+S"] + after
             if kind in PRINTS:
                 lines += lead + reach(pane) + print_row(kind)
@@ -191,8 +189,8 @@ def keyframe():
     # of it showing to click.
     graph_lead = ["xclick menu/windowMenu", "xclick menu/windowMenu/tabbedWindowAction"] + GRAPH_LEAD
     lines += main_rows([("title", ["xtitle main", "front main"])], graph_lead)
-    for kind, opener, pane, alert_key in WINDOWS:
-        lines += window_rows(kind, opener, pane, alert_key, lambda p: ["xtitle " + p.split("/")[0], "front " + p.split("/")[0]],
+    for kind, opener, pane in WINDOWS:
+        lines += window_rows(kind, opener, pane, lambda p: ["xtitle " + p.split("/")[0], "front " + p.split("/")[0]],
                              ["xclick main/commandView shown", "front main"])
     return lines + print_list()
 
@@ -216,9 +214,6 @@ def paste_question(answer, then):
 DE_NEXT_KEY = ["front DataEditor", "show DataEditor/location", "xkey Down", "show DataEditor/location"]
 
 QUESTIONS = [
-    ("the SEM builder's alert that its model is not loaded, OK: the builder keeps the keys",
-     command("run sem/sg_box_diagram.do d1") + ["xclick SEM/canvas", "front SEM", "answer user key Return", "xkey Ctrl+S",
-                                               "front SEM", "alerts", "xkey Ctrl+W", "state SEM"]),
     ("the script editor's Save Changes question, Cancel: the editor keeps the keys",
      doedit_question(["answer user key Escape"], ["front DoEdit", "xtype z", "show DoEdit/textView", "alerts",
                                                   "answer user key Ctrl+D", "xkey Ctrl+W", "state DoEdit"])),
