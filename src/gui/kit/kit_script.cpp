@@ -1275,9 +1275,15 @@ void run_verb(const script_line& l)
     } else if (v == "xtitle") {
         x_title_verb(w);
     } else if (v == "xclick") {
-        // xclick OBJECT: the pointer moved there and the left button clicked.
-        if (w.size() != 1) kit_script_fail("xclick needs one object");
-        const auto [widget, at] = x_place(w[0]);
+        // xclick OBJECT [PLACE]: the pointer moved there (to a place the
+        // widget names in words of its own, as for click: a text view's
+        // ROW:COLUMN) and the left button clicked.
+        if (w.empty()) kit_script_fail("xclick needs an object");
+        auto [widget, at] = x_place(w[0]);
+        Qt::KeyboardModifiers mods = Qt::NoModifier;
+        if (w.size() > 1 && (!kit_script_click_place(widget, std::vector<std::string>(w.begin() + 1, w.end()), &at, &mods) ||
+                             mods != Qt::NoModifier))
+            kit_script_fail("xclick cannot place " + w[1] + " in " + w[0]);
         x_click(widget, at);
     } else if (v == "xmove") {
         // xmove OBJECT: the pointer moved there, nothing clicked (a window
