@@ -5,13 +5,17 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QFontMetrics>
+#include <QGuiApplication>
 #include <QGridLayout>
 #include <QKeySequence>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QPointer>
 #include <QTimer>
+#include <algorithm>
 #include <cstdlib>
 #include <deque>
 
@@ -61,6 +65,28 @@ const char* alert_style_word(int style)
     }
 }
 
+// What the box shows of a text: a word wider than the box can hold on a
+// line (a name of 3,000 letters) is cut in its middle, so that the text
+// wraps inside the box instead of running off its edge. The box grows to
+// half the screen's width (at most 500 pixels) before it wraps.
+QString alert_shown_text(const QString& text, const QFontMetrics& fm, int room)
+{
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size();) {
+        if (text[i].isSpace()) {
+            out += text[i++];
+            continue;
+        }
+        qsizetype j = i;
+        while (j < text.size() && !text[j].isSpace()) ++j;
+        const QString word = text.mid(i, j - i);
+        out += fm.horizontalAdvance(word) > room ? fm.elidedText(word, Qt::ElideMiddle, room) : word;
+        i = j;
+    }
+    return out;
+}
+
 // The box of the alert, with one push button per alert button in order.
 QMessageBox* alert_box(const kit_alert& a, QWidget* parent, std::vector<QAbstractButton*>* made)
 {
@@ -74,8 +100,11 @@ QMessageBox* alert_box(const kit_alert& a, QWidget* parent, std::vector<QAbstrac
     // box's question), never the error sign; the warning and informational
     // styles show the same plain sign.
     box->setIcon(a.style == KIT_ALERT_CRITICAL ? QMessageBox::Warning : QMessageBox::Information);
-    if (!a.message.isEmpty()) box->setText(a.message);
-    if (!a.informative.isEmpty()) box->setInformativeText(a.informative);
+    const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
+    const int room = std::min(screen ? screen->availableGeometry().width() / 2 : 500, 500);
+    const QFontMetrics fm(box->font());
+    if (!a.message.isEmpty()) box->setText(alert_shown_text(a.message, fm, room));
+    if (!a.informative.isEmpty()) box->setInformativeText(alert_shown_text(a.informative, fm, room));
     for (const kit_alert_button& b : a.buttons) {
         QPushButton* pb = box->addButton(b.title, QMessageBox::ActionRole);
         if (b.key == "Return") box->setDefaultButton(pb);

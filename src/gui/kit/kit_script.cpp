@@ -557,6 +557,16 @@ void show_menu(QMenu* m)
 
 void show_verb(const std::string& path)
 {
+    // "alert/text": the texts the alert shown (or, answered, the last one
+    // shown) gives the user to read.
+    if (path == "alert/text") {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) box = kit_alert_last();
+        if (!box) kit_script_fail("no alert was shown");
+        say(rtrim(box->text().toStdString()) + "\n");
+        if (!box->informativeText().isEmpty()) say(rtrim(box->informativeText().toStdString()) + "\n");
+        return;
+    }
     QObject* o = need_object(path);
     if (auto* m = qobject_cast<QMenu*>(o)) return show_menu(m);
     if (auto* a = qobject_cast<QAction*>(o)) return say(rtrim(shown_title(a->text())) + "\n");
@@ -1464,7 +1474,10 @@ void run_verb(const script_line& l)
         // A window's frame and the room its screen leaves for windows, as
         // "x y width height in x y width height".
         if (w.size() != 1) kit_script_fail("frame needs one window");
-        QWidget* target = need_widget(w[0]);
+        // "alert": the one shown, else the last one shown (answered by a
+        // user's key, it is gone before the next verb).
+        QWidget* target = w[0] == "alert" && !QApplication::activeModalWidget() ? kit_alert_last() : need_widget(w[0]);
+        if (!target) kit_script_fail("no alert was shown");
         if (!target->isWindow()) kit_script_fail(w[0] + " is not a window");
         const QRect g = target->geometry();
         const QScreen* screen = target->screen();
