@@ -41,6 +41,7 @@ PREFS_TB_SYNTAX.MAC = Syntax Highlighting
 PREFS_TB_WINDOWS.MAC = Windows
 PREFS_TB_INTERNET.MAC = Internet
 PREFS_TB_SAVED.MAC = Saved Preferences
+PREFS_WINDOW_TITLE_FMT = Preferences — {0}
 BTN_REPLACE = Replace
 BTN_DELETE = Delete
 BTN_APPLY = Apply
