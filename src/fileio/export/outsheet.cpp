@@ -157,9 +157,8 @@ int32_t io_outsheet(const char* path, const io_outsheet_opts& o, const int32_t* 
     if ((rc = out.write(buf, len))) return rc;
     if ((rc = out.finish())) return rc;
     if (strl_cut > 0) {
-        out_level_scope lv(OUT_TEXT);
-        out_textf("(note: %lld strL value%s longer than 2,045 bytes cut to their first 2,045; _export_delimited "
-                  "writes them whole)\n",
+        out_notef("(note: %lld strL value%s longer than 2,045 bytes cut to their first 2,045; _export_delimited "
+                  "writes them whole)",
                   static_cast<long long>(strl_cut), strl_cut == 1 ? "" : "s");
     }
     return 0;

@@ -146,6 +146,9 @@ struct piece {
     size_t part = SIZE_MAX;  // the part whose visit saw its records, as they stand
     size_t last_at = 0;      // where the last record read starts in the text
     bool zero_wide = false;  // a record keeps no field
+    // Each record's fields before the columns are chosen (only under
+    // splitter::widen_first).
+    std::vector<uint32_t> fields;
     // The last record went on past the end of the part inside quotes: it
     // is not kept, and stop is where it starts.
     bool open_end = false;
@@ -180,6 +183,14 @@ struct splitter {
     uint8_t delim1[256] = {};  // with delimiters of one byte each: the bytes that are one
     bool one_byte = true;
     size_t col0 = 1, col1 = SIZE_MAX, maxvar1 = 0;
+    // The text's first record may hold names one field short of every
+    // line after it (row names first, without a heading of their own):
+    // with the columns chosen, it keeps the field before the first column
+    // too, so that it can stand over the columns one to the right, and
+    // every record's fields are counted. first_at is where it starts
+    // (SIZE_MAX: not known yet, or no record).
+    bool widen_first = false;
+    size_t first_at = SIZE_MAX;
     // The cells' bytes: a reading writes no more bytes than it reads, so
     // each part writes where its own text lies. Their ends: a part's cells
     // are no more than the bytes in it that can end a field (and one at the
@@ -211,6 +222,7 @@ struct splitter {
         col0 = o.col0 < 1 ? 1 : static_cast<size_t>(o.col0);
         col1 = o.col1 < 1 ? SIZE_MAX : static_cast<size_t>(o.col1);
         maxvar1 = static_cast<size_t>(std::max(o.maxvar, 1)) - 1;
+        widen_first = (o.col0 > 1 || o.col1 > 0) && o.names_row <= 1 && o.names_row != 0;
         buf.resize(std::max<size_t>(n, 1));
     }
 
@@ -303,6 +315,9 @@ int32_t splitter::read(piece* p, size_t bound, size_t wlimit, heading_look* look
         size_t fi = 1, qat = 0;
         bool inq = false, quoted = false, lastdelim = false;
         bool look = look_at && look_at->open && nr < 51;
+        // The text's first record, widened by one field on the left.
+        const bool widened = widen_first && rec_at == first_at;
+        const size_t c0 = widened && col0 > 1 ? col0 - 1 : col0;
         unsigned char c = 0;
         while (i < bound) {
             c = static_cast<unsigned char>(s[i]);
@@ -342,7 +357,7 @@ int32_t splitter::read(piece* p, size_t bound, size_t wlimit, heading_look* look
             }
             if (const size_t m = !special.has(c) ? 0 : one_byte ? delim1[c] : delim_at(i, bound)) {
                 if (!(o.collapse && lastdelim)) {
-                    const bool keep = fi >= col0 && fi <= col1;
+                    const bool keep = fi >= c0 && fi <= col1;
                     if (keep || look) {
                         if (!quoted || o.strip != io_strip::automatic) w = finish(fs, w, quoted);
                         if (look) {
@@ -388,13 +403,14 @@ int32_t splitter::read(piece* p, size_t bound, size_t wlimit, heading_look* look
         if (fi == 1 && !quoted && w == fs) continue;
         if (look) look_at->see(t + fs, w - fs, nr + 1, fi);
         if (look_at && nr == 0 && !look_at->first_text) look_at->open = false;
-        if (fi >= col0 && fi <= col1) {
+        if (fi >= c0 && fi <= col1) {
             ends[p->e1++] = w;
             if (p->e1 - first >= maxvar1 + 1) return too_wide(p, i);
         } else {
             w = fs;
         }
         p->zero_wide = p->zero_wide || p->e1 == first;
+        if (widen_first) p->fields.push_back(static_cast<uint32_t>(std::min<size_t>(fi, UINT32_MAX)));
         ++nr;
         p->last_at = rec_at;
         p->first.push_back(p->e1);
@@ -472,6 +488,14 @@ int32_t split_all(splitter& sp, split_result* res)
     // records), its cells' ends in room of their own.
     io_room_array<size_t> head_slots;
     if (!head_slots.make(n + 2)) return no_room();
+    if (sp.widen_first) {
+        // Where the first record starts: it is read once on its own (a
+        // failure in it is found again by the reading that keeps it).
+        piece probe;
+        probe.start(0, head_slots.data(), 1);
+        sp.read(&probe, n, sp.buf.size(), nullptr, [](size_t, int64_t) { return true; });
+        if (probe.rc == 0 && probe.records() > 0) sp.first_at = probe.last_at;
+    }
     heading_look look;
     look.open = names_at < 0;
     int64_t nr = 0;
@@ -662,6 +686,40 @@ void note_first_nul(const char* text, size_t n, const io_delim_opts& o, const st
     out->nul_line = line_ends(text, p.last_at) + 1;
 }
 
+// What the text's first record, read widened (splitter::widen_first), is
+// to keep when the table holds it: as a row of names one field short of
+// every record chosen after it, the fields one to the left of the columns
+// chosen, which stand over them, its last cell dropped when it holds the
+// last column chosen; else the columns chosen, its first cell dropped
+// when it holds the field before them.
+struct first_fit {
+    bool drop_first = false, drop_last = false;
+    bool shifted = false;  // the names stand over the columns one to the right of their own
+};
+
+first_fit fit_first(const splitter& sp, const std::vector<piece>& pieces, const std::vector<int64_t>& before,
+                    int64_t names_rec, int64_t lo, int64_t hi)
+{
+    first_fit f;
+    if (!sp.widen_first || sp.first_at == SIZE_MAX || before.back() == 0) return f;
+    if (names_rec != 1 && !(names_rec == 0 && lo == 1)) return f;
+    const auto fields_of = [&](int64_t r) {
+        size_t pi = 0;
+        while (before[pi + 1] < r) ++pi;
+        return static_cast<size_t>(pieces[pi].fields[static_cast<size_t>(r - before[pi] - 1)]);
+    };
+    const size_t h = fields_of(1);
+    bool one_short = names_rec == 1 && std::max<int64_t>(lo, 2) <= hi;
+    for (int64_t r = std::max<int64_t>(lo, 2); one_short && r <= hi; ++r) one_short = fields_of(r) == h + 1;
+    if (one_short) {
+        f.drop_last = sp.col1 <= h;
+        f.shifted = sp.col0 > 1;
+    } else {
+        f.drop_first = sp.col0 > 1 && h >= sp.col0 - 1;
+    }
+    return f;
+}
+
 }  // namespace
 
 bool io_delim_is_number(const char* p, size_t len)
@@ -755,6 +813,8 @@ int32_t io_delim_split(const char* text, size_t n, const io_delim_opts& o, io_de
     std::vector<size_t> widest(np, 0);
     std::vector<uint8_t> nul(np, 0);
     std::vector<int64_t> emptied(np, 0);
+    const first_fit fit = fit_first(sp, pieces, before, names_rec, lo, hi);
+    const bool refit = fit.drop_first || fit.drop_last;
     // Each piece made what it keeps, within its own bytes and slots (its
     // cells and records of no field are no more than its bytes).
     // A short text's pieces are taken on this thread.
@@ -766,14 +826,14 @@ int32_t io_delim_split(const char* text, size_t n, const io_delim_opts& o, io_de
             const int64_t R = static_cast<int64_t>(p.records());
             if (R == 0) continue;
             const bool all = in_range(g + 1, g + R) || (g + 1 == names_rec && in_range(g + 2, g + R));
-            if (!(all && !p.zero_wide && !empties)) {
+            if (!(all && !p.zero_wide && !empties && !(refit && g == 0))) {
                 const std::vector<size_t> was(ends + p.e0 - 1, ends + p.e1);  // from the slot before the first
                 const io_uninit_vector<size_t> was_first = std::move(p.first);
                 p.first.assign(1, p.e0);
                 size_t w = p.out0, e1 = p.e0, wide = 0;
                 const auto put = [&](int64_t r) {
-                    const size_t a = was_first[static_cast<size_t>(r - g - 1)] - p.e0 + 1;
-                    const size_t z = was_first[static_cast<size_t>(r - g)] - p.e0 + 1;
+                    const size_t a = was_first[static_cast<size_t>(r - g - 1)] - p.e0 + 1 + (r == 1 && fit.drop_first);
+                    const size_t z = was_first[static_cast<size_t>(r - g)] - p.e0 + 1 - (r == 1 && fit.drop_last);
                     wide = std::max(wide, z - a);
                     for (size_t k = a; k < std::max(z, a + 1); ++k) {
                         size_t b = k < z ? was[k - 1] : w, e = k < z ? was[k] : w;
@@ -840,6 +900,7 @@ int32_t io_delim_split(const char* text, size_t n, const io_delim_opts& o, io_de
     out->names = names_at > 0;
     out->names_auto = o.names_row < 0;
     out->row_end = res.row_end;
+    out->heads_shifted = fit.shifted;
     if (wide < 1 && nr > 0) return fail("no columns in the range chosen", 198);
     if (out->nul) note_first_nul(text, n, o, pieces, before, out);
     return 0;

@@ -192,6 +192,10 @@ struct io_delim_table {
     bool names = false;
     bool names_auto = false;  // names was decided from the data
     bool row_end = false;     // the last row of the range was read before the text ended
+    // The row of names was one field short of every record after it, the
+    // columns chosen from the second on: its fields name the columns one
+    // to the right of their own.
+    bool heads_shifted = false;
     bool nul = true;          // a cell may hold a NUL byte
     // The first record past the row of names with a NUL byte in a cell,
     // and the line of the text it starts on (SIZE_MAX and 0: none).

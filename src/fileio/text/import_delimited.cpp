@@ -129,9 +129,8 @@ void note_bad(const char* text, size_t n)
     long bad = 0;
     for (const long c : counts) bad += c;
     if (bad <= 0) return;
-    out_level_scope lv(OUT_TEXT);
-    out_textf("(note: the file is not valid UTF-8: %ld invalid sequence%s kept as bytes; encoding() names the file's "
-              "encoding)\n",
+    out_notef("(note: the file is not valid UTF-8: %ld invalid sequence%s kept as bytes; encoding() names the file's "
+              "encoding)",
               bad, bad == 1 ? "" : "s");
 }
 
@@ -411,8 +410,7 @@ int32_t io_import_delimited(const char* path, const io_import_opts& o, io_inshee
         return rc;
     }
     if (table.not_numbers > 0) {
-        out_level_scope lv(OUT_TEXT);
-        out_textf("(note: %lld value%s of the numericcols() columns %s no number%s, read as missing)\n",
+        out_notef("(note: %lld value%s of the numericcols() columns %s no number%s, read as missing)",
                   static_cast<long long>(table.not_numbers), table.not_numbers == 1 ? "" : "s",
                   table.not_numbers == 1 ? "was" : "were", table.not_numbers == 1 ? "" : "s");
     }

@@ -123,6 +123,7 @@ struct sheet_plan {
     bool headings = false;
     bool text_headings = false;  // the headings were taken by take_text_headings
     bool row_names = false;      // one heading short: the first column holds row names
+    bool heads_shifted = false;  // one heading short, the row names not among the columns chosen
     std::vector<int32_t> codes;
     std::vector<std::string> names, labels;
 };
@@ -589,20 +590,22 @@ bool take_text_headings(sheet_plan* p)
 // and the variables whose bare NA fields were read as missing.
 void print_import_notes(const sheet_plan& p, bool text_headings)
 {
-    out_level_scope lv(OUT_TEXT);
     if (text_headings)
-        out_text("(note: every column holds text: the first row, of distinct texts, gave the names; varnames(nonames) "
-                 "reads it as data)\n");
+        out_note("(note: every column holds text: the first row, of distinct texts, gave the names; varnames(nonames) "
+                 "reads it as data)");
     if (p.row_names)
-        out_text("(note: the heading line has one field fewer than every data line: the headings name the columns "
-                 "from the second on, and the first, of row names, is v1)\n");
+        out_note("(note: the heading line has one field fewer than every data line: the headings name the columns "
+                 "from the second on, and the first, of row names, is v1)");
+    if (p.heads_shifted)
+        out_note("(note: the heading line has one field fewer than every data line: each heading names the column "
+                 "after its own, and the first column, of row names, is not among those chosen)");
     std::string na;
     for (size_t c = 0; c < p.codes.size() && c < p.names.size(); ++c) {
         const bool seen = p.rest.size() > c && p.rest[c].na;
         const bool first = !p.headings && p.first.size() > c && p.first[c].na;
         if (is_numeric_code(p.codes[c]) && (seen || first)) na += " " + p.names[c];
     }
-    if (!na.empty()) out_textf("(note: NA read as a missing value in%s)\n", na.c_str());
+    if (!na.empty()) out_notef("(note: NA read as a missing value in%s)", na.c_str());
 }
 
 // The first n characters of a text, invalid bytes counted one each.
@@ -911,8 +914,7 @@ void print_cut_note(const field_cuts& cut, int32_t limit)
 {
     io_nul_note(cut.nul);
     if (cut.over == 0) return;
-    out_level_scope lv(OUT_TEXT);
-    out_textf("(note: %lld field%s longer than %d bytes cut)\n", static_cast<long long>(cut.over),
+    out_notef("(note: %lld field%s longer than %d bytes cut)", static_cast<long long>(cut.over),
               cut.over == 1 ? "" : "s", limit);
 }
 
@@ -1010,8 +1012,8 @@ int32_t io_insheet_fd(int fd, const io_insheet_opts& opts, io_insheet_result* re
     field_cuts cut;
     for (const sheet_memory::part& part : m.parts) bad += part.bad_utf8;
     if (bad > 0) {
-        out_level_scope lv(OUT_TEXT);
-        out_textf("(note: the file is not valid UTF-8: %lld invalid sequence%s kept as bytes; encoding() names the file's encoding)\n",
+        out_notef("(note: the file is not valid UTF-8: %lld invalid sequence%s kept as bytes; encoding() names the "
+                  "file's encoding)",
                   static_cast<long long>(bad), bad == 1 ? "" : "s");
     }
     int32_t rc;
@@ -1211,6 +1213,7 @@ bool plan_table(const io_delim_table& t, const io_insheet_opts& opts, table_plan
     }
     io_insheet_opts o = opts;
     o.names = t.names ? 1 : 0;
+    p.heads_shifted = t.heads_shifted;
     decide_types(o, &p);
     if (opts.text_headings && t.names_auto && !t.names) p.text_headings = take_text_headings(&p);
     for (size_t c = 0; c < static_cast<size_t>(p.ncols); ++c) {
