@@ -141,6 +141,7 @@ struct piece {
     size_t stop = 0;  // where the reading stopped
     size_t out0 = 0, out1 = 0;
     size_t* ends = nullptr;  // the slots
+    uint8_t* marks = nullptr;  // beside each slot, whether its cell was no field in quotes (when marked)
     size_t e0 = 0, e1 = 0;
     io_uninit_vector<size_t> first;
     size_t part = SIZE_MAX;  // the part whose visit saw its records, as they stand
@@ -157,10 +158,11 @@ struct piece {
 
     // A piece from `at` in the text, its cells from slot e on (slot e - 1
     // made where its bytes start).
-    void start(size_t at, size_t* slots, size_t e)
+    void start(size_t at, size_t* slots, size_t e, uint8_t* unquoted = nullptr)
     {
         from = stop = out0 = out1 = at;
         ends = slots;
+        marks = unquoted;
         e0 = e1 = e;
         ends[e - 1] = at;
         first.assign(1, e);
@@ -197,6 +199,7 @@ struct splitter {
     // end of the text), so each part has that many slots of its own.
     io_uninit_vector<char> buf;
     io_room_array<size_t> slots;
+    io_room_array<uint8_t> marks;  // beside the slots, under o.mark_unquoted
 
     splitter(const char* text, size_t size, const io_delim_opts& opts)
         : s(text), n(size), o(opts), quotes(opts.bind != io_bind::none), span(opts.bind == io_bind::strict)
@@ -365,6 +368,7 @@ int32_t splitter::read(piece* p, size_t bound, size_t wlimit, heading_look* look
                             look = look_at->open;
                         }
                         if (keep) {
+                            if (p->marks) p->marks[p->e1] = !quoted;
                             ends[p->e1++] = w;
                             if (p->e1 - first >= maxvar1 + 1) return too_wide(p, i);
                         }
@@ -404,6 +408,7 @@ int32_t splitter::read(piece* p, size_t bound, size_t wlimit, heading_look* look
         if (look) look_at->see(t + fs, w - fs, nr + 1, fi);
         if (look_at && nr == 0 && !look_at->first_text) look_at->open = false;
         if (fi >= c0 && fi <= col1) {
+            if (p->marks) p->marks[p->e1] = !quoted;
             ends[p->e1++] = w;
             if (p->e1 - first >= maxvar1 + 1) return too_wide(p, i);
         } else {
@@ -488,6 +493,8 @@ int32_t split_all(splitter& sp, split_result* res)
     // records), its cells' ends in room of their own.
     io_room_array<size_t> head_slots;
     if (!head_slots.make(n + 2)) return no_room();
+    io_room_array<uint8_t> head_marks;
+    if (o.mark_unquoted && !head_marks.make(n + 2)) return no_room();
     if (sp.widen_first) {
         // Where the first record starts: it is read once on its own (a
         // failure in it is found again by the reading that keeps it).
@@ -502,7 +509,7 @@ int32_t split_all(splitter& sp, split_result* res)
     pieces.emplace_back();
     {
         piece& head = pieces.back();
-        head.start(0, head_slots.data(), 1);
+        head.start(0, head_slots.data(), 1, head_marks.data());
         const auto after = [&](size_t, int64_t r) {
             if (names_at < 0 && !(look.open && r < 51)) names_at = look.names() ? 1 : 0;
             if (names_at >= 0 && o.row1 > 0 && r >= o.row1 && r >= names_at) {
@@ -516,6 +523,7 @@ int32_t split_all(splitter& sp, split_result* res)
         if (names_at < 0) names_at = nr > 0 && look.names() ? 1 : 0;
         if (res->row_end || head.stop >= n) {
             sp.slots = std::move(head_slots);
+            sp.marks = std::move(head_marks);
             return 0;
         }
     }
@@ -566,6 +574,8 @@ int32_t split_all(splitter& sp, split_result* res)
     base[0] = sp.ends_field.count(s, 0, start) + 2;
     for (size_t k = 0; k < nparts; ++k) base[k + 1] += base[k];
     if (!sp.slots.make(base[nparts])) return no_room();
+    if (o.mark_unquoted && !sp.marks.make(base[nparts])) return no_room();
+    uint8_t* const marks = o.mark_unquoted ? sp.marks.data() : nullptr;
     const io_delim_visit& visit = o.visit;
     if (visit.begin && !visit.begin(visit.ctx, base[nparts], nparts)) return no_room();
     size_t* const slots = sp.slots.data();
@@ -574,6 +584,11 @@ int32_t split_all(splitter& sp, split_result* res)
         std::copy(head_slots.data(), head_slots.data() + head.e1, slots);
         head.ends = slots;
         head_slots = io_room_array<size_t>{};
+        if (marks) {
+            std::copy(head_marks.data(), head_marks.data() + head.e1, marks);
+            head.marks = marks;
+            head_marks = io_room_array<uint8_t>{};
+        }
     }
 
     // The parts read in rounds on the threads, then taken in order: a part
@@ -592,12 +607,13 @@ int32_t split_all(splitter& sp, split_result* res)
             for (int64_t j = lo; j < hi; ++j) {
                 piece& p = parts[static_cast<size_t>(j)];
                 const size_t k = k0 + static_cast<size_t>(j);
-                p.start(starts[k], slots, base[k] + 1);
+                p.start(starts[k], slots, base[k] + 1, marks);
                 if (sp.read(&p, end_of(k), end_of(k), nullptr, [](size_t, int64_t) { return false; }) || !visit.begin)
                     continue;
                 io_delim_cells cells;
                 cells.text = sp.buf.data();
                 cells.ends = slots;
+                cells.unquoted = marks;
                 cells.first = p.first.data();
                 cells.records = p.records();
                 cells.nul = memchr(sp.buf.data() + p.out0, 0, p.out1 - p.out0) != nullptr;
@@ -828,6 +844,9 @@ int32_t io_delim_split(const char* text, size_t n, const io_delim_opts& o, io_de
             const bool all = in_range(g + 1, g + R) || (g + 1 == names_rec && in_range(g + 2, g + R));
             if (!(all && !p.zero_wide && !empties && !(refit && g == 0))) {
                 const std::vector<size_t> was(ends + p.e0 - 1, ends + p.e1);  // from the slot before the first
+                uint8_t* const marked = sp.marks.size() ? sp.marks.data() : nullptr;
+                const std::vector<uint8_t> was_marked =
+                    marked ? std::vector<uint8_t>(marked + p.e0 - 1, marked + p.e1) : std::vector<uint8_t>();
                 const io_uninit_vector<size_t> was_first = std::move(p.first);
                 p.first.assign(1, p.e0);
                 size_t w = p.out0, e1 = p.e0, wide = 0;
@@ -848,6 +867,7 @@ int32_t io_delim_split(const char* text, size_t n, const io_delim_opts& o, io_de
                         }
                         if (w != b) memmove(t + w, t + b, e - b);
                         w += e - b;
+                        if (marked) marked[e1] = k < z && was_marked[k];
                         ends[e1++] = w;
                     }
                     p.first.push_back(e1);
@@ -889,6 +909,7 @@ int32_t io_delim_split(const char* text, size_t n, const io_delim_opts& o, io_de
         if (pieces[i].records()) out->runs.push_back({recs[i], pieces[i].records(), pieces[i].part});
     out->text = std::move(sp.buf);
     out->ends = std::move(sp.slots);
+    out->unquoted = std::move(sp.marks);
     out->nul = std::find(nul.begin(), nul.end(), 1) != nul.end();
     for (const int64_t k : emptied) out->not_numbers += k;
     // Each record's number among the text's, unless they are 1, 2, ...
