@@ -1066,6 +1066,25 @@ void x_click_shown(const std::string& path)
 // xtitle WINDOW: a click on the window's title bar, which the window
 // manager drew on its frame; returns once the window is the active one,
 // as the window manager hands it the focus in its own time.
+void x_title_click(QWidget* top, const std::string& name)
+{
+    x_wait_settled();
+    if (!kit_x_frame_settled(top)) kit_script_fail(name + " has no frame");
+    QPoint at;
+    std::string why;
+    if (!kit_x_title_point(top, &at, &why)) kit_script_fail("no title bar of " + name + " to click: " + why);
+    x_input({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()), QStringLiteral("click"),
+             QStringLiteral("1")});
+    QElapsedTimer clock;
+    clock.start();
+    QTimer wake;
+    wake.start(20);
+    while (QApplication::activeWindow() != top) {
+        if (clock.elapsed() > 20000) kit_script_fail(name + " did not become active within 20 s of a click on its title bar");
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+}
+
 void x_title_verb(const std::vector<std::string>& words)
 {
     if (words.size() != 1) kit_script_fail("xtitle needs one window");
@@ -1075,22 +1094,7 @@ void x_title_verb(const std::vector<std::string>& words)
             if (t->isVisible() && t->objectName().toStdString() == words[0]) top = t;
     }
     if (!top || !top->isVisible()) kit_script_fail(words[0] + " is not shown");
-    top = top->window();
-    x_wait_settled();
-    if (!kit_x_frame_settled(top)) kit_script_fail(words[0] + " has no frame");
-    QPoint at;
-    std::string why;
-    if (!kit_x_title_point(top, &at, &why)) kit_script_fail("no title bar of " + words[0] + " to click: " + why);
-    x_input({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()), QStringLiteral("click"),
-             QStringLiteral("1")});
-    QElapsedTimer clock;
-    clock.start();
-    QTimer wake;
-    wake.start(20);
-    while (QApplication::activeWindow() != top) {
-        if (clock.elapsed() > 20000) kit_script_fail(words[0] + " did not become active within 20 s of a click on its title bar");
-        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    }
+    x_title_click(top->window(), words[0]);
 }
 
 // The kit's key names (Ctrl+Shift+S, F10, Escape) as xdotool's.
@@ -1110,12 +1114,14 @@ QString x_key_name(const std::string& spec)
     return out.join('+');
 }
 
-// An alert answered as a user does: the key pressed once the alert is the
-// active window (after 5 s, wherever the keys go), or the button of that
-// title clicked.
-void x_answer(QWidget* box, bool by_key, const std::string& what)
+// An alert answered as a user does: a click on the button titled WHAT, or
+// the key WHAT pressed once the alert is the active window (after 5 s,
+// wherever the keys go); `title`: its title bar clicked first (a question
+// framed without one can neither be moved nor told from its window).
+void x_answer(QWidget* box, const std::string& how, const std::string& what)
 {
-    if (!by_key) {
+    if (how == "title") x_title_click(box, "the alert");
+    if (how == "click") {
         for (QAbstractButton* b : box->findChildren<QAbstractButton*>())
             if (b->isVisible() && b->text().remove(QLatin1Char('&')).toStdString() == what)
                 return x_click(b, b->rect().center());
@@ -1210,7 +1216,8 @@ std::string file_head(const std::string& path, long n)
 //                           clicks on a real X server, where `alert/TITLE`
 //                           names its button for `xclick`; `user key KEY`,
 //                           `user click TITLE`: the next alert, modal or a
-//                           sheet, answered by that real key or click
+//                           sheet, answered by that real key or click;
+//                           `user title KEY`: its title bar clicked first
 //   front [WINDOW]          the key window and the menu open; with WINDOW,
 //                           once that window is active (after 5 s, which
 //                           window is active instead)
@@ -1389,11 +1396,13 @@ void run_verb(const script_line& l)
         // answer N|KEY [check] [item K]: K picks an item of the alert's pop-up;
         // answer user: the next sheet is shown for real keys to answer;
         // answer user key KEY|click TITLE: the next alert, modal or a sheet,
-        // is shown and answered by that key or a click on that button.
+        // is shown and answered by that key or a click on that button;
+        // answer user title KEY: its title bar clicked first, then KEY.
         if (w.size() == 1 && w[0] == "user") return kit_answer_queue_user();
         if (!w.empty() && w[0] == "user") {
-            if (w.size() != 3 || (w[1] != "key" && w[1] != "click")) kit_script_fail("answer user needs key KEY or click TITLE");
-            return kit_answer_queue_user_input([by_key = w[1] == "key", what = w[2]](QWidget* box) { x_answer(box, by_key, what); });
+            if (w.size() != 3 || (w[1] != "key" && w[1] != "click" && w[1] != "title"))
+                kit_script_fail("answer user needs key KEY, click TITLE or title KEY");
+            return kit_answer_queue_user_input([how = w[1], what = w[2]](QWidget* box) { x_answer(box, how, what); });
         }
         bool tick = false;
         int item = -1;

@@ -6,9 +6,11 @@
 # same keys on the window the pointer moved over, under a window manager
 # whose focus follows it), keyframe.gsc (the same table as keywin.gsc,
 # each window made key by a click on the title bar of its frame under a
-# window manager), and questions.gsc (each
+# window manager), questions.gsc (each
 # question the windows ask, each of its answers given by a real key or
-# click: the window that asked is in front and takes the next key).
+# click: the window that asked is in front and takes the next key) and
+# question_titles.gsc (each question's title bar clicked under a window
+# manager, then the question answered by a key).
 #   tests/gui/onx/tables.py    (then bless the sessions and read them)
 import os
 
@@ -242,6 +244,40 @@ def questions():
     return lines
 
 
-for name, make in [("keywin", keywin), ("keyptr", keyptr), ("keyframe", keyframe), ("questions", questions)]:
+# A script open in the editor, edited, that another program changes or
+# removes before Ctrl+S saves it.
+def disk_question(name, outside, answer, then):
+    return (["outside replace %s display 1" % name] + command("doedit " + name)
+            + ["front DoEdit", "xclick DoEdit/textView", "xkey Ctrl+End", "xtype display 3", "outside " + outside]
+            + answer + ["xkey Ctrl+S"] + then + ["xkey Ctrl+W", "state DoEdit"])
+
+
+DOEDIT_NEXT_KEY = ["front DoEdit", "xtype z", "show DoEdit/textView", "alerts"]
+
+TITLED = [
+    ("the script editor's Save Changes question, Cancel",
+     doedit_question(["answer user title Escape"], DOEDIT_NEXT_KEY + ["answer user key Ctrl+D", "xkey Ctrl+W", "state DoEdit"])),
+    ("the Data Editor's paste question, Cancel",
+     paste_question(["answer user title Escape"], DE_NEXT_KEY + ["alerts"])),
+    ("the script editor's question at a save over a file changed on disk, Keep My Text",
+     disk_question("t1.do", "append t1.do display 2", ["answer user title Return"], DOEDIT_NEXT_KEY + ["head t1.do 100", "answer user key Ctrl+D"])),
+    ("the script editor's question at a save over a file removed from disk, Cancel",
+     disk_question("t2.do", "remove t2.do", ["answer user title Escape"], DOEDIT_NEXT_KEY + ["head t2.do 100", "answer user key Ctrl+D"])),
+]
+
+
+def question_titles():
+    lines = ["#! wm-only",
+             "# Every question shows a title bar under a window manager: each",
+             "# question's title bar clicked (it must be there to click), then the",
+             "# question answered by a real key; the window that asked has the keys",
+             "# again. Made by tables.py."]
+    for what, rows in TITLED:
+        lines += ["# " + what] + rows
+    return lines
+
+
+for name, make in [("keywin", keywin), ("keyptr", keyptr), ("keyframe", keyframe), ("questions", questions),
+                   ("question_titles", question_titles)]:
     with open(os.path.join(here, name + ".gsc"), "w") as f:
         f.write("\n".join(make()) + "\n")
