@@ -118,7 +118,7 @@ forvalues_rate() {
     t=$(orvel_timer forvalues.do)
     best=$(awk -v a="$best" -v b="$t" 'BEGIN { print (b < a ? b : a) }')
   done
-  awk -v t="$best" -v label="$1" 'BEGIN { printf "%s: forvalues 1/10^7 empty, best %.3f s, %.2f million passes per second (goal 10)\n", label, t, (t > 0 ? 10 / t : 0) }'
+  awk -v t="$best" -v label="$1" "$figures_awk"'BEGIN { printf "%s: forvalues 1/10^7 empty, best %.3f s, %.2f million passes per second (goal 10)\n", label, t, 10 / need(t, label) }'
 }
 
 # start-up: BENCH_RUNS turns each of orvel -b empty.do and python3 -c pass,
@@ -140,15 +140,19 @@ startup_compare() {
     else
       p=$(wall_of "$py" -c pass); o=$(wall_of "$bin" -b empty.do)
     fi
-    echo "$o $p" >> "$times"
+    need_time "$o" "$label: start-up of orvel, turn $r"
+    need_time "$p" "$label: start-up of python3, turn $r"
+    printf '%s\t%s\n' "$o" "$p" >> "$times"
   done
-  awk -v label="$label" '{ o[NR-1] = $1 / 1e6; p[NR-1] = $2 / 1e6; n = NR }
+  awk -F '\t' -v label="$label" "$figures_awk"'NF != 2 { figures_failed = 1; exit 1 }
+    { o[NR-1] = need($1, label) / 1e6; p[NR-1] = need($2, label) / 1e6; n = NR }
     function sort(a, n,   i, j, t) { for (i = 1; i < n; i++) for (j = i; j > 0 && a[j-1] > a[j]; j--) { t = a[j]; a[j] = a[j-1]; a[j-1] = t } }
     function median(a, n) { return n % 2 ? a[(n-1)/2] : (a[n/2-1] + a[n/2]) / 2 }
     END {
+      if (figures_failed) exit 1
       sort(o, n); sort(p, n); mo = median(o, n); mp = median(p, n)
       printf "%s: start-up, orvel -b of an empty do-file vs python3 -c pass (goal 1.2): orvel best %.4f s median %.4f s; peer best %.4f s median %.4f s; ratio best %.2f median %.2f\n",
-        label, o[0], mo, p[0], mp, (p[0] > 0 ? o[0] / p[0] : 0), (mp > 0 ? mo / mp : 0) }' "$times"
+        label, o[0], mo, p[0], mp, ratio(o[0], p[0], label), ratio(mo, mp, label) }' "$times"
 }
 
 peer_compare "while 10^6 local i = \`i' + 1 vs tclsh, one line (goal 2)" while.do tcl_line

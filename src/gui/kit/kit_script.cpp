@@ -1650,6 +1650,8 @@ void kit_script_enter_queued()
     if (sr.engine_idle) sr.line_pending = true;
 }
 
+bool kit_script_stepping() { return sr.state != run_state::unloaded && sr.state != run_state::done; }
+
 void kit_script_pump()
 {
     switch (sr.state) {

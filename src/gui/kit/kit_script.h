@@ -27,6 +27,10 @@ void kit_script_engine_idle(bool idle);
 void kit_script_enter_queued();
 // One step of the runner: runs from each event pump.
 void kit_script_pump();
+// Whether the runner still has lines to run or waits for something (a
+// prompt, a time, a file): it must then be stepped again soon, whether
+// an event comes or not.
+bool kit_script_stepping();
 // Runs verb lines at once, as a script runs them between two waits, and
 // answers what they printed instead of printing it: the units' way to
 // drive windows as a session does.
