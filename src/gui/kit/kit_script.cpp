@@ -1210,6 +1210,9 @@ std::string file_head(const std::string& path, long n)
 //                           taken the input
 //   xclick OBJECT shown     a widget clicked where it shows nearest its
 //                           middle (other windows cover the rest)
+//   xclick OBJECT PLACE…    a widget clicked at a place its window folder
+//                           names, as `click OBJECT PLACE…` does offscreen
+//                           (the Data Editor's grid: ROW COLUMN)
 //   xtitle WINDOW           a click on the title bar of the window's frame
 //                           (under a window manager); returns once the
 //                           window is active
@@ -1245,6 +1248,15 @@ void run_verb(const script_line& l)
         x_click_shown(w[0]);
     } else if (v == "xtitle") {
         x_title_verb(w);
+    } else if (v == "xclick" && w.size() > 1) {
+        // xclick OBJECT PLACE…: a place the widget's window folder names
+        // (a grid's cell by its column and row), clicked there.
+        QWidget* widget = need_widget(w[0]);
+        QPoint at;
+        Qt::KeyboardModifiers mods = Qt::NoModifier;
+        if (!kit_script_click_place(widget, std::vector<std::string>(w.begin() + 1, w.end()), &at, &mods) || mods)
+            kit_script_fail("xclick: " + w[0] + " has no such place");
+        x_click(widget, at);
     } else if (v == "xclick") {
         // xclick OBJECT: the pointer moved there and the left button clicked.
         if (w.size() != 1) kit_script_fail("xclick needs one object");
