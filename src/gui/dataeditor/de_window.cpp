@@ -80,6 +80,7 @@ void de_mark_now()
 void de_bring_front(OVDataEditorWindowController* w)
 {
     kit_window_register("DataEditor", w);
+    kit_unminimise(w);
     w->show();
     w->raise();
     QApplication::setActiveWindow(w);

@@ -63,6 +63,7 @@
 #include "gui/kit/kit_census.h"
 #include "gui/kit/kit_keyed.h"
 #include "gui/kit/kit_defaults.h"
+#include "gui/kit/kit_fronts.h"
 #include "gui/kit/kit_keys.h"
 #include "gui/kit/kit_modal.h"
 #include "gui/kit/kit_notify.h"
@@ -955,6 +956,9 @@ std::pair<QWidget*, QPoint> x_place(const std::string& path)
             if (auto* m = qobject_cast<QMenu*>(owner); m && m->isVisible()) return {m, m->actionGeometry(a).center()};
             if (auto* tb = qobject_cast<QToolBar*>(owner); tb && tb->isVisible())
                 if (QWidget* b = tb->widgetForAction(a)) return {b, b->rect().center()};
+            // A toolbar item with a pop-up: the button it is the default of.
+            if (auto* b = qobject_cast<QToolButton*>(owner); b && b->isVisible() && b->defaultAction() == a)
+                return {b, b->rect().center()};
         }
         kit_script_fail(path + " is in no shown menu or toolbar");
     }
@@ -1245,6 +1249,7 @@ void run_verb(const script_line& l)
         if (w.size() != 1) kit_script_fail("key needs one key");
         key_send(key_named(w[0]));
     } else if (v == "xclick" && w.size() == 2 && w[1] == "shown") {
+        kit_fronts_click(w[0]);
         x_click_shown(w[0]);
     } else if (v == "xtitle") {
         x_title_verb(w);
@@ -1256,11 +1261,13 @@ void run_verb(const script_line& l)
         Qt::KeyboardModifiers mods = Qt::NoModifier;
         if (!kit_script_click_place(widget, std::vector<std::string>(w.begin() + 1, w.end()), &at, &mods) || mods)
             kit_script_fail("xclick: " + w[0] + " has no such place");
+        kit_fronts_click(w[0]);
         x_click(widget, at);
     } else if (v == "xclick") {
         // xclick OBJECT: the pointer moved there and the left button clicked.
         if (w.size() != 1) kit_script_fail("xclick needs one object");
         const auto [widget, at] = x_place(w[0]);
+        kit_fronts_click(w[0]);
         x_click(widget, at);
     } else if (v == "xmove") {
         // xmove OBJECT: the pointer moved there, nothing clicked (a window
@@ -1274,10 +1281,12 @@ void run_verb(const script_line& l)
         if (w.empty()) kit_script_fail("xkey needs keys");
         QStringList keys{QStringLiteral("key")};
         for (const std::string& k : w) keys << x_key_name(k);
+        kit_fronts_keys(w);
         x_input(keys);
     } else if (v == "xtype") {
         // The server queues the keys in their order; xdotool's own pause
         // between them (12 ms) only made a session wait.
+        kit_fronts_typed(l.rest);
         x_input({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("1"), QStringLiteral("--"),
                  QString::fromStdString(l.rest)});
     } else if (v == "front") {
@@ -1588,6 +1597,7 @@ int kit_script_load(const char* path, std::string* why)
     kit_census_start();
     kit_modal_census_start();
     kit_keyed_start();
+    kit_fronts_start();
     kit_script_answers_on(script_fail_hook);
     return 0;
 }

@@ -7,6 +7,7 @@
 #include "gui/cmd/hooks.h"
 #include "gui/doedit/doedit_project_hook.h"
 #include "gui/doedit/doedit_window.h"
+#include "gui/kit/kit_fronts.h"
 #include "gui/kit/kit_script.h"
 #include "gui/project/project_outline.h"
 #include "gui/project/project_pane.h"
@@ -52,6 +53,9 @@ bool outline_state(QObject* o, std::string* out)
     while (!out->empty() && out->back() == '\n') out->pop_back();
     return true;
 }
+
+// The project comes in front in its script editor window.
+const kit_front_route proj_fronts[] = {{"DoEdit", {"command projmanager"}}};
 
 }  // namespace
 

@@ -31,6 +31,7 @@
 #include "graph/gr_ctx.h"
 #include "gui/graphwindow/graph_view.h"
 #include "gui/graphwindow/graph_window.h"
+#include "gui/kit/kit_fronts.h"
 #include "gui/kit/kit_alert.h"
 #include "gui/kit/kit_objects.h"
 #include "gui/kit/kit_script.h"
@@ -201,6 +202,10 @@ std::string semw_tab_verb(const std::vector<std::string>& w)
     return dropped.isAccepted() ? "moved\n" : "refused\n";
 }
 
+// A diagram drawn by its command shows its builder (the keys stay where
+// the command was typed).
+const kit_front_route sem_fronts[] = {{"SEM", {"command gdi"}}};
+
 }  // namespace
 
 // ---- the tab strip ----------------------------------------------------------------------
@@ -299,6 +304,7 @@ OVGraphTabItem* OVSEMArrayController::graphWithGInfo(ginfodf* c, const QString& 
     if (batch_mode) {
     } else if (typing && typing->window() != win) {
         win->setAttribute(Qt::WA_ShowWithoutActivating, true);
+        kit_unminimise(win);
         win->show();
         win->raise();
         win->setAttribute(Qt::WA_ShowWithoutActivating, false);

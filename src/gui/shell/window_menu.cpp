@@ -6,6 +6,7 @@
 #include <QWidget>
 #include <algorithm>
 
+#include "gui/kit/kit_fronts.h"
 #include "gui/kit/kit_keys.h"
 #include "gui/kit/kit_objects.h"
 #include "gui/shell/document_controller.h"
@@ -33,6 +34,16 @@ bool wm_main_in_front()
     QWidget* main = shell_main_window();
     return main && (QApplication::activeWindow() == main || kit_key_window() == main);
 }
+
+// The Window menu's items that bring a window in front (the documents,
+// Viewers and graphs by their place in the list).
+const kit_front_route wm_fronts[] = {
+    {"DataEditor", {"menu/windowMenu/dataEditorWindowAction", "menu/windowMenu/showDataEditor", "menu/windowMenu/showDataBrowser"}},
+    {"DoEdit", {"menu/windowMenu/SelectTopDofile", "menu/windowMenu/doEditWindowAction"}},
+    {"Viewer", {"menu/windowMenu/tabbedWindowAction"}},
+    {"Graph", {"menu/windowMenu/tabbedWindowAction"}},
+    {"SEM", {"menu/windowMenu/tabbedWindowAction"}},
+};
 
 }  // namespace
 
