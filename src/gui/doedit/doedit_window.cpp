@@ -284,6 +284,25 @@ OVDoEditWindowController::OVDoEditWindowController()
     addWindowAction("selectNextTabItem", [this] { selectNextTabItem(); });
     addWindowAction("selectPreviousTabItem", [this] { selectPreviousTabItem(); });
     addWindowAction("goToLineAction", [this] { goToLineAction(); });
+    // The bookmarks of the view in front: toggled on the caret's line,
+    // and the next and previous one found, wrapping round the text. Their
+    // keys are the script views' (F2 is the project tree's Rename).
+    const struct {
+        const char* name;
+        QKeySequence keys;
+        void (OVDoEditView::*run)();
+    } bookmark_items[] = {{"toggleBookmark", QKeySequence(Qt::CTRL | Qt::Key_F2), &OVDoEditView::toggleBookmark},
+                          {"nextBookmark", QKeySequence(Qt::Key_F2), &OVDoEditView::nextBookmark},
+                          {"previousBookmark", QKeySequence(Qt::SHIFT | Qt::Key_F2), &OVDoEditView::previousBookmark}};
+    for (const auto& b : bookmark_items) {
+        QAction* a = addWindowAction(b.name, [this, run = b.run] {
+            if (OVDoEditView* v = textView()) (v->*run)();
+        });
+        window_->removeAction(a);
+        tab_view_->addAction(a);
+        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        a->setShortcut(b.keys);
+    }
     addWindowAction("toggleSplitView", [this] { toggleSplitView(); });
     addWindowAction("newTab", [this] { newTab(); })->setShortcut(QKeySequence(QStringLiteral("Ctrl+T")));
     addWindowAction("newDocument", [] { doed_open_path(nullptr); });
@@ -855,6 +874,9 @@ bool OVDoEditWindowController::validateAction(QAction* a)
     if (n == "goToLineAction" || n == "toggleSplitView" || n == "makeTextBiggerAction" || n == "makeTextSmallerAction" ||
         n == "convertEOLToUnix" || n == "convertEOLToWindows" || n == "insertDocument")
         return v != nullptr;
+    // The bookmarks are the script view's, while it has the keys.
+    if (n == "toggleBookmark" || n == "nextBookmark" || n == "previousBookmark")
+        return v && tab_view_->isAncestorOf(window_->focusWidget());
     if (n == "Print" || n == "printDocument" || n == "Preview" || n == "preview") return has_text;
     if (n == "Run" || n == "Do") {
         const bool sel = v && v->hasSelection();
@@ -1094,15 +1116,30 @@ void doedit_window_install()
     kit_script_kind_add("DoEdit", std::move(k));
     kit_script_add_state(view_state);
     // "L:C" after a script view: the point of that place (lines from 1,
-    // byte columns from 0), in the middle of its line.
-    kit_script_click_add([](QWidget* w, const std::vector<std::string>& words, QPoint* at, Qt::KeyboardModifiers*) {
+    // byte columns from 0), in the middle of its line; "margin L [shift|alt]":
+    // the middle of the bookmark margin beside line L, with that key held.
+    kit_script_click_add([](QWidget* w, const std::vector<std::string>& words, QPoint* at, Qt::KeyboardModifiers* mods) {
         auto* v = dynamic_cast<OVDoEditView*>(w);
         long line = 0, column = 0;
         char tail = 0;
+        using SB = QsciScintillaBase;
+        if (v && (words.size() == 2 || words.size() == 3) && words[0] == "margin") {
+            if (sscanf(words[1].c_str(), "%ld%c", &line, &tail) != 1 || line < 1 || line > v->lineCount()) return false;
+            if (words.size() == 3) {
+                if (words[2] == "shift") *mods |= Qt::ShiftModifier;
+                else if (words[2] == "alt") *mods |= Qt::AltModifier;
+                else return false;
+            }
+            const long start = v->SendScintilla(SB::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line - 1));
+            const long y = v->SendScintilla(SB::SCI_POINTYFROMPOSITION, 0UL, start) +
+                           v->SendScintilla(SB::SCI_TEXTHEIGHT, static_cast<unsigned long>(line - 1)) / 2;
+            const long x = v->SendScintilla(SB::SCI_GETMARGINWIDTHN, 0UL) + v->SendScintilla(SB::SCI_GETMARGINWIDTHN, 1UL) / 2;
+            *at = v->viewport()->mapTo(v, QPoint(static_cast<int>(x), static_cast<int>(y)));
+            return true;
+        }
         if (!v || words.size() != 1 || sscanf(words[0].c_str(), "%ld:%ld%c", &line, &column, &tail) != 2 || line < 1 ||
             column < 0 || line > v->lineCount())
             return false;
-        using SB = QsciScintillaBase;
         const long start = v->SendScintilla(SB::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line - 1));
         const long end = v->SendScintilla(SB::SCI_GETLINEENDPOSITION, static_cast<unsigned long>(line - 1));
         const long pos = std::min(start + column, end);

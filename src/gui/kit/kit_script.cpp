@@ -971,7 +971,7 @@ std::pair<QWidget*, QPoint> x_place(const std::string& path)
 // given in its window's terms, which the X server turns into the screen's
 // (a window manager may have moved the window since the program last
 // heard), once the window is on the screen.
-void x_pointer(QWidget* w, QPoint at, bool click, int clicks = 1)
+void x_pointer(QWidget* w, QPoint at, bool click, int clicks = 1, Qt::KeyboardModifiers mods = Qt::NoModifier)
 {
     QWidget* top = w->window();
     QElapsedTimer clock;
@@ -983,17 +983,26 @@ void x_pointer(QWidget* w, QPoint at, bool click, int clicks = 1)
         QApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
     const QPoint in_top = w->mapTo(top, at);
-    QStringList input{QStringLiteral("mousemove"), QStringLiteral("--window"), QString::number(top->winId()),
-                      QString::number(in_top.x()), QString::number(in_top.y())};
+    // The keys held with the click (Shift, Alt, Ctrl) go down before it and
+    // up after it.
+    QStringList held;
+    if (mods & Qt::ShiftModifier) held << QStringLiteral("shift");
+    if (mods & Qt::AltModifier) held << QStringLiteral("alt");
+    if (mods & Qt::ControlModifier) held << QStringLiteral("ctrl");
+    QStringList input;
+    if (!held.isEmpty()) input << QStringLiteral("keydown") << held.join('+');
+    input << QStringLiteral("mousemove") << QStringLiteral("--window") << QString::number(top->winId())
+          << QString::number(in_top.x()) << QString::number(in_top.y());
     // xdotool waits 100 ms after a click unless told otherwise, for
     // repeats nothing needs between them.
     if (click) input << QStringLiteral("click") << QStringLiteral("--delay") << QStringLiteral("0");
     if (click && clicks > 1) input << QStringLiteral("--repeat") << QString::number(clicks);
     if (click) input << QStringLiteral("1");
+    if (!held.isEmpty()) input << QStringLiteral("keyup") << held.join('+');
     x_input(input);
 }
 
-void x_click(QWidget* w, QPoint at) { x_pointer(w, at, true); }
+void x_click(QWidget* w, QPoint at, Qt::KeyboardModifiers mods = Qt::NoModifier) { x_pointer(w, at, true, 1, mods); }
 void x_move(QWidget* w, QPoint at) { x_pointer(w, at, false); }
 
 // Waits until the windows shown are on the screen where and as large as
@@ -1216,7 +1225,9 @@ std::string file_head(const std::string& path, long n)
 //                           middle (other windows cover the rest)
 //   xclick OBJECT PLACE…    a widget clicked at a place its window folder
 //                           names, as `click OBJECT PLACE…` does offscreen
-//                           (the Data Editor's grid: ROW COLUMN)
+//                           (the Data Editor's grid: ROW COLUMN; a script
+//                           view's bookmark margin: margin LINE), with the
+//                           keys it names held (shift, alt, ctrl)
 //   xtitle WINDOW           a click on the title bar of the window's frame
 //                           (under a window manager); returns once the
 //                           window is active
@@ -1259,10 +1270,10 @@ void run_verb(const script_line& l)
         QWidget* widget = need_widget(w[0]);
         QPoint at;
         Qt::KeyboardModifiers mods = Qt::NoModifier;
-        if (!kit_script_click_place(widget, std::vector<std::string>(w.begin() + 1, w.end()), &at, &mods) || mods)
+        if (!kit_script_click_place(widget, std::vector<std::string>(w.begin() + 1, w.end()), &at, &mods))
             kit_script_fail("xclick: " + w[0] + " has no such place");
         kit_fronts_click(w[0]);
-        x_click(widget, at);
+        x_click(widget, at, mods);
     } else if (v == "xclick") {
         // xclick OBJECT: the pointer moved there and the left button clicked.
         if (w.size() != 1) kit_script_fail("xclick needs one object");

@@ -328,6 +328,27 @@ keyed arm
 xkey Ctrl+P
 wait
 keyed ran DoEdit menu/fileMenu/printDocument
+# menu/viewMenu/toggleBookmark Ctrl+F2
+xclick DoEdit/textView
+front DoEdit
+keyed arm
+xkey Ctrl+F2
+wait
+keyed ran DoEdit menu/viewMenu/toggleBookmark
+# menu/viewMenu/nextBookmark F2
+xclick DoEdit/textView
+front DoEdit
+keyed arm
+xkey F2
+wait
+keyed ran DoEdit menu/viewMenu/nextBookmark
+# menu/viewMenu/previousBookmark Shift+F2
+xclick DoEdit/textView
+front DoEdit
+keyed arm
+xkey Shift+F2
+wait
+keyed ran DoEdit menu/viewMenu/previousBookmark
 # menu/viewMenu/zoomIn Ctrl++
 xclick DoEdit/textView
 front DoEdit
@@ -385,6 +406,27 @@ keyed arm
 xkey Ctrl+bracketright
 wait
 keyed ran DoEdit context/textView1/shiftRightAction
+# context/textView1/toggleBookmark Ctrl+F2
+xclick DoEdit/textView1
+front DoEdit
+keyed arm
+xkey Ctrl+F2
+wait
+keyed ran DoEdit context/textView1/toggleBookmark
+# context/textView1/nextBookmark F2
+xclick DoEdit/textView1
+front DoEdit
+keyed arm
+xkey F2
+wait
+keyed ran DoEdit context/textView1/nextBookmark
+# context/textView1/previousBookmark Shift+F2
+xclick DoEdit/textView1
+front DoEdit
+keyed arm
+xkey Shift+F2
+wait
+keyed ran DoEdit context/textView1/previousBookmark
 # context/textView1/printDocument Ctrl+P
 xclick DoEdit/textView1
 front DoEdit
@@ -459,6 +501,27 @@ keyed arm
 xkey Ctrl+P
 wait
 keyed ran DoEdit menu/fileMenu/printDocument
+# menu/viewMenu/toggleBookmark Ctrl+F2
+xclick DoEdit/textView
+front DoEdit
+keyed arm
+xkey Ctrl+F2
+wait
+keyed ran DoEdit menu/viewMenu/toggleBookmark
+# menu/viewMenu/nextBookmark F2
+xclick DoEdit/textView
+front DoEdit
+keyed arm
+xkey F2
+wait
+keyed ran DoEdit menu/viewMenu/nextBookmark
+# menu/viewMenu/previousBookmark Shift+F2
+xclick DoEdit/textView
+front DoEdit
+keyed arm
+xkey Shift+F2
+wait
+keyed ran DoEdit menu/viewMenu/previousBookmark
 # menu/viewMenu/zoomIn Ctrl++
 xclick DoEdit/textView
 front DoEdit
@@ -516,6 +579,27 @@ keyed arm
 xkey Ctrl+bracketright
 wait
 keyed ran DoEdit context/textView1/shiftRightAction
+# context/textView1/toggleBookmark Ctrl+F2
+xclick DoEdit/textView1
+front DoEdit
+keyed arm
+xkey Ctrl+F2
+wait
+keyed ran DoEdit context/textView1/toggleBookmark
+# context/textView1/nextBookmark F2
+xclick DoEdit/textView1
+front DoEdit
+keyed arm
+xkey F2
+wait
+keyed ran DoEdit context/textView1/nextBookmark
+# context/textView1/previousBookmark Shift+F2
+xclick DoEdit/textView1
+front DoEdit
+keyed arm
+xkey Shift+F2
+wait
+keyed ran DoEdit context/textView1/previousBookmark
 # context/textView1/printDocument Ctrl+P
 xclick DoEdit/textView1
 front DoEdit
