@@ -206,6 +206,35 @@ std::string semw_tab_verb(const std::vector<std::string>& w)
 // the command was typed).
 const kit_front_route sem_fronts[] = {{"SEM", {"command gdi"}}};
 
+// A press anywhere in a builder's window (its tool bars, its canvas) makes
+// it the key window at once, before what the press sets going runs: an
+// alert that comes of it serves the builder and gives the keys back to it,
+// even while the window manager has not yet handed the builder the focus
+// (a builder its command drew was shown without it).
+class semw_press_watch : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() != QEvent::MouseButtonPress && e->type() != QEvent::MouseButtonDblClick) return false;
+        auto* w = qobject_cast<QWidget*>(o);
+        QWidget* win = w ? w->window() : nullptr;
+        if (win && win != QApplication::activeWindow() && !QApplication::activeModalWidget() && kit_window_kind(win) == "SEM")
+            kit_make_key(win);
+        return false;
+    }
+};
+
+void semw_watch_presses()
+{
+    static bool watching = false;
+    if (watching || !qApp) return;
+    qApp->installEventFilter(new semw_press_watch(qApp));
+    watching = true;
+}
+
 }  // namespace
 
 // ---- the tab strip ----------------------------------------------------------------------
@@ -279,6 +308,7 @@ OVSEMWindowController* OVSEMArrayController::getWindowController()
 {
     // The new window cascades from those already open, so it reads the
     // list before it joins it.
+    semw_watch_presses();
     auto* w = new OVSEMWindowController;
     controllers_.prepend(w);
     return w;
