@@ -328,6 +328,10 @@ OVDoEditWindowController::OVDoEditWindowController()
     // What the program's menus send to the editor's script.
     // Ctrl+S saves the document in front (an untitled one through the panel).
     addWindowAction("saveDocument", [this] {
+        if (projectInFront()) {
+            if (doedit_project_hooks.save_project) doedit_project_hooks.save_project(project_pane_);
+            return;
+        }
         if (OVDoEditDocument* d = document()) d->saveDocumentChecked();
     })->setShortcut(QKeySequence(QStringLiteral("Ctrl+S")));
     addWindowAction("saveDocumentAs", [this] {
@@ -687,21 +691,34 @@ OVDoEditPage* OVDoEditWindowController::takePage(int index)
     page->setWindowController(nullptr);
     page->onChange = nullptr;
     validateCloseItems();
-    if (tabCount() == 0) {
-        // Gone for good: the window's going must not bring it back to the list.
-        gone_ = true;
-        std::erase(controller_list(), static_cast<OVEditorWindowController*>(this));
-        window_->closeNow();
-        deleteLater();
-    } else {
+    if (tabCount() > 0) {
         tabSelected(tab_bar_->currentIndex());
+    } else if (isProjectManagerShown()) {
+        // The project stays, alone in its window, which it titles again;
+        // the closes that take the window go on to close it themselves
+        // (whenProjectMayClose).
+        if (doedit_project_hooks.titles_window) doedit_project_hooks.titles_window(project_pane_);
+    } else {
+        goAway();
     }
     return page;
+}
+
+void OVDoEditWindowController::goAway()
+{
+    if (gone_) return;
+    // Gone for good: the window's going must not bring it back to the list.
+    gone_ = true;
+    std::erase(controller_list(), static_cast<OVEditorWindowController*>(this));
+    window_->closeNow();
+    deleteLater();
 }
 
 void OVDoEditWindowController::synchronizeWindowTitleWithDocumentName()
 {
     OVDoEditPage* d = page();
+    // A project shown alone titles the window itself.
+    if (!d && isProjectManagerShown()) return;
     const QString name = d ? d->displayName() : QString();
     // The window marks a document with unsaved changes ([*] shows as the mark).
     window_->setWindowTitle(name + QStringLiteral("[*]"));
@@ -789,12 +806,28 @@ void OVDoEditWindowController::tearOffTab(OVDoEditWindowController* from, int in
     if (!from || from->tabCount() < 2) return;
     OVDoEditPage* page = from->takePage(index);
     if (!page) return;
-    auto* c = new OVDoEditWindowController;
-    controller_list().insert(controller_list().begin(), c);
+    OVDoEditWindowController* c = newWindow();
     c->window()->move(global - QPoint(0, c->tab_bar_->height() / 2));
     c->addPage(page);
     kit_make_key(c->window());
 }
+
+OVDoEditWindowController* OVDoEditWindowController::newWindow()
+{
+    auto* c = new OVDoEditWindowController;
+    controller_list().insert(controller_list().begin(), c);
+    kit_window_register("DoEdit", c->window());
+    return c;
+}
+
+QString OVDoEditWindowController::emptyWindowTitle() const
+{
+    if (tabCount() > 0 || !isProjectManagerShown()) return {};
+    QString t = window_->windowTitle();
+    return t.remove(QStringLiteral("[*]"));
+}
+
+void OVDoEditWindowController::bringForward() { kit_make_key(window_); }
 
 // ---- opening ----------------------------------------------------------------------------
 
@@ -886,8 +919,13 @@ bool OVDoEditWindowController::validateAction(QAction* a)
         return has_text && document()->validateDoOrRun(n == "Run" ? 1 : 0, &key);
     }
     if (n == "Save") return document() && document()->isDocumentEdited();
+    // A project shown alone has no script to save under another name.
+    if (n == "saveDocumentAs") return document() != nullptr;
     // An untitled document is saved through the panel even unchanged.
-    if (n == "saveDocument") return document() && (document()->isDocumentEdited() || document()->filePath().isEmpty());
+    if (n == "saveDocument") {
+        if (projectInFront()) return doedit_project_hooks.save_project != nullptr;
+        return document() && (document()->isDocumentEdited() || document()->filePath().isEmpty());
+    }
     if (n == "doOrRun") {
         QString key;
         const bool on = document() && document()->validateDoOrRun(a->data().toInt(), &key);
@@ -1010,6 +1048,11 @@ void OVDoEditWindowController::preview()
 bool OVDoEditWindowController::windowShouldClose()
 {
     did_perform_close_ = false;
+    // A project shown alone goes with its window, once its question is answered.
+    if (tabCount() == 0) {
+        whenProjectMayClose([] {});
+        return false;
+    }
     closeDocumentsInTurn(document(), true);
     return false;
 }
@@ -1050,12 +1093,17 @@ void OVDoEditWindowController::destroyAllDocuments()
 
 void OVDoEditWindowController::whenProjectMayClose(std::function<void()> go)
 {
-    if (!project_pane_ || !doedit_project_hooks.close_for_window) return go();
+    // What the close leaves with no script goes, its project with it.
     QPointer<OVDoEditWindowController> self(this);
-    if (doedit_project_hooks.close_for_window(project_pane_, [self, go](bool ok) {
-            if (ok && self) go();
-        }))
+    auto go_and_leave = [self, go] {
         go();
+        if (self && self->tabCount() == 0) self->goAway();
+    };
+    if (!project_pane_ || !doedit_project_hooks.close_for_window) return go_and_leave();
+    if (doedit_project_hooks.close_for_window(project_pane_, [self, go_and_leave](bool ok) {
+            if (ok && self) go_and_leave();
+        }))
+        go_and_leave();
 }
 
 bool OVDoEditWindowController::closeProjectForExiting(std::function<void(bool)> reply)
@@ -1068,6 +1116,8 @@ void OVDoEditWindowController::showProjectManager(bool show)
 {
     if (!project_pane_ || show == isProjectManagerShown()) return;
     project_pane_->setVisible(show);
+    // A window that showed the project alone holds nothing once it closes.
+    if (!show && tabCount() == 0) return goAway();
     if (!show) return;
     const int width = std::max(120, prefs_int("projectManagerWidth"));
     const int total = project_split_->width();
@@ -1075,6 +1125,15 @@ void OVDoEditWindowController::showProjectManager(bool show)
 }
 
 bool OVDoEditWindowController::isProjectManagerShown() const { return project_pane_ && !project_pane_->isHidden(); }
+
+bool OVDoEditWindowController::projectInFront() const
+{
+    // The project is in front when the window shows it alone, or while its
+    // pane has the keys: Save is the project's then.
+    if (!isProjectManagerShown()) return false;
+    QWidget* focus = window_->focusWidget();
+    return tabCount() == 0 || (focus && project_pane_->isAncestorOf(focus));
+}
 
 // ---- what a session names ---------------------------------------------------------------
 

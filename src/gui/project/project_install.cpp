@@ -88,6 +88,12 @@ void project_install()
     doedit_project_hooks.window_activated = [](QWidget* pane) {
         if (auto* p = qobject_cast<OVProjectManagerViewController*>(pane)) p->checkDiskOnActivation();
     };
+    doedit_project_hooks.titles_window = [](QWidget* pane) {
+        if (auto* p = qobject_cast<OVProjectManagerViewController*>(pane)) p->syncProjectState();
+    };
+    doedit_project_hooks.save_project = [](QWidget* pane) {
+        if (auto* p = qobject_cast<OVProjectManagerViewController*>(pane)) p->saveProjectChecked();
+    };
     gui_cmd_hooks.project_open = project_open;
     shell_quit_hooks.projects_should_terminate = [](std::function<void(bool)> reply) {
         return OVProjectManagerViewController::projectManagersShouldTerminate(false, std::move(reply));

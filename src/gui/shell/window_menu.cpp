@@ -199,6 +199,22 @@ void wm_list_documents(QMenu* m)
         if (all[i]->objectName() == QLatin1String("SelectTopDofile")) before = all.value(i + 1);
     OVEditorDocument* current = dc->currentDocument ? dc->currentDocument() : nullptr;
     int place = 0;
+    // A project shown alone in its window stands for that window.
+    for (OVEditorWindowController* c : dc->windowControllers()) {
+        const QString title = c->emptyWindowTitle();
+        if (title.isEmpty()) continue;
+        auto* a = new QAction(title, m);
+        a->setObjectName("doEditWindowAction");
+        a->setData(place++);
+        a->setCheckable(true);
+        QObject::connect(a, &QAction::triggered, a, [c] {
+            OVDocumentController* now = OVDocumentController::sharedDocumentController();
+            if (now && std::find(now->windowControllers().begin(), now->windowControllers().end(), c) != now->windowControllers().end())
+                c->bringForward();
+        });
+        kit_action_set_validator(a, [](QAction*) { return true; });
+        m->insertAction(before, a);
+    }
     for (OVEditorDocument* d : dc->documents()) {
         auto* a = new QAction(d->displayName(), m);
         a->setObjectName("doEditWindowAction");

@@ -1288,6 +1288,24 @@ keyed ran DoEdit menu/fileMenu/newDofile
 front DoEdit
 xkey Ctrl+W
 wait
+xclick main/commandView
+xtype cd ../project
+xkey Return
+wait
+xclick main/commandView
+xtype run mkproj
+xkey Return
+wait
+xclick main/commandView
+xtype set obs 1
+xkey Return
+wait
+xclick main/commandView
+xtype projmanager p1
+xkey Return
+wait
+front DoEdit
+resize DoEdit 420 300
 # menu/fileMenu/openDocument Ctrl+O
 xclick DoEdit/project/outlineView
 front DoEdit
@@ -1299,19 +1317,10 @@ keyed ran DoEdit menu/fileMenu/openDocument
 # menu/fileMenu/saveDocument Ctrl+S
 xclick DoEdit/project/outlineView
 front DoEdit
-panel cancel
 keyed arm
 xkey Ctrl+S
 wait
 keyed ran DoEdit menu/fileMenu/saveDocument
-# menu/fileMenu/saveDocumentAs Ctrl+Shift+S
-xclick DoEdit/project/outlineView
-front DoEdit
-panel cancel
-keyed arm
-xkey Ctrl+Shift+S
-wait
-keyed ran DoEdit menu/fileMenu/saveDocumentAs
 # menu/fileMenu/printResults Ctrl+P
 xclick DoEdit/project/outlineView
 front DoEdit
@@ -1320,21 +1329,6 @@ keyed arm
 xkey Ctrl+P
 wait
 keyed ran DoEdit menu/fileMenu/printResults
-# menu/viewMenu/zoomIn Ctrl++
-xclick DoEdit/project/outlineView
-front DoEdit
-keyed arm
-xkey Ctrl+plus
-wait
-keyed ran DoEdit menu/viewMenu/zoomIn
-# context/textView1/paste Ctrl+V
-xclick DoEdit/textView1
-front DoEdit
-keyed arm
-xkey Ctrl+V
-wait
-keyed ran DoEdit context/textView1/paste
-xkey Ctrl+Z
 # menu/fileMenu/performClose Ctrl+W
 xclick DoEdit/project/outlineView
 front DoEdit
@@ -1371,6 +1365,24 @@ keyed ran DoEdit menu/fileMenu/newDofile
 front DoEdit
 xkey Ctrl+W
 wait
+xclick main/commandView
+xtype cd ../project
+xkey Return
+wait
+xclick main/commandView
+xtype run mkproj
+xkey Return
+wait
+xclick main/commandView
+xtype set obs 1
+xkey Return
+wait
+xclick main/commandView
+xtype projmanager p1
+xkey Return
+wait
+front DoEdit
+resize DoEdit 420 300
 # menu/fileMenu/openDocument Ctrl+O
 xclick DoEdit/project/outlineView
 front DoEdit
@@ -1382,19 +1394,10 @@ keyed ran DoEdit menu/fileMenu/openDocument
 # menu/fileMenu/saveDocument Ctrl+S
 xclick DoEdit/project/outlineView
 front DoEdit
-panel cancel
 keyed arm
 xkey Ctrl+S
 wait
 keyed ran DoEdit menu/fileMenu/saveDocument
-# menu/fileMenu/saveDocumentAs Ctrl+Shift+S
-xclick DoEdit/project/outlineView
-front DoEdit
-panel cancel
-keyed arm
-xkey Ctrl+Shift+S
-wait
-keyed ran DoEdit menu/fileMenu/saveDocumentAs
 # menu/fileMenu/printResults Ctrl+P
 xclick DoEdit/project/outlineView
 front DoEdit
@@ -1403,21 +1406,6 @@ keyed arm
 xkey Ctrl+P
 wait
 keyed ran DoEdit menu/fileMenu/printResults
-# menu/viewMenu/zoomIn Ctrl++
-xclick DoEdit/project/outlineView
-front DoEdit
-keyed arm
-xkey Ctrl+plus
-wait
-keyed ran DoEdit menu/viewMenu/zoomIn
-# context/textView1/paste Ctrl+V
-xclick DoEdit/textView1
-front DoEdit
-keyed arm
-xkey Ctrl+V
-wait
-keyed ran DoEdit context/textView1/paste
-xkey Ctrl+Z
 # menu/fileMenu/performClose Ctrl+W
 xclick DoEdit/project/outlineView
 front DoEdit

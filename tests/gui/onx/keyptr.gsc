@@ -433,9 +433,10 @@ xclick main/commandView
 front main
 xmove DoEdit/project/outlineView
 front DoEdit
-panel cancel
+outside replace p1.ovpr <project version="1" name="p1" collapsed="0"><file name="a.do" path="a.do" relative="1"/></project>
+answer user key Return
 xkey Ctrl+S
-show filePanel
+alerts
 xclick main/commandView
 front main
 xmove DoEdit/project/outlineView
@@ -452,9 +453,10 @@ xclick main/commandView
 front main
 xmove DoEdit/project/outlineView
 front DoEdit
-panel cancel
+outside replace p1.ovpr <project version="1" name="p1" collapsed="0"><file name="a.do" path="a.do" relative="1"/></project>
+answer user key Return
 xkey Ctrl+S
-show filePanel
+alerts
 xclick main/commandView
 front main
 xmove DoEdit/project/outlineView

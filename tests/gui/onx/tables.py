@@ -22,9 +22,15 @@ def command(text):
 DATA = command("cd project") + command("run mkproj") + command("set obs 5") + command("generate x = _n")
 
 
+# A project file as another program writes it, over the project the
+# pane shows (the question its Save asks then tells the project's Save).
+PROJECT_OUTSIDE = ('outside replace p1.ovpr <project version="1" name="p1" collapsed="0">'
+                   '<file name="a.do" path="a.do" relative="1"/></project>')
+
 # The document windows: kind, how a user opens one, the pane clicked, and
 # what its Save asks first (a SEM diagram without its model says
-# so in an alert).
+# so in an alert; a project's Save, the file changed outside, whether to
+# reload it).
 WINDOWS = [
     ("Viewer", command("view ../viewer/plain.ovhlp"), "Viewer/winInfoView", None),
     ("DoEdit", ["xclick main/commandView", "xkey Ctrl+N", "front DoEdit"], "DoEdit/textView", None),
@@ -32,7 +38,7 @@ WINDOWS = [
     ("Graph", command("gr7 x x"), "Graph/view", None),
     ("VariablesManager", command("varmanage"), "VariablesManager/variableEditorView", None),
     ("SEM", command("run ../sem/sg_box_diagram.do d1"), "SEM/canvas", "Return"),
-    ("DoEdit", command("projmanager p1") + ["front DoEdit"], "DoEdit/project/outlineView", None),
+    ("DoEdit", command("projmanager p1") + ["front DoEdit"], "DoEdit/project/outlineView", "project"),
 ]
 
 # The main window's panes, clicked with a graph in front.
@@ -41,6 +47,8 @@ MAIN_PANES = ["main/commandView", "main/reviewView", "main/resultsScrollView"]
 
 def save_check(alert_key):
     # Which window's Save acted: its panel's title, or the alert it gave.
+    if alert_key == "project":
+        return [PROJECT_OUTSIDE, "answer user key Return"], ["alerts"]
     if alert_key:
         return ["answer user key " + alert_key], ["alerts"]
     return ["panel cancel"], ["show filePanel"]
@@ -85,6 +93,11 @@ def window_rows(kind, opener, pane, alert_key, reach, lead):
     out = ["# " + kind + " (" + pane + ")"] + opener + ["resize %s 420 300" % kind]
     for _ in range(2):
         for action in ["saveDocumentAs", "saveDocument", "Ctrl+S"]:
+            if alert_key == "project" and action == "saveDocumentAs":
+                # A project alone has no script to save under another
+                # name: the item is off while its window is key.
+                out += lead + reach(pane) + ["xkey Alt+F", "state menu/fileMenu/saveDocumentAs", "xkey Escape"]
+                continue
             before, after = save_check(alert_key)
             out += lead + reach(pane) + before + act(action, False, alert_key) + after
         for action in ["performClose", "Ctrl+W"]:
