@@ -827,6 +827,8 @@ QString OVDoEditWindowController::emptyWindowTitle() const
     return t.remove(QStringLiteral("[*]"));
 }
 
+bool OVDoEditWindowController::isKeyWindow() const { return kit_key_window() == window_; }
+
 void OVDoEditWindowController::bringForward() { kit_make_key(window_); }
 
 // ---- opening ----------------------------------------------------------------------------

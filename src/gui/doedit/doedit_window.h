@@ -93,6 +93,7 @@ public:
     // The project's window with no document: its title in the editor-window
     // menu and how it comes forward (OVEditorWindowController).
     QString emptyWindowTitle() const override;
+    bool isKeyWindow() const override;
     void bringForward() override;
     bool didPerformClose() const { return did_perform_close_; }
     void setDidPerformClose(bool on) { did_perform_close_ = on; }

@@ -43,9 +43,10 @@ public:
     // closed; false when the window asks about it and replies itself.
     virtual bool closeProjectForExiting(std::function<void(bool)> reply) = 0;
     // A window that holds no document (a project shown alone): the title
-    // the editor-window menu lists it by ("" for none) and how it comes
-    // forward.
+    // the editor-window menu lists it by ("" for none), whether it is the
+    // key window (its entry checked) and how it comes forward.
     virtual QString emptyWindowTitle() const { return {}; }
+    virtual bool isKeyWindow() const { return false; }
     virtual void bringForward() {}
 };
 

@@ -207,6 +207,7 @@ void wm_list_documents(QMenu* m)
         a->setObjectName("doEditWindowAction");
         a->setData(place++);
         a->setCheckable(true);
+        a->setChecked(c->isKeyWindow());
         QObject::connect(a, &QAction::triggered, a, [c] {
             OVDocumentController* now = OVDocumentController::sharedDocumentController();
             if (now && std::find(now->windowControllers().begin(), now->windowControllers().end(), c) != now->windowControllers().end())
