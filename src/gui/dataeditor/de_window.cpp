@@ -81,6 +81,7 @@ void de_mark_now()
 void de_bring_front(OVDataEditorWindowController* w)
 {
     kit_window_register("DataEditor", w);
+    kit_unminimise(w);
     w->show();
     w->raise();
     // Its small windows that are open (Snapshots, Filter Observations)

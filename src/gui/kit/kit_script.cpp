@@ -64,6 +64,7 @@
 #include "gui/kit/kit_keyed.h"
 #include "gui/kit/kit_defaults.h"
 #include "gui/kit/kit_dialog_files.h"
+#include "gui/kit/kit_fronts.h"
 #include "gui/kit/kit_keys.h"
 #include "gui/kit/kit_modal.h"
 #include "gui/kit/kit_notify.h"
@@ -994,6 +995,9 @@ std::pair<QWidget*, QPoint> x_place(const std::string& path)
             if (auto* m = qobject_cast<QMenu*>(owner); m && m->isVisible()) return {m, m->actionGeometry(a).center()};
             if (auto* tb = qobject_cast<QToolBar*>(owner); tb && tb->isVisible())
                 if (QWidget* b = tb->widgetForAction(a)) return {b, b->rect().center()};
+            // A toolbar item with a pop-up: the button it is the default of.
+            if (auto* b = qobject_cast<QToolButton*>(owner); b && b->isVisible() && b->defaultAction() == a)
+                return {b, b->rect().center()};
         }
         kit_script_fail(path + " is in no shown menu or toolbar");
     }
@@ -1006,7 +1010,7 @@ std::pair<QWidget*, QPoint> x_place(const std::string& path)
 // given in its window's terms, which the X server turns into the screen's
 // (a window manager may have moved the window since the program last
 // heard), once the window is on the screen.
-void x_pointer(QWidget* w, QPoint at, bool click, int clicks = 1)
+void x_pointer(QWidget* w, QPoint at, bool click, int clicks = 1, Qt::KeyboardModifiers mods = Qt::NoModifier)
 {
     QWidget* top = w->window();
     QElapsedTimer clock;
@@ -1018,17 +1022,26 @@ void x_pointer(QWidget* w, QPoint at, bool click, int clicks = 1)
         QApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
     const QPoint in_top = w->mapTo(top, at);
-    QStringList input{QStringLiteral("mousemove"), QStringLiteral("--window"), QString::number(top->winId()),
-                      QString::number(in_top.x()), QString::number(in_top.y())};
+    // The keys held with the click (Shift, Alt, Ctrl) go down before it and
+    // up after it.
+    QStringList held;
+    if (mods & Qt::ShiftModifier) held << QStringLiteral("shift");
+    if (mods & Qt::AltModifier) held << QStringLiteral("alt");
+    if (mods & Qt::ControlModifier) held << QStringLiteral("ctrl");
+    QStringList input;
+    if (!held.isEmpty()) input << QStringLiteral("keydown") << held.join('+');
+    input << QStringLiteral("mousemove") << QStringLiteral("--window") << QString::number(top->winId())
+          << QString::number(in_top.x()) << QString::number(in_top.y());
     // xdotool waits 100 ms after a click unless told otherwise, for
     // repeats nothing needs between them.
     if (click) input << QStringLiteral("click") << QStringLiteral("--delay") << QStringLiteral("0");
     if (click && clicks > 1) input << QStringLiteral("--repeat") << QString::number(clicks);
     if (click) input << QStringLiteral("1");
+    if (!held.isEmpty()) input << QStringLiteral("keyup") << held.join('+');
     x_input(input);
 }
 
-void x_click(QWidget* w, QPoint at) { x_pointer(w, at, true); }
+void x_click(QWidget* w, QPoint at, Qt::KeyboardModifiers mods = Qt::NoModifier) { x_pointer(w, at, true, 1, mods); }
 void x_move(QWidget* w, QPoint at) { x_pointer(w, at, false); }
 
 // Waits until the windows shown are on the screen where and as large as
@@ -1256,6 +1269,11 @@ std::string file_head(const std::string& path, long n)
 //                           taken the input
 //   xclick OBJECT shown     a widget clicked where it shows nearest its
 //                           middle (other windows cover the rest)
+//   xclick OBJECT PLACE…    a widget clicked at a place its window folder
+//                           names, as `click OBJECT PLACE…` does offscreen
+//                           (the Data Editor's grid: ROW COLUMN; a script
+//                           view's bookmark margin: margin LINE), with the
+//                           keys it names held (shift, alt, ctrl)
 //   xtitle WINDOW           a click on the title bar of the window's frame
 //                           (under a window manager); returns once the
 //                           window is active
@@ -1288,20 +1306,22 @@ void run_verb(const script_line& l)
         if (w.size() != 1) kit_script_fail("key needs one key");
         key_send(key_named(w[0]));
     } else if (v == "xclick" && w.size() == 2 && w[1] == "shown") {
+        kit_fronts_click(w[0]);
         x_click_shown(w[0]);
     } else if (v == "xtitle") {
         x_title_verb(w);
     } else if (v == "xclick") {
         // xclick OBJECT [PLACE]: the pointer moved there (to a place the
         // widget names in words of its own, as for click: a text view's
-        // ROW:COLUMN) and the left button clicked.
+        // ROW:COLUMN, a grid's cell by its column and row) and the left
+        // button clicked, with the keys the place holds down.
         if (w.empty()) kit_script_fail("xclick needs an object");
         auto [widget, at] = x_place(w[0]);
         Qt::KeyboardModifiers mods = Qt::NoModifier;
-        if (w.size() > 1 && (!kit_script_click_place(widget, std::vector<std::string>(w.begin() + 1, w.end()), &at, &mods) ||
-                             mods != Qt::NoModifier))
+        if (w.size() > 1 && !kit_script_click_place(widget, std::vector<std::string>(w.begin() + 1, w.end()), &at, &mods))
             kit_script_fail("xclick cannot place " + w[1] + " in " + w[0]);
-        x_click(widget, at);
+        kit_fronts_click(w[0]);
+        x_click(widget, at, mods);
     } else if (v == "xmove") {
         // xmove OBJECT: the pointer moved there, nothing clicked (a window
         // manager that gives the focus to the window under the pointer
@@ -1314,10 +1334,12 @@ void run_verb(const script_line& l)
         if (w.empty()) kit_script_fail("xkey needs keys");
         QStringList keys{QStringLiteral("key")};
         for (const std::string& k : w) keys << x_key_name(k);
+        kit_fronts_keys(w);
         x_input(keys);
     } else if (v == "xtype") {
         // The server queues the keys in their order; xdotool's own pause
         // between them (12 ms) only made a session wait.
+        kit_fronts_typed(l.rest);
         x_input({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("1"), QStringLiteral("--"),
                  QString::fromStdString(l.rest)});
     } else if (v == "front") {
@@ -1633,6 +1655,7 @@ int kit_script_load(const char* path, std::string* why)
     kit_census_start();
     kit_modal_census_start();
     kit_keyed_start();
+    kit_fronts_start();
     kit_script_answers_on(script_fail_hook);
     return 0;
 }

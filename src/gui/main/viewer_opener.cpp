@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "gui/kit/kit_alert.h"
+#include "gui/kit/kit_fronts.h"
 #include "gui/kit/kit_script.h"
 #include "help/viewer/view_port.h"
 
@@ -47,6 +48,8 @@ void opened_verb(const std::vector<std::string>& words)
     opened_in_session.clear();
     kit_script_say(text);
 }
+
+const kit_front_route vo_fronts[] = {{"Viewer", {"command view"}}};
 
 }  // namespace
 

@@ -385,14 +385,9 @@ OVDoEditWindowController* OVProjectManagerViewController::controllerForProjectMa
     OVDoEditWindowController* wc = windows.empty() ? nullptr : windows.front();
     auto pane_of = [](OVDoEditWindowController* c) { return c ? qobject_cast<OVProjectManagerViewController*>(c->projectController()) : nullptr; };
     if (!wc || !wc->document() || (pane_of(wc) && pane_of(wc)->projectManager())) {
-        // A window of its own, with a fresh script beside the project.
-        const bool tabbed = kit_pref_bool("doeditOpenTabbed");
-        kit_pref_set_bool("doeditOpenTabbed", false);
-        doed_open_path(nullptr);
-        kit_pref_set_bool("doeditOpenTabbed", tabbed);
-        wc = nullptr;
-        for (OVDoEditWindowController* c : OVDoEditWindowController::all())
-            if (std::find(windows.begin(), windows.end(), c) == windows.end()) wc = c;
+        // A window of its own, which shows the project alone: no script
+        // comes with it (what the user opens from the project joins it).
+        wc = OVDoEditWindowController::newWindow();
     }
     OVProjectManagerViewController* pane = pane_of(wc);
     if (!pane) return nullptr;

@@ -849,25 +849,26 @@ xclick main/commandView shown
 front main
 xtitle DoEdit
 front DoEdit
-panel cancel
 xkey Alt+F
-xclick menu/fileMenu/saveDocumentAs
-show filePanel
+state menu/fileMenu/saveDocumentAs
+xkey Escape
 xclick main/commandView shown
 front main
 xtitle DoEdit
 front DoEdit
-panel cancel
+outside replace p1.ovpr <project version="1" name="p1" collapsed="0"><file name="a.do" path="a.do" relative="1"/></project>
+answer user key Return
 xkey Alt+F
 xclick menu/fileMenu/saveDocument
-show filePanel
+alerts
 xclick main/commandView shown
 front main
 xtitle DoEdit
 front DoEdit
-panel cancel
+outside replace p1.ovpr <project version="1" name="p1" collapsed="0"><file name="a.do" path="a.do" relative="1"/></project>
+answer user key Return
 xkey Ctrl+S
-show filePanel
+alerts
 xclick main/commandView shown
 front main
 xtitle DoEdit
@@ -897,25 +898,26 @@ xclick main/commandView shown
 front main
 xtitle DoEdit
 front DoEdit
-panel cancel
 xkey Alt+F
-xclick menu/fileMenu/saveDocumentAs
-show filePanel
+state menu/fileMenu/saveDocumentAs
+xkey Escape
 xclick main/commandView shown
 front main
 xtitle DoEdit
 front DoEdit
-panel cancel
+outside replace p1.ovpr <project version="1" name="p1" collapsed="0"><file name="a.do" path="a.do" relative="1"/></project>
+answer user key Return
 xkey Alt+F
 xclick menu/fileMenu/saveDocument
-show filePanel
+alerts
 xclick main/commandView shown
 front main
 xtitle DoEdit
 front DoEdit
-panel cancel
+outside replace p1.ovpr <project version="1" name="p1" collapsed="0"><file name="a.do" path="a.do" relative="1"/></project>
+answer user key Return
 xkey Ctrl+S
-show filePanel
+alerts
 xclick main/commandView shown
 front main
 xtitle DoEdit

@@ -437,9 +437,10 @@ xclick main/commandView
 front main
 xmove DoEdit/project/outlineView
 front DoEdit
-panel cancel
+outside replace p1.ovpr <project version="1" name="p1" collapsed="0"><file name="a.do" path="a.do" relative="1"/></project>
+answer user key Return
 xkey Ctrl+S
-show filePanel
+alerts
 xclick main/commandView
 front main
 xmove DoEdit/project/outlineView
@@ -456,9 +457,10 @@ xclick main/commandView
 front main
 xmove DoEdit/project/outlineView
 front DoEdit
-panel cancel
+outside replace p1.ovpr <project version="1" name="p1" collapsed="0"><file name="a.do" path="a.do" relative="1"/></project>
+answer user key Return
 xkey Ctrl+S
-show filePanel
+alerts
 xclick main/commandView
 front main
 xmove DoEdit/project/outlineView

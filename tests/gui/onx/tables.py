@@ -26,6 +26,14 @@ DATA = (command("cd project") + command("run mkproj") + command("set obs 5") + c
         + command("run ../sem/sg_model.do"))
 
 
+# A project file as another program writes it, over the project the
+# pane shows (the question its Save asks then tells the project's Save).
+PROJECT_OUTSIDE = ('outside replace p1.ovpr <project version="1" name="p1" collapsed="0">'
+                   '<file name="a.do" path="a.do" relative="1"/></project>')
+
+# The pane of the project shown alone, whose Save is the project's.
+PROJECT_PANE = "DoEdit/project/outlineView"
+
 # The document windows: kind, how a user opens one and the pane clicked.
 WINDOWS = [
     ("Viewer", command("view ../viewer/plain.ovhlp"), "Viewer/winInfoView"),
@@ -34,15 +42,18 @@ WINDOWS = [
     ("Graph", command("gr7 x x"), "Graph/view"),
     ("VariablesManager", command("varmanage"), "VariablesManager/variableEditorView"),
     ("SEM", command("run ../sem/sg_box_diagram.do d1"), "SEM/canvas"),
-    ("DoEdit", command("projmanager p1") + ["front DoEdit"], "DoEdit/project/outlineView"),
+    ("DoEdit", command("projmanager p1") + ["front DoEdit"], PROJECT_PANE),
 ]
 
 # The main window's panes, clicked with a graph in front.
 MAIN_PANES = ["main/commandView", "main/reviewView", "main/resultsScrollView"]
 
 
-def save_check():
-    # Which window's Save acted: its panel's title.
+def save_check(pane):
+    # Which window's Save acted: its panel's title, or the question a
+    # project's Save asks when the file changed outside.
+    if pane == PROJECT_PANE:
+        return [PROJECT_OUTSIDE, "answer user key Return"], ["alerts"]
     return ["panel cancel"], ["show filePanel"]
 
 
@@ -85,7 +96,12 @@ def window_rows(kind, opener, pane, reach, lead):
     out = ["# " + kind + " (" + pane + ")"] + opener + ["resize %s 420 300" % kind]
     for _ in range(2):
         for action in ["saveDocumentAs", "saveDocument", "Ctrl+S"]:
-            before, after = save_check()
+            if pane == PROJECT_PANE and action == "saveDocumentAs":
+                # A project alone has no script to save under another
+                # name: the item is off while its window is key.
+                out += lead + reach(pane) + ["xkey Alt+F", "state menu/fileMenu/saveDocumentAs", "xkey Escape"]
+                continue
+            before, after = save_check(pane)
             out += lead + reach(pane) + before + act(action, False) + after
         for action in ["performClose", "Ctrl+W"]:
             # A diagram with nothing to save closes without a word, with
@@ -163,7 +179,7 @@ def keyptr():
     for kind, opener, pane in WINDOWS:
         lines += ["# " + kind + " (" + pane + ")"] + opener + ["resize %s 420 300" % kind]
         for _ in range(2):
-            before, after = save_check()
+            before, after = save_check(pane)
             lines += lead + reach(pane) + before + ["xkey Ctrl+S"] + after
             if kind in PRINTS:
                 lines += lead + reach(pane) + print_row(kind)
