@@ -24,6 +24,7 @@
 #include "interp/syntax/syntax.h"
 #include "interp/syntax/tsops.h"
 #include "interp/syntax/varlist.h"
+#include "trelm/builtins/data/tlb_esample.h"
 #include "trelm/builtins/tlb_frame.h"
 #include "trelm/vm/tlv_view.h"
 
@@ -65,7 +66,7 @@ int32_t vp_var_arg(tl_matrix* a)
     if (a->cu2 != TL_REAL) return tl_bi_fail(3255), 0;
     const double x = static_cast<const double*>(a->data)[0];
     const int32_t v = x >= MV_SYS || x != x ? 0 : tl_round_int(x);
-    if (v < 1 || v > static_cast<int32_t>(ds_K)) return tl_bi_fail(3300), 0;
+    if (v < 1 || v > static_cast<int32_t>(ds_K) || tl_ds_is_marker(v)) return tl_bi_fail(3300), 0;
     return v;
 }
 
@@ -180,12 +181,11 @@ void tlb_ov_varname(int32_t m)
     const int32_t n = k->u2;
     std::vector<int32_t> vars(static_cast<size_t>(n));
     for (int32_t i = 0; i < n; ++i) {
-        const double x = tl_real_at(k, i);
-        if (!(x >= 1 && x < double(ds_K) + 1)) {
+        vars[size_t(i)] = tl_ds_var_number(tl_real_at(k, i));
+        if (vars[size_t(i)] == 0) {
             tl_errcode = 3300;
             return;
         }
-        vars[size_t(i)] = static_cast<int32_t>(x);
     }
     tl_matrix* r = tl_new_matrix(TL_STRING, 1, n);
     if (!r) return;

@@ -17,6 +17,7 @@
 #include "core/output.h"
 #include "data/cells.h"
 #include "data/dataset.h"
+#include "trelm/builtins/data/tlb_esample.h"
 #include "trelm/builtins/tlb_frame.h"
 #include "trelm/builtins/tlb_kernel_args.h"
 #include "trelm/vm/tlv_value.h"
@@ -134,7 +135,8 @@ void bi_getpinfoi(int32_t m)
     tl_matrix* W = tl_arg(m, 3);
     const int64_t var = xt_int(vd);
     if (P->u1 > 0 && (P->u2 < 7 || T->u2 < 4 || W->u1 < P->u1)) return void(tl_bi_fail(3200));
-    if (P->u1 > 0 && (var < 1 || var > int64_t(ds_K))) return void(tl_bi_fail(3301));
+    if (P->u1 > 0 && (var < 1 || var > int64_t(ds_K) || tl_ds_is_marker(static_cast<int32_t>(var))))
+        return void(tl_bi_fail(3301));
     if (P->u1 > 0 && !ds_is_numeric(ds_var_type(ds_current, static_cast<uint32_t>(var)))) return void(tl_bi_fail(3253));
     double* p = D(P);
     const double* t = CD(T);
