@@ -312,7 +312,11 @@ std::string vc_run(int32_t h, const std::vector<int32_t>& kinds, const std::vect
     return shown + vc_files(dir);
 }
 
-class TlViewCopy : public TlBuiltinsSession {
+// The walk in parts (a built-in's calls in the part of its row's place),
+// which ctest's shards run side by side.
+constexpr int32_t VC_PARTS = 4;
+
+class TlViewCopy : public TlBuiltinsSession, public ::testing::WithParamInterface<int32_t> {
 protected:
     void SetUp() override
     {
@@ -348,7 +352,7 @@ protected:
     }
 };
 
-TEST_F(TlViewCopy, EveryBuiltinGivesForAViewWhatItGivesForItsCopy)
+TEST_P(TlViewCopy, EveryBuiltinGivesForAViewWhatItGivesForItsCopy)
 {
     std::string tmpl = ::testing::TempDir() + "orvel_viewcopy_XXXXXX";
     ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
@@ -356,8 +360,12 @@ TEST_F(TlViewCopy, EveryBuiltinGivesForAViewWhatItGivesForItsCopy)
     for (const std::string& d : {probe, a, b}) ASSERT_EQ(mkdir(d.c_str(), 0700), 0);
     std::vector<vc_call> calls;
     std::set<int32_t> seen;
+    int32_t place = 0;
+    bool has_writer = false;
     for (const tlb_row& r : tlb_all_rows()) {
         if (!seen.insert(r.number).second || vc_representation.count(r.name)) continue;
+        if (place++ % VC_PARTS != GetParam()) continue;
+        has_writer = has_writer || strcmp(r.name, "_xlshwritenumcol") == 0;
         const int32_t hi = r.max_args == TL_ANY_ARGS ? r.min_args + 2 : r.max_args;
         for (int32_t n = std::max(r.min_args, 1); n <= hi; ++n) calls.push_back({r.name, r.number, n});
     }
@@ -392,10 +400,12 @@ TEST_F(TlViewCopy, EveryBuiltinGivesForAViewWhatItGivesForItsCopy)
         }
     }
     // The walk reaches the workbook writers with a book to write to.
-    EXPECT_TRUE(writers);
-    EXPECT_GT(compared, 500);
+    EXPECT_EQ(writers, has_writer);
+    EXPECT_GT(compared, 100);
     std::string cmd = "rm -rf '" + tmpl + "'";
     EXPECT_EQ(std::system(cmd.c_str()), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Parts, TlViewCopy, ::testing::Range(0, VC_PARTS));
 
 }  // namespace
