@@ -129,9 +129,9 @@ std::string vc_books()
                     const int32_t t = xls_cell_type(h, s, r, c);
                     if (t <= 0) continue;
                     double x = 0;
-                    char text[5000] = "";
+                    std::string text;
                     xls_read_num(h, s, r, c, &x);
-                    xls_read_str(h, s, r, c, text);
+                    xls_read_str(h, s, r, c, &text);
                     o << "book " << h << " sheet " << s << " (" << r << "," << c << ") " << t << " " << vc_num(x)
                       << " \"" << text << "\"\n";
                 }
