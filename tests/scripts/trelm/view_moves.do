@@ -102,7 +102,8 @@ end
 * The file that _merge and _append take: x stored wider than the master's
 * byte, s wider than its str2, and w new. A merge that fails half-way puts
 * back every variable it added. The same data as text, a workbook's XML, a
-* transport file and a file of values replace the data in memory.
+* transport file, a file of values and a workbook (whose import keeps and
+* forgets a copy of the data on its way) replace the data in memory.
 quietly {
 	drop _all
 	set obs 3
@@ -114,6 +115,7 @@ quietly {
 	xmlsave view_moves_u, replace
 	fdasave view_moves_u, replace
 	outfile x s w using view_moves_u.raw, replace
+	trelm: h = _xlbkcreate(1); _xlbkaddsheet(h, "S"); _xlshwritestrcol(h, 0, 0, 0, "x"); _xlshwritenumcol(h, 0, 1, 0, ov_data(., "x"), -1, 0, "", 0); _xlbksave(h, "view_moves_u.xlsx"); _xlbkrelease(h)
 }
 * Each row: the views read and written outside a preserve span, inside
 * one, and after restore.
@@ -152,6 +154,7 @@ viewrow - - : import delimited using view_moves_u.csv, clear
 viewrow - - : infile x str5 s w using view_moves_u.raw, clear
 viewrow - - : xmluse view_moves_u, clear
 viewrow - - : fdause view_moves_u, clear
+viewrow - - : import workbook using view_moves_u.xlsx, firstrow clear
 viewrow - - : drop x y s t
 * A copy kept past restore, a copy forgotten, a program's span inside the
 * caller's, and snapshots, which bring their variables back as restore does.
@@ -169,7 +172,7 @@ viewseq x y : snapshot save \ use view_moves_u, clear \ snapshot restore 1
 viewseq x y : snapshot save \ drop x \ snapshot restore 1 \ order t \ snapshot restore 1
 viewseq - - : snapshot save \ drop x y s t \ snapshot erase 1
 quietly snapshot erase _all
-foreach f in view_moves_u.dta view_moves_u.csv view_moves_u.xml view_moves_u.xpt view_moves_u.raw {
+foreach f in view_moves_u.dta view_moves_u.csv view_moves_u.xml view_moves_u.xpt view_moves_u.raw view_moves_u.xlsx {
 	erase `f'
 }
 * Views of observations: a row whose observation has gone reads missing and
