@@ -165,10 +165,13 @@ void unlink_own(int dir, const char* name)
         unlinkat(dir, name, 0);
 }
 
-// A folder of the session's own (its copies of web files): its files go,
-// then the folder. Nothing is followed out of it.
-void remove_own_folder(int dir, const char* name)
+// A folder of the session's own (its copies of web files, the work folder
+// of an update with what it unpacked): what it holds goes, folders within
+// it too, then the folder. Nothing is followed out of it: a link inside is
+// removed as a link, and a tree deeper than any the programs make is left.
+void remove_own_folder(int dir, const char* name, int depth = 0)
 {
+    if (depth > 32) return;
     const int sub = openat(dir, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (sub < 0) return;
     struct stat st {};
@@ -182,7 +185,13 @@ void remove_own_folder(int dir, const char* name)
         while (const dirent* e = readdir(d))
             if (strcmp(e->d_name, ".") != 0 && strcmp(e->d_name, "..") != 0) inside.emplace_back(e->d_name);
         closedir(d);
-        for (const std::string& n : inside) unlink_own(sub, n.c_str());
+        for (const std::string& n : inside) {
+            struct stat in {};
+            if (fstatat(sub, n.c_str(), &in, AT_SYMLINK_NOFOLLOW) != 0) continue;
+            if (S_ISDIR(in.st_mode)) remove_own_folder(sub, n.c_str(), depth + 1);
+            else if (S_ISLNK(in.st_mode) && in.st_uid == geteuid()) unlinkat(sub, n.c_str(), 0);
+            else unlink_own(sub, n.c_str());
+        }
     } else if (listing >= 0) {
         close(listing);
     }

@@ -13,7 +13,8 @@
 // - The session's files in the temporary directory ("S", a letter, the
 //   process number, "."; see temp_names.h) are covered by its session lock
 //   "SL" pid ".000000" beside them, which the session holds shared (a
-//   folder of them, such as its copies of web files, goes with its files).
+//   folder of them, such as its copies of web files or an update's work
+//   folder, goes with its files, whatever it holds).
 //   The lock comes before the session's first file and goes after its
 //   last, so files with no lock beside them were left by a session that
 //   ended: they go once no process of their number runs here.
