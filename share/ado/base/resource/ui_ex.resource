@@ -24,6 +24,7 @@ EXP_LBL_CATEGORIES_FMT = Category: %s
 SCRIPT_ERR_NOT_ALLOWED_WHEN_USING_DOCOMMAND = A command that needs further lines (program define, input) cannot be run this way.
 SCRIPT_ERR_COMMAND_TOO_LONG = The command is longer than 8,192 characters.
 SCRIPT_ERR_COMMAND_RESULTED_IN_NON_ZERO_RETURN_CODE = The command ended with a nonzero return code.
+SCRIPT_ERR_ORVEL_BUSY = Orvel was busy with another command, so this one did not run. Send it again when UtilIsOrvelFree answers 1.
 SCRIPT_ERR_UNRECOGNIZED_SCALAR_NAME = There is no scalar of that name and type.
 SCRIPT_ERR_INVALID_RETURN_TYPE = The value is not a string.
 SCRIPT_ERR_UNABLE_TO_FIND_MATRIX_FMT = Matrix {0} not found.
