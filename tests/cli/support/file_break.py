@@ -8,8 +8,10 @@ A row is  NAME|KIND|CASES|LINE  where KIND is r (reads the file) or w
 (writes it), followed by c when the command clears the data in memory by
 design once the file opened, CASES the files tried (n: a FIFO that no one opens from the
 other end; s: a FIFO whose other end is held open and moves nothing; z: a
-link to /dev/zero; d: a folder; a capital letter: the command ends by itself
-there, as its syntax or format reader says, and needs no Break) and LINE
+link to /dev/zero; t: a FIFO fed a line of text every 20 ms, for ever; f: a
+FIFO kept full of such lines, for ever; d: a folder; a capital letter: the
+command ends by itself there, as its syntax or format reader says, and
+needs no Break) and LINE
 the lines the user types, separated by " ;; ", with @ for the file's name
 (@.EXT where the command wants the name to end in .EXT, @{NAME} where it
 makes the name itself, and @@{NAME} for the folder that holds that file).
@@ -22,6 +24,7 @@ import os
 import re
 import stat
 import subprocess
+import sys
 import threading
 import time
 
@@ -64,10 +67,36 @@ def program_for(row, path):
     return ["capture program drop fb_row", "program define fb_row"] + body + ["end"]
 
 
+# The writer of a stream that never ends (cases t and f): lines of one
+# number, which every text reader takes, so that it reads on until a Break
+# (a value a line, so that a reader that keeps the values reaches the
+# session's limit of observations only long after the Break); opened again
+# whenever the reader closed it, since some commands open a file twice.
+FEEDER = r"""
+import os, signal, sys, time
+signal.signal(signal.SIGPIPE, signal.SIG_IGN)
+path, slow = sys.argv[1], sys.argv[2] == "t"
+chunk = b"1\n" * (1 if slow else 32768)
+while True:
+    fd = os.open(path, os.O_WRONLY)
+    try:
+        while True:
+            os.write(fd, chunk)
+            if slow:
+                time.sleep(0.02)
+    except OSError:
+        os.close(fd)
+"""
+
+
 def file_for(case, folder, kind, name="target.fb"):
-    """Makes the file a case names in folder, under name; its name and,
-    for a FIFO held from the other end, the descriptor that holds it."""
+    """Makes the file a case names in folder, under name; its name and
+    what holds its other end (release() lets it go): for a FIFO held open,
+    the descriptor; for a stream, the process that feeds it."""
     path = os.path.join(folder, name)
+    if case in "tf":
+        os.mkfifo(path)
+        return path, subprocess.Popen([sys.executable, "-c", FEEDER, path, case])
     if case == "z":
         os.symlink("/dev/zero", path)
         return path, None
@@ -89,6 +118,18 @@ def file_for(case, folder, kind, name="target.fb"):
         return path, fd
     # A writer that writes nothing: a reader-and-writer open never waits.
     return path, os.open(path, os.O_RDWR | os.O_NONBLOCK)
+
+
+def release(held):
+    """Lets go of what file_for holds: closes the descriptor, or ends the
+    stream's writer."""
+    if held is None:
+        return
+    if isinstance(held, int):
+        os.close(held)
+        return
+    held.kill()
+    held.wait()
 
 
 def waits(pid, path):
@@ -143,7 +184,7 @@ def run_case(orvel, env, folder, row, case):
     proc.stdin.flush()
     first_signal = last_signal = None
     start = time.monotonic()
-    wants_break = case in "nsz"
+    wants_break = case in "nsztf"
     while time.monotonic() - start < SESSION_LIMIT:
         with open(out_path, "rb") as f:
             text = f.read().decode("utf-8", "replace")
@@ -172,8 +213,7 @@ def run_case(orvel, env, folder, row, case):
     except subprocess.TimeoutExpired:
         proc.kill()
         proc.wait()
-    if held is not None:
-        os.close(held)
+    release(held)
     with open(out_path, "rb") as f:
         text = f.read().decode("utf-8", "replace")
     # A writer's temporary is named ".<target>.orvel-<process>@<host>.XXXXXX".
@@ -214,6 +254,8 @@ def judge(row, case, got):
         for other in ("r(699)", "r(693)", "r(603)", "r(610)", "r(601)", "r(692)"):
             if other in text:
                 bad.append("the Break is reported as " + other)
+    elif "--Break--" in joined:
+        bad.append("a Break where the command ends by itself")
     return bad
 
 
