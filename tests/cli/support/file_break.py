@@ -14,7 +14,10 @@ command ends by itself there, as its syntax or format reader says, and
 needs no Break) and LINE
 the lines the user types, separated by " ;; ", with @ for the file's name
 (@.EXT where the command wants the name to end in .EXT, @{NAME} where it
-makes the name itself, and @@{NAME} for the folder that holds that file).
+makes the name itself, @@{NAME} for the folder that holds that file, and
+@-{NAME}, which stands for nothing, where the line reaches the file NAME
+by a name of its own, as a class, an ado-file or a help topic is found
+along the ado-path, of which the session's folder is a part).
 A NAME that begins with + is a command file's (import workbook), whose
 reader is a library of its own rather than a built-in's.
 The lines of a row run as one program, so that the Break ends them all.
@@ -48,7 +51,7 @@ def rows():
             if not line.strip() or line.startswith("#"):
                 continue
             name, kind, cases, text = line.rstrip("\n").split("|", 3)
-            named = re.search(r"@@?\{([^}]+)\}", text)
+            named = re.search(r"@(?:@|-)?\{([^}]+)\}", text)
             ext = re.search(r"@(\.[A-Za-z]+)", text)
             out.append({"name": name, "kind": kind, "cases": cases, "lines": text.split(" ;; "),
                         "file": named.group(1) if named else "target.fb" + (ext.group(1) if ext else "")})
@@ -59,6 +62,7 @@ def program_for(row, path):
     folder = os.path.dirname(path) or "."
 
     def lay(line):
+        line = re.sub(r" ?@-\{[^}]+\}", "", line)
         line = re.sub(r"@@\{[^}]+\}", lambda _: folder, line)
         line = re.sub(r"@\{[^}]+\}|@\.[A-Za-z]+|@", lambda _: path, line)
         return line

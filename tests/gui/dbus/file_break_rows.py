@@ -57,7 +57,11 @@ def temporaries(*folders):
 def run_row(i, row, case):
     folder = f"fb{i:03d}"
     os.mkdir(folder)
-    path, held = file_break.file_for(case, folder, row["kind"][0], row["file"])
+    # A file the interpreter finds along the ado-path by a name of its own
+    # is put in the session's folder, which is on the path, and taken away
+    # after the row.
+    found = any("@-{" in line for line in row["lines"])
+    path, held = file_break.file_for(case, "." if found else folder, row["kind"][0], row["file"])
     with open("fbrow.do", "w", encoding="utf-8") as f:
         f.write("\n".join(file_break.program_for(row, path)) + "\n")
     ask("DoCommand", "string:run fbrow.do")
@@ -93,6 +97,8 @@ def run_row(i, row, case):
     if not free:
         bad.append("the Break did not end the command")
     file_break.release(held)
+    if found:
+        (os.rmdir if os.path.isdir(path) else os.remove)(path)
     # A log that a row opened and its Break left open goes, so that the
     # next row's output is not written to a FIFO no one reads.
     ask("DoCommand", "string:capture log close")
