@@ -17,7 +17,9 @@ the lines the user types, separated by " ;; ", with @ for the file's name
 makes the name itself, @@{NAME} for the folder that holds that file, and
 @-{NAME}, which stands for nothing, where the line reaches the file NAME
 by a name of its own, as a class, an ado-file or a help topic is found
-along the ado-path, of which the session's folder is a part).
+along the ado-path, of which the session's folder is a part). Lines after
+" ;;; " are typed after the program, once its Break has shown (the close
+of what the Break left open).
 A NAME that begins with + is a command file's (import workbook), whose
 reader is a library of its own rather than a built-in's.
 The lines of a row run as one program, so that the Break ends them all.
@@ -51,23 +53,25 @@ def rows():
             if not line.strip() or line.startswith("#"):
                 continue
             name, kind, cases, text = line.rstrip("\n").split("|", 3)
+            text, _, after = text.partition(" ;;; ")
             named = re.search(r"@(?:@|-)?\{([^}]+)\}", text)
             ext = re.search(r"@(\.[A-Za-z]+)", text)
             out.append({"name": name, "kind": kind, "cases": cases, "lines": text.split(" ;; "),
+                        "after": after.split(" ;; ") if after else [],
                         "file": named.group(1) if named else "target.fb" + (ext.group(1) if ext else "")})
     return out
 
 
-def program_for(row, path):
+def lay(line, path):
+    """A line of a row with the file's name (and its folder's) in place."""
     folder = os.path.dirname(path) or "."
+    line = re.sub(r" ?@-\{[^}]+\}", "", line)
+    line = re.sub(r"@@\{[^}]+\}", lambda _: folder, line)
+    return re.sub(r"@\{[^}]+\}|@\.[A-Za-z]+|@", lambda _: path, line)
 
-    def lay(line):
-        line = re.sub(r" ?@-\{[^}]+\}", "", line)
-        line = re.sub(r"@@\{[^}]+\}", lambda _: folder, line)
-        line = re.sub(r"@\{[^}]+\}|@\.[A-Za-z]+|@", lambda _: path, line)
-        return line
 
-    body = [lay(l) for l in row["lines"]]
+def program_for(row, path):
+    body = [lay(l, path) for l in row["lines"]]
     return ["capture program drop fb_row", "program define fb_row"] + body + ["end"]
 
 
@@ -179,7 +183,8 @@ def run_case(orvel, env, folder, row, case):
     the session showed."""
     os.makedirs(folder)
     path, held = file_for(case.lower(), folder, row["kind"][0], row["file"])
-    lines = SETUP + program_for(row, os.path.basename(path)) + ["fb_row"] + AFTER
+    name = os.path.basename(path)
+    lines = SETUP + program_for(row, name) + ["fb_row"] + [lay(l, name) for l in row["after"]] + AFTER
     out_path = os.path.join(folder, "out")
     with open(out_path, "wb") as out:
         proc = subprocess.Popen([orvel, "-q"], stdin=subprocess.PIPE, stdout=out, stderr=subprocess.STDOUT,
@@ -255,9 +260,11 @@ def judge(row, case, got):
             bad.append("no --Break-- r(1)")
         if got["break_wait"] > BREAK_LIMIT:
             bad.append(f"the Break took {got['break_wait']:.1f} s")
-        for other in ("r(699)", "r(693)", "r(603)", "r(610)", "r(601)", "r(692)"):
+        for other in ("r(699)", "r(693)", "r(603)", "r(610)", "r(601)", "r(692)", "r(691)"):
             if other in text:
                 bad.append("the Break is reported as " + other)
+        if "I/O error" in flat:
+            bad.append("the Break is reported as an I/O error")
     elif "--Break--" in joined:
         bad.append("a Break where the command ends by itself")
     return bad
