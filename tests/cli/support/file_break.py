@@ -255,6 +255,13 @@ def judge(row, case, got):
     if case == "d":
         if "is a directory" not in flat or "r(603);" not in text:
             bad.append('a folder is not "is a directory" r(603)')
+        else:
+            # Said once, as a folder: not then as a file that is not what
+            # the command wants (an archive it could not read or make, a
+            # site without an index).
+            for other in ("could not perform", "not a valid update", "has no orvel.toc", "does not exist"):
+                if other in flat:
+                    bad.append(f'a folder is said to be one, then "{other}"')
     elif case.islower():
         if "--Break--" not in joined or "r(1);" not in text:
             bad.append("no --Break-- r(1)")
