@@ -607,6 +607,29 @@ struct break_by_pump {
     }
 };
 
+// A pipe read only in part (a header, say): closing the reader is no
+// failure and prints nothing, though a pipe cannot take the read-ahead
+// back; a file read in part closes as well.
+TEST_F(BinFile, ReaderClosesWithItsReadAheadUnread)
+{
+    ASSERT_EQ(mkfifo(path("fifo").c_str(), 0600), 0);
+    put("plain", std::string(3000, 'p'));
+    const int holder = open(path("fifo").c_str(), O_RDWR);
+    ASSERT_GE(holder, 0);
+    ASSERT_EQ(write(holder, std::string(3000, 'f').data(), 3000), 3000);
+    for (const char* name : {"fifo", "plain"}) {
+        SCOPED_TRACE(name);
+        io_bfile* f = open_file(name, 0);
+        ASSERT_NE(f, nullptr);
+        char b[10];
+        ASSERT_EQ(io_bf_read(f, b, sizeof b), 10);
+        EXPECT_EQ(b[9], name[0]);
+        EXPECT_EQ(io_bf_close(f), 0);
+    }
+    EXPECT_EQ(cap.text(), "");
+    close(holder);
+}
+
 TEST_F(BinFile, BreakEndsAReadThatWaits)
 {
     int p[2];
