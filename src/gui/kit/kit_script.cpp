@@ -80,7 +80,7 @@ constexpr qint64 SCRIPT_SERVE_LIMIT_MS = 120000;
 // queued; work that queues more than this goes on in the next pump.
 constexpr int SCRIPT_SETTLE_PASSES = 200;
 
-enum class run_state { unloaded, before_first_prompt, running, waiting_prompt, waiting_busy, sleeping, serving, done };
+enum class run_state { unloaded, before_first_prompt, running, waiting_prompt, waiting_busy, waiting_state, sleeping, serving, done };
 
 struct script_line {
     int number;
@@ -99,6 +99,7 @@ struct script_runner {
     qint64 until = 0;
     std::string* capture = nullptr;  // set: what verbs print goes here
     std::string serve_until_file;    // serving: the verbs go on once it exists
+    std::string until_path, until_state;  // waiting_state: the object and the state it must reach
 } sr;
 
 struct script_extensions {
@@ -1243,6 +1244,9 @@ std::string file_head(const std::string& path, long n)
 //   busy                    goes on once the engine has taken the lines
 //                           queued and runs a command (the verbs after it
 //                           act while the command runs)
+//   until PATH STATE        goes on once the first word of `state PATH` is
+//                           STATE (a control that the busy state enables
+//                           only after a while)
 //   state KIND|PATH         a window's state lines; `closed` for a kind with
 //                           none open, `none` when none was ever opened;
 //                           `state menu/NAME/ITEM` an item as the bar shows it
@@ -1583,6 +1587,12 @@ void run_verb(const script_line& l)
         // the verbs after it act while that command runs.
         sr.state = run_state::waiting_busy;
         sr.until = sr.clock.elapsed() + SCRIPT_WAIT_LIMIT_MS;
+    } else if (v == "until") {
+        if (w.size() != 2) kit_script_fail("until needs an object and a state");
+        sr.until_path = w[0];
+        sr.until_state = w[1];
+        sr.state = run_state::waiting_state;
+        sr.until = sr.clock.elapsed() + SCRIPT_WAIT_LIMIT_MS;
     } else if (v == "serve") {
         // Another program drives the session, starting once it reads this
         // line, and ends it or makes the file after which the verbs go on.
@@ -1702,6 +1712,19 @@ void kit_script_pump()
             return;
         }
         break;
+    case run_state::waiting_state: {
+        std::string line;
+        std::string* shown = sr.capture;
+        sr.capture = &line;
+        state_verb(sr.until_path);
+        sr.capture = shown;
+        if (line.substr(0, line.find_first_of(" \n")) != sr.until_state) {
+            if (sr.clock.elapsed() > sr.until)
+                kit_script_fail("until: " + sr.until_path + " was not " + sr.until_state + " within 60 s");
+            return;
+        }
+        break;
+    }
     case run_state::sleeping:
         if (sr.clock.elapsed() < sr.until) return;
         break;

@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
-"""The FIFO rows of the Break table (tests/cli/support/file_commands.txt)
+"""The FIFO and stream rows of the Break table (tests/cli/support/file_commands.txt)
 in the desktop program, whose engine runs on the window thread: each row
 runs as a command over the bus, and once the engine waits on the FIFO a
 Break comes, by turns the interrupt signal (SIGINT) and the bus's Break
-(what the Break button does). The engine must come back free, with the
+(what the Break button does); a FIFO fed a line every 20 ms always gets
+the bus's Break, which reaches the engine only when it lets the window run
+while the bytes keep coming. The engine must come back free, with the
 data in memory as they were (unless the command clears them by design) and
 no temporary left; the bus answers all along. Prints one line a row, "ok"
 or what went wrong; the review pane the session shows afterwards gives
@@ -55,7 +57,11 @@ def temporaries(*folders):
 def run_row(i, row, case):
     folder = f"fb{i:03d}"
     os.mkdir(folder)
-    path, held = file_break.file_for(case, folder, row["kind"][0], row["file"])
+    # A file the interpreter finds along the ado-path by a name of its own
+    # is put in the session's folder, which is on the path, and taken away
+    # after the row.
+    found = any("@-{" in line for line in row["lines"])
+    path, held = file_break.file_for(case, "." if found else folder, row["kind"][0], row["file"])
     with open("fbrow.do", "w", encoding="utf-8") as f:
         f.write("\n".join(file_break.program_for(row, path)) + "\n")
     ask("DoCommand", "string:run fbrow.do")
@@ -73,14 +79,15 @@ def run_row(i, row, case):
             break
     if not waited:
         bad.append("the engine never waited on the file")
-    # By turns the signal and the bus's Break, each sent again while the
-    # engine is busy (a first one may come before the wait began).
+    # By turns the signal and the bus's Break (a trickle the bus's), each
+    # sent again while the engine is busy (a first one may come before the
+    # wait began).
     signalled = time.monotonic()
     free = False
     while time.monotonic() - signalled < LIMIT:
         # (A loaded machine may keep one answer back a while: the call is
         # made again rather than waited for.)
-        if i % 2:
+        if i % 2 or case == "t":
             ask("UtilSetOrvelBreak", wait_ms=2000)
         else:
             os.kill(PID, signal.SIGINT)
@@ -89,8 +96,9 @@ def run_row(i, row, case):
             break
     if not free:
         bad.append("the Break did not end the command")
-    if held is not None:
-        os.close(held)
+    file_break.release(held)
+    if found:
+        (os.rmdir if os.path.isdir(path) else os.remove)(path)
     # A log that a row opened and its Break left open goes, so that the
     # next row's output is not written to a FIFO no one reads.
     ask("DoCommand", "string:capture log close")
@@ -109,11 +117,15 @@ def main():
     # long output waits for no key (Break at the --more-- prompt is the
     # paging session's).
     with open("fbsetup.do", "w", encoding="utf-8") as f:
-        f.write("\n".join(["set more off"] + file_break.SETUP) + "\n")
+        f.write("\n".join(["set more off", "drop _all"] + file_break.SETUP) + "\n")
     ask("DoCommand", "string:run fbsetup.do")
-    todo = [(row, case) for row in file_break.rows() for case in row["cases"] if case in "ns"]
+    todo = [(row, case) for row in file_break.rows() for case in row["cases"] if case in "nstf"]
     for i, (row, case) in enumerate(todo):
         bad = run_row(i, row, case)
+        # A command that clears the data by design may have cleared them
+        # before its Break: the next row starts from the same data.
+        if "c" in row["kind"]:
+            ask("DoCommand", "string:run fbsetup.do")
         print(f"{'ok' if not bad else 'FAIL'} {row['name']} ({row['kind']}, {case})"
               + (": " + "; ".join(bad) if bad else ""))
     print("the bus answers:", ask("UtilIsOrvelFree"))
