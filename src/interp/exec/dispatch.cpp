@@ -33,6 +33,7 @@
 #include "interp/plugin/plugin.h"
 #include "interp/exec/program.h"
 #include "interp/exec/scalar_kept.h"
+#include "interp/expr/est_results.h"
 #include "interp/expr/expr_eval.h"
 #include "interp/syntax/syntax.h"
 
@@ -525,6 +526,10 @@ int32_t run_builtin(const cmd_row& b)
 
 int32_t run_program_path()
 {
+    // What a program leaves in the results as it ends is as its commands'.
+    struct touched {
+        ~touched() { est_results_touch(); }
+    } at_end;
     void* prog = prog_find(cmd_word, prog_scope_name, 3);
     if (prog && obj_kind_of(prog) == OBJ_PLUGIN) return plugin_run_named(prog, &cmd_cursor);
     if (prog) return exec_run(&cmd_cursor, EXEC_PROGRAM, 0);
@@ -621,6 +626,8 @@ int32_t dispatch(line_word* word)
 {
     if (prologue_done) prologue_done = false;
     else command_prologue();
+    // A command run in full may change the estimation results in place.
+    est_results_touch();
 
     if (cmd_word[0] == 0 || cmd_word[0] == '*') return 0;
 
@@ -857,6 +864,7 @@ bool run_again(const char* w, int32_t* rc)
         a.row.set(row);
     }
     command_prologue();
+    est_results_touch();
     memcpy(cmd_word, a.word, a.length + 1);
     exec_again_line line{w + a.length, static_cast<size_t>(cmd_line + cmd_line_max - (w + a.length))};
     if (a.again(&line, rc)) {
@@ -875,7 +883,9 @@ kept_row scalar_kept_rows[2];
 // Runs cmd_line (a program line, its first word at w) as a kept scalar line
 // (scalar_kept.h) when it is one: true with *rc, the command run as the
 // dispatcher runs it; false (nothing done) otherwise.
-bool run_scalar_kept(const char* w, int32_t* rc)
+// When the line was found kept but may not run so now, *begun says that
+// the command's first steps were done for the full path.
+bool run_scalar_kept(const char* w, int32_t* rc, bool* begun)
 {
     exec_scalar_line* line = exec_scalar_kept_find(w);
     if (!line) return false;
@@ -891,6 +901,13 @@ bool run_scalar_kept(const char* w, int32_t* rc)
     command_prologue();
     memcpy(cmd_word, word, strlen(word) + 1);
     const int32_t ran = with_ctx(row, [&](cmd_ctx& ctx) { return exec_scalar_kept_run(ctx, line, row.fn); });
+    if (ran == EXEC_SCALAR_NOT_KEPT) {
+        // The full path starts from the state the first steps left.
+        exec_reset_state();
+        prologue_done = true;
+        *begun = true;
+        return false;
+    }
     *rc = (row.flags & CMD_LINE_OK) ? 0 : ran;
     return true;
 }
@@ -907,9 +924,10 @@ void exec_again_register(const char* word, cmd_handler handler, exec_again_fn ag
     again_cmd = a;
 }
 
-bool exec_kept_command_start(const char* word)
+bool exec_kept_command_start(const char* word, int32_t ticks)
 {
     command_flags_start();
+    poll_counter += ticks;
     exec_reset_state();
     const bool polled = count_command();
     set_command_word(word);
@@ -976,8 +994,9 @@ void start_line(line_start& s)
             // say so at once.
             const char* w = cmd_line;
             while (*w == ' ') ++w;
-            done = ((*w == 's' || *w == 'w') && run_scalar_kept(w, &rc)) ||
-                   ((*w == 'l' || *w == 'w') ? run_assign(w, &rc, &s.ran) : run_again(w, &rc));
+            bool begun = false;
+            done = ((*w == 's' || *w == 'w') && run_scalar_kept(w, &rc, &begun)) ||
+                   (!begun && ((*w == 'l' || *w == 'w') ? run_assign(w, &rc, &s.ran) : run_again(w, &rc)));
         }
         if (done) {
             s.assigned = true;
