@@ -258,16 +258,27 @@ void learn_while(assign_line& a, const char* p)
 // The text into a.text; false for any other line.
 bool learn_text(assign_line& a, const char* after_name, const char* text)
 {
-    if (after_name == text || *text == 0 || *text == ':' || *text == '=') return false;
+    if (after_name == text) return false;
+    const char* end = text + strlen(text);
+    while (end > text && end[-1] == ' ') --end;
+    if (!plain_local_text(text, static_cast<size_t>(end - text))) return false;
+    a.text.assign(text, end);
+    return true;
+}
+
+// The same text referring to plain locals (local s `i', local s a`i'b):
+// its pieces, of which the text put together is stored when it is such a
+// text. False for any other line.
+bool learn_copy(assign_line& a, const char* after_name, const char* text)
+{
+    if (after_name == text || *text == ':' || *text == '=' || !strchr(text, '`')) return false;
     const char* end = text + strlen(text);
     while (end > text && end[-1] == ' ') --end;
     for (const char* q = text; q < end; ++q) {
         const auto c = static_cast<unsigned char>(*q);
-        if (c < 0x20 || c == 0x7f || c == '"' || c == '`' || c == '$' || c == '\\' || c == '{' || c == '}')
-            return false;
+        if (c < 0x20 || c == 0x7f || c == '"' || c == '$' || c == '\\' || c == '{' || c == '}') return false;
     }
-    a.text.assign(text, end);
-    return true;
+    return read_pieces(a, text, end);
 }
 
 // Reads the line as an assignment of the form above, or as a while line.
@@ -307,7 +318,7 @@ void learn_assign(assign_line& a, const char* line, size_t n)
     if (name_len > 31) return;
     const char* after_name = p;
     while (*p == ' ') ++p;
-    const bool text = !sign && p[0] != '=' && learn_text(a, after_name, p);
+    const bool text = !sign && p[0] != '=' && (learn_text(a, after_name, p) || learn_copy(a, after_name, p));
     if (!sign && !text && (p[0] != '=' || p[1] == '=')) return;
     if (sign && *p) return;
     a.name[0] = '_';
@@ -343,8 +354,12 @@ bool holds_stop(const char* v, int64_t n)
 int32_t value_at[EXPR_KEPT_LITERALS][2];
 
 // The expression of the assignment, its references replaced, into
-// assign_text; its length, or -1 when expansion must do it.
-int32_t assign_expression(assign_line& a)
+// assign_text; its length, or -1 when expansion must do it. Each reference
+// counts the poll tick its expansion would, unless the caller counts them.
+int32_t splice_pieces(assign_line& a, bool ticks);
+int32_t assign_expression(assign_line& a) { return splice_pieces(a, true); }
+
+int32_t splice_pieces(assign_line& a, bool ticks)
 {
     size_t n = 0;
     for (size_t k = 0; k < a.pieces.size(); ++k) {
@@ -362,8 +377,10 @@ int32_t assign_expression(assign_line& a)
         const char next = vlen > 0 ? v[0] : (after.empty() ? (a.pieces[k + 1].ref.empty() ? 0 : '`') : after[0]);
         if (next == '$' || next == '`' || n + static_cast<size_t>(vlen) >= sizeof assign_text || holds_stop(v, vlen))
             return -1;
-        util_poll_tick();
-        if (break_flag) return -1;
+        if (ticks) {
+            util_poll_tick();
+            if (break_flag) return -1;
+        }
         if (vlen) memcpy(assign_text + n, v, static_cast<size_t>(vlen));
         if (k < static_cast<size_t>(EXPR_KEPT_LITERALS)) {
             value_at[k][0] = static_cast<int32_t>(n);
@@ -376,6 +393,18 @@ int32_t assign_expression(assign_line& a)
 }
 
 bool number_byte(char c) { return (c >= '0' && c <= '9') || c == '.'; }
+
+}  // namespace
+
+int32_t exec_detail::exec_copy_text(assign_line& a)
+{
+    const int32_t n = splice_pieces(a, false);
+    return n >= 0 && plain_local_text(assign_text, static_cast<size_t>(n)) ? n : -1;
+}
+
+const char* exec_detail::exec_copy_text_at() { return assign_text; }
+
+namespace {
 
 // After the expression put together in assign_text (n bytes) found its
 // compiled form by its template: the assignment can find it again from the
@@ -773,12 +802,21 @@ bool run_assign_line(assign_line& a, int32_t* rc)
         return true;
     }
     if (a.is_text) {
+        const char* text = a.text.data();
+        int64_t n = static_cast<int64_t>(a.text.size());
+        if (!a.pieces.empty()) {
+            // A copy: the text put together as expansion would, which must
+            // be one the command stores as it stands.
+            n = assign_expression(a);
+            if (n < 0 || !plain_local_text(assign_text, static_cast<size_t>(n))) return full_path();
+            text = assign_text;
+        }
         // A text the command would cut to the macro length takes its path.
-        if (static_cast<int64_t>(a.text.size()) >= macrolen) return full_path();
+        if (n >= macrolen) return full_path();
         if (prologue_done) prologue_done = false;
         else command_prologue();
         memcpy(cmd_word, "local", 6);
-        *rc = mac_set_text_kept(&a.stored, a.name, a.text.data(), static_cast<int64_t>(a.text.size()));
+        *rc = mac_set_text_kept(&a.stored, a.name, text, n);
         at_end();
         return true;
     }

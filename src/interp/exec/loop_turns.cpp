@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "core/events.h"
+#include "core/mem_alloc.h"
 #include "core/object_store.h"
 #include "core/output.h"
 #include "core/results.h"
@@ -131,8 +132,12 @@ struct turn_line {
     double operand_num[2];
     const double* fixed;
     int32_t fixed_count;
+    // A program of another shape (functions, more operators): run with its
+    // literals put into these pool slots (op 0).
+    const int32_t* slots;
     int8_t target;  // -1: none (the while line)
     char incr;      // a line of local ++name or --name: its sign (no program)
+    bool copy;      // a line of local name text with references: the text put together
 };
 
 struct turn_plan {
@@ -154,6 +159,22 @@ struct turn_plan {
 // The line's shape, its references read as again_values reads them.
 bool learn_turn_line(turn_plan& p, assign_line& a, uint32_t serial, int32_t after)
 {
+    if (a.is_text && !a.pieces.empty() && a.fits && a.row.get() && a.pieces.size() - 1 <= EXPR_KEPT_LITERALS) {
+        turn_line& t = p.lines[p.n];
+        t = {};
+        t.line = &a;
+        t.serial = serial;
+        t.after = after;
+        t.copy = true;
+        t.refs = static_cast<int32_t>(a.pieces.size()) - 1;
+        for (int32_t r = 0; r < t.refs; ++r)
+            if (p.local_of(a.pieces[static_cast<size_t>(r)].ref.c_str()) < 0) return false;
+        const int k = p.local_of(a.name);
+        if (k < 0) return false;
+        t.target = static_cast<int8_t>(k);
+        ++p.n;
+        return true;
+    }
     if (a.incr && a.fits && a.row.get()) {
         turn_line& t = p.lines[p.n];
         t = {};
@@ -178,11 +199,13 @@ bool learn_turn_line(turn_plan& p, assign_line& a, uint32_t serial, int32_t afte
     t.after = after;
     t.incr = 0;
     t.refs = static_cast<int32_t>(a.pieces.size()) - 1;
+    t.copy = false;
     const int32_t* slots;
     t.lits = expr_kept_in_place_slots(a.found, a.filled, &slots, &t.fixed, &t.fixed_count);
-    int32_t pair_slots[2];
+    t.slots = slots;
+    int32_t pair_slots[2] = {-1, -1};
     t.op = expr_number_pair(a.prog.get(), pair_slots);
-    if (t.lits < 0 || t.op == 0 || t.refs > EXPR_KEPT_LITERALS) return false;
+    if (t.lits < 0 || t.refs > EXPR_KEPT_LITERALS) return false;
     int8_t ref_local[EXPR_KEPT_LITERALS];
     for (int32_t r = 0; r < t.refs; ++r) {
         const int k = p.local_of(a.pieces[static_cast<size_t>(r)].ref.c_str());
@@ -192,7 +215,7 @@ bool learn_turn_line(turn_plan& p, assign_line& a, uint32_t serial, int32_t afte
         v.plain = ref_number(a.pieces[static_cast<size_t>(r)], &v.value);
     }
     for (int32_t l = 0; l < t.lits; ++l) t.lit_local[l] = a.lit_ref[l] < 0 ? -1 : ref_local[a.lit_ref[l]];
-    for (int o = 0; o < 2; ++o) {
+    for (int o = 0; o < 2 && t.op != 0; ++o) {
         t.operand_lit[o] = -1;
         t.operand_num[o] = a.prog->num_pool[pair_slots[o]];
         for (int32_t l = 0; l < t.lits; ++l)
@@ -215,6 +238,14 @@ bool learn_turn_line(turn_plan& p, assign_line& a, uint32_t serial, int32_t afte
 bool turn_value(const turn_plan& p, const turn_line& t, double* x)
 {
     if (static_cast<int64_t>(poll_counter) + t.refs >= static_cast<int64_t>(poll_every_fast)) return false;
+    if (t.copy) {
+        // The text put together (assign_text), stored by turn_store: its
+        // length as the value.
+        const int32_t n = exec_copy_text(*t.line);
+        if (n < 0 || n >= macrolen) return false;
+        *x = n;
+        return true;
+    }
     if (t.incr) {
         // The local's number, which the line's store adds 1 to (or takes
         // 1 from); the value is that number's.
@@ -239,8 +270,20 @@ bool turn_value(const turn_plan& p, const turn_line& t, double* x)
         for (int32_t f = 0; f < t.fixed_count; ++f)
             if (values[l] == t.fixed[f]) return false;
     }
+    if (t.op == 0) {
+        // The line's own program, its literals put in as a reuse in place
+        // puts them, run as the line's command runs it.
+        expr_prog* prog = t.line->prog.get();
+        for (int32_t l = 0; l < t.lits; ++l) prog->num_pool[t.slots[l]] = values[l];
+        expr_sums_clear(prog);
+        prog->rc = 0;
+        ++expr_tally.found;
+        *x = expr_eval_num(nullptr, prog, 1);
+        return true;
+    }
     const double a = t.operand_lit[0] < 0 ? t.operand_num[0] : values[t.operand_lit[0]];
     const double b = t.operand_lit[1] < 0 ? t.operand_num[1] : values[t.operand_lit[1]];
+    ++expr_tally.found;
     *x = expr_number_pair_value(t.op, a, b);
     return true;
 }
@@ -272,6 +315,13 @@ bool turn_value(const turn_plan& p, const turn_line& t, double* x)
 {
     char text[48];
     turn_local& v = p.locals[t.target];
+    if (t.copy) {
+        // The text turn_value put together, x bytes of it.
+        const auto n = static_cast<int32_t>(x);
+        const char* copied = exec_copy_text_at();
+        v.plain = plain_number(copied, n, &v.value);
+        return mac_set_text_kept(&t.line->stored, t.line->name, copied, n);
+    }
     if (t.incr) {
         // The command's own addition, the local's number given (x, a whole
         // number of 1 to 15 digits): its text holds the digits of the number
@@ -293,8 +343,8 @@ void local_command_left(const turn_line& t, int32_t rc)
 {
     exec_reset_state();
     // A kept local's command parsed its expression into the block; ++name
-    // parses none.
-    if (!t.incr) mac_local_kept_allowed(t.line->found);
+    // and a text parse none.
+    if (!t.incr && !t.copy) mac_local_kept_allowed(t.line->found);
     memcpy(cmd_word, "local", 6);
     cmd_rc = rc;
     if (by_state.mode == 0) by_group_first = by_group_last = 0;
@@ -467,7 +517,7 @@ bool run_turns_planned(assign_line& a, cmd_ctx& ctx, int32_t line_index, int* co
         assign_line& l = *s.line.line;
         syn_block_reset(&cmd_dispatch_block);
         fits = p.n < TURN_LINES && l.serial == s.line.serial && !l.is_while &&
-               (l.incr || mac_local_kept_allowed(l.found)) && learn_turn_line(p, l, s.line.serial, s.after);
+               (l.incr || l.is_text || mac_local_kept_allowed(l.found)) && learn_turn_line(p, l, s.line.serial, s.after);
         at = s.after;
     }
     syn_spec_restore(&cmd_dispatch_block, spec);
@@ -591,7 +641,7 @@ bool learn_fv_body(turn_plan& p, const turn_world& world, int32_t first, int32_t
         assign_line& l = *s.line.line;
         syn_block_reset(&cmd_dispatch_block);
         fits = p.n < TURN_LINES && l.serial == s.line.serial && !l.is_while &&
-               (l.incr || mac_local_kept_allowed(l.found)) && learn_turn_line(p, l, s.line.serial, s.after);
+               (l.incr || l.is_text || mac_local_kept_allowed(l.found)) && learn_turn_line(p, l, s.line.serial, s.after);
         if (!fits) break;
         at = s.after;
     }

@@ -151,7 +151,9 @@ bool learn_references(exec_scalar_line& l, const std::string& raw, size_t n)
 }
 
 // Whether the line's references hold the values it was kept with.
-bool references_hold(exec_scalar_line& l)
+bool references_hold_of(exec_scalar_line& l);
+inline bool references_hold(exec_scalar_line& l) { return l.refs.empty() || references_hold_of(l); }
+bool references_hold_of(exec_scalar_line& l)
 {
     for (exec_scalar_line::reference& r : l.refs) {
         int32_t stored;
@@ -242,8 +244,9 @@ bool condition_of(exec_scalar_line& l)
 // evaluation.
 int32_t store_value(exec_scalar_line& l)
 {
-    double x;
-    if (const int32_t rc = expr_eval_num_rc(nullptr, l.code.prog.get(), 1, &x)) return err_rc(rc);
+    expr_prog* prog = l.code.prog.get();
+    const double x = expr_eval_num(nullptr, prog, 1);
+    if (prog->rc) return err_rc(static_cast<int32_t>(prog->rc));
     memcpy(l.target_at, &x, sizeof x);
     return 0;
 }

@@ -248,6 +248,12 @@ struct expr_held {
     uint64_t generation = 0;  // the kept programs' generation then
     int16_t version = 0;      // the version it was compiled under
     expr_prog_owner prog;     // the copy that runs
+    // What the kept program read, in short: its scalars' slots (when
+    // it names at most EXPR_HELD_SCALARS), and whether it read nothing
+    // else but names that found no variable.
+    int32_t scalars = 0;
+    int32_t slot[EXPR_HELD_SCALARS] = {};
+    bool scalars_only = false;
     // Where the program's scalars were found, which holds while the
     // store's epoch stays.
     uint64_t epoch = 0;

@@ -165,6 +165,7 @@ struct kept_program {
     std::vector<int32_t> token_slot;  // the pool slot of each literal taken out
     std::vector<double> fixed;        // the numbers of the other slots
     std::vector<std::pair<std::string, int32_t>> lookups;
+    bool lookups_none = true;  // every look-up found no variable
     std::vector<std::pair<int32_t, bool>> vars;
     std::vector<expr_trace::result> results;
     struct scalar {
@@ -531,6 +532,7 @@ const kept_program* keep(std::string_view template_key, std::string_view exact_k
     k.code.assign(prog->code, prog->code + prog->code_last + 1);
     k.nums.assign(prog->num_pool, prog->num_pool + prog->num_count);
     k.lookups = t.lookups;
+    for (const auto& lookup : t.lookups) k.lookups_none = k.lookups_none && lookup.second == 0;
     k.vars = t.vars;
     k.results = t.results;
     k.sum_top = prog->sum_top;
@@ -1147,6 +1149,51 @@ bool expr_reuse_kept_owned(const expr_kept_find& f, const double* values, expr_p
     return true;
 }
 
+namespace {
+// A text that is not plain arithmetic (names, calls) whose program was kept
+// under its template: the text lexed as the compiler lexes it (which only
+// drops its blanks, as it holds no string), its template looked up and the
+// program reused, and the text noted as written with the places of its
+// literals, so that the same text with other integers there is found again
+// at once (matches_written). False when the lexer would not read the
+// whole text (its complaint unshown), or nothing serves it.
+bool lexed_kept(const char* p, const char* end, expr_prog* prog, int type, int32_t count)
+{
+    const auto n = static_cast<size_t>(end - p);
+    if (n == 0 || n + KEPT_HEAD >= KEPT_CAP || memchr(p, '"', n) || memchr(p, '`', n)) return false;
+    char written_text[KEPT_CAP];
+    memcpy(written_text, p, n);
+    written_text[n] = 0;
+    static tok_cursor cur;
+    static std::string text;
+    tok_init(&cur, written_text);
+    const uint8_t threshold = out_threshold;
+    out_threshold = 5;
+    const int32_t rc = expr_lex(&cur, text, 0, 0);
+    out_threshold = threshold;
+    if (rc || cur.pos != written_text + n || text.empty()) return false;
+    auto it = find_kept(text.c_str(), text.size(), type, 0);
+    if (it == kept.end() || !reuse(it->second, text.c_str(), lits, prog, ds_nam, count)) return false;
+    const kept_program* k = &it->second;
+    // Each byte of the lexed text where it stands in the text as written.
+    int32_t written_at[KEPT_CAP];
+    size_t m = 0;
+    for (size_t w = 0; w < n && m < text.size(); ++w)
+        if (written_text[w] != ' ' && written_text[w] != '\t') written_at[m++] = static_cast<int32_t>(w);
+    if (m != text.size() || lits.size() > LITERALS_MAX) return true;
+    int32_t at[LITERALS_MAX][2];
+    for (size_t l = 0; l < lits.size(); ++l) {
+        at[l][0] = written_at[lits[l].b];
+        at[l][1] = written_at[lits[l].e - 1] + 1;
+        // A literal split by blanks as written is found only lexed.
+        if (at[l][1] - at[l][0] != lits[l].e - lits[l].b) return true;
+    }
+    note_written(p, n, type, k, lits.data(), lits.size(), at);
+    note_found(k, type, p, lits.data(), lits.size(), at);
+    return true;
+}
+}  // namespace
+
 bool expr_compile_kept(const char* p, const char* end, expr_prog* prog, int type)
 {
     if (prog->var_refs || lex_level != 0 || constraint_compile) return false;
@@ -1155,8 +1202,7 @@ bool expr_compile_kept(const char* p, const char* end, expr_prog* prog, int type
     int32_t found_at[LITERALS_MAX][2];
     // A text that starts with a byte plain arithmetic does not hold is not
     // among the memos' either.
-    const bool short_text = end - p > 0 && static_cast<size_t>(end - p) + HEAD < CAP &&
-                            PLAIN.kind[static_cast<unsigned char>(*p)] != PLAIN_NONE;
+    const bool short_text = end - p > 0 && static_cast<size_t>(end - p) + HEAD < CAP;
     if (short_text) {
         for (unsigned t = 0; t < written_used; ++t) {
             const unsigned at = (written_last + t) % written_used;
@@ -1184,11 +1230,12 @@ bool expr_compile_kept(const char* p, const char* end, expr_prog* prog, int type
     const size_t n = plain_template(p, end, k, HEAD, CAP, text, found_lits, &lit_count, lit_at);
     if (n == 0) {
         if (lit_count > LITERALS_MAX) return false;
-        // Not plain arithmetic: found again only as the very text written.
-        const raw_memo* m = find_raw(p, end, type);
-        if (!m) return false;
+        // Not plain arithmetic: found again as the very text written, or
+        // by the template of the text lexed.
         int32_t count = cmd_var_mark < static_cast<int32_t>(ds_K) ? cmd_var_mark : static_cast<int32_t>(ds_K);
         if (count < 0) count = 0;
+        const raw_memo* m = find_raw(p, end, type);
+        if (!m) return lexed_kept(p, end, prog, type, count);
         if (!reuse(*m->k, m->text.c_str(), m->lits, prog, ds_nam, count)) return false;
         note_found(m->k, type, p, m->lits.data(), m->lits.size(), nullptr);
         return true;
@@ -1238,13 +1285,41 @@ bool expr_held_take(const expr_prog* compiled, expr_held* held)
     p->zero_on_error = compiled->zero_on_error;
     p->text_begin = p->text_end = nullptr;
     p->rc = 0;
+    const kept_program& k = *last_kept;
     held->k = last_kept;
-    held->serial = last_kept->serial;
+    held->serial = k.serial;
     held->generation = kept_generation;
     held->version = set_version;
     held->epoch = 0;
+    held->scalars = k.scalars.size() <= static_cast<size_t>(EXPR_HELD_SCALARS) ? static_cast<int32_t>(k.scalars.size())
+                                                                                : -1;
+    for (int32_t i = 0; i < held->scalars; ++i) held->slot[i] = k.scalars[static_cast<size_t>(i)].slot;
+    held->scalars_only = k.lookups_none && k.vars.empty() && k.results.empty() && k.coefs.empty();
     return true;
 }
+
+namespace {
+// expr_held_ready's checks of what the program read besides its scalars,
+// and its scalars found by name.
+[[gnu::noinline]] bool held_ready_slow(expr_held* held, const kept_program& k, int32_t count)
+{
+    for (const auto& [name, result] : k.lookups)
+        if (lookup_now(name.c_str(), ds_nam, count) != result) return false;
+    for (const auto& [v, str] : k.vars)
+        if (var_is_str(v) != str) return false;
+    for (const expr_trace::result& r : k.results)
+        if (!result_same(r)) return false;
+    if (!coefs_same(k)) return false;
+    if (held->scalars >= 0) return true;
+    expr_prog* prog = held->prog.get();
+    for (const kept_program::scalar& sc : k.scalars) {
+        const void* p = numeric_scalar(sc.name.c_str());
+        if (!p) return false;
+        memcpy(&prog->num_pool[sc.slot], p, sizeof(double));
+    }
+    return zeros_apart(prog->num_pool, prog->num_count, k);
+}
+}  // namespace
 
 bool expr_held_ready(expr_held* held)
 {
@@ -1253,29 +1328,25 @@ bool expr_held_ready(expr_held* held)
         return false;
     const auto& k = *static_cast<const kept_program*>(held->k);
     if (k.serial != held->serial) return false;
-    int32_t count = cmd_var_mark < static_cast<int32_t>(ds_K) ? cmd_var_mark : static_cast<int32_t>(ds_K);
-    if (count < 0) count = 0;
-    for (const auto& [name, result] : k.lookups)
-        if (lookup_now(name.c_str(), ds_nam, count) != result) return false;
-    for (const auto& [v, str] : k.vars)
-        if (var_is_str(v) != str) return false;
-    for (const expr_trace::result& r : k.results)
-        if (!result_same(r)) return false;
-    if (!coefs_same(k)) return false;
+    const int32_t count = cmd_var_mark < static_cast<int32_t>(ds_K) ? cmd_var_mark : static_cast<int32_t>(ds_K);
+    // Without variables every name finds none, as it did when none was found.
+    if (!(held->scalars_only && count <= 0 && held->scalars >= 0) && !held_ready_slow(held, k, count)) return false;
     expr_prog* prog = held->prog.get();
-    if (!k.scalars.empty()) {
+    if (held->scalars > 0) {
         // The scalars' objects, found again only when the store has made,
         // freed or resized an object since they were found.
-        const size_t n = k.scalars.size();
-        const bool found = held->epoch == obj_store_epoch() && n <= static_cast<size_t>(EXPR_HELD_SCALARS);
-        for (size_t i = 0; i < n; ++i) {
-            void* p = found ? held->scalar_at[i] : numeric_scalar(k.scalars[i].name.c_str());
+        const bool found = held->epoch == obj_store_epoch();
+        bool zero = false;
+        for (int32_t i = 0; i < held->scalars; ++i) {
+            void* p = found ? held->scalar_at[i] : numeric_scalar(k.scalars[static_cast<size_t>(i)].name.c_str());
             if (!p) return false;
-            if (i < static_cast<size_t>(EXPR_HELD_SCALARS)) held->scalar_at[i] = p;
-            memcpy(&prog->num_pool[k.scalars[i].slot], p, sizeof(double));
+            held->scalar_at[i] = p;
+            double& slot = prog->num_pool[held->slot[i]];
+            memcpy(&slot, p, sizeof(double));
+            zero = zero || slot == 0;
         }
-        if (!found && n <= static_cast<size_t>(EXPR_HELD_SCALARS)) held->epoch = obj_store_epoch();
-        if (!zeros_apart(prog->num_pool, prog->num_count, k)) return false;
+        held->epoch = obj_store_epoch();
+        if (zero && !zeros_apart(prog->num_pool, prog->num_count, k)) return false;
     }
     expr_sums_clear(prog);
     prog->rc = 0;
