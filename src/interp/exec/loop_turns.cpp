@@ -138,6 +138,7 @@ struct turn_line {
     int8_t target;  // -1: none (the while line)
     char incr;      // a line of local ++name or --name: its sign (no program)
     bool copy;      // a line of local name text with references: the text put together
+    int8_t copied;  // a copy of one local's text alone (local s `i'): that local, else -1
 };
 
 struct turn_plan {
@@ -167,8 +168,17 @@ bool learn_turn_line(turn_plan& p, assign_line& a, uint32_t serial, int32_t afte
         t.after = after;
         t.copy = true;
         t.refs = static_cast<int32_t>(a.pieces.size()) - 1;
-        for (int32_t r = 0; r < t.refs; ++r)
-            if (p.local_of(a.pieces[static_cast<size_t>(r)].ref.c_str()) < 0) return false;
+        t.copied = -1;
+        for (int32_t r = 0; r < t.refs; ++r) {
+            assign_line::piece& pc = a.pieces[static_cast<size_t>(r)];
+            const int k = p.local_of(pc.ref.c_str());
+            if (k < 0) return false;
+            if (t.refs == 1 && pc.text.empty() && a.pieces[1].text.empty()) {
+                t.copied = static_cast<int8_t>(k);
+                turn_local& v = p.locals[k];
+                v.plain = ref_number(pc, &v.value);
+            }
+        }
         const int k = p.local_of(a.name);
         if (k < 0) return false;
         t.target = static_cast<int8_t>(k);
@@ -239,8 +249,13 @@ bool turn_value(const turn_plan& p, const turn_line& t, double* x)
 {
     if (static_cast<int64_t>(poll_counter) + t.refs >= static_cast<int64_t>(poll_every_fast)) return false;
     if (t.copy) {
-        // The text put together (assign_text), stored by turn_store: its
-        // length as the value.
+        // A local whose text is a plain integer is copied as it stands
+        // (x -1); any other text is put together (assign_text) and stored
+        // by turn_store, its length as the value.
+        if (t.copied >= 0 && p.locals[t.copied].plain) {
+            *x = -1;
+            return true;
+        }
         const int32_t n = exec_copy_text(*t.line);
         if (n < 0 || n >= macrolen) return false;
         *x = n;
@@ -316,6 +331,15 @@ bool turn_value(const turn_plan& p, const turn_line& t, double* x)
     char text[48];
     turn_local& v = p.locals[t.target];
     if (t.copy) {
+        if (x < 0) {
+            // The plain local's digits, and its number.
+            assign_line::piece& pc = t.line->pieces[0];
+            int32_t stored;
+            const char* digits = mac_find_len_kept(&pc.value, pc.ref.c_str(), &stored);
+            v.value = p.locals[t.copied].value;
+            v.plain = true;
+            return mac_set_text_kept(&t.line->stored, t.line->name, digits, stored - 1);
+        }
         // The text turn_value put together, x bytes of it.
         const auto n = static_cast<int32_t>(x);
         const char* copied = exec_copy_text_at();
