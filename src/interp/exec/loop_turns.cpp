@@ -133,8 +133,10 @@ struct turn_line {
     const double* fixed;
     int32_t fixed_count;
     // A program of another shape (functions, more operators): run with its
-    // literals put into these pool slots (op 0).
+    // literals put into these pool slots (op 0), after which the world is
+    // looked at again, as a long function polls events as it runs.
     const int32_t* slots;
+    bool runs;
     int8_t target;  // -1: none (the while line)
     char incr;      // a line of local ++name or --name: its sign (no program)
     bool copy;      // a line of local name text with references: the text put together
@@ -210,12 +212,14 @@ bool learn_turn_line(turn_plan& p, assign_line& a, uint32_t serial, int32_t afte
     t.incr = 0;
     t.refs = static_cast<int32_t>(a.pieces.size()) - 1;
     t.copy = false;
+    t.runs = false;
     const int32_t* slots;
     t.lits = expr_kept_in_place_slots(a.found, a.filled, &slots, &t.fixed, &t.fixed_count);
     t.slots = slots;
     int32_t pair_slots[2] = {-1, -1};
     t.op = expr_number_pair(a.prog.get(), pair_slots);
     if (t.lits < 0 || t.refs > EXPR_KEPT_LITERALS) return false;
+    t.runs = t.op == 0;
     int8_t ref_local[EXPR_KEPT_LITERALS];
     for (int32_t r = 0; r < t.refs; ++r) {
         const int k = p.local_of(a.pieces[static_cast<size_t>(r)].ref.c_str());
@@ -582,7 +586,7 @@ bool run_turns_planned(assign_line& a, cmd_ctx& ctx, int32_t line_index, int* co
             prog_cur_line = t.after;
             const bool polled = turn_command(t);
             const int32_t rc = turn_store(p, t, x);
-            if (rc || break_flag || obj_store_epoch() != world.epoch || (polled && !(world_now() == world))) {
+            if (rc || break_flag || obj_store_epoch() != world.epoch || ((polled || t.runs) && !(world_now() == world))) {
                 // The block goes on after this line (or reads its rest
                 // through when it failed).
                 local_command_left(t, rc);
@@ -605,7 +609,7 @@ bool run_turns_planned(assign_line& a, cmd_ctx& ctx, int32_t line_index, int* co
         prog_cur_line = line_index + 1;
         const bool polled = turn_command(w);
         *cond = x != 0 ? 1 : 0;
-        if (!*cond || break_flag || (polled && !(world_now() == world))) {
+        if (!*cond || break_flag || ((polled || w.runs) && !(world_now() == world))) {
             in_while_command();
             return false;
         }
@@ -782,7 +786,8 @@ const turn_local* unplain_local(const turn_plan& p, const turn_line& t)
             const bool polled = turn_command(t);
             const int32_t line_rc = turn_store(p, t, x);
             last = &t;
-            if (line_rc || break_flag || obj_store_epoch() != world.epoch || (polled && !(world_now() == world))) {
+            if (line_rc || break_flag || obj_store_epoch() != world.epoch ||
+                ((polled || t.runs) && !(world_now() == world))) {
                 // The block goes on after this line, or reads its rest
                 // through when it failed.
                 local_command_left(t, line_rc);

@@ -39,8 +39,11 @@ struct exec_scalar_line {
         mac_kept at;
     };
     std::vector<reference> refs;
-    // The expression's program, held with what it read (expr_held_ready).
+    // The expression's program, held with what it read (expr_held_ready),
+    // and whether it calls anything (a long function polls events as it
+    // runs, after which the world is looked at again).
     expr_held code;
+    bool calls = false;
     // Where the target was found, which holds while the store's epoch stays.
     uint64_t epoch = 0;
     void* target_at = nullptr;
@@ -227,6 +230,7 @@ bool take_line(exec_scalar_line& l, const expr_prog* compiled, const char* b, co
     if (!compiled || compiled->text_end != e || compiled->text_begin < b || !expr_held_take(compiled, &l.code))
         return false;
     const expr_prog* code = l.code.prog.get();
+    l.calls = !expr_numbers_only(code, true);
     return code->result_kind == EXPR_NUMERIC && code->str_count == 0 && !code->uses_matrices &&
            code->zero_on_error == (l.is_while ? 1 : 0);
 }
@@ -360,7 +364,7 @@ bool run_passes(cmd_ctx& ctx, exec_scalar_line& w, int32_t line_index, cmd_handl
                 *rc = exec_while_kept_pass(ctx, 1, line_index, line_rc);
                 return true;
             }
-            if (break_flag || obj_store_epoch() != world.epoch || (polled && !(world_now() == world)))
+            if (break_flag || obj_store_epoch() != world.epoch || ((polled || l.calls) && !(world_now() == world)))
                 return frames_go_on();
         }
         // The closing brace, and back to the while line: when it would not
@@ -384,7 +388,7 @@ bool run_passes(cmd_ctx& ctx, exec_scalar_line& w, int32_t line_index, cmd_handl
             return true;
         }
         const int cond = condition_of(w) ? 1 : 0;
-        if (!cond || break_flag || obj_store_epoch() != world.epoch || (polled && !(world_now() == world))) {
+        if (!cond || break_flag || obj_store_epoch() != world.epoch || ((polled || w.calls) && !(world_now() == world))) {
             *rc = exec_while_kept_pass(ctx, cond, line_index);
             return true;
         }

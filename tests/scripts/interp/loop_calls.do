@@ -233,3 +233,30 @@ program define loop_twice
     display s
 end
 loop_twice
+* An expression of a loop's body is compiled once, whatever command reads
+* it and whatever it calls: the counts of the compiled expressions found
+* kept and compiled afresh (_spctest kept) over a loop of 200 passes whose
+* lines run in full (display, if, replace, a program's arguments).
+drop _all
+set obs 3
+generate v = _n
+generate y = 2 * v + (_n == 2)
+quietly _regress y v
+scalar i = 0
+scalar s = 0
+local n 200
+_spctest kept
+local found = r(found)
+local compiled = r(compiled)
+while scalar(i) < `n' {
+    local pad x
+    scalar i = scalar(i) + 1
+    quietly display abs(i) + scalar(s) * 0 + _b[v]
+    if mod(scalar(i), 50) == 0 scalar s = s + sqrt(i)
+    quietly replace v = v + max(i, `n') * 0
+}
+_spctest kept
+display "found kept at least `n' * 4 times: " (r(found) - `found' >= `n' * 4 & r(found) < .)
+display "compiled afresh at most 10 times: " (r(compiled) - `compiled' <= 10)
+display %21x s "  " v[3]
+capture noisily _spctest kept now
