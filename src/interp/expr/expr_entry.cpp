@@ -412,6 +412,20 @@ bool zeros_apart(const double* nums, int32_t num_count, const kept_program& k)
     return true;
 }
 
+// Whether what the kept program read besides its text, its literals and
+// its scalars reads the same: the variables its names found (in the
+// table given), their types, the saved results and the coefficients.
+bool reads_same(const kept_program& k, const char* names, int32_t count)
+{
+    for (const auto& [name, result] : k.lookups)
+        if (lookup_now(name.c_str(), names, count) != result) return false;
+    for (const auto& [v, str] : k.vars)
+        if (var_is_str(v) != str) return false;
+    for (const expr_trace::result& r : k.results)
+        if (!result_same(r)) return false;
+    return k.coefs.empty() || coefs_same(k);
+}
+
 // Puts the kept program into prog when what it read is unchanged and every
 // literal reads as a number; false otherwise.
 // The checks of reuse: true when what the kept program read is unchanged
@@ -435,18 +449,13 @@ bool reuse_ok(const kept_program& k, const char* text, std::span<const literal> 
         for (double f : k.fixed)
             if (values[i] == f) return false;
     }
-    for (const auto& [name, result] : k.lookups)
-        if (lookup_now(name.c_str(), names, count) != result) return false;
-    for (const auto& [v, str] : k.vars)
-        if (var_is_str(v) != str) return false;
-    for (const expr_trace::result& r : k.results)
-        if (!result_same(r)) return false;
+    if (!reads_same(k, names, count)) return false;
     for (size_t i = 0; i < k.scalars.size(); ++i) {
         const void* p = numeric_scalar(k.scalars[i].name.c_str());
         if (!p) return false;
         memcpy(&scalar_values[i], p, sizeof scalar_values[i]);
     }
-    return coefs_same(k);
+    return true;
 }
 
 // The numbers of the kept program with the literals' and scalars' values
@@ -1303,13 +1312,7 @@ namespace {
 // and its scalars found by name.
 [[gnu::noinline]] bool held_ready_slow(expr_held* held, const kept_program& k, int32_t count)
 {
-    for (const auto& [name, result] : k.lookups)
-        if (lookup_now(name.c_str(), ds_nam, count) != result) return false;
-    for (const auto& [v, str] : k.vars)
-        if (var_is_str(v) != str) return false;
-    for (const expr_trace::result& r : k.results)
-        if (!result_same(r)) return false;
-    if (!coefs_same(k)) return false;
+    if (!reads_same(k, ds_nam, count)) return false;
     if (held->scalars >= 0) return true;
     expr_prog* prog = held->prog.get();
     for (const kept_program::scalar& sc : k.scalars) {
