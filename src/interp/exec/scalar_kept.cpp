@@ -180,13 +180,14 @@ bool references_ticked(const exec_scalar_line& l)
 
 // Whether the kept line's program gives what compiling its text now would
 // give, the scalars' values put in; a scalar line's target found.
-bool ready(exec_scalar_line& l)
+// names_known as expr_held_ready takes it.
+bool ready(exec_scalar_line& l, bool names_known = false)
 {
     if (!l.is_while && l.epoch != obj_store_epoch()) {
         if (!(l.target_at = numeric_scalar(l.target))) return false;
         l.epoch = obj_store_epoch();
     }
-    return expr_held_ready(&l.code);
+    return expr_held_ready(&l.code, names_known);
 }
 
 // The line in cmd_line (n bytes) from after its word as a scalar line:
@@ -336,6 +337,9 @@ bool run_passes(cmd_ctx& ctx, exec_scalar_line& w, int32_t line_index, cmd_handl
     exec_scalar_line* body[BODY_MAX];
     const int n = body_lines(world.prog, line_index, body);
     if (n == 0) return false;
+    // After the first pass, nothing but these lines has run since each
+    // was found ready (an event poll runs no command), so the variables
+    // their names found are still those.
     // The frames go on with the block from the line at prog_cur_line.
     auto frames_go_on = [&] {
         cmd_if_state = 1;
@@ -348,7 +352,7 @@ bool run_passes(cmd_ctx& ctx, exec_scalar_line& w, int32_t line_index, cmd_handl
         for (int i = 0; i < n; ++i) {
             exec_scalar_line& l = *body[i];
             const int32_t at = line_index + 1 + i;
-            if (!ticks_fit(l) || !references_hold(l) || !ready(l)) {
+            if (!ticks_fit(l) || !references_hold(l) || !ready(l, !first)) {
                 if (first && i == 0) return false;
                 prog_cur_line = at;
                 return frames_go_on();
@@ -370,7 +374,7 @@ bool run_passes(cmd_ctx& ctx, exec_scalar_line& w, int32_t line_index, cmd_handl
         // The closing brace, and back to the while line: when it would not
         // run kept, its command ends here and the loop runs it again.
         prog_cur_line = line_index;
-        if (!ticks_fit(w) || !references_hold(w) || !ready(w)) {
+        if (!ticks_fit(w) || !references_hold(w) || !ready(w, true)) {
             *rc = 0;
             return true;
         }

@@ -249,11 +249,12 @@ struct expr_held {
     int16_t version = 0;      // the version it was compiled under
     expr_prog_owner prog;     // the copy that runs
     // What the kept program read, in short: its scalars' slots (when
-    // it names at most EXPR_HELD_SCALARS), and whether it read nothing
-    // else but names that found no variable.
+    // it names at most EXPR_HELD_SCALARS), whether its names found no
+    // variable, and whether it read saved results or coefficients.
     int32_t scalars = 0;
     int32_t slot[EXPR_HELD_SCALARS] = {};
-    bool scalars_only = false;
+    bool no_variables = false;
+    bool reads_results = false;
     // Where the program's scalars were found, which holds while the
     // store's epoch stays.
     uint64_t epoch = 0;
@@ -266,7 +267,10 @@ bool expr_held_take(const expr_prog* compiled, expr_held* held);
 // Whether the held program gives what compiling its text now would: what
 // it read reads the same, and its scalars' values of now are put into
 // their slots (its registers and return code cleared, as a run starts).
-bool expr_held_ready(expr_held* held);
+// names_known: the caller knows that the dataset's variables are as when
+// the program was last found ready (nothing but kept lines ran since),
+// and the names it looked up are not looked up again.
+bool expr_held_ready(expr_held* held, bool names_known = false);
 
 // How often a compiled expression was asked for: found kept (a program
 // reused, a held one ready, a kept line's program filled again) or

@@ -414,13 +414,16 @@ bool zeros_apart(const double* nums, int32_t num_count, const kept_program& k)
 
 // Whether what the kept program read besides its text, its literals and
 // its scalars reads the same: the variables its names found (in the
-// table given), their types, the saved results and the coefficients.
-bool reads_same(const kept_program& k, const char* names, int32_t count)
+// table given; not looked at when names_known), their types, the saved
+// results and the coefficients.
+bool reads_same(const kept_program& k, const char* names, int32_t count, bool names_known = false)
 {
-    for (const auto& [name, result] : k.lookups)
-        if (lookup_now(name.c_str(), names, count) != result) return false;
-    for (const auto& [v, str] : k.vars)
-        if (var_is_str(v) != str) return false;
+    if (!names_known) {
+        for (const auto& [name, result] : k.lookups)
+            if (lookup_now(name.c_str(), names, count) != result) return false;
+        for (const auto& [v, str] : k.vars)
+            if (var_is_str(v) != str) return false;
+    }
     for (const expr_trace::result& r : k.results)
         if (!result_same(r)) return false;
     return k.coefs.empty() || coefs_same(k);
@@ -1303,16 +1306,17 @@ bool expr_held_take(const expr_prog* compiled, expr_held* held)
     held->scalars = k.scalars.size() <= static_cast<size_t>(EXPR_HELD_SCALARS) ? static_cast<int32_t>(k.scalars.size())
                                                                                 : -1;
     for (int32_t i = 0; i < held->scalars; ++i) held->slot[i] = k.scalars[static_cast<size_t>(i)].slot;
-    held->scalars_only = k.lookups_none && k.vars.empty() && k.results.empty() && k.coefs.empty();
+    held->no_variables = k.lookups_none && k.vars.empty();
+    held->reads_results = !k.results.empty() || !k.coefs.empty();
     return true;
 }
 
 namespace {
 // expr_held_ready's checks of what the program read besides its scalars,
 // and its scalars found by name.
-[[gnu::noinline]] bool held_ready_slow(expr_held* held, const kept_program& k, int32_t count)
+[[gnu::noinline]] bool held_ready_slow(expr_held* held, const kept_program& k, int32_t count, bool names_known)
 {
-    if (!reads_same(k, ds_nam, count)) return false;
+    if (!reads_same(k, ds_nam, count, names_known)) return false;
     if (held->scalars >= 0) return true;
     expr_prog* prog = held->prog.get();
     for (const kept_program::scalar& sc : k.scalars) {
@@ -1324,7 +1328,7 @@ namespace {
 }
 }  // namespace
 
-bool expr_held_ready(expr_held* held)
+bool expr_held_ready(expr_held* held, bool names_known)
 {
     if (!held->k || held->generation != kept_generation || held->version != set_version || lex_level != 0 ||
         constraint_compile)
@@ -1333,7 +1337,9 @@ bool expr_held_ready(expr_held* held)
     if (k.serial != held->serial) return false;
     const int32_t count = cmd_var_mark < static_cast<int32_t>(ds_K) ? cmd_var_mark : static_cast<int32_t>(ds_K);
     // Without variables every name finds none, as it did when none was found.
-    if (!(held->scalars_only && count <= 0 && held->scalars >= 0) && !held_ready_slow(held, k, count)) return false;
+    const bool names_same = names_known || (held->no_variables && count <= 0);
+    if (!(names_same && !held->reads_results && held->scalars >= 0) && !held_ready_slow(held, k, count, names_same))
+        return false;
     expr_prog* prog = held->prog.get();
     if (held->scalars > 0) {
         // The scalars' objects, found again only when the store has made,
