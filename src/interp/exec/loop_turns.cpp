@@ -57,9 +57,12 @@ kept_step& step_place(const void* prog, int32_t from)
 
 namespace {
 // ---- Whole passes of a loop ----------------------------------------------------------
-// A while loop whose condition and whole body are kept lines of two numbers
-// and one operator on plain locals (local i = `i' + 1 under while `i' < n)
-// runs pass after pass from its line's command in one loop here: each line
+// A while loop whose condition and whole body are kept lines on plain
+// locals (local i = `i' + 1 under while `i' < n; their expressions two
+// numbers and one operator, which are worked out here, or programs of
+// numbers, operators and functions, which run with the numbers put in),
+// macro copies (local s `i') and local ++name or --name runs pass after
+// pass from its line's command in one loop here: each line
 // as exec_command runs it as a kept line (its count, its poll ticks and
 // event poll, its value and the text stored, the block's and the loop's
 // flags), the locals' numbers carried from one line to the next as the
@@ -619,9 +622,10 @@ bool run_turns_planned(assign_line& a, cmd_ctx& ctx, int32_t line_index, int* co
 
 namespace {
 // ---- Whole passes of a forvalues loop -----------------------------------------------
-// A forvalues loop whose whole body is kept lines of two numbers and one
-// operator on plain locals, or local ++name and --name (forvalues j = 1/n
-// { local s = `s' + `j' }), runs pass after pass from the loop's command
+// A forvalues loop whose whole body is kept lines on plain locals, macro
+// copies, or local ++name and --name (forvalues j = 1/n { local s = `s' +
+// `j' }, forvalues i = 1/n { local s `i' }), runs pass after pass from the
+// loop's command
 // here: each pass as the loop's frames run it (its poll tick and loop
 // flags, the lines as run_turns_planned runs them, the block's closing
 // brace), then the loop's own steps to its next value (the event pump, the
