@@ -2,6 +2,7 @@
 
 #include <jni.h>
 
+#include <cstring>
 #include <string>
 #include <thread>
 #include <vector>
@@ -14,14 +15,16 @@
 namespace {
 
 // The argument tokens: a quoted token without its quotes, a one-character
-// delimiter other than a blank as a token of its own.
+// delimiter other than a blank as a token of its own. Each comes whole,
+// however long: the room is that of the whole text.
 std::vector<std::string> arg_tokens(const char* args)
 {
     std::vector<std::string> out;
+    std::vector<char> room(strlen(args) + 2);
     tok_cursor cur;
     tok_init(&cur, args);
     for (;;) {
-        const char* t = tok_next(&cur, tok_delims_std);
+        const char* t = tok_next_to(&cur, tok_delims_std, room.data(), static_cast<long>(room.size()) - 1);
         if (!*t) break;
         out.emplace_back(*t == '"' ? t + 1 : t);
     }

@@ -95,19 +95,20 @@ int32_t store_num(int32_t var, int64_t obs, double raw)
     return 0;
 }
 
-int32_t store_str(int32_t var, int64_t obs, const char* text)
+int32_t store_str(int32_t var, int64_t obs, const char* text, size_t len)
 {
     if (int32_t rc = cell_range(var, obs)) return rc;
     const uint16_t old_type = type_of(var);
     if (!ds_is_string(old_type)) return java_type_mismatch();
     const uint32_t v = static_cast<uint32_t>(var);
-    const int64_t len = static_cast<int64_t>(strlen(text));
-    if (ds_is_str(old_type) && len > old_type) {
-        const uint16_t wider = len > ST_STR_MAX ? ST_STRL : static_cast<uint16_t>(len);
+    // A str# is widened for the text before a byte 0, which is all it can
+    // hold of it.
+    const int64_t text_len = static_cast<int64_t>(strnlen(text, len));
+    if (ds_is_str(old_type) && text_len > old_type) {
+        const uint16_t wider = text_len > ST_STR_MAX ? ST_STRL : static_cast<uint16_t>(text_len);
         if (int32_t rc = dm_recast_clamped(v, wider, ds_N); rc > 0) return rc;
     }
-    if (int32_t status = ds_set_str_bytes(ds_current, v, static_cast<uint32_t>(obs), STRL_TEXT, len + 1, text))
-        return err_dsa_rc(status);
+    if (int32_t rc = java_store_text(ds_current, var, obs, text, len)) return rc;
     ds_note_var_change(v);
     return 0;
 }
@@ -210,7 +211,7 @@ jint storeStr(JNIEnv* env, jclass, jint var, jlong obs, jstring s)
 {
     java_arg_text text(env, s);
     if (!text.ok()) return 0;
-    return java_on_main([&] { return java_store_str(var, obs, text.c_str()); });
+    return java_on_main([&] { return java_store_str(var, obs, text.c_str(), text.size()); });
 }
 
 jint getVarCount(JNIEnv*, jclass)
@@ -509,7 +510,34 @@ java_call_line_scope::java_call_line_scope(java_call_line* l) : saved_(java_nat_
 java_call_line_scope::~java_call_line_scope() { java_nat_data_impl::line = saved_; }
 
 int32_t java_store_num(int32_t var, int64_t obs, double value) { return java_nat_data_impl::store_num(var, obs, value); }
-int32_t java_store_str(int32_t var, int64_t obs, const char* text) { return java_nat_data_impl::store_str(var, obs, text); }
+int32_t java_store_str(int32_t var, int64_t obs, const char* text, size_t len)
+{
+    return java_nat_data_impl::store_str(var, obs, text, len);
+}
+
+int32_t java_store_text(dsadf* ds, int32_t var, int64_t obs, const char* text, size_t len)
+{
+    const uint32_t v = static_cast<uint32_t>(var), o = static_cast<uint32_t>(obs);
+    const uint16_t t = ds->var.typ.p[var - 1];
+    const auto n = static_cast<int64_t>(len);
+    if (ds_is_strl(t)) {
+        const int32_t status = memchr(text, 0, len) ? ds_set_strl_bytes(ds, v, o, STRL_BINARY, n, text)
+                                                    : ds_set_strl_bytes(ds, v, o, STRL_TEXT, n + 1, text);
+        return status ? err_dsa_rc(status) : 0;
+    }
+    const size_t kept = std::min<size_t>(strnlen(text, len), t);
+    ds_set_str_bytes(ds, v, o, STRL_TEXT, static_cast<int64_t>(kept) + 1, std::string(text, kept).c_str());
+    if (kept < len) {
+        const char* name = ds->var.nam.p + static_cast<size_t>(var - 1) * DS_NAME_SIZE;
+        const std::string why = kept < strnlen(text, len) ? "str" + std::to_string(t) + " holds no more"
+                                                          : "a str# variable holds no byte 0";
+        const std::string note = "note: storeStr kept " + std::to_string(kept) + " of the " + std::to_string(len) +
+                                 " bytes given for " + name + "[" + std::to_string(obs) + "]; " + why + "\n";
+        out_level_scope lv(OUT_TEXT);
+        out_text(note.c_str());
+    }
+    return 0;
+}
 int32_t java_set_obs(int64_t n) { return java_nat_data_impl::set_obs(n); }
 int32_t java_add_var(const char* name, uint16_t type) { return java_nat_data_impl::add_var_named(name, type); }
 int32_t java_drop_var(int32_t var) { return java_nat_data_impl::drop_var(var); }

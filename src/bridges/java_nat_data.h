@@ -44,13 +44,14 @@ private:
 //   store_num: 198 out of range, 109 a string variable; the variable is
 //     promoted (recast) when the value needs a larger type.
 //   store_str: 198, 109 a numeric variable; a str# narrower than the text
-//     is widened, to strL beyond 2045 bytes.
+//     is widened, to strL beyond 2045 bytes; the len bytes are stored by
+//     java_store_text.
 //   set_obs: 198 (with the range message) unless N <= n <= the limit.
 //   add_var: the name check's code, 110 when the name is taken, else what
 //     making the variable gives; the new variable is filled and kept.
 //   drop_var: 1 for a number out of range or the estimation-sample marker.
 int32_t java_store_num(int32_t var, int64_t obs, double value);
-int32_t java_store_str(int32_t var, int64_t obs, const char* text);
+int32_t java_store_str(int32_t var, int64_t obs, const char* text, size_t len);
 int32_t java_set_obs(int64_t n);
 int32_t java_add_var(const char* name, uint16_t type);
 int32_t java_drop_var(int32_t var);
@@ -70,6 +71,12 @@ struct dsadf;
 // The text of a string cell of ds (on the main thread): a strL whole, an
 // empty one as ""; false for a binary strL (saying so with debug on).
 bool java_cell_text(const dsadf* ds, int32_t var, int64_t obs, std::string* out);
+// Stores the len bytes of text into a string cell of ds (on the main
+// thread): a strL keeps every one (a binary value when a byte 0 is among
+// them, as a Java string's U+0000 makes); a str# keeps the text before its
+// first byte 0, at most its width, and a note says what was not kept. 0 or
+// the long-string store's code (err_dsa_rc).
+int32_t java_store_text(dsadf* ds, int32_t var, int64_t obs, const char* text, size_t len);
 
 // The 40 methods, in the order they are registered.
 std::span<const JNINativeMethod> java_data_natives();

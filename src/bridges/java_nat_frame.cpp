@@ -100,11 +100,8 @@ jint storeStr(JNIEnv* env, jclass, jstring f, jint var, jlong obs, jstring s)
         if (!ds) return 111;
         if (int32_t rc = cell_range(ds, var, obs)) return rc;
         if (!ds_is_string(type_of(ds, var))) return java_type_mismatch();
-        const int64_t len = static_cast<int64_t>(strlen(text.c_str()));
-        if (int32_t status = ds_set_str_bytes(ds, static_cast<uint32_t>(var), static_cast<uint32_t>(obs), STRL_TEXT,
-                                              len + 1, text.c_str()))
-            return err_dsa_rc(status);
-        return 0;
+        // A frame's str# is not widened: it keeps what fits, and says so.
+        return java_store_text(ds, var, obs, text.c_str(), text.size());
     });
 }
 

@@ -135,7 +135,7 @@ std::vector<std::string> preview(const std::vector<std::string>& a)
             const char* p = t.cell(k, &len);
             len = std::min<size_t>(len, IO_SHEET_FIELD_MAX);
             if (ds_is_string(lay.types[c]))
-                out.emplace_back(p, strnlen(p, len));
+                out.emplace_back(p, io_sheet_na_emptied(t, lay, k, c) ? 0 : strnlen(p, len));
             else
                 out.push_back(numeric_text(p, len, lay.values[k]));
         }

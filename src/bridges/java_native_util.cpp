@@ -5,7 +5,7 @@
 #include "core/settings.h"
 #include "interp/exec/prefix.h"
 
-java_arg_text::java_arg_text(JNIEnv* env, jstring s) : p_(java_str_to_c(env, s)) {}
+java_arg_text::java_arg_text(JNIEnv* env, jstring s) : p_(java_str_to_c(env, s, &n_)) {}
 
 jstring java_str_result(JNIEnv* env, const char* text)
 {

@@ -129,8 +129,12 @@ public:
     java_arg_text& operator=(const java_arg_text&) = delete;
     bool ok() const { return p_ != nullptr; }
     const char* c_str() const { return p_; }
+    // Every byte of the text, those after a byte 0 (a U+0000 of the Java
+    // string) included.
+    size_t size() const { return n_; }
 
 private:
+    size_t n_ = 0;
     char* p_;
 };
 

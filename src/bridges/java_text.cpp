@@ -64,7 +64,7 @@ jstring java_str_from_c(JNIEnv* env, const char* text)
     return made;
 }
 
-char* java_str_to_c(JNIEnv* env, jstring s)
+char* java_str_to_c(JNIEnv* env, jstring s, size_t* len)
 {
     if (!s) return nullptr;
     jstring cs = charset_string(env);
@@ -100,6 +100,7 @@ char* java_str_to_c(JNIEnv* env, jstring s)
     }
     env->GetByteArrayRegion(bytes, 0, n, reinterpret_cast<jbyte*>(out));
     out[n] = 0;
+    if (len) *len = static_cast<size_t>(n);
     env->DeleteLocalRef(bytes);
     return out;
 }

@@ -6,6 +6,7 @@
 #pragma once
 #include <jni.h>
 
+#include <cstddef>
 #include <cstdint>
 
 // The character set for a caller's version (x 100) and the charset
@@ -17,7 +18,9 @@ jstring java_str_from_c(JNIEnv* env, const char* text);
 // A new NUL-terminated text (mem_alloc'd; the caller frees it) holding s
 // encoded by the current version's set; null for a null s, a text that
 // cannot be encoded (the exception is cleared) or no memory (an
-// OutOfMemoryError is left pending for the Java caller).
-char* java_str_to_c(JNIEnv* env, jstring s);
+// OutOfMemoryError is left pending for the Java caller). len, when given,
+// gets the number of bytes before the terminator: a Java string may hold
+// U+0000, which makes a byte 0 inside the text.
+char* java_str_to_c(JNIEnv* env, jstring s, size_t* len = nullptr);
 // The class java/lang/String, kept for the run as a global reference.
 jclass java_string_class(JNIEnv* env);

@@ -870,6 +870,16 @@ int32_t err_found_where(const char* found, int quote_found, const char* expected
     return 198;
 }
 
+void err_more_vars(uint32_t k_max)
+{
+    if (k_max >= 32767) return;
+    out_level_scope lv(OUT_ERROR);
+    out_ovtx("{p 4 4 2}\n");
+    out_ovtx("In this Orvel, {bf:_dsasys Kmax} {it:#} allows up to {it:#}\n");
+    out_ovtx("variables (at most 32,767).\n");
+    out_ovtx("{p_end}\n");
+}
+
 int32_t err_note_no_obs()
 {
     out_level = OUT_TEXT;

@@ -37,6 +37,9 @@ int32_t err_unmatched_quote();
 int32_t err_quotes_unbalanced();
 int32_t err_found_where(const char* found, int quote_found, const char* expected, int quote_expected);
 int32_t err_note_no_obs();
+// The paragraph, at the error level, that says how this program allows
+// more variables than k_max (when below 32,767): _dsasys Kmax.
+void err_more_vars(uint32_t k_max);
 int32_t err_brace_code(char brace);
 int32_t err_brace_missing();
 int32_t err_dsa_rc(int status);

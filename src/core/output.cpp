@@ -3,6 +3,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "core/events.h"
 #include "core/fmt.h"
@@ -470,6 +471,39 @@ char* fmt_pad_signed(char* buffer, const char* digits, int negative, int width)
     memset(buffer, ' ', static_cast<size_t>(pad));
     if (sign) buffer[pad] = '-';
     return buffer;
+}
+
+void out_note(const char* text)
+{
+    out_level_scope level(OUT_TEXT);
+    size_t n = strlen(text);
+    while (n > 0 && text[n - 1] == '\n') --n;
+    out_sync_class();
+    out_ovtx("{p 0 4 0}\n");
+    // Plain text: a brace in a name or path shows as itself.
+    out_write_n(text, static_cast<long>(n), 0);
+    out_ovtx("{p_end}\n");
+}
+
+void out_notef(const char* fmt, ...)
+{
+    va_list ap;
+    va_start(ap, fmt);
+    std::string text;
+    char small[512];
+    va_list again;
+    va_copy(again, ap);
+    const int need = vsnprintf(small, sizeof small, fmt, ap);
+    if (need >= 0 && static_cast<size_t>(need) < sizeof small) {
+        text.assign(small, static_cast<size_t>(need));
+    } else if (need >= 0) {
+        text.resize(static_cast<size_t>(need) + 1);
+        vsnprintf(text.data(), text.size(), fmt, again);
+        text.resize(static_cast<size_t>(need));
+    }
+    va_end(again);
+    va_end(ap);
+    out_note(text.c_str());
 }
 
 void out_missing_note(int64_t count, bool newline)

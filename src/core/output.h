@@ -107,6 +107,12 @@ int out_capture_active();
 // bar; the text is kept for the interface that has one).
 const char* out_status_text();
 
+// A note of the text level, "(note: ...)" and the like, given without its
+// line end: a paragraph that wraps at blanks, its later lines indented, so
+// that no word of it is cut at the line's edge. out_notef formats first.
+void out_note(const char* text);
+void out_notef(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+
 // "(1,234 missing values generated)" in text style; nothing for 0. The
 // newline only when asked.
 void out_missing_note(int64_t count, bool newline);

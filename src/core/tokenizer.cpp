@@ -215,6 +215,14 @@ const char* tok_next(tok_cursor* c, const char* set)
     return c->token;
 }
 
+const char* tok_next_to(tok_cursor* c, const char* set, char* dst, long max)
+{
+    c->pushed_back = 0;
+    c->redelivered = 0;
+    read_token(c, dst, max, set, read_opts{});
+    return dst;
+}
+
 void tok_unget(tok_cursor* c)
 {
     if (c->redelivered) {

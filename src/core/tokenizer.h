@@ -25,6 +25,10 @@ extern const char tok_delims_word[];   // file names and free words
 
 void tok_init(tok_cursor* c, const char* text);
 const char* tok_next(tok_cursor* c, const char* set);
+// Reads the next token as tok_next does, into dst (room for max bytes of
+// text and the NUL) instead of the cursor's buffer of TOK_MAX bytes: with
+// room for the rest of the text, a token of any length comes whole.
+const char* tok_next_to(tok_cursor* c, const char* set, char* dst, long max);
 void tok_unget(tok_cursor* c);
 void tok_push_text(tok_cursor* c, const char* text);
 

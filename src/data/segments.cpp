@@ -412,6 +412,7 @@ void ds_msg_vars(const dsadf* ds)
     out_ovtx("Versions are available that allow up to\n");
     out_ovtx("32,767 variables.\n");
     out_ovtx("{p_end}\n");
+    err_more_vars(ds->tune.dta.K_max);
 }
 
 void ds_msg_obs(const dsadf* ds)
@@ -433,6 +434,13 @@ void ds_msg_obs(const dsadf* ds)
     }
     out_ovtx("you have enough memory.\n");
     out_ovtx("{p_end}\n");
+    if (nmax < 2147483621u) {
+        out_ovtx("{p 4 4 2}\n");
+        out_ovtx("In this Orvel, {bf:_dsasys Nmax} {it:#}, typed while no data\n");
+        out_ovtx("are in memory (in a profile, say), allows up to {it:#} - 1\n");
+        out_ovtx("observations.\n");
+        out_ovtx("{p_end}\n");
+    }
 }
 
 void ds_msg_width(const dsadf* ds)

@@ -268,8 +268,10 @@ std::vector<request_line> request_lines(const http_conn* c)
              true});
     t.push_back({proxy ? "Proxy-Connection: Keep-Alive\r\n" : "Connection: Keep-Alive\r\n"});
     t.push_back({user_agent()});
-    t.push_back({set_httpsendport ? "Host: " + c->host + ":" + std::to_string(c->port) + "\r\n"
-                                  : "Host: " + c->host + "\r\n"});
+    // A server on another port than http's own tells its sites apart by
+    // the port too: it goes into Host whenever it is not 80.
+    t.push_back({set_httpsendport || c->port != 80 ? "Host: " + c->host + ":" + std::to_string(c->port) + "\r\n"
+                                                   : "Host: " + c->host + "\r\n"});
     t.push_back({"Accept: image/gif, image/x-xbitmap, image/jpeg, image/pjpeg, */*\r\n"});
     t.push_back({"\r\n"});
     return t;
@@ -343,7 +345,8 @@ struct reader {
             }
             *out += ch;
             if (ch == '\n') return 0;
-            if (out->size() >= 2047) return HTTP_LONG_LINE;
+            // A line holds at most 2,046 characters with its line end.
+            if (out->size() >= 2046) return HTTP_LONG_LINE;
         }
     }
 };

@@ -68,6 +68,8 @@ insert into kinds values (70000, 9223372036854775807, 12345678.125, 1.5, 0.1, 30
 insert into kinds values (1, 'x', 'y', 'z', 'w', 3.7, 1);
 create table bigs (b bigint);
 insert into bigs values (-5), (9007199254740966), (-9007199254740992), (NULL);
+create table declared (b bigint, dc decimal(10,2), ub unsigned big int, n numeric(5));
+insert into declared values (9007199254740966, 12345678.25, 9007199254740966, 7), (-5, 0.1, 3, NULL);
 create table reals (r real);
 insert into reals values (0.5), (-1e308), (1e308), (9e999), (5e-324), (NULL);
 """

@@ -89,6 +89,8 @@ public class DataProbe {
         case "storeNum": return "" + Data.storeNum(i(a[1]), l(a[2]), d(a[3]));
         case "storeStr": return "" + Data.storeStr(i(a[1]), l(a[2]), a[3]);
         case "storeStrN": return "" + Data.storeStr(i(a[1]), l(a[2]), rep(a[3], a[4]));
+        // a[3] and a[4] with a U+0000 between them
+        case "storeStrNul": return "" + Data.storeStr(i(a[1]), l(a[2]), a[3] + "\0" + a[4]);
         case "getVarCount": return "" + Data.getVarCount();
         case "getObsTotal": return "" + Data.getObsTotal();
         case "setObsTotal": return "" + Data.setObsTotal(l(a[1]));
@@ -161,6 +163,7 @@ public class DataProbe {
         case "f.storeNum": return "" + DataFrame.storeNum(a[1], i(a[2]), l(a[3]), d(a[4]));
         case "f.storeStr": return "" + DataFrame.storeStr(a[1], i(a[2]), l(a[3]), a[4]);
         case "f.storeStrN": return "" + DataFrame.storeStr(a[1], i(a[2]), l(a[3]), rep(a[4], a[5]));
+        case "f.storeStrNul": return "" + DataFrame.storeStr(a[1], i(a[2]), l(a[3]), a[4] + "\0" + a[5]);
         case "f.getVarFormat": return str(DataFrame.getVarFormat(a[1], i(a[2])));
         case "f.setVarFormat": return "" + DataFrame.setVarFormat(a[1], i(a[2]), a[3]);
         case "f.getVarCount": return "" + DataFrame.getVarCount(a[1]);

@@ -31,4 +31,15 @@ public class Probe {
         if (max < 0.9 * want_max || max > want_max) return 2;
         return 0;
     }
+
+    /** Throws with the number of arguments and each one's length, short ones shown in brackets. */
+    public static int lengths(String[] args) {
+        StringBuilder b = new StringBuilder();
+        b.append(args.length);
+        for (String s : args) {
+            b.append(' ').append(s.length());
+            if (s.length() <= 20) b.append(" [").append(s).append(']');
+        }
+        throw new RuntimeException(b.toString());
+    }
 }

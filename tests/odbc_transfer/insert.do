@@ -71,6 +71,32 @@ odbc insert, table(t6) block
 odbc load, table(t6) clear
 list
 set odbcdriver default
+* dates, times and timestamps go into the columns a table declares for them
+* as the numbers the variables hold, by rows and in blocks, and come back as
+* the same dates and times
+odbc exec("create table when1 (d date, ts timestamp, tm time)"), dsn(scratch)
+odbc exec("create table when2 (d date, ts timestamp, tm time)"), dsn(scratch)
+drop _all
+input double(d ts tm)
+23084 1994502896789 45296789
+0 0 0
+-36524 -3155673600000 86399000
+. . .
+end
+format d %td
+format ts %tcCCYY-NN-DD_HH:MM:SS.sss
+format tm %tcHH:MM:SS.sss
+odbc insert, table(when1)
+odbc insert, table(when2) block
+foreach t in when1 when2 {
+    odbc load, table(`t') clear
+    format ts %tcCCYY-NN-DD_HH:MM:SS.sss
+    format tm %tcHH:MM:SS.sss
+    list
+    assert d[1] == 23084 & ts[1] == 1994502896789 & tm[1] == 45296789
+    assert d[3] == -36524 & ts[3] == -3155673600000 & tm[3] == 86399000
+    assert d[4] == . & ts[4] == . & tm[4] == .
+}
 * refusals
 odbc insert, table(t1) create overwrite
 odbc insert, table(t1) create insert

@@ -35,7 +35,8 @@ list
 version 9: odbc load, table(stamps) clear
 list
 * dates and times from their text: a time keeps its fraction, a date drops
-* a time of day with a note, and text that is no date or time is missing
+* a time of day with a note, and text that is no date or time is missing;
+* a number is the %td day or %tc time odbc insert wrote
 odbc load, table(clocks) clear
 format tm %tcHH:MM:SS.sss
 format ts %tcCCYY-NN-DD_HH:MM:SS.sss
@@ -43,6 +44,18 @@ list
 * the other numeric types: text where a number was declared
 odbc load, table(kinds) clear
 describe
+list
+* types the driver calls text by their declared names: decimal and numeric
+* columns are numbers, big integers text with a note naming the option that
+* loads them as numbers
+odbc load, table(declared) clear
+describe
+format dc %12.2f
+list
+odbc load, table(declared) bigintasdouble clear
+describe
+format b ub %20.0f
+format dc %12.2f
 list
 * bigintasdouble takes negative values down to -2^53
 odbc load, table(bigs) bigintasdouble clear

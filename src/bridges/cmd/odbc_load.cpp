@@ -71,6 +71,7 @@ enum : uint16_t { LT_NONE = 0, LT_STRING = 1, LT_STRL = 2 };
 
 constexpr SQLUSMALLINT SQL_UNBIND_ = 2;
 constexpr SQLUSMALLINT SQL_DESC_CONCISE_TYPE_ = 2;
+constexpr SQLUSMALLINT SQL_DESC_TYPE_NAME_ = 14;
 constexpr SQLUSMALLINT SQL_DESC_LABEL_ = 18;
 
 struct odbc_colrec {
@@ -91,6 +92,10 @@ struct odbc_colrec {
     odbc_colrec* same = nullptr;
     // Kind 12: what the text is read as (K_DATE, K_TIME or K_TIMESTAMP).
     int32_t dt = 0;
+    // The result column's name, for messages.
+    std::string col_name;
+    // A BIGINT column loaded as text, as it is without bigintasdouble.
+    bool bigint_text = false;
     // Values of this variable that could not be stored as they came: whole
     // numbers a double holds only rounded, numbers beyond the range of
     // numbers (stored as missing), times with a fraction of a millisecond,
@@ -395,10 +400,14 @@ int32_t numeric_to_text(uint32_t v, uint32_t o, int64_t len)
     return 0;
 }
 
-int32_t big_fail(uint32_t o)
+// The value, its column and row are named: a double holds whole numbers
+// exactly only up to 2^53.
+int32_t big_fail(const odbc_colrec& r, const char* text, int64_t row, uint32_t o)
 {
     out_level_scope lv(OUT_ERROR);
-    out_text("Could not convert big int to double\n");
+    const std::string msg = std::string("Could not convert big int to double: ") + text + " in column " + r.col_name +
+                            ", row " + std::to_string(row) + ", is more than a double holds exactly\n";
+    out_text(msg.c_str());
     return drop_obs(o, 683);
 }
 
@@ -406,7 +415,7 @@ int32_t big_fail(uint32_t o)
 // the variable is promoted to hold it (double for a fraction, never float)
 // or turned into a string variable when the value is not a number.
 int32_t store_num_text(odbc_colrec& own, const odbc_colrec& r, std::vector<char>& vb, uint32_t o, uint32_t v,
-                       bool* retyped)
+                       int64_t row, bool* retyped)
 {
     const uint16_t t = ds_typ[v - 1];
     if (r.ind < 0) {
@@ -434,7 +443,7 @@ int32_t store_num_text(odbc_colrec& own, const odbc_colrec& r, std::vector<char>
         return 0;
     }
     if (r.big && x == std::floor(x) && (rounded || x < -9007199254740992.0 || x > 9007199254740966.0))
-        return big_fail(o);
+        return big_fail(own, bytes, row, o);
     if (rounded) ++own.rounded;
     const uint16_t base = ds_base_type(t);
     uint16_t need = t;
@@ -462,8 +471,14 @@ void store_dt_text(odbc_colrec& own, const odbc_colrec& r, std::vector<char>& vb
     const int64_t len = std::min<int64_t>(r.ind, static_cast<int64_t>(vb.size()) - 1);
     const char* text = vb.data();
     odbc_dt_parts p;
-    double x = MV_SYS;
-    if (odbc_read_datetime(text, static_cast<size_t>(len), &p)) {
+    double x = MV_SYS, number = MV_SYS;
+    bool rounded = false;
+    if (odbc_read_number(text, static_cast<size_t>(len), &number, &rounded) == ODBC_NT_NUMBER) {
+        // A number where a date, time or timestamp was declared is what
+        // odbc insert writes of a %td day or a %tc time: it is taken back
+        // as that value (a day alone of a timestamp before version 10).
+        x = r.dt == K_TIMESTAMP && set_version < 1000 ? std::floor(number / 86400000.0) : number;
+    } else if (odbc_read_datetime(text, static_cast<size_t>(len), &p)) {
         const bool day_wanted = r.dt == K_DATE || (r.dt == K_TIMESTAMP && set_version < 1000);
         const double day = p.has_date ? dt_mdy(p.month, p.day, p.year) : 0;
         if (r.dt == K_TIMESTAMP && !p.has_date) {
@@ -495,7 +510,7 @@ int32_t store_value(load_state& st, uint32_t o, uint32_t v)
     std::vector<char>& vb = r.cut ? r.whole : r.buf;
     const uint16_t t = ds_typ[v - 1];
     if (r.kind == K_UNSUPPORTED) return 0;
-    if (r.kind == K_NUMTEXT) return store_num_text(*rp, r, vb, o, v, &st.retyped);
+    if (r.kind == K_NUMTEXT) return store_num_text(*rp, r, vb, o, v, st.row, &st.retyped);
     if (r.kind == K_DTTEXT) {
         store_dt_text(*rp, r, vb, o, v);
         return 0;
@@ -645,6 +660,52 @@ int32_t concise_type(load_state& st, SQLUSMALLINT c, odbc_col_desc* d)
     return 0;
 }
 
+// A column the driver calls text whose declared type is a number: some
+// drivers (SQLite's among them) report any type name they do not know,
+// decimal(10,2) or unsigned big int, as VARCHAR. Such a column is taken as
+// the DECIMAL or BIGINT its name says.
+void declared_type(load_state& st, SQLUSMALLINT c, odbc_col_desc* d)
+{
+    if (d->type != SQL_CHAR && d->type != SQL_VARCHAR && d->type != SQL_WCHAR && d->type != SQL_WVARCHAR) return;
+    std::string name;
+    SQLSMALLINT got = 0;
+    if (st.s.wide) {
+        SQLWCHAR w[128] = {};
+        if (!odbc_ok(odbc_mgr.SQLColAttributeW(st.s.stmt, c, SQL_DESC_TYPE_NAME_, w, sizeof w - 2, &got, nullptr)))
+            return;
+        name = odbc_from_utf16(w, std::min<int64_t>(got / 2, 127));
+    } else {
+        char b[256] = {};
+        if (!odbc_ok(odbc_mgr.SQLColAttribute(st.s.stmt, c, SQL_DESC_TYPE_NAME_, b, sizeof b - 1, &got, nullptr)))
+            return;
+        name = b;
+    }
+    for (char& ch : name)
+        if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
+    const auto starts = [&name](const char* word) {
+        const size_t n = strlen(word);
+        return name.compare(0, n, word) == 0 && (name.size() == n || name[n] == '(' || name[n] == ' ');
+    };
+    if (starts("decimal") || starts("numeric")) {
+        d->type = SQL_DECIMAL;
+    } else if (name == "bigint" || name == "big int" || name == "unsigned bigint" || name == "unsigned big int") {
+        d->type = SQL_BIGINT;
+        d->size = name.compare(0, 9, "unsigned ") == 0 ? 20 : 19;
+    }
+}
+
+// Makes the variable of column c (described by d) and notes what the
+// messages and notes of the load name.
+int32_t make_variable(load_state& st, SQLUSMALLINT c, const odbc_col_desc& d, uint16_t stype, SQLSMALLINT target,
+                      const std::string& name, SQLULEN size)
+{
+    if (int32_t rc = bind_column(st, c, stype, target, name, size)) return rc;
+    odbc_colrec& r = *st.recs.back();
+    r.col_name = d.name;
+    r.bigint_text = d.type == SQL_BIGINT && stype == LT_STRING && !st.opt.bigint && !st.opt.allstring;
+    return 0;
+}
+
 // Creates one variable per column (or per item of the list).
 int32_t make_variables(load_state& st, tok_cursor& cur, const tok_state& list_at)
 {
@@ -667,6 +728,7 @@ int32_t make_variables(load_state& st, tok_cursor& cur, const tok_state& list_at
         for (SQLSMALLINT c = 1; c <= ncols; ++c) {
             odbc_col_desc& d = desc[static_cast<size_t>(c - 1)];
             if (int32_t rc = concise_type(st, static_cast<SQLUSMALLINT>(c), &d)) return rc;
+            declared_type(st, static_cast<SQLUSMALLINT>(c), &d);
             std::string name = var_name_of(d.name, st.opt.lowercase);
             if (syn_check_name(name.c_str(), 1) != 0) {
                 const std::string now = "var" + std::to_string(c);
@@ -688,7 +750,7 @@ int32_t make_variables(load_state& st, tok_cursor& cur, const tok_state& list_at
                 out_text(" is of a type not supported in Orvel; skipped\n");
                 continue;
             }
-            if (int32_t rc = bind_column(st, static_cast<SQLUSMALLINT>(c), stype, target, name, size)) return rc;
+            if (int32_t rc = make_variable(st, static_cast<SQLUSMALLINT>(c), d, stype, target, name, size)) return rc;
         }
         return 0;
     }
@@ -713,10 +775,11 @@ int32_t make_variables(load_state& st, tok_cursor& cur, const tok_state& list_at
         const std::string name = var_name_of(var, st.opt.lowercase);
         if (int32_t bad = syn_check_name(name.c_str(), 1)) return bad;
         if ((rc = concise_type(st, c, &d))) return rc;
+        declared_type(st, c, &d);
         SQLSMALLINT target;
         SQLULEN size = d.size;
         const uint16_t stype = map_type(d.type, &size, st.opt, st.s.wide, &target);
-        if ((rc = bind_column(st, c, stype, target, name, size))) return rc;
+        if ((rc = make_variable(st, c, d, stype, target, name, size))) return rc;
     }
     return 0;
 }
@@ -742,6 +805,22 @@ void note_changed_values(const load_state& st)
         note(v, r->not_dt, "not a date or time, stored as missing");
         note(v, r->time_dropped, "stored without the time of day");
     }
+    // The big integer columns that came as text, as they do unless asked
+    // for as numbers.
+    std::vector<std::string> big;
+    for (const auto& r : st.recs)
+        if (r && r->bigint_text && std::find(big.begin(), big.end(), r->col_name) == big.end())
+            big.push_back(r->col_name);
+    if (big.empty()) return;
+    std::string names;
+    for (size_t i = 0; i < big.size(); ++i)
+        names += (i == 0 ? "" : i + 1 == big.size() ? " and " : ", ") + big[i];
+    const bool one = big.size() == 1;
+    const std::string text = std::string("note: ") + (one ? "column " : "columns ") + names +
+                             (one ? " holds" : " hold") + " big integers, loaded as text; option bigintasdouble loads " +
+                             (one ? "it" : "them") + " as numbers\n";
+    out_level_scope lv(OUT_TEXT);
+    out_text(text.c_str());
 }
 
 // Reads the rows into observations: rows outside in are passed over, rows

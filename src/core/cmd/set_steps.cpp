@@ -413,6 +413,7 @@ int32_t set_h_maxvar(cmd_ctx& ctx, const set_entry&)
     out_ovtx("Versions of Orvel are available that allow up to\n");
     out_ovtx("32,767 variables.\n");
     out_ovtx("{p_end}\n");
+    err_more_vars(static_cast<uint32_t>(ds_maxvar));
     return 198;
 }
 

@@ -304,8 +304,7 @@ int32_t mismatches(ds3_rec& r)
         const bool mnum = ds_is_numeric(x.mtype);
         const std::string mt = dm_stype_name(x.mtype), ut = dm_stype_name(ds_base_type(x.utype));
         if (force) {
-            out_level_scope lvl(OUT_TEXT);
-            out_textf("(note: variable %s was %s in the using data, but will be %s now)\n", mname(x.mv), ut.c_str(),
+            out_notef("(note: variable %s was %s in the using data, but will be %s now)", mname(x.mv), ut.c_str(),
                       mt.c_str());
             x.kind = X_MISSING;
             continue;
@@ -332,8 +331,7 @@ int32_t promote(ds3_rec& r)
         r.recasts.emplace_back(x.mv, old);
         x.mtype = ds_var_type(r.ds, x.mv);
         const std::string o = dm_stype_name(old);
-        out_level_scope lvl(OUT_TEXT);
-        out_textf("(note: variable %s was %s, now %s to accommodate using data's values)\n", mname(x.mv), o.c_str(),
+        out_notef("(note: variable %s was %s, now %s to accommodate using data's values)", mname(x.mv), o.c_str(),
                   dm_stype_name(x.mtype));
         if (break_flag) return 1;
     }

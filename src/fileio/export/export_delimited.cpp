@@ -91,15 +91,19 @@ bool reads_back(const char* text, size_t n, double x, bool is_float)
 }
 
 // The shortest text that reads back as x (at most 17 significant digits for
-// a double, 9 for a float), for values the format's width would round: a
-// file written for exchange carries every digit of the value, however wide
-// the display format. A leading zero before the point is left out, as the
+// a double, 9 for a float): a file written for exchange carries every digit
+// of the value and no digit more (8.3 as 8.3, never 8.300000000000001),
+// however wide the display format. A float's text reads back as the float
+// once the reader's double is rounded to one (9 digits where its shortest
+// text would not). A leading zero before the point is left out, as the
 // formats write it.
 int64_t exact_text(double x, bool is_float, char* cell)
 {
     char text[64];
-    const auto r = is_float ? std::to_chars(text, text + sizeof text, static_cast<float>(x))
-                            : std::to_chars(text, text + sizeof text, x);
+    auto r = is_float ? std::to_chars(text, text + sizeof text, static_cast<float>(x))
+                      : std::to_chars(text, text + sizeof text, x);
+    if (is_float && !reads_back(text, static_cast<size_t>(r.ptr - text), x, true))
+        r = std::to_chars(text, text + sizeof text, static_cast<float>(x), std::chars_format::general, 9);
     char* p = text;
     int64_t n = 0;
     if (*p == '-') cell[n++] = *p++;
@@ -117,10 +121,10 @@ int64_t number_text(const column& c, double x, char* cell, const fio_delim_opts&
         char label[CELL_CAP / 2];
         if (vl_label_of(c.set, label, -1, sizeof label, x)) return quote_text(label, cell, o);
     }
+    if (c.exact && !mv_is_missing(x)) return exact_text(x, c.type == ST_FLOAT, cell);
     const char* text = fmt_num(c.fmt, x);
     while (*text == ' ') ++text;
     const size_t n = strlen(text);
-    if (c.exact && !mv_is_missing(x) && !reads_back(text, n, x, c.type == ST_FLOAT)) return exact_text(x, c.type == ST_FLOAT, cell);
     memcpy(cell, text, n);
     return static_cast<int64_t>(n);
 }

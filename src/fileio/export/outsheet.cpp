@@ -15,6 +15,7 @@
 #include "data/cells.h"
 #include "data/dataset.h"
 #include "data/vlabels.h"
+#include "unicode/utf8text.h"
 
 namespace {
 
@@ -140,10 +141,12 @@ int32_t io_outsheet(const char* path, const io_outsheet_opts& o, const int32_t* 
                 } else {
                     t = ds_strl_text(ds_current, c.var, o32, &tn);
                     if (!t) tn = 0;
-                    const int64_t whole = static_cast<int64_t>(
-                        strnlen(t ? t : "", static_cast<size_t>(std::min(tn, OS_STRL_TAKEN + 1))));
-                    strl_cut += whole > OS_STRL_TAKEN;
-                    tn = std::min(whole, OS_STRL_TAKEN);
+                    // The bytes past the cut tell whether the character at
+                    // it ends there: a character is kept whole or not at all.
+                    const int64_t seen = static_cast<int64_t>(
+                        strnlen(t ? t : "", static_cast<size_t>(std::min(tn, OS_STRL_TAKEN + 4))));
+                    strl_cut += seen > OS_STRL_TAKEN;
+                    tn = seen > OS_STRL_TAKEN ? u8_prev_char_end(t, OS_STRL_TAKEN - 1, static_cast<long>(seen)) + 1 : seen;
                 }
                 if (!o.quote)
                     while (tn > 0 && *t == ' ') ++t, --tn;
@@ -157,9 +160,8 @@ int32_t io_outsheet(const char* path, const io_outsheet_opts& o, const int32_t* 
     if ((rc = out.write(buf, len))) return rc;
     if ((rc = out.finish())) return rc;
     if (strl_cut > 0) {
-        out_level_scope lv(OUT_TEXT);
-        out_textf("(note: %lld strL value%s longer than 2,045 bytes cut to their first 2,045; _export_delimited "
-                  "writes them whole)\n",
+        out_notef("(note: %lld strL value%s longer than 2,045 bytes cut to their first 2,045 or fewer, never inside "
+                  "a character; _export_delimited writes them whole)",
                   static_cast<long long>(strl_cut), strl_cut == 1 ? "" : "s");
     }
     return 0;

@@ -141,11 +141,15 @@ struct piece {
     size_t stop = 0;  // where the reading stopped
     size_t out0 = 0, out1 = 0;
     size_t* ends = nullptr;  // the slots
+    uint8_t* marks = nullptr;  // beside each slot, whether its cell was no field in quotes (when marked)
     size_t e0 = 0, e1 = 0;
     io_uninit_vector<size_t> first;
     size_t part = SIZE_MAX;  // the part whose visit saw its records, as they stand
     size_t last_at = 0;      // where the last record read starts in the text
     bool zero_wide = false;  // a record keeps no field
+    // Each record's fields before the columns are chosen (only under
+    // splitter::widen_first).
+    std::vector<uint32_t> fields;
     // The last record went on past the end of the part inside quotes: it
     // is not kept, and stop is where it starts.
     bool open_end = false;
@@ -154,10 +158,11 @@ struct piece {
 
     // A piece from `at` in the text, its cells from slot e on (slot e - 1
     // made where its bytes start).
-    void start(size_t at, size_t* slots, size_t e)
+    void start(size_t at, size_t* slots, size_t e, uint8_t* unquoted = nullptr)
     {
         from = stop = out0 = out1 = at;
         ends = slots;
+        marks = unquoted;
         e0 = e1 = e;
         ends[e - 1] = at;
         first.assign(1, e);
@@ -180,12 +185,21 @@ struct splitter {
     uint8_t delim1[256] = {};  // with delimiters of one byte each: the bytes that are one
     bool one_byte = true;
     size_t col0 = 1, col1 = SIZE_MAX, maxvar1 = 0;
+    // The text's first record may hold names one field short of every
+    // line after it (row names first, without a heading of their own):
+    // with the columns chosen, it keeps the field before the first column
+    // too, so that it can stand over the columns one to the right, and
+    // every record's fields are counted. first_at is where it starts
+    // (SIZE_MAX: not known yet, or no record).
+    bool widen_first = false;
+    size_t first_at = SIZE_MAX;
     // The cells' bytes: a reading writes no more bytes than it reads, so
     // each part writes where its own text lies. Their ends: a part's cells
     // are no more than the bytes in it that can end a field (and one at the
     // end of the text), so each part has that many slots of its own.
     io_uninit_vector<char> buf;
     io_room_array<size_t> slots;
+    io_room_array<uint8_t> marks;  // beside the slots, under o.mark_unquoted
 
     splitter(const char* text, size_t size, const io_delim_opts& opts)
         : s(text), n(size), o(opts), quotes(opts.bind != io_bind::none), span(opts.bind == io_bind::strict)
@@ -211,6 +225,7 @@ struct splitter {
         col0 = o.col0 < 1 ? 1 : static_cast<size_t>(o.col0);
         col1 = o.col1 < 1 ? SIZE_MAX : static_cast<size_t>(o.col1);
         maxvar1 = static_cast<size_t>(std::max(o.maxvar, 1)) - 1;
+        widen_first = (o.col0 > 1 || o.col1 > 0) && o.names_row <= 1 && o.names_row != 0;
         buf.resize(std::max<size_t>(n, 1));
     }
 
@@ -303,6 +318,9 @@ int32_t splitter::read(piece* p, size_t bound, size_t wlimit, heading_look* look
         size_t fi = 1, qat = 0;
         bool inq = false, quoted = false, lastdelim = false;
         bool look = look_at && look_at->open && nr < 51;
+        // The text's first record, widened by one field on the left.
+        const bool widened = widen_first && rec_at == first_at;
+        const size_t c0 = widened && col0 > 1 ? col0 - 1 : col0;
         unsigned char c = 0;
         while (i < bound) {
             c = static_cast<unsigned char>(s[i]);
@@ -342,7 +360,7 @@ int32_t splitter::read(piece* p, size_t bound, size_t wlimit, heading_look* look
             }
             if (const size_t m = !special.has(c) ? 0 : one_byte ? delim1[c] : delim_at(i, bound)) {
                 if (!(o.collapse && lastdelim)) {
-                    const bool keep = fi >= col0 && fi <= col1;
+                    const bool keep = fi >= c0 && fi <= col1;
                     if (keep || look) {
                         if (!quoted || o.strip != io_strip::automatic) w = finish(fs, w, quoted);
                         if (look) {
@@ -350,6 +368,7 @@ int32_t splitter::read(piece* p, size_t bound, size_t wlimit, heading_look* look
                             look = look_at->open;
                         }
                         if (keep) {
+                            if (p->marks) p->marks[p->e1] = !quoted;
                             ends[p->e1++] = w;
                             if (p->e1 - first >= maxvar1 + 1) return too_wide(p, i);
                         }
@@ -388,13 +407,15 @@ int32_t splitter::read(piece* p, size_t bound, size_t wlimit, heading_look* look
         if (fi == 1 && !quoted && w == fs) continue;
         if (look) look_at->see(t + fs, w - fs, nr + 1, fi);
         if (look_at && nr == 0 && !look_at->first_text) look_at->open = false;
-        if (fi >= col0 && fi <= col1) {
+        if (fi >= c0 && fi <= col1) {
+            if (p->marks) p->marks[p->e1] = !quoted;
             ends[p->e1++] = w;
             if (p->e1 - first >= maxvar1 + 1) return too_wide(p, i);
         } else {
             w = fs;
         }
         p->zero_wide = p->zero_wide || p->e1 == first;
+        if (widen_first) p->fields.push_back(static_cast<uint32_t>(std::min<size_t>(fi, UINT32_MAX)));
         ++nr;
         p->last_at = rec_at;
         p->first.push_back(p->e1);
@@ -472,13 +493,23 @@ int32_t split_all(splitter& sp, split_result* res)
     // records), its cells' ends in room of their own.
     io_room_array<size_t> head_slots;
     if (!head_slots.make(n + 2)) return no_room();
+    io_room_array<uint8_t> head_marks;
+    if (o.mark_unquoted && !head_marks.make(n + 2)) return no_room();
+    if (sp.widen_first) {
+        // Where the first record starts: it is read once on its own (a
+        // failure in it is found again by the reading that keeps it).
+        piece probe;
+        probe.start(0, head_slots.data(), 1);
+        sp.read(&probe, n, sp.buf.size(), nullptr, [](size_t, int64_t) { return true; });
+        if (probe.rc == 0 && probe.records() > 0) sp.first_at = probe.last_at;
+    }
     heading_look look;
     look.open = names_at < 0;
     int64_t nr = 0;
     pieces.emplace_back();
     {
         piece& head = pieces.back();
-        head.start(0, head_slots.data(), 1);
+        head.start(0, head_slots.data(), 1, head_marks.data());
         const auto after = [&](size_t, int64_t r) {
             if (names_at < 0 && !(look.open && r < 51)) names_at = look.names() ? 1 : 0;
             if (names_at >= 0 && o.row1 > 0 && r >= o.row1 && r >= names_at) {
@@ -492,6 +523,7 @@ int32_t split_all(splitter& sp, split_result* res)
         if (names_at < 0) names_at = nr > 0 && look.names() ? 1 : 0;
         if (res->row_end || head.stop >= n) {
             sp.slots = std::move(head_slots);
+            sp.marks = std::move(head_marks);
             return 0;
         }
     }
@@ -542,6 +574,8 @@ int32_t split_all(splitter& sp, split_result* res)
     base[0] = sp.ends_field.count(s, 0, start) + 2;
     for (size_t k = 0; k < nparts; ++k) base[k + 1] += base[k];
     if (!sp.slots.make(base[nparts])) return no_room();
+    if (o.mark_unquoted && !sp.marks.make(base[nparts])) return no_room();
+    uint8_t* const marks = o.mark_unquoted ? sp.marks.data() : nullptr;
     const io_delim_visit& visit = o.visit;
     if (visit.begin && !visit.begin(visit.ctx, base[nparts], nparts)) return no_room();
     size_t* const slots = sp.slots.data();
@@ -550,6 +584,11 @@ int32_t split_all(splitter& sp, split_result* res)
         std::copy(head_slots.data(), head_slots.data() + head.e1, slots);
         head.ends = slots;
         head_slots = io_room_array<size_t>{};
+        if (marks) {
+            std::copy(head_marks.data(), head_marks.data() + head.e1, marks);
+            head.marks = marks;
+            head_marks = io_room_array<uint8_t>{};
+        }
     }
 
     // The parts read in rounds on the threads, then taken in order: a part
@@ -568,12 +607,13 @@ int32_t split_all(splitter& sp, split_result* res)
             for (int64_t j = lo; j < hi; ++j) {
                 piece& p = parts[static_cast<size_t>(j)];
                 const size_t k = k0 + static_cast<size_t>(j);
-                p.start(starts[k], slots, base[k] + 1);
+                p.start(starts[k], slots, base[k] + 1, marks);
                 if (sp.read(&p, end_of(k), end_of(k), nullptr, [](size_t, int64_t) { return false; }) || !visit.begin)
                     continue;
                 io_delim_cells cells;
                 cells.text = sp.buf.data();
                 cells.ends = slots;
+                cells.unquoted = marks;
                 cells.first = p.first.data();
                 cells.records = p.records();
                 cells.nul = memchr(sp.buf.data() + p.out0, 0, p.out1 - p.out0) != nullptr;
@@ -660,6 +700,40 @@ void note_first_nul(const char* text, size_t n, const io_delim_opts& o, const st
         return;
     out->nul_record = r;
     out->nul_line = line_ends(text, p.last_at) + 1;
+}
+
+// What the text's first record, read widened (splitter::widen_first), is
+// to keep when the table holds it: as a row of names one field short of
+// every record chosen after it, the fields one to the left of the columns
+// chosen, which stand over them, its last cell dropped when it holds the
+// last column chosen; else the columns chosen, its first cell dropped
+// when it holds the field before them.
+struct first_fit {
+    bool drop_first = false, drop_last = false;
+    bool shifted = false;  // the names stand over the columns one to the right of their own
+};
+
+first_fit fit_first(const splitter& sp, const std::vector<piece>& pieces, const std::vector<int64_t>& before,
+                    int64_t names_rec, int64_t lo, int64_t hi)
+{
+    first_fit f;
+    if (!sp.widen_first || sp.first_at == SIZE_MAX || before.back() == 0) return f;
+    if (names_rec != 1 && !(names_rec == 0 && lo == 1)) return f;
+    const auto fields_of = [&](int64_t r) {
+        size_t pi = 0;
+        while (before[pi + 1] < r) ++pi;
+        return static_cast<size_t>(pieces[pi].fields[static_cast<size_t>(r - before[pi] - 1)]);
+    };
+    const size_t h = fields_of(1);
+    bool one_short = names_rec == 1 && std::max<int64_t>(lo, 2) <= hi;
+    for (int64_t r = std::max<int64_t>(lo, 2); one_short && r <= hi; ++r) one_short = fields_of(r) == h + 1;
+    if (one_short) {
+        f.drop_last = sp.col1 <= h;
+        f.shifted = sp.col0 > 1;
+    } else {
+        f.drop_first = sp.col0 > 1 && h >= sp.col0 - 1;
+    }
+    return f;
 }
 
 }  // namespace
@@ -755,6 +829,8 @@ int32_t io_delim_split(const char* text, size_t n, const io_delim_opts& o, io_de
     std::vector<size_t> widest(np, 0);
     std::vector<uint8_t> nul(np, 0);
     std::vector<int64_t> emptied(np, 0);
+    const first_fit fit = fit_first(sp, pieces, before, names_rec, lo, hi);
+    const bool refit = fit.drop_first || fit.drop_last;
     // Each piece made what it keeps, within its own bytes and slots (its
     // cells and records of no field are no more than its bytes).
     // A short text's pieces are taken on this thread.
@@ -766,14 +842,17 @@ int32_t io_delim_split(const char* text, size_t n, const io_delim_opts& o, io_de
             const int64_t R = static_cast<int64_t>(p.records());
             if (R == 0) continue;
             const bool all = in_range(g + 1, g + R) || (g + 1 == names_rec && in_range(g + 2, g + R));
-            if (!(all && !p.zero_wide && !empties)) {
+            if (!(all && !p.zero_wide && !empties && !(refit && g == 0))) {
                 const std::vector<size_t> was(ends + p.e0 - 1, ends + p.e1);  // from the slot before the first
+                uint8_t* const marked = sp.marks.size() ? sp.marks.data() : nullptr;
+                const std::vector<uint8_t> was_marked =
+                    marked ? std::vector<uint8_t>(marked + p.e0 - 1, marked + p.e1) : std::vector<uint8_t>();
                 const io_uninit_vector<size_t> was_first = std::move(p.first);
                 p.first.assign(1, p.e0);
                 size_t w = p.out0, e1 = p.e0, wide = 0;
                 const auto put = [&](int64_t r) {
-                    const size_t a = was_first[static_cast<size_t>(r - g - 1)] - p.e0 + 1;
-                    const size_t z = was_first[static_cast<size_t>(r - g)] - p.e0 + 1;
+                    const size_t a = was_first[static_cast<size_t>(r - g - 1)] - p.e0 + 1 + (r == 1 && fit.drop_first);
+                    const size_t z = was_first[static_cast<size_t>(r - g)] - p.e0 + 1 - (r == 1 && fit.drop_last);
                     wide = std::max(wide, z - a);
                     for (size_t k = a; k < std::max(z, a + 1); ++k) {
                         size_t b = k < z ? was[k - 1] : w, e = k < z ? was[k] : w;
@@ -788,6 +867,7 @@ int32_t io_delim_split(const char* text, size_t n, const io_delim_opts& o, io_de
                         }
                         if (w != b) memmove(t + w, t + b, e - b);
                         w += e - b;
+                        if (marked) marked[e1] = k < z && was_marked[k];
                         ends[e1++] = w;
                     }
                     p.first.push_back(e1);
@@ -829,6 +909,7 @@ int32_t io_delim_split(const char* text, size_t n, const io_delim_opts& o, io_de
         if (pieces[i].records()) out->runs.push_back({recs[i], pieces[i].records(), pieces[i].part});
     out->text = std::move(sp.buf);
     out->ends = std::move(sp.slots);
+    out->unquoted = std::move(sp.marks);
     out->nul = std::find(nul.begin(), nul.end(), 1) != nul.end();
     for (const int64_t k : emptied) out->not_numbers += k;
     // Each record's number among the text's, unless they are 1, 2, ...
@@ -840,6 +921,7 @@ int32_t io_delim_split(const char* text, size_t n, const io_delim_opts& o, io_de
     out->names = names_at > 0;
     out->names_auto = o.names_row < 0;
     out->row_end = res.row_end;
+    out->heads_shifted = fit.shifted;
     if (wide < 1 && nr > 0) return fail("no columns in the range chosen", 198);
     if (out->nul) note_first_nul(text, n, o, pieces, before, out);
     return 0;

@@ -132,6 +132,7 @@ struct io_delim_cells {
     const char* text = nullptr;
     const size_t* ends = nullptr;
     const size_t* first = nullptr;
+    const uint8_t* unquoted = nullptr;  // beside ends, under io_delim_opts::mark_unquoted
     size_t records = 0;
     bool nul = true;  // a cell may hold a NUL byte
 };
@@ -162,6 +163,7 @@ struct io_delim_opts {
     std::vector<int32_t> string_cols, numeric_cols;  // 1-based, among the columns kept
     int32_t maxvar = 5000;            // a record of this many fields kept is refused
     size_t part_bytes = 0;            // the parts read at once (0: from the text's size)
+    bool mark_unquoted = false;       // each cell kept says whether its field was in quotes
     io_delim_visit visit;             // work done on each part as it is read (none when begin is null)
 };
 
@@ -187,11 +189,18 @@ struct io_delim_run {
 struct io_delim_table {
     io_uninit_vector<char> text;
     io_room_array<size_t> ends;
+    // Beside ends, under io_delim_opts::mark_unquoted (else empty): 1 for a
+    // cell whose field was not in quotes.
+    io_room_array<uint8_t> unquoted;
     io_uninit_vector<size_t> first;
     io_uninit_vector<uint32_t> widths;
     bool names = false;
     bool names_auto = false;  // names was decided from the data
     bool row_end = false;     // the last row of the range was read before the text ended
+    // The row of names was one field short of every record after it, the
+    // columns chosen from the second on: its fields name the columns one
+    // to the right of their own.
+    bool heads_shifted = false;
     bool nul = true;          // a cell may hold a NUL byte
     // The first record past the row of names with a NUL byte in a cell,
     // and the line of the text it starts on (SIZE_MAX and 0: none).

@@ -129,9 +129,8 @@ void note_bad(const char* text, size_t n)
     long bad = 0;
     for (const long c : counts) bad += c;
     if (bad <= 0) return;
-    out_level_scope lv(OUT_TEXT);
-    out_textf("(note: the file is not valid UTF-8: %ld invalid sequence%s kept as bytes; encoding() names the file's "
-              "encoding)\n",
+    out_notef("(note: the file is not valid UTF-8: %ld invalid sequence%s kept as bytes; encoding() names the file's "
+              "encoding)",
               bad, bad == 1 ? "" : "s");
 }
 
@@ -163,8 +162,27 @@ struct opened {
     std::string encoding;
 };
 
+bool is_utf16(const std::string& enc) { return enc.compare(0, 6, "UTF-16") == 0; }
+
+// The byte order of UTF-16 text that has no byte-order mark, told from its
+// head: text of Latin letters, digits and delimiters has a zero byte in
+// every code unit, the second in little-endian order and the first in
+// big-endian. Big-endian when the zeros do not tell.
+const char* utf16_order(int fd)
+{
+    unsigned char head[65536];
+    const ssize_t got = pread(fd, head, sizeof head, 0);
+    int64_t even = 0, odd = 0;
+    for (ssize_t i = 0; i + 1 < got; i += 2) {
+        even += head[i] == 0;
+        odd += head[i + 1] == 0;
+    }
+    return odd > even ? "UTF-16LE" : "UTF-16BE";
+}
+
 // The file opened and its encoding decided: a UTF-16 byte-order mark (either
-// order) says what a file is when no encoding was given.
+// order) says what a file is when no encoding was given, and UTF-16 without
+// a mark is read in the order its zero bytes show.
 // The file door's message when it cannot be opened (none when quiet),
 // 1 after Break while the open waited (a FIFO no one writes).
 int32_t open_file(const char* path, const io_import_opts& o, opened* f, bool quiet)
@@ -177,8 +195,9 @@ int32_t open_file(const char* path, const io_import_opts& o, opened* f, bool qui
     f->encoding = o.encoding;
     unsigned char head[2] = {0, 0};
     const ssize_t got = pread(fd, head, 2, 0);
-    if (!o.encoding_given && got == 2 && ((head[0] == 0xFF && head[1] == 0xFE) || (head[0] == 0xFE && head[1] == 0xFF)))
-        f->encoding = "UTF-16";
+    const bool mark = got == 2 && ((head[0] == 0xFF && head[1] == 0xFE) || (head[0] == 0xFE && head[1] == 0xFF));
+    if (!o.encoding_given && mark) f->encoding = "UTF-16";
+    if (f->encoding == "UTF-16" && !mark) f->encoding = utf16_order(fd);
     return 0;
 }
 
@@ -228,6 +247,7 @@ int32_t split(const opened& f, const char* path, const io_import_opts& o, io_del
     if (note && f.encoding == "UTF-8") note_bad(text.data, text.size);
     io_delim_opts s = o.split;
     s.visit = visit;
+    s.mark_unquoted = true;  // a bare NA is told from a quoted one
     if (s.delims.empty()) s.delims.push_back(io_delim_detect(text.data, text.size));
     return io_delim_split(text.data, text.size, s, table, err);
 }
@@ -381,6 +401,7 @@ int32_t io_import_split(const char* path, const io_import_opts& o, io_delim_tabl
         const size_t end = text.find_last_of('\n');
         if (end == std::string::npos) continue;
         io_delim_opts s = o.split;
+        s.mark_unquoted = true;  // a bare NA is told from a quoted one
         if (s.delims.empty()) s.delims.push_back(io_delim_detect(text.data(), text.size()));
         io_delim_error e;
         if (io_delim_split(text.data(), end + 1, s, table, &e) == 0 && table->row_end) return 0;
@@ -397,7 +418,7 @@ int32_t io_import_delimited(const char* path, const io_import_opts& o, io_inshee
     store.refused_heading_default = store.refuse_open_quote = store.quiet_count = true;
     store.na_missing = store.text_headings = store.long_strl = true;
 
-    if (insheet_reads(o.split) && f.encoding != "UTF-16") {
+    if (insheet_reads(o.split) && !is_utf16(f.encoding)) {
         int32_t rc = 0;
         // A field longer than insheet keeps: read by the splitter.
         if (read_by_insheet(f, path, o, &store, result, &rc) && (rc || !result->long_fields)) return rc;
@@ -411,8 +432,7 @@ int32_t io_import_delimited(const char* path, const io_import_opts& o, io_inshee
         return rc;
     }
     if (table.not_numbers > 0) {
-        out_level_scope lv(OUT_TEXT);
-        out_textf("(note: %lld value%s of the numericcols() columns %s no number%s, read as missing)\n",
+        out_notef("(note: %lld value%s of the numericcols() columns %s no number%s, read as missing)",
                   static_cast<long long>(table.not_numbers), table.not_numbers == 1 ? "" : "s",
                   table.not_numbers == 1 ? "was" : "were", table.not_numbers == 1 ? "" : "s");
     }

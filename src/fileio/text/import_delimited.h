@@ -7,7 +7,8 @@
 // stripped, names in the first row or decided, every row and column, no
 // forced type) and it is not UTF-16: then insheet reads it (a copy in UTF-8
 // held in memory when an 8-bit file holds more than ASCII). A file with a
-// UTF-16 byte-order mark is UTF-16 when no encoding was given.
+// UTF-16 byte-order mark is UTF-16 when no encoding was given; UTF-16
+// without a mark is read in the order its zero bytes tell.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -17,7 +18,9 @@
 
 struct io_import_opts {
     io_delim_opts split;          // delims empty: decided from the file
-    std::string encoding = "UTF-8";  // UTF-8, UTF-16, ISO-8859-1 or MacRoman
+    // UTF-8, UTF-16 (in the order of its byte-order mark, else of its zero
+    // bytes), UTF-16LE, UTF-16BE, ISO-8859-1, windows-1252 or MacRoman
+    std::string encoding = "UTF-8";
     bool encoding_given = false;
     io_insheet_opts store;        // types, names and the variables' creation
 };

@@ -43,25 +43,46 @@ constexpr int32_t CODE_STR = 6;
 // What one pass saw of a column: the longest field, whether some field was
 // no number, the smallest numeric code that holds every number.
 struct col_stats {
-    int32_t maxlen = 0;
+    int32_t maxlen = 0;  // under na_missing, of the fields but a bare NA
     bool str = false;
     uint8_t num = 1;
-    bool na = false;    // a bare NA read as missing (under na_missing)
+    // Under na_missing, a bare NA (no quotes around it): a missing value in
+    // a column of numbers, an empty text in one whose texts are all in
+    // quotes, and the text NA where a text stands without quotes
+    // (unquoted_text: a field no number and not in quotes).
+    bool na = false;
+    bool unquoted_text = false;
+    // Without na_missing: a field NA made the column text, and a field no
+    // number other than NA did (a column text only for NA is told of).
+    bool na_text = false;
+    bool other_text = false;
     bool long_ = false;  // a field reached the limit (under long_strl)
+    int64_t huge = 0;    // numbers beyond the largest a variable holds, read as missing
 };
 
 col_stats merged(const col_stats& a, const col_stats& b)
 {
-    return {std::max(a.maxlen, b.maxlen), a.str || b.str, std::max(a.num, b.num), a.na || b.na, a.long_ || b.long_};
+    col_stats m;
+    m.maxlen = std::max(a.maxlen, b.maxlen);
+    m.str = a.str || b.str;
+    m.num = std::max(a.num, b.num);
+    m.na = a.na || b.na;
+    m.unquoted_text = a.unquoted_text || b.unquoted_text;
+    m.na_text = a.na_text || b.na_text;
+    m.other_text = a.other_text || b.other_text;
+    m.long_ = a.long_ || b.long_;
+    m.huge = a.huge + b.huge;
+    return m;
 }
 
 bool is_na(const char* t, int32_t len) { return len == 2 && t[0] == 'N' && t[1] == 'A'; }
 
-int32_t code_of(const col_stats& s) { return s.str ? CODE_STR + s.maxlen : s.num; }
+// A bare NA kept as text where texts stand without quotes.
+bool na_kept(const col_stats& s) { return s.na && s.unquoted_text; }
+int32_t code_of(const col_stats& s) { return s.str ? CODE_STR + (na_kept(s) ? std::max(s.maxlen, 2) : s.maxlen) : s.num; }
 bool is_numeric_code(int32_t code) { return code >= 1 && code < CODE_STR; }
 uint16_t stype_of(int32_t code) { return code >= CODE_STR ? static_cast<uint16_t>(code - CODE_STR) : CODE_STYPES[code]; }
 
-bool is_missing_text(const char* t) { return t[0] == '.' && (t[1] == 0 || (t[1] >= 'a' && t[1] <= 'z' && t[2] == 0)); }
 
 uint8_t num_code(double x, bool dbl)
 {
@@ -74,24 +95,18 @@ uint8_t num_code(double x, bool dbl)
     }
 }
 
-// One field's share in its column's type. Empty fields and missing-value
-// texts say nothing; a field of blanks only is no number.
+double note_span(col_stats* s, const io_sheet_span& f, const io_insheet_opts& opts);
+
+// One field's share in its column's type, as note_span takes it.
 void note_field(col_stats* s, const io_sheet_reader& r, const io_insheet_opts& opts)
 {
-    const bool dbl = opts.dbl;
-    if (r.raw_len == 0 || is_missing_text(r.text)) return;
-    s->maxlen = std::max(s->maxlen, r.raw_len);
-    if (opts.long_strl && r.over) s->long_ = true;
-    if (s->str) return;
-    if (opts.na_missing && is_na(r.text, static_cast<int32_t>(strlen(r.text)))) {
-        s->na = true;
-        return;
-    }
-    double x;
-    if (syn_str_to_num(r.text, &x, 0))
-        s->str = true;
-    else
-        s->num = std::max(s->num, num_code(x, dbl));
+    io_sheet_span f;
+    f.text = r.text;
+    f.len = static_cast<int32_t>(strlen(r.text));
+    f.raw_len = r.raw_len;
+    f.quoted = r.quoted;
+    if (r.raw_len > 0 && opts.long_strl && r.over) s->long_ = true;
+    note_span(s, f, opts);
 }
 
 // A field's value in a numeric column: missing when empty or no number;
@@ -123,9 +138,36 @@ struct sheet_plan {
     bool headings = false;
     bool text_headings = false;  // the headings were taken by take_text_headings
     bool row_names = false;      // one heading short: the first column holds row names
+    bool heads_shifted = false;  // one heading short, the row names not among the columns chosen
     std::vector<int32_t> codes;
     std::vector<std::string> names, labels;
+    // How each column stores a field: 0 a number, 1 a text, 2 a text but a
+    // bare NA, which is empty (see col_stats).
+    std::vector<uint8_t> kinds;
+
+    // What the data's fields showed of column c (without the headings).
+    col_stats data_stats(size_t c) const
+    {
+        const col_stats r = c < rest.size() ? rest[c] : col_stats{};
+        return headings || c >= first.size() ? r : merged(first[c], r);
+    }
+    // The kinds, once the codes are final.
+    void set_kinds()
+    {
+        kinds.assign(codes.size(), 0);
+        for (size_t c = 0; c < codes.size(); ++c) {
+            const col_stats d = data_stats(c);
+            kinds[c] = codes[c] < CODE_STR ? 0 : d.na && !d.unquoted_text ? 2 : 1;
+        }
+    }
 };
+
+// A string field's text as its column stores it: empty for a bare NA in a
+// column of kind 2.
+bool na_emptied(uint8_t kind, const char* text, int32_t len, bool quoted)
+{
+    return kind == 2 && !quoted && is_na(text, len);
+}
 
 // The delimiter from the commas and tabs outside quotes of the first line
 // and, when it has both, of the lines after it. 0 or the code.
@@ -324,29 +366,52 @@ bool is_missing_text(const char* t, int32_t len)
     return len >= 1 && t[0] == '.' && (len == 1 || (len == 2 && t[1] >= 'a' && t[1] <= 'z'));
 }
 
-// One field's share in its column's type (as note_field) and its value in
-// a numeric column (as field_value).
+// What a field no number says of its column's text (see col_stats).
+void note_text(col_stats* s, const io_sheet_span& f, bool na)
+{
+    if (!f.quoted) s->unquoted_text = true;
+    if (na)
+        s->na_text = true;
+    else
+        s->other_text = true;
+}
+
+// One field's share in its column's type and its value in a numeric
+// column. Empty fields and missing-value texts say nothing; a field of
+// blanks only is no number.
 double note_span(col_stats* s, const io_sheet_span& f, const io_insheet_opts& opts)
 {
     const bool dbl = opts.dbl;
     if (f.raw_len == 0) return MV_SYS;
     if (is_missing_text(f.text, f.len)) return f.len == 1 ? MV_SYS : mv_ext(f.text[1] - 'a' + 1);
-    s->maxlen = std::max(s->maxlen, f.raw_len);
-    // A column that is a string here is a string whatever the headings are,
-    // so its numbers are never stored.
-    if (s->str) return MV_SYS;
-    if (opts.na_missing && is_na(f.text, f.len)) {
+    const bool na = is_na(f.text, f.len);
+    if (opts.na_missing && na && !f.quoted) {
         s->na = true;
         return MV_SYS;
     }
+    s->maxlen = std::max(s->maxlen, f.raw_len);
     double x;
+    // A column that is a string here is a string whatever the headings are,
+    // so its numbers are never stored; what made it text is looked at only
+    // while a note or a bare NA depends on it.
+    if (s->str) {
+        const bool ask = opts.na_missing ? !s->unquoted_text && !f.quoted : !s->other_text && !na;
+        if (na && !opts.na_missing)
+            s->na_text = true;
+        else if (ask && !io_text_number(f.text, f.len, &x))
+            note_text(s, f, na);
+        return MV_SYS;
+    }
     if (!io_text_number(f.text, f.len, &x)) {
         s->str = true;
+        note_text(s, f, na);
         return MV_SYS;
     }
     // A fraction keeps a float column float (a double one double).
     if (s->num < 5 && !(s->num == 4 && x != std::floor(x))) s->num = std::max(s->num, num_code(x, dbl));
-    return x < MV_SYS && !std::isinf(x) ? x : MV_SYS;
+    if (x < MV_SYS && !std::isinf(x)) return x;
+    ++s->huge;
+    return MV_SYS;
 }
 
 void scan_part(const sheet_memory& m, const io_insheet_opts& opts, sheet_memory::part* out,
@@ -585,24 +650,45 @@ bool take_text_headings(sheet_plan* p)
     return true;
 }
 
-// The notes of import delimited's readings: the first row taken as names,
-// and the variables whose bare NA fields were read as missing.
-void print_import_notes(const sheet_plan& p, bool text_headings)
+// The notes of the readings: the first row taken as names, the variables
+// whose bare NA fields were read as missing (import delimited) or that are
+// text only for their fields NA (insheet), and the numbers beyond the
+// largest a variable holds, read as missing.
+void print_import_notes(const sheet_plan& p, const io_insheet_opts& opts)
 {
-    out_level_scope lv(OUT_TEXT);
-    if (text_headings)
-        out_text("(note: every column holds text: the first row, of distinct texts, gave the names; varnames(nonames) "
-                 "reads it as data)\n");
+    if (p.text_headings)
+        out_note("(note: every column holds text: the first row, of distinct texts, gave the names; varnames(nonames) "
+                 "reads it as data)");
     if (p.row_names)
-        out_text("(note: the heading line has one field fewer than every data line: the headings name the columns "
-                 "from the second on, and the first, of row names, is v1)\n");
-    std::string na;
+        out_note("(note: the heading line has one field fewer than every data line: the headings name the columns "
+                 "from the second on, and the first, of row names, is v1)");
+    if (p.heads_shifted)
+        out_note("(note: the heading line has one field fewer than every data line: each heading names the column "
+                 "after its own, and the first column, of row names, is not among those chosen)");
+    std::string na, na_text;
+    size_t na_texts = 0;
     for (size_t c = 0; c < p.codes.size() && c < p.names.size(); ++c) {
-        const bool seen = p.rest.size() > c && p.rest[c].na;
-        const bool first = !p.headings && p.first.size() > c && p.first[c].na;
-        if (is_numeric_code(p.codes[c]) && (seen || first)) na += " " + p.names[c];
+        const col_stats d = p.data_stats(c);
+        if (d.na && (is_numeric_code(p.codes[c]) || (c < p.kinds.size() && p.kinds[c] == 2))) na += " " + p.names[c];
+        // Without headings, the first line may be the headings NA kept from
+        // being taken as such.
+        const col_stats& below = c < p.rest.size() ? p.rest[c] : d;
+        const bool for_na = (d.na_text && !d.other_text) || (!p.headings && below.na_text && !below.other_text);
+        if (!opts.na_missing && !is_numeric_code(p.codes[c]) && for_na) {
+            na_text += " " + p.names[c];
+            ++na_texts;
+        }
     }
-    if (!na.empty()) out_textf("(note: NA read as a missing value in%s)\n", na.c_str());
+    if (!na.empty()) out_notef("(note: NA read as a missing value in%s)", na.c_str());
+    if (na_texts > 0)
+        out_notef("(note:%s %s text only for %s fields NA; import delimited reads NA as a missing value)",
+                  na_text.c_str(), na_texts == 1 ? "is" : "are", na_texts == 1 ? "its" : "their");
+    for (size_t c = 0; c < p.codes.size() && c < p.names.size(); ++c) {
+        const int64_t n = p.data_stats(c).huge;
+        if (n == 0 || !is_numeric_code(p.codes[c])) continue;
+        out_notef("(note: %lld value%s of %s %s beyond the range of numbers, read as missing)", static_cast<long long>(n),
+                  n == 1 ? "" : "s", p.names[c].c_str(), n == 1 ? "was" : "were");
+    }
 }
 
 // The first n characters of a text, invalid bytes counted one each.
@@ -708,6 +794,7 @@ int32_t plan(io_sheet_reader* r, const io_insheet_opts& opts, sheet_memory* m, s
         return opts.given_names.size() < static_cast<size_t>(p->ncols) ? 102 : 103;
     decide_types(opts, p);
     if (opts.text_headings && opts.names < 0) p->text_headings = take_text_headings(p);
+    p->set_kinds();
     const int32_t rc = plan_names(opts, p);
     *printed = rc != 0 && rc != 9263;
     return rc;
@@ -758,8 +845,7 @@ int32_t read_values(io_sheet_reader* r, const sheet_plan& p, int64_t nobs, int64
     };
     if (int32_t rc = add(room)) return rc;
     const uint32_t K = static_cast<uint32_t>(p.ncols);
-    std::vector<uint8_t> is_str(K);
-    for (uint32_t v = 1; v <= K; ++v) is_str[v - 1] = p.codes[v - 1] >= CODE_STR;
+    const std::vector<uint8_t>& is_str = p.kinds;
     for (int64_t o = 1; o <= nobs; ++o) {
         if (o > room)
             if (int32_t rc = add(1)) return rc;
@@ -782,7 +868,8 @@ int32_t read_values(io_sheet_reader* r, const sheet_plan& p, int64_t nobs, int64
                     const std::string kept(r->text, static_cast<size_t>(whole_chars(r->text, static_cast<int32_t>(strlen(r->text)))));
                     ds_set_str(ds, v, obs, kept.c_str());
                 } else {
-                    ds_set_str(ds, v, obs, empty ? "" : r->text);
+                    const bool none = empty || na_emptied(is_str[v - 1], r->text, static_cast<int32_t>(strlen(r->text)), r->quoted);
+                    ds_set_str(ds, v, obs, none ? "" : r->text);
                 }
             }
             else
@@ -826,6 +913,7 @@ void fill_part(const sheet_memory& m, const sheet_memory::part& part, const std:
             if (is_str[v - 1]) {
                 if (f.over) over->fetch_add(1, std::memory_order_relaxed);
                 if (f.over && !f.cut) f.len = whole_chars(f.text, f.len);
+                if (na_emptied(is_str[v - 1], f.text, f.len, f.quoted)) f.len = 0;
                 memcpy(text, f.text, static_cast<size_t>(f.len));
                 text[f.len] = 0;
                 ds_set_str(ds, v, obs, text);
@@ -863,9 +951,9 @@ int32_t fill_memory(io_sheet_reader* r, const sheet_memory& m, const sheet_plan&
         return rc;
     }
     const size_t K = static_cast<size_t>(p.ncols);
-    std::vector<uint8_t> is_str(K);
+    const std::vector<uint8_t>& is_str = p.kinds;
     bool any_str = false;
-    for (size_t v = 0; v < K; ++v) any_str |= (is_str[v] = p.codes[v] >= CODE_STR) != 0;
+    for (size_t v = 0; v < K; ++v) any_str |= is_str[v] != 0;
     const size_t first = p.headings ? 1 : 0;
     std::vector<uint32_t> first_obs(m.parts.size());
     int64_t o = 1;
@@ -911,8 +999,7 @@ void print_cut_note(const field_cuts& cut, int32_t limit)
 {
     io_nul_note(cut.nul);
     if (cut.over == 0) return;
-    out_level_scope lv(OUT_TEXT);
-    out_textf("(note: %lld field%s longer than %d bytes cut)\n", static_cast<long long>(cut.over),
+    out_notef("(note: %lld field%s longer than %d bytes cut)", static_cast<long long>(cut.over),
               cut.over == 1 ? "" : "s", limit);
 }
 
@@ -1010,8 +1097,8 @@ int32_t io_insheet_fd(int fd, const io_insheet_opts& opts, io_insheet_result* re
     field_cuts cut;
     for (const sheet_memory::part& part : m.parts) bad += part.bad_utf8;
     if (bad > 0) {
-        out_level_scope lv(OUT_TEXT);
-        out_textf("(note: the file is not valid UTF-8: %lld invalid sequence%s kept as bytes; encoding() names the file's encoding)\n",
+        out_notef("(note: the file is not valid UTF-8: %lld invalid sequence%s kept as bytes; encoding() names the "
+                  "file's encoding)",
                   static_cast<long long>(bad), bad == 1 ? "" : "s");
     }
     int32_t rc;
@@ -1030,7 +1117,7 @@ int32_t io_insheet_fd(int fd, const io_insheet_opts& opts, io_insheet_result* re
     dm_note_data_change();
     result->vars = p.ncols;
     result->obs = done;
-    print_import_notes(p, p.text_headings);
+    print_import_notes(p, opts);
     print_cut_note(cut, r->limit);
     if (rc) return failed(rc, printed);
     if (!opts.quiet_count) print_note(p.ncols, done);
@@ -1045,9 +1132,10 @@ namespace {
 bool forced_text(const std::vector<uint8_t>& kinds, size_t c) { return c < kinds.size() && kinds[c] == 1; }
 bool table_forced_text(const io_delim_table& t, size_t c) { return forced_text(t.kinds, c); }
 
-// A cell as the field reader hands out a quoted field: cut at the limit,
-// its text ending at a NUL byte.
-void cell_view(const char* text, const size_t* ends, bool nul, size_t k, int32_t lim, io_sheet_span* f)
+// A cell as the field reader hands out a field: cut at the limit, its text
+// ending at a NUL byte, in quotes unless the table marks it otherwise.
+void cell_view(const char* text, const size_t* ends, const uint8_t* unquoted, bool nul, size_t k, int32_t lim,
+               io_sheet_span* f)
 {
     const char* p = text + ends[k - 1];
     const size_t len = ends[k] - ends[k - 1];
@@ -1058,12 +1146,14 @@ void cell_view(const char* text, const size_t* ends, bool nul, size_t k, int32_t
     f->len = at ? static_cast<int32_t>(static_cast<const char*>(at) - p) : raw;
     f->cut = at != nullptr;
     f->over = len > static_cast<size_t>(lim);
-    f->quoted = true;
+    f->quoted = !(unquoted && unquoted[k]);
 }
+
+const uint8_t* unquoted_of(const io_delim_table& t) { return t.unquoted.size() ? t.unquoted.data() : nullptr; }
 
 void table_view(const io_delim_table& t, size_t k, int32_t lim, io_sheet_span* f)
 {
-    cell_view(t.text.data(), t.ends.data(), t.nul, k, lim, f);
+    cell_view(t.text.data(), t.ends.data(), unquoted_of(t), t.nul, k, lim, f);
 }
 
 // What the typing of a run of records saw: the most fields, each column's
@@ -1079,6 +1169,7 @@ struct slice_seen {
 struct cell_typer {
     const char* text;
     const size_t* ends;
+    const uint8_t* unquoted;
     bool nul;
     const std::vector<uint8_t>& kinds;
     const io_insheet_opts& opts;
@@ -1096,12 +1187,12 @@ struct cell_typer {
         io_sheet_span f;
         for (size_t j = 0; j < w; ++j) {
             const size_t k = k0 + j;
-            cell_view(text, ends, nul, k, limit, &f);
+            cell_view(text, ends, unquoted, nul, k, limit, &f);
             values[k] = note_span(&out->stats[j], f, opts);
             if (opts.long_strl && ends[k] - ends[k - 1] > static_cast<size_t>(limit)) out->stats[j].long_ = true;
             if (heads) heads->emplace_back(f.text, static_cast<size_t>(f.len));
             if (forced_text(kinds, j) && !names) {
-                cell_view(text, ends, nul, k, limit - 1, &f);
+                cell_view(text, ends, unquoted, nul, k, limit - 1, &f);
                 out->text_width[j] = std::max(out->text_width[j], f.len);
             }
         }
@@ -1140,7 +1231,7 @@ io_delim_visit io_sheet_typing::visit()
     };
     v.part = [](void* ctx, size_t k, const io_delim_cells& c) {
         state* st = static_cast<state*>(ctx);
-        const cell_typer typer{c.text, c.ends, c.nul, st->kinds, st->opts, st->limit, st->values.data()};
+        const cell_typer typer{c.text, c.ends, c.unquoted, c.nul, st->kinds, st->opts, st->limit, st->values.data()};
         for (size_t r = 0; r < c.records; ++r)
             typer.record(&st->parts[k], c.first[r], c.first[r + 1] - c.first[r], false, nullptr);
     };
@@ -1174,7 +1265,7 @@ bool plan_table(const io_delim_table& t, const io_insheet_opts& opts, table_plan
         tp->values = std::move(pre->values);
     else if (!tp->values.make(t.slots()))
         return false;
-    const cell_typer typer{t.text.data(), t.ends.data(), t.nul, t.kinds, opts, limit, tp->values.data()};
+    const cell_typer typer{t.text.data(), t.ends.data(), unquoted_of(t), t.nul, t.kinds, opts, limit, tp->values.data()};
     // The records to type: those of the runs not typed already, past the
     // first, in slices on the threads.
     std::vector<const slice_seen*> done;
@@ -1211,6 +1302,7 @@ bool plan_table(const io_delim_table& t, const io_insheet_opts& opts, table_plan
     }
     io_insheet_opts o = opts;
     o.names = t.names ? 1 : 0;
+    p.heads_shifted = t.heads_shifted;
     decide_types(o, &p);
     if (opts.text_headings && t.names_auto && !t.names) p.text_headings = take_text_headings(&p);
     for (size_t c = 0; c < static_cast<size_t>(p.ncols); ++c) {
@@ -1218,6 +1310,7 @@ bool plan_table(const io_delim_table& t, const io_insheet_opts& opts, table_plan
         // A field longer than a str column holds is kept whole in a strL.
         if (p.codes[c] >= CODE_STR && has_long_field(p, c)) p.codes[c] = CODE_STR + ST_STRL;
     }
+    p.set_kinds();
     return true;
 }
 
@@ -1301,6 +1394,7 @@ int32_t io_insheet_table(const io_delim_table& t, const io_insheet_opts& opts, i
                 if (f.cut && cut++ == 0) cut_at = r;
                 over += f.over;
                 if (f.over && !f.cut) f.len = whole_chars(f.text, f.len);
+                if (na_emptied(p.kinds[v - 1], f.text, f.len, f.quoted)) f.len = 0;
                 memcpy(text.data(), f.text, static_cast<size_t>(f.len));
                 text[static_cast<size_t>(f.len)] = 0;
                 ds_set_str(ds, v, obs, text.data());
@@ -1320,7 +1414,10 @@ int32_t io_insheet_table(const io_delim_table& t, const io_insheet_opts& opts, i
         for (size_t r = first; r < nrec; ++r) {
             if (v > t.width(r)) continue;
             size_t len;
-            const char* c = t.cell(t.first[r] + v - 1, &len);
+            const size_t k = t.first[r] + v - 1;
+            const char* c = t.cell(k, &len);
+            const bool quoted = !(t.unquoted.size() && t.unquoted[k]);
+            if (len == 2 && na_emptied(p.kinds[v - 1], c, 2, quoted)) continue;
             const void* nul = memchr(c, 0, len);
             if (nul) {
                 len = static_cast<size_t>(static_cast<const char*>(nul) - c);
@@ -1343,7 +1440,7 @@ int32_t io_insheet_table(const io_delim_table& t, const io_insheet_opts& opts, i
     dm_note_data_change();
     result->vars = p.ncols;
     result->obs = nobs;
-    print_import_notes(p, p.text_headings);
+    print_import_notes(p, opts);
     print_cut_note(cut, limit);
     if (!opts.quiet_count) print_note(p.ncols, nobs);
     return 0;
@@ -1363,5 +1460,14 @@ int32_t io_insheet_layout(const io_delim_table& t, const io_insheet_opts& opts, 
     for (const int32_t code : tp.p.codes) out->types.push_back(stype_of(code));
     out->values = std::move(tp.values);
     out->headings = tp.p.headings;
+    for (const uint8_t kind : tp.p.kinds) out->na_empty.push_back(kind == 2);
     return 0;
+}
+
+bool io_sheet_na_emptied(const io_delim_table& t, const io_sheet_layout& lay, size_t k, size_t c)
+{
+    size_t len;
+    const char* text = t.cell(k, &len);
+    const bool quoted = !(t.unquoted.size() && t.unquoted[k]);
+    return c < lay.na_empty.size() && na_emptied(lay.na_empty[c] ? 2 : 1, text, static_cast<int32_t>(std::min<size_t>(len, 3)), quoted);
 }

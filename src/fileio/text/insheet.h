@@ -121,5 +121,9 @@ struct io_sheet_layout {
     std::vector<uint16_t> types;
     io_room_array<double> values;
     bool headings = false;  // the first record holds the names
+    std::vector<uint8_t> na_empty;  // per column: a bare NA is stored as an empty text
 };
 int32_t io_insheet_layout(const io_delim_table& table, const io_insheet_opts& opts, io_sheet_layout* out);
+// Whether cell k, of column c of a string type, is stored as an empty text
+// for being a bare NA (na_missing).
+bool io_sheet_na_emptied(const io_delim_table& table, const io_sheet_layout& layout, size_t k, size_t c);

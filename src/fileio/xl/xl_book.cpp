@@ -10,11 +10,15 @@
 #include <string>
 #include <vector>
 
+#include <unicode/uchar.h>
+#include <unicode/unistr.h>
+
 #include "core/file_door.h"
 #include "core/file_stage.h"
 #include "core/io_full.h"
 #include "core/settings.h"
 #include "core/strutil.h"
+#include "unicode/utf8text.h"
 
 namespace {
 
@@ -120,22 +124,37 @@ int32_t xls_xlsx_too_large(const char* path) {
 
 // ---- Sheets -----------------------------------------------------------------------
 
-bool xls_sheet_name_fits(const char* name) {
+xls_sheet_name_fault xls_sheet_name_check(int32_t h, const char* name, int32_t* taken) {
+    const auto* p = reinterpret_cast<const unsigned char*>(name);
+    const long n = (long)std::strlen(name);
     int32_t units = 0;
-    for (const auto* p = reinterpret_cast<const unsigned char*>(name); *p; ++p) {
-        if ((*p & 0xC0) == 0x80) continue;  // a continuation byte
-        units += *p >= 0xF0 ? 2 : 1;
+    for (long i = 0; i < n;) {
+        int32_t cp;
+        const long next = u8_next(p, n, i, &cp);
+        if (cp < 0) return XLS_NAME_NOT_UTF8;
+        units += cp > 0xFFFF ? 2 : 1;
+        i = next;
     }
-    return units <= XLS_SHEET_NAME_MAX;
+    if (units > XLS_SHEET_NAME_MAX) return XLS_NAME_LONG;
+    if (std::strpbrk(name, XLS_SHEET_NAME_FORBIDDEN)) return XLS_NAME_CHARS;
+    const xlk_book* b = xls_book(h);
+    if (!b) return XLS_NAME_OK;
+    const icu::UnicodeString want = icu::UnicodeString::fromUTF8(name);
+    for (int32_t i = 0; i < b->sheet_count(); ++i) {
+        const icu::UnicodeString have = icu::UnicodeString::fromUTF8(b->sheet(i)->name());
+        if (want.caseCompare(have, U_FOLD_CASE_DEFAULT) == 0) {
+            if (taken) *taken = i;
+            return XLS_NAME_TAKEN;
+        }
+    }
+    return XLS_NAME_OK;
 }
-
-bool xls_sheet_name_chars_ok(const char* name) { return std::strpbrk(name, XLS_SHEET_NAME_FORBIDDEN) == nullptr; }
 
 int32_t xls_sheet_add(int32_t h, const char* name) {
     xls_book_slot* s = xls_slot(h);
     // A name no workbook program opens is refused here too, so that no
     // caller can save one.
-    if (!s || !name || !xls_sheet_name_chars_ok(name)) return 1;
+    if (!s || !name || xls_sheet_name_check(h, name) != XLS_NAME_OK) return 1;
     xlk_sheet* sh = s->book->add_sheet(name);
     if (!sh) return 1;
     s->cur_sheet = sh;

@@ -56,12 +56,19 @@ int32_t xls_xlsx_too_large(const char* path);
 // The longest sheet name a workbook holds, in the UTF-16 units spreadsheet
 // programs count (a character beyond the basic plane counts two).
 constexpr int32_t XLS_SHEET_NAME_MAX = 31;
-// Whether a UTF-8 name is at most XLS_SHEET_NAME_MAX units long.
-bool xls_sheet_name_fits(const char* name);
 // The characters no workbook program takes in a sheet name.
 constexpr const char* XLS_SHEET_NAME_FORBIDDEN = ":\\/?*[]";
-// Whether a name holds none of them.
-bool xls_sheet_name_chars_ok(const char* name);
+// What keeps a name from naming a new sheet of a book, as workbook
+// programs read sheet names: text that is not UTF-8, more than
+// XLS_SHEET_NAME_MAX units, one of XLS_SHEET_NAME_FORBIDDEN, or the name
+// of a sheet the book has, letter case aside (those programs take "Data"
+// and "data" for one sheet).
+enum xls_sheet_name_fault { XLS_NAME_OK, XLS_NAME_NOT_UTF8, XLS_NAME_LONG, XLS_NAME_CHARS, XLS_NAME_TAKEN };
+// The first fault of name as a new sheet of book h (the clash is looked
+// for only when h names a book); *taken gets the position of the sheet it
+// clashes with.
+xls_sheet_name_fault xls_sheet_name_check(int32_t h, const char* name, int32_t* taken = nullptr);
+// Adds a sheet of a name that passes xls_sheet_name_check; 1 otherwise.
 int32_t xls_sheet_add(int32_t h, const char* name);
 // -1 for a free slot, -2 for a handle out of range.
 int32_t xls_sheet_count(int32_t h);

@@ -64,12 +64,13 @@ int32_t xls_read_num(int32_t h, int32_t s, int32_t row, int32_t col, double* out
     return 0;
 }
 
-int32_t xls_read_str(int32_t h, int32_t s, int32_t row, int32_t col, char* buf) {
+int32_t xls_read_str(int32_t h, int32_t s, int32_t row, int32_t col, std::string* out) {
+    out->clear();
     xlk_sheet* sh = xls_sheet_get(h, s);
     if (!sh) return 1;
     const std::string* t = sh->read_str(row, col, nullptr);
     if (!t) return 1;
-    xlc_copy(buf, 32767, t->data(), t->size());
+    *out = *t;
     return 0;
 }
 
@@ -103,7 +104,8 @@ char* xls_cell_text(const xlk_book* book, const xlk_sheet* sheet, int32_t row, i
     switch (sheet->cell_type(row, col)) {
     case XLK_CELL_NUMBER: {
         const double v = sheet->read_num(row, col, &f);
-        if (!f) return buf;
+        // A formula whose writer left no value has none to show.
+        if (!f || mv_is_missing(v)) return buf;
         char disp[64];
         const int32_t kind = xls_numfmt_to_display(book, f->numfmt, disp);
         char out[OUT_FMTBUF_SIZE];
@@ -254,18 +256,11 @@ double xls_date_to_serial(int32_t unit, int32_t is1904, double value) {
 }
 
 int32_t xls_serial_to_clock(const xlk_sheet* sheet, double* out, int32_t is1904, int32_t row, int32_t col) {
-    if (!sheet || sheet->cell_type(row, col) != XLK_CELL_NUMBER) return 1;
-    xlk_format* f = nullptr;
-    const double serial = sheet->read_num(row, col, &f);
-    if (!f) return 1;
-    if (is1904) {
-        *out = (serial - 20454) * 86400.0 * 1000.0;
-    } else {
-        *out = (serial - 21916) * 86400.0 * 1000.0;
-        // Times of day (serials between 0 and 1) are the workbook programs'
-        // own and fall on their day 0, 31 December 1899.
-        if (serial > 0 && serial < 60) *out += XLS_MS_PER_DAY;
-    }
+    const xlk_cell* c = sheet ? sheet->cell(row, col) : nullptr;
+    if (!c || c->type != XLK_CELL_NUMBER || !c->fmt) return 1;
+    // An ISO date cell reads as the moment its text named, also where its
+    // serial is shared with a neighbouring day.
+    *out = xlk_serial_clock(c->num, is1904 != 0) + c->clock_days * XLS_MS_PER_DAY;
     // A serial holds the second as a binary fraction of the day (05:06:03
     // is 1930453562999.9995 ms): the clock keeps whole milliseconds.
     *out = std::round(*out);

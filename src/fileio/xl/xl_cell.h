@@ -13,6 +13,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "fileio/xl/xl_kit.h"
 
@@ -23,9 +24,10 @@ int32_t xls_cell_type(int32_t h, int32_t s, int32_t row, int32_t col);
 // The cell's number (missing when the cell reports no format); 0, or 1 for
 // an invalid handle or sheet.
 int32_t xls_read_num(int32_t h, int32_t s, int32_t row, int32_t col, double* out);
-// The text of a string cell into buf (32,768 bytes; at most 32,766 copied);
-// 1 for an invalid handle or sheet or a cell without text.
-int32_t xls_read_str(int32_t h, int32_t s, int32_t row, int32_t col, char* buf);
+// The whole text of a string cell (a workbook program's limit of 32,767
+// characters is not every writer's); 1 for an invalid handle or sheet or a
+// cell without text.
+int32_t xls_read_str(int32_t h, int32_t s, int32_t row, int32_t col, std::string* out);
 // A cell's value as the display format fmt wants it: booleans 0 or 1,
 // numbers as they are, dates as %tc milliseconds or %td days; missing for
 // anything else.
@@ -54,8 +56,9 @@ bool xls_book_obj_is1904(const xlk_book* book);
 // The serial of a value: unit 14 a %td day count, any other unit %tc
 // milliseconds.
 double xls_date_to_serial(int32_t unit, int32_t is1904, double value);
-// A number cell's serial as %tc milliseconds; 1 when the cell is not a
-// number reported with a format.
+// A number cell's serial as %tc milliseconds (xlk_serial_clock, and the
+// moment an ISO date cell named); 1 when the cell is not a number reported
+// with a format.
 int32_t xls_serial_to_clock(const xlk_sheet* sheet, double* out, int32_t is1904, int32_t row, int32_t col);
 // The display format of a number format into buf (at least 57 bytes); the
 // date kind 0..3. book may be null (custom formats then count as numbers).

@@ -147,11 +147,18 @@ int32_t xls_read_date_parts_col(int32_t h, int32_t s, int32_t row, int32_t col, 
     if (!sh) return 1;
     const xlk_book* b = xls_book(h);
     for (int32_t i = 0; i < n; ++i) {
-        if (sh->cell_type(row + i, col) != XLK_CELL_NUMBER) continue;
-        xlk_format* f = nullptr;
-        const double serial = sh->read_num(row + i, col, &f);
+        const xlk_cell* c = sh->cell(row + i, col);
+        if (!c || c->type != XLK_CELL_NUMBER || !c->fmt) continue;
         int32_t p[7];
-        if (!f || !b->date_unpack(serial, &p[0], &p[1], &p[2], &p[3], &p[4], &p[5], &p[6])) continue;
+        if (c->clock_days) {
+            // An ISO date whose serial names a neighbouring day: the parts
+            // of the moment the text named.
+            double ms;
+            if (xls_serial_to_clock(sh, &ms, b->date_1904(), row + i, col)) continue;
+            xlk_clock_parts(ms, p);
+        } else if (!b->date_unpack(c->num, &p[0], &p[1], &p[2], &p[3], &p[4], &p[5], &p[6])) {
+            continue;
+        }
         for (int k = 0; k < 7; ++k) out[(int64_t)i * 7 + k] = p[k];
     }
     return 0;

@@ -46,10 +46,37 @@ void xlk_civil_from_days(int64_t z, int32_t* y, int32_t* m, int32_t* d) {
     *y = (int32_t)(yoe + era * 400 + (*m <= 2));
 }
 
-// The latest serial a workbook holds (31 December 9999 in the 1900 system).
+// The latest serial a workbook holds (31 December 9999 in the 1900 system),
+// and the earliest one taken apart (1 January 100).
 constexpr double XLK_MAX_SERIAL = 2958466.0;
+constexpr double XLK_MIN_SERIAL = -657434.0;
+
+constexpr double XLK_MS_PER_DAY = 86400000.0;
 
 }  // namespace
+
+double xlk_serial_clock(double serial, bool is1904) {
+    if (is1904) return (serial - 20454) * XLK_MS_PER_DAY;
+    double ms = (serial - 21916) * XLK_MS_PER_DAY;
+    if (serial > 0 && serial < 60) ms += XLK_MS_PER_DAY;
+    return ms;
+}
+
+double xlk_parts_clock(int32_t y, int32_t m, int32_t d, int32_t h, int32_t mi, int32_t s, int32_t ms) {
+    const double day = (double)(xlk_days_from_civil(y, m, d) - xlk_days_from_civil(1960, 1, 1));
+    return day * XLK_MS_PER_DAY + (double)h * 3600000.0 + (double)mi * 60000.0 + (double)s * 1000.0 + ms;
+}
+
+void xlk_clock_parts(double ms, int32_t parts[7]) {
+    const int64_t whole = std::llround(ms);
+    int64_t day = whole / 86400000, rest = whole % 86400000;
+    if (rest < 0) rest += 86400000, day -= 1;
+    xlk_civil_from_days(xlk_days_from_civil(1960, 1, 1) + day, &parts[0], &parts[1], &parts[2]);
+    parts[3] = (int32_t)(rest / 3600000);
+    parts[4] = (int32_t)(rest / 60000 % 60);
+    parts[5] = (int32_t)(rest / 1000 % 60);
+    parts[6] = (int32_t)(rest % 1000);
+}
 
 // ---- Sheets -------------------------------------------------------------------
 
@@ -158,11 +185,19 @@ xlk_cell* xlk_sheet::put_value(int32_t row, int32_t col, uint8_t type, double nu
     c->num = num;
     c->fmt = fmt;
     c->formula = -1;
+    c->clock_days = 0;
     return c;
 }
 
 bool xlk_sheet::write_num(int32_t row, int32_t col, double v, xlk_format* fmt) {
     return put_value(row, col, XLK_CELL_NUMBER, v, fmt) != nullptr;
+}
+
+bool xlk_sheet::write_iso_date(int32_t row, int32_t col, double serial, int8_t clock_days, xlk_format* fmt) {
+    xlk_cell* c = put_value(row, col, XLK_CELL_NUMBER, serial, fmt);
+    if (!c) return false;
+    c->clock_days = clock_days;
+    return true;
 }
 
 bool xlk_sheet::write_str(int32_t row, int32_t col, const std::string& s, xlk_format* fmt) {
@@ -197,6 +232,7 @@ bool xlk_sheet::write_formula(int32_t row, int32_t col, const std::string& f, xl
     c->type = XLK_CELL_NUMBER;
     c->num = value;
     c->fmt = fmt;
+    c->clock_days = 0;
     if (c->formula >= 0) {
         formulas_[(size_t)c->formula] = f;
     } else {
@@ -469,12 +505,18 @@ double xlk_book::date_pack(int32_t y, int32_t m, int32_t d, int32_t h, int32_t m
 
 bool xlk_book::date_unpack(double serial, int32_t* y, int32_t* m, int32_t* d, int32_t* h, int32_t* mi, int32_t* s,
                            int32_t* ms) const {
-    if (!std::isfinite(serial) || serial < 0 || serial >= XLK_MAX_SERIAL) return false;
+    // Serials below 0 reach back to 1 January 100, the first day the
+    // program's dates hold.
+    if (!std::isfinite(serial) || serial < XLK_MIN_SERIAL || serial >= XLK_MAX_SERIAL) return false;
     int64_t day = (int64_t)std::floor(serial);
     int64_t msec = std::llround((serial - (double)day) * 86400000.0);
     if (msec >= 86400000) day += 1, msec -= 86400000;
     if (date1904_) {
         xlk_civil_from_days(xlk_days_from_civil(1904, 1, 1) + day, y, m, d);
+    } else if (serial <= 0) {
+        // As the programs that write serials before 1900 count them: from
+        // 30 December 1899 (xlk_serial_clock).
+        xlk_civil_from_days(xlk_days_from_civil(1899, 12, 30) + day, y, m, d);
     } else if (day == 60) {
         *y = 1900, *m = 2, *d = 29;
     } else {

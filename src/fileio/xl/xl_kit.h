@@ -61,6 +61,11 @@ struct xlk_cell {
     uint32_t str = 0;            // index into the book's strings (string cells)
     int32_t formula = -1;        // index into the sheet's formulas, -1 none
     uint8_t type = XLK_CELL_EMPTY;
+    // Days from the clock the serial reads as (xlk_serial_clock) to the
+    // moment the cell names: nonzero only for an ISO date the serial cannot
+    // hold (31 December 1899, and 30 December 1899 with a time of day, which
+    // share serials with their neighbours).
+    int8_t clock_days = 0;
 };
 
 struct xlk_row {
@@ -111,6 +116,9 @@ public:
     bool is_date(int32_t row, int32_t col) const;
 
     bool write_num(int32_t row, int32_t col, double v, xlk_format* fmt);
+    // A number cell of the date or time that an ISO text names: its serial,
+    // and the day shift that makes the cell read as that moment.
+    bool write_iso_date(int32_t row, int32_t col, double serial, int8_t clock_days, xlk_format* fmt);
     bool write_str(int32_t row, int32_t col, const std::string& s, xlk_format* fmt);
     // A string cell of the book's text `id` (an index intern gave).
     bool write_text(int32_t row, int32_t col, uint32_t id, xlk_format* fmt);
@@ -279,6 +287,17 @@ private:
     std::vector<text_slot> text_slots_;
     void grow_text_slots();
 };
+
+// The %tc milliseconds (unrounded) a serial reads as. 1900 system: serials
+// 1 to 59 (1 January to 28 February 1900) sit one above the day count, as
+// the system counts a 29 February 1900; serials between 0 and 1 are times
+// of the workbook programs' day 0, 31 December 1899; serials of 0 and below
+// count from 30 December 1899, as the programs that write them do.
+double xlk_serial_clock(double serial, bool is1904);
+// A %tc moment taken apart into year, month, day, hour, minute, second and
+// millisecond (ms rounded to the millisecond first), and put together.
+void xlk_clock_parts(double ms, int32_t parts[7]);
+double xlk_parts_clock(int32_t y, int32_t m, int32_t d, int32_t h, int32_t mi, int32_t s, int32_t ms);
 
 // Whether a number format (a built-in id, or a custom format's text) shows
 // dates or times.

@@ -620,8 +620,9 @@ void xlr_reader::start_sheet(const char* name, const char** atts) {
 // zone (Z or an offset, which a serial number cannot keep and so is left
 // out), or of a time of day alone (HH:MM, :SS and a fraction), which is
 // the fraction of a day; false for other text. *time_only tells the two
-// apart.
-bool xlr_iso_serial(const std::string& v, const xlk_book& book, double* serial, bool* time_only) {
+// apart; *clock_days is what the cell adds to the serial's clock to read as
+// the moment named.
+bool xlr_iso_serial(const std::string& v, const xlk_book& book, double* serial, bool* time_only, int8_t* clock_days) {
     int32_t y = 0, mo = 0, d = 0, h = 0, mi = 0, sec = 0, ms = 0;
     const char* p = v.c_str();
     auto digits = [&p](int n, int32_t* out) {
@@ -649,6 +650,7 @@ bool xlr_iso_serial(const std::string& v, const xlk_book& book, double* serial, 
         return true;
     };
     *time_only = v.size() > 2 && v[2] == ':';
+    *clock_days = 0;
     if (*time_only) {
         if (!clock() || *p || h > 23 || mi > 59 || sec > 59 || ms > 999) return false;
         *serial = ((double)h * 3600000.0 + (double)mi * 60000.0 + (double)sec * 1000.0 + ms) / 86400000.0;
@@ -663,6 +665,10 @@ bool xlr_iso_serial(const std::string& v, const xlk_book& book, double* serial, 
     }
     if (*p || mo < 1 || mo > 12 || d < 1 || d > 31 || h > 23 || mi > 59 || sec > 60) return false;
     *serial = book.date_pack(y, mo, d, h, mi, sec, ms);
+    // The serial reads as another day where the 1900 system's day 0 meets
+    // the count of the days before it: the cell keeps the difference.
+    const double named = xlk_parts_clock(y, mo, d, h, mi, sec, ms);
+    *clock_days = (int8_t)std::llround((named - xlk_serial_clock(*serial, book.date_1904())) / 86400000.0);
     return true;
 }
 
@@ -721,8 +727,9 @@ void xlr_reader::end_sheet(const char* name) {
         // a clock value. Text that is no such date stays text.
         double serial;
         bool time_only = false;
-        if (xlr_iso_serial(v_, *book_, &serial, &time_only))
-            ok = sheet_->write_num(row_, col_, serial, date_format(fmt, time_only));
+        int8_t clock_days = 0;
+        if (xlr_iso_serial(v_, *book_, &serial, &time_only, &clock_days))
+            ok = sheet_->write_iso_date(row_, col_, serial, clock_days, date_format(fmt, time_only));
         else ok = sheet_->write_str(row_, col_, v_, fmt);
     } else if (cell_t_ == "inlineStr" || cell_t_ == "str") {
         ok = sheet_->write_str(row_, col_, v_, fmt);

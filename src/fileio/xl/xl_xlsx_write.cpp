@@ -120,6 +120,16 @@ void xlw_picture_size(const xlk_picture& p, int64_t* w, int64_t* h) {
     if (*h <= 0 || *h > 100000) *h = 100;
 }
 
+// A cell of an ISO date (t="d") for a %tc moment.
+void xlw_iso_date(std::string& o, double clock) {
+    int32_t p[7];
+    xlk_clock_parts(clock, p);
+    char buf[64];
+    std::snprintf(buf, sizeof buf, " t=\"d\"><v>%04d-%02d-%02dT%02d:%02d:%02d.%03d</v></c>", (int)p[0], (int)p[1],
+                  (int)p[2], (int)p[3], (int)p[4], (int)p[5], (int)p[6]);
+    o += buf;
+}
+
 class xlw_writer {
 public:
     explicit xlw_writer(const xlk_book* b) : book_(b) {}
@@ -463,6 +473,11 @@ std::string xlw_writer::sheet(const xlk_sheet& s, int32_t index, bool has_drawin
             const std::string* formula = c.formula >= 0 ? &s.formulas()[(size_t)c.formula] : nullptr;
             switch (c.type) {
             case XLK_CELL_NUMBER:
+                if (c.clock_days && !formula) {
+                    // An ISO date that no serial holds goes out as it came in.
+                    xlw_iso_date(o, xlk_serial_clock(c.num, book_->date_1904()) + c.clock_days * 86400000.0);
+                    break;
+                }
                 o += ">";
                 if (formula) {
                     o += "<f>";

@@ -306,9 +306,12 @@ std::string dataset_name(const char* path)
     return upper(name);
 }
 
+// *zeroed counts, variable by variable, the values too close to 0 for the
+// format that were written as 0.
 int32_t write_xpt(xpt_writer* w, dsadf* ds, const std::vector<out_var>& vars, const std::vector<label_set>& sets,
-                  const std::vector<uint32_t>& obs, const char* path)
+                  const std::vector<uint32_t>& obs, const char* path, std::vector<int64_t>* zeroed)
 {
+    zeroed->assign(vars.size(), 0);
     xpt_w_member(w, dataset_name(path).c_str());
     xpt_w_namestr_header(w, static_cast<int>(vars.size()));
     int64_t row = 0;
@@ -342,14 +345,15 @@ int32_t write_xpt(xpt_writer* w, dsadf* ds, const std::vector<out_var>& vars, co
     std::vector<unsigned char> buf(static_cast<size_t>(row));
     char text[ST_STR_MAX + 1];
     for (uint32_t o : obs) {
-        for (const out_var& x : vars) {
+        for (size_t i = 0; i < vars.size(); ++i) {
+            const out_var& x = vars[i];
             unsigned char* cell = buf.data() + x.offset;
             if (x.string) {
                 const int n = std::min(str_len(ds, x, o, text), x.length);
                 memset(cell, ' ', static_cast<size_t>(x.length));
                 memcpy(cell, text, static_cast<size_t>(n));
-            } else {
-                xpt_w_number(cell, ds_get_num(ds, x.v, o));
+            } else if (!xpt_w_number(cell, ds_get_num(ds, x.v, o))) {
+                ++(*zeroed)[i];
             }
         }
         xpt_w_bytes(w, buf.data(), row);
@@ -529,19 +533,37 @@ side_paths side_paths_of(const char* path)
     return p;
 }
 
+// One note per variable some of whose values the format could not hold
+// but as 0.
+void note_zeroed(const std::vector<out_var>& vars, const std::vector<int64_t>& zeroed)
+{
+    for (size_t i = 0; i < vars.size() && i < zeroed.size(); ++i) {
+        const int64_t n = zeroed[i];
+        if (n == 0) continue;
+        char count[32];
+        fmt_ulong_commas(count, static_cast<unsigned long>(n));
+        const char* name = ds_nam + static_cast<size_t>(vars[i].v - 1) * DS_NAME_SIZE;
+        const std::string text = std::string("note: ") + count + (n == 1 ? " value of " : " values of ") + name +
+                                 (n == 1 ? " was" : " were") +
+                                 " closer to 0 than 2^-104 and written as 0\n";
+        out_level_scope lv(OUT_TEXT);
+        out_text(text.c_str());
+    }
+}
+
 // Writes the .xpt file and the side files asked for, each complete under
 // its temporary name before any takes its own; with replace, side files of
 // an earlier save that this one did not write go too (they would describe
 // other data). *with_xpf and *with_sas say which side files were written.
 int32_t write_files(dsadf* ds, const std::vector<out_var>& vars, const std::vector<label_set>& sets,
                     const std::vector<uint32_t>& obs, const char* path, const side_paths& side, int where,
-                    bool replace, bool* with_xpf_out, bool* with_sas_out)
+                    bool replace, bool* with_xpf_out, bool* with_sas_out, std::vector<int64_t>* zeroed)
 {
     const std::string& fmt_path = side.fmt;
     const std::string& sas_path = side.sas;
     xpt_writer xw, fw, sw;
     if (int32_t rc = xpt_w_open(&xw, path, replace)) return rc;
-    if (int32_t rc = write_xpt(&xw, ds, vars, sets, obs, path)) return rc;
+    if (int32_t rc = write_xpt(&xw, ds, vars, sets, obs, path, zeroed)) return rc;
     const std::vector<entry> entries = label_entries(sets);
     const bool with_xpf = !sets.empty() && (where & XPT_VL_XPF);
     const bool with_sas = !sets.empty() && (where & XPT_VL_SAS);
@@ -635,8 +657,11 @@ int32_t save(const char* path, const xpt_save_opts& opts)
 
     const side_paths side = side_paths_of(path);
     bool with_xpf = false, with_sas = false;
-    if (int32_t rc = write_files(ds, vars, sets, opts.obs, path, side, opts.vallab, opts.replace, &with_xpf, &with_sas))
+    std::vector<int64_t> zeroed;
+    if (int32_t rc = write_files(ds, vars, sets, opts.obs, path, side, opts.vallab, opts.replace, &with_xpf, &with_sas,
+                                 &zeroed))
         return rc;
+    note_zeroed(vars, zeroed);
     warn_blank_last(ds, vars, opts.obs.back());
     file_error(697, path);
     if (!sets.empty()) {

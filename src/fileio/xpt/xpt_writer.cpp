@@ -134,16 +134,18 @@ void xpt_w_obs_header(xpt_writer* w)
     xw_record(w, XPT_OBS_HEADER);
 }
 
-void xpt_w_number(unsigned char out[8], double x)
+bool xpt_w_number(unsigned char out[8], double x)
 {
     if (mv_is_missing(x)) {
         memset(out, 0, 8);
         const int k = mv_letter(x);
         out[0] = static_cast<unsigned char>(k <= 0 || k > 26 ? '.' : 'A' + k - 1);
-        return;
+        return true;
     }
-    if (std::fabs(x) < XPT_NUM_TINY) x = 0;
+    const bool zeroed = x != 0 && std::fabs(x) < XPT_NUM_TINY;
+    if (zeroed) x = 0;
     xpt_double_to_ibm(x, out);
+    return !zeroed;
 }
 
 int32_t xpt_w_finish(xpt_writer* w)

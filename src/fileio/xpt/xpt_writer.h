@@ -45,8 +45,9 @@ void xpt_w_namestr_header(xpt_writer* w, int count);
 void xpt_w_namestr(xpt_writer* w, const xpt_namestr& ns);
 void xpt_w_obs_header(xpt_writer* w);
 // A number as 8 bytes: a missing value as its letter and zeros, a tiny one
-// as zero, any other as an IBM number.
-void xpt_w_number(unsigned char out[8], double x);
+// (below XPT_NUM_TINY in magnitude) as zero, any other as an IBM number.
+// false when a value other than 0 was written as 0.
+bool xpt_w_number(unsigned char out[8], double x);
 // Pads the last record and flushes: 0, or 693 after a failed write.
 int32_t xpt_w_finish(xpt_writer* w);
 // Puts the finished file in place: 0 or the code.

@@ -98,13 +98,13 @@ int32_t coef_legacy(const std::string& text, int what, int32_t cls, int32_t eq, 
     std::vector<coef_part> parts;
     if (const int32_t rc = coef_split_parts(text.substr(1, text.size() - 2), &parts)) return rc;
     if (eq != 0 && cls != EST_MLOGIT && cls != EST_MANOVA) return err_eq_not_found(res_eq_label(eq).c_str());
-    if (cls == EST_NONE) return coef_not_found(text.c_str());
+    if (cls == EST_NONE) return coef_not_found(text.c_str(), what);
 
     if (cls == EST_MLOGIT) {
-        if (parts.size() > 1) return coef_not_found(text.c_str());
+        if (parts.size() > 1) return coef_not_found(text.c_str(), what);
         std::vector<std::string> names;
         if (!est_stripe("mlogit", &names)) {
-            if (!est_stripe("colnames", &names)) return coef_not_found(text.c_str());
+            if (!est_stripe("colnames", &names)) return coef_not_found(text.c_str(), what);
             std::string equation;
             for (std::string& n : names) est_elem_split(std::string(n), &equation, &n);
         }
@@ -118,7 +118,7 @@ int32_t coef_legacy(const std::string& text, int what, int32_t cls, int32_t eq, 
     if (!model) return err_rc(909);
     if (cls == EST_MANOVA && eq >= model->depvars) return err_eq_not_found(res_eq_label(eq).c_str());
     std::vector<std::string> names;
-    if (!coef_model_names(cls == EST_ANOVA ? "vn" : "mvn", *model, &names)) return coef_not_found(text.c_str());
+    if (!coef_model_names(cls == EST_ANOVA ? "vn" : "mvn", *model, &names)) return coef_not_found(text.c_str(), what);
     if (static_cast<int64_t>(names.size()) > matsize) return err_rc(908);
     std::vector<int32_t> vars;
     if (const int32_t rc = coef_part_indices(parts, names, &vars)) return rc;
@@ -126,12 +126,12 @@ int32_t coef_legacy(const std::string& text, int what, int32_t cls, int32_t eq, 
     const int32_t no_constant = model->constant ? 0 : 1;
     for (int32_t v : vars) {
         if (v != cons) continue;
-        if (parts.size() > 1) return coef_not_found(text.c_str());
+        if (parts.size() > 1) return coef_not_found(text.c_str(), what);
         if (cls == EST_ANOVA) return coef_value(what, cls, 0, 0, column, value);
         return coef_value_manova(what, eq, model->depvars, 0, column, value);
     }
     const int32_t c = coef_model_cell(*model, vars, parts);
-    if (c == 0) return coef_not_found(text.c_str());
+    if (c == 0) return coef_not_found(text.c_str(), what);
     if (cls == EST_ANOVA) return coef_value(what, cls, 0, c - 1 - no_constant, column, value);
     return coef_value_manova(what, eq, model->depvars, c - no_constant - model->depvars, column, value);
 }
@@ -298,10 +298,10 @@ int32_t coef_name_index(const char* name, const std::vector<std::string>& names)
     return -err_regressor_not_found(name);
 }
 
-int32_t coef_not_found(const char* text)
+int32_t coef_not_found(const char* text, int what)
 {
     out_level_scope lv(OUT_ERROR);
-    out_text("_b");
+    out_text(what == COEF_SE ? "_se" : "_b");
     out_text(text);
     out_text(" not found\n");
     return 111;

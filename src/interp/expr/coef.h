@@ -36,5 +36,6 @@ int32_t coef_value_manova(int what, int32_t eq, int32_t depvars, int32_t column,
 // the return code after its message when none or several match.
 int32_t coef_name_index(const char* name, const std::vector<std::string>& names);
 
-// Prints "_b" with the bracketed text and " not found"; 111.
-int32_t coef_not_found(const char* text);
+// Prints "_b" (for a standard error "_se") with the bracketed text and
+// " not found"; 111.
+int32_t coef_not_found(const char* text, int what);

@@ -558,6 +558,12 @@ void mac_too_long_msg()
     line("{p_end}");
     out_newline();
     line("{p 4 4 2}");
+    line("In this Orvel the lengths are fixed:");
+    line("{bf:_dsasys Kmax} raises the number of variables");
+    line("allowed, not these lengths.");
+    line("{p_end}");
+    out_newline();
+    line("{p 4 4 2}");
     line("The maximum line length is defined as");
     number(l - m);
     line(" more than the maximum macro length, which is currently");

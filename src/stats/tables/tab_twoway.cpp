@@ -585,7 +585,9 @@ int32_t stat_tab_twoway(const obs_select& sel, const var_cols& cols, const stat_
     fmt_merge_t("%9.0g", tw_fmt_of(s.cd.var), s.cfmt);
 
     // Fisher's exact test of a larger table runs before the table is shown,
-    // so that its progress comes first.
+    // so that its progress comes first; a test that cannot be made ends the
+    // command there, its message next to its return code rather than above
+    // a whole table.
     compact k = compact_table(s);
     const bool stats_ok = s.nr >= 2 && s.nc >= 2 && k.nr >= 2 && k.nc >= 2;
     int32_t exact_rc = 0;
@@ -604,6 +606,8 @@ int32_t stat_tab_twoway(const obs_select& sel, const var_cols& cols, const stat_
             if (exact_rc == 0) p_exact = res_legacy_slots[8];
         }
     }
+    if (o.exact && stats_ok && k.nr == 2 && k.nc == 2 && k.t[2 * TAB_STRIDE + 2] > 2147483647.0) exact_rc = too_big();
+    if (exact_rc) return exact_rc;
     if (s.n_items > 0)
         if (int32_t rc = tw_display(s)) return rc;
 
@@ -628,17 +632,13 @@ int32_t stat_tab_twoway(const obs_select& sel, const var_cols& cols, const stat_
     if (o.taub) stat_tab_taub(t, k.nr, k.nc, id.data(), id.data());
     if (o.exact) {
         if (k.nr == 2 && k.nc == 2) {
-            if (t[2 * TAB_STRIDE + 2] > 2147483647.0) {
-                exact_rc = too_big();
-            } else {
-                try {
-                    std::vector<int32_t> it = int_copy(k);
-                    exact_rc = stat_fisher_exact_2x2(it.data(), 2, 2, o.exact);
-                } catch (const std::bad_alloc&) {
-                    exact_rc = err_rc(909);
-                }
+            try {
+                std::vector<int32_t> it = int_copy(k);
+                exact_rc = stat_fisher_exact_2x2(it.data(), 2, 2, o.exact);
+            } catch (const std::bad_alloc&) {
+                exact_rc = err_rc(909);
             }
-        } else if (exact_rc == 0 && p_exact < MV_SYS) {
+        } else if (p_exact < MV_SYS) {
             res_r_post_scalar("p_exact", RES_ORDINARY, p_exact);
             res_legacy_slots[8] = p_exact;
             stat_tab_stat_line("Fisher's exact", 0, -1, 3, MV_SYS, p_exact);

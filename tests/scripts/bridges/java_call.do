@@ -38,6 +38,10 @@ javacall Probe chars, args(`=char(142)')
 javacall Probe chars, args(`=char(233)')
 version 14
 javacall Probe chars, args("")
+* an argument comes whole however long: a word and a quoted text of 6,000
+* bytes each, and a quoted text after them
+local long = 6000*"x"
+javacall Probe lengths, args(`long' "`long'" "é€")
 * discard asks the running machine to collect its garbage and keeps it
 discard
 display c(java_init)

@@ -122,3 +122,12 @@ replace s = char(233) + "t" + char(233)
 javacall DataProbe run, args(getStrHex 1 1, storeStr 1 1 `=char(233)')
 display strlen(s[1]) " " (s[1] == char(233))
 version 14
+* a text holding a byte 0 (U+0000 in Java) goes into a strL whole, as a
+* binary value, which has no text for Java; a str# keeps the text before
+* the byte 0, and a note says so
+drop _all
+set obs 1
+generate str10 s = ""
+generate strL L = ""
+javacall DataProbe run, args(storeStrNul 1 1 ab cd, storeStrNul 2 1 ab cd, getStr 1 1, getStr 2 1)
+display strlen(s[1]) " " strlen(L[1]) " " (L[1] == "ab" + char(0) + "cd")

@@ -8,8 +8,10 @@ javacall DataProbe run, args(f.getVarCount f, f.getObsTotal f, f.addVarDouble f 
 * its variables: names are looked up exactly; a type never changes, so a
 * value too large for a byte is stored as missing
 javacall DataProbe run, args(f.addVarByte f b, f.addVarDouble f x, f.addVarInt f 1i, f.addVarStr f s 0, f.addVarStr f s 3, f.addVarStr f t 2046, f.addVarStrL f u, f.addVarLong f l, f.addVarFloat f g, f.getVarCount f, f.storeNum f 2 1 1000, f.getNum f 2 1, f.storeNum f 2 2 100, f.getNum f 2 2, f.getVarIndex f x, f.getVarIndex f y, f.getVarIndex f b, f.getVarName f 3, f.getVarName f 9)
-* texts: a str# keeps what fits, a strL the whole text
+* texts: a str# keeps what fits, and a note says what it could not keep; a
+* strL the whole text, a byte 0 (U+0000 in Java) included
 javacall DataProbe run, args(f.storeStr f 3 1 abcdef, f.getStr f 3 1, f.getStr f 3 2, f.storeStrN f 4 1 3000 q, f.getStrLen f 4 1, f.getStr f 5 1, f.storeStr f 1 1 x, f.storeNum f 3 1 1, f.getStr f 1 1, f.getStr f 3 4, f.storeStr f 3 4 x)
+javacall DataProbe run, args(f.storeStrNul f 3 2 a b, f.getStr f 3 2, f.storeStrNul f 5 1 a b, f.getStr f 5 1)
 set debug on
 javacall DataProbe run, args(f.getStr f 0 1, f.getStr f 3 4, f.getStr f 1 1, f.storeNum f 3 1 1, f.storeNum f 1 9 1)
 set debug off

@@ -46,3 +46,7 @@ pv "`f'/people.csv" `""' "false" "false" "never" "lower" "loose" "auto" "90" "-1
 pv "`f'/people.csv" `""' "false"
 javacall com.orvel.OvImportDelimitedPreview setErrorMsg, args(S_OvImportDelimitedPreviewMsg)
 display "$S_OvImportDelimitedPreviewMsg"
+* R's bare NA (write.csv): a missing number and, in a column of quoted
+* texts, an empty text as the import stores it; a quoted "NA" stays text
+pv "../../fixtures/delimited_r/na.csv" `""' "false" "false" "auto" "lower" "loose" "auto" "-1" "-1" "-1" "-1" "" "" "UTF-8"
+pv "../../fixtures/delimited_r/na_text.csv" `""' "false" "false" "auto" "lower" "loose" "auto" "-1" "-1" "-1" "-1" "" "" "UTF-8"

@@ -42,5 +42,14 @@ _append using append_u
 display c(k) " " c(N)
 _append using append_u, force
 list
+* a note too long for a line wraps at a blank, never inside a word
+drop _all
+set obs 1
+generate str40 a_variable_name_of_thirty_two_ch = "long"
+save append_w, replace
+drop _all
+set obs 1
+generate str2 a_variable_name_of_thirty_two_ch = "s"
+_append using append_w
 erase append_u.dta
 erase append_w.dta

@@ -15,6 +15,11 @@ infix double k 1-25 using infile/beyond_double.raw, clear
 show
 insheet using infile/beyond_double.csv, clear double
 show
+* the delimited readers count them in a note
+import delimited infile/beyond_double.csv, asdouble clear
+show
+import delimited infile/beyond_double.csv, asdouble bindquote(strict) clear
+show
 drop _all
 input double k
 8.99e307

@@ -48,3 +48,21 @@ import delimited "`d'/short_heads_ragged.csv", bindquote(strict) clear
 list
 insheet using "`d'/short_heads_ragged.csv", clear
 list
+* Columns chosen from such a file: the headings stand over the columns one
+* to the right before the columns are chosen (R: read.csv("mt.csv")[, 1:3]
+* is mpg 21 21, cyl 6 6, disp 160 160; column 1 of the file holds the row
+* names), with a note; the row of names read as data is the file's own
+import delimited "`r'/mt.csv", colrange(2:4) clear
+list, noobs
+assert mpg == 21 & cyl == 6 & disp == 160
+import delimited "`r'/mt.csv", colrange(:3) clear
+list, noobs
+import delimited "`r'/mt.csv", colrange(11:) varnames(1) clear
+list, noobs
+import delimited "`r'/mt.csv", colrange(2:2) rowrange(3) clear
+list, noobs
+import delimited "`r'/mt.csv", colrange(2:4) varnames(nonames) clear
+list, noobs
+* a heading as long as the lines: the columns chosen as they are
+import delimited "`r'/mt_na.csv", colrange(2:3) clear
+list, noobs

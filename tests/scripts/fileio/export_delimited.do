@@ -82,6 +82,24 @@ insheet using export_delimited_o.csv, clear names
 list
 erase export_delimited_o.csv
 erase export_delimited_o.txt
+* every double and float is written as the shortest text that reads back
+* as it: 8.3, 8.8 and 9.3 as typed, never with a digit the value does not
+* need (0.1 + 0.2 needs all seventeen)
+drop _all
+input double d float f
+8.3 8.3
+8.8 8.8
+9.3 9.3
+.1 1e-30
+-2.5 16777217
+end
+replace d = 0.1 + 0.2 in 4
+_export_delimited using export_delimited_o.csv, replace
+type export_delimited_o.csv
+import delimited export_delimited_o.csv, asdouble clear
+assert d == cond(_n == 1, 8.3, cond(_n == 2, 8.8, cond(_n == 3, 9.3, cond(_n == 4, 0.1 + 0.2, -2.5))))
+assert float(f) == float(cond(_n == 1, 8.3, cond(_n == 2, 8.8, cond(_n == 3, 9.3, cond(_n == 4, 1e-30, 16777216)))))
+erase export_delimited_o.csv
 * a double or float needing more digits than its 18-column format holds
 * is written with every digit that reads back to the same value: 1,200
 * doubles and their floats from 1e-20 to 1e20 come back bit for bit

@@ -58,4 +58,21 @@ import delimited outsheet_l.out, clear
 generate len = strlen(s)
 list len n, noobs
 assert s[1] == 2045 * "a" & s[3] == 2045 * "c" & s[4] == "d"
+* the cut never splits a UTF-8 character: one that would cross byte
+* 2,045 is left out whole (é 2 bytes, € 3, 😀 4), one that ends there is kept
+drop _all
+set obs 5
+generate strL s = 2044 * "a" + "é" in 1
+replace s = 2043 * "a" + "€" + "x" in 2
+replace s = 2042 * "a" + "😀" in 3
+replace s = 2043 * "a" + "é" + "x" in 4
+replace s = 2043 * "a" + "😀" in 5
+generate n = _n
+outsheet using outsheet_u, comma
+import delimited outsheet_u.out, clear
+generate len = strlen(s)
+generate chars = ustrlen(s)
+list len chars n, noobs
+assert s[1] == 2044 * "a" & s[2] == 2043 * "a" & s[3] == 2042 * "a"
+assert s[4] == 2043 * "a" + "é" & s[5] == 2043 * "a"
 shell rm -f outsheet_*

@@ -1,5 +1,6 @@
 * Without estimation results every coefficient and standard error is not
-* found, and the message names it the way _b does.
+* found, and the message names it the way _b does, a standard error the
+* way _se does.
 display _b[x]
 display _coef[x]
 display _se[x]

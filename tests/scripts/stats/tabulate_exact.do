@@ -27,6 +27,22 @@ tabulate a b, exact nolog nofreq
 display r(p_exact)
 tabulate a b, exact(2) nolog nofreq
 display r(p_exact)
+* A test that cannot be made ends the command before the table, its
+* message just above its return code, and posts no results
+tabulate a
+tabulate a b, exact nolog chi2
+display r(N) " " r(r)
+* too large for the exact test, a 2 x 2 table as a larger one
+drop _all
+input r c n
+1 1 2000000000
+1 2 200000000
+2 1 1
+2 2 1
+end
+tabulate r c [fw=n], exact
+replace c = 3 in 2
+tabulate r c [fw=n], exact
 * Past a million distinct paths in a stage the log says so as it goes.
 drop _all
 set seed 1

@@ -75,8 +75,8 @@ display r(p_exact)
 * Twenty columns at the usual line width come in panels of five.
 tabulate r c
 tabulate r c in 1/30, wrap
-* More than 20 categories on a side for the exact test: the table is still
-* shown, with the dimension message and its code.
+* More than 20 categories on a side for the exact test: the dimension
+* message and its code, before any table is shown.
 drop _all
 set obs 42
 generate r = ceil(_n / 2)

@@ -47,3 +47,17 @@ _xlbkaddsheet(h, "a-b (2026)")
 _xlbksheetlist(h)
 _xlbkrelease(h)
 end
+* so is a name that is not UTF-8, or one that a sheet of the book has but
+* for letter case, which workbook programs take for the same sheet
+trelm: h = _xlbkcreate(1)
+trelm: _xlbkaddsheet(h, "Data")
+trelm: _xlbkaddsheet(h, "DATA")
+trelm: st = 0
+trelm: _xlbkaddsheetex(h, "data", st), st
+trelm: _xlbkaddsheet(h, "Caf" + char(233))
+trelm: _xlbkaddsheet(h, "x" + char(255))
+trelm: _xlbkaddsheetex(h, "x" + char(192) + "y", st), st
+trelm: _xlbkaddsheet(h, "Café")
+trelm: _xlbkaddsheet(h, "CAFÉ")
+trelm: _xlbksheetlist(h)
+trelm: _xlbkrelease(h)

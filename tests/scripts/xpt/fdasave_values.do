@@ -14,6 +14,8 @@ replace edge = -1e74 in 2
 replace edge = 1e-40 in 3
 replace edge = 1.0x-068 in 4
 replace edge = -1.0x-068 in 5
+* below 2^-104 a value is written as 0, and the note counts them
+replace edge = -1e-300 in 7
 fdasave ~/fv, replace
 fdause ~/fv, clear
 assert x == (-1)^_n * (1 + _n / 1024 + _n^2 / 2^40) * 2^(mod(_n * 37, 350) - 102) if _n != 10
@@ -33,3 +35,4 @@ fdasave ~/fv, replace
 fdause ~/fv, clear
 display %21x edge[6]
 assert edge == 0 in 3
+assert edge == 0 in 7

@@ -15,7 +15,8 @@
 
 namespace {
 
-// The table as text: each record's row and cells, then the flags.
+// The table as text: each record's row and cells (' after a cell marked
+// as no field in quotes), then the flags.
 std::string shown(const io_delim_table& t)
 {
     std::string s;
@@ -25,6 +26,7 @@ std::string shown(const io_delim_table& t)
             size_t len;
             const char* p = t.cell(t.first[r] + j, &len);
             s += "[" + std::string(p, len) + "]";
+            if (t.unquoted.size() && t.unquoted[t.first[r] + j]) s += "'";  // a field not in quotes
         }
         s += "\n";
     }
@@ -79,6 +81,7 @@ TEST(DelimSplit, PartsReadTheTextAsAWholeReadingDoes)
         if (rng() % 4 == 0) o.string_cols = {static_cast<int32_t>(rng() % 3 + 1)};
         if (rng() % 4 == 0) o.numeric_cols = {static_cast<int32_t>(rng() % 3 + 1)};
         if (rng() % 6 == 0) o.maxvar = static_cast<int32_t>(rng() % 4 + 1);
+        o.mark_unquoted = rng() % 2 == 0;
         o.part_bytes = text.size() + 1;
         const std::string whole = split_shown(text, o);
         for (const size_t part : {size_t{1}, size_t{2}, size_t{5}, size_t{13}}) {

@@ -79,7 +79,9 @@ TEST_F(HttpClient, SendsTheRequestLinesAndSavesTheBody)
     EXPECT_EQ(r.rfind("GET /x HTTP/1.0\r\nConnection: Keep-Alive\r\nUser-Agent: Orvel ", 0), 0u) << r;
     EXPECT_NE(r.find(" on Linux 64-bit ("), std::string::npos) << r;
     EXPECT_NE(r.find(" NA "), std::string::npos) << r;
-    EXPECT_NE(r.find("\r\nHost: 127.0.0.1\r\nAccept: image/gif, image/x-xbitmap, image/jpeg, image/pjpeg, */*\r\n\r\n"),
+    // The server's port is not http's own 80: Host names it.
+    EXPECT_NE(r.find("\r\nHost: 127.0.0.1:" + std::to_string(s.port()) +
+                     "\r\nAccept: image/gif, image/x-xbitmap, image/jpeg, image/pjpeg, */*\r\n\r\n"),
               std::string::npos)
         << r;
 }
@@ -99,10 +101,13 @@ TEST_F(HttpClient, GoesThroughTheProxyWithBasicAuthorisation)
     EXPECT_EQ(access(dest_.c_str(), F_OK), -1);
 }
 
+// A reply with a header line of n characters before its CR LF.
+std::string long_header(size_t n) { return "HTTP/1.0 200 OK\r\nX-Pad: " + std::string(n - 7, 'p') + "\r\n\r\nbody"; }
+
 TEST_F(HttpClient, RepliesBecomeReturnCodesAndAFailureKeepsTheOldFile)
 {
     struct {
-        const char* reply;
+        std::string reply;
         int32_t rc;
         const char* message;  // a piece of what is printed
         const char* saved;    // the destination afterwards
@@ -120,6 +125,10 @@ TEST_F(HttpClient, RepliesBecomeReturnCodesAndAFailureKeepsTheOldFile)
         // No reason phrase after the status: the body is taken.
         {"HTTP/1.0 404\r\n\r\nbody", 0, "", "body"},
         {"HTTP/1.0 200 OK\r\ncontent-LENGTH: 2\r\n\r\nnew and more", 0, "", "ne"},
+        // A header line holds 2,046 characters with its line end; one more
+        // is too long.
+        {long_header(2045), 0, "", "body"},
+        {long_header(2046), 691, "line too long from server", "old"},
     };
     for (const auto& c : cases) {
         {

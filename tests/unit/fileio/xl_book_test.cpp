@@ -246,8 +246,9 @@ TEST_F(XlTest, AnXlsxBookSavedLoadsBackWithItsCellsAndSheetSettings) {
     EXPECT_EQ(v, 1.5);
     EXPECT_EQ(xls_read_num(g, 0, 1, 0, &v), 0);
     EXPECT_EQ(v, 21916);
-    EXPECT_EQ(xls_read_str(g, 0, 0, 1, buf), 0);
-    EXPECT_STREQ(buf, "a&b<c> \"q\" ");
+    std::string text;
+    EXPECT_EQ(xls_read_str(g, 0, 0, 1, &text), 0);
+    EXPECT_EQ(text, "a&b<c> \"q\" ");
     EXPECT_EQ(xls_cell_type(g, 0, 2, 2), XLK_CELL_BLANK);
     EXPECT_EQ(xls_book(g)->format(xls_cell_format_pos(g, 0, 2, 2))->numfmt, 4);
     EXPECT_EQ(xls_cell_type(g, 0, 4, 0), XLK_CELL_BOOLEAN);
@@ -405,9 +406,9 @@ TEST_F(XlTest, AnXlsWorkbookIsReadWithItsDates) {
     EXPECT_EQ(xls_sheet_count(x), 2);
     EXPECT_EQ(xls_sheet_index(x, "second"), 1);
     EXPECT_EQ(xls_cell_type(x, 1, 2, 3), XLK_CELL_STRING);
-    char buf[32768];
-    ASSERT_EQ(xls_read_str(x, 0, 2, 2, buf), 0);
-    EXPECT_STREQ(buf, "row 2 & more");
+    std::string text;
+    ASSERT_EQ(xls_read_str(x, 0, 2, 2, &text), 0);
+    EXPECT_EQ(text, "row 2 & more");
     double v;
     ASSERT_EQ(xls_read_num(x, 0, 3, 0, &v), 0);
     EXPECT_EQ(v, 4.5);

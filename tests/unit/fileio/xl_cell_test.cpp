@@ -96,7 +96,16 @@ TEST_F(XlTest, DatesPackAndUnpackAroundTheMissingLeapDay) {
     EXPECT_EQ(y * 10000 + m * 100 + d, 19600101);
     EXPECT_EQ(hh * 10000 + mi * 100 + ss, 180001);
     EXPECT_EQ(ms, 500);
-    EXPECT_FALSE(xls_date_unpack(h, -1, &y, &m, &d, &hh, &mi, &ss, &ms));
+    // Serials before 1900 come apart as they were packed, counted from 30
+    // December 1899; no date lies before 1 January 100.
+    ASSERT_TRUE(xls_date_unpack(h, -18109, &y, &m, &d, &hh, &mi, &ss, &ms));
+    EXPECT_EQ(y * 10000 + m * 100 + d, 18500601);
+    ASSERT_TRUE(xls_date_unpack(h, -0.75, &y, &m, &d, &hh, &mi, &ss, &ms));
+    EXPECT_EQ(y * 10000 + m * 100 + d, 18991229);
+    EXPECT_EQ(hh, 6);
+    ASSERT_TRUE(xls_date_unpack(h, 0, &y, &m, &d, &hh, &mi, &ss, &ms));
+    EXPECT_EQ(y * 10000 + m * 100 + d, 18991230);
+    EXPECT_FALSE(xls_date_unpack(h, -657435, &y, &m, &d, &hh, &mi, &ss, &ms));
     EXPECT_FALSE(xls_date_unpack(h, MV_SYS, &y, &m, &d, &hh, &mi, &ss, &ms));
     EXPECT_FALSE(xls_date_unpack(7, 1, &y, &m, &d, &hh, &mi, &ss, &ms));
     xls_book(h)->set_date_1904(true);
@@ -210,9 +219,9 @@ TEST_F(XlTest, NumbersBlanksAndFormulasAreWrittenWithTheirFormats) {
     double v = 0;
     EXPECT_EQ(xls_read_num(h, 0, 9, 9, &v), 0);
     EXPECT_EQ(v, MV_SYS);
-    char buf[32768];
-    EXPECT_EQ(xls_read_str(h, 0, 0, 0, buf), 1);
+    std::string text;
+    EXPECT_EQ(xls_read_str(h, 0, 0, 0, &text), 1);
     EXPECT_EQ(xls_sheet_write_str(xls_sheet_get(h, 0), 5, 0, "s"), 0);
-    EXPECT_EQ(xls_read_str(h, 0, 5, 0, buf), 0);
-    EXPECT_STREQ(buf, "s");
+    EXPECT_EQ(xls_read_str(h, 0, 5, 0, &text), 0);
+    EXPECT_EQ(text, "s");
 }

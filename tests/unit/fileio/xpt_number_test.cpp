@@ -84,11 +84,14 @@ TEST(XptNumber, MissingValuesAndTinyOnes)
     // "A" followed by anything but zeros is an ordinary number.
     put(0x4100000000000001ULL, b);
     EXPECT_EQ(xpt_missing_of(b), 0);
-    // Below 2^-104 the writer writes zero; at 2^-104 it keeps the value.
-    xpt_w_number(b, 1e-40);
+    // Below 2^-104 the writer writes zero, and says so; at 2^-104 it keeps
+    // the value, and 0 is 0.
+    EXPECT_FALSE(xpt_w_number(b, 1e-40));
     EXPECT_EQ(be(b), 0u);
-    xpt_w_number(b, -0x1p-104);
+    EXPECT_TRUE(xpt_w_number(b, -0x1p-104));
     EXPECT_EQ(xpt_ibm_to_double(b), -0x1p-104);
+    EXPECT_TRUE(xpt_w_number(b, 0.0));
+    EXPECT_EQ(be(b), 0u);
 }
 
 TEST(XptNumber, ForeignForms)

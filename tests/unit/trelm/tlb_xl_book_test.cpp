@@ -154,7 +154,9 @@ TEST_F(TlXl, SheetNamesMustHoldOneTo1024Bytes)
     EXPECT_EQ(num(tlb__xlbksheetcount, {R(h)}), 3);
 }
 
-TEST_F(TlXl, SheetNamesLongerThanAWorkbookHoldsAreRefused)
+// Names longer than a workbook holds, not UTF-8, or naming a sheet the
+// book has but for letter case, are refused in both forms, saying why.
+TEST_F(TlXl, SheetNamesAWorkbookCannotHoldAreRefused)
 {
     auto times = [](const char* s, int n) {
         std::string t;
@@ -173,11 +175,19 @@ TEST_F(TlXl, SheetNamesLongerThanAWorkbookHoldsAreRefused)
         {times(ring.c_str(), 31), true},     // 93 bytes
         {times(face.c_str(), 15) + "a", true},  // each face counts two
         {times(face.c_str(), 16), false},
+        {"a\xff" "b", false},                // bytes that are no UTF-8
+        {"a\xc0" "b", false},
+        {"c\xe9" "d", false},                // Latin-1, not UTF-8
+        {"a\xe2\x97", false},               // a character cut short
+        {std::string(31, 'A'), false},      // the first name, but for case
+        {times("\xc3\x89", 31), false},      // the third, but for case
+        {"Data", true},
+        {"data", false},
     };
     const int32_t h = book();
     int32_t sheets = num(tlb__xlbksheetcount, {R(h)});
     for (const auto& c : cases) {
-        EXPECT_EQ(xls_sheet_name_fits(c.name.c_str()), c.fits) << c.name;
+        EXPECT_EQ(xls_sheet_name_check(h, c.name.c_str()) == XLS_NAME_OK, c.fits) << c.name;
         if (c.fits) {
             EXPECT_EQ(num(tlb__xlbkaddsheet, {R(h), S(c.name)}), sheets++) << c.name;
             continue;

@@ -16,9 +16,9 @@ double cell_num(int32_t h, int32_t row, int32_t col)
 
 std::string cell_str(int32_t h, int32_t row, int32_t col)
 {
-    std::string buf(32768, '\0');
-    if (xls_read_str(h, 0, row, col, buf.data())) return "<none>";
-    return buf.c_str();
+    std::string text;
+    if (xls_read_str(h, 0, row, col, &text)) return "<none>";
+    return text;
 }
 
 int32_t cell_numfmt(int32_t h, int32_t row, int32_t col)

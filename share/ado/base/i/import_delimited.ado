@@ -36,8 +36,9 @@ program define import_delimited
 	* a file with a UTF-16 byte-order mark is UTF-16 when no encoding is given
 	local encgiven = `"`encoding'"' != ""
 	if `"`encoding'"' == "" local encoding UTF-8
-	if !inlist(`"`encoding'"', "ISO-8859-1", "MacRoman", "UTF-8", "UTF-16") {
-		display as error `"encoding(`encoding') invalid; ISO-8859-1, MacRoman, UTF-8 or UTF-16"'
+	if !inlist(`"`encoding'"', "ISO-8859-1", "windows-1252", "MacRoman", "UTF-8", "UTF-16", "UTF-16LE", "UTF-16BE") {
+		display as error `"encoding(`encoding') invalid; one of UTF-8, UTF-16, UTF-16LE, UTF-16BE,"'
+		display as error "ISO-8859-1, windows-1252 or MacRoman"
 		exit 198
 	}
 	* the row holding the names: -1 decided from the data, 0 none

@@ -282,7 +282,13 @@ void _imw_fill()
 		if (t == 1) {
 			x = _xlshreadstringcolforce(h, s, d1, c, n, 32766)
 			w = 1
-			for (k = 1; k <= n; k++) if (bstrlen(x[k]) > w) w = bstrlen(x[k])
+			for (k = 1; k <= n; k++) {
+				// a text as long as the column reader's width is read
+				// again whole: writers other than the workbook programs
+				// put longer texts into a cell, and the strL keeps them
+				if (bstrlen(x[k]) >= 32766) x[k] = _xlshreadstr(h, s, d1 + k - 1, c)
+				if (bstrlen(x[k]) > w) w = bstrlen(x[k])
+			}
 			(void) ov_addvar(w <= 2045 ? "str" + strofreal(w) : "strL", nm)
 			ov_sstore(., ov_nvar(), x)
 			ov_varformat(ov_nvar(), "%" + strofreal(w <= 2045 ? w : 9) + "s")

@@ -16,6 +16,23 @@ namespace {
 // A text of 1 to 1,024 bytes (sheet names, format texts, font names, files).
 bool bk_len_ok(const std::string& s) { return !s.empty() && s.size() <= size_t(TLX_MAX_NAME); }
 
+// Why a name cannot name a new sheet (xls_sheet_name_check).
+std::string bk_sheet_name_fault_text(int32_t h, xls_sheet_name_fault fault, int32_t taken)
+{
+    switch (fault) {
+    case XLS_NAME_NOT_UTF8: return "sheet name is not valid UTF-8, which a workbook requires";
+    case XLS_NAME_LONG: return "sheet name longer than the 31 characters a workbook allows";
+    case XLS_NAME_CHARS: return "sheet name holds one of : \\ / ? * [ ], which a workbook does not allow";
+    case XLS_NAME_TAKEN: {
+        char buf[32768];
+        const char* have = xls_sheet_name(h, taken, buf);
+        return std::string("the book has a sheet ") + (have ? have : "") +
+               "; a workbook does not tell sheet names apart by letter case";
+    }
+    default: return "";
+    }
+}
+
 // Handle 50 is a slot that never holds a book: in range, but free.
 constexpr int32_t BK_LAST_SLOT = XLS_BOOK_SLOTS;
 
@@ -181,12 +198,9 @@ void tlb__xlbkaddsheet(int32_t m)
     TLX_CHECK(bk_len_ok(name) ? 0 : 3602);
     // A name the book would take but no workbook program opens is refused
     // here, with the reason.
-    if (!xls_sheet_name_fits(name.c_str())) {
-        tl_fail_msg(TLX_KIT_FAILED, "sheet name longer than the 31 characters a workbook allows");
-        return;
-    }
-    if (!xls_sheet_name_chars_ok(name.c_str())) {
-        tl_fail_msg(TLX_KIT_FAILED, "sheet name holds one of : \\ / ? * [ ], which a workbook does not allow");
+    int32_t taken = -1;
+    if (const xls_sheet_name_fault fault = xls_sheet_name_check(h, name.c_str(), &taken)) {
+        tl_fail_msg(TLX_KIT_FAILED, bk_sheet_name_fault_text(h, fault, taken).c_str());
         return;
     }
     TLX_CHECK(xls_sheet_add(h, name.c_str()) ? TLX_KIT_FAILED : 0);
@@ -202,8 +216,7 @@ void tlb__xlbkaddsheetex(int32_t m)
     const int32_t h = tlx_int(tlx_arg(m, 0));
     const std::string name = tlx_text(tlx_arg(m, 1));
     if (!bk_len_ok(name)) return tlx_report_real(m, st, 1, -1);
-    if (!xls_sheet_name_fits(name.c_str()) || !xls_sheet_name_chars_ok(name.c_str()) || xls_sheet_add(h, name.c_str()))
-        return tlx_report_real(m, st, 7, -1);
+    if (xls_sheet_add(h, name.c_str())) return tlx_report_real(m, st, 7, -1);
     tlx_report_real(m, st, 0, xls_sheet_index(h, name.c_str()));
 }
 

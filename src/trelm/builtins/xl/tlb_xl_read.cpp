@@ -139,9 +139,11 @@ void tlb__xlshreadstr(int32_t m)
     TLX_CHECK(tlx_check_args(m, "rrrr"));
     const rd_cell c = rd_cell_args(m);
     TLX_CHECK(c.row < 0 || c.col < 0 ? 3001 : 0);
-    std::string buf(32768, '\0');
-    if (xls_read_str(c.h, c.s, c.row, c.col, buf.data())) buf[0] = '\0';
-    tlx_return_str(m, buf.c_str());
+    // The whole text: other writers than the workbook programs put longer
+    // texts than 32,767 characters into a cell.
+    std::string text;
+    xls_read_str(c.h, c.s, c.row, c.col, &text);
+    tlx_return_str(m, text);
 }
 
 void tlb__xlshreadnum(int32_t m)
