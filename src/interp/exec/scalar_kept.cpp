@@ -454,7 +454,14 @@ exec_scalar_line* exec_scalar_kept_find(const char* w)
     if (l.prog != prog_cur || l.line != index || !l.code.k) return nullptr;
     const size_t n = l.raw.size();
     if (static_cast<int64_t>(n) + 1 > cmd_line_max || memcmp(l.raw.c_str(), cmd_line, n + 1) != 0) return nullptr;
-    if (!references_hold(l) || !references_ticked(l)) return nullptr;
+    // A line whose macros changed is one of another text: forgotten, so
+    // that a loop whose line changes pass after pass (while `i' < n) is
+    // told at once, until the full path keeps it again.
+    if (!references_hold(l)) {
+        l.prog = nullptr;
+        return nullptr;
+    }
+    if (!references_ticked(l)) return nullptr;
     return &l;
 }
 
