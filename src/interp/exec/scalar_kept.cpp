@@ -190,6 +190,14 @@ bool ready(exec_scalar_line& l, bool names_known = false)
     return expr_held_ready(&l.code, names_known);
 }
 
+// ready for a loop's pass after the first, when only the loop's kept lines
+// ran since the line was found ready.
+bool ready_again(exec_scalar_line& l)
+{
+    if (!l.is_while && l.epoch != obj_store_epoch()) return ready(l, true);
+    return expr_held_again(&l.code);
+}
+
 // The line in cmd_line (n bytes) from after its word as a scalar line:
 // its target (33 bytes) and its expression [*b, *e), the text the handler
 // compiles.
@@ -352,7 +360,7 @@ bool run_passes(cmd_ctx& ctx, exec_scalar_line& w, int32_t line_index, cmd_handl
         for (int i = 0; i < n; ++i) {
             exec_scalar_line& l = *body[i];
             const int32_t at = line_index + 1 + i;
-            if (!ticks_fit(l) || !references_hold(l) || !ready(l, !first)) {
+            if (!ticks_fit(l) || !references_hold(l) || !(first ? ready(l) : ready_again(l))) {
                 if (first && i == 0) return false;
                 prog_cur_line = at;
                 return frames_go_on();
@@ -374,7 +382,7 @@ bool run_passes(cmd_ctx& ctx, exec_scalar_line& w, int32_t line_index, cmd_handl
         // The closing brace, and back to the while line: when it would not
         // run kept, its command ends here and the loop runs it again.
         prog_cur_line = line_index;
-        if (!ticks_fit(w) || !references_hold(w) || !ready(w, true)) {
+        if (!ticks_fit(w) || !references_hold(w) || !ready_again(w)) {
             *rc = 0;
             return true;
         }

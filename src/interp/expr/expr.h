@@ -271,6 +271,12 @@ bool expr_held_take(const expr_prog* compiled, expr_held* held);
 // the program was last found ready (nothing but kept lines ran since),
 // and the names it looked up are not looked up again.
 bool expr_held_ready(expr_held* held, bool names_known = false);
+// expr_held_ready for the passes of a loop after the one that found the
+// program ready: the caller knows that only kept lines ran since and that
+// the store has made, freed or resized no object, so the scalars are where
+// they were found and only their values are put in. Programs that read
+// results or find their scalars by name take expr_held_ready's path.
+bool expr_held_again(expr_held* held);
 
 // How often a compiled expression was asked for: found kept (a program
 // reused, a held one ready, a kept line's program filled again) or

@@ -1363,6 +1363,28 @@ bool expr_held_ready(expr_held* held, bool names_known)
     return true;
 }
 
+bool expr_held_again(expr_held* held)
+{
+    const int32_t n = held->scalars;
+    if (n < 0 || held->reads_results || (n > 0 && held->epoch != obj_store_epoch()) || !held->k ||
+        held->generation != kept_generation || held->version != set_version || lex_level != 0 || constraint_compile ||
+        static_cast<const kept_program*>(held->k)->serial != held->serial)
+        return expr_held_ready(held, true);
+    expr_prog* prog = held->prog.get();
+    bool zero = false;
+    for (int32_t i = 0; i < n; ++i) {
+        double& slot = prog->num_pool[held->slot[i]];
+        memcpy(&slot, held->scalar_at[i], sizeof(double));
+        zero = zero || slot == 0;
+    }
+    // A zero's sign is looked at as a first finding looks at it.
+    if (zero) return expr_held_ready(held, true);
+    expr_sums_clear(prog);
+    prog->rc = 0;
+    ++expr_tally.found;
+    return true;
+}
+
 int32_t expr_compile(tok_cursor* cur, expr_prog* prog, int type, int stop_at_bracket, int scan_only,
                      const char* names, int32_t name_count)
 {
