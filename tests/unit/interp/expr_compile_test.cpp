@@ -529,6 +529,39 @@ TEST_F(ExprCompileTest, ScalarsInSlotsOfTheirOwn)
     obj_free(st);
 }
 
+// A loop's held program, run again pass after pass, takes each new value of
+// its scalar; a zero of the other sign than its literal zero is refused as
+// a first finding refuses it, and a scalar the store has freed and made
+// again is found anew by its name.
+TEST_F(ExprCompileTest, HeldProgramRunAgain)
+{
+    const double five = 5;
+    void* sv = obj_new_copy("sv", OBJ_SCALAR, 0, &five, sizeof five);
+    ASSERT_EQ(compile("sv-0"), 0) << printed();
+    expr_held held;
+    ASSERT_TRUE(expr_held_take(prog.get(), &held));
+    ASSERT_TRUE(expr_held_ready(&held));
+    EXPECT_EQ(expr_eval_num(nullptr, held.prog.get(), 1), 5);
+    const struct {
+        double value;
+        bool ready;
+    } passes[] = {{7, true}, {-2.5, true}, {0.0, true}, {-0.0, false}, {1e300, true}, {-0.0, false}, {3, true}};
+    for (const auto& pass : passes) {
+        memcpy(sv, &pass.value, sizeof pass.value);
+        const uint64_t found = expr_tally.found;
+        EXPECT_EQ(expr_held_again(&held), pass.ready) << pass.value;
+        EXPECT_EQ(expr_tally.found, found + (pass.ready ? 1 : 0)) << pass.value;
+        if (pass.ready) EXPECT_EQ(expr_eval_num(nullptr, held.prog.get(), 1), pass.value);
+    }
+    obj_free(sv);
+    const double nine = 9;
+    sv = obj_new_copy("sv", OBJ_SCALAR, 0, &nine, sizeof nine);
+    ASSERT_TRUE(expr_held_again(&held));
+    EXPECT_EQ(expr_eval_num(nullptr, held.prog.get(), 1), 9);
+    obj_free(sv);
+    EXPECT_FALSE(expr_held_again(&held)) << "no scalar of the name";
+}
+
 TEST_F(ExprCompileTest, VisibleVariablesAndOtherTables)
 {
     // A variable the running command made is not visible to it.
