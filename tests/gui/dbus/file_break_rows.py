@@ -159,8 +159,9 @@ def run_window_row(i, row, case):
     open(f"fb{i:03d}.waits", "w").close()
     if not until_free(1):
         bad.append("the window's Break did not end the command")
-        # The bus's Break frees the engine for the rows after this one.
-        break_by_bus(1, case)
+        # The interrupt signal frees the engine for the rows after this
+        # one (it is seen where the window's events may not run).
+        break_by_bus(0, "n")
     return finish(i, row, path, held, found, before, bad)
 
 
