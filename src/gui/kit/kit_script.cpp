@@ -1597,7 +1597,11 @@ void run_verb(const script_line& l)
         // Another program drives the session, starting once it reads this
         // line, and ends it or makes the file after which the verbs go on.
         if (w.size() > 1) kit_script_fail("serve needs at most a file");
-        say("serving\n");
+        // The other program starts at the first; it hands the session back
+        // and takes it again as often as the verbs serve.
+        static bool said = false;
+        if (!said) say("serving\n");
+        said = true;
         sr.serve_until_file = w.empty() ? std::string() : w[0];
         sr.state = run_state::serving;
         sr.until = sr.clock.elapsed() + SCRIPT_SERVE_LIMIT_MS;

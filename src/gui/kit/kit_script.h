@@ -9,9 +9,10 @@
 // run in a later pump, also inside a running command's pumps. What the
 // verbs print goes to standard output; a verb that fails prints
 // "script: line N: ..." and ends the process with code 3. After the last
-// verb "exit, clear" is typed. `serve [FILE]` (which prints "serving")
-// leaves the engine to another program, which ends the session or, with
-// FILE, makes FILE (in the working folder) for the verbs after it to go on.
+// verb "exit, clear" is typed. `serve [FILE]` (whose first prints
+// "serving") leaves the engine to another program, which ends the session
+// or, with FILE, makes FILE (in the working folder) for the verbs after it
+// to go on.
 #pragma once
 #include <string>
 
