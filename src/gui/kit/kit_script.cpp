@@ -70,6 +70,7 @@
 #include "gui/kit/kit_notify.h"
 #include "gui/kit/kit_objects.h"
 #include "gui/kit/kit_pump.h"
+#include "gui/kit/kit_question_keys.h"
 #include "gui/kit/kit_xscreen.h"
 
 namespace {
@@ -1362,6 +1363,11 @@ void run_verb(const script_line& l)
             QTimer wake;
             wake.start(20);
             while (!is_front() && clock.elapsed() < 5000) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            // The keys typed ahead of a question reach the window it served
+            // once it is in front again: the verbs after go on then.
+            while (is_front() && !kit_question_keys_settled() && clock.elapsed() < 5000)
+                QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            for (int i = 0; i < 3; ++i) QApplication::processEvents();
             if (!is_front()) {
                 QWidget* a = QApplication::activeWindow();
                 const std::string kind = a ? kit_window_kind(a) : std::string();

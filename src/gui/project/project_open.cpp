@@ -240,6 +240,7 @@ void OVProjectManagerViewController::checkDisk(bool before_save, std::function<v
     c.before_save = before_save;
     c.keep_key = "BTN_KEEP_MY_PROJECT";
     c.window = wc_ ? static_cast<QWidget*>(wc_->window()) : window();
+    c.aside = disk_aside_;
     disk_asking_ = true;
     QPointer<OVProjectManagerViewController> guard(this);
     file_disk_check_run(c, [guard, then](file_disk_outcome o, const file_disk_stamp& now) {
@@ -247,6 +248,11 @@ void OVProjectManagerViewController::checkDisk(bool before_save, std::function<v
         guard->disk_asking_ = false;
         if (o == FILE_DISK_RELOAD) {
             if (!guard->reloadProjectFromDisk() && guard) guard->disk_ = now;
+            if (then) then(false);
+            return;
+        }
+        if (o == FILE_DISK_ASIDE) {
+            guard->disk_aside_ = now;
             if (then) then(false);
             return;
         }

@@ -62,6 +62,31 @@ head t1.do 100
 answer user key Ctrl+D
 xkey Ctrl+W
 state DoEdit
+# the script editor's question at a save over a file changed on disk, Escape: nothing is saved or reloaded, and the next save asks again
+outside replace t3.do display 1
+xclick main/commandView
+xtype doedit t3.do
+xkey Return
+wait
+front DoEdit
+xclick DoEdit/textView
+xkey Ctrl+End
+xtype display 3
+outside append t3.do display 2
+answer user title Escape
+xkey Ctrl+S
+front DoEdit
+xtype z
+show DoEdit/textView
+alerts
+head t3.do 100
+answer user title Return
+xkey Ctrl+S
+front DoEdit
+alerts
+head t3.do 100
+xkey Ctrl+W
+state DoEdit
 # the script editor's question at a save over a file removed from disk, Cancel
 outside replace t2.do display 1
 xclick main/commandView

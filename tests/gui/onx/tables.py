@@ -270,6 +270,32 @@ def disk_question(name, outside, answer, then):
 
 DOEDIT_NEXT_KEY = ["front DoEdit", "xtype z", "show DoEdit/textView", "alerts"]
 
+# A script open in the editor, edited, that another program changes; then
+# Ctrl+S and the keys after it typed before the question that Ctrl+S asks
+# can be seen (the server has queued them all for the editor before the
+# program takes the first).
+def typed_ahead(name, keys, answer, then):
+    return (["outside replace %s display 1" % name] + command("doedit " + name)
+            + ["front DoEdit", "xclick DoEdit/textView", "xkey Ctrl+End", "xtype display 3",
+               "outside append %s display 2" % name, "answer user", "xkey Ctrl+S " + keys] + answer + then
+            + ["answer user key Ctrl+D", "xkey Ctrl+W", "state DoEdit"])
+
+
+QUESTIONS += [
+    ("the script editor's question at a save over a file changed on disk, Escape: nothing is saved or reloaded, "
+     "the editor keeps the keys",
+     disk_question("esc1.do", "append esc1.do display 2", ["answer user key Escape"],
+                   DOEDIT_NEXT_KEY + ["head esc1.do 100", "answer user key Ctrl+D"])),
+    ("the script editor's question at a save over a file changed on disk, Escape typed ahead with Ctrl+S and z: "
+     "Escape puts the save off, z reaches the editor",
+     typed_ahead("ahead1.do", "Escape z", [], ["front DoEdit", "show DoEdit/textView", "alerts", "head ahead1.do 100"])),
+    ("the same, Return typed ahead: it does not answer the question unseen and reaches the editor once the "
+     "question is answered by a click",
+     typed_ahead("ahead2.do", "Return", ["xclick \"alert/Keep My Text\""],
+                 ["front DoEdit", "xtype z", "show DoEdit/textView", "alerts", "head ahead2.do 100"])),
+]
+
+
 TITLED = [
     ("the script editor's Save Changes question, Cancel",
      doedit_question(["answer user title Escape"], DOEDIT_NEXT_KEY + ["answer user key Ctrl+D", "xkey Ctrl+W", "state DoEdit"])),
@@ -277,6 +303,11 @@ TITLED = [
      paste_question(["answer user title Escape"], DE_NEXT_KEY + ["alerts"])),
     ("the script editor's question at a save over a file changed on disk, Keep My Text",
      disk_question("t1.do", "append t1.do display 2", ["answer user title Return"], DOEDIT_NEXT_KEY + ["head t1.do 100", "answer user key Ctrl+D"])),
+    ("the script editor's question at a save over a file changed on disk, Escape: nothing is saved or reloaded, "
+     "and the next save asks again",
+     disk_question("t3.do", "append t3.do display 2", ["answer user title Escape"],
+                   DOEDIT_NEXT_KEY + ["head t3.do 100", "answer user title Return", "xkey Ctrl+S", "front DoEdit", "alerts",
+                                      "head t3.do 100"])),
     ("the script editor's question at a save over a file removed from disk, Cancel",
      disk_question("t2.do", "remove t2.do", ["answer user title Escape"], DOEDIT_NEXT_KEY + ["head t2.do 100", "answer user key Ctrl+D"])),
 ]
