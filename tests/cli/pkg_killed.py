@@ -57,6 +57,9 @@ for site in (SITE1, SITE2):
     write(os.path.join(site, "kz.ado"), "* kz\n")
     write(os.path.join(site, "kz2.pkg"), "d kz2\nf kz2.ado\n")
     write(os.path.join(site, "kz2.ado"), "* kz2\n")
+write(os.path.join(SITE1, "kg.pkg"), "d kg\nf ga.do\nf gb.do\n")
+write(os.path.join(SITE1, "ga.do"), "ga 2\n")
+write(os.path.join(SITE1, "gb.do"), "gb 2\n")
 write(os.path.join(SITE1, "kp.pkg"), "d kp 1\nf kpa.ado\n")
 write(os.path.join(SITE1, "kpa.ado"), "* kpa 1\n")
 write(os.path.join(SITE2, "kp.pkg"), "d kp 2\nf kpa.ado\nf kpb.ado\n")
@@ -271,8 +274,28 @@ try:
 finally:
     live.kill()
     live.wait()
+# Another machine's leftover (a folder shared between machines) is its own.
+foreign = os.path.join(tree, "k/kpa.ado.ovnew.4.00001@another-machine.abcdef")
+write(foreign, "")
 session(home, ['display "started"'])
+if not os.path.exists(foreign):
+    failures.append("another machine's leftover was taken")
+os.remove(foreign)
 check("live, then killed", tree, ({k: v for k, v in BASE.items() if k != "k/kz.ado"}, ["kp", "ku"]))
+
+# net get, killed with one file replaced and the other not yet there, is
+# finished by the next copy into that folder (there is no list to undo by).
+if not GUI:
+    home = tempfile.mkdtemp(dir=SCRATCH, prefix="home-")
+    write(os.path.join(home, "ga.do"), "ga 1\n")
+    get = f'net get kg, from("{SITE1}") replace'
+    if not killed(home, [get], ("rename", "*gb.do", 1)):
+        failures.append("net get: the session never got there")
+    out = session(home, [get])
+    left = sorted(n for n in os.listdir(home) if ".ov" in n)
+    if "\nr(" in out or left or read(os.path.join(home, "ga.do")) != "ga 2\n" or not os.path.exists(
+            os.path.join(home, "gb.do")):
+        failures.append(f"net get: after the next copy {left} are left: {out}")
 
 shutil.rmtree(SCRATCH, ignore_errors=True)
 for f in failures:
