@@ -207,6 +207,10 @@ struct engine_hooks_t {
     // was done).
     void (*update_note)(int* notes) = nullptr;
     int32_t (*update_check)() = nullptr;
+    // The package commands (fileio_cmd_install): at start-up, before the
+    // profiles run, finishes or undoes what an installation or uninstall
+    // that ended midway left in the default package tree.
+    void (*packages_reclaim)() = nullptr;
 };
 extern engine_hooks_t engine_hooks;
 

@@ -656,6 +656,7 @@ int orvel_main(int argc, char** argv)
     if (started < 0) init_shutdown(1);
 
     remove_old_copy();
+    if (engine_hooks.packages_reclaim) engine_hooks.packages_reclaim();
 
     run_profiles(started == 1);
 

@@ -238,6 +238,17 @@ std::string temp_beside_template(const std::string& folder, const std::string& b
     return folder + "." + base + BESIDE_MARK + pid_text(static_cast<int32_t>(getpid())) + "@" + host_tag() + ".XXXXXX";
 }
 
+std::string temp_owner_tag() { return pid_text(static_cast<int32_t>(getpid())) + "@" + host_tag(); }
+
+bool temp_owner_gone(const std::string& tag)
+{
+    const size_t at = tag.find('@');
+    if (at == std::string::npos || at == 0 || tag.substr(at + 1) != host_tag()) return false;
+    for (size_t i = 0; i < at; ++i)
+        if (!is_digit(tag[i])) return false;
+    return no_process(tag.substr(0, at));
+}
+
 int temp_lock_new(int fd, const char* name, int* lock_fd)
 {
     *lock_fd = -1;

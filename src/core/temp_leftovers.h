@@ -36,6 +36,15 @@ constexpr int TEMP_LOCK_LETTER = 'L';
 // adds at most 47 bytes, so a base of up to 200 keeps the name within 255.
 std::string temp_beside_template(const std::string& folder, const std::string& base);
 
+// This process as its temporaries name it: its number (five digits at
+// least), "@", and the machine's tag. Files another writer leaves beside
+// the user's (an installer's copies and the files it set aside) carry it.
+std::string temp_owner_tag();
+// Whether the process an owner tag names has ended: the tag is this
+// machine's and no process of its number runs here. Another machine's
+// tag, or one that cannot be read, is never taken for ended.
+bool temp_owner_gone(const std::string& tag);
+
 // Locks a temporary just created under name through fd, so that no sweep
 // takes it for a leftover: 0 with *lock_fd a descriptor that holds the lock
 // (the caller's fd may then be closed; close *lock_fd once the temporary is

@@ -20,6 +20,7 @@
 #include "core/strutil.h"
 #include "core/temp_names.h"
 #include "fileio/cmd/net_state.h"
+#include "fileio/pkg/pkg_aside.h"
 #include "fileio/pkg/pkg_trk.h"
 #include "interp/exec/autoload.h"
 #include "interp/syntax/options.h"
@@ -223,6 +224,9 @@ int32_t ado_uninstall(tok_cursor* cur, cmd_ctx& ctx)
     if (int32_t rc = pkg_crit_parse(cur, &crit, true)) return rc;
     std::string dir;
     if (int32_t rc = ado_options(cur, ctx, false, &dir, nullptr)) return rc;
+    // What an installation or uninstall ended midway left in the tree is
+    // settled first, so that the list read below is what the tree holds.
+    pkg_reclaim(dir);
     pkg_lines lines;
     if (trk_lines_load(dir, &lines)) return err_not_found("package");
     pkg_rec cand, r;
@@ -281,13 +285,14 @@ int32_t ado_uninstall(tok_cursor* cur, cmd_ctx& ctx)
         if (net_ext(f.name) == ".mlib") mlib = true;
     }
     // The files are moved aside, the database rewritten, and only then are
-    // the files deleted.
+    // the files deleted. Each name set aside carries the package's number:
+    // when the process ends midway, the next start or package command puts
+    // back those of a package still listed and removes the others.
     std::vector<std::pair<std::string, std::string>> aside;
     int32_t rc = 0;
     for (const std::string& p : gone) {
-        const std::string t = net_beside(p, ".ovdel");
-        if (t.empty() || rename(p.c_str(), t.c_str()) != 0) {
-            if (!t.empty()) unlink(t.c_str());
+        const std::string t = pkg_aside_move(p, "ovdel", cand.serial);
+        if (t.empty()) {
             rc = file_error(693, p.c_str());
             break;
         }

@@ -26,6 +26,7 @@
 #include "fileio/cmd/zip_cmds.h"
 #include "fileio/file_copy.h"
 #include "fileio/file_handle.h"
+#include "fileio/pkg/pkg_aside.h"
 #include "fileio/postfile.h"
 #include "fileio/update/upd_site.h"
 #include "help/viewer/view_fill.h"
@@ -105,6 +106,7 @@ void fileio_cmd_install()
     engine_hooks.packages_reset = [] { net_st() = net_state{}; };
     engine_hooks.update_note = update_startup_note;
     engine_hooks.update_check = update_startup_check;
+    engine_hooks.packages_reclaim = [] { pkg_reclaim(net_expand(net_ado_dir())); };
     interp_hooks.update_site_forget = upd_site_forget;
     view_pkg_pages.net = net_viewer_run;
     view_pkg_pages.net_site = net_viewer_site;

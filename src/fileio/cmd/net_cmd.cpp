@@ -553,15 +553,6 @@ std::string net_ext(const std::string& path)
     return path.substr(dot);
 }
 
-std::string net_beside(const std::string& path, const char* tag)
-{
-    std::string t = path + tag + "XXXXXX";
-    const int fd = mkstemp(t.data());
-    if (fd < 0) return "";
-    close(fd);
-    return t;
-}
-
 int32_t net_pkg_arg(tok_cursor* cur, std::string* site, std::string* name)
 {
     site->clear();

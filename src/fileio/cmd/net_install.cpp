@@ -2,7 +2,10 @@
 // compared with what is already there before anything is written; the new
 // files are then made beside their destinations and renamed into place, and
 // only then is the package recorded in the database. A failure at any
-// step puts back what was there and leaves the database as it was.
+// step puts back what was there and leaves the database as it was; what a
+// process ended midway leaves beside the files (each named for its
+// process and the installation number) is finished or undone by the next
+// start or installation, as the database says (pkg_aside.h).
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -23,6 +26,7 @@
 #include "core/temp_names.h"
 #include "fileio/cmd/net_state.h"
 #include "fileio/file_copy.h"
+#include "fileio/pkg/pkg_aside.h"
 #include "fileio/pkg/pkg_trk.h"
 #include "interp/exec/autoload.h"
 #include "interp/syntax/options.h"
@@ -38,6 +42,8 @@ struct staged_file {
     std::string dest;    // where it goes
     std::string staged;  // the new copy beside it
     std::string backup;  // the file it replaces, kept until the end
+    std::string marker;  // in place of a backup, when there was no file
+    int32_t number = 0;  // the installation number the database gives it (0: none)
     bool placed = false;
 };
 
@@ -101,11 +107,11 @@ int32_t place_all(std::vector<staged_file>& files)
     if (!synced) return file_error(603, files.front().dest.c_str());
     for (staged_file& f : files) {
         if (access(f.dest.c_str(), F_OK) == 0) {
-            f.backup = net_beside(f.dest, ".ovold");
-            if (f.backup.empty() || unlink(f.backup.c_str()) != 0 || link(f.dest.c_str(), f.backup.c_str()) != 0) {
-                f.backup.clear();
-                return file_error(603, f.dest.c_str());
-            }
+            f.backup = pkg_aside_link(f.dest, "ovold", f.number);
+            if (f.backup.empty()) return file_error(603, f.dest.c_str());
+        } else {
+            f.marker = pkg_aside_mark(f.dest, f.staged, f.number);
+            if (f.marker.empty()) return file_error(603, f.dest.c_str());
         }
         if (rename(f.staged.c_str(), f.dest.c_str()) != 0) return file_error(603, f.dest.c_str());
         f.placed = true;
@@ -123,16 +129,20 @@ void put_back(std::vector<staged_file>& files)
         } else if (!f.backup.empty()) {
             unlink(f.backup.c_str());
         }
+        if (!f.marker.empty()) unlink(f.marker.c_str());
         if (!f.staged.empty()) unlink(f.staged.c_str());
         f.placed = false;
         f.backup.clear();
+        f.marker.clear();
     }
 }
 
 void drop_backups(std::vector<staged_file>& files)
 {
-    for (staged_file& f : files)
+    for (staged_file& f : files) {
         if (!f.backup.empty()) unlink(f.backup.c_str());
+        if (!f.marker.empty()) unlink(f.marker.c_str());
+    }
 }
 
 std::string install_dest(const std::string& ado, const std::string& other, const pkg_file& f, std::string* sub)
@@ -154,7 +164,7 @@ int32_t no_action(int32_t rc)
 }
 
 // Stages the files of one kind beside their destinations.
-int32_t stage_kind(const pkg_rec& rec, int kind, const std::string& ado, const std::string& other,
+int32_t stage_kind(const pkg_rec& rec, int kind, const std::string& ado, const std::string& other, int32_t number,
                    std::vector<staged_file>* out, bool noisy)
 {
     for (const pkg_file& f : rec.files) {
@@ -178,7 +188,8 @@ int32_t stage_kind(const pkg_rec& rec, int kind, const std::string& ado, const s
             out_text("\n");
             out_flush();
         }
-        s.staged = net_beside(s.dest, ".ovnew");
+        s.number = number;
+        s.staged = pkg_aside_new(s.dest, "ovnew", number);
         if (s.staged.empty()) return file_error(603, s.dest.c_str());
         out->push_back(s);
         const mode_t mode = net_ext(f.name) == ".plugin" ? 0755 : 0644;
@@ -289,6 +300,10 @@ int32_t net_install(tok_cursor* cur, cmd_ctx& ctx, bool install)
         f.tmp = tmp;
         f.name = local;
     }
+    // What an installation or uninstall ended midway left in these trees
+    // is settled before they are compared.
+    pkg_reclaim(ado);
+    pkg_reclaim(other.empty() ? "." : other, false);
     bool differ = false;
     for (pkg_file& f : rec.files) {
         if (break_flag) return no_action(1);
@@ -373,7 +388,12 @@ int32_t net_install(tok_cursor* cur, cmd_ctx& ctx, bool install)
         out_text(("installing into " + ado + "...\n").c_str());
         out_flush();
         std::vector<staged_file> staged;
-        int32_t rc = stage_kind(rec, 1, ado, other, &staged, false);
+        // The number the database gives the package marks what is set
+        // aside on the way, so that what a process ended midway left can
+        // be judged against the database.
+        const int32_t number = trk_next_serial(ado);
+        int32_t rc = number > 0 ? 0 : file_error(603, trk_path(ado).c_str());
+        if (rc == 0) rc = stage_kind(rec, 1, ado, other, number, &staged, false);
         if (rc == 0) rc = place_all(staged);
         if (rc == 0) {
             // The database lists every installation file, written or found the same.
@@ -405,7 +425,7 @@ int32_t net_install(tok_cursor* cur, cmd_ctx& ctx, bool install)
         out_text("...\n");
         out_flush();
         std::vector<staged_file> staged;
-        int32_t rc = stage_kind(rec, 0, ado, other, &staged, true);
+        int32_t rc = stage_kind(rec, 0, ado, other, 0, &staged, true);
         if (rc == 0) rc = place_all(staged);
         if (rc) {
             put_back(staged);

@@ -80,9 +80,6 @@ int32_t net_pkg_arg(tok_cursor* cur, std::string* site, std::string* name);
 std::string net_pkg_ext(const std::string& name);
 // A package file name without its ".pkg", as packages are shown.
 std::string net_pkg_bare(const std::string& name);
-// A new file made exclusively beside path and named after it with tag and
-// six random characters: its name, or "" when it cannot be made.
-std::string net_beside(const std::string& path, const char* tag);
 // The extension (with its dot) of the last component of a path or URL, or
 // "" when it has none.
 std::string net_ext(const std::string& path);

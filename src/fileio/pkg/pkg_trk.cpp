@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -46,8 +47,17 @@ int32_t write_new(const std::string& path, const std::string& text)
     return 0;
 }
 
-// Puts next.trk in place of orvel.trk, keeping the old one as backup.trk
-// and restoring it when the last step fails.
+void rename_failed(const std::string& from, const std::string& to)
+{
+    out_level_scope lv(OUT_ERROR);
+    out_sync_class();
+    out_text(("could not rename " + from + " to " + to + "\n").c_str());
+}
+
+// Puts next.trk in place of orvel.trk, keeping the old one as backup.trk.
+// The old database stays under its name until the new one replaces it in
+// one step: a process ended at any point leaves one or the other there,
+// and an installer's leftovers are judged against it.
 int32_t trk_swap_in(const std::string& dir, bool existed)
 {
     const std::string db = trk_path(dir), next = trk_path(dir, "next.trk"), backup = trk_path(dir, "backup.trk");
@@ -57,16 +67,31 @@ int32_t trk_swap_in(const std::string& dir, bool existed)
         return rc;
     }
     unlink(backup.c_str());
-    if (int32_t rc = trk_rename(db, backup, true, true)) {
+    if (link(db.c_str(), backup.c_str()) != 0) {
+        rename_failed(db, backup);
         unlink(next.c_str());
-        return rc;
+        return 699;
     }
-    if (int32_t rc = trk_rename(next, db, false, true)) {
-        trk_rename(backup, db, false, false);
+    if (rename(next.c_str(), db.c_str()) != 0) {
+        rename_failed(next, db);
         unlink(next.c_str());
-        return rc;
+        return 699;
     }
     return 0;
+}
+
+// The serial in the first line of a database's text ("* " and eight
+// digits), or -1 when it has none.
+int32_t header_serial(const std::string& text)
+{
+    std::string head = text.substr(0, 10);
+    std::string digits = head.size() == 10 ? head.substr(2) : "";
+    while (!digits.empty() && digits.front() == ' ') digits.erase(0, 1);
+    while (!digits.empty() && digits.back() == ' ') digits.pop_back();
+    char* end = nullptr;
+    const long n = digits.empty() ? -1 : strtol(digits.c_str(), &end, 10);
+    if (n < 0 || n >= INT32_MAX || (end && *end)) return -1;
+    return static_cast<int32_t>(n);
 }
 
 }  // namespace
@@ -118,6 +143,16 @@ int32_t trk_rename(const std::string& from, const std::string& to, bool remove_f
     return 699;
 }
 
+int32_t trk_next_serial(const std::string& dir)
+{
+    const std::string db = trk_path(dir);
+    if (access(db.c_str(), F_OK) != 0) return 1;
+    pkg_lines old;
+    if (pkg_lines_load(db.c_str(), &old)) return -1;
+    const int32_t n = header_serial(old.text);
+    return n < 0 ? -1 : n + 1;
+}
+
 int32_t trk_add(const std::string& dir, pkg_rec* rec)
 {
     const std::string db = trk_path(dir), next = trk_path(dir, "next.trk");
@@ -130,14 +165,9 @@ int32_t trk_add(const std::string& dir, pkg_rec* rec)
         if (pkg_lines_load(db.c_str(), &old)) return file_error(603, db.c_str());
         // The first line is "* " and eight digits; anything else is not a
         // database this program wrote.
-        std::string head = old.text.substr(0, 10);
-        std::string digits = head.size() == 10 ? head.substr(2) : "";
-        while (!digits.empty() && digits.front() == ' ') digits.erase(0, 1);
-        while (!digits.empty() && digits.back() == ' ') digits.pop_back();
-        char* end = nullptr;
-        const long n = digits.empty() ? -1 : strtol(digits.c_str(), &end, 10);
-        if (n < 0 || (end && *end)) return file_error(603, db.c_str());
-        serial = static_cast<int32_t>(n) + 1;
+        const int32_t n = header_serial(old.text);
+        if (n < 0) return file_error(603, db.c_str());
+        serial = n + 1;
         body = serial_line(serial).substr(0, 10) + old.text.substr(10);
     } else {
         body = serial_line(serial) + TRK_HEADER_TAIL;

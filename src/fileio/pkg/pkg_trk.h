@@ -23,6 +23,9 @@ std::string trk_record_text(const pkg_rec& rec);
 // an existing to is removed first). 0, or 699 after "could not rename"
 // when report is set.
 int32_t trk_rename(const std::string& from, const std::string& to, bool remove_first, bool report);
+// The installation number trk_add would give next: 1 without a database,
+// -1 when the database cannot be read.
+int32_t trk_next_serial(const std::string& dir);
 // Appends rec to the database of dir, giving it the next installation
 // number (rec->serial). 0, 1 after Break, or the rc after its message.
 int32_t trk_add(const std::string& dir, pkg_rec* rec);
