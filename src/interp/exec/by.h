@@ -85,6 +85,8 @@ struct by_groups {
 private:
     std::vector<double> ahead_;  // the values read ahead, one run per by variable
     int64_t ahead_first_ = 0, ahead_last_ = -1;
+    std::vector<int64_t> ends_;  // the last observations of the groups among them
+    std::vector<std::vector<int64_t>> slice_starts_;
     void read_ahead(int64_t o);
     int64_t end_ahead(int64_t at);
 };
