@@ -941,18 +941,6 @@ uint64_t room_width(dsadf* ds, uint64_t need, uint64_t nrec)
     return std::max(w, need);
 }
 
-// Records of a width of whole doubles (four or more) with a double or more
-// to spare keep their spare bytes in whole doubles too: every record then
-// starts on an 8-byte boundary, and so does every double of records that
-// hold only doubles, where a few odd spare bytes would leave their cells
-// straddling cache lines and slow every pass over the data. Only spare
-// bytes are cut, never the last double's worth.
-uint64_t whole_cells_spare(uint64_t need, uint64_t w)
-{
-    if (w < need + sizeof(double) || need < 32 || need % sizeof(double) != 0) return w;
-    return need + (w - need) / sizeof(double) * sizeof(double);
-}
-
 int32_t reserve(dsadf* ds, uint32_t add_vars, uint64_t add_width, uint64_t add_obs, bool defer)
 {
     settle(ds);
@@ -1023,7 +1011,6 @@ int32_t reserve(dsadf* ds, uint32_t add_vars, uint64_t add_width, uint64_t add_o
             w = std::max(w, with_room);
             if (o.room_moves < UINT8_MAX) ++o.room_moves;
         }
-        w = whole_cells_spare(need_width, w);
         if (w == 0) {
             if (noisy) {
                 err_rc(9255);
