@@ -643,6 +643,7 @@ void by_groups::read_ahead(int64_t o)
         }
     });
     ends_.clear();
+    next_end_ = 0;
     for (const std::vector<int64_t>& starts : slice_starts_)
         for (int64_t b : starts) ends_.push_back(b - 1);
     ahead_first_ = o;
@@ -655,8 +656,15 @@ int64_t by_groups::end_ahead(int64_t at)
 {
     for (int pass = 0; pass < 2; ++pass) {
         if (at >= ahead_first_ && at <= ahead_last_) {
-            const auto it = std::lower_bound(ends_.begin(), ends_.end(), at);
-            if (it != ends_.end()) return *it;
+            // The groups are mostly run in turn: the end after the last one
+            // given first.
+            size_t c = next_end_;
+            if (!(c < ends_.size() && ends_[c] >= at && (c == 0 || ends_[c - 1] < at)))
+                c = static_cast<size_t>(std::lower_bound(ends_.begin(), ends_.end(), at) - ends_.begin());
+            if (c < ends_.size()) {
+                next_end_ = c + 1;
+                return ends_[c];
+            }
         }
         // The group reaches past the observations read: read from its start.
         if (at == ahead_first_) break;
