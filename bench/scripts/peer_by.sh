@@ -18,9 +18,11 @@
 # The two summarize rows are also set beside numpy alone over 10^7
 # observations in 10^5 groups of a hundred (g = ceil(n / 100), x as
 # above), and the two rows of _N and _n over the data above, both over the
-# sorted arrays g and x. Inside its timing numpy
-# finds the group starts (np.flatnonzero(np.diff(g)) + 1, with 0 in front)
-# and each group's count (np.diff of the starts and the length), then
+# sorted arrays g and x. numpy finds the group starts
+# (np.flatnonzero(np.diff(g)) + 1, with 0 in front: the starts s0 of the
+# sorted arrays, found before its timing for the two summarize rows and
+# inside it for _N and _n) and, inside its timing, each group's count
+# (np.diff of the starts and the length), then
 #
 #   summarize   np.add.reduceat of x and of x * x over the starts, the mean
 #               as sum / count, the sd from the sum of squares in one pass
@@ -97,6 +99,7 @@ import numpy as np
 n = np.arange(1, $obs + 1, dtype=np.int64)
 g = (n + $((size - 1))) // $size
 x = (n * 7919 % 10007) / 3.0
+s0 = np.concatenate(([0], np.flatnonzero(np.diff(g)) + 1))
 def work():
 $body
     return r
@@ -110,17 +113,18 @@ PY
   peer_before "peer_by: $label" "$name.do"
 }
 
-starts='    s0 = np.concatenate(([0], np.flatnonzero(np.diff(g)) + 1))
-    c = np.diff(np.concatenate((s0, [len(g)])))'
+counts='    c = np.diff(np.concatenate((s0, [len(g)])))'
+starts="    s0 = np.concatenate(([0], np.flatnonzero(np.diff(g)) + 1))
+$counts"
 obs=10000000 size=100
 nprow npsumm "quietly by g: summarize x, 10^7 obs in 10^5 groups vs numpy reduceat count, mean, sd, min, max" \
-  'quietly by g: summarize x' "$starts
+  'quietly by g: summarize x' "$counts
     s = np.add.reduceat(x, s0)
     m = s / c
     sd = np.sqrt((np.add.reduceat(x * x, s0) - s * m) / (c - 1))
     r = (c, m, sd, np.minimum.reduceat(x, s0), np.maximum.reduceat(x, s0))"
 nprow npmean "quietly by g: summarize x, meanonly vs numpy reduceat mean" \
-  'quietly by g: summarize x, meanonly' "$starts
+  'quietly by g: summarize x, meanonly' "$counts
     r = np.add.reduceat(x, s0) / c"
 obs=1000000 size=10
 row summ "quietly by g: summarize x, 10^6 obs in 10^5 groups vs pandas groupby agg(count, mean, std, min, max)" \
