@@ -15,10 +15,14 @@
 # pandas groups with sort=False but for size(), where its default sort is
 # the faster.
 #
-# The two summarize rows and the two rows of _N and _n are also set beside
-# numpy alone, over the sorted arrays g and x. Inside its timing numpy
-# finds the group starts (np.flatnonzero(np.diff(g)) + 1, with 0 in front)
-# and each group's count (np.diff of the starts and the length), then
+# The two summarize rows are also set beside numpy alone over 10^7
+# observations in 10^5 groups of a hundred (g = ceil(n / 100), x as
+# above), and the two rows of _N and _n over the data above, both over the
+# sorted arrays g and x. numpy finds the group starts
+# (np.flatnonzero(np.diff(g)) + 1, with 0 in front: the starts s0 of the
+# sorted arrays, found before its timing for the two summarize rows and
+# inside it for _N and _n) and, inside its timing, each group's count
+# (np.diff of the starts and the length), then
 #
 #   summarize   np.add.reduceat of x and of x * x over the starts, the mean
 #               as sum / count, the sd from the sum of squares in one pass
@@ -41,18 +45,20 @@ source "$(dirname "$0")/timing.bash"
 source "$(dirname "$0")/peers.bash"
 peer_packages python3-numpy python3-pandas
 
-# g = ceil(n / 10), x = mod(n * 7919, 10007) / 3 for n = 1 .. N.
-data='_dsasys Nmax 1000001
-set obs 1000000
-generate long g = ceil(_n / 10)
-generate double x = mod(_n * 7919, 10007) / 3
-sort g'
+# g = ceil(n / size), x = mod(n * 7919, 10007) / 3 for n = 1 .. obs: the
+# data of the rows that follow (10^6 in groups of ten unless set before a
+# row).
+obs=1000000 size=10
+data_do() {
+  printf '_dsasys Nmax %d\nset obs %d\ngenerate long g = ceil(_n / %d)\n' $((obs + 1)) $obs $size
+  printf 'generate double x = mod(_n * 7919, 10007) / 3\nsort g\n'
+}
 
 # timed_do NAME COMMAND BETWEEN: NAME.do makes the data, runs COMMAND once
 # untimed, then BETWEEN (undoing what the first run made), then times it.
 timed_do() {
   cat > "$dir/$1.do" <<DO
-$data
+$(data_do)
 $2
 $3
 timer on 1
@@ -90,9 +96,10 @@ nprow() {
   cat > "$dir/$name.py" <<PY
 import time
 import numpy as np
-n = np.arange(1, 10**6 + 1, dtype=np.int64)
-g = (n + 9) // 10
+n = np.arange(1, $obs + 1, dtype=np.int64)
+g = (n + $((size - 1))) // $size
 x = (n * 7919 % 10007) / 3.0
+s0 = np.concatenate(([0], np.flatnonzero(np.diff(g)) + 1))
 def work():
 $body
     return r
@@ -106,17 +113,20 @@ PY
   peer_before "peer_by: $label" "$name.do"
 }
 
-starts='    s0 = np.concatenate(([0], np.flatnonzero(np.diff(g)) + 1))
-    c = np.diff(np.concatenate((s0, [len(g)])))'
-nprow npsumm "quietly by g: summarize x vs numpy reduceat count, mean, sd, min, max" \
-  'quietly by g: summarize x' "$starts
+counts='    c = np.diff(np.concatenate((s0, [len(g)])))'
+starts="    s0 = np.concatenate(([0], np.flatnonzero(np.diff(g)) + 1))
+$counts"
+obs=10000000 size=100
+nprow npsumm "quietly by g: summarize x, 10^7 obs in 10^5 groups vs numpy reduceat count, mean, sd, min, max" \
+  'quietly by g: summarize x' "$counts
     s = np.add.reduceat(x, s0)
     m = s / c
     sd = np.sqrt((np.add.reduceat(x * x, s0) - s * m) / (c - 1))
     r = (c, m, sd, np.minimum.reduceat(x, s0), np.maximum.reduceat(x, s0))"
 nprow npmean "quietly by g: summarize x, meanonly vs numpy reduceat mean" \
-  'quietly by g: summarize x, meanonly' "$starts
+  'quietly by g: summarize x, meanonly' "$counts
     r = np.add.reduceat(x, s0) / c"
+obs=1000000 size=10
 row summ "quietly by g: summarize x, 10^6 obs in 10^5 groups vs pandas groupby agg(count, mean, std, min, max)" \
   'quietly by g: summarize x' 'd.groupby("g", sort=False)["x"].agg(["count", "mean", "std", "min", "max"])'
 row mean "quietly by g: summarize x, meanonly vs pandas groupby mean()" \

@@ -488,13 +488,58 @@ int32_t merge_loop(ds3_rec& r, const char* path)
     }
 }
 
+// Whether the file's records are the front of the master's records byte
+// for byte: every variable of the file wanted, each at the offset of its
+// master variable and of its storage type, and the records read as they
+// lie (no byte swapping, no texts to convert, no strL to fetch). Such
+// records are what ds3_put would make of them, but for the master's
+// cells past the file's records, which stay missing.
+bool records_in_place(const ds3_rec& r)
+{
+    if (r.old_text || r.sw.n || !r.strl_vars.empty() || r.width != r.rwidth) return false;
+    if (r.common.size() + r.fresh.size() != static_cast<size_t>(r.uK)) return false;
+    if (r.rwidth <= 0 || static_cast<uint64_t>(r.rwidth) > ds_get_lrec(r.ds)) return false;
+    for (const std::vector<xfer>* list : {&r.common, &r.fresh})
+        for (const xfer& x : *list)
+            if (x.kind != X_BYTES || x.mtype != x.utype || ds_var_offset(r.ds, x.mv) != x.uoff) return false;
+    return true;
+}
+
+// The file's records straight into the observations after the master's:
+// the first, read ahead by the setup, from its slot, the others from the
+// file into the store's records (records_in_place holds), then the
+// master's cells past them made missing.
+int32_t append_in_place(ds3_rec& r)
+{
+    const uint32_t first = r.N0 + 1, last = r.N0 + static_cast<uint32_t>(r.uN);
+    const size_t lrec = ds_get_lrec(r.ds), width = static_cast<size_t>(r.rwidth);
+    memcpy(ds_record_ptr(r.ds, first), rec_ptr(r, 1 - r.cur), width);
+    if (r.uN > 1)
+        if (int32_t rc = dta_read_records(r.f, r.ds, first + 1, static_cast<uint32_t>(r.uN - 1), r.rwidth)) return rc;
+    r.nread = r.uN;
+    r.have_la = r.have_cur = false;
+    if (lrec > width) {
+        int32_t polls = 0;
+        for (uint32_t o = first; o <= last; ++o) {
+            memcpy(ds_record_ptr(r.ds, o) + width, r.tmpl.data() + width, lrec - width);
+            if (poll(polls)) return 1;
+        }
+    }
+    r.last = last;
+    if (dm_poll_break(1)) return 1;
+    r.data_closed = true;
+    return dta_read_data_close(r.f, &r.h);
+}
+
 int32_t append_loop(ds3_rec& r)
 {
-    for (uint32_t i = 1; i <= r.N0; ++i) fill_new(r, i, false);  // never fails without the record
+    if (r.new_len > 0)
+        for (uint32_t i = 1; i <= r.N0; ++i) fill_new(r, i, false);  // never fails without the record
     if (r.uN > 0) {
         if (int32_t rc = ds_add_obs(r.ds, r.uN, 0)) return rc;
         ds_mirrors_refresh(r.ds);
         r.state = 3;
+        if (records_in_place(r)) return append_in_place(r);
     }
     int32_t polls = 0;
     for (;;) {

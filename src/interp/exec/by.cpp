@@ -8,6 +8,7 @@
 #include "core/errors.h"
 #include "core/events.h"
 #include "core/fmt.h"
+#include "core/par.h"
 #include "core/output.h"
 #include "core/temp_names.h"
 #include "core/tokenizer.h"
@@ -596,34 +597,81 @@ int64_t group_end(int64_t at, const int32_t* vars, int32_t nvars)
 
 namespace {
 constexpr int32_t AHEAD_VARS = 4;
-constexpr int64_t AHEAD_OBS = 4096;
+// The ends of the groups within this many observations are found at a
+// time, a slice of them on each thread: reading the by variables' values
+// and comparing each with the one before is nearly all the work of running
+// many small groups, and it needs only the data.
+constexpr int64_t AHEAD_OBS = int64_t{1} << 18;
+constexpr int64_t AHEAD_SLICE = 8192;
 }  // namespace
 
 void by_groups::read_ahead(int64_t o)
 {
     const int64_t n = std::min<int64_t>(AHEAD_OBS, static_cast<int64_t>(ds_N) - o + 1);
+    const int64_t slices = par_slices(n, AHEAD_SLICE);
     ahead_.resize(static_cast<size_t>(nvars * AHEAD_OBS));
-    for (int32_t i = 0; i < nvars; ++i)
-        ds_get_num_block(ds_current, static_cast<uint32_t>(vars[i]), static_cast<uint32_t>(o), static_cast<int32_t>(n),
-                         ahead_.data() + i * AHEAD_OBS);
+    slice_starts_.resize(static_cast<size_t>(slices));
+    // An observation starts a group where one of the variables differs from
+    // the observation before (as a number: the same groups as comparing
+    // each with the group's first value).
+    par_for(n, AHEAD_SLICE, [&](int64_t slice, int64_t lo, int64_t hi) {
+        std::vector<int64_t>& starts = slice_starts_[static_cast<size_t>(slice)];
+        starts.clear();
+        double before[AHEAD_VARS];
+        for (int32_t i = 0; i < nvars; ++i) {
+            const auto v = static_cast<uint32_t>(vars[i]);
+            double* x = ahead_.data() + i * AHEAD_OBS;
+            ds_get_num_block(ds_current, v, static_cast<uint32_t>(o + lo), static_cast<int32_t>(hi - lo), x + lo);
+            before[i] = lo > 0 ? ds_get_num(ds_current, v, static_cast<uint32_t>(o + lo - 1)) : x[lo];
+        }
+        if (nvars == 1) {
+            const double* x = ahead_.data();
+            double prev = before[0];
+            for (int64_t k = lo; k < hi; ++k) {
+                if (!(x[k] == prev)) starts.push_back(o + k);
+                prev = x[k];
+            }
+            return;
+        }
+        for (int64_t k = lo; k < hi; ++k) {
+            bool same = true;
+            for (int32_t i = 0; i < nvars; ++i) {
+                const double x = ahead_[static_cast<size_t>(i * AHEAD_OBS + k)];
+                same = same && x == (k > lo ? ahead_[static_cast<size_t>(i * AHEAD_OBS + k - 1)] : before[i]);
+            }
+            if (!same) starts.push_back(o + k);
+        }
+    });
+    ends_.clear();
+    next_end_ = 0;
+    for (const std::vector<int64_t>& starts : slice_starts_)
+        for (int64_t b : starts) ends_.push_back(b - 1);
     ahead_first_ = o;
     ahead_last_ = o + n - 1;
+    if (ahead_last_ >= static_cast<int64_t>(ds_N)) ends_.push_back(ahead_last_);
 }
 
-// group_end over the values read ahead.
+// group_end over the ends found ahead.
 int64_t by_groups::end_ahead(int64_t at)
 {
-    const int64_t N = ds_N;
-    if (at < ahead_first_ || at > ahead_last_) read_ahead(at);
-    double first_value[AHEAD_VARS];
-    for (int32_t i = 0; i < nvars; ++i) first_value[i] = ahead_[static_cast<size_t>(i * AHEAD_OBS + (at - ahead_first_))];
-    for (int64_t o = at + 1;; ++o) {
-        if (o > N) return N;
-        if (o > ahead_last_) read_ahead(o);
-        const int64_t k = o - ahead_first_;
-        for (int32_t i = 0; i < nvars; ++i)
-            if (!(ahead_[static_cast<size_t>(i * AHEAD_OBS + k)] == first_value[i])) return o - 1;
+    for (int pass = 0; pass < 2; ++pass) {
+        if (at >= ahead_first_ && at <= ahead_last_) {
+            // The groups are mostly run in turn: the end after the last one
+            // given first.
+            size_t c = next_end_;
+            if (!(c < ends_.size() && ends_[c] >= at && (c == 0 || ends_[c - 1] < at)))
+                c = static_cast<size_t>(std::lower_bound(ends_.begin(), ends_.end(), at) - ends_.begin());
+            if (c < ends_.size()) {
+                next_end_ = c + 1;
+                return ends_[c];
+            }
+        }
+        // The group reaches past the observations read: read from its start.
+        if (at == ahead_first_) break;
+        read_ahead(at);
     }
+    // A group longer than a reading.
+    return group_end(at, vars, nvars);
 }
 
 void by_groups::enter(int64_t at)

@@ -22,6 +22,7 @@
 // A program declared sortpreserve gets the sort order it started with back
 // when it ends (or 196 when it dropped a variable of that order).
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -85,6 +86,9 @@ struct by_groups {
 private:
     std::vector<double> ahead_;  // the values read ahead, one run per by variable
     int64_t ahead_first_ = 0, ahead_last_ = -1;
+    std::vector<int64_t> ends_;  // the last observations of the groups among them
+    std::size_t next_end_ = 0;       // the one after the end last given
+    std::vector<std::vector<int64_t>> slice_starts_;
     void read_ahead(int64_t o);
     int64_t end_ahead(int64_t at);
 };

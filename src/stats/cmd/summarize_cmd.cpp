@@ -356,8 +356,8 @@ int32_t cmd_summarize(cmd_ctx& ctx)
             rc = table_sample(b, &s);
             if (!rc) rc = quiet.add_group(s);
         } while (groups->next(&rc));
-        quiet.post();
-        return rc;
+        const int32_t post_rc = quiet.post();
+        return rc ? rc : post_rc;
     }
     do {
         s.first = std::max<int64_t>(1, b->in_first);

@@ -625,37 +625,26 @@ struct row_window {
     }
 };
 
-struct stat_summ_quiet_groups::state {
-    std::vector<row_window> windows;  // one per row
-    table_acc acc;
-    bool have = false;  // a group was added
-    table_stats last;   // the last row of the last group added
-};
+namespace {
 
-stat_summ_quiet_groups::stat_summ_quiet_groups(const std::vector<stat_summ_row>& rows, bool meanonly)
-    : rows_(rows), meanonly_(meanonly), st_(std::make_unique<state>())
+// One group's sums as table_pass takes them: the same blocks from the
+// group's first observation, combined in the same order. The last row's
+// results, and in *ticks the units of Break polling the table would have
+// counted for it.
+table_stats quiet_group_stats(const std::vector<stat_summ_row>& rows, bool meanonly, const stat_summ_sample& s,
+                              std::vector<row_window>& windows, table_acc& acc, int64_t* ticks)
 {
-    st_->windows.resize(rows.size());
-}
-
-stat_summ_quiet_groups::~stat_summ_quiet_groups() = default;
-
-int32_t stat_summ_quiet_groups::add_group(const stat_summ_sample& s)
-{
-    // The sums are those table_pass takes for the group: the same blocks
-    // from the group's first observation, combined in the same order.
-    const bool squares = !meanonly_;
+    const bool squares = !meanonly;
     const bool all_kept = s.keep.empty();
     const int64_t nb = par_slices(range_count(s), EXPR_BLOCK_OBS);
     size_t R = 0;
-    for (const stat_summ_row& r : rows_) R += !ds_is_string(ds_typ[r.var - 1]);
     table_stats last;
     double xs[EXPR_BLOCK_OBS], ws[EXPR_BLOCK_OBS];
-    table_acc& acc = st_->acc;
-    for (size_t k = 0; k < rows_.size(); ++k) {
+    for (size_t k = 0; k < rows.size(); ++k) {
         acc.reset();
-        const auto v = static_cast<uint32_t>(rows_[k].var);
+        const auto v = static_cast<uint32_t>(rows[k].var);
         if (!ds_is_string(ds_typ[v - 1])) {
+            ++R;
             for (int64_t b = 0; b < nb; ++b) {
                 const int64_t o = s.first + b * EXPR_BLOCK_OBS;
                 const int32_t len = expr_block_length(o, s.last);
@@ -663,7 +652,7 @@ int32_t stat_summ_quiet_groups::add_group(const stat_summ_sample& s)
                 const uint8_t* keep = all_kept ? nullptr : s.keep.data() + at;
                 const double* wv = s.weighted ? s.weight.data() + at : nullptr;
                 const double* x = column_run(v, o, len);
-                if (!x) x = st_->windows[k].at(v, o, len);
+                if (!x) x = windows[k].at(v, o, len);
                 if (!keep && !wv && len < 64) {
                     // A short block: the counted values copied out cost less
                     // than counting them first; with none missing the copy
@@ -675,19 +664,88 @@ int32_t stat_summ_quiet_groups::add_group(const stat_summ_sample& s)
                 }
             }
         }
-        last = table_row_stats(acc, s.weighted, s.kind, meanonly_);
+        last = table_row_stats(acc, s.weighted, s.kind, meanonly);
     }
-    // Break is polled as the table polls it: once a chunk, counting a unit
-    // per block.
-    if (nb > 0 && R == 0) {
-        util_poll_tick();
-    } else if (nb > 0) {
-        const int64_t chunk_blocks =
-            std::clamp<int64_t>(CHUNK_SUMS / static_cast<int64_t>(R), PIECE_SUMS, CHUNK_BLOCKS);
-        for (int64_t c0 = 0; c0 < nb && !break_flag; c0 += chunk_blocks) {
-            poll_counter += static_cast<int32_t>(std::min(chunk_blocks, nb - c0) - 1);
-            util_poll_tick();
+    // Break is polled as the table polls it, counting a unit per block.
+    *ticks = nb > 0 && R == 0 ? 1 : nb;
+    return last;
+}
+
+// Groups of all their observations and no weights wait until this many
+// observations are waiting, then have their sums taken on the threads,
+// each slice of groups with windows of its own.
+constexpr int64_t QUIET_BATCH_OBS = int64_t{1} << 20;
+constexpr int64_t QUIET_SLICE_OBS = int64_t{1} << 16;
+
+}  // namespace
+
+struct stat_summ_quiet_groups::state {
+    std::vector<row_window> windows;  // one per row
+    table_acc acc;
+    bool have = false;  // a group was added
+    table_stats last;   // the last row of the last group added
+    // Groups waiting for their sums: first and last observations.
+    std::vector<std::pair<int64_t, int64_t>> waiting;
+    int64_t waiting_obs = 0;
+};
+
+stat_summ_quiet_groups::stat_summ_quiet_groups(const std::vector<stat_summ_row>& rows, bool meanonly)
+    : rows_(rows), meanonly_(meanonly), st_(std::make_unique<state>())
+{
+    st_->windows.resize(rows.size());
+}
+
+stat_summ_quiet_groups::~stat_summ_quiet_groups() = default;
+
+int32_t stat_summ_quiet_groups::flush()
+{
+    state& st = *st_;
+    const auto n = static_cast<int64_t>(st.waiting.size());
+    if (n == 0) return break_flag;
+    // Slices of about QUIET_SLICE_OBS observations.
+    const int64_t grain = std::max<int64_t>(1, n * QUIET_SLICE_OBS / std::max<int64_t>(st.waiting_obs, 1));
+    std::vector<table_stats> lasts(static_cast<size_t>(par_slices(n, grain)));
+    std::vector<int64_t> ticks(lasts.size(), 0);
+    par_for(n, grain, [&](int64_t slice, int64_t lo, int64_t hi) {
+        std::vector<row_window> windows(rows_.size());
+        table_acc acc;
+        stat_summ_sample s;
+        int64_t t = 0, all = 0;
+        for (int64_t g = lo; g < hi; ++g) {
+            s.first = st.waiting[static_cast<size_t>(g)].first;
+            s.last = st.waiting[static_cast<size_t>(g)].second;
+            lasts[static_cast<size_t>(slice)] = quiet_group_stats(rows_, meanonly_, s, windows, acc, &t);
+            all += t;
         }
+        ticks[static_cast<size_t>(slice)] = all;
+    });
+    int64_t all = 0;
+    for (int64_t t : ticks) all += t;
+    st.waiting.clear();
+    st.waiting_obs = 0;
+    st.have = !rows_.empty();
+    st.last = lasts.back();
+    if (all > 0) {
+        const int64_t c = static_cast<int64_t>(poll_counter) + all - 1;
+        poll_counter = c > INT32_MAX ? INT32_MAX : static_cast<int32_t>(c);
+        util_poll_tick();
+    }
+    return break_flag;
+}
+
+int32_t stat_summ_quiet_groups::add_group(const stat_summ_sample& s)
+{
+    if (s.keep.empty() && !s.weighted) {
+        st_->waiting.emplace_back(s.first, s.last);
+        st_->waiting_obs += std::max<int64_t>(range_count(s), 1);
+        return st_->waiting_obs >= QUIET_BATCH_OBS ? flush() : 0;
+    }
+    if (int32_t rc = flush()) return rc;
+    int64_t ticks = 0;
+    const table_stats last = quiet_group_stats(rows_, meanonly_, s, st_->windows, st_->acc, &ticks);
+    if (ticks > 0) {
+        poll_counter += static_cast<int32_t>(std::min<int64_t>(ticks, INT32_MAX) - 1);
+        util_poll_tick();
     }
     if (break_flag) return break_flag;
     st_->have = !rows_.empty();
@@ -695,9 +753,11 @@ int32_t stat_summ_quiet_groups::add_group(const stat_summ_sample& s)
     return 0;
 }
 
-void stat_summ_quiet_groups::post() const
+int32_t stat_summ_quiet_groups::post()
 {
+    const int32_t rc = flush();
     if (st_->have) table_post(st_->last, meanonly_);
+    return rc;
 }
 
 void stat_summarize_prow(const char* label, const char* f, double value, const double* second, int pad)

@@ -78,7 +78,10 @@ int32_t stat_summarize_table(const std::vector<stat_summ_row>& rows, const stat_
 // or output suppressed): add_group takes one group's sums exactly as the
 // table would, and post() posts what the last group added leaves in r(),
 // as if every group had posted its own in turn. The per-group work is the
-// sums alone: no thread hand-off, allocation or posting per group.
+// sums alone: no allocation or posting per group. Groups of all their
+// observations without weights wait in a batch whose sums are taken on the
+// threads, a slice of groups each (the sums of each group the same as on
+// one thread); post() takes those still waiting.
 class stat_summ_quiet_groups {
 public:
     stat_summ_quiet_groups(const std::vector<stat_summ_row>& rows, bool meanonly);
@@ -88,9 +91,12 @@ public:
     // 0, or the Break code (the group then counts for nothing). Rows under
     // time-series operators are the table's alone.
     int32_t add_group(const stat_summ_sample& s);
-    void post() const;
+    // 0, or the Break code of the groups still waiting.
+    int32_t post();
 
 private:
+    // Takes the sums of the groups waiting: 0 or the Break code.
+    int32_t flush();
     struct state;
     const std::vector<stat_summ_row>& rows_;
     bool meanonly_;

@@ -57,3 +57,26 @@ same_last 43/49 x [fw=w]
 * the headers are still shown with meanonly, and nothing else
 by g: summarize x if g >= 13, meanonly
 display r(N) " " r(sum)
+* Many observations: the groups' ends are found a long run of
+* observations at a time and groups without weights or an if are summed
+* a batch at a time; each group still starts where its header says, and
+* r() is still the last group's alone: a group that ends where such a
+* run ends, one of a single observation, one longer than a run, and a
+* second by variable that splits the last group
+drop _all
+_dsasys Nmax 700001
+set obs 640000
+generate long g = 1 + (_n > 100000) + (_n > 262144) + (_n > 262145) + (_n > 300000) + (_n > 600000) + (_n > 600007)
+generate byte h = _n > 620000
+generate double x = mod(_n * 7919, 10007) / 3
+replace x = . if mod(_n, 101) == 0
+sort g h
+by g: summarize x, meanonly
+display r(N) " " r(sum)
+same_last 600008/640000 x, meanonly
+quietly by g: summarize x
+same_last 600008/640000 x
+quietly by g h: summarize x, meanonly
+same_last 620001/640000 x, meanonly
+by g h: summarize x if g >= 6, meanonly
+display r(N) " " r(mean)
