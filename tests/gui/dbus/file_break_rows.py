@@ -52,11 +52,18 @@ def ask(method, *args, wait_ms=20000):
     return (r.stdout or r.stderr).strip()
 
 
+# Between two looks the runner sleeps a little: each look by the bus
+# starts a process, and on a machine of two cores a runner that looks
+# without pause takes the time of the sessions beside it.
+PAUSE = 0.01
+
+
 def until_free(want):
     start = time.monotonic()
     while time.monotonic() - start < LIMIT:
         if ask("UtilIsOrvelFree") == f"int32 {want}":
             return True
+        time.sleep(PAUSE)
     return False
 
 
@@ -89,11 +96,15 @@ def prepare(i, row, case):
 def until_waits(path):
     """Until the engine waits on the file (true) or is free again."""
     start = time.monotonic()
+    looks = 0
     while time.monotonic() - start < LIMIT:
         if file_break.waits(PID, path):
             return True
-        if ask("UtilIsOrvelFree") == "int32 1":
+        # /proc is cheap to read, the bus is not: it is asked every tenth look.
+        looks += 1
+        if looks % 10 == 0 and ask("UtilIsOrvelFree") == "int32 1":
             return False
+        time.sleep(PAUSE / 5)
     return False
 
 
