@@ -189,7 +189,10 @@ int32_t help_print_file(io_bfile* f, int depth)
         util_poll_tick();
         if (break_flag) return 1;
         // A whole line, however long: a paragraph is commonly one line.
-        if (!help_read_whole_line(*r, raw)) return 0;
+        // The reading ends at the end of the file, or on the file's own
+        // failure (a Break while the read waited on a stream): that is
+        // the help's code, never a help shown whole.
+        if (!help_read_whole_line(*r, raw)) return f->rc;
         // Tabs to the next multiple of 8.
         line.clear();
         for (const char c : raw) {

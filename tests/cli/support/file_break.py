@@ -6,12 +6,14 @@ lists the FIFO rows through `rows`).
 
 A row is  NAME|KIND|CASES|LINE  where KIND is r (reads the file) or w
 (writes it), followed by c when the command clears the data in memory by
-design once the file opened, CASES the files tried (n: a FIFO that no one opens from the
-other end; s: a FIFO whose other end is held open and moves nothing; z: a
-link to /dev/zero; t: a FIFO fed a line of text every 20 ms, for ever; f: a
-FIFO kept full of such lines, for ever; d: a folder; a capital letter: the
-command ends by itself there, as its syntax or format reader says, and
-needs no Break) and LINE
+design once the file opened, CASES the files tried (n: a FIFO that no one
+opens from the other end; s: a FIFO whose other end is held open and moves
+nothing; z: a link to /dev/zero; t: a FIFO fed a line of text every 20 ms,
+for ever; f: a FIFO kept full of such lines, for ever; p: a FIFO that gave
+64 KiB of such lines (blanks after the number) and then moves nothing, its
+other end held open, tried once the command has read them all; d: a
+folder; a capital letter: the command ends by itself there, as its syntax
+or format reader says, and needs no Break) and LINE
 the lines the user types, separated by " ;; ", with @ for the file's name
 (@.EXT where the command wants the name to end in .EXT, @{NAME} where it
 makes the name itself, @@{NAME} for the folder that holds that file, and
@@ -25,11 +27,14 @@ reader is a library of its own rather than a built-in's.
 The lines of a row run as one program, so that the Break ends them all.
 """
 
+import fcntl
 import os
 import re
 import stat
+import struct
 import subprocess
 import sys
+import termios
 import threading
 import time
 
@@ -43,6 +48,9 @@ AFTER = ["_datasignature", "describe, short", 'display "still " "here"']
 # Generous bounds: the sanitizer build is slow; a Break that works takes a
 # few hundredths of a second.
 BREAK_LIMIT = 5.0
+# The bytes case p gives before it stops (a multiple of every reader's
+# block).
+PIECES = 65536
 SESSION_LIMIT = 30.0
 
 
@@ -78,22 +86,23 @@ def program_for(row, path):
 # The writer of a stream that never ends (cases t and f): lines of one
 # number, which every text reader takes, so that it reads on until a Break
 # (a value a line, so that a reader that keeps the values reaches the
-# session's limit of observations only long after the Break); opened again
-# whenever the reader closed it, since some commands open a file twice.
+# session's limit of observations only long after the Break). The writer
+# holds the FIFO open for reading and writing from before the session
+# starts until it is ended, so that the FIFO always has a writer: a reader
+# never meets its end, however often it opens the file again (some
+# commands open a file twice) and however late the writer runs, and the
+# writer never meets a closed FIFO. What no reader takes waits in the
+# FIFO's buffer for the next.
 FEEDER = r"""
-import os, signal, sys, time
-signal.signal(signal.SIGPIPE, signal.SIG_IGN)
+import os, sys, time
 path, slow = sys.argv[1], sys.argv[2] == "t"
 chunk = b"1\n" * (1 if slow else 32768)
+fd = os.open(path, os.O_RDWR)
+os.write(1, b"open\n")
 while True:
-    fd = os.open(path, os.O_WRONLY)
-    try:
-        while True:
-            os.write(fd, chunk)
-            if slow:
-                time.sleep(0.02)
-    except OSError:
-        os.close(fd)
+    os.write(fd, chunk)
+    if slow:
+        time.sleep(0.02)
 """
 
 
@@ -104,7 +113,26 @@ def file_for(case, folder, kind, name="target.fb"):
     path = os.path.join(folder, name)
     if case in "tf":
         os.mkfifo(path)
-        return path, subprocess.Popen([sys.executable, "-c", FEEDER, path, case])
+        feeder = subprocess.Popen([sys.executable, "-c", FEEDER, path, case], stdout=subprocess.PIPE)
+        # Not before the writer holds the FIFO: a reader that came first
+        # would wait in its open, a wait of another case.
+        feeder.stdout.readline()
+        return path, feeder
+    if case == "p":
+        # A writer that wrote some lines and stops: the reader takes them
+        # and then waits as on a FIFO that moves nothing, in the midst of
+        # its reading. As many bytes as a reader's block holds whole, so
+        # that the wait is a fresh read of its own, not the rest of a
+        # block begun.
+        os.mkfifo(path)
+        fd = os.open(path, os.O_RDWR | os.O_NONBLOCK)
+        fcntl.fcntl(fd, 1031, PIECES)  # F_SETPIPE_SZ
+        # Lines of 64 bytes, a value each with blanks after it: fewer than
+        # the session's limit of observations.
+        lines = (b"1" + b" " * 62 + b"\n") * (PIECES // 64)
+        if os.write(fd, lines) != len(lines):
+            raise OSError("the FIFO's buffer does not hold the lines")
+        return path, fd
     if case == "z":
         os.symlink("/dev/zero", path)
         return path, None
@@ -119,7 +147,6 @@ def file_for(case, folder, kind, name="target.fb"):
         # the smallest pipe buffer fills at once.
         fd = os.open(path, os.O_RDONLY | os.O_NONBLOCK)
         try:
-            import fcntl
             fcntl.fcntl(fd, 1031, 4096)  # F_SETPIPE_SZ
         except OSError:
             pass
@@ -138,6 +165,7 @@ def release(held):
         return
     held.kill()
     held.wait()
+    held.stdout.close()
 
 
 def waits(pid, path):
@@ -164,6 +192,14 @@ def waits(pid, path):
     except OSError:
         pass
     return False
+
+
+def drained(case, held):
+    """Whether the lines a case gave its reader have all been read (always,
+    for a case that gives none)."""
+    if case != "p":
+        return True
+    return struct.unpack("i", fcntl.ioctl(held, termios.FIONREAD, b"\0\0\0\0"))[0] == 0
 
 
 def blocked_on_file(pid):
@@ -193,7 +229,7 @@ def run_case(orvel, env, folder, row, case):
     proc.stdin.flush()
     first_signal = last_signal = None
     start = time.monotonic()
-    wants_break = case in "nsztf"
+    wants_break = case in "nsztfp"
     while time.monotonic() - start < SESSION_LIMIT:
         with open(out_path, "rb") as f:
             text = f.read().decode("utf-8", "replace")
@@ -209,7 +245,8 @@ def run_case(orvel, env, folder, row, case):
         broke = "--Break--" in text
         again = first_signal is None or time.monotonic() - last_signal > 0.2
         stuck = not broke or blocked_on_file(proc.pid)
-        if wants_break and again and stuck and signatures(text) and waits(proc.pid, path):
+        if wants_break and again and stuck and signatures(text) and waits(proc.pid, path) \
+                and drained(case, held):
             proc.send_signal(2)
             last_signal = time.monotonic()
             if first_signal is None:
