@@ -32,29 +32,29 @@ xclick Graph/view
 front Graph
 xtitle main
 front main
-panel cancel
 xclick menu/fileMenu
 xclick menu/fileMenu/saveDocumentAs
 show filePanel
+panel cancel
 xclick menu/windowMenu
 xclick menu/windowMenu/tabbedWindowAction
 xclick Graph/view
 front Graph
 xtitle main
 front main
-panel cancel
 xclick menu/fileMenu
 xclick menu/fileMenu/saveDocument
 show filePanel
+panel cancel
 xclick menu/windowMenu
 xclick menu/windowMenu/tabbedWindowAction
 xclick Graph/view
 front Graph
 xtitle main
 front main
-panel cancel
 xkey Ctrl+S
 show filePanel
+panel cancel
 xclick menu/windowMenu
 xclick menu/windowMenu/tabbedWindowAction
 xclick Graph/view
@@ -89,29 +89,29 @@ xclick Graph/view
 front Graph
 xtitle main
 front main
-panel cancel
 xclick menu/fileMenu
 xclick menu/fileMenu/saveDocumentAs
 show filePanel
+panel cancel
 xclick menu/windowMenu
 xclick menu/windowMenu/tabbedWindowAction
 xclick Graph/view
 front Graph
 xtitle main
 front main
-panel cancel
 xclick menu/fileMenu
 xclick menu/fileMenu/saveDocument
 show filePanel
+panel cancel
 xclick menu/windowMenu
 xclick menu/windowMenu/tabbedWindowAction
 xclick Graph/view
 front Graph
 xtitle main
 front main
-panel cancel
 xkey Ctrl+S
 show filePanel
+panel cancel
 xclick menu/windowMenu
 xclick menu/windowMenu/tabbedWindowAction
 xclick Graph/view
@@ -155,25 +155,25 @@ xclick main/commandView shown
 front main
 xtitle Viewer
 front Viewer
-panel cancel
 xkey Alt+F
 xclick menu/fileMenu/saveDocumentAs
 show filePanel
+panel cancel
 xclick main/commandView shown
 front main
 xtitle Viewer
 front Viewer
-panel cancel
 xkey Alt+F
 xclick menu/fileMenu/saveDocument
 show filePanel
+panel cancel
 xclick main/commandView shown
 front main
 xtitle Viewer
 front Viewer
-panel cancel
 xkey Ctrl+S
 show filePanel
+panel cancel
 xclick main/commandView shown
 front main
 xtitle Viewer
@@ -208,25 +208,25 @@ xclick main/commandView shown
 front main
 xtitle Viewer
 front Viewer
-panel cancel
 xkey Alt+F
 xclick menu/fileMenu/saveDocumentAs
 show filePanel
+panel cancel
 xclick main/commandView shown
 front main
 xtitle Viewer
 front Viewer
-panel cancel
 xkey Alt+F
 xclick menu/fileMenu/saveDocument
 show filePanel
+panel cancel
 xclick main/commandView shown
 front main
 xtitle Viewer
 front Viewer
-panel cancel
 xkey Ctrl+S
 show filePanel
+panel cancel
 xclick main/commandView shown
 front main
 xtitle Viewer
@@ -272,25 +272,25 @@ xclick main/commandView shown
 front main
 xtitle DoEdit
 front DoEdit
-panel cancel
 xkey Alt+F
 xclick menu/fileMenu/saveDocumentAs
 show filePanel
+panel cancel
 xclick main/commandView shown
 front main
 xtitle DoEdit
 front DoEdit
-panel cancel
 xkey Alt+F
 xclick menu/fileMenu/saveDocument
 show filePanel
+panel cancel
 xclick main/commandView shown
 front main
 xtitle DoEdit
 front DoEdit
-panel cancel
 xkey Ctrl+S
 show filePanel
+panel cancel
 xclick main/commandView shown
 front main
 xtitle DoEdit
@@ -316,25 +316,25 @@ xclick main/commandView shown
 front main
 xtitle DoEdit
 front DoEdit
-panel cancel
 xkey Alt+F
 xclick menu/fileMenu/saveDocumentAs
 show filePanel
+panel cancel
 xclick main/commandView shown
 front main
 xtitle DoEdit
 front DoEdit
-panel cancel
 xkey Alt+F
 xclick menu/fileMenu/saveDocument
 show filePanel
+panel cancel
 xclick main/commandView shown
 front main
 xtitle DoEdit
 front DoEdit
-panel cancel
 xkey Ctrl+S
 show filePanel
+panel cancel
 xclick main/commandView shown
 front main
 xtitle DoEdit
@@ -372,25 +372,25 @@ xclick main/commandView shown
 front main
 xtitle DataEditor
 front DataEditor
-panel cancel
 xkey Alt+F
 xclick menu/fileMenu/saveDocumentAs
 show filePanel
+panel cancel
 xclick main/commandView shown
 front main
 xtitle DataEditor
 front DataEditor
-panel cancel
 xkey Alt+F
 xclick menu/fileMenu/saveDocument
 show filePanel
+panel cancel
 xclick main/commandView shown
 front main
 xtitle DataEditor
 front DataEditor
-panel cancel
 xkey Ctrl+S
 show filePanel
+panel cancel
 xclick main/commandView shown
 front main
 xtitle DataEditor
@@ -425,25 +425,25 @@ xclick main/commandView shown
 front main
 xtitle DataEditor
 front DataEditor
-panel cancel
 xkey Alt+F
 xclick menu/fileMenu/saveDocumentAs
 show filePanel
+panel cancel
 xclick main/commandView shown
 front main
 xtitle DataEditor
 front DataEditor
-panel cancel
 xkey Alt+F
 xclick menu/fileMenu/saveDocument
 show filePanel
+panel cancel
 xclick main/commandView shown
 front main
 xtitle DataEditor
 front DataEditor
-panel cancel
 xkey Ctrl+S
 show filePanel
+panel cancel
 xclick main/commandView shown
 front main
 xtitle DataEditor
@@ -490,25 +490,25 @@ xclick main/commandView shown
 front main
 xtitle Graph
 front Graph
-panel cancel
 xkey Alt+F
 xclick menu/fileMenu/saveDocumentAs
 show filePanel
+panel cancel
 xclick main/commandView shown
 front main
 xtitle Graph
 front Graph
-panel cancel
 xkey Alt+F
 xclick menu/fileMenu/saveDocument
 show filePanel
+panel cancel
 xclick main/commandView shown
 front main
 xtitle Graph
 front Graph
-panel cancel
 xkey Ctrl+S
 show filePanel
+panel cancel
 xclick main/commandView shown
 front main
 xtitle Graph
@@ -543,25 +543,25 @@ xclick main/commandView shown
 front main
 xtitle Graph
 front Graph
-panel cancel
 xkey Alt+F
 xclick menu/fileMenu/saveDocumentAs
 show filePanel
+panel cancel
 xclick main/commandView shown
 front main
 xtitle Graph
 front Graph
-panel cancel
 xkey Alt+F
 xclick menu/fileMenu/saveDocument
 show filePanel
+panel cancel
 xclick main/commandView shown
 front main
 xtitle Graph
 front Graph
-panel cancel
 xkey Ctrl+S
 show filePanel
+panel cancel
 xclick main/commandView shown
 front main
 xtitle Graph
@@ -608,25 +608,25 @@ xclick main/commandView shown
 front main
 xtitle VariablesManager
 front VariablesManager
-panel cancel
 xkey Alt+F
 xclick menu/fileMenu/saveDocumentAs
 show filePanel
+panel cancel
 xclick main/commandView shown
 front main
 xtitle VariablesManager
 front VariablesManager
-panel cancel
 xkey Alt+F
 xclick menu/fileMenu/saveDocument
 show filePanel
+panel cancel
 xclick main/commandView shown
 front main
 xtitle VariablesManager
 front VariablesManager
-panel cancel
 xkey Ctrl+S
 show filePanel
+panel cancel
 xclick main/commandView shown
 front main
 xtitle VariablesManager
@@ -661,25 +661,25 @@ xclick main/commandView shown
 front main
 xtitle VariablesManager
 front VariablesManager
-panel cancel
 xkey Alt+F
 xclick menu/fileMenu/saveDocumentAs
 show filePanel
+panel cancel
 xclick main/commandView shown
 front main
 xtitle VariablesManager
 front VariablesManager
-panel cancel
 xkey Alt+F
 xclick menu/fileMenu/saveDocument
 show filePanel
+panel cancel
 xclick main/commandView shown
 front main
 xtitle VariablesManager
 front VariablesManager
-panel cancel
 xkey Ctrl+S
 show filePanel
+panel cancel
 xclick main/commandView shown
 front main
 xtitle VariablesManager
@@ -845,25 +845,25 @@ xclick main/commandView shown
 front main
 xtitle DoEdit
 front DoEdit
-panel cancel
 xkey Alt+F
 xclick menu/fileMenu/saveDocumentAs
 show filePanel
+panel cancel
 xclick main/commandView shown
 front main
 xtitle DoEdit
 front DoEdit
-panel cancel
 xkey Alt+F
 xclick menu/fileMenu/saveDocument
 show filePanel
+panel cancel
 xclick main/commandView shown
 front main
 xtitle DoEdit
 front DoEdit
-panel cancel
 xkey Ctrl+S
 show filePanel
+panel cancel
 xclick main/commandView shown
 front main
 xtitle DoEdit
@@ -893,25 +893,25 @@ xclick main/commandView shown
 front main
 xtitle DoEdit
 front DoEdit
-panel cancel
 xkey Alt+F
 xclick menu/fileMenu/saveDocumentAs
 show filePanel
+panel cancel
 xclick main/commandView shown
 front main
 xtitle DoEdit
 front DoEdit
-panel cancel
 xkey Alt+F
 xclick menu/fileMenu/saveDocument
 show filePanel
+panel cancel
 xclick main/commandView shown
 front main
 xtitle DoEdit
 front DoEdit
-panel cancel
 xkey Ctrl+S
 show filePanel
+panel cancel
 xclick main/commandView shown
 front main
 xtitle DoEdit

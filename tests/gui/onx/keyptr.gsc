@@ -24,19 +24,25 @@ xtype gr7 x x
 xkey Return
 wait
 resize Graph 240 160
+xclick menu/windowMenu
+xclick menu/windowMenu/tabbedWindowAction
 xclick Graph/view
 front Graph
 xmove main/commandView
 front main
-panel cancel
 xkey Ctrl+S
 show filePanel
+panel cancel
+xclick menu/windowMenu
+xclick menu/windowMenu/tabbedWindowAction
 xclick Graph/view
 front Graph
 xmove main/commandView
 front main
 xkey Ctrl+W
 state main/toolbar/Graph
+xclick menu/windowMenu
+xclick menu/windowMenu/tabbedWindowAction
 xclick Graph/view
 front Graph
 xmove main/commandView
@@ -44,19 +50,25 @@ front main
 panel main19.pdf
 xkey Ctrl+P
 wait
+xclick menu/windowMenu
+xclick menu/windowMenu/tabbedWindowAction
 xclick Graph/view
 front Graph
 xmove main/commandView
 front main
-panel cancel
 xkey Ctrl+S
 show filePanel
+panel cancel
+xclick menu/windowMenu
+xclick menu/windowMenu/tabbedWindowAction
 xclick Graph/view
 front Graph
 xmove main/commandView
 front main
 xkey Ctrl+W
 state main/toolbar/Graph
+xclick menu/windowMenu
+xclick menu/windowMenu/tabbedWindowAction
 xclick Graph/view
 front Graph
 xmove main/commandView
@@ -64,7 +76,10 @@ front main
 panel main20.pdf
 xkey Ctrl+P
 wait
+xclick menu/windowMenu
+xclick menu/windowMenu/tabbedWindowAction
 xclick Graph/view
+front Graph
 xkey Ctrl+W
 state Graph
 # Viewer (Viewer/winInfoView)
@@ -77,9 +92,9 @@ xclick main/commandView
 front main
 xmove Viewer/winInfoView
 front Viewer
-panel cancel
 xkey Ctrl+S
 show filePanel
+panel cancel
 xclick main/commandView
 front main
 xmove Viewer/winInfoView
@@ -102,9 +117,9 @@ xclick main/commandView
 front main
 xmove Viewer/winInfoView
 front Viewer
-panel cancel
 xkey Ctrl+S
 show filePanel
+panel cancel
 xclick main/commandView
 front main
 xmove Viewer/winInfoView
@@ -138,9 +153,9 @@ xclick main/commandView
 front main
 xmove DoEdit/textView
 front DoEdit
-panel cancel
 xkey Ctrl+S
 show filePanel
+panel cancel
 xclick main/commandView
 front main
 xmove DoEdit/textView
@@ -155,9 +170,9 @@ xclick main/commandView
 front main
 xmove DoEdit/textView
 front DoEdit
-panel cancel
 xkey Ctrl+S
 show filePanel
+panel cancel
 xclick main/commandView
 front main
 xmove DoEdit/textView
@@ -184,9 +199,9 @@ xclick main/commandView
 front main
 xmove DataEditor/gridView
 front DataEditor
-panel cancel
 xkey Ctrl+S
 show filePanel
+panel cancel
 xclick main/commandView
 front main
 xmove DataEditor/gridView
@@ -209,9 +224,9 @@ xclick main/commandView
 front main
 xmove DataEditor/gridView
 front DataEditor
-panel cancel
 xkey Ctrl+S
 show filePanel
+panel cancel
 xclick main/commandView
 front main
 xmove DataEditor/gridView
@@ -246,9 +261,9 @@ xclick main/commandView
 front main
 xmove Graph/view
 front Graph
-panel cancel
 xkey Ctrl+S
 show filePanel
+panel cancel
 xclick main/commandView
 front main
 xmove Graph/view
@@ -271,9 +286,9 @@ xclick main/commandView
 front main
 xmove Graph/view
 front Graph
-panel cancel
 xkey Ctrl+S
 show filePanel
+panel cancel
 xclick main/commandView
 front main
 xmove Graph/view
@@ -308,9 +323,9 @@ xclick main/commandView
 front main
 xmove VariablesManager/variableEditorView
 front VariablesManager
-panel cancel
 xkey Ctrl+S
 show filePanel
+panel cancel
 xclick main/commandView
 front main
 xmove VariablesManager/variableEditorView
@@ -333,9 +348,9 @@ xclick main/commandView
 front main
 xmove VariablesManager/variableEditorView
 front VariablesManager
-panel cancel
 xkey Ctrl+S
 show filePanel
+panel cancel
 xclick main/commandView
 front main
 xmove VariablesManager/variableEditorView
@@ -433,9 +448,9 @@ xclick main/commandView
 front main
 xmove DoEdit/project/outlineView
 front DoEdit
-panel cancel
 xkey Ctrl+S
 show filePanel
+panel cancel
 xclick main/commandView
 front main
 xmove DoEdit/project/outlineView
@@ -452,9 +467,9 @@ xclick main/commandView
 front main
 xmove DoEdit/project/outlineView
 front DoEdit
-panel cancel
 xkey Ctrl+S
 show filePanel
+panel cancel
 xclick main/commandView
 front main
 xmove DoEdit/project/outlineView

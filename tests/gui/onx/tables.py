@@ -40,10 +40,11 @@ MAIN_PANES = ["main/commandView", "main/reviewView", "main/resultsScrollView"]
 
 
 def save_check(alert_key):
-    # Which window's Save acted: its panel's title, or the alert it gave.
+    # Which window's Save acted: the title of the panel it shows, which is
+    # then cancelled, or the alert it gave.
     if alert_key:
         return ["answer user key " + alert_key], ["alerts"]
-    return ["panel cancel"], ["show filePanel"]
+    return [], ["show filePanel", "panel cancel"]
 
 
 def act(action, by_bar, alert_key):
@@ -99,17 +100,21 @@ def window_rows(kind, opener, pane, alert_key, reach, lead):
 
 
 GRAPH_LEAD = ["xclick Graph/view", "front Graph"]
+# A panel over the main window gives it the keys back as it goes and
+# leaves it in front, over the small graph: the Window menu brings the
+# graph in front again before its view is clicked.
+GRAPH_FRONT = ["xclick menu/windowMenu", "xclick menu/windowMenu/tabbedWindowAction"] + GRAPH_LEAD
 
 
-def main_rows(reaches, lead=GRAPH_LEAD):
+def main_rows(reaches, lead=GRAPH_FRONT):
     """Rows for the main window with a graph in front: each way of reaching
     it, then the bar's items and the keys act on it, never on the graph."""
     out = ["# the main window, a graph in front"] + command("gr7 x x") + ["resize Graph 240 160"]
     for name, reach in reaches:
         for _ in range(2):
             for action in ["saveDocumentAs", "saveDocument", "Ctrl+S"]:
-                out += lead + reach + ["panel cancel"] + act(action, True, None)
-                out += ["show filePanel"]
+                out += lead + reach + act(action, True, None)
+                out += ["show filePanel", "panel cancel"]
             # The main window's Close is off: the graph stays (the toolbar's Graph
             # button is on while one is open).
             out += lead + reach + act("performClose", True, None) + ["front", "xkey Escape", "state main/toolbar/Graph"]
@@ -155,10 +160,10 @@ def keyptr():
     reach = lambda p: ["xmove " + p, "front " + p.split("/")[0]]
     lines += ["# the main window, a graph in front"] + command("gr7 x x") + ["resize Graph 240 160"]
     for _ in range(2):
-        lines += ["xclick Graph/view", "front Graph"] + reach("main/commandView") + ["panel cancel", "xkey Ctrl+S", "show filePanel"]
-        lines += ["xclick Graph/view", "front Graph"] + reach("main/commandView") + ["xkey Ctrl+W", "state main/toolbar/Graph"]
-        lines += ["xclick Graph/view", "front Graph"] + reach("main/commandView") + print_row("main")
-    lines += ["xclick Graph/view", "xkey Ctrl+W", "state Graph"]
+        lines += GRAPH_FRONT + reach("main/commandView") + ["xkey Ctrl+S", "show filePanel", "panel cancel"]
+        lines += GRAPH_FRONT + reach("main/commandView") + ["xkey Ctrl+W", "state main/toolbar/Graph"]
+        lines += GRAPH_FRONT + reach("main/commandView") + print_row("main")
+    lines += GRAPH_FRONT + ["xkey Ctrl+W", "state Graph"]
     lead = ["xclick main/commandView", "front main"]
     for kind, opener, pane, alert_key in WINDOWS:
         lines += ["# " + kind + " (" + pane + ")"] + opener + ["resize %s 420 300" % kind]
@@ -189,8 +194,7 @@ def keyframe():
     # in front again (the focus stays under the pointer) before its view is
     # clicked; a document window raised over the Command pane leaves some
     # of it showing to click.
-    graph_lead = ["xclick menu/windowMenu", "xclick menu/windowMenu/tabbedWindowAction"] + GRAPH_LEAD
-    lines += main_rows([("title", ["xtitle main", "front main"])], graph_lead)
+    lines += main_rows([("title", ["xtitle main", "front main"])])
     for kind, opener, pane, alert_key in WINDOWS:
         lines += window_rows(kind, opener, pane, alert_key, lambda p: ["xtitle " + p.split("/")[0], "front " + p.split("/")[0]],
                              ["xclick main/commandView shown", "front main"])
