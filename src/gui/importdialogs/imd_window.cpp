@@ -543,7 +543,10 @@ void OVImportDelimitedViewController::setRangeAction()
         QSignalBlocker block(range_value_[i]);
         range_value_[i]->setValue(val[i]);
     }
+    // Kept from one showing to the next: raised over the dialog, which was
+    // raised over it when the dialog came back.
     range_sheet_->show();
+    range_sheet_->raise();
 }
 
 void OVImportDelimitedViewController::sheetEnded(int code)
